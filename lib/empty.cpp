@@ -1,0 +1,1 @@
+// Placeholder translation unit for a library folder whose sources have not been written yet.

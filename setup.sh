@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the Debian packages VORNIKA needs to build, run and test.
+# Idempotent: quiet and quick when everything is already there.
+set -euo pipefail
+pkgs=(qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libegl-dev
+      xvfb xauth cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev
+      fonts-liberation)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "setup.sh: installing ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Configures, builds and runs every test. Starts one shared Xvfb for the tests of the
+# real graphics window when there is no display (never one per test: they would race).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build"
+
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  fifo=$(mktemp -u); mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r -t 20 dispno <"$fifo" || true
+  rm -f "$fifo"
+  if [ -n "${dispno:-}" ]; then export DISPLAY=":$dispno"; else echo "run.sh: Xvfb did not start"; fi
+fi
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" "$@"
