@@ -1,0 +1,4 @@
+#include "cpprout/exchange/resbufpool.h"
+
+// The pool is filled only by the drawing reader, which is not built yet: nothing to release.
+void freeresbufpool() {}

@@ -1,0 +1,39 @@
+// The Cancel window of long operations and the abort flag it sets.
+//
+// Protocol of a long operation: showcancel(0, 0); at regular points drainmessages() and
+// test abortflag; when it is 1 stop and report 63300; at the end, finished or stopped,
+// hidecancel(). abortflag and cancelwindow live in state.h.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "cpprout/framework/state.h"
+
+namespace platform { class Dialog; }
+
+// The dialog class of template 291 "Cancel": its button (id 1, the default button, so
+// Enter presses it) calls interruptRequest. No close box; Escape does nothing.
+class DlgAbbrechen {
+ public:
+  DlgAbbrechen();
+  ~DlgAbbrechen();
+  platform::Dialog* dialog() const { return dlg.get(); }
+
+ private:
+  std::unique_ptr<platform::Dialog> dlg;
+};
+
+// Holds the Cancel window's dialog, null until first shown.
+class CancelWindow {
+ public:
+  ~CancelWindow();
+  DlgAbbrechen* dialog = nullptr;
+};
+
+// Shows the Cancel window (created on first use at window slot 7) unless quiet is set
+// and force is not; in every case abortflag becomes 0.
+void showcancel(int32_t quiet, int32_t force);
+// Hides the Cancel window (nothing when it was never created).
+void hidecancel();
+// The Cancel button: abortflag = 1, then hidecancel.
+void interruptRequest();

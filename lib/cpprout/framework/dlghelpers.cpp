@@ -1,0 +1,341 @@
+#include "cpprout/framework/dlghelpers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cpprout/framework/state.h"
+#include "cpprout/model/numlist.h"
+#include "platform/boxes.h"
+#include "platform/loops.h"
+
+using platform::Control;
+
+namespace {
+
+// Number fields are read from their first characters only, as they always were.
+constexpr int32_t kNumberText = 30;   // 29 characters
+constexpr int32_t kListText = 300;    // 299 characters
+
+std::string textof(Control* ctl, int32_t size) {
+  std::string t = ctl->text();
+  if (static_cast<int32_t>(t.size()) > size - 1) t.resize(static_cast<size_t>(size - 1));
+  return t;
+}
+
+struct Row {
+  const char* german;
+  const char* english;
+  const char* pattern;
+};
+// The first pair of each row; rows 1 and 2 have a second pair; rows 0 to 13 end with
+// the all-files pair (English row 12 with the German one).
+const Row rows[18] = {
+    {"Alle Dateien (*.*)", "All Files (*.*)", "*.*"},
+    {"Elemente (*.mes)", "Elements (*.mes)", "*.mes"},
+    {"Elemente (*.fes)", "Elements (*.fes)", "*.fes"},
+    {"Elemente (*.efe)", "Elements (*.efe)", "*.efe"},
+    {"Unterteilungen (*.mut)", "Subdivisions (*.mut)", "*.mut"},
+    {"Unterteilungen (*.efu)", "Subdivisions (*.efu)", "*.efu"},
+    {"Bildtext (*.btx)", "Plottext (*.btx)", "*.btx"},
+    {"Postdaten (*.pos)", "Postdata (*.pos)", "*.pos"},
+    {"DemoFile (*.dem)", "DemoFile (*.dem)", "*.dem"},
+    {"Makro-EwahlSet (*.ewm)", "Macro-EwahlSet (*.ewm)", "*.ewm"},
+    {"DXF-File (*.dxf)", "DXF-File (*.dxf)", "*.dxf"},
+    {"Lasten (*.lqd)", "Loaddata (*.lqd)", "*.lqd"},
+    {"Reduktion (*.red)", "Reduction (*.red)", "*.red"},
+    {"FE-EwahlSet (*.ewf)", "FE-EwahlSet (*.ewf)", "*.ewf"},
+    {"Hilfedatei (*.chm)", "Helpfile (*.chm)", "*.chm"},
+    {"DLL-Datei (*.dll)", "DLL file (*.dll)", "*.dll"},
+    {"VDAFS-Datei (*.vda)", "VDAFS file (*.vda)", "*.vda"},
+    {"VD-Datei (*.vd)", "VD file (*.vd)", "*.vd"},
+};
+
+}  // namespace
+
+int32_t setctltext(Control* ctl, const char* text) {
+  if (!ctl) return 0;
+  ctl->settext(text ? text : " ");
+  return 1;
+}
+
+int32_t setctltextifgiven(Control* ctl, const char* text) {
+  if (!ctl || !text) return 0;
+  ctl->settext(text);
+  return 1;
+}
+
+int32_t setcaptiontext(platform::Window* wnd, const char* text) {
+  if (!wnd || !text) return 0;
+  wnd->settext(text);
+  return 1;
+}
+
+int32_t getctltext(Control* ctl, char* buf, int32_t size) {
+  if (!buf || size <= 0) return 0;
+  buf[0] = '\0';
+  if (!ctl) return 0;
+  const std::string t = textof(ctl, size);
+  std::memcpy(buf, t.data(), t.size());
+  buf[t.size()] = '\0';
+  return static_cast<int32_t>(t.size());
+}
+
+int32_t getctlint(Control* ctl) {
+  if (!ctl) return 0;
+  int value = 0;
+  if (std::sscanf(textof(ctl, kNumberText).c_str(), "%d", &value) != 1) return 0;
+  return value;
+}
+
+float getctlfloat(Control* ctl) {
+  if (!ctl) return 0;
+  float value = 0;
+  if (std::sscanf(textof(ctl, kNumberText).c_str(), "%f", &value) != 1) return 0;
+  return value;
+}
+
+int32_t setctlint(Control* ctl, int32_t value) {
+  if (!ctl) return 0;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d", value);
+  ctl->settext(buf);
+  return 1;
+}
+
+int32_t writectlint(Control* ctl, int32_t value) { return setctlint(ctl, value); }
+
+int32_t setctlfloat(Control* ctl, float value) {
+  if (!ctl) return 0;
+  char buf[kNumberText] = {};
+  formatfloats(buf, kNumberText, &value, 1);
+  size_t n = std::strlen(buf);
+  while (n > 0 && buf[n - 1] == ' ') buf[--n] = '\0';
+  ctl->settext(buf);
+  return 1;
+}
+
+int32_t getctlints(Control* ctl, int32_t* values, int32_t n) {
+  if (!ctl || !values || n <= 0) return 0;
+  return parseints(textof(ctl, kListText).c_str(), values, n);
+}
+
+int32_t getctlfloats(Control* ctl, float* values, int32_t n) {
+  if (!ctl || !values || n <= 0) return 0;
+  for (int32_t i = 0; i < n; ++i) values[i] = 0;
+  // parsefloats reports an unreadable token itself (63709, not during playback).
+  return parsefloats(textof(ctl, kListText).c_str(), values, n);
+}
+
+int32_t setctlints(Control* ctl, const int32_t* values, int32_t n) {
+  if (!ctl) return 0;
+  char buf[kListText] = {};
+  if (values && n > 0) formatints(buf, kListText, values, n);
+  ctl->settext(buf);
+  return 1;
+}
+
+int32_t setctlfloats(Control* ctl, const float* values, int32_t n) {
+  if (!ctl) return 0;
+  char buf[kListText] = {};
+  if (values && n > 0) formatfloats(buf, kListText, values, n);
+  ctl->settext(buf);
+  return 1;
+}
+
+int32_t setbuttoncheck(Control* button, int32_t state) {
+  if (!button) return 0;
+  button->setcheck(state);
+  return 1;
+}
+
+int32_t setctlcheck(Control* button, int32_t state) { return setbuttoncheck(button, state); }
+
+int32_t getbuttoncheck(Control* button) { return button ? button->check() : 0; }
+int32_t getctlcheck(Control* button) { return getbuttoncheck(button); }
+
+int32_t setchecks(Control* const* group, int32_t count, int32_t state) {
+  if (!group) return 0;
+  for (int32_t i = 0; i < count; ++i)
+    if (group[i]) group[i]->setcheck(state);
+  return 1;
+}
+
+int32_t getradioindex(Control* const* group, int32_t count) {
+  if (!group) return -1;
+  for (int32_t i = 0; i < count; ++i)
+    if (group[i] && group[i]->check()) return i;
+  return 0;
+}
+
+int32_t enablectl(platform::Window* ctl, int32_t flag) {
+  if (!ctl) return 0;
+  ctl->enable(flag != 0);
+  return 1;
+}
+
+int32_t enablectls(Control* const* group, int32_t count, int32_t flag) {
+  if (!group) return 0;
+  for (int32_t i = 0; i < count; ++i)
+    if (group[i]) group[i]->enable(flag != 0);
+  return 1;
+}
+
+int32_t showwnd(platform::Window* wnd) {
+  if (!wnd) return 0;
+  wnd->show();
+  return 1;
+}
+
+int32_t hidewnd(platform::Window* wnd) {
+  if (!wnd) return 0;
+  wnd->hide();
+  return 1;
+}
+
+int32_t fillcombo(Control* combo, const char* const* texts, int32_t count) {
+  if (!combo) return 0;
+  combo->clearitems();
+  if (!texts) return 1;
+  for (int32_t i = 0; i < count; ++i)
+    if (texts[i] && texts[i][0]) combo->additem(texts[i]);
+  return 1;
+}
+
+void fillcombonumbers(Control* combo, const int32_t* values, int32_t count) {
+  if (!combo) return;
+  std::vector<std::string> texts;
+  std::vector<const char*> pointers;
+  if (values)
+    for (int32_t i = 0; i < count; ++i) {
+      char buf[15];  // 14 characters at most
+      std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(values[i]));
+      texts.emplace_back(buf);
+    }
+  for (const std::string& t : texts) pointers.push_back(t.c_str());
+  fillcombo(combo, pointers.data(), static_cast<int32_t>(pointers.size()));
+}
+
+int32_t filllist(Control* list, const char* const* texts, int32_t count) {
+  if (!list) return 0;
+  list->clearitems();
+  if (!texts || count <= 0) return 1;
+  for (int32_t i = 0; i < count; ++i)
+    if (texts[i] && texts[i][0]) list->additem(texts[i]);
+  return 1;
+}
+
+int32_t setlistitems(Control* list, const char* const* texts, int32_t count) {
+  return filllist(list, texts, count);
+}
+
+int32_t selectallitems(Control* list, int32_t flag) {
+  if (!list) return 0;
+  for (int32_t i = 0; i < list->itemcount(); ++i) list->setselected(i, flag != 0);
+  return 1;
+}
+
+int32_t getlistsel(Control* list, int32_t* states, int32_t size) {
+  if (!list || !states || size <= 0) return 0;
+  for (int32_t i = 0; i < size; ++i) states[i] = 0;
+  const int32_t n = std::min(size, list->itemcount());
+  for (int32_t i = 0; i < n; ++i) states[i] = list->isselected(i) ? 1 : 0;
+  return n;
+}
+
+int32_t setlistsel(Control* list, const int32_t* states, int32_t n) {
+  if (!list || !states) return 0;
+  const int32_t m = std::min(n, list->itemcount());
+  for (int32_t i = 0; i < m; ++i) list->setselected(i, states[i] != 0);
+  return 1;
+}
+
+int32_t setupslider(Control* slider, int32_t low, int32_t high, int32_t ticcount,
+                    const int32_t* tics, int32_t page, int32_t position) {
+  if (!slider) return 0;
+  slider->setrange(low, high);
+  slider->clearticks();
+  if (tics)
+    for (int32_t i = 0; i < ticcount; ++i) slider->addtick(tics[i]);
+  slider->setposition(position);
+  slider->setpagesize(page);
+  return 1;
+}
+
+int32_t getsliderpos(Control* slider) { return slider ? slider->position() : 0; }
+
+int32_t setsliderpos(Control* slider, int32_t position) {
+  if (!slider) return 0;
+  slider->setposition(position);
+  return 1;
+}
+
+void desktopsize(int32_t size[2]) {
+  if (!size) return;
+  int32_t w = 0, h = 0;
+  platform::desktopsize(w, h);
+  size[0] = w;
+  size[1] = h - 30;
+  screensizememo[0] = size[0];
+  screensizememo[1] = size[1];
+}
+
+void readwindowrect(platform::Window* wnd, int32_t rect[4]) {
+  if (!wnd || !rect) return;
+  wnd->getrect(rect);
+}
+
+void movewindowto(platform::Window* wnd, const int32_t rect[4]) {
+  if (!wnd || !rect) return;
+  wnd->moveto(rect[0], rect[1]);
+}
+
+int32_t waitcursor(int32_t flag) {
+  const int32_t previous = platform::waitcursorshown() ? 1 : 0;
+  if (flag) {
+    waitcursorremembered = 1;
+    platform::setwaitcursor(true);
+  } else if (waitcursorremembered) {
+    platform::setwaitcursor(false);
+  }
+  return previous;
+}
+
+int32_t modalloop(int32_t* flag) { return platform::modalloop(flag); }
+int32_t waitwhilenegative(int32_t* flag) { return platform::waitwhilenegative(flag); }
+
+int32_t drainmessages() {
+  platform::drainmessages();
+  return 1;
+}
+
+std::vector<std::pair<std::string, std::string>> filedialogfilters(int32_t filter, int32_t language) {
+  if (filter < 0 || filter > 17) filter = 0;
+  const bool english = language != 0;
+  std::vector<std::pair<std::string, std::string>> list;
+  const Row& r = rows[filter];
+  list.emplace_back(english ? r.english : r.german, r.pattern);
+  if (filter == 1) list.emplace_back(english ? "Elements (*.me)" : "Elemente (*.me)", "*.me");
+  if (filter == 2) list.emplace_back(english ? "Elements (*.fe)" : "Elemente (*.fe)", "*.fe");
+  if (filter >= 1 && filter <= 13) {
+    const bool germanend = !english || filter == 12;
+    list.emplace_back(germanend ? rows[0].german : rows[0].english, "*.*");
+  }
+  return list;
+}
+
+int32_t filedialog(char* path, int32_t mode, int32_t filter, int32_t size) {
+  if (!path || size <= 0) return 0;
+  path[0] = '\0';
+  const platform::FileDialogMode m = mode == 0   ? platform::FileDialogMode::open
+                                     : mode == 1 ? platform::FileDialogMode::saveprompt
+                                                 : platform::FileDialogMode::save;
+  std::string chosen;
+  if (!platform::filedialog(m, filedialogfilters(filter, languageflag), chosen)) return 0;
+  // A path that does not fit is refused rather than cut into another file's name.
+  if (chosen.empty() || static_cast<int32_t>(chosen.size()) > size - 1) return 0;
+  std::memcpy(path, chosen.data(), chosen.size());
+  path[chosen.size()] = '\0';
+  return static_cast<int32_t>(chosen.size());
+}

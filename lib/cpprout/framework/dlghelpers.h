@@ -1,0 +1,91 @@
+// Dialog-control helpers: the only way command objects read and write their controls.
+//
+// Every routine accepts a null control (a dialog that was never created leaves its control
+// pointers null) and then does nothing, with result 0. Groups are arrays of control
+// pointers with a count; null entries are skipped. Arrays are plain 0-based pointers.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+// --- Texts and numbers --------------------------------------------------------------
+int32_t setctltext(platform::Control* ctl, const char* text);         // a null text shows " "
+int32_t setctltextifgiven(platform::Control* ctl, const char* text);  // nothing for a null text
+// Sets a window's caption or a button's label; nothing unless both are given.
+int32_t setcaptiontext(platform::Window* wnd, const char* text);
+// Copies at most size - 1 characters; the result is the length copied (0 for a null buffer).
+int32_t getctltext(platform::Control* ctl, char* buf, int32_t size);
+// "%d" / "%f" read from the first 29 characters; an empty or unreadable text gives 0.
+int32_t getctlint(platform::Control* ctl);
+float getctlfloat(platform::Control* ctl);
+int32_t setctlint(platform::Control* ctl, int32_t value);
+int32_t writectlint(platform::Control* ctl, int32_t value);
+// The value with the decimals formatfloats chooses, trailing blanks cut.
+int32_t setctlfloat(platform::Control* ctl, float value);
+// Up to n numbers separated by blanks or commas from the first 299 characters; the result
+// is the count read. getctlfloats zeroes the n entries first; an unreadable token stops the
+// reading (message 63709, not during playback).
+int32_t getctlints(platform::Control* ctl, int32_t* values, int32_t n);
+int32_t getctlfloats(platform::Control* ctl, float* values, int32_t n);
+// Shows n numbers within 300 characters ("%d " each; reals two blanks apart).
+int32_t setctlints(platform::Control* ctl, const int32_t* values, int32_t n);
+int32_t setctlfloats(platform::Control* ctl, const float* values, int32_t n);
+
+// --- Buttons, groups and state ------------------------------------------------------
+int32_t setbuttoncheck(platform::Control* button, int32_t state);
+int32_t setctlcheck(platform::Control* button, int32_t state);
+int32_t getbuttoncheck(platform::Control* button);
+int32_t getctlcheck(platform::Control* button);
+int32_t setchecks(platform::Control* const* group, int32_t count, int32_t state);
+// Index of the first checked button; 0 when none is checked; -1 for a null group.
+int32_t getradioindex(platform::Control* const* group, int32_t count);
+int32_t enablectl(platform::Window* ctl, int32_t flag);
+int32_t enablectls(platform::Control* const* group, int32_t count, int32_t flag);
+int32_t showwnd(platform::Window* wnd);  // plain show, no activation
+int32_t hidewnd(platform::Window* wnd);
+
+// --- Lists, combo boxes and sliders ---------------------------------------------------
+// Empties the box (last item first), then adds every given, non-empty text in order.
+int32_t fillcombo(platform::Control* combo, const char* const* texts, int32_t count);
+void fillcombonumbers(platform::Control* combo, const int32_t* values, int32_t count);
+int32_t filllist(platform::Control* list, const char* const* texts, int32_t count);
+int32_t setlistitems(platform::Control* list, const char* const* texts, int32_t count);
+int32_t selectallitems(platform::Control* list, int32_t flag);
+// Zeroes size entries, then stores the selection state (1 selected) of the first
+// min(size, item count) items; the result is that number.
+int32_t getlistsel(platform::Control* list, int32_t* states, int32_t size);
+int32_t setlistsel(platform::Control* list, const int32_t* states, int32_t n);
+// Range, a tic mark at each of the ticcount positions, position and page size.
+int32_t setupslider(platform::Control* slider, int32_t low, int32_t high, int32_t ticcount,
+                    const int32_t* tics, int32_t page, int32_t position);
+int32_t getsliderpos(platform::Control* slider);
+int32_t setsliderpos(platform::Control* slider, int32_t position);
+
+// --- Screen and windows ---------------------------------------------------------------
+// Width and height of the desktop, the height less 30 pixels for the task bar; also kept
+// as the main frame's screen-size memo (screensizememo).
+void desktopsize(int32_t size[2]);
+// The window's screen rectangle x, y, width, height; nothing for a null window.
+void readwindowrect(platform::Window* wnd, int32_t rect[4]);
+// Moves the window to rect's x and y, size and window order unchanged.
+void movewindowto(platform::Window* wnd, const int32_t rect[4]);
+
+// --- Waiting ----------------------------------------------------------------------------
+// 1: the hourglass cursor; 0: the cursor shown before the first waitcursor(1) (nothing
+// before that). The result is 1 when the hourglass was shown before the call.
+int32_t waitcursor(int32_t flag);
+int32_t modalloop(int32_t* flag);          // events until *flag != 0 or quit
+int32_t waitwhilenegative(int32_t* flag);  // events until *flag >= 0 or quit
+int32_t drainmessages();                   // the events waiting, no wait
+
+// --- File dialog ------------------------------------------------------------------------
+// Mode 0 open (file must exist), 1 save with an overwrite question, other save. The
+// filter is row filter (0..17, else 0) of the table in the language of languageflag.
+// The chosen path goes to path (size bytes, at least 256 by convention); the result is its
+// length, or 0 with an empty path on Cancel, on an error, or when the path does not fit.
+int32_t filedialog(char* path, int32_t mode, int32_t filter, int32_t size = 256);
+// The (display text, pattern) pairs of one row of the filter table.
+std::vector<std::pair<std::string, std::string>> filedialogfilters(int32_t filter, int32_t language);

@@ -1,0 +1,93 @@
+// Meshing of one closed loop: the front is built from the loop and freemesh2d runs over
+// every pending front, with the arrays grown whenever the mesher asks for room.
+#include <cmath>
+#include <vector>
+
+#include "cpprout/freemesh/dnetz.h"
+
+namespace {
+
+int32_t meshonce(const std::vector<double>& loop, float S, std::vector<float>& coords,
+                 int32_t& nodecount, std::vector<int32_t>& tris, int32_t& tricount, double& area) {
+  nodecount = tricount = 0;
+  int32_t n = (int32_t)(loop.size() / 2);
+  if (n >= 2 && loop[0] == loop[2 * (size_t)(n - 1)] && loop[1] == loop[2 * (size_t)(n - 1) + 1])
+    --n;
+  if (n < 3 || !(S > 0) || !std::isfinite(S)) return 1;
+  coords.assign(3 * ((size_t)n + 1), 0.0f);
+  double area2 = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    coords[3 * (size_t)(i + 1)] = (float)loop[2 * (size_t)i];
+    coords[3 * (size_t)(i + 1) + 1] = (float)loop[2 * (size_t)i + 1];
+    int32_t j = (i + 1) % n;
+    area2 += loop[2 * (size_t)i] * loop[2 * (size_t)j + 1] - loop[2 * (size_t)j] * loop[2 * (size_t)i + 1];
+  }
+  // The front runs counter-clockwise whichever way the loop was drawn.
+  std::vector<int32_t> nodes(n);
+  for (int32_t i = 0; i < n; ++i) nodes[i] = area2 >= 0 ? i + 1 : n - i;
+  FrontNode* front = buildfront(coords, nodes.data(), n);
+  if (!front) return 1;
+  nodecount = n;
+  double expected = std::fabs(area2) / 2.0 / (0.433 * (double)S * S);
+  double tricap = 1.3 * expected + 2.0 * n + 100;
+  double nodecap = 0.7 * expected + 2.0 * n + 100;
+  // A mesher that keeps adding triangles far beyond what the region holds has run away.
+  const double runaway = 20.0 * expected + 20.0 * n + 1000;
+  std::vector<FrontNode*> pending{front};
+  while (!pending.empty()) {
+    FrontNode* f = pending.back();
+    pending.pop_back();
+    FrontNode *out = nullptr, *first = nullptr, *second = nullptr;
+    int32_t r = freemesh2d(coords, nodecount, (int32_t)nodecap, tris, tricount, (int32_t)tricap,
+                           f, out, S, first, second);
+    if (r == kMeshCapacity) {
+      pending.push_back(out);
+      if (tricount > runaway) {
+        for (FrontNode* p : pending) deletefront(p);
+        return 2;
+      }
+      tricap *= 1.5;
+      nodecap *= 1.5;
+    } else if (r == kMeshSplit) {
+      if (second) pending.push_back(second);
+      if (first) pending.push_back(first);
+    }
+  }
+  coords.resize(3 * ((size_t)nodecount + 1));
+  tris.resize(3 * (size_t)tricount);
+  area = std::fabs(area2) / 2.0;
+  return 0;
+}
+
+// The triangles tile the region: every one counter-clockwise and their areas add up to
+// the loop's area (a front that got tangled leaves folded or overlapping triangles).
+bool tiles(const std::vector<float>& c, const std::vector<int32_t>& t, int32_t nt, double area) {
+  double sum = 0;
+  for (int32_t k = 0; k < nt; ++k) {
+    size_t a = 3 * (size_t)t[3 * (size_t)k], b = 3 * (size_t)t[3 * (size_t)k + 1],
+           d = 3 * (size_t)t[3 * (size_t)k + 2];
+    double ar = ((double)c[b] - c[a]) * ((double)c[d + 1] - c[a + 1]) -
+                ((double)c[b + 1] - c[a + 1]) * ((double)c[d] - c[a]);
+    if (!(ar > 0)) return false;
+    sum += ar / 2;
+  }
+  return std::fabs(sum - area) <= 1e-5 * area;
+}
+
+}  // namespace
+
+int32_t meshloop(const std::vector<double>& loop, float S, std::vector<float>& coords,
+                 int32_t& nodecount, std::vector<int32_t>& tris, int32_t& tricount) {
+  // The rules decide locally; on a rare loop their decisions tangle the front. A slightly
+  // smaller size changes every decision, so a few deterministic retries mend it.
+  int32_t r = 1;
+  float s = S;
+  for (int32_t attempt = 0; attempt < 6; ++attempt, s *= 0.87f) {
+    double area = 0;
+    r = meshonce(loop, s, coords, nodecount, tris, tricount, area);
+    if (r == 1) return r;
+    if (r == 0 && tiles(coords, tris, tricount, area)) return 0;
+    r = 2;
+  }
+  return r;
+}

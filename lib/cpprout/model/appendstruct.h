@@ -1,0 +1,30 @@
+// The structure append service: adds element rows (and nodes) to the macro (type 1), FE
+// (type 2) or scratch structure (any other type). Row arrays are 1-based arrays of row
+// pointers; coordinates and per-element arrays are 1-based.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "cpprout/model/structure.h"
+
+// Appends a self-contained structure whose node references index its own node list:
+// renumbers clashing element IDs (renumber; written back into the rows), merges coincident
+// nodes (merge) with a tolerance derived from the edge lengths when tolerance <= 0 (the
+// smaller tolerance used is written back), translates the node references and leaves the
+// target modified. layers, colours and nodeids may be null. With keepnodeids the incoming
+// node IDs are stored, otherwise every node ID of the target becomes its index.
+void appendstructure(int32_t type, int32_t* const* rows, int32_t inwidth, int32_t count,
+                     const float* coords, int32_t nodecount, const int32_t* layers,
+                     const int32_t* colours, int32_t merge, float& tolerance, int32_t renumber,
+                     const int32_t* nodeids = nullptr, int32_t keepnodeids = 0);
+// Appends rows whose node references are taken over as they stand; selects every element of
+// the target and returns its new element count.
+int32_t appendelementrows(int32_t type, const int32_t* const* rows, int32_t inwidth,
+                          int32_t count, const int32_t* layers, const int32_t* colours);
+// Merge tolerance of an append (see appendstructure): from the given one, the target's and
+// the incoming structure's edge lengths.
+float mergetolerance(const StructureContainer& target, const int32_t* const* rows,
+                     int32_t inwidth, int32_t count, const float* coords, int32_t nodecount,
+                     float given);
+// 1-based row-pointer array of a container's rows 1..elemcount (slot 0 null).
+std::vector<int32_t*> rowpointers(StructureContainer& s);

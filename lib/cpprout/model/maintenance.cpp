@@ -1,0 +1,530 @@
+#include "cpprout/model/maintenance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+#include "cpprout/exchange/idmap.h"
+#include "cpprout/exchange/resbufpool.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/quickview.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/model/appendstruct.h"
+#include "cpprout/model/elemtypes.h"
+#include "cpprout/model/plottedset.h"
+#include "cpprout/model/state.h"
+#include "cpprout/post/poststore.h"
+#include "cpprout/subdivision/edgeservices.h"
+#include "cpprout/subdivision/subdivrecords.h"
+
+namespace {
+
+int32_t maintype(int32_t type) { return (type == 1 || type == 2) ? type : 3; }
+
+// Node entries of a row that refer to nodes: the type's entry count, within the row.
+int32_t entrycount(const StructureContainer& s, const int32_t* row) {
+  return std::min(elemtypenodes(row[1]), s.rowwidth - 4);
+}
+
+// Renumbers the node selection sets after nodes moved: old index -> newindex[old] (0 when
+// the node is gone, which drops it from the set).
+void renumbernodesets(StructureContainer& s, const std::vector<int32_t>& newindex) {
+  for (auto& set : s.nodesets) {
+    if (set.empty()) continue;
+    size_t out = 0;
+    for (size_t q = 0; q < set.size() && set[q] != 0; ++q) {
+      const int32_t old = set[q];
+      const int32_t now =
+          (old > 0 && static_cast<size_t>(old) < newindex.size()) ? newindex[old] : 0;
+      if (now > 0) set[out++] = now;
+    }
+    std::fill(set.begin() + static_cast<std::ptrdiff_t>(out), set.end(), 0);
+  }
+}
+
+// Renumbers every node entry (row words 4 up to the row width), keeping its sign.
+void renumberentries(StructureContainer& s, const std::vector<int32_t>& newindex) {
+  for (int32_t i = 1; i <= s.elemcount; ++i) {
+    int32_t* row = s.row(i);
+    for (int32_t w = 4; w < s.rowwidth; ++w) {
+      const int32_t v = row[w];
+      if (v == 0) continue;
+      const int32_t old = std::abs(v);
+      const int32_t now = static_cast<size_t>(old) < newindex.size() ? newindex[old] : 0;
+      row[w] = v < 0 ? -now : now;
+    }
+  }
+}
+
+// Which nodes a row of the container refers to (row words 4 up to the row width).
+std::vector<char> nodesinuse(const StructureContainer& s) {
+  std::vector<char> used(static_cast<size_t>(s.nodecount) + 1, 0);
+  for (int32_t i = 1; i <= s.elemcount; ++i) {
+    const int32_t* row = s.row(i);
+    for (int32_t w = 4; w < s.rowwidth; ++w) {
+      const int32_t n = std::abs(row[w]);
+      if (n >= 1 && n <= s.nodecount) used[n] = 1;
+    }
+  }
+  return used;
+}
+
+// Moves the nodes in use up in order and renumbers the rows; returns false when every node
+// is in use. The node selection flags are cleared.
+bool dropunusednodes(StructureContainer& s, const std::vector<char>& used) {
+  std::vector<int32_t> newindex(static_cast<size_t>(s.nodecount) + 1, 0);
+  int32_t n = 0;
+  for (int32_t i = 1; i <= s.nodecount; ++i) {
+    if (!used[i]) continue;
+    newindex[i] = ++n;
+    if (n != i) {
+      std::copy(s.coord(i), s.coord(i) + 3, s.coord(n));
+      s.nodeids[n] = s.nodeids[i];
+    }
+  }
+  if (n == s.nodecount) return false;
+  std::fill(s.nodeselect.begin(), s.nodeselect.end(), 0);
+  s.nodecount = n;
+  renumberentries(s, newindex);
+  renumbernodesets(s, newindex);
+  return true;
+}
+
+float cityblock(const float* coords, int32_t a, int32_t b) {
+  const float* p = coords + 3 * static_cast<size_t>(a);
+  const float* q = coords + 3 * static_cast<size_t>(b);
+  return std::fabs(p[0] - q[0]) + std::fabs(p[1] - q[1]) + std::fabs(p[2] - q[2]);
+}
+
+}  // namespace
+
+void sortints(int32_t* values, int32_t n) {
+  if (n > 1) std::sort(values, values + n);
+}
+
+void sortidpairs(IdPair* pairs, int32_t n) {
+  if (n > 1)
+    std::stable_sort(pairs, pairs + n, [](const IdPair& a, const IdPair& b) { return a.id < b.id; });
+}
+
+void resolvenoderefs(int32_t type) {
+  type = maintype(type);
+  StructureContainer& s = structbytype(type);
+  if (s.nodecount <= 0 || !s.hasrows()) return;
+  bool identity = true;
+  bool ascending = true;
+  for (int32_t i = 1; i <= s.nodecount; ++i) {
+    identity = identity && s.nodeids[i] == i;
+    if (i > 1 && s.nodeids[i] < s.nodeids[i - 1]) ascending = false;
+  }
+  if (identity) return;
+  std::vector<IdPair> pairs(static_cast<size_t>(s.nodecount) + 1);
+  for (int32_t i = 1; i <= s.nodecount; ++i) pairs[i] = {s.nodeids[i], i};
+  if (!ascending) sortidpairs(pairs.data() + 1, s.nodecount);
+  std::vector<int32_t> missing;
+  for (int32_t i = 1; i <= s.elemcount; ++i) {
+    int32_t* row = s.row(i);
+    const int32_t k = entrycount(s, row);
+    for (int32_t q = 4; q < 4 + k; ++q) {
+      const int32_t v = row[q];
+      if (v == 0) continue;
+      const int32_t h = std::abs(v);
+      int32_t index = 0;
+      if (h <= s.nodecount && pairs[h].id == h) {
+        index = pairs[h].index;
+      } else {
+        auto it = std::lower_bound(pairs.begin() + 1, pairs.end(), h,
+                                   [](const IdPair& p, int32_t id) { return p.id < id; });
+        if (it != pairs.end() && it->id == h) index = it->index;
+      }
+      if (index > 0) {
+        row[q] = v < 0 ? -index : index;
+      } else {
+        row[q] = 1;
+        if (std::find(missing.begin(), missing.end(), h) == missing.end() &&
+            static_cast<int32_t>(missing.size()) < s.nodecount)
+          missing.push_back(h);
+      }
+    }
+  }
+  if (!missing.empty()) {
+    msgidf(63248, static_cast<int>(missing.size()));
+    freestruct(type);
+    return;
+  }
+  const std::vector<char> used = nodesinuse(s);
+  if (dropunusednodes(s, used) && s.nodecapacity > s.nodecount + 200) {
+    // Give the spare node slots back, down to 100.
+    const size_t n = static_cast<size_t>(s.nodecount) + 101;
+    s.coords.resize(3 * n);
+    s.coords.shrink_to_fit();
+    s.nodeids.resize(n);
+    s.nodeids.shrink_to_fit();
+    s.nodecapacity = s.nodecount + 100;
+    s.nodeselect = newintarray(static_cast<int32_t>(n));
+    for (auto& set : s.nodesets)
+      if (set.size() > n) set.resize(n);
+  }
+}
+
+int32_t purgeinvalidelems(int32_t type, int32_t replot) {
+  const int32_t t = type == 2 ? 2 : 1;
+  StructureContainer& s = structbytype(t);
+  if (!s.hasrows()) return 0;
+  int32_t n = 0;
+  for (int32_t i = 1; i <= s.elemcount; ++i) n += s.row(i)[0] < 1 ? 1 : 0;
+  if (n == 0) return 0;
+  for (int32_t i = 0; i <= s.elemcount; ++i)
+    s.elemselect[i] = (i >= 1 && s.row(i)[0] < 1) ? 1 : 0;
+  // The rows were marked in the structure of the given type: delete there too.
+  deletemarked(t, 0);
+  if (replot) {
+    plotallelements(t);
+    reselectandplot(t, 1);
+  }
+  return n;
+}
+
+void deletemarked(int32_t type, int32_t group) {
+  type = maintype(type);
+  StructureContainer& s = structbytype(type);
+  if (!s.hasrows() || s.elemcount <= 0) return;
+  int32_t selected = 0;
+  for (int32_t i = 1; i <= s.elemcount; ++i)
+    if (s.elemselect[i] > 0) {
+      s.row(i)[0] = -1;
+      ++selected;
+    }
+  if (selected == 0) return;
+  if (selected == s.elemcount && group == 0) {
+    freestruct(type);
+    return;
+  }
+  const int32_t oldcount = s.elemcount;
+  int32_t n = 0;
+  for (int32_t i = 1; i <= oldcount; ++i) {
+    if (s.row(i)[0] <= 0) continue;
+    ++n;
+    if (n == i) continue;
+    std::copy(s.row(i), s.row(i) + s.rowwidth, s.row(n));
+    s.elemcolor[n] = s.elemcolor[i];
+    s.elemlayer[n] = s.elemlayer[i];
+    if (!s.subdivrecords.empty())
+      std::copy(s.subdivrecord(i), s.subdivrecord(i) + kSubdivRecordWords, s.subdivrecord(n));
+  }
+  std::fill(s.elemselect.begin(),
+            s.elemselect.begin() + std::min<std::ptrdiff_t>(oldcount + 1, s.elemselect.size()), 0);
+  s.elemwork.clear();
+  s.elemcount = n;
+  s.saved = 0;
+
+  const std::vector<char> used = nodesinuse(s);
+  int32_t orphans = 0;
+  for (int32_t i = 1; i <= s.nodecount; ++i) orphans += used[i] ? 0 : 1;
+  if (group != 0 && orphans > 0) {
+    int32_t smallest, largest;
+    getelemidrange(s, smallest, largest);
+    if (s.elemcount + orphans > s.elemcapacity)
+      reservestruct(type, s.elemcount + orphans - s.elemcapacity + 10, 0, 0);
+    for (int32_t i = 1; i <= s.nodecount; ++i) {
+      if (used[i]) continue;
+      const int32_t e = ++s.elemcount;
+      int32_t* row = s.row(e);
+      std::fill(row, row + s.rowwidth, 0);
+      row[0] = ++largest;
+      row[1] = 1;
+      row[3] = group;
+      row[4] = i;
+      s.elemselect[e] = 0;
+      s.elemcolor[e] = 0;
+      s.elemlayer[e] = 0;
+    }
+    return;
+  }
+  if (orphans > 0) dropunusednodes(s, used);
+  if (type == 1 || type == 2) reselectandplot(type, 1);
+}
+
+void sortelemsbyid(int32_t type) {
+  type = maintype(type);
+  StructureContainer& s = structbytype(type);
+  if (!s.hasrows() || s.elemcount < 2) return;
+  bool ascending = true;
+  for (int32_t i = 2; i <= s.elemcount && ascending; ++i)
+    ascending = s.row(i)[0] >= s.row(i - 1)[0];
+  if (ascending) return;
+  std::vector<IdPair> pairs(static_cast<size_t>(s.elemcount));
+  for (int32_t i = 1; i <= s.elemcount; ++i) pairs[i - 1] = {s.row(i)[0], i};
+  sortidpairs(pairs.data(), s.elemcount);
+  std::vector<int32_t> block(s.rowblock.size(), 0);
+  std::vector<int32_t> sel(s.elemselect), col(s.elemcolor), lay(s.elemlayer);
+  std::vector<int32_t> sub(s.subdivrecords);
+  for (int32_t k = 1; k <= s.elemcount; ++k) {
+    const int32_t from = pairs[k - 1].index;
+    std::copy(s.row(from), s.row(from) + s.rowwidth,
+              block.data() + static_cast<size_t>(k) * s.rowwidth);
+    sel[k] = s.elemselect[from];
+    col[k] = s.elemcolor[from];
+    lay[k] = s.elemlayer[from];
+    if (!sub.empty())
+      std::copy(s.subdivrecord(from), s.subdivrecord(from) + kSubdivRecordWords,
+                sub.data() + static_cast<size_t>(k) * kSubdivRecordWords);
+  }
+  s.rowblock = std::move(block);
+  s.elemselect = std::move(sel);
+  s.elemcolor = std::move(col);
+  s.elemlayer = std::move(lay);
+  s.subdivrecords = std::move(sub);
+  s.elemwork.clear();
+  dropelementcentres();
+}
+
+void sortnodesbyid(int32_t type) {
+  type = maintype(type);
+  StructureContainer& s = structbytype(type);
+  if (s.nodecount < 2) return;
+  bool ascending = true;
+  for (int32_t i = 2; i <= s.nodecount && ascending; ++i)
+    ascending = s.nodeids[i] >= s.nodeids[i - 1];
+  if (ascending) return;
+  std::vector<IdPair> pairs(static_cast<size_t>(s.nodecount));
+  for (int32_t i = 1; i <= s.nodecount; ++i) pairs[i - 1] = {s.nodeids[i], i};
+  sortidpairs(pairs.data(), s.nodecount);
+  std::vector<int32_t> newindex(static_cast<size_t>(s.nodecount) + 1, 0);
+  std::vector<float> coords(s.coords);
+  std::vector<int32_t> ids(s.nodeids), sel(s.nodeselect);
+  for (int32_t k = 1; k <= s.nodecount; ++k) {
+    const int32_t from = pairs[k - 1].index;
+    newindex[from] = k;
+    std::copy(s.coord(from), s.coord(from) + 3, coords.data() + 3 * static_cast<size_t>(k));
+    ids[k] = s.nodeids[from];
+    sel[k] = s.nodeselect[from];
+  }
+  s.coords = std::move(coords);
+  s.nodeids = std::move(ids);
+  s.nodeselect = std::move(sel);
+  if (s.hasrows()) renumberentries(s, newindex);
+  renumbernodesets(s, newindex);
+}
+
+int32_t copystruct(int32_t target, int32_t source, float tolerance) {
+  if (target == source || source < 1 || source > 3) return 0;
+  // Drop the derived plot data first: it may compact the source, which must not happen
+  // once its rows are handed over.
+  freesurfacedata();
+  StructureContainer& src = structbytype(source);
+  if (!src.hasrows() || src.elemcount <= 0) return 0;
+  std::vector<int32_t*> rows = rowpointers(src);
+  // The per-element arrays are copied: appending to the target may not touch the source,
+  // but the source must stay valid while the target grows.
+  const std::vector<int32_t> layers(src.elemlayer), colours(src.elemcolor);
+  float tol = tolerance;
+  appendstructure(target, rows.data(), src.rowwidth, src.elemcount, src.coords.data(),
+                  src.nodecount, layers.data(), colours.data(), 1, tol, 1, nullptr, 0);
+  return structbytype(target).elemcount;
+}
+
+void resetplotdata() {
+  dropplottedset();
+  freesurfacedata();
+  clearpostdata();
+  cancelarrayviewifopen();
+}
+
+void freeall(int32_t mode) {
+  dropquickviewflags();
+  for (int32_t t = 1; t <= 6; ++t) freestruct(t);
+  if (modelhooks.freedurchdrdata) modelhooks.freedurchdrdata();
+  freeresbufpool();
+  freenodeloads();
+  freerestrictions();
+  freeelemloads();
+  freesectionvalues();
+  if (modelhooks.freevdadata) modelhooks.freevdadata();
+  freematerials();
+  freesurfacedata();
+  clearpostdata();
+  deletetext(0, 0);
+  dropplottedset();
+  if (modelhooks.clearcoorsysnumbers) modelhooks.clearcoorsysnumbers();
+  deletelists(1);
+  clearlayers();
+  if (mode != 0 && mode != 2) cancelarrayviewifopen();
+}
+
+void dropmacrodivis() {
+  StructureContainer& s = macrostruct;
+  if (s.subdivrecords.empty()) return;
+  int32_t n = 0;
+  for (int32_t i = 1; i <= s.elemcount; ++i)
+    if (s.elemselect[i] > 0) {
+      s.subdivrecord(i)[0] = 0;
+      ++n;
+    }
+  fillsubdivdefaults();
+  s.subdivsaved = 0;
+  msgidf(63398, n);
+  deletelistname("m_munt", 1);
+}
+
+void loescheall(const char* /*line*/, int32_t /*show*/) {
+  const bool playing = journalstate == 2 || journalstate == 3;
+  if (!playing && askid(63576) != 6) return;
+  freeall(0);
+  if (journalstate == 1 && modelhooks.journalline) modelhooks.journalline(60, "");
+}
+
+void loeschelast(const char* /*line*/, int32_t /*show*/) {
+  const bool playing = journalstate == 2 || journalstate == 3;
+  if (!playing && askid(63576) != 6) return;
+  freenodeloads();
+  freerestrictions();
+  freeelemloads();
+  freesectionvalues();
+  freematerials();
+}
+
+int32_t requireselection(int32_t /*ignored*/, int32_t warn) {
+  int32_t n = 0;
+  if (currentstruct && currentstruct->hasrows())
+    for (int32_t i = 1; i <= currentstruct->elemcount; ++i)
+      n += currentstruct->elemselect[i] > 0 ? 1 : 0;
+  if (warn && n == 0) warnid(63319);
+  return n;
+}
+
+int32_t elemidstoindices(int32_t type, int32_t* list, int32_t n) {
+  StructureContainer& s = structbytype(type);
+  std::vector<int32_t> ids(static_cast<size_t>(std::max(s.elemcount, 0)) + 1, 0);
+  for (int32_t i = 1; i <= s.elemcount; ++i) ids[i] = s.row(i)[0];
+  idtoindex(list, n, ids.data(), s.elemcount);
+  return n;
+}
+
+int32_t scanedgelengths(const int32_t* const* rows, int32_t rowwidth, int32_t* flags,
+                        int32_t count, const float* coords, int32_t nodecount, float& minlen,
+                        float& maxlen, float& extent, int32_t mode, const int32_t* selflags,
+                        int32_t useselection) {
+  auto valid = [nodecount](int32_t n) { return n >= 1 && n <= nodecount; };
+  float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+  for (int32_t i = 1; i <= count; ++i) {
+    const int32_t* row = rows[i];
+    const int32_t m = std::min({row[1] / 10, 8, rowwidth - 4});
+    for (int32_t q = 0; q < m; ++q) {
+      const int32_t n = row[4 + q];
+      if (n <= 0 || !valid(n)) continue;
+      const float* p = coords + 3 * static_cast<size_t>(n);
+      for (int a = 0; a < 3; ++a) {
+        box[2 * a] = std::min(box[2 * a], p[a]);
+        box[2 * a + 1] = std::max(box[2 * a + 1], p[a]);
+      }
+    }
+  }
+  float e = 0;
+  if (box[0] <= box[1]) e = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4]});
+  if (mode == 0) {
+    minlen = 1e30f;
+    maxlen = 0;
+  }
+  const float tiny = e / 100000;
+  int32_t flagged = 0;
+  if (flags)
+    for (int32_t i = 1; i <= count; ++i) flags[i] = 0;
+  int32_t pairs[2 * 44];
+  for (int32_t i = 1; i <= count; ++i) {
+    if (useselection && selflags && selflags[i] <= 0) continue;
+    const int32_t* row = rows[i];
+    const int32_t n = elementedgeends(row, rowwidth, pairs, 44);
+    bool flag = false;
+    for (int32_t k = 0; k < n && !flag; ++k) {
+      const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
+      if (a == 0 || b == 0 || !valid(a) || !valid(b)) continue;
+      const float len = cityblock(coords, a, b);
+      if (mode == 0) {
+        if (len < tiny) {
+          flag = true;
+        } else {
+          minlen = std::min(minlen, len);
+          maxlen = std::max(maxlen, len);
+        }
+      } else if (mode == 1) {
+        flag = len < minlen;
+      } else if (mode == 2) {
+        flag = len > maxlen;
+      }
+    }
+    const int32_t family = row[1] / 10;
+    if (mode == 0 && !flag && (family == 4 || family == 8) && rowwidth >= 8) {
+      const int32_t c[4] = {std::abs(row[4]), std::abs(row[5]), std::abs(row[6]),
+                            std::abs(row[7])};
+      if (valid(c[0]) && valid(c[2])) minlen = std::min(minlen, cityblock(coords, c[0], c[2]));
+      if (valid(c[1]) && valid(c[3])) minlen = std::min(minlen, cityblock(coords, c[1], c[3]));
+    }
+    if (flag) {
+      ++flagged;
+      if (flags) flags[i] = 1;
+    }
+  }
+  if (mode == 0) extent = e;
+  return flagged;
+}
+
+int32_t collapsequad(int32_t* row, const float* coords, float tolerance) {
+  const int32_t c[4] = {std::abs(row[4]), std::abs(row[5]), std::abs(row[6]), std::abs(row[7])};
+  bool shortedge[4];
+  int32_t nshort = 0;
+  for (int k = 0; k < 4; ++k) {
+    shortedge[k] = cityblock(coords, c[k], c[(k + 1) % 4]) < tolerance;
+    nshort += shortedge[k] ? 1 : 0;
+  }
+  if (nshort == 0) return 0;
+  if (nshort == 1) {
+    int k = 0;
+    while (!shortedge[k]) ++k;
+    // The corners other than the short edge's first corner, starting after it.
+    for (int q = 0; q < 3; ++q) row[4 + q] = c[(k + 1 + q) % 4];
+    row[7] = 0;
+    row[1] = 30;
+    return 0;
+  }
+  if (nshort == 2 && shortedge[0] && shortedge[1]) {
+    row[4] = c[1];
+    row[5] = c[3];
+  } else if (nshort == 2 && shortedge[2] && shortedge[3]) {
+    row[4] = c[3];
+    row[5] = c[1];
+  } else {
+    return 1;
+  }
+  row[6] = 0;
+  row[7] = 0;
+  row[1] = 20;
+  return 0;
+}
+
+int32_t collapsetriangle(int32_t* row, const float* coords, float tolerance) {
+  const int32_t c[3] = {std::abs(row[4]), std::abs(row[5]), std::abs(row[6])};
+  bool shortedge[3];
+  int32_t nshort = 0;
+  for (int k = 0; k < 3; ++k) {
+    shortedge[k] = cityblock(coords, c[k], c[(k + 1) % 3]) < tolerance;
+    nshort += shortedge[k] ? 1 : 0;
+  }
+  if (nshort == 0) return 0;
+  if (nshort > 1) return 1;
+  if (shortedge[0]) {
+    row[4] = c[1];
+    row[5] = c[2];
+  } else {
+    row[4] = c[0];
+    row[5] = c[1];
+  }
+  row[6] = 0;
+  row[1] = 20;
+  return 0;
+}

@@ -1,0 +1,43 @@
+// Structure maintenance: node references from IDs to indices, deletion of marked elements,
+// sorting by ID, copying one structure into another, release of all model data, and the
+// edge checks other subsystems lean on.
+#pragma once
+#include <cstdint>
+
+struct IdPair {
+  int32_t id;
+  int32_t index;
+};
+
+void resolvenoderefs(int32_t type);
+int32_t purgeinvalidelems(int32_t type, int32_t replot);  // returns the number deleted
+void deletemarked(int32_t type, int32_t group);
+void sortelemsbyid(int32_t type);
+void sortnodesbyid(int32_t type);
+void sortints(int32_t* values, int32_t n);
+void sortidpairs(IdPair* pairs, int32_t n);
+// Appends structure source to target; returns the target's new element count, 0 when
+// nothing was appended.
+int32_t copystruct(int32_t target, int32_t source, float tolerance);
+void freeall(int32_t mode);
+void resetplotdata();
+void dropmacrodivis();
+// Handlers of commands 60 (delete all) and 63 (delete loads): journal line or null, and
+// the show-dialog flag.
+void loescheall(const char* line, int32_t show);
+void loeschelast(const char* line, int32_t show);
+int32_t requireselection(int32_t ignored, int32_t warn);
+int32_t elemidstoindices(int32_t type, int32_t* list, int32_t n);
+// Edge-length statistics of rows 1..count (1-based row pointers): mode 0 measures (returns
+// min, max and the extent E, flagging elements with an edge below E / 100000), mode 1 flags
+// elements with an edge below min, mode 2 above max. Lengths are city-block lengths. With
+// useselection only elements whose selflags entry is above 0 are visited. flags (1-based,
+// may be null) receives 1 per flagged element; returns the number flagged.
+int32_t scanedgelengths(const int32_t* const* rows, int32_t rowwidth, int32_t* flags,
+                        int32_t count, const float* coords, int32_t nodecount, float& minlen,
+                        float& maxlen, float& extent, int32_t mode, const int32_t* selflags,
+                        int32_t useselection);
+// Collapse a degenerate quadrilateral / triangle row (entries from word 4): 0 when done or
+// nothing to do, 1 when it cannot be collapsed.
+int32_t collapsequad(int32_t* row, const float* coords, float tolerance);
+int32_t collapsetriangle(int32_t* row, const float* coords, float tolerance);

@@ -1,0 +1,251 @@
+#include "cpprout/model/nodegrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cpprout/model/state.h"
+
+namespace {
+
+// Cell of one coordinate: (int)((c - origin) / size) + 1 clamped to 1..n. The comparison
+// in float before the conversion keeps far-away points (and a zero cell size of a flat box)
+// from overflowing the integer.
+int32_t cellof(float c, float origin, float size, int32_t n) {
+  if (!(size > 0)) return 1;
+  const float f = (c - origin) / size;
+  if (!(f >= 0)) return 1;
+  if (f >= static_cast<float>(n)) return n;
+  return std::min(static_cast<int32_t>(f) + 1, n);
+}
+
+int32_t cellnumber(int32_t i, int32_t j, int32_t k) {
+  return i + nodegrid.nx * ((j - 1) + nodegrid.ny * (k - 1));
+}
+
+void filenode(int32_t node, const float* p) {
+  NodeGrid& g = nodegrid;
+  int32_t i, j, k;
+  nodegridcell(p, i, j, k);
+  const int32_t c = cellnumber(i, j, k);
+  if (g.heads[c] == 0) {
+    const int32_t b = nodegridbucket();
+    g.heads[c] = b;
+    g.tails[c] = b;
+  }
+  int32_t b = g.tails[c];
+  if (g.pool[static_cast<size_t>(b) * kBucketWords] >= kBucketNodes) {
+    const int32_t nb = nodegridbucket();
+    g.pool[static_cast<size_t>(b) * kBucketWords + 31] = nb;
+    g.tails[c] = nb;
+    b = nb;
+  }
+  int32_t* bucket = g.pool.data() + static_cast<size_t>(b) * kBucketWords;
+  bucket[1 + bucket[0]] = node;
+  ++bucket[0];
+}
+
+// Cells per axis: as many as the tolerance allows (cells not smaller than t), at most the
+// limit. An axis without extent gets one cell.
+int32_t axiscells(float extent, float t, int32_t limit) {
+  if (!(extent > 0) || !(t > 0)) return 1;
+  const int32_t n = static_cast<int32_t>(extent / t) - 1;
+  return std::clamp(n, 1, std::max(limit, 1));
+}
+
+}  // namespace
+
+void nodegridfree() { nodegrid = NodeGrid(); }
+
+void nodegridinit(const float box[6], float& tolerance, int32_t celllimit,
+                  int32_t expectednodes) {
+  nodegridfree();
+  NodeGrid& g = nodegrid;
+  g.x0 = box[0];
+  g.y0 = box[2];
+  g.z0 = box[4];
+  const float ext[3] = {std::max(box[1] - box[0], 0.0f), std::max(box[3] - box[2], 0.0f),
+                        std::max(box[5] - box[4], 0.0f)};
+  const float largest = std::max({ext[0], ext[1], ext[2]});
+  const float t = std::max(tolerance, largest / 1000.0f);
+  const int32_t limit = std::clamp(celllimit, 2, 12);
+
+  // The fixed limit keeps small grids small; a large node set raises it per axis so that
+  // the cells hold a few nodes each and a search stays constant time.
+  int32_t axislimit[3] = {limit, limit, limit};
+  if (expectednodes > 0 && t > 0) {
+    const double target = std::max(1.0, expectednodes / 3.0);
+    double product = 1.0;
+    int32_t spread = 0;
+    for (float e : ext)
+      if (axiscells(e, t, 1000) >= 2) {
+        product *= e;
+        ++spread;
+      }
+    if (spread > 0) {
+      const double h = std::pow(product / target, 1.0 / spread);
+      for (int a = 0; a < 3; ++a)
+        if (h > 0) {
+          const double n = std::min(ext[a] / h, 1000.0);
+          axislimit[a] = std::max(limit, static_cast<int32_t>(n));
+        }
+    }
+  }
+  const int32_t n[3] = {axiscells(ext[0], t, axislimit[0]), axiscells(ext[1], t, axislimit[1]),
+                        axiscells(ext[2], t, axislimit[2])};
+  float size[3];
+  for (int a = 0; a < 3; ++a) size[a] = std::max(ext[a] / static_cast<float>(n[a]), t);
+  g.nx = n[0];
+  g.ny = n[1];
+  g.nz = n[2];
+  g.cx = size[0];
+  g.cy = size[1];
+  g.cz = size[2];
+  g.celltotal = n[0] * n[1] * n[2];
+  g.heads.assign(static_cast<size_t>(g.celltotal) + 10, 0);
+  g.tails.assign(static_cast<size_t>(g.celltotal) + 10, 0);
+  g.poolcapacity = g.celltotal;
+  g.pool.assign((static_cast<size_t>(g.poolcapacity) + 1) * kBucketWords, 0);
+  g.bucketstaken = 0;
+  if (tolerance == 0) tolerance = t;
+}
+
+int32_t nodegridbucket() {
+  NodeGrid& g = nodegrid;
+  if (g.bucketstaken > g.poolcapacity - 4) {
+    // At least 500 buckets at a time, more for a large pool so that growth stays amortised.
+    g.poolcapacity += std::max(500, g.poolcapacity / 2);
+    g.pool.resize((static_cast<size_t>(g.poolcapacity) + 1) * kBucketWords, 0);
+  }
+  ++g.bucketstaken;
+  int32_t* bucket = g.pool.data() + static_cast<size_t>(g.bucketstaken) * kBucketWords;
+  std::fill(bucket, bucket + kBucketWords, 0);
+  return g.bucketstaken;
+}
+
+void nodegridcell(const float point[3], int32_t& i, int32_t& j, int32_t& k) {
+  const NodeGrid& g = nodegrid;
+  i = cellof(point[0], g.x0, g.cx, g.nx);
+  j = cellof(point[1], g.y0, g.cy, g.ny);
+  k = cellof(point[2], g.z0, g.cz, g.nz);
+}
+
+void nodegridinsert(const float* coords, int32_t nodecount) {
+  if (nodegrid.celltotal == 0) return;
+  for (int32_t n = 1; n <= nodecount; ++n) filenode(n, coords + 3 * static_cast<size_t>(n));
+}
+
+int32_t nodegridfind(float* coords, int32_t& nodecount, const float point[3], float tol,
+                     int32_t mode, int32_t position, int32_t owntolflag, const float* owntols) {
+  const NodeGrid& g = nodegrid;
+  // The point may be a slot of coords that an append below overwrites.
+  const float p[3] = {point[0], point[1], point[2]};
+  int32_t best = 0;
+  if (g.celltotal > 0) {
+    // Every cell that can hold a coordinate within [p - t, p + t]: with cells of at least
+    // the tolerance this is the cell of p and the neighbours whose border is nearer than t.
+    const int32_t ilo = cellof(p[0] - tol, g.x0, g.cx, g.nx);
+    const int32_t ihi = cellof(p[0] + tol, g.x0, g.cx, g.nx);
+    const int32_t jlo = cellof(p[1] - tol, g.y0, g.cy, g.ny);
+    const int32_t jhi = cellof(p[1] + tol, g.y0, g.cy, g.ny);
+    const int32_t klo = cellof(p[2] - tol, g.z0, g.cz, g.nz);
+    const int32_t khi = cellof(p[2] + tol, g.z0, g.cz, g.nz);
+    const float t2 = tol * tol;
+    float bestd = 0;
+    for (int32_t i = ilo; i <= ihi; ++i)
+      for (int32_t j = jlo; j <= jhi; ++j)
+        for (int32_t k = klo; k <= khi; ++k) {
+          for (int32_t b = g.heads[cellnumber(i, j, k)]; b != 0;) {
+            const int32_t* bucket = g.pool.data() + static_cast<size_t>(b) * kBucketWords;
+            for (int32_t e = 1; e <= bucket[0]; ++e) {
+              const int32_t node = bucket[e];
+              const float* q = coords + 3 * static_cast<size_t>(node);
+              if (q[0] < p[0] - tol || q[0] > p[0] + tol || q[1] < p[1] - tol ||
+                  q[1] > p[1] + tol || q[2] < p[2] - tol || q[2] > p[2] + tol)
+                continue;
+              const float dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+              const float d = dx * dx + dy * dy + dz * dz;
+              if (d <= t2 && (best == 0 || d < bestd)) {
+                best = node;
+                bestd = d;
+              }
+            }
+            b = bucket[31];
+          }
+        }
+    if (best != 0 && owntolflag && owntols) {
+      const float own = owntols[best];
+      if (own * own < bestd) best = 0;
+    }
+  }
+  if (best != 0) return best;
+  if (mode < 0) return 0;
+  if (mode == 0) {
+    const int32_t slot = nodecount + 1;
+    if (slot != position) std::copy(p, p + 3, coords + 3 * static_cast<size_t>(slot));
+    nodecount = slot;
+    if (g.celltotal > 0) filenode(slot, p);
+    return slot;
+  }
+  if (g.celltotal > 0) filenode(position, p);
+  return 0;
+}
+
+int32_t appendnodes(AppendNodesRecord& r) {
+  const int32_t oldcount = r.nodecount;
+  const int32_t n = r.newcount;
+  if (n <= 0) return r.nodecount;
+  auto place = [&](int32_t k, int32_t slot) {
+    std::copy(r.newcoords + 3 * static_cast<size_t>(k),
+              r.newcoords + 3 * static_cast<size_t>(k) + 3,
+              r.coords + 3 * static_cast<size_t>(slot));
+  };
+  if (!r.merge) {
+    for (int32_t k = 1; k <= n; ++k) {
+      place(k, oldcount + k);
+      r.map[k] = oldcount + k;
+      if (r.idflag && r.nodeids && r.newids) r.nodeids[oldcount + k] = r.newids[k];
+      if (r.owntolflag && r.owntols && r.newtols) r.owntols[oldcount + k] = r.newtols[k];
+    }
+    r.nodecount = oldcount + n;
+    return r.nodecount;
+  }
+
+  float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+  auto extend = [&box](const float* q) {
+    for (int a = 0; a < 3; ++a) {
+      box[2 * a] = std::min(box[2 * a], q[a]);
+      box[2 * a + 1] = std::max(box[2 * a + 1], q[a]);
+    }
+  };
+  for (int32_t i = 1; i <= oldcount; ++i) extend(r.coords + 3 * static_cast<size_t>(i));
+  for (int32_t k = 1; k <= n; ++k) extend(r.newcoords + 3 * static_cast<size_t>(k));
+  const float extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4]});
+  // A hundredth of the extent as the smallest cell; large node sets may go down to the
+  // grid's own floor of a thousandth so that cells keep holding a few nodes each.
+  const int32_t total = oldcount + n;
+  const float divisor = std::clamp(std::sqrt(static_cast<float>(total)), 100.0f, 1000.0f);
+  float celltol = std::max(2 * r.tolerance, extent / divisor);
+  nodegridinit(box, celltol, 12, total);
+  nodegridinsert(r.coords, oldcount);
+
+  for (int32_t k = 1; k <= n; ++k) {
+    place(k, oldcount + k);
+    if (r.owntolflag && r.owntols && r.newtols) r.owntols[oldcount + k] = r.newtols[k];
+  }
+  int32_t count = oldcount;
+  for (int32_t k = 1; k <= n; ++k) {
+    const int32_t pos = oldcount + k;
+    const bool own = r.owntolflag && r.owntols && r.newtols;
+    const float tol = own ? r.newtols[k] : r.tolerance;
+    const int32_t before = count;
+    const int32_t res = nodegridfind(r.coords, count, r.coords + 3 * static_cast<size_t>(pos),
+                                     tol, 0, pos, own ? 1 : 0, r.owntols);
+    // An appended node that moved down keeps its own tolerance beside it.
+    if (own && count > before && res != pos) r.owntols[res] = r.newtols[k];
+    r.map[k] = res;
+    if (r.idflag && r.nodeids && r.newids) r.nodeids[res] = r.newids[k];
+  }
+  nodegridfree();
+  r.nodecount = count;
+  return count;
+}

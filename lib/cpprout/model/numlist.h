@@ -1,0 +1,56 @@
+// Number lists as they appear in dialog fields and journal lines: reading and writing
+// lists of ints and reals, choosing the decimals to print, and the small text rewrites
+// the journal uses. Arrays here are plain 0-based pointers; every writer takes the size
+// of its text buffer and never writes past it (the terminating zero included).
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Decimals to print one value with: 1 for 0, integral values and magnitudes above 9999,
+// else 2, 4 below 1, 6 below 0.01, 8 below 0.0001.
+int32_t decimalsforvalue(float x);
+// Decimals for a whole list: 0 when every value is integral (within 1e-7), else the
+// decimals of the largest magnitude (raised by a thousandth).
+int32_t decimalsforlist(const float* values, int32_t n);
+
+// Read up to n numbers separated by blanks and commas into out (whose n slots are cleared
+// first); the result is the count read. A token that does not read ends the list;
+// parsefloats then shows message 63709 unless a journal is being played back.
+int32_t parseints(const char* text, int32_t* out, int32_t n);
+int32_t parsefloats(const char* text, float* out, int32_t n);
+int32_t parsedoubles(const char* text, double* out, int32_t n);
+// Reads up to n blank-separated ints; the result is the count read (out is not cleared).
+int32_t scanints(const char* text, int32_t n, int32_t* out);
+
+// Write "%d " per value into out (size bytes including the zero); stops once no more
+// than 4 characters of the size remain or a value does not fit whole. Result: length.
+int32_t formatints(char* out, int32_t size, const int32_t* values, int32_t n);
+// Write the values with the decimals of the list, trailing zeros cut (an integral value
+// among non-integral ones ends in a bare point), two blanks after each; the first value
+// that does not fit ends the list. Result: length.
+int32_t formatfloats(char* out, int32_t size, const float* values, int32_t n);
+
+// Append "%d " per value to the zero-terminated text of a buffer of size bytes; a value
+// that does not fit whole ends the list. Result: length of the text.
+int32_t appendints(char* text, int32_t size, int32_t n, const int32_t* values);
+// Append "%.Nf " per value, N = decimalsforvalue(value), or fixeddecimals when it lies
+// in 0..8. Bounded like appendints.
+int32_t appendfloats(char* text, int32_t size, int32_t n, const float* values,
+                     int32_t fixeddecimals);
+// The same appends onto a growing string, for journal-line writers.
+void appendints(std::string& text, int32_t n, const int32_t* values);
+void appendfloats(std::string& text, int32_t n, const float* values, int32_t fixeddecimals);
+
+// Rewrites a list in place: blanks after the first non-blank become commas and runs of
+// separators collapse to one comma; leading blanks stay. Result: new length.
+int32_t normalizelist(char* text);
+// Blanks to "&" and back, for free texts inside journal lines. Result: length.
+int32_t blankstoamp(char* text);
+int32_t amptoblanks(char* text);
+
+// A point typed as three numbers, or as one node ID whose coordinates are taken.
+// coords is the 1-based node coordinate array (node i at 3i..3i+2), nodeids the 1-based
+// node IDs of nodecount nodes; point receives 3 floats. Result 0, or 1 when the text is
+// neither form or the node ID does not exist.
+int32_t parsepoint(const char* text, const float* coords, const int32_t* nodeids,
+                   int32_t nodecount, float* point);

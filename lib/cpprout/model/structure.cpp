@@ -1,0 +1,269 @@
+#include "cpprout/model/structure.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "cpprout/exchange/resbufpool.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/quickview.h"
+#include "cpprout/model/elemtypes.h"
+#include "cpprout/model/plottedset.h"
+#include "cpprout/model/state.h"
+#include "cpprout/post/poststore.h"
+#include "cpprout/subdivision/subdivrecords.h"
+
+StructureContainer& structbytype(int32_t type) {
+  switch (type) {
+    case 1: return macrostruct;
+    case 2: return festruct;
+    default: return scratchstruct;
+  }
+}
+
+StructureContainer* structforfree(int32_t type) {
+  switch (type) {
+    case 1: return &macrostruct;
+    case 2: return &festruct;
+    case 3: return &scratchstruct;
+    case 6: return &auxstruct;
+    default: return nullptr;
+  }
+}
+
+std::vector<int32_t> newintarray(int32_t n) {
+  return std::vector<int32_t>(static_cast<size_t>(std::max(n, 0)), 0);
+}
+
+namespace {
+
+int32_t normaltype(int32_t type) { return (type == 1 || type == 2) ? type : 3; }
+
+// Resizes a per-element (or per-node) array to n slots keeping slots 0..keep and zeroing
+// the rest.
+template <typename T>
+void regrow(std::vector<T>& v, size_t n, int32_t keep) {
+  const size_t kept = std::min(v.size(), static_cast<size_t>(std::max(keep, 0)) + 1);
+  v.resize(n);
+  std::fill(v.begin() + static_cast<std::ptrdiff_t>(std::min(kept, n)), v.end(), T());
+}
+
+// Widest row in use: node entries of its type + 4, at least 8.
+int32_t widestrow(const StructureContainer& s) {
+  int32_t w = 8;
+  for (int32_t i = 1; i <= s.elemcount; ++i) w = std::max(w, elemtypenodes(s.row(i)[1]) + 4);
+  return w;
+}
+
+// A new zeroed row block of capacity + 1 rows of width words; used rows copy
+// min(old, new width) words.
+void rebuildrows(StructureContainer& s, int32_t capacity, int32_t width) {
+  std::vector<int32_t> block(static_cast<size_t>(capacity + 1) * width, 0);
+  const int32_t copy = std::min(s.rowwidth, width);
+  const int32_t rows = std::min(s.elemcount, capacity);
+  if (width == s.rowwidth) {
+    std::copy(s.rowblock.begin(),
+              s.rowblock.begin() + static_cast<std::ptrdiff_t>(rows + 1) * width,
+              block.begin());
+  } else {
+    for (int32_t i = 1; i <= rows; ++i)
+      std::copy(s.row(i), s.row(i) + copy, block.data() + static_cast<size_t>(i) * width);
+  }
+  s.rowblock = std::move(block);
+  s.rowwidth = width;
+  s.elemcapacity = capacity;
+}
+
+}  // namespace
+
+void createstruct(int32_t elemcapacity, int32_t rowwidth, int32_t nodecapacity, int32_t type) {
+  type = normaltype(type);
+  freestruct(type);
+  StructureContainer& s = structbytype(type);
+  s = StructureContainer();
+  const int32_t cap = std::max(elemcapacity, 0);
+  const int32_t ncap = std::max(nodecapacity, 0);
+  s.rowwidth = std::max(rowwidth, 8);
+  s.elemcapacity = cap;
+  s.rowblock.assign(static_cast<size_t>(cap + 1) * s.rowwidth, 0);
+  s.elemselect = newintarray(cap + 1);
+  s.elemcolor = newintarray(cap + 1);
+  s.elemlayer = newintarray(cap + 1);
+  if (type == 1) s.subdivrecords = newintarray((cap + 1) * kSubdivRecordWords);
+  s.nodecapacity = ncap;
+  s.coords.assign(3 * static_cast<size_t>(ncap + 1), 0.0f);
+  s.nodeids = newintarray(ncap + 1);
+  s.nodeselect = newintarray(ncap + 1);
+}
+
+void reservestruct(int32_t type, int32_t moreelems, int32_t morenodes, int32_t rowwidth) {
+  freesurfacedata();
+  StructureContainer& s = structbytype(type);
+  int32_t a = std::max(moreelems, 0);
+  int32_t b = std::max(morenodes, 0);
+  int32_t w = rowwidth;
+  if (s.hasrows() && a == 0 && b == 0 && w <= s.rowwidth) return;
+  if (a > 0 && a < 200) a = 200;
+  if (b > 0 && b < 800) b = 800;
+  if (w < 8) w = 8;
+  if (!s.hasrows()) {
+    if (a == 0) a = 2 * b / w;
+    createstruct(std::max(a, 200), w, std::max(b, 600), type);
+    return;
+  }
+  w = std::max(w, s.rowwidth);
+  if (a > 0 || w > s.rowwidth) rebuildrows(s, s.elemcapacity + a, w);
+  if (a > 0) {
+    const size_t n = static_cast<size_t>(s.elemcapacity) + 1;
+    regrow(s.elemselect, n, s.elemcount);
+    regrow(s.elemcolor, n, s.elemcount);
+    regrow(s.elemlayer, n, s.elemcount);
+    for (auto& set : s.elemsets)
+      if (!set.empty()) regrow(set, n, s.elemcount);
+    if (!s.subdivrecords.empty())
+      regrow(s.subdivrecords, n * kSubdivRecordWords,
+             (s.elemcount + 1) * kSubdivRecordWords - 1);
+    s.elemwork.clear();
+  }
+  if (b > 0) {
+    s.nodecapacity += b;
+    const size_t n = static_cast<size_t>(s.nodecapacity) + 1;
+    s.coords.resize(3 * n);
+    s.nodeids.resize(n);
+    // Node selections are lost whenever the node capacity changes.
+    s.nodeselect = newintarray(static_cast<int32_t>(n));
+    for (auto& set : s.nodesets)
+      if (!set.empty()) regrow(set, n, s.nodecount);
+  }
+}
+
+void compactstruct(int32_t type) {
+  freesurfacedata();
+  StructureContainer& s = structbytype(type);
+  if (s.elemcount < 400 && s.nodecount < 600) return;
+  if (s.elemcapacity <= s.elemcount + 200 && s.nodecapacity <= s.nodecount + 300) return;
+  if (s.hasrows()) {
+    if (s.elemcapacity < s.elemcount + 200) {
+      setrowwidth(type, 0);
+    } else if (s.elemcapacity > s.elemcount + 100) {
+      const int32_t width = std::min(widestrow(s), s.rowwidth);
+      rebuildrows(s, s.elemcount + 10, width);
+      const size_t n = static_cast<size_t>(s.elemcount) + 11;
+      regrow(s.elemselect, n, s.elemcount);
+      regrow(s.elemcolor, n, s.elemcount);
+      regrow(s.elemlayer, n, s.elemcount);
+      if (!s.subdivrecords.empty())
+        regrow(s.subdivrecords, n * kSubdivRecordWords,
+               (s.elemcount + 1) * kSubdivRecordWords - 1);
+    }
+  }
+  if (s.nodecapacity > s.nodecount + 10) {
+    const size_t n = static_cast<size_t>(s.nodecount) + 11;
+    s.coords.resize(3 * n);
+    s.coords.shrink_to_fit();
+    s.nodeids.resize(n);
+    s.nodeids.shrink_to_fit();
+    s.nodecapacity = s.nodecount + 10;
+    s.nodeselect = newintarray(static_cast<int32_t>(n));
+  }
+}
+
+int32_t setrowwidth(int32_t type, int32_t width) {
+  if (type < 1 || type > 3) return 0;
+  StructureContainer& s = structbytype(type);
+  if (!s.hasrows() || s.elemcount <= 0) return s.rowwidth;
+  if (width < 1) {
+    if (!(s.rowwidth > 8 && (s.rowwidth > 12 || s.elemcount >= 500))) return s.rowwidth;
+    const int32_t target = widestrow(s);
+    if (target >= s.rowwidth) return s.rowwidth;
+    width = target;
+  } else if (width <= s.rowwidth) {
+    return s.rowwidth;
+  }
+  rebuildrows(s, s.elemcapacity, width);
+  return s.rowwidth;
+}
+
+void freestruct(int32_t type) {
+  StructureContainer* s = structforfree(type);
+  if (!s) return;
+  if (type == 1 || type == 2) freeanimation();
+  if (type == 1) freerefpoints();
+  if (s->elemcapacity != 0 || s->nodecapacity != 0) {
+    if (type == 6) {
+      // The auxiliary structure refers to the nodes of the structure it was derived from;
+      // its node words are not its own to release.
+      std::vector<int32_t> ids = std::move(s->nodeids);
+      std::vector<float> coords = std::move(s->coords);
+      *s = StructureContainer();
+      s->nodeids = std::move(ids);
+      s->coords = std::move(coords);
+    } else {
+      *s = StructureContainer();
+    }
+  }
+  if (type == 1 || type == 2) dropquickviewflags();
+}
+
+void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& largest) {
+  smallest = 10000000;
+  largest = 0;
+  if (!s.hasrows()) return;
+  for (int32_t i = 1; i <= s.elemcount; ++i) {
+    const int32_t id = s.row(i)[0];
+    smallest = std::min(smallest, id);
+    largest = std::max(largest, id);
+  }
+}
+
+void notestructchange() {
+  if (!currentstruct) return;
+  coornodecount = currentstruct->nodecount;
+  const int32_t type = currentstructtype;
+  const int32_t count = currentstruct->elemcount;
+  if (notedstructtype == 0) notedstructtype = type;
+  if (type != notedstructtype || count != notedelemcount) {
+    if (modelhooks.setwindowtitle) modelhooks.setwindowtitle();
+    notedelemcount = count;
+  }
+  if (type != notedstructtype) {
+    for (int32_t t = 3; t <= 6; ++t) freestruct(t);
+    freeresbufpool();
+    dropplottedset();
+    if (modelhooks.deletealllists) modelhooks.deletealllists();
+  }
+  notedstructtype = type;
+}
+
+void changestruct(const char* line, int32_t /*show*/) {
+  int32_t type;
+  if (line) {
+    // The value after the field group "_1" (a "_1" inside another token does not count).
+    type = 0;
+    for (const char* p = std::strstr(line, "_1"); p; p = std::strstr(p + 1, "_1")) {
+      const bool starts = p == line || p[-1] == ' ' || p[-1] == '\t';
+      const bool ends = p[2] == ' ' || p[2] == '\t' || p[2] == '\0' || p[2] == '\n';
+      if (starts && ends) {
+        type = static_cast<int32_t>(std::strtol(p + 2, nullptr, 10));
+        break;
+      }
+    }
+  } else {
+    type = currentstructtype == 2 ? 1 : 2;
+  }
+  // Only 1 and 2 name a current structure; anything else selects the macro structure.
+  currentstructtype = type == 2 ? 2 : 1;
+  currentstruct = currentstructtype == 2 ? &festruct : &macrostruct;
+  notestructchange();
+  if (modelhooks.afterswitch) modelhooks.afterswitch();
+  dropquickviewflags();
+  if (journalstate == 1 && modelhooks.journalline)
+    modelhooks.journalline(53, "_1 " + std::to_string(currentstructtype) + " ");
+}
+
+void initcurrentstruct() {
+  currentstruct = &macrostruct;
+  currentstructtype = 1;
+  notedstructtype = 0;
+  notedelemcount = 0;
+}

@@ -1,0 +1,104 @@
+// Structure containers: the element rows, per-element arrays, node tables and cached plot
+// geometry of one mesh. There are four containers (macro, FE, scratch, auxiliary) that live
+// for the whole run; every subsystem reads and writes their fields directly.
+//
+// All arrays are 1-based: an array sized for n items has n + 1 slots, slot 0 unused. An
+// empty vector stands for an absent array. Element rows live in one block so that growth
+// can copy the whole block at once: row i starts at rowblock[i * rowwidth].
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Words of one subdivision record (macro structure only; record i belongs to element row i).
+inline constexpr int32_t kSubdivRecordWords = 15;
+
+struct StructureContainer {
+  int32_t elemcapacity = 0;                 // rows 1..elemcapacity exist
+  int32_t elemcount = 0;                    // rows 1..elemcount are in use
+  int32_t rowwidth = 0;                     // int32 words per element row, at least 8
+  std::vector<int32_t> rowblock;            // (elemcapacity + 1) x rowwidth words
+  std::vector<int32_t> elemselect;          // > 0 selected
+  std::vector<int32_t> elemcolor;           // colour index, 0 none
+  std::vector<int32_t> elemlayer;           // layer id
+  std::vector<int32_t> elemwork;            // subdivision work array; dropped when rows move
+  std::vector<int32_t> elemsets[3];         // element selection sets: IDs from slot 0, 0-ended
+  int32_t loaded = 0;                       // a structure file with elements and nodes was read
+  std::vector<int32_t> subdivrecords;       // kSubdivRecordWords per row (macro only)
+  std::vector<int32_t> pickflags;           // picking: element was plotted when picking began
+  int32_t saved = 0;                        // 0 after every change, 1 after saving / plain load
+  int32_t subdivsaved = 0;                  // subdivision data saved (macro only)
+  int32_t nodecapacity = 0;
+  int32_t nodecount = 0;
+  std::vector<int32_t> nodeids;             // not cleared on creation
+  std::vector<int32_t> nodeselect;          // > 0 selected; zeroed whenever capacity changes
+  std::vector<int32_t> nodesets[3];         // node selection sets: indices from slot 0, 0-ended
+  std::vector<float> coords;                // x, y, z of node i at 3i..3i+2; not cleared
+  int32_t reserved24[6] = {};               // never set nor read by the container operations
+
+  // Plot geometry derived from the element rows; the container only stores and releases it.
+  int32_t skinvalid = 0;                    // a valid element skin stands in the aux container
+  std::vector<int32_t> skinfirst;           // per element: first skin face
+  std::vector<int32_t> skincount;           // per element: number of skin faces
+  int32_t skintype = 0;                     // aux only: structure type the skin belongs to
+  int32_t skinelemcount = 0;                // aux only: element count at build time
+  std::vector<int32_t> skinvisible;         // aux only: copy of the visibility flags
+  std::vector<int32_t> skinsource;          // aux only: per skin face its source element
+  std::vector<int32_t> approxfirst;         // aux only: per skin face first approximated face
+  std::vector<int32_t> approxcount;         // aux only: per skin face number of faces
+  int32_t reserved39 = 0;
+  int32_t facekeycount = 0;                 // element count when the outer faces were computed
+  std::vector<int32_t> facekeyselect;       // copy of the selection flags at that time
+  int32_t facecount = 0;
+  int32_t facecapacity = 0;
+  int32_t facepoints = 0;                   // node count plus approximation points
+  std::vector<int32_t> elemfirstface;       // per element: first face
+  std::vector<int32_t> elemfacecount;       // per element: number of faces
+  std::vector<int32_t> faceelem;            // per face: element index
+  std::vector<int32_t> facepointnums;       // per face: four point numbers
+  std::vector<int32_t> faceedgecodes;       // per face: four edge codes
+  int32_t normalangle = 0;                  // feature angle of the corner normals, degrees
+  std::vector<float> facenormals;           // 3 per face
+  std::vector<float> nodenormals;           // 3 per point
+  std::vector<int32_t> facecornerentry;     // per face: its corner-normal entry, 0 none
+  std::vector<float> cornernormals;         // 4 x 3 per entry
+
+  // A container is empty (has no rows) when its row block is absent.
+  bool hasrows() const { return !rowblock.empty(); }
+  int32_t* row(int32_t i) { return rowblock.data() + static_cast<std::size_t>(i) * rowwidth; }
+  const int32_t* row(int32_t i) const {
+    return rowblock.data() + static_cast<std::size_t>(i) * rowwidth;
+  }
+  float* coord(int32_t node) { return coords.data() + 3 * static_cast<std::size_t>(node); }
+  const float* coord(int32_t node) const { return coords.data() + 3 * static_cast<std::size_t>(node); }
+  int32_t* subdivrecord(int32_t i) {
+    return subdivrecords.data() + static_cast<std::size_t>(i) * kSubdivRecordWords;
+  }
+};
+
+// The four containers (types 1, 2, 3 and 6) and the current structure (macro or FE).
+extern StructureContainer macrostruct;
+extern StructureContainer festruct;
+extern StructureContainer scratchstruct;
+extern StructureContainer auxstruct;
+extern StructureContainer* currentstruct;
+extern int32_t currentstructtype;
+
+// Container of a structure type for the create/grow/compact operations: 1 macro, 2 FE,
+// anything else the scratch structure.
+StructureContainer& structbytype(int32_t type);
+// Container of a type for release: 1, 2, 3, 6; null for types without a container.
+StructureContainer* structforfree(int32_t type);
+
+std::vector<int32_t> newintarray(int32_t n);  // zeroed ints
+void createstruct(int32_t elemcapacity, int32_t rowwidth, int32_t nodecapacity, int32_t type);
+void reservestruct(int32_t type, int32_t moreelems, int32_t morenodes, int32_t rowwidth);
+void compactstruct(int32_t type);
+int32_t setrowwidth(int32_t type, int32_t width);  // returns the width in force
+void freestruct(int32_t type);
+void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& largest);
+void notestructchange();
+// Handler of command 53: a journal line (or null) and the show-dialog flag.
+void changestruct(const char* line, int32_t show);
+// Makes the macro structure current (start-up) and forgets the bookkeeping of the last call.
+void initcurrentstruct();

@@ -1,0 +1,343 @@
+// The dialog-control helpers on real widgets (offscreen), null tolerance, file dialog.
+#include "cpprout/framework/dlghelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "platform/boxes.h"
+#include "platform/loops.h"
+
+using platform::Control;
+
+namespace {
+
+const char* kForm = R"({
+  "id": 9002, "caption": "Form",
+  "rows": [
+    [{"id": 1, "kind": "edit"}, {"id": 2, "kind": "edit"}, {"id": 3, "kind": "static", "label": "x"}],
+    [{"id": 10, "kind": "check", "label": "a"}, {"id": 11, "kind": "check", "label": "b"}],
+    [{"id": 20, "kind": "radio", "label": "r0"}, {"id": 21, "kind": "radio", "label": "r1"},
+     {"id": 22, "kind": "radio", "label": "r2"}],
+    [{"id": 30, "kind": "list", "multiple": true}, {"id": 31, "kind": "list"}],
+    [{"id": 40, "kind": "combo"}, {"id": 41, "kind": "combo", "editable": true}],
+    [{"id": 50, "kind": "slider"}, {"id": 60, "kind": "button", "label": "Go"}]
+  ]
+})";
+
+class DlgHelpers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetframeworkstate();
+    setmessagetext("");
+    dlg = platform::Dialog::createfromjson(kForm);
+    ASSERT_NE(dlg, nullptr);
+  }
+  void TearDown() override {
+    platform::setwaitcursor(false);
+    platform::clearqueueddialoganswers();
+    resetframeworkstate();
+  }
+  Control* c(int32_t id) { return dlg->control(id); }
+  std::unique_ptr<platform::Dialog> dlg;
+};
+
+TEST_F(DlgHelpers, IntegerAndFloatFieldsReadTheirLeadingNumber) {
+  struct Case {
+    const char* text;
+    int32_t i;
+    float f;
+  } cases[] = {
+      {"", 0, 0},         {"abc", 0, 0},     {"12ab", 12, 12},     {"  -7", -7, -7},
+      {"3.75", 3, 3.75f}, {"1e2", 1, 100},   {"x12", 0, 0},
+      // Only the first 29 characters count: the digits behind them are not read.
+      {"                             5", 0, 0},
+  };
+  for (const Case& k : cases) {
+    setctltext(c(1), k.text);
+    EXPECT_EQ(getctlint(c(1)), k.i) << k.text;
+    EXPECT_FLOAT_EQ(getctlfloat(c(1)), k.f) << k.text;
+  }
+  setctlint(c(1), -42);
+  EXPECT_EQ(c(1)->text(), "-42");
+  writectlint(c(1), 7);
+  EXPECT_EQ(c(1)->text(), "7");
+  setctlfloat(c(1), 1.5f);
+  EXPECT_EQ(c(1)->text(), "1.5");  // trailing blanks cut
+  setctlfloat(c(1), 2.0f);
+  EXPECT_EQ(c(1)->text(), "2");
+}
+
+TEST_F(DlgHelpers, TextsNullTextAndBufferLimits) {
+  setctltext(c(1), nullptr);
+  EXPECT_EQ(c(1)->text(), " ");
+  setctltext(c(1), "hello");
+  setctltextifgiven(c(1), nullptr);
+  EXPECT_EQ(c(1)->text(), "hello");
+  setctltextifgiven(c(1), "world");
+  EXPECT_EQ(c(1)->text(), "world");
+  char buf[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(getctltext(c(1), buf, sizeof buf), 3);
+  EXPECT_STREQ(buf, "wor");
+  EXPECT_EQ(getctltext(c(1), nullptr, 10), 0);
+  setcaptiontext(dlg.get(), "New caption");
+  EXPECT_EQ(dlg->text(), "New caption");
+  setcaptiontext(c(60), "Stop");
+  EXPECT_EQ(c(60)->text(), "Stop");
+  setcaptiontext(c(60), nullptr);
+  EXPECT_EQ(c(60)->text(), "Stop");
+}
+
+TEST_F(DlgHelpers, NumberLists) {
+  setctltext(c(2), "1, 2 3,,4");
+  int32_t ints[6] = {9, 9, 9, 9, 9, 9};
+  EXPECT_EQ(getctlints(c(2), ints, 6), 4);
+  EXPECT_EQ(ints[3], 4);
+  EXPECT_EQ(ints[4], 0);
+  const int32_t out[3] = {5, -6, 70};
+  setctlints(c(2), out, 3);
+  EXPECT_EQ(c(2)->text(), "5 -6 70 ");
+
+  const float fout[2] = {1.5f, 2.0f};
+  setctlfloats(c(2), fout, 2);
+  EXPECT_EQ(c(2)->text(), "1.5  2.  ");
+  float f[4] = {9, 9, 9, 9};
+  EXPECT_EQ(getctlfloats(c(2), f, 4), 2);
+  EXPECT_FLOAT_EQ(f[0], 1.5f);
+  EXPECT_FLOAT_EQ(f[1], 2.0f);
+  EXPECT_EQ(f[2], 0.f);
+  EXPECT_EQ(f[3], 0.f);
+
+  // An unreadable token stops the list and is reported in the message window.
+  setctltext(c(2), "1.5 x 3");
+  EXPECT_EQ(getctlfloats(c(2), f, 4), 1);
+  EXPECT_NE(messagewindowtext().find("Unadmissible character"), std::string::npos);
+  // ... but not while a demo plays.
+  setmessagetext("");
+  journalstate = 3;
+  EXPECT_EQ(getctlfloats(c(2), f, 4), 1);
+  EXPECT_EQ(messagewindowtext().find("Unadmissible character"), std::string::npos);
+}
+
+TEST_F(DlgHelpers, ChecksAndRadioGroups) {
+  Control* checks[3] = {c(10), nullptr, c(11)};
+  setchecks(checks, 3, 1);
+  EXPECT_EQ(getbuttoncheck(c(10)) + getctlcheck(c(11)), 2);
+  setctlcheck(c(10), 0);
+  EXPECT_EQ(getbuttoncheck(c(10)), 0);
+
+  Control* radios[4] = {c(20), c(21), nullptr, c(22)};
+  setchecks(radios, 4, 0);
+  EXPECT_EQ(getradioindex(radios, 4), 0);  // none checked: 0, as if the first were
+  setbuttoncheck(c(20), 1);
+  EXPECT_EQ(getradioindex(radios, 4), 0);
+  setbuttoncheck(c(20), 0);
+  setbuttoncheck(c(22), 1);
+  EXPECT_EQ(getradioindex(radios, 4), 3);
+  EXPECT_EQ(getradioindex(nullptr, 4), -1);
+
+  enablectls(radios, 4, 0);
+  EXPECT_FALSE(c(21)->isenabled());
+  enablectl(c(21), 1);
+  EXPECT_TRUE(c(21)->isenabled());
+  hidewnd(c(60));
+  EXPECT_FALSE(c(60)->isvisible());
+  showwnd(c(60));
+  EXPECT_TRUE(c(60)->isvisible());
+}
+
+TEST_F(DlgHelpers, ListsAndCombos) {
+  const char* texts[5] = {"one", nullptr, "", "two", "three"};
+  fillcombo(c(40), texts, 5);
+  ASSERT_EQ(c(40)->itemcount(), 3);  // null and empty texts are skipped
+  EXPECT_EQ(c(40)->itemtext(2), "three");
+  fillcombo(c(40), texts, 1);
+  EXPECT_EQ(c(40)->itemcount(), 1);
+  const int32_t numbers[3] = {4, -12, 2000000000};
+  fillcombonumbers(c(41), numbers, 3);
+  ASSERT_EQ(c(41)->itemcount(), 3);
+  EXPECT_EQ(c(41)->itemtext(1), "-12");
+  EXPECT_EQ(c(41)->itemtext(2), "2000000000");
+
+  filllist(c(30), texts, 5);
+  ASSERT_EQ(c(30)->itemcount(), 3);
+  selectallitems(c(30), 1);
+  int32_t sel[6] = {7, 7, 7, 7, 7, 7};
+  EXPECT_EQ(getlistsel(c(30), sel, 6), 3);
+  EXPECT_EQ(sel[0] + sel[1] + sel[2], 3);
+  EXPECT_EQ(sel[3], 0);  // beyond the items: zero
+  EXPECT_EQ(sel[5], 0);
+  const int32_t want[2] = {0, 1};
+  setlistsel(c(30), want, 2);
+  getlistsel(c(30), sel, 6);
+  EXPECT_EQ(sel[0], 0);
+  EXPECT_EQ(sel[1], 1);
+  EXPECT_EQ(sel[2], 1);  // beyond n: untouched
+  selectallitems(c(30), 0);
+  EXPECT_EQ(getlistsel(c(30), sel, 2), 2);
+  EXPECT_EQ(sel[0] + sel[1], 0);
+
+  setlistitems(c(31), nullptr, 3);  // a null array only empties the list
+  EXPECT_EQ(c(31)->itemcount(), 0);
+  setlistitems(c(31), texts, 0);
+  EXPECT_EQ(c(31)->itemcount(), 0);
+}
+
+TEST_F(DlgHelpers, Sliders) {
+  const int32_t tics[3] = {0, 90, 180};
+  setupslider(c(50), 0, 180, 3, tics, 15, 45);
+  EXPECT_EQ(c(50)->minimum(), 0);
+  EXPECT_EQ(c(50)->maximum(), 180);
+  EXPECT_EQ(c(50)->ticks(), (std::vector<int32_t>{0, 90, 180}));
+  EXPECT_EQ(c(50)->pagesize(), 15);
+  EXPECT_EQ(getsliderpos(c(50)), 45);
+  setsliderpos(c(50), 170);
+  EXPECT_EQ(getsliderpos(c(50)), 170);
+  setupslider(c(50), 0, 20, 0, nullptr, 2, 10);
+  EXPECT_TRUE(c(50)->ticks().empty());
+  EXPECT_EQ(getsliderpos(c(50)), 10);
+}
+
+TEST_F(DlgHelpers, EveryRoutineToleratesNull) {
+  char buf[8] = "keep";
+  int32_t ints[2] = {3, 3};
+  float floats[2] = {3, 3};
+  int32_t rect[4] = {1, 2, 3, 4};
+  EXPECT_EQ(setctltext(nullptr, "a"), 0);
+  EXPECT_EQ(setctltextifgiven(nullptr, "a"), 0);
+  EXPECT_EQ(setcaptiontext(nullptr, "a"), 0);
+  EXPECT_EQ(getctltext(nullptr, buf, 8), 0);
+  EXPECT_STREQ(buf, "");
+  EXPECT_EQ(getctlint(nullptr), 0);
+  EXPECT_EQ(getctlfloat(nullptr), 0.f);
+  EXPECT_EQ(setctlint(nullptr, 1) + writectlint(nullptr, 1) + setctlfloat(nullptr, 1), 0);
+  EXPECT_EQ(getctlints(nullptr, ints, 2), 0);
+  EXPECT_EQ(getctlfloats(nullptr, floats, 2), 0);
+  EXPECT_EQ(setctlints(nullptr, ints, 2) + setctlfloats(nullptr, floats, 2), 0);
+  EXPECT_EQ(setbuttoncheck(nullptr, 1) + setctlcheck(nullptr, 1), 0);
+  EXPECT_EQ(getbuttoncheck(nullptr) + getctlcheck(nullptr), 0);
+  EXPECT_EQ(setchecks(nullptr, 2, 1), 0);
+  EXPECT_EQ(enablectl(nullptr, 1) + enablectls(nullptr, 2, 1), 0);
+  EXPECT_EQ(showwnd(nullptr) + hidewnd(nullptr), 0);
+  const char* texts[1] = {"a"};
+  EXPECT_EQ(fillcombo(nullptr, texts, 1) + filllist(nullptr, texts, 1) + setlistitems(nullptr, texts, 1), 0);
+  fillcombonumbers(nullptr, ints, 2);
+  EXPECT_EQ(selectallitems(nullptr, 1), 0);
+  EXPECT_EQ(getlistsel(nullptr, ints, 2), 0);
+  EXPECT_EQ(setlistsel(nullptr, ints, 2), 0);
+  EXPECT_EQ(setupslider(nullptr, 0, 1, 0, nullptr, 1, 0), 0);
+  EXPECT_EQ(getsliderpos(nullptr) + setsliderpos(nullptr, 1), 0);
+  readwindowrect(nullptr, rect);
+  movewindowto(nullptr, rect);
+  EXPECT_EQ(rect[0], 1);
+  EXPECT_EQ(modalloop(nullptr) + waitwhilenegative(nullptr), 0);
+  // Helpers given a control of another kind do nothing harmful either.
+  EXPECT_EQ(getsliderpos(c(1)), 0);
+  EXPECT_EQ(getbuttoncheck(c(1)), 0);
+  fillcombo(c(1), texts, 1);
+  EXPECT_EQ(c(1)->itemcount(), 0);
+}
+
+TEST_F(DlgHelpers, WindowRectanglesAndDesktop) {
+  dlg->show();
+  const int32_t to[4] = {33, 44, 1, 1};
+  movewindowto(dlg.get(), to);
+  int32_t rect[4] = {};
+  readwindowrect(dlg.get(), rect);
+  EXPECT_EQ(rect[0], 33);
+  EXPECT_EQ(rect[1], 44);
+  EXPECT_GT(rect[2], 1);  // the record's size is not applied
+  dlg->hide();
+
+  int32_t size[2] = {};
+  desktopsize(size);
+  int32_t w = 0, h = 0;
+  platform::desktopsize(w, h);
+  EXPECT_EQ(size[0], w);
+  EXPECT_EQ(size[1], h - 30);
+  EXPECT_EQ(screensizememo[0], size[0]);
+  EXPECT_EQ(screensizememo[1], size[1]);
+}
+
+TEST_F(DlgHelpers, WaitCursorRemembersTheCursorOnlyFromTheFirstShow) {
+  EXPECT_EQ(waitcursor(0), 0);  // before any waitcursor(1): nothing changes
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(waitcursor(1), 0);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(waitcursor(1), 1);
+  EXPECT_EQ(waitcursor(0), 1);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(DlgHelpers, WaitingLoops) {
+  int32_t flag = 0;
+  platform::starttimer(95, 5, [&flag] {
+    platform::killtimer(95);
+    flag = 1;
+  });
+  EXPECT_EQ(modalloop(&flag), 1);
+  int32_t state = -1;
+  platform::starttimer(96, 5, [&state] {
+    platform::killtimer(96);
+    state = 2;
+  });
+  EXPECT_EQ(waitwhilenegative(&state), 2);
+  EXPECT_EQ(drainmessages(), 1);
+}
+
+TEST(FileDialogFilters, TableRows) {
+  using F = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(filedialogfilters(0, 1), (F{{"All Files (*.*)", "*.*"}}));
+  EXPECT_EQ(filedialogfilters(0, 0), (F{{"Alle Dateien (*.*)", "*.*"}}));
+  EXPECT_EQ(filedialogfilters(20, 1), filedialogfilters(0, 1));
+  EXPECT_EQ(filedialogfilters(-1, 0), filedialogfilters(0, 0));
+  EXPECT_EQ(filedialogfilters(1, 1),
+            (F{{"Elements (*.mes)", "*.mes"}, {"Elements (*.me)", "*.me"}, {"All Files (*.*)", "*.*"}}));
+  EXPECT_EQ(filedialogfilters(2, 0),
+            (F{{"Elemente (*.fes)", "*.fes"}, {"Elemente (*.fe)", "*.fe"}, {"Alle Dateien (*.*)", "*.*"}}));
+  EXPECT_EQ(filedialogfilters(6, 1), (F{{"Plottext (*.btx)", "*.btx"}, {"All Files (*.*)", "*.*"}}));
+  EXPECT_EQ(filedialogfilters(11, 0), (F{{"Lasten (*.lqd)", "*.lqd"}, {"Alle Dateien (*.*)", "*.*"}}));
+  // The English reduction row ends with the German all-files pair.
+  EXPECT_EQ(filedialogfilters(12, 1), (F{{"Reduction (*.red)", "*.red"}, {"Alle Dateien (*.*)", "*.*"}}));
+  EXPECT_EQ(filedialogfilters(13, 1), (F{{"FE-EwahlSet (*.ewf)", "*.ewf"}, {"All Files (*.*)", "*.*"}}));
+  EXPECT_EQ(filedialogfilters(14, 1), (F{{"Helpfile (*.chm)", "*.chm"}}));
+  EXPECT_EQ(filedialogfilters(17, 0), (F{{"VD-Datei (*.vd)", "*.vd"}}));
+  for (int32_t i = 0; i < 18; ++i) {
+    const F en = filedialogfilters(i, 1), de = filedialogfilters(i, 0);
+    ASSERT_EQ(en.size(), de.size()) << i;
+    EXPECT_EQ(en.front().second, de.front().second) << i;
+  }
+}
+
+TEST_F(DlgHelpers, FileDialogCopiesOrEmptiesTheBuffer) {
+  char path[256];
+  std::strcpy(path, "previous");
+  platform::DialogAnswer cancel;
+  cancel.accept = false;
+  platform::queuedialoganswer(cancel);
+  EXPECT_EQ(filedialog(path, 0, 20), 0);
+  EXPECT_STREQ(path, "");
+  EXPECT_EQ(platform::lastfilefilters(), filedialogfilters(0, 1));  // index 20: all files
+
+  platform::DialogAnswer ok;
+  ok.path = "/data/model.fes";
+  platform::queuedialoganswer(ok);
+  languageflag = 0;
+  EXPECT_EQ(filedialog(path, 1, 2), 15);
+  EXPECT_STREQ(path, "/data/model.fes");
+  EXPECT_EQ(platform::lastfilefilters(), filedialogfilters(2, 0));
+
+  // A path longer than the buffer is refused, not cut.
+  ok.path = std::string(300, 'a');
+  platform::queuedialoganswer(ok);
+  EXPECT_EQ(filedialog(path, 2, 0), 0);
+  EXPECT_STREQ(path, "");
+}
+
+}  // namespace

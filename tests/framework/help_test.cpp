@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "platform/helpviewer.h"
+
+namespace {
+
+class Help : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetframeworkstate();
+    resetmessages();
+    sethelproot(":/help/");
+  }
+  void TearDown() override {
+    resetframeworkstate();
+    sethelproot(":/help/");
+  }
+};
+
+TEST_F(Help, PageNamesByLanguage) {
+  struct Case {
+    int32_t id, language;
+    const char* page;
+  };
+  const Case cases[] = {
+      {155, 1, "Plot_ID.htm"},     {155, 0, "Plot_Nummern.htm"}, {1333, 1, "Plot_ID.htm"},
+      {233, 1, "MDemo.htm"},       {233, 0, "Demo_File.htm"},    {265, 0, "Makro.htm"},
+      {1312, 1, "Check_elements.htm"}, {302, 1, "Postscript.htm"},
+  };
+  for (const Case& c : cases) {
+    languageflag = c.language;
+    ASSERT_NE(helppagename(c.id), nullptr) << c.id;
+    EXPECT_STREQ(helppagename(c.id), c.page) << c.id;
+  }
+  EXPECT_EQ(helppagename(138), nullptr);  // the plot dialog has no entry
+}
+
+TEST_F(Help, StartPageAndMissingPages) {
+  showhelp(0);
+  EXPECT_EQ(helpfound, 1);
+  EXPECT_EQ(platform::lasthelpviewerpage(), ":/help/en/index.htm");
+
+  showhelp(138);  // no table entry
+  EXPECT_EQ(messagewindowtext(), "\r\nNo help available");
+
+  resetmessages();
+  showhelp(155);  // in the tables, but its page has not been written
+  EXPECT_EQ(messagewindowtext(), "\r\nNo help available");
+  EXPECT_EQ(platform::lasthelpviewerpage(), ":/help/en/index.htm");
+
+  languageflag = 0;
+  sethelproot(":/help");
+  showhelp(0);
+  EXPECT_EQ(platform::lasthelpviewerpage(), ":/help/de/index.htm");
+}
+
+TEST_F(Help, MissingHelpFolderAsksForIt) {
+  sethelproot("/nonexistent/help");
+  showhelp(0);
+  // The file dialog is cancelled headless: the bare default folder remains.
+  EXPECT_EQ(helpfound, 0);
+  EXPECT_EQ(helppath, "en/");
+  EXPECT_NE(messagewindowtext().find("Cannot find helpfile"), std::string::npos);
+  EXPECT_EQ(platform::lasthelpviewerpage(), "en/index.htm");
+
+  // Each request looks again until the pages are found; then never again.
+  resetmessages();
+  sethelproot(":/help/");
+  showhelp(0);
+  EXPECT_EQ(helpfound, 1);
+  EXPECT_EQ(messagewindowtext(), "");
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/stringtable.h"
+
+namespace {
+
+class Messages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetmessages();
+    resetframeworkstate();
+    setmessageecho([this](const std::string& s) { echoed.push_back(s); });
+  }
+  void TearDown() override {
+    setmessageecho(nullptr);
+    resetmessages();
+    resetframeworkstate();
+  }
+  std::vector<std::string> echoed;
+};
+
+TEST_F(Messages, StringTableTexts) {
+  EXPECT_EQ(loadtext(63204), "usa");
+  EXPECT_EQ(loadtext(63300), "Interrupted with  Ctrl+C");
+  EXPECT_EQ(loadtext(63403), "Cannot find helpfile  \"vornike.chm\" \r\nSelect file in dialogbox");
+  EXPECT_EQ(loadtext(1), "");
+  char small[6];
+  EXPECT_EQ(loadtext(63300, small, sizeof small), 5);
+  EXPECT_STREQ(small, "Inter");
+  char buf[10] = "x";
+  EXPECT_EQ(loadtext(99999, buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "");
+}
+
+TEST_F(Messages, BeepMarkerStripsStars) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"** Finish Demo first", " Finish Demo first"},
+      {"***  There are no elements stored", "  There are no elements stored"},
+      {"abcd**x", "x"},          // stars at offset 4: stripped with what stands before
+      {"abcde**x", "abcde**x"},  // offset 5: shown whole
+      {"plain", "plain"},
+  };
+  for (const Case& c : cases) {
+    resetmessages();
+    appendmessage(c.text);
+    EXPECT_EQ(messagewindowtext(), std::string("\r\n") + c.shown) << c.text;
+  }
+}
+
+TEST_F(Messages, LineFeedsBecomeCrLfWithOneBlank) {
+  appendmessage("one\ntwo");
+  EXPECT_EQ(messagewindowtext(), "\r\none\r\n two");
+  resetmessages();
+  appendmessage("one\n two");
+  EXPECT_EQ(messagewindowtext(), "\r\none\r\n two");
+  resetmessages();
+  appendmessage("one\r\ntwo");
+  EXPECT_EQ(messagewindowtext(), "\r\none\r\ntwo");
+}
+
+TEST_F(Messages, KeepsLast26LinesAnd2000Characters) {
+  for (int i = 1; i <= 30; ++i) appendmessage(("m" + std::to_string(i)).c_str());
+  const std::string& t = messagewindowtext();
+  size_t feeds = 0;
+  for (char c : t) feeds += c == '\n';
+  EXPECT_EQ(feeds, 25u);
+  EXPECT_EQ(t.substr(0, 4), "m5\r\n");
+  EXPECT_EQ(t.substr(t.size() - 3), "m30");
+
+  resetmessages();
+  appendmessage("first");
+  EXPECT_EQ(messagewindowtext().substr(0, 2), "\r\n");  // empty first line before the limit
+
+  resetmessages();
+  const std::string longline(1500, 'a');
+  appendmessage(longline.c_str());
+  appendmessage(std::string(1000, 'b').c_str());
+  EXPECT_EQ(messagewindowtext().size(), 2000u);
+  EXPECT_EQ(messagewindowtext().back(), 'b');
+}
+
+TEST_F(Messages, FormattedAndCopiedMessages) {
+  msgidf(63548, 120);
+  EXPECT_EQ(messagewindowtext(), "\r\n\r\n New delay time (ms): 120");
+  resetmessages();
+  msgid(0);
+  msgid(99999);
+  EXPECT_EQ(messagewindowtext(), "");
+  // A long file name never overruns the formatting buffer.
+  const std::string longname(2000, 'x');
+  msgidf(63239, longname.c_str());
+  EXPECT_LT(messagewindowtext().size(), 520u);
+  EXPECT_EQ(messagewindowtext().substr(0, 12), "\r\nFile xxxxx");
+}
+
+TEST_F(Messages, BoxesDuringPlaybackAndHeadless) {
+  journalstate = 3;
+  EXPECT_EQ(askid(63411), 6);
+  EXPECT_EQ(asktext("Save?"), 6);
+  EXPECT_EQ(warntext("careful"), 0);
+  warnid(63561);
+  msgid(63300);  // messages still reach the window while a demo plays
+  EXPECT_EQ(messagewindowtext(), "\r\nInterrupted with  Ctrl+C");
+  journalstate = 0;
+  // Headless runs answer questions with No unless told otherwise.
+  EXPECT_EQ(askid(63411), 7);
+}
+
+TEST_F(Messages, EchoGetsShownText) {
+  appendmessage("** beep");
+  ASSERT_EQ(echoed.size(), 1u);
+  EXPECT_EQ(echoed[0], " beep");
+  char buf[4];
+  EXPECT_EQ(getmessagetext(buf, sizeof buf), 3);
+  EXPECT_STREQ(buf, "\r\n ");
+  EXPECT_EQ(getmessagetext(nullptr, 10), 0);
+}
+
+}  // namespace

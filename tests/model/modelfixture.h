@@ -1,0 +1,41 @@
+// Shared fixture of the structure-model tests: every test starts and ends with empty
+// containers, the macro structure current and no hooks.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "cpprout/framework/state.h"
+#include "cpprout/model/state.h"
+
+class ModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetmodelstate();
+    modelhooks = ModelHooks();
+    journalstate = 0;
+  }
+  void TearDown() override {
+    resetmodelstate();
+    modelhooks = ModelHooks();
+    journalstate = 0;
+  }
+  // Appends a row (ID, code, entries...) to a container that has room.
+  static int32_t addrow(StructureContainer& s, int32_t id, int32_t code,
+                        std::initializer_list<int32_t> entries) {
+    const int32_t i = ++s.elemcount;
+    int32_t* row = s.row(i);
+    row[0] = id;
+    row[1] = code;
+    int32_t w = 4;
+    for (int32_t v : entries) row[w++] = v;
+    return i;
+  }
+  static void addnode(StructureContainer& s, int32_t id, float x, float y, float z) {
+    const int32_t n = ++s.nodecount;
+    s.nodeids[n] = id;
+    s.coord(n)[0] = x;
+    s.coord(n)[1] = y;
+    s.coord(n)[2] = z;
+  }
+};
