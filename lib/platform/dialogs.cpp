@@ -827,14 +827,6 @@ std::unique_ptr<Dialog> Dialog::create(int32_t templateid, DialogCallbacks callb
   return dialog;
 }
 
-std::string checkdialogtemplate(const std::string& json) {
-  std::string error;
-  QJsonObject root;
-  if (!parsetemplate(json, root, error)) return error;
-  std::unique_ptr<Dialog> dialog = builddialog(root, {}, error);
-  return error;
-}
-
 Dialog::Dialog(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
 Dialog::~Dialog() {

@@ -225,8 +225,4 @@ class PropertySheet : public Window {
 std::unique_ptr<Window> widgetwindow(void* qwidget);
 std::unique_ptr<Window> qwindowwindow(void* qwindow);
 
-// Parses a template text (JSON); the result's empty string means success, else the reason.
-// For checks of the template files.
-std::string checkdialogtemplate(const std::string& json);
-
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "platform/dialogs.h"
-#include "platform/resources.h"
 
 using platform::Control;
 using platform::ControlKind;
@@ -94,11 +94,15 @@ TEST(UiDialogs, BadTemplatesAreRefused) {
   EXPECT_EQ(Dialog::create(123456), nullptr);
 }
 
-TEST(UiDialogs, EveryShippedTemplateBuilds) {
-  for (int id : {196, 291}) {
-    std::string json;
-    ASSERT_TRUE(platform::readresource(":/dialogs/" + std::to_string(id) + ".json", json)) << id;
-    EXPECT_EQ(platform::checkdialogtemplate(json), "") << id;
+TEST(UiDialogs, EveryShippedTemplateBuildsUnderItsOwnId) {
+  const QStringList files = QDir(QStringLiteral(":/dialogs")).entryList({QStringLiteral("*.json")});
+  EXPECT_TRUE(files.contains(QStringLiteral("291.json")));
+  EXPECT_TRUE(files.contains(QStringLiteral("196.json")));
+  for (const QString& f : files) {
+    const int id = f.section(QLatin1Char('.'), 0, 0).toInt();
+    auto dlg = Dialog::create(id);
+    ASSERT_NE(dlg, nullptr) << f.toStdString();
+    EXPECT_EQ(dlg->templateid(), id) << f.toStdString();
   }
 }
 

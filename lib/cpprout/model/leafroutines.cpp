@@ -30,6 +30,9 @@ void store(float* out, const Vec& v) {
   out[2] = static_cast<float>(v.z);
 }
 
+// Axes from fastest to slowest for the axis orders 1..6 of sortnodesbyaxis.
+constexpr int32_t kAxes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+
 void clearcircle(float& radius, float* circle) {
   radius = 0.0f;
   for (int k = 0; k < 5; ++k) circle[k] = 0.0f;
@@ -232,8 +235,6 @@ void sortnodesbyaxis(const float* coords, int32_t n, const float* box, int32_t& 
   cellsx = std::max(cellsx, 1);
   cellsy = std::max(cellsy, 1);
   cellsz = std::max(cellsz, 1);
-  static constexpr int32_t kAxes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
-                                          {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
   if (axisorder < 1 || axisorder > 6) return;
   const float extent[3] = {box[1] - box[0], box[3] - box[2], box[5] - box[4]};
   const float e = std::max({extent[0], extent[1], extent[2]});

@@ -1,0 +1,71 @@
+// Container growth: elements appended row by row through appendelementrows (each call may
+// grow the container) and a whole quadrilateral mesh appended through appendstructure.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "cpprout/model/appendstruct.h"
+#include "cpprout/model/state.h"
+
+namespace {
+
+void BM_RowByRow(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  std::vector<int32_t> row = {1, 40, 0, 0, 1, 2, 3, 4, 0, 0, 0, 0};
+  const int32_t* rows[2] = {nullptr, row.data()};
+  const int32_t one = 0;
+  const int32_t layer[2] = {0, one};
+  for (auto _ : state) {
+    resetmodelstate();
+    for (int32_t k = 1; k <= n; ++k) {
+      row[0] = k;
+      appendelementrows(2, rows, 12, 1, layer, layer);
+    }
+    benchmark::DoNotOptimize(festruct.elemcount);
+  }
+  resetmodelstate();
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+  state.SetComplexityN(n);
+}
+
+// A square grid of about n quadrilaterals appended twice (the second time shifted by half
+// the grid so that a strip of nodes merges).
+void BM_AppendMesh(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  int32_t side = 1;
+  while (side * side < n) ++side;
+  std::vector<float> coords(3, 0.0f);
+  for (int32_t j = 0; j <= side; ++j)
+    for (int32_t i = 0; i <= side; ++i) coords.insert(coords.end(), {float(i), float(j), 0});
+  std::vector<std::vector<int32_t>> data;
+  for (int32_t j = 0; j < side; ++j)
+    for (int32_t i = 0; i < side; ++i) {
+      const int32_t a = j * (side + 1) + i + 1;
+      data.push_back({int32_t(data.size()) + 1, 40, 0, 0, a, a + 1, a + side + 2, a + side + 1, 0,
+                      0, 0, 0});
+    }
+  std::vector<int32_t*> rows(1, nullptr);
+  for (auto& d : data) rows.push_back(d.data());
+  const int32_t count = static_cast<int32_t>(data.size());
+  const int32_t nodes = (side + 1) * (side + 1);
+  std::vector<float> shifted = coords;
+  for (size_t k = 3; k < shifted.size(); k += 3) shifted[k] += float(side);
+  for (auto _ : state) {
+    resetmodelstate();
+    float tol = 0;
+    appendstructure(2, rows.data(), 12, count, coords.data(), nodes, nullptr, nullptr, 1, tol, 1);
+    tol = 0;
+    appendstructure(2, rows.data(), 12, count, shifted.data(), nodes, nullptr, nullptr, 1, tol, 1);
+    benchmark::DoNotOptimize(festruct.nodecount);
+  }
+  state.counters["nodes"] = festruct.nodecount;
+  resetmodelstate();
+  state.SetItemsProcessed(state.iterations() * 2 * static_cast<int64_t>(count));
+  state.SetComplexityN(n);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RowByRow)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_AppendMesh)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK_MAIN();

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cpprout/model/maintenance.h"
+#include "modelfixture.h"
+
+namespace {
+
+class MaintenanceTest : public ModelTest {
+ protected:
+  // FE structure: a strip of n unit squares; node IDs 1..2n+2, element IDs 1..n.
+  void strip(int32_t type, int32_t n) {
+    createstruct(n + 10, 8, 2 * n + 10, type);
+    StructureContainer& s = structbytype(type);
+    for (int32_t k = 0; k <= n; ++k) {
+      addnode(s, 2 * k + 1, float(k), 0, 0);
+      addnode(s, 2 * k + 2, float(k), 1, 0);
+    }
+    for (int32_t k = 0; k < n; ++k)
+      addrow(s, k + 1, 40, {2 * k + 1, 2 * k + 3, 2 * k + 4, 2 * k + 2});
+  }
+};
+
+TEST_F(MaintenanceTest, ResolveNodeRefsLeavesOrderedIdsAlone) {
+  strip(2, 2);
+  addnode(festruct, 7, 9, 9, 9);  // a node without element, ID = index
+  resolvenoderefs(2);
+  EXPECT_EQ(festruct.nodecount, 7);
+  EXPECT_EQ(festruct.row(2)[6], 6);
+}
+
+TEST_F(MaintenanceTest, ResolveNodeRefsMapsIdsKeepsSignsAndDropsUnusedNodes) {
+  createstruct(10, 8, 10, 2);
+  addnode(festruct, 30, 3, 0, 0);
+  addnode(festruct, 10, 1, 0, 0);
+  addnode(festruct, 99, 9, 9, 9);  // unused
+  addnode(festruct, 20, 2, 0, 0);
+  addrow(festruct, 1, 30, {10, -20, 30});
+  resolvenoderefs(2);
+  ASSERT_EQ(festruct.nodecount, 3);
+  EXPECT_EQ(festruct.nodeids[3], 20);
+  EXPECT_EQ(festruct.row(1)[4], 2);
+  EXPECT_EQ(festruct.row(1)[5], -3);
+  EXPECT_EQ(festruct.row(1)[6], 1);
+  EXPECT_EQ(festruct.coord(festruct.row(1)[4])[0], 1.0f);
+}
+
+TEST_F(MaintenanceTest, ResolveNodeRefsReleasesAStructureWithMissingNodes) {
+  createstruct(10, 8, 10, 2);
+  addnode(festruct, 5, 0, 0, 0);
+  addnode(festruct, 6, 1, 0, 0);
+  addrow(festruct, 1, 30, {5, 6, 77});
+  addrow(festruct, 2, 30, {77, 6, 5});
+  resolvenoderefs(2);
+  EXPECT_FALSE(festruct.hasrows());
+  EXPECT_EQ(festruct.elemcount, 0);
+}
+
+TEST_F(MaintenanceTest, DeleteMarked) {
+  strip(2, 3);
+  for (int32_t i = 1; i <= 3; ++i) festruct.elemselect[i] = 1;
+  deletemarked(2, 0);
+  EXPECT_FALSE(festruct.hasrows()) << "every element selected, group 0: released";
+
+  // Deleting the middle square keeps every node; deleting the last drops two.
+  strip(2, 3);
+  festruct.elemcolor[3] = 33;
+  festruct.elemselect[2] = 1;
+  deletemarked(2, 0);
+  EXPECT_EQ(festruct.elemcount, 2);
+  EXPECT_EQ(festruct.nodecount, 8);
+  EXPECT_EQ(festruct.row(2)[0], 3);
+  EXPECT_EQ(festruct.elemcolor[2], 33);
+  EXPECT_EQ(festruct.elemselect[1] + festruct.elemselect[2], 0);
+  festruct.elemselect[2] = 1;
+  deletemarked(2, 0);
+  EXPECT_EQ(festruct.nodecount, 4);
+  EXPECT_EQ(festruct.saved, 0);
+
+  // With a group the left-over nodes become point elements of that group.
+  strip(2, 2);
+  festruct.elemselect[2] = 1;
+  deletemarked(2, 5);
+  ASSERT_EQ(festruct.elemcount, 3);
+  EXPECT_EQ(festruct.nodecount, 6);
+  for (int32_t i = 2; i <= 3; ++i) {
+    EXPECT_EQ(festruct.row(i)[1], 1);
+    EXPECT_EQ(festruct.row(i)[3], 5);
+    EXPECT_EQ(festruct.row(i)[0], i);  // largest remaining ID + 1, + 2
+  }
+  EXPECT_EQ(festruct.row(2)[4], 5);
+  EXPECT_EQ(festruct.row(3)[4], 6);
+}
+
+TEST_F(MaintenanceTest, PurgeDeletesInTheGivenStructure) {
+  strip(2, 3);
+  strip(1, 3);
+  festruct.row(2)[0] = 0;
+  currentstructtype = 1;
+  currentstruct = &macrostruct;
+  EXPECT_EQ(purgeinvalidelems(2, 0), 1);
+  EXPECT_EQ(festruct.elemcount, 2);
+  EXPECT_EQ(macrostruct.elemcount, 3) << "the current structure is not touched";
+  EXPECT_EQ(purgeinvalidelems(2, 0), 0);
+}
+
+TEST_F(MaintenanceTest, SortElementsKeepsPerRowData) {
+  strip(1, 3);
+  int32_t ids[3] = {30, 10, 20};
+  for (int32_t i = 1; i <= 3; ++i) {
+    macrostruct.row(i)[0] = ids[i - 1];
+    macrostruct.elemcolor[i] = ids[i - 1] + 1;
+    macrostruct.elemlayer[i] = ids[i - 1] + 2;
+    macrostruct.subdivrecord(i)[0] = ids[i - 1];
+  }
+  macrostruct.elemsets[0] = {20, 30, 0, 0};
+  sortelemsbyid(1);
+  for (int32_t i = 1; i <= 3; ++i) {
+    const int32_t id = macrostruct.row(i)[0];
+    EXPECT_EQ(id, 10 * i);
+    EXPECT_EQ(macrostruct.elemcolor[i], id + 1);
+    EXPECT_EQ(macrostruct.elemlayer[i], id + 2);
+    EXPECT_EQ(macrostruct.subdivrecord(i)[0], id);
+  }
+  EXPECT_EQ(macrostruct.row(1)[4], 3) << "the rows moved whole";
+  EXPECT_EQ(macrostruct.elemsets[0], (std::vector<int32_t>{20, 30, 0, 0}));
+}
+
+TEST_F(MaintenanceTest, SortNodesRenumbersTheRows) {
+  createstruct(10, 8, 10, 2);
+  addnode(festruct, 3, 3, 0, 0);
+  addnode(festruct, 1, 1, 0, 0);
+  addnode(festruct, 2, 2, 0, 0);
+  addrow(festruct, 1, 30, {1, -2, 3});
+  sortnodesbyid(2);
+  EXPECT_EQ(festruct.nodeids[1], 1);
+  EXPECT_EQ(festruct.coord(1)[0], 1.0f);
+  EXPECT_EQ(festruct.row(1)[4], 3);
+  EXPECT_EQ(festruct.row(1)[5], -1);
+  EXPECT_EQ(festruct.row(1)[6], 2);
+  // Each entry still points at the same point.
+  EXPECT_EQ(festruct.coord(festruct.row(1)[4])[0], 3.0f);
+}
+
+TEST_F(MaintenanceTest, CollapseQuadrilateralsAndTriangles) {
+  std::vector<float> coords(3 * 6, 0);
+  auto put = [&](int n, float x, float y) {
+    coords[3 * n] = x;
+    coords[3 * n + 1] = y;
+  };
+  put(1, 0, 0);
+  put(2, 1, 0);
+  put(3, 1, 1);
+  put(4, 1.001f, 1);  // 3-4 short
+  put(5, 0, 0.001f);  // 5 near 1
+  struct Case {
+    std::vector<int32_t> in;
+    int32_t result;
+    std::vector<int32_t> out;
+  };
+  const std::vector<Case> quads = {
+      {{1, 40, 0, 0, 1, 2, 3, 4}, 0, {1, 40, 0, 0, 1, 2, 3, 4}},   // 3-4 is 0.001: not below
+      {{1, 40, 0, 0, 1, 3, 4, 2}, 0, {1, 30, 0, 0, 4, 2, 1, 0}},   // edge 2-3 short
+      {{1, 40, 0, 0, 1, 2, 5, 1}, 0, {1, 20, 0, 0, 1, 2, 0, 0}},   // 3-4 and 4-1: line 4-2
+      {{1, 40, 0, 0, 5, 1, 5, 3}, 0, {1, 20, 0, 0, 1, 3, 0, 0}},   // 1-2 and 2-3: line 2-4
+      {{1, 40, 0, 0, 2, 3, 4, 4}, 1, {1, 40, 0, 0, 2, 3, 4, 4}},   // 2-3 and 3-4: refused
+      {{1, 40, 0, 0, 3, 4, 1, 5}, 1, {1, 40, 0, 0, 3, 4, 1, 5}},   // 1-2 and 3-4: opposite
+  };
+  for (const Case& c : quads) {
+    std::vector<int32_t> row = c.in;
+    const float tol = c.in[7] == 4 && c.in[4] == 1 ? 0.0005f : 0.01f;
+    EXPECT_EQ(collapsequad(row.data(), coords.data(), tol), c.result);
+    EXPECT_EQ(row, c.out);
+  }
+  std::vector<int32_t> tri = {1, 30, 0, 0, 2, 3, 4, 0};
+  EXPECT_EQ(collapsetriangle(tri.data(), coords.data(), 0.01f), 0);
+  EXPECT_EQ(tri, (std::vector<int32_t>{1, 20, 0, 0, 2, 3, 0, 0}));
+  std::vector<int32_t> tri2 = {1, 30, 0, 0, 1, 5, 3, 0};
+  EXPECT_EQ(collapsetriangle(tri2.data(), coords.data(), 0.01f), 0);
+  EXPECT_EQ(tri2, (std::vector<int32_t>{1, 20, 0, 0, 5, 3, 0, 0}));
+  std::vector<int32_t> fine = {1, 30, 0, 0, 1, 2, 3, 0};
+  EXPECT_EQ(collapsetriangle(fine.data(), coords.data(), 0.01f), 0);
+  EXPECT_EQ(fine[1], 30);
+}
+
+TEST_F(MaintenanceTest, ScanEdgeLengths) {
+  strip(2, 3);
+  festruct.coord(8)[0] = 3.0f;  // element 3 stretched: edge 4-8 of length 2
+  festruct.coord(8)[1] = 2.0f;
+  std::vector<int32_t*> rows(4, nullptr);
+  for (int32_t i = 1; i <= 3; ++i) rows[i] = festruct.row(i);
+  std::vector<int32_t> flags(4, 9);
+  float mn = 0, mx = 0, e = 0;
+  EXPECT_EQ(scanedgelengths(rows.data(), 8, flags.data(), 3, festruct.coords.data(),
+                            festruct.nodecount, mn, mx, e, 0, nullptr, 0),
+            0);
+  EXPECT_FLOAT_EQ(mn, 1.0f);
+  EXPECT_FLOAT_EQ(mx, 2.0f);
+  EXPECT_FLOAT_EQ(e, 3.0f);
+  EXPECT_EQ(flags[1], 0);
+  mx = 1.5f;
+  EXPECT_EQ(scanedgelengths(rows.data(), 8, flags.data(), 3, festruct.coords.data(),
+                            festruct.nodecount, mn, mx, e, 2, nullptr, 0),
+            1);
+  EXPECT_EQ(flags[3], 1);
+  // Only selected elements are visited with the selection flag.
+  std::vector<int32_t> sel = {0, 1, 1, 0};
+  EXPECT_EQ(scanedgelengths(rows.data(), 8, flags.data(), 3, festruct.coords.data(),
+                            festruct.nodecount, mn, mx, e, 2, sel.data(), 1),
+            0);
+}
+
+TEST_F(MaintenanceTest, ElementIdsToIndices) {
+  strip(2, 3);
+  festruct.row(1)[0] = 50;
+  festruct.row(2)[0] = 40;
+  festruct.row(3)[0] = 60;
+  int32_t list[4] = {60, 0, 41, 50};
+  EXPECT_EQ(elemidstoindices(2, list, 4), 4);
+  EXPECT_EQ(std::vector<int32_t>(list, list + 4), (std::vector<int32_t>{3, 0, -1, 1}));
+}
+
+TEST_F(MaintenanceTest, RequireSelectionCountsTheCurrentStructure) {
+  strip(1, 3);
+  macrostruct.elemselect[2] = 1;
+  EXPECT_EQ(requireselection(0, 0), 1);
+  currentstruct = &festruct;
+  currentstructtype = 2;
+  EXPECT_EQ(requireselection(0, 0), 0);
+}
+
+TEST_F(MaintenanceTest, DropMacroDivisionsRefillsSelectedRecords) {
+  strip(1, 2);
+  macrostruct.row(2)[1] = 30;
+  for (int32_t i = 1; i <= 2; ++i) {
+    macrostruct.subdivrecord(i)[0] = i;
+    macrostruct.subdivrecord(i)[5] = 77;
+    macrostruct.elemselect[i] = 1;
+  }
+  macrostruct.subdivsaved = 1;
+  dropmacrodivis();
+  EXPECT_EQ(macrostruct.subdivrecord(1)[5], 0);
+  EXPECT_EQ(macrostruct.subdivrecord(1)[14], 4000);
+  EXPECT_EQ(macrostruct.subdivrecord(2)[14], 13400);
+  EXPECT_EQ(macrostruct.subdivrecord(2)[0], 2);
+  EXPECT_EQ(macrostruct.subdivsaved, 0);
+}
+
+TEST_F(MaintenanceTest, DeleteAllDuringPlaybackReleasesEverythingAndJournalsNothing) {
+  strip(1, 2);
+  strip(2, 2);
+  strip(3, 2);
+  std::vector<std::string> journal;
+  modelhooks.journalline = [&](int32_t code, const std::string&) {
+    journal.push_back(std::to_string(code));
+  };
+  journalstate = 2;
+  loescheall(nullptr, 0);
+  EXPECT_FALSE(macrostruct.hasrows());
+  EXPECT_FALSE(festruct.hasrows());
+  EXPECT_FALSE(scratchstruct.hasrows());
+  EXPECT_TRUE(journal.empty());
+  loeschelast(nullptr, 0);
+  EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
