@@ -2,6 +2,7 @@
 // grow the container) and a whole quadrilateral mesh appended through appendstructure.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "cpprout/model/appendstruct.h"
@@ -9,18 +10,44 @@
 
 namespace {
 
-void BM_RowByRow(benchmark::State& state) {
+// Rows filled one at a time, growing the container through reservestruct whenever it is
+// full, as the appending code does.
+void BM_ReserveGrowth(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
-  std::vector<int32_t> row = {1, 40, 0, 0, 1, 2, 3, 4, 0, 0, 0, 0};
-  const int32_t* rows[2] = {nullptr, row.data()};
-  const int32_t one = 0;
-  const int32_t layer[2] = {0, one};
   for (auto _ : state) {
     resetmodelstate();
     for (int32_t k = 1; k <= n; ++k) {
+      StructureContainer& s = festruct;
+      if (s.elemcount >= s.elemcapacity || s.nodecount + 4 > s.nodecapacity)
+        reservestruct(2, 1, 4, 8);
+      const int32_t e = ++s.elemcount;
+      int32_t* row = s.row(e);
       row[0] = k;
-      appendelementrows(2, rows, 12, 1, layer, layer);
+      row[1] = 40;
+      for (int32_t q = 0; q < 4; ++q) {
+        row[4 + q] = ++s.nodecount;
+        s.coord(s.nodecount)[0] = float(k);
+      }
     }
+    benchmark::DoNotOptimize(festruct.elemcount);
+  }
+  resetmodelstate();
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+  state.SetComplexityN(n);
+}
+
+// Rows appended in batches of 1000 through appendelementrows.
+void BM_AppendRows(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  const int32_t batch = 1000;
+  std::vector<std::vector<int32_t>> data(batch, std::vector<int32_t>{1, 40, 0, 0, 1, 2, 3, 4});
+  std::vector<const int32_t*> rows(1, nullptr);
+  for (auto& d : data) rows.push_back(d.data());
+  std::vector<int32_t> layer(batch + 1, 0);
+  for (auto _ : state) {
+    resetmodelstate();
+    for (int32_t done = 0; done < n; done += batch)
+      appendelementrows(2, rows.data(), 8, std::min(batch, n - done), layer.data(), layer.data());
     benchmark::DoNotOptimize(festruct.elemcount);
   }
   resetmodelstate();
@@ -66,6 +93,7 @@ void BM_AppendMesh(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RowByRow)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ReserveGrowth)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_AppendRows)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_AppendMesh)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK_MAIN();

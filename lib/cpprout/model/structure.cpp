@@ -106,6 +106,12 @@ void reservestruct(int32_t type, int32_t moreelems, int32_t morenodes, int32_t r
   if (a > 0 && a < 200) a = 200;
   if (b > 0 && b < 800) b = 800;
   if (w < 8) w = 8;
+  // Containers filled piece by piece grow here again and again: growing a large one by at
+  // least half its size keeps the copying proportional to what is added.
+  if (s.hasrows()) {
+    if (a > 0) a = std::max(a, s.elemcapacity / 2);
+    if (b > 0) b = std::max(b, s.nodecapacity / 2);
+  }
   if (!s.hasrows()) {
     if (a == 0) a = 2 * b / w;
     createstruct(std::max(a, 200), w, std::max(b, 600), type);
