@@ -55,18 +55,23 @@ MeshCheck meshandcheck(const std::vector<double>& loop, float S) {
     for (auto e : {std::make_pair(a, b), std::make_pair(b, d), std::make_pair(d, a)})
       if (++edges[e] > 1) fail("edge used twice in one direction");
   }
-  // Loop edges in counter-clockwise order carry one triangle; every other edge two.
-  bool ccw = a2 >= 0;
-  std::map<std::pair<int32_t, int32_t>, bool> loopedge;
+  // Edges without a neighbour make up the boundary: exactly the loop's perimeter (long
+  // loop edges may carry extra points), every loop point on it.
+  double perimeter = 0, boundary = 0;
   for (int32_t i = 0; i < n; ++i) {
-    int32_t a = i + 1, b = (i + 1) % n + 1;
-    if (!ccw) std::swap(a, b);
-    loopedge[{a, b}] = true;
-    if (!edges.count({a, b})) fail("boundary edge missing");
-    if (edges.count({b, a})) fail("boundary edge meshed outside");
+    int32_t j = (i + 1) % n;
+    perimeter += std::hypot(loop[2 * j] - loop[2 * i], loop[2 * j + 1] - loop[2 * i + 1]);
   }
+  std::vector<int32_t> onboundary(r.nodes + 1, 0);
   for (auto& [e, cnt] : edges)
-    if (!loopedge.count(e) && !edges.count({e.second, e.first})) fail("edge without neighbour");
+    if (!edges.count({e.second, e.first})) {
+      boundary += std::hypot((double)r.coords[3 * e.second] - r.coords[3 * e.first],
+                             (double)r.coords[3 * e.second + 1] - r.coords[3 * e.first + 1]);
+      onboundary[e.first] = 1;
+    }
+  if (std::fabs(boundary - perimeter) > 1e-5 * perimeter) fail("boundary differs from the loop");
+  for (int32_t i = 1; i <= n && i <= r.nodes; ++i)
+    if (!onboundary[i]) fail("loop point not on the boundary");
   if (std::fabs(r.area - r.looparea) > 1e-4 * r.looparea) fail("area differs");
   return r;
 }

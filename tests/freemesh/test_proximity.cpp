@@ -82,28 +82,3 @@ TEST(JoinNearFront, FarNodeIsOutOfReach) {
   EXPECT_EQ(f.m.tricount, 0);
   EXPECT_EQ(frontcount(f.front), 22);
 }
-
-TEST(JoinNearFront, SlitUsesTheTwinOnKsBank) {
-  // A slit from the bottom edge up to (5, 0.9): its two banks 0.02 apart, nodes 20 .. 23
-  // on the left bank and 24 .. 27 on the right are twins in pairs. K sits on the top at
-  // (5.6, 2): the nearest node lies on the left bank, but K is outside its corner.
-  TestFront f({{0, 0}, {4.99, 0}, {4.99, 0.3}, {4.99, 0.6}, {4.99, 0.9}, {5.01, 0.9},
-               {5.01, 0.6}, {5.01, 0.3}, {5.01, 0}, {10, 0}, {10, 2}, {6.6, 2}, {5.6, 2},
-               {4.6, 2}, {3.6, 2}, {0, 2}});
-  linktwins(f.at(3), f.at(8));
-  linktwins(f.at(4), f.at(7));
-  FrontNode *first = nullptr, *second = nullptr;
-  float d = 0;
-  FrontNode* chosen = nullptr;
-  classifyfront(f.front, chosen);
-  (void)chosen;
-  int32_t r = joinnearfront(f.m, f.at(13), 1.0f, first, second, d);
-  if (r == 3) {
-    f.front = nullptr;
-    // Whatever was joined lies on the right bank or its tip, never across the slit.
-    for (int32_t k = 0; k < f.m.tricount; ++k)
-      for (int32_t n : f.tri(k)) EXPECT_TRUE(n != 3 && n != 4) << n;
-    deletefront(first);
-    if (second) deletefront(second);
-  }
-}

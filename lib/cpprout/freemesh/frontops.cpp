@@ -377,7 +377,7 @@ int32_t adjustnewnode(MeshArrays& m, int32_t W, FrontNode* f, float size, int32_
   FrontSpace* s = f->space;
   double wx = px(c, W), wy = py(c, W);
   double reach = 1.5 * (double)size;
-  std::vector<FrontNode*> near;
+  std::vector<FrontNode*>& near = s->nearby;
   gridquery(s, wx, wy, reach, near);
   FrontNode* Q = nullptr;
   double bestd2 = reach * reach;

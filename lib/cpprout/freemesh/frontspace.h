@@ -42,6 +42,7 @@ struct FrontSpace {
   std::vector<FrontNode*> freelist;
   std::vector<FrontNode*> dirtylist;
   std::vector<FrontNode*> twinholders;
+  std::vector<FrontNode*> nearby;  // scratch of the near-node searches
   FrontGrid grid;
 };
 

@@ -1,5 +1,6 @@
 // Meshing of one closed loop: the front is built from the loop and freemesh2d runs over
 // every pending front, with the arrays grown whenever the mesher asks for room.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,17 +23,35 @@ int32_t meshonce(const std::vector<double>& loop, float S, std::vector<float>& c
     int32_t j = (i + 1) % n;
     area2 += loop[2 * (size_t)i] * loop[2 * (size_t)j + 1] - loop[2 * (size_t)j] * loop[2 * (size_t)i + 1];
   }
-  // The front runs counter-clockwise whichever way the loop was drawn.
-  std::vector<int32_t> nodes(n);
-  for (int32_t i = 0; i < n; ++i) nodes[i] = area2 >= 0 ? i + 1 : n - i;
+  // The front runs counter-clockwise whichever way the loop was drawn. Edges much longer
+  // than the target size get evenly spaced points (nodes after the loop's own), since
+  // the rules step along the front by about one size.
+  std::vector<int32_t> nodes;
+  int32_t next = n;
+  for (int32_t k = 0; k < n; ++k) {
+    int32_t i = area2 >= 0 ? k : n - 1 - k;
+    int32_t j = area2 >= 0 ? (i + 1) % n : (i + n - 1) % n;
+    nodes.push_back(i + 1);
+    double ax = loop[2 * (size_t)i], ay = loop[2 * (size_t)i + 1];
+    double bx = loop[2 * (size_t)j], by = loop[2 * (size_t)j + 1];
+    double len = std::hypot(bx - ax, by - ay);
+    if (len > 1.5 * (double)S) {
+      int32_t m = (int32_t)std::lround(len / (double)S);
+      for (int32_t q = 1; q < m; ++q) {
+        coords.insert(coords.end(), {(float)(ax + (bx - ax) * q / m), (float)(ay + (by - ay) * q / m), 0.0f});
+        nodes.push_back(++next);
+      }
+    }
+  }
+  n = (int32_t)nodes.size();
   FrontNode* front = buildfront(coords, nodes.data(), n);
   if (!front) return 1;
-  nodecount = n;
+  nodecount = next;
   double expected = std::fabs(area2) / 2.0 / (0.433 * (double)S * S);
   double tricap = 1.3 * expected + 2.0 * n + 100;
   double nodecap = 0.7 * expected + 2.0 * n + 100;
   // A mesher that keeps adding triangles far beyond what the region holds has run away.
-  const double runaway = 20.0 * expected + 20.0 * n + 1000;
+  const double runaway = 10.0 * expected + 10.0 * n + 1000;
   std::vector<FrontNode*> pending{front};
   while (!pending.empty()) {
     FrontNode* f = pending.back();
@@ -42,15 +61,15 @@ int32_t meshonce(const std::vector<double>& loop, float S, std::vector<float>& c
                            f, out, S, first, second);
     if (r == kMeshCapacity) {
       pending.push_back(out);
-      if (tricount > runaway) {
-        for (FrontNode* p : pending) deletefront(p);
-        return 2;
-      }
-      tricap *= 1.5;
-      nodecap *= 1.5;
+      tricap = std::min(tricap * 1.5, runaway + 100);
+      nodecap = std::min(nodecap * 1.5, runaway + 100);
     } else if (r == kMeshSplit) {
       if (second) pending.push_back(second);
       if (first) pending.push_back(first);
+    }
+    if (tricount > runaway) {
+      for (FrontNode* p : pending) deletefront(p);
+      return 2;
     }
   }
   coords.resize(3 * ((size_t)nodecount + 1));

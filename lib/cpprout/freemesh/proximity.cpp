@@ -59,7 +59,7 @@ FrontNode* nearfrontnode(const MeshArrays& m, FrontNode* K, float R, float& dist
   int32_t r2 = P1->angle < kPi ? P1->prev->node : P1->node;
   double kx = px(c, K->node), ky = py(c, K->node);
   double lim = 2.5 * (double)R, best = lim * lim;
-  static thread_local std::vector<FrontNode*> near;
+  std::vector<FrontNode*>& near = K->space->nearby;
   gridquery(K->space, kx, ky, lim, near);
   FrontNode* Q = nullptr;
   for (FrontNode* v : near) {
@@ -323,7 +323,7 @@ int32_t joinnearfront(MeshArrays& m, FrontNode* K, float X, FrontNode*& first,
   FrontNode* P2 = P1->prev;
   double kx = px(c, K->node), ky = py(c, K->node);
   double lim = 2.5 * (double)X;
-  static thread_local std::vector<FrontNode*> near;
+  std::vector<FrontNode*>& near = K->space->nearby;
   gridquery(K->space, kx, ky, lim, near);
   FrontNode* Q = nullptr;
   double best = lim * lim;
