@@ -1,0 +1,87 @@
+// Node compression: merging the shared nodes of two touching grids of n nodes in all.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cpprout/editing/compressnodes.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+
+namespace {
+
+// Two k x k quad grids side by side whose shared column is doubled; the nodes are in
+// storage order with a small jitter below the tolerance.
+void buildtwogrids(int32_t nodes) {
+  const int32_t k = std::max(2, static_cast<int32_t>(std::sqrt(nodes / 2.0)) - 1);
+  const int32_t per = (k + 1) * (k + 1);
+  createstruct(2 * k * k + 10, 8, 2 * per + 10, 3);
+  StructureContainer& s = scratchstruct;
+  int32_t e = 0;
+  for (int32_t g = 0; g < 2; ++g) {
+    const int32_t base = g * per;
+    for (int32_t j = 0; j <= k; ++j)
+      for (int32_t i = 0; i <= k; ++i) {
+        float* p = s.coord(base + j * (k + 1) + i + 1);
+        p[0] = static_cast<float>(i + g * k) + ((i * 7 + j * 3) % 5) * 1e-4f;
+        p[1] = static_cast<float>(j);
+        p[2] = 0;
+      }
+    for (int32_t j = 0; j < k; ++j)
+      for (int32_t i = 0; i < k; ++i) {
+        int32_t* r = s.row(++e);
+        const int32_t a = base + j * (k + 1) + i + 1;
+        r[0] = e;
+        r[1] = 40;
+        r[4] = a;
+        r[5] = a + 1;
+        r[6] = a + k + 2;
+        r[7] = a + k + 1;
+        s.elemselect[e] = 1;
+      }
+  }
+  s.elemcount = e;
+  s.nodecount = 2 * per;
+  for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = v;
+}
+
+void BM_CompressNodes(benchmark::State& state) {
+  const int32_t nodes = static_cast<int32_t>(state.range(0));
+  int32_t after = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    buildtwogrids(nodes);
+    state.ResumeTiming();
+    compressnodes(3, 0.01f, kCompressSubdivision, nullptr, 0);
+    after = scratchstruct.nodecount;
+  }
+  state.counters["nodes_after"] = after;
+  state.SetItemsProcessed(state.iterations() * nodes);
+  state.SetComplexityN(nodes);
+  resetmodelstate();
+}
+BENCHMARK(BM_CompressNodes)->RangeMultiplier(10)->Range(10000, 1000000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_FindCoincidentNodes(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  std::vector<float> c(3 * (static_cast<size_t>(n) + 1));
+  uint32_t x = 12345;
+  for (size_t k = 3; k < c.size(); ++k) {
+    x = x * 1664525u + 1013904223u;
+    c[k] = static_cast<float>(x >> 8) / 16777216.0f;
+  }
+  std::vector<int32_t> partner(static_cast<size_t>(n) + 1);
+  const float tol = 0.2f / std::cbrt(static_cast<float>(n));
+  int32_t found = 0;
+  for (auto _ : state) found = findcoincidentnodes(c.data(), partner.data(), n, tol, nullptr, 0);
+  state.counters["pairs"] = found;
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_FindCoincidentNodes)->RangeMultiplier(10)->Range(10000, 1000000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();

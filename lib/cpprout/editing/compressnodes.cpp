@@ -1,0 +1,403 @@
+#include "cpprout/editing/compressnodes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cpprout/editing/editservices.h"
+#include "cpprout/editing/state.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/model/appendstruct.h"
+#include "cpprout/model/elemtypes.h"
+#include "cpprout/model/maintenance.h"
+#include "cpprout/model/nodegrid.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/post/poststore.h"
+
+namespace {
+
+void waitcursor(int32_t on) {
+  if (editinghooks.waitcursor) editinghooks.waitcursor(on);
+}
+void deletelist(const char* name) {
+  if (editinghooks.deletelist) editinghooks.deletelist(name);
+}
+
+// The node selection as a cleared array of node capacity + 1 entries.
+void clearnodeselection(StructureContainer& s) {
+  const size_t n = static_cast<size_t>(std::max(s.nodecapacity, s.nodecount)) + 1;
+  if (s.nodeselect.size() < n) s.nodeselect.assign(n, 0);
+  else std::fill(s.nodeselect.begin(), s.nodeselect.end(), 0);
+}
+
+// Node selection := the nodes of the selected elements, or every node when every element
+// is selected. Returns the number of nodes selected.
+int32_t markselectednodes(StructureContainer& s) {
+  clearnodeselection(s);
+  bool all = true;
+  for (int32_t e = 1; e <= s.elemcount && all; ++e) all = s.elemselect[e] > 0;
+  if (all) {
+    for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeselect[v] = 1;
+    return s.nodecount;
+  }
+  int32_t count = 0;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    if (s.elemselect[e] <= 0) continue;
+    const int32_t* r = s.row(e);
+    const int32_t k = rownodeentries(r[1], s.rowwidth);
+    for (int32_t w = 4; w < 4 + k; ++w) {
+      const int32_t v = std::abs(r[w]);
+      if (v >= 1 && v <= s.nodecount && s.nodeselect[v] == 0) {
+        s.nodeselect[v] = 1;
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+// Renumbers the node entries of every row of a known type through newnum (signs kept).
+void renumberrows(StructureContainer& s, const std::vector<int32_t>& newnum, int32_t oldcount) {
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    int32_t* r = s.row(e);
+    if (!elemtyperecord(r[1])) continue;
+    const int32_t k = rownodeentries(r[1], s.rowwidth);
+    for (int32_t w = 4; w < 4 + k; ++w) {
+      const int32_t v = std::abs(r[w]);
+      if (v < 1 || v > oldcount) continue;
+      r[w] = r[w] < 0 ? -newnum[v] : newnum[v];
+    }
+  }
+}
+
+float derivetolerance(StructureContainer& s) {
+  const std::vector<int32_t*> rows = rowpointers(s);
+  float emin = 0, emax = 0, extent = 0;
+  scanedgelengths(rows.data(), s.rowwidth, nullptr, s.elemcount, s.coords.data(), s.nodecount,
+                  emin, emax, extent, 0, nullptr, 0);
+  if (extent / 10000 > emin) {
+    msgid(63479);
+    emin = emax / 100;
+  }
+  float tol = emin / 10;
+  for (int32_t e = 1; e <= s.elemcount; ++e)
+    if (s.row(e)[1] % 10 == 5) {
+      tol /= 5;
+      break;
+    }
+  if (extent / 10000 < tol) tol = extent / 10000;
+  return tol;
+}
+
+}  // namespace
+
+int32_t findcoincidentnodes(const float* coords, int32_t* partner, int32_t nodecount,
+                            float tolerance, const int32_t* flags, int32_t onlyflagged) {
+  if (nodecount <= 0) return 0;
+  std::fill(partner, partner + nodecount + 1, 0);
+  if (onlyflagged && flags) {
+    bool all = true;
+    for (int32_t v = 1; v <= nodecount && all; ++v) all = flags[v] >= 1;
+    if (all) onlyflagged = 0;
+  }
+  if (!flags) onlyflagged = 0;
+  auto compared = [&](int32_t v) { return !onlyflagged || flags[v] > 0; };
+  float box[6] = {1e10f, -1e10f, 1e10f, -1e10f, 1e10f, -1e10f};
+  int32_t n = 0;
+  for (int32_t v = 1; v <= nodecount; ++v) {
+    if (!compared(v)) continue;
+    ++n;
+    const float* p = coords + 3 * static_cast<size_t>(v);
+    for (int a = 0; a < 3; ++a) {
+      box[2 * a] = std::min(box[2 * a], p[a]);
+      box[2 * a + 1] = std::max(box[2 * a + 1], p[a]);
+    }
+  }
+  if (n == 0) return 0;
+  // The answer does not depend on the cell count: a large node set gets cells of a few
+  // nodes each so that the search stays linear.
+  float celltol = 0;
+  const int32_t cells = static_cast<int32_t>(std::sqrt(n / 10.0)) + 1;
+  nodegridinit(box, celltol, std::clamp(cells, 2, 12), n);
+  int32_t found = 0;
+  int32_t dummycount = nodecount;
+  float* xyz = const_cast<float*>(coords);  // mode 1 never writes coordinates
+  for (int32_t p = 1; p <= nodecount; ++p) {
+    if (!compared(p)) continue;
+    const int32_t q = nodegridfind(xyz, dummycount, coords + 3 * static_cast<size_t>(p),
+                                   tolerance, 1, p, 0, nullptr);
+    if (q > 0) {
+      partner[p] = q;
+      partner[q] = -p;
+      ++found;
+    }
+  }
+  nodegridfree();
+  return found;
+}
+
+void removeunusednodes(int32_t type, int32_t shrink) {
+  if (type < 1 || type > 3) return;
+  StructureContainer& s = structbytype(type);
+  if (s.nodecount <= 0) return;
+  std::vector<int32_t> newnum(static_cast<size_t>(s.nodecount) + 1, 0);
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* r = s.row(e);
+    if (!elemtyperecord(r[1])) continue;
+    const int32_t k = rownodeentries(r[1], s.rowwidth);
+    for (int32_t w = 4; w < 4 + k; ++w) {
+      const int32_t v = std::abs(r[w]);
+      if (v >= 1 && v <= s.nodecount) newnum[v] = 1;
+    }
+  }
+  int32_t n = 0;
+  const int32_t oldcount = s.nodecount;
+  for (int32_t v = 1; v <= oldcount; ++v) {
+    if (!newnum[v]) continue;
+    newnum[v] = ++n;
+    if (n != v) {
+      std::copy(s.coord(v), s.coord(v) + 3, s.coord(n));
+      s.nodeids[n] = s.nodeids[v];
+    }
+  }
+  if (n == oldcount) return;
+  s.saved = 0;
+  s.nodecount = n;
+  if (shrink && s.nodecapacity > n + 200) {
+    const size_t size = static_cast<size_t>(n) + 101;
+    s.coords.resize(3 * size);
+    s.coords.shrink_to_fit();
+    s.nodeids.resize(size);
+    s.nodeids.shrink_to_fit();
+    s.nodecapacity = n + 100;
+    s.nodeselect.assign(size, 0);
+  }
+  renumberrows(s, newnum, oldcount);
+}
+
+namespace {
+
+// removecollapsedelements; nodemap (optional) receives for every node before the call its
+// number afterwards (0 when the deletion dropped it).
+int32_t removecollapsed(int32_t type, std::vector<int32_t>* nodemap) {
+  StructureContainer& s = structbytype(type);
+  if (nodemap) {
+    nodemap->assign(static_cast<size_t>(std::max(s.nodecount, 0)) + 1, 0);
+    for (int32_t v = 1; v <= s.nodecount; ++v) (*nodemap)[v] = v;
+  }
+  if (!s.hasrows() || s.elemcount <= 0) return 0;
+  // A second pass catches the triangle that a quadrilateral with two coincident corner
+  // pairs leaves behind.
+  cleancollapsed(s.rowblock.data(), s.rowwidth, s.elemcount);
+  cleancollapsed(s.rowblock.data(), s.rowwidth, s.elemcount);
+  std::vector<char> pointed(static_cast<size_t>(s.nodecount) + 1, 0);
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    int32_t* r = s.row(e);
+    if (r[1] != 1 || r[0] < 0) continue;
+    const int32_t v = std::abs(r[4]);
+    if (v < 1 || v > s.nodecount) continue;
+    if (pointed[v]) r[0] = -1;
+    pointed[v] = 1;
+  }
+  std::vector<int32_t> keepsel;
+  int32_t removed = 0;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    if (s.row(e)[0] < 0) ++removed;
+    else keepsel.push_back(s.elemselect[e]);
+  }
+  if (removed == 0) return 0;
+  // The deletion drops the nodes that no surviving row names and keeps the order of the
+  // others: that gives the node map.
+  const int32_t before = s.nodecount;
+  std::vector<int32_t> rank(static_cast<size_t>(before) + 1, 0);
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* r = s.row(e);
+    if (r[0] <= 0) continue;
+    for (int32_t w = 4; w < s.rowwidth; ++w) {
+      const int32_t v = std::abs(r[w]);
+      if (v >= 1 && v <= before) rank[v] = 1;
+    }
+  }
+  int32_t kept = 0;
+  for (int32_t v = 1; v <= before; ++v) rank[v] = rank[v] ? ++kept : 0;
+  for (int32_t e = 1; e <= s.elemcount; ++e) s.elemselect[e] = s.row(e)[0] < 0 ? 1 : 0;
+  deletemarked(type, 0);
+  for (int32_t e = 1; e <= s.elemcount && e <= static_cast<int32_t>(keepsel.size()); ++e)
+    s.elemselect[e] = keepsel[e - 1];
+  if (nodemap && s.nodecount < before) *nodemap = rank;
+  return removed;
+}
+
+}  // namespace
+
+int32_t removecollapsedelements(int32_t type) { return removecollapsed(type, nullptr); }
+
+void compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldtonew,
+                   int32_t onlyselected) {
+  if (type < 1 || type > 3) return;
+  StructureContainer& s = structbytype(type);
+  deletelist("m_temp");
+  if (!s.hasrows() || s.elemcount <= 0 || s.nodecount <= 0) return;
+  s.saved = 0;
+  if (onlyselected && markselectednodes(s) == 0) return;
+  freesurfacedata();
+  waitcursor(1);
+  if (mode == kCompressTranslate || mode == kCompressMirror) {
+    removeunusednodes(type, 0);
+    s.loaded = 1;
+  }
+  const int32_t oldcount = s.nodecount;
+  if (oldtonew) std::fill(oldtonew, oldtonew + oldcount + 1, 0);
+  if (tolerance <= 0) tolerance = derivetolerance(s);
+
+  // Candidate nodes in the node selection.
+  int32_t onlyflagged = 0;
+  if (onlyselected) {
+    if (markselectednodes(s) == 0) {
+      waitcursor(0);
+      return;
+    }
+    onlyflagged = 1;
+  } else {
+    clearnodeselection(s);
+    for (int32_t e = 1; e <= s.elemcount; ++e) {
+      const int32_t* r = s.row(e);
+      for (int32_t w = 4; w < s.rowwidth; ++w) {
+        const int32_t v = std::abs(r[w]);
+        if (v >= 1 && v <= oldcount) s.nodeselect[v] = 1;
+      }
+    }
+    onlyflagged = mode == kCompressTranslate || mode == kCompressApply || mode == kCompressShow;
+  }
+
+  std::vector<int32_t> partner(static_cast<size_t>(oldcount) + 1, 0);
+  const int32_t found = findcoincidentnodes(s.coords.data(), partner.data(), oldcount, tolerance,
+                                            s.nodeselect.data(), onlyflagged);
+  if (found == 0) {
+    if (mode == kCompressApply || mode == kCompressShow) msgid(63321);
+    waitcursor(0);
+    return;
+  }
+
+  if (mode == kCompressShow) {
+    std::vector<int32_t> marks(static_cast<size_t>(oldcount) + 1, 0);
+    std::vector<int32_t> pairs;
+    for (int32_t v = 1; v <= oldcount; ++v)
+      if (partner[v] > 0) {
+        marks[v] = marks[partner[v]] = 1;
+        pairs.push_back(partner[v]);
+        pairs.push_back(v);
+      }
+    std::copy(marks.begin(), marks.end(), s.nodeselect.begin());
+    if (editinghooks.plotflaggednodes)
+      editinghooks.plotflaggednodes(s.coords.data(), marks.data(), oldcount, "m_temp");
+    if (editinghooks.plotnodepairs)
+      editinghooks.plotnodepairs(s.coords.data(), pairs.data(),
+                                 static_cast<int32_t>(pairs.size() / 2), "m_temp2");
+    msgidf(63267, static_cast<int>(pairs.size()));
+    if (oldtonew) std::copy(marks.begin(), marks.end(), oldtonew);
+    waitcursor(0);
+    return;
+  }
+
+  if (mode == kCompressApply) {
+    char text[300];
+    const std::string format = loadtext(63399);
+    std::snprintf(text, sizeof text, format.c_str(), 2 * found);
+    if (asktext(text) != 6) {
+      waitcursor(0);
+      return;
+    }
+  }
+
+  std::vector<int32_t> newnum(static_cast<size_t>(oldcount) + 1, 0);
+  int32_t n = 0;
+  for (int32_t v = 1; v <= oldcount; ++v) {
+    if (partner[v] > 0) {
+      newnum[v] = newnum[partner[v]];
+      continue;
+    }
+    newnum[v] = ++n;
+    if (n != v) {
+      std::copy(s.coord(v), s.coord(v) + 3, s.coord(n));
+      s.nodeids[n] = s.nodeids[v];
+    }
+  }
+  if ((mode == kCompressMirror || mode == kCompressApply) && n < oldcount)
+    msgidf(63394, static_cast<int>(oldcount - n));
+  s.nodecount = n;
+  renumberrows(s, newnum, oldcount);
+  if (oldtonew) std::copy(newnum.begin(), newnum.end(), oldtonew);
+
+  std::vector<int32_t> after;
+  removecollapsed(type, oldtonew ? &after : nullptr);
+  if (oldtonew)
+    for (int32_t v = 1; v <= oldcount; ++v)
+      if (oldtonew[v] >= 1 && oldtonew[v] < static_cast<int32_t>(after.size()))
+        oldtonew[v] = after[oldtonew[v]];
+  waitcursor(0);
+}
+
+void mergenodepair(int32_t type, int32_t keep, int32_t drop) {
+  StructureContainer& s = structbytype(type);
+  if (!s.hasrows() || keep == drop || keep < 1 || drop < 1 || keep > s.nodecount ||
+      drop > s.nodecount)
+    return;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    int32_t* r = s.row(e);
+    for (int32_t w = 4; w < s.rowwidth; ++w)
+      if (std::abs(r[w]) == drop) r[w] = r[w] < 0 ? -keep : keep;
+  }
+  s.saved = 0;
+}
+
+int32_t removesinglenodes(int32_t type) {
+  StructureContainer& s = structbytype(type);
+  const int32_t oldcount = s.nodecount;
+  int32_t dropped = 0;
+  if (oldcount > 0) {
+    std::vector<int32_t> newnum(static_cast<size_t>(oldcount) + 1, 0);
+    for (int32_t e = 1; e <= s.elemcount; ++e) {
+      const int32_t* r = s.row(e);
+      for (int32_t w = 4; w < s.rowwidth; ++w) {
+        const int32_t v = std::abs(r[w]);
+        if (v >= 1 && v <= oldcount) newnum[v] = 1;
+      }
+    }
+    std::vector<int32_t> from(static_cast<size_t>(oldcount) + 1, 0);
+    int32_t n = 0;
+    for (int32_t v = 1; v <= oldcount; ++v) {
+      if (!newnum[v]) continue;
+      newnum[v] = ++n;
+      from[n] = v;
+      if (n != v) std::copy(s.coord(v), s.coord(v) + 3, s.coord(n));
+    }
+    dropped = oldcount - n;
+    if (dropped > 0) {
+      const std::vector<int32_t> oldids = copynodeids(s);
+      s.nodecount = n;
+      resetnodeids(s, oldids, oldcount, from.data());
+      for (int32_t e = 1; e <= s.elemcount; ++e) {
+        int32_t* r = s.row(e);
+        for (int32_t w = 4; w < s.rowwidth; ++w) {
+          const int32_t v = std::abs(r[w]);
+          if (v >= 1 && v <= oldcount) r[w] = r[w] < 0 ? -newnum[v] : newnum[v];
+        }
+      }
+      s.saved = 0;
+    }
+  }
+  msgidf(63659, static_cast<int>(dropped));
+  return dropped;
+}
+
+int32_t mergeindividualnodes(int32_t type, const int32_t* pairs, int32_t paircount) {
+  for (int32_t k = 0; k < paircount; ++k) mergenodepair(type, pairs[2 * k], pairs[2 * k + 1]);
+  // Merging two nodes of one element leaves it degenerate: clean up as compression does.
+  removecollapsedelements(type);
+  return removesinglenodes(type);
+}

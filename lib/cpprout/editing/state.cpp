@@ -1,0 +1,5 @@
+#include "cpprout/editing/state.h"
+
+EditingHooks editinghooks;
+
+void reseteditingstate() { editinghooks = EditingHooks(); }

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cpprout/editing/undistort.h"
+#include "meshfixture.h"
+
+namespace {
+
+class Smoothing : public EditingTest {};
+
+double sinedeg(double d) { return std::sin(d * 3.14159 / 180); }
+
+// A perturbed grid: boundary nodes bit-identical, no corner worse than min(before, limit),
+// total area kept, and the worst corner improves.
+TEST_F(Smoothing, PerturbedGridsKeepInvariants) {
+  for (bool tri : {false, true}) {
+    SCOPED_TRACE(tri ? "triangles" : "quadrilaterals");
+    const Mesh m = gridmesh(10, 8, 0.4, tri, 11);
+    StructureContainer& s = loadmesh(m, 3);
+    const std::vector<float> before = s.coords;
+    const double area = totalarea(s), worst = minsine(s);
+    std::vector<int32_t> marks(s.nodecount + 1);
+    undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
+              s.nodecount, 30, 0.2f, marks.data());
+    int32_t moved = 0;
+    for (int32_t v = 1; v <= s.nodecount; ++v) {
+      const bool same = s.coords[3 * v] == before[3 * v] &&
+                        s.coords[3 * v + 1] == before[3 * v + 1] &&
+                        s.coords[3 * v + 2] == before[3 * v + 2];
+      if (marks[v] == 1) {
+        EXPECT_TRUE(same) << "boundary node " << v;
+      }
+      EXPECT_EQ(s.coords[3 * v + 2], 0.0f);
+      moved += !same;
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_GE(minsine(s), std::min(worst, sinedeg(30)) - 1e-6);
+    EXPECT_GT(minsine(s), worst);
+    EXPECT_NEAR(totalarea(s), area, 1e-3);
+  }
+}
+
+// Node marks: boundary 1, inner 2, unused 0; a node with fewer than three elements keeps
+// its place even when it is inner (it cannot be here) and type 42 drops out of the mask.
+TEST_F(Smoothing, MarksAndMask) {
+  Mesh m = gridmesh(2, 2, 0, false);
+  m.addnode(5, 5);  // used by no element
+  StructureContainer& s = loadmesh(m, 3);
+  s.row(1)[1] = 42;  // not a plane corner element any more
+  std::vector<int32_t> flags(s.elemcount + 1, 1), marks(s.nodecount + 1, -1);
+  undistort(s.rowblock.data(), s.rowwidth, flags.data(), 1, s.elemcount, s.coords.data(),
+            s.nodecount, 30, 0.2f, marks.data());
+  EXPECT_EQ(flags[1], 0);
+  EXPECT_EQ(marks[10], 0);
+  EXPECT_EQ(marks[5], 1);  // the centre lies on the border of the three remaining quads
+  EXPECT_EQ(marks[1], 0);
+}
+
+// A clockwise element is reversed in its row: second and last node change places.
+TEST_F(Smoothing, ClockwiseElementIsReversed) {
+  Mesh m = gridmesh(2, 2, 0, false);
+  std::swap(m.elems[3][1], m.elems[3][3]);
+  StructureContainer& s = loadmesh(m, 3);
+  const int32_t second = s.row(4)[5], last = s.row(4)[7];
+  std::vector<int32_t> marks(s.nodecount + 1);
+  undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
+            s.nodecount, 30, 0.2f, marks.data());
+  EXPECT_EQ(s.row(4)[5], last);
+  EXPECT_EQ(s.row(4)[7], second);
+}
+
+// A perturbed grid in a tilted plane is smoothed in its plane without a question: the
+// nodes stay in the plane and the boundary does not move.
+TEST_F(Smoothing, TiltedPlaneStaysInPlane) {
+  journalstate = 0;  // a question would open a box: there must be none
+  Mesh m = gridmesh(6, 6, 0.35, false, 5);
+  for (size_t v = 1; v < m.coords.size() / 3; ++v) m.coords[3 * v + 2] = 0.5f * m.coords[3 * v];
+  StructureContainer& s = loadmesh(m, 3);
+  const std::vector<float> before = s.coords;
+  std::vector<int32_t> marks(s.nodecount + 1);
+  undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
+            s.nodecount, 30, 0.2f, marks.data());
+  int32_t moved = 0;
+  for (int32_t v = 1; v <= s.nodecount; ++v) {
+    EXPECT_NEAR(s.coords[3 * v + 2], 0.5f * s.coords[3 * v], 1e-5);
+    if (marks[v] == 1) {
+      EXPECT_EQ(s.coords[3 * v], before[3 * v]);
+    }
+    moved += s.coords[3 * v + 1] != before[3 * v + 1];
+  }
+  EXPECT_GT(moved, 0);
+  journalstate = 3;
+}
+
+// Layouts 0 and 4 smooth and flag inner nodes; layout 2 leaves everything untouched.
+TEST_F(Smoothing, ArrayEntry) {
+  const Mesh m = gridmesh(3, 3, 0.3, false, 3);
+  std::vector<int32_t> plain;
+  for (const auto& e : m.elems) plain.insert(plain.end(), e.begin(), e.end());
+  std::vector<float> xyz(m.coords.begin() + 3, m.coords.end());
+  const int32_t width = 4, count = static_cast<int32_t>(m.elems.size()), nodes = m.nodecount();
+  std::vector<int32_t> inner(nodes, -5);
+  const int32_t layout2 = 2;
+  undistortarrays(plain.data(), &layout2, &width, &count, nullptr, xyz.data(), nullptr, &nodes,
+                  nullptr, nullptr, nullptr, inner.data(), nullptr, nullptr, nullptr);
+  EXPECT_EQ(inner[0], -5);
+  EXPECT_EQ(std::vector<float>(m.coords.begin() + 3, m.coords.end()), xyz);
+  const int32_t layout0 = 0;
+  undistortarrays(plain.data(), &layout0, &width, &count, nullptr, xyz.data(), nullptr, &nodes,
+                  nullptr, nullptr, nullptr, inner.data(), nullptr, nullptr, nullptr);
+  int32_t flagged = 0;
+  for (int32_t f : inner) flagged += f;
+  EXPECT_EQ(flagged, 4);
+  EXPECT_NE(std::vector<float>(m.coords.begin() + 3, m.coords.end()), xyz);
+}
+
+}  // namespace
