@@ -1,23 +1,69 @@
 #include "application.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <thread>
 
+#include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/maintenance.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
 #include "mfcrout/mainfrm.h"
 #include "platform/application.h"
 #include "platform/loops.h"
 
 namespace app {
 
-int exitdone = 0;
+int32_t exitdone = 0;
+std::string programdir;
+
+namespace {
+
+// The exit waits for the save command's dialog: its close clears dialogrunning.
+void waitforsave() {
+  while (dialogrunning != 0 && !platform::quitrequested()) {
+    platform::drainmessages();
+    if (dialogrunning != 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Runs an interactive save command for a structure type and waits until it is done.
+void savewithtype(int32_t type, int32_t code) {
+  const int32_t savedtype = currentstructtype;
+  StructureContainer* savedstruct = currentstruct;
+  if (type != 0) {
+    currentstructtype = type;
+    currentstruct = type == 2 ? &festruct : &macrostruct;
+  }
+  runcommand(code, 0, nullptr);
+  waitforsave();
+  currentstructtype = savedtype;
+  currentstruct = savedstruct;
+}
+
+// The structure file named on the command line, loaded at once with no append.
+void loadcommandlinestructure(const std::string& name, int32_t type) {
+  (void)name;
+  (void)type;
+  msgidf(64900, "readstructfile");
+}
+
+}  // namespace
 
 bool initinstance(int& argc, char** argv) {
   exitdone = 0;
   platform::initapplication(argc, argv);
-  languageflag = loadtext(63204) == "usa" ? 1 : 0;
+  // A directory set before the start (test fixtures) is kept.
+  if (programdir.empty()) programdir = platform::programdirectory();
   if (platform::headless()) {
     // Without a desktop the message window is standard output.
     setmessageecho([](const std::string& shown) {
@@ -27,62 +73,156 @@ bool initinstance(int& argc, char** argv) {
       std::fflush(stdout);
     });
   }
+  mfc::setunloadhandler(&unload);
   mfc::createmainframe();
+  startup();
   return true;
 }
 
-std::string demofileargument(int argc, char** argv) {
+void startup() {
+  languageflag = loadtext(63204) == "usa" ? 1 : 0;
+  // Every journal line of the model's commands goes through the recorder.
+  modelhooks.journalline = [](int32_t code, const std::string& fields) { writejournalline(code, fields); };
+  // The macro structure becomes current through changestruct, so that its bookkeeping
+  // runs: from no type, the toggle picks the macro structure.
+  initcurrentstruct();
+  changestruct(nullptr, 0);
+  int32_t screen[2];
+  desktopsize(screen);
+  readprogramini(programinipath(), screen[0], screen[1]);
+  winslots[0].width = screen[0];
+  winslots[0].height = screen[1];
+  if (shellhooks.creategraphicswindow) shellhooks.creategraphicswindow();
+  runcommand(58, 0, nullptr);
+  runcommand(10, 0, nullptr);
+  if (shellhooks.initgraphics) shellhooks.initgraphics();
+}
+
+std::string commandlinetext(int argc, char** argv) {
+  std::string text;
   for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    if (*a == '"') ++a;
-    if (std::strstr(a, ".dem") || std::strstr(a, ".DEM")) {
-      std::string name = a;
-      if (!name.empty() && name.back() == '"') name.pop_back();
-      return name;
-    }
+    if (i > 1) text += ' ';
+    text += argv[i];
   }
-  return {};
+  return text;
 }
 
-// The command table is still empty, so every journal line is reported the way the
-// dispatcher reports a code it lacks; the version line and comments are checked as the
-// player checks them.
-void playdemofile(const std::string& name) {
-  std::ifstream in(name);
-  if (!in) {
-    msgid(63461);
-    return;
+CommandLine parsecommandline(const std::string& text) {
+  CommandLine c;
+  if (text.empty()) return c;
+  const std::string body = text[0] == '"' ? text.substr(1) : text;
+  auto has = [&text](const char* s) { return text.find(s) != std::string::npos; };
+  if (has(".dem") || has(".DEM")) {
+    const size_t quote = body.rfind('"');
+    c.demo = quote == std::string::npos ? body : body.substr(0, quote);
   }
-  std::string line;
-  int version = 0;
-  if (!std::getline(in, line) || std::sscanf(line.c_str(), "#demovers %d", &version) != 1 ||
-      version < 60) {
-    msgid(63712);
-    return;
+  if (has(".mes") || has(".fes") || has(".MES") || has(".FES")) {
+    const size_t quote = body.find('"');
+    c.structure = quote == std::string::npos ? body : body.substr(0, quote);
+    c.structtype = has(".mes") || has(".MES") ? 1 : 2;
+    c.demo.clear();  // the structure file wins
   }
-  const int32_t saved = journalstate;
-  journalstate = 3;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() < 2 || line.compare(0, 2, "//") == 0 || line[0] == ' ') continue;
-    if (line[0] == '#') msgid(63563);
-  }
-  journalstate = saved;
-  msgid(63465);
+  return c;
 }
 
-int run() {
+int run(int argc, char** argv) {
+  const CommandLine c = parsecommandline(commandlinetext(argc, argv));
+  if (!c.structure.empty()) {
+    currentstructtype = c.structtype;
+    currentstruct = c.structtype == 2 ? &festruct : &macrostruct;
+    loadcommandlinestructure(c.structure, c.structtype);
+  }
+  mfc::buildmenu(programdir + "voka_interface.ini");
+  if (!c.demo.empty())
+    runcommand(52, 1, c.demo.c_str());
+  else if (!c.structure.empty() && shellhooks.applyplotstruct)
+    shellhooks.applyplotstruct();
   if (platform::headless()) return 0;
+  platform::setmainloophook([] {
+    // A pick left unfinished when control came back to the main loop is dropped.
+    pickmode = 0;
+    notestructchange();
+  });
   return platform::runmainloop();
 }
 
+std::string programinipath() { return programdir + "vornika.ini"; }
+
+bool readprogramini(const std::string& path, int32_t screenw, int32_t screenh) {
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return false;
+  for (WindowSlot& s : winslots) {
+    int32_t v[4];
+    if (std::fscanf(f, "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]) != 4) break;
+    s = WindowSlot{v[0], v[1], v[2], v[3]};
+  }
+  // Only a screen that became smaller since the file was written moves windows.
+  if (winslots[0].width > screenw)
+    for (int i = 1; i < 10; ++i)
+      if (winslots[i].x + winslots[i].width > screenw) winslots[i].x = screenw - winslots[i].width;
+  if (winslots[0].height > screenh)
+    for (int i = 1; i < 10; ++i)
+      if (winslots[i].y + winslots[i].height > screenh) winslots[i].y = screenh - winslots[i].height;
+  // The rest of the tenth line, then up to three font lines.
+  int c;
+  while ((c = std::fgetc(f)) != EOF && c != '\n') {
+  }
+  char line[256];
+  for (int k = 0; k < 3 && std::fgets(line, sizeof line, f); ++k) {
+    if (!std::strchr(line, '\n'))  // the rest of an over-long line is no line of its own
+      while ((c = std::fgetc(f)) != EOF && c != '\n') {
+      }
+    if (std::strncmp(line, "#font", 5) != 0) continue;
+    char keyword[16];
+    char face[150];
+    int32_t height = 0;
+    int32_t colour = 0;
+    // Field widths keep an over-long name from running past the buffers.
+    if (std::sscanf(line, "%15s %149s %d %d", keyword, face, &height, &colour) != 4) continue;
+    for (char* p = face; *p; ++p)
+      if (*p == '_') *p = ' ';
+    std::snprintf(inifontslots[k].face, sizeof inifontslots[k].face, "%s", face);
+    inifontslots[k].height = height;
+    inifontslots[k].colour = colour;
+  }
+  std::fclose(f);
+  return true;
+}
+
+bool writeprogramini(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  for (const WindowSlot& s : winslots) std::fprintf(f, " %d  %d  %d  %d\n", s.x, s.y, s.width, s.height);
+  for (const IniFontSlot& font : inifontslots) {
+    std::string face = font.face[0] ? font.face : "-";
+    for (char& ch : face)
+      if (ch == ' ') ch = '_';
+    std::fprintf(f, "#font %s %d %d\n", face.c_str(), font.height, font.colour);
+  }
+  std::fclose(f);
+  return true;
+}
+
 void unload() {
-  if (exitdone) return;
+  // Questions during playback would be answered yes while the save commands are refused:
+  // the playback ends first, so the questions are real ones.
+  stopdemoplayback();
+  if (exitdone == 0) {
+    if (programdir.size() > 5) {
+      rememberwindow(mfc::mainframewindow(), 6);
+      if (shellhooks.graphicswindowrect) shellhooks.graphicswindowrect();
+      writeprogramini(programinipath());
+    }
+    if (macrostruct.elemcount > 0 && macrostruct.saved == 0 && askid(63334) == 6) savewithtype(1, 18);
+    if (festruct.elemcount > 0 && festruct.saved == 0 && askid(63335) == 6) savewithtype(2, 18);
+    if (!macrostruct.subdivrecords.empty() && macrostruct.subdivsaved == 0 && macrostruct.elemcount > 0 &&
+        macrostruct.subdivrecords[kSubdivRecordWords] != 0 && askid(63336) == 6)
+      savewithtype(0, 19);
+    if (loadsmodified != 0 && askid(63411) == 6) savewithtype(0, 20);
+  }
+  freeall(1);
+  platform::quit(1);
   exitdone = 1;
-  mfc::destroymainframe();
-  setmessageecho(nullptr);
-  resetmessages();
-  resetframeworkstate();
 }
 
 }  // namespace app

@@ -1,24 +1,50 @@
-// The application: start-up, the demo or structure file of the command line, the message
-// loop and the exit path. main() and the test fixtures drive the same functions.
+// The application: program start, the start-up routine, the command line, the message loop
+// and the exit path. main() and the test fixtures drive the same functions.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace app {
 
-// Program start: the application object, the language, the main frame. Returns false
-// when the program cannot start.
+// Program start: the application object, the program directory, the main frame, then
+// startup. Returns false when the program cannot start.
 bool initinstance(int& argc, char** argv);
-// The demo file named on the command line ("" when none): the first argument that contains
-// ".dem" or ".DEM"; a leading double quote is skipped.
-std::string demofileargument(int argc, char** argv);
-// Plays a demo file to its end without pausing.
-void playdemofile(const std::string& name);
-// Runs the message loop until the program is asked to stop (not headless).
-int run();
-// The exit path: releases everything the run built. Runs once; later calls do nothing.
+// The start-up routine: language, current structure, vornika.ini, graphics window and
+// the first commands (view, plotstruct).
+void startup();
+// Examines the command line, builds the menu, plays the demo or loads and plots the
+// structure file named there; then (with a desktop) runs the message loop until the exit.
+// Returns the exit code (0 headless).
+int run(int argc, char** argv);
+// The program exit: vornika.ini, the save questions, the release of all model data and
+// the quit request. Runs its questions and the ini file once.
 void unload();
 
-// 0 until unload has run, then 1.
-extern int exitdone;
+// What the command line names. Matching is by substring and case-sensitive: ".dem" or
+// ".DEM" a demo file (cut at the last double quote), ".mes"/".MES" a macro and
+// ".fes"/".FES" an FE structure file (cut at the first double quote); a leading double
+// quote is skipped; a structure file wins over a demo file.
+struct CommandLine {
+  std::string demo;
+  std::string structure;
+  int32_t structtype = 0;  // 1 macro, 2 FE
+};
+CommandLine parsecommandline(const std::string& text);
+// The command-line text after the program name (arguments joined by blanks).
+std::string commandlinetext(int argc, char** argv);
+
+// vornika.ini in the program directory.
+std::string programinipath();
+// Reads the window slots and the three font lines; the slots of windows that would lie
+// beyond a screen smaller than the one that wrote the file are pulled back onto it.
+// screenw, screenh: the current screen. Returns false when the file does not open.
+bool readprogramini(const std::string& path, int32_t screenw, int32_t screenh);
+// Writes the ten slot lines and three font lines; false when the file does not open.
+bool writeprogramini(const std::string& path);
+
+// 0 until the exit has run once, then 1.
+extern int32_t exitdone;
+// Directory of the program (with a trailing '/'); tests point it elsewhere.
+extern std::string programdir;
 
 }  // namespace app

@@ -1,19 +1,33 @@
 #include "mfcrout/mainfrm.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <map>
+#include <memory>
 
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/help.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/model/structure.h"
+#include "mfcrout/menutable.h"
 #include "platform/application.h"
+#include "platform/boxes.h"
+#include "platform/dialogs.h"
 
 namespace mfc {
 namespace {
+
+std::function<void()> unloadhandler;
 
 class MainFrameWindow : public QMainWindow {
  public:
@@ -24,9 +38,16 @@ class MainFrameWindow : public QMainWindow {
     messages->setLineWrapMode(QPlainTextEdit::NoWrap);
     messages->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setCentralWidget(messages);
-    statusBar()->showMessage(QStringLiteral("Ready"));
+    statusBar()->showMessage(idletext());
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& m) {
+      if (m.isEmpty()) statusBar()->showMessage(idletext());
+    });
+    // The right screen edge, unless slot 6 holds a usable rectangle.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    setGeometry(screen.x() + screen.width() - 400, screen.y(), 400, 300);
+    QRect r(screen.x() + screen.width() - 400, screen.y(), 400, 300);
+    const WindowSlot& s = winslots[6];
+    if (s.x >= 0 && s.y >= 0 && s.width + s.height > 200) r = QRect(s.x, s.y, s.width, s.height);
+    setGeometry(r);
   }
   void settext(const std::string& text) {
     QString t = QString::fromStdString(text);
@@ -34,30 +55,118 @@ class MainFrameWindow : public QMainWindow {
     messages->setPlainText(t);
     messages->verticalScrollBar()->setValue(messages->verticalScrollBar()->maximum());
   }
+  static QString idletext() { return QString::fromStdString(loadtext(57345)); }
+
+  std::map<int32_t, std::vector<QAction*>> actions;
+
+ protected:
+  // Only the menu item Stop ends the program.
+  void closeEvent(QCloseEvent* e) override { e->ignore(); }
 
  private:
   QPlainTextEdit* messages;
 };
 
 MainFrameWindow* mainframe = nullptr;
+std::unique_ptr<platform::Window> mainframewrapper;
+CustomerKeywords keywords;
+
+void updatemenu(QMenu* popup) {
+  const MenuState state = currentmenustate();
+  for (QAction* a : popup->actions()) {
+    const int32_t id = a->data().toInt();
+    if (id == 0) continue;
+    a->setEnabled(menuitemenabled(id, state));
+    if (id == 32890) a->setText(QString::fromStdString(menuitemtext(id, state)));
+  }
+}
 
 }  // namespace
 
 void createmainframe() {
   if (platform::headless() || mainframe) return;
   mainframe = new MainFrameWindow;
+  mainframewrapper = platform::widgetwindow(mainframe);
   setmessagesink([](const std::string& text, int) {
     if (mainframe) mainframe->settext(text);
   });
   mainframe->show();
 }
 
+void buildmenu(const std::string& interfaceini) {
+  keywords = readcustomerkeywords(interfaceini);
+  if (!mainframe) return;
+  QMenuBar* bar = mainframe->menuBar();
+  bar->clear();
+  mainframe->actions.clear();
+  for (const MenuPopup& p : mainmenu()) {
+    QMenu* popup = bar->addMenu(QString::fromUtf8(p.title));
+    bool lastseparator = true;  // no separator at the top or twice in a row
+    for (const MenuItem& item : p.items) {
+      if (item.id == 0) {
+        if (!lastseparator) popup->addSeparator();
+        lastseparator = true;
+        continue;
+      }
+      if (!menuitemshown(item.id, keywords)) continue;
+      QAction* a = popup->addAction(QString::fromUtf8(item.text));
+      a->setData(item.id);
+      a->setStatusTip(QString::fromStdString(menuitemprompt(item.id)));
+      const int32_t id = item.id;
+      QObject::connect(a, &QAction::triggered, [id] { menuselect(id); });
+      mainframe->actions[id].push_back(a);
+      lastseparator = false;
+    }
+    const QList<QAction*> all = popup->actions();
+    if (!all.isEmpty() && all.back()->isSeparator()) popup->removeAction(all.back());
+    QObject::connect(popup, &QMenu::aboutToShow, [popup] { updatemenu(popup); });
+  }
+}
+
 void destroymainframe() {
   setmessagesink(nullptr);
+  mainframewrapper.reset();
   delete mainframe;
   mainframe = nullptr;
 }
 
 bool mainframeopen() { return mainframe && mainframe->isVisible(); }
+
+platform::Window* mainframewindow() { return mainframe ? mainframewrapper.get() : nullptr; }
+
+void setunloadhandler(std::function<void()> unload) { unloadhandler = std::move(unload); }
+
+void menuselect(int32_t id) {
+  const int32_t command = menucommand(id);
+  switch (command) {
+    case kMenuStop: stopprogram(); return;
+    case kMenuAbout: showabout(); return;
+    case kMenuHelp: showhelp(0); return;
+    case kMenuUnload:
+      if (unloadhandler) unloadhandler();
+      return;
+    case kMenuMeshmacro: msgidf(64900, "meshmacro"); return;
+    case kMenuNothing: return;
+    default: break;
+  }
+  // "Scalar field" works on the FE structure.
+  if (id == 32869) {
+    currentstructtype = 2;
+    currentstruct = &festruct;
+  }
+  runcommand(command, 0, nullptr);
+}
+
+void stopprogram() {
+  const int32_t answer = platform::captionquestionbox(loadtext(63428), loadtext(63331));
+  if (answer != platform::answerno && unloadhandler) unloadhandler();
+}
+
+void showabout() {
+  platform::aboutbox("About VORNIKA", "VORNIKA Version 0.1\nFE modelling: macro structures, subdivision, "
+                                      "loads, exchange formats and results.");
+}
+
+bool menuitemvisible(int32_t id) { return menuitemshown(id, keywords); }
 
 }  // namespace mfc

@@ -198,6 +198,14 @@ TEST_F(StructureTest, ChangestructTogglesAndReadsItsJournalLine) {
   ASSERT_EQ(journal.size(), 2u);
   EXPECT_EQ(journal[0], "53:_1 2 ");
   EXPECT_EQ(journal[1], "53:_1 1 ");
+
+  // At start-up there is no type yet: the toggle then picks the macro structure.
+  journalstate = 0;
+  initcurrentstruct();
+  EXPECT_EQ(currentstructtype, 0);
+  changestruct(nullptr, 0);
+  EXPECT_EQ(currentstructtype, 1);
+  EXPECT_EQ(currentstruct, &macrostruct);
 }
 
 TEST_F(StructureTest, NoteStructChangeReleasesDerivedDataOnlyOnATypeSwitch) {

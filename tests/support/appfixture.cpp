@@ -2,24 +2,37 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "application.h"
+#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/model/state.h"
+#include "platform/boxes.h"
+#include "platform/loops.h"
 
 namespace fs = std::filesystem;
 
 void AppFixture::SetUp() {
-  static int argc = 1;
-  static char name[] = "vornika";
-  static char* argv[] = {name, nullptr};
-  ASSERT_TRUE(app::initinstance(argc, argv));
-  setmessageecho([this](const std::string& shown) { messages.push_back(shown); });
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   scratch = (fs::temp_directory_path() /
              ("vornika_" + std::string(info->test_suite_name()) + "_" + info->name()))
                 .string();
   fs::remove_all(scratch);
   fs::create_directories(scratch);
+  startprogram();
+}
+
+void AppFixture::startprogram() {
+  static int argc = 1;
+  static char name[] = "vornika";
+  static char* argv[] = {name, nullptr};
+  platform::clearquit();
+  platform::setheadlessanswer(platform::answerno);
+  app::programdir = scratch + "/";
+  ASSERT_TRUE(app::initinstance(argc, argv));
+  setmessageecho([this](const std::string& shown) { messages.push_back(shown); });
   exited = false;
 }
 
@@ -35,10 +48,62 @@ std::string AppFixture::writedemo(const std::string& name, const std::string& co
   return path;
 }
 
-void AppFixture::play(const std::string& demofile) { app::playdemofile(demofile); }
+void AppFixture::play(const std::string& demofile) { runcommand(52, 1, demofile.c_str()); }
 
 void AppFixture::exitprogram() {
   if (exited) return;
   exited = true;
   app::unload();
+  // What the end of the process would release.
+  setmessageecho(nullptr);
+  resetmessages();
+  resetframeworkstate();
+  resetmodelstate();
+  app::programdir.clear();
+  platform::clearquit();
+  platform::killalltimers();
+}
+
+std::string AppFixture::readfile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int AppFixture::countmessages(const std::string& text) const {
+  int n = 0;
+  for (const std::string& m : messages) n += m.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+namespace {
+HandlerSpy* activespy[kCommandSlots] = {};
+template <int32_t Slot>
+int32_t spyhandler(const char* line, int32_t show) {
+  if (HandlerSpy* spy = activespy[Slot]) {
+    spy->lines.push_back(line ? line : "");
+    spy->shows.push_back(show);
+  }
+  return 0;
+}
+template <int32_t... S>
+constexpr CommandHandler spyfor(int32_t slot, std::integer_sequence<int32_t, S...>) {
+  constexpr CommandHandler all[] = {&spyhandler<S>...};
+  return all[slot];
+}
+}  // namespace
+
+HandlerSpy::HandlerSpy(int32_t code) : slot(commandslot(code)), saved(nullptr) {
+  if (slot < 0) return;
+  saved = commandtable[slot].handler;
+  activespy[slot] = this;
+  commandtable[slot].handler = spyfor(slot, std::make_integer_sequence<int32_t, kCommandSlots>{});
+}
+
+HandlerSpy::~HandlerSpy() {
+  if (slot < 0) return;
+  commandtable[slot].handler = saved;
+  activespy[slot] = nullptr;
 }

@@ -1,11 +1,14 @@
 // Starts the application in-process as the program does, replays demo files through the
-// same path as the command line, and runs the exit path; tests then check what the demo
-// wrote (files, messages).
+// same path as the command line (the command demo with the file name as its line), and
+// runs the exit path; tests then check what the demo wrote (files, messages).
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "cpprout/framework/commandtable.h"
 
 class AppFixture : public ::testing::Test {
  protected:
@@ -18,12 +21,33 @@ class AppFixture : public ::testing::Test {
   void play(const std::string& demofile);
   // Runs the exit path (also done by TearDown when a test did not).
   void exitprogram();
+  // Starts the program (again) with the scratch folder as its program directory.
+  void startprogram();
+  // The text of a file ("" when it does not exist).
+  static std::string readfile(const std::string& path);
+  // Every shown message that contains the text.
+  int countmessages(const std::string& text) const;
 
   // Every message shown while the fixture ran, in order.
   std::vector<std::string> messages;
-  // A fresh scratch folder for the test's files (removed afterwards).
+  // A fresh scratch folder for the test's files (removed afterwards); it is also the
+  // program directory of the run (vornika.ini).
   std::string scratch;
 
  private:
   bool exited = false;
+};
+
+// Replaces the handler of a command for the life of the object; the stand-in records the
+// lines it was given.
+class HandlerSpy {
+ public:
+  explicit HandlerSpy(int32_t code);
+  ~HandlerSpy();
+  std::vector<std::string> lines;  // "" for an interactive start
+  std::vector<int32_t> shows;
+
+ private:
+  int32_t slot;
+  CommandHandler saved;
 };

@@ -37,5 +37,34 @@ extern DlgLastProt* textwindow;
 extern platform::Control* textwindowheader;
 extern platform::Control* textwindowedit;
 
+// --- Command framework: dispatcher, command objects, nested waits, demo player -------
+class CommandObject;
+class CmdDemo;
+// The command object whose dialog is the current one; the dispatcher closes it before
+// another dialog command runs.
+extern CommandObject* currentdialogcommand;
+// 1 while a dialog command started interactively has its dialog open (status only).
+extern int32_t dialogrunning;
+// 1 while a sub-command or a pick waits in its own message loop; every command is refused
+// meanwhile. waitingname names the waiting command for the refusal's warning.
+extern int32_t pickloopopen;
+extern char waitingname[40];
+// The word the sub-command wait runs on: -1 while waiting, 0 once the sub-command closed.
+extern int32_t subcommandwaitword;
+// The demo recorder and player (command demo), null until its first use.
+extern CmdDemo* democmd;
+// The player's pause window (dialog 270) and its control window of continuous playback
+// (dialog 255), null until first shown.
+class ImageSequenceWindow;
+class DemoControlWindow;
+extern ImageSequenceWindow* imagesequencewindow;
+extern DemoControlWindow* democontrolwindow;
+// Version read from the first line of the demo file being played.
+extern int32_t demoversion;
+// Pauses of step playback taken without a window (headless runs), and the answer such a
+// pause gives: 1 next image, 0 stop, 2 go on automatically. Tests set the answer.
+extern int32_t demopausecount;
+extern int32_t (*demopauseanswer)();
+
 // Puts the state of this file back to its start values.
 void resetframeworkstate();

@@ -255,7 +255,7 @@ void changestruct(const char* line, int32_t /*show*/) {
       }
     }
   } else {
-    type = currentstructtype == 2 ? 1 : 2;
+    type = currentstructtype == 1 ? 2 : 1;  // toggles; no structure yet (0) gives the macro one
   }
   // Only 1 and 2 name a current structure; anything else selects the macro structure.
   currentstructtype = type == 2 ? 2 : 1;
@@ -269,7 +269,7 @@ void changestruct(const char* line, int32_t /*show*/) {
 
 void initcurrentstruct() {
   currentstruct = &macrostruct;
-  currentstructtype = 1;
+  currentstructtype = 0;
   notedstructtype = 0;
   notedelemcount = 0;
 }

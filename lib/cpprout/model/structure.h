@@ -100,5 +100,6 @@ void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& lar
 void notestructchange();
 // Handler of command 53: a journal line (or null) and the show-dialog flag.
 void changestruct(const char* line, int32_t show);
-// Makes the macro structure current (start-up) and forgets the bookkeeping of the last call.
+// Start-up: the macro container becomes current with no type yet (0), so that the next
+// changestruct without a line selects the macro structure; forgets the last bookkeeping.
 void initcurrentstruct();

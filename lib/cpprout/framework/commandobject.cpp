@@ -1,0 +1,66 @@
+#include "cpprout/framework/commandobject.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <string>
+
+#include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/framework/stringtable.h"
+#include "platform/dialogs.h"
+#include "platform/loops.h"
+
+void closecommanddialog(platform::Window* dialog, int32_t runmode, int32_t slot) {
+  if (runmode != 0) return;
+  if (dialog) dialog->hide();
+  dialogrunning = 0;
+  rememberwindow(dialog, slot);
+}
+
+int32_t checkopencommand() {
+  if (pickloopopen == 0) return 0;
+  warntext((loadtext(63780) + waitingname).c_str());
+  return 1;
+}
+
+namespace {
+void setwaitingname(const char* name) {
+  std::snprintf(waitingname, sizeof waitingname, "%s", name ? name : "");
+}
+}  // namespace
+
+int32_t waitsubcommand(const char* name) {
+  if (checkopencommand()) return 0;
+  if (journalstate > 1) return 0;
+  setwaitingname(name);
+  pickloopopen = 1;
+  subcommandwaitword = -1;
+  platform::waitwhilenegative(&subcommandwaitword);
+  return 1;
+}
+
+void endsubcommandwait() {
+  pickloopopen = 0;
+  subcommandwaitword = 0;
+  platform::wake();
+}
+
+void waitforpick(int32_t* flag, const char* prompt) {
+  if (journalstate > 1 || !flag) return;
+  setwaitingname(prompt);
+  pickloopopen = 1;
+  // The pick code clears the flag from its mouse handlers, which only run while events
+  // are dispatched; a short sleep between the batches keeps the wait from spinning.
+  while (*flag != 0 && !platform::quitrequested()) {
+    platform::drainmessages();
+    if (*flag != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void resetcommandobjects() {
+  resetdemorecorder();
+  restoreplayedmarks();
+}

@@ -1,0 +1,470 @@
+#include "cpprout/framework/demoplayer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/displaylists.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/loops.h"
+
+namespace {
+
+constexpr int32_t kDemoTimer = 96;
+
+std::string firstword(const std::string& s) { return s.substr(0, s.find(' ')); }
+bool beginswith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+// The line's first word is exactly word ("#demofile", "#text", ...).
+bool isplayerline(const std::string& s, const char* word) {
+  const size_t n = std::strlen(word);
+  return beginswith(s, word) && (s.size() == n || s[n] == ' ' || s[n] == '\t');
+}
+
+enum class Read { line, end, toolong };
+
+// One physical line of at most kDemoLineSize - 1 characters, without its line end.
+Read readphysical(std::FILE* f, std::string& out) {
+  char buf[kDemoLineSize];
+  if (!f || !std::fgets(buf, sizeof buf, f)) return Read::end;
+  size_t n = std::strlen(buf);
+  if (n == sizeof buf - 1 && buf[n - 1] != '\n') {
+    // A full buffer: the line fits when only its line end follows.
+    int c = std::fgetc(f);
+    if (c == '\r') c = std::fgetc(f);
+    if (c != '\n' && c != EOF) {
+      // Longer than a line may be: drop the rest of it.
+      while ((c = std::fgetc(f)) != EOF && c != '\n') {
+      }
+      return Read::toolong;
+    }
+  }
+  while (n > 0 && (buf[n - 1] == '\n' || buf[n - 1] == '\r')) --n;
+  out.assign(buf, n);
+  return Read::line;
+}
+
+std::string basenameof(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// One playback: the files, the line buffers and where it stands.
+class Player {
+ public:
+  explicit Player(CmdDemo& d) : demo(d) {}
+  void run();
+
+ private:
+  bool openfile();      // false: the file counts as ended
+  void closefile();
+  bool endoffile();     // false: the playback ends
+  bool nestedfile(const std::string& line);
+  void hideplaybackdialog();
+  void endplayback();
+
+  CmdDemo& demo;
+  std::vector<std::FILE*> suspended;
+  std::string startname;
+  std::string shortname;
+  std::string lookahead;
+  std::string joined;
+  int32_t pass = 0;
+  bool ended = false;
+};
+
+bool Player::openfile() {
+  demo.waitstate = 1;
+  if (opendemofile(demo.filename, 0) < 0) {
+    appendmessage((loadtext(63461) + "\n" + demo.filename).c_str());
+    return false;
+  }
+  demoversion = 0;
+  char first[50];
+  if (!std::fgets(first, sizeof first, demo.playfile)) {
+    closefile();  // an empty file ends without a message
+    return false;
+  }
+  if (std::strstr(first, "#demovers")) {
+    const char* p = first;
+    while (*p && *p != ' ' && *p != '\t') ++p;
+    demoversion = static_cast<int32_t>(std::strtol(p, nullptr, 10));
+  }
+  if (!std::strchr(first, '\n')) {
+    // The rest of an over-long first line is no journal line.
+    int c;
+    while ((c = std::fgetc(demo.playfile)) != EOF && c != '\n') {
+    }
+  }
+  if (demoversion < 60) {
+    // The box is shown even during playback.
+    const int32_t state = journalstate;
+    journalstate = 0;
+    warnid(63712);
+    journalstate = state;
+    closefile();
+    return false;
+  }
+  char text[600];
+  std::snprintf(text, sizeof text, "\nDemo-File: %s\n", shortname.c_str());
+  appendmessage(text);
+  if (shellhooks.keeponlylist) shellhooks.keeponlylist();
+  lookahead.clear();
+  return true;
+}
+
+void Player::closefile() {
+  if (!demo.playfile) return;
+  std::fclose(demo.playfile);
+  demo.playfile = nullptr;
+}
+
+bool Player::endoffile() {
+  closefile();
+  if (demo.waitstate == 0 || demo.stoprequested) return false;
+  if (!suspended.empty()) {
+    demo.playfile = suspended.back();
+    suspended.pop_back();
+    lookahead.clear();
+    return true;
+  }
+  ++pass;
+  if (pass < demo.passes) {
+    if (!openfile()) return endoffile();
+    return true;
+  }
+  return false;
+}
+
+bool Player::nestedfile(const std::string& line) {
+  if (static_cast<int32_t>(suspended.size()) >= kDemoNesting) {
+    msgidf(64902, line.c_str());
+    return true;
+  }
+  // The second word names the file, relative to the directory of the playing file.
+  std::string name = line.substr(std::strlen("#demofile"));
+  const size_t b = name.find_first_not_of(" \t");
+  if (b == std::string::npos) return true;
+  name = name.substr(b, name.find_first_of(" \t", b) - b);
+  for (char& c : name)
+    if (c == '&') c = ' ';
+  {
+    const size_t slash = name.find_last_of("/\\");
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && name.size() - dot <= 4)
+      name.resize(dot);
+    name += ".dem";
+  }
+  std::string full;
+  if (name[0] == '/') {
+    full = name;
+  } else {
+    std::string rest = name;
+    if (beginswith(rest, kDemoRelative)) rest = rest.substr(std::strlen(kDemoRelative));
+    while (!rest.empty() && rest[0] == '\\') rest.erase(0, 1);
+    for (char& c : rest)
+      if (c == '\\') c = '/';
+    const size_t slash = demo.filename.find_last_of('/');
+    full = (slash == std::string::npos ? std::string() : demo.filename.substr(0, slash + 1)) + rest;
+  }
+  shortname = basenameof(full);
+  suspended.push_back(demo.playfile);
+  demo.playfile = nullptr;
+  if (full == startname) {
+    // A file that names itself starts again from its beginning.
+    for (std::FILE* f : suspended) std::fclose(f);
+    suspended.clear();
+  }
+  demo.filename = full;
+  if (!openfile()) return endoffile();
+  return true;
+}
+
+void Player::hideplaybackdialog() {
+  if (!demo.playbackdialog) return;
+  demo.playbackdialog->hide();
+  demo.playbackdialog = nullptr;
+}
+
+void Player::endplayback() {
+  journalstate = 0;
+  msgid(63465);
+  hidedemowindow();
+  hideimagesequence();
+  if (shellhooks.freeanimation) shellhooks.freeanimation();
+  if (shellhooks.deletelistsprefix) shellhooks.deletelistsprefix("text");
+  deletelistname("dlgbox_text", 1);
+  hideplaybackdialog();
+  closefile();
+  for (std::FILE* f : suspended) std::fclose(f);
+  suspended.clear();
+  platform::killtimer(kDemoTimer);
+}
+
+void Player::run() {
+  startname = demo.filename;
+  shortname = basenameof(demo.filename);
+  demo.finishrequest = 0;
+  demo.stoprequested = 0;
+  if (journalstate == 3) showdemowindow(0, 0);
+  clearplayedmarks();
+  if (demo.passes < 1) demo.passes = 1;
+  pass = 0;
+  bool playing = openfile() || endoffile();
+  while (playing) {
+    // The next line: a "#" line waiting in the look-ahead, or the next physical line.
+    std::string line;
+    if (!lookahead.empty() && lookahead[0] == '#') {
+      if (demo.playbackdialog && !beginswith(lookahead, firstword(joined))) hideplaybackdialog();
+      line = lookahead;
+      lookahead.clear();
+    } else {
+      lookahead.clear();
+      const Read r = readphysical(demo.playfile, line);
+      if (r == Read::end) {
+        playing = endoffile();
+        continue;
+      }
+      if (r == Read::toolong) {
+        msgidf(64901, shortname.c_str());
+        continue;
+      }
+    }
+    if (line.size() < 2 || beginswith(line, "//")) continue;
+    joined = line;
+    if (isplayerline(line, "#demofile")) {
+      playing = nestedfile(line);
+      continue;
+    }
+    if (isplayerline(line, "#demovers")) continue;
+    if (line[0] != '/') {
+      for (;;) {
+        const Read r = readphysical(demo.playfile, lookahead);
+        if (r == Read::end) {
+          lookahead.clear();
+          break;
+        }
+        if (r == Read::toolong) {
+          msgidf(64901, shortname.c_str());
+          lookahead.clear();
+          continue;
+        }
+        if (beginswith(lookahead, "#") || beginswith(lookahead, "/") ||
+            lookahead.find("_file") != std::string::npos)
+          break;
+        joined += " " + lookahead;
+        lookahead.clear();
+      }
+    }
+    if (isplayerline(joined, "#text")) {
+      showtutorialtext(joined);
+      continue;
+    }
+    const int32_t slot = findcommand(joined.c_str());
+    if (slot < 0) continue;
+    CommandRecord& record = commandtable[slot];
+    int32_t runtype = 1;
+    if (demo.showdialogmode != 0) {
+      runtype = (demo.everytime == 1 || record.f3 == 0) ? 2 : 1;
+      if (record.f2 != 0) runtype = 1;
+      if (demo.playbackdialog && !beginswith(lookahead, firstword(joined)) &&
+          !beginswith(lookahead, "#ewahldlg"))
+        hideplaybackdialog();
+    }
+    record.f3 = 1;
+    runcommand(record.code, runtype, joined.c_str());
+    if (demo.stoprequested) break;
+
+    if (journalstate == 2 && record.f4 == 0) {
+      asknextimage(0, 0);
+      if (demo.stoprequested) break;
+      if (demo.waitstate == 0) {
+        closefile();
+        break;
+      }
+      if (demo.waitstate == 2) {
+        journalstate = 3;
+        if (demo.delay < 300) demo.delay = 300;
+        showdemowindow(0, 0);
+      }
+    }
+    if (journalstate == 3 && demo.delay > 0) {
+      demo.timerdone = 0;
+      platform::starttimer(kDemoTimer, demo.delay, &demotimerproc);
+      platform::modalloop(&demo.timerdone);
+      if (demo.stoprequested) break;
+    }
+    if (demo.finishrequest == 1) {
+      hidedemowindow();
+      closefile();
+      break;
+    }
+    if (demo.finishrequest == 2) {
+      journalstate = demo.waitstate == 2 ? 3 : 2;
+      demo.finishrequest = 0;
+    }
+  }
+  endplayback();
+}
+
+}  // namespace
+
+void CmdDemo::playdemo() {
+  Player player(*this);
+  player.run();
+}
+
+// --- Pause window (dialog 270) ---------------------------------------------------------
+
+ImageSequenceWindow::ImageSequenceWindow() {
+  platform::DialogCallbacks callbacks;
+  callbacks.command = [](int32_t id) {
+    switch (id) {
+      case 1: shownextimage(); break;
+      case 1596: showautomatically(); break;
+      case 2: stopimagesequence(); break;
+      default: break;
+    }
+  };
+  callbacks.close = [] { stopimagesequence(); };
+  dlg = platform::Dialog::create(270, std::move(callbacks));
+}
+ImageSequenceWindow::~ImageSequenceWindow() = default;
+
+DemoControlWindow::DemoControlWindow() {
+  platform::DialogCallbacks callbacks;
+  callbacks.command = [](int32_t id) {
+    switch (id) {
+      case 1681: demofaster(); break;
+      case 1682: demoslower(); break;
+      case 1683: demostepwise(); break;
+      case 1: finishdemo(); break;
+      default: break;
+    }
+  };
+  callbacks.close = [] { finishdemo(); };
+  dlg = platform::Dialog::create(255, std::move(callbacks));
+}
+DemoControlWindow::~DemoControlWindow() = default;
+
+void asknextimage(int32_t quiet, int32_t force) {
+  if (!democmd) return;
+  if (platform::headless()) {
+    // Nobody can answer a window: the pause is counted and answered at once.
+    ++demopausecount;
+    democmd->waitstate = demopauseanswer ? demopauseanswer() : 1;
+    if (democmd->waitstate == 2) democmd->finishrequest = 0;
+    return;
+  }
+  if (quiet == 0 || force == 1) {
+    if (!imagesequencewindow) {
+      imagesequencewindow = new ImageSequenceWindow;
+      placewindow(imagesequencewindow->dialog(), 7);
+    }
+    if (platform::Dialog* d = imagesequencewindow->dialog()) d->show();
+  }
+  democmd->waitstate = -1;
+  platform::waitwhilenegative(&democmd->waitstate);
+  if (democmd->waitstate < 0) democmd->waitstate = 0;  // the program is ending
+}
+
+void showdemowindow(int32_t quiet, int32_t force) {
+  if (!democontrolwindow) {
+    democontrolwindow = new DemoControlWindow;
+    placewindow(democontrolwindow->dialog(), 7);
+  }
+  if (quiet == 0 || force == 1)
+    if (platform::Dialog* d = democontrolwindow->dialog()) d->show();
+}
+
+void shownextimage() {
+  if (democmd) democmd->waitstate = 1;
+}
+
+void showautomatically() {
+  if (!democmd) return;
+  democmd->waitstate = 2;
+  democmd->finishrequest = 0;
+}
+
+void stopimagesequence() {
+  if (democmd) democmd->waitstate = 0;
+  hideimagesequence();
+}
+
+void hideimagesequence() {
+  if (!imagesequencewindow || !imagesequencewindow->dialog()) return;
+  imagesequencewindow->dialog()->hide();
+  rememberwindow(imagesequencewindow->dialog(), 7);
+  if (vdafsactive && shellhooks.vdafsclose) shellhooks.vdafsclose();
+}
+
+void demofaster() {
+  if (!democmd) return;
+  democmd->delay -= 100;
+  if (democmd->delay < 20) democmd->delay = 20;
+  msgidf(63548, democmd->delay);
+  democmd->timerdone = 1;
+}
+
+void demoslower() {
+  if (!democmd) return;
+  democmd->delay += 100;
+  msgidf(63548, democmd->delay);
+}
+
+void demostepwise() {
+  if (!democmd) return;
+  democmd->timerdone = 1;
+  democmd->waitstate = 1;
+  democmd->finishrequest = 2;
+  hidedemowindow();
+}
+
+void finishdemo() {
+  if (!democmd) return;
+  democmd->waitstate = 1;
+  democmd->finishrequest = 1;
+  democmd->timerdone = 1;
+  hidedemowindow();
+}
+
+void hidedemowindow() {
+  if (!democontrolwindow || !democontrolwindow->dialog()) return;
+  democontrolwindow->dialog()->hide();
+  rememberwindow(democontrolwindow->dialog(), 7);
+  if (vdafsactive && shellhooks.vdafsclose) shellhooks.vdafsclose();
+}
+
+void demotimerproc() {
+  platform::killtimer(kDemoTimer);
+  if (democmd) democmd->timerdone = 1;
+}
+
+void showtutorialtext(const std::string& line) {
+  const char* p = line.c_str() + std::strlen("#text");
+  char* end = nullptr;
+  const long language = std::strtol(p, &end, 10);
+  if (end == p || language != languageflag) return;
+  while (*end == ' ' || *end == '\t') ++end;
+  char text[kDemoLineSize + 20];
+  std::snprintf(text, sizeof text, "\nTutorial: %s", end);
+  appendmessage(text);
+}
+
+void resetplayerwindows() {
+  platform::killtimer(kDemoTimer);
+  delete imagesequencewindow;
+  imagesequencewindow = nullptr;
+  delete democontrolwindow;
+  democontrolwindow = nullptr;
+}

@@ -1,0 +1,45 @@
+#include "cpprout/framework/dispatcher.h"
+
+#include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/model/structure.h"
+
+int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
+  const bool playing = journalstate == 2 || journalstate == 3;
+  if (playing && !line) {
+    msgid(63566);
+    return 0;
+  }
+  if (checkopencommand()) return 0;
+  if (quickviewon && code != 58 && shellhooks.quickviewoff) shellhooks.quickviewoff();
+  if (pickmode != 0) {
+    warnid(63561);
+    return 0;
+  }
+  const int32_t slot = commandslot(code);
+  if (slot < 0) {
+    msgid(63563);
+    return 0;
+  }
+  const CommandRecord& r = commandtable[slot];
+  if (vdafsactive && journalstate < 2 && r.f6 == 0) {
+    warnid(63716);
+    return 0;
+  }
+  if (r.f1 != 0 && currentdialogcommand) {
+    CommandObject* open = currentdialogcommand;
+    currentdialogcommand = nullptr;
+    open->close();
+  }
+  if (!currentstruct) changestruct(nullptr, 0);
+  if (currentstruct->elemcount <= 0 && r.f5 == 0) {
+    msgid(63305);
+    return 0;
+  }
+  if (runtype == 0 && r.f1 != 0) dialogrunning = 1;
+  const bool replay = runtype == 1 || runtype == 2;
+  return r.handler(replay ? line : nullptr, runtype == 2 ? 1 : 0);
+}

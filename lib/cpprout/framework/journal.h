@@ -1,0 +1,129 @@
+// The journal: the command language of the program. While a recording runs, every
+// command that completes writes one line into the open demo file; the demo player runs
+// such files again. CmdDemo (command demo, dialog 233) owns the demo files.
+//
+// Line syntax: "#" and the keyword (commandname of the code); for property-sheet lines the
+// page's dialog id; an optional action "$" + letter; field groups "_1" .. "_7", each
+// followed by blank-separated values; a blank and a newline. Continuation lines begin with
+// a blank. Tags count only as whole words, so a value such as "a_1" is never a tag. File
+// names go through journalname (relative to the demo directory, blanks as "&") and back
+// through readjournalname.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cpprout/framework/commandobject.h"
+
+namespace platform {
+class Control;
+class Dialog;
+class Window;
+}  // namespace platform
+
+class DlgDemo;
+class DlgForts;
+class FinishDemo;
+
+// Marker of a file name relative to the demo directory in journal lines. Lines of older
+// files mark it with a leading backslash instead; both are read.
+inline constexpr const char* kDemoRelative = "./";
+// Longest physical line of a demo file; a longer line is refused with message 64901.
+inline constexpr int32_t kDemoLineSize = 500;
+// Files a playback can suspend for "#demofile" lines.
+inline constexpr int32_t kDemoNesting = 10;
+
+class CmdDemo : public CommandObject {
+ public:
+  CmdDemo();
+  ~CmdDemo() override;
+
+  int32_t run(const char* line, int32_t show);
+  void setdefaults();
+  void readcontrols();
+  void writecontrols();
+  void play();    // button 1595
+  void record();  // button 1017
+  void close() override;
+  void help();
+  void createdemodlg();
+  // Appends one complete journal line to the record file (nothing when none is open).
+  void journalwrite(const char* text);
+  // Plays the file named in filename with the options set by play.
+  void playdemo();
+
+  // Dialog 233 and its controls.
+  std::unique_ptr<DlgDemo> dialog;
+  platform::Control* captionsbox = nullptr;     // 1638 "Grafic text"
+  platform::Control* showdialogsbox = nullptr;  // 1600 "Show dialog boxes"
+  platform::Control* everytimebox = nullptr;    // 1649 "Continuously"
+  platform::Control* autopicturebox = nullptr;  // 1610 "Show pictures automatically"
+  platform::Control* delayedit = nullptr;       // 1570 "Delay time (msec)"
+  platform::Control* repetitionsedit = nullptr; // 1611 "Number of repetitions"
+  platform::Control* playbutton = nullptr;      // 1595 "Open ->" (start demo file)
+  platform::Control* recordbutton = nullptr;    // 1017 "Open ->" (create demo file)
+
+  int32_t runmode = 0;
+  std::string filename;    // the demo file being played
+  std::string demodir;     // directory of the demo file opened last
+  // Playback options, copied from the dialog values when a playback starts.
+  int32_t showdialogmode = 0;  // 0 off, 1 on, 2 on every time
+  int32_t delay = 250;
+  int32_t passes = 1;
+  std::FILE* playfile = nullptr;
+  std::FILE* recordfile = nullptr;
+  platform::Window* playbackdialog = nullptr;
+  // Dialog values.
+  int32_t showdialogs = 0;
+  int32_t dialogdelay = 250;
+  int32_t autopictures = 0;
+  int32_t repetitions = 0;
+  int32_t everytime = 0;
+  int32_t captions = 0;
+
+  int32_t waitstate = 1;      // 1 go on, 0 stop, 2 go on automatically, -1 waiting
+  int32_t finishrequest = 0;  // 0 none, 1 finish, 2 back to step playback
+  int32_t timerdone = 0;
+  int32_t stoprequested = 0;  // the exit path ended the playback
+};
+
+// Handler of command 52.
+int32_t demo(const char* line, int32_t show);
+
+// Opens a demo file for writing (forwrite 1) or reading; a name without ".dem" anywhere is
+// cut at its last point and gets ".dem" (changed in place). 1, or -1 when it cannot be
+// opened. On success the demo directory becomes the file's directory.
+int32_t opendemofile(std::string& name, int32_t forwrite);
+// Sets the demo directory from a file name: the name up to its last separator; the
+// current directory for a bare name.
+void longdemodir(const std::string& name);
+// A name inside the demo directory becomes kDemoRelative + its path below the directory;
+// any other name stays as it is.
+void relativepath(std::string& name);
+// A name marked relative (kDemoRelative or a leading backslash) gets the demo directory in
+// front; any other name stays as it is.
+void absolutepath(std::string& name);
+// The command's caption as picture text while a demo plays with captions on.
+void showcaption(const char* german, const char* english);
+
+// --- Writing and reading journal lines ---------------------------------------------------
+// Writes "#<keyword of code> <fields>\n" while a recording runs (fields may be empty:
+// "#<keyword> \n").
+void writejournalline(int32_t code, const std::string& fields);
+// A file name as one journal word: relative to the demo directory, blanks as "&".
+std::string journalname(const std::string& name);
+// Where the values of field group n (1..7) begin in the line: the text after the tag
+// "_n" standing as a word of its own; null when the line has no such group.
+const char* journalgroup(const char* line, int32_t n);
+// The action letter of a "$" + letter word; 0 when the line has none.
+char journalaction(const char* line);
+// The first word of text as a file name: "&" back to blanks, through absolutepath. A word
+// that begins with "_" (the next tag) or no word at all gives "".
+std::string readjournalname(const char* text);
+
+// Releases the recorder, its windows and open files (exit path, tests).
+void resetdemorecorder();
+// Ends a running playback at once (the exit path): the player leaves after the line it
+// is running, and the journal state becomes 0.
+void stopdemoplayback();

@@ -1,0 +1,240 @@
+// Demo files replayed headless through the command demo, as the command line plays them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/model/structure.h"
+#include "platform/boxes.h"
+#include "platform/dialogs.h"
+#include "support/appfixture.h"
+
+using DemoPlayer = AppFixture;
+
+namespace {
+constexpr int32_t kDefelem = 1;  // no element needed, pauses in step playback
+constexpr int32_t kView = 58;    // no pause in step playback (f4)
+// The path the next file dialog answers with.
+void queuepath(const std::string& path) {
+  platform::DialogAnswer a;
+  a.path = path;
+  platform::queuedialoganswer(a);
+}
+}  // namespace
+
+TEST_F(DemoPlayer, ContinuationLinesCommentsAndTutorialTexts) {
+  HandlerSpy spy(kDefelem);
+  play(writedemo("a.dem",
+                 "#demovers 60\n"
+                 "\n"
+                 "// a comment\n"
+                 "#defelem _1 1 2\n"
+                 " _2 3\n"
+                 " _3 4\n"
+                 "#defelem _1 5\n"
+                 "// a comment ends the line: the continuation after it is skipped\n"
+                 " _2 6\n"
+                 "#text 1 Hello tutorial\n"
+                 "#text 0 Hallo\n"
+                 "#unknownkeyword _1 1\n"
+                 "#defelem $x _1 7\n"));
+  ASSERT_EQ(spy.lines.size(), 3u);
+  EXPECT_EQ(spy.lines[0], "#defelem _1 1 2  _2 3  _3 4");
+  EXPECT_EQ(spy.lines[1], "#defelem _1 5");
+  EXPECT_EQ(spy.lines[2], "#defelem $x _1 7");
+  EXPECT_EQ(countmessages("Tutorial: Hello tutorial"), 1);
+  EXPECT_EQ(countmessages("Hallo"), 0);
+  EXPECT_EQ(journalstate, 0);
+}
+
+TEST_F(DemoPlayer, VersionSixtyAndAbovePlays) {
+  for (const char* first : {"#demovers 60\n", "#demovers 61\n"}) {
+    HandlerSpy spy(kDefelem);
+    play(writedemo("v.dem", std::string(first) + "#defelem _1 1\n"));
+    EXPECT_EQ(spy.lines.size(), 1u) << first;
+  }
+  HandlerSpy spy(kDefelem);
+  testing::internal::CaptureStdout();
+  play(writedemo("v59.dem", "#demovers 59\n#defelem _1 1\n"));
+  play(writedemo("none.dem", "#defelem _1 1\n"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(spy.lines.empty());
+}
+
+TEST_F(DemoPlayer, StepPlaybackPausesExceptAfterNoPauseCommands) {
+  HandlerSpy elem(kDefelem);
+  HandlerSpy view(kView);
+  demopausecount = 0;
+  play(writedemo("p.dem", "#demovers 60\n#defelem _1 1\n#view _1 0\n#defelem _1 2\n#view\n"));
+  EXPECT_EQ(elem.lines.size(), 2u);
+  EXPECT_EQ(view.lines.size(), 2u);
+  EXPECT_EQ(demopausecount, 2);
+}
+
+TEST_F(DemoPlayer, StopInThePauseEndsThePlayback) {
+  HandlerSpy spy(kDefelem);
+  demopauseanswer = [] { return 0; };
+  play(writedemo("s.dem", "#demovers 60\n#defelem _1 1\n#defelem _1 2\n"));
+  EXPECT_EQ(spy.lines.size(), 1u);
+  EXPECT_EQ(countmessages("Demo file finished"), 1);
+  EXPECT_EQ(journalstate, 0);
+}
+
+TEST_F(DemoPlayer, NestedFilesResumeTheirCaller) {
+  HandlerSpy spy(kDefelem);
+  writedemo("inner.dem", "#demovers 60\n#defelem _1 2\n");
+  play(writedemo("outer.dem",
+                 "#demovers 60\n#defelem _1 1\n#demofile inner.dem\n#defelem _1 3\n#demofile ./inner\n"
+                 "#demofile \\inner.txt\n#demofile missing.dem\n#defelem _1 4\n"));
+  ASSERT_EQ(spy.lines.size(), 6u);
+  EXPECT_EQ(spy.lines[0], "#defelem _1 1");
+  EXPECT_EQ(spy.lines[1], "#defelem _1 2");
+  EXPECT_EQ(spy.lines[2], "#defelem _1 3");
+  EXPECT_EQ(spy.lines[3], "#defelem _1 2");
+  EXPECT_EQ(spy.lines[4], "#defelem _1 2");  // "\inner.txt": old form, extension replaced
+  EXPECT_EQ(spy.lines[5], "#defelem _1 4");
+  EXPECT_EQ(countmessages("File can not be opend"), 1);
+}
+
+TEST_F(DemoPlayer, NestingStopsAtTenSuspendedFiles) {
+  HandlerSpy spy(kDefelem);
+  // n0 -> n1 -> ... -> n11: ten files are suspended when n10 names n11.
+  for (int i = 0; i <= 11; ++i)
+    writedemo("n" + std::to_string(i) + ".dem",
+              "#demovers 60\n#defelem _1 " + std::to_string(i) + "\n#demofile n" + std::to_string(i + 1) +
+                  ".dem\n");
+  testing::internal::CaptureStdout();
+  play(scratch + "/n0.dem");
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(spy.lines.size(), 11u);
+  EXPECT_EQ(spy.lines.back(), "#defelem _1 10");
+  EXPECT_EQ(countmessages("nested more than 10 deep"), 1);
+  // The player's own lines never reach the command table.
+  EXPECT_EQ(findcommand("#demofile n11.dem"), -1);
+}
+
+TEST_F(DemoPlayer, AFileThatNamesItselfRestartsUntilStopped) {
+  HandlerSpy spy(kDefelem);
+  demopauseanswer = [] { return demopausecount >= 7 ? 0 : 1; };
+  demopausecount = 0;
+  play(writedemo("self.dem", "#demovers 60\n#defelem _1 1\n#demofile self.dem\n"));
+  EXPECT_EQ(spy.lines.size(), 7u);
+  EXPECT_EQ(countmessages("Demo-File: self.dem"), 7);
+}
+
+TEST_F(DemoPlayer, RepetitionsPlayTheFileAgain) {
+  HandlerSpy spy(kDefelem);
+  const std::string file = writedemo("r.dem", "#demovers 60\n#defelem _1 1\n");
+  runcommand(52, 0, nullptr);  // the dialog, as from the menu
+  ASSERT_NE(democmd, nullptr);
+  ASSERT_NE(democmd->repetitionsedit, nullptr);
+  democmd->repetitionsedit->settext("2");
+  queuepath(file);
+  democmd->playbutton->click();
+  EXPECT_EQ(spy.lines.size(), 3u);
+  EXPECT_EQ(journalstate, 0);
+}
+
+TEST_F(DemoPlayer, OverLongLinesAreRefused) {
+  HandlerSpy spy(kDefelem);
+  const std::string longline = "#defelem _1 " + std::string(600, '9') + "\n";
+  const std::string fits = "#defelem _1 " + std::string(499 - 12, '8');  // 499 characters
+  play(writedemo("long.dem", "#demovers 60\n" + longline + fits + "\n#defelem _1 2\n"));
+  ASSERT_EQ(spy.lines.size(), 2u);
+  EXPECT_EQ(spy.lines[0], fits);
+  EXPECT_EQ(spy.lines[1], "#defelem _1 2");
+  EXPECT_EQ(countmessages("Line of more than 499 characters"), 1);
+}
+
+TEST_F(DemoPlayer, ShowDialogModeShowsOnFirstLineOnly) {
+  HandlerSpy spy(kDefelem);
+  HandlerSpy view(kView);  // f2: never shows its dialog
+  const std::string file = writedemo("d.dem", "#demovers 60\n#defelem _1 1\n#defelem _1 2\n#view\n");
+  runcommand(52, 0, nullptr);
+  democmd->showdialogsbox->setcheck(1);
+  queuepath(file);
+  democmd->playbutton->click();
+  ASSERT_EQ(spy.shows.size(), 2u);
+  EXPECT_EQ(spy.shows[0], 1);
+  EXPECT_EQ(spy.shows[1], 0);
+  ASSERT_EQ(view.shows.size(), 1u);
+  EXPECT_EQ(view.shows[0], 0);
+}
+
+TEST_F(DemoPlayer, ChangestructLinesSwitchTheStructure) {
+  play(writedemo("c.dem", "#demovers 60\n#changestruct _1 2 \n"));
+  EXPECT_EQ(currentstructtype, 2);
+  EXPECT_EQ(currentstruct, &festruct);
+  play(writedemo("c1.dem", "#demovers 60\n#changestruct _1 1 \n"));
+  EXPECT_EQ(currentstructtype, 1);
+}
+
+TEST_F(DemoPlayer, DeleteAllRunsWithoutQuestionInPlayback) {
+  createstruct(10, 8, 10, 1);
+  macrostruct.elemcount = 1;
+  testing::internal::CaptureStdout();
+  play(writedemo("del.dem", "#demovers 60\n#loescheall \n"));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("Do you really wont to delete all"), std::string::npos);
+  EXPECT_EQ(macrostruct.elemcount, 0);
+}
+
+// A scripted session recorded through the dialog writes the expected journal, and
+// replaying that journal does the same again.
+TEST_F(DemoPlayer, RecordingWritesTheJournalThatReplays) {
+  const std::string rec = scratch + "/session.txt";
+  runcommand(52, 0, nullptr);
+  queuepath(rec);
+  democmd->recordbutton->click();
+  ASSERT_EQ(journalstate, 1);
+  EXPECT_EQ(democmd->recordbutton->text(), "Close");
+  runcommand(53, 0, nullptr);  // macro -> FE
+  platform::setheadlessanswer(platform::answeryes);
+  runcommand(60, 0, nullptr);  // delete all, confirmed
+  platform::setheadlessanswer(platform::answerno);
+  runcommand(60, 0, nullptr);  // declined: no line
+  runcommand(63, 0, nullptr);  // delete loads: never journalled
+  runcommand(53, 0, nullptr);  // FE -> macro
+  runcommand(52, 0, nullptr);
+  democmd->recordbutton->click();  // ends the recording
+  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(democmd->recordbutton->text(), "Open");
+  // The extension of at most four characters is replaced by ".dem".
+  const std::string journal = readfile(scratch + "/session.dem");
+  EXPECT_EQ(journal, "#demovers 60\n#changestruct _1 2 \n#loescheall \n#changestruct _1 1 \n");
+
+  HandlerSpy spy(53);
+  play(scratch + "/session.dem");
+  ASSERT_EQ(spy.lines.size(), 2u);
+  EXPECT_EQ(spy.lines[0], "#changestruct _1 2 ");
+  EXPECT_EQ(spy.lines[1], "#changestruct _1 1 ");
+}
+
+TEST_F(DemoPlayer, PlayingEndsARecordingAndDoesNotRecordItself) {
+  runcommand(52, 0, nullptr);
+  queuepath(scratch + "/rec.dem");
+  democmd->recordbutton->click();
+  ASSERT_EQ(journalstate, 1);
+  play(writedemo("p.dem", "#demovers 60\n#changestruct _1 2 \n"));
+  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(readfile(scratch + "/rec.dem"), "#demovers 60\n");
+}
+
+TEST_F(DemoPlayer, MenuCommandsAreRefusedWhilePlaying) {
+  struct Probe {
+    static int32_t handler(const char*, int32_t) {
+      runcommand(53, 0, nullptr);  // as from the menu during a pause
+      return 0;
+    }
+  };
+  const int32_t slot = commandslot(kDefelem);
+  const CommandHandler saved = commandtable[slot].handler;
+  commandtable[slot].handler = &Probe::handler;
+  play(writedemo("m.dem", "#demovers 60\n#defelem\n"));
+  commandtable[slot].handler = saved;
+  EXPECT_EQ(countmessages("Finish Demo first"), 1);
+  EXPECT_EQ(currentstructtype, 1);
+}

@@ -1,0 +1,77 @@
+// The exit path: the program ini file, the save questions, and an exit during playback.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "application.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/structure.h"
+#include "support/appfixture.h"
+
+using Exit = AppFixture;
+
+namespace {
+// Gives the macro structure one element that was never saved.
+void unsavedmacro() {
+  createstruct(10, 8, 10, 1);
+  macrostruct.elemcount = 1;
+  macrostruct.saved = 0;
+}
+}  // namespace
+
+TEST_F(Exit, IniWrittenAtExitAndReadAtStart) {
+  winslots[5] = WindowSlot{11, 22, 33, 44};
+  exitprogram();
+  const std::string ini = readfile(scratch + "/vornika.ini");
+  EXPECT_NE(ini.find("\n 11  22  33  44\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("#font "), std::string::npos);
+  startprogram();
+  EXPECT_EQ(winslots[5].x, 11);
+  EXPECT_EQ(winslots[5].height, 44);
+}
+
+TEST_F(Exit, QuestionsOnlyForUnsavedData) {
+  testing::internal::CaptureStdout();
+  app::unload();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("Save"), std::string::npos) << out;
+  app::exitdone = 0;
+  unsavedmacro();
+  testing::internal::CaptureStdout();
+  app::unload();
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Save macro stucture to disc file?"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Save FE structure ?"), std::string::npos) << out;
+  EXPECT_EQ(macrostruct.elemcount, 0);  // freeall released it after the answer no
+  app::exitdone = 0;
+  loadsmodified = 1;
+  testing::internal::CaptureStdout();
+  app::unload();
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Save load file?"), std::string::npos) << out;
+}
+
+// Stop during a playback: the playback ends first, so the save questions are put for
+// real instead of being answered yes while the save commands are refused.
+TEST_F(Exit, ExitDuringPlaybackAsksRealQuestions) {
+  struct Stop {
+    static int32_t handler(const char*, int32_t) {
+      app::unload();
+      return 0;
+    }
+  };
+  unsavedmacro();
+  HandlerSpy spy(1);
+  const int32_t slot = commandslot(7);
+  const CommandHandler saved = commandtable[slot].handler;
+  commandtable[slot].handler = &Stop::handler;
+  testing::internal::CaptureStdout();
+  play(writedemo("stop.dem", "#demovers 60\n#defelem _1 1\n#defnode\n#defelem _1 2\n"));
+  const std::string out = testing::internal::GetCapturedStdout();
+  commandtable[slot].handler = saved;
+  EXPECT_NE(out.find("Save macro stucture to disc file?"), std::string::npos) << out;
+  EXPECT_EQ(spy.lines.size(), 1u);  // nothing after the exit runs
+  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(countmessages("Demo file finished"), 1);
+}

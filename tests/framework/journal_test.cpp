@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+
+namespace {
+
+class Journal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetframeworkstate();
+    democmd = new CmdDemo;
+    democmd->demodir = "/work/demo";
+  }
+  void TearDown() override { resetframeworkstate(); }
+};
+
+}  // namespace
+
+TEST_F(Journal, RelativeNamesOnlyInsideTheDemoDirectory) {
+  struct Case {
+    std::string name, written;
+  };
+  const Case cases[] = {
+      {"/work/demo/m1.mes", "./m1.mes"},
+      {"/work/demo/sub/m1.mes", "./sub/m1.mes"},
+      {"/work/demo2/m1.mes", "/work/demo2/m1.mes"},  // not the directory, only a prefix
+      {"/work/demo", "/work/demo"},
+      {"/other/m1.mes", "/other/m1.mes"},
+      {"rel.mes", "rel.mes"},
+  };
+  for (const Case& c : cases) {
+    std::string n = c.name;
+    relativepath(n);
+    EXPECT_EQ(n, c.written) << c.name;
+  }
+  const Case back[] = {
+      {"./m1.mes", "/work/demo/m1.mes"},
+      {"\\m1.mes", "/work/demo/m1.mes"},  // lines of older files
+      {"\\sub\\m1.mes", "/work/demo/sub/m1.mes"},
+      {"/abs/m1.mes", "/abs/m1.mes"},
+      {"rel.mes", "rel.mes"},
+  };
+  for (const Case& c : back) {
+    std::string n = c.name;
+    absolutepath(n);
+    EXPECT_EQ(n, c.written) << c.name;
+  }
+}
+
+TEST_F(Journal, FileNamesWithBlanksSurviveALine) {
+  const std::string word = journalname("/work/demo/my model.fes");
+  EXPECT_EQ(word, "./my&model.fes");
+  const std::string line = "#savestruct _1 2 _2 1 _3 " + word + " \n";
+  EXPECT_EQ(readjournalname(journalgroup(line.c_str(), 3)), "/work/demo/my model.fes");
+  EXPECT_EQ(readjournalname(journalgroup("#x _2 _3 a", 2)), "");  // an empty text value
+  EXPECT_EQ(readjournalname(journalgroup("#x _2", 2)), "");
+}
+
+TEST_F(Journal, TagsAndActionsAreWholeWords) {
+  const char* line = "#cmd $s _1 a_1 5 _2 x$y _3 /p/q_2.mes\n _4 7";
+  EXPECT_STREQ(journalgroup(line, 1), " a_1 5 _2 x$y _3 /p/q_2.mes\n _4 7");
+  EXPECT_EQ(std::string(journalgroup(line, 2)).substr(0, 5), " x$y ");
+  EXPECT_EQ(readjournalname(journalgroup(line, 3)), "/p/q_2.mes");
+  EXPECT_STREQ(journalgroup(line, 4), " 7");
+  EXPECT_EQ(journalgroup(line, 5), nullptr);
+  EXPECT_EQ(journalaction(line), 's');
+  EXPECT_EQ(journalaction("#cmd _1 x$y"), 0);
+  EXPECT_EQ(journalaction("#cmd _1 $ab"), 0);
+  EXPECT_EQ(journalaction("#cmd 261 $p _1 1"), 'p');
+}
+
+TEST_F(Journal, DemoFileNamesAndTheirDirectory) {
+  const std::string dir = (std::filesystem::temp_directory_path() / "vornika_journal_names").string();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  struct Case {
+    std::string given, opened;
+  };
+  const Case cases[] = {
+      {dir + "/a", dir + "/a.dem"},
+      {dir + "/b.txt", dir + "/b.dem"},
+      {dir + "/c.dem.bak", dir + "/c.dem.bak"},  // ".dem" anywhere: unchanged
+      {dir + "/d.v1/e", dir + "/d.v1/e.dem"},    // a point in a directory is no extension
+  };
+  std::filesystem::create_directories(dir + "/d.v1");
+  for (const Case& c : cases) {
+    std::string n = c.given;
+    EXPECT_EQ(opendemofile(n, 1), 1) << c.given;
+    EXPECT_EQ(n, c.opened);
+    EXPECT_TRUE(std::filesystem::exists(c.opened));
+  }
+  EXPECT_EQ(democmd->demodir, dir + "/d.v1");
+  std::string missing = dir + "/nothere";
+  EXPECT_EQ(opendemofile(missing, 0), -1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Journal, LinesAreWrittenOnlyWhileRecording) {
+  const std::string path = (std::filesystem::temp_directory_path() / "vornika_journal_lines.dem").string();
+  democmd->recordfile = std::fopen(path.c_str(), "w");
+  ASSERT_NE(democmd->recordfile, nullptr);
+  writejournalline(53, "_1 2 ");
+  journalstate = 1;
+  writejournalline(53, "_1 2 ");
+  writejournalline(60, "");
+  writejournalline(12345, "x");
+  std::fclose(democmd->recordfile);
+  democmd->recordfile = nullptr;
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  char buf[200] = {};
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  EXPECT_EQ(std::string(buf, n), "#changestruct _1 2 \n#loescheall \n");
+  std::filesystem::remove(path);
+}
