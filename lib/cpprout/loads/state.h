@@ -1,0 +1,79 @@
+// Program-wide load tables: node loads, restrictions, element loads, cross sections and
+// materials. They refer to nodes and elements by ID, never by index, so that they survive
+// renumbering and can be checked against the current structure.
+//
+// Record tables are 1-based: every per-record array has capacity + 1 entries, entry 0 is
+// never used, records 1..count are in use. Records keep the word order and widths of the
+// load file; per-record lists are separate vectors (empty = no list).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+inline constexpr int32_t kNodeLoadWords = 10;
+inline constexpr int32_t kNodeLoadValues = 6;
+inline constexpr int32_t kRestrictionWords = 10;
+inline constexpr int32_t kElemLoadWords = 20;
+inline constexpr int32_t kElemLoadValues = 32;
+inline constexpr int32_t kSectionWords = 10;
+inline constexpr int32_t kMaterialSlots = 100;
+inline constexpr int32_t kMaterialDoubles = 110;
+
+using NodeLoad = std::array<int32_t, kNodeLoadWords>;
+using Restriction = std::array<int32_t, kRestrictionWords>;
+using ElementLoad = std::array<int32_t, kElemLoadWords>;
+using CrossSection = std::array<int32_t, kSectionWords>;
+
+// Node force of a converted surface load: the node ID is kept as a float, as stored.
+struct NodeForce {
+  float nodeid = 0.0f;
+  float force[3] = {};
+};
+
+struct NodeLoadTable {
+  int32_t capacity = 0;
+  int32_t count = 0;
+  std::vector<NodeLoad> records;                            // word 1 nodes, word 4 offset
+  std::vector<std::array<float, kNodeLoadValues>> values;   // components, scale, further
+  std::vector<std::vector<int32_t>> nodelists;              // node IDs
+};
+
+struct RestrictionTable {
+  int32_t capacity = 0;
+  int32_t count = 0;
+  std::vector<Restriction> records;                         // word 6 nodes, word 7 offset
+  std::vector<std::vector<int32_t>> nodelists;
+};
+
+struct ElementLoadTable {
+  int32_t capacity = 0;
+  int32_t count = 0;
+  std::vector<ElementLoad> records;  // word 10 IDs, 11 kind, 12 forces, 13/14 offsets, 16 ID kind
+  std::vector<std::array<float, kElemLoadValues>> values;
+  std::vector<std::vector<int32_t>> idlists;                // element or node IDs (word 16)
+  std::vector<std::vector<NodeForce>> forcelists;
+};
+
+struct CrossSectionTable {
+  int32_t capacity = 0;
+  int32_t count = 0;
+  std::vector<CrossSection> records;  // word 3 values, 6 elements, 7/8 offsets
+  std::vector<std::vector<float>> valuelists;
+  std::vector<std::vector<int32_t>> elemlists;
+};
+
+// [0] material number, [1] type, [2] number of values n (at most 100), [10..9+n] values.
+using MaterialRecord = std::array<double, kMaterialDoubles>;
+
+extern NodeLoadTable nodeloadtab;
+extern RestrictionTable restrictiontab;
+extern ElementLoadTable elemloadtab;
+extern CrossSectionTable crosssectiontab;
+// 100 slots, null = free; occupied slots come first.
+extern std::array<std::unique_ptr<MaterialRecord>, kMaterialSlots> materialtab;
+// 1 after a change to data the load file stores; 0 once the load file is written.
+extern int32_t loadsmodified;
+
+// Frees every table and material and clears loadsmodified.
+void resetloadstate();
