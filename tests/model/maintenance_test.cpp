@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/model/coorsys.h"
 #include "cpprout/model/maintenance.h"
 #include "modelfixture.h"
 
@@ -264,6 +265,26 @@ TEST_F(MaintenanceTest, DeleteAllDuringPlaybackReleasesEverythingAndJournalsNoth
   EXPECT_TRUE(journal.empty());
   loeschelast(nullptr, 0);
   EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MaintenanceTest, FreeAllLeavesNoDataAndNoCoordinateSystems) {
+  strip(2, 3);
+  strip(1, 2);
+  const float pts[] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0};  // 1-based points 1..3
+  int32_t status = 1;
+  sysfrom3points(pts, 7, 1, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_GE(coorsysslot(7), 0);
+
+  freeall(0);
+  EXPECT_EQ(festruct.elemcount, 0);
+  EXPECT_EQ(macrostruct.elemcount, 0);
+  EXPECT_FALSE(festruct.hasrows());
+  EXPECT_EQ(coorsysslot(7), -1);
 }
 
 }  // namespace

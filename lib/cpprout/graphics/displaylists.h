@@ -1,10 +1,58 @@
-// Display-list registry services that the structure model calls.
+// The display-list registry (up to 200 named GL lists with a shown/hidden state, called
+// by the redraw in slot order) and the layer table (up to 200 element layers with colour
+// index and name).
 #pragma once
 #include <cstdint>
+#include <string>
 
-// Deletes all display lists but the protected ones; redraws when redraw is not 0.
-void deletelists(int32_t redraw);
-// Deletes the named display list; redraws when redraw is not 0.
-void deletelistname(const char* name, int32_t redraw);
-// Empties the layer table.
+struct StructureContainer;
+
+// --- Registry ---------------------------------------------------------------------------
+// Mode not 0: the id of the name, registering it when new, shown; an empty name is first
+// replaced by "m_elem" in the caller's buffer (which holds kListNameSize characters).
+// Mode 0: the layer slot of that name, 200 when none.
+int32_t registerlist(char* name, int32_t mode);
+// The id of the name without touching its state; a new name is registered (shown).
+int32_t listid(const char* name);
+// Slot of the name in the registry (layers 0) or among the layer names; -1 when absent.
+int32_t findnameslot(const char* name, int32_t layers);
+// One list (name given) or every unprotected list (name null or empty); mode 0 deletes
+// nothing. Compacts, redraws when asked and something was deleted; the number deleted.
+int32_t deletelists(const char* name, int32_t mode, int32_t redraw);
+// Every list whose name begins with the prefix.
+int32_t deletelistsprefix(const char* prefix, int32_t mode, int32_t redraw);
+// Every list but that one and the protected ones (no compaction).
+void keeponlylist(const char* name);
+void deletelistnames(const char* const* names, int32_t count, int32_t redraw);
+void purgelists(int32_t redraw);
+void compactlists();
+// Mode 2 shows, mode 3 hides the given slots; then redraws.
+void showlists(int32_t count, int32_t mode, const int32_t* slots);
+// The postprocessing lists, then a redraw.
+void deletepostlists();
+// True for an id the registry must never hand out (bitmap fonts, the fixed view lists).
+bool reservedlistid(int32_t id);
+
+// The services the structure model calls by these names.
+void deletelists(int32_t redraw);                         // all unprotected lists
+void deletelistname(const char* name, int32_t redraw);    // one list by name
+
+// --- Layers ------------------------------------------------------------------------------
+int32_t findlayername(const char* name);
+int32_t findlayerid(int32_t id);
+// Defines or updates a layer; returns its slot. An existing colour is never overwritten.
+int32_t definelayer(int32_t id, int32_t colour, const char* name, int32_t byid);
+// Sorted distinct layer ids of the (selected unless all) elements, at most 200 into out
+// (200 ints); the number. The elements are left as they are.
+int32_t collectlayers(const StructureContainer& s, int32_t* out, int32_t all);
+// Sorted ids of the defined layers: kind 1 ids up to 100, 2 above 100, else all.
+int32_t listlayerids(int32_t* out, int32_t kind);
 void clearlayers();
+// Drops the layers no element uses.
+void compactlayers(const StructureContainer& s);
+// Defines the FE twin (id + 100, name + "_fe") of each named macro layer.
+void makefelayers();
+// Layer information text for the flagged slots (200 flags, null: all); also shown in the
+// text output window when it exists.
+std::string layerinfotext(const int32_t* flags);
+void showlayerinfo(const int32_t* flags);

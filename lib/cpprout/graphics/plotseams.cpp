@@ -1,8 +1,7 @@
 #include "cpprout/graphics/plotseams.h"
 
-void setlistname(const char* /*name*/) {}
+// setlistname and plottempnodes are drawing primitives (primitives.cpp).
 
-void plottempnodes(const float* /*points*/, const int32_t* /*flags*/, int32_t /*count*/,
-                   int32_t /*colour*/) {}
-
+// Highlighting new elements belongs to the structure plot, which is not built yet: the
+// plotted set is extended by the next plot, which shows every added element.
 void plotnewelems(int32_t /*type*/, int32_t /*usegiven*/, const int32_t* /*flags*/) {}

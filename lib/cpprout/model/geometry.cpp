@@ -10,6 +10,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/graphics/plotseams.h"
 #include "cpprout/model/appendstruct.h"
+#include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/leafroutines.h"
 #include "cpprout/model/state.h"
@@ -40,44 +41,6 @@ double polygonareaxy(const float* points, int32_t count) {
     twice += static_cast<double>(p[0]) * q[1] - static_cast<double>(q[0]) * p[1];
   }
   return twice / 2.0;
-}
-
-// Cartesian plane system through a (origin), b (x axis) and c (in the xy plane): every
-// point of the list gets its coordinates in that system. This is the plane mapping of the
-// coordinate-system kernel (a system built from three points, all coordinates converted
-// into it), done here on the list alone: the temporary system is not entered in the
-// coordinate-system table. Result 0, or 1 when the three points span no plane.
-int32_t maptoplane(float* points, int32_t count, const float* pa, const float* pb,
-                   const float* pc, float* normal) {
-  float ab[3], ac[3], n[3];
-  diff(pb, pa, ab);
-  diff(pc, pa, ac);
-  const float len = vectorcross(ab, ac, n, 0);
-  if (!(len > 1e-8f)) return 1;
-  float frame[9] = {pa[0], pa[1], pa[2], pb[0], pb[1], pb[2], pc[0], pc[1], pc[2]};
-  int32_t status = 1;
-  const int32_t savederr = numerr;
-  framefrom3points(frame, status);
-  const bool spanned = numerr == 0 && status == 0;
-  numerr = savederr;
-  if (!spanned) return 1;
-  const float* o = workframe;
-  const float* e1 = workframe + 3;
-  const float* e2 = workframe + 6;
-  const float* e3 = workframe + 9;
-  const float origin[3] = {o[0], o[1], o[2]};
-  for (int32_t i = 1; i <= count; ++i) {
-    float* p = node(points, i);
-    float d[3];
-    diff(p, origin, d);
-    p[0] = vectordot(e1, d);
-    p[1] = vectordot(e2, d);
-    p[2] = vectordot(e3, d);
-  }
-  normal[0] = n[0] / len;
-  normal[1] = n[1] / len;
-  normal[2] = n[2] / len;
-  return 0;
 }
 
 }  // namespace
@@ -345,7 +308,16 @@ int32_t pointstoplane(float* points, int32_t count, int32_t a, int32_t b, int32_
     }
   }
   std::memcpy(pc, node(points, third), sizeof pc);
-  return maptoplane(points, count, pa, pb, pc, normal);
+  // The plane system is the temporary coordinate system -99; the callers test only the
+  // result, so the error status of the kernel stays as it was.
+  const float defpoints[12] = {0, 0, 0, pa[0], pa[1], pa[2], pb[0], pb[1], pb[2],
+                               pc[0], pc[1], pc[2]};
+  std::vector<int32_t> numbers(static_cast<size_t>(std::max(count, 0)) + 1, 0);
+  const int32_t savederr = numerr;
+  int32_t fail = 1;
+  maptoplanesystem(defpoints, points, count, -99, numbers.data(), fail, normal);
+  numerr = savederr;
+  return fail;
 }
 
 int32_t flattenpoints(float* points, int32_t count, int32_t& a, int32_t& b, int32_t& c) {
@@ -626,7 +598,11 @@ int32_t showfilename(const char* name, platform::Control* control, int32_t width
 }
 
 int32_t coorsysnumbers(int32_t* list, int32_t size) {
-  // The coordinate-system table is not part of the model yet: no defined systems.
   for (int32_t k = 1; k <= size; ++k) list[k] = 0;
-  return 1;
+  int32_t next = 1;
+  for (const CoordSystem& cs : coorsystab.sys) {
+    if (next > size) break;
+    if (cs.number > 0) list[next++] = cs.number;
+  }
+  return next;
 }

@@ -10,6 +10,7 @@
 #include "cpprout/exchange/resbufpool.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/model/coorsys.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/quickview.h"
@@ -351,7 +352,7 @@ void freeall(int32_t mode) {
   clearpostdata();
   deletetext(0, 0);
   dropplottedset();
-  if (modelhooks.clearcoorsysnumbers) modelhooks.clearcoorsysnumbers();
+  clearcoorsystab();  // every coordinate-system record loses its number
   deletelists(1);
   clearlayers();
   if (mode != 0 && mode != 2) cancelarrayviewifopen();

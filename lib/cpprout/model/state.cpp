@@ -20,6 +20,19 @@ float workframe[12] = {};
 
 ModelHooks modelhooks;
 
+// --- Coordinate systems and project files
+CoordSystemTable coorsystab;
+CurrentCoordSys currentcoordsys;
+float parrows[10][20] = {};
+
+void resetcoorsysstate() {
+  coorsystab = CoordSystemTable();
+  currentcoordsys = CurrentCoordSys();
+  for (auto& row : parrows)
+    for (float& w : row) w = 0.0f;
+}
+// --- end coordinate systems and project files
+
 void resetmodelstate() {
   macrostruct = StructureContainer();
   festruct = StructureContainer();
@@ -34,4 +47,5 @@ void resetmodelstate() {
   numerr = 0;  // Numeric kernels
   resetworkmemory();
   for (float& w : workframe) w = 0.0f;
+  resetcoorsysstate();  // coordinate systems
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "cpprout/model/coorsys.h"
 #include "cpprout/model/nodegrid.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/model/workmem.h"
@@ -37,9 +38,20 @@ struct ModelHooks {
   std::function<void(int32_t code, const std::string& fields)> journalline;
   std::function<void()> freevdadata;      // VDAFS store release (freeall)
   std::function<void()> freedurchdrdata;  // surface-intersection data release (freeall)
-  std::function<void()> clearcoorsysnumbers;  // every coordinate-system number to 0 (freeall)
 };
 extern ModelHooks modelhooks;
+
+// --- Coordinate systems and project files -------------------------------------------------
+// The coordinate-system table and the source/target blocks of the conversions.
+extern CoordSystemTable coorsystab;
+extern CurrentCoordSys currentcoordsys;
+// Parameter rows shared by the coordinate-system definition and the surface-load
+// conversions: row 0 word 0 the system number, row 1 the cone inputs (r0, r1, h), rows
+// 2-4 the points P1-P3; the last word receives the P1P2 distance of a definition.
+extern float parrows[10][20];
+// Puts the table, the blocks and the rows back to their start values.
+void resetcoorsysstate();
+// --- end coordinate systems and project files ------------------------------------------
 
 // Releases every container and puts the state of this file back to its start values
 // (macro structure current, hooks kept).

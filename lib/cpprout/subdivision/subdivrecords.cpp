@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cpprout/model/state.h"
+#include "cpprout/subdivision/subdivrecord.h"
 
 void fillsubdivdefaults() {
   StructureContainer& s = macrostruct;
@@ -10,18 +11,31 @@ void fillsubdivdefaults() {
   for (int32_t i = 1; i <= s.elemcount; ++i) {
     int32_t* rec = s.subdivrecord(i);
     if (rec[0] != 0) continue;
-    std::fill(rec, rec + kSubdivRecordWords, 0);
-    const int32_t* row = s.row(i);
-    rec[0] = row[0];
-    const int32_t code = row[1];
-    int32_t pattern = (code / 10) * 1000;
-    if (pattern == 3000 || pattern == 6000) pattern = 13400;
-    if (code > 100) pattern = 15000;
-    rec[14] = pattern;
+    defaultsubdivrecord(rec, s.row(i));
   }
   s.subdivsaved = 1;
 }
 
-// The reference-point table is filled by the subdivision reader, which is not built yet:
-// while it does not exist there is nothing to release.
-void freerefpoints() {}
+void relinksubdivrecords(const int32_t* records, int32_t count) {
+  StructureContainer& s = macrostruct;
+  if (s.subdivrecords.empty())
+    s.subdivrecords.assign(static_cast<size_t>(s.elemcapacity + 1) * kSubdivRecordWords, 0);
+  int32_t start = 1;
+  for (int32_t i = 1; i <= count; ++i) {
+    const int32_t* rec = records + static_cast<size_t>(i) * kSubdivRecordWords;
+    const int32_t id = rec[0];
+    int32_t target = 0;
+    if (i <= s.elemcount && s.row(i)[0] == id) {
+      target = i;
+    } else {
+      for (int32_t e = start; e <= s.elemcount && target == 0; ++e)
+        if (s.row(e)[0] == id) target = e;
+      for (int32_t e = 1; e < start && target == 0; ++e)
+        if (s.row(e)[0] == id) target = e;
+      if (target != 0) start = target;
+    }
+    if (target == 0) continue;
+    std::copy(rec, rec + kSubdivRecordWords, s.subdivrecord(target));
+  }
+  s.subdivsaved = 0;
+}

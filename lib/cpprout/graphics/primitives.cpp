@@ -1,0 +1,435 @@
+#include "cpprout/graphics/primitives.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotseams.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/model/structure.h"
+
+namespace {
+
+const float* pt(const float* points, int32_t i) { return points + 3 * static_cast<std::ptrdiff_t>(i); }
+bool flagged(const int32_t* flags, int32_t i) { return flags == nullptr || flags[i] > 0; }
+
+// Registers the named list (a copy: the registry may rename an empty name) and opens it.
+int32_t opennamed(const char* name) {
+  char buf[kListNameSize] = {};
+  if (name != nullptr) std::snprintf(buf, sizeof buf, "%s", name);
+  currentlistid = registerlist(buf, 1);
+  beginlist(static_cast<uint32_t>(currentlistid));
+  return currentlistid;
+}
+
+void closeandredraw() {
+  endlist();
+  redraw();
+}
+
+void setlistnamebuf(const char* name) {
+  std::memset(listname, 0, sizeof listname);
+  if (name != nullptr) std::snprintf(listname, sizeof listname, "%s", name);
+}
+
+}  // namespace
+
+float plotlinewidth() { return static_cast<float>(std::max(plotparams.linewidth, 1)); }
+
+void setcolor(int32_t index) {
+  // PostScript output writes its own colours; there is nothing to set on the screen then.
+  if (postscriptmode) return;
+  if (index < 0 || index > 255) index = 1;
+  glColor3f(colourtable[index][0] / 255.0f, colourtable[index][1] / 255.0f,
+            colourtable[index][2] / 255.0f);
+}
+
+void setfontcolor(int32_t font) {
+  font = std::clamp(font, 0, kFontSlots - 1);
+  const int32_t rgb = fontcolours[font];
+  if (rgb == 0) {
+    setcolor(drawcolour);
+    return;
+  }
+  colourtable[255][0] = static_cast<uint8_t>(rgb & 0xFF);
+  colourtable[255][1] = static_cast<uint8_t>((rgb >> 8) & 0xFF);
+  colourtable[255][2] = static_cast<uint8_t>((rgb >> 16) & 0xFF);
+  setcolor(255);
+}
+
+void projectpoints(const float* points, const int32_t* flags, int32_t* out, int32_t count,
+                   int32_t useflags) {
+  if (count <= 0) return;
+  for (int32_t i = 1; i <= count; ++i) out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = 0;
+  // Per point a pass-through token (2 floats) and a 3D point token (4 floats).
+  std::vector<GLfloat> buffer(6 * static_cast<std::size_t>(count) + 6, 0.0f);
+  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  if (glIsList(kViewList)) glCallList(kViewList);
+  for (int32_t i = 1; i <= count; ++i) {
+    if (useflags && !flagged(flags, i)) continue;
+    glPassThrough(static_cast<GLfloat>(i));
+    glBegin(GL_POINTS);
+    glVertex3fv(pt(points, i));
+    glEnd();
+  }
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  const GLint used = glRenderMode(GL_RENDER);
+  int32_t current = 0;
+  for (GLint k = 0; k < used && k < static_cast<GLint>(buffer.size());) {
+    const GLint token = static_cast<GLint>(buffer[k]);
+    if (token == GL_PASS_THROUGH_TOKEN && k + 1 < used) {
+      current = static_cast<int32_t>(buffer[k + 1]);
+      k += 2;
+    } else if (token == GL_POINT_TOKEN && k + 3 < used) {
+      if (current >= 1 && current <= count) {
+        out[3 * current] = static_cast<int32_t>(buffer[k + 1]);
+        out[3 * current + 1] = static_cast<int32_t>(buffer[k + 2]);
+        out[3 * current + 2] = static_cast<int32_t>(buffer[k + 3] * 1000000.0f);
+      }
+      k += 4;
+    } else {
+      break;  // no other token is drawn here
+    }
+  }
+}
+
+void numberformat(int32_t decimals, char* format) {
+  std::memcpy(format, "%.0f", 5);
+  format[2] = static_cast<char>('0' + std::clamp(decimals, 0, 9));
+}
+
+void plotnumbers(const float* points, const int32_t* ivalues, const float* fvalues,
+                 const int32_t* flags, int32_t count, int32_t draw, const char* name,
+                 int32_t floats, int32_t decimals, int32_t nonzero) {
+  if (count <= 0 || points == nullptr) return;
+  if (floats ? fvalues == nullptr : ivalues == nullptr) return;
+  char format[8];
+  numberformat(decimals, format);
+  currentfont = std::clamp(currentfont, 0, 2);
+  if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
+  const bool named = name != nullptr && name[0] != '\0';
+  if (postscriptmode) return;  // PostScript texts come with the PostScript output
+  if (named) {
+    opennamed(name);
+    glCallList(kViewList);
+  }
+  glListBase(static_cast<GLuint>(fontlists[currentfont]));
+  setfontcolor(currentfont);
+  for (int32_t i = 1; i <= count && draw; ++i) {
+    if (!flagged(flags, i)) continue;
+    if (nonzero && ivalues != nullptr && ivalues[i] == 0) continue;
+    char text[64];
+    if (floats)
+      std::snprintf(text, sizeof text, format, static_cast<double>(fvalues[i]));
+    else
+      std::snprintf(text, sizeof text, "%d", ivalues[i]);
+    glRasterPos3fv(pt(points, i));
+    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+  }
+  if (named) closeandredraw();
+  glListBase(0);
+}
+
+void plotsegments(const float* segments, const int32_t* flags, int32_t first, int32_t last,
+                  const int32_t* colours, int32_t markercolour, int32_t persegment,
+                  int32_t width, int32_t mode) {
+  if (postscriptmode) return;  // PostScript segments come with the PostScript output
+  auto colourof = [&](int32_t k) { return colours != nullptr ? colours[k] : drawcolour; };
+  if (mode <= 1) {
+    opentemplist();
+    glCallList(kViewList);
+    setcolor(colourof(first));
+    glLineWidth(static_cast<float>(std::max(width, 1)));
+  }
+  glBegin(GL_LINES);
+  for (int32_t k = first; k <= last; ++k) {
+    if (!flagged(flags, k)) continue;
+    if (persegment && mode <= 1) setcolor(colourof(k));
+    glVertex3fv(segments + 6 * static_cast<std::ptrdiff_t>(k));
+    glVertex3fv(segments + 6 * static_cast<std::ptrdiff_t>(k) + 3);
+  }
+  glEnd();
+  glLineWidth(plotlinewidth());
+  if (markercolour != 0) {
+    const float size = plotparams.pointsize;
+    if (size > 0.0f) glPointSize(size);
+    for (int32_t k = first; k <= last; ++k) {
+      if (!flagged(flags, k)) continue;
+      setcolor(persegment ? colourof(k) : markercolour);
+      const float* p = segments + 6 * static_cast<std::ptrdiff_t>(k);
+      if (size > 0.0f) {
+        glBegin(GL_POINTS);
+        glVertex3fv(p);
+        glEnd();
+      } else {
+        drawsquare(p, size);
+      }
+    }
+  }
+  // The new segments appear through a full redraw: the back buffer is not kept between
+  // frames, so drawing only the new list over it would lose the rest of the picture.
+  if (mode == 0 || mode == 3) {
+    closeandredraw();
+    glLineWidth(plotlinewidth());
+  }
+}
+
+void plotvectors(const float* points, const float* vectors, float scale, const int32_t* flags,
+                 int32_t first, int32_t last, const int32_t* colours, int32_t colourperpoint,
+                 int32_t decimals, const float* values, int32_t width, int32_t mode,
+                 int32_t suffix) {
+  const int32_t n = last - first + 1;
+  if (n < 1 && mode < 3) return;
+  if (scale == 0.0f) scale = 1.0f;
+  std::vector<float> segs(6);  // segment 0 unused
+  std::vector<int32_t> segcolours(1, 0);
+  std::vector<float> ends(3);
+  std::vector<float> endvalues(1, 0.0f);
+  for (int32_t j = first; j <= last; ++j) {
+    if (!flagged(flags, j)) continue;
+    const float* p = pt(points, j);
+    const float* v = pt(vectors, j);
+    for (int k = 0; k < 3; ++k) segs.push_back(p[k]);
+    for (int k = 0; k < 3; ++k) segs.push_back(p[k] + v[k] * scale);
+    segcolours.push_back(colours != nullptr && colourperpoint ? colours[j] : drawcolour);
+    if (decimals >= 0) {
+      for (int k = 0; k < 3; ++k) ends.push_back(p[k] + v[k] * scale);
+      endvalues.push_back(values != nullptr ? values[j] : 0.0f);
+    }
+  }
+  const int32_t count = static_cast<int32_t>(segcolours.size()) - 1;
+  if (count > 0 || mode == 3)
+    plotsegments(segs.data(), nullptr, 1, count, segcolours.data(), 1, colourperpoint, width,
+                 mode);
+  if (decimals >= 0 && count > 0) {
+    const char* name = mode == 0 ? (suffix ? "m_num1" : "m_num") : nullptr;
+    plotnumbers(ends.data(), nullptr, endvalues.data(), nullptr, count, 1, name, 1, decimals, 0);
+  }
+}
+
+void drawsquare(const float* point, float size) {
+  const float s = std::fabs(size);
+  glBegin(GL_LINE_LOOP);
+  glVertex3f(point[0] - s, point[1] - s, point[2]);
+  glVertex3f(point[0] + s, point[1] - s, point[2]);
+  glVertex3f(point[0] + s, point[1] + s, point[2]);
+  glVertex3f(point[0] - s, point[1] + s, point[2]);
+  glEnd();
+}
+
+void plotsquares(const char* name, int32_t mode, const float* points, const int32_t* flags,
+                 int32_t count, int32_t colour, int32_t width, float size, int32_t kind) {
+  if (mode < 0) {
+    closeandredraw();
+    return;
+  }
+  if (mode > 0) opennamed(name);
+  setcolor(colour);
+  glLineWidth(static_cast<float>(width < 1 ? 3 : width));
+  for (int32_t i = 1; i <= count; ++i) {
+    if (!flagged(flags, i)) continue;
+    if (kind == 2 || kind == 3)
+      drawsquare(pt(points, i), size);
+    else if (kind != 1)
+      break;
+  }
+}
+
+void opentemplist() {
+  if (listname[0] == '\0') setlistnamebuf("m_temp");
+  currentlistid = registerlist(listname, 1);
+  beginlist(static_cast<uint32_t>(currentlistid));
+}
+
+void setlistname(const char* name) { setlistnamebuf(name); }
+
+void plotpoints(const char* name, int32_t mode, const float* points, const int32_t* flags,
+                int32_t count, int32_t colour, float size) {
+  if (plotparams.pointsize == 0.0f) plotparams.pointsize = 5.0f;
+  if (size == 0.0f) size = plotparams.pointsize;
+  if (mode >= 1) opennamed(name);
+  if (mode >= 0 && count >= 1) {
+    setcolor(colour);
+    if (size > 0.0f) {
+      glPointSize(size);
+      glBegin(GL_POINTS);
+      for (int32_t i = 1; i <= count; ++i)
+        if (flagged(flags, i)) glVertex3fv(pt(points, i));
+      glEnd();
+    } else {
+      plotsquares(name, 0, points, flags, count, colour, 4, std::fabs(size), 2);
+    }
+  }
+  if (mode < 0) closeandredraw();
+}
+
+namespace {
+// Node marks into the open list, in front of surfaces in the hidden-line and shaded styles.
+void nodemarks(const float* points, const int32_t* flags, int32_t count, int32_t colour) {
+  const int32_t style = plotparams.style;
+  const bool depth = !vdafsactive && (style == 1 || style == 3 || style == 5);
+  if (depth) glEnable(GL_DEPTH_TEST);
+  setcolor(colour);
+  const float size = plotparams.pointsize;
+  if (size > 0.0f) {
+    glPointSize(size);
+    glBegin(GL_POINTS);
+    for (int32_t i = 1; i <= count; ++i)
+      if (flagged(flags, i)) glVertex3fv(pt(points, i));
+    glEnd();
+  } else {
+    for (int32_t i = 1; i <= count; ++i)
+      if (flagged(flags, i)) drawsquare(pt(points, i), size);
+  }
+  // Switched off inside the list too, so that lists called after this one are not affected.
+  if (depth) glDisable(GL_DEPTH_TEST);
+}
+}  // namespace
+
+void plottempnodes(const float* points, const int32_t* flags, int32_t count, int32_t colour) {
+  opentemplist();
+  nodemarks(points, flags, count, colour);
+  closeandredraw();
+}
+
+void plotnodesnamed(const char* name, const float* points, int32_t count, int32_t colour) {
+  setlistnamebuf(name);
+  plottempnodes(points, nullptr, count, colour);
+}
+
+void plotnodesinlist(const char* name, int32_t mode, const float* points, const int32_t* flags,
+                     int32_t count, int32_t colour) {
+  if (mode < 0) {
+    closeandredraw();
+    return;
+  }
+  if (mode > 0) {
+    opennamed(name);
+    glCallList(kViewList);
+  }
+  nodemarks(points, flags, count, colour);
+}
+
+namespace {
+// The common frame of the polyline primitives: open (mode > 0), draw, close (mode 2, < 0).
+template <typename Draw>
+void linesinlist(int32_t mode, int32_t colour, int32_t width, const char* name, Draw draw) {
+  if (mode >= 0) {
+    if (mode > 0) {
+      setlistnamebuf(name);
+      currentlistid = registerlist(listname, 1);
+      beginlist(static_cast<uint32_t>(currentlistid));
+      glCallList(kViewList);
+    }
+    setcolor(colour);
+    glLineWidth(static_cast<float>(std::max(width, 1)));
+    draw();
+  }
+  if (mode == 2 || mode < 0) {
+    glLineWidth(plotlinewidth());
+    glDisable(GL_LINE_STIPPLE);
+    closeandredraw();
+  }
+}
+void stipple(int32_t dashed) {
+  if (dashed) {
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0x8888);
+  } else {
+    glDisable(GL_LINE_STIPPLE);
+  }
+}
+}  // namespace
+
+void plotnodepolyline(const float* points, const int32_t* nodes, int32_t count, int32_t mode,
+                      int32_t colour, int32_t width, const char* name) {
+  linesinlist(mode, colour, width, name, [&] {
+    glBegin(GL_LINES);
+    for (int32_t i = 0; i < count; ++i) {
+      glVertex3fv(pt(points, nodes[i]));
+      glVertex3fv(pt(points, nodes[i + 1]));
+    }
+    glEnd();
+  });
+}
+
+void plotpolyline(const float* points, int32_t count, int32_t mode, int32_t colour,
+                  int32_t width, int32_t dashed, const char* name) {
+  linesinlist(mode, colour, width, name, [&] {
+    if (count <= 1) return;
+    stipple(dashed);
+    glBegin(GL_LINE_STRIP);
+    for (int32_t i = 0; i < count; ++i) glVertex3fv(points + 3 * static_cast<std::ptrdiff_t>(i));
+    glEnd();
+  });
+}
+
+void plotnodepairs(const float* points, const int32_t* nodes, int32_t count, int32_t mode,
+                   int32_t colour, int32_t width, int32_t dashed, const char* name) {
+  linesinlist(mode, colour, width, name, [&] {
+    stipple(dashed);
+    glBegin(GL_LINES);
+    for (int32_t i = 0; i + 1 < count; i += 2) {
+      glVertex3fv(pt(points, nodes[i]));
+      glVertex3fv(pt(points, nodes[i + 1]));
+    }
+    glEnd();
+  });
+}
+
+void plotsymbols(const char* name, int32_t mode, const float* points, const int32_t* flags,
+                 int32_t count, int32_t font, char character) {
+  if (mode < 0) {
+    closeandredraw();
+    return;
+  }
+  if (mode > 0) {
+    opennamed(name);
+    glCallList(kViewList);
+  }
+  currentfont = std::clamp(font, 0, 2);
+  if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
+  glListBase(static_cast<GLuint>(fontlists[currentfont]));
+  setfontcolor(currentfont);
+  const unsigned char c = static_cast<unsigned char>(character) & 0x7F;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (!flagged(flags, i)) continue;
+    glRasterPos3fv(pt(points, i));
+    glCallLists(1, GL_UNSIGNED_BYTE, &c);
+  }
+  glListBase(0);
+}
+
+void initplot(int32_t type) {
+  if (!plotparams.plotted.empty()) return;
+  setplotparamdefaults(plotparams);
+  StructureContainer& s = type == 2 ? festruct : macrostruct;
+  plotparams.elemcount = s.elemcount;
+  if (s.elemcount > 0) {
+    plotparams.plotted.assign(s.elemcount + 1, 0);
+    for (int32_t i = 1; i <= s.elemcount && i < static_cast<int32_t>(s.elemselect.size()); ++i)
+      plotparams.plotted[i] = s.elemselect[i];
+    if (graphicshooks.countvisible) graphicshooks.countvisible();
+    plotparams.centres.clear();
+    plotparams.centrecount = 0;
+    if (currentview == nullptr) currentview = &mainview;
+    currentview->projection = 1;
+  }
+}

@@ -1,0 +1,27 @@
+#include "cpprout/graphics/services.h"
+
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/palette.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/quickview.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+
+void initgraphics() {
+  initplot(currentstructtype);
+  initcolors();
+  setbackgroundcolour(backgroundcolour);
+  perspective(1);
+}
+
+void installgraphicshooks() {
+  shellhooks.quickviewoff = [] { quickviewoff(); };
+  shellhooks.keeponlylist = [] { keeponlylist(nullptr); };
+  shellhooks.deletelistsprefix = [](const char* prefix) { deletelistsprefix(prefix, 1, 0); };
+  shellhooks.initgraphics = [] { initgraphics(); };
+  modelhooks.setwindowtitle = [] { setwindowtitle(); };
+  modelhooks.deletealllists = [] { deletelists(nullptr, 1, 1); };
+}

@@ -1,0 +1,236 @@
+// The load file: the load tables written record by record with their lists concatenated
+// per table, and read back into fresh tables that replace the old ones only once the whole
+// file has been checked.
+#include <algorithm>
+#include <vector>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
+
+namespace {
+
+// Concatenates the first count entries of each record's list (bounded by the list) into
+// block, storing each record's offset and (clamped) count into the record words.
+template <typename Rec, typename T>
+void concatenate(std::vector<Rec>& records, std::vector<std::vector<T>>& lists, int32_t count,
+                 int32_t countword, int32_t offsetword, std::vector<T>& block) {
+  for (int32_t r = 1; r <= count; ++r) {
+    Rec& rec = records[r];
+    const std::vector<T>& list = lists[r];
+    const int32_t n = std::clamp<int32_t>(rec[countword], 0, static_cast<int32_t>(list.size()));
+    rec[countword] = n;
+    rec[offsetword] = static_cast<int32_t>(block.size());
+    block.insert(block.end(), list.begin(), list.begin() + n);
+  }
+}
+
+template <typename Rec>
+void flatten(const std::vector<Rec>& records, int32_t count, std::vector<int32_t>& out) {
+  for (int32_t r = 1; r <= count; ++r) out.insert(out.end(), records[r].begin(), records[r].end());
+}
+
+// Cuts a concatenated block back into per-record lists; false when a record's stretch
+// lies outside the block.
+template <typename T>
+bool cutlist(const std::vector<T>& block, int64_t offset, int64_t n, std::vector<T>& list) {
+  if (n < 0 || offset < 0 || offset + n > static_cast<int64_t>(block.size())) return false;
+  list.assign(block.begin() + offset, block.begin() + offset + n);
+  return true;
+}
+
+}  // namespace
+
+int32_t writeloads(const char* name) {
+  NodeLoadTable& nl = nodeloadtab;
+  ElementLoadTable& el = elemloadtab;
+  RestrictionTable& rt = restrictiontab;
+  CrossSectionTable& cs = crosssectiontab;
+  const int32_t nn = std::min(nl.count, nl.capacity), ne = std::min(el.count, el.capacity);
+  const int32_t nr = std::min(rt.count, rt.capacity), nc = std::min(cs.count, cs.capacity);
+
+  std::vector<int32_t> nodelists, elemlists, restrictlists, sectionlists;
+  std::vector<float> sectionvalues;
+  std::vector<NodeForce> items;
+  concatenate(nl.records, nl.nodelists, nn, 1, 4, nodelists);
+  concatenate(el.records, el.idlists, ne, 10, 13, elemlists);
+  concatenate(el.records, el.forcelists, ne, 12, 14, items);
+  concatenate(rt.records, rt.nodelists, nr, 6, 7, restrictlists);
+  concatenate(cs.records, cs.elemlists, nc, 6, 7, sectionlists);
+  concatenate(cs.records, cs.valuelists, nc, 3, 8, sectionvalues);
+
+  std::vector<int32_t> nodewords, elemwords, restrictwords, sectionwords;
+  flatten(nl.records, nn, nodewords);
+  flatten(el.records, ne, elemwords);
+  flatten(rt.records, nr, restrictwords);
+  flatten(cs.records, nc, sectionwords);
+  std::vector<float> nodevalues, elemvalues, itemwords;
+  for (int32_t r = 1; r <= nn; ++r) nodevalues.insert(nodevalues.end(), nl.values[r].begin(), nl.values[r].end());
+  for (int32_t r = 1; r <= ne; ++r) elemvalues.insert(elemvalues.end(), el.values[r].begin(), el.values[r].end());
+  for (const NodeForce& f : items) itemwords.insert(itemwords.end(), {f.nodeid, f.force[0], f.force[1], f.force[2]});
+  std::vector<double> materials;
+  int32_t nm = 0;
+  for (const auto& m : materialtab)
+    if (m) {
+      materials.insert(materials.end(), m->begin(), m->end());
+      ++nm;
+    }
+
+  int32_t h[kLoadHeaderWords] = {};
+  h[0] = nn;
+  h[1] = static_cast<int32_t>(nodelists.size());
+  h[2] = kNodeLoadWords;
+  h[3] = kNodeLoadValues;
+  h[4] = ne;
+  h[5] = static_cast<int32_t>(elemlists.size());
+  h[6] = kElemLoadWords;
+  h[7] = kElemLoadValues;
+  h[8] = nr;
+  h[9] = static_cast<int32_t>(restrictlists.size());
+  h[12] = kRestrictionWords;
+  h[13] = nm;
+  h[14] = nc;
+  h[15] = static_cast<int32_t>(sectionlists.size());
+  h[16] = kSectionWords;
+  h[17] = static_cast<int32_t>(sectionvalues.size());
+  h[18] = static_cast<int32_t>(items.size());
+  LoadBlocks b;
+  b.nodeloads = nodewords.data();
+  b.nodelists = nodelists.data();
+  b.nodevalues = nodevalues.data();
+  b.elemloads = elemwords.data();
+  b.elemlists = elemlists.data();
+  b.elemvalues = elemvalues.data();
+  b.elemitems = itemwords.data();
+  b.restrictions = restrictwords.data();
+  b.restrictlists = restrictlists.data();
+  b.materials = materials.data();
+  b.sections = sectionwords.data();
+  b.sectionlists = sectionlists.data();
+  b.sectionvalues = sectionvalues.data();
+  const int32_t result = loadblockio(0, name, h, b);
+  if (result == 1) loadsmodified = 0;
+  return result;
+}
+
+int32_t readloads(const char* name) {
+  int32_t h[kLoadHeaderWords] = {};
+  int32_t result = loadblockio(3, name, h, LoadBlocks());
+  if (result == -1) msgid(63410);
+  if (result < 0) return result;
+  // Record widths of this system's tables; any other layout is not ours to read.
+  const bool layout = (h[0] == 0 || (h[2] == kNodeLoadWords && h[3] == kNodeLoadValues)) &&
+                      (h[4] == 0 || (h[6] == kElemLoadWords && h[7] == kElemLoadValues)) &&
+                      (h[8] == 0 || h[12] == kRestrictionWords) &&
+                      (h[14] == 0 || h[16] == kSectionWords) && h[13] <= kMaterialSlots;
+  if (!layout) {
+    msgid(63410);
+    return -1;
+  }
+  std::vector<int32_t> nodewords(static_cast<size_t>(h[0]) * kNodeLoadWords), nodelists(static_cast<size_t>(h[1]));
+  std::vector<float> nodevalues(static_cast<size_t>(h[0]) * kNodeLoadValues);
+  std::vector<int32_t> elemwords(static_cast<size_t>(h[4]) * kElemLoadWords), elemlists(static_cast<size_t>(h[5]));
+  std::vector<float> elemvalues(static_cast<size_t>(h[4]) * kElemLoadValues);
+  std::vector<float> itemwords(static_cast<size_t>(h[4] > 0 ? h[18] : 0) * 4);
+  std::vector<int32_t> restrictwords(static_cast<size_t>(h[8]) * kRestrictionWords), restrictlists(static_cast<size_t>(h[9]));
+  std::vector<double> materials(static_cast<size_t>(h[13]) * kMaterialDoubles);
+  std::vector<int32_t> sectionwords(static_cast<size_t>(h[14]) * kSectionWords), sectionlists(static_cast<size_t>(h[15]));
+  std::vector<float> sectionvalues(static_cast<size_t>(h[17]));
+  LoadBlocks b;
+  b.nodeloads = nodewords.data();
+  b.nodelists = nodelists.data();
+  b.nodevalues = nodevalues.data();
+  b.elemloads = elemwords.data();
+  b.elemlists = elemlists.data();
+  b.elemvalues = elemvalues.data();
+  b.elemitems = itemwords.data();
+  b.restrictions = restrictwords.data();
+  b.restrictlists = restrictlists.data();
+  b.materials = materials.data();
+  b.sections = sectionwords.data();
+  b.sectionlists = sectionlists.data();
+  b.sectionvalues = sectionvalues.data();
+  result = loadblockio(2, name, h, b);
+  if (result == -1) msgid(63410);
+  if (result < 0) return result;
+
+  // New tables, built aside; every record's list must lie inside its block.
+  NodeLoadTable nl;
+  ElementLoadTable el;
+  RestrictionTable rt;
+  CrossSectionTable cs;
+  bool ok = true;
+  std::vector<NodeForce> items(itemwords.size() / 4);
+  for (size_t k = 0; k < items.size(); ++k)
+    items[k] = NodeForce{itemwords[4 * k], {itemwords[4 * k + 1], itemwords[4 * k + 2], itemwords[4 * k + 3]}};
+  auto sized = [](auto& t, int32_t count, auto&... arrays) {
+    t.capacity = count + 10;
+    t.count = count;
+    t.records.resize(static_cast<size_t>(t.capacity) + 1);
+    (arrays.resize(static_cast<size_t>(t.capacity) + 1), ...);
+  };
+  if (h[0] > 0) {
+    sized(nl, h[0], nl.values, nl.nodelists);
+    for (int32_t r = 1; r <= h[0] && ok; ++r) {
+      std::copy_n(nodewords.data() + static_cast<size_t>(r - 1) * kNodeLoadWords, kNodeLoadWords, nl.records[r].begin());
+      std::copy_n(nodevalues.data() + static_cast<size_t>(r - 1) * kNodeLoadValues, kNodeLoadValues, nl.values[r].begin());
+      ok = cutlist(nodelists, nl.records[r][4], nl.records[r][1], nl.nodelists[r]);
+    }
+  }
+  if (h[4] > 0) {
+    sized(el, h[4], el.values, el.idlists, el.forcelists);
+    for (int32_t r = 1; r <= h[4] && ok; ++r) {
+      std::copy_n(elemwords.data() + static_cast<size_t>(r - 1) * kElemLoadWords, kElemLoadWords, el.records[r].begin());
+      std::copy_n(elemvalues.data() + static_cast<size_t>(r - 1) * kElemLoadValues, kElemLoadValues, el.values[r].begin());
+      const ElementLoad& rec = el.records[r];
+      ok = cutlist(elemlists, rec[13], rec[10], el.idlists[r]) &&
+           cutlist(items, rec[14], rec[12], el.forcelists[r]);
+    }
+  }
+  if (h[8] > 0) {
+    sized(rt, h[8], rt.nodelists);
+    for (int32_t r = 1; r <= h[8] && ok; ++r) {
+      std::copy_n(restrictwords.data() + static_cast<size_t>(r - 1) * kRestrictionWords, kRestrictionWords, rt.records[r].begin());
+      ok = cutlist(restrictlists, rt.records[r][7], rt.records[r][6], rt.nodelists[r]);
+    }
+  }
+  if (h[14] > 0) {
+    sized(cs, h[14], cs.valuelists, cs.elemlists);
+    for (int32_t r = 1; r <= h[14] && ok; ++r) {
+      std::copy_n(sectionwords.data() + static_cast<size_t>(r - 1) * kSectionWords, kSectionWords, cs.records[r].begin());
+      const CrossSection& rec = cs.records[r];
+      ok = cutlist(sectionlists, rec[7], rec[6], cs.elemlists[r]) &&
+           cutlist(sectionvalues, rec[8], rec[3], cs.valuelists[r]);
+    }
+  }
+  for (int32_t m = 0; m < h[13] && ok; ++m) {
+    const double n = materials[static_cast<size_t>(m) * kMaterialDoubles + 2];
+    ok = n >= 0.0 && n <= 100.0;  // the value count of a material record
+  }
+  if (!ok) {
+    msgid(63410);
+    return -1;
+  }
+
+  // The file holds together: it replaces the tables it fills.
+  if (h[0] > 0) nodeloadtab = std::move(nl);
+  if (h[4] > 0) elemloadtab = std::move(el);
+  if (h[8] > 0) restrictiontab = std::move(rt);
+  if (h[14] > 0) crosssectiontab = std::move(cs);
+  if (h[13] > 0) {
+    freematerials();
+    for (int32_t m = 0; m < h[13]; ++m) {
+      materialtab[static_cast<size_t>(m)] = std::make_unique<MaterialRecord>();
+      std::copy_n(materials.data() + static_cast<size_t>(m) * kMaterialDoubles, kMaterialDoubles,
+                  materialtab[static_cast<size_t>(m)]->begin());
+    }
+  }
+  msgidf(63405, h[0], h[4], h[8], h[13], h[14]);
+  const int32_t missing = checkassignednodes(1, 0) + checkassignednodes(2, 0) +
+                          checkassignednodes(3, 0) + checkassignedelems(1, 0) +
+                          checkassignedelems(2, 0);
+  if (missing > 0) warnid(63637);
+  return 1;
+}

@@ -1,0 +1,220 @@
+// Drawing primitives, fonts and projection of points on the headless GL context.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/plotseams.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/model/structure.h"
+#include "graphicsfixture.h"
+#include "platform/boxes.h"
+
+namespace {
+
+using vktest::GraphicsFixture;
+
+class PrimitivesTest : public GraphicsFixture {
+ protected:
+  void SetUp() override {
+    GraphicsFixture::SetUp();
+    glViewport(2, 2, glwidth - 2, glheight - 2);
+    fitbox(-10, 10, -10, 10, -10, 10);
+  }
+};
+
+TEST_F(PrimitivesTest, ProjectPointsMatchesGluProject) {
+  const float points[] = {0, 0, 0, 1, 2, 3, -4, 5, 0, 4, -4, 2, 1000, 1000, 1000};
+  int32_t flags[] = {0, 1, 1, 0, 1};
+  std::vector<int32_t> out(3 * 5, -7);
+  projectpoints(points, flags, out.data(), 4, 1);
+  GLdouble model[16], proj[16];
+  GLint vp[4];
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glCallList(kViewList);
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glGetDoublev(GL_PROJECTION_MATRIX, proj);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  for (int i = 1; i <= 4; ++i) {
+    if (flags[i] <= 0 || i == 4) {  // unflagged, or beyond the far plane
+      EXPECT_EQ(out[3 * i], 0) << i;
+      continue;
+    }
+    double wx, wy, wz;
+    gluProject(points[3 * i], points[3 * i + 1], points[3 * i + 2], model, proj, vp, &wx, &wy, &wz);
+    EXPECT_NEAR(out[3 * i], static_cast<int>(wx), 1) << i;
+    EXPECT_NEAR(out[3 * i + 1], static_cast<int>(wy), 1) << i;
+    EXPECT_NEAR(out[3 * i + 2], wz * 1e6, 2) << i;
+  }
+  // A point outside the view is clipped away and keeps 0.
+  const float far[] = {0, 0, 0, 1e6f, 1e6f, 1e6f};
+  int32_t o2[6] = {1, 1, 1, 5, 5, 5};
+  projectpoints(far, nullptr, o2, 1, 0);
+  EXPECT_EQ(o2[3], 0);
+  EXPECT_EQ(o2[4], 0);
+}
+
+TEST_F(PrimitivesTest, ColourOutsideThePaletteDrawsInColourOne) {
+  for (int32_t index : {300, -1}) {
+    glColor3f(0, 0, 0);
+    setcolor(index);
+    GLfloat c[4];
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    EXPECT_EQ(c[0], 1.0f) << index;
+    EXPECT_EQ(c[2], 1.0f) << index;
+  }
+  setcolor(2);
+  GLfloat c[4];
+  glGetFloatv(GL_CURRENT_COLOR, c);
+  EXPECT_EQ(c[1], 0.0f);
+}
+
+TEST_F(PrimitivesTest, FontColourGoesThroughEntry255) {
+  fontcolours[1] = 0x00FF8040;
+  setfontcolor(1);
+  EXPECT_EQ(colourtable[255][0], 0x40);
+  EXPECT_EQ(colourtable[255][2], 0xFF);
+  fontcolours[1] = 0;  // black counts as no colour: the drawing colour
+  colourtable[255][0] = 9;
+  setfontcolor(1);
+  GLfloat c[4];
+  glGetFloatv(GL_CURRENT_COLOR, c);
+  EXPECT_EQ(c[0], 1.0f);
+  EXPECT_EQ(colourtable[255][0], 9);
+}
+
+TEST_F(PrimitivesTest, PointSizeDefaultsAndNegativeSizesDrawSquares) {
+  const float points[] = {0, 0, 0, 0, 0, 0};
+  plotparams.pointsize = 0;
+  plotpoints("marks", 1, points, nullptr, 1, 1, 0.0f);
+  plotpoints("marks", -1, points, nullptr, 0, 1, 0.0f);
+  EXPECT_EQ(plotparams.pointsize, 5.0f);
+  GLfloat size;
+  glGetFloatv(GL_POINT_SIZE, &size);
+  EXPECT_EQ(size, 5.0f);
+  EXPECT_GT(countdiffering(60, 60, 10, 10, {0, 0, 0}), 0);
+  // Half-side 5 of 20 model units across about 100 pixels: a hollow square.
+  deletelists(nullptr, 1, 0);
+  plotpoints("marks", 1, points, nullptr, 1, 1, -5.0f);
+  plotpoints("marks", -1, points, nullptr, 0, 1, 0.0f);
+  EXPECT_EQ(countdiffering(62, 62, 6, 6, {0, 0, 0}), 0);  // the centre stays empty
+  EXPECT_GT(countdiffering(30, 30, 70, 70, {0, 0, 0}), 40);
+}
+
+TEST_F(PrimitivesTest, DecimalsAreClamped) {
+  char f[8];
+  for (auto [decimals, expected] : {std::pair{12, "%.9f"}, {-3, "%.0f"}, {4, "%.4f"}}) {
+    numberformat(decimals, f);
+    EXPECT_STREQ(f, expected);
+  }
+}
+
+TEST_F(PrimitivesTest, TempNodesGoToTheTemporaryList) {
+  const float points[] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
+  plotparams.pointsize = 4;
+  plottempnodes(points, nullptr, 2, 3);
+  EXPECT_GE(findnameslot("m_temp", 0), 0);
+  setlistname("picked");
+  plottempnodes(points, nullptr, 2, 3);
+  EXPECT_GE(findnameslot("picked", 0), 0);
+}
+
+TEST_F(PrimitivesTest, SegmentsAppearWithTheRestOfThePicture) {
+  const float segs[] = {0, 0, 0, 0, 0, 0, -8, 0, 0, 8, 0, 0};
+  plotsegments(segs, nullptr, 1, 1, nullptr, 0, 0, 2, 0);
+  EXPECT_GE(findnameslot("m_temp", 0), 0);
+  EXPECT_GT(countdiffering(20, 55, 90, 20, {0, 0, 0}), 20);
+}
+
+TEST_F(PrimitivesTest, InitPlotTakesTheSelection) {
+  StructureContainer& s = macrostruct;
+  StructureContainer keep = s;
+  s.elemcount = 3;
+  s.elemselect = {0, 1, 0, 1};
+  plotparams.plotted.clear();
+  initplot(1);
+  EXPECT_EQ(plotparams.elemcount, 3);
+  ASSERT_EQ(plotparams.plotted.size(), 4u);
+  EXPECT_EQ(plotparams.plotted[2], 0);
+  EXPECT_EQ(plotparams.linewidth, 2);
+  EXPECT_STREQ(plotparams.listname, "m_elem");
+  EXPECT_EQ(currentview->projection, 1);
+  plotparams.linewidth = 9;
+  initplot(1);  // a plotted set exists: nothing changes
+  EXPECT_EQ(plotparams.linewidth, 9);
+  s = keep;
+}
+
+TEST_F(PrimitivesTest, FontSlotsStartWithTheirDefaults) {
+  for (IniFontSlot& f : inifontslots) f = IniFontSlot{};
+  createfonts(1, 10);
+  EXPECT_STREQ(fontnames[0], "Times New Roman");
+  EXPECT_STREQ(fontnames[3], "Times-Roman");
+  const int32_t heights[] = {13, 16, 24, 24, 24};
+  for (int s = 0; s < 5; ++s) EXPECT_EQ(fontheights[s], heights[s]) << s;
+  EXPECT_EQ(fontcolours[2], 0x00FFFF);
+  EXPECT_EQ(fontlists[1], 1200);
+  EXPECT_TRUE(glIsList(1200 + 'A'));
+  // Slots read from the ini file keep their face, height and colour.
+  std::strcpy(inifontslots[0].face, "Liberation Sans");
+  inifontslots[0].height = 20;
+  inifontslots[0].colour = 0x0000FF;
+  fontheights[0] = 0;
+  createfonts(0, 10);
+  EXPECT_STREQ(fontnames[0], "Liberation Sans");
+  EXPECT_EQ(fontheights[0], 20);
+  for (IniFontSlot& f : inifontslots) f = IniFontSlot{};
+}
+
+TEST_F(PrimitivesTest, NumbersLightPixelsAtTheProjectedPoint) {
+  const float points[] = {0, 0, 0, 5, 5, 0};
+  const int32_t values[] = {0, 88};
+  currentfont = 1;
+  fontlists[1] = 0;
+  plotnumbers(points, values, nullptr, nullptr, 1, 1, "m_num", 0, 0, 0);
+  EXPECT_EQ(fontlists[1], 1200);  // built on first need
+  int32_t at[6] = {};
+  projectpoints(points, nullptr, at, 1, 0);
+  EXPECT_GT(countdiffering(at[3], at[4], 24, 20, {0, 0, 0}), 5);
+  EXPECT_EQ(countdiffering(at[3] - 30, at[4] + 25, 25, 25, {0, 0, 0}), 0);
+}
+
+TEST_F(PrimitivesTest, FontDialogSetsHeightFromPointsAndPostScriptUsesSlotThree) {
+  platform::DialogAnswer a;
+  a.font.face = "Liberation Serif";
+  a.font.pointsize = 12;
+  a.colour = 0x0000FF;
+  a.font.colour = 0x0000FF;
+  platform::queuedialoganswer(a);
+  screenresolution = 96;
+  EXPECT_EQ(choosefont(0), 1);
+  EXPECT_EQ(fontheights[0], 16);
+  EXPECT_STREQ(fontnames[0], "Liberation Serif");
+  EXPECT_EQ(inifontslots[0].height, 16);
+  platform::queuedialoganswer(a);
+  postscriptmode = 1;
+  fontheights[3] = 24;
+  choosefont(1);
+  postscriptmode = 0;
+  EXPECT_STREQ(fontnames[3], "Liberation Serif");
+  EXPECT_EQ(fontheights[3], 16);
+  platform::DialogAnswer cancel;
+  cancel.accept = false;
+  platform::queuedialoganswer(cancel);
+  EXPECT_EQ(choosefont(0), 0);
+  EXPECT_EQ(fontheights[0], 16);
+  for (IniFontSlot& f : inifontslots) f = IniFontSlot{};
+}
+
+}  // namespace

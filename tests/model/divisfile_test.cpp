@@ -1,0 +1,180 @@
+// Subdivision files (".mut"): records and reference points written and read back, records
+// relinked by element ID, versions, the element-count question, and damaged files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/subdivision/divparams.h"
+#include "cpprout/subdivision/refpoints.h"
+#include "cpprout/subdivision/subdivrecords.h"
+#include "modelfixture.h"
+#include "platform/boxes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<char> readbytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+void writebytes(const std::string& name, const std::vector<char>& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+void setword(std::vector<char>& b, size_t word, int32_t v) {
+  ASSERT_LE(4 * word + 4, b.size());
+  const uint32_t u = static_cast<uint32_t>(v);
+  for (size_t k = 0; k < 4; ++k) b.at(4 * word + k) = static_cast<char>((u >> (8 * k)) & 0xff);
+}
+
+class DivisFile : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    resetmessages();
+    resetdivparams();
+    platform::setheadlessanswer(platform::answeryes);
+    dir = fs::path(::testing::TempDir()) / ("divisfile_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // Macro structure of three quadrilaterals with IDs 10, 20, 30 and their records.
+    createstruct(10, 8, 10, 1);
+    for (int32_t n = 1; n <= 8; ++n) addnode(macrostruct, n, float(n), 0, 0);
+    for (int32_t e = 1; e <= 3; ++e) {
+      addrow(macrostruct, 10 * e, 40, {e, e + 1, e + 5, e + 4});
+      int32_t* rec = macrostruct.subdivrecord(e);
+      rec[0] = 10 * e;
+      rec[1] = e;
+      rec[14] = 4000;
+    }
+    macrostruct.subdivrecord(0)[3] = 777;  // slot 0 goes to the file as it stands
+    growrefpoints(2);
+    RefPointRecord& r = refpoints.records[0];
+    r.elemid = 20;
+    r.elemindex = 2;
+    r.edge = 3;
+    r.count = 2;
+    r.total = 7;
+    r.segments[0] = 1;
+    r.segments[1] = 2;
+    r.segments[2] = 2;
+    r.positions[0] = 0.25f;
+    r.positions[1] = 0.75f;
+    refpoints.count = 1;
+  }
+  void TearDown() override {
+    platform::setheadlessanswer(platform::answerno);
+    freerefpoints();
+    resetdivparams();
+    fs::remove_all(dir);
+    ModelTest::TearDown();
+  }
+  std::string path(const std::string& leaf) const { return (dir / leaf).string(); }
+  fs::path dir;
+};
+
+TEST_F(DivisFile, RoundTripWithRelinkAndMeshBlock) {
+  ASSERT_EQ(writestructfile(3, path("case").c_str(), 0, 1), 1);
+  EXPECT_EQ(macrostruct.subdivsaved, 1);
+  EXPECT_NE(messagewindowtext().find("Subdivision data saved in"), std::string::npos);
+  const std::vector<char> bytes = readbytes(path("case.mut"));
+  ASSERT_EQ(bytes.size(), 4u * (12 + 4 * 15 + 14));
+  // The same elements in another order: records follow their element IDs.
+  std::swap_ranges(macrostruct.row(1), macrostruct.row(1) + 8, macrostruct.row(3));
+  std::fill(macrostruct.subdivrecords.begin(), macrostruct.subdivrecords.end(), 0);
+  freerefpoints();
+  ASSERT_EQ(readstructfile(3, path("case.mut").c_str(), 0, 0, 0, 0), 1);
+  EXPECT_EQ(macrostruct.subdivrecord(1)[0], 30);
+  EXPECT_EQ(macrostruct.subdivrecord(1)[1], 3);
+  EXPECT_EQ(macrostruct.subdivrecord(3)[1], 1);
+  EXPECT_EQ(macrostruct.subdivrecord(2)[14], 4000);
+  EXPECT_EQ(macrostruct.subdivsaved, 0);  // cleared by the file service after reading
+  ASSERT_EQ(refpoints.count, 1);
+  EXPECT_GE(refpoints.capacity, 11);
+  EXPECT_EQ(refpoints.records[0].total, 7);
+  EXPECT_FLOAT_EQ(refpoints.records[0].positions[1], 0.75f);
+
+  applyedgedivis(2);
+  EXPECT_EQ(refpointblock.loaded, 1);
+  EXPECT_EQ(refpointblock.edges[3].count, 2);
+  EXPECT_EQ(refpointblock.edges[3].segments[2], 2);
+  EXPECT_FLOAT_EQ(refpointblock.edges[3].positions[0], 0.25f);
+  EXPECT_EQ(refpointblock.edges[1].count, 0);
+  applyedgedivis(0);
+  EXPECT_EQ(refpointblock.loaded, 0);
+}
+
+TEST_F(DivisFile, VersionOneWarnsAndVersionZeroIsRefused) {
+  ASSERT_EQ(writestructfile(3, path("v").c_str(), 0, 1), 1);
+  std::vector<char> b = readbytes(path("v.mut"));
+  setword(b, 11, 1);
+  writebytes(path("v1.mut"), b);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(readdivisfile(path("v1.mut").c_str()), 1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("changed with version 6.0"), std::string::npos);
+  setword(b, 11, 0);
+  writebytes(path("v0.mut"), b);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(readdivisfile(path("v0.mut").c_str()), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Old Version of File can not be read"), std::string::npos);
+}
+
+TEST_F(DivisFile, DifferentElementCountAskedBeforeAnythingIsReleased) {
+  ASSERT_EQ(writestructfile(3, path("c").c_str(), 0, 1), 1);
+  // One element more in memory than in the file.
+  addrow(macrostruct, 40, 40, {1, 2, 3, 4});
+  macrostruct.subdivrecord(4)[0] = 40;
+  const std::vector<int32_t> records = macrostruct.subdivrecords;
+  platform::setheadlessanswer(platform::answerno);
+  EXPECT_EQ(readstructfile(3, path("c.mut").c_str(), 0, 0, 0, 0), 0);
+  EXPECT_EQ(macrostruct.subdivrecords, records);
+  EXPECT_EQ(refpoints.count, 1);
+  platform::setheadlessanswer(platform::answeryes);
+  EXPECT_EQ(readdivisfile(path("c.mut").c_str()), 1);
+  EXPECT_EQ(macrostruct.subdivrecord(4)[0], 40);  // not in the file: left as it was
+}
+
+TEST_F(DivisFile, DamagedFilesAreRefused) {
+  ASSERT_EQ(writestructfile(3, path("g").c_str(), 0, 1), 1);
+  const std::vector<char> good = readbytes(path("g.mut"));
+  const std::vector<int32_t> records = macrostruct.subdivrecords;
+  std::vector<std::pair<std::string, std::vector<char>>> corpus;
+  for (size_t cut = 0; cut + 4 <= good.size(); cut += 4)
+    corpus.emplace_back("cut " + std::to_string(cut), std::vector<char>(good.begin(), good.begin() + cut));
+  auto patched = [&](const std::string& what, size_t word, int32_t v) {
+    std::vector<char> b = good;
+    setword(b, word, v);
+    corpus.emplace_back(what, b);
+  };
+  patched("size word disagrees with P", 1, 57);
+  patched("negative P", 2, -1);
+  patched("P beyond the file", 2, 1000);
+  patched("R beyond the file", 0, 1 << 26);
+  patched("negative R", 0, -3);
+  for (const auto& [what, bytes] : corpus) {
+    SCOPED_TRACE(what);
+    writebytes(path("bad.mut"), bytes);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(readstructfile(3, path("bad.mut").c_str(), 0, 0, 0, 0), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(macrostruct.subdivrecords, records);
+    EXPECT_EQ(refpoints.count, 1);
+    EXPECT_EQ(refpoints.records[0].total, 7);
+  }
+}
+
+TEST_F(DivisFile, FailedWriteIsReportedAndKeepsTheFlag) {
+  macrostruct.subdivsaved = 0;
+  fs::create_directories(path("w.mut.part~"));
+  EXPECT_EQ(writestructfile(3, path("w").c_str(), 0, 1), -1);
+  EXPECT_EQ(macrostruct.subdivsaved, 0);
+  EXPECT_NE(messagewindowtext().find("Can not write the subdivision file"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+// Load tables and the load file (".lqd"): create, grow and check the tables; write and read
+// every kind of record; refuse damaged files without touching the tables.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
+#include "modelfixture.h"
+#include "platform/boxes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<char> readbytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+void writebytes(const std::string& name, const std::vector<char>& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+void setword(std::vector<char>& b, size_t word, int32_t v) {
+  ASSERT_LE(4 * word + 4, b.size());
+  const uint32_t u = static_cast<uint32_t>(v);
+  for (size_t k = 0; k < 4; ++k) b.at(4 * word + k) = static_cast<char>((u >> (8 * k)) & 0xff);
+}
+
+class LoadFile : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    resetloadstate();
+    resetmessages();
+    platform::setheadlessanswer(platform::answeryes);
+    dir = fs::path(::testing::TempDir()) / ("loadfile_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // FE structure with nodes 1..5 and elements 1..3 (IDs equal to positions).
+    createstruct(10, 8, 10, 2);
+    for (int32_t n = 1; n <= 5; ++n) addnode(festruct, n, float(n), 0, 0);
+    for (int32_t e = 1; e <= 3; ++e) addrow(festruct, e, 20, {e, e + 1});
+    currentstructtype = 2;
+    currentstruct = &festruct;
+  }
+  void TearDown() override {
+    platform::setheadlessanswer(platform::answerno);
+    resetloadstate();
+    fs::remove_all(dir);
+    ModelTest::TearDown();
+  }
+  std::string path(const std::string& leaf) const { return (dir / leaf).string(); }
+
+  // One record of every table, with lists.
+  static void filltables() {
+    createnodeloads(3);
+    nodeloadtab.count = 2;
+    nodeloadtab.records[1] = {5, 2, 0, 0, 0, 1, 0, 0, 0, 0};
+    nodeloadtab.values[1] = {1.f, 0.f, -2.f, 2.f, 0.f, 0.f};
+    nodeloadtab.nodelists[1] = {1, 3};
+    nodeloadtab.records[2] = {6, 1, 4, 0, 0, 0, 0, 0, 0, 0};
+    nodeloadtab.nodelists[2] = {5};
+    createrestrictions(1);
+    restrictiontab.count = 1;
+    restrictiontab.records[1] = {3, restrictiontypeword('G'), 0, 135, 0, 0, 2, 0, 0, 0};
+    restrictiontab.nodelists[1] = {2, 4};
+    createelemloads(1);
+    elemloadtab.count = 2;
+    elemloadtab.records[1][0] = 9;
+    elemloadtab.records[1][10] = 2;
+    elemloadtab.idlists[1] = {1, 3};
+    elemloadtab.values[1][0] = 7.5f;
+    elemloadtab.records[2][0] = 9;
+    elemloadtab.records[2][11] = 1;  // surface load with node forces
+    elemloadtab.records[2][2] = 1;
+    elemloadtab.records[2][3] = 2;
+    elemloadtab.records[2][4] = 3;
+    elemloadtab.records[2][12] = 2;
+    elemloadtab.forcelists[2] = {NodeForce{1.0f, {0.5f, 0, 0}}, NodeForce{2.0f, {0, 0.5f, 0}}};
+    createsectionvalues(1);
+    crosssectiontab.count = 1;
+    crosssectiontab.records[1] = {11, 1, 21, 3, 2, 2, 2, 0, 0, 0};
+    crosssectiontab.valuelists[1] = {0.1f, 0.2f, 0.3f};
+    crosssectiontab.elemlists[1] = {2, 3};
+    for (int32_t slot : {0, 1, 3}) {
+      materialtab[slot] = std::make_unique<MaterialRecord>();
+      (*materialtab[slot])[0] = 10 + slot;
+      (*materialtab[slot])[2] = 2;
+      (*materialtab[slot])[10] = 210000.0 + slot;
+    }
+  }
+  fs::path dir;
+};
+
+TEST_F(LoadFile, CreateGrowAndFree) {
+  createnodeloads(3);
+  EXPECT_EQ(nodeloadtab.capacity, 10);
+  EXPECT_EQ(nodeloadtab.records.size(), 11u);
+  nodeloadtab.count = 10;
+  nodeloadtab.records[10][0] = 4;
+  nodeloadtab.values[10][2] = 3.5f;
+  nodeloadtab.nodelists[10] = {7, 8};
+  grownodeloads(10);
+  EXPECT_EQ(nodeloadtab.capacity, 20);
+  EXPECT_EQ(nodeloadtab.records[10][0], 4);
+  EXPECT_FLOAT_EQ(nodeloadtab.values[10][2], 3.5f);
+  EXPECT_EQ(nodeloadtab.nodelists[10], (std::vector<int32_t>{7, 8}));
+  EXPECT_EQ(nodeloadtab.records[11][0], 0);
+  createnodeloads(10);  // create on a filled table releases every list
+  EXPECT_TRUE(nodeloadtab.nodelists[10].empty());
+  EXPECT_EQ(nodeloadtab.count, 0);
+
+  createsectionvalues(10);
+  crosssectiontab.count = 9;
+  growsectionvalues(10);
+  EXPECT_EQ(crosssectiontab.capacity, 20);
+  EXPECT_EQ(crosssectiontab.count, 10);
+  EXPECT_EQ(crosssectiontab.records[10][0], 0);
+  freesectionvalues();
+  EXPECT_EQ(crosssectiontab.capacity, 0);
+  EXPECT_TRUE(crosssectiontab.records.empty());
+}
+
+TEST_F(LoadFile, CheckDropsVanishedIdsAfterYes) {
+  filltables();
+  EXPECT_EQ(checkassignednodes(1, 1), 0);  // all known: no question
+  nodeloadtab.nodelists[1] = {1, 77, 3};
+  nodeloadtab.records[1][1] = 3;
+  nodeloadtab.nodelists[2] = {88};
+  restrictiontab.nodelists[1] = {99, 4};
+  EXPECT_EQ(checkassignednodes(1, 0), 2);  // without the question nothing changes
+  EXPECT_EQ(nodeloadtab.records[1][1], 3);
+  EXPECT_EQ(checkassignednodes(1, 1), 2);
+  EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(nodeloadtab.records[1][1], 2);
+  EXPECT_EQ(nodeloadtab.records[2][1], 0);
+  EXPECT_EQ(checkassignednodes(2, 1), 1);
+  EXPECT_EQ(restrictiontab.nodelists[1], (std::vector<int32_t>{4}));
+  // Area nodes of a surface load are counted but never removed.
+  elemloadtab.records[2][3] = 55;
+  EXPECT_EQ(checkassignednodes(3, 1), 1);
+  EXPECT_EQ(elemloadtab.records[2][3], 55);
+  // Declined: the IDs stay.
+  platform::setheadlessanswer(platform::answerno);
+  crosssectiontab.elemlists[1] = {2, 66};
+  EXPECT_EQ(checkassignedelems(2, 1), 1);
+  EXPECT_EQ(crosssectiontab.records[1][6], 2);
+}
+
+TEST_F(LoadFile, LoadSetIdsAndSelectedNodes) {
+  filltables();
+  nodeloadtab.records[2][0] = 5;
+  nodeloadtab.count = 3;
+  nodeloadtab.records[3][0] = 2;
+  elemloadtab.records[1][0] = 5;
+  elemloadtab.records[2][0] = 5;
+  EXPECT_EQ(loadsetids(), (std::vector<int32_t>{5, 2}));
+  restrictiontab.nodelists[1] = {2, 44, 4};
+  restrictiontab.records[1][6] = 3;
+  EXPECT_EQ(selectloadnodes(1, 2), 2);
+  EXPECT_EQ(festruct.nodeselect[2], 1);
+  EXPECT_EQ(festruct.nodeselect[4], 1);
+  EXPECT_EQ(festruct.nodeselect[1], 0);
+}
+
+TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
+  filltables();
+  loadsmodified = 1;
+  ASSERT_EQ(writestructfile(4, path("case").c_str(), 0, 1), 1);
+  EXPECT_EQ(loadsmodified, 0);
+  EXPECT_NE(messagewindowtext().find("Loads saved in"), std::string::npos);
+  const NodeLoadTable nl = nodeloadtab;
+  const ElementLoadTable el = elemloadtab;
+  const RestrictionTable rt = restrictiontab;
+  const CrossSectionTable cs = crosssectiontab;
+  EXPECT_EQ(nl.records[2][4], 2);  // offset of record 2's nodes, stored by the writer
+
+  const std::vector<char> bytes = readbytes(path("case.lqd"));
+  ASSERT_GE(bytes.size(), 120u);
+  resetloadstate();
+  resetmessages();
+  ASSERT_EQ(readstructfile(4, path("case.lqd").c_str(), 0, 0, 0, 0), 1);
+  EXPECT_NE(messagewindowtext().find("    2 groups with node loads"), std::string::npos);
+  ASSERT_EQ(nodeloadtab.count, 2);
+  EXPECT_EQ(nodeloadtab.capacity, 12);
+  for (int32_t r = 1; r <= 2; ++r) {
+    EXPECT_EQ(nodeloadtab.records[r], nl.records[r]);
+    EXPECT_EQ(nodeloadtab.values[r], nl.values[r]);
+    EXPECT_EQ(nodeloadtab.nodelists[r], nl.nodelists[r]);
+    EXPECT_EQ(elemloadtab.records[r], el.records[r]);
+    EXPECT_EQ(elemloadtab.values[r], el.values[r]);
+    EXPECT_EQ(elemloadtab.idlists[r], el.idlists[r]);
+    ASSERT_EQ(elemloadtab.forcelists[r].size(), el.forcelists[r].size());
+    for (size_t k = 0; k < el.forcelists[r].size(); ++k) {
+      EXPECT_EQ(elemloadtab.forcelists[r][k].nodeid, el.forcelists[r][k].nodeid);
+      EXPECT_EQ(elemloadtab.forcelists[r][k].force[1], el.forcelists[r][k].force[1]);
+    }
+  }
+  EXPECT_EQ(restrictiontab.records[1], rt.records[1]);
+  EXPECT_EQ(restrictiontype(restrictiontab.records[1][1]), 'G');
+  EXPECT_EQ(restrictiontab.nodelists[1], rt.nodelists[1]);
+  EXPECT_EQ(crosssectiontab.records[1], cs.records[1]);
+  EXPECT_EQ(crosssectiontab.valuelists[1], cs.valuelists[1]);
+  EXPECT_EQ(crosssectiontab.elemlists[1], cs.elemlists[1]);
+  // Slots 0, 1 and 3 were written in slot order and come back in slots 0, 1, 2.
+  ASSERT_TRUE(materialtab[0] && materialtab[1] && materialtab[2]);
+  EXPECT_FALSE(materialtab[3]);
+  EXPECT_EQ((*materialtab[2])[0], 13.0);
+  EXPECT_EQ((*materialtab[2])[10], 210003.0);
+}
+
+TEST_F(LoadFile, MissingIdsAreReportedAfterLoading) {
+  filltables();
+  nodeloadtab.nodelists[2] = {123};
+  ASSERT_EQ(writeloads(path("ids.lqd").c_str()), 1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(readloads(path("ids.lqd").c_str()), 1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("ids of nodes or elements that do not exist"),
+            std::string::npos);
+  EXPECT_EQ(nodeloadtab.nodelists[2], (std::vector<int32_t>{123}));  // kept: no question asked
+}
+
+TEST_F(LoadFile, DamagedOrForeignFilesLeaveTheTablesAsTheyWere) {
+  filltables();
+  ASSERT_EQ(writeloads(path("good.lqd").c_str()), 1);
+  const std::vector<char> good = readbytes(path("good.lqd"));
+  // Different tables in memory when the bad files come.
+  resetloadstate();
+  createnodeloads(10);
+  nodeloadtab.count = 1;
+  nodeloadtab.records[1][0] = 42;
+  nodeloadtab.nodelists[1] = {3};
+  createelemloads(10);
+  elemloadtab.count = 1;
+  elemloadtab.records[1][0] = 43;
+  materialtab[0] = std::make_unique<MaterialRecord>();
+  (*materialtab[0])[0] = 99;
+  auto unchanged = [] {
+    return nodeloadtab.count == 1 && nodeloadtab.records[1][0] == 42 &&
+           nodeloadtab.nodelists[1] == std::vector<int32_t>{3} && elemloadtab.count == 1 &&
+           elemloadtab.records[1][0] == 43 && materialtab[0] && (*materialtab[0])[0] == 99 &&
+           !materialtab[1] && restrictiontab.capacity == 0 && crosssectiontab.capacity == 0;
+  };
+  std::vector<std::pair<std::string, std::vector<char>>> corpus;
+  for (size_t cut = 0; cut + 4 <= good.size(); cut += 4)
+    corpus.emplace_back("cut " + std::to_string(cut), std::vector<char>(good.begin(), good.begin() + cut));
+  auto patched = [&](const std::string& what, size_t word, int32_t v) {
+    std::vector<char> b = good;
+    setword(b, word, v);
+    corpus.emplace_back(what, b);
+  };
+  patched("restriction width 12", 12, 12);
+  patched("node-load width", 2, 11);
+  patched("negative node loads", 0, -1);
+  patched("negative list total", 1, -4);
+  patched("node loads beyond the file", 0, 1 << 20);
+  patched("materials over 100", 13, 101);
+  patched("items beyond the file", 18, 1 << 28);
+  // Record 1 of the node loads: its node count and offset point outside the list block.
+  patched("list count beyond the block", 30 + 1, 50);
+  patched("negative list offset", 30 + 4, -1);
+  patched("negative list count", 30 + 1, -2);
+  for (const auto& [what, bytes] : corpus) {
+    SCOPED_TRACE(what);
+    writebytes(path("bad.lqd"), bytes);
+    resetmessages();
+    testing::internal::CaptureStdout();
+    EXPECT_LT(readloads(path("bad.lqd").c_str()), 0);
+    testing::internal::GetCapturedStdout();
+    if (bytes.size() >= 120) {
+      EXPECT_NE(messagewindowtext().find("Load file can not be read"), std::string::npos);
+    }
+    EXPECT_TRUE(unchanged());
+  }
+  std::vector<char> foreign = good;
+  setword(foreign, 11, 2);
+  writebytes(path("bad.lqd"), foreign);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(readloads(path("bad.lqd").c_str()), -5);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Old Version of File"), std::string::npos);
+  EXPECT_TRUE(unchanged());
+}
+
+TEST_F(LoadFile, FailedWriteKeepsTheModifiedFlag) {
+  filltables();
+  loadsmodified = 1;
+  fs::create_directories(path("x.lqd.part~"));
+  EXPECT_EQ(writestructfile(4, path("x").c_str(), 0, 1), -1);
+  EXPECT_EQ(loadsmodified, 1);
+  EXPECT_NE(messagewindowtext().find("Can not write the load file"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,391 @@
+// Structure files (".mes", ".fes"): round trips, hand-built byte fixtures, layer filtering,
+// coordinate-system merging, appending, old names, the extension rule, and a corpus of
+// damaged files that must be refused without any change in memory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/model/blockio.h"
+#include "cpprout/model/coorsys.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
+#include "modelfixture.h"
+#include "platform/boxes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<char> readbytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+void writebytes(const std::string& name, const std::vector<char>& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+// Little-endian words, as the file stores them.
+void putword(std::vector<char>& b, int32_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  for (int k = 0; k < 4; ++k) b.push_back(static_cast<char>((u >> (8 * k)) & 0xff));
+}
+void putfloat(std::vector<char>& b, float f) {
+  int32_t v;
+  std::memcpy(&v, &f, 4);
+  putword(b, v);
+}
+int32_t wordat(const std::vector<char>& b, size_t word) {
+  uint32_t u = 0;
+  for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(static_cast<unsigned char>(b[4 * word + k])) << (8 * k);
+  return static_cast<int32_t>(u);
+}
+
+class StructFile : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    resetmessages();
+    clearlayers();
+    platform::setheadlessanswer(platform::answeryes);
+    dir = fs::path(::testing::TempDir()) / ("structfile_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    platform::setheadlessanswer(platform::answerno);
+    clearlayers();
+    fs::remove_all(dir);
+    ModelTest::TearDown();
+  }
+  std::string path(const std::string& leaf) const { return (dir / leaf).string(); }
+
+  // A small FE structure: 4 nodes, a quadrilateral and a line, two layers, two colours.
+  static void buildfe() {
+    createstruct(10, 8, 10, 2);
+    StructureContainer& s = festruct;
+    addnode(s, 101, 0, 0, 0);
+    addnode(s, 102, 1, 0, 0);
+    addnode(s, 103, 1, 1, 0.5f);
+    addnode(s, 104, 0, 1, -0.25f);
+    addrow(s, 7, 40, {1, 2, 3, 4});
+    addrow(s, 9, 20, {-2, 3});
+    s.elemlayer[1] = 105;
+    s.elemlayer[2] = 106;
+    s.elemcolor[1] = 3;
+    s.elemcolor[2] = 250;
+    s.nodeids[0] = 4242;  // slot 0 goes to the file as it stands
+  }
+  static void definesystem(int32_t number, float x) {
+    const float pts[12] = {0, 0, 0, x, 0, 0, x + 1, 0, 0, x, 1, 0};
+    int32_t status = -1;
+    sysfrom3points(pts, number, 1, status);
+    ASSERT_EQ(status, 0);
+  }
+  fs::path dir;
+};
+
+// Everything a refused file must leave alone.
+struct Snapshot {
+  int32_t elemcount, nodecount, rowwidth, saved;
+  std::vector<int32_t> rows, ids, layers, colours, subdiv;
+  std::vector<float> coords;
+  std::vector<int32_t> coorwords;
+  std::vector<int32_t> layerids;
+  static Snapshot take(const StructureContainer& s) {
+    Snapshot n{s.elemcount, s.nodecount, s.rowwidth, s.saved, s.rowblock, s.nodeids, s.elemlayer,
+               s.elemcolor, s.subdivrecords, s.coords, {}, {}};
+    for (const CoordSystem& cs : coorsystab.sys) {
+      int32_t w[kCoordSystemWords];
+      coorsystowords(cs, w);
+      n.coorwords.insert(n.coorwords.end(), w, w + kCoordSystemWords);
+    }
+    for (const LayerEntry& l : layertab) n.layerids.push_back(l.id);
+    return n;
+  }
+  bool operator==(const Snapshot&) const = default;
+};
+
+TEST_F(StructFile, FeRoundTripFieldByField) {
+  buildfe();
+  definesystem(3, 2.0f);
+  definesystem(-99, 5.0f);  // temporary: never saved
+  definelayer(105, 4, "plate", 1);
+  definelayer(106, 5, "beams", 1);
+  const Snapshot before = Snapshot::take(festruct);
+  ASSERT_EQ(writestructfile(2, path("model.fes").c_str(), 0, 1), 1);
+  EXPECT_EQ(festruct.saved, 1);
+  EXPECT_NE(messagewindowtext().find("Element stucture saved in"), std::string::npos);
+  EXPECT_EQ(coorsysslot(-99), -1);  // compacted away before writing
+
+  const std::vector<char> bytes = readbytes(path("model.fes"));
+  ASSERT_GE(bytes.size(), 48u);
+  EXPECT_EQ(wordat(bytes, 0), 4);    // N
+  EXPECT_EQ(wordat(bytes, 1), 2);    // E
+  EXPECT_EQ(wordat(bytes, 3), 1);    // S
+  EXPECT_EQ(wordat(bytes, 5), 2);    // L
+  EXPECT_EQ(wordat(bytes, 6), 80);   // 40 L
+  EXPECT_EQ(wordat(bytes, 10), 1);
+  EXPECT_EQ(wordat(bytes, 11), 2);
+  EXPECT_EQ(wordat(bytes, 12), 4242);  // node ID slot 0 written first
+
+  resetmodelstate();
+  clearlayers();
+  resetmessages();
+  ASSERT_EQ(readstructfile(2, path("model").c_str(), 0, 0, 0, 0), 1);
+  const StructureContainer& s = festruct;
+  ASSERT_EQ(s.elemcount, before.elemcount);
+  ASSERT_EQ(s.nodecount, before.nodecount);
+  const int32_t W = s.rowwidth;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    for (int32_t w = 0; w < std::min(W, before.rowwidth); ++w)
+      EXPECT_EQ(s.row(e)[w], before.rows[static_cast<size_t>(e) * before.rowwidth + w]) << e << "," << w;
+    EXPECT_EQ(s.elemlayer[e], before.layers[e]);
+    EXPECT_EQ(s.elemcolor[e], before.colours[e]);
+    EXPECT_EQ(s.elemselect[e], 1);
+  }
+  for (int32_t n = 1; n <= s.nodecount; ++n) {
+    EXPECT_EQ(s.nodeids[n], before.ids[n]);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(s.coord(n)[k], before.coords[3 * n + k]);
+  }
+  EXPECT_EQ(s.loaded, 1);
+  EXPECT_EQ(s.saved, 1);
+  ASSERT_GE(coorsysslot(3), 0);
+  EXPECT_FLOAT_EQ(coorsystab.sys[coorsysslot(3)].p1[0], 2.0f);
+  EXPECT_EQ(layertab[findlayerid(105)].colour, 4);
+  EXPECT_STREQ(layertab[findlayerid(106)].name, "beams");
+  EXPECT_NE(messagewindowtext().find("Number of elements 2"), std::string::npos);
+}
+
+// A hand-built macro file: header, node blocks with slot 0, rows of width 6 (narrower than
+// a container row), layers 5 and 105, and coordinate system 3.
+std::vector<char> handmadefile(int32_t layerid2 = 105) {
+  std::vector<char> b;
+  const int32_t header[12] = {3, 1, 6, 1, 0, 2, 80, 0, 0, 0, 1, 2};
+  for (int32_t w : header) putword(b, w);
+  for (int32_t id : {0, 11, 12, 13}) putword(b, id);
+  for (float f : {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) putfloat(b, f);
+  for (int32_t w : {0, 0, 0, 0, 0, 0, 21, 30, 0, 0, 1, 2}) putword(b, w);  // rows 0 and 1
+  for (int32_t w : {0, 5}) putword(b, w);         // element layers
+  for (int32_t w : {0, 7}) putword(b, w);         // element colours
+  for (int32_t w : {5, layerid2}) putword(b, w);  // layer ids
+  for (int32_t w : {2, 3}) putword(b, w);         // layer colours
+  std::vector<char> names(80, 0);
+  std::memcpy(names.data(), "five", 4);
+  std::memcpy(names.data() + 40, "hundredfive", 11);
+  b.insert(b.end(), names.begin(), names.end());
+  putword(b, 500);
+  for (int k = 0; k < 10; ++k) putword(b, 0);
+  putword(b, 3);
+  putword(b, 1);
+  putfloat(b, 0.0f);
+  for (float f : {9.f, 0.f, 0.f, 10.f, 0.f, 0.f, 9.f, 1.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f})
+    putfloat(b, f);
+  for (int k = 0; k < 10; ++k) putword(b, 0);
+  return b;
+}
+
+TEST_F(StructFile, HandBuiltFixtureAndLayerFiltering) {
+  writebytes(path("hand.mes"), handmadefile());
+  definesystem(3, 2.0f);  // replaced by the file's system 3
+  ASSERT_EQ(readstructfile(1, path("hand.mes").c_str(), 0, 0, 0, 0), 1);
+  const StructureContainer& m = macrostruct;
+  ASSERT_EQ(m.elemcount, 1);
+  ASSERT_EQ(m.nodecount, 3);
+  EXPECT_EQ(m.row(1)[0], 21);
+  EXPECT_EQ(m.row(1)[1], 30);
+  EXPECT_EQ(m.row(1)[5], 2);
+  EXPECT_EQ(m.row(1)[6], 0);  // the container row is wider than the file's
+  EXPECT_EQ(m.elemcolor[1], 7);
+  EXPECT_EQ(m.nodeids[2], 12);
+  EXPECT_FLOAT_EQ(m.coord(3)[1], 1.0f);
+  EXPECT_FLOAT_EQ(coorsystab.sys[coorsysslot(3)].p1[0], 9.0f);
+  EXPECT_GE(findlayerid(5), 0);
+  EXPECT_EQ(findlayerid(105), -1);  // FE layer ids are not taken from a macro file
+
+  clearlayers();
+  writebytes(path("hand.fes"), handmadefile());
+  ASSERT_EQ(readstructfile(2, path("hand.fes").c_str(), 0, 0, 0, 0), 1);
+  EXPECT_EQ(findlayerid(5), -1);
+  ASSERT_GE(findlayerid(105), 0);
+  EXPECT_STREQ(layertab[findlayerid(105)].name, "hundredfive");
+}
+
+TEST_F(StructFile, FullCoordinateTableDropsTheFilesSystem) {
+  writebytes(path("hand.mes"), handmadefile());
+  for (int32_t k = 0; k < kCoorUserSlots; ++k) coorsystab.sys[k].number = 1000 + k;
+  ASSERT_EQ(readstructfile(1, path("hand.mes").c_str(), 0, 0, 0, 0), 1);
+  EXPECT_EQ(coorsysslot(3), -1);
+  EXPECT_EQ(coorsystab.sys[kCoorUserSlots - 1].number, 1000 + kCoorUserSlots - 1);
+  EXPECT_NE(messagewindowtext().find("1 coordinate systems of the file dropped"), std::string::npos);
+}
+
+TEST_F(StructFile, AppendWithGroupMarksOnlyTheNewElements) {
+  buildfe();
+  ASSERT_EQ(writestructfile(2, path("part.fes").c_str(), 0, 1), 1);
+  festruct.row(1)[3] = 0;
+  festruct.row(2)[3] = 0;
+  ASSERT_EQ(readstructfile(2, path("part.fes").c_str(), 1, 0, 1, 77), 1);
+  StructureContainer& s = festruct;
+  ASSERT_EQ(s.elemcount, 4);
+  EXPECT_EQ(s.row(1)[3], 0);
+  EXPECT_EQ(s.row(2)[3], 0);
+  EXPECT_EQ(s.row(3)[3], 77);
+  EXPECT_EQ(s.row(4)[3], 77);
+  for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(s.elemselect[e], 1);
+  EXPECT_EQ(s.saved, 0);
+}
+
+TEST_F(StructFile, FeFileWithNodesOnly) {
+  createstruct(10, 8, 10, 2);
+  addnode(festruct, 1, 1, 2, 3);
+  addnode(festruct, 2, 4, 5, 6);
+  ASSERT_EQ(writestructfile(2, path("nodes").c_str(), 0, 1), 1);
+  const std::vector<char> bytes = readbytes(path("nodes.fes"));
+  EXPECT_EQ(bytes.size(), 4u * (12 + 3 + 9));  // header and the two node blocks only
+  resetmodelstate();
+  resetmessages();
+  ASSERT_EQ(readstructfile(2, path("nodes.fes").c_str(), 0, 0, 0, 0), 1);
+  EXPECT_EQ(festruct.elemcount, 0);
+  EXPECT_EQ(festruct.nodecount, 2);
+  EXPECT_FLOAT_EQ(festruct.coord(2)[2], 6.0f);
+  EXPECT_EQ(messagewindowtext().find("has been loaded"), std::string::npos);
+}
+
+TEST_F(StructFile, DeclinedQuestionsAndMissingFiles) {
+  buildfe();
+  platform::setheadlessanswer(platform::answerno);
+  EXPECT_EQ(readstructfile(2, path("none.fes").c_str(), 0, 0, 0, 0), 0);  // 63339 declined
+  EXPECT_EQ(festruct.elemcount, 2);
+  platform::setheadlessanswer(platform::answeryes);
+  EXPECT_EQ(readstructfile(2, path("none.fes").c_str(), 0, 0, 0, 0), 0);
+  EXPECT_NE(messagewindowtext().find("none.fes"), std::string::npos);
+  EXPECT_EQ(festruct.elemcount, 2);
+  // An existing file is overwritten only after yes.
+  ASSERT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, 1), 1);
+  const auto before = fs::last_write_time(path("keep.fes"));
+  platform::setheadlessanswer(platform::answerno);
+  EXPECT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, 0), 0);
+  EXPECT_EQ(fs::last_write_time(path("keep.fes")), before);
+}
+
+TEST_F(StructFile, ExtensionRuleAndOldNames) {
+  struct Case {
+    const char* name;
+    int32_t type, old;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"proj", 1, 0, "proj.mes"},      {"proj.fes", 1, 0, "proj.mes"},
+      {"proj.mes", 2, 0, "proj.fes"},  {"a.b/x", 1, 0, "a.b/x.mes"},
+      {"d.x/proj.lqd", 3, 0, "d.x/proj.mut"}, {"proj.toolong", 4, 0, "proj.toolong.lqd"},
+      {"proj.mes", 1, 1, "proj.me"},   {"proj", 2, 1, "proj.fe"},
+      {"proj.mut", 3, 1, "proj.mt"},   {"proj", 4, 1, "proj.lqd"},
+      {"dir\\a.b\\x", 2, 0, "dir\\a.b\\x.fes"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(structfilename(c.name, c.type, c.old), c.file) << c.name;
+
+  // The old two-file format is recognised (both files must exist) but never loaded, and
+  // the structure in memory stays.
+  buildfe();
+  writebytes(path("old.fe"), {'x'});
+  EXPECT_EQ(readstructfile(2, path("old").c_str(), 0, 1, 0, 0), 0);
+  EXPECT_NE(messagewindowtext().find("old.fp"), std::string::npos);
+  EXPECT_EQ(festruct.elemcount, 2);
+}
+
+// --- Damaged files ----------------------------------------------------------------------------
+
+TEST_F(StructFile, DamagedFilesAreRefusedWithoutChangingMemory) {
+  buildfe();
+  definelayer(105, 4, "plate", 1);
+  ASSERT_EQ(writestructfile(2, path("good.fes").c_str(), 0, 1), 1);
+  const std::vector<char> good = readbytes(path("good.fes"));
+  // What is in memory when the damaged files come: another structure, another system 3.
+  createstruct(10, 8, 10, 2);
+  addnode(festruct, 55, 9, 9, 9);
+  addrow(festruct, 5, 1, {1});
+  definesystem(3, 7.0f);
+  macrostruct = festruct;
+  const Snapshot fe = Snapshot::take(festruct);
+  const Snapshot macro = Snapshot::take(macrostruct);
+
+  std::vector<std::pair<std::string, std::vector<char>>> corpus;
+  // Truncated at every word boundary.
+  for (size_t cut = 0; cut + 4 <= good.size(); cut += 4)
+    corpus.emplace_back("cut " + std::to_string(cut), std::vector<char>(good.begin(), good.begin() + cut));
+  auto patched = [&](const char* what, size_t word, int32_t value) {
+    std::vector<char> b = good;
+    const uint32_t u = static_cast<uint32_t>(value);
+    for (int k = 0; k < 4; ++k) b[4 * word + k] = static_cast<char>((u >> (8 * k)) & 0xff);
+    corpus.emplace_back(what, b);
+  };
+  patched("N larger than the file", 0, 1000);
+  patched("E larger than the file", 1, 1 << 30);
+  patched("negative N", 0, -5);
+  patched("negative E", 1, -1);
+  patched("negative width", 2, -8);
+  patched("huge width", 2, 1 << 30);
+  patched("S over 500", 3, 501);
+  patched("negative S", 3, -1);
+  patched("L over 200", 5, 201);
+  patched("name block over 40 L", 6, 81);
+  patched("negative T", 4, -3);
+  // First node entry of row 1: after the header, ids (5), coords (15) and row 0 (W words).
+  const int32_t W = wordat(good, 2);
+  const size_t row1 = 12 + 5 + 15 + static_cast<size_t>(W) + 4;
+  patched("node reference above N", row1, 5);
+  patched("node reference below -N", row1, -5);
+  patched("colour outside the palette", 12 + 5 + 15 + 3 * static_cast<size_t>(W) + 3 + 1, 300);
+  for (const auto& [what, bytes] : corpus) {
+    SCOPED_TRACE(what);
+    writebytes(path("bad.fes"), bytes);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(readstructfile(2, path("bad.fes").c_str(), 0, 0, 0, 0), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (bytes.size() >= 48) {
+      EXPECT_NE(out.find("Can not read the element file"), std::string::npos);
+    }
+    EXPECT_TRUE(Snapshot::take(festruct) == fe);
+    EXPECT_TRUE(Snapshot::take(macrostruct) == macro);
+  }
+  // A file of another kind or version is refused with its own box.
+  patched("kind", 10, 2);
+  writebytes(path("bad.fes"), corpus.back().second);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(readstructfile(2, path("bad.fes").c_str(), 0, 0, 0, 0), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("File does not containe element data"), std::string::npos);
+  EXPECT_TRUE(Snapshot::take(festruct) == fe);
+}
+
+TEST_F(StructFile, FailedWriteKeepsThePreviousFileAndTheFlag) {
+  buildfe();
+  ASSERT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, 1), 1);
+  const std::vector<char> before = readbytes(path("keep.fes"));
+  festruct.saved = 0;
+  // A directory where the temporary file would go makes every write fail.
+  fs::create_directories(path("keep.fes.part~"));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, 1), -1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Can not write the element file"), std::string::npos);
+  EXPECT_EQ(festruct.saved, 0);
+  EXPECT_EQ(readbytes(path("keep.fes")), before);
+}
+
+TEST_F(StructFile, NothingWrittenDuringContinuousDemoPlayback) {
+  buildfe();
+  journalstate = 3;
+  currentfile = "/x/demo1";
+  EXPECT_EQ(writestructfile(2, path("demo.fes").c_str(), 0, 1), 0);
+  EXPECT_FALSE(fs::exists(path("demo.fes")));
+  journalstate = 0;
+  currentfile.clear();
+}
+
+}  // namespace
