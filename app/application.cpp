@@ -17,8 +17,11 @@
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/graphics/state.h"
+#include "mfcrout/glwindow.h"
 #include "mfcrout/mainfrm.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
 #include "platform/loops.h"
 
 namespace app {
@@ -92,6 +95,11 @@ void startup() {
   readprogramini(programinipath(), screen[0], screen[1]);
   winslots[0].width = screen[0];
   winslots[0].height = screen[1];
+  // The drawing layer's window, hooks and commands; the main window shows its titles.
+  installgraphicswindow();
+  graphicshooks.setmaintitle = [](const std::string& title) {
+    if (platform::Window* w = mfc::mainframewindow()) w->settext(title);
+  };
   if (shellhooks.creategraphicswindow) shellhooks.creategraphicswindow();
   runcommand(58, 0, nullptr);
   runcommand(10, 0, nullptr);

@@ -16,7 +16,9 @@ class ProgramIni : public ::testing::Test {
  protected:
   void SetUp() override {
     resetframeworkstate();
-    path = (std::filesystem::temp_directory_path() / "vornika_ini_test.ini").string();
+    // One file per test: ctest runs the tests of this program in parallel processes.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    path = (std::filesystem::temp_directory_path() / ("vornika_ini_" + name + ".ini")).string();
   }
   void TearDown() override {
     resetframeworkstate();

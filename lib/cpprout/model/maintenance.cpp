@@ -11,6 +11,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/coorsys.h"
+#include "cpprout/subdivision/localedges.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/quickview.h"
@@ -20,7 +21,6 @@
 #include "cpprout/model/plottedset.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/poststore.h"
-#include "cpprout/subdivision/edgeservices.h"
 #include "cpprout/subdivision/subdivrecords.h"
 
 namespace {
@@ -440,7 +440,11 @@ int32_t scanedgelengths(const int32_t* const* rows, int32_t rowwidth, int32_t* f
   for (int32_t i = 1; i <= count; ++i) {
     if (useselection && selflags && selflags[i] <= 0) continue;
     const int32_t* row = rows[i];
-    const int32_t n = elementedgeends(row, rowwidth, pairs, 44);
+    // The edge service reads up to word 43 of a row: hand it a zero-padded copy so that
+    // a narrow row is never read past its end.
+    int32_t padded[44] = {};
+    std::copy_n(row, std::min<int32_t>(rowwidth, 44), padded);
+    const int32_t n = elementedgeends(padded, pairs, 44);
     bool flag = false;
     for (int32_t k = 0; k < n && !flag; ++k) {
       const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];

@@ -66,33 +66,3 @@ void edgelength(const float* coords, const int32_t* nodes, int32_t count, float&
   for (int32_t q = 1; q < count; ++q) sum += distance(at(nodes[q - 1]), at(nodes[q]));
   length = static_cast<float>(sum);
 }
-
-int32_t elementedgeends(const int32_t* row, int32_t rowwidth, int32_t* pairs,
-                        int32_t capacity) {
-  const int32_t code = row[1];
-  int32_t n = 0;
-  auto add = [&](int32_t a, int32_t b) {
-    if (n >= capacity) return;
-    pairs[2 * n] = std::abs(a);
-    pairs[2 * n + 1] = std::abs(b);
-    ++n;
-  };
-  if (code == 105 || code == 400) {
-    // Consecutive boundary nodes, closing back to the first.
-    const int32_t end = std::min(rowwidth, 44);
-    int32_t last = 4;
-    while (last + 1 < end && row[last + 1] != 0) ++last;
-    for (int32_t w = 4; w < last; ++w) add(row[w], row[w + 1]);
-    if (last > 4 && std::abs(row[last]) != std::abs(row[4])) add(row[last], row[4]);
-    return n;
-  }
-  // The special codes share table ranges with other types; they have no edges here.
-  if (code > 100 || code / 10 == 1) return 0;
-  const ElementTypeRecord* r = elemtyperecord(code);
-  if (!r) return 0;
-  for (int32_t e = 0; e < r->edges; ++e) {
-    const EdgeDefinition& d = elemedges[r->firstedge + e];
-    if (3 + d.a < rowwidth && 3 + d.b < rowwidth) add(row[3 + d.a], row[3 + d.b]);
-  }
-  return n;
-}
