@@ -8,6 +8,9 @@
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/loads/state.h"
 #include "cpprout/model/state.h"
 #include "platform/boxes.h"
 #include "platform/loops.h"
@@ -59,6 +62,9 @@ void AppFixture::exitprogram() {
   resetmessages();
   resetframeworkstate();
   resetmodelstate();
+  resetloadstate();
+  resetgraphicsstate();
+  resetplotparams();
   app::programdir.clear();
   platform::clearquit();
   platform::killalltimers();

@@ -344,7 +344,7 @@ int32_t splitsolidfaces(std::vector<int32_t>& out, int32_t width, const int32_t*
 void buildskinfaces(const StructureContainer& s, const int32_t* visible,
                     std::vector<int32_t>& faces, int32_t& width, int32_t& count) {
   skinrowwidth(s.rowwidth, width);
-  SkinBuild b{faces, width};
+  SkinBuild b{faces, width, 0, 0, SkinHash()};
   b.hash.clear(4 * (static_cast<size_t>(s.nodecount) + 1) + 4);
   const int32_t n = s.elemcount;
   std::vector<int32_t> batch;

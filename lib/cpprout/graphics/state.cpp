@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#include "cpprout/graphics/elemskin.h"
+#include "cpprout/graphics/facenormals.h"
+#include "cpprout/graphics/outerfaces.h"
+#include "cpprout/graphics/stencilplot.h"
+#include "cpprout/graphics/surface.h"
+
 platform::GraphicsSurface* glsurface = nullptr;
 int32_t glwidth = 0;
 int32_t glheight = 0;
@@ -122,4 +128,10 @@ void resetgraphicsstate() {
   std::memset(quickviewmarks, 0, sizeof quickviewmarks);
   quickviewcount = 0;
   quickviewset.clear();
+  // The face plots keep their own state beside this file's.
+  resetfacesearch();
+  resetskinclasses();
+  resetsurfacehooks();
+  resetshadingsettings();
+  resetfaceplotstate();
 }

@@ -1,0 +1,396 @@
+#include "cpprout/graphics/stencilplot.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/facenormals.h"
+#include "cpprout/graphics/outerfaces.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/model/elemtypes.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+
+int32_t currentcolour = -1;
+FaceCulling faceculling;
+FaceValues facevalues;
+FacePlotHooks faceplothooks;
+
+void resetfaceplotstate() {
+  currentcolour = -1;
+  faceculling = FaceCulling();
+  facevalues = FaceValues();
+  faceplothooks = FacePlotHooks();
+}
+
+namespace {
+
+const float* point(const float* coords, int32_t p) { return coords + 3 * static_cast<size_t>(p); }
+
+// Colour of a layer, 1 when the layer is not in the table; the last layer looked up is
+// remembered so that runs of faces of one layer need no search.
+struct LayerColour {
+  int32_t layer = -1;
+  int32_t colour = 1;
+  int32_t of(int32_t id) {
+    if (id == layer) return colour;
+    layer = id;
+    const int32_t slot = findlayerid(id);
+    colour = slot < 0 ? 1 : layertab[slot].colour;
+    return colour;
+  }
+};
+
+// Fill colour of the element by the plot's colour mode (start: the colour of mode 2).
+int32_t elementcolour(const StructureContainer& s, int32_t e, int32_t start, LayerColour& lc) {
+  switch (plotparams.colormode) {
+    case kColorFromElement:
+      return e < static_cast<int32_t>(s.elemcolor.size()) ? s.elemcolor[e] : start;
+    case kColorGroupIds: return s.row(e)[3];
+    case kColorFromLayer:
+      return lc.of(e < static_cast<int32_t>(s.elemlayer.size()) ? s.elemlayer[e] : 0);
+    default: return start;
+  }
+}
+
+// The starting colour of the hidden-line plots: 0, in colour mode 2 the fixed index (0
+// while the background is 1 gives 1).
+int32_t startcolour() {
+  if (plotparams.colormode != kColorIndex) return 0;
+  const int32_t c = plotparams.colorindex;
+  return (c == 0 && backgroundcolour == 1) ? 1 : c;
+}
+
+void stencilsetup() {
+  glEnable(GL_STENCIL_TEST);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glStencilFunc(GL_ALWAYS, 0, 1);
+  glStencilOp(GL_INVERT, GL_INVERT, GL_INVERT);
+}
+
+void cullsetup() {
+  if (!faceculling.enabled) return;
+  glCullFace(faceculling.frontface ? GL_FRONT : GL_BACK);
+  if (!faceculling.solidonly) glEnable(GL_CULL_FACE);
+}
+
+// Culling of one face when only solid elements are culled.
+void cullface(int32_t elementtype) {
+  if (!faceculling.enabled || !faceculling.solidonly) return;
+  if (elementtype >= 50) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
+}
+
+void endstates() {
+  glLineWidth(static_cast<float>(plotparams.linewidth));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_CULL_FACE);
+}
+
+void unitnormal(const float* coords, const int32_t* face, float* n) {
+  const float* a = point(coords, face[0]);
+  const float* b = point(coords, face[1]);
+  const float* c = point(coords, face[2]);
+  const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  n[0] = u[1] * v[2] - u[2] * v[1];
+  n[1] = u[2] * v[0] - u[0] * v[2];
+  n[2] = u[0] * v[1] - u[1] * v[0];
+  const float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (l > 0.00001f)
+    for (int k = 0; k < 3; ++k) n[k] /= l;
+}
+
+}  // namespace
+
+void plotfaceedges(const float* coords, const int32_t* face, const int32_t* codes,
+                   int32_t sides, int32_t colour, int32_t stencil) {
+  if (codes == nullptr) return;
+  if (postscriptmode) {
+    for (int32_t i = 0; i < sides; ++i) {
+      if (codes[i] < 0) continue;
+      const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
+      if (faceplothooks.psline3d)
+        faceplothooks.psline3d(point(coords, face[i]), point(coords, face[j]), colour);
+    }
+    return;
+  }
+  setcolor(colour);
+  if (stencil >= 0) {
+    glStencilFunc(GL_ALWAYS, stencil, 1);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+  }
+  glBegin(GL_LINES);
+  for (int32_t i = 0; i < sides; ++i) {
+    if (codes[i] < 0) continue;
+    const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
+    glVertex3fv(point(coords, face[i]));
+    glVertex3fv(point(coords, face[j]));
+  }
+  glEnd();
+}
+
+void fillface(int32_t mode, const float* coords, const int32_t* face, const int32_t* colours,
+              const float* normals) {
+  const int32_t n = face[3] == 0 ? 3 : 4;
+  glStencilFunc(GL_EQUAL, 0, 1);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  if (mode == 0 || ((mode == 2 || mode == 3) && colorson)) setcolor(colours[0]);
+  if (mode == 2) glNormal3fv(normals);
+  static constexpr int32_t kCorners[2][6] = {{0, 1, 2, -1, -1, -1}, {0, 1, 2, 2, 3, 0}};
+  glBegin(GL_TRIANGLES);
+  for (int32_t k = 0; k < (n == 4 ? 6 : 3); ++k) {
+    const int32_t c = kCorners[n == 4][k];
+    if (mode == 1) setcolor(colours[c]);
+    if (mode == 3) glNormal3fv(normals + 3 * c);
+    glVertex3fv(point(coords, face[c]));
+  }
+  glEnd();
+}
+
+void plotcolorsegments(const float* segments, int32_t count, const int32_t* colours,
+                       int32_t stencil) {
+  glStencilFunc(GL_ALWAYS, stencil, 1);
+  glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+  GLfloat previous = 1;
+  glGetFloatv(GL_LINE_WIDTH, &previous);
+  const bool widen = facevalues.isolinewidth > 0 && facevalues.isolinewidth != previous;
+  if (widen) glLineWidth(facevalues.isolinewidth);
+  glBegin(GL_LINES);
+  for (int32_t k = 0; k < count; ++k) {
+    setcolor(colours[k]);
+    glVertex3fv(segments + 6 * k);
+    glVertex3fv(segments + 6 * k + 3);
+  }
+  glEnd();
+  if (widen) glLineWidth(previous);
+}
+
+void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int32_t count,
+                 const StructureContainer& s, const int32_t* faceelem, const int32_t* layerids,
+                 int32_t layerindex) {
+  int32_t style = plotparams.style;
+  const bool values = style == kStyleResults && !facevalues.nodevalues.empty();
+  if (style == kStyleResults && !values) style = kStyleShading;
+
+  registerlist(listname, 1);
+  currentlistid = listid(listname);
+  beginlist(static_cast<uint32_t>(currentlistid));
+  glCallList(kViewList);
+  glEnable(GL_DEPTH_TEST);
+  if (plotparams.linewidth > 1) glLineWidth(static_cast<float>(plotparams.linewidth));
+  stencilsetup();
+  cullsetup();
+  if (style == kStyleShading) {
+    if (lightposition[0] == 0 && lightposition[1] == 0 && lightposition[2] == 0 && currentview) {
+      const float l = currentview->largest;
+      lightposition[0] = lightposition[1] = lightposition[2] = l;
+    }
+    face_normals(plotparams.edgeangle);
+    glLightfv(GL_LIGHT0, GL_POSITION, lightposition);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    // The view may scale the model: keep the normals unit length for the light.
+    glEnable(GL_NORMALIZE);
+    if (colorson) glEnable(GL_COLOR_MATERIAL);
+  }
+
+  const int32_t start = currentcolour;
+  const bool layerfilter = layerids != nullptr && plotparams.elemlayer != 0;
+  const int32_t layer = layerfilter ? layerids[layerindex] : 0;
+  auto inlayer = [&](int32_t e) {
+    return !layerfilter ||
+           (e < static_cast<int32_t>(s.elemlayer.size()) && s.elemlayer[e] == layer);
+  };
+  const bool facenormalsok = s.facenormals.size() >= 3 * static_cast<size_t>(count);
+  const bool nodenormalsok = !s.nodenormals.empty();
+  LayerColour lc;
+  for (int32_t f = 0; f < count; ++f) {
+    const int32_t* face = faces + 4 * f;
+    if (face[2] == 0) continue;
+    const int32_t e = faceelem[f];
+    // A face without a valid element is not drawn: its colour and culling are unknown.
+    if (e < 1 || e > s.elemcount || !inlayer(e)) continue;
+    const int32_t n = face[3] == 0 ? 3 : 4;
+    cullface(s.row(e)[1]);
+    plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 1);
+    int32_t colours[4];
+    colours[0] = values ? start : elementcolour(s, e, start, lc);
+    if (values) {
+      const bool has = e < static_cast<int32_t>(facevalues.elemhasvalues.size()) &&
+                       facevalues.elemhasvalues[e] > 0;
+      for (int32_t k = 0; k < 4; ++k) {
+        const int32_t p = face[k];
+        if (has && faceplothooks.valuecolorindex && p > 0 &&
+            p < static_cast<int32_t>(facevalues.nodevalues.size()))
+          colours[k] = faceplothooks.valuecolorindex(facevalues.nodevalues[p]);
+        else
+          colours[k] = facevalues.novaluecolour;
+      }
+      fillface(1, coords, face, colours, nullptr);
+    } else if (style == kStyleShading && normalsmode == 0) {
+      float nrm[3];
+      if (facenormalsok) std::copy(s.facenormals.begin() + 3 * f, s.facenormals.begin() + 3 * f + 3, nrm);
+      else unitnormal(coords, face, nrm);
+      fillface(2, coords, face, colours, nrm);
+    } else if (style == kStyleShading) {
+      float nrm[12] = {};
+      const int32_t entry = f < static_cast<int32_t>(s.facecornerentry.size()) ? s.facecornerentry[f] : 0;
+      if (entry > 0 && s.cornernormals.size() >= 12 * static_cast<size_t>(entry + 1)) {
+        std::copy(s.cornernormals.begin() + 12 * entry, s.cornernormals.begin() + 12 * entry + 12, nrm);
+      } else {
+        for (int32_t k = 0; k < n; ++k) {
+          const size_t p = static_cast<size_t>(face[k]);
+          if (nodenormalsok && 3 * p + 2 < s.nodenormals.size())
+            std::copy(s.nodenormals.begin() + 3 * p, s.nodenormals.begin() + 3 * p + 3, nrm + 3 * k);
+          else
+            unitnormal(coords, face, nrm + 3 * k);
+        }
+      }
+      fillface(3, coords, face, colours, nrm);
+    } else {
+      fillface(0, coords, face, colours, nullptr);
+    }
+    plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 0);
+  }
+
+  // Beams last and wider, so that they show over the faces.
+  glLineWidth(3);
+  for (int32_t f = 0; f < count; ++f) {
+    const int32_t* face = faces + 4 * f;
+    if (face[2] != 0 || face[0] == 0 || faceelem[f] < 1 || faceelem[f] > s.elemcount ||
+        !inlayer(faceelem[f]))
+      continue;
+    codes[4 * f] = 0;
+    plotfaceedges(coords, face, codes + 4 * f, 1, drawcolour, -1);
+  }
+  glLineWidth(1);
+  if (style == kStyleShading) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_NORMALIZE);
+    glDisable(GL_COLOR_MATERIAL);
+  }
+  endstates();
+  endlist();
+  glLineWidth(static_cast<float>(plotparams.linewidth));
+}
+
+void plotsolidsurface() {
+  StructureContainer& s = currentstructtype == 2 ? festruct : macrostruct;
+  currentcolour = startcolour();
+  std::snprintf(listname, sizeof listname, "%s", plotlistname(plotparams));
+  if (!plotparams.samepicture) keeponlylist(listname);
+  currentlistid = listid(listname);
+  beginlist(static_cast<uint32_t>(currentlistid));
+  glCallList(kViewList);
+  glEnable(GL_DEPTH_TEST);
+  if (plotparams.linewidth > 1) glLineWidth(static_cast<float>(plotparams.linewidth));
+  stencilsetup();
+  cullsetup();
+  const float shrink = plotparams.shrink;
+  const int32_t allvisible[4] = {0, 0, 0, 0};
+  LayerColour lc;
+  const bool flagsok = static_cast<int32_t>(s.elemselect.size()) > s.elemcount;
+  for (int32_t e = 1; e <= s.elemcount && s.hasrows() && flagsok; ++e) {
+    if (s.elemselect[e] <= 0) continue;
+    const int32_t* row = s.row(e);
+    const int32_t family = row[1] / 10;
+    const ElementTypeRecord* type = elemtyperecord(family * 10);
+    if (row[1] > 100 || type == nullptr) continue;
+    // Corners with local numbers 1..k, shrunk toward their mean.
+    float local[3 * 9] = {};
+    int32_t k = 0;
+    for (int32_t q = 0; q < type->corners && 4 + q < s.rowwidth; ++q) {
+      const int32_t v = std::abs(row[4 + q]);
+      if (v == 0 || v > s.nodecount) continue;
+      ++k;
+      std::copy(s.coord(v), s.coord(v) + 3, local + 3 * k);
+    }
+    if (k == 0) continue;
+    float c[3] = {0, 0, 0};
+    for (int32_t q = 1; q <= k; ++q)
+      for (int a = 0; a < 3; ++a) c[a] += local[3 * q + a] / static_cast<float>(k);
+    for (int32_t q = 1; q <= k; ++q)
+      for (int a = 0; a < 3; ++a) local[3 * q + a] = c[a] + (local[3 * q + a] - c[a]) * shrink;
+    int32_t facelist[6][4] = {};
+    int32_t nf = 0;
+    switch (family) {
+      case 2: nf = 1; facelist[0][0] = 1; facelist[0][1] = 2; break;
+      case 3: nf = 1; facelist[0][0] = 1; facelist[0][1] = 2; facelist[0][2] = 3; break;
+      case 4: nf = 1; for (int32_t q = 0; q < 4; ++q) facelist[0][q] = q + 1; break;
+      case 6: nf = 5; std::copy(&kWedgeFaces[0][0], &kWedgeFaces[0][0] + 20, &facelist[0][0]); break;
+      case 7: nf = 4; std::copy(&kTetraFaces[0][0], &kTetraFaces[0][0] + 16, &facelist[0][0]); break;
+      case 8: nf = 6; std::copy(&kHexaFaces[0][0], &kHexaFaces[0][0] + 24, &facelist[0][0]); break;
+      default: continue;
+    }
+    // A face naming a corner the row left empty is skipped.
+    int32_t colour[1] = {elementcolour(s, e, currentcolour, lc)};
+    cullface(row[1]);
+    for (int32_t f = 0; f < nf; ++f) {
+      const int32_t* face = facelist[f];
+      bool ok = true;
+      for (int32_t q = 0; q < 4; ++q) ok = ok && face[q] <= k;
+      if (!ok) continue;
+      if (face[2] != 0) {
+        const int32_t n = face[3] == 0 ? 3 : 4;
+        plotfaceedges(local, face, allvisible, n, drawcolour, 1);
+        fillface(0, local, face, colour, nullptr);
+        plotfaceedges(local, face, allvisible, n, drawcolour, 0);
+      } else {
+        glLineWidth(3);
+        plotfaceedges(local, face, allvisible, 1, drawcolour, -1);
+        glLineWidth(1);
+      }
+    }
+  }
+  endstates();
+  endlist();
+  glLineWidth(static_cast<float>(plotparams.linewidth));
+  redraw();
+}
+
+void plotfaces(const float* coords, const int32_t* faces, const int32_t* codes, int32_t count,
+               int32_t colour, const char* name, int32_t openlist, int32_t closelist,
+               int32_t width, int32_t depthtest) {
+  if (openlist && !postscriptmode) {
+    std::snprintf(listname, sizeof listname, "%s", name ? name : "");
+    registerlist(listname, 1);
+    currentlistid = listid(listname);
+    beginlist(static_cast<uint32_t>(currentlistid));
+    glCallList(kViewList);
+    if (depthtest) glEnable(GL_DEPTH_TEST);
+    stencilsetup();
+  }
+  if (!postscriptmode) glLineWidth(static_cast<float>(width));
+  const int32_t colours[1] = {colour};
+  for (int32_t f = 0; f < count; ++f) {
+    const int32_t* face = faces + 4 * f;
+    if (face[2] == 0) continue;
+    if (postscriptmode) {
+      if (faceplothooks.psface3d) faceplothooks.psface3d(coords, face, codes + 4 * f, colour);
+      continue;
+    }
+    const int32_t n = face[3] == 0 ? 3 : 4;
+    plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 1);
+    fillface(0, coords, face, colours, nullptr);
+    plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 0);
+  }
+  if (width > 1 && !postscriptmode) glLineWidth(1);
+  if (closelist && !postscriptmode) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    endlist();
+  }
+}

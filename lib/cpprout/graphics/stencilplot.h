@@ -1,0 +1,80 @@
+// Hidden-line face plots by the one-bit stencil method: inside a display list with the
+// depth test on, every face is outlined (writing 1 into the stencil), filled only where
+// the stencil is 0 (so it covers what lies behind it but not its own outline) and outlined
+// again (writing 0). No sorting of faces is needed. Used by the hidden-line, shaded and
+// value plots of the structure and by the result plots.
+//
+// Faces are four point numbers (fourth 0 for a triangle, third 0 for a two-node beam
+// face), four edge codes each (a side is drawn when its code is 0 or more), coordinates 3
+// floats per point number (1-based).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct StructureContainer;
+
+// Colour index in effect for the list being built (-1 after a hidden-line plot).
+extern int32_t currentcolour;
+
+// Culling choices of the plot command ("Enable culling", "Back face"/"Front face",
+// "Solid elements only"), which the plot command object copies here when it plots.
+struct FaceCulling {
+  int32_t enabled = 0;
+  int32_t frontface = 0;  // 1 culls front faces, 0 back faces
+  int32_t solidonly = 0;  // cull only faces of elements of type 50 and above
+};
+extern FaceCulling faceculling;
+
+// Values of the scalar-field plot that the value-coloured faces (style 5) and the isolines
+// read; the result subsystem fills them. No node values: style 5 is drawn as style 3.
+struct FaceValues {
+  std::vector<float> nodevalues;      // per point number (1-based)
+  std::vector<int32_t> elemhasvalues; // per element, > 0 when it has values
+  int32_t novaluecolour = 1;          // colour of elements without values
+  float isolinewidth = 0;             // isoline width, 0 keeps the current width
+};
+extern FaceValues facevalues;
+
+// Services of other subsystems the face plots call; an empty hook does nothing (a colour
+// hook without function gives the no-value colour).
+struct FacePlotHooks {
+  std::function<int32_t(float value)> valuecolorindex;  // palette index of a result value
+  // PostScript output of one side (two points) and of one face in a colour index.
+  std::function<void(const float* a, const float* b, int32_t colour)> psline3d;
+  std::function<void(const float* coords, const int32_t* face, const int32_t* codes,
+                     int32_t colour)> psface3d;
+};
+extern FacePlotHooks faceplothooks;
+
+// Puts the globals of this file back to their start values.
+void resetfaceplotstate();
+
+// The face list compiled into the display list named by listname (graphics state), in the
+// style of the plot parameter block. faceelem gives the element (1-based) of each face in
+// s; with layerids (sorted layer IDs) and the plot's element-layer switch only the faces of
+// the elements in layer layerids[layerindex] are drawn. codes is written: the first side
+// of every two-node face gets code 0.
+void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int32_t count,
+                 const StructureContainer& s, const int32_t* faceelem, const int32_t* layerids,
+                 int32_t layerindex);
+// The visible sides of one face of sides sides in a colour index; with stencil 0 or more
+// they write that value into the stencil, a negative value leaves the stencil settings.
+void plotfaceedges(const float* coords, const int32_t* face, const int32_t* codes,
+                   int32_t sides, int32_t colour, int32_t stencil);
+// Fills one face where the stencil is 0. Modes: 0 one colour (colours[0]), 1 a colour per
+// corner, 2 one normal (3 floats), 3 a normal per corner (12 floats); with normals the
+// colour is set only when colorson.
+void fillface(int32_t mode, const float* coords, const int32_t* face, const int32_t* colours,
+              const float* normals);
+// Coloured segments (two points of 3 floats each) writing value into the stencil.
+void plotcolorsegments(const float* segments, int32_t count, const int32_t* colours,
+                       int32_t stencil);
+// The shown elements of the current structure shrunk toward their centres (plot style 1
+// with a shrink factor below 0.95) as hidden-line faces; ends with a redraw.
+void plotsolidsurface();
+// Hidden-line faces of the beam result diagrams into a list that the caller opens
+// (openlist) and closes (closelist) through these calls.
+void plotfaces(const float* coords, const int32_t* faces, const int32_t* codes, int32_t count,
+               int32_t colour, const char* name, int32_t openlist, int32_t closelist,
+               int32_t width, int32_t depthtest);

@@ -1,0 +1,326 @@
+// Hidden-line and shaded face plots drawn on the headless GL context and read back.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/facenormals.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/stencilplot.h"
+#include "cpprout/graphics/surface.h"
+#include "facemesh.h"
+#include "graphicsfixture.h"
+
+namespace {
+
+using namespace facetest;
+using Rgb = std::array<std::uint8_t, 3>;
+
+class StencilPlotTest : public vktest::GraphicsFixture {
+ protected:
+  void SetUp() override {
+    GraphicsFixture::SetUp();
+    if (HasFatalFailure()) return;
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    ASSERT_GE(bits, 1);
+    resetmodelstate();
+    resetfaceplotstate();
+    resetshadingsettings();
+    resetsurfacehooks();
+    plotparams.structtype = 2;
+    plotparams.style = kStyleSurfaces;
+    plotparams.linewidth = 1;
+    plotparams.colormode = kColorIndex;
+    plotparams.colorindex = 4;
+    currentcolour = 4;
+    std::snprintf(listname, sizeof listname, "m_elem");
+    pixelview(nullptr);
+  }
+  void TearDown() override {
+    resetfaceplotstate();
+    resetshadingsettings();
+    resetmodelstate();
+    GraphicsFixture::TearDown();
+  }
+
+  // List 9901 as a pixel-exact orthographic view (larger z nearer), optionally followed by
+  // a model transformation.
+  static void pixelview(void (*model)()) {
+    glNewList(kViewList, GL_COMPILE);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, surfacewidth, 0, surfaceheight, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (model) model();
+    glEndList();
+  }
+
+  // Clears everything and draws the plot's list.
+  void render() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glCallList(static_cast<GLuint>(listid("m_elem")));
+    glFinish();
+  }
+  static Rgb colour(int32_t index) {
+    return {colourtable[index][0], colourtable[index][1], colourtable[index][2]};
+  }
+  Rgb at(int x, int y) {
+    const auto p = pixel(x, y);
+    return {p[0], p[1], p[2]};
+  }
+  int brightness(int x, int y) {
+    const auto p = pixel(x, y);
+    return p[0] + p[1] + p[2];
+  }
+
+  void plot(StructureContainer& s, std::vector<int32_t> faces, std::vector<int32_t> codes,
+            std::vector<int32_t> elems) {
+    stencilplot(s.coords.data(), faces.data(), codes.data(), static_cast<int32_t>(elems.size()),
+                s, elems.data(), nullptr, 0);
+    beamcodes = codes;
+  }
+  std::vector<int32_t> beamcodes;
+};
+
+// Two quadrilaterals in the pixel view: A at z = 0 over [20, 80]^2, B at z = 10 over
+// [50, 110]^2 (counter-clockwise as seen, or turned the other way).
+StructureContainer& overlappingquads(bool bturned) {
+  StructureContainer& s = makestruct(2, 6, 12, 20);
+  const float a0 = 20.5f, a1 = 80.5f, b0 = 50.5f, b1 = 110.5f;
+  node(s, a0, a0, 0);
+  node(s, a1, a0, 0);
+  node(s, a1, a1, 0);
+  node(s, a0, a1, 0);
+  node(s, b0, b0, 10);
+  node(s, b1, b0, 10);
+  node(s, b1, b1, 10);
+  node(s, b0, b1, 10);
+  elem(s, 40, {1, 2, 3, 4});
+  if (bturned) elem(s, 40, {5, 8, 7, 6});
+  else elem(s, 40, {5, 6, 7, 8});
+  return s;
+}
+
+std::vector<int32_t> rowfaces(const StructureContainer& s) {
+  std::vector<int32_t> f;
+  for (int32_t e = 1; e <= s.elemcount; ++e)
+    for (int32_t k = 0; k < 4; ++k) f.push_back(s.row(e)[4 + k]);
+  return f;
+}
+
+TEST_F(StencilPlotTest, FaceInFrontHidesTheSidesBehindItButNotItsOwn) {
+  StructureContainer& s = overlappingquads(false);
+  plot(s, rowfaces(s), std::vector<int32_t>(8, 0), {1, 2});
+  render();
+  EXPECT_EQ(at(65, 80), colour(4)) << "A's top side under B";
+  EXPECT_EQ(at(30, 80), colour(drawcolour)) << "A's top side left of B";
+  EXPECT_EQ(at(65, 50), colour(drawcolour)) << "B's bottom side over A";
+  EXPECT_EQ(at(80, 35), colour(drawcolour)) << "A's right side below B";
+  EXPECT_EQ(at(80, 65), colour(4)) << "A's right side under B";
+  EXPECT_EQ(at(35, 35), colour(4)) << "A's fill";
+  // The GL states switched on inside the list are off again after it.
+  EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+}
+
+TEST_F(StencilPlotTest, HiddenSidesStayHidden) {
+  StructureContainer& s = overlappingquads(false);
+  plot(s, rowfaces(s), {0, 0, -1, 0, 0, 0, 0, 0}, {1, 2});
+  render();
+  EXPECT_NE(at(30, 80), colour(drawcolour)) << "A's top side has code -1";
+  EXPECT_EQ(at(20, 50), colour(drawcolour));
+}
+
+TEST_F(StencilPlotTest, CullingTakesTheFillOfAFaceTurnedAway) {
+  struct Case {
+    int32_t enabled, solidonly;
+    bool hidden;  // A's side under B
+  };
+  for (const Case& c : {Case{0, 0, true}, Case{1, 0, false}, Case{1, 1, true}}) {
+    resetmodelstate();
+    StructureContainer& s = overlappingquads(true);
+    faceculling.enabled = c.enabled;
+    faceculling.solidonly = c.solidonly;
+    plot(s, rowfaces(s), std::vector<int32_t>(8, 0), {1, 2});
+    render();
+    EXPECT_EQ(at(65, 80), c.hidden ? colour(4) : colour(drawcolour))
+        << c.enabled << " " << c.solidonly;
+    EXPECT_EQ(at(65, 50), colour(drawcolour)) << "B's own sides are drawn";
+  }
+}
+
+TEST_F(StencilPlotTest, ValueColoursPerCornerAndTheNoValueColour) {
+  StructureContainer& s = overlappingquads(false);
+  plotparams.style = kStyleResults;
+  // Without values the value plot is the shaded plot: lit grey, not the fill colour.
+  plot(s, rowfaces(s), std::vector<int32_t>(8, 0), {1, 2});
+  render();
+  const Rgb shaded = at(35, 35);
+  EXPECT_NE(shaded, colour(4));
+  EXPECT_NE(shaded, Rgb({0, 0, 0}));
+  facevalues.nodevalues.assign(9, 1.0f);
+  facevalues.elemhasvalues = {0, 1, 0};
+  facevalues.novaluecolour = 3;
+  faceplothooks.valuecolorindex = [](float) { return 2; };
+  plot(s, rowfaces(s), std::vector<int32_t>(8, 0), {1, 2});
+  render();
+  EXPECT_EQ(at(35, 35), colour(2)) << "A has values";
+  EXPECT_EQ(at(95, 95), colour(3)) << "B has none";
+}
+
+TEST_F(StencilPlotTest, BeamsAreDrawnLastAndWideWithTheDepthTest) {
+  StructureContainer& s = overlappingquads(false);
+  const int32_t f1 = node(s, 10.5f, 30.5f, 5), f2 = node(s, 120.5f, 30.5f, 5);
+  const int32_t b1 = node(s, 10.5f, 40.5f, -5), b2 = node(s, 120.5f, 40.5f, -5);
+  elem(s, 20, {f1, f2});
+  elem(s, 20, {b1, b2});
+  std::vector<int32_t> faces = rowfaces(s);
+  faces[10] = faces[11] = faces[14] = faces[15] = 0;
+  // The feature marking may have hidden the beams' sides: they are drawn all the same.
+  plot(s, faces, {0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, 0, 0, 0}, {1, 2, 3, 4});
+  render();
+  EXPECT_EQ(beamcodes[8], 0);
+  EXPECT_EQ(at(40, 30), colour(drawcolour)) << "beam in front of A";
+  EXPECT_EQ(at(40, 29), colour(drawcolour)) << "three pixels wide";
+  EXPECT_EQ(at(40, 31), colour(drawcolour)) << "three pixels wide";
+  EXPECT_EQ(at(40, 40), colour(4)) << "beam behind A";
+  EXPECT_EQ(at(12, 40), colour(drawcolour)) << "beam behind nothing";
+}
+
+// A unit cube seen from above at an angle: scaled to 40 pixels about the middle.
+void cubeview() {
+  glTranslatef(64, 64, 0);
+  glScalef(40, 40, 40);
+  glRotatef(25, 1, 0, 0);
+  glRotatef(-35, 0, 1, 0);
+  glTranslatef(-0.5f, -0.5f, -0.5f);
+}
+
+struct Projected {
+  double x, y, depth;
+};
+Projected project(const float* p) {
+  GLdouble model[16], proj[16];
+  GLint vp[4];
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glCallList(kViewList);
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glGetDoublev(GL_PROJECTION_MATRIX, proj);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  Projected o{};
+  gluProject(p[0], p[1], p[2], model, proj, vp, &o.x, &o.y, &o.depth);
+  return o;
+}
+
+TEST_F(StencilPlotTest, HexahedralBlockHidesItsBackEdges) {
+  pixelview(cubeview);
+  StructureContainer& s = makestruct(2, 2, 12, 20);
+  hexablock(s, 1, 1, 1);
+  ASSERT_EQ(buildsurface(2), 6);
+  stencilplot(s.coords.data(), s.facepointnums.data(), s.faceedgecodes.data(), 6, s,
+              s.faceelem.data(), nullptr, 0);
+  render();
+  // The corner farthest from the eye and the one nearest.
+  int32_t far = 1, nearest = 1;
+  for (int32_t v = 1; v <= 8; ++v) {
+    if (project(s.coord(v)).depth > project(s.coord(far)).depth) far = v;
+    if (project(s.coord(v)).depth < project(s.coord(nearest)).depth) nearest = v;
+  }
+  int32_t hidden = 0, shown = 0;
+  for (int32_t v = 1; v <= 8; ++v) {
+    const float* a = s.coord(v);
+    for (int32_t w : {far, nearest}) {
+      const float* b = s.coord(w);
+      const float d = std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
+      if (d != 1.0f) continue;  // not an edge of the cube
+      const float mid[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+      const Projected m = project(mid);
+      const Rgb c = at(static_cast<int>(m.x), static_cast<int>(m.y));
+      if (w == far) {
+        EXPECT_EQ(c, colour(4)) << "hidden edge " << v << "-" << w;
+        ++hidden;
+      } else {
+        EXPECT_EQ(c, colour(drawcolour)) << "front edge " << v << "-" << w;
+        ++shown;
+      }
+    }
+  }
+  EXPECT_EQ(hidden, 3);
+  EXPECT_EQ(shown, 3);
+}
+
+TEST_F(StencilPlotTest, ShadedBlockIsBrighterOnItsLitSide) {
+  pixelview(cubeview);
+  StructureContainer& s = makestruct(2, 2, 12, 20);
+  hexablock(s, 1, 1, 1);
+  ASSERT_EQ(buildsurface(2), 6);
+  plotparams.style = kStyleShading;
+  mainview.largest = 2.5f;
+  currentview = &mainview;
+  stencilplot(s.coords.data(), s.facepointnums.data(), s.faceedgecodes.data(), 6, s,
+              s.faceelem.data(), nullptr, 0);
+  // An unset light goes to (L, L, L) with L the largest extent of the view.
+  EXPECT_EQ(lightposition[0], 2.5f);
+  EXPECT_EQ(lightposition[2], 2.5f);
+  ASSERT_EQ(s.facenormals.size(), 18u);
+  // Now light along +y only: the top face (y = 1) is lit, the side faces get ambient light.
+  const float top[3] = {0.5f, 1.0f, 0.5f};
+  const float front[3] = {0.5f, 0.5f, 1.0f};
+  const float side[3] = {0.0f, 0.5f, 0.5f};
+  const float light[4] = {0, 1, 0, 0};
+  std::copy(light, light + 4, lightposition);
+  stencilplot(s.coords.data(), s.facepointnums.data(), s.faceedgecodes.data(), 6, s,
+              s.faceelem.data(), nullptr, 0);
+  render();
+  const Projected t = project(top), f = project(front), d = project(side);
+  const int lit = brightness(int(t.x), int(t.y));
+  EXPECT_GT(lit, brightness(int(f.x), int(f.y)) + 60);
+  EXPECT_GT(lit, brightness(int(d.x), int(d.y)) + 60);
+  EXPECT_GT(brightness(int(f.x), int(f.y)), 0) << "ambient light on the far side";
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+}
+
+TEST_F(StencilPlotTest, ShrunkSolidsLeaveGapsBetweenNeighbours) {
+  pixelview([] { glScalef(40, 40, 40); });
+  StructureContainer& s = makestruct(2, 2, 12, 20);
+  hexablock(s, 2, 1, 1);  // x from 0 to 2, viewed along z
+  currentstructtype = 2;
+  plotparams.shrink = 0.5f;
+  plotsolidsurface();
+  render();
+  // Each unit cube shrinks halfway to its centre: x from 0.25 to 0.75 and 1.25 to 1.75.
+  EXPECT_EQ(at(20, 20), colour(4)) << "inside the first shrunk cube";
+  EXPECT_EQ(at(60, 20), colour(4)) << "inside the second";
+  EXPECT_EQ(at(40, 20), Rgb({0, 0, 0})) << "gap around x = 1";
+  EXPECT_EQ(at(5, 20), Rgb({0, 0, 0})) << "gap at x = 0";
+}
+
+TEST_F(StencilPlotTest, BeamDiagramFacesRestoreTheLineWidth) {
+  StructureContainer& s = overlappingquads(false);
+  const std::vector<int32_t> faces = rowfaces(s), codes(8, 0);
+  plotfaces(s.coords.data(), faces.data(), codes.data(), 2, 4, "m_elem", 1, 1, 3, 1);
+  GLfloat width = 0;
+  glGetFloatv(GL_LINE_WIDTH, &width);
+  EXPECT_EQ(width, 1.0f);
+  render();
+  EXPECT_EQ(at(65, 80), colour(4));
+  EXPECT_EQ(at(30, 79), colour(drawcolour)) << "sides three pixels wide";
+}
+
+}  // namespace
