@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libegl-dev
       xvfb xauth cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-liberation)
+      fonts-liberation ghostscript)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -13,11 +13,17 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/colorcommands.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/loads/state.h"
+#include "cpprout/model/backup.h"
+#include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/graphics/state.h"
 #include "mfcrout/glwindow.h"
 #include "mfcrout/mainfrm.h"
 #include "platform/application.h"
@@ -53,11 +59,19 @@ void savewithtype(int32_t type, int32_t code) {
   currentstruct = savedstruct;
 }
 
-// The structure file named on the command line, loaded at once with no append.
+// The structure file named on the command line, loaded at once with no append. Its name
+// without the structure extension becomes the project title, as the load dialog makes it.
 void loadcommandlinestructure(const std::string& name, int32_t type) {
-  (void)name;
-  (void)type;
-  msgidf(64900, "readstructfile");
+  std::string title = name;
+  for (const char* ext : {".mes", ".fes", ".MES", ".FES"}) {
+    const size_t n = std::strlen(ext);
+    if (title.size() > n && title.compare(title.size() - n, n, ext) == 0) {
+      title.resize(title.size() - n);
+      break;
+    }
+  }
+  currentfile = title;
+  readstructfile(type, name.c_str(), 0, 0, 0, 0);
 }
 
 }  // namespace
@@ -225,12 +239,32 @@ void unload() {
     if (festruct.elemcount > 0 && festruct.saved == 0 && askid(63335) == 6) savewithtype(2, 18);
     if (!macrostruct.subdivrecords.empty() && macrostruct.subdivsaved == 0 && macrostruct.elemcount > 0 &&
         macrostruct.subdivrecords[kSubdivRecordWords] != 0 && askid(63336) == 6)
-      savewithtype(0, 19);
-    if (loadsmodified != 0 && askid(63411) == 6) savewithtype(0, 20);
+      savewithtype(1, 19);
+    // The loads belong to the FE structure: saving them from there is not refused for an
+    // empty current structure.
+    if (loadsmodified != 0 && askid(63411) == 6) savewithtype(festruct.elemcount > 0 ? 2 : 0, 20);
   }
   freeall(1);
   platform::quit(1);
   exitdone = 1;
+}
+
+void resetprogramstate() {
+  resetloadsavecommands();
+  resetbackupcommand();
+  resetplotcommands();
+  resetgraphicscommands();
+  resetcommandobjects();
+  setmessageecho(nullptr);
+  resetmessages();
+  resetframeworkstate();
+  resetmodelstate();
+  resetloadstate();
+  resetgraphicsstate();
+  resetplotparams();
+  programdir.clear();
+  platform::clearquit();
+  platform::killalltimers();
 }
 
 }  // namespace app

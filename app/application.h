@@ -19,6 +19,10 @@ int run(int argc, char** argv);
 // The program exit: vornika.ini, the save questions, the release of all model data and
 // the quit request. Runs its questions and the ini file once.
 void unload();
+// Puts every program-wide state back to its start values and releases the command objects,
+// as the end of the process would: a run that starts again in the same process (the test
+// fixtures) begins from scratch.
+void resetprogramstate();
 
 // What the command line names. Matching is by substring and case-sensitive: ".dem" or
 // ".DEM" a demo file (cut at the last double quote), ".mes"/".MES" a macro and

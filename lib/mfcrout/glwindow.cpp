@@ -8,6 +8,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/colorcommands.h"
+#include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/palette.h"
 #include "cpprout/graphics/services.h"
@@ -121,6 +122,7 @@ void creategraphicswindow() {
 void installgraphicswindow() {
   installgraphicshooks();
   registergraphicscommands();
+  registerplotcommands();
   shellhooks.creategraphicswindow = [] { creategraphicswindow(); };
   shellhooks.graphicswindowrect = [] {
     if (glwindow == nullptr || glwindow->surface() == nullptr) return;

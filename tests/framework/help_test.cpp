@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "cpprout/framework/help.h"
@@ -49,9 +51,20 @@ TEST_F(Help, StartPageAndMissingPages) {
   EXPECT_EQ(messagewindowtext(), "\r\nNo help available");
 
   resetmessages();
-  showhelp(155);  // in the tables, but its page has not been written
+  showhelp(155);  // a dialog page that exists
+  EXPECT_EQ(messagewindowtext(), "");
+  EXPECT_EQ(platform::lasthelpviewerpage(), ":/help/en/Plot_ID.htm");
+
+  // A page in the tables that has not been written: no viewer, the same message.
+  const std::string root = (std::filesystem::temp_directory_path() / "vornika_help_pages").string();
+  std::filesystem::create_directories(root + "/en");
+  std::ofstream(root + "/en/index.htm") << "<html><body>start</body></html>";
+  sethelproot(root);
+  resetmessages();
+  showhelp(155);
   EXPECT_EQ(messagewindowtext(), "\r\nNo help available");
-  EXPECT_EQ(platform::lasthelpviewerpage(), ":/help/en/index.htm");
+  EXPECT_EQ(platform::lasthelpviewerpage(), ":/help/en/Plot_ID.htm");
+  std::filesystem::remove_all(root);
 
   languageflag = 0;
   sethelproot(":/help");

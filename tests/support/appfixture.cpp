@@ -58,16 +58,7 @@ void AppFixture::exitprogram() {
   exited = true;
   app::unload();
   // What the end of the process would release.
-  setmessageecho(nullptr);
-  resetmessages();
-  resetframeworkstate();
-  resetmodelstate();
-  resetloadstate();
-  resetgraphicsstate();
-  resetplotparams();
-  app::programdir.clear();
-  platform::clearquit();
-  platform::killalltimers();
+  app::resetprogramstate();
 }
 
 std::string AppFixture::readfile(const std::string& path) {

@@ -5,6 +5,8 @@
 
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/model/backup.h"
+#include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
 
@@ -38,13 +40,13 @@ CommandRecord commandtable[kCommandSlots] = {
     {1, "defelem", NB(1), 0, 0, 0, 0, 1, 0},
     {4, "information", NB(4), 0, 0, 0, 0, 0, 0},
     {6, "plotnum", NB(6), 0, 0, 0, 0, 0, 0},
-    {5, "loadstruct", NB(5), 1, 0, 0, 0, 1, 0},
-    {16, "loaddivis", NB(16), 1, 0, 0, 0, 0, 0},
-    {17, "loadloads", NB(17), 1, 0, 0, 0, 0, 0},
-    {18, "savestruct", NB(18), 1, 0, 0, 0, 0, 0},
-    {19, "savedivis", NB(19), 1, 0, 0, 0, 0, 0},
-    {20, "saveloads", NB(20), 1, 0, 0, 0, 0, 0},
-    {21, "saveall", NB(21), 0, 0, 0, 0, 1, 0},
+    {5, "loadstruct", &loadstruct, 1, 0, 0, 0, 1, 0},
+    {16, "loaddivis", &loaddivis, 1, 0, 0, 0, 0, 0},
+    {17, "loadloads", &loadloads, 1, 0, 0, 0, 0, 0},
+    {18, "savestruct", &savestruct, 1, 0, 0, 0, 0, 0},
+    {19, "savedivis", &savedivis, 1, 0, 0, 0, 0, 0},
+    {20, "saveloads", &saveloads, 1, 0, 0, 0, 0, 0},
+    {21, "saveall", &saveall, 0, 0, 0, 0, 1, 0},
     {7, "defnode", NB(7), 0, 0, 0, 0, 1, 0},
     {8, "defcoor", NB(8), 1, 0, 0, 0, 1, 0},
     {9, "tranlate", NB(9), 1, 0, 0, 0, 0, 0},
@@ -81,7 +83,7 @@ CommandRecord commandtable[kCommandSlots] = {
     {57, "drehung", NB(57), 0, 1, 1, 1, 1, 1},
     {58, "view", NB(58), 0, 1, 1, 1, 1, 1},
     {60, "loescheall", &loeschallcommand, 0, 1, 1, 1, 1, 1},
-    {61, "sicherung", NB(61), 1, 1, 1, 1, 1, 0},
+    {61, "sicherung", &sicherung, 1, 1, 1, 1, 1, 0},
     {62, "netzentz", NB(62), 1, 0, 0, 0, 0, 0},
     {63, "loeschelast", &loeschelastcommand, 0, 1, 1, 1, 1, 0},
     {64, "patran", NB(64), 1, 1, 1, 1, 1, 0},

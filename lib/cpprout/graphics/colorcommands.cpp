@@ -17,6 +17,7 @@
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/palette.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/graphics/viewcmd.h"
 #include "cpprout/model/numlist.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
@@ -442,6 +443,7 @@ void registergraphicscommands() {
     const int32_t slot = commandslot(e.code);
     if (slot >= 0) commandtable[slot].handler = e.handler;
   }
+  registeroutputcommands();  // view, kamera, drehung, displaytext, postscript
 }
 
 void resetgraphicscommands() {

@@ -1,6 +1,116 @@
-// Graphic-text service that the structure model calls.
+// Graphic texts: short, possibly multi-line texts in the picture (titles, labels,
+// legends), each a group with an integer group ID drawn into its own display list
+// "textgr_<id>", placed in percent of the window or at a model point; the list of texts,
+// the ".btx" files they travel in, the command displaytext (code 39, dialog 222) and the
+// playback caption "dlgbox_text".
 #pragma once
 #include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
 
-// Deletes graphic text index (0: all texts); redraws when redraw is not 0.
-void deletetext(int32_t index, int32_t redraw);
+#include "cpprout/framework/commandobject.h"
+
+namespace platform {
+class Control;
+class Dialog;
+}  // namespace platform
+
+struct GraphicText {
+  int32_t groupid = 0;
+  int32_t active = 0;
+  int32_t coordmode = 0;   // 0 relative (percent of the window), 1 absolute (model point)
+  float pos[3] = {};
+  int32_t fontslot = 2;    // 1..3
+  int32_t length = 0;      // text length as the file holds it
+  std::string text;        // lines separated by line breaks (CR LF, LF or CR)
+};
+
+// The texts in the order they were added; new texts are appended.
+extern std::list<GraphicText> textlist;
+
+// Longest text of a ".btx" entry and the most lines a text draws.
+inline constexpr int32_t kBtxTextSize = 490;
+inline constexpr int32_t kTextLines = 10;
+
+// Replaces the text of that group ID in place or appends a new one; returns the record.
+GraphicText* addtext(int32_t groupid, int32_t coordmode, const float* pos, int32_t fontslot,
+                     const char* text, int32_t active);
+// Group ID 0 removes every text, another the first text with that ID. For ID 0 and for an
+// ID no text had, the list "textgr_<id>" is deleted (redrawing when asked).
+void deletetext(int32_t groupid, int32_t redraw);
+GraphicText* findtext(int32_t groupid);
+int32_t counttexts();
+int32_t maxtextid();  // 0 for an empty list
+// Builds the display list of one text.
+void plottext(int32_t groupid, int32_t redraw);
+// Every active text without redraw, then one redraw; nothing for an empty list.
+void replotalltexts();
+void setalltextsactive();
+void setalltextsinactive();
+void erasealltexts();
+void loadtexts(const char* file);
+// The ".btx" file: per text a 40-byte header (reserved, group ID, active, mode, x, y, z,
+// font slot, length n, reserved; little-endian) and n text bytes. Writing an empty list
+// creates no file; reading stops at the first entry with a length outside 0..490.
+// texts_write returns 1 when the file was written.
+int32_t texts_write(const char* file);
+void texts_read(const char* file);
+// Splits a text into at most maxlines lines; CR LF, LF and CR each end a line.
+int32_t splittextlines(const std::string& text, std::string* lines, int32_t maxlines);
+// The drawing primitive: lines drawn from the last up, the last one at the position.
+void drawtextlist(const char* name, int32_t font, int32_t count, float x, float y, float z,
+                  const std::string* lines, int32_t absolute, int32_t redraw);
+// One line into "dlgbox_text" at 5 % of the width and 90 % of the height (playback caption).
+void showdialogtext(const char* text);
+
+class CmdDisplaytext : public CommandObject {
+ public:
+  CmdDisplaytext();
+  ~CmdDisplaytext() override;
+  int32_t run(const char* line, int32_t show);
+  void setdefaults();
+  void readcontrols();
+  void writecontrols();
+  void refreshlist();
+  void load();
+  void save();
+  void show();
+  void apply();
+  void erase();
+  void activate();
+  void setallactive();
+  void setallinactive();
+  void eraseall();
+  void replot();
+  void definefont();
+  void list();
+  void help();
+  void close() override;
+
+  std::unique_ptr<platform::Dialog> dialog;
+  platform::Control* relativeradio = nullptr;  // 1287
+  platform::Control* absoluteradio = nullptr;  // 1002
+  platform::Control* groupcombo = nullptr;     // 1533
+  platform::Control* activebox = nullptr;      // 1507
+  platform::Control* fontedit = nullptr;       // 1443
+  platform::Control* textedit = nullptr;       // 1527
+  platform::Control* positionedit = nullptr;   // 1528
+  platform::Control* countstatic = nullptr;    // 1534
+  int32_t runmode = 0;
+  std::string filename;      // at most 255 characters
+  std::string text;          // at most 239 characters
+  int32_t active = 1;
+  std::string positiontext;  // at most 39 characters
+  int32_t fontslot = 2;
+  int32_t groupid = 0;
+  int32_t coordmode = 0;
+  const GraphicText* shown = nullptr;
+};
+
+extern CmdDisplaytext* displaytextcmd;
+
+// Command handler of displaytext (code 39).
+int32_t displaytext(const char* line, int32_t show);
+// Releases the command object and every text (exit path, tests).
+void resetgraphictexts();

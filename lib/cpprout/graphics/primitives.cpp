@@ -13,6 +13,7 @@
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
+#include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/structure.h"
@@ -46,9 +47,12 @@ void setlistnamebuf(const char* name) {
 float plotlinewidth() { return static_cast<float>(std::max(plotparams.linewidth, 1)); }
 
 void setcolor(int32_t index) {
-  // PostScript output writes its own colours; there is nothing to set on the screen then.
-  if (postscriptmode) return;
   if (index < 0 || index > 255) index = 1;
+  // --- PostScript output: the colour goes into the file -----------------------------
+  if (postscriptmode) {
+    pscolor(index);
+    return;
+  }
   glColor3f(colourtable[index][0] / 255.0f, colourtable[index][1] / 255.0f,
             colourtable[index][2] / 255.0f);
 }
@@ -125,7 +129,24 @@ void plotnumbers(const float* points, const int32_t* ivalues, const float* fvalu
   currentfont = std::clamp(currentfont, 0, 2);
   if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
   const bool named = name != nullptr && name[0] != '\0';
-  if (postscriptmode) return;  // PostScript texts come with the PostScript output
+  // --- PostScript output: the numbers at the projected points ------------------------
+  if (postscriptmode) {
+    std::vector<int32_t> window(3 * (static_cast<std::size_t>(count) + 1), 0);
+    projectpoints(points, nullptr, window.data(), count, 0);
+    setfontcolor(currentfont);
+    psfont(currentfont);
+    for (int32_t i = 1; i <= count && draw; ++i) {
+      if (!flagged(flags, i)) continue;
+      if (nonzero && ivalues != nullptr && ivalues[i] == 0) continue;
+      char text[64];
+      if (floats)
+        std::snprintf(text, sizeof text, format, static_cast<double>(fvalues[i]));
+      else
+        std::snprintf(text, sizeof text, "%d", ivalues[i]);
+      pstext(window[3 * i], window[3 * i + 1], text, 1, 1);
+    }
+    return;
+  }
   if (named) {
     opennamed(name);
     glCallList(kViewList);
@@ -150,8 +171,22 @@ void plotnumbers(const float* points, const int32_t* ivalues, const float* fvalu
 void plotsegments(const float* segments, const int32_t* flags, int32_t first, int32_t last,
                   const int32_t* colours, int32_t markercolour, int32_t persegment,
                   int32_t width, int32_t mode) {
-  if (postscriptmode) return;  // PostScript segments come with the PostScript output
   auto colourof = [&](int32_t k) { return colours != nullptr ? colours[k] : drawcolour; };
+  // --- PostScript output: each flagged segment as a projected line --------------------
+  if (postscriptmode) {
+    pscolor(colourof(first));
+    pslinewidth(std::max(width, 1));
+    for (int32_t k = first; k <= last; ++k) {
+      if (!flagged(flags, k)) continue;
+      if (persegment && mode <= 1) {
+        pscolor(colourof(k));
+        pslinewidth(std::max(width, 1));
+      }
+      psline3d(segments + 6 * static_cast<std::ptrdiff_t>(k), 0, 1, persegment ? colourof(k) : colourof(first));
+    }
+    pslinewidth(static_cast<int32_t>(plotlinewidth()));
+    return;
+  }
   if (mode <= 1) {
     opentemplist();
     glCallList(kViewList);

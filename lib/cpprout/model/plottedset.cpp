@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/quickview.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/state.h"
 
 void dropelementcentres() {
@@ -40,6 +42,6 @@ void reselectandplot(int32_t type, int32_t samepicture) {
       }
     }
   }
-  // Drawing the structure and counting its visible elements belong to the plot command,
-  // which is not built yet.
+  plotstructure();
+  if (graphicshooks.countvisible) graphicshooks.countvisible();
 }

@@ -1,0 +1,166 @@
+#include "cpprout/graphics/lightsource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/facenormals.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/model/numlist.h"
+#include "platform/dialogs.h"
+
+CmdLightsource* lightsourcecmd = nullptr;
+
+namespace {
+constexpr int32_t kLightsourceCode = 11;
+constexpr size_t kPositionText = 49;
+
+// The first word of a journal group ("" when the group is missing or empty).
+bool journalword(const char* line, int32_t group, std::string& out) {
+  const char* p = journalgroup(line, group);
+  if (p == nullptr) return false;
+  while (*p == ' ' || *p == '\t') ++p;
+  std::string word;
+  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') word += *p++;
+  if (!word.empty() && word[0] == '_') word.clear();
+  if (word.size() > kPositionText) word.resize(kPositionText);
+  out = word;
+  return true;
+}
+}  // namespace
+
+CmdLightsource::CmdLightsource() = default;
+CmdLightsource::~CmdLightsource() = default;
+
+int32_t lightsource(const char* line, int32_t show) {
+  if (lightsourcecmd == nullptr) lightsourcecmd = new CmdLightsource;
+  currentdialogcommand = lightsourcecmd;
+  lightsourcecmd->caller = nullptr;
+  return lightsourcecmd->run(line, show);
+}
+
+int32_t CmdLightsource::run(const char* line, int32_t show) {
+  if (line == nullptr || show) {
+    if (!dialog) {
+      platform::DialogCallbacks cb;
+      cb.command = [this](int32_t id) {
+        switch (id) {
+          case 1: apply(); break;
+          case 2: close(); break;
+          case 1274: showhelp(212); break;
+          default: break;
+        }
+      };
+      cb.close = [this] { close(); };
+      dialog = platform::Dialog::create(212, std::move(cb));
+      if (dialog) {
+        positionedit = dialog->control(1500);
+        coloursbox = dialog->control(1372);
+        normalradios[0] = dialog->control(1287);
+        normalradios[1] = dialog->control(1002);
+        placewindow(dialog.get(), 1);
+      }
+    }
+    if (dialog) dialog->show();
+  }
+  runmode = line == nullptr ? 0 : (show ? 2 : 1);
+  prepare();
+  if (line == nullptr) return 0;
+  if (democmd != nullptr) {
+    showcaption("LichtQuelle: Beleuchtungsparameter setzen", "LightSource: Set lighting params");
+    if (show) democmd->playbackdialog = dialog.get();
+  }
+  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d", &colours, &normals);
+  std::string text;
+  if (journalword(line, 2, text)) positiontext = text;
+  if (show) fill();
+  apply();
+  close();
+  runmode = 0;
+  return 1;
+}
+
+void CmdLightsource::prepare() {
+  normals = normalsmode;
+  if (lightposition[0] == 0.0f && lightposition[1] == 0.0f && lightposition[2] == 0.0f) {
+    const ViewRecord& v = currentview != nullptr ? *currentview : mainview;
+    for (int k = 0; k < 3; ++k) lightposition[k] = 10.0f * v.largest;
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "%.1f %.1f %.1f", static_cast<double>(lightposition[0]),
+                static_cast<double>(lightposition[1]), static_cast<double>(lightposition[2]));
+  positiontext = text;
+  if (positiontext.size() > kPositionText) positiontext.resize(kPositionText);
+  colours = colorson;
+  fill();
+}
+
+void CmdLightsource::fill() {
+  setctltext(positionedit, positiontext.c_str());
+  setctlcheck(normalradios[0], normals == 0 ? 1 : 0);
+  setctlcheck(normalradios[1], normals == 1 ? 1 : 0);
+  // "Activate colors" is offered switched on every time.
+  setctlcheck(coloursbox, 1);
+}
+
+void CmdLightsource::read() {
+  if (runmode != 0 || !dialog) return;
+  char text[kPositionText + 1] = {};
+  getctltext(positionedit, text, sizeof text);
+  positiontext = text;
+  normals = getradioindex(normalradios, 2);
+  colours = getctlcheck(coloursbox);
+}
+
+void CmdLightsource::apply() {
+  read();
+  normalsmode = normals;
+  colorson = colours;
+  float v[4] = {};
+  parsefloats(positiontext.c_str(), v, 4);
+  std::copy(v, v + 4, lightposition);
+  if (journalstate == 1) {
+    char text[kPositionText + 1];
+    std::snprintf(text, sizeof text, "%s", positiontext.c_str());
+    normalizelist(text);
+    const char* p = text;
+    while (*p == ' ') ++p;
+    // An empty position still takes a word, so that the line reads back as empty.
+    char fields[120];
+    std::snprintf(fields, sizeof fields, "_1 %d %d _2 %s ", colours, normals, *p ? p : "_");
+    writejournalline(kLightsourceCode, fields);
+  }
+  close();
+}
+
+void CmdLightsource::close() {
+  if (runmode != 0) return;
+  if (dialog) dialog->hide();
+  dialogrunning = 0;
+  if (caller != nullptr) {
+    caller->show();
+    caller = nullptr;
+    endsubcommandwait();
+  }
+  rememberwindow(dialog.get(), 1);
+}
+
+void lightsourcenested(platform::Window* calling) {
+  if (calling != nullptr) calling->hide();
+  if (lightsourcecmd == nullptr) lightsourcecmd = new CmdLightsource;
+  lightsource(nullptr, 0);
+  lightsourcecmd->caller = calling;
+  waitsubcommand(languageflag ? "Light source" : "Licht Quelle");
+}
+
+void resetlightsourcecommand() {
+  if (currentdialogcommand == lightsourcecmd) currentdialogcommand = nullptr;
+  delete lightsourcecmd;
+  lightsourcecmd = nullptr;
+}

@@ -1,0 +1,45 @@
+// The command lightsource (code 11, dialog 212 "Shading parameters"): the light position,
+// whether element colours stay visible under the light, and surface or node normals for
+// the shaded plots (the settings themselves live with the face normals, facenormals.h).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "cpprout/framework/commandobject.h"
+
+namespace platform {
+class Control;
+class Dialog;
+class Window;
+}  // namespace platform
+
+class CmdLightsource : public CommandObject {
+ public:
+  CmdLightsource();
+  ~CmdLightsource() override;
+  int32_t run(const char* line, int32_t show);
+  void prepare();  // preparelightsource
+  void fill();     // filllightsource
+  void read();     // readlightsource
+  void apply();    // applylightsource ("OK")
+  void close() override;
+
+  std::unique_ptr<platform::Dialog> dialog;
+  platform::Control* positionedit = nullptr;  // 1500
+  platform::Control* coloursbox = nullptr;    // 1372 "Activate colors"
+  platform::Control* normalradios[2] = {};    // 1287 "Surface normals", 1002 "Node normals"
+  platform::Window* caller = nullptr;
+  int32_t runmode = 0;
+  std::string positiontext;  // at most 49 characters
+  int32_t colours = 0;
+  int32_t normals = 0;
+};
+
+extern CmdLightsource* lightsourcecmd;
+
+// Handler of command 11.
+int32_t lightsource(const char* line, int32_t show);
+// The dialog as a nested step of the calling dialog (hidden meanwhile).
+void lightsourcenested(platform::Window* calling);
+void resetlightsourcecommand();

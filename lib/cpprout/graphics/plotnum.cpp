@@ -1,0 +1,309 @@
+#include "cpprout/graphics/plotnum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/colorcommands.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plottednodes.h"
+#include "cpprout/graphics/plotseams.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/model/geometry.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "platform/dialogs.h"
+
+CmdPlotnum* plotnumcmd = nullptr;
+int32_t numsuperposcounter = 0;
+
+namespace {
+constexpr int32_t kPlotnumCode = 6;
+
+CmdPlotnum& cmd() {
+  if (plotnumcmd == nullptr) plotnumcmd = new CmdPlotnum;
+  return *plotnumcmd;
+}
+
+void selectall(platform::Control* counttext) {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr) return;
+  const int32_t n = std::max(s->elemcount, 0);
+  if (static_cast<int32_t>(s->elemselect.size()) < n + 1) s->elemselect.resize(n + 1, 0);
+  for (int32_t i = 1; i <= n; ++i) s->elemselect[i] = 1;
+  setctlint(counttext, n);
+}
+}  // namespace
+
+CmdPlotnum::CmdPlotnum() = default;
+CmdPlotnum::~CmdPlotnum() = default;
+
+int32_t plotnum(const char* line, int32_t show) {
+  CmdPlotnum& c = cmd();
+  c.caller = nullptr;
+  return c.run(line, show);
+}
+
+int32_t CmdPlotnum::run(const char* line, int32_t show) {
+  if (line == nullptr || show) {
+    if (!dialog) {
+      platform::DialogCallbacks cb;
+      cb.command = [this](int32_t id) { command(id); };
+      cb.close = [this] { closeplotnum(); };
+      dialog = platform::Dialog::create(155, std::move(cb));
+      if (dialog) {
+        groupidedit = dialog->control(1025);
+        lengthedit = dialog->control(1686);
+        counttext = dialog->control(1053);
+        fontradios[0] = dialog->control(1287);
+        fontradios[1] = dialog->control(1288);
+        fontradios[2] = dialog->control(1289);
+        superimposebox = dialog->control(1012);
+        placewindow(dialog.get(), 1);
+      }
+    }
+    if (dialog) dialog->show();
+  }
+  runmode = line == nullptr ? 0 : (show ? 2 : 1);
+  prepare();
+  if (line == nullptr) return 0;
+  if (democmd != nullptr) {
+    showcaption("PlotNum: Elementnummern etc plotten", "PlotIds: Plot element IDs etc");
+    if (show) democmd->playbackdialog = dialog.get();
+  }
+  int32_t kind = 0;
+  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d %f", &kind, &font, &length);
+  if (show) fill();
+  plotids(kind);
+  closeplotnum();
+  runmode = 0;
+  return 1;
+}
+
+void CmdPlotnum::prepare() {
+  if (font == 0) font = 1;
+  if (length == 0.0f) length = 0.7f;
+  if (runmode == 0) {
+    selectall(counttext);
+    keepselection();
+  }
+  fill();
+}
+
+void CmdPlotnum::fill() {
+  setctltext(groupidedit, " ");
+  setctlcheck(superimposebox, superimpose);
+  for (int32_t k = 0; k < 3; ++k) setctlcheck(fontradios[k], k == font ? 1 : 0);
+  setctlfloat(lengthedit, length);
+}
+
+void CmdPlotnum::keepselection() {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr) return;
+  const int32_t n = std::max(s->elemcount, 0);
+  if (selection.empty() || selectiontype != currentstructtype || selectioncount != n) {
+    selection.assign(n + 1, 0);
+    selectiontype = currentstructtype;
+    selectioncount = n;
+  }
+  for (int32_t i = 0; i <= n && i < static_cast<int32_t>(s->elemselect.size()); ++i)
+    selection[i] = s->elemselect[i];
+}
+
+void CmdPlotnum::command(int32_t id) {
+  static constexpr struct {
+    int32_t id, kind;
+  } kinds[] = {{1194, 1}, {1067, 2}, {1027, 3}, {1151, 4}, {1189, 5}, {1239, 6},
+               {1344, 7}, {1001, 8}, {1002, 9}, {1903, 10}, {1017, 11}};
+  for (const auto& k : kinds)
+    if (k.id == id) {
+      plotids(k.kind);
+      return;
+    }
+  if (id == 2) {
+    closeplotnum();
+    return;
+  }
+  if (id == 1274) {
+    showhelp(155);
+    return;
+  }
+  if (runmode != 0) return;
+  switch (id) {
+    case 1022: selectall(counttext); break;
+    case 1381: case 1382: case 1383: {
+      // Selection sets hold element IDs, zero-ended.
+      StructureContainer* s = currentstruct;
+      if (s == nullptr || s->elemcount <= 0) return;
+      const std::vector<int32_t>& ids = s->elemsets[id - 1381];
+      if (ids.empty()) return;
+      int32_t n = 0;
+      for (int32_t i = 1; i <= s->elemcount; ++i) {
+        const bool in = std::find(ids.begin(), std::find(ids.begin(), ids.end(), 0), s->row(i)[0]) !=
+                        std::find(ids.begin(), ids.end(), 0);
+        s->elemselect[i] = in ? 1 : 0;
+        n += in ? 1 : 0;
+      }
+      setctlint(counttext, n);
+      break;
+    }
+    case 1320: {
+      char text[51] = {};
+      getctltext(groupidedit, text, sizeof text);
+      StructureContainer* s = currentstruct;
+      if (s != nullptr) {
+        std::vector<int32_t> groups;
+        for (const char* p = text; *p;) {
+          char* end = nullptr;
+          const long v = std::strtol(p, &end, 10);
+          if (end == p) {
+            ++p;
+            continue;
+          }
+          groups.push_back(static_cast<int32_t>(v));
+          p = end;
+        }
+        if (!groups.empty()) {
+          int32_t n = 0;
+          for (int32_t i = 1; i <= s->elemcount; ++i) {
+            const bool in = std::find(groups.begin(), groups.end(), s->row(i)[3]) != groups.end();
+            s->elemselect[i] = in ? 1 : 0;
+            n += in ? 1 : 0;
+          }
+          setctlint(counttext, n);
+        }
+      }
+      setctltext(groupidedit, " ");
+      break;
+    }
+    case 1040: msgidf(64900, "askselection"); break;
+    case 1019: msgidf(64900, "pickselection"); break;
+    case 1443: runcommand(2, 0, nullptr); return;
+    default: return;
+  }
+  keepselection();
+}
+
+void CmdPlotnum::closeplotnum() {
+  if (runmode != 0) return;
+  if (dialog) dialog->hide();
+  dialogrunning = 0;
+  if (caller != nullptr) {
+    caller->show();
+    caller = nullptr;
+    dialogrunning = 1;
+    endsubcommandwait();
+  }
+  rememberwindow(dialog.get(), 1);
+  selection.clear();
+  selectioncount = 0;
+}
+
+void plotnumnested(platform::Window* calling) {
+  if (calling != nullptr) calling->hide();
+  CmdPlotnum& c = cmd();
+  c.run(nullptr, 0);
+  c.caller = calling;
+  waitsubcommand(languageflag ? "Plot IDs" : "Plot Nummern");
+}
+
+void plotids(int32_t kind) {
+  CmdPlotnum& c = cmd();
+  if (kind == 4 && (currentstructtype != 1 || macrostruct.subdivrecords.empty())) return;
+  if (c.runmode == 0 && c.dialog) {
+    c.length = getctlfloat(c.lengthedit);
+    c.superimpose = getctlcheck(c.superimposebox);
+    c.font = getradioindex(c.fontradios, 3);
+  }
+  StructureContainer* s = currentstruct;
+  if (s == nullptr || s->elemcount <= 0 || !s->hasrows()) return;
+  c.font = std::clamp(c.font, 0, 2);
+  if (fontlists[c.font] == 0) createfonts(c.font, 1);
+  if (c.selection.empty() || c.selectioncount != s->elemcount || c.selectiontype != currentstructtype) {
+    if (c.runmode == 0) {
+      selectall(c.counttext);
+      c.keepselection();
+    }
+  }
+  if (!c.selection.empty() && c.selectioncount == s->elemcount && c.selectiontype == currentstructtype) {
+    if (static_cast<int32_t>(s->elemselect.size()) < s->elemcount + 1) s->elemselect.resize(s->elemcount + 1, 0);
+    std::copy(c.selection.begin(), c.selection.begin() + s->elemcount + 1, s->elemselect.begin());
+  }
+  if (journalstate == 1) {
+    char fields[80];
+    std::snprintf(fields, sizeof fields, "_1 %d %d %f ", kind, c.font, static_cast<double>(c.length));
+    writejournalline(kPlotnumCode, fields);
+  }
+  currentfont = c.font;
+  if (c.superimpose) {
+    char name[kListNameSize];
+    std::snprintf(name, sizeof name, "m_num_%d", ++numsuperposcounter);
+    setlistname(name);
+  } else {
+    setlistname("m_num");
+    deletelistsprefix("m_num", 1, 1);
+    numsuperposcounter = 0;
+  }
+  const int32_t type = currentstructtype;
+  switch (kind) {
+    case 5: plotnodenumbers(type, 0); break;
+    case 11: plotnodenumbers(type, 1); break;
+    case 6:
+      if (c.length <= 0.0f) c.length = 0.7f;
+      // Drawing the coordinate systems is a service of the coordinate-system plots.
+      msgidf(64900, "plotcoordsystems");
+      break;
+    case 7:
+      if (c.length <= 0.0f) c.length = 0.7f;
+      plotorientationvectors(c.length);
+      break;
+    default: plotelemnumbers(type, kind); break;
+  }
+}
+
+void plotorientationvectors(float length) {
+  const int32_t type = currentstructtype == 1 ? 1 : 2;
+  StructureContainer& s = type == 1 ? macrostruct : festruct;
+  if (s.elemcount <= 0 || !s.hasrows()) return;
+  const float* centres = elementcenters(s, type);
+  const bool hasplotted = !plotparams.plotted.empty() && plotparams.structtype == type;
+  std::vector<float> segments(6);  // segment 0 unused
+  bool dropped = false;
+  for (int32_t i = 1; i <= s.elemcount; ++i) {
+    if (static_cast<int32_t>(s.elemselect.size()) <= i || s.elemselect[i] <= 0) continue;
+    if (hasplotted && (static_cast<int32_t>(plotparams.plotted.size()) <= i || plotparams.plotted[i] <= 0))
+      continue;
+    const int32_t* row = s.row(i);
+    if (row[1] < 30 || row[1] > 49) {
+      dropped = true;
+      continue;
+    }
+    const int32_t a = std::abs(row[4]), b = std::abs(row[5]), cnode = std::abs(row[6]);
+    if (a < 1 || b < 1 || cnode < 1 || a > s.nodecount || b > s.nodecount || cnode > s.nodecount) continue;
+    float n[3];
+    trianglenormal(s.coords.data(), n, a, b, cnode, 1);
+    const float* c = centres + 3 * i;
+    for (int k = 0; k < 3; ++k) segments.push_back(c[k]);
+    for (int k = 0; k < 3; ++k) segments.push_back(c[k] + 3.0f * length * n[k]);
+  }
+  const int32_t count = static_cast<int32_t>(segments.size() / 6) - 1;
+  if (count > 0) plotsegments(segments.data(), nullptr, 1, count, nullptr, drawcolour, 0, 3, 0);
+  if (dropped) msgid(63547);
+}
+
+void resetplotnumcommand() {
+  delete plotnumcmd;
+  plotnumcmd = nullptr;
+  numsuperposcounter = 0;
+}

@@ -1,0 +1,56 @@
+// The command plotnum (code 6, dialog 155 "Plot IDs"): element, group, mechanical type,
+// subdivision, node, layer and colour numbers of the shown elements, coordinate systems
+// and the orientation vectors of shell elements, each drawn into "m_num" (or a
+// superimposed "m_num_%d") and journalled.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class Control;
+class Dialog;
+class Window;
+}  // namespace platform
+
+class CmdPlotnum {
+ public:
+  CmdPlotnum();
+  ~CmdPlotnum();
+  int32_t run(const char* line, int32_t show);
+  void prepare();              // prepareplotnum
+  void fill();                 // fillplotnum
+  void keepselection();        // keepplotnumselection
+  void closeplotnum();         // "Cancel"
+  void command(int32_t id);
+
+  std::unique_ptr<platform::Dialog> dialog;
+  platform::Control* groupidedit = nullptr;   // 1025
+  platform::Control* lengthedit = nullptr;    // 1686
+  platform::Control* counttext = nullptr;     // 1053
+  platform::Control* fontradios[3] = {};      // 1287 "1", 1288 "2", 1289 "3"
+  platform::Control* superimposebox = nullptr;  // 1012
+  platform::Window* caller = nullptr;
+  int32_t runmode = 0;
+  int32_t font = 0;
+  float length = 0.0f;
+  int32_t superimpose = 0;
+  int32_t selectiontype = 0;
+  int32_t selectioncount = 0;
+  std::vector<int32_t> selection;  // count + 1 flags
+};
+
+extern CmdPlotnum* plotnumcmd;
+// Number of the last superimposed "m_num_%d" list.
+extern int32_t numsuperposcounter;
+
+// Handler of command 6.
+int32_t plotnum(const char* line, int32_t show);
+// The dialog as a nested step of the calling dialog.
+void plotnumnested(platform::Window* calling);
+// Draws one kind of numbers (1..11, see the dialog's buttons).
+void plotids(int32_t kind);
+// Unit normals of the shown shell elements (types 30..49), 3 x length long, from their
+// centres, with a marker at each start; other types are left out with message 63547.
+void plotorientationvectors(float length);
+void resetplotnumcommand();

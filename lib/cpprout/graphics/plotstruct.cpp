@@ -1,0 +1,655 @@
+#include "cpprout/graphics/plotstruct.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/lightsource.h"
+#include "cpprout/graphics/plotnum.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/quickview.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/stencilplot.h"
+#include "cpprout/graphics/structplot.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "platform/dialogs.h"
+#include "platform/glsurface.h"
+
+CmdPlotstruct* plotstructcmd = nullptr;
+int32_t superposcounter = 0;
+
+namespace {
+
+constexpr int32_t kPlotstructCode = 10;
+
+CmdPlotstruct& cmd() {
+  if (plotstructcmd == nullptr) plotstructcmd = new CmdPlotstruct;
+  return *plotstructcmd;
+}
+
+// Every element of the current structure selected; the count goes to the count text.
+// (The selection commands' own service takes this over once the selection subsystem
+// exists; it then also journals its line.)
+void selectallelements(platform::Control* counttext) {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr) return;
+  const int32_t n = std::max(s->elemcount, 0);
+  if (static_cast<int32_t>(s->elemselect.size()) < n + 1) s->elemselect.resize(n + 1, 0);
+  for (int32_t i = 1; i <= n; ++i) s->elemselect[i] = 1;
+  setctlint(counttext, n);
+}
+
+// Selects the elements whose IDs stand in selection set k (1..3) of the current structure.
+void recallelementset(int32_t k, platform::Control* counttext) {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr || k < 1 || k > 3 || s->elemcount <= 0) return;
+  const std::vector<int32_t>& ids = s->elemsets[k - 1];
+  if (ids.empty()) return;
+  if (static_cast<int32_t>(s->elemselect.size()) < s->elemcount + 1) s->elemselect.resize(s->elemcount + 1, 0);
+  std::fill(s->elemselect.begin(), s->elemselect.end(), 0);
+  int32_t n = 0;
+  for (int32_t i = 1; i <= s->elemcount; ++i) {
+    const int32_t id = s->row(i)[0];
+    for (int32_t v : ids) {
+      if (v == 0) break;
+      if (v == id) {
+        s->elemselect[i] = 1;
+        ++n;
+        break;
+      }
+    }
+  }
+  setctlint(counttext, n);
+}
+
+// Selects the elements of the group IDs written in the text.
+void selectgroupids(const char* text, platform::Control* counttext) {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr || s->elemcount <= 0) return;
+  std::vector<int32_t> groups;
+  const char* p = text;
+  while (*p != '\0') {
+    char* end = nullptr;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p) {
+      ++p;
+      continue;
+    }
+    groups.push_back(static_cast<int32_t>(v));
+    p = end;
+  }
+  if (groups.empty()) return;
+  if (static_cast<int32_t>(s->elemselect.size()) < s->elemcount + 1) s->elemselect.resize(s->elemcount + 1, 0);
+  int32_t n = 0;
+  for (int32_t i = 1; i <= s->elemcount; ++i) {
+    const bool in = std::find(groups.begin(), groups.end(), s->row(i)[3]) != groups.end();
+    s->elemselect[i] = in ? 1 : 0;
+    n += in ? 1 : 0;
+  }
+  setctlint(counttext, n);
+}
+
+// Stores the current selection as selection set k: the IDs of the selected elements.
+void saveelementset(int32_t k) {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr || k < 1 || k > 3) return;
+  std::vector<int32_t>& ids = s->elemsets[k - 1];
+  ids.clear();
+  for (int32_t i = 1; i <= s->elemcount; ++i)
+    if (static_cast<int32_t>(s->elemselect.size()) > i && s->elemselect[i] > 0) ids.push_back(s->row(i)[0]);
+  ids.push_back(0);
+}
+
+std::string controltext(platform::Control* c, int32_t size) {
+  char buf[256] = {};
+  getctltext(c, buf, std::min<int32_t>(size, sizeof buf));
+  std::string t = buf;
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+  size_t b = 0;
+  while (b < t.size() && (t[b] == ' ' || t[b] == '\t')) ++b;
+  return t.substr(b);
+}
+
+void setradio(platform::Control* const* group, int32_t count, int32_t index) {
+  for (int32_t k = 0; k < count; ++k) setctlcheck(group[k], k == index ? 1 : 0);
+}
+
+void addhistory(CmdPlotstruct& c, const std::string& name) {
+  if (name.empty()) return;
+  if (std::find(c.history.begin(), c.history.end(), name) != c.history.end()) return;
+  if (static_cast<int32_t>(c.history.size()) < kListHistory)
+    c.history.push_back(name);
+  else
+    c.history[kListHistory - 1] = name;
+}
+
+bool samestructure(const StructureContainer& s) {
+  const int32_t n = s.elemcount;
+  if (plotparams.elemcount != n || static_cast<int32_t>(plotparams.plotted.size()) < n + 1) return false;
+  if (static_cast<int32_t>(s.elemselect.size()) < n + 1) return false;
+  for (int32_t i = 1; i <= n; ++i)
+    if ((plotparams.plotted[i] > 0) != (s.elemselect[i] > 0)) return false;
+  return true;
+}
+
+void writeplotline(const CmdPlotstruct& c) {
+  char fields[200];
+  std::snprintf(fields, sizeof fields,
+                "_1 %d %d %4.2f %d %d _2 %d %d %d %d %d %d _3 %d %d %d _4 %s ", plotparams.style,
+                plotparams.colorindex, static_cast<double>(plotparams.shrink), plotparams.elemlayer,
+                c.externalcad, c.samescale, plotparams.nosmoothing, plotparams.edgeangle,
+                plotparams.linestyle, plotparams.layernaming, plotparams.samepicture,
+                plotparams.linewidth, plotparams.colormode, c.adjustscale, plotlistname(plotparams));
+  writejournalline(kPlotstructCode, fields);
+}
+
+void parseplotline(CmdPlotstruct& c, const char* line) {
+  if (const char* g = journalgroup(line, 1)) {
+    int32_t style = plotparams.style, index = plotparams.colorindex, layer = plotparams.elemlayer;
+    int32_t cad = c.externalcad;
+    float shrink = plotparams.shrink;
+    std::sscanf(g, "%d %d %f %d %d", &style, &index, &shrink, &layer, &cad);
+    plotparams.style = style;
+    plotparams.colorindex = index;
+    plotparams.shrink = shrink;
+    plotparams.elemlayer = layer;
+    c.externalcad = cad;
+  }
+  if (const char* g = journalgroup(line, 2)) {
+    int32_t v[6] = {c.samescale, plotparams.nosmoothing, plotparams.edgeangle,
+                    plotparams.linestyle, plotparams.layernaming, plotparams.samepicture};
+    std::sscanf(g, "%d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    c.samescale = v[0];
+    plotparams.nosmoothing = v[1];
+    plotparams.edgeangle = v[2];
+    plotparams.linestyle = v[3];
+    plotparams.layernaming = v[4];
+    plotparams.samepicture = v[5];
+  }
+  if (const char* g = journalgroup(line, 3)) {
+    int32_t v[3] = {plotparams.linewidth, plotparams.colormode, c.adjustscale};
+    std::sscanf(g, "%d %d %d", &v[0], &v[1], &v[2]);
+    plotparams.linewidth = v[0];
+    plotparams.colormode = v[1];
+    c.adjustscale = v[2];
+  }
+  if (const char* g = journalgroup(line, 4)) {
+    char name[kPlotListNameSize] = {};
+    if (std::sscanf(g, "%39s", name) == 1 && name[0] != '_') setplotlistname(plotparams, name);
+  }
+}
+
+}  // namespace
+
+// --- Command object ----------------------------------------------------------------------------
+
+CmdPlotstruct::CmdPlotstruct() {
+  plotparams.pointsize = 7.0f;
+}
+CmdPlotstruct::~CmdPlotstruct() = default;
+
+int32_t plotstruct(const char* line, int32_t show) { return cmd().run(line, show); }
+
+void CmdPlotstruct::createdialog() {
+  if (dialog) return;
+  platform::DialogCallbacks cb;
+  cb.command = [this](int32_t id) { command(id); };
+  cb.close = [this] { closeplotstruct(); };
+  dialog = platform::Dialog::create(138, std::move(cb));
+  if (!dialog) return;
+  const int32_t styles[5] = {1041, 1042, 1088, 1500, 1258};
+  const int32_t colours[6] = {1089, 1090, 1091, 1067, 1288, 1653};
+  for (int k = 0; k < 5; ++k) styleradios[k] = dialog->control(styles[k]);
+  for (int k = 0; k < 6; ++k) colourradios[k] = dialog->control(colours[k]);
+  faceradios[0] = dialog->control(1287);
+  faceradios[1] = dialog->control(1002);
+  shrinkcombo = dialog->control(1043);
+  linestyleedit = dialog->control(1568);
+  nosmoothingbox = dialog->control(1004);
+  linewidthedit = dialog->control(1701);
+  edgeangleedit = dialog->control(1516);
+  pointsizeedit = dialog->control(1000);
+  elemlayerbox = dialog->control(1102);
+  listnamecombo = dialog->control(1001);
+  groupidedit = dialog->control(1705);
+  colourindexedit = dialog->control(1044);
+  counttext = dialog->control(1053);
+  adjustscalebox = dialog->control(1638);
+  samescalebox = dialog->control(1445);
+  samepicturebox = dialog->control(1057);
+  autocadbox = dialog->control(1028);
+  plotbutton = dialog->control(1);
+  cullingbox = dialog->control(1005);
+  solidonlybox = dialog->control(2065);
+  setnumberedit = dialog->control(1008);
+  placewindow(dialog.get(), 2);
+}
+
+void CmdPlotstruct::command(int32_t id) {
+  const bool replay = runmode != 0;
+  switch (id) {
+    case 1: applyplotstruct(); return;
+    case 2: closeplotstruct(); return;
+    case 1332: showhelp(1332); return;
+    case 1058: eraseplot(); return;
+    case 1057: togglesamepicture(); return;
+    case 1672: showgraphiccopy(); return;
+    case 1638:
+      if (getctlcheck(adjustscalebox)) setctlcheck(samescalebox, 0);
+      return;
+    case 1445:
+      if (getctlcheck(samescalebox)) setctlcheck(adjustscalebox, 0);
+      return;
+    case 1591:
+      if (!replay) lightsourcenested(dialog.get());
+      return;
+    case 2099: {
+      readplotstruct();
+      if (setnumber < 1 || setnumber > 3) setnumber = 1;
+      saveelementset(setnumber);
+      return;
+    }
+    default: break;
+  }
+  if (replay) return;
+  switch (id) {
+    case 1022: selectallelements(counttext); break;
+    case 1381: case 1382: case 1383: recallelementset(id - 1380, counttext); break;
+    case 1320: {
+      const std::string text = controltext(groupidedit, 41);
+      selectgroupids(text.c_str(), counttext);
+      setctltext(groupidedit, " ");
+      break;
+    }
+    case 1040:
+      msgidf(64900, "askselection");
+      break;
+    case 1019:
+      readplotstruct();
+      msgidf(64900, "pickselection");
+      break;
+    default:
+      return;
+  }
+  selectionchanged = 1;
+}
+
+void CmdPlotstruct::closeplotstruct() {
+  if (runmode != 0) return;
+  if (dialog) dialog->hide();
+  rememberwindow(dialog.get(), 2);
+}
+
+int32_t CmdPlotstruct::run(const char* line, int32_t show) {
+  if (line == nullptr || show) {
+    createdialog();
+    if (dialog) dialog->show();
+  }
+  runmode = line == nullptr ? 0 : (show ? 2 : 1);
+  prepareplotstruct();
+  if (line == nullptr) return 0;
+  if (democmd != nullptr) {
+    if (currentstructtype == 1)
+      showcaption("Plot Struktur: Makro-Struktur plotten", "PlotStructure: Plot makro element structure");
+    else
+      showcaption("Plot Struktur: FE-Struktur plotten", "PlotStructure: Plot finite element structure");
+    democmd->playbackdialog = nullptr;
+  }
+  if (journalaction(line) == 'l') {
+    eraseplot();
+    runmode = 0;
+    return 1;
+  }
+  parseplotline(*this, line);
+  if (plotparams.linewidth <= 1) plotparams.linewidth = 2;
+  plotparams.towindow = 1;
+  externalcad = 0;
+  if (show) fillplotstruct();
+  applyplotstruct();
+  runmode = 0;
+  return 1;
+}
+
+// --- Dialog and block ----------------------------------------------------------------------------
+
+void prepareplotstruct() {
+  CmdPlotstruct& c = cmd();
+  c.preparedtype = currentstructtype;
+  if (c.dialog) c.dialog->settext(loadtext(currentstructtype == 1 ? 63705 : 63706));
+  if (plotparams.listname[0] == '\0') setplotlistname(plotparams, "m_elem");
+  if (plotparams.shrink == 0.0f) plotparams.shrink = 1.0f;
+  if (plotparams.linewidth == 0) plotparams.linewidth = 2;
+  if (plotparams.colorindex == 0) plotparams.colorindex = 1;
+  if (plotparams.colormode == 0) plotparams.colormode = 2;
+  if (plotparams.pointsize == 0.0f) plotparams.pointsize = 7.0f;
+  if (c.runmode == 0) selectallelements(c.counttext);
+  fillplotstruct();
+  c.selectionchanged = 0;
+}
+
+void readplotstruct() {
+  CmdPlotstruct& c = cmd();
+  c.setnumber = getctlint(c.setnumberedit);
+  plotparams.structtype = currentstructtype;
+  if (c.runmode != 0) return;
+  // Without a dialog there is nothing to read: the block keeps its values.
+  if (!c.dialog) return;
+  float shrink = getctlfloat(c.shrinkcombo);
+  if (shrink < 0.2f || shrink > 1.0f) shrink = 1.0f;
+  plotparams.shrink = shrink;
+  plotparams.linestyle = getctlint(c.linestyleedit);
+  plotparams.linewidth = getctlint(c.linewidthedit);
+  plotparams.edgeangle = getctlint(c.edgeangleedit);
+  plotparams.colorindex = getctlint(c.colourindexedit);
+  plotparams.pointsize = getctlfloat(c.pointsizeedit);
+  plotparams.samepicture = getctlcheck(c.samepicturebox);
+  if (plotparams.samepicture)
+    ++superposcounter;
+  else
+    superposcounter = 0;
+  std::string name = controltext(c.listnamecombo, kPlotListNameSize);
+  if (name.find("m_superp") == std::string::npos) {
+    c.baselistname = name.empty() ? "m_elem" : name;
+    addhistory(c, name);
+  }
+  if (superposcounter != 0) {
+    const size_t dash = name.rfind('-');
+    if (dash != std::string::npos) name.resize(dash);
+    char buf[kPlotListNameSize + 16];
+    std::snprintf(buf, sizeof buf, "%s-%d", name.c_str(), superposcounter);
+    name = buf;
+  }
+  setplotlistname(plotparams, name.c_str());
+  c.adjustscale = getctlcheck(c.adjustscalebox);
+  plotparams.towindow = 1;
+  plotparams.layernaming = 0;
+  plotparams.elemlayer = getctlcheck(c.elemlayerbox);
+  plotparams.nosmoothing = 0;
+  int32_t mode = -1;
+  for (int32_t k = 0; k < 6; ++k)
+    if (c.colourradios[k] != nullptr && c.colourradios[k]->check()) mode = k;
+  if (mode == 4 || mode == 5) {
+    plotparams.colorindex = mode - 3;
+    mode = kColorIndex;
+  }
+  plotparams.colormode = std::max(mode, 0);
+  int32_t style = 0;
+  for (int32_t k = 0; k < 5; ++k)
+    if (c.styleradios[k] != nullptr && c.styleradios[k]->check()) style = k;
+  plotparams.style = style;
+  c.samescale = getctlcheck(c.samescalebox);
+  c.cullingon = getctlcheck(c.cullingbox);
+  c.solidonly = getctlcheck(c.solidonlybox);
+  c.culledface = getctlcheck(c.faceradios[1]) ? 1 : 0;
+  fillplotstruct();
+}
+
+void fillplotstruct() {
+  CmdPlotstruct& c = cmd();
+  if (!c.dialog) return;
+  if (c.listnamecombo != nullptr) {
+    c.listnamecombo->clearitems();
+    for (const std::string& h : c.history) c.listnamecombo->additem(h);
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%4.2f", static_cast<double>(plotparams.shrink));
+  setctltext(c.shrinkcombo, text);
+  setctlint(c.linestyleedit, plotparams.linestyle);
+  setctlint(c.linewidthedit, plotparams.linewidth);
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(plotparams.pointsize));
+  setctltext(c.pointsizeedit, text);
+  setctlcheck(c.nosmoothingbox, plotparams.nosmoothing);
+  setctlcheck(c.samepicturebox, plotparams.samepicture);
+  setctlcheck(c.elemlayerbox, plotparams.elemlayer);
+  setctlcheck(c.adjustscalebox, c.adjustscale);
+  setctlcheck(c.samescalebox, c.samescale);
+  setctltext(c.listnamecombo, plotlistname(plotparams));
+  setplotstructradios();
+  enablectl(c.nosmoothingbox, 0);
+  enablectl(c.styleradios[4], 0);
+  enablectl(c.autocadbox, 0);
+}
+
+void setplotstructradios() {
+  CmdPlotstruct& c = cmd();
+  setradio(c.styleradios, 5, plotparams.style);
+  setctlint(c.edgeangleedit, plotparams.edgeangle);
+  setradio(c.colourradios, 6, plotparams.colormode);
+  setradio(c.faceradios, 2, c.culledface);
+  setctlcheck(c.cullingbox, c.cullingon);
+  setctlcheck(c.solidonlybox, c.solidonly);
+  setctlint(c.colourindexedit, plotparams.colorindex);
+  setctlint(c.setnumberedit, c.setnumber);
+}
+
+int32_t countvisible() {
+  if (plotparams.plotted.empty()) return plotparams.elemcount;
+  const int32_t n = std::min<int32_t>(plotparams.elemcount, static_cast<int32_t>(plotparams.plotted.size()) - 1);
+  int32_t count = 0;
+  for (int32_t i = 1; i <= n; ++i) count += plotparams.plotted[i] > 0 ? 1 : 0;
+  if (count != plotparams.showncount) {
+    plotparams.showncount = count;
+    if (plotstructcmd != nullptr) setctlint(plotstructcmd->counttext, count);
+  }
+  return count;
+}
+
+void markselectionchanged() { cmd().selectionchanged = 1; }
+
+// --- The plot ------------------------------------------------------------------------------------
+
+void applyplotstruct() {
+  CmdPlotstruct& c = cmd();
+  arrayviewshown = 0;
+  if (quickviewon) quickviewoff();
+  readplotstruct();
+  if (c.preparedtype != currentstructtype) prepareplotstruct();
+  StructureContainer* sp = currentstruct;
+  if (sp == nullptr || sp->elemcount <= 0 || !sp->hasrows()) return;
+  StructureContainer& s = *sp;
+  const int32_t n = s.elemcount;
+  if (static_cast<int32_t>(s.elemselect.size()) < n + 1) s.elemselect.resize(n + 1, 0);
+  if ((journalstate == 2 || journalstate == 3) && !samestructure(s)) c.selectionchanged = 1;
+  std::vector<int32_t>& set = plotparams.plotted;
+  if (c.selectionchanged || set.empty()) {
+    if (!c.keepfacedata && graphicshooks.freesurfacedata) graphicshooks.freesurfacedata();
+    bool any = false;
+    for (int32_t i = 1; i <= n && !any; ++i) any = s.elemselect[i] > 0;
+    if (!any)
+      for (int32_t i = 1; i <= n; ++i) s.elemselect[i] = 1;
+    set.assign(s.elemselect.begin(), s.elemselect.begin() + n + 1);
+    set[0] = 0;
+    plotparams.elemcount = n;
+    if (c.runmode == 0 && c.dialog) c.samescale = getctlcheck(c.samescalebox);
+    c.selectionchanged = 0;
+    if (c.samescale == 0) boxselected(s);
+  } else if (plotparams.elemcount != n) {
+    if (graphicshooks.freesurfacedata) graphicshooks.freesurfacedata();
+    const int32_t old = std::min<int32_t>(plotparams.elemcount, static_cast<int32_t>(set.size()) - 1);
+    std::vector<int32_t> fresh(n + 1, 0);
+    const int32_t keep = std::min(old, n);
+    for (int32_t i = 1; i <= keep; ++i) fresh[i] = set[i];
+    for (int32_t i = keep + 1; i <= n; ++i) fresh[i] = s.elemselect[i] = 1;
+    set.swap(fresh);
+    plotparams.elemcount = n;
+    if (c.runmode == 0 && c.dialog && !getctlcheck(c.samescalebox)) c.samescale = 0;
+  }
+  if (plotparams.style == kStyleSharpEdges && plotparams.edgeangle < 1) {
+    plotparams.edgeangle = 30;
+    setctlint(c.edgeangleedit, 30);
+  }
+  if (plotparams.listname[0] == '\0') setplotlistname(plotparams, "m_elem");
+  if (c.adjustscale && !plotparams.samepicture) boxselected(s);
+  if (!plotparams.samepicture) deletelists(nullptr, 1, 1);
+  if ((c.samescale || c.adjustscale) && !plotparams.samepicture) {
+    const ViewRecord& v = currentview != nullptr ? *currentview : mainview;
+    if (v.projection == 2)
+      parallelview(-1);
+    else
+      perspective(-1);
+  }
+  faceculling.enabled = c.cullingon;
+  faceculling.frontface = c.culledface;
+  faceculling.solidonly = c.solidonly;
+  plotstructure();
+  if (journalstate == 1) writeplotline(c);
+  c.adjustscale = 0;
+  c.samescale = 0;
+  c.externalcad = 0;
+  plotparams.samepicture = 0;
+  setctlcheck(c.samescalebox, 0);
+  if (plotparams.style == kStyleSurfaceMesh) plotparams.style = kStyleEdges;
+  setplotlistname(plotparams, c.baselistname.c_str());
+  fillplotstruct();
+}
+
+void eraseplot() {
+  deletelists(nullptr, 1, 1);
+  if (journalstate == 1) writejournalline(kPlotstructCode, "$l");
+}
+
+void togglesamepicture() {
+  CmdPlotstruct& c = cmd();
+  if (c.runmode != 0) return;
+  if (getctlcheck(c.samepicturebox)) {
+    int32_t highest = -1;
+    for (const DisplayListEntry& e : glnames) {
+      if (e.name[0] == '\0' || std::strstr(e.name, "m_superp") == nullptr) continue;
+      if (std::strlen(e.name) <= 8) continue;
+      int32_t v = 0;
+      if (std::sscanf(e.name + 8, "%d", &v) == 1) highest = std::max(highest, v);
+    }
+    char name[kPlotListNameSize];
+    std::snprintf(name, sizeof name, "m_superp%d", highest + 1);
+    setctltext(c.listnamecombo, name);
+    setctlcheck(c.samescalebox, 1);
+  } else {
+    setctltext(c.listnamecombo, "m_elem");
+    setctlcheck(c.samescalebox, 0);
+  }
+}
+
+// --- Graphic copy --------------------------------------------------------------------------------
+
+GrCopy::GrCopy() = default;
+GrCopy::~GrCopy() = default;
+
+void GrCopy::capture() {
+  picture.clear();
+  width = height = 0;
+  if (glsurface == nullptr) return;
+  glsurface->makecurrent();
+  // The back buffer is undefined after a swap: the shown lists are drawn again (as the
+  // redraw does, without its swap) and read before anything else draws.
+  glClearColor(colourtable[backgroundcolour][0] / 255.0f, colourtable[backgroundcolour][1] / 255.0f,
+               colourtable[backgroundcolour][2] / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  for (const DisplayListEntry& e : glnames)
+    if (e.name[0] != '\0' && e.state == 0 && e.id > 0) glCallList(static_cast<GLuint>(e.id));
+  if (glIsList(kAxesList)) glCallList(kAxesList);
+  glFinish();
+  const int32_t w = glsurface->width(), h = glsurface->height();
+  if (glsurface->readpixels(0, 0, w, h, picture)) {
+    width = w;
+    height = h;
+  }
+}
+
+void GrCopy::paint() {
+  if (!dialog || dialog->controls().empty() || width <= 0) return;
+  platform::Control* canvas = dialog->controls().front();
+  canvas->setgeometry(0, 0, width, height);
+  // Runs of one colour along each row: pictures are mostly background.
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = picture.data() + 4 * static_cast<size_t>(height - 1 - y) * width;
+    int32_t x = 0;
+    while (x < width) {
+      const uint8_t* p = row + 4 * x;
+      int32_t e = x + 1;
+      while (e < width && std::memcmp(row + 4 * e, p, 3) == 0) ++e;
+      const uint32_t rgb = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                           (static_cast<uint32_t>(p[2]) << 16);
+      canvas->fillrect(x, y, e - x, 1, rgb);
+      x = e;
+    }
+  }
+}
+
+void GrCopy::close() {
+  if (!dialog) return;
+  int32_t r[4];
+  dialog->getrect(r);
+  if (plotstructcmd != nullptr) {
+    plotstructcmd->copyx = r[0];
+    plotstructcmd->copyy = r[1];
+  }
+  picture.clear();
+  dialog->hide();
+}
+
+void showgraphiccopy() {
+  CmdPlotstruct& c = cmd();
+  bool had = false;
+  if (c.copywindow) {
+    c.copywindow->close();
+    c.copywindow.reset();
+    had = true;
+  }
+  auto copy = std::make_unique<GrCopy>();
+  GrCopy* raw = copy.get();
+  platform::DialogCallbacks cb;
+  cb.close = [raw] { raw->close(); };
+  copy->dialog = platform::Dialog::create(268, std::move(cb));
+  copy->capture();
+  if (copy->dialog && copy->width > 0) {
+    copy->dialog->resize(copy->width, copy->height);
+    copy->paint();
+    copy->dialog->moveto(c.copyx != 0 ? c.copyx : 300, c.copyy != 0 ? c.copyy : 300);
+    copy->dialog->show();
+  }
+  (void)had;
+  c.copywidth = copy->width;
+  c.copyheight = copy->height;
+  c.copywindow = std::move(copy);
+}
+
+// --- Registration --------------------------------------------------------------------------------
+
+void registerplotcommands() {
+  struct Entry {
+    int32_t code;
+    CommandHandler handler;
+  } entries[] = {{kPlotstructCode, &plotstruct}, {11, &lightsource}, {6, &plotnum}};
+  for (const Entry& e : entries) {
+    const int32_t slot = commandslot(e.code);
+    if (slot >= 0) commandtable[slot].handler = e.handler;
+  }
+  graphicshooks.plotelements = [] { plotelements(); };
+  graphicshooks.plotsurfaceedges = [] { plotsurfaceedges(); };
+  graphicshooks.plothiddenline = [] { plothiddenline(); };
+  graphicshooks.plotsolidsurface = [] { plotsolidsurface(); };
+  graphicshooks.countvisible = [] { countvisible(); };
+  shellhooks.applyplotstruct = [] { applyplotstruct(); };
+}
+
+void resetplotcommands() {
+  delete plotstructcmd;
+  plotstructcmd = nullptr;
+  superposcounter = 0;
+  resetlightsourcecommand();
+  resetplotnumcommand();
+}

@@ -1,0 +1,119 @@
+// The command plotstruct (code 10, dialog 138 "Plot structure"): from the dialog's settings
+// to the plot parameter block, the plotted set and a picture, with one journal line per
+// plot. Its object is also the program-wide way of drawing the current structure again
+// (applyplotstruct), and it owns the graphic-copy window (dialog 268).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Control;
+class Dialog;
+}  // namespace platform
+
+// The graphic-copy window: a captured picture of the graphics window in a window of its own.
+class GrCopy {
+ public:
+  GrCopy();
+  ~GrCopy();
+  // Takes the picture of the graphics window (RGBA rows bottom up, as GL reads them).
+  void capture();
+  void paint();
+  void close();
+
+  std::unique_ptr<platform::Dialog> dialog;
+  std::vector<uint8_t> picture;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+inline constexpr int32_t kListHistory = 25;
+
+class CmdPlotstruct {
+ public:
+  CmdPlotstruct();
+  ~CmdPlotstruct();
+  int32_t run(const char* line, int32_t show);
+  void createdialog();
+  void closeplotstruct();  // "Cancel"
+  void command(int32_t id);
+
+  std::unique_ptr<platform::Dialog> dialog;
+  // Controls in the order of the dialog's initialisation.
+  platform::Control* styleradios[5] = {};   // 1041, 1042, 1088, 1500, 1258
+  platform::Control* colourradios[6] = {};  // 1089, 1090, 1091, 1067, 1288, 1653
+  platform::Control* faceradios[2] = {};    // 1287 "Back face", 1002 "Front face"
+  platform::Control* shrinkcombo = nullptr;       // 1043
+  platform::Control* linestyleedit = nullptr;     // 1568
+  platform::Control* nosmoothingbox = nullptr;    // 1004
+  platform::Control* linewidthedit = nullptr;     // 1701
+  platform::Control* edgeangleedit = nullptr;     // 1516
+  platform::Control* pointsizeedit = nullptr;     // 1000
+  platform::Control* elemlayerbox = nullptr;      // 1102
+  platform::Control* listnamecombo = nullptr;     // 1001
+  platform::Control* groupidedit = nullptr;       // 1705
+  platform::Control* colourindexedit = nullptr;   // 1044
+  platform::Control* counttext = nullptr;         // 1053
+  platform::Control* adjustscalebox = nullptr;    // 1638
+  platform::Control* samescalebox = nullptr;      // 1445
+  platform::Control* samepicturebox = nullptr;    // 1057
+  platform::Control* autocadbox = nullptr;        // 1028
+  platform::Control* plotbutton = nullptr;        // IDOK (1)
+  platform::Control* cullingbox = nullptr;        // 1005
+  platform::Control* solidonlybox = nullptr;      // 2065
+  platform::Control* setnumberedit = nullptr;     // 1008
+
+  int32_t runmode = 0;           // 0 interactive, 1 replay, 2 replay with the dialog shown
+  int32_t preparedtype = 0;      // -1 forces a new preparation
+  int32_t selectionchanged = 0;
+  int32_t keepfacedata = 0;
+  std::unique_ptr<GrCopy> copywindow;
+  int32_t copywidth = 0;
+  int32_t copyheight = 0;
+  int32_t copyx = 300;
+  int32_t copyy = 300;
+  int32_t externalcad = 0;
+  int32_t samescale = 0;
+  int32_t adjustscale = 0;
+  int32_t cullingon = 0;
+  int32_t solidonly = 1;
+  int32_t culledface = 0;
+  std::vector<std::string> history;  // at most kListHistory names
+  std::string baselistname = "m_elem";
+  int32_t setnumber = 1;
+};
+
+extern CmdPlotstruct* plotstructcmd;
+// Number of the current superposition ("Same picture"), 0 when none.
+extern int32_t superposcounter;
+
+// Handler of command 10.
+int32_t plotstruct(const char* line, int32_t show);
+// Plots the current structure with the current settings (reads the dialog unless a line
+// is replayed); callers that changed the element selection set selectionchanged first.
+void applyplotstruct();
+// Caption and defaults for the current structure type, then the dialog is filled.
+void prepareplotstruct();
+void readplotstruct();
+void fillplotstruct();
+void setplotstructradios();
+// Shown elements of the plotted set (kept in the plot parameter block and text 1053).
+int32_t countvisible();
+// "Erase Display": every unprotected list deleted; journalled.
+void eraseplot();
+// "Same picture" clicked.
+void togglesamepicture();
+// "Copy": a new graphic-copy window with the picture of the graphics window.
+void showgraphiccopy();
+// The plot command's selection-changed mark (other commands' way of asking for a new
+// plotted set on the next plot).
+void markselectionchanged();
+
+// Puts the handlers of plotstruct (10), lightsource (11) and plotnum (6) into the command
+// table and fills the drawing layer's and the shell's plot hooks. App start-up calls it
+// after installgraphicswindow.
+void registerplotcommands();
+// Releases the plot command objects (exit path, tests).
+void resetplotcommands();

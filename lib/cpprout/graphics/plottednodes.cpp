@@ -1,0 +1,251 @@
+#include "cpprout/graphics/plottednodes.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/facenormals.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotseams.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/stencilplot.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/model/structure.h"
+#include "platform/glsurface.h"
+
+namespace {
+
+StructureContainer& plottedstruct() {
+  return plotparams.structtype == 3 ? scratchstruct : plotparams.structtype == 2 ? festruct : macrostruct;
+}
+
+int32_t countflags(const int32_t* flags, int32_t n) {
+  int32_t c = 0;
+  for (int32_t i = 1; i <= n; ++i) c += flags[i] > 0 ? 1 : 0;
+  return c;
+}
+
+bool plottedelement(int32_t i) {
+  if (plotparams.plotted.empty()) return true;
+  return static_cast<int32_t>(plotparams.plotted.size()) > i && plotparams.plotted[i] > 0;
+}
+
+bool selected(const StructureContainer& s, int32_t i) {
+  return static_cast<int32_t>(s.elemselect.size()) > i && s.elemselect[i] > 0;
+}
+
+}  // namespace
+
+void drawshownlists() {
+  glClearColor(colourtable[backgroundcolour][0] / 255.0f, colourtable[backgroundcolour][1] / 255.0f,
+               colourtable[backgroundcolour][2] / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  for (const DisplayListEntry& e : glnames)
+    if (e.name[0] != '\0' && e.state == 0 && e.id > 0) glCallList(static_cast<GLuint>(e.id));
+  if (glIsList(kAxesList)) glCallList(kAxesList);
+  glFinish();
+}
+
+int32_t getplottedelems(int32_t* flags, int32_t count, int32_t type) {
+  if (type != plotparams.structtype || plotparams.plotted.empty()) {
+    msgid(63524);
+    return 0;
+  }
+  std::fill(flags, flags + count + 1, 0);
+  const int32_t plotted = static_cast<int32_t>(plotparams.plotted.size()) - 1;
+  const int32_t n = std::min({count, plotparams.elemcount, plotted});
+  std::copy(plotparams.plotted.begin(), plotparams.plotted.begin() + n + 1, flags);
+  return countflags(flags, n);
+}
+
+int32_t markfeaturenodes(const int32_t* elemflags, int32_t elemcount, int32_t* nodeflags,
+                         int32_t nodecount) {
+  if (elemflags == nullptr) return 0;
+  std::fill(nodeflags, nodeflags + nodecount + 1, 0);
+  const StructureContainer& s = plotparams.structtype == 1 ? macrostruct : festruct;
+  if (s.facecount <= 0 || plotparams.edgeangle <= 0) return 0;
+  if (s.facepointnums.size() < 4 * static_cast<size_t>(s.facecount) ||
+      s.faceedgecodes.size() < 4 * static_cast<size_t>(s.facecount) ||
+      s.faceelem.size() < static_cast<size_t>(s.facecount))
+    return 0;
+  const int32_t threshold = edgeanglethreshold(plotparams.edgeangle);
+  for (int32_t f = 0; f < s.facecount; ++f) {
+    const int32_t e = s.faceelem[f];
+    if (e < 1 || e > elemcount || elemflags[e] <= 0) continue;
+    const int32_t* nodes = &s.facepointnums[4 * static_cast<size_t>(f)];
+    const int32_t* codes = &s.faceedgecodes[4 * static_cast<size_t>(f)];
+    // A triangle's third side closes to its first corner.
+    const int32_t sides = nodes[3] == 0 ? 3 : 4;
+    for (int32_t j = 0; j < sides; ++j) {
+      if (codes[j] <= threshold) continue;
+      for (int32_t nd : {nodes[j], nodes[(j + 1) % sides]})
+        if (nd >= 1 && nd <= nodecount) nodeflags[nd] = 1;
+    }
+  }
+  return countflags(nodeflags, nodecount);
+}
+
+int32_t visiblenodes(int32_t type, int32_t* nodeflags, int32_t nodecount) {
+  StructureContainer& s = plottedstruct();
+  const int32_t style = plotparams.style;
+  if (type != plotparams.structtype || (style != 1 && style != 3) ||
+      plotparams.elemcount != s.elemcount || nodecount < s.nodecount || glsurface == nullptr)
+    return countflags(nodeflags, nodecount);
+  const int32_t n = std::min(nodecount, s.nodecount);
+  setlistname("m_temp");
+  opentemplist();
+  glCallList(kViewList);
+  glEnable(GL_DEPTH_TEST);
+  // A node on its own face has the face's depth: it counts as in front.
+  glDepthFunc(GL_LEQUAL);
+  glColor3f(0.0f, 0.0f, 1.0f);
+  const float size = plotparams.pointsize;
+  if (size > 0.0f) {
+    glPointSize(size);
+    glBegin(GL_POINTS);
+    for (int32_t i = 1; i <= n; ++i)
+      if (nodeflags[i] > 0) glVertex3fv(s.coord(i));
+    glEnd();
+  } else {
+    for (int32_t i = 1; i <= n; ++i)
+      if (nodeflags[i] > 0) drawsquare(s.coord(i), size);
+  }
+  glDepthFunc(GL_LESS);
+  glDisable(GL_DEPTH_TEST);
+  endlist();
+  // The picture is read back before any swap: afterwards the buffer is undefined.
+  glsurface->makecurrent();
+  drawshownlists();
+  const int32_t w = glsurface->width(), h = glsurface->height();
+  std::vector<uint8_t> rgba;
+  const bool read = glsurface->readpixels(0, 0, w, h, rgba);
+  std::vector<int32_t> window(3 * (static_cast<size_t>(n) + 1), 0);
+  projectpoints(s.coords.data(), nodeflags, window.data(), n, 1);
+  int32_t count = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (nodeflags[i] <= 0) continue;
+    nodeflags[i] = 0;
+    const int32_t x = window[3 * i], y = window[3 * i + 1];
+    if (!read || x < 0 || y < 0 || x >= w || y >= h) continue;
+    if (rgba[4 * (static_cast<size_t>(y) * w + x) + 2] == 255) {
+      nodeflags[i] = 1;
+      ++count;
+    }
+  }
+  for (int32_t i = n + 1; i <= nodecount; ++i) nodeflags[i] = 0;
+  redraw();
+  return count;
+}
+
+int32_t markplottednodes(int32_t* nodeflags, int32_t nodecount, int32_t type) {
+  StructureContainer& s = plottedstruct();
+  if ((type == 1 || type == 2) &&
+      (type != plotparams.structtype || plotparams.plotted.empty() || s.elemcount < plotparams.elemcount)) {
+    msgid(63524);
+    return 0;
+  }
+  std::fill(nodeflags, nodeflags + nodecount + 1, 0);
+  const int32_t style = plotparams.style;
+  const bool surfaces = style == 1 || style == 3 || style == 5;
+  if ((surfaces && plotparams.edgeangle > 3) || style == 2) {
+    markfeaturenodes(s.elemselect.empty() ? nullptr : s.elemselect.data(), s.elemcount, nodeflags,
+                     nodecount);
+  } else if (s.hasrows()) {
+    for (int32_t i = 1; i <= s.elemcount; ++i) {
+      if (!plottedelement(i)) continue;
+      const int32_t* row = s.row(i);
+      for (int32_t w = 4; w < s.rowwidth; ++w) {
+        const int32_t nd = std::abs(row[w]);
+        if (nd >= 1 && nd <= nodecount) nodeflags[nd] = 1;
+      }
+    }
+  }
+  if (surfaces) visiblenodes(type, nodeflags, nodecount);
+  return countflags(nodeflags, nodecount);
+}
+
+const float* elementcenters(StructureContainer& s, int32_t type) {
+  if (plotparams.centretype == type && plotparams.centrecount == s.elemcount &&
+      static_cast<int32_t>(plotparams.centres.size()) >= 3 * (s.elemcount + 1))
+    return plotparams.centres.data();
+  plotparams.centres.assign(3 * (static_cast<size_t>(std::max(s.elemcount, 0)) + 1), 0.0f);
+  for (int32_t i = 1; i <= s.elemcount && s.hasrows(); ++i) {
+    const int32_t* row = s.row(i);
+    double c[3] = {};
+    int32_t m = 0;
+    for (int32_t w = 4; w < s.rowwidth; ++w) {
+      const int32_t nd = std::abs(row[w]);
+      if (nd < 1 || nd > s.nodecount) continue;
+      if (row[1] > 100 && w > 4 && nd == std::abs(row[4])) break;  // polygon closes
+      for (int k = 0; k < 3; ++k) c[k] += s.coord(nd)[k];
+      ++m;
+    }
+    for (int k = 0; k < 3 && m > 0; ++k) plotparams.centres[3 * i + k] = static_cast<float>(c[k] / m);
+  }
+  plotparams.centrecount = s.elemcount;
+  plotparams.centretype = type;
+  return plotparams.centres.data();
+}
+
+void plotnodenumbers(int32_t type, int32_t indexflag) {
+  StructureContainer& s = type == 2 ? festruct : macrostruct;
+  if (s.nodecount <= 0 || !s.hasrows()) return;
+  std::vector<int32_t> shown(s.nodecount + 1, 0);
+  if (markplottednodes(shown.data(), s.nodecount, type) <= 0) return;
+  std::vector<int32_t> flags(s.nodecount + 1, 0);
+  for (int32_t i = 1; i <= s.elemcount; ++i) {
+    if (!selected(s, i) || !plottedelement(i)) continue;
+    const int32_t* row = s.row(i);
+    for (int32_t w = 4; w < s.rowwidth; ++w) {
+      const int32_t nd = std::abs(row[w]);
+      if (nd >= 1 && nd <= s.nodecount && shown[nd] > 0) flags[nd] = 1;
+    }
+  }
+  std::vector<int32_t> values(s.nodecount + 1, 0);
+  for (int32_t i = 1; i <= s.nodecount; ++i)
+    values[i] = indexflag || static_cast<int32_t>(s.nodeids.size()) <= i ? i : s.nodeids[i];
+  char name[kListNameSize] = {};
+  std::copy(listname, listname + kListNameSize - 1, name);
+  registerlist(name, 1);
+  currentcolour = 1;
+  plotnumbers(s.coords.data(), values.data(), nullptr, flags.data(), s.nodecount, 1, name, 0, 0, 0);
+}
+
+void plotelemnumbers(int32_t type, int32_t kind) {
+  StructureContainer& s = type == 2 ? festruct : macrostruct;
+  if (s.elemcount <= 0 || !s.hasrows()) return;
+  if (kind == 8 && static_cast<int32_t>(s.elemlayer.size()) <= s.elemcount) return;
+  if (kind == 9 && static_cast<int32_t>(s.elemcolor.size()) <= s.elemcount) return;
+  std::vector<int32_t> plotted(s.elemcount + 1, 0);
+  if (getplottedelems(plotted.data(), s.elemcount, type) <= 0) return;
+  const float* centres = elementcenters(s, type);
+  std::vector<int32_t> flags(s.elemcount + 1, 0), values(s.elemcount + 1, 0);
+  const bool records = static_cast<int32_t>(s.subdivrecords.size()) >= kSubdivRecordWords * (s.elemcount + 1);
+  for (int32_t i = 1; i <= s.elemcount; ++i) {
+    if (!selected(s, i) || plotted[i] <= 0) continue;
+    flags[i] = 1;
+    const int32_t* row = s.row(i);
+    switch (kind) {
+      case 1: values[i] = row[0]; break;
+      case 2: values[i] = row[3]; break;
+      case 3: values[i] = row[2]; break;
+      case 4:
+        if (type == 1 && records) values[i] = s.subdivrecord(i)[row[1] > 104 ? 14 : 7] / 100;
+        break;
+      case 8: values[i] = s.elemlayer[i]; break;
+      case 9: values[i] = s.elemcolor[i]; break;
+      case 10: values[i] = i; break;
+      default: values[i] = 0; break;
+    }
+  }
+  char name[kListNameSize] = {};
+  std::copy(listname, listname + kListNameSize - 1, name);
+  registerlist(name, 1);
+  currentcolour = 1;
+  plotnumbers(centres, values.data(), nullptr, flags.data(), s.elemcount, 1, name, 0, 0, 0);
+}

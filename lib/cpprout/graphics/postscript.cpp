@@ -1,0 +1,476 @@
+#include "cpprout/graphics/postscript.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/psprimitives.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/model/geometry.h"
+#include "cpprout/model/numlist.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/glsurface.h"
+#include "platform/process.h"
+
+CmdPostscript* postscriptcmd = nullptr;
+int32_t lastpscolour = -1;
+std::string psinterfacedir;
+
+namespace {
+
+// Control ids in the order of the control table.
+constexpr int32_t kControlIds[29] = {1287, 1002, 1288, 1890, 1193, 1889, 1638, 1005, 1246, 1017,
+                                     1883, 1891, 1894, 1,    1892, 1443, 1898, 1291, 1228, 1897,
+                                     1289, 1343, 1000, 1534, 1586, 1240, 1152, 1884, 1900};
+enum : int32_t {
+  kFormat0 = 0, kFrame = 3, kTitle = 4, kDate = 5, kInsert = 6, kNormals = 7, kAxes = 8,
+  kOutputFile = 9, kOrder0 = 17, kSign0 = 20, kPageSize = 22, kCount = 23, kNumber = 24,
+  kBorder = 25, kFileName = 26, kInsertName = 27, kShownNumber = 28, kSwitch = 12,
+};
+
+int32_t points(double mm) { return static_cast<int32_t>(mm * 72.0 / 25.4); }
+
+void showgraphicswindow(bool on) {
+  if (glsurface == nullptr) return;
+  if (on)
+    glsurface->show();
+  else
+    glsurface->hide();
+}
+
+std::string ctltext(platform::Control* c, int32_t size) {
+  char buf[300] = {};
+  getctltext(c, buf, std::min<int32_t>(size, static_cast<int32_t>(sizeof buf)));
+  return buf;
+}
+
+// The current time in UTC in the 24-character form "Sun Sep 16 01:03:52 1973" (English
+// names whatever the locale), followed by a line break.
+std::string datetext() {
+  static constexpr const char* kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  gmtime_r(&now, &t);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", kDays[t.tm_wday % 7],
+                kMonths[t.tm_mon % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 1900 + t.tm_year);
+  return buf;
+}
+
+// A path cut at its extension (a point after the last separator) with ".ps" appended.
+std::string pspath(const std::string& path) {
+  std::string p = path;
+  const std::size_t dot = p.rfind('.');
+  const std::size_t sep = p.find_last_of("/\\");
+  if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) p.resize(dot);
+  return p + ".ps";
+}
+
+// Ends the file with its trailer and closes it.
+void endfile(CmdPostscript& c) {
+  if (c.output == nullptr) return;
+  std::fputs("showpage\nrestore\n", c.output);
+  std::fclose(c.output);
+  c.output = nullptr;
+}
+
+}  // namespace
+
+std::string psescape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    if (ch == '(' || ch == ')' || ch == '\\') out += '\\';
+    if (ch == '\n' || ch == '\r') {
+      out += ch == '\n' ? "\\n" : "\\r";
+      continue;
+    }
+    out += ch;
+  }
+  return out;
+}
+
+void pslayout(int32_t count, int32_t W, int32_t H, const int32_t* m, PsRect* r) {
+  const int32_t left = m[0], right = m[1], top = m[2], bottom = m[3];
+  const int32_t w = W - left - right;
+  const int32_t h = H - top - bottom;
+  const PsRect full{left, bottom, W - right, H - top};
+  for (int k = 0; k < 6; ++k) r[k] = PsRect();
+  count = std::clamp(count, 1, 6);
+  for (int k = 0; k < count; ++k) r[k] = full;
+  switch (count) {
+    case 2:
+      r[0].y1 = full.y0 + h / 2 - 2;
+      r[1].y0 = r[0].y1 + 4;
+      break;
+    case 3:
+    case 4:
+      r[0].x1 = full.x0 + w / 2 - 2;
+      r[0].y1 = full.y0 + h / 2 - 2;
+      r[1].x0 = r[0].x1 + 4;
+      r[1].y1 = r[0].y1;
+      r[2].y0 = r[0].y1 + 4;
+      if (count == 4) {
+        r[2].x1 = r[0].x1;
+        r[3].x0 = r[1].x0;
+        r[3].y0 = r[2].y0;
+      }
+      break;
+    case 5:
+    case 6:
+      r[0].x1 = full.x0 + w / 2 - 2;
+      r[0].y1 = full.y0 + h / 3 - 2;
+      r[1].x0 = r[0].x1 + 4;
+      r[1].y1 = r[0].y1;
+      r[2].y0 = r[0].y1 + 4;
+      r[2].x1 = r[0].x1;
+      r[2].y1 = full.y0 + 2 * h / 3 - 2;
+      r[3].x0 = r[1].x0;
+      r[3].y0 = r[2].y0;
+      r[3].y1 = r[2].y1;
+      r[4].y0 = r[2].y1 + 4;
+      if (count == 6) {
+        r[4].x1 = r[0].x1;
+        r[5].x0 = r[1].x0;
+        r[5].y0 = r[4].y0;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+std::string psprintcommand(const std::string& line) {
+  const std::size_t q = line.find('"');
+  if (q == std::string::npos) return "";
+  std::string cmd = line.substr(q + 1);
+  const std::size_t end = cmd.find('"');
+  if (end != std::string::npos) cmd.resize(end);
+  while (!cmd.empty() && (cmd.back() == '\n' || cmd.back() == '\r')) cmd.pop_back();
+  const std::size_t pc = cmd.find('%');
+  if (pc == std::string::npos) return "";
+  // The '%' stands for the file, which the command runner passes as one argument.
+  return cmd.substr(0, pc) + " % " + cmd.substr(pc + 1);
+}
+
+// --- The command ---------------------------------------------------------------------------
+
+CmdPostscript::CmdPostscript() = default;
+CmdPostscript::~CmdPostscript() {
+  if (output != nullptr) endfile(*this);
+}
+
+int32_t postscript(const char* line, int32_t show) {
+  if (postscriptcmd == nullptr) postscriptcmd = new CmdPostscript;
+  return postscriptcmd->run(line, show);
+}
+
+int32_t CmdPostscript::run(const char* line, int32_t show) {
+  if (line == nullptr || show) {
+    createpostscriptdlg();
+    if (dialog) dialog->show();
+  }
+  runmode = line == nullptr ? 0 : (show ? 2 : 1);
+  psdialoginit();
+  return 0;
+}
+
+void CmdPostscript::createpostscriptdlg() {
+  if (dialog) return;
+  platform::DialogCallbacks cb;
+  cb.command = [this](int32_t id) {
+    switch (id) {
+      case 1: psprologue(); break;
+      case 1891: pspage(); break;
+      case 1892: psclose(); break;
+      case 1894: psswitch(); break;
+      case 1898: psprint(); break;
+      case 1017: pschoosefile(); break;
+      case 1883: pschooseinsertfile(); break;
+      case 1406: psplottexts(); break;
+      case 1274: pshelp(); break;
+      case 2: pscancel(); break;
+      default: break;
+    }
+  };
+  cb.close = [this] { pscancel(); };
+  dialog = platform::Dialog::create(302, std::move(cb));
+  if (!dialog) return;
+  for (int k = 0; k < 29; ++k) controls[k] = dialog->control(kControlIds[k]);
+  placewindow(dialog.get(), 1);
+}
+
+void CmdPostscript::psdialoginit() {
+  if (border.empty()) border = "1.5 0.5 1.0 1.0";
+  if (filepath.empty() || filepath == ".ps") filepath = currentfile.empty() ? "" : pspath(currentfile);
+  if (insertpath.empty()) insertpath = "undefined";
+  frame = 1;
+  imagenumber = 1;
+  if (imagecount == 0) imagecount = 1;
+  psshowsettings();
+  psenable(0);
+}
+
+void CmdPostscript::psreadcontrols() {
+  if (runmode != 0 || !dialog) return;
+  pageformat = std::max(getradioindex(controls + kFormat0, 3), 0);
+  faceorder = std::max(getradioindex(controls + kOrder0, 3), 0);
+  normalsign = std::max(getradioindex(controls + kSign0, 2), 0);
+  frame = getctlcheck(controls[kFrame]);
+  projecttitle = getctlcheck(controls[kTitle]);
+  datetime = getctlcheck(controls[kDate]);
+  insert = getctlcheck(controls[kInsert]);
+  normals = getctlcheck(controls[kNormals]);
+  axes = getctlcheck(controls[kAxes]);
+  pagesize = ctltext(controls[kPageSize], 20);
+  border = ctltext(controls[kBorder], 30);
+  imagecount = getctlint(controls[kCount]);
+  imagenumber = getctlint(controls[kNumber]);
+}
+
+void CmdPostscript::psshowsettings() {
+  for (int k = 0; k < 3; ++k) setctlcheck(controls[kFormat0 + k], pageformat == k ? 1 : 0);
+  for (int k = 0; k < 3; ++k) setctlcheck(controls[kOrder0 + k], faceorder == k ? 1 : 0);
+  for (int k = 0; k < 2; ++k) setctlcheck(controls[kSign0 + k], normalsign == k ? 1 : 0);
+  setctlcheck(controls[kFrame], frame);
+  setctlcheck(controls[kTitle], projecttitle);
+  setctlcheck(controls[kDate], datetime);
+  setctlcheck(controls[kInsert], insert);
+  setctlcheck(controls[kNormals], normals);
+  setctlcheck(controls[kAxes], axes);
+  if (controls[kPageSize] != nullptr) controls[kPageSize]->settext(pagesize);
+  if (controls[kBorder] != nullptr) controls[kBorder]->settext(border);
+  setctlint(controls[kCount], imagecount);
+  setctlint(controls[kNumber], imagenumber);
+  showfilename(filepath.c_str(), controls[kFileName], 25);
+  showfilename(insertpath.c_str(), controls[kInsertName], 25);
+}
+
+void CmdPostscript::psenable(int32_t state) {
+  static constexpr int32_t kTable[4][8] = {{1, 1, 0, 0, 1, 0, 0, 1},
+                                           {0, 0, 1, 1, 0, 1, 0, 1},
+                                           {0, 0, 0, 1, 0, 0, 0, 0},
+                                           {0, 0, 1, 1, 1, 1, 0, 1}};
+  for (int k = 0; k < 8; ++k) enablectl(controls[kOutputFile + k], kTable[state][k]);
+}
+
+void CmdPostscript::psprologue() {
+  psreadcontrols();
+  // A file still open is ended properly before the next one begins.
+  endfile(*this);
+  lastpscolour = -1;
+  // Every refusal below leaves output mode: nothing is open to draw into.
+  auto refuse = [this](int32_t message) {
+    postscriptmode = 0;
+    showgraphicswindow(true);
+    psenable(0);
+    warnid(message);
+  };
+  const std::string date = datetext();
+  imagecount = std::clamp(imagecount, 1, 6);
+  float b[4] = {};
+  parsefloats(border.c_str(), b, 4);
+  for (int k = 0; k < 4; ++k) margins[k] = static_cast<int32_t>(std::max(b[k], 0.3f) * 10.0f);
+  for (int k = 0; k < 4; ++k)
+    if (b[k] <= 0.3f) margins[k] = 3;
+  if (pageformat == 2) {
+    float s[2] = {};
+    parsefloats(pagesize.c_str(), s, 2);
+    pagewidth = static_cast<int32_t>(s[0] * 10.0f);
+    pageheight = static_cast<int32_t>(s[1] * 10.0f);
+    if (pagewidth < 1 || pageheight < 1) {
+      refuse(63651);
+      return;
+    }
+  } else {
+    pagewidth = 210;
+    pageheight = 297;
+  }
+  if ((projecttitle || datetime) && margins[2] < 7) margins[2] = 7;
+  pslayout(imagecount, pagewidth, pageheight, margins, images);
+  if (filepath.empty() || filepath == ".ps") {
+    refuse(63461);
+    return;
+  }
+  output = std::fopen(filepath.c_str(), "w");
+  if (output == nullptr) {
+    refuse(63461);
+    return;
+  }
+  std::string title = filepath;
+  title.erase(std::remove_if(title.begin(), title.end(), [](char ch) { return ch == '\r' || ch == '\n'; }),
+              title.end());
+  std::fprintf(output, "%%!Adobe Postscript\n%%%%Creator: VORNIKA\n%%%%Title: %s\n", title.c_str());
+  std::fprintf(output, "%%%%CreationDate: %s\n\n\n", date.c_str());
+  if (insert && !insertpath.empty() && insertpath != "undefined") {
+    if (std::FILE* in = std::fopen(insertpath.c_str(), "r")) {
+      char piece[300];
+      std::size_t n;
+      while ((n = std::fread(piece, 1, 299, in)) > 0) std::fwrite(piece, 1, n, output);
+      std::fclose(in);
+    }
+  }
+  std::fputs("clear\nsave\n\n%Definitions:\n", output);
+  static constexpr const char* kDefinitions[14] = {
+      "/m {moveto} def",       "/l {lineto} def",       "/f {/Times-Roman findfont} def",
+      "/s {0 setgray} def",    "/sg {setgray} def",     "/lw {setlinewidth} def",
+      "/sd {setdash} def",     "/rgb {setrgbcolor} def", "/n {newpath} def",
+      "/c {closepath} def",    "/o {stroke} def",       "/cp {currentpoint} def",
+      "/sf {scalefont setfont} def", "/sw {dup stringwidth pop } def"};
+  for (const char* d : kDefinitions) std::fprintf(output, "%s\n", d);
+  std::fputs("gsave\n\n", output);
+  if (projecttitle || datetime) {
+    std::fputs("f 12 sf\n", output);
+    const int32_t y = points(pageheight - margins[2] + 2);
+    if (projecttitle) {
+      // The structure file's name without its folders (none for a bare name).
+      const std::size_t sep = currentfile.find_last_of("/\\");
+      if (sep != std::string::npos)
+        pstext(points(margins[0]), y, currentfile.c_str() + sep + 1, 0, 0);
+    }
+    if (datetime) {
+      std::string d = date;
+      while (!d.empty() && (d.back() == '\n' || d.back() == '\r')) d.pop_back();
+      pstext(points(pagewidth - 5), y, d.c_str(), 2, 0);
+    }
+  }
+  if (frame) {
+    for (int32_t k = 0; k < imagecount; ++k) {
+      const PsRect& r = images[k];
+      const int32_t corners[12] = {points(r.x0), points(r.y0), 0, points(r.x1), points(r.y0), 0,
+                                   points(r.x1), points(r.y1), 0, points(r.x0), points(r.y1), 0};
+      pspolygon(corners, 4, 1, 0, 1, 1, 0);
+    }
+  }
+  pspage();
+  psenable(1);
+}
+
+void CmdPostscript::pspage() {
+  if (output == nullptr) return;
+  psreadcontrols();
+  postscriptmode = 1;
+  showgraphicswindow(false);
+  std::fputs("grestore\ngsave\n", output);
+  // An image number outside the layout takes the nearest image that exists.
+  imagenumber = std::clamp(imagenumber, 1, std::clamp(imagecount, 1, 6));
+  const PsRect& r = images[imagenumber - 1];
+  const int32_t wm = r.x1 - r.x0;
+  const int32_t hm = r.y1 - r.y0;
+  const double wp = points(wm);
+  const double hp = points(hm);
+  const double gw = std::max(glwidth, 1);
+  const double gh = std::max(glheight, 1);
+  double s;
+  int32_t tx, ty;
+  if (pageformat == 1) {
+    s = hp / gw;
+    if (wp < gh * s) s = wp / gh;
+    tx = points(r.x0 + wm / 2) + static_cast<int32_t>(gh * s / 2);
+    ty = points(r.y0 + hm / 2) - static_cast<int32_t>(gw * s / 2);
+    std::fprintf(output, "%d %d translate \n90 rotate\n", tx, ty);
+  } else {
+    s = wp / gw;
+    if (hp < gh * s) s = hp / gh;
+    tx = points(r.x0 + wm / 2) - static_cast<int32_t>(gw * s / 2);
+    ty = points(r.y0 + hm / 2) - static_cast<int32_t>(gh * s / 2);
+    std::fprintf(output, "%d %d translate \n", tx, ty);
+  }
+  std::fprintf(output, "%.2f %.2f scale \n", s, s);
+  pagescale = static_cast<float>(s);
+  lastpscolour = -1;
+  pslinewidth(1);
+  pscolor(1);
+  setctlint(controls[kShownNumber], imagenumber);
+  msgid(63676);
+}
+
+void CmdPostscript::psclose() {
+  if (output == nullptr) return;
+  endfile(*this);
+  psenable(0);
+  postscriptmode = 0;
+  showgraphicswindow(true);
+}
+
+void CmdPostscript::psswitch() {
+  if (output == nullptr) return;
+  if (postscriptmode) {
+    psenable(2);
+    postscriptmode = 0;
+    showgraphicswindow(true);
+    setctltext(controls[kSwitch], languageflag ? "Reopen output" : "Einschalten");
+  } else {
+    psenable(3);
+    postscriptmode = 1;
+    showgraphicswindow(false);
+    setctltext(controls[kSwitch], languageflag ? "No output" : "Ausschalten");
+  }
+}
+
+void CmdPostscript::psprint() {
+  if (postscriptmode == 1) psclose();
+  if (filepath.empty()) pschoosefile();
+  if (filepath.empty()) return;
+  const std::string dir = psinterfacedir.empty() ? platform::programdirectory() : psinterfacedir;
+  std::FILE* ini = std::fopen((dir + "voka_interface.ini").c_str(), "r");
+  if (ini == nullptr) return;
+  char line[256];
+  std::string printer;
+  while (std::fgets(line, sizeof line, ini) != nullptr)
+    if (std::strstr(line, "Printer:") != nullptr) {
+      printer = line;
+      break;
+    }
+  std::fclose(ini);
+  const std::string command = psprintcommand(printer);
+  if (command.empty()) return;
+  std::string error;
+  if (platform::runconfiguredcommand(command, filepath, &error) != 0 && !error.empty())
+    msgidf(64980, error.c_str());
+}
+
+void CmdPostscript::pschoosefile() {
+  char path[256] = {};
+  if (filedialog(path, 1, 0, sizeof path) > 0)
+    filepath = pspath(path);
+  else
+    filepath.clear();
+  showfilename(filepath.c_str(), controls[kFileName], 25);
+}
+
+void CmdPostscript::pschooseinsertfile() {
+  char path[256] = {};
+  if (filedialog(path, 0, 0, sizeof path) > 0)
+    insertpath = path;
+  else
+    insertpath.clear();
+  showfilename(insertpath.c_str(), controls[kInsertName], 25);
+}
+
+void CmdPostscript::psplottexts() { replotalltexts(); }
+
+void CmdPostscript::pshelp() { showhelp(302); }
+
+void CmdPostscript::pscancel() {
+  if (output != nullptr) psclose();
+  if (runmode == 0 && dialog) dialog->hide();
+}
+
+void resetpostscript() {
+  delete postscriptcmd;
+  postscriptcmd = nullptr;
+  lastpscolour = -1;
+  psinterfacedir.clear();
+}

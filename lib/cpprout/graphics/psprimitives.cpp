@@ -1,0 +1,479 @@
+#include "cpprout/graphics/psprimitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/postscript.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/stencilplot.h"
+#include "cpprout/graphics/structplot.h"
+#include "cpprout/graphics/surface.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/model/maintenance.h"
+#include "cpprout/model/structure.h"
+
+namespace {
+
+std::FILE* psfile() { return postscriptcmd != nullptr ? postscriptcmd->output : nullptr; }
+
+bool inside(const int32_t* p) { return p[0] > 0 && p[0] < glwidth && p[1] > 0 && p[1] < glheight; }
+
+float pagescale() {
+  const float s = postscriptcmd != nullptr ? postscriptcmd->pagescale : 1.0f;
+  return s < 0.1f || s > 100.0f ? 1.0f : s;
+}
+
+// Nodes of a face up to the first 0 (at most four).
+int32_t facenodes(const int32_t* face) {
+  int32_t n = 0;
+  while (n < 4 && face[n] > 0) ++n;
+  return n;
+}
+
+// Drops the faces for which drop(face index) holds; faces, codes and origins move down
+// together in their order. Returns the new count.
+template <typename Drop>
+int32_t compactfaces(int32_t* faces, int32_t* codes, int32_t* origins, int32_t count, Drop drop) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    if (drop(i)) continue;
+    if (kept != i) {
+      std::copy(faces + 4 * i, faces + 4 * i + 4, faces + 4 * kept);
+      std::copy(codes + 4 * i, codes + 4 * i + 4, codes + 4 * kept);
+      origins[kept] = origins[i];
+    }
+    ++kept;
+  }
+  return kept;
+}
+
+}  // namespace
+
+void psproject(const float* point, int32_t* out) {
+  const float pts[6] = {0, 0, 0, point[0], point[1], point[2]};
+  int32_t o[6] = {};
+  projectpoints(pts, nullptr, o, 1, 0);
+  out[0] = o[3];
+  out[1] = o[4];
+  out[2] = o[5];
+}
+
+// --- Colours, widths, dashes ----------------------------------------------------------------
+
+void psgray(float level) {
+  std::FILE* f = psfile();
+  if (f == nullptr) return;
+  std::fprintf(f, "%.2f sg ", static_cast<double>(backgroundcolour == 0 ? 1.0f - level : level));
+}
+
+void psrgb(int32_t r, int32_t g, int32_t b) {
+  std::FILE* f = psfile();
+  if (f == nullptr) return;
+  const int32_t key = r + 256 * g + 65536 * b;
+  if (key == lastpscolour) return;
+  lastpscolour = key;
+  if (r + g + b == 0 || (std::abs(r - b) < 3 && std::abs(r - g) < 3)) {
+    psgray(static_cast<float>(r + g + b) / 765.0f);
+    return;
+  }
+  std::fprintf(f, "%.2f %.2f %.2f rgb ", r / 255.0, g / 255.0, b / 255.0);
+}
+
+void pscolor(int32_t index) {
+  if (index < 0 || index > 255) index = 1;
+  psrgb(colourtable[index][0], colourtable[index][1], colourtable[index][2]);
+}
+
+void pslinewidth(int32_t width) {
+  if (std::FILE* f = psfile()) std::fprintf(f, "%.2f lw\n", static_cast<double>(width));
+}
+
+void psdash(int32_t pattern) {
+  static constexpr const char* kPatterns[10] = {
+      "[] 0 sd",    "[2 2] 0 sd",     "[4 4] 0 sd",          "[6 2] 0 sd",    "[2 6] 0 sd",
+      "[8 8] 0 sd", "[1 4] 0 sd",     "[6 4 2 4] 0 sd",      "[6 2 2 2 2 2] 0 sd", "[8 2 4 2] 0 sd"};
+  if (pattern < 0 || pattern > 9) pattern = 1;
+  if (std::FILE* f = psfile()) std::fprintf(f, "%s\n", kPatterns[pattern]);
+}
+
+// --- Lines, polygons, texts ---------------------------------------------------------------
+
+void psline(const int32_t* a, const int32_t* b, int32_t colour) {
+  std::FILE* f = psfile();
+  if (f == nullptr || !inside(a) || !inside(b)) return;
+  pscolor(colour);
+  std::fprintf(f, "n %d %d m %d %d l o\n", a[0], a[1], b[0], b[1]);
+}
+
+void pslineindexed(const int32_t* points, int32_t i, int32_t j, int32_t colour) {
+  psline(points + 3 * i, points + 3 * j, colour);
+}
+
+void psline3d(const float* points, int32_t i, int32_t j, int32_t colour) {
+  if (psfile() == nullptr) return;
+  int32_t a[3], b[3];
+  psproject(points + 3 * i, a);
+  psproject(points + 3 * j, b);
+  psline(a, b, colour);
+}
+
+void pspolygon(const int32_t* points, int32_t count, int32_t closed, int32_t filled,
+               int32_t outlined, int32_t colour, int32_t clip) {
+  std::FILE* f = psfile();
+  if (f == nullptr || count < 2) return;
+  if (clip)
+    for (int32_t i = 0; i < count; ++i)
+      if (!inside(points + 3 * i)) return;
+  if (colour == 0 && !filled) colour = 1;
+  if (colour >= 0) pscolor(colour);
+  auto path = [&] {
+    std::fprintf(f, "n %d %d m\n", points[0], points[1]);
+    for (int32_t i = 1; i < count; ++i) std::fprintf(f, "%d %d l\n", points[3 * i], points[3 * i + 1]);
+  };
+  path();
+  if (closed || filled) std::fputs("c ", f);
+  if (filled)
+    std::fputs("fill", f);
+  else if (outlined)
+    std::fputs("o", f);
+  std::fputs("\n", f);
+  if (filled && outlined) {
+    pscolor(1);
+    path();
+    std::fputs("c s o\n", f);
+  }
+}
+
+void pspolyline3d(const float* points, int32_t count, int32_t closed, int32_t filled,
+                  int32_t outlined, int32_t colour) {
+  if (psfile() == nullptr || count < 2) return;
+  std::vector<int32_t> w(3 * static_cast<std::size_t>(count));
+  for (int32_t i = 0; i < count; ++i) psproject(points + 3 * i, w.data() + 3 * i);
+  if (colour == 0 && !filled) colour = 1;
+  pspolygon(w.data(), count, closed, filled, outlined, colour, 1);
+}
+
+void pstext(int32_t x, int32_t y, const char* text, int32_t alignment, int32_t clip) {
+  std::FILE* f = psfile();
+  if (f == nullptr || text == nullptr) return;
+  if (clip && (x < 0 || y < 0 || x > glwidth - 10 || y > glheight - 10)) return;
+  std::fprintf(f, "(%s)\n", psescape(text).c_str());
+  if (alignment == 0) {
+    std::fprintf(f, "%d %d m\nshow\n", x, y);
+    return;
+  }
+  std::fputs("sw ", f);
+  if (alignment == 1) std::fputs("2 div ", f);
+  std::fprintf(f, "%d exch sub %d m\nshow\n", x, y);
+}
+
+void psfont(int32_t slot) {
+  std::FILE* f = psfile();
+  if (f == nullptr) return;
+  if (slot < 0 || slot > 2) slot = 2;
+  const int32_t rgb = fontcolours[slot];
+  if (rgb != 0)
+    psrgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+  else
+    psrgb(255, 255, 255);
+  std::fprintf(f, "f %d sf\n", static_cast<int32_t>(static_cast<float>(fontheights[slot]) / pagescale()));
+}
+
+void pstextlines(int32_t slot, int32_t count, float x, float y, float z, const std::string* lines,
+                 int32_t project) {
+  if (psfile() == nullptr) return;
+  if (project) {
+    const float p[3] = {x, y, z};
+    int32_t w[3];
+    psproject(p, w);
+    x = static_cast<float>(w[0]);
+    y = static_cast<float>(w[1]);
+  }
+  // Otherwise x and y are window pixels already, the unit the page set-up scales.
+  psfont(slot);
+  const int32_t s = slot < 0 || slot > 2 ? 2 : slot;
+  for (int32_t i = 0; i < count; ++i) {
+    if (lines[i].empty()) continue;
+    pstext(static_cast<int32_t>(x), static_cast<int32_t>(y), lines[i].c_str(), 0, 1);
+    y -= static_cast<float>(fontheights[s]);
+  }
+}
+
+// --- Faces --------------------------------------------------------------------------------
+
+void psfaceedges(const int32_t* points, const int32_t* face, const int32_t* codes) {
+  const int32_t n = facenodes(face);
+  if (n == 2) {
+    pslineindexed(points, face[0], face[1], 1);
+    return;
+  }
+  for (int32_t k = 0; k < n; ++k)
+    if (codes[k] >= 0) pslineindexed(points, face[k], face[(k + 1) % n], 1);
+}
+
+void psface(const int32_t* points, const int32_t* face, const int32_t* codes, int32_t colour) {
+  if (psfile() == nullptr || face[2] <= 0) return;
+  const int32_t n = facenodes(face);
+  int32_t w[12];
+  for (int32_t k = 0; k < n; ++k) std::copy(points + 3 * face[k], points + 3 * face[k] + 3, w + 3 * k);
+  pspolygon(w, n, 1, 1, 0, colour, 1);
+  psfaceedges(points, face, codes);
+}
+
+namespace {
+// The window points of the nodes of one face, as points 1..4 of a small array.
+void projectface(const float* points, const int32_t* face, int32_t* w, int32_t* local) {
+  for (int32_t k = 0; k < 4; ++k) {
+    local[k] = face[k] > 0 ? k + 1 : 0;
+    if (face[k] > 0) psproject(points + 3 * face[k], w + 3 * (k + 1));
+  }
+}
+}  // namespace
+
+void psface3d(const float* points, const int32_t* face, const int32_t* codes, int32_t colour) {
+  if (psfile() == nullptr || face[2] <= 0) return;
+  int32_t w[15] = {};
+  int32_t local[4];
+  projectface(points, face, w, local);
+  psface(w, local, codes, colour);
+}
+
+void psfaceedges3d(const float* points, const int32_t* face, const int32_t* codes) {
+  if (psfile() == nullptr) return;
+  int32_t w[15] = {};
+  int32_t local[4];
+  projectface(points, face, w, local);
+  psfaceedges(w, local, codes);
+}
+
+int32_t psfaceorder(int32_t* points, int32_t& pointcount, int32_t pointcapacity, int32_t* faces,
+                    int32_t* codes, int32_t* origins, int32_t* order, int32_t facecount,
+                    int32_t facecapacity) {
+  (void)pointcapacity;
+  (void)facecapacity;
+  for (int32_t i = 0; i < facecount; ++i) origins[i] = i + 1;
+  auto outside = [&](int32_t node) {
+    if (node <= 0) return false;
+    const int32_t* p = points + 3 * node;
+    return p[0] < 1 || p[0] > glwidth || p[1] < 1 || p[1] > glheight;
+  };
+  int32_t n = compactfaces(faces, codes, origins, facecount, [&](int32_t i) {
+    for (int k = 0; k < 4; ++k)
+      if (outside(faces[4 * i + k])) return true;
+    return false;
+  });
+  const CmdPostscript* c = postscriptcmd;
+  if (c != nullptr && c->normals) {
+    n = compactfaces(faces, codes, origins, n, [&](int32_t i) {
+      const int32_t* f = faces + 4 * i;
+      if (facenodes(f) < 3) return false;
+      const int32_t* p1 = points + 3 * f[0];
+      const int32_t* p2 = points + 3 * f[1];
+      const int32_t* p3 = points + 3 * f[2];
+      const int64_t cross = static_cast<int64_t>(p2[0] - p1[0]) * (p3[1] - p1[1]) -
+                            static_cast<int64_t>(p2[1] - p1[1]) * (p3[0] - p1[0]);
+      return c->normalsign == 0 ? cross < 0 : cross > 0;
+    });
+  }
+  const int32_t mode = c != nullptr ? c->faceorder : 0;
+  if (mode == 2) {
+    // The hidden-surface computation is not part of this program yet: no faces come back.
+    msgidf(64900, "hidden surface computing");
+    warnid(63654);
+    return 0;
+  }
+  if (mode == 0) {
+    for (int32_t i = 0; i < n; ++i) order[i] = i;
+    return n;
+  }
+  std::vector<IdPair> pairs(static_cast<std::size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t* f = faces + 4 * i;
+    int64_t key = 0;
+    for (int k = 0; k < 4; ++k) key += points[3 * (f[k] > 0 ? f[k] : f[0]) + 2];
+    pairs[static_cast<std::size_t>(i)].id = static_cast<int32_t>(key);
+    pairs[static_cast<std::size_t>(i)].index = i;
+  }
+  if (n > 0) sortidpairs(pairs.data(), n);
+  for (int32_t i = 0; i < n; ++i) order[i] = pairs[static_cast<std::size_t>(n - 1 - i)].index;
+  (void)pointcount;
+  return n;
+}
+
+void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
+                const int32_t* codes, int32_t facecount, const StructureContainer& s,
+                const int32_t* faceelem) {
+  if (psfile() == nullptr || facecount < 1) return;
+  const int32_t colourmode = plotparams.colormode;
+  const int32_t width = plotparams.linewidth > 0 ? plotparams.linewidth : 1;
+  std::vector<int32_t> f(faces, faces + 4 * static_cast<std::size_t>(facecount));
+  std::vector<int32_t> e(codes, codes + 4 * static_cast<std::size_t>(facecount));
+  std::vector<int32_t> origins(static_cast<std::size_t>(facecount) + 2);
+  std::vector<int32_t> order(static_cast<std::size_t>(facecount) + 2);
+  std::vector<int32_t> w(3 * (static_cast<std::size_t>(pointcount) + 2), 0);
+  projectpoints(coords, nullptr, w.data(), pointcount, 0);
+  int32_t pc = pointcount;
+  const int32_t n = psfaceorder(w.data(), pc, pointcount + 2, f.data(), e.data(), origins.data(),
+                                order.data(), facecount, facecount + 2);
+  pslinewidth(width);
+  auto twonode = [&](int32_t a, int32_t b) {
+    pslinewidth(5);
+    pslineindexed(w.data(), a, b, drawcolour);
+    pslinewidth(width);
+  };
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t i = order[static_cast<std::size_t>(k)];
+    const int32_t* face = f.data() + 4 * i;
+    const int32_t* code = e.data() + 4 * i;
+    const int32_t elem = faceelem != nullptr ? faceelem[origins[static_cast<std::size_t>(i)] - 1] : 0;
+    if (face[2] <= 0) {
+      twonode(face[0], face[1]);
+      continue;
+    }
+    int32_t colour = currentcolour;
+    const bool valid = elem >= 1 && elem <= s.elemcount;
+    if (colourmode == kColorFromElement && valid)
+      colour = static_cast<int32_t>(s.elemcolor.size()) > elem ? s.elemcolor[elem] : 0;
+    else if (colourmode == kColorFromLayer && valid) {
+      const int32_t layer = static_cast<int32_t>(s.elemlayer.size()) > elem ? s.elemlayer[elem] : 0;
+      const int32_t slot = findlayerid(layer);
+      colour = slot >= 0 ? layertab[slot].colour : drawcolour;
+    } else if (colourmode == kColorGroupIds && valid && s.hasrows())
+      colour = s.row(elem)[3];
+    const int32_t nodes = facenodes(face);
+    if (nodes == 2) {
+      twonode(face[0], face[1]);
+      continue;
+    }
+    int32_t poly[12];
+    for (int32_t j = 0; j < nodes; ++j) std::copy(w.data() + 3 * face[j], w.data() + 3 * face[j] + 3, poly + 3 * j);
+    pspolygon(poly, nodes, 1, 1, 0, colour, 0);
+    for (int32_t j = 0; j < nodes; ++j)
+      if (code[j] >= 0) pslineindexed(w.data(), face[j], face[(j + 1) % nodes], 1);
+  }
+}
+
+void pssurfaceplot() {
+  if (psfile() == nullptr) return;
+  const int32_t type = plotparams.structtype;
+  StructureContainer* s = type == 1 ? &macrostruct : type == 2 ? &festruct : type == 3 ? &scratchstruct : nullptr;
+  if (s == nullptr) return;
+  const int32_t count = buildsurface(type);
+  if (count < 1 || s->facepointnums.empty() || s->faceedgecodes.empty()) return;
+  currentcolour = 0;
+  if (plotparams.colormode == kColorIndex) {
+    currentcolour = plotparams.colorindex;
+    if (currentcolour == 0 && backgroundcolour == 1) currentcolour = 1;
+  }
+  std::vector<int32_t> codes;
+  if (plotparams.edgeangle >= 1) codes = markfeatureedges(plotparams.edgeangle);
+  if (codes.empty()) codes = s->faceedgecodes;
+  const int32_t points = std::max(s->nodecount, s->facepoints);
+  psfaceplot(s->coords.data(), points, s->facepointnums.data(), codes.data(), count, *s,
+             s->faceelem.empty() ? nullptr : s->faceelem.data());
+}
+
+// --- Triad, colour bar, segments -------------------------------------------------------------
+
+void psaxes() {
+  if (psfile() == nullptr || postscriptcmd == nullptr || !postscriptcmd->axes) return;
+  const ViewRecord& v = currentview != nullptr ? *currentview : mainview;
+  const float l = v.largest / 10.0f;
+  const float* c = v.centre;
+  const float pts[15] = {0, 0, 0, c[0], c[1], c[2], c[0] + l, c[1], c[2],
+                         c[0], c[1] + l, c[2], c[0], c[1], c[2] + l};
+  int32_t w[15] = {};
+  projectpoints(pts, nullptr, w, 4, 0);
+  int32_t x0 = w[3], x1 = w[3], y0 = w[4], y1 = w[4];
+  for (int32_t k = 2; k <= 4; ++k) {
+    x0 = std::min(x0, w[3 * k]);
+    x1 = std::max(x1, w[3 * k]);
+    y0 = std::min(y0, w[3 * k + 1]);
+    y1 = std::max(y1, w[3 * k + 1]);
+  }
+  if (!(x0 > 0 && y0 > 0 && x1 <= glwidth && y1 <= glheight)) return;
+  const int32_t d = std::max(x1 - x0, y1 - y0);
+  if (d == 0) return;
+  const int32_t origin[3] = {30, 30, 0};
+  auto axis = [&](int32_t k) {
+    const int32_t end[3] = {30 + (w[3 * k] - w[3]) * 30 / d, 30 + (w[3 * k + 1] - w[4]) * 30 / d, 0};
+    psline(origin, end, 1);
+  };
+  pslinewidth(2);
+  axis(2);
+  axis(3);
+  pslinewidth(1);
+  axis(4);
+}
+
+void pscolorbar(int32_t xpercent, int32_t ypercent, int32_t sizepercent, const int32_t* colours,
+                const float* values, const int32_t* labelflags, int32_t count, int32_t decimals,
+                int32_t labels, int32_t horizontal) {
+  if (psfile() == nullptr || count < 2 || colours == nullptr) return;
+  const float s = postscriptcmd != nullptr && postscriptcmd->pagescale > 0 ? postscriptcmd->pagescale : 1.0f;
+  const int32_t e = static_cast<int32_t>(glwidth / s);
+  const int32_t g = static_cast<int32_t>(glheight / s);
+  int32_t x0 = xpercent * e / 100;
+  int32_t y0 = ypercent * g / 100;
+  int32_t hb, wb;
+  if (!horizontal) {
+    hb = sizepercent * g / 100;
+    wb = static_cast<int32_t>((labels ? 70 : 30) / s);
+  } else {
+    hb = static_cast<int32_t>((labels ? 40 : 20) / s);
+    wb = sizepercent * e / 100;
+  }
+  if (y0 + hb > g) y0 = g - hb;
+  if (x0 + wb > e) x0 = e - wb;
+  const int32_t step = (horizontal ? wb : hb) / count;
+  for (int32_t i = 0; i < count - 1; ++i) {
+    int32_t box[12];
+    int32_t bx0, bx1, by0, by1;
+    if (!horizontal) {
+      bx0 = x0 + wb / 2;
+      bx1 = x0 + wb;
+      by0 = y0 + i * step;
+      by1 = y0 + (i + 1) * step;
+    } else {
+      bx0 = x0 + i * step;
+      bx1 = x0 + (i + 1) * step;
+      by0 = y0;
+      by1 = y0 + hb;
+    }
+    const int32_t corners[12] = {bx0, by0, 0, bx1, by0, 0, bx1, by1, 0, bx0, by1, 0};
+    std::copy(corners, corners + 12, box);
+    pspolygon(box, 4, 1, 1, 0, colours[i], 0);
+  }
+  pscolor(1);
+  psfont(1);
+  if (!labels || values == nullptr) return;
+  char format[8] = "%.0f";
+  if (decimals >= 1 && decimals <= 8) format[2] = static_cast<char>('0' + decimals);
+  for (int32_t i = 0; i < count; ++i) {
+    if (labelflags != nullptr && labelflags[i] == 0) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, format, static_cast<double>(values[i]));
+    if (!horizontal)
+      pstext(x0, y0 + i * step + step / 2, text, 0, 0);
+    else
+      pstext(x0 + i * step, y0, text, 0, 0);
+  }
+}
+
+void pssegments(const float* segments, int32_t count, const int32_t* colours) {
+  if (psfile() == nullptr) return;
+  // The scalar-field sheet's edge line width is not available here: width 1.
+  for (int32_t k = 1; k <= count; ++k) {
+    const float* p = segments + 6 * static_cast<std::ptrdiff_t>(k);
+    const int32_t a[3] = {static_cast<int32_t>(p[0]), static_cast<int32_t>(p[1]), static_cast<int32_t>(p[2])};
+    const int32_t b[3] = {static_cast<int32_t>(p[3]), static_cast<int32_t>(p[4]), static_cast<int32_t>(p[5])};
+    psline(a, b, colours != nullptr ? colours[k] : 1);
+  }
+}

@@ -1,0 +1,61 @@
+// The drawing layer behind PostScript output: paths, fills, colours, dash patterns, line
+// widths, fonts and texts written into the open PostScript file (postscript.h) in window
+// pixels, and the larger PostScript plots built on them (faces with clipping, back-face
+// culling and depth order, the axis triad, colour scales, coloured segments, text lines).
+// Every operation writes only while the file is open.
+//
+// Window point: three ints {x, y, depth}: pixels with the origin at the lower left corner
+// of the graphics window, depth (0 near, 1 far) x 1e6. Point arrays are 1-based where the
+// points are addressed by node number. Faces: four point numbers (fourth 0: triangle, third
+// 0: two-node face) and four edge codes (a side is drawn when its code is not negative).
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct StructureContainer;
+
+// A line between two window points; nothing unless both lie strictly inside the window.
+void psline(const int32_t* a, const int32_t* b, int32_t colour);
+void pslineindexed(const int32_t* points, int32_t i, int32_t j, int32_t colour);
+void psline3d(const float* points, int32_t i, int32_t j, int32_t colour);
+// count window points from points[0]; a negative colour keeps the current one.
+void pspolygon(const int32_t* points, int32_t count, int32_t closed, int32_t filled,
+               int32_t outlined, int32_t colour, int32_t clip);
+// count model points from points[0] (3 floats each), projected, then clipped pspolygon.
+void pspolyline3d(const float* points, int32_t count, int32_t closed, int32_t filled,
+                  int32_t outlined, int32_t colour);
+// Alignment 0 left, 1 centred, other right.
+void pstext(int32_t x, int32_t y, const char* text, int32_t alignment, int32_t clip);
+void psface(const int32_t* points, const int32_t* face, const int32_t* codes, int32_t colour);
+void psface3d(const float* points, const int32_t* face, const int32_t* codes, int32_t colour);
+void psfaceedges(const int32_t* points, const int32_t* face, const int32_t* codes);
+void psfaceedges3d(const float* points, const int32_t* face, const int32_t* codes);
+void pscolor(int32_t index);
+void psrgb(int32_t r, int32_t g, int32_t b);
+void psgray(float level);
+void psfont(int32_t slot);
+void psdash(int32_t pattern);
+void pslinewidth(int32_t width);
+void pstextlines(int32_t slot, int32_t count, float x, float y, float z, const std::string* lines,
+                 int32_t project);
+void psaxes();
+void pscolorbar(int32_t xpercent, int32_t ypercent, int32_t sizepercent, const int32_t* colours,
+                const float* values, const int32_t* labelflags, int32_t count, int32_t decimals,
+                int32_t labels, int32_t horizontal);
+// Segments 1..count (segment k: two window points of 3 floats at segments[6k]).
+void pssegments(const float* segments, int32_t count, const int32_t* colours);
+// Face plot of the plotted structure (the hidden-line plot in PostScript mode).
+void pssurfaceplot();
+// faces/codes: 4 ints per face from index 0; faceelem: element per face (0-based faces).
+void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
+                const int32_t* codes, int32_t facecount, const StructureContainer& s,
+                const int32_t* faceelem);
+// Orders the faces (4 ints each, arrays of at least facecount faces, changed in place):
+// drops faces outside the window and, with normals on, faces turned away; origins gets
+// for each kept face its 1-based number in the list given, order the positions to draw.
+// Returns the number of faces to draw.
+int32_t psfaceorder(int32_t* points, int32_t& pointcount, int32_t pointcapacity, int32_t* faces,
+                    int32_t* codes, int32_t* origins, int32_t* order, int32_t facecount,
+                    int32_t facecapacity);
+// The window point of a model point through list 9901 (x, y, depth).
+void psproject(const float* point, int32_t* out);

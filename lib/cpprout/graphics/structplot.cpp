@@ -1,0 +1,380 @@
+#include "cpprout/graphics/structplot.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/edgegeometry.h"
+#include "cpprout/graphics/facenormals.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotseams.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/stencilplot.h"
+#include "cpprout/graphics/surface.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/model/elemtypes.h"
+#include "cpprout/model/structure.h"
+
+namespace {
+
+constexpr int32_t kReportedTypes = 19;
+constexpr int32_t kRowWords = 64;
+
+// Registers the pass's list, shows it and opens it with the view first (GL only).
+void beginpass(const PlotPass& pass) {
+  char name[kListNameSize] = {};
+  std::snprintf(name, sizeof name, "%s", pass.name.c_str());
+  setlistname(name);
+  currentlistid = registerlist(name, 1);
+  if (postscriptmode) return;
+  beginlist(static_cast<uint32_t>(currentlistid));
+  glCallList(kViewList);
+}
+
+void endpass() {
+  if (postscriptmode) return;
+  glDisable(GL_LINE_STIPPLE);
+  endlist();
+}
+
+// Line style and width of the edge plots inside the open list.
+void linesettings() {
+  if (postscriptmode) return;
+  if (plotparams.linestyle != 0) {
+    glLineStipple(1, plotparams.stipples[plotparams.linestyle]);
+    glEnable(GL_LINE_STIPPLE);
+  }
+  glLineWidth(static_cast<float>(std::max(plotparams.linewidth, 1)));
+}
+
+bool inpass(const StructureContainer& s, int32_t i, const PlotPass& pass) {
+  if (pass.layer == kAllLayers) return true;
+  const int32_t layer = static_cast<int32_t>(s.elemlayer.size()) > i ? s.elemlayer[i] : 0;
+  return layer == pass.layer;
+}
+
+bool visible(const StructureContainer& s, int32_t i) {
+  return static_cast<int32_t>(s.elemselect.size()) > i && s.elemselect[i] > 0;
+}
+
+// Every node entry of the row names an existing node (a damaged row is not drawn).
+bool nodesvalid(const int32_t* row, int32_t words, int32_t nodecount) {
+  for (int32_t w = 4; w < words; ++w)
+    if (std::abs(row[w]) > nodecount) return false;
+  return true;
+}
+
+// A quadratic row with one mid node per edge becomes the edge-node form: each mid node is
+// negated (it ends its edge's list) and the type becomes family x 10 + 5.
+void toedgenodes(int32_t* row, int32_t words) {
+  const int32_t type = row[1];
+  if (type >= 100) return;
+  if (type % 10 == 2 || type % 10 == 6) {
+    const int32_t family = type / 10;
+    int32_t edges = 0, corners = 0;
+    switch (family) {
+      case 2: edges = 1, corners = 2; break;
+      case 3: edges = 3, corners = 3; break;
+      case 4: edges = 4, corners = 4; break;
+      case 6: edges = 9, corners = 6; break;
+      case 7: edges = 6, corners = 4; break;
+      case 8: edges = 12, corners = 8; break;
+      default: return;
+    }
+    for (int32_t e = 0; e < edges && 4 + corners + e < words; ++e) {
+      int32_t& v = row[4 + corners + e];
+      v = -std::abs(v);
+    }
+    row[1] = family * 10 + 5;
+  } else if (type % 10 == 3 || type % 10 == 7) {
+    toedgenodeform(row, words);
+  }
+}
+
+// The point store of an edge plot, reused for every element of the plot.
+struct EdgeBuffers {
+  std::vector<float> points = std::vector<float>(3 * (kElementPointCapacity + 1));
+  std::vector<float> segments = std::vector<float>(3 * (kElementPointCapacity + 1));
+  float corners[3 * 9] = {};
+  int32_t polylines[2 * kPolylineCapacity] = {};
+};
+
+// Draws element i of s (its row already in row); false for a type the plot cannot draw.
+bool drawelement(const StructureContainer& s, int32_t* row, int32_t words, EdgeBuffers& b) {
+  const float* coords = s.coords.data();
+  const float shrink = plotparams.shrink;
+  const int32_t fine = plotparams.nosmoothing != 0 ? 1 : 0;
+  const int32_t type = row[1];
+  float* pts = b.points.data();
+  const int32_t family = type < 100 ? type / 10 : 0;
+  switch (type) {
+    case 30: case 40: case 32: case 42: case 35: case 45: {
+      const int32_t n = shelledges(type, b.corners, pts, row, coords, words, fine);
+      drawelementpolyline(pts, n, b.corners, family == 3 ? 3 : 4, shrink);
+      return true;
+    }
+    case 20: case 22: case 25: {
+      const int32_t n = beamedges(type, b.corners, pts, row, coords, words);
+      drawelementpolyline(pts, n, b.corners, 2, shrink);
+      return true;
+    }
+    case 1: {
+      if (postscriptmode) return true;  // point elements are drawn on the screen only
+      const int32_t nd = std::abs(row[4]);
+      if (nd == 0) return true;
+      const float* p = coords + 3 * static_cast<std::ptrdiff_t>(nd);
+      const float size = plotparams.pointsize;
+      if (size > 0.0f) {
+        glPointSize(size);
+        glBegin(GL_POINTS);
+        glVertex3fv(p);
+        glEnd();
+      } else {
+        drawsquare(p, size);
+      }
+      return true;
+    }
+    case 400: {
+      const int32_t n = curvedpolygonoutline(coords, row, words, pts);
+      drawelementpolyline(pts, n, nullptr, 0, 1.0f);
+      return true;
+    }
+    default: break;
+  }
+  if (family == 8 || family == 6 || family == 7) {
+    int32_t lines = 0;
+    int32_t n;
+    if (family == 8)
+      n = hexaedges(type, b.corners, pts, row, coords, fine, 1, b.polylines, lines, words);
+    else if (family == 6)
+      n = prismedges(type, b.corners, pts, row, coords, fine, 1, b.polylines, lines, words);
+    else
+      n = tetraedges(type, b.corners, pts, row, coords, fine, 1, b.polylines, lines, words);
+    drawsolidpolylines(pts, n, b.polylines, lines, b.corners, family == 8 ? 8 : family == 6 ? 6 : 4,
+                       shrink);
+    return true;
+  }
+  if (type > 100) {
+    int32_t n = 0, segs = 0;
+    polygonoutline(coords, row, words, pts, n, b.segments.data(), segs,
+                   shrink < 0.999f ? shrink : 1.0f, 0);
+    drawpolygonoutline(pts, n, b.segments.data(), segs);
+    return true;
+  }
+  return false;
+}
+
+void startcolour() {
+  if (plotparams.colormode == kColorIndex)
+    currentcolour = plotparams.colorindex != 0 ? plotparams.colorindex : drawcolour;
+  else
+    currentcolour = drawcolour;
+  setcolor(currentcolour);
+}
+
+void usecolour(int32_t colour) {
+  if (colour == currentcolour) return;
+  currentcolour = colour;
+  setcolor(colour);
+}
+
+}  // namespace
+
+StructureContainer* plottedcontainer(int32_t type) {
+  switch (type) {
+    case 1: return &macrostruct;
+    case 2: return &festruct;
+    case 3: return &scratchstruct;
+    default: return nullptr;
+  }
+}
+
+int32_t elementplotcolour(const StructureContainer& s, int32_t i) {
+  int32_t c = 0;
+  switch (plotparams.colormode) {
+    case kColorFromElement:
+      c = static_cast<int32_t>(s.elemcolor.size()) > i ? s.elemcolor[i] : 0;
+      break;
+    case kColorGroupIds:
+      c = s.row(i)[3];
+      break;
+    case kColorFromLayer: {
+      const int32_t layer = static_cast<int32_t>(s.elemlayer.size()) > i ? s.elemlayer[i] : 0;
+      const int32_t slot = findlayerid(layer);
+      if (slot < 0) return drawcolour;
+      c = layertab[slot].colour;
+      break;
+    }
+    default:
+      c = plotparams.colorindex;
+      break;
+  }
+  if (c == 0 || c == backgroundcolour) return drawcolour;
+  return c;
+}
+
+std::vector<PlotPass> plotpasses(const StructureContainer& s, int32_t hiddenline) {
+  const std::string base = plotlistname(plotparams);
+  setlistname(base.c_str());
+  if (!plotparams.samepicture) keeponlylist(base.c_str());
+  std::vector<PlotPass> passes;
+  if (plotparams.elemlayer && !quickviewon) {
+    if (hiddenline) msgid(63482);
+    int32_t ids[kLayerSlots];
+    const int32_t n = collectlayers(s, ids, 0);
+    for (int32_t k = 0; k < n; ++k) {
+      PlotPass p;
+      p.layer = ids[k];
+      char name[kListNameSize + 16];
+      std::snprintf(name, sizeof name, "%s_%d", base.c_str(), ids[k]);
+      p.name = name;
+      if (!plotparams.layernaming) {
+        const int32_t slot = findlayerid(ids[k]);
+        if (slot >= 0 && layertab[slot].name[0] != '\0') p.name = layertab[slot].name;
+      }
+      if (p.name.size() >= static_cast<size_t>(kListNameSize)) p.name.resize(kListNameSize - 1);
+      passes.push_back(p);
+    }
+  } else {
+    passes.push_back(PlotPass{base, kAllLayers});
+  }
+  return passes;
+}
+
+void plotelements() {
+  StructureContainer* sp = plottedcontainer(plotparams.structtype);
+  if (sp == nullptr || sp->elemcount <= 0 || !sp->hasrows()) return;
+  StructureContainer& s = *sp;
+  if (plotparams.linestyle > 9) plotparams.linestyle = 1;
+  if (plotparams.linestyle < 0) plotparams.linestyle = 0;
+  const std::vector<PlotPass> passes = plotpasses(s, 0);
+  const int32_t words = std::min(s.rowwidth, kRowWords);
+  int32_t reported[kReportedTypes];
+  int32_t reportedcount = 0;
+  EdgeBuffers buffers;
+  int32_t row[kRowWords];
+  for (const PlotPass& pass : passes) {
+    beginpass(pass);
+    if (!postscriptmode) {
+      linesettings();
+      startcolour();
+      for (int32_t i = 1; i <= s.elemcount; ++i) {
+        if (!visible(s, i) || !inpass(s, i, pass)) continue;
+        std::copy(s.row(i), s.row(i) + words, row);
+        if (!nodesvalid(row, words, s.nodecount)) continue;
+        simplifystraightmids(row, s.coords.data());
+        usecolour(elementplotcolour(s, i));
+        if (!plotparams.nosmoothing) toedgenodes(row, words);
+        if (drawelement(s, row, words, buffers)) continue;
+        const int32_t type = s.row(i)[1];
+        if (std::find(reported, reported + reportedcount, type) != reported + reportedcount) continue;
+        if (reportedcount >= kReportedTypes) continue;
+        reported[reportedcount++] = type;
+        msgidf(63227, type);
+      }
+    }
+    endpass();
+  }
+  if (!postscriptmode) redraw();
+}
+
+void plotsurfaceedges() {
+  StructureContainer* sp = currentstruct;
+  if (sp == nullptr || sp->elemcount <= 0 || !sp->hasrows()) return;
+  StructureContainer& s = *sp;
+  if (s.facecount <= 0) buildsurface(currentstructtype);
+  if (s.facecount <= 0 || s.facepointnums.empty() || s.faceedgecodes.empty()) return;
+  const int32_t threshold = plotparams.edgeangle > 0 ? edgeanglethreshold(plotparams.edgeangle) : 0;
+  if (plotparams.linewidth == 0) plotparams.linewidth = 2;
+  if (plotparams.linestyle > 9) plotparams.linestyle = 1;
+  const std::vector<PlotPass> passes = plotpasses(s, 0);
+  const float* coords = s.coords.data();
+  const int32_t points = std::max(s.facepoints, s.nodecount);
+  const int32_t coordpoints = static_cast<int32_t>(s.coords.size() / 3) - 1;
+  for (const PlotPass& pass : passes) {
+    beginpass(pass);
+    if (!postscriptmode) {
+      linesettings();
+      startcolour();
+      glBegin(GL_LINES);
+      for (int32_t f = 0; f < s.facecount; ++f) {
+        const int32_t e = s.faceelem[f];
+        if (e < 1 || e > s.elemcount || !visible(s, e) || !inpass(s, e, pass)) continue;
+        const int32_t* nodes = &s.facepointnums[4 * static_cast<size_t>(f)];
+        const int32_t* codes = &s.faceedgecodes[4 * static_cast<size_t>(f)];
+        const int32_t n = nodes[2] == 0 ? 2 : nodes[3] == 0 ? 3 : 4;
+        bool valid = true;
+        for (int32_t j = 0; j < n; ++j)
+          valid = valid && nodes[j] >= 1 && nodes[j] <= std::min(points, coordpoints);
+        if (!valid) continue;
+        const int32_t colour = elementplotcolour(s, e);
+        if (colour != currentcolour) {
+          // The colour cannot change between the vertices of one line.
+          glEnd();
+          usecolour(colour);
+          glBegin(GL_LINES);
+        }
+        for (int32_t j = 0; j < (n == 2 ? 1 : n); ++j) {
+          if (n != 2 && codes[j] < threshold) continue;
+          glVertex3fv(coords + 3 * static_cast<std::ptrdiff_t>(nodes[j]));
+          glVertex3fv(coords + 3 * static_cast<std::ptrdiff_t>(nodes[(j + 1) % n]));
+        }
+      }
+      glEnd();
+    }
+    endpass();
+  }
+  if (!postscriptmode) redraw();
+}
+
+std::vector<int32_t> markfeatureedges(int32_t angle) {
+  const StructureContainer& s = plotparams.structtype == 1 ? macrostruct : festruct;
+  if (s.facecount <= 0 || s.faceedgecodes.size() < 4 * static_cast<size_t>(s.facecount)) return {};
+  const int32_t threshold = edgeanglethreshold(angle);
+  std::vector<int32_t> codes(s.faceedgecodes.begin(), s.faceedgecodes.begin() + 4 * s.facecount);
+  for (int32_t& c : codes)
+    if (c < threshold) c = -1;
+  return codes;
+}
+
+void plothiddenline() {
+  // PostScript output of the face plots comes with the PostScript primitives.
+  if (postscriptmode) return;
+  const int32_t type = plotparams.structtype;
+  StructureContainer* sp = plottedcontainer(type);
+  if (sp == nullptr || sp->elemcount <= 0 || !sp->hasrows()) return;
+  StructureContainer& s = *sp;
+  const int32_t faces = buildsurface(type);
+  if (faces <= 0 || s.facepointnums.empty() || s.faceedgecodes.empty()) return;
+  currentcolour = 0;
+  if (plotparams.colormode == kColorIndex) {
+    currentcolour = plotparams.colorindex;
+    if (currentcolour == 0 && backgroundcolour == 1) currentcolour = 1;
+  }
+  std::vector<int32_t> feature;
+  int32_t* codes = s.faceedgecodes.data();
+  if (plotparams.edgeangle > 0) {
+    feature = markfeatureedges(plotparams.edgeangle);
+    if (!feature.empty()) codes = feature.data();
+  }
+  const std::vector<PlotPass> passes = plotpasses(s, 1);
+  std::vector<int32_t> layerids;
+  for (const PlotPass& p : passes) layerids.push_back(p.layer);
+  const bool layered = passes.size() > 1 || passes.front().layer != kAllLayers;
+  for (size_t k = 0; k < passes.size(); ++k) {
+    setlistname(passes[k].name.c_str());
+    if (plotparams.towindow)
+      stencilplot(s.coords.data(), s.facepointnums.data(), codes, faces, s, s.faceelem.data(),
+                  layered ? layerids.data() : nullptr, static_cast<int32_t>(k));
+  }
+  redraw();
+  currentcolour = -1;
+}

@@ -1,0 +1,863 @@
+#include "cpprout/graphics/viewcmd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/postscript.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/psprimitives.h"
+#include "cpprout/graphics/quickview.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/stencilplot.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/model/numlist.h"
+#include "cpprout/model/structure.h"
+#include "platform/dialogs.h"
+
+CmdView* viewcmd = nullptr;
+int32_t defaultplane = 1;
+float pixelspercm = 0.0f;
+
+const char* const kViewPlaneTexts[7] = {"", " (xy)", " (xz)", " (yz)", "-(xy)", "-(xz)", "-(yz)"};
+
+namespace {
+
+constexpr int32_t kKameraCode = 56;
+constexpr int32_t kDrehungCode = 57;
+constexpr int32_t kViewCode = 58;
+constexpr double kPi = 3.1416;  // the constant the view angles are converted with
+
+ViewRecord& cv() {
+  if (currentview == nullptr) currentview = &mainview;
+  return *currentview;
+}
+
+int32_t runmodeof(const char* line, int32_t show) { return line == nullptr ? 0 : (show ? 2 : 1); }
+
+// Truncation toward zero of a position computed back from the view record. Positions go
+// into the view and are computed back from it through float arithmetic; a value that
+// lands a hair below a whole number (9.99999 for 10) must still give that number.
+int32_t truncpos(double v) { return static_cast<int32_t>(v + (v >= 0 ? 1e-3 : -1e-3)); }
+
+std::string ctltext(platform::Control* c, int32_t size) {
+  if (c == nullptr) return "";
+  std::string t = c->text();
+  if (static_cast<int32_t>(t.size()) > size - 1) t.resize(static_cast<std::size_t>(size - 1));
+  return t;
+}
+
+// Writes the text into the field when it differs from what the field shows.
+void showfield(platform::Control* c, std::string& field, const std::string& text) {
+  field = text;
+  if (c != nullptr && c->text() != text) c->settext(text);
+}
+
+// "%f" of a field; false when the field does not read (its view value is then kept).
+bool readfloat(platform::Control* c, float& value) {
+  if (c == nullptr) return false;
+  const std::string t = c->text();
+  float v = 0.0f;
+  if (std::sscanf(t.c_str(), "%f", &v) != 1) return false;
+  value = v;
+  return true;
+}
+
+// The stored-view number chosen in combo box 1922; 0 when none can be read.
+int32_t slotofcombo(platform::Control* c) {
+  if (c == nullptr) return 0;
+  int32_t v = 0;
+  if (std::sscanf(c->text().c_str(), "%d", &v) == 1) return v;
+  const int32_t index = c->currentindex();
+  return index >= 0 ? index + 1 : 0;
+}
+
+void showslot(platform::Control* c, int32_t slot, int32_t& shown) {
+  if (slot == shown) return;
+  shown = slot;
+  if (c == nullptr) return;
+  if (slot >= 1 && slot <= c->itemcount())
+    c->setcurrentindex(slot - 1);
+  else
+    c->settext(std::to_string(slot));
+}
+
+void moveslider(platform::Control* slider, int32_t pos, int32_t& set) {
+  if (pos == set) return;
+  set = pos;
+  setsliderpos(slider, pos);
+}
+
+// The plotted structure whose box the "Default" buttons fit to.
+StructureContainer& boxstructure() {
+  if (arrayviewshown) return scratchstruct;
+  return currentstructtype == 1 ? macrostruct : festruct;
+}
+
+// The box step of "Default" and "Calculate distance". While the VDAFS sheet is open the
+// box of the VDAFS data would be taken; without such data the box stays as it is.
+void fitplottedbox() {
+  if (vdafsactive) return;
+  boxselected(boxstructure());
+}
+
+// Picture scale of a fitted box for the window, as the "Default" buttons compute it.
+float defaultscale(const ViewRecord& v) {
+  const float w = static_cast<float>(std::max(glwidth, 1));
+  const float h = static_cast<float>(std::max(glheight, 1));
+  float s = v.extent[0] / w;
+  s = std::max(s, v.extent[1] / h);
+  s = std::max(s, v.extent[2] / h);
+  return s;
+}
+
+// The number after the "$x" word of a line; false when there is none.
+bool actionnumber(const char* line, const char* tag, int32_t& value) {
+  const char* p = std::strstr(line, tag);
+  if (p == nullptr) return false;
+  return std::sscanf(p + std::strlen(tag), "%d", &value) == 1;
+}
+
+void setup_slider(platform::Control* s, int32_t low, int32_t high,
+                  std::initializer_list<int32_t> tics, int32_t page, int32_t pos) {
+  setupslider(s, low, high, static_cast<int32_t>(tics.size()), tics.begin(), page, pos);
+}
+
+void togglequickview() {
+  if (quickviewon)
+    quickviewoff();
+  else
+    showquickview();
+}
+
+void setplaybackdialog(platform::Window* w) {
+  if (democmd != nullptr) democmd->playbackdialog = w;
+}
+
+}  // namespace
+
+int32_t translationposition(const float* target, const float* centre, const float* extent,
+                            int32_t axis) {
+  if (extent[axis] == 0.0f) return 10;
+  return truncpos((static_cast<double>(target[axis]) - centre[axis]) * 20.0 / extent[axis] + 10.0);
+}
+
+int32_t rotationscaleposition(float scale, float refscale) {
+  if (refscale == 0.0f) return 15;
+  return truncpos((static_cast<double>(scale) / refscale - 1.0) * 15.0 / 0.98 + 15.0);
+}
+
+// --- Camera position page ------------------------------------------------------------------
+
+void ViewPageCamera::setupsliders() {
+  const ViewRecord& v = cv();
+  for (int k = 0; k < 3; ++k) setup_slider(sliders[k], 0, 20, {0, 10, 20}, 2, 10);
+  setup_slider(sliders[3], 0, 360, {0, 90, 180, 270, 360}, 20, truncpos(v.phi + 180.0));
+  setup_slider(sliders[4], 0, 180, {0, 45, 90, 135, 180}, 10, truncpos(v.psi));
+  setup_slider(sliders[5], 0, 140, {0, 40, 80, 120}, 8, truncpos(v.zoom));
+  for (int k = 0; k < 6; ++k) posset[k] = getsliderpos(sliders[k]);
+}
+
+void ViewPageCamera::cameraslidersfromview() {
+  const ViewRecord& v = cv();
+  for (int k = 0; k < 3; ++k)
+    pos[k] = std::clamp(translationposition(v.target, v.centre, v.extent, k), 0, 20);
+  pos[3] = std::clamp(truncpos(v.phi + 180.0), 0, 360);
+  pos[4] = std::clamp(truncpos(v.psi), 0, 180);
+  pos[5] = std::clamp(truncpos(v.zoom), 0, 140);
+  for (int k = 0; k < 6; ++k) moveslider(sliders[k], pos[k], posset[k]);
+}
+
+void ViewPageCamera::showcamerafields() {
+  const ViewRecord& v = cv();
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f %.1f %.1f", static_cast<double>(v.up[0]),
+                static_cast<double>(v.up[1]), static_cast<double>(v.up[2]));
+  showfield(upedit, fields[6], text);
+  uptext = text;
+  const double d = std::fabs(static_cast<double>(v.distance));
+  std::snprintf(text, sizeof text, d > 1000 ? "%.0f" : d < 10 ? "%.3f" : "%.1f", d);
+  showfield(distanceedit, fields[7], text);
+  std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(v.phi));
+  showfield(edits[3], fields[3], text);
+  std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(v.psi));
+  showfield(edits[4], fields[4], text);
+  std::snprintf(text, sizeof text, "%4.1f", static_cast<double>(v.zoom) / 4.0);
+  showfield(edits[5], fields[5], text);
+  for (int k = 0; k < 3; ++k) {
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v.target[k]));
+    showfield(edits[k], fields[k], text);
+  }
+  showslot(slotcombo, slot, slotshown);
+  cameraslidersfromview();
+}
+
+void ViewPageCamera::readcamerapage() {
+  if (runmode != 0) return;
+  ViewRecord& v = cv();
+  readfloat(distanceedit, v.distance);
+  if (upedit != nullptr) {
+    uptext = ctltext(upedit, 30);
+    float up[3] = {};
+    const int32_t n = parsefloats(uptext.c_str(), up, 3);
+    for (int32_t k = 0; k < n; ++k) v.up[k] = up[k];
+  }
+  for (int k = 0; k < 3; ++k) readfloat(edits[k], v.target[k]);
+  readfloat(edits[3], v.phi);
+  readfloat(edits[4], v.psi);
+  float zoom = 0.0f;
+  if (readfloat(edits[5], zoom)) v.zoom = zoom * 4.0f;
+  for (int k = 0; k < 8; ++k) {
+    platform::Control* c = k < 6 ? edits[k] : k == 6 ? upedit : distanceedit;
+    if (c != nullptr) fields[k] = ctltext(c, 30);
+  }
+  if (slotcombo != nullptr) slot = std::clamp(slotofcombo(slotcombo), 1, 3);
+  v.phi = std::clamp(v.phi, -180.0f, 180.0f);
+  v.psi = std::clamp(v.psi, 0.0f, 180.0f);
+  v.zoom = std::clamp(v.zoom, 0.8f, 140.0f);
+  cameraslidersfromview();
+}
+
+void ViewPageCamera::applycamera() {
+  readcamerapage();
+  perspective(0);
+  if (journalstate == 1) {
+    char up[32];
+    std::snprintf(up, sizeof up, "%s", uptext.c_str());
+    normalizelist(up);
+    const char* u = up;
+    while (*u == ' ') ++u;
+    char fieldsline[200];
+    std::snprintf(fieldsline, sizeof fieldsline, "$p _1 %d %d %d _2 %d %d %d _3 %d %f %f %s ",
+                  pos[0], pos[1], pos[2], pos[3], pos[4], pos[5], reservedint,
+                  static_cast<double>(reservedfloat), static_cast<double>(cv().distance),
+                  *u != '\0' ? u : "_");
+    writejournalline(kKameraCode, fieldsline);
+    // The line carries all six positions: the next slider movement is measured from them.
+    std::copy(pos, pos + 6, posjournal);
+  }
+}
+
+void ViewPageCamera::viewfrompositions() {
+  ViewRecord& v = cv();
+  for (int k = 0; k < 3; ++k)
+    v.target[k] = static_cast<float>((pos[k] - 10) * static_cast<double>(v.extent[k]) / 20.0 + v.centre[k]);
+  v.phi = static_cast<float>(pos[3] - 180);
+  v.psi = static_cast<float>(pos[4]);
+  v.zoom = static_cast<float>(pos[5]);
+}
+
+void ViewPageCamera::cameraslidermoved(int32_t code) {
+  if (code < 0 || code > 5) return;
+  int32_t now[6];
+  bool moved = false;
+  for (int k = 0; k < 6; ++k) {
+    now[k] = getsliderpos(sliders[k]);
+    moved = moved || now[k] != posset[k];
+  }
+  if (!moved) return;
+  std::copy(now, now + 6, pos);
+  viewfrompositions();
+  showcamerafields();
+  std::copy(now, now + 6, pos);
+  std::copy(now, now + 6, posset);
+  perspective(0);
+  if (journalstate == 1) {
+    static constexpr int32_t kSteps[6] = {2, 2, 2, 10, 5, 4};
+    bool far = false;
+    for (int k = 0; k < 6; ++k) far = far || std::abs(pos[k] - posjournal[k]) >= kSteps[k];
+    if (far) {
+      char line[120];
+      std::snprintf(line, sizeof line, "$s _1 %d %d %d _2 %d %d %d ", pos[0], pos[1], pos[2],
+                    pos[3], pos[4], pos[5]);
+      writejournalline(kKameraCode, line);
+      std::copy(pos, pos + 6, posjournal);
+    }
+  }
+}
+
+void ViewPageCamera::activatecamerapage() {
+  if (runmode != 0 && setup) return;
+  ViewRecord& v = cv();
+  if (!setup || (v.up[0] == 0.0f && v.up[1] == 0.0f && v.up[2] == 0.0f)) {
+    if (v.up[0] == 0.0f && v.up[1] == 0.0f && v.up[2] == 0.0f) v.up[2] = 1.0f;
+    eyetext.clear();
+    setctltext(eyeedit, "");
+    slot = 1;
+    setupsliders();
+    reservedint = 1;
+    showcamerafields();
+  }
+  v.projection = 1;
+  slot = 1;
+  showcamerafields();
+  applycamera();
+  setup = 1;
+}
+
+void ViewPageCamera::defaultcamera() {
+  fitplottedbox();
+  ViewRecord& v = cv();
+  v.up[0] = 0.0f;
+  v.up[1] = 0.0f;
+  v.up[2] = 1.0f;
+  v.phi = 60.0f;
+  v.psi = 75.0f;
+  v.zoom = 100.0f;
+  v.scale = defaultscale(v);
+  v.refscale = v.scale;
+  reservedint = 1;
+  for (int k = 0; k < 3; ++k) v.target[k] = v.centre[k];
+  v.distance = static_cast<float>(v.scale * 0.5 * std::max(glwidth, 1) / std::tan(v.zoom * kPi / 1440.0));
+  eyetext = " ";
+  setctltext(eyeedit, " ");
+  showcamerafields();
+  perspective(0);
+}
+
+void ViewPageCamera::calculatedistance() {
+  fitplottedbox();
+  showcamerafields();
+  perspective(0);
+}
+
+void ViewPageCamera::eyepointangles() {
+  if (eyeedit != nullptr) eyetext = ctltext(eyeedit, 100);
+  float eye[3] = {};
+  if (parsefloats(eyetext.c_str(), eye, 3) < 3) return;
+  ViewRecord& v = cv();
+  const double d[3] = {static_cast<double>(eye[0]) - v.target[0],
+                       static_cast<double>(eye[1]) - v.target[1],
+                       static_cast<double>(eye[2]) - v.target[2]};
+  const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  if (len < 0.00001) return;
+  // Exact degrees here: an eye point on a diagonal must give its whole angle (135, not
+  // 134.99) in the truncated fields.
+  const double deg = 180.0 / M_PI;
+  v.psi = static_cast<float>(std::acos(std::clamp(d[2] / len, -1.0, 1.0)) * deg);
+  const double r = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+  double phi = r > 0.0 ? std::acos(std::clamp(d[0] / r, -1.0, 1.0)) * deg : 0.0;
+  if (d[1] < 0) phi = -phi;
+  v.phi = static_cast<float>(phi);
+  showcamerafields();
+  perspective(0);
+}
+
+void ViewPageCamera::savecameraview() {
+  readcamerapage();
+  const int32_t s = std::clamp(slot, 1, 3);
+  for (int k = 0; k < 8; ++k) stored[s - 1][k] = fields[k];
+}
+
+void ViewPageCamera::restorecameraview() {
+  int32_t s = slotofcombo(slotcombo);
+  if (s < 1 || s > 3) s = 1;
+  slot = s;
+  for (int k = 0; k < 8; ++k) fields[k] = stored[s - 1][k];
+  for (int k = 0; k < 6; ++k) setctltext(edits[k], fields[k].c_str());
+  setctltext(upedit, fields[6].c_str());
+  setctltext(distanceedit, fields[7].c_str());
+  applycamera();
+}
+
+// --- Rotation page -------------------------------------------------------------------------
+
+void ViewPageRotation::setupsliders() {
+  for (int k = 0; k < 3; ++k) setup_slider(sliders[k], 0, 20, {0, 10, 20}, 2, 10);
+  setup_slider(sliders[3], 0, 22, {0, 15, 22}, 2, 15);
+  for (int k = 4; k < 7; ++k)
+    setup_slider(sliders[k], 0, 180, {0, 22, 45, 67, 90, 112, 135, 157, 180}, 10, 90);
+  for (int k = 0; k < 7; ++k) posset[k] = getsliderpos(sliders[k]);
+}
+
+void ViewPageRotation::rotationslidersfromview() {
+  const ViewRecord& v = cv();
+  for (int k = 0; k < 3; ++k)
+    pos[k] = std::clamp(translationposition(v.target, v.centre, v.extent, k), 0, 20);
+  pos[3] = std::clamp(rotationscaleposition(v.scale, v.refscale), 0, 20);
+  for (int k = 0; k < 3; ++k) pos[4 + k] = std::clamp(v.rot[k] + 90, 0, 180);
+  for (int k = 0; k < 7; ++k) moveslider(sliders[k], pos[k], posset[k]);
+}
+
+void ViewPageRotation::showrotationfields() {
+  if (!pageexists) return;
+  ViewRecord& v = cv();
+  char text[64];
+  for (int k = 0; k < 3; ++k) {
+    std::snprintf(text, sizeof text, "%d", v.rot[k]);
+    showfield(edits[4 + k], fields[4 + k], text);
+  }
+  if (v.largest == 0.0f) v.scale = 1.0f;
+  const char* tf = v.largest > 10000 ? "%.0f" : (v.largest < 0.001f && v.largest != 0.0f) ? "%.5f" : "%.1f";
+  for (int k = 0; k < 3; ++k) {
+    std::snprintf(text, sizeof text, tf, static_cast<double>(v.target[k]));
+    showfield(edits[k], fields[k], text);
+  }
+  const double s = static_cast<double>(pixelspercm) * v.scale;
+  const double a = std::fabs(s);
+  const char* sf = "%.1f";
+  if (s != 0.0) {
+    if (a > 100) sf = "%.0f";
+    if (a < 1) sf = "%.3f";
+    if (a < 0.01) sf = "%.5f";
+    if (a < 0.0001) sf = "%.7f";
+  }
+  std::snprintf(text, sizeof text, sf, s);
+  showfield(edits[3], fields[3], text);
+  scalevalue = static_cast<float>(s);
+  if (v.axiscase < 1 || v.axiscase > 6) v.axiscase = std::clamp(defaultplane, 1, 6);
+  if (planecombo != nullptr && planecombo->text() != kViewPlaneTexts[v.axiscase]) {
+    if (planecombo->itemcount() >= v.axiscase)
+      planecombo->setcurrentindex(v.axiscase - 1);
+    else
+      planecombo->settext(kViewPlaneTexts[v.axiscase]);
+  }
+  setctltext(defaultedit, kViewPlaneTexts[std::clamp(defaultplane, 1, 6)]);
+  showslot(slotcombo, slot, slotshown);
+}
+
+void ViewPageRotation::readrotationpage() {
+  if (runmode != 0) return;
+  ViewRecord& v = cv();
+  if (planecombo != nullptr) {
+    planetext = ctltext(planecombo, 10);
+    if (planetext.empty()) planetext = kViewPlaneTexts[1];
+  }
+  auto value = [&](platform::Control* c) {
+    float f = 0.0f;
+    readfloat(c, f);
+    return f;
+  };
+  for (int k = 0; k < 3; ++k) v.target[k] = value(edits[k]);
+  scalevalue = value(edits[3]);
+  v.scale = pixelspercm != 0.0f ? scalevalue / pixelspercm : scalevalue;
+  for (int k = 0; k < 3; ++k)
+    v.rot[k] = static_cast<int32_t>(std::clamp(value(edits[4 + k]), -90.0f, 90.0f));
+  for (int k = 0; k < 7; ++k)
+    if (edits[k] != nullptr) fields[k] = ctltext(edits[k], 20);
+  fields[7] = planetext;
+  rotationslidersfromview();
+  if (slotcombo != nullptr) slot = std::clamp(slotofcombo(slotcombo), 1, 4);
+}
+
+void ViewPageRotation::applyrotation() {
+  readrotationpage();
+  if (journalstate == 1) {
+    char line[200];
+    std::snprintf(line, sizeof line, "$p _1 %d %d %d %d _2 %d %d %d _3 %d %d %f ", pos[0], pos[1],
+                  pos[2], pos[3], pos[4], pos[5], pos[6], reservedint, cv().axiscase,
+                  static_cast<double>(scalevalue));
+    writejournalline(kDrehungCode, line);
+    std::copy(pos, pos + 7, posjournal);
+  }
+  posjournal[0] = -1;
+  posset[0] = -1;
+  parallelview(0);
+  for (int k = 0; k < 7; ++k)
+    if (k != 3) posset[k] = pos[k];
+}
+
+void ViewPageRotation::viewfrompositions() {
+  ViewRecord& v = cv();
+  for (int k = 0; k < 3; ++k)
+    v.target[k] = static_cast<float>((pos[k] - 10) * static_cast<double>(v.extent[k]) / 20.0 + v.centre[k]);
+  v.scale = static_cast<float>(((pos[3] - 15) * 0.98 / 15.0 + 1.0) * v.refscale);
+  for (int k = 0; k < 3; ++k) v.rot[k] = pos[4 + k] - 90;
+}
+
+void ViewPageRotation::rotationslidermoved(int32_t code) {
+  if (code < 0 || code > 5) return;
+  int32_t now[7];
+  bool moved = false;
+  for (int k = 0; k < 7; ++k) {
+    now[k] = getsliderpos(sliders[k]);
+    moved = moved || now[k] != posset[k];
+  }
+  if (!moved) return;
+  std::copy(now, now + 7, pos);
+  viewfrompositions();
+  showrotationfields();
+  std::copy(now, now + 7, posset);
+  parallelview(0);
+  std::copy(now, now + 7, pos);
+  if (journalstate == 1) {
+    bool far = false;
+    for (int k = 0; k < 7; ++k) far = far || std::abs(pos[k] - posjournal[k]) > (k < 4 ? 2 : 5);
+    if (far) {
+      char line[120];
+      std::snprintf(line, sizeof line, "$s _1 %d %d %d %d _2 %d %d %d ", pos[0], pos[1], pos[2],
+                    pos[3], pos[4], pos[5], pos[6]);
+      writejournalline(kDrehungCode, line);
+      std::copy(pos, pos + 7, posjournal);
+    }
+  }
+}
+
+void ViewPageRotation::setviewplane() {
+  readrotationpage();
+  ViewRecord& v = cv();
+  int32_t plane = 1;
+  for (int32_t i = 1; i <= 6; ++i)
+    if (std::strstr(planetext.c_str(), kViewPlaneTexts[i]) != nullptr) {
+      plane = i;
+      break;
+    }
+  v.axiscase = plane;
+  for (int32_t& r : v.rot) r = 0;
+  for (int k = 0; k < 3; ++k) v.target[k] = v.centre[k];
+  rotationslidersfromview();
+  showrotationfields();
+  parallelview(0);
+  if (journalstate == 1) {
+    char line[40];
+    std::snprintf(line, sizeof line, "$x %d ", plane);
+    writejournalline(kDrehungCode, line);
+  }
+}
+
+void ViewPageRotation::defaultview() {
+  if (defaultedit != nullptr) {
+    std::string t = ctltext(defaultedit, 20);
+    const std::size_t b = t.find_first_not_of(' ');
+    t = b == std::string::npos ? "" : t.substr(b);
+    int32_t plane = 1;
+    for (int32_t i = 1; i <= 6; ++i)
+      if (std::strstr(kViewPlaneTexts[i], t.c_str()) != nullptr) {
+        plane = i;
+        break;
+      }
+    defaultplane = plane;
+  }
+  fitplottedbox();
+  ViewRecord& v = cv();
+  for (int32_t& r : v.rot) r = 0;
+  v.scale = defaultscale(v);
+  v.refscale = v.scale;
+  for (int k = 0; k < 3; ++k) v.target[k] = v.centre[k];
+  v.axiscase = std::clamp(defaultplane, 1, 6);
+  planetext = kViewPlaneTexts[v.axiscase];
+  rotationslidersfromview();
+  showrotationfields();
+  applyrotation();
+}
+
+void ViewPageRotation::activaterotationpage() {
+  if (!pageexists) return;
+  if (runmode != 0 && setup) return;
+  ViewRecord& v = cv();
+  if (planetext.empty() || ctltext(planecombo, 10).empty()) {
+    // Measured before the first fields are shown: the scale field divides by it.
+    pixelspercm = screenresolution > 0 ? static_cast<float>(screenresolution * 10 / 254) : 33.0f;
+    if (pixelspercm <= 0.0f) pixelspercm = 33.0f;
+    setupsliders();
+    reservedint = 1;
+    v.axiscase = std::clamp(defaultplane, 1, 6);
+    planetext = kViewPlaneTexts[1];
+    if (planecombo != nullptr) {
+      fillcombo(planecombo, kViewPlaneTexts + 1, 6);
+      planecombo->setcurrentindex(0);
+    }
+    defaultview();
+  }
+  rotationslidersfromview();
+  slot = 1;
+  showrotationfields();
+  v.projection = 2;
+  applyrotation();
+  setup = 1;
+}
+
+void ViewPageRotation::saverotationview() {
+  readrotationpage();
+  const int32_t s = std::clamp(slot, 1, 4);
+  for (int k = 0; k < 8; ++k) stored[s - 1][k] = fields[k];
+}
+
+void ViewPageRotation::restorerotationview() {
+  const int32_t s = std::clamp(slotofcombo(slotcombo), 1, 4);
+  slot = s;
+  bool empty = true;
+  for (const std::string& t : stored[s - 1]) empty = empty && t.empty();
+  if (empty) return;
+  planetext = stored[s - 1][7];
+  for (int32_t i = 1; i <= 6; ++i)
+    if (planetext == kViewPlaneTexts[i]) {
+      cv().axiscase = i;
+      if (planecombo != nullptr) planecombo->setcurrentindex(i - 1);
+    }
+  for (int k = 0; k < 8; ++k) fields[k] = stored[s - 1][k];
+  for (int k = 0; k < 7; ++k) setctltext(edits[k], fields[k].c_str());
+  applyrotation();
+}
+
+// --- The command object and its sheet ------------------------------------------------------
+
+CmdView::CmdView() = default;
+CmdView::~CmdView() {
+  // Destroying the pages switches the sheet's tabs: no page logic may run meanwhile.
+  if (sheet) sheet->onpageactivate(nullptr);
+  sheet.reset();
+}
+
+void CmdView::createviewsheet() {
+  if (sheet) return;
+  sheet = std::make_unique<platform::PropertySheet>("GlView", std::vector<int32_t>{206, 207}, false);
+  ViewPageCamera* c = camera.get();
+  ViewPageRotation* r = rotation.get();
+  if (platform::Dialog* p = sheet->page(0)) {
+    const int32_t sl[6] = {1410, 1411, 1412, 1400, 1401, 1402};
+    const int32_t ed[6] = {1413, 1414, 1415, 1403, 1404, 1405};
+    for (int k = 0; k < 6; ++k) {
+      c->sliders[k] = p->control(sl[k]);
+      c->edits[k] = p->control(ed[k]);
+    }
+    c->upedit = p->control(1416);
+    c->eyeedit = p->control(1693);
+    c->distanceedit = p->control(1421);
+    c->qvbutton = p->control(1017);
+    c->slotcombo = p->control(1922);
+    platform::DialogCallbacks cb;
+    cb.command = [this, c](int32_t id) {
+      switch (id) {
+        case 1: c->applycamera(); break;
+        case 2: closeviewsheet(); break;
+        case 1274: showhelp(178); break;
+        case 1809: c->defaultcamera(); break;
+        case 1810: c->calculatedistance(); break;
+        case 2064: c->eyepointangles(); break;
+        case 1017: togglequickview(); break;
+        case 1642: c->savecameraview(); break;
+        case 1923: c->restorecameraview(); break;
+        default: break;
+      }
+    };
+    cb.notify = [c](int32_t id, int32_t code) {
+      for (platform::Control* s : c->sliders)
+        if (s != nullptr && s->id() == id) {
+          c->cameraslidermoved(code);
+          return;
+        }
+    };
+    p->setcallbacks(std::move(cb));
+  }
+  if (platform::Dialog* p = sheet->page(1)) {
+    r->pageexists = true;
+    const int32_t sl[7] = {1410, 1411, 1412, 1812, 1395, 1396, 1397};
+    const int32_t ed[7] = {1413, 1414, 1415, 1813, 1019, 1020, 1021};
+    for (int k = 0; k < 7; ++k) {
+      r->sliders[k] = p->control(sl[k]);
+      r->edits[k] = p->control(ed[k]);
+    }
+    r->planecombo = p->control(1696);
+    r->qvbutton = p->control(1017);
+    r->slotcombo = p->control(1922);
+    r->defaultedit = p->control(1703);
+    platform::DialogCallbacks cb;
+    cb.command = [this, r](int32_t id) {
+      switch (id) {
+        case 1: r->applyrotation(); break;
+        case 2:
+          if (r->runmode == 0) closeviewsheet();
+          break;
+        case 1274: showhelp(207); break;
+        case 1809: r->defaultview(); break;
+        case 1811: r->setviewplane(); break;
+        case 1017: togglequickview(); break;
+        case 1642: r->saverotationview(); break;
+        case 1923: r->restorerotationview(); break;
+        default: break;
+      }
+    };
+    cb.notify = [r](int32_t id, int32_t code) {
+      for (platform::Control* s : r->sliders)
+        if (s != nullptr && s->id() == id) {
+          r->rotationslidermoved(code);
+          return;
+        }
+    };
+    p->setcallbacks(std::move(cb));
+  }
+  sheet->onpageactivate([c, r](int32_t index) {
+    if (index == 0) {
+      c->activatecamerapage();
+    } else {
+      r->activaterotationpage();
+      if (cv().scale == 0.0f) r->defaultview();
+    }
+  });
+  sheet->onclose([this] { closeviewsheet(); });
+  placewindow(sheet.get(), 3);
+}
+
+void CmdView::closeviewsheet() {
+  if (!sheet) return;
+  sheet->hide();
+  rememberwindow(sheet.get(), 3);
+}
+
+// --- Handlers ---------------------------------------------------------------------------
+
+namespace {
+void ensurepages() {
+  if (viewcmd == nullptr) viewcmd = new CmdView;
+  if (!viewcmd->camera) {
+    viewcmd->camera = std::make_unique<ViewPageCamera>();
+    viewcmd->rotation = std::make_unique<ViewPageRotation>();
+    initplot(1);
+  }
+}
+}  // namespace
+
+int32_t view(const char* line, int32_t show) {
+  ensurepages();
+  if (line != nullptr && !show) return 0;
+  const bool created = !viewcmd->sheet;
+  if (created) {
+    viewcmd->createviewsheet();
+    viewcmd->sheet->activatepage(0);
+    viewcmd->sheet->activatepage(1);
+  }
+  viewcmd->sheet->show();
+  if (created) {
+    viewcmd->camera->defaultcamera();
+    cv().projection = 1;
+  }
+  return 0;
+}
+
+int32_t kamera(const char* line, int32_t show) {
+  ensurepages();
+  ViewPageCamera& c = *viewcmd->camera;
+  c.runmode = runmodeof(line, show);
+  c.activatecamerapage();
+  if (line != nullptr) {
+    showcaption("Ansicht: Kameraposition", "View: Camera position");
+    if (show && viewcmd->sheet) setplaybackdialog(viewcmd->sheet.get());
+    int32_t p[6];
+    std::copy(c.pos, c.pos + 6, p);
+    if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d %d", &p[0], &p[1], &p[2]);
+    if (const char* g = journalgroup(line, 2)) std::sscanf(g, "%d %d %d", &p[3], &p[4], &p[5]);
+    std::copy(p, p + 6, c.pos);
+    ViewRecord& v = cv();
+    if (const char* g = journalgroup(line, 3)) {
+      char up[32] = {};
+      std::sscanf(g, "%d %f %f %31s", &c.reservedint, &c.reservedfloat, &v.distance, up);
+      c.uptext = up[0] == '_' ? "" : up;
+    }
+    const char action = journalaction(line);
+    bool differs = false;
+    for (int k = 0; k < 6; ++k) differs = differs || c.pos[k] != c.posset[k];
+    if (action == 's' && differs) {
+      c.viewfrompositions();
+      c.cameraslidersfromview();
+      c.applycamera();
+    } else if (action == 'p') {
+      // A recorded "Apply" reproduces its view: the positions, the eye distance and the
+      // up vector of the line become the view.
+      c.viewfrompositions();
+      float up[3] = {};
+      const int32_t n = parsefloats(c.uptext.c_str(), up, 3);
+      for (int32_t k = 0; k < n; ++k) v.up[k] = up[k];
+      c.cameraslidersfromview();
+      c.applycamera();
+    }
+    if (viewcmd->sheet && viewcmd->sheet->activepage() != 0) viewcmd->sheet->activatepage(0);
+  }
+  c.runmode = 0;
+  return 0;
+}
+
+int32_t drehung(const char* line, int32_t show) {
+  ensurepages();
+  ViewPageRotation& r = *viewcmd->rotation;
+  r.runmode = runmodeof(line, show);
+  r.activaterotationpage();
+  if (line != nullptr) {
+    showcaption("Ansicht: Drehung", "View: Rotation");
+    if (show && viewcmd->sheet) setplaybackdialog(viewcmd->sheet.get());
+    if (viewcmd->sheet && viewcmd->sheet->activepage() != 1) viewcmd->sheet->activatepage(1);
+    ViewRecord& v = cv();
+    int32_t p[7];
+    std::copy(r.pos, r.pos + 7, p);
+    if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d %d %d", &p[0], &p[1], &p[2], &p[3]);
+    if (const char* g = journalgroup(line, 2)) std::sscanf(g, "%d %d %d", &p[4], &p[5], &p[6]);
+    std::copy(p, p + 7, r.pos);
+    if (const char* g = journalgroup(line, 3))
+      std::sscanf(g, "%d %d %f", &r.reservedint, &v.axiscase, &r.scalevalue);
+    const char action = journalaction(line);
+    bool differs = false;
+    for (int k = 0; k < 7; ++k) differs = differs || r.pos[k] != r.posset[k];
+    if (action == 's' && differs) {
+      r.viewfrompositions();
+      r.rotationslidersfromview();
+      r.applyrotation();
+    } else if (action == 'x') {
+      int32_t plane = 1;
+      actionnumber(line, "$x", plane);
+      if (plane < 1 || plane > 6) plane = 1;
+      v.axiscase = plane;
+      r.planetext = kViewPlaneTexts[plane];
+      r.setviewplane();
+    } else if (action == 'p') {
+      // A recorded "Apply" reproduces its view: target and rotations from the positions,
+      // the picture scale from the scale value of the line.
+      r.viewfrompositions();
+      if (r.scalevalue != 0.0f && pixelspercm != 0.0f) v.scale = r.scalevalue / pixelspercm;
+      if (v.axiscase >= 1 && v.axiscase <= 6) r.planetext = kViewPlaneTexts[v.axiscase];
+      r.rotationslidersfromview();
+      r.applyrotation();
+    }
+  }
+  r.rotationslidersfromview();
+  r.runmode = 0;
+  return 0;
+}
+
+void registeroutputcommands() {
+  struct Entry {
+    int32_t code;
+    CommandHandler handler;
+  } entries[] = {{kKameraCode, &kamera}, {kDrehungCode, &drehung}, {kViewCode, &view},
+                 {39, &displaytext}, {73, &postscript}};
+  for (const Entry& e : entries) {
+    const int32_t s = commandslot(e.code);
+    if (s >= 0) commandtable[s].handler = e.handler;
+  }
+  graphicshooks.refreshcamerapage = [] {
+    if (viewcmd != nullptr && viewcmd->camera && viewcmd->sheet) viewcmd->camera->showcamerafields();
+  };
+  graphicshooks.refreshrotationpage = [] {
+    if (viewcmd != nullptr && viewcmd->rotation) viewcmd->rotation->showrotationfields();
+  };
+  graphicshooks.quickviewbuttons = [](const char* text) {
+    if (viewcmd == nullptr || !viewcmd->camera) return;
+    setctltext(viewcmd->camera->qvbutton, text);
+    setctltext(viewcmd->rotation->qvbutton, text);
+  };
+  graphicshooks.psaxes = [] { psaxes(); };
+  faceplothooks.psline3d = [](const float* a, const float* b, int32_t colour) {
+    const float pts[6] = {a[0], a[1], a[2], b[0], b[1], b[2]};
+    psline3d(pts, 0, 1, colour);
+  };
+  faceplothooks.psface3d = [](const float* coords, const int32_t* face, const int32_t* codes,
+                              int32_t colour) { psface3d(coords, face, codes, colour); };
+  shellhooks.showcaptiontext = [](const char* text) { showdialogtext(text); };
+}
+
+void resetviewcommand() {
+  delete viewcmd;
+  viewcmd = nullptr;
+  defaultplane = 1;
+  pixelspercm = 0.0f;
+}

@@ -1,0 +1,135 @@
+// The commands view (code 58), kamera (code 56) and drehung (code 57): one command object
+// CmdView with the property sheet "GlView" and its two pages, "Camera position" (206, the
+// perspective camera) and "Rotation" (207, the parallel view with rotations about the
+// axes). view opens the sheet; every camera action is journalled as a kamera line and
+// every rotation action as a drehung line, and replaying such a line moves the view again.
+// The pages edit the current view record and let the projections rebuild list 9901.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Control;
+class PropertySheet;
+}  // namespace platform
+
+// The six view planes of the Rotation page, index 1..6 (entry 0 unused).
+extern const char* const kViewPlaneTexts[7];
+
+// Logic of the "Camera position" page.
+class ViewPageCamera {
+ public:
+  // Controls (null until the sheet exists).
+  platform::Control* sliders[6] = {};  // 1410 x, 1411 y, 1412 z, 1400 phi, 1401 psi, 1402 zoom
+  platform::Control* edits[6] = {};    // 1413 x, 1414 y, 1415 z, 1403 phi, 1404 psi, 1405 zoom
+  platform::Control* upedit = nullptr;        // 1416
+  platform::Control* eyeedit = nullptr;       // 1693
+  platform::Control* distanceedit = nullptr;  // 1421
+  platform::Control* qvbutton = nullptr;      // 1017
+  platform::Control* slotcombo = nullptr;     // 1922
+
+  int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the sheet shown
+  int32_t setup = 0;
+  std::string uptext;   // at most 29 characters
+  std::string eyetext;  // at most 99 characters
+  int32_t reservedint = 1;
+  float reservedfloat = 0.0f;
+  int32_t pos[6] = {};         // x, y, z (0..20), phi (0..360), psi (0..180), zoom (0..140)
+  int32_t posset[6] = {};      // positions last given to the sliders
+  int32_t posjournal[6] = {};  // positions of the last "$s" or "$p" line
+  int32_t slot = 1;            // stored view 1..3
+  int32_t slotshown = 0;
+  // Field texts x, y, z, phi, psi, zoom, up vector, distance (the ninth stays empty).
+  std::string stored[3][9];
+  std::string fields[9];
+
+  void showcamerafields();
+  void cameraslidersfromview();
+  void readcamerapage();
+  void applycamera();
+  void cameraslidermoved(int32_t code);
+  void activatecamerapage();
+  void defaultcamera();
+  void calculatedistance();
+  void eyepointangles();
+  void savecameraview();
+  void restorecameraview();
+  // Target and angles of the current view from the six positions.
+  void viewfrompositions();
+  void setupsliders();
+};
+
+// Logic of the "Rotation" page.
+class ViewPageRotation {
+ public:
+  platform::Control* sliders[7] = {};  // 1410 x, 1411 y, 1412 z, 1812 scale, 1395..1397 wx..wz
+  platform::Control* edits[7] = {};    // 1413 x, 1414 y, 1415 z, 1813 scale, 1019..1021 wx..wz
+  platform::Control* planecombo = nullptr;    // 1696
+  platform::Control* qvbutton = nullptr;      // 1017
+  platform::Control* slotcombo = nullptr;     // 1922
+  platform::Control* defaultedit = nullptr;   // 1703
+
+  int32_t runmode = 0;
+  int32_t setup = 0;
+  std::string planetext;  // at most 9 characters
+  float scalevalue = 0.0f;  // picture scale x pixels per centimetre
+  int32_t reservedint = 0;
+  int32_t pos[7] = {};         // x, y, z (0..20), scale (0..22), wx, wy, wz (0..180)
+  int32_t posset[7] = {};
+  int32_t posjournal[7] = {};
+  int32_t slot = 1;  // stored view 1..4
+  int32_t slotshown = 0;
+  // Field texts x, y, z, scale, wx, wy, wz and the plane text.
+  std::string stored[4][8];
+  std::string fields[8];
+  bool pageexists = false;
+
+  void showrotationfields();
+  void rotationslidersfromview();
+  void readrotationpage();
+  void applyrotation();
+  void rotationslidermoved(int32_t code);
+  void setviewplane();
+  void defaultview();
+  void activaterotationpage();
+  void saverotationview();
+  void restorerotationview();
+  void viewfrompositions();
+  void setupsliders();
+};
+
+class CmdView {
+ public:
+  CmdView();
+  ~CmdView();
+  void createviewsheet();
+  void closeviewsheet();
+
+  std::unique_ptr<platform::PropertySheet> sheet;
+  std::unique_ptr<ViewPageCamera> camera;
+  std::unique_ptr<ViewPageRotation> rotation;
+};
+
+extern CmdView* viewcmd;
+// Program-wide default view plane (1..6) of the Rotation page.
+extern int32_t defaultplane;
+// Pixels per centimetre of the graphics window's screen, measured at the first setup of
+// the Rotation page (0 before).
+extern float pixelspercm;
+
+// Command handlers.
+int32_t view(const char* line, int32_t show);
+int32_t kamera(const char* line, int32_t show);
+int32_t drehung(const char* line, int32_t show);
+
+// Slider positions of the view record (truncated toward zero).
+int32_t translationposition(const float* target, const float* centre, const float* extent,
+                            int32_t axis);
+int32_t rotationscaleposition(float scale, float refscale);
+
+// Puts view, kamera, drehung, displaytext and postscript into the command table and
+// connects the view pages and the playback caption to the drawing layer's hooks.
+void registeroutputcommands();
+// Releases the view command (exit path, tests).
+void resetviewcommand();

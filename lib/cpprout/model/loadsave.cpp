@@ -1,0 +1,546 @@
+#include "cpprout/model/loadsave.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/blockio.h"
+#include "cpprout/model/geometry.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/post/poststore.h"
+#include "platform/dialogs.h"
+
+CmdLoadstruct* loadstructcmd = nullptr;
+CmdSavestruct* savestructcmd = nullptr;
+
+namespace {
+
+constexpr int32_t kLoadCode = 5;
+constexpr int32_t kSaveCode = 18;
+constexpr int32_t kPathSize = 1024;
+
+// Button ids shared by both dialogs.
+constexpr int32_t kOk = 1;
+constexpr int32_t kCancel = 2;
+constexpr int32_t kOtherButton = 1017;
+constexpr int32_t kTitleButton = 1030;
+constexpr int32_t kChooseOther = 1105;
+
+bool endswith(const std::string& s, const char* tail) {
+  const std::string t(tail);
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+// The dot of the name's extension: only a dot after the last directory separator counts.
+size_t extensiondot(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string::npos;
+  return dot;
+}
+
+bool validkind(int32_t kind) { return kind >= 1 && kind <= 4; }
+
+// Words of a journal group read as ints; the number read.
+int32_t readints(const char* line, int32_t group, int32_t* values, int32_t n) {
+  const char* p = journalgroup(line, group);
+  if (!p) return 0;
+  if (n == 1) return std::sscanf(p, "%d", &values[0]);
+  return std::sscanf(p, "%d %d", &values[0], &values[1]);
+}
+
+int32_t largestgroupid(const StructureContainer& s) {
+  int32_t largest = 0;
+  if (!s.hasrows()) return 0;
+  for (int32_t e = 1; e <= s.elemcount; ++e) largest = std::max(largest, s.row(e)[3]);
+  return largest;
+}
+
+// The subdivision data worth a file: the first macro element has a record.
+bool hassubdivisions() {
+  const StructureContainer& m = macrostruct;
+  return m.elemcount > 0 && m.subdivrecords.size() > static_cast<size_t>(2 * kSubdivRecordWords) &&
+         m.subdivrecords[kSubdivRecordWords] != 0;
+}
+
+bool hasloaddata() {
+  if (nodeloadtab.count > 0 || elemloadtab.count > 0 || restrictiontab.count > 0 ||
+      crosssectiontab.count > 0)
+    return true;
+  for (const auto& m : materialtab)
+    if (m) return true;
+  return false;
+}
+
+}  // namespace
+
+// --- Dialog classes: controls into the command objects, buttons to their methods ---------
+
+class DlgLaden {
+ public:
+  DlgLaden() {
+    platform::DialogCallbacks callbacks;
+    callbacks.command = [](int32_t id) {
+      CmdLoadstruct* c = loadstructcmd;
+      if (!c) return;
+      switch (id) {
+        case kOk: c->loadproject(); break;
+        case kOtherButton: c->loadother(); break;
+        case kTitleButton: c->choosetitle(); break;
+        case kChooseOther: c->chooseother(); break;
+        case 1274: c->help(); break;
+        case kCancel: c->close(); break;
+        default: break;
+      }
+    };
+    callbacks.close = [] {
+      if (loadstructcmd) loadstructcmd->close();
+    };
+    dlg = platform::Dialog::create(151, std::move(callbacks));
+    if (!dlg || !loadstructcmd) return;
+    CmdLoadstruct* c = loadstructcmd;
+    c->titlestatic = dlg->control(1152);
+    c->otherstatic = dlg->control(1170);
+    c->titlebutton = dlg->control(kTitleButton);
+    c->appendradios[0] = dlg->control(1153);
+    c->appendradios[1] = dlg->control(1154);
+    c->groupradios[0] = dlg->control(1905);
+    c->groupradios[1] = dlg->control(1699);
+    c->groupedit = dlg->control(1000);
+  }
+  platform::Dialog* dialog() const { return dlg.get(); }
+
+ private:
+  std::unique_ptr<platform::Dialog> dlg;
+};
+
+class DlgSichen {
+ public:
+  DlgSichen() {
+    platform::DialogCallbacks callbacks;
+    callbacks.command = [](int32_t id) {
+      CmdSavestruct* c = savestructcmd;
+      if (!c) return;
+      switch (id) {
+        case kOk: c->saveproject(); break;
+        case kOtherButton: c->saveother(); break;
+        case kTitleButton: c->choosetitle(); break;
+        case kChooseOther: c->chooseother(); break;
+        case 1335: c->help(); break;
+        case kCancel: c->close(); break;
+        default: break;
+      }
+    };
+    callbacks.close = [] {
+      if (savestructcmd) savestructcmd->close();
+    };
+    dlg = platform::Dialog::create(145, std::move(callbacks));
+    if (!dlg || !savestructcmd) return;
+    savestructcmd->titlestatic = dlg->control(1152);
+    savestructcmd->otherstatic = dlg->control(1170);
+    savestructcmd->titlebutton = dlg->control(kTitleButton);
+  }
+  platform::Dialog* dialog() const { return dlg.get(); }
+
+ private:
+  std::unique_ptr<platform::Dialog> dlg;
+};
+
+int32_t kindfilter(int32_t kind) {
+  switch (kind) {
+    case 1: return 1;   // macro structure files
+    case 2: return 2;   // FE structure files
+    case 3: return 4;   // subdivision files
+    case 4: return 11;  // load files
+    default: return 0;
+  }
+}
+
+// --- Load ---------------------------------------------------------------------------------
+
+CmdLoadstruct::CmdLoadstruct() = default;
+CmdLoadstruct::~CmdLoadstruct() = default;
+
+namespace {
+int32_t runload(int32_t kind, const char* line, int32_t show) {
+  if (!loadstructcmd) loadstructcmd = new CmdLoadstruct;
+  currentdialogcommand = loadstructcmd;
+  loadstructcmd->kind = kind;
+  return loadstructcmd->run(line, show);
+}
+}  // namespace
+
+int32_t loadstruct(const char* line, int32_t show) {
+  return runload(currentstructtype == 2 ? 2 : 1, line, show);
+}
+int32_t loaddivis(const char* line, int32_t show) { return runload(3, line, show); }
+int32_t loadloads(const char* line, int32_t show) { return runload(4, line, show); }
+
+void CmdLoadstruct::createloadstructdlg() {
+  if (dialog) return;
+  dialog = std::make_unique<DlgLaden>();
+  placewindow(dialog->dialog(), 1);
+}
+
+int32_t CmdLoadstruct::run(const char* line, int32_t show) {
+  if (!line || show) {
+    createloadstructdlg();
+    if (dialog && dialog->dialog()) dialog->dialog()->show();
+  }
+  runmode = !line ? 0 : (show ? 2 : 1);
+  setdefaults();
+  if (!line) return 0;
+  showcaption("Laden: Struktur aus Datei laden", "Load: Load structure from file");
+  if (show && democmd && dialog) democmd->playbackdialog = dialog->dialog();
+  int32_t v[2] = {0, 0};
+  if (readints(line, 1, v, 1) == 1) kind = v[0];
+  if (readints(line, 2, v, 2) == 2) {
+    another = v[0] == 1 ? 1 : 0;
+    append = v[1] == 1 ? 1 : 0;
+  }
+  const std::string name = readjournalname(journalgroup(line, 3));
+  if (validkind(kind)) {
+    titlecopy = name;
+    if (another == 1)
+      othername = name;
+    else
+      currentfile = name;
+    if (show) writecontrols();
+    execute();
+  }
+  close();
+  runmode = 0;
+  return 0;
+}
+
+void CmdLoadstruct::setdefaults() {
+  append = 0;
+  if (!currentstruct) {
+    currentstruct = &macrostruct;
+    currentstructtype = 1;
+  }
+  if (currentstructtype < 1) currentstructtype = 1;
+  if (runmode != 0 && currentfile.size() > 2) titlecopy = currentfile;
+  groupswitch = 0;
+  groupid = 1 + largestgroupid(*currentstruct);
+  writecontrols();
+  if (runmode == 0 && currentfile.size() < 2) choosetitle();
+}
+
+void CmdLoadstruct::readcontrols() {
+  if (runmode != 0) return;
+  append = getradioindex(appendradios, 2) == 1 ? 1 : 0;
+  groupswitch = getradioindex(groupradios, 2) == 1 ? 1 : 0;
+  groupid = getctlint(groupedit);
+}
+
+void CmdLoadstruct::writecontrols() {
+  static const int32_t captions[5] = {0, 63347, 63348, 63349, 63496};
+  if (dialog && validkind(kind)) setcaptiontext(dialog->dialog(), loadtext(captions[kind]).c_str());
+  setctlcheck(appendradios[0], append == 0 ? 1 : 0);
+  setctlcheck(appendradios[1], append == 1 ? 1 : 0);
+  setctlcheck(groupradios[0], groupswitch == 0 ? 1 : 0);
+  setctlcheck(groupradios[1], groupswitch == 1 ? 1 : 0);
+  setctlint(groupedit, groupid);
+  setctltext(titlestatic, "");
+  setctltext(otherstatic, "");
+  showfilename(titlecopy.c_str(), titlestatic, 20);
+  showfilename(othername.c_str(), otherstatic, 20);
+  enablectl(titlebutton, kind == 1 || kind == 2 ? 1 : 0);
+  enablectls(appendradios, 2, kind == 4 ? 0 : 1);
+}
+
+void CmdLoadstruct::loadproject() {
+  if (runmode != 0) return;
+  another = 0;
+  if (currentfile.size() < 2) choosetitle();
+  if (currentfile.size() >= 2) execute();
+}
+
+void CmdLoadstruct::loadother() {
+  if (runmode != 0) return;
+  another = 1;
+  if (othername.size() < 2) chooseother();
+  if (othername.size() >= 2) execute();
+}
+
+void CmdLoadstruct::choosetitle() {
+  if (runmode != 0) return;
+  msgid(63294);
+  if (kind == 3 || kind == 4) return;
+  const std::string previous = currentfile;
+  char path[kPathSize];
+  if (filedialog(path, 0, kindfilter(kind), kPathSize) == 0) {
+    // Cancelling changes nothing: the title stays what it was.
+    currentfile = previous;
+    return;
+  }
+  std::string chosen = path;
+  titlecopy = chosen;
+  oldformat = 0;
+  const bool oldmacro = kind == 1 && (endswith(chosen, ".me") || endswith(chosen, ".mp"));
+  const bool oldfe = kind == 2 && (endswith(chosen, ".fe") || endswith(chosen, ".fp"));
+  if (oldmacro || oldfe) {
+    oldformat = 1;
+    chosen.resize(chosen.size() - 3);
+  } else if (endswith(chosen, ".mes") || endswith(chosen, ".fes")) {
+    chosen.resize(chosen.size() - 4);
+  }
+  currentfile = chosen;
+  // A new project title: the data in memory may be saved under the previous one first.
+  if (titlecopy != currentfile && (macrostruct.elemcount > 0 || festruct.elemcount > 0) &&
+      askid(63412) != 7) {
+    const std::string next = currentfile;
+    currentfile = previous;
+    saveallfiles(nullptr);
+    currentfile = next;
+  }
+  titlecopy = currentfile;
+  writecontrols();
+}
+
+void CmdLoadstruct::chooseother() {
+  if (runmode != 0) return;
+  char path[kPathSize];
+  if (filedialog(path, 0, kindfilter(kind), kPathSize) == 0) return;
+  std::string chosen = path;
+  const size_t dot = extensiondot(chosen);
+  if (dot != std::string::npos && chosen.size() - dot < 4) chosen.resize(dot);
+  othername = chosen;
+  writecontrols();
+}
+
+void CmdLoadstruct::execute() {
+  if (!validkind(kind)) return;
+  readcontrols();
+  const std::string name = another == 1 ? othername : titlecopy;
+  if (name.size() < 2) return;
+  // The file must be there before anything is asked or released.
+  const std::string file = structfilename(name.c_str(), kind, oldformat);
+  if (!fileexists(file)) {
+    msgidf(63239, file.c_str());
+    return;
+  }
+  const bool structure = kind == 1 || kind == 2;
+  StructureContainer& target = structbytype(structure ? kind : 1);
+  if (structure && append == 0 && target.elemcount > 0) {
+    if (askid(kind == 1 ? 63332 : 63736) != 6) {
+      msgid(63721);
+      return;
+    }
+  }
+  // The structure the user agreed to replace is set aside, not released: the reader
+  // installs the file only after reading and checking all of it, and a file it refuses
+  // gives the old structure back.
+  StructureContainer kept;
+  const bool setaside = structure && append == 0 && target.elemcount > 0;
+  if (setaside) std::swap(kept, target);
+  const int32_t loaded = readstructfile(kind, name.c_str(), append, oldformat, groupswitch, groupid);
+  if (loaded != 1) {
+    if (setaside) std::swap(kept, target);
+    close();
+    return;
+  }
+  if (!structure) clearpostdata();
+  // The plot dialog was prepared for the structure that is gone: its next plot prepares it
+  // again.
+  if (structure && plotstructcmd) plotstructcmd->preparedtype = -1;
+  char fields[64];
+  std::snprintf(fields, sizeof fields, "_1 %d _2 %d %d _3 ", kind, another, append);
+  writejournalline(kLoadCode, fields + journalname(name) + " ");
+  close();
+}
+
+void CmdLoadstruct::close() {
+  if (runmode != 0) return;
+  closecommanddialog(dialog ? dialog->dialog() : nullptr, 0, 1);
+}
+
+platform::Dialog* CmdLoadstruct::dialogwindow() const { return dialog ? dialog->dialog() : nullptr; }
+
+void CmdLoadstruct::help() { showhelp(1328); }
+
+// --- Save ---------------------------------------------------------------------------------
+
+CmdSavestruct::CmdSavestruct() = default;
+CmdSavestruct::~CmdSavestruct() = default;
+
+namespace {
+CmdSavestruct* savecommand(int32_t kind, int32_t titlebutton) {
+  if (!savestructcmd) savestructcmd = new CmdSavestruct;
+  currentdialogcommand = savestructcmd;
+  savestructcmd->kind = kind;
+  savestructcmd->titlebuttonon = titlebutton;
+  return savestructcmd;
+}
+}  // namespace
+
+int32_t savestruct(const char* line, int32_t show) {
+  return savecommand(currentstructtype == 2 ? 2 : 1, 1)->run(line, show);
+}
+int32_t savedivis(const char* line, int32_t show) { return savecommand(3, 0)->run(line, show); }
+int32_t saveloads(const char* line, int32_t show) { return savecommand(4, 0)->run(line, show); }
+
+int32_t saveall(const char*, int32_t) {
+  CmdSavestruct* c = savecommand(1, 1);
+  c->saveallaction();
+  dialogrunning = 0;
+  return 0;
+}
+
+void CmdSavestruct::createsavestructdlg() {
+  if (dialog) return;
+  dialog = std::make_unique<DlgSichen>();
+  placewindow(dialog->dialog(), 1);
+}
+
+int32_t CmdSavestruct::run(const char* line, int32_t show) {
+  if (!line || show) {
+    createsavestructdlg();
+    if (dialog && dialog->dialog()) dialog->dialog()->show();
+  }
+  enablectl(titlebutton, titlebuttonon);
+  runmode = !line ? 0 : (show ? 2 : 1);
+  writecontrols();
+  if (!line) return 0;
+  showcaption("Sichern: Struktur in Datei sichern", "Save: Save structure to file");
+  if (show && democmd && dialog) democmd->playbackdialog = dialog->dialog();
+  int32_t v[2] = {0, 0};
+  if (readints(line, 1, v, 1) == 1) kind = v[0];
+  if (readints(line, 2, v, 1) == 1) another = v[0] == 1 ? 1 : 0;
+  const std::string name = readjournalname(journalgroup(line, 3));
+  if (validkind(kind)) {
+    if (another == 1)
+      othername = name;
+    else
+      currentfile = name;
+    if (show) writecontrols();
+    execute();
+  }
+  runmode = 0;
+  return 0;
+}
+
+void CmdSavestruct::writecontrols() {
+  static const int32_t captions[5] = {0, 63351, 63352, 63353, 63354};
+  if (dialog && validkind(kind)) setcaptiontext(dialog->dialog(), loadtext(captions[kind]).c_str());
+  setctltext(titlestatic, "");
+  setctltext(otherstatic, "");
+  if (currentfile.size() > 1) showfilename(currentfile.c_str(), titlestatic, 23);
+  if (othername.size() >= 2) showfilename(othername.c_str(), otherstatic, 23);
+}
+
+void CmdSavestruct::saveproject() {
+  if (runmode != 0) return;
+  another = 0;
+  if (currentfile.size() < 2) choosetitle();
+  if (currentfile.size() >= 2) execute();
+}
+
+void CmdSavestruct::saveother() {
+  if (runmode != 0) return;
+  another = 1;
+  if (othername.size() < 2) chooseother();
+  if (othername.size() >= 2) execute();
+}
+
+void CmdSavestruct::choosetitle() {
+  if (runmode != 0) return;
+  if (kind == 3 || kind == 4) return;
+  msgid(63294);
+  // A cancelled file dialog keeps the title (the overwrite question comes from the writer).
+  char path[kPathSize];
+  if (filedialog(path, 2, kindfilter(kind), kPathSize) == 0) return;
+  currentfile = path;
+  writecontrols();
+}
+
+void CmdSavestruct::chooseother() {
+  if (runmode != 0) return;
+  char path[kPathSize];
+  if (filedialog(path, 2, kindfilter(kind), kPathSize) == 0) return;
+  othername = path;
+  writecontrols();
+}
+
+void CmdSavestruct::execute() {
+  if (!validkind(kind)) return;
+  const std::string name = another == 1 ? othername : currentfile;
+  const bool structure = kind == 1 || kind == 2;
+  if (structure && structbytype(kind).elemcount <= 0) {
+    msgid(63343);
+    return;
+  }
+  close();
+  if (structure) {
+    StructureContainer& s = structbytype(kind);
+    if (s.elemcount + 20 < s.elemcapacity) compactstruct(kind);
+  }
+  // Hints on the structure being saved.
+  const StructureContainer* s = structure ? &structbytype(kind) : currentstruct;
+  if (s && s->hasrows()) {
+    bool single = false, elemids = false;
+    for (int32_t e = 1; e <= s->elemcount; ++e) {
+      single = single || s->row(e)[1] == 1;
+      elemids = elemids || s->row(e)[0] != e;
+    }
+    bool nodeids = false;
+    for (int32_t i = 1; i <= s->nodecount && i < static_cast<int32_t>(s->nodeids.size()); ++i)
+      nodeids = nodeids || s->nodeids[i] != i;
+    if (single) msgid(63646);
+    if (nodeids) warnid(63647);
+    if (elemids) msgid(63648);
+  }
+  if (writestructfile(kind, name.c_str(), 0, 0) != 1) return;
+  char fields[64];
+  std::snprintf(fields, sizeof fields, "_1 %d _2 %d _3 ", kind, another);
+  writejournalline(kSaveCode, fields + journalname(name) + " ");
+}
+
+void CmdSavestruct::saveallaction() {
+  if (runmode != 0) return;
+  if (currentfile.size() < 2) choosetitle();
+  if (currentfile.size() >= 2) saveallfiles(nullptr);
+}
+
+void CmdSavestruct::close() {
+  if (runmode != 0) return;
+  closecommanddialog(dialog ? dialog->dialog() : nullptr, 0, 1);
+}
+
+platform::Dialog* CmdSavestruct::dialogwindow() const { return dialog ? dialog->dialog() : nullptr; }
+
+void CmdSavestruct::help() { showhelp(1335); }
+
+// --- Save all -----------------------------------------------------------------------------
+
+int32_t saveallfiles(const char* base) {
+  const std::string name = base ? std::string(base) : currentfile;
+  const int32_t silent = base ? 1 : 0;
+  int32_t written = 0;
+  if (macrostruct.elemcount > 0) written += writestructfile(1, name.c_str(), 0, silent) == 1;
+  if (festruct.elemcount > 0) written += writestructfile(2, name.c_str(), 0, silent) == 1;
+  if (hassubdivisions()) written += writestructfile(3, name.c_str(), 0, silent) == 1;
+  if (hasloaddata()) written += writestructfile(4, name.c_str(), 0, silent) == 1;
+  return written;
+}
+
+void resetloadsavecommands() {
+  if (currentdialogcommand == loadstructcmd || currentdialogcommand == savestructcmd)
+    currentdialogcommand = nullptr;
+  delete loadstructcmd;
+  loadstructcmd = nullptr;
+  delete savestructcmd;
+  savestructcmd = nullptr;
+}

@@ -1,0 +1,119 @@
+// The load and save commands: loadstruct, loaddivis and loadloads share CmdLoadstruct and
+// dialog 151; savestruct, savedivis, saveloads and saveall share CmdSavestruct and dialog
+// 145. A command works on one file kind: 1 macro structure, 2 FE structure, 3 subdivision
+// data, 4 loads. All files of a project share one base name, the project title held in
+// currentfile; either dialog can use another file name for a single load or save.
+//
+// Journal lines (keyword of code 5 for every load, of code 18 for every save):
+//   "#loadstruct _1 <kind> _2 <another-file switch> <append switch> _3 <name> "
+//   "#savestruct _1 <kind> _2 <another-file switch> _3 <name> "
+// Both are written after the file was loaded or written; saveall writes none.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "cpprout/framework/commandobject.h"
+
+namespace platform {
+class Control;
+class Dialog;
+}  // namespace platform
+
+class DlgLaden;
+class DlgSichen;
+
+class CmdLoadstruct : public CommandObject {
+ public:
+  CmdLoadstruct();
+  ~CmdLoadstruct() override;
+
+  int32_t run(const char* line, int32_t show);
+  void setdefaults();
+  void readcontrols();
+  void writecontrols();
+  void loadproject();  // "Project file" (OK)
+  void loadother();    // "Another file" (1017)
+  void choosetitle();  // "Change project title ->" (1030)
+  void chooseother();  // "Another file title ->" (1105)
+  // Loads the chosen file; the current data are replaced only once the file was read.
+  void execute();
+  void close() override;
+  void help();
+  void createloadstructdlg();
+  platform::Dialog* dialogwindow() const;  // dialog 151, null until created
+
+  std::unique_ptr<DlgLaden> dialog;
+  platform::Control* titlestatic = nullptr;      // 1152 the project title
+  platform::Control* otherstatic = nullptr;      // 1170 the other file name
+  platform::Control* titlebutton = nullptr;      // 1030 "Change project title ->"
+  platform::Control* appendradios[2] = {};       // 1153 "Delete elements first", 1154 "Append"
+  platform::Control* groupradios[2] = {};        // 1905 "Keep ID", 1699 "New:"
+  platform::Control* groupedit = nullptr;        // 1000 new group id
+
+  int32_t runmode = 0;
+  std::string titlecopy;  // the project title this dialog chose (or a replay named)
+  std::string othername;  // the other file name
+  int32_t append = 0;     // 0 delete elements first, 1 append
+  int32_t oldformat = 0;  // the last project file chosen here had an old extension
+  int32_t another = 0;    // 0 the project title, 1 the other file name
+  int32_t kind = 1;       // 1..4
+  int32_t groupswitch = 0;  // 0 keep the group ids, 1 give the new elements groupid
+  int32_t groupid = 0;
+};
+
+class CmdSavestruct : public CommandObject {
+ public:
+  CmdSavestruct();
+  ~CmdSavestruct() override;
+
+  int32_t run(const char* line, int32_t show);
+  void writecontrols();
+  void saveproject();  // "Project title" (OK)
+  void saveother();    // "Another filetitle" (1017)
+  void choosetitle();  // "Chage project title ->" (1030)
+  void chooseother();  // "Another filetitle ->" (1105)
+  void execute();
+  // The action of saveall: every kind that holds data under the project title.
+  void saveallaction();
+  void close() override;
+  void help();
+  void createsavestructdlg();
+  platform::Dialog* dialogwindow() const;  // dialog 145, null until created
+
+  std::unique_ptr<DlgSichen> dialog;
+  platform::Control* titlestatic = nullptr;  // 1152
+  platform::Control* otherstatic = nullptr;  // 1170
+  platform::Control* titlebutton = nullptr;  // 1030
+
+  int32_t runmode = 0;
+  std::string othername;
+  int32_t kind = 1;
+  int32_t another = 0;
+  int32_t titlebuttonon = 1;  // savestruct offers the title change; savedivis and saveloads not
+};
+
+// The command objects, null until their first use.
+extern CmdLoadstruct* loadstructcmd;
+extern CmdSavestruct* savestructcmd;
+
+// Handlers of codes 5, 16, 17 (load) and 18, 19, 20, 21 (save).
+int32_t loadstruct(const char* line, int32_t show);
+int32_t loaddivis(const char* line, int32_t show);
+int32_t loadloads(const char* line, int32_t show);
+int32_t savestruct(const char* line, int32_t show);
+int32_t savedivis(const char* line, int32_t show);
+int32_t saveloads(const char* line, int32_t show);
+int32_t saveall(const char* line, int32_t show);
+
+// Writes every kind that holds data: the macro and FE structures with elements, the
+// subdivision data of the macro structure, the loads. Under base (without overwrite
+// questions) or, for a null base, under the project title (asking before overwriting).
+// Returns the number of files written.
+int32_t saveallfiles(const char* base);
+
+// The file-dialog filter row of a file kind (1..4).
+int32_t kindfilter(int32_t kind);
+
+// Releases both command objects and their dialogs (exit path, tests).
+void resetloadsavecommands();

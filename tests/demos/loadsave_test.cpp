@@ -1,0 +1,287 @@
+// The load and save commands end to end: demo files replayed headless, a session recorded
+// through the dialogs and replayed, and the exit's save questions running the save command.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "application.h"
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/backup.h"
+#include "cpprout/model/loadsave.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/model/structure.h"
+#include "platform/boxes.h"
+#include "platform/dialogs.h"
+#include "platform/loops.h"
+#include "support/appfixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LoadSaveDemo : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    currentfile.clear();  // the project title is program state the fixture does not reset
+    resetloadsavecommands();
+  }
+  void TearDown() override {
+    AppFixture::TearDown();
+    resetloadsavecommands();
+    resetloadstate();
+    platform::clearqueueddialoganswers();
+  }
+  std::string path(const std::string& name) const { return scratch + "/" + name; }
+};
+
+void queuepath(const std::string& path) {
+  platform::DialogAnswer a;
+  a.path = path;
+  platform::queuedialoganswer(a);
+}
+
+// Two quads on six nodes in the container of type; node IDs from idbase.
+void twoquads(int32_t type, int32_t idbase = 1) {
+  createstruct(10, 8, 10, type);
+  StructureContainer& s = structbytype(type);
+  const float xy[6][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
+  for (int32_t n = 1; n <= 6; ++n) {
+    s.nodeids[n] = idbase + n - 1;
+    s.coord(n)[0] = xy[n - 1][0];
+    s.coord(n)[1] = xy[n - 1][1];
+  }
+  s.nodecount = 6;
+  const int32_t rows[2][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}};
+  for (int32_t e = 1; e <= 2; ++e) {
+    int32_t* r = s.row(e);
+    r[0] = e;
+    r[1] = 40;
+    r[3] = 7;
+    for (int32_t k = 0; k < 4; ++k) r[4 + k] = rows[e - 1][k];
+    s.elemcolor[e] = 3;
+  }
+  s.elemcount = 2;
+  s.saved = 0;
+}
+
+void oneforce() {
+  createnodeloads(3);
+  nodeloadtab.count = 1;
+  nodeloadtab.records[1] = {5, 2, 0, 0, 0, 1, 0, 0, 0, 0};
+  nodeloadtab.values[1] = {1.f, 0.f, -2.f, 2.f, 0.f, 0.f};
+  nodeloadtab.nodelists[1] = {1, 3};
+}
+
+void click(platform::Dialog* d, int32_t id) {
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->control(id), nullptr) << id;
+  d->control(id)->click();
+}
+
+}  // namespace
+
+// A .fes read and written under a new name gives the same bytes; the save needs the FE
+// structure current (the dispatcher refuses it on the empty macro structure).
+TEST_F(LoadSaveDemo, FesLoadedAndSavedUnderNewNameIsByteIdentical) {
+  twoquads(2);
+  ASSERT_EQ(writestructfile(2, path("in").c_str(), 0, 1), 1);
+  freestruct(2);
+  play(writedemo("refused.dem",
+                 "#demovers 60\n#loadstruct _1 2 _2 0 0 _3 ./in \n#savestruct _1 2 _2 1 _3 ./out \n"));
+  EXPECT_EQ(festruct.elemcount, 2);
+  EXPECT_FALSE(fs::exists(path("out.fes")));
+  EXPECT_EQ(countmessages("There are no elements stored"), 1);
+
+  freestruct(2);
+  play(writedemo("copy.dem",
+                 "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./in \n"
+                 "#savestruct _1 2 _2 1 _3 ./out \n"));
+  const std::string in = readfile(path("in.fes"));
+  ASSERT_GT(in.size(), 48u);
+  EXPECT_EQ(readfile(path("out.fes")), in);
+  EXPECT_EQ(currentfile, path("in"));
+  EXPECT_EQ(festruct.saved, 1);
+}
+
+// A replayed append line (old-style backslash name) joins the file to the FE structure
+// without a question, the new elements in the group of the line.
+TEST_F(LoadSaveDemo, ReplayedAppendJoinsTheFile) {
+  twoquads(2);
+  ASSERT_EQ(writestructfile(2, path("part").c_str(), 0, 1), 1);
+  if (!plotstructcmd) plotstructcmd = new CmdPlotstruct;
+  plotstructcmd->preparedtype = 2;
+  play(writedemo("append.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 1 _3 \\part \n"));
+  EXPECT_EQ(festruct.elemcount, 4);
+  EXPECT_EQ(festruct.saved, 0);
+  EXPECT_EQ(plotstructcmd->preparedtype, -1);  // the next plot prepares its dialog again
+  resetplotcommands();
+}
+
+// A session recorded through the dialogs writes the expected journal, loaddivis and
+// loadloads as loadstruct lines; replaying the journal writes the same files again.
+TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
+  twoquads(1);
+  macrostruct.subdivrecord(1)[0] = 1;
+  macrostruct.subdivrecord(1)[14] = 4;
+  macrostruct.subdivrecord(2)[0] = 2;
+  ASSERT_EQ(writestructfile(1, path("m").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(3, path("m").c_str(), 0, 1), 1);
+  twoquads(2);
+  oneforce();
+  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(4, path("f").c_str(), 0, 1), 1);
+  freestruct(1);
+  freestruct(2);
+  resetloadstate();
+
+  demo(nullptr, 0);
+  queuepath(path("rec.dem"));
+  democmd->record();
+  ASSERT_EQ(journalstate, 1);
+
+  queuepath(path("m.mes"));  // the load dialog asks for a project title at once
+  runcommand(5, 0, nullptr);
+  ASSERT_NE(loadstructcmd, nullptr);
+  EXPECT_EQ(currentfile, path("m"));
+  click(loadstructcmd->dialogwindow(), 1);
+  EXPECT_EQ(macrostruct.elemcount, 2);
+  EXPECT_EQ(dialogrunning, 0);
+  runcommand(16, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);
+  EXPECT_EQ(macrostruct.subdivrecord(1)[14], 4);
+  runcommand(53, 0, nullptr);
+  ASSERT_EQ(currentstructtype, 2);
+  runcommand(5, 0, nullptr);
+  queuepath(path("f.fes"));
+  click(loadstructcmd->dialogwindow(), 1105);
+  click(loadstructcmd->dialogwindow(), 1017);
+  EXPECT_EQ(festruct.elemcount, 2);
+  runcommand(17, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1017);
+  EXPECT_EQ(nodeloadtab.count, 1);
+  runcommand(18, 0, nullptr);
+  ASSERT_NE(savestructcmd, nullptr);
+  queuepath(path("out.fes"));
+  click(savestructcmd->dialogwindow(), 1105);
+  click(savestructcmd->dialogwindow(), 1017);
+  runcommand(20, 0, nullptr);
+  click(savestructcmd->dialogwindow(), 1017);
+  democmd->record();
+  ASSERT_EQ(journalstate, 0);
+
+  EXPECT_EQ(readfile(path("rec.dem")),
+            "#demovers 60\n"
+            "#loadstruct _1 1 _2 0 0 _3 ./m \n"
+            "#loadstruct _1 3 _2 0 0 _3 ./m \n"
+            "#changestruct _1 2 \n"
+            "#loadstruct _1 2 _2 1 0 _3 ./f.fes \n"
+            "#loadstruct _1 4 _2 1 0 _3 ./f.fes \n"
+            "#savestruct _1 2 _2 1 _3 ./out.fes \n"
+            "#savestruct _1 4 _2 1 _3 ./out.fes \n");
+  const std::string fes = readfile(path("out.fes"));
+  const std::string lqd = readfile(path("out.lqd"));
+  EXPECT_EQ(fes, readfile(path("f.fes")));
+  EXPECT_EQ(lqd, readfile(path("f.lqd")));
+
+  // The same session from the journal, on a fresh program.
+  exitprogram();
+  resetloadstate();
+  fs::remove(path("out.fes"));
+  fs::remove(path("out.lqd"));
+  startprogram();
+  play(path("rec.dem"));
+  EXPECT_EQ(macrostruct.elemcount, 2);
+  EXPECT_EQ(macrostruct.subdivrecord(1)[14], 4);
+  EXPECT_EQ(readfile(path("out.fes")), fes);
+  EXPECT_EQ(readfile(path("out.lqd")), lqd);
+}
+
+// A load the user declines, or of a file that is not there, keeps the structure and writes
+// no journal line: replaying the journal cannot turn it into a load.
+TEST_F(LoadSaveDemo, DeclinedOrFailedLoadKeepsStructureAndJournalsNothing) {
+  twoquads(1);
+  ASSERT_EQ(writestructfile(1, path("other").c_str(), 0, 1), 1);
+  macrostruct.row(1)[0] = 99;  // tells the structure in memory from the file's
+  demo(nullptr, 0);
+  queuepath(path("rec.dem"));
+  democmd->record();
+  queuepath(path("other.mes"));
+  runcommand(5, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);  // "Erase macro structure ?" answered no
+  EXPECT_EQ(countmessages("Save data before continuing !"), 1);
+  EXPECT_EQ(macrostruct.row(1)[0], 99);
+  fs::remove(path("other.mes"));
+  platform::setheadlessanswer(platform::answeryes);
+  click(loadstructcmd->dialogwindow(), 1);  // the file is gone
+  EXPECT_EQ(countmessages("can not be opend"), 1);
+  EXPECT_EQ(macrostruct.row(1)[0], 99);
+  EXPECT_EQ(macrostruct.elemcount, 2);
+  // A damaged file: the reader refuses it after the question, the structure stays.
+  {
+    std::string bytes(60, '\0');
+    bytes[40] = 1;  // kind 1
+    bytes[44] = 2;  // version 2
+    bytes[0] = 100;  // 100 nodes announced, none there
+    FILE* f = std::fopen(path("other.mes").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  click(loadstructcmd->dialogwindow(), 1);
+  EXPECT_EQ(macrostruct.row(1)[0], 99);
+  EXPECT_EQ(macrostruct.elemcount, 2);
+  democmd->record();
+  platform::setheadlessanswer(platform::answerno);
+  EXPECT_EQ(readfile(path("rec.dem")), "#demovers 60\n");
+}
+
+// Exit with unsaved data: each yes runs the save command and waits until its dialog is done;
+// data saved before (or only loaded) are not asked about.
+TEST_F(LoadSaveDemo, ExitSavesOnlyUnsavedDataThroughTheSaveCommand) {
+  twoquads(1);
+  macrostruct.saved = 1;
+  twoquads(2);
+  oneforce();
+  loadsmodified = 1;
+  currentfile = path("proj");
+  platform::setheadlessanswer(platform::answeryes);
+  // The user presses "Project title" in whichever save dialog the exit opens.
+  platform::starttimer(77, 5, [] {
+    if (savestructcmd && savestructcmd->dialogwindow() && savestructcmd->dialogwindow()->isvisible())
+      savestructcmd->dialogwindow()->control(1)->click();
+  });
+  testing::internal::CaptureStdout();
+  exitprogram();
+  const std::string out = testing::internal::GetCapturedStdout();
+  platform::killtimer(77);
+  EXPECT_EQ(out.find("Save macro stucture to disc file?"), std::string::npos) << out;
+  EXPECT_NE(out.find("Save FE structure ?"), std::string::npos) << out;
+  EXPECT_NE(out.find("Save load file?"), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(path("proj.fes")));
+  EXPECT_TRUE(fs::exists(path("proj.lqd")));
+  EXPECT_FALSE(fs::exists(path("proj.mes")));
+}
+
+// The command line names a structure file: it is loaded into its kind at once and its name
+// without the extension becomes the project title.
+TEST_F(LoadSaveDemo, CommandLineStructureIsLoaded) {
+  twoquads(2);
+  ASSERT_EQ(writestructfile(2, path("cmd").c_str(), 0, 1), 1);
+  freestruct(2);
+  std::string arg = path("cmd.fes");
+  char name[] = "vornika";
+  char* argv[] = {name, arg.data(), nullptr};
+  app::run(2, argv);
+  EXPECT_EQ(currentstructtype, 2);
+  EXPECT_EQ(festruct.elemcount, 2);
+  EXPECT_EQ(festruct.saved, 1);
+  EXPECT_EQ(currentfile, path("cmd"));
+}

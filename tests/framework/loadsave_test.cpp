@@ -1,0 +1,246 @@
+// The load and save command objects through their dialogs: project titles, old formats,
+// the save-all service, the refusals and hints of the save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/loadsave.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/model/structure.h"
+#include "platform/boxes.h"
+#include "platform/dialogs.h"
+#include "support/appfixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LoadSave : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    currentfile.clear();  // the project title is program state the fixture does not reset
+    resetloadsavecommands();
+  }
+  void TearDown() override {
+    platform::setheadlessanswer(platform::answerno);
+    AppFixture::TearDown();
+    resetloadsavecommands();
+    resetloadstate();
+    platform::clearqueueddialoganswers();
+  }
+  std::string path(const std::string& name) const { return scratch + "/" + name; }
+};
+
+void queuepath(const std::string& path) {
+  platform::DialogAnswer a;
+  a.path = path;
+  platform::queuedialoganswer(a);
+}
+
+// One quad in the container of type; IDs as given.
+void onequad(int32_t type, int32_t elemid = 1, int32_t firstnode = 1, int32_t code = 40) {
+  createstruct(10, 8, 10, type);
+  StructureContainer& s = structbytype(type);
+  for (int32_t n = 1; n <= 4; ++n) {
+    s.nodeids[n] = firstnode + n - 1;
+    s.coord(n)[0] = static_cast<float>(n % 2);
+    s.coord(n)[1] = static_cast<float>(n / 2);
+  }
+  s.nodecount = 4;
+  int32_t* r = s.row(1);
+  r[0] = elemid;
+  r[1] = code;
+  for (int32_t k = 0; k < 4; ++k) r[4 + k] = k + 1;
+  s.elemcount = 1;
+}
+
+void click(platform::Dialog* d, int32_t id) {
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->control(id), nullptr) << id;
+  d->control(id)->click();
+}
+
+}  // namespace
+
+// saveallfiles writes each kind that holds data; under a base name without questions, under
+// the project title asking before it overwrites.
+TEST_F(LoadSave, SaveAllWritesTheKindsThatHoldData) {
+  onequad(2);
+  createnodeloads(2);
+  nodeloadtab.count = 1;
+  nodeloadtab.records[1] = {5, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+  nodeloadtab.nodelists[1] = {1};
+  EXPECT_EQ(saveallfiles(path("b").c_str()), 2);
+  EXPECT_TRUE(fs::exists(path("b.fes")));
+  EXPECT_TRUE(fs::exists(path("b.lqd")));
+  EXPECT_FALSE(fs::exists(path("b.mes")));
+  EXPECT_FALSE(fs::exists(path("b.mut")));
+  EXPECT_EQ(saveallfiles(path("b").c_str()), 2);  // silent: existing files are replaced
+
+  onequad(1);
+  macrostruct.subdivrecord(1)[0] = 1;
+  currentfile = path("b");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(saveallfiles(nullptr), 2);  // .mes and .mut new; .fes and .lqd declined
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Overwrite existing file ?"), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(path("b.mes")));
+  EXPECT_TRUE(fs::exists(path("b.mut")));
+}
+
+// Choosing proj.mes makes "proj" the title; with data in memory the question 63412 comes
+// first, and any answer but no saves everything under the previous title.
+TEST_F(LoadSave, NewProjectTitleOffersToSaveUnderThePreviousOne) {
+  onequad(1);
+  currentfile = path("old");
+  runcommand(5, 0, nullptr);  // the title is set: no file dialog yet
+  ASSERT_NE(loadstructcmd, nullptr);
+  EXPECT_TRUE(loadstructcmd->dialogwindow()->isvisible());
+  platform::setheadlessanswer(platform::answeryes);
+  queuepath(path("proj.mes"));
+  testing::internal::CaptureStdout();
+  click(loadstructcmd->dialogwindow(), 1030);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Save all existent files ?"), std::string::npos) << out;
+  EXPECT_EQ(currentfile, path("proj"));
+  EXPECT_EQ(loadstructcmd->titlecopy, path("proj"));
+  EXPECT_EQ(loadstructcmd->oldformat, 0);
+  EXPECT_TRUE(fs::exists(path("old.mes")));
+  EXPECT_FALSE(fs::exists(path("proj.mes")));
+  EXPECT_EQ(countmessages("Specify file title"), 1);
+
+  // Cancelling the file dialog keeps the title.
+  click(loadstructcmd->dialogwindow(), 1030);
+  EXPECT_EQ(currentfile, path("proj"));
+}
+
+// An old-format name (proj.me) is recognised: the structure is not loaded, and loaddivis
+// then looks for proj.mt.
+TEST_F(LoadSave, OldFormatTitleLoadsNothing) {
+  std::FILE* f = std::fopen(path("proj.me").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  queuepath(path("proj.me"));
+  runcommand(5, 0, nullptr);
+  ASSERT_NE(loadstructcmd, nullptr);
+  EXPECT_EQ(loadstructcmd->oldformat, 1);
+  EXPECT_EQ(currentfile, path("proj"));
+  click(loadstructcmd->dialogwindow(), 1);
+  EXPECT_EQ(macrostruct.elemcount, 0);
+  EXPECT_EQ(countmessages(path("proj.mp")), 1);  // the partner file is missing
+  onequad(1);
+  runcommand(16, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);
+  EXPECT_EQ(countmessages(path("proj.mt")), 1);
+}
+
+// A title set elsewhere (command line, save dialog) is not the load dialog's own: "Project
+// file" then loads nothing until a title is chosen in this dialog.
+TEST_F(LoadSave, ProjectFileLoadsOnlyTheDialogsOwnTitle) {
+  onequad(1);
+  ASSERT_EQ(writestructfile(1, path("p").c_str(), 0, 1), 1);
+  freestruct(1);
+  currentfile = path("p");
+  runcommand(5, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);
+  EXPECT_EQ(macrostruct.elemcount, 0);
+  queuepath(path("p.mes"));
+  click(loadstructcmd->dialogwindow(), 1030);
+  click(loadstructcmd->dialogwindow(), 1);
+  EXPECT_EQ(macrostruct.elemcount, 1);
+  EXPECT_EQ(macrostruct.loaded, 1);
+}
+
+// The save refuses an empty structure with 63343 and stays open; the hints name single
+// point elements and IDs that do not run from 1.
+TEST_F(LoadSave, SaveRefusesEmptyStructureAndGivesHints) {
+  onequad(1);
+  currentfile = path("h");
+  freestruct(1);
+  createstruct(10, 8, 10, 1);  // no elements: only the dialog's own check can refuse
+  savestruct(nullptr, 0);
+  ASSERT_NE(savestructcmd, nullptr);
+  click(savestructcmd->dialogwindow(), 1);
+  EXPECT_EQ(countmessages("Number of elements is 0"), 1);
+  EXPECT_TRUE(savestructcmd->dialogwindow()->isvisible());
+  EXPECT_FALSE(fs::exists(path("h.mes")));
+  click(savestructcmd->dialogwindow(), 1030);  // a cancelled title choice keeps the title
+  EXPECT_EQ(currentfile, path("h"));
+
+  onequad(1, 5, 3, 1);
+  testing::internal::CaptureStdout();
+  click(savestructcmd->dialogwindow(), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(savestructcmd->dialogwindow()->isvisible());
+  EXPECT_TRUE(fs::exists(path("h.mes")));
+  EXPECT_EQ(countmessages("single point elements"), 1);
+  EXPECT_NE(out.find("the nodes should get external ids"), std::string::npos) << out;
+  EXPECT_EQ(countmessages("the elements should get IDs"), 1);
+  EXPECT_EQ(macrostruct.saved, 1);
+}
+
+// saveloads does not need elements of its own; saveall with no title asks for one first.
+TEST_F(LoadSave, SaveLoadsAndSaveAllWithoutTitle) {
+  createnodeloads(2);
+  nodeloadtab.count = 1;
+  nodeloadtab.records[1] = {5, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+  nodeloadtab.nodelists[1] = {1};
+  saveloads(nullptr, 0);
+  queuepath(path("l.lqd"));
+  click(savestructcmd->dialogwindow(), 1105);
+  click(savestructcmd->dialogwindow(), 1017);
+  EXPECT_TRUE(fs::exists(path("l.lqd")));
+  EXPECT_EQ(loadsmodified, 0);
+
+  onequad(1);
+  currentfile.clear();
+  queuepath(path("all"));
+  runcommand(21, 0, nullptr);
+  EXPECT_EQ(currentfile, path("all"));
+  EXPECT_TRUE(fs::exists(path("all.mes")));
+  EXPECT_TRUE(fs::exists(path("all.lqd")));
+  EXPECT_EQ(countmessages("Specify file title"), 1);
+}
+
+// After a replayed save line the run mode is back to 0, so the next interactive "Save all"
+// works; a line with a kind outside 1..4 does nothing.
+TEST_F(LoadSave, ReplayedSaveLeavesTheCommandReady) {
+  onequad(1);
+  savestruct(("#savestruct _1 1 _2 1 _3 " + path("r") + " ").c_str(), 0);
+  EXPECT_TRUE(fs::exists(path("r.mes")));
+  EXPECT_EQ(savestructcmd->runmode, 0);
+  EXPECT_EQ(savestructcmd->dialogwindow(), nullptr);  // a replay without show opens nothing
+  currentfile = path("s");
+  saveall(nullptr, 0);
+  EXPECT_TRUE(fs::exists(path("s.mes")));
+  savestruct(("#savestruct _1 9 _2 1 _3 " + path("x") + " ").c_str(), 0);
+  EXPECT_EQ(savestructcmd->runmode, 0);
+  EXPECT_FALSE(fs::exists(path("x.mes")));
+}
+
+// A file name with blanks travels through the journal with "&" for each blank and back.
+TEST_F(LoadSave, NameWithBlanksRoundTripsThroughTheJournal) {
+  onequad(1);
+  demo(nullptr, 0);
+  queuepath(path("rec.dem"));
+  democmd->record();
+  savestruct(nullptr, 0);
+  queuepath(path("my plate.mes"));
+  click(savestructcmd->dialogwindow(), 1105);
+  click(savestructcmd->dialogwindow(), 1017);
+  democmd->record();
+  EXPECT_EQ(readfile(path("rec.dem")), "#demovers 60\n#savestruct _1 1 _2 1 _3 ./my&plate.mes \n");
+  const std::string saved = readfile(path("my plate.mes"));
+  ASSERT_FALSE(saved.empty());
+  fs::remove(path("my plate.mes"));
+  play(path("rec.dem"));
+  EXPECT_EQ(readfile(path("my plate.mes")), saved);
+}

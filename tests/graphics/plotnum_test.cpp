@@ -1,0 +1,183 @@
+// Number plots and orientation vectors: superimposed "m_num" lists, replayed lines, the
+// element kinds written at the element centres, the plotted set's nodes.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/plotnum.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotseams.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/plottednodes.h"
+#include "cpprout/model/plottedset.h"
+#include "cpprout/model/structure.h"
+#include "graphicsfixture.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+using vktest::GraphicsFixture;
+
+class PlotnumTest : public GraphicsFixture {
+ protected:
+  void SetUp() override {
+    GraphicsFixture::SetUp();
+    if (HasFatalFailure()) return;
+    glViewport(0, 0, glwidth, glheight);
+    resetplotcommands();
+    registerplotcommands();
+    createstruct(20, 12, 40, 2);
+    currentstruct = &festruct;
+    currentstructtype = 2;
+    StructureContainer& s = festruct;
+    // Nodes of a unit square, a beam and a hexahedron's top.
+    const float xyz[][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (const auto& p : xyz) {
+      const int32_t i = ++s.nodecount;
+      for (int k = 0; k < 3; ++k) s.coord(i)[k] = p[k];
+      s.nodeids[i] = 50 + i;
+    }
+    addelement(40, {1, 2, 3, 4});
+    addelement(20, {1, 5});
+    addelement(80, {1, 2, 3, 4, 5, 6, 7, 8});
+    fitbox(-1, 2, -1, 2, -1, 2);
+    plotparams.structtype = 2;
+    setplotlistname(plotparams, "m_elem");
+    markselectionchanged();
+    applyplotstruct();
+    setmessageecho([this](const std::string& m) { shown.push_back(m); });
+  }
+  void TearDown() override {
+    setmessageecho(nullptr);
+    resetplotcommands();
+    freestruct(2);
+    currentstruct = &macrostruct;
+    currentstructtype = 1;
+    GraphicsFixture::TearDown();
+  }
+  void addelement(int32_t type, std::initializer_list<int32_t> nodes) {
+    StructureContainer& s = festruct;
+    const int32_t e = ++s.elemcount;
+    int32_t* row = s.row(e);
+    row[0] = 10 * e;
+    row[1] = type;
+    row[3] = e + 3;
+    int32_t w = 4;
+    for (int32_t n : nodes) row[w++] = n;
+    s.elemselect[e] = 1;
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(PlotnumTest, SuperimposedListsAndTheirRemoval) {
+  plotnum(nullptr, 0);
+  ASSERT_TRUE(plotnumcmd->dialog);
+  plotnumcmd->dialog->control(1012)->setcheck(1);
+  plotnumcmd->dialog->control(1194)->click();
+  plotnumcmd->dialog->control(1067)->click();
+  EXPECT_GE(findnameslot("m_num_1", 0), 0);
+  EXPECT_GE(findnameslot("m_num_2", 0), 0);
+  plotnumcmd->dialog->control(1012)->setcheck(0);
+  plotnumcmd->dialog->control(1189)->click();
+  EXPECT_LT(findnameslot("m_num_1", 0), 0);
+  EXPECT_LT(findnameslot("m_num_2", 0), 0);
+  EXPECT_GE(findnameslot("m_num", 0), 0);
+  EXPECT_GE(findnameslot("m_elem", 0), 0);
+}
+
+TEST_F(PlotnumTest, FontRadioDoesNotSurviveANewRun) {
+  plotnum(nullptr, 0);
+  plotnumcmd->dialog->control(1287)->click();  // "1": font 0
+  plotnumcmd->dialog->control(1194)->click();
+  EXPECT_EQ(plotnumcmd->font, 0);
+  plotnum(nullptr, 0);
+  EXPECT_EQ(plotnumcmd->dialog->control(1288)->check(), 1);
+}
+
+TEST_F(PlotnumTest, ReplayedOrientationVectors) {
+  journalstate = 2;
+  plotnum("#plotnum _1 7 1 0.000000", 0);
+  journalstate = 0;
+  EXPECT_EQ(currentfont, 1);
+  EXPECT_FLOAT_EQ(plotnumcmd->length, 0.7f);
+  // Only the quadrilateral gets a vector; the beam and the hexahedron are reported.
+  int32_t messages = 0;
+  for (const std::string& m : shown) messages += m.find("Only vectors for element types 30-40") != std::string::npos;
+  EXPECT_EQ(messages, 1);
+  const int32_t slot = findnameslot("m_num", 0);
+  ASSERT_GE(slot, 0);
+  fitbox(-3, 3, -3, 3, -3, 3);  // the list calls the view list: the whole vector in view
+  // The vector's tip, 2.1 above the quadrilateral's centre, is drawn: read back by feedback.
+  std::vector<GLfloat> buf(4096);
+  glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
+  glRenderMode(GL_FEEDBACK);
+  glPushMatrix();
+  glCallList(static_cast<GLuint>(glnames[slot].id));
+  glPopMatrix();
+  const GLint used = glRenderMode(GL_RENDER);
+  int32_t lines = 0;
+  for (GLint k = 0; k < used;) {
+    const GLint t = static_cast<GLint>(buf[k]);
+    if (t == GL_LINE_TOKEN || t == GL_LINE_RESET_TOKEN) {
+      ++lines;
+      k += 7;
+    } else if (t == GL_POINT_TOKEN) {
+      k += 4;
+    } else {
+      break;
+    }
+  }
+  EXPECT_EQ(lines, 1);
+  int32_t w[6];
+  const float tip[6] = {0, 0, 0, 0.5f, 0.5f, 2.1f};
+  projectpoints(tip, nullptr, w, 1, 0);
+  EXPECT_NEAR(buf[4], w[3], 1.0f);  // second vertex of the first line token
+}
+
+TEST_F(PlotnumTest, PlottedSetQueries) {
+  std::vector<int32_t> flags(festruct.elemcount + 1, 0);
+  EXPECT_EQ(getplottedelems(flags.data(), festruct.elemcount, 2), 3);
+  EXPECT_EQ(getplottedelems(flags.data(), festruct.elemcount, 1), 0);
+  EXPECT_EQ(shown.size(), 1u);
+  std::vector<int32_t> nodes(festruct.nodecount + 1, 0);
+  plotparams.style = 0;
+  EXPECT_EQ(markplottednodes(nodes.data(), festruct.nodecount, 2), 8);
+  plotparams.plotted[3] = 0;  // without the hexahedron
+  EXPECT_EQ(markplottednodes(nodes.data(), festruct.nodecount, 2), 5);
+  const float* c = elementcenters(festruct, 2);
+  EXPECT_FLOAT_EQ(c[3 * 1], 0.5f);
+  EXPECT_FLOAT_EQ(c[3 * 3 + 2], 0.5f);
+}
+
+TEST_F(PlotnumTest, NewElementsJoinThePlottedSet) {
+  // Ten... here three plotted elements and two new ones.
+  addelement(20, {2, 6});
+  addelement(20, {3, 7});
+  festruct.elemselect[1] = 0;
+  const float before = plotparams.shrink;
+  const std::string name = plotlistname(plotparams);
+  plotnewelems(2, 0, nullptr);
+  ASSERT_EQ(plotparams.elemcount, 5);
+  EXPECT_EQ(plotparams.plotted[4], 1);
+  EXPECT_EQ(plotparams.plotted[5], 1);
+  EXPECT_EQ(plotparams.plotted[1], 1);
+  EXPECT_EQ(plotparams.shrink, before);
+  EXPECT_EQ(std::string(plotlistname(plotparams)), name);
+  EXPECT_GE(findnameslot("elem_neu", 0), 0);
+  EXPECT_EQ(festruct.elemselect[1], 0);  // the user's selection is kept
+
+  // A structure that grew: reselecting selects the new elements.
+  addelement(20, {4, 8});
+  reselectandplot(2, 0);
+  EXPECT_EQ(festruct.elemselect[6], 1);
+  EXPECT_EQ(plotparams.elemcount, 6);
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The plot command driven through its dialog by control id: superposition names, the
+// list-name history, colour radios, shrink limits, the plotted set, the journal line and
+// its replay; and the shading-parameter command.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/facenormals.h"
+#include "cpprout/graphics/lightsource.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/model/structure.h"
+#include "graphicsfixture.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+using vktest::GraphicsFixture;
+
+class PlotCommandTest : public GraphicsFixture {
+ protected:
+  void SetUp() override {
+    GraphicsFixture::SetUp();
+    if (HasFatalFailure()) return;
+    glViewport(0, 0, glwidth, glheight);
+    resetplotcommands();
+    registerplotcommands();
+    createstruct(20, 8, 40, 1);
+    currentstruct = &macrostruct;
+    currentstructtype = 1;
+    addquads(3);
+    fitbox(-1, 10, -1, 3, -1, 1);
+    plotstruct(nullptr, 0);
+    ASSERT_NE(plotstructcmd, nullptr);
+    ASSERT_TRUE(plotstructcmd->dialog);
+  }
+  void TearDown() override {
+    stoprecording();
+    resetplotcommands();
+    resetshadingsettings();
+    freestruct(1);
+    GraphicsFixture::TearDown();
+  }
+  // n unit quads in a row along x.
+  void addquads(int32_t n) {
+    StructureContainer& s = macrostruct;
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t base = s.nodecount;
+      const float x = static_cast<float>(s.elemcount);
+      const float xy[4][2] = {{x, 0}, {x + 1, 0}, {x + 1, 1}, {x, 1}};
+      for (int c = 0; c < 4; ++c) {
+        const int32_t i = ++s.nodecount;
+        s.coord(i)[0] = xy[c][0];
+        s.coord(i)[1] = xy[c][1];
+        s.nodeids[i] = i;
+      }
+      const int32_t e = ++s.elemcount;
+      int32_t* row = s.row(e);
+      row[0] = e;
+      row[1] = 40;
+      for (int c = 0; c < 4; ++c) row[4 + c] = base + c + 1;
+    }
+  }
+  platform::Control* ctl(int32_t id) { return plotstructcmd->dialog->control(id); }
+  void click(int32_t id) {
+    ASSERT_NE(ctl(id), nullptr) << id;
+    ctl(id)->click();
+  }
+  void type(int32_t id, const std::string& text) { ctl(id)->settext(text); }
+  bool registered(const char* name) { return findnameslot(name, 0) >= 0; }
+
+  void startrecording() {
+    if (democmd == nullptr) democmd = new CmdDemo;
+    record = std::tmpfile();
+    democmd->recordfile = record;
+    journalstate = 1;
+  }
+  std::string stoprecording() {
+    std::string text;
+    if (record != nullptr) {
+      std::rewind(record);
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, record)) text += buf;
+      democmd->recordfile = nullptr;
+      std::fclose(record);
+      record = nullptr;
+    }
+    journalstate = 0;
+    return text;
+  }
+  std::FILE* record = nullptr;
+};
+
+TEST_F(PlotCommandTest, SuperpositionNamesAndCounter) {
+  click(1);  // a first plot into m_elem
+  ASSERT_TRUE(registered("m_elem"));
+  click(1057);  // "Same picture"
+  EXPECT_EQ(ctl(1001)->text(), "m_superp0");
+  EXPECT_EQ(ctl(1445)->check(), 1);
+  click(1);
+  EXPECT_TRUE(registered("m_superp0-1"));
+  EXPECT_TRUE(registered("m_elem"));  // the earlier picture stays
+  EXPECT_EQ(ctl(1057)->check(), 0);
+  EXPECT_EQ(ctl(1001)->text(), "m_elem");
+  click(1057);
+  EXPECT_EQ(ctl(1001)->text(), "m_superp1");
+  click(1);
+  EXPECT_TRUE(registered("m_superp1-2"));
+  for (const std::string& h : plotstructcmd->history) EXPECT_EQ(h.find("m_superp"), std::string::npos);
+  click(1);  // without "Same picture": every unprotected list goes, the counter resets
+  EXPECT_FALSE(registered("m_superp0-1"));
+  EXPECT_FALSE(registered("m_superp1-2"));
+  EXPECT_EQ(superposcounter, 0);
+}
+
+TEST_F(PlotCommandTest, SuperpositionProposalAfterTheHighestRegisteredNumber) {
+  char a[kListNameSize] = "m_superp0", b[kListNameSize] = "m_superp3-1", c[kListNameSize] = "m_superpx";
+  registerlist(a, 1);
+  registerlist(b, 1);
+  registerlist(c, 1);
+  click(1057);
+  EXPECT_EQ(ctl(1001)->text(), "m_superp4");
+}
+
+TEST_F(PlotCommandTest, ListNameHistoryKeepsTwentyFiveNames) {
+  for (int k = 1; k <= 26; ++k) {
+    type(1001, "list" + std::to_string(k));
+    readplotstruct();
+  }
+  type(1001, "list3");  // already there: not added again
+  readplotstruct();
+  ASSERT_EQ(plotstructcmd->history.size(), 25u);
+  EXPECT_EQ(plotstructcmd->history[23], "list24");
+  EXPECT_EQ(plotstructcmd->history[24], "list26");
+  EXPECT_EQ(ctl(1001)->itemcount(), 25);
+}
+
+TEST_F(PlotCommandTest, ColourRadiosAndShrinkLimits) {
+  click(1653);  // "Index 2"
+  readplotstruct();
+  EXPECT_EQ(plotparams.colormode, kColorIndex);
+  EXPECT_EQ(plotparams.colorindex, 2);
+  EXPECT_EQ(ctl(1091)->check(), 1);  // shown as "Index"
+  EXPECT_EQ(ctl(1044)->text(), "2");
+
+  click(1089);  // "From layer" does not survive a new preparation
+  readplotstruct();
+  EXPECT_EQ(plotparams.colormode, kColorFromLayer);
+  prepareplotstruct();
+  EXPECT_EQ(plotparams.colormode, kColorIndex);
+
+  struct Case {
+    const char* text;
+    float stored;
+  } cases[] = {{"0.1", 1.0f}, {"1.5", 1.0f}, {"0.2", 0.2f}, {"1", 1.0f}, {"0.85", 0.85f}};
+  for (const Case& k : cases) {
+    type(1043, k.text);
+    readplotstruct();
+    EXPECT_FLOAT_EQ(plotparams.shrink, k.stored) << k.text;
+  }
+}
+
+TEST_F(PlotCommandTest, PlottedSetFollowsSelectionAndGrowth) {
+  macrostruct.elemselect[2] = 0;
+  markselectionchanged();
+  click(1);
+  EXPECT_EQ(countvisible(), 2);
+  EXPECT_EQ(ctl(1053)->text(), "2");
+  addquads(2);  // appended between two plots: shown and selected
+  click(1);
+  ASSERT_EQ(plotparams.elemcount, 5);
+  EXPECT_EQ(plotparams.plotted[2], 0);
+  EXPECT_EQ(plotparams.plotted[4], 1);
+  EXPECT_EQ(plotparams.plotted[5], 1);
+  EXPECT_EQ(macrostruct.elemselect[5], 1);
+  EXPECT_EQ(countvisible(), 4);
+}
+
+TEST_F(PlotCommandTest, RecordedPlotReplaysToTheSameParameters) {
+  click(1088);  // " Sharp edges only"
+  type(1516, "0");
+  type(1701, "3");
+  type(1568, "2");
+  type(1043, "0.9");
+  click(1090);  // "From element"
+  type(1001, "mine");
+  startrecording();
+  click(1);
+  const std::string journal = stoprecording();
+  EXPECT_EQ(journal, "#plotstruct _1 2 1 0.90 0 0 _2 0 0 30 2 0 0 _3 3 1 0 _4 mine \n");
+  const PlotParams recorded = plotparams;
+
+  // Other settings in between; then the line is replayed.
+  click(1041);
+  type(1701, "5");
+  type(1001, "other");
+  click(1);
+  journalstate = 2;
+  std::string line = journal;
+  line.pop_back();
+  plotstruct(line.c_str(), 0);
+  journalstate = 0;
+  EXPECT_EQ(plotparams.style, recorded.style);
+  EXPECT_EQ(plotparams.edgeangle, 30);
+  EXPECT_EQ(plotparams.linewidth, 3);
+  EXPECT_EQ(plotparams.linestyle, 2);
+  EXPECT_EQ(plotparams.colormode, kColorFromElement);
+  EXPECT_FLOAT_EQ(plotparams.shrink, 0.9f);
+  EXPECT_TRUE(registered("mine"));
+
+  // A line without "_4" keeps the list name; an erase line changes no setting.
+  plotstruct("#plotstruct _1 0 1 1.00 0 0", 0);
+  EXPECT_EQ(plotparams.style, 0);
+  plotstruct("#plotstruct $l", 0);
+  EXPECT_FALSE(registered("mine"));
+  EXPECT_EQ(plotparams.style, 0);
+}
+
+TEST_F(PlotCommandTest, NoElementsNoPlotNoJournal) {
+  macrostruct.elemcount = 0;
+  startrecording();
+  click(1);
+  EXPECT_EQ(stoprecording(), "");
+  EXPECT_FALSE(registered("m_elem"));
+}
+
+TEST_F(PlotCommandTest, EraseIsJournalled) {
+  click(1);
+  startrecording();
+  click(1058);
+  EXPECT_EQ(stoprecording(), "#plotstruct $l\n");
+  EXPECT_FALSE(registered("m_elem"));
+}
+
+// --- Shading parameters -------------------------------------------------------------------
+
+TEST_F(PlotCommandTest, LightPositionFromTheViewAndTyped) {
+  resetshadingsettings();
+  mainview.largest = 2.5f;
+  lightsource(nullptr, 0);
+  ASSERT_NE(lightsourcecmd, nullptr);
+  platform::Control* position = lightsourcecmd->dialog->control(1500);
+  EXPECT_EQ(position->text(), "25.0 25.0 25.0");
+  position->settext("1 2 3 1");
+  lightsourcecmd->dialog->control(1)->click();
+  EXPECT_EQ(lightposition[3], 1.0f);
+  EXPECT_EQ(lightposition[2], 3.0f);
+  lightsource(nullptr, 0);
+  lightsourcecmd->dialog->control(1500)->settext("1 2 3");
+  lightsourcecmd->dialog->control(1002)->click();
+  lightsourcecmd->dialog->control(1372)->setcheck(0);
+  startrecording();
+  lightsourcecmd->dialog->control(1)->click();
+  const std::string line = stoprecording();
+  EXPECT_EQ(lightposition[3], 0.0f);  // directional
+  EXPECT_EQ(normalsmode, 1);
+  EXPECT_EQ(colorson, 0);
+  EXPECT_EQ(line, "#lightsource _1 0 1 _2 1,2,3 \n");
+  // Reopened, "Activate colors" shows checked.
+  lightsource(nullptr, 0);
+  EXPECT_EQ(lightsourcecmd->dialog->control(1372)->check(), 1);
+
+  resetshadingsettings();
+  journalstate = 2;
+  lightsource(line.c_str(), 0);
+  journalstate = 0;
+  EXPECT_EQ(lightposition[0], 1.0f);
+  EXPECT_EQ(lightposition[2], 3.0f);
+  EXPECT_EQ(normalsmode, 1);
+  // Without "_2" the prepared position stays.
+  resetshadingsettings();
+  mainview.largest = 1.0f;
+  lightsource("#lightsource _1 1 0", 0);
+  EXPECT_EQ(lightposition[0], 10.0f);
+  EXPECT_EQ(colorson, 1);
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// PostScript output: the operator text of each primitive, the sheet layout and page set-up,
+// the dialog driven by control id, face ordering, printing, and Ghostscript rendering
+// every file written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/postscript.h"
+#include "cpprout/graphics/psprimitives.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/viewcmd.h"
+#include "graphicsfixture.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+using vktest::GraphicsFixture;
+namespace fs = std::filesystem;
+
+std::string readall(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool havegs() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
+
+// Renders the file with Ghostscript; true when it reports no error.
+bool renders(const std::string& p) {
+  const std::string cmd = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage '" + p + "' >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+class PostscriptTest : public GraphicsFixture {
+ protected:
+  void SetUp() override {
+    GraphicsFixture::SetUp();
+    if (HasFatalFailure()) return;
+    resetpostscript();
+    resetgraphictexts();
+    registeroutputcommands();
+    dir = fs::temp_directory_path() / ("vk_ps_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    backgroundcolour = 1;
+  }
+  void TearDown() override {
+    closecapture();
+    resetpostscript();
+    resetgraphictexts();
+    postscriptmode = 0;
+    fs::remove_all(dir);
+    GraphicsFixture::TearDown();
+  }
+  std::string path(const char* name) const { return (dir / name).string(); }
+
+  // An open output stream without the dialog, for the primitives.
+  void capture() {
+    postscriptcmd = new CmdPostscript;
+    postscriptcmd->output = std::tmpfile();
+    postscriptcmd->pagescale = 1.0f;
+    lastpscolour = -1;
+    postscriptmode = 1;
+  }
+  // What the primitives wrote since the last call.
+  std::string taken() {
+    std::FILE* f = postscriptcmd->output;
+    std::fflush(f);
+    const long end = std::ftell(f);
+    std::string text(static_cast<std::size_t>(end - mark), '\0');
+    std::fseek(f, mark, SEEK_SET);
+    if (end > mark) std::fread(text.data(), 1, text.size(), f);
+    std::fseek(f, end, SEEK_SET);
+    mark = end;
+    return text;
+  }
+  void closecapture() {
+    if (postscriptcmd != nullptr && postscriptcmd->output != nullptr && postscriptcmd->dialog == nullptr) {
+      std::fclose(postscriptcmd->output);
+      postscriptcmd->output = nullptr;
+    }
+    mark = 0;
+  }
+  fs::path dir;
+  long mark = 0;
+};
+
+TEST_F(PostscriptTest, ColourOperators) {
+  capture();
+  const uint8_t saved[3][3] = {{colourtable[20][0], colourtable[20][1], colourtable[20][2]},
+                               {colourtable[21][0], colourtable[21][1], colourtable[21][2]},
+                               {colourtable[22][0], colourtable[22][1], colourtable[22][2]}};
+  auto set = [](int i, uint8_t r, uint8_t g, uint8_t b) {
+    colourtable[i][0] = r;
+    colourtable[i][1] = g;
+    colourtable[i][2] = b;
+  };
+  set(20, 200, 201, 199);
+  set(21, 255, 0, 0);
+  set(22, 0, 0, 0);
+  pscolor(20);
+  pscolor(20);
+  EXPECT_EQ(taken(), "0.78 sg ");  // one operator for two calls
+  pscolor(21);
+  EXPECT_EQ(taken(), "1.00 0.00 0.00 rgb ");
+  backgroundcolour = 0;
+  lastpscolour = -1;  // as after a page start
+  pscolor(20);
+  EXPECT_EQ(taken(), "0.22 sg ");
+  pscolor(22);
+  EXPECT_EQ(taken(), "1.00 sg ");  // black on a black background is drawn white
+  for (int i = 0; i < 3; ++i) set(20 + i, saved[i][0], saved[i][1], saved[i][2]);
+}
+
+TEST_F(PostscriptTest, LinePolygonTextDashFont) {
+  capture();
+  const int32_t a[3] = {10, 10, 0}, b[3] = {20, 30, 0}, edge[3] = {0, 50, 0}, right[3] = {128, 5, 0};
+  lastpscolour = 0;  // black: the lines below need no colour operator
+  backgroundcolour = 1;
+  colourtable[1][0] = colourtable[1][1] = colourtable[1][2] = 0;
+  psline(a, b, 1);
+  EXPECT_EQ(taken(), "n 10 10 m 20 30 l o\n");
+  psline(a, edge, 1);
+  psline(right, b, 1);
+  EXPECT_EQ(taken(), "");  // an end on the window border writes nothing
+  const int32_t tri[9] = {10, 10, 0, 40, 10, 0, 40, 40, 0};
+  pspolygon(tri, 3, 1, 1, 1, 1, 0);
+  EXPECT_EQ(taken(), "n 10 10 m\n40 10 l\n40 40 l\nc fill\nn 10 10 m\n40 10 l\n40 40 l\nc s o\n");
+  pspolygon(tri, 3, 0, 0, 1, -1, 0);
+  EXPECT_EQ(taken(), "n 10 10 m\n40 10 l\n40 40 l\no\n");
+  pstext(50, 60, "a(b)c\\", 1, 1);
+  EXPECT_EQ(taken(), "(a\\(b\\)c\\\\)\nsw 2 div 50 exch sub 60 m\nshow\n");
+  pstext(50, 60, "r", 2, 1);
+  EXPECT_EQ(taken(), "(r)\nsw 50 exch sub 60 m\nshow\n");
+  pstext(5, 7, "l", 0, 1);
+  EXPECT_EQ(taken(), "(l)\n5 7 m\nshow\n");
+  pstext(50, glheight - 5, "clipped", 0, 1);
+  EXPECT_EQ(taken(), "");
+  psdash(12);
+  psdash(7);
+  EXPECT_EQ(taken(), "[2 2] 0 sd\n[6 4 2 4] 0 sd\n");
+  pslinewidth(3);
+  EXPECT_EQ(taken(), "3.00 lw\n");
+  fontheights[2] = 24;
+  fontcolours[2] = 0x0000FFFF;  // yellow
+  postscriptcmd->pagescale = 0.05f;  // outside 0.1..100: counts as 1
+  psfont(5);
+  EXPECT_EQ(taken(), "1.00 1.00 0.00 rgb f 24 sf\n");
+  postscriptcmd->pagescale = 0.5f;
+  psfont(2);
+  EXPECT_EQ(taken(), "f 48 sf\n");
+}
+
+TEST_F(PostscriptTest, PrimitivesWriteNothingWithoutAFile) {
+  const int32_t a[3] = {10, 10, 0}, b[3] = {20, 30, 0};
+  psline(a, b, 1);
+  pstext(10, 10, "x", 0, 0);
+  psdash(1);
+  pscolor(3);
+  EXPECT_EQ(lastpscolour, -1);
+}
+
+TEST_F(PostscriptTest, SheetLayout) {
+  const int32_t margins[4] = {15, 5, 10, 10};
+  PsRect r[6];
+  pslayout(4, 210, 297, margins, r);
+  // w = 190, h = 277: quarters with 4 mm gaps, numbered from the bottom, left first.
+  EXPECT_EQ(r[0].x0, 15);
+  EXPECT_EQ(r[0].y0, 10);
+  EXPECT_EQ(r[0].x1, 108);
+  EXPECT_EQ(r[0].y1, 146);
+  EXPECT_EQ(r[1].x0, 112);
+  EXPECT_EQ(r[1].x1, 205);
+  EXPECT_EQ(r[2].y0, 150);
+  EXPECT_EQ(r[2].x1, 108);
+  EXPECT_EQ(r[3].x0, 112);
+  EXPECT_EQ(r[3].y0, 150);
+  EXPECT_EQ(r[3].y1, 287);
+  pslayout(5, 210, 297, margins, r);
+  EXPECT_EQ(r[2].y1, 10 + 2 * 277 / 3 - 2);
+  EXPECT_EQ(r[4].y0, r[2].y1 + 4);
+  EXPECT_EQ(r[4].x0, 15);
+  EXPECT_EQ(r[4].x1, 205);
+  pslayout(9, 210, 297, margins, r);  // counts are clamped to 1..6
+  EXPECT_EQ(r[5].x0, 112);
+  EXPECT_EQ(r[5].y1, 287);
+}
+
+TEST_F(PostscriptTest, PageScaleAndTranslation) {
+  capture();
+  glwidth = 800;
+  glheight = 600;
+  postscriptcmd->imagecount = 1;
+  postscriptcmd->images[0] = PsRect{10, 20, 190, 140};  // 180 x 120 mm
+  postscriptcmd->pspage();
+  const std::string t = taken();
+  // Wp 510, Hp 340: 510/800 would make the picture 382 high, so s = 340/600.
+  EXPECT_NE(t.find("0.57 0.57 scale \n"), std::string::npos) << t;
+  EXPECT_NE(t.find("grestore\ngsave\n"), std::string::npos);
+  EXPECT_NEAR(postscriptcmd->pagescale, 340.0f / 600.0f, 1e-6);
+  EXPECT_EQ(postscriptmode, 1);
+  postscriptcmd->pageformat = 1;
+  postscriptcmd->pspage();
+  EXPECT_NE(taken().find("translate \n90 rotate\n"), std::string::npos);
+  // An image number past the layout takes the last image.
+  postscriptcmd->pageformat = 0;
+  postscriptcmd->imagecount = 2;
+  postscriptcmd->images[1] = PsRect{10, 20, 100, 80};
+  postscriptcmd->imagenumber = 9;
+  postscriptcmd->pspage();
+  EXPECT_EQ(postscriptcmd->imagenumber, 2);
+}
+
+TEST_F(PostscriptTest, DialogWritesARenderableFile) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  currentfile = path("model(1).fes");
+  postscript(nullptr, 0);
+  ASSERT_TRUE(postscriptcmd && postscriptcmd->dialog);
+  platform::Dialog* d = postscriptcmd->dialog.get();
+  auto press = [&](int32_t id) { d->callbacks().command(id); };
+  EXPECT_EQ(postscriptcmd->filepath, path("model(1).ps"));
+  EXPECT_TRUE(d->control(1892)->isenabled() == false);
+  d->control(1534)->usertype("6");
+  d->control(1246)->setcheck(1);
+  press(1);
+  ASSERT_NE(postscriptcmd->output, nullptr);
+  EXPECT_EQ(postscriptmode, 1);
+  EXPECT_FALSE(d->control(1)->isenabled());
+  EXPECT_TRUE(d->control(1891)->isenabled());
+  // A picture per image: a polygon, a text with parentheses, a dashed line.
+  for (int image = 1; image <= 6; ++image) {
+    d->control(1586)->usertype(std::to_string(image));
+    press(1891);
+    const int32_t quad[12] = {10, 10, 0, 100, 10, 0, 100, 100, 0, 10, 100, 0};
+    pspolygon(quad, 4, 1, 1, 1, 2 + image, 1);
+    pstext(64, 64, "Image (x) \\", 1, 1);
+    psdash(image);
+    const int32_t a[3] = {5, 5, 0}, b[3] = {120, 120, 0};
+    psline(a, b, 1);
+  }
+  press(1894);  // output off
+  EXPECT_EQ(postscriptmode, 0);
+  EXPECT_FALSE(d->control(1891)->isenabled());
+  press(1894);
+  EXPECT_EQ(postscriptmode, 1);
+  press(1892);
+  EXPECT_EQ(postscriptmode, 0);
+  EXPECT_EQ(postscriptcmd->output, nullptr);
+  const std::string text = readall(postscriptcmd->filepath);
+  EXPECT_EQ(text.rfind("%!Adobe Postscript\n%%Creator: VORNIKA\n%%Title: ", 0), 0u);
+  EXPECT_NE(text.find("(model\\(1\\).fes)"), std::string::npos);  // project title, escaped
+  EXPECT_NE(text.find("/sw {dup stringwidth pop } def\ngsave\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 17), "showpage\nrestore\n");
+  EXPECT_TRUE(renders(postscriptcmd->filepath));
+}
+
+TEST_F(PostscriptTest, ReopenEndsTheOldFileAndAFailedOpenLeavesOutput) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  postscript(nullptr, 0);
+  platform::Dialog* d = postscriptcmd->dialog.get();
+  auto press = [&](int32_t id) { d->callbacks().command(id); };
+  postscriptcmd->filepath = path("first.ps");
+  d->control(1288)->setcheck(1);  // free format
+  d->control(1287)->setcheck(0);
+  d->control(1000)->usertype("21 29.7");
+  press(1);
+  EXPECT_EQ(postscriptcmd->pagewidth, 210);
+  EXPECT_EQ(postscriptcmd->pageheight, 297);
+  EXPECT_EQ(postscriptcmd->margins[0], 15);
+  EXPECT_EQ(postscriptcmd->margins[2], 10);
+  press(1894);
+  press(1894);  // on again: "Open file" is enabled
+  postscriptcmd->filepath = path("second.ps");
+  press(1);
+  EXPECT_EQ(readall(path("first.ps")).substr(readall(path("first.ps")).size() - 17), "showpage\nrestore\n");
+  EXPECT_TRUE(renders(path("first.ps")));
+  // A failed open (the page size is wrong) ends output mode; the old file is complete.
+  d->control(1000)->usertype("0 29.7");
+  press(1);
+  EXPECT_EQ(postscriptmode, 0);
+  EXPECT_EQ(postscriptcmd->output, nullptr);
+  EXPECT_TRUE(renders(path("second.ps")));
+  // Small margins become 3 mm; with title and date off the top margin stays.
+  d->control(1000)->usertype("21 29.7");
+  d->control(1240)->usertype("0 0.2 0.5 2");
+  d->control(1193)->setcheck(0);
+  d->control(1889)->setcheck(0);
+  press(1);
+  EXPECT_EQ(postscriptcmd->margins[0], 3);
+  EXPECT_EQ(postscriptcmd->margins[1], 3);
+  EXPECT_EQ(postscriptcmd->margins[2], 5);
+  EXPECT_EQ(postscriptcmd->margins[3], 20);
+  press(1892);
+  EXPECT_TRUE(renders(path("second.ps")));
+}
+
+TEST_F(PostscriptTest, FaceOrder) {
+  capture();
+  // Window points 1..6; faces 4 ints each.
+  int32_t pts[21] = {0, 0, 0,
+                     10, 10, 900000, 50, 10, 900000, 50, 50, 900000,   // far, counterclockwise
+                     20, 20, 100000, 60, 20, 100000, 200, 60, 100000}; // near; node 6 outside
+  int32_t faces[12] = {1, 2, 3, 0, 4, 3, 5, 0, 4, 5, 6, 0};
+  int32_t codes[12] = {};
+  int32_t origins[3], order[3], n = 6;
+  postscriptcmd->faceorder = 1;
+  int32_t count = psfaceorder(pts, n, 8, faces, codes, origins, order, 3, 5);
+  ASSERT_EQ(count, 2);  // the face with a node outside the window is dropped
+  EXPECT_EQ(origins[0], 1);
+  EXPECT_EQ(origins[1], 2);
+  EXPECT_EQ(order[0], 0);  // the far face first
+  EXPECT_EQ(order[1], 1);
+  // "Only positive": the clockwise face 4, 3, 5 is dropped, a beam face stays.
+  int32_t faces2[12] = {1, 2, 3, 0, 4, 3, 5, 0, 1, 4, 0, 0};
+  postscriptcmd->normals = 1;
+  postscriptcmd->faceorder = 0;
+  count = psfaceorder(pts, n, 8, faces2, codes, origins, order, 3, 5);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(origins[0], 1);
+  EXPECT_EQ(origins[1], 3);
+  postscriptcmd->normalsign = 1;
+  int32_t faces3[12] = {1, 2, 3, 0, 4, 3, 5, 0, 1, 4, 0, 0};
+  count = psfaceorder(pts, n, 8, faces3, codes, origins, order, 3, 5);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(origins[0], 2);
+  // Hidden-surface order gives no faces until that computation exists.
+  postscriptcmd->faceorder = 2;
+  int32_t faces4[12] = {1, 2, 3, 0, 4, 3, 5, 0, 1, 4, 0, 0};
+  EXPECT_EQ(psfaceorder(pts, n, 8, faces4, codes, origins, order, 3, 5), 0);
+}
+
+TEST_F(PostscriptTest, PrintRunsTheConfiguredCommand) {
+  postscriptcmd = new CmdPostscript;
+  postscriptcmd->filepath = path("my sheet.ps");
+  {
+    std::ofstream ps(postscriptcmd->filepath);
+    ps << "%!\n";
+  }
+  psinterfacedir = dir.string() + "/";
+  {
+    std::ofstream ini(path("voka_interface.ini"));
+    ini << "YUK\nPrinter: \"cp % " << path("copy.ps") << "\" more\nPrinter: \"false %\"\n";
+  }
+  postscriptcmd->psprint();
+  EXPECT_TRUE(fs::exists(path("copy.ps")));
+  EXPECT_EQ(psprintcommand("Printer: \"lpr -P x %\""), "lpr -P x  % ");
+  EXPECT_EQ(psprintcommand("Printer: \"lpr %-o opt\n"), "lpr  % -o opt");
+  EXPECT_EQ(psprintcommand("Printer: \"lpr\""), "");
+  EXPECT_EQ(psprintcommand("Printer: lpr %"), "");
+}
+
+}  // namespace
