@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "cpprout/editing/comprim.h"
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/dlghelpers.h"
@@ -14,9 +15,12 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/colorcommands.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/postscript.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/graphics/viewcmd.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/backup.h"
 #include "cpprout/model/loadsave.h"
@@ -111,6 +115,7 @@ void startup() {
   winslots[0].height = screen[1];
   // The drawing layer's window, hooks and commands; the main window shows its titles.
   installgraphicswindow();
+  psinterfacedir = programdir;  // the print command's voka_interface.ini is the menu's
   graphicshooks.setmaintitle = [](const std::string& title) {
     if (platform::Window* w = mfc::mainframewindow()) w->settext(title);
   };
@@ -251,15 +256,21 @@ void unload() {
 
 void resetprogramstate() {
   resetloadsavecommands();
+  resetcomprimcommand();
   resetbackupcommand();
   resetplotcommands();
   resetgraphicscommands();
+  resetviewcommand();
+  resetpostscript();
+  resetgraphictexts();
   resetcommandobjects();
   setmessageecho(nullptr);
   resetmessages();
   resetframeworkstate();
   resetmodelstate();
   resetloadstate();
+  // The graphics window goes too: its sizes are part of the state reset above.
+  destroygraphicswindow();
   resetgraphicsstate();
   resetplotparams();
   programdir.clear();

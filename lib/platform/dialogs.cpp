@@ -919,9 +919,12 @@ struct PropertySheet::Impl {
   std::function<void(int32_t)> activated;
   std::function<void()> closecb;
   int32_t active = -1;
+  // Set while the sheet is torn down: removing the pages moves the tab widget's current
+  // tab, and no page logic may run on pages that are half gone.
+  bool destroying = false;
 
   void route(int32_t id) {
-    if (active < 0 || active >= static_cast<int32_t>(pages.size())) return;
+    if (destroying || active < 0 || active >= static_cast<int32_t>(pages.size())) return;
     Dialog* p = pages[static_cast<size_t>(active)].get();
     if (p->callbacks().command) p->callbacks().command(id);
   }
@@ -960,8 +963,8 @@ PropertySheet::PropertySheet(const std::string& caption, const std::vector<int32
     else if (di->widget) di->widget->hide();
   };
   if (!d->pages.empty()) d->active = 0;
-  QObject::connect(d->tabs, &QTabWidget::currentChanged, [di](int index) {
-    if (index == di->active) return;
+  QObject::connect(d->tabs, &QTabWidget::currentChanged, d->tabs, [di](int index) {
+    if (di->destroying || index == di->active) return;
     di->active = index;
     if (di->activated) di->activated(index);
   });
@@ -969,6 +972,11 @@ PropertySheet::PropertySheet(const std::string& caption, const std::vector<int32
 }
 
 PropertySheet::~PropertySheet() {
+  d->destroying = true;
+  d->activated = nullptr;
+  d->closecb = nullptr;
+  // The tab widget lives as long as the sheet's widget, its parent.
+  if (d->widget && d->tabs) QObject::disconnect(d->tabs, &QTabWidget::currentChanged, nullptr, nullptr);
   d->pages.clear();
   if (d->widget && QCoreApplication::instance()) delete d->widget.data();
 }

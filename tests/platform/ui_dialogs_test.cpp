@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,31 @@ TEST(UiSheets, ButtonsReachTheActivePageAndActivationIsReported) {
   EXPECT_TRUE(sheet.isvisible());
   sheet.requestclose();
   EXPECT_FALSE(sheet.isvisible());
+}
+
+// Tearing a sheet down removes its pages one by one, which moves the current tab: the
+// page logic must not hear of that, whichever page was active.
+TEST(UiSheets, DestroyingTheSheetActivatesNoPage) {
+  for (int32_t last = 0; last < 2; ++last) {
+    std::vector<int32_t> activated;
+    auto sheet = std::make_unique<platform::PropertySheet>("GlView", std::vector<int32_t>{291, 196});
+    ASSERT_EQ(sheet->pagecount(), 2);
+    platform::PropertySheet* raw = sheet.get();
+    // The callback touches the page it is told about, as page logic would.
+    sheet->onpageactivate([&activated, raw](int32_t i) {
+      activated.push_back(i);
+      if (platform::Dialog* p = raw->page(i)) (void)p->control(1);
+    });
+    int closes = 0;
+    sheet->onclose([&closes] { ++closes; });
+    sheet->show();
+    sheet->activatepage(1);
+    if (last == 0) sheet->activatepage(0);
+    const std::vector<int32_t> before = activated;
+    sheet.reset();
+    EXPECT_EQ(activated, before) << "active page " << last;
+    EXPECT_EQ(closes, 0);
+  }
 }
 
 TEST(UiWindows, WrappersGiveAnyWindowARectangleAndTurnInertWhenItGoes) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "cpprout/editing/comprim.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/backup.h"
@@ -67,7 +68,7 @@ CommandRecord commandtable[kCommandSlots] = {
     {30, "selectnode", NB(30), 0, 0, 0, 0, 0, 0},
     {31, "selectlayer", NB(31), 1, 0, 0, 0, 0, 0},
     {32, "division", NB(32), 1, 0, 0, 0, 0, 0},
-    {34, "comprim", NB(34), 1, 0, 0, 0, 0, 0},
+    {34, "comprim", &comprim, 1, 0, 0, 0, 0, 0},
     {35, "smooth", NB(35), 1, 0, 0, 0, 0, 0},
     {38, "defcolor", NB(38), 0, 0, 0, 0, 1, 1},
     {59, "postcolor", NB(59), 0, 0, 0, 0, 1, 1},

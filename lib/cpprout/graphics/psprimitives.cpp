@@ -154,10 +154,13 @@ void pspolygon(const int32_t* points, int32_t count, int32_t closed, int32_t fil
 void pspolyline3d(const float* points, int32_t count, int32_t closed, int32_t filled,
                   int32_t outlined, int32_t colour) {
   if (psfile() == nullptr || count < 2) return;
-  std::vector<int32_t> w(3 * static_cast<std::size_t>(count));
-  for (int32_t i = 0; i < count; ++i) psproject(points + 3 * i, w.data() + 3 * i);
+  // One projection for the whole polyline (the projection counts its points from 1).
+  std::vector<float> model(3 * (static_cast<std::size_t>(count) + 1), 0.0f);
+  std::copy(points, points + 3 * static_cast<std::ptrdiff_t>(count), model.begin() + 3);
+  std::vector<int32_t> w(3 * (static_cast<std::size_t>(count) + 1), 0);
+  projectpoints(model.data(), nullptr, w.data(), count, 0);
   if (colour == 0 && !filled) colour = 1;
-  pspolygon(w.data(), count, closed, filled, outlined, colour, 1);
+  pspolygon(w.data() + 3, count, closed, filled, outlined, colour, 1);
 }
 
 void pstext(int32_t x, int32_t y, const char* text, int32_t alignment, int32_t clip) {

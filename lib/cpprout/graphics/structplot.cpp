@@ -16,6 +16,7 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
 #include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/stencilplot.h"
 #include "cpprout/graphics/surface.h"
@@ -40,14 +41,24 @@ void beginpass(const PlotPass& pass) {
 }
 
 void endpass() {
-  if (postscriptmode) return;
+  if (postscriptmode) {
+    // As the stipple ends with the list, the dash pattern ends with the plot: what is
+    // drawn into the same image afterwards is solid again.
+    if (plotparams.linestyle != 0) psdash(0);
+    return;
+  }
   glDisable(GL_LINE_STIPPLE);
   endlist();
 }
 
-// Line style and width of the edge plots inside the open list.
+// Line style and width of the edge plots inside the open list, or in the PostScript file.
 void linesettings() {
-  if (postscriptmode) return;
+  if (postscriptmode) {
+    pslinewidth(plotparams.linewidth);
+    pscolor(currentcolour);
+    if (plotparams.linestyle != 0) psdash(plotparams.linestyle);
+    return;
+  }
   if (plotparams.linestyle != 0) {
     glLineStipple(1, plotparams.stipples[plotparams.linestyle]);
     glEnable(GL_LINE_STIPPLE);
@@ -99,6 +110,12 @@ void toedgenodes(int32_t* row, int32_t words) {
   }
 }
 
+// One polyline of count points from points[3 * first] (1-based store) into the PostScript
+// file, open and outlined in the current colour.
+void pspolyline(const float* points, int32_t first, int32_t count) {
+  pspolyline3d(points + 3 * static_cast<std::ptrdiff_t>(first), count, 0, 0, 1, currentcolour);
+}
+
 // The point store of an edge plot, reused for every element of the plot.
 struct EdgeBuffers {
   std::vector<float> points = std::vector<float>(3 * (kElementPointCapacity + 1));
@@ -119,11 +136,13 @@ bool drawelement(const StructureContainer& s, int32_t* row, int32_t words, EdgeB
     case 30: case 40: case 32: case 42: case 35: case 45: {
       const int32_t n = shelledges(type, b.corners, pts, row, coords, words, fine);
       drawelementpolyline(pts, n, b.corners, family == 3 ? 3 : 4, shrink);
+      if (postscriptmode) pspolyline(pts, 1, n);
       return true;
     }
     case 20: case 22: case 25: {
       const int32_t n = beamedges(type, b.corners, pts, row, coords, words);
       drawelementpolyline(pts, n, b.corners, 2, shrink);
+      if (postscriptmode) pspolyline(pts, 1, n);
       return true;
     }
     case 1: {
@@ -145,6 +164,7 @@ bool drawelement(const StructureContainer& s, int32_t* row, int32_t words, EdgeB
     case 400: {
       const int32_t n = curvedpolygonoutline(coords, row, words, pts);
       drawelementpolyline(pts, n, nullptr, 0, 1.0f);
+      if (postscriptmode) pspolyline(pts, 1, n);
       return true;
     }
     default: break;
@@ -160,6 +180,8 @@ bool drawelement(const StructureContainer& s, int32_t* row, int32_t words, EdgeB
       n = tetraedges(type, b.corners, pts, row, coords, fine, 1, b.polylines, lines, words);
     drawsolidpolylines(pts, n, b.polylines, lines, b.corners, family == 8 ? 8 : family == 6 ? 6 : 4,
                        shrink);
+    if (postscriptmode)
+      for (int32_t p = 0; p < lines; ++p) pspolyline(pts, b.polylines[2 * p + 1], b.polylines[2 * p]);
     return true;
   }
   if (type > 100) {
@@ -167,17 +189,26 @@ bool drawelement(const StructureContainer& s, int32_t* row, int32_t words, EdgeB
     polygonoutline(coords, row, words, pts, n, b.segments.data(), segs,
                    shrink < 0.999f ? shrink : 1.0f, 0);
     drawpolygonoutline(pts, n, b.segments.data(), segs);
+    if (postscriptmode) {
+      pspolyline(pts, 1, n);
+      if (segs > 0) {
+        pspolyline(pts, n + 1, n);  // the extruded copy of the outline
+        for (int32_t k = 1; k <= segs; ++k) pspolyline(b.segments.data(), 2 * k - 1, 2);
+      }
+    }
     return true;
   }
   return false;
 }
 
+// The colour a pass of the edge plots starts with; on the screen it is set at once, in
+// PostScript it is written with the line settings.
 void startcolour() {
   if (plotparams.colormode == kColorIndex)
     currentcolour = plotparams.colorindex != 0 ? plotparams.colorindex : drawcolour;
   else
     currentcolour = drawcolour;
-  setcolor(currentcolour);
+  if (!postscriptmode) setcolor(currentcolour);
 }
 
 void usecolour(int32_t colour) {
@@ -263,23 +294,21 @@ void plotelements() {
   int32_t row[kRowWords];
   for (const PlotPass& pass : passes) {
     beginpass(pass);
-    if (!postscriptmode) {
-      linesettings();
-      startcolour();
-      for (int32_t i = 1; i <= s.elemcount; ++i) {
-        if (!visible(s, i) || !inpass(s, i, pass)) continue;
-        std::copy(s.row(i), s.row(i) + words, row);
-        if (!nodesvalid(row, words, s.nodecount)) continue;
-        simplifystraightmids(row, s.coords.data());
-        usecolour(elementplotcolour(s, i));
-        if (!plotparams.nosmoothing) toedgenodes(row, words);
-        if (drawelement(s, row, words, buffers)) continue;
-        const int32_t type = s.row(i)[1];
-        if (std::find(reported, reported + reportedcount, type) != reported + reportedcount) continue;
-        if (reportedcount >= kReportedTypes) continue;
-        reported[reportedcount++] = type;
-        msgidf(63227, type);
-      }
+    startcolour();
+    linesettings();
+    for (int32_t i = 1; i <= s.elemcount; ++i) {
+      if (!visible(s, i) || !inpass(s, i, pass)) continue;
+      std::copy(s.row(i), s.row(i) + words, row);
+      if (!nodesvalid(row, words, s.nodecount)) continue;
+      simplifystraightmids(row, s.coords.data());
+      usecolour(elementplotcolour(s, i));
+      if (!plotparams.nosmoothing) toedgenodes(row, words);
+      if (drawelement(s, row, words, buffers)) continue;
+      const int32_t type = s.row(i)[1];
+      if (std::find(reported, reported + reportedcount, type) != reported + reportedcount) continue;
+      if (reportedcount >= kReportedTypes) continue;
+      reported[reportedcount++] = type;
+      msgidf(63227, type);
     }
     endpass();
   }
@@ -299,37 +328,48 @@ void plotsurfaceedges() {
   const float* coords = s.coords.data();
   const int32_t points = std::max(s.facepoints, s.nodecount);
   const int32_t coordpoints = static_cast<int32_t>(s.coords.size() / 3) - 1;
+  const int32_t usable = std::min(points, coordpoints);
+  // PostScript: every point is projected once into window points; each side is then a
+  // line between two of them, as psline3d would draw it.
+  std::vector<int32_t> window;
+  if (postscriptmode && usable > 0) {
+    window.assign(3 * (static_cast<size_t>(usable) + 1), 0);
+    projectpoints(coords, nullptr, window.data(), usable, 0);
+  }
   for (const PlotPass& pass : passes) {
     beginpass(pass);
-    if (!postscriptmode) {
-      linesettings();
-      startcolour();
-      glBegin(GL_LINES);
-      for (int32_t f = 0; f < s.facecount; ++f) {
-        const int32_t e = s.faceelem[f];
-        if (e < 1 || e > s.elemcount || !visible(s, e) || !inpass(s, e, pass)) continue;
-        const int32_t* nodes = &s.facepointnums[4 * static_cast<size_t>(f)];
-        const int32_t* codes = &s.faceedgecodes[4 * static_cast<size_t>(f)];
-        const int32_t n = nodes[2] == 0 ? 2 : nodes[3] == 0 ? 3 : 4;
-        bool valid = true;
-        for (int32_t j = 0; j < n; ++j)
-          valid = valid && nodes[j] >= 1 && nodes[j] <= std::min(points, coordpoints);
-        if (!valid) continue;
-        const int32_t colour = elementplotcolour(s, e);
-        if (colour != currentcolour) {
-          // The colour cannot change between the vertices of one line.
-          glEnd();
-          usecolour(colour);
-          glBegin(GL_LINES);
-        }
-        for (int32_t j = 0; j < (n == 2 ? 1 : n); ++j) {
-          if (n != 2 && codes[j] < threshold) continue;
-          glVertex3fv(coords + 3 * static_cast<std::ptrdiff_t>(nodes[j]));
-          glVertex3fv(coords + 3 * static_cast<std::ptrdiff_t>(nodes[(j + 1) % n]));
-        }
+    startcolour();
+    linesettings();
+    if (!postscriptmode) glBegin(GL_LINES);
+    for (int32_t f = 0; f < s.facecount; ++f) {
+      const int32_t e = s.faceelem[f];
+      if (e < 1 || e > s.elemcount || !visible(s, e) || !inpass(s, e, pass)) continue;
+      const int32_t* nodes = &s.facepointnums[4 * static_cast<size_t>(f)];
+      const int32_t* codes = &s.faceedgecodes[4 * static_cast<size_t>(f)];
+      const int32_t n = nodes[2] == 0 ? 2 : nodes[3] == 0 ? 3 : 4;
+      bool valid = true;
+      for (int32_t j = 0; j < n; ++j) valid = valid && nodes[j] >= 1 && nodes[j] <= usable;
+      if (!valid) continue;
+      const int32_t colour = elementplotcolour(s, e);
+      if (colour != currentcolour) {
+        // The colour cannot change between the vertices of one line.
+        if (!postscriptmode) glEnd();
+        usecolour(colour);
+        if (!postscriptmode) glBegin(GL_LINES);
       }
-      glEnd();
+      for (int32_t j = 0; j < (n == 2 ? 1 : n); ++j) {
+        if (n != 2 && codes[j] < threshold) continue;
+        const int32_t a = nodes[j];
+        const int32_t b = nodes[(j + 1) % n];
+        if (postscriptmode) {
+          pslineindexed(window.data(), a, b, currentcolour);
+          continue;
+        }
+        glVertex3fv(coords + 3 * static_cast<std::ptrdiff_t>(a));
+        glVertex3fv(coords + 3 * static_cast<std::ptrdiff_t>(b));
+      }
     }
+    if (!postscriptmode) glEnd();
     endpass();
   }
   if (!postscriptmode) redraw();
@@ -346,8 +386,11 @@ std::vector<int32_t> markfeatureedges(int32_t angle) {
 }
 
 void plothiddenline() {
-  // PostScript output of the face plots comes with the PostScript primitives.
-  if (postscriptmode) return;
+  // In PostScript the faces are ordered and written by the PostScript face plot.
+  if (postscriptmode) {
+    pssurfaceplot();
+    return;
+  }
   const int32_t type = plotparams.structtype;
   StructureContainer* sp = plottedcontainer(type);
   if (sp == nullptr || sp->elemcount <= 0 || !sp->hasrows()) return;

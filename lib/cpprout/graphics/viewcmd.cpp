@@ -605,8 +605,8 @@ void ViewPageRotation::restorerotationview() {
 
 CmdView::CmdView() = default;
 CmdView::~CmdView() {
-  // Destroying the pages switches the sheet's tabs: no page logic may run meanwhile.
-  if (sheet) sheet->onpageactivate(nullptr);
+  // The sheet goes before the page logic its callbacks point to (a sheet being destroyed
+  // runs none of its callbacks).
   sheet.reset();
 }
 

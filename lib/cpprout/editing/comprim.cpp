@@ -1,0 +1,399 @@
+#include "cpprout/editing/comprim.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cpprout/editing/compressnodes.h"
+#include "cpprout/editing/state.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/plottednodes.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/model/structure.h"
+#include "platform/dialogs.h"
+
+CmdComprim* comprimcmd = nullptr;
+
+namespace {
+
+constexpr int32_t kComprimCode = 34;
+constexpr int32_t kComprimDialog = 133;
+constexpr int32_t kComprimHelp = 1331;
+constexpr int32_t kGroupText = 40;  // characters of the group-ID edit taken
+
+// Control ids of dialog 133.
+constexpr int32_t kApply = 1;
+constexpr int32_t kCancel = 2;
+constexpr int32_t kPlot = 1140;
+constexpr int32_t kIndividual = 1017;
+constexpr int32_t kSingle = 1906;
+constexpr int32_t kHelp = 1274;
+constexpr int32_t kEps = 1658;
+constexpr int32_t kGroupEdit = 1025;
+constexpr int32_t kCount = 1053;
+constexpr int32_t kSelectAll = 1022;
+constexpr int32_t kSet1 = 1381;
+constexpr int32_t kSet3 = 1383;
+constexpr int32_t kSelectPick = 1019;
+constexpr int32_t kSelectAsk = 1123;
+constexpr int32_t kSelectGroups = 1320;
+constexpr int32_t kShowSelection = 1758;
+
+StructureContainer* current() {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr || !s->hasrows() || s->elemcount <= 0) return nullptr;
+  if (static_cast<int32_t>(s->elemselect.size()) < s->elemcount + 1)
+    s->elemselect.resize(static_cast<size_t>(s->elemcount) + 1, 0);
+  return s;
+}
+
+// Both temporary lists of the command: the marked nodes and the lines between pairs.
+void deletetemplists() {
+  deletelists("m_temp", 1, 1);
+  deletelists("m_temp2", 1, 1);
+}
+
+// True when the line holds the action word ("$k", "$p") as a word of its own.
+bool hasaction(const char* line, char letter) {
+  for (const char* p = std::strchr(line, '$'); p != nullptr; p = std::strchr(p + 1, '$')) {
+    if (p[1] != letter) continue;
+    const bool start = p == line || p[-1] == ' ' || p[-1] == '\t';
+    const char next = p[2];
+    if (start && (next == '\0' || next == ' ' || next == '\t' || next == '\r' || next == '\n'))
+      return true;
+  }
+  return false;
+}
+
+// The picture shows the structure that changed: plot it again, with a new plotted set
+// when elements went away (their positions in the set moved).
+void replot(int32_t elemsbefore) {
+  if (plotparams.structtype != currentstructtype || !shellhooks.applyplotstruct) return;
+  StructureContainer* s = currentstruct;
+  if (s == nullptr || s->elemcount <= 0) return;
+  if (s->elemcount != elemsbefore) markselectionchanged();
+  shellhooks.applyplotstruct();
+}
+
+// --- Element selection of the current structure ----------------------------------------
+// (The selection subsystem's services take this over once it exists; they then also
+// journal their own lines.)
+
+int32_t countselected(platform::Control* label) {
+  StructureContainer* s = current();
+  int32_t n = 0;
+  if (s != nullptr)
+    for (int32_t e = 1; e <= s->elemcount; ++e) n += s->elemselect[e] > 0 ? 1 : 0;
+  setctlint(label, n);
+  return n;
+}
+
+void selectall(platform::Control* label) {
+  if (StructureContainer* s = current())
+    std::fill(s->elemselect.begin() + 1, s->elemselect.begin() + s->elemcount + 1, 1);
+  countselected(label);
+}
+
+// The elements whose IDs stand in the stored set k (1..3); an empty set changes nothing.
+void recallselection(int32_t k, platform::Control* label) {
+  StructureContainer* s = current();
+  if (s == nullptr || k < 1 || k > 3) return;
+  const std::vector<int32_t>& ids = s->elemsets[k - 1];
+  std::vector<int32_t> sorted;
+  for (int32_t id : ids) {
+    if (id == 0) break;
+    sorted.push_back(id);
+  }
+  if (sorted.empty()) return;
+  std::sort(sorted.begin(), sorted.end());
+  for (int32_t e = 1; e <= s->elemcount; ++e)
+    s->elemselect[e] = std::binary_search(sorted.begin(), sorted.end(), s->row(e)[0]) ? 1 : 0;
+  countselected(label);
+}
+
+// The elements of the listed group IDs; exactly two ascending values give a range.
+void selectgroups(const char* text, platform::Control* label) {
+  StructureContainer* s = current();
+  if (s == nullptr) return;
+  std::vector<int32_t> groups;
+  for (const char* p = text; *p != '\0';) {
+    char* end = nullptr;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p) {
+      ++p;
+      continue;
+    }
+    groups.push_back(static_cast<int32_t>(v));
+    p = end;
+  }
+  if (groups.empty()) return;
+  const bool range = groups.size() == 2 && groups[0] < groups[1];
+  for (int32_t e = 1; e <= s->elemcount; ++e) {
+    const int32_t g = s->row(e)[3];
+    const bool in = range ? g >= groups[0] && g <= groups[1]
+                          : std::find(groups.begin(), groups.end(), g) != groups.end();
+    s->elemselect[e] = in ? 1 : 0;
+  }
+  countselected(label);
+}
+
+void showselection() {
+  if (plotparams.structtype != currentstructtype) {
+    msgid(63524);
+    return;
+  }
+  msgidf(64900, "showselection");
+}
+
+}  // namespace
+
+// --- Dialog class: controls into the command object, buttons to its methods --------------
+
+class PktkoDlg {
+ public:
+  PktkoDlg() {
+    platform::DialogCallbacks callbacks;
+    callbacks.command = [](int32_t id) {
+      CmdComprim* c = comprimcmd;
+      if (c == nullptr) return;
+      switch (id) {
+        case kApply: c->apply(); break;
+        case kCancel: c->close(); break;
+        case kPlot: c->plot(); break;
+        case kIndividual: c->individualnodes(); break;
+        case kSingle: c->singlenodes(); break;
+        case kHelp: c->help(); break;
+        default: c->selection(id); break;
+      }
+    };
+    callbacks.close = [] {
+      if (comprimcmd) comprimcmd->close();
+    };
+    dlg = platform::Dialog::create(kComprimDialog, std::move(callbacks));
+    if (!dlg || !comprimcmd) return;
+    comprimcmd->groupedit = dlg->control(kGroupEdit);
+    comprimcmd->epsedit = dlg->control(kEps);
+    comprimcmd->countlabel = dlg->control(kCount);
+  }
+  platform::Dialog* dialog() const { return dlg.get(); }
+
+ private:
+  std::unique_ptr<platform::Dialog> dlg;
+};
+
+// --- Command ------------------------------------------------------------------------------
+
+CmdComprim::CmdComprim() = default;
+CmdComprim::~CmdComprim() = default;
+
+void installeditinghooks() {
+  editinghooks.waitcursor = [](int32_t on) { waitcursor(on); };
+  editinghooks.deletelist = [](const char* name) { deletelists(name, 1, 1); };
+  editinghooks.plotflaggednodes = [](const float* coords, const int32_t* flags, int32_t count,
+                                     const char* list) {
+    plotnodesinlist(list, 1, coords, flags, count, 2);
+    plotnodesinlist(list, -1, coords, flags, count, 2);
+  };
+  // The drawing primitive counts node entries, two per pair.
+  editinghooks.plotnodepairs = [](const float* coords, const int32_t* pairs, int32_t count,
+                                  const char* list) {
+    plotnodepairs(coords, pairs, 2 * count, 2, 3, 2, 0, list);
+  };
+}
+
+int32_t comprim(const char* line, int32_t show) {
+  if (comprimcmd == nullptr) comprimcmd = new CmdComprim;
+  currentdialogcommand = comprimcmd;
+  installeditinghooks();
+  return comprimcmd->run(line, show);
+}
+
+void CmdComprim::createcomprimdlg() {
+  if (dialog) return;
+  dialog = std::make_unique<PktkoDlg>();
+  placewindow(dialog->dialog(), 1);
+}
+
+platform::Dialog* CmdComprim::dialogwindow() const { return dialog ? dialog->dialog() : nullptr; }
+
+int32_t CmdComprim::run(const char* line, int32_t show) {
+  if (line == nullptr || show) {
+    createcomprimdlg();
+    if (platform::Dialog* d = dialogwindow()) d->show();
+  }
+  runmode = line == nullptr ? 0 : (show ? 2 : 1);
+  tolerance = 0.0f;
+  selectall(countlabel);
+  writecontrols();
+  if (line == nullptr) return 0;
+  showcaption("PktKomprimierung: Zusammenfallende Knoten entfernen",
+              "NodeCompr: Delete nodes with identical coordinates");
+  if (show && democmd != nullptr) democmd->playbackdialog = dialogwindow();
+  if (const char* g = journalgroup(line, 1)) {
+    float value = 0.0f;
+    if (std::sscanf(g, "%f", &value) == 1) tolerance = value;
+  }
+  // The dialog shows the tolerance the line runs with.
+  if (show) writecontrols();
+  if (hasaction(line, 'k')) apply();
+  if (hasaction(line, 'p')) plot();
+  close();
+  runmode = 0;
+  return 1;
+}
+
+void CmdComprim::writecontrols() {
+  setctlfloat(epsedit, tolerance);
+  refreshcount();
+}
+
+int32_t CmdComprim::refreshcount() { return countselected(countlabel); }
+
+void CmdComprim::apply() {
+  if (runmode == 0) tolerance = getctlfloat(epsedit);
+  if (!(tolerance > 0.0f)) {
+    msgid(63325);
+    return;
+  }
+  StructureContainer* s = current();
+  if (s == nullptr) return;
+  int32_t onlyselected = 0;
+  for (int32_t e = 1; e <= s->elemcount && !onlyselected; ++e)
+    onlyselected = s->elemselect[e] > 0 ? 0 : 1;
+  const int32_t nodesbefore = s->nodecount;
+  const int32_t elemsbefore = s->elemcount;
+  compressnodes(currentstructtype, tolerance, kCompressApply, nullptr, onlyselected);
+  deletetemplists();
+  // Only a compression that took place is journalled: a declined question (or nothing
+  // found) must not turn into a merge when the journal is replayed, where every question
+  // answers yes.
+  if (s->nodecount != nodesbefore || s->elemcount != elemsbefore) {
+    if (journalstate == 1) {
+      char fields[64];
+      std::snprintf(fields, sizeof fields, "$k _1 %f ", static_cast<double>(tolerance));
+      writejournalline(kComprimCode, fields);
+    }
+    replot(elemsbefore);
+  }
+  refreshcount();
+}
+
+void CmdComprim::plot() {
+  if (runmode == 0) tolerance = getctlfloat(epsedit);
+  if (!(tolerance > 0.0f)) {
+    msgid(63326);
+    return;
+  }
+  StructureContainer* s = current();
+  if (s == nullptr) return;
+  // Only for its message: the pairs are searched among all nodes of the selected elements,
+  // but the user should know when the picture shows another structure.
+  std::vector<int32_t> map(static_cast<size_t>(s->nodecount) + 1, 0);
+  markplottednodes(map.data(), s->nodecount, currentstructtype);
+  deletelists("m_temp2", 1, 0);
+  compressnodes(currentstructtype, tolerance, kCompressShow, map.data(), 1);
+  if (journalstate == 1) {
+    char fields[64];
+    std::snprintf(fields, sizeof fields, "$p _1 %f ", static_cast<double>(tolerance));
+    writejournalline(kComprimCode, fields);
+  }
+}
+
+void CmdComprim::individualnodes() {
+  refreshcount();
+  StructureContainer* s = current();
+  if (s == nullptr) return;
+  // The pick offers the nodes of the plotted elements.
+  std::vector<int32_t> flags(static_cast<size_t>(std::max(s->nodecapacity, s->nodecount)) + 1, 0);
+  markplottednodes(flags.data(), s->nodecount, currentstructtype);
+  s->nodeselect = std::move(flags);
+  // After an Apply or Plot of this run the pairs are shown first; their search leaves the
+  // nodes of the pairs found as the flagged nodes, so that the pick offers just those.
+  if (tolerance > 0.0f) plot();
+  if (!picknodepair) {
+    msgidf(64900, "pickpoints");
+    return;
+  }
+  std::vector<int32_t> pairs;
+  for (;;) {
+    msgid(63525);
+    int32_t picked[2] = {0, 0};
+    if (picknodepair(*s, picked) < 2) break;
+    if (picked[0] < 1 || picked[1] < 1 || picked[0] > s->nodecount || picked[1] > s->nodecount)
+      continue;
+    pairs.push_back(picked[0]);
+    pairs.push_back(picked[1]);
+  }
+  mergepairs(pairs.data(), static_cast<int32_t>(pairs.size() / 2));
+}
+
+int32_t CmdComprim::mergepairs(const int32_t* pairs, int32_t paircount) {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr) return 0;
+  const int32_t elemsbefore = s->elemcount;
+  const int32_t nodesbefore = s->nodecount;
+  const int32_t removed = mergeindividualnodes(currentstructtype, pairs, paircount);
+  deletetemplists();
+  if (s->nodecount != nodesbefore || s->elemcount != elemsbefore) replot(elemsbefore);
+  refreshcount();
+  return removed;
+}
+
+void CmdComprim::singlenodes() {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr) return;
+  const int32_t elemsbefore = s->elemcount;
+  if (removesinglenodes(currentstructtype) > 0) replot(elemsbefore);
+}
+
+void CmdComprim::selection(int32_t id) {
+  refreshcount();
+  switch (id) {
+    case kSelectAll: selectall(countlabel); break;
+    case kSelectPick:
+      pickflag = 1;
+      msgidf(64900, "pickselection");
+      pickflag = 0;
+      break;
+    case kSelectAsk: msgidf(64900, "askselection"); break;
+    case kSelectGroups: {
+      char text[kGroupText + 1] = {};
+      getctltext(groupedit, text, sizeof text);
+      selectgroups(text, countlabel);
+      setctltext(groupedit, nullptr);
+      break;
+    }
+    case kShowSelection: showselection(); break;
+    default:
+      if (id >= kSet1 && id <= kSet3) recallselection(id - kSet1 + 1, countlabel);
+      break;
+  }
+}
+
+void CmdComprim::help() { showhelp(kComprimHelp); }
+
+void CmdComprim::close() {
+  if (runmode != 0) return;
+  refreshcount();
+  deletetemplists();
+  closecommanddialog(dialogwindow(), 0, 1);
+}
+
+void resetcomprimcommand() {
+  if (currentdialogcommand == comprimcmd) currentdialogcommand = nullptr;
+  delete comprimcmd;
+  comprimcmd = nullptr;
+}

@@ -1,0 +1,311 @@
+// PostScript output end to end: a structure is loaded and plotted by replayed journal
+// lines while the PostScript dialog, driven by control id, writes the sheet; every file
+// must render with Ghostscript, and the print button runs the configured command.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/postscript.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/viewcmd.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/model/structure.h"
+#include "mfcrout/glwindow.h"
+#include "platform/boxes.h"
+#include "platform/dialogs.h"
+#include "support/appfixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool havegs() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
+
+// Renders the file with Ghostscript; true when it reports no error.
+bool renders(const std::string& p) {
+  const std::string cmd = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage '" + p + "' >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+int countof(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+void queuepath(const std::string& path) {
+  platform::DialogAnswer a;
+  a.path = path;
+  platform::queuedialoganswer(a);
+}
+
+// Replayed plot lines: style, shrink, edge angle, line style, line width (a replayed width
+// below 2 counts as 2), colour mode, "Same picture", "Adjust scale".
+std::string plotline(int style, const char* shrink, int angle, int linestyle, int width, int colourmode,
+                     int same, int adjust = 0) {
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "#plotstruct _1 %d 3 %s 0 0 _2 0 0 %d %d 0 %d _3 %d %d %d _4 m_elem \n", style, shrink,
+                angle, linestyle, same, width, colourmode, adjust);
+  return line;
+}
+
+class PostscriptDemo : public AppFixture {
+ protected:
+  void SetUp() override {
+    // The output and view commands live for a run; every test starts a fresh one.
+    resetpostscript();
+    resetviewcommand();
+    resetgraphictexts();
+    // A graphics window left by an earlier run would keep its size out of the new run.
+    destroygraphicswindow();
+    AppFixture::SetUp();
+    if (HasFatalFailure()) return;
+    registerplotcommands();
+    writestructure();
+  }
+  void TearDown() override {
+    resetpostscript();
+    postscriptmode = 0;
+    AppFixture::TearDown();
+    destroygraphicswindow();
+    resetviewcommand();
+    resetgraphictexts();
+    platform::clearqueueddialoganswers();
+  }
+  std::string path(const std::string& name) const { return scratch + "/" + name; }
+
+  static int32_t node(StructureContainer& s, float x, float y, float z = 0.0f) {
+    const int32_t i = ++s.nodecount;
+    s.nodeids[i] = i;
+    s.coord(i)[0] = x;
+    s.coord(i)[1] = y;
+    s.coord(i)[2] = z;
+    return i;
+  }
+  static void element(StructureContainer& s, int32_t type, std::initializer_list<int32_t> nodes) {
+    const int32_t e = ++s.elemcount;
+    int32_t* row = s.row(e);
+    row[0] = e;
+    row[1] = type;
+    row[2] = 1;
+    row[3] = 2;
+    int32_t w = 4;
+    for (int32_t n : nodes) row[w++] = n;
+    s.elemselect[e] = 1;
+    s.elemcolor[e] = 3 + e;
+  }
+  // ps.fes: a quadrilateral, a triangle, a beam and a hexahedron apart from them.
+  void writestructure() {
+    createstruct(10, 24, 20, 2);
+    StructureContainer& f = festruct;
+    const int32_t a = node(f, 0, 0), b = node(f, 1, 0), c = node(f, 1, 1), d = node(f, 0, 1);
+    const int32_t e = node(f, 2, 0), g = node(f, 2, 1);
+    element(f, 40, {a, b, c, d});
+    element(f, 30, {b, e, g});
+    element(f, 20, {d, g});
+    int32_t h[8];
+    for (int k = 0; k < 8; ++k)
+      h[k] = node(f, 3.0f + (k & 1), (k >> 1) & 1 ? 1.0f : 0.0f, k >= 4 ? 1.0f : 0.0f);
+    element(f, 80, {h[0], h[1], h[3], h[2], h[4], h[5], h[7], h[6]});
+    ASSERT_EQ(writestructfile(2, path("ps.fes").c_str(), 0, 1), 1);
+    freestruct(2);
+  }
+  // Loads ps.fes, draws the edge plot on the screen and turns the parallel view so that
+  // the whole structure lies inside the window (a face with a point outside the window is
+  // left out of PostScript output).
+  void loadandplot() {
+    play(writedemo("load.dem", "#demovers 60\n#loadstruct _1 2 _2 0 0 _3 ./ps.fes \n#changestruct _1 2 \n" +
+                                   plotline(0, "1.00", 0, 0, 1, 1, 0, 1) +
+                                   "#drehung $s _1 10 10 10 15 _2 120 90 60 \n"));
+    ASSERT_EQ(festruct.elemcount, 4);
+    ASSERT_GT(glwidth, 0);
+  }
+  // Opens the dialog of the postscript command as the menu does.
+  platform::Dialog* opendialog() {
+    runcommand(73, 0, nullptr);
+    if (postscriptcmd == nullptr || !postscriptcmd->dialog) return nullptr;
+    return postscriptcmd->dialog.get();
+  }
+  void replay(const std::string& name, const std::string& lines) {
+    play(writedemo(name, "#demovers 60\n" + lines));
+  }
+};
+
+TEST_F(PostscriptDemo, OneImageWithEveryPrimitiveOfTheStructurePlots) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  loadandplot();
+  if (HasFatalFailure()) return;
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  queuepath(path("one.eps"));
+  d->control(1017)->click();  // "New file title": the extension becomes ".ps"
+  EXPECT_EQ(postscriptcmd->filepath, path("one.ps"));
+  d->control(1534)->usertype("1");
+  d->control(1)->click();  // "Open file"
+  ASSERT_EQ(postscriptmode, 1);
+  ASSERT_NE(postscriptcmd->output, nullptr);
+  EXPECT_TRUE(d->control(1891)->isenabled());
+  EXPECT_FALSE(d->control(1)->isenabled());
+  // The hidden-line picture, the sharp edges over it, then the element edges dashed.
+  replay("faces.dem", plotline(1, "1.00", 0, 0, 2, 1, 0));
+  const long faces = std::ftell(postscriptcmd->output);
+  replay("sharp.dem", plotline(2, "1.00", 0, 0, 4, 2, 1));
+  const long sharp = std::ftell(postscriptcmd->output);
+  replay("edges.dem", plotline(0, "0.50", 0, 2, 3, 2, 1));
+  d->control(1892)->click();  // "Close file"
+  EXPECT_EQ(postscriptmode, 0);
+  EXPECT_EQ(postscriptcmd->output, nullptr);
+  EXPECT_TRUE(d->control(1)->isenabled());
+
+  const std::string text = readfile(path("one.ps"));
+  ASSERT_FALSE(text.empty());
+  const std::size_t page = text.find("grestore\ngsave\n");
+  ASSERT_NE(page, std::string::npos);
+  const std::string hidden = text.substr(page, static_cast<std::size_t>(faces) - page);
+  const std::string edges = text.substr(static_cast<std::size_t>(sharp));
+  const std::string sharps = text.substr(static_cast<std::size_t>(faces), static_cast<std::size_t>(sharp - faces));
+  // Hidden-line plot: the quadrilateral, the triangle and the six faces of the hexahedron
+  // filled, their sides in colour index 1, the beam as a thick line.
+  EXPECT_EQ(countof(hidden, "c fill\n"), 8) << hidden;
+  EXPECT_NE(hidden.find("2.00 lw\n"), std::string::npos);
+  EXPECT_NE(hidden.find("5.00 lw\n"), std::string::npos);
+  EXPECT_GE(countof(hidden, " l o\n"), 4 + 3 + 1);
+  // Sharp edges: lines only, the width of the plot, no fill.
+  EXPECT_EQ(countof(sharps, "fill"), 0);
+  EXPECT_NE(sharps.find("4.00 lw\n"), std::string::npos);
+  EXPECT_GE(countof(sharps, " l o\n"), 4 + 3 + 1 + 12);
+  // Element edges: open polylines (the closed outlines of quadrilateral and triangle, the
+  // beam, the four polylines of the hexahedron), dashed, solid again afterwards.
+  EXPECT_NE(edges.find("3.00 lw\n[4 4] 0 sd\n"), std::string::npos) << edges;
+  EXPECT_EQ(countof(edges, "\no\n"), 1 + 1 + 1 + 4);
+  EXPECT_EQ(countof(edges, "fill"), 0);
+  EXPECT_NE(edges.find("[] 0 sd\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 17), "showpage\nrestore\n");
+  // No display list was compiled while the output went to the file, the names were kept.
+  EXPECT_GE(findnameslot("m_elem", 0), 0);
+  EXPECT_TRUE(renders(path("one.ps")));
+}
+
+TEST_F(PostscriptDemo, SixImagesOnOneSheet) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  loadandplot();
+  if (HasFatalFailure()) return;
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  postscriptcmd->filepath = path("six.ps");
+  d->control(1534)->usertype("6");
+  d->control(1002)->click();  // A4 landscape
+  d->control(1246)->click();  // the axis triad
+  d->control(1)->click();
+  ASSERT_EQ(postscriptmode, 1);
+  const std::string plots[6] = {plotline(0, "1.00", 0, 0, 1, 1, 0), plotline(1, "1.00", 0, 0, 1, 1, 0),
+                                plotline(2, "1.00", 30, 3, 2, 1, 0), plotline(3, "1.00", 45, 0, 1, 0, 0),
+                                plotline(4, "0.60", 0, 7, 1, 3, 0), plotline(1, "0.50", 0, 0, 1, 2, 0)};
+  for (int image = 1; image <= 6; ++image) {
+    if (image > 1) {
+      d->control(1586)->usertype(std::to_string(image));
+      d->control(1891)->click();  // "Next image"
+    }
+    EXPECT_EQ(d->control(1900)->text(), std::to_string(image));
+    replay("image" + std::to_string(image) + ".dem", plots[image - 1]);
+  }
+  // Output off and on again: nothing goes into the file meanwhile.
+  d->control(1894)->click();
+  EXPECT_EQ(postscriptmode, 0);
+  EXPECT_FALSE(d->control(1891)->isenabled());
+  d->control(1894)->click();
+  EXPECT_EQ(postscriptmode, 1);
+  d->control(1892)->click();
+  const std::string text = readfile(path("six.ps"));
+  EXPECT_EQ(countof(text, "grestore\ngsave\n"), 6);
+  EXPECT_EQ(countof(text, "90 rotate\n"), 6);
+  EXPECT_EQ(countof(text, " scale \n"), 6);
+  EXPECT_EQ(countof(text, "c o\n"), 6);  // the six frames
+  EXPECT_GE(countof(text, "c fill\n"), 3 * 8);
+  EXPECT_NE(text.find("[6 2] 0 sd\n"), std::string::npos);
+  EXPECT_NE(text.find("[6 4 2 4] 0 sd\n"), std::string::npos);
+  EXPECT_GE(countof(text, "n 30 30 m "), 6 * 3);  // the triad of every image
+  EXPECT_EQ(countmessages("Plot is done"), 6);
+  EXPECT_TRUE(renders(path("six.ps")));
+}
+
+TEST_F(PostscriptDemo, HiddenSurfaceOrderDrawsNoFacesYet) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  loadandplot();
+  if (HasFatalFailure()) return;
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  postscriptcmd->filepath = path("hidden.ps");
+  d->control(1897)->click();  // "Do hidden surface computing"
+  d->control(1)->click();
+  replay("faces.dem", plotline(1, "1.00", 0, 0, 1, 1, 0));
+  d->control(1892)->click();
+  EXPECT_EQ(countmessages("not available"), 1);
+  const std::string text = readfile(path("hidden.ps"));
+  EXPECT_EQ(countof(text, "c fill\n"), 0);
+  EXPECT_TRUE(renders(path("hidden.ps")));
+}
+
+// An extruded polygon macro element: both outlines and one segment per outline point.
+TEST_F(PostscriptDemo, ExtrudedPolygonOutline) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  createstruct(10, 24, 20, 1);
+  StructureContainer& m = macrostruct;
+  const int32_t p[4] = {node(m, 0, 0), node(m, 2, 0), node(m, 2, 2), node(m, 0, 2)};
+  const int32_t top = node(m, 0, 0, 1);
+  element(m, 105, {p[0], p[1], p[2], p[3], p[0], top});
+  ASSERT_EQ(writestructfile(1, path("poly.mes").c_str(), 0, 1), 1);
+  freestruct(1);
+  replay("load.dem", "#loadstruct _1 1 _2 0 0 _3 ./poly.mes \n#changestruct _1 1 \n" +
+                         plotline(0, "1.00", 0, 0, 1, 1, 0, 1) +
+                         "#drehung $s _1 10 10 10 15 _2 120 90 60 \n");
+  ASSERT_EQ(macrostruct.elemcount, 1);
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  postscriptcmd->filepath = path("poly.ps");
+  d->control(1)->click();
+  const long start = std::ftell(postscriptcmd->output);
+  replay("edges.dem", plotline(0, "1.00", 0, 0, 1, 1, 0));
+  d->control(1892)->click();
+  const std::string text = readfile(path("poly.ps")).substr(static_cast<std::size_t>(start));
+  // The outline of four corners closes on its first point: 5 points, so 5 segments.
+  EXPECT_EQ(countof(text, "\no\n"), 2 + 5) << text;
+  EXPECT_TRUE(renders(path("poly.ps")));
+}
+
+TEST_F(PostscriptDemo, PrinterRunsTheConfiguredCommandWithTheFile) {
+  loadandplot();
+  if (HasFatalFailure()) return;
+  {
+    std::FILE* ini = std::fopen(path("voka_interface.ini").c_str(), "w");
+    ASSERT_NE(ini, nullptr);
+    std::fprintf(ini, "YUK\nPrinter: \"/bin/cp %% %s\"\nPrinter: \"/bin/false %%\"\n",
+                 path("printed.ps").c_str());
+    std::fclose(ini);
+  }
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  postscriptcmd->filepath = path("print me.ps");
+  d->control(1)->click();
+  replay("edges.dem", plotline(0, "1.00", 0, 0, 1, 1, 0));
+  d->control(1898)->click();  // "Printer": the open file is closed first
+  EXPECT_EQ(postscriptmode, 0);
+  EXPECT_EQ(postscriptcmd->output, nullptr);
+  ASSERT_TRUE(fs::exists(path("printed.ps")));
+  const std::string printed = readfile(path("printed.ps"));
+  EXPECT_EQ(printed, readfile(path("print me.ps")));
+  EXPECT_EQ(printed.substr(printed.size() - 17), "showpage\nrestore\n");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The view sheet end to end: replayed view, kamera and drehung lines move the view of a
+// loaded plate; a session on the sheet, recorded through the demo dialog, clamps typed
+// values, journals slider movements only past their thresholds, restores a stored view,
+// and replays to the same view.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/graphics/viewcmd.h"
+#include "cpprout/model/structure.h"
+#include "mfcrout/glwindow.h"
+#include "platform/boxes.h"
+#include "platform/dialogs.h"
+#include "support/appfixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int countof(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+class ViewDemo : public AppFixture {
+ protected:
+  void SetUp() override {
+    // The view command and the graphics window live for a run; every test starts afresh.
+    resetviewcommand();
+    destroygraphicswindow();
+    AppFixture::SetUp();
+    if (HasFatalFailure()) return;
+    registerplotcommands();
+    fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes", scratch + "/plate.fes");
+    play(writedemo("load.dem",
+                   "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"
+                   "#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 2 1 _4 m_elem \n"));
+    ASSERT_EQ(festruct.elemcount, 4);
+    ASSERT_NE(viewcmd, nullptr);
+    ASSERT_TRUE(viewcmd->sheet);
+  }
+  void TearDown() override {
+    AppFixture::TearDown();
+    resetviewcommand();
+    destroygraphicswindow();
+    platform::clearqueueddialoganswers();
+  }
+  void replay(const std::string& name, const std::string& lines) {
+    play(writedemo(name, "#demovers 60\n" + lines));
+  }
+  platform::Control* ctl(int page, int id) { return viewcmd->sheet->page(page)->control(id); }
+  // Starts or ends a recording through the demo dialog.
+  void recordbutton(const std::string& file) {
+    runcommand(52, 0, nullptr);
+    platform::DialogAnswer a;
+    a.path = file;
+    platform::queuedialoganswer(a);
+    democmd->recordbutton->click();
+  }
+};
+
+TEST_F(ViewDemo, ReplayedLinesGiveTheViewWords) {
+  const ViewRecord& v = *currentview;
+  replay("camera.dem",
+         "#view \n"
+         "#kamera $s _1 20 10 10 _2 270 45 100 \n");
+  EXPECT_FLOAT_EQ(v.phi, 90.0f);
+  EXPECT_FLOAT_EQ(v.psi, 45.0f);
+  EXPECT_FLOAT_EQ(v.zoom, 100.0f);
+  EXPECT_FLOAT_EQ(v.target[0], v.centre[0] + v.extent[0] / 2.0f);
+  EXPECT_FLOAT_EQ(v.target[1], v.centre[1]);
+  EXPECT_EQ(v.projection, 1);
+  EXPECT_EQ(viewcmd->sheet->activepage(), 0);
+  // A recorded Apply: positions, eye distance and up vector.
+  replay("apply.dem", "#kamera $p _1 10 10 10 _2 180 30 60 _3 1 0.000000 250.000000 0.0,1.0,0.0 \n");
+  EXPECT_FLOAT_EQ(v.phi, 0.0f);
+  EXPECT_FLOAT_EQ(v.psi, 30.0f);
+  EXPECT_FLOAT_EQ(v.zoom, 60.0f);
+  EXPECT_FLOAT_EQ(v.target[0], v.centre[0]);
+  EXPECT_FLOAT_EQ(v.up[1], 1.0f);
+  EXPECT_FLOAT_EQ(v.up[2], 0.0f);
+  EXPECT_NEAR(v.distance, 250.0f, 1e-3);
+  // The rotation page: a view plane, then rotations from slider positions.
+  replay("rotation.dem",
+         "#drehung $x 5 \n"
+         "#drehung $s _1 10 10 10 15 _2 120 90 60 \n");
+  EXPECT_EQ(v.axiscase, 5);
+  EXPECT_EQ(v.rot[0], 30);
+  EXPECT_EQ(v.rot[1], 0);
+  EXPECT_EQ(v.rot[2], -30);
+  EXPECT_FLOAT_EQ(v.scale, v.refscale);
+  EXPECT_EQ(v.projection, 2);
+  EXPECT_EQ(viewcmd->sheet->activepage(), 1);
+  // Replay reads no field and writes no line.
+  EXPECT_EQ(viewcmd->camera->runmode, 0);
+  EXPECT_EQ(viewcmd->rotation->runmode, 0);
+}
+
+TEST_F(ViewDemo, RecordedSessionClampsJournalsAndReplays) {
+  const std::string session = scratch + "/session.dem";
+  recordbutton(session);
+  ASSERT_EQ(journalstate, 1);
+  ViewRecord& v = *currentview;
+
+  // Camera: typed values out of range are clamped on Apply.
+  viewcmd->sheet->activatepage(0);
+  ctl(0, 1403)->usertype("200");
+  ctl(0, 1405)->usertype("50");
+  ctl(0, 1)->click();
+  EXPECT_FLOAT_EQ(v.phi, 180.0f);
+  EXPECT_FLOAT_EQ(v.zoom, 140.0f);
+  EXPECT_EQ(ctl(0, 1405)->text(), "35.0");
+  // Three positions of the phi slider move the view without a line; ten write one.
+  platform::Control* phi = ctl(0, 1400);
+  ASSERT_EQ(phi->position(), 360);
+  phi->userslide(357);
+  EXPECT_FLOAT_EQ(v.phi, 177.0f);
+  phi->userslide(350);
+  EXPECT_FLOAT_EQ(v.phi, 170.0f);
+
+  // Rotation: wx 120 is stored as 90, saved into stored view 2, changed, restored.
+  viewcmd->sheet->activatepage(1);
+  ctl(1, 1019)->usertype("120");
+  ctl(1, 1)->click();
+  EXPECT_EQ(v.rot[0], 90);
+  ctl(1, 1922)->userselect(1);
+  ctl(1, 1642)->click();
+  ctl(1, 1019)->usertype("-40");
+  ctl(1, 1)->click();
+  EXPECT_EQ(v.rot[0], -40);
+  ctl(1, 1922)->userselect(1);
+  ctl(1, 1923)->click();
+  EXPECT_EQ(v.rot[0], 90);
+  EXPECT_EQ(v.projection, 2);
+  recordbutton(session);
+  ASSERT_EQ(journalstate, 0);
+  const ViewRecord recorded = v;
+
+  const std::string journal = readfile(session);
+  EXPECT_EQ(journal.rfind("#demovers 60\n", 0), 0u) << journal;
+  EXPECT_EQ(countof(journal, "#kamera $s _1 10 10 10 _2 350 "), 1) << journal;
+  EXPECT_EQ(countof(journal, "#kamera $s"), 1) << journal;
+  EXPECT_NE(journal.find("#kamera $p _1 10 10 10 _2 360 "), std::string::npos) << journal;
+  EXPECT_EQ(countof(journal, " _2 180 90 90 _3 "), 2) << journal;  // Apply of 90, the restore
+  EXPECT_EQ(countof(journal, " _2 50 90 90 _3 "), 1) << journal;
+  EXPECT_EQ(countof(journal, "#drehung $s"), 0) << journal;
+
+  // Another view, then the session again: the same view comes back.
+  replay("other.dem",
+         "#kamera $s _1 10 10 10 _2 180 90 100 \n"
+         "#drehung $s _1 10 10 10 15 _2 90 90 90 \n");
+  EXPECT_FLOAT_EQ(v.phi, 0.0f);
+  EXPECT_EQ(v.rot[0], 0);
+  play(session);
+  EXPECT_FLOAT_EQ(v.phi, 170.0f);
+  EXPECT_FLOAT_EQ(v.psi, recorded.psi);
+  EXPECT_FLOAT_EQ(v.zoom, recorded.zoom);
+  EXPECT_EQ(v.rot[0], 90);
+  EXPECT_EQ(v.rot[1], recorded.rot[1]);
+  EXPECT_EQ(v.axiscase, recorded.axiscase);
+  EXPECT_FLOAT_EQ(v.scale, recorded.scale);
+  for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(v.target[k], recorded.target[k]) << k;
+  EXPECT_EQ(v.projection, 2);
+}
+
+}  // namespace
