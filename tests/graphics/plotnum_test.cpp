@@ -156,6 +156,46 @@ TEST_F(PlotnumTest, PlottedSetQueries) {
   EXPECT_FLOAT_EQ(c[3 * 3 + 2], 0.5f);
 }
 
+// A small quad under a large one, seen from above: in the hidden-line style its corners
+// are covered and only the large quad's corners count as shown.
+TEST_F(PlotnumTest, NodesBehindAFaceAreDroppedInTheHiddenLineStyleOnly) {
+  freestruct(2);
+  createstruct(4, 8, 40, 2);
+  StructureContainer& s = festruct;
+  const float xyz[][3] = {{-1, -1, 1},   {2, -1, 1},   {2, 2, 1},   {-1, 2, 1},
+                          {0.4f, 0.4f, 0}, {0.6f, 0.4f, 0}, {0.6f, 0.6f, 0}, {0.4f, 0.6f, 0}};
+  for (const auto& p : xyz) {
+    const int32_t i = ++s.nodecount;
+    for (int k = 0; k < 3; ++k) s.coord(i)[k] = p[k];
+    s.nodeids[i] = i;
+  }
+  addelement(40, {1, 2, 3, 4});
+  addelement(40, {5, 6, 7, 8});
+  fitbox(-1, 2, -1, 2, 0, 1);
+  currentview->phi = 45;
+  currentview->psi = 0;  // straight down the z axis
+  perspective(0);
+  plotparams.structtype = 2;
+  plotparams.edgeangle = 0;
+  plotparams.pointsize = 3;
+  plotparams.plotted.clear();
+  markselectionchanged();
+  std::vector<int32_t> nodes(s.nodecount + 1, 0);
+  struct Case {
+    int32_t style, shown;
+  } cases[] = {{1, 4}, {5, 8}, {0, 8}};
+  for (const Case& c : cases) {
+    plotparams.style = c.style;
+    applyplotstruct();
+    ASSERT_EQ(plotparams.elemcount, 2) << c.style;
+    EXPECT_EQ(markplottednodes(nodes.data(), s.nodecount, 2), c.shown) << c.style;
+    for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(nodes[i], 1) << c.style << " node " << i;
+    if (c.style == 1) {
+      for (int32_t i = 5; i <= 8; ++i) EXPECT_EQ(nodes[i], 0) << "node " << i;
+    }
+  }
+}
+
 TEST_F(PlotnumTest, NewElementsJoinThePlottedSet) {
   // Ten... here three plotted elements and two new ones.
   addelement(20, {2, 6});

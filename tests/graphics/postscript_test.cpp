@@ -303,6 +303,27 @@ TEST_F(PostscriptTest, ReopenEndsTheOldFileAndAFailedOpenLeavesOutput) {
   EXPECT_TRUE(renders(path("second.ps")));
 }
 
+TEST_F(PostscriptTest, FileThatCannotBeOpenedLeavesOutputAndShowsTheWindow) {
+  postscript(nullptr, 0);
+  platform::Dialog* d = postscriptcmd->dialog.get();
+  auto press = [&](int32_t id) { d->callbacks().command(id); };
+  postscriptcmd->filepath = path("good.ps");
+  press(1);
+  ASSERT_EQ(postscriptmode, 1);
+  EXPECT_FALSE(surface().isvisible());  // hidden while the pictures go into the file
+  press(1894);
+  press(1894);
+  postscriptcmd->filepath = path("no such folder/bad.ps");
+  press(1);
+  EXPECT_EQ(postscriptmode, 0);
+  EXPECT_EQ(postscriptcmd->output, nullptr);
+  EXPECT_TRUE(surface().isvisible());
+  // The earlier file was ended before the failed attempt.
+  const std::string good = readall(path("good.ps"));
+  ASSERT_GE(good.size(), 17u);
+  EXPECT_EQ(good.substr(good.size() - 17), "showpage\nrestore\n");
+}
+
 TEST_F(PostscriptTest, FaceOrder) {
   capture();
   // Window points 1..6; faces 4 ints each.

@@ -73,6 +73,30 @@ TEST_F(SurfaceTest, LinearShellsOneFaceEachCachedUntilTheSelectionChanges) {
   EXPECT_EQ(s.faceedgecodes[0], 3000);
 }
 
+// The type asked for decides the structure, whichever one is current.
+TEST_F(SurfaceTest, TheGivenTypeIsApproximatedNotTheCurrentStructure) {
+  StructureContainer& m = makestruct(1, 4, 12, 20);
+  for (int32_t i = 0; i < 4; ++i) node(m, float(i % 2), float(i / 2), 0);
+  elem(m, 40, {1, 2, 4, 3});
+  StructureContainer& f = makestruct(2, 4, 12, 20);
+  for (int32_t i = 0; i < 6; ++i) node(f, float(i % 3), float(i / 3), 0);
+  elem(f, 40, {1, 2, 5, 4});
+  elem(f, 40, {2, 3, 6, 5});
+  StructureContainer* keep = currentstruct;
+  const int32_t keeptype = currentstructtype;
+  for (int32_t current : {1, 2}) {
+    currentstruct = &structbytype(current);
+    currentstructtype = current;
+    EXPECT_EQ(buildsurface(2), 2) << current;
+    EXPECT_EQ(f.facecount, 2);
+    EXPECT_EQ(buildsurface(1), 1) << current;
+    EXPECT_EQ(m.facecount, 1);
+    EXPECT_EQ(m.faceelem[0], 1);
+  }
+  currentstruct = keep;
+  currentstructtype = keeptype;
+}
+
 TEST_F(SurfaceTest, EightNodeQuadrilateralGives16FacesOn25PointsOnTheArcs) {
   StructureContainer& s = makestruct(2, 4, 12, 40);
   curvedquad(s, 0, 0.5f, 0, 0, 0);

@@ -101,6 +101,43 @@ TEST_F(ViewTest, PerspectiveLooksFromTheCameraAngles) {
   EXPECT_LT(nearpt[2], farpt[2]);
 }
 
+// The camera built by hand from the view words with GLU, against list 9901.
+TEST_F(ViewTest, PerspectiveMatchesGluProjectOfTheCamera) {
+  fitbox(-4, 6, -2, 2, 0, 3);
+  ViewRecord& v = *currentview;
+  v.phi = -120;
+  v.psi = 70;
+  v.zoom = 60;
+  perspective(0);
+  const double rad = 3.1416 / 180, d = v.distance, l = v.largest;
+  const double fovy = 15.0;
+  double nearp = d - 1.5 * l;
+  if (nearp < 0) nearp = d * 0.01;
+  const double eye[3] = {v.target[0] + d * std::cos(-120 * rad) * std::sin(70 * rad),
+                         v.target[1] + d * std::sin(-120 * rad) * std::sin(70 * rad),
+                         v.target[2] + d * std::cos(70 * rad)};
+  Matrices want;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(fovy, double(glwidth) / glheight, nearp, d + 1.5 * l);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(eye[0], eye[1], eye[2], v.target[0], v.target[1], v.target[2], 0, 0, 1);
+  glGetDoublev(GL_MODELVIEW_MATRIX, want.model);
+  glGetDoublev(GL_PROJECTION_MATRIX, want.proj);
+  glGetIntegerv(GL_VIEWPORT, want.viewport);
+  const Matrices got = viewmatrices();
+  for (auto p : {std::array<double, 3>{-4, -2, 0}, {6, 2, 3}, {1, 0, 1.5}, {0, -1, 2}}) {
+    const auto a = project(want, p[0], p[1], p[2]);
+    const auto b = project(got, p[0], p[1], p[2]);
+    EXPECT_NEAR(a[0], b[0], 0.05) << p[0] << " " << p[1] << " " << p[2];
+    EXPECT_NEAR(a[1], b[1], 0.05);
+    EXPECT_NEAR(a[2], b[2], 1e-4);
+  }
+  // The scale follows the field of view: model units per pixel at the target.
+  EXPECT_NEAR(v.scale, 2 * d * std::tan(fovy * 3.1416 / 360) / (glwidth * 0.9), 1e-5);
+}
+
 TEST_F(ViewTest, PerspectiveClampsAndSwapsTheUpVectorLookingDown) {
   fitbox(-5, 5, -5, 5, -5, 5);
   ViewRecord& v = *currentview;

@@ -132,7 +132,10 @@ int32_t visiblenodes(int32_t type, int32_t* nodeflags, int32_t nodecount) {
     nodeflags[i] = 0;
     const int32_t x = window[3 * i], y = window[3 * i + 1];
     if (!read || x < 0 || y < 0 || x >= w || y >= h) continue;
-    if (rgba[4 * (static_cast<size_t>(y) * w + x) + 2] == 255) {
+    // The whole colour, not only its blue byte: a white face or edge in front of the
+    // marker has a blue byte of 255 too.
+    const uint8_t* px = rgba.data() + 4 * (static_cast<size_t>(y) * w + x);
+    if (px[0] == 0 && px[1] == 0 && px[2] == 255) {
       nodeflags[i] = 1;
       ++count;
     }
