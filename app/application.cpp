@@ -238,6 +238,10 @@ void unload() {
     if (programdir.size() > 5) {
       rememberwindow(mfc::mainframewindow(), 6);
       if (shellhooks.graphicswindowrect) shellhooks.graphicswindowrect();
+      // Dialogs still open at exit keep the place they have now, not the one of their
+      // last close.
+      if (viewcmd && viewcmd->sheet) rememberwindow(viewcmd->sheet.get(), 3);
+      if (plotstructcmd && plotstructcmd->dialog) rememberwindow(plotstructcmd->dialog.get(), 2);
       writeprogramini(programinipath());
     }
     if (macrostruct.elemcount > 0 && macrostruct.saved == 0 && askid(63334) == 6) savewithtype(1, 18);

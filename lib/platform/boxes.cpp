@@ -23,6 +23,7 @@ namespace {
 
 int32_t headlessvalue = answerno;
 int32_t waitcursorcount = 0;
+int32_t beeps = 0;
 FileFilters lastfilters;
 std::deque<DialogAnswer> answers;
 uint32_t customcolourtable[16] = {
@@ -109,8 +110,11 @@ void setheadlessanswer(int32_t answer) { headlessvalue = answer; }
 int32_t headlessanswer() { return headlessvalue; }
 
 void beep() {
+  ++beeps;
   if (QCoreApplication::instance()) QApplication::beep();
 }
+
+int32_t beepcount() { return beeps; }
 
 void setwaitcursor(bool on) {
   if (!QCoreApplication::instance()) return;

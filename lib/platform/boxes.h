@@ -32,6 +32,8 @@ void setheadlessanswer(int32_t answer);
 int32_t headlessanswer();
 
 void beep();
+// Beeps sounded since the program started (a beep cannot be heard by a test).
+int32_t beepcount();
 
 // Shows (true) or takes back (false) the wait cursor for the whole application. Only
 // the cursor set here is taken back; a false without an earlier true does nothing.

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/demoplayer.h"
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
@@ -237,4 +239,115 @@ TEST_F(DemoPlayer, MenuCommandsAreRefusedWhilePlaying) {
   commandtable[slot].handler = saved;
   EXPECT_EQ(countmessages("Finish Demo first"), 1);
   EXPECT_EQ(currentstructtype, 1);
+}
+
+// The buttons of the control window: "Fast" never goes below 20 ms and ends the current
+// wait; "Slowly" has no upper limit and lets the wait run on.
+TEST_F(DemoPlayer, FastAndSlowlyChangeTheDelay) {
+  runcommand(52, 0, nullptr);
+  ASSERT_NE(democmd, nullptr);
+  democmd->delay = 150;
+  democmd->timerdone = 0;
+  demofaster();
+  EXPECT_EQ(democmd->delay, 50);
+  EXPECT_EQ(democmd->timerdone, 1);
+  EXPECT_EQ(countmessages("New delay time (ms): 50"), 1);
+  demofaster();
+  demofaster();
+  EXPECT_EQ(democmd->delay, 20);
+  democmd->timerdone = 0;
+  for (int i = 0; i < 100; ++i) demoslower();
+  EXPECT_EQ(democmd->delay, 10020);
+  EXPECT_EQ(democmd->timerdone, 0);
+}
+
+namespace {
+// A stand-in handler of defelem that presses a control-window button on a given line and
+// notes the journal state and delay each line runs in.
+struct Pressing {
+  static inline int line = 0;
+  static inline int pressat = 0;
+  static inline void (*press)() = nullptr;
+  static inline std::vector<int32_t> states;
+  static inline std::vector<int32_t> delays;
+  static inline std::vector<bool> controlshown;
+  static int32_t handler(const char*, int32_t) {
+    ++line;
+    states.push_back(journalstate);
+    delays.push_back(democmd->delay);
+    controlshown.push_back(democontrolwindow && democontrolwindow->dialog() &&
+                           democontrolwindow->dialog()->isvisible());
+    if (line == pressat && press) press();
+    return 0;
+  }
+  explicit Pressing(int at, void (*button)()) : slot(commandslot(kDefelem)) {
+    line = 0;
+    pressat = at;
+    press = button;
+    states.clear();
+    delays.clear();
+    controlshown.clear();
+    saved = commandtable[slot].handler;
+    commandtable[slot].handler = &handler;
+  }
+  ~Pressing() { commandtable[slot].handler = saved; }
+  int32_t slot;
+  CommandHandler saved;
+};
+
+// Plays a file through the dialog with "Show pictures automatically" and a short delay.
+void playcontinuously(const std::string& file, const char* delay) {
+  runcommand(52, 0, nullptr);
+  democmd->autopicturebox->setcheck(1);
+  democmd->delayedit->settext(delay);
+  queuepath(file);
+  democmd->playbutton->click();
+}
+}  // namespace
+
+TEST_F(DemoPlayer, FinishDemoEndsAContinuousPlayback) {
+  Pressing p(2, &finishdemo);
+  playcontinuously(writedemo("f.dem", "#demovers 60\n#defelem _1 1\n#defelem _1 2\n#defelem _1 3\n"), "10");
+  EXPECT_EQ(Pressing::line, 2);
+  EXPECT_EQ(Pressing::states, (std::vector<int32_t>{3, 3}));
+  EXPECT_TRUE(Pressing::controlshown[0]);  // the control window is up while it plays
+  EXPECT_FALSE(democontrolwindow->dialog()->isvisible());
+  EXPECT_EQ(countmessages("Demo file finished"), 1);
+  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(demopausecount, 0);
+}
+
+TEST_F(DemoPlayer, StopAfterEachGraphicReturnsToStepPlayback) {
+  Pressing p(1, &demostepwise);
+  playcontinuously(writedemo("s.dem", "#demovers 60\n#defelem _1 1\n#defelem _1 2\n#defelem _1 3\n"), "10");
+  EXPECT_EQ(Pressing::states, (std::vector<int32_t>{3, 2, 2}));
+  EXPECT_EQ(demopausecount, 2);  // after lines 2 and 3
+  EXPECT_FALSE(Pressing::controlshown[1]);
+}
+
+// The automatic button in the pause switches to continuous playback with at least 300 ms.
+TEST_F(DemoPlayer, AutomaticInThePauseSwitchesToContinuousPlayback) {
+  Pressing p(0, nullptr);
+  demopauseanswer = [] { return 2; };
+  play(writedemo("a.dem", "#demovers 60\n#defelem _1 1\n#defelem _1 2\n"));
+  EXPECT_EQ(Pressing::states, (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(Pressing::delays, (std::vector<int32_t>{250, 300}));
+  EXPECT_TRUE(Pressing::controlshown[1]);
+  EXPECT_EQ(demopausecount, 1);
+  EXPECT_EQ(journalstate, 0);
+}
+
+TEST_F(DemoPlayer, RecordNamesAndAFileThatCannotBeCreated) {
+  runcommand(52, 0, nullptr);
+  // An extension longer than four characters counting its point stays; ".dem" follows.
+  queuepath(scratch + "/take.backup");
+  democmd->recordbutton->click();
+  ASSERT_EQ(journalstate, 1);
+  democmd->recordbutton->click();
+  EXPECT_EQ(readfile(scratch + "/take.backup.dem"), "#demovers 60\n");
+  queuepath(scratch + "/no/such/dir/x.dem");
+  democmd->recordbutton->click();
+  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(countmessages("File can not be opend"), 1);
+  EXPECT_EQ(countmessages("Demo output file is open"), 1);  // only the first recording
 }

@@ -1,10 +1,14 @@
 // The exit path: the program ini file, the save questions, and an exit during playback.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "application.h"
+#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "platform/dialogs.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
@@ -74,4 +78,34 @@ TEST_F(Exit, ExitDuringPlaybackAsksRealQuestions) {
   EXPECT_EQ(spy.lines.size(), 1u);  // nothing after the exit runs
   EXPECT_EQ(journalstate, 0);
   EXPECT_EQ(countmessages("Demo file finished"), 1);
+}
+
+// A second exit request (a message handled before the quit) releases the data again but
+// neither rewrites the ini file nor asks.
+TEST_F(Exit, SecondExitWritesNoIniAndAsksNothing) {
+  app::unload();
+  ASSERT_EQ(app::exitdone, 1);
+  const std::string ini = scratch + "/vornika.ini";
+  ASSERT_FALSE(readfile(ini).empty());
+  std::remove(ini.c_str());
+  unsavedmacro();
+  testing::internal::CaptureStdout();
+  app::unload();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("Save"), std::string::npos) << out;
+  EXPECT_EQ(readfile(ini), "");
+  EXPECT_EQ(macrostruct.elemcount, 0);
+}
+
+// The plot dialog still open at exit: its present place goes into slot 2 of the ini file.
+TEST_F(Exit, OpenPlotDialogIsRememberedAtExit) {
+  runcommand(10, 0, nullptr);
+  ASSERT_NE(plotstructcmd, nullptr);
+  ASSERT_NE(plotstructcmd->dialog, nullptr);
+  plotstructcmd->dialog->moveto(123, 77);
+  exitprogram();
+  const std::string ini = readfile(scratch + "/vornika.ini");
+  size_t third = 0;
+  for (int i = 0; i < 2; ++i) third = ini.find('\n', third) + 1;
+  EXPECT_EQ(ini.substr(third, 10), " 123  77  ") << ini;
 }

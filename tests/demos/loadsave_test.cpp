@@ -109,6 +109,11 @@ TEST_F(LoadSaveDemo, FesLoadedAndSavedUnderNewNameIsByteIdentical) {
   EXPECT_EQ(readfile(path("out.fes")), in);
   EXPECT_EQ(currentfile, path("in"));
   EXPECT_EQ(festruct.saved, 1);
+  // Replayed lines without the show flag create no dialog.
+  ASSERT_NE(loadstructcmd, nullptr);
+  ASSERT_NE(savestructcmd, nullptr);
+  EXPECT_EQ(loadstructcmd->dialogwindow(), nullptr);
+  EXPECT_EQ(savestructcmd->dialogwindow(), nullptr);
 }
 
 // A replayed append line (old-style backslash name) joins the file to the FE structure
@@ -284,4 +289,18 @@ TEST_F(LoadSaveDemo, CommandLineStructureIsLoaded) {
   EXPECT_EQ(festruct.elemcount, 2);
   EXPECT_EQ(festruct.saved, 1);
   EXPECT_EQ(currentfile, path("cmd"));
+}
+
+// A load line of one kind replaces that kind's container only, whichever is current.
+TEST_F(LoadSaveDemo, LoadReplacesTheRequestedKindNotTheCurrentOne) {
+  twoquads(2);
+  ASSERT_EQ(writestructfile(2, path("fe").c_str(), 0, 1), 1);
+  freestruct(2);
+  twoquads(1);
+  macrostruct.row(1)[0] = 77;
+  ASSERT_EQ(currentstructtype, 1);
+  play(writedemo("kind.dem", "#demovers 60\n#loadstruct _1 2 _2 0 0 _3 ./fe \n"));
+  EXPECT_EQ(festruct.elemcount, 2);
+  EXPECT_EQ(macrostruct.elemcount, 2);
+  EXPECT_EQ(macrostruct.row(1)[0], 77);
 }

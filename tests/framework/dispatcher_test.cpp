@@ -55,10 +55,12 @@ TEST_F(Dispatcher, RefusalsInTheirOrder) {
       {"playing", [] { journalstate = 2; pickmode = 1; pickloopopen = 1; }, 1, 0, nullptr, 63566, false},
       {"nested wait", [] { pickloopopen = 1; pickmode = 1; }, 1, 0, nullptr, 63780, true},
       {"pick", [] { pickmode = 1; }, 999, 0, nullptr, 63561, true},
-      {"unknown code", [] {}, 999, 0, nullptr, 63563, false},
+      {"unknown code", [] { vdafsactive = 1; }, 999, 0, nullptr, 63563, false},
       {"code 0", [] {}, 0, 0, nullptr, 63563, false},
-      {"vdafs sheet", [] { vdafsactive = 1; }, 1, 0, nullptr, 63716, true},
+      // plotnum needs elements too: the VDAFS refusal comes first.
+      {"vdafs sheet", [] { vdafsactive = 1; }, 6, 0, nullptr, 63716, true},
       {"no elements", [] {}, 6, 0, nullptr, 63305, false},
+      {"no elements, replayed", [] {}, 6, 1, "#plotnum", 63305, false},
   };
   for (const Case& c : cases) {
     resetframeworkstate();

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 
 namespace {
@@ -117,4 +119,40 @@ TEST_F(Journal, LinesAreWrittenOnlyWhileRecording) {
   std::fclose(f);
   EXPECT_EQ(std::string(buf, n), "#changestruct _1 2 \n#loescheall \n");
   std::filesystem::remove(path);
+}
+
+// Captions appear only while a demo plays with "Grafic text" checked, in the language of
+// the program; a missing text or one of a single character is skipped.
+TEST_F(Journal, CaptionsDuringPlaybackOnly) {
+  std::vector<std::string> drawn;
+  shellhooks.showcaptiontext = [&drawn](const char* t) { drawn.push_back(t); };
+  struct Case {
+    int32_t state, captions, language;
+    const char* german;
+    const char* english;
+    const char* drawn;  // null: nothing
+  };
+  const Case cases[] = {
+      {1, 1, 1, "Laden", "Load", nullptr},  // recording is no playback
+      {2, 0, 1, "Laden", "Load", nullptr},  // captions off
+      {2, 1, 1, "Laden", "Load", "Load"},
+      {3, 1, 0, "Laden", "Load", "Laden"},
+      {3, 1, 1, "Laden", "L", nullptr},
+      {3, 1, 1, "Laden", nullptr, nullptr},
+      {3, 1, 0, "", "Load", nullptr},
+  };
+  for (const Case& c : cases) {
+    drawn.clear();
+    journalstate = c.state;
+    democmd->captions = c.captions;
+    languageflag = c.language;
+    showcaption(c.german, c.english);
+    if (c.drawn) {
+      ASSERT_EQ(drawn.size(), 1u) << c.state << c.captions << c.language;
+      EXPECT_EQ(drawn[0], c.drawn);
+    } else {
+      EXPECT_TRUE(drawn.empty()) << c.state << c.captions << c.language;
+    }
+  }
+  shellhooks.showcaptiontext = nullptr;
 }

@@ -5,7 +5,13 @@
 #include <set>
 #include <string>
 
+#include "cpprout/framework/state.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "mfcrout/mainfrm.h"
 #include "mfcrout/menutable.h"
+#include "platform/boxes.h"
+#include "support/appfixture.h"
 
 using namespace mfc;
 
@@ -115,4 +121,46 @@ TEST(Menu, CustomerItemsNeedTheirKeyword) {
   }
   std::filesystem::remove(path);
   EXPECT_FALSE(readcustomerkeywords(path).yuk);
+}
+
+// Choosing items: commands run interactively, "Scalar field" first makes the FE structure
+// current, and "Stop" asks its question (during playback too) before the exit runs.
+TEST(Menu, ChoosingItems) {
+  resetframeworkstate();
+  resetmodelstate();
+  {
+    HandlerSpy load(5);
+    HandlerSpy scalar(36);
+    festruct.elemcount = 0;
+    mfc::menuselect(32796);
+    mfc::menuselect(32811);  // an id no item carries
+    ASSERT_EQ(load.lines.size(), 2u);
+    EXPECT_EQ(load.lines[0], "");  // interactive: no line
+    createstruct(10, 8, 10, 2);
+    festruct.elemcount = 1;
+    mfc::menuselect(32869);
+    EXPECT_EQ(currentstructtype, 2);
+    EXPECT_EQ(scalar.lines.size(), 1u);
+  }
+  int unloads = 0;
+  mfc::setunloadhandler([&unloads] { ++unloads; });
+  struct Case {
+    int32_t state, answer, unloads;
+  } cases[] = {{0, platform::answerno, 0}, {0, platform::answeryes, 1}, {2, platform::answerno, 1},
+               {3, platform::answeryes, 2}};
+  for (const Case& c : cases) {
+    journalstate = c.state;
+    platform::setheadlessanswer(c.answer);
+    testing::internal::CaptureStdout();
+    mfc::menuselect(32828);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Do you really want to terminate the program ?"), std::string::npos) << out;
+    EXPECT_EQ(unloads, c.unloads) << c.state << " " << c.answer;
+  }
+  mfc::menuselect(32837);  // the exit without the question
+  EXPECT_EQ(unloads, 3);
+  platform::setheadlessanswer(platform::answerno);
+  mfc::setunloadhandler(nullptr);
+  resetframeworkstate();
+  resetmodelstate();
 }

@@ -6,6 +6,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/stringtable.h"
+#include "platform/boxes.h"
 
 namespace {
 
@@ -41,18 +42,22 @@ TEST_F(Messages, BeepMarkerStripsStars) {
   struct Case {
     const char* text;
     const char* shown;
+    int beeps;
   };
   const Case cases[] = {
-      {"** Finish Demo first", " Finish Demo first"},
-      {"***  There are no elements stored", "  There are no elements stored"},
-      {"abcd**x", "x"},          // stars at offset 4: stripped with what stands before
-      {"abcde**x", "abcde**x"},  // offset 5: shown whole
-      {"plain", "plain"},
+      {"** Finish Demo first", " Finish Demo first", 1},
+      {"***  There are no elements stored", "  There are no elements stored", 1},
+      {"abcd**x", "x", 1},          // stars at offset 4: stripped with what stands before
+      {"abcde**x", "abcde**x", 0},  // offset 5: shown whole, silent
+      {"a*b**c", "c", 1},           // the first "**", not the first star, counts
+      {"plain", "plain", 0},
   };
   for (const Case& c : cases) {
     resetmessages();
+    const int32_t before = platform::beepcount();
     appendmessage(c.text);
     EXPECT_EQ(messagewindowtext(), std::string("\r\n") + c.shown) << c.text;
+    EXPECT_EQ(platform::beepcount() - before, c.beeps) << c.text;
   }
 }
 
@@ -103,16 +108,32 @@ TEST_F(Messages, FormattedAndCopiedMessages) {
 }
 
 TEST_F(Messages, BoxesDuringPlaybackAndHeadless) {
-  journalstate = 3;
-  EXPECT_EQ(askid(63411), 6);
-  EXPECT_EQ(asktext("Save?"), 6);
-  EXPECT_EQ(warntext("careful"), 0);
-  warnid(63561);
-  msgid(63300);  // messages still reach the window while a demo plays
-  EXPECT_EQ(messagewindowtext(), "\r\nInterrupted with  Ctrl+C");
-  journalstate = 0;
-  // Headless runs answer questions with No unless told otherwise.
+  for (int32_t state : {2, 3}) {
+    resetmessages();
+    journalstate = state;
+    // Headless boxes print their text: during playback nothing may be printed.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(askid(63411), 6);
+    EXPECT_EQ(asktext("Save?"), 6);
+    EXPECT_EQ(warntext("careful"), 0);
+    warnid(63561);
+    msgid(63300);  // messages still reach the window while a demo plays
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("Save"), std::string::npos) << out;
+    EXPECT_EQ(out.find("careful"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Finish last selection"), std::string::npos) << out;
+    EXPECT_EQ(messagewindowtext(), "\r\nInterrupted with  Ctrl+C");
+  }
+  // Recording (state 1) is no playback: boxes are shown. Headless runs answer questions
+  // with No unless told otherwise.
+  journalstate = 1;
+  testing::internal::CaptureStdout();
   EXPECT_EQ(askid(63411), 7);
+  warnid(63561);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Save load file?"), std::string::npos) << out;
+  EXPECT_NE(out.find("Finish last selection first (right mous button)"), std::string::npos) << out;
+  journalstate = 0;
 }
 
 TEST_F(Messages, EchoGetsShownText) {
@@ -123,6 +144,25 @@ TEST_F(Messages, EchoGetsShownText) {
   EXPECT_EQ(getmessagetext(buf, sizeof buf), 3);
   EXPECT_STREQ(buf, "\r\n ");
   EXPECT_EQ(getmessagetext(nullptr, 10), 0);
+}
+
+// The window receives the whole text and scrolls by (line feeds - 3) lines; a null text
+// changes nothing.
+TEST_F(Messages, WindowGetsTextAndScroll) {
+  std::string got;
+  int scroll = 0, calls = 0;
+  setmessagesink([&](const std::string& t, int s) {
+    got = t;
+    scroll = s;
+    ++calls;
+  });
+  for (int i = 0; i < 5; ++i) appendmessage("line");
+  EXPECT_EQ(got, messagewindowtext());
+  EXPECT_EQ(scroll, 5 - 3);
+  setmessagetext(nullptr);
+  EXPECT_EQ(calls, 5);
+  EXPECT_EQ(messagewindowtext(), got);
+  setmessagesink(nullptr);
 }
 
 }  // namespace
