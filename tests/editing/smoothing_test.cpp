@@ -29,7 +29,11 @@ TEST_F(Smoothing, PerturbedGridsKeepInvariants) {
       const bool same = s.coords[3 * v] == before[3 * v] &&
                         s.coords[3 * v + 1] == before[3 * v + 1] &&
                         s.coords[3 * v + 2] == before[3 * v + 2];
-      if (marks[v] == 1) {
+      // The border of the grid, found from the coordinates rather than from the marks.
+      const bool border = before[3 * v] == 0.0f || before[3 * v] == 10.0f ||
+                          before[3 * v + 1] == 0.0f || before[3 * v + 1] == 8.0f;
+      EXPECT_EQ(marks[v] == 1, border) << v;
+      if (border) {
         EXPECT_TRUE(same) << "boundary node " << v;
       }
       EXPECT_EQ(s.coords[3 * v + 2], 0.0f);

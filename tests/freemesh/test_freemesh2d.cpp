@@ -70,16 +70,54 @@ TEST(FreeMesh2d, CapacityStopsEarlyAndResumes) {
     }
     ASSERT_NE(res, kMeshCapacity);
   }
-  double area = 0;
-  for (int32_t k = 0; k < r.ntri; ++k) {
-    const int32_t* t = &r.tris[3 * k];
-    const auto& c = r.coords;
-    double ar = ((double)c[3 * t[1]] - c[3 * t[0]]) * (c[3 * t[2] + 1] - c[3 * t[0] + 1]) -
-                ((double)c[3 * t[1] + 1] - c[3 * t[0] + 1]) * (c[3 * t[2]] - c[3 * t[0]]);
-    EXPECT_GT(ar, 0);
-    area += ar / 2;
+  // The pieces meshed before and after the stop form one conforming mesh of the loop.
+  EXPECT_EQ(checkmesh(loop, r.coords, r.nodes, r.tris, r.ntri), "");
+}
+
+TEST(FreeMesh2d, SlitWithTwinnedBanksIsMeshedOnBothSides) {
+  // A 2 x 2 square with a slit from the middle of the top edge down to (1, 1), opened by
+  // d as the polygon mesher opens it: the banks at 1 +- d, the tip a single node. The
+  // gap is far narrower than the size, so only the twins keep the mesher from joining
+  // the banks across it.
+  const double d = 0.002, h = 0.2;
+  std::vector<std::pair<double, double>> pts;
+  for (int32_t i = 0; i < 10; ++i) pts.push_back({h * i, 0});
+  for (int32_t i = 0; i < 10; ++i) pts.push_back({2, h * i});
+  for (int32_t i = 0; i < 5; ++i) pts.push_back({2 - h * i, 2});
+  const int32_t bank1 = (int32_t)pts.size() + 1;  // node of the right bank at the mouth
+  for (int32_t i = 0; i < 5; ++i) pts.push_back({1 + d, 2 - h * i});
+  pts.push_back({1, 1});
+  const int32_t bank2 = (int32_t)pts.size() + 1;  // node of the left bank next to the tip
+  for (int32_t i = 4; i >= 0; --i) pts.push_back({1 - d, 2 - h * i});
+  for (int32_t i = 1; i < 5; ++i) pts.push_back({1 - h * i, 2});
+  for (int32_t i = 0; i < 10; ++i) pts.push_back({0, 2 - h * i});
+  std::vector<double> loop;
+  for (auto [x, y] : pts) loop.insert(loop.end(), {x, y});
+  DriverRun r(pts);
+  ASSERT_NE(r.front, nullptr);
+  // Bank points facing each other at the same height are twins; the tip has none.
+  for (int32_t i = 0; i < 5; ++i) {
+    FrontNode* a = findfrontnode(r.front, bank1 + i);
+    FrontNode* b = findfrontnode(r.front, bank2 + 4 - i);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(r.coords[3 * (bank1 + i) + 1], r.coords[3 * (bank2 + 4 - i) + 1]);
+    linktwins(a, b);
   }
-  EXPECT_NEAR(area, 36.0, 1e-4);
+  std::vector<FrontNode*> pending{r.front};
+  int32_t steps = 0;
+  while (!pending.empty() && ++steps < 1000) {
+    r.front = pending.back();
+    pending.pop_back();
+    FrontNode *out = nullptr, *a = nullptr, *b = nullptr;
+    const int32_t res = r.step(5000, 5000, (float)h, out, a, b);
+    ASSERT_NE(res, kMeshCapacity);
+    if (res == kMeshSplit) {
+      if (b) pending.push_back(b);
+      if (a) pending.push_back(a);
+    }
+  }
+  ASSERT_TRUE(pending.empty());
+  EXPECT_EQ(checkmesh(loop, r.coords, r.nodes, r.tris, r.ntri), "");
 }
 
 TEST(FreeMesh2d, SharpCornerIsCutFirst) {
@@ -178,6 +216,27 @@ TEST(MeshLoop, SameInputGivesTheSameMesh) {
   EXPECT_GT(a.triangles, 10000);
   EXPECT_EQ(a.coords, b.coords);
   EXPECT_EQ(a.tris, b.tris);
+}
+
+// The checker itself must see a broken mesh: a square of four loop nodes and a centre.
+TEST(MeshLoop, CheckerSeesBrokenMeshes) {
+  const std::vector<double> loop = {0, 0, 1, 0, 1, 1, 0, 1};
+  std::vector<float> c = {0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0.5f, 0.5f, 0};
+  const std::vector<int32_t> fan = {1, 2, 5, 2, 3, 5, 3, 4, 5, 4, 1, 5};
+  EXPECT_EQ(checkmesh(loop, c, 5, fan, 4), "");
+  EXPECT_NE(checkmesh(loop, c, 5, fan, 3), "") << "a hole";
+  std::vector<float> extra = c;
+  extra.insert(extra.end(), {0.25f, 0.25f, 0});
+  EXPECT_NE(checkmesh(loop, extra, 6, fan, 4), "") << "a node of no triangle";
+  const std::vector<int32_t> flipped = {1, 2, 5, 2, 3, 5, 3, 4, 5, 4, 5, 1};
+  EXPECT_NE(checkmesh(loop, c, 5, flipped, 4), "") << "a clockwise triangle";
+  std::vector<float> out = c;
+  out[15] = 1.5f;  // the centre outside: triangles fold over the loop
+  EXPECT_NE(checkmesh(loop, out, 5, fan, 4), "") << "a node outside";
+  // Two triangles over the diagonal plus the fan: area and conformity both break.
+  std::vector<int32_t> doubled = fan;
+  doubled.insert(doubled.end(), {1, 2, 3, 1, 3, 4});
+  EXPECT_NE(checkmesh(loop, c, 5, doubled, 6), "") << "overlapping triangles";
 }
 
 TEST(MeshLoop, UnusableLoopsAreRefused) {

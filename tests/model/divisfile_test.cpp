@@ -2,6 +2,7 @@
 // relinked by element ID, versions, the element-count question, and damaged files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -85,6 +86,29 @@ TEST_F(DivisFile, RoundTripWithRelinkAndMeshBlock) {
   EXPECT_NE(messagewindowtext().find("Subdivision data saved in"), std::string::npos);
   const std::vector<char> bytes = readbytes(path("case.mut"));
   ASSERT_EQ(bytes.size(), 4u * (12 + 4 * 15 + 14));
+  // The header and blocks word by word: slot 0 of the records goes out as it stands, the
+  // reference points follow as the last block.
+  auto word = [&](size_t k) {
+    uint32_t u = 0;
+    for (size_t b = 0; b < 4; ++b) u |= uint32_t(static_cast<unsigned char>(bytes[4 * k + b])) << (8 * b);
+    return static_cast<int32_t>(u);
+  };
+  const std::vector<int32_t> header = {3, 56, 1, 0, 0, 0, 0, 0, 0, 0, 2, 60};
+  for (size_t k = 0; k < header.size(); ++k) EXPECT_EQ(word(k), header[k]) << "header word " << k;
+  EXPECT_EQ(word(12 + 3), 777);
+  for (int32_t e = 1; e <= 3; ++e) {
+    EXPECT_EQ(word(12 + 15 * e), 10 * e);
+    EXPECT_EQ(word(12 + 15 * e + 14), 4000);
+  }
+  const size_t rp = 12 + 4 * 15;
+  EXPECT_EQ(word(rp + 1), 2);  // element index
+  EXPECT_EQ(word(rp + 2), 3);  // local edge
+  EXPECT_EQ(word(rp + 3), 2);  // points on the edge
+  EXPECT_EQ(word(rp + 6), 2);  // segment counts from word 5
+  int32_t quarter = 0;
+  const float q = 0.25f;
+  std::memcpy(&quarter, &q, 4);
+  EXPECT_EQ(word(rp + 10), quarter);  // positions from word 10
   // The same elements in another order: records follow their element IDs.
   std::swap_ranges(macrostruct.row(1), macrostruct.row(1) + 8, macrostruct.row(3));
   std::fill(macrostruct.subdivrecords.begin(), macrostruct.subdivrecords.end(), 0);

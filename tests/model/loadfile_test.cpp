@@ -184,6 +184,25 @@ TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
 
   const std::vector<char> bytes = readbytes(path("case.lqd"));
   ASSERT_GE(bytes.size(), 120u);
+  {
+    // The 30-word header with the fixed record widths, then node-load record 1 and the
+    // node lists of all node loads, from record 1 (no slot 0).
+    auto word = [&](size_t k) {
+      uint32_t u = 0;
+      for (size_t b = 0; b < 4; ++b) u |= uint32_t(static_cast<unsigned char>(bytes[4 * k + b])) << (8 * b);
+      return static_cast<int32_t>(u);
+    };
+    const std::pair<size_t, int32_t> fixed[] = {{0, 2}, {2, 10}, {3, 6},  {4, 2},  {6, 20},
+                                                {7, 32}, {8, 1}, {10, 3}, {11, 1}, {12, 10},
+                                                {13, 3}, {14, 1}, {16, 10}};
+    for (auto [k, v] : fixed) EXPECT_EQ(word(k), v) << "header word " << k;
+    for (size_t k = 19; k < 30; ++k) EXPECT_EQ(word(k), 0) << "header word " << k;
+    for (size_t k = 0; k < 10; ++k) EXPECT_EQ(word(30 + k), nl.records[1][k]) << k;
+    std::vector<int32_t> lists = nl.nodelists[1];
+    lists.insert(lists.end(), nl.nodelists[2].begin(), nl.nodelists[2].end());
+    EXPECT_EQ(word(1), static_cast<int32_t>(lists.size()));
+    for (size_t k = 0; k < lists.size(); ++k) EXPECT_EQ(word(30 + 20 + k), lists[k]) << k;
+  }
   resetloadstate();
   resetmessages();
   ASSERT_EQ(readstructfile(4, path("case.lqd").c_str(), 0, 0, 0, 0), 1);

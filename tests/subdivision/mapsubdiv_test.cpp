@@ -548,6 +548,22 @@ TEST(MappedHexa, CountsAndVolumes) {
         if (pt(m, r[j])[0] == 0 && pt(m, r[j])[1] == 0) corners.insert(r[j]);
     }
     EXPECT_EQ(static_cast<int32_t>(corners.size()), c.layers + 2) << c.target;
+    if (c.target == 80 || c.target == 60) {
+      // Linear patterns: the lattice of points, and the bottom macro edges along u and v
+      // carry their counts.
+      EXPECT_EQ(divparams.nodecounter, (c.n1 + 2) * (c.n2 + 2) * (c.layers + 2)) << c.target;
+      std::set<int32_t> alongu, alongv;
+      for (int32_t e = 1; e <= c.elems; ++e) {
+        const int32_t* r = m.row(e);
+        for (int32_t j = 1; j <= (c.type == 60 ? 6 : 8); ++j) {
+          const P3 p = pt(m, r[j]);
+          if (p[1] == 0 && p[2] == 0) alongu.insert(r[j]);
+          if (p[0] == 0 && p[2] == 0) alongv.insert(r[j]);
+        }
+      }
+      EXPECT_EQ(static_cast<int32_t>(alongu.size()), c.n1 + 2) << c.target;
+      EXPECT_EQ(static_cast<int32_t>(alongv.size()), c.n2 + 2) << c.target;
+    }
   }
 }
 

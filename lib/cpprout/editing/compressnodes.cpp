@@ -10,6 +10,7 @@
 #include "cpprout/editing/editservices.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/loads/loadremap.h"
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/maintenance.h"
@@ -232,6 +233,27 @@ int32_t removecollapsed(int32_t type, std::vector<int32_t>* nodemap) {
   return removed;
 }
 
+// Loads on a node that a merge drops go where the node's references go, to the kept
+// node; otherwise the renumbering would leave them on no node at all. pairs holds
+// (kept, dropped) node indices.
+void moveloadsofmergednodes(const StructureContainer& s, const int32_t* pairs, int32_t paircount) {
+  const int32_t ids = std::min<int32_t>(s.nodecount, static_cast<int32_t>(s.nodeids.size()) - 1);
+  int32_t largest = 0;
+  for (int32_t v = 1; v <= ids; ++v) largest = std::max(largest, s.nodeids[v]);
+  std::vector<int32_t> idmap(static_cast<size_t>(largest) + 1, 0);
+  for (int32_t id = 1; id <= largest; ++id) idmap[id] = id;
+  bool moved = false;
+  for (int32_t k = 0; k < paircount; ++k) {
+    const int32_t keep = pairs[2 * k], drop = pairs[2 * k + 1];
+    if (keep == drop || keep < 1 || drop < 1 || keep > ids || drop > ids) continue;
+    if (s.nodeids[drop] >= 1 && s.nodeids[keep] >= 1) {
+      idmap[s.nodeids[drop]] = s.nodeids[keep];
+      moved = true;
+    }
+  }
+  if (moved) remaploadnodeids(idmap.data(), largest);
+}
+
 }  // namespace
 
 int32_t removecollapsedelements(int32_t type) { return removecollapsed(type, nullptr); }
@@ -313,6 +335,16 @@ void compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldtone
       return;
     }
   }
+
+  std::vector<int32_t> merged;
+  for (int32_t v = 1; v <= oldcount; ++v)
+    if (partner[v] > 0) {
+      int32_t keep = partner[v];
+      while (partner[keep] > 0) keep = partner[keep];  // a chain ends at the node that stays
+      merged.push_back(keep);
+      merged.push_back(v);
+    }
+  moveloadsofmergednodes(s, merged.data(), static_cast<int32_t>(merged.size() / 2));
 
   std::vector<int32_t> newnum(static_cast<size_t>(oldcount) + 1, 0);
   int32_t n = 0;
@@ -396,6 +428,7 @@ int32_t removesinglenodes(int32_t type) {
 }
 
 int32_t mergeindividualnodes(int32_t type, const int32_t* pairs, int32_t paircount) {
+  moveloadsofmergednodes(structbytype(type), pairs, paircount);
   for (int32_t k = 0; k < paircount; ++k) mergenodepair(type, pairs[2 * k], pairs[2 * k + 1]);
   // Merging two nodes of one element leaves it degenerate: clean up as compression does.
   removecollapsedelements(type);

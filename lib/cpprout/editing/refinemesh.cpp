@@ -41,20 +41,20 @@ class Refiner {
       const int32_t n = corners(e);
       for (int32_t i = 0; i < n; ++i) {
         const int32_t a = node(e, i), b = node(e, (i + 1) % n);
-        int32_t* link = &heads_[a + b];
+        // Walked by index: the push_back below may move recs_.
+        int32_t prev = 0;  // record whose next takes a new one, 0 for the chain head
         bool found = false;
-        while (*link != 0) {
-          DirEdge& r = recs_[*link];
-          if (r.start == b && r.end == a) {
-            ++r.mark;
+        for (int32_t k = heads_[a + b]; k != 0; prev = k, k = recs_[k].next) {
+          if (recs_[k].start == b && recs_[k].end == a) {
+            ++recs_[k].mark;
             found = true;
             break;
           }
-          link = &r.next;
         }
         if (!found) {
           recs_.push_back({a, b, 1, 0, e, 0, 0, 0});
-          *link = static_cast<int32_t>(recs_.size()) - 1;
+          const int32_t added = static_cast<int32_t>(recs_.size()) - 1;
+          (prev != 0 ? recs_[prev].next : heads_[a + b]) = added;
         }
       }
     }

@@ -183,9 +183,12 @@ class Converter {
       }
       const int32_t corners = target->corners;
       const int32_t wanted = units == 3 || units == 7 ? 2 : 1;
-      int32_t cornernode[8];
-      for (int32_t k = 0; k < corners; ++k) cornernode[k] = std::abs(r[4 + k]);
-      std::fill(r + 4 + corners, r + s_.rowwidth, 0);
+      // The table counts the centre nodes of 46, 47 and 37 among the corners (up to 16):
+      // room for every node slot a row can have, read only as far as the row goes.
+      int32_t cornernode[40] = {};
+      for (int32_t k = 0; k < corners && k < 40 && 4 + k < s_.rowwidth; ++k)
+        cornernode[k] = std::abs(r[4 + k]);
+      std::fill(r + std::min(4 + corners, s_.rowwidth), r + s_.rowwidth, 0);
       for (int32_t j = 0; j < target->edges; ++j) {
         const EdgeDefinition& d = elemedges[target->firstedge + j];
         int32_t got[2];
@@ -222,11 +225,13 @@ class Converter {
     return 0;
   }
   int32_t insert(int32_t lo, int32_t hi) {
-    int32_t* link = &head(lo, hi);
-    while (*link != 0) link = &recs_[*link].next;
+    // The chain end is found by index: the push_back may move recs_.
+    int32_t last = 0;
+    for (int32_t k = head(lo, hi); k != 0; k = recs_[k].next) last = k;
     recs_.push_back({lo, hi, 0, 0, 0});
-    *link = static_cast<int32_t>(recs_.size()) - 1;
-    return *link;
+    const int32_t added = static_cast<int32_t>(recs_.size()) - 1;
+    (last != 0 ? recs_[last].next : head(lo, hi)) = added;
+    return added;
   }
 
   void buildtable() {

@@ -312,20 +312,21 @@ void markboundarynodes(const int32_t* rows, int32_t rowwidth, int32_t* mask, int
       const int32_t a = std::abs(r[4 + j]), b = std::abs(r[4 + (j + 1) % n]);
       marks[a] = 2;
       const int32_t lo = std::min(a, b), hi = std::max(a, b);
-      int32_t* link = &heads[lo + hi];
+      // The chain is walked by index: appending may move recs, so no pointer into it
+      // may be held across the push_back.
+      int32_t prev = 0;  // record whose next takes a new one, 0 for the chain head
       bool found = false;
-      while (*link != 0) {
-        EdgeUse& u = recs[*link];
-        if (u.lo == lo && u.hi == hi) {
-          ++u.uses;
+      for (int32_t k = heads[lo + hi]; k != 0; prev = k, k = recs[k].next) {
+        if (recs[k].lo == lo && recs[k].hi == hi) {
+          ++recs[k].uses;
           found = true;
           break;
         }
-        link = &u.next;
       }
       if (!found) {
         recs.push_back({lo, hi, 1, 0});
-        *link = static_cast<int32_t>(recs.size()) - 1;  // recs may have moved: index again
+        const int32_t added = static_cast<int32_t>(recs.size()) - 1;
+        (prev != 0 ? recs[prev].next : heads[lo + hi]) = added;
       }
     }
   }
