@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/loops.h"
 #include "support/appfixture.h"
+#include "support/demohelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -41,12 +42,6 @@ class LoadSaveDemo : public AppFixture {
   }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
 };
-
-void queuepath(const std::string& path) {
-  platform::DialogAnswer a;
-  a.path = path;
-  platform::queuedialoganswer(a);
-}
 
 // Two quads on six nodes in the container of type; node IDs from idbase.
 void twoquads(int32_t type, int32_t idbase = 1) {
@@ -78,12 +73,6 @@ void oneforce() {
   nodeloadtab.records[1] = {5, 2, 0, 0, 0, 1, 0, 0, 0, 0};
   nodeloadtab.values[1] = {1.f, 0.f, -2.f, 2.f, 0.f, 0.f};
   nodeloadtab.nodelists[1] = {1, 3};
-}
-
-void click(platform::Dialog* d, int32_t id) {
-  ASSERT_NE(d, nullptr);
-  ASSERT_NE(d->control(id), nullptr) << id;
-  d->control(id)->click();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/appfixture.h"
+#include "support/demohelpers.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotnum.h"
 #include "cpprout/graphics/plotparams.h"
@@ -27,24 +28,9 @@ class PlotsDemo : public AppFixture {
     // Start-up's interactive run of plotstruct needs the plot commands in the table.
     registerplotcommands();
   }
-  static int32_t node(StructureContainer& s, float x, float y, float z = 0.0f) {
-    const int32_t i = ++s.nodecount;
-    s.nodeids[i] = i;
-    s.coord(i)[0] = x;
-    s.coord(i)[1] = y;
-    s.coord(i)[2] = z;
-    return i;
-  }
+  static int32_t node(StructureContainer& s, float x, float y, float z = 0.0f) { return demonode(s, x, y, z); }
   static void element(StructureContainer& s, int32_t type, std::initializer_list<int32_t> nodes) {
-    const int32_t e = ++s.elemcount;
-    int32_t* row = s.row(e);
-    row[0] = e;
-    row[1] = type;
-    row[2] = 1;
-    row[3] = 1;
-    int32_t w = 4;
-    for (int32_t n : nodes) row[w++] = n;
-    s.elemselect[e] = 1;
+    demoelement(s, type, 1, nodes);
   }
   // Writes plots.fes and plots.mes into the scratch folder and empties the containers.
   void writefiles() {

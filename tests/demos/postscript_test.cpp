@@ -24,6 +24,7 @@
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
+#include "support/demohelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -41,12 +42,6 @@ int countof(const std::string& text, const std::string& what) {
   int n = 0;
   for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
   return n;
-}
-
-void queuepath(const std::string& path) {
-  platform::DialogAnswer a;
-  a.path = path;
-  platform::queuedialoganswer(a);
 }
 
 // Replayed plot lines: style, shrink, edge angle, line style, line width (a replayed width
@@ -85,24 +80,10 @@ class PostscriptDemo : public AppFixture {
   }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
 
-  static int32_t node(StructureContainer& s, float x, float y, float z = 0.0f) {
-    const int32_t i = ++s.nodecount;
-    s.nodeids[i] = i;
-    s.coord(i)[0] = x;
-    s.coord(i)[1] = y;
-    s.coord(i)[2] = z;
-    return i;
-  }
+  static int32_t node(StructureContainer& s, float x, float y, float z = 0.0f) { return demonode(s, x, y, z); }
+  // Group 2, each element in a colour of its own.
   static void element(StructureContainer& s, int32_t type, std::initializer_list<int32_t> nodes) {
-    const int32_t e = ++s.elemcount;
-    int32_t* row = s.row(e);
-    row[0] = e;
-    row[1] = type;
-    row[2] = 1;
-    row[3] = 2;
-    int32_t w = 4;
-    for (int32_t n : nodes) row[w++] = n;
-    s.elemselect[e] = 1;
+    const int32_t e = demoelement(s, type, 2, nodes);
     s.elemcolor[e] = 3 + e;
   }
   // ps.fes: a quadrilateral, a triangle, a beam and a hexahedron apart from them.

@@ -17,6 +17,7 @@
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
+#include "support/demohelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -39,12 +40,6 @@ class LoadSave : public AppFixture {
   std::string path(const std::string& name) const { return scratch + "/" + name; }
 };
 
-void queuepath(const std::string& path) {
-  platform::DialogAnswer a;
-  a.path = path;
-  platform::queuedialoganswer(a);
-}
-
 // One quad in the container of type; IDs as given.
 void onequad(int32_t type, int32_t elemid = 1, int32_t firstnode = 1, int32_t code = 40) {
   createstruct(10, 8, 10, type);
@@ -60,12 +55,6 @@ void onequad(int32_t type, int32_t elemid = 1, int32_t firstnode = 1, int32_t co
   r[1] = code;
   for (int32_t k = 0; k < 4; ++k) r[4 + k] = k + 1;
   s.elemcount = 1;
-}
-
-void click(platform::Dialog* d, int32_t id) {
-  ASSERT_NE(d, nullptr);
-  ASSERT_NE(d->control(id), nullptr) << id;
-  d->control(id)->click();
 }
 
 }  // namespace

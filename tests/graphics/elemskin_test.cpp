@@ -85,21 +85,7 @@ TEST_F(ElemSkinTest, ShellsOnlyGiveNoSkin) {
 
 TEST_F(ElemSkinTest, QuadraticHexahedronFaceCoveredInHalvesVanishes) {
   StructureContainer& s = makestruct(2, 4, 24, 60);
-  // 20-node hexahedron on [0, 2]^3: corners, then the mid nodes of the edges 1-2, 2-3, 3-4,
-  // 4-1, the verticals 1-5 .. 4-8, then 5-6, 6-7, 7-8, 8-5.
-  const float c[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0},
-                         {0, 0, 2}, {2, 0, 2}, {2, 2, 2}, {0, 2, 2}};
-  for (const auto& p : c) node(s, p[0], p[1], p[2]);
-  const int32_t edges[12][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 5}, {2, 6},
-                                {3, 7}, {4, 8}, {5, 6}, {6, 7}, {7, 8}, {8, 5}};
-  int32_t mid[12];
-  for (int32_t e = 0; e < 12; ++e) {
-    const float* a = s.coord(edges[e][0]);
-    const float* b = s.coord(edges[e][1]);
-    mid[e] = node(s, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2);
-  }
-  elem(s, 82, {1, 2, 3, 4, 5, 6, 7, 8, mid[0], mid[1], mid[2], mid[3], mid[4], mid[5], mid[6],
-               mid[7], mid[8], mid[9], mid[10], mid[11]});
+  const std::array<int32_t, 12> mid = quadratichexa(s);
   // Face x = 2 holds corners 2, 3, 7, 6 and mid nodes 2-3 (y = 1, z = 0) and 6-7 (z = 2).
   const int32_t m23 = mid[1], m67 = mid[9];
   const int32_t a = node(s, 3, 0, 0), b = node(s, 3, 1, 0), cc = node(s, 3, 2, 0);

@@ -205,19 +205,7 @@ TEST_F(SurfaceTest, NodeIdsSurviveTheGrowthOfTheNodeArrays) {
 
 TEST_F(SurfaceTest, QuadraticHexahedronIsApproximatedThroughItsSkin) {
   StructureContainer& s = makestruct(2, 4, 24, 40);
-  const float c[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0},
-                         {0, 0, 2}, {2, 0, 2}, {2, 2, 2}, {0, 2, 2}};
-  for (const auto& p : c) node(s, p[0], p[1], p[2]);
-  const int32_t edges[12][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 5}, {2, 6},
-                                {3, 7}, {4, 8}, {5, 6}, {6, 7}, {7, 8}, {8, 5}};
-  int32_t mid[12];
-  for (int32_t e = 0; e < 12; ++e) {
-    const float* a = s.coord(edges[e][0]);
-    const float* b = s.coord(edges[e][1]);
-    mid[e] = node(s, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2);
-  }
-  elem(s, 82, {1, 2, 3, 4, 5, 6, 7, 8, mid[0], mid[1], mid[2], mid[3], mid[4], mid[5], mid[6],
-               mid[7], mid[8], mid[9], mid[10], mid[11]});
+  quadratichexa(s);
   ASSERT_EQ(buildsurface(2), 96);
   EXPECT_EQ(s.elemfacecount[1], 16);  // the values of its last skin face
   // A closed surface: 6 x 25 grid points, edges shared by two faces, corners by three.

@@ -14,6 +14,7 @@
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/refpoints.h"
 #include "cpprout/subdivision/subdivrecords.h"
+#include "filebytes.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
 
@@ -21,29 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<char> readbytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-void writebytes(const std::string& name, const std::vector<char>& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-void setword(std::vector<char>& b, size_t word, int32_t v) {
-  ASSERT_LE(4 * word + 4, b.size());
-  const uint32_t u = static_cast<uint32_t>(v);
-  for (size_t k = 0; k < 4; ++k) b.at(4 * word + k) = static_cast<char>((u >> (8 * k)) & 0xff);
-}
-
-class DivisFile : public ModelTest {
+class DivisFile : public ModelTest, protected ScratchFolder {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
     resetmessages();
     resetdivparams();
     platform::setheadlessanswer(platform::answeryes);
-    dir = fs::path(::testing::TempDir()) / ("divisfile_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    makefolder("divisfile");
     // Macro structure of three quadrilaterals with IDs 10, 20, 30 and their records.
     createstruct(10, 8, 10, 1);
     for (int32_t n = 1; n <= 8; ++n) addnode(macrostruct, n, float(n), 0, 0);
@@ -73,11 +59,9 @@ class DivisFile : public ModelTest {
     platform::setheadlessanswer(platform::answerno);
     freerefpoints();
     resetdivparams();
-    fs::remove_all(dir);
+    removefolder();
     ModelTest::TearDown();
   }
-  std::string path(const std::string& leaf) const { return (dir / leaf).string(); }
-  fs::path dir;
 };
 
 TEST_F(DivisFile, RoundTripWithRelinkAndMeshBlock) {
@@ -168,20 +152,13 @@ TEST_F(DivisFile, DamagedFilesAreRefused) {
   ASSERT_EQ(writestructfile(3, path("g").c_str(), 0, 1), 1);
   const std::vector<char> good = readbytes(path("g.mut"));
   const std::vector<int32_t> records = macrostruct.subdivrecords;
-  std::vector<std::pair<std::string, std::vector<char>>> corpus;
-  for (size_t cut = 0; cut + 4 <= good.size(); cut += 4)
-    corpus.emplace_back("cut " + std::to_string(cut), std::vector<char>(good.begin(), good.begin() + cut));
-  auto patched = [&](const std::string& what, size_t word, int32_t v) {
-    std::vector<char> b = good;
-    setword(b, word, v);
-    corpus.emplace_back(what, b);
-  };
-  patched("size word disagrees with P", 1, 57);
-  patched("negative P", 2, -1);
-  patched("P beyond the file", 2, 1000);
-  patched("R beyond the file", 0, 1 << 26);
-  patched("negative R", 0, -3);
-  for (const auto& [what, bytes] : corpus) {
+  DamagedFiles damaged(good);
+  damaged.patch("size word disagrees with P", 1, 57);
+  damaged.patch("negative P", 2, -1);
+  damaged.patch("P beyond the file", 2, 1000);
+  damaged.patch("R beyond the file", 0, 1 << 26);
+  damaged.patch("negative R", 0, -3);
+  for (const auto& [what, bytes] : damaged.corpus) {
     SCOPED_TRACE(what);
     writebytes(path("bad.mut"), bytes);
     testing::internal::CaptureStdout();

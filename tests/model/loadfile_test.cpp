@@ -13,6 +13,7 @@
 #include "cpprout/loads/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
+#include "filebytes.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
 
@@ -20,29 +21,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<char> readbytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-void writebytes(const std::string& name, const std::vector<char>& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-void setword(std::vector<char>& b, size_t word, int32_t v) {
-  ASSERT_LE(4 * word + 4, b.size());
-  const uint32_t u = static_cast<uint32_t>(v);
-  for (size_t k = 0; k < 4; ++k) b.at(4 * word + k) = static_cast<char>((u >> (8 * k)) & 0xff);
-}
-
-class LoadFile : public ModelTest {
+class LoadFile : public ModelTest, protected ScratchFolder {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
     resetloadstate();
     resetmessages();
     platform::setheadlessanswer(platform::answeryes);
-    dir = fs::path(::testing::TempDir()) / ("loadfile_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    makefolder("loadfile");
     // FE structure with nodes 1..5 and elements 1..3 (IDs equal to positions).
     createstruct(10, 8, 10, 2);
     for (int32_t n = 1; n <= 5; ++n) addnode(festruct, n, float(n), 0, 0);
@@ -53,10 +39,9 @@ class LoadFile : public ModelTest {
   void TearDown() override {
     platform::setheadlessanswer(platform::answerno);
     resetloadstate();
-    fs::remove_all(dir);
+    removefolder();
     ModelTest::TearDown();
   }
-  std::string path(const std::string& leaf) const { return (dir / leaf).string(); }
 
   // One record of every table, with lists.
   static void filltables() {
@@ -96,7 +81,6 @@ class LoadFile : public ModelTest {
       (*materialtab[slot])[10] = 210000.0 + slot;
     }
   }
-  fs::path dir;
 };
 
 TEST_F(LoadFile, CreateGrowAndFree) {
@@ -267,26 +251,19 @@ TEST_F(LoadFile, DamagedOrForeignFilesLeaveTheTablesAsTheyWere) {
            elemloadtab.records[1][0] == 43 && materialtab[0] && (*materialtab[0])[0] == 99 &&
            !materialtab[1] && restrictiontab.capacity == 0 && crosssectiontab.capacity == 0;
   };
-  std::vector<std::pair<std::string, std::vector<char>>> corpus;
-  for (size_t cut = 0; cut + 4 <= good.size(); cut += 4)
-    corpus.emplace_back("cut " + std::to_string(cut), std::vector<char>(good.begin(), good.begin() + cut));
-  auto patched = [&](const std::string& what, size_t word, int32_t v) {
-    std::vector<char> b = good;
-    setword(b, word, v);
-    corpus.emplace_back(what, b);
-  };
-  patched("restriction width 12", 12, 12);
-  patched("node-load width", 2, 11);
-  patched("negative node loads", 0, -1);
-  patched("negative list total", 1, -4);
-  patched("node loads beyond the file", 0, 1 << 20);
-  patched("materials over 100", 13, 101);
-  patched("items beyond the file", 18, 1 << 28);
+  DamagedFiles damaged(good);
+  damaged.patch("restriction width 12", 12, 12);
+  damaged.patch("node-load width", 2, 11);
+  damaged.patch("negative node loads", 0, -1);
+  damaged.patch("negative list total", 1, -4);
+  damaged.patch("node loads beyond the file", 0, 1 << 20);
+  damaged.patch("materials over 100", 13, 101);
+  damaged.patch("items beyond the file", 18, 1 << 28);
   // Record 1 of the node loads: its node count and offset point outside the list block.
-  patched("list count beyond the block", 30 + 1, 50);
-  patched("negative list offset", 30 + 4, -1);
-  patched("negative list count", 30 + 1, -2);
-  for (const auto& [what, bytes] : corpus) {
+  damaged.patch("list count beyond the block", 30 + 1, 50);
+  damaged.patch("negative list offset", 30 + 4, -1);
+  damaged.patch("negative list count", 30 + 1, -2);
+  for (const auto& [what, bytes] : damaged.corpus) {
     SCOPED_TRACE(what);
     writebytes(path("bad.lqd"), bytes);
     resetmessages();

@@ -17,6 +17,7 @@
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
+#include "filebytes.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
 
@@ -24,47 +25,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<char> readbytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-void writebytes(const std::string& name, const std::vector<char>& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-// Little-endian words, as the file stores them.
-void putword(std::vector<char>& b, int32_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  for (int k = 0; k < 4; ++k) b.push_back(static_cast<char>((u >> (8 * k)) & 0xff));
-}
-void putfloat(std::vector<char>& b, float f) {
-  int32_t v;
-  std::memcpy(&v, &f, 4);
-  putword(b, v);
-}
-int32_t wordat(const std::vector<char>& b, size_t word) {
-  uint32_t u = 0;
-  for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(static_cast<unsigned char>(b[4 * word + k])) << (8 * k);
-  return static_cast<int32_t>(u);
-}
-
-class StructFile : public ModelTest {
+class StructFile : public ModelTest, protected ScratchFolder {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
     resetmessages();
     clearlayers();
     platform::setheadlessanswer(platform::answeryes);
-    dir = fs::path(::testing::TempDir()) / ("structfile_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    makefolder("structfile");
   }
   void TearDown() override {
     platform::setheadlessanswer(platform::answerno);
     clearlayers();
-    fs::remove_all(dir);
+    removefolder();
     ModelTest::TearDown();
   }
-  std::string path(const std::string& leaf) const { return (dir / leaf).string(); }
 
   // A small FE structure: 4 nodes, a quadrilateral and a line, two layers, two colours.
   static void buildfe() {
@@ -88,7 +63,6 @@ class StructFile : public ModelTest {
     sysfrom3points(pts, number, 1, status);
     ASSERT_EQ(status, 0);
   }
-  fs::path dir;
 };
 
 // Everything a refused file must leave alone.
@@ -316,34 +290,25 @@ TEST_F(StructFile, DamagedFilesAreRefusedWithoutChangingMemory) {
   const Snapshot fe = Snapshot::take(festruct);
   const Snapshot macro = Snapshot::take(macrostruct);
 
-  std::vector<std::pair<std::string, std::vector<char>>> corpus;
-  // Truncated at every word boundary.
-  for (size_t cut = 0; cut + 4 <= good.size(); cut += 4)
-    corpus.emplace_back("cut " + std::to_string(cut), std::vector<char>(good.begin(), good.begin() + cut));
-  auto patched = [&](const char* what, size_t word, int32_t value) {
-    std::vector<char> b = good;
-    const uint32_t u = static_cast<uint32_t>(value);
-    for (int k = 0; k < 4; ++k) b[4 * word + k] = static_cast<char>((u >> (8 * k)) & 0xff);
-    corpus.emplace_back(what, b);
-  };
-  patched("N larger than the file", 0, 1000);
-  patched("E larger than the file", 1, 1 << 30);
-  patched("negative N", 0, -5);
-  patched("negative E", 1, -1);
-  patched("negative width", 2, -8);
-  patched("huge width", 2, 1 << 30);
-  patched("S over 500", 3, 501);
-  patched("negative S", 3, -1);
-  patched("L over 200", 5, 201);
-  patched("name block over 40 L", 6, 81);
-  patched("negative T", 4, -3);
+  DamagedFiles damaged(good);  // truncated at every word boundary, and the patches below
+  damaged.patch("N larger than the file", 0, 1000);
+  damaged.patch("E larger than the file", 1, 1 << 30);
+  damaged.patch("negative N", 0, -5);
+  damaged.patch("negative E", 1, -1);
+  damaged.patch("negative width", 2, -8);
+  damaged.patch("huge width", 2, 1 << 30);
+  damaged.patch("S over 500", 3, 501);
+  damaged.patch("negative S", 3, -1);
+  damaged.patch("L over 200", 5, 201);
+  damaged.patch("name block over 40 L", 6, 81);
+  damaged.patch("negative T", 4, -3);
   // First node entry of row 1: after the header, ids (5), coords (15) and row 0 (W words).
   const int32_t W = wordat(good, 2);
   const size_t row1 = 12 + 5 + 15 + static_cast<size_t>(W) + 4;
-  patched("node reference above N", row1, 5);
-  patched("node reference below -N", row1, -5);
-  patched("colour outside the palette", 12 + 5 + 15 + 3 * static_cast<size_t>(W) + 3 + 1, 300);
-  for (const auto& [what, bytes] : corpus) {
+  damaged.patch("node reference above N", row1, 5);
+  damaged.patch("node reference below -N", row1, -5);
+  damaged.patch("colour outside the palette", 12 + 5 + 15 + 3 * static_cast<size_t>(W) + 3 + 1, 300);
+  for (const auto& [what, bytes] : damaged.corpus) {
     SCOPED_TRACE(what);
     writebytes(path("bad.fes"), bytes);
     testing::internal::CaptureStdout();
@@ -356,8 +321,8 @@ TEST_F(StructFile, DamagedFilesAreRefusedWithoutChangingMemory) {
     EXPECT_TRUE(Snapshot::take(macrostruct) == macro);
   }
   // A file of another kind or version is refused with its own box.
-  patched("kind", 10, 2);
-  writebytes(path("bad.fes"), corpus.back().second);
+  damaged.patch("kind", 10, 2);
+  writebytes(path("bad.fes"), damaged.corpus.back().second);
   testing::internal::CaptureStdout();
   EXPECT_EQ(readstructfile(2, path("bad.fes").c_str(), 0, 0, 0, 0), 0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("File does not containe element data"), std::string::npos);

@@ -15,33 +15,11 @@
 
 #include "platform/application.h"
 #include "platform/glsurface.h"
+#include "x11fixture.h"
 
 namespace {
 
-// Runs the event loop until the condition holds or three seconds have passed.
-bool waitfor(const std::function<bool()>& condition) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition() && timer.elapsed() < 3000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return condition();
-}
-
-QWindow* findwindow(const std::string& title) {
-  for (QWindow* w : QGuiApplication::topLevelWindows())
-    if (w->title().toStdString() == title) return w;
-  return nullptr;
-}
-
-class GlWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-      GTEST_SKIP() << "window platform is not xcb";
-  }
-};
+class GlWindow : public X11Test {};
 
 TEST_F(GlWindow, ShowDrawReadBackSwapResizeAndCloseHides) {
   std::string error;

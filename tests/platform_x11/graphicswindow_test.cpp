@@ -18,22 +18,9 @@
 #include "cpprout/graphics/view.h"
 #include "mfcrout/glwindow.h"
 #include "platform/glsurface.h"
+#include "x11fixture.h"
 
 namespace {
-
-bool waitfor(const std::function<bool()>& condition) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition() && timer.elapsed() < 3000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return condition();
-}
-
-QWindow* findwindow(const std::string& title) {
-  for (QWindow* w : QGuiApplication::topLevelWindows())
-    if (w->title().toStdString() == title) return w;
-  return nullptr;
-}
 
 void mouse(QWindow* w, QEvent::Type type, int x, int y, Qt::MouseButton button,
            Qt::MouseButtons held) {
@@ -41,14 +28,8 @@ void mouse(QWindow* w, QEvent::Type type, int x, int y, Qt::MouseButton button,
   QCoreApplication::sendEvent(w, &e);
 }
 
-class GraphicsWindowTest : public ::testing::Test {
+class GraphicsWindowTest : public X11Test {
  protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-      GTEST_SKIP() << "window platform is not xcb";
-  }
   void TearDown() override { destroygraphicswindow(); }
 };
 

@@ -18,16 +18,15 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/state.h"
+#include "x11fixture.h"
 
 namespace {
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public X11Test {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-      GTEST_SKIP() << "window platform is not xcb";
+    X11Test::SetUp();
+    if (IsSkipped()) return;
     resetframeworkstate();
     resetmodelstate();
     resetmessages();

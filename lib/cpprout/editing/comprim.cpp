@@ -234,14 +234,13 @@ int32_t CmdComprim::run(const char* line, int32_t show) {
     createcomprimdlg();
     if (platform::Dialog* d = dialogwindow()) d->show();
   }
-  runmode = line == nullptr ? 0 : (show ? 2 : 1);
+  runmode = commandrunmode(line, show);
   tolerance = 0.0f;
   selectall(countlabel);
   writecontrols();
   if (line == nullptr) return 0;
-  showcaption("PktKomprimierung: Zusammenfallende Knoten entfernen",
-              "NodeCompr: Delete nodes with identical coordinates");
-  if (show && democmd != nullptr) democmd->playbackdialog = dialogwindow();
+  beginreplay("PktKomprimierung: Zusammenfallende Knoten entfernen",
+              "NodeCompr: Delete nodes with identical coordinates", show, dialogwindow());
   if (const char* g = journalgroup(line, 1)) {
     float value = 0.0f;
     if (std::sscanf(g, "%f", &value) == 1) tolerance = value;

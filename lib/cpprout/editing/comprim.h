@@ -14,11 +14,6 @@
 
 #include "cpprout/framework/commandobject.h"
 
-namespace platform {
-class Control;
-class Dialog;
-}  // namespace platform
-
 struct StructureContainer;
 class PktkoDlg;
 

@@ -2,8 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/journal.h"
@@ -18,6 +19,36 @@ void closecommanddialog(platform::Window* dialog, int32_t runmode, int32_t slot)
   if (dialog) dialog->hide();
   dialogrunning = 0;
   rememberwindow(dialog, slot);
+}
+
+int32_t commandrunmode(const char* line, int32_t show) {
+  if (line == nullptr) return 0;
+  return show ? 2 : 1;
+}
+
+void createcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
+                         std::function<void(int32_t)> command, std::function<void()> close,
+                         const std::function<void(platform::Dialog&)>& bind, int32_t slot) {
+  if (dialog) return;
+  platform::DialogCallbacks callbacks;
+  callbacks.command = std::move(command);
+  callbacks.close = std::move(close);
+  dialog = platform::Dialog::create(templateid, std::move(callbacks));
+  if (!dialog) return;
+  if (bind) bind(*dialog);
+  placewindow(dialog.get(), slot);
+}
+
+void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
+                       std::function<void(int32_t)> command, std::function<void()> close,
+                       const std::function<void(platform::Dialog&)>& bind, int32_t slot) {
+  createcommanddialog(dialog, templateid, std::move(command), std::move(close), bind, slot);
+  if (dialog) dialog->show();
+}
+
+void beginreplay(const char* german, const char* english, int32_t show, platform::Window* dialog) {
+  showcaption(german, english);
+  if (show && democmd != nullptr) democmd->playbackdialog = dialog;
 }
 
 int32_t checkopencommand() {
@@ -46,6 +77,14 @@ void endsubcommandwait() {
   pickloopopen = 0;
   subcommandwaitword = 0;
   platform::wake();
+}
+
+void endnestedcommand(platform::Window*& caller) {
+  if (caller == nullptr) return;
+  caller->show();
+  caller = nullptr;
+  dialogrunning = 1;
+  endsubcommandwait();
 }
 
 void waitforpick(int32_t* flag, const char* prompt) {

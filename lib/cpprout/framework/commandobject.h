@@ -14,10 +14,16 @@
 //   dialogrunning = 0, remember the dialog's rectangle in slot 1.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "cpprout/framework/state.h"
 
-namespace platform { class Window; }
+namespace platform {
+class Control;
+class Dialog;
+class Window;
+}  // namespace platform
 
 class CommandObject {
  public:
@@ -29,6 +35,25 @@ class CommandObject {
 // rectangle in the slot. Nothing while runmode is not 0.
 void closecommanddialog(platform::Window* dialog, int32_t runmode, int32_t slot = 1);
 
+// The run mode of a command from its handler's arguments: 0 from the menu (no line),
+// 1 replaying a line, 2 replaying a line with the dialog shown.
+int32_t commandrunmode(const char* line, int32_t show);
+
+// Creates a command's modeless dialog once from template templateid: buttons go to command,
+// the system close box to close, bind takes the controls, and the new dialog is placed at
+// its window slot. Nothing when the dialog exists or the template cannot be built.
+void createcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
+                         std::function<void(int32_t)> command, std::function<void()> close,
+                         const std::function<void(platform::Dialog&)>& bind, int32_t slot = 1);
+// createcommanddialog, then shows the dialog.
+void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
+                       std::function<void(int32_t)> command, std::function<void()> close,
+                       const std::function<void(platform::Dialog&)>& bind, int32_t slot = 1);
+
+// The start of a replayed line: the command's caption (German, English) for the watcher and,
+// with show set, dialog as the one the player keeps in view while the line runs.
+void beginreplay(const char* german, const char* english, int32_t show, platform::Window* dialog);
+
 // 1 after the 63780 warning (with waitingname) when a nested wait is active, else 0.
 int32_t checkopencommand();
 // Keeps the caller waiting in a nested loop until the sub-command's close clears
@@ -39,6 +64,10 @@ void endsubcommandwait();
 // The nested loop of an interactive pick: until *flag is 0 (or quit); returns at once
 // during playback. Leaves pickloopopen set: the pick loop clears it.
 void waitforpick(int32_t* flag, const char* prompt);
+
+// Ends a nested run: shows the calling dialog again (dialogrunning = 1), forgets it and
+// wakes the caller's wait. Nothing without a caller.
+void endnestedcommand(platform::Window*& caller);
 
 // Releases the command objects of the framework and their dialogs (exit path, tests).
 void resetcommandobjects();

@@ -16,12 +16,6 @@
 
 #include "cpprout/framework/commandobject.h"
 
-namespace platform {
-class Control;
-class Dialog;
-class Window;
-}  // namespace platform
-
 class DlgDemo;
 class DlgForts;
 class FinishDemo;

@@ -33,12 +33,6 @@ constexpr int32_t kDefcolorCode = 38;
 constexpr int32_t kPostcolorCode = 59;
 constexpr int32_t kFontCode = 2;
 
-int32_t runmodeof(const char* line, int32_t show) { return line == nullptr ? 0 : (show ? 2 : 1); }
-
-void setplaybackdialog(platform::Window* dialog) {
-  if (democmd != nullptr) democmd->playbackdialog = dialog;
-}
-
 // The first word after a journal tag; a word that begins with "_" (the next tag) is empty.
 std::string journalword(const char* line, int32_t group, std::size_t maxlength) {
   const char* p = journalgroup(line, group);
@@ -67,15 +61,6 @@ std::string controltext(platform::Control* c, std::size_t maxlength) {
   return buf;
 }
 
-// Hides the caller's dialog of a nested run again and wakes its wait.
-void endnested(platform::Window*& caller) {
-  if (caller == nullptr) return;
-  caller->show();
-  caller = nullptr;
-  dialogrunning = 1;
-  endsubcommandwait();
-}
-
 }  // namespace
 
 // --- defcolor -----------------------------------------------------------------------------
@@ -91,37 +76,33 @@ int32_t defcolor(const char* line, int32_t show) {
 
 int32_t CmdDefcolor::run(const char* line, int32_t show) {
   if (line == nullptr || show) {
-    if (!dialog) {
-      platform::DialogCallbacks cb;
-      cb.command = [this](int32_t id) {
-        switch (id) {
-          case 1407: definecolors(); break;
-          case 1262: applybackground(); break;
-          case 1017: showcolors(); break;
-          case 1617: postcolors(); break;
-          case 1274: showhelp(181); break;
-          case 2: close(); break;
-          default: break;
-        }
-      };
-      cb.close = [this] { close(); };
-      dialog = platform::Dialog::create(181, std::move(cb));
-      if (dialog) {
-        firstedit = dialog->control(1408);
-        newindexedit = dialog->control(1441);
-        changebox = dialog->control(1440);
-        shownedit = dialog->control(1463);
-        colourfield = dialog->control(1462);
-        placewindow(dialog.get(), 1);
-      }
-    }
-    if (dialog) dialog->show();
+    showcommanddialog(
+        dialog, 181,
+        [this](int32_t id) {
+          switch (id) {
+            case 1407: definecolors(); break;
+            case 1262: applybackground(); break;
+            case 1017: showcolors(); break;
+            case 1617: postcolors(); break;
+            case 1274: showhelp(181); break;
+            case 2: close(); break;
+            default: break;
+          }
+        },
+        [this] { close(); },
+        [this](platform::Dialog& d) {
+          firstedit = d.control(1408);
+          newindexedit = d.control(1441);
+          changebox = d.control(1440);
+          shownedit = d.control(1463);
+          colourfield = d.control(1462);
+        });
   }
-  runmode = runmodeof(line, show);
+  runmode = commandrunmode(line, show);
   setdefaults();
   if (line == nullptr) return 0;
-  showcaption("FarbDefinition: Farbwerte zuordnen", "ColorDefinition: Assign color values");
-  if (show) setplaybackdialog(dialog.get());
+  beginreplay("FarbDefinition: Farbwerte zuordnen", "ColorDefinition: Assign color values", show,
+              dialog.get());
   if (const char* g = journalgroup(line, 1)) {
     int32_t v[4] = {change, newbackground, first, shown};
     std::sscanf(g, "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]);
@@ -246,35 +227,31 @@ int32_t postcolor(const char* line, int32_t show) {
 
 int32_t CmdPostcolor::run(const char* line, int32_t show) {
   if (line == nullptr || show) {
-    if (!dialog) {
-      platform::DialogCallbacks cb;
-      cb.command = [this](int32_t id) {
-        switch (id) {
-          case 1: apply(); break;
-          case 1017: plotpalette(); break;
-          case 1274: showhelp(217); break;
-          case 2: close(); break;
-          default: break;
-        }
-      };
-      cb.close = [this] { close(); };
-      dialog = platform::Dialog::create(281, std::move(cb));
-      if (dialog) {
-        const int32_t ids[5] = {1463, 1464, 1465, 1466, 1290};
-        for (int k = 0; k < 5; ++k) radios[k] = dialog->control(ids[k]);
-        parameteredit = dialog->control(1249);
-        positionedit = dialog->control(1522);
-        indicesedit = dialog->control(1517);
-        placewindow(dialog.get(), 1);
-      }
-    }
-    if (dialog) dialog->show();
+    showcommanddialog(
+        dialog, 281,
+        [this](int32_t id) {
+          switch (id) {
+            case 1: apply(); break;
+            case 1017: plotpalette(); break;
+            case 1274: showhelp(217); break;
+            case 2: close(); break;
+            default: break;
+          }
+        },
+        [this] { close(); },
+        [this](platform::Dialog& d) {
+          const int32_t ids[5] = {1463, 1464, 1465, 1466, 1290};
+          for (int k = 0; k < 5; ++k) radios[k] = d.control(ids[k]);
+          parameteredit = d.control(1249);
+          positionedit = d.control(1522);
+          indicesedit = d.control(1517);
+        });
   }
-  runmode = runmodeof(line, show);
+  runmode = commandrunmode(line, show);
   setdefaults();
   if (line == nullptr) return 0;
-  showcaption("FarbDefinition: Farbwerte zuordnen", "ColorDefinition: Assign color values");
-  if (show) setplaybackdialog(dialog.get());
+  beginreplay("FarbDefinition: Farbwerte zuordnen", "ColorDefinition: Assign color values", show,
+              dialog.get());
   if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d", &choice, &reserved);
   indices = journalword(line, 2, 15);
   parameters = journalword(line, 3, 50);
@@ -355,7 +332,7 @@ void CmdPostcolor::plotpalette() {
 
 void CmdPostcolor::close() {
   if (runmode != 0) return;
-  endnested(caller);
+  endnestedcommand(caller);
   if (dialog) dialog->hide();
   deletelists("m_palette", 1, 1);
   dialogrunning = 0;
@@ -383,27 +360,23 @@ int32_t font(const char* line, int32_t show) {
 
 int32_t CmdFont::run(const char* line, int32_t show) {
   if (line == nullptr || show) {
-    if (!dialog) {
-      platform::DialogCallbacks cb;
-      cb.command = [this](int32_t id) {
-        switch (id) {
-          case 1: define(); break;
-          case 1274: help(); break;
-          case 2: close(); break;
-          default: break;
-        }
-      };
-      cb.close = [this] { close(); };
-      dialog = platform::Dialog::create(214, std::move(cb));
-      if (dialog) {
-        radios[0] = dialog->control(1464);
-        radios[1] = dialog->control(1002);
-        radios[2] = dialog->control(1288);
-        setctlcheck(radios[0], 1);
-        placewindow(dialog.get(), 1);
-      }
-    }
-    if (dialog) dialog->show();
+    showcommanddialog(
+        dialog, 214,
+        [this](int32_t id) {
+          switch (id) {
+            case 1: define(); break;
+            case 1274: help(); break;
+            case 2: close(); break;
+            default: break;
+          }
+        },
+        [this] { close(); },
+        [this](platform::Dialog& d) {
+          radios[0] = d.control(1464);
+          radios[1] = d.control(1002);
+          radios[2] = d.control(1288);
+          setctlcheck(radios[0], 1);
+        });
   }
   return 0;
 }
@@ -421,7 +394,7 @@ void CmdFont::help() { showhelp(214); }
 void CmdFont::close() {
   if (dialog) dialog->hide();
   dialogrunning = 0;
-  endnested(caller);
+  endnestedcommand(caller);
 }
 
 void fontnested(platform::Window* calling) {

@@ -9,12 +9,6 @@
 
 #include "cpprout/framework/commandobject.h"
 
-namespace platform {
-class Control;
-class Dialog;
-class Window;
-}  // namespace platform
-
 class CmdDefcolor : public CommandObject {
  public:
   CmdDefcolor();

@@ -305,51 +305,46 @@ int32_t displaytext(const char* line, int32_t show) {
 }
 
 int32_t CmdDisplaytext::run(const char* line, int32_t show) {
-  if (!dialog) {
-    platform::DialogCallbacks cb;
-    cb.command = [this](int32_t id) {
-      switch (id) {
-        case 1537: load(); break;
-        case 1536: save(); break;
-        case 1518: this->show(); break;
-        case 1017: apply(); break;
-        case 1153: erase(); break;
-        case 1507: activate(); break;
-        case 1614: setallactive(); break;
-        case 1615: setallinactive(); break;
-        case 1613: eraseall(); break;
-        case 1140: replot(); break;
-        case 1616: definefont(); break;
-        case 2066: list(); break;
-        case 1797: help(); break;
-        case 2: close(); break;
-        default: break;
-      }
-    };
-    cb.close = [this] { close(); };
-    if (line == nullptr || show) dialog = platform::Dialog::create(222, std::move(cb));
-    if (dialog) {
-      relativeradio = dialog->control(1287);
-      absoluteradio = dialog->control(1002);
-      groupcombo = dialog->control(1533);
-      activebox = dialog->control(1507);
-      fontedit = dialog->control(1443);
-      textedit = dialog->control(1527);
-      positionedit = dialog->control(1528);
-      countstatic = dialog->control(1534);
-      placewindow(dialog.get(), 1);
-    }
+  if (line == nullptr || show) {
+    showcommanddialog(
+        dialog, 222,
+        [this](int32_t id) {
+          switch (id) {
+            case 1537: load(); break;
+            case 1536: save(); break;
+            case 1518: this->show(); break;
+            case 1017: apply(); break;
+            case 1153: erase(); break;
+            case 1507: activate(); break;
+            case 1614: setallactive(); break;
+            case 1615: setallinactive(); break;
+            case 1613: eraseall(); break;
+            case 1140: replot(); break;
+            case 1616: definefont(); break;
+            case 2066: list(); break;
+            case 1797: help(); break;
+            case 2: close(); break;
+            default: break;
+          }
+        },
+        [this] { close(); },
+        [this](platform::Dialog& d) {
+          relativeradio = d.control(1287);
+          absoluteradio = d.control(1002);
+          groupcombo = d.control(1533);
+          activebox = d.control(1507);
+          fontedit = d.control(1443);
+          textedit = d.control(1527);
+          positionedit = d.control(1528);
+          countstatic = d.control(1534);
+        });
+    if (line == nullptr && dialog) dialogrunning = 1;
   }
-  if ((line == nullptr || show) && dialog) {
-    dialog->show();
-    if (line == nullptr) dialogrunning = 1;
-  }
-  runmode = line == nullptr ? 0 : (show ? 2 : 1);
+  runmode = commandrunmode(line, show);
   setdefaults();
   refreshlist();
   if (line == nullptr) return 0;
-  showcaption("GrafikText: Grafiktext festlegen", "GraficText: Define grafical text");
-  if (show && democmd != nullptr) democmd->playbackdialog = dialog.get();
+  beginreplay("GrafikText: Grafiktext festlegen", "GraficText: Define grafical text", show, dialog.get());
   if (const char* p = findtag(line, "$l")) {
     filename = readjournalname(p);
     load();

@@ -11,11 +11,6 @@
 
 #include "cpprout/framework/commandobject.h"
 
-namespace platform {
-class Control;
-class Dialog;
-}  // namespace platform
-
 struct GraphicText {
   int32_t groupid = 0;
   int32_t active = 0;

@@ -47,35 +47,29 @@ int32_t lightsource(const char* line, int32_t show) {
 
 int32_t CmdLightsource::run(const char* line, int32_t show) {
   if (line == nullptr || show) {
-    if (!dialog) {
-      platform::DialogCallbacks cb;
-      cb.command = [this](int32_t id) {
-        switch (id) {
-          case 1: apply(); break;
-          case 2: close(); break;
-          case 1274: showhelp(212); break;
-          default: break;
-        }
-      };
-      cb.close = [this] { close(); };
-      dialog = platform::Dialog::create(212, std::move(cb));
-      if (dialog) {
-        positionedit = dialog->control(1500);
-        coloursbox = dialog->control(1372);
-        normalradios[0] = dialog->control(1287);
-        normalradios[1] = dialog->control(1002);
-        placewindow(dialog.get(), 1);
-      }
-    }
-    if (dialog) dialog->show();
+    showcommanddialog(
+        dialog, 212,
+        [this](int32_t id) {
+          switch (id) {
+            case 1: apply(); break;
+            case 2: close(); break;
+            case 1274: showhelp(212); break;
+            default: break;
+          }
+        },
+        [this] { close(); },
+        [this](platform::Dialog& d) {
+          positionedit = d.control(1500);
+          coloursbox = d.control(1372);
+          normalradios[0] = d.control(1287);
+          normalradios[1] = d.control(1002);
+        });
   }
-  runmode = line == nullptr ? 0 : (show ? 2 : 1);
+  runmode = commandrunmode(line, show);
   prepare();
   if (line == nullptr) return 0;
-  if (democmd != nullptr) {
-    showcaption("LichtQuelle: Beleuchtungsparameter setzen", "LightSource: Set lighting params");
-    if (show) democmd->playbackdialog = dialog.get();
-  }
+  beginreplay("LichtQuelle: Beleuchtungsparameter setzen", "LightSource: Set lighting params", show,
+              dialog.get());
   if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d", &colours, &normals);
   std::string text;
   if (journalword(line, 2, text)) positiontext = text;

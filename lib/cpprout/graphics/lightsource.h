@@ -8,12 +8,6 @@
 
 #include "cpprout/framework/commandobject.h"
 
-namespace platform {
-class Control;
-class Dialog;
-class Window;
-}  // namespace platform
-
 class CmdLightsource : public CommandObject {
  public:
   CmdLightsource();

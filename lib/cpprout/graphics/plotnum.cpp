@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/help.h"
@@ -57,31 +58,22 @@ int32_t plotnum(const char* line, int32_t show) {
 
 int32_t CmdPlotnum::run(const char* line, int32_t show) {
   if (line == nullptr || show) {
-    if (!dialog) {
-      platform::DialogCallbacks cb;
-      cb.command = [this](int32_t id) { command(id); };
-      cb.close = [this] { closeplotnum(); };
-      dialog = platform::Dialog::create(155, std::move(cb));
-      if (dialog) {
-        groupidedit = dialog->control(1025);
-        lengthedit = dialog->control(1686);
-        counttext = dialog->control(1053);
-        fontradios[0] = dialog->control(1287);
-        fontradios[1] = dialog->control(1288);
-        fontradios[2] = dialog->control(1289);
-        superimposebox = dialog->control(1012);
-        placewindow(dialog.get(), 1);
-      }
-    }
-    if (dialog) dialog->show();
+    showcommanddialog(
+        dialog, 155, [this](int32_t id) { command(id); }, [this] { closeplotnum(); },
+        [this](platform::Dialog& d) {
+          groupidedit = d.control(1025);
+          lengthedit = d.control(1686);
+          counttext = d.control(1053);
+          fontradios[0] = d.control(1287);
+          fontradios[1] = d.control(1288);
+          fontradios[2] = d.control(1289);
+          superimposebox = d.control(1012);
+        });
   }
-  runmode = line == nullptr ? 0 : (show ? 2 : 1);
+  runmode = commandrunmode(line, show);
   prepare();
   if (line == nullptr) return 0;
-  if (democmd != nullptr) {
-    showcaption("PlotNum: Elementnummern etc plotten", "PlotIds: Plot element IDs etc");
-    if (show) democmd->playbackdialog = dialog.get();
-  }
+  beginreplay("PlotNum: Elementnummern etc plotten", "PlotIds: Plot element IDs etc", show, dialog.get());
   int32_t kind = 0;
   if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d %f", &kind, &font, &length);
   if (show) fill();
@@ -199,12 +191,7 @@ void CmdPlotnum::closeplotnum() {
   if (runmode != 0) return;
   if (dialog) dialog->hide();
   dialogrunning = 0;
-  if (caller != nullptr) {
-    caller->show();
-    caller = nullptr;
-    dialogrunning = 1;
-    endsubcommandwait();
-  }
+  endnestedcommand(caller);
   rememberwindow(dialog.get(), 1);
   selection.clear();
   selectioncount = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
@@ -205,38 +206,36 @@ CmdPlotstruct::~CmdPlotstruct() = default;
 int32_t plotstruct(const char* line, int32_t show) { return cmd().run(line, show); }
 
 void CmdPlotstruct::createdialog() {
-  if (dialog) return;
-  platform::DialogCallbacks cb;
-  cb.command = [this](int32_t id) { command(id); };
-  cb.close = [this] { closeplotstruct(); };
-  dialog = platform::Dialog::create(138, std::move(cb));
-  if (!dialog) return;
-  const int32_t styles[5] = {1041, 1042, 1088, 1500, 1258};
-  const int32_t colours[6] = {1089, 1090, 1091, 1067, 1288, 1653};
-  for (int k = 0; k < 5; ++k) styleradios[k] = dialog->control(styles[k]);
-  for (int k = 0; k < 6; ++k) colourradios[k] = dialog->control(colours[k]);
-  faceradios[0] = dialog->control(1287);
-  faceradios[1] = dialog->control(1002);
-  shrinkcombo = dialog->control(1043);
-  linestyleedit = dialog->control(1568);
-  nosmoothingbox = dialog->control(1004);
-  linewidthedit = dialog->control(1701);
-  edgeangleedit = dialog->control(1516);
-  pointsizeedit = dialog->control(1000);
-  elemlayerbox = dialog->control(1102);
-  listnamecombo = dialog->control(1001);
-  groupidedit = dialog->control(1705);
-  colourindexedit = dialog->control(1044);
-  counttext = dialog->control(1053);
-  adjustscalebox = dialog->control(1638);
-  samescalebox = dialog->control(1445);
-  samepicturebox = dialog->control(1057);
-  autocadbox = dialog->control(1028);
-  plotbutton = dialog->control(1);
-  cullingbox = dialog->control(1005);
-  solidonlybox = dialog->control(2065);
-  setnumberedit = dialog->control(1008);
-  placewindow(dialog.get(), 2);
+  createcommanddialog(
+      dialog, 138, [this](int32_t id) { command(id); }, [this] { closeplotstruct(); },
+      [this](platform::Dialog& d) {
+        const int32_t styles[5] = {1041, 1042, 1088, 1500, 1258};
+        const int32_t colours[6] = {1089, 1090, 1091, 1067, 1288, 1653};
+        for (int k = 0; k < 5; ++k) styleradios[k] = d.control(styles[k]);
+        for (int k = 0; k < 6; ++k) colourradios[k] = d.control(colours[k]);
+        faceradios[0] = d.control(1287);
+        faceradios[1] = d.control(1002);
+        shrinkcombo = d.control(1043);
+        linestyleedit = d.control(1568);
+        nosmoothingbox = d.control(1004);
+        linewidthedit = d.control(1701);
+        edgeangleedit = d.control(1516);
+        pointsizeedit = d.control(1000);
+        elemlayerbox = d.control(1102);
+        listnamecombo = d.control(1001);
+        groupidedit = d.control(1705);
+        colourindexedit = d.control(1044);
+        counttext = d.control(1053);
+        adjustscalebox = d.control(1638);
+        samescalebox = d.control(1445);
+        samepicturebox = d.control(1057);
+        autocadbox = d.control(1028);
+        plotbutton = d.control(1);
+        cullingbox = d.control(1005);
+        solidonlybox = d.control(2065);
+        setnumberedit = d.control(1008);
+      },
+      2);
 }
 
 void CmdPlotstruct::command(int32_t id) {
@@ -299,7 +298,7 @@ int32_t CmdPlotstruct::run(const char* line, int32_t show) {
     createdialog();
     if (dialog) dialog->show();
   }
-  runmode = line == nullptr ? 0 : (show ? 2 : 1);
+  runmode = commandrunmode(line, show);
   prepareplotstruct();
   if (line == nullptr) return 0;
   if (democmd != nullptr) {

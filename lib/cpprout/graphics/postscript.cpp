@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/messages.h"
@@ -181,34 +182,33 @@ int32_t CmdPostscript::run(const char* line, int32_t show) {
     createpostscriptdlg();
     if (dialog) dialog->show();
   }
-  runmode = line == nullptr ? 0 : (show ? 2 : 1);
+  runmode = commandrunmode(line, show);
   psdialoginit();
   return 0;
 }
 
 void CmdPostscript::createpostscriptdlg() {
-  if (dialog) return;
-  platform::DialogCallbacks cb;
-  cb.command = [this](int32_t id) {
-    switch (id) {
-      case 1: psprologue(); break;
-      case 1891: pspage(); break;
-      case 1892: psclose(); break;
-      case 1894: psswitch(); break;
-      case 1898: psprint(); break;
-      case 1017: pschoosefile(); break;
-      case 1883: pschooseinsertfile(); break;
-      case 1406: psplottexts(); break;
-      case 1274: pshelp(); break;
-      case 2: pscancel(); break;
-      default: break;
-    }
-  };
-  cb.close = [this] { pscancel(); };
-  dialog = platform::Dialog::create(302, std::move(cb));
-  if (!dialog) return;
-  for (int k = 0; k < 29; ++k) controls[k] = dialog->control(kControlIds[k]);
-  placewindow(dialog.get(), 1);
+  createcommanddialog(
+      dialog, 302,
+      [this](int32_t id) {
+        switch (id) {
+          case 1: psprologue(); break;
+          case 1891: pspage(); break;
+          case 1892: psclose(); break;
+          case 1894: psswitch(); break;
+          case 1898: psprint(); break;
+          case 1017: pschoosefile(); break;
+          case 1883: pschooseinsertfile(); break;
+          case 1406: psplottexts(); break;
+          case 1274: pshelp(); break;
+          case 2: pscancel(); break;
+          default: break;
+        }
+      },
+      [this] { pscancel(); },
+      [this](platform::Dialog& d) {
+        for (int k = 0; k < 29; ++k) controls[k] = d.control(kControlIds[k]);
+      });
 }
 
 void CmdPostscript::psdialoginit() {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
@@ -43,8 +44,6 @@ ViewRecord& cv() {
   if (currentview == nullptr) currentview = &mainview;
   return *currentview;
 }
-
-int32_t runmodeof(const char* line, int32_t show) { return line == nullptr ? 0 : (show ? 2 : 1); }
 
 // Truncation toward zero of a position computed back from the view record. Positions go
 // into the view and are computed back from it through float arithmetic; a value that
@@ -139,10 +138,6 @@ void togglequickview() {
     quickviewoff();
   else
     showquickview();
-}
-
-void setplaybackdialog(platform::Window* w) {
-  if (democmd != nullptr) democmd->playbackdialog = w;
 }
 
 }  // namespace
@@ -739,11 +734,12 @@ int32_t view(const char* line, int32_t show) {
 int32_t kamera(const char* line, int32_t show) {
   ensurepages();
   ViewPageCamera& c = *viewcmd->camera;
-  c.runmode = runmodeof(line, show);
+  c.runmode = commandrunmode(line, show);
   c.activatecamerapage();
   if (line != nullptr) {
-    showcaption("Ansicht: Kameraposition", "View: Camera position");
-    if (show && viewcmd->sheet) setplaybackdialog(viewcmd->sheet.get());
+    // Without the sheet the player keeps the dialog it had.
+    beginreplay("Ansicht: Kameraposition", "View: Camera position", show && viewcmd->sheet,
+                viewcmd->sheet.get());
     int32_t p[6];
     std::copy(c.pos, c.pos + 6, p);
     if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d %d", &p[0], &p[1], &p[2]);
@@ -781,11 +777,10 @@ int32_t kamera(const char* line, int32_t show) {
 int32_t drehung(const char* line, int32_t show) {
   ensurepages();
   ViewPageRotation& r = *viewcmd->rotation;
-  r.runmode = runmodeof(line, show);
+  r.runmode = commandrunmode(line, show);
   r.activaterotationpage();
   if (line != nullptr) {
-    showcaption("Ansicht: Drehung", "View: Rotation");
-    if (show && viewcmd->sheet) setplaybackdialog(viewcmd->sheet.get());
+    beginreplay("Ansicht: Drehung", "View: Rotation", show && viewcmd->sheet, viewcmd->sheet.get());
     if (viewcmd->sheet && viewcmd->sheet->activepage() != 1) viewcmd->sheet->activatepage(1);
     ViewRecord& v = cv();
     int32_t p[7];

@@ -90,7 +90,7 @@ int32_t CmdSicherung::run(const char* line, int32_t show) {
     createsicherungdlg();
     if (dialog && dialog->dialog()) dialog->dialog()->show();
   }
-  runmode = !line ? 0 : (show ? 2 : 1);
+  runmode = commandrunmode(line, show);
   // A line carries nothing for this command: it only shows the dialog.
   if (line) runmode = 0;
   return 0;

@@ -11,11 +11,6 @@
 
 #include "cpprout/framework/commandobject.h"
 
-namespace platform {
-class Control;
-class Dialog;
-}  // namespace platform
-
 class DlgSKopie;
 
 // Timer id of the backups (one backup timer exists).

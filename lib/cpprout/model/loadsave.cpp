@@ -198,11 +198,10 @@ int32_t CmdLoadstruct::run(const char* line, int32_t show) {
     createloadstructdlg();
     if (dialog && dialog->dialog()) dialog->dialog()->show();
   }
-  runmode = !line ? 0 : (show ? 2 : 1);
+  runmode = commandrunmode(line, show);
   setdefaults();
   if (!line) return 0;
-  showcaption("Laden: Struktur aus Datei laden", "Load: Load structure from file");
-  if (show && democmd && dialog) democmd->playbackdialog = dialog->dialog();
+  beginreplay("Laden: Struktur aus Datei laden", "Load: Load structure from file", show, dialogwindow());
   int32_t v[2] = {0, 0};
   if (readints(line, 1, v, 1) == 1) kind = v[0];
   if (readints(line, 2, v, 2) == 2) {
@@ -411,11 +410,10 @@ int32_t CmdSavestruct::run(const char* line, int32_t show) {
     if (dialog && dialog->dialog()) dialog->dialog()->show();
   }
   enablectl(titlebutton, titlebuttonon);
-  runmode = !line ? 0 : (show ? 2 : 1);
+  runmode = commandrunmode(line, show);
   writecontrols();
   if (!line) return 0;
-  showcaption("Sichern: Struktur in Datei sichern", "Save: Save structure to file");
-  if (show && democmd && dialog) democmd->playbackdialog = dialog->dialog();
+  beginreplay("Sichern: Struktur in Datei sichern", "Save: Save structure to file", show, dialogwindow());
   int32_t v[2] = {0, 0};
   if (readints(line, 1, v, 1) == 1) kind = v[0];
   if (readints(line, 2, v, 1) == 1) another = v[0] == 1 ? 1 : 0;

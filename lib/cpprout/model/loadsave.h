@@ -15,11 +15,6 @@
 
 #include "cpprout/framework/commandobject.h"
 
-namespace platform {
-class Control;
-class Dialog;
-}  // namespace platform
-
 class DlgLaden;
 class DlgSichen;
 

@@ -1,0 +1,51 @@
+// Small pieces of the end-to-end tests: answers for the file dialogs, clicks by control id,
+// and containers filled by hand before a test writes them as the files a demo loads.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "cpprout/model/structure.h"
+#include "platform/boxes.h"
+#include "platform/dialogs.h"
+
+// The next file dialog returns path, as if the user had chosen it.
+inline void queuepath(const std::string& path) {
+  platform::DialogAnswer a;
+  a.path = path;
+  platform::queuedialoganswer(a);
+}
+
+// Clicks a control of a dialog; a missing dialog or control fails the test instead.
+inline void click(platform::Dialog* d, int32_t id) {
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->control(id), nullptr) << id;
+  d->control(id)->click();
+}
+
+// Appends a node whose ID is its position; returns the position.
+inline int32_t demonode(StructureContainer& s, float x, float y, float z = 0.0f) {
+  const int32_t i = ++s.nodecount;
+  s.nodeids[i] = i;
+  s.coord(i)[0] = x;
+  s.coord(i)[1] = y;
+  s.coord(i)[2] = z;
+  return i;
+}
+
+// Appends a selected element of layer 1 whose ID is its position; returns the position.
+inline int32_t demoelement(StructureContainer& s, int32_t type, int32_t groupid,
+                           std::initializer_list<int32_t> nodes) {
+  const int32_t e = ++s.elemcount;
+  int32_t* row = s.row(e);
+  row[0] = e;
+  row[1] = type;
+  row[2] = 1;
+  row[3] = groupid;
+  int32_t w = 4;
+  for (int32_t n : nodes) row[w++] = n;
+  s.elemselect[e] = 1;
+  return e;
+}
