@@ -352,6 +352,22 @@ class Converter {
   std::vector<EdgeRecord> recs_;
 };
 
+// The start of both splits: returns the diagonal (given, or chosen from the first four
+// corners); second gets row's head words and newid, both become type, row keeps keep words.
+int32_t beginsplit(int32_t* row, int32_t* second, int32_t rowwidth, int32_t newid, int32_t keep,
+                   int32_t type, const float* coords, int32_t diagonal) {
+  if (diagonal < 0) {
+    const int32_t c[4] = {std::abs(row[4]), std::abs(row[5]), std::abs(row[6]), std::abs(row[7])};
+    diagonal = choosequaddiagonal(coords, c);
+  }
+  std::copy(row, row + 4, second);
+  std::fill(second + 4, second + rowwidth, 0);
+  std::fill(row + keep, row + rowwidth, 0);
+  second[0] = newid;
+  row[1] = second[1] = type;
+  return diagonal;
+}
+
 }  // namespace
 
 bool typeconversionallowed(int32_t oldtype, int32_t newtype) {
@@ -384,15 +400,7 @@ int32_t choosequaddiagonal(const float* coords, const int32_t* c) {
 void splitquadelement(int32_t* row, int32_t* second, int32_t rowwidth, int32_t newid,
                       const float* coords, int32_t diagonal) {
   const int32_t p[4] = {row[4], row[5], row[6], row[7]};
-  if (diagonal < 0) {
-    const int32_t c[4] = {std::abs(p[0]), std::abs(p[1]), std::abs(p[2]), std::abs(p[3])};
-    diagonal = choosequaddiagonal(coords, c);
-  }
-  std::copy(row, row + 4, second);
-  std::fill(second + 4, second + rowwidth, 0);
-  std::fill(row + 7, row + rowwidth, 0);
-  second[0] = newid;
-  row[1] = second[1] = 30;
+  diagonal = beginsplit(row, second, rowwidth, newid, 7, 30, coords, diagonal);
   const int32_t a[3] = {diagonal == 0 ? p[0] : p[1], diagonal == 0 ? p[1] : p[2],
                         p[3]};
   const int32_t b[3] = {diagonal == 0 ? p[1] : p[0], diagonal == 0 ? p[2] : p[1],
@@ -405,15 +413,7 @@ void splithexaelement(int32_t* row, int32_t* second, int32_t rowwidth, int32_t n
                       const float* coords, int32_t diagonal) {
   int32_t p[8];
   std::copy(row + 4, row + 12, p);
-  if (diagonal < 0) {
-    const int32_t c[4] = {std::abs(p[0]), std::abs(p[1]), std::abs(p[2]), std::abs(p[3])};
-    diagonal = choosequaddiagonal(coords, c);
-  }
-  std::copy(row, row + 4, second);
-  std::fill(second + 4, second + rowwidth, 0);
-  std::fill(row + 10, row + rowwidth, 0);
-  second[0] = newid;
-  row[1] = second[1] = 60;
+  diagonal = beginsplit(row, second, rowwidth, newid, 10, 60, coords, diagonal);
   static constexpr int8_t first0[6] = {0, 1, 3, 4, 5, 7}, second0[6] = {1, 2, 3, 5, 6, 7};
   static constexpr int8_t first1[6] = {1, 2, 3, 5, 6, 7}, second1[6] = {0, 1, 2, 4, 5, 6};
   const int8_t* f = diagonal == 0 ? first0 : first1;

@@ -34,14 +34,6 @@ struct Window {
   }
 };
 
-void leftnormal(const std::vector<float>& c, int32_t a, int32_t b, double& nx, double& ny) {
-  double dx = px(c, b) - px(c, a), dy = py(c, b) - py(c, a);
-  double l = std::sqrt(dx * dx + dy * dy);
-  if (l <= 0) l = 1;
-  nx = -dy / l;
-  ny = dx / l;
-}
-
 // Direction of a new node at v: the left normal of the chosen edge e0 -> e1 near a
 // straight or strongly reflex corner, else the interior bisector toward a (next) and b.
 void newnodedirection(const std::vector<float>& c, FrontNode* v, int32_t a, int32_t b,
@@ -51,16 +43,7 @@ void newnodedirection(const std::vector<float>& c, FrontNode* v, int32_t a, int3
     leftnormal(c, e0, e1, dx, dy);
     return;
   }
-  double la = dist(c, v->node, a), lb = dist(c, v->node, b);
-  dx = dy = 0;
-  if (la > 0) {
-    dx += (px(c, a) - px(c, v->node)) / la;
-    dy += (py(c, a) - py(c, v->node)) / la;
-  }
-  if (lb > 0) {
-    dx += (px(c, b) - px(c, v->node)) / lb;
-    dy += (py(c, b) - py(c, v->node)) / lb;
-  }
+  bisectorsum(c, v->node, a, dist(c, v->node, a), b, dist(c, v->node, b), dx, dy);
   double l = std::sqrt(dx * dx + dy * dy);
   if (l <= 0) {
     leftnormal(c, e0, e1, dx, dy);
@@ -177,23 +160,24 @@ int32_t cascade(MeshArrays& m, FrontNode* Kin, float X, float& t, FrontNode* Q, 
   // The rules that place a new node W. "Too close to a line" tests and the corner tests
   // decide whether W replaces a front node or the corner is cut instead.
   auto startat = [&](FrontNode* want, FrontNode* res) { return removed == want ? res : want; };
+  // W refused: drop it (the last node added) and cut the corner at "at" instead.
+  auto cutinstead = [&](FrontNode* at) {
+    dropnode(m);
+    return cutcornerx(m, at, X, removed);
+  };
   // Rule 4.6 and the fallback of rule 4.8: W placed from P1, replacing K.
   auto fromP1 = [&](int32_t W) {
     if (adjustnewnode(m, W, w.P1, X, count) == 1) {
-      dropnode(m);
-      start = cutcornerx(m, w.K, X, removed);
+      start = cutinstead(w.K);
       return;
     }
     if (dot3(c, w.P1->node, W, w.N1->node) > 0 &&
         cross3(c, w.P1->node, w.N1->node, W) / dist(c, w.P1->node, w.N1->node) < 0.35 * X) {
-      dropnode(m);
-      start = cutcornerx(m, w.K, X, removed);
+      start = cutinstead(w.K);
       return;
     }
     if (cornerfails(c, w.N1->node, w.N2->node, W, 0.4)) {
-      dropnode(m);
-      FrontNode* r = cutcornerx(m, w.K, X, removed);
-      start = startat(w.N1, r);
+      start = startat(w.N1, cutinstead(w.K));
       return;
     }
     replacefrontnode(m, w.K, W, X);
@@ -213,8 +197,7 @@ int32_t cascade(MeshArrays& m, FrontNode* Kin, float X, float& t, FrontNode* Q, 
     newnodedirection(c, w.K, w.N1->node, w.P1->node, w.K->node, w.N1->node, dx, dy);
     int32_t W = addnode(m, px(c, w.K->node) + t * dx, py(c, w.K->node) + t * dy);
     if (adjustnewnode(m, W, w.K, X, count) == 1) {
-      dropnode(m);
-      start = cutcornerx(m, w.K, X, removed);
+      start = cutinstead(w.K);
       return 0;
     }
     bool refuse =
@@ -223,9 +206,7 @@ int32_t cascade(MeshArrays& m, FrontNode* Kin, float X, float& t, FrontNode* Q, 
         cornerfails(c, w.N2->node, w.N3->node, W, 0.45) ||
         cornerfails(c, w.K->node, W, w.P1->node, 0.45);
     if (refuse) {
-      dropnode(m);
-      FrontNode* r = cutcornerx(m, w.N1, X, removed);
-      start = startat(w.N2, r);
+      start = startat(w.N2, cutinstead(w.N1));
       return 0;
     }
     replacefrontnode(m, w.N1, W, X);
@@ -238,8 +219,7 @@ int32_t cascade(MeshArrays& m, FrontNode* Kin, float X, float& t, FrontNode* Q, 
     newnodedirection(c, w.N1, w.N2->node, w.K->node, w.K->node, w.N1->node, dx, dy);
     int32_t W = addnode(m, px(c, w.N1->node) + t * dx, py(c, w.N1->node) + t * dy);
     if (adjustnewnode(m, W, w.N1, X, count) == 1) {
-      dropnode(m);
-      start = cutcornerx(m, w.K, X, removed);
+      start = cutinstead(w.K);
       return 0;
     }
     if (dot3(c, w.N1->node, W, w.P1->node) > 0 &&
@@ -251,9 +231,7 @@ int32_t cascade(MeshArrays& m, FrontNode* Kin, float X, float& t, FrontNode* Q, 
       return 0;
     }
     if (cornerfails(c, w.P1->node, W, w.P2->node, 0.4)) {
-      dropnode(m);
-      FrontNode* r = cutcornerx(m, w.K, X, removed);
-      start = startat(w.N1, r);
+      start = startat(w.N1, cutinstead(w.K));
       return 0;
     }
     replacefrontnode(m, w.K, W, X);

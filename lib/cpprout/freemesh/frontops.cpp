@@ -10,12 +10,6 @@ namespace {
 
 constexpr double kCutSine = 0.5235988;
 
-FrontNode* newfrontnode(FrontNode* near, int32_t node) {
-  FrontNode* r = newrecord(near->space);
-  r->node = node;
-  return r;
-}
-
 // Inserts a record for node between a and a.next where the new node lies on the chord
 // midway: both halves get half the old length and the new node a straight angle.
 FrontNode* insertmidpoint(FrontNode* a, int32_t node) {
@@ -27,13 +21,18 @@ FrontNode* insertmidpoint(FrontNode* a, int32_t node) {
   return r;
 }
 
-// Left normal of the directed edge a -> b.
-void leftnormal(const std::vector<float>& c, int32_t a, int32_t b, double& nx, double& ny) {
-  double dx = px(c, b) - px(c, a), dy = py(c, b) - py(c, a);
-  double l = std::sqrt(dx * dx + dy * dy);
-  if (l <= 0) l = 1;
-  nx = -dy / l;
-  ny = dx / l;
+// Links the fresh records in order between v and N1 (v's old next) and renews the angles
+// from v to N1.
+void insertfresh(const std::vector<float>& c, FrontNode* v, const std::vector<FrontNode*>& fresh,
+                 FrontNode* N1) {
+  FrontNode* at = v;
+  for (FrontNode* r : fresh) {
+    insertafter(at, r);
+    at = r;
+  }
+  frontnodeangle(c, v);
+  for (FrontNode* r : fresh) frontnodeangle(c, r);
+  frontnodeangle(c, N1);
 }
 
 }  // namespace
@@ -79,8 +78,7 @@ FrontNode* cutcornerx(MeshArrays& m, FrontNode* v, float X, FrontNode*& removed)
     addtri(m, v->node, N1->node, P1->node);
     removefrontnode(c, v);
   } else {
-    int32_t M = addnode(m, 0.5 * (px(c, N1->node) + px(c, P1->node)),
-                        0.5 * (py(c, N1->node) + py(c, P1->node)));
+    int32_t M = midpoint(m, N1->node, P1->node);
     addtri(m, v->node, M, P1->node);
     addtri(m, v->node, N1->node, M);
     removefrontnode(c, v);
@@ -101,15 +99,7 @@ FrontNode* closequadgap(MeshArrays& m, FrontNode* v, float X) {
   FrontNode* P1 = v->prev;
   int32_t iv = v->node, i1 = N1->node, i2 = N2->node, ip = P1->node;
   bool longedge = v->length > 1.5f * X;
-  if (!longedge) {
-    if (dist2(c, i2, iv) > dist2(c, ip, i1)) {
-      addtri(m, iv, i1, ip);
-      addtri(m, i1, i2, ip);
-    } else {
-      addtri(m, iv, i1, i2);
-      addtri(m, iv, i2, ip);
-    }
-  }
+  if (!longedge) splitquad(m, iv, i1, i2, ip, dist2(c, i2, iv) <= dist2(c, ip, i1));
   P1->next = N2;
   N2->prev = P1;
   destroyrecord(v);
@@ -126,23 +116,6 @@ FrontNode* closequadgap(MeshArrays& m, FrontNode* v, float X) {
   }
   return P1;
 }
-
-namespace {
-// Unit-vector sum at a front node toward its neighbours, as the node-placing operations
-// use it: dir = u(next) + u(prev) by stored lengths.
-void bisectorsum(const std::vector<float>& c, int32_t v, int32_t a, float la, int32_t b,
-                 float lb, double& dx, double& dy) {
-  dx = dy = 0;
-  if (la > 0) {
-    dx += (px(c, a) - px(c, v)) / la;
-    dy += (py(c, a) - py(c, v)) / la;
-  }
-  if (lb > 0) {
-    dx += (px(c, b) - px(c, v)) / lb;
-    dy += (py(c, b) - py(c, v)) / lb;
-  }
-}
-}  // namespace
 
 FrontNode* advancereflexpair(MeshArrays& m, FrontNode* v, float t, int32_t count) {
   const std::vector<float>& c = cref(m);
@@ -182,13 +155,7 @@ FrontNode* advancereflexpair(MeshArrays& m, FrontNode* v, float t, int32_t count
   int32_t iv = v->node, i1 = N1->node;
   std::vector<FrontNode*> fresh;
   if (!mid) {
-    if (dist2(c, b, iv) <= dist2(c, a, i1)) {
-      addtri(m, iv, i1, b);
-      addtri(m, iv, b, a);
-    } else {
-      addtri(m, iv, i1, a);
-      addtri(m, i1, b, a);
-    }
+    splitquad(m, iv, i1, b, a, dist2(c, b, iv) <= dist2(c, a, i1));
     fresh = {newfrontnode(v, a), newfrontnode(v, b)};
   } else {
     addtri(m, iv, i1, mid);
@@ -196,14 +163,7 @@ FrontNode* advancereflexpair(MeshArrays& m, FrontNode* v, float t, int32_t count
     addtri(m, iv, mid, a);
     fresh = {newfrontnode(v, a), newfrontnode(v, mid), newfrontnode(v, b)};
   }
-  FrontNode* at = v;
-  for (FrontNode* r : fresh) {
-    insertafter(at, r);
-    at = r;
-  }
-  frontnodeangle(c, v);
-  for (FrontNode* r : fresh) frontnodeangle(c, r);
-  frontnodeangle(c, N1);
+  insertfresh(c, v, fresh, N1);
   return N1;
 }
 
@@ -250,14 +210,7 @@ int32_t advanceflatpair(MeshArrays& m, FrontNode* v, int32_t count, float X) {
     addtri(m, i1, b, a);
     fresh = {newfrontnode(v, a), newfrontnode(v, b)};
   }
-  FrontNode* at = v;
-  for (FrontNode* r : fresh) {
-    insertafter(at, r);
-    at = r;
-  }
-  frontnodeangle(c, v);
-  for (FrontNode* r : fresh) frontnodeangle(c, r);
-  frontnodeangle(c, N1);
+  insertfresh(c, v, fresh, N1);
   return 0;
 }
 
@@ -281,20 +234,8 @@ int32_t fillnotch(MeshArrays& m, FrontNode* v, float X) {
   int32_t M = addnode(m, mx, my);
   int32_t iv = v->node, i1 = N1->node, i2 = N2->node, i3 = N3->node, ip = P1->node;
   if (d1 <= 1.5 * X) {
-    if (dist2(c, i1, ip) <= dist2(c, M, iv)) {
-      addtri(m, iv, i1, ip);
-      addtri(m, i1, M, ip);
-    } else {
-      addtri(m, iv, i1, M);
-      addtri(m, iv, M, ip);
-    }
-    if (dist2(c, i1, i3) <= dist2(c, M, i2)) {
-      addtri(m, i1, i2, i3);
-      addtri(m, i1, i3, M);
-    } else {
-      addtri(m, i1, i2, M);
-      addtri(m, i2, i3, M);
-    }
+    splitquad(m, iv, i1, M, ip, dist2(c, i1, ip) > dist2(c, M, iv));
+    splitquad(m, i1, i2, i3, M, dist2(c, i1, i3) <= dist2(c, M, i2));
   } else {
     int32_t M2 = addnode(m, 0.5 * (px(c, i1) + mx), 0.5 * (py(c, i1) + my));
     if (dist2(c, ip, M2) <= dist2(c, M, iv)) {
@@ -304,20 +245,8 @@ int32_t fillnotch(MeshArrays& m, FrontNode* v, float X) {
       addtri(m, iv, M, ip);
       addtri(m, iv, M2, M);
     }
-    if (dist2(c, M2, i3) <= dist2(c, M, i2)) {
-      addtri(m, i2, i3, M2);
-      addtri(m, i3, M, M2);
-    } else {
-      addtri(m, i2, i3, M);
-      addtri(m, i2, M, M2);
-    }
-    if (dist2(c, M2, i1) <= dist2(c, iv, i2)) {
-      addtri(m, iv, i1, M2);
-      addtri(m, i1, i2, M2);
-    } else {
-      addtri(m, iv, i1, i2);
-      addtri(m, iv, i2, M2);
-    }
+    splitquad(m, i2, i3, M, M2, dist2(c, M2, i3) > dist2(c, M, i2));
+    splitquad(m, iv, i1, i2, M2, dist2(c, M2, i1) > dist2(c, iv, i2));
   }
   P1->next = N3;
   N3->prev = P1;
@@ -342,13 +271,13 @@ void replacefrontnode(MeshArrays& m, FrontNode* v, int32_t W, float X) {
     splitquadshort(m, iv, in, W, ip);
     chain = {W};
   } else if (dist2(c, W, ip) <= lim) {
-    int32_t M = addnode(m, 0.5 * (px(c, W) + px(c, in)), 0.5 * (py(c, W) + py(c, in)));
+    int32_t M = midpoint(m, W, in);
     addtri(m, iv, M, ip);
     addtri(m, iv, in, M);
     addtri(m, ip, M, W);
     chain = {W, M};
   } else {
-    int32_t M = addnode(m, 0.5 * (px(c, W) + px(c, ip)), 0.5 * (py(c, W) + py(c, ip)));
+    int32_t M = midpoint(m, W, ip);
     addtri(m, iv, in, M);
     addtri(m, iv, M, ip);
     addtri(m, in, W, M);

@@ -76,6 +76,28 @@ inline bool cornerfails(const std::vector<float>& c, int32_t v, int32_t a, int32
   return dot3(c, v, a, b) > 0 && sine3(c, v, a, b) < s;
 }
 inline double deg(double d) { return d * 3.14159265358979323846 / 180.0; }
+// Unit left normal of the directed edge a -> b; zero for an edge of zero length.
+inline void leftnormal(const std::vector<float>& c, int32_t a, int32_t b, double& nx, double& ny) {
+  double dx = px(c, b) - px(c, a), dy = py(c, b) - py(c, a);
+  double l = std::sqrt(dx * dx + dy * dy);
+  if (l <= 0) l = 1;
+  nx = -dy / l;
+  ny = dx / l;
+}
+// Unit-vector sum at v toward a and b over the lengths la and lb, as the node-placing
+// operations use it; a zero length leaves its side out.
+inline void bisectorsum(const std::vector<float>& c, int32_t v, int32_t a, double la, int32_t b,
+                        double lb, double& dx, double& dy) {
+  dx = dy = 0;
+  if (la > 0) {
+    dx += (px(c, a) - px(c, v)) / la;
+    dy += (py(c, a) - py(c, v)) / la;
+  }
+  if (lb > 0) {
+    dx += (px(c, b) - px(c, v)) / lb;
+    dy += (py(c, b) - py(c, v)) / lb;
+  }
+}
 
 // Record management.
 FrontNode* newrecord(FrontSpace* s);
@@ -100,6 +122,9 @@ void splitrings(FrontNode*& a, FrontNode*& b);
 int32_t addnode(MeshArrays& m, double x, double y, double z = 0.0);
 inline void dropnode(MeshArrays& m) { --m.nodecount; }
 void addtri(MeshArrays& m, int32_t a, int32_t b, int32_t c);
+// The quadrilateral a b c d as two triangles along the diagonal a-c (alongac) or b-d; the
+// callers decide which diagonal, each with its own tie rule.
+void splitquad(MeshArrays& m, int32_t a, int32_t b, int32_t c, int32_t d, bool alongac);
 // Builds the near-node grid of the space for target size S (no-op when built).
 void buildgrid(FrontSpace* s, const std::vector<float>& coords, float S);
 // Records of the grid near (x, y) within half-width h, the same ring as ring.
@@ -110,3 +135,14 @@ void gridquery(FrontSpace* s, double x, double y, double h, std::vector<FrontNod
 // whole ring (no candidates).
 bool markwindow(FrontNode* K, int32_t count, bool stepback, bool exceed, uint32_t& stamp);
 inline const std::vector<float>& cref(const MeshArrays& m) { return *m.coords; }
+// A new mesh node midway between a and b.
+inline int32_t midpoint(MeshArrays& m, int32_t a, int32_t b) {
+  const std::vector<float>& c = cref(m);
+  return addnode(m, 0.5 * (px(c, a) + px(c, b)), 0.5 * (py(c, a) + py(c, b)));
+}
+// A fresh detached record for node in the space of near.
+inline FrontNode* newfrontnode(FrontNode* near, int32_t node) {
+  FrontNode* r = newrecord(near->space);
+  r->node = node;
+  return r;
+}

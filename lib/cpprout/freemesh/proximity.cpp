@@ -9,12 +9,6 @@
 
 namespace {
 
-FrontNode* newfrontnode(FrontNode* near, int32_t node) {
-  FrontNode* r = newrecord(near->space);
-  r->node = node;
-  return r;
-}
-
 void link(FrontNode* a, FrontNode* b) {
   a->next = b;
   b->prev = a;
@@ -39,11 +33,6 @@ bool obtusebad(const std::vector<float>& c, int32_t v, int32_t a, int32_t b) {
 }
 bool acutebad(const std::vector<float>& c, int32_t v, int32_t a, int32_t b) {
   return dot3(c, v, a, b) > 0 && sine3(c, v, a, b) < 0.5;
-}
-
-int32_t midpoint(MeshArrays& m, int32_t a, int32_t b) {
-  const std::vector<float>& c = cref(m);
-  return addnode(m, 0.5 * (px(c, a) + px(c, b)), 0.5 * (py(c, a) + py(c, b)));
 }
 
 }  // namespace
@@ -158,13 +147,8 @@ int32_t absorbcorner(MeshArrays& m, FrontNode* K, FrontNode* Q, float /*X*/, Fro
       cornerfails(c, P1->node, Q->node, P2->node, 0.4) ||
       cornerfails(c, Q->node, Qn->node, P1->node, 0.4))
     return 0;
-  if (dist2(c, P1->node, N1->node) <= dist2(c, K->node, Q->node)) {
-    addtri(m, P1->node, K->node, N1->node);
-    addtri(m, P1->node, N1->node, Q->node);
-  } else {
-    addtri(m, P1->node, K->node, Q->node);
-    addtri(m, K->node, N1->node, Q->node);
-  }
+  splitquad(m, P1->node, K->node, N1->node, Q->node,
+            dist2(c, P1->node, N1->node) <= dist2(c, K->node, Q->node));
   FrontNode* Qc = copyrecord(Q);
   link(P1, Q);
   link(Qp, Qc);
@@ -201,6 +185,9 @@ void bridgequad(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& 
   double lim = 2.5 * (double)X * X;
   bool shortmid = dist2(c, bp, an) <= lim;
   bool shortab = dist2(c, b, a) <= lim;
+  // Every case closes the gap by the edges A -> B and Bp -> An; a long one gets a midpoint.
+  link(A, B);
+  link(Bp, An);
   if (shortmid && shortab) {
     if (dist2(c, bp, a) <= dist2(c, b, an)) {
       addtri(m, a, an, bp);
@@ -209,8 +196,6 @@ void bridgequad(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& 
       addtri(m, a, an, b);
       addtri(m, b, an, bp);
     }
-    link(A, B);
-    link(Bp, An);
     frontangle(c, A);
     frontangle(c, Bp);
   } else if (shortmid) {
@@ -218,8 +203,6 @@ void bridgequad(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& 
     addtri(m, a, an, M);
     addtri(m, an, bp, M);
     addtri(m, bp, b, M);
-    link(A, B);
-    link(Bp, An);
     linkbetween(A, newfrontnode(A, M), B);
     frontangle(c, A);
     frontangle(c, A->next);
@@ -229,8 +212,6 @@ void bridgequad(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& 
     addtri(m, a, an, M);
     addtri(m, a, M, b);
     addtri(m, b, M, bp);
-    link(A, B);
-    link(Bp, An);
     linkbetween(Bp, newfrontnode(Bp, M), An);
     frontangle(c, A);
     frontangle(c, Bp);
@@ -271,22 +252,19 @@ void bridgetriangle(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNod
   FrontNode* Bc = copyrecord(B);
   bool nearan = dist2(c, b, an) <= lim;
   bool nearab = dist2(c, b, a) <= lim;
+  // Every case splits the front by the edges A -> B and B' -> An; a long one gets a midpoint.
+  link(A, B);
+  link(Bp, Bc);
+  link(Bc, An);
+  attach(A->ring, Bc);
   if (nearan && nearab) {
     addtri(m, a, an, b);
-    link(A, B);
-    link(Bp, Bc);
-    link(Bc, An);
-    attach(A->ring, Bc);
     frontangle(c, A);
     frontangle(c, Bc);
   } else if (nearan) {
     int32_t M = midpoint(m, b, a);
     addtri(m, a, an, M);
     addtri(m, an, b, M);
-    link(A, B);
-    link(Bp, Bc);
-    link(Bc, An);
-    attach(A->ring, Bc);
     FrontNode* rm = newfrontnode(A, M);
     linkbetween(A, rm, B);
     frontangle(c, A);
@@ -296,10 +274,6 @@ void bridgetriangle(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNod
     int32_t M = midpoint(m, b, an);
     addtri(m, a, an, M);
     addtri(m, a, M, b);
-    link(A, B);
-    link(Bp, Bc);
-    link(Bc, An);
-    attach(A->ring, Bc);
     FrontNode* rm = newfrontnode(A, M);
     linkbetween(Bc, rm, An);
     frontangle(c, A);

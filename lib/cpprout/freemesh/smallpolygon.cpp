@@ -89,19 +89,23 @@ void meshring(MeshArrays& m, const int32_t* w, const float* a, int32_t n) {
 
 }  // namespace
 
-void splitquadshort(MeshArrays& m, int32_t a, int32_t b, int32_t c, int32_t d) {
-  const std::vector<float>& x = cref(m);
-  bool ac = dist2(x, d, b) >= dist2(x, c, a);
-  // A non-convex quadrilateral has one usable diagonal only.
-  if (ac && (area2(x, a, b, c) <= 0 || area2(x, a, c, d) <= 0)) ac = false;
-  else if (!ac && (area2(x, a, b, d) <= 0 || area2(x, b, c, d) <= 0)) ac = true;
-  if (ac) {
+void splitquad(MeshArrays& m, int32_t a, int32_t b, int32_t c, int32_t d, bool alongac) {
+  if (alongac) {
     addtri(m, a, b, c);
     addtri(m, a, c, d);
   } else {
     addtri(m, a, b, d);
     addtri(m, b, c, d);
   }
+}
+
+void splitquadshort(MeshArrays& m, int32_t a, int32_t b, int32_t c, int32_t d) {
+  const std::vector<float>& x = cref(m);
+  bool ac = dist2(x, d, b) >= dist2(x, c, a);
+  // A non-convex quadrilateral has one usable diagonal only.
+  if (ac && (area2(x, a, b, c) <= 0 || area2(x, a, c, d) <= 0)) ac = false;
+  else if (!ac && (area2(x, a, b, d) <= 0 || area2(x, b, c, d) <= 0)) ac = true;
+  splitquad(m, a, b, c, d, ac);
 }
 
 void splitquadobtuse(MeshArrays& m, int32_t a, int32_t b, int32_t c, int32_t d) {
@@ -115,13 +119,7 @@ void splitquadobtuse(MeshArrays& m, int32_t a, int32_t b, int32_t c, int32_t d) 
     double sa = sine3(x, a, b, d), sb = sine3(x, b, c, a);
     bd = !(sb > sa);
   }
-  if (bd) {
-    addtri(m, a, b, d);
-    addtri(m, b, c, d);
-  } else {
-    addtri(m, a, b, c);
-    addtri(m, a, c, d);
-  }
+  splitquad(m, a, b, c, d, !bd);
 }
 
 void meshquadrilateral(MeshArrays& m, const int32_t* w, const float* a) {

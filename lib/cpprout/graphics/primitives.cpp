@@ -129,6 +129,16 @@ void plotnumbers(const float* points, const int32_t* ivalues, const float* fvalu
   currentfont = std::clamp(currentfont, 0, 2);
   if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
   const bool named = name != nullptr && name[0] != '\0';
+  // The text of point i for both outputs; false when the point is not labelled.
+  auto labeltext = [&](int32_t i, char (&text)[64]) {
+    if (!flagged(flags, i)) return false;
+    if (nonzero && ivalues != nullptr && ivalues[i] == 0) return false;
+    if (floats)
+      std::snprintf(text, sizeof text, format, static_cast<double>(fvalues[i]));
+    else
+      std::snprintf(text, sizeof text, "%d", ivalues[i]);
+    return true;
+  };
   // --- PostScript output: the numbers at the projected points ------------------------
   if (postscriptmode) {
     std::vector<int32_t> window(3 * (static_cast<std::size_t>(count) + 1), 0);
@@ -136,14 +146,8 @@ void plotnumbers(const float* points, const int32_t* ivalues, const float* fvalu
     setfontcolor(currentfont);
     psfont(currentfont);
     for (int32_t i = 1; i <= count && draw; ++i) {
-      if (!flagged(flags, i)) continue;
-      if (nonzero && ivalues != nullptr && ivalues[i] == 0) continue;
       char text[64];
-      if (floats)
-        std::snprintf(text, sizeof text, format, static_cast<double>(fvalues[i]));
-      else
-        std::snprintf(text, sizeof text, "%d", ivalues[i]);
-      pstext(window[3 * i], window[3 * i + 1], text, 1, 1);
+      if (labeltext(i, text)) pstext(window[3 * i], window[3 * i + 1], text, 1, 1);
     }
     return;
   }
@@ -154,13 +158,8 @@ void plotnumbers(const float* points, const int32_t* ivalues, const float* fvalu
   glListBase(static_cast<GLuint>(fontlists[currentfont]));
   setfontcolor(currentfont);
   for (int32_t i = 1; i <= count && draw; ++i) {
-    if (!flagged(flags, i)) continue;
-    if (nonzero && ivalues != nullptr && ivalues[i] == 0) continue;
     char text[64];
-    if (floats)
-      std::snprintf(text, sizeof text, format, static_cast<double>(fvalues[i]));
-    else
-      std::snprintf(text, sizeof text, "%d", ivalues[i]);
+    if (!labeltext(i, text)) continue;
     glRasterPos3fv(pt(points, i));
     glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
   }

@@ -83,6 +83,18 @@ void cullsetup() {
   if (!faceculling.solidonly) glEnable(GL_CULL_FACE);
 }
 
+// Opens the list named listname with the view and the states both solid plots draw in;
+// endstates takes them back.
+void beginfacelist() {
+  currentlistid = listid(listname);
+  beginlist(static_cast<uint32_t>(currentlistid));
+  glCallList(kViewList);
+  glEnable(GL_DEPTH_TEST);
+  if (plotparams.linewidth > 1) glLineWidth(static_cast<float>(plotparams.linewidth));
+  stencilsetup();
+  cullsetup();
+}
+
 // Culling of one face when only solid elements are culled.
 void cullface(int32_t elementtype) {
   if (!faceculling.enabled || !faceculling.solidonly) return;
@@ -185,13 +197,7 @@ void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int3
   if (style == kStyleResults && !values) style = kStyleShading;
 
   registerlist(listname, 1);
-  currentlistid = listid(listname);
-  beginlist(static_cast<uint32_t>(currentlistid));
-  glCallList(kViewList);
-  glEnable(GL_DEPTH_TEST);
-  if (plotparams.linewidth > 1) glLineWidth(static_cast<float>(plotparams.linewidth));
-  stencilsetup();
-  cullsetup();
+  beginfacelist();
   if (style == kStyleShading) {
     if (lightposition[0] == 0 && lightposition[1] == 0 && lightposition[2] == 0 && currentview) {
       const float l = currentview->largest;
@@ -292,13 +298,7 @@ void plotsolidsurface() {
   currentcolour = startcolour();
   std::snprintf(listname, sizeof listname, "%s", plotlistname(plotparams));
   if (!plotparams.samepicture) keeponlylist(listname);
-  currentlistid = listid(listname);
-  beginlist(static_cast<uint32_t>(currentlistid));
-  glCallList(kViewList);
-  glEnable(GL_DEPTH_TEST);
-  if (plotparams.linewidth > 1) glLineWidth(static_cast<float>(plotparams.linewidth));
-  stencilsetup();
-  cullsetup();
+  beginfacelist();
   const float shrink = plotparams.shrink;
   const int32_t allvisible[4] = {0, 0, 0, 0};
   LayerColour lc;
