@@ -28,6 +28,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/state.h"
 #include "mfcrout/glwindow.h"
 #include "mfcrout/mainfrm.h"
 #include "platform/application.h"
@@ -273,6 +274,7 @@ void resetprogramstate() {
   resetframeworkstate();
   resetmodelstate();
   resetloadstate();
+  resetselectionstate();
   // The graphics window goes too: its sizes are part of the state reset above.
   destroygraphicswindow();
   resetgraphicsstate();

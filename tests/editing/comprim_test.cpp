@@ -124,8 +124,9 @@ TEST_F(ComprimDialog, ApplyMergesAndJournals) {
   click(d, 2);
   EXPECT_FALSE(d->isvisible());
   EXPECT_EQ(dialogrunning, 0);
-  // The second Apply merged nothing and wrote no line.
-  EXPECT_EQ(stoprecording(), "#demovers 60\n#comprim $k _1 0.010000 \n");
+  // Opening selected all elements, which journals itself; the second Apply merged
+  // nothing and wrote no line.
+  EXPECT_EQ(stoprecording(), "#demovers 60\n#ewahldlg $a \n#comprim $k _1 0.010000 \n");
 }
 
 // When the picture shows the structure, a change plots it again (Apply, hand-merged
@@ -188,7 +189,7 @@ TEST_F(ComprimDialog, DeclinedQuestionChangesNothing) {
   click(d, 1);  // the headless answer is no
   EXPECT_EQ(festruct.nodecount, 12);
   EXPECT_EQ(festruct.row(3)[4], 7);
-  EXPECT_EQ(stoprecording(), "#demovers 60\n");
+  EXPECT_EQ(stoprecording(), "#demovers 60\n#ewahldlg $a \n");
 }
 
 // Plot shows the pairs (both nodes counted) and changes nothing; it journals "$p".
@@ -200,7 +201,7 @@ TEST_F(ComprimDialog, PlotOnlyReports) {
   EXPECT_EQ(countmessages("4 Nodes have same coordinates"), 1);
   EXPECT_EQ(festruct.nodecount, 12);
   EXPECT_EQ(festruct.row(3)[4], 7);
-  EXPECT_EQ(stoprecording(), "#demovers 60\n#comprim $p _1 0.500000 \n");
+  EXPECT_EQ(stoprecording(), "#demovers 60\n#ewahldlg $a \n#comprim $p _1 0.500000 \n");
 }
 
 // A missing or non-positive tolerance is refused by both actions.
@@ -245,6 +246,29 @@ TEST_F(ComprimDialog, SelectionLimitsTheComparedNodes) {
   EXPECT_EQ(text(d, 1053), "2");
   click(d, 1022);
   EXPECT_EQ(text(d, 1053), "4");
+}
+
+// A recorded session that limits the selection before Apply replays on the same elements:
+// the replayed "#comprim" line must not select every element again.
+TEST_F(ComprimDialog, ReplayKeepsTheRecordedSelection) {
+  platform::setheadlessanswer(platform::answeryes);
+  festruct.elemsets[0] = {2, 1, 0};  // set 1: the elements of mesh A only
+  startrecording();
+  platform::Dialog* d = open();
+  type(d, 1658, "0.01");
+  click(d, 1381);
+  click(d, 1);
+  EXPECT_EQ(countmessages("No nodes with equal coordinates found"), 1);
+  click(d, 2);
+  const std::string journal = stoprecording();
+  EXPECT_EQ(journal, "#demovers 60\n#ewahldlg $a \n#ewahldlg $s 1 \n");
+
+  // The same selection replayed with an Apply line: nothing may merge either.
+  touchingmeshes();
+  festruct.elemsets[0] = {2, 1, 0};
+  play(writedemo("replay.dem", journal + "#comprim $k _1 0.01 \n"));
+  EXPECT_EQ(festruct.nodecount, 12);
+  EXPECT_EQ(countmessages("No nodes with equal coordinates found"), 2);
 }
 
 // "Single nodes" drops the nodes without elements and numbers the rest 1..n; with none to

@@ -23,6 +23,8 @@
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
 
 CmdComprim* comprimcmd = nullptr;
@@ -86,76 +88,6 @@ void replot(int32_t elemsbefore) {
   if (s == nullptr || s->elemcount <= 0) return;
   if (s->elemcount != elemsbefore) markselectionchanged();
   shellhooks.applyplotstruct();
-}
-
-// --- Element selection of the current structure ----------------------------------------
-// (The selection subsystem's services take this over once it exists; they then also
-// journal their own lines.)
-
-int32_t countselected(platform::Control* label) {
-  StructureContainer* s = current();
-  int32_t n = 0;
-  if (s != nullptr)
-    for (int32_t e = 1; e <= s->elemcount; ++e) n += s->elemselect[e] > 0 ? 1 : 0;
-  setctlint(label, n);
-  return n;
-}
-
-void selectall(platform::Control* label) {
-  if (StructureContainer* s = current())
-    std::fill(s->elemselect.begin() + 1, s->elemselect.begin() + s->elemcount + 1, 1);
-  countselected(label);
-}
-
-// The elements whose IDs stand in the stored set k (1..3); an empty set changes nothing.
-void recallselection(int32_t k, platform::Control* label) {
-  StructureContainer* s = current();
-  if (s == nullptr || k < 1 || k > 3) return;
-  const std::vector<int32_t>& ids = s->elemsets[k - 1];
-  std::vector<int32_t> sorted;
-  for (int32_t id : ids) {
-    if (id == 0) break;
-    sorted.push_back(id);
-  }
-  if (sorted.empty()) return;
-  std::sort(sorted.begin(), sorted.end());
-  for (int32_t e = 1; e <= s->elemcount; ++e)
-    s->elemselect[e] = std::binary_search(sorted.begin(), sorted.end(), s->row(e)[0]) ? 1 : 0;
-  countselected(label);
-}
-
-// The elements of the listed group IDs; exactly two ascending values give a range.
-void selectgroups(const char* text, platform::Control* label) {
-  StructureContainer* s = current();
-  if (s == nullptr) return;
-  std::vector<int32_t> groups;
-  for (const char* p = text; *p != '\0';) {
-    char* end = nullptr;
-    const long v = std::strtol(p, &end, 10);
-    if (end == p) {
-      ++p;
-      continue;
-    }
-    groups.push_back(static_cast<int32_t>(v));
-    p = end;
-  }
-  if (groups.empty()) return;
-  const bool range = groups.size() == 2 && groups[0] < groups[1];
-  for (int32_t e = 1; e <= s->elemcount; ++e) {
-    const int32_t g = s->row(e)[3];
-    const bool in = range ? g >= groups[0] && g <= groups[1]
-                          : std::find(groups.begin(), groups.end(), g) != groups.end();
-    s->elemselect[e] = in ? 1 : 0;
-  }
-  countselected(label);
-}
-
-void showselection() {
-  if (plotparams.structtype != currentstructtype) {
-    msgid(63524);
-    return;
-  }
-  msgidf(64900, "showselection");
 }
 
 }  // namespace
@@ -236,7 +168,10 @@ int32_t CmdComprim::run(const char* line, int32_t show) {
   }
   runmode = commandrunmode(line, show);
   tolerance = 0.0f;
-  selectall(countlabel);
+  // Opening the dialog selects every element (and journals that). A replayed line keeps
+  // the selection the journal has just replayed before it: selecting all again here would
+  // run the compression on other elements than the recorded session did.
+  if (line == nullptr) selectall(currentstructtype, countlabel);
   writecontrols();
   if (line == nullptr) return 0;
   beginreplay("PktKomprimierung: Zusammenfallende Knoten entfernen",
@@ -259,7 +194,7 @@ void CmdComprim::writecontrols() {
   refreshcount();
 }
 
-int32_t CmdComprim::refreshcount() { return countselected(countlabel); }
+int32_t CmdComprim::refreshcount() { return countselected(currentstruct, countlabel); }
 
 void CmdComprim::apply() {
   if (runmode == 0) tolerance = getctlfloat(epsedit);
@@ -361,23 +296,23 @@ void CmdComprim::singlenodes() {
 void CmdComprim::selection(int32_t id) {
   refreshcount();
   switch (id) {
-    case kSelectAll: selectall(countlabel); break;
+    case kSelectAll: selectall(currentstructtype, countlabel); break;
     case kSelectPick:
       pickflag = 1;
-      msgidf(64900, "pickselection");
+      pickselection(currentstructtype, countlabel);
       pickflag = 0;
       break;
     case kSelectAsk: msgidf(64900, "askselection"); break;
     case kSelectGroups: {
       char text[kGroupText + 1] = {};
       getctltext(groupedit, text, sizeof text);
-      selectgroups(text, countlabel);
+      selectgroups(currentstructtype, text, countlabel);
       setctltext(groupedit, nullptr);
       break;
     }
-    case kShowSelection: showselection(); break;
+    case kShowSelection: showselection(currentstructtype); break;
     default:
-      if (id >= kSet1 && id <= kSet3) recallselection(id - kSet1 + 1, countlabel);
+      if (id >= kSet1 && id <= kSet3) recallselection(currentstructtype, id - kSet1 + 1, countlabel);
       break;
   }
 }

@@ -10,6 +10,7 @@
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/selectionservices.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ CommandRecord commandtable[kCommandSlots] = {
     {42, "typ2typ", NB(42), 2, 0, 0, 0, 0, 0},
     {44, "sort", NB(44), 1, 0, 0, 0, 0, 0},
     {53, "changestruct", &changestructcommand, 1, 0, 0, 0, 1, 0},
-    {54, "ewahldlg", NB(54), 0, 1, 1, 1, 1, 0},
-    {55, "kwahldlg", NB(55), 0, 1, 1, 1, 1, 0},
+    {54, "ewahldlg", &ewahldlg, 0, 1, 1, 1, 1, 0},
+    {55, "kwahldlg", &kwahldlg, 0, 1, 1, 1, 1, 0},
     {56, "kamera", NB(56), 0, 1, 1, 1, 1, 1},
     {57, "drehung", NB(57), 0, 1, 1, 1, 1, 1},
     {58, "view", NB(58), 0, 1, 1, 1, 1, 1},

@@ -24,6 +24,7 @@
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/selectionservices.h"
 #include "platform/dialogs.h"
 
 CmdPlotnum* plotnumcmd = nullptr;
@@ -35,15 +36,6 @@ constexpr int32_t kPlotnumCode = 6;
 CmdPlotnum& cmd() {
   if (plotnumcmd == nullptr) plotnumcmd = new CmdPlotnum;
   return *plotnumcmd;
-}
-
-void selectall(platform::Control* counttext) {
-  StructureContainer* s = currentstruct;
-  if (s == nullptr) return;
-  const int32_t n = std::max(s->elemcount, 0);
-  if (static_cast<int32_t>(s->elemselect.size()) < n + 1) s->elemselect.resize(n + 1, 0);
-  for (int32_t i = 1; i <= n; ++i) s->elemselect[i] = 1;
-  setctlint(counttext, n);
 }
 }  // namespace
 
@@ -87,7 +79,7 @@ void CmdPlotnum::prepare() {
   if (font == 0) font = 1;
   if (length == 0.0f) length = 0.7f;
   if (runmode == 0) {
-    selectall(counttext);
+    selectall(currentstructtype, counttext);
     keepselection();
   }
   fill();
@@ -133,54 +125,17 @@ void CmdPlotnum::command(int32_t id) {
   }
   if (runmode != 0) return;
   switch (id) {
-    case 1022: selectall(counttext); break;
-    case 1381: case 1382: case 1383: {
-      // Selection sets hold element IDs, zero-ended.
-      StructureContainer* s = currentstruct;
-      if (s == nullptr || s->elemcount <= 0) return;
-      const std::vector<int32_t>& ids = s->elemsets[id - 1381];
-      if (ids.empty()) return;
-      int32_t n = 0;
-      for (int32_t i = 1; i <= s->elemcount; ++i) {
-        const bool in = std::find(ids.begin(), std::find(ids.begin(), ids.end(), 0), s->row(i)[0]) !=
-                        std::find(ids.begin(), ids.end(), 0);
-        s->elemselect[i] = in ? 1 : 0;
-        n += in ? 1 : 0;
-      }
-      setctlint(counttext, n);
-      break;
-    }
+    case 1022: selectall(currentstructtype, counttext); break;
+    case 1381: case 1382: case 1383: recallselection(currentstructtype, id - 1380, counttext); break;
     case 1320: {
       char text[51] = {};
       getctltext(groupidedit, text, sizeof text);
-      StructureContainer* s = currentstruct;
-      if (s != nullptr) {
-        std::vector<int32_t> groups;
-        for (const char* p = text; *p;) {
-          char* end = nullptr;
-          const long v = std::strtol(p, &end, 10);
-          if (end == p) {
-            ++p;
-            continue;
-          }
-          groups.push_back(static_cast<int32_t>(v));
-          p = end;
-        }
-        if (!groups.empty()) {
-          int32_t n = 0;
-          for (int32_t i = 1; i <= s->elemcount; ++i) {
-            const bool in = std::find(groups.begin(), groups.end(), s->row(i)[3]) != groups.end();
-            s->elemselect[i] = in ? 1 : 0;
-            n += in ? 1 : 0;
-          }
-          setctlint(counttext, n);
-        }
-      }
+      selectgroups(currentstructtype, text, counttext);
       setctltext(groupidedit, " ");
       break;
     }
     case 1040: msgidf(64900, "askselection"); break;
-    case 1019: msgidf(64900, "pickselection"); break;
+    case 1019: pickselection(currentstructtype, counttext); break;
     case 1443: runcommand(2, 0, nullptr); return;
     default: return;
   }
@@ -219,7 +174,7 @@ void plotids(int32_t kind) {
   if (fontlists[c.font] == 0) createfonts(c.font, 1);
   if (c.selection.empty() || c.selectioncount != s->elemcount || c.selectiontype != currentstructtype) {
     if (c.runmode == 0) {
-      selectall(c.counttext);
+      selectall(currentstructtype, c.counttext);
       c.keepselection();
     }
   }

@@ -27,6 +27,8 @@
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
 #include "platform/glsurface.h"
 
@@ -40,79 +42,6 @@ constexpr int32_t kPlotstructCode = 10;
 CmdPlotstruct& cmd() {
   if (plotstructcmd == nullptr) plotstructcmd = new CmdPlotstruct;
   return *plotstructcmd;
-}
-
-// Every element of the current structure selected; the count goes to the count text.
-// (The selection commands' own service takes this over once the selection subsystem
-// exists; it then also journals its line.)
-void selectallelements(platform::Control* counttext) {
-  StructureContainer* s = currentstruct;
-  if (s == nullptr) return;
-  const int32_t n = std::max(s->elemcount, 0);
-  if (static_cast<int32_t>(s->elemselect.size()) < n + 1) s->elemselect.resize(n + 1, 0);
-  for (int32_t i = 1; i <= n; ++i) s->elemselect[i] = 1;
-  setctlint(counttext, n);
-}
-
-// Selects the elements whose IDs stand in selection set k (1..3) of the current structure.
-void recallelementset(int32_t k, platform::Control* counttext) {
-  StructureContainer* s = currentstruct;
-  if (s == nullptr || k < 1 || k > 3 || s->elemcount <= 0) return;
-  const std::vector<int32_t>& ids = s->elemsets[k - 1];
-  if (ids.empty()) return;
-  if (static_cast<int32_t>(s->elemselect.size()) < s->elemcount + 1) s->elemselect.resize(s->elemcount + 1, 0);
-  std::fill(s->elemselect.begin(), s->elemselect.end(), 0);
-  int32_t n = 0;
-  for (int32_t i = 1; i <= s->elemcount; ++i) {
-    const int32_t id = s->row(i)[0];
-    for (int32_t v : ids) {
-      if (v == 0) break;
-      if (v == id) {
-        s->elemselect[i] = 1;
-        ++n;
-        break;
-      }
-    }
-  }
-  setctlint(counttext, n);
-}
-
-// Selects the elements of the group IDs written in the text.
-void selectgroupids(const char* text, platform::Control* counttext) {
-  StructureContainer* s = currentstruct;
-  if (s == nullptr || s->elemcount <= 0) return;
-  std::vector<int32_t> groups;
-  const char* p = text;
-  while (*p != '\0') {
-    char* end = nullptr;
-    const long v = std::strtol(p, &end, 10);
-    if (end == p) {
-      ++p;
-      continue;
-    }
-    groups.push_back(static_cast<int32_t>(v));
-    p = end;
-  }
-  if (groups.empty()) return;
-  if (static_cast<int32_t>(s->elemselect.size()) < s->elemcount + 1) s->elemselect.resize(s->elemcount + 1, 0);
-  int32_t n = 0;
-  for (int32_t i = 1; i <= s->elemcount; ++i) {
-    const bool in = std::find(groups.begin(), groups.end(), s->row(i)[3]) != groups.end();
-    s->elemselect[i] = in ? 1 : 0;
-    n += in ? 1 : 0;
-  }
-  setctlint(counttext, n);
-}
-
-// Stores the current selection as selection set k: the IDs of the selected elements.
-void saveelementset(int32_t k) {
-  StructureContainer* s = currentstruct;
-  if (s == nullptr || k < 1 || k > 3) return;
-  std::vector<int32_t>& ids = s->elemsets[k - 1];
-  ids.clear();
-  for (int32_t i = 1; i <= s->elemcount; ++i)
-    if (static_cast<int32_t>(s->elemselect.size()) > i && s->elemselect[i] > 0) ids.push_back(s->row(i)[0]);
-  ids.push_back(0);
 }
 
 std::string controltext(platform::Control* c, int32_t size) {
@@ -259,18 +188,18 @@ void CmdPlotstruct::command(int32_t id) {
     case 2099: {
       readplotstruct();
       if (setnumber < 1 || setnumber > 3) setnumber = 1;
-      saveelementset(setnumber);
+      if (currentstruct != nullptr) saveselectionset(*currentstruct, 0, setnumber);
       return;
     }
     default: break;
   }
   if (replay) return;
   switch (id) {
-    case 1022: selectallelements(counttext); break;
-    case 1381: case 1382: case 1383: recallelementset(id - 1380, counttext); break;
+    case 1022: selectall(currentstructtype, counttext); break;
+    case 1381: case 1382: case 1383: recallselection(currentstructtype, id - 1380, counttext); break;
     case 1320: {
       const std::string text = controltext(groupidedit, 41);
-      selectgroupids(text.c_str(), counttext);
+      selectgroups(currentstructtype, text.c_str(), counttext);
       setctltext(groupidedit, " ");
       break;
     }
@@ -279,7 +208,7 @@ void CmdPlotstruct::command(int32_t id) {
       break;
     case 1019:
       readplotstruct();
-      msgidf(64900, "pickselection");
+      pickselection(currentstructtype, counttext);
       break;
     default:
       return;
@@ -335,7 +264,7 @@ void prepareplotstruct() {
   if (plotparams.colorindex == 0) plotparams.colorindex = 1;
   if (plotparams.colormode == 0) plotparams.colormode = 2;
   if (plotparams.pointsize == 0.0f) plotparams.pointsize = 7.0f;
-  if (c.runmode == 0) selectallelements(c.counttext);
+  if (c.runmode == 0) selectall(currentstructtype, c.counttext);
   fillplotstruct();
   c.selectionchanged = 0;
 }

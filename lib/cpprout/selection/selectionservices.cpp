@@ -1,0 +1,365 @@
+#include "cpprout/selection/selectionservices.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/model/numlist.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/selection/selectionsets.h"
+#include "cpprout/selection/state.h"
+
+namespace {
+
+constexpr int32_t kElementCode = 54;  // ewahldlg
+constexpr int32_t kNodeCode = 55;     // kwahldlg
+constexpr int32_t kListValues = 10;   // group IDs or type codes read from a list
+// A range line is continued on a new line once it is longer than this.
+constexpr size_t kRangeLineLength = 75;
+
+bool noelements(const StructureContainer& s) { return s.elemcount <= 0 || !s.hasrows(); }
+
+// One "%d" at p (white space skipped, an optional sign); end receives where it stopped.
+// Values beyond 32 bits are clamped, so a damaged line never wraps into another number.
+bool readnumber(const char* p, int32_t& value, const char*& end) {
+  char* stop = nullptr;
+  const long long v = std::strtoll(p, &stop, 10);
+  if (stop == p) return false;
+  value = static_cast<int32_t>(std::clamp<long long>(v, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
+  end = stop;
+  return true;
+}
+
+const char* skipblanks(const char* p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  return p;
+}
+
+// The first blank-free word after p; a word beginning with "_" (the next group) or no
+// word at all stands for an empty text.
+std::string nextword(const char* p) {
+  p = skipblanks(p);
+  const char* e = p;
+  while (*e != '\0' && !std::isspace(static_cast<unsigned char>(*e))) ++e;
+  if (e == p || *p == '_') return {};
+  return std::string(p, e);
+}
+
+// Group IDs (word 3) or type codes (word 1) from a list: the common part of selectgroups
+// and selecttypes.
+void selectbylist(int32_t type, const char* text, platform::Control* control, int32_t word,
+                  char letter) {
+  StructureContainer& s = selectioncontainer(type);
+  if (noelements(s)) {
+    writectlint(control, 0);
+    return;
+  }
+  int32_t* flags = elementflags(s);
+  std::fill(flags, flags + s.elemcount + 1, 0);
+  int32_t values[kListValues];
+  const int32_t n = parseints(text, values, kListValues);
+  if (n == 0) {
+    // The selection was cleared: the count says so, and the line lets a replay clear it
+    // too ("_" is the empty list).
+    countselected(&s, control);
+    if (journalstate == 1) writejournalline(kElementCode, std::string("$") + letter + " _ ");
+    return;
+  }
+  int32_t low = values[0], high = values[1];
+  bool range = false;
+  if (n == 2) {
+    if (letter == 'g') {
+      range = low < high;
+    } else {
+      range = true;
+      if (high < low) std::swap(low, high);
+    }
+  }
+  for (int32_t i = 1; i <= s.elemcount; ++i) {
+    const int32_t v = s.row(i)[word];
+    const bool in = range ? v >= low && v <= high : std::find(values, values + n, v) != values + n;
+    if (in) flags[i] = 1;
+  }
+  countselected(&s, control);
+  if (journalstate == 1) {
+    // The values read, not the typed text: the replay must find exactly this list as one
+    // word, and nothing typed may read as another action of the line.
+    std::string fields = std::string("$") + letter + " ";
+    for (int32_t k = 0; k < n; ++k) {
+      if (k > 0) fields += ',';
+      fields += std::to_string(values[k]);
+    }
+    fields += ' ';
+    writejournalline(kElementCode, fields);
+  }
+}
+
+void journalset(int32_t code, int32_t n) {
+  if (journalstate != 1) return;
+  char fields[32];
+  std::snprintf(fields, sizeof fields, "$s %d ", n);
+  writejournalline(code, fields);
+}
+
+}  // namespace
+
+StructureContainer& selectioncontainer(int32_t type) { return type == 2 ? festruct : macrostruct; }
+
+int32_t* elementflags(StructureContainer& s) {
+  const size_t need = static_cast<size_t>(std::max(s.elemcount, 0)) + 1;
+  if (s.elemselect.size() < need) s.elemselect.resize(need, 0);
+  return s.elemselect.data();
+}
+
+int32_t* nodeflags(StructureContainer& s) {
+  const size_t need = static_cast<size_t>(std::max(s.nodecount, 0)) + 1;
+  if (s.nodeselect.size() < need) s.nodeselect.resize(need, 0);
+  return s.nodeselect.data();
+}
+
+// --- Element selection ------------------------------------------------------------------
+
+void recallselection(int32_t type, int32_t n, platform::Control* control) {
+  StructureContainer& s = selectioncontainer(type);
+  if (noelements(s)) {
+    writectlint(control, 0);
+    return;
+  }
+  recallselectionset(s, 0, n, elementflags(s));
+  countselected(&s, control);
+  journalset(kElementCode, n);
+}
+
+int32_t countselected(StructureContainer* s, platform::Control* control) {
+  if (control == nullptr || s == nullptr) return 0;
+  int32_t count = 0;
+  if (!noelements(*s)) {
+    const int32_t* flags = elementflags(*s);
+    for (int32_t i = 1; i <= s->elemcount; ++i) count += flags[i] > 0 ? 1 : 0;
+  }
+  writectlint(control, count);
+  return count;
+}
+
+void pickselection(int32_t type, platform::Control* control) {
+  StructureContainer& s = selectioncontainer(type);
+  if (noelements(s)) {
+    writectlint(control, 0);
+    return;
+  }
+  if (!selectionhooks.pickelements) {
+    msgidf(64900, "pickpoints");
+    return;
+  }
+  int32_t* flags = elementflags(s);
+  if (selectionhooks.pickelements(s, flags) == 0) std::fill(flags, flags + s.elemcount + 1, 0);
+  countselected(&s, control);
+  journalselection(0);
+}
+
+void selectall(int32_t type, platform::Control* control) {
+  StructureContainer& s = selectioncontainer(type);
+  if (noelements(s)) {
+    writectlint(control, 0);
+    return;
+  }
+  writectlint(control, s.elemcount);
+  int32_t* flags = elementflags(s);
+  std::fill(flags + 1, flags + s.elemcount + 1, 1);
+  if (journalstate == 1) writejournalline(kElementCode, "$a ");
+}
+
+void selectgroups(int32_t type, const char* text, platform::Control* control) {
+  selectbylist(type, text, control, 3, 'g');
+}
+
+void selecttypes(int32_t type, const char* text, platform::Control* control) {
+  selectbylist(type, text, control, 1, 't');
+}
+
+// --- Node selection ---------------------------------------------------------------------
+
+void recallnodeselection(int32_t type, int32_t n, platform::Control* control) {
+  StructureContainer& s = selectioncontainer(type);
+  if (noelements(s)) {
+    writectlint(control, 0);
+    return;
+  }
+  recallselectionset(s, 1, n, nodeflags(s));
+  countselectednodes(&s, control);
+  journalset(kNodeCode, n);
+}
+
+int32_t countselectednodes(StructureContainer* s, platform::Control* control) {
+  if (s == nullptr) return 0;
+  const int32_t* flags = nodeflags(*s);
+  int32_t count = 0;
+  for (int32_t i = 1; i <= s->nodecount; ++i) count += flags[i] > 0 ? 1 : 0;
+  writectlint(control, count);
+  return count;
+}
+
+void picknodeselection(int32_t type, platform::Control* control) {
+  if (currentstruct == nullptr || currentstruct->elemcount <= 0) return;
+  if (!selectionhooks.picknodes) {
+    msgidf(64900, "pickpoints");
+    return;
+  }
+  StructureContainer& s = selectioncontainer(type);
+  const int32_t count = std::max(s.nodecount, 0);
+  int32_t* flags = nodeflags(s);
+  std::fill(flags, flags + count + 1, 0);
+  std::vector<int32_t> picked(static_cast<size_t>(count) + 1, 0);
+  const int32_t n = std::clamp(selectionhooks.picknodes(type, picked.data(), count), 0, count);
+  for (int32_t k = 0; k < n; ++k)
+    if (picked[k] >= 1 && picked[k] <= count) flags[picked[k]] = 1;
+  countselectednodes(&s, control);
+  journalselection(1);
+}
+
+void selectallnodes(int32_t type, platform::Control* control) {
+  StructureContainer& s = selectioncontainer(type);
+  if (noelements(s)) {
+    writectlint(control, 0);
+    return;
+  }
+  int32_t* flags = nodeflags(s);
+  std::fill(flags + 1, flags + std::max(s.nodecount, 0) + 1, 1);
+  countselectednodes(&s, control);
+  if (journalstate == 1) writejournalline(kNodeCode, "$a ");
+}
+
+// --- Journal lines and replay -------------------------------------------------------------
+
+int32_t journaltypeselection() {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr || noelements(*s)) return 0;
+  const int32_t* flags = elementflags(*s);
+  int32_t first = 0;
+  for (int32_t i = 1; i <= s->elemcount && first == 0; ++i)
+    if (flags[i] > 0) first = i;
+  if (first == 0) return 1;
+  const int32_t t = s->row(first)[1];
+  for (int32_t i = 1; i <= s->elemcount; ++i)
+    if ((s->row(i)[1] == t) != (flags[i] > 0)) return 0;
+  char fields[32];
+  std::snprintf(fields, sizeof fields, "$t %d ", t);
+  writejournalline(kElementCode, fields);
+  return 1;
+}
+
+void journalselection(int32_t nodes) {
+  if (journalstate != 1) return;
+  if (!nodes && journaltypeselection()) return;
+  StructureContainer* s = currentstruct;
+  if (s == nullptr || noelements(*s)) return;
+  const int32_t n = nodes ? std::max(s->nodecount, 0) : s->elemcount;
+  const int32_t* flags = nodes ? nodeflags(*s) : elementflags(*s);
+  const int32_t code = nodes ? kNodeCode : kElementCode;
+  auto flagged = [flags](int32_t i) { return flags[i] > 0; };
+  if (std::none_of(flags + 1, flags + n + 1, [](int32_t f) { return f > 0; })) return;
+  // writejournalline puts "#<keyword> " in front; the length limit counts it.
+  const char* keyword = commandname(code);
+  const size_t prefix = (keyword ? std::strlen(keyword) : 0) + 2;
+  std::string fields = "$w _1 ";
+  char piece[40];
+  for (int32_t j = 1; j <= n; ++j) {
+    if (!flagged(j)) continue;
+    // Runs of three or more become a range, except one that starts at n - 2.
+    if (j < n - 2 && flagged(j + 1) && flagged(j + 2)) {
+      int32_t k = j + 2;
+      while (k <= n && flagged(k)) ++k;
+      std::snprintf(piece, sizeof piece, "%d - %d ", j, k - 1);
+      j = k;
+    } else {
+      std::snprintf(piece, sizeof piece, "%d ", j);
+    }
+    fields += piece;
+    if (prefix + fields.size() > kRangeLineLength) {
+      writejournalline(code, fields + " ");
+      fields = "$f _1 ";
+    }
+  }
+  writejournalline(code, fields + " ");
+}
+
+void parseselection(const char* line, int32_t nodes, int32_t add) {
+  StructureContainer* s = currentstruct;
+  if (line == nullptr || s == nullptr || s->elemcount <= 0) return;
+  const char* group = journalgroup(line, 1);
+  if (group == nullptr) return;
+  std::string text(group);
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  const int32_t n = std::max(nodes ? s->nodecount : s->elemcount, 0);
+  int32_t* flags = nodes ? nodeflags(*s) : elementflags(*s);
+  if (!add) std::fill(flags, flags + n + 1, 0);
+  const char* p = skipblanks(text.c_str());
+  // Every number is read, the last one too when no blank follows it (hand-written lines).
+  while (*p != '\0') {
+    int32_t a = 0;
+    const char* end = nullptr;
+    if (!readnumber(p, a, end) || a <= 0) break;
+    p = skipblanks(end);
+    if (*p == '-') {
+      int32_t b = 0;
+      if (!readnumber(p + 1, b, end) || b <= 0) break;
+      b = std::min(b, n);
+      for (int32_t i = a; i <= b; ++i) flags[i] = 1;
+      p = skipblanks(end);
+    } else if (a <= n) {
+      flags[a] = 1;
+    }
+  }
+}
+
+int32_t ewahldlg(const char* line, int32_t /*show*/) {
+  if (line == nullptr) return 0;
+  const int32_t type = currentstructtype;
+  if (const char* p = std::strstr(line, "$s")) {
+    int32_t n = 0;
+    const char* end = nullptr;
+    readnumber(p + 2, n, end);
+    recallselection(type, n, nullptr);
+  } else if (std::strstr(line, "$a")) {
+    selectall(type, nullptr);
+  } else if (const char* g = std::strstr(line, "$g")) {
+    selectgroups(type, nextword(g + 2).c_str(), nullptr);
+  } else if (const char* t = std::strstr(line, "$t")) {
+    selecttypes(type, nextword(t + 2).c_str(), nullptr);
+  } else if (std::strstr(line, "$w")) {
+    parseselection(line, 0, 0);
+  } else if (std::strstr(line, "$f")) {
+    parseselection(line, 0, 1);
+  }
+  return 1;
+}
+
+int32_t kwahldlg(const char* line, int32_t /*show*/) {
+  if (line == nullptr) return 0;
+  const int32_t type = currentstructtype;
+  if (const char* p = std::strstr(line, "$s")) {
+    int32_t n = 0;
+    const char* end = nullptr;
+    readnumber(p + 2, n, end);
+    recallnodeselection(type, n, nullptr);
+  } else if (std::strstr(line, "$a")) {
+    selectallnodes(type, nullptr);
+  } else if (std::strstr(line, "$w")) {
+    parseselection(line, 1, 0);
+  } else if (std::strstr(line, "$f")) {
+    parseselection(line, 1, 1);
+  }
+  return 1;
+}

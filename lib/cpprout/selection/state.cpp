@@ -1,0 +1,5 @@
+#include "cpprout/selection/state.h"
+
+SelectionHooks selectionhooks;
+
+void resetselectionstate() { selectionhooks = SelectionHooks(); }

@@ -1,0 +1,112 @@
+// Element selections made in the plot dialog end to end: a recorded session presses "All",
+// "Group ID", "Save as Set" and "S1" and plots; the demo file holds one "#ewahldlg" line
+// per selection, and playing it back rebuilds the same selection and the same picture.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/model/structure.h"
+#include "platform/dialogs.h"
+#include "support/appfixture.h"
+#include "support/demohelpers.h"
+
+namespace {
+
+using Set = std::set<int32_t>;
+
+class SelectionDemo : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    if (HasFatalFailure()) return;
+    registerplotcommands();
+    // Six unit quads in a row, two per group (groups 1, 2, 3), IDs 11..16.
+    createstruct(10, 8, 20, 2);
+    StructureContainer& s = festruct;
+    for (int32_t k = 0; k <= 6; ++k) {
+      demonode(s, static_cast<float>(k), 0.0f);
+      demonode(s, static_cast<float>(k), 1.0f);
+    }
+    for (int32_t e = 1; e <= 6; ++e) {
+      demoelement(s, 40, (e + 1) / 2, {2 * e - 1, 2 * e + 1, 2 * e + 2, 2 * e});
+      s.row(e)[0] = 10 + e;
+    }
+    currentstruct = &festruct;
+    currentstructtype = 2;
+  }
+  static Set selected(const std::vector<int32_t>& flags) {
+    Set out;
+    for (int32_t i = 1; i <= festruct.elemcount && i < static_cast<int32_t>(flags.size()); ++i)
+      if (flags[i] > 0) out.insert(i);
+    return out;
+  }
+  static void type(platform::Dialog* d, int32_t id, const std::string& text) {
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->control(id), nullptr) << id;
+    d->control(id)->settext(text);
+  }
+  static std::string text(platform::Dialog* d, int32_t id) {
+    return d && d->control(id) ? d->control(id)->text() : "<none>";
+  }
+};
+
+TEST_F(SelectionDemo, PlotDialogSelectionsReplayTheSame) {
+  const std::string file = scratch + "/selection.dem";
+  demo(nullptr, 0);
+  queuepath(file);
+  democmd->record();
+  ASSERT_EQ(journalstate, 1);
+
+  runcommand(10, 0, nullptr);
+  ASSERT_NE(plotstructcmd, nullptr);
+  platform::Dialog* d = plotstructcmd->dialog.get();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(text(d, 1053), "6");  // opening selects every element
+  type(d, 1705, "2 3");
+  click(d, 1320);
+  EXPECT_EQ(text(d, 1053), "4");
+  EXPECT_EQ(text(d, 1705), " ");
+  type(d, 1008, "1");
+  click(d, 2099);
+  EXPECT_EQ(countmessages("4 elements saved under set1"), 1);
+  click(d, 1022);
+  EXPECT_EQ(text(d, 1053), "6");
+  type(d, 1705, "1");
+  click(d, 1320);
+  EXPECT_EQ(text(d, 1053), "2");
+  click(d, 1381);
+  EXPECT_EQ(text(d, 1053), "4");
+  click(d, 1);
+  democmd->record();
+  ASSERT_EQ(journalstate, 0);
+
+  const std::string journal = readfile(file);
+  const std::string selections =
+      "#demovers 60\n#ewahldlg $a \n#ewahldlg $g 2,3 \n#ewahldlg $a \n#ewahldlg $g 1 \n"
+      "#ewahldlg $s 1 \n#plotstruct _1 ";
+  EXPECT_EQ(journal.compare(0, selections.size(), selections), 0) << journal;
+  const Set recorded = selected(festruct.elemselect);
+  EXPECT_EQ(recorded, (Set{3, 4, 5, 6}));
+  EXPECT_EQ(selected(plotparams.plotted), recorded);
+
+  // Another selection and picture in between; the playback restores both.
+  for (int32_t e = 1; e <= 6; ++e) festruct.elemselect[e] = e == 1 ? 1 : 0;
+  markselectionchanged();
+  click(d, 1);
+  ASSERT_EQ(selected(plotparams.plotted), Set{1});
+  play(file);
+  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(selected(festruct.elemselect), recorded);
+  EXPECT_EQ(selected(plotparams.plotted), recorded);
+  EXPECT_EQ(countvisible(), 4);
+  EXPECT_EQ(countmessages("not available"), 0);
+}
+
+}  // namespace
