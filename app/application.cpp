@@ -158,6 +158,9 @@ int run(int argc, char** argv) {
   if (!c.structure.empty()) {
     currentstructtype = c.structtype;
     currentstruct = c.structtype == 2 ? &festruct : &macrostruct;
+    // The switch of the current type is noted now, before the plot: noted only by the main
+    // loop after its first event, it would release the display lists the plot just drew.
+    notestructchange();
     loadcommandlinestructure(c.structure, c.structtype);
   }
   mfc::buildmenu(programdir + "voka_interface.ini");

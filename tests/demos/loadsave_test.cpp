@@ -1,5 +1,6 @@
 // The load and save commands end to end: demo files replayed headless, a session recorded
 // through the dialogs and replayed, and the exit's save questions running the save command.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/loads/loadtables.h"
@@ -270,6 +272,7 @@ TEST_F(LoadSaveDemo, CommandLineStructureIsLoaded) {
   twoquads(2);
   ASSERT_EQ(writestructfile(2, path("cmd").c_str(), 0, 1), 1);
   freestruct(2);
+  changestruct("#changestruct _1 1 ", 0);  // as after start-up: the macro structure is current
   std::string arg = path("cmd.fes");
   char name[] = "vornika";
   char* argv[] = {name, arg.data(), nullptr};
@@ -278,6 +281,13 @@ TEST_F(LoadSaveDemo, CommandLineStructureIsLoaded) {
   EXPECT_EQ(festruct.elemcount, 2);
   EXPECT_EQ(festruct.saved, 1);
   EXPECT_EQ(currentfile, path("cmd"));
+  // It is plotted, and the picture survives the bookkeeping the main loop runs after the
+  // first event (the switch of the current type was noted before the plot).
+  const int32_t id = listid("m_elem");
+  ASSERT_GT(id, 0);
+  EXPECT_TRUE(glIsList(static_cast<GLuint>(id)));
+  notestructchange();
+  EXPECT_TRUE(glIsList(static_cast<GLuint>(id)));
 }
 
 // A load line of one kind replaces that kind's container only, whichever is current.
