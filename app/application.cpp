@@ -29,6 +29,7 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/state.h"
+#include "mfcrout/dialogclasses.h"
 #include "mfcrout/glwindow.h"
 #include "mfcrout/mainfrm.h"
 #include "platform/application.h"
@@ -84,6 +85,7 @@ void loadcommandlinestructure(const std::string& name, int32_t type) {
 bool initinstance(int& argc, char** argv) {
   exitdone = 0;
   platform::initapplication(argc, argv);
+  mfc::installdialogclasses();
   // A directory set before the start (test fixtures) is kept.
   if (programdir.empty()) programdir = platform::programdirectory();
   if (platform::headless()) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "mfcrout/dialogclasses.h"
 #include "platform/application.h"
 
 namespace {
@@ -22,6 +23,7 @@ class QtEnvironment : public ::testing::Environment {
     else if (!std::getenv("QT_QPA_PLATFORM"))
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
     platform::initapplication(gargc, gargv);
+    mfc::installdialogclasses();
   }
   void TearDown() override { platform::exitapplication(); }
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/windowslots.h"
@@ -37,6 +38,19 @@ void createcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t temp
   if (!dialog) return;
   if (bind) bind(*dialog);
   placewindow(dialog.get(), slot);
+}
+
+void createcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
+                         CommandObject& command, int32_t slot) {
+  if (dialog) return;
+  dialog = createclassdialog(templateid, command);
+  if (dialog) placewindow(dialog.get(), slot);
+}
+
+void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
+                       CommandObject& command, int32_t slot) {
+  createcommanddialog(dialog, templateid, command, slot);
+  if (dialog) dialog->show();
 }
 
 void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,

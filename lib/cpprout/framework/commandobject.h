@@ -45,6 +45,13 @@ int32_t commandrunmode(const char* line, int32_t show);
 void createcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
                          std::function<void(int32_t)> command, std::function<void()> close,
                          const std::function<void(platform::Dialog&)>& bind, int32_t slot = 1);
+// Creates a command's modeless dialog once through the dialog class installed for the
+// template (see dialogclasses.h) and places it at its window slot.
+void createcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
+                         CommandObject& command, int32_t slot = 1);
+// createcommanddialog, then shows the dialog.
+void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
+                       CommandObject& command, int32_t slot = 1);
 // createcommanddialog, then shows the dialog.
 void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
                        std::function<void(int32_t)> command, std::function<void()> close,

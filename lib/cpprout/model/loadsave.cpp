@@ -30,12 +30,6 @@ constexpr int32_t kLoadCode = 5;
 constexpr int32_t kSaveCode = 18;
 constexpr int32_t kPathSize = 1024;
 
-// Button ids shared by both dialogs.
-constexpr int32_t kOk = 1;
-constexpr int32_t kCancel = 2;
-constexpr int32_t kOtherButton = 1017;
-constexpr int32_t kTitleButton = 1030;
-constexpr int32_t kChooseOther = 1105;
 
 bool endswith(const std::string& s, const char* tail) {
   const std::string t(tail);
@@ -85,78 +79,6 @@ bool hasloaddata() {
 
 }  // namespace
 
-// --- Dialog classes: controls into the command objects, buttons to their methods ---------
-
-class DlgLaden {
- public:
-  DlgLaden() {
-    platform::DialogCallbacks callbacks;
-    callbacks.command = [](int32_t id) {
-      CmdLoadstruct* c = loadstructcmd;
-      if (!c) return;
-      switch (id) {
-        case kOk: c->loadproject(); break;
-        case kOtherButton: c->loadother(); break;
-        case kTitleButton: c->choosetitle(); break;
-        case kChooseOther: c->chooseother(); break;
-        case 1274: c->help(); break;
-        case kCancel: c->close(); break;
-        default: break;
-      }
-    };
-    callbacks.close = [] {
-      if (loadstructcmd) loadstructcmd->close();
-    };
-    dlg = platform::Dialog::create(151, std::move(callbacks));
-    if (!dlg || !loadstructcmd) return;
-    CmdLoadstruct* c = loadstructcmd;
-    c->titlestatic = dlg->control(1152);
-    c->otherstatic = dlg->control(1170);
-    c->titlebutton = dlg->control(kTitleButton);
-    c->appendradios[0] = dlg->control(1153);
-    c->appendradios[1] = dlg->control(1154);
-    c->groupradios[0] = dlg->control(1905);
-    c->groupradios[1] = dlg->control(1699);
-    c->groupedit = dlg->control(1000);
-  }
-  platform::Dialog* dialog() const { return dlg.get(); }
-
- private:
-  std::unique_ptr<platform::Dialog> dlg;
-};
-
-class DlgSichen {
- public:
-  DlgSichen() {
-    platform::DialogCallbacks callbacks;
-    callbacks.command = [](int32_t id) {
-      CmdSavestruct* c = savestructcmd;
-      if (!c) return;
-      switch (id) {
-        case kOk: c->saveproject(); break;
-        case kOtherButton: c->saveother(); break;
-        case kTitleButton: c->choosetitle(); break;
-        case kChooseOther: c->chooseother(); break;
-        case 1335: c->help(); break;
-        case kCancel: c->close(); break;
-        default: break;
-      }
-    };
-    callbacks.close = [] {
-      if (savestructcmd) savestructcmd->close();
-    };
-    dlg = platform::Dialog::create(145, std::move(callbacks));
-    if (!dlg || !savestructcmd) return;
-    savestructcmd->titlestatic = dlg->control(1152);
-    savestructcmd->otherstatic = dlg->control(1170);
-    savestructcmd->titlebutton = dlg->control(kTitleButton);
-  }
-  platform::Dialog* dialog() const { return dlg.get(); }
-
- private:
-  std::unique_ptr<platform::Dialog> dlg;
-};
-
 int32_t kindfilter(int32_t kind) {
   switch (kind) {
     case 1: return 1;   // macro structure files
@@ -188,15 +110,13 @@ int32_t loaddivis(const char* line, int32_t show) { return runload(3, line, show
 int32_t loadloads(const char* line, int32_t show) { return runload(4, line, show); }
 
 void CmdLoadstruct::createloadstructdlg() {
-  if (dialog) return;
-  dialog = std::make_unique<DlgLaden>();
-  placewindow(dialog->dialog(), 1);
+  createcommanddialog(dialog, 151, *this);
 }
 
 int32_t CmdLoadstruct::run(const char* line, int32_t show) {
   if (!line || show) {
     createloadstructdlg();
-    if (dialog && dialog->dialog()) dialog->dialog()->show();
+    if (dialog) dialog->show();
   }
   runmode = commandrunmode(line, show);
   setdefaults();
@@ -246,7 +166,7 @@ void CmdLoadstruct::readcontrols() {
 
 void CmdLoadstruct::writecontrols() {
   static const int32_t captions[5] = {0, 63347, 63348, 63349, 63496};
-  if (dialog && validkind(kind)) setcaptiontext(dialog->dialog(), loadtext(captions[kind]).c_str());
+  if (dialog && validkind(kind)) setcaptiontext(dialog.get(), loadtext(captions[kind]).c_str());
   setctlcheck(appendradios[0], append == 0 ? 1 : 0);
   setctlcheck(appendradios[1], append == 1 ? 1 : 0);
   setctlcheck(groupradios[0], groupswitch == 0 ? 1 : 0);
@@ -363,10 +283,10 @@ void CmdLoadstruct::execute() {
 
 void CmdLoadstruct::close() {
   if (runmode != 0) return;
-  closecommanddialog(dialog ? dialog->dialog() : nullptr, 0, 1);
+  closecommanddialog(dialog.get(), 0, 1);
 }
 
-platform::Dialog* CmdLoadstruct::dialogwindow() const { return dialog ? dialog->dialog() : nullptr; }
+platform::Dialog* CmdLoadstruct::dialogwindow() const { return dialog.get(); }
 
 void CmdLoadstruct::help() { showhelp(1328); }
 
@@ -399,15 +319,13 @@ int32_t saveall(const char*, int32_t) {
 }
 
 void CmdSavestruct::createsavestructdlg() {
-  if (dialog) return;
-  dialog = std::make_unique<DlgSichen>();
-  placewindow(dialog->dialog(), 1);
+  createcommanddialog(dialog, 145, *this);
 }
 
 int32_t CmdSavestruct::run(const char* line, int32_t show) {
   if (!line || show) {
     createsavestructdlg();
-    if (dialog && dialog->dialog()) dialog->dialog()->show();
+    if (dialog) dialog->show();
   }
   enablectl(titlebutton, titlebuttonon);
   runmode = commandrunmode(line, show);
@@ -432,7 +350,7 @@ int32_t CmdSavestruct::run(const char* line, int32_t show) {
 
 void CmdSavestruct::writecontrols() {
   static const int32_t captions[5] = {0, 63351, 63352, 63353, 63354};
-  if (dialog && validkind(kind)) setcaptiontext(dialog->dialog(), loadtext(captions[kind]).c_str());
+  if (dialog && validkind(kind)) setcaptiontext(dialog.get(), loadtext(captions[kind]).c_str());
   setctltext(titlestatic, "");
   setctltext(otherstatic, "");
   if (currentfile.size() > 1) showfilename(currentfile.c_str(), titlestatic, 23);
@@ -514,10 +432,10 @@ void CmdSavestruct::saveallaction() {
 
 void CmdSavestruct::close() {
   if (runmode != 0) return;
-  closecommanddialog(dialog ? dialog->dialog() : nullptr, 0, 1);
+  closecommanddialog(dialog.get(), 0, 1);
 }
 
-platform::Dialog* CmdSavestruct::dialogwindow() const { return dialog ? dialog->dialog() : nullptr; }
+platform::Dialog* CmdSavestruct::dialogwindow() const { return dialog.get(); }
 
 void CmdSavestruct::help() { showhelp(1335); }
 

@@ -15,8 +15,10 @@
 
 #include "cpprout/framework/commandobject.h"
 
-class DlgLaden;
-class DlgSichen;
+namespace platform {
+class Control;
+class Dialog;
+}  // namespace platform
 
 class CmdLoadstruct : public CommandObject {
  public:
@@ -38,7 +40,7 @@ class CmdLoadstruct : public CommandObject {
   void createloadstructdlg();
   platform::Dialog* dialogwindow() const;  // dialog 151, null until created
 
-  std::unique_ptr<DlgLaden> dialog;
+  std::unique_ptr<platform::Dialog> dialog;  // built by its dialog class
   platform::Control* titlestatic = nullptr;      // 1152 the project title
   platform::Control* otherstatic = nullptr;      // 1170 the other file name
   platform::Control* titlebutton = nullptr;      // 1030 "Change project title ->"
@@ -76,7 +78,7 @@ class CmdSavestruct : public CommandObject {
   void createsavestructdlg();
   platform::Dialog* dialogwindow() const;  // dialog 145, null until created
 
-  std::unique_ptr<DlgSichen> dialog;
+  std::unique_ptr<platform::Dialog> dialog;  // built by its dialog class
   platform::Control* titlestatic = nullptr;  // 1152
   platform::Control* otherstatic = nullptr;  // 1170
   platform::Control* titlebutton = nullptr;  // 1030

@@ -1,0 +1,7 @@
+#include "mfcrout/dialogclasses.h"
+
+namespace mfc {
+void installdialogclasses() {
+  installmodeldialogs();
+}
+}  // namespace mfc
