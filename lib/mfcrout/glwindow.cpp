@@ -121,8 +121,6 @@ void creategraphicswindow() {
 
 void installgraphicswindow() {
   installgraphicshooks();
-  registergraphicscommands();
-  registerplotcommands();
   shellhooks.creategraphicswindow = [] { creategraphicswindow(); };
   shellhooks.graphicswindowrect = [] {
     if (glwindow == nullptr || glwindow->surface() == nullptr) return;

@@ -9,6 +9,7 @@
 
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotnum.h"
 #include "cpprout/graphics/plotparams.h"
@@ -26,7 +27,7 @@ class PlotsDemo : public AppFixture {
     AppFixture::SetUp();
     if (HasFatalFailure()) return;
     // Start-up's interactive run of plotstruct needs the plot commands in the table.
-    registerplotcommands();
+    installgraphicshooks();
   }
   static int32_t node(StructureContainer& s, float x, float y, float z = 0.0f) { return demonode(s, x, y, z); }
   static void element(StructureContainer& s, int32_t type, std::initializer_list<int32_t> nodes) {

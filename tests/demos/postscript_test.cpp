@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "cpprout/graphics/services.h"
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
@@ -66,7 +67,7 @@ class PostscriptDemo : public AppFixture {
     destroygraphicswindow();
     AppFixture::SetUp();
     if (HasFatalFailure()) return;
-    registerplotcommands();
+    installgraphicshooks();
     writestructure();
   }
   void TearDown() override {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/graphics/services.h"
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
@@ -26,7 +27,7 @@ class SelectionDemo : public AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     if (HasFatalFailure()) return;
-    registerplotcommands();
+    installgraphicshooks();
     // Six unit quads in a row, two per group (groups 1, 2, 3), IDs 11..16.
     createstruct(10, 8, 20, 2);
     StructureContainer& s = festruct;

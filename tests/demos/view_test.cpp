@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cpprout/graphics/services.h"
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
@@ -38,7 +39,7 @@ class ViewDemo : public AppFixture {
     destroygraphicswindow();
     AppFixture::SetUp();
     if (HasFatalFailure()) return;
-    registerplotcommands();
+    installgraphicshooks();
     fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes", scratch + "/plate.fes");
     play(writedemo("load.dem",
                    "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"

@@ -11,7 +11,6 @@ TEST(CommandTable, SeventyNineRecordsThenEmptySlots) {
   for (int32_t i = 0; i < kCommandCount; ++i) {
     ASSERT_NE(commandtable[i].code, 0) << i;
     ASSERT_NE(commandtable[i].keyword, nullptr) << i;
-    ASSERT_NE(commandtable[i].handler, nullptr) << i;
     codes.insert(commandtable[i].code);
   }
   EXPECT_EQ(codes.size(), static_cast<size_t>(kCommandCount));  // every code once

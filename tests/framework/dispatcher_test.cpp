@@ -144,7 +144,7 @@ TEST_F(Dispatcher, PreparesTheStateCommandsNeed) {
 }
 
 TEST_F(Dispatcher, CommandsThatAreNotBuiltSaySo) {
-  runcommand(58, 0, nullptr);
+  runcommand(1, 0, nullptr);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "Command view is not available yet");
+  EXPECT_EQ(shown[0], "Command defelem is not available yet");
 }

@@ -1,6 +1,7 @@
 // The colour and font commands replayed from journal lines and driven through their dialogs.
 #include <gtest/gtest.h>
 
+#include "cpprout/graphics/services.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
@@ -24,7 +25,7 @@ class ColorCommandsTest : public GraphicsFixture {
 };
 
 TEST_F(ColorCommandsTest, HandlersSitInTheCommandTable) {
-  registergraphicscommands();
+  installgraphicshooks();
   EXPECT_EQ(commandtable[commandslot(38)].handler, &defcolor);
   EXPECT_EQ(commandtable[commandslot(59)].handler, &postcolor);
   EXPECT_EQ(commandtable[commandslot(2)].handler, &font);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/graphics/services.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -27,7 +28,7 @@ class GraphicTextsTest : public GraphicsFixture {
     GraphicsFixture::SetUp();
     if (HasFatalFailure()) return;
     resetgraphictexts();
-    registeroutputcommands();
+    installgraphicshooks();
     dir = fs::temp_directory_path() / ("vk_btx_" + std::to_string(::getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/graphics/services.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -32,7 +33,7 @@ class PlotnumTest : public GraphicsFixture {
     if (HasFatalFailure()) return;
     glViewport(0, 0, glwidth, glheight);
     resetplotcommands();
-    registerplotcommands();
+    installgraphicshooks();
     createstruct(20, 12, 40, 2);
     currentstruct = &festruct;
     currentstructtype = 2;

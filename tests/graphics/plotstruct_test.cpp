@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/graphics/services.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
@@ -32,7 +33,7 @@ class PlotCommandTest : public GraphicsFixture {
     if (HasFatalFailure()) return;
     glViewport(0, 0, glwidth, glheight);
     resetplotcommands();
-    registerplotcommands();
+    installgraphicshooks();
     createstruct(20, 8, 40, 1);
     currentstruct = &macrostruct;
     currentstructtype = 1;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "cpprout/graphics/services.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -47,7 +48,7 @@ class PostscriptTest : public GraphicsFixture {
     if (HasFatalFailure()) return;
     resetpostscript();
     resetgraphictexts();
-    registeroutputcommands();
+    installgraphicshooks();
     dir = fs::temp_directory_path() / ("vk_ps_" + std::to_string(::getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cpprout/graphics/services.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
@@ -22,7 +23,7 @@ class ViewCmdTest : public GraphicsFixture {
     GraphicsFixture::SetUp();
     if (HasFatalFailure()) return;
     resetviewcommand();
-    registeroutputcommands();
+    installgraphicshooks();
     fitbox(0, 10, 0, 20, 0, 5);
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cpprout/editing/comprim.h"
+#include "cpprout/graphics/commands.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/backup.h"
@@ -14,11 +15,6 @@
 
 namespace {
 
-// The entry of a command whose work is not built yet.
-template <int32_t Code>
-int32_t notbuilt(const char*, int32_t) {
-  return commandnotavailable(Code);
-}
 
 int32_t changestructcommand(const char* line, int32_t show) {
   changestruct(line, show);
@@ -33,15 +29,16 @@ int32_t loeschelastcommand(const char* line, int32_t show) {
   return 0;
 }
 
-#define NB(code) &notbuilt<code>
 
 }  // namespace
 
+// Every command with the handler that runs it; commands whose work is not built yet answer
+// without a handler. Nothing here changes at run time except the played markers.
 // clang-format off
 CommandRecord commandtable[kCommandSlots] = {
-    {1, "defelem", NB(1), 0, 0, 0, 0, 1, 0},
-    {4, "information", NB(4), 0, 0, 0, 0, 0, 0},
-    {6, "plotnum", NB(6), 0, 0, 0, 0, 0, 0},
+    {1, "defelem", nullptr, 0, 0, 0, 0, 1, 0},
+    {4, "information", nullptr, 0, 0, 0, 0, 0, 0},
+    {6, "plotnum", &plotnum, 0, 0, 0, 0, 0, 0},
     {5, "loadstruct", &loadstruct, 1, 0, 0, 0, 1, 0},
     {16, "loaddivis", &loaddivis, 1, 0, 0, 0, 0, 0},
     {17, "loadloads", &loadloads, 1, 0, 0, 0, 0, 0},
@@ -49,75 +46,75 @@ CommandRecord commandtable[kCommandSlots] = {
     {19, "savedivis", &savedivis, 1, 0, 0, 0, 0, 0},
     {20, "saveloads", &saveloads, 1, 0, 0, 0, 0, 0},
     {21, "saveall", &saveall, 0, 0, 0, 0, 1, 0},
-    {7, "defnode", NB(7), 0, 0, 0, 0, 1, 0},
-    {8, "defcoor", NB(8), 1, 0, 0, 0, 1, 0},
-    {9, "tranlate", NB(9), 1, 0, 0, 0, 0, 0},
-    {10, "plotstruct", NB(10), 0, 0, 0, 0, 1, 0},
-    {11, "lightsource", NB(11), 1, 0, 0, 0, 1, 0},
-    {12, "checkfe", NB(12), 1, 0, 0, 0, 0, 0},
-    {13, "assignids", NB(13), 1, 0, 0, 0, 0, 0},
-    {14, "layername", NB(14), 1, 0, 0, 0, 0, 0},
-    {15, "defbeam", NB(15), 1, 0, 0, 0, 0, 0},
-    {22, "deleteelem", NB(22), 0, 0, 0, 0, 0, 0},
-    {23, "loadascii", NB(23), 1, 0, 0, 0, 1, 0},
-    {24, "loadascii2", NB(24), 1, 0, 0, 0, 1, 0},
-    {25, "saveascii", NB(25), 1, 0, 0, 0, 0, 0},
-    {26, "macro2fe", NB(26), 1, 0, 0, 0, 0, 0},
-    {27, "mirroing", NB(27), 1, 0, 0, 0, 0, 0},
-    {28, "intersection", NB(28), 1, 0, 0, 0, 0, 0},
-    {29, "selectelem", NB(29), 0, 0, 0, 0, 1, 0},
-    {30, "selectnode", NB(30), 0, 0, 0, 0, 0, 0},
-    {31, "selectlayer", NB(31), 1, 0, 0, 0, 0, 0},
-    {32, "division", NB(32), 1, 0, 0, 0, 0, 0},
+    {7, "defnode", nullptr, 0, 0, 0, 0, 1, 0},
+    {8, "defcoor", nullptr, 1, 0, 0, 0, 1, 0},
+    {9, "tranlate", nullptr, 1, 0, 0, 0, 0, 0},
+    {10, "plotstruct", &plotstruct, 0, 0, 0, 0, 1, 0},
+    {11, "lightsource", &lightsource, 1, 0, 0, 0, 1, 0},
+    {12, "checkfe", nullptr, 1, 0, 0, 0, 0, 0},
+    {13, "assignids", nullptr, 1, 0, 0, 0, 0, 0},
+    {14, "layername", nullptr, 1, 0, 0, 0, 0, 0},
+    {15, "defbeam", nullptr, 1, 0, 0, 0, 0, 0},
+    {22, "deleteelem", nullptr, 0, 0, 0, 0, 0, 0},
+    {23, "loadascii", nullptr, 1, 0, 0, 0, 1, 0},
+    {24, "loadascii2", nullptr, 1, 0, 0, 0, 1, 0},
+    {25, "saveascii", nullptr, 1, 0, 0, 0, 0, 0},
+    {26, "macro2fe", nullptr, 1, 0, 0, 0, 0, 0},
+    {27, "mirroing", nullptr, 1, 0, 0, 0, 0, 0},
+    {28, "intersection", nullptr, 1, 0, 0, 0, 0, 0},
+    {29, "selectelem", nullptr, 0, 0, 0, 0, 1, 0},
+    {30, "selectnode", nullptr, 0, 0, 0, 0, 0, 0},
+    {31, "selectlayer", nullptr, 1, 0, 0, 0, 0, 0},
+    {32, "division", nullptr, 1, 0, 0, 0, 0, 0},
     {34, "comprim", &comprim, 1, 0, 0, 0, 0, 0},
-    {35, "smooth", NB(35), 1, 0, 0, 0, 0, 0},
-    {38, "defcolor", NB(38), 0, 0, 0, 0, 1, 1},
-    {59, "postcolor", NB(59), 0, 0, 0, 0, 1, 1},
-    {39, "displaytext", NB(39), 0, 0, 0, 0, 1, 1},
-    {40, "layer", NB(40), 0, 0, 0, 0, 1, 1},
-    {41, "getautocad", NB(41), 1, 0, 0, 0, 1, 0},
-    {42, "typ2typ", NB(42), 2, 0, 0, 0, 0, 0},
-    {44, "sort", NB(44), 1, 0, 0, 0, 0, 0},
+    {35, "smooth", nullptr, 1, 0, 0, 0, 0, 0},
+    {38, "defcolor", &defcolor, 0, 0, 0, 0, 1, 1},
+    {59, "postcolor", &postcolor, 0, 0, 0, 0, 1, 1},
+    {39, "displaytext", &displaytext, 0, 0, 0, 0, 1, 1},
+    {40, "layer", nullptr, 0, 0, 0, 0, 1, 1},
+    {41, "getautocad", nullptr, 1, 0, 0, 0, 1, 0},
+    {42, "typ2typ", nullptr, 2, 0, 0, 0, 0, 0},
+    {44, "sort", nullptr, 1, 0, 0, 0, 0, 0},
     {53, "changestruct", &changestructcommand, 1, 0, 0, 0, 1, 0},
     {54, "ewahldlg", &ewahldlg, 0, 1, 1, 1, 1, 0},
     {55, "kwahldlg", &kwahldlg, 0, 1, 1, 1, 1, 0},
-    {56, "kamera", NB(56), 0, 1, 1, 1, 1, 1},
-    {57, "drehung", NB(57), 0, 1, 1, 1, 1, 1},
-    {58, "view", NB(58), 0, 1, 1, 1, 1, 1},
+    {56, "kamera", &kamera, 0, 1, 1, 1, 1, 1},
+    {57, "drehung", &drehung, 0, 1, 1, 1, 1, 1},
+    {58, "view", &view, 0, 1, 1, 1, 1, 1},
     {60, "loescheall", &loeschallcommand, 0, 1, 1, 1, 1, 1},
     {61, "sicherung", &sicherung, 1, 1, 1, 1, 1, 0},
-    {62, "netzentz", NB(62), 1, 0, 0, 0, 0, 0},
+    {62, "netzentz", nullptr, 1, 0, 0, 0, 0, 0},
     {63, "loeschelast", &loeschelastcommand, 0, 1, 1, 1, 1, 0},
-    {64, "patran", NB(64), 1, 1, 1, 1, 1, 0},
-    {69, "yuk", NB(69), 0, 1, 1, 1, 1, 0},
-    {70, "yukin", NB(70), 0, 1, 1, 1, 1, 0},
-    {71, "nastran", NB(71), 1, 0, 0, 0, 0, 0},
-    {72, "checknastran", NB(72), 0, 1, 1, 1, 1, 0},
-    {2, "font", NB(2), 1, 0, 0, 0, 1, 1},
-    {74, "loadDLL", NB(74), 1, 1, 1, 1, 1, 0},
-    {75, "loadDLLIntf", NB(75), 1, 1, 1, 1, 1, 0},
-    {73, "postscript", NB(73), 0, 0, 0, 0, 0, 0},
-    {36, "scalarfield", NB(36), 1, 0, 0, 0, 0, 0},
-    {37, "vectorfield", NB(37), 1, 0, 0, 0, 0, 0},
-    {43, "postdata", NB(43), 1, 0, 0, 0, 0, 0},
-    {45, "defmaterial", NB(45), 1, 0, 0, 0, 0, 0},
-    {46, "nodeloads", NB(46), 1, 0, 0, 0, 0, 0},
-    {47, "elemloads", NB(47), 1, 0, 0, 0, 0, 0},
-    {48, "plotloads", NB(48), 0, 0, 0, 0, 0, 0},
-    {49, "restrictions", NB(49), 1, 0, 0, 0, 0, 0},
-    {50, "loadinform", NB(50), 0, 0, 0, 0, 0, 0},
-    {51, "properties", NB(51), 1, 0, 0, 0, 0, 0},
+    {64, "patran", nullptr, 1, 1, 1, 1, 1, 0},
+    {69, "yuk", nullptr, 0, 1, 1, 1, 1, 0},
+    {70, "yukin", nullptr, 0, 1, 1, 1, 1, 0},
+    {71, "nastran", nullptr, 1, 0, 0, 0, 0, 0},
+    {72, "checknastran", nullptr, 0, 1, 1, 1, 1, 0},
+    {2, "font", &font, 1, 0, 0, 0, 1, 1},
+    {74, "loadDLL", nullptr, 1, 1, 1, 1, 1, 0},
+    {75, "loadDLLIntf", nullptr, 1, 1, 1, 1, 1, 0},
+    {73, "postscript", &postscript, 0, 0, 0, 0, 0, 0},
+    {36, "scalarfield", nullptr, 1, 0, 0, 0, 0, 0},
+    {37, "vectorfield", nullptr, 1, 0, 0, 0, 0, 0},
+    {43, "postdata", nullptr, 1, 0, 0, 0, 0, 0},
+    {45, "defmaterial", nullptr, 1, 0, 0, 0, 0, 0},
+    {46, "nodeloads", nullptr, 1, 0, 0, 0, 0, 0},
+    {47, "elemloads", nullptr, 1, 0, 0, 0, 0, 0},
+    {48, "plotloads", nullptr, 0, 0, 0, 0, 0, 0},
+    {49, "restrictions", nullptr, 1, 0, 0, 0, 0, 0},
+    {50, "loadinform", nullptr, 0, 0, 0, 0, 0, 0},
+    {51, "properties", nullptr, 1, 0, 0, 0, 0, 0},
     {52, "demo", &demo, 1, 0, 0, 0, 1, 0},
-    {66, "flast", NB(66), 1, 0, 0, 0, 0, 0},
-    {67, "ksum", NB(67), 1, 0, 0, 0, 0, 0},
-    {68, "fdruck", NB(68), 1, 0, 0, 0, 0, 0},
-    {771, "testKVL", NB(771), 1, 0, 0, 0, 0, 0},
-    {772, "Durchdr", NB(772), 1, 0, 0, 0, 0, 0},
-    {773, "KVLMat", NB(773), 1, 0, 0, 0, 0, 0},
-    {774, "KVLKK", NB(774), 1, 0, 0, 0, 0, 0},
-    {778, "Muster810", NB(778), 1, 0, 0, 0, 0, 0},
-    {779, "leserst", NB(779), 1, 0, 0, 0, 0, 0},
-    {76, "VDAFS", NB(76), 0, 0, 0, 0, 1, 0},
+    {66, "flast", nullptr, 1, 0, 0, 0, 0, 0},
+    {67, "ksum", nullptr, 1, 0, 0, 0, 0, 0},
+    {68, "fdruck", nullptr, 1, 0, 0, 0, 0, 0},
+    {771, "testKVL", nullptr, 1, 0, 0, 0, 0, 0},
+    {772, "Durchdr", nullptr, 1, 0, 0, 0, 0, 0},
+    {773, "KVLMat", nullptr, 1, 0, 0, 0, 0, 0},
+    {774, "KVLKK", nullptr, 1, 0, 0, 0, 0, 0},
+    {778, "Muster810", nullptr, 1, 0, 0, 0, 0, 0},
+    {779, "leserst", nullptr, 1, 0, 0, 0, 0, 0},
+    {76, "VDAFS", nullptr, 0, 0, 0, 0, 1, 0},
 };
 // clang-format on
 
@@ -161,6 +158,11 @@ int32_t findcommand(const char* line) {
 const char* commandname(int32_t code) {
   const int32_t slot = commandslot(code);
   return slot < 0 ? nullptr : commandtable[slot].keyword;
+}
+
+bool commandbuilt(int32_t slot) {
+  if (slot < 0 || slot >= kCommandSlots || commandtable[slot].code == 0) return false;
+  return commandtable[slot].handler != nullptr;
 }
 
 int32_t commandslot(int32_t code) {

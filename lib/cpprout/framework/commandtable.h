@@ -10,7 +10,7 @@ using CommandHandler = int32_t (*)(const char* line, int32_t show);
 struct CommandRecord {
   int32_t code;          // 0 marks an empty slot
   const char* keyword;   // the word after "#" in journal lines; null in an empty slot
-  CommandHandler handler;
+  CommandHandler handler;  // null while the command's work is not built
   int32_t f1;  // dialog command: closes the open dialog command first (any non-zero value)
   int32_t f2;  // never shows its dialog during playback
   int32_t f3;  // played marker: set by the player after running a line of the command
@@ -33,10 +33,12 @@ int32_t findcommand(const char* line);
 const char* commandname(int32_t code);
 // Slot of the first record with the code; -1 when none.
 int32_t commandslot(int32_t code);
+// True when the record in the slot has a handler (its command is built).
+bool commandbuilt(int32_t slot);
 // Clears the played marker of every record.
 void clearplayedmarks();
 // Puts the played markers back to the values the table starts with (exit path, tests).
 void restoreplayedmarks();
 
-// Handler of the commands whose work is not built yet: message 64900 with the keyword.
+// The answer of a command whose work is not built yet: message 64900 with the keyword.
 int32_t commandnotavailable(int32_t code);

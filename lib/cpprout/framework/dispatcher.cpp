@@ -41,5 +41,6 @@ int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
   }
   if (runtype == 0 && r.f1 != 0) dialogrunning = 1;
   const bool replay = runtype == 1 || runtype == 2;
+  if (r.handler == nullptr) return commandnotavailable(r.code);
   return r.handler(replay ? line : nullptr, runtype == 2 ? 1 : 0);
 }

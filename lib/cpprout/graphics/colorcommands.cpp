@@ -405,20 +405,6 @@ void fontnested(platform::Window* calling) {
   waitsubcommand("Font");
 }
 
-// --- registration ---------------------------------------------------------------------------
-
-void registergraphicscommands() {
-  struct Entry {
-    int32_t code;
-    CommandHandler handler;
-  } entries[] = {{kDefcolorCode, &defcolor}, {kPostcolorCode, &postcolor}, {kFontCode, &font}};
-  for (const Entry& e : entries) {
-    const int32_t slot = commandslot(e.code);
-    if (slot >= 0) commandtable[slot].handler = e.handler;
-  }
-  registeroutputcommands();  // view, kamera, drehung, displaytext, postscript
-}
-
 void resetgraphicscommands() {
   delete defcolorcmd;
   defcolorcmd = nullptr;

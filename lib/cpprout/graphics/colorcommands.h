@@ -3,6 +3,7 @@
 // showing the palette, filling index ranges by formula, the legend position, and the
 // choice of the text fonts.
 #pragma once
+#include "cpprout/graphics/commands.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -83,13 +84,8 @@ extern CmdPostcolor* postcolorcmd;
 extern CmdFont* fontcmd;
 
 // Command handlers.
-int32_t defcolor(const char* line, int32_t show);
-int32_t postcolor(const char* line, int32_t show);
-int32_t font(const char* line, int32_t show);
 // Sub-command runs from another command's dialog.
 void postcolornested(platform::Window* calling);
 void fontnested(platform::Window* calling);
-// Puts the three handlers into the command table (codes 38, 59, 2).
-void registergraphicscommands();
 // Releases the three command objects (exit path, tests).
 void resetgraphicscommands();

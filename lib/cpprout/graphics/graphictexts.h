@@ -4,6 +4,7 @@
 // the ".btx" files they travel in, the command displaytext (code 39, dialog 222) and the
 // playback caption "dlgbox_text".
 #pragma once
+#include "cpprout/graphics/commands.h"
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -106,6 +107,5 @@ class CmdDisplaytext : public CommandObject {
 extern CmdDisplaytext* displaytextcmd;
 
 // Command handler of displaytext (code 39).
-int32_t displaytext(const char* line, int32_t show);
 // Releases the command object and every text (exit path, tests).
 void resetgraphictexts();

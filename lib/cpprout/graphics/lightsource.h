@@ -2,6 +2,7 @@
 // whether element colours stay visible under the light, and surface or node normals for
 // the shaded plots (the settings themselves live with the face normals, facenormals.h).
 #pragma once
+#include "cpprout/graphics/commands.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,7 +34,6 @@ class CmdLightsource : public CommandObject {
 extern CmdLightsource* lightsourcecmd;
 
 // Handler of command 11.
-int32_t lightsource(const char* line, int32_t show);
 // The dialog as a nested step of the calling dialog (hidden meanwhile).
 void lightsourcenested(platform::Window* calling);
 void resetlightsourcecommand();

@@ -3,6 +3,7 @@
 // and the orientation vectors of shell elements, each drawn into "m_num" (or a
 // superimposed "m_num_%d") and journalled.
 #pragma once
+#include "cpprout/graphics/commands.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -45,7 +46,6 @@ extern CmdPlotnum* plotnumcmd;
 extern int32_t numsuperposcounter;
 
 // Handler of command 6.
-int32_t plotnum(const char* line, int32_t show);
 // The dialog as a nested step of the calling dialog.
 void plotnumnested(platform::Window* calling);
 // Draws one kind of numbers (1..11, see the dialog's buttons).

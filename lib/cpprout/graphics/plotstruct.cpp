@@ -557,15 +557,7 @@ void showgraphiccopy() {
 
 // --- Registration --------------------------------------------------------------------------------
 
-void registerplotcommands() {
-  struct Entry {
-    int32_t code;
-    CommandHandler handler;
-  } entries[] = {{kPlotstructCode, &plotstruct}, {11, &lightsource}, {6, &plotnum}};
-  for (const Entry& e : entries) {
-    const int32_t slot = commandslot(e.code);
-    if (slot >= 0) commandtable[slot].handler = e.handler;
-  }
+void installplothooks() {
   graphicshooks.plotelements = [] { plotelements(); };
   graphicshooks.plotsurfaceedges = [] { plotsurfaceedges(); };
   graphicshooks.plothiddenline = [] { plothiddenline(); };

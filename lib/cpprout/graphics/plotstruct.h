@@ -3,6 +3,7 @@
 // plot. Its object is also the program-wide way of drawing the current structure again
 // (applyplotstruct), and it owns the graphic-copy window (dialog 268).
 #pragma once
+#include "cpprout/graphics/commands.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,7 +91,6 @@ extern CmdPlotstruct* plotstructcmd;
 extern int32_t superposcounter;
 
 // Handler of command 10.
-int32_t plotstruct(const char* line, int32_t show);
 // Plots the current structure with the current settings (reads the dialog unless a line
 // is replayed); callers that changed the element selection set selectionchanged first.
 void applyplotstruct();
@@ -111,9 +111,7 @@ void showgraphiccopy();
 // plotted set on the next plot).
 void markselectionchanged();
 
-// Puts the handlers of plotstruct (10), lightsource (11) and plotnum (6) into the command
-// table and fills the drawing layer's and the shell's plot hooks. App start-up calls it
-// after installgraphicswindow.
-void registerplotcommands();
+// Fills the drawing layer's and the shell's plot hooks (part of installgraphicshooks).
+void installplothooks();
 // Releases the plot command objects (exit path, tests).
 void resetplotcommands();

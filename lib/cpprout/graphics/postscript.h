@@ -4,6 +4,7 @@
 // rectangles; each image receives what the plot commands draw while it is the current one.
 // A print command from the "Printer:" line of voka_interface.ini sends the file away.
 #pragma once
+#include "cpprout/graphics/commands.h"
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -73,7 +74,6 @@ extern int32_t lastpscolour;
 extern std::string psinterfacedir;
 
 // Command handler of postscript (code 73).
-int32_t postscript(const char* line, int32_t show);
 
 // Lays out count (1..6) image rectangles on a page of w x h mm with the margins (left,
 // right, top, bottom in mm).

@@ -3,6 +3,8 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/palette.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/viewcmd.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/state.h"
@@ -24,4 +26,6 @@ void installgraphicshooks() {
   shellhooks.initgraphics = [] { initgraphics(); };
   modelhooks.setwindowtitle = [] { setwindowtitle(); };
   modelhooks.deletealllists = [] { deletelists(nullptr, 1, 1); };
+  installplothooks();
+  installoutputhooks();
 }

@@ -3,7 +3,8 @@
 // set-up of the plots, colours and projection.
 #pragma once
 
-// Sets the drawing layer's entries of shellhooks and modelhooks.
+// Sets the drawing layer's entries of shellhooks and modelhooks and its own plot and view
+// hooks (start-up; the program reset clears them).
 void installgraphicshooks();
 // Start-up after the first commands: initplot for the current type, initcolors, the
 // background colour and perspective(1).

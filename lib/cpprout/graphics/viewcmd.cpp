@@ -819,16 +819,7 @@ int32_t drehung(const char* line, int32_t show) {
   return 0;
 }
 
-void registeroutputcommands() {
-  struct Entry {
-    int32_t code;
-    CommandHandler handler;
-  } entries[] = {{kKameraCode, &kamera}, {kDrehungCode, &drehung}, {kViewCode, &view},
-                 {39, &displaytext}, {73, &postscript}};
-  for (const Entry& e : entries) {
-    const int32_t s = commandslot(e.code);
-    if (s >= 0) commandtable[s].handler = e.handler;
-  }
+void installoutputhooks() {
   graphicshooks.refreshcamerapage = [] {
     if (viewcmd != nullptr && viewcmd->camera && viewcmd->sheet) viewcmd->camera->showcamerafields();
   };

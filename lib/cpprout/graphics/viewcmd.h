@@ -5,6 +5,7 @@
 // every rotation action as a drehung line, and replaying such a line moves the view again.
 // The pages edit the current view record and let the projections rebuild list 9901.
 #pragma once
+#include "cpprout/graphics/commands.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -119,17 +120,14 @@ extern int32_t defaultplane;
 extern float pixelspercm;
 
 // Command handlers.
-int32_t view(const char* line, int32_t show);
-int32_t kamera(const char* line, int32_t show);
-int32_t drehung(const char* line, int32_t show);
 
 // Slider positions of the view record (truncated toward zero).
 int32_t translationposition(const float* target, const float* centre, const float* extent,
                             int32_t axis);
 int32_t rotationscaleposition(float scale, float refscale);
 
-// Puts view, kamera, drehung, displaytext and postscript into the command table and
-// connects the view pages and the playback caption to the drawing layer's hooks.
-void registeroutputcommands();
+// Connects the view pages and the playback caption to the drawing layer's hooks (part of
+// installgraphicshooks).
+void installoutputhooks();
 // Releases the view command (exit path, tests).
 void resetviewcommand();
