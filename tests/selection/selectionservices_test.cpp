@@ -110,6 +110,8 @@ class SelectionServices : public AppFixture {
     }
     journalstate = 0;
   }
+  // The count a service returns, shown as the calling dialog shows it.
+  void show(int32_t n) { count->settext(std::to_string(n)); }
   std::string shown() const { return count->text(); }
 
   std::unique_ptr<platform::Dialog> counts;
@@ -267,9 +269,9 @@ TEST_F(SelectionServices, GroupAndTypeLists) {
     select({1, 2, 3, 4, 5, 6});
     startrecording();
     if (c.groups)
-      selectgroups(2, c.text, count);
+      show(selectgroups(2, c.text));
     else
-      selecttypes(2, c.text, count);
+      show(selecttypes(2, c.text));
     const std::string journal = stoprecording();
     EXPECT_EQ(selectedelems(), c.after);
     EXPECT_EQ(shown(), std::to_string(c.after.size()));
@@ -287,7 +289,7 @@ TEST_F(SelectionServices, EmptyListClearsTheSelection) {
   select({1, 2, 3});
   count->settext("3");
   startrecording();
-  selectgroups(2, "  ", count);
+  show(selectgroups(2, "  "));
   const std::string journal = stoprecording();
   EXPECT_EQ(selectedelems(), Set{});
   EXPECT_EQ(shown(), "0");
@@ -302,10 +304,10 @@ TEST_F(SelectionServices, SelectAll) {
   festrip(5);  // 12 nodes
   select({2});
   startrecording();
-  selectall(2, count);
+  show(selectall(2));
   EXPECT_EQ(shown(), "5");
   EXPECT_EQ(selectedelems(), (Set{1, 2, 3, 4, 5}));
-  selectallnodes(2, count);
+  show(selectallnodes(2));
   EXPECT_EQ(shown(), "12");
   EXPECT_EQ(selectednodes().size(), 12u);
   const std::string journal = stoprecording();
@@ -319,8 +321,8 @@ TEST_F(SelectionServices, SelectAll) {
   EXPECT_TRUE(macrostruct.elemselect.empty() || selected(macrostruct.elemselect, macrostruct.elemcount).empty());
 }
 
-// Every service on a structure without elements shows 0 and changes and writes nothing;
-// countselected with a null control counts nothing.
+// Every service on a structure without elements answers 0 and changes and writes nothing;
+// the counts count the flags.
 TEST_F(SelectionServices, EmptyStructureShowsZero) {
   festrip(3);
   festruct.elemcount = 0;
@@ -328,22 +330,18 @@ TEST_F(SelectionServices, EmptyStructureShowsZero) {
   festruct.nodeselect[1] = 1;
   const struct {
     const char* name;
-    void (*run)(platform::Control*);
+    int32_t (*run)();
   } services[] = {
-      {"selectall", [](platform::Control* c) { selectall(2, c); }},
-      {"recallselection", [](platform::Control* c) { recallselection(2, 1, c); }},
-      {"selectgroups", [](platform::Control* c) { selectgroups(2, "1 2", c); }},
-      {"selecttypes", [](platform::Control* c) { selecttypes(2, "40", c); }},
-      {"pickselection", [](platform::Control* c) { pickselection(2, c); }},
-      {"selectallnodes", [](platform::Control* c) { selectallnodes(2, c); }},
-      {"recallnodeselection", [](platform::Control* c) { recallnodeselection(2, 1, c); }},
+      {"selectall", [] { return selectall(2); }},
+      {"recallselection", [] { return recallselection(2, 1); }},
+      {"selectgroups", [] { return selectgroups(2, "1 2"); }},
+      {"selecttypes", [] { return selecttypes(2, "40"); }},
+      {"pickselection", [] { return pickselection(2); }},
+      {"selectallnodes", [] { return selectallnodes(2); }},
+      {"recallnodeselection", [] { return recallnodeselection(2, 1); }},
   };
   startrecording();
-  for (const auto& s : services) {
-    count->settext("7");
-    s.run(count);
-    EXPECT_EQ(shown(), "0") << s.name;
-  }
+  for (const auto& s : services) EXPECT_EQ(s.run(), 0) << s.name;
   EXPECT_EQ(stoprecording(), "");
   EXPECT_EQ(festruct.elemselect[1], 1);
   EXPECT_EQ(festruct.nodeselect[1], 1);
@@ -351,8 +349,10 @@ TEST_F(SelectionServices, EmptyStructureShowsZero) {
 
   festrip(3);
   select({1, 2, 3});
-  EXPECT_EQ(countselected(&festruct, nullptr), 0);
-  EXPECT_EQ(countselected(&festruct, count), 3);
+  EXPECT_EQ(countselected(festruct), 3);
+  for (int32_t& f : festruct.nodeselect) f = 0;
+  festruct.nodeselect[2] = 1;
+  EXPECT_EQ(countselectednodes(festruct), 1);
 }
 
 // Sets hold element IDs: a set recalls the same elements after the rows were reordered.
@@ -367,14 +367,14 @@ TEST_F(SelectionServices, SetsRecallByIds) {
   std::swap_ranges(festruct.row(2), festruct.row(2) + festruct.rowwidth, festruct.row(6));
   select({1});
   startrecording();
-  recallselection(2, 2, count);
+  show(recallselection(2, 2));
   EXPECT_EQ(selectedelems(), (Set{5, 6}));
   EXPECT_EQ(shown(), "2");
-  recallselection(2, 3, count);
+  show(recallselection(2, 3));
   EXPECT_EQ(selectedelems(), Set{});
   EXPECT_EQ(shown(), "0");
   select({4});
-  recallselection(2, 4, count);
+  show(recallselection(2, 4));
   EXPECT_EQ(selectedelems(), Set{4});
   EXPECT_EQ(shown(), "1");
   const std::string journal = stoprecording();
@@ -384,7 +384,7 @@ TEST_F(SelectionServices, SetsRecallByIds) {
   EXPECT_EQ(selectedelems(), (Set{5, 6}));
   // An ID that names no element any more is dropped at recall.
   festruct.row(6)[0] = 999;
-  recallselection(2, 2, nullptr);
+  recallselection(2, 2);
   EXPECT_EQ(selectedelems(), Set{5});
   // Saving with a set number outside 1..3 does nothing.
   saveselectionset(festruct, 0, 0);
@@ -400,7 +400,7 @@ TEST_F(SelectionServices, NodeSets) {
   EXPECT_EQ(countmessages("2 nodes saved under set1"), 1);
   for (int32_t& f : festruct.nodeselect) f = 1;
   startrecording();
-  recallnodeselection(2, 1, count);
+  show(recallnodeselection(2, 1));
   EXPECT_EQ(selectednodes(), (Set{2, 7}));
   EXPECT_EQ(shown(), "2");
   EXPECT_EQ(stoprecording(), "#kwahldlg $s 1 \n");
@@ -415,8 +415,8 @@ TEST_F(SelectionServices, PickServices) {
   festrip(6, {40, 40, 40, 40, 40, 30});
   select({1, 2});
   startrecording();
-  pickselection(2, count);
-  picknodeselection(2, count);
+  show(pickselection(2));
+  show(picknodeselection(2));
   EXPECT_EQ(countmessages("Command pickpoints is not available yet"), 2);
   EXPECT_EQ(selectedelems(), (Set{1, 2}));
   EXPECT_EQ(stoprecording(), "");
@@ -431,15 +431,15 @@ TEST_F(SelectionServices, PickServices) {
     return 2;
   };
   startrecording();
-  pickselection(2, count);
+  show(pickselection(2));
   EXPECT_EQ(shown(), "3");
-  picknodeselection(2, count);
+  show(picknodeselection(2));
   EXPECT_EQ(shown(), "2");
   EXPECT_EQ(stoprecording(), "#ewahldlg $w _1 2 - 4  \n#kwahldlg $w _1 3 4  \n");
   EXPECT_EQ(selectednodes(), (Set{3, 4}));
   // Nothing picked: the element selection is cleared.
   selectionhooks.pickelements = [](StructureContainer&, int32_t*) { return 0; };
-  pickselection(2, count);
+  show(pickselection(2));
   EXPECT_EQ(selectedelems(), Set{});
   resetselectionstate();
   EXPECT_FALSE(selectionhooks.pickelements);

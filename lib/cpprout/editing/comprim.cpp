@@ -171,7 +171,7 @@ int32_t CmdComprim::run(const char* line, int32_t show) {
   // Opening the dialog selects every element (and journals that). A replayed line keeps
   // the selection the journal has just replayed before it: selecting all again here would
   // run the compression on other elements than the recorded session did.
-  if (line == nullptr) selectall(currentstructtype, countlabel);
+  if (line == nullptr) writectlint(countlabel, selectall(currentstructtype));
   writecontrols();
   if (line == nullptr) return 0;
   beginreplay("PktKomprimierung: Zusammenfallende Knoten entfernen",
@@ -194,7 +194,11 @@ void CmdComprim::writecontrols() {
   refreshcount();
 }
 
-int32_t CmdComprim::refreshcount() { return countselected(currentstruct, countlabel); }
+int32_t CmdComprim::refreshcount() {
+  const int32_t n = currentstruct ? countselected(*currentstruct) : 0;
+  writectlint(countlabel, n);
+  return n;
+}
 
 void CmdComprim::apply() {
   if (runmode == 0) tolerance = getctlfloat(epsedit);
@@ -296,23 +300,23 @@ void CmdComprim::singlenodes() {
 void CmdComprim::selection(int32_t id) {
   refreshcount();
   switch (id) {
-    case kSelectAll: selectall(currentstructtype, countlabel); break;
+    case kSelectAll: writectlint(countlabel, selectall(currentstructtype)); break;
     case kSelectPick:
       pickflag = 1;
-      pickselection(currentstructtype, countlabel);
+      writectlint(countlabel, pickselection(currentstructtype));
       pickflag = 0;
       break;
     case kSelectAsk: msgidf(64900, "askselection"); break;
     case kSelectGroups: {
       char text[kGroupText + 1] = {};
       getctltext(groupedit, text, sizeof text);
-      selectgroups(currentstructtype, text, countlabel);
+      writectlint(countlabel, selectgroups(currentstructtype, text));
       setctltext(groupedit, nullptr);
       break;
     }
     case kShowSelection: showselection(currentstructtype); break;
     default:
-      if (id >= kSet1 && id <= kSet3) recallselection(currentstructtype, id - kSet1 + 1, countlabel);
+      if (id >= kSet1 && id <= kSet3) writectlint(countlabel, recallselection(currentstructtype, id - kSet1 + 1));
       break;
   }
 }

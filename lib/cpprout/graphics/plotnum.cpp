@@ -79,7 +79,7 @@ void CmdPlotnum::prepare() {
   if (font == 0) font = 1;
   if (length == 0.0f) length = 0.7f;
   if (runmode == 0) {
-    selectall(currentstructtype, counttext);
+    writectlint(counttext, selectall(currentstructtype));
     keepselection();
   }
   fill();
@@ -125,17 +125,17 @@ void CmdPlotnum::command(int32_t id) {
   }
   if (runmode != 0) return;
   switch (id) {
-    case 1022: selectall(currentstructtype, counttext); break;
-    case 1381: case 1382: case 1383: recallselection(currentstructtype, id - 1380, counttext); break;
+    case 1022: writectlint(counttext, selectall(currentstructtype)); break;
+    case 1381: case 1382: case 1383: writectlint(counttext, recallselection(currentstructtype, id - 1380)); break;
     case 1320: {
       char text[51] = {};
       getctltext(groupidedit, text, sizeof text);
-      selectgroups(currentstructtype, text, counttext);
+      writectlint(counttext, selectgroups(currentstructtype, text));
       setctltext(groupidedit, " ");
       break;
     }
     case 1040: msgidf(64900, "askselection"); break;
-    case 1019: pickselection(currentstructtype, counttext); break;
+    case 1019: writectlint(counttext, pickselection(currentstructtype)); break;
     case 1443: runcommand(2, 0, nullptr); return;
     default: return;
   }
@@ -174,7 +174,7 @@ void plotids(int32_t kind) {
   if (fontlists[c.font] == 0) createfonts(c.font, 1);
   if (c.selection.empty() || c.selectioncount != s->elemcount || c.selectiontype != currentstructtype) {
     if (c.runmode == 0) {
-      selectall(currentstructtype, c.counttext);
+      writectlint(c.counttext, selectall(currentstructtype));
       c.keepselection();
     }
   }

@@ -195,11 +195,11 @@ void CmdPlotstruct::command(int32_t id) {
   }
   if (replay) return;
   switch (id) {
-    case 1022: selectall(currentstructtype, counttext); break;
-    case 1381: case 1382: case 1383: recallselection(currentstructtype, id - 1380, counttext); break;
+    case 1022: writectlint(counttext, selectall(currentstructtype)); break;
+    case 1381: case 1382: case 1383: writectlint(counttext, recallselection(currentstructtype, id - 1380)); break;
     case 1320: {
       const std::string text = controltext(groupidedit, 41);
-      selectgroups(currentstructtype, text.c_str(), counttext);
+      writectlint(counttext, selectgroups(currentstructtype, text.c_str()));
       setctltext(groupidedit, " ");
       break;
     }
@@ -208,7 +208,7 @@ void CmdPlotstruct::command(int32_t id) {
       break;
     case 1019:
       readplotstruct();
-      pickselection(currentstructtype, counttext);
+      writectlint(counttext, pickselection(currentstructtype));
       break;
     default:
       return;
@@ -264,7 +264,7 @@ void prepareplotstruct() {
   if (plotparams.colorindex == 0) plotparams.colorindex = 1;
   if (plotparams.colormode == 0) plotparams.colormode = 2;
   if (plotparams.pointsize == 0.0f) plotparams.pointsize = 7.0f;
-  if (c.runmode == 0) selectall(currentstructtype, c.counttext);
+  if (c.runmode == 0) writectlint(c.counttext, selectall(currentstructtype));
   fillplotstruct();
   c.selectionchanged = 0;
 }

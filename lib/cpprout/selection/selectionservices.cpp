@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cpprout/framework/commandtable.h"
-#include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
@@ -58,23 +57,18 @@ std::string nextword(const char* p) {
 
 // Group IDs (word 3) or type codes (word 1) from a list: the common part of selectgroups
 // and selecttypes.
-void selectbylist(int32_t type, const char* text, platform::Control* control, int32_t word,
-                  char letter) {
+int32_t selectbylist(int32_t type, const char* text, int32_t word, char letter) {
   StructureContainer& s = selectioncontainer(type);
-  if (noelements(s)) {
-    writectlint(control, 0);
-    return;
-  }
+  if (noelements(s)) return 0;
   int32_t* flags = elementflags(s);
   std::fill(flags, flags + s.elemcount + 1, 0);
   int32_t values[kListValues];
   const int32_t n = parseints(text, values, kListValues);
   if (n == 0) {
-    // The selection was cleared: the count says so, and the line lets a replay clear it
-    // too ("_" is the empty list).
-    countselected(&s, control);
+    // The selection was cleared, and the line lets a replay clear it too ("_" is the
+    // empty list).
     if (journalstate == 1) writejournalline(kElementCode, std::string("$") + letter + " _ ");
-    return;
+    return 0;
   }
   int32_t low = values[0], high = values[1];
   bool range = false;
@@ -91,7 +85,6 @@ void selectbylist(int32_t type, const char* text, platform::Control* control, in
     const bool in = range ? v >= low && v <= high : std::find(values, values + n, v) != values + n;
     if (in) flags[i] = 1;
   }
-  countselected(&s, control);
   if (journalstate == 1) {
     // The values read, not the typed text: the replay must find exactly this list as one
     // word, and nothing typed may read as another action of the line.
@@ -103,6 +96,7 @@ void selectbylist(int32_t type, const char* text, platform::Control* control, in
     fields += ' ';
     writejournalline(kElementCode, fields);
   }
+  return countselected(s);
 }
 
 void journalset(int32_t code, int32_t n) {
@@ -110,6 +104,31 @@ void journalset(int32_t code, int32_t n) {
   char fields[32];
   std::snprintf(fields, sizeof fields, "$s %d ", n);
   writejournalline(code, fields);
+}
+
+int32_t countflags(const int32_t* flags, int32_t count) {
+  int32_t n = 0;
+  for (int32_t i = 1; i <= count; ++i) n += flags[i] > 0 ? 1 : 0;
+  return n;
+}
+
+// The element (nodes 0) or node (nodes 1) twins of the services below share these steps.
+int32_t recallset(int32_t type, int32_t n, int32_t nodes) {
+  StructureContainer& s = selectioncontainer(type);
+  if (noelements(s)) return 0;
+  recallselectionset(s, nodes, n, nodes ? nodeflags(s) : elementflags(s));
+  journalset(nodes ? kNodeCode : kElementCode, n);
+  return nodes ? countselectednodes(s) : countselected(s);
+}
+
+int32_t selecteverything(int32_t type, int32_t nodes) {
+  StructureContainer& s = selectioncontainer(type);
+  if (noelements(s)) return 0;
+  const int32_t count = nodes ? std::max(s.nodecount, 0) : s.elemcount;
+  int32_t* flags = nodes ? nodeflags(s) : elementflags(s);
+  std::fill(flags + 1, flags + count + 1, 1);
+  if (journalstate == 1) writejournalline(nodes ? kNodeCode : kElementCode, "$a ");
+  return count;
 }
 
 }  // namespace
@@ -130,93 +149,45 @@ int32_t* nodeflags(StructureContainer& s) {
 
 // --- Element selection ------------------------------------------------------------------
 
-void recallselection(int32_t type, int32_t n, platform::Control* control) {
-  StructureContainer& s = selectioncontainer(type);
-  if (noelements(s)) {
-    writectlint(control, 0);
-    return;
-  }
-  recallselectionset(s, 0, n, elementflags(s));
-  countselected(&s, control);
-  journalset(kElementCode, n);
+int32_t recallselection(int32_t type, int32_t n) { return recallset(type, n, 0); }
+
+int32_t countselected(StructureContainer& s) {
+  if (noelements(s)) return 0;
+  return countflags(elementflags(s), s.elemcount);
 }
 
-int32_t countselected(StructureContainer* s, platform::Control* control) {
-  if (control == nullptr || s == nullptr) return 0;
-  int32_t count = 0;
-  if (!noelements(*s)) {
-    const int32_t* flags = elementflags(*s);
-    for (int32_t i = 1; i <= s->elemcount; ++i) count += flags[i] > 0 ? 1 : 0;
-  }
-  writectlint(control, count);
-  return count;
-}
-
-void pickselection(int32_t type, platform::Control* control) {
+int32_t pickselection(int32_t type) {
   StructureContainer& s = selectioncontainer(type);
-  if (noelements(s)) {
-    writectlint(control, 0);
-    return;
-  }
+  if (noelements(s)) return 0;
   if (!selectionhooks.pickelements) {
     msgidf(64900, "pickpoints");
-    return;
+    return countselected(s);
   }
   int32_t* flags = elementflags(s);
   if (selectionhooks.pickelements(s, flags) == 0) std::fill(flags, flags + s.elemcount + 1, 0);
-  countselected(&s, control);
   journalselection(0);
+  return countselected(s);
 }
 
-void selectall(int32_t type, platform::Control* control) {
-  StructureContainer& s = selectioncontainer(type);
-  if (noelements(s)) {
-    writectlint(control, 0);
-    return;
-  }
-  writectlint(control, s.elemcount);
-  int32_t* flags = elementflags(s);
-  std::fill(flags + 1, flags + s.elemcount + 1, 1);
-  if (journalstate == 1) writejournalline(kElementCode, "$a ");
-}
+int32_t selectall(int32_t type) { return selecteverything(type, 0); }
 
-void selectgroups(int32_t type, const char* text, platform::Control* control) {
-  selectbylist(type, text, control, 3, 'g');
-}
+int32_t selectgroups(int32_t type, const char* text) { return selectbylist(type, text, 3, 'g'); }
 
-void selecttypes(int32_t type, const char* text, platform::Control* control) {
-  selectbylist(type, text, control, 1, 't');
-}
+int32_t selecttypes(int32_t type, const char* text) { return selectbylist(type, text, 1, 't'); }
 
 // --- Node selection ---------------------------------------------------------------------
 
-void recallnodeselection(int32_t type, int32_t n, platform::Control* control) {
+int32_t recallnodeselection(int32_t type, int32_t n) { return recallset(type, n, 1); }
+
+int32_t countselectednodes(StructureContainer& s) { return countflags(nodeflags(s), s.nodecount); }
+
+int32_t picknodeselection(int32_t type) {
   StructureContainer& s = selectioncontainer(type);
-  if (noelements(s)) {
-    writectlint(control, 0);
-    return;
-  }
-  recallselectionset(s, 1, n, nodeflags(s));
-  countselectednodes(&s, control);
-  journalset(kNodeCode, n);
-}
-
-int32_t countselectednodes(StructureContainer* s, platform::Control* control) {
-  if (s == nullptr) return 0;
-  const int32_t* flags = nodeflags(*s);
-  int32_t count = 0;
-  for (int32_t i = 1; i <= s->nodecount; ++i) count += flags[i] > 0 ? 1 : 0;
-  writectlint(control, count);
-  return count;
-}
-
-void picknodeselection(int32_t type, platform::Control* control) {
-  if (currentstruct == nullptr || currentstruct->elemcount <= 0) return;
+  if (currentstruct == nullptr || currentstruct->elemcount <= 0) return countselectednodes(s);
   if (!selectionhooks.picknodes) {
     msgidf(64900, "pickpoints");
-    return;
+    return countselectednodes(s);
   }
-  StructureContainer& s = selectioncontainer(type);
   const int32_t count = std::max(s.nodecount, 0);
   int32_t* flags = nodeflags(s);
   std::fill(flags, flags + count + 1, 0);
@@ -224,21 +195,11 @@ void picknodeselection(int32_t type, platform::Control* control) {
   const int32_t n = std::clamp(selectionhooks.picknodes(type, picked.data(), count), 0, count);
   for (int32_t k = 0; k < n; ++k)
     if (picked[k] >= 1 && picked[k] <= count) flags[picked[k]] = 1;
-  countselectednodes(&s, control);
   journalselection(1);
+  return countselectednodes(s);
 }
 
-void selectallnodes(int32_t type, platform::Control* control) {
-  StructureContainer& s = selectioncontainer(type);
-  if (noelements(s)) {
-    writectlint(control, 0);
-    return;
-  }
-  int32_t* flags = nodeflags(s);
-  std::fill(flags + 1, flags + std::max(s.nodecount, 0) + 1, 1);
-  countselectednodes(&s, control);
-  if (journalstate == 1) writejournalline(kNodeCode, "$a ");
-}
+int32_t selectallnodes(int32_t type) { return selecteverything(type, 1); }
 
 // --- Journal lines and replay -------------------------------------------------------------
 
@@ -331,13 +292,13 @@ int32_t ewahldlg(const char* line, int32_t /*show*/) {
     int32_t n = 0;
     const char* end = nullptr;
     readnumber(p + 2, n, end);
-    recallselection(type, n, nullptr);
+    recallselection(type, n);
   } else if (std::strstr(line, "$a")) {
-    selectall(type, nullptr);
+    selectall(type);
   } else if (const char* g = std::strstr(line, "$g")) {
-    selectgroups(type, nextword(g + 2).c_str(), nullptr);
+    selectgroups(type, nextword(g + 2).c_str());
   } else if (const char* t = std::strstr(line, "$t")) {
-    selecttypes(type, nextword(t + 2).c_str(), nullptr);
+    selecttypes(type, nextword(t + 2).c_str());
   } else if (std::strstr(line, "$w")) {
     parseselection(line, 0, 0);
   } else if (std::strstr(line, "$f")) {
@@ -353,9 +314,9 @@ int32_t kwahldlg(const char* line, int32_t /*show*/) {
     int32_t n = 0;
     const char* end = nullptr;
     readnumber(p + 2, n, end);
-    recallnodeselection(type, n, nullptr);
+    recallnodeselection(type, n);
   } else if (std::strstr(line, "$a")) {
-    selectallnodes(type, nullptr);
+    selectallnodes(type);
   } else if (std::strstr(line, "$w")) {
     parseselection(line, 1, 0);
   } else if (std::strstr(line, "$f")) {

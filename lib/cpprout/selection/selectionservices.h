@@ -2,8 +2,8 @@
 // "S1".."S3", "Group ID", element types, picking) and their journal lines.
 //
 // Each service changes the element or node selection flags of one structure (type 2 the FE
-// structure, any other type the macro structure), shows the new count in the caller's
-// control (null: nothing shown) and, while a demo file is recorded, writes one line that
+// structure, any other type the macro structure), returns the new count for the caller to
+// show and, while a demo file is recorded, writes one line that
 // reproduces the result:
 //   "#ewahldlg $s <n> "      set n recalled        "#ewahldlg $a "       all elements
 //   "#ewahldlg $g <list> "   group IDs             "#ewahldlg $t <list> " element types
@@ -15,9 +15,6 @@
 #include <cstdint>
 
 struct StructureContainer;
-namespace platform {
-class Control;
-}
 
 // The container a structure type names: 2 the FE structure, anything else the macro one.
 StructureContainer& selectioncontainer(int32_t type);
@@ -26,26 +23,26 @@ int32_t* elementflags(StructureContainer& s);
 int32_t* nodeflags(StructureContainer& s);
 
 // --- Element selection ----------------------------------------------------------------
-// Every service first shows 0 and does nothing else when the structure has no elements.
+// Every service returns the number of selected elements (nodes) afterwards, which the
+// calling dialog shows; it does nothing and returns 0 when the structure has no elements.
 // Replaces the selection by stored element set n (1..3; another n leaves it as it is).
-void recallselection(int32_t type, int32_t n, platform::Control* control);
-// Number of selected elements of the container, shown in the control; a null control (or
-// container) returns 0 without counting.
-int32_t countselected(StructureContainer* s, platform::Control* control);
+int32_t recallselection(int32_t type, int32_t n);
+// Number of selected elements of the container.
+int32_t countselected(StructureContainer& s);
 // The user picks elements in the graphics window; they become the selection.
-void pickselection(int32_t type, platform::Control* control);
-void selectall(int32_t type, platform::Control* control);
+int32_t pickselection(int32_t type);
+int32_t selectall(int32_t type);
 // Up to 10 group IDs (row word 3) or element type codes (row word 1), separated by blanks
 // or commas. Groups: exactly two ascending values select the closed range, otherwise the
 // listed values. Types: exactly two values select the range between them in either order.
-void selectgroups(int32_t type, const char* text, platform::Control* control);
-void selecttypes(int32_t type, const char* text, platform::Control* control);
+int32_t selectgroups(int32_t type, const char* text);
+int32_t selecttypes(int32_t type, const char* text);
 
 // --- Node selection (each first checks the ELEMENT count of the structure) ---------------
-void recallnodeselection(int32_t type, int32_t n, platform::Control* control);
-int32_t countselectednodes(StructureContainer* s, platform::Control* control);
-void picknodeselection(int32_t type, platform::Control* control);
-void selectallnodes(int32_t type, platform::Control* control);
+int32_t recallnodeselection(int32_t type, int32_t n);
+int32_t countselectednodes(StructureContainer& s);
+int32_t picknodeselection(int32_t type);
+int32_t selectallnodes(int32_t type);
 
 // --- Journal lines and replay -----------------------------------------------------------
 // Writes the element (nodes 0) or node (nodes 1) selection of the current structure as
