@@ -94,6 +94,22 @@ TEST_F(DlgHelpers, TextsNullTextAndBufferLimits) {
   EXPECT_EQ(c(60)->text(), "Stop");
 }
 
+// The model's dialog services: a shortened file name and coordinate-system numbers.
+TEST_F(DlgHelpers, FileNamesAndCoordinateSystemFields) {
+  EXPECT_EQ(showfilename("", c(3), 20), 0);
+  EXPECT_EQ(c(3)->text(), "x");  // an empty name leaves the text
+  EXPECT_EQ(showfilename("/a/b.mes", c(3), 20), 4);
+  EXPECT_EQ(c(3)->text(), "/a/b");
+  EXPECT_EQ(showfilename("/a/b.mes", nullptr, 20), 4);  // a null control is tolerated
+  c(1)->settext("  12 systems");
+  EXPECT_EQ(getcoorsysfield(c(1)), 12);
+  c(1)->settext("none");
+  EXPECT_EQ(getcoorsysfield(c(1)), 0);
+  c(1)->settext("99999999999");
+  EXPECT_EQ(getcoorsysfield(c(1)), INT32_MAX);
+  EXPECT_EQ(getcoorsysfield(nullptr), 0);
+}
+
 TEST_F(DlgHelpers, NumberLists) {
   setctltext(c(2), "1, 2 3,,4");
   int32_t ints[6] = {9, 9, 9, 9, 9, 9};

@@ -332,8 +332,6 @@ TEST(Geometry, ShortFileName) {
   char tiny[5];
   EXPECT_EQ(shortfilename("/short/x.fes", 20, tiny, sizeof tiny), 4);
   EXPECT_STREQ(tiny, "/sho");
-  EXPECT_EQ(showfilename("", nullptr, 20), 0);
-  EXPECT_EQ(showfilename("/a/b.mes", nullptr, 20), 4);  // a null control is tolerated
 }
 
 TEST(Geometry, CoordinateSystemNumbersWithoutTable) {

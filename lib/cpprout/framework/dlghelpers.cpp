@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cpprout/framework/state.h"
+#include "cpprout/model/coorsys.h"
+#include "cpprout/model/geometry.h"
 #include "cpprout/model/numlist.h"
 #include "platform/boxes.h"
 #include "platform/loops.h"
@@ -338,4 +341,27 @@ int32_t filedialog(char* path, int32_t mode, int32_t filter, int32_t size) {
   std::memcpy(path, chosen.data(), chosen.size());
   path[chosen.size()] = '\0';
   return static_cast<int32_t>(chosen.size());
+}
+
+int32_t showfilename(const char* name, platform::Control* control, int32_t width) {
+  char shown[204];
+  const int32_t len = shortfilename(name, width, shown, sizeof shown);
+  if (len == 0) return 0;
+  setctltextifgiven(control, shown);
+  return len;
+}
+
+void fillcoorsyslist(platform::Control* control) {
+  std::vector<int32_t> values(kCoorSysSlots + 1, 0);
+  const int32_t next = coorsysnumbers(values.data(), kCoorSysSlots - 1);
+  // values[0] is the global system "0", followed by the defined numbers.
+  values[0] = 0;
+  fillcombonumbers(control, values.data(), next);
+}
+
+int32_t getcoorsysfield(platform::Control* control) {
+  if (!control) return 0;
+  char buf[64];
+  getctltext(control, buf, sizeof buf);
+  return parsecoorsysnumber(buf);
 }

@@ -89,3 +89,12 @@ int32_t drainmessages();                   // the events waiting, no wait
 int32_t filedialog(char* path, int32_t mode, int32_t filter, int32_t size = 256);
 // The (display text, pattern) pairs of one row of the filter table.
 std::vector<std::pair<std::string, std::string>> filedialogfilters(int32_t filter, int32_t language);
+
+// --- Dialog services of the structure model -------------------------------------------
+// Shows shortfilename (model/geometry.h) in the control; nothing for an empty name.
+// Result: the shown length.
+int32_t showfilename(const char* name, platform::Control* control, int32_t width);
+// Fills a combo box with "0" and the numbers of the defined coordinate systems.
+void fillcoorsyslist(platform::Control* control);
+// The coordinate-system number in a field (0 without a control or a number).
+int32_t getcoorsysfield(platform::Control* control);

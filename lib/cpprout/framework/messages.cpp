@@ -147,6 +147,8 @@ int32_t warntext(const char* text) {
   return 0;
 }
 
+void warnbox(const char* text) { platform::warningbox(text ? text : ""); }
+
 int32_t askid(int32_t id) {
   if (playing()) return 6;
   char buf[200];

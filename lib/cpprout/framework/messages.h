@@ -24,6 +24,7 @@ const std::string& messagewindowtext(); // the message window's current text (CR
 
 int32_t asktext(const char* text);      // 6 yes, 7 no; 6 without a box while a demo plays
 int32_t warntext(const char* text);     // warning box; nothing while a demo plays
+void warnbox(const char* text);         // warning box, also while a demo plays
 int32_t askid(int32_t id);
 void warnid(int32_t id);
 

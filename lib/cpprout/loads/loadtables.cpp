@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/state.h"
@@ -274,11 +273,6 @@ std::vector<int32_t> loadsetids() {
   for (int32_t r = 1; r <= nodeloadtab.count && r <= nodeloadtab.capacity; ++r) take(nodeloadtab.records[r][0]);
   for (int32_t r = 1; r <= elemloadtab.count && r <= elemloadtab.capacity; ++r) take(elemloadtab.records[r][0]);
   return out;
-}
-
-void fillloadsetcombo(platform::Control* combo) {
-  const std::vector<int32_t> ids = loadsetids();
-  fillcombonumbers(combo, ids.data(), static_cast<int32_t>(ids.size()));
 }
 
 int32_t restrictiontypeword(char type) { return static_cast<unsigned char>(type); }

@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
-class Control;
-}
 
 // Free the table, then allocate it for max(capacity, 10) zeroed records, count 0.
 void createnodeloads(int32_t capacity);
@@ -49,7 +46,6 @@ int32_t checkassignedelems(int32_t table, int32_t query);
 // loads); result: the number selected.
 int32_t selectloadnodes(int32_t record, int32_t table);
 // The distinct non-zero load set IDs of the node and element loads, first seen first.
-void fillloadsetcombo(platform::Control* combo);
 std::vector<int32_t> loadsetids();
 
 // Restriction word 1 holds a one-character text (node type) zero-terminated in the word.

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/geometry.h"
@@ -715,23 +714,11 @@ void maptoplanesystem(const float* defpoints, float* coords, int32_t count, int3
   changecoordsystem(nullptr, coords, numbers, nullptr, number, 0, 0, 0, -1, count);
 }
 
-// --- Dialog services -------------------------------------------------------------------
-
-void fillcoorsyslist(platform::Control* control) {
-  std::vector<int32_t> values(kCoorSysSlots + 1, 0);
-  const int32_t next = coorsysnumbers(values.data(), kCoorSysSlots - 1);
-  // values[0] is the global system "0", followed by the defined numbers.
-  values[0] = 0;
-  fillcombonumbers(control, values.data(), next);
-}
-
-int32_t getcoorsysfield(platform::Control* control) {
-  if (!control) return 0;
-  char buf[64];
-  getctltext(control, buf, sizeof buf);
+int32_t parsecoorsysnumber(const char* text) {
+  if (!text) return 0;
   char* end = nullptr;
-  const long v = std::strtol(buf, &end, 10);
-  if (end == buf) return 0;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text) return 0;
   return static_cast<int32_t>(std::clamp<long>(v, INT32_MIN, INT32_MAX));
 }
 

@@ -8,9 +8,6 @@
 #pragma once
 #include <cstdint>
 
-namespace platform {
-class Control;
-}
 
 // One coordinate system, 21 words as the structure files store it.
 struct CoordSystem {
@@ -123,8 +120,7 @@ void maptoplanesystem(const float* defpoints, float* coords, int32_t count, int3
 void planenormal3(const float* coords, int32_t a, int32_t b, int32_t c, int32_t viewswitch,
                   float* n, int32_t& normalise);
 
-// --- Dialog services -------------------------------------------------------------------
-void fillcoorsyslist(platform::Control* control);  // "0" and the defined numbers
-int32_t getcoorsysfield(platform::Control* control);
+// A coordinate-system number typed into a field: 0 for no number, clamped to 32 bits.
+int32_t parsecoorsysnumber(const char* text);
 // How many of numbers[0..count-1] are neither 0 nor defined; > 0 also shows 63414.
 int32_t countundefcoorsys(const int32_t* numbers, int32_t count);

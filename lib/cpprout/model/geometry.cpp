@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/framework/dlghelpers.h"
 #include "cpprout/graphics/plotseams.h"
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/coorsys.h"
@@ -587,14 +586,6 @@ int32_t shortfilename(const char* name, int32_t width, char* out, int32_t size) 
   std::memcpy(out, text.data(), n);
   out[n] = '\0';
   return static_cast<int32_t>(n);
-}
-
-int32_t showfilename(const char* name, platform::Control* control, int32_t width) {
-  char shown[204];
-  const int32_t len = shortfilename(name, width, shown, sizeof shown);
-  if (len == 0) return 0;
-  setctltextifgiven(control, shown);
-  return len;
 }
 
 int32_t coorsysnumbers(int32_t* list, int32_t size) {

@@ -9,9 +9,6 @@
 #pragma once
 #include <cstdint>
 
-namespace platform {
-class Control;
-}
 
 // --- Vector and node geometry --------------------------------------------------------
 // out = a x b. With normalise set and a length above 1e-6 out is made a unit vector and
@@ -111,8 +108,6 @@ void edgeneighbours(const int32_t* rows, int32_t rowwidth, int32_t element, int3
 // |width| characters. Writes at most size - 1 characters; result: length (0 for an empty
 // name).
 int32_t shortfilename(const char* name, int32_t width, char* out, int32_t size);
-// Shows shortfilename in the control; nothing for an empty name. Result: shown length.
-int32_t showfilename(const char* name, platform::Control* control, int32_t width);
 // Numbers of the defined coordinate systems in table order into list[1..size] (cleared
 // first); result: the next free slot.
 int32_t coorsysnumbers(int32_t* list, int32_t size);

@@ -19,7 +19,6 @@
 #include "cpprout/post/poststore.h"
 #include "cpprout/subdivision/refpoints.h"
 #include "cpprout/subdivision/subdivrecords.h"
-#include "platform/boxes.h"
 
 namespace {
 
@@ -103,11 +102,11 @@ int32_t structblockio(int32_t mode, const char* name, int32_t* header, const Str
   if (!r.open(name)) return -1;
   if (!r.ints(header, kStructHeaderWords)) return -1;
   if (header[11] != 2) {
-    platform::warningbox("Version-Number is not correct: File can not be read");
+    warnbox("Version-Number is not correct: File can not be read");
     return -5;
   }
   if (header[10] != 1) {
-    platform::warningbox(loadtext(63530));
+    warnbox(loadtext(63530).c_str());
     return -5;
   }
   if (!structheaderfits(header)) return -1;
@@ -260,11 +259,11 @@ int32_t loadblockio(int32_t mode, const char* name, int32_t* h, const LoadBlocks
   if (!r.open(name)) return -1;
   if (!r.ints(h, kLoadHeaderWords)) return -1;
   if (h[11] != 1) {
-    platform::warningbox("Old Version of File can not be read");
+    warnbox("Old Version of File can not be read");
     return -5;
   }
   if (h[10] != 3) {
-    platform::warningbox("File does not containe load data");
+    warnbox("File does not containe load data");
     return -5;
   }
   if (!loadheaderfits(h) || loadbodybytes(h) > r.remaining()) return -1;
