@@ -1,5 +1,5 @@
 #include "cpprout/editing/state.h"
 
-EditingHooks editinghooks;
+EditingState editingstate;
 
-void reseteditingstate() { editinghooks = EditingHooks(); }
+void reseteditingstate() { editingstate = EditingState{}; }

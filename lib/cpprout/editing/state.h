@@ -17,7 +17,15 @@ struct EditingHooks {
                      const char* list)>
       plotnodepairs;
 };
-extern EditingHooks editinghooks;
+
+// Every global of this file with its initial value: the one place that holds them.
+// The reset assigns a fresh instance, so that a reset start equals a fresh start.
+struct EditingState {
+  EditingHooks editinghooks{};
+};
+extern EditingState editingstate;
+
+inline auto& editinghooks = editingstate.editinghooks;
 
 // Puts the editing state back to its start values (hooks cleared).
 void reseteditingstate();

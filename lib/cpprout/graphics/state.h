@@ -1,7 +1,8 @@
 // Program-wide state of the drawing layer: the graphics surface, the view records, the
 // display-list registry and layer table, the colour palette, the font slots, the pick
-// state of the graphics window and quick view. Each global is declared here once and
-// defined in state.cpp; resetgraphicsstate puts all of it back to its start values.
+// state of the graphics window and quick view. Each global is a member of graphicsstate,
+// with its initial value, and is used under its own name; resetgraphicsstate puts all of
+// it back to its start values.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -12,62 +13,6 @@
 
 namespace platform { class GraphicsSurface; }
 
-// --- Graphics window ---------------------------------------------------------------------
-// The drawing surface of the graphics window; null until the window exists (then every
-// redraw does nothing). Its GL context stays current for the whole run.
-extern platform::GraphicsSurface* glsurface;
-extern int32_t glwidth;
-extern int32_t glheight;
-extern int32_t paletteinuse;      // never 1 here: RGBA surfaces need no logical palette
-extern int32_t rotating;          // left button held outside picking
-extern int32_t lastmouse[2];      // window point of the last rotation step
-extern int32_t lastkey;           // last character typed in the window, 0 after release
-extern int32_t lastresize[2];     // client size at the previous resize (0 before the first)
-
-// --- Pick state (shared with the pick loop of the selection subsystem) --------------------
-// pickmode itself lives with the shell (framework/shellseams.h).
-extern int32_t pickboxsize;       // side of the node-pick cursor square, pixels
-extern int32_t bandkind;          // 0 none, 11/15 line from the anchor, 12 rectangle
-extern int32_t bandanchor[2];
-extern int32_t bandend[2];
-extern std::vector<int32_t> pickresults;  // node indices picked, from slot 0
-extern int32_t pickresultcount;
-extern int32_t pickwanted;        // capacity of pickresults; negative: no result list
-extern int32_t picknodecount;
-extern int32_t pickminus;
-extern int32_t pickendkey;
-extern int32_t pickcount;         // window points stored in pickedpoints
-extern int32_t picklimit;         // most points that may be stored
-// Window points {x, y} (origin top left, as the mouse reports them) from index 0 on; room
-// for picklimit + 2 points (setpicklimit): the points up to the limit and the point that
-// closes a polygon.
-extern std::vector<int32_t> pickedpoints;
-// Overlay over the shown lists while a pick runs (in place of inverted drawing): the
-// cursor mark, point markers and the white lines of completed rectangles and polylines.
-extern int32_t cursorshown;
-extern int32_t cursorpos[2];
-extern std::vector<int32_t> pickmarkers;  // x, y per marker
-extern std::vector<int32_t> picklines;    // x1, y1, x2, y2 per line
-// 1 while the pick handler repaints: the overlay then outlives the end of the pick for the
-// one picture that shows its last state; any other redraw after the pick drops it.
-extern int32_t pickrefreshing;
-
-// --- View ----------------------------------------------------------------------------------
-extern ViewRecord mainview;
-extern ViewRecord arrayplotview;
-extern ViewRecord* currentview;   // null until the first resize or fit
-extern int32_t arrayviewshown;    // the array view of the scalar-field sheet is shown
-extern int32_t arrayplotkind;     // kind of the array plot shown there (3 and 6 hide the triad)
-extern int32_t axiscolourxy;
-extern int32_t axiscolourz;
-// Titles as last set: element count, structure type and file name (type -1: never set).
-extern int32_t titlecount;
-extern int32_t titletype;
-extern std::string titlefile;
-// The structure file the titles name; the load and save commands set it.
-extern std::string currentfile;
-
-// --- Display-list registry and layer table ------------------------------------------------
 inline constexpr int32_t kListSlots = 200;
 inline constexpr int32_t kListNameSize = 40;
 struct DisplayListEntry {
@@ -75,47 +20,14 @@ struct DisplayListEntry {
   int32_t id;                // GL list id
   int32_t state;             // 0 shown, 1 hidden, negative marked for deletion
 };
-extern DisplayListEntry glnames[kListSlots];
-
 inline constexpr int32_t kLayerSlots = 200;
 struct LayerEntry {
   int32_t id;                 // > 0 defined, 0 free
   int32_t colour;             // colour index, 0 not set
   char name[kListNameSize];
 };
-extern LayerEntry layertab[kLayerSlots];
-extern int32_t layernamecache;  // slot last found by name
-extern int32_t layeridcache;    // slot last found by id
-extern int32_t keepcolourbar;   // the scalar-field sheet keeps "m_palette" on global deletes
-
-// --- Colours -------------------------------------------------------------------------------
-extern uint8_t colourtable[256][3];
-extern int32_t backgroundcolour;
-extern int32_t drawcolour;
-extern int32_t subdivcolours[3];
-extern int32_t legendposition[3];  // x, y, height in percent of the window
-
-// --- Drawing primitives --------------------------------------------------------------------
-extern char listname[kListNameSize];  // the temporary list ("m_temp" when empty)
-extern int32_t currentlistid;         // list being compiled
-extern int32_t currentfont;           // font number 0..2 of the text being drawn
-
-// --- Font slots ----------------------------------------------------------------------------
 inline constexpr int32_t kFontSlots = 5;
 inline constexpr int32_t kFontNameSize = 150;
-extern int32_t fontcolours[kFontSlots];  // 0x00BBGGRR; 0 none chosen
-extern int32_t fontheights[kFontSlots];  // pixels
-extern char fontnames[kFontSlots][kFontNameSize];
-extern int32_t fontobjects[kFontSlots];  // 1 while the slot has a font made from its description
-extern int32_t fontlists[kFontSlots];    // first of its 128 bitmap lists, 0 while not built
-extern int32_t screenresolution;         // pixels per inch, 0 until first read
-
-// --- Quick view ----------------------------------------------------------------------------
-// quickviewon lives with the shell (framework/shellseams.h).
-extern int32_t quickviewmarks[kListSlots];  // 0 untouched, 1 hidden by quick view, 2 "quickview"
-extern int32_t quickviewcount;
-extern std::vector<int32_t> quickviewset;   // plotted set the "quickview" list was drawn from
-
 // Effects of the drawing layer on windows and subsystems built elsewhere; an unset hook
 // does nothing (or, for picknearestnode, finds no node).
 struct GraphicsHooks {
@@ -138,8 +50,173 @@ struct GraphicsHooks {
   std::function<void()> psaxes;               // PostScript axis triad
   std::function<void(int32_t first, int32_t count)> showpaletterange;  // "m_palette" bar
 };
-extern GraphicsHooks graphicshooks;
 
-// Puts the state of this file back to its start values (hooks and surface kept). Does not
-// touch GL: the lists of the registry are forgotten, not deleted.
+// Every global of this file with its initial value: the one place that holds them.
+// The reset assigns a fresh instance, so that a reset start equals a fresh start.
+struct GraphicsState {
+  // --- Graphics window ---------------------------------------------------------------------
+  platform::GraphicsSurface* glsurface = nullptr;
+  int32_t glwidth = 0;
+  int32_t glheight = 0;
+  int32_t paletteinuse = 0;
+  int32_t rotating = 0;
+  int32_t lastmouse[2] = {};
+  int32_t lastkey = 0;
+  int32_t lastresize[2] = {};
+  // --- Pick state (shared with the pick loop of the selection subsystem) --------------------
+  int32_t pickboxsize = 8;
+  int32_t bandkind = 0;
+  int32_t bandanchor[2] = {};
+  int32_t bandend[2] = {};
+  std::vector<int32_t> pickresults{};
+  int32_t pickresultcount = 0;
+  int32_t pickwanted = 0;
+  int32_t picknodecount = 0;
+  int32_t pickminus = 0;
+  int32_t pickendkey = 0;
+  int32_t pickcount = 0;
+  int32_t picklimit = 0;
+  std::vector<int32_t> pickedpoints{};
+  int32_t cursorshown = 0;
+  int32_t cursorpos[2] = {};
+  std::vector<int32_t> pickmarkers{};
+  std::vector<int32_t> picklines{};
+  int32_t pickrefreshing = 0;
+  // --- View ----------------------------------------------------------------------------------
+  ViewRecord mainview{};
+  ViewRecord arrayplotview{};
+  ViewRecord* currentview = nullptr;
+  int32_t arrayviewshown = 0;
+  int32_t arrayplotkind = 0;
+  int32_t axiscolourxy = 2;
+  int32_t axiscolourz = 5;
+  int32_t titlecount = -1;
+  int32_t titletype = -1;
+  std::string titlefile{};
+  std::string currentfile{};
+  // --- Display-list registry and layer table ------------------------------------------------
+  DisplayListEntry glnames[kListSlots] = {};
+  LayerEntry layertab[kLayerSlots] = {};
+  int32_t layernamecache = 0;
+  int32_t layeridcache = 0;
+  int32_t keepcolourbar = 0;
+  // --- Colours -------------------------------------------------------------------------------
+  uint8_t colourtable[256][3] = {};
+  int32_t backgroundcolour = 0;
+  int32_t drawcolour = 1;
+  int32_t subdivcolours[3] = {4, 5, 2};
+  int32_t legendposition[3] = {2, 10, 50};
+  // --- Drawing primitives --------------------------------------------------------------------
+  char listname[kListNameSize] = {};
+  int32_t currentlistid = 0;
+  int32_t currentfont = 0;
+  // --- Font slots ----------------------------------------------------------------------------
+  int32_t fontcolours[kFontSlots] = {};
+  int32_t fontheights[kFontSlots] = {};
+  char fontnames[kFontSlots][kFontNameSize] = {};
+  int32_t fontobjects[kFontSlots] = {};
+  int32_t fontlists[kFontSlots] = {};
+  int32_t screenresolution = 0;
+  // --- Quick view ----------------------------------------------------------------------------
+  int32_t quickviewmarks[kListSlots] = {};
+  int32_t quickviewcount = 0;
+  std::vector<int32_t> quickviewset{};
+  GraphicsHooks graphicshooks{};
+};
+extern GraphicsState graphicsstate;
+
+// --- Graphics window ---------------------------------------------------------------------
+// The drawing surface of the graphics window; null until the window exists (then every
+// redraw does nothing). Its GL context stays current for the whole run.
+inline auto& glsurface = graphicsstate.glsurface;
+inline auto& glwidth = graphicsstate.glwidth;
+inline auto& glheight = graphicsstate.glheight;
+inline auto& paletteinuse = graphicsstate.paletteinuse;  // never 1 here: RGBA surfaces need no logical palette
+inline auto& rotating = graphicsstate.rotating;  // left button held outside picking
+inline auto& lastmouse = graphicsstate.lastmouse;  // window point of the last rotation step
+inline auto& lastkey = graphicsstate.lastkey;  // last character typed in the window, 0 after release
+inline auto& lastresize = graphicsstate.lastresize;  // client size at the previous resize (0 before the first)
+
+// --- Pick state (shared with the pick loop of the selection subsystem) --------------------
+// pickmode itself lives with the shell (framework/shellseams.h).
+inline auto& pickboxsize = graphicsstate.pickboxsize;  // side of the node-pick cursor square, pixels
+inline auto& bandkind = graphicsstate.bandkind;  // 0 none, 11/15 line from the anchor, 12 rectangle
+inline auto& bandanchor = graphicsstate.bandanchor;
+inline auto& bandend = graphicsstate.bandend;
+inline auto& pickresults = graphicsstate.pickresults;  // node indices picked, from slot 0
+inline auto& pickresultcount = graphicsstate.pickresultcount;
+inline auto& pickwanted = graphicsstate.pickwanted;  // capacity of pickresults; negative: no result list
+inline auto& picknodecount = graphicsstate.picknodecount;
+inline auto& pickminus = graphicsstate.pickminus;
+inline auto& pickendkey = graphicsstate.pickendkey;
+inline auto& pickcount = graphicsstate.pickcount;  // window points stored in pickedpoints
+inline auto& picklimit = graphicsstate.picklimit;  // most points that may be stored
+// Window points {x, y} (origin top left, as the mouse reports them) from index 0 on; room
+// for picklimit + 2 points (setpicklimit): the points up to the limit and the point that
+// closes a polygon.
+inline auto& pickedpoints = graphicsstate.pickedpoints;
+// Overlay over the shown lists while a pick runs (in place of inverted drawing): the
+// cursor mark, point markers and the white lines of completed rectangles and polylines.
+inline auto& cursorshown = graphicsstate.cursorshown;
+inline auto& cursorpos = graphicsstate.cursorpos;
+inline auto& pickmarkers = graphicsstate.pickmarkers;  // x, y per marker
+inline auto& picklines = graphicsstate.picklines;  // x1, y1, x2, y2 per line
+// 1 while the pick handler repaints: the overlay then outlives the end of the pick for the
+// one picture that shows its last state; any other redraw after the pick drops it.
+inline auto& pickrefreshing = graphicsstate.pickrefreshing;
+
+// --- View ----------------------------------------------------------------------------------
+inline auto& mainview = graphicsstate.mainview;
+inline auto& arrayplotview = graphicsstate.arrayplotview;
+inline auto& currentview = graphicsstate.currentview;  // null until the first resize or fit
+inline auto& arrayviewshown = graphicsstate.arrayviewshown;  // the array view of the scalar-field sheet is shown
+inline auto& arrayplotkind = graphicsstate.arrayplotkind;  // kind of the array plot shown there (3 and 6 hide the triad)
+inline auto& axiscolourxy = graphicsstate.axiscolourxy;
+inline auto& axiscolourz = graphicsstate.axiscolourz;
+// Titles as last set: element count, structure type and file name (type -1: never set).
+inline auto& titlecount = graphicsstate.titlecount;
+inline auto& titletype = graphicsstate.titletype;
+inline auto& titlefile = graphicsstate.titlefile;
+// The structure file the titles name; the load and save commands set it.
+inline auto& currentfile = graphicsstate.currentfile;
+
+// --- Display-list registry and layer table ------------------------------------------------
+inline auto& glnames = graphicsstate.glnames;
+
+inline auto& layertab = graphicsstate.layertab;
+inline auto& layernamecache = graphicsstate.layernamecache;  // slot last found by name
+inline auto& layeridcache = graphicsstate.layeridcache;  // slot last found by id
+inline auto& keepcolourbar = graphicsstate.keepcolourbar;  // the scalar-field sheet keeps "m_palette" on global deletes
+
+// --- Colours -------------------------------------------------------------------------------
+inline auto& colourtable = graphicsstate.colourtable;
+inline auto& backgroundcolour = graphicsstate.backgroundcolour;
+inline auto& drawcolour = graphicsstate.drawcolour;
+inline auto& subdivcolours = graphicsstate.subdivcolours;
+inline auto& legendposition = graphicsstate.legendposition;  // x, y, height in percent of the window
+
+// --- Drawing primitives --------------------------------------------------------------------
+inline auto& listname = graphicsstate.listname;  // the temporary list ("m_temp" when empty)
+inline auto& currentlistid = graphicsstate.currentlistid;  // list being compiled
+inline auto& currentfont = graphicsstate.currentfont;  // font number 0..2 of the text being drawn
+
+// --- Font slots ----------------------------------------------------------------------------
+inline auto& fontcolours = graphicsstate.fontcolours;  // 0x00BBGGRR; 0 none chosen
+inline auto& fontheights = graphicsstate.fontheights;  // pixels
+inline auto& fontnames = graphicsstate.fontnames;
+inline auto& fontobjects = graphicsstate.fontobjects;  // 1 while the slot has a font made from its description
+inline auto& fontlists = graphicsstate.fontlists;  // first of its 128 bitmap lists, 0 while not built
+inline auto& screenresolution = graphicsstate.screenresolution;  // pixels per inch, 0 until first read
+
+// --- Quick view ----------------------------------------------------------------------------
+// quickviewon lives with the shell (framework/shellseams.h).
+inline auto& quickviewmarks = graphicsstate.quickviewmarks;  // 0 untouched, 1 hidden by quick view, 2 "quickview"
+inline auto& quickviewcount = graphicsstate.quickviewcount;
+inline auto& quickviewset = graphicsstate.quickviewset;  // plotted set the "quickview" list was drawn from
+
+inline auto& graphicshooks = graphicsstate.graphicshooks;
+
+// Puts the state of this file, hooks and surface included, and the face plots' own state
+// back to their start values. Does not touch GL: the lists of the registry are forgotten,
+// not deleted.
 void resetgraphicsstate();

@@ -25,12 +25,14 @@ using Restriction = std::array<int32_t, kRestrictionWords>;
 using ElementLoad = std::array<int32_t, kElemLoadWords>;
 using CrossSection = std::array<int32_t, kSectionWords>;
 
+// [0] material number, [1] type, [2] number of values n (at most 100), [10..9+n] values.
+using MaterialRecord = std::array<double, kMaterialDoubles>;
+
 // Node force of a converted surface load: the node ID is kept as a float, as stored.
 struct NodeForce {
   float nodeid = 0.0f;
   float force[3] = {};
 };
-
 struct NodeLoadTable {
   int32_t capacity = 0;
   int32_t count = 0;
@@ -38,14 +40,12 @@ struct NodeLoadTable {
   std::vector<std::array<float, kNodeLoadValues>> values;   // components, scale, further
   std::vector<std::vector<int32_t>> nodelists;              // node IDs
 };
-
 struct RestrictionTable {
   int32_t capacity = 0;
   int32_t count = 0;
   std::vector<Restriction> records;                         // word 6 nodes, word 7 offset
   std::vector<std::vector<int32_t>> nodelists;
 };
-
 struct ElementLoadTable {
   int32_t capacity = 0;
   int32_t count = 0;
@@ -54,7 +54,6 @@ struct ElementLoadTable {
   std::vector<std::vector<int32_t>> idlists;                // element or node IDs (word 16)
   std::vector<std::vector<NodeForce>> forcelists;
 };
-
 struct CrossSectionTable {
   int32_t capacity = 0;
   int32_t count = 0;
@@ -63,17 +62,26 @@ struct CrossSectionTable {
   std::vector<std::vector<int32_t>> elemlists;
 };
 
-// [0] material number, [1] type, [2] number of values n (at most 100), [10..9+n] values.
-using MaterialRecord = std::array<double, kMaterialDoubles>;
+// Every global of this file with its initial value: the one place that holds them.
+// The reset assigns a fresh instance, so that a reset start equals a fresh start.
+struct LoadState {
+  NodeLoadTable nodeloadtab{};
+  RestrictionTable restrictiontab{};
+  ElementLoadTable elemloadtab{};
+  CrossSectionTable crosssectiontab{};
+  std::array<std::unique_ptr<MaterialRecord>, kMaterialSlots> materialtab{};
+  int32_t loadsmodified = 0;
+};
+extern LoadState loadstate;
 
-extern NodeLoadTable nodeloadtab;
-extern RestrictionTable restrictiontab;
-extern ElementLoadTable elemloadtab;
-extern CrossSectionTable crosssectiontab;
+inline auto& nodeloadtab = loadstate.nodeloadtab;
+inline auto& restrictiontab = loadstate.restrictiontab;
+inline auto& elemloadtab = loadstate.elemloadtab;
+inline auto& crosssectiontab = loadstate.crosssectiontab;
 // 100 slots, null = free; occupied slots come first.
-extern std::array<std::unique_ptr<MaterialRecord>, kMaterialSlots> materialtab;
+inline auto& materialtab = loadstate.materialtab;
 // 1 after a change to data the load file stores; 0 once the load file is written.
-extern int32_t loadsmodified;
+inline auto& loadsmodified = loadstate.loadsmodified;
 
 // Frees every table and material and clears loadsmodified.
 void resetloadstate();

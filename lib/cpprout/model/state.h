@@ -1,5 +1,6 @@
-// Program-wide state of the structure model. Each global is declared here once and defined
-// in state.cpp, so that the exit path and test fixtures can release and reset all of it.
+// Program-wide state of the structure model. Each global is a member of modelstate, with its
+// initial value, and is used under its own name, so that the exit path and test fixtures
+// can release and reset all of it at once.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -9,23 +10,6 @@
 #include "cpprout/model/nodegrid.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/model/workmem.h"
-
-// Bookkeeping of notestructchange: the type and element count seen at its previous call
-// (type 0 before the first call).
-extern int32_t notedstructtype;
-extern int32_t notedelemcount;
-// Node count of the current structure as the coordinate-system kernel reads it.
-extern int32_t coornodecount;
-
-// Numeric kernels: the one error status (0 ok, 1 failed), cleared or set by every kernel
-// routine that can fail and tested by its caller right after the call; and the work memory.
-extern int32_t numerr;
-extern WorkMemory workmemory;
-// Frame being defined by framefrom3points: origin, unit x, y and z axes (12 reals).
-extern float workframe[12];
-
-// The one node grid; every user sets it up, uses it and frees it within one operation.
-extern NodeGrid nodegrid;
 
 // Effects of the structure bookkeeping on subsystems that set these hooks when they start:
 // the model itself neither draws nor writes journals. An unset hook does nothing.
@@ -39,20 +23,68 @@ struct ModelHooks {
   std::function<void()> freevdadata;      // VDAFS store release (freeall)
   std::function<void()> freedurchdrdata;  // surface-intersection data release (freeall)
 };
-extern ModelHooks modelhooks;
+
+// Every global of this file with its initial value: the one place that holds them.
+// The reset assigns a fresh instance, so that a reset start equals a fresh start.
+struct ModelState;
+extern ModelState modelstate;
+struct ModelState {
+  StructureContainer macrostruct{};
+  StructureContainer festruct{};
+  StructureContainer scratchstruct{};
+  StructureContainer auxstruct{};
+  StructureContainer* currentstruct = &modelstate.macrostruct;  // the instance's, not a copy's
+  int32_t currentstructtype = 1;
+  int32_t notedstructtype = 0;
+  int32_t notedelemcount = 0;
+  int32_t coornodecount = 0;
+  int32_t numerr = 0;
+  WorkMemory workmemory{};
+  float workframe[12] = {};
+  NodeGrid nodegrid{};
+  ModelHooks modelhooks{};
+  // --- Coordinate systems and project files -------------------------------------------------
+  CoordSystemTable coorsystab{};
+  CurrentCoordSys currentcoordsys{};
+  float parrows[10][20] = {};
+};
+
+// The four containers (types 1, 2, 3 and 6) and the current structure (macro or FE).
+inline auto& macrostruct = modelstate.macrostruct;
+inline auto& festruct = modelstate.festruct;
+inline auto& scratchstruct = modelstate.scratchstruct;
+inline auto& auxstruct = modelstate.auxstruct;
+inline auto& currentstruct = modelstate.currentstruct;
+inline auto& currentstructtype = modelstate.currentstructtype;
+
+// Bookkeeping of notestructchange: the type and element count seen at its previous call
+// (type 0 before the first call).
+inline auto& notedstructtype = modelstate.notedstructtype;
+inline auto& notedelemcount = modelstate.notedelemcount;
+// Node count of the current structure as the coordinate-system kernel reads it.
+inline auto& coornodecount = modelstate.coornodecount;
+
+// Numeric kernels: the one error status (0 ok, 1 failed), cleared or set by every kernel
+// routine that can fail and tested by its caller right after the call; and the work memory.
+inline auto& numerr = modelstate.numerr;
+inline auto& workmemory = modelstate.workmemory;
+// Frame being defined by framefrom3points: origin, unit x, y and z axes (12 reals).
+inline auto& workframe = modelstate.workframe;
+
+// The one node grid; every user sets it up, uses it and frees it within one operation.
+inline auto& nodegrid = modelstate.nodegrid;
+
+inline auto& modelhooks = modelstate.modelhooks;
 
 // --- Coordinate systems and project files -------------------------------------------------
 // The coordinate-system table and the source/target blocks of the conversions.
-extern CoordSystemTable coorsystab;
-extern CurrentCoordSys currentcoordsys;
+inline auto& coorsystab = modelstate.coorsystab;
+inline auto& currentcoordsys = modelstate.currentcoordsys;
 // Parameter rows shared by the coordinate-system definition and the surface-load
 // conversions: row 0 word 0 the system number, row 1 the cone inputs (r0, r1, h), rows
 // 2-4 the points P1-P3; the last word receives the P1P2 distance of a definition.
-extern float parrows[10][20];
-// Puts the table, the blocks and the rows back to their start values.
-void resetcoorsysstate();
-// --- end coordinate systems and project files ------------------------------------------
+inline auto& parrows = modelstate.parrows;
 
-// Releases every container and puts the state of this file back to its start values
-// (macro structure current, hooks kept).
+// Releases every container and puts the state of this file, hooks included, back to its
+// start values (macro structure current).
 void resetmodelstate();

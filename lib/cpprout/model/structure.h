@@ -76,13 +76,6 @@ struct StructureContainer {
   }
 };
 
-// The four containers (types 1, 2, 3 and 6) and the current structure (macro or FE).
-extern StructureContainer macrostruct;
-extern StructureContainer festruct;
-extern StructureContainer scratchstruct;
-extern StructureContainer auxstruct;
-extern StructureContainer* currentstruct;
-extern int32_t currentstructtype;
 
 // Container of a structure type for the create/grow/compact operations: 1 macro, 2 FE,
 // anything else the scratch structure.
@@ -103,3 +96,7 @@ void changestruct(const char* line, int32_t show);
 // Start-up: the macro container becomes current with no type yet (0), so that the next
 // changestruct without a line selects the macro structure; forgets the last bookkeeping.
 void initcurrentstruct();
+
+// The four containers (macrostruct, festruct, scratchstruct, auxstruct) and the current
+// structure are the model's program-wide state.
+#include "cpprout/model/state.h"  // IWYU pragma: export

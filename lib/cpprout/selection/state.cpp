@@ -1,5 +1,5 @@
 #include "cpprout/selection/state.h"
 
-SelectionHooks selectionhooks;
+SelectionState selectionstate;
 
-void resetselectionstate() { selectionhooks = SelectionHooks(); }
+void resetselectionstate() { selectionstate = SelectionState{}; }

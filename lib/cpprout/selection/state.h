@@ -10,6 +10,8 @@
 
 struct StructureContainer;
 
+// Empty until the pick loop connects its pickers: the pick services then report that
+// picking is not available and change nothing.
 struct SelectionHooks {
   // Picks several elements among the plotted ones of the container: sets the flags
   // (1-based, element count + 1 entries) of the picked elements, clears all others and
@@ -19,9 +21,15 @@ struct SelectionHooks {
   // entries, cleared first); returns the number picked.
   std::function<int32_t(int32_t type, int32_t* results, int32_t capacity)> picknodes;
 };
-// Empty until the pick loop connects its pickers: the pick services then report that
-// picking is not available and change nothing.
-extern SelectionHooks selectionhooks;
+
+// Every global of this file with its initial value: the one place that holds them.
+// The reset assigns a fresh instance, so that a reset start equals a fresh start.
+struct SelectionState {
+  SelectionHooks selectionhooks{};
+};
+extern SelectionState selectionstate;
+
+inline auto& selectionhooks = selectionstate.selectionhooks;
 
 // Puts the selection state back to its start values (hooks cleared).
 void resetselectionstate();
