@@ -14,7 +14,7 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
-#include "cpprout/graphics/colorcommands.h"
+#include "cpprout/graphics/commands.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotstruct.h"

@@ -3,5 +3,6 @@
 namespace mfc {
 void installdialogclasses() {
   installmodeldialogs();
+  installgraphicsdialogs();
 }
 }  // namespace mfc

@@ -7,4 +7,5 @@ void installdialogclasses();
 
 // Per subsystem.
 void installmodeldialogs();
+void installgraphicsdialogs();
 }  // namespace mfc

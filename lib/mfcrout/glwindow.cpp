@@ -7,7 +7,6 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
-#include "cpprout/graphics/colorcommands.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/palette.h"

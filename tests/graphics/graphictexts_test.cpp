@@ -12,6 +12,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/displaytext.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/viewcmd.h"
 #include "graphicsfixture.h"

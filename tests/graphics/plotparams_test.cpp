@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cpprout/graphics/plotparams.h"
 
@@ -44,3 +45,28 @@ TEST(PlotParams, ListNameIsBoundedAndFallsBack) {
 }
 
 }  // namespace
+
+// The guard puts back every word and the owned arrays, also when the scope is left early.
+TEST(PlotParams, GuardRestoresTheBlockOnEveryExit) {
+  resetplotparams();
+  plotparams.style = 3;
+  plotparams.plotted = {0, 1, 0, 1};
+  plotparams.elemcount = 3;
+  setplotlistname(plotparams, "m_keep");
+  auto overridden = [](bool leaveearly) {
+    PlotParamsGuard restore;
+    plotparams.style = 2;
+    plotparams.plotted.assign(8, 1);
+    setplotlistname(plotparams, "quickview");
+    if (leaveearly) return;
+    plotparams.elemcount = 7;
+  };
+  for (bool early : {false, true}) {
+    overridden(early);
+    EXPECT_EQ(plotparams.style, 3) << early;
+    EXPECT_EQ(plotparams.elemcount, 3) << early;
+    EXPECT_EQ(plotparams.plotted, (std::vector<int32_t>{0, 1, 0, 1})) << early;
+    EXPECT_STREQ(plotparams.listname, "m_keep") << early;
+  }
+  resetplotparams();
+}

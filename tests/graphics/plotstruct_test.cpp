@@ -245,18 +245,18 @@ TEST_F(PlotCommandTest, CopyWindowShowsTheCapturedPicture) {
   click(1);
   click(1672);  // "Copy"
   ASSERT_TRUE(plotstructcmd->copywindow);
-  GrCopy& copy = *plotstructcmd->copywindow;
-  ASSERT_TRUE(copy.dialog);
-  EXPECT_EQ(copy.dialog->text(), "Copy of graphic window");
-  EXPECT_TRUE(copy.dialog->isvisible());
+  platform::Dialog& window = *plotstructcmd->copywindow;
+  const WindowPicture& copy = plotstructcmd->copypicture;
+  EXPECT_EQ(window.text(), "Copy of graphic window");
+  EXPECT_TRUE(window.isvisible());
   EXPECT_EQ(plotstructcmd->copywidth, glwidth);
   EXPECT_EQ(plotstructcmd->copyheight, glheight);
   // The quads are in the picture, and the window shows it upright (GL rows run bottom up).
-  platform::Control* canvas = copy.dialog->controls().front();
+  platform::Control* canvas = window.controls().front();
   int32_t lit = 0, matched = 0;
   for (int32_t y = 0; y < copy.height; ++y)
     for (int32_t x = 0; x < copy.width; ++x) {
-      const uint8_t* p = copy.picture.data() + 4 * (static_cast<size_t>(y) * copy.width + x);
+      const uint8_t* p = copy.rgba.data() + 4 * (static_cast<size_t>(y) * copy.width + x);
       if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
       ++lit;
       const uint32_t rgb = p[0] | (p[1] << 8) | (p[2] << 16);
@@ -265,14 +265,14 @@ TEST_F(PlotCommandTest, CopyWindowShowsTheCapturedPicture) {
   EXPECT_GT(lit, 50);
   EXPECT_EQ(matched, lit);
   // Closing hides the window and keeps its place for the next copy.
-  copy.dialog->moveto(120, 140);
-  copy.dialog->requestclose();
-  EXPECT_FALSE(copy.dialog->isvisible());
-  EXPECT_TRUE(copy.picture.empty());
+  window.moveto(120, 140);
+  window.requestclose();
+  EXPECT_FALSE(window.isvisible());
+  EXPECT_TRUE(copy.rgba.empty());
   click(1672);
   ASSERT_TRUE(plotstructcmd->copywindow);
   int32_t r[4];
-  plotstructcmd->copywindow->dialog->getrect(r);
+  plotstructcmd->copywindow->getrect(r);
   EXPECT_EQ(r[0], plotstructcmd->copyx);
   EXPECT_EQ(r[1], plotstructcmd->copyy);
   EXPECT_NE(plotstructcmd->copyx, 300);

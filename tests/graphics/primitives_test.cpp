@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/font.h"
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/plotseams.h"
 #include "cpprout/graphics/primitives.h"

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cpprout/framework/waitcursor.h"
 #include "platform/dialogs.h"
 
 // --- Texts and numbers --------------------------------------------------------------
@@ -74,9 +75,7 @@ void readwindowrect(platform::Window* wnd, int32_t rect[4]);
 void movewindowto(platform::Window* wnd, const int32_t rect[4]);
 
 // --- Waiting ----------------------------------------------------------------------------
-// 1: the hourglass cursor; 0: the cursor shown before the first waitcursor(1) (nothing
-// before that). The result is 1 when the hourglass was shown before the call.
-int32_t waitcursor(int32_t flag);
+// waitcursor: framework/waitcursor.h
 int32_t modalloop(int32_t* flag);          // events until *flag != 0 or quit
 int32_t waitwhilenegative(int32_t* flag);  // events until *flag >= 0 or quit
 int32_t drainmessages();                   // the events waiting, no wait

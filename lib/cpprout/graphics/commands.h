@@ -13,3 +13,6 @@ int32_t drehung(const char* line, int32_t show);      // 57
 int32_t view(const char* line, int32_t show);         // 58
 int32_t font(const char* line, int32_t show);         // 2
 int32_t postscript(const char* line, int32_t show);   // 73
+
+// Releases the command objects of defcolor, postcolor and font (exit path, tests).
+void resetgraphicscommands();

@@ -7,7 +7,6 @@
 
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/state.h"
-#include "platform/boxes.h"
 #include "platform/glfont.h"
 
 namespace {
@@ -87,27 +86,25 @@ void createfonts(int32_t slot, int32_t mode) {
   }
 }
 
-int32_t choosefont(int32_t slot) {
-  if (screenresolution == 0) screenresolution = 96;
-  if (postscriptmode) slot = 3;
+FontDescription fontdescription(int32_t slot) {
   slot = std::clamp(slot, 0, kFontSlots - 1);
-  createfonts(slot, 0);
-  platform::FontChoice choice;
-  choice.face = description(slot).facename;
-  choice.pixelheight = description(slot).pixelheight;
-  choice.pointsize = std::max(1, choice.pixelheight * 72 / screenresolution);
-  choice.colour = static_cast<uint32_t>(fontcolours[slot]);
-  if (!platform::choosefont(choice) || choice.face.empty()) {
-    // Cancelled: the slot keeps its lists; its description stands as before.
-    fontobjects[slot] = fontlists[slot] != 0 ? 1 : 0;
-    return 0;
-  }
+  const platform::FontSpec spec = description(slot);
+  return {spec.facename, spec.pixelheight};
+}
+
+void keepfont(int32_t slot) {
+  slot = std::clamp(slot, 0, kFontSlots - 1);
+  // The slot keeps its lists; its description stands as before.
+  fontobjects[slot] = fontlists[slot] != 0 ? 1 : 0;
+}
+
+void takefont(int32_t slot, const std::string& face, int32_t pixelheight, int32_t colour) {
+  slot = std::clamp(slot, 0, kFontSlots - 1);
   // Face names that do not fit the slot are not taken.
-  if (choice.face.size() < static_cast<std::size_t>(kFontNameSize)) setname(slot, choice.face.c_str());
-  fontheights[slot] = choice.pointsize * screenresolution / 72;
-  fontcolours[slot] = static_cast<int32_t>(choice.colour & 0x00FFFFFF);
+  if (face.size() < static_cast<std::size_t>(kFontNameSize)) setname(slot, face.c_str());
+  fontheights[slot] = pixelheight;
+  fontcolours[slot] = colour;
   fontobjects[slot] = 1;
   glfontlists(slot);
   if (slot < 3) fontstoini();
-  return 1;
 }

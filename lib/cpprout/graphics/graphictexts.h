@@ -1,16 +1,12 @@
 // Graphic texts: short, possibly multi-line texts in the picture (titles, labels,
 // legends), each a group with an integer group ID drawn into its own display list
 // "textgr_<id>", placed in percent of the window or at a model point; the list of texts,
-// the ".btx" files they travel in, the command displaytext (code 39, dialog 222) and the
-// playback caption "dlgbox_text".
+// the ".btx" files they travel in and the playback caption "dlgbox_text". The command
+// displaytext edits them (displaytext.h).
 #pragma once
-#include "cpprout/graphics/commands.h"
 #include <cstdint>
 #include <list>
-#include <memory>
 #include <string>
-
-#include "cpprout/framework/commandobject.h"
 
 struct GraphicText {
   int32_t groupid = 0;
@@ -60,52 +56,5 @@ void drawtextlist(const char* name, int32_t font, int32_t count, float x, float 
 // One line into "dlgbox_text" at 5 % of the width and 90 % of the height (playback caption).
 void showdialogtext(const char* text);
 
-class CmdDisplaytext : public CommandObject {
- public:
-  CmdDisplaytext();
-  ~CmdDisplaytext() override;
-  int32_t run(const char* line, int32_t show);
-  void setdefaults();
-  void readcontrols();
-  void writecontrols();
-  void refreshlist();
-  void load();
-  void save();
-  void show();
-  void apply();
-  void erase();
-  void activate();
-  void setallactive();
-  void setallinactive();
-  void eraseall();
-  void replot();
-  void definefont();
-  void list();
-  void help();
-  void close() override;
-
-  std::unique_ptr<platform::Dialog> dialog;
-  platform::Control* relativeradio = nullptr;  // 1287
-  platform::Control* absoluteradio = nullptr;  // 1002
-  platform::Control* groupcombo = nullptr;     // 1533
-  platform::Control* activebox = nullptr;      // 1507
-  platform::Control* fontedit = nullptr;       // 1443
-  platform::Control* textedit = nullptr;       // 1527
-  platform::Control* positionedit = nullptr;   // 1528
-  platform::Control* countstatic = nullptr;    // 1534
-  int32_t runmode = 0;
-  std::string filename;      // at most 255 characters
-  std::string text;          // at most 239 characters
-  int32_t active = 1;
-  std::string positiontext;  // at most 39 characters
-  int32_t fontslot = 2;
-  int32_t groupid = 0;
-  int32_t coordmode = 0;
-  const GraphicText* shown = nullptr;
-};
-
-extern CmdDisplaytext* displaytextcmd;
-
-// Command handler of displaytext (code 39).
-// Releases the command object and every text (exit path, tests).
+// Releases the displaytext command object and every text (exit path, tests).
 void resetgraphictexts();

@@ -47,23 +47,7 @@ int32_t lightsource(const char* line, int32_t show) {
 
 int32_t CmdLightsource::run(const char* line, int32_t show) {
   if (line == nullptr || show) {
-    showcommanddialog(
-        dialog, 212,
-        [this](int32_t id) {
-          switch (id) {
-            case 1: apply(); break;
-            case 2: close(); break;
-            case 1274: showhelp(212); break;
-            default: break;
-          }
-        },
-        [this] { close(); },
-        [this](platform::Dialog& d) {
-          positionedit = d.control(1500);
-          coloursbox = d.control(1372);
-          normalradios[0] = d.control(1287);
-          normalradios[1] = d.control(1002);
-        });
+    showcommanddialog(dialog, 212, *this);
   }
   runmode = commandrunmode(line, show);
   prepare();
@@ -132,6 +116,8 @@ void CmdLightsource::apply() {
   }
   close();
 }
+
+void CmdLightsource::help() { showhelp(212); }
 
 void CmdLightsource::close() {
   if (runmode != 0) return;

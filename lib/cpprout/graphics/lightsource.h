@@ -18,6 +18,7 @@ class CmdLightsource : public CommandObject {
   void fill();     // filllightsource
   void read();     // readlightsource
   void apply();    // applylightsource ("OK")
+  void help();
   void close() override;
 
   std::unique_ptr<platform::Dialog> dialog;

@@ -13,9 +13,9 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
-#include "cpprout/graphics/colorcommands.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/orientationvectors.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/plotseams.h"
@@ -50,17 +50,7 @@ int32_t plotnum(const char* line, int32_t show) {
 
 int32_t CmdPlotnum::run(const char* line, int32_t show) {
   if (line == nullptr || show) {
-    showcommanddialog(
-        dialog, 155, [this](int32_t id) { command(id); }, [this] { closeplotnum(); },
-        [this](platform::Dialog& d) {
-          groupidedit = d.control(1025);
-          lengthedit = d.control(1686);
-          counttext = d.control(1053);
-          fontradios[0] = d.control(1287);
-          fontradios[1] = d.control(1288);
-          fontradios[2] = d.control(1289);
-          superimposebox = d.control(1012);
-        });
+    showcommanddialog(dialog, 155, *this);
   }
   runmode = commandrunmode(line, show);
   prepare();
@@ -120,7 +110,7 @@ void CmdPlotnum::command(int32_t id) {
     return;
   }
   if (id == 1274) {
-    showhelp(155);
+    help();
     return;
   }
   if (runmode != 0) return;
@@ -141,6 +131,8 @@ void CmdPlotnum::command(int32_t id) {
   }
   keepselection();
 }
+
+void CmdPlotnum::help() { showhelp(155); }
 
 void CmdPlotnum::closeplotnum() {
   if (runmode != 0) return;
@@ -212,36 +204,6 @@ void plotids(int32_t kind) {
       break;
     default: plotelemnumbers(type, kind); break;
   }
-}
-
-void plotorientationvectors(float length) {
-  const int32_t type = currentstructtype == 1 ? 1 : 2;
-  StructureContainer& s = type == 1 ? macrostruct : festruct;
-  if (s.elemcount <= 0 || !s.hasrows()) return;
-  const float* centres = elementcenters(s, type);
-  const bool hasplotted = !plotparams.plotted.empty() && plotparams.structtype == type;
-  std::vector<float> segments(6);  // segment 0 unused
-  bool dropped = false;
-  for (int32_t i = 1; i <= s.elemcount; ++i) {
-    if (static_cast<int32_t>(s.elemselect.size()) <= i || s.elemselect[i] <= 0) continue;
-    if (hasplotted && (static_cast<int32_t>(plotparams.plotted.size()) <= i || plotparams.plotted[i] <= 0))
-      continue;
-    const int32_t* row = s.row(i);
-    if (row[1] < 30 || row[1] > 49) {
-      dropped = true;
-      continue;
-    }
-    const int32_t a = std::abs(row[4]), b = std::abs(row[5]), cnode = std::abs(row[6]);
-    if (a < 1 || b < 1 || cnode < 1 || a > s.nodecount || b > s.nodecount || cnode > s.nodecount) continue;
-    float n[3];
-    trianglenormal(s.coords.data(), n, a, b, cnode, 1);
-    const float* c = centres + 3 * i;
-    for (int k = 0; k < 3; ++k) segments.push_back(c[k]);
-    for (int k = 0; k < 3; ++k) segments.push_back(c[k] + 3.0f * length * n[k]);
-  }
-  const int32_t count = static_cast<int32_t>(segments.size() / 6) - 1;
-  if (count > 0) plotsegments(segments.data(), nullptr, 1, count, nullptr, drawcolour, 0, 3, 0);
-  if (dropped) msgid(63547);
 }
 
 void resetplotnumcommand() {

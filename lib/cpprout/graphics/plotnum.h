@@ -8,21 +8,18 @@
 #include <memory>
 #include <vector>
 
-namespace platform {
-class Control;
-class Dialog;
-class Window;
-}  // namespace platform
+#include "cpprout/framework/commandobject.h"
 
-class CmdPlotnum {
+class CmdPlotnum : public CommandObject {
  public:
   CmdPlotnum();
-  ~CmdPlotnum();
+  ~CmdPlotnum() override;
   int32_t run(const char* line, int32_t show);
   void prepare();              // prepareplotnum
   void fill();                 // fillplotnum
   void keepselection();        // keepplotnumselection
   void closeplotnum();         // "Cancel"
+  void help();
   void command(int32_t id);
 
   std::unique_ptr<platform::Dialog> dialog;
@@ -50,7 +47,4 @@ extern int32_t numsuperposcounter;
 void plotnumnested(platform::Window* calling);
 // Draws one kind of numbers (1..11, see the dialog's buttons).
 void plotids(int32_t kind);
-// Unit normals of the shown shell elements (types 30..49), 3 x length long, from their
-// centres, with a marker at each start; other types are left out with message 63547.
-void plotorientationvectors(float length);
 void resetplotnumcommand();

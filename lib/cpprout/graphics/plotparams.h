@@ -66,3 +66,17 @@ void resetplotparams();
 void setplotlistname(PlotParams& p, const char* name);
 // The list name, or "m_elem" when it is empty.
 const char* plotlistname(const PlotParams& p);
+
+// Keeps a copy of plotparams and puts it back when the scope ends: a plot drawn with
+// overridden parameters (quick view, the highlighted new elements) leaves the block as it
+// found it, whatever way the scope is left.
+class PlotParamsGuard {
+ public:
+  PlotParamsGuard() : saved_(plotparams) {}
+  ~PlotParamsGuard() { plotparams = saved_; }
+  PlotParamsGuard(const PlotParamsGuard&) = delete;
+  PlotParamsGuard& operator=(const PlotParamsGuard&) = delete;
+
+ private:
+  PlotParams saved_;
+};

@@ -20,29 +20,32 @@ void plotnewelems(int32_t type, int32_t usegiven, const int32_t* flags) {
                           : std::min<int32_t>(plotparams.elemcount,
                                               static_cast<int32_t>(plotparams.plotted.size()) - 1);
   if (!usegiven && plotparams.elemcount >= n) return;
-  const PlotParams saved = plotparams;
   // The highlighted plot goes through the dispatcher, which makes the plotted set the
   // selection: the selection is the user's and is put back afterwards.
   const std::vector<int32_t> selection = s.elemselect;
-  setplotlistname(plotparams, "elem_neu");
-  plotparams.samepicture = 1;
-  plotparams.style = 0;
-  plotparams.shrink = 1.0f;
-  plotparams.linewidth = 2;
-  plotparams.colormode = 2;
-  plotparams.colorindex = 3;
-  plotparams.towindow = 1;
   const int32_t keep = std::min(n, old);
-  std::vector<int32_t> highlight(n + 1, 0);
-  for (int32_t i = old + 1; i <= n; ++i) highlight[i] = 1;
-  if (usegiven && flags != nullptr) std::copy(flags, flags + keep + 1, highlight.begin());
-  plotparams.plotted.swap(highlight);
-  plotparams.elemcount = n;
-  plotstructure();
-  plotparams = saved;
+  {
+    PlotParamsGuard restore;
+    setplotlistname(plotparams, "elem_neu");
+    plotparams.samepicture = 1;
+    plotparams.style = 0;
+    plotparams.shrink = 1.0f;
+    plotparams.linewidth = 2;
+    plotparams.colormode = 2;
+    plotparams.colorindex = 3;
+    plotparams.towindow = 1;
+    std::vector<int32_t> highlight(n + 1, 0);
+    for (int32_t i = old + 1; i <= n; ++i) highlight[i] = 1;
+    if (usegiven && flags != nullptr) std::copy(flags, flags + keep + 1, highlight.begin());
+    plotparams.plotted.swap(highlight);
+    plotparams.elemcount = n;
+    plotstructure();
+  }
   s.elemselect = selection;
+  // The block is back as it was: its plotted set keeps its flags, the new elements join.
   std::vector<int32_t> fresh(n + 1, 0);
-  if (!saved.plotted.empty()) std::copy(saved.plotted.begin(), saved.plotted.begin() + keep + 1, fresh.begin());
+  if (!plotparams.plotted.empty())
+    std::copy(plotparams.plotted.begin(), plotparams.plotted.begin() + keep + 1, fresh.begin());
   for (int32_t i = keep + 1; i <= n; ++i) fresh[i] = 1;
   fresh[0] = 0;
   plotparams.plotted.swap(fresh);

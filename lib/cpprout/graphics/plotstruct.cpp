@@ -1,7 +1,5 @@
 #include "cpprout/graphics/plotstruct.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
@@ -20,6 +19,7 @@
 #include "cpprout/graphics/lightsource.h"
 #include "cpprout/graphics/plotnum.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plottedelements.h"
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/stencilplot.h"
@@ -30,7 +30,6 @@
 #include "cpprout/selection/selectionservices.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
-#include "platform/glsurface.h"
 
 CmdPlotstruct* plotstructcmd = nullptr;
 int32_t superposcounter = 0;
@@ -65,15 +64,6 @@ void addhistory(CmdPlotstruct& c, const std::string& name) {
     c.history.push_back(name);
   else
     c.history[kListHistory - 1] = name;
-}
-
-bool samestructure(const StructureContainer& s) {
-  const int32_t n = s.elemcount;
-  if (plotparams.elemcount != n || static_cast<int32_t>(plotparams.plotted.size()) < n + 1) return false;
-  if (static_cast<int32_t>(s.elemselect.size()) < n + 1) return false;
-  for (int32_t i = 1; i <= n; ++i)
-    if ((plotparams.plotted[i] > 0) != (s.elemselect[i] > 0)) return false;
-  return true;
 }
 
 void writeplotline(const CmdPlotstruct& c) {
@@ -135,36 +125,7 @@ CmdPlotstruct::~CmdPlotstruct() = default;
 int32_t plotstruct(const char* line, int32_t show) { return cmd().run(line, show); }
 
 void CmdPlotstruct::createdialog() {
-  createcommanddialog(
-      dialog, 138, [this](int32_t id) { command(id); }, [this] { closeplotstruct(); },
-      [this](platform::Dialog& d) {
-        const int32_t styles[5] = {1041, 1042, 1088, 1500, 1258};
-        const int32_t colours[6] = {1089, 1090, 1091, 1067, 1288, 1653};
-        for (int k = 0; k < 5; ++k) styleradios[k] = d.control(styles[k]);
-        for (int k = 0; k < 6; ++k) colourradios[k] = d.control(colours[k]);
-        faceradios[0] = d.control(1287);
-        faceradios[1] = d.control(1002);
-        shrinkcombo = d.control(1043);
-        linestyleedit = d.control(1568);
-        nosmoothingbox = d.control(1004);
-        linewidthedit = d.control(1701);
-        edgeangleedit = d.control(1516);
-        pointsizeedit = d.control(1000);
-        elemlayerbox = d.control(1102);
-        listnamecombo = d.control(1001);
-        groupidedit = d.control(1705);
-        colourindexedit = d.control(1044);
-        counttext = d.control(1053);
-        adjustscalebox = d.control(1638);
-        samescalebox = d.control(1445);
-        samepicturebox = d.control(1057);
-        autocadbox = d.control(1028);
-        plotbutton = d.control(1);
-        cullingbox = d.control(1005);
-        solidonlybox = d.control(2065);
-        setnumberedit = d.control(1008);
-      },
-      2);
+  createcommanddialog(dialog, 138, *this, 2);
 }
 
 void CmdPlotstruct::command(int32_t id) {
@@ -366,9 +327,7 @@ void setplotstructradios() {
 
 int32_t countvisible() {
   if (plotparams.plotted.empty()) return plotparams.elemcount;
-  const int32_t n = std::min<int32_t>(plotparams.elemcount, static_cast<int32_t>(plotparams.plotted.size()) - 1);
-  int32_t count = 0;
-  for (int32_t i = 1; i <= n; ++i) count += plotparams.plotted[i] > 0 ? 1 : 0;
+  const int32_t count = countplotted();
   if (count != plotparams.showncount) {
     plotparams.showncount = count;
     if (plotstructcmd != nullptr) setctlint(plotstructcmd->counttext, count);
@@ -391,29 +350,14 @@ void applyplotstruct() {
   StructureContainer& s = *sp;
   const int32_t n = s.elemcount;
   if (static_cast<int32_t>(s.elemselect.size()) < n + 1) s.elemselect.resize(n + 1, 0);
-  if ((journalstate == 2 || journalstate == 3) && !samestructure(s)) c.selectionchanged = 1;
-  std::vector<int32_t>& set = plotparams.plotted;
-  if (c.selectionchanged || set.empty()) {
-    if (!c.keepfacedata && graphicshooks.freesurfacedata) graphicshooks.freesurfacedata();
-    bool any = false;
-    for (int32_t i = 1; i <= n && !any; ++i) any = s.elemselect[i] > 0;
-    if (!any)
-      for (int32_t i = 1; i <= n; ++i) s.elemselect[i] = 1;
-    set.assign(s.elemselect.begin(), s.elemselect.begin() + n + 1);
-    set[0] = 0;
-    plotparams.elemcount = n;
+  if ((journalstate == 2 || journalstate == 3) && !plottedsetmatches(s)) c.selectionchanged = 1;
+  if (c.selectionchanged || plotparams.plotted.empty()) {
+    takeplottedset(s, !c.keepfacedata);
     if (c.runmode == 0 && c.dialog) c.samescale = getctlcheck(c.samescalebox);
     c.selectionchanged = 0;
     if (c.samescale == 0) boxselected(s);
   } else if (plotparams.elemcount != n) {
-    if (graphicshooks.freesurfacedata) graphicshooks.freesurfacedata();
-    const int32_t old = std::min<int32_t>(plotparams.elemcount, static_cast<int32_t>(set.size()) - 1);
-    std::vector<int32_t> fresh(n + 1, 0);
-    const int32_t keep = std::min(old, n);
-    for (int32_t i = 1; i <= keep; ++i) fresh[i] = set[i];
-    for (int32_t i = keep + 1; i <= n; ++i) fresh[i] = s.elemselect[i] = 1;
-    set.swap(fresh);
-    plotparams.elemcount = n;
+    growplottedset(s);
     if (c.runmode == 0 && c.dialog && !getctlcheck(c.samescalebox)) c.samescale = 0;
   }
   if (plotparams.style == kStyleSharpEdges && plotparams.edgeangle < 1) {
@@ -473,86 +417,31 @@ void togglesamepicture() {
 
 // --- Graphic copy --------------------------------------------------------------------------------
 
-GrCopy::GrCopy() = default;
-GrCopy::~GrCopy() = default;
-
-void GrCopy::capture() {
-  picture.clear();
-  width = height = 0;
-  if (glsurface == nullptr) return;
-  glsurface->makecurrent();
-  // The back buffer is undefined after a swap: the shown lists are drawn again (as the
-  // redraw does, without its swap) and read before anything else draws.
-  glClearColor(colourtable[backgroundcolour][0] / 255.0f, colourtable[backgroundcolour][1] / 255.0f,
-               colourtable[backgroundcolour][2] / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  for (const DisplayListEntry& e : glnames)
-    if (e.name[0] != '\0' && e.state == 0 && e.id > 0) glCallList(static_cast<GLuint>(e.id));
-  if (glIsList(kAxesList)) glCallList(kAxesList);
-  glFinish();
-  const int32_t w = glsurface->width(), h = glsurface->height();
-  if (glsurface->readpixels(0, 0, w, h, picture)) {
-    width = w;
-    height = h;
-  }
-}
-
-void GrCopy::paint() {
-  if (!dialog || dialog->controls().empty() || width <= 0) return;
-  platform::Control* canvas = dialog->controls().front();
-  canvas->setgeometry(0, 0, width, height);
-  // Runs of one colour along each row: pictures are mostly background.
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* row = picture.data() + 4 * static_cast<size_t>(height - 1 - y) * width;
-    int32_t x = 0;
-    while (x < width) {
-      const uint8_t* p = row + 4 * x;
-      int32_t e = x + 1;
-      while (e < width && std::memcmp(row + 4 * e, p, 3) == 0) ++e;
-      const uint32_t rgb = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                           (static_cast<uint32_t>(p[2]) << 16);
-      canvas->fillrect(x, y, e - x, 1, rgb);
-      x = e;
-    }
-  }
-}
-
-void GrCopy::close() {
-  if (!dialog) return;
+void CmdPlotstruct::closegraphiccopy() {
+  if (!copywindow) return;
   int32_t r[4];
-  dialog->getrect(r);
-  if (plotstructcmd != nullptr) {
-    plotstructcmd->copyx = r[0];
-    plotstructcmd->copyy = r[1];
-  }
-  picture.clear();
-  dialog->hide();
+  copywindow->getrect(r);
+  copyx = r[0];
+  copyy = r[1];
+  copypicture = WindowPicture();
+  copywindow->hide();
 }
 
 void showgraphiccopy() {
   CmdPlotstruct& c = cmd();
-  bool had = false;
   if (c.copywindow) {
-    c.copywindow->close();
+    c.closegraphiccopy();
     c.copywindow.reset();
-    had = true;
   }
-  auto copy = std::make_unique<GrCopy>();
-  GrCopy* raw = copy.get();
-  platform::DialogCallbacks cb;
-  cb.close = [raw] { raw->close(); };
-  copy->dialog = platform::Dialog::create(268, std::move(cb));
-  copy->capture();
-  if (copy->dialog && copy->width > 0) {
-    copy->dialog->resize(copy->width, copy->height);
-    copy->paint();
-    copy->dialog->moveto(c.copyx != 0 ? c.copyx : 300, c.copyy != 0 ? c.copyy : 300);
-    copy->dialog->show();
+  // The dialog class shows the picture at its size when the window is built.
+  c.copypicture = capturewindow();
+  c.copywindow = createclassdialog(268, c);
+  if (c.copywindow && c.copypicture.width > 0) {
+    c.copywindow->moveto(c.copyx != 0 ? c.copyx : 300, c.copyy != 0 ? c.copyy : 300);
+    c.copywindow->show();
   }
-  (void)had;
-  c.copywidth = copy->width;
-  c.copyheight = copy->height;
-  c.copywindow = std::move(copy);
+  c.copywidth = c.copypicture.width;
+  c.copyheight = c.copypicture.height;
 }
 
 // --- Registration --------------------------------------------------------------------------------

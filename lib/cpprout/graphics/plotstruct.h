@@ -1,7 +1,7 @@
 // The command plotstruct (code 10, dialog 138 "Plot structure"): from the dialog's settings
 // to the plot parameter block, the plotted set and a picture, with one journal line per
 // plot. Its object is also the program-wide way of drawing the current structure again
-// (applyplotstruct), and it owns the graphic-copy window (dialog 268).
+// (applyplotstruct), and it owns the graphic-copy window (dialog 268) with its picture.
 #pragma once
 #include "cpprout/graphics/commands.h"
 #include <cstdint>
@@ -9,37 +9,21 @@
 #include <string>
 #include <vector>
 
-namespace platform {
-class Control;
-class Dialog;
-}  // namespace platform
-
-// The graphic-copy window: a captured picture of the graphics window in a window of its own.
-class GrCopy {
- public:
-  GrCopy();
-  ~GrCopy();
-  // Takes the picture of the graphics window (RGBA rows bottom up, as GL reads them).
-  void capture();
-  void paint();
-  void close();
-
-  std::unique_ptr<platform::Dialog> dialog;
-  std::vector<uint8_t> picture;
-  int32_t width = 0;
-  int32_t height = 0;
-};
+#include "cpprout/framework/commandobject.h"
+#include "cpprout/graphics/windowcapture.h"
 
 inline constexpr int32_t kListHistory = 25;
 
-class CmdPlotstruct {
+class CmdPlotstruct : public CommandObject {
  public:
   CmdPlotstruct();
-  ~CmdPlotstruct();
+  ~CmdPlotstruct() override;
   int32_t run(const char* line, int32_t show);
   void createdialog();
   void closeplotstruct();  // "Cancel"
   void command(int32_t id);
+  // The graphic-copy window's close box: its place is kept for the next copy.
+  void closegraphiccopy();
 
   std::unique_ptr<platform::Dialog> dialog;
   // Controls in the order of the dialog's initialisation.
@@ -70,7 +54,9 @@ class CmdPlotstruct {
   int32_t preparedtype = 0;      // -1 forces a new preparation
   int32_t selectionchanged = 0;
   int32_t keepfacedata = 0;
-  std::unique_ptr<GrCopy> copywindow;
+  // The graphic-copy window (dialog 268) and the picture it shows.
+  std::unique_ptr<platform::Dialog> copywindow;
+  WindowPicture copypicture;
   int32_t copywidth = 0;
   int32_t copyheight = 0;
   int32_t copyx = 300;
@@ -99,7 +85,8 @@ void prepareplotstruct();
 void readplotstruct();
 void fillplotstruct();
 void setplotstructradios();
-// Shown elements of the plotted set (kept in the plot parameter block and text 1053).
+// Shown elements of the plotted set, kept in the plot parameter block and shown in text
+// 1053 when the count changed.
 int32_t countvisible();
 // "Erase Display": every unprotected list deleted; journalled.
 void eraseplot();

@@ -28,10 +28,6 @@ std::string psinterfacedir;
 
 namespace {
 
-// Control ids in the order of the control table.
-constexpr int32_t kControlIds[29] = {1287, 1002, 1288, 1890, 1193, 1889, 1638, 1005, 1246, 1017,
-                                     1883, 1891, 1894, 1,    1892, 1443, 1898, 1291, 1228, 1897,
-                                     1289, 1343, 1000, 1534, 1586, 1240, 1152, 1884, 1900};
 enum : int32_t {
   kFormat0 = 0, kFrame = 3, kTitle = 4, kDate = 5, kInsert = 6, kNormals = 7, kAxes = 8,
   kOutputFile = 9, kOrder0 = 17, kSign0 = 20, kPageSize = 22, kCount = 23, kNumber = 24,
@@ -88,83 +84,6 @@ void endfile(CmdPostscript& c) {
 
 }  // namespace
 
-std::string psescape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    if (ch == '(' || ch == ')' || ch == '\\') out += '\\';
-    if (ch == '\n' || ch == '\r') {
-      out += ch == '\n' ? "\\n" : "\\r";
-      continue;
-    }
-    out += ch;
-  }
-  return out;
-}
-
-void pslayout(int32_t count, int32_t W, int32_t H, const int32_t* m, PsRect* r) {
-  const int32_t left = m[0], right = m[1], top = m[2], bottom = m[3];
-  const int32_t w = W - left - right;
-  const int32_t h = H - top - bottom;
-  const PsRect full{left, bottom, W - right, H - top};
-  for (int k = 0; k < 6; ++k) r[k] = PsRect();
-  count = std::clamp(count, 1, 6);
-  for (int k = 0; k < count; ++k) r[k] = full;
-  switch (count) {
-    case 2:
-      r[0].y1 = full.y0 + h / 2 - 2;
-      r[1].y0 = r[0].y1 + 4;
-      break;
-    case 3:
-    case 4:
-      r[0].x1 = full.x0 + w / 2 - 2;
-      r[0].y1 = full.y0 + h / 2 - 2;
-      r[1].x0 = r[0].x1 + 4;
-      r[1].y1 = r[0].y1;
-      r[2].y0 = r[0].y1 + 4;
-      if (count == 4) {
-        r[2].x1 = r[0].x1;
-        r[3].x0 = r[1].x0;
-        r[3].y0 = r[2].y0;
-      }
-      break;
-    case 5:
-    case 6:
-      r[0].x1 = full.x0 + w / 2 - 2;
-      r[0].y1 = full.y0 + h / 3 - 2;
-      r[1].x0 = r[0].x1 + 4;
-      r[1].y1 = r[0].y1;
-      r[2].y0 = r[0].y1 + 4;
-      r[2].x1 = r[0].x1;
-      r[2].y1 = full.y0 + 2 * h / 3 - 2;
-      r[3].x0 = r[1].x0;
-      r[3].y0 = r[2].y0;
-      r[3].y1 = r[2].y1;
-      r[4].y0 = r[2].y1 + 4;
-      if (count == 6) {
-        r[4].x1 = r[0].x1;
-        r[5].x0 = r[1].x0;
-        r[5].y0 = r[4].y0;
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-std::string psprintcommand(const std::string& line) {
-  const std::size_t q = line.find('"');
-  if (q == std::string::npos) return "";
-  std::string cmd = line.substr(q + 1);
-  const std::size_t end = cmd.find('"');
-  if (end != std::string::npos) cmd.resize(end);
-  while (!cmd.empty() && (cmd.back() == '\n' || cmd.back() == '\r')) cmd.pop_back();
-  const std::size_t pc = cmd.find('%');
-  if (pc == std::string::npos) return "";
-  // The '%' stands for the file, which the command runner passes as one argument.
-  return cmd.substr(0, pc) + " % " + cmd.substr(pc + 1);
-}
-
 // --- The command ---------------------------------------------------------------------------
 
 CmdPostscript::CmdPostscript() = default;
@@ -188,27 +107,7 @@ int32_t CmdPostscript::run(const char* line, int32_t show) {
 }
 
 void CmdPostscript::createpostscriptdlg() {
-  createcommanddialog(
-      dialog, 302,
-      [this](int32_t id) {
-        switch (id) {
-          case 1: psprologue(); break;
-          case 1891: pspage(); break;
-          case 1892: psclose(); break;
-          case 1894: psswitch(); break;
-          case 1898: psprint(); break;
-          case 1017: pschoosefile(); break;
-          case 1883: pschooseinsertfile(); break;
-          case 1406: psplottexts(); break;
-          case 1274: pshelp(); break;
-          case 2: pscancel(); break;
-          default: break;
-        }
-      },
-      [this] { pscancel(); },
-      [this](platform::Dialog& d) {
-        for (int k = 0; k < 29; ++k) controls[k] = d.control(kControlIds[k]);
-      });
+  createcommanddialog(dialog, 302, *this);
 }
 
 void CmdPostscript::psdialoginit() {

@@ -10,19 +10,18 @@
 #include <memory>
 #include <string>
 
-namespace platform {
-class Control;
-class Dialog;
-}  // namespace platform
+#include "cpprout/framework/commandobject.h"
+#include "cpprout/graphics/psformat.h"
 
-struct PsRect {
-  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // mm, origin at the sheet's lower left corner
-};
+// Control ids of dialog 302 in the order of the command's control table.
+inline constexpr int32_t kPostscriptControlIds[29] = {
+    1287, 1002, 1288, 1890, 1193, 1889, 1638, 1005, 1246, 1017, 1883, 1891, 1894, 1, 1892,
+    1443, 1898, 1291, 1228, 1897, 1289, 1343, 1000, 1534, 1586, 1240, 1152, 1884, 1900};
 
-class CmdPostscript {
+class CmdPostscript : public CommandObject {
  public:
   CmdPostscript();
-  ~CmdPostscript();
+  ~CmdPostscript() override;
   int32_t run(const char* line, int32_t show);
   void createpostscriptdlg();
   void psdialoginit();
@@ -72,17 +71,6 @@ extern int32_t lastpscolour;
 // Directory of voka_interface.ini for the print command (with a trailing separator);
 // empty: the program's directory.
 extern std::string psinterfacedir;
-
-// Command handler of postscript (code 73).
-
-// Lays out count (1..6) image rectangles on a page of w x h mm with the margins (left,
-// right, top, bottom in mm).
-void pslayout(int32_t count, int32_t w, int32_t h, const int32_t* margins, PsRect* rects);
-// The command of the "Printer:" line for the file: "" when the line has no '"' or no '%'.
-// The text around the '%' stays a command line of its own; the file is one argument.
-std::string psprintcommand(const std::string& printerline);
-// A text as the inside of a PostScript string: "(", ")" and "\" escaped.
-std::string psescape(const std::string& text);
 
 // Closes an open file with its trailer and releases the command (exit path, tests).
 void resetpostscript();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/waitcursor.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -95,25 +95,26 @@ void showquickview() {
   }
   redraw();
   if (!changed && found) return;
-  const PlotParams saved = plotparams;
-  plotparams.style = 2;
-  plotparams.linestyle = 0;
-  plotparams.linewidth = 2;
-  plotparams.edgeangle = 30;
-  plotparams.colormode = 2;
-  plotparams.colorindex = 1;
-  plotparams.layernaming = 0;
-  plotparams.samepicture = 1;
-  plotparams.towindow = 1;
-  setplotlistname(plotparams, "quickview");
-  plotstructure();
-  for (int32_t i = 0; i < kListSlots; ++i) {
-    if (std::strcmp(glnames[i].name, "quickview") == 0) {
-      glnames[i].state = 0;
-      quickviewmarks[i] = 2;
+  {
+    PlotParamsGuard restore;
+    plotparams.style = 2;
+    plotparams.linestyle = 0;
+    plotparams.linewidth = 2;
+    plotparams.edgeangle = 30;
+    plotparams.colormode = 2;
+    plotparams.colorindex = 1;
+    plotparams.layernaming = 0;
+    plotparams.samepicture = 1;
+    plotparams.towindow = 1;
+    setplotlistname(plotparams, "quickview");
+    plotstructure();
+    for (int32_t i = 0; i < kListSlots; ++i) {
+      if (std::strcmp(glnames[i].name, "quickview") == 0) {
+        glnames[i].state = 0;
+        quickviewmarks[i] = 2;
+      }
     }
   }
-  plotparams = saved;
   quickviewcount = n;
   quickviewset = plotparams.plotted;
   redraw();

@@ -1,9 +1,13 @@
 #include "cpprout/graphics/services.h"
 
 #include "cpprout/framework/shellseams.h"
+#include "cpprout/graphics/commands.h"
+#include "cpprout/graphics/defcolor.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/font.h"
 #include "cpprout/graphics/palette.h"
 #include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/postcolor.h"
 #include "cpprout/graphics/viewcmd.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/quickview.h"
@@ -28,4 +32,10 @@ void installgraphicshooks() {
   modelhooks.deletealllists = [] { deletelists(nullptr, 1, 1); };
   installplothooks();
   installoutputhooks();
+}
+
+void resetgraphicscommands() {
+  resetdefcolorcommand();
+  resetpostcolorcommand();
+  resetfontcommand();
 }

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/waitcursor.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/palette.h"

@@ -9,6 +9,7 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
@@ -131,13 +132,6 @@ bool actionnumber(const char* line, const char* tag, int32_t& value) {
 void setup_slider(platform::Control* s, int32_t low, int32_t high,
                   std::initializer_list<int32_t> tics, int32_t page, int32_t pos) {
   setupslider(s, low, high, static_cast<int32_t>(tics.size()), tics.begin(), page, pos);
-}
-
-void togglequickview() {
-  if (quickviewon)
-    quickviewoff();
-  else
-    showquickview();
 }
 
 }  // namespace
@@ -281,6 +275,16 @@ void ViewPageCamera::cameraslidermoved(int32_t code) {
     }
   }
 }
+
+void ViewPageCamera::slidernotify(int32_t id, int32_t code) {
+  for (platform::Control* s : sliders)
+    if (s != nullptr && s->id() == id) {
+      cameraslidermoved(code);
+      return;
+    }
+}
+
+void ViewPageCamera::help() { showhelp(178); }
 
 void ViewPageCamera::activatecamerapage() {
   if (runmode != 0 && setup) return;
@@ -499,6 +503,16 @@ void ViewPageRotation::rotationslidermoved(int32_t code) {
   }
 }
 
+void ViewPageRotation::slidernotify(int32_t id, int32_t code) {
+  for (platform::Control* s : sliders)
+    if (s != nullptr && s->id() == id) {
+      rotationslidermoved(code);
+      return;
+    }
+}
+
+void ViewPageRotation::help() { showhelp(207); }
+
 void ViewPageRotation::setviewplane() {
   readrotationpage();
   ViewRecord& v = cv();
@@ -607,92 +621,28 @@ CmdView::~CmdView() {
 
 void CmdView::createviewsheet() {
   if (sheet) return;
-  sheet = std::make_unique<platform::PropertySheet>("GlView", std::vector<int32_t>{206, 207}, false);
-  ViewPageCamera* c = camera.get();
-  ViewPageRotation* r = rotation.get();
-  if (platform::Dialog* p = sheet->page(0)) {
-    const int32_t sl[6] = {1410, 1411, 1412, 1400, 1401, 1402};
-    const int32_t ed[6] = {1413, 1414, 1415, 1403, 1404, 1405};
-    for (int k = 0; k < 6; ++k) {
-      c->sliders[k] = p->control(sl[k]);
-      c->edits[k] = p->control(ed[k]);
-    }
-    c->upedit = p->control(1416);
-    c->eyeedit = p->control(1693);
-    c->distanceedit = p->control(1421);
-    c->qvbutton = p->control(1017);
-    c->slotcombo = p->control(1922);
-    platform::DialogCallbacks cb;
-    cb.command = [this, c](int32_t id) {
-      switch (id) {
-        case 1: c->applycamera(); break;
-        case 2: closeviewsheet(); break;
-        case 1274: showhelp(178); break;
-        case 1809: c->defaultcamera(); break;
-        case 1810: c->calculatedistance(); break;
-        case 2064: c->eyepointangles(); break;
-        case 1017: togglequickview(); break;
-        case 1642: c->savecameraview(); break;
-        case 1923: c->restorecameraview(); break;
-        default: break;
-      }
-    };
-    cb.notify = [c](int32_t id, int32_t code) {
-      for (platform::Control* s : c->sliders)
-        if (s != nullptr && s->id() == id) {
-          c->cameraslidermoved(code);
-          return;
-        }
-    };
-    p->setcallbacks(std::move(cb));
+  sheet = createclasssheet(kViewSheet, *this);
+  if (sheet) placewindow(sheet.get(), 3);
+}
+
+void CmdView::pageactivated(int32_t index) {
+  if (index == 0) {
+    camera->activatecamerapage();
+  } else {
+    rotation->activaterotationpage();
+    if (cv().scale == 0.0f) rotation->defaultview();
   }
-  if (platform::Dialog* p = sheet->page(1)) {
-    r->pageexists = true;
-    const int32_t sl[7] = {1410, 1411, 1412, 1812, 1395, 1396, 1397};
-    const int32_t ed[7] = {1413, 1414, 1415, 1813, 1019, 1020, 1021};
-    for (int k = 0; k < 7; ++k) {
-      r->sliders[k] = p->control(sl[k]);
-      r->edits[k] = p->control(ed[k]);
-    }
-    r->planecombo = p->control(1696);
-    r->qvbutton = p->control(1017);
-    r->slotcombo = p->control(1922);
-    r->defaultedit = p->control(1703);
-    platform::DialogCallbacks cb;
-    cb.command = [this, r](int32_t id) {
-      switch (id) {
-        case 1: r->applyrotation(); break;
-        case 2:
-          if (r->runmode == 0) closeviewsheet();
-          break;
-        case 1274: showhelp(207); break;
-        case 1809: r->defaultview(); break;
-        case 1811: r->setviewplane(); break;
-        case 1017: togglequickview(); break;
-        case 1642: r->saverotationview(); break;
-        case 1923: r->restorerotationview(); break;
-        default: break;
-      }
-    };
-    cb.notify = [r](int32_t id, int32_t code) {
-      for (platform::Control* s : r->sliders)
-        if (s != nullptr && s->id() == id) {
-          r->rotationslidermoved(code);
-          return;
-        }
-    };
-    p->setcallbacks(std::move(cb));
-  }
-  sheet->onpageactivate([c, r](int32_t index) {
-    if (index == 0) {
-      c->activatecamerapage();
-    } else {
-      r->activaterotationpage();
-      if (cv().scale == 0.0f) r->defaultview();
-    }
-  });
-  sheet->onclose([this] { closeviewsheet(); });
-  placewindow(sheet.get(), 3);
+}
+
+void CmdView::cancelrotation() {
+  if (rotation->runmode == 0) closeviewsheet();
+}
+
+void CmdView::togglequickview() {
+  if (quickviewon)
+    quickviewoff();
+  else
+    showquickview();
 }
 
 void CmdView::closeviewsheet() {

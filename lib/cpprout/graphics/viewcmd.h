@@ -1,7 +1,7 @@
 // The commands view (code 58), kamera (code 56) and drehung (code 57): one command object
-// CmdView with the property sheet "GlView" and its two pages, "Camera position" (206, the
-// perspective camera) and "Rotation" (207, the parallel view with rotations about the
-// axes). view opens the sheet; every camera action is journalled as a kamera line and
+// CmdView with the property sheet "GlView" (its sheet class in the interface layer) and the
+// logic of its two pages, "Camera position" (206, the perspective camera) and "Rotation"
+// (207, the parallel view with rotations about the axes). view opens the sheet; every camera action is journalled as a kamera line and
 // every rotation action as a drehung line, and replaying such a line moves the view again.
 // The pages edit the current view record and let the projections rebuild list 9901.
 #pragma once
@@ -10,8 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "cpprout/framework/commandobject.h"
+
 namespace platform {
-class Control;
 class PropertySheet;
 }  // namespace platform
 
@@ -50,6 +51,9 @@ class ViewPageCamera {
   void readcamerapage();
   void applycamera();
   void cameraslidermoved(int32_t code);
+  // A slider of the page (control id) moved with the notification code.
+  void slidernotify(int32_t id, int32_t code);
+  void help();
   void activatecamerapage();
   void defaultcamera();
   void calculatedistance();
@@ -91,6 +95,8 @@ class ViewPageRotation {
   void readrotationpage();
   void applyrotation();
   void rotationslidermoved(int32_t code);
+  void slidernotify(int32_t id, int32_t code);
+  void help();
   void setviewplane();
   void defaultview();
   void activaterotationpage();
@@ -100,12 +106,21 @@ class ViewPageRotation {
   void setupsliders();
 };
 
-class CmdView {
+// The sheet class of "GlView" (its pages' templates are 206 and 207).
+inline constexpr int32_t kViewSheet = 206;
+
+class CmdView : public CommandObject {
  public:
   CmdView();
-  ~CmdView();
+  ~CmdView() override;
   void createviewsheet();
   void closeviewsheet();
+  // A page became the active one (0 camera, 1 rotation).
+  void pageactivated(int32_t index);
+  // "Cancel" of the Rotation page: closes the sheet unless a line is replayed.
+  void cancelrotation();
+  // The quick-view button of either page.
+  void togglequickview();
 
   std::unique_ptr<platform::PropertySheet> sheet;
   std::unique_ptr<ViewPageCamera> camera;

@@ -1,0 +1,60 @@
+// The command displaytext (code 39, dialog 222): graphic texts edited, shown, activated,
+// erased, listed, loaded from and saved to ".btx" files (the texts: graphictexts.h).
+#pragma once
+#include "cpprout/graphics/commands.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "cpprout/framework/commandobject.h"
+
+struct GraphicText;
+
+class CmdDisplaytext : public CommandObject {
+ public:
+  CmdDisplaytext();
+  ~CmdDisplaytext() override;
+  int32_t run(const char* line, int32_t show);
+  void setdefaults();
+  void readcontrols();
+  void writecontrols();
+  void refreshlist();
+  void load();
+  void save();
+  void show();
+  void apply();
+  void erase();
+  void activate();
+  void setallactive();
+  void setallinactive();
+  void eraseall();
+  void replot();
+  void definefont();
+  void list();
+  void help();
+  void close() override;
+
+  std::unique_ptr<platform::Dialog> dialog;
+  platform::Control* relativeradio = nullptr;  // 1287
+  platform::Control* absoluteradio = nullptr;  // 1002
+  platform::Control* groupcombo = nullptr;     // 1533
+  platform::Control* activebox = nullptr;      // 1507
+  platform::Control* fontedit = nullptr;       // 1443
+  platform::Control* textedit = nullptr;       // 1527
+  platform::Control* positionedit = nullptr;   // 1528
+  platform::Control* countstatic = nullptr;    // 1534
+  int32_t runmode = 0;
+  std::string filename;      // at most 255 characters
+  std::string text;          // at most 239 characters
+  int32_t active = 1;
+  std::string positiontext;  // at most 39 characters
+  int32_t fontslot = 2;
+  int32_t groupid = 0;
+  int32_t coordmode = 0;
+  const GraphicText* shown = nullptr;
+};
+
+extern CmdDisplaytext* displaytextcmd;
+
+// Releases the command object (the texts stay).
+void resetdisplaytextcommand();

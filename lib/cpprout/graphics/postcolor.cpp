@@ -1,0 +1,173 @@
+#include "cpprout/graphics/postcolor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/palette.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/model/numlist.h"
+#include "platform/dialogs.h"
+
+CmdPostcolor* postcolorcmd = nullptr;
+
+namespace {
+
+constexpr int32_t kPostcolorCode = 59;
+
+// The first word after a journal tag; a word that begins with "_" (the next tag) is empty.
+std::string journalword(const char* line, int32_t group, std::size_t maxlength) {
+  const char* p = journalgroup(line, group);
+  if (p == nullptr) return "";
+  while (*p == ' ' || *p == '\t') ++p;
+  std::string word;
+  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') word += *p++;
+  if (!word.empty() && word[0] == '_') word.clear();
+  if (word.size() > maxlength) word.resize(maxlength);
+  return word;
+}
+
+// A text as one journal word: blanks between the values become commas.
+std::string journaltext(const std::string& text) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s", text.c_str());
+  normalizelist(buf);
+  const char* p = buf;
+  while (*p == ' ') ++p;
+  return p;
+}
+
+std::string controltext(platform::Control* c, std::size_t maxlength) {
+  char buf[64] = {};
+  getctltext(c, buf, static_cast<int32_t>(std::min<std::size_t>(maxlength + 1, sizeof buf)));
+  return buf;
+}
+
+}  // namespace
+
+CmdPostcolor::CmdPostcolor() = default;
+CmdPostcolor::~CmdPostcolor() = default;
+
+int32_t postcolor(const char* line, int32_t show) {
+  if (postcolorcmd == nullptr) postcolorcmd = new CmdPostcolor;
+  currentdialogcommand = postcolorcmd;
+  return postcolorcmd->run(line, show);
+}
+
+int32_t CmdPostcolor::run(const char* line, int32_t show) {
+  if (line == nullptr || show) {
+    showcommanddialog(dialog, 281, *this);
+  }
+  runmode = commandrunmode(line, show);
+  setdefaults();
+  if (line == nullptr) return 0;
+  beginreplay("FarbDefinition: Farbwerte zuordnen", "ColorDefinition: Assign color values", show,
+              dialog.get());
+  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d", &choice, &reserved);
+  indices = journalword(line, 2, 15);
+  parameters = journalword(line, 3, 50);
+  position = journalword(line, 4, 50);
+  if (show) writecontrols();
+  apply();
+  close();
+  runmode = 0;
+  return 1;
+}
+
+void CmdPostcolor::setdefaults() {
+  if (indices.empty()) indices = "2 20";
+  if (position.empty()) position = "2 10 50";
+  parameters.clear();
+  choice = 1;
+  writecontrols();
+}
+
+void CmdPostcolor::readcontrols() {
+  if (runmode == 0) {
+    indices = controltext(indicesedit, 15);
+    parameters = controltext(parameteredit, 50);
+    position = controltext(positionedit, 50);
+    choice = getradioindex(radios, 5) + 1;
+  }
+  int32_t v[3] = {};
+  parseints(position.c_str(), v, 3);
+  legendposition[0] = std::clamp(v[0], 2, 90);
+  legendposition[1] = std::clamp(v[1], 2, 80);
+  legendposition[2] = std::max(v[2], 10);
+}
+
+void CmdPostcolor::writecontrols() {
+  setctltext(indicesedit, indices.c_str());
+  setctltext(parameteredit, parameters.c_str());
+  setctltext(positionedit, position.c_str());
+  const int32_t c = choice >= 1 && choice <= 5 ? choice : 1;
+  for (int k = 0; k < 5; ++k) setctlcheck(radios[k], k == c - 1 ? 1 : 0);
+}
+
+void CmdPostcolor::apply() {
+  readcontrols();
+  int32_t v[8] = {};
+  const int32_t n = parseints(parameters.c_str(), v, 8);
+  static constexpr int32_t needed[6] = {0, 4, 2, 6, 2, 2};
+  if (choice < 1 || choice > 5 || n < needed[choice]) return;
+  switch (choice) {
+    case 1: paletteentry(v); break;
+    case 2: palettegrey(v); break;
+    case 3: palettehue(v); break;
+    case 4: palettespectrum(v[0], v[1]); break;
+    default: paletteramp(v); break;
+  }
+  if (choice >= 2) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%d %d", v[0], v[1]);
+    indices = text;
+    if (indices.size() > 15) indices.resize(15);
+    setctltext(indicesedit, indices.c_str());
+  }
+  if (journalstate == 1) {
+    char fields[240];
+    std::snprintf(fields, sizeof fields, "_1 %d %d _2 %s _3 %s _4 %s ", choice, reserved,
+                  journaltext(indices).c_str(), journaltext(parameters).c_str(),
+                  journaltext(position).c_str());
+    writejournalline(kPostcolorCode, fields);
+  }
+}
+
+void CmdPostcolor::plotpalette() {
+  if (runmode != 0) return;
+  readcontrols();
+  int32_t v[2] = {};
+  if (parseints(indices.c_str(), v, 2) == 2 && graphicshooks.showpaletterange)
+    graphicshooks.showpaletterange(v[0], v[1]);
+}
+
+void CmdPostcolor::help() { showhelp(217); }
+
+void CmdPostcolor::close() {
+  if (runmode != 0) return;
+  endnestedcommand(caller);
+  if (dialog) dialog->hide();
+  deletelists("m_palette", 1, 1);
+  dialogrunning = 0;
+  rememberwindow(dialog.get(), 1);
+}
+
+void postcolornested(platform::Window* calling) {
+  if (calling != nullptr) calling->hide();
+  if (postcolorcmd == nullptr) postcolorcmd = new CmdPostcolor;
+  postcolorcmd->caller = calling;
+  postcolor(nullptr, 0);
+  waitsubcommand(languageflag ? "Colour definition" : "FarbDefinition");
+}
+
+void resetpostcolorcommand() {
+  delete postcolorcmd;
+  postcolorcmd = nullptr;
+}
