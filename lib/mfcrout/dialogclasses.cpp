@@ -3,5 +3,11 @@
 namespace mfc {
 void installdialogclasses() {
   installmodeldialogs();
+  installdlgskopie();
+  installdlgdemo();
+  installdlgabbrechen();
+  installdlglastprot();
+  installplayerwindows();
+  installpktkodlg();
 }
 }  // namespace mfc
