@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/loops.h"
 #include "support/appfixture.h"
+#include "support/dialoghelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -56,12 +57,6 @@ class Backup : public AppFixture {
     d->control(1)->click();
   }
 };
-
-void queuepath(const std::string& path) {
-  platform::DialogAnswer a;
-  a.path = path;
-  platform::queuedialoganswer(a);
-}
 
 // An FE structure with one quad and one node load, none of it saved.
 void fewithloads() {

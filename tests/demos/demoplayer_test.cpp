@@ -13,18 +13,13 @@
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
+#include "support/dialoghelpers.h"
 
 using DemoPlayer = AppFixture;
 
 namespace {
 constexpr int32_t kDefelem = 1;  // no element needed, pauses in step playback
 constexpr int32_t kView = 58;    // no pause in step playback (f4)
-// The path the next file dialog answers with.
-void queuepath(const std::string& path) {
-  platform::DialogAnswer a;
-  a.path = path;
-  platform::queuedialoganswer(a);
-}
 }  // namespace
 
 TEST_F(DemoPlayer, ContinuationLinesCommentsAndTutorialTexts) {
