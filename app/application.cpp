@@ -22,7 +22,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/backup.h"
+#include "cpprout/model/sicherung.h"
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"

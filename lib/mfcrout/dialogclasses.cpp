@@ -4,5 +4,11 @@ namespace mfc {
 void installdialogclasses() {
   installmodeldialogs();
   installgraphicsdialogs();
+  installdlgskopie();
+  installdlgdemo();
+  installdlgabbrechen();
+  installdlglastprot();
+  installplayerwindows();
+  installpktkodlg();
 }
 }  // namespace mfc

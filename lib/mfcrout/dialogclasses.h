@@ -8,4 +8,12 @@ void installdialogclasses();
 // Per subsystem.
 void installmodeldialogs();
 void installgraphicsdialogs();
+void installdlgskopie();  // model/dlgskopie.cpp
+// Framework: the demo command and the windows of the framework's services.
+void installdlgdemo();        // framework/dlgdemo.cpp
+void installdlgabbrechen();   // framework/dlgabbrechen.cpp
+void installdlglastprot();    // framework/dlglastprot.cpp
+void installplayerwindows();  // framework/playerwindows.cpp: DlgForts, FinishDemo
+// Editing.
+void installpktkodlg();  // editing/pktkodlg.cpp
 }  // namespace mfc

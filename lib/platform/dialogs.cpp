@@ -107,6 +107,50 @@ class ColourField : public QWidget {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
+// WidgetWindow: the window operations of every widget-backed window
+
+void WidgetWindow::getrect(int32_t rect[4]) const {
+  rect[0] = rect[1] = rect[2] = rect[3] = 0;
+  if (const auto* w = static_cast<const QWidget*>(widget())) screenrect(w, rect);
+}
+
+void WidgetWindow::moveto(int32_t x, int32_t y) {
+  auto* w = static_cast<QWidget*>(widget());
+  if (!w) return;
+  if (w->isWindow()) {
+    w->move(x, y);
+  } else {
+    QWidget* p = w->parentWidget();
+    w->move(p ? p->mapFromGlobal(QPoint(x, y)) : QPoint(x, y));
+  }
+}
+
+void WidgetWindow::show() {
+  if (auto* w = static_cast<QWidget*>(widget())) w->show();
+}
+void WidgetWindow::hide() {
+  if (auto* w = static_cast<QWidget*>(widget())) w->hide();
+}
+bool WidgetWindow::isvisible() const {
+  const auto* w = static_cast<const QWidget*>(widget());
+  return w && w->isVisible();
+}
+void WidgetWindow::settext(const std::string& text) {
+  if (auto* w = static_cast<QWidget*>(widget())) w->setWindowTitle(qs(text));
+}
+std::string WidgetWindow::text() const {
+  const auto* w = static_cast<const QWidget*>(widget());
+  return w ? ss(w->windowTitle()) : std::string();
+}
+void WidgetWindow::enable(bool on) {
+  if (auto* w = static_cast<QWidget*>(widget())) w->setEnabled(on);
+}
+bool WidgetWindow::isenabled() const {
+  const auto* w = static_cast<const QWidget*>(widget());
+  return w && w->isEnabled();
+}
+
+// ---------------------------------------------------------------------------------------
 // Control
 
 struct Control::Impl {
@@ -152,15 +196,8 @@ Control::~Control() = default;
 int32_t Control::id() const { return d->id; }
 ControlKind Control::kind() const { return d->kind; }
 
-void Control::getrect(int32_t rect[4]) const { screenrect(d->widget, rect); }
+void* Control::widget() const { return d->widget; }
 
-void Control::moveto(int32_t x, int32_t y) {
-  const QPoint p = d->widget->parentWidget() ? d->widget->parentWidget()->mapFromGlobal(QPoint(x, y)) : QPoint(x, y);
-  d->widget->move(p);
-}
-
-void Control::show() { d->widget->setVisible(true); }
-void Control::hide() { d->widget->setVisible(false); }
 bool Control::isvisible() const { return !d->widget->isHidden(); }
 
 void Control::settext(const std::string& text) {
@@ -199,9 +236,6 @@ std::string Control::text() const {
     default: return std::string();
   }
 }
-
-void Control::enable(bool on) { d->widget->setEnabled(on); }
-bool Control::isenabled() const { return d->widget->isEnabled(); }
 
 void Control::setgeometry(int32_t x, int32_t y, int32_t w, int32_t h) {
   d->widget->setGeometry(x, y, w < 0 ? 0 : w, h < 0 ? 0 : h);
@@ -849,36 +883,6 @@ const std::vector<Control*>& Dialog::controls() const { return d->list; }
 void Dialog::setcallbacks(DialogCallbacks callbacks) { d->cb = std::move(callbacks); }
 DialogCallbacks& Dialog::callbacks() { return d->cb; }
 
-void Dialog::getrect(int32_t rect[4]) const {
-  rect[0] = rect[1] = rect[2] = rect[3] = 0;
-  if (d->widget) screenrect(d->widget, rect);
-}
-
-void Dialog::moveto(int32_t x, int32_t y) {
-  if (!d->widget) return;
-  if (d->widget->isWindow()) d->widget->move(x, y);
-  else {
-    QWidget* p = d->widget->parentWidget();
-    d->widget->move(p ? p->mapFromGlobal(QPoint(x, y)) : QPoint(x, y));
-  }
-}
-
-void Dialog::show() {
-  if (d->widget) d->widget->show();
-}
-void Dialog::hide() {
-  if (d->widget) d->widget->hide();
-}
-bool Dialog::isvisible() const { return d->widget && d->widget->isVisible(); }
-void Dialog::settext(const std::string& caption) {
-  if (d->widget) d->widget->setWindowTitle(qs(caption));
-}
-std::string Dialog::text() const { return d->widget ? ss(d->widget->windowTitle()) : std::string(); }
-void Dialog::enable(bool on) {
-  if (d->widget) d->widget->setEnabled(on);
-}
-bool Dialog::isenabled() const { return d->widget && d->widget->isEnabled(); }
-
 void Dialog::resize(int32_t w, int32_t h) {
   if (d->widget) d->widget->resize(w < 0 ? 0 : w, h < 0 ? 0 : h);
 }
@@ -890,6 +894,7 @@ void Dialog::clientsize(int32_t& cx, int32_t& cy) const {
 
 void Dialog::requestclose() { d->closerequest(); }
 void* Dialog::nativewidget() const { return d->widget.data(); }
+void* Dialog::widget() const { return d->widget.data(); }
 
 // ---------------------------------------------------------------------------------------
 // PropertySheet
@@ -1005,32 +1010,11 @@ void PropertySheet::requestclose() {
   if (d->widget) d->widget->close();
 }
 
-void PropertySheet::getrect(int32_t rect[4]) const {
-  rect[0] = rect[1] = rect[2] = rect[3] = 0;
-  if (d->widget) screenrect(d->widget, rect);
-}
-void PropertySheet::moveto(int32_t x, int32_t y) {
-  if (d->widget) d->widget->move(x, y);
-}
-void PropertySheet::show() {
-  if (d->widget) d->widget->show();
-}
-void PropertySheet::hide() {
-  if (d->widget) d->widget->hide();
-}
-bool PropertySheet::isvisible() const { return d->widget && d->widget->isVisible(); }
-void PropertySheet::settext(const std::string& caption) {
-  if (d->widget) d->widget->setWindowTitle(qs(caption));
-}
-std::string PropertySheet::text() const { return d->widget ? ss(d->widget->windowTitle()) : std::string(); }
-void PropertySheet::enable(bool on) {
-  if (d->widget) d->widget->setEnabled(on);
-}
-bool PropertySheet::isenabled() const { return d->widget && d->widget->isEnabled(); }
 void PropertySheet::resize(int32_t w, int32_t h) {
   if (d->widget) d->widget->resize(w < 0 ? 0 : w, h < 0 ? 0 : h);
 }
 void* PropertySheet::nativewidget() const { return d->widget.data(); }
+void* PropertySheet::widget() const { return d->widget.data(); }
 
 }  // namespace platform
 
@@ -1040,33 +1024,13 @@ void* PropertySheet::nativewidget() const { return d->widget.data(); }
 namespace platform {
 namespace {
 
-class WidgetWindow : public Window {
+// A widget another layer built; the wrapper does not own it.
+class ForeignWidget : public WidgetWindow {
  public:
-  explicit WidgetWindow(QWidget* w) : w(w) {}
-  void getrect(int32_t rect[4]) const override {
-    rect[0] = rect[1] = rect[2] = rect[3] = 0;
-    if (w) screenrect(w, rect);
-  }
-  void moveto(int32_t x, int32_t y) override {
-    if (w) w->move(x, y);
-  }
-  void show() override {
-    if (w) w->show();
-  }
-  void hide() override {
-    if (w) w->hide();
-  }
-  bool isvisible() const override { return w && w->isVisible(); }
-  void settext(const std::string& text) override {
-    if (w) w->setWindowTitle(qs(text));
-  }
-  std::string text() const override { return w ? ss(w->windowTitle()) : std::string(); }
-  void enable(bool on) override {
-    if (w) w->setEnabled(on);
-  }
-  bool isenabled() const override { return w && w->isEnabled(); }
+  explicit ForeignWidget(QWidget* w) : w(w) {}
 
  private:
+  void* widget() const override { return w.data(); }
   QPointer<QWidget> w;
 };
 
@@ -1106,7 +1070,7 @@ class QWindowWindow : public Window {
 }  // namespace
 
 std::unique_ptr<Window> widgetwindow(void* qwidget) {
-  return std::make_unique<WidgetWindow>(static_cast<QWidget*>(qwidget));
+  return std::make_unique<ForeignWidget>(static_cast<QWidget*>(qwidget));
 }
 
 std::unique_ptr<Window> qwindowwindow(void* qwindow) {

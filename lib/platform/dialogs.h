@@ -34,6 +34,26 @@ class Window {
   virtual bool isenabled() const = 0;
 };
 
+// A window that is one widget of its own (dialogs, sheets, controls, the frame's windows):
+// the window operations, implemented once on that widget. Rectangles and moves are in
+// screen pixels also for a child widget; the text is the window title.
+class WidgetWindow : public Window {
+ public:
+  void getrect(int32_t rect[4]) const override;
+  void moveto(int32_t x, int32_t y) override;
+  void show() override;
+  void hide() override;
+  bool isvisible() const override;
+  void settext(const std::string& text) override;
+  std::string text() const override;
+  void enable(bool on) override;
+  bool isenabled() const override;
+
+ private:
+  // The widget (a QWidget*); null once it is gone, and then the operations do nothing.
+  virtual void* widget() const = 0;
+};
+
 enum class ControlKind { edit, statictext, button, check, radio, group, list, combo, slider, colourfield };
 
 // Notification codes passed to the notify callback.
@@ -54,7 +74,7 @@ constexpr int32_t scrollend = 8;
 class Dialog;
 
 // One control of a dialog. Texts of multi-line edits use CR-LF line ends both ways.
-class Control : public Window {
+class Control : public WidgetWindow {
  public:
   struct Impl;
   explicit Control(std::unique_ptr<Impl> impl);
@@ -63,15 +83,9 @@ class Control : public Window {
   int32_t id() const;
   ControlKind kind() const;
 
-  void getrect(int32_t rect[4]) const override;
-  void moveto(int32_t x, int32_t y) override;
-  void show() override;
-  void hide() override;
   bool isvisible() const override;  // shown itself (whether or not its dialog is)
-  void settext(const std::string& text) override;
+  void settext(const std::string& text) override;  // the label, edit text or combo text
   std::string text() const override;
-  void enable(bool on) override;
-  bool isenabled() const override;
 
   // Position and size inside the dialog's client area (for dialogs that lay themselves out).
   void setgeometry(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -121,6 +135,7 @@ class Control : public Window {
   Impl* impl() const { return d.get(); }
 
  private:
+  void* widget() const override;
   std::unique_ptr<Impl> d;
 };
 
@@ -134,7 +149,7 @@ struct DialogCallbacks {
 };
 
 // A modeless dialog built from a template. Created hidden; afterwards shown and hidden.
-class Dialog : public Window {
+class Dialog : public WidgetWindow {
  public:
   struct Impl;
   // Builds the dialog of template id; null when the template does not exist or is not
@@ -151,15 +166,6 @@ class Dialog : public Window {
   void setcallbacks(DialogCallbacks callbacks);  // does not run init
   DialogCallbacks& callbacks();
 
-  void getrect(int32_t rect[4]) const override;
-  void moveto(int32_t x, int32_t y) override;
-  void show() override;
-  void hide() override;
-  bool isvisible() const override;
-  void settext(const std::string& caption) override;
-  std::string text() const override;
-  void enable(bool on) override;
-  bool isenabled() const override;
 
   void resize(int32_t w, int32_t h);  // outer size
   void clientsize(int32_t& cx, int32_t& cy) const;
@@ -171,6 +177,7 @@ class Dialog : public Window {
   Impl* impl() const { return d.get(); }
 
  private:
+  void* widget() const override;
   std::unique_ptr<Impl> d;
 };
 
@@ -182,7 +189,7 @@ constexpr int32_t sheetapply = 12321;
 // A modeless property sheet: a caption, pages built from page templates (each page's
 // caption is its tab title), and OK, Apply and Cancel buttons that reach the active
 // page's command callback as sheetok, sheetapply and sheetcancel.
-class PropertySheet : public Window {
+class PropertySheet : public WidgetWindow {
  public:
   struct Impl;
   // Pages that cannot be built are left out (reported on standard error).
@@ -204,19 +211,11 @@ class PropertySheet : public Window {
   void pressbutton(int32_t id);
   void requestclose();
 
-  void getrect(int32_t rect[4]) const override;
-  void moveto(int32_t x, int32_t y) override;
-  void show() override;
-  void hide() override;
-  bool isvisible() const override;
-  void settext(const std::string& caption) override;
-  std::string text() const override;
-  void enable(bool on) override;
-  bool isenabled() const override;
   void resize(int32_t w, int32_t h);
   void* nativewidget() const;
 
  private:
+  void* widget() const override;
   std::unique_ptr<Impl> d;
 };
 

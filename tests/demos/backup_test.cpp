@@ -13,13 +13,14 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/backup.h"
+#include "cpprout/model/sicherung.h"
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "platform/loops.h"
 #include "support/appfixture.h"
+#include "support/dialoghelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -56,12 +57,6 @@ class Backup : public AppFixture {
     d->control(1)->click();
   }
 };
-
-void queuepath(const std::string& path) {
-  platform::DialogAnswer a;
-  a.path = path;
-  platform::queuedialoganswer(a);
-}
 
 // An FE structure with one quad and one node load, none of it saved.
 void fewithloads() {

@@ -13,18 +13,13 @@
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
+#include "support/dialoghelpers.h"
 
 using DemoPlayer = AppFixture;
 
 namespace {
 constexpr int32_t kDefelem = 1;  // no element needed, pauses in step playback
 constexpr int32_t kView = 58;    // no pause in step playback (f4)
-// The path the next file dialog answers with.
-void queuepath(const std::string& path) {
-  platform::DialogAnswer a;
-  a.path = path;
-  platform::queuedialoganswer(a);
-}
 }  // namespace
 
 TEST_F(DemoPlayer, ContinuationLinesCommentsAndTutorialTexts) {
@@ -275,8 +270,8 @@ struct Pressing {
     ++line;
     states.push_back(journalstate);
     delays.push_back(democmd->delay);
-    controlshown.push_back(democontrolwindow && democontrolwindow->dialog() &&
-                           democontrolwindow->dialog()->isvisible());
+    controlshown.push_back(democontrolwindow && democontrolwindow->dialog &&
+                           democontrolwindow->dialog->isvisible());
     if (line == pressat && press) press();
     return 0;
   }
@@ -311,7 +306,7 @@ TEST_F(DemoPlayer, FinishDemoEndsAContinuousPlayback) {
   EXPECT_EQ(Pressing::line, 2);
   EXPECT_EQ(Pressing::states, (std::vector<int32_t>{3, 3}));
   EXPECT_TRUE(Pressing::controlshown[0]);  // the control window is up while it plays
-  EXPECT_FALSE(democontrolwindow->dialog()->isvisible());
+  EXPECT_FALSE(democontrolwindow->dialog->isvisible());
   EXPECT_EQ(countmessages("Demo file finished"), 1);
   EXPECT_EQ(journalstate, 0);
   EXPECT_EQ(demopausecount, 0);

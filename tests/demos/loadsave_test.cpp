@@ -15,7 +15,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/backup.h"
+#include "cpprout/model/sicherung.h"
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"

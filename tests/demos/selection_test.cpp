@@ -48,45 +48,33 @@ class SelectionDemo : public AppFixture {
       if (flags[i] > 0) out.insert(i);
     return out;
   }
-  static void type(platform::Dialog* d, int32_t id, const std::string& text) {
-    ASSERT_NE(d, nullptr);
-    ASSERT_NE(d->control(id), nullptr) << id;
-    d->control(id)->settext(text);
-  }
-  static std::string text(platform::Dialog* d, int32_t id) {
-    return d && d->control(id) ? d->control(id)->text() : "<none>";
-  }
 };
 
 TEST_F(SelectionDemo, PlotDialogSelectionsReplayTheSame) {
   const std::string file = scratch + "/selection.dem";
-  demo(nullptr, 0);
-  queuepath(file);
-  democmd->record();
-  ASSERT_EQ(journalstate, 1);
+  startrecording(file);
 
   runcommand(10, 0, nullptr);
   ASSERT_NE(plotstructcmd, nullptr);
   platform::Dialog* d = plotstructcmd->dialog.get();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(text(d, 1053), "6");  // opening selects every element
-  type(d, 1705, "2 3");
+  EXPECT_EQ(textof(d, 1053), "6");  // opening selects every element
+  settextof(d, 1705, "2 3");
   click(d, 1320);
-  EXPECT_EQ(text(d, 1053), "4");
-  EXPECT_EQ(text(d, 1705), " ");
-  type(d, 1008, "1");
+  EXPECT_EQ(textof(d, 1053), "4");
+  EXPECT_EQ(textof(d, 1705), " ");
+  settextof(d, 1008, "1");
   click(d, 2099);
   EXPECT_EQ(countmessages("4 elements saved under set1"), 1);
   click(d, 1022);
-  EXPECT_EQ(text(d, 1053), "6");
-  type(d, 1705, "1");
+  EXPECT_EQ(textof(d, 1053), "6");
+  settextof(d, 1705, "1");
   click(d, 1320);
-  EXPECT_EQ(text(d, 1053), "2");
+  EXPECT_EQ(textof(d, 1053), "2");
   click(d, 1381);
-  EXPECT_EQ(text(d, 1053), "4");
+  EXPECT_EQ(textof(d, 1053), "4");
   click(d, 1);
-  democmd->record();
-  ASSERT_EQ(journalstate, 0);
+  stoprecording();
 
   const std::string journal = readfile(file);
   const std::string selections =

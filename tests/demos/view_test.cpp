@@ -20,6 +20,7 @@
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
+#include "support/dialoghelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -61,9 +62,7 @@ class ViewDemo : public AppFixture {
   // Starts or ends a recording through the demo dialog.
   void recordbutton(const std::string& file) {
     runcommand(52, 0, nullptr);
-    platform::DialogAnswer a;
-    a.path = file;
-    platform::queuedialoganswer(a);
+    queuepath(file);
     democmd->recordbutton->click();
   }
 };

@@ -18,6 +18,7 @@
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
+#include "support/dialoghelpers.h"
 
 namespace {
 
@@ -63,36 +64,15 @@ class ComprimDialog : public AppFixture {
     AppFixture::TearDown();
   }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
-  void startrecording() {
-    demo(nullptr, 0);
-    platform::DialogAnswer a;
-    a.path = path("rec.dem");
-    platform::queuedialoganswer(a);
-    democmd->record();
-    ASSERT_EQ(journalstate, 1);
-  }
+  void startrecording() { ::startrecording(path("rec.dem")); }
   std::string stoprecording() {
-    democmd->record();
-    EXPECT_EQ(journalstate, 0);
+    ::stoprecording();
     return readfile(path("rec.dem"));
   }
   // Opens the dialog as the menu does.
   platform::Dialog* open() {
     runcommand(34, 0, nullptr);
     return comprimcmd ? comprimcmd->dialogwindow() : nullptr;
-  }
-  static void click(platform::Dialog* d, int32_t id) {
-    ASSERT_NE(d, nullptr);
-    ASSERT_NE(d->control(id), nullptr) << id;
-    d->control(id)->click();
-  }
-  static void type(platform::Dialog* d, int32_t id, const std::string& text) {
-    ASSERT_NE(d, nullptr);
-    ASSERT_NE(d->control(id), nullptr) << id;
-    d->control(id)->settext(text);
-  }
-  static std::string text(platform::Dialog* d, int32_t id) {
-    return d && d->control(id) ? d->control(id)->text() : "<none>";
   }
 };
 
@@ -104,10 +84,10 @@ TEST_F(ComprimDialog, ApplyMergesAndJournals) {
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->isvisible());
   EXPECT_EQ(d->text(), "Remove nodes which are close together");
-  EXPECT_EQ(text(d, 1053), "4");  // opening selects all elements
+  EXPECT_EQ(textof(d, 1053), "4");  // opening selects all elements
   EXPECT_EQ(dialogrunning, 1);
   platform::setheadlessanswer(platform::answeryes);
-  type(d, 1658, "0.01");
+  settextof(d, 1658, "0.01");
   click(d, 1);
   EXPECT_EQ(countmessages("2 nodes with identical coordinates deleted"), 1);
   ASSERT_EQ(festruct.nodecount, 10);
@@ -156,14 +136,14 @@ TEST_F(ComprimDialog, ChangesReplotThePlottedStructure) {
   };
   platform::setheadlessanswer(platform::answeryes);
   platform::Dialog* d = open();
-  type(d, 1658, "0.01");
+  settextof(d, 1658, "0.01");
   click(d, 1);
   EXPECT_EQ(plots, 1);
   EXPECT_EQ(festruct.elemcount, 4);
   EXPECT_EQ(festruct.nodecount, 10);
   EXPECT_EQ(plotparams.elemcount, 4);
   EXPECT_EQ(plotparams.plotted.size(), 5u);
-  EXPECT_EQ(text(d, 1053), "4");
+  EXPECT_EQ(textof(d, 1053), "4");
   click(d, 1);
   EXPECT_EQ(plots, 1);
   // Neighbouring corners 9 and 10 of element 4 (numbers after the compression) merged by
@@ -185,7 +165,7 @@ TEST_F(ComprimDialog, ChangesReplotThePlottedStructure) {
 TEST_F(ComprimDialog, DeclinedQuestionChangesNothing) {
   startrecording();
   platform::Dialog* d = open();
-  type(d, 1658, "0.01");
+  settextof(d, 1658, "0.01");
   click(d, 1);  // the headless answer is no
   EXPECT_EQ(festruct.nodecount, 12);
   EXPECT_EQ(festruct.row(3)[4], 7);
@@ -196,7 +176,7 @@ TEST_F(ComprimDialog, DeclinedQuestionChangesNothing) {
 TEST_F(ComprimDialog, PlotOnlyReports) {
   startrecording();
   platform::Dialog* d = open();
-  type(d, 1658, "0.5");
+  settextof(d, 1658, "0.5");
   click(d, 1140);
   EXPECT_EQ(countmessages("4 Nodes have same coordinates"), 1);
   EXPECT_EQ(festruct.nodecount, 12);
@@ -209,7 +189,7 @@ TEST_F(ComprimDialog, ToleranceMustBePositive) {
   platform::setheadlessanswer(platform::answeryes);
   platform::Dialog* d = open();
   for (const char* eps : {"", "0", "-1", "abc"}) {
-    type(d, 1658, eps);
+    settextof(d, 1658, eps);
     click(d, 1);
     click(d, 1140);
   }
@@ -224,28 +204,28 @@ TEST_F(ComprimDialog, SelectionLimitsTheComparedNodes) {
   platform::setheadlessanswer(platform::answeryes);
   festruct.elemsets[0] = {2, 1, 0};
   platform::Dialog* d = open();
-  type(d, 1658, "0.01");
+  settextof(d, 1658, "0.01");
   click(d, 1381);
-  EXPECT_EQ(text(d, 1053), "2");
+  EXPECT_EQ(textof(d, 1053), "2");
   click(d, 1);
   EXPECT_EQ(countmessages("No nodes with equal coordinates found"), 1);
   EXPECT_EQ(festruct.nodecount, 12);
   // Elements 2 and 3 share the nodes at x = 2.
   festruct.elemsets[1] = {2, 3, 0};
   click(d, 1382);
-  EXPECT_EQ(text(d, 1053), "2");
+  EXPECT_EQ(textof(d, 1053), "2");
   click(d, 1);
   EXPECT_EQ(festruct.nodecount, 10);
   // Group IDs: the range, after which the edit is emptied.
-  type(d, 1025, "1 2");
+  settextof(d, 1025, "1 2");
   click(d, 1320);
-  EXPECT_EQ(text(d, 1053), "4");
-  EXPECT_EQ(text(d, 1025), " ");
-  type(d, 1025, "2");
+  EXPECT_EQ(textof(d, 1053), "4");
+  EXPECT_EQ(textof(d, 1025), " ");
+  settextof(d, 1025, "2");
   click(d, 1320);
-  EXPECT_EQ(text(d, 1053), "2");
+  EXPECT_EQ(textof(d, 1053), "2");
   click(d, 1022);
-  EXPECT_EQ(text(d, 1053), "4");
+  EXPECT_EQ(textof(d, 1053), "4");
 }
 
 // A recorded session that limits the selection before Apply replays on the same elements:
@@ -255,7 +235,7 @@ TEST_F(ComprimDialog, ReplayKeepsTheRecordedSelection) {
   festruct.elemsets[0] = {2, 1, 0};  // set 1: the elements of mesh A only
   startrecording();
   platform::Dialog* d = open();
-  type(d, 1658, "0.01");
+  settextof(d, 1658, "0.01");
   click(d, 1381);
   click(d, 1);
   EXPECT_EQ(countmessages("No nodes with equal coordinates found"), 1);

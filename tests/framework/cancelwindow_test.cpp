@@ -29,7 +29,7 @@ class CancelWindowTest : public ::testing::Test {
 };
 
 platform::Dialog* canceldialog() {
-  return cancelwindow && cancelwindow->dialog ? cancelwindow->dialog->dialog() : nullptr;
+  return cancelwindow ? cancelwindow->dialog.get() : nullptr;
 }
 
 // A long operation as the system's operations run it; returns the steps done.

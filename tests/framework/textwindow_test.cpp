@@ -19,7 +19,7 @@ class TextWindowTest : public ::testing::Test {
 TEST_F(TextWindowTest, TwoListingsShowOnlyTheSecondAndKeepThePlace) {
   showtextwindow("Node loads", " Idx LSetID Type", "1 2 3\r\n4 5 6\r\n");
   ASSERT_NE(textwindow, nullptr);
-  platform::Dialog* d = textwindow->dialog();
+  platform::Dialog* d = textwindow->dialog.get();
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->isvisible());
   EXPECT_EQ(d->text(), "Node loads");
@@ -44,7 +44,7 @@ TEST_F(TextWindowTest, TwoListingsShowOnlyTheSecondAndKeepThePlace) {
 
 TEST_F(TextWindowTest, LayoutFollowsTheSizeDownToNoEditHeight) {
   showtextwindow("t", "h", "x");
-  platform::Dialog* d = textwindow->dialog();
+  platform::Dialog* d = textwindow->dialog.get();
   int32_t g[4];
   struct Case {
     int32_t cx, cy, edith;
@@ -70,13 +70,13 @@ TEST_F(TextWindowTest, LayoutFollowsTheSizeDownToNoEditHeight) {
 
 TEST_F(TextWindowTest, CloseEmptiesTheCaptionAndHidesUntilTheNextListing) {
   showtextwindow("Layers", "Nr Name", "1 base");
-  platform::Dialog* d = textwindow->dialog();
+  platform::Dialog* d = textwindow->dialog.get();
   d->requestclose();
   EXPECT_FALSE(d->isvisible());
   EXPECT_EQ(d->text(), "");
   showtextwindow("Layers", "Nr Name", "2 top");
   EXPECT_TRUE(d->isvisible());
-  EXPECT_EQ(textwindow->dialog(), d);  // the one window, not a new one
+  EXPECT_EQ(textwindow->dialog.get(), d);  // the one window, not a new one
   EXPECT_EQ(textwindowedit->text(), "2 top");
 }
 

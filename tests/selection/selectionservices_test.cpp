@@ -22,6 +22,7 @@
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
+#include "support/dialoghelpers.h"
 
 namespace {
 
@@ -82,17 +83,10 @@ class SelectionServices : public AppFixture {
   static Set selectedelems() { return selected(festruct.elemselect, festruct.elemcount); }
   static Set selectednodes() { return selected(festruct.nodeselect, festruct.nodecount); }
 
-  void startrecording() {
-    demo(nullptr, 0);
-    platform::DialogAnswer a;
-    a.path = scratch + "/rec.dem";
-    platform::queuedialoganswer(a);
-    democmd->record();
-    ASSERT_EQ(journalstate, 1);
-  }
+  void startrecording() { ::startrecording(scratch + "/rec.dem"); }
   // The lines recorded since startrecording, without the version line.
   std::string stoprecording() {
-    democmd->record();
+    ::stoprecording();
     std::string text = readfile(scratch + "/rec.dem");
     const std::string head = "#demovers 60\n";
     if (text.compare(0, head.size(), head) == 0) text.erase(0, head.size());

@@ -1,5 +1,5 @@
-// Small pieces of the end-to-end tests: answers for the file dialogs, clicks by control id,
-// and containers filled by hand before a test writes them as the files a demo loads.
+// Small pieces of the end-to-end tests: the dialog helpers (dialoghelpers.h), and
+// containers filled by hand before a test writes them as the files a demo loads.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,22 +8,7 @@
 #include <string>
 
 #include "cpprout/model/structure.h"
-#include "platform/boxes.h"
-#include "platform/dialogs.h"
-
-// The next file dialog returns path, as if the user had chosen it.
-inline void queuepath(const std::string& path) {
-  platform::DialogAnswer a;
-  a.path = path;
-  platform::queuedialoganswer(a);
-}
-
-// Clicks a control of a dialog; a missing dialog or control fails the test instead.
-inline void click(platform::Dialog* d, int32_t id) {
-  ASSERT_NE(d, nullptr);
-  ASSERT_NE(d->control(id), nullptr) << id;
-  d->control(id)->click();
-}
+#include "support/dialoghelpers.h"
 
 // Appends a node whose ID is its position; returns the position.
 inline int32_t demonode(StructureContainer& s, float x, float y, float z = 0.0f) {

@@ -36,16 +36,7 @@ constexpr int32_t kComprimDialog = 133;
 constexpr int32_t kComprimHelp = 1331;
 constexpr int32_t kGroupText = 40;  // characters of the group-ID edit taken
 
-// Control ids of dialog 133.
-constexpr int32_t kApply = 1;
-constexpr int32_t kCancel = 2;
-constexpr int32_t kPlot = 1140;
-constexpr int32_t kIndividual = 1017;
-constexpr int32_t kSingle = 1906;
-constexpr int32_t kHelp = 1274;
-constexpr int32_t kEps = 1658;
-constexpr int32_t kGroupEdit = 1025;
-constexpr int32_t kCount = 1053;
+// Control ids of the element selection group of dialog 133.
 constexpr int32_t kSelectAll = 1022;
 constexpr int32_t kSet1 = 1381;
 constexpr int32_t kSet3 = 1383;
@@ -92,40 +83,6 @@ void replot(int32_t elemsbefore) {
 
 }  // namespace
 
-// --- Dialog class: controls into the command object, buttons to its methods --------------
-
-class PktkoDlg {
- public:
-  PktkoDlg() {
-    platform::DialogCallbacks callbacks;
-    callbacks.command = [](int32_t id) {
-      CmdComprim* c = comprimcmd;
-      if (c == nullptr) return;
-      switch (id) {
-        case kApply: c->apply(); break;
-        case kCancel: c->close(); break;
-        case kPlot: c->plot(); break;
-        case kIndividual: c->individualnodes(); break;
-        case kSingle: c->singlenodes(); break;
-        case kHelp: c->help(); break;
-        default: c->selection(id); break;
-      }
-    };
-    callbacks.close = [] {
-      if (comprimcmd) comprimcmd->close();
-    };
-    dlg = platform::Dialog::create(kComprimDialog, std::move(callbacks));
-    if (!dlg || !comprimcmd) return;
-    comprimcmd->groupedit = dlg->control(kGroupEdit);
-    comprimcmd->epsedit = dlg->control(kEps);
-    comprimcmd->countlabel = dlg->control(kCount);
-  }
-  platform::Dialog* dialog() const { return dlg.get(); }
-
- private:
-  std::unique_ptr<platform::Dialog> dlg;
-};
-
 // --- Command ------------------------------------------------------------------------------
 
 CmdComprim::CmdComprim() = default;
@@ -153,18 +110,13 @@ int32_t comprim(const char* line, int32_t show) {
   return comprimcmd->run(line, show);
 }
 
-void CmdComprim::createcomprimdlg() {
-  if (dialog) return;
-  dialog = std::make_unique<PktkoDlg>();
-  placewindow(dialog->dialog(), 1);
-}
+void CmdComprim::createcomprimdlg() { createcommanddialog(dialog, kComprimDialog, *this); }
 
-platform::Dialog* CmdComprim::dialogwindow() const { return dialog ? dialog->dialog() : nullptr; }
+platform::Dialog* CmdComprim::dialogwindow() const { return dialog.get(); }
 
 int32_t CmdComprim::run(const char* line, int32_t show) {
   if (line == nullptr || show) {
-    createcomprimdlg();
-    if (platform::Dialog* d = dialogwindow()) d->show();
+    showcommanddialog(dialog, kComprimDialog, *this);
   }
   runmode = commandrunmode(line, show);
   tolerance = 0.0f;

@@ -15,7 +15,6 @@
 #include "cpprout/framework/commandobject.h"
 
 struct StructureContainer;
-class PktkoDlg;
 
 class CmdComprim : public CommandObject {
  public:
@@ -43,7 +42,7 @@ class CmdComprim : public CommandObject {
   int32_t mergepairs(const int32_t* pairs, int32_t paircount);
   platform::Dialog* dialogwindow() const;  // dialog 133, null until created
 
-  std::unique_ptr<PktkoDlg> dialog;
+  std::unique_ptr<platform::Dialog> dialog;  // dialog class pktkodlg
   platform::Control* groupedit = nullptr;   // 1025 group IDs
   platform::Control* epsedit = nullptr;     // 1658 tolerance
   platform::Control* countlabel = nullptr;  // 1053 number of selected elements

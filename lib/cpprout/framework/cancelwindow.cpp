@@ -1,37 +1,19 @@
 #include "cpprout/framework/cancelwindow.h"
 
-#include "cpprout/framework/windowslots.h"
 #include "platform/dialogs.h"
 
-DlgAbbrechen::DlgAbbrechen() {
-  platform::DialogCallbacks callbacks;
-  // Only the button interrupts: Escape (command 2) is ignored, and there is no close box.
-  callbacks.command = [](int32_t id) {
-    if (id == 1) interruptRequest();
-  };
-  callbacks.close = [] {};
-  dlg = platform::Dialog::create(291, std::move(callbacks));
-}
-
-DlgAbbrechen::~DlgAbbrechen() = default;
-
-CancelWindow::~CancelWindow() { delete dialog; }
+CancelWindow::~CancelWindow() = default;
 
 void showcancel(int32_t quiet, int32_t force) {
   if (quiet == 0 || force == 1) {
     if (!cancelwindow) cancelwindow = new CancelWindow;
-    if (!cancelwindow->dialog) {
-      cancelwindow->dialog = new DlgAbbrechen;
-      placewindow(cancelwindow->dialog->dialog(), 7);
-    }
-    if (platform::Dialog* d = cancelwindow->dialog->dialog()) d->show();
+    showcommanddialog(cancelwindow->dialog, 291, *cancelwindow, 7);
   }
   abortflag = 0;
 }
 
 void hidecancel() {
-  if (!cancelwindow || !cancelwindow->dialog) return;
-  if (platform::Dialog* d = cancelwindow->dialog->dialog()) d->hide();
+  if (cancelwindow && cancelwindow->dialog) cancelwindow->dialog->hide();
 }
 
 void interruptRequest() {

@@ -7,27 +7,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/state.h"
 
-namespace platform { class Dialog; }
-
-// The dialog class of template 291 "Cancel": its button (id 1, the default button, so
-// Enter presses it) calls interruptRequest. No close box; Escape does nothing.
-class DlgAbbrechen {
+// Holds the Cancel window: dialog 291 "Cancel" (dialog class DlgAbbrechen), null until
+// first shown. Its button (id 1, the default button, so Enter presses it) calls
+// interruptRequest; it has no close box, and Escape does nothing.
+class CancelWindow : public CommandObject {
  public:
-  DlgAbbrechen();
-  ~DlgAbbrechen();
-  platform::Dialog* dialog() const { return dlg.get(); }
-
- private:
-  std::unique_ptr<platform::Dialog> dlg;
-};
-
-// Holds the Cancel window's dialog, null until first shown.
-class CancelWindow {
- public:
-  ~CancelWindow();
-  DlgAbbrechen* dialog = nullptr;
+  ~CancelWindow() override;
+  std::unique_ptr<platform::Dialog> dialog;
 };
 
 // Shows the Cancel window (created on first use at window slot 7) unless quiet is set

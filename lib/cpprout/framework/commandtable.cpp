@@ -7,7 +7,7 @@
 #include "cpprout/graphics/commands.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
-#include "cpprout/model/backup.h"
+#include "cpprout/model/sicherung.h"
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"

@@ -323,37 +323,9 @@ void CmdDemo::playdemo() {
   player.run();
 }
 
-// --- Pause window (dialog 270) ---------------------------------------------------------
+// --- Pause window (dialog 270) and control window (dialog 255) ----------------------------
 
-ImageSequenceWindow::ImageSequenceWindow() {
-  platform::DialogCallbacks callbacks;
-  callbacks.command = [](int32_t id) {
-    switch (id) {
-      case 1: shownextimage(); break;
-      case 1596: showautomatically(); break;
-      case 2: stopimagesequence(); break;
-      default: break;
-    }
-  };
-  callbacks.close = [] { stopimagesequence(); };
-  dlg = platform::Dialog::create(270, std::move(callbacks));
-}
 ImageSequenceWindow::~ImageSequenceWindow() = default;
-
-DemoControlWindow::DemoControlWindow() {
-  platform::DialogCallbacks callbacks;
-  callbacks.command = [](int32_t id) {
-    switch (id) {
-      case 1681: demofaster(); break;
-      case 1682: demoslower(); break;
-      case 1683: demostepwise(); break;
-      case 1: finishdemo(); break;
-      default: break;
-    }
-  };
-  callbacks.close = [] { finishdemo(); };
-  dlg = platform::Dialog::create(255, std::move(callbacks));
-}
 DemoControlWindow::~DemoControlWindow() = default;
 
 void asknextimage(int32_t quiet, int32_t force) {
@@ -366,11 +338,8 @@ void asknextimage(int32_t quiet, int32_t force) {
     return;
   }
   if (quiet == 0 || force == 1) {
-    if (!imagesequencewindow) {
-      imagesequencewindow = new ImageSequenceWindow;
-      placewindow(imagesequencewindow->dialog(), 7);
-    }
-    if (platform::Dialog* d = imagesequencewindow->dialog()) d->show();
+    if (!imagesequencewindow) imagesequencewindow = new ImageSequenceWindow;
+    showcommanddialog(imagesequencewindow->dialog, 270, *imagesequencewindow, 7);
   }
   democmd->waitstate = -1;
   platform::waitwhilenegative(&democmd->waitstate);
@@ -378,12 +347,9 @@ void asknextimage(int32_t quiet, int32_t force) {
 }
 
 void showdemowindow(int32_t quiet, int32_t force) {
-  if (!democontrolwindow) {
-    democontrolwindow = new DemoControlWindow;
-    placewindow(democontrolwindow->dialog(), 7);
-  }
-  if (quiet == 0 || force == 1)
-    if (platform::Dialog* d = democontrolwindow->dialog()) d->show();
+  if (!democontrolwindow) democontrolwindow = new DemoControlWindow;
+  createcommanddialog(democontrolwindow->dialog, 255, *democontrolwindow, 7);
+  if ((quiet == 0 || force == 1) && democontrolwindow->dialog) democontrolwindow->dialog->show();
 }
 
 void shownextimage() {
@@ -402,9 +368,9 @@ void stopimagesequence() {
 }
 
 void hideimagesequence() {
-  if (!imagesequencewindow || !imagesequencewindow->dialog()) return;
-  imagesequencewindow->dialog()->hide();
-  rememberwindow(imagesequencewindow->dialog(), 7);
+  if (!imagesequencewindow || !imagesequencewindow->dialog) return;
+  imagesequencewindow->dialog->hide();
+  rememberwindow(imagesequencewindow->dialog.get(), 7);
   if (vdafsactive && shellhooks.vdafsclose) shellhooks.vdafsclose();
 }
 
@@ -439,9 +405,9 @@ void finishdemo() {
 }
 
 void hidedemowindow() {
-  if (!democontrolwindow || !democontrolwindow->dialog()) return;
-  democontrolwindow->dialog()->hide();
-  rememberwindow(democontrolwindow->dialog(), 7);
+  if (!democontrolwindow || !democontrolwindow->dialog) return;
+  democontrolwindow->dialog->hide();
+  rememberwindow(democontrolwindow->dialog.get(), 7);
   if (vdafsactive && shellhooks.vdafsclose) shellhooks.vdafsclose();
 }
 

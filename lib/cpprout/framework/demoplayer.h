@@ -6,28 +6,20 @@
 #include <memory>
 #include <string>
 
+#include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/state.h"
 
-namespace platform { class Dialog; }
-
-class ImageSequenceWindow {
+// Hold the player's dialogs: 270 (dialog class DlgForts) and 255 (dialog class FinishDemo).
+class ImageSequenceWindow : public CommandObject {
  public:
-  ImageSequenceWindow();
-  ~ImageSequenceWindow();
-  platform::Dialog* dialog() const { return dlg.get(); }
-
- private:
-  std::unique_ptr<platform::Dialog> dlg;
+  ~ImageSequenceWindow() override;
+  std::unique_ptr<platform::Dialog> dialog;
 };
 
-class DemoControlWindow {
+class DemoControlWindow : public CommandObject {
  public:
-  DemoControlWindow();
-  ~DemoControlWindow();
-  platform::Dialog* dialog() const { return dlg.get(); }
-
- private:
-  std::unique_ptr<platform::Dialog> dlg;
+  ~DemoControlWindow() override;
+  std::unique_ptr<platform::Dialog> dialog;
 };
 
 // The pause of step playback: shows dialog 270 (unless quiet is set and force is not),

@@ -1,6 +1,7 @@
 // The journal: the command language of the program. While a recording runs, every
 // command that completes writes one line into the open demo file; the demo player runs
-// such files again. CmdDemo (command demo, dialog 233) owns the demo files.
+// such files again. The recorder keeps its files and options in the demo command's object
+// (demo.h).
 //
 // Line syntax: "#" and the keyword (commandname of the code); for property-sheet lines the
 // page's dialog id; an optional action "$" + letter; field groups "_1" .. "_7", each
@@ -11,14 +12,9 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "cpprout/framework/commandobject.h"
-
-class DlgDemo;
-class DlgForts;
-class FinishDemo;
+#include "cpprout/framework/demo.h"
 
 // Marker of a file name relative to the demo directory in journal lines. Lines of older
 // files mark it with a leading backslash instead; both are read.
@@ -27,63 +23,6 @@ inline constexpr const char* kDemoRelative = "./";
 inline constexpr int32_t kDemoLineSize = 500;
 // Files a playback can suspend for "#demofile" lines.
 inline constexpr int32_t kDemoNesting = 10;
-
-class CmdDemo : public CommandObject {
- public:
-  CmdDemo();
-  ~CmdDemo() override;
-
-  int32_t run(const char* line, int32_t show);
-  void setdefaults();
-  void readcontrols();
-  void writecontrols();
-  void play();    // button 1595
-  void record();  // button 1017
-  void close() override;
-  void help();
-  void createdemodlg();
-  // Appends one complete journal line to the record file (nothing when none is open).
-  void journalwrite(const char* text);
-  // Plays the file named in filename with the options set by play.
-  void playdemo();
-
-  // Dialog 233 and its controls.
-  std::unique_ptr<DlgDemo> dialog;
-  platform::Control* captionsbox = nullptr;     // 1638 "Grafic text"
-  platform::Control* showdialogsbox = nullptr;  // 1600 "Show dialog boxes"
-  platform::Control* everytimebox = nullptr;    // 1649 "Continuously"
-  platform::Control* autopicturebox = nullptr;  // 1610 "Show pictures automatically"
-  platform::Control* delayedit = nullptr;       // 1570 "Delay time (msec)"
-  platform::Control* repetitionsedit = nullptr; // 1611 "Number of repetitions"
-  platform::Control* playbutton = nullptr;      // 1595 "Open ->" (start demo file)
-  platform::Control* recordbutton = nullptr;    // 1017 "Open ->" (create demo file)
-
-  int32_t runmode = 0;
-  std::string filename;    // the demo file being played
-  std::string demodir;     // directory of the demo file opened last
-  // Playback options, copied from the dialog values when a playback starts.
-  int32_t showdialogmode = 0;  // 0 off, 1 on, 2 on every time
-  int32_t delay = 250;
-  int32_t passes = 1;
-  std::FILE* playfile = nullptr;
-  std::FILE* recordfile = nullptr;
-  platform::Window* playbackdialog = nullptr;
-  // Dialog values.
-  int32_t showdialogs = 0;
-  int32_t dialogdelay = 250;
-  int32_t autopictures = 0;
-  int32_t repetitions = 0;
-  int32_t everytime = 0;
-  int32_t captions = 0;
-
-  int32_t waitstate = 1;      // 1 go on, 0 stop, 2 go on automatically, -1 waiting
-  int32_t finishrequest = 0;  // 0 none, 1 finish, 2 back to step playback
-  int32_t timerdone = 0;
-  int32_t stoprequested = 0;  // the exit path ended the playback
-};
-
-// Handler of command 52.
-int32_t demo(const char* line, int32_t show);
 
 // Opens a demo file for writing (forwrite 1) or reading; a name without ".dem" anywhere is
 // cut at its last point and gets ".dem" (changed in place). 1, or -1 when it cannot be

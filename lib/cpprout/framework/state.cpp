@@ -15,7 +15,7 @@ int32_t screensizememo[2] = {0, 0};
 int32_t waitcursorremembered = 0;
 CancelWindow* cancelwindow = nullptr;
 int32_t abortflag = 0;
-DlgLastProt* textwindow = nullptr;
+TextWindow* textwindow = nullptr;
 platform::Control* textwindowheader = nullptr;
 platform::Control* textwindowedit = nullptr;
 

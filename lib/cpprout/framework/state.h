@@ -26,14 +26,14 @@ extern int32_t screensizememo[2];
 extern int32_t waitcursorremembered;
 
 class CancelWindow;
-class DlgLastProt;
+class TextWindow;
 namespace platform { class Control; }
 // The one Cancel window of long operations (null until first shown).
 extern CancelWindow* cancelwindow;
 // 1 after the user pressed the Cancel window's button; the next operation clears it.
 extern int32_t abortflag;
 // The shared text output window (dialog 196), its header line (1466) and its text (1467).
-extern DlgLastProt* textwindow;
+extern TextWindow* textwindow;
 extern platform::Control* textwindowheader;
 extern platform::Control* textwindowedit;
 

@@ -6,24 +6,19 @@
 #include <cstdint>
 #include <memory>
 
+#include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/state.h"
 
-namespace platform { class Dialog; }
-
-// The dialog class of template 196: header line 1466 at the top, 16 pixels high, and the
-// read-only edit 1467 from y 18 down to the bottom, both as wide as the window. Closing
-// empties the caption and hides the window; the next listing shows it again.
-class DlgLastProt {
+// Holds the one text output window: dialog 196 (dialog class DlgLastProt), whose header
+// line 1466 and read-only edit 1467 the class keeps in textwindowheader and textwindowedit
+// and lays out at every resize.
+class TextWindow : public CommandObject {
  public:
-  DlgLastProt();
-  ~DlgLastProt();
-  platform::Dialog* dialog() const { return dlg.get(); }
-  // Lays the two controls out for a client area of cx by cy pixels.
-  void layout(int32_t cx, int32_t cy);
-  void close();
+  ~TextWindow() override;
+  // Empties the caption and hides the window; the next listing shows it again.
+  void close() override;
 
- private:
-  std::unique_ptr<platform::Dialog> dlg;
+  std::unique_ptr<platform::Dialog> dialog;
 };
 
 // Shows a listing: creates the window on first use, shows it, sets its caption, the

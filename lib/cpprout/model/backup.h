@@ -1,65 +1,36 @@
-// Automatic backups: the command sicherung (code 61, dialog 289) saves all project data at
-// a fixed interval into two file sets that alternate, base + "_1" and base + "_2", each
-// with the extensions of the kinds written. The base name is the command's own, not the
-// project title. Backups are copies: they leave the saved flags as they were, so the exit
-// still asks about data that were never saved under the project title. No journal line.
+// Automatic backups: all project data written at a fixed interval into two file sets that
+// alternate, base + "_1" and base + "_2", each with the extensions of the kinds written.
+// The base name is the backup's own, not the project title. Backups are copies: they leave
+// the saved flags as they were, so the exit still asks about data that were never saved
+// under the project title. The command sicherung (sicherung.h) drives them.
 #pragma once
 #include <cstdint>
 #include <ctime>
-#include <memory>
 #include <string>
-
-#include "cpprout/framework/commandobject.h"
-
-class DlgSKopie;
 
 // Timer id of the backups (one backup timer exists).
 inline constexpr int32_t kBackupTimer = 95;
+// Longest interval (minutes) whose milliseconds still fit the timer's int.
+inline constexpr int32_t kMaxBackupInterval = 35000;
 
-class CmdSicherung : public CommandObject {
- public:
-  CmdSicherung();
-  ~CmdSicherung() override;
-
-  int32_t run(const char* line, int32_t show);
-  void setdefaults();
-  void readcontrols();
-  void writecontrols();
-  void choosefile();  // "Change file title" (1763)
-  void close() override;
-  void help();
-  void createsicherungdlg();
-  platform::Dialog* dialogwindow() const;  // dialog 289, null until created
-
-  std::unique_ptr<DlgSKopie> dialog;
-  platform::Control* basestatic = nullptr;    // 1152 beside "File:"
-  platform::Control* intervaledit = nullptr;  // 1570 "Time increment (min)"
-  platform::Control* laststatic = nullptr;    // 1829 beside "Last time saved"
-  platform::Control* switchradios[2] = {};    // 1017 "Switch off", 1507 "Switch on"
-
-  int32_t runmode = 0;
-  std::string basename;
-  int32_t alternation = -1;  // -1 before the first backup, then 0 ("_1") or 1 ("_2")
-  int32_t interval = 10;     // minutes
-  int32_t switchon = 0;      // 0 off, 1 on
-  std::string lastsaved;     // time of the last backup as the standard date text
-  int32_t timerid = 0;       // the running timer, 0 when none runs
-};
-
-// The command object, null until its first use.
-extern CmdSicherung* sicherungcmd;
 // The clock of the last-saved time; tests replace it.
 extern std::time_t (*backupclock)();
+// Puts the system clock back as the backup clock.
+void resetbackupclock();
 
-// Handler of code 61.
-int32_t sicherung(const char* line, int32_t show);
-// "Apply": reads the dialog, starts (switch on) or stops (switch off) the backups, closes.
-void setautosave();
-// Runs at each expiry of the backup timer: the next backup of the pair, then the timer
-// starts again (the interval counts from the end of a backup).
-void autosavetimer();
+// The file set after alternation (-1 before the first backup, then 0 or 1): 0, 1, 0, ...
+int32_t nextbackupset(int32_t alternation);
+// The base name of set 0 (base + "_1") or set 1 (base + "_2").
+std::string backupname(const std::string& base, int32_t set);
+// Writes all project data under name (message 63573 names it) and leaves the saved flags
+// of the structures and loads as they were.
+void writebackup(const std::string& name);
+
+// Starts the backup timer for the given minutes with proc as its expiry; returns the timer
+// id, 0 when the timer could not start.
+int32_t startbackuptimer(int32_t minutes, void (*proc)());
+// Stops the timer timerid names (nothing for 0) and sets it to 0.
+void stopbackuptimer(int32_t& timerid);
+
 // The standard date text of a time: "Wed Jun 30 21:49:08 1993\n" (local time).
 std::string backupdatetext(std::time_t t);
-
-// Stops the timer and releases the command object and its dialog (exit path, tests).
-void resetbackupcommand();

@@ -1,0 +1,171 @@
+#include "cpprout/framework/demo.h"
+
+#include <string>
+
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+constexpr int32_t kDemoFilter = 8;  // "DemoFile (*.dem)"
+
+// Cuts an extension of at most four characters counting its point (a point in a directory
+// name does not count) and appends ".dem".
+std::string withdemoextension(std::string name) {
+  const size_t slash = name.find_last_of("/\\");
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && name.size() - dot <= 4)
+    name.resize(dot);
+  return name + ".dem";
+}
+
+bool wordboundary(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+CmdDemo::CmdDemo() = default;
+
+CmdDemo::~CmdDemo() {
+  if (playfile) std::fclose(playfile);
+  if (recordfile) std::fclose(recordfile);
+}
+
+int32_t demo(const char* line, int32_t show) {
+  if (!democmd) democmd = new CmdDemo;
+  currentdialogcommand = democmd;
+  return democmd->run(line, show);
+}
+
+void CmdDemo::createdemodlg() { createcommanddialog(dialog, 233, *this); }
+
+int32_t CmdDemo::run(const char* line, int32_t show) {
+  // A playback cannot start another one from inside: the player's own lines handle nesting.
+  if (line && journalstate > 1) {
+    msgid(63566);
+    return 0;
+  }
+  if (!line || show) {
+    showcommanddialog(dialog, 233, *this);
+  }
+  runmode = 0;
+  setdefaults();
+  if (!line) return 0;
+  // The line is the file name; a journal line carries it as its first value.
+  std::string name;
+  if (line[0] == '#') {
+    const char* p = line;
+    while (!wordboundary(*p)) ++p;
+    name = readjournalname(p);
+  } else {
+    name = line;
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+  }
+  if (name.empty()) return 0;
+  filename = name;
+  runmode = 1;
+  appendmessage(("Demofile:  " + filename).c_str());
+  play();
+  runmode = 0;
+  return 0;
+}
+
+void CmdDemo::setdefaults() {
+  showdialogs = 0;
+  dialogdelay = 250;
+  autopictures = 0;
+  repetitions = 0;
+  everytime = 0;
+  captions = 0;
+  waitstate = 1;
+  timerdone = 0;
+  writecontrols();
+}
+
+void CmdDemo::readcontrols() {
+  if (runmode == 1) return;
+  captions = getctlcheck(captionsbox);
+  showdialogs = getctlcheck(showdialogsbox);
+  everytime = getctlcheck(everytimebox);
+  autopictures = getctlcheck(autopicturebox);
+  dialogdelay = getctlint(delayedit);
+  repetitions = getctlint(repetitionsedit);
+}
+
+void CmdDemo::writecontrols() {
+  if (runmode == 1) return;
+  setctlcheck(captionsbox, captions);
+  setctlcheck(showdialogsbox, showdialogs);
+  setctlcheck(everytimebox, everytime);
+  setctlcheck(autopicturebox, autopictures);
+  setctlint(delayedit, dialogdelay);
+  setctlint(repetitionsedit, repetitions);
+  setcaptiontext(recordbutton, journalstate == 1 ? "Close" : "Open");
+}
+
+void CmdDemo::close() {
+  if (runmode == 1) return;
+  closecommanddialog(dialog.get(), 0, 1);
+}
+
+void CmdDemo::help() { showhelp(233); }
+
+void CmdDemo::record() {
+  if (journalstate == 1) {
+    if (recordfile) std::fclose(recordfile);
+    recordfile = nullptr;
+    journalstate = 0;
+    close();
+    writecontrols();
+    return;
+  }
+  char path[1024];
+  if (filedialog(path, 1, kDemoFilter, sizeof path) == 0) return;
+  std::string name = withdemoextension(path);
+  if (opendemofile(name, 1) < 0) {
+    msgid(63461);
+    close();
+    return;
+  }
+  msgid(63462);
+  journalstate = 1;
+  writecontrols();
+  journalwrite("#demovers 60\n");
+  close();
+}
+
+void CmdDemo::play() {
+  if (journalstate == 1) {
+    if (recordfile) std::fclose(recordfile);
+    recordfile = nullptr;
+    journalstate = 0;
+  }
+  if (runmode != 1) {
+    readcontrols();
+    char path[1024];
+    if (filedialog(path, 0, kDemoFilter, sizeof path) == 0) return;
+    filename = path;
+  }
+  journalstate = 2;
+  showdialogmode = showdialogs ? (everytime ? 2 : 1) : 0;
+  delay = dialogdelay;
+  if (autopictures) journalstate = 3;
+  passes = repetitions + 1;
+  if (recordfile) {
+    std::fclose(recordfile);
+    recordfile = nullptr;
+  }
+  close();
+  playdemo();
+  journalstate = 0;
+  writecontrols();
+}
+
+void CmdDemo::journalwrite(const char* text) {
+  if (!recordfile || !text) return;
+  std::fprintf(recordfile, "%s", text);
+  std::fflush(recordfile);
+}
+
