@@ -76,7 +76,6 @@ void snapboundary(float* params, const Lines& l, int32_t count, const float* e1,
   const bool v0 = l.values[4] <= kLineTolerance, v1 = l.values[3 * nv + 1] >= 1 - kLineTolerance;
   for (int32_t k = 1; k <= count; ++k) {
     const int32_t i = l.index[3 * k], j = l.index[3 * k + 1];
-    float* p = at(params, k);
     if (triangle) {
       if (v0 && j == 1) put(params, k, at(e1, i));
       else if (u0 && i == 1) put(params, k, at(e3, j));
@@ -88,7 +87,6 @@ void snapboundary(float* params, const Lines& l, int32_t count, const float* e1,
     else if (v1 && j == nv) put(params, k, at(e3, i));
     else if (u0 && i == 1) put(params, k, at(e4, j));
     else if (u1 && i == nu) put(params, k, at(e2, j));
-    (void)p;
   }
 }
 

@@ -102,7 +102,7 @@ constexpr VolumeFamily kHexa = {8, 12, kHexaEnds, kHexaParam, kHexaTable,
 // The node slots in the edge-node form (x5) when the type has its inner edge nodes in
 // fixed slots: one per edge (61, 62: every mid slot becomes the single inner node of its
 // edge) or two per edge (x3). Returns the type to use.
-int32_t edgenodeform(std::vector<int32_t>& slots, int32_t type, const VolumeFamily& f) {
+int32_t edgenodeform(std::vector<int32_t>& slots, int32_t type) {
   const int32_t family = type / 10, units = type % 10;
   if (family == 6 && (units == 1 || units == 2)) {
     const int32_t last = std::min<int32_t>(static_cast<int32_t>(slots.size()) - 1, 15);
@@ -116,7 +116,6 @@ int32_t edgenodeform(std::vector<int32_t>& slots, int32_t type, const VolumeFami
     for (std::size_t j = 1; j < slots.size(); ++j) row[3 + j] = slots[j];
     toedgenodeform(row.data(), static_cast<int32_t>(row.size()));
     for (std::size_t j = 1; j < slots.size(); ++j) slots[j] = row[3 + j];
-    (void)f;
     return row[1];
   }
   return type;
@@ -126,7 +125,7 @@ void curvedvolume(const float* localpoints, float* points, int32_t count, const 
                   int32_t slotcount, int32_t type, const VolumeFamily& f) {
   if (count < 1 || slotcount < f.corners) return;
   std::vector<int32_t> slots(nodelist, nodelist + slotcount + 1);
-  type = edgenodeform(slots, type, f);
+  type = edgenodeform(slots, type);
   const bool edgeform = type % 10 == 5;
 
   // Parameter lines of the three coordinates.
