@@ -339,3 +339,50 @@ TEST(Placement, CurvedLinesAndFaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// Adds a point at fraction f from corner a to corner b of the element; returns its number.
+int32_t between(LocalElement& e, int32_t a, int32_t b, double f) {
+  const P3 p = corner(e, a), q = corner(e, b);
+  for (int c = 0; c < 3; ++c) e.points.push_back(static_cast<float>(p[c] + f * (q[c] - p[c])));
+  return ++e.pointcount;
+}
+
+TEST(Placement, EdgeNodeFormsOfStraightSolidsAreLinear) {
+  // Wedge 65, one inner node per edge off the middle (storage: bottom, verticals, top;
+  // the edges 3-1 and 6-4 stored in that direction): the linear wedge.
+  const auto wc = {std::array<double, 3>{0, 0, 0}, {3, 0.5, 0.2}, {1, 2, 0},
+                   {0.1, 0, 1.5}, {3, 0.7, 1.8}, {1, 2.2, 1.5}};
+  LocalElement w = local(wc);
+  const int32_t wedges[9][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {2, 5}, {3, 6}, {4, 5}, {5, 6}, {6, 4}};
+  int32_t slot = 6;
+  for (const auto& ed : wedges) w.nodelist[++slot] = -between(w, ed[0], ed[1], 0.3);
+  setparams(65, 60, {.n1 = 2, .layers = 2});
+  MappedMesh m = mesh(12);
+  const std::vector<float> prm = generateandplace(w, m);
+  std::vector<float> lin = prm;
+  wedgelinearpoints(w.points.data(), w.nodelist, lin.data(), divparams.nodecounter);
+  for (int32_t k = 1; k <= divparams.nodecounter; ++k)
+    for (int q = 0; q < 3; ++q) EXPECT_NEAR(m.points[3 * k + q], lin[3 * k + q], 2e-5) << k;
+
+  // Tetrahedron 73, two nodes per edge at the thirds (edge 3-1 stored from 3): linear.
+  const auto tc = {std::array<double, 3>{0.5, 0, 0}, {3, 0.2, 0}, {1, 2.5, 0.3}, {1.2, 1, 2}};
+  LocalElement t = local(tc);
+  const int32_t tets[6][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {2, 4}, {3, 4}};
+  slot = 4;
+  for (const auto& ed : tets) {
+    t.nodelist[++slot] = between(t, ed[0], ed[1], 1.0 / 3);
+    t.nodelist[++slot] = between(t, ed[0], ed[1], 2.0 / 3);
+  }
+  setparams(73, 70, {.n1 = 3});
+  MappedMesh tm = mesh(12);
+  const std::vector<float> tp = generateandplace(t, tm);
+  std::vector<float> tl = tp;
+  tetlinearpoints(t.points.data(), tl.data(), divparams.nodecounter, t.nodelist);
+  for (int32_t k = 1; k <= divparams.nodecounter; ++k)
+    for (int q = 0; q < 3; ++q) EXPECT_NEAR(tm.points[3 * k + q], tl[3 * k + q], 2e-5) << k;
+  EXPECT_EQ(divparams.elemcounter, 64);
+}
+
+}  // namespace
