@@ -10,6 +10,7 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
+#include "cpprout/subdivision/splines.h"
 
 namespace {
 
@@ -38,117 +39,59 @@ int32_t innerpoints(int32_t fine) { return fine ? 10 : 7; }
 
 // --- Arcs and splines ------------------------------------------------------------------------
 
+// The arc and spline kernels are those of the subdivision (splines.h); these wrappers keep
+// the 0-based point layout of the edge store.
+
 int32_t arcpoints(const float* a, const float* m, const float* b, int32_t count, float* out) {
   if (count < 2) {
     if (count == 1) put(out, 0, a);
     return 0;
   }
-  double u[3], v[3];
-  for (int k = 0; k < 3; ++k) {
-    u[k] = static_cast<double>(m[k]) - a[k];
-    v[k] = static_cast<double>(b[k]) - a[k];
-  }
-  const double w[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
-                       u[0] * v[1] - u[1] * v[0]};
-  const double uu = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
-  const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-  const double ww = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
-  bool straight = uu <= 0.0 || vv <= 0.0 || ww <= 1e-14 * uu * vv;
-  double c[3] = {}, e1[3] = {}, e2[3] = {}, r = 0.0, theta = 0.0;
-  if (!straight) {
-    // Circumcentre: a + ((|u|^2 v - |v|^2 u) x (u x v)) / (2 |u x v|^2).
-    const double t[3] = {uu * v[0] - vv * u[0], uu * v[1] - vv * u[1], uu * v[2] - vv * u[2]};
-    const double q[3] = {t[1] * w[2] - t[2] * w[1], t[2] * w[0] - t[0] * w[2],
-                         t[0] * w[1] - t[1] * w[0]};
-    for (int k = 0; k < 3; ++k) c[k] = a[k] + q[k] / (2.0 * ww);
-    for (int k = 0; k < 3; ++k) e1[k] = a[k] - c[k];
-    r = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]);
-    const double wl = std::sqrt(ww);
-    for (int k = 0; k < 3; ++k) e1[k] /= r;
-    const double n[3] = {w[0] / wl, w[1] / wl, w[2] / wl};
-    // a, m, b turn counter-clockwise about u x v: the arc runs that way from a.
-    e2[0] = n[1] * e1[2] - n[2] * e1[1];
-    e2[1] = n[2] * e1[0] - n[0] * e1[2];
-    e2[2] = n[0] * e1[1] - n[1] * e1[0];
-    double x = 0.0, y = 0.0;
-    for (int k = 0; k < 3; ++k) {
-      x += (b[k] - c[k]) * e1[k];
-      y += (b[k] - c[k]) * e2[k];
-    }
-    theta = std::atan2(y, x);
-    if (theta <= 0.0) theta += 2.0 * M_PI;
-    straight = theta < 0.0001;
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    const double f = static_cast<double>(i) / (count - 1);
-    for (int k = 0; k < 3; ++k) {
-      double p;
-      if (straight)
-        p = a[k] + f * v[k];
-      else
-        p = c[k] + r * (std::cos(theta * f) * e1[k] + std::sin(theta * f) * e2[k]);
-      out[3 * i + k] = static_cast<float>(p);
-    }
-  }
-  put(out, 0, a);
-  put(out, count - 1, b);
-  return straight ? 0 : 1;
+  std::vector<float> list(3 * static_cast<std::size_t>(count + 1), 0.0f);
+  float centre[3] = {m[0], m[1], m[2]};
+  int32_t written = 0;
+  ArcGeometry arc;
+  const bool curved = arcthrough(a, b, m, arc);
+  ::arcpoints(a, b, centre, list.data(), written, count, 1);
+  std::copy(list.begin() + 3, list.begin() + 3 + 3 * static_cast<std::size_t>(count), out);
+  return curved ? 1 : 0;
 }
 
 void pointsonspline(const float* nodes, int32_t n, int32_t count, float* out) {
   numerr = 0;
-  // Knots: the distinct consecutive points with their chord-length parameter.
-  std::vector<double> t, y[3];
+  // The distinct consecutive points as a 1-based chain with their chord-length parameters.
+  std::vector<float> chain{0.0f, 0.0f, 0.0f};
+  std::vector<double> t;
   for (int32_t i = 0; i < n; ++i) {
     const float* p = nodes + 3 * i;
     if (!t.empty()) {
-      const double dx = p[0] - y[0].back(), dy = p[1] - y[1].back(), dz = p[2] - y[2].back();
+      const float* q = chain.data() + chain.size() - 3;
+      const double dx = double(p[0]) - q[0], dy = double(p[1]) - q[1], dz = double(p[2]) - q[2];
       const double h = std::sqrt(dx * dx + dy * dy + dz * dz);
       if (h <= 0.0) continue;
       t.push_back(t.back() + h);
     } else {
       t.push_back(0.0);
     }
-    for (int k = 0; k < 3; ++k) y[k].push_back(p[k]);
+    chain.insert(chain.end(), p, p + 3);
   }
   const int32_t m = static_cast<int32_t>(t.size());
   if (m < 2 || count < 2 || !(t.back() > 0.0)) {
     numerr = 1;
     return;
   }
-  // Natural cubic spline per coordinate: second derivatives by the tridiagonal system.
-  std::vector<double> second[3];
-  for (int k = 0; k < 3; ++k) {
-    std::vector<double>& s = second[k];
-    s.assign(m, 0.0);
-    if (m < 3) continue;
-    std::vector<double> diag(m, 0.0), rhs(m, 0.0), upper(m, 0.0);
-    for (int32_t i = 1; i < m - 1; ++i) {
-      const double h0 = t[i] - t[i - 1], h1 = t[i + 1] - t[i];
-      diag[i] = 2.0 * (h0 + h1);
-      upper[i] = h1;
-      rhs[i] = 6.0 * ((y[k][i + 1] - y[k][i]) / h1 - (y[k][i] - y[k][i - 1]) / h0);
-    }
-    // Forward sweep (the lower entry of row i is h0 = t[i] - t[i - 1]).
-    for (int32_t i = 2; i < m - 1; ++i) {
-      const double lower = t[i] - t[i - 1];
-      const double f = lower / diag[i - 1];
-      diag[i] -= f * upper[i - 1];
-      rhs[i] -= f * rhs[i - 1];
-    }
-    for (int32_t i = m - 2; i >= 1; --i) s[i] = (rhs[i] - upper[i] * s[i + 1]) / diag[i];
-  }
+  // Crowded points make the spline fall back to chord slopes; the curve is still drawn.
+  std::vector<float> tangents(chain.size(), 0.0f);
+  int32_t status = 0;
+  splinetangents(chain.data(), tangents.data(), m, status, 0);
   int32_t j = 0;
+  float point[6];
   for (int32_t q = 0; q < count; ++q) {
     const double tq = t.back() * q / (count - 1);
     while (j < m - 2 && tq > t[j + 1]) ++j;
-    const double h = t[j + 1] - t[j];
-    const double A = (t[j + 1] - tq) / h, B = (tq - t[j]) / h;
-    for (int k = 0; k < 3; ++k) {
-      const double v = A * y[k][j] + B * y[k][j + 1] +
-                       ((A * A * A - A) * second[k][j] + (B * B * B - B) * second[k][j + 1]) * h * h / 6.0;
-      out[3 * q + k] = static_cast<float>(v);
-    }
+    const double tau = std::clamp((tq - t[j]) / (t[j + 1] - t[j]), 0.0, 1.0);
+    hermitepoints(chain.data(), tangents.data(), j + 1, point, 0, static_cast<float>(tau));
+    std::copy(point + 3, point + 6, out + 3 * q);
   }
   for (int k = 0; k < 3; ++k) {
     out[k] = nodes[k];
