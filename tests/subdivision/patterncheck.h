@@ -51,6 +51,7 @@ inline Mesh frommapped(const MappedMesh& o, int32_t nodes, int32_t elems, bool t
 // triangle bottom (edge 1), hypotenuse (edge 2), left (edge 3), fourth unused.
 struct Sides {
   int32_t c[4] = {};
+  bool spaced[4] = {true, true, true, true};  // nodes at j / (c + 1) along the side
 };
 
 inline double cross(const std::array<double, 2>& a, const std::array<double, 2>& b,
@@ -154,6 +155,7 @@ inline std::string check(const Mesh& m, bool triangle, const Sides& want) {
       err << "side " << s + 1 << " has " << v.size() << " nodes, wants " << k + 2 << "; ";
       continue;
     }
+    if (!want.spaced[s]) continue;
     std::vector<double> t;
     for (int32_t node : v) t.push_back(alongside(m.xy[node - 1], s, triangle));
     std::sort(t.begin(), t.end());
