@@ -7,6 +7,7 @@
 
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/facepattern.h"
+#include "cpprout/subdivision/faceshape.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
 
 int32_t freemeshpattern(MappedMesh& /*out*/) {
@@ -15,16 +16,19 @@ int32_t freemeshpattern(MappedMesh& /*out*/) {
   return 0;
 }
 
-void trianglefacepattern(int32_t n1, int32_t n2, int32_t n3, MappedMesh& out) {
+void trianglefacepattern(const float* localpoints, const int32_t* nodelist, int32_t n1,
+                         int32_t n2, int32_t n3, MappedMesh& out) {
   divparams.elemcounter = divparams.nodecounter = 0;
   FacePattern p;
   facepattern(30, n1, n3, n2, 0, p, divparams.target);
   patterntorows(p, out);
   divparams.elemcounter = p.elemcount();
   divparams.nodecounter = p.nodecount();
+  check_face_shape(localpoints, nodelist, divparams.macrotype, out, divparams.elemcounter,
+                   divparams.nodecounter);
 }
 
-void quadfacepattern(MappedMesh& out) {
+void quadfacepattern(const float* localpoints, const int32_t* nodelist, MappedMesh& out) {
   divparams.elemcounter = divparams.nodecounter = 0;
   int32_t k[5] = {0, divparams.record[1], divparams.record[2], divparams.record[3],
                   divparams.record[4]};
@@ -40,6 +44,7 @@ void quadfacepattern(MappedMesh& out) {
   if (refine) refinetoquads(out, 1, ec, nc);
   divparams.elemcounter = ec;
   divparams.nodecounter = nc;
+  check_face_shape(localpoints, nodelist, divparams.macrotype, out, ec, nc);
 }
 
 void refinetoquads(MappedMesh& out, int32_t /*typeoption*/, int32_t& elemcount,

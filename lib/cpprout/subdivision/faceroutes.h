@@ -15,13 +15,16 @@ int32_t freemeshpattern(MappedMesh& out);
 
 // Triangle sub-patterns 34, 35, 36 and 42: the face pattern mesher with the counts n1, n3,
 // n2 of edges 1, 3, 2; the pattern code is divparams.target (rewritten to 35 where pattern
-// 34 or 36 does not fit the counts).
-void trianglefacepattern(int32_t n1, int32_t n2, int32_t n3, MappedMesh& out);
+// 34 or 36 does not fit the counts). The result then takes the shape check on the macro
+// element (localpoints and its corner slots nodelist, as the generators get them; with no
+// points the parameters stay as the pattern made them).
+void trianglefacepattern(const float* localpoints, const int32_t* nodelist, int32_t n1,
+                         int32_t n2, int32_t n3, MappedMesh& out);
 
 // Quadrilateral sub-patterns 41, 42 (and 50 after failed free meshing) with the counts k1..k4
 // of the subdivision record copy in divparams: when all four are odd the face is meshed
-// with (k - 1) / 2 and refined into quadrilaterals only.
-void quadfacepattern(MappedMesh& out);
+// with (k - 1) / 2 and refined into quadrilaterals only. Shape check as for triangles.
+void quadfacepattern(const float* localpoints, const int32_t* nodelist, MappedMesh& out);
 
 // Splits every row 1..elemcount into quadrilaterals: a quadrilateral into four through its
 // edge mid nodes and its centre, a triangle into three meeting at its centroid. Mid nodes
