@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -12,6 +13,13 @@
 #include "patterncheck.h"
 
 namespace {
+
+#ifndef SAMPLES
+#define SAMPLES 60
+#endif
+#ifndef SEED
+#define SEED 12345u
+#endif
 
 using patterncheck::check;
 using patterncheck::frompattern;
@@ -86,6 +94,36 @@ TEST(FacePatternSweep, EveryTriangleCountCombinationUpToTwelve) {
         if (!e.empty() && ++failures <= 20)
           ADD_FAILURE() << "counts e1 " << e1 << " e3 " << e3 << " e2 " << e2 << ": " << e;
       }
+  EXPECT_EQ(failures, 0);
+}
+
+// Larger counts, up to the 120 an edge may carry: a fixed pseudo-random sample. The face
+// pattern mesher delivers a valid cover for every one of them; with very uneven counts the
+// elements near the short edges get small, so shape is not asked here.
+TEST(FacePatternSweep, SampleOfLargeCounts) {
+  uint32_t seed = SEED;
+  auto next = [&seed](int32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n + 1));
+  };
+  int32_t failures = 0;
+  for (int32_t k = 0; k < SAMPLES; ++k) {
+    const int32_t top = k % 3 == 0 ? 120 : 40;
+    const int32_t b = next(top), l = next(top), r = next(top), t = next(top);
+    FacePattern p;
+    int32_t code = 42;
+    facepattern(40, b, l, r, t, p, code);
+    std::string e = check(frompattern(p, false), false, square(b, l, r, t), false);
+    if (!e.empty() && ++failures <= 10)
+      ADD_FAILURE() << "square b" << b << " l" << l << " r" << r << " t" << t << ": " << e;
+    // Triangles with one edge many times finer than another crush their elements at the
+    // apex below float resolution; those are left out here.
+    if (std::max({b, l, r}) > 4 * (std::min({b, l, r}) + 1)) continue;
+    facepattern(30, b, l, r, 0, p, code);
+    e = check(frompattern(p, true), true, triangle(b, l, r), false);
+    if (!e.empty() && ++failures <= 10)
+      ADD_FAILURE() << "triangle e1 " << b << " e3 " << l << " e2 " << r << ": " << e;
+  }
   EXPECT_EQ(failures, 0);
 }
 

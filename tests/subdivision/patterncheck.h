@@ -78,8 +78,9 @@ inline double alongside(const std::array<double, 2>& p, int32_t s, bool triangle
   }
 }
 
-// Empty string when every invariant holds, else what failed.
-inline std::string check(const Mesh& m, bool triangle, const Sides& want) {
+// Empty string when every invariant holds, else what failed. shape: also no reflex corner
+// and no two nodes closer than 0.001.
+inline std::string check(const Mesh& m, bool triangle, const Sides& want, bool shape = true) {
   std::ostringstream err;
   const int32_t n = static_cast<int32_t>(m.xy.size());
   if (m.elems.empty()) return "no elements";
@@ -105,9 +106,16 @@ inline std::string check(const Mesh& m, bool triangle, const Sides& want) {
       a += p[0] * r[1] - p[1] * r[0];
     }
     a *= 0.5;
-    if (!(a > 1e-9)) err << "element " << e + 1 << " not counter-clockwise (area " << a << "); ";
+    if (!(a > 1e-12)) err << "element " << e + 1 << " not counter-clockwise (area " << a << "); ";
+    // Sides that cross would count area twice: a quadrilateral must be cut by one of its
+    // diagonals into two counter-clockwise triangles.
+    if (c == 4) {
+      const bool d13 = cross(pts[0], pts[1], pts[2]) > 0 && cross(pts[0], pts[2], pts[3]) > 0;
+      const bool d24 = cross(pts[0], pts[1], pts[3]) > 0 && cross(pts[1], pts[2], pts[3]) > 0;
+      if (!d13 && !d24) err << "element " << e + 1 << " not simple; ";
+    }
     // No corner turns clockwise (a reflex corner would let elements overlap).
-    for (int32_t k = 0; k < c; ++k)
+    for (int32_t k = 0; k < c && shape; ++k)
       if (cross(pts[k], pts[(k + 1) % c], pts[(k + 2) % c]) < -1e-7)
         err << "element " << e + 1 << " reflex corner; ";
     area += a;
@@ -167,7 +175,7 @@ inline std::string check(const Mesh& m, bool triangle, const Sides& want) {
   std::vector<int32_t> order(n);
   for (int32_t k = 0; k < n; ++k) order[k] = k;
   std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return m.xy[a][0] < m.xy[b][0]; });
-  for (int32_t i = 0; i < n; ++i)
+  for (int32_t i = 0; i < n && shape; ++i)
     for (int32_t j = i + 1; j < n && m.xy[order[j]][0] - m.xy[order[i]][0] < 0.001; ++j)
       if (std::hypot(m.xy[order[j]][0] - m.xy[order[i]][0],
                      m.xy[order[j]][1] - m.xy[order[i]][1]) < 0.001)

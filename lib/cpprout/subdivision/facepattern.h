@@ -57,5 +57,12 @@ void facepattern(int32_t kind, int32_t first, int32_t second, int32_t third, int
 // {40 or 30, four nodes, 0, ...}, points 1.. the nodes as (u, v, 0). Counts from pattern.
 void patterntorows(const FacePattern& pattern, MappedMesh& out);
 
+// Repair of a pattern whose construction left an element folded (area not above zero, or a
+// quadrilateral whose sides cross) or two nodes closer than 0.001: the inner nodes are
+// placed anew, each at the mean of its neighbours in the pattern with every quadrilateral
+// cut along a diagonal (a convex-combination map with the boundary fixed, which cannot fold
+// a triangle), then smoothed. A sound pattern is left as it is. Result: true when repaired.
+bool untanglepattern(FacePattern& p, bool triangle);
+
 // Reference-triangle coordinates of every node to collapsed coordinates.
 void collapsetriangle(FacePattern& p);

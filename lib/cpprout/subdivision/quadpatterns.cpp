@@ -62,11 +62,11 @@ struct Region {
 
   // A column of K nodes from the height y0 towards the top node at y1 (x fixed), evenly
   // spaced from its lowest node up to y1. The lowest node sits at the K + 1-th part of the
-  // span, but never above the part that leaves the same room to each of the steps peels
-  // still to come: otherwise regions with few side nodes and many steps would pile their
-  // rows up geometrically against the top edge.
-  void column(float xx, float y0, float y1, int32_t K, int32_t steps) {
-    const float f = std::min(frac(1, K), frac(1, std::max(steps, 1)));
+  // span, but never higher than an equal share of the corner steps still to come (this one
+  // included, layers): otherwise a region without side nodes would pile the rows of its
+  // steps up geometrically against the top edge.
+  void column(float xx, float y0, float y1, int32_t K, int32_t layers) {
+    const float f = std::min(frac(1, K), frac(1, std::max(layers, 1)));
     const float ys = y0 + (y1 - y0) * f;
     for (int32_t j = 1; j <= K; ++j)
       p.addnode(xx, ys + (y1 - ys) * static_cast<float>(j - 1) / static_cast<float>(K));
@@ -96,13 +96,13 @@ struct Region {
 
   // One U-shaped step of a region with equal side counts: bottom strip, left and right
   // strips under the outermost unused top nodes tl and tr.
-  void peelstrip(int32_t b, int32_t l, int32_t& tl, int32_t& tr, int32_t steps) {
+  void peelstrip(int32_t b, int32_t l, int32_t& tl, int32_t& tr) {
     const int32_t K = l + 1;
     const float yl = y(L);
     const int32_t S1 = p.nodecount() + 1;
-    column(x(tl), yl, y(tl), K, steps);
+    column(x(tl), yl, y(tl), K, K);
     const int32_t S2 = p.nodecount() + 1;
-    column(x(tr), yl, y(tr), K, steps);
+    column(x(tr), yl, y(tr), K, K);
     const int32_t S3 = p.nodecount() + 1;
     {
       const float xa = x(S1), xb = x(S2), yy = y(S2);
@@ -185,7 +185,7 @@ struct Region {
     const int32_t Tentry = T, z1entry = z1, z2entry = z2;
     int32_t tl = T, tr = T + t - 1;
     while (h > 0 && l > 0) {
-      peelstrip(b, l, tl, tr, h);
+      peelstrip(b, l, tl, tr);
       --h;
     }
     if (h == 0) {
