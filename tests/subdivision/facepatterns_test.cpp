@@ -353,6 +353,31 @@ TEST(FacePattern, BoundaryLoopRunsCounterClockwise) {
   EXPECT_NEAR(area / 2, 1.0, 1e-6);
 }
 
+TEST(FacePattern, FoldedPatternIsPlacedAnew) {
+  FacePattern p;
+  quadpattern(3, 3, 3, 3, p);
+  const FacePattern sound = p;
+  EXPECT_FALSE(untanglepattern(p, false));
+  EXPECT_EQ(p.uv, sound.uv);
+  // Throw the inner nodes into one corner: elements fold and nodes coincide.
+  const std::string folded = [&] {
+    for (int32_t k = 1; k <= p.nodecount(); ++k)
+      if (p.u(k) > 0 && p.u(k) < 1 && p.v(k) > 0 && p.v(k) < 1) p.u(k) = p.v(k) = 0.95f;
+    return check(frompattern(p, false), false, square(3, 3, 3, 3));
+  }();
+  EXPECT_NE(folded, "");
+  EXPECT_TRUE(untanglepattern(p, false));
+  EXPECT_EQ(p.elems, sound.elems);
+  EXPECT_EQ(check(frompattern(p, false), false, square(3, 3, 3, 3)), "");
+  // The same in a triangle (collapsed coordinates).
+  int32_t code = 42;
+  tripattern(4, 5, 6, p, code);
+  for (int32_t k = 1; k <= p.nodecount(); ++k)
+    if (p.u(k) > 0.01f && p.u(k) < 0.99f && p.v(k) > 0.01f && p.v(k) < 0.99f) p.u(k) = 0.01f;
+  EXPECT_TRUE(untanglepattern(p, true));
+  EXPECT_EQ(check(frompattern(p, true), true, triangle(4, 5, 6)), "");
+}
+
 TEST(FacePattern, PatternToRows) {
   FacePattern p;
   p.addnode(0.25f, 0.5f);

@@ -218,7 +218,6 @@ TEST(RowPatterns, ExtrusionIntoLayers) {
   MappedMesh m = mesh(12);
   int32_t nodes = 0, elems = 0;
   RowCounts c;
-  quadrowpattern(0, c, m, nodes, elems);  // 3 nodes over 2... growing rows: 2 + 3 nodes
   // A single quadrilateral face.
   MappedMesh q = mesh(12);
   cornerbandnodes(c, q, nodes);
