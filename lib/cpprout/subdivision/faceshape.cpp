@@ -1,0 +1,131 @@
+#include "cpprout/subdivision/faceshape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "cpprout/editing/undistort.h"
+#include "cpprout/model/geometry.h"
+#include "cpprout/subdivision/mapsubdiv2d.h"
+
+namespace {
+// Parameters this close to an edge are put onto it. Only round-off is snapped: an edge may
+// carry up to 120 intermediate nodes, whose first and last lie within 0.01 of the corners.
+constexpr double kSnap = 1e-5;
+}  // namespace
+
+int32_t planetofaceparams(const float* corners, int32_t type, float* points, int32_t count) {
+  const double h = corners[3 * 2];
+  const double x3 = corners[3 * 3], y3 = corners[3 * 3 + 1];
+  for (int32_t k = 1; k <= count; ++k) {
+    float* p = points + 3 * static_cast<size_t>(k);
+    const double x = p[0], y = p[1];
+    double u = 0, v = 0;
+    if (type == 30) {
+      if (std::fabs(y3) < 1e-12 || std::fabs(h) < 1e-12) return 1;
+      v = y / y3;
+      if (v < kSnap) v = 0;
+      u = v >= 1 - kSnap ? 0 : (x - v * x3) / (h * (1 - v));
+    } else {
+      const double x4 = corners[3 * 4], y4 = corners[3 * 4 + 1];
+      const double r = (h - corners[3 * 1]) / 1000.0;
+      const double d = y3 - y4;
+      if (std::fabs(d) < std::fabs(r)) {
+        v = y / y4;
+        u = (x - v * x4) / (h + (x3 - h - x4) * v);
+      } else if ((std::fabs(x4) < r && std::fabs(x3 - h) < r) ||
+                 (std::fabs(x4) >= r && std::fabs(x3 - h) > r &&
+                  std::fabs(y4 / x4 - y3 / (x3 - h)) < r)) {
+        u = (x * y4 - y * x4) / (h * y4);
+        v = y / (y4 + d * u);
+      } else {
+        const double a = h * d, b = h * y4 + y * (x3 - h - x4) - d * x, c = y * x4 - x * y4;
+        if (std::fabs(a) >= 0.00001) {
+          const double disc = b * b - 4 * a * c;
+          if (disc < -0.00001) return 1;
+          if (std::fabs(disc) < 0.00001) {
+            u = -b / (2 * a);
+          } else {
+            const double root = std::sqrt(std::max(disc, 0.0));
+            u = (-b + root) / (2 * a);
+            if (u < -0.001 || u > 1.001) u = (-b - root) / (2 * a);
+            if (std::fabs(u) < kSnap) u = 0;
+            if (std::fabs(u - 1) < kSnap) u = 1;
+          }
+        } else {
+          if (std::fabs(b) < 0.00001) return 1;
+          u = -c / b;
+        }
+        const double w = y4 + d * u;
+        if (std::fabs(w) < 0.00001) return 1;
+        v = y / w;
+      }
+    }
+    if (!std::isfinite(u) || !std::isfinite(v)) return 1;
+    p[0] = static_cast<float>(u);
+    p[1] = static_cast<float>(v);
+  }
+  return 0;
+}
+
+void check_face_shape(const float* localpoints, const int32_t* nodelist, int32_t macrotype,
+                      MappedMesh& mesh, int32_t elemcount, int32_t nodecount) {
+  if (!localpoints || !nodelist || elemcount <= 0 || nodecount <= 0) return;
+  int32_t family = macrotype / 10 * 10;
+  if (family == 80) family = 40;
+  if (family == 60) family = 30;
+  const int32_t nc = family == 30 ? 3 : 4;
+  std::vector<float> c(3 * (static_cast<size_t>(nc) + 1), 0.0f);
+  for (int32_t k = 1; k <= nc; ++k) {
+    const int32_t slot = std::abs(nodelist[k]);
+    if (slot < 1) return;
+    std::copy(localpoints + 3 * static_cast<size_t>(slot),
+              localpoints + 3 * static_cast<size_t>(slot) + 3, c.begin() + 3 * k);
+  }
+  if (nc == 4) {
+    float n1[3], n2[3];
+    if (trianglenormal(c.data(), n1, 1, 2, 4, 1) != 1.0f) return;
+    if (trianglenormal(c.data(), n2, 2, 3, 4, 1) != 1.0f) return;
+    if (vectorsine(n1, n2) > 0.5f || vectordot(n1, n2) < 0.0f)
+      if (quadtoplane(c.data(), 4, 1, 2, 3, 4) != 0) return;
+  } else {
+    float n1[3];
+    if (trianglenormal(c.data(), n1, 1, 2, 3, 1) != 1.0f) return;
+  }
+  float normal[3];
+  if (pointstoplane(c.data(), nc, 1, 2, nc, normal) != 0) return;
+  std::vector<float> xyz(3 * (static_cast<size_t>(nodecount) + 1), 0.0f);
+  for (int32_t k = 1; k <= nodecount; ++k) {
+    const double u = mesh.point(k)[0], v = mesh.point(k)[1];
+    double x, y;
+    if (nc == 4) {
+      x = (1 - v) * u * c[3 * 2] + u * v * c[3 * 3] + v * (1 - u) * c[3 * 4];
+      y = u * v * c[3 * 3 + 1] + v * (1 - u) * c[3 * 4 + 1];
+    } else {
+      x = u * c[3 * 2] + v * c[3 * 3] - c[3 * 2] * u * v;
+      y = v * c[3 * 3 + 1];
+    }
+    xyz[3 * k] = static_cast<float>(x);
+    xyz[3 * k + 1] = static_cast<float>(y);
+  }
+  constexpr int32_t kWidth = 8;
+  std::vector<int32_t> rows((static_cast<size_t>(elemcount) + 1) * kWidth, 0);
+  for (int32_t e = 1; e <= elemcount; ++e) {
+    const int32_t* r = mesh.row(e);
+    int32_t* w = rows.data() + static_cast<size_t>(e) * kWidth;
+    w[1] = r[0];
+    for (int32_t q = 0; q < 4 && q + 1 < mesh.rowwidth; ++q) w[4 + q] = r[1 + q];
+  }
+  std::vector<int32_t> marks(static_cast<size_t>(nodecount) + 1, 0);
+  undistort(rows.data(), kWidth, nullptr, 0, elemcount, xyz.data(), nodecount, 30.0f, 0.2f,
+            marks.data());
+  if (planetofaceparams(c.data(), nc == 3 ? 30 : 40, xyz.data(), nodecount) != 0) return;
+  // Boundary nodes do not move in the smoothing: they keep their exact edge parameters
+  // rather than take the round trip through the plane.
+  for (int32_t k = 1; k <= nodecount; ++k) {
+    if (marks[k] != 2) continue;
+    mesh.point(k)[0] = xyz[3 * k];
+    mesh.point(k)[1] = xyz[3 * k + 1];
+  }
+}
