@@ -20,6 +20,7 @@
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/postscript.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/post/state.h"
 #include "cpprout/graphics/viewcmd.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/backup.h"
@@ -281,6 +282,7 @@ void resetprogramstate() {
   // The graphics window goes too: its sizes are part of the state reset above.
   destroygraphicswindow();
   resetgraphicsstate();
+  resetpoststate();
   resetplotparams();
   programdir.clear();
   platform::clearquit();
