@@ -233,7 +233,8 @@ TEST_F(SurfaceValuesTest, ElementPointValuesOfOneElement) {
   EXPECT_EQ(elementpointvalues(out, 1, 3, 4, 0, factors, q, t, c), 0);
   ASSERT_EQ(out.size(), 30u);
   EXPECT_FLOAT_EQ(out[1], 2);
-  EXPECT_FLOAT_EQ(out[4], 8);
+  EXPECT_FLOAT_EQ(out[3], 8);  // slot 4 holds node 3
+  EXPECT_FLOAT_EQ(out[4], 6);
   EXPECT_FLOAT_EQ(out[10], 0);
   // Kind 20 with 2 x 2 points of a bilinear field: nodes and grid get the field.
   poststore.sets.clear();
