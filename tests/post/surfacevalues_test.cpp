@@ -258,3 +258,25 @@ TEST_F(SurfaceValuesTest, ElementPointValuesOfOneElement) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 20-node hexahedron is drawn through its faces: their extra points get the values of a
+// linear field exactly (straight edges, so the shape functions are exact).
+TEST_F(SurfaceValuesTest, FacesOfSolidsCarryTheirExtraPoints) {
+  StructureContainer& s = makestruct(2, 2, 24, 80);
+  quadratichexa(s);
+  ASSERT_GT(buildsurface(2), 0);
+  ASSERT_TRUE(solidfacemode(s));
+  ASSERT_GT(s.facepoints, s.nodecount);
+  storefor(s);
+  auto f = [](const float* p) { return 1 + p[0] - 2 * p[1] + 3 * p[2]; };
+  std::vector<float> values;
+  for (int32_t j = 1; j <= s.nodecount; ++j) values.push_back(f(s.coord(j)));
+  addset(0, 1, s.nodecount, values);
+  ASSERT_EQ(nodescalarfield(), 1);
+  for (int32_t q = s.nodecount + 1; q <= s.facepoints; ++q)
+    EXPECT_NEAR(nodefield[q], f(s.coord(q)), 1e-4) << q;
+}
+
+}  // namespace
