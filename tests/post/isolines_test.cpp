@@ -57,6 +57,14 @@ TEST(Isolines, LevelCrossesEdgesAtTheLinearPosition) {
   isoline(t.coords, t.nodes, t.values, 0, seg, found, tt, cross);
   EXPECT_EQ(cross[0], 0);
   EXPECT_EQ(cross[1], 0);
+  // With the other end below the level the edge is crossed, a small distance from the
+  // corner.
+  Tri down({0, 0, 5, 0, 0, 5}, {0, -10, 10});
+  isoline(down.coords, down.nodes, down.values, 0, seg, found, tt, cross);
+  ASSERT_EQ(found, 1);
+  EXPECT_EQ(cross[0], 1);
+  EXPECT_GT(seg[0], 0);
+  EXPECT_LT(seg[0], 0.01f);
 }
 
 TEST(Isolines, BandCasesOfTheTable) {

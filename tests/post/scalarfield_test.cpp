@@ -220,6 +220,13 @@ TEST_F(ScalarFieldTest, FaceValuesOfSolidsSpreadToTheirNodes) {
   EXPECT_NEAR(nf(1), (1 + 3 + 6) / 3.0, 1e-6);
   // Node 7 (0, 1, 1) is the element's slot 8: faces 2, 5 and 6.
   EXPECT_NEAR(nf(7), (2 + 5 + 6) / 3.0, 1e-6);
+  // Values beyond the six faces of a hexahedron have no face to go to.
+  poststore.sets.clear();
+  addset(4, 9, 1, {1, 2, 3, 4, 5, 6, 100, 200, 300});
+  forcerecompute = 1;
+  ASSERT_EQ(nodescalarfield(), 1);
+  forcerecompute = 0;
+  EXPECT_NEAR(nf(1), (1 + 3 + 6) / 3.0, 1e-6);
   EXPECT_EQ(elemscalarfield(), 1);
   EXPECT_TRUE(shown("1 Skalarwert je Oberflaechenelement"));
   EXPECT_TRUE(shown("Not jet realized"));
