@@ -28,6 +28,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/state.h"
 #include "cpprout/selection/state.h"
 #include "mfcrout/dialogclasses.h"
 #include "mfcrout/glwindow.h"
@@ -283,6 +284,7 @@ void resetprogramstate() {
   // The graphics window goes too: its sizes are part of the state reset above.
   destroygraphicswindow();
   resetgraphicsstate();
+  resetpoststate();
   resetplotparams();
   programdir.clear();
   platform::clearquit();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "cpprout/graphics/outerfaces.h"
+#include "cpprout/graphics/solidfaces.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/poststore.h"
@@ -93,34 +94,6 @@ void appendchained(std::vector<int32_t>& heads, int32_t key, std::vector<int32_t
 namespace {
 
 int32_t facecorners(int32_t facetype) { return facetype < 40 ? 3 : 4; }
-
-// The node sequences of the edges of one element (a to b, intermediate nodes between).
-struct EdgeNodes {
-  EdgeTable table;
-  int32_t count = 0;
-};
-
-// Intermediate nodes of the side from corner node ca to cb (local corner numbers),
-// oriented from ca to cb; returns their number.
-int32_t sidenodes(const int32_t* row, const EdgeNodes& e, int32_t ca, int32_t cb,
-                  int32_t* out) {
-  const int32_t na = std::abs(row[3 + ca]), nb = std::abs(row[3 + cb]);
-  for (int32_t k = 0; k < e.count; ++k) {
-    const int32_t m = e.table[k][0];
-    if (m < 2) continue;
-    const int32_t first = e.table[k][1], last = e.table[k][m];
-    int32_t n = 0;
-    if (first == na && last == nb) {
-      for (int32_t q = 2; q < m; ++q) out[n++] = e.table[k][q];
-      return n;
-    }
-    if (first == nb && last == na) {
-      for (int32_t q = m - 1; q >= 2; --q) out[n++] = e.table[k][q];
-      return n;
-    }
-  }
-  return 0;
-}
 
 // Hash of the listed faces by the sum of their corner nodes.
 struct SkinHash {
@@ -285,61 +258,6 @@ struct SkinBuild {
 };
 
 }  // namespace
-
-int32_t splitsolidfaces(std::vector<int32_t>& out, int32_t width, const int32_t* row,
-                        int32_t rowwidth, int32_t element) {
-  const int32_t code = row[1];
-  const int32_t family = code / 10, units = code % 10;
-  if (code < 60 || code > 99) return 0;
-  if (units != 0 && units != 1 && units != 2 && units != 3 && units != 5) return 0;
-  const int32_t(*table)[4] = nullptr;
-  int32_t nfaces = 0;
-  switch (family) {
-    case 6: table = kWedgeFaces; nfaces = 5; break;
-    case 7: table = kTetraFaces; nfaces = 4; break;
-    case 8: table = kHexaFaces; nfaces = 6; break;
-    default: return 0;
-  }
-  EdgeNodes e;
-  if (units != 0) {
-    const int32_t len = std::min(rowwidth, elemrowlength(row, rowwidth));
-    // Codes x1 are laid out like x2: one intermediate node per edge.
-    e.count = elementedges(row, 4, len, e.table, units == 1 ? code + 1 : code, 1);
-  }
-  for (int32_t f = 0; f < nfaces; ++f) {
-    const int32_t k = table[f][3] ? 4 : 3;
-    const size_t base = out.size();
-    out.resize(base + static_cast<size_t>(width), 0);
-    int32_t* face = out.data() + base;
-    face[0] = row[0];
-    face[2] = element;
-    int32_t w = 4;
-    for (int32_t c = 0; c < k; ++c) face[w++] = std::abs(row[3 + table[f][c]]);
-    const int32_t linear = k == 3 ? 30 : 40;
-    if (units == 0) {
-      face[1] = linear;
-      continue;
-    }
-    face[1] = linear + (units == 1 ? 2 : units);
-    for (int32_t c = 0; c < k; ++c) {
-      int32_t mids[kEdgeCols];
-      const int32_t n = sidenodes(row, e, table[f][c], table[f][(c + 1) % k], mids);
-      if (units == 5) {
-        // Edge-node form: the side's nodes with the last negated, 0 for a straight side.
-        if (n == 0) {
-          if (w < width) face[w++] = 0;
-        } else {
-          for (int32_t q = 0; q < n && w < width; ++q) face[w++] = q == n - 1 ? -mids[q] : mids[q];
-          if (w >= width) face[width - 1] = -std::abs(face[width - 1]);
-        }
-      } else {
-        const int32_t per = units == 3 ? 2 : 1;
-        for (int32_t q = 0; q < per && w < width; ++q) face[w++] = q < n ? mids[q] : 0;
-      }
-    }
-  }
-  return nfaces;
-}
 
 void buildskinfaces(const StructureContainer& s, const int32_t* visible,
                     std::vector<int32_t>& faces, int32_t& width, int32_t& count) {

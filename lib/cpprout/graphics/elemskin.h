@@ -55,12 +55,3 @@ void buildskinfaces(const StructureContainer& s, const int32_t* visible,
 // head -r leads to record r. records grows as needed; recordcount counts records.
 void appendchained(std::vector<int32_t>& heads, int32_t key, std::vector<int32_t>& records,
                    int32_t& recordcount, int32_t value);
-
-// The faces of one solid element as face rows of width words appended to out: wedge 5,
-// tetrahedron 4, hexahedron 6 (in the local face order of the outer-face tables), each with
-// the element's ID in word 0, the face type in word 1 and the element index in word 2.
-// Faces carry the solid's intermediate nodes: two-slot codes (x1, x2) give 32/42 faces,
-// x3 gives 33/43, edge-node codes (x5) give 35/45 faces in edge-node form. Returns the
-// number of faces (0 for a type that is not a solid).
-int32_t splitsolidfaces(std::vector<int32_t>& out, int32_t width, const int32_t* row,
-                        int32_t rowwidth, int32_t element);

@@ -510,44 +510,40 @@ void gausspoints(int32_t n, double* abscissae, double* weights) {
 }
 
 int32_t trianglepoints(int32_t rule, double* coordinates, double* weights) {
-  std::vector<std::pair<double, double>> pts;
-  std::vector<double> w;
-  auto add3 = [&](double a, double b, double weight) {
-    const double c = 1 - a - b;
-    pts.insert(pts.end(), {{a, b}, {b, c}, {c, a}});
-    w.insert(w.end(), {weight, weight, weight});
+  // Points in the order in which results at integration points list their values.
+  struct RulePoint {
+    double x, y, w;
   };
-  auto add6 = [&](double a, double b, double weight) {
-    const double c = 1 - a - b;
-    pts.insert(pts.end(), {{a, b}, {b, a}, {b, c}, {c, b}, {c, a}, {a, c}});
-    w.insert(w.end(), 6, weight);
-  };
+  constexpr double a3 = 0.1012865073234563, b3 = 0.7974269853530873, w3a = 0.1259391805448271;
+  constexpr double c3 = 0.4701420641051151, d3 = 0.0597158717897698, w3b = 0.1323941527885062;
+  constexpr double a4 = 0.065130102902216, b4 = 1 - 2 * a4, w4a = 0.053347235608838;
+  constexpr double c4 = 0.312865496004874, d4 = 0.048690315425316, e4 = 1 - c4 - d4;
+  constexpr double w4b = 0.077113760890257;
+  constexpr double f4 = 0.260345966079040, g4 = 1 - 2 * f4, w4c = 0.175615257433208;
+  constexpr double third = 1.0 / 3;
+  static constexpr RulePoint rule2[] = {
+      {1.0 / 6, 1.0 / 6, third}, {2.0 / 3, 1.0 / 6, third}, {1.0 / 6, 2.0 / 3, third}};
+  static constexpr RulePoint rule3[] = {{a3, a3, w3a}, {b3, a3, w3a}, {a3, b3, w3a},
+                                        {c3, d3, w3b}, {c3, c3, w3b}, {d3, c3, w3b},
+                                        {third, third, 0.225}};
+  static constexpr RulePoint rule4[] = {
+      {a4, a4, w4a}, {b4, a4, w4a}, {a4, b4, w4a}, {c4, d4, w4b}, {e4, c4, w4b},
+      {d4, e4, w4b}, {e4, d4, w4b}, {c4, e4, w4b}, {d4, c4, w4b}, {f4, f4, w4c},
+      {g4, f4, w4c}, {f4, g4, w4c}, {third, third, -0.149570044467682}};
+  const RulePoint* pts = nullptr;
+  int32_t n = 0;
   switch (rule) {
-    case 2:
-      add3(1.0 / 6, 1.0 / 6, 1.0 / 3);
-      break;
-    case 3:
-      pts.push_back({1.0 / 3, 1.0 / 3});
-      w.push_back(0.225);
-      add3(0.0597158717897698, 0.4701420641051151, 0.1323941527885062);
-      add3(0.7974269853530873, 0.1012865073234563, 0.1259391805448271);
-      break;
-    case 4:
-      pts.push_back({1.0 / 3, 1.0 / 3});
-      w.push_back(-0.149570044467682);
-      add3(0.260345966079040, 0.260345966079040, 0.175615257433208);
-      add3(0.065130102902216, 0.065130102902216, 0.053347235608838);
-      add6(0.048690315425316, 0.312865496004874, 0.077113760890257);
-      break;
-    default:
-      return 0;
+    case 2: pts = rule2; n = 3; break;
+    case 3: pts = rule3; n = 7; break;
+    case 4: pts = rule4; n = 13; break;
+    default: return 0;
   }
-  for (size_t k = 0; k < pts.size(); ++k) {
-    coordinates[2 * k] = pts[k].first;
-    coordinates[2 * k + 1] = pts[k].second;
-    weights[k] = w[k];
+  for (int32_t k = 0; k < n; ++k) {
+    coordinates[2 * k] = pts[k].x;
+    coordinates[2 * k + 1] = pts[k].y;
+    weights[k] = pts[k].w;
   }
-  return static_cast<int32_t>(pts.size());
+  return n;
 }
 
 int32_t quadgausspoints(int32_t n, ApproxRecord& rec, const int32_t* row, int32_t rowwidth,

@@ -56,6 +56,7 @@ void compactapprox(ApproxRecord& rec);
 
 // Gauss-Legendre abscissae on -1..1 and weights of n points (1..8).
 void gausspoints(int32_t n, double* abscissae, double* weights);
-// Area coordinates (pairs) and weights of the triangle rules 2, 3, 4; their number, 0 for
-// another rule.
+// Area coordinates (pairs: toward node 2, toward node 3) and weights of the triangle rules
+// 2, 3, 4 (3, 7, 13 points, weights summing to 1) in the order in which results at
+// integration points list their values; their number, 0 for another rule.
 int32_t trianglepoints(int32_t rule, double* coordinates, double* weights);

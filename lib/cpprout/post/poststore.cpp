@@ -1,12 +1,36 @@
 #include "cpprout/post/poststore.h"
 
 #include "cpprout/model/state.h"
+#include "cpprout/post/state.h"
 
-// No animation frames, result store or array view exist before the postprocessing
-// subsystem is built, so releasing them has nothing to do.
+namespace {
+
+constexpr PostKind kPostKinds[] = {
+    {0, 0, 0, 1},  {1, 0, 1, 3},  {2, 1, 0, 1},  {3, 1, 0, 0},  {4, 1, 0, 0},
+    {5, 1, 1, 3},  {7, 1, 1, 3},  {8, 0, 0, 0},  {9, 1, 0, 0},  {11, 0, 1, 0},
+    {12, 1, 1, 0}, {14, 1, 1, 0}, {20, 1, 0, 0}, {21, 1, 1, 0}, {22, 1, 1, 0},
+    {30, 1, 0, 1}, {31, 1, 0, 2}, {32, 1, 0, 0}, {33, 1, 0, 0}};
+
+}  // namespace
+
+const PostKind* postkind(int32_t kind) {
+  for (const PostKind& k : kPostKinds)
+    if (k.kind == kind) return &k;
+  return nullptr;
+}
+
+// No animation frames or array view exist yet, so releasing them has nothing to do.
 void freeanimation() {}
-void clearpostdata() {}
 void cancelarrayviewifopen() {}
+
+void clearpostdata() {
+  poststore = PostStore();
+  freescalarfields();
+  casefactors.clear();
+  casefactorcount = 0;
+  scalarselection.clear();
+  scalarselectioncount = 0;
+}
 
 namespace {
 

@@ -1,0 +1,190 @@
+#include "cpprout/post/isolines.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const float* pointof(const float* coords, const int32_t* nodes, int32_t corner) {
+  return coords + 3 * static_cast<size_t>(nodes[corner - 1]);
+}
+float valueof(const float* values, const int32_t* nodes, int32_t corner) {
+  return values[nodes[corner - 1]];
+}
+int32_t cyclic(int32_t corner) { return (corner - 1) % 3 + 1; }
+
+void addpoint(float* polygon, int32_t& count, const float* p) {
+  std::copy(p, p + 3, polygon + 3 * count);
+  ++count;
+}
+
+bool inside(float v, float lower, float upper, float t) { return lower - t < v && v <= upper + t; }
+
+float distancexy(const float* a, const float* b) {
+  return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]);
+}
+float distancexyz(const float* a, const float* b) {
+  return distancexy(a, b) + std::fabs(a[2] - b[2]);
+}
+
+}  // namespace
+
+void isoline(const float* coords, const int32_t* nodes, const float* values, float level,
+             float* segment, int32_t& found, float& tolerance, int32_t* crossing) {
+  if (tolerance == 0) tolerance = 0.00001f;
+  const float t = tolerance;
+  found = 0;
+  crossing[0] = crossing[1] = crossing[2] = 0;
+  const float v1 = valueof(values, nodes, 1), v2 = valueof(values, nodes, 2),
+              v3 = valueof(values, nodes, 3);
+  const float vmin = std::min({1e30f, v1, v2, v3}), vmax = std::max({-1e30f, v1, v2, v3});
+  if (vmin + t > level || vmax - t < level) return;
+  int32_t stored = 0;
+  for (int32_t k = 1; k <= 3; ++k) {
+    float a = valueof(values, nodes, k), b = valueof(values, nodes, cyclic(k + 1));
+    if (std::fabs(b - a) < 2 * t) continue;
+    if (std::fabs(a - level) < t) a = level + t;
+    if (std::fabs(b - level) < t) b = level + t;
+    if ((level - b) * (level - a) > 0) continue;
+    crossing[k - 1] = 1;
+    const float* pa = pointof(coords, nodes, k);
+    const float* pb = pointof(coords, nodes, cyclic(k + 1));
+    const float s = (level - a) / (b - a);
+    if (stored < 2)
+      for (int32_t c = 0; c < 3; ++c) segment[3 * stored + c] = pa[c] + s * (pb[c] - pa[c]);
+    ++stored;
+  }
+  found = stored == 2 ? 1 : 0;
+}
+
+void isobandcorner(const float* coords, const int32_t* nodes, const float* segment,
+                   const int32_t* crossing, const float* values, float lower, float upper,
+                   float tolerance, float* polygon, int32_t& count, int32_t corner,
+                   float distance) {
+  count = 0;
+  const int32_t c = corner, c1 = cyclic(c + 1), c2 = cyclic(c + 2);
+  const float* pc = pointof(coords, nodes, c);
+  const float* p1 = pointof(coords, nodes, c1);
+  const float* p2 = pointof(coords, nodes, c2);
+  auto near = [&](const float* p) {
+    return distancexy(p, segment) < distance || distancexy(p, segment + 3) < distance;
+  };
+  auto isin = [&](int32_t k) { return inside(valueof(values, nodes, k), lower, upper, tolerance); };
+  auto whole = [&]() {
+    addpoint(polygon, count, pc);
+    addpoint(polygon, count, p1);
+    addpoint(polygon, count, p2);
+  };
+  if (near(p1)) {
+    if (isin(c2)) whole();
+    return;
+  }
+  if (near(p2)) {
+    if (isin(c1)) whole();
+    return;
+  }
+  if (crossing[c1 - 1]) {
+    // The point of the segment away from corner c.
+    const float* x = distancexy(segment + 3, pc) < distance ? segment : segment + 3;
+    addpoint(polygon, count, pc);
+    if (isin(c1)) {
+      addpoint(polygon, count, p1);
+      addpoint(polygon, count, x);
+    } else {
+      addpoint(polygon, count, x);
+      addpoint(polygon, count, p2);
+    }
+    return;
+  }
+  if (isin(c1)) whole();
+}
+
+void isoband(const float* coords, const int32_t* nodes, const float* values, float& lower,
+             float& upper, float* polygon, int32_t& count, float tolerance) {
+  count = 0;
+  if (lower > upper) std::swap(lower, upper);
+  const float A = lower, B = upper, t = tolerance;
+  const float v1 = valueof(values, nodes, 1), v2 = valueof(values, nodes, 2),
+              v3 = valueof(values, nodes, 3);
+  const float vmin = std::min({1e30f, v1, v2, v3}), vmax = std::max({-1e30f, v1, v2, v3});
+  const float* c1 = pointof(coords, nodes, 1);
+  const float* c2 = pointof(coords, nodes, 2);
+  const float* c3 = pointof(coords, nodes, 3);
+  auto close = [&]() {
+    if (count == 0) return;
+    std::copy(polygon, polygon + 3, polygon + 3 * count);
+    ++count;
+  };
+  if (vmin > A - t && vmax < B + t) {
+    addpoint(polygon, count, c1);
+    addpoint(polygon, count, c2);
+    addpoint(polygon, count, c3);
+    close();
+    return;
+  }
+  if (vmin > B || vmax < A) return;
+  const float e = (std::fabs(c1[0] - c3[0]) + std::fabs(c1[1] - c3[1])) / 100;
+  float sa[6], sb[6];
+  int32_t fa = 0, fb = 0, ca[3], cb[3];
+  float ta = t, tb = t;
+  isoline(coords, nodes, values, A, sa, fa, ta, ca);
+  isoline(coords, nodes, values, B, sb, fb, tb, cb);
+  if (fa && fb) {
+    if (A <= v1 && v1 <= B) {
+      const float* first = ca[0] ? sa : sb;
+      const float* other = ca[0] ? sb : sa;
+      addpoint(polygon, count, c1);
+      addpoint(polygon, count, first);
+      addpoint(polygon, count, first + 3);
+      addpoint(polygon, count, other);
+      addpoint(polygon, count, other + 3);
+    } else {
+      const bool below = v1 < A;
+      const float* I = below ? sa : sb;
+      const float* J = below ? sb : sa;
+      const int32_t* ci = below ? ca : cb;
+      const int32_t* cj = below ? cb : ca;
+      addpoint(polygon, count, I);
+      if (ci[0] && !cj[0]) addpoint(polygon, count, c2);
+      addpoint(polygon, count, J);
+      addpoint(polygon, count, J + 3);
+      if (ci[0] && cj[0] && cj[1] && !ci[1]) addpoint(polygon, count, c3);
+      addpoint(polygon, count, I + 3);
+    }
+    close();
+    return;
+  }
+  if (!fa && !fb) return;
+  const float* S = fb ? sb : sa;
+  const int32_t* cs = fb ? cb : ca;
+  for (int32_t k = 1; k <= 3; ++k) {
+    const float* pk = pointof(coords, nodes, k);
+    if (distancexyz(pk, S) < e || distancexyz(pk, S + 3) < e) {
+      isobandcorner(coords, nodes, S, cs, values, A, B, t, polygon, count, k, e);
+      close();
+      return;
+    }
+  }
+  if (inside(v1, A, B, t)) {
+    addpoint(polygon, count, c1);
+    if (cs[0]) {
+      addpoint(polygon, count, S);
+      addpoint(polygon, count, S + 3);
+      if (cs[1]) addpoint(polygon, count, c3);
+    } else {
+      addpoint(polygon, count, c2);
+      addpoint(polygon, count, S);
+      addpoint(polygon, count, S + 3);
+    }
+  } else if (!cs[0]) {
+    addpoint(polygon, count, S);
+    addpoint(polygon, count, c3);
+    addpoint(polygon, count, S + 3);
+  } else {
+    addpoint(polygon, count, S);
+    addpoint(polygon, count, c2);
+    if (!cs[1]) addpoint(polygon, count, c3);
+    addpoint(polygon, count, S + 3);
+  }
+  close();
+}
