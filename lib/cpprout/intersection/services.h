@@ -1,0 +1,16 @@
+// What the intersection subsystem offers the lower subsystems: the hidden-surface
+// computation of a structure for an eye point.
+#pragma once
+#include <cstdint>
+
+struct StructureContainer;
+
+// Visible faces of the surface mesh in container, cut where they are hidden, as a new
+// structure: target 0 the macro structure, 1 the scratch structure. eye: in/out three
+// floats read by eyemode (0 from the current view, 2 elevation and azimuth, otherwise the
+// eye point) and replaced by the eye point used. groupsize 0 means 2000; tolerance is the
+// smallest projected height of a face; perspective 1 asks for the central projection.
+// Returns the number of result elements, 0 when nothing was computed (then no structure is
+// changed).
+int32_t runkvl(int32_t target, StructureContainer& container, float* eye, int32_t groupsize,
+               float tolerance, int32_t perspective, int32_t eyemode);
