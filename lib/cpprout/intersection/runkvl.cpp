@@ -78,40 +78,40 @@ int32_t runkvl(int32_t target, StructureContainer& s, float* eye, int32_t groups
                float tolerance, int32_t perspective, int32_t eyemode) {
   CurrentGuard guard(s);
   if (s.elemcount < 2 || !s.hasrows()) return 0;
-  for (int32_t i = 1; i <= s.elemcount; ++i)
-    if (!surfacetype(s.row(i)[1])) {
-      if (target == 0) {
-        msgid(63756);
-        return 0;
-      }
-      // The picture faces of the scratch structure come with their face rows.
-      if (s.facepointnums.empty()) return 0;
-      break;
-    }
-  if (s.facepointnums.empty() || s.facecount != s.elemcount) {
-    if (target != 0 && !s.facepointnums.empty()) return 0;
+  bool surfaces = true;
+  for (int32_t i = 1; i <= s.elemcount && surfaces; ++i) surfaces = surfacetype(s.row(i)[1]);
+  if (target == 0 && !surfaces) {
+    msgid(63756);
+    return 0;
+  }
+  const bool hasfaces = s.facecount > 0 &&
+                        s.facepointnums.size() >= 4 * static_cast<size_t>(s.facecount);
+  if (target == 0 ? (!hasfaces || s.facecount != s.elemcount) : !hasfaces) {
+    // Picture faces of other structures (outer faces of volumes) come with their face rows.
+    if (!surfaces) return 0;
     buildfacedata(s);
   }
   kvleyepoint(eyemode, eye);
 
-  const int32_t n = s.elemcount;
-  std::vector<int32_t> values(static_cast<size_t>(n) + 1, 0);
+  const int32_t n = s.elemcount, nfaces = s.facecount;
+  std::vector<int32_t> values(static_cast<size_t>(nfaces) + 1, 0);
   std::vector<int32_t> groups(static_cast<size_t>(n) + 1, 0);
-  for (int32_t i = 1; i <= n; ++i) {
-    values[i - 1] = s.row(i)[2];
-    groups[i] = s.row(i)[3];
+  for (int32_t i = 1; i <= n; ++i) groups[i] = s.row(i)[3];
+  for (int32_t f = 0; f < nfaces; ++f) {
+    const int32_t e = static_cast<size_t>(f) < s.faceelem.size() ? s.faceelem[f] : 0;
+    values[f] = e >= 1 && e <= n ? s.row(e)[2] : 0;
   }
   HiddenSurfaceInput in;
   std::copy(eye, eye + 3, in.eye);
   in.perspective = perspective;
   in.nodecount = s.nodecount;
-  in.facecount = std::min(n, static_cast<int32_t>(s.facepointnums.size() / 4));
+  in.facecount = nfaces;
   in.groupsize = groupsize;
   in.tolerance = tolerance;
   in.keepview = 1;
   in.coords = s.coords.data() + 3;
   in.faces = s.facepointnums.data();
-  in.edgecodes = s.faceedgecodes.size() >= s.facepointnums.size() ? s.faceedgecodes.data() : nullptr;
+  in.edgecodes = s.faceedgecodes.size() >= 4 * static_cast<size_t>(nfaces) ? s.faceedgecodes.data() : nullptr;
   in.facevalues = values.data();
   HiddenSurfaceOutput out;
   // The picture faces never carry penetration points, whatever the test command set.

@@ -10,6 +10,7 @@ namespace {
 constexpr double kOnLine = 1e-4;   // units: a corner this near a cutting line lies on it
 constexpr double kMinArea = 1e-2;  // square units: smaller pieces are dropped
 constexpr double kDepthTie = 0.5;  // units: planes this close are one plane
+constexpr double kPlaneTie = 8;   // units: a quadrilateral this near a plane is plane
 constexpr int32_t kCutCode = -1;
 
 struct Poly {
@@ -224,8 +225,11 @@ void makepieces(const GroupData& d, std::vector<Piece>& pieces) {
     const bool first = std::fabs(crossof(*p[0], *p[1], *p[2])) >= std::fabs(crossof(*p[0], *p[2], *p[3]));
     if (convex && (first ? plane(*p[0], *p[1], *p[2], A, B, C) : plane(*p[0], *p[2], *p[3], A, B, C))) {
       planar = true;
+      // Distance from the plane: corners rounded to whole units may lie a few units off a
+      // plane face (more for steep ones in depth); a warped face lies farther off.
+      const double norm = std::sqrt(1 + A * A + B * B);
       for (int32_t k = 0; k < 4; ++k)
-        if (std::fabs(A * p[k]->x + B * p[k]->y + C - p[k]->depth) > 1.5) planar = false;
+        if (std::fabs(A * p[k]->x + B * p[k]->y + C - p[k]->depth) > kPlaneTie * norm) planar = false;
     }
     if (planar) {
       if (first)
@@ -281,6 +285,28 @@ void hiddenpart(const Piece& f, int32_t fi, const Piece& g, int32_t gi, Poly& h)
   Poly left, right;
   splitbyline(h, px, py, px + tx, py + ty, left, right);
   h = left;
+}
+
+bool issliver(const Poly& p, int32_t ratio) {
+  const double a2 = 2 * std::fabs(area(p));
+  double longest = 0;
+  for (int32_t i = 0; i < p.n; ++i) {
+    const int32_t j = (i + 1) % p.n;
+    longest = std::max(longest, std::fabs(p.x[j] - p.x[i]) + std::fabs(p.y[j] - p.y[i]));
+  }
+  return a2 < 1000 || a2 < ratio * longest;
+}
+
+// A fan face without area (collinear corners).
+bool degenerate(const std::vector<double>& pts, const int32_t* face) {
+  double a = 0;
+  const int32_t n = face[3] >= 0 ? 4 : 3;
+  for (int32_t k = 0; k < n; ++k) {
+    const double* p = pts.data() + 3 * static_cast<size_t>(face[k]);
+    const double* q = pts.data() + 3 * static_cast<size_t>(face[(k + 1) % n]);
+    a += p[0] * q[1] - q[0] * p[1];
+  }
+  return std::fabs(a) / 2 < kMinArea;
 }
 
 struct Grid {
@@ -381,11 +407,18 @@ void processgroup(const GroupData& d, GroupResult& res) {
           if (pg.dmax < pf.dmin - kDepthTie - 2) continue;  // wholly behind f
           if (!boxesoverlap(pf.box, pg.box)) continue;
           hiddenpart(pf, f, pg, g, h);
-          if (h.n > 0) subtract(visible, h);
+          // A sliver of overlap comes from rounded corners on shared sides: it hides nothing.
+          if (h.n > 0 && !issliver(h, d.sliverratio)) subtract(visible, h);
         }
       }
+    // Pieces of a cut face that are slivers in whole units (rounded corners meeting along
+    // shared sides leave them) are dropped: twice the area below 1000 or below the sliver
+    // ratio times the longest side.
+    const bool whole = visible.size() == 1 && visible[0].n == pf.poly.n &&
+                       std::fabs(area(visible[0]) - area(pf.poly)) < kMinArea;
     // The visible pieces as triangles and quadrilaterals (fans from the first corner).
     for (const Poly& p : visible) {
+      if (!whole && issliver(p, d.sliverratio)) continue;
       int32_t ids[40];
       for (int32_t k = 0; k < p.n; ++k)
         ids[k] = pointof(p.x[k], p.y[k], pf.A * p.x[k] + pf.B * p.y[k] + pf.C);
@@ -400,12 +433,13 @@ void processgroup(const GroupData& d, GroupResult& res) {
           code[m] = k < last ? p.code[k] : (last == p.n - 1 ? p.code[p.n - 1] : kCutCode);
           ++m;
         }
+        j = last;
+        if (degenerate(res.points, face)) continue;
         for (int32_t k = 0; k < 4; ++k) {
           res.faces.push_back(face[k]);
           res.codes.push_back(code[k]);
         }
         res.sources.push_back(d.sources[pf.face]);
-        j = last;
       }
     }
   }
