@@ -80,6 +80,16 @@ int32_t hiddenpicturefaces(int32_t* points, int32_t& pointcount, int32_t pointca
   pointcount = base + out.nodecount;
   int32_t n = 0;
   for (int32_t i : order) {
+    // A piece thinner than a window unit has no area once its corners are rounded.
+    int64_t twice = 0;
+    const int32_t* of = out.faces.data() + 4 * static_cast<size_t>(i);
+    const int32_t nc = of[3] > 0 ? 4 : 3;
+    for (int32_t k = 0; k < nc; ++k) {
+      const int32_t* p = points + 3 * static_cast<size_t>(base + of[k]);
+      const int32_t* q = points + 3 * static_cast<size_t>(base + of[(k + 1) % nc]);
+      twice += int64_t(p[0]) * q[1] - int64_t(q[0]) * p[1];
+    }
+    if (twice == 0) continue;
     for (int k = 0; k < 4; ++k) {
       const int32_t p = out.faces[4 * static_cast<size_t>(i) + k];
       faces[4 * n + k] = p > 0 ? base + p : 0;
