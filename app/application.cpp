@@ -24,6 +24,7 @@
 #include "cpprout/loads/state.h"
 #include "cpprout/model/backup.h"
 #include "cpprout/model/loadsave.h"
+#include "cpprout/intersection/state.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
@@ -281,6 +282,7 @@ void resetprogramstate() {
   // The graphics window goes too: its sizes are part of the state reset above.
   destroygraphicswindow();
   resetgraphicsstate();
+  resetintersectionstate();
   resetplotparams();
   programdir.clear();
   platform::clearquit();

@@ -11,6 +11,7 @@
 #include "cpprout/intersection/kvl000.h"
 #include "cpprout/intersection/kvlgroups.h"
 #include "cpprout/intersection/kvlview.h"
+#include "cpprout/intersection/state.h"
 
 namespace {
 

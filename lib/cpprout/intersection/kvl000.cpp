@@ -5,16 +5,8 @@
 
 #include "cpprout/intersection/kvlgroups.h"
 #include "cpprout/intersection/kvlview.h"
+#include "cpprout/intersection/state.h"
 #include "cpprout/intersection/visiblefaces.h"
-
-KvlRun kvlrun;
-int32_t kvlpenetrationpoints = 0;
-
-void resetkvl() {
-  kvlrun = KvlRun{};
-  kvlpenetrationpoints = 0;
-  resetkvlview();
-}
 
 int32_t effectivegroupsize(int32_t groupsize, int32_t facecount) {
   int32_t g = groupsize > 0 ? groupsize : 2000;

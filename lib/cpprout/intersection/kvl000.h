@@ -64,11 +64,6 @@ struct KvlRun {
   std::vector<FaceGroup> groups;
   int32_t groupcount = 0;
 };
-extern KvlRun kvlrun;
-// Penetration points are listed as point faces when this is set (the testKVL command's
-// "Plot intersection points"); it keeps its value between runs.
-extern int32_t kvlpenetrationpoints;
-void resetkvl();
 
 // The group size a run uses for facecount faces: 2000 for 0, raised so that at most 400
 // full groups arise.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cpprout/intersection/state.h"
+
 namespace {
 
 float* node(int32_t k) { return kvlrun.coords.data() + 3 * static_cast<size_t>(k); }

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <vector>
 
-ViewBlock kvlviewblock;
-
-void resetkvlview() { kvlviewblock = ViewBlock{}; }
+#include "cpprout/intersection/state.h"
 
 float dotproduct(const float* a, const float* b, int32_t n) {
   float s = 0;

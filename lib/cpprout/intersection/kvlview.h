@@ -13,9 +13,6 @@ struct ViewBlock {
   int32_t perspective = 0;
   float eyedistance = 0;
 };
-// The view of the last run that made a view set-up (all zero at program start).
-extern ViewBlock kvlviewblock;
-void resetkvlview();
 
 float dotproduct(const float* a, const float* b, int32_t n);
 void matrixvector(float* result, const float* m, const float* v, int32_t n);

@@ -5,6 +5,7 @@
 
 #include "cpprout/intersection/kvl000.h"
 #include "cpprout/intersection/services.h"
+#include "cpprout/intersection/state.h"
 
 int32_t hiddenpicturefaces(int32_t* points, int32_t& pointcount, int32_t pointcapacity,
                            int32_t* faces, int32_t* codes, int32_t* origins, int32_t facecount,

@@ -11,6 +11,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/intersection/kvl000.h"
+#include "cpprout/intersection/state.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
 
