@@ -556,3 +556,24 @@ TEST(KvlGroups, SplitFaceCases) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HiddenSurface, FacesWithUnusableCoordinatesOrNodesAreLeftOut) {
+  Scene sc;
+  sc.add(square(0, 0, 10, 0));
+  sc.add(square(20, 0, 10, 0));
+  sc.add(square(40, 0, 10, 0));
+  sc.coords[3 * 4] = std::nanf("");         // a corner of the second square
+  sc.coords[3 * 8 + 2] = 1e30f;             // a corner of the third square
+  sc.coords.insert(sc.coords.end(), {std::nanf(""), 1e38f, -1e38f});  // a node of no face
+  sc.faces.insert(sc.faces.end(), {1, 2, 99, 0});                      // a node beyond the count
+  for (float ez : {1000.0f, 0.0f}) {
+    const auto o = sc.run(0.3f, 0.2f, ez == 0 ? 1.0f : ez);
+    ASSERT_GE(o.facecount, 1);
+    for (int32_t i = 0; i < o.facecount; ++i) EXPECT_EQ(o.sourcefaces[i], 1);
+    for (float c : o.coords) EXPECT_TRUE(std::isfinite(c));
+  }
+}
+
+}  // namespace

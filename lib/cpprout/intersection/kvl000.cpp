@@ -94,14 +94,21 @@ void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out) {
   r.splitentries.assign(4 * (static_cast<size_t>(r.splitcapacity) + 1), 0);
   r.nodecount = nn;
   if (nn > 0 && in.coords) std::copy(in.coords, in.coords + 3 * static_cast<size_t>(nn), r.coords.begin() + 3);
-  // Faces; a face naming a node outside 1..nodecount or with fewer than three nodes is left
-  // out (it cannot be drawn).
+  // Faces; a face naming a node outside 1..nodecount, with fewer than three nodes or with a
+  // coordinate that is not a number or beyond 1e18 is left out (it cannot be drawn).
+  auto usable = [&](int32_t node) {
+    const float* c = r.coords.data() + 3 * static_cast<size_t>(node);
+    for (int a = 0; a < 3; ++a)
+      if (!std::isfinite(c[a]) || std::fabs(c[a]) > 1e18f) return false;
+    return true;
+  };
   int32_t count = 0;
   for (int32_t f = 0; f < nf && in.faces; ++f) {
     const int32_t* src = in.faces + 4 * static_cast<size_t>(f);
     bool ok = true;
     for (int k = 0; k < 4; ++k)
-      if (src[k] < 0 || src[k] > nn || (k < 3 && src[k] == 0)) ok = false;
+      if (src[k] < 0 || src[k] > nn || (k < 3 && src[k] == 0) || (src[k] > 0 && !usable(src[k])))
+        ok = false;
     if (!ok) continue;
     ++count;
     int32_t* row = r.faces.data() + 5 * static_cast<size_t>(count);
@@ -112,8 +119,13 @@ void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out) {
     row[4] = f + 1;
   }
   r.facecount = count;
+  // Unused nodes (possibly not numbers) do not move the view centre.
+  std::vector<int32_t> used(static_cast<size_t>(nn) + 1, 0);
+  for (int32_t f = 1; f <= count; ++f)
+    for (int k = 0; k < 4; ++k) used[r.faces[5 * static_cast<size_t>(f) + k]] = 1;
+  used[0] = 0;
   const int32_t viewmade =
-      nn > 0 ? kvlviewsetup(r.coords.data(), nn, in.eye, in.perspective) : 0;
+      count > 0 ? kvlviewsetup(r.coords.data(), nn, in.eye, in.perspective, used.data()) : 0;
   buildgroups(in.tolerance);
 
   std::vector<float> coords;

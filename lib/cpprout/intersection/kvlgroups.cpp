@@ -302,18 +302,23 @@ void splitgroup(int32_t i) {
 
 void buildgroups(float& t) {
   KvlRun& r = kvlrun;
-  // Picture box over all nodes.
-  for (int32_t k = 1; k <= r.nodecount; ++k) {
-    const float* p = node(k);
-    if (k == 1) {
-      r.picturebox[0] = r.picturebox[1] = p[0];
-      r.picturebox[2] = r.picturebox[3] = p[1];
+  // Picture box over the nodes of the faces (nodes of no face may be anything).
+  bool first = true;
+  for (int32_t f = 1; f <= r.facecount; ++f)
+    for (int32_t k = 0; k < 4; ++k) {
+      const int32_t n = facerow(f)[k];
+      if (n <= 0) continue;
+      const float* p = node(n);
+      if (first) {
+        r.picturebox[0] = r.picturebox[1] = p[0];
+        r.picturebox[2] = r.picturebox[3] = p[1];
+        first = false;
+      }
+      r.picturebox[0] = std::min(r.picturebox[0], p[0]);
+      r.picturebox[1] = std::max(r.picturebox[1], p[0]);
+      r.picturebox[2] = std::min(r.picturebox[2], p[1]);
+      r.picturebox[3] = std::max(r.picturebox[3], p[1]);
     }
-    r.picturebox[0] = std::min(r.picturebox[0], p[0]);
-    r.picturebox[1] = std::max(r.picturebox[1], p[0]);
-    r.picturebox[2] = std::min(r.picturebox[2], p[1]);
-    r.picturebox[3] = std::max(r.picturebox[3], p[1]);
-  }
   const float W = r.picturebox[1] - r.picturebox[0], H = r.picturebox[3] - r.picturebox[2];
   t = std::max(t, 0.00001f * std::max(W, H));
   // Culling and orientation; the faces that stay move forward.

@@ -131,10 +131,11 @@ void viewtransform(const float* in, float* out, int32_t count) {
   }
 }
 
-int32_t kvlviewsetup(float* points, int32_t count, const float* e, int32_t perspective) {
+int32_t kvlviewsetup(float* points, int32_t count, const float* e, int32_t perspective,
+                     const int32_t* flags) {
   if (e[2] != 0 && std::fabs(e[1] / e[2]) + std::fabs(e[0] / e[2]) < 0.0001f) return 0;
   float box[6] = {};
-  pointbox(box, points, count, nullptr, 0, 1);
+  pointbox(box, points, count, flags, flags != nullptr, 1);
   float centre[3];
   for (int k = 0; k < 3; ++k) centre[k] = (box[2 * k] + box[2 * k + 1]) / 2;
   float d[3];

@@ -34,6 +34,8 @@ void toviewcoordinates(float* points, int32_t count, const float* matrix, const 
                        int32_t& perspective, float eyedistance);
 // Back to model coordinates with kvlviewblock; in and out may be the same array.
 void viewtransform(const float* in, float* out, int32_t count);
-// The view set-up of a run on points 1..count for eye e: returns 0 when skipped (eye on the
-// z axis), 1 when made (kvlviewblock rewritten).
-int32_t kvlviewsetup(float* points, int32_t count, const float* eye, int32_t perspective);
+// The view set-up of a run on points 1..count for eye e, centred on the box of the points
+// with flags[i] > 0 (all points when flags is null): returns 0 when skipped (eye on the z
+// axis), 1 when made (kvlviewblock rewritten).
+int32_t kvlviewsetup(float* points, int32_t count, const float* eye, int32_t perspective,
+                     const int32_t* flags = nullptr);

@@ -13,10 +13,14 @@ constexpr double kDepthTie = 0.5;  // units: planes this close are one plane
 constexpr double kPlaneTie = 8;   // units: a quadrilateral this near a plane is plane
 constexpr int32_t kCutCode = -1;
 
+// Corners of one convex piece: a cut adds at most one corner to each part, so pieces grow
+// slowly; a piece that would outgrow the room is left uncut (shown whole) rather than lost.
+constexpr int32_t kMaxCorners = 64;
+
 struct Poly {
   int32_t n = 0;
-  double x[40], y[40];
-  int32_t code[40];  // side from corner i to corner i + 1
+  double x[kMaxCorners], y[kMaxCorners];
+  int32_t code[kMaxCorners];  // side from corner i to corner i + 1
 };
 
 struct Piece {
@@ -41,7 +45,7 @@ void addcorner(Poly& p, double x, double y, int32_t code) {
     p.code[p.n - 1] = code;
     return;
   }
-  if (p.n >= 40) return;
+  if (p.n >= kMaxCorners) return;
   p.x[p.n] = x;
   p.y[p.n] = y;
   p.code[p.n] = code;
@@ -60,11 +64,11 @@ void splitbyline(const Poly& p, double ax, double ay, double bx, double by, Poly
   left.n = right.n = 0;
   const double dx = bx - ax, dy = by - ay;
   const double len = std::sqrt(dx * dx + dy * dy);
-  if (len <= 0) {
+  if (len <= 0 || p.n + 2 > kMaxCorners) {
     left = p;
     return;
   }
-  double d[40];
+  double d[kMaxCorners];
   for (int32_t i = 0; i < p.n; ++i) d[i] = (dx * (p.y[i] - ay) - dy * (p.x[i] - ax)) / len;
   for (int32_t i = 0; i < p.n; ++i) {
     const int32_t j = (i + 1) % p.n;
@@ -433,7 +437,7 @@ void processgroup(const GroupData& d, GroupResult& res) {
     // The visible pieces as triangles and quadrilaterals (fans from the first corner).
     for (const Poly& p : visible) {
       if (!whole && issliver(p, d.sliverratio)) continue;
-      int32_t ids[40];
+      int32_t ids[kMaxCorners];
       for (int32_t k = 0; k < p.n; ++k)
         ids[k] = pointof(p.x[k], p.y[k], pf.A * p.x[k] + pf.B * p.y[k] + pf.C);
       int32_t j = 1;
