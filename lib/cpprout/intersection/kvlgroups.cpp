@@ -288,11 +288,9 @@ void partitiongroup(const FaceGroup& g, FaceGroup& lower, FaceGroup& upper, int3
 
 void splitgroup(int32_t i) {
   FaceGroup& g = kvlrun.groups[i];
-  const float W = kvlrun.picturebox[1] - kvlrun.picturebox[0];
   const float H = kvlrun.picturebox[3] - kvlrun.picturebox[2];
   const float w = g.xmax - g.xmin, h = g.ymax - g.ymin;
   const int32_t axis = (h > w && h > 0.05f * H) ? 1 : 0;
-  (void)W;
   FaceGroup lower, upper;
   partitiongroup(g, lower, upper, axis);
   kvlrun.groups[i] = std::move(lower);
