@@ -24,6 +24,7 @@
 #include "cpprout/loads/state.h"
 #include "cpprout/model/sicherung.h"
 #include "cpprout/model/loadsave.h"
+#include "cpprout/intersection/state.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
@@ -285,6 +286,7 @@ void resetprogramstate() {
   destroygraphicswindow();
   resetgraphicsstate();
   resetpoststate();
+  resetintersectionstate();
   resetplotparams();
   programdir.clear();
   platform::clearquit();

@@ -222,7 +222,11 @@ TEST_F(PostscriptDemo, SixImagesOnOneSheet) {
   EXPECT_TRUE(renders(path("six.ps")));
 }
 
-TEST_F(PostscriptDemo, HiddenSurfaceOrderDrawsNoFacesYet) {
+// Face order 2: the visible pieces only. The quadrilateral and the triangle lie apart and
+// show whole; of the hexahedron, seen almost along one of its axes, the two faces turned
+// to the eye show and the two seen edge-on remain as thin slivers of the rounded picture,
+// while the two turned away are hidden.
+TEST_F(PostscriptDemo, HiddenSurfaceOrderDrawsTheVisibleFaces) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   loadandplot();
   if (HasFatalFailure()) return;
@@ -233,9 +237,9 @@ TEST_F(PostscriptDemo, HiddenSurfaceOrderDrawsNoFacesYet) {
   d->control(1)->click();
   replay("faces.dem", plotline(1, "1.00", 0, 0, 1, 1, 0));
   d->control(1892)->click();
-  EXPECT_EQ(countmessages("not available"), 1);
+  EXPECT_EQ(countmessages("not available"), 0);
   const std::string text = readfile(path("hidden.ps"));
-  EXPECT_EQ(countof(text, "c fill\n"), 0);
+  EXPECT_EQ(countof(text, "c fill\n"), 6) << text;
   EXPECT_TRUE(renders(path("hidden.ps")));
 }
 

@@ -3,6 +3,8 @@
 // every file written.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -354,10 +356,23 @@ TEST_F(PostscriptTest, FaceOrder) {
   count = psfaceorder(pts, n, 8, faces3, codes, origins, order, 3, 5);
   ASSERT_EQ(count, 2);
   EXPECT_EQ(origins[0], 2);
-  // Hidden-surface order gives no faces until that computation exists.
+  // Hidden-surface order: the far face comes back as the pieces the near one leaves
+  // visible, farther pieces first, the near face whole, the beam last.
   postscriptcmd->faceorder = 2;
-  int32_t faces4[12] = {1, 2, 3, 0, 4, 3, 5, 0, 1, 4, 0, 0};
-  EXPECT_EQ(psfaceorder(pts, n, 8, faces4, codes, origins, order, 3, 5), 0);
+  postscriptcmd->normals = 0;
+  std::vector<int32_t> wp(pts, pts + 21);
+  wp.resize(3 * 41, 0);
+  std::vector<int32_t> f5 = {1, 2, 3, 0, 4, 3, 5, 0, 1, 4, 0, 0};
+  f5.resize(4 * 20, 0);
+  std::vector<int32_t> c5(4 * 20, 0), o5(20, 0), r5(20, 0);
+  int32_t pc = 6;
+  count = psfaceorder(wp.data(), pc, 40, f5.data(), c5.data(), o5.data(), r5.data(), 3, 20);
+  ASSERT_GE(count, 3);
+  EXPECT_GT(pc, 6);
+  EXPECT_EQ(o5[count - 1], 3);
+  EXPECT_EQ(o5[count - 2], 2);
+  for (int32_t i = 0; i + 2 < count; ++i) EXPECT_EQ(o5[i], 1);
+  for (int32_t i = 0; i < count; ++i) EXPECT_EQ(r5[i], i);
 }
 
 TEST_F(PostscriptTest, PrintRunsTheConfiguredCommand) {

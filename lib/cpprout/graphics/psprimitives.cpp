@@ -16,6 +16,7 @@
 #include "cpprout/graphics/structplot.h"
 #include "cpprout/graphics/surface.h"
 #include "cpprout/graphics/view.h"
+#include "cpprout/intersection/services.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
 
@@ -259,8 +260,6 @@ void psfaceedges3d(const float* points, const int32_t* face, const int32_t* code
 int32_t psfaceorder(int32_t* points, int32_t& pointcount, int32_t pointcapacity, int32_t* faces,
                     int32_t* codes, int32_t* origins, int32_t* order, int32_t facecount,
                     int32_t facecapacity) {
-  (void)pointcapacity;
-  (void)facecapacity;
   for (int32_t i = 0; i < facecount; ++i) origins[i] = i + 1;
   auto outside = [&](int32_t node) {
     if (node <= 0) return false;
@@ -287,10 +286,15 @@ int32_t psfaceorder(int32_t* points, int32_t& pointcount, int32_t pointcapacity,
   }
   const int32_t mode = c != nullptr ? c->faceorder : 0;
   if (mode == 2) {
-    // The hidden-surface computation is not part of this program yet: no faces come back.
-    msgidf(64900, "hidden surface computing");
-    warnid(63654);
-    return 0;
+    // The faces are replaced by their visible pieces, already in drawing order.
+    const int32_t m = hiddenpicturefaces(points, pointcount, pointcapacity, faces, codes, origins,
+                                         n, facecapacity);
+    if (m < 0) {
+      warnid(63654);
+      return 0;
+    }
+    for (int32_t i = 0; i < m; ++i) order[i] = i;
+    return m;
   }
   if (mode == 0) {
     for (int32_t i = 0; i < n; ++i) order[i] = i;
@@ -316,15 +320,21 @@ void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
   if (psfile() == nullptr || facecount < 1) return;
   const int32_t colourmode = plotparams.colormode;
   const int32_t width = plotparams.linewidth > 0 ? plotparams.linewidth : 1;
+  // The hidden-surface order replaces faces by their pieces: room for them and their points.
+  const bool pieces = postscriptcmd != nullptr && postscriptcmd->faceorder == 2;
+  const int32_t facecap = pieces ? 8 * facecount + 1000 : facecount + 2;
+  const int32_t pointcap = pieces ? 8 * pointcount + 4000 : pointcount + 2;
   std::vector<int32_t> f(faces, faces + 4 * static_cast<std::size_t>(facecount));
   std::vector<int32_t> e(codes, codes + 4 * static_cast<std::size_t>(facecount));
-  std::vector<int32_t> origins(static_cast<std::size_t>(facecount) + 2);
-  std::vector<int32_t> order(static_cast<std::size_t>(facecount) + 2);
-  std::vector<int32_t> w(3 * (static_cast<std::size_t>(pointcount) + 2), 0);
+  f.resize(4 * static_cast<std::size_t>(facecap), 0);
+  e.resize(4 * static_cast<std::size_t>(facecap), 0);
+  std::vector<int32_t> origins(static_cast<std::size_t>(facecap) + 2);
+  std::vector<int32_t> order(static_cast<std::size_t>(facecap) + 2);
+  std::vector<int32_t> w(3 * (static_cast<std::size_t>(pointcap) + 1), 0);
   projectpoints(coords, nullptr, w.data(), pointcount, 0);
   int32_t pc = pointcount;
-  const int32_t n = psfaceorder(w.data(), pc, pointcount + 2, f.data(), e.data(), origins.data(),
-                                order.data(), facecount, facecount + 2);
+  const int32_t n = psfaceorder(w.data(), pc, pointcap, f.data(), e.data(), origins.data(),
+                                order.data(), facecount, facecap);
   pslinewidth(width);
   auto twonode = [&](int32_t a, int32_t b) {
     pslinewidth(5);

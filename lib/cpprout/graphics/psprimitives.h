@@ -53,6 +53,8 @@ void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
 // Orders the faces (4 ints each, arrays of at least facecount faces, changed in place):
 // drops faces outside the window and, with normals on, faces turned away; origins gets
 // for each kept face its 1-based number in the list given, order the positions to draw.
+// Face order 2 replaces the faces by their visible pieces: it appends points (room for
+// points 0..pointcapacity) and may return up to facecapacity faces (arrays of that size).
 // Returns the number of faces to draw.
 int32_t psfaceorder(int32_t* points, int32_t& pointcount, int32_t pointcapacity, int32_t* faces,
                     int32_t* codes, int32_t* origins, int32_t* order, int32_t facecount,

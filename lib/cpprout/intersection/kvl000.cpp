@@ -1,0 +1,178 @@
+#include "cpprout/intersection/kvl000.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cpprout/intersection/kvlgroups.h"
+#include "cpprout/intersection/kvlview.h"
+#include "cpprout/intersection/state.h"
+#include "cpprout/intersection/visiblefaces.h"
+
+int32_t effectivegroupsize(int32_t groupsize, int32_t facecount) {
+  int32_t g = groupsize > 0 ? groupsize : 2000;
+  if (facecount / g > 400) g = facecount / 400;
+  return g;
+}
+
+namespace {
+
+// Integer points, faces and scale of group g (run face numbers in its list).
+void makegroupdata(const FaceGroup& g, GroupData& d, float tolerance) {
+  const KvlRun& r = kvlrun;
+  std::vector<int32_t> map(static_cast<size_t>(r.nodecount) + 10, 0);
+  for (int32_t i = 0; i < g.count; ++i) {
+    const int32_t* row = r.faces.data() + 5 * static_cast<size_t>(g.list[i]);
+    for (int k = 0; k < 4; ++k)
+      if (row[k] > 0) map[row[k]] = 1;
+  }
+  int32_t m = 0;
+  double dmin = 1e10, dmax = -1e10;
+  for (int32_t k = 1; k <= r.nodecount; ++k)
+    if (map[k]) {
+      map[k] = ++m;
+      const double z = r.coords[3 * static_cast<size_t>(k) + 2];
+      dmin = std::min(dmin, z);
+      dmax = std::max(dmax, z);
+    }
+  const double lo[3] = {g.xmin, g.ymin, dmin}, hi[3] = {g.xmax, g.ymax, dmax};
+  double E = 0;
+  for (int a = 0; a < 3; ++a) E = std::max(E, hi[a] - lo[a]);
+  for (int a = 0; a < 3; ++a) {
+    const double e = hi[a] - lo[a];
+    d.centre[a] = (lo[a] + hi[a]) / 2;
+    if (E <= 0)
+      d.scale[a] = 1;
+    else
+      d.scale[a] = e > E * 0.03125 ? 32000.0 / e : 1024000.0 / E;
+  }
+  d.pointcount = m;
+  d.points.assign(static_cast<size_t>(m) + 1, GroupPoint{});
+  for (int32_t k = 1; k <= r.nodecount; ++k)
+    if (map[k]) {
+      const float* c = r.coords.data() + 3 * static_cast<size_t>(k);
+      GroupPoint& p = d.points[map[k]];
+      p.x = static_cast<int32_t>((c[0] - d.centre[0]) * d.scale[0]);
+      p.y = static_cast<int32_t>((c[1] - d.centre[1]) * d.scale[1]);
+      p.depth = static_cast<int32_t>((c[2] - d.centre[2]) * d.scale[2]);
+    }
+  d.rect[0] = static_cast<int32_t>((g.xmin - d.centre[0]) * d.scale[0]);
+  d.rect[1] = static_cast<int32_t>((g.xmax - d.centre[0]) * d.scale[0]);
+  d.rect[2] = static_cast<int32_t>((g.ymin - d.centre[1]) * d.scale[1]);
+  d.rect[3] = static_cast<int32_t>((g.ymax - d.centre[1]) * d.scale[1]);
+  d.sliverratio = std::max<int32_t>(
+      12, static_cast<int32_t>(std::min(d.scale[0], d.scale[1]) * tolerance));
+  d.facecount = g.count;
+  d.faces.resize(4 * static_cast<size_t>(g.count));
+  d.codes.resize(4 * static_cast<size_t>(g.count));
+  d.sources.resize(g.count);
+  for (int32_t i = 0; i < g.count; ++i) {
+    const int32_t f = g.list[i];
+    const int32_t* row = r.faces.data() + 5 * static_cast<size_t>(f);
+    for (int k = 0; k < 4; ++k) {
+      d.faces[4 * i + k] = row[k] > 0 ? map[row[k]] : 0;
+      d.codes[4 * i + k] = r.codes[4 * static_cast<size_t>(f) + k];
+    }
+    d.sources[i] = row[4];
+  }
+}
+
+}  // namespace
+
+void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out) {
+  out = HiddenSurfaceOutput{};
+  KvlRun& r = kvlrun;
+  r = KvlRun{};
+  const int32_t nf = std::max(in.facecount, 0), nn = std::max(in.nodecount, 0);
+  r.groupsize = effectivegroupsize(in.groupsize, nf);
+  r.facecapacity = 2 * nf + 1;
+  r.faces.assign(5 * (static_cast<size_t>(r.facecapacity) + 1), 0);
+  r.codes.assign(4 * (static_cast<size_t>(r.facecapacity) + 1), 0);
+  r.nodecapacity = 2 * nn + 2;
+  r.coords.assign(3 * (static_cast<size_t>(r.nodecapacity) + 2), 0.0f);
+  r.splitheads.assign(4 * static_cast<size_t>(nn) + 4 + 2 * static_cast<size_t>(r.nodecapacity), 0);
+  r.splitcapacity = std::max(nf, 1);
+  r.splitentries.assign(4 * (static_cast<size_t>(r.splitcapacity) + 1), 0);
+  r.nodecount = nn;
+  if (nn > 0 && in.coords) std::copy(in.coords, in.coords + 3 * static_cast<size_t>(nn), r.coords.begin() + 3);
+  // Faces; a face naming a node outside 1..nodecount, with fewer than three nodes or with a
+  // coordinate that is not a number or beyond 1e18 is left out (it cannot be drawn).
+  auto usable = [&](int32_t node) {
+    const float* c = r.coords.data() + 3 * static_cast<size_t>(node);
+    for (int a = 0; a < 3; ++a)
+      if (!std::isfinite(c[a]) || std::fabs(c[a]) > 1e18f) return false;
+    return true;
+  };
+  int32_t count = 0;
+  for (int32_t f = 0; f < nf && in.faces; ++f) {
+    const int32_t* src = in.faces + 4 * static_cast<size_t>(f);
+    bool ok = true;
+    for (int k = 0; k < 4; ++k)
+      if (src[k] < 0 || src[k] > nn || (k < 3 && src[k] == 0) || (src[k] > 0 && !usable(src[k])))
+        ok = false;
+    if (!ok) continue;
+    ++count;
+    int32_t* row = r.faces.data() + 5 * static_cast<size_t>(count);
+    for (int k = 0; k < 4; ++k) {
+      row[k] = src[k];
+      r.codes[4 * static_cast<size_t>(count) + k] = in.edgecodes ? in.edgecodes[4 * static_cast<size_t>(f) + k] : 0;
+    }
+    row[4] = f + 1;
+  }
+  r.facecount = count;
+  // Unused nodes (possibly not numbers) do not move the view centre.
+  std::vector<int32_t> used(static_cast<size_t>(nn) + 1, 0);
+  for (int32_t f = 1; f <= count; ++f)
+    for (int k = 0; k < 4; ++k) used[r.faces[5 * static_cast<size_t>(f) + k]] = 1;
+  used[0] = 0;
+  const int32_t viewmade =
+      count > 0 ? kvlviewsetup(r.coords.data(), nn, in.eye, in.perspective, used.data()) : 0;
+  buildgroups(in.tolerance);
+
+  std::vector<float> coords;
+  std::vector<int32_t> faces, codes, sources;
+  GroupData data;
+  GroupResult res;
+  for (int32_t gi = 0; gi < r.groupcount; ++gi) {
+    FaceGroup& g = r.groups[gi];
+    if (g.count <= 0) continue;
+    data = GroupData{};
+    makegroupdata(g, data, in.tolerance);
+    g.list.clear();
+    g.list.shrink_to_fit();
+    g.count = 0;
+    res = GroupResult{};
+    processgroup(data, res);
+    const int32_t base = static_cast<int32_t>(coords.size() / 3);
+    const size_t np = res.points.size() / 3;
+    for (size_t k = 0; k < np; ++k)
+      for (int a = 0; a < 3; ++a)
+        coords.push_back(static_cast<float>(res.points[3 * k + a] / data.scale[a] + data.centre[a]));
+    const size_t nfc = res.sources.size();
+    for (size_t i = 0; i < nfc; ++i) {
+      for (int k = 0; k < 4; ++k) {
+        const int32_t p = res.faces[4 * i + k];
+        faces.push_back(p >= 0 ? base + p + 1 : 0);
+        codes.push_back(res.codes[4 * i + k]);
+      }
+      sources.push_back(res.sources[i]);
+    }
+  }
+  r = KvlRun{};
+  out.nodecount = static_cast<int32_t>(coords.size() / 3);
+  out.facecount = static_cast<int32_t>(sources.size());
+  if (viewmade && in.keepview == 0 && out.nodecount > 0) {
+    std::vector<float> tmp(3 * (static_cast<size_t>(out.nodecount) + 1));
+    std::copy(coords.begin(), coords.end(), tmp.begin() + 3);
+    viewtransform(tmp.data(), tmp.data(), out.nodecount);
+    std::copy(tmp.begin() + 3, tmp.end(), coords.begin());
+  }
+  out.coords = std::move(coords);
+  out.faces = std::move(faces);
+  if (in.edgecodes) out.edgecodes = std::move(codes);
+  if (in.facevalues) {
+    out.facevalues.resize(sources.size());
+    for (size_t i = 0; i < sources.size(); ++i)
+      out.facevalues[i] = sources[i] > 0 && sources[i] <= nf ? in.facevalues[sources[i] - 1] : 0;
+  }
+  out.sourcefaces = std::move(sources);
+}

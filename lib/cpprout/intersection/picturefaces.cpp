@@ -1,0 +1,110 @@
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "cpprout/intersection/kvl000.h"
+#include "cpprout/intersection/services.h"
+#include "cpprout/intersection/state.h"
+
+int32_t hiddenpicturefaces(int32_t* points, int32_t& pointcount, int32_t pointcapacity,
+                           int32_t* faces, int32_t* codes, int32_t* origins, int32_t facecount,
+                           int32_t facecapacity) {
+  if (facecount <= 0 || pointcount <= 0) return std::max(facecount, 0);
+  // The library wants depth growing toward the eye; the eye on the z axis keeps the picture.
+  std::vector<float> coords(3 * static_cast<size_t>(pointcount));
+  for (int32_t k = 1; k <= pointcount; ++k) {
+    coords[3 * (k - 1)] = static_cast<float>(points[3 * k]);
+    coords[3 * (k - 1) + 1] = static_cast<float>(points[3 * k + 1]);
+    coords[3 * (k - 1) + 2] = -static_cast<float>(points[3 * k + 2]);
+  }
+  std::vector<int32_t> inface, incode, inorigin, rest;
+  for (int32_t i = 0; i < facecount; ++i) {
+    const int32_t* f = faces + 4 * static_cast<size_t>(i);
+    bool valid = f[0] > 0 && f[1] > 0 && f[2] > 0;
+    for (int k = 0; k < 4; ++k)
+      if (f[k] < 0 || f[k] > pointcount) valid = false;
+    if (!valid) {
+      rest.push_back(i);
+      continue;
+    }
+    inface.insert(inface.end(), f, f + 4);
+    incode.insert(incode.end(), codes + 4 * static_cast<size_t>(i), codes + 4 * static_cast<size_t>(i) + 4);
+    inorigin.push_back(origins[i]);
+  }
+  HiddenSurfaceInput in;
+  in.eye[2] = 1000;
+  in.nodecount = pointcount;
+  in.facecount = static_cast<int32_t>(inorigin.size());
+  in.keepview = 1;
+  in.coords = coords.data();
+  in.faces = inface.data();
+  in.edgecodes = incode.data();
+  HiddenSurfaceOutput out;
+  // Pictures never carry penetration points, whatever the test command set.
+  const int32_t penetration = kvlpenetrationpoints;
+  kvlpenetrationpoints = 0;
+  kvl000(in, out);
+  kvlpenetrationpoints = penetration;
+  const int32_t total = out.facecount + static_cast<int32_t>(rest.size());
+  if (pointcount + out.nodecount > pointcapacity || total > facecapacity) return -1;
+  // Farthest first: largest sum of window depths.
+  std::vector<int32_t> order(static_cast<size_t>(out.facecount));
+  std::iota(order.begin(), order.end(), 0);
+  std::vector<double> key(order.size(), 0.0);
+  for (int32_t i = 0; i < out.facecount; ++i) {
+    int32_t n = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int32_t p = out.faces[4 * static_cast<size_t>(i) + k];
+      if (p > 0) {
+        key[i] -= out.coords[3 * static_cast<size_t>(p - 1) + 2];
+        ++n;
+      }
+    }
+    key[i] /= std::max(n, 1);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return key[a] > key[b]; });
+  std::vector<int32_t> restfaces, restcodes, restorigins;
+  for (int32_t i : rest) {
+    restfaces.insert(restfaces.end(), faces + 4 * static_cast<size_t>(i), faces + 4 * static_cast<size_t>(i) + 4);
+    restcodes.insert(restcodes.end(), codes + 4 * static_cast<size_t>(i), codes + 4 * static_cast<size_t>(i) + 4);
+    restorigins.push_back(origins[i]);
+  }
+  const int32_t base = pointcount;
+  for (int32_t k = 1; k <= out.nodecount; ++k) {
+    const float* c = out.coords.data() + 3 * static_cast<size_t>(k - 1);
+    int32_t* p = points + 3 * static_cast<size_t>(base + k);
+    p[0] = static_cast<int32_t>(std::lround(c[0]));
+    p[1] = static_cast<int32_t>(std::lround(c[1]));
+    p[2] = static_cast<int32_t>(std::lround(-c[2]));
+  }
+  pointcount = base + out.nodecount;
+  int32_t n = 0;
+  for (int32_t i : order) {
+    // A piece thinner than a window unit has no area once its corners are rounded.
+    int64_t twice = 0;
+    const int32_t* of = out.faces.data() + 4 * static_cast<size_t>(i);
+    const int32_t nc = of[3] > 0 ? 4 : 3;
+    for (int32_t k = 0; k < nc; ++k) {
+      const int32_t* p = points + 3 * static_cast<size_t>(base + of[k]);
+      const int32_t* q = points + 3 * static_cast<size_t>(base + of[(k + 1) % nc]);
+      twice += int64_t(p[0]) * q[1] - int64_t(q[0]) * p[1];
+    }
+    if (twice == 0) continue;
+    for (int k = 0; k < 4; ++k) {
+      const int32_t p = out.faces[4 * static_cast<size_t>(i) + k];
+      faces[4 * n + k] = p > 0 ? base + p : 0;
+      codes[4 * n + k] = out.edgecodes[4 * static_cast<size_t>(i) + k];
+    }
+    const int32_t src = out.sourcefaces[i];
+    origins[n] = src >= 1 && src <= static_cast<int32_t>(inorigin.size()) ? inorigin[src - 1] : 0;
+    ++n;
+  }
+  for (size_t r = 0; r < restorigins.size(); ++r) {
+    std::copy(restfaces.begin() + 4 * r, restfaces.begin() + 4 * r + 4, faces + 4 * n);
+    std::copy(restcodes.begin() + 4 * r, restcodes.begin() + 4 * r + 4, codes + 4 * n);
+    origins[n] = restorigins[r];
+    ++n;
+  }
+  return n;
+}

@@ -1,0 +1,19 @@
+// Visibility inside one screen group: every face keeps exactly the part of its picture that
+// no face in front of it covers.
+//
+// Each face is one convex planar piece, or two triangles when it is not convex or not plane
+// in the group's integer coordinates. The part of face f hidden by face g is the convex
+// region where both pictures overlap and g's plane lies in front of f's (larger depth); two
+// faces in one plane hide each other by face order (the earlier one stays in front), so a
+// doubled face shows once. That region is cut out of f's remaining pieces along its sides;
+// what is left is f's visible part as convex pieces, written as triangles and
+// quadrilaterals. Pieces keep the codes of the face sides they lie on; sides made by the
+// cutting get -1. Candidate pairs come from a uniform grid over the group, so the work
+// grows with the number of overlapping pairs, not with the square of the faces.
+//
+// Corners of cut pieces are not rounded: they stay at the exact crossing points (double),
+// so the visible pieces tile the visible picture without gaps or overlaps.
+#pragma once
+#include "cpprout/intersection/kvl000.h"
+
+void processgroup(const GroupData& d, GroupResult& res);

@@ -1,0 +1,72 @@
+// Visible pieces of a picture in window coordinates, as the vector output draws them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cpprout/intersection/services.h"
+
+namespace {
+
+double area(const std::vector<int32_t>& pts, const int32_t* face) {
+  const int32_t n = face[3] > 0 ? 4 : 3;
+  double a = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t* p = pts.data() + 3 * face[k];
+    const int32_t* q = pts.data() + 3 * face[(k + 1) % n];
+    a += double(p[0]) * q[1] - double(q[0]) * p[1];
+  }
+  return std::fabs(a) / 2;
+}
+
+TEST(PictureFaces, OverlappingSquaresAndABeamFarthestFirst) {
+  // Window points 1..9: a near square, a far square and a beam (depth grows away).
+  std::vector<int32_t> pts = {0, 0, 0,
+                              100, 100, 100, 300, 100, 100, 300, 300, 100, 100, 300, 100,
+                              200, 200, 900, 400, 200, 900, 400, 400, 900, 200, 400, 900,
+                              50, 50, 0};
+  int32_t count = 9;
+  const int32_t capacity = 40;
+  pts.resize(3 * (capacity + 1), 0);
+  std::vector<int32_t> faces = {1, 2, 3, 4, 5, 6, 7, 8, 1, 9, 0, 0};
+  std::vector<int32_t> codes = {11, 12, 13, 14, 21, 22, 23, 24, 0, 0, 0, 0};
+  std::vector<int32_t> origins = {1, 2, 3};
+  faces.resize(4 * 20, 0);
+  codes.resize(4 * 20, 0);
+  origins.resize(20, 0);
+  // Too little room: nothing changes.
+  int32_t small = count;
+  EXPECT_EQ(hiddenpicturefaces(pts.data(), small, 10, faces.data(), codes.data(), origins.data(), 3, 20), -1);
+  EXPECT_EQ(small, count);
+  EXPECT_EQ(faces[4], 5);
+  const int32_t n = hiddenpicturefaces(pts.data(), count, capacity, faces.data(), codes.data(),
+                                       origins.data(), 3, 20);
+  ASSERT_GE(n, 3);
+  double nearer = 0, farther = 0;
+  bool nearseen = false;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t* f = faces.data() + 4 * i;
+    if (origins[i] == 3) {
+      EXPECT_EQ(i, n - 1);  // the beam follows the pieces unchanged
+      EXPECT_EQ(f[0], 1);
+      EXPECT_EQ(f[1], 9);
+      continue;
+    }
+    if (origins[i] == 1) {
+      nearseen = true;
+      nearer += area(pts, f);
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(codes[4 * i + k], 11 + k);
+    } else {
+      ASSERT_EQ(origins[i], 2);
+      EXPECT_FALSE(nearseen);  // farther pieces come first
+      farther += area(pts, f);
+      for (int k = 0; k < (f[3] > 0 ? 4 : 3); ++k)
+        EXPECT_TRUE(codes[4 * i + k] == -1 || (codes[4 * i + k] >= 21 && codes[4 * i + k] <= 24));
+    }
+  }
+  EXPECT_NEAR(nearer, 40000, 1.0);
+  EXPECT_NEAR(farther, 30000, 1.0);
+  EXPECT_GT(count, 9);
+}
+
+}  // namespace
