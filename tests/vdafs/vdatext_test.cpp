@@ -95,9 +95,15 @@ TEST_F(TextTest, WriteReadWriteRoundTrip) {
   ASSERT_EQ(writevdafile(second), 0);
   EXPECT_EQ(readbytes(first), readbytes(second));
 
-  // With a selection only the selected entities are written.
-  vdastore.table[3].selected = 1;
+  // Without a selection, or with all selected, all are written; with a selection only the
+  // selected entities.
   int32_t k, n;
+  EXPECT_EQ(vdawriteselection(k, n), 0);
+  EXPECT_EQ(k, 7);
+  for (int32_t i = 1; i <= 7; ++i) vdastore.table[i].selected = 1;
+  EXPECT_EQ(vdawriteselection(k, n), 0);
+  EXPECT_EQ(k, 7);
+  for (int32_t i = 1; i <= 7; ++i) vdastore.table[i].selected = i == 3;
   EXPECT_EQ(vdawriteselection(k, n), 1);
   EXPECT_EQ(k, 1);
   EXPECT_EQ(n, 7);

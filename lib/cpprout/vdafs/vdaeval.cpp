@@ -389,9 +389,10 @@ void updatevdaboxes() {
     } else if (const VdaCurve* g = e.as<VdaCurve>()) {
       vdacurvebox(*g, box);
     } else if (const VdaPset* g = e.as<VdaPset>()) {
-      if (g->n <= 0 || g->points.size() < 3) continue;
+      const size_t points = std::min(static_cast<size_t>(std::max(g->n, 0)), g->points.size() / 3);
+      if (points == 0) continue;
       float p[3];
-      for (int32_t n = 0; n < g->n; ++n) {
+      for (size_t n = 0; n < points; ++n) {
         for (int k = 0; k < 3; ++k) p[k] = static_cast<float>(g->points[3 * n + k]);
         if (n == 0)
           for (int k = 0; k < 3; ++k) box[2 * k] = box[2 * k + 1] = p[k];
