@@ -22,6 +22,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/post/poststore.h"
 #include "cpprout/subdivision/subdivrecords.h"
+#include "cpprout/vdafs/services.h"
 
 namespace {
 
@@ -346,7 +347,7 @@ void freeall(int32_t mode) {
   freerestrictions();
   freeelemloads();
   freesectionvalues();
-  if (modelhooks.freevdadata) modelhooks.freevdadata();
+  freevdadata();
   freematerials();
   freesurfacedata();
   clearpostdata();

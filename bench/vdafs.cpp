@@ -1,0 +1,134 @@
+// VDAFS files: reading and writing the text form, saving and loading the binary .vd file,
+// and evaluating a surface, for n bicubic surface patches, either as n SURF statements of
+// one patch each or as one SURF of n patches.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "cpprout/vdafs/state.h"
+#include "cpprout/vdafs/vdaeval.h"
+#include "cpprout/vdafs/vdareader.h"
+#include "cpprout/vdafs/vdawriter.h"
+#include "cpprout/vdafs/vdfile.h"
+
+namespace {
+
+std::string tempname(const char* leaf) { return "/tmp/vdafs_bench_" + std::to_string(::getpid()) + "_" + leaf; }
+
+// A bicubic patch of a wavy sheet with coefficients of full precision.
+VdaPatch wavypatch(int32_t i, int32_t j) {
+  VdaPatch p;
+  p.p = p.q = 4;
+  p.coef.assign(48, 0.0);
+  for (int k = 0; k < 16; ++k) {
+    p.coef[k] = (k == 0 ? i : k == 1 ? 1.0 : 0.0) + 1e-3 * std::sin(0.37 * (i + k));
+    p.coef[16 + k] = (k == 0 ? j : k == 4 ? 1.0 : 0.0) + 1e-3 * std::cos(0.11 * (j + k));
+    p.coef[32 + k] = 0.1 * std::sin(0.01 * (i * 31 + j * 17 + k)) / (1 + k);
+  }
+  return p;
+}
+
+// The store of n patches: separate SURF entities (split) or one SURF of n x 1 patches.
+void buildstore(int64_t n, bool split) {
+  resetvdafsstate();
+  vdastore.table.reserve(static_cast<size_t>(n) + 21);
+  if (split) {
+    for (int64_t i = 0; i < n; ++i) {
+      VdaSurf s;
+      s.m = s.k = 1;
+      s.ubreaks = {0, 1};
+      s.vbreaks = {0, 1};
+      s.patches.push_back(wavypatch(static_cast<int32_t>(i % 100), static_cast<int32_t>(i / 100)));
+      VdaEntity e;
+      e.name = "S" + std::to_string(i + 1);
+      e.kind = kVdaSurf;
+      e.geom = std::move(s);
+      appendvdaentity(std::move(e));
+    }
+  } else {
+    VdaSurf s;
+    s.m = static_cast<int32_t>(n);
+    s.k = 1;
+    for (int64_t i = 0; i <= n; ++i) s.ubreaks.push_back(static_cast<double>(i));
+    s.vbreaks = {0, 1};
+    for (int64_t i = 0; i < n; ++i) s.patches.push_back(wavypatch(static_cast<int32_t>(i), 0));
+    VdaEntity e;
+    e.name = "BIG";
+    e.kind = kVdaSurf;
+    e.geom = std::move(s);
+    appendvdaentity(std::move(e));
+  }
+  countvdaentities(0);
+  updatevdaboxes();
+}
+
+void readtext(benchmark::State& state, bool split) {
+  const int64_t n = state.range(0);
+  buildstore(n, split);
+  const std::string file = tempname("read.vda");
+  writevdafile(file);
+  for (auto _ : state) {
+    resetvdafsstate();
+    const int32_t added = readvdafile(file);
+    if (added != (split ? n : 1)) state.SkipWithError("file not read");
+    benchmark::DoNotOptimize(vdastore.count);
+  }
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  std::fseek(f, 0, SEEK_END);
+  state.counters["MB"] = static_cast<double>(std::ftell(f)) / 1e6;
+  std::fclose(f);
+  state.SetItemsProcessed(state.iterations() * n);
+  std::remove(file.c_str());
+  resetvdafsstate();
+}
+void BM_ReadTextSurfs(benchmark::State& state) { readtext(state, true); }
+void BM_ReadTextOneSurf(benchmark::State& state) { readtext(state, false); }
+
+void BM_WriteText(benchmark::State& state) {
+  buildstore(state.range(0), true);
+  const std::string file = tempname("write.vda");
+  for (auto _ : state) writevdafile(file);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  std::remove(file.c_str());
+  resetvdafsstate();
+}
+
+void BM_SaveLoadVd(benchmark::State& state) {
+  buildstore(state.range(0), true);
+  const std::string file = tempname("store.vd");
+  for (auto _ : state) {
+    savevda(file);
+    if (loadvda(file) != 0) state.SkipWithError("file not loaded");
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  std::remove(file.c_str());
+  resetvdafsstate();
+}
+
+// 16 pairs per patch in one call, pairs in scrambled order.
+void BM_EvalSurface(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  buildstore(n, false);
+  const VdaSurf& s = *vdastore.table[1].as<VdaSurf>();
+  std::vector<float> uv, pts(3 * 16 * n);
+  for (int64_t k = 0; k < 16 * n; ++k) {
+    uv.push_back(static_cast<float>((k * 7919) % (16 * n)) / 16.0f);
+    uv.push_back(static_cast<float>(k % 4) / 3.0f);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(evalvdasurface(s, uv.data(), static_cast<int32_t>(16 * n), pts.data()));
+  state.SetItemsProcessed(state.iterations() * 16 * n);
+  resetvdafsstate();
+}
+
+BENCHMARK(BM_ReadTextSurfs)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTextOneSurf)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteText)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLoadVd)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvalSurface)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

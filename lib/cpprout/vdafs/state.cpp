@@ -1,0 +1,5 @@
+#include "cpprout/vdafs/state.h"
+
+VdaStore vdastore;
+
+void resetvdafsstate() { freevdadata(); }

@@ -1,0 +1,391 @@
+#include "cpprout/vdafs/vdareader.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/vdafs/state.h"
+#include "cpprout/vdafs/vdaeval.h"
+
+namespace {
+
+constexpr size_t kLinePart = 264;   // characters of a scanned line part
+constexpr size_t kWordMax = 19;     // the "=", keyword and "/" words
+constexpr size_t kIntMax = 15;      // characters of an integer (sign included)
+constexpr size_t kFloatMax = 28;    // characters of a floating-point number
+
+bool isblank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isdigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string key(int32_t kind, std::string_view name) {
+  std::string k(1, static_cast<char>('0' + kind));
+  k.append(name);
+  return k;
+}
+
+// Finds the next statement line of the input from pos; see nextvdastatement.
+template <typename Exists>
+int32_t scan(VdaTextInput& in, bool restart, const Exists& exists, size_t& linestart) {
+  const std::string& d = in.data;
+  if (restart) in.resume = 0;
+  size_t pos = in.resume;
+  while (true) {
+    while (pos < d.size() && isblank(d[pos])) ++pos;
+    if (pos >= d.size()) return -1;
+    const size_t nl = d.find('\n', pos);
+    const size_t lineend = nl == std::string::npos ? d.size() : nl;
+    const size_t partend = std::min(lineend, pos + kLinePart);
+    const size_t next = partend == lineend && nl != std::string::npos ? nl + 1 : partend;
+    const std::string_view line(d.data() + pos, partend - pos);
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      pos = next;
+      continue;
+    }
+    in.resume = next;
+    size_t a = eq + 1;
+    while (a < line.size() && isblank(line[a])) ++a;
+    size_t b = a;
+    while (b < line.size() && !isblank(line[b])) ++b;
+    const std::string_view word = line.substr(a, b - a);
+    int32_t kind = 0;
+    for (int32_t k = 1; k <= 9 && kind == 0; ++k)
+      if (word.find(vdakeyword(k)) != std::string_view::npos) kind = k;
+    if (kind != 0) {
+      size_t e = 0;
+      while (e < line.size() && !isblank(line[e])) ++e;
+      if (!exists(kind, line.substr(0, e))) {
+        linestart = pos;
+        return kind;
+      }
+    }
+    pos = next;
+  }
+}
+
+enum ParseResult { kParsed, kMismatch, kDamaged };
+
+// Words and numbers of one statement, read from a position of the input.
+class Parser {
+ public:
+  Parser(const std::string& d, size_t pos) : d_(d), pos_(pos) {}
+
+  std::string_view word() {
+    skipblanks();
+    const size_t a = pos_;
+    while (pos_ < d_.size() && !isblank(d_[pos_])) ++pos_;
+    return std::string_view(d_.data() + a, pos_ - a);
+  }
+  // A word that begins with a comma is a separator and is consumed; anything else stays.
+  void skipcomma() {
+    size_t p = pos_;
+    while (p < d_.size() && isblank(d_[p])) ++p;
+    if (p < d_.size() && d_[p] == ',') {
+      pos_ = p;
+      while (pos_ < d_.size() && !isblank(d_[pos_])) ++pos_;
+    }
+  }
+  bool integer(int32_t& v) {
+    skipblanks();
+    size_t p = pos_;
+    const bool minus = p < d_.size() && d_[p] == '-';
+    if (p < d_.size() && (d_[p] == '-' || d_[p] == '+')) ++p;
+    const size_t digits = p;
+    while (p < d_.size() && isdigit(d_[p])) ++p;
+    if (p == digits || p - pos_ > kIntMax) return false;
+    int64_t x = 0;
+    if (std::from_chars(d_.data() + digits, d_.data() + p, x).ec != std::errc()) return false;
+    if (minus) x = -x;
+    if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max()) return false;
+    v = static_cast<int32_t>(x);
+    pos_ = p;
+    skipcomma();
+    return true;
+  }
+  bool real(double& v) {
+    skipblanks();
+    size_t p = pos_;
+    if (p < d_.size() && (d_[p] == '-' || d_[p] == '+')) ++p;
+    const size_t body = p;
+    size_t ndigits = 0;
+    while (p < d_.size() && isdigit(d_[p])) ++p, ++ndigits;
+    if (p < d_.size() && d_[p] == '.') {
+      ++p;
+      while (p < d_.size() && isdigit(d_[p])) ++p, ++ndigits;
+    }
+    if (ndigits == 0) return false;
+    if (p < d_.size() && (d_[p] == 'e' || d_[p] == 'E')) {
+      size_t e = p + 1;
+      if (e < d_.size() && (d_[e] == '-' || d_[e] == '+')) ++e;
+      if (e < d_.size() && isdigit(d_[e])) {
+        while (e < d_.size() && isdigit(d_[e])) ++e;
+        p = e;
+      }
+    }
+    if (p - pos_ > kFloatMax) return false;
+    double x = 0;
+    const auto r = std::from_chars(d_.data() + body, d_.data() + p, x, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != d_.data() + p) return false;
+    v = d_[pos_] == '-' ? -x : x;
+    pos_ = p;
+    skipcomma();
+    return true;
+  }
+  bool single(float& v) {
+    double x;
+    if (!real(x) || !(std::fabs(x) <= std::numeric_limits<float>::max())) return false;
+    v = static_cast<float>(x);
+    return true;
+  }
+  bool reals(std::vector<double>& out, int64_t n) {
+    out.resize(static_cast<size_t>(n));
+    for (double& x : out)
+      if (!real(x)) return false;
+    return true;
+  }
+  bool name(std::string& out) {
+    std::string_view w = word();
+    if (!w.empty() && w.back() == ',') w.remove_suffix(1);
+    else skipcomma();
+    if (w.empty() || w.size() > kVdaNameMax) return false;
+    out.assign(w);
+    return true;
+  }
+  // A count of at least 1 whose values (each a word and a blank at least) fit the rest.
+  bool count(int32_t& v, int64_t valuesper = 1) {
+    if (!integer(v) || v < 1) return false;
+    return room(static_cast<int64_t>(v) * valuesper);
+  }
+  bool room(int64_t values) const {
+    const int64_t rest = static_cast<int64_t>(d_.size() - pos_);
+    return values >= 0 && values <= (rest + 1) / 2;
+  }
+  bool roomproduct(int64_t a, int64_t b, int64_t per) const {
+    const int64_t rest = static_cast<int64_t>(d_.size() - pos_);
+    return a <= rest && b <= rest && room(a * b) && room(a * b * per);
+  }
+
+ private:
+  void skipblanks() {
+    while (pos_ < d_.size() && isblank(d_[pos_])) ++pos_;
+  }
+  const std::string& d_;
+  size_t pos_;
+};
+
+bool parsesegments(Parser& ps, int32_t n, int32_t dims, std::vector<double>& breaks, std::vector<VdaSegment>& segs) {
+  if (!ps.reals(breaks, static_cast<int64_t>(n) + 1)) return false;
+  segs.resize(n);
+  for (VdaSegment& s : segs) {
+    if (!ps.count(s.p, dims) || !ps.reals(s.coef, static_cast<int64_t>(dims) * s.p)) return false;
+  }
+  return true;
+}
+
+bool parsevalues(Parser& ps, int32_t kind, VdaEntity& e) {
+  switch (kind) {
+    case kVdaPoint: {
+      VdaPoint& g = e.geom.emplace<VdaPoint>();
+      for (double& x : g.xyz)
+        if (!ps.real(x)) return false;
+      return true;
+    }
+    case kVdaPset: {
+      VdaPset& g = e.geom.emplace<VdaPset>();
+      return ps.count(g.n, 3) && ps.reals(g.points, 3 * static_cast<int64_t>(g.n));
+    }
+    case kVdaCircle: {
+      VdaCircle& g = e.geom.emplace<VdaCircle>();
+      for (double& x : g.v)
+        if (!ps.real(x)) return false;
+      return true;
+    }
+    case kVdaCurve: {
+      VdaCurve& g = e.geom.emplace<VdaCurve>();
+      return ps.count(g.n, 5) && parsesegments(ps, g.n, 3, g.breaks, g.segments);
+    }
+    case kVdaSurf: {
+      VdaSurf& g = e.geom.emplace<VdaSurf>();
+      if (!ps.count(g.m) || !ps.count(g.k) || !ps.roomproduct(g.m, g.k, 5)) return false;
+      if (!ps.reals(g.ubreaks, static_cast<int64_t>(g.m) + 1) || !ps.reals(g.vbreaks, static_cast<int64_t>(g.k) + 1))
+        return false;
+      g.patches.resize(static_cast<size_t>(g.m) * g.k);
+      for (VdaPatch& p : g.patches) {
+        if (!ps.integer(p.p) || !ps.integer(p.q) || p.p < 1 || p.q < 1 || !ps.roomproduct(p.p, p.q, 3)) return false;
+        if (!ps.reals(p.coef, 3 * static_cast<int64_t>(p.p) * p.q)) return false;
+      }
+      return true;
+    }
+    case kVdaCons: {
+      VdaCons& g = e.geom.emplace<VdaCons>();
+      return ps.name(g.surfname) && ps.name(g.curvename) && ps.single(g.t1) && ps.single(g.t2) &&
+             ps.count(g.n, 4) && parsesegments(ps, g.n, 2, g.breaks, g.segments);
+    }
+    case kVdaFace: {
+      VdaFace& g = e.geom.emplace<VdaFace>();
+      if (!ps.name(g.surfname) || !ps.count(g.loopcount, 4)) return false;
+      g.loops.resize(g.loopcount);
+      for (VdaFaceLoop& l : g.loops) {
+        if (!ps.count(l.count, 3)) return false;
+        l.curves.resize(l.count);
+        for (VdaCurveRef& c : l.curves)
+          if (!ps.name(c.cons) || !ps.single(c.t1) || !ps.single(c.t2)) return false;
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// One statement at linestart into e: parsed, keyword mismatch, or damaged.
+ParseResult parsestatement(const std::string& d, size_t linestart, int32_t kind, VdaEntity& e) {
+  Parser ps(d, linestart);
+  const std::string_view name = ps.word();
+  const std::string_view eq = ps.word();
+  const std::string_view kw = ps.word();
+  if (kw != vdakeyword(kind)) return kMismatch;
+  if (name.empty() || name.size() > kVdaNameMax || eq.size() > kWordMax) return kDamaged;
+  e.name.assign(name);
+  e.kind = kind;
+  const std::string_view slash = ps.word();
+  if (slash.empty() || slash.size() > kWordMax) return kDamaged;
+  return parsevalues(ps, kind, e) ? kParsed : kDamaged;
+}
+
+int32_t linenumber(const std::string& d, size_t pos) {
+  int32_t n = 1;
+  for (size_t i = 0; i < pos && i < d.size(); ++i)
+    if (d[i] == '\n') ++n;
+  return n;
+}
+
+// One pass over the open input for one kind (0: every kind). The file is parsed whole before
+// the store changes.
+int32_t readpass(int32_t kindfilter) {
+  VdaTextInput& in = *vdastore.textinput;
+  std::unordered_set<std::string> stored;
+  for (int32_t i = 1; i <= vdastore.count; ++i) stored.insert(key(vdastore.table[i].kind, vdastore.table[i].name));
+  auto exists = [&](int32_t kind, std::string_view name) { return stored.count(key(kind, name)) > 0; };
+  std::vector<VdaEntity> staged;
+  size_t linestart = 0;
+  for (int32_t kind = scan(in, true, exists, linestart); kind != -1; kind = scan(in, false, exists, linestart)) {
+    if (kind == kVdaMdi || kind == kVdaTop || (kindfilter != 0 && kind != kindfilter)) continue;
+    VdaEntity e;
+    const ParseResult r = parsestatement(in.data, linestart, kind, e);
+    if (r == kMismatch) continue;
+    if (r == kDamaged) {
+      std::string shown = e.name.empty() ? std::string(vdakeyword(kind)) : e.name;
+      msgidf(64940, in.path.c_str(), shown.c_str(), linenumber(in.data, linestart));
+      return -1;
+    }
+    stored.insert(key(kind, e.name));
+    staged.push_back(std::move(e));
+  }
+  const int32_t added = static_cast<int32_t>(staged.size());
+  if (added == 0) return 0;
+  vdastore.table.reserve(static_cast<size_t>(vdastore.count) + added + 21);
+  for (VdaEntity& e : staged) appendvdaentity(std::move(e));
+  countvdaentities(0);
+  updatevdaboxes();
+  return added;
+}
+
+bool readwhole(const std::string& path, std::string& data) {
+  if (path.empty()) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!f) return false;
+  struct stat st {};
+  if (::fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  data.resize(static_cast<size_t>(st.st_size));
+  if (!data.empty() && std::fread(data.data(), 1, data.size(), f.get()) != data.size()) return false;
+  return true;
+}
+
+bool openorreport(const std::string& path) {
+  if (openvdafile(path) == 0) return true;
+  msgidf(63239, path.c_str());
+  return false;
+}
+
+}  // namespace
+
+int32_t openvdafile(const std::string& path) {
+  auto in = std::make_unique<VdaTextInput>();
+  if (!readwhole(path, in->data)) return 1;
+  in->path = path;
+  vdastore.textinput = std::move(in);
+  return 0;
+}
+
+void closevdafile() { vdastore.textinput.reset(); }
+
+int32_t nextvdastatement(int32_t restart, size_t* linestart) {
+  if (!vdastore.textinput) return -1;
+  size_t pos = 0;
+  auto exists = [](int32_t kind, std::string_view name) { return vdaentityexists(kind, std::string(name)) != 0; };
+  const int32_t kind = scan(*vdastore.textinput, restart != 0, exists, pos);
+  if (linestart) *linestart = pos;
+  return kind;
+}
+
+int32_t readvdafile(const std::string& path) {
+  if (!openorreport(path)) return -1;
+  return readpass(0);
+}
+
+int32_t readvdatext(std::string text) {
+  auto in = std::make_unique<VdaTextInput>();
+  in->data = std::move(text);
+  vdastore.textinput = std::move(in);
+  return readpass(0);
+}
+
+int32_t readvdakind(const std::string& path, int32_t kind) {
+  if (vdacountslot(kind) < 0) return 0;
+  if (!vdastore.textinput || vdastore.textinput->path != path)
+    if (!openorreport(path)) return -1;
+  vdastore.textinput->resume = 0;
+  return readpass(kind);
+}
+
+int32_t readvdasurfs(const std::string& path) { return readvdakind(path, kVdaSurf); }
+int32_t readvdacurves(const std::string& path) { return readvdakind(path, kVdaCurve); }
+int32_t readvdaconss(const std::string& path) { return readvdakind(path, kVdaCons); }
+int32_t readvdafaces(const std::string& path) { return readvdakind(path, kVdaFace); }
+int32_t readvdapoints(const std::string& path) { return readvdakind(path, kVdaPoint); }
+int32_t readvdapsets(const std::string& path) { return readvdakind(path, kVdaPset); }
+int32_t readvdacircles(const std::string& path) { return readvdakind(path, kVdaCircle); }
+
+int32_t countvdafile(const std::string& path, int32_t* counts) {
+  for (int k = 0; k < 5; ++k) counts[k] = 0;
+  if (!vdastore.textinput || vdastore.textinput->path != path)
+    if (!openorreport(path)) return 1;
+  size_t linestart = 0;
+  for (int32_t kind = nextvdastatement(1, &linestart); kind != -1; kind = nextvdastatement(0, &linestart)) {
+    // Only lines that carry the keyword as a statement does count (not "X = SURFACE ...").
+    Parser ps(vdastore.textinput->data, linestart);
+    ps.word();
+    ps.word();
+    if (ps.word() != vdakeyword(kind)) continue;
+    switch (kind) {
+      case kVdaSurf: ++counts[0]; break;
+      case kVdaCurve: ++counts[1]; break;
+      case kVdaCircle: ++counts[2]; break;
+      case kVdaFace: ++counts[3]; break;
+      case kVdaPoint: case kVdaPset: ++counts[4]; break;
+      default: break;
+    }
+  }
+  vdastore.textinput->resume = 0;
+  return 0;
+}

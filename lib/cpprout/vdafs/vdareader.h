@@ -1,0 +1,54 @@
+// Reader of VDAFS text files into the VDAFS store.
+//
+// Accepted: free-format statements POINT, PSET, CIRCLE, CURVE, SURF, CONS and FACE with
+// blank-separated words, over any number of lines; MDI and TOP are recognised and skipped,
+// any other statement is ignored. A statement begins on a line that holds "=": its first
+// word is the name (at most 31 characters), then a word in place of "=", the keyword exactly
+// in capitals, a word in place of "/", then the values of the kind. A word starting with a
+// comma behind a value is a separator and is dropped whole (so a value glued behind a comma
+// is lost); a name may carry one trailing comma. Numbers are read with C conversions
+// independent of the locale; integers are decimal (a leading 0 is no octal prefix).
+//
+// Scanning: lines are taken in parts of at most 264 characters; after a statement the scan
+// resumes behind its first line. A statement whose name is already stored for its kind is
+// passed over, so reading a file again, or kind by kind, adds each entity once.
+//
+// Damaged files: a statement whose keyword matches but whose values cannot be read whole (a
+// word that is not a number, the end of the file, a count or order below 1, a count larger
+// than the rest of the file can hold, a word longer than the syntax allows) refuses the whole
+// file: message 64940 names the statement and its line, and the store stays unchanged.
+// Every pass parses the file completely before anything is added.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Opens path as the store's text input (replacing one that is open): 0, or 1 when the path
+// is empty or the file cannot be read (no message).
+int32_t openvdafile(const std::string& path);
+// Releases the text input (the File page does so after each read).
+void closevdafile();
+// Kind code of the next statement not yet stored (from the beginning with restart set,
+// else from the resume position), -1 at the end or when no input is open. linestart
+// receives the position of the statement's line in the input.
+int32_t nextvdastatement(int32_t restart, size_t* linestart = nullptr);
+
+// Reads every kind. Returns the number of entities added, or -1 when the file cannot be
+// opened (message 63239) or is damaged (message 64940; store unchanged). The input stays
+// open. Afterwards the counts are recounted and the boxes updated.
+int32_t readvdafile(const std::string& path);
+// One pass for one kind (the open input when it is this path, else the file is opened):
+// the number of entities of that kind added, -1 as readvdafile.
+int32_t readvdakind(const std::string& path, int32_t kind);
+int32_t readvdasurfs(const std::string& path);
+int32_t readvdacurves(const std::string& path);
+int32_t readvdaconss(const std::string& path);
+int32_t readvdafaces(const std::string& path);
+int32_t readvdapoints(const std::string& path);
+int32_t readvdapsets(const std::string& path);
+int32_t readvdacircles(const std::string& path);
+// Statements of the file (keyword word exact) whose name is not yet stored for their kind, in the order SURF,
+// CURVE, CIRCLE, FACE, POINT + PSET. Returns 0, or 1 when the file cannot be opened
+// (message 63239). The input is left at its beginning.
+int32_t countvdafile(const std::string& path, int32_t* counts);
+// readvdafile on text held in memory (the input's path is empty).
+int32_t readvdatext(std::string text);

@@ -1,0 +1,60 @@
+// Replays the fuzz corpus of the VDAFS readers: every seed and once-failing input is read,
+// and whatever is accepted must describe itself and evaluate and write without fault.
+#include <algorithm>
+#include <filesystem>
+
+#include "../fuzz/fuzzcheck.h"
+#include "cpprout/vdafs/vdareader.h"
+#include "cpprout/vdafs/vdfile.h"
+#include "vdafixture.h"
+
+namespace {
+
+using CorpusTest = VdaTest;
+
+std::vector<std::filesystem::path> corpus(const char* reader) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VORNIKA_SOURCE_DIR) / "fuzz/corpus" / reader))
+    if (f.is_regular_file()) files.push_back(f.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST_F(CorpusTest, TextReader) {
+  const auto files = corpus("vdatext");
+  ASSERT_FALSE(files.empty());
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.filename().string());
+    resetvdafsstate();
+    const std::vector<char> bytes = readbytes(f.string());
+    const std::string text(bytes.begin(), bytes.end());
+    const int32_t added = readvdatext(text);
+    EXPECT_TRUE(vdafuzzexercise());
+    const std::string first = vdadump();
+    EXPECT_EQ(readvdatext(text), added < 0 ? -1 : 0);
+    EXPECT_EQ(vdadump(), first);
+  }
+}
+
+TEST_F(CorpusTest, BinaryReader) {
+  const auto files = corpus("vdfile");
+  ASSERT_FALSE(files.empty());
+  int32_t loaded = 0;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.filename().string());
+    resetvdafsstate();
+    if (loadvda(f.string()) != 0) {
+      EXPECT_EQ(vdastore.count, 0);
+      continue;
+    }
+    ++loaded;
+    updatevdaboxes();
+    EXPECT_TRUE(vdafuzzexercise());
+    if (f.filename() == "four-kinds.vd") {
+      EXPECT_EQ(vdastore.count, 4);
+    }
+  }
+  EXPECT_GE(loaded, 2);
+}
+
+}  // namespace
