@@ -163,13 +163,14 @@ int32_t findcoincidentnodes(const float* coords, int32_t* partner, int32_t nodec
     }
   }
   if (n == 0) return 0;
-  // Kept nodes are filed in a hash of cubic cells at least one tolerance wide, so that a
+  // Kept nodes are filed in a hash of cubic cells at least two tolerances wide, so that a
   // node is compared only with the kept nodes of the cells around it. Kept nodes lie more
   // than a tolerance apart, so a cell holds a bounded number of them however the nodes
   // are spread (far outliers or distant clusters included), and the search is linear.
   const double extent = std::max({double(box[1]) - box[0], double(box[3]) - box[2],
                                   double(box[5]) - box[4]});
-  double cell = std::max(double(tolerance), extent * 1e-12);
+  // Cells two tolerances wide: the reach of a node spans at most two cells per axis.
+  double cell = std::max(2.0 * double(tolerance), extent * 1e-12);
   if (!(cell <= extent)) cell = extent;  // a tolerance beyond the box: one cell
   if (!(cell > 0)) cell = 1;
   CellHash hash(n);
