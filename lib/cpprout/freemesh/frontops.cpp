@@ -35,6 +35,24 @@ void insertfresh(const std::vector<float>& c, FrontNode* v, const std::vector<Fr
   frontnodeangle(c, N1);
 }
 
+// Smallest angle (radians) of the two triangles of the quadrilateral a b c d split along
+// a-c (alongac) or b-d; 0 when one of them is not counter-clockwise.
+double triangleshape(const std::vector<float>& c, int32_t a, int32_t b, int32_t d) {
+  if (cross3(c, a, b, d) <= 0) return 0;
+  double worst = kPi;
+  const int32_t v[3] = {a, b, d};
+  for (int32_t i = 0; i < 3; ++i) {
+    const int32_t p = v[i], q = v[(i + 1) % 3], r = v[(i + 2) % 3];
+    worst = std::min(worst, std::atan2(std::fabs(cross3(c, p, q, r)), dot3(c, p, q, r)));
+  }
+  return worst;
+}
+double quadshape(const std::vector<float>& c, int32_t a, int32_t b, int32_t cc, int32_t d,
+                 bool alongac) {
+  if (alongac) return std::min(triangleshape(c, a, b, cc), triangleshape(c, a, cc, d));
+  return std::min(triangleshape(c, a, b, d), triangleshape(c, b, cc, d));
+}
+
 }  // namespace
 
 // cutcorner with the record it removed, so that the driver can tell whether a start node
@@ -137,7 +155,11 @@ FrontNode* closequadgap(MeshArrays& m, FrontNode* v, float X) {
   if (!sound) {
     // The shorter diagonal first, the other one when that one is not sound.
     M = 0;
-    const bool ac = dist2(c, i2, iv) <= dist2(c, ip, i1);
+    bool ac = dist2(c, i2, iv) <= dist2(c, ip, i1);
+    // The shorter diagonal, unless it leaves a badly shaped triangle that the other
+    // diagonal clearly avoids.
+    const double q1 = quadshape(c, iv, i1, i2, ip, ac), q2 = quadshape(c, iv, i1, i2, ip, !ac);
+    if (q1 < 0.35 && q2 > q1 + 0.05) ac = !ac;
     for (bool along : {ac, !ac}) {
       splitquad(m, iv, i1, i2, ip, along);
       if ((sound = keepvalid(m, v, t0, n0))) break;
