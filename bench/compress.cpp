@@ -82,6 +82,40 @@ void BM_FindCoincidentNodes(benchmark::State& state) {
 BENCHMARK(BM_FindCoincidentNodes)->RangeMultiplier(10)->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// The same cloud plus one node far away (1000, 1000, 1000), and two such clouds 5000
+// apart: the spread of the box must not crowd the cloud into a few cells.
+void spreadcase(benchmark::State& state, bool twoclusters) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  const int32_t total = twoclusters ? 2 * n : n + 1;
+  std::vector<float> c(3 * (static_cast<size_t>(total) + 1));
+  uint32_t x = 12345;
+  for (size_t k = 3; k < 3 * (static_cast<size_t>(n) + 1); ++k) {
+    x = x * 1664525u + 1013904223u;
+    c[k] = static_cast<float>(x >> 8) / 16777216.0f;
+  }
+  if (twoclusters) {
+    for (size_t k = 3 * (static_cast<size_t>(n) + 1); k < c.size(); ++k)
+      c[k] = c[k - 3 * static_cast<size_t>(n)] + ((k % 3) == 0 ? 5000.0f : 0.0f);
+  } else {
+    c[3 * static_cast<size_t>(total)] = c[3 * static_cast<size_t>(total) + 1] =
+        c[3 * static_cast<size_t>(total) + 2] = 1000.0f;
+  }
+  std::vector<int32_t> partner(static_cast<size_t>(total) + 1);
+  const float tol = 0.2f / std::cbrt(static_cast<float>(n));
+  int32_t found = 0;
+  for (auto _ : state)
+    found = findcoincidentnodes(c.data(), partner.data(), total, tol, nullptr, 0);
+  state.counters["pairs"] = found;
+  state.SetItemsProcessed(state.iterations() * total);
+  state.SetComplexityN(total);
+}
+void BM_FindCoincidentNodesOutlier(benchmark::State& s) { spreadcase(s, false); }
+void BM_FindCoincidentNodesTwoClusters(benchmark::State& s) { spreadcase(s, true); }
+BENCHMARK(BM_FindCoincidentNodesOutlier)->RangeMultiplier(10)->Range(10000, 1000000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_FindCoincidentNodesTwoClusters)->RangeMultiplier(10)->Range(10000, 1000000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 }  // namespace
 
 BENCHMARK_MAIN();

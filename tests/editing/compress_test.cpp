@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <random>
 #include <string>
@@ -68,6 +70,55 @@ TEST_F(Compression, AgreesWithBruteForce) {
     std::vector<int32_t> partner(n + 1);
     const int32_t found = findcoincidentnodes(c.data(), partner.data(), n, tol, nullptr, 0);
     const auto expect = oracle(c, n, tol);
+    EXPECT_EQ(partner, expect);
+    int32_t count = 0;
+    for (int32_t p = 1; p <= n; ++p) count += expect[p] > 0;
+    EXPECT_EQ(found, count);
+  }
+}
+
+// Spreads that defeat cells laid over the bounding box: one far outlier, two distant
+// clusters, everything on one point, and a tolerance wider than the whole box.
+TEST_F(Compression, UnevenSpreadsAgreeWithBruteForce) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> d(0, 1);
+  const int32_t n = 1200;
+  const float tol = 0.3f / std::cbrt(float(n));
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<float>&)> make;
+    float tol;
+  } cases[] = {
+      {"outlier", [&](std::vector<float>& c) {
+         for (int32_t k = 0; k < 3 * (n - 1); ++k) c.push_back(d(rng));
+         c.insert(c.end(), {1000, 1000, 1000});
+       }, tol},
+      {"two clusters", [&](std::vector<float>& c) {
+         for (int32_t k = 0; k < n; ++k) {
+           const float off = k % 2 ? 5000.0f : 0.0f;
+           c.insert(c.end(), {off + d(rng), d(rng), d(rng)});
+         }
+       }, tol},
+      {"one point", [&](std::vector<float>& c) {
+         for (int32_t k = 0; k < n; ++k) c.insert(c.end(), {2, 3, 4});
+       }, 0.0f},
+      {"tolerance beyond the box", [&](std::vector<float>& c) {
+         for (int32_t k = 0; k < 3 * n; ++k) c.push_back(d(rng));
+       }, 10.0f},
+      {"zero tolerance, duplicates", [&](std::vector<float>& c) {
+         for (int32_t k = 0; k < n; ++k) {
+           const float x = float(k % 50);
+           c.insert(c.end(), {x, -x, 0});
+         }
+       }, 0.0f},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<float> c{0, 0, 0};
+    k.make(c);
+    std::vector<int32_t> partner(n + 1);
+    const int32_t found = findcoincidentnodes(c.data(), partner.data(), n, k.tol, nullptr, 0);
+    const auto expect = oracle(c, n, k.tol);
     EXPECT_EQ(partner, expect);
     int32_t count = 0;
     for (int32_t p = 1; p <= n; ++p) count += expect[p] > 0;

@@ -154,3 +154,56 @@ TEST_F(Refinement, RuleZeroWholeMeshAndOtherTypes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random patches of a jittered mesh of triangles and quadrilaterals, as the pairing of a
+// free mesh leaves it: under every rule each child runs counter-clockwise like its
+// parent and the children of a parent cover exactly its area.
+TEST_F(Refinement, RandomPatchesKeepOrientationAndArea) {
+  std::mt19937 rng(23);
+  for (int32_t trial = 0; trial < 24; ++trial) {
+    const int32_t rule = trial % 4;
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " rule " << rule);
+    Mesh m = gridmesh(8, 7, 0.25, false, 100 + trial);
+    // Cut about half of the cells into two triangles, along either diagonal.
+    std::vector<std::vector<int32_t>> mixed;
+    for (const auto& q : m.elems) {
+      const uint32_t r = rng() % 4;
+      if (r == 0) {
+        mixed.push_back({q[0], q[1], q[2]});
+        mixed.push_back({q[0], q[2], q[3]});
+      } else if (r == 1) {
+        mixed.push_back({q[0], q[1], q[3]});
+        mixed.push_back({q[1], q[2], q[3]});
+      } else {
+        mixed.push_back(q);
+      }
+    }
+    m.elems = mixed;
+    StructureContainer& s = loadmesh(m, 3);
+    for (int32_t e = 1; e <= s.elemcount; ++e) s.elemselect[e] = rng() % 3 == 0 ? 1 : 0;
+    const int32_t old = s.elemcount;
+    const double area = totalarea(s);
+    std::vector<int32_t> parents(4 * old + 4, 0);
+    const int32_t added = refinemesh(3, rule, parents.data());
+    ASSERT_GT(added, 0);
+    std::map<int32_t, double> childarea;
+    int32_t inverted = 0;
+    for (int32_t k = 0; k < added; ++k) {
+      const auto c = corners(s.row(old + 1 + k));
+      const double a = signedarea(s.coords.data(), c.data(), static_cast<int32_t>(c.size()));
+      inverted += a <= 0;
+      childarea[parents[k]] += a;
+    }
+    EXPECT_EQ(inverted, 0);
+    for (const auto& [p, a] : childarea) {
+      const auto c = corners(s.row(p));
+      EXPECT_NEAR(a, signedarea(s.coords.data(), c.data(), static_cast<int32_t>(c.size())), 1e-5);
+    }
+    EXPECT_NEAR(totalarea(s), area, 1e-4);
+    if (rule == kRefineNoInner || rule == kRefineNone) EXPECT_EQ(hanging(s, 8, 7), 0);
+  }
+}
+
+}  // namespace

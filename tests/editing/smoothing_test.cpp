@@ -121,3 +121,50 @@ TEST_F(Smoothing, ArrayEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Jittered quadrilateral grids whose cells may be non-convex, some with the reflex corner
+// first in the row: no element may turn over, the area stays and the mesh conforms.
+TEST_F(Smoothing, JitteredGridsKeepEveryElementCounterClockwise) {
+  int32_t reflexfirst = 0;  // elements whose first corner is reflex, over all seeds
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    const Mesh m = gridmesh(80, 60, 0.35, false, seed);
+    StructureContainer& s = loadmesh(m, 3);
+    const double area = totalarea(s);
+    for (int32_t e = 1; e <= s.elemcount; ++e) {
+      const auto c = corners(s.row(e));
+      ASSERT_GT(signedarea(s.coords.data(), c.data(), 4), 0);
+      const float *p = s.coord(c[0]), *a = s.coord(c[1]), *b = s.coord(c[3]);
+      reflexfirst += (a[0] - p[0]) * (b[1] - p[1]) - (a[1] - p[1]) * (b[0] - p[0]) < 0;
+    }
+    std::vector<int32_t> marks(s.nodecount + 1);
+    undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
+              s.nodecount, 30, 0.2f, marks.data());
+    int32_t inverted = 0;
+    for (int32_t e = 1; e <= s.elemcount; ++e) {
+      const auto c = corners(s.row(e));
+      inverted += signedarea(s.coords.data(), c.data(), 4) <= 0;
+    }
+    EXPECT_EQ(inverted, 0);
+    EXPECT_NEAR(totalarea(s), area, 1e-2);
+    EXPECT_EQ(unmatchededges(s), 2 * (80 + 60));
+  }
+  EXPECT_GT(reflexfirst, 0);
+}
+
+// A counter-clockwise dart whose first corner is the reflex one stays as it is drawn.
+TEST_F(Smoothing, NonConvexQuadrilateralIsNotReversed) {
+  Mesh m;
+  const int32_t a = m.addnode(1, 1), b = m.addnode(2, 0), c = m.addnode(1, 3), d = m.addnode(0, 0);
+  m.elems.push_back({a, d, b, c});
+  ASSERT_GT(signedarea(m.coords.data(), m.elems[0].data(), 4), 0);
+  StructureContainer& s = loadmesh(m, 3);
+  std::vector<int32_t> marks(s.nodecount + 1);
+  undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
+            s.nodecount, 30, 0.2f, marks.data());
+  EXPECT_EQ(corners(s.row(1)), (std::vector<int32_t>{a, d, b, c}));
+}
+
+}  // namespace

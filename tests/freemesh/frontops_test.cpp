@@ -47,6 +47,30 @@ TEST(CutCorner, LongChordGetsAMidpoint) {
   expectccw(f);
 }
 
+// At a straight front node the chord midpoint would land on the node itself: a second
+// node on one point and two triangles without area. The cut declines instead and leaves
+// front and arrays as they were.
+TEST(CutCorner, StraightNodeIsNotCut) {
+  TestFront f({{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}});
+  const std::vector<int32_t> before = TestFront::ring(f.front);
+  EXPECT_EQ(cutcorner(f.m, f.at(2), 1.0f), nullptr);
+  EXPECT_EQ(f.m.tricount, 0);
+  EXPECT_EQ(f.m.nodecount, 5);
+  EXPECT_EQ(TestFront::ring(f.front), before);
+}
+
+// A bridge to a front part running the same way would fold the quadrilateral (a
+// bow-tie): declined, nothing changed.
+TEST(BridgeQuad, SameWayFrontIsDeclined) {
+  // Two teeth of one comb: the edge 3 -> 4 and the edge 7 -> 8 both run in +x.
+  TestFront f({{0, 0}, {6, 0}, {6, 1}, {7, 1}, {7, 3}, {0, 3}, {0, 1.4}, {1, 1.4}});
+  FrontNode *a = nullptr, *b = nullptr;
+  EXPECT_EQ(bridgequad(f.m, f.at(7), f.at(4), 1.0f, a, b), 1);
+  EXPECT_EQ(f.m.tricount, 0);
+  EXPECT_EQ(f.m.nodecount, 8);
+  EXPECT_EQ(TestFront::ring(f.front).size(), 8u);
+}
+
 TEST(CloseQuadGap, EqualDiagonalsSplitFromVToN2) {
   // The unit square 1, 2, 3, 4 closed from v = node 2 (P1 = 1, N1 = 3, N2 = 4).
   TestFront f({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}});

@@ -16,10 +16,11 @@ struct MeshCheck {
   std::vector<int32_t> tris;
 };
 
-// Checks a mesh of the loop whose points are nodes 1 .. n: every triangle counter-clockwise,
-// each inner edge used once each way and the loop's segments once, areas adding up to the
-// loop's (relative 1e-5), Euler's relation of a disk, every node used and every new node
-// inside the loop. Returns the first broken invariant, empty when sound.
+// Checks a mesh of the loop whose points are nodes 1 .. n: every triangle counter-clockwise
+// and not collapsed (height above 1e-6 of its longest side), each inner edge used once
+// each way and the loop's segments once, areas adding up to the loop's (relative 1e-5),
+// Euler's relation of a disk, every node used, no two nodes on one point and every new
+// node inside the loop. Returns the first broken invariant, empty when sound.
 std::string checkmesh(const std::vector<double>& loop, const std::vector<float>& coords,
                       int32_t nodes, const std::vector<int32_t>& tris, int32_t triangles,
                       double* minangle = nullptr, double* area = nullptr);
@@ -28,3 +29,29 @@ MeshCheck meshandcheck(const std::vector<double>& loop, float S);
 // Loops used by several tests.
 std::vector<double> rectangleloop(double w, double h, int32_t nx, int32_t ny);
 std::vector<double> lshapeloop(int32_t perunit);
+
+// Meshes the loop (nodes 1 .. n in loop order, counter-clockwise, taken as the front as
+// they stand) with the bare mesher: freemesh2d over every pending front, the arrays grown
+// when it asks. twins: pairs of node numbers facing each other across a slit. A mesher
+// that writes far more triangles than the region holds is stopped ("runaway").
+MeshCheck rawmeshandcheck(const std::vector<double>& loop, float S,
+                          const std::vector<std::pair<int32_t, int32_t>>& twins = {});
+
+// Seeded random regions for the validity suites: a counter-clockwise loop and its size.
+struct RandomRegion {
+  std::string what;
+  std::vector<double> loop;
+  float S = 0;
+  std::vector<std::pair<int32_t, int32_t>> twins;  // across the slits to holes
+};
+// Star polygon of k corners, edges cut into points about S apart (edge ratio within 3).
+RandomRegion randomstar(uint32_t seed);
+// Star polygon whose corners are the only points: edges several sizes long.
+RandomRegion randomlongedgestar(uint32_t seed);
+// Disk with one to four round holes, each joined to the outer rim by a slit opened by a
+// tenth of the spacing, the banks linked as twins.
+RandomRegion randomholes(uint32_t seed);
+// Square or disk whose boundary points are moved along the normal by up to 0.3 spacing.
+RandomRegion randomjittered(uint32_t seed);
+// Rectangle with a slot of 0.3 to 2 spacings width cut into it from one side.
+RandomRegion randomslot(uint32_t seed);

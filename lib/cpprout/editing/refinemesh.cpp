@@ -365,7 +365,7 @@ class Refiner {
         child(e, P1, M12, P3);
         child(e, M12, P2, P3);
       } else if (split == 2) {
-        child(e, M31, P3, M23);
+        child(e, M31, M23, P3);  // the corner at P3, counter-clockwise like its parent
         if (dist2(P2, M31) > dist2(P1, M23)) {
           child(e, P1, P2, M23);
           child(e, P1, M23, M31);

@@ -127,6 +127,15 @@ class Smoother {
       if (mask_[e] <= 0) continue;
       int32_t* r = row(e);
       const int32_t n = elementcorners(r, nodecount_);
+      // The sense of turning is the sign of the element's area: a counter-clockwise
+      // element whose first corner is reflex has a negative sine there all the same.
+      double area2 = 0;
+      for (int32_t j = 0; j < n; ++j) {
+        const float* a = pt(std::abs(r[4 + j]));
+        const float* b = pt(std::abs(r[4 + (j + 1) % n]));
+        area2 += double(a[0]) * b[1] - double(b[0]) * a[1];
+      }
+      if (n >= 3 && area2 < 0) std::swap(r[5], r[4 + n - 1]);
       for (int32_t j = 0; j < n; ++j) {
         const int32_t c = std::abs(r[4 + j]);
         const int32_t nx = std::abs(r[4 + (j + 1) % n]);
@@ -134,11 +143,7 @@ class Smoother {
         const double ln = lengthxy(pt(c), pt(nx));
         lmax = std::max(lmax, ln);
         if (ln < 1e-8 || lengthxy(pt(c), pt(pv)) < 1e-8) continue;
-        double s = cornersinexy(pt(c), pt(nx), pt(pv));
-        if (j == 0 && s < 0) {
-          std::swap(r[5], r[4 + n - 1]);
-          s = -s;
-        }
+        const double s = cornersinexy(pt(c), pt(nx), pt(pv));
         smallest[c] = std::min(smallest[c], s);
       }
     }

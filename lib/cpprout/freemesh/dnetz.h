@@ -44,6 +44,7 @@ struct FrontNode {
   bool alive = false;
   bool dirty = false;                // class must be recomputed
   bool twintarget = false;           // some record names this one as twin
+  bool stuck = false;                // no rule could work here since its angle last changed
 };
 
 // The caller's arrays with their counts and capacities.
@@ -98,13 +99,22 @@ void meshpentagon(MeshArrays& m, const int32_t* w, const float* a);
 void meshhexagon(MeshArrays& m, const int32_t* w, const float* a);
 
 // --- element-forming operations ---------------------------------------------------------
+//
+// Every operation checks what it would create before it changes the front: triangles
+// counter-clockwise and not collapsed, not overlapping each other, not crossing or
+// touching the front, holding no front node. When that fails it declines: the arrays and
+// the front are as before (nodes it added are dropped again), and the caller goes on with
+// its next rule.
 
+// The record the next classification starts from; none when declined.
 FrontNode* cutcorner(MeshArrays& m, FrontNode* v, float X);
 FrontNode* closequadgap(MeshArrays& m, FrontNode* v, float X);
 FrontNode* advancereflexpair(MeshArrays& m, FrontNode* v, float t, int32_t count);
+// 0 done, 1 declined.
 int32_t advanceflatpair(MeshArrays& m, FrontNode* v, int32_t count, float X);
 int32_t fillnotch(MeshArrays& m, FrontNode* v, float X);
-void replacefrontnode(MeshArrays& m, FrontNode* v, int32_t w, float X);
+// 0 done, 1 declined (the new node w stays; the caller drops it).
+int32_t replacefrontnode(MeshArrays& m, FrontNode* v, int32_t w, float X);
 // 0 accepted (possibly moved), 1 refused (not moved).
 int32_t adjustnewnode(MeshArrays& m, int32_t w, FrontNode* f, float size, int32_t count);
 
@@ -113,16 +123,17 @@ int32_t adjustnewnode(MeshArrays& m, int32_t w, FrontNode* f, float size, int32_
 FrontNode* nearfrontnode(const MeshArrays& m, FrontNode* K, float R, float& distance);
 int32_t joinnearfront(MeshArrays& m, FrontNode* K, float X, FrontNode*& first,
                       FrontNode*& second, float& distance);
-void splitatsharpcorner(MeshArrays& m, FrontNode* K, FrontNode* Q, FrontNode*& first,
-                        FrontNode*& second);
+// The splits below return 0 when done and 1 when declined (nothing changed).
+int32_t splitatsharpcorner(MeshArrays& m, FrontNode* K, FrontNode* Q, FrontNode*& first,
+                           FrontNode*& second);
 int32_t absorbcorner(MeshArrays& m, FrontNode* K, FrontNode* Q, float X, FrontNode*& first,
                      FrontNode*& second);
 int32_t bridgebadangles(const MeshArrays& m, FrontNode* A, FrontNode* B);
-void bridgequad(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& first,
-                FrontNode*& second);
+int32_t bridgequad(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& first,
+                   FrontNode*& second);
 void bridgequality(const MeshArrays& m, FrontNode* A, FrontNode* B, float& s1, float& s2);
-void bridgetriangle(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& first,
-                    FrontNode*& second);
+int32_t bridgetriangle(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& first,
+                       FrontNode*& second);
 
 // --- driver -----------------------------------------------------------------------------
 

@@ -66,7 +66,10 @@ bool blocked(const std::vector<float>& c, FrontNode* Q, std::initializer_list<Fr
 }
 
 // The cascade of element-forming rules at K. Returns 3 after a split (first and second
-// set), else 0 with start naming the record of the next classification.
+// set), else 0 with start naming the record of the next classification. A rule whose
+// operation declines (what it would create is not sound) gives way to the next rule; when
+// every rule has declined, a plain cut of a corner at K or a neighbour is tried, and when
+// that is not sound either K is set aside as stuck.
 int32_t cascade(MeshArrays& m, FrontNode* Kin, float X, float& t, FrontNode* Q, float d,
                 int32_t count, FrontNode*& start, FrontNode*& first, FrontNode*& second) {
   const std::vector<float>& c = cref(m);
@@ -78,59 +81,69 @@ int32_t cascade(MeshArrays& m, FrontNode* Kin, float X, float& t, FrontNode* Q, 
   const float a180 = kPi, a10 = (float)deg(10), a20 = (float)deg(20), a90 = kPi / 2;
   const double X2 = (double)X * X;
   FrontNode* removed = nullptr;
+  // cutcorner at "at"; true when it has cut (start set to its result).
+  auto cut = [&](FrontNode* at) {
+    FrontNode* r = cutcornerx(m, at, X, removed);
+    if (!r) return false;
+    start = r;
+    return true;
+  };
+  // A single triangle that cuts off the corner at b between a and e (a -> b -> e), b
+  // leaving the front.
+  auto ear = [&](FrontNode* a, FrontNode* b, FrontNode* e) {
+    const int32_t t0 = m.tricount, n0 = m.nodecount;
+    addtri(m, a->node, b->node, e->node);
+    if (!keepvalid(m, b, t0, n0)) return false;
+    removefrontnode(c, b);
+    return true;
+  };
 
-  // 1. sharp corner
+  // Sharp corner.
   if (A(w.K) < a65) {
     if (Q && Q->node != w.N1->node && Q->node != w.P1->node && Q->node != w.N2->node &&
-        Q->node != w.P2->node && blocksedge(c, w.N1->node, w.P1->node, Q->node, X)) {
-      splitatsharpcorner(m, w.K, Q, first, second);
+        Q->node != w.P2->node && blocksedge(c, w.N1->node, w.P1->node, Q->node, X) &&
+        splitatsharpcorner(m, w.K, Q, first, second) == 0)
       return 3;
-    }
-    start = cutcornerx(m, w.K, X, removed);
-    return 0;
+    if (cut(w.K)) return 0;
   }
-  // 2 and 3: two reflex or two obtuse nodes
+  // Two reflex or two obtuse nodes.
   bool reflex = A(w.K) > a185 && A(w.N1) > a185;
   bool obtuse = A(w.K) > a125 && A(w.N1) > a125;
   if (reflex || obtuse) {
-    if (A(w.P1) < a135 && dist2(c, w.P2->node, w.K->node) < 2 * X2) {
-      addtri(m, w.K->node, w.P2->node, w.P1->node);
-      removefrontnode(c, w.P1);
+    if (A(w.P1) < a135 && dist2(c, w.P2->node, w.K->node) < 2 * X2 && ear(w.P2, w.P1, w.K))
       return 0;
-    }
-    if (A(w.N2) < a135 && dist2(c, w.N3->node, w.N1->node) < 2 * X2) {
-      addtri(m, w.N1->node, w.N2->node, w.N3->node);
-      removefrontnode(c, w.N2);
+    if (A(w.N2) < a135 && dist2(c, w.N3->node, w.N1->node) < 2 * X2 && ear(w.N1, w.N2, w.N3))
       return 0;
-    }
     if (reflex) {
       t = X;
       if (Q && 1.8f * X > d) t = d / 2;
-      start = advancereflexpair(m, w.K, t, count);
-    } else {
-      advanceflatpair(m, w.K, count, X);
+      if (FrontNode* r = advancereflexpair(m, w.K, t, count)) {
+        start = r;
+        return 0;
+      }
+    } else if (advanceflatpair(m, w.K, count, X) == 0) {
       start = w.K;
+      return 0;
     }
-    return 0;
   }
-  // 4.1 quadrilateral candidates
+  // Quadrilateral candidates.
   bool fwd = A(w.K) + A(w.N1) < a230 && A(w.K) < a135 && A(w.N1) < a135 &&
              dist2(c, w.N2->node, w.P1->node) < 3 * X2;
   bool bwd = A(w.K) + A(w.P1) < a230 && A(w.K) < a135 && A(w.P1) < a135 &&
              dist2(c, w.N1->node, w.P2->node) < 3 * X2;
   if (fwd && bwd && A(w.P1) < A(w.N1)) w.read(w.P1);
-  // 4.2 quadrilateral closure
+  // Quadrilateral closure.
   if (fwd && !blocked(c, Q, {w.N2, w.P1}, w.N2->node, w.P1->node, X)) {
     if (cornerfails(c, w.P1->node, w.N2->node, w.P2->node, 0.4)) {
-      start = cutcornerx(m, w.K, X, removed);
+      if (cut(w.K)) return 0;
     } else if (cornerfails(c, w.N2->node, w.N3->node, w.P1->node, 0.4)) {
-      start = cutcornerx(m, w.N1, X, removed);
-    } else {
-      start = closequadgap(m, w.K, X);
+      if (cut(w.N1)) return 0;
+    } else if (FrontNode* r = closequadgap(m, w.K, X)) {
+      start = r;
+      return 0;
     }
-    return 0;
   }
-  // 4.3 hexagon cut
+  // Hexagon cut.
   if (A(w.N1) + A(w.N2) + A(w.N3) <= (float)deg(450) && A(w.N1) <= a210 && A(w.N2) <= a210 &&
       A(w.N3) <= a210 && dist2(c, w.N4->node, w.P1->node) < 2 * X2 &&
       !blocked(c, Q, {w.N2, w.N3, w.N4, w.P1, w.P2}, w.N4->node, w.P1->node, X) &&
@@ -139,7 +152,7 @@ int32_t cascade(MeshArrays& m, FrontNode* Kin, float X, float& t, FrontNode* Q, 
     start = w.P2;
     if (meshsmallpolygon(m, w.K, 6, X, kCutMode) == 0) return 0;
   }
-  // 4.4 pentagon cut
+  // Pentagon cut.
   if (A(w.K) + A(w.N1) + A(w.N2) <= (float)deg(380) && A(w.N1) < a230 &&
       dist2(c, w.N3->node, w.P1->node) < 2 * X2 &&
       !blocked(c, Q, {w.N2, w.N3, w.P1, w.P2}, w.N3->node, w.P1->node, X) &&
@@ -148,7 +161,7 @@ int32_t cascade(MeshArrays& m, FrontNode* Kin, float X, float& t, FrontNode* Q, 
     start = w.P2;
     if (meshsmallpolygon(m, w.K, 5, X, kCutMode) == 0) return 0;
   }
-  // 4.5 notch
+  // Notch.
   if (std::fabs(A(w.N2) - a90) < a20 && A(w.N1) > (float)deg(166) && A(w.N1) < (float)deg(190) &&
       A(w.N3) > a125 && A(w.P1) > a125 && dist2(c, w.N3->node, w.P1->node) < 8 * X2 &&
       !blocked(c, Q, {w.N3, w.P1, w.N2, w.N4, w.P2}, w.N3->node, w.P1->node, X) &&
@@ -161,82 +174,87 @@ int32_t cascade(MeshArrays& m, FrontNode* Kin, float X, float& t, FrontNode* Q, 
   // decide whether W replaces a front node or the corner is cut instead.
   auto startat = [&](FrontNode* want, FrontNode* res) { return removed == want ? res : want; };
   // W refused: drop it (the last node added) and cut the corner at "at" instead.
-  auto cutinstead = [&](FrontNode* at) {
+  auto cutinstead = [&](FrontNode* at, FrontNode* want) {
     dropnode(m);
-    return cutcornerx(m, at, X, removed);
+    FrontNode* r = cutcornerx(m, at, X, removed);
+    if (!r) return false;
+    start = want ? startat(want, r) : r;
+    return true;
   };
-  // Rule 4.6 and the fallback of rule 4.8: W placed from P1, replacing K.
+  // W replaces v; when that is not sound, W is dropped.
+  auto replace = [&](FrontNode* v, int32_t W, FrontNode* next) {
+    if (replacefrontnode(m, v, W, X) == 0) {
+      start = next;
+      return true;
+    }
+    dropnode(m);
+    return false;
+  };
+  // The new node from a straight P1 and the fallback of the new node from N1: W placed
+  // from P1, replacing K.
   auto fromP1 = [&](int32_t W) {
-    if (adjustnewnode(m, W, w.P1, X, count) == 1) {
-      start = cutinstead(w.K);
-      return;
-    }
+    if (adjustnewnode(m, W, w.P1, X, count) == 1) return cutinstead(w.K, nullptr);
     if (dot3(c, w.P1->node, W, w.N1->node) > 0 &&
-        cross3(c, w.P1->node, w.N1->node, W) / dist(c, w.P1->node, w.N1->node) < 0.35 * X) {
-      start = cutinstead(w.K);
-      return;
-    }
-    if (cornerfails(c, w.N1->node, w.N2->node, W, 0.4)) {
-      start = startat(w.N1, cutinstead(w.K));
-      return;
-    }
-    replacefrontnode(m, w.K, W, X);
-    start = w.N1;
+        cross3(c, w.P1->node, w.N1->node, W) / dist(c, w.P1->node, w.N1->node) < 0.35 * X)
+      return cutinstead(w.K, nullptr);
+    if (cornerfails(c, w.N1->node, w.N2->node, W, 0.4)) return cutinstead(w.K, w.N1);
+    return replace(w.K, W, w.N1);
   };
-  // 4.6 new node from a straight P1
+  // New node from a straight P1.
   if (std::fabs(A(w.P1) - a180) < a10 && std::fabs(A(w.N1) - a180) > std::fabs(A(w.P1) - a180)) {
     double nx, ny;
     leftnormal(c, w.P1->node, w.K->node, nx, ny);
     int32_t W = addnode(m, px(c, w.P1->node) + t * nx, py(c, w.P1->node) + t * ny);
-    fromP1(W);
-    return 0;
+    if (fromP1(W)) return 0;
   }
-  // 4.7 new node from K, replacing N1
   if (A(w.N1) <= A(w.K)) {
+    // New node from K, replacing N1.
     double dx, dy;
     newnodedirection(c, w.K, w.N1->node, w.P1->node, w.K->node, w.N1->node, dx, dy);
     int32_t W = addnode(m, px(c, w.K->node) + t * dx, py(c, w.K->node) + t * dy);
     if (adjustnewnode(m, W, w.K, X, count) == 1) {
-      start = cutinstead(w.K);
-      return 0;
+      if (cutinstead(w.K, nullptr)) return 0;
+    } else {
+      bool refuse =
+          (dot3(c, w.K->node, w.N2->node, W) > 0 &&
+           cross3(c, w.K->node, w.N2->node, W) / dist(c, w.K->node, W) < 0.35 * X) ||
+          cornerfails(c, w.N2->node, w.N3->node, W, 0.45) ||
+          cornerfails(c, w.K->node, W, w.P1->node, 0.45);
+      if (refuse) {
+        if (cutinstead(w.N1, w.N2)) return 0;
+      } else if (replace(w.N1, W, w.N2)) {
+        return 0;
+      }
     }
-    bool refuse =
-        (dot3(c, w.K->node, w.N2->node, W) > 0 &&
-         cross3(c, w.K->node, w.N2->node, W) / dist(c, w.K->node, W) < 0.35 * X) ||
-        cornerfails(c, w.N2->node, w.N3->node, W, 0.45) ||
-        cornerfails(c, w.K->node, W, w.P1->node, 0.45);
-    if (refuse) {
-      start = startat(w.N2, cutinstead(w.N1));
-      return 0;
-    }
-    replacefrontnode(m, w.N1, W, X);
-    start = w.N2;
-    return 0;
-  }
-  // 4.8 new node from N1, replacing K
-  {
+  } else {
+    // New node from N1, replacing K.
     double dx, dy;
     newnodedirection(c, w.N1, w.N2->node, w.K->node, w.K->node, w.N1->node, dx, dy);
     int32_t W = addnode(m, px(c, w.N1->node) + t * dx, py(c, w.N1->node) + t * dy);
     if (adjustnewnode(m, W, w.N1, X, count) == 1) {
-      start = cutinstead(w.K);
-      return 0;
-    }
-    if (dot3(c, w.N1->node, W, w.P1->node) > 0 &&
-        cross3(c, w.N1->node, W, w.P1->node) / dist(c, w.P1->node, w.N1->node) < 0.35 * X) {
+      if (cutinstead(w.K, nullptr)) return 0;
+    } else if (dot3(c, w.N1->node, W, w.P1->node) > 0 &&
+               cross3(c, w.N1->node, W, w.P1->node) / dist(c, w.P1->node, w.N1->node) < 0.35 * X) {
       dropnode(m);
       newnodedirection(c, w.P1, w.K->node, w.P2->node, w.P1->node, w.K->node, dx, dy);
       int32_t W2 = addnode(m, px(c, w.P1->node) + t * dx, py(c, w.P1->node) + t * dy);
-      fromP1(W2);
+      if (fromP1(W2)) return 0;
+    } else if (cornerfails(c, w.P1->node, W, w.P2->node, 0.4)) {
+      if (cutinstead(w.K, w.N1)) return 0;
+    } else if (replace(w.K, W, w.N1)) {
       return 0;
     }
-    if (cornerfails(c, w.P1->node, W, w.P2->node, 0.4)) {
-      start = startat(w.N1, cutinstead(w.K));
-      return 0;
-    }
-    replacefrontnode(m, w.K, W, X);
-    start = w.N1;
   }
+  // Every rule declined: a plain cut at K or at a neighbour, else K is set aside (the
+  // chosen K, also when the quadrilateral window has moved back).
+  w.read(Kin);
+  start = w.K;
+  if (ear(w.P1, w.K, w.N1)) {
+    start = w.P1;
+    return 0;
+  }
+  if (ear(w.K, w.N1, w.N2) || ear(w.P2, w.P1, w.K)) return 0;
+  setstuck(w.K);
   return 0;
 }
 
@@ -279,6 +297,24 @@ int32_t freemesh2d(std::vector<float>& coords, int32_t& nodecount, int32_t nodec
     FrontNode* K = nullptr;
     int32_t n = classifyfront(front, K);
     front = K;
+    if (K->stuck) {
+      // No rule can work anywhere on this front: it is a simple polygon all the same, and
+      // is cut into ears.
+      if (m.tricount + n > tricap - 10) {
+        frontout = front;
+        return finish(kMeshCapacity);
+      }
+      std::vector<int32_t> ring;
+      FrontNode* p = K;
+      do {
+        ring.push_back(p->node);
+        p = p->next;
+      } while (p != K);
+      earclip(m, ring);
+      freering(K);
+      frontout = nullptr;
+      return finish(kMeshClosed);
+    }
     if (n <= 6) {
       // The space may go with the last ring: forget its coordinates pointer first.
       meshsmallpolygon(m, K, n, S, kCloseMode);

@@ -24,7 +24,8 @@ void bucketremove(FrontNode* r) {
 
 void bucketinsert(FrontNode* r) {
   FrontRing* g = r->ring;
-  int32_t b = std::clamp(r->nodeclass, 0, kClassCount - 1);
+  // Bucket 0 holds the records where no rule could work; the others the classes from 0.
+  int32_t b = r->stuck ? 0 : std::clamp(r->nodeclass + 1, 1, kClassCount - 1);
   r->bucket = b;
   r->classnext = nullptr;
   r->classprev = g->tail[b];
@@ -84,7 +85,7 @@ int32_t computeclass(const FrontNode* p) {
 void setclass(FrontNode* r) {
   if (!r->alive || !r->ring) return;
   int32_t k = computeclass(r);
-  if (k == r->nodeclass && r->bucket >= 0) return;
+  if (k == r->nodeclass && r->bucket >= 0 && (r->bucket == 0) == r->stuck) return;
   bucketremove(r);
   r->nodeclass = k;
   bucketinsert(r);
@@ -386,6 +387,9 @@ namespace {
 void recomputeangle(const std::vector<float>& c, FrontNode* r) {
   float lb, lc;
   r->angle = cornerangle(c, r->node, r->next->node, r->prev->node, lb, lc);
+  // A record whose corner changed may be workable again.
+  r->stuck = false;
+  if (r->space) r->space->maxedge = std::max({r->space->maxedge, (double)lb, (double)lc});
   markdirty(r);
 }
 }  // namespace
@@ -444,6 +448,7 @@ FrontNode* buildfront(const std::vector<float>& coords, const int32_t* nodes, in
   for (int32_t i = 0; i < n; ++i) {
     float lb, lc;
     recs[i]->length = (float)dist(coords, recs[i]->node, recs[i]->next->node);
+    s->maxedge = std::max(s->maxedge, (double)recs[i]->length);
     recs[i]->angle = cornerangle(coords, recs[i]->node, recs[i]->next->node,
                                  recs[i]->prev->node, lb, lc);
   }
@@ -506,20 +511,29 @@ int32_t classifyfront(FrontNode* front, FrontNode*& chosen) {
   }
   int32_t best = kClassCount - 1;
   while (best > 0 && !g->head[best]) --best;
+  // best is a bucket; bucket 0 (every record stuck) is chosen only when nothing else is left.
   // Among equal priorities the first met from the start wins; on long fronts the walk is
   // bounded and the longest-waiting record of the class is taken instead.
   FrontNode* pick = nullptr;
   FrontNode* p = front;
   int32_t walk = std::min(g->count, kChoiceWalk);
   for (int32_t i = 0; i < walk; ++i, p = p->next)
-    if (p->nodeclass == best) {
+    if (p->bucket == best) {
       pick = p;
       break;
     }
   if (!pick) pick = g->head[best] ? g->head[best] : front;
   const float a30 = (kPi / 2.0f) / 3.0f;
-  if (best < 5 && std::fabs(pick->angle - kPi / 2.0f) > a30 && pick->next->angle < pick->angle)
+  if (best >= 1 && best - 1 < 5 && std::fabs(pick->angle - kPi / 2.0f) > a30 &&
+      pick->next->angle < pick->angle && !pick->next->stuck)
     pick = pick->next;
   chosen = pick;
   return g->count;
+}
+
+void setstuck(FrontNode* r) {
+  if (r->stuck || !r->ring) return;
+  r->stuck = true;
+  bucketremove(r);
+  bucketinsert(r);
 }

@@ -35,56 +35,97 @@ void insertfresh(const std::vector<float>& c, FrontNode* v, const std::vector<Fr
   frontnodeangle(c, N1);
 }
 
+// Smallest angle (radians) of the two triangles of the quadrilateral a b c d split along
+// a-c (alongac) or b-d; 0 when one of them is not counter-clockwise.
+double triangleshape(const std::vector<float>& c, int32_t a, int32_t b, int32_t d) {
+  if (cross3(c, a, b, d) <= 0) return 0;
+  double worst = kPi;
+  const int32_t v[3] = {a, b, d};
+  for (int32_t i = 0; i < 3; ++i) {
+    const int32_t p = v[i], q = v[(i + 1) % 3], r = v[(i + 2) % 3];
+    worst = std::min(worst, std::atan2(std::fabs(cross3(c, p, q, r)), dot3(c, p, q, r)));
+  }
+  return worst;
+}
+double quadshape(const std::vector<float>& c, int32_t a, int32_t b, int32_t cc, int32_t d,
+                 bool alongac) {
+  if (alongac) return std::min(triangleshape(c, a, b, cc), triangleshape(c, a, cc, d));
+  return std::min(triangleshape(c, a, b, d), triangleshape(c, b, cc, d));
+}
+
 }  // namespace
 
 // cutcorner with the record it removed, so that the driver can tell whether a start node
-// it wants to name is gone.
+// it wants to name is gone. Every way of cutting is checked before the front changes; a
+// way whose triangles are not sound gives way to the next, and none (removed none) when
+// no way is sound.
 FrontNode* cutcornerx(MeshArrays& m, FrontNode* v, float X, FrontNode*& removed) {
   const std::vector<float>& c = cref(m);
+  removed = nullptr;
   FrontNode* N1 = v->next;
   FrontNode* N2 = N1->next;
   FrontNode* N3 = N2->next;
   FrontNode* P1 = v->prev;
   FrontNode* P2 = P1->prev;
   FrontNode* P3 = P2->prev;
+  const int32_t t0 = m.tricount, n0 = m.nodecount;
+  auto sound = [&] { return keepvalid(m, v, t0, n0); };
   if (N1->angle < kPi && cornerfails(c, N1->node, N2->node, P1->node, kCutSine) &&
       N1->length < dist(c, P1->node, N1->node)) {
     if (N2->angle < kPi && cornerfails(c, N2->node, N3->node, v->node, kCutSine)) {
       addtri(m, N1->node, N2->node, N3->node);
-      removed = N2;
-      removefrontnode(c, N2);
+      if (sound()) {
+        removed = N2;
+        removefrontnode(c, N2);
+        return v;
+      }
     } else {
       addtri(m, v->node, N1->node, N2->node);
-      removed = N1;
-      removefrontnode(c, N1);
+      if (sound()) {
+        removed = N1;
+        removefrontnode(c, N1);
+        return v;
+      }
     }
-    return v;
   }
   if (P1->angle < kPi && cornerfails(c, P1->node, N1->node, P2->node, kCutSine) &&
       P2->length < dist(c, N1->node, P1->node)) {
     if (P2->angle < kPi && cornerfails(c, P2->node, v->node, P3->node, kCutSine)) {
       addtri(m, P3->node, P2->node, P1->node);
-      removed = P2;
-      removefrontnode(c, P2);
-      return P1;
+      if (sound()) {
+        removed = P2;
+        removefrontnode(c, P2);
+        return P1;
+      }
+    } else {
+      addtri(m, v->node, P2->node, P1->node);
+      if (sound()) {
+        removed = P1;
+        removefrontnode(c, P1);
+        return v;
+      }
     }
-    addtri(m, v->node, P2->node, P1->node);
-    removed = P1;
-    removefrontnode(c, P1);
-    return v;
   }
-  removed = v;
-  if (dist2(c, N1->node, P1->node) <= 2.5 * (double)X * X) {
-    addtri(m, v->node, N1->node, P1->node);
-    removefrontnode(c, v);
-  } else {
+  if (dist2(c, N1->node, P1->node) > 2.5 * (double)X * X) {
+    // A long chord gets a midpoint; on a straight corner that midpoint would land on v
+    // itself, which the check refuses.
     int32_t M = midpoint(m, N1->node, P1->node);
     addtri(m, v->node, M, P1->node);
     addtri(m, v->node, N1->node, M);
-    removefrontnode(c, v);
-    insertmidpoint(P1, M);
+    if (sound()) {
+      removed = v;
+      removefrontnode(c, v);
+      insertmidpoint(P1, M);
+      return P1;
+    }
   }
-  return P1;
+  addtri(m, v->node, N1->node, P1->node);
+  if (sound()) {
+    removed = v;
+    removefrontnode(c, v);
+    return P1;
+  }
+  return nullptr;
 }
 
 FrontNode* cutcorner(MeshArrays& m, FrontNode* v, float X) {
@@ -98,22 +139,39 @@ FrontNode* closequadgap(MeshArrays& m, FrontNode* v, float X) {
   FrontNode* N2 = N1->next;
   FrontNode* P1 = v->prev;
   int32_t iv = v->node, i1 = N1->node, i2 = N2->node, ip = P1->node;
+  const int32_t t0 = m.tricount, n0 = m.nodecount;
   bool longedge = v->length > 1.5f * X;
-  if (!longedge) splitquad(m, iv, i1, i2, ip, dist2(c, i2, iv) <= dist2(c, ip, i1));
+  int32_t M = 0;
+  bool sound = false;
+  if (longedge) {
+    const std::vector<float>& x = *m.coords;
+    M = addnode(m, 0.5 * (px(x, ip) + px(x, i2)), 0.5 * (py(x, ip) + py(x, i2)),
+                0.5 * ((double)x[3 * (size_t)ip + 2] + x[3 * (size_t)i2 + 2]));
+    addtri(m, iv, i1, M);
+    addtri(m, i1, i2, M);
+    addtri(m, ip, iv, M);
+    sound = keepvalid(m, v, t0, n0);
+  }
+  if (!sound) {
+    // The shorter diagonal first, the other one when that one is not sound.
+    M = 0;
+    bool ac = dist2(c, i2, iv) <= dist2(c, ip, i1);
+    // The shorter diagonal, unless it leaves a badly shaped triangle that the other
+    // diagonal clearly avoids.
+    const double q1 = quadshape(c, iv, i1, i2, ip, ac), q2 = quadshape(c, iv, i1, i2, ip, !ac);
+    if (q1 < 0.35 && q2 > q1 + 0.05) ac = !ac;
+    for (bool along : {ac, !ac}) {
+      splitquad(m, iv, i1, i2, ip, along);
+      if ((sound = keepvalid(m, v, t0, n0))) break;
+    }
+  }
+  if (!sound) return nullptr;
   P1->next = N2;
   N2->prev = P1;
   destroyrecord(v);
   destroyrecord(N1);
   frontangle(c, P1);
-  if (longedge) {
-    const std::vector<float>& x = *m.coords;
-    int32_t M = addnode(m, 0.5 * (px(x, ip) + px(x, i2)), 0.5 * (py(x, ip) + py(x, i2)),
-                        0.5 * ((double)x[3 * (size_t)ip + 2] + x[3 * (size_t)i2 + 2]));
-    insertmidpoint(P1, M);
-    addtri(m, iv, i1, M);
-    addtri(m, i1, i2, M);
-    addtri(m, ip, iv, M);
-  }
+  if (M) insertmidpoint(P1, M);
   return P1;
 }
 
@@ -140,6 +198,7 @@ FrontNode* advancereflexpair(MeshArrays& m, FrontNode* v, float t, int32_t count
     ox = px(c, at->node) + t * dx;
     oy = py(c, at->node) + t * dy;
   };
+  const int32_t t0 = m.tricount, n0 = m.nodecount;
   double ax, ay, bx, by;
   place(v, N1, v->length, P1, P1->length, ax, ay);
   int32_t a = addnode(m, ax, ay);
@@ -156,13 +215,14 @@ FrontNode* advancereflexpair(MeshArrays& m, FrontNode* v, float t, int32_t count
   std::vector<FrontNode*> fresh;
   if (!mid) {
     splitquad(m, iv, i1, b, a, dist2(c, b, iv) <= dist2(c, a, i1));
-    fresh = {newfrontnode(v, a), newfrontnode(v, b)};
   } else {
     addtri(m, iv, i1, mid);
     addtri(m, i1, b, mid);
     addtri(m, iv, mid, a);
-    fresh = {newfrontnode(v, a), newfrontnode(v, mid), newfrontnode(v, b)};
   }
+  if (!keepvalid(m, v, t0, n0)) return nullptr;
+  if (!mid) fresh = {newfrontnode(v, a), newfrontnode(v, b)};
+  else fresh = {newfrontnode(v, a), newfrontnode(v, mid), newfrontnode(v, b)};
   insertfresh(c, v, fresh, N1);
   return N1;
 }
@@ -192,6 +252,7 @@ int32_t advanceflatpair(MeshArrays& m, FrontNode* v, int32_t count, float X) {
       dy = -dy;
     }
   };
+  const int32_t t0 = m.tricount, n0 = m.nodecount;
   double dx, dy;
   direction(v, N1, v->length, P1, P1->length, v->node, N1->node, dx, dy);
   int32_t a = addnode(m, px(c, v->node) + X * dx, py(c, v->node) + X * dy);
@@ -201,15 +262,20 @@ int32_t advanceflatpair(MeshArrays& m, FrontNode* v, int32_t count, float X) {
   adjustnewnode(m, b, N1, X, count);
   int32_t iv = v->node, i1 = N1->node;
   std::vector<FrontNode*> fresh;
-  if (dist2(c, a, b) < 0.2 * (double)X * X || cross3(c, i1, b, a) < 0) {
-    dropnode(m);
-    addtri(m, iv, i1, a);
-    fresh = {newfrontnode(v, a)};
-  } else {
+  bool two = !(dist2(c, a, b) < 0.2 * (double)X * X || cross3(c, i1, b, a) < 0);
+  if (two) {
     addtri(m, iv, i1, a);
     addtri(m, i1, b, a);
-    fresh = {newfrontnode(v, a), newfrontnode(v, b)};
+    two = keepvalid(m, v, t0, n0 + 2);
   }
+  if (!two) {
+    // One triangle on a alone (b dropped).
+    rollback(m, t0, n0 + 1);
+    addtri(m, iv, i1, a);
+    if (!keepvalid(m, v, t0, n0)) return 1;
+  }
+  if (two) fresh = {newfrontnode(v, a), newfrontnode(v, b)};
+  else fresh = {newfrontnode(v, a)};
   insertfresh(c, v, fresh, N1);
   return 0;
 }
@@ -231,6 +297,7 @@ int32_t fillnotch(MeshArrays& m, FrontNode* v, float X) {
   double my = 0.5 * (py(c, N3->node) + py(c, P1->node));
   double d1 = std::hypot(mx - px(c, N1->node), my - py(c, N1->node));
   if (d1 < 0.3 * X) return 1;
+  const int32_t t0 = m.tricount, n0 = m.nodecount;
   int32_t M = addnode(m, mx, my);
   int32_t iv = v->node, i1 = N1->node, i2 = N2->node, i3 = N3->node, ip = P1->node;
   if (d1 <= 1.5 * X) {
@@ -248,6 +315,7 @@ int32_t fillnotch(MeshArrays& m, FrontNode* v, float X) {
     splitquad(m, i2, i3, M, M2, dist2(c, M2, i3) > dist2(c, M, i2));
     splitquad(m, iv, i1, i2, M2, dist2(c, M2, i1) > dist2(c, iv, i2));
   }
+  if (!keepvalid(m, v, t0, n0)) return 1;
   P1->next = N3;
   N3->prev = P1;
   destroyrecord(v);
@@ -260,8 +328,9 @@ int32_t fillnotch(MeshArrays& m, FrontNode* v, float X) {
   return 0;
 }
 
-void replacefrontnode(MeshArrays& m, FrontNode* v, int32_t W, float X) {
+int32_t replacefrontnode(MeshArrays& m, FrontNode* v, int32_t W, float X) {
   const std::vector<float>& c = cref(m);
+  const int32_t t0 = m.tricount, n0 = m.nodecount;
   FrontNode* Pv = v->prev;
   FrontNode* Nv = v->next;
   int32_t iv = v->node, ip = Pv->node, in = Nv->node;
@@ -283,6 +352,7 @@ void replacefrontnode(MeshArrays& m, FrontNode* v, int32_t W, float X) {
     addtri(m, in, W, M);
     chain = {M, W};
   }
+  if (!keepvalid(m, v, t0, n0)) return 1;
   Pv->next = Nv;
   Nv->prev = Pv;
   destroyrecord(v);
@@ -296,6 +366,7 @@ void replacefrontnode(MeshArrays& m, FrontNode* v, int32_t W, float X) {
   }
   frontangle(c, Pv);
   for (FrontNode* r : fresh) frontangle(c, r);
+  return 0;
 }
 
 int32_t adjustnewnode(MeshArrays& m, int32_t W, FrontNode* f, float size, int32_t count) {

@@ -43,6 +43,9 @@ struct FrontSpace {
   std::vector<FrontNode*> dirtylist;
   std::vector<FrontNode*> twinholders;
   std::vector<FrontNode*> nearby;  // scratch of the near-node searches
+  std::vector<FrontNode*> checkset;  // scratch of the validity checks
+  std::vector<int32_t> checkedges;
+  double maxedge = 0;              // longest front edge seen so far
   FrontGrid grid;
 };
 
@@ -110,6 +113,9 @@ void detach(FrontNode* r);
 // Detaches (when needed) and frees the record, clearing the twin relations that name it.
 void destroyrecord(FrontNode* r);
 void markdirty(FrontNode* r);
+// No rule could work at r: it is chosen again only when its corner has changed or when
+// every record of its ring is stuck.
+void setstuck(FrontNode* r);
 // Links a new record between a and a.next (a.next = r).
 void insertafter(FrontNode* a, FrontNode* r);
 // Frees the records of a ring that is detached or about to vanish, whatever its state.
@@ -145,4 +151,27 @@ inline FrontNode* newfrontnode(FrontNode* near, int32_t node) {
   FrontNode* r = newrecord(near->space);
   r->node = node;
   return r;
+}
+
+// Validity of the triangles written from index first on, against the directed front edges
+// given as node pairs (and their end nodes) and against each other.
+bool trianglesclear(const MeshArrays& m, int32_t first, const std::vector<int32_t>& edges);
+// Triangulates the small polygon w (n = 3 .. 6 nodes with their angles) by the angle
+// rules, or into ears when the rules' triangles are not sound within the polygon.
+void meshring(MeshArrays& m, const int32_t* w, const float* a, int32_t n);
+// Cuts a simple counter-clockwise polygon into ears, the best-shaped first.
+void earclip(MeshArrays& m, std::vector<int32_t> w);
+// The same against every front record of the space that can reach the new triangles.
+bool newtrianglesvalid(MeshArrays& m, FrontNode* near, int32_t first);
+// Takes back what a declined operation wrote: triangles from tri0 and nodes after node0.
+inline void rollback(MeshArrays& m, int32_t tri0, int32_t node0) {
+  m.tricount = tri0;
+  m.nodecount = node0;
+}
+// The triangles from first on are sound: keep them; otherwise take them back together
+// with the nodes after node0.
+inline bool keepvalid(MeshArrays& m, FrontNode* near, int32_t tri0, int32_t node0) {
+  if (newtrianglesvalid(m, near, tri0)) return true;
+  rollback(m, tri0, node0);
+  return false;
 }

@@ -72,8 +72,8 @@ FrontNode* nearfrontnode(const MeshArrays& m, FrontNode* K, float R, float& dist
   return Q;
 }
 
-void splitatsharpcorner(MeshArrays& m, FrontNode* K, FrontNode* Q, FrontNode*& first,
-                        FrontNode*& second) {
+int32_t splitatsharpcorner(MeshArrays& m, FrontNode* K, FrontNode* Q, FrontNode*& first,
+                           FrontNode*& second) {
   const std::vector<float>& c = cref(m);
   FrontNode* N1 = K->next;
   FrontNode* P1 = K->prev;
@@ -82,8 +82,25 @@ void splitatsharpcorner(MeshArrays& m, FrontNode* K, FrontNode* Q, FrontNode*& f
   auto open = [&](int32_t v, int32_t a, int32_t b) {
     return dot3(c, v, a, b) <= 0 || sine3(c, v, a, b) > 0.5;
   };
+  const int32_t t0 = m.tricount, n0 = m.nodecount;
+  // The four ways of splitting: a triangle on P1 or on N1 with a copy of Q, or a
+  // triangle on Qp or on Qn with a copy of K.
+  enum class Split { alongP1, alongN1, towardQp, towardQn } mode;
   if (open(Q->node, Qn->node, P1->node)) {
+    mode = Split::alongP1;
     addtri(m, K->node, Q->node, P1->node);
+  } else if (open(Q->node, N1->node, Qp->node)) {
+    mode = Split::alongN1;
+    addtri(m, K->node, N1->node, Q->node);
+  } else if (sine3(c, Q->node, Qn->node, K->node) <= sine3(c, Q->node, K->node, Qp->node)) {
+    mode = Split::towardQp;
+    addtri(m, K->node, Qp->node, Q->node);
+  } else {
+    mode = Split::towardQn;
+    addtri(m, K->node, Q->node, Qn->node);
+  }
+  if (!keepvalid(m, K, t0, n0)) return 1;
+  if (mode == Split::alongP1) {
     FrontNode* Qc = copyrecord(Q);
     link(P1, Q);
     link(Qp, Qc);
@@ -93,8 +110,7 @@ void splitatsharpcorner(MeshArrays& m, FrontNode* K, FrontNode* Q, FrontNode*& f
     frontangle(c, Qc);
     first = P1;
     second = Qc;
-  } else if (open(Q->node, N1->node, Qp->node)) {
-    addtri(m, K->node, N1->node, Q->node);
+  } else if (mode == Split::alongN1) {
     FrontNode* Qc = copyrecord(Q);
     link(K, Q);
     link(Qp, Qc);
@@ -104,33 +120,29 @@ void splitatsharpcorner(MeshArrays& m, FrontNode* K, FrontNode* Q, FrontNode*& f
     frontangle(c, Qc);
     first = K;
     second = Qc;
-  } else {
-    double s1 = sine3(c, Q->node, Qn->node, K->node);
-    double s2 = sine3(c, Q->node, K->node, Qp->node);
+  } else if (mode == Split::towardQp) {
     FrontNode* Kc = copyrecord(K);
-    if (s1 <= s2) {
-      addtri(m, K->node, Qp->node, Q->node);
-      link(K, Q);
-      link(Qp, Kc);
-      link(Kc, N1);
-      attach(K->ring, Kc);
-      frontangle(c, K);
-      frontangle(c, Qp);
-      first = K;
-      second = Qp;
-    } else {
-      addtri(m, K->node, Q->node, Qn->node);
-      link(K, Qn);
-      link(Q, Kc);
-      link(Kc, N1);
-      attach(K->ring, Kc);
-      frontangle(c, K);
-      frontangle(c, Q);
-      first = K;
-      second = Q;
-    }
+    link(K, Q);
+    link(Qp, Kc);
+    link(Kc, N1);
+    attach(K->ring, Kc);
+    frontangle(c, K);
+    frontangle(c, Qp);
+    first = K;
+    second = Qp;
+  } else {
+    FrontNode* Kc = copyrecord(K);
+    link(K, Qn);
+    link(Q, Kc);
+    link(Kc, N1);
+    attach(K->ring, Kc);
+    frontangle(c, K);
+    frontangle(c, Q);
+    first = K;
+    second = Q;
   }
   splitrings(first, second);
+  return 0;
 }
 
 int32_t absorbcorner(MeshArrays& m, FrontNode* K, FrontNode* Q, float /*X*/, FrontNode*& first,
@@ -147,8 +159,10 @@ int32_t absorbcorner(MeshArrays& m, FrontNode* K, FrontNode* Q, float /*X*/, Fro
       cornerfails(c, P1->node, Q->node, P2->node, 0.4) ||
       cornerfails(c, Q->node, Qn->node, P1->node, 0.4))
     return 0;
+  const int32_t t0 = m.tricount, n0 = m.nodecount;
   splitquad(m, P1->node, K->node, N1->node, Q->node,
             dist2(c, P1->node, N1->node) <= dist2(c, K->node, Q->node));
+  if (!keepvalid(m, K, t0, n0)) return 0;
   FrontNode* Qc = copyrecord(Q);
   link(P1, Q);
   link(Qp, Qc);
@@ -176,8 +190,8 @@ int32_t bridgebadangles(const MeshArrays& m, FrontNode* A, FrontNode* B) {
   return 0;
 }
 
-void bridgequad(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& first,
-                FrontNode*& second) {
+int32_t bridgequad(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& first,
+                   FrontNode*& second) {
   const std::vector<float>& c = cref(m);
   FrontNode* An = A->next;
   FrontNode* Bp = B->prev;
@@ -185,9 +199,8 @@ void bridgequad(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& 
   double lim = 2.5 * (double)X * X;
   bool shortmid = dist2(c, bp, an) <= lim;
   bool shortab = dist2(c, b, a) <= lim;
-  // Every case closes the gap by the edges A -> B and Bp -> An; a long one gets a midpoint.
-  link(A, B);
-  link(Bp, An);
+  const int32_t t0 = m.tricount, n0 = m.nodecount;
+  int32_t M = 0;
   if (shortmid && shortab) {
     if (dist2(c, bp, a) <= dist2(c, b, an)) {
       addtri(m, a, an, bp);
@@ -196,22 +209,31 @@ void bridgequad(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& 
       addtri(m, a, an, b);
       addtri(m, b, an, bp);
     }
-    frontangle(c, A);
-    frontangle(c, Bp);
   } else if (shortmid) {
-    int32_t M = midpoint(m, b, a);
+    M = midpoint(m, b, a);
     addtri(m, a, an, M);
     addtri(m, an, bp, M);
     addtri(m, bp, b, M);
+  } else {
+    M = midpoint(m, bp, an);
+    addtri(m, a, an, M);
+    addtri(m, a, M, b);
+    addtri(m, b, M, bp);
+  }
+  // A bridge to a front running the same way folds the quadrilateral: declined.
+  if (!keepvalid(m, A, t0, n0)) return 1;
+  // Every case closes the gap by the edges A -> B and Bp -> An; a long one gets a midpoint.
+  link(A, B);
+  link(Bp, An);
+  if (shortmid && shortab) {
+    frontangle(c, A);
+    frontangle(c, Bp);
+  } else if (shortmid) {
     linkbetween(A, newfrontnode(A, M), B);
     frontangle(c, A);
     frontangle(c, A->next);
     frontangle(c, Bp);
   } else {
-    int32_t M = midpoint(m, bp, an);
-    addtri(m, a, an, M);
-    addtri(m, a, M, b);
-    addtri(m, b, M, bp);
     linkbetween(Bp, newfrontnode(Bp, M), An);
     frontangle(c, A);
     frontangle(c, Bp);
@@ -220,6 +242,7 @@ void bridgequad(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& 
   first = A;
   second = Bp;
   splitrings(first, second);
+  return 0;
 }
 
 void bridgequality(const MeshArrays& m, FrontNode* A, FrontNode* B, float& s1, float& s2) {
@@ -242,38 +265,45 @@ void bridgequality(const MeshArrays& m, FrontNode* A, FrontNode* B, float& s1, f
   s2 = (float)q2;
 }
 
-void bridgetriangle(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& first,
-                    FrontNode*& second) {
+int32_t bridgetriangle(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNode*& first,
+                       FrontNode*& second) {
   const std::vector<float>& c = cref(m);
   FrontNode* An = A->next;
   FrontNode* Bp = B->prev;
   int32_t a = A->node, an = An->node, b = B->node;
   double lim = 2.5 * (double)X * X;
-  FrontNode* Bc = copyrecord(B);
   bool nearan = dist2(c, b, an) <= lim;
   bool nearab = dist2(c, b, a) <= lim;
+  const int32_t t0 = m.tricount, n0 = m.nodecount;
+  int32_t M = 0;
+  if (nearan && nearab) {
+    addtri(m, a, an, b);
+  } else if (nearan) {
+    M = midpoint(m, b, a);
+    addtri(m, a, an, M);
+    addtri(m, an, b, M);
+  } else {
+    M = midpoint(m, b, an);
+    addtri(m, a, an, M);
+    addtri(m, a, M, b);
+  }
+  if (!keepvalid(m, A, t0, n0)) return 1;
+  FrontNode* Bc = copyrecord(B);
   // Every case splits the front by the edges A -> B and B' -> An; a long one gets a midpoint.
   link(A, B);
   link(Bp, Bc);
   link(Bc, An);
   attach(A->ring, Bc);
   if (nearan && nearab) {
-    addtri(m, a, an, b);
     frontangle(c, A);
     frontangle(c, Bc);
   } else if (nearan) {
-    int32_t M = midpoint(m, b, a);
-    addtri(m, a, an, M);
-    addtri(m, an, b, M);
     FrontNode* rm = newfrontnode(A, M);
     linkbetween(A, rm, B);
     frontangle(c, A);
     frontangle(c, rm);
     frontangle(c, Bc);
   } else {
-    int32_t M = midpoint(m, b, an);
-    addtri(m, a, an, M);
-    addtri(m, a, M, b);
     FrontNode* rm = newfrontnode(A, M);
     linkbetween(Bc, rm, An);
     frontangle(c, A);
@@ -283,6 +313,7 @@ void bridgetriangle(MeshArrays& m, FrontNode* A, FrontNode* B, float X, FrontNod
   first = A;
   second = Bc;
   splitrings(first, second);
+  return 0;
 }
 
 int32_t joinnearfront(MeshArrays& m, FrontNode* K, float X, FrontNode*& first,
@@ -339,14 +370,15 @@ int32_t joinnearfront(MeshArrays& m, FrontNode* K, float X, FrontNode*& first,
     return 0;
   // A corner behind a deep notch: close the five or six nodes between K and Q at once.
   if (K->angle < (float)deg(110) && P1->angle > (float)deg(250)) {
-    int32_t mode = 0;
+    // The notch faces Q itself, or the node after it (which then takes Q's place).
+    bool facing = false;
     if (std::fabs(sine3(c, K->node, P1->node, Q->node)) < 0.2) {
-      mode = 1;
+      facing = true;
     } else if (std::fabs(sine3(c, K->node, P1->node, Q->next->node)) < 0.1) {
-      mode = 2;
+      facing = true;
       Q = Q->next;
     }
-    if (mode && !isneighbour(Q) && Q != K && Q->prev != K && Q->prev != N1) {
+    if (facing && !isneighbour(Q) && Q != K && Q->prev != K && Q->prev != N1) {
       FrontNode* Qn = Q->next;
       FrontNode* Qp = Q->prev;
       FrontNode* Qpp = Qp->prev;
@@ -357,44 +389,42 @@ int32_t joinnearfront(MeshArrays& m, FrontNode* K, float X, FrontNode*& first,
                 !(dot3(c, Q->node, P1->node, Qp->node) < 0 &&
                   sine3(c, Q->node, P1->node, Qp->node) < 0.7);
       if (ok) {
-        FrontNode* N1c = copyrecord(N1);
-        FrontNode* Qpc = copyrecord(Qp);
-        FrontNode* Qc = copyrecord(Q);
-        FrontNode* P1c = copyrecord(P1);
-        detach(K);
-        link(P1, Q);
-        link(Qp, N1);
-        frontangle(c, P1);
-        frontangle(c, Qp);
-        FrontNode* Mc = nullptr;
-        if (dist2(c, Qp->node, N1->node) > 2.25 * (double)X * X) {
-          int32_t M = midpoint(m, N1->node, Qp->node);
-          FrontNode* rm = newfrontnode(Qp, M);
-          linkbetween(Qp, rm, N1);
+        // The five or six nodes K, N1, (M), Qp, Q, P1 close at once; their triangles are
+        // checked before the front changes.
+        const int32_t t0 = m.tricount, n0 = m.nodecount;
+        int32_t M = 0;
+        if (dist2(c, Qp->node, N1->node) > 2.25 * (double)X * X)
+          M = midpoint(m, N1->node, Qp->node);
+        std::vector<int32_t> w = {K->node, N1->node};
+        if (M) w.push_back(M);
+        w.insert(w.end(), {Qp->node, Q->node, P1->node});
+        const int32_t n = (int32_t)w.size();
+        float a[6], lb, lc;
+        for (int32_t i = 0; i < n; ++i)
+          a[i] = cornerangle(c, w[i], w[(i + 1) % n], w[(i + n - 1) % n], lb, lc);
+        meshring(m, w.data(), a, n);
+        if (keepvalid(m, K, t0, n0)) {
+          link(P1, Q);
+          link(Qp, N1);
+          destroyrecord(K);
+          frontangle(c, P1);
           frontangle(c, Qp);
-          frontangle(c, rm);
-          Mc = copyrecord(rm);
+          if (M) {
+            FrontNode* rm = newfrontnode(Qp, M);
+            linkbetween(Qp, rm, N1);
+            frontangle(c, Qp);
+            frontangle(c, rm);
+          }
+          first = P1;
+          second = Qp;
+          splitrings(first, second);
+          return 3;
         }
-        // The closed ring K, N1', (M'), Qp', Q', P1'.
-        std::vector<FrontNode*> ring = {K, N1c};
-        if (Mc) ring.push_back(Mc);
-        ring.insert(ring.end(), {Qpc, Qc, P1c});
-        size_t n = ring.size();
-        for (size_t i = 0; i < n; ++i) link(ring[i], ring[(i + 1) % n]);
-        for (FrontNode* r : ring) frontnodeangle(c, r);
-        first = P1;
-        second = Qp;
-        splitrings(first, second);
-        meshsmallpolygon(m, K, (int32_t)n, X, kCloseMode);
-        return 3;
       }
     }
   }
   if (K->angle < (float)deg(130) && absorbcorner(m, K, Q, X, first, second) == 3) return 3;
-  if (bridgebadangles(m, K, Q) == 0) {
-    bridgequad(m, K, Q, X, first, second);
-    return 3;
-  }
+  if (bridgebadangles(m, K, Q) == 0 && bridgequad(m, K, Q, X, first, second) == 0) return 3;
   FrontNode* pairs[6][2] = {{K, Q}, {K, Q->prev}, {K, Q->next},
                             {P1, Q}, {P1, Q->next}, {P1, Q->prev}};
   // A pair whose second node touches the first one's edge would enclose nothing.
@@ -402,25 +432,36 @@ int32_t joinnearfront(MeshArrays& m, FrontNode* K, float X, FrontNode*& first,
     return b != a && b != a->next && b != a->prev && b->node != a->node &&
            b->node != a->next->node && b->node != a->prev->node;
   };
-  int32_t pick = -1;
   float q1[6], q2[6];
   for (int32_t i = 0; i < 6; ++i) {
     q1[i] = q2[i] = -2.0f;
     if (usable(pairs[i][0], pairs[i][1])) bridgequality(m, pairs[i][0], pairs[i][1], q1[i], q2[i]);
   }
-  for (int32_t i = 0; i < 6 && pick < 0; ++i)
-    if (q1[i] > 0.5f && q2[i] > 0.5f) pick = i;
-  for (float bound : {0.3f, 0.05f}) {
-    if (pick >= 0) break;
-    float bestsum = -1e30f;
-    for (int32_t i = 0; i < 6; ++i)
-      if (q1[i] >= bound && q2[i] >= bound && q1[i] + q2[i] >= bestsum) {
-        bestsum = q1[i] + q2[i];
-        pick = i;
-      }
+  // The pair the ratings choose; when its triangle is not sound, the next choice among
+  // the pairs left, until none is left (then the front stays as it is).
+  bool tried[6] = {false, false, false, false, false, false};
+  for (int32_t round = 0; round < 6; ++round) {
+    int32_t pick = -1;
+    for (int32_t i = 0; i < 6 && pick < 0; ++i)
+      if (!tried[i] && q1[i] > 0.5f && q2[i] > 0.5f) pick = i;
+    for (float bound : {0.3f, 0.05f}) {
+      if (pick >= 0) break;
+      float bestsum = -1e30f;
+      for (int32_t i = 0; i < 6; ++i)
+        if (!tried[i] && q1[i] >= bound && q2[i] >= bound && q1[i] + q2[i] >= bestsum) {
+          bestsum = q1[i] + q2[i];
+          pick = i;
+        }
+    }
+    if (pick < 0 && round == 0) pick = 0;
+    if (pick < 0) {
+      for (int32_t i = 0; i < 6 && pick < 0; ++i)
+        if (!tried[i] && q1[i] > -2.0f) pick = i;
+    }
+    if (pick < 0) return 0;
+    tried[pick] = true;
+    if (!usable(pairs[pick][0], pairs[pick][1])) continue;
+    if (bridgetriangle(m, pairs[pick][0], pairs[pick][1], X, first, second) == 0) return 3;
   }
-  if (pick < 0) pick = 0;
-  if (!usable(pairs[pick][0], pairs[pick][1])) return 0;
-  bridgetriangle(m, pairs[pick][0], pairs[pick][1], X, first, second);
-  return 3;
+  return 0;
 }

@@ -26,6 +26,8 @@ int32_t argmin(const float* a, int32_t n) {
   return m;
 }
 
+}  // namespace
+
 // Ear clipping of a small simple polygon: the fallback when the angle rules would leave
 // a folded triangle (a polygon with more than one reflex corner).
 void earclip(MeshArrays& m, std::vector<int32_t> w) {
@@ -60,20 +62,22 @@ void earclip(MeshArrays& m, std::vector<int32_t> w) {
   if (w.size() == 3) addtri(m, w[0], w[1], w[2]);
 }
 
-// Runs a triangulation rule and keeps its triangles only when none of them is folded.
+// Runs a triangulation rule and keeps its triangles only when they are sound within the
+// polygon (counter-clockwise, not overlapping, not crossing its edges); otherwise the
+// polygon is cut into ears.
+namespace {
 template <class F>
 void checked(MeshArrays& m, const int32_t* w, int32_t n, F rule) {
   int32_t first = m.tricount;
   rule();
-  const std::vector<float>& c = cref(m);
-  const std::vector<int32_t>& t = *m.tris;
-  for (int32_t k = first; k < m.tricount; ++k)
-    if (area2(c, t[3 * k], t[3 * k + 1], t[3 * k + 2]) <= 0) {
-      m.tricount = first;
-      earclip(m, std::vector<int32_t>(w, w + n));
-      return;
-    }
+  std::vector<int32_t> edges;
+  for (int32_t i = 0; i < n; ++i) edges.insert(edges.end(), {w[i], w[(i + 1) % n]});
+  if (trianglesclear(m, first, edges)) return;
+  m.tricount = first;
+  earclip(m, std::vector<int32_t>(w, w + n));
 }
+
+}  // namespace
 
 void meshring(MeshArrays& m, const int32_t* w, const float* a, int32_t n) {
   if (n == 3) {
@@ -86,8 +90,6 @@ void meshring(MeshArrays& m, const int32_t* w, const float* a, int32_t n) {
     checked(m, w, n, [&] { meshhexagon(m, w, a); });
   }
 }
-
-}  // namespace
 
 void splitquad(MeshArrays& m, int32_t a, int32_t b, int32_t c, int32_t d, bool alongac) {
   if (alongac) {
@@ -192,26 +194,27 @@ int32_t meshsmallpolygon(MeshArrays& m, FrontNode* v, int32_t n, float /*size*/,
   if (cornerfails(c, E->node, E->next->node, P1->node, 0.4) ||
       cornerfails(c, P1->node, E->node, P2->node, 0.4))
     return 1;
-  // The cut polygon P1', v .. E' becomes a ring of its own; v .. E.prev leave the front.
-  FrontNode* P1c = copyrecord(P1);
-  FrontNode* Ec = copyrecord(E);
+  // The cut polygon v .. E, P1 is triangulated and checked first; only then do v ..
+  // E.prev leave the front.
+  int32_t w[6];
+  float a[6], lb, lc;
+  int32_t k = 0;
+  for (FrontNode* p = v; p != E; p = p->next, ++k) {
+    w[k] = p->node;
+    a[k] = p->angle;
+  }
+  w[k] = E->node;
+  a[k] = cornerangle(c, E->node, P1->node, E->prev->node, lb, lc);
+  w[k + 1] = P1->node;
+  a[k + 1] = cornerangle(c, P1->node, v->node, E->node, lb, lc);
+  const int32_t t0 = m.tricount, n0 = m.nodecount;
+  meshring(m, w, a, n);
+  if (!keepvalid(m, v, t0, n0)) return 1;
   std::vector<FrontNode*> moved;
   for (FrontNode* p = v; p != E; p = p->next) moved.push_back(p);
-  for (FrontNode* p : moved) detach(p);
-  FrontNode* last = E->prev;
   P1->next = E;
   E->prev = P1;
+  for (FrontNode* p : moved) destroyrecord(p);
   frontangle(c, P1);
-  P1c->next = v;
-  v->prev = P1c;
-  last->next = Ec;
-  Ec->prev = last;
-  Ec->next = P1c;
-  P1c->prev = Ec;
-  // Angles within the detached ring: only E' and P1' change.
-  Ec->length = (float)dist(c, Ec->node, P1c->node);
-  float lb, lc;
-  Ec->angle = cornerangle(c, Ec->node, P1c->node, last->node, lb, lc);
-  P1c->angle = cornerangle(c, P1c->node, v->node, Ec->node, lb, lc);
-  return meshsmallpolygon(m, v, n, 0.0f, kCloseMode);
+  return 0;
 }

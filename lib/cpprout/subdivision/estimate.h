@@ -1,5 +1,11 @@
-// Upper estimate of the elements and nodes that the subdivision of one macro element
-// produces, for sizing the FE arrays before meshing.
+// Estimate of the elements and nodes that the subdivision of one macro element produces,
+// for the first sizing of the FE arrays before meshing.
+//
+// The estimate is a hint, not an upper bound: for several element families (tetrahedra,
+// wedges, quadratic quadrilaterals and hexahedra among them) the real subdivision gives
+// many more elements or nodes than estimated (a default tetrahedron is estimated at 6
+// elements and gives 216). Whoever fills arrays sized from it must check the capacity on
+// every element and node it writes and grow the arrays when they are full.
 #pragma once
 #include <cstdint>
 
