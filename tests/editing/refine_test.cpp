@@ -202,7 +202,9 @@ TEST_F(Refinement, RandomPatchesKeepOrientationAndArea) {
       EXPECT_NEAR(a, signedarea(s.coords.data(), c.data(), static_cast<int32_t>(c.size())), 1e-5);
     }
     EXPECT_NEAR(totalarea(s), area, 1e-4);
-    if (rule == kRefineNoInner || rule == kRefineNone) EXPECT_EQ(hanging(s, 8, 7), 0);
+    if (rule == kRefineNoInner || rule == kRefineNone) {
+      EXPECT_EQ(hanging(s, 8, 7), 0);
+    }
   }
 }
 
