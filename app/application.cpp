@@ -6,7 +6,11 @@
 #include <thread>
 
 #include "cpprout/editing/comprim.h"
+#include "cpprout/framework/release.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/vdafs/state.h"
+#include "cpprout/subdivision/divparams.h"
+#include "cpprout/editing/state.h"
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
@@ -267,27 +271,21 @@ void unload() {
 }
 
 void resetprogramstate() {
-  resetloadsavecommands();
-  resetcomprimcommand();
-  resetbackupcommand();
-  resetplotcommands();
-  resetgraphicscommands();
-  resetviewcommand();
-  resetpostscript();
-  resetgraphictexts();
-  resetcommandobjects();
+  // The graphics window goes first: the drawing layer's state below forgets its surface.
+  destroygraphicswindow();
   setmessageecho(nullptr);
-  resetmessages();
+  // One reset per subsystem: each releases its command objects and windows and puts its
+  // state, hook tables included, back to the values of a fresh start.
   resetframeworkstate();
   resetmodelstate();
-  resetloadstate();
-  resetselectionstate();
-  // The graphics window goes too: its sizes are part of the state reset above.
-  destroygraphicswindow();
   resetgraphicsstate();
+  resetselectionstate();
+  resetdivparams();
+  reseteditingstate();
+  resetloadstate();
+  resetvdafsstate();
   resetpoststate();
   resetintersectionstate();
-  resetplotparams();
   programdir.clear();
   platform::clearquit();
   platform::killalltimers();

@@ -17,7 +17,7 @@
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/plottednodes.h"
-#include "cpprout/model/plottedset.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/model/structure.h"
 #include "graphicsfixture.h"
 #include "platform/dialogs.h"

@@ -163,13 +163,23 @@ TEST_F(PostscriptTest, LinePolygonTextDashFont) {
   EXPECT_EQ(taken(), "f 48 sf\n");
 }
 
+// PostScript mode without an open file (it failed or was closed): the primitives write
+// nothing and change nothing; with the file the same calls write.
 TEST_F(PostscriptTest, PrimitivesWriteNothingWithoutAFile) {
   const int32_t a[3] = {10, 10, 0}, b[3] = {20, 30, 0};
+  capture();
+  std::FILE* file = postscriptcmd->output;
+  postscriptcmd->output = nullptr;
   psline(a, b, 1);
   pstext(10, 10, "x", 0, 0);
   psdash(1);
   pscolor(3);
   EXPECT_EQ(lastpscolour, -1);
+  postscriptcmd->output = file;
+  EXPECT_EQ(taken(), "");
+  pscolor(3);
+  psline(a, b, 1);
+  EXPECT_NE(taken(), "");
 }
 
 TEST_F(PostscriptTest, SheetLayout) {

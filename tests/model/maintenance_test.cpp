@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/release.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/maintenance.h"
 #include "modelfixture.h"

@@ -1,5 +1,10 @@
 #include "cpprout/editing/state.h"
 
+#include "cpprout/editing/comprim.h"
+
 EditingState editingstate;
 
-void reseteditingstate() { editingstate = EditingState{}; }
+void reseteditingstate() {
+  resetcomprimcommand();
+  editingstate = EditingState{};
+}

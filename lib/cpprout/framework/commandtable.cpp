@@ -7,6 +7,7 @@
 #include "cpprout/graphics/commands.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/release.h"
 #include "cpprout/model/sicherung.h"
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"

@@ -7,8 +7,6 @@
 #include "cpprout/framework/state.h"
 #include "platform/helpviewer.h"
 
-std::string helppath;
-int32_t helpfound = 0;
 
 namespace {
 

@@ -24,6 +24,6 @@ const char* helppagename(int32_t helpid);
 // folder of the run is looked up again after a change. For installations and tests.
 void sethelproot(const std::string& root);
 
-// Path of the help pages' folder once found (with a trailing '/'), and whether it was found.
-extern std::string helppath;
-extern int32_t helpfound;
+// Path of the help pages' folder once found, and whether it was found: helppath and
+// helpfound of the framework's state.
+#include "cpprout/framework/state.h"

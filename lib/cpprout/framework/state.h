@@ -1,70 +1,157 @@
-// Program-wide state of the application shell. Each global is declared here once and
-// defined in state.cpp, so that the exit path and test fixtures can reset all of it.
+// Program-wide state of the application shell. Each global is a member of frameworkstate,
+// with its initial value, and is used under its own name; resetframeworkstate puts all of
+// it (hooks included) back to its start values.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 
-// 1 English, 0 German: chosen at start-up from the string table (id 63204 reads "usa").
-extern int32_t languageflag;
-// 0 idle, 1 recording a demo file, 2 playing step by step, 3 playing continuously.
-extern int32_t journalstate;
+class CancelWindow;
+class TextWindow;
+class CommandObject;
+class CmdDemo;
+class ImageSequenceWindow;
+class DemoControlWindow;
+namespace platform { class Control; }
 
-// --- Window slots, dialog helpers, Cancel and text output windows -------------------
 // A remembered window rectangle: x, y, width, height in screen pixels.
 struct WindowSlot {
   int32_t x, y, width, height;
 };
+
+// Font slots 0 to 2 as the program ini file keeps them (face name, pixel height, colour
+// 0x00BBGGRR); the fonts of the drawing layer take them when they are created.
+struct IniFontSlot {
+  char face[150];
+  int32_t height;
+  int32_t colour;
+};
+struct ShellHooks {
+  std::function<void()> quickviewoff;              // switch quick view off
+  std::function<void()> vdafsclose;                // close the VDAFS sheet
+  std::function<void()> keeponlylist;              // delete all but the protected lists
+  std::function<void(const char* prefix)> deletelistsprefix;  // lists by name prefix, no redraw
+  std::function<void()> freeanimation;             // stored animation frames of the results
+  std::function<void(const char* text)> showcaptiontext;      // the "dlgbox_text" picture text
+  std::function<void()> creategraphicswindow;      // the graphics window (start-up)
+  std::function<void()> initgraphics;              // initplot, initcolors, perspective(1)
+  std::function<void()> graphicswindowrect;        // stores the graphics window into slot 4
+  std::function<void()> applyplotstruct;           // plot the current structure
+  std::function<bool()> hasresultcases;            // the result store holds a case
+};
+// Every global of this file with its initial value: the one place that holds them.
+// The reset assigns a fresh instance, so that a reset start equals a fresh start.
+struct FrameworkState {
+  int32_t languageflag = 1;
+  int32_t journalstate = 0;
+  // --- Window slots, dialog helpers, Cancel and text output windows -------------------
+  WindowSlot winslots[10] = {};
+  int32_t placescreenwidth = 0;
+  int32_t placescreenheight = 0;
+  int32_t placescreentaken = 0;
+  int32_t screensizememo[2] = {0, 0};
+  int32_t waitcursorremembered = 0;
+  CancelWindow* cancelwindow = nullptr;
+  int32_t abortflag = 0;
+  TextWindow* textwindow = nullptr;
+  platform::Control* textwindowheader = nullptr;
+  platform::Control* textwindowedit = nullptr;
+  // --- Command framework: dispatcher, command objects, nested waits, demo player -------
+  CommandObject* currentdialogcommand = nullptr;
+  int32_t dialogrunning = 0;
+  int32_t pickloopopen = 0;
+  char waitingname[40] = {};
+  int32_t subcommandwaitword = 0;
+  CmdDemo* democmd = nullptr;
+  ImageSequenceWindow* imagesequencewindow = nullptr;
+  DemoControlWindow* democontrolwindow = nullptr;
+  int32_t demoversion = 0;
+  int32_t demopausecount = 0;
+  int32_t (*demopauseanswer)() = nullptr;
+  // --- Context help ----------------------------------------------------------------------
+  std::string helppath{};
+  int32_t helpfound = 0;
+  // --- Seams of other subsystems the shell reads ----------------------------------------
+  int32_t pickmode = 0;
+  int32_t quickviewon = 0;
+  int32_t vdafsactive = 0;
+  int32_t postscriptmode = 0;
+  IniFontSlot inifontslots[3] = {};
+  ShellHooks shellhooks{};
+};
+extern FrameworkState frameworkstate;
+
+// 1 English, 0 German: chosen at start-up from the string table (id 63204 reads "usa").
+inline auto& languageflag = frameworkstate.languageflag;
+// 0 idle, 1 recording a demo file, 2 playing step by step, 3 playing continuously.
+inline auto& journalstate = frameworkstate.journalstate;
+
+// --- Window slots, dialog helpers, Cancel and text output windows -------------------
 // The ten window slots (0 the screen, 1 most dialogs, 2 the plot dialog, 3 the view sheet,
 // 4 the graphics window, 6 the main frame, 7 the player's windows and the Cancel window).
-extern WindowSlot winslots[10];
+inline auto& winslots = frameworkstate.winslots;
 // Screen size placewindow took from slot 0 at its first call (kept for the whole run).
-extern int32_t placescreenwidth;
-extern int32_t placescreenheight;
-extern int32_t placescreentaken;  // 0 until placewindow took it
+inline auto& placescreenwidth = frameworkstate.placescreenwidth;
+inline auto& placescreenheight = frameworkstate.placescreenheight;
+inline auto& placescreentaken = frameworkstate.placescreentaken;  // 0 until placewindow took it
 // Screen-size memo of the main frame: what desktopsize last measured (height less 30).
-extern int32_t screensizememo[2];
+inline auto& screensizememo = frameworkstate.screensizememo;
 // 1 once waitcursor(1) ran: only then does waitcursor(0) put the normal cursor back.
-extern int32_t waitcursorremembered;
-
-class CancelWindow;
-class TextWindow;
-namespace platform { class Control; }
+inline auto& waitcursorremembered = frameworkstate.waitcursorremembered;
 // The one Cancel window of long operations (null until first shown).
-extern CancelWindow* cancelwindow;
+inline auto& cancelwindow = frameworkstate.cancelwindow;
 // 1 after the user pressed the Cancel window's button; the next operation clears it.
-extern int32_t abortflag;
+inline auto& abortflag = frameworkstate.abortflag;
 // The shared text output window (dialog 196), its header line (1466) and its text (1467).
-extern TextWindow* textwindow;
-extern platform::Control* textwindowheader;
-extern platform::Control* textwindowedit;
+inline auto& textwindow = frameworkstate.textwindow;
+inline auto& textwindowheader = frameworkstate.textwindowheader;
+inline auto& textwindowedit = frameworkstate.textwindowedit;
 
 // --- Command framework: dispatcher, command objects, nested waits, demo player -------
-class CommandObject;
-class CmdDemo;
 // The command object whose dialog is the current one; the dispatcher closes it before
 // another dialog command runs.
-extern CommandObject* currentdialogcommand;
+inline auto& currentdialogcommand = frameworkstate.currentdialogcommand;
 // 1 while a dialog command started interactively has its dialog open (status only).
-extern int32_t dialogrunning;
+inline auto& dialogrunning = frameworkstate.dialogrunning;
 // 1 while a sub-command or a pick waits in its own message loop; every command is refused
 // meanwhile. waitingname names the waiting command for the refusal's warning.
-extern int32_t pickloopopen;
-extern char waitingname[40];
+inline auto& pickloopopen = frameworkstate.pickloopopen;
+inline auto& waitingname = frameworkstate.waitingname;
 // The word the sub-command wait runs on: -1 while waiting, 0 once the sub-command closed.
-extern int32_t subcommandwaitword;
+inline auto& subcommandwaitword = frameworkstate.subcommandwaitword;
 // The demo recorder and player (command demo), null until its first use.
-extern CmdDemo* democmd;
+inline auto& democmd = frameworkstate.democmd;
 // The player's pause window (dialog 270) and its control window of continuous playback
 // (dialog 255), null until first shown.
-class ImageSequenceWindow;
-class DemoControlWindow;
-extern ImageSequenceWindow* imagesequencewindow;
-extern DemoControlWindow* democontrolwindow;
+inline auto& imagesequencewindow = frameworkstate.imagesequencewindow;
+inline auto& democontrolwindow = frameworkstate.democontrolwindow;
 // Version read from the first line of the demo file being played.
-extern int32_t demoversion;
+inline auto& demoversion = frameworkstate.demoversion;
 // Pauses of step playback taken without a window (headless runs), and the answer such a
 // pause gives: 1 next image, 0 stop, 2 go on automatically. Tests set the answer.
-extern int32_t demopausecount;
-extern int32_t (*demopauseanswer)();
+inline auto& demopausecount = frameworkstate.demopausecount;
+inline auto& demopauseanswer = frameworkstate.demopauseanswer;
 
-// Puts the state of this file back to its start values.
+// --- Context help ----------------------------------------------------------------------
+// Path of the help pages' folder once found (with a trailing '/'), and whether it was found.
+inline auto& helppath = frameworkstate.helppath;
+inline auto& helpfound = frameworkstate.helpfound;
+
+// --- Seams of other subsystems the shell reads -------------------------------------------
+// Until those subsystems set them, the words stay 0 and the hooks are empty (an empty hook
+// does nothing), which is exactly a program in which none of them is active.
+// A pick in the graphics window is unfinished (selection subsystem).
+inline auto& pickmode = frameworkstate.pickmode;
+// Quick view is on (drawing layer).
+inline auto& quickviewon = frameworkstate.quickviewon;
+// The VDAFS property sheet is open (VDAFS subsystem).
+inline auto& vdafsactive = frameworkstate.vdafsactive;
+// PostScript output is open: the graphics window is hidden (drawing layer).
+inline auto& postscriptmode = frameworkstate.postscriptmode;
+// Font slots 0 to 2 as the program ini file keeps them.
+inline auto& inifontslots = frameworkstate.inifontslots;
+inline auto& shellhooks = frameworkstate.shellhooks;
+
+// Releases the framework's windows and command objects and puts the state of this file
+// back to its start values.
 void resetframeworkstate();

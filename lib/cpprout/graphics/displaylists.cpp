@@ -390,3 +390,18 @@ void showlayerinfo(const int32_t* flags) {
   std::snprintf(header, sizeof header, loadtext(63493).c_str(), defined);
   showtextwindow("Layer-Informationen", header, layerinfotext(flags).c_str());
 }
+
+int32_t definedlayers(int32_t* ids, int32_t* colours, char* names, int32_t namesize, int32_t max) {
+  int32_t n = 0;
+  while (n < max && n < kLayerSlots && layertab[n].id != 0) {
+    ids[n] = layertab[n].id;
+    colours[n] = layertab[n].colour;
+    if (names && namesize > 0) {
+      char* out = names + static_cast<size_t>(n) * namesize;
+      std::memset(out, 0, static_cast<size_t>(namesize));
+      std::memcpy(out, layertab[n].name, static_cast<size_t>(std::min<int32_t>(namesize, kListNameSize)));
+    }
+    ++n;
+  }
+  return n;
+}

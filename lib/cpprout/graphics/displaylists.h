@@ -2,6 +2,7 @@
 // by the redraw in slot order) and the layer table (up to 200 element layers with colour
 // index and name).
 #pragma once
+#include "cpprout/graphics/services.h"
 #include <cstdint>
 #include <string>
 
@@ -33,21 +34,15 @@ void deletepostlists();
 // True for an id the registry must never hand out (bitmap fonts, the fixed view lists).
 bool reservedlistid(int32_t id);
 
-// The services the structure model calls by these names.
-void deletelists(int32_t redraw);                         // all unprotected lists
-void deletelistname(const char* name, int32_t redraw);    // one list by name
 
 // --- Layers ------------------------------------------------------------------------------
 int32_t findlayername(const char* name);
 int32_t findlayerid(int32_t id);
-// Defines or updates a layer; returns its slot. An existing colour is never overwritten.
-int32_t definelayer(int32_t id, int32_t colour, const char* name, int32_t byid);
 // Sorted distinct layer ids of the (selected unless all) elements, at most 200 into out
 // (200 ints); the number. The elements are left as they are.
 int32_t collectlayers(const StructureContainer& s, int32_t* out, int32_t all);
 // Sorted ids of the defined layers: kind 1 ids up to 100, 2 above 100, else all.
 int32_t listlayerids(int32_t* out, int32_t kind);
-void clearlayers();
 // Drops the layers no element uses.
 void compactlayers(const StructureContainer& s);
 // Defines the FE twin (id + 100, name + "_fe") of each named macro layer.

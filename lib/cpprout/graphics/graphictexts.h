@@ -4,6 +4,7 @@
 // the ".btx" files they travel in and the playback caption "dlgbox_text". The command
 // displaytext edits them (displaytext.h).
 #pragma once
+#include "cpprout/graphics/services.h"
 #include <cstdint>
 #include <list>
 #include <string>
@@ -28,9 +29,6 @@ inline constexpr int32_t kTextLines = 10;
 // Replaces the text of that group ID in place or appends a new one; returns the record.
 GraphicText* addtext(int32_t groupid, int32_t coordmode, const float* pos, int32_t fontslot,
                      const char* text, int32_t active);
-// Group ID 0 removes every text, another the first text with that ID. For ID 0 and for an
-// ID no text had, the list "textgr_<id>" is deleted (redrawing when asked).
-void deletetext(int32_t groupid, int32_t redraw);
 GraphicText* findtext(int32_t groupid);
 int32_t counttexts();
 int32_t maxtextid();  // 0 for an empty list

@@ -5,7 +5,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/quickview.h"
-#include "cpprout/model/plottedset.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/model/structure.h"
 
 // setlistname and plottempnodes are drawing primitives (primitives.cpp).

@@ -1,4 +1,5 @@
 #include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -461,4 +462,8 @@ void resetplotcommands() {
   superposcounter = 0;
   resetlightsourcecommand();
   resetplotnumcommand();
+}
+
+void forgetplotpreparation() {
+  if (plotstructcmd) plotstructcmd->preparedtype = -1;
 }

@@ -2,6 +2,7 @@
 // style the plot parameter block asks for; quick view hides every list and shows a
 // sharp-edges plot of the plotted elements in the list "quickview" while the view turns.
 #pragma once
+#include "cpprout/graphics/services.h"
 
 // Draws the structure of the plotted type (plot parameter block, word 0).
 void plotstructure();
@@ -9,5 +10,3 @@ void plotstructure();
 void showquickview();
 // Quick view off (the buttons, the dispatcher, the plot command, the result plots).
 void quickviewoff();
-// Drops the quick view's copy of the plotted set.
-void dropquickviewflags();

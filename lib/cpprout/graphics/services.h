@@ -1,11 +1,53 @@
-// Connects the drawing layer to the shell and the structure model: the hooks through
-// which they reach quick view, the list deletions, the window titles and the start-up
-// set-up of the plots, colours and projection.
+// The drawing layer's services to the subsystems below it (the structure model and the
+// shell): the one header through which they reach the drawing layer. Everything else of
+// the layer is its own business.
 #pragma once
+#include <cstdint>
 
+// --- Start-up ----------------------------------------------------------------------------
 // Sets the drawing layer's entries of shellhooks and modelhooks and its own plot and view
 // hooks (start-up; the program reset clears them).
 void installgraphicshooks();
 // Start-up after the first commands: initplot for the current type, initcolors, the
 // background colour and perspective(1).
 void initgraphics();
+
+// --- Display lists and layers ----------------------------------------------------------
+void deletelists(int32_t redraw);                       // all unprotected lists
+void deletelistname(const char* name, int32_t redraw);  // one list by name
+// Defines or updates a layer; returns its slot. An existing colour is never overwritten.
+int32_t definelayer(int32_t id, int32_t colour, const char* name, int32_t byid);
+void clearlayers();
+// The defined layers in table order, at most max: their ids, colours and names (namesize
+// bytes each, zero-padded); the number written.
+int32_t definedlayers(int32_t* ids, int32_t* colours, char* names, int32_t namesize, int32_t max);
+
+// --- Texts, quick view, the plot command --------------------------------------------------
+// Group ID 0 removes every text, another the first text with that ID. For ID 0 and for an
+// ID no text had, the list "textgr_<id>" is deleted (redrawing when asked).
+void deletetext(int32_t groupid, int32_t redraw);
+// Drops the quick view's copy of the plotted set.
+void dropquickviewflags();
+// The plot dialog prepares itself again at its next plot (its structure was replaced).
+void forgetplotpreparation();
+
+// --- Drawing for the structure operations -------------------------------------------------
+// Names the temporary display list that the next drawing routine opens.
+void setlistname(const char* name);
+// Node marks of count points (1-based list, 3 floats each; flags > 0 select, null selects
+// all) in the colour index into the temporary list, then a redraw.
+void plottempnodes(const float* points, const int32_t* flags, int32_t count, int32_t colour);
+// Adds the elements created since the last plot of type to the plotted set and draws
+// them highlighted; with usegiven the given flags decide which.
+void plotnewelems(int32_t type, int32_t usegiven, const int32_t* flags);
+
+// --- The plotted set ----------------------------------------------------------------------
+// Drops the plotted element flags and the element-centre cache of the plot parameter block.
+void dropplottedset();
+// Drops only the element-centre cache (rows were reordered, the plotted set stays).
+void dropelementcentres();
+// Makes every element of the structure of type the plotted set.
+void plotallelements(int32_t type);
+// Makes the plotted set the selection again after rows changed and replots the structure
+// of type (2 FE, else macro); samepicture goes to the plot parameter block.
+void reselectandplot(int32_t type, int32_t samepicture);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cpprout/graphics/view.h"
+#include "cpprout/model/state.h"
 
 namespace platform { class GraphicsSurface; }
 
@@ -93,7 +94,6 @@ struct GraphicsState {
   int32_t titlecount = -1;
   int32_t titletype = -1;
   std::string titlefile{};
-  std::string currentfile{};
   // --- Display-list registry and layer table ------------------------------------------------
   DisplayListEntry glnames[kListSlots] = {};
   LayerEntry layertab[kLayerSlots] = {};
@@ -177,8 +177,7 @@ inline auto& axiscolourz = graphicsstate.axiscolourz;
 inline auto& titlecount = graphicsstate.titlecount;
 inline auto& titletype = graphicsstate.titletype;
 inline auto& titlefile = graphicsstate.titlefile;
-// The structure file the titles name; the load and save commands set it.
-inline auto& currentfile = graphicsstate.currentfile;
+// The structure file the titles name (currentfile) is the model's project title.
 
 // --- Display-list registry and layer table ------------------------------------------------
 inline auto& glnames = graphicsstate.glnames;

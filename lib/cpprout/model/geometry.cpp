@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/graphics/plotseams.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"

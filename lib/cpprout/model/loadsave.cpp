@@ -11,8 +11,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
-#include "cpprout/graphics/plotstruct.h"
-#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/blockio.h"
 #include "cpprout/model/geometry.h"
@@ -274,7 +273,7 @@ void CmdLoadstruct::execute() {
   if (!structure) clearpostdata();
   // The plot dialog was prepared for the structure that is gone: its next plot prepares it
   // again.
-  if (structure && plotstructcmd) plotstructcmd->preparedtype = -1;
+  if (structure) forgetplotpreparation();
   char fields[64];
   std::snprintf(fields, sizeof fields, "_1 %d _2 %d %d _3 ", kind, another, append);
   writejournalline(kLoadCode, fields + journalname(name) + " ");

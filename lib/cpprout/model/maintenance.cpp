@@ -7,22 +7,17 @@
 #include <vector>
 
 #include "cpprout/exchange/idmap.h"
-#include "cpprout/exchange/resbufpool.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/subdivision/localedges.h"
-#include "cpprout/graphics/displaylists.h"
-#include "cpprout/graphics/graphictexts.h"
-#include "cpprout/graphics/quickview.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/elemtypes.h"
-#include "cpprout/model/plottedset.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/poststore.h"
 #include "cpprout/subdivision/subdivrecords.h"
-#include "cpprout/vdafs/services.h"
 
 namespace {
 
@@ -338,27 +333,6 @@ void resetplotdata() {
   cancelarrayviewifopen();
 }
 
-void freeall(int32_t mode) {
-  dropquickviewflags();
-  for (int32_t t = 1; t <= 6; ++t) freestruct(t);
-  if (modelhooks.freedurchdrdata) modelhooks.freedurchdrdata();
-  freeresbufpool();
-  freenodeloads();
-  freerestrictions();
-  freeelemloads();
-  freesectionvalues();
-  freevdadata();
-  freematerials();
-  freesurfacedata();
-  clearpostdata();
-  deletetext(0, 0);
-  dropplottedset();
-  clearcoorsystab();  // every coordinate-system record loses its number
-  deletelists(1);
-  clearlayers();
-  if (mode != 0 && mode != 2) cancelarrayviewifopen();
-}
-
 void dropmacrodivis() {
   StructureContainer& s = macrostruct;
   if (s.subdivrecords.empty()) return;
@@ -372,23 +346,6 @@ void dropmacrodivis() {
   s.subdivsaved = 0;
   msgidf(63398, n);
   deletelistname("m_munt", 1);
-}
-
-void loescheall(const char* /*line*/, int32_t /*show*/) {
-  const bool playing = journalstate == 2 || journalstate == 3;
-  if (!playing && askid(63576) != 6) return;
-  freeall(0);
-  if (journalstate == 1 && modelhooks.journalline) modelhooks.journalline(60, "");
-}
-
-void loeschelast(const char* /*line*/, int32_t /*show*/) {
-  const bool playing = journalstate == 2 || journalstate == 3;
-  if (!playing && askid(63576) != 6) return;
-  freenodeloads();
-  freerestrictions();
-  freeelemloads();
-  freesectionvalues();
-  freematerials();
 }
 
 int32_t requireselection(int32_t /*ignored*/, int32_t warn) {

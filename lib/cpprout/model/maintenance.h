@@ -1,5 +1,5 @@
 // Structure maintenance: node references from IDs to indices, deletion of marked elements,
-// sorting by ID, copying one structure into another, release of all model data, and the
+// sorting by ID, copying one structure into another, and the
 // edge checks other subsystems lean on.
 #pragma once
 #include <cstdint>
@@ -19,13 +19,8 @@ void sortidpairs(IdPair* pairs, int32_t n);
 // Appends structure source to target; returns the target's new element count, 0 when
 // nothing was appended.
 int32_t copystruct(int32_t target, int32_t source, float tolerance);
-void freeall(int32_t mode);
 void resetplotdata();
 void dropmacrodivis();
-// Handlers of commands 60 (delete all) and 63 (delete loads): journal line or null, and
-// the show-dialog flag.
-void loescheall(const char* line, int32_t show);
-void loeschelast(const char* line, int32_t show);
 int32_t requireselection(int32_t ignored, int32_t warn);
 int32_t elemidstoindices(int32_t type, int32_t* list, int32_t n);
 // Edge-length statistics of rows 1..count (1-based row pointers): mode 0 measures (returns

@@ -20,7 +20,6 @@ struct ModelHooks {
   // Writes one journal line "#<keyword of code> <fields>" ended by a newline; called only
   // while a journal records.
   std::function<void(int32_t code, const std::string& fields)> journalline;
-  std::function<void()> freevdadata;      // VDAFS store release (freeall)
   std::function<void()> freedurchdrdata;  // surface-intersection data release (freeall)
 };
 
@@ -35,6 +34,7 @@ struct ModelState {
   StructureContainer auxstruct{};
   StructureContainer* currentstruct = &modelstate.macrostruct;  // the instance's, not a copy's
   int32_t currentstructtype = 1;
+  std::string currentfile{};
   int32_t notedstructtype = 0;
   int32_t notedelemcount = 0;
   int32_t coornodecount = 0;
@@ -56,6 +56,9 @@ inline auto& scratchstruct = modelstate.scratchstruct;
 inline auto& auxstruct = modelstate.auxstruct;
 inline auto& currentstruct = modelstate.currentstruct;
 inline auto& currentstructtype = modelstate.currentstructtype;
+// The project title: the structure file the load and save commands use and the window
+// titles name.
+inline auto& currentfile = modelstate.currentfile;
 
 // Bookkeeping of notestructchange: the type and element count seen at its previous call
 // (type 0 before the first call).

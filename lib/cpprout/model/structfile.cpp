@@ -8,8 +8,7 @@
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/graphics/displaylists.h"
-#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/blockio.h"
 #include "cpprout/model/coorsys.h"
@@ -574,8 +573,13 @@ int32_t writestructfile(int32_t type, const char* name, int32_t oldext, int32_t 
   int32_t S = 0;
   for (int32_t k = 0; k < kCoorSysSlots; ++k)
     if (coorsystab.sys[k].number > 0) S = k + 1;
-  int32_t L = 0;
-  while (L < kFileLayers && layertab[L].id != 0) ++L;
+  std::vector<int32_t> layerids(static_cast<size_t>(kFileLayers) + 1), layercolours(layerids.size());
+  std::vector<char> layernames(static_cast<size_t>(kFileLayers) * kLayerNameBytes + 1, 0);
+  const int32_t L = definedlayers(layerids.data(), layercolours.data(), layernames.data(), kLayerNameBytes, kFileLayers);
+  layerids.resize(static_cast<size_t>(L) + 1);
+  layercolours.resize(layerids.size());
+  layernames.resize(static_cast<size_t>(L) * kLayerNameBytes + 1);
+  for (int32_t k = 0; k < L; ++k) layernames[static_cast<size_t>(k + 1) * kLayerNameBytes - 1] = '\0';
   int32_t header[kStructHeaderWords] = {};
   header[0] = s.nodecount;
   header[1] = s.hasrows() ? s.elemcount : 0;
@@ -587,15 +591,6 @@ int32_t writestructfile(int32_t type, const char* name, int32_t oldext, int32_t 
   coorblock[0] = kCoorSysSlots;
   for (int32_t k = 0; k < S; ++k)
     coorsystowords(coorsystab.sys[k], coorblock.data() + 11 + static_cast<size_t>(k) * kCoordSystemWords);
-  std::vector<int32_t> layerids(static_cast<size_t>(L) + 1), layercolours(layerids.size());
-  std::vector<char> layernames(static_cast<size_t>(L) * kLayerNameBytes + 1, 0);
-  for (int32_t k = 0; k < L; ++k) {
-    layerids[k] = layertab[k].id;
-    layercolours[k] = layertab[k].colour;
-    std::memcpy(layernames.data() + static_cast<size_t>(k) * kLayerNameBytes, layertab[k].name,
-                kLayerNameBytes);
-    layernames[static_cast<size_t>(k + 1) * kLayerNameBytes - 1] = '\0';
-  }
   // The container's arrays must hold what the header announces.
   const size_t N1 = static_cast<size_t>(std::max(s.nodecount, 0)) + 1;
   const size_t E1 = static_cast<size_t>(std::max(header[1], 0)) + 1;

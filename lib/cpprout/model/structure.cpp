@@ -6,9 +6,8 @@
 
 #include "cpprout/exchange/resbufpool.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/graphics/quickview.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/model/elemtypes.h"
-#include "cpprout/model/plottedset.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/poststore.h"
 #include "cpprout/subdivision/subdivrecords.h"

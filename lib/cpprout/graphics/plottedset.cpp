@@ -1,4 +1,4 @@
-#include "cpprout/model/plottedset.h"
+#include "cpprout/graphics/plottedset.h"
 
 #include <algorithm>
 

@@ -1,0 +1,50 @@
+#include "cpprout/framework/release.h"
+
+#include "cpprout/exchange/resbufpool.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/services.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/model/coorsys.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/post/poststore.h"
+#include "cpprout/vdafs/services.h"
+
+void freeall(int32_t mode) {
+  dropquickviewflags();
+  for (int32_t t = 1; t <= 6; ++t) freestruct(t);
+  if (modelhooks.freedurchdrdata) modelhooks.freedurchdrdata();
+  freeresbufpool();
+  freenodeloads();
+  freerestrictions();
+  freeelemloads();
+  freesectionvalues();
+  freevdadata();
+  freematerials();
+  freesurfacedata();
+  clearpostdata();
+  deletetext(0, 0);
+  dropplottedset();
+  clearcoorsystab();  // every coordinate-system record loses its number
+  deletelists(1);
+  clearlayers();
+  if (mode != 0 && mode != 2) cancelarrayviewifopen();
+}
+
+void loescheall(const char* /*line*/, int32_t /*show*/) {
+  const bool playing = journalstate == 2 || journalstate == 3;
+  if (!playing && askid(63576) != 6) return;
+  freeall(0);
+  if (journalstate == 1 && modelhooks.journalline) modelhooks.journalline(60, "");
+}
+
+void loeschelast(const char* /*line*/, int32_t /*show*/) {
+  const bool playing = journalstate == 2 || journalstate == 3;
+  if (!playing && askid(63576) != 6) return;
+  freenodeloads();
+  freerestrictions();
+  freeelemloads();
+  freesectionvalues();
+  freematerials();
+}
