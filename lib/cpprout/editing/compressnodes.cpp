@@ -16,7 +16,7 @@
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/poststore.h"
+#include "cpprout/post/services.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/poststore.h"
+#include "cpprout/post/services.h"
 
 const int32_t typeconversiontab[kTypeConversionRows][6] = {
     {30, 32, 33, 37, 0, 0}, {40, 30, 42, 43, 46, 47}, {60, 62, 63, 0, 0, 0},

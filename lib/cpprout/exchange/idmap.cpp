@@ -1,4 +1,4 @@
-#include "cpprout/exchange/idmap.h"
+#include "cpprout/exchange/services.h"
 
 #include <algorithm>
 #include <utility>

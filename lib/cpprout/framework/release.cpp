@@ -1,6 +1,6 @@
 #include "cpprout/framework/release.h"
 
-#include "cpprout/exchange/resbufpool.h"
+#include "cpprout/exchange/services.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
@@ -8,7 +8,7 @@
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/poststore.h"
+#include "cpprout/post/services.h"
 #include "cpprout/vdafs/services.h"
 
 void freeall(int32_t mode) {

@@ -8,7 +8,7 @@
 #include "cpprout/graphics/solidfaces.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/poststore.h"
+#include "cpprout/post/services.h"
 
 SkinClasses skinclasses;
 

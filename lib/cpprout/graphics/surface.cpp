@@ -14,7 +14,7 @@
 #include "cpprout/graphics/outerfaces.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/poststore.h"
+#include "cpprout/post/services.h"
 
 SurfaceHooks surfacehooks;
 

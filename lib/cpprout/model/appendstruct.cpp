@@ -7,7 +7,7 @@
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/nodegrid.h"
 #include "cpprout/model/state.h"
-#include "cpprout/post/poststore.h"
+#include "cpprout/post/services.h"
 
 std::vector<int32_t*> rowpointers(StructureContainer& s) {
   std::vector<int32_t*> rows(static_cast<size_t>(std::max(s.elemcount, 0)) + 1, nullptr);

@@ -17,7 +17,7 @@
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/poststore.h"
+#include "cpprout/post/services.h"
 #include "platform/dialogs.h"
 
 CmdLoadstruct* loadstructcmd = nullptr;

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "cpprout/exchange/idmap.h"
+#include "cpprout/exchange/services.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
@@ -16,7 +16,7 @@
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
-#include "cpprout/post/poststore.h"
+#include "cpprout/post/services.h"
 #include "cpprout/subdivision/subdivrecords.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
-#include "cpprout/post/poststore.h"
+#include "cpprout/post/services.h"
 #include "cpprout/subdivision/refpoints.h"
 #include "cpprout/subdivision/subdivrecords.h"
 

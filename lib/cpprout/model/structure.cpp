@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cpprout/exchange/resbufpool.h"
+#include "cpprout/exchange/services.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
-#include "cpprout/post/poststore.h"
+#include "cpprout/post/services.h"
 #include "cpprout/subdivision/subdivrecords.h"
 
 StructureContainer& structbytype(int32_t type) {

@@ -5,6 +5,7 @@
 // or element index) holds its valuecount values at e * valuecount .. e * valuecount +
 // valuecount - 1; the first valuecount positions stay empty.
 #pragma once
+#include "cpprout/post/services.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,13 +50,3 @@ struct PostKind {
 // The record of a kind; null for a kind the table lacks.
 const PostKind* postkind(int32_t kind);
 
-// Drops the stored animation frames (nothing while none are stored or a demo steps).
-void freeanimation();
-// Releases the shading arrays and outer faces of the macro and FE structures (compacting a
-// container with much node slack) and the auxiliary structure.
-void freesurfacedata();
-// Clears all postprocessing data: the result store and the scalar fields with their
-// factors and element selection (the spreading modes are settings and stay).
-void clearpostdata();
-// Leaves the array view when the scalar-field sheet has its array-plot page.
-void cancelarrayviewifopen();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "cpprout/exchange/idmap.h"
+#include "cpprout/exchange/services.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
