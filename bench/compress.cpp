@@ -1,6 +1,8 @@
 // Node compression: merging the shared nodes of two touching grids of n nodes in all.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <cmath>
 #include <vector>
 
@@ -61,7 +63,7 @@ void BM_CompressNodes(benchmark::State& state) {
   resetmodelstate();
 }
 BENCHMARK(BM_CompressNodes)->RangeMultiplier(10)->Range(10000, 1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_FindCoincidentNodes(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
@@ -80,7 +82,7 @@ void BM_FindCoincidentNodes(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_FindCoincidentNodes)->RangeMultiplier(10)->Range(10000, 1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // The same cloud plus one node far away (1000, 1000, 1000), and two such clouds 5000
 // apart: the spread of the box must not crowd the cloud into a few cells.
@@ -112,9 +114,9 @@ void spreadcase(benchmark::State& state, bool twoclusters) {
 void BM_FindCoincidentNodesOutlier(benchmark::State& s) { spreadcase(s, false); }
 void BM_FindCoincidentNodesTwoClusters(benchmark::State& s) { spreadcase(s, true); }
 BENCHMARK(BM_FindCoincidentNodesOutlier)->RangeMultiplier(10)->Range(10000, 1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_FindCoincidentNodesTwoClusters)->RangeMultiplier(10)->Range(10000, 1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 

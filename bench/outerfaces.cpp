@@ -3,6 +3,8 @@
 // and node normals as the shaded plot asks for it.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <cstdint>
 
 #include "cpprout/graphics/facenormals.h"
@@ -85,7 +87,7 @@ void BM_FacesAndNormals(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OuterFaces)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FacesAndNormals)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OuterFaces)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FacesAndNormals)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

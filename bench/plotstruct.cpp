@@ -1,6 +1,9 @@
 // Building the display lists of the element-edge plot: quadrilateral and hexahedron meshes
 // of 1e4 .. 1e6 elements compiled on the headless GL context (the picture is not shown,
 // so the figure is the list building alone).
+// Warm: one untimed plot first, so the lists and their memory exist and are rebuilt.
+// Cold (..._Cold): the lists are deleted and the free memory handed back before each run,
+// as the first plot after loading a structure meets it.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "benchsupport.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/state.h"
@@ -72,13 +76,22 @@ void buildmesh(int32_t elements, bool hexa) {
   plotparams.colorindex = 1;
 }
 
-void plotbench(benchmark::State& state, bool hexa) {
+void plotbench(benchmark::State& state, bool hexa, bool cold = false) {
   if (!context()) {
     state.SkipWithError("no headless GL context");
     return;
   }
   buildmesh(static_cast<int32_t>(state.range(0)), hexa);
+  plotelements();
+  glFinish();
   for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      deletelists(nullptr, 1, 0);
+      glFinish();
+      benchsupport::dropfreememory();
+      state.ResumeTiming();
+    }
     plotelements();
     glFinish();
   }
@@ -90,9 +103,11 @@ void plotbench(benchmark::State& state, bool hexa) {
 
 void BM_PlotQuadrilaterals(benchmark::State& state) { plotbench(state, false); }
 void BM_PlotHexahedra(benchmark::State& state) { plotbench(state, true); }
+void BM_PlotQuadrilaterals_Cold(benchmark::State& state) { plotbench(state, false, true); }
 
 }  // namespace
 
-BENCHMARK(BM_PlotQuadrilaterals)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_PlotHexahedra)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_PlotQuadrilaterals)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_PlotHexahedra)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_PlotQuadrilaterals_Cold)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

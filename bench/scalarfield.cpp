@@ -3,6 +3,8 @@
 // and the colour bands of ten classes on its 2n triangles. Each should scale linearly.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -134,9 +136,9 @@ void BM_ColourBands(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ElementValuesToNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IntegrationPointsToNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SurfaceNodeNormals)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColourBands)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElementValuesToNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntegrationPointsToNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceNodeNormals)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourBands)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
