@@ -22,6 +22,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
+#include "support/meshfixtures.h"
 
 namespace {
 
@@ -33,35 +34,10 @@ std::string benchfile() {
 void buildhexagrid(int32_t n) {
   const int32_t k = std::max(1, static_cast<int32_t>(std::lround(std::cbrt(static_cast<double>(n)))));
   const int32_t p = k + 1;
-  const int32_t elems = k * k * k, nodes = p * p * p;
-  createstruct(elems, 12, nodes, 2);
+  createstruct(k * k * k, 12, p * p * p, 2);
   StructureContainer& s = festruct;
-  auto id = [p](int32_t i, int32_t j, int32_t l) { return 1 + i + p * (j + p * l); };
-  for (int32_t l = 0; l < p; ++l)
-    for (int32_t j = 0; j < p; ++j)
-      for (int32_t i = 0; i < p; ++i) {
-        const int32_t v = id(i, j, l);
-        s.nodeids[v] = v;
-        float* c = s.coord(v);
-        c[0] = float(i);
-        c[1] = float(j);
-        c[2] = float(l);
-      }
-  s.nodecount = nodes;
-  int32_t e = 0;
-  for (int32_t l = 0; l < k; ++l)
-    for (int32_t j = 0; j < k; ++j)
-      for (int32_t i = 0; i < k; ++i) {
-        int32_t* row = s.row(++e);
-        row[0] = e;
-        row[1] = 80;
-        const int32_t corners[8] = {id(i, j, l),         id(i + 1, j, l),     id(i + 1, j + 1, l),
-                                    id(i, j + 1, l),     id(i, j, l + 1),     id(i + 1, j, l + 1),
-                                    id(i + 1, j + 1, l + 1), id(i, j + 1, l + 1)};
-        for (int q = 0; q < 8; ++q) row[4 + q] = corners[q];
-        s.elemcolor[e] = 1;
-      }
-  s.elemcount = elems;
+  const int32_t first = meshfixtures::addgridnodes(s, k, k, k);
+  meshfixtures::addgridhexas(s, k, k, k, first, [&s](int32_t e) { s.elemcolor[e] = 1; });
 }
 
 int64_t filebytes(const std::string& name) {
