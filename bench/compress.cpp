@@ -1,12 +1,15 @@
 // Node compression: merging the shared nodes of two touching grids of n nodes in all.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <cmath>
 #include <vector>
 
 #include "cpprout/editing/compressnodes.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "support/meshfixtures.h"
 
 namespace {
 
@@ -17,32 +20,13 @@ void buildtwogrids(int32_t nodes) {
   const int32_t per = (k + 1) * (k + 1);
   createstruct(2 * k * k + 10, 8, 2 * per + 10, 3);
   StructureContainer& s = scratchstruct;
-  int32_t e = 0;
   for (int32_t g = 0; g < 2; ++g) {
-    const int32_t base = g * per;
+    const int32_t first = meshfixtures::addgridnodes(s, k, k, 0, 0, static_cast<float>(g * k));
     for (int32_t j = 0; j <= k; ++j)
-      for (int32_t i = 0; i <= k; ++i) {
-        float* p = s.coord(base + j * (k + 1) + i + 1);
-        p[0] = static_cast<float>(i + g * k) + ((i * 7 + j * 3) % 5) * 1e-4f;
-        p[1] = static_cast<float>(j);
-        p[2] = 0;
-      }
-    for (int32_t j = 0; j < k; ++j)
-      for (int32_t i = 0; i < k; ++i) {
-        int32_t* r = s.row(++e);
-        const int32_t a = base + j * (k + 1) + i + 1;
-        r[0] = e;
-        r[1] = 40;
-        r[4] = a;
-        r[5] = a + 1;
-        r[6] = a + k + 2;
-        r[7] = a + k + 1;
-        s.elemselect[e] = 1;
-      }
+      for (int32_t i = 0; i <= k; ++i)
+        s.coord(meshfixtures::gridnode(i, j, 0, k, k, first))[0] += ((i * 7 + j * 3) % 5) * 1e-4f;
+    meshfixtures::addgridquads(s, k, k, 0, first, [&s](int32_t e) { s.elemselect[e] = 1; });
   }
-  s.elemcount = e;
-  s.nodecount = 2 * per;
-  for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = v;
 }
 
 void BM_CompressNodes(benchmark::State& state) {
@@ -61,7 +45,7 @@ void BM_CompressNodes(benchmark::State& state) {
   resetmodelstate();
 }
 BENCHMARK(BM_CompressNodes)->RangeMultiplier(10)->Range(10000, 1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_FindCoincidentNodes(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
@@ -80,7 +64,7 @@ void BM_FindCoincidentNodes(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_FindCoincidentNodes)->RangeMultiplier(10)->Range(10000, 1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // The same cloud plus one node far away (1000, 1000, 1000), and two such clouds 5000
 // apart: the spread of the box must not crowd the cloud into a few cells.
@@ -112,9 +96,9 @@ void spreadcase(benchmark::State& state, bool twoclusters) {
 void BM_FindCoincidentNodesOutlier(benchmark::State& s) { spreadcase(s, false); }
 void BM_FindCoincidentNodesTwoClusters(benchmark::State& s) { spreadcase(s, true); }
 BENCHMARK(BM_FindCoincidentNodesOutlier)->RangeMultiplier(10)->Range(10000, 1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_FindCoincidentNodesTwoClusters)->RangeMultiplier(10)->Range(10000, 1000000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 

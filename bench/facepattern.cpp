@@ -4,6 +4,8 @@
 // largest an edge may carry (120). Counters: elements and elements per second.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <cstdint>
 
 #include "cpprout/subdivision/facepattern.h"
@@ -69,8 +71,8 @@ void BM_rowpattern(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_quadpattern)->RangeMultiplier(2)->Range(8, 120)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_quadbandpattern)->RangeMultiplier(2)->Range(8, 120)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_tripattern)->RangeMultiplier(2)->Range(8, 120)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_rowpattern)->RangeMultiplier(2)->Range(8, 120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_quadpattern)->RangeMultiplier(2)->Range(8, 120)->Apply(benchsupport::steady)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_quadbandpattern)->RangeMultiplier(2)->Range(8, 120)->Apply(benchsupport::steady)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_tripattern)->RangeMultiplier(2)->Range(8, 120)->Apply(benchsupport::steady)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_rowpattern)->RangeMultiplier(2)->Range(8, 120)->Apply(benchsupport::steady)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 // over each point of the picture), seen along a slanted direction.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <cmath>
 #include <random>
 #include <vector>
@@ -64,7 +66,7 @@ void BM_HiddenSurface(benchmark::State& state) {
 BENCHMARK(BM_HiddenSurface)
     ->RangeMultiplier(10)
     ->Range(1000, 1000000)
-    ->Unit(benchmark::kMillisecond)
+    ->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)
     ->Complexity();
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and node normals as the shaded plot asks for it.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <cstdint>
 
 #include "cpprout/graphics/facenormals.h"
@@ -11,6 +13,7 @@
 #include "cpprout/graphics/surface.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "support/meshfixtures.h"
 
 namespace {
 
@@ -29,29 +32,8 @@ void makeblock(int32_t n) {
   const int32_t nodes = (nx + 1) * (ny + 1) * (nz + 1);
   createstruct(nx * ny * nz, 12, nodes, 2);
   StructureContainer& s = festruct;
-  for (int32_t k = 0; k <= nz; ++k)
-    for (int32_t j = 0; j <= ny; ++j)
-      for (int32_t i = 0; i <= nx; ++i) {
-        const int32_t v = ++s.nodecount;
-        s.nodeids[v] = v;
-        s.coord(v)[0] = static_cast<float>(i);
-        s.coord(v)[1] = static_cast<float>(j);
-        s.coord(v)[2] = static_cast<float>(k);
-      }
-  auto g = [&](int32_t i, int32_t j, int32_t k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
-  for (int32_t k = 0; k < nz; ++k)
-    for (int32_t j = 0; j < ny; ++j)
-      for (int32_t i = 0; i < nx; ++i) {
-        const int32_t e = ++s.elemcount;
-        int32_t* row = s.row(e);
-        row[0] = e;
-        row[1] = 80;
-        const int32_t nodesof[8] = {g(i, j, k),         g(i + 1, j, k),     g(i + 1, j + 1, k),
-                                    g(i, j + 1, k),     g(i, j, k + 1),     g(i + 1, j, k + 1),
-                                    g(i + 1, j + 1, k + 1), g(i, j + 1, k + 1)};
-        for (int32_t q = 0; q < 8; ++q) row[4 + q] = nodesof[q];
-        s.elemselect[e] = 1;
-      }
+  const int32_t first = meshfixtures::addgridnodes(s, nx, ny, nz);
+  meshfixtures::addgridhexas(s, nx, ny, nz, first, [&s](int32_t e) { s.elemselect[e] = 1; });
 }
 
 void BM_OuterFaces(benchmark::State& state) {
@@ -85,7 +67,7 @@ void BM_FacesAndNormals(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OuterFaces)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FacesAndNormals)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OuterFaces)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FacesAndNormals)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,8 @@
 // Counters: points and points per second.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -89,8 +91,8 @@ void BM_ArcHexa(benchmark::State& s) {
 
 }  // namespace
 
-BENCHMARK(BM_ArcQuad)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CurvedQuad)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArcHexa)->Arg(10)->Arg(22)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArcQuad)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurvedQuad)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArcHexa)->Arg(10)->Arg(22)->Arg(46)->Arg(100)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

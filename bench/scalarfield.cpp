@@ -3,6 +3,8 @@
 // and the colour bands of ten classes on its 2n triangles. Each should scale linearly.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "cpprout/post/isolines.h"
 #include "cpprout/post/nodenormals.h"
 #include "cpprout/post/scalarfield.h"
+#include "support/meshfixtures.h"
 
 namespace {
 
@@ -25,27 +28,12 @@ void makeplate(int32_t n) {
   const int32_t m = side(n);
   createstruct(m * m, 8, (m + 1) * (m + 1), 2);
   StructureContainer& s = festruct;
+  const int32_t first = meshfixtures::addgridnodes(s, m, m, 0);
   for (int32_t j = 0; j <= m; ++j)
-    for (int32_t i = 0; i <= m; ++i) {
-      const int32_t v = ++s.nodecount;
-      s.nodeids[v] = v;
-      s.coord(v)[0] = static_cast<float>(i);
-      s.coord(v)[1] = static_cast<float>(j);
-      s.coord(v)[2] = 0.1f * std::sin(0.1f * i) * std::cos(0.07f * j);
-    }
-  for (int32_t j = 0; j < m; ++j)
-    for (int32_t i = 0; i < m; ++i) {
-      const int32_t e = ++s.elemcount;
-      int32_t* row = s.row(e);
-      const int32_t a = 1 + i + (m + 1) * j;
-      row[0] = e;
-      row[1] = 40;
-      row[4] = a;
-      row[5] = a + 1;
-      row[6] = a + m + 2;
-      row[7] = a + m + 1;
-      s.elemselect[e] = 1;
-    }
+    for (int32_t i = 0; i <= m; ++i)
+      s.coord(meshfixtures::gridnode(i, j, 0, m, m, first))[2] =
+          0.1f * std::sin(0.1f * i) * std::cos(0.07f * j);
+  meshfixtures::addgridquads(s, m, m, 0, first, [&s](int32_t e) { s.elemselect[e] = 1; });
   poststore.nodecount = s.nodecount;
   poststore.elemcount = s.elemcount;
 }
@@ -134,9 +122,9 @@ void BM_ColourBands(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ElementValuesToNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IntegrationPointsToNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SurfaceNodeNormals)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColourBands)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElementValuesToNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntegrationPointsToNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceNodeNormals)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourBands)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // Distortion correction of a perturbed quadrilateral grid of n elements.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <cmath>
 #include <vector>
 
@@ -63,7 +65,7 @@ void BM_Undistort(benchmark::State& state) {
   state.SetComplexityN(base.elems);
 }
 BENCHMARK(BM_Undistort)->RangeMultiplier(10)->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -1,12 +1,16 @@
 // Mapped subdivision of one quadrilateral into n x n and one hexahedron into n x n x n
-// elements (parameter points and element rows, no file written), alone and with the points
-// placed on the macro element (bilinear / transfinite / trilinear).
-// Counters: elements and elements per second.
+// elements, no file written, 1e4 .. 1e6 elements:
+//   QuadParameterGrid, HexaParameterGrid: the parameter points and element rows only;
+//   QuadBilinear, HexaTrilinear: the same with the points placed on the macro element;
+//   QuadTransfinite: the parameter grid and the points placed on a patch with curved sides.
+// Warm figures: the output arrays are kept from one run to the next and one untimed run
+// comes first. Counters: elements and elements per second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include "benchsupport.h"
 #include "cpprout/subdivision/coons.h"
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
@@ -48,7 +52,7 @@ void quad(benchmark::State& state, int32_t placement) {
   MappedMesh out;
   out.rowwidth = 8;
   std::vector<float> placed;
-  for (auto _ : state) {
+  auto run = [&] {
     setup(40, 40, n - 1, n - 1, 0);
     subdividequad(nullptr, nullptr, out);
     if (placement == 1) bilinearpoints(local.data(), nodes, divparams.nodecounter, out.points.data());
@@ -58,8 +62,12 @@ void quad(benchmark::State& state, int32_t placement) {
                 placed.data());
     }
     benchmark::DoNotOptimize(out.rows.data());
+    benchmark::DoNotOptimize(placed.data());
     benchmark::ClobberMemory();
-  }
+  };
+  run();
+  for (auto _ : state) run();
+  state.SetComplexityN(divparams.elemcounter);
   state.counters["elements"] = divparams.elemcounter;
   state.counters["elements/s"] = benchmark::Counter(
       static_cast<double>(divparams.elemcounter), benchmark::Counter::kIsIterationInvariantRate);
@@ -74,30 +82,36 @@ void hexa(benchmark::State& state, int32_t placement) {
   const int32_t nodes[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
   MappedMesh out;
   out.rowwidth = 12;
-  for (auto _ : state) {
+  auto run = [&] {
     setup(80, 80, n - 1, n - 1, n - 1);
     subdividehexa(nullptr, nullptr, 40, out);
     if (placement == 1) trilinearpoints(local.data(), nodes, out.points.data(), divparams.nodecounter);
     benchmark::DoNotOptimize(out.rows.data());
     benchmark::ClobberMemory();
-  }
+  };
+  run();
+  for (auto _ : state) run();
+  state.SetComplexityN(divparams.elemcounter);
   state.counters["elements"] = divparams.elemcounter;
   state.counters["elements/s"] = benchmark::Counter(
       static_cast<double>(divparams.elemcounter), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_QuadMapped(benchmark::State& s) { quad(s, 0); }
+void BM_QuadParameterGrid(benchmark::State& s) { quad(s, 0); }
 void BM_QuadBilinear(benchmark::State& s) { quad(s, 1); }
 void BM_QuadTransfinite(benchmark::State& s) { quad(s, 2); }
-void BM_HexaMapped(benchmark::State& s) { hexa(s, 0); }
+void BM_HexaParameterGrid(benchmark::State& s) { hexa(s, 0); }
 void BM_HexaTrilinear(benchmark::State& s) { hexa(s, 1); }
 
 }  // namespace
 
-BENCHMARK(BM_QuadMapped)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuadBilinear)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuadTransfinite)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HexaMapped)->Arg(10)->Arg(22)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HexaTrilinear)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
+// n = 100, 316, 1000 quadrilaterals per side and 22, 46, 100 hexahedra per edge: 1e4 .. 1e6.
+#define QUADSIZES ->Arg(100)->Arg(316)->Arg(1000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)
+#define HEXASIZES ->Arg(22)->Arg(46)->Arg(100)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)
+BENCHMARK(BM_QuadParameterGrid) QUADSIZES;
+BENCHMARK(BM_QuadBilinear) QUADSIZES;
+BENCHMARK(BM_QuadTransfinite) QUADSIZES;
+BENCHMARK(BM_HexaParameterGrid) HEXASIZES;
+BENCHMARK(BM_HexaTrilinear) HEXASIZES;
 
 BENCHMARK_MAIN();

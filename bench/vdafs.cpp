@@ -2,6 +2,8 @@
 // and evaluating a surface, for n bicubic surface patches, either as n SURF statements of
 // one patch each or as one SURF of n patches.
 #include <benchmark/benchmark.h>
+
+#include "benchsupport.h"
 #include <unistd.h>
 
 #include <cmath>
@@ -123,11 +125,11 @@ void BM_EvalSurface(benchmark::State& state) {
   resetvdafsstate();
 }
 
-BENCHMARK(BM_ReadTextSurfs)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadTextOneSurf)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteText)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveLoadVd)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EvalSurface)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTextSurfs)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTextOneSurf)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteText)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLoadVd)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvalSurface)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

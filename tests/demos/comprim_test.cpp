@@ -11,35 +11,18 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
+#include "support/meshfixtures.h"
 
 namespace {
 
 // nx x ny unit quads with the lower left corner at (x0, y0), appended to the FE structure.
 void appendgrid(float x0, float y0, int32_t nx, int32_t ny, int32_t group) {
   StructureContainer& s = festruct;
-  const int32_t first = s.nodecount;
-  for (int32_t j = 0; j <= ny; ++j)
-    for (int32_t i = 0; i <= nx; ++i) {
-      const int32_t n = ++s.nodecount;
-      s.nodeids[n] = n;
-      s.coord(n)[0] = x0 + static_cast<float>(i);
-      s.coord(n)[1] = y0 + static_cast<float>(j);
-      s.coord(n)[2] = 0.0f;
-    }
-  auto node = [&](int32_t i, int32_t j) { return first + j * (nx + 1) + i + 1; };
-  for (int32_t j = 0; j < ny; ++j)
-    for (int32_t i = 0; i < nx; ++i) {
-      const int32_t e = ++s.elemcount;
-      int32_t* r = s.row(e);
-      r[0] = e;
-      r[1] = 40;
-      r[3] = group;
-      r[4] = node(i, j);
-      r[5] = node(i + 1, j);
-      r[6] = node(i + 1, j + 1);
-      r[7] = node(i, j + 1);
-      s.elemselect[e] = 1;
-    }
+  const int32_t first = meshfixtures::addgridnodes(s, nx, ny, 0, 0, x0, y0);
+  meshfixtures::addgridquads(s, nx, ny, 0, first, [&s, group](int32_t e) {
+    s.row(e)[3] = group;
+    s.elemselect[e] = 1;
+  });
 }
 
 class ComprimDemo : public AppFixture {

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/meshfixtures.h"
 
 namespace {
 
@@ -31,14 +32,13 @@ class SelectionDemo : public AppFixture {
     // Six unit quads in a row, two per group (groups 1, 2, 3), IDs 11..16.
     createstruct(10, 8, 20, 2);
     StructureContainer& s = festruct;
-    for (int32_t k = 0; k <= 6; ++k) {
-      demonode(s, static_cast<float>(k), 0.0f);
-      demonode(s, static_cast<float>(k), 1.0f);
-    }
-    for (int32_t e = 1; e <= 6; ++e) {
-      demoelement(s, 40, (e + 1) / 2, {2 * e - 1, 2 * e + 1, 2 * e + 2, 2 * e});
-      s.row(e)[0] = 10 + e;
-    }
+    meshfixtures::addstrip(s, 6, [&s](int32_t e) {
+      int32_t* row = s.row(e);
+      row[0] = 10 + e;
+      row[2] = 1;
+      row[3] = (e + 1) / 2;
+      s.elemselect[e] = 1;
+    });
     currentstruct = &festruct;
     currentstructtype = 2;
   }

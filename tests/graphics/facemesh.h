@@ -6,6 +6,7 @@
 
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "support/meshfixtures.h"
 
 namespace facetest {
 
@@ -59,21 +60,18 @@ inline std::array<int32_t, 12> quadratichexa(StructureContainer& s) {
 
 // Node of a regular grid (i, j, k) with (nx + 1) (ny + 1) points per layer.
 inline int32_t gridnode(int32_t i, int32_t j, int32_t k, int32_t nx, int32_t ny) {
-  return 1 + i + (nx + 1) * (j + (ny + 1) * k);
+  return meshfixtures::gridnode(i, j, k, nx, ny);
 }
 
 // A block of nx x ny x nz unit hexahedra (bottom counter-clockwise seen from above).
 inline void hexablock(StructureContainer& s, int32_t nx, int32_t ny, int32_t nz) {
-  for (int32_t k = 0; k <= nz; ++k)
-    for (int32_t j = 0; j <= ny; ++j)
-      for (int32_t i = 0; i <= nx; ++i) node(s, float(i), float(j), float(k));
-  for (int32_t k = 0; k < nz; ++k)
-    for (int32_t j = 0; j < ny; ++j)
-      for (int32_t i = 0; i < nx; ++i) {
-        auto g = [&](int32_t a, int32_t b, int32_t c) { return gridnode(i + a, j + b, k + c, nx, ny); };
-        elem(s, 80, {g(0, 0, 0), g(1, 0, 0), g(1, 1, 0), g(0, 1, 0), g(0, 0, 1), g(1, 0, 1),
-                     g(1, 1, 1), g(0, 1, 1)});
-      }
+  const int32_t first = meshfixtures::addgridnodes(s, nx, ny, nz, 100);
+  meshfixtures::addgridhexas(s, nx, ny, nz, first, [&s](int32_t e) {
+    int32_t* row = s.row(e);
+    row[0] = 1000 + e;
+    row[3] = 7;
+    s.elemselect[e] = 1;
+  });
 }
 
 }  // namespace facetest

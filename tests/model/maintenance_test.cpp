@@ -7,6 +7,7 @@
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/maintenance.h"
 #include "modelfixture.h"
+#include "support/meshfixtures.h"
 
 namespace {
 
@@ -15,13 +16,7 @@ class MaintenanceTest : public ModelTest {
   // FE structure: a strip of n unit squares; node IDs 1..2n+2, element IDs 1..n.
   void strip(int32_t type, int32_t n) {
     createstruct(n + 10, 8, 2 * n + 10, type);
-    StructureContainer& s = structbytype(type);
-    for (int32_t k = 0; k <= n; ++k) {
-      addnode(s, 2 * k + 1, float(k), 0, 0);
-      addnode(s, 2 * k + 2, float(k), 1, 0);
-    }
-    for (int32_t k = 0; k < n; ++k)
-      addrow(s, k + 1, 40, {2 * k + 1, 2 * k + 3, 2 * k + 4, 2 * k + 2});
+    meshfixtures::addstrip(structbytype(type), n, [](int32_t) {});
   }
 };
 

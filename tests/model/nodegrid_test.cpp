@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "cpprout/model/nodegrid.h"
@@ -179,3 +181,98 @@ TEST_F(NodeGridTest, NewNodesMergeWithEachOther) {
 }
 
 }  // namespace
+
+// The merge builds its grid in one pass; filing node by node into the same grid with
+// nodegridfind is the reference. Nodes on a lattice with many equal distances (queries
+// halfway between two nodes, tolerances reaching exactly to a neighbour) test the tie rule,
+// random ones the ordinary case; old nodes and merges among the new ones both occur.
+TEST(NodeMergeTest, OnePassMergeMatchesFilingNodeByNode) {
+  struct Case {
+    bool lattice;
+    int32_t oldcount, newcount;
+    float tolerance;
+    bool owntols;
+  };
+  const Case cases[] = {{true, 40, 400, 0.5f, false},  {true, 0, 1000, 1.0f, false},
+                        {false, 300, 3000, 0.8f, false}, {false, 0, 20000, 0.05f, false},
+                        {true, 50, 500, 0.5f, true},     {false, 100, 2000, 0.6f, true}};
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (const Case& c : cases) {
+    const int32_t total = c.oldcount + c.newcount;
+    std::vector<float> old(3 * (static_cast<size_t>(total) + 1), 0.0f);
+    std::vector<float> fresh(3 * (static_cast<size_t>(c.newcount) + 1), 0.0f);
+    std::vector<float> owntols(static_cast<size_t>(total) + 1, 0.0f);
+    std::vector<float> newtols(static_cast<size_t>(c.newcount) + 1, 0.0f);
+    auto fill = [&](float* p) {
+      for (int a = 0; a < 3; ++a)
+        p[a] = c.lattice ? 0.5f * static_cast<float>(next() % 12)
+                         : static_cast<float>(next() % 100000) / 5000.0f;
+    };
+    for (int32_t i = 1; i <= c.oldcount; ++i) {
+      fill(&old[3 * i]);
+      owntols[i] = 0.25f * static_cast<float>(next() % 4);
+    }
+    for (int32_t k = 1; k <= c.newcount; ++k) {
+      fill(&fresh[3 * k]);
+      newtols[k] = 0.25f * static_cast<float>(next() % 4);
+    }
+
+    std::vector<float> coords = old, owns = owntols;
+    std::vector<int32_t> map(static_cast<size_t>(c.newcount) + 1, 0);
+    AppendNodesRecord r;
+    r.coords = coords.data();
+    r.nodecount = c.oldcount;
+    r.newcoords = fresh.data();
+    r.map = map.data();
+    r.newcount = c.newcount;
+    r.tolerance = c.tolerance;
+    r.merge = 1;
+    r.owntolflag = c.owntols ? 1 : 0;
+    r.owntols = owns.data();
+    r.newtols = newtols.data();
+    const int32_t kept = appendnodes(r);
+
+    // Reference: the same grid, the nodes filed one after the other.
+    std::vector<float> rc = old, rowns = owntols;
+    std::vector<int32_t> rmap(map.size(), 0);
+    float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+    auto extend = [&box](const float* q) {
+      for (int a = 0; a < 3; ++a) {
+        box[2 * a] = std::min(box[2 * a], q[a]);
+        box[2 * a + 1] = std::max(box[2 * a + 1], q[a]);
+      }
+    };
+    for (int32_t i = 1; i <= c.oldcount; ++i) extend(&old[3 * i]);
+    for (int32_t k = 1; k <= c.newcount; ++k) extend(&fresh[3 * k]);
+    const float extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4]});
+    const float divisor = std::clamp(std::sqrt(static_cast<float>(total)), 100.0f, 1000.0f);
+    float celltol = std::max(2 * c.tolerance, extent / divisor);
+    nodegridinit(box, celltol, 12, total);
+    nodegridinsert(rc.data(), c.oldcount);
+    for (int32_t k = 1; k <= c.newcount; ++k) {
+      std::copy(&fresh[3 * k], &fresh[3 * k] + 3, &rc[3 * (c.oldcount + k)]);
+      if (c.owntols) rowns[c.oldcount + k] = newtols[k];
+    }
+    int32_t count = c.oldcount;
+    for (int32_t k = 1; k <= c.newcount; ++k) {
+      const int32_t pos = c.oldcount + k;
+      const float tol = c.owntols ? newtols[k] : c.tolerance;
+      const int32_t before = count;
+      const int32_t res = nodegridfind(rc.data(), count, &rc[3 * pos], tol, 0, pos,
+                                       c.owntols ? 1 : 0, rowns.data());
+      if (c.owntols && count > before && res != pos) rowns[res] = newtols[k];
+      rmap[k] = res;
+    }
+    nodegridfree();
+
+    EXPECT_EQ(kept, count);
+    EXPECT_LT(kept, total) << "the case merges something";
+    EXPECT_EQ(map, rmap);
+    EXPECT_EQ(coords, rc);
+    EXPECT_EQ(owns, rowns);
+  }
+}

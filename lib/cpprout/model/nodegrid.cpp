@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cpprout/model/state.h"
 
@@ -52,14 +53,10 @@ int32_t axiscells(float extent, float t, int32_t limit) {
   return std::clamp(n, 1, std::max(limit, 1));
 }
 
-}  // namespace
-
-void nodegridfree() { nodegrid = NodeGrid(); }
-
-void nodegridinit(const float box[6], float& tolerance, int32_t celllimit,
-                  int32_t expectednodes) {
-  nodegridfree();
-  NodeGrid& g = nodegrid;
+// The cell layout of a grid over the box (origin, cell sizes, cells per axis and their
+// product); the tolerance actually used is returned.
+float gridgeometry(const float box[6], float tolerance, int32_t celllimit, int32_t expectednodes,
+                   NodeGrid& g) {
   g.x0 = box[0];
   g.y0 = box[2];
   g.z0 = box[4];
@@ -101,6 +98,18 @@ void nodegridinit(const float box[6], float& tolerance, int32_t celllimit,
   g.cy = size[1];
   g.cz = size[2];
   g.celltotal = n[0] * n[1] * n[2];
+  return t;
+}
+
+}  // namespace
+
+void nodegridfree() { nodegrid = NodeGrid(); }
+
+void nodegridinit(const float box[6], float& tolerance, int32_t celllimit,
+                  int32_t expectednodes) {
+  nodegridfree();
+  NodeGrid& g = nodegrid;
+  const float t = gridgeometry(box, tolerance, celllimit, expectednodes, g);
   g.heads.assign(static_cast<size_t>(g.celltotal) + 10, 0);
   g.tails.assign(static_cast<size_t>(g.celltotal) + 10, 0);
   g.poolcapacity = g.celltotal;
@@ -225,27 +234,115 @@ int32_t appendnodes(AppendNodesRecord& r) {
   const int32_t total = oldcount + n;
   const float divisor = std::clamp(std::sqrt(static_cast<float>(total)), 100.0f, 1000.0f);
   float celltol = std::max(2 * r.tolerance, extent / divisor);
-  nodegridinit(box, celltol, 12, total);
-  nodegridinsert(r.coords, oldcount);
+  // The grid of a merge is built in one pass: every node, old and new, is sorted by its
+  // cell (old nodes first, the new ones in their order), so a cell's nodes lie side by side
+  // in the order in which they would have been filed. A new node takes part in the search
+  // once it is kept; until then, and for good when it merges, its entry is passed over.
+  // This gives the same cells, visiting order and winner as filing node by node, with two
+  // small arrays in place of a pool of buckets.
+  NodeGrid g;
+  gridgeometry(box, celltol, 12, total, g);
+  auto cellat = [&g](const float* q) {
+    const int32_t i = cellof(q[0], g.x0, g.cx, g.nx);
+    const int32_t j = cellof(q[1], g.y0, g.cy, g.ny);
+    const int32_t k = cellof(q[2], g.z0, g.cz, g.nz);
+    return i + g.nx * ((j - 1) + g.ny * (k - 1));
+  };
+  auto pointof = [&](int32_t v) {
+    return v <= oldcount ? r.coords + 3 * static_cast<size_t>(v)
+                         : r.newcoords + 3 * static_cast<size_t>(v - oldcount);
+  };
+  // first[c - 1] .. first[c] - 1: the entries of cell c (cells 1-based, first[0] = 0).
+  std::vector<int32_t>& first = nodegrid.mergefirst;
+  first.assign(static_cast<size_t>(g.celltotal) + 2, 0);
+  for (int32_t v = 1; v <= total; ++v) ++first[static_cast<size_t>(cellat(pointof(v))) + 1];
+  for (size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
+  // An entry (MergeEntry) holds a copy of the node's coordinates, so that a search reads one cell's
+  // nodes from one place, and its number: an old node (<= oldcount) or a new node not (yet)
+  // kept (oldcount + k), or, negated, the number a kept new node was given.
+  using Entry = MergeEntry;
+  std::vector<Entry>& entries = nodegrid.mergeentries;
+  entries.resize(static_cast<size_t>(total));
+  for (int32_t v = 1; v <= total; ++v) {
+    const float* q = pointof(v);
+    entries[first[cellat(q)]++] = Entry{q[0], q[1], q[2], v};
+  }
 
   for (int32_t k = 1; k <= n; ++k) {
     place(k, oldcount + k);
     if (r.owntolflag && r.owntols && r.newtols) r.owntols[oldcount + k] = r.newtols[k];
   }
+  const bool own = r.owntolflag && r.owntols && r.newtols;
   int32_t count = oldcount;
+  // The nodes come in no spatial order, so each search starts with a cache miss; asking
+  // for the cell bounds and the first entries of the coming nodes a few steps ahead hides
+  // most of them.
+  constexpr int32_t ahead = 8;
+  std::vector<int32_t> cellahead(ahead, 0);
+  auto prefetchcell = [&](int32_t k) {
+    if (k > n) return;
+    const int32_t c = cellat(r.newcoords + 3 * static_cast<size_t>(k));
+    cellahead[k % ahead] = c;
+    __builtin_prefetch(&first[c - 1]);
+  };
+  for (int32_t k = 1; k <= std::min(n, ahead); ++k) prefetchcell(k);
   for (int32_t k = 1; k <= n; ++k) {
-    const int32_t pos = oldcount + k;
-    const bool own = r.owntolflag && r.owntols && r.newtols;
+    if (k + ahead / 2 <= n) __builtin_prefetch(&entries[first[cellahead[(k + ahead / 2) % ahead] - 1]]);
+    prefetchcell(k + ahead);
+    const float* q0 = r.newcoords + 3 * static_cast<size_t>(k);
+    const float p[3] = {q0[0], q0[1], q0[2]};
     const float tol = own ? r.newtols[k] : r.tolerance;
-    const int32_t before = count;
-    const int32_t res = nodegridfind(r.coords, count, r.coords + 3 * static_cast<size_t>(pos),
-                                     tol, 0, pos, own ? 1 : 0, r.owntols);
-    // An appended node that moved down keeps its own tolerance beside it.
-    if (own && count > before && res != pos) r.owntols[res] = r.newtols[k];
+    // Every cell that can hold a coordinate within [p - t, p + t], x-outer, z-inner.
+    const int32_t ilo = cellof(p[0] - tol, g.x0, g.cx, g.nx);
+    const int32_t ihi = cellof(p[0] + tol, g.x0, g.cx, g.nx);
+    const int32_t jlo = cellof(p[1] - tol, g.y0, g.cy, g.ny);
+    const int32_t jhi = cellof(p[1] + tol, g.y0, g.cy, g.ny);
+    const int32_t klo = cellof(p[2] - tol, g.z0, g.cz, g.nz);
+    const int32_t khi = cellof(p[2] + tol, g.z0, g.cz, g.nz);
+    const float t2 = tol * tol;
+    int32_t best = 0;
+    float bestd = 0;
+    for (int32_t i = ilo; i <= ihi; ++i)
+      for (int32_t j = jlo; j <= jhi; ++j)
+        for (int32_t l = klo; l <= khi; ++l) {
+          const int32_t c = i + g.nx * ((j - 1) + g.ny * (l - 1));
+          for (int32_t e = first[c - 1]; e < first[c]; ++e) {
+            const Entry& q = entries[e];
+            if (q.v > oldcount) continue;  // a new node not kept
+            const int32_t node = q.v < 0 ? -q.v : q.v;
+            if (q.x < p[0] - tol || q.x > p[0] + tol || q.y < p[1] - tol ||
+                q.y > p[1] + tol || q.z < p[2] - tol || q.z > p[2] + tol)
+              continue;
+            const float dx = q.x - p[0], dy = q.y - p[1], dz = q.z - p[2];
+            const float d = dx * dx + dy * dy + dz * dz;
+            if (d <= t2 && (best == 0 || d < bestd)) {
+              best = node;
+              bestd = d;
+            }
+          }
+        }
+    if (best != 0 && own) {
+      const float o = r.owntols[best];
+      if (o * o < bestd) best = 0;
+    }
+    int32_t res = best;
+    if (best == 0) {
+      // Kept: the node moves down to the next free slot and joins the search.
+      res = ++count;
+      const int32_t pos = oldcount + k;
+      if (res != pos) std::copy(p, p + 3, r.coords + 3 * static_cast<size_t>(res));
+      const int32_t c = cellat(p);
+      for (int32_t e = first[c - 1]; e < first[c]; ++e)
+        if (entries[e].v == pos) {
+          entries[e].v = -res;
+          break;
+        }
+      // An appended node that moved down keeps its own tolerance beside it.
+      if (own && res != pos) r.owntols[res] = r.newtols[k];
+    }
     r.map[k] = res;
     if (r.idflag && r.nodeids && r.newids) r.nodeids[res] = r.newids[k];
   }
-  nodegridfree();
   r.nodecount = count;
   return count;
 }

@@ -11,6 +11,12 @@
 inline constexpr int32_t kBucketNodes = 30;
 inline constexpr int32_t kBucketWords = 32;
 
+// One node of a merge's grid: a copy of its coordinates and its number (see appendnodes).
+struct MergeEntry {
+  float x, y, z;
+  int32_t v;
+};
+
 struct NodeGrid {
   float x0 = 0, y0 = 0, z0 = 0;     // box minimum
   float cx = 0, cy = 0, cz = 0;     // cell size per axis
@@ -21,6 +27,10 @@ struct NodeGrid {
   std::vector<int32_t> pool;        // bucket b occupies words b*32 .. b*32+31 (b from 1)
   int32_t poolcapacity = 0;         // buckets
   int32_t bucketstaken = 0;
+  // Working arrays of appendnodes, kept from one merge to the next so that a repeated merge
+  // reuses mapped memory (nodegridinit and nodegridfree release them).
+  std::vector<int32_t> mergefirst;
+  std::vector<MergeEntry> mergeentries;
 };
 
 // Sets up a new grid over the box (freeing the previous one). The tolerance becomes at least
