@@ -13,6 +13,7 @@
 #include "cpprout/model/leafroutines.h"
 #include "cpprout/model/numlist.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/vec3.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ inline const float* pt(const float* coords, int32_t i) { return coords + 3 * sta
 inline float* pt(float* coords, int32_t i) { return coords + 3 * static_cast<std::ptrdiff_t>(i); }
 
 void copy3(float* to, const float* from) { std::memcpy(to, from, 3 * sizeof(float)); }
-float dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-float len3(const float* a) { return std::sqrt(dot3(a, a)); }
 
 // Loads a table record into a conversion block.
 void loadblock(const CoordSystem& cs, CoordBlock& b) {
@@ -341,12 +340,6 @@ bool normalise3(float* v, float minlen) {
   if (l <= minlen) return false;
   for (int k = 0; k < 3; ++k) v[k] /= l;
   return true;
-}
-
-void cross3(const float* a, const float* b, float* out) {
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
 void boundarysystems(const StructureContainer& s, const float* d, int32_t increment,

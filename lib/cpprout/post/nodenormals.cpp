@@ -7,13 +7,12 @@
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/leafroutines.h"
+#include "cpprout/model/vec3.h"
 
 namespace {
 
 constexpr int32_t kMaxSlots = 40;
 
-float dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-float len3(const float* a) { return std::sqrt(dot3(a, a)); }
 
 // Normal of the plane through corners a (at), b (next), c (previous), normalised.
 void cornerplane(const float* coords, int32_t a, int32_t b, int32_t c, float* out) {
