@@ -17,3 +17,7 @@ void takeplottedset(StructureContainer& s, bool freefacedata);
 void growplottedset(StructureContainer& s);
 // Shown elements of the plotted set (the element count when there is no set).
 int32_t countplotted();
+// A structure of type is released: when it is the plotted one, its plotted set and every
+// unprotected display list go with it, the plot dialog's count follows and the window is
+// redrawn, so that the picture never shows what is no longer in memory.
+void releaseplottedstructure(int32_t type);

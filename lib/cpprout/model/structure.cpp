@@ -6,6 +6,7 @@
 
 #include "cpprout/exchange/resbufpool.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/plottedelements.h"
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/plottedset.h"
@@ -208,7 +209,10 @@ void freestruct(int32_t type) {
       *s = StructureContainer();
     }
   }
-  if (type == 1 || type == 2) dropquickviewflags();
+  if (type == 1 || type == 2) {
+    dropquickviewflags();
+    releaseplottedstructure(type);
+  }
 }
 
 void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& largest) {
