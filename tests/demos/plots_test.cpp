@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
@@ -14,6 +16,7 @@
 #include "cpprout/graphics/plotnum.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
@@ -115,6 +118,53 @@ TEST_F(PlotsDemo, ReplayedPlotParametersAndLists) {
   EXPECT_GE(findnameslot("fe_0", 0), 0);
   EXPECT_GE(findnameslot("m_num", 0), 0);
   EXPECT_EQ(currentfont, 1);
+}
+
+// The flat plate seen from the front: every node lies on a visible face, so every node is
+// numbered in the edge, hidden-line and shaded styles alike, whatever outline is drawn over
+// it at the same depth.
+TEST_F(PlotsDemo, EveryNodeOfAFlatPlateIsVisibleInEveryStyle) {
+  std::filesystem::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes",
+                             scratch + "/plate.fes");
+  play(writedemo("plate.dem",
+                 "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"
+                 "#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 2 1 _4 m_elem \n"));
+  ASSERT_EQ(festruct.elemcount, 4);
+  ASSERT_EQ(festruct.nodecount, 9);
+  for (int32_t style : {0, 1, 3}) {
+    plotparams.style = style;
+    applyplotstruct();
+    std::vector<int32_t> flags(festruct.nodecount + 1, 0);
+    EXPECT_EQ(markplottednodes(flags.data(), festruct.nodecount, 2), 9) << "style " << style;
+  }
+}
+
+// Loading another structure over the plotted one takes the old picture with it: no list of
+// the old structure is left, and the plotted set no longer claims its element count.
+TEST_F(PlotsDemo, ReplacedStructureLeavesNoListOfTheOldOne) {
+  writefiles();
+  if (HasFatalFailure()) return;
+  std::filesystem::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes",
+                             scratch + "/plate.fes");
+  play(writedemo("plate.dem",
+                 "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"
+                 "#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 2 1 _4 m_elem \n"
+                 "#plotnum _1 1 1 0.700000 \n"));
+  ASSERT_EQ(festruct.elemcount, 4);
+  ASSERT_GE(findnameslot("m_elem", 0), 0);
+  ASSERT_GE(findnameslot("m_num", 0), 0);
+  ASSERT_EQ(plotparams.elemcount, 4);
+  play(writedemo("other.dem", "#demovers 60\n#loadstruct _1 2 _2 0 0 _3 ./plots.fes \n"));
+  ASSERT_EQ(festruct.elemcount, 8);
+  EXPECT_LT(findnameslot("m_elem", 0), 0);
+  EXPECT_LT(findnameslot("m_num", 0), 0);
+  EXPECT_EQ(plotparams.elemcount, 0);
+  EXPECT_TRUE(plotparams.plotted.empty());
+  // Plotting the new structure shows all of it.
+  play(writedemo("replot.dem",
+                 "#demovers 60\n#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 2 1 _4 m_elem \n"));
+  EXPECT_EQ(plotparams.elemcount, 8);
+  EXPECT_GE(findnameslot("m_elem", 0), 0);
 }
 
 }  // namespace

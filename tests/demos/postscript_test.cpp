@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
+
+#include <GL/gl.h>
 
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/dispatcher.h"
@@ -24,6 +27,7 @@
 #include "mfcrout/glwindow.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
+#include "platform/glsurface.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 
@@ -220,6 +224,45 @@ TEST_F(PostscriptDemo, SixImagesOnOneSheet) {
   EXPECT_GE(countof(text, "n 30 30 m "), 6 * 3);  // the triad of every image
   EXPECT_EQ(countmessages("Plot is done"), 6);
   EXPECT_TRUE(renders(path("six.ps")));
+}
+
+// The window's lists are those it had before the output: plots and erasing sent to the
+// file leave them alone, and the window shows its picture again afterwards.
+TEST_F(PostscriptDemo, WindowKeepsItsListsThroughAPostScriptPicture) {
+  loadandplot();
+  if (HasFatalFailure()) return;
+  // A demo starts with only the unprotected lists kept: plot and numbers in one.
+  replay("numbers.dem", plotline(1, "1.00", 0, 0, 1, 1, 0) + "#plotnum _1 1 1 0.700000 \n");
+  struct Entry {
+    std::string name;
+    int32_t id, state;
+    bool operator==(const Entry&) const = default;
+  };
+  auto lists = [] {
+    std::vector<Entry> out;
+    for (const DisplayListEntry& e : glnames)
+      if (e.name[0] != '\0') out.push_back({e.name, e.id, e.state});
+    return out;
+  };
+  const std::vector<Entry> before = lists();
+  ASSERT_GE(findnameslot("m_elem", 0), 0);
+  ASSERT_GE(findnameslot("m_num", 0), 0);
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  postscriptcmd->filepath = path("keep.ps");
+  d->control(1)->click();
+  ASSERT_EQ(postscriptmode, 1);
+  replay("faces.dem", plotline(1, "1.00", 0, 0, 2, 1, 0) + "#plotnum _1 1 1 0.700000 \n");
+  std::string other = plotline(0, "1.00", 0, 0, 1, 1, 0);
+  other.replace(other.find("m_elem"), 6, "pslist");  // a list the window does not have
+  replay("other.dem", other);
+  d->control(1892)->click();  // "Close file"
+  ASSERT_EQ(postscriptmode, 0);
+  EXPECT_EQ(lists(), before);
+  glsurface->makecurrent();
+  for (const Entry& e : before) EXPECT_TRUE(glIsList(static_cast<GLuint>(e.id))) << e.name;
+  EXPECT_TRUE(glsurface->isvisible());
+  EXPECT_FALSE(readfile(path("keep.ps")).empty());
 }
 
 // Face order 2: the visible pieces only. The quadrilateral and the triangle lie apart and

@@ -1,6 +1,9 @@
 // The colour and font commands replayed from journal lines and driven through their dialogs.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/messages.h"
@@ -69,6 +72,30 @@ TEST_F(ColorCommandsTest, ReplayedPostcolorLinesFillThePalette) {
   ASSERT_NE(postcolorcmd->dialog, nullptr);
   EXPECT_EQ(postcolorcmd->indicesedit->text(), "10 4");
   EXPECT_EQ(postcolorcmd->radios[4]->check(), 1);
+}
+
+// "Plot palette" draws the bar through the result plots' service; while that service is
+// missing the button says so instead of doing nothing.
+TEST_F(ColorCommandsTest, PlotPaletteButtonReachesTheBarServiceOrSaysItIsMissing) {
+  installgraphicshooks();
+  std::vector<std::string> shown;
+  setmessageecho([&shown](const std::string& m) { shown.push_back(m); });
+  postcolor(nullptr, 0);
+  ASSERT_NE(postcolorcmd->dialog, nullptr);
+  postcolorcmd->indicesedit->usertype("2 20");
+  postcolorcmd->dialog->control(1017)->click();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("showpaletterange is not available"), std::string::npos) << shown[0];
+  int32_t got[2] = {-1, -1};
+  graphicshooks.showpaletterange = [&got](int32_t first, int32_t count) {
+    got[0] = first;
+    got[1] = count;
+  };
+  postcolorcmd->dialog->control(1017)->click();
+  EXPECT_EQ(got[0], 2);
+  EXPECT_EQ(got[1], 20);
+  EXPECT_EQ(shown.size(), 1u);
+  setmessageecho(nullptr);
 }
 
 TEST_F(ColorCommandsTest, DialogShowsThePalette) {

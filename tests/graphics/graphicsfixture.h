@@ -3,6 +3,11 @@
 #pragma once
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/palette.h"
 #include "cpprout/graphics/plotparams.h"
@@ -36,6 +41,23 @@ class GraphicsFixture : public GlFixture {
     (void)hooks;
   }
   void TearDown() override { glsurface = nullptr; }
+
+  // With VKTEST_PICTURES set to a folder, writes the buffer being drawn there as
+  // <name>.ppm, to look at the picture a test checks.
+  static void savepicture(const char* name) {
+    const char* dir = std::getenv("VKTEST_PICTURES");
+    if (dir == nullptr) return;
+    std::vector<unsigned char> rgb(3 * surfacewidth * surfaceheight);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, surfacewidth, surfaceheight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const std::string path = std::string(dir) + "/" + name + ".ppm";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return;
+    std::fprintf(f, "P6 %d %d 255\n", surfacewidth, surfaceheight);
+    for (int y = surfaceheight - 1; y >= 0; --y)
+      std::fwrite(rgb.data() + 3 * y * surfacewidth, 1, 3 * surfacewidth, f);
+    std::fclose(f);
+  }
 
   // Fits the view to a box given as min/max per axis.
   static void fitbox(float x0, float x1, float y0, float y1, float z0, float z1) {

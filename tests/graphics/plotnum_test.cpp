@@ -18,6 +18,9 @@
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/plottedset.h"
+#include "cpprout/model/coorsys.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "graphicsfixture.h"
 #include "platform/dialogs.h"
@@ -140,6 +143,84 @@ TEST_F(PlotnumTest, ReplayedOrientationVectors) {
   const float tip[6] = {0, 0, 0, 0.5f, 0.5f, 2.1f};
   projectpoints(tip, nullptr, w, 1, 0);
   EXPECT_NEAR(buf[4], w[3], 1.0f);  // second vertex of the first line token
+}
+
+// "Coord. systems": every defined system gets its three axes (x and y in one colour, z in
+// another) from its origin, 2.2 x the length long, and its number at the origin.
+TEST_F(PlotnumTest, CoordinateSystemsAreDrawnAsThreeLabelledAxes) {
+  coorsystab = CoordSystemTable();
+  plotnum(nullptr, 0);
+  plotnumcmd->dialog->control(1239)->click();
+  EXPECT_LT(findnameslot("m_temp", 0), 0) << "no system: nothing drawn";
+  const float origins[2][3] = {{0.5f, 0.5f, 0}, {-1, 0, 1}};
+  const int32_t numbers[2] = {3, 12};
+  for (int k = 0; k < 2; ++k) {
+    CoordSystem& c = coorsystab.sys[k];
+    c.number = numbers[k];
+    c.kind = 1;
+    for (int i = 0; i < 3; ++i) c.p1[i] = origins[k][i];
+    c.e1[0] = 1;
+    c.e2[1] = 1;
+    c.e3[2] = 1;
+  }
+  coorsystab.sys[5].number = -99;  // a work system is not shown
+  plotnumcmd->length = 0.5f;
+  plotnumcmd->dialog->control(1239)->click();
+  const int32_t slot = findnameslot("m_temp", 0);
+  ASSERT_GE(slot, 0);
+  fitbox(-4, 4, -4, 4, -4, 4);  // the list calls the view list: every axis in view
+  std::vector<GLfloat> buf(8192);
+  glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D_COLOR, buf.data());
+  glRenderMode(GL_FEEDBACK);
+  glPushMatrix();
+  glCallList(static_cast<GLuint>(glnames[slot].id));
+  glPopMatrix();
+  const GLint used = glRenderMode(GL_RENDER);
+  struct Line {
+    float x0, y0, x1, y1, r, g, b;
+  };
+  std::vector<Line> lines;
+  int32_t bitmaps = 0;
+  for (GLint k = 0; k < used;) {
+    const GLint t = static_cast<GLint>(buf[k]);
+    if (t == GL_LINE_TOKEN || t == GL_LINE_RESET_TOKEN) {
+      lines.push_back({buf[k + 1], buf[k + 2], buf[k + 8], buf[k + 9], buf[k + 4], buf[k + 5], buf[k + 6]});
+      k += 15;
+    } else if (t == GL_BITMAP_TOKEN || t == GL_DRAW_PIXEL_TOKEN || t == GL_COPY_PIXEL_TOKEN) {
+      ++bitmaps;
+      k += 8;
+    } else if (t == GL_POINT_TOKEN) {
+      k += 8;
+    } else {
+      break;
+    }
+  }
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(bitmaps, 3) << "the digits of 3 and 12";
+  ASSERT_GT(plotnumcmd->length, 0.0f);  // as the dialog's field gave it
+  const float length = 2.2f * plotnumcmd->length;
+  for (int k = 0; k < 2; ++k) {
+    float origin[6] = {};
+    for (int i = 0; i < 3; ++i) origin[3 + i] = origins[k][i];
+    for (int a = 0; a < 3; ++a) {
+      float q[6] = {};
+      for (int i = 0; i < 3; ++i) q[3 + i] = origins[k][i] + (i == a ? length : 0.0f);
+      int32_t w[6], o[6];
+      projectpoints(q, nullptr, w, 1, 0);
+      projectpoints(origin, nullptr, o, 1, 0);
+      const Line& l = lines[3 * k + a];
+      EXPECT_NEAR(l.x0, o[3], 1.0f) << k << a;
+      EXPECT_NEAR(l.y0, o[4], 1.0f) << k << a;
+      EXPECT_NEAR(l.x1, w[3], 1.0f) << k << a;
+      EXPECT_NEAR(l.y1, w[4], 1.0f) << k << a;
+      const int32_t c = a == 2 ? axiscolourz : axiscolourxy;
+      EXPECT_NEAR(l.r * 255, colourtable[c][0], 1) << k << a;
+      EXPECT_NEAR(l.g * 255, colourtable[c][1], 1) << k << a;
+      EXPECT_NEAR(l.b * 255, colourtable[c][2], 1) << k << a;
+    }
+  }
+  for (const std::string& m : shown) EXPECT_EQ(m.find("not available"), std::string::npos) << m;
+  coorsystab = CoordSystemTable();
 }
 
 TEST_F(PlotnumTest, PlottedSetQueries) {

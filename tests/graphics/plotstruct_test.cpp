@@ -18,6 +18,7 @@
 #include "cpprout/graphics/lightsource.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/surface.h"
 #include "cpprout/model/structure.h"
 #include "graphicsfixture.h"
 #include "platform/dialogs.h"
@@ -251,6 +252,15 @@ TEST_F(PlotCommandTest, CopyWindowShowsTheCapturedPicture) {
   EXPECT_TRUE(window.isvisible());
   EXPECT_EQ(plotstructcmd->copywidth, glwidth);
   EXPECT_EQ(plotstructcmd->copyheight, glheight);
+  // The window takes the picture's size, not the template's, and so does its canvas.
+  int32_t cx = 0, cy = 0;
+  window.clientsize(cx, cy);
+  EXPECT_EQ(cx, copy.width);
+  EXPECT_EQ(cy, copy.height);
+  int32_t g[4];
+  window.controls().front()->getgeometry(g);
+  EXPECT_EQ(g[2], copy.width);
+  EXPECT_EQ(g[3], copy.height);
   // The quads are in the picture, and the window shows it upright (GL rows run bottom up).
   platform::Control* canvas = window.controls().front();
   int32_t lit = 0, matched = 0;
@@ -276,6 +286,16 @@ TEST_F(PlotCommandTest, CopyWindowShowsTheCapturedPicture) {
   EXPECT_EQ(r[0], plotstructcmd->copyx);
   EXPECT_EQ(r[1], plotstructcmd->copyy);
   EXPECT_NE(plotstructcmd->copyx, 300);
+}
+
+// The plot's "free the face data" step reaches the face data of the structures.
+TEST_F(PlotCommandTest, FreeingTheFaceDataReleasesTheOuterFaces) {
+  ASSERT_TRUE(graphicshooks.freesurfacedata);
+  ASSERT_EQ(buildsurface(1), 3);
+  ASSERT_EQ(macrostruct.facecount, 3);
+  graphicshooks.freesurfacedata();
+  EXPECT_EQ(macrostruct.facecount, 0);
+  EXPECT_TRUE(macrostruct.facepointnums.empty());
 }
 
 // --- Shading parameters -------------------------------------------------------------------

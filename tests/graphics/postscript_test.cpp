@@ -121,6 +121,21 @@ TEST_F(PostscriptTest, ColourOperators) {
   EXPECT_EQ(taken(), "0.22 sg ");
   pscolor(22);
   EXPECT_EQ(taken(), "1.00 sg ");  // black on a black background is drawn white
+  // On paper the background is white: white ink is drawn black whatever the background.
+  pscolor(1);
+  EXPECT_EQ(taken(), "0.00 sg ");
+  for (int32_t background : {1, 14}) {
+    backgroundcolour = background;
+    lastpscolour = -1;
+    pscolor(1);
+    EXPECT_EQ(taken(), "0.00 sg ") << background;
+    lastpscolour = -1;
+    psrgb(255, 255, 255);  // a text without a colour of its own
+    EXPECT_EQ(taken(), "0.00 sg ") << background;
+    lastpscolour = -1;
+    pscolor(22);
+    EXPECT_EQ(taken(), "0.00 sg ") << background;
+  }
   for (int i = 0; i < 3; ++i) set(20 + i, saved[i][0], saved[i][1], saved[i][2]);
 }
 

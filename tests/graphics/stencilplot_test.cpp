@@ -296,6 +296,60 @@ TEST_F(StencilPlotTest, ShadedBlockIsBrighterOnItsLitSide) {
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
 }
 
+// Every edge of the three faces turned to the eye is drawn in the drawing colour, whatever
+// the light and whether element colours are kept: outlines are not lit, and the fill of a
+// neighbouring face never covers them.
+TEST_F(StencilPlotTest, ShadedBlockDrawsEveryVisibleEdgeInItsColour) {
+  pixelview(cubeview);
+  StructureContainer& s = makestruct(2, 2, 12, 20);
+  hexablock(s, 1, 1, 1);
+  ASSERT_EQ(buildsurface(2), 6);
+  plotparams.style = kStyleShading;
+  plotparams.colormode = kColorFromElement;
+  s.elemcolor.assign(s.elemcount + 1, 3);
+  int32_t far = 1;
+  for (int32_t v = 2; v <= 8; ++v)
+    if (project(s.coord(v)).depth > project(s.coord(far)).depth) far = v;
+  const float lights[2][4] = {{0, 1, 0, 0}, {-1, -0.5f, 2, 0}};
+  for (int32_t keep = 0; keep <= 1; ++keep)
+    for (const auto& light : lights) {
+      colorson = keep;
+      std::copy(light, light + 4, lightposition);
+      stencilplot(s.coords.data(), s.facepointnums.data(), s.faceedgecodes.data(), 6, s,
+                  s.faceelem.data(), nullptr, 0);
+      render();
+      if (keep == 1 && light[0] < 0) savepicture("shadedblock");
+      int32_t edges = 0;
+      for (int32_t v = 1; v <= 8; ++v)
+        for (int32_t w = v + 1; w <= 8; ++w) {
+          const float* a = s.coord(v);
+          const float* b = s.coord(w);
+          const float d = std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
+          if (d != 1.0f || v == far || w == far) continue;
+          ++edges;
+          for (float t : {0.25f, 0.5f, 0.75f}) {
+            const float q[3] = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]),
+                                a[2] + t * (b[2] - a[2])};
+            const Projected m = project(q);
+            EXPECT_EQ(at(static_cast<int>(m.x), static_cast<int>(m.y)), colour(drawcolour))
+                << "edge " << v << "-" << w << " at " << t << " colours " << keep;
+          }
+        }
+      EXPECT_EQ(edges, 9);
+      // The faces keep the element colour's hue when colours are kept; unlit grey otherwise.
+      const float front[3] = {0.5f, 0.5f, 1.0f};
+      const Projected f = project(front);
+      const Rgb c = at(int(f.x), int(f.y));
+      if (keep == 1) {
+        ASSERT_GT(colour(3)[0], colour(3)[2]);  // yellow: red above blue
+        EXPECT_GT(c[0], c[2]);
+      }
+      EXPECT_NE(c, colour(drawcolour));
+    }
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+}
+
 TEST_F(StencilPlotTest, ShrunkSolidsLeaveGapsBetweenNeighbours) {
   pixelview([] { glScalef(40, 40, 40); });
   StructureContainer& s = makestruct(2, 2, 12, 20);

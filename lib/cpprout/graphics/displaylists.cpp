@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/textwindow.h"
 #include "cpprout/graphics/fonts.h"
@@ -56,6 +57,12 @@ int32_t registerlist(char* name, int32_t mode) {
     return slot < 0 ? kLayerSlots : slot;
   }
   if (name[0] == '\0') setname(name, "m_elem");
+  // While the plots go to a PostScript file the window's lists stay as they are: the
+  // window shows its picture again when the output ends.
+  if (postscriptmode) {
+    const int32_t slot = findnameslot(name, 0);
+    return slot < 0 ? 0 : glnames[slot].id;
+  }
   for (DisplayListEntry& e : glnames) {
     if (e.name[0] != '\0' && std::strncmp(e.name, name, kListNameSize) == 0) {
       e.state = 0;
@@ -102,7 +109,7 @@ int32_t findnameslot(const char* name, int32_t layers) {
 }
 
 int32_t deletelists(const char* name, int32_t mode, int32_t redrawflag) {
-  if (mode == 0) return 0;
+  if (mode == 0 || postscriptmode) return 0;
   int32_t count = 0;
   if (name != nullptr && name[0] != '\0') {
     const int32_t slot = findnameslot(name, 0);
@@ -128,7 +135,7 @@ void deletelistname(const char* name, int32_t redrawflag) {
 }
 
 int32_t deletelistsprefix(const char* prefix, int32_t mode, int32_t redrawflag) {
-  if (prefix == nullptr || prefix[0] == '\0' || mode == 0) return 0;
+  if (prefix == nullptr || prefix[0] == '\0' || mode == 0 || postscriptmode) return 0;
   int32_t count = 0;
   for (bool again = true; again;) {
     again = false;
@@ -147,6 +154,7 @@ int32_t deletelistsprefix(const char* prefix, int32_t mode, int32_t redrawflag) 
 }
 
 void keeponlylist(const char* name) {
+  if (postscriptmode) return;
   int32_t count = 0;
   for (int32_t i = 0; i < kListSlots; ++i) {
     const char* n = glnames[i].name;
@@ -166,6 +174,7 @@ void deletelistnames(const char* const* names, int32_t count, int32_t redrawflag
 }
 
 void purgelists(int32_t redrawflag) {
+  if (postscriptmode) return;
   int32_t count = 0;
   for (int32_t i = 0; i < kListSlots; ++i) {
     if (glnames[i].name[0] != '\0' && glnames[i].state < 0) {

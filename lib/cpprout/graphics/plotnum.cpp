@@ -13,6 +13,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/coordsystems.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/orientationvectors.h"
@@ -195,8 +196,7 @@ void plotids(int32_t kind) {
     case 11: plotnodenumbers(type, 1); break;
     case 6:
       if (c.length <= 0.0f) c.length = 0.7f;
-      // Drawing the coordinate systems is a service of the coordinate-system plots.
-      msgidf(64900, "plotcoordsystems");
+      plotcoordsystems(c.length, 0, nullptr, 0);
       break;
     case 7:
       if (c.length <= 0.0f) c.length = 0.7f;

@@ -28,6 +28,7 @@
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/poststore.h"
 #include "cpprout/selection/selectionservices.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
@@ -327,8 +328,7 @@ void setplotstructradios() {
 }
 
 int32_t countvisible() {
-  if (plotparams.plotted.empty()) return plotparams.elemcount;
-  const int32_t count = countplotted();
+  const int32_t count = plotparams.plotted.empty() ? plotparams.elemcount : countplotted();
   if (count != plotparams.showncount) {
     plotparams.showncount = count;
     if (plotstructcmd != nullptr) setctlint(plotstructcmd->counttext, count);
@@ -453,6 +453,7 @@ void installplothooks() {
   graphicshooks.plothiddenline = [] { plothiddenline(); };
   graphicshooks.plotsolidsurface = [] { plotsolidsurface(); };
   graphicshooks.countvisible = [] { countvisible(); };
+  graphicshooks.freesurfacedata = [] { freesurfacedata(); };
   shellhooks.applyplotstruct = [] { applyplotstruct(); };
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/model/plottedset.h"
 #include "cpprout/model/structure.h"
 
 bool plottedsetmatches(const StructureContainer& s) {
@@ -50,4 +52,13 @@ int32_t countplotted() {
   int32_t count = 0;
   for (int32_t i = 1; i <= n; ++i) count += plotparams.plotted[i] > 0 ? 1 : 0;
   return count;
+}
+
+void releaseplottedstructure(int32_t type) {
+  if (type != plotparams.structtype) return;
+  if (plotparams.plotted.empty() && plotparams.elemcount == 0) return;
+  dropplottedset();
+  plotparams.elemcount = 0;
+  if (graphicshooks.countvisible) graphicshooks.countvisible();
+  deletelists(nullptr, 1, 1);
 }

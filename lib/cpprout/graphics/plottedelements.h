@@ -2,6 +2,7 @@
 // element selection, grown when elements were added, compared with the selection and
 // counted. The plot command decides when; these steps only change the block.
 #pragma once
+#include "cpprout/graphics/services.h"
 #include <cstdint>
 
 struct StructureContainer;

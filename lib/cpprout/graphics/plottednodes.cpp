@@ -97,45 +97,36 @@ int32_t visiblenodes(int32_t type, int32_t* nodeflags, int32_t nodecount) {
       plotparams.elemcount != s.elemcount || nodecount < s.nodecount || glsurface == nullptr)
     return countflags(nodeflags, nodecount);
   const int32_t n = std::min(nodecount, s.nodecount);
-  setlistname("m_temp");
-  opentemplist();
-  glCallList(kViewList);
-  glEnable(GL_DEPTH_TEST);
-  // A node on its own face has the face's depth: it counts as in front.
-  glDepthFunc(GL_LEQUAL);
-  glColor3f(0.0f, 0.0f, 1.0f);
-  const float size = plotparams.pointsize;
-  if (size > 0.0f) {
-    glPointSize(size);
-    glBegin(GL_POINTS);
-    for (int32_t i = 1; i <= n; ++i)
-      if (nodeflags[i] > 0) glVertex3fv(s.coord(i));
-    glEnd();
-  } else {
-    for (int32_t i = 1; i <= n; ++i)
-      if (nodeflags[i] > 0) drawsquare(s.coord(i), size);
-  }
-  glDepthFunc(GL_LESS);
-  glDisable(GL_DEPTH_TEST);
-  endlist();
-  // The picture is read back before any swap: afterwards the buffer is undefined.
+  // The picture as shown, read back before any swap (afterwards the buffer is undefined):
+  // a node counts as visible when nothing lies clearly in front of it at its pixel. A node
+  // on a face has the face's depth, and the outlines drawn over it share that depth up to
+  // rounding, so the comparison allows a small tolerance rather than asking for the node's
+  // own marker colour, which an edge may win at equal depth.
   glsurface->makecurrent();
   drawshownlists();
+  glFinish();
   const int32_t w = glsurface->width(), h = glsurface->height();
-  std::vector<uint8_t> rgba;
-  const bool read = glsurface->readpixels(0, 0, w, h, rgba);
+  std::vector<float> depth(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)));
+  bool read = !depth.empty();
+  if (read) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    read = glGetError() == GL_NO_ERROR;
+  }
   std::vector<int32_t> window(3 * (static_cast<size_t>(n) + 1), 0);
   projectpoints(s.coords.data(), nodeflags, window.data(), n, 1);
+  // Window depth runs from 0 (near) to 1 (far); projected depths come in millionths.
+  constexpr float kDepthTolerance = 0.001f;
   int32_t count = 0;
   for (int32_t i = 1; i <= n; ++i) {
     if (nodeflags[i] <= 0) continue;
     nodeflags[i] = 0;
     const int32_t x = window[3 * i], y = window[3 * i + 1];
     if (!read || x < 0 || y < 0 || x >= w || y >= h) continue;
-    // The whole colour, not only its blue byte: a white face or edge in front of the
-    // marker has a blue byte of 255 too.
-    const uint8_t* px = rgba.data() + 4 * (static_cast<size_t>(y) * w + x);
-    if (px[0] == 0 && px[1] == 0 && px[2] == 255) {
+    const float z = static_cast<float>(window[3 * i + 2]) * 1e-6f;
+    if (z <= depth[static_cast<size_t>(y) * w + x] + kDepthTolerance) {
       nodeflags[i] = 1;
       ++count;
     }

@@ -8,6 +8,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
@@ -144,8 +145,10 @@ void CmdPostcolor::plotpalette() {
   if (runmode != 0) return;
   readcontrols();
   int32_t v[2] = {};
-  if (parseints(indices.c_str(), v, 2) == 2 && graphicshooks.showpaletterange)
-    graphicshooks.showpaletterange(v[0], v[1]);
+  if (parseints(indices.c_str(), v, 2) != 2) return;
+  // The colour bar is drawn by the result plots; without them the button says so.
+  if (graphicshooks.showpaletterange) graphicshooks.showpaletterange(v[0], v[1]);
+  else msgidf(64900, "showpaletterange");
 }
 
 void CmdPostcolor::help() { showhelp(217); }

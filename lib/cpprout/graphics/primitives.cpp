@@ -10,6 +10,7 @@
 
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
@@ -456,6 +457,10 @@ void initplot(int32_t type) {
   setplotparamdefaults(plotparams);
   StructureContainer& s = type == 2 ? festruct : macrostruct;
   plotparams.elemcount = s.elemcount;
+  // A light that was never placed starts on the x axis, as far out as the view reaches.
+  if (lightposition[0] == 0.0f && lightposition[1] == 0.0f && lightposition[2] == 0.0f &&
+      currentview != nullptr)
+    lightposition[0] = currentview->largest;
   if (s.elemcount > 0) {
     plotparams.plotted.assign(s.elemcount + 1, 0);
     for (int32_t i = 1; i <= s.elemcount && i < static_cast<int32_t>(s.elemselect.size()); ++i)

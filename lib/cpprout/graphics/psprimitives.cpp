@@ -71,7 +71,12 @@ void psproject(const float* point, int32_t* out) {
 void psgray(float level) {
   std::FILE* f = psfile();
   if (f == nullptr) return;
-  std::fprintf(f, "%.2f sg ", static_cast<double>(backgroundcolour == 0 ? 1.0f - level : level));
+  // The screen's light-on-dark picture is dark-on-light on paper: with the black background
+  // every grey is turned round; with any other background the paper is white all the same,
+  // so white ink (frames, outlines, texts without a colour of their own) is drawn black.
+  float paper = backgroundcolour == 0 ? 1.0f - level : level;
+  if (backgroundcolour != 0 && level >= 0.995f) paper = 0.0f;
+  std::fprintf(f, "%.2f sg ", static_cast<double>(paper));
 }
 
 void psrgb(int32_t r, int32_t g, int32_t b) {

@@ -42,6 +42,10 @@ void plottempnodes(const float* points, const int32_t* flags, int32_t count, int
 void plotnewelems(int32_t type, int32_t usegiven, const int32_t* flags);
 
 // --- The plotted set ----------------------------------------------------------------------
+// A structure of type is released: when it is the plotted one, its plotted set and every
+// unprotected display list go with it, the plot dialog's count follows and the window is
+// redrawn, so that the picture never shows what is no longer in memory.
+void releaseplottedstructure(int32_t type);
 // Drops the plotted element flags and the element-centre cache of the plot parameter block.
 void dropplottedset();
 // Drops only the element-centre cache (rows were reordered, the plotted set stays).

@@ -205,12 +205,19 @@ void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int3
     }
     face_normals(plotparams.edgeangle);
     glLightfv(GL_LIGHT0, GL_POSITION, lightposition);
-    glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     // The view may scale the model: keep the normals unit length for the light.
     glEnable(GL_NORMALIZE);
+    // Faces seen from behind are lit like their front: a flat mesh looks the same from
+    // either side.
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
     if (colorson) glEnable(GL_COLOR_MATERIAL);
+    // Fills lie a little behind their own outlines, so that an edge wins the depth
+    // comparison against every face it bounds and shows wherever its face does.
+    glPolygonOffset(1.0f, 1.0f);
+    glEnable(GL_POLYGON_OFFSET_FILL);
   }
+  const bool lit = style == kStyleShading;
 
   const int32_t start = currentcolour;
   const bool layerfilter = layerids != nullptr && plotparams.elemlayer != 0;
@@ -230,7 +237,9 @@ void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int3
     if (e < 1 || e > s.elemcount || !inlayer(e)) continue;
     const int32_t n = face[3] == 0 ? 3 : 4;
     cullface(s.row(e)[1]);
+    // Outlines are drawn unlit, in their own colour; only the fill takes the light.
     plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 1);
+    if (lit) glEnable(GL_LIGHTING);
     int32_t colours[4];
     colours[0] = values ? start : elementcolour(s, e, start, lc);
     if (values) {
@@ -268,6 +277,7 @@ void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int3
     } else {
       fillface(0, coords, face, colours, nullptr);
     }
+    if (lit) glDisable(GL_LIGHTING);
     plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 0);
   }
 
@@ -282,11 +292,14 @@ void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int3
     plotfaceedges(coords, face, codes + 4 * f, 1, drawcolour, -1);
   }
   glLineWidth(1);
-  if (style == kStyleShading) {
+  if (lit) {
     glDisable(GL_LIGHTING);
     glDisable(GL_LIGHT0);
     glDisable(GL_NORMALIZE);
     glDisable(GL_COLOR_MATERIAL);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, 0.0f);
   }
   endstates();
   endlist();

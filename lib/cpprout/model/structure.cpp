@@ -207,7 +207,10 @@ void freestruct(int32_t type) {
       *s = StructureContainer();
     }
   }
-  if (type == 1 || type == 2) dropquickviewflags();
+  if (type == 1 || type == 2) {
+    dropquickviewflags();
+    releaseplottedstructure(type);
+  }
 }
 
 void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& largest) {
