@@ -389,6 +389,7 @@ void loeschelast(const char* /*line*/, int32_t /*show*/) {
   freeelemloads();
   freesectionvalues();
   freematerials();
+  if (journalstate == 1 && modelhooks.journalline) modelhooks.journalline(63, "");
 }
 
 int32_t requireselection(int32_t /*ignored*/, int32_t warn) {
