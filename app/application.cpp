@@ -103,6 +103,8 @@ bool initinstance(int& argc, char** argv) {
       std::fflush(stdout);
     });
   }
+  // Warnings that a playing demo keeps from their box are failures of the run.
+  sethiddenwarningsink([](const std::string& text) { noterunfailure(text); });
   mfc::setunloadhandler(&unload);
   mfc::createmainframe();
   startup();

@@ -346,3 +346,37 @@ TEST_F(DemoPlayer, RecordNamesAndAFileThatCannotBeCreated) {
   EXPECT_EQ(countmessages("File can not be opend"), 1);
   EXPECT_EQ(countmessages("Demo output file is open"), 1);  // only the first recording
 }
+
+// Without a desktop nobody can press Stop: a demo that starts a file already playing (itself,
+// or a cycle a -> b -> a) ends its playback with a message instead of looping for ever.
+TEST_F(DemoPlayer, RestartOfAPlayingFileEndsAHeadlessPlayback) {
+  // The session: switch to the FE structure and back, recorded through the command.
+  demo(nullptr, 0);
+  queuepath(scratch + "/self.dem");
+  democmd->record();
+  runcommand(53, 0, nullptr);
+  runcommand(53, 0, nullptr);
+  democmd->record();
+  const std::string session = readfile(scratch + "/self.dem");
+  ASSERT_NE(session.find("#changestruct _1 2"), std::string::npos) << session;
+  writedemo("self.dem", session + "#demofile self.dem\n");
+  writedemo("a.dem", session + "#demofile b.dem\n");
+  writedemo("b.dem", "#demovers 60\n#changestruct _1 2 \n#demofile a.dem\n");
+  ASSERT_EQ(demopauseanswer, nullptr);  // nobody answers the pauses
+  struct Case {
+    const char* file;
+    int changes;  // changestruct lines run before the playback ended
+  };
+  for (const Case c : {Case{"self.dem", 2}, Case{"a.dem", 3}}) {
+    SCOPED_TRACE(c.file);
+    HandlerSpy spy(53);
+    messages.clear();
+    clearrunfailures();
+    play(scratch + "/" + c.file);
+    EXPECT_EQ(static_cast<int>(spy.lines.size()), c.changes);
+    EXPECT_EQ(countmessages("is already playing"), 1);
+    EXPECT_EQ(countmessages("Demo file finished"), 1);
+    EXPECT_GT(runfailures(), 0);
+    EXPECT_EQ(journalstate, 0);
+  }
+}

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "application.h"
@@ -302,4 +305,235 @@ TEST_F(LoadSaveDemo, LoadReplacesTheRequestedKindNotTheCurrentOne) {
   EXPECT_EQ(festruct.elemcount, 2);
   EXPECT_EQ(macrostruct.elemcount, 2);
   EXPECT_EQ(macrostruct.row(1)[0], 77);
+}
+
+// --- Journal fidelity: what a session did through the dialogs, its journal does again -------
+
+namespace {
+
+// What a session leaves behind: both structures (IDs, types, groups, nodes), the node
+// loads, the project title and the bytes of the files it wrote.
+struct Outcome {
+  std::vector<int32_t> words;
+  std::string title;
+  std::vector<std::string> files;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome outcome(const std::vector<std::string>& written) {
+  Outcome o;
+  for (int32_t type : {1, 2}) {
+    const StructureContainer& s = structbytype(type);
+    o.words.push_back(s.elemcount);
+    o.words.push_back(s.nodecount);
+    for (int32_t e = 1; e <= s.elemcount; ++e)
+      for (int32_t w = 0; w < 8; ++w) o.words.push_back(s.row(e)[w]);
+    for (int32_t n = 1; n <= s.nodecount; ++n) o.words.push_back(s.nodeids[n]);
+  }
+  o.words.push_back(nodeloadtab.count);
+  o.title = currentfile;
+  for (const std::string& f : written) {
+    std::ifstream in(f, std::ios::binary);
+    o.files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return o;
+}
+
+struct Session {
+  const char* name;
+  std::function<void(const std::function<std::string(const std::string&)>&)> run;
+  std::vector<std::string> written;  // files the session writes, below the scratch folder
+  std::string journalpart;           // a line the journal must hold
+};
+
+}  // namespace
+
+// Each session runs through the dialogs (controls driven by id) while the journal is
+// recorded; the journal then replays on a fresh program and must give the same structures,
+// loads, project title and byte-identical files.
+TEST_F(LoadSaveDemo, RecordedSessionsReplayToTheSameResult) {
+  twoquads(2);
+  oneforce();
+  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(4, path("f").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("my file&x").c_str(), 0, 1), 1);
+  fs::rename(path("f.fes"), path("UP.FES"));
+  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, 1), 1);
+  freestruct(2);
+  twoquads(2, 40);
+  ASSERT_EQ(writestructfile(2, path("g").c_str(), 0, 1), 1);
+  freestruct(2);
+  resetloadstate();
+
+  using Path = std::function<std::string(const std::string&)>;
+  // The FE structure current and f.fes loaded as the project file.
+  auto loadf = [](const Path& p) {
+    runcommand(53, 0, nullptr);
+    queuepath(p("f.fes"));
+    runcommand(5, 0, nullptr);
+    click(loadstructcmd->dialogwindow(), 1);
+  };
+  auto saveother = [](const Path& p, const std::string& name) {
+    runcommand(18, 0, nullptr);
+    queuepath(p(name));
+    click(savestructcmd->dialogwindow(), 1105);
+    click(savestructcmd->dialogwindow(), 1017);
+  };
+  const Session sessions[] = {
+      {"append with a new group",
+       [&](const Path& p) {
+         loadf(p);
+         runcommand(5, 0, nullptr);
+         platform::Dialog* d = loadstructcmd->dialogwindow();
+         queuepath(p("g.fes"));
+         click(d, 1105);
+         click(d, 1154);  // "Append"
+         click(d, 1699);  // "New:"
+         settextof(d, 1000, "55");
+         click(d, 1017);
+         ASSERT_EQ(festruct.elemcount, 4);
+         EXPECT_EQ(festruct.row(4)[3], 55);
+         saveother(p, "out.fes");
+       },
+       {"out.fes"},
+       "#loadstruct _1 2 _2 1 1 _3 ./g.fes _4 1 55 \n"},
+      {"names with blanks, ampersands and percents",
+       [&](const Path& p) {
+         runcommand(53, 0, nullptr);
+         queuepath(p("my file&x.fes"));
+         runcommand(5, 0, nullptr);
+         click(loadstructcmd->dialogwindow(), 1);
+         ASSERT_EQ(festruct.elemcount, 2);
+         saveother(p, "out &%26 1.fes");
+       },
+       {"out &%26 1.fes"},
+       "_3 ./my&file%26x "},
+      {"upper-case extensions",
+       [&](const Path& p) {
+         runcommand(53, 0, nullptr);
+         queuepath(p("UP.FES"));
+         runcommand(5, 0, nullptr);
+         click(loadstructcmd->dialogwindow(), 1);
+         ASSERT_EQ(festruct.elemcount, 2);
+         saveother(p, "OUT.FES");
+         EXPECT_FALSE(fs::exists(p("OUT.fes")));
+       },
+       {"OUT.FES"},
+       "_3 ./OUT.FES "},
+      {"delete all loads",
+       [&](const Path& p) {
+         loadf(p);
+         runcommand(17, 0, nullptr);
+         click(loadstructcmd->dialogwindow(), 1);
+         ASSERT_EQ(nodeloadtab.count, 1);
+         platform::setheadlessanswer(platform::answeryes);
+         runcommand(63, 0, nullptr);
+         platform::setheadlessanswer(platform::answerno);
+         EXPECT_EQ(nodeloadtab.count, 0);
+         saveother(p, "out.fes");
+       },
+       {"out.fes"},
+       "#loeschelast \n"},
+  };
+  for (const Session& s : sessions) {
+    SCOPED_TRACE(s.name);
+    auto p = [this](const std::string& n) { return path(n); };
+    for (const std::string& w : s.written) fs::remove(path(w));
+    demo(nullptr, 0);
+    queuepath(path("rec.dem"));
+    democmd->record();
+    ASSERT_EQ(journalstate, 1);
+    s.run(p);
+    democmd->record();
+    ASSERT_EQ(journalstate, 0);
+    std::vector<std::string> written;
+    for (const std::string& w : s.written) written.push_back(path(w));
+    const Outcome interactive = outcome(written);
+    for (const std::string& f : interactive.files) EXPECT_FALSE(f.empty());
+    const std::string journal = readfile(path("rec.dem"));
+    EXPECT_NE(journal.find(s.journalpart), std::string::npos) << journal;
+
+    exitprogram();
+    resetloadstate();
+    resetloadsavecommands();
+    currentfile.clear();
+    for (const std::string& w : written) fs::remove(w);
+    startprogram();
+    play(path("rec.dem"));
+    EXPECT_EQ(outcome(written), interactive) << journal;
+    EXPECT_EQ(runfailures(), 0);
+    exitprogram();
+    resetloadstate();
+    resetloadsavecommands();
+    currentfile.clear();
+    startprogram();
+  }
+}
+
+// Journal lines whose file name is missing or empty are refused with a message: the project
+// title and the structures stay as they are.
+TEST_F(LoadSaveDemo, LinesWithoutAFileNameAreRefused) {
+  twoquads(2);
+  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, 1), 1);
+  const char* lines[] = {
+      "#loadstruct _1 2 _2 0 0 \n",     "#loadstruct _1 2 _2 0 0 _3 _ \n",
+      "#loadstruct _1 2 _2 0 1 _3 \n",  "#savestruct _1 2 _2 0 \n",
+      "#savestruct _1 2 _2 0 _3 _ \n",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    clearrunfailures();
+    currentfile = path("keep");
+    messages.clear();
+    play(writedemo("bad.dem", std::string("#demovers 60\n#changestruct _1 2 \n") + line));
+    EXPECT_EQ(currentfile, path("keep"));
+    EXPECT_EQ(festruct.elemcount, 2);
+    EXPECT_EQ(countmessages("Journal line without a file name refused"), 1);
+    EXPECT_GT(runfailures(), 0);
+    EXPECT_FALSE(fs::exists(path("keep.fes")));
+  }
+}
+
+// A nested demo in another folder: its names resolve against its own folder, and once it
+// has returned the outer demo's names resolve against the outer folder again.
+TEST_F(LoadSaveDemo, NamesResolveAgainstTheirOwnDemoAfterNesting) {
+  twoquads(2);
+  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, 1), 1);
+  freestruct(2);
+  fs::create_directories(path("sub"));
+  demo(nullptr, 0);
+  queuepath(path("rec.dem"));
+  democmd->record();
+  runcommand(53, 0, nullptr);
+  queuepath(path("f.fes"));
+  runcommand(5, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);
+  for (const char* name : {"before.fes", "after.fes"}) {
+    runcommand(18, 0, nullptr);
+    queuepath(path(name));
+    click(savestructcmd->dialogwindow(), 1105);
+    click(savestructcmd->dialogwindow(), 1017);
+  }
+  democmd->record();
+  const std::string fes = readfile(path("after.fes"));
+  ASSERT_FALSE(fes.empty());
+  std::string journal = readfile(path("rec.dem"));
+  const size_t after = journal.find("#savestruct _1 2 _2 1 _3 ./after.fes");
+  ASSERT_NE(after, std::string::npos) << journal;
+  journal.insert(after, "#demofile sub/inner.dem\n");
+  writedemo("rec.dem", journal);
+  writedemo("sub/inner.dem", "#demovers 60\n#savestruct _1 2 _2 1 _3 ./in.fes \n");
+  fs::remove(path("before.fes"));
+  fs::remove(path("after.fes"));
+
+  exitprogram();
+  currentfile.clear();
+  resetloadsavecommands();
+  startprogram();
+  play(path("rec.dem"));
+  EXPECT_EQ(readfile(path("before.fes")), fes);
+  EXPECT_EQ(readfile(path("sub/in.fes")), fes);
+  EXPECT_EQ(readfile(path("after.fes")), fes);
+  EXPECT_FALSE(fs::exists(path("sub/after.fes")));
+  EXPECT_EQ(runfailures(), 0);
 }

@@ -2,10 +2,18 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include <sys/wait.h>
+
 #include "application.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
@@ -73,4 +81,83 @@ TEST(Program, RunsADemoFileHeadlessAndExits) {
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("Demo-File: start.dem"), std::string::npos) << out;
   EXPECT_NE(out.find("Demo file finished"), std::string::npos) << out;
+}
+
+namespace {
+
+struct HeadlessRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the program headless on a demo file; standard output and standard error apart.
+HeadlessRun runheadless(const std::string& demofile, const std::string& folder) {
+  const std::string errfile = folder + "/stderr.txt";
+  // A runtime folder of its own keeps Qt's note about a missing one off standard error.
+  const std::string runtime = folder + "/xdg";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  const std::string cmd = "XDG_RUNTIME_DIR=\"" + runtime + "\" QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR "/app/vornika \"" + demofile +
+                          "\" 2>\"" + errfile + "\"";
+  HeadlessRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 256> buf{};
+  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  const int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errfile);
+  r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return r;
+}
+
+}  // namespace
+
+// Headless runs tell a script whether they worked: a demo whose command fails or is refused
+// prints the failure on standard error and leaves with status 1; a clean demo leaves with 0
+// and prints no error.
+TEST_F(Startup, HeadlessRunsReportFailureInTheirExitStatus) {
+  namespace fs = std::filesystem;
+  fs::copy_file(VORNIKA_SOURCE_DIR "/examples/plate.fes", scratch + "/plate.fes");
+  // A load file for nodes the plate does not have.
+  play(writedemo("load.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"));
+  ASSERT_GT(festruct.elemcount, 0);
+  createnodeloads(3);
+  nodeloadtab.count = 1;
+  nodeloadtab.records[1] = {5, 2, 0, 0, 0, 1, 0, 0, 0, 0};
+  nodeloadtab.values[1] = {1.f, 0.f, -2.f, 2.f, 0.f, 0.f};
+  nodeloadtab.nodelists[1] = {900, 901};
+  ASSERT_EQ(writestructfile(4, (scratch + "/unknown").c_str(), 0, 1), 1);
+  resetloadstate();
+  writedemo("damaged.fes", std::string(60, '\x07'));
+  const std::string head = "#demovers 60\n#changestruct _1 2 \n";
+  const std::string plate = head + "#loadstruct _1 2 _2 0 0 _3 ./plate \n";
+  struct Case {
+    const char* name;
+    std::string demo;
+    int status;
+    const char* error;  // a text standard error must hold; null: nothing on it
+  };
+  const Case cases[] = {
+      {"clean", plate + "#savestruct _1 2 _2 1 _3 ./copy.fes \n", 0, nullptr},
+      {"save into a missing folder", plate + "#savestruct _1 2 _2 1 _3 ./nofolder/copy.fes \n", 1,
+       "Can not write the element file"},
+      {"damaged file", head + "#loadstruct _1 2 _2 1 0 _3 ./damaged.fes \n", 1, "Can not read the element file"},
+      {"unknown IDs in a load file", plate + "#loadstruct _1 4 _2 1 0 _3 ./unknown.lqd \n", 1,
+       "ids of nodes or elements that do not exist"},
+      {"missing file", head + "#loadstruct _1 2 _2 0 0 _3 ./nothere \n", 1, "can not be opend"},
+      {"line without a file name", head + "#loadstruct _1 2 _2 0 0 \n", 1, "without a file name"},
+      {"missing nested demo", head + "#demofile nothere.dem\n", 1, "File can not be opend"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HeadlessRun r = runheadless(writedemo("run.dem", c.demo), scratch);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_NE(r.out.find("Demo file finished"), std::string::npos) << r.out;
+    if (c.error)
+      EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    else
+      EXPECT_EQ(r.err, "") << r.out;
+  }
+  EXPECT_TRUE(fs::exists(scratch + "/copy.fes"));
 }

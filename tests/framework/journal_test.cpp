@@ -63,6 +63,35 @@ TEST_F(Journal, FileNamesWithBlanksSurviveALine) {
   EXPECT_EQ(readjournalname(journalgroup("#x _2", 2)), "");
 }
 
+// Every character a file name may hold comes back from its journal word; lines of older
+// files, which know only "&" for a blank, read as they always did.
+TEST_F(Journal, FileNamesWithAmpersandsPercentsAndLeadingTagsComeBack) {
+  const std::string names[] = {
+      "/work/demo/my file&x.fes", "/work/demo/100%25 & 50%.fes", "/work/demo/_under.fes",
+      "/other/a&&b  c.fes",      "/work/demo/tab\there.fes",     "_bare",
+      "/work/demo/%41%2.fes",
+  };
+  for (const std::string& name : names) {
+    const std::string word = journalname(name);
+    EXPECT_EQ(word.find_first_of(" \t\r\n"), std::string::npos) << word;
+    EXPECT_NE(word[0], '_') << word;
+    const std::string line = "#savestruct _1 2 _2 1 _3 " + word + " \n";
+    EXPECT_EQ(readjournalname(journalgroup(line.c_str(), 3)), name) << word;
+  }
+  EXPECT_EQ(journalname("/work/demo/my file&x.fes"), "./my&file%26x.fes");
+  struct Old {
+    std::string word, name;
+  };
+  const Old old[] = {
+      {"./my&file.fes", "/work/demo/my file.fes"},
+      {"\\a&&b.fes", "/work/demo/a  b.fes"},
+      {"/p/50%.fes", "/p/50%.fes"},
+      {"/p/%zz%4", "/p/%zz%4"},
+      {"/p/%41.fes", "/p/%41.fes"},  // only the escapes the writer makes are read back
+  };
+  for (const Old& o : old) EXPECT_EQ(readjournalname(o.word.c_str()), o.name) << o.word;
+}
+
 TEST_F(Journal, TagsAndActionsAreWholeWords) {
   const char* line = "#cmd $s _1 a_1 5 _2 x$y _3 /p/q_2.mes\n _4 7";
   EXPECT_STREQ(journalgroup(line, 1), " a_1 5 _2 x$y _3 /p/q_2.mes\n _4 7");

@@ -20,7 +20,6 @@
 #include "cpprout/graphics/plottedset.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/state.h"
-#include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "graphicsfixture.h"
 #include "platform/dialogs.h"

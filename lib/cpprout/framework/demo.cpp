@@ -45,6 +45,7 @@ int32_t CmdDemo::run(const char* line, int32_t show) {
   // A playback cannot start another one from inside: the player's own lines handle nesting.
   if (line && journalstate > 1) {
     msgid(63566);
+    noterunfailure(loadtext(63566));
     return 0;
   }
   if (!line || show) {

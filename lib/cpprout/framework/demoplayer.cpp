@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "cpprout/framework/commandtable.h"
@@ -72,8 +73,18 @@ class Player {
   void hideplaybackdialog();
   void endplayback();
 
+  // A file suspended by a "#demofile" line, with the names its lines resolve against.
+  struct Suspended {
+    std::FILE* file;
+    std::string filename;
+    std::string demodir;
+    std::string shortname;
+  };
+  bool alreadyplaying(const std::string& full) const;
+  void closesuspended();
+
   CmdDemo& demo;
-  std::vector<std::FILE*> suspended;
+  std::vector<Suspended> suspended;
   std::string startname;
   std::string shortname;
   std::string lookahead;
@@ -85,7 +96,9 @@ class Player {
 bool Player::openfile() {
   demo.waitstate = 1;
   if (opendemofile(demo.filename, 0) < 0) {
-    appendmessage((loadtext(63461) + "\n" + demo.filename).c_str());
+    const std::string text = loadtext(63461) + "\n" + demo.filename;
+    appendmessage(text.c_str());
+    noterunfailure(text);
     return false;
   }
   demoversion = 0;
@@ -111,6 +124,7 @@ bool Player::openfile() {
     journalstate = 0;
     warnid(63712);
     journalstate = state;
+    noterunfailure(loadtext(63712) + ": " + demo.filename);
     closefile();
     return false;
   }
@@ -132,7 +146,12 @@ bool Player::endoffile() {
   closefile();
   if (demo.waitstate == 0 || demo.stoprequested) return false;
   if (!suspended.empty()) {
-    demo.playfile = suspended.back();
+    // The suspended file goes on, and its names resolve against its own directory again.
+    Suspended& s = suspended.back();
+    demo.playfile = s.file;
+    demo.filename = s.filename;
+    demo.demodir = s.demodir;
+    shortname = s.shortname;
     suspended.pop_back();
     lookahead.clear();
     return true;
@@ -147,16 +166,14 @@ bool Player::endoffile() {
 
 bool Player::nestedfile(const std::string& line) {
   if (static_cast<int32_t>(suspended.size()) >= kDemoNesting) {
-    msgidf(64902, line.c_str());
+    reportfailure(64902, line);
     return true;
   }
   // The second word names the file, relative to the directory of the playing file.
   std::string name = line.substr(std::strlen("#demofile"));
   const size_t b = name.find_first_not_of(" \t");
   if (b == std::string::npos) return true;
-  name = name.substr(b, name.find_first_of(" \t", b) - b);
-  for (char& c : name)
-    if (c == '&') c = ' ';
+  name = decodejournalword(name.substr(b, name.find_first_of(" \t", b) - b));
   {
     const size_t slash = name.find_last_of("/\\");
     const size_t dot = name.rfind('.');
@@ -176,17 +193,39 @@ bool Player::nestedfile(const std::string& line) {
     const size_t slash = demo.filename.find_last_of('/');
     full = (slash == std::string::npos ? std::string() : demo.filename.substr(0, slash + 1)) + rest;
   }
+  if (platform::headless() && !demopauseanswer && alreadyplaying(full)) {
+    // A demo that starts itself again loops until the user presses Stop; without a desktop
+    // nobody can, so the playback ends here.
+    reportfailure(64904, basenameof(full));
+    return false;
+  }
+  suspended.push_back({demo.playfile, demo.filename, demo.demodir, shortname});
   shortname = basenameof(full);
-  suspended.push_back(demo.playfile);
   demo.playfile = nullptr;
   if (full == startname) {
     // A file that names itself starts again from its beginning.
-    for (std::FILE* f : suspended) std::fclose(f);
-    suspended.clear();
+    closesuspended();
   }
   demo.filename = full;
   if (!openfile()) return endoffile();
   return true;
+}
+
+bool Player::alreadyplaying(const std::string& full) const {
+  std::error_code ec;
+  auto same = [&](const std::string& a) {
+    if (a == full) return true;
+    return std::filesystem::equivalent(a, full, ec);
+  };
+  if (same(startname) || same(demo.filename)) return true;
+  for (const Suspended& s : suspended)
+    if (same(s.filename)) return true;
+  return false;
+}
+
+void Player::closesuspended() {
+  for (const Suspended& s : suspended) std::fclose(s.file);
+  suspended.clear();
 }
 
 void Player::hideplaybackdialog() {
@@ -205,8 +244,7 @@ void Player::endplayback() {
   deletelistname("dlgbox_text", 1);
   hideplaybackdialog();
   closefile();
-  for (std::FILE* f : suspended) std::fclose(f);
-  suspended.clear();
+  closesuspended();
   platform::killtimer(kDemoTimer);
 }
 
@@ -235,7 +273,7 @@ void Player::run() {
         continue;
       }
       if (r == Read::toolong) {
-        msgidf(64901, shortname.c_str());
+        reportfailure(64901, shortname);
         continue;
       }
     }
@@ -254,7 +292,7 @@ void Player::run() {
           break;
         }
         if (r == Read::toolong) {
-          msgidf(64901, shortname.c_str());
+          reportfailure(64901, shortname);
           lookahead.clear();
           continue;
         }

@@ -2,17 +2,26 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/structure.h"
 
+namespace {
+
+// A command refused by the dispatcher: the message, and the failure of the run.
+int32_t refuse(int32_t id) {
+  msgid(id);
+  noterunfailure(loadtext(id));
+  return 0;
+}
+
+}  // namespace
+
 int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
   const bool playing = journalstate == 2 || journalstate == 3;
-  if (playing && !line) {
-    msgid(63566);
-    return 0;
-  }
+  if (playing && !line) return refuse(63566);
   if (checkopencommand()) return 0;
   if (quickviewon && code != 58 && shellhooks.quickviewoff) shellhooks.quickviewoff();
   if (pickmode != 0) {
@@ -20,10 +29,7 @@ int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
     return 0;
   }
   const int32_t slot = commandslot(code);
-  if (slot < 0) {
-    msgid(63563);
-    return 0;
-  }
+  if (slot < 0) return refuse(63563);
   const CommandRecord& r = commandtable[slot];
   if (vdafsactive && journalstate < 2 && r.f6 == 0) {
     warnid(63716);
@@ -35,10 +41,7 @@ int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
     open->close();
   }
   if (!currentstruct) changestruct(nullptr, 0);
-  if (currentstruct->elemcount <= 0 && r.f5 == 0) {
-    msgid(63305);
-    return 0;
-  }
+  if (currentstruct->elemcount <= 0 && r.f5 == 0) return refuse(63305);
   if (runtype == 0 && r.f1 != 0) dialogrunning = 1;
   const bool replay = runtype == 1 || runtype == 2;
   if (r.handler == nullptr) return commandnotavailable(r.code);

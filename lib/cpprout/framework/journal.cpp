@@ -1,16 +1,33 @@
 #include "cpprout/framework/journal.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/demoplayer.h"
+#include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
+#include "platform/application.h"
 #include "platform/loops.h"
 
 namespace {
 
 bool wordboundary(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Failures noted during this run (see noterunfailure).
+int32_t failurecount = 0;
+
+int hexvalue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Characters that journalname escapes; only these escapes are read back, so that a "%" of
+// an older line followed by anything else keeps its meaning.
+bool escaped(char c) { return c == '%' || c == '&' || c == '\t' || c == '\n' || c == '\r' || c == '_'; }
 
 }  // namespace
 
@@ -84,11 +101,43 @@ void writejournalline(int32_t code, const std::string& fields) {
 }
 
 std::string journalname(const std::string& name) {
-  std::string word = name;
-  relativepath(word);
-  for (char& c : word)
-    if (c == ' ') c = '&';
+  std::string path = name;
+  relativepath(path);
+  std::string word;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const char c = path[i];
+    if (c == ' ') {
+      word += '&';
+    } else if (c == '%' || c == '&' || c == '\t' || c == '\n' || c == '\r' || (c == '_' && i == 0)) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      word += hex;
+    } else {
+      word += c;
+    }
+  }
   return word;
+}
+
+std::string decodejournalword(const std::string& word) {
+  std::string name;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if (c == '&') {
+      name += ' ';
+      continue;
+    }
+    if (c == '%' && i + 2 < word.size() && hexvalue(word[i + 1]) >= 0 && hexvalue(word[i + 2]) >= 0) {
+      const char decoded = static_cast<char>(hexvalue(word[i + 1]) * 16 + hexvalue(word[i + 2]));
+      if (escaped(decoded)) {
+        name += decoded;
+        i += 2;
+        continue;
+      }
+    }
+    name += c;
+  }
+  return name;
 }
 
 const char* journalgroup(const char* line, int32_t n) {
@@ -115,12 +164,11 @@ std::string readjournalname(const char* text) {
   while (*text == ' ' || *text == '\t') ++text;
   const char* end = text;
   while (!wordboundary(*end)) ++end;
-  std::string word(text, end);
+  const std::string word(text, end);
   if (word.empty() || word[0] == '_') return {};
-  for (char& c : word)
-    if (c == '&') c = ' ';
-  absolutepath(word);
-  return word;
+  std::string name = decodejournalword(word);
+  absolutepath(name);
+  return name;
 }
 
 void stopdemoplayback() {
@@ -135,7 +183,28 @@ void stopdemoplayback() {
   platform::wake();
 }
 
+void noterunfailure(const std::string& text) {
+  ++failurecount;
+  if (!platform::headless()) return;
+  std::string t = text;
+  for (size_t p; (p = t.find('\r')) != std::string::npos;) t.erase(p, 1);
+  std::fprintf(stderr, "%s\n", t.c_str());
+  std::fflush(stderr);
+}
+
+int32_t runfailures() { return failurecount; }
+
+void clearrunfailures() { failurecount = 0; }
+
+void reportfailure(int32_t id, const std::string& arg) {
+  char text[600] = {};
+  std::snprintf(text, sizeof text, loadtext(id).c_str(), arg.c_str());
+  appendmessage(text);
+  noterunfailure(text);
+}
+
 void resetdemorecorder() {
+  clearrunfailures();
   resetplayerwindows();
   delete democmd;
   democmd = nullptr;

@@ -7,8 +7,9 @@
 // page's dialog id; an optional action "$" + letter; field groups "_1" .. "_7", each
 // followed by blank-separated values; a blank and a newline. Continuation lines begin with
 // a blank. Tags count only as whole words, so a value such as "a_1" is never a tag. File
-// names go through journalname (relative to the demo directory, blanks as "&") and back
-// through readjournalname.
+// names go through journalname (relative to the demo directory, blanks as "&", a real
+// "&" and other awkward characters as "%" + two hex digits) and back through
+// readjournalname; lines of older files, which only know "&" for a blank, read as before.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -44,16 +45,33 @@ void showcaption(const char* german, const char* english);
 // Writes "#<keyword of code> <fields>\n" while a recording runs (fields may be empty:
 // "#<keyword> \n").
 void writejournalline(int32_t code, const std::string& fields);
-// A file name as one journal word: relative to the demo directory, blanks as "&".
+// A file name as one journal word: relative to the demo directory, blanks as "&"; "%",
+// "&", tabs and line ends as "%25", "%26", "%09", "%0A", "%0D", and a leading "_" (which a
+// parser would take for the next tag) as "%5F".
 std::string journalname(const std::string& name);
+// The file name of a journal word, without absolutepath: "&" back to a blank and the
+// escapes above back to their characters; any other "%" stays as it stands.
+std::string decodejournalword(const std::string& word);
 // Where the values of field group n (1..7) begin in the line: the text after the tag
 // "_n" standing as a word of its own; null when the line has no such group.
 const char* journalgroup(const char* line, int32_t n);
 // The action letter of a "$" + letter word; 0 when the line has none.
 char journalaction(const char* line);
-// The first word of text as a file name: "&" back to blanks, through absolutepath. A word
+// The first word of text as a file name: decodejournalword, then absolutepath. A word
 // that begins with "_" (the next tag) or no word at all gives "".
 std::string readjournalname(const char* text);
+
+// --- Failures of the run -------------------------------------------------------------------
+// A command that failed or was refused notes it here. Headless runs print the text on
+// standard error (playback hides warnings from the message window) and leave with exit
+// status 1 once any failure was noted.
+void noterunfailure(const std::string& text);
+// The failures noted since the start (or the last clearrunfailures).
+int32_t runfailures();
+void clearrunfailures();
+// The text of a string-table message formatted with one text argument ("%s"), as msgidf
+// shows it; shown in the message window and noted as a failure.
+void reportfailure(int32_t id, const std::string& arg);
 
 // Releases the recorder, its windows and open files (exit path, tests).
 void resetdemorecorder();

@@ -22,6 +22,7 @@ constexpr int kMessageBuffer = 500;
 std::string windowtext;
 std::function<void(const std::string&, int)> messagesink;
 std::function<void(const std::string&)> messageecho;
+std::function<void(const std::string&)> hiddenwarning;
 
 bool playing() { return journalstate > 1; }
 
@@ -142,7 +143,10 @@ int32_t asktext(const char* text) {
 }
 
 int32_t warntext(const char* text) {
-  if (playing()) return 0;
+  if (playing()) {
+    if (hiddenwarning) hiddenwarning(text ? text : "");
+    return 0;
+  }
   platform::warningbox(text ? text : "");
   return 0;
 }
@@ -157,7 +161,6 @@ int32_t askid(int32_t id) {
 }
 
 void warnid(int32_t id) {
-  if (playing()) return;
   char buf[200];
   loadtext(id, buf, sizeof buf);
   warntext(buf);
@@ -165,5 +168,6 @@ void warnid(int32_t id) {
 
 void setmessagesink(std::function<void(const std::string&, int)> sink) { messagesink = std::move(sink); }
 void setmessageecho(std::function<void(const std::string&)> echo) { messageecho = std::move(echo); }
+void sethiddenwarningsink(std::function<void(const std::string&)> sink) { hiddenwarning = std::move(sink); }
 
 void resetmessages() { windowtext.clear(); }

@@ -34,5 +34,7 @@ void warnid(int32_t id);
 void setmessagesink(std::function<void(const std::string& text, int scrolllines)> sink);
 // Receives every shown message text (after the beep marker is removed): headless output.
 void setmessageecho(std::function<void(const std::string& shown)> echo);
+// Receives every warning that a playing demo keeps from its box (headless runs report it).
+void sethiddenwarningsink(std::function<void(const std::string& text)> sink);
 // Empties the message window (test fixtures and the exit path).
 void resetmessages();

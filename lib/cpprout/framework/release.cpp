@@ -47,4 +47,5 @@ void loeschelast(const char* /*line*/, int32_t /*show*/) {
   freeelemloads();
   freesectionvalues();
   freematerials();
+  if (journalstate == 1 && modelhooks.journalline) modelhooks.journalline(63, "");
 }

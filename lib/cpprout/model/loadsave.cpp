@@ -45,6 +45,13 @@ size_t extensiondot(const std::string& name) {
 
 bool validkind(int32_t kind) { return kind >= 1 && kind <= 4; }
 
+// A replayed line whose "_3" group is missing or empty: refused, the project title kept.
+void refusenameless(const char* line) {
+  std::string text = line ? line : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  reportfailure(64903, text);
+}
+
 // Words of a journal group read as ints; the number read.
 int32_t readints(const char* line, int32_t group, int32_t* values, int32_t n) {
   const char* p = journalgroup(line, group);
@@ -127,8 +134,16 @@ int32_t CmdLoadstruct::run(const char* line, int32_t show) {
     another = v[0] == 1 ? 1 : 0;
     append = v[1] == 1 ? 1 : 0;
   }
+  // "_4": the new group of the loaded elements; lines without it keep the file's groups.
+  if (readints(line, 4, v, 2) == 2 && v[0] == 1) {
+    groupswitch = 1;
+    groupid = v[1];
+  }
   const std::string name = readjournalname(journalgroup(line, 3));
-  if (validkind(kind)) {
+  if (name.empty()) {
+    // Without its file name the line would load (or retitle) nothing the user named.
+    refusenameless(line);
+  } else if (validkind(kind)) {
     titlecopy = name;
     if (another == 1)
       othername = name;
@@ -247,7 +262,7 @@ void CmdLoadstruct::execute() {
   // The file must be there before anything is asked or released.
   const std::string file = structfilename(name.c_str(), kind, oldformat);
   if (!fileexists(file)) {
-    msgidf(63239, file.c_str());
+    reportfailure(63239, file);
     return;
   }
   const bool structure = kind == 1 || kind == 2;
@@ -267,6 +282,7 @@ void CmdLoadstruct::execute() {
   const int32_t loaded = readstructfile(kind, name.c_str(), append, oldformat, groupswitch, groupid);
   if (loaded != 1) {
     if (setaside) std::swap(kept, target);
+    noterunfailure("Not loaded: " + file);
     close();
     return;
   }
@@ -276,7 +292,9 @@ void CmdLoadstruct::execute() {
   if (structure) forgetplotpreparation();
   char fields[64];
   std::snprintf(fields, sizeof fields, "_1 %d _2 %d %d _3 ", kind, another, append);
-  writejournalline(kLoadCode, fields + journalname(name) + " ");
+  std::string group;
+  if (groupswitch == 1) group = "_4 1 " + std::to_string(groupid) + " ";
+  writejournalline(kLoadCode, fields + journalname(name) + " " + group);
   close();
 }
 
@@ -335,7 +353,9 @@ int32_t CmdSavestruct::run(const char* line, int32_t show) {
   if (readints(line, 1, v, 1) == 1) kind = v[0];
   if (readints(line, 2, v, 1) == 1) another = v[0] == 1 ? 1 : 0;
   const std::string name = readjournalname(journalgroup(line, 3));
-  if (validkind(kind)) {
+  if (name.empty()) {
+    refusenameless(line);
+  } else if (validkind(kind)) {
     if (another == 1)
       othername = name;
     else
@@ -417,7 +437,19 @@ void CmdSavestruct::execute() {
     if (nodeids) warnid(63647);
     if (elemids) msgid(63648);
   }
-  if (writestructfile(kind, name.c_str(), 0, 0) != 1) return;
+  const int32_t written = writestructfile(kind, name.c_str(), 0, 0);
+  if (written == -1) {
+    // The writer's warning is hidden while a demo plays: the failure is reported here.
+    const std::string file = structfilename(name.c_str(), kind, 0);
+    char text[600];
+    if (structure)
+      std::snprintf(text, sizeof text, "%s\r\n%s", loadtext(63418).c_str(), file.c_str());
+    else
+      std::snprintf(text, sizeof text, loadtext(kind == 3 ? 64961 : 64962).c_str(), file.c_str());
+    if (journalstate >= 2 && structure) appendmessage(text);
+    noterunfailure(text);
+  }
+  if (written != 1) return;
   char fields[64];
   std::snprintf(fields, sizeof fields, "_1 %d _2 %d _3 ", kind, another);
   writejournalline(kSaveCode, fields + journalname(name) + " ");

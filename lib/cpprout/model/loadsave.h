@@ -5,9 +5,11 @@
 // currentfile; either dialog can use another file name for a single load or save.
 //
 // Journal lines (keyword of code 5 for every load, of code 18 for every save):
-//   "#loadstruct _1 <kind> _2 <another-file switch> <append switch> _3 <name> "
+//   "#loadstruct _1 <kind> _2 <another-file switch> <append switch> _3 <name> [_4 1 <group id>] "
 //   "#savestruct _1 <kind> _2 <another-file switch> _3 <name> "
-// Both are written after the file was loaded or written; saveall writes none.
+// Both are written after the file was loaded or written; saveall writes none. "_4" stands
+// only when the loaded elements got a new group ID ("New:"). A replayed line without a
+// file name is refused.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "cpprout/model/structfile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -299,7 +300,19 @@ std::string structfilename(const char* name, int32_t type, int32_t old) {
   static const char* const current[5] = {"", ".mes", ".fes", ".mut", ".lqd"};
   static const char* const oldnames[5] = {"", ".me", ".fe", ".mt", ".lqd"};
   if (!name || type < 1 || type > 4) return std::string();
-  return withextension(name, old ? oldnames[type] : current[type]);
+  const char* ext = old ? oldnames[type] : current[type];
+  // The name the user gave is the name of the file: an extension of the kind in other
+  // letter case ("UP.FES") is kept as it stands.
+  const std::string given = name;
+  const size_t n = std::strlen(ext);
+  const size_t slash = given.find_last_of("/\\");
+  if (given.size() > n && (slash == std::string::npos || given.size() - n > slash + 1)) {
+    bool same = true;
+    for (size_t k = 0; k < n && same; ++k)
+      same = std::tolower(static_cast<unsigned char>(given[given.size() - n + k])) == ext[k];
+    if (same) return given;
+  }
+  return withextension(given, ext);
 }
 
 // --- Subdivision file service -------------------------------------------------------------------
