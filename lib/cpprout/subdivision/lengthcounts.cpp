@@ -13,6 +13,7 @@
 #include "cpprout/subdivision/edgetable.h"
 #include "cpprout/subdivision/localedges.h"
 #include "cpprout/subdivision/patternrules.h"
+#include "cpprout/subdivision/preview.h"
 #include "cpprout/subdivision/refpointops.h"
 #include "cpprout/subdivision/state.h"
 #include "cpprout/subdivision/subdivrecord.h"
@@ -318,7 +319,7 @@ void divideedgesbylength(int32_t kind, int32_t odd, int32_t mode, float lmax) {
   int32_t count = 0;
   for (int32_t e = 1; e <= s.elemcount; ++e)
     if (selected(s.elemselect, e)) ++count;
-  (void)count;  // PREVIEW
+  if (count < 30) midnodes(0, 1, 1);
   std::fill(s.elemselect.begin(), s.elemselect.end(), 0);
 }
 

@@ -1,4 +1,5 @@
 #include "cpprout/subdivision/patternrules.h"
+#include "cpprout/subdivision/preview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,6 +284,6 @@ int32_t applypattern(const int32_t* counts, const float* ratios, int32_t target)
   int32_t selected = 0;
   for (int32_t i = 1; i <= s.elemcount; ++i)
     if (!s.elemselect.empty() && s.elemselect[static_cast<size_t>(i)] > 0) ++selected;
-  (void)selected;  // PREVIEW
+  if (selected < 30) midnodes(0, 1, 1);
   return written;
 }
