@@ -76,7 +76,9 @@ int32_t tableedges(const int32_t* src, int32_t rowwidth, int32_t baseonly,
                    std::vector<std::pair<int32_t, int32_t>>& edges) {
   edges.clear();
   if (rowwidth < 5) return 0;
-  std::vector<int32_t> row(src, src + rowwidth);
+  // The row is read on a copy; the buffer is kept between calls of one thread.
+  thread_local std::vector<int32_t> row;
+  row.assign(src, src + rowwidth);
   int32_t type = row[1];
   if (type > 100) {
     if (rowwidth == 8 && row[7] != row[4]) {

@@ -428,6 +428,6 @@ void setedgecounts(int32_t n, int32_t layers, int32_t overwrite, int32_t cont) {
 }
 
 int32_t pickedgenodes(int32_t) {
-  msgidf(64900, "Select endpoints of edges");
+  msgidf(64900, "pick edge nodes");
   return 0;
 }
