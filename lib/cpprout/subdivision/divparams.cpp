@@ -5,9 +5,6 @@
 
 #include "cpprout/subdivision/subdivrecord.h"
 
-DivParams divparams;
-RefPointBlock refpointblock;
-
 void resetdivparams() {
   divparams = DivParams{};
   refpointblock = RefPointBlock{};

@@ -36,9 +36,8 @@ struct RefPointBlock {
   EdgeRefPoints edges[5];    // local edges 1..4; entry 0 unused
 };
 
-extern DivParams divparams;
-extern RefPointBlock refpointblock;
-// Puts both blocks back to their start values.
+// Puts both blocks (divparams, refpointblock: members of the subdivision state) back to
+// their start values.
 void resetdivparams();
 
 // Fills the parameter block from a subdivision record: counts below 0 become 0, each ratio
@@ -62,3 +61,6 @@ struct LocalElement {
 // empty slots. Result: the number of local points.
 int32_t makelocalelement(const int32_t* macrorow, int32_t rowwidth, const float* coords,
                          int32_t nodecount, LocalElement& out);
+
+// divparams and refpointblock are members of the subdivision state.
+#include "cpprout/subdivision/state.h"  // IWYU pragma: export

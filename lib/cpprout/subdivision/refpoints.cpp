@@ -6,8 +6,6 @@
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/subdivrecords.h"
 
-RefPointTable refpoints;
-
 void growrefpoints(int32_t n) {
   n = std::max(n, 10);
   RefPointTable& t = refpoints;

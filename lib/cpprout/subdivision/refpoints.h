@@ -23,7 +23,6 @@ struct RefPointTable {
   int32_t capacity = 0;
   std::vector<RefPointRecord> records;
 };
-extern RefPointTable refpoints;
 
 // Room for at least n (at least 10) more records; held records are kept.
 void growrefpoints(int32_t n);
@@ -34,3 +33,6 @@ void refpointfromwords(const int32_t* words, RefPointRecord& r);
 // block is cleared, then every record of that element gives its edge's count, positions
 // and segment counts. An index of 0 or below leaves the block cleared.
 void applyedgedivis(int32_t index);
+
+// refpoints is a member of the subdivision state.
+#include "cpprout/subdivision/state.h"  // IWYU pragma: export

@@ -13,7 +13,7 @@ void fillsubdivdefaults() {
     if (rec[0] != 0) continue;
     defaultsubdivrecord(rec, s.row(i));
   }
-  s.subdivsaved = 1;
+  // Defaults are not saved data: the subdivision-saved word stays as it is.
 }
 
 void relinksubdivrecords(const int32_t* records, int32_t count) {

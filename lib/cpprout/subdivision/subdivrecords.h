@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Gives every macro element whose record has word 0 equal to 0 a default record (word 0 the
-// element ID, word 14 the pattern code) and marks the subdivision data as saved.
+// element ID, word 14 the pattern code). Defaulting leaves the subdivision-saved word.
 void fillsubdivdefaults();
 // Copies each of count loaded records (1-based, 15 words each) to the macro element row
 // with the same element ID (the same row index first, then searching on from the last

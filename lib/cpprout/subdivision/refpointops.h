@@ -1,0 +1,44 @@
+// Operations on the reference-point table (refpoints.h): finding the elements of an edge,
+// positions of picked points along it, adding, deleting and re-binding records, forcing
+// the edge totals into the subdivision records, counts from l-max, and the nodes the
+// points give on an edge.
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// (element index, 1-based local edge) of every triangle and quadrilateral (types 30..50)
+// having edge a-b; none: message 63699. Result: their number.
+int32_t elementsofedge(int32_t a, int32_t b, std::vector<std::pair<int32_t, int32_t>>& out);
+// Positions of picked nodes along the straight edge start-end of the macro structure,
+// sorted; a node outside 0.001..0.999 of the edge: message 63698 and result 0.
+int32_t refpointpositions(const float* coords, int32_t start, int32_t end, const int32_t* picked,
+                          int32_t count, float* positions);
+// The same along the curved local edge (1-based) of element e's polyline.
+int32_t curvedrefpointpositions(int32_t e, int32_t edge, const int32_t* picked, int32_t count,
+                                float* positions);
+// Sorts positions ascending.
+void sortpositions(float* positions, int32_t count);
+// Stores c points (1..4) with the c + 1 segment counts on edge a-b of every triangle and
+// quadrilateral having it. Positions are typed (typed on) or come from the picked nodes;
+// picked positions are taken along the element's own curve for elements with mid-side
+// nodes or when curved is on. Result: index of the last record written; -1 on failure.
+int32_t addrefpoints(int32_t a, int32_t b, int32_t typed, const int32_t* picked,
+                     const float* positions, int32_t curved, const int32_t* counts, int32_t c);
+// Removes the records of edge a-b in every element sharing it.
+void deleterefpoints(int32_t a, int32_t b);
+// Re-binds records to elements by element ID; drops records of vanished elements.
+void relinkrefpoints();
+// Writes the edge totals of one record (index) or all (-1) into the subdivision records.
+void forcerefpointcounts(int32_t index);
+// Total intermediate nodes of element e's local edge m (0-based) from l-max: -1 without a
+// table, 0 without a record; the segment counts are updated.
+int32_t refpointedgecount(int32_t e, int32_t m, float length, float lmax, int32_t odd);
+// Gives the segment counts of record index to the records of the same edge in every
+// element sharing it.
+void copyrefpointcounts(int32_t index, const int32_t* counts);
+// Intermediate nodes of element e's local edge (1-based) with its reference points:
+// points (3 floats each), their positions along the edge and flags marking the reference
+// points. Result: the number of intermediate nodes.
+int32_t refpointnodes(int32_t e, int32_t edge, std::vector<float>& points,
+                      std::vector<float>& positions, std::vector<int32_t>& flags);

@@ -1,0 +1,5 @@
+#include "cpprout/subdivision/state.h"
+
+SubdivisionState subdivisionstate;
+
+void resetsubdivisionstate() { subdivisionstate = SubdivisionState(); }

@@ -1,0 +1,31 @@
+// Program-wide state of the macro-element subdivision. Each global is a member of
+// subdivisionstate, with its initial value, and is used under its own name; the reset
+// assigns a fresh instance, so that a reset start equals a fresh start.
+#pragma once
+#include <cstdint>
+
+#include "cpprout/subdivision/divparams.h"
+#include "cpprout/subdivision/edgetable.h"
+#include "cpprout/subdivision/refpoints.h"
+
+struct SubdivisionState {
+  DivParams divparams{};
+  RefPointBlock refpointblock{};
+  RefPointTable refpoints{};
+  SharedEdgeTable edgetab{};
+};
+extern SubdivisionState subdivisionstate;
+
+// The parameter block of the macro element being subdivided and its reference points.
+inline auto& divparams = subdivisionstate.divparams;
+inline auto& refpointblock = subdivisionstate.refpointblock;
+// The reference-point table of the macro structure.
+inline auto& refpoints = subdivisionstate.refpoints;
+// The shared edge table: built by an operation, used and released before it returns.
+inline auto& edgetab = subdivisionstate.edgetab;
+
+// Puts every global of the subdivision back to its start value.
+void resetsubdivisionstate();
+
+// Records used plus one (the empty record ending the table); 0 when there is no table.
+inline auto& edgetabcount = subdivisionstate.edgetab.count;
