@@ -30,6 +30,7 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/state.h"
+#include "cpprout/selection/commands.h"
 #include "cpprout/selection/state.h"
 #include "mfcrout/dialogclasses.h"
 #include "mfcrout/glwindow.h"
@@ -281,6 +282,7 @@ void resetprogramstate() {
   resetframeworkstate();
   resetmodelstate();
   resetloadstate();
+  resetselectioncommands();
   resetselectionstate();
   // The graphics window goes too: its sizes are part of the state reset above.
   destroygraphicswindow();
