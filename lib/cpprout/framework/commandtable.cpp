@@ -72,7 +72,7 @@ CommandRecord commandtable[kCommandSlots] = {
     {38, "defcolor", &defcolor, 0, 0, 0, 0, 1, 1},
     {59, "postcolor", &postcolor, 0, 0, 0, 0, 1, 1},
     {39, "displaytext", &displaytext, 0, 0, 0, 0, 1, 1},
-    {40, "layer", nullptr, 0, 0, 0, 0, 1, 1},
+    {40, "layer", &layer, 0, 0, 0, 0, 1, 1},
     {41, "getautocad", nullptr, 1, 0, 0, 0, 1, 0},
     {42, "typ2typ", nullptr, 2, 0, 0, 0, 0, 0},
     {44, "sort", nullptr, 1, 0, 0, 0, 0, 0},

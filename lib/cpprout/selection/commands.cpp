@@ -1,6 +1,7 @@
 #include "cpprout/selection/commands.h"
 
 #include "cpprout/selection/digi.h"
+#include "cpprout/selection/layer.h"
 #include "cpprout/selection/selectelem.h"
 #include "cpprout/selection/selectlayer.h"
 #include "cpprout/selection/selectnode.h"
@@ -10,4 +11,5 @@ void resetselectioncommands() {
   resetselectnodecommand();
   resetselectlayercommand();
   resetdigicommand();
+  resetlayercommand();
 }

@@ -7,5 +7,6 @@ void installselectiondialogs() {
   selection::installdlgkwahl1();
   selection::installdlgsellayer();
   selection::installdlgdigi();
+  selection::installdlglayer();
 }
 }  // namespace mfc
