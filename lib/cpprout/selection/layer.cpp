@@ -68,7 +68,8 @@ int32_t CmdLayer::run(const char* line, int32_t show) {
   if (erasebox != nullptr) erasebox->enable(false);
   filllayerlist();
   graphicshooks.filllayerlist = [] {
-    if (layercmd != nullptr && layercmd->replay == 0 && dialogrunning) layercmd->filllayerlist();
+    if (layercmd != nullptr && layercmd->replay == 0 && layercmd->dialog && layercmd->dialog->isvisible())
+      layercmd->filllayerlist();
   };
   if (line == nullptr) return 1;
   beginreplay("Layer: Displaylisten ein oder ausschalten", "Layer: Turn display lists on or off",
