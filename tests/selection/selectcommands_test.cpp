@@ -12,10 +12,14 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/criteria.h"
+#include "cpprout/selection/digi.h"
+#include "cpprout/selection/pickloop.h"
+#include "cpprout/selection/state.h"
 #include "cpprout/selection/selectelem.h"
 #include "cpprout/selection/selectlayer.h"
 #include "cpprout/selection/selectnode.h"
 #include "platform/dialogs.h"
+#include "platform/loops.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
 
@@ -248,6 +252,30 @@ TEST_F(SelectCommands, LayerSelection) {
   click(d, 1162);
   click(d, 1);
   EXPECT_EQ(selectedelems(), Set{});
+}
+
+// The pick-mode dialog waits for its answer: "Apply" takes the marked kind and the box
+// size typed beside the node radios, "Cancel" gives 0.
+TEST_F(SelectCommands, PickModeDialog) {
+  graphicsstate.pickboxsize = 0;
+  platform::starttimer(4712, 10, [] {
+    platform::killtimer(4712);
+    platform::Dialog* d = digicmd ? digicmd->dialog.get() : nullptr;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->control(1172)->check(), 1);  // "multiple nodes" at the first opening
+    EXPECT_EQ(textof(d, 1175), "20");
+    for (int k = 0; k < 4; ++k) d->control(1171 + k)->setcheck(k == 0 ? 1 : 0);
+    settextof(d, 1175, "12");
+    click(d, 1);
+  });
+  EXPECT_EQ(choosepickmode(), 14);
+  EXPECT_EQ(pickdialogchoice, 0);
+  EXPECT_EQ(graphicsstate.pickboxsize, 12);
+  platform::starttimer(4713, 10, [] {
+    platform::killtimer(4713);
+    click(digicmd->dialog.get(), 2);
+  });
+  EXPECT_EQ(choosepickmode(), 0);
 }
 
 }  // namespace
