@@ -9,7 +9,7 @@
 #include "cpprout/framework/release.h"
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/vdafs/state.h"
-#include "cpprout/subdivision/divparams.h"
+#include "cpprout/subdivision/state.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/dlghelpers.h"
@@ -34,6 +34,7 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/state.h"
+#include "cpprout/selection/commands.h"
 #include "cpprout/selection/state.h"
 #include "mfcrout/dialogclasses.h"
 #include "mfcrout/glwindow.h"
@@ -282,7 +283,7 @@ void resetprogramstate() {
   resetmodelstate();
   resetgraphicsstate();
   resetselectionstate();
-  resetdivparams();
+  resetsubdivisionstate();
   reseteditingstate();
   resetloadstate();
   resetvdafsstate();

@@ -4,6 +4,7 @@ namespace mfc {
 void installdialogclasses() {
   installmodeldialogs();
   installgraphicsdialogs();
+  installselectiondialogs();
   installdlgskopie();
   installdlgdemo();
   installdlgabbrechen();

@@ -8,6 +8,7 @@ void installdialogclasses();
 // Per subsystem.
 void installmodeldialogs();
 void installgraphicsdialogs();
+void installselectiondialogs();  // selection/install.cpp
 void installdlgskopie();  // model/dlgskopie.cpp
 // Framework: the demo command and the windows of the framework's services.
 void installdlgdemo();        // framework/dlgdemo.cpp

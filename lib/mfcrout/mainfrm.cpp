@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,7 +18,9 @@
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/windowlogic.h"
 #include "cpprout/model/structure.h"
 #include "mfcrout/menutable.h"
 #include "platform/application.h"
@@ -62,6 +65,15 @@ class MainFrameWindow : public QMainWindow {
  protected:
   // Only the menu item Stop ends the program.
   void closeEvent(QCloseEvent* e) override { e->ignore(); }
+  // While a pick runs, the keys typed into the main frame steer it as in the graphics window.
+  void keyPressEvent(QKeyEvent* e) override {
+    const QString text = e->text();
+    if (pickmode != 0 && !text.isEmpty()) {
+      pickkey(text.at(0).toLatin1());
+      return;
+    }
+    QMainWindow::keyPressEvent(e);
+  }
 
  private:
   QPlainTextEdit* messages;

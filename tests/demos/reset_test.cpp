@@ -13,7 +13,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/post/state.h"
 #include "cpprout/selection/state.h"
-#include "cpprout/subdivision/divparams.h"
+#include "cpprout/subdivision/state.h"
 #include "cpprout/vdafs/state.h"
 
 TEST(ProgramReset, EverySubsystemComesBackToAFreshStart) {

@@ -268,13 +268,16 @@ TEST_F(ComprimDialog, SingleNodesRenumbers) {
   EXPECT_EQ(festruct.row(3)[7], 9);
 }
 
-// "Individial nodes": without the pick loop it says so and changes nothing; with picks
+// "Individial nodes": with nothing to pick it changes nothing; with picks
 // the pairs are merged, a quadrilateral with two merged corners becomes a triangle and the
 // freed nodes are removed.
 TEST_F(ComprimDialog, IndividualNodes) {
   platform::Dialog* d = open();
+  // The pick loop offers the nodes of the plotted elements: nothing is plotted here, so
+  // the first pick ends the merging at once.
   click(d, 1017);
-  EXPECT_EQ(countmessages("Command pickpoints is not available yet"), 1);
+  EXPECT_EQ(countmessages("not available"), 0);
+  EXPECT_EQ(countmessages("Select 2 nodes"), 1);
   EXPECT_EQ(festruct.nodecount, 12);
 
   const std::vector<int32_t> picks = {3, 7, 6, 10, 11, 8};
@@ -287,7 +290,7 @@ TEST_F(ComprimDialog, IndividualNodes) {
     return 2;
   };
   click(d, 1017);
-  EXPECT_EQ(countmessages("Select 2 nodes"), 4);  // three pairs and the ending pick
+  EXPECT_EQ(countmessages("Select 2 nodes"), 5);  // three pairs and the ending pick, and the first run
   EXPECT_EQ(countmessages("3 nodes deleted"), 1);
   ASSERT_EQ(festruct.nodecount, 9);
   ASSERT_EQ(festruct.elemcount, 4);

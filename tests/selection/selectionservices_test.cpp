@@ -403,11 +403,12 @@ TEST_F(SelectionServices, NodeSets) {
   EXPECT_EQ(selectednodes(), (Set{2, 7}));
 }
 
-// Without the pick loop the pick services say so and change nothing; with a picker the
+// Without pickers the pick services say so and change nothing; with a picker the
 // picked elements or nodes become the selection and are journalled as range lines.
 TEST_F(SelectionServices, PickServices) {
   festrip(6, {40, 40, 40, 40, 40, 30});
   select({1, 2});
+  selectionhooks = SelectionHooks{};
   startrecording();
   show(pickselection(2));
   show(picknodeselection(2));
@@ -435,8 +436,10 @@ TEST_F(SelectionServices, PickServices) {
   selectionhooks.pickelements = [](StructureContainer&, int32_t*) { return 0; };
   show(pickselection(2));
   EXPECT_EQ(selectedelems(), Set{});
+  // The reset connects the pick loop again.
   resetselectionstate();
-  EXPECT_FALSE(selectionhooks.pickelements);
+  EXPECT_TRUE(selectionhooks.pickelements);
+  EXPECT_TRUE(selectionhooks.picknodes);
 }
 
 // The highlight refuses when the picture shows the other structure, and otherwise marks

@@ -23,6 +23,8 @@
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/commands.h"
+#include "cpprout/selection/pickloop.h"
 #include "cpprout/selection/selectionservices.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
@@ -213,15 +215,17 @@ void CmdComprim::individualnodes() {
   // After an Apply or Plot of this run the pairs are shown first; their search leaves the
   // nodes of the pairs found as the flagged nodes, so that the pick offers just those.
   if (tolerance > 0.0f) plot();
-  if (!picknodepair) {
-    msgidf(64900, "pickpoints");
-    return;
-  }
+  // Without a stand-in the pick loop picks two nodes among the flagged ones.
+  auto pickpair = picknodepair;
+  if (!pickpair)
+    pickpair = [](StructureContainer& c, int32_t picked[2]) {
+      return picknodes(&c == &festruct ? 2 : 1, picked, 2, c.nodeselect.data());
+    };
   std::vector<int32_t> pairs;
   for (;;) {
     msgid(63525);
     int32_t picked[2] = {0, 0};
-    if (picknodepair(*s, picked) < 2) break;
+    if (pickpair(*s, picked) < 2) break;
     if (picked[0] < 1 || picked[1] < 1 || picked[0] > s->nodecount || picked[1] > s->nodecount)
       continue;
     pairs.push_back(picked[0]);
@@ -258,7 +262,10 @@ void CmdComprim::selection(int32_t id) {
       writectlint(countlabel, pickselection(currentstructtype));
       pickflag = 0;
       break;
-    case kSelectAsk: msgidf(64900, "askselection"); break;
+    case kSelectAsk:
+      writectlint(countlabel, askselection(dialog.get(), currentstructtype));
+      currentdialogcommand = this;
+      break;
     case kSelectGroups: {
       char text[kGroupText + 1] = {};
       getctltext(groupedit, text, sizeof text);

@@ -53,9 +53,8 @@ class CmdComprim : public CommandObject {
 
   // The pick of one pair of nodes among the flagged nodes (node selection flags > 0) of
   // the structure: the positions go to picked[0] (kept) and picked[1] (merged into it);
-  // the result is the number picked, fewer than 2 ends the merging. Filled by the
-  // selection subsystem's pick loop; while it is empty "Individial nodes" reports that
-  // the pick is not available and changes nothing.
+  // the result is the number picked, fewer than 2 ends the merging. Empty: the pick loop
+  // of the selection subsystem picks (tests put stand-ins here).
   std::function<int32_t(StructureContainer& s, int32_t picked[2])> picknodepair;
 };
 

@@ -12,6 +12,7 @@
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/commands.h"
 #include "cpprout/selection/selectionservices.h"
 
 namespace {
@@ -63,16 +64,16 @@ CommandRecord commandtable[kCommandSlots] = {
     {26, "macro2fe", nullptr, 1, 0, 0, 0, 0, 0},
     {27, "mirroing", nullptr, 1, 0, 0, 0, 0, 0},
     {28, "intersection", nullptr, 1, 0, 0, 0, 0, 0},
-    {29, "selectelem", nullptr, 0, 0, 0, 0, 1, 0},
-    {30, "selectnode", nullptr, 0, 0, 0, 0, 0, 0},
-    {31, "selectlayer", nullptr, 1, 0, 0, 0, 0, 0},
+    {29, "selectelem", &selectelem, 0, 0, 0, 0, 1, 0},
+    {30, "selectnode", &selectnode, 0, 0, 0, 0, 0, 0},
+    {31, "selectlayer", &selectlayer, 1, 0, 0, 0, 0, 0},
     {32, "division", nullptr, 1, 0, 0, 0, 0, 0},
     {34, "comprim", &comprim, 1, 0, 0, 0, 0, 0},
     {35, "smooth", nullptr, 1, 0, 0, 0, 0, 0},
     {38, "defcolor", &defcolor, 0, 0, 0, 0, 1, 1},
     {59, "postcolor", &postcolor, 0, 0, 0, 0, 1, 1},
     {39, "displaytext", &displaytext, 0, 0, 0, 0, 1, 1},
-    {40, "layer", nullptr, 0, 0, 0, 0, 1, 1},
+    {40, "layer", &layer, 0, 0, 0, 0, 1, 1},
     {41, "getautocad", nullptr, 1, 0, 0, 0, 1, 0},
     {42, "typ2typ", nullptr, 2, 0, 0, 0, 0, 0},
     {44, "sort", nullptr, 1, 0, 0, 0, 0, 0},

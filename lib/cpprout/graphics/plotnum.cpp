@@ -25,6 +25,7 @@
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/commands.h"
 #include "cpprout/selection/selectionservices.h"
 #include "platform/dialogs.h"
 
@@ -125,7 +126,10 @@ void CmdPlotnum::command(int32_t id) {
       setctltext(groupidedit, " ");
       break;
     }
-    case 1040: msgidf(64900, "askselection"); break;
+    case 1040:
+      writectlint(counttext, askselection(dialog.get(), currentstructtype));
+      currentdialogcommand = this;
+      break;
     case 1019: writectlint(counttext, pickselection(currentstructtype)); break;
     case 1443: runcommand(2, 0, nullptr); return;
     default: return;

@@ -29,6 +29,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/poststore.h"
+#include "cpprout/selection/commands.h"
 #include "cpprout/selection/selectionservices.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
@@ -167,7 +168,8 @@ void CmdPlotstruct::command(int32_t id) {
       break;
     }
     case 1040:
-      msgidf(64900, "askselection");
+      writectlint(counttext, askselection(dialog.get(), currentstructtype));
+      currentdialogcommand = this;
       break;
     case 1019:
       readplotstruct();

@@ -1,6 +1,13 @@
 #include "cpprout/selection/selectionsets.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "cpprout/exchange/services.h"
@@ -91,4 +98,181 @@ void shownodeselection(int32_t type) {
   StructureContainer& s = selectioncontainer(type);
   if (s.nodecount <= 0 || s.coords.empty()) return;
   marksinlist(s.coords.data(), nodeflags(s), s.nodecount);
+}
+
+int32_t selectnodesofelements(StructureContainer& s) {
+  if (s.elemcount <= 0 || !s.hasrows()) return 0;
+  const int32_t nodes = std::max(s.nodecount, 0);
+  int32_t* nflags = nodeflags(s);
+  const int32_t* eflags = elementflags(s);
+  if (std::all_of(eflags + 1, eflags + s.elemcount + 1, [](int32_t f) { return f > 0; })) {
+    std::fill(nflags + 1, nflags + nodes + 1, 1);
+    return nodes;
+  }
+  std::fill(nflags, nflags + nodes + 1, 0);
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    if (eflags[e] <= 0) continue;
+    const int32_t* r = s.row(e);
+    for (int32_t w = 4; w < s.rowwidth; ++w) {
+      const int32_t n = std::abs(r[w]);
+      if (n >= 1 && n <= nodes) nflags[n] = 1;
+    }
+  }
+  return countselectednodes(s);
+}
+
+int32_t selectelementsofnodes(StructureContainer& s) {
+  if (s.elemcount <= 0 || !s.hasrows()) return 0;
+  const int32_t nodes = std::max(s.nodecount, 0);
+  const int32_t* nflags = nodeflags(s);
+  int32_t* eflags = elementflags(s);
+  std::fill(eflags, eflags + s.elemcount + 1, 0);
+  int32_t count = 0;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* r = s.row(e);
+    for (int32_t w = 4; w < s.rowwidth; ++w) {
+      const int32_t n = std::abs(r[w]);
+      if (n >= 1 && n <= nodes && nflags[n] > 0) {
+        eflags[e] = 1;
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
+}
+
+// --- Set files ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kSetHeader = "Element selection sets:";
+
+int32_t setsize(const std::vector<int32_t>& set, int32_t elemcount) {
+  const int32_t limit = std::min(static_cast<int32_t>(set.size()), std::max(elemcount, 0) + 1);
+  int32_t n = 0;
+  while (n < limit && set[n] >= 1) ++n;
+  return n;
+}
+
+// One line of at most limit characters (as a fixed line buffer reads it); false at the end.
+bool readline(std::istringstream& in, std::string& line, size_t limit) {
+  if (!std::getline(in, line)) return false;
+  if (line.size() > limit) line.resize(limit);
+  return true;
+}
+
+}  // namespace
+
+std::string selectionsetfilename(const std::string& name, int32_t type) {
+  const char* ext = type == 1 ? ".ewm" : ".ewf";
+  const size_t dot = name.rfind('.');
+  // A dot inside a folder name is no extension.
+  const size_t slash = name.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
+  const std::string extension = name.substr(dot);
+  if (extension.compare(0, 3, ".ew") == 0) return name;
+  if (extension.size() == 4) return name.substr(0, dot) + ext;
+  return name + ext;
+}
+
+std::string writeselectionsets(const StructureContainer& s, int32_t type) {
+  std::string out = type == 1 ? "Element selection sets: Macro structure \n"
+                              : "Element selection sets: FE structure \n";
+  int32_t sizes[3];
+  for (int k = 0; k < 3; ++k) sizes[k] = setsize(s.elemsets[k], s.elemcount);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, " %d %d %d %d %d \n", type, s.elemcount, sizes[0], sizes[1],
+                sizes[2]);
+  out += buf;
+  for (int k = 0; k < 3; ++k) {
+    for (int32_t i = 0; i < sizes[k]; ++i) {
+      std::snprintf(buf, sizeof buf, " %d", s.elemsets[k][i]);
+      out += buf;
+      // A break after the 21st, 41st, 61st ... ID unless it is the last one.
+      if (i + 1 < sizes[k] && i >= 20 && (i - 20) % 20 == 0) out += '\n';
+    }
+    if (sizes[k] > 0) out += '\n';
+  }
+  return out;
+}
+
+int32_t readselectionsets(StructureContainer& s, int32_t type, const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  if (!readline(in, line, 49) || line.compare(0, std::strlen(kSetHeader), kSetHeader) != 0)
+    return 0;
+  if (!readline(in, line, 49)) return 0;
+  long long head[5] = {};
+  {
+    const char* p = line.c_str();
+    for (long long& v : head) {
+      char* end = nullptr;
+      v = std::strtoll(p, &end, 10);
+      if (end == p) return 0;
+      p = end;
+    }
+  }
+  if (head[0] != type) {
+    warnid(63564);
+    return -1;
+  }
+  for (auto& set : s.elemsets) set.clear();
+  // Room for the larger of the file's and the structure's element count, one zero after;
+  // a count beyond what a structure can hold is cut to the structure's.
+  // A set never holds more IDs than the text can spell (two characters each), so a damaged
+  // count cannot make a set larger than the file.
+  const long long spellable = static_cast<long long>(text.size() / 2) + 1;
+  const long long filecount = std::clamp<long long>(head[1], 0, spellable);
+  const int32_t capacity = static_cast<int32_t>(std::max<long long>(filecount, s.elemcount));
+  for (int k = 0; k < 3; ++k) {
+    const long long wanted = std::clamp<long long>(head[2 + k], 0, spellable);
+    if (wanted == 0) continue;
+    if (!readline(in, line, 259)) return 1;
+    std::vector<int32_t>& set = s.elemsets[k];
+    set.assign(static_cast<size_t>(capacity) + 1, 0);
+    int32_t stored = 0;
+    long long read = 0;
+    size_t pos = 0;
+    bool end = false;
+    while (read < wanted) {
+      while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r')) ++pos;
+      if (pos >= line.size()) {
+        // The line is used up while IDs are still expected: they go on on the next line.
+        if (!readline(in, line, 259)) {
+          end = true;
+          break;
+        }
+        pos = 0;
+        continue;
+      }
+      const char* p = line.c_str() + pos;
+      char* stop = nullptr;
+      const long long v = std::strtoll(p, &stop, 10);
+      if (stop == p) break;  // no number: the set ends here
+      ++read;
+      if (stored < capacity)
+        set[stored++] = static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+      pos = static_cast<size_t>(stop - line.c_str());
+      while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t') ++pos;
+    }
+    if (end) return 1;
+  }
+  return 1;
+}
+
+int32_t selectionsetfile(int32_t type, int32_t direction, std::string& name) {
+  name = selectionsetfilename(name, type);
+  StructureContainer& s = selectioncontainer(type);
+  if (direction == 1) {
+    std::ofstream out(name, std::ios::binary);
+    if (!out) return 0;
+    out << writeselectionsets(s, type);
+    return out.good() ? 1 : 0;
+  }
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return 0;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return readselectionsets(s, type, text.str());
 }

@@ -5,6 +5,7 @@
 // node sets hold node numbers; both run from slot 0 and end at their first zero entry.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct StructureContainer;
 
@@ -20,3 +21,30 @@ void recallselectionset(StructureContainer& s, int32_t nodes, int32_t n, int32_t
 // the display list "m_temp"; warning 63524 when the picture shows the other structure.
 void showselection(int32_t type);
 void shownodeselection(int32_t type);
+
+// Selects the nodes of the selected elements (every node when every element is selected)
+// and returns the number of selected nodes; 0 when the structure has no elements.
+int32_t selectnodesofelements(StructureContainer& s);
+// Selects the elements that reference at least one selected node; their number.
+int32_t selectelementsofnodes(StructureContainer& s);
+
+// --- Set files (".ewm" macro structure, ".ewf" FE structure) -------------------------------
+// The three element sets as text:
+//   "Element selection sets: Macro structure " (or "FE structure"), newline
+//   " <type> <element count> <n1> <n2> <n3> ", newline
+//   for each set with n > 0: " <id>" n times, 21 IDs on its first line and 20 on every
+//   further one, each set ending with a newline.
+// The file name completed with the extension of the structure type: ".ewm" (type 1) or
+// ".ewf"; a four-character extension not beginning with ".ew" is replaced, a longer one
+// kept and the extension appended.
+std::string selectionsetfilename(const std::string& name, int32_t type);
+// The text of the three element sets of the container of that type.
+std::string writeselectionsets(const StructureContainer& s, int32_t type);
+// Reads set text into the container: 0 when the text is not a set file (nothing changes),
+// -1 when it belongs to the other structure type (warning 63564, nothing changes), 1 when
+// the sets were replaced. Every count and ID is checked; at most capacity IDs a set.
+int32_t readselectionsets(StructureContainer& s, int32_t type, const std::string& text);
+// Writes (direction 1) or reads (any other direction) the element sets of the structure of
+// the type in the file; name is completed in place. 1 done, 0 nothing done (file not
+// opened, not a set file), -1 wrong structure type.
+int32_t selectionsetfile(int32_t type, int32_t direction, std::string& name);

@@ -1,5 +1,11 @@
 #include "cpprout/selection/state.h"
 
+#include "cpprout/selection/commands.h"
+
 SelectionState selectionstate;
 
-void resetselectionstate() { selectionstate = SelectionState{}; }
+void resetselectionstate() {
+  // The selection commands first: their dialogs refer to the state.
+  resetselectioncommands();
+  selectionstate = SelectionState{};
+}

@@ -3,15 +3,15 @@
 //
 // The pick state shared with the graphics window (pickmode, pickresults, ...) is kept by
 // the shell and the graphics state; what lives here are the entries through which the
-// selection services reach the interactive pickers.
+// selection services reach the interactive pickers and the pick loop's own state.
 #pragma once
 #include <cstdint>
 #include <functional>
 
 struct StructureContainer;
 
-// Empty until the pick loop connects its pickers: the pick services then report that
-// picking is not available and change nothing.
+// The pickers of the pick loop (pickloop.h) from the start; tests may put stand-ins in.
+// An empty entry makes the pick services report that picking is not available.
 struct SelectionHooks {
   // Picks several elements among the plotted ones of the container: sets the flags
   // (1-based, element count + 1 entries) of the picked elements, clears all others and
@@ -20,16 +20,40 @@ struct SelectionHooks {
   // Picks several nodes of the structure type: their numbers go to results (capacity
   // entries, cleared first); returns the number picked.
   std::function<int32_t(int32_t type, int32_t* results, int32_t capacity)> picknodes;
+  // The pick-mode dialog (183 "Type of selection"): the chosen mode 11..14, 0 cancelled.
+  // Installed by the interface layer; empty, the pick takes several points (13).
+  std::function<int32_t()> pickmodedialog;
+  // The wait of one pick pass; empty: the message loop until the window ends the pass.
+  // Tests put synthetic mouse and key events here.
+  std::function<void()> pickwait;
 };
+
+SelectionHooks defaultselectionhooks();
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
 struct SelectionState {
-  SelectionHooks selectionhooks{};
+  SelectionHooks selectionhooks = defaultselectionhooks();
+  // --- The pick loop ------------------------------------------------------------------------
+  int32_t pickextrapoint = 0;    // 1: the first pick may be picked once more (closed polygon)
+  int32_t pickdialogchoice = -1;  // radio of the pick-mode dialog, -1 before its first opening
+  int32_t pickhints[4] = {};     // the mode hints shown once per run (modes 11..14)
+  // The points of the running pick, published for picknearestnode (1-based, count of them).
+  const float* pickpointlist = nullptr;
+  int32_t* pickflaglist = nullptr;
+  int32_t pickpointcount = 0;
+  int32_t picklastnode = 0;      // node of the last accepted click of the pick
 };
 extern SelectionState selectionstate;
 
 inline auto& selectionhooks = selectionstate.selectionhooks;
+inline auto& pickextrapoint = selectionstate.pickextrapoint;
+inline auto& pickdialogchoice = selectionstate.pickdialogchoice;
+inline auto& pickhints = selectionstate.pickhints;
+inline auto& pickpointlist = selectionstate.pickpointlist;
+inline auto& pickflaglist = selectionstate.pickflaglist;
+inline auto& pickpointcount = selectionstate.pickpointcount;
+inline auto& picklastnode = selectionstate.picklastnode;
 
-// Puts the selection state back to its start values (hooks cleared).
+// Puts the selection state back to its start values (the pickers connected).
 void resetselectionstate();

@@ -1,0 +1,74 @@
+#include "cpprout/selection/digi.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "cpprout/framework/dialogclasses.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/selection/pickloop.h"
+#include "cpprout/selection/state.h"
+#include "platform/dialogs.h"
+#include "platform/loops.h"
+
+CmdDigi* digicmd = nullptr;
+
+void CmdDigi::init() {
+  int32_t choice = pickdialogchoice;
+  if (choice <= 0 || choice > 3) choice = 1;  // "multiple nodes" at first and for the first radio
+  for (int k = 0; k < 4; ++k) setctlcheck(radios[k], k == choice ? 1 : 0);
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", pickboxsize == 0 ? 20 : pickboxsize);
+  for (platform::Control* e : boxedits) setctltext(e, text);
+}
+
+void CmdDigi::apply() {
+  int32_t choice = -1;
+  for (int k = 0; k < 4; ++k)
+    if (getctlcheck(radios[k])) {
+      choice = k;
+      break;
+    }
+  if (choice < 0) choice = 1;
+  pickdialogchoice = choice;
+  mode = kPickModes[choice];
+  if (choice <= 1) {
+    char text[32] = {};
+    getctltext(boxedits[choice], text, sizeof text);
+    const int32_t size = std::atoi(text);
+    if (size > 0) pickboxsize = size;
+  }
+  answer = mode;
+  if (dialog) dialog->hide();
+  platform::wake();
+}
+
+void CmdDigi::close() {
+  mode = 0;
+  answer = 0;
+  if (dialog) dialog->hide();
+  platform::wake();
+}
+
+int32_t CmdDigi::choose() {
+  if (journalstate > 1) return 0;
+  createcommanddialog(dialog, 183, *this);
+  if (!dialog) return 13;
+  init();
+  answer = -1;
+  dialog->show();
+  while (answer < 0 && !platform::quitrequested()) platform::waitwhilenegative(&answer);
+  if (answer < 0) answer = 0;
+  return answer;
+}
+
+int32_t choosepickmode() {
+  if (digicmd == nullptr) digicmd = new CmdDigi;
+  return digicmd->choose();
+}
+
+void resetdigicommand() {
+  delete digicmd;
+  digicmd = nullptr;
+}

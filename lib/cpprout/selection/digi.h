@@ -1,0 +1,28 @@
+// The pick-mode dialog (183 "Type of selection", modal): the kind of pick when a picker
+// leaves the choice to the user, and the size of the search box of node picks.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "cpprout/framework/commandobject.h"
+
+class CmdDigi : public CommandObject {
+ public:
+  // Shows the dialog and waits for "Apply" or "Cancel"; the chosen mode, 0 when cancelled.
+  int32_t choose();
+  void init();   // radios and edits from pickdialogchoice and pickboxsize
+  void apply();  // "Apply"
+  void close() override;  // "Cancel"
+
+  std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgDigi
+  platform::Control* radios[4] = {};  // 1 node, several nodes, rectangle, polygon
+  platform::Control* boxedits[2] = {};
+  int32_t answer = -1;  // -1 while the dialog is open
+  int32_t mode = 0;
+};
+
+extern CmdDigi* digicmd;
+// The modes of the four radios.
+inline constexpr int32_t kPickModes[4] = {14, 13, 12, 11};
+
+void resetdigicommand();

@@ -1,0 +1,153 @@
+#include "cpprout/selection/layer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "cpprout/framework/dialogclasses.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/model/numlist.h"
+#include "platform/dialogs.h"
+
+CmdLayer* layercmd = nullptr;
+
+namespace {
+constexpr int32_t kLayerCode = 40;
+constexpr int32_t kTemplate = 139;
+constexpr int32_t kMaxSlots = 200;
+}  // namespace
+
+std::vector<std::string> layerlistlines() {
+  std::vector<std::string> out;
+  for (const DisplayListEntry& e : glnames) {
+    if (e.name[0] == '\0') continue;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%d  %d  %.*s", e.state, findlayername(e.name),
+                  static_cast<int>(sizeof e.name), e.name);
+    out.push_back(buf);
+  }
+  return out;
+}
+
+std::vector<int32_t> applylayermode(int32_t mode, const std::vector<int32_t>& slots) {
+  std::vector<int32_t> changed;
+  for (int32_t slot : slots) {
+    if (slot < 0 || slot >= kListSlots || glnames[slot].name[0] == '\0') continue;
+    changed.push_back(slot);
+  }
+  if (changed.empty()) return changed;
+  if (mode == 1) {
+    for (int32_t slot : changed) glnames[slot].state = -1;
+    purgelists(0);
+    redraw();
+  } else if (mode == 2 || mode == 3) {
+    showlists(static_cast<int32_t>(changed.size()), mode, changed.data());
+  }
+  return changed;
+}
+
+void CmdLayer::filllayerlist() {
+  lines = layerlistlines();
+  std::vector<const char*> texts;
+  for (const std::string& l : lines) texts.push_back(l.c_str());
+  filllist(list, texts.data(), static_cast<int32_t>(texts.size()));
+  setctlcheck(erasebox, 0);
+}
+
+int32_t CmdLayer::run(const char* line, int32_t show) {
+  if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
+  replay = line == nullptr ? 0 : (show ? 2 : 1);
+  if (erasebox != nullptr) erasebox->enable(false);
+  filllayerlist();
+  graphicshooks.filllayerlist = [] {
+    if (layercmd != nullptr && layercmd->replay == 0 && layercmd->dialog && layercmd->dialog->isvisible())
+      layercmd->filllayerlist();
+  };
+  if (line == nullptr) return 1;
+  beginreplay("Layer: Displaylisten ein oder ausschalten", "Layer: Turn display lists on or off",
+              show, dialog.get());
+  int32_t header[2] = {mode, 10};
+  if (const char* g = journalgroup(line, 1)) scanints(g, 2, header);
+  const char* g2 = journalgroup(line, 2);
+  if (g2 != nullptr) {
+    const int32_t count = std::clamp(header[1], 0, kMaxSlots);
+    std::vector<int32_t> slots(static_cast<size_t>(count) + 1, 0);
+    const int32_t n = scanints(g2, count, slots.data());
+    slots.resize(static_cast<size_t>(std::max(n, 0)));
+    mode = header[0];
+    std::vector<int32_t> states(lines.size() + 1, 0);
+    for (int32_t s : slots)
+      if (s >= 0 && s < static_cast<int32_t>(lines.size())) states[s] = 1;
+    setlistsel(list, states.data(), static_cast<int32_t>(lines.size()));
+    applylayermode(mode, slots);
+  }
+  replay = 0;
+  close();
+  return 1;
+}
+
+void CmdLayer::apply(int32_t m) {
+  if (replay != 0) return;
+  mode = m;
+  std::vector<int32_t> states(static_cast<size_t>(kMaxSlots) + 1, 0);
+  const int32_t n = getlistsel(list, states.data(), kMaxSlots);
+  std::vector<int32_t> slots;
+  for (int32_t i = 0; i < n && i < static_cast<int32_t>(lines.size()); ++i) {
+    if (!states[i]) continue;
+    char name[kListNameSize + 1] = {};
+    int32_t state = 0, id = 0;
+    if (std::sscanf(lines[i].c_str(), "%d %d %40s", &state, &id, name) < 3) continue;
+    const int32_t slot = findnameslot(name, 0);
+    if (slot >= 0) slots.push_back(slot);
+  }
+  const std::vector<int32_t> changed = applylayermode(m, slots);
+  if (m == 1) filllayerlist();
+  // Erasing is journalled too, so that a demo removes the same lists.
+  if (journalstate == 1 && !changed.empty()) {
+    char head[48];
+    std::snprintf(head, sizeof head, "_1 %d %d _2 ", m, static_cast<int32_t>(changed.size()));
+    std::string fields(head);
+    appendints(fields, static_cast<int32_t>(changed.size()), changed.data());
+    fields += " ";
+    writejournalline(kLayerCode, fields);
+  }
+}
+
+void CmdLayer::markall(int32_t flag) {
+  if (replay == 0) selectallitems(list, flag);
+}
+
+void CmdLayer::layernames() {
+  if (replay == 0) msgidf(64900, "layername");
+}
+
+void CmdLayer::help() { showhelp(1317); }
+
+void CmdLayer::close() {
+  lines.clear();
+  graphicshooks.filllayerlist = nullptr;
+  if (replay != 0) return;
+  if (dialog) dialog->hide();
+  dialogrunning = 0;
+  rememberwindow(dialog.get(), 1);
+}
+
+int32_t layer(const char* line, int32_t show) {
+  if (layercmd == nullptr) layercmd = new CmdLayer;
+  currentdialogcommand = layercmd;
+  return layercmd->run(line, show);
+}
+
+void resetlayercommand() {
+  if (currentdialogcommand == layercmd) currentdialogcommand = nullptr;
+  delete layercmd;
+  layercmd = nullptr;
+}

@@ -1,0 +1,54 @@
+// The pick loop and the pickers: the user points at nodes, element centres or screen
+// positions in the graphics window. pickpoints takes a list of points with pickable flags and
+// lets the user click single points (13, one point 14), drag a rectangle (12) or draw a
+// polygon (11) around points, pass after pass (the keys "p", "r" and "e" switch the kind of
+// the next pass), until a pass brings no pick; it returns the indices of the picked points.
+// The graphics window collects the clicks (graphics/windowlogic.h) and ends a pass by setting
+// pickmode to 0; the loop waits in its own message loop meanwhile. During demo playback the
+// wait returns at once, so every pick yields nothing.
+//
+// Points are 1-based: point i at words 3i..3i+2, pickable flag i (> 0 pickable). Results are
+// point indices, negated after the "-" key, with 0 as separator after the "0" key.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct StructureContainer;
+
+// The number of picks stored in results (at most capacity). A negative capacity asks for
+// the window points of one pass (raw mode): their number is returned and the points stay in
+// pickedpoints. Mode 0 lets the pick-mode dialog choose. show: draw the pickable points first
+// ("m_temp"; all become pickable when none is); erase: delete that drawing at the end; hint:
+// show the key hint once.
+int32_t pickpoints(const float* points, int32_t* flags, const int32_t* ids, int32_t count,
+                   int32_t* results, int32_t capacity, int32_t mode, int32_t show, int32_t erase,
+                   int32_t hint);
+// The only way a pick enters the result list (no duplicates, except the closing repeat of
+// the first pick while pickextrapoint is set).
+void addpick(int32_t index);
+// The node nearest to window point k of the current pass (in the shaded and surface styles
+// the front-most one in half the search box); k -1 only redraws the marks. Returns the
+// number of node clicks accepted in this pick.
+int32_t picknearestnode(int32_t k);
+// Marks on the picked points in "m_dtemp".
+void plotpickmarks();
+
+// Element pickers over the element centres. Kind 2 several elements among the plotted ones,
+// 3 one of them, 4 one among the elements flagged on entry. The picked elements' flags are
+// set, all others cleared; returns their number. 63561 while another pick runs, 63524 when
+// nothing can be picked.
+int32_t pickelements(StructureContainer& s, int32_t* flags, int32_t kind);
+// Up to three nodes of the plotted elements: each picked node's flag is its pick order.
+int32_t picknodesinorder(StructureContainer& s, int32_t* flags, int32_t kind);
+// One node of the macro (1) or FE (2) structure: its number, 0 when none.
+int32_t picknode(int32_t type);
+// Several nodes of the macro (1), FE (2) or scratch (3) structure among the nodes of the
+// plotted elements (type 3: exactly the mask; types 1 and 2 less the nodes whose mask entry is
+// below 1). results (capacity entries) is cleared first; returns the number picked.
+int32_t picknodes(int32_t type, int32_t* results, int32_t capacity, const int32_t* mask);
+// picknode, as the node's ID text ("" when none was picked).
+std::string picknodeid(int32_t type);
+
+// The pick-mode dialog (183 "Type of selection", modal): the chosen mode 11..14, 0 when
+// cancelled (selection/digi.cpp).
+int32_t choosepickmode();

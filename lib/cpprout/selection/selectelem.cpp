@@ -1,0 +1,255 @@
+#include "cpprout/selection/selectelem.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "cpprout/framework/dialogclasses.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/selection/commands.h"
+#include "cpprout/selection/criteria.h"
+#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/selectionsets.h"
+#include "platform/boxes.h"
+#include "platform/dialogs.h"
+
+CmdSelectelem* selectelemcmd = nullptr;
+
+namespace {
+
+constexpr int32_t kTemplate = 104;
+constexpr size_t kParamText = 49;
+
+std::string readtext(platform::Control* c, size_t limit) {
+  char buf[256] = {};
+  getctltext(c, buf, sizeof buf);
+  std::string t(buf);
+  if (t.size() > limit) t.resize(limit);
+  return t;
+}
+
+platform::FileFilters setfilters() {
+  if (currentstructtype == 1) return {{"Macro-EwahlSet (*.ewm)", "*.ewm"}};
+  return {{"FE-EwahlSet (*.ewf)", "*.ewf"}};
+}
+
+}  // namespace
+
+template <class F>
+int32_t CmdSelectelem::onpart(F service) {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr) return 0;
+  part.resize(static_cast<size_t>(std::max(s->elemcount, 0)) + 1, 0);
+  std::swap(s->elemselect, part);
+  const int32_t count = service();
+  std::swap(s->elemselect, part);
+  part.resize(static_cast<size_t>(std::max(s->elemcount, 0)) + 1, 0);
+  writectlint(partcounttext, count);
+  return count;
+}
+
+int32_t CmdSelectelem::run(const char* line, int32_t show) {
+  if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
+  setdefaults();
+  return 1;
+}
+
+int32_t CmdSelectelem::partcount() const {
+  const int32_t n = currentstruct ? std::min(currentstruct->elemcount, static_cast<int32_t>(part.size()) - 1) : 0;
+  int32_t c = 0;
+  for (int32_t i = 1; i <= n; ++i) c += part[i] > 0 ? 1 : 0;
+  return c;
+}
+
+void CmdSelectelem::showcounts() {
+  writectlint(partcounttext, partcount());
+  writectlint(selectioncounttext, currentstruct ? countselected(*currentstruct) : 0);
+}
+
+void CmdSelectelem::setdefaults() {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr || s->elemcount <= 0) return;
+  combination = 1;
+  criterion = 0;
+  paramtext.clear();
+  part.assign(static_cast<size_t>(s->elemcount) + 1, 0);
+  for (platform::Control* r : criterionradios) setctlcheck(r, 0);
+  for (platform::Control* r : combinationradios) setctlcheck(r, 0);
+  setctlcheck(combinationradios[0], 1);
+  setctltext(paramlabel, paramtext.c_str());
+  showcounts();
+}
+
+void CmdSelectelem::readcontrols() {
+  criterion = kCriterionCodes[0];
+  for (int k = 0; k < 8; ++k)
+    if (getctlcheck(criterionradios[k])) {
+      criterion = kCriterionCodes[k];
+      break;
+    }
+  combination = 1;
+  for (int k = 0; k < 4; ++k)
+    if (getctlcheck(combinationradios[k])) {
+      combination = k + 1;
+      break;
+    }
+  if (paramedit != nullptr) paramtext = readtext(paramedit, kParamText);
+  deletelists("m_temp", 1, 1);
+}
+
+void CmdSelectelem::clearpart() {
+  std::fill(part.begin(), part.end(), 0);
+  writectlint(partcounttext, 0);
+}
+
+void CmdSelectelem::partall() {
+  onpart([] { return selectall(currentstructtype); });
+}
+
+void CmdSelectelem::partfromset(int32_t n) {
+  onpart([n] { return recallselection(currentstructtype, n); });
+}
+
+void CmdSelectelem::readsetfile() {
+  std::string path;
+  if (!platform::filedialog(platform::FileDialogMode::open, setfilters(), path)) return;
+  selectionsetfile(currentstructtype, 0, path);
+}
+
+void CmdSelectelem::writesetfile() {
+  std::string path;
+  if (!platform::filedialog(platform::FileDialogMode::saveprompt, setfilters(), path)) return;
+  selectionsetfile(currentstructtype, 1, path);
+}
+
+void CmdSelectelem::partpick() {
+  if (currentstructtype != plotparams.structtype) return;
+  onpart([] { return pickselection(currentstructtype); });
+}
+
+void CmdSelectelem::partlayers() {
+  onpart([this] {
+    selectlayernested(dialog.get());
+    return currentstruct ? countselected(*currentstruct) : 0;
+  });
+}
+
+void CmdSelectelem::showparamhint(int32_t radio) {
+  static const char* const kHints[8] = {"nr-min  nr-max:", "nr-min  nr-max:", "g-min  g-max:",
+                                        "mt-min  mt-max:", "l-min l-max:",
+                                        "xmin xmax ymin ymax zmin zmax nrkoor:", nullptr, nullptr};
+  if (radio < 0 || radio > 7 || kHints[radio] == nullptr) return;
+  setctltext(paramlabel, kHints[radio]);
+}
+
+void CmdSelectelem::getpartselection() {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr) return;
+  readcontrols();
+  if (!markbycriterion(*s, currentstructtype, criterion, paramtext, part)) {
+    part.assign(static_cast<size_t>(std::max(s->elemcount, 0)) + 1, 0);
+    return;
+  }
+  writectlint(partcounttext, partcount());
+  criterion = 0;
+  for (platform::Control* r : criterionradios) setctlcheck(r, 0);
+  paramtext.clear();
+  setctltext(paramedit, "");
+  setctltext(paramlabel, "");
+}
+
+void CmdSelectelem::plotpart() {
+  onpart([this] {
+    showselection(currentstructtype);
+    return partcount();
+  });
+}
+
+void CmdSelectelem::clearselection() {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr) return;
+  std::fill(s->elemselect.begin(), s->elemselect.end(), 0);
+  writectlint(selectioncounttext, 0);
+}
+
+void CmdSelectelem::combine() {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr || s->elemcount <= 0) return;
+  readcontrols();
+  if (s->elemselect.empty())
+    s->elemselect.assign(static_cast<size_t>(std::max(s->elemcapacity, s->elemcount)) + 1, 0);
+  if (!combineselection(s->elemselect, part, s->elemcount, combination)) return;
+  criterion = 0;
+  std::fill(part.begin(), part.end(), 0);
+  showcounts();
+}
+
+void CmdSelectelem::plotselection() {
+  combine();
+  showselection(currentstructtype);
+}
+
+void CmdSelectelem::savetoset(int32_t n) {
+  combine();
+  if (currentstruct != nullptr) saveselectionset(*currentstruct, 0, n);
+}
+
+void CmdSelectelem::help() { showhelp(32881); }
+
+void CmdSelectelem::close() {
+  part.clear();
+  deletelists("m_temp", 1, 1);
+  if (dialog) dialog->hide();
+  dialogrunning = 0;
+  if (parent != nullptr) {
+    parent->show();
+    parent = nullptr;
+    dialogrunning = savedrunning;
+    endsubcommandwait();
+  }
+  rememberwindow(dialog.get(), 1);
+}
+
+int32_t selectelem(const char* line, int32_t show) {
+  if (selectelemcmd == nullptr) selectelemcmd = new CmdSelectelem;
+  currentdialogcommand = selectelemcmd;
+  selectelemcmd->parent = nullptr;
+  return selectelemcmd->run(line, show);
+}
+
+void selectelemnested(platform::Window* parent) {
+  if (checkopencommand()) return;
+  if (parent != nullptr) parent->hide();
+  if (selectelemcmd == nullptr) selectelemcmd = new CmdSelectelem;
+  CommandObject* caller = currentdialogcommand;
+  currentdialogcommand = selectelemcmd;
+  selectelemcmd->parent = parent;
+  selectelemcmd->savedrunning = dialogrunning;
+  selectelemcmd->run(nullptr, 0);
+  if (!waitsubcommand(languageflag == 1 ? "Element selection" : "ElementAuswahl")) {
+    // No wait (playback, or another command waits already): the caller comes back at once.
+    selectelemcmd->close();
+  }
+  currentdialogcommand = caller;
+}
+
+int32_t askselection(platform::Window* parent, int32_t type) {
+  StructureContainer& s = selectioncontainer(type);
+  if (s.elemcount <= 0) return 0;
+  selectelemnested(parent);
+  const int32_t count = countselected(s);
+  journalselection(0);
+  return count;
+}
+
+void resetselectelemcommand() {
+  if (currentdialogcommand == selectelemcmd) currentdialogcommand = nullptr;
+  delete selectelemcmd;
+  selectelemcmd = nullptr;
+}

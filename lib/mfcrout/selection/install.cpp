@@ -1,0 +1,12 @@
+#include "mfcrout/dialogclasses.h"
+#include "mfcrout/selection/selectiondialogs.h"
+
+namespace mfc {
+void installselectiondialogs() {
+  selection::installdlgewahl();
+  selection::installdlgkwahl1();
+  selection::installdlgsellayer();
+  selection::installdlgdigi();
+  selection::installdlglayer();
+}
+}  // namespace mfc

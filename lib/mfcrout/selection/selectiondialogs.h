@@ -1,0 +1,10 @@
+// The dialog classes of the selection subsystem, one install function each.
+#pragma once
+
+namespace mfc::selection {
+void installdlgewahl();     // 104 element selection
+void installdlgkwahl1();    // 175 node selection
+void installdlgsellayer();  // 244 layer selection
+void installdlgdigi();      // 183 kind of pick
+void installdlglayer();     // 139 layer command
+}  // namespace mfc::selection

@@ -1,0 +1,206 @@
+// The pick loop on the headless drawing surface: synthetic clicks and keys reach the
+// graphics window's pick handlers while a pass waits, as the mouse would deliver them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../graphics/graphicsfixture.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/windowlogic.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/selection/pickloop.h"
+#include "cpprout/selection/state.h"
+
+namespace {
+
+using vktest::GraphicsFixture;
+
+class PickLoop : public GraphicsFixture {
+ protected:
+  void SetUp() override {
+    GraphicsFixture::SetUp();
+    if (HasFatalFailure()) return;
+    resetselectionstate();
+    // Looking down the z axis in parallel projection.
+    currentview->projection = 2;
+    currentview->axiscase = 1;
+    for (int k = 0; k < 3; ++k) currentview->rot[k] = 0;
+    fitbox(-10, 10, -10, 10, -1, 1);
+    parallelview(1);
+    // A 3 x 3 grid of points 4 apart in the plane z = 0: point 3 * row + column + 1.
+    points.assign(3 * 10, 0.0f);
+    for (int32_t i = 1; i <= 9; ++i) {
+      points[3 * i] = static_cast<float>(4 * ((i - 1) % 3) - 4);
+      points[3 * i + 1] = static_cast<float>(4 * ((i - 1) / 3) - 4);
+    }
+    flags.assign(10, 1);
+    flags[0] = 0;
+    project();
+    setmessageecho([this](const std::string& m) { shown.push_back(m); });
+    selectionhooks.pickwait = [this] {
+      if (pass < passes.size()) passes[pass++]();
+      else graphicsrightup(0, 0);
+    };
+    pickboxsize = 10;
+  }
+  void TearDown() override {
+    setmessageecho(nullptr);
+    resetselectionstate();
+    pickmode = 0;
+    GraphicsFixture::TearDown();
+  }
+  // Window positions of the points as the picture shows them now.
+  void project() {
+    window.assign(3 * 10, 0);
+    projectpoints(points.data(), flags.data(), window.data(), 9, 0);
+  }
+  // Mouse positions count downwards from the top.
+  void click(int32_t i) {
+    project();
+    graphicsleftup(window[3 * i], glheight - window[3 * i + 1]);
+  }
+  void clickat(int32_t x, int32_t y) { graphicsleftup(x, glheight - y); }
+  int32_t pick(int32_t mode, int32_t capacity = 9) {
+    results.assign(10, -7);
+    return pickpoints(points.data(), flags.data(), nullptr, 9, results.data(), capacity, mode, 0, 1, 0);
+  }
+  std::vector<int32_t> picked(int32_t n) const { return {results.begin(), results.begin() + n}; }
+  int count(const std::string& text) const {
+    int n = 0;
+    for (const std::string& m : shown) n += m.find(text) != std::string::npos;
+    return n;
+  }
+
+  std::vector<float> points;
+  std::vector<int32_t> flags, window, results;
+  std::vector<std::function<void()>> passes;
+  size_t pass = 0;
+  std::vector<std::string> shown;
+};
+
+TEST_F(PickLoop, GridProjectsInsideTheWindow) {
+  for (int32_t i = 1; i <= 9; ++i) {
+    EXPECT_GT(window[3 * i], 0);
+    EXPECT_GT(window[3 * i + 1], 0);
+  }
+  // Looking down z: x runs to the right and y upwards in the window.
+  EXPECT_LT(window[3 * 1], window[3 * 2]);
+  EXPECT_LT(window[3 * 1 + 1], window[3 * 4 + 1]);
+}
+
+TEST_F(PickLoop, RightClickFirstPicksNothing) {
+  EXPECT_EQ(pick(13), 0);
+  EXPECT_EQ(pick(12), 0);
+  EXPECT_EQ(pickmode, 0);
+  EXPECT_EQ(pickloopopen, 0);
+}
+
+TEST_F(PickLoop, RectangleIsInclusiveAndStartsAnotherRectangle) {
+  // Corners exactly on points 1 and 5: the points 1, 2, 4, 5 lie inside, bounds included.
+  passes.push_back([this] { click(1); click(5); });
+  passes.push_back([this] { EXPECT_EQ(pickmode, 12); graphicsrightup(0, 0); });
+  const int32_t n = pick(12);
+  EXPECT_EQ(picked(n), (std::vector<int32_t>{1, 2, 4, 5}));
+  EXPECT_EQ(pass, 2u);
+}
+
+TEST_F(PickLoop, PointsNoDuplicatesUndoAndCapacity) {
+  passes.push_back([this] {
+    click(3);
+    click(3);  // the same node again: nothing new
+    click(7);
+    click(3);  // after another node: still nothing new
+    click(9);
+    pickkey('d');  // undoes 9
+    click(2);
+    graphicsrightup(0, 0);
+  });
+  const int32_t n = pick(13);
+  EXPECT_EQ(picked(n), (std::vector<int32_t>{3, 7, 2}));
+  // A capacity of 1 ends after one stored pick.
+  passes = {[this] { click(4); click(6); }};
+  pass = 0;
+  const int32_t m = pick(13, 1);
+  EXPECT_EQ(picked(m), std::vector<int32_t>{4});
+}
+
+TEST_F(PickLoop, ExtraPointClosesThePolygonWithTheFirstNode) {
+  pickextrapoint = 1;
+  passes.push_back([this] { click(1); click(2); click(5); graphicsrightup(0, 0); });
+  const int32_t n = pick(13);
+  EXPECT_EQ(picked(n), (std::vector<int32_t>{1, 2, 5, 1}));
+}
+
+TEST_F(PickLoop, NegateKeyAndSeparator) {
+  passes.push_back([this] { click(1); pickkey('-'); click(2); pickkey('0'); click(3); graphicsrightup(0, 0); });
+  const int32_t n = pick(13);
+  EXPECT_EQ(picked(n), (std::vector<int32_t>{1, -2, 0, 3}));
+}
+
+TEST_F(PickLoop, PolygonPicksThePointsInside) {
+  // A triangle around points 1, 2 and 4 (its corners just outside them).
+  passes.push_back([this] {
+    project();
+    clickat(window[3] - 3, window[4] - 3);
+    clickat(window[6] + 12, window[4] - 3);
+    clickat(window[3] - 3, window[13] + 12);
+    graphicsrightup(0, 0);
+  });
+  const int32_t n = pick(11);
+  EXPECT_EQ(picked(n), (std::vector<int32_t>{1, 2, 4}));
+  EXPECT_EQ(flags[1], 2);
+  EXPECT_EQ(flags[9], 1);
+}
+
+TEST_F(PickLoop, ShadedStyleTakesSinglePointsAndTheFrontNode) {
+  plotparams.style = 3;
+  passes.push_back([this] { EXPECT_EQ(pickmode, 13); click(5); graphicsrightup(0, 0); });
+  const int32_t n = pick(11);
+  EXPECT_EQ(count("Only single nodes can be selected by hiddensurface plot"), 1);
+  EXPECT_EQ(picked(n), std::vector<int32_t>{5});
+}
+
+TEST_F(PickLoop, SmallBoxSizeAndPassLimit) {
+  pickboxsize = 3;
+  passes.push_back([this] { EXPECT_EQ(picklimit, 9); graphicsrightup(0, 0); });
+  pick(13);
+  EXPECT_EQ(pickboxsize, 25);
+  pass = 0;
+  passes = {[] { EXPECT_EQ(picklimit, 50); graphicsrightup(0, 0); }};
+  pick(13, 100);
+  EXPECT_EQ(pass, 1u);
+}
+
+TEST_F(PickLoop, PlaybackPicksNothing) {
+  selectionhooks.pickwait = nullptr;
+  journalstate = 2;
+  EXPECT_EQ(pick(13), 0);
+  journalstate = 0;
+  EXPECT_EQ(pickmode, 0);
+}
+
+TEST_F(PickLoop, PickersRefuseWhileAPickRuns) {
+  createstruct(2, 8, 4, 2);
+  festruct.elemcount = 2;
+  pickmode = 13;
+  std::vector<int32_t> f(3, 0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(pickelements(festruct, f.data(), 2), 0);
+  EXPECT_EQ(picknode(2), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  size_t warnings = 0;
+  for (size_t at = out.find("Finish last selection first"); at != std::string::npos;
+       at = out.find("Finish last selection first", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 2u);
+  pickmode = 0;
+  // Kind 4 without a flagged element: nothing to pick.
+  EXPECT_EQ(pickelements(festruct, f.data(), 4), 0);
+  EXPECT_EQ(count("Plot selected structure first"), 1);
+}
+
+}  // namespace
