@@ -63,8 +63,9 @@ TEST(EdgeNodeLists, UniformRowsBecomePlainQuadraticOrCubic) {
     simplifyedgetypes(b.data(), kWidth, 1);
     const int32_t* row = b.data() + kWidth;
     EXPECT_EQ(row[1], c.type);
-    if (c.type != 45)
+    if (c.type != 45) {
       for (int32_t w = 4; w < kWidth; ++w) EXPECT_GE(row[w], 0) << w;
+    }
   }
 }
 

@@ -6,7 +6,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/state.h"
-#include "cpprout/model/plottedset.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/model/structure.h"
 
 bool plottedsetmatches(const StructureContainer& s) {
