@@ -261,17 +261,20 @@ struct LoadedStructure {
 };
 
 // The rule every row of a file must keep before anything uses it: its type code is in the
-// type table, the row width holds the type's node slots, and every node slot is empty (0) or
-// names a node of the file (1..N, negative with a flag). Words past the type's slots carry
-// nothing a kernel may use: entries there that name no node are cleared. Colours must index
-// the palette and coordinates be finite; anything else is a damaged file.
+// type table, the row width holds the type's node slots (a polygon's up to its first empty
+// entry), and every node slot is empty (0) or names a node of the file (1..N, negative with
+// a flag). Words past the slots carry nothing a kernel may use: entries there that name no
+// node are cleared. Colours must index the palette and coordinates be finite; anything else
+// is a damaged file.
 bool rowsconsistent(LoadedStructure& f) {
   const int32_t N = f.header[0], E = f.header[1], W = f.header[2];
   auto names = [N](int64_t v) { return v >= -static_cast<int64_t>(N) && v <= N; };
   for (int32_t e = 1; e <= E; ++e) {
     int32_t* row = f.rows.data() + static_cast<size_t>(e) * W;
     if (!elemtyperecord(row[1])) return false;
-    const int32_t slots = elemtypenodes(row[1]);
+    // A polygon row ends at its first empty entry (or at the row's end): its slots are the
+    // words up to there, however wide the row.
+    const int32_t slots = row[1] > 100 ? elemrowlength(row, W) - 4 : elemtypenodes(row[1]);
     if (slots > W - 4) return false;
     for (int32_t k = 0; k < slots; ++k)
       if (!names(row[4 + k])) return false;
