@@ -24,10 +24,14 @@
 
 namespace filefuzz {
 
-// The fuzz targets run headless: messages to standard output, no box shown.
-inline void startheadless(int* argc, char*** argv) {
+// The fuzz targets run headless: messages to standard output, no box shown. The
+// application keeps its argument count by reference: it gets one that lives as long.
+inline void startheadless(int*, char***) {
+  static int argc = 1;
+  static char name[] = "filefuzz";
+  static char* argv[] = {name, nullptr};
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::initapplication(*argc, *argv);
+  platform::initapplication(argc, argv);
 }
 
 inline std::string writeinput(const uint8_t* data, size_t size, const char* ext) {
