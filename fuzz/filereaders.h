@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cpprout/framework/demoline.h"
@@ -32,6 +33,7 @@ inline void startheadless(int*, char***) {
   static char* argv[] = {name, nullptr};
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   platform::initapplication(argc, argv);
+  std::atexit([] { platform::exitapplication(); });  // before the libraries' own statics
 }
 
 inline std::string writeinput(const uint8_t* data, size_t size, const char* ext) {
