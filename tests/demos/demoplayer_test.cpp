@@ -146,6 +146,19 @@ TEST_F(DemoPlayer, OverLongLinesAreRefused) {
   EXPECT_EQ(countmessages("Line of more than 499 characters"), 1);
 }
 
+// A zero byte inside an over-long line hides nothing: the whole line is refused, and the
+// text behind the zero byte never runs as a line of its own.
+TEST_F(DemoPlayer, ZeroByteInsideAnOverLongLineHidesNothing) {
+  HandlerSpy spy(kDefelem);
+  std::string hidden = "#defelem _1 1";
+  hidden += '\0';
+  hidden += std::string(600, ' ') + "#defelem _1 666\n";
+  play(writedemo("nul.dem", "#demovers 60\n" + hidden + "#defelem _1 2\n"));
+  ASSERT_EQ(spy.lines.size(), 1u);
+  EXPECT_EQ(spy.lines[0], "#defelem _1 2");
+  EXPECT_EQ(countmessages("Line of more than 499 characters"), 1);
+}
+
 TEST_F(DemoPlayer, ShowDialogModeShowsOnFirstLineOnly) {
   HandlerSpy spy(kDefelem);
   HandlerSpy view(kView);  // f2: never shows its dialog

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,8 +53,10 @@ TEST_F(LoadRemap, LoadsStayOnTheirNodes) {
       {"conversion 40 -> 30", 2, [] { convertelemtype(40, 30); }},
       {"single nodes", 3, [] { removesinglenodes(3); }},
   };
+  // IDs just below the largest an ID may be: the renumbering holds no array by ID.
+  for (const int32_t base : {200, INT32_MAX})
   for (const RemapCase& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + " IDs from " + std::to_string(base));
     resetloadstate();
     // Two quads side by side and one node of no element; IDs far from the positions.
     Mesh m = gridmesh(2, 1, 0, false);
@@ -61,9 +64,9 @@ TEST_F(LoadRemap, LoadsStayOnTheirNodes) {
     StructureContainer& s = loadmesh(m, c.type);
     currentstruct = &s;
     currentstructtype = c.type;
-    for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = 200 - 10 * v;
+    for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = base - 10 * v;
     // Nodes 6 (2,1), 1 (0,0), 5 (1,1) and the lone node carry loads.
-    const std::vector<int32_t> ids = {200 - 60, 200 - 10, 200 - 50, 200 - 10 * lone};
+    const std::vector<int32_t> ids = {base - 60, base - 10, base - 50, base - 10 * lone};
     const std::vector<Point> before = pointsofids(s, ids);
     createnodeloads(10);
     nodeloadtab.count = 1;
@@ -74,7 +77,7 @@ TEST_F(LoadRemap, LoadsStayOnTheirNodes) {
 
     c.run();
 
-    ASSERT_NE(s.nodeids[1], 190) << "the operation keeps the IDs: nothing is proven";
+    ASSERT_NE(s.nodeids[1], base - 10) << "the operation keeps the IDs: nothing is proven";
     const std::vector<int32_t>& after = nodeloadtab.nodelists[1];
     ASSERT_EQ(after.size(), ids.size());
     bool loneremoved = true;
@@ -124,10 +127,12 @@ TEST_F(LoadRemap, CompressionKeepsLoadsOfMergedNodes) {
   const int32_t b3 = m.addnode(1, 0);
   m.elems = {{a, b, c, d}, {b2, e, f, c2}, {b3, e, f}};
   StructureContainer& s = loadmesh(m, 3);
-  for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = 100 + v;
+  // IDs near the largest an ID may be: the renumbering holds no array by ID.
+  const int32_t base = INT32_MAX - 100;
+  for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = base + v;
   createnodeloads(10);
   nodeloadtab.count = 1;
-  nodeloadtab.nodelists[1] = {100 + b3, 100 + c2, 100 + a};
+  nodeloadtab.nodelists[1] = {base + b3, base + c2, base + a};
   const std::vector<Point> before = pointsofids(s, nodeloadtab.nodelists[1]);
 
   compressnodes(3, 0.01f, kCompressSubdivision, nullptr, 0);

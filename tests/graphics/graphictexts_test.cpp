@@ -128,6 +128,76 @@ TEST_F(GraphicTextsTest, BtxDuplicatesAndDamagedLengths) {
   EXPECT_EQ(counttexts(), 1);
 }
 
+// Values no later use can handle are brought into range on reading: the font slot into
+// 1..3, a position that is no number to 0 and a huge one to a bounded one.
+TEST_F(GraphicTextsTest, BtxOutOfRangeFontSlotsAndPositions) {
+  std::vector<unsigned char> bytes;
+  entry(bytes, 1, 1, "a");
+  entry(bytes, 2, 1, "b");
+  auto setword = [&bytes](size_t at, uint32_t w) {
+    for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<unsigned char>(w >> (8 * k));
+  };
+  setword(28, 0x80000000u);  // font slot INT_MIN
+  setword(16, 0x7fc00000u);  // x NaN
+  setword(20, 0x7f800000u);  // y infinite
+  setword(41 + 28, 77u);     // font slot 77
+  setword(41 + 16, 0x7f7fffffu);  // x the largest float
+  writefile(path("odd.btx"), bytes);
+  texts_read(path("odd.btx").c_str());
+  const GraphicText* a = findtext(1);
+  const GraphicText* b = findtext(2);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->fontslot, 1);
+  EXPECT_EQ(b->fontslot, 3);
+  EXPECT_EQ(a->pos[0], 0.0f);
+  EXPECT_EQ(a->pos[1], 0.0f);
+  EXPECT_LE(b->pos[0], 1.0e9f);
+  EXPECT_GT(b->pos[0], 1.0e8f);
+  setalltextsactive();  // plotted without overflow (the sanitizer run checks)
+}
+
+// Many texts with distinct IDs load completely and in order (each entry finds its own text
+// at once, not by searching the list).
+TEST_F(GraphicTextsTest, BtxManyTexts) {
+  std::vector<unsigned char> bytes;
+  for (int32_t id = 1; id <= 20000; ++id) entry(bytes, id, 1, "t");
+  entry(bytes, 7, 3, "new");
+  writefile(path("many.btx"), bytes);
+  texts_read(path("many.btx").c_str());
+  ASSERT_EQ(counttexts(), 20000);
+  EXPECT_EQ(textlist.front().groupid, 1);
+  EXPECT_EQ(textlist.back().groupid, 20000);
+  EXPECT_EQ(findtext(7)->text, "new");
+}
+
+// A ".btx" save goes to a temporary file beside the target and replaces it only when
+// complete: a failing write leaves the old file whole and reports it; a link of the
+// temporary name is never followed; the permissions of the old file stay.
+TEST_F(GraphicTextsTest, BtxSaveIsSafe) {
+  const float p[3] = {1, 2, 3};
+  addtext(1, 0, p, 2, "one", 1);
+  ASSERT_EQ(texts_write(path("s.btx").c_str()), 1);
+  const auto before = fs::file_size(path("s.btx"));
+  fs::permissions(path("s.btx"), fs::perms::owner_read | fs::perms::owner_write);
+  addtext(2, 0, p, 2, "two", 1);
+  fs::create_directories(path("s.btx.part~"));
+  EXPECT_EQ(texts_write(path("s.btx").c_str()), 0);
+  EXPECT_EQ(fs::file_size(path("s.btx")), before);
+  fs::remove(path("s.btx.part~"));
+  {
+    std::FILE* f = std::fopen(path("victim").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("keep", f);
+    std::fclose(f);
+  }
+  fs::create_symlink(path("victim"), path("s.btx.part~"));
+  ASSERT_EQ(texts_write(path("s.btx").c_str()), 1);
+  EXPECT_EQ(fs::file_size(path("victim")), 4u);
+  EXPECT_GT(fs::file_size(path("s.btx")), before);
+  EXPECT_EQ(fs::status(path("s.btx")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(GraphicTextsTest, LineBreaks) {
   struct Case {
     const char* text;

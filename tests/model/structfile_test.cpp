@@ -137,15 +137,16 @@ TEST_F(StructFile, FeRoundTripFieldByField) {
   EXPECT_NE(messagewindowtext().find("Number of elements 2"), std::string::npos);
 }
 
-// A hand-built macro file: header, node blocks with slot 0, rows of width 6 (narrower than
-// a container row), layers 5 and 105, and coordinate system 3.
+// A hand-built macro file: header, node blocks with slot 0, rows of width 7 (narrower than
+// a container row, wide enough for the triangle's slots), layers 5 and 105, and coordinate
+// system 3.
 std::vector<char> handmadefile(int32_t layerid2 = 105) {
   std::vector<char> b;
-  const int32_t header[12] = {3, 1, 6, 1, 0, 2, 80, 0, 0, 0, 1, 2};
+  const int32_t header[12] = {3, 1, 7, 1, 0, 2, 80, 0, 0, 0, 1, 2};
   for (int32_t w : header) putword(b, w);
   for (int32_t id : {0, 11, 12, 13}) putword(b, id);
   for (float f : {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) putfloat(b, f);
-  for (int32_t w : {0, 0, 0, 0, 0, 0, 21, 30, 0, 0, 1, 2}) putword(b, w);  // rows 0 and 1
+  for (int32_t w : {0, 0, 0, 0, 0, 0, 0, 21, 30, 0, 0, 1, 2, 3}) putword(b, w);  // rows 0, 1
   for (int32_t w : {0, 5}) putword(b, w);         // element layers
   for (int32_t w : {0, 7}) putword(b, w);         // element colours
   for (int32_t w : {5, layerid2}) putword(b, w);  // layer ids
@@ -175,7 +176,8 @@ TEST_F(StructFile, HandBuiltFixtureAndLayerFiltering) {
   EXPECT_EQ(m.row(1)[0], 21);
   EXPECT_EQ(m.row(1)[1], 30);
   EXPECT_EQ(m.row(1)[5], 2);
-  EXPECT_EQ(m.row(1)[6], 0);  // the container row is wider than the file's
+  EXPECT_EQ(m.row(1)[6], 3);
+  EXPECT_EQ(m.row(1)[7], 0);  // the container row is wider than the file's
   EXPECT_EQ(m.elemcolor[1], 7);
   EXPECT_EQ(m.nodeids[2], 12);
   EXPECT_FLOAT_EQ(m.coord(3)[1], 1.0f);
@@ -327,6 +329,93 @@ TEST_F(StructFile, DamagedFilesAreRefusedWithoutChangingMemory) {
   EXPECT_EQ(readstructfile(2, path("bad.fes").c_str(), 0, 0, 0, 0), 0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("File does not containe element data"), std::string::npos);
   EXPECT_TRUE(Snapshot::take(festruct) == fe);
+}
+
+// Rows that the type table does not vouch for are refused as a whole file: an unknown
+// code, a type whose slots do not fit the row width, a slot naming no node (INT_MIN too,
+// whose absolute value stays negative), and a coordinate that is no number.
+TEST_F(StructFile, RowsOutsideTheTypeTableAreRefused) {
+  buildfe();
+  ASSERT_EQ(writestructfile(2, path("good.fes").c_str(), 0, 1), 1);
+  const std::vector<char> good = readbytes(path("good.fes"));
+  const int32_t W = wordat(good, 2);
+  ASSERT_EQ(W, 8);
+  const size_t row1 = 12 + 5 + 15 + static_cast<size_t>(W);  // first word of row 1
+  const Snapshot fe = Snapshot::take(festruct);
+  DamagedFiles damaged(good);
+  damaged.corpus.clear();
+  damaged.patch("type code 999", row1 + 1, 999);
+  damaged.patch("type code 86", row1 + 1, 86);
+  damaged.patch("type code 0", row1 + 1, 0);
+  damaged.patch("hexahedron in 8-word rows", row1 + 1, 80);
+  damaged.patch("slot INT_MIN", row1 + 5, INT32_MIN);
+  damaged.patch("slot INT_MAX", row1 + 7, INT32_MAX);
+  damaged.patch("NaN coordinate", 12 + 5 + 4, 0x7fc00000);
+  damaged.patch("infinite coordinate", 12 + 5 + 11, 0x7f800000);
+  for (const auto& [what, bytes] : damaged.corpus) {
+    SCOPED_TRACE(what);
+    writebytes(path("bad.fes"), bytes);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(readstructfile(2, path("bad.fes").c_str(), 0, 0, 0, 0), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Can not read the element file"), std::string::npos);
+    EXPECT_TRUE(Snapshot::take(festruct) == fe);
+  }
+}
+
+// Words past a type's slots name nothing: one that names no node is cleared on reading,
+// so that no later use of the row can reach outside the node arrays.
+TEST_F(StructFile, WordsPastTheSlotsNamingNoNodeAreCleared) {
+  createstruct(10, 12, 10, 2);
+  for (int32_t n = 1; n <= 4; ++n) addnode(festruct, 100 + n, static_cast<float>(n & 1), static_cast<float>(n / 2), 0);
+  addrow(festruct, 7, 40, {1, 2, 3, 4});
+  festruct.row(1)[9] = 3;  // a stale node entry that still names a node stays
+  ASSERT_EQ(writestructfile(2, path("wide.fes").c_str(), 0, 1), 1);
+  std::vector<char> bytes = readbytes(path("wide.fes"));
+  const int32_t W = wordat(bytes, 2);
+  ASSERT_EQ(W, 12);
+  const size_t row1 = 12 + 5 + 15 + static_cast<size_t>(W);
+  setword(bytes, row1 + 8, INT32_MIN);
+  setword(bytes, row1 + 11, 5);
+  writebytes(path("wide.fes"), bytes);
+  resetmodelstate();
+  ASSERT_EQ(readstructfile(2, path("wide.fes").c_str(), 0, 0, 0, 0), 1);
+  EXPECT_EQ(festruct.row(1)[7], 4);
+  EXPECT_EQ(festruct.row(1)[8], 0);
+  EXPECT_EQ(festruct.row(1)[9], 3);
+  EXPECT_EQ(festruct.row(1)[11], 0);
+}
+
+// Counts that size nothing in the file must size nothing in memory: a huge element count
+// with row width 0 (the file carries no element blocks then) loads the nodes only.
+TEST_F(StructFile, ElementCountWithoutRowWidthAllocatesNothing) {
+  std::vector<char> b;
+  const int32_t header[12] = {1, INT32_MAX, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2};
+  for (int32_t w : header) putword(b, w);
+  for (int32_t id : {0, 7}) putword(b, id);
+  for (int k = 0; k < 6; ++k) putfloat(b, 1.0f);
+  writebytes(path("tiny.fes"), b);
+  ASSERT_EQ(readstructfile(2, path("tiny.fes").c_str(), 0, 0, 0, 0), 1);
+  EXPECT_EQ(festruct.elemcount, 0);
+  EXPECT_EQ(festruct.nodecount, 1);
+  EXPECT_LT(festruct.elemlayer.size(), 100u);
+}
+
+// The temporary file of a save is created anew: a link of its name is removed, never
+// followed, and the saved file keeps the permissions of the one it replaces.
+TEST_F(StructFile, SaveNeverWritesThroughALinkAndKeepsPermissions) {
+  buildfe();
+  writebytes(path("victim"), {'k', 'e', 'e', 'p'});
+  fs::create_symlink(path("victim"), path("link.fes.part~"));
+  writebytes(path("link.fes"), {'o', 'l', 'd'});
+  fs::permissions(path("link.fes"), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(writestructfile(2, path("link.fes").c_str(), 0, 1), 1);
+  EXPECT_EQ(readbytes(path("victim")), (std::vector<char>{'k', 'e', 'e', 'p'}));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path("link.fes.part~"))));
+  EXPECT_EQ(fs::status(path("link.fes")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  resetmodelstate();
+  ASSERT_EQ(readstructfile(2, path("link.fes").c_str(), 0, 0, 0, 0), 1);
+  EXPECT_EQ(festruct.elemcount, 2);
 }
 
 TEST_F(StructFile, FailedWriteKeepsThePreviousFileAndTheFlag) {

@@ -321,20 +321,19 @@ int32_t removecollapsed(int32_t type, std::vector<int32_t>* nodemap) {
 // (kept, dropped) node indices.
 void moveloadsofmergednodes(const StructureContainer& s, const int32_t* pairs, int32_t paircount) {
   const int32_t ids = std::min<int32_t>(s.nodecount, static_cast<int32_t>(s.nodeids.size()) - 1);
-  int32_t largest = 0;
-  for (int32_t v = 1; v <= ids; ++v) largest = std::max(largest, s.nodeids[v]);
-  std::vector<int32_t> idmap(static_cast<size_t>(largest) + 1, 0);
-  for (int32_t id = 1; id <= largest; ++id) idmap[id] = id;
+  NodeIdChanges idmap;  // IDs may be large: only the changes are held
+  idmap.unlisted = -1;
+  for (int32_t v = 1; v <= ids; ++v) idmap.largest = std::max(idmap.largest, s.nodeids[v]);
   bool moved = false;
   for (int32_t k = 0; k < paircount; ++k) {
     const int32_t keep = pairs[2 * k], drop = pairs[2 * k + 1];
     if (keep == drop || keep < 1 || drop < 1 || keep > ids || drop > ids) continue;
     if (s.nodeids[drop] >= 1 && s.nodeids[keep] >= 1) {
-      idmap[s.nodeids[drop]] = s.nodeids[keep];
+      idmap.changes[s.nodeids[drop]] = s.nodeids[keep];
       moved = true;
     }
   }
-  if (moved) remaploadnodeids(idmap.data(), largest);
+  if (moved) remaploadnodeids(idmap);
 }
 
 }  // namespace

@@ -14,20 +14,20 @@ std::vector<int32_t> copynodeids(const StructureContainer& s) {
 
 void resetnodeids(StructureContainer& s, const std::vector<int32_t>& oldids, int32_t oldcount,
                   const int32_t* oldposition) {
-  // Map indexed by old ID; IDs below 1 cannot be referenced by a load and are skipped.
-  int32_t largest = 0;
-  for (int32_t i = 1; i <= oldcount; ++i) largest = std::max(largest, oldids[i]);
-  std::vector<int32_t> map(static_cast<size_t>(largest) + 1, 0);
+  // Map of old IDs (held by hash: IDs may be large); IDs below 1 cannot be referenced by a
+  // load and are skipped.
+  NodeIdChanges map;
+  for (int32_t i = 1; i <= oldcount; ++i) map.largest = std::max(map.largest, oldids[i]);
   for (int32_t k = 1; k <= s.nodecount; ++k) {
     const int32_t from = oldposition ? oldposition[k] : k;
-    if (from >= 1 && from <= oldcount && oldids[from] >= 1) map[oldids[from]] = k;
+    if (from >= 1 && from <= oldcount && oldids[from] >= 1) map.changes[oldids[from]] = k;
   }
   for (int32_t k = 1; k <= s.nodecount; ++k) s.nodeids[k] = k;
   // Nodes that are gone leave their old IDs mapped to 0.
   bool changed = false;
   for (int32_t i = 1; i <= oldcount && !changed; ++i)
-    if (oldids[i] >= 1 && map[oldids[i]] != oldids[i]) changed = true;
-  if (changed) remaploadnodeids(map.data(), largest);
+    if (oldids[i] >= 1 && map(oldids[i]) != oldids[i]) changed = true;
+  if (changed) remaploadnodeids(map);
 }
 
 int32_t rownodeentries(int32_t code, int32_t rowwidth) {

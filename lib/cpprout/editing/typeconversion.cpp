@@ -484,16 +484,15 @@ void convertelemtype(int32_t oldtype, int32_t newtype) {
   // Node IDs: the old ones travel with their nodes through the removal, then every node
   // gets its position as ID and the load tables follow.
   removeunusednodes(currentstructtype, 1);
-  int32_t largest = 0;
-  for (int32_t i = 1; i <= oldcount; ++i) largest = std::max(largest, oldids[i]);
-  std::vector<int32_t> map(static_cast<size_t>(largest) + 1, 0);
+  NodeIdChanges map;  // by hash: IDs may be large
+  for (int32_t i = 1; i <= oldcount; ++i) map.largest = std::max(map.largest, oldids[i]);
   for (int32_t k = 1; k <= s.nodecount; ++k)
-    if (s.nodeids[k] >= 1 && s.nodeids[k] <= largest) map[s.nodeids[k]] = k;
+    if (s.nodeids[k] >= 1 && s.nodeids[k] <= map.largest) map.changes[s.nodeids[k]] = k;
   bool changed = false;
   for (int32_t i = 1; i <= oldcount; ++i)
-    if (oldids[i] >= 1 && map[oldids[i]] != oldids[i]) changed = true;
+    if (oldids[i] >= 1 && map(oldids[i]) != oldids[i]) changed = true;
   for (int32_t k = 1; k <= s.nodecount; ++k) s.nodeids[k] = k;
-  if (changed) remaploadnodeids(map.data(), largest);
+  if (changed) remaploadnodeids(map);
   s.saved = 0;
   msgidf(63607, static_cast<int>(s.nodecount));
   if (s.elemcount > oldelems) msgidf(63513, static_cast<int>(s.elemcount));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/demoline.h"
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
@@ -29,29 +30,6 @@ bool beginswith(const std::string& s, const std::string& prefix) {
 bool isplayerline(const std::string& s, const char* word) {
   const size_t n = std::strlen(word);
   return beginswith(s, word) && (s.size() == n || s[n] == ' ' || s[n] == '\t');
-}
-
-enum class Read { line, end, toolong };
-
-// One physical line of at most kDemoLineSize - 1 characters, without its line end.
-Read readphysical(std::FILE* f, std::string& out) {
-  char buf[kDemoLineSize];
-  if (!f || !std::fgets(buf, sizeof buf, f)) return Read::end;
-  size_t n = std::strlen(buf);
-  if (n == sizeof buf - 1 && buf[n - 1] != '\n') {
-    // A full buffer: the line fits when only its line end follows.
-    int c = std::fgetc(f);
-    if (c == '\r') c = std::fgetc(f);
-    if (c != '\n' && c != EOF) {
-      // Longer than a line may be: drop the rest of it.
-      while ((c = std::fgetc(f)) != EOF && c != '\n') {
-      }
-      return Read::toolong;
-    }
-  }
-  while (n > 0 && (buf[n - 1] == '\n' || buf[n - 1] == '\r')) --n;
-  out.assign(buf, n);
-  return Read::line;
 }
 
 std::string basenameof(const std::string& name) {
@@ -267,12 +245,12 @@ void Player::run() {
       lookahead.clear();
     } else {
       lookahead.clear();
-      const Read r = readphysical(demo.playfile, line);
-      if (r == Read::end) {
+      const DemoLineRead r = readdemoline(demo.playfile, line);
+      if (r == DemoLineRead::end) {
         playing = endoffile();
         continue;
       }
-      if (r == Read::toolong) {
+      if (r == DemoLineRead::toolong) {
         reportfailure(64901, shortname);
         continue;
       }
@@ -286,12 +264,12 @@ void Player::run() {
     if (isplayerline(line, "#demovers")) continue;
     if (line[0] != '/') {
       for (;;) {
-        const Read r = readphysical(demo.playfile, lookahead);
-        if (r == Read::end) {
+        const DemoLineRead r = readdemoline(demo.playfile, lookahead);
+        if (r == DemoLineRead::end) {
           lookahead.clear();
           break;
         }
-        if (r == Read::toolong) {
+        if (r == DemoLineRead::toolong) {
           reportfailure(64901, shortname);
           lookahead.clear();
           continue;

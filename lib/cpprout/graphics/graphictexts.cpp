@@ -3,8 +3,10 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "cpprout/framework/messages.h"
@@ -17,6 +19,7 @@
 #include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
+#include "cpprout/model/blockio.h"
 
 std::list<GraphicText> textlist;
 
@@ -28,10 +31,9 @@ std::string listnameof(int32_t groupid) {
   return name;
 }
 
-void putword(std::FILE* f, uint32_t w) {
-  const unsigned char b[4] = {static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
-                              static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(w >> 24)};
-  std::fwrite(b, 1, 4, f);
+void putword(std::vector<unsigned char>& out, uint32_t w) {
+  out.insert(out.end(), {static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
+                         static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(w >> 24)});
 }
 uint32_t getword(const unsigned char* b) {
   return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
@@ -46,6 +48,27 @@ float wordfloat(uint32_t w) {
   float f;
   std::memcpy(&f, &w, 4);
   return f;
+}
+
+// Positions far beyond any window or model are no place to draw (and no value to convert).
+float boundedposition(float v) {
+  if (!std::isfinite(v)) return 0.0f;
+  return std::clamp(v, -1.0e9f, 1.0e9f);
+}
+
+// A record as every later use may trust it: font slot 1..3 and a finite position.
+// An embedded zero ends the text as it always did.
+void settext(GraphicText& t, int32_t groupid, int32_t coordmode, const float* pos,
+             int32_t fontslot, const char* text, int32_t active) {
+  t = GraphicText();
+  t.groupid = groupid;
+  t.coordmode = coordmode;
+  if (pos != nullptr)
+    for (int k = 0; k < 3; ++k) t.pos[k] = boundedposition(pos[k]);
+  t.fontslot = std::clamp(fontslot, 1, 3);
+  t.text = text != nullptr ? text : "";
+  t.length = static_cast<int32_t>(t.text.size());
+  t.active = active;
 }
 
 }  // namespace
@@ -65,14 +88,7 @@ GraphicText* addtext(int32_t groupid, int32_t coordmode, const float* pos, int32
     textlist.emplace_back();
     t = &textlist.back();
   }
-  *t = GraphicText();
-  t->groupid = groupid;
-  t->coordmode = coordmode;
-  if (pos != nullptr) std::copy(pos, pos + 3, t->pos);
-  t->fontslot = fontslot;
-  t->text = text != nullptr ? text : "";
-  t->length = static_cast<int32_t>(t->text.size());
-  t->active = active;
+  settext(*t, groupid, coordmode, pos, fontslot, text, active);
   return t;
 }
 
@@ -215,28 +231,35 @@ void loadtexts(const char* file) {
 
 int32_t texts_write(const char* file) {
   if (textlist.empty() || file == nullptr) return 0;
-  std::FILE* f = std::fopen(file, "wb");
-  if (f == nullptr) return 0;
+  // Written beside the target and renamed over it only once every byte reached the disk.
+  WordFileWriter w;
+  if (!w.open(file)) return 0;
+  std::vector<unsigned char> entry;
   for (const GraphicText& t : textlist) {
     const std::size_t n = t.text.size();
-    putword(f, 0);
-    putword(f, static_cast<uint32_t>(t.groupid));
-    putword(f, static_cast<uint32_t>(t.active));
-    putword(f, static_cast<uint32_t>(t.coordmode));
-    for (float p : t.pos) putword(f, floatword(p));
-    putword(f, static_cast<uint32_t>(t.fontslot));
-    putword(f, static_cast<uint32_t>(n));
-    putword(f, 0);
-    std::fwrite(t.text.data(), 1, n, f);
+    entry.clear();
+    putword(entry, 0);
+    putword(entry, static_cast<uint32_t>(t.groupid));
+    putword(entry, static_cast<uint32_t>(t.active));
+    putword(entry, static_cast<uint32_t>(t.coordmode));
+    for (float p : t.pos) putword(entry, floatword(p));
+    putword(entry, static_cast<uint32_t>(t.fontslot));
+    putword(entry, static_cast<uint32_t>(n));
+    putword(entry, 0);
+    entry.insert(entry.end(), t.text.begin(), t.text.end());
+    w.bytes(entry.data(), entry.size());
   }
-  const bool ok = std::ferror(f) == 0;
-  return std::fclose(f) == 0 && ok ? 1 : 0;
+  return w.commit() ? 1 : 0;
 }
 
 void texts_read(const char* file) {
   if (file == nullptr) return;
   std::FILE* f = std::fopen(file, "rb");
   if (f == nullptr) return;
+  // Group ID -> text, so that each entry finds the text it replaces at once (a file of
+  // many texts loads in linear time).
+  std::unordered_map<int32_t, GraphicText*> byid;
+  for (GraphicText& t : textlist) byid.emplace(t.groupid, &t);
   unsigned char h[40];
   char text[kBtxTextSize + 1];
   while (std::fread(h, 1, sizeof h, f) == sizeof h) {
@@ -247,11 +270,14 @@ void texts_read(const char* file) {
     text[n] = '\0';
     const float pos[3] = {wordfloat(getword(h + 16)), wordfloat(getword(h + 20)),
                           wordfloat(getword(h + 24))};
-    GraphicText* t = addtext(static_cast<int32_t>(getword(h + 4)),
-                             static_cast<int32_t>(getword(h + 12)), pos,
-                             static_cast<int32_t>(getword(h + 28)), text, 0);
-    // An embedded zero ends the text as it always did.
-    t->length = static_cast<int32_t>(t->text.size());
+    const int32_t groupid = static_cast<int32_t>(getword(h + 4));
+    GraphicText*& slot = byid[groupid];
+    if (slot == nullptr) {
+      textlist.emplace_back();
+      slot = &textlist.back();
+    }
+    settext(*slot, groupid, static_cast<int32_t>(getword(h + 12)), pos,
+            static_cast<int32_t>(getword(h + 28)), text, 0);
   }
   std::fclose(f);
 }

@@ -2,9 +2,11 @@
 // per table, and read back into fresh tables that replace the old ones only once the whole
 // file has been checked.
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "cpprout/framework/messages.h"
+#include "cpprout/loads/loadblockio.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/state.h"
@@ -129,15 +131,31 @@ int32_t readloads(const char* name) {
     msgid(63410);
     return -1;
   }
-  std::vector<int32_t> nodewords(static_cast<size_t>(h[0]) * kNodeLoadWords), nodelists(static_cast<size_t>(h[1]));
-  std::vector<float> nodevalues(static_cast<size_t>(h[0]) * kNodeLoadValues);
-  std::vector<int32_t> elemwords(static_cast<size_t>(h[4]) * kElemLoadWords), elemlists(static_cast<size_t>(h[5]));
-  std::vector<float> elemvalues(static_cast<size_t>(h[4]) * kElemLoadValues);
-  std::vector<float> itemwords(static_cast<size_t>(h[4] > 0 ? h[18] : 0) * 4);
-  std::vector<int32_t> restrictwords(static_cast<size_t>(h[8]) * kRestrictionWords), restrictlists(static_cast<size_t>(h[9]));
-  std::vector<double> materials(static_cast<size_t>(h[13]) * kMaterialDoubles);
-  std::vector<int32_t> sectionwords(static_cast<size_t>(h[14]) * kSectionWords), sectionlists(static_cast<size_t>(h[15]));
-  std::vector<float> sectionvalues(static_cast<size_t>(h[17]));
+  // Every array sized as the layout sizes its block: the header has been checked against
+  // the file size, so no count asks for more than the file holds.
+  auto allot = [&h](LoadBlock block, auto& v) { v.resize(loadblocksize(h, block)); };
+  std::vector<int32_t> nodewords, nodelists, elemwords, elemlists, restrictwords, restrictlists;
+  std::vector<int32_t> sectionwords, sectionlists;
+  std::vector<float> nodevalues, elemvalues, itemwords, sectionvalues;
+  std::vector<double> materials;
+  try {
+    allot(LoadBlock::nodeloads, nodewords);
+    allot(LoadBlock::nodelists, nodelists);
+    allot(LoadBlock::nodevalues, nodevalues);
+    allot(LoadBlock::elemloads, elemwords);
+    allot(LoadBlock::elemlists, elemlists);
+    allot(LoadBlock::elemvalues, elemvalues);
+    allot(LoadBlock::elemitems, itemwords);
+    allot(LoadBlock::restrictions, restrictwords);
+    allot(LoadBlock::restrictlists, restrictlists);
+    allot(LoadBlock::materials, materials);
+    allot(LoadBlock::sections, sectionwords);
+    allot(LoadBlock::sectionlists, sectionlists);
+    allot(LoadBlock::sectionvalues, sectionvalues);
+  } catch (const std::bad_alloc&) {
+    msgid(63410);
+    return -1;
+  }
   LoadBlocks b;
   b.nodeloads = nodewords.data();
   b.nodelists = nodelists.data();

@@ -1,9 +1,11 @@
 #include "cpprout/model/blockio.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,16 +27,38 @@ void swapwords(void* p, size_t n, size_t width) {
 WordFileWriter::~WordFileWriter() {
   if (file_) {
     std::fclose(file_);
-    std::remove(temp_.c_str());
+    ::unlink(temp_.c_str());
   }
 }
 
+// The temporary file is created exclusively and never through a link: a stale file or a
+// link of that name is removed (only the entry itself) and the creation tried once more.
+// It takes the permissions of the file it will replace.
 bool WordFileWriter::open(const std::string& name) {
   name_ = name;
   temp_ = name + ".part~";
-  file_ = std::fopen(temp_.c_str(), "wb");
-  ok_ = file_ != nullptr;
-  if (file_) std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+  ok_ = false;
+  if (name.empty()) return false;
+  int fd = -1;
+  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+    fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST || attempt > 0) break;
+    struct stat st {};
+    if (::lstat(temp_.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) break;
+    if (::unlink(temp_.c_str()) != 0) break;
+  }
+  if (fd < 0) return false;
+  struct stat target {};
+  if (::stat(name.c_str(), &target) == 0 && S_ISREG(target.st_mode))
+    (void)::fchmod(fd, target.st_mode & 07777);
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
+    ::close(fd);
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  ok_ = true;
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
   return ok_;
 }
 
@@ -75,7 +99,18 @@ bool WordFileWriter::commit() {
   if (std::fclose(file_) != 0) ok_ = false;
   file_ = nullptr;
   if (ok_ && std::rename(temp_.c_str(), name_.c_str()) != 0) ok_ = false;
-  if (!ok_) std::remove(temp_.c_str());
+  if (!ok_) {
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  // The new directory entry reaches the disk too.
+  const size_t slash = name_.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : name_.substr(0, slash + 1);
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
   return ok_;
 }
 

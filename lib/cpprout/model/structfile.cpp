@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "cpprout/framework/messages.h"
@@ -185,115 +187,6 @@ int32_t divisblockio(int32_t mode, const char* name, int32_t* header, int32_t* r
   return 1;
 }
 
-// --- Load file ------------------------------------------------------------------------------
-
-namespace {
-
-bool loadheaderfits(const int32_t* h) {
-  for (int k = 0; k <= 18; ++k)
-    if (k != 10 && k != 11 && h[k] < 0) return false;
-  // Record widths far beyond the known ones cannot come from any version of the writer.
-  for (int k : {2, 3, 6, 7, 12, 16})
-    if (h[k] > 4096) return false;
-  return true;
-}
-
-i128 loadbodybytes(const int32_t* h) {
-  i128 t = 0;
-  if (h[0] > 0) t += blockbytes(h[0], h[2]) + blockbytes(h[1], 1) + blockbytes(h[0], h[3]);
-  if (h[4] > 0) {
-    t += blockbytes(h[4], h[6]) + blockbytes(h[5], 1) + blockbytes(h[4], h[7]);
-    if (h[18] > 0) t += blockbytes(h[18], 4);
-  }
-  if (h[8] > 0) t += blockbytes(h[8], h[12]) + blockbytes(h[9], 1);
-  if (h[13] > 0) t += blockbytes(h[13], kMaterialDoubles, 8);
-  if (h[14] > 0) t += blockbytes(h[14], h[16]) + blockbytes(h[15], 1) + blockbytes(h[17], 1);
-  return t;
-}
-
-}  // namespace
-
-int32_t loadblockio(int32_t mode, const char* name, int32_t* h, const LoadBlocks& b) {
-  if (!name || !h) return -1;
-  auto n = [](int64_t a, int64_t c = 1) { return static_cast<size_t>(a * c); };
-  if (mode == 0 || mode == 1) {
-    h[10] = 3;
-    h[11] = 1;
-    if (!loadheaderfits(h)) return -1;
-    WordFileWriter w;
-    if (!w.open(name)) return -1;
-    auto ints = [&w](const int32_t* p, size_t k) { p ? w.ints(p, k) : w.zeros(k); };
-    auto floats = [&w](const float* p, size_t k) { p ? w.floats(p, k) : w.zeros(k); };
-    w.ints(h, kLoadHeaderWords);
-    if (h[0] > 0) {
-      ints(b.nodeloads, n(h[0], h[2]));
-      ints(b.nodelists, n(h[1]));
-      floats(b.nodevalues, n(h[0], h[3]));
-    }
-    if (h[4] > 0) {
-      ints(b.elemloads, n(h[4], h[6]));
-      ints(b.elemlists, n(h[5]));
-      floats(b.elemvalues, n(h[4], h[7]));
-      if (h[18] > 0) floats(b.elemitems, n(h[18], 4));
-    }
-    if (h[8] > 0) {
-      ints(b.restrictions, n(h[8], h[12]));
-      ints(b.restrictlists, n(h[9]));
-    }
-    if (h[13] > 0) {
-      if (b.materials) w.doubles(b.materials, n(h[13], kMaterialDoubles));
-      else w.zeros(n(h[13], 2 * kMaterialDoubles));
-    }
-    if (h[14] > 0) {
-      ints(b.sections, n(h[14], h[16]));
-      ints(b.sectionlists, n(h[15]));
-      floats(b.sectionvalues, n(h[17]));
-    }
-    return w.commit() ? 1 : -1;
-  }
-  if (mode != 2 && mode != 3) return -1;
-  int32_t expected[kLoadHeaderWords];
-  std::copy(h, h + kLoadHeaderWords, expected);
-  std::fill(h, h + kLoadHeaderWords, 0);
-  WordFileReader r;
-  if (!r.open(name)) return -1;
-  if (!r.ints(h, kLoadHeaderWords)) return -1;
-  if (h[11] != 1) {
-    warnbox("Old Version of File can not be read");
-    return -5;
-  }
-  if (h[10] != 3) {
-    warnbox("File does not containe load data");
-    return -5;
-  }
-  if (!loadheaderfits(h) || loadbodybytes(h) > r.remaining()) return -1;
-  if (mode == 3) return 1;
-  if (!sameheader(h, expected, kLoadHeaderWords)) return -1;
-  bool ok = true;
-  if (h[0] > 0) {
-    ok = ok && r.ints(b.nodeloads, n(h[0], h[2]));
-    ok = ok && r.ints(b.nodelists, n(h[1]));
-    ok = ok && r.floats(b.nodevalues, n(h[0], h[3]));
-  }
-  if (h[4] > 0) {
-    ok = ok && r.ints(b.elemloads, n(h[4], h[6]));
-    ok = ok && r.ints(b.elemlists, n(h[5]));
-    ok = ok && r.floats(b.elemvalues, n(h[4], h[7]));
-    if (h[18] > 0) ok = ok && r.floats(b.elemitems, n(h[18], 4));
-  }
-  if (h[8] > 0) {
-    ok = ok && r.ints(b.restrictions, n(h[8], h[12]));
-    ok = ok && r.ints(b.restrictlists, n(h[9]));
-  }
-  if (h[13] > 0) ok = ok && r.doubles(b.materials, n(h[13], kMaterialDoubles));
-  if (h[14] > 0) {
-    ok = ok && r.ints(b.sections, n(h[14], h[16]));
-    ok = ok && r.ints(b.sectionlists, n(h[15]));
-    ok = ok && r.floats(b.sectionvalues, n(h[17]));
-  }
-  return ok ? 1 : -1;
-}
-
 // --- File names -------------------------------------------------------------------------------
 
 std::string structfilename(const char* name, int32_t type, int32_t old) {
@@ -329,8 +222,14 @@ int32_t readdivisdata(const char* name, bool replace) {
   if (result == -1) msgidf(64965, name);
   if (result < 0 || header[0] <= 0) return 0;
   const int32_t R = header[0], P = header[2];
-  std::vector<int32_t> records((static_cast<size_t>(R) + 10) * kSubdivRecordWords, 0);
-  std::vector<int32_t> refwords(static_cast<size_t>(P) * kRefWords + 1, 0);
+  std::vector<int32_t> records, refwords;
+  try {
+    records.assign((static_cast<size_t>(R) + 10) * kSubdivRecordWords, 0);
+    refwords.assign(static_cast<size_t>(P) * kRefWords + 1, 0);
+  } catch (const std::bad_alloc&) {
+    msgidf(64965, name);
+    return 0;
+  }
   result = divisblockio(2, name, header, records.data(), refwords.data());
   if (result < 0) {
     if (result == -1) msgidf(64965, name);
@@ -373,21 +272,32 @@ struct LoadedStructure {
   std::vector<int32_t> coorblock;
 };
 
-// Node references of the rows must name nodes of the file, and colours must index the
-// palette; anything else is a damaged file.
-bool rowsconsistent(const LoadedStructure& f) {
+// The rule every row of a file must keep before anything uses it: its type code is in the
+// type table, the row width holds the type's node slots (a polygon's up to its first empty
+// entry), and every node slot is empty (0) or names a node of the file (1..N, negative with
+// a flag). Words past the slots carry nothing a kernel may use: entries there that name no
+// node are cleared. Colours must index the palette and coordinates be finite; anything else
+// is a damaged file.
+bool rowsconsistent(LoadedStructure& f) {
   const int32_t N = f.header[0], E = f.header[1], W = f.header[2];
+  auto names = [N](int64_t v) { return v >= -static_cast<int64_t>(N) && v <= N; };
   for (int32_t e = 1; e <= E; ++e) {
-    const int32_t* row = f.rows.data() + static_cast<size_t>(e) * W;
-    const int32_t slots = std::min(elemtypenodes(row[1]), W - 4);
-    for (int32_t k = 0; k < slots; ++k) {
-      const int64_t v = row[4 + k];
-      if (v < -static_cast<int64_t>(N) || v > N) return false;
-    }
+    int32_t* row = f.rows.data() + static_cast<size_t>(e) * W;
+    if (!elemtyperecord(row[1])) return false;
+    // A polygon row ends at its first empty entry (or at the row's end): its slots are the
+    // words up to there, however wide the row.
+    const int32_t slots = row[1] > 100 ? elemrowlength(row, W) - 4 : elemtypenodes(row[1]);
+    if (slots > W - 4) return false;
+    for (int32_t k = 0; k < slots; ++k)
+      if (!names(row[4 + k])) return false;
+    for (int32_t k = 4 + slots; k < W; ++k)
+      if (!names(row[k])) row[k] = 0;
     if (f.elemcolours[static_cast<size_t>(e)] < 0 || f.elemcolours[static_cast<size_t>(e)] > 255) return false;
   }
   for (int32_t k = 0; k < f.header[5]; ++k)
     if (f.layercolours[k] < 0 || f.layercolours[k] > 255) return false;
+  for (size_t k = 3; k < 3 * (static_cast<size_t>(N) + 1); ++k)
+    if (!std::isfinite(f.coords[k])) return false;
   return true;
 }
 
@@ -400,10 +310,12 @@ bool loadstructure(const std::string& name, LoadedStructure& f) {
   // Arrays get the room of the container they go into: 10 spare slots as createstruct.
   f.nodeids.assign(N + 11, 0);
   f.coords.assign(3 * (N + 11), 0.0f);
+  // Elements without a row width carry no blocks: their count sizes nothing.
   const bool rows = E > 0 && W > 0;
+  const size_t E1 = rows ? E + 11 : 11;
   f.rows.assign(rows ? (E + 1) * W : 0, 0);
-  f.elemlayers.assign(E + 11, 0);
-  f.elemcolours.assign(E + 11, 0);
+  f.elemlayers.assign(E1, 0);
+  f.elemcolours.assign(E1, 0);
   f.coorblock.assign(kCoordSystemWords * (S + 1), 0);
   StructBlocks b;
   b.nodeids = f.nodeids.data();
@@ -417,7 +329,7 @@ bool loadstructure(const std::string& name, LoadedStructure& f) {
   b.coorblock = f.coorblock.data();
   if (structblockio(2, name.c_str(), f.header, b) != 1) return false;
   if (!rows) f.header[1] = 0;  // elements without a row width carry no rows
-  if (rows && !rowsconsistent(f)) return false;
+  if (!rowsconsistent(f)) return false;
   for (int32_t k = 0; k < kFileLayers; ++k) f.layernames[(k + 1) * kLayerNameBytes - 1] = '\0';
   return true;
 }
@@ -482,7 +394,13 @@ int32_t readstructure(int32_t type, const std::string& name, int32_t append, int
   }
   // The buffers are large (8000 bytes of layer names alone): kept off the stack.
   const auto f = std::make_unique<LoadedStructure>();
-  if (!loadstructure(name, *f)) {
+  bool loaded = false;
+  try {
+    loaded = loadstructure(name, *f);
+  } catch (const std::bad_alloc&) {
+    loaded = false;  // counts checked against the file size, yet more than memory holds
+  }
+  if (!loaded) {
     warnid(63417);
     return 0;
   }

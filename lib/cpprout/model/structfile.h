@@ -1,5 +1,6 @@
 // The project files: macro structure (".mes"), FE structure (".fes"), subdivision data
-// (".mut") and loads (".lqd"). Files of little-endian 32-bit words, each opened by a header
+// (".mut") and loads (".lqd", laid out in loads/loadblockio.h). Files of little-endian
+// 32-bit words, each opened by a header
 // whose word 10 names the kind and word 11 the version, then blocks without gaps.
 //
 // Block routines: mode 0 or 1 writes the file anew, 2 reads the whole file, 3 the header
@@ -14,7 +15,6 @@
 
 inline constexpr int32_t kStructHeaderWords = 12;
 inline constexpr int32_t kDivisHeaderWords = 12;
-inline constexpr int32_t kLoadHeaderWords = 30;
 // Limits a structure file must keep: the layer table and the coordinate-system table.
 inline constexpr int32_t kFileLayers = 200;
 inline constexpr int32_t kLayerNameBytes = 40;
@@ -40,24 +40,6 @@ int32_t structblockio(int32_t mode, const char* name, int32_t* header, const Str
 // records: (R + 1) x 15 words; refpoints: P x 14 words (header word 2).
 int32_t divisblockio(int32_t mode, const char* name, int32_t* header, int32_t* records,
                      int32_t* refpoints);
-
-// Arrays of a load file, sizes from the header words (see the load-file writer).
-struct LoadBlocks {
-  int32_t* nodeloads = nullptr;     // w0 x w2
-  int32_t* nodelists = nullptr;     // w1
-  float* nodevalues = nullptr;      // w0 x w3
-  int32_t* elemloads = nullptr;     // w4 x w6
-  int32_t* elemlists = nullptr;     // w5
-  float* elemvalues = nullptr;      // w4 x w7
-  float* elemitems = nullptr;       // 4 x w18
-  int32_t* restrictions = nullptr;  // w8 x w12
-  int32_t* restrictlists = nullptr; // w9
-  double* materials = nullptr;      // 110 x w13
-  int32_t* sections = nullptr;      // w14 x w16
-  int32_t* sectionlists = nullptr;  // w15
-  float* sectionvalues = nullptr;   // w17
-};
-int32_t loadblockio(int32_t mode, const char* name, int32_t* header, const LoadBlocks& b);
 
 // Loads a file: type 1 macro, 2 FE, 3 subdivision, 4 loads. append reads a structure into
 // the scratch container and appends it; old takes the old two-file format names (which

@@ -1,0 +1,165 @@
+// One input for each reader of the project's own files, as the fuzz targets and the corpus
+// replay test both run it: the bytes go through a file (the readers take one), the reader
+// runs on a clean state, and whatever it accepted must keep the rules later code relies on.
+// Each returns false on the first broken rule (the fuzz targets abort, the replay fails).
+#pragma once
+#include <unistd.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "cpprout/framework/demoline.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/graphics/graphictexts.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/elemtypes.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/model/structure.h"
+#include "platform/application.h"
+
+namespace filefuzz {
+
+// The fuzz targets run headless: messages to standard output, no box shown. The
+// application keeps its argument count by reference: it gets one that lives as long.
+inline void startheadless(int*, char***) {
+  static int argc = 1;
+  static char name[] = "filefuzz";
+  static char* argv[] = {name, nullptr};
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  platform::initapplication(argc, argv);
+  std::atexit([] { platform::exitapplication(); });  // before the libraries' own statics
+}
+
+inline std::string writeinput(const uint8_t* data, size_t size, const char* ext) {
+  const std::string name = "/tmp/vk_filefuzz_" + std::to_string(::getpid()) + ext;
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) return std::string();
+  if (size > 0) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  return name;
+}
+
+// Every row of a container keeps the row rule: a known type whose slots fit the width,
+// every word from 4 on naming a node or empty; the edge walk stays inside the row.
+inline bool rowsobeytherule(const StructureContainer& s) {
+  if (s.elemcount <= 0) return true;
+  if (!s.hasrows() || s.rowwidth < 5) return false;
+  if (s.rowblock.size() < (static_cast<size_t>(s.elemcount) + 1) * s.rowwidth) return false;
+  if (s.nodeids.size() < static_cast<size_t>(s.nodecount) + 1) return false;
+  if (s.coords.size() < 3 * (static_cast<size_t>(s.nodecount) + 1)) return false;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* row = s.row(e);
+    if (!elemtyperecord(row[1])) return false;
+    if (row[1] <= 100 && elemtypenodes(row[1]) > s.rowwidth - 4) return false;
+    for (int32_t k = 4; k < s.rowwidth; ++k)
+      if (row[k] < -s.nodecount || row[k] > s.nodecount) return false;
+    EdgeTable edges;
+    const int32_t length = std::min(elemrowlength(row, s.rowwidth), s.rowwidth);
+    if (row[1] > 100) polygon_edges(row, edges, length);
+    else if (length > 4) elementedges(row, 4, length, edges, row[1], 0);
+  }
+  for (int32_t n = 1; n <= s.nodecount; ++n)
+    for (int k = 0; k < 3; ++k)
+      if (!std::isfinite(s.coord(n)[k])) return false;
+  return true;
+}
+
+// A macro (type 1) or FE (type 2) structure file.
+inline bool structurefile(const uint8_t* data, size_t size, int32_t type) {
+  resetmodelstate();
+  const std::string name = writeinput(data, size, type == 1 ? ".mes" : ".fes");
+  bool ok = true;
+  if (readstructfile(type, name.c_str(), 0, 0, 0, 0) == 1)
+    ok = rowsobeytherule(structbytype(type));
+  resetmodelstate();
+  resetmessages();
+  return ok;
+}
+
+// A subdivision file into a small macro structure of two quadrilaterals.
+inline bool subdivisionfile(const uint8_t* data, size_t size) {
+  resetmodelstate();
+  createstruct(10, 8, 10, 1);
+  StructureContainer& m = macrostruct;
+  for (int32_t n = 1; n <= 6; ++n) {
+    m.nodeids[n] = n;
+    m.coord(n)[0] = static_cast<float>((n - 1) % 3);
+    m.coord(n)[1] = static_cast<float>((n - 1) / 3);
+  }
+  m.nodecount = 6;
+  const int32_t quads[2][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}};
+  for (int32_t e = 1; e <= 2; ++e) {
+    int32_t* row = m.row(e);
+    row[0] = e;
+    row[1] = 40;
+    for (int k = 0; k < 4; ++k) row[4 + k] = quads[e - 1][k];
+  }
+  m.elemcount = 2;
+  const std::string name = writeinput(data, size, ".mut");
+  readdivisfile(name.c_str());
+  const bool ok = m.elemcount == 2 && m.subdivrecords.size() >= 3 * static_cast<size_t>(kSubdivRecordWords);
+  resetmodelstate();
+  resetmessages();
+  return ok;
+}
+
+// A load file: every record's lists as long as its counts say.
+inline bool loadfile(const uint8_t* data, size_t size) {
+  resetloadstate();
+  const std::string name = writeinput(data, size, ".lqd");
+  bool ok = true;
+  if (readloads(name.c_str()) == 1) {
+    const NodeLoadTable& nl = nodeloadtab;
+    for (int32_t r = 1; r <= nl.count && ok; ++r)
+      ok = static_cast<int64_t>(nl.nodelists[r].size()) == nl.records[r][1];
+    const ElementLoadTable& el = elemloadtab;
+    for (int32_t r = 1; r <= el.count && ok; ++r)
+      ok = static_cast<int64_t>(el.idlists[r].size()) == el.records[r][10] &&
+           static_cast<int64_t>(el.forcelists[r].size()) == el.records[r][12];
+    const RestrictionTable& rt = restrictiontab;
+    for (int32_t r = 1; r <= rt.count && ok; ++r)
+      ok = static_cast<int64_t>(rt.nodelists[r].size()) == rt.records[r][6];
+  }
+  resetloadstate();
+  resetmessages();
+  return ok;
+}
+
+// A ".btx" file: every text with a font slot 1..3, a finite position and at most 490 bytes.
+inline bool textfile(const uint8_t* data, size_t size) {
+  textlist.clear();
+  const std::string name = writeinput(data, size, ".btx");
+  texts_read(name.c_str());
+  bool ok = true;
+  for (const GraphicText& t : textlist) {
+    ok = ok && t.fontslot >= 1 && t.fontslot <= 3 && t.text.size() <= kBtxTextSize;
+    for (float p : t.pos) ok = ok && std::isfinite(p);
+    std::string lines[kTextLines];
+    ok = ok && splittextlines(t.text, lines, kTextLines) <= kTextLines;
+  }
+  textlist.clear();
+  return ok;
+}
+
+// Demo lines: every line handed on fits the limit and holds no zero byte.
+inline bool demolines(const uint8_t* data, size_t size) {
+  const std::string name = writeinput(data, size, ".dem");
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (!f) return true;
+  bool ok = true;
+  std::string line;
+  for (DemoLineRead r; (r = readdemoline(f, line)) != DemoLineRead::end && ok;)
+    if (r == DemoLineRead::line)
+      ok = line.size() <= static_cast<size_t>(kDemoLineSize) - 1 &&
+           line.find('\0') == std::string::npos;
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace filefuzz

@@ -1,0 +1,135 @@
+#include "cpprout/loads/loadblockio.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/blockio.h"
+
+namespace {
+
+using i128 = __int128;
+
+// One block: present when header word `table` is above 0; count header word `count`
+// times either header word `widthword` or the fixed width.
+struct BlockLayout {
+  LoadBlock block;
+  int32_t table;
+  int32_t count;
+  int32_t widthword;  // -1: the fixed width
+  int32_t width;
+  std::variant<int32_t* LoadBlocks::*, float* LoadBlocks::*, double* LoadBlocks::*> array;
+};
+
+constexpr BlockLayout kLayout[] = {
+    {LoadBlock::nodeloads, 0, 0, 2, 0, &LoadBlocks::nodeloads},
+    {LoadBlock::nodelists, 0, 1, -1, 1, &LoadBlocks::nodelists},
+    {LoadBlock::nodevalues, 0, 0, 3, 0, &LoadBlocks::nodevalues},
+    {LoadBlock::elemloads, 4, 4, 6, 0, &LoadBlocks::elemloads},
+    {LoadBlock::elemlists, 4, 5, -1, 1, &LoadBlocks::elemlists},
+    {LoadBlock::elemvalues, 4, 4, 7, 0, &LoadBlocks::elemvalues},
+    {LoadBlock::elemitems, 4, 18, -1, 4, &LoadBlocks::elemitems},
+    {LoadBlock::restrictions, 8, 8, 12, 0, &LoadBlocks::restrictions},
+    {LoadBlock::restrictlists, 8, 9, -1, 1, &LoadBlocks::restrictlists},
+    {LoadBlock::materials, 13, 13, -1, kMaterialDoubles, &LoadBlocks::materials},
+    {LoadBlock::sections, 14, 14, 16, 0, &LoadBlocks::sections},
+    {LoadBlock::sectionlists, 14, 15, -1, 1, &LoadBlocks::sectionlists},
+    {LoadBlock::sectionvalues, 14, 17, -1, 1, &LoadBlocks::sectionvalues},
+};
+
+// Count words and width words must not be negative; widths far beyond the known ones
+// cannot come from any version of the writer.
+bool loadheaderfits(const int32_t* h) {
+  for (int k = 0; k <= 18; ++k)
+    if (k != 10 && k != 11 && h[k] < 0) return false;
+  for (const BlockLayout& l : kLayout)
+    if (l.widthword >= 0 && h[l.widthword] > 4096) return false;
+  return true;
+}
+
+i128 valuesof(const int32_t* h, const BlockLayout& l) {
+  if (h[l.table] <= 0) return 0;
+  return static_cast<i128>(h[l.count]) * (l.widthword >= 0 ? h[l.widthword] : l.width);
+}
+
+size_t bytesper(const BlockLayout& l) { return l.array.index() == 2 ? 8 : 4; }
+
+i128 loadbodybytes(const int32_t* h) {
+  i128 t = 0;
+  for (const BlockLayout& l : kLayout) t += valuesof(h, l) * static_cast<i128>(bytesper(l));
+  return t;
+}
+
+bool sameheader(const int32_t* a, const int32_t* b) {
+  return std::equal(a, a + kLoadHeaderWords, b);
+}
+
+}  // namespace
+
+size_t loadblocksize(const int32_t* h, LoadBlock block) {
+  for (const BlockLayout& l : kLayout)
+    if (l.block == block) return static_cast<size_t>(valuesof(h, l));
+  return 0;
+}
+
+int32_t loadblockio(int32_t mode, const char* name, int32_t* h, const LoadBlocks& b) {
+  if (!name || !h) return -1;
+  if (mode == 0 || mode == 1) {
+    h[10] = 3;
+    h[11] = 1;
+    if (!loadheaderfits(h)) return -1;
+    WordFileWriter w;
+    if (!w.open(name)) return -1;
+    w.ints(h, kLoadHeaderWords);
+    for (const BlockLayout& l : kLayout) {
+      const size_t n = static_cast<size_t>(valuesof(h, l));
+      if (n == 0) continue;
+      std::visit(
+          [&](auto member) {
+            const auto* p = b.*member;
+            if (!p) w.zeros(n * bytesper(l) / 4);
+            else if constexpr (std::is_same_v<decltype(member), int32_t* LoadBlocks::*>) w.ints(p, n);
+            else if constexpr (std::is_same_v<decltype(member), float* LoadBlocks::*>) w.floats(p, n);
+            else w.doubles(p, n);
+          },
+          l.array);
+    }
+    return w.commit() ? 1 : -1;
+  }
+  if (mode != 2 && mode != 3) return -1;
+  int32_t expected[kLoadHeaderWords];
+  std::copy(h, h + kLoadHeaderWords, expected);
+  std::fill(h, h + kLoadHeaderWords, 0);
+  WordFileReader r;
+  if (!r.open(name)) return -1;
+  if (!r.ints(h, kLoadHeaderWords)) return -1;
+  if (h[11] != 1) {
+    warnbox("Old Version of File can not be read");
+    return -5;
+  }
+  if (h[10] != 3) {
+    warnbox("File does not containe load data");
+    return -5;
+  }
+  if (!loadheaderfits(h) || loadbodybytes(h) > r.remaining()) return -1;
+  // Every count must fit the file on its own, whether or not its table is present.
+  for (const BlockLayout& l : kLayout)
+    if (static_cast<int64_t>(h[l.count]) * 4 > r.remaining()) return -1;
+  if (mode == 3) return 1;
+  if (!sameheader(h, expected)) return -1;
+  for (const BlockLayout& l : kLayout) {
+    const size_t n = static_cast<size_t>(valuesof(h, l));
+    if (n == 0) continue;
+    const bool ok = std::visit(
+        [&](auto member) {
+          auto* p = b.*member;
+          if constexpr (std::is_same_v<decltype(member), int32_t* LoadBlocks::*>) return r.ints(p, n);
+          else if constexpr (std::is_same_v<decltype(member), float* LoadBlocks::*>) return r.floats(p, n);
+          else return r.doubles(p, n);
+        },
+        l.array);
+    if (!ok) return -1;
+  }
+  return 1;
+}

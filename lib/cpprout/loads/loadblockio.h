@@ -1,0 +1,43 @@
+// The load file (".lqd"): little-endian words, a header of 30 words whose word 10 names the
+// kind (3) and word 11 the version (1), then the blocks of the load tables without gaps.
+// One layout table says, block by block, which header words give its count and width and
+// which table must be present; the reader and the writer both walk it.
+//
+// Mode 0 or 1 writes the file anew, 2 reads the whole file, 3 the header only. Results: 1
+// done; -1 the file cannot be opened, is short, or its counts do not fit (a damaged file);
+// -5 wrong version or kind (message shown). A read clears the header and fills it from the
+// file; a whole read (mode 2) only proceeds when the file's header equals the header the
+// caller passes in (its mode-3 read, from which it sized the arrays with loadblocksize).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr int32_t kLoadHeaderWords = 30;
+
+// Arrays of a load file, sizes from the header words (see the layout table).
+struct LoadBlocks {
+  int32_t* nodeloads = nullptr;     // w0 x w2
+  int32_t* nodelists = nullptr;     // w1
+  float* nodevalues = nullptr;      // w0 x w3
+  int32_t* elemloads = nullptr;     // w4 x w6
+  int32_t* elemlists = nullptr;     // w5
+  float* elemvalues = nullptr;      // w4 x w7
+  float* elemitems = nullptr;       // 4 x w18
+  int32_t* restrictions = nullptr;  // w8 x w12
+  int32_t* restrictlists = nullptr; // w9
+  double* materials = nullptr;      // 110 x w13
+  int32_t* sections = nullptr;      // w14 x w16
+  int32_t* sectionlists = nullptr;  // w15
+  float* sectionvalues = nullptr;   // w17
+};
+
+// The blocks in file order.
+enum class LoadBlock {
+  nodeloads, nodelists, nodevalues, elemloads, elemlists, elemvalues, elemitems,
+  restrictions, restrictlists, materials, sections, sectionlists, sectionvalues
+};
+// Values (words, floats or doubles) of a block as the header sizes it: 0 when its table is
+// absent. Only meaningful for a header the block routine accepted.
+size_t loadblocksize(const int32_t* header, LoadBlock block);
+
+int32_t loadblockio(int32_t mode, const char* name, int32_t* header, const LoadBlocks& b);

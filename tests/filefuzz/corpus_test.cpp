@@ -1,0 +1,55 @@
+// Replays the fuzz corpus of the readers of the project's own files (structure, subdivision,
+// load, graphic-text and demo files): every seed and once-failing input is read as the fuzz
+// target reads it, and whatever is accepted must keep the rules later code relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "../fuzz/filereaders.h"
+#include "cpprout/framework/messages.h"
+#include "platform/boxes.h"
+
+namespace {
+
+std::vector<std::filesystem::path> corpus(const char* reader) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VORNIKA_SOURCE_DIR) / "fuzz/corpus" / reader))
+    if (f.is_regular_file()) files.push_back(f.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<uint8_t> bytesof(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+template <typename Reader>
+void replay(const char* folder, Reader reader) {
+  const auto files = corpus(folder);
+  ASSERT_FALSE(files.empty());
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.filename().string());
+    const std::vector<uint8_t> b = bytesof(f);
+    testing::internal::CaptureStdout();
+    const bool ok = reader(b.data(), b.size());
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(ok);
+  }
+}
+
+TEST(FileCorpus, StructureFiles) {
+  replay("structfile", [](const uint8_t* d, size_t n) { return filefuzz::structurefile(d, n, 2); });
+  replay("structfile", [](const uint8_t* d, size_t n) { return filefuzz::structurefile(d, n, 1); });
+}
+
+TEST(FileCorpus, SubdivisionFiles) { replay("divisfile", filefuzz::subdivisionfile); }
+TEST(FileCorpus, LoadFiles) { replay("loadfile", filefuzz::loadfile); }
+TEST(FileCorpus, TextFiles) { replay("btxfile", filefuzz::textfile); }
+TEST(FileCorpus, DemoLines) { replay("demoline", filefuzz::demolines); }
+
+}  // namespace
