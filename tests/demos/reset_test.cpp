@@ -87,7 +87,8 @@ TEST(ProgramReset, EverySubsystemComesBackToAFreshStart) {
   EXPECT_FALSE(graphicshooks.plotelements);
   EXPECT_EQ(plotparams.style, PlotParams{}.style);
 
-  EXPECT_FALSE(selectionhooks.pickelements);
+  // The pickers of a fresh start, not the stand-in set above.
+  EXPECT_TRUE(selectionhooks.pickelements.target_type() == SelectionState{}.selectionhooks.pickelements.target_type());
   EXPECT_EQ(divparams.target, 0);
   EXPECT_FALSE(editinghooks.waitcursor);
   EXPECT_EQ(loadsmodified, 0);
