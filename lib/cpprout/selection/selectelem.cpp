@@ -14,6 +14,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/criteria.h"
+#include "cpprout/selection/nestedselection.h"
 #include "cpprout/selection/selectionservices.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/boxes.h"
@@ -202,42 +203,11 @@ void CmdSelectelem::savetoset(int32_t n) {
 
 void CmdSelectelem::help() { showhelp(32881); }
 
-void CmdSelectelem::close() {
-  part.clear();
-  deletelists("m_temp", 1, 1);
-  if (dialog) dialog->hide();
-  dialogrunning = 0;
-  if (parent != nullptr) {
-    parent->show();
-    parent = nullptr;
-    dialogrunning = savedrunning;
-    endsubcommandwait();
-  }
-  rememberwindow(dialog.get(), 1);
-}
+void CmdSelectelem::close() { closeselectioncommand(*this); }
 
-int32_t selectelem(const char* line, int32_t show) {
-  if (selectelemcmd == nullptr) selectelemcmd = new CmdSelectelem;
-  currentdialogcommand = selectelemcmd;
-  selectelemcmd->parent = nullptr;
-  return selectelemcmd->run(line, show);
-}
+int32_t selectelem(const char* line, int32_t show) { return runselectioncommand(selectelemcmd, line, show); }
 
-void selectelemnested(platform::Window* parent) {
-  if (checkopencommand()) return;
-  if (parent != nullptr) parent->hide();
-  if (selectelemcmd == nullptr) selectelemcmd = new CmdSelectelem;
-  CommandObject* caller = currentdialogcommand;
-  currentdialogcommand = selectelemcmd;
-  selectelemcmd->parent = parent;
-  selectelemcmd->savedrunning = dialogrunning;
-  selectelemcmd->run(nullptr, 0);
-  if (!waitsubcommand(languageflag == 1 ? "Element selection" : "ElementAuswahl")) {
-    // No wait (playback, or another command waits already): the caller comes back at once.
-    selectelemcmd->close();
-  }
-  currentdialogcommand = caller;
-}
+void selectelemnested(platform::Window* parent) { runnestedselection(selectelemcmd, parent, "Element selection", "ElementAuswahl"); }
 
 int32_t askselection(platform::Window* parent, int32_t type) {
   StructureContainer& s = selectioncontainer(type);

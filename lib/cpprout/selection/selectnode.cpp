@@ -11,6 +11,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/criteria.h"
+#include "cpprout/selection/nestedselection.h"
 #include "cpprout/selection/selectionservices.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
@@ -196,39 +197,11 @@ void CmdSelectnode::savetoset(int32_t n) {
 
 void CmdSelectnode::help() { showhelp(175); }
 
-void CmdSelectnode::close() {
-  part.clear();
-  deletelists("m_temp", 1, 1);
-  if (dialog) dialog->hide();
-  dialogrunning = 0;
-  if (parent != nullptr) {
-    parent->show();
-    parent = nullptr;
-    dialogrunning = savedrunning;
-    endsubcommandwait();
-  }
-  rememberwindow(dialog.get(), 1);
-}
+void CmdSelectnode::close() { closeselectioncommand(*this); }
 
-int32_t selectnode(const char* line, int32_t show) {
-  if (selectnodecmd == nullptr) selectnodecmd = new CmdSelectnode;
-  currentdialogcommand = selectnodecmd;
-  selectnodecmd->parent = nullptr;
-  return selectnodecmd->run(line, show);
-}
+int32_t selectnode(const char* line, int32_t show) { return runselectioncommand(selectnodecmd, line, show); }
 
-void selectnodenested(platform::Window* parent) {
-  if (checkopencommand()) return;
-  if (parent != nullptr) parent->hide();
-  if (selectnodecmd == nullptr) selectnodecmd = new CmdSelectnode;
-  CommandObject* caller = currentdialogcommand;
-  currentdialogcommand = selectnodecmd;
-  selectnodecmd->parent = parent;
-  selectnodecmd->savedrunning = dialogrunning;
-  selectnodecmd->run(nullptr, 0);
-  if (!waitsubcommand(languageflag == 1 ? "Node selection" : "KnotenAuswahl")) selectnodecmd->close();
-  currentdialogcommand = caller;
-}
+void selectnodenested(platform::Window* parent) { runnestedselection(selectnodecmd, parent, "Node selection", "KnotenAuswahl"); }
 
 int32_t asknodeselection(platform::Window* parent, int32_t type) {
   StructureContainer& s = selectioncontainer(type);
