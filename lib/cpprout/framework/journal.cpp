@@ -15,8 +15,6 @@ namespace {
 
 bool wordboundary(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Failures noted during this run (see noterunfailure).
-int32_t failurecount = 0;
 
 int hexvalue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -184,7 +182,7 @@ void stopdemoplayback() {
 }
 
 void noterunfailure(const std::string& text) {
-  ++failurecount;
+  ++runfailurecount;
   if (!platform::headless()) return;
   std::string t = text;
   for (size_t p; (p = t.find('\r')) != std::string::npos;) t.erase(p, 1);
@@ -192,9 +190,9 @@ void noterunfailure(const std::string& text) {
   std::fflush(stderr);
 }
 
-int32_t runfailures() { return failurecount; }
+int32_t runfailures() { return runfailurecount; }
 
-void clearrunfailures() { failurecount = 0; }
+void clearrunfailures() { runfailurecount = 0; }
 
 void reportfailure(int32_t id, const std::string& arg) {
   char text[600] = {};

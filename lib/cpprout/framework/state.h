@@ -68,6 +68,7 @@ struct FrameworkState {
   int32_t demoversion = 0;
   int32_t demopausecount = 0;
   int32_t (*demopauseanswer)() = nullptr;
+  int32_t runfailurecount = 0;
   // --- Context help ----------------------------------------------------------------------
   std::string helppath{};
   int32_t helpfound = 0;
@@ -131,6 +132,8 @@ inline auto& demoversion = frameworkstate.demoversion;
 // pause gives: 1 next image, 0 stop, 2 go on automatically. Tests set the answer.
 inline auto& demopausecount = frameworkstate.demopausecount;
 inline auto& demopauseanswer = frameworkstate.demopauseanswer;
+// Commands that failed or were refused during this run (a headless run exits 1 then).
+inline auto& runfailurecount = frameworkstate.runfailurecount;
 
 // --- Context help ----------------------------------------------------------------------
 // Path of the help pages' folder once found (with a trailing '/'), and whether it was found.
