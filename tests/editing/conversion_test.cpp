@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -48,7 +49,7 @@ TEST_F(Conversion, SplittersKeepHeaderAndClearTail) {
   int32_t row[12] = {7, 40, 3, 4, 1, 2, 3, 4, 99, 99, 0, 0}, second[12];
   splitquadelement(row, second, 12, 50, coords.data(), 1);
   EXPECT_EQ(std::vector<int32_t>(row, row + 12),
-            (std::vector<int32_t>{7, 30, 3, 4, 2, 3, 4, 0, 0, 0, 0, 0}));
+            (std::vector<int32_t>{7, 30, 3, 4, 3, 4, 1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(std::vector<int32_t>(second, second + 12),
             (std::vector<int32_t>{50, 30, 3, 4, 1, 2, 3, 0, 0, 0, 0, 0}));
   int32_t hexa[14] = {8, 80, 1, 2, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0}, wedge[14];
@@ -57,6 +58,33 @@ TEST_F(Conversion, SplittersKeepHeaderAndClearTail) {
   EXPECT_EQ(std::vector<int32_t>(wedge + 4, wedge + 10), (std::vector<int32_t>{2, 3, 4, 6, 7, 8}));
   EXPECT_EQ(wedge[0], 9);
   EXPECT_EQ(wedge[1], 60);
+}
+
+// Both halves of a split are counter-clockwise and tile the quadrilateral, along either
+// diagonal (for hexahedra the bottom faces of the two wedges).
+TEST_F(Conversion, SplitHalvesTileTheQuadrilateral) {
+  const std::vector<float> coords{0, 0, 0, 0, 0, 0, 4, 0, 0, 5, 3, 0, 1, 2, 0};  // P1..P4
+  auto area = [&](const int32_t* t) {
+    const float* a = &coords[3 * t[0]];
+    const float* b = &coords[3 * t[1]];
+    const float* c = &coords[3 * t[2]];
+    return 0.5f * ((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]));
+  };
+  const int32_t quad[4] = {1, 2, 3, 4};
+  float whole = area(quad) + area(std::array<int32_t, 3>{1, 3, 4}.data());
+  for (int32_t diagonal : {0, 1}) {
+    SCOPED_TRACE(diagonal);
+    int32_t row[12] = {7, 40, 3, 4, 1, 2, 3, 4, 0, 0, 0, 0}, second[12];
+    splitquadelement(row, second, 12, 50, coords.data(), diagonal);
+    EXPECT_GT(area(row + 4), 0.0f);
+    EXPECT_GT(area(second + 4), 0.0f);
+    EXPECT_FLOAT_EQ(area(row + 4) + area(second + 4), whole);
+    int32_t hexa[14] = {8, 80, 1, 2, 1, 2, 3, 4, 1, 2, 3, 4, 0, 0}, wedge[14];
+    splithexaelement(hexa, wedge, 14, 9, coords.data(), diagonal);
+    EXPECT_GT(area(hexa + 4), 0.0f);
+    EXPECT_GT(area(wedge + 4), 0.0f);
+    EXPECT_FLOAT_EQ(area(hexa + 4) + area(wedge + 4), whole);
+  }
 }
 
 TEST_F(Conversion, QuadsToTriangles) {

@@ -401,8 +401,9 @@ void splitquadelement(int32_t* row, int32_t* second, int32_t rowwidth, int32_t n
                       const float* coords, int32_t diagonal) {
   const int32_t p[4] = {row[4], row[5], row[6], row[7]};
   diagonal = beginsplit(row, second, rowwidth, newid, 7, 30, coords, diagonal);
-  const int32_t a[3] = {diagonal == 0 ? p[0] : p[1], diagonal == 0 ? p[1] : p[2],
-                        p[3]};
+  // Diagonal 0 (P2-P4): (P1, P2, P4) and (P2, P3, P4). Diagonal 1 (P1-P3): (P3, P4, P1) and
+  // (P1, P2, P3); the two halves always tile the quadrilateral.
+  const int32_t a[3] = {diagonal == 0 ? p[0] : p[2], diagonal == 0 ? p[1] : p[3], diagonal == 0 ? p[3] : p[0]};
   const int32_t b[3] = {diagonal == 0 ? p[1] : p[0], diagonal == 0 ? p[2] : p[1],
                         diagonal == 0 ? p[3] : p[2]};
   std::copy(a, a + 3, row + 4);
@@ -415,7 +416,7 @@ void splithexaelement(int32_t* row, int32_t* second, int32_t rowwidth, int32_t n
   std::copy(row + 4, row + 12, p);
   diagonal = beginsplit(row, second, rowwidth, newid, 10, 60, coords, diagonal);
   static constexpr int8_t first0[6] = {0, 1, 3, 4, 5, 7}, second0[6] = {1, 2, 3, 5, 6, 7};
-  static constexpr int8_t first1[6] = {1, 2, 3, 5, 6, 7}, second1[6] = {0, 1, 2, 4, 5, 6};
+  static constexpr int8_t first1[6] = {2, 3, 0, 6, 7, 4}, second1[6] = {0, 1, 2, 4, 5, 6};
   const int8_t* f = diagonal == 0 ? first0 : first1;
   const int8_t* g = diagonal == 0 ? second0 : second1;
   for (int k = 0; k < 6; ++k) {
