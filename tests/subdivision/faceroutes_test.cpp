@@ -19,19 +19,11 @@ namespace {
 
 using patterncheck::check;
 using patterncheck::frommapped;
+using patterncheck::mesh;
 using patterncheck::Sides;
+using patterncheck::sides;
 
-MappedMesh mesh(int32_t rowwidth = 8) {
-  MappedMesh m;
-  m.rowwidth = rowwidth;
-  return m;
-}
 
-Sides square(int32_t bottom, int32_t right, int32_t top, int32_t left) {
-  Sides s;
-  s.c[0] = bottom, s.c[1] = right, s.c[2] = top, s.c[3] = left;
-  return s;
-}
 
 void quadparams(int32_t k1, int32_t k2, int32_t k3, int32_t k4, int32_t target = 41) {
   subdivtest::Counts c;
@@ -46,7 +38,7 @@ TEST(FaceRoutes, AllOddCountsAreMeshedHalvedAndRefinedToQuadrilaterals) {
   const int32_t ne = divparams.elemcounter, nn = divparams.nodecounter;
   ASSERT_GT(ne, 0);
   for (int32_t e = 1; e <= ne; ++e) EXPECT_EQ(m.row(e)[0], 40);
-  EXPECT_EQ(check(frommapped(m, nn, ne, false), false, square(3, 3, 3, 3)), "");
+  EXPECT_EQ(check(frommapped(m, nn, ne, false), false, sides(3, 3, 3, 3)), "");
   // The coarse pattern on 1, 1, 1, 1 has four quadrilaterals; each becomes four.
   EXPECT_EQ(ne, 16);
 
@@ -55,7 +47,7 @@ TEST(FaceRoutes, AllOddCountsAreMeshedHalvedAndRefinedToQuadrilaterals) {
   quadfacepattern(nullptr, nullptr, m);
   for (int32_t e = 1; e <= divparams.elemcounter; ++e) EXPECT_EQ(m.row(e)[0], 40);
   EXPECT_EQ(check(frommapped(m, divparams.nodecounter, divparams.elemcounter, false), false,
-                  square(5, 1, 3, 1)),
+                  sides(5, 1, 3, 1)),
             "");
 }
 
@@ -70,7 +62,7 @@ TEST(FaceRoutes, CountsNotAllOddGoToThePatternUnchanged) {
   for (int32_t e = 1; e <= p.elemcount(); ++e)
     for (int32_t q = 0; q < 4; ++q) EXPECT_EQ(m.row(e)[q + 1], p.elems[e][q]);
   EXPECT_EQ(check(frommapped(m, divparams.nodecounter, divparams.elemcounter, false), false,
-                  square(3, 3, 3, 2)),
+                  sides(3, 3, 3, 2)),
             "");
 }
 
@@ -103,7 +95,7 @@ TEST(RefineToQuads, TrianglesAndQuadrilateralsShareTheirMidNodes) {
   refinetoquads(m, 1, ne, nn);
   EXPECT_EQ(ne, 6);
   EXPECT_EQ(nn, 4 + 5 + 2);  // five distinct edges, two centroids
-  EXPECT_EQ(check(frommapped(m, nn, ne, false), false, square(1, 1, 1, 1)), "");
+  EXPECT_EQ(check(frommapped(m, nn, ne, false), false, sides(1, 1, 1, 1)), "");
   // The three quadrilaterals of the first triangle meet at its centroid.
   const float* g = m.point(m.row(1)[3]);
   EXPECT_NEAR(g[0], 2.0 / 3, 1e-6);
@@ -167,7 +159,7 @@ TEST(FaceShape, SmoothsOnTheRealFaceAndKeepsTheBoundary) {
     quadfacepattern(nullptr, nullptr, plain);
     quadfacepattern(mac.points.data(), mac.nodelist, shaped);
     const int32_t ne = divparams.elemcounter, nn = divparams.nodecounter;
-    EXPECT_EQ(check(frommapped(shaped, nn, ne, false), false, square(6, 2, 3, 5)), "");
+    EXPECT_EQ(check(frommapped(shaped, nn, ne, false), false, sides(6, 2, 3, 5)), "");
     EXPECT_GE(minangle(shaped, ne, mac), minangle(plain, ne, mac) - 1.0);
   }
   // A long thin face: the smoothing on the real face changes the parameters.

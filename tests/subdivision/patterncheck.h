@@ -191,4 +191,21 @@ inline int32_t triangles(const Mesh& m) {
   return t;
 }
 
+// An empty output mesh of the row width.
+inline MappedMesh mesh(int32_t rowwidth = 8) {
+  MappedMesh m;
+  m.rowwidth = rowwidth;
+  return m;
+}
+
+// Edge counts of a face, bottom, right, top, left.
+inline Sides sides(int32_t bottom, int32_t right, int32_t top, int32_t left) {
+  Sides s;
+  s.c[0] = bottom;
+  s.c[1] = right;
+  s.c[2] = top;
+  s.c[3] = left;
+  return s;
+}
+
 }  // namespace patterncheck

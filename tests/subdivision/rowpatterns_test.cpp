@@ -14,22 +14,11 @@ namespace {
 
 using patterncheck::check;
 using patterncheck::frommapped;
+using patterncheck::mesh;
 using patterncheck::Sides;
+using patterncheck::sides;
 
-MappedMesh mesh(int32_t rowwidth = 8) {
-  MappedMesh m;
-  m.rowwidth = rowwidth;
-  return m;
-}
 
-Sides sides(int32_t bottom, int32_t right, int32_t top, int32_t left) {
-  Sides s;
-  s.c[0] = bottom;
-  s.c[1] = right;
-  s.c[2] = top;
-  s.c[3] = left;
-  return s;
-}
 
 int64_t ipow(int64_t b, int32_t e) {
   int64_t r = 1;

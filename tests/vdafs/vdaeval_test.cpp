@@ -71,7 +71,7 @@ TEST_F(EvalTest, HornerAndPatchAgreeWithPowerSums) {
 }
 
 TEST_F(EvalTest, AnalyticSurfaces) {
-  // A bilinear unit square: the spec point (0.25, 0.75).
+  // A bilinear unit square: the point at (0.25, 0.75).
   const VdaSurf square = unitsquare();
   const float uv[2] = {0.25f, 0.75f};
   float p[3];
