@@ -367,6 +367,20 @@ void addelemvalues() {
   }
 }
 
+// The value of element e from its first count values in the sets, each weighted by its
+// set's factor, combined by the node-to-element mode.
+static float combinedvalue(int32_t e, int32_t count, const std::vector<int32_t>& sets) {
+  float cell[2] = {0, 0};
+  Accumulator acc(cell, 1, nodetoelemmode);
+  for (int32_t i = 0; i < count; ++i) {
+    float v = 0;
+    for (int32_t s : sets) v += factorof(s) * setof(s).value(e, i);
+    acc.add(1, v);
+  }
+  acc.finish(1);
+  return cell[1];
+}
+
 void gatherelemnodevalues() {
   const int32_t k = checkvaluecount();
   if (k == 0) return;
@@ -375,15 +389,7 @@ void gatherelemnodevalues() {
   const int32_t elems = std::min(elementrange(), elemfieldlength);
   for (int32_t e = 1; e <= elems; ++e) {
     const int32_t t = std::min(k, elemtypenodes(fe.row(e)[1]));
-    float cell[2] = {0, 0};
-    Accumulator acc(cell, 1, nodetoelemmode);
-    for (int32_t i = 0; i < t; ++i) {
-      float v = 0;
-      for (int32_t s : sets) v += factorof(s) * setof(s).value(e, i);
-      acc.add(1, v);
-    }
-    acc.finish(1);
-    elemfield[static_cast<size_t>(e)] = cell[1];
+    elemfield[static_cast<size_t>(e)] = combinedvalue(e, t, sets);
   }
 }
 
@@ -424,15 +430,7 @@ void gatherbeamvalues() {
   const int32_t elems = std::min(elementrange(), elemfieldlength);
   for (int32_t e = 1; e <= elems; ++e) {
     if (fe.row(e)[1] != 20) continue;
-    float cell[2] = {0, 0};
-    Accumulator acc(cell, 1, nodetoelemmode);
-    for (int32_t i = 0; i < k; ++i) {
-      float v = 0;
-      for (int32_t s : sets) v += factorof(s) * setof(s).value(e, i);
-      acc.add(1, v);
-    }
-    acc.finish(1);
-    elemfield[static_cast<size_t>(e)] = cell[1];
+    elemfield[static_cast<size_t>(e)] = combinedvalue(e, k, sets);
   }
 }
 
