@@ -149,7 +149,7 @@ int32_t numberbyposition(const float* points, int32_t count, int32_t* newids, in
 
 int32_t checkuniqueids(int32_t* ids, int32_t count) {
   if (count < 1) return 0;
-  sortints(ids, count);
+  sortints(ids + 1, count);  // sorts a 0-based range
   bool fine = ids[1] > 0;
   for (int32_t k = 2; k <= count && fine; ++k) fine = ids[k] > ids[k - 1];
   if (fine) return 0;

@@ -1,0 +1,391 @@
+// The mesh driver end to end: macro structures with their subdivision records are written
+// as .mes + .mut, read back, meshed by meshstructure during demo playback (no questions,
+// no renumbering) or interactively, and the saved .fes is checked for counts, merged nodes,
+// conformity, groups and layers, and node order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "../subdivision/macrofixture.h"
+#include "../subdivision/subdivhelp.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/selection/renumber.h"
+#include "cpprout/subdivision/meshstructure.h"
+
+namespace {
+
+using subdivtest::P3;
+
+class MeshDriverTest : public MacroTest {
+ protected:
+  void SetUp() override {
+    MacroTest::SetUp();
+    dir = std::filesystem::temp_directory_path() /
+          ("vk_meshdriver_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    MacroTest::TearDown();
+  }
+  std::string path(const char* name) const { return (dir / name).string(); }
+
+  // Writes the macro structure and its records, starts from an empty model and reads both.
+  void roundtripmacro() {
+    ASSERT_EQ(writestructfile(1, path("m.mes").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(3, path("m.mut").c_str(), 0, 1), 1);
+    resetmodelstate();
+    resetsubdivisionstate();
+    ASSERT_EQ(readstructfile(1, path("m.mes").c_str(), 0, 0, 0, 0), 1);
+    ASSERT_EQ(readstructfile(3, path("m.mut").c_str(), 0, 0, 0, 0), 1);
+  }
+  // Meshes during playback, saves the .fes and reads it back as the FE structure.
+  int32_t meshandreload(int32_t groupmode = 0, int32_t groupid = 0, int32_t midside = 0) {
+    journalstate = 2;
+    const int32_t n = meshstructure(0, 1, groupmode, groupid, 0, 0, 0.0f, midside, 0, 0);
+    journalstate = 0;
+    if (n <= 0) return n;
+    EXPECT_EQ(writestructfile(2, path("m.fes").c_str(), 0, 1), 1);
+    freestruct(2);
+    EXPECT_EQ(readstructfile(2, path("m.fes").c_str(), 0, 0, 0, 0), 1);
+    return n;
+  }
+  std::filesystem::path dir;
+};
+
+P3 node(int32_t v) {
+  const float* c = festruct.coord(v);
+  return {c[0], c[1], c[2]};
+}
+
+int32_t corners(int32_t type) {
+  switch (type / 10) {
+    case 3: return 3;
+    case 4: return 4;
+    case 6: return 6;
+    case 8: return 8;
+    default: return 2;
+  }
+}
+
+// Edge use counts of the plane elements (corner edges) and the summed signed area.
+struct PlaneCheck {
+  std::map<std::pair<int32_t, int32_t>, int32_t> edges;
+  double area = 0;
+  bool positive = true;
+};
+PlaneCheck planecheck() {
+  PlaneCheck c;
+  const StructureContainer& f = festruct;
+  for (int32_t e = 1; e <= f.elemcount; ++e) {
+    const int32_t* r = f.row(e);
+    const int32_t n = corners(r[1]);
+    std::vector<P3> pts;
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t a = r[4 + k], b = r[4 + (k + 1) % n];
+      c.edges[{std::min(a, b), std::max(a, b)}]++;
+      pts.push_back(node(a));
+    }
+    const double a = subdivtest::polyarea(pts);
+    c.area += a;
+    c.positive = c.positive && a > 0;
+  }
+  return c;
+}
+
+// No two FE nodes at one position (merged) and every node used by an element.
+void expectmergedandused() {
+  const StructureContainer& f = festruct;
+  std::set<std::array<long, 3>> seen;
+  std::vector<int32_t> used(static_cast<size_t>(f.nodecount) + 1, 0);
+  for (int32_t v = 1; v <= f.nodecount; ++v) {
+    const P3 p = node(v);
+    EXPECT_TRUE(seen.insert({std::lround(p[0] * 1e4), std::lround(p[1] * 1e4), std::lround(p[2] * 1e4)})
+                    .second)
+        << "node " << v << " twice";
+  }
+  for (int32_t e = 1; e <= f.elemcount; ++e)
+    for (int32_t w = 4; w < f.rowwidth; ++w)
+      if (f.row(e)[w] > 0) used[static_cast<size_t>(f.row(e)[w])] = 1;
+  for (int32_t v = 1; v <= f.nodecount; ++v) EXPECT_EQ(used[static_cast<size_t>(v)], 1) << v;
+}
+
+// Two unit quadrilaterals side by side, 3 x 2 and 3 x 2 intermediate nodes: the shared edge's
+// nodes appear once, inner edges are used twice and boundary edges lie on the rectangle.
+TEST_F(MeshDriverTest, TwoQuadsSharingAnEdgeGiveOneConformingMesh) {
+  quadgrid(2, 1);
+  macrostruct.row(1)[3] = 7;  // group IDs
+  macrostruct.row(2)[3] = 9;
+  macrostruct.elemlayer[1] = 3;
+  macrostruct.elemlayer[2] = 5;
+  for (int32_t e = 1; e <= 2; ++e) {
+    rec(e)[1] = rec(e)[3] = 3;
+    rec(e)[2] = rec(e)[4] = 2;
+  }
+  roundtripmacro();
+  ASSERT_EQ(meshandreload(), 2 * 4 * 3);
+  const StructureContainer& f = festruct;
+  EXPECT_EQ(f.elemcount, 24);
+  EXPECT_EQ(f.nodecount, (2 * 4 + 1) * 4);  // 9 x 4 grid: the shared column once
+  expectmergedandused();
+  const PlaneCheck c = planecheck();
+  EXPECT_NEAR(c.area, 2.0, 1e-5);
+  EXPECT_TRUE(c.positive);
+  for (const auto& [edge, uses] : c.edges) {
+    ASSERT_LE(uses, 2);
+    if (uses == 1) {
+      const P3 a = node(edge.first), b = node(edge.second);
+      const bool onboundary = (a[0] == b[0] && (a[0] == 0 || a[0] == 2)) ||
+                              (a[1] == b[1] && (a[1] == 0 || a[1] == 1));
+      EXPECT_TRUE(onboundary) << edge.first << "-" << edge.second;
+    }
+  }
+  for (int32_t e = 1; e <= f.elemcount; ++e) {
+    const int32_t* r = f.row(e);
+    EXPECT_EQ(r[0], e);
+    const bool left = e <= 12;
+    EXPECT_EQ(r[3], left ? 7 : 9);
+    EXPECT_EQ(f.elemlayer[e], left ? 103 : 105);
+  }
+  // Playback keeps the node IDs as indices.
+  for (int32_t v = 1; v <= f.nodecount; ++v) EXPECT_EQ(f.nodeids[v], v);
+}
+
+// Group mode 1 gives the macro element's ID, mode 2 the given group.
+TEST_F(MeshDriverTest, GroupModes) {
+  quadgrid(2, 1);
+  macrostruct.row(2)[0] = 40;
+  defaults();
+  for (const auto& [mode, want1, want2] : {std::array<int32_t, 3>{1, 1, 40}, {2, 11, 11}}) {
+    journalstate = 2;
+    ASSERT_EQ(meshstructure(0, 1, mode, 11, 1, 6, 0.0f, 0, 0, 0), 2);
+    journalstate = 0;
+    EXPECT_EQ(festruct.row(1)[3], want1);
+    EXPECT_EQ(festruct.row(2)[3], want2);
+    EXPECT_EQ(festruct.row(1)[2], 6);
+  }
+}
+
+// A graded edge: the spacing along x grows by the ratio from the first segment to the last.
+TEST_F(MeshDriverTest, GradedQuadrilateral) {
+  quadgrid(1, 1);
+  rec(1)[1] = rec(1)[3] = 3;
+  rec(1)[2] = rec(1)[4] = 0;
+  rec(1)[5] = rec(1)[7] = 3000;
+  roundtripmacro();
+  ASSERT_EQ(meshandreload(), 4);
+  std::vector<float> xs;
+  for (int32_t v = 1; v <= festruct.nodecount; ++v)
+    if (node(v)[1] == 0) xs.push_back(static_cast<float>(node(v)[0]));
+  std::sort(xs.begin(), xs.end());
+  ASSERT_EQ(xs.size(), 5u);
+  EXPECT_NEAR((xs[4] - xs[3]) / (xs[1] - xs[0]), 3.0, 1e-3);
+  EXPECT_NEAR(planecheck().area, 1.0, 1e-5);
+}
+
+// A triangle with pattern 134 (start edge 1, sub-pattern 34): 3 g^2 elements, a
+// conforming cover of the triangle with each edge carrying its count.
+TEST_F(MeshDriverTest, TrianglePattern134) {
+  createstruct(4, 8, 4, 1);
+  addnode(macrostruct, 1, 0, 0, 0);
+  addnode(macrostruct, 2, 4, 0, 0);
+  addnode(macrostruct, 3, 0, 4, 0);
+  addrow(macrostruct, 1, 30, {1, 2, 3});
+  selectall();
+  defaults();
+  EXPECT_EQ(rec(1)[14], 13400);
+  rec(1)[1] = rec(1)[2] = rec(1)[3] = 3;
+  roundtripmacro();
+  const int32_t n = meshandreload();
+  ASSERT_GT(n, 0);
+  expectmergedandused();
+  const PlaneCheck c = planecheck();
+  EXPECT_NEAR(c.area, 8.0, 1e-4);
+  EXPECT_TRUE(c.positive);
+  int32_t boundary = 0;
+  for (const auto& [edge, uses] : c.edges) {
+    ASSERT_LE(uses, 2);
+    boundary += uses == 1;
+  }
+  EXPECT_EQ(boundary, 3 * 4);  // three edges of 3 intermediate nodes
+}
+
+// A hexahedron 2 x 2 x 1 in 3 x 2 cells and 3 layers: counts, unit-cell volumes summing to
+// the block, every inner face used twice.
+TEST_F(MeshDriverTest, HexahedronWithLayers) {
+  createstruct(4, 12, 10, 1);
+  const float c[8][3] = {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0},
+                         {0, 0, 1}, {3, 0, 1}, {3, 2, 1}, {0, 2, 1}};
+  for (int32_t k = 0; k < 8; ++k) addnode(macrostruct, k + 1, c[k][0], c[k][1], c[k][2]);
+  addrow(macrostruct, 1, 80, {1, 2, 3, 4, 5, 6, 7, 8});
+  macrostruct.elemlayer[1] = 2;
+  selectall();
+  defaults();
+  rec(1)[1] = rec(1)[3] = 2;
+  rec(1)[2] = rec(1)[4] = 1;
+  rec(1)[12] = 2;
+  roundtripmacro();
+  ASSERT_EQ(meshandreload(), 3 * 2 * 3);
+  const StructureContainer& f = festruct;
+  EXPECT_EQ(f.nodecount, 4 * 3 * 4);
+  EXPECT_EQ(f.rowwidth, 12);
+  expectmergedandused();
+  static const int32_t faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                      {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  std::map<std::array<int32_t, 4>, int32_t> uses;
+  double volume = 0;
+  for (int32_t e = 1; e <= f.elemcount; ++e) {
+    const int32_t* r = f.row(e);
+    ASSERT_EQ(r[1], 80);
+    EXPECT_EQ(f.elemlayer[e], 102);
+    std::vector<P3> p;
+    for (int32_t k = 0; k < 8; ++k) p.push_back(node(r[4 + k]));
+    const double v = subdivtest::tetvolume(p[0], p[1], p[3], p[4]) * 6;  // box cells
+    EXPECT_GT(v, 0);
+    volume += v;
+    for (const auto& face : faces) {
+      std::array<int32_t, 4> key = {r[4 + face[0]], r[4 + face[1]], r[4 + face[2]], r[4 + face[3]]};
+      std::sort(key.begin(), key.end());
+      uses[key]++;
+    }
+  }
+  EXPECT_NEAR(volume, 6.0, 1e-4);
+  int32_t outer = 0;
+  for (const auto& [face, n] : uses) {
+    ASSERT_LE(n, 2);
+    outer += n == 1;
+  }
+  EXPECT_EQ(outer, 2 * (3 * 2 + 3 * 3 + 2 * 3));
+}
+
+// Interactive runs number the nodes by position: x fastest, then y.
+TEST_F(MeshDriverTest, NodesNumberedByPositionOutsidePlayback) {
+  quadgrid(2, 1);
+  for (int32_t e = 1; e <= 2; ++e) rec(e)[1] = rec(e)[2] = rec(e)[3] = rec(e)[4] = 1;
+  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 8);
+  const StructureContainer& f = festruct;
+  ASSERT_EQ(f.nodecount, 15);
+  for (int32_t v = 1; v <= f.nodecount; ++v) {
+    EXPECT_EQ(f.nodeids[v], v);
+    const P3 p = node(v);
+    EXPECT_NEAR(p[0], (v - 1) % 5 * 0.5, 1e-6) << v;
+    EXPECT_NEAR(p[1], (v - 1) / 5 * 0.5, 1e-6) << v;
+  }
+}
+
+// Failures and refusals leave the previous FE structure as it was.
+TEST_F(MeshDriverTest, FailuresKeepThePreviousFeStructure) {
+  quadgrid(2, 1);
+  journalstate = 2;
+  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 2);  // zero counts: copies
+  EXPECT_EQ(festruct.nodecount, 6);
+  const std::vector<int32_t> rows = festruct.rowblock;
+  // Nothing selected: result 0.
+  std::fill(macrostruct.elemselect.begin(), macrostruct.elemselect.end(), 0);
+  EXPECT_EQ(meshstructure(1, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 0);
+  EXPECT_EQ(festruct.rowblock, rows);
+  // No subdivision records: -1.
+  macrostruct.subdivrecords.clear();
+  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), -1);
+  EXPECT_EQ(festruct.rowblock, rows);
+  EXPECT_EQ(festruct.elemcount, 2);
+  journalstate = 0;
+}
+
+// Zero counts copy the base element; a type-42 element without one mid-side node is meshed
+// as if it lay at the middle of its edge.
+TEST_F(MeshDriverTest, ZeroCountsAndMissingMidsideNodes) {
+  createstruct(4, 12, 20, 1);
+  const float pts[7][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 0}, {2, 1}, {1, 2}};
+  for (int32_t k = 0; k < 7; ++k) addnode(macrostruct, k + 1, pts[k][0], pts[k][1], 0);
+  addrow(macrostruct, 1, 42, {1, 2, 3, 4, 5, 6, 7, 0});  // edge 4 has no mid node
+  selectall();
+  defaults();
+  journalstate = 2;
+  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 1);
+  EXPECT_EQ(festruct.row(1)[1], 40);
+  EXPECT_EQ(festruct.nodecount, 4);
+  rec(1)[1] = rec(1)[2] = rec(1)[3] = rec(1)[4] = 1;
+  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4);
+  EXPECT_EQ(festruct.nodecount, 9);
+  EXPECT_NEAR(planecheck().area, 4.0, 1e-5);
+  bool centreleft = false;
+  for (int32_t v = 1; v <= festruct.nodecount; ++v)
+    centreleft = centreleft || (std::fabs(node(v)[0]) < 1e-6 && std::fabs(node(v)[1] - 1) < 1e-6);
+  EXPECT_TRUE(centreleft);
+  journalstate = 0;
+}
+
+// Renumbering by position: rows along x for "xyz", columns along y for "yx"; a start that
+// collides with IDs that stay is refused without change.
+TEST_F(MeshDriverTest, RenumberByPosition) {
+  quadgrid(3, 2);
+  StructureContainer& s = macrostruct;
+  // Scramble the node IDs first.
+  for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = 100 + (v * 7) % s.nodecount;
+  renumber(1, 1, 1, 1, "xyz", 0, 0);
+  for (int32_t v = 1; v <= s.nodecount; ++v) {
+    EXPECT_EQ(s.nodeids[v], v);
+    EXPECT_EQ(s.coord(v)[0], static_cast<float>((v - 1) % 4));
+    EXPECT_EQ(s.coord(v)[1], static_cast<float>((v - 1) / 4));
+  }
+  renumber(1, 1, 1, 1, "yx", 0, 0);
+  for (int32_t v = 1; v <= s.nodecount; ++v) {
+    EXPECT_EQ(s.coord(v)[1], static_cast<float>((v - 1) % 3)) << v;
+    EXPECT_EQ(s.coord(v)[0], static_cast<float>((v - 1) / 3)) << v;
+  }
+  // Elements: only element 1 selected, start 2 collides with element 2's ID.
+  std::fill(s.elemselect.begin(), s.elemselect.end(), 0);
+  s.elemselect[1] = 1;
+  const std::vector<int32_t> before = s.rowblock;
+  resetmessages();
+  renumber(1, 2, 2, 1, "xyz", 0, 0);
+  EXPECT_TRUE(shown("This will get equal IDs"));
+  EXPECT_EQ(s.rowblock, before);
+  // Upper-case keys count as "xyz".
+  int32_t order = 0, cells[3];
+  axisorderkey("XYZ", order, cells);
+  EXPECT_EQ(order, 1);
+  EXPECT_EQ(cells[2], 1024);
+  axisorderkey("zy", order, cells);
+  EXPECT_EQ(order, 6);
+  EXPECT_EQ(cells[0], 1);
+}
+
+// By group: group after group, within a group by old ID; a collision with an unselected
+// element's ID is refused; the records follow their elements.
+TEST_F(MeshDriverTest, RenumberByAttribute) {
+  quadgrid(4, 1);
+  StructureContainer& s = macrostruct;
+  const int32_t groups[4] = {5, 3, 5, 3};
+  for (int32_t e = 1; e <= 4; ++e) s.row(e)[3] = groups[e - 1];
+  rec(3)[1] = 2;  // element 3 (old ID 3) carries counts
+  ASSERT_EQ(renumberbyattribute(1, 1, 10, 10), 0);
+  // Order: group 3 (IDs 2, 4), then group 5 (IDs 1, 3).
+  for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(s.row(e)[0], 10 * e);
+  EXPECT_EQ(s.row(1)[3], 3);
+  EXPECT_EQ(s.row(3)[3], 5);
+  EXPECT_EQ(rec(4)[0], 40);
+  EXPECT_EQ(rec(4)[1], 2);  // old element 3 is now the fourth, ID 40
+  // Element 1 alone renumbered to start 20 collides with the ID 20 that stays.
+  std::fill(s.elemselect.begin(), s.elemselect.end(), 0);
+  s.elemselect[1] = 1;
+  resetmessages();
+  EXPECT_EQ(renumberbyattribute(1, 3, 20, 1), 1);
+  EXPECT_TRUE(shown("This will get equal IDs"));
+  EXPECT_EQ(s.row(1)[0], 10);
+}
+
+}  // namespace
