@@ -19,9 +19,12 @@
 #include "../subdivision/macrofixture.h"
 #include "../subdivision/subdivhelp.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/loads/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/selection/renumber.h"
 #include "cpprout/subdivision/meshstructure.h"
+#include "platform/boxes.h"
 
 namespace {
 
@@ -386,6 +389,202 @@ TEST_F(MeshDriverTest, RenumberByAttribute) {
   EXPECT_EQ(renumberbyattribute(1, 3, 20, 1), 1);
   EXPECT_TRUE(shown("This will get equal IDs"));
   EXPECT_EQ(s.row(1)[0], 10);
+}
+
+}  // namespace
+
+namespace {
+
+// Signed volume of a wedge (60) or hexahedron (80) from its corners, faces fanned about the
+// centroid (positive for a positively oriented element).
+double solidvolume(const int32_t* r) {
+  static const std::vector<std::vector<int32_t>> hexa = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                                         {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  static const std::vector<std::vector<int32_t>> wedge = {
+      {0, 2, 1}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}};
+  const auto& faces = r[1] / 10 == 8 ? hexa : wedge;
+  const int32_t n = r[1] / 10 == 8 ? 8 : 6;
+  P3 c = {0, 0, 0};
+  for (int32_t k = 0; k < n; ++k)
+    for (int q = 0; q < 3; ++q) c[q] += node(r[4 + k])[q] / n;
+  double v = 0;
+  for (const auto& f : faces)
+    for (size_t k = 1; k + 1 < f.size(); ++k)
+      v += subdivtest::tetvolume(c, node(r[4 + f[0]]), node(r[4 + f[k]]), node(r[4 + f[k + 1]]));
+  return v;
+}
+
+void setcounts(int32_t e, int32_t n1, int32_t n2, int32_t n3, int32_t n4, int32_t layers = 0) {
+  int32_t* r = macrostruct.subdivrecord(e);
+  r[1] = n1;
+  r[2] = n2;
+  r[3] = n3;
+  r[4] = n4;
+  r[12] = layers;
+}
+
+// Disagreeing shared edges: declined interactively the previous FE structure stays;
+// accepted, or during playback, the elements are meshed.
+TEST_F(MeshDriverTest, DisagreeingEdgesAskFirst) {
+  quadgrid(2, 1);
+  journalstate = 2;
+  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 2);
+  const std::vector<int32_t> rows = festruct.rowblock;
+  setcounts(1, 1, 1, 1, 1);
+  setcounts(2, 2, 2, 2, 2);
+  journalstate = 0;
+  platform::setheadlessanswer(platform::answerno);
+  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), -1);
+  EXPECT_EQ(festruct.rowblock, rows);
+  platform::setheadlessanswer(platform::answeryes);
+  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4 + 9);
+  platform::setheadlessanswer(platform::answerno);
+  journalstate = 2;
+  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4 + 9);
+  journalstate = 0;
+}
+
+// Mid-side nodes: a plane mesh gets rows of 12 words and eight-node quadrilaterals, a
+// hexahedron rows of 24 words and twenty-node hexahedra; mid nodes shared.
+TEST_F(MeshDriverTest, MidsideNodes) {
+  quadgrid(1, 1);
+  setcounts(1, 1, 1, 1, 1);
+  journalstate = 2;
+  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 1, 0, 0), 4);
+  EXPECT_EQ(festruct.rowwidth, 12);
+  EXPECT_EQ(festruct.row(1)[1], 42);
+  EXPECT_EQ(festruct.nodecount, 9 + 12);
+  expectmergedandused();
+
+  resetmodelstate();
+  createstruct(2, 12, 10, 1);
+  for (int32_t k = 0; k < 8; ++k)
+    addnode(macrostruct, k + 1, static_cast<float>((k % 4 == 1 || k % 4 == 2) ? 1 : 0),
+            static_cast<float>(k % 4 >= 2 ? 1 : 0), static_cast<float>(k / 4));
+  addrow(macrostruct, 1, 80, {1, 2, 3, 4, 5, 6, 7, 8});
+  selectall();
+  defaults();
+  setcounts(1, 1, 1, 1, 1, 1);
+  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 1, 0, 0), 8);
+  EXPECT_EQ(festruct.rowwidth, 24);
+  EXPECT_EQ(festruct.row(1)[1], 82);
+  EXPECT_EQ(festruct.nodecount, 27 + 54);  // 3 x 3 x 3 corners, 54 distinct edges
+  expectmergedandused();
+  journalstate = 0;
+}
+
+// Corner-angle check: a parallelogram with 45 degree corners, minimum angle 60: every
+// quadrilateral becomes two triangles that still cover it.
+TEST_F(MeshDriverTest, CornerAngleSplit) {
+  createstruct(2, 8, 4, 1);
+  addnode(macrostruct, 1, 0, 0, 0);
+  addnode(macrostruct, 2, 2, 0, 0);
+  addnode(macrostruct, 3, 3, 1, 0);
+  addnode(macrostruct, 4, 1, 1, 0);
+  addrow(macrostruct, 1, 40, {1, 2, 3, 4});
+  selectall();
+  defaults();
+  setcounts(1, 1, 1, 1, 1);
+  journalstate = 2;
+  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 1, 60), 8);
+  for (int32_t e = 1; e <= 8; ++e) EXPECT_EQ(festruct.row(e)[1], 30);
+  const PlaneCheck c = planecheck();
+  EXPECT_NEAR(c.area, 2.0, 1e-5);
+  EXPECT_TRUE(c.positive);
+  // 44 degrees keeps the quadrilaterals.
+  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 1, 44), 4);
+  journalstate = 0;
+}
+
+// Pattern routes of solids: a wedge with its default pattern 134 and a hexahedron whose
+// opposite edges differ (14200) are extruded face patterns with positive volumes that
+// fill the macro element; a sub-pattern without generator yields nothing (-1).
+TEST_F(MeshDriverTest, SolidPatternRoutes) {
+  createstruct(4, 12, 20, 1);
+  const float w[6][3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 1}, {2, 0, 1}, {0, 2, 1}};
+  for (int32_t k = 0; k < 6; ++k) addnode(macrostruct, k + 1, w[k][0], w[k][1], w[k][2]);
+  addrow(macrostruct, 1, 60, {1, 2, 3, 4, 5, 6});
+  selectall();
+  defaults();
+  setcounts(1, 3, 3, 3, 0, 1);
+  journalstate = 2;
+  const int32_t n = meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0);
+  ASSERT_GT(n, 0);
+  double volume = 0;
+  for (int32_t e = 1; e <= n; ++e) {
+    const int32_t* r = festruct.row(e);
+    ASSERT_TRUE(r[1] == 60 || r[1] == 80) << r[1];
+    const double v = solidvolume(r);
+    EXPECT_GT(v, 0) << e;
+    volume += v;
+  }
+  EXPECT_NEAR(volume, 2.0, 1e-4);
+  expectmergedandused();
+
+  resetmodelstate();
+  createstruct(2, 12, 10, 1);
+  for (int32_t k = 0; k < 8; ++k)
+    addnode(macrostruct, k + 1, static_cast<float>((k % 4 == 1 || k % 4 == 2) ? 2 : 0),
+            static_cast<float>(k % 4 >= 2 ? 1 : 0), static_cast<float>(k / 4));
+  addrow(macrostruct, 1, 80, {1, 2, 3, 4, 5, 6, 7, 8});
+  selectall();
+  defaults();
+  setcounts(1, 1, 1, 3, 1, 2);
+  rec(1)[14] = 14200;
+  const int32_t m = meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0);
+  ASSERT_GT(m, 0);
+  volume = 0;
+  for (int32_t e = 1; e <= m; ++e) {
+    const double v = solidvolume(festruct.row(e));
+    EXPECT_GT(v, 0) << e;
+    volume += v;
+  }
+  EXPECT_NEAR(volume, 2.0, 1e-4);
+  const std::vector<int32_t> rows = festruct.rowblock;
+  rec(1)[14] = 13100;  // sub-pattern 31: no generator
+  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), -1);
+  EXPECT_EQ(festruct.rowblock, rows);
+  journalstate = 0;
+}
+
+// A beam with an orientation node: every generated line refers to one shared copy of it.
+TEST_F(MeshDriverTest, BeamOrientationNodeShared) {
+  createstruct(2, 8, 4, 1);
+  addnode(macrostruct, 1, 0, 0, 0);
+  addnode(macrostruct, 2, 3, 0, 0);
+  addnode(macrostruct, 3, 0, 1, 0);
+  addrow(macrostruct, 1, 20, {1, 2, 3});
+  selectall();
+  defaults();
+  setcounts(1, 2, 0, 0, 0);
+  journalstate = 2;
+  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 3);
+  EXPECT_EQ(festruct.nodecount, 5);
+  const int32_t orient = festruct.row(1)[6];
+  ASSERT_GT(orient, 0);
+  EXPECT_EQ(node(orient)[1], 1.0);
+  for (int32_t e = 1; e <= 3; ++e) EXPECT_EQ(festruct.row(e)[6], orient);
+  journalstate = 0;
+}
+
+// Renumbering FE nodes maps the load tables in memory through the old-to-new IDs (no load
+// file is read in their place).
+TEST_F(MeshDriverTest, RenumberMapsLoadTablesInMemory) {
+  createstruct(2, 8, 6, 2);
+  StructureContainer& f = festruct;
+  const float p[4][2] = {{1, 1}, {0, 0}, {1, 0}, {0, 1}};
+  for (int32_t k = 0; k < 4; ++k) addnode(f, 10 + k, p[k][0], p[k][1], 0);
+  addrow(f, 1, 40, {2, 3, 1, 4});
+  f.elemselect[1] = 1;
+  createnodeloads(4);
+  nodeloadtab.count = 1;
+  nodeloadtab.nodelists[1] = {10, 11, 99};
+  renumber(2, 1, 1, 1, "xyz", 0, 1);
+  // (1,1) is the fourth by position, (0,0) the first; ID 99 names no node and stays.
+  EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{4, 1, 99}));
+  EXPECT_EQ(f.nodeids[1], 1);
+  EXPECT_EQ(f.coord(1)[0], 0.0f);
+  resetloadstate();
 }
 
 }  // namespace
