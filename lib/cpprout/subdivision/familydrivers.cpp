@@ -13,8 +13,9 @@
 
 namespace {
 
-// Output rows of the row patterns hold at most a twenty-node solid behind the type word.
-constexpr int32_t kFamilyRowWidth = 28;
+// Output rows of the patterns hold at most a hexahedron behind the type word (callers that
+// add mid-side nodes afterwards hand in wider rows).
+constexpr int32_t kFamilyRowWidth = 12;
 
 void rotategroups(int32_t* nodelist, int32_t family, int32_t start, int32_t slots) {
   int32_t copy[kFamilySlots + 1];

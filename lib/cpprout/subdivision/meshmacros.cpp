@@ -22,18 +22,31 @@
 
 namespace {
 
-// Local rows of the subdividers: the type word and at most a twenty-node solid.
-constexpr int32_t kOutRowWidth = 28;
+// Local rows of the subdividers: the type word and at most a twenty-node solid; rows of
+// linear elements (no mid-side nodes asked for, no quadratic target) take the narrow form,
+// so that the scratch rows of large elements stay small.
+constexpr int32_t kWideRows = 28;
+constexpr int32_t kNarrowRows = 12;
+
+void setrowwidth(MappedMesh& out, int32_t width) {
+  if (out.rowwidth == width) return;
+  out.rowwidth = width;
+  out.rows.clear();
+}
 // Words of the macro row copy that the local form is built from (x5 forms included).
 constexpr int32_t kRowCopyWords = 4 + kLocalSlots;
 
-void growvector(std::vector<int32_t>& v, std::size_t n) {
-  if (v.size() >= n) return;
-  v.resize(std::max(n, v.size() + v.size() / 2), 0);
+// Room without filling: the arrays are written row by row as they grow.
+template <class T>
+void reservevector(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() >= n) return;
+  v.reserve(std::max(n, v.capacity() + v.capacity() / 2));
 }
-void growvector(std::vector<float>& v, std::size_t n) {
+template <class T>
+void sizevector(std::vector<T>& v, std::size_t n) {
   if (v.size() >= n) return;
-  v.resize(std::max(n, v.size() + v.size() / 2), 0.0f);
+  reservevector(v, n);
+  v.resize(n);
 }
 
 // The post-steps of both subdividers on the nodecount parameter points of out.
@@ -84,13 +97,17 @@ int32_t copybaseelement(const int32_t* row, int32_t rowwidth, const float* coord
 }  // namespace
 
 void FeArrays::reserve(int32_t elems, int32_t nodes) {
-  growvector(rows, static_cast<std::size_t>(std::max(elems, 0) + 1) * rowwidth);
-  growvector(coords, 3 * static_cast<std::size_t>(std::max(nodes, 0) + 1));
+  reservevector(rows, static_cast<std::size_t>(std::max(elems, 0) + 1) * rowwidth);
+  reservevector(coords, 3 * static_cast<std::size_t>(std::max(nodes, 0) + 1));
+}
+void FeArrays::size(int32_t elems, int32_t nodes) {
+  sizevector(rows, static_cast<std::size_t>(std::max(elems, 0) + 1) * rowwidth);
+  sizevector(coords, 3 * static_cast<std::size_t>(std::max(nodes, 0) + 1));
 }
 int32_t FeArrays::elemcapacity() const {
-  return rowwidth > 0 ? static_cast<int32_t>(rows.size() / rowwidth) - 1 : 0;
+  return rowwidth > 0 ? static_cast<int32_t>(rows.capacity() / rowwidth) - 1 : 0;
 }
-int32_t FeArrays::nodecapacity() const { return static_cast<int32_t>(coords.size() / 3) - 1; }
+int32_t FeArrays::nodecapacity() const { return static_cast<int32_t>(coords.capacity() / 3) - 1; }
 
 int32_t subdivision_setup(const int32_t* record, int32_t macrotype, int32_t& route,
                           int32_t midside, int32_t cornerflag, int32_t minangle) {
@@ -226,7 +243,7 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
   applyedgedivis(0);
 
   MappedMesh out;
-  out.rowwidth = kOutRowWidth;
+  out.rowwidth = kNarrowRows;
   LocalElement local;
   std::vector<int32_t> map;
   std::vector<const int32_t*> rowptrs;
@@ -253,6 +270,7 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
     d.nodecounter = d.elemcounter = 0;
     int32_t ne = 0, nn = 0;
     const bool zerocounts = record[1] == 0 && record[2] == 0 && record[3] == 0 && record[4] == 0;
+    if (type == 1 || zerocounts) setrowwidth(out, kNarrowRows);
     if (type == 1) {
       const int32_t v = macrorow[4];
       if (v < 1 || v > src.nodecount) continue;
@@ -283,6 +301,8 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
       if (localtype % 10 == 2) fillmidsidenodes(local, localtype);
       int32_t route = 0;
       subdivision_setup(record, localtype, route, midside, cornerflag, minangle);
+      const bool quadratic = route == 0 && d.target % 10 != 0;
+      setrowwidth(out, midside || quadratic ? kWideRows : kNarrowRows);
       const float* lp = local.points.data();
       if (route == 1) subdivide_by_family(lp, local.nodelist, kLocalSlots, out, ne, nn);
       else subdividemapped(lp, local.nodelist, kLocalSlots, out, ne, nn);
@@ -293,7 +313,7 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
     const int32_t orient = (type == 20 && w > 6) ? std::abs(macrorow[6]) : 0;
     const bool withorient = orient >= 1 && orient <= src.nodecount;
     const int32_t newnodes = nn + (withorient ? 1 : 0);
-    fe.reserve(fe.elemcount + ne, fe.nodecount + newnodes);
+    fe.size(fe.elemcount + ne, fe.nodecount + newnodes);
     const int32_t base = fe.nodecount;
     for (int32_t k = 1; k <= nn; ++k) std::copy(out.point(k), out.point(k) + 3, fe.coord(base + k));
     if (withorient)

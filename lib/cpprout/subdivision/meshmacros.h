@@ -8,7 +8,7 @@
 // FE arrays: rows 1-based, row e at ferows[e * fewidth] (word 0 ID, 1 type, 2 and 3 the
 // source element index while meshing, nodes from word 4); coordinates 1-based, three
 // floats per node. The vectors grow whenever a macro element needs more room than they
-// hold, whatever the estimate said; capacities follow their sizes.
+// hold, whatever the estimate said; capacities are the vectors' capacities.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -23,8 +23,10 @@ struct FeArrays {
   int32_t rowwidth = 8;
   int32_t elemcount = 0;
   int32_t nodecount = 0;
-  // Room for at least elems rows and nodes nodes (contents kept, new slots zero).
+  // Capacity for at least elems rows and nodes nodes (nothing written, contents kept).
   void reserve(int32_t elems, int32_t nodes);
+  // Rows 1..elems and nodes 1..nodes exist (contents kept, new slots zero).
+  void size(int32_t elems, int32_t nodes);
   int32_t* row(int32_t e) { return rows.data() + static_cast<std::size_t>(e) * rowwidth; }
   const int32_t* row(int32_t e) const {
     return rows.data() + static_cast<std::size_t>(e) * rowwidth;
