@@ -70,3 +70,12 @@ void fixextrudedorientation(int32_t* ferows, int32_t last, int32_t rowwidth, int
 // grows as needed. Result: the new node count.
 int32_t addpolygonmidsidenodes(std::vector<float>& coords, int32_t nodecount, int32_t* rows,
                                int32_t rowwidth, int32_t elemcount);
+
+// The pattern split of a local five-corner (kind 5) or six-corner (kind 6) polygon meshed
+// into rows (outwidth words each, 1-based, resized) and coords (1-based triples, resized);
+// nodes receives their count. A polygon without the kind's corner count or with a start
+// edge outside its edges gives message 63710. Result: the number of elements.
+int32_t polygonpatternmesh(int32_t kind, const float* localpoints, int32_t pointcount,
+                           const int32_t* localrow, int32_t rowwidth, const int32_t* record,
+                           std::vector<int32_t>& rows, int32_t outwidth,
+                           std::vector<float>& coords, int32_t& nodes);
