@@ -65,6 +65,24 @@ class MeshDriverTest : public MacroTest {
     EXPECT_EQ(readstructfile(2, path("m.fes").c_str(), 0, 0, 0, 0), 1);
     return n;
   }
+  // A 2 x 2 square as a polygon macro element (type 105) with 3 intermediate nodes on every
+  // edge, free-meshed; with an extrusion point it becomes a block of solids.
+  static void polygonsquare(bool extruded) {
+    createstruct(2, 12, 8, 1);
+    addnode(macrostruct, 1, 0, 0, 0);
+    addnode(macrostruct, 2, 2, 0, 0);
+    addnode(macrostruct, 3, 2, 2, 0);
+    addnode(macrostruct, 4, 0, 2, 0);
+    addnode(macrostruct, 5, 0, 0, 1.5f);
+    if (extruded) addrow(macrostruct, 1, 105, {1, 2, 3, 4, 1, 5});
+    else addrow(macrostruct, 1, 105, {1, 2, 3, 4, 1});
+    macrostruct.elemselect[1] = 1;
+    defaults();
+    int32_t* r = macrostruct.subdivrecord(1);
+    EXPECT_EQ(r[14], 15000);
+    for (int32_t k = 1; k <= 4; ++k) r[k] = 3;
+    r[12] = 2;
+  }
   std::filesystem::path dir;
 };
 
@@ -585,6 +603,87 @@ TEST_F(MeshDriverTest, RenumberMapsLoadTablesInMemory) {
   EXPECT_EQ(f.nodeids[1], 1);
   EXPECT_EQ(f.coord(1)[0], 0.0f);
   resetloadstate();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeshDriverTest, PolygonSquareIsFreeMeshedOnItsEdgePoints) {
+  polygonsquare(false);
+  roundtripmacro();
+  const int32_t n = meshandreload();
+  ASSERT_GT(n, 0) << messagewindowtext();
+  expectmergedandused();
+  const PlaneCheck c = planecheck();
+  EXPECT_NEAR(c.area, 4.0, 1e-4);
+  EXPECT_TRUE(c.positive);
+  for (int32_t e = 1; e <= festruct.elemcount; ++e) EXPECT_EQ(festruct.row(e)[1], 40) << e;
+  // The boundary is exactly the 16 edge points, half a unit apart.
+  std::set<int32_t> boundary;
+  for (const auto& [edge, uses] : c.edges) {
+    ASSERT_LE(uses, 2);
+    if (uses == 1) boundary.insert({edge.first, edge.second});
+  }
+  EXPECT_EQ(boundary.size(), 16u);
+  for (int32_t v : boundary) {
+    const P3 p = node(v);
+    EXPECT_TRUE(p[0] == 0 || p[0] == 2 || p[1] == 0 || p[1] == 2) << v;
+    EXPECT_NEAR(p[0] * 2, std::round(p[0] * 2), 1e-5);
+    EXPECT_NEAR(p[1] * 2, std::round(p[1] * 2), 1e-5);
+  }
+}
+
+TEST_F(MeshDriverTest, ExtrudedPolygonFillsItsPrism) {
+  polygonsquare(true);
+  roundtripmacro();
+  const int32_t n = meshandreload();
+  ASSERT_GT(n, 0) << messagewindowtext();
+  EXPECT_EQ(festruct.rowwidth, 12);
+  double volume = 0;
+  for (int32_t e = 1; e <= festruct.elemcount; ++e) {
+    const int32_t* r = festruct.row(e);
+    ASSERT_TRUE(r[1] == 60 || r[1] == 80) << r[1];
+    const double v = solidvolume(r);
+    EXPECT_GT(v, 0) << e;
+    volume += v;
+  }
+  EXPECT_NEAR(volume, 4.0 * 1.5, 1e-3);
+  expectmergedandused();
+}
+
+}  // namespace
+
+namespace {
+
+// A polygon square beside an ordinary quadrilateral with the same count on the shared
+// edge: the polygon mesh comes first, the quadrilateral's nodes merge into it, and only
+// the outer rectangle is boundary.
+TEST_F(MeshDriverTest, PolygonAndQuadrilateralShareTheirEdgeNodes) {
+  createstruct(3, 12, 10, 1);
+  const float p[6][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {4, 0}, {4, 2}};
+  for (int32_t k = 0; k < 6; ++k) addnode(macrostruct, k + 1, p[k][0], p[k][1], 0);
+  addrow(macrostruct, 1, 105, {1, 2, 3, 4, 1});
+  addrow(macrostruct, 2, 40, {2, 5, 6, 3});
+  selectall();
+  defaults();
+  for (int32_t e = 1; e <= 2; ++e)
+    for (int32_t k = 1; k <= 4; ++k) rec(e)[k] = 3;
+  roundtripmacro();
+  const int32_t n = meshandreload();
+  ASSERT_GT(n, 16) << messagewindowtext();
+  expectmergedandused();
+  const PlaneCheck c = planecheck();
+  EXPECT_NEAR(c.area, 8.0, 1e-4);
+  for (const auto& [edge, uses] : c.edges) {
+    ASSERT_LE(uses, 2);
+    if (uses == 1) {
+      const P3 a = node(edge.first), b = node(edge.second);
+      const bool outer = (a[0] == b[0] && (a[0] == 0 || a[0] == 4)) ||
+                         (a[1] == b[1] && (a[1] == 0 || a[1] == 2));
+      EXPECT_TRUE(outer) << edge.first << "-" << edge.second;
+    }
+  }
 }
 
 }  // namespace

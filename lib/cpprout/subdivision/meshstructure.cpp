@@ -21,12 +21,9 @@
 #include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/edgetable.h"
 #include "cpprout/subdivision/estimate.h"
+#include "cpprout/subdivision/freeform.h"
 #include "cpprout/subdivision/meshmacros.h"
 #include "cpprout/subdivision/subdivrecord.h"
-#if __has_include("cpprout/subdivision/freeform.h")
-#include "cpprout/subdivision/freeform.h"
-#define VORNIKA_HAS_FREEFORM 1
-#endif
 
 namespace {
 
@@ -35,7 +32,6 @@ namespace {
 int32_t meshpolygons(FeArrays& fe, int32_t elemcap, int32_t nodecap, int32_t& failed,
                      int32_t cornerflag, int32_t minangle, int32_t midside) {
   failed = 0;
-#ifdef VORNIKA_HAS_FREEFORM
   StructureContainer& m = macrostruct;
   int32_t nodes = 0;
   const int32_t n = meshfreeform(m.coords.data(), m.rowblock.data(), m.rowwidth,
@@ -45,17 +41,6 @@ int32_t meshpolygons(FeArrays& fe, int32_t elemcap, int32_t nodecap, int32_t& fa
   fe.nodecount = n > 0 ? nodes : 0;
   fe.elemcount = std::max(n, 0);
   return fe.elemcount;
-#else
-  (void)fe;
-  (void)elemcap;
-  (void)nodecap;
-  (void)cornerflag;
-  (void)minangle;
-  (void)midside;
-  for (int32_t i = 1; i <= macrostruct.elemcount && failed == 0; ++i)
-    if (macrostruct.elemselect[i] > 0 && macrostruct.row(i)[1] > 100) failed = i;
-  return 0;
-#endif
 }
 
 // Merges the coincident nodes of the polygon meshes: the working arrays stand in the FE
@@ -283,10 +268,10 @@ int32_t meshstructure(int32_t selmode, int32_t firstid, int32_t groupmode, int32
     if (polygons > 0) {
       int32_t failed = 0;
       const int32_t n = meshpolygons(fe, elemcap, nodecap, failed, cornerflag, minangle, midside);
-      if (n <= 0) {
+      // A polygon that yields nothing is reported also when others were meshed.
+      if (n <= 0 || failed > 0)
         msgidf(63657, failed >= 1 && failed <= m.elemcount ? m.row(failed)[0] : 0);
-        return fail(rewritten);
-      }
+      if (n <= 0) return fail(rewritten);
       tolerance = mergepolygonnodes(fe, eps);
       polygonsmeshed = true;
     }
