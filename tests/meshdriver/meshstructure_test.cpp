@@ -24,6 +24,7 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/selection/renumber.h"
 #include "cpprout/subdivision/meshstructure.h"
+#include "cpprout/subdivision/refpoints.h"
 #include "platform/boxes.h"
 
 namespace {
@@ -392,8 +393,17 @@ TEST_F(MeshDriverTest, RenumberByAttribute) {
   StructureContainer& s = macrostruct;
   const int32_t groups[4] = {5, 3, 5, 3};
   for (int32_t e = 1; e <= 4; ++e) s.row(e)[3] = groups[e - 1];
-  rec(3)[1] = 2;  // element 3 (old ID 3) carries counts
+  rec(3)[1] = 2;  // element 3 (old ID 3) carries counts and a reference point
+  growrefpoints(1);
+  refpoints.records[0].elemid = 3;
+  refpoints.records[0].elemindex = 3;
+  refpoints.records[0].edge = 1;
+  refpoints.records[0].count = 1;
+  refpoints.records[0].positions[0] = 0.5f;
+  refpoints.count = 1;
   ASSERT_EQ(renumberbyattribute(1, 1, 10, 10), 0);
+  ASSERT_EQ(refpoints.count, 1);
+  EXPECT_EQ(refpoints.records[0].elemid, 40);
   // Order: group 3 (IDs 2, 4), then group 5 (IDs 1, 3).
   for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(s.row(e)[0], 10 * e);
   EXPECT_EQ(s.row(1)[3], 3);
@@ -684,6 +694,33 @@ TEST_F(MeshDriverTest, PolygonAndQuadrilateralShareTheirEdgeNodes) {
       EXPECT_TRUE(outer) << edge.first << "-" << edge.second;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A plane quadrilateral (with mid-side nodes) whose pattern is free meshing goes through the
+// polygon mesher for the run and gets its row and selection back afterwards.
+TEST_F(MeshDriverTest, FreeMeshedFacesAreRestoredAfterTheRun) {
+  createstruct(2, 12, 10, 1);
+  const float p[8][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 0}, {2, 1}, {1, 2}, {0, 1}};
+  for (int32_t k = 0; k < 8; ++k) addnode(macrostruct, k + 1, p[k][0], p[k][1], 0);
+  addrow(macrostruct, 1, 42, {1, 2, 3, 4, 5, 6, 0, 8});
+  selectall();
+  defaults();
+  for (int32_t k = 1; k <= 4; ++k) rec(1)[k] = 3;
+  rec(1)[14] = 15000;
+  const std::vector<int32_t> row(macrostruct.row(1), macrostruct.row(1) + 12);
+  journalstate = 2;
+  ASSERT_GT(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 0) << messagewindowtext();
+  journalstate = 0;
+  EXPECT_EQ(std::vector<int32_t>(macrostruct.row(1), macrostruct.row(1) + 12), row);
+  EXPECT_EQ(macrostruct.elemselect[1], 1);
+  const PlaneCheck c = planecheck();
+  EXPECT_NEAR(c.area, 4.0, 1e-4);
+  EXPECT_TRUE(c.positive);
+  expectmergedandused();
 }
 
 }  // namespace
