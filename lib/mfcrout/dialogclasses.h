@@ -17,4 +17,6 @@ void installdlglastprot();    // framework/dlglastprot.cpp
 void installplayerwindows();  // framework/playerwindows.cpp: DlgForts, FinishDemo
 // Editing.
 void installpktkodlg();  // editing/pktkodlg.cpp
+// Subdivision.
+void installdlgmunt();  // subdivision/dlgmunt.cpp: the division sheet
 }  // namespace mfc

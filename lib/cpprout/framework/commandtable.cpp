@@ -14,6 +14,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/selectionservices.h"
+#include "cpprout/subdivision/commands.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ CommandRecord commandtable[kCommandSlots] = {
     {29, "selectelem", &selectelem, 0, 0, 0, 0, 1, 0},
     {30, "selectnode", &selectnode, 0, 0, 0, 0, 0, 0},
     {31, "selectlayer", &selectlayer, 1, 0, 0, 0, 0, 0},
-    {32, "division", nullptr, 1, 0, 0, 0, 0, 0},
+    {32, "division", &division, 1, 0, 0, 0, 0, 0},
     {34, "comprim", &comprim, 1, 0, 0, 0, 0, 0},
     {35, "smooth", nullptr, 1, 0, 0, 0, 0, 0},
     {38, "defcolor", &defcolor, 0, 0, 0, 0, 1, 1},

@@ -1,0 +1,295 @@
+// The page Pattern (322) of the division sheet (division.h): pattern, counts and ratios of
+// the selected macro elements, the third direction of solids, and pattern-ID changes.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/shellseams.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plottednodes.h"
+#include "cpprout/model/maintenance.h"
+#include "cpprout/model/numlist.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/selection/pickloop.h"
+#include "cpprout/selection/selectionservices.h"
+#include "cpprout/subdivision/division.h"
+#include "cpprout/subdivision/patternrules.h"
+#include "cpprout/subdivision/subdivrecord.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+CmdDivision& cmd() { return *divisioncmd; }
+
+constexpr int32_t kPatternIds[19] = {30,  40,  142, 101, 102, 104, 105, 121, 122, 123,
+                                     124, 125, 126, 133, 134, 135, 136, 150, 152};
+constexpr size_t kCountsText = 79;
+constexpr size_t kRatiosText = 29;
+
+void clearmacroselection(platform::Control* countlabel) {
+  StructureContainer& s = macrostruct;
+  if (s.elemcount <= 0 || !s.hasrows()) return;
+  int32_t* flags = elementflags(s);
+  std::fill(flags, flags + s.elemcount + 1, 0);
+  writectlint(countlabel, 0);
+}
+
+std::string ctltext(platform::Control* c, size_t size) {
+  if (c == nullptr) return "";
+  std::string t = c->text();
+  if (t.size() > size) t.resize(size);
+  return t;
+}
+
+// The text token of a field group: "_" at its start (the next marker, left by an empty
+// text) means empty; a token longer than the field is cut to the field.
+std::string grouptoken(const char* line, int32_t n, size_t size) {
+  const char* g = journalgroup(line, n);
+  if (g == nullptr) return "";
+  while (*g == ' ' || *g == '\t') ++g;
+  if (*g == '_') return "";
+  std::string t;
+  while (*g != '\0' && *g != ' ' && *g != '\t' && *g != '\r' && *g != '\n') t += *g++;
+  if (t.size() > size) t.resize(size);
+  return t;
+}
+
+// Corners of a polygon row (types 105 and 400): the first node plus every entry that is
+// not negative from word 5 on, up to a 0, the first node again, or the end of the row.
+int32_t polygoncorners(const int32_t* row, int32_t rowwidth) {
+  int32_t k = 1;
+  for (int32_t w = 5; w < rowwidth; ++w) {
+    if (row[w] == 0 || row[w] == row[4]) break;
+    if (row[w] > 0) ++k;
+  }
+  return k;
+}
+
+}  // namespace
+
+void DivisionPagePattern::activate() {
+  cmd().currentpage = 322;
+  if (replaystate == 0 && cmd().runmode == 0) clearmacroselection(elemcount);
+  if (replaystate == 0) {
+    pattern = reserved = m = 0;
+    q = 0.0f;
+    mode = oldid = newid = 0;
+    counts.clear();
+    ratios.clear();
+    showvalues();
+  }
+}
+
+void DivisionPagePattern::showvalues() {
+  if (patterncombo == nullptr) return;
+  fillcombonumbers(patterncombo, kPatternIds, 19);
+  setctlint(patterncombo, pattern);
+  setctltext(countsedit, counts.c_str());
+  setctltext(ratiosedit, ratios.c_str());
+  setctlint(medit, m);
+  setctlfloat(qedit, q);
+  setchecks(moderadios, 3, 0);
+  setctlcheck(moderadios[std::clamp(mode, 0, 2)], 1);
+  setctlint(oldedit, oldid);
+  setctlint(newedit, newid);
+}
+
+void DivisionPagePattern::readcontrols() {
+  if (replaystate != 0 || patterncombo == nullptr) return;
+  pattern = getctlint(patterncombo);
+  counts = ctltext(countsedit, kCountsText);
+  ratios = ctltext(ratiosedit, kRatiosText);
+  m = getctlint(medit);
+  q = getctlfloat(qedit);
+  mode = getradioindex(moderadios, 3);
+  oldid = getctlint(oldedit);
+  newid = getctlint(newedit);
+}
+
+void DivisionPagePattern::apply() {
+  readcontrols();
+  if (requireselection(0, 1) == 0) return;
+  int32_t n[40] = {};
+  float g[5] = {};
+  parseints(counts.c_str(), n, 40);
+  parsefloats(ratios.c_str(), g, 5);
+  StructureContainer& s = macrostruct;
+  allocsubdivrecords();
+  if (mode == 1) {
+    if (q == 0.0f || !std::isfinite(q)) q = 1.0f;
+    if (m < 0) m = 0;
+    m = std::min(m, kMaxEdgeCount);
+    for (int32_t e = 1; e <= s.elemcount; ++e) {
+      if (s.elemselect[static_cast<size_t>(e)] <= 0 || s.row(e)[1] < 60) continue;
+      int32_t* r = s.subdivrecord(e);
+      r[kRecLayers] = m;
+      r[kRecLayerRatio] = static_cast<int32_t>(std::clamp(q * 1000.0f, -2.0e9f, 2.0e9f));
+      s.subdivsaved = 0;
+    }
+  } else if (mode == 2 && (newid < 0 || newid > 999)) {
+    msgidf(63419, newid, 0, 0);
+  } else if (mode == 2) {
+    const int32_t sub = newid % 100;
+    const bool polygononly = sub == 51 || sub == 52 || sub == 61 || sub == 62;
+    for (int32_t e = 1; e <= s.elemcount; ++e) {
+      if (s.elemselect[static_cast<size_t>(e)] <= 0) continue;
+      const int32_t* row = s.row(e);
+      const int32_t t = row[1];
+      int32_t* r = s.subdivrecord(e);
+      if (oldid != 0 && r[kRecPattern] / 100 != oldid) continue;
+      if (polygononly && t < 100) continue;
+      if (t >= 30 && newid != 150 && checkpatterncode(row[0], t, newid) != 0) continue;
+      if (sub == 52 || sub == 62) {
+        int32_t out[10] = {};
+        if (polygonpatterncounts(row, s.rowwidth, newid, r + 1, out) != 0) continue;
+        std::copy(out, out + 10, r + 1);
+      }
+      r[kRecPattern] = newid * 100;
+      s.subdivsaved = 0;
+    }
+  } else {
+    applypattern(n, g, pattern);
+  }
+  if (journalstate == 1) {
+    char c[kCountsText + 1] = {};
+    char q2[kRatiosText + 1] = {};
+    std::snprintf(c, sizeof c, "%s", counts.c_str());
+    std::snprintf(q2, sizeof q2, "%s", ratios.c_str());
+    normalizelist(c);
+    normalizelist(q2);
+    const char* ct = c;
+    const char* rt = q2;
+    while (*ct == ' ') ++ct;
+    while (*rt == ' ') ++rt;
+    char fields[400];
+    std::snprintf(fields, sizeof fields, "322 $m _1 %d %d _2 %s _3 %d %f _4 %s _5 %d _6 %d %d ",
+                  pattern, reserved, ct, m, static_cast<double>(q), rt, mode, oldid, newid);
+    writejournalline(kDivisionCode, fields);
+  }
+  if (replaystate == 0) clearmacroselection(elemcount);
+}
+
+void DivisionPagePattern::showelement() {
+  if (replaystate != 0) return;
+  StructureContainer& s = macrostruct;
+  if (s.elemcount <= 0 || !s.hasrows()) return;
+  const float* centres = elementcenters(s, 1);
+  std::vector<int32_t> flags(static_cast<size_t>(s.elemcount) + 1, 1);
+  const std::vector<int32_t>& p = plotparams.plotted;
+  if (p.size() >= flags.size())
+    for (int32_t e = 1; e <= s.elemcount; ++e) flags[static_cast<size_t>(e)] = p[static_cast<size_t>(e)];
+  int32_t picked[2] = {};
+  const int32_t n = pickpoints(centres, flags.data(), nullptr, s.elemcount, picked, 1, 14, 1, 1, 0);
+  pickmode = 0;
+  pattern = 0;
+  mode = 0;
+  if (n <= 0) {
+    showvalues();
+    return;
+  }
+  const int32_t e = picked[0];
+  if (e < 1 || e > s.elemcount) return;
+  counts.clear();
+  ratios.clear();
+  int32_t* flagsel = elementflags(s);
+  std::fill(flagsel, flagsel + s.elemcount + 1, 0);
+  flagsel[e] = 1;
+  allocsubdivrecords();
+  const int32_t* r = s.subdivrecord(e);
+  const int32_t* row = s.row(e);
+  const int32_t t = row[1];
+  pattern = r[kRecPattern] / 100;
+  char text[300] = {};
+  if (t == 105) {
+    appendints(text, sizeof text, std::min(polygoncorners(row, s.rowwidth), 10), r + 1);
+    counts = text;
+  } else if (t == 400) {
+    int32_t c[41] = {};
+    unpackedgecounts(r, c);
+    appendints(text, sizeof text, std::min(polygoncorners(row, s.rowwidth), 40), c + 1);
+    counts = text;
+  } else {
+    if (t < 30)
+      std::snprintf(text, sizeof text, "%d", r[1]);
+    else if (t / 10 == 3 || t / 10 == 6)
+      std::snprintf(text, sizeof text, "%d %d %d", r[1], r[2], r[3]);
+    else
+      std::snprintf(text, sizeof text, "%d %d %d %d", r[1], r[2], r[3], r[4]);
+    counts = text;
+    if (pattern == 40 || pattern == 80) {
+      float g1 = static_cast<float>(r[5]) / 1000.0f;
+      float g2 = static_cast<float>(r[6]) / 1000.0f;
+      if (g1 > 0 || g2 > 0) {
+        if (g1 == 0) g1 = 1.0f;
+        if (g2 == 0) g2 = 1.0f;
+        std::snprintf(text, sizeof text, "%.2f %0.2f", static_cast<double>(g1), static_cast<double>(g2));
+        ratios = text;
+      }
+    }
+    const int32_t sub = pattern % 100;
+    float g = static_cast<float>(sub == 22 ? r[5] : r[6]) / 1000.0f;
+    if (std::fabs(g - 1.0f) < 0.002f) g = 0.0f;
+    if (sub >= 1 && sub <= 23 && g != 0.0f) {
+      std::snprintf(text, sizeof text, "%.2f", static_cast<double>(g));
+      ratios = text;
+    }
+  }
+  m = 0;
+  q = 1.0f;
+  if (t >= 50 && t <= 99) {
+    m = std::max(r[kRecLayers], 0);
+    q = r[kRecLayerRatio] != 0 ? static_cast<float>(r[kRecLayerRatio]) / 1000.0f : 1.0f;
+  }
+  showvalues();
+  writectlint(elemcount, 1);
+}
+
+void DivisionPagePattern::plot() {
+  if (journalstate == 1) writejournalline(kDivisionCode, "322 $p ");
+  cmd().showpreview();
+}
+
+void DivisionPagePattern::replay(const char* line, int32_t show) {
+  replaystate = line == nullptr ? 0 : show ? 2 : 1;
+  activate();
+  if (line == nullptr) return;
+  beginreplay("Muster: Teilungsparameter fuer einzelne Elemente zuordnen",
+              "Pattern: Assign subdivision data to individual elements", show, cmd().sheetwindow());
+  if (journalaction(line) == 'p') {
+    plot();
+    replaystate = 0;
+    return;
+  }
+  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d", &pattern, &reserved);
+  counts = grouptoken(line, 2, kCountsText);
+  if (const char* g = journalgroup(line, 3)) std::sscanf(g, "%d %f", &m, &q);
+  ratios = grouptoken(line, 4, kRatiosText);
+  mode = 0;
+  if (const char* g = journalgroup(line, 5)) std::sscanf(g, "%d", &mode);
+  if (mode < 0 || mode > 2) mode = 0;
+  if (const char* g = journalgroup(line, 6)) std::sscanf(g, "%d %d", &oldid, &newid);
+  if (show) {
+    showvalues();
+    writectlint(elemcount, countselected(macrostruct));
+  }
+  apply();
+  replaystate = 0;
+}
+
+void DivisionPagePattern::cancel() {
+  if (replaystate == 0) cmd().close();
+}
+
+void DivisionPagePattern::selection(int32_t id) {
+  cmd().selectiongroup(id, groupedit, elemcount, replaystate);
+}
+
+DivisionPagePattern& CmdDivision::pagepattern() { return *patternpage; }

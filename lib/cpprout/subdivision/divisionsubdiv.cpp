@@ -1,0 +1,182 @@
+// The page Subdivision (328) of the division sheet (division.h): runs the mesh driver on the
+// macro structure, or meshes picked macro elements as a test picture.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/model/maintenance.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/selection/commands.h"
+#include "cpprout/selection/selectionservices.h"
+#include "cpprout/subdivision/division.h"
+#include "cpprout/subdivision/meshstructure.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+CmdDivision& cmd() { return *divisioncmd; }
+
+void clearmacroselection(platform::Control* countlabel) {
+  StructureContainer& s = macrostruct;
+  if (s.elemcount <= 0 || !s.hasrows()) return;
+  int32_t* flags = elementflags(s);
+  std::fill(flags, flags + s.elemcount + 1, 0);
+  writectlint(countlabel, 0);
+}
+
+}  // namespace
+
+void DivisionPageSubdivision::activate() {
+  cmd().currentpage = 328;
+  selmode = 0;
+  groupid = 0;
+  firstid = 1;
+  eps = 0.0f;
+  mechid = 0;
+  groupmode = 0;
+  mechmode = 0;
+  minangle = 30;
+  cornerflag = 0;
+  midside = 0;
+  if (replaystate == 0 && cmd().runmode == 0) selectallbutton();
+  showvalues();
+}
+
+void DivisionPageSubdivision::showvalues() {
+  if (epsedit == nullptr) return;
+  setchecks(groupradios, 3, 0);
+  setctlcheck(groupradios[std::clamp(groupmode, 0, 2)], 1);
+  setchecks(mechradios, 2, 0);
+  setctlcheck(mechradios[mechmode == 1 ? 1 : 0], 1);
+  setctlfloat(epsedit, eps);
+  setctlint(groupidedit, groupid);
+  setctlint(mechidedit, mechid);
+  setctlcheck(midsidecheck, midside);
+  setctlcheck(cornercheck, cornerflag);
+  setctlint(angleedit, minangle);
+  writectlint(elemcount, countselected(macrostruct));
+}
+
+void DivisionPageSubdivision::readcontrols() {
+  if (replaystate != 0 || epsedit == nullptr) return;
+  groupmode = getradioindex(groupradios, 3);
+  mechmode = getradioindex(mechradios, 2) == 1 ? 1 : 0;
+  groupid = getctlint(groupidedit);
+  mechid = getctlint(mechidedit);
+  eps = getctlfloat(epsedit);
+  cornerflag = getctlcheck(cornercheck) ? 1 : 0;
+  midside = getctlcheck(midsidecheck) ? 1 : 0;
+  minangle = getctlint(angleedit);
+}
+
+void DivisionPageSubdivision::selectallbutton() {
+  if (replaystate != 0) return;
+  writectlint(elemcount, selectall(1));
+  selmode = 0;
+}
+
+void DivisionPageSubdivision::newselection() {
+  if (replaystate != 0) return;
+  writectlint(elemcount, askselection(cmd().sheetwindow(), 1));
+  currentdialogcommand = &cmd();
+  selmode = 1;
+}
+
+std::string DivisionPageSubdivision::journalfields() const {
+  char fields[200];
+  std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d %d %f _2 %d %d %d ", selmode,
+                reserved3, reserved2, reserved1, firstid, groupmode, groupid, mechmode, mechid,
+                static_cast<double>(eps), midside, cornerflag, minangle);
+  return fields;
+}
+
+void DivisionPageSubdivision::apply() {
+  if (requireselection(0, 1) == 0) return;
+  readcontrols();
+  firstid = 1;
+  if (!(eps >= 0.0f) || minangle < 0 || minangle > 180) {
+    warnid(63326);
+    return;
+  }
+  const int32_t made = meshstructure(selmode, firstid, groupmode, groupid, mechmode, mechid, eps,
+                                     midside, cornerflag, minangle);
+  if (made <= 0) {
+    // The driver reports its own failures; a run that found nothing to mesh says so here.
+    if (made == 0 || macrostruct.subdivrecords.empty()) warnid(63343);
+    return;
+  }
+  if (replaystate != 0) return;
+  msgidf(63395, festruct.elemcount, festruct.nodecount);
+  StructureContainer& f = festruct;
+  for (int32_t e = 1; e <= f.elemcount && static_cast<size_t>(e) < f.elemselect.size(); ++e)
+    f.elemselect[static_cast<size_t>(e)] = 1;
+  if (journalstate == 1) writejournalline(kDivisionCode, "328 $d " + journalfields());
+}
+
+void DivisionPageSubdivision::test() {
+  if (replaystate != 0) return;
+  readcontrols();
+  writectlint(elemcount, pickselection(currentstructtype));
+  if (journalstate == 1) writejournalline(kDivisionCode, "328 $s " + journalfields());
+  meshpreview(groupmode, groupid, mechmode, mechid, eps, midside, cornerflag, minangle);
+  reserved3 = 0;
+  clearmacroselection(elemcount);
+}
+
+void DivisionPageSubdivision::replay(const char* line, int32_t show) {
+  replaystate = line == nullptr ? 0 : show ? 2 : 1;
+  activate();
+  if (line == nullptr) return;
+  if (const char* g = journalgroup(line, 1)) {
+    int32_t v[9] = {};
+    float e = 0.0f;
+    const int32_t n = std::sscanf(g, "%d %d %d %d %d %d %d %d %d %f", &v[0], &v[1], &v[2], &v[3],
+                                  &v[4], &v[5], &v[6], &v[7], &v[8], &e);
+    if (n == 10) {
+      selmode = v[0] != 0 ? 1 : 0;
+      firstid = v[4];
+      groupmode = std::clamp(v[5], 0, 2);
+      groupid = v[6];
+      mechmode = v[7] != 0 ? 1 : 0;
+      mechid = v[8];
+      eps = e;
+    } else {
+      eps = -1.0f;  // refused by apply
+    }
+  }
+  if (const char* g = journalgroup(line, 2)) {
+    int32_t m = 0, c = 0, a = 30;
+    if (std::sscanf(g, "%d %d %d", &m, &c, &a) == 3) {
+      midside = m != 0 ? 1 : 0;
+      cornerflag = c != 0 ? 1 : 0;
+      minangle = a;
+    }
+  }
+  if (show) showvalues();
+  const char action = journalaction(line);
+  if (action == 'd') {
+    beginreplay("Unterteilung: Makrounterteilung durchfuehren",
+                "Subdivision: Do subdivision of macroelements", show, cmd().sheetwindow());
+    apply();
+  } else if (action == 's') {
+    beginreplay("Unterteilung: Unterteilung einzelner Elemente pruefen",
+                "Subdivision: Test sudivision of same elements", show, cmd().sheetwindow());
+    if (eps >= 0.0f)
+      meshpreview(groupmode, groupid, mechmode, mechid, eps, midside, cornerflag, minangle);
+    else
+      warnid(63326);
+  }
+  replaystate = 0;
+}
+
+void DivisionPageSubdivision::cancel() {
+  if (replaystate == 0) cmd().close();
+}
+
+DivisionPageSubdivision& CmdDivision::pagesubdivision() { return *subdivisionpage; }
