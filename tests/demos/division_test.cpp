@@ -347,4 +347,64 @@ TEST_F(DivisionDemo, ReferencePointLinesDefineRedefineAndDelete) {
   EXPECT_EQ(refpoints.count, 0);
 }
 
+// Edges page lines (count on the edges between selected nodes, with and without
+// "Superscribe"), pattern-ID changes, and a File line without "_1" (saves).
+TEST_F(DivisionDemo, EdgeCountsPatternChangesAndPlainSave) {
+  replay("lmax.dem", "#ewahldlg $a \n#division 321 _1 2 1 2 0.500000 \n");
+  ASSERT_EQ(rec(1)[kRecN2], 1);
+  // Nodes 2 and 5: the shared edge. Without "Superscribe" its count stays.
+  replay("edges.dem", "#ewahldlg $a \n#kwahldlg $w _1 2 5 \n#division 324 $a _1 4 0 0 \n");
+  EXPECT_EQ(rec(1)[kRecN2], 1);
+  replay("edges2.dem", "#ewahldlg $a \n#kwahldlg $w _1 2 5 \n#division 324 $a _1 4 0 1 \n");
+  EXPECT_EQ(rec(1)[kRecN2], 4);
+  EXPECT_EQ(rec(2)[kRecN4], 4);
+  EXPECT_EQ(rec(1)[kRecN4], 1);  // the free edge at x = 0 is no edge between selected nodes
+
+  // Pattern IDs: only elements with the old ID change; a polygon-only ID skips quadrilaterals.
+  rec(2)[kRecPattern] = 4100;
+  replay("change.dem",
+         "#ewahldlg $a \n#division 322 $m _1 0 0 _2 _3 0 0.0 _4 _5 2 _6 40 142 \n"
+         "#ewahldlg $a \n#division 322 $m _1 0 0 _2 _3 0 0.0 _4 _5 2 _6 0 152 \n");
+  EXPECT_EQ(rec(1)[kRecPattern], 14200);
+  EXPECT_EQ(rec(2)[kRecPattern], 4100);
+
+  replay("save.dem", "#division 327 \n");
+  EXPECT_TRUE(fs::exists(scratch + "/strip.mut"));
+}
+
+// Subdivision page: Apply with "All" meshes every macro element, reports the counts,
+// selects every FE element and journals the line; a replayed line with group mode "New"
+// gives every FE element that group and shows no report.
+TEST_F(DivisionDemo, SubdivisionPageMeshesAndJournals) {
+  replay("lmax.dem", "#ewahldlg $a \n#division 321 _1 2 1 2 1.000000 \n");
+  openSheet();
+  if (HasFatalFailure()) return;
+  const std::string session = scratch + "/mesh.dem";
+  startrecording(session);
+  divisioncmd->sheet->activatepage(kSubdivision);
+  platform::Dialog* d = page(kSubdivision);
+  EXPECT_EQ(textof(d, 1053), "2");
+  EXPECT_EQ(textof(d, 1000), "30");
+  click(d, 1);
+  stoprecording();
+  ASSERT_GT(festruct.elemcount, 0);
+  EXPECT_EQ(countmessages("Finite Elements calculated"), 1);
+  for (int32_t e = 1; e <= festruct.elemcount; ++e) EXPECT_EQ(festruct.elemselect[e], 1) << e;
+  const std::string journal = readfile(session);
+  EXPECT_EQ(countof(journal, "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 \n"), 1) << journal;
+  const int32_t elems = festruct.elemcount;
+
+  replay("group.dem", "#division 328 $d _1 0 0 0 0 1 2 7 0 0 0.000000 \n");
+  EXPECT_EQ(countmessages("Finite Elements calculated"), 1);
+  ASSERT_EQ(festruct.elemcount, elems);
+  for (int32_t e = 1; e <= festruct.elemcount; ++e) EXPECT_EQ(festruct.row(e)[3], 7) << e;
+  // The page's options are reset on every switch to it.
+  settextof(d, 1031, "0.5");
+  settextof(d, 1000, "45");
+  divisioncmd->sheet->activatepage(kCheck);
+  divisioncmd->sheet->activatepage(kSubdivision);
+  EXPECT_EQ(textof(d, 1000), "30");
+  EXPECT_FLOAT_EQ(divisioncmd->subdivisionpage->eps, 0.0f);
+}
+
 }  // namespace
