@@ -407,4 +407,35 @@ TEST_F(DivisionDemo, SubdivisionPageMeshesAndJournals) {
   EXPECT_FLOAT_EQ(divisioncmd->subdivisionpage->eps, 0.0f);
 }
 
+// File page: "Another title" with a chosen file whose name holds a blank; the journal keeps
+// the whole name as one word, and the replay loads the same file.
+TEST_F(DivisionDemo, FileLoadWithAnotherTitleReplays) {
+  replay("lmax.dem", "#ewahldlg $a \n#division 321 _1 2 1 2 0.500000 \n#division 327 _1 2 0 _2 _ \n");
+  const std::vector<int32_t> saved = records();
+  const std::string other = scratch + "/my plate.mut";
+  fs::copy_file(scratch + "/strip.mut", other);
+  replay("spoil.dem", "#ewahldlg $a \n#division 326 $a \n");
+  ASSERT_NE(records(), saved);
+  openSheet();
+  if (HasFatalFailure()) return;
+  divisioncmd->sheet->activatepage(kFile);
+  platform::Dialog* f = page(kFile);
+  queuepath(other);
+  click(f, 1105);
+  EXPECT_NE(textof(f, 1170).find("my plate"), std::string::npos) << textof(f, 1170);
+  click(f, 1002);
+  const std::string session = scratch + "/file.dem";
+  startrecording(session);
+  click(f, 1048);
+  stoprecording();
+  EXPECT_EQ(records(), saved);
+  const std::string journal = readfile(session);
+  EXPECT_EQ(countof(journal, "#division 327 _1 1 1 _2 ./my&plate.mut \n"), 1) << journal;
+
+  replay("spoil2.dem", "#ewahldlg $a \n#division 326 $a \n");
+  ASSERT_NE(records(), saved);
+  play(session);
+  EXPECT_EQ(records(), saved);
+}
+
 }  // namespace
