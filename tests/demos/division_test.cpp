@@ -224,6 +224,17 @@ TEST_F(DivisionDemo, DivisionPageWarnsAndJournals) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Specify element selection"), std::string::npos) << out;
   EXPECT_EQ(records(), before);
+  // A typed l-max that is no positive number.
+  for (const char* typed : {"abc", "-1", "0"}) {
+    click(d, 1117);
+    click(d, 1022);
+    settextof(d, 1054, typed);
+    testing::internal::CaptureStdout();
+    click(d, 1);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Specify max edge length"), std::string::npos) << typed;
+    EXPECT_EQ(records(), before) << typed;
+  }
 
   const std::string session = scratch + "/odd.dem";
   startrecording(session);
@@ -376,9 +387,21 @@ TEST_F(DivisionDemo, EdgeCountsPatternChangesAndPlainSave) {
 // selects every FE element and journals the line; a replayed line with group mode "New"
 // gives every FE element that group and shows no report.
 TEST_F(DivisionDemo, SubdivisionPageMeshesAndJournals) {
-  replay("lmax.dem", "#ewahldlg $a \n#division 321 _1 2 1 2 1.000000 \n");
+  // Counts that disagree on the shared edge: the driver asks, the headless answer is no,
+  // and the page reports no success.
+  replay("mismatch.dem", "#ewahldlg $a \n#division 321 _1 2 1 2 1.000000 \n"
+                         "#ewahldlg $w _1 2 \n#division 322 $m _1 40 0 _2 5,2 _3 0 0.0 _4 _5 0 _6 0 0 \n");
   openSheet();
   if (HasFatalFailure()) return;
+  divisioncmd->sheet->activatepage(kSubdivision);
+  testing::internal::CaptureStdout();
+  click(page(kSubdivision), 1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(countmessages("Finite Elements calculated"), 0);
+  EXPECT_EQ(festruct.elemcount, 0);
+  divisioncmd->sheet->activatepage(kDivision);
+
+  replay("lmax.dem", "#ewahldlg $a \n#division 321 _1 2 1 2 1.000000 \n");
   const std::string session = scratch + "/mesh.dem";
   startrecording(session);
   divisioncmd->sheet->activatepage(kSubdivision);

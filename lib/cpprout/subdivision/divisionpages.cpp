@@ -262,7 +262,11 @@ void DivisionPageEdges::readcontrols() {
 void DivisionPageEdges::apply() {
   readcontrols();
   if (countselectednodes(macrostruct) <= 0) return;
-  if (count < 0 || count > 120) {
+  if (count < 0) {
+    msgid(63709);
+    return;
+  }
+  if (count > 120) {
     msgidf(63658, 120);
     return;
   }
@@ -288,7 +292,7 @@ void DivisionPageEdges::replay(const char* line, int32_t show) {
     if (show) showvalues();
     apply();
   } else {
-    msgidf(63658, 120);
+    msgid(63709);
   }
   replaystate = 0;
 }

@@ -124,7 +124,7 @@ void DivisionPageRefPoints::define() {
     if (l2 < 0.00001) break;
     const float length = static_cast<float>(std::sqrt(l2));
     const int32_t ends[2] = {a, b};
-    plotnodepolyline(s.coords.data(), ends, 2, 2, 2, 2, "m_temp");
+    plotnodepolyline(s.coords.data(), ends, 1, 2, 2, 2, "m_temp");
     int32_t picked[4] = {};
     int32_t c = 0;
     if (posmode == 0) {
