@@ -121,6 +121,16 @@ void DivisionPagePattern::apply() {
   float g[5] = {};
   parseints(counts.c_str(), n, 40);
   parsefloats(ratios.c_str(), g, 5);
+  // Ratios go into the records as thousandths, pattern IDs as hundredths of the code.
+  for (float v : g)
+    if (!std::isfinite(v) || v < 0.0f || v > 1.0e6f) {
+      msgid(63709);
+      return;
+    }
+  if (mode == 0 && (pattern < 0 || pattern > 999)) {
+    msgidf(63419, pattern, 0, 0);
+    return;
+  }
   StructureContainer& s = macrostruct;
   allocsubdivrecords();
   if (mode == 1) {

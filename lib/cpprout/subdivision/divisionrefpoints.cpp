@@ -402,7 +402,8 @@ void DivisionPageRefPoints::replay(const char* line, int32_t show) {
   if (action == 'e') {
     int32_t p = 0, q = 0;
     const char* g = journalgroup(line, 1);
-    if (g != nullptr && std::sscanf(g, "%d %d", &p, &q) == 2) {
+    if (g != nullptr && std::sscanf(g, "%d %d", &p, &q) == 2 && p >= 1 && q >= 1 &&
+        p <= macrostruct.nodecount && q <= macrostruct.nodecount) {
       deleterefpoints(p, q);
       writectlint(counttext, refpoints.count);
     }

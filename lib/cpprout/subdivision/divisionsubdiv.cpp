@@ -167,7 +167,7 @@ void DivisionPageSubdivision::replay(const char* line, int32_t show) {
   } else if (action == 's') {
     beginreplay("Unterteilung: Unterteilung einzelner Elemente pruefen",
                 "Subdivision: Test sudivision of same elements", show, cmd().sheetwindow());
-    if (eps >= 0.0f)
+    if (eps >= 0.0f && minangle >= 0 && minangle <= 180)
       meshpreview(groupmode, groupid, mechmode, mechid, eps, midside, cornerflag, minangle);
     else
       warnid(63326);
