@@ -121,7 +121,13 @@ void DivisionPagePattern::apply() {
   float g[5] = {};
   parseints(counts.c_str(), n, 40);
   parsefloats(ratios.c_str(), g, 5);
-  // Ratios go into the records as thousandths, pattern IDs as hundredths of the code.
+  // Counts are never negative; ratios go into the records as thousandths, pattern IDs as
+  // hundredths of the code.
+  for (int32_t v : n)
+    if (v < 0) {
+      msgid(63709);
+      return;
+    }
   for (float v : g)
     if (!std::isfinite(v) || v < 0.0f || v > 1.0e6f) {
       msgid(63709);
