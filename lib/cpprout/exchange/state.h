@@ -3,6 +3,8 @@
 // back to its start values.
 #pragma once
 #include <cstdint>
+#include <ctime>
+#include <functional>
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
@@ -12,11 +14,14 @@ struct ExchangeState {
   int32_t nastranmode = 0;
   // The "Write only geometry data" option of the NASTRAN/PATRAN command at its last run.
   int32_t geometryonly = 0;
+  // The clock of the NASTRAN header's date; unset: the system clock.
+  std::function<std::time_t()> nastranclock{};
 };
 extern ExchangeState exchangestate;
 
 inline auto& nastranmode = exchangestate.nastranmode;
 inline auto& geometryonly = exchangestate.geometryonly;
+inline auto& nastranclock = exchangestate.nastranclock;
 
 // Puts every value above back to its start.
 void resetexchangestate();
