@@ -7,7 +7,7 @@
 
 #include "cpprout/exchange/nastranread.h"
 #include "cpprout/model/coorsys.h"
-#include "exchangefixture.h"
+#include "meshreadfixture.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string hexgrids() {
   return s;
 }
 
-using NastranRead = ExchangeTest;
+using NastranRead = MeshReadTest;
 
 TEST_F(NastranRead, OneQuadrilateralInEveryFieldFormat) {
   const std::vector<std::pair<const char*, std::string>> decks = {

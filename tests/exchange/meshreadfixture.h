@@ -1,4 +1,4 @@
-// Shared fixture of the exchange-reader tests: a clean model and message window, a scratch
+// Fixture of the tests of the readers of foreign meshes: a clean model and message window, a scratch
 // folder for the files, and views of the structure by IDs (so that comparisons do not
 // depend on how the reader numbered the nodes).
 #pragma once
@@ -15,12 +15,12 @@
 #include "cpprout/model/structure.h"
 #include "model/filebytes.h"
 
-class ExchangeTest : public ::testing::Test, protected ScratchFolder {
+class MeshReadTest : public ::testing::Test, protected ScratchFolder {
  protected:
   void SetUp() override {
     resetmodelstate();
     resetmessages();
-    makefolder("exchange");
+    makefolder("meshread");
   }
   void TearDown() override {
     resetmodelstate();
