@@ -25,6 +25,7 @@
 #include "cpprout/graphics/postscript.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
+#include "cpprout/exchange/state.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/sicherung.h"
 #include "cpprout/model/loadsave.h"
@@ -286,6 +287,7 @@ void resetprogramstate() {
   resetsubdivisionstate();
   reseteditingstate();
   resetloadstate();
+  resetexchangestate();
   resetvdafsstate();
   resetpoststate();
   resetintersectionstate();

@@ -1,0 +1,5 @@
+#include "cpprout/exchange/state.h"
+
+ExchangeState exchangestate;
+
+void resetexchangestate() { exchangestate = ExchangeState{}; }
