@@ -1,6 +1,6 @@
-// Fixture of the tests of the readers of foreign meshes: a clean model and message window, a scratch
-// folder for the files, and views of the structure by IDs (so that comparisons do not
-// depend on how the reader numbered the nodes).
+// Fixture of the tests of the readers of foreign meshes: a clean model and message window,
+// a scratch folder for the files, and views of the structure by IDs (so that comparisons
+// do not depend on how the reader numbered the nodes).
 #pragma once
 #include <gtest/gtest.h>
 
