@@ -14,6 +14,7 @@
 
 #include "cpprout/framework/demoline.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/exchange/nastranread.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/loads/state.h"
@@ -159,6 +160,35 @@ inline bool demolines(const uint8_t* data, size_t size) {
       ok = line.size() <= static_cast<size_t>(kDemoLineSize) - 1 &&
            line.find('\0') == std::string::npos;
   std::fclose(f);
+  return ok;
+}
+
+// Every defined coordinate system with finite points and unit axes.
+inline bool coorsystemsarefinite() {
+  for (const CoordSystem& cs : coorsystab.sys) {
+    if (cs.number == 0) continue;
+    const float* v[6] = {cs.p1, cs.p2, cs.p3, cs.e1, cs.e2, cs.e3};
+    for (const float* p : v)
+      for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(p[k])) return false;
+    for (const float* e : {cs.e1, cs.e2, cs.e3})
+      if (std::fabs(e[0] * e[0] + e[1] * e[1] + e[2] * e[2] - 1.0f) > 1e-3f) return false;
+  }
+  return true;
+}
+
+// A NASTRAN bulk-data deck into the current (FE) structure: whatever is read keeps the
+// row rule, and every element's entries name nodes.
+inline bool nastrandeck(const uint8_t* data, size_t size) {
+  resetmodelstate();
+  currentstruct = &festruct;
+  currentstructtype = 2;
+  const std::string name = writeinput(data, size, ".dat");
+  bool ok = true;
+  if (readnastran(name) == 0) ok = rowsobeytherule(festruct) && festruct.nodecount > 0;
+  ok = ok && coorsystemsarefinite();
+  resetmodelstate();
+  resetmessages();
   return ok;
 }
 

@@ -1,0 +1,66 @@
+// NASTRAN bulk data in: grid points, coordinate systems and element connectivity of a deck in
+// free, small or large field become the current structure. Property, material, load and
+// constraint cards are not read (they are counted and reported).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The physical lines of a deck. A line keeps at most kMaxLine characters (the rest of a
+// longer line is dropped and counted); its line end (LF, CR-LF) is not part of it. One line
+// can be handed back to be read again.
+class NastranLines {
+ public:
+  static constexpr size_t kMaxLine = 1024;
+  explicit NastranLines(std::FILE* file) : file_(file) {}
+  bool next(std::string& line);
+  void holdback(const std::string& line);
+  int64_t linenumber() const { return linenumber_; }
+  int32_t cutlines() const { return cutlines_; }
+
+ private:
+  bool fill();
+  std::FILE* file_;
+  std::vector<char> buffer_ = std::vector<char>(1 << 16);
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  bool eof_ = false;
+  bool held_ = false;
+  std::string heldline_;
+  int64_t linenumber_ = 0;
+  int32_t cutlines_ = 0;
+};
+
+// One card: its name and its data fields (field 2 onwards of its first line, then those of
+// its continuation lines), each parsed as an integer and/or a real.
+struct NastranCard {
+  static constexpr int32_t kMaxFields = 64;  // fields beyond are ignored
+  std::string name;                          // upper case, without the large-field "*"
+  int32_t count = 0;                         // data fields spanned by the card's lines
+  int32_t ints[kMaxFields] = {};             // 0 for an empty field or one that is no integer
+  double reals[kMaxFields] = {};             // 0 for an empty field; inf/NaN when out of range
+};
+
+inline constexpr int32_t kNastranInts = 1;
+inline constexpr int32_t kNastranReals = 2;
+
+// Splits the card whose first line is line into its data fields: free field when the line
+// holds a comma (fields between commas), else fixed field with tabs expanded to 8-column
+// stops: small field 8 columns, large field ("*" in the name field) 16 columns, data in
+// columns 9 to 72. Each line of a card carries 8 fields (large field: 4); a card goes on
+// while the next line is a continuation line (first character "+", "*", "," or a blank on
+// a line that is not blank); comment lines ("$") and blank lines in between are passed
+// over. The line that ends the card is handed back to in. Text from a "$" on is a comment.
+// mode: kNastranInts and/or kNastranReals. Integer fields hold digits only (a sign, a
+// point or a letter makes them 0); real fields take a mantissa with an exponent "E", "D"
+// or the short form "+n"/"-n" ("1.5+3" is 1500). Returns card.count.
+int32_t nastranfields(const std::string& line, NastranCard& card, NastranLines& in, int32_t mode);
+
+// Reads the deck and makes it the current structure (macro or FE), replacing what it held;
+// coordinate systems CORD2R/C/S go into free slots of the coordinate-system table. Returns
+// 0 when the structure was rebuilt; 1 when the name is shorter than 2 characters or the file
+// cannot be opened (message 63239); 2 when the file holds no usable grid points and elements
+// (message, structure unchanged). Cards refused, elements skipped and cards not read are
+// reported by message.
+int32_t readnastran(const std::string& filename);
