@@ -15,6 +15,8 @@
 #include "cpprout/framework/demoline.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/exchange/nastranread.h"
+#include "cpprout/exchange/patranread.h"
+#include "cpprout/exchange/patranwrite.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/loads/state.h"
@@ -187,6 +189,39 @@ inline bool nastrandeck(const uint8_t* data, size_t size) {
   bool ok = true;
   if (readnastran(name) == 0) ok = rowsobeytherule(festruct) && festruct.nodecount > 0;
   ok = ok && coorsystemsarefinite();
+  resetmodelstate();
+  resetmessages();
+  return ok;
+}
+
+// A PATRAN neutral file into the FE structure: the record collected has every element's
+// node references inside its node array, what is built keeps the row rule, and the record
+// written back out reads again to the same counts.
+inline bool patranfile(const uint8_t* data, size_t size) {
+  resetmodelstate();
+  const std::string name = writeinput(data, size, ".pat");
+  bool ok = true;
+  TransferRecord rec;
+  if (readpatranrecord(name, rec) == 0) {
+    ok = rec.nodecount == static_cast<int32_t>(rec.nodes.size()) &&
+         rec.elemcount == static_cast<int32_t>(rec.elements.size());
+    for (const TransferElement& e : rec.elements) {
+      ok = ok && e.nodecount >= 0 && e.nodecount <= kTransferNodeSlots;
+      for (int32_t k = 0; ok && k < e.nodecount; ++k) ok = e.nodes[k] >= 0 && e.nodes[k] <= rec.nodecount;
+    }
+    if (ok && !rec.nodes.empty()) {
+      patrantostructure(rec);
+      ok = rowsobeytherule(festruct) && coorsystemsarefinite();
+      const int32_t elems = festruct.elemcount, nodes = festruct.nodecount;
+      const std::string again = name + ".out";
+      rec.elemcount = static_cast<int32_t>(rec.elements.size());
+      if (ok && writepatran(again, rec, "fuzz", 0, 0) == 0) {
+        resetmessages();
+        ok = readpatran(again) == 0 && festruct.elemcount == elems && festruct.nodecount == nodes;
+      }
+      std::remove(again.c_str());
+    }
+  }
   resetmodelstate();
   resetmessages();
   return ok;

@@ -53,5 +53,6 @@ TEST(FileCorpus, LoadFiles) { replay("loadfile", filefuzz::loadfile); }
 TEST(FileCorpus, TextFiles) { replay("btxfile", filefuzz::textfile); }
 TEST(FileCorpus, DemoLines) { replay("demoline", filefuzz::demolines); }
 TEST(FileCorpus, NastranDecks) { replay("nastran", filefuzz::nastrandeck); }
+TEST(FileCorpus, PatranFiles) { replay("patran", filefuzz::patranfile); }
 
 }  // namespace

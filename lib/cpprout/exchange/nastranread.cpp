@@ -61,8 +61,8 @@ bool NastranLines::next(std::string& line) {
   return true;
 }
 
-void NastranLines::holdback(const std::string& line) {
-  heldline_ = line;
+void NastranLines::holdback(std::string& line) {
+  heldline_.swap(line);
   held_ = true;
 }
 
@@ -156,11 +156,18 @@ std::string expandtabs(std::string_view s) {
 int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_t mode) {
   if (const size_t dollar = line.find('$'); dollar != std::string_view::npos)
     line = line.substr(0, dollar);
+  auto clear = [&](int32_t span) {
+    for (int32_t k = base; k < base + span && k < NastranCard::kMaxFields; ++k) {
+      card.ints[k] = 0;
+      card.reals[k] = 0.0;
+    }
+  };
   if (line.find(',') != std::string_view::npos) {
     // Free field: the first item is the name or the continuation mark.
     size_t start = line.find(',');
     const bool large = line.substr(0, start).find('*') != std::string_view::npos;
     const int32_t span = large ? 4 : 8;
+    clear(span);
     for (int32_t k = 0; k < span && start != std::string_view::npos; ++k) {
       const size_t from = start + 1;
       const size_t comma = line.find(',', from);
@@ -177,6 +184,7 @@ int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_
   const bool large = line.substr(0, std::min<size_t>(8, line.size())).find('*') != std::string_view::npos;
   const int32_t span = large ? 4 : 8;
   const size_t width = large ? 16 : 8;
+  clear(span);
   for (int32_t k = 0; k < span; ++k) {
     const size_t from = 8 + static_cast<size_t>(k) * width;
     if (from >= line.size()) break;
@@ -199,10 +207,11 @@ bool continuationline(const std::string& line) {
 }  // namespace
 
 int32_t nastranfields(const std::string& line, NastranCard& card, NastranLines& in, int32_t mode) {
-  std::fill(std::begin(card.ints), std::end(card.ints), 0);
-  std::fill(std::begin(card.reals), std::end(card.reals), 0.0);
+  // The fields a card's lines do not reach read as empty; each line clears its own span.
+  std::fill(card.ints, card.ints + NastranCard::kClearedFields, 0);
+  std::fill(card.reals, card.reals + NastranCard::kClearedFields, 0.0);
   int32_t base = splitline(line, card, 0, mode);
-  std::string next;
+  std::string& next = in.lookahead();
   while (in.next(next)) {
     if (next.empty() || next[0] == '$' || blankline(next)) continue;
     if (!continuationline(next)) {
@@ -220,7 +229,7 @@ int32_t nastranfields(const std::string& line, NastranCard& card, NastranLines& 
 namespace {
 
 struct ElementCard {
-  const char* name;
+  std::string_view name;
   int32_t nodes;       // node slots read
   int32_t mechtype;    // mechanical type ID
   int32_t fields[2];   // special node fields (1-based data fields), 0: nodes from field 3 on
@@ -239,7 +248,8 @@ const ElementCard kElementCards[] = {
     {"CONM2", 1, 202, {2, 0}},
 };
 
-const ElementCard* findelementcard(const std::string& name) {
+const ElementCard* findelementcard(std::string_view name) {
+  if (name.size() < 4 || (name[0] != 'C' && name[0] != 'R')) return nullptr;
   for (const ElementCard& c : kElementCards)
     if (name == c.name) return &c;
   return nullptr;
@@ -298,7 +308,7 @@ std::string cardname(const std::string& line) {
   for (size_t i = 0; i < line.size() && (free || i < 8); ++i) {
     const char c = line[i];
     if (isblankchar(c) || c == ',' || c == '$') break;
-    name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
     if (name.size() > 16) break;
   }
   if (!name.empty() && name.back() == '*') name.pop_back();

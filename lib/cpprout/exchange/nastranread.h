@@ -15,7 +15,10 @@ class NastranLines {
   static constexpr size_t kMaxLine = 1024;
   explicit NastranLines(std::FILE* file) : file_(file) {}
   bool next(std::string& line);
-  void holdback(const std::string& line);
+  // The next call of next gives this line again (its text is taken over).
+  void holdback(std::string& line);
+  // A line buffer for looking ahead, kept so that its room is reused.
+  std::string& lookahead() { return lookahead_; }
   int64_t linenumber() const { return linenumber_; }
   int32_t cutlines() const { return cutlines_; }
 
@@ -28,6 +31,7 @@ class NastranLines {
   bool eof_ = false;
   bool held_ = false;
   std::string heldline_;
+  std::string lookahead_;
   int64_t linenumber_ = 0;
   int32_t cutlines_ = 0;
 };
@@ -36,10 +40,13 @@ class NastranLines {
 // its continuation lines), each parsed as an integer and/or a real.
 struct NastranCard {
   static constexpr int32_t kMaxFields = 64;  // fields beyond are ignored
+  static constexpr int32_t kClearedFields = 24;  // the readers look at no field beyond
   std::string name;                          // upper case, without the large-field "*"
   int32_t count = 0;                         // data fields spanned by the card's lines
-  int32_t ints[kMaxFields] = {};             // 0 for an empty field or one that is no integer
-  double reals[kMaxFields] = {};             // 0 for an empty field; inf/NaN when out of range
+  // Fields below count, and all below kClearedFields, are defined: 0 for an empty field or
+  // (ints) one that is no integer; reals are inf/NaN when out of range.
+  int32_t ints[kMaxFields] = {};
+  double reals[kMaxFields] = {};
 };
 
 inline constexpr int32_t kNastranInts = 1;
