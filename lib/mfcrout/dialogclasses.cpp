@@ -11,5 +11,6 @@ void installdialogclasses() {
   installdlglastprot();
   installplayerwindows();
   installpktkodlg();
+  installexchangedialogs();
 }
 }  // namespace mfc

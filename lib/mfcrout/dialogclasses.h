@@ -17,4 +17,6 @@ void installdlglastprot();    // framework/dlglastprot.cpp
 void installplayerwindows();  // framework/playerwindows.cpp: DlgForts, FinishDemo
 // Editing.
 void installpktkodlg();  // editing/pktkodlg.cpp
+// Exchange formats.
+void installexchangedialogs();  // exchange/dlgnastran.cpp
 }  // namespace mfc

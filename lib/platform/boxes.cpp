@@ -17,11 +17,13 @@
 #include <deque>
 
 #include "platform/application.h"
+#include "platform/headlessanswers.h"
 
 namespace platform {
 namespace {
 
 int32_t headlessvalue = answerno;
+std::deque<int32_t> queuedanswers;
 int32_t waitcursorcount = 0;
 int32_t beeps = 0;
 FileFilters lastfilters;
@@ -84,6 +86,11 @@ void warningbox(const std::string& text) {
 int32_t questionbox(const std::string& text) {
   if (headless()) {
     printline(text);
+    if (!queuedanswers.empty()) {
+      const int32_t a = queuedanswers.front();
+      queuedanswers.pop_front();
+      return a;
+    }
     return headlessvalue;
   }
   return yesno(QMessageBox::Question, title(), text);
@@ -107,6 +114,8 @@ void informationbox(const std::string& text, const std::string& caption) {
 }
 
 void setheadlessanswer(int32_t answer) { headlessvalue = answer; }
+void queueheadlessanswer(int32_t answer) { queuedanswers.push_back(answer); }
+void clearheadlessanswers() { queuedanswers.clear(); }
 int32_t headlessanswer() { return headlessvalue; }
 
 void beep() {

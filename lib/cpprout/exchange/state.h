@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
+
+class CmdNastran;
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
@@ -16,12 +19,15 @@ struct ExchangeState {
   int32_t geometryonly = 0;
   // The clock of the NASTRAN header's date; unset: the system clock.
   std::function<std::time_t()> nastranclock{};
+  // The command object shared by nastran and patran, created on first use.
+  std::unique_ptr<CmdNastran> nastrancmd{};
 };
 extern ExchangeState exchangestate;
 
 inline auto& nastranmode = exchangestate.nastranmode;
 inline auto& geometryonly = exchangestate.geometryonly;
 inline auto& nastranclock = exchangestate.nastranclock;
+inline auto& nastrancmd = exchangestate.nastrancmd;
 
-// Puts every value above back to its start.
+// Releases the command object and puts every value above back to its start.
 void resetexchangestate();

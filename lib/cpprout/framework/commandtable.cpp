@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cpprout/editing/comprim.h"
+#include "cpprout/exchange/commands.h"
 #include "cpprout/graphics/commands.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
@@ -87,11 +88,11 @@ CommandRecord commandtable[kCommandSlots] = {
     {61, "sicherung", &sicherung, 1, 1, 1, 1, 1, 0},
     {62, "netzentz", nullptr, 1, 0, 0, 0, 0, 0},
     {63, "loeschelast", &loeschelastcommand, 0, 1, 1, 1, 1, 0},
-    {64, "patran", nullptr, 1, 1, 1, 1, 1, 0},
+    {64, "patran", &patran, 1, 1, 1, 1, 1, 0},
     {69, "yuk", nullptr, 0, 1, 1, 1, 1, 0},
     {70, "yukin", nullptr, 0, 1, 1, 1, 1, 0},
-    {71, "nastran", nullptr, 1, 0, 0, 0, 0, 0},
-    {72, "checknastran", nullptr, 0, 1, 1, 1, 1, 0},
+    {71, "nastran", &nastran, 1, 0, 0, 0, 1, 0},  // reading needs no elements
+    {72, "checknastran", &checknastran, 0, 1, 1, 1, 1, 0},
     {2, "font", &font, 1, 0, 0, 0, 1, 1},
     {74, "loadDLL", nullptr, 1, 1, 1, 1, 1, 0},
     {75, "loadDLLIntf", nullptr, 1, 1, 1, 1, 1, 0},
