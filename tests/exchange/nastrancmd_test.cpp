@@ -244,3 +244,26 @@ TEST_F(NastranCommand, PatranModeWritesAndReplays) {
   EXPECT_EQ(festruct.elemcount, 2);
   EXPECT_EQ(runfailures(), 0);
 }
+
+// A demo that reads the deck and saves the FE structure gives the same structure file as
+// the read through the dialog.
+TEST_F(NastranCommand, ReplayedReadSavesTheSameStructureAsTheDialog) {
+  saveproject();
+  play(writedemo("w.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"
+                          "#nastran _1 0 0 0 _2 ./deck.dat \n"));
+  runcommand(71, 0, nullptr);
+  queuepath(path("deck.dat"));
+  click(dialog(), 1763);
+  platform::setheadlessanswer(platform::answeryes);
+  click(dialog(), 1017);
+  platform::setheadlessanswer(platform::answerno);
+  ASSERT_EQ(writestructfile(2, path("dialog").c_str(), 0, 1), 1);
+
+  exitprogram();
+  startprogram();
+  play(writedemo("r.dem", "#demovers 60\n#changestruct _1 2 \n#nastran $r _2 ./deck.dat \n"
+                          "#savestruct _1 2 _2 1 _3 ./replayed \n"));
+  const std::string fes = readfile(path("dialog.fes"));
+  ASSERT_FALSE(fes.empty());
+  EXPECT_EQ(readfile(path("replayed.fes")), fes);
+}

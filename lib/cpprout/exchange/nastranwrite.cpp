@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <system_error>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -27,11 +28,10 @@ int64_t truncated(double v) {
 
 // "%.*f" of v cut to width characters.
 std::string fixedcut(double v, int decimals, size_t width) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  std::string s(buf);
-  if (s.size() > width) s.resize(width);
-  return s;
+  char buf[400];  // the widest fixed-point text of a float with six decimals fits
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  const size_t n = r.ec == std::errc() ? static_cast<size_t>(r.ptr - buf) : 0;
+  return std::string(buf, std::min(n, width));
 }
 
 }  // namespace
