@@ -188,6 +188,10 @@ TEST_F(PatranTest, WriterDetails) {
   ASSERT_EQ(readpatran(out), 0);
   EXPECT_FLOAT_EQ(nodecoords(festruct, 2)[0], 1.5e9f);
   EXPECT_EQ(festruct.row(1)[1], 82);
+  // An ID wider than the format's 8 columns would shift the columns behind it.
+  rec.nodes[1].id = 100000000;
+  EXPECT_EQ(writepatran(path("wide.pat"), rec, "d", 0, 0, &kNoon), 4);
+  EXPECT_FALSE(std::filesystem::exists(path("wide.pat")));
 }
 
 // A hand-made file: a packet-2 header with the given fields.

@@ -198,6 +198,29 @@ void loadpackets(PacketOut& out, const TransferRecord& rec) {
   }
 }
 
+// The integers of the header lines are 8 columns wide: an ID that does not fit would shift
+// every column behind it.
+bool fits8(int32_t v) { return v >= -9999999 && v <= 99999999; }
+
+bool idsfit(const TransferRecord& rec, int32_t geometryonly) {
+  for (const TransferNode& n : rec.nodes)
+    if (!fits8(n.id) || !fits8(n.freed) || !fits8(n.system)) return false;
+  for (const TransferElement& e : rec.elements)
+    if (!fits8(e.id) || !fits8(e.property)) return false;
+  for (const TransferCoordSystem& c : rec.coorsystems)
+    if (!fits8(c.number)) return false;
+  if (geometryonly) return true;
+  for (const TransferMaterial& m : rec.materials)
+    if (!fits8(m.number) || !fits8(m.type)) return false;
+  for (const TransferProperty& p : rec.properties)
+    if (!fits8(p.id) || !fits8(p.material) || !fits8(p.type) || !fits8(p.family) || !fits8(p.nodesper)) return false;
+  for (const TransferElemLoad& l : rec.elemloads)
+    if (!fits8(l.element) || !fits8(l.loadset)) return false;
+  for (const TransferNodeLoad& l : rec.nodeloads)
+    if (!fits8(l.node) || !fits8(l.loadset) || !fits8(l.system)) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string headerdate(std::time_t when) {
@@ -215,6 +238,7 @@ std::string headerdate(std::time_t when) {
 int32_t writepatran(const std::string& filename, const TransferRecord& rec,
                     const std::string& structname, int32_t geometryonly, int32_t separate,
                     const std::time_t* now) {
+  if (!idsfit(rec, geometryonly)) return 4;
   std::FILE* f = std::fopen(filename.c_str(), "wb");
   if (!f) return 1;
   PacketOut main(f);

@@ -16,7 +16,9 @@
 // the time now (UTC; the current time when null). Reals that do not fit their 16 columns
 // in fixed-point form are written in exponent form, exponents with three digits.
 // Returns 0 after writing; 1 when the main file cannot be opened (nothing written); 2 when
-// a sibling file cannot be opened; 3 when writing fails. It shows no message.
+// a sibling file cannot be opened; 3 when writing fails; 4 when an ID or number does not
+// fit the 8 columns of the format (above 99999999 or below -9999999; nothing written).
+// It shows no message.
 int32_t writepatran(const std::string& filename, const TransferRecord& rec,
                     const std::string& structname, int32_t geometryonly, int32_t separate,
                     const std::time_t* now = nullptr);
