@@ -267,3 +267,16 @@ TEST_F(NastranCommand, ReplayedReadSavesTheSameStructureAsTheDialog) {
   ASSERT_FALSE(fes.empty());
   EXPECT_EQ(readfile(path("replayed.fes")), fes);
 }
+
+// A node ID wider than the PATRAN format's columns: the command says so and writes nothing.
+TEST_F(NastranCommand, PatranRefusesWideIds) {
+  saveproject();
+  play(writedemo("load.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"));
+  festruct.nodeids[1] = 123456789;
+  ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, 1), 1);
+  clearrunfailures();
+  play(writedemo("wide.dem", "#demovers 60\n#patran _1 0 0 0 _2 ./wide.pat \n"));
+  EXPECT_FALSE(fs::exists(path("wide.pat")));
+  EXPECT_EQ(countmessages("does not fit the 8 columns"), 1);
+  EXPECT_GE(runfailures(), 1);
+}

@@ -208,6 +208,12 @@ void CmdNastran::write() {
     result = writepatran(outname, rec, currentfile, geometry, separate, &now);
   }
   freetransferrecord(rec);
+  if (result == 4) {
+    const std::string text = "*** An ID does not fit the 8 columns of a PATRAN file: " + outname + " not written";
+    msgtext(text.c_str());
+    noterunfailure(text);
+    return;
+  }
   if (result != 0) {
     const char* sibling = nastranactive() ? ".nprop" : ".pprop";
     reportfailure(63239, result == 2 ? nastransibling(outname, sibling) : outname);
