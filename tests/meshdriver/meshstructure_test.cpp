@@ -777,3 +777,24 @@ TEST_F(MeshDriverTest, RenumberingMacroElementsCarriesTheRecordsInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record with a count no editor lets through (read from a damaged file) leaves its
+// element out with message 63658; the others are meshed; with none left nothing changes.
+TEST_F(MeshDriverTest, OversizedCountsAreLeftOut) {
+  quadgrid(2, 1);
+  setcounts(1, 1000000, 1000000, 1000000, 1000000);
+  setcounts(2, 1, 1, 1, 1);
+  journalstate = 2;
+  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4);
+  EXPECT_TRUE(shown("Too many intermediate nodes"));
+  setcounts(2, 121, 1, 121, 1);
+  resetmessages();
+  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 0);
+  EXPECT_TRUE(shown("Too many intermediate nodes"));
+  EXPECT_EQ(festruct.elemcount, 4);
+  journalstate = 0;
+}
+
+}  // namespace
