@@ -265,6 +265,7 @@ TEST(MeshFreeform, PentagonAndHexagonPatterns) {
     auto ch = check(r);
     ASSERT_EQ(ch.fault, "");
     EXPECT_NEAR(ch.area, elementcheck::polygonarea(c.pts), 1e-3);
+    EXPECT_EQ(ch.triangles, 0);  // the new edges' counts keep every quadrilateral's sum even
     int32_t points = 0;
     for (int32_t k : c.counts) points += k + 1;
     EXPECT_EQ(static_cast<int32_t>(ch.boundarynodes.size()), points);
