@@ -12,6 +12,7 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/edgegeometry.h"
+#include "cpprout/graphics/edgelist.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
@@ -217,6 +218,19 @@ void usecolour(int32_t colour) {
   setcolor(colour);
 }
 
+// Every element the pass draws has one colour: its straight sides can then be drawn in any
+// order, each shared side once, from one vertex array.
+bool onecolour(const StructureContainer& s, const PlotPass& pass) {
+  int32_t colour = -1;
+  for (int32_t i = 1; i <= s.elemcount; ++i) {
+    if (!visible(s, i) || !inpass(s, i, pass)) continue;
+    const int32_t c = elementplotcolour(s, i);
+    if (colour >= 0 && c != colour) return false;
+    colour = c;
+  }
+  return true;
+}
+
 }  // namespace
 
 StructureContainer* plottedcontainer(int32_t type) {
@@ -292,10 +306,17 @@ void plotelements() {
   int32_t reportedcount = 0;
   EdgeBuffers buffers;
   int32_t row[kRowWords];
+  std::vector<int32_t> sides;
   for (const PlotPass& pass : passes) {
     beginpass(pass);
     startcolour();
     linesettings();
+    // Solid lines of one colour, not shrunk: the straight sides of linear elements are
+    // collected and drawn at the end of the pass, each shared side once. A stipple runs
+    // along each polyline and colours overwrite each other in drawing order, so other
+    // plots draw element by element.
+    const bool shared = !postscriptmode && plotparams.linestyle == 0 && plotparams.shrink >= 0.98f &&
+                        onecolour(s, pass);
     for (int32_t i = 1; i <= s.elemcount; ++i) {
       if (!visible(s, i) || !inpass(s, i, pass)) continue;
       std::copy(s.row(i), s.row(i) + words, row);
@@ -303,12 +324,17 @@ void plotelements() {
       simplifystraightmids(row, s.coords.data());
       usecolour(elementplotcolour(s, i));
       if (!plotparams.nosmoothing) toedgenodes(row, words);
+      if (shared && linearelementsides(row, sides)) continue;
       if (drawelement(s, row, words, buffers)) continue;
       const int32_t type = s.row(i)[1];
       if (std::find(reported, reported + reportedcount, type) != reported + reportedcount) continue;
       if (reportedcount >= kReportedTypes) continue;
       reported[reportedcount++] = type;
       msgidf(63227, type);
+    }
+    if (shared) {
+      drawnodepairs(s.coords.data(), uniquesides(sides, s.nodecount));
+      sides.clear();
     }
     endpass();
   }
