@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <random>
 #include <set>
 #include <utility>
@@ -47,39 +46,24 @@ TEST(EdgeListTest, LinearElementsGiveThePolylinesOfTheEdgePlot) {
   }
 }
 
-// Every side once (a second time only from a node that would otherwise start no line),
-// each line a direction that was given, and the starting nodes unchanged.
+// Every directed pair once, in the order of its first place.
 void checkreduction(const std::vector<int32_t>& pairs, int32_t nodes) {
   const std::vector<int32_t> lines = uniquesides(pairs, nodes);
-  std::set<Side> given;
-  std::set<Side> givendirected;
-  std::set<int32_t> givenstarts, linestarts;
-  for (size_t k = 0; k < pairs.size(); k += 2) {
-    given.insert(undirected(pairs[k], pairs[k + 1]));
-    givendirected.insert({pairs[k], pairs[k + 1]});
-    givenstarts.insert(pairs[k]);
-  }
-  std::map<Side, int> drawn;
-  for (size_t k = 0; k < lines.size(); k += 2) {
-    ++drawn[undirected(lines[k], lines[k + 1])];
-    EXPECT_TRUE(givendirected.count({lines[k], lines[k + 1]})) << lines[k] << "-" << lines[k + 1];
-    linestarts.insert(lines[k]);
-  }
-  EXPECT_EQ(drawn.size(), given.size());
-  int repeated = 0;
-  for (const auto& [side, times] : drawn) {
-    EXPECT_TRUE(given.count(side));
-    EXPECT_LE(times, 2);
-    repeated += times - 1;
-  }
-  EXPECT_LE(repeated, nodes + 1);
-  EXPECT_EQ(linestarts, givenstarts);
+  std::vector<int32_t> expected;
+  std::set<Side> seen;
+  for (size_t k = 0; k < pairs.size(); k += 2)
+    if (seen.insert({pairs[k], pairs[k + 1]}).second) {
+      expected.push_back(pairs[k]);
+      expected.push_back(pairs[k + 1]);
+    }
+  EXPECT_EQ(lines, expected);
 }
 
-TEST(EdgeListTest, SharedSidesAreDrawnOnceAndKeepTheirStartingNodes) {
-  // Two squares sharing the side 2-3, walked in opposite directions; node 3 starts only
-  // that side, so it is drawn from both ends.
-  checkreduction({1, 2, 2, 3, 3, 4, 4, 1, 3, 2, 2, 5, 5, 6, 6, 3}, 6);
+TEST(EdgeListTest, SharedSidesAreDrawnOncePerDirection) {
+  // Two squares sharing the side 2-3, walked in opposite directions: both stay.
+  EXPECT_EQ(uniquesides({1, 2, 2, 3, 3, 4, 4, 1, 3, 2, 2, 5, 5, 6, 6, 3}, 6).size(), 16u);
+  // Two cubes' bottoms walked the same way on a shared side: it is drawn once.
+  EXPECT_EQ(uniquesides({1, 2, 2, 3, 1, 2, 5, 1}, 5), (std::vector<int32_t>{1, 2, 2, 3, 5, 1}));
   checkreduction({3, 2, 2, 3}, 3);
   checkreduction({4, 4, 1, 2, 2, 1, 1, 2}, 4);  // a degenerate pair and repeats
   checkreduction({}, 0);

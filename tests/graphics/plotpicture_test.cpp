@@ -70,6 +70,7 @@ struct Case {
   bool coloured;  // element colours that change from element to element
   float phi, psi;
   int projection;  // 1 perspective, 2 parallel
+  int nx = 0, ny = 0;  // grid size of the quadrilaterals when not the small one
 };
 
 class PlotPictureTest : public GraphicsFixture {
@@ -88,7 +89,8 @@ class PlotPictureTest : public GraphicsFixture {
   }
 
   void build(const Case& c) {
-    const int32_t nx = c.hexa ? 3 : 5, ny = c.hexa ? 2 : 4, nz = c.hexa ? 2 : 0;
+    const int32_t nx = c.hexa ? 3 : c.nx > 0 ? c.nx : 5, ny = c.hexa ? 2 : c.ny > 0 ? c.ny : 4;
+    const int32_t nz = c.hexa ? 2 : 0;
     const int32_t elements = c.hexa ? nx * ny * nz : nx * ny;
     createstruct(elements, 12, (nx + 1) * (ny + 1) * (nz + 1), 2);
     StructureContainer& s = festruct;
@@ -237,6 +239,10 @@ TEST_F(PlotPictureTest, PicturesEqualThePlainReferenceDrawing) {
       {"hexa shaded", true, kStyleShading, 1, 0, false, 45, 30, 1},
       {"hexa shaded coloured", true, kStyleShading, 2, 0, true, 150, 80, 1},
       {"quad shaded", false, kStyleShading, 1, 0, true, -30, 120, 1},
+      // More faces than an 8-bit stencil has marks.
+      {"quad hidden-line many faces", false, kStyleSurfaces, 1, 0, true, 30, 40, 1, 23, 17},
+      {"quad shaded many faces", false, kStyleShading, 2, 0, true, 10, 70, 1, 23, 17},
+      {"quad wireframe many faces", false, kStyleEdges, 1, 0, false, 10, 70, 1, 23, 17},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -36,8 +36,7 @@ std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t node
   const size_t m = pairs.size() / 2;
   const size_t nodes = static_cast<size_t>(std::max(nodecount, 0)) + 1;
   // The pairs bucketed by their lower node, each bucket sorted: (higher node << 1) | (1 when
-  // the pair runs from the higher node to the lower one). The pairs of one side are then
-  // neighbours in their bucket.
+  // the pair runs from the higher node to the lower one). Equal pairs are then neighbours.
   std::vector<uint32_t> start(nodes + 1, 0);
   for (size_t k = 0; k < m; ++k) ++start[static_cast<size_t>(std::min(pairs[2 * k], pairs[2 * k + 1])) + 1];
   for (size_t v = 0; v < nodes; ++v) start[v + 1] += start[v];
@@ -51,36 +50,20 @@ std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t node
     }
   }
   for (size_t v = 0; v < nodes; ++v) std::sort(bucket.begin() + start[v], bucket.begin() + start[v + 1]);
-
-  // Each side in the order and direction of its first pair. Per node: bit 0 starts a
-  // given pair, bit 1 starts a line; back: the other end of a side drawn toward the node
-  // that was also given from the node.
+  // Each pair at its first place.
   std::vector<uint8_t> drawn(m, 0);
-  std::vector<uint8_t> starts(nodes, 0);
-  std::vector<int32_t> back(nodes, -1);
   std::vector<int32_t> out;
   out.reserve(pairs.size() / 2 + 16);
   for (size_t k = 0; k < m; ++k) {
     const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
-    starts[a] |= 1;
     const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
-    const auto first = bucket.begin() + start[lo], last = bucket.begin() + start[lo + 1];
-    const auto side = std::lower_bound(first, last, hi << 1);
-    const size_t at = static_cast<size_t>(side - bucket.begin());
-    if (drawn[at]) continue;
-    drawn[at] = 1;
+    const uint32_t key = (hi << 1) | (a > b ? 1u : 0u);
+    const auto at = std::lower_bound(bucket.begin() + start[lo], bucket.begin() + start[lo + 1], key);
+    uint8_t& done = drawn[static_cast<size_t>(at - bucket.begin())];
+    if (done) continue;
+    done = 1;
     out.push_back(a);
     out.push_back(b);
-    starts[a] |= 2;
-    const auto reverse = std::lower_bound(side, last, (hi << 1) | 1u);
-    const bool bothways = (*side & 1u) == 0 && reverse != last && *reverse == ((hi << 1) | 1u);
-    if (bothways) back[b] = a;
-  }
-  // A node that started a pair but no line gets one of its sides once more from its end.
-  for (size_t v = 0; v < nodes; ++v) {
-    if (starts[v] != 1 || back[v] < 0) continue;
-    out.push_back(static_cast<int32_t>(v));
-    out.push_back(back[v]);
   }
   return out;
 }

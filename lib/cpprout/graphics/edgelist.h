@@ -1,6 +1,6 @@
 // Edge lists of the wireframe plots: the straight sides of linear elements as pairs of node
-// numbers, each side shared by several elements reduced to one line, and the lines drawn
-// from the node coordinates as one vertex-array call.
+// numbers, the sides several elements share reduced to one line per direction, and the
+// lines drawn from the node coordinates as one vertex-array call.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -10,11 +10,11 @@
 // them. Returns false (nothing appended) for any other type.
 bool linearelementsides(const int32_t* row, std::vector<int32_t>& pairs);
 
-// Reduces directed node pairs to the lines to draw: each undirected side once, in a
-// direction of one of its pairs, such that a node starts a line exactly when it started one
-// of the given pairs (the rasteriser draws a line's first pixel and leaves out its last,
-// so the set of starting nodes decides which node pixels appear). Node numbers lie in
-// 0..nodecount. Linear in the number of pairs.
+// Reduces directed node pairs to the lines to draw: each pair once, at its first place.
+// A side shared by elements that walk it the same way is drawn once; one walked both ways
+// keeps both directions, since the rasteriser's pixels of a line depend on its direction
+// (it draws the first pixel and leaves out the last). Node numbers lie in 0..nodecount.
+// Linear in the number of pairs.
 std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t nodecount);
 
 // Draws the node pairs as GL_LINES between points of `coords` (3 floats per node number)
