@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cpprout/graphics/displaylists.h"
@@ -39,13 +40,21 @@ std::vector<uint8_t> readpicture() {
   return rgb;
 }
 
-// Clears and calls one list, as the redraw does for each shown list.
-std::vector<uint8_t> picture(uint32_t list) {
+// The depth buffer, which the visible-node search reads back.
+std::vector<float> readdepth() {
+  std::vector<float> z(static_cast<size_t>(kW) * kH);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kW, kH, GL_DEPTH_COMPONENT, GL_FLOAT, z.data());
+  return z;
+}
+
+// Clears and calls one list, as the redraw does for each shown list: colours, then depths.
+std::pair<std::vector<uint8_t>, std::vector<float>> picture(uint32_t list) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glCallList(list);
   glFinish();
-  return readpicture();
+  return {readpicture(), readdepth()};
 }
 
 int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -253,14 +262,17 @@ TEST_F(PlotPictureTest, PicturesEqualThePlainReferenceDrawing) {
       plothiddenline();
     const int32_t slot = findnameslot("m_elem", 0);
     ASSERT_GE(slot, 0);
-    const std::vector<uint8_t> plotted = picture(static_cast<uint32_t>(glnames[slot].id));
+    const auto plotted = picture(static_cast<uint32_t>(glnames[slot].id));
     savepicture((std::string("plotted ") + c.name).c_str());
     const uint32_t ref = c.style == kStyleEdges ? referenceedges() : referencefaces();
-    const std::vector<uint8_t> reference = picture(ref);
+    const auto reference = picture(ref);
     savepicture((std::string("reference ") + c.name).c_str());
     glDeleteLists(ref, 1);
-    EXPECT_GT(lit(reference), 200);
-    EXPECT_EQ(differing(plotted, reference), 0);
+    EXPECT_GT(lit(reference.first), 200);
+    EXPECT_EQ(differing(plotted.first, reference.first), 0);
+    int depths = 0;
+    for (size_t p = 0; p < plotted.second.size(); ++p) depths += plotted.second[p] != reference.second[p];
+    EXPECT_EQ(depths, 0);
     deletelists(nullptr, 1, 0);
     freestruct(2);
   }

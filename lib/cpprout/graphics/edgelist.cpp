@@ -70,7 +70,11 @@ std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t node
 
 void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs) {
   if (pairs.size() < 2) return;
+  // Only positions come from arrays; the colour, normal and the rest stay current values.
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  for (GLenum other : {GL_COLOR_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_INDEX_ARRAY,
+                       GL_EDGE_FLAG_ARRAY})
+    glDisableClientState(other);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, coords);
   constexpr size_t kChunk = size_t{1} << 22;  // indices per call, an even number

@@ -218,17 +218,18 @@ void usecolour(int32_t colour) {
   setcolor(colour);
 }
 
-// Every element the pass draws has one colour: its straight sides can then be drawn in any
-// order, each shared side once, from one vertex array.
-bool onecolour(const StructureContainer& s, const PlotPass& pass) {
-  int32_t colour = -1;
+// The number of elements the pass draws when they all have one colour (their straight
+// sides can then be drawn in any order, from one vertex array), else -1.
+int32_t onecolour(const StructureContainer& s, const PlotPass& pass) {
+  int32_t colour = -1, count = 0;
   for (int32_t i = 1; i <= s.elemcount; ++i) {
     if (!visible(s, i) || !inpass(s, i, pass)) continue;
     const int32_t c = elementplotcolour(s, i);
-    if (colour >= 0 && c != colour) return false;
+    if (colour >= 0 && c != colour) return -1;
     colour = c;
+    ++count;
   }
-  return true;
+  return count;
 }
 
 }  // namespace
@@ -312,11 +313,16 @@ void plotelements() {
     startcolour();
     linesettings();
     // Solid lines of one colour, not shrunk: the straight sides of linear elements are
-    // collected and drawn at the end of the pass, each shared side once. A stipple runs
-    // along each polyline and colours overwrite each other in drawing order, so other
-    // plots draw element by element.
-    const bool shared = !postscriptmode && plotparams.linestyle == 0 && plotparams.shrink >= 0.98f &&
-                        onecolour(s, pass);
+    // collected and drawn at the end of the pass, a side shared by elements once per
+    // direction. A stipple runs along each polyline and colours overwrite each other in
+    // drawing order, so other plots draw element by element.
+    const int32_t uniform = postscriptmode || plotparams.linestyle != 0 || plotparams.shrink < 0.98f
+                                ? -1
+                                : onecolour(s, pass);
+    const bool shared = uniform >= 0;
+    // Room for the sides of hexahedra, the most any linear element has; what is not used is
+    // never touched.
+    if (shared) sides.reserve(24 * static_cast<size_t>(uniform));
     for (int32_t i = 1; i <= s.elemcount; ++i) {
       if (!visible(s, i) || !inpass(s, i, pass)) continue;
       std::copy(s.row(i), s.row(i) + words, row);
