@@ -312,7 +312,7 @@ void plotelements() {
     beginpass(pass);
     startcolour();
     linesettings();
-    // Solid lines of one colour, not shrunk: the straight sides of linear elements are
+    // Solid lines of one colour, not shrunk: the straight sides of linear solids are
     // collected and drawn at the end of the pass, a side shared by elements once per
     // direction. A stipple runs along each polyline and colours overwrite each other in
     // drawing order, so other plots draw element by element.
@@ -330,7 +330,10 @@ void plotelements() {
       simplifystraightmids(row, s.coords.data());
       usecolour(elementplotcolour(s, i));
       if (!plotparams.nosmoothing) toedgenodes(row, words);
-      if (shared && linearelementsides(row, sides)) continue;
+      // Neighbouring shells walk their shared sides in opposite directions, so only solids
+      // (whose sides several elements walk the same way) gain from collecting them.
+      if (shared && (row[1] == 60 || row[1] == 70 || row[1] == 80) && linearelementsides(row, sides))
+        continue;
       if (drawelement(s, row, words, buffers)) continue;
       const int32_t type = s.row(i)[1];
       if (std::find(reported, reported + reportedcount, type) != reported + reportedcount) continue;
