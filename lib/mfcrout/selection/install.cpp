@@ -8,5 +8,9 @@ void installselectiondialogs() {
   selection::installdlgsellayer();
   selection::installdlgdigi();
   selection::installdlglayer();
+  selection::installdlglayername();
+  selection::installdlggruppe();
+  selection::installdlginf();
+  selection::installdlgsort();
 }
 }  // namespace mfc
