@@ -316,6 +316,7 @@ TEST_F(IdCommands, InformationDialogRecordsAndReplays) {
   platform::Dialog* d = informationcmd->dialog.get();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(textof(d, 1192), "3 Elements  8 Points");
+  EXPECT_EQ(textof(d, 1053), "3");
   std::vector<Lines> shown;
   for (int32_t id : {1128, 1082, 1017, 1190, 1244}) {
     click(d, id);
@@ -327,8 +328,8 @@ TEST_F(IdCommands, InformationDialogRecordsAndReplays) {
   // Only the selected element: its nodes.
   festruct.elemselect.assign(festruct.elemselect.size(), 0);
   festruct.elemselect[3] = 1;
-  d->control(1022)->setcheck(0);
-  d->control(1123)->setcheck(1);
+  click(d, 1123);
+  EXPECT_EQ(textof(d, 1053), "1");
   click(d, 1017);
   EXPECT_EQ(informationcmd->lines, (Lines{"Nr-min - Nr-max", "------------------", "      5       8"}));
   const std::string listing = textwindowedit->text();

@@ -48,11 +48,8 @@ void CmdInformation::initialise() {
   setctlint(coorscombo, coordsys);
   setctlcheck(allradio, 1);
   setctlcheck(selectionradio, 0);
-  int32_t considered = 0;
-  if (s != nullptr)
-    for (int32_t e = 1; e <= s->elemcount && e < static_cast<int32_t>(s->elemselect.size()); ++e)
-      considered += s->elemselect[e] != 0;
-  writectlint(counttext, considered);
+  // The elements the listings consider: all of them until "Given selection" is chosen.
+  writectlint(counttext, elems);
 }
 
 bool CmdInformation::begin() {
@@ -222,6 +219,12 @@ void CmdInformation::command(int32_t id) {
     case 1040:
       if (picking) break;
       writectlint(counttext, askselection(dialog.get(), type));
+      break;
+    case 1022:
+    case 1123:
+      // The count shows the elements the listings will consider.
+      if (currentstruct != nullptr)
+        writectlint(counttext, static_cast<int32_t>(consideredelements(*currentstruct, id == 1123).size()));
       break;
     case 1057:
       lines.clear();
