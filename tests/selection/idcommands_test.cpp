@@ -345,6 +345,13 @@ TEST_F(IdCommands, InformationDialogRecordsAndReplays) {
   play(file);
   EXPECT_EQ(textwindowedit->text(), listing);
   for (int32_t n = 1; n <= festruct.nodecount; ++n) EXPECT_EQ(festruct.nodeselect[n], n >= 5 ? 1 : 0) << n;
+  // Limits in a system that is not defined: the message, a failure, no listing.
+  const int32_t failures = runfailures();
+  textwindowedit->settext("");
+  play(writedemo("bad.dem", "#demovers 60\n#information $x _2 0 9 \n"));
+  EXPECT_EQ(countmessages("Coordinate system 9 is not defined"), 1);
+  EXPECT_GT(runfailures(), failures);
+  EXPECT_EQ(textwindowedit->text(), "");
   // The plain line of older demo files lists all elements.
   play(writedemo("old.dem", "#demovers 60\n#information $g _1 1 \n"));
   EXPECT_NE(textwindowedit->text().find("      3       2"), std::string::npos);

@@ -132,7 +132,12 @@ void CmdInformation::listxyzlimits() {
   const StructureContainer& s = *currentstruct;
   if (s.nodecount <= 0 || s.coords.empty()) return;
   std::vector<float> points(s.coords.begin(), s.coords.begin() + 3 * (s.nodecount + 1));
-  if (coordsys != 0 && !convertcoords(coordsys, 0, points.data(), s.nodecount)) return;
+  if (coordsys != 0 && !convertcoords(coordsys, 0, points.data(), s.nodecount)) {
+    char text[120];
+    std::snprintf(text, sizeof text, loadtext(63312).c_str(), coordsys);
+    noterunfailure(text);
+    return;
+  }
   const std::vector<int32_t> flags = considerednodes(s, selectedonly);
   lines = xyzlimitlines(points.data(), flags.data(), s.nodecount);
   show("xyz limits");
