@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/checkelements.h"
 #include "cpprout/selection/elementchecks.h"
@@ -304,6 +307,30 @@ TEST_F(CheckEngine, OrientationFromAStartElementFindsTheFlippedQuad) {
   checkelements(r);
   EXPECT_EQ(r.ran, 0);
   EXPECT_EQ(set(2), (Ids{102, 103}));
+}
+
+// The plot option draws the found elements into "m_temp" and leaves the plot parameters
+// and the selection as they were.
+TEST_F(CheckEngine, PlotOptionDrawsTheFoundElementsOnly) {
+  installgraphicshooks();
+  mixedmesh();
+  s.elemselect[1] = 0;
+  const std::vector<int32_t> selection = s.elemselect;
+  plotparams.structtype = 2;
+  setplotlistname(plotparams, "m_elem");
+  plotparams.linewidth = 2;
+  EXPECT_LT(findnameslot("m_temp", 0), 0);
+  CheckRun r;
+  r.kind = 1;
+  r.values[0] = 50;
+  r.values[1] = 130;
+  r.plot = 1;
+  checkelements(r);
+  EXPECT_EQ(r.foundcount, 2);
+  EXPECT_GE(findnameslot("m_temp", 0), 0);
+  EXPECT_STREQ(plotparams.listname, "m_elem");
+  EXPECT_EQ(plotparams.linewidth, 2);
+  EXPECT_EQ(s.elemselect, selection);
 }
 
 TEST_F(CheckEngine, ChecksThatDoNotRun) {

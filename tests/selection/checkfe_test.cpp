@@ -176,6 +176,34 @@ TEST_F(CheckfeDialog, AnswersAndThePickedStartElementAreJournalled) {
   EXPECT_EQ(files("replayed"), recorded);
 }
 
+// The elements found are selected through the set buttons of any dialog; the recall is
+// journalled and replays to the same selection.
+TEST_F(CheckfeDialog, FoundElementsAreSelectedThroughTheirSet) {
+  startrecording(path("select.dem"));
+  platform::Dialog* d = open();
+  ASSERT_NE(d, nullptr);
+  apply(d, 1158, "1.2", 1043);  // the triangles' hypotenuse
+  EXPECT_EQ(set(3), (Ids{15, 16}));
+  click(d, 1383);
+  EXPECT_EQ(textof(d, 1053), "2");
+  click(d, 1022);
+  EXPECT_EQ(textof(d, 1053), "6");
+  settextof(d, 1025, "2 3");
+  click(d, 1320);
+  EXPECT_EQ(textof(d, 1053), "3");
+  click(d, 1383);
+  click(d, 2);
+  stoprecording();
+  const std::vector<int32_t> selected = festruct.elemselect;
+  EXPECT_EQ(selected[5] + selected[6], 2);
+  EXPECT_EQ(selected[1] + selected[2] + selected[3] + selected[4], 0);
+  buildmesh();
+  for (auto& set : festruct.elemsets) set.clear();
+  play(path("select.dem"));
+  EXPECT_EQ(set(3), (Ids{15, 16}));
+  EXPECT_EQ(festruct.elemselect, selected);
+}
+
 TEST_F(CheckfeDialog, BadInputsChangeNothing) {
   for (auto& set : festruct.elemsets) set = {7, 8, 9, 0};
   const std::vector<int32_t> rows = festruct.rowblock;
