@@ -290,6 +290,11 @@ int32_t orientbystartelement(const StructureContainer& s, int32_t start, int32_t
   std::vector<EdgeSide> sides;
   int32_t reversed = 0;
   for (size_t head = 0; head < work.size(); ++head) {
+    // The done entries are dropped every 200 steps once they make up half of the list.
+    if (head >= 200 && head % 200 == 0 && 2 * head >= work.size()) {
+      work.erase(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(head));
+      head = 0;
+    }
     const auto [a, b] = work[head];
     findedgeelements(a, b, sides);
     for (const EdgeSide& side : sides) {
