@@ -1,5 +1,6 @@
 #include "cpprout/selection/commands.h"
 
+#include "cpprout/selection/checkfe.h"
 #include "cpprout/selection/digi.h"
 #include "cpprout/selection/layer.h"
 #include "cpprout/selection/selectelem.h"
@@ -12,4 +13,5 @@ void resetselectioncommands() {
   resetselectlayercommand();
   resetdigicommand();
   resetlayercommand();
+  resetcheckfecommand();
 }

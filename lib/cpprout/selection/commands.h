@@ -15,6 +15,8 @@ int32_t selectnode(const char* line, int32_t show);
 int32_t selectlayer(const char* line, int32_t show);
 // Command 40: the display lists of the picture turned off, on or erased.
 int32_t layer(const char* line, int32_t show);
+// Command 12: the element checks.
+int32_t checkfe(const char* line, int32_t show);
 
 // The selection dialogs in the place of the calling dialog (hidden meanwhile); each waits
 // until the nested dialog closes.

@@ -8,5 +8,6 @@ void installselectiondialogs() {
   selection::installdlgsellayer();
   selection::installdlgdigi();
   selection::installdlglayer();
+  selection::installdlgkontrfe();
 }
 }  // namespace mfc

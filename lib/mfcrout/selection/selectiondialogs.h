@@ -7,4 +7,5 @@ void installdlgkwahl1();    // 175 node selection
 void installdlgsellayer();  // 244 layer selection
 void installdlgdigi();      // 183 kind of pick
 void installdlglayer();     // 139 layer command
+void installdlgkontrfe();   // 152 element check command
 }  // namespace mfc::selection
