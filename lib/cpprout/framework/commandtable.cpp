@@ -54,7 +54,7 @@ CommandRecord commandtable[kCommandSlots] = {
     {9, "tranlate", nullptr, 1, 0, 0, 0, 0, 0},
     {10, "plotstruct", &plotstruct, 0, 0, 0, 0, 1, 0},
     {11, "lightsource", &lightsource, 1, 0, 0, 0, 1, 0},
-    {12, "checkfe", nullptr, 1, 0, 0, 0, 0, 0},
+    {12, "checkfe", checkfe, 1, 0, 0, 0, 0, 0},
     {13, "assignids", &assignids, 1, 0, 0, 0, 0, 0},
     {14, "layername", &layername, 1, 0, 0, 0, 0, 0},
     {15, "defbeam", nullptr, 1, 0, 0, 0, 0, 0},

@@ -1,6 +1,7 @@
 #include "cpprout/selection/commands.h"
 
 #include "cpprout/selection/assignids.h"
+#include "cpprout/selection/checkfe.h"
 #include "cpprout/selection/digi.h"
 #include "cpprout/selection/information.h"
 #include "cpprout/selection/layer.h"
@@ -20,4 +21,5 @@ void resetselectioncommands() {
   resetassignidscommand();
   resetinformationcommand();
   resetsortcommand();
+  resetcheckfecommand();
 }

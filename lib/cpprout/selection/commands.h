@@ -23,6 +23,8 @@ int32_t assignids(const char* line, int32_t show);
 int32_t information(const char* line, int32_t show);
 // Command 44: new IDs for nodes or elements by position or attribute.
 int32_t sort(const char* line, int32_t show);
+// Command 12: the element checks.
+int32_t checkfe(const char* line, int32_t show);
 
 // The selection dialogs in the place of the calling dialog (hidden meanwhile); each waits
 // until the nested dialog closes.

@@ -57,7 +57,7 @@ std::string firstword(const char* text) {
 
 // Reports a refused change (table full, wrong id); headless runs fail with it.
 void refuse(int32_t status, int32_t id) {
-  const int32_t msg = status == -1 ? 64930 : 64931;
+  const int32_t msg = status == -1 ? 64933 : 64934;
   msgidf(msg, id);
   char text[200];
   std::snprintf(text, sizeof text, loadtext(msg).c_str(), id);

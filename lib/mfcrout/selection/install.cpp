@@ -12,5 +12,6 @@ void installselectiondialogs() {
   selection::installdlggruppe();
   selection::installdlginf();
   selection::installdlgsort();
+  selection::installdlgkontrfe();
 }
 }  // namespace mfc

@@ -11,4 +11,5 @@ void installdlglayername(); // 245 layer names
 void installdlggruppe();    // 144 ID assignment
 void installdlginf();       // 149 information
 void installdlgsort();      // 158 sort
+void installdlgkontrfe();   // 152 element check command
 }  // namespace mfc::selection
