@@ -1,5 +1,5 @@
 // Replays the fuzz corpus of the readers of the project's own files (structure, subdivision,
-// load, graphic-text and demo files): every seed and once-failing input is read as the fuzz
+// load, graphic-text, demo and ini files): every seed and once-failing input is read as the fuzz
 // target reads it, and whatever is accepted must keep the rules later code relies on.
 #include <gtest/gtest.h>
 
@@ -51,5 +51,6 @@ TEST(FileCorpus, SubdivisionFiles) { replay("divisfile", filefuzz::subdivisionfi
 TEST(FileCorpus, LoadFiles) { replay("loadfile", filefuzz::loadfile); }
 TEST(FileCorpus, TextFiles) { replay("btxfile", filefuzz::textfile); }
 TEST(FileCorpus, DemoLines) { replay("demoline", filefuzz::demolines); }
+TEST(FileCorpus, IniLines) { replay("inifile", filefuzz::inilines); }
 
 }  // namespace
