@@ -26,6 +26,7 @@
 #include "cpprout/selection/renumber.h"
 #include "cpprout/selection/sort.h"
 #include "cpprout/framework/dispatcher.h"
+#include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
@@ -430,6 +431,9 @@ TEST_F(IdCommands, RenumberOrders) {
 }
 
 TEST_F(IdCommands, SortDialogRecordsAndReplays) {
+  // Renumbering FE elements asks whether external IDs may change (there is no load file
+  // to bring in step): the user agrees.
+  platform::setheadlessanswer(platform::answeryes);
   grid();
   const std::string file = scratch + "/sort.dem";
   startrecording(file);
@@ -467,6 +471,7 @@ TEST_F(IdCommands, SortDialogRecordsAndReplays) {
   EXPECT_GT(runfailures(), failures);  // the replayed step 0 is a failure of the run
   ASSERT_EQ(writestructfile(2, b.c_str(), 0, 1), 1);
   EXPECT_EQ(readfile(a), readfile(b));
+  platform::setheadlessanswer(platform::answerno);
 }
 
 }  // namespace
