@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "cpprout/framework/demoline.h"
@@ -18,6 +19,7 @@
 #include "cpprout/exchange/patranread.h"
 #include "cpprout/exchange/patranwrite.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/programini.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/elemtypes.h"
@@ -225,6 +227,43 @@ inline bool patranfile(const uint8_t* data, size_t size) {
   resetmodelstate();
   resetmessages();
   return ok;
+}
+
+// Program ini lines: every slot read either fits the screen or is unset, every font line
+// taken is in range, and what is written reads back unchanged. The first two bytes pick the
+// screen (0: unknown), the rest is the file.
+inline bool inilines(const uint8_t* data, size_t size) {
+  int32_t screenw = 0, screenh = 0;
+  if (size >= 2) {
+    screenw = data[0] == 0 ? 0 : 400 + 16 * data[0];
+    screenh = data[1] == 0 ? 0 : 300 + 16 * data[1];
+    data += 2;
+    size -= 2;
+  }
+  ProgramIni ini;
+  for (IniFontSlot& f : ini.fonts) std::strcpy(f.face, "seed");
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  parseprogramini(text, screenw, screenh, ini);
+  for (int i = 1; i < 10; ++i) {
+    const WindowSlot& s = ini.slots[i];
+    if (s.x == 0 && s.y == 0 && s.width == 0 && s.height == 0) continue;
+    if (s.width < kMinSlotSide || s.height < kMinSlotSide) return false;
+    if (screenw > 0 && screenh > 0 &&
+        (int64_t{s.x} < -kSlotScreenMargin || int64_t{s.y} < -kSlotScreenMargin ||
+         int64_t{s.x} + s.width > int64_t{screenw} + kSlotScreenMargin ||
+         int64_t{s.y} + s.height > int64_t{screenh} + kSlotScreenMargin))
+      return false;
+  }
+  for (const IniFontSlot& f : ini.fonts) {
+    const size_t n = strnlen(f.face, sizeof f.face);
+    if (n == 0 || n >= sizeof f.face) return false;
+    if (f.height < 0 || f.height > kMaxIniFontHeight || f.colour < 0 || f.colour > 0xFFFFFF) return false;
+  }
+  // Without a screen nothing is moved: the written text gives the same values again.
+  ProgramIni back = ini;
+  const std::string written = formatprogramini(ini);
+  parseprogramini(written, 0, 0, back);
+  return formatprogramini(back) == written;
 }
 
 }  // namespace filefuzz

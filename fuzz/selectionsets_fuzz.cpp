@@ -7,6 +7,12 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/selectionsets.h"
+#include "filereaders.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  filefuzz::startheadless(argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   createstruct(4, 8, 8, 2);

@@ -5,6 +5,7 @@ void installdialogclasses() {
   installmodeldialogs();
   installgraphicsdialogs();
   installselectiondialogs();
+  installsubdivisiondialogs();
   installdlgskopie();
   installdlgdemo();
   installdlgabbrechen();

@@ -16,7 +16,7 @@ namespace {
 
 QFont makefont(const FontSpec& spec) {
   QFont font(QString::fromStdString(spec.facename));
-  font.setPixelSize(std::max(1, spec.pixelheight));
+  font.setPixelSize(std::clamp(spec.pixelheight, 1, maxfontpixelheight));
   // The fonts are asked for as variable-pitch sans-serif faces, which is where a face
   // name the system does not know falls back to.
   font.setStyleHint(QFont::SansSerif);

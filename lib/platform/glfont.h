@@ -12,6 +12,9 @@ namespace platform {
 
 // Number of display lists of one bitmap font: one per character code 0..127.
 inline constexpr int bitmapfontlistcount = 128;
+// Character heights are bounded: each glyph is drawn on a canvas of about three times the
+// height, and a height from a file or a typed value must not ask for gigabytes.
+inline constexpr int maxfontpixelheight = 512;
 
 struct FontSpec {
   std::string facename = "Times New Roman";  // resolved through the system font matching

@@ -38,7 +38,11 @@ inline Mesh gridmesh(int32_t nx, int32_t ny, double jitter, bool triangles, uint
   for (int32_t j = 0; j <= ny; ++j)
     for (int32_t i = 0; i <= nx; ++i) {
       const bool inner = i > 0 && i < nx && j > 0 && j < ny;
-      m.addnode(i + (inner ? d(rng) : 0), j + (inner ? d(rng) : 0));
+      // Drawn in sequence: the order in which function arguments are evaluated differs
+      // between compilers, and the grid must not.
+      const double dx = inner ? d(rng) : 0;
+      const double dy = inner ? d(rng) : 0;
+      m.addnode(i + dx, j + dy);
     }
   auto n = [&](int32_t i, int32_t j) { return j * (nx + 1) + i + 1; };
   for (int32_t j = 0; j < ny; ++j)

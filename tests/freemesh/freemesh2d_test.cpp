@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 #include <random>
 
 #include "fronthelp.h"
@@ -246,4 +249,23 @@ TEST(MeshLoop, UnusableLoopsAreRefused) {
   EXPECT_EQ(meshloop({0, 0, 1, 0}, 1.0f, c, n, t, nt), 1);
   EXPECT_EQ(meshloop({0, 0, 1, 0, 1, 0, 0, 1}, 1.0f, c, n, t, nt), 1);
   EXPECT_EQ(meshloop({0, 0, 1, 0, 0, 1}, 0.0f, c, n, t, nt), 1);
+}
+
+// Coordinates that are not finite numbers (from a damaged file) or a loop far too large for
+// the size are refused as unusable, never with a hang or a runaway allocation.
+TEST(MeshLoop, NonFiniteCoordinatesEndTheMeshing) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const std::vector<std::vector<double>> loops = {
+      {0, 0, inf, 0, 1, 1, 0, 1}, {0, 0, 1, 0, nan, 1, 0, 1}, {0, 0, 3e38, 0, 3e38, 3e38, 0, 1}};
+  for (const auto& loop : loops) {
+    std::vector<float> c;
+    std::vector<int32_t> t;
+    int32_t n = 0, nt = 0;
+    EXPECT_EQ(meshloop(loop, 0.5f, c, n, t, nt), 1);
+    EXPECT_EQ(nt, 0);
+  }
+  std::vector<float> c;
+  std::vector<int32_t> t;
+  int32_t n = 0, nt = 0;
+  EXPECT_EQ(meshloop({0, 0, 1, 0, 1, 1, 0, 1}, std::nanf(""), c, n, t, nt), 1);
 }

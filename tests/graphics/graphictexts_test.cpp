@@ -13,10 +13,12 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/displaytext.h"
+#include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/viewcmd.h"
 #include "graphicsfixture.h"
 #include "platform/dialogs.h"
+#include "platform/glfont.h"
 
 namespace {
 
@@ -154,6 +156,24 @@ TEST_F(GraphicTextsTest, BtxOutOfRangeFontSlotsAndPositions) {
   EXPECT_LE(b->pos[0], 1.0e9f);
   EXPECT_GT(b->pos[0], 1.0e8f);
   setalltextsactive();  // plotted without overflow (the sanitizer run checks)
+}
+
+// Font heights from the ini file or the font dialog are bounded before any glyph is drawn:
+// a height of two billion pixels would ask for a canvas of gigabytes per glyph.
+TEST_F(GraphicTextsTest, FontHeightsAreBounded) {
+  for (const int32_t height : {2147483647, -5}) {
+    inifontslots[0].height = height;
+    std::strcpy(inifontslots[0].face, "Times New Roman");
+    fontsfromini();
+    if (height > 0) {
+      EXPECT_EQ(fontheights[0], platform::maxfontpixelheight) << height;
+    }
+    takefont(1, "Times New Roman", height, 0);
+    EXPECT_GE(fontheights[1], 1) << height;
+    EXPECT_LE(fontheights[1], platform::maxfontpixelheight) << height;
+    EXPECT_LE(fontdescription(1).pixelheight, platform::maxfontpixelheight);
+  }
+  inifontslots[0] = {};
 }
 
 // Many texts with distinct IDs load completely and in order (each entry finds its own text

@@ -104,6 +104,36 @@ TEST(Palette, EntriesOutsideTheTableAreNotWritten) {
   EXPECT_NE(colourtable[0][0], 7);
 }
 
+// Journal values at the ends of the integer range: the builders write only table entries,
+// with components in 0..255, and change nothing they are not asked to (the sanitizer run
+// checks that no integer overflows on the way).
+TEST(Palette, ExtremeValuesStayInTheTable) {
+  constexpr int32_t big = 2147483647, small = -2147483647 - 1;
+  const int32_t greys[][4] = {{250, big, 0, 100}, {0, 3, small, big}, {small, big, 50, 50}};
+  const int32_t hues[][6] = {{250, big, big, small, 100, 0}, {0, 3, small, big, small, big}};
+  const int32_t ramps[][8] = {{200, big, small, big, 0, big, small, 7},
+                              {small, big, 0, 0, 0, 255, 255, 255}};
+  clearpalette();
+  for (const auto& v : greys) palettegrey(v);
+  for (const auto& v : hues) palettehue(v);
+  for (const auto& v : ramps) paletteramp(v);
+  palettespectrum(big, big);
+  palettespectrum(small, big);
+  palettespectrum(200, small);
+  int written = 0;
+  for (const auto& e : colourtable) written += e[0] != 7 || e[1] != 7 || e[2] != 7;
+  EXPECT_GT(written, 0);
+  // Hues of any size come round the circle: 120 plus a multiple of 360 is pure red.
+  int32_t r, g, b;
+  hlstorgb(big - big % 360 - 240, 50, 100, &r, &g, &b);
+  EXPECT_EQ(r, 255);
+  EXPECT_EQ(g, 0);
+  EXPECT_EQ(b, 0);
+  hlstorgb(0, small, small, &r, &g, &b);
+  EXPECT_EQ(r, 255);  // lightness and saturation beyond 100 count as 100: white
+  EXPECT_EQ(g, 255);
+}
+
 TEST(Palette, StartContentsAndBackground) {
   initcolors();
   EXPECT_EQ(colourtable[1][0], 255);

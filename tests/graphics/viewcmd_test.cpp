@@ -2,6 +2,9 @@
 // drehung lines, the journal lines the pages write and the stored views.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <cstdio>
 #include <string>
 
@@ -307,6 +310,27 @@ TEST_F(ViewCmdTest, SliderPositionsOfTheView) {
   EXPECT_EQ(rotationscaleposition(1.0f, 1.0f), 15);
   EXPECT_EQ(rotationscaleposition(2.0f, 0.0f), 15);
   EXPECT_EQ(rotationscaleposition(0.02f, 1.0f), 0);
+  // A view damaged by a journal line (infinite or not-a-number values) gives bounded
+  // positions instead of undefined conversions.
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  const float wild[3] = {inf, nan, 3e38f}, unit[3] = {1e-30f, 1e-30f, 1e-30f};
+  for (int axis = 0; axis < 3; ++axis) {
+    const int32_t p = translationposition(wild, centre, unit, axis);
+    EXPECT_GE(p, -2000000000) << axis;
+    EXPECT_LE(p, 2000000000) << axis;
+  }
+  EXPECT_EQ(rotationscaleposition(nan, 1.0f), 0);
+}
+
+// Typed values that are not numbers leave whole-number fields that read back.
+TEST_F(ViewCmdTest, TypedNotANumberRotationGivesZero) {
+  opensheet();
+  viewcmd->sheet->activatepage(1);
+  type(1, 1019, "nan");
+  type(1, 1020, "-inf");
+  press(1, 1);
+  EXPECT_EQ(currentview->rot[0], 0);
+  EXPECT_EQ(currentview->rot[1], -90);
 }
 
 }  // namespace

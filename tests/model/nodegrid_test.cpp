@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "cpprout/model/nodegrid.h"
@@ -51,6 +52,27 @@ TEST_F(NodeGridTest, LargeNodeSetsGetMoreCells) {
   EXPECT_LE(nodegrid.celltotal, 200000);
   EXPECT_EQ(nodegrid.nz, 1);
   EXPECT_GE(nodegrid.cx, t);
+}
+
+// Boxes of coordinates from a damaged file (infinite, not a number, the float range end to
+// end) give a small grid that still files and finds nodes.
+TEST_F(NodeGridTest, WildBoxesGiveOneCellPerAxis) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  const float boxes[][6] = {{-3e38f, 3e38f, 0, 1, 0, 1}, {0, inf, 0, 1, 0, 1}, {nan, nan, 0, 1, 0, 1}};
+  for (const auto& box : boxes) {
+    for (const int32_t expected : {0, 1000000}) {
+      float tol = 0.0f;
+      nodegridinit(box, tol, 12, expected);
+      EXPECT_GE(nodegrid.nx, 1);
+      EXPECT_LE(nodegrid.celltotal, 1000000000);
+      const int32_t a = add(0.5f, 0.5f, 0.5f);
+      nodegridinsert(coords.data(), count);
+      const float point[3] = {0.5f, 0.5f, 0.5f};
+      EXPECT_EQ(nodegridfind(coords.data(), count, point, 0.1f, -1, 0, 0, nullptr), a);
+      coords.resize(3);
+      count = 0;
+    }
+  }
 }
 
 TEST_F(NodeGridTest, ToleranceIsInclusive) {

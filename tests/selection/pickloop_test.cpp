@@ -203,4 +203,40 @@ TEST_F(PickLoop, PickersRefuseWhileAPickRuns) {
   EXPECT_EQ(count("Plot selected structure first"), 1);
 }
 
+TEST_F(PickLoop, PlanePointsFollowTheClicksIntoATiltedPlane) {
+  // The plane rises from z = 0 at y = -4 to z = 1 at y = 4; seen from above, a click over
+  // grid point 5 (0, 0) lies half-way up, one over point 9 (4, 4) at the top.
+  const std::vector<float> plane = {0, 0, 0, -4, -4, 0, 4, -4, 0, -4, 4, 1};
+  passes.push_back([this] { click(5); });
+  passes.push_back([this] { click(9); });
+  std::vector<float> out(3 * 4, -99.0f);
+  EXPECT_EQ(pickplanepoints(plane.data(), out.data(), 3), 2);
+  const float expected[2][3] = {{0, 0, 0.5f}, {4, 4, 1}};
+  for (int k = 0; k < 2; ++k)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(out[3 * (k + 1) + c], expected[k][c], 0.15f) << k << c;
+  EXPECT_EQ(out[9], -99.0f);
+  EXPECT_EQ(pickmode, 0);
+  // The count ends the pick without another pass.
+  passes = {[this] { click(1); }, [this] { click(2); }};
+  pass = 0;
+  EXPECT_EQ(pickplanepoints(plane.data(), out.data(), 1), 1);
+  EXPECT_EQ(pass, 1u);
+  EXPECT_NEAR(out[3], -4.0f, 0.15f);
+}
+
+TEST_F(PickLoop, PlaneSeenEdgeOnOrBusyPickStoresNothing) {
+  // A vertical plane is a line on the screen: no click maps into it.
+  const std::vector<float> edgeon = {0, 0, 0, -4, 0, -1, 4, 0, -1, -4, 0, 1};
+  passes.push_back([this] { click(5); });
+  std::vector<float> out(3 * 3, 0.0f);
+  EXPECT_EQ(pickplanepoints(edgeon.data(), out.data(), 2), 0);
+  EXPECT_EQ(pass, 1u);
+  pickmode = 13;
+  const std::vector<float> flat = {0, 0, 0, -4, -4, 0, 4, -4, 0, -4, 4, 0};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(pickplanepoints(flat.data(), out.data(), 2), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Finish last selection first"), std::string::npos);
+  pickmode = 0;
+}
+
 }  // namespace

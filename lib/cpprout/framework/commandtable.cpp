@@ -15,6 +15,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/selectionservices.h"
+#include "cpprout/subdivision/commands.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int32_t loeschelastcommand(const char* line, int32_t show) {
 // clang-format off
 CommandRecord commandtable[kCommandSlots] = {
     {1, "defelem", nullptr, 0, 0, 0, 0, 1, 0},
-    {4, "information", nullptr, 0, 0, 0, 0, 0, 0},
+    {4, "information", &information, 0, 0, 0, 0, 0, 0},
     {6, "plotnum", &plotnum, 0, 0, 0, 0, 0, 0},
     {5, "loadstruct", &loadstruct, 1, 0, 0, 0, 1, 0},
     {16, "loaddivis", &loaddivis, 1, 0, 0, 0, 0, 0},
@@ -54,9 +55,9 @@ CommandRecord commandtable[kCommandSlots] = {
     {9, "tranlate", nullptr, 1, 0, 0, 0, 0, 0},
     {10, "plotstruct", &plotstruct, 0, 0, 0, 0, 1, 0},
     {11, "lightsource", &lightsource, 1, 0, 0, 0, 1, 0},
-    {12, "checkfe", nullptr, 1, 0, 0, 0, 0, 0},
-    {13, "assignids", nullptr, 1, 0, 0, 0, 0, 0},
-    {14, "layername", nullptr, 1, 0, 0, 0, 0, 0},
+    {12, "checkfe", checkfe, 1, 0, 0, 0, 0, 0},
+    {13, "assignids", &assignids, 1, 0, 0, 0, 0, 0},
+    {14, "layername", &layername, 1, 0, 0, 0, 0, 0},
     {15, "defbeam", nullptr, 1, 0, 0, 0, 0, 0},
     {22, "deleteelem", nullptr, 0, 0, 0, 0, 0, 0},
     {23, "loadascii", nullptr, 1, 0, 0, 0, 1, 0},
@@ -77,7 +78,7 @@ CommandRecord commandtable[kCommandSlots] = {
     {40, "layer", &layer, 0, 0, 0, 0, 1, 1},
     {41, "getautocad", nullptr, 1, 0, 0, 0, 1, 0},
     {42, "typ2typ", nullptr, 2, 0, 0, 0, 0, 0},
-    {44, "sort", nullptr, 1, 0, 0, 0, 0, 0},
+    {44, "sort", &sort, 1, 0, 0, 0, 0, 0},
     {53, "changestruct", &changestructcommand, 1, 0, 0, 0, 1, 0},
     {54, "ewahldlg", &ewahldlg, 0, 1, 1, 1, 1, 0},
     {55, "kwahldlg", &kwahldlg, 0, 1, 1, 1, 1, 0},
@@ -115,7 +116,7 @@ CommandRecord commandtable[kCommandSlots] = {
     {772, "Durchdr", nullptr, 1, 0, 0, 0, 0, 0},
     {773, "KVLMat", nullptr, 1, 0, 0, 0, 0, 0},
     {774, "KVLKK", nullptr, 1, 0, 0, 0, 0, 0},
-    {778, "Muster810", nullptr, 1, 0, 0, 0, 0, 0},
+    {778, "Muster810", &Muster810, 1, 0, 0, 0, 0, 0},
     {779, "leserst", nullptr, 1, 0, 0, 0, 0, 0},
     {76, "VDAFS", nullptr, 0, 0, 0, 0, 1, 0},
 };

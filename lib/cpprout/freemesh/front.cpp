@@ -33,11 +33,19 @@ void bucketinsert(FrontNode* r) {
   g->tail[b] = r;
 }
 
+// The grid cell of a coordinate, clamped to 0..n - 1 before the conversion, so that far,
+// infinite or not-a-number coordinates land in a border cell instead of overflowing.
+int32_t gridcell(double v, double origin, double cell, int32_t n) {
+  const double f = std::floor((v - origin) / cell);
+  if (!(f > 0)) return 0;
+  return f < n - 1 ? static_cast<int32_t>(f) : n - 1;
+}
+
 void gridinsert(FrontSpace* s, FrontNode* r, const std::vector<float>& c) {
   FrontGrid& g = s->grid;
   if (!g.ready) return;
-  int32_t ix = std::clamp((int32_t)std::floor((px(c, r->node) - g.x0) / g.cell), 0, g.nx - 1);
-  int32_t iy = std::clamp((int32_t)std::floor((py(c, r->node) - g.y0) / g.cell), 0, g.ny - 1);
+  int32_t ix = gridcell(px(c, r->node), g.x0, g.cell, g.nx);
+  int32_t iy = gridcell(py(c, r->node), g.y0, g.cell, g.ny);
   int32_t k = iy * g.nx + ix;
   r->gridcell = k;
   r->gridslot = (int32_t)g.cells[k].size();
@@ -280,8 +288,11 @@ void splitrings(FrontNode*& a, FrontNode*& b) {
 void buildgrid(FrontSpace* s, const std::vector<float>& coords, float S) {
   FrontGrid& g = s->grid;
   if (g.ready) return;
-  double w = std::max(s->bx1 - s->bx0, 1e-30), h = std::max(s->by1 - s->by0, 1e-30);
-  double cell = std::max(2.0 * (double)S, 1e-30);
+  // Extents and sizes that are not finite numbers (damaged coordinates) give the smallest
+  // grid; every record then lands in a border cell and the searches stay correct.
+  auto bounded = [](double v) { return std::isfinite(v) ? std::max(v, 1e-30) : 1e-30; };
+  double w = bounded(s->bx1 - s->bx0), h = bounded(s->by1 - s->by0);
+  double cell = bounded(2.0 * (double)S);
   // Keep the cell count near the number of records a grid this fine would hold.
   double maxcells = 4.0e6;
   while ((w / cell + 1) * (h / cell + 1) > maxcells) cell *= 1.5;
@@ -305,10 +316,10 @@ void buildgrid(FrontSpace* s, const std::vector<float>& coords, float S) {
 void gridquery(FrontSpace* s, double x, double y, double h, std::vector<FrontNode*>& out) {
   out.clear();
   FrontGrid& g = s->grid;
-  int32_t ix0 = std::clamp((int32_t)std::floor((x - h - g.x0) / g.cell), 0, g.nx - 1);
-  int32_t ix1 = std::clamp((int32_t)std::floor((x + h - g.x0) / g.cell), 0, g.nx - 1);
-  int32_t iy0 = std::clamp((int32_t)std::floor((y - h - g.y0) / g.cell), 0, g.ny - 1);
-  int32_t iy1 = std::clamp((int32_t)std::floor((y + h - g.y0) / g.cell), 0, g.ny - 1);
+  int32_t ix0 = gridcell(x - h, g.x0, g.cell, g.nx);
+  int32_t ix1 = gridcell(x + h, g.x0, g.cell, g.nx);
+  int32_t iy0 = gridcell(y - h, g.y0, g.cell, g.ny);
+  int32_t iy1 = gridcell(y + h, g.y0, g.cell, g.ny);
   for (int32_t iy = iy0; iy <= iy1; ++iy)
     for (int32_t ix = ix0; ix <= ix1; ++ix)
       for (FrontNode* r : g.cells[(size_t)iy * g.nx + ix]) out.push_back(r);

@@ -8,6 +8,10 @@
 
 namespace {
 
+// Bounds of one loop's mesh: boundary points along the loop, triangles in the region.
+constexpr double kMaxLoopPoints = 1.0e7;
+constexpr double kMaxLoopTriangles = 2.0e8;
+
 int32_t meshonce(const std::vector<double>& loop, float S, std::vector<float>& coords,
                  int32_t& nodecount, std::vector<int32_t>& tris, int32_t& tricount, double& area) {
   nodecount = tricount = 0;
@@ -15,6 +19,16 @@ int32_t meshonce(const std::vector<double>& loop, float S, std::vector<float>& c
   if (n >= 2 && loop[0] == loop[2 * (size_t)(n - 1)] && loop[1] == loop[2 * (size_t)(n - 1) + 1])
     --n;
   if (n < 3 || !(S > 0) || !std::isfinite(S)) return 1;
+  // Coordinates that are not finite numbers, or a loop that would need more boundary points
+  // or triangles than any mesh can hold at this size, are unusable as well.
+  double perimeter = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t j = (i + 1) % n;
+    const double x = loop[2 * (size_t)i], y = loop[2 * (size_t)i + 1];
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e30 || std::fabs(y) > 1e30) return 1;
+    perimeter += std::hypot(loop[2 * (size_t)j] - x, loop[2 * (size_t)j + 1] - y);
+  }
+  if (perimeter / (double)S > kMaxLoopPoints) return 1;
   coords.assign(3 * ((size_t)n + 1), 0.0f);
   double area2 = 0;
   for (int32_t i = 0; i < n; ++i) {
@@ -48,6 +62,10 @@ int32_t meshonce(const std::vector<double>& loop, float S, std::vector<float>& c
   if (!front) return 1;
   nodecount = next;
   double expected = std::fabs(area2) / 2.0 / (0.433 * (double)S * S);
+  if (!(expected < kMaxLoopTriangles)) {
+    deletefront(front);
+    return 1;
+  }
   double tricap = 1.3 * expected + 2.0 * n + 100;
   double nodecap = 0.7 * expected + 2.0 * n + 100;
   // A mesher that keeps adding triangles far beyond what the region holds has run away.

@@ -23,12 +23,15 @@ void copytext(char* dst, std::size_t size, const char* src) {
   dst[n] = '\0';
 }
 
+// Heights outside 1..the largest drawable one are brought into that range.
+int32_t boundedheight(int32_t h) { return std::clamp(h, 1, platform::maxfontpixelheight); }
+
 void setname(int32_t slot, const char* name) { copytext(fontnames[slot], kFontNameSize, name); }
 
 platform::FontSpec description(int32_t slot) {
   platform::FontSpec spec;
   spec.facename = fontnames[slot][0] != '\0' ? fontnames[slot] : defaultname(slot);
-  spec.pixelheight = fontheights[slot] > 0 ? fontheights[slot] : kDefaultHeights[slot];
+  spec.pixelheight = fontheights[slot] > 0 ? boundedheight(fontheights[slot]) : kDefaultHeights[slot];
   return spec;
 }
 
@@ -38,7 +41,7 @@ void fontsfromini() {
   for (int32_t k = 0; k < 3; ++k) {
     const IniFontSlot& f = inifontslots[k];
     if (f.height <= 0) continue;
-    fontheights[k] = f.height;
+    fontheights[k] = boundedheight(f.height);
     fontcolours[k] = f.colour;
     if (f.face[0] != '\0' && std::strcmp(f.face, "-") != 0) setname(k, f.face);
   }
@@ -102,7 +105,7 @@ void takefont(int32_t slot, const std::string& face, int32_t pixelheight, int32_
   slot = std::clamp(slot, 0, kFontSlots - 1);
   // Face names that do not fit the slot are not taken.
   if (face.size() < static_cast<std::size_t>(kFontNameSize)) setname(slot, face.c_str());
-  fontheights[slot] = pixelheight;
+  fontheights[slot] = boundedheight(pixelheight);
   fontcolours[slot] = colour;
   fontobjects[slot] = 1;
   glfontlists(slot);

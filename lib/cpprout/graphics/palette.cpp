@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "cpprout/graphics/state.h"
@@ -22,20 +24,20 @@ void palettegrey(const int32_t* v) {
   const int32_t first = v[0];
   const int32_t count = v[1];
   if (count < 2) return;
-  const int32_t from = std::max(v[2], 0);
-  const int32_t to = std::min(v[3], 100);
+  const int32_t from = std::clamp(v[2], 0, 100);
+  const int32_t to = std::clamp(v[3], 0, 100);
   const float step = static_cast<float>(to - from) / static_cast<float>(count - 1);
   // A negative first index starts the ramp outside the palette: those entries are skipped.
-  for (int32_t i = first; i < first + count && i <= 255; ++i) {
-    if (i < 0) continue;
+  const int64_t end = static_cast<int64_t>(first) + count;
+  for (int32_t i = std::max(first, 0); i < end && i <= 255; ++i) {
     const int32_t grey = static_cast<int32_t>((from + (i - first) * step) * 255.0f / 100.0f);
     setentry(i, grey, grey, grey);
   }
 }
 
 int32_t huevalue(float m1, float m2, int32_t hue) {
-  while (hue > 360) hue -= 360;
-  while (hue < 0) hue += 360;
+  hue %= 360;
+  if (hue < 0) hue += 360;
   float v;
   if (hue < 60)
     v = m1 + (m2 - m1) * hue / 60.0f;
@@ -50,8 +52,8 @@ int32_t huevalue(float m1, float m2, int32_t hue) {
 
 void hlstorgb(int32_t hue, int32_t lightness, int32_t saturation, int32_t* r, int32_t* g,
               int32_t* b) {
-  const float l = std::min(std::abs(lightness) / 100.0f, 1.0f);
-  const float s = std::min(std::abs(saturation) / 100.0f, 1.0f);
+  const float l = std::min(std::fabs(static_cast<float>(lightness)) / 100.0f, 1.0f);
+  const float s = std::min(std::fabs(static_cast<float>(saturation)) / 100.0f, 1.0f);
   const float m2 = l <= 0.5f ? l * (1.0f + s) : l + s - l * s;
   const float m1 = 2.0f * l - m2;
   *r = huevalue(m1, m2, hue);
@@ -68,7 +70,8 @@ void palettehue(const int32_t* v) {
   const int32_t lend = std::clamp(v[4], 0, 100);
   int32_t light = std::clamp(v[5], 0, 100);
   const int32_t step = (lend - light) / count;
-  for (int32_t i = first; i < first + count && i <= 255; ++i) {
+  const int64_t end = static_cast<int64_t>(first) + count;
+  for (int32_t i = first; i < end && i <= 255; ++i) {
     int32_t r, g, b;
     hlstorgb(hue, light, sat, &r, &g, &b);
     setentry(i, r, g, b);
@@ -77,6 +80,9 @@ void palettehue(const int32_t* v) {
 }
 
 void palettespectrum(int32_t first, int32_t count) {
+  // More entries than the palette holds change nothing more.
+  count = std::min(count, 512);
+  if (first > 255) return;
   int32_t k = count * 5 / 6;
   if (k == count) --k;
   if (k <= 0) return;
@@ -103,13 +109,15 @@ void palettespectrum(int32_t first, int32_t count) {
 
 void paletteramp(const int32_t* v) {
   const int32_t start = std::max(v[0], 0);
-  const int32_t end = std::min(v[0] + v[1], 255);
+  const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(v[0]) + v[1], 255));
   const int32_t span = end - start;
   if (span <= 0) return;
   for (int32_t i = start; i <= end; ++i) {
     int32_t c[3];
-    for (int k = 0; k < 3; ++k)
-      c[k] = std::clamp((i - start) * (v[5 + k] - v[2 + k]) / span + v[2 + k], 0, 255);
+    for (int k = 0; k < 3; ++k) {
+      const int64_t from = v[2 + k], to = v[5 + k];
+      c[k] = static_cast<int32_t>(std::clamp<int64_t>((i - start) * (to - from) / span + from, 0, 255));
+    }
     setentry(i, c[0], c[1], c[2]);
   }
 }

@@ -6,6 +6,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/font.h"
 #include "cpprout/graphics/palette.h"
+#include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/postcolor.h"
 #include "cpprout/graphics/viewcmd.h"
@@ -38,4 +39,25 @@ void resetgraphicscommands() {
   resetdefcolorcommand();
   resetpostcolorcommand();
   resetfontcommand();
+}
+
+void plotfepreview(const char* listname, int32_t colour) {
+  PlotParamsGuard keep;
+  PlotParams& p = plotparams;
+  p.structtype = 2;
+  p.elemcount = 0;
+  p.plotted.clear();
+  p.style = kStyleEdges;
+  p.shrink = 1.0f;
+  p.linestyle = 0;
+  p.edgeangle = 0;
+  p.colormode = kColorIndex;
+  p.colorindex = colour;
+  p.elemlayer = 0;
+  p.samepicture = 1;
+  p.towindow = 1;
+  p.nosmoothing = 0;
+  p.layernaming = 0;
+  setplotlistname(p, listname);
+  plotstructure();
 }

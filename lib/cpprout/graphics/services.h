@@ -55,3 +55,10 @@ void plotallelements(int32_t type);
 // Makes the plotted set the selection again after rows changed and replots the structure
 // of type (2 FE, else macro); samepicture goes to the plot parameter block.
 void reselectandplot(int32_t type, int32_t samepicture);
+
+// --- The mesh driver's preview ------------------------------------------------------------
+// FE twins (ID + 100, name "<name>_fe") of the named macro layers that have none yet.
+void makefelayers();
+// Draws every FE element, edges only, in the colour index into the display list listname
+// (kept beside the other lists); the plot parameter block is left as it was found.
+void plotfepreview(const char* listname, int32_t colour);

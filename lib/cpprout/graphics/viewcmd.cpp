@@ -49,7 +49,10 @@ ViewRecord& cv() {
 // Truncation toward zero of a position computed back from the view record. Positions go
 // into the view and are computed back from it through float arithmetic; a value that
 // lands a hair below a whole number (9.99999 for 10) must still give that number.
-int32_t truncpos(double v) { return static_cast<int32_t>(v + (v >= 0 ? 1e-3 : -1e-3)); }
+// Truncation toward zero; values that are not numbers (a damaged journal line or a typed
+// "nan") give 0, the others are kept inside the integer range before they are converted.
+int32_t toint(double v) { return std::isfinite(v) ? static_cast<int32_t>(std::clamp(v, -2.0e9, 2.0e9)) : 0; }
+int32_t truncpos(double v) { return toint(v + (v >= 0 ? 1e-3 : -1e-3)); }
 
 std::string ctltext(platform::Control* c, int32_t size) {
   if (c == nullptr) return "";
@@ -178,9 +181,9 @@ void ViewPageCamera::showcamerafields() {
   const double d = std::fabs(static_cast<double>(v.distance));
   std::snprintf(text, sizeof text, d > 1000 ? "%.0f" : d < 10 ? "%.3f" : "%.1f", d);
   showfield(distanceedit, fields[7], text);
-  std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(v.phi));
+  std::snprintf(text, sizeof text, "%d", toint(v.phi));
   showfield(edits[3], fields[3], text);
-  std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(v.psi));
+  std::snprintf(text, sizeof text, "%d", toint(v.psi));
   showfield(edits[4], fields[4], text);
   std::snprintf(text, sizeof text, "%4.1f", static_cast<double>(v.zoom) / 4.0);
   showfield(edits[5], fields[5], text);
@@ -442,7 +445,7 @@ void ViewPageRotation::readrotationpage() {
   scalevalue = value(edits[3]);
   v.scale = pixelspercm != 0.0f ? scalevalue / pixelspercm : scalevalue;
   for (int k = 0; k < 3; ++k)
-    v.rot[k] = static_cast<int32_t>(std::clamp(value(edits[4 + k]), -90.0f, 90.0f));
+    v.rot[k] = toint(std::clamp(value(edits[4 + k]), -90.0f, 90.0f));
   for (int k = 0; k < 7; ++k)
     if (edits[k] != nullptr) fields[k] = ctltext(edits[k], 20);
   fields[7] = planetext;

@@ -49,7 +49,10 @@ void filenode(int32_t node, const float* p) {
 // limit. An axis without extent gets one cell.
 int32_t axiscells(float extent, float t, int32_t limit) {
   if (!(extent > 0) || !(t > 0)) return 1;
-  const int32_t n = static_cast<int32_t>(extent / t) - 1;
+  // Infinite or not-a-number extents (coordinates from a damaged file) give one cell.
+  const float q = extent / t;
+  if (!(q >= 2.0f)) return 1;
+  const int32_t n = q < 1.0e6f ? static_cast<int32_t>(q) - 1 : 1000000;
   return std::clamp(n, 1, std::max(limit, 1));
 }
 
@@ -82,8 +85,8 @@ float gridgeometry(const float box[6], float tolerance, int32_t celllimit, int32
       const double h = std::pow(product / target, 1.0 / spread);
       for (int a = 0; a < 3; ++a)
         if (h > 0) {
-          const double n = std::min(ext[a] / h, 1000.0);
-          axislimit[a] = std::max(limit, static_cast<int32_t>(n));
+          const double n = ext[a] / h;
+          if (n >= 0) axislimit[a] = std::max(limit, static_cast<int32_t>(std::min(n, 1000.0)));
         }
     }
   }

@@ -1,6 +1,7 @@
 #include "cpprout/selection/pickloop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -400,6 +401,66 @@ std::string picknodeid(int32_t type) {
   const StructureContainer& s = containerof(type);
   if (n < 1 || n >= static_cast<int32_t>(s.nodeids.size())) return {};
   return std::to_string(s.nodeids[n]);
+}
+
+int32_t pickplanepoints(const float* plane, float* out, int32_t m) {
+  if (plane == nullptr || out == nullptr || m <= 0) return 0;
+  if (pickmode != 0) {
+    warnid(63561);
+    return 0;
+  }
+  const float* p1 = plane + 3;
+  const float* p2 = plane + 6;
+  const float* p3 = plane + 9;
+  // The rectangle in the plane: x along P1-P2, y up to P3's height above that line.
+  float ex[3], ey[3];
+  for (int k = 0; k < 3; ++k) {
+    ex[k] = p2[k] - p1[k];
+    ey[k] = p3[k] - p1[k];
+  }
+  const float lx = std::sqrt(ex[0] * ex[0] + ex[1] * ex[1] + ex[2] * ex[2]);
+  deletelists("m_temp", 1, 0);
+  if (lx > 0.0f) {
+    const float along = (ey[0] * ex[0] + ey[1] * ex[1] + ey[2] * ex[2]) / (lx * lx);
+    for (int k = 0; k < 3; ++k) ey[k] -= along * ex[k];
+    float corners[3 * 5] = {};
+    for (int k = 0; k < 3; ++k) {
+      corners[3 + k] = p1[k];
+      corners[6 + k] = p2[k];
+      corners[9 + k] = p1[k] + ey[k];
+      corners[12 + k] = p2[k] + ey[k];
+    }
+    const int32_t outline[5] = {1, 2, 4, 3, 1};
+    plotnodesinlist("m_temp", 1, plane, nullptr, 3, 2);
+    plotnodepolyline(corners, outline, 4, 0, 2, 2, "m_temp");
+    plotnodepolyline(corners, outline, 0, -1, 2, 2, "m_temp");
+  }
+  int32_t stored = 0;
+  int32_t flags[4] = {0, 1, 1, 1};
+  while (stored < m) {
+    if (pickpoints(plane, flags, nullptr, 3, nullptr, -1, 13, 0, 0, 0) < 1) break;
+    int32_t w[3 * 4] = {};
+    projectpoints(plane, nullptr, w, 3, 0);
+    if (w[3] <= 0 || w[4] <= 0 || w[6] <= 0 || w[7] <= 0 || w[9] <= 0 || w[10] <= 0) break;
+    const double ux = w[6] - w[3], uy = w[7] - w[4];
+    const double vx = w[9] - w[3], vy = w[10] - w[4];
+    const double cx = windowx(0) - w[3], cy = windowy(0) - w[4];
+    const double d = ux * vy - uy * vx;
+    if (std::fabs(d) < 10.0) break;
+    const double s = (cx * vy - cy * vx) / d;
+    const double t = (ux * cy - uy * cx) / d;
+    ++stored;
+    float* q = out + 3 * static_cast<size_t>(stored);
+    for (int k = 0; k < 3; ++k)
+      q[k] = static_cast<float>(p1[k] + s * (p2[k] - p1[k]) + t * (p3[k] - p1[k]));
+    deletelists("m_temp2", 1, 0);
+    plotpoints("m_temp2", 1, out, nullptr, stored, 3, 2.0f);
+    plotpoints("m_temp2", -1, out, nullptr, 0, 3, 2.0f);
+  }
+  deletelists("m_temp", 1, 0);
+  deletelists("m_temp2", 1, 1);
+  pickmode = 0;
+  return stored;
 }
 
 SelectionHooks defaultselectionhooks() {

@@ -48,6 +48,11 @@ int32_t picknode(int32_t type);
 int32_t picknodes(int32_t type, int32_t* results, int32_t capacity, const int32_t* mask);
 // picknode, as the node's ID text ("" when none was picked).
 std::string picknodeid(int32_t type);
+// Up to m positions clicked in the plane through the points 1..3 of plane (1-based, 3 floats
+// each): each click is mapped into that plane and stored as point 1, 2, ... of out (1-based,
+// room for m + 1 points). The pick ends with a click-less pass, a plane seen edge-on or a
+// plane point outside the window. Returns the number stored.
+int32_t pickplanepoints(const float* plane, float* out, int32_t m);
 
 // The pick-mode dialog (183 "Type of selection", modal): the chosen mode 11..14, 0 when
 // cancelled (selection/digi.cpp).

@@ -1,5 +1,10 @@
 #include "cpprout/subdivision/state.h"
 
+#include "cpprout/subdivision/muster810.h"
+
 SubdivisionState subdivisionstate;
 
-void resetsubdivisionstate() { subdivisionstate = SubdivisionState(); }
+void resetsubdivisionstate() {
+  resetmuster810command();
+  subdivisionstate = SubdivisionState();
+}

@@ -1,0 +1,53 @@
+// Free meshing of polygon macro elements: boundary points along the polygon's edges, the
+// advancing-front mesher on them, and the post-steps that turn its triangles into a mostly
+// (in coarse meshing: only) quadrilateral mesh. The result is left in the scratch
+// structure (row width 8; rows {ID, 30 or 40, 10, 10, four nodes}, every row selected).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Count modes: counts from the subdivision record, or from the edge geometry (no coarse
+// meshing, no edge-length ratio check).
+inline constexpr int32_t kCountsFromRecord = 0;
+inline constexpr int32_t kCountsFromGeometry = 2;
+
+// One polygon edge of the mesher's edge table.
+struct PolygonMeshEdge {
+  int32_t start = 0, end = 0;            // node numbers as the row holds them
+  int32_t localstart = 0, localend = 0;  // local node numbers
+  int32_t partner = 0;                   // earlier edge this one runs back along (1-based), 0 none
+  int32_t firstpoint = 0;                // local node of the edge's start point
+  int32_t count = 0;                     // intermediate boundary points
+};
+
+// meshpolygon (services.h) meshes the polygon row (rowlength words readable; coords
+// 1-based) into the scratch structure, which is freed first and stays empty when nothing
+// was meshed.
+
+// Places the boundary points of the local row (its nodes numbering localnodes) from local
+// node firstfree on (the vector grows to capacity nodes): firstpoint and count of every
+// edge of the table. Result: one more than the points placed, 0 on failure.
+int32_t boundarypoints(const int32_t* localrow, int32_t rowlength, std::vector<float>& localnodes,
+                       const int32_t* record, int32_t firstfree, int32_t capacity,
+                       std::vector<PolygonMeshEdge>& edges, int32_t geometry);
+
+// The post-steps of meshpolygon: slit closing, quadrilaterals at curved boundary segments,
+// pairing, smoothing, refinement in coarse meshing, the boundary points put back onto the
+// boundary, node compaction. front holds frontcount entries (the last repeating the first),
+// marks one per entry. Writes the scratch structure.
+void finishpolygonmesh(std::vector<float>& nodes, int32_t nodecount, std::vector<int32_t>& tris,
+                       int32_t tricount, bool coarse, std::vector<int32_t>& front,
+                       const std::vector<int32_t>& marks, int32_t frontcount, bool marksflag,
+                       bool slitflag, const std::vector<PolygonMeshEdge>& edges);
+
+// Index of the first triangle (0-based triples) whose cyclic order holds a followed by b;
+// third receives its other node. -1 when none, or when that triangle is removed (first node 0).
+int32_t findtriangleonedge(const int32_t* tris, int32_t count, int32_t a, int32_t b, int32_t& third);
+// Largest |corner angle - 90 degrees| of the quadrilateral a, b, c, d, in radians.
+float quadangledeviation(const float* nodes, int32_t a, int32_t b, int32_t c, int32_t d);
+// Splits the first (at most two) quadrilaterals of the scratch structure at node m that
+// have a corner whose sine is below 0.5 into two triangles.
+void splitbadquads(int32_t m);
+// Lets m replace the centre of the refinement siblings around it when one of them has a
+// corner whose sine is below 0.5 (parents: parent row of every element, 1-based).
+void collapsesplitcentre(int32_t m, const std::vector<int32_t>& parents);

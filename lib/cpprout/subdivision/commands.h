@@ -1,0 +1,6 @@
+// Handlers of the subdivision commands (rows of the command table).
+#pragma once
+#include <cstdint>
+
+// Command 778: the box grid of pattern 810 as the FE structure.
+int32_t Muster810(const char* line, int32_t show);

@@ -1,0 +1,387 @@
+#include "cpprout/subdivision/meshmacros.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "cpprout/model/elemtypes.h"
+#include "cpprout/model/geometry.h"
+#include "cpprout/model/maintenance.h"
+#include "cpprout/model/nodegrid.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/subdivision/divparams.h"
+#include "cpprout/subdivision/estimate.h"
+#include "cpprout/subdivision/familydrivers.h"
+#include "cpprout/subdivision/mapsubdiv2d.h"
+#include "cpprout/subdivision/mapsubdiv3d.h"
+#include "cpprout/subdivision/placement.h"
+#include "cpprout/subdivision/quadsplit.h"
+#include "cpprout/subdivision/refpoints.h"
+#include "cpprout/subdivision/subdivrecord.h"
+
+namespace {
+
+// Local rows of the subdividers: the type word and at most a twenty-node solid; rows of
+// linear elements (no mid-side nodes asked for, no quadratic target) take the narrow form,
+// so that the scratch rows of large elements stay small.
+constexpr int32_t kWideRows = 28;
+constexpr int32_t kNarrowRows = 12;
+
+void setrowwidth(MappedMesh& out, int32_t width) {
+  if (out.rowwidth == width) return;
+  out.rowwidth = width;
+  out.rows.clear();
+}
+// Words of the macro row copy that the local form is built from (x5 forms included).
+constexpr int32_t kRowCopyWords = 4 + kLocalSlots;
+
+// Room without filling: the arrays are written row by row as they grow.
+template <class T>
+void reservevector(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() >= n) return;
+  v.reserve(std::max(n, v.capacity() + v.capacity() / 2));
+}
+template <class T>
+void sizevector(std::vector<T>& v, std::size_t n) {
+  if (v.size() >= n) return;
+  reservevector(v, n);
+  v.resize(n);
+}
+
+// The post-steps of both subdividers on the nodecount parameter points of out.
+void poststeps(const float* localpoints, const int32_t* nodelist, int32_t slotcount,
+               MappedMesh& out) {
+  DivParams& d = divparams;
+  if (d.midside) {
+    if (d.cornerflag) {
+      // Judge the corners on the placed points, split the parameter rows.
+      MappedMesh placed = out;
+      placesubdivisionpoints(localpoints, nodelist, slotcount, placed);
+      std::swap(placed.points, out.points);
+      int32_t angle = d.minangle;
+      splitlocalquads(out, d.elemcounter, angle);
+      std::swap(placed.points, out.points);
+    }
+    addmidsidenodes(out, d.elemcounter, d.nodecounter, d);
+  }
+  placesubdivisionpoints(localpoints, nodelist, slotcount, out);
+  if (d.cornerflag && !d.midside) {
+    int32_t angle = d.minangle;
+    splitlocalquads(out, d.elemcounter, angle);
+  }
+}
+
+// Corner nodes of the base type of a macro row copied as one element (all counts 0).
+int32_t copybaseelement(const int32_t* row, int32_t rowwidth, const float* coords,
+                        int32_t nodecount, MappedMesh& out) {
+  const int32_t base = row[1] - row[1] % 10;
+  const ElementTypeRecord* t = elemtyperecord(base);
+  if (!t) return 0;
+  const int32_t n = std::min(t->nodeslots, rowwidth - 4);
+  out.clearto(n, 1);
+  int32_t* r = out.row(1);
+  r[0] = base;
+  for (int32_t j = 1; j <= n; ++j) {
+    const int32_t v = std::abs(row[3 + j]);
+    if (v < 1 || v > nodecount) return 0;
+    std::copy(coords + 3 * static_cast<std::size_t>(v), coords + 3 * static_cast<std::size_t>(v) + 3,
+              out.point(j));
+    r[j] = j;
+  }
+  divparams.nodecounter = n;
+  divparams.elemcounter = 1;
+  return 1;
+}
+
+}  // namespace
+
+bool countswithinlimit(const int32_t* record) {
+  return std::max({record[1], record[2], record[3], record[4], record[kRecLayers]}) <= kMaxEdgeCount;
+}
+
+void FeArrays::reserve(int32_t elems, int32_t nodes) {
+  reservevector(rows, static_cast<std::size_t>(std::max(elems, 0) + 1) * rowwidth);
+  reservevector(coords, 3 * static_cast<std::size_t>(std::max(nodes, 0) + 1));
+}
+void FeArrays::size(int32_t elems, int32_t nodes) {
+  sizevector(rows, static_cast<std::size_t>(std::max(elems, 0) + 1) * rowwidth);
+  sizevector(coords, 3 * static_cast<std::size_t>(std::max(nodes, 0) + 1));
+}
+int32_t FeArrays::elemcapacity() const {
+  return rowwidth > 0 ? static_cast<int32_t>(rows.capacity() / rowwidth) - 1 : 0;
+}
+int32_t FeArrays::nodecapacity() const { return static_cast<int32_t>(coords.capacity() / 3) - 1; }
+
+int32_t subdivision_setup(const int32_t* record, int32_t macrotype, int32_t& route,
+                          int32_t midside, int32_t cornerflag, int32_t minangle) {
+  int32_t code = record[kRecPattern];
+  if (code < 1) {
+    code = macrotype / 10 * 1000;
+    if (code == 3000 || code == 6000) code = kPatternTriangleDefault;
+  }
+  int32_t target = code / 100;
+  route = 0;
+  int32_t sub = 0;
+  if (target >= 100) {
+    route = 1;
+    sub = target % 100;
+  }
+  if (route == 1 && (sub == 42 || (sub >= 4 && sub <= 6))) {
+    if (macrotype / 10 == 4 && record[3] == record[1] && record[4] == record[2]) {
+      target = 40;
+      route = 0;
+    } else if (macrotype / 10 == 3 && record[1] == record[2] && record[2] == record[3]) {
+      target = 134;
+      route = 1;
+    }
+  }
+  filldivparams(record, macrotype, target, midside, cornerflag, minangle);
+  return 0;
+}
+
+int32_t subdividemapped(const float* localpoints, int32_t* nodelist, int32_t slotcount,
+                        MappedMesh& out, int32_t& elemcount, int32_t& nodecount) {
+  DivParams& d = divparams;
+  if (d.macrotype > 50) {
+    if (d.target == 30) d.target = 60;
+    if (d.target == 40) d.target = 80;
+  }
+  d.nodecounter = d.elemcounter = 0;
+  switch (d.macrotype / 10) {
+    case 1:
+    case 5: break;
+    case 3: subdividetriangle(localpoints, nodelist, out); break;
+    case 4: subdividequad(localpoints, nodelist, out); break;
+    case 6: subdividewedge(localpoints, nodelist, slotcount, out); break;
+    case 7: subdividetet(localpoints, nodelist, slotcount, out); break;
+    case 8: subdividehexa(localpoints, nodelist, slotcount, out); break;
+    default: subdivideline(localpoints, nodelist, out); break;
+  }
+  if (d.nodecounter > 0) poststeps(localpoints, nodelist, slotcount, out);
+  elemcount = d.elemcounter;
+  nodecount = d.nodecounter;
+  return 0;
+}
+
+int32_t subdivide_by_family(const float* localpoints, const int32_t* nodelist,
+                            int32_t slotcount, MappedMesh& out, int32_t& elemcount,
+                            int32_t& nodecount) {
+  DivParams& d = divparams;
+  d.nodecounter = d.elemcounter = 0;
+  int32_t list[kFamilySlots + 1] = {};
+  std::copy(nodelist + 1, nodelist + 1 + std::min(slotcount, kLocalSlots), list + 1);
+  const int32_t type = d.macrotype;
+  if ((type >= 30 && type <= 39) || (type >= 60 && type <= 69))
+    subdivide_tri_wedge(localpoints, list, out);
+  else if ((type >= 40 && type <= 49) || (type >= 80 && type <= 89))
+    subdivide_quad_hex(localpoints, list, out);
+  if (d.elemcounter > 0) {
+    for (int32_t e = 1; e <= d.elemcounter; ++e) {
+      int32_t* r = out.row(e);
+      const int32_t slots = std::max(elemtypenodes(r[0]), 0);
+      std::fill(r + std::min(1 + slots, out.rowwidth), r + out.rowwidth, 0);
+    }
+    poststeps(localpoints, list, kFamilySlots, out);
+  }
+  elemcount = d.elemcounter;
+  nodecount = d.nodecounter;
+  return 0;
+}
+
+void fillmidsidenodes(LocalElement& element, int32_t type) {
+  const ElementTypeRecord* t = elemtyperecord(type);
+  if (!t) return;
+  for (int32_t k = 0; k < t->edges; ++k) {
+    const EdgeDefinition& edge = elemedges[t->firstedge + k];
+    if (edge.mid1 < 1 || edge.mid1 > kLocalSlots || element.nodelist[edge.mid1] != 0) continue;
+    const int32_t a = std::abs(element.nodelist[edge.a]);
+    const int32_t b = std::abs(element.nodelist[edge.b]);
+    if (a < 1 || b < 1) continue;
+    const float* p = element.points.data() + 3 * static_cast<std::size_t>(a);
+    const float* q = element.points.data() + 3 * static_cast<std::size_t>(b);
+    const float mid[3] = {(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2};
+    element.points.insert(element.points.end(), mid, mid + 3);
+    element.nodelist[edge.mid1] = ++element.pointcount;
+  }
+}
+
+int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sourcetype,
+                   int32_t midside, int32_t cornerflag, int32_t minangle) {
+  StructureContainer& src = sourcetype == 1 ? macrostruct : scratchstruct;
+  if (!src.hasrows() || src.elemcount < 1 || src.elemselect.empty()) return fe.elemcount;
+  if (midside > 1) midside = 1;
+  const int32_t w = src.rowwidth;
+  const float* coords = src.coords.data();
+  const bool records = !src.subdivrecords.empty();
+
+  // Estimates of every selected ordinary element, summed from the back, so that the arrays
+  // grow once for all remaining elements when one does not fit.
+  std::vector<int64_t> restelems(static_cast<std::size_t>(src.elemcount) + 2, 0);
+  std::vector<int64_t> restnodes(static_cast<std::size_t>(src.elemcount) + 2, 0);
+  std::vector<int32_t> estelems(static_cast<std::size_t>(src.elemcount) + 1, 0);
+  std::vector<int32_t> estnodes(static_cast<std::size_t>(src.elemcount) + 1, 0);
+  for (int32_t i = src.elemcount; i >= 1; --i) {
+    restelems[i] = restelems[i + 1];
+    restnodes[i] = restnodes[i + 1];
+    const int32_t* row = src.row(i);
+    if (src.elemselect[i] < 1 || row[1] > 100 || !records) continue;
+    if (!countswithinlimit(src.subdivrecord(i))) continue;
+    int32_t nodes = 0, volume = 0;
+    estelems[i] = estimatesubdivision(row, w, src.subdivrecord(i), nodes, volume);
+    estnodes[i] = nodes;
+    restelems[i] += estelems[i];
+    restnodes[i] += nodes;
+  }
+  if (!records) return fe.elemcount;
+
+  // Node grid over the selected elements; the FE nodes already there take part.
+  float box[6];
+  selectionbbox(coords, src.nodecount, src.rowblock.data(), w, src.elemselect.data(), src.elemcount,
+                box);
+  const float extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0f});
+  float gridtol = extent / 100;
+  if (tolgiven && 3 * tolerance > gridtol) gridtol = 3 * tolerance;
+  const int64_t expected = std::min<int64_t>(restnodes[1] + fe.nodecount, 1 << 30);
+  nodegridinit(box, gridtol, 12, static_cast<int32_t>(expected));
+  nodegridinsert(fe.coords.data(), fe.nodecount);
+  applyedgedivis(0);
+
+  MappedMesh out;
+  out.rowwidth = kNarrowRows;
+  LocalElement local;
+  std::vector<int32_t> map;
+  std::vector<const int32_t*> rowptrs;
+  std::vector<int32_t> flags;
+
+  for (int32_t i = 1; i <= src.elemcount; ++i) {
+    const int32_t* macrorow = src.row(i);
+    const int32_t type = macrorow[1];
+    if (src.elemselect[i] < 1 || type > 100 || type < 1) continue;
+    int32_t* record = src.subdivrecord(i);
+    // Records read from a file may carry counts no editor lets through: such an element
+    // is left out rather than meshed into an unbounded number of nodes.
+    if (!countswithinlimit(record)) continue;
+    if (sourcetype == 1 && refpoints.count > 0) applyedgedivis(type < 50 ? i : 0);
+    else applyedgedivis(0);
+
+    // Room for this element's estimate; when short, for every remaining element at once.
+    if (fe.nodecapacity() < estnodes[i] + fe.nodecount + 100 ||
+        fe.elemcapacity() < estelems[i] + fe.elemcount + 20) {
+      const int64_t n = std::min<int64_t>(restnodes[i] + fe.nodecount + 100, 1 << 30);
+      const int64_t e = std::min<int64_t>(restelems[i] + fe.elemcount + 20, 1 << 30);
+      fe.reserve(static_cast<int32_t>(e), static_cast<int32_t>(n));
+    }
+
+    // Subdivide into out (parameter form, then placed).
+    DivParams& d = divparams;
+    d.nodecounter = d.elemcounter = 0;
+    int32_t ne = 0, nn = 0;
+    const bool zerocounts = record[1] == 0 && record[2] == 0 && record[3] == 0 && record[4] == 0;
+    if (type == 1 || zerocounts) setrowwidth(out, kNarrowRows);
+    if (type == 1) {
+      const int32_t v = macrorow[4];
+      if (v < 1 || v > src.nodecount) continue;
+      out.clearto(1, 1);
+      std::copy(coords + 3 * static_cast<std::size_t>(v), coords + 3 * static_cast<std::size_t>(v) + 3,
+                out.point(1));
+      out.row(1)[0] = 1;
+      out.row(1)[1] = 1;
+      ne = nn = 1;
+    } else if (zerocounts) {
+      if (copybaseelement(macrorow, w, coords, src.nodecount, out) == 0) continue;
+      ne = d.elemcounter;
+      nn = d.nodecounter;
+    } else {
+      int32_t rowcopy[kRowCopyWords] = {};
+      std::copy(macrorow, macrorow + std::min(w, kRowCopyWords), rowcopy);
+      int32_t localtype = type;
+      if (localtype == 46) {
+        localtype = 42;
+        rowcopy[1] = 42;
+        std::fill(rowcopy + 12, rowcopy + kRowCopyWords, 0);
+      }
+      if (localtype % 10 == 3 || localtype % 10 == 7) {
+        toedgenodeform(rowcopy, kRowCopyWords);
+        localtype = rowcopy[1];
+      }
+      makelocalelement(rowcopy, kRowCopyWords, coords, src.nodecount, local);
+      if (localtype % 10 == 2) fillmidsidenodes(local, localtype);
+      int32_t route = 0;
+      subdivision_setup(record, localtype, route, midside, cornerflag, minangle);
+      const bool quadratic = route == 0 && d.target % 10 != 0;
+      setrowwidth(out, midside || quadratic ? kWideRows : kNarrowRows);
+      const float* lp = local.points.data();
+      if (route == 1) subdivide_by_family(lp, local.nodelist, kLocalSlots, out, ne, nn);
+      else subdividemapped(lp, local.nodelist, kLocalSlots, out, ne, nn);
+    }
+    if (ne <= 0 || nn <= 0) continue;
+
+    // Append rows and points behind the FE arrays.
+    const int32_t orient = (type == 20 && w > 6) ? std::abs(macrorow[6]) : 0;
+    const bool withorient = orient >= 1 && orient <= src.nodecount;
+    const int32_t newnodes = nn + (withorient ? 1 : 0);
+    fe.size(fe.elemcount + ne, fe.nodecount + newnodes);
+    const int32_t base = fe.nodecount;
+    for (int32_t k = 1; k <= nn; ++k) std::copy(out.point(k), out.point(k) + 3, fe.coord(base + k));
+    if (withorient)
+      std::copy(coords + 3 * static_cast<std::size_t>(orient),
+                coords + 3 * static_cast<std::size_t>(orient) + 3, fe.coord(base + nn + 1));
+    const int32_t first = fe.elemcount + 1;
+    for (int32_t e = 1; e <= ne; ++e) {
+      const int32_t* r = out.row(e);
+      int32_t* f = fe.row(fe.elemcount + e);
+      std::fill(f, f + fe.rowwidth, 0);
+      f[0] = fe.elemcount + e;
+      f[1] = r[0];
+      f[2] = f[3] = i;
+      const int32_t slots = std::min({elemtypenodes(r[0]), fe.rowwidth - 4, out.rowwidth - 1});
+      for (int32_t j = 0; j < slots; ++j) {
+        const int32_t v = r[1 + j];
+        f[4 + j] = (v >= 1 && v <= nn) ? base + v : 0;
+      }
+      if (withorient && fe.rowwidth > 6) f[6] = base + nn + 1;
+    }
+
+    // The merge tolerance follows the shortest generated edges.
+    if (!tolgiven) {
+      rowptrs.assign(static_cast<std::size_t>(ne) + 1, nullptr);
+      for (int32_t e = 1; e <= ne; ++e) rowptrs[e] = fe.row(first - 1 + e);
+      flags.assign(static_cast<std::size_t>(ne) + 1, 0);
+      float shortest = 0, longest = 0, ext = 0;
+      const int32_t flagged =
+          scanedgelengths(rowptrs.data(), fe.rowwidth, flags.data(), ne, fe.coords.data(),
+                          base + newnodes, shortest, longest, ext, 0, nullptr, 0);
+      if (flagged > 0)
+        for (int32_t e = 1; e <= ne; ++e) {
+          if (!flags[e]) continue;
+          int32_t* f = fe.row(first - 1 + e);
+          if (f[1] == 40) collapsequad(f, fe.coords.data(), tolerance);
+          else if (f[1] == 30) collapsetriangle(f, fe.coords.data(), tolerance);
+        }
+      const float candidate = std::max(shortest, longest / 1000) / 5;
+      if (candidate > 0) tolerance = std::min(tolerance, candidate);
+    }
+
+    // Merge the new nodes with the FE nodes in order.
+    map.assign(static_cast<std::size_t>(newnodes) + 1, 0);
+    int32_t count = base;
+    for (int32_t k = 1; k <= newnodes; ++k) {
+      const float* p = fe.coord(base + k);
+      const float point[3] = {p[0], p[1], p[2]};
+      map[k] = nodegridfind(fe.coords.data(), count, point, tolerance, 0, base + k, 0, nullptr);
+    }
+    for (int32_t e = 1; e <= ne; ++e) {
+      int32_t* f = fe.row(first - 1 + e);
+      for (int32_t wd = 4; wd < fe.rowwidth; ++wd) {
+        const int32_t v = f[wd];
+        if (v > base && v <= base + newnodes) f[wd] = map[v - base];
+      }
+    }
+    fe.nodecount = count;
+    fe.elemcount += ne;
+  }
+  nodegridfree();
+  applyedgedivis(0);
+  return fe.elemcount;
+}

@@ -1,0 +1,66 @@
+#include <cstdio>
+#include <string>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/subdivision/refpoints.h"
+#include "cpprout/subdivision/services.h"
+
+namespace {
+
+bool subdivisiondatainmemory() {
+  const StructureContainer& s = macrostruct;
+  if (s.subdivrecords.empty()) return false;
+  for (int32_t i = 1; i <= s.elemcount; ++i) {
+    const int32_t* r = s.subdivrecords.data() + static_cast<std::size_t>(i) * kSubdivRecordWords;
+    for (int32_t w = 1; w <= 10; ++w)
+      if (r[w] > 0) return true;
+  }
+  return false;
+}
+
+std::string besidecurrentfile(const char* extension) {
+  std::string name = currentfile;
+  const std::size_t dot = name.find_last_of('.');
+  const std::size_t slash = name.find_last_of('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
+  return name + extension;
+}
+
+}  // namespace
+
+void renumbersubdivisiondata(const int32_t* newids) {
+  StructureContainer& s = macrostruct;
+  auto idof = [&](int32_t index) {
+    if (index < 1 || index > s.elemcount) return 0;
+    return newids[index] > 0 ? newids[index] : s.row(index)[0];
+  };
+  for (int32_t k = 0; k < refpoints.count && k < static_cast<int32_t>(refpoints.records.size()); ++k) {
+    RefPointRecord& r = refpoints.records[static_cast<std::size_t>(k)];
+    const int32_t id = idof(r.elemindex);
+    if (id > 0) r.elemid = id;
+  }
+  if (s.subdivrecords.empty()) return;
+  for (int32_t i = 1; i <= s.elemcount; ++i) s.subdivrecord(i)[0] = idof(i);
+}
+
+int32_t renumberdivisionelems(const int32_t* newids) {
+  if (subdivisiondatainmemory()) {
+    msgid(63711);
+    renumbersubdivisiondata(newids);
+    return 0;
+  }
+  const std::string name = besidecurrentfile(".mut");
+  if (currentfile.empty()) return 1;
+  if (std::FILE* f = std::fopen(name.c_str(), "rb")) std::fclose(f);
+  else return 1;
+  if (askid(63649) != 6) return 1;
+  if (readdivisfile(name.c_str()) != 1) return 1;
+  renumbersubdivisiondata(newids);
+  writestructfile(3, name.c_str(), 0, 1);
+  return 0;
+}
+
+bool hasrefpoints() { return refpoints.count > 0; }
