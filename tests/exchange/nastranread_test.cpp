@@ -1,5 +1,6 @@
 // The bulk-data reader: the three field formats and their continuations, the cards it
 // reads, and decks that must be refused or reported without harm to the structure.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -175,9 +176,14 @@ TEST_F(NastranRead, CoordinateSystems) {
                            "CORD2C,4,,0.,0.,0.,0.,0.,1.\n,0.,0.,2.\n"      // plane point on the axis
                            "CORD2S,5,,0.,0.,0.,0.,0.,1.\n" + fixed("CORD2S", {"6", "", "0.", "0.", "0.", "1.", "0.", "0."}) +
                            fixed("+", {"0.", "1.", "0."}) + "CQUAD4,1,1,1,2,3,4\n";
+  coorsystab.sys[5].number = 3;  // an older system 3 is redefined, not doubled
+  coorsystab.sys[5].kind = 2;
   ASSERT_EQ(readnastran(writefile("c.dat", deck)), 0);
   const int32_t r = coorsysslot(3);
-  ASSERT_GE(r, 0);
+  ASSERT_EQ(r, 5);
+  EXPECT_EQ(std::count_if(std::begin(coorsystab.sys), std::end(coorsystab.sys),
+                          [](const CoordSystem& c) { return c.number == 3; }),
+            1);
   const CoordSystem& a = coorsystab.sys[r];
   EXPECT_EQ(a.kind, 1);
   const float want[4][3] = {{1, 2, 3}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};

@@ -474,7 +474,7 @@ int32_t readnastran(const std::string& filename) {
     width = std::max(width, elemtypenodes(mesh.rows[static_cast<size_t>(i) * mesh.stride + 1]) + 4);
   storereadmesh(mesh, width, currentstructtype == 2 ? 2 : 1);
   for (const CoordSystem& cs : systems) {
-    int32_t slot = -1;
+    int32_t slot = coorsysslot(cs.number);  // a system of that number is redefined
     for (int32_t k = 0; k < kCoorUserSlots && slot < 0; ++k)
       if (coorsystab.sys[k].number == 0) slot = k;
     if (slot < 0) {

@@ -65,9 +65,16 @@ inline constexpr int32_t kNastranReals = 2;
 int32_t nastranfields(const std::string& line, NastranCard& card, NastranLines& in, int32_t mode);
 
 // Reads the deck and makes it the current structure (macro or FE), replacing what it held;
-// coordinate systems CORD2R/C/S go into free slots of the coordinate-system table. Returns
-// 0 when the structure was rebuilt; 1 when the name is shorter than 2 characters or the file
-// cannot be opened (message 63239); 2 when the file holds no usable grid points and elements
-// (message, structure unchanged). Cards refused, elements skipped and cards not read are
-// reported by message.
+// coordinate systems CORD2R/C/S go into free slots of the coordinate-system table (or
+// replace a system of the same number). Card names are exact (upper or lower case, a
+// large-field "*" dropped); the case control above BEGIN BULK and everything behind ENDDATA
+// are passed over. A card whose points do not make an element of its own family, or with
+// an invalid ID or value, is refused; an element naming a point that no GRID defines is
+// skipped; a node ID defined twice keeps its first GRID; coordinates given in a local
+// system (GRID CP, CORD RID) are taken as global; INCLUDE files are not read: each of these
+// is counted and reported, as are the cards of kinds that are not read. When the node IDs
+// are not 1..N in file order, nodes that no element uses are dropped.
+// Returns 0 when the structure was rebuilt; 1 when the name is shorter than 2 characters or
+// the file cannot be opened (message 63239); 2 when the file holds no usable grid point
+// (message 64938; structure and coordinate systems unchanged).
 int32_t readnastran(const std::string& filename);
