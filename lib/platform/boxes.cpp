@@ -34,7 +34,7 @@ uint32_t customcolourtable[16] = {
     0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF};
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-QString title() { return qs(applicationname()); }
+QString title() { return QStringLiteral("VORNIKA"); }
 
 QColor tocolor(uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 uint32_t fromcolor(const QColor& c) {
@@ -216,7 +216,11 @@ bool choosefont(FontChoice& font) {
   auto* colourbutton = new QPushButton(QStringLiteral("Colour..."), &dlg);
   uint32_t colour = font.colour & 0x00FFFFFF;
   auto paintbutton = [colourbutton, &colour] {
-    colourbutton->setStyleSheet(QStringLiteral("background-color: %1").arg(tocolor(colour).name()));
+    // The label stays readable on every colour: dark text on light colours, light on dark.
+    const QColor c = tocolor(colour);
+    const bool light = 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue() > 140;
+    colourbutton->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
+                                    .arg(c.name(), light ? QStringLiteral("black") : QStringLiteral("white")));
   };
   paintbutton();
   QObject::connect(colourbutton, &QPushButton::clicked, [&] {

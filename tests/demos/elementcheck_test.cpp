@@ -104,7 +104,7 @@ TEST_F(ElementCheckDemo, ExampleDemoReplays) {
   EXPECT_EQ(countmessages("Corner angles: wmin =  45.00 wmax =  90.00"), 1);
   EXPECT_EQ(countmessages("3 Elements are out of limits"), 1);
   EXPECT_EQ(countmessages(" 1  double elements, see Set1 and Set2"), 1);
-  EXPECT_EQ(countmessages("Box products  are positiv and negativ"), 1);
+  EXPECT_EQ(countmessages("Box products  are positive and negative"), 1);
   EXPECT_EQ(countmessages("Orientation of 1 elements is changed"), 1);
   EXPECT_EQ(countmessages("All surface elements are oriented in the direction of v"), 1);
   // The last checks: the orientation against +z finds nothing left to reverse (set 3),

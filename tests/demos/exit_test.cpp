@@ -64,7 +64,7 @@ TEST_F(Exit, QuestionsOnlyForUnsavedData) {
   testing::internal::CaptureStdout();
   app::unload();
   out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Save macro stucture to disc file?"), std::string::npos) << out;
+  EXPECT_NE(out.find("Save macro structure to disc file?"), std::string::npos) << out;
   EXPECT_EQ(out.find("Save FE structure ?"), std::string::npos) << out;
   EXPECT_EQ(macrostruct.elemcount, 0);  // freeall released it after the answer no
   app::exitdone = 0;
@@ -93,7 +93,7 @@ TEST_F(Exit, ExitDuringPlaybackAsksRealQuestions) {
   play(writedemo("stop.dem", "#demovers 60\n#defelem _1 1\n#defnode\n#defelem _1 2\n"));
   const std::string out = testing::internal::GetCapturedStdout();
   commandtable[slot].handler = saved;
-  EXPECT_NE(out.find("Save macro stucture to disc file?"), std::string::npos) << out;
+  EXPECT_NE(out.find("Save macro structure to disc file?"), std::string::npos) << out;
   EXPECT_EQ(spy.lines.size(), 1u);  // nothing after the exit runs
   EXPECT_EQ(journalstate, 0);
   EXPECT_EQ(countmessages("Demo file finished"), 1);

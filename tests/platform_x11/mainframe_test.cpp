@@ -74,7 +74,7 @@ TEST_F(MainFrameTest, OpensBelowTheGraphicsWindowWithMessagesMenuAndStatusBar) {
   EXPECT_TRUE(edit->toPlainText().contains(QLatin1String("first line")));
 
   EXPECT_EQ(f->statusBar()->currentMessage(),
-            QLatin1String("DEDUZA-R: FE-Modelling in connection with AutoCAD"));
+            QLatin1String("VORNIKA: FE modelling in connection with AutoCAD"));
 
   // Only Stop ends the program: the close box is ignored.
   EXPECT_FALSE(f->close());

@@ -114,7 +114,7 @@ TEST_F(CheckEngine, MixedMeshByKind) {
   // Edge ratio: the triangle's hypotenuse is sqrt(2) times its legs.
   run(3, {1.4f}, 3);
   EXPECT_EQ(set(3), (Ids{103}));
-  EXPECT_EQ(countmessages("Edge lenght checked"), 1);
+  EXPECT_EQ(countmessages("Edge length checked"), 1);
   run(3, {1.42f}, 3);
   EXPECT_EQ(set(3), Ids{});
   // Edges longer than 1.1: the triangle and the cube's none; shorter than 1: none.
@@ -211,7 +211,7 @@ TEST_F(CheckEngine, BoxProductsSortSolidsIntoTheSets) {
   for (int32_t k = 0; k < 4; ++k) std::swap(neg[4 + k], neg[8 + k]);
   CheckRun r = run(5, {}, 3);
   EXPECT_EQ(r.result, 2);
-  EXPECT_EQ(countmessages("Box products  are positiv and negativ"), 1);
+  EXPECT_EQ(countmessages("Box products  are positive and negative"), 1);
   EXPECT_EQ(set(1), (Ids{101, 103}));
   EXPECT_EQ(set(2), Ids{102});
   // The outer bottom corner of the third cube lifted through its top face: mixed.
