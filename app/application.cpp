@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/programini.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -25,6 +27,7 @@
 #include "cpprout/graphics/postscript.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
+#include "cpprout/exchange/state.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/sicherung.h"
 #include "cpprout/model/loadsave.h"
@@ -191,58 +194,31 @@ int run(int argc, char** argv) {
 std::string programinipath() { return programdir + "vornika.ini"; }
 
 bool readprogramini(const std::string& path, int32_t screenw, int32_t screenh) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return false;
-  for (WindowSlot& s : winslots) {
-    int32_t v[4];
-    if (std::fscanf(f, "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]) != 4) break;
-    s = WindowSlot{v[0], v[1], v[2], v[3]};
-  }
-  // Only a screen that became smaller since the file was written moves windows.
-  if (winslots[0].width > screenw)
-    for (int i = 1; i < 10; ++i)
-      if (winslots[i].x + winslots[i].width > screenw) winslots[i].x = screenw - winslots[i].width;
-  if (winslots[0].height > screenh)
-    for (int i = 1; i < 10; ++i)
-      if (winslots[i].y + winslots[i].height > screenh) winslots[i].y = screenh - winslots[i].height;
-  // The rest of the tenth line, then up to three font lines.
-  int c;
-  while ((c = std::fgetc(f)) != EOF && c != '\n') {
-  }
-  char line[256];
-  for (int k = 0; k < 3 && std::fgets(line, sizeof line, f); ++k) {
-    if (!std::strchr(line, '\n'))  // the rest of an over-long line is no line of its own
-      while ((c = std::fgetc(f)) != EOF && c != '\n') {
-      }
-    if (std::strncmp(line, "#font", 5) != 0) continue;
-    char keyword[16];
-    char face[150];
-    int32_t height = 0;
-    int32_t colour = 0;
-    // Field widths keep an over-long name from running past the buffers.
-    if (std::sscanf(line, "%15s %149s %d %d", keyword, face, &height, &colour) != 4) continue;
-    for (char* p = face; *p; ++p)
-      if (*p == '_') *p = ' ';
-    std::snprintf(inifontslots[k].face, sizeof inifontslots[k].face, "%s", face);
-    inifontslots[k].height = height;
-    inifontslots[k].colour = colour;
-  }
-  std::fclose(f);
+  ProgramIni ini;
+  std::copy(std::begin(winslots), std::end(winslots), ini.slots);
+  std::copy(std::begin(inifontslots), std::end(inifontslots), ini.fonts);
+  if (!loadprogramini(path, screenw, screenh, ini)) return false;
+  std::copy(std::begin(ini.slots), std::end(ini.slots), winslots);
+  std::copy(std::begin(ini.fonts), std::end(ini.fonts), inifontslots);
   return true;
 }
 
 bool writeprogramini(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return false;
-  for (const WindowSlot& s : winslots) std::fprintf(f, " %d  %d  %d  %d\n", s.x, s.y, s.width, s.height);
-  for (const IniFontSlot& font : inifontslots) {
-    std::string face = font.face[0] ? font.face : "-";
-    for (char& ch : face)
-      if (ch == ' ') ch = '_';
-    std::fprintf(f, "#font %s %d %d\n", face.c_str(), font.height, font.colour);
-  }
-  std::fclose(f);
-  return true;
+  ProgramIni ini;
+  std::copy(std::begin(winslots), std::end(winslots), ini.slots);
+  std::copy(std::begin(inifontslots), std::end(inifontslots), ini.fonts);
+  return saveprogramini(path, ini);
+}
+
+void savewindowplaces() {
+  if (programdir.size() <= 5) return;
+  rememberwindow(mfc::mainframewindow(), 6);
+  if (shellhooks.graphicswindowrect) shellhooks.graphicswindowrect();
+  // Dialogs still open at exit keep the place they have now, not the one of their last
+  // close.
+  if (viewcmd && viewcmd->sheet) rememberwindow(viewcmd->sheet.get(), 3);
+  if (plotstructcmd && plotstructcmd->dialog) rememberwindow(plotstructcmd->dialog.get(), 2);
+  writeprogramini(programinipath());
 }
 
 void unload() {
@@ -250,15 +226,9 @@ void unload() {
   // the playback ends first, so the questions are real ones.
   stopdemoplayback();
   if (exitdone == 0) {
-    if (programdir.size() > 5) {
-      rememberwindow(mfc::mainframewindow(), 6);
-      if (shellhooks.graphicswindowrect) shellhooks.graphicswindowrect();
-      // Dialogs still open at exit keep the place they have now, not the one of their
-      // last close.
-      if (viewcmd && viewcmd->sheet) rememberwindow(viewcmd->sheet.get(), 3);
-      if (plotstructcmd && plotstructcmd->dialog) rememberwindow(plotstructcmd->dialog.get(), 2);
-      writeprogramini(programinipath());
-    }
+    // Without a desktop the windows have the offscreen platform's sizes and places: kept,
+    // they would cut off and cover the next desktop run's pictures.
+    if (!platform::headless()) savewindowplaces();
     if (macrostruct.elemcount > 0 && macrostruct.saved == 0 && askid(63334) == 6) savewithtype(1, 18);
     if (festruct.elemcount > 0 && festruct.saved == 0 && askid(63335) == 6) savewithtype(2, 18);
     if (!macrostruct.subdivrecords.empty() && macrostruct.subdivsaved == 0 && macrostruct.elemcount > 0 &&
@@ -286,6 +256,7 @@ void resetprogramstate() {
   resetsubdivisionstate();
   reseteditingstate();
   resetloadstate();
+  resetexchangestate();
   resetvdafsstate();
   resetpoststate();
   resetintersectionstate();

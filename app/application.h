@@ -16,7 +16,7 @@ void startup();
 // structure file named there; then (with a desktop) runs the message loop until the exit.
 // Returns the exit code (0 headless).
 int run(int argc, char** argv);
-// The program exit: vornika.ini, the save questions, the release of all model data and
+// The program exit: vornika.ini (desktop runs only), the save questions, the release of all model data and
 // the quit request. Runs its questions and the ini file once.
 void unload();
 // Puts every program-wide state back to its start values and releases the command objects,
@@ -39,12 +39,18 @@ std::string commandlinetext(int argc, char** argv);
 
 // vornika.ini in the program directory.
 std::string programinipath();
-// Reads the window slots and the three font lines; the slots of windows that would lie
-// beyond a screen smaller than the one that wrote the file are pulled back onto it.
+// Reads the window slots and the three font lines (checked as programini.h says); the
+// slots of windows that would lie beyond a screen smaller than the one that wrote the file
+// are pulled back onto it, slots that still do not fit or are degenerate are unset.
 // screenw, screenh: the current screen. Returns false when the file does not open.
 bool readprogramini(const std::string& path, int32_t screenw, int32_t screenh);
-// Writes the ten slot lines and three font lines; false when the file does not open.
+// Writes the ten slot lines and three font lines safely (beside the target, then renamed);
+// false when the file cannot be written (the old one is kept).
 bool writeprogramini(const std::string& path);
+// What the exit of a desktop run keeps: the places of the main frame, the graphics window
+// and the open plot dialog and view sheet, written with the font lines into vornika.ini.
+// Headless runs never call it.
+void savewindowplaces();
 
 // 0 until the exit has run once, then 1.
 extern int32_t exitdone;

@@ -10,11 +10,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "cpprout/framework/demoline.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/exchange/nastranread.h"
+#include "cpprout/exchange/patranread.h"
+#include "cpprout/exchange/patranwrite.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/programini.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/elemtypes.h"
@@ -160,6 +165,105 @@ inline bool demolines(const uint8_t* data, size_t size) {
            line.find('\0') == std::string::npos;
   std::fclose(f);
   return ok;
+}
+
+// Every defined coordinate system with finite points and unit axes.
+inline bool coorsystemsarefinite() {
+  for (const CoordSystem& cs : coorsystab.sys) {
+    if (cs.number == 0) continue;
+    const float* v[6] = {cs.p1, cs.p2, cs.p3, cs.e1, cs.e2, cs.e3};
+    for (const float* p : v)
+      for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(p[k])) return false;
+    for (const float* e : {cs.e1, cs.e2, cs.e3})
+      if (std::fabs(e[0] * e[0] + e[1] * e[1] + e[2] * e[2] - 1.0f) > 1e-3f) return false;
+  }
+  return true;
+}
+
+// A NASTRAN bulk-data deck into the current (FE) structure: whatever is read keeps the
+// row rule, and every element's entries name nodes.
+inline bool nastrandeck(const uint8_t* data, size_t size) {
+  resetmodelstate();
+  currentstruct = &festruct;
+  currentstructtype = 2;
+  const std::string name = writeinput(data, size, ".dat");
+  bool ok = true;
+  if (readnastran(name) == 0) ok = rowsobeytherule(festruct) && festruct.nodecount > 0;
+  ok = ok && coorsystemsarefinite();
+  resetmodelstate();
+  resetmessages();
+  return ok;
+}
+
+// A PATRAN neutral file into the FE structure: the record collected has every element's
+// node references inside its node array, what is built keeps the row rule, and the record
+// written back out reads again to the same counts.
+inline bool patranfile(const uint8_t* data, size_t size) {
+  resetmodelstate();
+  const std::string name = writeinput(data, size, ".pat");
+  bool ok = true;
+  TransferRecord rec;
+  if (readpatranrecord(name, rec) == 0) {
+    ok = rec.nodecount == static_cast<int32_t>(rec.nodes.size()) &&
+         rec.elemcount == static_cast<int32_t>(rec.elements.size());
+    for (const TransferElement& e : rec.elements) {
+      ok = ok && e.nodecount >= 0 && e.nodecount <= kTransferNodeSlots;
+      for (int32_t k = 0; ok && k < e.nodecount; ++k) ok = e.nodes[k] >= 0 && e.nodes[k] <= rec.nodecount;
+    }
+    if (ok && !rec.nodes.empty()) {
+      patrantostructure(rec);
+      ok = rowsobeytherule(festruct) && coorsystemsarefinite();
+      const int32_t elems = festruct.elemcount, nodes = festruct.nodecount;
+      const std::string again = name + ".out";
+      rec.elemcount = static_cast<int32_t>(rec.elements.size());
+      if (ok && writepatran(again, rec, "fuzz", 0, 0) == 0) {
+        resetmessages();
+        ok = readpatran(again) == 0 && festruct.elemcount == elems && festruct.nodecount == nodes;
+      }
+      std::remove(again.c_str());
+    }
+  }
+  resetmodelstate();
+  resetmessages();
+  return ok;
+}
+
+// Program ini lines: every slot read either fits the screen or is unset, every font line
+// taken is in range, and what is written reads back unchanged. The first two bytes pick the
+// screen (0: unknown), the rest is the file.
+inline bool inilines(const uint8_t* data, size_t size) {
+  int32_t screenw = 0, screenh = 0;
+  if (size >= 2) {
+    screenw = data[0] == 0 ? 0 : 400 + 16 * data[0];
+    screenh = data[1] == 0 ? 0 : 300 + 16 * data[1];
+    data += 2;
+    size -= 2;
+  }
+  ProgramIni ini;
+  for (IniFontSlot& f : ini.fonts) std::strcpy(f.face, "seed");
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  parseprogramini(text, screenw, screenh, ini);
+  for (int i = 1; i < 10; ++i) {
+    const WindowSlot& s = ini.slots[i];
+    if (s.x == 0 && s.y == 0 && s.width == 0 && s.height == 0) continue;
+    if (s.width < kMinSlotSide || s.height < kMinSlotSide) return false;
+    if (screenw > 0 && screenh > 0 &&
+        (int64_t{s.x} < -kSlotScreenMargin || int64_t{s.y} < -kSlotScreenMargin ||
+         int64_t{s.x} + s.width > int64_t{screenw} + kSlotScreenMargin ||
+         int64_t{s.y} + s.height > int64_t{screenh} + kSlotScreenMargin))
+      return false;
+  }
+  for (const IniFontSlot& f : ini.fonts) {
+    const size_t n = strnlen(f.face, sizeof f.face);
+    if (n == 0 || n >= sizeof f.face) return false;
+    if (f.height < 0 || f.height > kMaxIniFontHeight || f.colour < 0 || f.colour > 0xFFFFFF) return false;
+  }
+  // Without a screen nothing is moved: the written text gives the same values again.
+  ProgramIni back = ini;
+  const std::string written = formatprogramini(ini);
+  parseprogramini(written, 0, 0, back);
+  return formatprogramini(back) == written;
 }
 
 }  // namespace filefuzz

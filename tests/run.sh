@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build"
+cmake --build "$build" -- --quiet
 
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
@@ -19,4 +19,6 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   if [ -n "${dispno:-}" ]; then export DISPLAY=":$dispno"; else echo "run.sh: Xvfb did not start"; fi
 fi
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# Short output: failing tests in full, passing ones only in ctest's closing summary.
+ctest --output-on-failure -j "$(nproc)" "$@" |
+  grep --line-buffered -v -E '^ *(Start +[0-9]+: |[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$)'

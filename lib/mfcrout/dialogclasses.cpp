@@ -5,6 +5,7 @@ void installdialogclasses() {
   installmodeldialogs();
   installgraphicsdialogs();
   installselectiondialogs();
+  installsubdivisiondialogs();
   installdlgskopie();
   installdlgdemo();
   installdlgabbrechen();
@@ -12,5 +13,6 @@ void installdialogclasses() {
   installplayerwindows();
   installpktkodlg();
   installdlgmunt();
+  installexchangedialogs();
 }
 }  // namespace mfc

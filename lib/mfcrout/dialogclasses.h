@@ -9,6 +9,7 @@ void installdialogclasses();
 void installmodeldialogs();
 void installgraphicsdialogs();
 void installselectiondialogs();  // selection/install.cpp
+void installsubdivisiondialogs();  // subdivision/dlgmuster810.cpp
 void installdlgskopie();  // model/dlgskopie.cpp
 // Framework: the demo command and the windows of the framework's services.
 void installdlgdemo();        // framework/dlgdemo.cpp
@@ -19,4 +20,6 @@ void installplayerwindows();  // framework/playerwindows.cpp: DlgForts, FinishDe
 void installpktkodlg();  // editing/pktkodlg.cpp
 // Subdivision.
 void installdlgmunt();  // subdivision/dlgmunt.cpp: the division sheet
+// Exchange formats.
+void installexchangedialogs();  // exchange/dlgnastran.cpp
 }  // namespace mfc

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -45,12 +46,29 @@ class MainFrameWindow : public QMainWindow {
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& m) {
       if (m.isEmpty()) statusBar()->showMessage(idletext());
     });
-    // The right screen edge, unless slot 6 holds a usable rectangle.
+    // Below the graphics window's default place (the left half, two thirds high), so that
+    // the dialogs, which open at the right screen edge, stand beside the newest message
+    // lines; unless slot 6 holds a usable rectangle.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QRect r(screen.x() + screen.width() - 400, screen.y(), 400, 300);
+    const int top = std::min(screen.y() + 10 + screen.height() * 2 / 3 + 40, screen.y() + screen.height() - 200);
+    QRect r(screen.x() + 10, top, std::max(400, screen.width() / 2), std::max(150, screen.y() + screen.height() - top - 40));
     const WindowSlot& s = winslots[6];
     if (s.x >= 0 && s.y >= 0 && s.width + s.height > 200) r = QRect(s.x, s.y, s.width, s.height);
     setGeometry(r);
+  }
+  // At least as wide as the menu bar with every top-level menu (no "»" overflow), as far as
+  // the screen allows; a window that would then reach past the right edge moves left.
+  void fitmenubar() {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int border = frame.width() - geometry().width();
+    const int want = std::min(menuBar()->sizeHint().width() + 8, screen.width() - border);
+    if (width() >= want) return;
+    QRect g = geometry();
+    g.setWidth(want);
+    const int overflow = g.x() + g.width() + border - (screen.x() + screen.width());
+    if (overflow > 0) g.moveLeft(std::max(screen.x(), g.x() - overflow));
+    setGeometry(g);
   }
   void settext(const std::string& text) {
     QString t = QString::fromStdString(text);
@@ -133,6 +151,7 @@ void buildmenu(const std::string& interfaceini) {
     if (!all.isEmpty() && all.back()->isSeparator()) popup->removeAction(all.back());
     QObject::connect(popup, &QMenu::aboutToShow, [popup] { updatemenu(popup); });
   }
+  mainframe->fitmenubar();
 }
 
 void destroymainframe() {

@@ -8,12 +8,14 @@
 namespace platform { class Window; }
 
 namespace mfc {
-// Creates and shows the main frame (title "VORNIKA", 400 x 300 at the right screen edge
-// unless window slot 6 holds a usable rectangle) and routes the message window's text
-// into it. Does nothing when running headless.
+// Creates and shows the main frame (title "VORNIKA", at the left below the graphics
+// window's default place, half the screen wide, unless window slot 6 holds a usable
+// rectangle) and routes the message window's text into it. Does nothing when running
+// headless.
 void createmainframe();
 // Builds the menu (customer items only when interfaceini names their keyword) and
-// attaches it. Nothing headless.
+// attaches it; the main frame is widened, as far as the screen allows, until every
+// top-level menu shows. Nothing headless.
 void buildmenu(const std::string& interfaceini);
 // Destroys the main frame (end of the process, tests).
 void destroymainframe();

@@ -17,11 +17,13 @@
 #include <deque>
 
 #include "platform/application.h"
+#include "platform/headlessanswers.h"
 
 namespace platform {
 namespace {
 
 int32_t headlessvalue = answerno;
+std::deque<int32_t> queuedanswers;
 int32_t waitcursorcount = 0;
 int32_t beeps = 0;
 FileFilters lastfilters;
@@ -32,7 +34,7 @@ uint32_t customcolourtable[16] = {
     0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF};
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-QString title() { return qs(applicationname()); }
+QString title() { return QStringLiteral("VORNIKA"); }
 
 QColor tocolor(uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 uint32_t fromcolor(const QColor& c) {
@@ -84,6 +86,11 @@ void warningbox(const std::string& text) {
 int32_t questionbox(const std::string& text) {
   if (headless()) {
     printline(text);
+    if (!queuedanswers.empty()) {
+      const int32_t a = queuedanswers.front();
+      queuedanswers.pop_front();
+      return a;
+    }
     return headlessvalue;
   }
   return yesno(QMessageBox::Question, title(), text);
@@ -107,6 +114,8 @@ void informationbox(const std::string& text, const std::string& caption) {
 }
 
 void setheadlessanswer(int32_t answer) { headlessvalue = answer; }
+void queueheadlessanswer(int32_t answer) { queuedanswers.push_back(answer); }
+void clearheadlessanswers() { queuedanswers.clear(); }
 int32_t headlessanswer() { return headlessvalue; }
 
 void beep() {
@@ -207,7 +216,11 @@ bool choosefont(FontChoice& font) {
   auto* colourbutton = new QPushButton(QStringLiteral("Colour..."), &dlg);
   uint32_t colour = font.colour & 0x00FFFFFF;
   auto paintbutton = [colourbutton, &colour] {
-    colourbutton->setStyleSheet(QStringLiteral("background-color: %1").arg(tocolor(colour).name()));
+    // The label stays readable on every colour: dark text on light colours, light on dark.
+    const QColor c = tocolor(colour);
+    const bool light = 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue() > 140;
+    colourbutton->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
+                                    .arg(c.name(), light ? QStringLiteral("black") : QStringLiteral("white")));
   };
   paintbutton();
   QObject::connect(colourbutton, &QPushButton::clicked, [&] {

@@ -93,7 +93,7 @@ TEST_F(DemoPlayer, NestedFilesResumeTheirCaller) {
   EXPECT_EQ(spy.lines[3], "#defelem _1 2");
   EXPECT_EQ(spy.lines[4], "#defelem _1 2");  // "\inner.txt": old form, extension replaced
   EXPECT_EQ(spy.lines[5], "#defelem _1 4");
-  EXPECT_EQ(countmessages("File can not be opend"), 1);
+  EXPECT_EQ(countmessages("File can not be opened"), 1);
 }
 
 TEST_F(DemoPlayer, NestingStopsAtTenSuspendedFiles) {
@@ -356,7 +356,7 @@ TEST_F(DemoPlayer, RecordNamesAndAFileThatCannotBeCreated) {
   queuepath(scratch + "/no/such/dir/x.dem");
   democmd->recordbutton->click();
   EXPECT_EQ(journalstate, 0);
-  EXPECT_EQ(countmessages("File can not be opend"), 1);
+  EXPECT_EQ(countmessages("File can not be opened"), 1);
   EXPECT_EQ(countmessages("Demo output file is open"), 1);  // only the first recording
 }
 

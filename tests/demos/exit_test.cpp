@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "application.h"
@@ -24,15 +26,32 @@ void unsavedmacro() {
 }
 }  // namespace
 
-TEST_F(Exit, IniWrittenAtExitAndReadAtStart) {
-  winslots[5] = WindowSlot{11, 22, 33, 44};
+// A headless run (a build machine, a session over ssh) has the offscreen platform's window
+// sizes: its exit writes no ini file, and one already there stays as it was.
+TEST_F(Exit, HeadlessRunWritesNoWindowSlots) {
+  play(writedemo("plot.dem", "#demovers 60\n#changestruct _1 2 \n#changestruct _1 1 \n"));
   exitprogram();
+  EXPECT_FALSE(std::filesystem::exists(scratch + "/vornika.ini"));
+  const std::string kept = " 0  0  1280  994\n 100  120  300  200\n";
+  std::ofstream(scratch + "/vornika.ini") << kept;
+  startprogram();
+  EXPECT_EQ(winslots[1].x, 100);
+  runcommand(10, 0, nullptr);  // the plot dialog opens and is placed
+  exitprogram();
+  EXPECT_EQ(readfile(scratch + "/vornika.ini"), kept);
+}
+
+// What a desktop exit keeps is read at the next start.
+TEST_F(Exit, WindowPlacesWrittenAndReadAtStart) {
+  winslots[5] = WindowSlot{11, 22, 133, 144};
+  app::savewindowplaces();
   const std::string ini = readfile(scratch + "/vornika.ini");
-  EXPECT_NE(ini.find("\n 11  22  33  44\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\n 11  22  133  144\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("#font "), std::string::npos);
+  exitprogram();
   startprogram();
   EXPECT_EQ(winslots[5].x, 11);
-  EXPECT_EQ(winslots[5].height, 44);
+  EXPECT_EQ(winslots[5].height, 144);
 }
 
 TEST_F(Exit, QuestionsOnlyForUnsavedData) {
@@ -45,7 +64,7 @@ TEST_F(Exit, QuestionsOnlyForUnsavedData) {
   testing::internal::CaptureStdout();
   app::unload();
   out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Save macro stucture to disc file?"), std::string::npos) << out;
+  EXPECT_NE(out.find("Save macro structure to disc file?"), std::string::npos) << out;
   EXPECT_EQ(out.find("Save FE structure ?"), std::string::npos) << out;
   EXPECT_EQ(macrostruct.elemcount, 0);  // freeall released it after the answer no
   app::exitdone = 0;
@@ -74,20 +93,18 @@ TEST_F(Exit, ExitDuringPlaybackAsksRealQuestions) {
   play(writedemo("stop.dem", "#demovers 60\n#defelem _1 1\n#defnode\n#defelem _1 2\n"));
   const std::string out = testing::internal::GetCapturedStdout();
   commandtable[slot].handler = saved;
-  EXPECT_NE(out.find("Save macro stucture to disc file?"), std::string::npos) << out;
+  EXPECT_NE(out.find("Save macro structure to disc file?"), std::string::npos) << out;
   EXPECT_EQ(spy.lines.size(), 1u);  // nothing after the exit runs
   EXPECT_EQ(journalstate, 0);
   EXPECT_EQ(countmessages("Demo file finished"), 1);
 }
 
 // A second exit request (a message handled before the quit) releases the data again but
-// neither rewrites the ini file nor asks.
-TEST_F(Exit, SecondExitWritesNoIniAndAsksNothing) {
+// asks nothing.
+TEST_F(Exit, SecondExitAsksNothing) {
   app::unload();
   ASSERT_EQ(app::exitdone, 1);
   const std::string ini = scratch + "/vornika.ini";
-  ASSERT_FALSE(readfile(ini).empty());
-  std::remove(ini.c_str());
   unsavedmacro();
   testing::internal::CaptureStdout();
   app::unload();
@@ -97,13 +114,14 @@ TEST_F(Exit, SecondExitWritesNoIniAndAsksNothing) {
   EXPECT_EQ(macrostruct.elemcount, 0);
 }
 
-// The plot dialog still open at exit: its present place goes into slot 2 of the ini file.
+// The plot dialog still open at a desktop exit: its present place goes into slot 2 of the
+// ini file.
 TEST_F(Exit, OpenPlotDialogIsRememberedAtExit) {
   runcommand(10, 0, nullptr);
   ASSERT_NE(plotstructcmd, nullptr);
   ASSERT_NE(plotstructcmd->dialog, nullptr);
   plotstructcmd->dialog->moveto(123, 77);
-  exitprogram();
+  app::savewindowplaces();
   const std::string ini = readfile(scratch + "/vornika.ini");
   size_t third = 0;
   for (int i = 0; i < 2; ++i) third = ini.find('\n', third) + 1;

@@ -220,7 +220,7 @@ TEST_F(LoadSaveDemo, DeclinedOrFailedLoadKeepsStructureAndJournalsNothing) {
   fs::remove(path("other.mes"));
   platform::setheadlessanswer(platform::answeryes);
   click(loadstructcmd->dialogwindow(), 1);  // the file is gone
-  EXPECT_EQ(countmessages("can not be opend"), 1);
+  EXPECT_EQ(countmessages("can not be opened"), 1);
   EXPECT_EQ(macrostruct.row(1)[0], 99);
   EXPECT_EQ(macrostruct.elemcount, 2);
   // A damaged file: the reader refuses it after the question, the structure stays.
@@ -261,7 +261,7 @@ TEST_F(LoadSaveDemo, ExitSavesOnlyUnsavedDataThroughTheSaveCommand) {
   exitprogram();
   const std::string out = testing::internal::GetCapturedStdout();
   platform::killtimer(77);
-  EXPECT_EQ(out.find("Save macro stucture to disc file?"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Save macro structure to disc file?"), std::string::npos) << out;
   EXPECT_NE(out.find("Save FE structure ?"), std::string::npos) << out;
   EXPECT_NE(out.find("Save load file?"), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(path("proj.fes")));

@@ -13,6 +13,7 @@
 
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -311,6 +312,61 @@ TEST_F(PostscriptDemo, ExtrudedPolygonOutline) {
   // The outline of four corners closes on its first point: 5 points, so 5 segments.
   EXPECT_EQ(countof(text, "\no\n"), 2 + 5) << text;
   EXPECT_TRUE(renders(path("poly.ps")));
+}
+
+// A session through the dialog is journalled (open with image count and format, next
+// image, close) and its replay writes the same file byte for byte; a replayed open line
+// without a file name is refused.
+TEST_F(PostscriptDemo, RecordedSessionReplaysToTheSameFile) {
+  loadandplot();
+  if (HasFatalFailure()) return;
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  postscriptcmd->filepath = path("session.ps");
+  startrecording(path("session.dem"));
+  d->control(1534)->usertype("2");
+  d->control(1002)->click();  // A4 landscape
+  d->control(1889)->setcheck(0);  // no date: the replay would differ in it
+  d->control(1)->click();
+  ASSERT_EQ(postscriptmode, 1);
+  // The pictures come from the plot dialog's "Plot", journalled as well.
+  runcommand(10, 0, nullptr);
+  ASSERT_NE(plotstructcmd, nullptr);
+  platform::Dialog* plot = plotstructcmd->dialog.get();
+  ASSERT_NE(plot, nullptr);
+  plot->control(1701)->usertype("2");  // a replayed width below 2 would count as 2
+  plot->control(1042)->click();        // "Plot of surfaces"
+  plot->control(1)->click();
+  d->control(1586)->usertype("2");
+  d->control(1891)->click();
+  plot->control(1041)->click();  // "Edges only"
+  plot->control(1)->click();
+  d->control(1892)->click();
+  stoprecording();
+  const std::string journal = readfile(path("session.dem"));
+  EXPECT_NE(journal.find("#postscript _1 1 _2 2 1 _3 ./session.ps \n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("#postscript _1 2 _2 2 \n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("#postscript _1 0 \n"), std::string::npos) << journal;
+  EXPECT_EQ(countof(journal, "#plotstruct "), 2) << journal;
+  // The header's creation time is the only line that may differ.
+  auto undated = [this] {
+    std::string text = readfile(path("session.ps"));
+    const std::size_t at = text.find("%%CreationDate: ");
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+    return text;
+  };
+  const std::string recorded = undated();
+  ASSERT_FALSE(recorded.empty());
+  fs::remove(path("session.ps"));
+  play(path("session.dem"));
+  EXPECT_EQ(postscriptmode, 0);
+  EXPECT_EQ(undated(), recorded);
+  // Without its file name the open line would write over the run's file: refused.
+  clearrunfailures();
+  replay("nameless.dem", "#postscript _1 1 _2 1 0 _3 \n");
+  EXPECT_EQ(postscriptmode, 0);
+  EXPECT_EQ(runfailures(), 1);
+  EXPECT_EQ(undated(), recorded);
 }
 
 TEST_F(PostscriptDemo, PrinterRunsTheConfiguredCommandWithTheFile) {

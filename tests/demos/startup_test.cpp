@@ -64,7 +64,7 @@ TEST_F(Startup, DemoVersionIsChecked) {
   messages.clear();
   play(scratch + "/missing.dem");
   ASSERT_GE(messages.size(), 2u);
-  EXPECT_EQ(messages[1], "File can not be opend\n" + scratch + "/missing.dem");
+  EXPECT_EQ(messages[1], "File can not be opened\n" + scratch + "/missing.dem");
 }
 
 // The README's run command without a display: the program plays the demo file given on
@@ -145,9 +145,9 @@ TEST_F(Startup, HeadlessRunsReportFailureInTheirExitStatus) {
       {"damaged file", head + "#loadstruct _1 2 _2 1 0 _3 ./damaged.fes \n", 1, "Can not read the element file"},
       {"unknown IDs in a load file", plate + "#loadstruct _1 4 _2 1 0 _3 ./unknown.lqd \n", 1,
        "ids of nodes or elements that do not exist"},
-      {"missing file", head + "#loadstruct _1 2 _2 0 0 _3 ./nothere \n", 1, "can not be opend"},
+      {"missing file", head + "#loadstruct _1 2 _2 0 0 _3 ./nothere \n", 1, "can not be opened"},
       {"line without a file name", head + "#loadstruct _1 2 _2 0 0 \n", 1, "without a file name"},
-      {"missing nested demo", head + "#demofile nothere.dem\n", 1, "File can not be opend"},
+      {"missing nested demo", head + "#demofile nothere.dem\n", 1, "File can not be opened"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -268,7 +268,7 @@ TEST_F(ComprimDialog, SingleNodesRenumbers) {
   EXPECT_EQ(festruct.row(3)[7], 9);
 }
 
-// "Individial nodes": with nothing to pick it changes nothing; with picks
+// "Individual nodes": with nothing to pick it changes nothing; with picks
 // the pairs are merged, a quadrilateral with two merged corners becomes a triangle and the
 // freed nodes are removed.
 TEST_F(ComprimDialog, IndividualNodes) {

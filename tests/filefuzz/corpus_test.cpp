@@ -1,6 +1,7 @@
 // Replays the fuzz corpus of the readers of the project's own files (structure, subdivision,
-// load, graphic-text and demo files): every seed and once-failing input is read as the fuzz
-// target reads it, and whatever is accepted must keep the rules later code relies on.
+// load, graphic-text, demo and ini files) and of foreign meshes (NASTRAN, PATRAN): every
+// seed and once-failing input is read as the fuzz target reads it, and whatever is accepted
+// must keep the rules later code relies on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,5 +52,8 @@ TEST(FileCorpus, SubdivisionFiles) { replay("divisfile", filefuzz::subdivisionfi
 TEST(FileCorpus, LoadFiles) { replay("loadfile", filefuzz::loadfile); }
 TEST(FileCorpus, TextFiles) { replay("btxfile", filefuzz::textfile); }
 TEST(FileCorpus, DemoLines) { replay("demoline", filefuzz::demolines); }
+TEST(FileCorpus, NastranDecks) { replay("nastran", filefuzz::nastrandeck); }
+TEST(FileCorpus, PatranFiles) { replay("patran", filefuzz::patranfile); }
+TEST(FileCorpus, IniLines) { replay("inifile", filefuzz::inilines); }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(Journal, LinesAreWrittenOnlyWhileRecording) {
   std::filesystem::remove(path);
 }
 
-// Captions appear only while a demo plays with "Grafic text" checked, in the language of
+// Captions appear only while a demo plays with "Graphic text" checked, in the language of
 // the program; a missing text or one of a single character is skipped.
 TEST_F(Journal, CaptionsDuringPlaybackOnly) {
   std::vector<std::string> drawn;

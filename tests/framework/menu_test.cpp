@@ -38,7 +38,7 @@ std::set<int32_t> minus(std::set<int32_t> a, const std::set<int32_t>& b) {
 }  // namespace
 
 TEST(Menu, PopupsInOrder) {
-  const char* titles[] = {"Structure", "Definitions", "General", "Grafic", "Loads", "&Postprocessing",
+  const char* titles[] = {"Structure", "Definitions", "General", "Graphic", "Loads", "&Postprocessing",
                           "Interface", "Help"};
   ASSERT_EQ(mainmenu().size(), 8u);
   for (size_t i = 0; i < 8; ++i) EXPECT_STREQ(mainmenu()[i].title, titles[i]);

@@ -377,3 +377,38 @@ TEST(ExtrudeMesh, LayersAndGrading) {
     EXPECT_EQ(rows[3 * 12 + 1], 80);
   }
 }
+
+TEST(FreeMeshPolygon, SlitSidesShareTheirNodes) {
+  // A square with a slit from (2, 0) up to (2, 2): the loop runs 1 2 3 2 4 5 6, the return
+  // edge from node 3 to node 2.
+  for (bool coarse : {true, false}) {
+    SCOPED_TRACE(coarse);
+    Polygon p;
+    p.row[0] = 7;
+    p.row[1] = 105;
+    const int32_t n1 = p.node(0, 0), n2 = p.node(2, 0), n3 = p.node(2, 2), n4 = p.node(4, 0),
+                  n5 = p.node(4, 4), n6 = p.node(0, 4);
+    const std::vector<int32_t> loop{n1, n2, n3, n2, n4, n5, n6, n1};
+    std::copy(loop.begin(), loop.end(), p.row.begin() + 4);
+    const std::vector<int32_t> counts = coarse ? std::vector<int32_t>{1, 1, 1, 1, 3, 3, 3}
+                                               : std::vector<int32_t>{2, 2, 2, 2, 4, 4, 4};
+    for (size_t k = 0; k < counts.size(); ++k) p.rec[1 + k] = counts[k];
+    Result r = freemesh(p);
+    ASSERT_GT(r.elems, 0);
+    auto m = checkplane(r.rows, 8, r.elems, r.coords, r.nodes);
+    ASSERT_EQ(m.fault, "");
+    EXPECT_NEAR(m.area, 16.0, 1e-3);
+    // The boundary is the outer square only: the slit's banks are used once each way.
+    for (int32_t n : m.boundarynodes) {
+      const float* c = elementcheck::at(r.coords, n);
+      EXPECT_TRUE(c[0] == 0 || c[0] == 4 || c[1] == 0 || c[1] == 4) << c[0] << ", " << c[1];
+    }
+    // The banks are merged back: no node is left on or beside the opened bank, which lay
+    // min(h / 10, S / 100) = 0.04 off the slit line (the closed slit is an inner line;
+    // pairing may join the triangles on both of its sides).
+    for (int32_t n = 1; n <= r.nodes; ++n) {
+      const float* c = elementcheck::at(r.coords, n);
+      EXPECT_FALSE(c[1] < 2 + 1e-4 && c[0] > 2 + 1e-4 && c[0] < 2.05f) << c[0] << ", " << c[1];
+    }
+  }
+}

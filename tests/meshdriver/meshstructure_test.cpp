@@ -21,6 +21,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
+#include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/selection/renumber.h"
 #include "cpprout/subdivision/meshstructure.h"
@@ -721,6 +722,79 @@ TEST_F(MeshDriverTest, FreeMeshedFacesAreRestoredAfterTheRun) {
   EXPECT_NEAR(c.area, 4.0, 1e-4);
   EXPECT_TRUE(c.positive);
   expectmergedandused();
+}
+
+}  // namespace
+
+namespace {
+
+// Renumbering FE nodes with a load file beside the structure file: agreed, the file's IDs
+// follow; the load tables in memory, with a change not yet saved, are mapped, not replaced.
+TEST_F(MeshDriverTest, RenumberRewritesTheLoadFileAndKeepsUnsavedLoads) {
+  createstruct(2, 8, 6, 2);
+  StructureContainer& f = festruct;
+  const float p[4][2] = {{1, 1}, {0, 0}, {1, 0}, {0, 1}};
+  for (int32_t k = 0; k < 4; ++k) addnode(f, 10 + k, p[k][0], p[k][1], 0);
+  addrow(f, 1, 40, {2, 3, 1, 4});
+  f.elemselect[1] = 1;
+  currentfile = path("s.fes");
+  createnodeloads(4);
+  nodeloadtab.count = 1;
+  nodeloadtab.records[1][1] = 2;
+  nodeloadtab.nodelists[1] = {10, 11};
+  ASSERT_EQ(writeloads(path("s.lqd").c_str()), 1);
+  nodeloadtab.count = 2;  // not saved
+  nodeloadtab.records[2][1] = 1;
+  nodeloadtab.nodelists[2] = {13};
+  platform::setheadlessanswer(platform::answeryes);
+  renumber(2, 1, 1, 1, "xyz", 0, 1);
+  platform::setheadlessanswer(platform::answerno);
+  ASSERT_EQ(nodeloadtab.count, 2);
+  EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{4, 1}));
+  EXPECT_EQ(nodeloadtab.nodelists[2], (std::vector<int32_t>{3}));
+  resetloadstate();
+  ASSERT_EQ(readloads(path("s.lqd").c_str()), 1);
+  ASSERT_EQ(nodeloadtab.count, 1);
+  EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{4, 1}));
+  resetloadstate();
+}
+
+// Renumbering macro elements while subdivision data is held in memory: message 63711 and
+// the records follow their elements in memory.
+TEST_F(MeshDriverTest, RenumberingMacroElementsCarriesTheRecordsInMemory) {
+  quadgrid(3, 1);
+  StructureContainer& s = macrostruct;
+  for (int32_t e = 1; e <= 3; ++e) s.row(e)[0] = rec(e)[0] = 40 - 10 * e;
+  rec(1)[1] = 2;
+  renumber(1, 2, 1, 1, "xyz", 0, 1);
+  EXPECT_TRUE(shown("Subdivision data has also been changed"));
+  for (int32_t e = 1; e <= 3; ++e) {
+    EXPECT_EQ(s.row(e)[0], e);
+    EXPECT_EQ(rec(e)[0], e);
+  }
+  EXPECT_EQ(rec(1)[1], 2);
+  EXPECT_EQ(s.coord(s.row(1)[4])[0], 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A record with a count no editor lets through (read from a damaged file) leaves its
+// element out with message 63658; the others are meshed; with none left nothing changes.
+TEST_F(MeshDriverTest, OversizedCountsAreLeftOut) {
+  quadgrid(2, 1);
+  setcounts(1, 1000000, 1000000, 1000000, 1000000);
+  setcounts(2, 1, 1, 1, 1);
+  journalstate = 2;
+  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4);
+  EXPECT_TRUE(shown("Too many intermediate nodes"));
+  setcounts(2, 121, 1, 121, 1);
+  resetmessages();
+  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 0);
+  EXPECT_TRUE(shown("Too many intermediate nodes"));
+  EXPECT_EQ(festruct.elemcount, 4);
+  journalstate = 0;
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(StructFile, FeRoundTripFieldByField) {
   const Snapshot before = Snapshot::take(festruct);
   ASSERT_EQ(writestructfile(2, path("model.fes").c_str(), 0, 1), 1);
   EXPECT_EQ(festruct.saved, 1);
-  EXPECT_NE(messagewindowtext().find("Element stucture saved in"), std::string::npos);
+  EXPECT_NE(messagewindowtext().find("Element structure saved in"), std::string::npos);
   EXPECT_EQ(coorsysslot(-99), -1);  // compacted away before writing
 
   const std::vector<char> bytes = readbytes(path("model.fes"));

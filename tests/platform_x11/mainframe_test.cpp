@@ -55,15 +55,16 @@ class MainFrameTest : public X11Test {
   }
 };
 
-TEST_F(MainFrameTest, OpensAtTheRightEdgeWithMessagesMenuAndStatusBar) {
+TEST_F(MainFrameTest, OpensBelowTheGraphicsWindowWithMessagesMenuAndStatusBar) {
   mfc::createmainframe();
   QMainWindow* f = frame();
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(mfc::mainframeopen());
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_EQ(f->geometry().width(), 400);
-  EXPECT_EQ(f->geometry().height(), 300);
-  EXPECT_EQ(f->geometry().x() + 400, screen.x() + screen.width());
+  EXPECT_EQ(f->geometry().x(), screen.x() + 10);
+  EXPECT_GE(f->geometry().width(), 400);
+  EXPECT_GE(f->geometry().y(), screen.y() + screen.height() * 2 / 3);
+  EXPECT_LE(f->frameGeometry().bottom(), screen.bottom());
   EXPECT_TRUE(f->menuBar()->actions().isEmpty());  // no menu before buildmenu
 
   // The message window shows what the message routines append.
@@ -73,7 +74,7 @@ TEST_F(MainFrameTest, OpensAtTheRightEdgeWithMessagesMenuAndStatusBar) {
   EXPECT_TRUE(edit->toPlainText().contains(QLatin1String("first line")));
 
   EXPECT_EQ(f->statusBar()->currentMessage(),
-            QLatin1String("DEDUZA-R: FE-Modelling in connection with AutoCAD"));
+            QLatin1String("VORNIKA: FE modelling in connection with AutoCAD"));
 
   // Only Stop ends the program: the close box is ignored.
   EXPECT_FALSE(f->close());

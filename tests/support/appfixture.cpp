@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "application.h"
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/messages.h"
@@ -19,8 +21,9 @@ namespace fs = std::filesystem;
 
 void AppFixture::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  scratch = (fs::temp_directory_path() /
-             ("vornika_" + std::string(info->test_suite_name()) + "_" + info->name()))
+  // The process id keeps runs of the same test apart (parallel ctest, other checkouts).
+  scratch = (fs::temp_directory_path() / ("vornika_" + std::string(info->test_suite_name()) + "_" +
+                                          info->name() + "_" + std::to_string(::getpid())))
                 .string();
   fs::remove_all(scratch);
   fs::create_directories(scratch);

@@ -244,10 +244,10 @@ TEST_F(TextTest, DamagedStatementsRefuseTheFile) {
   }
   resetmessages();
   EXPECT_EQ(readvdafile(path("missing.vda")), -1);
-  EXPECT_TRUE(shown("can not be opend"));
+  EXPECT_TRUE(shown("can not be opened"));
   resetmessages();
   EXPECT_EQ(writevdafile(path("no/such/folder/x.vda")), 1);
-  EXPECT_TRUE(shown("can not be opend"));
+  EXPECT_TRUE(shown("can not be opened"));
 }
 
 // The sample cut at every word and line boundary: either refused with the store unchanged,

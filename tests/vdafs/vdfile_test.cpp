@@ -168,10 +168,10 @@ TEST_F(VdFileTest, DamagedFilesLeaveTheStore) {
   // A file that does not open, a file that cannot be created.
   resetmessages();
   EXPECT_EQ(loadvda(path("missing.vd")), 1);
-  EXPECT_TRUE(shown("can not be opend"));
+  EXPECT_TRUE(shown("can not be opened"));
   resetmessages();
   EXPECT_EQ(savevda(path("no/such/folder/x.vd")), 1);
-  EXPECT_TRUE(shown("can not be opend"));
+  EXPECT_TRUE(shown("can not be opened"));
   // The good file itself loads.
   writebytes(path("bad.vd"), good);
   EXPECT_EQ(loadvda(path("bad.vd")), 0);

@@ -112,6 +112,10 @@ int32_t comprim(const char* line, int32_t show) {
   return comprimcmd->run(line, show);
 }
 
+namespace {
+constexpr float kDefaultTolerance = 0.001f;
+}  // namespace
+
 void CmdComprim::createcomprimdlg() { createcommanddialog(dialog, kComprimDialog, *this); }
 
 platform::Dialog* CmdComprim::dialogwindow() const { return dialog.get(); }
@@ -121,7 +125,8 @@ int32_t CmdComprim::run(const char* line, int32_t show) {
     showcommanddialog(dialog, kComprimDialog, *this);
   }
   runmode = commandrunmode(line, show);
-  tolerance = 0.0f;
+  // The dialog opens with a tolerance that Apply accepts; a replayed line brings its own.
+  tolerance = line == nullptr ? kDefaultTolerance : 0.0f;
   // Opening the dialog selects every element (and journals that). A replayed line keeps
   // the selection the journal has just replayed before it: selecting all again here would
   // run the compression on other elements than the recorded session did.

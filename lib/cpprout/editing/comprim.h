@@ -6,7 +6,7 @@
 //   "#comprim $k _1 <eps> "   Apply: nodes within eps merged (the only-selected switch
 //                             follows the element selection, which journals itself)
 //   "#comprim $p _1 <eps> "   Plot: the pairs within eps marked and drawn, nothing changed
-// "Individial nodes" and "Single nodes" write no line.
+// "Individual nodes" and "Single nodes" write no line.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -26,7 +26,7 @@ class CmdComprim : public CommandObject {
   void createcomprimdlg();
   void apply();            // "Apply" (1): compress with the tolerance
   void plot();             // "Plot" (1140): show the pairs within the tolerance
-  void individualnodes();  // "Individial nodes" (1017): merge picked pairs of nodes
+  void individualnodes();  // "Individual nodes" (1017): merge picked pairs of nodes
   void singlenodes();      // "Single nodes" (1906): drop nodes without elements
   // The element selection group (1022, 1381-1383, 1019, 1123, 1320, 1758).
   void selection(int32_t id);
@@ -36,7 +36,7 @@ class CmdComprim : public CommandObject {
   int32_t refreshcount();
   // Shows the tolerance and the count.
   void writecontrols();
-  // The kernel run behind "Individial nodes": each pair (kept node, dropped node; node
+  // The kernel run behind "Individual nodes": each pair (kept node, dropped node; node
   // positions) merged, collapsed elements removed, then "Single nodes". Returns the number
   // of nodes removed.
   int32_t mergepairs(const int32_t* pairs, int32_t paircount);

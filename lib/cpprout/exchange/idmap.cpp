@@ -1,26 +1,37 @@
-#include "cpprout/exchange/services.h"
+#include "cpprout/exchange/idmap.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
-void idtoindex(int32_t* ids, int32_t count, const int32_t* idarray, int32_t size) {
+#include "cpprout/exchange/services.h"
+
+int32_t compareidpairs(const IdPair& a, const IdPair& b) {
+  return a[0] < b[0] ? -1 : (a[0] > b[0] ? 1 : 0);
+}
+
+void idtoindex(int32_t* ids, int32_t count, const int32_t* idarray, int32_t size,
+               IdPairCache& cache) {
+  if (!ids || count <= 0) return;
   bool identity = true;
-  for (int32_t i = 1; i <= size && identity; ++i) identity = idarray[i] == i;
-  if (identity) {
-    for (int32_t k = 0; k < count; ++k)
-      if (ids[k] != 0) ids[k] = (ids[k] >= 1 && ids[k] <= size) ? ids[k] : -1;
-    return;
+  for (int32_t k = 0; k < count && identity; ++k)
+    identity = ids[k] >= 1 && ids[k] <= size && idarray[ids[k]] == ids[k];
+  if (identity) return;
+  if (cache.empty() && size > 0) {
+    cache.reserve(static_cast<size_t>(size));
+    for (int32_t i = 1; i <= size; ++i) cache.push_back({idarray[i], i});
+    std::stable_sort(cache.begin(), cache.end(),
+                     [](const IdPair& a, const IdPair& b) { return compareidpairs(a, b) < 0; });
   }
-  std::vector<std::pair<int32_t, int32_t>> pairs;
-  pairs.reserve(static_cast<size_t>(std::max(size, 0)));
-  for (int32_t i = 1; i <= size; ++i) pairs.emplace_back(idarray[i], i);
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
   for (int32_t k = 0; k < count; ++k) {
     if (ids[k] == 0) continue;
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), ids[k],
-                               [](const auto& p, int32_t id) { return p.first < id; });
-    ids[k] = (it != pairs.end() && it->first == ids[k]) ? it->second : -1;
+    const IdPair key{ids[k], 0};
+    auto it = std::lower_bound(cache.begin(), cache.end(), key, [](const IdPair& a, const IdPair& b) {
+      return compareidpairs(a, b) < 0;
+    });
+    ids[k] = (it != cache.end() && (*it)[0] == ids[k]) ? (*it)[1] : -1;
   }
+}
+
+void idtoindex(int32_t* ids, int32_t count, const int32_t* idarray, int32_t size) {
+  IdPairCache cache;
+  idtoindex(ids, count, idarray, size, cache);
 }

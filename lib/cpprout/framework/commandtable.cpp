@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cpprout/editing/comprim.h"
+#include "cpprout/exchange/commands.h"
 #include "cpprout/graphics/commands.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
@@ -40,7 +41,7 @@ int32_t loeschelastcommand(const char* line, int32_t show) {
 // clang-format off
 CommandRecord commandtable[kCommandSlots] = {
     {1, "defelem", nullptr, 0, 0, 0, 0, 1, 0},
-    {4, "information", nullptr, 0, 0, 0, 0, 0, 0},
+    {4, "information", &information, 0, 0, 0, 0, 0, 0},
     {6, "plotnum", &plotnum, 0, 0, 0, 0, 0, 0},
     {5, "loadstruct", &loadstruct, 1, 0, 0, 0, 1, 0},
     {16, "loaddivis", &loaddivis, 1, 0, 0, 0, 0, 0},
@@ -54,9 +55,9 @@ CommandRecord commandtable[kCommandSlots] = {
     {9, "tranlate", nullptr, 1, 0, 0, 0, 0, 0},
     {10, "plotstruct", &plotstruct, 0, 0, 0, 0, 1, 0},
     {11, "lightsource", &lightsource, 1, 0, 0, 0, 1, 0},
-    {12, "checkfe", nullptr, 1, 0, 0, 0, 0, 0},
-    {13, "assignids", nullptr, 1, 0, 0, 0, 0, 0},
-    {14, "layername", nullptr, 1, 0, 0, 0, 0, 0},
+    {12, "checkfe", checkfe, 1, 0, 0, 0, 0, 0},
+    {13, "assignids", &assignids, 1, 0, 0, 0, 0, 0},
+    {14, "layername", &layername, 1, 0, 0, 0, 0, 0},
     {15, "defbeam", nullptr, 1, 0, 0, 0, 0, 0},
     {22, "deleteelem", nullptr, 0, 0, 0, 0, 0, 0},
     {23, "loadascii", nullptr, 1, 0, 0, 0, 1, 0},
@@ -77,7 +78,7 @@ CommandRecord commandtable[kCommandSlots] = {
     {40, "layer", &layer, 0, 0, 0, 0, 1, 1},
     {41, "getautocad", nullptr, 1, 0, 0, 0, 1, 0},
     {42, "typ2typ", nullptr, 2, 0, 0, 0, 0, 0},
-    {44, "sort", nullptr, 1, 0, 0, 0, 0, 0},
+    {44, "sort", &sort, 1, 0, 0, 0, 0, 0},
     {53, "changestruct", &changestructcommand, 1, 0, 0, 0, 1, 0},
     {54, "ewahldlg", &ewahldlg, 0, 1, 1, 1, 1, 0},
     {55, "kwahldlg", &kwahldlg, 0, 1, 1, 1, 1, 0},
@@ -88,11 +89,11 @@ CommandRecord commandtable[kCommandSlots] = {
     {61, "sicherung", &sicherung, 1, 1, 1, 1, 1, 0},
     {62, "netzentz", nullptr, 1, 0, 0, 0, 0, 0},
     {63, "loeschelast", &loeschelastcommand, 0, 1, 1, 1, 1, 0},
-    {64, "patran", nullptr, 1, 1, 1, 1, 1, 0},
+    {64, "patran", &patran, 1, 1, 1, 1, 1, 0},
     {69, "yuk", nullptr, 0, 1, 1, 1, 1, 0},
     {70, "yukin", nullptr, 0, 1, 1, 1, 1, 0},
-    {71, "nastran", nullptr, 1, 0, 0, 0, 0, 0},
-    {72, "checknastran", nullptr, 0, 1, 1, 1, 1, 0},
+    {71, "nastran", &nastran, 1, 0, 0, 0, 1, 0},  // reading needs no elements
+    {72, "checknastran", &checknastran, 0, 1, 1, 1, 1, 0},
     {2, "font", &font, 1, 0, 0, 0, 1, 1},
     {74, "loadDLL", nullptr, 1, 1, 1, 1, 1, 0},
     {75, "loadDLLIntf", nullptr, 1, 1, 1, 1, 1, 0},
@@ -115,7 +116,7 @@ CommandRecord commandtable[kCommandSlots] = {
     {772, "Durchdr", nullptr, 1, 0, 0, 0, 0, 0},
     {773, "KVLMat", nullptr, 1, 0, 0, 0, 0, 0},
     {774, "KVLKK", nullptr, 1, 0, 0, 0, 0, 0},
-    {778, "Muster810", nullptr, 1, 0, 0, 0, 0, 0},
+    {778, "Muster810", &Muster810, 1, 0, 0, 0, 0, 0},
     {779, "leserst", nullptr, 1, 0, 0, 0, 0, 0},
     {76, "VDAFS", nullptr, 0, 0, 0, 0, 1, 0},
 };

@@ -30,7 +30,7 @@ class CmdDemo : public CommandObject {
 
   // Dialog 233 (dialog class DlgDemo) and its controls.
   std::unique_ptr<platform::Dialog> dialog;
-  platform::Control* captionsbox = nullptr;     // 1638 "Grafic text"
+  platform::Control* captionsbox = nullptr;     // 1638 "Graphic text"
   platform::Control* showdialogsbox = nullptr;  // 1600 "Show dialog boxes"
   platform::Control* everytimebox = nullptr;    // 1649 "Continuously"
   platform::Control* autopicturebox = nullptr;  // 1610 "Show pictures automatically"

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
-#include <unordered_map>
 
 #include "cpprout/editing/refinemesh.h"
 #include "cpprout/editing/trianglestoquads.h"
@@ -64,11 +63,6 @@ void smooth(StructureContainer& s) {
   std::vector<int32_t> marks(static_cast<size_t>(s.nodecount) + 1, 0);
   undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(), s.nodecount,
             30.0f, 0.2f, marks.data());
-}
-
-uint64_t edgekey(int32_t a, int32_t b) {
-  const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
-  return (static_cast<uint64_t>(hi) << 32) | lo;
 }
 
 }  // namespace
@@ -324,23 +318,31 @@ void finishpolygonmesh(std::vector<float>& nodes, int32_t nodecount, std::vector
     s.elemcount = added;
     smooth(s);
 
-    // 8. The refinement's boundary midpoints go to the skipped boundary points.
-    std::unordered_map<uint64_t, int32_t> uses;
-    for (int32_t e = 1; e <= s.elemcount; ++e) {
-      const int32_t* r = s.row(e);
-      const int32_t n = r[7] == 0 ? 3 : 4;
-      for (int32_t i = 0; i < n; ++i) ++uses[edgekey(r[4 + i], r[4 + (i + 1) % n])];
+    // 8. The refinement's boundary midpoints go to the skipped boundary points. The midpoint
+    // m of the boundary segment a-b is the new node with element edges a -> m and m -> b
+    // (the elements run counter-clockwise like the front); no other new node has both.
+    std::vector<char> onfront(static_cast<size_t>(nodecount) + 1, 0);
+    for (int32_t j = 0; j < frontcount; ++j) {
+      const int32_t v = std::abs(front[j]);
+      if (v >= 1 && v <= nodecount) onfront[v] = 1;
     }
-    // Once-used edges by their start node.
-    std::unordered_map<int32_t, std::vector<int32_t>> outer;
+    std::vector<std::pair<int32_t, int32_t>> fromfront;  // a -> new node
+    std::vector<std::array<int32_t, 2>> tofront(static_cast<size_t>(s.nodecount) + 1, {0, 0});
     for (int32_t e = 1; e <= s.elemcount; ++e) {
       const int32_t* r = s.row(e);
       const int32_t n = r[7] == 0 ? 3 : 4;
       for (int32_t i = 0; i < n; ++i) {
         const int32_t a = r[4 + i], b = r[4 + (i + 1) % n];
-        if (uses[edgekey(a, b)] == 1) outer[a].push_back(b);
+        if (a < 1 || b < 1 || a > s.nodecount || b > s.nodecount) continue;
+        if (a <= nodecount && onfront[a] && b > nodecount) fromfront.emplace_back(a, b);
+        if (a > nodecount && b <= nodecount && onfront[b]) {
+          auto& t = tofront[a];
+          if (t[0] == 0) t[0] = b;
+          else if (t[1] == 0 && t[0] != b) t[1] = b;
+        }
       }
     }
+    std::sort(fromfront.begin(), fromfront.end());
     for (int32_t j = 0; j + 1 < frontcount; ++j) {
       const int32_t a = std::abs(front[j]), b = std::abs(front[j + 1]);
       int32_t c = a + 1;
@@ -348,13 +350,10 @@ void finishpolygonmesh(std::vector<float>& nodes, int32_t nodecount, std::vector
       if (front[j + 1] < 0) c = std::abs(front[j]) + 1;
       if (c < 1 || c > nodecount || c == a || c == b) continue;
       int32_t m = 0;
-      const auto it = outer.find(a);
-      if (it == outer.end()) continue;
-      for (int32_t x : it->second) {
-        const auto jt = outer.find(x);
-        if (x > nodecount && jt != outer.end() &&
-            std::find(jt->second.begin(), jt->second.end(), b) != jt->second.end()) {
-          m = x;
+      for (auto it = std::lower_bound(fromfront.begin(), fromfront.end(), std::make_pair(a, 0));
+           it != fromfront.end() && it->first == a; ++it) {
+        if (tofront[it->second][0] == b || tofront[it->second][1] == b) {
+          m = it->second;
           break;
         }
       }

@@ -170,8 +170,12 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
     const float* b = at(nodes, edges[e].localend);
     const float dx = b[0] - a[0], dy = b[1] - a[1];
     const float l = std::sqrt(dx * dx + dy * dy);
+    // A corner the partner edge shares (the tip of a slit that turns straight back) stays:
+    // moving it would shift the partner's side as well, and the closing does not move it back.
+    const PolygonMeshEdge& q = edges[edges[e].partner - 1];
     if (l > 0) {
       for (int32_t p : {edges[e].localstart, edges[e].localend}) {
+        if (p == q.localstart || p == q.localend) continue;
         at(nodes, p)[0] -= d * dy / l;
         at(nodes, p)[1] += d * dx / l;
       }
@@ -261,7 +265,7 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
   auto link = [&](int32_t a, int32_t b) {
     FrontNode* x = findfrontnode(ring, a);
     FrontNode* y = findfrontnode(ring, b);
-    if (x && y) linktwins(x, y);
+    if (x && y && x != y) linktwins(x, y);
   };
   for (const auto& [e, q] : slits) {
     const int32_t nexte = (e + 1) % edgecount, nextq = (q + 1) % edgecount;

@@ -39,3 +39,14 @@ void subdividepolygon(const float* points, int32_t* row, const int32_t* record,
 void extrudemesh(std::vector<int32_t>& rows, int32_t rowwidth, int32_t& elemcount,
                  std::vector<float>& coords, int32_t& nodecount, float& ratio, int32_t& levels,
                  const float* vector);
+
+// Free meshing of one face of a macro element (triangle or quadrilateral, straight or with
+// mid-side nodes; nodelist in element order, 0 for an absent mid-side node) with the counts
+// of record words 1..4. rows receives per element (row m at rows[m * stride], stride at
+// least 5) the type (30 or 40) and four nodes (0 fourth for a triangle); outcoords (1-based
+// triples) the face parameters u, v of the nodes. Faces that cannot be laid flat, edge
+// spacings differing by more than 5 or nodes that cannot be mapped give nothing.
+// Result: the element count (also in elemcount).
+int32_t freemeshface(const float* coords, const int32_t* nodelist, int32_t type,
+                     const int32_t* record, std::vector<int32_t>& rows, int32_t stride,
+                     int32_t& elemcount, std::vector<float>& outcoords, int32_t& nodecount);

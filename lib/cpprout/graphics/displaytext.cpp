@@ -66,7 +66,7 @@ int32_t CmdDisplaytext::run(const char* line, int32_t show) {
   setdefaults();
   refreshlist();
   if (line == nullptr) return 0;
-  beginreplay("GrafikText: Grafiktext festlegen", "GraficText: Define grafical text", show, dialog.get());
+  beginreplay("GrafikText: Grafiktext festlegen", "GraphicText: Define graphical text", show, dialog.get());
   if (const char* p = findtag(line, "$l")) {
     filename = readjournalname(p);
     load();

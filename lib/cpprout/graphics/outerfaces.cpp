@@ -73,10 +73,10 @@ int32_t insertface(const int32_t* face, int32_t element, int32_t count) {
   if (sum < 0) sum = 0;
   // Node entries beyond the node count would fall outside the heads sized for it.
   if (sum >= static_cast<int64_t>(fs.heads.size())) fs.heads.resize(static_cast<size_t>(sum) + 1, 0);
-  if (fs.count > fs.capacity - 2) {
-    fs.capacity += 1000;
-    fs.records.resize(static_cast<size_t>(fs.capacity) + 1);
-  }
+  if (fs.count > fs.capacity - 2) fs.capacity += 1000;
+  // Records are appended as they are made (slot 0 unused): the room of the capacity is
+  // reserved, not written, so a large mesh touches only the memory of its faces.
+  if (fs.records.size() != static_cast<size_t>(fs.count) + 1) fs.records.resize(static_cast<size_t>(fs.count) + 1);
   const bool quad = face[3] != 0;
   int32_t last = 0;
   for (int32_t r = fs.heads[static_cast<size_t>(sum)]; r != 0; r = fs.records[r].next) {
@@ -90,6 +90,7 @@ int32_t insertface(const int32_t* face, int32_t element, int32_t count) {
     last = r;
   }
   const int32_t r = ++fs.count;
+  fs.records.emplace_back();
   FaceRecord& rec = fs.records[r];
   std::copy(face, face + 4, rec.nodes);
   rec.usecount = 1;
@@ -171,7 +172,8 @@ int32_t outerfaces(int32_t type) {
   fs = FaceSearch();
   fs.heads.assign(4 * static_cast<size_t>(s.nodecount) + 10, 0);
   fs.capacity = considered + 5 * volumes + 10;
-  fs.records.resize(static_cast<size_t>(fs.capacity) + 1);
+  fs.records.reserve(static_cast<size_t>(fs.capacity) + 1);
+  fs.records.resize(1);
   int32_t facebuffer[4 * 6];
   for (int32_t pass = 0; pass < 2; ++pass) {
     for (int32_t i = 1; i <= n; ++i) {

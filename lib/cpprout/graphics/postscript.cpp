@@ -1,6 +1,8 @@
 #include "cpprout/graphics/postscript.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -8,6 +10,7 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -103,7 +106,59 @@ int32_t CmdPostscript::run(const char* line, int32_t show) {
   }
   runmode = commandrunmode(line, show);
   psdialoginit();
+  if (line != nullptr) psreplay(line);
   return 0;
+}
+
+// Journal lines: "_1 1 _2 count format _3 file" opened the file (with the run's other
+// settings), "_1 2 _2 number" started an image, "_1 0" closed the file. A line with no
+// action only opens the dialog, as a line always did.
+void CmdPostscript::psreplay(const char* line) {
+  auto readint = [line](int32_t group, int32_t word, int32_t& value) {
+    const char* p = journalgroup(line, group);
+    for (int32_t k = 0; p != nullptr && k <= word; ++k) {
+      while (*p == ' ' || *p == '\t') ++p;
+      const char* end = p;
+      while (*end != '\0' && *end != ' ' && *end != '\t' && *end != '\n' && *end != '\r') ++end;
+      if (k < word) {
+        p = end;
+        continue;
+      }
+      long v = 0;
+      const std::from_chars_result r = std::from_chars(p, end, v);
+      if (r.ec != std::errc() || r.ptr != end || v < INT32_MIN || v > INT32_MAX) return false;
+      value = static_cast<int32_t>(v);
+      return true;
+    }
+    return false;
+  };
+  int32_t action = -1;
+  if (!readint(1, 0, action)) return;
+  if (action == 1) {
+    int32_t count = imagecount, format = pageformat;
+    readint(2, 0, count);
+    readint(2, 1, format);
+    imagecount = std::clamp(count, 1, 6);
+    pageformat = std::clamp(format, 0, 2);
+    const char* name = journalgroup(line, 3);
+    const std::string path = name != nullptr ? readjournalname(name) : std::string();
+    if (path.empty()) {
+      // Without its file name the line would write over whatever file the run had.
+      std::string text = line;
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+      reportfailure(64903, text);
+      return;
+    }
+    filepath = path;
+    psprologue();  // a file that cannot be created is refused with its warning
+  } else if (action == 2) {
+    int32_t number = imagenumber;
+    readint(2, 0, number);
+    imagenumber = number;
+    pspage();
+  } else if (action == 0) {
+    psclose();
+  }
 }
 
 void CmdPostscript::createpostscriptdlg() {
@@ -252,8 +307,13 @@ void CmdPostscript::psprologue() {
       pspolygon(corners, 4, 1, 0, 1, 1, 0);
     }
   }
+  opening = true;
   pspage();
+  opening = false;
   psenable(1);
+  if (runmode == 0)
+    writejournalline(73, "_1 1 _2 " + std::to_string(imagecount) + " " + std::to_string(pageformat) + " _3 " +
+                             journalname(filepath) + " ");
 }
 
 void CmdPostscript::pspage() {
@@ -293,6 +353,7 @@ void CmdPostscript::pspage() {
   pscolor(1);
   setctlint(controls[kShownNumber], imagenumber);
   msgid(63676);
+  if (runmode == 0 && !opening) writejournalline(73, "_1 2 _2 " + std::to_string(imagenumber) + " ");
 }
 
 void CmdPostscript::psclose() {
@@ -301,6 +362,7 @@ void CmdPostscript::psclose() {
   psenable(0);
   postscriptmode = 0;
   showgraphicswindow(true);
+  if (runmode == 0) writejournalline(73, "_1 0 ");
 }
 
 void CmdPostscript::psswitch() {

@@ -3,6 +3,7 @@
 // through the primitives of psprimitives.h. One file is one sheet with one to six image
 // rectangles; each image receives what the plot commands draw while it is the current one.
 // A print command from the "Printer:" line of voka_interface.ini sends the file away.
+// Opening, each further image and closing are journalled, so that a demo writes its page.
 #pragma once
 #include "cpprout/graphics/commands.h"
 #include <cstdint>
@@ -23,6 +24,8 @@ class CmdPostscript : public CommandObject {
   CmdPostscript();
   ~CmdPostscript() override;
   int32_t run(const char* line, int32_t show);
+  // A replayed line: open (with image count, page format and file), next image, close.
+  void psreplay(const char* line);
   void createpostscriptdlg();
   void psdialoginit();
   void psreadcontrols();
@@ -63,6 +66,7 @@ class CmdPostscript : public CommandObject {
   int32_t margins[4] = {};                // left, right, top, bottom, mm
   std::FILE* output = nullptr;
   float pagescale = 0.0f;  // page points per window pixel of the current image
+  bool opening = false;    // psprologue runs: its first page is part of the open line
 };
 
 extern CmdPostscript* postscriptcmd;

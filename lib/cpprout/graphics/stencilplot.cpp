@@ -123,6 +123,78 @@ void unitnormal(const float* coords, const int32_t* face, float* n) {
     for (int k = 0; k < 3; ++k) n[k] /= l;
 }
 
+// The visible sides of one face as lines (the stencil set by the caller).
+void drawsides(const float* coords, const int32_t* face, const int32_t* codes, int32_t sides) {
+  glBegin(GL_LINES);
+  for (int32_t i = 0; i < sides; ++i) {
+    if (codes[i] < 0) continue;
+    const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
+    glVertex3fv(point(coords, face[i]));
+    glVertex3fv(point(coords, face[j]));
+  }
+  glEnd();
+}
+
+// One face of n corners as triangles (0, 1, 2) and (2, 3, 0), coloured and lit by the fill
+// mode (the stencil set by the caller).
+void drawfill(int32_t mode, const float* coords, const int32_t* face, int32_t n,
+              const int32_t* colours, const float* normals) {
+  if (mode == 0 || ((mode == 2 || mode == 3) && colorson)) setcolor(colours[0]);
+  if (mode == 2) glNormal3fv(normals);
+  static constexpr int32_t kCorners[2][6] = {{0, 1, 2, -1, -1, -1}, {0, 1, 2, 2, 3, 0}};
+  glBegin(GL_TRIANGLES);
+  for (int32_t k = 0; k < (n == 4 ? 6 : 3); ++k) {
+    const int32_t c = kCorners[n == 4][k];
+    if (mode == 1) setcolor(colours[c]);
+    if (mode == 3) glNormal3fv(normals + 3 * c);
+    glVertex3fv(point(coords, face[c]));
+  }
+  glEnd();
+}
+
+// Marks of the face outlines in an 8-bit stencil buffer. Outlining a face and filling it
+// where its outline is not, then outlining it again to take the mark back, gives the same
+// pixels as writing a mark of its own for each face and filling where the stencil does not
+// hold that mark: the second outline lies exactly on the first and never passes the depth
+// test. Marks are 1..255 and the stencil is cleared when they run out, so each face has
+// one no other face in the buffer shares; the list then draws two things per face, not
+// three. Buffers of fewer bits keep the take-back.
+struct FaceMarks {
+  static constexpr GLuint kMask = 0xFF;
+  bool on = false;
+  int32_t mark = 0;
+  FaceMarks() {
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    on = bits >= 8;
+  }
+  void outline(const float* coords, const int32_t* face, const int32_t* codes, int32_t sides,
+               int32_t colour) {
+    if (mark == 255) {
+      glClear(GL_STENCIL_BUFFER_BIT);
+      mark = 0;
+    }
+    ++mark;
+    setcolor(colour);
+    glStencilFunc(GL_ALWAYS, mark, kMask);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    drawsides(coords, face, codes, sides);
+  }
+  void fill(int32_t mode, const float* coords, const int32_t* face, const int32_t* colours,
+            const float* normals) {
+    glStencilFunc(GL_NOTEQUAL, mark, kMask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    drawfill(mode, coords, face, face[3] == 0 ? 3 : 4, colours, normals);
+  }
+  // The stencil settings the take-back leaves for what follows the faces.
+  void done() const {
+    if (!on || mark == 0) return;
+    glStencilFunc(GL_ALWAYS, 0, 1);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+  }
+};
+
 }  // namespace
 
 void plotfaceedges(const float* coords, const int32_t* face, const int32_t* codes,
@@ -142,14 +214,7 @@ void plotfaceedges(const float* coords, const int32_t* face, const int32_t* code
     glStencilFunc(GL_ALWAYS, stencil, 1);
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
   }
-  glBegin(GL_LINES);
-  for (int32_t i = 0; i < sides; ++i) {
-    if (codes[i] < 0) continue;
-    const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
-    glVertex3fv(point(coords, face[i]));
-    glVertex3fv(point(coords, face[j]));
-  }
-  glEnd();
+  drawsides(coords, face, codes, sides);
 }
 
 void fillface(int32_t mode, const float* coords, const int32_t* face, const int32_t* colours,
@@ -158,17 +223,7 @@ void fillface(int32_t mode, const float* coords, const int32_t* face, const int3
   glStencilFunc(GL_EQUAL, 0, 1);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  if (mode == 0 || ((mode == 2 || mode == 3) && colorson)) setcolor(colours[0]);
-  if (mode == 2) glNormal3fv(normals);
-  static constexpr int32_t kCorners[2][6] = {{0, 1, 2, -1, -1, -1}, {0, 1, 2, 2, 3, 0}};
-  glBegin(GL_TRIANGLES);
-  for (int32_t k = 0; k < (n == 4 ? 6 : 3); ++k) {
-    const int32_t c = kCorners[n == 4][k];
-    if (mode == 1) setcolor(colours[c]);
-    if (mode == 3) glNormal3fv(normals + 3 * c);
-    glVertex3fv(point(coords, face[c]));
-  }
-  glEnd();
+  drawfill(mode, coords, face, n, colours, normals);
 }
 
 void plotcolorsegments(const float* segments, int32_t count, const int32_t* colours,
@@ -229,6 +284,13 @@ void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int3
   const bool facenormalsok = s.facenormals.size() >= 3 * static_cast<size_t>(count);
   const bool nodenormalsok = !s.nodenormals.empty();
   LayerColour lc;
+  FaceMarks marks;
+  auto fill = [&](int32_t mode, const int32_t* face, const int32_t* colours, const float* normals) {
+    if (marks.on)
+      marks.fill(mode, coords, face, colours, normals);
+    else
+      fillface(mode, coords, face, colours, normals);
+  };
   for (int32_t f = 0; f < count; ++f) {
     const int32_t* face = faces + 4 * f;
     if (face[2] == 0) continue;
@@ -238,7 +300,10 @@ void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int3
     const int32_t n = face[3] == 0 ? 3 : 4;
     cullface(s.row(e)[1]);
     // Outlines are drawn unlit, in their own colour; only the fill takes the light.
-    plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 1);
+    if (marks.on)
+      marks.outline(coords, face, codes + 4 * f, n, drawcolour);
+    else
+      plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 1);
     if (lit) glEnable(GL_LIGHTING);
     int32_t colours[4];
     colours[0] = values ? start : elementcolour(s, e, start, lc);
@@ -253,12 +318,12 @@ void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int3
         else
           colours[k] = facevalues.novaluecolour;
       }
-      fillface(1, coords, face, colours, nullptr);
+      fill(1, face, colours, nullptr);
     } else if (style == kStyleShading && normalsmode == 0) {
       float nrm[3];
       if (facenormalsok) std::copy(s.facenormals.begin() + 3 * f, s.facenormals.begin() + 3 * f + 3, nrm);
       else unitnormal(coords, face, nrm);
-      fillface(2, coords, face, colours, nrm);
+      fill(2, face, colours, nrm);
     } else if (style == kStyleShading) {
       float nrm[12] = {};
       const int32_t entry = f < static_cast<int32_t>(s.facecornerentry.size()) ? s.facecornerentry[f] : 0;
@@ -273,14 +338,15 @@ void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int3
             unitnormal(coords, face, nrm + 3 * k);
         }
       }
-      fillface(3, coords, face, colours, nrm);
+      fill(3, face, colours, nrm);
     } else {
-      fillface(0, coords, face, colours, nullptr);
+      fill(0, face, colours, nullptr);
     }
     if (lit) glDisable(GL_LIGHTING);
-    plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 0);
+    if (!marks.on) plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 0);
   }
 
+  marks.done();
   // Beams last and wider, so that they show over the faces.
   glLineWidth(3);
   for (int32_t f = 0; f < count; ++f) {

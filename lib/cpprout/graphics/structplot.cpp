@@ -12,6 +12,7 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/edgegeometry.h"
+#include "cpprout/graphics/edgelist.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
@@ -217,6 +218,20 @@ void usecolour(int32_t colour) {
   setcolor(colour);
 }
 
+// The number of elements the pass draws when they all have one colour (their straight
+// sides can then be drawn in any order, from one vertex array), else -1.
+int32_t onecolour(const StructureContainer& s, const PlotPass& pass) {
+  int32_t colour = -1, count = 0;
+  for (int32_t i = 1; i <= s.elemcount; ++i) {
+    if (!visible(s, i) || !inpass(s, i, pass)) continue;
+    const int32_t c = elementplotcolour(s, i);
+    if (colour >= 0 && c != colour) return -1;
+    colour = c;
+    ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 StructureContainer* plottedcontainer(int32_t type) {
@@ -292,10 +307,22 @@ void plotelements() {
   int32_t reportedcount = 0;
   EdgeBuffers buffers;
   int32_t row[kRowWords];
+  std::vector<int32_t> sides;
   for (const PlotPass& pass : passes) {
     beginpass(pass);
     startcolour();
     linesettings();
+    // Solid lines of one colour, not shrunk: the straight sides of linear solids are
+    // collected and drawn at the end of the pass, a side shared by elements once per
+    // direction. A stipple runs along each polyline and colours overwrite each other in
+    // drawing order, so other plots draw element by element.
+    const int32_t uniform = postscriptmode || plotparams.linestyle != 0 || plotparams.shrink < 0.98f
+                                ? -1
+                                : onecolour(s, pass);
+    const bool shared = uniform >= 0;
+    // Room for the sides of hexahedra, the most any linear element has; what is not used is
+    // never touched.
+    if (shared) sides.reserve(24 * static_cast<size_t>(uniform));
     for (int32_t i = 1; i <= s.elemcount; ++i) {
       if (!visible(s, i) || !inpass(s, i, pass)) continue;
       std::copy(s.row(i), s.row(i) + words, row);
@@ -303,12 +330,20 @@ void plotelements() {
       simplifystraightmids(row, s.coords.data());
       usecolour(elementplotcolour(s, i));
       if (!plotparams.nosmoothing) toedgenodes(row, words);
+      // Neighbouring shells walk their shared sides in opposite directions, so only solids
+      // (whose sides several elements walk the same way) gain from collecting them.
+      if (shared && (row[1] == 60 || row[1] == 70 || row[1] == 80) && linearelementsides(row, sides))
+        continue;
       if (drawelement(s, row, words, buffers)) continue;
       const int32_t type = s.row(i)[1];
       if (std::find(reported, reported + reportedcount, type) != reported + reportedcount) continue;
       if (reportedcount >= kReportedTypes) continue;
       reported[reportedcount++] = type;
       msgidf(63227, type);
+    }
+    if (shared) {
+      drawnodepairs(s.coords.data(), uniquesides(sides, s.nodecount));
+      sides.clear();
     }
     endpass();
   }

@@ -70,7 +70,7 @@ class CmdSavestruct : public CommandObject {
   void writecontrols();
   void saveproject();  // "Project title" (OK)
   void saveother();    // "Another filetitle" (1017)
-  void choosetitle();  // "Chage project title ->" (1030)
+  void choosetitle();  // "Change project title ->" (1030)
   void chooseother();  // "Another filetitle ->" (1105)
   void execute();
   // The action of saveall: every kind that holds data under the project title.

@@ -15,6 +15,16 @@ int32_t selectnode(const char* line, int32_t show);
 int32_t selectlayer(const char* line, int32_t show);
 // Command 40: the display lists of the picture turned off, on or erased.
 int32_t layer(const char* line, int32_t show);
+// Command 14: names and colours of the element layers.
+int32_t layername(const char* line, int32_t show);
+// Command 13: group, mechanical type, colour and layer IDs of the selected elements.
+int32_t assignids(const char* line, int32_t show);
+// Command 4: listings and measurements of the current structure.
+int32_t information(const char* line, int32_t show);
+// Command 44: new IDs for nodes or elements by position or attribute.
+int32_t sort(const char* line, int32_t show);
+// Command 12: the element checks.
+int32_t checkfe(const char* line, int32_t show);
 
 // The selection dialogs in the place of the calling dialog (hidden meanwhile); each waits
 // until the nested dialog closes.

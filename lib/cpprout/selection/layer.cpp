@@ -15,6 +15,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/numlist.h"
+#include "cpprout/selection/layername.h"
 #include "platform/dialogs.h"
 
 CmdLayer* layercmd = nullptr;
@@ -126,7 +127,7 @@ void CmdLayer::markall(int32_t flag) {
 }
 
 void CmdLayer::layernames() {
-  if (replay == 0) msgidf(64900, "layername");
+  if (replay == 0) layernamenested(dialog.get());
 }
 
 void CmdLayer::help() { showhelp(1317); }

@@ -193,6 +193,9 @@ void renumber(int32_t structtype, int32_t kind, int32_t start, int32_t step, con
 
   // Positions, converted into the local system when one is named.
   std::vector<float> local;
+  // Element positions are worked out afresh: the cached centres are only as good as the
+  // last drop, and rows or coordinates may have changed since without one.
+  if (!nodes) dropelementcentres();
   const float* points = nodes ? s.coords.data() : elementcenters(s, structtype);
   if (!points) return;
   if (csys != 0) {

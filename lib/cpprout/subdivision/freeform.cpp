@@ -65,7 +65,7 @@ int32_t localizepolygon(int32_t* localrow, const int32_t* row, int32_t rowwidth,
     }
     int32_t k = localof(std::abs(v));
     if (k == 0) {
-      if (static_cast<int32_t>(nodes.size()) >= kLocalPolygonPoints - 1) return 0;
+      if (static_cast<int32_t>(nodes.size()) >= kLocalPolygonPoints) return 0;
       nodes.push_back(std::abs(v));
       k = static_cast<int32_t>(nodes.size());
     }
@@ -73,7 +73,8 @@ int32_t localizepolygon(int32_t* localrow, const int32_t* row, int32_t rowwidth,
   }
   if (closing < 0 || nodes.size() < 3) return 0;
   const int32_t loopcount = static_cast<int32_t>(nodes.size());
-  if (closing + 1 < words && row[closing + 1] > 0) {
+  if (closing + 1 < words && row[closing + 1] > 0 &&
+      static_cast<int32_t>(nodes.size()) < kLocalPolygonPoints) {
     extrusion = row[closing + 1];
     nodes.push_back(extrusion);
     localrow[closing + 1] = static_cast<int32_t>(nodes.size());

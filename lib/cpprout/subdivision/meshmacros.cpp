@@ -96,6 +96,10 @@ int32_t copybaseelement(const int32_t* row, int32_t rowwidth, const float* coord
 
 }  // namespace
 
+bool countswithinlimit(const int32_t* record) {
+  return std::max({record[1], record[2], record[3], record[4], record[kRecLayers]}) <= kMaxEdgeCount;
+}
+
 void FeArrays::reserve(int32_t elems, int32_t nodes) {
   reservevector(rows, static_cast<std::size_t>(std::max(elems, 0) + 1) * rowwidth);
   reservevector(coords, 3 * static_cast<std::size_t>(std::max(nodes, 0) + 1));
@@ -222,6 +226,7 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
     restnodes[i] = restnodes[i + 1];
     const int32_t* row = src.row(i);
     if (src.elemselect[i] < 1 || row[1] > 100 || !records) continue;
+    if (!countswithinlimit(src.subdivrecord(i))) continue;
     int32_t nodes = 0, volume = 0;
     estelems[i] = estimatesubdivision(row, w, src.subdivrecord(i), nodes, volume);
     estnodes[i] = nodes;
@@ -254,6 +259,9 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
     const int32_t type = macrorow[1];
     if (src.elemselect[i] < 1 || type > 100 || type < 1) continue;
     int32_t* record = src.subdivrecord(i);
+    // Records read from a file may carry counts no editor lets through: such an element
+    // is left out rather than meshed into an unbounded number of nodes.
+    if (!countswithinlimit(record)) continue;
     if (sourcetype == 1 && refpoints.count > 0) applyedgedivis(type < 50 ? i : 0);
     else applyedgedivis(0);
 

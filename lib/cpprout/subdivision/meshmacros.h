@@ -43,6 +43,11 @@ struct FeArrays {
 int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sourcetype,
                    int32_t midside, int32_t cornerflag, int32_t minangle);
 
+// Whether the counts of an ordinary element's record (edges 1 to 4, third direction) stay
+// within the limit every record editor keeps; meshmacros leaves other elements out (the
+// driver reports them with message 63658).
+bool countswithinlimit(const int32_t* record);
+
 // Fills divparams from a record for the macro type and chooses the route: 0 mapped
 // subdivision, 1 pattern subdivision by family. Result 0.
 int32_t subdivision_setup(const int32_t* record, int32_t macrotype, int32_t& route,

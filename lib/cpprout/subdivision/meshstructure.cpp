@@ -226,10 +226,16 @@ int32_t meshstructure(int32_t selmode, int32_t firstid, int32_t groupmode, int32
                                                 m.coords.data());
 
   int32_t polygons = 0, ordinary = 0, volume = 0;
+  bool toomany = false;
   int64_t elemsum = 0, nodesum = 0;
   for (int32_t i = 1; i <= m.elemcount; ++i) {
     if (m.elemselect[i] < 1) continue;
     const int32_t* row = m.row(i);
+    if (row[1] <= 100 && !countswithinlimit(m.subdivrecord(i))) {
+      if (!toomany) msgidf(63658, kMaxEdgeCount);
+      toomany = true;
+      continue;
+    }
     (row[1] > 100 ? polygons : ordinary) += 1;
     int32_t nodes = 0, vol = 0;
     elemsum += estimatesubdivision(row, m.rowwidth, m.subdivrecord(i), nodes, vol);

@@ -6,6 +6,7 @@
 
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/edgetable.h"
+#include "cpprout/subdivision/pattern810.h"
 #include "cpprout/subdivision/refpoints.h"
 
 struct SubdivisionState {
@@ -13,6 +14,7 @@ struct SubdivisionState {
   RefPointBlock refpointblock{};
   RefPointTable refpoints{};
   SharedEdgeTable edgetab{};
+  Grid810Store grid810store{};
 };
 extern SubdivisionState subdivisionstate;
 
@@ -23,6 +25,8 @@ inline auto& refpointblock = subdivisionstate.refpointblock;
 inline auto& refpoints = subdivisionstate.refpoints;
 // The shared edge table: built by an operation, used and released before it returns.
 inline auto& edgetab = subdivisionstate.edgetab;
+// The grid of the last pattern-810 analysis, kept until the next one.
+inline auto& grid810store = subdivisionstate.grid810store;
 
 // Puts every global of the subdivision back to its start value.
 void resetsubdivisionstate();

@@ -78,7 +78,7 @@ void bindppdrehung(CmdView& v, platform::Dialog& p) {
 
 std::unique_ptr<platform::PropertySheet> createglview(CommandObject& command) {
   auto& v = static_cast<CmdView&>(command);
-  auto sheet = std::make_unique<platform::PropertySheet>("GlView", std::vector<int32_t>{206, 207}, false);
+  auto sheet = std::make_unique<platform::PropertySheet>("View point", std::vector<int32_t>{206, 207}, false);
   if (platform::Dialog* p = sheet->page(0)) bindppansicht(v, *p);
   if (platform::Dialog* p = sheet->page(1)) bindppdrehung(v, *p);
   sheet->onpageactivate([&v](int32_t index) { v.pageactivated(index); });

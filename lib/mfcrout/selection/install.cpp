@@ -8,5 +8,10 @@ void installselectiondialogs() {
   selection::installdlgsellayer();
   selection::installdlgdigi();
   selection::installdlglayer();
+  selection::installdlglayername();
+  selection::installdlggruppe();
+  selection::installdlginf();
+  selection::installdlgsort();
+  selection::installdlgkontrfe();
 }
 }  // namespace mfc

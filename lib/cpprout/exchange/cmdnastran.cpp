@@ -1,0 +1,265 @@
+#include "cpprout/exchange/cmdnastran.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "cpprout/exchange/assigncheck.h"
+#include "cpprout/exchange/nastranread.h"
+#include "cpprout/exchange/nastranwrite.h"
+#include "cpprout/exchange/patranread.h"
+#include "cpprout/exchange/patranwrite.h"
+#include "cpprout/exchange/state.h"
+#include "cpprout/exchange/transfer.h"
+#include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/services.h"
+#include "cpprout/model/blockio.h"
+#include "cpprout/model/state.h"
+#include "cpprout/post/services.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+constexpr int32_t kNastranCode = 71;
+constexpr int32_t kPatranCode = 64;
+constexpr int32_t kPathSize = 1024;
+
+bool nastranactive() { return nastranmode == 1; }
+const char* defaultextension() { return nastranactive() ? ".dat" : ".pat"; }
+
+int32_t runnastran(int32_t code, const char* line, int32_t show) {
+  if (!nastrancmd) nastrancmd = std::make_unique<CmdNastran>();
+  currentdialogcommand = nastrancmd.get();
+  nastranmode = code == kNastranCode ? 1 : 0;
+  nastrancmd->code = code;
+  return nastrancmd->run(line, show);
+}
+
+}  // namespace
+
+int32_t nastran(const char* line, int32_t show) { return runnastran(kNastranCode, line, show); }
+int32_t patran(const char* line, int32_t show) { return runnastran(kPatranCode, line, show); }
+
+int32_t checknastran(const char* /*line*/, int32_t /*show*/) { return checkstructassignments(); }
+
+CmdNastran::CmdNastran() = default;
+CmdNastran::~CmdNastran() = default;
+
+void CmdNastran::createnastrandlg() { createcommanddialog(dialog, 300, *this); }
+
+platform::Dialog* CmdNastran::dialogwindow() const { return dialog.get(); }
+
+int32_t CmdNastran::run(const char* line, int32_t show) {
+  if (!line || show) {
+    createnastrandlg();
+    if (dialog) dialog->show();
+  }
+  runmode = commandrunmode(line, show);
+  fill();
+  if (!line) return 0;
+  beginreplay("SchreibeNastran: NASTRAN Datei erstellen", "WriteNASTRAN: Write data to NASTRAN file",
+              show, dialogwindow());
+  const std::string name = readjournalname(journalgroup(line, 2));
+  if (journalaction(line) == 'r') {
+    if (name.empty()) {
+      reportfailure(63279, "");
+    } else {
+      outname = name;
+      read();
+    }
+  } else {
+    int32_t v[3] = {0, 0, 0};
+    const char* options = journalgroup(line, 1);
+    if (options && std::sscanf(options, "%d %d %d", &v[0], &v[1], &v[2]) == 3) {
+      geometry = v[0] != 0;
+      separate = v[1] != 0;
+      spc1 = v[2] != 0;
+    }
+    if (name.empty()) {
+      reportfailure(63279, "");
+    } else {
+      outname = name;
+      write();
+    }
+  }
+  close();
+  runmode = 0;
+  return 0;
+}
+
+void CmdNastran::fill() {
+  if (runmode != 0) return;
+  enablectl(writebutton, 1);
+  if (!currentfile.empty()) outname = currentfile;
+  extension = defaultextension();
+  setctltext(extedit, extension.c_str());
+  if (dialog) {
+    const char* caption = nastranactive() ? (languageflag == 0 ? "NASTRAN Dateí erstellen" : "Write NASTRAN file")
+                                          : (languageflag == 0 ? "PATRAN Dateí erstellen" : "Write PATRAN file");
+    setcaptiontext(dialog.get(), caption);
+  }
+  setctlcheck(geometrycheck, geometry);
+  setctlcheck(separatecheck, separate);
+  setctlcheck(spc1check, spc1);
+  setctlcheck(globalcheck, global);
+  setctlcheck(checkcheck, check);
+  composename();
+}
+
+void CmdNastran::composename() {
+  if (outname.empty()) {
+    setctltext(filestatic, "");
+    return;
+  }
+  if (extension.empty()) {
+    extension = defaultextension();
+    setctltext(extedit, extension.c_str());
+  }
+  const std::string ext = extension[0] == '.' ? extension : "." + extension;
+  outname = withextension(outname, ext.c_str());
+  setctltext(filestatic, "");
+  showfilename(outname.c_str(), filestatic, -35);
+}
+
+void CmdNastran::readcontrols() {
+  if (runmode != 0) return;
+  char buf[16];
+  getctltext(extedit, buf, 10);
+  extension = buf;
+  geometry = getctlcheck(geometrycheck) ? 1 : 0;
+  separate = getctlcheck(separatecheck) ? 1 : 0;
+  spc1 = getctlcheck(spc1check) ? 1 : 0;
+  global = getctlcheck(globalcheck) ? 1 : 0;
+  check = getctlcheck(checkcheck) ? 1 : 0;
+  composename();
+}
+
+void CmdNastran::newfiletitle() {
+  if (runmode != 0) return;
+  char path[kPathSize];
+  if (filedialog(path, 0, 0, kPathSize) == 0) {
+    msgid(63279);
+    return;
+  }
+  outname = path;
+  composename();
+}
+
+void CmdNastran::write() {
+  // Demo projects are not written over while a demo plays on by itself.
+  if (journalstate == 3 && currentfile.find("demo") != std::string::npos) return;
+  readcontrols();
+  geometryonly = geometry;
+  const int32_t running = code;
+  if (!currentstruct || currentstruct->elemcount <= 0) {
+    msgid(63305);
+    noterunfailure("No elements to write");
+    return;
+  }
+  if (journalstate < 2 && askid(63582) != 6) {
+    warnid(63642);
+    return;
+  }
+  if (currentfile.empty()) {
+    msgid(63294);
+    char path[kPathSize];
+    if (filedialog(path, 1, 2, kPathSize) > 0) currentfile = path;
+    if (currentfile.empty()) {
+      noterunfailure("No project file");
+      return;
+    }
+  }
+  if (outname.empty()) newfiletitle();
+  if (outname.empty()) {
+    noterunfailure("No output file");
+    return;
+  }
+  // The output must be writable before anything is built; a file that was not there is
+  // not left behind empty when the write stops later.
+  const bool existed = fileexists(outname);
+  if (std::FILE* f = std::fopen(outname.c_str(), "ab")) {
+    std::fclose(f);
+    if (!existed) std::remove(outname.c_str());
+  } else {
+    reportfailure(63239, outname);
+    return;
+  }
+  TransferRecord rec;
+  if (getdata_structure(currentfile.c_str(), rec, global) != 0) {
+    freetransferrecord(rec);
+    reportfailure(63239, withextension(currentfile, ".fes"));
+    return;
+  }
+  int32_t result = 0;
+  if (nastranactive()) {
+    if (check && !geometry && checkrecordassignments(rec) != 0 && askid(63628) != 6) {
+      freetransferrecord(rec);
+      noterunfailure("Wrong assignments: no NASTRAN file written");
+      return;
+    }
+    result = writenastran(outname.c_str(), rec, currentfile.c_str(), geometry, separate, spc1);
+  } else {
+    const std::time_t now = nastranclock ? nastranclock() : std::time(nullptr);
+    result = writepatran(outname, rec, currentfile, geometry, separate, &now);
+  }
+  freetransferrecord(rec);
+  if (result == 4) {
+    const std::string text = "*** An ID does not fit the 8 columns of a PATRAN file: " + outname + " not written";
+    msgtext(text.c_str());
+    noterunfailure(text);
+    return;
+  }
+  if (result != 0) {
+    const char* sibling = nastranactive() ? ".nprop" : ".pprop";
+    reportfailure(63239, result == 2 ? nastransibling(outname, sibling) : outname);
+    return;
+  }
+  msgidf(63623, outname.c_str());
+  close();
+  if (journalstate == 1) {
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "_1 %d %d %d _2 ", geometry, separate, spc1);
+    writejournalline(running, fields + journalname(outname) + " ");
+  }
+}
+
+void CmdNastran::read() {
+  readcontrols();
+  if (outname.size() < 2) newfiletitle();
+  if (outname.size() < 2) {
+    noterunfailure("No file to read");
+    return;
+  }
+  const int32_t running = code;
+  if (currentstruct && currentstruct->elemcount > 0 &&
+      askid(currentstructtype == 2 ? 63339 : 63332) != 6)
+    return;
+  // The systems of the deck replace the table; a deck that cannot be used leaves the
+  // structure and the table as they were.
+  const auto kept = std::make_unique<CoordSystemTable>(coorsystab);
+  for (CoordSystem& cs : coorsystab.sys) cs = CoordSystem{};
+  const int32_t result = nastranactive() ? readnastran(outname) : readpatran(outname);
+  if (result != 0) {
+    coorsystab = *kept;
+    noterunfailure("Not read: " + outname);
+    close();
+    return;
+  }
+  clearpostdata();
+  forgetplotpreparation();
+  close();
+  if (journalstate == 1) writejournalline(running, "$r _2 " + journalname(outname) + " ");
+}
+
+void CmdNastran::help() { showhelp(nastranactive() ? 300 : 301); }
+
+void CmdNastran::close() {
+  nastranmode = 0;
+  if (runmode != 0) return;
+  closecommanddialog(dialog.get(), 0, 1);
+}

@@ -1,0 +1,3 @@
+// Handlers of the exchange commands (rows of the command table).
+#pragma once
+#include "cpprout/exchange/cmdnastran.h"  // IWYU pragma: export

@@ -1,0 +1,488 @@
+#include "cpprout/exchange/nastranread.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "cpprout/exchange/readmesh.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/model/coorsys.h"
+#include "cpprout/model/elemtypes.h"
+#include "cpprout/model/geometry.h"
+#include "cpprout/model/structure.h"
+
+// --- Lines ---------------------------------------------------------------------------------
+
+bool NastranLines::fill() {
+  if (eof_) return false;
+  if (pos_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
+    pos_ = 0;
+  }
+  const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  end_ += got;
+  if (got == 0) eof_ = true;
+  return got > 0;
+}
+
+bool NastranLines::next(std::string& line) {
+  if (held_) {
+    held_ = false;
+    line.swap(heldline_);
+    return true;
+  }
+  line.clear();
+  bool any = false;
+  bool cut = false;
+  for (;;) {
+    if (pos_ == end_ && !fill()) break;
+    const char* from = buffer_.data() + pos_;
+    const char* nl = static_cast<const char*>(std::memchr(from, '\n', end_ - pos_));
+    const size_t len = nl ? static_cast<size_t>(nl - from) : end_ - pos_;
+    any = true;
+    const size_t room = kMaxLine - std::min(kMaxLine, line.size());
+    if (len > room) cut = true;
+    line.append(from, std::min(len, room));
+    pos_ += len;
+    if (nl) {
+      ++pos_;
+      break;
+    }
+  }
+  if (!any) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (cut) ++cutlines_;
+  ++linenumber_;
+  return true;
+}
+
+void NastranLines::holdback(std::string& line) {
+  heldline_.swap(line);
+  held_ = true;
+}
+
+// --- Fields --------------------------------------------------------------------------------
+
+namespace {
+
+bool isblankchar(char c) { return c == ' ' || c == '\t' || c == '\0'; }
+bool isletter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool isdigitchar(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && isblankchar(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isblankchar(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+int32_t parseintfield(std::string_view t) {
+  if (t.empty() || t.size() > 10) return 0;
+  int64_t v = 0;
+  for (char c : t) {
+    if (!isdigitchar(c)) return 0;
+    v = v * 10 + (c - '0');
+  }
+  return v > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(v);
+}
+
+// Mantissa with an optional exponent "E", "e", "D", "d" or the short form "+n"/"-n"; text
+// behind the number is ignored. Out of range: +-inf; a field too long to be a number: NaN.
+double parserealfield(std::string_view t) {
+  if (t.empty() || isletter(t.front())) return 0.0;
+  if (t.size() > 40) return std::numeric_limits<double>::quiet_NaN();
+  char buf[64];
+  size_t n = 0;
+  size_t i = 0;
+  bool negative = false;
+  if (t[i] == '+' || t[i] == '-') negative = t[i++] == '-';
+  size_t digits = 0;
+  while (i < t.size() && isdigitchar(t[i])) buf[n++] = t[i++], ++digits;
+  if (i < t.size() && t[i] == '.') {
+    buf[n++] = t[i++];
+    while (i < t.size() && isdigitchar(t[i])) buf[n++] = t[i++], ++digits;
+  }
+  if (digits == 0) return 0.0;
+  size_t e = i;
+  if (e < t.size() && (t[e] == 'E' || t[e] == 'e' || t[e] == 'D' || t[e] == 'd')) ++e;
+  if (e < t.size() && (t[e] == '+' || t[e] == '-')) ++e;
+  if (e < t.size() && isdigitchar(t[e]) && (e > i)) {
+    buf[n++] = 'e';
+    if (t[e - 1] == '-') buf[n++] = '-';
+    while (e < t.size() && isdigitchar(t[e])) buf[n++] = t[e++];
+  }
+  double v = 0.0;
+  const auto r = std::from_chars(buf, buf + n, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large gives inf; too small is 0.
+    v = 0.0;
+    const char* ep = std::find(buf, buf + n, 'e');
+    if (ep == buf + n || ep[1] != '-') v = std::numeric_limits<double>::infinity();
+  } else if (r.ec != std::errc()) {
+    return 0.0;
+  }
+  return negative ? -v : v;
+}
+
+void storefield(NastranCard& card, int32_t slot, std::string_view text, int32_t mode) {
+  if (slot < 0 || slot >= NastranCard::kMaxFields) return;
+  const std::string_view t = trimmed(text);
+  if (mode & kNastranInts) card.ints[slot] = parseintfield(t);
+  if (mode & kNastranReals) card.reals[slot] = parserealfield(t);
+}
+
+// Tabs to 8-column stops (fixed field only), bounded by the line limit.
+std::string expandtabs(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 16);
+  for (char c : s) {
+    if (out.size() >= NastranLines::kMaxLine) break;
+    if (c == '\t') {
+      do out.push_back(' ');
+      while (out.size() % 8 != 0);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// The data fields of one line into card slots from base on; returns the slots the line
+// spans (8, or 4 in large field).
+int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_t mode) {
+  if (const size_t dollar = line.find('$'); dollar != std::string_view::npos)
+    line = line.substr(0, dollar);
+  auto clear = [&](int32_t span) {
+    for (int32_t k = base; k < base + span && k < NastranCard::kMaxFields; ++k) {
+      card.ints[k] = 0;
+      card.reals[k] = 0.0;
+    }
+  };
+  if (line.find(',') != std::string_view::npos) {
+    // Free field: the first item is the name or the continuation mark.
+    size_t start = line.find(',');
+    const bool large = line.substr(0, start).find('*') != std::string_view::npos;
+    const int32_t span = large ? 4 : 8;
+    clear(span);
+    for (int32_t k = 0; k < span && start != std::string_view::npos; ++k) {
+      const size_t from = start + 1;
+      const size_t comma = line.find(',', from);
+      storefield(card, base + k, line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from), mode);
+      start = comma;
+    }
+    return span;
+  }
+  std::string expanded;
+  if (line.find('\t') != std::string_view::npos) {
+    expanded = expandtabs(line);
+    line = expanded;
+  }
+  const bool large = line.substr(0, std::min<size_t>(8, line.size())).find('*') != std::string_view::npos;
+  const int32_t span = large ? 4 : 8;
+  const size_t width = large ? 16 : 8;
+  clear(span);
+  for (int32_t k = 0; k < span; ++k) {
+    const size_t from = 8 + static_cast<size_t>(k) * width;
+    if (from >= line.size()) break;
+    storefield(card, base + k, line.substr(from, width), mode);
+  }
+  return span;
+}
+
+bool blankline(const std::string& line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return isblankchar(c) || c == '\r'; });
+}
+
+bool continuationline(const std::string& line) {
+  if (line.empty()) return false;
+  const char c = line[0];
+  if (c == '+' || c == '*' || c == ',') return true;
+  return isblankchar(c) && !blankline(line);
+}
+
+}  // namespace
+
+int32_t nastranfields(const std::string& line, NastranCard& card, NastranLines& in, int32_t mode) {
+  // The fields a card's lines do not reach read as empty; each line clears its own span.
+  std::fill(card.ints, card.ints + NastranCard::kClearedFields, 0);
+  std::fill(card.reals, card.reals + NastranCard::kClearedFields, 0.0);
+  int32_t base = splitline(line, card, 0, mode);
+  std::string& next = in.lookahead();
+  while (in.next(next)) {
+    if (next.empty() || next[0] == '$' || blankline(next)) continue;
+    if (!continuationline(next)) {
+      in.holdback(next);
+      break;
+    }
+    if (base < NastranCard::kMaxFields) base += splitline(next, card, base, mode);
+  }
+  card.count = std::min(base, NastranCard::kMaxFields);
+  return card.count;
+}
+
+// --- The reader ----------------------------------------------------------------------------
+
+namespace {
+
+struct ElementCard {
+  std::string_view name;
+  int32_t nodes;       // node slots read
+  int32_t mechtype;    // mechanical type ID
+  int32_t fields[2];   // special node fields (1-based data fields), 0: nodes from field 3 on
+};
+
+const ElementCard kElementCards[] = {
+    {"CTRIA3", 3, 11, {0, 0}},   {"CTRIA6", 6, 11, {0, 0}},   {"CTRIAX", 3, 14, {0, 0}},
+    {"CTRIAX6", 6, 14, {0, 0}},  {"CTRIAR", 3, 22, {0, 0}},   {"CQUAD4", 4, 11, {0, 0}},
+    {"CQUAD8", 8, 11, {0, 0}},   {"CQUADR", 4, 22, {0, 0}},   {"CQUADX", 9, 14, {0, 0}},
+    {"CQUAD", 9, 13, {0, 0}},    {"CPENTA", 15, 60, {0, 0}},  {"CTETRA", 10, 60, {0, 0}},
+    {"CHEXA", 20, 60, {0, 0}},   {"CSHEAR", 4, 41, {0, 0}},   {"CONROD", 2, 101, {2, 3}},
+    {"CROD", 2, 102, {0, 0}},    {"CELAS1", 2, 103, {3, 5}},  {"CELAS2", 2, 104, {3, 5}},
+    {"CDAMP1", 2, 105, {3, 5}},  {"CDAMP2", 2, 106, {3, 5}},  {"CTUBE", 2, 108, {0, 0}},
+    {"CBAR", 2, 110, {0, 0}},    {"CBEAM", 2, 120, {0, 0}},   {"CGAP", 2, 130, {0, 0}},
+    {"CVISC", 2, 140, {0, 0}},   {"RBAR", 2, 150, {2, 3}},    {"CONM1", 1, 201, {2, 0}},
+    {"CONM2", 1, 202, {2, 0}},
+};
+
+const ElementCard* findelementcard(std::string_view name) {
+  if (name.size() < 4 || (name[0] != 'C' && name[0] != 'R')) return nullptr;
+  for (const ElementCard& c : kElementCards)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+// Element type code from the card's mechanical type and the node slots in use; 0 when the
+// count does not make an element of the card's family (the card is then refused rather
+// than turned into another element).
+int32_t elementtypecode(const ElementCard& card, int32_t used) {
+  const std::string_view name = card.name;
+  const int32_t m = card.mechtype;
+  if (m == 201 || m == 202) return used == 1 ? 1 : 0;
+  if (m >= 100) return used == 2 ? 20 : 0;
+  if (m == 60) {
+    if (name == "CTETRA") return used == 4 ? 70 : used == 10 ? 72 : 0;
+    if (name == "CPENTA") return used == 6 ? 60 : used == 15 ? 62 : 0;
+    return used == 8 ? 80 : used == 20 ? 82 : 0;  // CHEXA
+  }
+  if (name.substr(0, 5) == "CTRIA") return used == 3 ? 30 : (used == 6 && card.nodes == 6) ? 32 : 0;
+  // Quadrilaterals.
+  if (used == 4) return 40;
+  if (used == 8 && card.nodes >= 8) return 42;
+  if (used == 9 && card.nodes == 9) return 46;
+  return 0;
+}
+
+struct ReadCounts {
+  int32_t refused = 0;  // cards refused: bad ID, value, or points that do not fit the card
+  std::string firstrefusedname;
+  int32_t firstrefusedid = 0;
+  int32_t notread = 0;  // cards of kinds this reader does not read
+  std::vector<std::string> notreadnames;  // the first six kinds
+  bool morenames = false;
+  int32_t localsystems = 0;  // GRID/CORD cards given in another coordinate system
+  int32_t includes = 0;
+  int32_t tablefull = 0;
+  void refuse(const std::string& name, int32_t id) {
+    if (refused++ == 0) {
+      firstrefusedname = name;
+      firstrefusedid = id;
+    }
+  }
+  void notreadcard(const std::string& name) {
+    ++notread;
+    if (std::find(notreadnames.begin(), notreadnames.end(), name) != notreadnames.end()) return;
+    if (notreadnames.size() < 6) notreadnames.push_back(name);
+    else morenames = true;
+  }
+};
+
+// The card name: the first word up to a blank, tab or comma (at most 8 characters in fixed
+// field), upper case, without the large-field "*".
+std::string cardname(const std::string& line) {
+  const bool free = line.find(',') != std::string::npos;
+  std::string name;
+  for (size_t i = 0; i < line.size() && (free || i < 8); ++i) {
+    const char c = line[i];
+    if (isblankchar(c) || c == ',' || c == '$') break;
+    name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    if (name.size() > 16) break;
+  }
+  if (!name.empty() && name.back() == '*') name.pop_back();
+  return name;
+}
+
+bool finitefloat(double v) {
+  return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+// CORD2R/C/S: origin A, point B on the z axis, point C in the xz plane.
+bool coordsystemfromcard(const NastranCard& card, int32_t kind, CoordSystem& cs) {
+  float a[3], b[3], c[3];
+  for (int k = 0; k < 3; ++k) {
+    const double va = card.reals[2 + k], vb = card.reals[5 + k], vc = card.reals[8 + k];
+    if (!finitefloat(va) || !finitefloat(vb) || !finitefloat(vc)) return false;
+    a[k] = static_cast<float>(va);
+    b[k] = static_cast<float>(vb);
+    c[k] = static_cast<float>(vc);
+  }
+  float ab[3], ac[3], x[3], y[3], z[3];
+  for (int k = 0; k < 3; ++k) {
+    ab[k] = b[k] - a[k];
+    ac[k] = c[k] - a[k];
+  }
+  if (vectorcross(ab, ac, y, 1) != 1.0f) return false;
+  if (vectorcross(y, ab, x, 1) != 1.0f) return false;
+  if (vectorcross(x, y, z, 1) != 1.0f) return false;
+  for (int k = 0; k < 3; ++k)
+    if (!std::isfinite(x[k]) || !std::isfinite(y[k]) || !std::isfinite(z[k])) return false;
+  cs = CoordSystem();
+  cs.number = card.ints[0];
+  cs.kind = kind;
+  for (int k = 0; k < 3; ++k) {
+    cs.p1[k] = a[k];
+    cs.p2[k] = a[k] + x[k];
+    cs.p3[k] = a[k] + y[k];
+    cs.e1[k] = x[k];
+    cs.e2[k] = y[k];
+    cs.e3[k] = z[k];
+  }
+  return true;
+}
+
+std::string shortname(const std::string& s) { return s.size() > 200 ? s.substr(0, 200) : s; }
+
+}  // namespace
+
+int32_t readnastran(const std::string& filename) {
+  if (filename.size() < 2) return 1;
+  std::FILE* f = std::fopen(filename.c_str(), "rb");
+  if (!f) {
+    msgidf(63239, filename.c_str());
+    return 1;
+  }
+  NastranLines in(f);
+  ReadMesh mesh;
+  mesh.stride = 24;
+  ReadCounts counts;
+  std::vector<CoordSystem> systems;
+  NastranCard card;
+  std::string line;
+  while (in.next(line)) {
+    if (line.empty() || !isletter(line[0])) continue;  // continuation, comment, blank
+    const std::string name = cardname(line);
+    if (name == "GRID") {
+      nastranfields(line, card, in, kNastranInts | kNastranReals);
+      const int32_t id = card.ints[0];
+      const double x = card.reals[2], y = card.reals[3], z = card.reals[4];
+      if (id <= 0 || !finitefloat(x) || !finitefloat(y) || !finitefloat(z)) {
+        counts.refuse(name, id);
+        continue;
+      }
+      if (card.ints[1] != 0) ++counts.localsystems;
+      mesh.nodeids.push_back(id);
+      mesh.coords.insert(mesh.coords.end(), {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+    } else if (const ElementCard* ec = findelementcard(name)) {
+      nastranfields(line, card, in, kNastranInts);
+      int32_t nodes[20] = {};
+      if (ec->fields[0] > 0) {
+        for (int k = 0; k < 2; ++k)
+          if (ec->fields[k] > 0) nodes[k] = card.ints[ec->fields[k] - 1];
+      } else {
+        for (int32_t k = 0; k < ec->nodes; ++k) nodes[k] = card.ints[2 + k];
+      }
+      if (name == "CTRIAX6") {  // corners and edge nodes alternate on this card
+        const int32_t g[6] = {nodes[0], nodes[1], nodes[2], nodes[3], nodes[4], nodes[5]};
+        const int32_t order[6] = {0, 2, 4, 1, 3, 5};
+        for (int k = 0; k < 6; ++k) nodes[k] = g[order[k]];
+      }
+      int32_t used = 0;
+      for (int32_t k = 0; k < ec->nodes; ++k)
+        if (nodes[k] != 0) used = k + 1;
+      bool gap = false;
+      for (int32_t k = 0; k < used; ++k) gap = gap || nodes[k] == 0;
+      const int32_t type = gap ? 0 : elementtypecode(*ec, used);
+      const int32_t id = card.ints[0];
+      if (id <= 0 || type == 0) {
+        counts.refuse(name, id);
+        continue;
+      }
+      const size_t at = mesh.rows.size();
+      mesh.rows.resize(at + static_cast<size_t>(mesh.stride), 0);
+      int32_t* row = mesh.rows.data() + at;
+      row[0] = id;
+      row[1] = type;
+      row[2] = ec->mechtype;
+      row[3] = 0;
+      std::copy(nodes, nodes + used, row + 4);
+    } else if (name == "CORD2R" || name == "CORD2C" || name == "CORD2S") {
+      nastranfields(line, card, in, kNastranInts | kNastranReals);
+      const int32_t kind = name[5] == 'R' ? 1 : name[5] == 'C' ? 2 : 3;
+      CoordSystem cs;
+      const bool known = std::any_of(systems.begin(), systems.end(),
+                                     [&](const CoordSystem& s) { return s.number == card.ints[0]; });
+      if (card.ints[0] <= 0 || known || card.count < 9 || !coordsystemfromcard(card, kind, cs)) {
+        counts.refuse(name, card.ints[0]);
+        continue;
+      }
+      if (card.ints[1] != 0) ++counts.localsystems;
+      systems.push_back(cs);
+    } else if (name == "INCLUDE") {
+      std::string target(line.begin() + std::min<size_t>(7, line.size()), line.end());
+      target.erase(std::remove(target.begin(), target.end(), '\''), target.end());
+      const std::string_view t = trimmed(target);
+      if (counts.includes++ < 5) msgidf(64933, shortname(std::string(t)).c_str());
+    } else if (name == "BEGIN") {
+      // The case control above the bulk data is no card of the deck.
+      counts.notread = 0;
+      counts.notreadnames.clear();
+      counts.morenames = false;
+    } else if (name == "ENDDATA") {
+      break;
+    } else {
+      counts.notreadcard(name);
+    }
+  }
+  std::fclose(f);
+
+  ReadMeshReport report;
+  resolvereadmesh(mesh, report);
+  const std::string shown = shortname(filename);
+  if (in.cutlines() > 0) msgidf(64937, in.cutlines(), static_cast<int>(NastranLines::kMaxLine));
+  if (counts.refused > 0)
+    msgidf(64931, counts.refused, counts.firstrefusedname.c_str(), counts.firstrefusedid);
+  if (report.duplicatenodes > 0) msgidf(64936, report.duplicatenodes, report.firstduplicate);
+  if (report.unknownrefs > 0)
+    msgidf(64930, report.unknownrefs, report.firstunknownelem, report.firstunknownnode);
+  if (counts.localsystems > 0) msgidf(64934, counts.localsystems);
+  if (counts.notread > 0) {
+    std::string names;
+    for (const std::string& n : counts.notreadnames) names += (names.empty() ? "" : ", ") + n;
+    if (counts.morenames) names += ", ...";
+    msgidf(64932, counts.notread, names.c_str());
+  }
+  if (mesh.nodecount() == 0) {
+    msgidf(64938, shown.c_str());
+    return 2;
+  }
+
+  int32_t width = 8;
+  for (int32_t i = 0; i < mesh.elemcount(); ++i)
+    width = std::max(width, elemtypenodes(mesh.rows[static_cast<size_t>(i) * mesh.stride + 1]) + 4);
+  storereadmesh(mesh, width, currentstructtype == 2 ? 2 : 1);
+  for (const CoordSystem& cs : systems) {
+    int32_t slot = coorsysslot(cs.number);  // a system of that number is redefined
+    for (int32_t k = 0; k < kCoorUserSlots && slot < 0; ++k)
+      if (coorsystab.sys[k].number == 0) slot = k;
+    if (slot < 0) {
+      ++counts.tablefull;
+      continue;
+    }
+    coorsystab.sys[slot] = cs;
+  }
+  if (counts.tablefull > 0) msgidf(64964, counts.tablefull);
+  return 0;
+}

@@ -1,0 +1,80 @@
+// NASTRAN bulk data in: grid points, coordinate systems and element connectivity of a deck in
+// free, small or large field become the current structure. Property, material, load and
+// constraint cards are not read (they are counted and reported).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The physical lines of a deck. A line keeps at most kMaxLine characters (the rest of a
+// longer line is dropped and counted); its line end (LF, CR-LF) is not part of it. One line
+// can be handed back to be read again.
+class NastranLines {
+ public:
+  static constexpr size_t kMaxLine = 1024;
+  explicit NastranLines(std::FILE* file) : file_(file) {}
+  bool next(std::string& line);
+  // The next call of next gives this line again (its text is taken over).
+  void holdback(std::string& line);
+  // A line buffer for looking ahead, kept so that its room is reused.
+  std::string& lookahead() { return lookahead_; }
+  int64_t linenumber() const { return linenumber_; }
+  int32_t cutlines() const { return cutlines_; }
+
+ private:
+  bool fill();
+  std::FILE* file_;
+  std::vector<char> buffer_ = std::vector<char>(1 << 16);
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  bool eof_ = false;
+  bool held_ = false;
+  std::string heldline_;
+  std::string lookahead_;
+  int64_t linenumber_ = 0;
+  int32_t cutlines_ = 0;
+};
+
+// One card: its name and its data fields (field 2 onwards of its first line, then those of
+// its continuation lines), each parsed as an integer and/or a real.
+struct NastranCard {
+  static constexpr int32_t kMaxFields = 64;  // fields beyond are ignored
+  static constexpr int32_t kClearedFields = 24;  // the readers look at no field beyond
+  std::string name;                          // upper case, without the large-field "*"
+  int32_t count = 0;                         // data fields spanned by the card's lines
+  // Fields below count, and all below kClearedFields, are defined: 0 for an empty field or
+  // (ints) one that is no integer; reals are inf/NaN when out of range.
+  int32_t ints[kMaxFields] = {};
+  double reals[kMaxFields] = {};
+};
+
+inline constexpr int32_t kNastranInts = 1;
+inline constexpr int32_t kNastranReals = 2;
+
+// Splits the card whose first line is line into its data fields: free field when the line
+// holds a comma (fields between commas), else fixed field with tabs expanded to 8-column
+// stops: small field 8 columns, large field ("*" in the name field) 16 columns, data in
+// columns 9 to 72. Each line of a card carries 8 fields (large field: 4); a card goes on
+// while the next line is a continuation line (first character "+", "*", "," or a blank on
+// a line that is not blank); comment lines ("$") and blank lines in between are passed
+// over. The line that ends the card is handed back to in. Text from a "$" on is a comment.
+// mode: kNastranInts and/or kNastranReals. Integer fields hold digits only (a sign, a
+// point or a letter makes them 0); real fields take a mantissa with an exponent "E", "D"
+// or the short form "+n"/"-n" ("1.5+3" is 1500). Returns card.count.
+int32_t nastranfields(const std::string& line, NastranCard& card, NastranLines& in, int32_t mode);
+
+// Reads the deck and makes it the current structure (macro or FE), replacing what it held;
+// coordinate systems CORD2R/C/S go into free slots of the coordinate-system table (or
+// replace a system of the same number). Card names are exact (upper or lower case, a
+// large-field "*" dropped); the case control above BEGIN BULK and everything behind ENDDATA
+// are passed over. A card whose points do not make an element of its own family, or with
+// an invalid ID or value, is refused; an element naming a point that no GRID defines is
+// skipped; a node ID defined twice keeps its first GRID; coordinates given in a local
+// system (GRID CP, CORD RID) are taken as global; INCLUDE files are not read: each of these
+// is counted and reported, as are the cards of kinds that are not read. When the node IDs
+// are not 1..N in file order, nodes that no element uses are dropped.
+// Returns 0 when the structure was rebuilt; 1 when the name is shorter than 2 characters or
+// the file cannot be opened (message 63239); 2 when the file holds no usable grid point
+// (message 64938; structure and coordinate systems unchanged).
+int32_t readnastran(const std::string& filename);

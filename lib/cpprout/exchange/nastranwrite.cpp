@@ -1,0 +1,508 @@
+#include "cpprout/exchange/nastranwrite.h"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "cpprout/exchange/nastrancards.h"
+#include "cpprout/exchange/state.h"
+
+// --- Field writers ---------------------------------------------------------------------------
+
+namespace {
+
+void appendint(std::string& out, int64_t v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+// v truncated toward zero, clamped to the 64-bit range.
+int64_t truncated(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int64_t>(std::clamp(v, -9.0e18, 9.0e18));
+}
+
+// "%.*f" of v cut to width characters.
+std::string fixedcut(double v, int decimals, size_t width) {
+  char buf[400];  // the widest fixed-point text of a float with six decimals fits
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  const size_t n = r.ec == std::errc() ? static_cast<size_t>(r.ptr - buf) : 0;
+  return std::string(buf, std::min(n, width));
+}
+
+}  // namespace
+
+std::string nastranrealtext(double value) {
+  const float f = static_cast<float>(value);
+  const double v = f;
+  if (v == 0.0 || !std::isfinite(v)) return std::string();
+  const double a = std::fabs(v);
+  if (a > 99999.0 || a < 1e-4) {
+    // Exponent shorthand with the mantissa normalised into [1, 10): three decimals for
+    // large values, four for small ones, the mantissa cut to six characters.
+    const bool large = a > 99999.0;
+    int e = static_cast<int>(std::floor(std::log10(a)));
+    double m = v / std::pow(10.0, e);
+    const int decimals = large ? 3 : 4;
+    const double limit = 10.0 - 0.5 * std::pow(10.0, -decimals);
+    if (std::fabs(m) >= limit) {  // rounds up to 10: the next power
+      ++e;
+      m = v / std::pow(10.0, e);
+    } else if (std::fabs(m) < 1.0) {
+      --e;
+      m = v / std::pow(10.0, e);
+    }
+    std::string s = fixedcut(m, decimals, 6);
+    s += e < 0 ? '-' : '+';
+    appendint(s, std::abs(e));
+    return s;
+  }
+  const int d = a >= 1000.0 ? 1 : a >= 100.0 ? 2 : a >= 1.0 ? 4 : 6;
+  return fixedcut(v, d, 8);
+}
+
+void NastranFields::real(double v, bool markers) {
+  if (markers) {
+    if (v == kNastranEmpty) return (void)(out_ += " ,");
+    if (v == kNastranYes) return (void)(out_ += " YES,");
+    if (v == kNastranNo) return (void)(out_ += " NO,");
+  }
+  const std::string t = nastranrealtext(v);
+  if (t.empty()) {
+    out_ += " ,";
+    return;
+  }
+  out_ += t;
+  out_ += ',';
+}
+
+void NastranFields::integer(double v, bool markers) {
+  if (markers) {
+    if (v == kNastranEmpty) return (void)(out_ += " ,");
+    if (v == kNastranYes) return (void)(out_ += " YES,");
+    if (v == kNastranNo) return (void)(out_ += " NO,");
+  }
+  const int64_t t = truncated(v);
+  if (t == 0) {
+    out_ += " ,";
+    return;
+  }
+  out_ += ' ';
+  appendint(out_, t);
+  out_ += ',';
+}
+
+void NastranFields::nastranreals(const double* values, int32_t count, bool nl, bool cont,
+                                 bool markers) {
+  if (cont) continuation();
+  for (int32_t k = 0; k < count; ++k) real(values[k], markers);
+  if (nl) newline();
+}
+
+void NastranFields::nastranints(const double* values, int32_t count, bool nl, bool cont) {
+  if (cont) continuation();
+  for (int32_t k = 0; k < count; ++k) integer(values[k]);
+  if (nl) newline();
+}
+
+void NastranFields::nastranmixed(const double* values, const bool* intflags, int32_t count,
+                                 bool nl, bool cont) {
+  if (cont) continuation();
+  for (int32_t k = 0; k < count; ++k) {
+    if (intflags[k]) integer(values[k]);
+    else real(values[k]);
+  }
+  if (nl) newline();
+}
+
+void NastranFields::nastranrows(const double* values, int32_t n, int32_t k, bool cont) {
+  if (n <= 0) {
+    if (cont) continuation();
+    newline();
+    return;
+  }
+  const int32_t first = std::min(n, k);
+  nastranreals(values, first, true, cont);
+  for (int32_t p = first; p < n; p += 8) nastranreals(values + p, std::min(8, n - p), true, true);
+}
+
+// --- The deck --------------------------------------------------------------------------------
+
+std::string nastrandate(std::time_t t) {
+  static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s %s %02d %02d:%02d:%02d %04d", days[tm.tm_wday % 7],
+                months[tm.tm_mon % 12], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                tm.tm_year + 1900);
+  return buf;
+}
+
+std::string nastransibling(const std::string& name, const char* ext) {
+  const size_t slash = name.find_last_of("/\\");
+  const size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
+  return name.substr(0, dot) + ext;
+}
+
+namespace {
+
+class DeckWriter {
+ public:
+  DeckWriter(const TransferRecord& rec, NastranDeck& deck, int32_t geometry, int32_t spc1)
+      : rec_(rec), deck_(deck), geometry_(geometry != 0), spc1_(spc1 != 0) {}
+
+  void header(const char* structfile, std::time_t now) {
+    std::string project = structfile ? structfile : "";
+    const size_t dot = project.find_last_of('.');
+    if (dot != std::string::npos && project.size() - dot <= 4) project.erase(dot);
+    std::string& o = deck_.main;
+    o += "$ Project file: " + project + "\n";
+    o += "$ Date:  " + nastrandate(now) + "\n";
+    o += "$\nSOL 101\nCEND\n$\n";
+    o += "TITLE=" + project + "\n";
+    o += "ECHO=BOTH\nDISP=ALL\nFORCE=ALL\nSPCF=ALL\nSTRESS=ALL\n";
+    std::vector<int32_t> sets;
+    int32_t last = 0;
+    auto collect = [&](int32_t id) {
+      if (id == last) return;
+      last = id;
+      if (std::find(sets.begin(), sets.end(), id) == sets.end()) sets.push_back(id);
+    };
+    for (const TransferElemLoad& l : rec_.elemloads) collect(l.loadset);
+    for (const TransferNodeLoad& l : rec_.nodeloads) collect(l.loadset);
+    for (size_t i = 0; i < sets.size(); ++i) {
+      o += "SUBCASE " + std::to_string(i + 1) + "\n";
+      o += "SUBTITLE = Load case  " + std::to_string(i + 1) + "\n";
+      o += "LOAD=" + std::to_string(sets[i]) + "\n";
+    }
+    if (spc1_) o += "SPC=100\n";
+    o += "$\n$\nBEGIN BULK\n";
+  }
+
+  void grids() {
+    NastranFields f(deck_.main);
+    f.text("$\n$ node data\n$\n");
+    std::string& o = deck_.main;
+    for (const TransferNode& n : rec_.nodes) {
+      o += "GRID, ";
+      appendint(o, n.id);
+      o += ", 0,";
+      for (int d = 0; d < 3; ++d) f.real(n.xyz[d], false);
+      if (!geometry_ && !spc1_ && n.dofs != 0) {
+        o += ' ';
+        appendint(o, n.system);
+        o += ", ";
+        appendint(o, n.dofs);
+        o += ',';
+      }
+      o += '\n';
+    }
+  }
+
+  void spc1cards() {
+    std::string& o = deck_.main;
+    o += "$\n$ constraints\n$\n";
+    if (geometry_) return;
+    std::vector<int32_t> codes;
+    int32_t last = 0;
+    for (const TransferNode& n : rec_.nodes) {
+      if (n.dofs == 0 || n.dofs == last) continue;
+      last = n.dofs;
+      if (std::find(codes.begin(), codes.end(), n.dofs) == codes.end()) codes.push_back(n.dofs);
+    }
+    const size_t N = rec_.nodes.size();
+    std::vector<int64_t> list(N);
+    for (int32_t c : codes) {
+      for (size_t i = 0; i < N; ++i) list[i] = rec_.nodes[i].dofs == c ? rec_.nodes[i].id : 0;
+      // Runs of three or more consecutive positions holding consecutive IDs.
+      size_t k = 0;
+      do {
+        while (k < N && list[k] == 0) ++k;
+        size_t l = k + 1;
+        while (l < N && list[l] == list[l - 1] + 1) ++l;
+        if (k < N && l > k + 2) {
+          o += "SPC1, 100, ";
+          appendint(o, c);
+          o += ", ";
+          appendint(o, list[k]);
+          o += ", THRU, ";
+          appendint(o, list[l - 1]);
+          o += '\n';
+          std::fill(list.begin() + static_cast<std::ptrdiff_t>(k),
+                    list.begin() + static_cast<std::ptrdiff_t>(l), 0);
+        }
+        k = l;
+      } while (N >= 2 && k <= N - 2);
+      std::string line = "SPC1, 100, " + std::to_string(c);
+      int held = 0;
+      bool firstline = true;
+      for (size_t i = 0; i < N; ++i) {
+        if (list[i] == 0) continue;
+        line += ',';
+        appendint(line, list[i]);
+        ++held;
+        if (held == (firstline ? 6 : 8)) {
+          o += line;
+          o += '\n';
+          line = "   ";  // the marker's comma comes with the first ID
+          held = 0;
+          firstline = false;
+        }
+      }
+      if (held > 0) o += line + "\n";
+    }
+  }
+
+  void frames() {
+    NastranFields f(deck_.main);
+    f.text("$\n$ coordinate frames\n$\n");
+    static const char* const names[] = {"CORD2R", "CORD2C", "CORD2S"};
+    for (const TransferCoordSystem& c : rec_.coorsystems) {
+      if (c.kind < 1 || c.kind > 3) continue;
+      f.text(names[c.kind - 1]);
+      f.text(", ");
+      appendint(f.out(), c.number);
+      f.text(", ,");
+      for (int d = 0; d < 3; ++d) f.real(c.origin[d], false);
+      for (int d = 0; d < 3; ++d) f.real(c.axis[d], false);
+      f.newline();
+      f.continuation();
+      for (int d = 0; d < 3; ++d) f.real(c.plane[d], false);
+      f.newline();
+    }
+  }
+
+  // The node ID of a 1-based node index held in a float slot; 0 outside the record.
+  int64_t nodeid(float index) const {
+    const int64_t i = truncated(index);
+    return i >= 1 && i <= static_cast<int64_t>(rec_.nodes.size()) ? rec_.nodes[static_cast<size_t>(i - 1)].id : 0;
+  }
+  int64_t elemid(float index) const {
+    const int64_t i = truncated(index);
+    return i >= 1 && i <= static_cast<int64_t>(rec_.elements.size()) ? rec_.elements[static_cast<size_t>(i - 1)].id : 0;
+  }
+
+  void elementloads(std::string& out) {
+    NastranFields f(out);
+    f.text("$\n$ distributed loads\n$\n");
+    static const char* const types[] = {"FX", "FY", "FZ", "FXE", "FYE", "FZE",
+                                        "MX", "MY", "MZ", "MXE", "MYE", "MZE"};
+    static const char* const scales[] = {"LE", "FR", "LEPR", "FRPR"};
+    for (const TransferElemLoad& l : rec_.elemloads) {
+      const float* v = l.values;
+      auto start = [&](const char* card) {
+        f.text(card);
+        f.text(", ");
+        appendint(out, l.loadset);
+        out += ',';
+      };
+      switch (l.kind) {
+        case 10: {
+          start("PLOAD");
+          f.real(v[0], false);
+          for (int k = 1; k <= 4; ++k) f.integer(static_cast<double>(nodeid(v[k])), false);
+          f.newline();
+          break;
+        }
+        case 11: {
+          int64_t t = truncated(v[0]), s = truncated(v[1]);
+          if (t < 1 || t > 12) t = 1;
+          if (s < 1 || s > 4) s = 1;
+          for (int k = 6; k < kTransferLoadValues && v[k] != 0.0f; ++k) {
+            const int64_t e = elemid(v[k]);
+            if (truncated(v[k]) < 1 || truncated(v[k]) > static_cast<int64_t>(rec_.elements.size())) continue;
+            start("PLOAD1");
+            out += ' ';
+            appendint(out, e);
+            out += ", ";
+            out += types[t - 1];
+            out += ", ";
+            out += scales[s - 1];
+            out += ',';
+            for (int q = 2; q <= 5; ++q) f.real(v[q], false);
+            f.newline();
+          }
+          break;
+        }
+        case 12: pload2(f, l); break;
+        case 14: {
+          start("PLOAD4");
+          out += ' ';
+          appendint(out, l.element);
+          out += ',';
+          for (int q = 0; q <= 3; ++q) f.real(v[q], false);
+          f.integer(static_cast<double>(nodeid(v[4])), false);
+          f.integer(static_cast<double>(nodeid(v[5])), false);
+          f.newline();
+          int k = 5;
+          for (int q = 9; q >= 6 && k == 5; --q)
+            if (v[q] != 0.0f) k = q;
+          if (k >= 7) {
+            f.continuation();
+            f.integer(v[6], false);
+            for (int q = 7; q <= 9; ++q) f.real(v[q], false);
+            f.newline();
+          }
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+
+  void pload2(NastranFields& f, const TransferElemLoad& l) {
+    std::string& out = f.out();
+    // 1-based list of element IDs up to the first empty slot.
+    std::vector<int64_t> L(1, 0);
+    for (int k = 1; k < kTransferLoadValues && l.values[k] != 0.0f; ++k) {
+      const int64_t e = elemid(l.values[k]);
+      if (e != 0) L.push_back(e);
+    }
+    const int64_t n = static_cast<int64_t>(L.size()) - 1;
+    auto start = [&]() {
+      out += "PLOAD2, ";
+      appendint(out, l.loadset);
+      out += ',';
+      f.real(l.values[0], false);
+    };
+    if (n >= 1) {
+      int64_t q = 1, p = 1;
+      do {
+        p = q;
+        while (p < n && L[static_cast<size_t>(p + 1)] == L[static_cast<size_t>(p)] + 1) ++p;
+        if (p > q + 3) {
+          start();
+          out += ' ';
+          appendint(out, L[static_cast<size_t>(q)]);
+          out += ", THRU, ";
+          appendint(out, L[static_cast<size_t>(p)]);
+          out += ",\n";
+          std::fill(L.begin() + q, L.begin() + p + 1, 0);
+        }
+        q = p + 1;
+      } while (p < n - 3 && L[static_cast<size_t>(p + 1)] != 0);
+    }
+    int held = 0;
+    for (int64_t i = 1; i <= n; ++i) {
+      if (L[static_cast<size_t>(i)] == 0) continue;
+      if (held == 0) start();
+      f.integer(static_cast<double>(L[static_cast<size_t>(i)]), false);
+      if (++held == 6) {
+        f.newline();
+        held = 0;
+      }
+    }
+    if (held > 0) f.newline();
+  }
+
+  void nodeloads(std::string& out) {
+    NastranFields f(out);
+    f.text("$\n$ node forces\n$\n");
+    static const char* const names[] = {"FORCE", "MOMENT", "SPC", "SPC", "SPCD", "SPCD"};
+    for (const TransferNodeLoad& l : rec_.nodeloads) {
+      const int32_t kind = l.type >= 0 && l.type <= 5 ? l.type : 0;
+      const float largest = std::max({std::fabs(l.comp[0]), std::fabs(l.comp[1]), std::fabs(l.comp[2])});
+      if (!(largest >= 1e-8f)) continue;
+      auto head = [&](int64_t third) {
+        out += names[kind];
+        out += ", ";
+        appendint(out, l.loadset);
+        out += ", ";
+        appendint(out, l.node);
+        out += ", ";
+        appendint(out, third);
+        out += ',';
+      };
+      if (kind <= 1) {
+        head(l.system);
+        f.real(l.scale, false);
+        for (int d = 0; d < 3; ++d) f.real(l.comp[d], false);
+        f.newline();
+        continue;
+      }
+      int counted = 0;
+      for (int i = 1; i <= 3; ++i) {
+        if (l.comp[i - 1] == 0.0f) continue;
+        ++counted;
+        const int dof = (kind == 2 || kind == 4) ? i : i + 3;
+        if (counted == 3) f.newline();
+        if (counted == 2) {
+          out += ' ';
+          appendint(out, l.node);
+          out += ", ";
+          appendint(out, dof);
+          out += ',';
+        } else {
+          head(dof);
+        }
+        f.real(l.comp[i - 1], false);
+      }
+      f.newline();
+    }
+  }
+
+ private:
+  const TransferRecord& rec_;
+  NastranDeck& deck_;
+  bool geometry_, spc1_;
+};
+
+bool writetext(const std::string& name, const std::string& text) {
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (!file) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
+NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32_t geometry,
+                        int32_t separate, int32_t spc1, std::time_t now) {
+  NastranDeck deck;
+  DeckWriter w(rec, deck, geometry, spc1);
+  // Property types are normalised on a copy: the record stays as it was built.
+  std::vector<TransferProperty> properties = rec.properties;
+  if (!geometry) {
+    w.header(structfile, now);
+    normalisepropertytypes(properties);
+  }
+  w.grids();
+  if (spc1) w.spc1cards();
+  NastranFields main(deck.main);
+  main.text("$\n$ element data\n$\n");
+  nastranelements(main, rec, properties, geometry != 0);
+  w.frames();
+  if (!geometry) {
+    NastranFields props(separate ? deck.properties : deck.main);
+    props.text("$\n$ material properties\n$\n");
+    nastranmaterials(props, rec);
+    props.text("$\n$ element properties\n$\n");
+    nastranproperties(props, properties);
+    std::string& loads = separate ? deck.loads : deck.main;
+    w.elementloads(loads);
+    w.nodeloads(loads);
+    if (!separate) deck.main += "$\nENDDATA";
+  }
+  return deck;
+}
+
+int32_t writenastran(const char* name, const TransferRecord& rec, const char* structfile,
+                     int32_t geometry, int32_t separate, int32_t spc1) {
+  if (!name) return 1;
+  const std::time_t now = nastranclock ? nastranclock() : std::time(nullptr);
+  const NastranDeck deck = nastrandeck(rec, structfile, geometry, separate, spc1, now);
+  if (!writetext(name, deck.main)) return 1;
+  if (separate && !geometry) {
+    if (!writetext(nastransibling(name, ".nprop"), deck.properties)) return 2;
+    if (!writetext(nastransibling(name, ".nload"), deck.loads)) return 2;
+  }
+  return 0;
+}

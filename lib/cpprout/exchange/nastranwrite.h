@@ -1,0 +1,84 @@
+// NASTRAN bulk data for a linear static solution ("SOL 101"), written in free field from a
+// transfer record built in its NASTRAN form.
+//
+// Free field: fields separated by commas, the card name first; a continuation line starts
+// with an empty first field, written "     ," (SPC1 cards: "   ,"). Every field a field
+// writer produces ends with its comma and, except a real field, starts with a blank.
+//
+// Real fields: 0 is an empty field; otherwise fixed point with 6, 4, 2 or 1 decimals by
+// magnitude, cut to 8 characters ("0.500000", "12.3457", "250.00", "1500.0"); magnitudes
+// above 99999 and below 1e-4 in NASTRAN's exponent shorthand with a normalised mantissa
+// ("1.235+5", "-1.235+14", "5.0000-5"), so that every value keeps four significant digits.
+//
+// Markers: in the value slots of properties, materials and element data the values -99,
+// -88 and -89 stand for an empty field, YES and NO. They are recognised by exact comparison
+// and only where a slot may carry them; coordinates, forces and pressures are always
+// written as numbers (a coordinate of -99 stays -99).
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "cpprout/exchange/transfer.h"
+
+inline constexpr double kNastranEmpty = -99.0;
+inline constexpr double kNastranYes = -88.0;
+inline constexpr double kNastranNo = -89.0;
+// The continuation marker of every card but SPC1.
+inline constexpr const char* kNastranContinuation = "     ,";
+
+// The field writers append to one output text.
+class NastranFields {
+ public:
+  explicit NastranFields(std::string& out) : out_(out) {}
+
+  // One real field; markers says whether the slot may carry the markers.
+  void real(double v, bool markers = true);
+  // One integer field: 0 (and, with markers, -99) empty, -88 YES, -89 NO, else the value
+  // truncated toward zero.
+  void integer(double v, bool markers = true);
+  void text(const char* s) { out_ += s; }
+  void text(const std::string& s) { out_ += s; }
+  void newline() { out_ += '\n'; }
+  void continuation() { out_ += kNastranContinuation; }
+
+  // count real fields, behind the continuation marker when continuation is set, ended by a
+  // newline when newline is set.
+  void nastranreals(const double* values, int32_t count, bool newline, bool continuation,
+                    bool markers = true);
+  void nastranints(const double* values, int32_t count, bool newline, bool continuation);
+  // Integer fields where intflags[k] is set, real fields elsewhere; 0 and markers as
+  // nastranints.
+  void nastranmixed(const double* values, const bool* intflags, int32_t count, bool newline,
+                    bool continuation);
+  // The first min(n, k) values as one line of real fields (behind the marker when
+  // continuation is set), then the rest in continuation lines of at most 8; n <= 0 writes
+  // only the marker (when set) and a newline.
+  void nastranrows(const double* values, int32_t n, int32_t k, bool continuation);
+
+  std::string& out() { return out_; }
+
+ private:
+  std::string& out_;
+};
+
+// The text of one real field without its comma (empty for 0).
+std::string nastranrealtext(double v);
+
+// Writes the deck: the main file name, the record, the structure file name (labels the
+// file only), geometry only, separate files (materials and properties into "<name>.nprop",
+// loads into "<name>.nload"), node constraints as SPC1 cards. Returns 0 after writing, 1
+// when the main file cannot be written (nothing written), 2 when a separate file cannot be
+// written (the main file is complete up to the coordinate frames).
+int32_t writenastran(const char* name, const TransferRecord& rec, const char* structfile,
+                     int32_t geometry, int32_t separate, int32_t spc1);
+// The same deck as texts: main, properties and loads (the last two empty unless separate).
+struct NastranDeck {
+  std::string main, properties, loads;
+};
+NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32_t geometry,
+                        int32_t separate, int32_t spc1, std::time_t now);
+// The UTC date of the header: "Mon Dec 07 09:05:01 2026" (English names, two-digit day).
+std::string nastrandate(std::time_t t);
+// The sibling file names of separate files: the extension from the last "." replaced.
+std::string nastransibling(const std::string& name, const char* ext);

@@ -1,0 +1,447 @@
+#include "cpprout/exchange/patranread.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string_view>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+#include "cpprout/exchange/nastranread.h"
+#include "cpprout/exchange/readmesh.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/model/coorsys.h"
+#include "cpprout/model/structure.h"
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
+
+// A signed integer in columns [from, from + width) of the line; blank is 0. False when the
+// columns hold anything else.
+bool intcolumn(const std::string& line, size_t from, size_t width, int32_t& out) {
+  out = 0;
+  if (from >= line.size()) return true;
+  std::string_view t = std::string_view(line).substr(from, width);
+  while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+  while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+  if (t.empty()) return true;
+  if (t.front() == '+') t.remove_prefix(1);
+  int64_t v = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+// Up to n reals of a data line, separated by blanks or by the sign of the next value;
+// missing values are 0. False when a value is no finite number.
+bool reals(const std::string& line, double* out, int n) {
+  std::fill(out, out + n, 0.0);
+  const char* p = line.data();
+  const char* end = p + line.size();
+  for (int k = 0; k < n; ++k) {
+    while (p < end && blank(*p)) ++p;
+    if (p == end) return true;
+    if (*p == '+') ++p;
+    double v = 0.0;
+    const auto r = std::from_chars(p, end, v);
+    if (r.ec != std::errc() || !std::isfinite(v)) return false;
+    out[k] = v;
+    p = r.ptr;
+  }
+  return true;
+}
+
+bool fitsfloat(double v) { return std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()); }
+
+struct PacketHeader {
+  int32_t it = 0, id = 0, iv = 0, kc = 0, n[5] = {};
+};
+
+bool parseheader(const std::string& line, PacketHeader& h) {
+  int32_t* fields[8] = {&h.id, &h.iv, &h.kc, &h.n[0], &h.n[1], &h.n[2], &h.n[3], &h.n[4]};
+  if (!intcolumn(line, 0, 2, h.it)) return false;
+  for (size_t k = 0; k < 8; ++k)
+    if (!intcolumn(line, 2 + 8 * k, 8, *fields[k])) return false;
+  // The header's columns end there; anything behind them is no header.
+  for (size_t c = 66; c < line.size(); ++c)
+    if (!blank(line[c])) return false;
+  return h.kc >= 0;
+}
+
+// What the reading found wrong besides damage, for the messages at the end.
+struct PatranCounts {
+  int32_t refused = 0, firstpacket = 0, firstid = 0;
+  int32_t toolarge = 0, largeelem = 0, largeshape = 0, largenodes = 0;
+  int32_t beforesummary = 0;
+  bool summary = false;
+  int32_t announced[2] = {};
+  std::vector<int32_t> unknowntypes;
+  void refuse(int32_t packet, int32_t id) {
+    if (refused++ == 0) {
+      firstpacket = packet;
+      firstid = id;
+    }
+  }
+};
+
+class PacketReader {
+ public:
+  PacketReader(std::FILE* f, TransferRecord& rec, PatranCounts& counts, int64_t filesize)
+      : in_(f), rec_(rec), counts_(counts), filesize_(filesize) {}
+  // 0 read; otherwise the line number where the file is damaged.
+  int64_t run();
+
+ private:
+  bool line(std::string& s) {
+    if (left_ <= 0 || !in_.next(s)) return false;
+    --left_;
+    return true;
+  }
+  bool realline(double* out, int n) {
+    std::string s;
+    return line(s) && reals(s, out, n);
+  }
+  bool node(const PacketHeader& h);
+  bool element(const PacketHeader& h);
+  bool material(const PacketHeader& h);
+  bool property(const PacketHeader& h);
+  bool frame(const PacketHeader& h);
+
+  NastranLines in_;
+  TransferRecord& rec_;
+  PatranCounts& counts_;
+  int64_t filesize_;
+  int64_t left_ = 0;  // data lines of the current packet not yet read
+  std::vector<std::pair<int32_t, int32_t>> elemnodes_;  // per element: first slot, count (IDs)
+};
+
+bool PacketReader::node(const PacketHeader& h) {
+  double x[3];
+  std::string s;
+  if (!realline(x, 3) || !line(s)) return false;  // the second line (constraints) is not used
+  if (h.id <= 0 || !fitsfloat(x[0]) || !fitsfloat(x[1]) || !fitsfloat(x[2])) {
+    counts_.refuse(1, h.id);
+    return true;
+  }
+  TransferNode n;
+  n.id = h.id;
+  for (int k = 0; k < 3; ++k) n.xyz[k] = static_cast<float>(x[k]);
+  rec_.nodes.push_back(n);
+  return true;
+}
+
+bool PacketReader::element(const PacketHeader& h) {
+  std::string s;
+  int32_t count = 0, config = 0, property = 0;
+  if (!line(s) || !intcolumn(s, 0, 8, count) || !intcolumn(s, 8, 8, config) || !intcolumn(s, 16, 8, property))
+    return false;
+  if (count < 0) return false;
+  if (count > kTransferNodeSlots) {
+    // More nodes than an element can have: its node lines are passed over with the packet.
+    if (counts_.toolarge++ == 0) {
+      counts_.largeelem = h.id;
+      counts_.largeshape = h.iv;
+      counts_.largenodes = count;
+    }
+    return true;
+  }
+  TransferElement e;
+  e.id = h.id;
+  e.shape = h.iv;
+  e.nodecount = count;
+  e.property = property;
+  for (int32_t k = 0; k < count; k += 10) {
+    if (!line(s)) return false;
+    for (int32_t q = 0; q < 10 && k + q < count; ++q)
+      if (!intcolumn(s, 8 * static_cast<size_t>(q), 8, e.nodes[k + q])) return false;
+  }
+  if (h.id <= 0) {
+    counts_.refuse(2, h.id);
+    return true;
+  }
+  rec_.elements.push_back(e);
+  return true;
+}
+
+bool PacketReader::material(const PacketHeader& h) {
+  TransferMaterial m;
+  m.number = h.id;
+  m.type = h.iv;
+  for (int r = 0; r < 20; ++r)
+    if (!realline(m.values + 5 * r, 5)) return false;
+  for (int k = 96; k < 100; ++k) m.values[k] = 0.0;
+  rec_.materials.push_back(m);
+  return true;
+}
+
+bool PacketReader::property(const PacketHeader& h) {
+  const int32_t n = h.n[3];
+  if (n < 0) return false;
+  TransferProperty p;
+  p.id = h.id;
+  p.material = h.iv;
+  p.type = h.n[2];
+  p.valuecount = std::min(n, kTransferPropertyValues);
+  p.family = h.n[0];
+  p.nodesper = h.n[1];
+  double v[5];
+  for (int32_t k = 0; k < n; k += 5) {
+    if (!realline(v, 5)) return false;
+    for (int32_t q = 0; q < 5 && k + q < p.valuecount; ++q) p.values[k + q] = static_cast<float>(v[q]);
+  }
+  for (int32_t k = 0; k < p.valuecount; ++k)
+    if (!std::isfinite(p.values[k])) p.values[k] = 0.0f;
+  rec_.properties.push_back(p);
+  return true;
+}
+
+bool PacketReader::frame(const PacketHeader& h) {
+  double v[20];
+  for (int r = 0; r < 4; ++r)
+    if (!realline(v + 5 * r, 5)) return false;
+  TransferCoordSystem c;
+  c.number = h.id;
+  c.kind = h.iv;
+  for (int k = 0; k < 9; ++k)
+    if (!fitsfloat(v[k])) {
+      counts_.refuse(5, h.id);
+      return true;
+    }
+  for (int k = 0; k < 3; ++k) {
+    c.origin[k] = static_cast<float>(v[k]);
+    c.axis[k] = static_cast<float>(v[3 + k]);
+    c.plane[k] = static_cast<float>(v[6 + k]);
+  }
+  rec_.coorsystems.push_back(c);
+  return true;
+}
+
+int64_t PacketReader::run() {
+  std::string s;
+  for (;;) {
+    left_ = 1;
+    if (!line(s)) return 0;
+    if (std::all_of(s.begin(), s.end(), blank)) continue;
+    PacketHeader h;
+    if (!parseheader(s, h)) return in_.linenumber();
+    if (h.it == 99) return 0;
+    // Every data line has a line end: no packet can hold more lines than the file has bytes.
+    if (h.kc > filesize_) return in_.linenumber();
+    left_ = h.kc;
+    if (!counts_.summary && h.it >= 1 && h.it <= 5) ++counts_.beforesummary;
+    bool ok = true;
+    switch (h.it) {
+      case 25:
+        break;
+      case 26: {
+        counts_.summary = true;
+        counts_.announced[0] = h.n[0];
+        counts_.announced[1] = h.n[1];
+        // The announced counts only reserve room, and never more than the file can hold.
+        const int64_t most = filesize_ / 40;
+        rec_.nodes.reserve(static_cast<size_t>(std::clamp<int64_t>(h.n[0], 0, most)));
+        rec_.elements.reserve(static_cast<size_t>(std::clamp<int64_t>(h.n[1], 0, most / 6)));
+        break;
+      }
+      case 1: ok = node(h); break;
+      case 2: ok = element(h); break;
+      case 3: ok = material(h); break;
+      case 4: ok = property(h); break;
+      case 5: ok = frame(h); break;
+      default:
+        if (std::find(counts_.unknowntypes.begin(), counts_.unknowntypes.end(), h.it) == counts_.unknowntypes.end()) {
+          counts_.unknowntypes.push_back(h.it);
+          msgidf(63584, h.it);
+        }
+        break;
+    }
+    if (!ok) return in_.linenumber() + 1;
+    while (left_ > 0)
+      if (!line(s)) return in_.linenumber() + 1;  // the file ends inside the packet
+  }
+}
+
+int64_t filesize(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+}  // namespace
+
+int32_t readpatranrecord(const std::string& filename, TransferRecord& rec) {
+  freetransferrecord(rec);
+  std::FILE* f = std::fopen(filename.c_str(), "rb");
+  if (!f) {
+    msgidf(63239, filename.c_str());
+    return 1;
+  }
+  PatranCounts counts;
+  PacketReader reader(f, rec, counts, filesize(filename));
+  const int64_t damaged = reader.run();
+  std::fclose(f);
+  const std::string shown = filename.size() > 200 ? filename.substr(0, 200) : filename;
+  if (damaged != 0) {
+    freetransferrecord(rec);
+    msgidf(64925, shown.c_str(), static_cast<int>(std::min<int64_t>(damaged, std::numeric_limits<int>::max())));
+    return 2;
+  }
+  // Element node IDs to node indices through the node IDs (the first definition of an ID).
+  std::vector<std::pair<int32_t, int32_t>> ids;
+  ids.reserve(rec.nodes.size());
+  for (size_t k = 0; k < rec.nodes.size(); ++k) ids.emplace_back(rec.nodes[k].id, static_cast<int32_t>(k + 1));
+  std::sort(ids.begin(), ids.end());
+  int32_t unknown = 0, firstelem = 0, firstnode = 0;
+  size_t kept = 0;
+  for (size_t e = 0; e < rec.elements.size(); ++e) {
+    TransferElement& t = rec.elements[e];
+    bool good = true;
+    for (int32_t k = 0; k < t.nodecount && good; ++k) {
+      if (t.nodes[k] == 0) continue;
+      const auto it = std::lower_bound(ids.begin(), ids.end(), std::make_pair(t.nodes[k], 0));
+      if (it != ids.end() && it->first == t.nodes[k]) {
+        t.nodes[k] = it->second;
+      } else {
+        if (unknown++ == 0) {
+          firstelem = t.id;
+          firstnode = t.nodes[k];
+        }
+        good = false;
+      }
+    }
+    if (good) rec.elements[kept++] = t;
+  }
+  rec.elements.resize(kept);
+  rec.nodecount = static_cast<int32_t>(rec.nodes.size());
+  rec.elemcount = static_cast<int32_t>(rec.elements.size());
+  rec.materialcount = static_cast<int32_t>(rec.materials.size());
+  rec.propertycount = static_cast<int32_t>(rec.properties.size());
+  rec.coorsyscount = static_cast<int32_t>(rec.coorsystems.size());
+
+  if (counts.refused > 0) msgidf(64924, counts.refused, counts.firstpacket, counts.firstid);
+  if (counts.toolarge > 0) msgidf(64926, counts.toolarge, counts.largeshape, counts.largenodes, counts.largeelem);
+  if (unknown > 0) msgidf(64927, unknown, firstelem, firstnode);
+  if (counts.beforesummary > 0) msgidf(64929, counts.beforesummary);
+  const int32_t held[2] = {rec.nodecount, rec.elemcount + unknown + counts.toolarge};
+  if (counts.summary && (held[0] != counts.announced[0] || held[1] != counts.announced[1]))
+    msgidf(64928, counts.announced[0], counts.announced[1], held[0], held[1]);
+  return 0;
+}
+
+int32_t patrantostructure(const TransferRecord& rec) {
+  const int32_t n = static_cast<int32_t>(rec.nodes.size());
+  if (n == 0) return -1;
+  ReadMesh mesh;
+  int32_t widest = 0;
+  for (const TransferElement& e : rec.elements) widest = std::max(widest, std::clamp(e.nodecount, 0, kTransferNodeSlots));
+  mesh.stride = 4 + std::max(widest, 1);
+  mesh.nodeids.reserve(static_cast<size_t>(n));
+  mesh.coords.reserve(3 * static_cast<size_t>(n));
+  for (const TransferNode& t : rec.nodes) {
+    mesh.nodeids.push_back(t.id);
+    mesh.coords.insert(mesh.coords.end(), t.xyz, t.xyz + 3);
+  }
+  int32_t dropped = 0, firstdropped = 0, dropshape = 0, dropcount = 0;
+  int32_t badref = 0, badelem = 0, badnode = 0;
+  int32_t widestkept = 0;
+  for (const TransferElement& e : rec.elements) {
+    const int32_t count = std::clamp(e.nodecount, 0, kTransferNodeSlots);
+    const int32_t code = count == e.nodecount ? transfertypecode(e.shape, count) : 0;
+    if (code == 0 || e.id <= 0) {
+      if (dropped++ == 0) {
+        firstdropped = e.id;
+        dropshape = e.shape;
+        dropcount = e.nodecount;
+      }
+      continue;
+    }
+    std::vector<int32_t> row(static_cast<size_t>(mesh.stride), 0);
+    row[0] = e.id;
+    row[1] = code;
+    row[2] = 1;
+    row[3] = 1;
+    bool good = true;
+    for (int32_t k = 0; k < count && good; ++k) {
+      const int32_t i = e.nodes[k];
+      if (i == 0) continue;
+      if (i < 1 || i > n) {
+        if (badref++ == 0) {
+          badelem = e.id;
+          badnode = i;
+        }
+        good = false;
+      } else {
+        row[4 + static_cast<size_t>(k)] = rec.nodes[static_cast<size_t>(i - 1)].id;
+      }
+    }
+    if (!good) continue;
+    widestkept = std::max(widestkept, count);
+    mesh.rows.insert(mesh.rows.end(), row.begin(), row.end());
+  }
+  ReadMeshReport report;
+  resolvereadmesh(mesh, report);
+  if (dropped > 0) msgidf(64926, dropped, dropshape, dropcount, firstdropped);
+  if (badref > 0) msgidf(64927, badref, badelem, badnode);
+  if (report.duplicatenodes > 0) msgidf(64936, report.duplicatenodes, report.firstduplicate);
+  storereadmesh(mesh, widestkept + 6, 2);
+
+  // Coordinate frames: the k-th record into slot k.
+  clearcoorsystab();
+  const size_t frames = std::min(rec.coorsystems.size(), static_cast<size_t>(kCoorUserSlots));
+  for (size_t k = 0; k < frames; ++k) {
+    const TransferCoordSystem& c = rec.coorsystems[k];
+    if (c.number <= 0 || c.kind < 1 || c.kind > 3) continue;
+    float z[3], ca[3], y[3], x[3];
+    for (int q = 0; q < 3; ++q) {
+      z[q] = c.axis[q] - c.origin[q];
+      ca[q] = c.plane[q] - c.origin[q];
+    }
+    auto unit = [](float* v) {
+      const double len = std::sqrt(static_cast<double>(v[0]) * v[0] + static_cast<double>(v[1]) * v[1] +
+                                   static_cast<double>(v[2]) * v[2]);
+      if (!(len >= 1e-5) || !std::isfinite(len)) return false;
+      for (int q = 0; q < 3; ++q) v[q] = static_cast<float>(v[q] / len);
+      return true;
+    };
+    if (!unit(z)) continue;
+    y[0] = z[1] * ca[2] - z[2] * ca[1];
+    y[1] = z[2] * ca[0] - z[0] * ca[2];
+    y[2] = z[0] * ca[1] - z[1] * ca[0];
+    if (!unit(y)) continue;
+    x[0] = y[1] * z[2] - y[2] * z[1];
+    x[1] = y[2] * z[0] - y[0] * z[2];
+    x[2] = y[0] * z[1] - y[1] * z[0];
+    if (!unit(x)) continue;
+    CoordSystem& cs = coorsystab.sys[k];
+    cs = CoordSystem();
+    cs.number = c.number;
+    cs.kind = c.kind;
+    for (int q = 0; q < 3; ++q) {
+      cs.p1[q] = c.origin[q];
+      cs.p2[q] = c.origin[q] + x[q];
+      cs.p3[q] = c.origin[q] + y[q];
+      cs.e1[q] = x[q];
+      cs.e2[q] = y[q];
+      cs.e3[q] = z[q];
+    }
+  }
+  return structbytype(2).elemcount;
+}
+
+int32_t readpatran(const std::string& filename) {
+  TransferRecord rec;
+  const int32_t status = readpatranrecord(filename, rec);
+  if (status != 0) return status;
+  if (rec.nodes.empty()) {
+    msgidf(64938, filename.size() > 200 ? filename.substr(0, 200).c_str() : filename.c_str());
+    return 2;
+  }
+  patrantostructure(rec);
+  freetransferrecord(rec);
+  return 0;
+}

@@ -1,0 +1,32 @@
+// PATRAN 2.5 neutral files in: nodes, elements and coordinate frames become the FE
+// structure. The packets are collected into a transfer record first; materials and
+// properties are read into it but not used.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "cpprout/exchange/transfer.h"
+
+// Collects the packets 1 to 5 of the file into rec (node references of the elements as
+// 1-based node indices, as in every transfer record). The counts of the summary packet 26
+// only announce: the arrays hold what the file holds, and a difference is reported.
+// Packets of other types are reported once per type (message 63584) and passed over by
+// their line count; packet 99 ends the file. Elements naming a node that the file lacks are
+// dropped and node IDs defined twice keep their first definition (both reported).
+// Returns 0; 1 when the file cannot be opened (message 63239); 2 when the file is damaged
+// (a header that is no header, a packet shorter than it needs or cut by the file's end, a
+// value that is no number: message 64925, rec empty).
+int32_t readpatranrecord(const std::string& filename, TransferRecord& rec);
+
+// Builds the FE structure (type 2) from the record: nodes in record order, the elements
+// whose shape and node count make an element type (mechanical type and group 1; others are
+// dropped and reported), node references resolved, and when the node IDs are not 1..N in
+// order the nodes that no element uses dropped. The coordinate-system table is cleared and
+// receives the record's frames (a degenerate frame leaves its slot empty). Returns the
+// number of elements built, -1 when the record holds no nodes (nothing changed).
+int32_t patrantostructure(const TransferRecord& rec);
+
+// Reads the file and makes it the FE structure. Returns 0 when the structure was rebuilt;
+// 1 when the file cannot be opened (63239); 2 when it is damaged or holds no nodes (message;
+// structure and coordinate systems unchanged).
+int32_t readpatran(const std::string& filename);

@@ -1,0 +1,108 @@
+#include "cpprout/exchange/readmesh.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "cpprout/model/structure.h"
+#include "cpprout/post/services.h"
+
+void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
+  const int32_t n = mesh.nodecount();
+  bool identity = true;
+  for (int32_t k = 0; k < n && identity; ++k) identity = mesh.nodeids[static_cast<size_t>(k)] == k + 1;
+
+  // Node ID -> position of its first definition.
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  std::vector<char> keep(static_cast<size_t>(n), 1);
+  if (!identity) {
+    pairs.reserve(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k) pairs.emplace_back(mesh.nodeids[static_cast<size_t>(k)], k);
+    std::sort(pairs.begin(), pairs.end());
+    size_t out = 0;
+    for (size_t q = 0; q < pairs.size(); ++q) {
+      if (out > 0 && pairs[out - 1].first == pairs[q].first) {
+        keep[static_cast<size_t>(pairs[q].second)] = 0;
+        if (report.duplicatenodes++ == 0) report.firstduplicate = pairs[q].first;
+        continue;
+      }
+      pairs[out++] = pairs[q];
+    }
+    pairs.resize(out);
+  }
+  auto position = [&](int32_t id) -> int32_t {
+    if (identity) return (id >= 1 && id <= n) ? id - 1 : -1;
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(id, INT32_MIN));
+    return (it != pairs.end() && it->first == id) ? it->second : -1;
+  };
+
+  // Rows: IDs to positions + 1; rows naming an unknown node are dropped.
+  const size_t stride = static_cast<size_t>(std::max(mesh.stride, 0));
+  const int32_t e = mesh.elemcount();
+  std::vector<char> used(static_cast<size_t>(n), 0);
+  size_t kept = 0;
+  for (int32_t i = 0; i < e; ++i) {
+    int32_t* row = mesh.rows.data() + static_cast<size_t>(i) * stride;
+    bool good = true;
+    for (size_t w = 4; w < stride && good; ++w) {
+      if (row[w] == 0) continue;
+      const int32_t p = position(row[w]);
+      if (p < 0) {
+        if (report.unknownrefs++ == 0) {
+          report.firstunknownelem = row[0];
+          report.firstunknownnode = row[w];
+        }
+        good = false;
+      } else {
+        row[w] = p + 1;
+      }
+    }
+    if (!good) continue;
+    for (size_t w = 4; w < stride; ++w)
+      if (row[w] != 0) used[static_cast<size_t>(row[w] - 1)] = 1;
+    if (kept != static_cast<size_t>(i))
+      std::copy(row, row + stride, mesh.rows.data() + kept * stride);
+    ++kept;
+  }
+  mesh.rows.resize(kept * stride);
+
+  // Nodes: drop later duplicates, and without the plain 1..N numbering the unused nodes.
+  std::vector<int32_t> newindex(static_cast<size_t>(n), 0);
+  int32_t m = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const size_t sk = static_cast<size_t>(k);
+    if (!keep[sk] || (!identity && !used[sk])) continue;
+    newindex[sk] = ++m;
+    if (m - 1 != k) {
+      mesh.nodeids[static_cast<size_t>(m - 1)] = mesh.nodeids[sk];
+      std::copy(mesh.coords.begin() + 3 * static_cast<ptrdiff_t>(k),
+                mesh.coords.begin() + 3 * static_cast<ptrdiff_t>(k) + 3,
+                mesh.coords.begin() + 3 * static_cast<ptrdiff_t>(m - 1));
+    }
+  }
+  if (m != n) {
+    mesh.nodeids.resize(static_cast<size_t>(m));
+    mesh.coords.resize(3 * static_cast<size_t>(m));
+    for (size_t w = 0; w < mesh.rows.size(); ++w)
+      if (w % stride >= 4 && mesh.rows[w] != 0) mesh.rows[w] = newindex[static_cast<size_t>(mesh.rows[w] - 1)];
+  }
+}
+
+void storereadmesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type) {
+  const int32_t e = mesh.elemcount();
+  const int32_t n = mesh.nodecount();
+  createstruct(e + 2, rowwidth, n + 2, type);
+  StructureContainer& s = structbytype(type);
+  std::copy(mesh.nodeids.begin(), mesh.nodeids.end(), s.nodeids.begin() + 1);
+  std::copy(mesh.coords.begin(), mesh.coords.end(), s.coords.begin() + 3);
+  const size_t stride = static_cast<size_t>(mesh.stride);
+  const size_t words = std::min(stride, static_cast<size_t>(s.rowwidth));
+  for (int32_t i = 0; i < e; ++i) {
+    const int32_t* from = mesh.rows.data() + static_cast<size_t>(i) * stride;
+    std::copy(from, from + words, s.row(i + 1));
+  }
+  s.nodecount = n;
+  s.elemcount = e;
+  s.saved = 0;
+  freesurfacedata();
+}

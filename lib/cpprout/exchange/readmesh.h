@@ -1,0 +1,36 @@
+// A mesh read from a foreign file before it becomes a structure container: node IDs and
+// coordinates in file order, and element rows whose node entries are still node IDs. The
+// readers of foreign meshes collect into it, resolve the IDs and then replace one container
+// with it, so that a file that turns out to be unusable leaves the structure as it was.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct ReadMesh {
+  std::vector<int32_t> nodeids;  // node k at position k (0-based)
+  std::vector<float> coords;     // x, y, z of node k at 3k..3k+2
+  int32_t stride = 0;            // words per element row: ID, type, mechanical type, group, nodes
+  std::vector<int32_t> rows;     // stride words per element; node entries are node IDs, 0 empty
+  int32_t elemcount() const { return stride > 0 ? static_cast<int32_t>(rows.size() / stride) : 0; }
+  int32_t nodecount() const { return static_cast<int32_t>(nodeids.size()); }
+};
+
+// What resolvereadmesh found wrong; each count with its first case for the message.
+struct ReadMeshReport {
+  int32_t duplicatenodes = 0;   // node IDs defined again (the first definition is kept)
+  int32_t firstduplicate = 0;
+  int32_t unknownrefs = 0;      // elements dropped because a node entry names no node
+  int32_t firstunknownelem = 0;
+  int32_t firstunknownnode = 0;
+};
+
+// Turns the node IDs of the rows into 1-based node indices. A node ID defined twice keeps
+// its first definition; an element with an entry that names no node of the mesh is
+// dropped (both counted in the report). When the node IDs are not exactly 1..N in file
+// order, the nodes that no element uses are dropped as well.
+void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report);
+
+// Replaces the container of structure type (1 macro, 2 FE) by the resolved mesh with the
+// given row width (at least 8; a row keeps its first rowwidth words), and releases the
+// derived face data.
+void storereadmesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type);

@@ -1,0 +1,33 @@
+// Program-wide state of the exchange formats. Each global is a member of exchangestate,
+// with its initial value, and is used under its own name; resetexchangestate puts all of it
+// back to its start values.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+
+class CmdNastran;
+
+// Every global of this file with its initial value: the one place that holds them.
+// The reset assigns a fresh instance, so that a reset start equals a fresh start.
+struct ExchangeState {
+  // 1 from the start of the nastran command until the shared NASTRAN/PATRAN command closes:
+  // the transfer record is then built in its NASTRAN form.
+  int32_t nastranmode = 0;
+  // The "Write only geometry data" option of the NASTRAN/PATRAN command at its last run.
+  int32_t geometryonly = 0;
+  // The clock of the NASTRAN header's date; unset: the system clock.
+  std::function<std::time_t()> nastranclock{};
+  // The command object shared by nastran and patran, created on first use.
+  std::unique_ptr<CmdNastran> nastrancmd{};
+};
+extern ExchangeState exchangestate;
+
+inline auto& nastranmode = exchangestate.nastranmode;
+inline auto& geometryonly = exchangestate.geometryonly;
+inline auto& nastranclock = exchangestate.nastranclock;
+inline auto& nastrancmd = exchangestate.nastrancmd;
+
+// Releases the command object and puts every value above back to its start.
+void resetexchangestate();

@@ -1,0 +1,133 @@
+// The structure part of the transfer record: nodes, elements and coordinate systems read
+// from the saved structure file.
+#include "cpprout/exchange/transfer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <string>
+
+#include "cpprout/exchange/state.h"
+#include "cpprout/model/blockio.h"
+#include "cpprout/model/coorsys.h"
+#include "cpprout/model/structfile.h"
+
+namespace {
+
+struct TransferType {
+  int32_t code, shape, nodecount;
+};
+// Element types the record carries, in table order.
+constexpr TransferType kTransferTypes[] = {
+    {1, 1, 1},   {20, 2, 5},  {22, 2, 5},  {30, 3, 3},  {32, 3, 6},  {33, 3, 9},
+    {37, 3, 10}, {40, 4, 4},  {42, 4, 8},  {43, 4, 12}, {46, 4, 9},  {47, 4, 16},
+    {70, 5, 4},  {72, 5, 10}, {73, 5, 16}, {60, 7, 6},  {62, 7, 15}, {63, 7, 24},
+    {80, 8, 8},  {82, 8, 20}, {83, 8, 32},
+};
+
+}  // namespace
+
+bool transfertype(int32_t typecode, int32_t& shape, int32_t& nodecount) {
+  for (const TransferType& t : kTransferTypes)
+    if (t.code == typecode) {
+      shape = t.shape;
+      nodecount = t.nodecount;
+      return true;
+    }
+  shape = nodecount = 0;
+  return false;
+}
+
+int32_t transfertypecode(int32_t shape, int32_t nodecount) {
+  for (const TransferType& t : kTransferTypes)
+    if (t.shape == shape && t.nodecount == nodecount) return t.code;
+  return 0;
+}
+
+void freetransferrecord(TransferRecord& rec) { rec = TransferRecord{}; }
+
+namespace {
+
+// Reads the structure file into the record; false on any failure.
+bool readstructurepart(const std::string& file, TransferRecord& rec) {
+  int32_t header[kStructHeaderWords] = {};
+  if (structblockio(3, file.c_str(), header, StructBlocks()) != 1) return false;
+  const int32_t N = header[0], E = header[1], W = header[2], S = header[3];
+  if (N <= 0 || E <= 0 || W <= 0) return false;
+  std::vector<int32_t> nodeids(static_cast<size_t>(N) + 1, 0);
+  std::vector<float> coords(3 * (static_cast<size_t>(N) + 1), 0.0f);
+  std::vector<int32_t> rows((static_cast<size_t>(E) + 1) * static_cast<size_t>(W), 0);
+  std::vector<int32_t> coorblock(static_cast<size_t>(kCoordSystemWords) * (std::max(S, 0) + 1), 0);
+  StructBlocks b;  // layers, colours and the layer table are skipped (null arrays)
+  b.nodeids = nodeids.data();
+  b.coords = coords.data();
+  b.rows = rows.data();
+  b.coorblock = coorblock.data();
+  if (structblockio(2, file.c_str(), header, b) != 1) return false;
+
+  rec.nodes.resize(static_cast<size_t>(N));
+  for (int32_t i = 1; i <= N; ++i) {
+    TransferNode& n = rec.nodes[static_cast<size_t>(i - 1)];
+    std::copy_n(coords.data() + 3 * static_cast<size_t>(i), 3, n.xyz);
+    n.id = nodeids[static_cast<size_t>(i)];
+    if (n.id != i) rec.nodeidsdiffer = true;
+  }
+  rec.elements.resize(static_cast<size_t>(E));
+  for (int32_t e = 1; e <= E; ++e) {
+    const int32_t* row = rows.data() + static_cast<size_t>(e) * W;
+    TransferElement& t = rec.elements[static_cast<size_t>(e - 1)];
+    if (row[0] != e) rec.elemidsdiffer = true;
+    int32_t shape = 0, count = 0;
+    if (!transfertype(row[1], shape, count)) continue;  // all zero, yet counted
+    t.id = row[0];
+    t.shape = shape;
+    t.group = row[3];
+    t.mech = row[2];
+    t.nodecount = count;
+    const int32_t copied = std::min({count, W - 4, kTransferNodeSlots});
+    for (int32_t k = 0; k < copied; ++k) {
+      // A flagged reference (negative) names the node of its absolute value; a word that
+      // names no node of the file is carried as empty.
+      const int64_t v = std::llabs(static_cast<int64_t>(row[4 + k]));
+      t.nodes[k] = v <= N ? static_cast<int32_t>(v) : 0;
+    }
+  }
+  for (int32_t k = 0; k < S; ++k) {
+    CoordSystem cs;
+    coorsysfromwords(coorblock.data() + 11 + static_cast<size_t>(k) * kCoordSystemWords, cs);
+    if (cs.number <= 0 || cs.kind < 1 || cs.kind > 3) continue;
+    TransferCoordSystem c;
+    c.number = cs.number;
+    c.kind = cs.kind;
+    for (int d = 0; d < 3; ++d) {
+      c.origin[d] = cs.p1[d];
+      c.axis[d] = cs.p1[d] + cs.e3[d];
+      c.plane[d] = cs.p1[d] + cs.e3[d] + cs.e1[d];
+    }
+    rec.coorsystems.push_back(c);
+  }
+  rec.elemcount = E;
+  rec.nodecount = N;
+  rec.coorsyscount = static_cast<int32_t>(rec.coorsystems.size());
+  return true;
+}
+
+}  // namespace
+
+int32_t getdata_structure(const char* name, TransferRecord& rec, int32_t transform) {
+  freetransferrecord(rec);
+  if (!name) return 1;
+  const std::string file = withextension(name, ".fes");
+  bool ok = false;
+  try {
+    ok = readstructurepart(file, rec);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  if (!ok) {
+    freetransferrecord(rec);
+    return 1;
+  }
+  if (!geometryonly) getdata_loads(name, rec, transform);
+  return 0;
+}

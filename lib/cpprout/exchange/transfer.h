@@ -1,0 +1,141 @@
+// The transfer record: the one flat description of an FE model with its loads that the
+// system hands to analysis programs (NASTRAN and PATRAN writers, interface libraries). It is
+// built from the files last saved under a structure file name, never from memory:
+// getdata_structure reads the ".fes" file, getdata_loads adds the load sections of the
+// ".lqd" file beside it.
+//
+// Conventions: every record array is 0-based (record k describes node or element k + 1);
+// node references inside the records are 1-based node indices (position in `nodes` + 1);
+// element references carried in float slots are 1-based element indices. Each record type
+// has the byte layout of the interface libraries' record (little-endian int32, float32,
+// float64, no hidden padding), checked by static_asserts below. The counts of the header
+// always equal the sizes of the arrays.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct TransferNode {            // 36 bytes
+  float xyz[3] = {};
+  int32_t id = 0;
+  int32_t freed = 6;             // word 0 of the node's last restriction, else 6
+  int32_t zero = 0;
+  int32_t system = 0;            // coordinate system of the restriction, 0 without one
+  int32_t dofs = 0;              // restricted degrees of freedom as digits (e.g. 123), 0 none
+  char type = 'G';               // 'G' or the restriction's type character
+  char pad[3] = {};
+};
+
+inline constexpr int32_t kTransferNodeSlots = 50;
+struct TransferElement {         // 236 bytes; all zero for a type the record does not carry
+  int32_t id = 0;
+  int32_t shape = 0;             // 1 point, 2 line, 3 triangle, 4 quadrilateral,
+                                 // 5 tetrahedron, 7 wedge, 8 hexahedron
+  int32_t zero0 = 0;
+  int32_t group = 0;             // row word 3
+  int32_t mech = 0;              // mechanical type ID, row word 2
+  int32_t nodecount = 0;
+  int32_t property = 0;          // property ID assigned through a cross section
+  int32_t section = 0;           // NASTRAN form: cross-section ID (type ID below 1000)
+  int32_t zero1 = 0;
+  int32_t nodes[kTransferNodeSlots] = {};  // 1-based node indices, nodecount entries
+};
+
+struct TransferCoordSystem {     // 44 bytes
+  int32_t number = 0;
+  int32_t kind = 0;              // 1 cartesian, 2 cylindrical, 3 spherical
+  float origin[3] = {};
+  float axis[3] = {};            // origin + third axis vector
+  float plane[3] = {};           // origin + third axis + first axis vector
+};
+
+inline constexpr int32_t kTransferMaterialValues = 120;
+struct TransferMaterial {        // 976 bytes
+  int32_t number = 0;
+  int32_t type = 0;
+  int32_t zero[2] = {};
+  double values[kTransferMaterialValues] = {};
+};
+
+inline constexpr int32_t kTransferPropertyValues = 50;
+struct TransferProperty {        // 224 bytes
+  int32_t id = 0;
+  int32_t material = 0;
+  int32_t type = 0;              // >= 1000 a property type, below a cross-section type
+  int32_t valuecount = 0;        // at most 50
+  int32_t family = 0;            // element family code
+  int32_t nodesper = 0;          // nodes per element
+  float values[kTransferPropertyValues] = {};
+};
+
+struct TransferNodeLoad {        // 32 bytes
+  int32_t node = 0;              // node ID
+  int32_t loadset = 0;
+  int32_t system = 0;            // 0 global
+  int32_t type = 0;              // node-load set type; 0 for forces from element loads
+  float scale = 1.0f;
+  float comp[3] = {};
+};
+
+inline constexpr int32_t kTransferLoadValues = 32;
+struct TransferElemLoad {        // 168 bytes; word k = word k of the element-load group
+  int32_t element = 0;           // element ID; 0 in the grouped NASTRAN records
+  int32_t loadset = 0;           // word 0
+  int32_t choice = 0;            // word 9 as 0/1 (1 in NASTRAN mode)
+  int32_t kind = 0;              // word 15
+  int32_t word4 = 0;
+  int32_t word8 = 0;
+  int32_t icomp = 0;             // word 3
+  int32_t node = 0;              // word 5
+  int32_t face = 0;              // word 2 (word 1 when choice is 0); face mode: face number
+  int32_t valuecount = 0;
+  float values[kTransferLoadValues] = {};
+};
+
+static_assert(sizeof(TransferNode) == 36);
+static_assert(sizeof(TransferElement) == 236);
+static_assert(sizeof(TransferCoordSystem) == 44);
+static_assert(sizeof(TransferMaterial) == 976);
+static_assert(sizeof(TransferProperty) == 224);
+static_assert(sizeof(TransferNodeLoad) == 32);
+static_assert(sizeof(TransferElemLoad) == 168);
+
+struct TransferRecord {
+  int32_t elemcount = 0;
+  int32_t nodecount = 0;
+  int32_t materialcount = 0;
+  int32_t propertycount = 0;
+  int32_t nodeloadcount = 0;
+  int32_t elemloadcount = 0;
+  int32_t coorsyscount = 0;
+  std::vector<TransferNode> nodes;
+  std::vector<TransferElement> elements;
+  std::vector<TransferMaterial> materials;
+  std::vector<TransferProperty> properties;
+  std::vector<TransferCoordSystem> coorsystems;
+  std::vector<TransferElemLoad> elemloads;
+  std::vector<TransferNodeLoad> nodeloads;
+  // Set by getdata_structure: some node (element) ID differs from its 1-based index.
+  bool nodeidsdiffer = false;
+  bool elemidsdiffer = false;
+};
+
+// Shape code and node count of an element type code; false (both 0) for a type the record
+// does not carry.
+bool transfertype(int32_t typecode, int32_t& shape, int32_t& nodecount);
+// The first type code of the table with this shape and node count; 0 when none.
+int32_t transfertypecode(int32_t shape, int32_t nodecount);
+
+// Fills the record from the structure file of name (its extension, a last "." with at most
+// 3 characters behind it, replaced by ".fes"), then, unless geometryonly is set, the load
+// sections (getdata_loads with the same name and transform flag). 0 on success; 1 when the
+// file cannot be read or holds no elements or nodes (the record is then empty).
+int32_t getdata_structure(const char* name, TransferRecord& rec, int32_t transform);
+// The load sections from the load file beside name (".lqd"): node loads, converted forces,
+// element loads (NASTRAN forms while nastranmode is 1), restrictions merged into the node
+// records, materials and properties. 0, or -1 when the load file cannot be read (all load
+// sections empty). Missing node and element references are skipped and reported once by
+// warnings 63641 / 63640; restrictions of a node in two systems by 63586.
+int32_t getdata_loads(const char* name, TransferRecord& rec, int32_t transform);
+// Releases every array and zeroes the counts.
+void freetransferrecord(TransferRecord& rec);
+

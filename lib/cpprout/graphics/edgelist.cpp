@@ -1,0 +1,87 @@
+#include "cpprout/graphics/edgelist.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+bool linearelementsides(const int32_t* row, std::vector<int32_t>& pairs) {
+  // The polylines of the element-edge plot, as corner numbers; 0 ends a polyline.
+  static constexpr int32_t kBeam[] = {1, 2, 0};
+  static constexpr int32_t kTriangle[] = {1, 2, 3, 1, 0};
+  static constexpr int32_t kQuadrilateral[] = {1, 2, 3, 4, 1, 0};
+  static constexpr int32_t kHexahedron[] = {1, 2, 3, 4, 1, 5, 6, 7, 8, 5, 0, 2, 6, 0, 3, 7, 0, 4, 8, 0};
+  static constexpr int32_t kPrism[] = {1, 2, 3, 1, 4, 5, 6, 4, 0, 2, 5, 0, 3, 6, 0};
+  static constexpr int32_t kTetrahedron[] = {1, 2, 0, 2, 3, 0, 3, 1, 0, 1, 4, 0, 2, 4, 0, 3, 4, 0};
+  const int32_t* table = nullptr;
+  size_t size = 0;
+  switch (row[1]) {
+    case 20: table = kBeam, size = std::size(kBeam); break;
+    case 30: table = kTriangle, size = std::size(kTriangle); break;
+    case 40: table = kQuadrilateral, size = std::size(kQuadrilateral); break;
+    case 60: table = kPrism, size = std::size(kPrism); break;
+    case 70: table = kTetrahedron, size = std::size(kTetrahedron); break;
+    case 80: table = kHexahedron, size = std::size(kHexahedron); break;
+    default: return false;
+  }
+  for (size_t k = 0; k + 1 < size; ++k) {
+    if (table[k] == 0 || table[k + 1] == 0) continue;
+    pairs.push_back(std::abs(row[3 + table[k]]));
+    pairs.push_back(std::abs(row[3 + table[k + 1]]));
+  }
+  return true;
+}
+
+std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t nodecount) {
+  const size_t m = pairs.size() / 2;
+  const size_t nodes = static_cast<size_t>(std::max(nodecount, 0)) + 1;
+  // The pairs bucketed by their lower node, each bucket sorted: (higher node << 1) | (1 when
+  // the pair runs from the higher node to the lower one). Equal pairs are then neighbours.
+  std::vector<uint32_t> start(nodes + 1, 0);
+  for (size_t k = 0; k < m; ++k) ++start[static_cast<size_t>(std::min(pairs[2 * k], pairs[2 * k + 1])) + 1];
+  for (size_t v = 0; v < nodes; ++v) start[v + 1] += start[v];
+  std::vector<uint32_t> bucket(m);
+  {
+    std::vector<uint32_t> cursor(start.begin(), start.end() - 1);
+    for (size_t k = 0; k < m; ++k) {
+      const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
+      const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
+      bucket[cursor[lo]++] = (hi << 1) | (a > b ? 1u : 0u);
+    }
+  }
+  for (size_t v = 0; v < nodes; ++v) std::sort(bucket.begin() + start[v], bucket.begin() + start[v + 1]);
+  // Each pair at its first place.
+  std::vector<uint8_t> drawn(m, 0);
+  std::vector<int32_t> out;
+  out.reserve(pairs.size() / 2 + 16);
+  for (size_t k = 0; k < m; ++k) {
+    const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
+    const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
+    const uint32_t key = (hi << 1) | (a > b ? 1u : 0u);
+    const auto at = std::lower_bound(bucket.begin() + start[lo], bucket.begin() + start[lo + 1], key);
+    uint8_t& done = drawn[static_cast<size_t>(at - bucket.begin())];
+    if (done) continue;
+    done = 1;
+    out.push_back(a);
+    out.push_back(b);
+  }
+  return out;
+}
+
+void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs) {
+  if (pairs.size() < 2) return;
+  // Only positions come from arrays; the colour, normal and the rest stay current values.
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  for (GLenum other : {GL_COLOR_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_INDEX_ARRAY,
+                       GL_EDGE_FLAG_ARRAY})
+    glDisableClientState(other);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, coords);
+  constexpr size_t kChunk = size_t{1} << 22;  // indices per call, an even number
+  const size_t n = pairs.size() & ~size_t{1};
+  for (size_t first = 0; first < n; first += kChunk) {
+    const size_t count = std::min(kChunk, n - first);
+    glDrawElements(GL_LINES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, pairs.data() + first);
+  }
+  glPopClientAttrib();
+}

@@ -1,0 +1,187 @@
+#include "cpprout/selection/assignids.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cpprout/framework/dialogclasses.h"
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/commands.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/selection/commands.h"
+#include "cpprout/selection/layername.h"
+#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/selectionsets.h"
+#include "platform/dialogs.h"
+
+CmdAssignids* assignidscmd = nullptr;
+
+namespace {
+constexpr int32_t kAssignCode = 13;
+constexpr int32_t kTemplate = 144;
+constexpr int32_t kHelpId = 1320;
+
+bool playing() { return journalstate == 2 || journalstate == 3; }
+}  // namespace
+
+void CmdAssignids::writecontrols() {
+  setchecks(moderadios, 7, 0);
+  if (values.mode >= 1 && values.mode <= 7) setctlcheck(moderadios[values.mode - 1], 1);
+  setctlcheck(groupbox, 0);
+  setctlcheck(mechbox, 0);
+  setctlcheck(colourbox, 0);
+  setctlcheck(layerbox, 0);
+  setctlint(groupedit, values.groupid);
+  setctlint(mechedit, values.mechid);
+  setctlint(colouredit, values.colour);
+  setctlint(layeredit, values.layerid);
+  setctlint(ix1edit, values.ix1);
+}
+
+void CmdAssignids::readcontrols() {
+  values.mode = 0;
+  for (int32_t k = 0; k < 7; ++k)
+    if (moderadios[k] != nullptr && getctlcheck(moderadios[k])) {
+      values.mode = k + 1;
+      break;
+    }
+  values.groupon = getctlcheck(groupbox);
+  values.mechon = getctlcheck(mechbox);
+  values.colouron = getctlcheck(colourbox);
+  values.layeron = getctlcheck(layerbox);
+  values.groupid = getctlint(groupedit);
+  values.mechid = getctlint(mechedit);
+  values.colour = getctlint(colouredit);
+  values.layerid = getctlint(layeredit);
+  values.ix1 = getctlint(ix1edit);
+}
+
+void CmdAssignids::reset() {
+  if (currentstructtype != plotparams.structtype) {
+    if (!playing()) warnid(63524);
+    return;
+  }
+  writecontrols();
+  if (playing() || currentstruct == nullptr) return;
+  StructureContainer& s = *currentstruct;
+  int32_t* flags = elementflags(s);
+  for (int32_t e = 0; e <= s.elemcount; ++e) flags[e] = 0;
+  writectlint(counttext, 0);
+}
+
+void CmdAssignids::execute() {
+  if (runmode == 0) {
+    if (picking) {
+      warnid(63561);
+      return;
+    }
+    readcontrols();
+  }
+  if (currentstruct == nullptr) return;
+  if (values.layeron && !layeridfits(currentstructtype, values.layerid)) {
+    msgid(63464);
+    noterunfailure(loadtext(63464));
+    return;
+  }
+  assignattributes(*currentstruct, currentstructtype, values);
+  if (journalstate == 1) {
+    char fields[200];
+    const IdAssignment& v = values;
+    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d %d %d ", v.groupon, v.groupid,
+                  v.mechon, v.mechid, v.colouron, v.colour, v.layeron, v.layerid, v.mode, v.ix1);
+    writejournalline(kAssignCode, fields);
+  }
+  reset();
+}
+
+void CmdAssignids::command(int32_t id) {
+  if (id == kHelpId) {
+    showhelp(kHelpId);
+    return;
+  }
+  if (runmode != 0 || currentstruct == nullptr) return;
+  const int32_t type = currentstructtype;
+  StructureContainer& s = *currentstruct;
+  // The check boxes propose the next free value and choose "Assign new IDs to".
+  platform::Control* edits[4] = {groupedit, mechedit, colouredit, layeredit};
+  const int32_t boxids[4] = {1067, 1027, 1092, 1099};
+  for (int32_t k = 0; k < 4; ++k) {
+    if (id != boxids[k]) continue;
+    setctlint(edits[k], nextattributeid(s, k + 1));
+    setchecks(moderadios, 7, 0);
+    setctlcheck(moderadios[0], 1);
+    return;
+  }
+  switch (id) {
+    case 1109: case 1110: case 1111: case 1112: case 1287: case 1002:
+      setctlcheck(groupbox, 0);
+      setctlcheck(mechbox, 0);
+      setctlcheck(colourbox, 0);
+      setctlcheck(layerbox, 0);
+      return;
+    case 1: execute(); return;
+    case 2: close(); return;
+    case 1022: writectlint(counttext, selectall(type)); return;
+    case 1381: case 1382: case 1383: writectlint(counttext, recallselection(type, id - 1380)); return;
+    case 1867: {
+      char text[40] = {};
+      getctltext(groupidedit, text, sizeof text);
+      writectlint(counttext, selectgroups(type, text));
+      setctltext(groupidedit, " ");
+      return;
+    }
+    case 1019:
+      picking = 1;
+      writectlint(counttext, pickselection(type));
+      picking = 0;
+      return;
+    case 1040:
+      writectlint(counttext, askselection(dialog.get(), type));
+      currentdialogcommand = this;
+      return;
+    case 1758: showselection(type); return;
+    case 1865: layernamenested(dialog.get()); return;
+    case 1140: plotnum(nullptr, 0); return;
+    default: return;
+  }
+}
+
+int32_t CmdAssignids::run(const char* line, int32_t show) {
+  if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
+  runmode = commandrunmode(line, show);
+  reset();
+  if (line == nullptr) return 1;
+  beginreplay("Gruppe: Gruppennummern etc zuordnen", "Group: Assign group IDs etc", show, dialog.get());
+  if (const char* g = journalgroup(line, 1)) {
+    IdAssignment& v = values;
+    std::sscanf(g, "%d %d %d %d %d %d %d %d %d %d", &v.groupon, &v.groupid, &v.mechon, &v.mechid,
+                &v.colouron, &v.colour, &v.layeron, &v.layerid, &v.mode, &v.ix1);
+  }
+  if (show) writecontrols();
+  execute();
+  close();
+  runmode = 0;
+  return 1;
+}
+
+void CmdAssignids::close() {
+  if (runmode != 0) return;
+  closecommanddialog(dialog.get(), runmode, 1);
+}
+
+int32_t assignids(const char* line, int32_t show) {
+  if (assignidscmd == nullptr) assignidscmd = new CmdAssignids;
+  currentdialogcommand = assignidscmd;
+  return assignidscmd->run(line, show);
+}
+
+void resetassignidscommand() {
+  if (currentdialogcommand == assignidscmd) currentdialogcommand = nullptr;
+  delete assignidscmd;
+  assignidscmd = nullptr;
+}

@@ -1,0 +1,46 @@
+// The ID assignment command (assignids, dialog 144 "Assignments of IDs"): group IDs,
+// mechanical type IDs, colour indices and layer IDs of the selected elements of the current
+// structure. Its line holds the ten values of IdAssignment in order:
+//   "#assignids _1 <group on> <group> <mech on> <mech> <colour on> <colour> <layer on>
+//    <layer> <mode> <ix1> "
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "cpprout/framework/commandobject.h"
+#include "cpprout/selection/idassignment.h"
+
+class CmdAssignids : public CommandObject {
+ public:
+  int32_t run(const char* line, int32_t show);
+  void close() override;
+  void reset();
+  void execute();
+  void readcontrols();
+  void writecontrols();
+  // A button or check box of the dialog by control id.
+  void command(int32_t id);
+
+  std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgGruppe
+  platform::Control* moderadios[7] = {};
+  platform::Control* groupbox = nullptr;
+  platform::Control* mechbox = nullptr;
+  platform::Control* colourbox = nullptr;
+  platform::Control* layerbox = nullptr;
+  platform::Control* groupedit = nullptr;
+  platform::Control* mechedit = nullptr;
+  platform::Control* colouredit = nullptr;
+  platform::Control* layeredit = nullptr;
+  platform::Control* ix1edit = nullptr;
+  platform::Control* groupidedit = nullptr;  // group IDs of the selection button
+  platform::Control* counttext = nullptr;
+  int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
+  int32_t picking = 0;
+  IdAssignment values{};
+};
+
+extern CmdAssignids* assignidscmd;
+
+// Command 13.
+int32_t assignids(const char* line, int32_t show);
+void resetassignidscommand();

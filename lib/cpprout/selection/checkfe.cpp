@@ -1,0 +1,313 @@
+#include "cpprout/selection/checkfe.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/waitcursor.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/model/numlist.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/selection/checkelements.h"
+#include "cpprout/selection/commands.h"
+#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/selectionsets.h"
+#include "platform/dialogs.h"
+
+CmdCheckfe* checkfecmd = nullptr;
+
+namespace {
+
+constexpr int32_t kCheckfeCode = 12;
+constexpr int32_t kCheckfeDialog = 152;
+constexpr int32_t kCheckfeHelp = 1312;
+constexpr int32_t kGroupText = 39;  // characters of the group-ID edit taken
+constexpr int32_t kValueText = 49;  // characters of the parameter text
+
+// Control ids of the element selection group of dialog 152.
+constexpr int32_t kSelectAll = 1022;
+constexpr int32_t kSet1 = 1381;
+constexpr int32_t kSet3 = 1383;
+constexpr int32_t kSelectGroups = 1320;
+constexpr int32_t kSelectPick = 1019;
+constexpr int32_t kSelectAsk = 1073;
+constexpr int32_t kShowSelection = 1758;
+
+// The label of the values of a check kind.
+const char* valuelabelof(int32_t kind) {
+  switch (kind) {
+    case 1: return "wmin wmax :";
+    case 2: return "wmax:";
+    case 3: return "fact:";
+    case 6: return "vx vy vz ks:";
+    case 8: return "dmin:";
+    case 9: return "dmax:";
+    default: return "";
+  }
+}
+
+// Values a kind needs at least.
+int32_t neededvalues(int32_t kind) {
+  switch (kind) {
+    case 1: return 2;
+    case 6: return 3;
+    case 2:
+    case 3: return 1;
+    default: return 0;
+  }
+}
+
+// True when each of the first four words (separated by blanks or commas) of a list text
+// reads whole as a finite number: the list reader takes "4x5" for 4 and stops at the
+// first word that does not begin with a number.
+bool valuewordsread(const char* text) {
+  auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n'; };
+  const char* p = text;
+  for (int32_t k = 0; k < 4; ++k) {
+    while (*p != '\0' && separator(*p)) ++p;
+    if (*p == '\0') return true;
+    const char* end = p;
+    while (*end != '\0' && !separator(*end)) ++end;
+    const char* start = *p == '+' ? p + 1 : p;
+    double v = 0.0;
+    const auto res = std::from_chars(start, end, v, std::chars_format::general);
+    if (start == end || res.ptr != end || res.ec != std::errc() || !std::isfinite(v)) return false;
+    p = end;
+  }
+  return true;
+}
+
+StructureContainer* current() {
+  StructureContainer* s = currentstruct;
+  if (s == nullptr || !s->hasrows() || s->elemcount <= 0) return nullptr;
+  if (static_cast<int32_t>(s->elemselect.size()) < s->elemcount + 1)
+    s->elemselect.resize(static_cast<size_t>(s->elemcount) + 1, 0);
+  return s;
+}
+
+// A refusal: the warning interactively; replayed, the message and a failure of the run.
+void refuse(int32_t runmode, int32_t id) {
+  if (runmode == 0) {
+    warnid(id);
+  } else {
+    msgid(id);
+    noterunfailure(loadtext(id));
+  }
+}
+
+}  // namespace
+
+CmdCheckfe::CmdCheckfe() = default;
+CmdCheckfe::~CmdCheckfe() = default;
+
+int32_t checkfe(const char* line, int32_t show) {
+  if (checkfecmd == nullptr) checkfecmd = new CmdCheckfe;
+  currentdialogcommand = checkfecmd;
+  return checkfecmd->run(line, show);
+}
+
+int32_t CmdCheckfe::run(const char* line, int32_t show) {
+  if (line == nullptr || show) showcommanddialog(dialog, kCheckfeDialog, *this);
+  runmode = commandrunmode(line, show);
+  answers = 0;
+  if (currentstructtype != plotparams.structtype) {
+    if (journalstate != 2 && journalstate != 3) warnid(63524);
+  } else {
+    target = 1;
+    writecontrols();
+    setctltext(valuelabel, "");
+    setctltext(groupedit, "");
+    if (runmode == 0) writectlint(countlabel, selectall(currentstructtype));
+  }
+  if (line == nullptr) return 1;
+  beginreplay("Kontrolle: Eckwinkel etc ueberpruefen", "ElementCheck: Check corner angles etc", show,
+              dialog.get());
+  int32_t head[5] = {0, 0, 0, 0, 0};
+  const char* g1 = journalgroup(line, 1);
+  const int32_t got = g1 != nullptr ? scanints(g1, 5, head) : 0;
+  if (got < 4 || head[0] < 1 || head[0] > 11 || head[1] < 1 || head[2] < 0 || head[2] > 1 ||
+      head[3] < 0 || head[3] > 1 || head[4] < 0 || head[4] > 7) {
+    std::string shown(line);
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r' || shown.back() == ' ')) shown.pop_back();
+    reportfailure(64954, shown);
+  } else {
+    kind = head[0];
+    target = std::min(head[1], 3);
+    plot = head[2];
+    correct = head[3];
+    answers = head[4];
+    values[0] = '\0';
+    if (const char* g2 = journalgroup(line, 2)) {
+      char word[kValueText + 1] = {};
+      char fmt[16];
+      std::snprintf(fmt, sizeof fmt, "%%%ds", kValueText);
+      if (std::sscanf(g2, fmt, word) == 1 && std::strncmp(word, "_", 1) != 0) std::strcpy(values, word);
+    }
+    if (show) writecontrols();
+    execute();
+  }
+  close();
+  runmode = 0;
+  return 1;
+}
+
+void CmdCheckfe::writecontrols() {
+  for (int32_t k = 0; k < 11; ++k) setctlcheck(kindradios[k], k + 1 == kind ? 1 : 0);
+  for (int32_t k = 0; k < 3; ++k) setctlcheck(setradios[k], k + 1 == target ? 1 : 0);
+  setctlcheck(plotbox, plot);
+  setctlcheck(correctbox, correct);
+  setctltext(valueedit, values);
+  setctltext(valuelabel, valuelabelof(kind));
+  refreshcount();
+}
+
+int32_t CmdCheckfe::refreshcount() {
+  StructureContainer* s = current();
+  const int32_t n = s != nullptr ? countselected(*s) : 0;
+  writectlint(countlabel, n);
+  return n;
+}
+
+void CmdCheckfe::execute() {
+  if (runmode == 0) {
+    if (pickflag) {
+      warnid(63561);
+      return;
+    }
+    plot = getctlcheck(plotbox) ? 1 : 0;
+    correct = getctlcheck(correctbox) ? 1 : 0;
+    char text[kValueText + 1] = {};
+    getctltext(valueedit, text, sizeof text);
+    std::memcpy(values, text, sizeof values);
+    values[kValueText] = '\0';
+    const int32_t k = getradioindex(kindradios, 11);
+    if (k >= 0) kind = k + 1;
+    const int32_t t = getradioindex(setradios, 3);
+    if (t >= 0) target = t + 1;
+    answers = 0;
+  }
+  CheckRun check;
+  if (!valuewordsread(values)) {
+    msgid(63709);
+    if (runmode != 0) noterunfailure(loadtext(63709) + ": " + values);
+    return;
+  }
+  const int32_t read = parsefloats(values, check.values, 4);
+  if (read < neededvalues(kind)) {
+    refuse(runmode, 63289);
+    return;
+  }
+  StructureContainer* s = current();
+  if (kind == 10 && s != nullptr) {
+    if (runmode == 0) {
+      check.start = pickstart ? pickstart(*s) : pickstartelement(*s);
+      if (check.start < 1) return;  // nothing picked: nothing happens
+      std::snprintf(values, sizeof values, "%d", s->row(check.start)[0]);
+    } else {
+      // As the pick does: with no element selected, every element is.
+      if (std::none_of(s->elemselect.begin() + 1, s->elemselect.begin() + s->elemcount + 1,
+                       [](int32_t f) { return f > 0; }))
+        std::fill(s->elemselect.begin() + 1, s->elemselect.begin() + s->elemcount + 1, 1);
+      const int32_t id = static_cast<int32_t>(check.values[0]);
+      check.start = selectedelementbyid(*s, id);
+      if (check.start < 1) {
+        char text[200];
+        std::snprintf(text, sizeof text, loadtext(64953).c_str(), id);
+        msgtext(text);
+        noterunfailure(text);
+        return;
+      }
+    }
+  }
+  check.kind = kind;
+  check.target = target;
+  check.plot = plot;
+  check.correct = correct;
+  check.replay = runmode != 0 ? 1 : 0;
+  check.answers = answers;
+  deletelists("m_temp", 1, 1);
+  waitcursor(1);
+  checkelements(check);
+  waitcursor(0);
+  if (runmode != 0 && kind == 6 && check.result < 0) noterunfailure(loadtext(63311));
+  // The line follows the run, so that it carries the answers given on the way.
+  if (journalstate == 1) {
+    normalizelist(values);
+    std::string fields = "_1 " + std::to_string(kind) + " " + std::to_string(target) + " " +
+                         std::to_string(plot) + " " + std::to_string(correct) + " ";
+    if (check.answers != 0) fields += std::to_string(check.answers) + " ";
+    fields += "_2 ";
+    fields += values;
+    fields += " ";
+    writejournalline(kCheckfeCode, fields);
+  }
+  refreshcount();
+}
+
+void CmdCheckfe::choosekind(int32_t k) {
+  if (runmode != 0 || k < 1 || k > 11) return;
+  kind = k;
+  for (int32_t i = 0; i < 11; ++i) setctlcheck(kindradios[i], i + 1 == k ? 1 : 0);
+  setctltext(valuelabel, valuelabelof(k));
+}
+
+void CmdCheckfe::selection(int32_t id) {
+  if (runmode != 0) return;
+  const int32_t type = currentstructtype;
+  switch (id) {
+    case kSelectAll: writectlint(countlabel, selectall(type)); break;
+    case kSelectPick:
+      pickflag = 1;
+      writectlint(countlabel, pickselection(type));
+      pickflag = 0;
+      break;
+    case kSelectAsk:
+      writectlint(countlabel, askselection(dialog.get(), type));
+      currentdialogcommand = this;
+      break;
+    case kSelectGroups: {
+      char text[kGroupText + 1] = {};
+      getctltext(groupedit, text, sizeof text);
+      writectlint(countlabel, selectgroups(type, text));
+      setctltext(groupedit, "");
+      break;
+    }
+    case kShowSelection: showselection(type); break;
+    default:
+      if (id >= kSet1 && id <= kSet3) writectlint(countlabel, recallselection(type, id - kSet1 + 1));
+      break;
+  }
+}
+
+void CmdCheckfe::plotnew() {
+  if (runmode != 0) return;
+  writectlint(countlabel, selectall(currentstructtype));
+  deletelists("m_temp", 1, 1);
+  if (current() != nullptr && shellhooks.applyplotstruct) {
+    markselectionchanged();
+    shellhooks.applyplotstruct();
+  }
+}
+
+void CmdCheckfe::help() { showhelp(kCheckfeHelp); }
+
+void CmdCheckfe::close() {
+  if (runmode != 0) return;
+  closecommanddialog(dialog.get(), 0, 1);
+}
+
+void resetcheckfecommand() {
+  if (currentdialogcommand == checkfecmd) currentdialogcommand = nullptr;
+  delete checkfecmd;
+  checkfecmd = nullptr;
+}

@@ -1,0 +1,211 @@
+#include "cpprout/selection/layername.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "cpprout/framework/dialogclasses.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/selection/layernames.h"
+#include "platform/dialogs.h"
+
+CmdLayername* layernamecmd = nullptr;
+
+namespace {
+
+constexpr int32_t kLayernameCode = 14;
+constexpr int32_t kTemplate = 245;
+constexpr int32_t kTextSize = 50;
+
+// A name as one journal word: blanks as "&"; "%", "&", tabs, line ends and a leading "_"
+// as "%" and two hex digits (decodejournalword reads it back).
+std::string nameword(const std::string& name) {
+  std::string word;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c == ' ') {
+      word += '&';
+    } else if (c == '%' || c == '&' || c == '\t' || c == '\n' || c == '\r' || (c == '_' && i == 0)) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      word += hex;
+    } else {
+      word += c;
+    }
+  }
+  return word;
+}
+
+std::string firstword(const char* text) {
+  if (text == nullptr) return "";
+  while (*text == ' ') ++text;
+  const char* end = text;
+  while (*end != '\0' && *end != ' ' && *end != '\n' && *end != '\r') ++end;
+  std::string word(text, end);
+  if (!word.empty() && word[0] == '_') return "";
+  return decodejournalword(word);
+}
+
+// Reports a refused change (table full, wrong id); headless runs fail with it.
+void refuse(int32_t status, int32_t id) {
+  const int32_t msg = status == -1 ? 64950 : 64951;
+  msgidf(msg, id);
+  char text[200];
+  std::snprintf(text, sizeof text, loadtext(msg).c_str(), id);
+  noterunfailure(text);
+}
+
+}  // namespace
+
+void CmdLayername::readcontrols() {
+  if (replay != 0) return;
+  char buf[kTextSize] = {};
+  getctltext(layercombo, buf, kTextSize);
+  layertext = buf;
+  std::memset(buf, 0, sizeof buf);
+  getctltext(nameedit, buf, kTextSize);
+  name = buf;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  colour = getctlint(colouredit);
+  layerid = std::clamp(std::atoi(layertext.c_str()), 0, 199);
+}
+
+void CmdLayername::writecontrols() {
+  setctltext(layercombo, layertext.c_str());
+  setctltext(nameedit, name.c_str());
+  setctlint(colouredit, colour);
+}
+
+void CmdLayername::filllayers() {
+  if (currentstruct == nullptr) return;
+  const std::vector<std::string> lines = layerchoicelines(*currentstruct, currentstructtype);
+  std::vector<const char*> texts;
+  for (const std::string& l : lines) texts.push_back(l.c_str());
+  fillcombo(layercombo, texts.data(), static_cast<int32_t>(texts.size()));
+  setctltext(layercombo, layertext.c_str());
+}
+
+void CmdLayername::action(int32_t which) {
+  if (which != 6) readcontrols();
+  const StructureContainer* s = currentstruct;
+  std::string fields;
+  switch (which) {
+    case 1: {
+      if (name.empty()) return;
+      const int32_t status = setlayername(layerid, name.c_str());
+      if (status < 0) return refuse(status, layerid);
+      fields = "$n _1 " + std::to_string(layerid) + " _2 " + nameword(name.substr(0, kLayerNameLength)) + " ";
+      break;
+    }
+    case 2: {
+      const int32_t status = setlayercolour(layerid, colour);
+      if (status < 0) return refuse(status, layerid);
+      fields = "$c _1 " + std::to_string(layerid) + " " + std::to_string(colour) + " ";
+      break;
+    }
+    case 3:
+      deletealllayernames();
+      fields = "$d ";
+      break;
+    case 4:
+      if (s == nullptr) return;
+      if (defaultlayernames(*s) < 0) refuse(-1, 0);
+      fields = "$f ";
+      break;
+    case 5:
+      if (s == nullptr) return;
+      compactlayers(*s);
+      fields = "$u ";
+      break;
+    case 6:
+      showlayerinfo(nullptr);
+      return;
+    default:
+      return;
+  }
+  if (which != 2) filllayers();
+  if (journalstate == 1) writejournalline(kLayernameCode, fields);
+}
+
+int32_t CmdLayername::run(const char* line, int32_t show) {
+  if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
+  replay = line == nullptr ? 0 : (show ? 2 : 1);
+  name.clear();
+  layertext.clear();
+  layerid = 0;
+  colour = 1;
+  writecontrols();
+  filllayers();
+  if (line == nullptr) return 1;
+  beginreplay("Layernamen: Layer benennen", "Layer names: Assign layer names", show, dialog.get());
+  const char action = journalaction(line);
+  int32_t values[2] = {0, 1};
+  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d", &values[0], &values[1]);
+  layerid = values[0];
+  colour = values[1];
+  if (action == 'n') name = firstword(journalgroup(line, 2));
+  if (show) {
+    layertext = std::to_string(layerid);
+    writecontrols();
+  }
+  switch (action) {
+    case 'n':
+      if (!name.empty()) this->action(1);
+      break;
+    case 'c': this->action(2); break;
+    case 'd': this->action(3); break;
+    case 'f': this->action(4); break;
+    case 'u': this->action(5); break;
+    default: break;
+  }
+  replay = 0;
+  close();
+  return 1;
+}
+
+void CmdLayername::help() { showhelp(kTemplate); }
+
+void CmdLayername::close() {
+  if (replay != 0) return;
+  if (dialog) dialog->hide();
+  dialogrunning = 0;
+  if (parent != nullptr) {
+    if (currentdialogcommand == this) currentdialogcommand = caller;
+    caller = nullptr;
+    endnestedcommand(parent);
+  }
+  rememberwindow(dialog.get(), 1);
+}
+
+int32_t layername(const char* line, int32_t show) {
+  if (layernamecmd == nullptr) layernamecmd = new CmdLayername;
+  currentdialogcommand = layernamecmd;
+  layernamecmd->parent = nullptr;
+  layernamecmd->caller = nullptr;
+  return layernamecmd->run(line, show);
+}
+
+void layernamenested(platform::Window* parent) {
+  if (parent != nullptr) parent->hide();
+  if (layernamecmd == nullptr) layernamecmd = new CmdLayername;
+  layernamecmd->caller = currentdialogcommand;
+  layernamecmd->parent = parent;
+  currentdialogcommand = layernamecmd;
+  layernamecmd->run(nullptr, 0);
+}
+
+void resetlayernamecommand() {
+  if (currentdialogcommand == layernamecmd) currentdialogcommand = nullptr;
+  delete layernamecmd;
+  layernamecmd = nullptr;
+}

@@ -1,0 +1,95 @@
+#include "cpprout/subdivision/muster810.h"
+
+#include <cstdio>
+
+#include "cpprout/framework/dialogclasses.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/subdivision/pattern810.h"
+#include "cpprout/subdivision/state.h"
+#include "platform/dialogs.h"
+
+CmdMuster810* muster810cmd = nullptr;
+
+namespace {
+constexpr int32_t kMusterCode = 778;
+constexpr int32_t kTemplate = 341;
+
+// A refusal: its message, and the failure of a headless run.
+void refuse(int32_t id) {
+  msgid(id);
+  noterunfailure(loadtext(id));
+}
+}  // namespace
+
+void CmdMuster810::readcontrols() {
+  if (runmode != 0) return;
+  length = getctlfloat(lengthedit);
+  group = getctlint(groupedit);
+}
+
+void CmdMuster810::writecontrols() {
+  setctlfloat(lengthedit, length);
+  setctlint(groupedit, group);
+}
+
+void CmdMuster810::apply() {
+  readcontrols();
+  if (!(length > 0.01f)) {
+    refuse(63791);
+    return;
+  }
+  if (journalstate == 1) {
+    char fields[80];
+    std::snprintf(fields, sizeof fields, "_1 %f %d ", static_cast<double>(length), group);
+    writejournalline(kMusterCode, fields);
+  }
+  int32_t status = 0;
+  const int32_t count = mesh810(length, group, grid810store, status);
+  if (status != 0) {
+    refuse(status);
+  } else if (count > 0) {
+    notestructchange();
+    msgidf(63792, count);
+  }
+  close();
+}
+
+int32_t CmdMuster810::run(const char* line, int32_t show) {
+  if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
+  runmode = commandrunmode(line, show);
+  if (line == nullptr) {
+    writecontrols();
+    return 1;
+  }
+  beginreplay("Quader unterteilen", "Subdivide volume", show, dialog.get());
+  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%f %d", &length, &group);
+  writecontrols();
+  apply();
+  close();
+  runmode = 0;
+  return 1;
+}
+
+// The dialog stays where it is: hidden, its rectangle kept for the next run, and the
+// dialog-running mark cleared like every other command's.
+void CmdMuster810::close() {
+  if (runmode != 0) return;
+  closecommanddialog(dialog.get(), runmode, 1);
+}
+
+int32_t Muster810(const char* line, int32_t show) {
+  if (muster810cmd == nullptr) muster810cmd = new CmdMuster810;
+  currentdialogcommand = muster810cmd;
+  return muster810cmd->run(line, show);
+}
+
+void resetmuster810command() {
+  if (currentdialogcommand == muster810cmd) currentdialogcommand = nullptr;
+  delete muster810cmd;
+  muster810cmd = nullptr;
+}

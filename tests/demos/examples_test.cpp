@@ -1,0 +1,207 @@
+// The examples folder: the two small structures are what their generator below makes
+// (VORNIKA_WRITE_EXAMPLES=1 writes them into examples/ again), and every example demo
+// replays without a failure; the tour writes its PostScript page into the current folder,
+// which Ghostscript renders.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cpprout/framework/journal.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/model/structure.h"
+#include "support/appfixture.h"
+#include "support/demohelpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kExamples = std::string(VORNIKA_SOURCE_DIR) + "/examples";
+
+// block.fes: a block of 3 x 2 x 2 unit hexahedra (group 1), corner at the origin.
+void makeblock() {
+  constexpr int nx = 3, ny = 2, nz = 2;
+  createstruct(nx * ny * nz, 12, (nx + 1) * (ny + 1) * (nz + 1), 2);
+  StructureContainer& s = festruct;
+  auto id = [](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
+  for (int k = 0; k <= nz; ++k)
+    for (int j = 0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i) demonode(s, float(i), float(j), float(k));
+  for (int k = 0; k < nz; ++k)
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        const int32_t e = demoelement(s, 80, 1,
+                                      {id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k),
+                                       id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1),
+                                       id(i, j + 1, k + 1)});
+        s.elemcolor[e] = 4;
+      }
+}
+
+// shell.fes: a quarter of a cylinder of radius 2 about the x axis, 4 long, in 6 x 6
+// quadrilaterals (group 2) whose normals point outwards.
+constexpr float kRadius = 2.0f;
+void makeshell() {
+  constexpr int nl = 6, na = 6;
+  createstruct(nl * na, 8, (nl + 1) * (na + 1), 2);
+  StructureContainer& s = festruct;
+  auto id = [](int i, int j) { return 1 + i + (nl + 1) * j; };
+  for (int j = 0; j <= na; ++j)
+    for (int i = 0; i <= nl; ++i) {
+      const double a = M_PI / 2 * j / na;
+      demonode(s, 4.0f * i / nl, static_cast<float>(kRadius * std::cos(a)), static_cast<float>(kRadius * std::sin(a)));
+    }
+  for (int j = 0; j < na; ++j)
+    for (int i = 0; i < nl; ++i) {
+      const int32_t e = demoelement(s, 40, 2, {id(i, j), id(i, j + 1), id(i + 1, j + 1), id(i + 1, j)});
+      s.elemcolor[e] = 6;
+    }
+}
+
+std::string bytesof(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool havegs() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
+
+using Examples = AppFixture;
+
+// The files hold the generator's structure: the same rows, the same coordinates (within
+// the last bits of the cosine), and they load as any structure file does.
+TEST_F(Examples, StructuresAreWhatTheGeneratorMakes) {
+  struct Example {
+    const char* name;
+    void (*make)();
+    int32_t elements, nodes;
+  } examples[] = {{"block", makeblock, 12, 36}, {"shell", makeshell, 36, 49}};
+  const bool write = std::getenv("VORNIKA_WRITE_EXAMPLES") != nullptr;
+  for (const Example& x : examples) {
+    SCOPED_TRACE(x.name);
+    x.make();
+    const std::string made = scratch + "/" + x.name + ".fes";
+    ASSERT_EQ(writestructfile(2, made.c_str(), 0, 1), 1);
+    if (write) fs::copy_file(made, kExamples + "/" + x.name + ".fes", fs::copy_options::overwrite_existing);
+    const StructureContainer want = festruct;
+    freestruct(2);
+    ASSERT_EQ(readstructfile(2, (kExamples + "/" + x.name + ".fes").c_str(), 0, 0, 0, 0), 1);
+    const StructureContainer& got = festruct;
+    ASSERT_EQ(got.elemcount, x.elements);
+    ASSERT_EQ(got.nodecount, x.nodes);
+    ASSERT_EQ(want.elemcount, x.elements);
+    for (int32_t e = 1; e <= got.elemcount; ++e)
+      for (int32_t k = 0; k < 4 + (x.elements == 12 ? 8 : 4); ++k) EXPECT_EQ(got.row(e)[k], want.row(e)[k]) << e;
+    for (int32_t n = 1; n <= got.nodecount; ++n)
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(got.coord(n)[k], want.coord(n)[k], 1e-6f) << n;
+    freestruct(2);
+  }
+}
+
+// Independent of the generator: the block fills 3 x 2 x 2 (the hexahedra's volumes by
+// their corner boxes add up), every shell node lies on the cylinder.
+TEST_F(Examples, StructuresHaveTheirShape) {
+  ASSERT_EQ(readstructfile(2, (kExamples + "/block.fes").c_str(), 0, 0, 0, 0), 1);
+  double volume = 0;
+  for (int32_t e = 1; e <= festruct.elemcount; ++e) {
+    const int32_t* row = festruct.row(e);
+    ASSERT_EQ(row[1], 80);
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    for (int k = 4; k < 12; ++k)
+      for (int c = 0; c < 3; ++c) {
+        lo[c] = std::min(lo[c], festruct.coord(row[k])[c]);
+        hi[c] = std::max(hi[c], festruct.coord(row[k])[c]);
+      }
+    volume += double(hi[0] - lo[0]) * (hi[1] - lo[1]) * (hi[2] - lo[2]);
+  }
+  EXPECT_DOUBLE_EQ(volume, 12.0);
+  freestruct(2);
+  ASSERT_EQ(readstructfile(2, (kExamples + "/shell.fes").c_str(), 0, 0, 0, 0), 1);
+  for (int32_t n = 1; n <= festruct.nodecount; ++n) {
+    const float* p = festruct.coord(n);
+    EXPECT_NEAR(std::hypot(p[1], p[2]), kRadius, 1e-5f) << n;
+    EXPECT_GE(p[1], -1e-6f);
+    EXPECT_GE(p[2], -1e-6f);
+  }
+  for (int32_t e = 1; e <= festruct.elemcount; ++e) {
+    // Outward normal: the cross product of the diagonals points away from the axis.
+    const int32_t* row = festruct.row(e);
+    const float *a = festruct.coord(row[4]), *b = festruct.coord(row[5]), *c = festruct.coord(row[6]),
+                *d = festruct.coord(row[7]);
+    const float u[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]}, v[3] = {d[0] - b[0], d[1] - b[1], d[2] - b[2]};
+    const float ny = u[2] * v[0] - u[0] * v[2], nz = u[0] * v[1] - u[1] * v[0];
+    EXPECT_GT(ny * (a[1] + c[1]) + nz * (a[2] + c[2]), 0.0f) << e;
+  }
+}
+
+// Every example demo replays in-process without a failure or an unbuilt command; what a
+// demo writes lands in the current folder, not beside the demo.
+TEST_F(Examples, DemosReplayWithoutFailures) {
+  const fs::path before = fs::current_path();
+  fs::current_path(scratch);
+  std::vector<std::string> demos;
+  for (const auto& f : fs::directory_iterator(kExamples))
+    if (f.path().extension() == ".dem") demos.push_back(f.path().string());
+  std::sort(demos.begin(), demos.end());
+  ASSERT_GE(demos.size(), 4u);
+  for (const std::string& demo : demos) {
+    SCOPED_TRACE(demo);
+    clearrunfailures();
+    messages.clear();
+    play(demo);
+    EXPECT_EQ(runfailures(), 0);
+    EXPECT_EQ(countmessages("not available"), 0);
+    EXPECT_EQ(countmessages("Demo file finished"), 1);
+  }
+  fs::current_path(before);
+  EXPECT_TRUE(fs::exists(scratch + "/tour.ps"));
+  EXPECT_FALSE(fs::exists(kExamples + "/tour.ps"));
+}
+
+// The tour as the README runs it, headless, in a folder of its own: status 0, no error, the
+// PostScript page in that folder and rendered by Ghostscript, and no window slot written
+// beside the program.
+TEST_F(Examples, TourRunsHeadlessAndWritesItsPage) {
+  const std::string ini = std::string(VORNIKA_BINARY_DIR) + "/app/vornika.ini";
+  const bool hadini = fs::exists(ini);
+  const std::string inibefore = bytesof(ini);
+  const std::string runtime = scratch + "/xdg";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  const std::string cmd = "cd \"" + scratch + "\" && XDG_RUNTIME_DIR=\"" + runtime +
+                          "\" QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR "/app/vornika \"" + kExamples +
+                          "/tour.dem\" 2>stderr.txt";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  std::array<char, 256> buf{};
+  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+  const int status = pclose(p);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out << bytesof(scratch + "/stderr.txt");
+  EXPECT_EQ(bytesof(scratch + "/stderr.txt"), "");
+  EXPECT_NE(out.find("Demo file finished"), std::string::npos) << out;
+  EXPECT_EQ(fs::exists(ini), hadini);
+  EXPECT_EQ(bytesof(ini), inibefore);
+  const std::string page = bytesof(scratch + "/tour.ps");
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(page.substr(page.size() - 17), "showpage\nrestore\n");
+  EXPECT_NE(page.find("c fill\n"), std::string::npos);  // the hidden-line faces
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  const std::string render = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -r30 -sOutputFile='" + scratch +
+                             "/tour.png' '" + scratch + "/tour.ps' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(render.c_str()), 0);
+  EXPECT_GT(fs::file_size(scratch + "/tour.png"), 0u);
+}
+
+}  // namespace

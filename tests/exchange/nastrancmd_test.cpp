@@ -1,0 +1,282 @@
+// The nastran command end to end: a session recorded through dialog 300 by control id,
+// its journal replayed headless to the same deck, replayed reads and the bad inputs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cpprout/exchange/cmdnastran.h"
+#include "cpprout/exchange/state.h"
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/loadsave.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/model/structure.h"
+#include "platform/boxes.h"
+#include "platform/dialogs.h"
+#include "platform/headlessanswers.h"
+#include "support/appfixture.h"
+#include "support/demohelpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class NastranCommand : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    currentfile.clear();
+    resetloadsavecommands();
+    nastranclock = [] { return std::time_t{1781420701}; };
+  }
+  void TearDown() override {
+    // The exit path asks to save the changed structure: no.
+    platform::setheadlessanswer(platform::answerno);
+    platform::clearheadlessanswers();
+    AppFixture::TearDown();
+    resetloadsavecommands();
+    resetloadstate();
+    platform::clearqueueddialoganswers();
+  }
+  std::string path(const std::string& name) const { return scratch + "/" + name; }
+
+  // A plate of two quadrilaterals and a beam with a PSHELL, a restriction and a force,
+  // saved as model.fes / model.lqd; memory is emptied afterwards.
+  void saveproject() {
+    createstruct(10, 8, 10, 2);
+    StructureContainer& s = festruct;
+    for (int32_t j = 0; j < 2; ++j)
+      for (int32_t i = 0; i < 3; ++i) demonode(s, static_cast<float>(i), static_cast<float>(j));
+    demoelement(s, 40, 1, {1, 2, 5, 4});
+    demoelement(s, 40, 1, {2, 3, 6, 5});
+    for (int32_t e = 1; e <= 2; ++e) s.row(e)[2] = 21;
+    createrestrictions(2);
+    restrictiontab.count = 1;
+    restrictiontab.records[1] = {6, 'G', 0, 123, 0, 0, 2, 0, 0, 0};
+    restrictiontab.nodelists[1] = {1, 4};
+    createnodeloads(2);
+    nodeloadtab.count = 1;
+    nodeloadtab.records[1] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    nodeloadtab.values[1] = {0.f, -5.f, 0.f, 1.f, 0.f, 0.f};
+    nodeloadtab.nodelists[1] = {6};
+    createsectionvalues(2);
+    crosssectiontab.count = 1;
+    crosssectiontab.records[1] = {5, 1, 1021, 1, 0, 0, 2, 0, 0, 0};
+    crosssectiontab.valuelists[1] = {2.0f};
+    crosssectiontab.elemlists[1] = {1, 2};
+    materialtab[0] = std::make_unique<MaterialRecord>();
+    materialtab[0]->fill(0.0);
+    (*materialtab[0])[0] = 1;
+    (*materialtab[0])[1] = 1;
+    (*materialtab[0])[2] = 3;
+    (*materialtab[0])[10] = 2.1e5;
+    (*materialtab[0])[12] = 0.3;
+    ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(4, path("model").c_str(), 0, 1), 1);
+    freestruct(2);
+    resetloadstate();
+  }
+  platform::Dialog* dialog() const { return nastrancmd ? nastrancmd->dialogwindow() : nullptr; }
+};
+
+}  // namespace
+
+// The FE structure loaded through the load dialog, the deck written through dialog 300:
+// the journal holds both lines, and replaying it on a fresh program writes the same bytes.
+TEST_F(NastranCommand, RecordedWriteReplaysToTheSameDeck) {
+  saveproject();
+  startrecording(path("rec.dem"));
+  while (currentstructtype != 2) runcommand(53, 0, nullptr);
+  queuepath(path("model.fes"));
+  runcommand(5, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);
+  ASSERT_EQ(festruct.elemcount, 2);
+
+  runcommand(71, 0, nullptr);
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_EQ(nastranmode, 1);
+  EXPECT_EQ(textof(dialog(), 1000), ".dat");
+  EXPECT_EQ(nastrancmd->outname, path("model.dat"));
+  dialog()->control(1880)->setcheck(1);  // SPC1 records
+  dialog()->control(1312)->setcheck(1);  // the check passes: no question
+  platform::setheadlessanswer(platform::answeryes);  // "all data saved?"
+  click(dialog(), 1);
+  EXPECT_EQ(nastranmode, 0);
+  EXPECT_EQ(dialogrunning, 0);
+  stoprecording();
+  EXPECT_EQ(countmessages("NASTRAN file hase been created"), 1);
+  EXPECT_EQ(countmessages("No error"), 1);
+  const std::string deck = readfile(path("model.dat"));
+  ASSERT_FALSE(deck.empty());
+  EXPECT_NE(deck.find("SPC1, 100, 123,1,4\n"), std::string::npos);
+  EXPECT_NE(deck.find("CQUAD4, 1, 5, 1, 2, 5, 4,\n"), std::string::npos);
+  EXPECT_NE(deck.find("FORCE, 1, 6, 0,1.0000, ,-5.0000, ,\n"), std::string::npos);
+  EXPECT_EQ(readfile(path("rec.dem")),
+            "#demovers 60\n"
+            "#changestruct _1 2 \n"
+            "#loadstruct _1 2 _2 0 0 _3 ./model \n"
+            "#nastran _1 0 0 1 _2 ./model.dat \n");
+
+  exitprogram();
+  fs::remove(path("model.dat"));
+  startprogram();
+  nastranclock = [] { return std::time_t{1781420701}; };
+  play(path("rec.dem"));
+  EXPECT_EQ(readfile(path("model.dat")), deck);
+}
+
+// A replayed line with "_1 0 1 0" writes three files whatever the dialog shows, and a
+// replayed read builds the structure of the deck into an empty program.
+TEST_F(NastranCommand, ReplayedSeparateFilesAndRead) {
+  saveproject();
+  play(writedemo("sep.dem",
+                 "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"
+                 "#nastran _1 0 1 0 _2 ./out.dat \n"));
+  for (const char* f : {"out.dat", "out.nprop", "out.nload"}) {
+    EXPECT_TRUE(fs::exists(path(f))) << f;
+    EXPECT_EQ(readfile(path(f)).find("ENDDATA"), std::string::npos) << f;
+  }
+  EXPECT_NE(readfile(path("out.nprop")).find("PSHELL, 5, 1,"), std::string::npos);
+  EXPECT_NE(readfile(path("out.nload")).find("FORCE, 1, 6,"), std::string::npos);
+
+  exitprogram();
+  startprogram();
+  play(writedemo("read.dem", "#demovers 60\n#changestruct _1 2 \n#nastran $r _2 ./out.dat \n"));
+  EXPECT_EQ(festruct.elemcount, 2);
+  EXPECT_EQ(festruct.nodecount, 6);
+  EXPECT_EQ(runfailures(), 0);
+}
+
+// A read through the dialog is journalled with "$r" and replays to the same structure;
+// declining the question keeps the structure.
+TEST_F(NastranCommand, RecordedReadReplays) {
+  saveproject();
+  play(writedemo("w.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"
+                          "#nastran _1 0 0 0 _2 ./deck.dat \n"));
+  ASSERT_TRUE(fs::exists(path("deck.dat")));
+  festruct.row(1)[0] = 77;  // tells the structure in memory from the deck's
+  startrecording(path("rec.dem"));
+  runcommand(71, 0, nullptr);
+  queuepath(path("deck.dat"));
+  click(dialog(), 1763);
+  EXPECT_EQ(nastrancmd->outname, path("deck.dat"));
+  platform::setheadlessanswer(platform::answerno);  // "Delete stored FE structure ?"
+  click(dialog(), 1017);
+  EXPECT_EQ(festruct.row(1)[0], 77);
+  runcommand(71, 0, nullptr);
+  queuepath(path("deck.dat"));
+  click(dialog(), 1763);
+  platform::setheadlessanswer(platform::answeryes);
+  click(dialog(), 1017);
+  EXPECT_EQ(festruct.row(1)[0], 1);
+  stoprecording();
+  const std::string journal = readfile(path("rec.dem"));
+  EXPECT_NE(journal.find("#nastran $r _2 ./deck.dat \n"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("#nastran _1"), std::string::npos);
+}
+
+// Bad inputs change nothing and write nothing; replayed ones reach the run's failures.
+TEST_F(NastranCommand, BadInputsWriteNothing) {
+  // A line without a file name.
+  play(writedemo("noname.dem", "#demovers 60\n#nastran _1 0 0 0 _2 \n"));
+  EXPECT_GE(runfailures(), 1);
+  EXPECT_EQ(countmessages("Wronge file title"), 1);
+  // No elements: nothing to write.
+  clearrunfailures();
+  play(writedemo("empty.dem", "#demovers 60\n#nastran _1 0 0 0 _2 ./x.dat \n"));
+  EXPECT_GE(runfailures(), 1);
+  EXPECT_FALSE(fs::exists(path("x.dat")));
+
+  // Interactive: "all data saved?" answered no.
+  saveproject();
+  play(writedemo("load.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"));
+  runcommand(71, 0, nullptr);
+  platform::setheadlessanswer(platform::answerno);
+  click(dialog(), 1);
+  EXPECT_FALSE(fs::exists(path("model.dat")));
+  EXPECT_EQ(countmessages("No interface file is created"), 0);  // a warning box, not a message
+  // The assignment check fails (mechanical type 0 on element 2) and "create anyway?" is
+  // answered no.
+  festruct.row(2)[2] = 0;
+  ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, 1), 1);
+  runcommand(71, 0, nullptr);
+  dialog()->control(1312)->setcheck(1);
+  platform::queueheadlessanswer(platform::answeryes);  // "all data saved?"
+  platform::queueheadlessanswer(platform::answerno);   // "Wrong assignements ... anyway ?"
+  click(dialog(), 1);
+  EXPECT_FALSE(fs::exists(path("model.dat")));
+  EXPECT_EQ(countmessages("1 elements have wrong mechanical type id"), 1);
+  ASSERT_FALSE(festruct.elemsets[0].empty());
+  EXPECT_EQ(festruct.elemsets[0][0], 2);
+  // Answered yes, the deck is written all the same.
+  runcommand(71, 0, nullptr);
+  platform::queueheadlessanswer(platform::answeryes);
+  platform::queueheadlessanswer(platform::answeryes);
+  click(dialog(), 1);
+  EXPECT_TRUE(fs::exists(path("model.dat")));
+}
+
+// The same dialog in PATRAN mode: its caption, extension, journal keyword and replay; a
+// replayed PATRAN read builds the structure again.
+TEST_F(NastranCommand, PatranModeWritesAndReplays) {
+  saveproject();
+  play(writedemo("load.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"));
+  startrecording(path("rec.dem"));
+  runcommand(64, 0, nullptr);
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_EQ(nastranmode, 0);
+  EXPECT_EQ(textof(dialog(), 1000), ".pat");
+  EXPECT_EQ(nastrancmd->outname, path("model.pat"));
+  platform::setheadlessanswer(platform::answeryes);
+  click(dialog(), 1);
+  stoprecording();
+  const std::string neutral = readfile(path("model.pat"));
+  ASSERT_FALSE(neutral.empty());
+  EXPECT_NE(readfile(path("rec.dem")).find("#patran _1 0 0 0 _2 ./model.pat \n"), std::string::npos);
+  fs::remove(path("model.pat"));
+  play(path("rec.dem"));
+  EXPECT_EQ(readfile(path("model.pat")), neutral);
+  play(writedemo("readpat.dem", "#demovers 60\n#patran $r _2 ./model.pat \n"));
+  EXPECT_EQ(festruct.elemcount, 2);
+  EXPECT_EQ(runfailures(), 0);
+}
+
+// A demo that reads the deck and saves the FE structure gives the same structure file as
+// the read through the dialog.
+TEST_F(NastranCommand, ReplayedReadSavesTheSameStructureAsTheDialog) {
+  saveproject();
+  play(writedemo("w.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"
+                          "#nastran _1 0 0 0 _2 ./deck.dat \n"));
+  runcommand(71, 0, nullptr);
+  queuepath(path("deck.dat"));
+  click(dialog(), 1763);
+  platform::setheadlessanswer(platform::answeryes);
+  click(dialog(), 1017);
+  platform::setheadlessanswer(platform::answerno);
+  ASSERT_EQ(writestructfile(2, path("dialog").c_str(), 0, 1), 1);
+
+  exitprogram();
+  startprogram();
+  play(writedemo("r.dem", "#demovers 60\n#changestruct _1 2 \n#nastran $r _2 ./deck.dat \n"
+                          "#savestruct _1 2 _2 1 _3 ./replayed \n"));
+  const std::string fes = readfile(path("dialog.fes"));
+  ASSERT_FALSE(fes.empty());
+  EXPECT_EQ(readfile(path("replayed.fes")), fes);
+}
+
+// A node ID wider than the PATRAN format's columns: the command says so and writes nothing.
+TEST_F(NastranCommand, PatranRefusesWideIds) {
+  saveproject();
+  play(writedemo("load.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"));
+  festruct.nodeids[1] = 123456789;
+  ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, 1), 1);
+  clearrunfailures();
+  play(writedemo("wide.dem", "#demovers 60\n#patran _1 0 0 0 _2 ./wide.pat \n"));
+  EXPECT_FALSE(fs::exists(path("wide.pat")));
+  EXPECT_EQ(countmessages("does not fit the 8 columns"), 1);
+  EXPECT_GE(runfailures(), 1);
+}

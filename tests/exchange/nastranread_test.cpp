@@ -1,0 +1,285 @@
+// The bulk-data reader: the three field formats and their continuations, the cards it
+// reads, and decks that must be refused or reported without harm to the structure.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cpprout/exchange/nastranread.h"
+#include "cpprout/model/coorsys.h"
+#include "meshreadfixture.h"
+
+namespace {
+
+// A fixed-field line: the name in 8 columns, then each field right-aligned in width columns.
+std::string fixed(const std::string& name, const std::vector<std::string>& fields, int width = 8) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%-8s", name.c_str());
+  std::string line = buf;
+  for (const std::string& f : fields) {
+    std::snprintf(buf, sizeof buf, "%*s", width, f.c_str());
+    line += buf;
+  }
+  return line + "\n";
+}
+
+const char* kGrids4 =
+    "GRID,1,,0.,0.,0.\n"
+    "GRID,2,,1.,0.,0.\n"
+    "GRID,3,,1.,1.,0.\n"
+    "GRID,4,,0.,1.,0.\n";
+
+// A 20-node hexahedron's grid points 1..20 (coordinates are the IDs).
+std::string hexgrids() {
+  std::string s;
+  for (int n = 1; n <= 20; ++n) s += "GRID," + std::to_string(n) + ",," + std::to_string(n) + ".,0.,0.\n";
+  return s;
+}
+
+using NastranRead = MeshReadTest;
+
+TEST_F(NastranRead, OneQuadrilateralInEveryFieldFormat) {
+  const std::vector<std::pair<const char*, std::string>> decks = {
+      {"free", std::string(kGrids4) + "CQUAD4, 5, 1, 1, 2, 3, 4\n"},
+      {"small", std::string(kGrids4) + fixed("CQUAD4", {"5", "1", "1", "2", "3", "4"})},
+      {"large", std::string(kGrids4) + fixed("CQUAD4*", {"5", "1", "1", "2"}, 16) + fixed("*", {"3", "4"}, 16)},
+      {"tabs", std::string(kGrids4) + "CQUAD4\t5\t1\t1\t2\t3\t4\n"},
+      {"lower case, CR-LF", "grid,1,,0.,0.,0.\r\ngrid,2,,1.,0.,0.\r\ngrid,3,,1.,1.,0.\r\ngrid,4,,0.,1.,0.\r\ncquad4,5,1,1,2,3,4\r\n"},
+  };
+  for (const auto& [what, text] : decks) {
+    SCOPED_TRACE(what);
+    resetmodelstate();
+    ASSERT_EQ(readnastran(writefile("q.dat", text)), 0);
+    const StructureContainer& s = *currentstruct;
+    ASSERT_EQ(s.elemcount, 1);
+    ASSERT_EQ(s.nodecount, 4);
+    EXPECT_EQ(element(s, 1), (std::vector<int32_t>{5, 40, 11, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(nodeat(s, 3), (std::array<float, 3>{1, 1, 0}));
+  }
+}
+
+TEST_F(NastranRead, HexahedronContinuations) {
+  std::vector<std::string> g;
+  for (int n = 1; n <= 20; ++n) g.push_back(std::to_string(n));
+  auto part = [&](int from, int to) { return std::vector<std::string>(g.begin() + from, g.begin() + to); };
+  std::vector<std::string> first = {"7", "1"};
+  for (const std::string& s : part(0, 6)) first.push_back(s);
+  const std::vector<std::pair<const char*, std::string>> decks = {
+      {"small, blank", fixed("CHEXA", first) + fixed("", part(6, 14)) + fixed("", part(14, 20))},
+      {"small, +", fixed("CHEXA", first) + fixed("+", part(6, 14)) + fixed("+", part(14, 20))},
+      {"small, + with comment", fixed("CHEXA", first) + "$ comment\n" + fixed("+C1", part(6, 14)) + fixed("+C2", part(14, 20))},
+      {"free, + and ,", "CHEXA,7,1,1,2,3,4,5,6,+A\n+A,7,8,9,10,11,12,13,14\n,15,16,17,18,19,20\n"},
+      {"large, *", fixed("CHEXA*", {"7", "1", "1", "2"}, 16) + fixed("*", part(2, 6), 16) + fixed("*", part(6, 10), 16) +
+                       fixed("*", part(10, 14), 16) + fixed("*", part(14, 18), 16) + fixed("*", part(18, 20), 16)},
+  };
+  for (const auto& [what, text] : decks) {
+    SCOPED_TRACE(what);
+    resetmodelstate();
+    ASSERT_EQ(readnastran(writefile("h.dat", hexgrids() + text)), 0);
+    const StructureContainer& s = *currentstruct;
+    ASSERT_EQ(s.elemcount, 1);
+    std::vector<int32_t> want = {7, 82, 60, 0};
+    for (int n = 1; n <= 20; ++n) want.push_back(n);
+    EXPECT_EQ(element(s, 1), want);
+  }
+  resetmodelstate();
+  ASSERT_EQ(readnastran(writefile("h8.dat", hexgrids() + "CHEXA,8,1,1,2,3,4,5,6\n,7,8\n")), 0);
+  EXPECT_EQ(element(*currentstruct, 1), (std::vector<int32_t>{8, 80, 60, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(NastranRead, ElementCardsOfTheTable) {
+  struct Case {
+    std::string card;
+    std::vector<int32_t> want;  // ID, type, mechanical type, group, node IDs
+  };
+  const std::vector<Case> cases = {
+      {"CTRIA3,1,1,1,2,3", {1, 30, 11, 0, 1, 2, 3}},
+      {"CTRIA6,2,1,1,2,3,4,5,6", {2, 32, 11, 0, 1, 2, 3, 4, 5, 6}},
+      {"CTRIA6,3,1,1,2,3", {3, 30, 11, 0, 1, 2, 3}},
+      {"CTRIAR,4,1,1,2,3", {4, 30, 22, 0, 1, 2, 3}},
+      {"CTRIAX6,5,1,1,4,2,5,3,6", {5, 32, 14, 0, 1, 2, 3, 4, 5, 6}},  // corners and edge nodes alternate
+      {"CQUAD8,6,1,1,2,3,4,5,6\n,7,8,0.1,0.1", {6, 42, 11, 0, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {"CQUAD,7,1,1,2,3,4,5,6\n,7,8,9", {7, 46, 13, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"CQUADR,8,1,1,2,3,4", {8, 40, 22, 0, 1, 2, 3, 4}},
+      {"CSHEAR,9,2,1,2,3,4", {9, 40, 41, 0, 1, 2, 3, 4}},
+      {"CTETRA,10,1,1,2,3,4", {10, 70, 60, 0, 1, 2, 3, 4}},
+      {"CTETRA,11,1,1,2,3,4,5,6\n,7,8,9,10", {11, 72, 60, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"CPENTA,12,1,1,2,3,4,5,6", {12, 60, 60, 0, 1, 2, 3, 4, 5, 6}},
+      {"CBAR,13,3,1,2,0.,1.,0.", {13, 20, 110, 0, 1, 2}},
+      {"CBEAM,14,3,1,2,0.,1.,0.", {14, 20, 120, 0, 1, 2}},
+      {"CONROD,15,1,2,5,0.1", {15, 20, 101, 0, 1, 2}},
+      {"RBAR,16,1,2,123456", {16, 20, 150, 0, 1, 2}},
+      {"CELAS1,17,5,1,1,2,1", {17, 20, 103, 0, 1, 2}},
+      {"CDAMP2,18,0.5,1,3,2,3", {18, 20, 106, 0, 1, 2}},
+      {"CONM2,19,4,0,5.0", {19, 1, 202, 0, 4}},
+      {"CROD,20,1,1,2", {20, 20, 102, 0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    resetmodelstate();
+    ASSERT_EQ(readnastran(writefile("e.dat", hexgrids() + c.card + "\n")), 0);
+    ASSERT_EQ(currentstruct->elemcount, 1);
+    EXPECT_EQ(element(*currentstruct, 1), c.want);
+  }
+}
+
+TEST_F(NastranRead, GridValuesAndIds) {
+  ASSERT_EQ(readnastran(writefile("g.dat",
+                                  "GRID,1,,1.5+3,-2.-4,1.0E+2\n" +
+                                      fixed("GRID", {"16777217", "", "7.", "-1.25D1", ".5"}) +
+                                      "CROD,1,1,1,16777217\n")),
+            0);
+  const StructureContainer& s = *currentstruct;
+  ASSERT_EQ(s.nodecount, 2);
+  const auto a = nodeat(s, 1);
+  EXPECT_FLOAT_EQ(a[0], 1500.0f);
+  EXPECT_FLOAT_EQ(a[1], -2e-4f);
+  EXPECT_FLOAT_EQ(a[2], 100.0f);
+  EXPECT_EQ(nodeat(s, 16777217), (std::array<float, 3>{7.0f, -12.5f, 0.5f}));
+  EXPECT_EQ(element(s, 1), (std::vector<int32_t>{1, 20, 102, 0, 1, 16777217}));
+}
+
+TEST_F(NastranRead, NodeNumberingDecidesWhichNodesStay) {
+  // IDs 1..N in order: a node without elements stays.
+  ASSERT_EQ(readnastran(writefile("a.dat", std::string(kGrids4) + "GRID,5,,9.,9.,9.\nCQUAD4,1,1,1,2,3,4\n")), 0);
+  EXPECT_EQ(currentstruct->nodecount, 5);
+  // Any other numbering: only the nodes of elements stay, and references become indices.
+  resetmodelstate();
+  ASSERT_EQ(readnastran(writefile("b.dat", "GRID,40,,0.,0.,0.\nGRID,10,,1.,0.,0.\nGRID,99,,5.,5.,5.\n"
+                                           "GRID,30,,1.,1.,0.\nCTRIA3,1,1,10,30,40\n")),
+            0);
+  const StructureContainer& s = *currentstruct;
+  EXPECT_EQ(s.nodecount, 3);
+  EXPECT_EQ(element(s, 1), (std::vector<int32_t>{1, 30, 11, 0, 10, 30, 40}));
+  EXPECT_EQ(nodeat(s, 30), (std::array<float, 3>{1, 1, 0}));
+}
+
+TEST_F(NastranRead, ExactNamesAndCardsNotRead) {
+  const std::string deck =
+      "SOL 101\nCEND\nTITLE = case control is no bulk data\nBEGIN BULK\n"
+      "PARAM,POST,-1\nPSHELL,1,1,0.1\nMAT1,1,2.1+5,,0.3\n"
+      "GRIDB,7,,9.,9.,9.\nCQUAD4X,2,1,1,2,3,4\nCORD1R,5,1,2,3\n" +
+      std::string(kGrids4) + "CQUAD4,1,1,1,2,3,4\nENDDATA\nGRID,9,,0.,0.,0.\n";
+  ASSERT_EQ(readnastran(writefile("x.dat", deck)), 0);
+  EXPECT_EQ(currentstruct->nodecount, 4);  // neither GRIDB nor the GRID behind ENDDATA
+  EXPECT_EQ(currentstruct->elemcount, 1);
+  const std::string& m = messagewindowtext();
+  EXPECT_NE(m.find("6 cards not read (PARAM, PSHELL, MAT1, GRIDB, CQUAD4X, CORD1R)"), std::string::npos) << m;
+  EXPECT_EQ(m.find("SOL"), std::string::npos);
+}
+
+TEST_F(NastranRead, CoordinateSystems) {
+  clearcoorsystab();
+  const std::string deck = std::string(kGrids4) +
+                           "CORD2R,3,,1.,2.,3.,1.,2.,4.\n,2.,2.,3.\n"      // z up, x along global x
+                           "CORD2C,4,,0.,0.,0.,0.,0.,1.\n,0.,0.,2.\n"      // plane point on the axis
+                           "CORD2S,5,,0.,0.,0.,0.,0.,1.\n" + fixed("CORD2S", {"6", "", "0.", "0.", "0.", "1.", "0.", "0."}) +
+                           fixed("+", {"0.", "1.", "0."}) + "CQUAD4,1,1,1,2,3,4\n";
+  coorsystab.sys[5].number = 3;  // an older system 3 is redefined, not doubled
+  coorsystab.sys[5].kind = 2;
+  ASSERT_EQ(readnastran(writefile("c.dat", deck)), 0);
+  const int32_t r = coorsysslot(3);
+  ASSERT_EQ(r, 5);
+  EXPECT_EQ(std::count_if(std::begin(coorsystab.sys), std::end(coorsystab.sys),
+                          [](const CoordSystem& c) { return c.number == 3; }),
+            1);
+  const CoordSystem& a = coorsystab.sys[r];
+  EXPECT_EQ(a.kind, 1);
+  const float want[4][3] = {{1, 2, 3}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FLOAT_EQ(a.p1[k], want[0][k]);
+    EXPECT_NEAR(a.e1[k], want[1][k], 1e-6);
+    EXPECT_NEAR(a.e2[k], want[2][k], 1e-6);
+    EXPECT_NEAR(a.e3[k], want[3][k], 1e-6);
+    EXPECT_NEAR(a.p2[k], a.p1[k] + a.e1[k], 1e-6);
+    EXPECT_NEAR(a.p3[k], a.p1[k] + a.e2[k], 1e-6);
+  }
+  EXPECT_LT(coorsysslot(4), 0);  // degenerate: refused
+  EXPECT_LT(coorsysslot(5), 0);  // no third point
+  const int32_t s6 = coorsysslot(6);
+  ASSERT_GE(s6, 0);
+  EXPECT_EQ(coorsystab.sys[s6].kind, 3);
+  EXPECT_TRUE(saw(64931));
+}
+
+TEST_F(NastranRead, HostileDecksAreRefusedOrReported) {
+  // A structure that must survive every refused file.
+  ASSERT_EQ(readnastran(writefile("good.dat", std::string(kGrids4) + "CQUAD4,1,1,1,2,3,4\n")), 0);
+  const std::vector<int32_t> before = element(*currentstruct, 1);
+  for (const char* text : {"", "$ only a comment\n", "\x01\x02\xff garbage\n", "GRID,0,,1.,1.,1.\n",
+                           "GRID,1,,1.+99999,0.,0.\n", "GRID,99999999999,,0.,0.,0.\n", "CQUAD4,1,1,1,2,3,4\n"}) {
+    SCOPED_TRACE(text);
+    resetmessages();
+    EXPECT_EQ(readnastran(writefile("bad.dat", text)), 2);
+    EXPECT_TRUE(saw(64938));
+    EXPECT_EQ(element(*currentstruct, 1), before);
+  }
+  resetmessages();
+  EXPECT_EQ(readnastran(path("missing.dat")), 1);
+  EXPECT_TRUE(saw(63239));
+  EXPECT_EQ(element(*currentstruct, 1), before);
+  EXPECT_EQ(readnastran("x"), 1);
+}
+
+TEST_F(NastranRead, ElementsThatDoNotFitAreSkippedAndCounted) {
+  const std::string deck = hexgrids() +
+                           "CHEXA,1,1,1,2,3,4,5,6\n,7,8,9,10,11,12\n"   // 12 nodes: no hexahedron
+                           "CHEXA,2,1,1,2,3,4,5,6\n"                    // 6 nodes: no wedge either
+                           "CQUAD4,3,1,1,2,0,4\n"                       // a corner missing
+                           "CQUAD4,4,1,1,-2,3,4\n"                      // a negative point
+                           "CELAS2,5,1.,1,1\n"                          // grounded spring
+                           "CTRIA3,6,1,1,2,77\n"                        // 77 is no GRID (e.g. SPOINT)
+                           "CTRIA3,7,1,1,2,3\n"
+                           "CTRIA3,0,1,1,2,3\n"                         // ID 0
+                           "INCLUDE 'more grids.bdf'\n";
+  ASSERT_EQ(readnastran(writefile("f.dat", deck)), 0);
+  const StructureContainer& s = *currentstruct;
+  ASSERT_EQ(s.elemcount, 1);
+  EXPECT_EQ(element(s, 1), (std::vector<int32_t>{7, 30, 11, 0, 1, 2, 3}));
+  const std::string& m = messagewindowtext();
+  EXPECT_NE(m.find("6 cards refused"), std::string::npos) << m;
+  EXPECT_NE(m.find("(first: CHEXA 1)"), std::string::npos) << m;
+  EXPECT_NE(m.find("1 elements refer to points that are no grid point of the file and were skipped (first: element 6, point 77)"),
+            std::string::npos) << m;
+  EXPECT_NE(m.find("INCLUDE file more grids.bdf is not read"), std::string::npos) << m;
+}
+
+TEST_F(NastranRead, DuplicateGridsLocalSystemsAndLongLines) {
+  const std::string deck = "GRID,2,,0.,0.,0.\nGRID,1,5,1.,0.,0.\nGRID,2,,7.,7.,7.\nGRID,3,,1.,1.,0.\n"
+                           "CTRIA3,1,1,1,2,3," + std::string(3000, ' ') + "\n";
+  ASSERT_EQ(readnastran(writefile("d.dat", deck)), 0);
+  const StructureContainer& s = *currentstruct;
+  EXPECT_EQ(s.nodecount, 3);
+  EXPECT_EQ(nodeat(s, 2), (std::array<float, 3>{0, 0, 0}));
+  EXPECT_TRUE(saw(64936));
+  EXPECT_TRUE(saw(64934));
+  EXPECT_TRUE(saw(64937));
+}
+
+TEST(NastranFields, RealAndIntegerFields) {
+  struct Case {
+    const char* text;
+    int32_t i;
+    double r;
+  };
+  const Case cases[] = {
+      {"12", 12, 12.0},       {"  7  ", 7, 7.0},     {"+5", 0, 5.0},           {"-3", 0, -3.0},
+      {"1.5", 0, 1.5},        {"1.5+3", 0, 1500.0},  {"-2.-4", 0, -2e-4},      {"1.5E3", 0, 1500.0},
+      {"1.5e-3", 0, 1.5e-3},  {"2.D+1", 0, 20.0},    {".25", 0, 0.25},         {"ABC", 0, 0.0},
+      {"", 0, 0.0},           {"1.0E", 0, 1.0},      {"1.-400", 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string line = std::string("X,") + c.text;
+    std::FILE* f = std::tmpfile();
+    NastranLines in(f);
+    NastranCard card;
+    nastranfields(line, card, in, kNastranInts | kNastranReals);
+    EXPECT_EQ(card.ints[0], c.i);
+    EXPECT_DOUBLE_EQ(card.reals[0], c.r);
+    std::fclose(f);
+  }
+}
+
+}  // namespace

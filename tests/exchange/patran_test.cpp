@@ -1,0 +1,321 @@
+// PATRAN neutral files: the packets the writer makes from a transfer record, the reader's
+// way back to the FE structure, and files that must be refused without harm.
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cpprout/exchange/patranread.h"
+#include "cpprout/exchange/patranwrite.h"
+#include "cpprout/exchange/state.h"
+#include "cpprout/model/coorsys.h"
+#include "exchangefixture.h"
+#include "meshreadfixture.h"
+
+namespace {
+
+std::string readtext(const std::string& name) {
+  const std::vector<char> b = readbytes(name);
+  return std::string(b.begin(), b.end());
+}
+std::vector<std::string> linesof(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+// The packet types of a file in order (every header line is found by walking the KC counts).
+std::vector<int> packettypes(const std::string& text) {
+  const std::vector<std::string> l = linesof(text);
+  std::vector<int> types;
+  for (size_t i = 0; i < l.size();) {
+    types.push_back(std::stoi(l[i].substr(0, 2)));
+    i += 1 + static_cast<size_t>(std::stoi(l[i].substr(18, 8)));
+  }
+  return types;
+}
+
+const std::time_t kNoon = 1765713903;  // Sun Dec 14 12:05:03 2025 UTC
+
+class PatranTest : public ExchangeTest {
+ protected:
+  // The fixture's structure with a frame, a restriction, loads, a material and a section,
+  // saved and taken into a record as the patran command does.
+  TransferRecord savedrecord() {
+    buildstructure();
+    CoordSystem& cs = coorsystab.sys[0];
+    cs = CoordSystem();
+    cs.number = 7;
+    cs.kind = 2;
+    const float o[3] = {1, 2, 3}, e1[3] = {0, 1, 0}, e2[3] = {-1, 0, 0}, e3[3] = {0, 0, 1};
+    for (int k = 0; k < 3; ++k) {
+      cs.p1[k] = o[k];
+      cs.e1[k] = e1[k];
+      cs.e2[k] = e2[k];
+      cs.e3[k] = e3[k];
+      cs.p2[k] = o[k] + e1[k];
+      cs.p3[k] = o[k] + e2[k];
+    }
+    addrestriction({101, 103}, 135);
+    addnodeload({105}, 1, 0, {1, 2, 3, 1, 0, 0});
+    addnodeload({106}, 1, 2, {0.5f, 0, 0, 1, 0, 0});  // prescribed displacement: no packet 7
+    addelemload({11, 12}, 1, 10, {5.0f});
+    addmaterial(1, 1, {2.1e5, 0.3, 7.85e-9});
+    addsection(1, 1, 1021, {11, 12}, {0.25f});
+    const std::string fes = savestructure();
+    saveloads();
+    TransferRecord rec;
+    EXPECT_EQ(getdata_structure(fes.c_str(), rec, 0), 0);
+    return rec;
+  }
+};
+
+TEST_F(PatranTest, RoundTripGivesTheSameStructure) {
+  const TransferRecord rec = savedrecord();
+  const StructureContainer before = festruct;
+  const std::string out = path("model.pat");
+  ASSERT_EQ(writepatran(out, rec, "model.fes", 0, 0, &kNoon), 0);
+  resetmodelstate();
+  resetmessages();
+  ASSERT_EQ(readpatran(out), 0);
+  const StructureContainer& s = festruct;
+  // Every element but the one of a type the record does not carry (41).
+  ASSERT_EQ(s.elemcount, before.elemcount - 1);
+  ASSERT_EQ(s.nodecount, before.nodecount);
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    std::vector<int32_t> want = elementbyids(before, e);
+    want[2] = want[3] = 1;  // mechanical type and group are not carried
+    EXPECT_EQ(elementbyids(s, e), want);
+  }
+  // The beam keeps its orientation node in its third entry.
+  EXPECT_EQ(s.nodeids[s.row(8)[6]], 107);
+  for (int32_t n = 1; n <= before.nodecount; ++n)
+    EXPECT_EQ(nodecoords(s, before.nodeids[n]), nodecoords(before, before.nodeids[n]));
+  const int32_t slot = coorsysslot(7);
+  ASSERT_EQ(slot, 0);
+  const CoordSystem& cs = coorsystab.sys[slot];
+  EXPECT_EQ(cs.kind, 2);
+  const float want[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(cs.e1[k], want[0][k], 1e-6);
+    EXPECT_NEAR(cs.e2[k], want[1][k], 1e-6);
+    EXPECT_NEAR(cs.e3[k], want[2][k], 1e-6);
+  }
+  // The load packets are not read back: one message each.
+  const std::string& m = messagewindowtext();
+  EXPECT_NE(m.find("Packet type 6 can not be read"), std::string::npos) << m;
+  EXPECT_NE(m.find("Packet type 7 can not be read"), std::string::npos) << m;
+  EXPECT_EQ(m.find("Packet type 6 can not be read"), m.rfind("Packet type 6 can not be read"));
+  EXPECT_TRUE(sawmessage(64928));  // the summary counts the element of type 41 too
+
+  // The record the reader collects holds the packets as written.
+  TransferRecord back;
+  ASSERT_EQ(readpatranrecord(out, back), 0);
+  ASSERT_EQ(back.materials.size(), 1u);
+  EXPECT_EQ(back.materials[0].number, 1);
+  EXPECT_NEAR(back.materials[0].values[0], 2.1e5, 1e-1);
+  EXPECT_NEAR(back.materials[0].values[2], 7.85e-9, 1e-15);
+  ASSERT_EQ(back.properties.size(), 1u);
+  EXPECT_EQ(back.properties[0].type, 1021);
+  EXPECT_FLOAT_EQ(back.properties[0].values[0], 0.25f);
+}
+
+TEST_F(PatranTest, PacketsAsWritten) {
+  const TransferRecord rec = savedrecord();
+  const std::string out = path("model.pat");
+  ASSERT_EQ(writepatran(out, rec, "dir/model.fes", 0, 0, &kNoon), 0);
+  const std::string text = readtext(out);
+  const std::vector<std::string> l = linesof(text);
+  ASSERT_GE(l.size(), 8u);
+  EXPECT_EQ(l[0], "25       0       0       1");
+  EXPECT_EQ(l[1], "dir/model");
+  EXPECT_EQ(l[2], "26       0       0       1      15      10       1       1       1");
+  EXPECT_EQ(l[3], "Sun Dec 14 12:05:03 2025");
+  EXPECT_EQ(l[4], " 1     101       0       2");
+  EXPECT_EQ(l[5], "       0.0000000       0.0000000       0.0000000");
+  EXPECT_EQ(l[6], "0G       6       0       0  101010");  // restricted digits 1, 3, 5
+  EXPECT_EQ(l[9], "0G       6       0       0  000000");
+  EXPECT_NE(text.find(" 5       7       2       4\n  1.0000000e+000  2.0000000e+000"), std::string::npos);
+  // Node load of type 2 writes no packet 7; the hexahedra have KC 2, no data lines.
+  std::vector<int> types = packettypes(text);
+  EXPECT_EQ(std::count(types.begin(), types.end(), 7), 1);
+  EXPECT_EQ(std::count(types.begin(), types.end(), 2), 9);  // not the element of type 41
+  EXPECT_NE(text.find(" 2      16       8       2       0       0\n"), std::string::npos);
+  EXPECT_NE(text.find(" 2      18       2       2       0       7\n"), std::string::npos);  // beam: N2 = orientation node
+
+  // Geometry only: packets 25, 26, 1, 2 and 5; separate files: siblings beside the main file.
+  ASSERT_EQ(writepatran(out, rec, "model.fes", 1, 1, &kNoon), 0);
+  types = packettypes(readtext(out));
+  for (int t : types) EXPECT_TRUE(t == 25 || t == 26 || t == 1 || t == 2 || t == 5) << t;
+  EXPECT_FALSE(std::filesystem::exists(path("model.pprop")));
+  ASSERT_EQ(writepatran(out, rec, "model.fes", 0, 1, &kNoon), 0);
+  EXPECT_EQ(packettypes(readtext(path("model.pprop"))), (std::vector<int>{3, 4}));
+  EXPECT_EQ(packettypes(readtext(path("model.pload"))), (std::vector<int>{6, 6, 7}));
+  EXPECT_EQ(writepatran(path("no/such/dir/x.pat"), rec, "model.fes", 0, 0, &kNoon), 1);
+}
+
+TEST_F(PatranTest, WriterDetails) {
+  TransferRecord rec;
+  TransferNode a, b;
+  a.id = 1;
+  b.id = 2;
+  b.xyz[0] = 1.5e9f;  // too wide for fixed point in 16 columns
+  rec.nodes = {a, b};
+  TransferElement hex;
+  hex.id = 3;
+  hex.shape = 8;
+  hex.nodecount = 20;
+  for (int k = 0; k < 20; ++k) hex.nodes[k] = 1 + k % 2;
+  rec.elements = {hex};
+  TransferCoordSystem flat;  // plane point on the axis: skipped
+  flat.number = 4;
+  flat.kind = 1;
+  flat.axis[2] = 1;
+  flat.plane[2] = 2;
+  rec.coorsystems = {flat};
+  rec.nodecount = 2;
+  rec.elemcount = 1;
+  rec.coorsyscount = 1;
+  const std::string out = path("d.pat");
+  ASSERT_EQ(writepatran(out, rec, "d", 0, 0, &kNoon), 0);
+  const std::string text = readtext(out);
+  EXPECT_NE(text.find("  1.5000000e+009       0.0000000"), std::string::npos) << text;
+  EXPECT_EQ(packettypes(text), (std::vector<int>{25, 26, 1, 1, 2}));
+  EXPECT_NE(text.find(" 2       3       8       3       0       0\n"), std::string::npos);  // KC 3
+  ASSERT_EQ(readpatran(out), 0);
+  EXPECT_FLOAT_EQ(nodecoords(festruct, 2)[0], 1.5e9f);
+  EXPECT_EQ(festruct.row(1)[1], 82);
+  // An ID wider than the format's 8 columns would shift the columns behind it.
+  rec.nodes[1].id = 100000000;
+  EXPECT_EQ(writepatran(path("wide.pat"), rec, "d", 0, 0, &kNoon), 4);
+  EXPECT_FALSE(std::filesystem::exists(path("wide.pat")));
+}
+
+// A hand-made file: a packet-2 header with the given fields.
+std::string header(int it, int id, int iv, int kc, int n1 = 0, int n2 = 0) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%2d%8d%8d%8d%8d%8d\n", it, id, iv, kc, n1, n2);
+  return buf;
+}
+std::string propertyheader(int values) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%2d%8d%8d%8d%8d%8d%8d%8d\n", 4, 1, 1, 1, 0, 0, 0, values);
+  return buf;
+}
+std::string nodepacket(int id, double x, double y, double z) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%16.7f%16.7f%16.7f\n", x, y, z);
+  return header(1, id, 0, 2) + buf + "0G       6       0       0  000000\n";
+}
+std::string elementpacket(int id, int shape, std::vector<int> nodes) {
+  const int n = static_cast<int>(nodes.size());
+  std::string s = header(2, id, shape, (n + 9) / 10 + 1);
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%8d%8d%8d%8d\n", n, 0, 0, 0);
+  s += buf;
+  for (int k = 0; k < n; ++k) {
+    std::snprintf(buf, sizeof buf, "%8d", nodes[static_cast<size_t>(k)]);
+    s += buf;
+    if ((k + 1) % 10 == 0 || k + 1 == n) s += "\n";
+  }
+  return s;
+}
+
+using PatranRead = MeshReadTest;
+
+TEST_F(PatranRead, ElementsByShapeAndNodeCount) {
+  std::string file = header(25, 0, 0, 1) + "title\n" + header(26, 0, 0, 1) + "date\n";
+  for (int n = 1; n <= 20; ++n) file += nodepacket(10 * n, n, 0, 0);
+  std::vector<int> twenty;
+  for (int n = 1; n <= 20; ++n) twenty.push_back(10 * n);
+  file += elementpacket(1, 8, twenty);                                                 // hexahedron, 20 nodes
+  file += elementpacket(2, 4, {10, 20, 30, 40, 50, 60, 70, 80, 90});                   // 9-node quadrilateral
+  file += elementpacket(3, 2, {10, 20});                                               // a bar of 2 nodes: no type
+  file += elementpacket(4, 2, {10, 20, 30, 0, 0});                                     // line with orientation node
+  file += elementpacket(5, 3, {10, 20, 999});                                          // node 999 is not in the file
+  file += header(42, 1, 0, 2) + "x\ny\n" + header(42, 2, 0, 0);                        // unknown type, twice
+  ASSERT_EQ(readpatran(writefile("e.pat", file)), 0);
+  const StructureContainer& s = festruct;
+  ASSERT_EQ(s.elemcount, 3);
+  std::vector<int32_t> hex = {1, 82, 1, 1};
+  for (int n : twenty) hex.push_back(n);
+  EXPECT_EQ(element(s, 1), hex);
+  EXPECT_EQ(element(s, 2), (std::vector<int32_t>{2, 46, 1, 1, 10, 20, 30, 40, 50, 60, 70, 80, 90}));
+  EXPECT_EQ(element(s, 3), (std::vector<int32_t>{4, 20, 1, 1, 10, 20}));
+  EXPECT_EQ(s.nodeids[s.row(3)[6]], 30);
+  const std::string& m = messagewindowtext();
+  EXPECT_NE(m.find("1 elements not read: shape 2 with 2 nodes is no element type (first: element 3)"), std::string::npos) << m;
+  EXPECT_NE(m.find("1 elements refer to nodes that are not in the file and were skipped (first: element 5, node 999)"),
+            std::string::npos) << m;
+  EXPECT_EQ(m.find("Packet type 42"), m.rfind("Packet type 42"));
+  // The summary announced no nodes and elements.
+  EXPECT_TRUE(saw(64928));
+}
+
+TEST_F(PatranRead, CountsOfTheSummaryOnlyAnnounce) {
+  // A summary that announces a billion nodes and fewer elements than follow, packets before
+  // it, and a node ID defined twice.
+  std::string file = nodepacket(1, 0, 0, 0) + header(26, 0, 0, 1, 99999999, 1) + "date\n";
+  file += nodepacket(2, 1, 0, 0) + nodepacket(3, 1, 1, 0) + nodepacket(2, 5, 5, 5);
+  file += elementpacket(1, 3, {1, 2, 3}) + elementpacket(2, 3, {3, 2, 1});
+  ASSERT_EQ(readpatran(writefile("c.pat", file)), 0);
+  EXPECT_EQ(festruct.elemcount, 2);
+  EXPECT_EQ(festruct.nodecount, 3);
+  EXPECT_EQ(nodecoords(festruct, 2), (std::array<float, 3>{1, 0, 0}));
+  EXPECT_TRUE(saw(64928));
+  EXPECT_TRUE(saw(64929));
+  EXPECT_TRUE(saw(64936));
+}
+
+TEST_F(PatranRead, DamagedFilesChangeNothing) {
+  const std::string good = header(26, 0, 0, 1, 3, 1) + "date\n" + nodepacket(1, 0, 0, 0) + nodepacket(2, 1, 0, 0) +
+                           nodepacket(3, 0, 1, 0) + elementpacket(9, 3, {1, 2, 3}) +
+                           header(5, 4, 1, 4) + "  0. 0. 0. 0. 0.\n  1. 1. 0. 1. 0.\n 0. 0. 0. 0. 0.\n 0. 0. 0. 0. 0.\n";
+  ASSERT_EQ(readpatran(writefile("g.pat", good)), 0);
+  ASSERT_GE(coorsysslot(4), 0);
+  const StructureContainer before = festruct;
+  const CoordSystemTable systems = coorsystab;
+  auto unchanged = [&] {
+    EXPECT_EQ(festruct.elemcount, before.elemcount);
+    EXPECT_EQ(festruct.nodecount, before.nodecount);
+    EXPECT_EQ(festruct.rowblock, before.rowblock);
+    EXPECT_EQ(coorsysslot(4), 0);
+    EXPECT_EQ(coorsystab.sys[0].number, systems.sys[0].number);
+  };
+  const std::vector<std::string> lines = linesof(good);
+  // Cut inside any packet: refused. Cut between packets: what is there is read.
+  std::string cut;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    cut += lines[i] + "\n";
+    SCOPED_TRACE("cut after line " + std::to_string(i + 1));
+    resetmessages();
+    const int32_t r = readpatran(writefile("cut.pat", cut));
+    if (r != 0) {
+      EXPECT_EQ(r, 2);
+      unchanged();
+    }
+    if (r == 0) {  // put the good structure back
+      ASSERT_EQ(readpatran(writefile("g.pat", good)), 0);
+    }
+  }
+  for (const std::string& bad : {std::string("garbage that is no header\n"), header(1, 1, 0, -1),
+                                 header(1, 1, 0, 2) + "1.0 abc 2.0\n0G\n", header(1, 1, 0, 99999999) + "1 2 3\n",
+                                 header(2, 1, 8, 3) + "      20       0       0\n       1\n",
+                                 propertyheader(99999999) + "1 2 3 4 5\n",
+                                 header(1, 1, 0, 2) + "nan 0 0\n0G\n", header(3, 1, 1, 20) + "1 2 3 4 5\n"}) {
+    SCOPED_TRACE(bad);
+    resetmessages();
+    EXPECT_EQ(readpatran(writefile("bad.pat", nodepacket(1, 0, 0, 0) + bad)), 2);
+    EXPECT_TRUE(saw(64925));
+    unchanged();
+  }
+  resetmessages();
+  EXPECT_EQ(readpatran(path("missing.pat")), 1);
+  EXPECT_TRUE(saw(63239));
+  unchanged();
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+// The transfer record built from saved files: structure part, ID map and load sections.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cpprout/exchange/idmap.h"
+#include "cpprout/exchange/state.h"
+#include "cpprout/exchange/transfer.h"
+#include "cpprout/loads/state.h"
+#include "exchange/exchangefixture.h"
+
+namespace {
+
+using TransferTest = ExchangeTest;
+
+TEST(IdMap, ListsAreTranslatedUnlessEveryIdIsItsOwnIndex) {
+  const std::vector<int32_t> plain{0, 1, 2, 3, 4, 5};
+  struct Case {
+    std::vector<int32_t> table, in, out;
+  } cases[] = {
+      {plain, {3, 0, 99}, {3, 0, -1}},           // 0 fails the identity test
+      {plain, {5, 1, 2}, {5, 1, 2}},             // identity: unchanged
+      {{0, 10, 30, 20}, {20, 10, 0, 31, -4}, {3, 1, 0, -1, -1}},
+      {{0, 16777217, 2, 16777219}, {16777219, 16777217}, {3, 1}},  // beyond float precision
+  };
+  for (const Case& c : cases) {
+    std::vector<int32_t> ids = c.in;
+    IdPairCache cache;
+    idtoindex(ids.data(), static_cast<int32_t>(ids.size()), c.table.data(),
+              static_cast<int32_t>(c.table.size()) - 1, cache);
+    EXPECT_EQ(ids, c.out);
+  }
+  // The cache, once built, serves later lists of the same table.
+  const std::vector<int32_t> table{0, 7, 5, 9};
+  IdPairCache cache;
+  std::vector<int32_t> a{9}, b{5, 7};
+  idtoindex(a.data(), 1, table.data(), 3, cache);
+  ASSERT_EQ(cache.size(), 3u);
+  EXPECT_EQ(cache[0], (IdPair{5, 2}));
+  idtoindex(b.data(), 2, table.data(), 3, cache);
+  EXPECT_EQ(a, (std::vector<int32_t>{3}));
+  EXPECT_EQ(b, (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(compareidpairs({1, 9}, {2, 0}), -1);
+  EXPECT_EQ(compareidpairs({2, 9}, {2, 0}), 0);
+  EXPECT_EQ(compareidpairs({3, 0}, {2, 9}), 1);
+}
+
+TEST_F(TransferTest, StructurePartFollowsTheSavedFile) {
+  buildstructure();
+  coorsystab.sys[0].number = 4;
+  coorsystab.sys[0].kind = 2;
+  for (int d = 0; d < 3; ++d) coorsystab.sys[0].p1[d] = 1.0f + d;
+  coorsystab.sys[0].e1[0] = 1.0f;
+  coorsystab.sys[0].e3[2] = 1.0f;
+  coorsystab.sys[1].number = 5;
+  coorsystab.sys[1].kind = 4;  // toroidal: not carried
+  const std::string name = savestructure();
+  // The structure in memory changes after saving: the record follows the file.
+  festruct.coord(1)[0] = 99.0f;
+
+  TransferRecord rec;
+  ASSERT_EQ(getdata_structure(path("model.dat").c_str(), rec, 0), 0);
+  EXPECT_EQ(rec.nodecount, 15);
+  EXPECT_EQ(rec.elemcount, 10);
+  ASSERT_EQ(rec.nodes.size(), 15u);
+  ASSERT_EQ(rec.elements.size(), 10u);
+  EXPECT_TRUE(rec.nodeidsdiffer);
+  EXPECT_TRUE(rec.elemidsdiffer);
+  EXPECT_EQ(rec.nodes[0].id, 101);
+  EXPECT_EQ(rec.nodes[0].xyz[0], 0.0f);
+  EXPECT_EQ(rec.nodes[14].xyz[2], -1.0f);
+  EXPECT_EQ(rec.nodes[0].freed, 6);
+  EXPECT_EQ(rec.nodes[0].type, 'G');
+
+  struct Expect {
+    int32_t id, shape, nodecount, mech;
+    std::vector<int32_t> nodes;
+  } expect[] = {
+      {11, 4, 4, 21, {1, 2, 5, 4}},
+      {15, 3, 3, 11, {3, 9, 6}},
+      {16, 8, 8, 60, {10, 11, 14, 13, 1, 2, 5, 4}},
+      {18, 2, 5, 111, {1, 3, 7, 0, 0}},
+      {19, 1, 1, 202, {9}},
+  };
+  for (const Expect& x : expect) {
+    const TransferElement& e = rec.elements[static_cast<size_t>(x.id - 11)];
+    EXPECT_EQ(e.id, x.id);
+    EXPECT_EQ(e.shape, x.shape) << x.id;
+    EXPECT_EQ(e.nodecount, x.nodecount) << x.id;
+    EXPECT_EQ(e.mech, x.mech) << x.id;
+    EXPECT_EQ(e.group, 1);
+    EXPECT_EQ(std::vector<int32_t>(e.nodes, e.nodes + x.nodes.size()), x.nodes) << x.id;
+    EXPECT_EQ(e.nodes[x.nodes.size()], 0);
+  }
+  // Type 41 is not carried: an all-zero record that still counts.
+  const TransferElement zero{};
+  EXPECT_EQ(std::memcmp(&rec.elements[9], &zero, sizeof zero), 0);
+
+  ASSERT_EQ(rec.coorsyscount, 1);
+  const TransferCoordSystem& c = rec.coorsystems[0];
+  EXPECT_EQ(c.number, 4);
+  EXPECT_EQ(c.kind, 2);
+  EXPECT_EQ(c.axis[2], 4.0f);   // origin + third axis
+  EXPECT_EQ(c.plane[0], 2.0f);  // origin + third + first axis
+  EXPECT_EQ(c.plane[2], 4.0f);
+  // No load file: the load sections stay empty, the structure part stands.
+  EXPECT_EQ(rec.nodeloadcount + rec.elemloadcount + rec.materialcount + rec.propertycount, 0);
+
+  freetransferrecord(rec);
+  EXPECT_EQ(rec.elemcount, 0);
+  EXPECT_TRUE(rec.nodes.empty());
+  (void)name;
+}
+
+TEST_F(TransferTest, FailuresLeaveAnEmptyRecord) {
+  TransferRecord rec;
+  EXPECT_EQ(getdata_structure(path("none.fes").c_str(), rec, 0), 1);
+  EXPECT_EQ(rec.nodecount, 0);
+  // A structure file with nodes but no elements.
+  createstruct(10, 8, 10, 2);
+  addnode(festruct, 1, 0, 0, 0);
+  savestructure();
+  EXPECT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 1);
+  EXPECT_TRUE(rec.nodes.empty());
+  EXPECT_EQ(getdata_loads(path("model").c_str(), rec, 0), -1);
+}
+
+TEST_F(TransferTest, RestrictionsMergeIntoTheNodeRecords) {
+  buildstructure();
+  savestructure();
+  addrestriction({101, 102}, 13);
+  addrestriction({101}, 236, 0, 'S', 3);  // same system: digit union
+  addrestriction({103}, 12, 7);
+  addrestriction({103}, 3, 8);            // another system: warning, digits stay
+  addrestriction({104}, 123);
+  addrestriction({104}, 456, 0);
+  addrestriction({105, 999}, 1);          // 999 does not exist
+  saveloads();
+  TransferRecord rec;
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  EXPECT_EQ(rec.nodes[0].dofs, 1236);
+  EXPECT_EQ(rec.nodes[0].freed, 3);
+  EXPECT_EQ(rec.nodes[0].type, 'S');
+  EXPECT_EQ(rec.nodes[1].dofs, 13);
+  EXPECT_EQ(rec.nodes[2].dofs, 12);
+  EXPECT_EQ(rec.nodes[2].system, 7);
+  EXPECT_EQ(rec.nodes[3].dofs, 123456);
+  EXPECT_EQ(rec.nodes[4].dofs, 1);
+  EXPECT_EQ(rec.nodes[5].dofs, 0);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0], "Constraints in different coorsystems can not be added !");
+  EXPECT_EQ(warnings[1], "The nodes of 1 used node ids in the load file do not exist");
+
+  // Geometry only: no load sections at all.
+  geometryonly = 1;
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  EXPECT_EQ(rec.nodes[0].dofs, 0);
+}
+
+TEST_F(TransferTest, NodeLoadsConvertedForcesMaterialsAndProperties) {
+  buildstructure();
+  savestructure();
+  addnodeload({102, 105}, 3, 0, {1, 2, 3, 0.5f, 0, 0});
+  addnodeload({106}, 4, 1, {0, 0, 7, 1, 0, 0}, 2);
+  nodeloadtab.records[2][3] = 10;  // per-node system: node ID + 10
+  const int32_t r = addelemload({11}, 3, 5, {1.0f});
+  elemloadtab.records[r][11] = 1;  // converted into node forces
+  elemloadtab.forcelists[r] = {{101.0f, {1, 0, 0}}, {555.0f, {0, 1, 0}}};
+  elemloadtab.records[r][12] = 2;
+  addelemload({12}, 3, 5, {1.0f});
+  addmaterial(1, 1, {2.1e5, 0, 0.3});
+  addmaterial(7, 8, std::vector<double>(100, 1.0));
+  addsection(5, 1, 1021, {11, 12, 13, 14}, {2.0f});
+  addsection(3, 1, 111, {18, 77}, {});
+  addsection(6, 1, 1110, {18}, std::vector<float>(60, 4.0f));
+  saveloads();
+
+  TransferRecord rec;
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(rec.nodeloadcount, 4);
+  EXPECT_EQ(rec.nodeloads[0].node, 102);
+  EXPECT_EQ(rec.nodeloads[0].loadset, 3);
+  EXPECT_EQ(rec.nodeloads[0].scale, 0.5f);
+  EXPECT_EQ(rec.nodeloads[1].node, 105);
+  EXPECT_EQ(rec.nodeloads[2].system, 116);
+  EXPECT_EQ(rec.nodeloads[2].type, 1);
+  EXPECT_EQ(rec.nodeloads[3].node, 101);  // the converted force; node 555 is missing
+  EXPECT_EQ(rec.nodeloads[3].scale, 1.0f);
+  EXPECT_EQ(rec.nodeloads[3].type, 0);
+  EXPECT_EQ(rec.nodeloads[3].comp[0], 1.0f);
+  EXPECT_EQ(rec.elemloadcount, 1);  // kind 5 kept outside NASTRAN mode
+  ASSERT_EQ(rec.materialcount, 2);
+  EXPECT_EQ(rec.materials[0].number, 1);
+  EXPECT_EQ(rec.materials[0].values[0], 2.1e5);
+  EXPECT_EQ(rec.materials[0].values[2], 0.3);
+  EXPECT_EQ(rec.materials[1].values[99], 1.0);
+  EXPECT_EQ(rec.materials[1].values[100], 0.0);
+  ASSERT_EQ(rec.propertycount, 3);
+  EXPECT_EQ(rec.properties[2].valuecount, 50);
+  EXPECT_EQ(rec.elements[0].property, 5);
+  // Outside NASTRAN mode a cross-section type writes the property slot too; a later
+  // property overwrites it.
+  EXPECT_EQ(rec.elements[7].property, 6);
+  EXPECT_EQ(rec.elements[7].section, 0);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0], "The nodes of 1 used node ids in the load file do not exist");
+  EXPECT_EQ(warnings[1], "The elements of 1 used element ids in the load file do not exist");
+
+  nastranmode = 1;
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  EXPECT_EQ(rec.elements[7].property, 6);
+  EXPECT_EQ(rec.elements[7].section, 3);
+  EXPECT_EQ(rec.elemloadcount, 0);  // kind 5 is not a NASTRAN load
+}
+
+TEST_F(TransferTest, LocalNodeLoadsTurnGlobalWithTheTransformFlag) {
+  buildstructure(true);
+  CoordSystem& cs = coorsystab.sys[0];
+  cs.number = 2;
+  cs.kind = 1;
+  // x' = global y, y' = -global x, z' = z.
+  const float e1[3] = {0, 1, 0}, e2[3] = {-1, 0, 0}, e3[3] = {0, 0, 1};
+  for (int d = 0; d < 3; ++d) cs.e1[d] = e1[d], cs.e2[d] = e2[d], cs.e3[d] = e3[d];
+  cs.p2[1] = 1.0f;
+  cs.p3[0] = -1.0f;
+  savestructure();
+  addnodeload({2}, 1, 0, {5, 0, 0, 1, 0, 0}, 2);
+  saveloads();
+  TransferRecord rec;
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  EXPECT_EQ(rec.nodeloads[0].system, 2);
+  EXPECT_EQ(rec.nodeloads[0].comp[0], 5.0f);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 1), 0);
+  EXPECT_EQ(rec.nodeloads[0].system, 0);
+  EXPECT_NEAR(rec.nodeloads[0].comp[0], 0.0f, 1e-5f);
+  EXPECT_NEAR(rec.nodeloads[0].comp[1], 5.0f, 1e-5f);
+}
+
+TEST_F(TransferTest, ElementLoadsInNastranForm) {
+  buildstructure(true);
+  savestructure();
+  // Pressure on the plate by elements, and face mode on the top face of hexahedron 6.
+  addelemload({1, 3}, 1, 10, {2.5f, 9, 9});
+  addelemload({1, 2, 4, 5}, 2, 10, {1.0f}, true);  // nodes of plate quad 1 = hexa 6 top face
+  addelemload({10, 11, 14, 13, 1, 2, 5, 4}, 3, 14, {4.0f}, true);  // all of hexa 6
+  std::vector<int32_t> many;
+  for (int32_t k = 0; k < 65; ++k) many.push_back(1 + k % 4);
+  addelemload(many, 4, 12, {7.0f, 8.0f});
+  addelemload({8}, 5, 11, {1, 2, 3, 4, 5, 6, 7});
+  addelemload({1}, 6, 3, {1.0f});  // not a NASTRAN kind
+  saveloads();
+  nastranmode = 1;
+  TransferRecord rec;
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  std::vector<const TransferElemLoad*> byset[7];
+  for (const TransferElemLoad& l : rec.elemloads) byset[l.loadset].push_back(&l);
+  // PLOAD: value 0 kept, the node indices in values 1 to 4.
+  ASSERT_EQ(byset[1].size(), 2u);
+  EXPECT_EQ(byset[1][0]->element, 1);
+  EXPECT_EQ(byset[1][0]->choice, 1);
+  EXPECT_EQ(byset[1][0]->values[0], 2.5f);
+  EXPECT_EQ(byset[1][0]->values[1], 1.0f);
+  EXPECT_EQ(byset[1][0]->values[4], 4.0f);
+  EXPECT_EQ(byset[1][1]->values[3], 8.0f);
+  EXPECT_EQ(byset[1][1]->values[5], 0.0f);
+  // Face mode: the quadrilateral and the hexahedron's face 6 (5, 6, 7, 8 local).
+  ASSERT_EQ(byset[2].size(), 2u);
+  EXPECT_EQ(byset[2][0]->element, 1);
+  EXPECT_EQ(byset[2][0]->face, 0);
+  EXPECT_EQ(byset[2][1]->element, 6);
+  EXPECT_EQ(byset[2][1]->face, 6);
+  // All eight nodes of a hexahedron: six faces, numbered 1 to 6; PLOAD4 takes the first
+  // and the third node of each face.
+  std::vector<int32_t> faces;
+  for (const TransferElemLoad* l : byset[3])
+    if (l->element == 6) faces.push_back(l->face);
+  EXPECT_EQ(faces, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+  const TransferElemLoad* top = nullptr;
+  for (const TransferElemLoad* l : byset[3])
+    if (l->element == 6 && l->face == 6) top = l;
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->values[4], 1.0f);  // face (5,6,7,8) -> nodes 1 and 5
+  EXPECT_EQ(top->values[5], 5.0f);
+  // The plate quadrilateral on that face and the neighbour's side face are loaded too.
+  EXPECT_EQ(byset[3].size(), 8u);
+  // Kind 12 on 65 elements: 30, 30 and 5 elements per record, element 0, no value count.
+  ASSERT_EQ(byset[4].size(), 3u);
+  EXPECT_EQ(byset[4][0]->element, 0);
+  EXPECT_EQ(byset[4][0]->valuecount, 0);
+  EXPECT_EQ(byset[4][0]->values[0], 7.0f);
+  EXPECT_EQ(byset[4][0]->values[1], 1.0f);
+  EXPECT_EQ(byset[4][0]->values[30], 2.0f);
+  EXPECT_EQ(byset[4][2]->values[5], 1.0f);
+  EXPECT_EQ(byset[4][2]->values[6], 0.0f);
+  // Kind 11: six load values, then the element indices.
+  ASSERT_EQ(byset[5].size(), 1u);
+  EXPECT_EQ(byset[5][0]->values[5], 6.0f);
+  EXPECT_EQ(byset[5][0]->values[6], 8.0f);
+  EXPECT_TRUE(byset[6].empty());
+}
+
+}  // namespace

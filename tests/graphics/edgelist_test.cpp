@@ -1,0 +1,80 @@
+// Shared sides of the wireframe plots: the node pairs of linear elements and their
+// reduction to one line per side that keeps every starting node.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "cpprout/graphics/edgelist.h"
+
+namespace {
+
+using Side = std::pair<int32_t, int32_t>;
+
+Side undirected(int32_t a, int32_t b) { return {std::min(a, b), std::max(a, b)}; }
+
+TEST(EdgeListTest, LinearElementsGiveThePolylinesOfTheEdgePlot) {
+  struct Case {
+    int32_t type;
+    size_t pairs;
+  } cases[] = {{20, 1}, {30, 3}, {40, 4}, {60, 9}, {70, 6}, {80, 12}};
+  for (const Case& c : cases) {
+    int32_t row[12] = {1, c.type, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18};
+    std::vector<int32_t> pairs;
+    ASSERT_TRUE(linearelementsides(row, pairs)) << c.type;
+    EXPECT_EQ(pairs.size(), 2 * c.pairs) << c.type;
+    std::set<Side> sides;
+    for (size_t k = 0; k < pairs.size(); k += 2) sides.insert(undirected(pairs[k], pairs[k + 1]));
+    EXPECT_EQ(sides.size(), c.pairs) << c.type << ": every side once";
+  }
+  // The hexahedron as the plot draws it: bottom, up, top, then the three other posts.
+  int32_t hexa[12] = {1, 80, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+  std::vector<int32_t> pairs;
+  linearelementsides(hexa, pairs);
+  const std::vector<int32_t> expected = {1, 2, 2, 3, 3, 4, 4, 1, 1, 5, 5, 6,
+                                         6, 7, 7, 8, 8, 5, 2, 6, 3, 7, 4, 8};
+  EXPECT_EQ(pairs, expected);
+  for (int32_t type : {1, 22, 42, 45, 81, 105, 400}) {
+    int32_t row[12] = {1, type, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<int32_t> none;
+    EXPECT_FALSE(linearelementsides(row, none)) << type;
+    EXPECT_TRUE(none.empty());
+  }
+}
+
+// Every directed pair once, in the order of its first place.
+void checkreduction(const std::vector<int32_t>& pairs, int32_t nodes) {
+  const std::vector<int32_t> lines = uniquesides(pairs, nodes);
+  std::vector<int32_t> expected;
+  std::set<Side> seen;
+  for (size_t k = 0; k < pairs.size(); k += 2)
+    if (seen.insert({pairs[k], pairs[k + 1]}).second) {
+      expected.push_back(pairs[k]);
+      expected.push_back(pairs[k + 1]);
+    }
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(EdgeListTest, SharedSidesAreDrawnOncePerDirection) {
+  // Two squares sharing the side 2-3, walked in opposite directions: both stay.
+  EXPECT_EQ(uniquesides({1, 2, 2, 3, 3, 4, 4, 1, 3, 2, 2, 5, 5, 6, 6, 3}, 6).size(), 16u);
+  // Two cubes' bottoms walked the same way on a shared side: it is drawn once.
+  EXPECT_EQ(uniquesides({1, 2, 2, 3, 1, 2, 5, 1}, 5), (std::vector<int32_t>{1, 2, 2, 3, 5, 1}));
+  checkreduction({3, 2, 2, 3}, 3);
+  checkreduction({4, 4, 1, 2, 2, 1, 1, 2}, 4);  // a degenerate pair and repeats
+  checkreduction({}, 0);
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    const int32_t nodes = 1 + static_cast<int32_t>(random() % 40);
+    std::vector<int32_t> pairs;
+    const int count = static_cast<int>(random() % 200);
+    for (int k = 0; k < 2 * count; ++k) pairs.push_back(static_cast<int32_t>(random() % (nodes + 1)));
+    checkreduction(pairs, nodes);
+  }
+}
+
+}  // namespace
