@@ -156,7 +156,7 @@ TEST_F(DivisionDemo, RefusedAndEmptyLinesChangeNothing) {
   const std::string out = testing::internal::GetCapturedStderr();
   EXPECT_EQ(records(), before);
   EXPECT_EQ(countof(out, "Specify max edge length"), 3) << out;
-  EXPECT_GE(countmessages("can not be opend"), 1);
+  EXPECT_GE(countmessages("can not be opened"), 1);
   EXPECT_EQ(refpoints.count, 0);
 }
 

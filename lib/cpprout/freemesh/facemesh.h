@@ -5,9 +5,8 @@
 #pragma once
 #include <cstdint>
 
-// Straight-sided triangle (type 30) or quadrilateral (40): the bilinear map inverted.
-// Result 0, 1 when a node cannot be mapped.
-int32_t planetofaceparams(const float* localpoints, int32_t type, float* mesh, int32_t count);
+// Straight-sided faces: planetofaceparams (freemesh/services.h).
+
 // Curved quadratic quadrilateral: a 20 x 20 lookup grid of the Coons patch of the edge
 // arcs; boundary nodes take exactly the parameters k / (n + 1) of their edge's count.
 void quadraticquadparams(const float* localpoints, float* mesh, int32_t count,

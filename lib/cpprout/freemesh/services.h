@@ -50,3 +50,10 @@ void extrudemesh(std::vector<int32_t>& rows, int32_t rowwidth, int32_t& elemcoun
 int32_t freemeshface(const float* coords, const int32_t* nodelist, int32_t type,
                      const int32_t* record, std::vector<int32_t>& rows, int32_t stride,
                      int32_t& elemcount, std::vector<float>& outcoords, int32_t& nodecount);
+
+// Face parameters of points of the plane of a face: corners (plane coordinates, 1-based
+// list, corner 1 at the origin, corner 2 on the x axis), type 30 or 40; the x and y of
+// points 1..count (three floats each) are replaced by (u, v) of the bilinear map (the
+// collapsed map for a triangle). Result 0, or 1 when a point cannot be mapped (the
+// points mapped so far are changed).
+int32_t planetofaceparams(const float* corners, int32_t type, float* points, int32_t count);

@@ -7,67 +7,9 @@
 
 #include "cpprout/editing/undistort.h"
 #include "cpprout/model/geometry.h"
+#include "cpprout/freemesh/services.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
 
-namespace {
-// Parameters this close to an edge are put onto it. Only round-off is snapped: an edge may
-// carry up to 120 intermediate nodes, whose first and last lie within 0.01 of the corners.
-constexpr double kSnap = 1e-5;
-}  // namespace
-
-int32_t planetofaceparams(const float* corners, int32_t type, float* points, int32_t count) {
-  const double h = corners[3 * 2];
-  const double x3 = corners[3 * 3], y3 = corners[3 * 3 + 1];
-  for (int32_t k = 1; k <= count; ++k) {
-    float* p = points + 3 * static_cast<size_t>(k);
-    const double x = p[0], y = p[1];
-    double u = 0, v = 0;
-    if (type == 30) {
-      if (std::fabs(y3) < 1e-12 || std::fabs(h) < 1e-12) return 1;
-      v = y / y3;
-      if (v < kSnap) v = 0;
-      u = v >= 1 - kSnap ? 0 : (x - v * x3) / (h * (1 - v));
-    } else {
-      const double x4 = corners[3 * 4], y4 = corners[3 * 4 + 1];
-      const double r = (h - corners[3 * 1]) / 1000.0;
-      const double d = y3 - y4;
-      if (std::fabs(d) < std::fabs(r)) {
-        v = y / y4;
-        u = (x - v * x4) / (h + (x3 - h - x4) * v);
-      } else if ((std::fabs(x4) < r && std::fabs(x3 - h) < r) ||
-                 (std::fabs(x4) >= r && std::fabs(x3 - h) > r &&
-                  std::fabs(y4 / x4 - y3 / (x3 - h)) < r)) {
-        u = (x * y4 - y * x4) / (h * y4);
-        v = y / (y4 + d * u);
-      } else {
-        const double a = h * d, b = h * y4 + y * (x3 - h - x4) - d * x, c = y * x4 - x * y4;
-        if (std::fabs(a) >= 0.00001) {
-          const double disc = b * b - 4 * a * c;
-          if (disc < -0.00001) return 1;
-          if (std::fabs(disc) < 0.00001) {
-            u = -b / (2 * a);
-          } else {
-            const double root = std::sqrt(std::max(disc, 0.0));
-            u = (-b + root) / (2 * a);
-            if (u < -0.001 || u > 1.001) u = (-b - root) / (2 * a);
-            if (std::fabs(u) < kSnap) u = 0;
-            if (std::fabs(u - 1) < kSnap) u = 1;
-          }
-        } else {
-          if (std::fabs(b) < 0.00001) return 1;
-          u = -c / b;
-        }
-        const double w = y4 + d * u;
-        if (std::fabs(w) < 0.00001) return 1;
-        v = y / w;
-      }
-    }
-    if (!std::isfinite(u) || !std::isfinite(v)) return 1;
-    p[0] = static_cast<float>(u);
-    p[1] = static_cast<float>(v);
-  }
-  return 0;
-}
 
 void check_face_shape(const float* localpoints, const int32_t* nodelist, int32_t macrotype,
                       MappedMesh& mesh, int32_t elemcount, int32_t nodecount) {

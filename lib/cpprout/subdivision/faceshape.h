@@ -14,10 +14,3 @@ struct MappedMesh;
 // as generated.
 void check_face_shape(const float* localpoints, const int32_t* nodelist, int32_t macrotype,
                       MappedMesh& mesh, int32_t elemcount, int32_t nodecount);
-
-// Face parameters of points of the plane of a face: corners (plane coordinates, 1-based
-// list, corner 1 at the origin, corner 2 on the x axis), type 30 or 40; the x and y of
-// points 1..count (three floats each) are replaced by (u, v) of the bilinear map (the
-// collapsed map for a triangle). Result 0, or 1 when a point cannot be mapped (the
-// points mapped so far are changed).
-int32_t planetofaceparams(const float* corners, int32_t type, float* points, int32_t count);
