@@ -79,9 +79,49 @@ TEST(FaceRoutes, TrianglePatternsAndTheirCodeRewrite) {
   Sides s;
   s.c[0] = s.c[1] = s.c[2] = 4;
   EXPECT_EQ(check(frommapped(m, divparams.nodecounter, divparams.elemcounter, true), true, s), "");
-  // Faces are not free-meshed yet: the free-mesh route delivers nothing.
-  EXPECT_EQ(freemeshpattern(m), 0);
+  // Without the face's points the free-mesh route delivers nothing (the drivers then take
+  // the face pattern).
+  EXPECT_EQ(freemeshpattern(nullptr, nullptr, m), 0);
   EXPECT_EQ(divparams.elemcounter, 0);
+}
+
+// The free-mesh route on a square face: the free face mesher's elements in face parameters
+// tile the unit square, counter-clockwise, with the edge counts of the record on its sides.
+TEST(FreeMeshRoute, SquareFaceTilesTheParameterSquare) {
+  MappedMesh m = mesh();
+  divparams = DivParams{};
+  divparams.macrotype = 40;
+  divparams.target = 150;
+  for (int32_t q = 1; q <= 4; ++q) divparams.record[q] = 5;
+  const float points[3 * 5] = {0, 0, 0, 0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0};
+  int32_t nodelist[kLocalSlots + 1] = {0, 1, 2, 3, 4};
+  const int32_t elems = freemeshpattern(points, nodelist, m);
+  ASSERT_GT(elems, 0);
+  EXPECT_EQ(divparams.elemcounter, elems);
+  double area = 0;
+  int32_t onbottom = 0;
+  for (int32_t k = 1; k <= divparams.nodecounter; ++k) {
+    const float* p = m.point(k);
+    EXPECT_GE(p[0], -1e-5f);
+    EXPECT_LE(p[0], 1 + 1e-5f);
+    EXPECT_GE(p[1], -1e-5f);
+    EXPECT_LE(p[1], 1 + 1e-5f);
+    onbottom += std::fabs(p[1]) < 1e-6f;
+  }
+  EXPECT_EQ(onbottom, 5 + 2);  // the record's 5 inner points of edge 1 and its corners
+  for (int32_t e = 1; e <= elems; ++e) {
+    const int32_t* r = m.row(e);
+    const int32_t n = r[0] / 10 == 3 ? 3 : 4;
+    double a = 0;
+    for (int32_t c = 0; c < n; ++c) {
+      const float* p = m.point(r[1 + c]);
+      const float* q = m.point(r[1 + (c + 1) % n]);
+      a += static_cast<double>(p[0]) * q[1] - static_cast<double>(q[0]) * p[1];
+    }
+    EXPECT_GT(a, 0) << e;
+    area += a / 2;
+  }
+  EXPECT_NEAR(area, 1.0, 1e-4);
 }
 
 TEST(RefineToQuads, TrianglesAndQuadrilateralsShareTheirMidNodes) {

@@ -2,18 +2,49 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
+#include "cpprout/freemesh/services.h"
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/facepattern.h"
 #include "cpprout/subdivision/faceshape.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
 
-int32_t freemeshpattern(MappedMesh& /*out*/) {
-  divparams.elemcounter = 0;
-  divparams.nodecounter = 0;
-  return 0;
+int32_t freemeshpattern(const float* localpoints, const int32_t* nodelist, MappedMesh& out) {
+  DivParams& d = divparams;
+  d.elemcounter = 0;
+  d.nodecounter = 0;
+  if (localpoints == nullptr || nodelist == nullptr) return 0;
+  // The face mesher reads the node slots from 0 and, for edge-node forms, as many as the
+  // type has: a zero-padded copy of the slots in point numbers.
+  int32_t slots[64] = {};
+  for (int32_t j = 1; j <= kLocalSlots; ++j) slots[j - 1] = std::abs(nodelist[j]);
+  const int32_t stride = std::max(out.rowwidth, 5);
+  std::vector<int32_t> rows;
+  std::vector<float> params;
+  int32_t elems = 0, nodes = 0;
+  freemeshface(localpoints, slots, d.macrotype, d.record, rows, stride, elems, params, nodes);
+  if (elems <= 0 || nodes <= 0) return 0;
+  if (out.rowwidth < stride) {
+    out.rowwidth = stride;
+    out.rows.clear();
+  }
+  out.clearto(nodes, elems);
+  for (int32_t k = 1; k <= nodes; ++k) {
+    out.point(k)[0] = params[3 * static_cast<size_t>(k)];
+    out.point(k)[1] = params[3 * static_cast<size_t>(k) + 1];
+    out.point(k)[2] = 0.0f;
+  }
+  for (int32_t e = 1; e <= elems; ++e) {
+    const int32_t* r = rows.data() + static_cast<size_t>(e) * stride;
+    int32_t* o = out.row(e);
+    for (int32_t w = 0; w < 5; ++w) o[w] = r[w];
+  }
+  d.elemcounter = elems;
+  d.nodecounter = nodes;
+  return elems;
 }
 
 void trianglefacepattern(const float* localpoints, const int32_t* nodelist, int32_t n1,

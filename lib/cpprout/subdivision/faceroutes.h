@@ -8,10 +8,12 @@
 
 struct MappedMesh;
 
-// Free meshing of the face (target 150 of triangles, sub-pattern 50 of quadrilaterals).
-// Faces are not free-meshed here yet: the result is always 0 elements, which sends the
-// drivers to their face-pattern fallback. Returns the element count.
-int32_t freemeshpattern(MappedMesh& out);
+// Free meshing of the face (target 150 of triangles, sub-pattern 50 of quadrilaterals) by
+// the free face mesher, with the macro type and record of divparams: localpoints and its
+// node slots nodelist (1-based, as the generators get them). 0 elements (a warped or
+// degenerate face, or no points) sends the drivers to their face-pattern fallback.
+// Returns the element count.
+int32_t freemeshpattern(const float* localpoints, const int32_t* nodelist, MappedMesh& out);
 
 // Triangle sub-patterns 34, 35, 36 and 42: the face pattern mesher with the counts n1, n3,
 // n2 of edges 1, 3, 2; the pattern code is divparams.target (rewritten to 35 where pattern

@@ -100,7 +100,7 @@ int32_t subdivide_tri_wedge(const float* localpoints, int32_t* nodelist, MappedM
   bool generated = false;
   d.nodecounter = d.elemcounter = 0;
   if (target == 150) {
-    freemeshpattern(out);
+    freemeshpattern(localpoints, nodelist, out);
     if (d.elemcounter > 0) generated = true;
     else target = 142;
   }
@@ -176,7 +176,7 @@ int32_t subdivide_quad_hex(const float* localpoints, int32_t* nodelist, MappedMe
   } else if (sub == 41 || sub == 42) {
     quadfacepattern(localpoints, nodelist, out);
   } else if (sub == 50) {
-    freemeshpattern(out);
+    freemeshpattern(localpoints, nodelist, out);
     if (d.elemcounter <= 0) quadfacepattern(localpoints, nodelist, out);
   }
   if (d.elemcounter <= 0) {
