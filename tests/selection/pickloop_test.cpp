@@ -13,6 +13,9 @@
 #include "cpprout/graphics/windowlogic.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/pickloop.h"
+#include "cpprout/subdivision/lengthcounts.h"
+#include "cpprout/graphics/services.h"
+#include "cpprout/graphics/plotparams.h"
 #include "cpprout/selection/state.h"
 
 namespace {
@@ -237,6 +240,39 @@ TEST_F(PickLoop, PlaneSeenEdgeOnOrBusyPickStoresNothing) {
   EXPECT_EQ(pickplanepoints(flat.data(), out.data(), 2), 0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Finish last selection first"), std::string::npos);
   pickmode = 0;
+}
+
+// Edge end nodes: only base corners of plotted macro elements can be picked, and the
+// picked ones become the macro structure's node selection.
+TEST_F(PickLoop, EdgeEndNodesArePickedAmongTheCornersOfThePlottedElements) {
+  createstruct(4, 8, 9, 1);
+  macrostruct.nodecount = 9;
+  for (int32_t i = 1; i <= 9; ++i) {
+    for (int k = 0; k < 3; ++k) macrostruct.coords[3 * i + k] = points[3 * i + k];
+    macrostruct.nodeids[i] = i;
+  }
+  // Two quadrilaterals on the lower row of the grid; nodes 7, 8, 9 belong to none.
+  const int32_t quads[2][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}};
+  macrostruct.elemcount = 2;
+  for (int32_t e = 1; e <= 2; ++e) {
+    int32_t* r = macrostruct.row(e);
+    r[0] = e;
+    r[1] = 40;
+    for (int c = 0; c < 4; ++c) r[4 + c] = quads[e - 1][c];
+  }
+  macrostruct.elemselect.assign(3, 0);
+  plotparams.structtype = 1;
+  plotallelements(1);
+  passes.push_back([this] { click(5); click(9); graphicsrightup(0, 0); });
+  EXPECT_EQ(pickedgenodes(0), 1);
+  EXPECT_EQ(macrostruct.nodeselect[5], 1);
+  EXPECT_EQ(macrostruct.nodeselect[9], 0);
+  // No element was selected: both are now, for the apply that follows.
+  EXPECT_EQ(macrostruct.elemselect[1], 1);
+  EXPECT_EQ(macrostruct.elemselect[2], 1);
+  EXPECT_EQ(count("Select endpoints of edges"), 1);
+  EXPECT_EQ(pickmode, 0);
+  freestruct(1);
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/plottednodes.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
+#include "cpprout/selection/pickloop.h"
 #include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/edgeservices.h"
 #include "cpprout/subdivision/edgetable.h"
@@ -427,7 +431,73 @@ void setedgecounts(int32_t n, int32_t layers, int32_t overwrite, int32_t cont) {
   freeedgetable();
 }
 
-int32_t pickedgenodes(int32_t) {
-  msgidf(64900, "pick edge nodes");
-  return 0;
+namespace {
+// Base corners of a macro element, whose picks name its edges: 2 for lines, 3 for
+// triangles, wedges and tetrahedra, 4 for quadrilaterals and hexahedra.
+int32_t basecorners(int32_t type) {
+  switch (type / 10) {
+    case 2: return 2;
+    case 3: case 6: case 7: return 3;
+    case 4: case 8: return 4;
+    default: return 0;
+  }
+}
+}  // namespace
+
+int32_t pickedgenodes(int32_t excludepolygons) {
+  StructureContainer& s = macrostruct;
+  if (pickmode != 0) {
+    warnid(63561);
+    return 0;
+  }
+  const int32_t n = s.nodecount;
+  if (s.elemcount < 1 || !s.hasrows() || n < 1) return 0;
+  if (s.elemselect.size() < static_cast<std::size_t>(s.elemcount) + 1)
+    s.elemselect.resize(static_cast<std::size_t>(s.elemcount) + 1, 0);
+  // The elements selected on entry offer their nodes; with none selected, every element
+  // becomes selected for the following apply and offers its nodes.
+  std::vector<int32_t> entry(s.elemselect.begin(), s.elemselect.begin() + s.elemcount + 1);
+  if (std::none_of(entry.begin() + 1, entry.end(), [](int32_t f) { return f > 0; }))
+    for (int32_t e = 1; e <= s.elemcount; ++e) entry[e] = s.elemselect[e] = 1;
+  if (excludepolygons)
+    for (int32_t e = 1; e <= s.elemcount; ++e)
+      if (s.row(e)[1] > 100) s.elemselect[e] = 0;
+  std::vector<int32_t> flags(static_cast<std::size_t>(n) + 1, 0);
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    if (entry[e] <= 0) continue;
+    const int32_t* row = s.row(e);
+    if (row[1] > 100) {
+      // Every corner of the polygon's loop, up to its closing entry.
+      for (int32_t w = 4; w < s.rowwidth; ++w) {
+        const int32_t v = row[w];
+        if (v == 0 || (w > 4 && std::abs(v) == std::abs(row[4]))) break;
+        if (v > 0 && v <= n) flags[v] = 1;
+      }
+    } else {
+      const int32_t corners = std::min(basecorners(row[1]), s.rowwidth - 4);
+      for (int32_t c = 0; c < corners; ++c) {
+        const int32_t v = std::abs(row[4 + c]);
+        if (v >= 1 && v <= n) flags[v] = 1;
+      }
+    }
+  }
+  std::vector<int32_t> plotted(static_cast<std::size_t>(n) + 1, 0);
+  markplottednodes(plotted.data(), n, 1);
+  int32_t pickable = 0;
+  for (int32_t i = 1; i <= n; ++i) pickable += (flags[i] = flags[i] > 0 && plotted[i] > 0 ? 1 : 0);
+  if (pickable == 0) return 0;
+  msgid(63384);
+  std::vector<int32_t> picked(static_cast<std::size_t>(n) + 1, 0);
+  const int32_t got = pickpoints(s.coords.data(), flags.data(), nullptr, n, picked.data(), n, 13, 1, 1, 0);
+  pickmode = 0;
+  s.nodeselect.assign(static_cast<std::size_t>(n) + 1, 0);
+  int32_t count = 0;
+  for (int32_t k = 0; k < got; ++k) {
+    const int32_t v = std::abs(picked[k]);
+    if (v >= 1 && v <= n && s.nodeselect[v] == 0) {
+      s.nodeselect[v] = 1;
+      ++count;
+    }
+  }
+  return count;
 }
