@@ -82,7 +82,7 @@ void palettehue(const int32_t* v) {
 void palettespectrum(int32_t first, int32_t count) {
   // More entries than the palette holds change nothing more.
   count = std::min(count, 512);
-  if (first > 255) return;
+  if (count <= 0 || first > 255) return;
   int32_t k = count * 5 / 6;
   if (k == count) --k;
   if (k <= 0) return;
