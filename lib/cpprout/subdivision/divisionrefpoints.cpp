@@ -22,6 +22,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/subdivision/division.h"
+#include "cpprout/subdivision/subdivrecord.h"
 #include "cpprout/subdivision/refpointops.h"
 #include "cpprout/subdivision/refpoints.h"
 #include "platform/dialogs.h"
@@ -240,6 +241,15 @@ void DivisionPageRefPoints::redefine() {
   if (replaystate == 0) readcontrols();
   int32_t sc[10] = {};
   parseints(counts.c_str(), sc, c + 1);
+  // Counts outside 0..120 (typed or from a damaged line) are refused; nothing changes.
+  for (int32_t i = 0; i <= c; ++i) {
+    if (sc[i] >= 0 && sc[i] <= kMaxEdgeCount) continue;
+    if (sc[i] < 0) msgid(63709);
+    else msgidf(63658, kMaxEdgeCount);
+    record = -1;
+    enablectl(redefinebutton, 0);
+    return;
+  }
   if (reversed) std::reverse(sc, sc + c + 1);
   copyrefpointcounts(record, sc);
   plotrefpoints();
