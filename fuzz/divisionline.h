@@ -16,33 +16,13 @@
 #include "cpprout/subdivision/commands.h"
 #include "cpprout/subdivision/state.h"
 #include "cpprout/subdivision/subdivrecord.h"
+#include "macrostrip.h"
 
 namespace filefuzz {
 
-inline void divisionstrip() {
-  resetmodelstate();
-  createstruct(10, 8, 10, 1);
-  StructureContainer& m = macrostruct;
-  for (int32_t n = 1; n <= 6; ++n) {
-    m.nodeids[n] = n;
-    m.coord(n)[0] = static_cast<float>(2 * ((n - 1) % 3));
-    m.coord(n)[1] = static_cast<float>((n - 1) / 3);
-  }
-  m.nodecount = 6;
-  const int32_t quads[2][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}};
-  for (int32_t e = 1; e <= 2; ++e) {
-    int32_t* row = m.row(e);
-    row[0] = e;
-    row[1] = 40;
-    for (int k = 0; k < 4; ++k) row[4 + k] = quads[e - 1][k];
-    m.elemselect[e] = 1;
-  }
-  m.elemcount = 2;
-}
-
 inline bool divisionlines(const uint8_t* data, size_t size) {
   resetsubdivisionstate();
-  divisionstrip();
+  macrostrip(2.0f);
   const int32_t keep = journalstate;
   journalstate = 2;
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -26,6 +26,8 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
+#include "fuzzinput.h"
+#include "macrostrip.h"
 #include "platform/application.h"
 
 namespace filefuzz {
@@ -39,15 +41,6 @@ inline void startheadless(int*, char***) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   platform::initapplication(argc, argv);
   std::atexit([] { platform::exitapplication(); });  // before the libraries' own statics
-}
-
-inline std::string writeinput(const uint8_t* data, size_t size, const char* ext) {
-  const std::string name = "/tmp/vk_filefuzz_" + std::to_string(::getpid()) + ext;
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) return std::string();
-  if (size > 0) std::fwrite(data, 1, size, f);
-  std::fclose(f);
-  return name;
 }
 
 // Every row of a container keeps the row rule: a known type whose slots fit the width,
@@ -89,23 +82,8 @@ inline bool structurefile(const uint8_t* data, size_t size, int32_t type) {
 
 // A subdivision file into a small macro structure of two quadrilaterals.
 inline bool subdivisionfile(const uint8_t* data, size_t size) {
-  resetmodelstate();
-  createstruct(10, 8, 10, 1);
+  macrostrip(1.0f);
   StructureContainer& m = macrostruct;
-  for (int32_t n = 1; n <= 6; ++n) {
-    m.nodeids[n] = n;
-    m.coord(n)[0] = static_cast<float>((n - 1) % 3);
-    m.coord(n)[1] = static_cast<float>((n - 1) / 3);
-  }
-  m.nodecount = 6;
-  const int32_t quads[2][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}};
-  for (int32_t e = 1; e <= 2; ++e) {
-    int32_t* row = m.row(e);
-    row[0] = e;
-    row[1] = 40;
-    for (int k = 0; k < 4; ++k) row[4 + k] = quads[e - 1][k];
-  }
-  m.elemcount = 2;
   const std::string name = writeinput(data, size, ".mut");
   readdivisfile(name.c_str());
   const bool ok = m.elemcount == 2 && m.subdivrecords.size() >= 3 * static_cast<size_t>(kSubdivRecordWords);

@@ -5,7 +5,6 @@
 // builder accepts must keep the record's rules: counts equal to the arrays, node indices of
 // the elements inside the record, value counts inside their arrays.
 #pragma once
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "fuzzinput.h"
 
 namespace transferfuzz {
 
@@ -40,12 +40,8 @@ inline bool recordkeepsitsrules(const TransferRecord& r) {
 inline bool transferinput(const uint8_t* data, size_t size) {
   if (size == 0) return true;
   const bool structure = data[0] == 0;
-  const std::string name = "/tmp/vk_transferfuzz_" + std::to_string(::getpid());
-  const std::string file = name + (structure ? ".fes" : ".lqd");
-  if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
-    if (size > 1) std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
-  }
+  std::string name = filefuzz::writeinput(data + 1, size - 1, structure ? ".fes" : ".lqd");
+  name.resize(name.size() - 4);  // the builder adds the extension
   // Warnings are kept from their boxes, as while a demo plays.
   const int32_t journal = journalstate;
   journalstate = 2;
@@ -78,7 +74,6 @@ inline bool transferinput(const uint8_t* data, size_t size) {
     getdata_loads(name.c_str(), rec, 0);
     ok = recordkeepsitsrules(rec);
   }
-  std::remove(file.c_str());
   resetexchangestate();
   journalstate = journal;
   resetmessages();
