@@ -150,14 +150,19 @@ std::vector<std::string> coordsystemlines(int32_t language) {
 }
 
 float cornerangle(const float* a, const float* b, const float* c) {
-  const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  const float w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-  const float s = vectorsine(u, w);
-  const float g = vectordot(u, w);
-  if (std::fabs(g) < 0.001f || std::fabs(s) > 0.999f) return 90.0f;
-  if (std::fabs(s) < 0.001f) return g < 0 ? 180.0f : 0.0f;
+  // From the sine and the cosine together, in double precision: exact near 0, 90 and
+  // 180 degrees alike and independent of the structure's size.
+  double u[3], w[3];
+  for (int k = 0; k < 3; ++k) {
+    u[k] = static_cast<double>(b[k]) - a[k];
+    w[k] = static_cast<double>(c[k]) - a[k];
+  }
+  const double x = u[1] * w[2] - u[2] * w[1];
+  const double y = u[2] * w[0] - u[0] * w[2];
+  const double z = u[0] * w[1] - u[1] * w[0];
+  const double sine = std::sqrt(x * x + y * y + z * z);
+  const double cosine = u[0] * w[0] + u[1] * w[1] + u[2] * w[2];
+  if (sine == 0.0 && cosine == 0.0) return 90.0f;  // a side of no length
   constexpr double kDegrees = 57.29577951308232;
-  double angle = std::asin(static_cast<double>(s));
-  if (g < 0) angle = 3.141592653589793 - angle;
-  return static_cast<float>(angle * kDegrees);
+  return static_cast<float>(std::atan2(sine, cosine) * kDegrees);
 }

@@ -36,6 +36,6 @@ int32_t limitdecimals(float m);
 // name in the language: 1 English, else German).
 std::vector<std::string> coordsystemlines(int32_t language);
 
-// The angle in degrees at a between the directions to b and c; 90 when the directions are
-// (nearly) perpendicular, 0 when they (nearly) agree and 180 when they (nearly) oppose.
+// The angle in degrees (0 to 180) at a between the directions to b and c; 90 when one of
+// them has no length.
 float cornerangle(const float* a, const float* b, const float* c);

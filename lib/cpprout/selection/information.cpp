@@ -165,15 +165,17 @@ void CmdInformation::measure(int32_t what) {
     count += allowed[i];
   }
   if (count == 0) return;
+  std::vector<float> local;
+  if (what == 3 && coordsys != 0) {
+    local.assign(s.coords.begin(), s.coords.begin() + 3 * (s.nodecount + 1));
+    // An undefined system (63312 shown) ends the action: global coordinates under the
+    // system's number would mislead.
+    if (!convertcoords(coordsys, 0, local.data(), s.nodecount)) return;
+  }
   static const int32_t prompts[3] = {63401, 63402, 63434};
   static const int32_t wanted[3] = {2, 3, 1};
   msgid(prompts[what - 1]);
   const int32_t capacity = wanted[what - 1];
-  std::vector<float> local;
-  if (what == 3 && coordsys != 0) {
-    local.assign(s.coords.begin(), s.coords.begin() + 3 * (s.nodecount + 1));
-    if (!convertcoords(coordsys, 0, local.data(), s.nodecount)) local.clear();
-  }
   for (bool first = true;; first = false) {
     int32_t results[3] = {};
     picking = 1;
@@ -181,6 +183,13 @@ void CmdInformation::measure(int32_t what) {
                                  capacity, what == 3 ? 14 : 13, first ? 1 : 0, 0, 0);
     picking = 0;
     if (n < capacity) break;
+    // A separator key stores 0 among the picks: that pass measured no nodes.
+    bool nodes = true;
+    for (int32_t k = 0; k < capacity; ++k) {
+      const int32_t i = std::abs(results[k]);
+      nodes = nodes && i >= 1 && i <= s.nodecount;
+    }
+    if (!nodes) continue;
     char text[80];
     const float* p[3] = {};
     for (int32_t k = 0; k < capacity; ++k) p[k] = s.coord(std::abs(results[k]));
