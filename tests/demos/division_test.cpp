@@ -7,6 +7,7 @@
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,11 +18,13 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/selectionservices.h"
 #include "cpprout/subdivision/commands.h"
 #include "cpprout/subdivision/division.h"
+#include "cpprout/subdivision/patternrules.h"
 #include "cpprout/subdivision/refpoints.h"
 #include "cpprout/subdivision/subdivrecord.h"
 #include "platform/boxes.h"
@@ -29,6 +32,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
+#include "support/pickhelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -67,9 +71,9 @@ class DivisionDemo : public AppFixture {
     ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, 1), 1);
     freestruct(1);
   }
-  void load() {
+  void load(int32_t elements = 2) {
     replay("load.dem", "#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./strip \n");
-    ASSERT_EQ(macrostruct.elemcount, 2);
+    ASSERT_EQ(macrostruct.elemcount, elements);
   }
   void replay(const std::string& name, const std::string& lines) {
     play(writedemo(name, "#demovers 60\n" + lines));
@@ -484,6 +488,329 @@ TEST_F(DivisionDemo, FuzzCorpusKeepsTheRecordsSound) {
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(ok);
   }
+}
+
+// --- Picks on the picture ----------------------------------------------------------------
+// The pages' pick paths driven as a user does: buttons by control id, clicks on the plotted
+// macro structure while a pick waits. What the picks meant is checked in the records, and
+// the recorded session replays to the same state and the same subdivision file.
+
+class DivisionPicks : public DivisionDemo {
+ protected:
+  // Plots every macro element and looks at the box from above.
+  static void picture(float x0, float x1, float y0, float y1) {
+    plotallelements(1);
+    vktest::topview(x0, x1, y0, y1);
+  }
+  // One pass that clicks macro points in turn (nodes, or element centres given as points),
+  // ended with the right button when asked.
+  static std::function<void()> clicking(std::vector<std::vector<float>> points, bool end = false) {
+    return [points, end] {
+      for (const std::vector<float>& p : points) vktest::clickpoint(p.data());
+      if (end) vktest::rightclick();
+    };
+  }
+  static std::function<void()> nodes(std::vector<int32_t> list, bool end = false) {
+    std::vector<std::vector<float>> points;
+    for (int32_t n : list) points.push_back({macrostruct.coord(n)[0], macrostruct.coord(n)[1], 0});
+    return clicking(points, end);
+  }
+  // Every reference-point record as its file words.
+  static std::vector<int32_t> refwords() {
+    std::vector<int32_t> out;
+    for (int32_t k = 0; k < refpoints.count; ++k) {
+      int32_t w[kRefPointWords];
+      refpointtowords(refpoints.records[static_cast<size_t>(k)], w);
+      out.insert(out.end(), w, w + kRefPointWords);
+    }
+    return out;
+  }
+  // Replaces the strip: quadrilateral 1 (0,0)-(3,0)-(3,2)-(0,2), quadrilateral 2 below it
+  // with the edge between nodes 1 and 2 run the other way, and triangle 3 whose corners
+  // 7 (1, 0) and 8 (2, 0) lie on that edge and 9 (1.5, -1) off it.
+  void tjunction() {
+    freestruct(1);
+    createstruct(10, 8, 20, 1);
+    StructureContainer& s = macrostruct;
+    const float xy[9][2] = {{0, 0}, {3, 0}, {3, 2}, {0, 2}, {0, -2}, {3, -2}, {1, 0}, {2, 0}, {1.5f, -1}};
+    for (const auto& p : xy) demonode(s, p[0], p[1]);
+    demoelement(s, 40, 1, {1, 2, 3, 4});
+    demoelement(s, 40, 2, {5, 6, 2, 1});
+    demoelement(s, 30, 3, {7, 8, 9});
+    ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, 1), 1);
+    freestruct(1);
+    load(3);
+  }
+  // Saves the subdivision file under the project title and returns its bytes.
+  std::string savedfile() {
+    fs::remove(scratch + "/strip.mut");
+    replay("save.dem", "#division 327 \n");
+    return readfile(scratch + "/strip.mut");
+  }
+};
+
+// Define with picked positions: the edge 1-2, then nodes 8 and 7 on it (in that order), and
+// typed counts; node 9 off the edge is refused. Define with a typed position and counts from
+// an edge length on the edge 2-3. Show the edge picked as 2-1 (against its first record),
+// redefine its counts, delete the edge 3-2. The records hold what the picks meant, both
+// elements of the shared edge agree, and the recorded session replays to the same table.
+TEST_F(DivisionPicks, ReferencePointsOnPickedEdgesReplayToTheSameTable) {
+  tjunction();
+  if (HasFatalFailure()) return;
+  openSheet();
+  if (HasFatalFailure()) return;
+  picture(-0.5f, 3.5f, -2.5f, 2.5f);
+  divisioncmd->sheet->activatepage(kRefPoints);
+  platform::Dialog* p = page(kRefPoints);
+  const std::string session = scratch + "/refs.dem";
+  startrecording(session);
+  click(p, 1287);
+  click(p, 1288);
+  settextof(p, 1000, "1 2 3");
+  vktest::PickScript script;
+  script.then(nodes({1, 2})).then(nodes({8, 7}, true)).then(nodes({2, 1})).then(nodes({9}, true));
+  click(p, 1941);
+  EXPECT_EQ(script.used, 4u);
+  EXPECT_EQ(countmessages("Reference points do no lie on the edge"), 1);
+  ASSERT_EQ(refpoints.count, 2);
+  struct Want {
+    int32_t elemid, edge;
+    std::vector<int32_t> segments;
+    std::vector<float> positions;
+  };
+  auto check = [](int32_t k, const Want& w) {
+    SCOPED_TRACE(k);
+    const RefPointRecord& r = refpoints.records[static_cast<size_t>(k)];
+    EXPECT_EQ(r.elemid, w.elemid);
+    EXPECT_EQ(r.edge, w.edge);
+    ASSERT_EQ(r.count, static_cast<int32_t>(w.positions.size()));
+    int32_t sum = r.count;
+    for (int32_t q = 0; q <= r.count; ++q) {
+      EXPECT_EQ(r.segments[q], w.segments[static_cast<size_t>(q)]) << q;
+      sum += w.segments[static_cast<size_t>(q)];
+    }
+    for (int32_t q = 0; q < r.count; ++q) EXPECT_NEAR(r.positions[q], w.positions[static_cast<size_t>(q)], 1e-6f) << q;
+    EXPECT_EQ(r.total, sum);
+  };
+  // Element 2 runs the edge from node 2 to node 1: counts reversed, positions mirrored.
+  check(0, {1, 1, {1, 2, 3}, {1.0f / 3, 2.0f / 3}});
+  check(1, {2, 3, {3, 2, 1}, {1.0f / 3, 2.0f / 3}});
+  EXPECT_EQ(rec(1)[kRecN1], 8);
+  EXPECT_EQ(rec(2)[kRecN3], 8);
+  EXPECT_EQ(textof(p, 1534), "2");
+  EXPECT_FALSE(haslist("m_tfpkt"));
+  EXPECT_EQ(divisioncmd->refpointspage->pickflag, 0);
+
+  // Edge 2-3 (length 2) with the typed position 0.5 and elements 0.5 long.
+  click(p, 1002);
+  click(p, 1289);
+  settextof(p, 1948, "0.5");
+  settextof(p, 1008, "0.5");
+  script.clear();
+  script.then(nodes({2, 3}));
+  click(p, 1941);
+  ASSERT_EQ(refpoints.count, 3);
+  check(2, {1, 2, {1, 1}, {0.5f}});  // trunc(0.5 x 2 / 0.5 + 0.49) - 1 each
+  EXPECT_EQ(rec(1)[kRecN2], 3);
+
+  // Show the edge picked from node 2 to node 1: the counts and positions as seen from
+  // node 2; "Redefine" takes new counts in that direction while the pick runs.
+  script.clear();
+  script.then(nodes({2, 1})).then([p] {
+    EXPECT_EQ(textof(p, 1000), "3 2 1 ");
+    EXPECT_EQ(textof(p, 1948), "0.333 0.667 ");
+    EXPECT_TRUE(p->control(1947)->isenabled());
+    settextof(p, 1000, "4 0 2");
+    click(p, 1947);
+  });
+  click(p, 1945);
+  EXPECT_FALSE(p->control(1947)->isenabled());
+  check(0, {1, 1, {2, 0, 4}, {1.0f / 3, 2.0f / 3}});
+  check(1, {2, 3, {4, 0, 2}, {1.0f / 3, 2.0f / 3}});
+
+  script.clear();
+  script.then(nodes({3, 2}));
+  click(p, 1057);
+  EXPECT_EQ(refpoints.count, 2);
+  EXPECT_EQ(textof(p, 1534), "2");
+  stoprecording();
+  const std::string journal = readfile(session);
+  EXPECT_EQ(countof(journal, "#division 329 $d _1 1 2 2 0 0 _2 1 2 3 0 0 _3 0.333  0.667 0.000 0.000 _4 8 7 0 0"), 1)
+      << journal;
+  EXPECT_EQ(countof(journal, "#division 329 $d "), 2) << journal;
+  EXPECT_EQ(countof(journal, "#division 329 $n _5 0 _2 2 0 4 0 0 "), 1) << journal;
+  EXPECT_EQ(countof(journal, "#division 329 $e _1 3 2 "), 1) << journal;
+
+  const std::vector<int32_t> table = refwords();
+  const std::vector<int32_t> recorded = records();
+  const std::string mut = savedfile();
+  ASSERT_FALSE(mut.empty());
+  click(p, 2);
+  freestruct(1);
+  load(3);
+  refpoints = RefPointTable{};
+  ASSERT_NE(records(), recorded);
+  play(session);
+  EXPECT_EQ(refwords(), table);
+  EXPECT_EQ(records(), recorded);
+  EXPECT_EQ(savedfile(), mut);
+}
+
+// While a pick of the page waits, every action that picks, defines or deletes, the cancel
+// and a switch of pages show the warning; the table stays as it was.
+TEST_F(DivisionPicks, ReferencePointActionsWaitForTheRunningPick) {
+  tjunction();
+  if (HasFatalFailure()) return;
+  openSheet();
+  if (HasFatalFailure()) return;
+  picture(-0.5f, 3.5f, -2.5f, 2.5f);
+  divisioncmd->sheet->activatepage(kRefPoints);
+  platform::Dialog* p = page(kRefPoints);
+  std::string shown;
+  vktest::PickScript script;
+  script.then([&] {
+    testing::internal::CaptureStdout();
+    for (int32_t id : {1941, 1945, 1057, 1017, 2}) click(p, id);
+    divisioncmd->sheet->activatepage(kPattern);
+    shown = testing::internal::GetCapturedStdout();
+    vktest::rightclick();
+  });
+  click(p, 1941);
+  EXPECT_EQ(countof(shown, "Finish last selection first"), 6) << shown;
+  EXPECT_TRUE(divisioncmd->sheet->isvisible());
+  EXPECT_EQ(refpoints.count, 0);
+  EXPECT_EQ(divisioncmd->refpointspage->pickflag, 0);
+}
+
+// An edge that is no side of a triangle or quadrilateral ends "Define" with its message and
+// stores and journals nothing; "Show # of intermediate nodes" on an edge without records
+// says so and empties the fields.
+TEST_F(DivisionPicks, EdgesWithoutElementSideOrRecords) {
+  tjunction();
+  if (HasFatalFailure()) return;
+  openSheet();
+  if (HasFatalFailure()) return;
+  picture(-0.5f, 3.5f, -2.5f, 2.5f);
+  divisioncmd->sheet->activatepage(kRefPoints);
+  platform::Dialog* p = page(kRefPoints);
+  const std::string session = scratch + "/diagonal.dem";
+  startrecording(session);
+  click(p, 1289);
+  settextof(p, 1948, "0.5");
+  settextof(p, 1000, "2 2");
+  vktest::PickScript script;
+  script.then(nodes({1, 3})).then(nodes({1, 2}));
+  click(p, 1941);
+  EXPECT_EQ(script.used, 1u);  // the define ended at the diagonal
+  EXPECT_EQ(countmessages("Corresponding element edge not found"), 1);
+  EXPECT_EQ(refpoints.count, 0);
+  EXPECT_EQ(divisioncmd->refpointspage->pickflag, 0);
+  script.clear();
+  script.then(nodes({2, 3}));
+  click(p, 1945);
+  stoprecording();
+  EXPECT_EQ(countmessages("There are no reference points on the edge"), 1);
+  EXPECT_EQ(textof(p, 1000), "");
+  EXPECT_EQ(textof(p, 1948), "");
+  EXPECT_EQ(countof(readfile(session), "#division 329"), 0);
+}
+
+// "Show individual element" picks an element centre and fills the page from its record;
+// "Apply" after it changes that element only, and the recorded session does the same.
+TEST_F(DivisionPicks, ShowIndividualElementLoadsThePickedRecordAndReplays) {
+  allocsubdivrecords();
+  int32_t* r = rec(2);
+  r[kRecPattern] = 4000;
+  for (int32_t k = 0; k < 4; ++k) r[kRecN1 + k] = k % 2 ? 3 : 2;
+  r[kRecRatio1] = 1500;
+  r[kRecRatio2] = 0;
+  openSheet();
+  if (HasFatalFailure()) return;
+  picture(-0.5f, 4.5f, -0.5f, 1.5f);
+  const std::string session = scratch + "/show.dem";
+  startrecording(session);
+  divisioncmd->sheet->activatepage(kPattern);
+  platform::Dialog* p = page(kPattern);
+  vktest::PickScript script;
+  script.then(clicking({{3.0f, 0.5f, 0.0f}}));
+  click(p, 1287);
+  EXPECT_EQ(textof(p, 1015), "40");
+  EXPECT_EQ(textof(p, 1814), "2 3 2 3");
+  EXPECT_EQ(textof(p, 1815), "1.50 1.00");
+  EXPECT_EQ(textof(p, 1053), "1");
+  EXPECT_EQ(macrostruct.elemselect[1], 0);
+  EXPECT_EQ(macrostruct.elemselect[2], 1);
+  settextof(p, 1814, "4 3 4 3");
+  click(p, 1);
+  stoprecording();
+  EXPECT_EQ(rec(2)[kRecN1], 4);
+  EXPECT_EQ(rec(1)[kRecN1], 0);
+  const std::vector<int32_t> recorded = records();
+
+  // A click beside every centre picks nothing: the page shows pattern 0 and no counts.
+  script.clear();
+  script.then(clicking({{1.0f, 1.4f, 0.0f}}));
+  click(p, 1287);
+  EXPECT_EQ(textof(p, 1015), "0");
+
+  click(p, 2);
+  freestruct(1);
+  load();
+  allocsubdivrecords();
+  std::copy(r, r + kSubdivRecordWords, rec(2));
+  for (int32_t e = 1; e <= macrostruct.elemcount; ++e) macrostruct.elemselect[e] = 1;
+  play(session);
+  EXPECT_EQ(records(), recorded);
+}
+
+// The Subdivision page's "Select graphically": the picked macro element alone is meshed into
+// the test picture; the selection and the line journalled with it make a replay mesh the
+// same element the same way.
+TEST_F(DivisionPicks, TestPictureOfPickedElementsReplays) {
+  replay("lmax.dem", "#ewahldlg $a \n#division 321 _1 2 1 2 1.000000 \n");
+  openSheet();
+  if (HasFatalFailure()) return;
+  picture(-0.5f, 4.5f, -0.5f, 1.5f);
+  divisioncmd->sheet->activatepage(kSubdivision);
+  platform::Dialog* d = page(kSubdivision);
+  const std::string session = scratch + "/test.dem";
+  startrecording(session);
+  vktest::PickScript script;
+  script.then(clicking({{3.0f, 0.5f, 0.0f}}, true));
+  click(d, 1017);
+  stoprecording();
+  EXPECT_EQ(script.used, 1u);
+  EXPECT_TRUE(haslist("eltemp"));
+  EXPECT_EQ(textof(d, 1053), "0");
+  EXPECT_EQ(macrostruct.elemselect[2], 0);
+  // Element 2 alone: (n1 + 1) x (n2 + 1) quadrilaterals covering [2, 4] x [0, 1].
+  ASSERT_EQ(festruct.elemcount, (rec(2)[kRecN1] + 1) * (rec(2)[kRecN2] + 1));
+  double area = 0;
+  for (int32_t e = 1; e <= festruct.elemcount; ++e) {
+    const int32_t* row = festruct.row(e);
+    for (int k = 0; k < 4; ++k) {
+      const float* a = festruct.coord(row[4 + k]);
+      const float* b = festruct.coord(row[4 + (k + 1) % 4]);
+      EXPECT_GE(a[0], 2.0f - 1e-5f);
+      area += 0.5 * (static_cast<double>(a[0]) * b[1] - static_cast<double>(b[0]) * a[1]);
+    }
+  }
+  EXPECT_NEAR(std::fabs(area), 2.0, 1e-4);
+  const std::string journal = readfile(session);
+  const size_t selection = journal.find("#ewahldlg $w _1 2 ");
+  ASSERT_NE(selection, std::string::npos) << journal;
+  EXPECT_NE(journal.find("#division 328 $s _1 0 ", selection), std::string::npos) << journal;
+  const std::vector<float> coords(festruct.coords.begin(), festruct.coords.begin() + 3 * (festruct.nodecount + 1));
+  const int32_t elems = festruct.elemcount;
+
+  click(d, 2);
+  freestruct(2);
+  deletelists("eltemp", 1, 1);
+  for (int32_t e = 1; e <= macrostruct.elemcount; ++e) macrostruct.elemselect[e] = 1;
+  play(session);
+  EXPECT_TRUE(haslist("eltemp"));
+  ASSERT_EQ(festruct.elemcount, elems);
+  EXPECT_EQ(std::vector<float>(festruct.coords.begin(), festruct.coords.begin() + 3 * (festruct.nodecount + 1)), coords);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/selection/state.h"
+#include "support/pickhelpers.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ class PickLoop : public GraphicsFixture {
     GraphicsFixture::SetUp();
     if (HasFatalFailure()) return;
     resetselectionstate();
-    // Looking down the z axis in parallel projection.
-    currentview->projection = 2;
-    currentview->axiscase = 1;
-    for (int k = 0; k < 3; ++k) currentview->rot[k] = 0;
-    fitbox(-10, 10, -10, 10, -1, 1);
-    parallelview(1);
+    vktest::topview(-10, 10, -10, 10);
     // A 3 x 3 grid of points 4 apart in the plane z = 0: point 3 * row + column + 1.
     points.assign(3 * 10, 0.0f);
     for (int32_t i = 1; i <= 9; ++i) {

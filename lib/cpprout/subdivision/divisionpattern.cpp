@@ -218,6 +218,9 @@ void DivisionPagePattern::showelement() {
   int32_t* flagsel = elementflags(s);
   std::fill(flagsel, flagsel + s.elemcount + 1, 0);
   flagsel[e] = 1;
+  // The "Apply" line carries no selection: journal this one so that a replay applies to
+  // the same element.
+  if (currentstruct == &s) journalselection(0);
   allocsubdivrecords();
   const int32_t* r = s.subdivrecord(e);
   const int32_t* row = s.row(e);

@@ -394,7 +394,9 @@ void DivisionPageRefPoints::replay(const char* line, int32_t show) {
     } else {
       if (refpoints.capacity == 0) growrefpoints(10);
       if (posmode == 1) sortpositions(pos, c);
-      const int32_t h = addrefpoints(a, b, posmode, nodes, pos, 0, segcounts, c);
+      // Picked positions are worked out from the picked nodes on each element's own edge,
+      // as the session did; the line's three decimals would move them.
+      const int32_t h = addrefpoints(a, b, posmode, nodes, pos, posmode == 0 ? 1 : 0, segcounts, c);
       if (h >= 0) drawrefpoints(h);
     }
     writectlint(counttext, refpoints.count);
