@@ -715,6 +715,46 @@ TEST_F(DivisionPicks, EdgesWithoutElementSideOrRecords) {
   EXPECT_EQ(countof(readfile(session), "#division 329"), 0);
 }
 
+// The key that negates a pick still names the node: an edge and a position picked with it
+// define the same reference point, journalled with the plain node numbers.
+TEST_F(DivisionPicks, NegatedPicksNameTheSameNodes) {
+  tjunction();
+  if (HasFatalFailure()) return;
+  openSheet();
+  if (HasFatalFailure()) return;
+  picture(-0.5f, 3.5f, -2.5f, 2.5f);
+  divisioncmd->sheet->activatepage(kRefPoints);
+  platform::Dialog* p = page(kRefPoints);
+  const std::string session = scratch + "/negated.dem";
+  startrecording(session);
+  settextof(p, 1000, "1 1");
+  vktest::PickScript script;
+  auto negated = [](int32_t n) {
+    return [n] {
+      pickkey('-');
+      nodes({n})();
+    };
+  };
+  script.then([&] {
+    negated(1)();
+    negated(2)();
+  });
+  script.then([&] {
+    negated(7)();
+    vktest::rightclick();
+  });
+  click(p, 1941);
+  stoprecording();
+  ASSERT_EQ(refpoints.count, 2);
+  const RefPointRecord& r = refpoints.records[0];
+  EXPECT_EQ(r.elemid, 1);
+  EXPECT_EQ(r.edge, 1);
+  ASSERT_EQ(r.count, 1);
+  EXPECT_NEAR(r.positions[0], 1.0f / 3, 1e-6f);
+  EXPECT_EQ(countof(readfile(session), "#division 329 $d _1 1 2 1 0 0 _2 1 1 0 0 0 _3 0.333  0.000 0.000 0.000 _4 7 0 0 0"), 1)
+      << readfile(session);
+}
+
 // "Show individual element" picks an element centre and fills the page from its record;
 // "Apply" after it changes that element only, and the recorded session does the same.
 TEST_F(DivisionPicks, ShowIndividualElementLoadsThePickedRecordAndReplays) {

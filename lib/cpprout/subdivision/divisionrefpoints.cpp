@@ -69,6 +69,14 @@ std::pair<int32_t, int32_t> edgecorners(const int32_t* row, int32_t edge) {
 
 void deleterefpointlist() { deletelists("m_tfpkt", 1, 1); }
 
+// Picks up to capacity macro nodes among the mask. A pick negated by its key names the
+// node all the same (its index is used for coordinates and journalled).
+int32_t pickmacronodes(int32_t* nodes, int32_t capacity, const int32_t* mask) {
+  const int32_t n = picknodes(1, nodes, capacity, mask);
+  for (int32_t k = 0; k < n; ++k) nodes[k] = std::abs(nodes[k]);
+  return n;
+}
+
 }  // namespace
 
 bool DivisionPageRefPoints::busy() {
@@ -114,7 +122,7 @@ void DivisionPageRefPoints::define() {
   pickflag = 1;
   for (;;) {
     int32_t edge[2] = {};
-    if (picknodes(1, edge, 2, mask.data()) < 2) break;
+    if (pickmacronodes(edge, 2, mask.data()) < 2) break;
     const int32_t a = edge[0], b = edge[1];
     std::fill(segcounts, segcounts + 10, 0);
     std::fill(pos, pos + 10, 0.0f);
@@ -129,7 +137,7 @@ void DivisionPageRefPoints::define() {
     int32_t picked[4] = {};
     int32_t c = 0;
     if (posmode == 0) {
-      c = picknodes(1, picked, 4, mask.data());
+      c = pickmacronodes(picked, 4, mask.data());
       if (c <= 0) break;
       if (refpointpositions(s.coords.data(), a, b, picked, c, pos) == 0) continue;
     } else {
@@ -177,7 +185,7 @@ void DivisionPageRefPoints::shownodes() {
   const int32_t held = refpoints.count;
   for (;;) {
     int32_t edge[2] = {};
-    if (picknodes(1, edge, 2, mask.data()) < 2) break;
+    if (pickmacronodes(edge, 2, mask.data()) < 2) break;
     std::vector<std::pair<int32_t, int32_t>> owners;
     int32_t found = -1;
     if (elementsofedge(edge[0], edge[1], owners) > 0) {
@@ -278,7 +286,7 @@ void DivisionPageRefPoints::deleteedge() {
   pickflag = 1;
   for (;;) {
     int32_t edge[2] = {};
-    if (picknodes(1, edge, 2, mask.data()) < 2) break;
+    if (pickmacronodes(edge, 2, mask.data()) < 2) break;
     deleterefpoints(edge[0], edge[1]);
     if (journalstate == 1) {
       char fields[80];
