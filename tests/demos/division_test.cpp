@@ -764,6 +764,7 @@ TEST_F(DivisionPicks, ShowIndividualElementLoadsThePickedRecordAndReplays) {
   for (int32_t k = 0; k < 4; ++k) r[kRecN1 + k] = k % 2 ? 3 : 2;
   r[kRecRatio1] = 1500;
   r[kRecRatio2] = 0;
+  const std::vector<int32_t> start(r, r + kSubdivRecordWords);
   openSheet();
   if (HasFatalFailure()) return;
   picture(-0.5f, 4.5f, -0.5f, 1.5f);
@@ -797,7 +798,7 @@ TEST_F(DivisionPicks, ShowIndividualElementLoadsThePickedRecordAndReplays) {
   freestruct(1);
   load();
   allocsubdivrecords();
-  std::copy(r, r + kSubdivRecordWords, rec(2));
+  std::copy(start.begin(), start.end(), rec(2));
   for (int32_t e = 1; e <= macrostruct.elemcount; ++e) macrostruct.elemselect[e] = 1;
   play(session);
   EXPECT_EQ(records(), recorded);
