@@ -163,6 +163,11 @@ TEST_F(PatranTest, WriterDetails) {
   a.id = 1;
   b.id = 2;
   b.xyz[0] = 1.5e9f;  // too wide for fixed point in 16 columns
+  // Fixed point that would fill all 16 columns runs into the field before it: the exponent
+  // form keeps a blank in front (a node at x = 4e7 once made the file unreadable).
+  a.xyz[0] = 4.0e7f;
+  a.xyz[1] = 9999999.0f;
+  a.xyz[2] = -1.25e7f;
   rec.nodes = {a, b};
   TransferElement hex;
   hex.id = 3;
@@ -183,10 +188,12 @@ TEST_F(PatranTest, WriterDetails) {
   ASSERT_EQ(writepatran(out, rec, "d", 0, 0, &kNoon), 0);
   const std::string text = readtext(out);
   EXPECT_NE(text.find("  1.5000000e+009       0.0000000"), std::string::npos) << text;
+  EXPECT_NE(text.find("  4.0000000e+007 9999999.0000000 -1.2500000e+007\n"), std::string::npos) << text;
   EXPECT_EQ(packettypes(text), (std::vector<int>{25, 26, 1, 1, 2}));
   EXPECT_NE(text.find(" 2       3       8       3       0       0\n"), std::string::npos);  // KC 3
   ASSERT_EQ(readpatran(out), 0);
   EXPECT_FLOAT_EQ(nodecoords(festruct, 2)[0], 1.5e9f);
+  EXPECT_EQ(nodecoords(festruct, 1), (std::array<float, 3>{4.0e7f, 9999999.0f, -1.25e7f}));
   EXPECT_EQ(festruct.row(1)[1], 82);
   // An ID wider than the format's 8 columns would shift the columns behind it.
   rec.nodes[1].id = 100000000;

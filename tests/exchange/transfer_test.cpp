@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,55 @@ TEST_F(TransferTest, RestrictionsMergeIntoTheNodeRecords) {
   geometryonly = 1;
   ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
   EXPECT_EQ(rec.nodes[0].dofs, 0);
+}
+
+// A load file the builder cannot use is said (a deck must not go out silently without its
+// loads) and leaves no load section; a missing one is no fault.
+TEST_F(TransferTest, DamagedLoadFilesAreReportedAndLeaveNoLoads) {
+  buildstructure();
+  savestructure();
+  const std::string damaged = "Load file can not be read";  // the end of message 63410
+  std::string shown;
+  setmessageecho([&shown](const std::string& m) { shown += m; });
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"node system offset beyond the integer range",
+       [] {
+         addnodeload({106}, 4, 1, {0, 0, 7, 1, 0, 0});
+         nodeloadtab.records[1][3] = std::numeric_limits<int32_t>::max();
+       }},
+      {"restriction system offset beyond the integer range",
+       [] {
+         addrestriction({101}, 123);
+         restrictiontab.records[1][5] = std::numeric_limits<int32_t>::max() - 50;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetloadstate();
+    shown.clear();
+    c.make();
+    saveloads();
+    TransferRecord rec;
+    ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+    EXPECT_EQ(rec.nodeloadcount, 0);
+    EXPECT_EQ(rec.nodes[0].dofs, 0);
+    EXPECT_NE(shown.find(damaged), std::string::npos);
+  }
+  // A truncated load file is damaged too; no load file at all says nothing.
+  const std::string lqd = path("model.lqd");
+  std::filesystem::resize_file(lqd, std::filesystem::file_size(lqd) - 4);
+  shown.clear();
+  TransferRecord rec;
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  EXPECT_NE(shown.find(damaged), std::string::npos);
+  std::filesystem::remove(lqd);
+  shown.clear();
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  EXPECT_EQ(shown.find(damaged), std::string::npos);
+  setmessageecho(nullptr);
 }
 
 TEST_F(TransferTest, NodeLoadsConvertedForcesMaterialsAndProperties) {

@@ -78,6 +78,14 @@ TEST_F(RefPointTest, CountsFromLengthAndRelink) {
   EXPECT_EQ(refpoints.records[0].segments[0], 2);
   EXPECT_EQ(refpoints.records[0].segments[1], 5);
   EXPECT_EQ(refpointedgecount(1, 1, 10.0f, 1.0f, 0), 0);  // no record on that edge
+  // Lengths that would need more nodes than an edge takes leave the record as it is (a
+  // tiny l-max once stored 399 in a segment); so does a ratio beyond any integer.
+  for (const float lmax : {0.05f, 1e-30f}) {
+    SCOPED_TRACE(lmax);
+    EXPECT_EQ(refpointedgecount(1, 0, 10.0f, lmax, 0), 0);
+    EXPECT_EQ(refpoints.records[0].segments[0], 2);
+    EXPECT_EQ(refpoints.records[0].segments[1], 5);
+  }
   // A changed element ID drops the record at the next use.
   macrostruct.row(1)[0] = 77;
   relinkrefpoints();

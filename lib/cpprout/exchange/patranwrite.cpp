@@ -25,11 +25,12 @@ class PacketOut {
   }
   void put(const char* s) { text_ += s; }
   void put(char c) { text_ += c; }
-  // A real in 16 columns: fixed point with 7 decimals when it fits, else the exponent form.
+  // A real in 16 columns: fixed point with 7 decimals when it fits with a blank or its sign
+  // in front (readers split the fields there), else the exponent form.
   void fixed16(double v) {
     char buf[64];
     const int n = std::snprintf(buf, sizeof buf, "%16.7f", v);
-    if (n > 16 || !std::isfinite(v)) return exp16(v, 'e');
+    if (n > 16 || (n == 16 && buf[0] != ' ' && buf[0] != '-') || !std::isfinite(v)) return exp16(v, 'e');
     text_.append(buf, static_cast<size_t>(n));
   }
   // "%16.7e" or "%16.7g" with a three-digit exponent (1.0000000e+000).

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cpprout/exchange/idmap.h"
@@ -30,15 +32,20 @@ struct LoadFileData {
   std::vector<double> materials;
 };
 
-bool readloadfile(const std::string& file, LoadFileData& d) {
+// 1 read; 0 no load file (or one of another kind, already reported); -1 a load file that
+// cannot be read.
+int32_t readloadfile(const std::string& file, LoadFileData& d) {
   int32_t* h = d.h;
-  if (loadblockio(3, file.c_str(), h, LoadBlocks()) != 1) return false;
+  const int32_t head = loadblockio(3, file.c_str(), h, LoadBlocks());
+  if (head == -5) return 0;
+  std::error_code error;
+  if (head != 1) return std::filesystem::exists(file, error) ? -1 : 0;
   // Record widths of this system's tables; any other layout is not read.
   const bool layout = (h[0] == 0 || (h[2] == kNodeLoadWords && h[3] == kNodeLoadValues)) &&
                       (h[4] == 0 || (h[6] == kElemLoadWords && h[7] == kElemLoadValues)) &&
                       (h[8] == 0 || h[12] == kRestrictionWords) &&
                       (h[14] == 0 || h[16] == kSectionWords) && h[13] <= kMaterialSlots;
-  if (!layout) return false;
+  if (!layout) return -1;
   auto allot = [h](LoadBlock block, auto& v) { v.resize(loadblocksize(h, block)); };
   allot(LoadBlock::nodeloads, d.nodewords);
   allot(LoadBlock::nodelists, d.nodelists);
@@ -67,7 +74,7 @@ bool readloadfile(const std::string& file, LoadFileData& d) {
   b.sections = d.sectionwords.data();
   b.sectionlists = d.sectionlists.data();
   b.sectionvalues = d.sectionvalues.data();
-  return loadblockio(2, file.c_str(), h, b) == 1;
+  return loadblockio(2, file.c_str(), h, b) == 1 ? 1 : -1;
 }
 
 // A stretch of a block named by a position and a count stored in the file: checked against
@@ -79,6 +86,17 @@ bool stretch(const std::vector<T>& block, int64_t pos, int64_t n, std::vector<T>
   if (pos < 0 || pos + n > static_cast<int64_t>(block.size())) return false;
   out.assign(block.begin() + pos, block.begin() + pos + n);
   return true;
+}
+
+// The coordinate system of a node's load or restriction: the fixed system, or the node's own
+// one (its ID plus the record's offset). False when the sum leaves the integer range, which
+// only a damaged file gives.
+bool nodesystem(int32_t id, int32_t offset, int32_t fixed, int32_t& system) {
+  if (offset == 0) {
+    system = fixed;
+    return true;
+  }
+  return !__builtin_add_overflow(id, offset, &system);
 }
 
 // Local node numbers of the faces of the solids (1-based), 0-ended.
@@ -159,7 +177,7 @@ class LoadSections {
         TransferNodeLoad l;
         l.node = node.id;
         l.loadset = w[0];
-        l.system = w[3] != 0 ? node.id + w[3] : w[2];
+        if (!nodesystem(node.id, w[3], w[2], l.system)) return false;
         l.type = w[5];
         l.scale = v[3];
         std::copy_n(v, 3, l.comp);
@@ -290,7 +308,7 @@ class LoadSections {
         }
         continue;
       }
-      const int32_t nv = std::clamp(w[6] + w[7], 0, kTransferLoadValues);
+      const int32_t nv = static_cast<int32_t>(std::clamp<int64_t>(int64_t{w[6]} + w[7], 0, kTransferLoadValues));
       for (const LoadEntry& e : en) {
         TransferElemLoad l = base;
         l.element = rec_.elements[static_cast<size_t>(e.elem - 1)].id;
@@ -323,7 +341,8 @@ class LoadSections {
       for (int32_t i : list) {
         if (i == 0) continue;
         TransferNode& n = rec_.nodes[static_cast<size_t>(i - 1)];
-        const int32_t system = w[5] != 0 ? n.id + w[5] : w[4];
+        int32_t system = 0;
+        if (!nodesystem(n.id, w[5], w[4], system)) return false;
         n.freed = w[0];
         if (n.dofs == 0) {
           n.dofs = w[3];
@@ -414,13 +433,16 @@ int32_t getdata_loads(const char* name, TransferRecord& rec, int32_t transform) 
   if (!name) return -1;
   const auto d = std::make_unique<LoadFileData>();
   LoadSections sections(rec, *d, transform);
-  bool ok = false;
+  int32_t status = 0;
   try {
-    ok = readloadfile(withextension(name, ".lqd"), *d) && sections.build();
+    status = readloadfile(withextension(name, ".lqd"), *d);
+    if (status == 1 && !sections.build()) status = -1;
   } catch (const std::bad_alloc&) {
-    ok = false;
+    status = -1;
   }
-  if (!ok) {
+  if (status != 1) {
+    // A damaged load file is said, so that no deck goes out silently without its loads.
+    if (status == -1) msgid(63410);
     clearloadsections(rec);
     return -1;
   }

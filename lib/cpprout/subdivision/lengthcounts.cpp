@@ -46,11 +46,14 @@ void buildselected(const StructureContainer& s) {
 
 std::vector<int32_t> nocounts() { return std::vector<int32_t>(static_cast<size_t>(edgetabcount) + 1, -1); }
 
-int32_t lengthcount(float length, float lmax) {
-  return static_cast<int32_t>(length / lmax + 0.49f) - 1;
-}
-
 }  // namespace
+
+int32_t lengthcount(float length, float lmax) {
+  const float q = length / lmax + 0.49f;
+  if (!(q < 1e6f)) return 1000000;  // beyond every limit; also a ratio that is not a number
+  if (!(q > -1e6f)) return -1000000;
+  return static_cast<int32_t>(q) - 1;
+}
 
 int32_t paralleledges(const StructureContainer& s, int32_t a, int32_t b,
                       std::vector<std::pair<int32_t, int32_t>>& pairs, std::vector<int32_t>& records,

@@ -24,6 +24,9 @@ void gatheredgecounts(const StructureContainer& s, std::vector<int32_t>& percoun
 // Result: 1 when the record was rewritten.
 int32_t applyedgecounts(StructureContainer& s, int32_t e, const std::vector<int32_t>& percount,
                         int32_t layers, int32_t ratio, int32_t overwrite);
+// Nodes inside an edge of the length, lmax apart at most: trunc(length / lmax + 0.49) - 1.
+// A ratio beyond every count limit (or not a number) gives 1000000, one far below 0 -1000000.
+int32_t lengthcount(float length, float lmax);
 // Counts of a polygon row's edges from l-max (trunc(length / lmax + 0.49) - 1, at least 0,
 // at least 1 on an edge with intermediate nodes, odd on request) into counts (one per edge).
 // Result: number of edges; 0 with a message when an edge would need more than 120 nodes or

@@ -8,6 +8,7 @@
 #include "cpprout/graphics/edgegeometry.h"
 #include "cpprout/model/state.h"
 #include "cpprout/subdivision/edgecounts.h"
+#include "cpprout/subdivision/lengthcounts.h"
 #include "cpprout/subdivision/state.h"
 #include "cpprout/subdivision/subdivrecord.h"
 
@@ -275,10 +276,14 @@ int32_t refpointedgecount(int32_t e, int32_t m, float length, float lmax, int32_
   for (int32_t i = 0; i <= c; ++i) {
     const float lo = i == 0 ? 0.0f : r.positions[i - 1];
     const float hi = i == c ? 1.0f : r.positions[i];
-    int32_t n = static_cast<int32_t>((hi - lo) * length / lmax + 0.49f) - 1;
+    int32_t n = lengthcount((hi - lo) * length, lmax);
     if (odd && n % 2 == 0) ++n;
     counts[i] = std::max(n, 0);
   }
+  // Counts the edge cannot take leave the record as it is; the edge's own count is refused.
+  int32_t total = c;
+  for (int32_t i = 0; i <= c; ++i) total += counts[i];
+  if (total > kMaxEdgeCount) return 0;
   if (macrostruct.row(e)[1] % 10 != 0) {
     copyrefpointcounts(q, counts);
   } else {
