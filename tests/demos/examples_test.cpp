@@ -145,13 +145,16 @@ TEST_F(Examples, StructuresHaveTheirShape) {
   }
 }
 
-// Every example demo replays in-process without a failure or an unbuilt command; what a
-// demo writes lands in the current folder, not beside the demo.
+// Every example demo replays in-process without a failure or an unbuilt command. The
+// demos play from a copy of the folder (what they save beside themselves must not change
+// the source tree); a bare name lands in the current folder, not beside the demo.
 TEST_F(Examples, DemosReplayWithoutFailures) {
   const fs::path before = fs::current_path();
+  const std::string copy = scratch + "/examples";
+  fs::copy(kExamples, copy);
   fs::current_path(scratch);
   std::vector<std::string> demos;
-  for (const auto& f : fs::directory_iterator(kExamples))
+  for (const auto& f : fs::directory_iterator(copy))
     if (f.path().extension() == ".dem") demos.push_back(f.path().string());
   std::sort(demos.begin(), demos.end());
   ASSERT_GE(demos.size(), 4u);
@@ -166,7 +169,8 @@ TEST_F(Examples, DemosReplayWithoutFailures) {
   }
   fs::current_path(before);
   EXPECT_TRUE(fs::exists(scratch + "/tour.ps"));
-  EXPECT_FALSE(fs::exists(kExamples + "/tour.ps"));
+  EXPECT_FALSE(fs::exists(copy + "/tour.ps"));
+  EXPECT_TRUE(fs::exists(copy + "/nastranplate.dat"));  // "./" names are beside the demo
 }
 
 // The tour as the README runs it, headless, in a folder of its own: status 0, no error, the
