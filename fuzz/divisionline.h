@@ -50,6 +50,9 @@ inline bool divisionlines(const uint8_t* data, size_t size) {
     const RefPointRecord& r = refpoints.records[static_cast<size_t>(k)];
     ok = r.count >= 1 && r.count <= 4 && r.elemindex >= 1 && r.elemindex <= 2;
     for (int32_t i = 0; ok && i <= r.count; ++i) ok = r.segments[i] >= 0 && r.segments[i] <= kMaxEdgeCount;
+    // Positions are fractions of the edge (a position that is not a number once reached
+    // the drawing of the points).
+    for (int32_t i = 0; ok && i < r.count; ++i) ok = r.positions[i] >= 0.0f && r.positions[i] <= 1.0f;
   }
   resetdivisioncommand();
   resetsubdivisionstate();
