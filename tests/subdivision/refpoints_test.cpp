@@ -2,6 +2,7 @@
 // the totals into the records, counts from l-max and the nodes they give.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "cpprout/subdivision/refpointops.h"
@@ -49,6 +50,13 @@ TEST_F(RefPointTest, SharedEdgeStoredInBothDirections) {
   EXPECT_EQ(addrefpoints(2, 5, 1, nullptr, t, 0, five, 5), -1);  // at most four points
   // Deleting the edge removes both records.
   deleterefpoints(5, 2);
+  EXPECT_EQ(refpoints.count, 0);
+  // Positions that cannot be had leave no record behind (a picked node off the edge once
+  // left an empty one counted; given positions that are no fractions are refused).
+  macrostruct.coord(extra)[0] = 3;
+  EXPECT_EQ(addrefpoints(2, 5, 0, &extra, t, 1, n, 1), -1);
+  const float bad[2][1] = {{std::nanf("")}, {-7.0f}};
+  for (const auto& b : bad) EXPECT_EQ(addrefpoints(2, 5, 0, &extra, b, 0, n, 1), -1);
   EXPECT_EQ(refpoints.count, 0);
 }
 

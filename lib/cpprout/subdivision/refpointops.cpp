@@ -185,10 +185,6 @@ int32_t addrefpoints(int32_t a, int32_t b, int32_t typed, const int32_t* picked,
       const RefPointRecord& r = refpoints.records[static_cast<size_t>(q)];
       if (r.elemid == row[0] && r.edge == k) idx = q;
     }
-    if (idx < 0) {
-      if (refpoints.count >= refpoints.capacity) growrefpoints(10);
-      idx = refpoints.count++;
-    }
     RefPointRecord r;
     r.elemid = row[0];
     r.elemindex = e;
@@ -200,6 +196,16 @@ int32_t addrefpoints(int32_t a, int32_t b, int32_t typed, const int32_t* picked,
     if (!typed && (row[1] % 10 != 0 || curved)) {
       if (curvedrefpointpositions(e, k, picked, c, t) == 0) return -1;
       recomputed = true;
+    }
+    for (int32_t q = 0; q < c; ++q)
+      if (!(t[q] > 0.0f && t[q] < 1.0f)) {
+        msgid(63698);
+        return -1;
+      }
+    // The slot is taken only once the positions are known: a failure leaves no empty record.
+    if (idx < 0) {
+      if (refpoints.count >= refpoints.capacity) growrefpoints(10);
+      idx = refpoints.count++;
     }
     const bool reversed = edgeends(row, k).first == b;
     for (int32_t q = 0; q <= c; ++q) r.segments[q] = counts[reversed ? c - q : q];
