@@ -541,6 +541,17 @@ class DivisionPicks : public DivisionDemo {
     freestruct(1);
     load(3);
   }
+  // The T-junction on the reference-points page of an open sheet, seen whole; null after a
+  // fatal failure.
+  platform::Dialog* refpointspage() {
+    tjunction();
+    if (HasFatalFailure()) return nullptr;
+    openSheet();
+    if (HasFatalFailure()) return nullptr;
+    picture(-0.5f, 3.5f, -2.5f, 2.5f);
+    divisioncmd->sheet->activatepage(kRefPoints);
+    return page(kRefPoints);
+  }
   // Saves the subdivision file under the project title and returns its bytes.
   std::string savedfile() {
     fs::remove(scratch + "/strip.mut");
@@ -555,13 +566,8 @@ class DivisionPicks : public DivisionDemo {
 // redefine its counts, delete the edge 3-2. The records hold what the picks meant, both
 // elements of the shared edge agree, and the recorded session replays to the same table.
 TEST_F(DivisionPicks, ReferencePointsOnPickedEdgesReplayToTheSameTable) {
-  tjunction();
-  if (HasFatalFailure()) return;
-  openSheet();
-  if (HasFatalFailure()) return;
-  picture(-0.5f, 3.5f, -2.5f, 2.5f);
-  divisioncmd->sheet->activatepage(kRefPoints);
-  platform::Dialog* p = page(kRefPoints);
+  platform::Dialog* p = refpointspage();
+  ASSERT_NE(p, nullptr);
   const std::string session = scratch + "/refs.dem";
   startrecording(session);
   click(p, 1287);
@@ -659,13 +665,8 @@ TEST_F(DivisionPicks, ReferencePointsOnPickedEdgesReplayToTheSameTable) {
 // While a pick of the page waits, every action that picks, defines or deletes, the cancel
 // and a switch of pages show the warning; the table stays as it was.
 TEST_F(DivisionPicks, ReferencePointActionsWaitForTheRunningPick) {
-  tjunction();
-  if (HasFatalFailure()) return;
-  openSheet();
-  if (HasFatalFailure()) return;
-  picture(-0.5f, 3.5f, -2.5f, 2.5f);
-  divisioncmd->sheet->activatepage(kRefPoints);
-  platform::Dialog* p = page(kRefPoints);
+  platform::Dialog* p = refpointspage();
+  ASSERT_NE(p, nullptr);
   std::string shown;
   vktest::PickScript script;
   script.then([&] {
@@ -686,13 +687,8 @@ TEST_F(DivisionPicks, ReferencePointActionsWaitForTheRunningPick) {
 // stores and journals nothing; "Show # of intermediate nodes" on an edge without records
 // says so and empties the fields.
 TEST_F(DivisionPicks, EdgesWithoutElementSideOrRecords) {
-  tjunction();
-  if (HasFatalFailure()) return;
-  openSheet();
-  if (HasFatalFailure()) return;
-  picture(-0.5f, 3.5f, -2.5f, 2.5f);
-  divisioncmd->sheet->activatepage(kRefPoints);
-  platform::Dialog* p = page(kRefPoints);
+  platform::Dialog* p = refpointspage();
+  ASSERT_NE(p, nullptr);
   const std::string session = scratch + "/diagonal.dem";
   startrecording(session);
   click(p, 1289);
@@ -718,13 +714,8 @@ TEST_F(DivisionPicks, EdgesWithoutElementSideOrRecords) {
 // The key that negates a pick still names the node: an edge and a position picked with it
 // define the same reference point, journalled with the plain node numbers.
 TEST_F(DivisionPicks, NegatedPicksNameTheSameNodes) {
-  tjunction();
-  if (HasFatalFailure()) return;
-  openSheet();
-  if (HasFatalFailure()) return;
-  picture(-0.5f, 3.5f, -2.5f, 2.5f);
-  divisioncmd->sheet->activatepage(kRefPoints);
-  platform::Dialog* p = page(kRefPoints);
+  platform::Dialog* p = refpointspage();
+  ASSERT_NE(p, nullptr);
   const std::string session = scratch + "/negated.dem";
   startrecording(session);
   settextof(p, 1000, "1 1");
