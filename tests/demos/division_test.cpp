@@ -25,6 +25,7 @@
 #include "cpprout/subdivision/commands.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/patternrules.h"
+#include "cpprout/subdivision/refpointops.h"
 #include "cpprout/subdivision/refpoints.h"
 #include "cpprout/subdivision/subdivrecord.h"
 #include "platform/boxes.h"
@@ -552,6 +553,35 @@ class DivisionPicks : public DivisionDemo {
     divisioncmd->sheet->activatepage(kRefPoints);
     return page(kRefPoints);
   }
+  // Replaces the strip: 8-node quadrilateral 1 on [0,2] x [0,2] and 6-node triangle 2
+  // (2,0)-(4,1)-(2,2) share the edge from node 2 to node 3, a quarter circle about (1,1)
+  // through mid node 6; element 2 runs it from node 3 to node 2. Beam 3 joins node 12, on
+  // the arc at kArcFraction of its angle, and node 13, on the chord, so that both can be
+  // picked.
+  static constexpr float kArcFraction = 0.3f;
+  static void arcpoint(double f, float* p) {
+    const double a = (-45.0 + 90.0 * f) * std::acos(-1.0) / 180.0;
+    p[0] = static_cast<float>(1.0 + std::sqrt(2.0) * std::cos(a));
+    p[1] = static_cast<float>(1.0 + std::sqrt(2.0) * std::sin(a));
+    p[2] = 0.0f;
+  }
+  void curvedpair() {
+    freestruct(1);
+    createstruct(10, 20, 20, 1);
+    StructureContainer& s = macrostruct;
+    float mid[3], onarc[3];
+    arcpoint(0.5, mid);
+    arcpoint(kArcFraction, onarc);
+    const float xy[13][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2},       {4, 1},     {mid[0], mid[1]},       {1, 0},
+                             {1, 2}, {0, 1}, {3, 0.5f}, {3, 1.5f}, {onarc[0], onarc[1]}, {2, 1}};
+    for (const auto& p : xy) demonode(s, p[0], p[1]);
+    demoelement(s, 42, 1, {1, 2, 3, 4, 7, 6, 8, 9});
+    demoelement(s, 32, 2, {2, 5, 3, 10, 11, 6});
+    demoelement(s, 20, 3, {12, 13});
+    ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, 1), 1);
+    freestruct(1);
+    load(3);
+  }
   // Saves the subdivision file under the project title and returns its bytes.
   std::string savedfile() {
     fs::remove(scratch + "/strip.mut");
@@ -744,6 +774,89 @@ TEST_F(DivisionPicks, NegatedPicksNameTheSameNodes) {
   EXPECT_NEAR(r.positions[0], 1.0f / 3, 1e-6f);
   EXPECT_EQ(countof(readfile(session), "#division 329 $d _1 1 2 1 0 0 _2 1 1 0 0 0 _3 0.333  0.000 0.000 0.000 _4 7 0 0 0"), 1)
       << readfile(session);
+}
+
+// Reference points on the curved edge shared by an 8-node quadrilateral and a 6-node
+// triangle that runs it the other way: the picked node's position is its share of the arc's
+// angle (on the chord it would be about 0.33), the triangle's record holds the mirrored
+// position and counts, the nodes placed for the two elements lie on the arc and coincide, a
+// node on the chord is refused, and the recorded session replays to the same table, records
+// and file.
+TEST_F(DivisionPicks, ReferencePointsOnCurvedEdgesFollowTheArc) {
+  curvedpair();
+  if (HasFatalFailure()) return;
+  openSheet();
+  if (HasFatalFailure()) return;
+  picture(-0.5f, 4.5f, -0.5f, 2.5f);
+  divisioncmd->sheet->activatepage(kRefPoints);
+  platform::Dialog* p = page(kRefPoints);
+  const std::string session = scratch + "/curved.dem";
+  startrecording(session);
+  settextof(p, 1000, "1 2");
+  vktest::PickScript script;
+  script.then(nodes({2, 3})).then(nodes({12}, true)).then(nodes({3, 2})).then(nodes({13}, true));
+  click(p, 1941);
+  stoprecording();
+  EXPECT_EQ(script.used, 4u);
+  EXPECT_EQ(countmessages("Reference points do no lie on the edge"), 1);
+  ASSERT_EQ(refpoints.count, 2);
+  const RefPointRecord quad = refpoints.records[0];
+  const RefPointRecord tri = refpoints.records[1];
+  EXPECT_EQ(quad.elemid, 1);
+  EXPECT_EQ(quad.edge, 2);
+  EXPECT_EQ(tri.elemid, 2);
+  EXPECT_EQ(tri.edge, 3);
+  ASSERT_EQ(quad.count, 1);
+  ASSERT_EQ(tri.count, 1);
+  EXPECT_EQ(std::vector<int32_t>(quad.segments, quad.segments + 2), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(std::vector<int32_t>(tri.segments, tri.segments + 2), (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(quad.total, 4);
+  EXPECT_EQ(tri.total, 4);
+  // A node on a polyline chord of 15 degrees projects within a thousandth of its angle.
+  EXPECT_NEAR(quad.positions[0], kArcFraction, 0.002f);
+  EXPECT_NEAR(quad.positions[0] + tri.positions[0], 1.0f, 1e-5f);
+  EXPECT_EQ(rec(1)[kRecN2], 4);
+  EXPECT_EQ(rec(2)[kRecN3], 4);
+
+  // The nodes the edge gets: halfway to the reference point, the point itself, and two
+  // splitting the rest in three, on the arc at those shares of its angle; seen from the
+  // triangle, the same nodes in reverse order.
+  std::vector<float> qpoints, qat, tpoints, tat;
+  std::vector<int32_t> qflags, tflags;
+  ASSERT_EQ(refpointnodes(1, 2, qpoints, qat, qflags), 4);
+  ASSERT_EQ(refpointnodes(2, 3, tpoints, tat, tflags), 4);
+  EXPECT_EQ(qflags, (std::vector<int32_t>{0, 1, 0, 0}));
+  EXPECT_EQ(tflags, (std::vector<int32_t>{0, 0, 1, 0}));
+  const float t1 = quad.positions[0];
+  const float want[4] = {t1 / 2, t1, t1 + (1 - t1) / 3, t1 + 2 * (1 - t1) / 3};
+  const double sagitta = std::sqrt(2.0) * (1 - std::cos(7.5 * std::acos(-1.0) / 180));
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(qat[static_cast<size_t>(k)], want[k], 1e-5f);
+    const double x = qpoints[3 * static_cast<size_t>(k)] - 1.0, y = qpoints[3 * static_cast<size_t>(k) + 1] - 1.0;
+    EXPECT_NEAR(std::hypot(x, y), std::sqrt(2.0), sagitta + 1e-5);
+    EXPECT_NEAR((std::atan2(y, x) * 180 / std::acos(-1.0) + 45) / 90, want[k], 0.002);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(tpoints[3 * static_cast<size_t>(3 - k) + static_cast<size_t>(c)],
+                  qpoints[3 * static_cast<size_t>(k) + static_cast<size_t>(c)], 1e-4f);
+  }
+
+  const std::string journal = readfile(session);
+  EXPECT_EQ(countof(journal, "#division 329 $d _1 2 3 1 0 0 _2 1 2 0 0 0 "), 1) << journal;
+  EXPECT_EQ(countof(journal, "#division 329 $d "), 1) << journal;
+  const std::vector<int32_t> table = refwords();
+  const std::vector<int32_t> recorded = records();
+  const std::string mut = savedfile();
+  ASSERT_FALSE(mut.empty());
+  click(p, 2);
+  freestruct(1);
+  load(3);
+  refpoints = RefPointTable{};
+  ASSERT_NE(records(), recorded);
+  play(session);
+  EXPECT_EQ(refwords(), table);
+  EXPECT_EQ(records(), recorded);
+  EXPECT_EQ(savedfile(), mut);
 }
 
 // "Show individual element" picks an element centre and fills the page from its record;
