@@ -582,6 +582,33 @@ class DivisionPicks : public DivisionDemo {
     freestruct(1);
     load(3);
   }
+  // Replaces the strip: hexahedron 1 on [0,1]^3, wedge 2 over (2,0)-(3,0)-(2,1) from z 0
+  // to 1, and polygon 3, a pentagon 15-16-18-19-20 whose row holds node 17 negated between
+  // 16 and 18 and closes with its first node; polygon 4 of type 400, twelve nodes on a
+  // circle about (8.5, 0.75) closed by a 0 entry.
+  void solids() {
+    freestruct(1);
+    createstruct(10, 20, 40, 1);
+    StructureContainer& s = macrostruct;
+    for (float z : {0.0f, 1.0f})
+      for (const auto& p : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}})
+        demonode(s, p.first, p.second, z);
+    for (float z : {0.0f, 1.0f})
+      for (const auto& p : {std::pair{2.0f, 0.0f}, {3.0f, 0.0f}, {2.0f, 1.0f}}) demonode(s, p.first, p.second, z);
+    for (const auto& p : {std::pair{4.0f, 0.0f}, {6.0f, 0.0f}, {6.5f, 0.75f}, {6.0f, 1.5f}, {4.0f, 1.5f}, {3.6f, 0.75f}})
+      demonode(s, p.first, p.second);
+    demoelement(s, 80, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+    demoelement(s, 60, 2, {9, 10, 11, 12, 13, 14});
+    demoelement(s, 105, 3, {15, 16, -17, 18, 19, 20, 15});
+    const int32_t e = demoelement(s, 400, 4, {});
+    for (int32_t k = 0; k < 12; ++k) {
+      const double a = k * std::acos(-1.0) / 6;
+      s.row(e)[4 + k] = demonode(s, static_cast<float>(8.5 + 0.7 * std::cos(a)), static_cast<float>(0.75 + 0.7 * std::sin(a)));
+    }
+    ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, 1), 1);
+    freestruct(1);
+    load(4);
+  }
   // Saves the subdivision file under the project title and returns its bytes.
   std::string savedfile() {
     fs::remove(scratch + "/strip.mut");
@@ -906,6 +933,116 @@ TEST_F(DivisionPicks, ShowIndividualElementLoadsThePickedRecordAndReplays) {
   for (int32_t e = 1; e <= macrostruct.elemcount; ++e) macrostruct.elemselect[e] = 1;
   play(session);
   EXPECT_EQ(records(), recorded);
+}
+
+// "Show individual element" on a hexahedron, a wedge and two polygons: the page shows each
+// one's pattern ID, counts (as many as the element has edges in its base, corners for the
+// polygon), ratios and third direction, and "Apply" writes the shown values back unchanged.
+// Switched to the third direction, "Apply" after picking the wedge changes the wedge alone;
+// the recorded session replays to the same records and the same subdivision file.
+TEST_F(DivisionPicks, ShowIndividualElementOnPolygonAndSolids) {
+  solids();
+  if (HasFatalFailure()) return;
+  allocsubdivrecords();
+  // words: pattern code, counts 1..5, ratios 1, 2, third direction m and q
+  struct Record {
+    int32_t e, code, n[5], g1, g2, m, q;
+  };
+  const Record given[4] = {{1, 8000, {2, 3, 2, 3, 0}, 1500, 0, 3, 2000},
+                           {2, 6000, {4, 5, 6, 0, 0}, 0, 0, -2, 0},
+                           {3, 15000, {1, 2, 3, 4, 5}, 0, 0, 0, 0},
+                           {4, 15000, {}, 0, 0, 0, 0}};
+  for (const Record& g : given) {
+    int32_t* r = rec(g.e);
+    r[kRecPattern] = g.code;
+    std::copy(g.n, g.n + 5, r + kRecN1);  // a polygon's counts run on over the ratio words
+    if (g.g1 != 0 || g.g2 != 0) {
+      r[kRecRatio1] = g.g1;
+      r[kRecRatio2] = g.g2;
+    }
+    r[kRecLayers] = g.m;
+    r[kRecLayerRatio] = g.q;
+  }
+  // The type-400 polygon's twelve counts 1..12, two digits each: counts 11 and 12 go to the
+  // hundreds of words 1 and 2.
+  for (int32_t k = 1; k <= 10; ++k) rec(4)[k] = k;
+  rec(4)[1] += 1100;
+  rec(4)[2] += 1200;
+  const std::vector<int32_t> start = records();
+  openSheet();
+  if (HasFatalFailure()) return;
+  picture(-0.5f, 9.5f, -0.5f, 2.0f);
+  const std::string session = scratch + "/solids.dem";
+  startrecording(session);
+  divisioncmd->sheet->activatepage(kPattern);
+  platform::Dialog* p = page(kPattern);
+  vktest::PickScript script;
+  struct Shown {
+    int32_t e;
+    std::vector<float> centre;
+    std::string pattern, counts, ratios, m, q;
+  };
+  const Shown cases[4] = {{1, {0.5f, 0.5f, 0.5f}, "80", "2 3 2 3", "1.50 1.00", "3", "2"},
+                          {2, {7.0f / 3, 1.0f / 3, 0.5f}, "60", "4 5 6", "", "0", "1"},
+                          {3, {5.0f, 0.75f, 0.0f}, "150", "1 2 3 4 5 ", "", "0", "1"},
+                          {4, {8.5f, 0.75f, 0.0f}, "150", "1 2 3 4 5 6 7 8 9 10 11 12 ", "", "0", "1"}};
+  for (const Shown& c : cases) {
+    SCOPED_TRACE(c.e);
+    script.clear();
+    script.then(clicking({c.centre})).then(clicking({c.centre}));
+    click(p, 1287);
+    EXPECT_EQ(textof(p, 1015), c.pattern);
+    EXPECT_EQ(textof(p, 1814), c.counts);
+    EXPECT_EQ(textof(p, 1815), c.ratios);
+    EXPECT_EQ(textof(p, 1006), c.m);
+    EXPECT_EQ(textof(p, 1011), c.q);
+    EXPECT_EQ(textof(p, 1053), "1");
+    for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(macrostruct.elemselect[e], e == c.e ? 1 : 0) << e;
+    const std::vector<int32_t> before = records();
+    click(p, 1);
+    EXPECT_EQ(textof(p, 1053), "0");
+    const std::vector<int32_t> after = records();
+    for (int32_t e = 1; e <= 4; ++e)
+      if (e != c.e)
+        EXPECT_TRUE(std::equal(after.begin() + (e - 1) * kSubdivRecordWords, after.begin() + e * kSubdivRecordWords,
+                               before.begin() + (e - 1) * kSubdivRecordWords))
+            << e;
+    // What "Apply" wrote shows again as it was applied, and applying it again changes nothing.
+    click(p, 1287);
+    EXPECT_EQ(textof(p, 1015), c.pattern);
+    EXPECT_EQ(textof(p, 1815), c.ratios);
+    EXPECT_EQ(textof(p, 1006), c.m);
+    EXPECT_EQ(textof(p, 1011), c.q);
+    click(p, 1);
+    EXPECT_EQ(records(), after);
+  }
+
+  script.clear();
+  script.then(clicking({cases[1].centre}));
+  click(p, 1287);
+  click(p, 1638);
+  settextof(p, 1006, "4");
+  settextof(p, 1011, "1.25");
+  click(p, 1);
+  stoprecording();
+  EXPECT_EQ(rec(2)[kRecLayers], 4);
+  EXPECT_EQ(rec(2)[kRecLayerRatio], 1250);
+  EXPECT_EQ(rec(1)[kRecLayers], 3);
+  EXPECT_EQ(rec(1)[kRecLayerRatio], 2000);
+  const std::vector<int32_t> recorded = records();
+  const std::string mut = savedfile();
+  ASSERT_FALSE(mut.empty());
+
+  click(p, 2);
+  freestruct(1);
+  load(4);
+  allocsubdivrecords();
+  for (int32_t e = 1; e <= 4; ++e) std::copy(start.begin() + (e - 1) * kSubdivRecordWords,
+                                             start.begin() + e * kSubdivRecordWords, rec(e));
+  for (int32_t e = 1; e <= macrostruct.elemcount; ++e) macrostruct.elemselect[e] = 1;
+  play(session);
+  EXPECT_EQ(records(), recorded);
+  EXPECT_EQ(savedfile(), mut);
 }
 
 // The Subdivision page's "Select graphically": the picked macro element alone is meshed into
