@@ -886,6 +886,37 @@ TEST_F(DivisionPicks, ReferencePointsOnCurvedEdgesFollowTheArc) {
   EXPECT_EQ(savedfile(), mut);
 }
 
+// Counts from a length on the curved edge carrying a reference point: each segment's count
+// follows its share of the arc's length (the chord's would give one node fewer before the
+// point), raised to odd when asked, and both elements' records and edge counts agree.
+TEST_F(DivisionPicks, CountsFromLengthOnACurvedEdgeFollowTheArc) {
+  const double arc = std::sqrt(2.0) * std::acos(-1.0) / 2;
+  const double lmax = 0.25;
+  for (int32_t odd : {0, 1}) {
+    SCOPED_TRACE(odd);
+    curvedpair();
+    if (HasFatalFailure()) return;
+    refpoints = RefPointTable{};
+    replay("define.dem", "#division 329 $d _1 2 3 1 0 0 _2 0 0 0 0 0 _3 0.300  0.000 0.000 0.000 _4 12 0 0 0\n");
+    ASSERT_EQ(refpoints.count, 2);
+    const double t1 = refpoints.records[0].positions[0];
+    replay("lmax.dem", "#ewahldlg $a \n#division 321 _1 2 " + std::to_string(odd) + " 2 0.250000 \n");
+    int32_t n[2] = {static_cast<int32_t>(t1 * arc / lmax + 0.49) - 1, static_cast<int32_t>((1 - t1) * arc / lmax + 0.49) - 1};
+    ASSERT_EQ(n[0], 2);  // 1 along the chord
+    for (int32_t& v : n)
+      if (odd && v % 2 == 0) ++v;
+    ASSERT_EQ(refpoints.count, 2);
+    const RefPointRecord& quad = refpoints.records[0];
+    const RefPointRecord& tri = refpoints.records[1];
+    EXPECT_EQ(std::vector<int32_t>(quad.segments, quad.segments + 2), (std::vector<int32_t>{n[0], n[1]}));
+    EXPECT_EQ(std::vector<int32_t>(tri.segments, tri.segments + 2), (std::vector<int32_t>{n[1], n[0]}));
+    EXPECT_EQ(quad.total, 1 + n[0] + n[1]);
+    EXPECT_EQ(tri.total, quad.total);
+    EXPECT_EQ(rec(1)[kRecN2], quad.total);
+    EXPECT_EQ(rec(2)[kRecN3], quad.total);
+  }
+}
+
 // "Show individual element" picks an element centre and fills the page from its record;
 // "Apply" after it changes that element only, and the recorded session does the same.
 TEST_F(DivisionPicks, ShowIndividualElementLoadsThePickedRecordAndReplays) {
