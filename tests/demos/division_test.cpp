@@ -1033,11 +1033,13 @@ TEST_F(DivisionPicks, ShowIndividualElementOnPolygonAndSolids) {
     click(p, 1);
     EXPECT_EQ(textof(p, 1053), "0");
     const std::vector<int32_t> after = records();
-    for (int32_t e = 1; e <= 4; ++e)
-      if (e != c.e)
+    for (int32_t e = 1; e <= 4; ++e) {
+      if (e != c.e) {
         EXPECT_TRUE(std::equal(after.begin() + (e - 1) * kSubdivRecordWords, after.begin() + e * kSubdivRecordWords,
                                before.begin() + (e - 1) * kSubdivRecordWords))
             << e;
+      }
+    }
     // What "Apply" wrote shows again as it was applied, and applying it again changes nothing.
     click(p, 1287);
     EXPECT_EQ(textof(p, 1015), c.pattern);
