@@ -609,6 +609,23 @@ class DivisionPicks : public DivisionDemo {
     freestruct(1);
     load(4);
   }
+  // Closes the sheet, loads the three elements afresh without reference points and replays
+  // the recorded session: the same reference-point table, records and subdivision file.
+  void replayssame(platform::Dialog* p, const std::string& session) {
+    const std::vector<int32_t> table = refwords();
+    const std::vector<int32_t> recorded = records();
+    const std::string mut = savedfile();
+    ASSERT_FALSE(mut.empty());
+    click(p, 2);
+    freestruct(1);
+    load(3);
+    refpoints = RefPointTable{};
+    ASSERT_NE(records(), recorded);
+    play(session);
+    EXPECT_EQ(refwords(), table);
+    EXPECT_EQ(records(), recorded);
+    EXPECT_EQ(savedfile(), mut);
+  }
   // Saves the subdivision file under the project title and returns its bytes.
   std::string savedfile() {
     fs::remove(scratch + "/strip.mut");
@@ -704,19 +721,7 @@ TEST_F(DivisionPicks, ReferencePointsOnPickedEdgesReplayToTheSameTable) {
   EXPECT_EQ(countof(journal, "#division 329 $n _5 0 _2 2 0 4 0 0 "), 1) << journal;
   EXPECT_EQ(countof(journal, "#division 329 $e _1 3 2 "), 1) << journal;
 
-  const std::vector<int32_t> table = refwords();
-  const std::vector<int32_t> recorded = records();
-  const std::string mut = savedfile();
-  ASSERT_FALSE(mut.empty());
-  click(p, 2);
-  freestruct(1);
-  load(3);
-  refpoints = RefPointTable{};
-  ASSERT_NE(records(), recorded);
-  play(session);
-  EXPECT_EQ(refwords(), table);
-  EXPECT_EQ(records(), recorded);
-  EXPECT_EQ(savedfile(), mut);
+  replayssame(p, session);
 }
 
 // While a pick of the page waits, every action that picks, defines or deletes, the cancel
@@ -871,19 +876,7 @@ TEST_F(DivisionPicks, ReferencePointsOnCurvedEdgesFollowTheArc) {
   const std::string journal = readfile(session);
   EXPECT_EQ(countof(journal, "#division 329 $d _1 2 3 1 0 0 _2 1 2 0 0 0 "), 1) << journal;
   EXPECT_EQ(countof(journal, "#division 329 $d "), 1) << journal;
-  const std::vector<int32_t> table = refwords();
-  const std::vector<int32_t> recorded = records();
-  const std::string mut = savedfile();
-  ASSERT_FALSE(mut.empty());
-  click(p, 2);
-  freestruct(1);
-  load(3);
-  refpoints = RefPointTable{};
-  ASSERT_NE(records(), recorded);
-  play(session);
-  EXPECT_EQ(refwords(), table);
-  EXPECT_EQ(records(), recorded);
-  EXPECT_EQ(savedfile(), mut);
+  replayssame(p, session);
 }
 
 // Counts from a length on the curved edge carrying a reference point: each segment's count
