@@ -40,12 +40,7 @@ int32_t readloadfile(const std::string& file, LoadFileData& d) {
   if (head == -5) return 0;
   std::error_code error;
   if (head != 1) return std::filesystem::exists(file, error) ? -1 : 0;
-  // Record widths of this system's tables; any other layout is not read.
-  const bool layout = (h[0] == 0 || (h[2] == kNodeLoadWords && h[3] == kNodeLoadValues)) &&
-                      (h[4] == 0 || (h[6] == kElemLoadWords && h[7] == kElemLoadValues)) &&
-                      (h[8] == 0 || h[12] == kRestrictionWords) &&
-                      (h[14] == 0 || h[16] == kSectionWords) && h[13] <= kMaterialSlots;
-  if (!layout) return -1;
+  if (!loadlayoutknown(h)) return -1;
   auto allot = [h](LoadBlock block, auto& v) { v.resize(loadblocksize(h, block)); };
   allot(LoadBlock::nodeloads, d.nodewords);
   allot(LoadBlock::nodelists, d.nodelists);

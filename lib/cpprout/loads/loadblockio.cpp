@@ -73,6 +73,13 @@ size_t loadblocksize(const int32_t* h, LoadBlock block) {
   return 0;
 }
 
+bool loadlayoutknown(const int32_t* h) {
+  return (h[0] == 0 || (h[2] == kNodeLoadWords && h[3] == kNodeLoadValues)) &&
+         (h[4] == 0 || (h[6] == kElemLoadWords && h[7] == kElemLoadValues)) &&
+         (h[8] == 0 || h[12] == kRestrictionWords) && (h[14] == 0 || h[16] == kSectionWords) &&
+         h[13] <= kMaterialSlots;
+}
+
 int32_t loadblockio(int32_t mode, const char* name, int32_t* h, const LoadBlocks& b) {
   if (!name || !h) return -1;
   if (mode == 0 || mode == 1) {

@@ -39,5 +39,7 @@ enum class LoadBlock {
 // Values (words, floats or doubles) of a block as the header sizes it: 0 when its table is
 // absent. Only meaningful for a header the block routine accepted.
 size_t loadblocksize(const int32_t* header, LoadBlock block);
+// Whether the header's record widths are this system's (any other layout is not read).
+bool loadlayoutknown(const int32_t* header);
 
 int32_t loadblockio(int32_t mode, const char* name, int32_t* header, const LoadBlocks& b);

@@ -122,12 +122,7 @@ int32_t readloads(const char* name) {
   int32_t result = loadblockio(3, name, h, LoadBlocks());
   if (result == -1) msgid(63410);
   if (result < 0) return result;
-  // Record widths of this system's tables; any other layout is not ours to read.
-  const bool layout = (h[0] == 0 || (h[2] == kNodeLoadWords && h[3] == kNodeLoadValues)) &&
-                      (h[4] == 0 || (h[6] == kElemLoadWords && h[7] == kElemLoadValues)) &&
-                      (h[8] == 0 || h[12] == kRestrictionWords) &&
-                      (h[14] == 0 || h[16] == kSectionWords) && h[13] <= kMaterialSlots;
-  if (!layout) {
+  if (!loadlayoutknown(h)) {
     msgid(63410);
     return -1;
   }
