@@ -36,16 +36,6 @@ namespace {
 constexpr int32_t kComprimCode = 34;
 constexpr int32_t kComprimDialog = 133;
 constexpr int32_t kComprimHelp = 1331;
-constexpr int32_t kGroupText = 40;  // characters of the group-ID edit taken
-
-// Control ids of the element selection group of dialog 133.
-constexpr int32_t kSelectAll = 1022;
-constexpr int32_t kSet1 = 1381;
-constexpr int32_t kSet3 = 1383;
-constexpr int32_t kSelectPick = 1019;
-constexpr int32_t kSelectAsk = 1123;
-constexpr int32_t kSelectGroups = 1320;
-constexpr int32_t kShowSelection = 1758;
 
 StructureContainer* current() {
   StructureContainer* s = currentstruct;
@@ -260,29 +250,11 @@ void CmdComprim::singlenodes() {
 
 void CmdComprim::selection(int32_t id) {
   refreshcount();
-  switch (id) {
-    case kSelectAll: writectlint(countlabel, selectall(currentstructtype)); break;
-    case kSelectPick:
-      pickflag = 1;
-      writectlint(countlabel, pickselection(currentstructtype));
-      pickflag = 0;
-      break;
-    case kSelectAsk:
-      writectlint(countlabel, askselection(dialog.get(), currentstructtype));
-      currentdialogcommand = this;
-      break;
-    case kSelectGroups: {
-      char text[kGroupText + 1] = {};
-      getctltext(groupedit, text, sizeof text);
-      writectlint(countlabel, selectgroups(currentstructtype, text));
-      setctltext(groupedit, nullptr);
-      break;
-    }
-    case kShowSelection: showselection(currentstructtype); break;
-    default:
-      if (id >= kSet1 && id <= kSet3) writectlint(countlabel, recallselection(currentstructtype, id - kSet1 + 1));
-      break;
-  }
+  SelectionGroup g;
+  g.groupedit = groupedit;
+  g.countlabel = countlabel;
+  g.emptied = nullptr;
+  selectiongroupbutton(g, id, currentstructtype, currentstructtype, dialog.get(), this, &pickflag);
 }
 
 void CmdComprim::help() { showhelp(kComprimHelp); }

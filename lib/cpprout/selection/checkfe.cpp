@@ -31,17 +31,7 @@ namespace {
 constexpr int32_t kCheckfeCode = 12;
 constexpr int32_t kCheckfeDialog = 152;
 constexpr int32_t kCheckfeHelp = 1312;
-constexpr int32_t kGroupText = 39;  // characters of the group-ID edit taken
 constexpr int32_t kValueText = 49;  // characters of the parameter text
-
-// Control ids of the element selection group of dialog 152.
-constexpr int32_t kSelectAll = 1022;
-constexpr int32_t kSet1 = 1381;
-constexpr int32_t kSet3 = 1383;
-constexpr int32_t kSelectGroups = 1320;
-constexpr int32_t kSelectPick = 1019;
-constexpr int32_t kSelectAsk = 1073;
-constexpr int32_t kShowSelection = 1758;
 
 // The label of the values of a check kind.
 const char* valuelabelof(int32_t kind) {
@@ -263,30 +253,11 @@ void CmdCheckfe::choosekind(int32_t k) {
 
 void CmdCheckfe::selection(int32_t id) {
   if (runmode != 0) return;
-  const int32_t type = currentstructtype;
-  switch (id) {
-    case kSelectAll: writectlint(countlabel, selectall(type)); break;
-    case kSelectPick:
-      pickflag = 1;
-      writectlint(countlabel, pickselection(type));
-      pickflag = 0;
-      break;
-    case kSelectAsk:
-      writectlint(countlabel, askselection(dialog.get(), type));
-      currentdialogcommand = this;
-      break;
-    case kSelectGroups: {
-      char text[kGroupText + 1] = {};
-      getctltext(groupedit, text, sizeof text);
-      writectlint(countlabel, selectgroups(type, text));
-      setctltext(groupedit, "");
-      break;
-    }
-    case kShowSelection: showselection(type); break;
-    default:
-      if (id >= kSet1 && id <= kSet3) writectlint(countlabel, recallselection(type, id - kSet1 + 1));
-      break;
-  }
+  SelectionGroup g;
+  g.ask = 1073;
+  g.groupedit = groupedit;
+  g.countlabel = countlabel;
+  selectiongroupbutton(g, id, currentstructtype, currentstructtype, dialog.get(), this, &pickflag);
 }
 
 void CmdCheckfe::plotnew() {

@@ -3,9 +3,11 @@
 #pragma once
 #include <cstdint>
 
+class CommandObject;
 namespace platform {
+class Control;
 class Window;
-}
+}  // namespace platform
 
 // Command 29: the element selection dialog.
 int32_t selectelem(const char* line, int32_t show);
@@ -36,6 +38,31 @@ void selectlayernested(platform::Window* parent);
 // the result is journalled while recording.
 int32_t askselection(platform::Window* parent, int32_t type);
 int32_t asknodeselection(platform::Window* parent, int32_t type);
+
+// The element-selection group that several command dialogs carry: "All", the three stored
+// sets, "Select graphically", "Selection ->" (the element selection dialog), "Group IDs"
+// with its edit, and "Show", each writing the count of selected elements into a label.
+struct SelectionGroup {
+  // Button ids; the dialogs differ only in the "Selection ->" button.
+  int32_t all = 1022;
+  int32_t set1 = 1381, set3 = 1383;
+  int32_t pick = 1019;
+  int32_t ask = 1123;
+  int32_t groups = 1320;
+  int32_t show = 1758;
+  platform::Control* groupedit = nullptr;
+  platform::Control* countlabel = nullptr;
+  const char* emptied = "";  // what the group-ID edit shows once its groups are selected
+};
+
+// Whether id is one of the group's buttons.
+bool isselectionbutton(const SelectionGroup& g, int32_t id);
+// Runs button id of the group on the structure of type `type`. "Selection ->" opens the
+// element selection dialog over parent for `asktype` and makes owner the dialog command;
+// pickflag, when given, is 1 while the graphical pick runs. False when id is none of the
+// group's buttons.
+bool selectiongroupbutton(const SelectionGroup& g, int32_t id, int32_t type, int32_t asktype,
+                          platform::Window* parent, CommandObject* owner, int32_t* pickflag = nullptr);
 
 // Releases the command objects and their dialogs (exit path, tests).
 void resetselectioncommands();

@@ -223,3 +223,37 @@ void resetselectelemcommand() {
   delete selectelemcmd;
   selectelemcmd = nullptr;
 }
+
+// The group-ID edit of a selection group: characters taken.
+constexpr int32_t kSelectionGroupText = 40;
+
+bool isselectionbutton(const SelectionGroup& g, int32_t id) {
+  return id == g.all || (id >= g.set1 && id <= g.set3) || id == g.pick || id == g.ask || id == g.groups ||
+         id == g.show;
+}
+
+bool selectiongroupbutton(const SelectionGroup& g, int32_t id, int32_t type, int32_t asktype,
+                          platform::Window* parent, CommandObject* owner, int32_t* pickflag) {
+  if (id == g.all) {
+    writectlint(g.countlabel, selectall(type));
+  } else if (id >= g.set1 && id <= g.set3) {
+    writectlint(g.countlabel, recallselection(type, id - g.set1 + 1));
+  } else if (id == g.pick) {
+    if (pickflag) *pickflag = 1;
+    writectlint(g.countlabel, pickselection(type));
+    if (pickflag) *pickflag = 0;
+  } else if (id == g.ask) {
+    writectlint(g.countlabel, askselection(parent, asktype));
+    currentdialogcommand = owner;
+  } else if (id == g.groups) {
+    char text[kSelectionGroupText + 1] = {};
+    getctltext(g.groupedit, text, sizeof text);
+    writectlint(g.countlabel, selectgroups(type, text));
+    setctltext(g.groupedit, g.emptied);
+  } else if (id == g.show) {
+    showselection(type);
+  } else {
+    return false;
+  }
+  return true;
+}

@@ -24,7 +24,6 @@
 CmdDivision* divisioncmd = nullptr;
 
 namespace {
-constexpr int32_t kGroupText = 40;  // characters of the group-ID edit taken
 }  // namespace
 
 int32_t division(const char* line, int32_t show) {
@@ -200,26 +199,10 @@ void CmdDivision::showpreview() {
 void CmdDivision::selectiongroup(int32_t id, platform::Control* groupedit,
                                  platform::Control* countlabel, int32_t replaystate) {
   if (replaystate != 0) return;
-  switch (id) {
-    case kSelAll: writectlint(countlabel, selectall(currentstructtype)); break;
-    case kSelPick: writectlint(countlabel, pickselection(currentstructtype)); break;
-    case kSelAsk:
-      writectlint(countlabel, askselection(sheetwindow(), 1));
-      currentdialogcommand = this;
-      break;
-    case kSelGroups: {
-      char text[kGroupText] = {};
-      getctltext(groupedit, text, sizeof text);
-      writectlint(countlabel, selectgroups(currentstructtype, text));
-      setctltext(groupedit, "");
-      break;
-    }
-    case kSelShow: showselection(currentstructtype); break;
-    default:
-      if (id >= kSelSet1 && id <= kSelSet3)
-        writectlint(countlabel, recallselection(currentstructtype, id - kSelSet1 + 1));
-      break;
-  }
+  SelectionGroup g;
+  g.groupedit = groupedit;
+  g.countlabel = countlabel;
+  selectiongroupbutton(g, id, currentstructtype, 1, sheetwindow(), this);
 }
 
 void CmdDivision::help(int32_t topic) { showhelp(topic); }

@@ -36,13 +36,7 @@ inline constexpr int32_t kDivisionPages[9] = {321, 322, 323, 324, 325, 326, 327,
 inline constexpr int32_t kDivisionSheet = 32877;
 inline constexpr int32_t kDivisionCode = 32;
 
-// Control ids of the element selection group of the pages.
-inline constexpr int32_t kSelAll = 1022;
-inline constexpr int32_t kSelSet1 = 1381;
-inline constexpr int32_t kSelSet3 = 1383;
-inline constexpr int32_t kSelPick = 1019;
-inline constexpr int32_t kSelAsk = 1123;
-inline constexpr int32_t kSelGroups = 1320;
+// The "Show" button of the pages' element selection group (selection/commands.h).
 inline constexpr int32_t kSelShow = 1758;
 
 // 321 "Division": counts from the largest edge length.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cpprout/framework/dialogclasses.h"
+#include "cpprout/selection/commands.h"
 #include "cpprout/subdivision/division.h"
 #include "mfcrout/dialogclasses.h"
 #include "platform/dialogs.h"
@@ -14,10 +15,7 @@
 namespace {
 
 // Buttons of the element selection group.
-bool isselection(int32_t id) {
-  return id == kSelAll || (id >= kSelSet1 && id <= kSelSet3) || id == kSelPick || id == kSelAsk ||
-         id == kSelGroups || id == kSelShow;
-}
+bool isselection(int32_t id) { return isselectionbutton(SelectionGroup{}, id); }
 
 void setcommand(platform::Dialog& p, std::function<void(int32_t)> command) {
   platform::DialogCallbacks cb;
