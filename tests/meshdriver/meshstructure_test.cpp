@@ -418,6 +418,21 @@ TEST_F(MeshDriverTest, RenumberByAttribute) {
   EXPECT_EQ(renumberbyattribute(1, 3, 20, 1), 1);
   EXPECT_TRUE(shown("This will get equal IDs"));
   EXPECT_EQ(s.row(1)[0], 10);
+  // Sequences that leave the positive IDs are refused before anything changes (a start of
+  // 0 once left its entity on the old ID; a huge step overflowed), by attribute and by
+  // position alike.
+  std::fill(s.elemselect.begin(), s.elemselect.end(), 1);
+  const int32_t bad[3][2] = {{0, 1}, {3, -2}, {2000000000, 2000000000}};
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b[0]);
+    resetmessages();
+    EXPECT_EQ(renumberbyattribute(1, 3, b[0], b[1]), 1);
+    EXPECT_TRUE(shown("This will get equal IDs"));
+    resetmessages();
+    renumber(1, 2, b[0], b[1], "xyz", 0, 0);
+    EXPECT_TRUE(shown("This will get equal IDs"));
+    for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(s.row(e)[0], 10 * e);
+  }
 }
 
 }  // namespace

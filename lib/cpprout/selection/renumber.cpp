@@ -1,6 +1,7 @@
 #include "cpprout/selection/renumber.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -147,6 +148,20 @@ int32_t numberbyposition(const float* points, int32_t count, int32_t* newids, in
   return n;
 }
 
+namespace {
+
+// Whether start, start + step, ... for n entities stay positive IDs; otherwise 63327 (the
+// entities outside the range would keep their old IDs, or the sum would overflow).
+bool idsequencefits(int32_t start, int32_t step, int64_t n) {
+  if (n < 1) return true;
+  const int64_t last = int64_t{start} + (n - 1) * int64_t{step};
+  if (start > 0 && last > 0 && last <= INT32_MAX) return true;
+  msgid(63327);
+  return false;
+}
+
+}  // namespace
+
 int32_t checkuniqueids(int32_t* ids, int32_t count) {
   if (count < 1) return 0;
   sortints(ids + 1, count);  // sorts a 0-based range
@@ -203,6 +218,8 @@ void renumber(int32_t structtype, int32_t kind, int32_t start, int32_t step, con
     if (convertcoords(csys, 0, local.data(), count) != 1) return;  // 63312 shown
     points = local.data();
   }
+  if (!idsequencefits(start, step, std::count_if(flags.begin() + 1, flags.begin() + count + 1, [](int32_t f) { return f > 0; })))
+    return;
   if (numberbyposition(points, count, flags.data(), start, step, cells, order) == 0) return;
 
   // Resulting IDs must stay positive and distinct.
@@ -271,6 +288,7 @@ int32_t renumberbyattribute(int32_t structtype, int32_t attribute, int32_t start
     pairs.push_back({k, i});
   }
   if (pairs.empty()) return 1;
+  if (!idsequencefits(start, step, static_cast<int64_t>(pairs.size()))) return 1;
   sortidpairs(pairs.data(), static_cast<int32_t>(pairs.size()));
   std::vector<int32_t> newids(static_cast<std::size_t>(s.elemcount) + 1, 0);
   for (std::size_t k = 0; k < pairs.size(); ++k)
