@@ -84,6 +84,14 @@ TEST(Palette, SpectrumHuesThenLighterEntries) {
   EXPECT_EQ(colourtable[40][0], 255);
   EXPECT_EQ(colourtable[40][1], 255);
   EXPECT_EQ(colourtable[41][0], 7);
+  // More entries than the table holds keep their spacing: 600 entries step the hue by
+  // 300 / 500 (entry 21 at 347.4), not by the spacing of a shorter spectrum.
+  clearpalette();
+  palettespectrum(0, 600);
+  hlstorgb(347, 50, 100, &r, &g, &b);
+  EXPECT_EQ(colourtable[21][0], r);
+  EXPECT_EQ(colourtable[21][1], g);
+  EXPECT_EQ(colourtable[21][2], b);
   clearpalette();
   palettespectrum(100, 1);
   EXPECT_EQ(colourtable[100][0], 7);

@@ -80,30 +80,32 @@ void palettehue(const int32_t* v) {
 }
 
 void palettespectrum(int32_t first, int32_t count) {
-  // More entries than the palette holds change nothing more.
-  count = std::min(count, 512);
   if (count <= 0 || first > 255) return;
-  int32_t k = count * 5 / 6;
+  int64_t k = int64_t{count} * 5 / 6;
   if (k == count) --k;
   if (k <= 0) return;
   const float step = 300.0f / static_cast<float>(k);
-  float hue = 360.0f;
-  for (int32_t i = 0; i <= k; ++i) {
+  // Entries below 0 are skipped: a negative first jumps to entry 0 at once.
+  const int64_t skip = std::min<int64_t>(std::max(0, -first), k + 1);
+  float hue = 360.0f - step * static_cast<float>(skip);
+  for (int64_t i = skip; i <= k; ++i) {
     if (first + i > 255) return;
     int32_t r, g, b;
     hlstorgb(static_cast<int32_t>(hue), 50, 100, &r, &g, &b);
-    setentry(first + i, r, g, b);  // entries below 0 are skipped
+    setentry(static_cast<int32_t>(first + i), r, g, b);
     hue -= step;
   }
   const int32_t lasthue = static_cast<int32_t>(hue + step);
   float light = 50.0f;
   const float lstep = 50.0f / static_cast<float>(count - k);
-  for (int32_t i = k + 1; i <= count; ++i) {
+  const int64_t from = std::max<int64_t>(k + 1, -int64_t{first});
+  light += lstep * static_cast<float>(from - (k + 1));
+  for (int64_t i = from; i <= count; ++i) {
     if (first + i > 255) return;
     light += lstep;
     int32_t r, g, b;
     hlstorgb(lasthue, static_cast<int32_t>(light), 100, &r, &g, &b);
-    setentry(first + i, r, g, b);
+    setentry(static_cast<int32_t>(first + i), r, g, b);
   }
 }
 
