@@ -22,6 +22,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/subdivision/division.h"
+#include "cpprout/subdivision/lengthcounts.h"
 #include "cpprout/subdivision/subdivrecord.h"
 #include "cpprout/subdivision/refpointops.h"
 #include "cpprout/subdivision/refpoints.h"
@@ -148,7 +149,7 @@ void DivisionPageRefPoints::define() {
     if (countmode == 1 && edgelength > 0.0f) {
       for (int32_t i = 0; i <= c; ++i) {
         const float f = i == 0 ? pos[0] : i == c ? 1.0f - pos[c - 1] : pos[i] - pos[i - 1];
-        segcounts[i] = std::max(0, static_cast<int32_t>(f * length / edgelength + 0.49f) - 1);
+        segcounts[i] = std::max(0, lengthcount(f * length, edgelength));
       }
     } else {
       parseints(counts.c_str(), segcounts, 10);

@@ -7,6 +7,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/subdivision/edgepoints.h"
 #include "cpprout/subdivision/edgeservices.h"
+#include "cpprout/subdivision/lengthcounts.h"
 #include "cpprout/subdivision/subdivrecord.h"
 
 int32_t polygonedgelist(const int32_t* row, int32_t rowlength, std::vector<PolygonEdge>& edges) {
@@ -81,7 +82,7 @@ int32_t polygonedgepoints(const int32_t* row, int32_t rowlength, const float* co
       if (nodes.size() == 3) std::swap(nodes[1], nodes[2]);  // arc form {start, end, middle}
       float length = 0;
       edgelength(coords, nodes.data(), static_cast<int32_t>(nodes.size()), length);
-      int32_t c = std::max(static_cast<int32_t>(length / lmax + 0.49f) - 1, 0);
+      int32_t c = std::max(lengthcount(length, lmax), 0);
       if (!list[k].inner.empty()) c = std::max(c, 1);
       if (odd && c % 2 == 0) ++c;
       counts[k] = c;
