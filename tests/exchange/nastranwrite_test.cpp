@@ -12,6 +12,7 @@
 
 #include "cpprout/exchange/nastrancards.h"
 #include "cpprout/exchange/nastranwrite.h"
+#include "cpprout/exchange/patranwrite.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/transfer.h"
 #include "exchange/exchangefixture.h"
@@ -183,7 +184,7 @@ TEST(NastranWrite, HeaderDateAndFileFrames) {
   rec.elemloads = {e};
   rec.nodeloads = {a, b, a};
   const std::time_t t = 1781420701;  // Sun Jun 14 07:05:01 2026 UTC
-  EXPECT_EQ(nastrandate(t), "Sun Jun 14 07:05:01 2026");
+  EXPECT_EQ(headerdate(t), "Sun Jun 14 07:05:01 2026");
   const NastranDeck d = nastrandeck(rec, "/p/model.fes", 0, 0, 0, t);
   EXPECT_EQ(d.main.rfind("$ Project file: /p/model\n$ Date:  Sun Jun 14 07:05:01 2026\n$\nSOL 101\nCEND\n$\n"
                          "TITLE=/p/model\nECHO=BOTH\nDISP=ALL\nFORCE=ALL\nSPCF=ALL\nSTRESS=ALL\n"

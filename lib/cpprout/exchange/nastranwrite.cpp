@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cpprout/exchange/nastrancards.h"
+#include "cpprout/exchange/patranwrite.h"
 #include "cpprout/exchange/state.h"
 
 // --- Field writers ---------------------------------------------------------------------------
@@ -132,19 +133,6 @@ void NastranFields::nastranrows(const double* values, int32_t n, int32_t k, bool
 
 // --- The deck --------------------------------------------------------------------------------
 
-std::string nastrandate(std::time_t t) {
-  static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s %s %02d %02d:%02d:%02d %04d", days[tm.tm_wday % 7],
-                months[tm.tm_mon % 12], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                tm.tm_year + 1900);
-  return buf;
-}
-
 std::string nastransibling(const std::string& name, const char* ext) {
   const size_t slash = name.find_last_of("/\\");
   const size_t dot = name.find_last_of('.');
@@ -165,7 +153,7 @@ class DeckWriter {
     if (dot != std::string::npos && project.size() - dot <= 4) project.erase(dot);
     std::string& o = deck_.main;
     o += "$ Project file: " + project + "\n";
-    o += "$ Date:  " + nastrandate(now) + "\n";
+    o += "$ Date:  " + headerdate(now) + "\n";
     o += "$\nSOL 101\nCEND\n$\n";
     o += "TITLE=" + project + "\n";
     o += "ECHO=BOTH\nDISP=ALL\nFORCE=ALL\nSPCF=ALL\nSTRESS=ALL\n";

@@ -78,7 +78,5 @@ struct NastranDeck {
 };
 NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32_t geometry,
                         int32_t separate, int32_t spc1, std::time_t now);
-// The UTC date of the header: "Mon Dec 07 09:05:01 2026" (English names, two-digit day).
-std::string nastrandate(std::time_t t);
 // The sibling file names of separate files: the extension from the last "." replaced.
 std::string nastransibling(const std::string& name, const char* ext);
