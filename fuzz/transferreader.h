@@ -41,6 +41,7 @@ inline bool transferinput(const uint8_t* data, size_t size) {
   if (size == 0) return true;
   const bool structure = data[0] == 0;
   std::string name = filefuzz::writeinput(data + 1, size - 1, structure ? ".fes" : ".lqd");
+  if (name.empty()) return true;  // no scratch file: nothing was read
   name.resize(name.size() - 4);  // the builder adds the extension
   // Warnings are kept from their boxes, as while a demo plays.
   const int32_t journal = journalstate;

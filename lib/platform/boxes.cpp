@@ -17,7 +17,6 @@
 #include <deque>
 
 #include "platform/application.h"
-#include "platform/headlessanswers.h"
 
 namespace platform {
 namespace {

@@ -30,6 +30,10 @@ void informationbox(const std::string& text, const std::string& caption);
 // that asks "really?" decline without a user.
 void setheadlessanswer(int32_t answer);
 int32_t headlessanswer();
+// Answers beyond the standing one: the next questions take the queued answers in turn
+// (tests of a command that asks twice).
+void queueheadlessanswer(int32_t answer);
+void clearheadlessanswers();
 
 void beep();
 // Beeps sounded since the program started (a beep cannot be heard by a test).

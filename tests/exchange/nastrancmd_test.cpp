@@ -17,7 +17,6 @@
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
-#include "platform/headlessanswers.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 

@@ -36,6 +36,7 @@ void AppFixture::startprogram() {
   static char* argv[] = {name, nullptr};
   platform::clearquit();
   platform::setheadlessanswer(platform::answerno);
+  platform::clearheadlessanswers();
   app::programdir = scratch + "/";
   ASSERT_TRUE(app::initinstance(argc, argv));
   setmessageecho([this](const std::string& shown) { messages.push_back(shown); });

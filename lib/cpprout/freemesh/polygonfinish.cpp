@@ -140,6 +140,7 @@ void collapsesplitcentre(int32_t m, const std::vector<int32_t>& parents) {
     std::vector<int32_t> sib;
     for (int32_t f = std::max(1, e - 6); f <= std::min(ne, e + 6); ++f)
       if (parent(f) != 0 && parent(f) == parent(e)) sib.push_back(f);
+    if (sib.empty()) continue;  // an element of no split has no siblings
     if (sib.size() > 3) {
       splitbadquads(m);
       return;
