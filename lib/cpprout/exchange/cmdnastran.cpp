@@ -99,8 +99,8 @@ void CmdNastran::fill() {
   extension = defaultextension();
   setctltext(extedit, extension.c_str());
   if (dialog) {
-    const char* caption = nastranactive() ? (languageflag == 0 ? "NASTRAN Dateí erstellen" : "Write NASTRAN file")
-                                          : (languageflag == 0 ? "PATRAN Dateí erstellen" : "Write PATRAN file");
+    const char* caption = nastranactive() ? (languageflag == 0 ? "NASTRAN Datei erstellen" : "Write NASTRAN file")
+                                          : (languageflag == 0 ? "PATRAN Datei erstellen" : "Write PATRAN file");
     setcaptiontext(dialog.get(), caption);
   }
   setctlcheck(geometrycheck, geometry);

@@ -9,13 +9,6 @@ namespace {
 
 constexpr double E = kNastranEmpty;
 
-int64_t trunc64(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int64_t>(std::clamp(v, -9.0e18, 9.0e18));
-}
-
-void appendint(std::string& out, int64_t v) { out += std::to_string(v); }
-
 }  // namespace
 
 int32_t normalisedpropertytype(int32_t t) {
@@ -116,15 +109,15 @@ class ElementCards {
   void head(const char* card, int64_t a, int64_t b) {
     out_ += card;
     out_ += ", ";
-    appendint(out_, a);
+    nastranappendint(out_, a);
     out_ += ", ";
-    appendint(out_, b);
+    nastranappendint(out_, b);
     out_ += ',';
   }
   void ids(int32_t from, int32_t to) {
     for (int32_t k = from; k < to; ++k) {
       out_ += ' ';
-      appendint(out_, ids_[static_cast<size_t>(k)]);
+      nastranappendint(out_, ids_[static_cast<size_t>(k)]);
       out_ += ',';
     }
   }
@@ -182,7 +175,7 @@ class ElementCards {
     } else if (u == 5 && (n == 3 || n == 6)) {
       // The material comes from the cross section; without one the field stays empty.
       out_ += "CTRIAX6, ";
-      appendint(out_, t.id);
+      nastranappendint(out_, t.id);
       out_ += ',';
       f_.integer(R_ ? R_->material : 0);
       ids(0, n);
@@ -267,7 +260,7 @@ class ElementCards {
       }
       case 104: case 106: {
         out_ += m == 104 ? "CELAS2, " : "CDAMP2, ";
-        appendint(out_, t.id);
+        nastranappendint(out_, t.id);
         out_ += ',';
         f_.real(r ? value(0) : E);
         const double G[4] = {n1, r ? value(1) : E, n2, (r && n2 != 0.0) ? value(2) : E};
@@ -343,17 +336,17 @@ class ElementCards {
     } else {
       const int32_t count = (R_->valuecount - 1) / 3;
       for (int j = 0; j < count; ++j)
-        terms.push_back({trunc64(value(1 + 3 * j)), value(2 + 3 * j), value(3 + 3 * j)});
+        terms.push_back({nastrantruncated(value(1 + 3 * j)), value(2 + 3 * j), value(3 + 3 * j)});
     }
     out_ += "MPC, ";
-    appendint(out_, trunc64(value(0)));
+    nastranappendint(out_, nastrantruncated(value(0)));
     out_ += ',';
     for (size_t j = 0; j < terms.size(); ++j) {
       if (j % 2 == 0 && j != 0) out_ += "    ,  ,";
       out_ += ' ';
-      appendint(out_, terms[j].node);
+      nastranappendint(out_, terms[j].node);
       out_ += ", ";
-      appendint(out_, trunc64(terms[j].component));
+      nastranappendint(out_, nastrantruncated(terms[j].component));
       out_ += ',';
       f_.real(terms[j].coefficient);
       if (j % 2 == 1 || j + 1 == terms.size()) f_.newline();
@@ -457,21 +450,21 @@ void nastranmaterials(NastranFields& f, const TransferRecord& rec) {
     }
     out += names[t];
     out += ", ";
-    appendint(out, mat.number);
+    nastranappendint(out, mat.number);
     out += ',';
     switch (t) {
       case 1:
         f.nastranreals(v, std::min(n, 7), true, false);
         if (n > 7) {
           f.nastranreals(v + 7, 3, false, true);
-          if (n > 10 && trunc64(v[10]) != 0) f.integer(v[10]);
+          if (n > 10 && nastrantruncated(v[10]) != 0) f.integer(v[10]);
           f.newline();
         }
         break;
       case 2:
         f.nastranreals(v, std::min(n, 7), true, false);
         if (n > 7) f.nastranreals(v + 7, 8, true, true);
-        if (n > 15 && trunc64(v[15]) != 0) {
+        if (n > 15 && nastrantruncated(v[15]) != 0) {
           f.continuation();
           f.integer(v[15]);
           f.newline();
@@ -525,20 +518,20 @@ void nastranproperties(NastranFields& f, const std::vector<TransferProperty>& pr
     for (int k = 0; k < q; ++k) v[k] = p.values[k];
     out += card->name;
     out += ", ";
-    appendint(out, p.id);
+    nastranappendint(out, p.id);
     out += ',';
     if (card->material) {
       out += ' ';
-      appendint(out, p.material);
+      nastranappendint(out, p.material);
       out += ',';
     }
     switch (card->type) {
       case 1011: {
-        int64_t cid = v[0] == E ? 0 : trunc64(v[0]);
-        const int64_t s = std::clamp<int64_t>(trunc64(v[1]), 0, 1);
+        int64_t cid = v[0] == E ? 0 : nastrantruncated(v[0]);
+        const int64_t s = std::clamp<int64_t>(nastrantruncated(v[1]), 0, 1);
         if (s > 0 || cid > 0) {
           out += ' ';
-          appendint(out, cid);
+          nastranappendint(out, cid);
           out += s == 0 ? ", GAUS" : ", GRID";
         }
         f.newline();
@@ -558,7 +551,7 @@ void nastranproperties(NastranFields& f, const std::vector<TransferProperty>& pr
       case 1031: {
         f.nastranreals(v, 3, false, false);
         static const char* const ft[] = {"HILL", "HOFF", "TSAI", "STRN"};
-        const int64_t t = trunc64(v[3]);
+        const int64_t t = nastrantruncated(v[3]);
         if (t >= 1 && t <= 4) {
           out += ' ';
           out += ft[t - 1];
@@ -584,12 +577,12 @@ void nastranproperties(NastranFields& f, const std::vector<TransferProperty>& pr
       case 1105: f.nastranreals(v, 1, true, false); break;
       case 1140: f.nastranreals(v, 2, true, false); break;
       case 1060:
-        if (trunc64(v[0]) > 0) out += " GRID";
+        if (nastrantruncated(v[0]) > 0) out += " GRID";
         f.newline();
         break;
       case 1061:
         f.nastranints(v, 4, false, false);
-        out += trunc64(v[4]) != 0 ? " PFLUID, \n" : "\n";
+        out += nastrantruncated(v[4]) != 0 ? " PFLUID, \n" : "\n";
         break;
       case 1110:
         v[5] = E;
@@ -599,7 +592,7 @@ void nastranproperties(NastranFields& f, const std::vector<TransferProperty>& pr
       case 1130: f.nastranrows(v, q, 7, false); break;
       case 1113: case 1126: {
         v[0] = E;
-        int64_t shape = trunc64(v[1]);
+        int64_t shape = nastrantruncated(v[1]);
         if (shape < 0 || shape > 18) shape = 0;
         out += " ,";
         out += kBeamShapes[shape];
@@ -617,7 +610,7 @@ void nastranproperties(NastranFields& f, const std::vector<TransferProperty>& pr
         break;
       }
       case 2110: {
-        const int64_t s = trunc64(v[0]);
+        const int64_t s = nastrantruncated(v[0]);
         out += s <= 1 ? " LE," : " FR,";
         if (s <= 1 && q == 4) {
           f.integer(v[1]);

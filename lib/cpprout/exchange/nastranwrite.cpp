@@ -15,18 +15,6 @@
 
 namespace {
 
-void appendint(std::string& out, int64_t v) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
-
-// v truncated toward zero, clamped to the 64-bit range.
-int64_t truncated(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int64_t>(std::clamp(v, -9.0e18, 9.0e18));
-}
-
 // "%.*f" of v cut to width characters.
 std::string fixedcut(double v, int decimals, size_t width) {
   char buf[400];  // the widest fixed-point text of a float with six decimals fits
@@ -59,7 +47,7 @@ std::string nastranrealtext(double value) {
     }
     std::string s = fixedcut(m, decimals, 6);
     s += e < 0 ? '-' : '+';
-    appendint(s, std::abs(e));
+    nastranappendint(s, std::abs(e));
     return s;
   }
   const int d = a >= 1000.0 ? 1 : a >= 100.0 ? 2 : a >= 1.0 ? 4 : 6;
@@ -87,13 +75,13 @@ void NastranFields::integer(double v, bool markers) {
     if (v == kNastranYes) return (void)(out_ += " YES,");
     if (v == kNastranNo) return (void)(out_ += " NO,");
   }
-  const int64_t t = truncated(v);
+  const int64_t t = nastrantruncated(v);
   if (t == 0) {
     out_ += " ,";
     return;
   }
   out_ += ' ';
-  appendint(out_, t);
+  nastranappendint(out_, t);
   out_ += ',';
 }
 
@@ -181,14 +169,14 @@ class DeckWriter {
     std::string& o = deck_.main;
     for (const TransferNode& n : rec_.nodes) {
       o += "GRID, ";
-      appendint(o, n.id);
+      nastranappendint(o, n.id);
       o += ", 0,";
       for (int d = 0; d < 3; ++d) f.real(n.xyz[d], false);
       if (!geometry_ && !spc1_ && n.dofs != 0) {
         o += ' ';
-        appendint(o, n.system);
+        nastranappendint(o, n.system);
         o += ", ";
-        appendint(o, n.dofs);
+        nastranappendint(o, n.dofs);
         o += ',';
       }
       o += '\n';
@@ -218,11 +206,11 @@ class DeckWriter {
         while (l < N && list[l] == list[l - 1] + 1) ++l;
         if (k < N && l > k + 2) {
           o += "SPC1, 100, ";
-          appendint(o, c);
+          nastranappendint(o, c);
           o += ", ";
-          appendint(o, list[k]);
+          nastranappendint(o, list[k]);
           o += ", THRU, ";
-          appendint(o, list[l - 1]);
+          nastranappendint(o, list[l - 1]);
           o += '\n';
           std::fill(list.begin() + static_cast<std::ptrdiff_t>(k),
                     list.begin() + static_cast<std::ptrdiff_t>(l), 0);
@@ -235,7 +223,7 @@ class DeckWriter {
       for (size_t i = 0; i < N; ++i) {
         if (list[i] == 0) continue;
         line += ',';
-        appendint(line, list[i]);
+        nastranappendint(line, list[i]);
         ++held;
         if (held == (firstline ? 6 : 8)) {
           o += line;
@@ -257,7 +245,7 @@ class DeckWriter {
       if (c.kind < 1 || c.kind > 3) continue;
       f.text(names[c.kind - 1]);
       f.text(", ");
-      appendint(f.out(), c.number);
+      nastranappendint(f.out(), c.number);
       f.text(", ,");
       for (int d = 0; d < 3; ++d) f.real(c.origin[d], false);
       for (int d = 0; d < 3; ++d) f.real(c.axis[d], false);
@@ -270,11 +258,11 @@ class DeckWriter {
 
   // The node ID of a 1-based node index held in a float slot; 0 outside the record.
   int64_t nodeid(float index) const {
-    const int64_t i = truncated(index);
+    const int64_t i = nastrantruncated(index);
     return i >= 1 && i <= static_cast<int64_t>(rec_.nodes.size()) ? rec_.nodes[static_cast<size_t>(i - 1)].id : 0;
   }
   int64_t elemid(float index) const {
-    const int64_t i = truncated(index);
+    const int64_t i = nastrantruncated(index);
     return i >= 1 && i <= static_cast<int64_t>(rec_.elements.size()) ? rec_.elements[static_cast<size_t>(i - 1)].id : 0;
   }
 
@@ -289,7 +277,7 @@ class DeckWriter {
       auto start = [&](const char* card) {
         f.text(card);
         f.text(", ");
-        appendint(out, l.loadset);
+        nastranappendint(out, l.loadset);
         out += ',';
       };
       switch (l.kind) {
@@ -301,15 +289,15 @@ class DeckWriter {
           break;
         }
         case 11: {
-          int64_t t = truncated(v[0]), s = truncated(v[1]);
+          int64_t t = nastrantruncated(v[0]), s = nastrantruncated(v[1]);
           if (t < 1 || t > 12) t = 1;
           if (s < 1 || s > 4) s = 1;
           for (int k = 6; k < kTransferLoadValues && v[k] != 0.0f; ++k) {
             const int64_t e = elemid(v[k]);
-            if (truncated(v[k]) < 1 || truncated(v[k]) > static_cast<int64_t>(rec_.elements.size())) continue;
+            if (nastrantruncated(v[k]) < 1 || nastrantruncated(v[k]) > static_cast<int64_t>(rec_.elements.size())) continue;
             start("PLOAD1");
             out += ' ';
-            appendint(out, e);
+            nastranappendint(out, e);
             out += ", ";
             out += types[t - 1];
             out += ", ";
@@ -324,7 +312,7 @@ class DeckWriter {
         case 14: {
           start("PLOAD4");
           out += ' ';
-          appendint(out, l.element);
+          nastranappendint(out, l.element);
           out += ',';
           for (int q = 0; q <= 3; ++q) f.real(v[q], false);
           f.integer(static_cast<double>(nodeid(v[4])), false);
@@ -357,7 +345,7 @@ class DeckWriter {
     const int64_t n = static_cast<int64_t>(L.size()) - 1;
     auto start = [&]() {
       out += "PLOAD2, ";
-      appendint(out, l.loadset);
+      nastranappendint(out, l.loadset);
       out += ',';
       f.real(l.values[0], false);
     };
@@ -369,9 +357,9 @@ class DeckWriter {
         if (p > q + 3) {
           start();
           out += ' ';
-          appendint(out, L[static_cast<size_t>(q)]);
+          nastranappendint(out, L[static_cast<size_t>(q)]);
           out += ", THRU, ";
-          appendint(out, L[static_cast<size_t>(p)]);
+          nastranappendint(out, L[static_cast<size_t>(p)]);
           out += ",\n";
           std::fill(L.begin() + q, L.begin() + p + 1, 0);
         }
@@ -402,11 +390,11 @@ class DeckWriter {
       auto head = [&](int64_t third) {
         out += names[kind];
         out += ", ";
-        appendint(out, l.loadset);
+        nastranappendint(out, l.loadset);
         out += ", ";
-        appendint(out, l.node);
+        nastranappendint(out, l.node);
         out += ", ";
-        appendint(out, third);
+        nastranappendint(out, third);
         out += ',';
       };
       if (kind <= 1) {
@@ -424,9 +412,9 @@ class DeckWriter {
         if (counted == 3) f.newline();
         if (counted == 2) {
           out += ' ';
-          appendint(out, l.node);
+          nastranappendint(out, l.node);
           out += ", ";
-          appendint(out, dof);
+          nastranappendint(out, dof);
           out += ',';
         } else {
           head(dof);
@@ -493,4 +481,15 @@ int32_t writenastran(const char* name, const TransferRecord& rec, const char* st
     if (!writetext(nastransibling(name, ".nload"), deck.loads)) return 2;
   }
   return 0;
+}
+
+int64_t nastrantruncated(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int64_t>(std::clamp(v, -9.0e18, 9.0e18));
+}
+
+void nastranappendint(std::string& out, int64_t v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
 }

@@ -64,6 +64,10 @@ class NastranFields {
 
 // The text of one real field without its comma (empty for 0).
 std::string nastranrealtext(double v);
+// v truncated toward zero, clamped to the 64-bit range (0 when not finite).
+int64_t nastrantruncated(double v);
+// Appends the decimal text of v.
+void nastranappendint(std::string& out, int64_t v);
 
 // Writes the deck: the main file name, the record, the structure file name (labels the
 // file only), geometry only, separate files (materials and properties into "<name>.nprop",
