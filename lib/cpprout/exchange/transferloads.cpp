@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "cpprout/exchange/idmap.h"
@@ -38,8 +36,7 @@ int32_t readloadfile(const std::string& file, LoadFileData& d) {
   int32_t* h = d.h;
   const int32_t head = loadblockio(3, file.c_str(), h, LoadBlocks());
   if (head == -5) return 0;
-  std::error_code error;
-  if (head != 1) return std::filesystem::exists(file, error) ? -1 : 0;
+  if (head != 1) return fileexists(file) ? -1 : 0;
   if (!loadlayoutknown(h)) return -1;
   auto allot = [h](LoadBlock block, auto& v) { v.resize(loadblocksize(h, block)); };
   allot(LoadBlock::nodeloads, d.nodewords);

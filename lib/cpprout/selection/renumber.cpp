@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cpprout/framework/messages.h"
+#include "cpprout/model/blockio.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/loads/loadremap.h"
@@ -33,21 +34,6 @@ constexpr AxisKey kKeys[] = {{"xyz", 1, -1}, {"xzy", 2, -1}, {"yxz", 3, -1}, {"y
                              {"zxy", 5, -1}, {"zyx", 6, -1}, {"xy", 1, 2},   {"xz", 2, 1},
                              {"yx", 3, 2},   {"yz", 4, 0},   {"zx", 5, 1},   {"zy", 6, 0}};
 constexpr int32_t kCells = 1024;
-
-std::string besidecurrentfile(const char* extension) {
-  std::string name = currentfile;
-  const std::size_t dot = name.find_last_of('.');
-  const std::size_t slash = name.find_last_of('/');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
-  return name + extension;
-}
-
-bool readable(const std::string& name) {
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
 
 // Old ID -> new ID of the renumbered entities (newids entry above 0).
 NodeIdChanges idchanges(const std::vector<int32_t>& oldids, const int32_t* newids, int32_t count) {
@@ -85,8 +71,8 @@ void remaploads(const NodeIdChanges& map, int32_t kind) {
 // rewritten, 0 rewritten.
 int32_t renumberloadfile(const NodeIdChanges& map, int32_t kind) {
   if (currentfile.empty()) return -1;
-  const std::string name = besidecurrentfile(".lqd");
-  if (!readable(name)) return -1;
+  const std::string name = withextension(currentfile, ".lqd");
+  if (!fileexists(name)) return -1;
   if (askid(63638) != 6) return 1;
   LoadState held = std::move(loadstate);
   loadstate = LoadState();

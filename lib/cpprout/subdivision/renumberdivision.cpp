@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cpprout/framework/messages.h"
+#include "cpprout/model/blockio.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
@@ -19,14 +20,6 @@ bool subdivisiondatainmemory() {
       if (r[w] > 0) return true;
   }
   return false;
-}
-
-std::string besidecurrentfile(const char* extension) {
-  std::string name = currentfile;
-  const std::size_t dot = name.find_last_of('.');
-  const std::size_t slash = name.find_last_of('/');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
-  return name + extension;
 }
 
 }  // namespace
@@ -52,10 +45,9 @@ int32_t renumberdivisionelems(const int32_t* newids) {
     renumbersubdivisiondata(newids);
     return 0;
   }
-  const std::string name = besidecurrentfile(".mut");
   if (currentfile.empty()) return 1;
-  if (std::FILE* f = std::fopen(name.c_str(), "rb")) std::fclose(f);
-  else return 1;
+  const std::string name = withextension(currentfile, ".mut");
+  if (!fileexists(name)) return 1;
   if (askid(63649) != 6) return 1;
   if (readdivisfile(name.c_str()) != 1) return 1;
   renumbersubdivisiondata(newids);
