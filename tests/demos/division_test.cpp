@@ -8,12 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "../../fuzz/divisionline.h"
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
@@ -468,27 +466,6 @@ TEST_F(DivisionDemo, FileLoadWithAnotherTitleReplays) {
   ASSERT_NE(records(), saved);
   play(session);
   EXPECT_EQ(records(), saved);
-}
-
-// The corpus of the division-line fuzz target: seeds and once-failing inputs replay and
-// leave records and reference points within their rules.
-TEST_F(DivisionDemo, FuzzCorpusKeepsTheRecordsSound) {
-  std::vector<fs::path> files;
-  for (const auto& f : fs::directory_iterator(fs::path(VORNIKA_SOURCE_DIR) / "fuzz/corpus/divisionline"))
-    if (f.is_regular_file()) files.push_back(f.path());
-  std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty());
-  for (const fs::path& f : files) {
-    SCOPED_TRACE(f.filename().string());
-    std::ifstream in(f, std::ios::binary);
-    const std::vector<uint8_t> b(std::istreambuf_iterator<char>(in), {});
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const bool ok = filefuzz::divisionlines(b.data(), b.size());
-    testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(ok);
-  }
 }
 
 // --- Picks on the picture ----------------------------------------------------------------

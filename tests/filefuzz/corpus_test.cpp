@@ -1,7 +1,8 @@
 // Replays the fuzz corpus of the readers of the project's own files (structure, subdivision,
-// load, graphic-text, demo and ini files) and of foreign meshes (NASTRAN, PATRAN): every
-// seed and once-failing input is read as the fuzz target reads it, and whatever is accepted
-// must keep the rules later code relies on.
+// load, graphic-text, demo and ini files), of foreign meshes (NASTRAN, PATRAN), of the
+// transfer-record builder and of replayed division lines: every seed and once-failing input
+// is read as the fuzz target reads it, and whatever is accepted must keep the rules later
+// code relies on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include <iterator>
 #include <vector>
 
+#include "../fuzz/divisionline.h"
 #include "../fuzz/filereaders.h"
+#include "../fuzz/transferreader.h"
 #include "cpprout/framework/messages.h"
 #include "platform/boxes.h"
 
@@ -37,7 +40,9 @@ void replay(const char* folder, Reader reader) {
     SCOPED_TRACE(f.filename().string());
     const std::vector<uint8_t> b = bytesof(f);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const bool ok = reader(b.data(), b.size());
+    testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(ok);
   }
@@ -55,5 +60,16 @@ TEST(FileCorpus, DemoLines) { replay("demoline", filefuzz::demolines); }
 TEST(FileCorpus, NastranDecks) { replay("nastran", filefuzz::nastrandeck); }
 TEST(FileCorpus, PatranFiles) { replay("patran", filefuzz::patranfile); }
 TEST(FileCorpus, IniLines) { replay("inifile", filefuzz::inilines); }
+TEST(FileCorpus, DivisionLines) { replay("divisionline", filefuzz::divisionlines); }
+
+TEST(FileCorpus, TransferInputs) {
+  ASSERT_GE(corpus("transfer").size(), 5u);
+  replay("transfer", transferfuzz::transferinput);
+  // The seeds are read: a structure of nine nodes and the load sections of the plate.
+  std::vector<uint8_t> b(1, 1);
+  const std::vector<uint8_t> lqd = bytesof(std::filesystem::path(VORNIKA_SOURCE_DIR) / "examples/nastranplate.lqd");
+  b.insert(b.end(), lqd.begin(), lqd.end());
+  EXPECT_TRUE(transferfuzz::transferinput(b.data(), b.size()));
+}
 
 }  // namespace
