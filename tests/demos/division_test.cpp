@@ -37,11 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int countof(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 // Sheet indices of the pages.
 enum Page { kDivision, kPattern, kContinuation, kEdges, kCheck, kDelete, kFile, kRefPoints, kSubdivision };

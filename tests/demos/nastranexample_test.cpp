@@ -10,6 +10,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
+#include "support/demohelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -17,11 +18,6 @@ namespace {
 
 class NastranExample : public AppFixture {};
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -33,8 +29,8 @@ TEST_F(NastranExample, WritesTheDeckAndReadsItBack) {
   play(scratch + "/nastran.dem");
   const std::string deck = readfile(scratch + "/nastranplate.dat");
   ASSERT_FALSE(deck.empty());
-  EXPECT_EQ(count(deck, "\nGRID, "), 9);
-  EXPECT_EQ(count(deck, "\nCQUAD4, "), 4);
+  EXPECT_EQ(countof(deck, "\nGRID, "), 9);
+  EXPECT_EQ(countof(deck, "\nCQUAD4, "), 4);
   EXPECT_NE(deck.find("\nCQUAD4, 1, 5, 1, 2, 5, 4,\n"), std::string::npos);
   EXPECT_NE(deck.find("\nSPC1, 100, 123,1,4,7\n"), std::string::npos);
   EXPECT_NE(deck.find("\nFORCE, 1, 9, 0,1.0000, , ,-100.00,\n"), std::string::npos);

@@ -44,11 +44,6 @@ bool renders(const std::string& p) {
   return std::system(cmd.c_str()) == 0;
 }
 
-int countof(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 // Replayed plot lines: style, shrink, edge angle, line style, line width (a replayed width
 // below 2 counts as 2), colour mode, "Same picture", "Adjust scale".

@@ -20,17 +20,13 @@
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
+#include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int countof(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 class ViewDemo : public AppFixture {
  protected:

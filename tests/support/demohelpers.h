@@ -10,6 +10,13 @@
 #include "cpprout/model/structure.h"
 #include "support/dialoghelpers.h"
 
+// How often what stands in text (overlapping matches count).
+inline int countof(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
 // Appends a node whose ID is its position; returns the position.
 inline int32_t demonode(StructureContainer& s, float x, float y, float z = 0.0f) {
   const int32_t i = ++s.nodecount;
