@@ -70,13 +70,6 @@ void makeshell() {
     }
 }
 
-std::string bytesof(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool havegs() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
-
 using Examples = AppFixture;
 
 // The files hold the generator's structure: the same rows, the same coordinates (within
@@ -179,7 +172,7 @@ TEST_F(Examples, DemosReplayWithoutFailures) {
 TEST_F(Examples, TourRunsHeadlessAndWritesItsPage) {
   const std::string ini = std::string(VORNIKA_BINARY_DIR) + "/app/vornika.ini";
   const bool hadini = fs::exists(ini);
-  const std::string inibefore = bytesof(ini);
+  const std::string inibefore = readfile(ini);
   const std::string runtime = scratch + "/xdg";
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all);
@@ -192,12 +185,12 @@ TEST_F(Examples, TourRunsHeadlessAndWritesItsPage) {
   std::array<char, 256> buf{};
   while (fgets(buf.data(), buf.size(), p)) out += buf.data();
   const int status = pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out << bytesof(scratch + "/stderr.txt");
-  EXPECT_EQ(bytesof(scratch + "/stderr.txt"), "");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out << readfile(scratch + "/stderr.txt");
+  EXPECT_EQ(readfile(scratch + "/stderr.txt"), "");
   EXPECT_NE(out.find("Demo file finished"), std::string::npos) << out;
   EXPECT_EQ(fs::exists(ini), hadini);
-  EXPECT_EQ(bytesof(ini), inibefore);
-  const std::string page = bytesof(scratch + "/tour.ps");
+  EXPECT_EQ(readfile(ini), inibefore);
+  const std::string page = readfile(scratch + "/tour.ps");
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(page.substr(page.size() - 17), "showpage\nrestore\n");
   EXPECT_NE(page.find("c fill\n"), std::string::npos);  // the hidden-line faces

@@ -36,8 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool havegs() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
-
 // Renders the file with Ghostscript; true when it reports no error.
 bool renders(const std::string& p) {
   const std::string cmd = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage '" + p + "' >/dev/null 2>&1";

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
 #include "cpprout/model/structure.h"
 #include "support/dialoghelpers.h"
+
+// Whether Ghostscript (gs) is installed, for the tests that render a page.
+inline bool havegs() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
 
 // How often what stands in text (overlapping matches count).
 inline int countof(const std::string& text, const std::string& what) {
