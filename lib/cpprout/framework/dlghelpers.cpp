@@ -75,6 +75,11 @@ int32_t setcaptiontext(platform::Window* wnd, const char* text) {
   return 1;
 }
 
+std::string getctlstring(Control* ctl, int32_t size) {
+  if (!ctl || size <= 0) return std::string();
+  return textof(ctl, size);
+}
+
 int32_t getctltext(Control* ctl, char* buf, int32_t size) {
   if (!buf || size <= 0) return 0;
   buf[0] = '\0';

@@ -19,6 +19,8 @@ int32_t setctltextifgiven(platform::Control* ctl, const char* text);  // nothing
 int32_t setcaptiontext(platform::Window* wnd, const char* text);
 // Copies at most size - 1 characters; the result is the length copied (0 for a null buffer).
 int32_t getctltext(platform::Control* ctl, char* buf, int32_t size);
+// The control's text as getctltext gives it with a buffer of size; "" without a control.
+std::string getctlstring(platform::Control* ctl, int32_t size);
 // "%d" / "%f" read from the first 29 characters; an empty or unreadable text gives 0.
 int32_t getctlint(platform::Control* ctl);
 float getctlfloat(platform::Control* ctl);

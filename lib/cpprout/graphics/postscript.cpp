@@ -47,12 +47,6 @@ void showgraphicswindow(bool on) {
     glsurface->hide();
 }
 
-std::string ctltext(platform::Control* c, int32_t size) {
-  char buf[300] = {};
-  getctltext(c, buf, std::min<int32_t>(size, static_cast<int32_t>(sizeof buf)));
-  return buf;
-}
-
 // The current time in UTC in the 24-character form "Sun Sep 16 01:03:52 1973" (English
 // names whatever the locale), followed by a line break.
 std::string datetext() {
@@ -187,8 +181,8 @@ void CmdPostscript::psreadcontrols() {
   insert = getctlcheck(controls[kInsert]);
   normals = getctlcheck(controls[kNormals]);
   axes = getctlcheck(controls[kAxes]);
-  pagesize = ctltext(controls[kPageSize], 20);
-  border = ctltext(controls[kBorder], 30);
+  pagesize = getctlstring(controls[kPageSize], 20);
+  border = getctlstring(controls[kBorder], 30);
   imagecount = getctlint(controls[kCount]);
   imagenumber = getctlint(controls[kNumber]);
 }

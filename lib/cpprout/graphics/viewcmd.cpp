@@ -54,13 +54,6 @@ ViewRecord& cv() {
 int32_t toint(double v) { return std::isfinite(v) ? static_cast<int32_t>(std::clamp(v, -2.0e9, 2.0e9)) : 0; }
 int32_t truncpos(double v) { return toint(v + (v >= 0 ? 1e-3 : -1e-3)); }
 
-std::string ctltext(platform::Control* c, int32_t size) {
-  if (c == nullptr) return "";
-  std::string t = c->text();
-  if (static_cast<int32_t>(t.size()) > size - 1) t.resize(static_cast<std::size_t>(size - 1));
-  return t;
-}
-
 // Writes the text into the field when it differs from what the field shows.
 void showfield(platform::Control* c, std::string& field, const std::string& text) {
   field = text;
@@ -200,7 +193,7 @@ void ViewPageCamera::readcamerapage() {
   ViewRecord& v = cv();
   readfloat(distanceedit, v.distance);
   if (upedit != nullptr) {
-    uptext = ctltext(upedit, 30);
+    uptext = getctlstring(upedit, 30);
     float up[3] = {};
     const int32_t n = parsefloats(uptext.c_str(), up, 3);
     for (int32_t k = 0; k < n; ++k) v.up[k] = up[k];
@@ -212,7 +205,7 @@ void ViewPageCamera::readcamerapage() {
   if (readfloat(edits[5], zoom)) v.zoom = zoom * 4.0f;
   for (int k = 0; k < 8; ++k) {
     platform::Control* c = k < 6 ? edits[k] : k == 6 ? upedit : distanceedit;
-    if (c != nullptr) fields[k] = ctltext(c, 30);
+    if (c != nullptr) fields[k] = getctlstring(c, 30);
   }
   if (slotcombo != nullptr) slot = std::clamp(slotofcombo(slotcombo), 1, 3);
   v.phi = std::clamp(v.phi, -180.0f, 180.0f);
@@ -335,7 +328,7 @@ void ViewPageCamera::calculatedistance() {
 }
 
 void ViewPageCamera::eyepointangles() {
-  if (eyeedit != nullptr) eyetext = ctltext(eyeedit, 100);
+  if (eyeedit != nullptr) eyetext = getctlstring(eyeedit, 100);
   float eye[3] = {};
   if (parsefloats(eyetext.c_str(), eye, 3) < 3) return;
   ViewRecord& v = cv();
@@ -433,7 +426,7 @@ void ViewPageRotation::readrotationpage() {
   if (runmode != 0) return;
   ViewRecord& v = cv();
   if (planecombo != nullptr) {
-    planetext = ctltext(planecombo, 10);
+    planetext = getctlstring(planecombo, 10);
     if (planetext.empty()) planetext = kViewPlaneTexts[1];
   }
   auto value = [&](platform::Control* c) {
@@ -447,7 +440,7 @@ void ViewPageRotation::readrotationpage() {
   for (int k = 0; k < 3; ++k)
     v.rot[k] = toint(std::clamp(value(edits[4 + k]), -90.0f, 90.0f));
   for (int k = 0; k < 7; ++k)
-    if (edits[k] != nullptr) fields[k] = ctltext(edits[k], 20);
+    if (edits[k] != nullptr) fields[k] = getctlstring(edits[k], 20);
   fields[7] = planetext;
   rotationslidersfromview();
   if (slotcombo != nullptr) slot = std::clamp(slotofcombo(slotcombo), 1, 4);
@@ -540,7 +533,7 @@ void ViewPageRotation::setviewplane() {
 
 void ViewPageRotation::defaultview() {
   if (defaultedit != nullptr) {
-    std::string t = ctltext(defaultedit, 20);
+    std::string t = getctlstring(defaultedit, 20);
     const std::size_t b = t.find_first_not_of(' ');
     t = b == std::string::npos ? "" : t.substr(b);
     int32_t plane = 1;
@@ -568,7 +561,7 @@ void ViewPageRotation::activaterotationpage() {
   if (!pageexists) return;
   if (runmode != 0 && setup) return;
   ViewRecord& v = cv();
-  if (planetext.empty() || ctltext(planecombo, 10).empty()) {
+  if (planetext.empty() || getctlstring(planecombo, 10).empty()) {
     // Measured before the first fields are shown: the scale field divides by it.
     pixelspercm = screenresolution > 0 ? static_cast<float>(screenresolution * 10 / 254) : 33.0f;
     if (pixelspercm <= 0.0f) pixelspercm = 33.0f;

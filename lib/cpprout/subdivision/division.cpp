@@ -205,6 +205,14 @@ void CmdDivision::selectiongroup(int32_t id, platform::Control* groupedit,
   selectiongroupbutton(g, id, currentstructtype, 1, sheetwindow(), this);
 }
 
+void clearmacroselection(platform::Control* countlabel) {
+  StructureContainer& s = macrostruct;
+  if (s.elemcount <= 0 || !s.hasrows()) return;
+  int32_t* flags = elementflags(s);
+  std::fill(flags, flags + s.elemcount + 1, 0);
+  writectlint(countlabel, 0);
+}
+
 void CmdDivision::help(int32_t topic) { showhelp(topic); }
 
 DivisionPageDivision& CmdDivision::pagedivision() { return *divisionpage; }

@@ -36,6 +36,9 @@ inline constexpr int32_t kDivisionPages[9] = {321, 322, 323, 324, 325, 326, 327,
 inline constexpr int32_t kDivisionSheet = 32877;
 inline constexpr int32_t kDivisionCode = 32;
 
+// Empties the element selection of the macro structure and shows the count 0 in the label.
+void clearmacroselection(platform::Control* countlabel);
+
 // The "Show" button of the pages' element selection group (selection/commands.h).
 inline constexpr int32_t kSelShow = 1758;
 

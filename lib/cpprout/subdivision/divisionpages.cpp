@@ -47,15 +47,6 @@ std::string format(const char* f, ...) {
 
 int32_t macroselected() { return countselected(macrostruct); }
 
-// Clears the element selection of the macro structure and shows 0.
-void clearmacroselection(platform::Control* countlabel) {
-  StructureContainer& s = macrostruct;
-  if (s.elemcount <= 0 || !s.hasrows()) return;
-  int32_t* flags = elementflags(s);
-  std::fill(flags, flags + s.elemcount + 1, 0);
-  writectlint(countlabel, 0);
-}
-
 int32_t replaystateof(const char* line, int32_t show) {
   return line == nullptr ? 0 : show ? 2 : 1;
 }

@@ -34,21 +34,6 @@ constexpr int32_t kPatternIds[19] = {30,  40,  142, 101, 102, 104, 105, 121, 122
 constexpr size_t kCountsText = 79;
 constexpr size_t kRatiosText = 29;
 
-void clearmacroselection(platform::Control* countlabel) {
-  StructureContainer& s = macrostruct;
-  if (s.elemcount <= 0 || !s.hasrows()) return;
-  int32_t* flags = elementflags(s);
-  std::fill(flags, flags + s.elemcount + 1, 0);
-  writectlint(countlabel, 0);
-}
-
-std::string ctltext(platform::Control* c, size_t size) {
-  if (c == nullptr) return "";
-  std::string t = c->text();
-  if (t.size() > size) t.resize(size);
-  return t;
-}
-
 // The text token of a field group: "_" at its start (the next marker, left by an empty
 // text) means empty; a token longer than the field is cut to the field.
 std::string grouptoken(const char* line, int32_t n, size_t size) {
@@ -105,8 +90,8 @@ void DivisionPagePattern::showvalues() {
 void DivisionPagePattern::readcontrols() {
   if (replaystate != 0 || patterncombo == nullptr) return;
   pattern = getctlint(patterncombo);
-  counts = ctltext(countsedit, kCountsText);
-  ratios = ctltext(ratiosedit, kRatiosText);
+  counts = getctlstring(countsedit, static_cast<int32_t>(kCountsText) + 1);
+  ratios = getctlstring(ratiosedit, static_cast<int32_t>(kRatiosText) + 1);
   m = getctlint(medit);
   q = getctlfloat(qedit);
   mode = getradioindex(moderadios, 3);

@@ -34,13 +34,6 @@ CmdDivision& cmd() { return *divisioncmd; }
 
 constexpr size_t kListText = 59;
 
-std::string ctltext(platform::Control* c, size_t size) {
-  if (c == nullptr) return "";
-  std::string t = c->text();
-  if (t.size() > size) t.resize(size);
-  return t;
-}
-
 // The nodes of the plotted elements of the macro structure, as the pick mask.
 std::vector<int32_t> plottednodemask() {
   StructureContainer& s = macrostruct;
@@ -108,8 +101,8 @@ void DivisionPageRefPoints::readcontrols() {
   if (countsedit == nullptr) return;
   countmode = getradioindex(countmoderadios, 2) == 1 ? 1 : 0;
   posmode = getradioindex(posmoderadios, 2) == 1 ? 1 : 0;
-  counts = ctltext(countsedit, kListText);
-  positions = ctltext(positionsedit, kListText);
+  counts = getctlstring(countsedit, static_cast<int32_t>(kListText) + 1);
+  positions = getctlstring(positionsedit, static_cast<int32_t>(kListText) + 1);
   edgelength = getctlfloat(lengthedit);
 }
 

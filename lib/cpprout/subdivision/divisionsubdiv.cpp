@@ -22,14 +22,6 @@ namespace {
 
 CmdDivision& cmd() { return *divisioncmd; }
 
-void clearmacroselection(platform::Control* countlabel) {
-  StructureContainer& s = macrostruct;
-  if (s.elemcount <= 0 || !s.hasrows()) return;
-  int32_t* flags = elementflags(s);
-  std::fill(flags, flags + s.elemcount + 1, 0);
-  writectlint(countlabel, 0);
-}
-
 }  // namespace
 
 void DivisionPageSubdivision::activate() {
