@@ -9,6 +9,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/state.h"
+#include "cpprout/selection/selectionsets.h"
 
 namespace {
 
@@ -89,15 +90,6 @@ bool sectionfits(int32_t t, int32_t X) {
   return !(t > 99 && t != 102 && t != 108 && t != 131 && t != 140);
 }
 
-// Element selection set n (1-based) of the current structure becomes the IDs.
-void replaceset(int32_t n, const std::vector<int32_t>& ids) {
-  StructureContainer& s = *currentstruct;
-  const size_t size = static_cast<size_t>(std::max({s.elemcapacity, s.elemcount, static_cast<int32_t>(ids.size())})) + 1;
-  std::vector<int32_t>& set = s.elemsets[n - 1];
-  set.assign(size, 0);
-  std::copy(ids.begin(), ids.end(), set.begin());
-}
-
 }  // namespace
 
 int32_t checkassignments(std::vector<CheckElement>& elements,
@@ -110,7 +102,7 @@ int32_t checkassignments(std::vector<CheckElement>& elements,
     if (e.mech < 1) wrong.push_back(e.id);
   }
   if (!wrong.empty()) {
-    replaceset(1, wrong);
+    storeelementset(*currentstruct, 1, wrong);
     msgidf(63624, static_cast<int32_t>(wrong.size()));
     result += static_cast<int32_t>(wrong.size());
   }
@@ -118,7 +110,7 @@ int32_t checkassignments(std::vector<CheckElement>& elements,
   for (const CheckElement& e : elements)
     if (!propertyfits(e.mech, e.property)) wrong.push_back(e.id);
   if (!wrong.empty()) {
-    replaceset(2, wrong);
+    storeelementset(*currentstruct, 2, wrong);
     msgidf(63626, static_cast<int32_t>(wrong.size()));
     result += static_cast<int32_t>(wrong.size());
   }
@@ -126,7 +118,7 @@ int32_t checkassignments(std::vector<CheckElement>& elements,
   for (const CheckElement& e : elements)
     if (!sectionfits(e.mech, e.section)) wrong.push_back(e.id);
   if (!wrong.empty()) {
-    replaceset(3, wrong);
+    storeelementset(*currentstruct, 3, wrong);
     msgidf(63627, static_cast<int32_t>(wrong.size()));
     result += static_cast<int32_t>(wrong.size());
   }

@@ -19,6 +19,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/post/services.h"
 #include "cpprout/selection/elementchecks.h"
+#include "cpprout/selection/selectionsets.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/subdivision/edgetable.h"
 #include "cpprout/subdivision/localedges.h"
@@ -47,13 +48,6 @@ bool answer(CheckRun& run, const std::string& question, int32_t bit, bool yesmea
   }
   if (yes == yesmeansbit) run.answers |= bit;
   return yes;
-}
-
-void replaceset(StructureContainer& s, int32_t n, const std::vector<int32_t>& ids) {
-  const int32_t size = std::max(s.elemcapacity, s.elemcount) + 1;
-  std::vector<int32_t> set(static_cast<size_t>(std::max<int32_t>(size, static_cast<int32_t>(ids.size()) + 1)), 0);
-  std::copy(ids.begin(), ids.end(), set.begin());
-  s.elemsets[std::clamp(n, 1, 3) - 1] = std::move(set);
 }
 
 // IDs of the elements whose flag satisfies the test, in element order.
@@ -171,11 +165,11 @@ void boxproducts(StructureContainer& s, CheckRun& run, int32_t& resultset) {
   } else {
     for (int32_t e = 1; e <= s.elemcount; ++e) found[e] = state[e] == 1 ? 1 : 0;
     if (r == 2) {
-      replaceset(s, 2, idsof(s, state, [](int32_t v) { return v < 0; }));
+      storeelementset(s, 2, idsof(s, state, [](int32_t v) { return v < 0; }));
       msgid(63260);
     } else {
-      replaceset(s, 2, idsof(s, state, [](int32_t v) { return v == -1; }));
-      replaceset(s, 3, idsof(s, state, [](int32_t v) { return v == -2; }));
+      storeelementset(s, 2, idsof(s, state, [](int32_t v) { return v == -1; }));
+      storeelementset(s, 3, idsof(s, state, [](int32_t v) { return v == -2; }));
       if (run.correct)
         for (int32_t e = 1; e <= s.elemcount; ++e)
           if (state[e] == -1) reorient(e);
@@ -406,7 +400,7 @@ void checkelements(CheckRun& run) {
       } else {
         std::vector<int32_t> partners;
         for (auto& p : pairs) partners.push_back(s.row(p.second)[0]);
-        replaceset(s, 2, partners);
+        storeelementset(s, 2, partners);
         // Only the first of each pair goes to set 1.
         std::fill(run.found.begin(), run.found.end(), 0);
         for (auto& p : pairs) found[p.first] = 1;
@@ -476,7 +470,7 @@ void checkelements(CheckRun& run) {
     default:
       return;
   }
-  replaceset(s, resultset, idsof(s, run.found, [](int32_t v) { return v > 0; }));
+  storeelementset(s, std::clamp(resultset, 1, 3), idsof(s, run.found, [](int32_t v) { return v > 0; }));
   run.ran = 1;
   if ((kind == 1 || kind == 2) && std::any_of(run.found.begin(), run.found.end(), [](int32_t v) { return v > 0; }))
     offerquadsplit(s, run);

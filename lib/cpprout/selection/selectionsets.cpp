@@ -56,6 +56,14 @@ void saveselectionset(StructureContainer& s, int32_t nodes, int32_t n) {
   msgidf(nodes ? 63370 : 63368, stored, n);
 }
 
+void storeelementset(StructureContainer& s, int32_t n, const std::vector<int32_t>& ids) {
+  if (n < 1 || n > 3) return;
+  const size_t size = static_cast<size_t>(std::max({s.elemcapacity, s.elemcount, static_cast<int32_t>(ids.size())})) + 1;
+  std::vector<int32_t>& set = s.elemsets[n - 1];
+  set.assign(size, 0);
+  std::copy(ids.begin(), ids.end(), set.begin());
+}
+
 void recallselectionset(StructureContainer& s, int32_t nodes, int32_t n, int32_t* flags) {
   if (n < 1 || n > 3 || flags == nullptr) return;
   const int32_t count = std::max(nodes ? s.nodecount : s.elemcount, 0);

@@ -5,6 +5,7 @@
 // node sets hold node numbers; both run from slot 0 and end at their first zero entry.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include <string>
 
 struct StructureContainer;
@@ -13,6 +14,9 @@ struct StructureContainer;
 // their numbers) of the container as set n (1..3) and reports the count (messages 63368 /
 // 63370). A set number outside 1..3 does nothing.
 void saveselectionset(StructureContainer& s, int32_t nodes, int32_t n);
+// Element set n (1..3) of the container becomes the IDs, zero-ended and at least as long as
+// the elements the container holds room for. A set number outside 1..3 does nothing.
+void storeelementset(StructureContainer& s, int32_t n, const std::vector<int32_t>& ids);
 // Replaces flags (1-based, element or node count + 1 entries) by stored set n: all flags
 // are cleared first, so a set never saved gives an empty selection; IDs that name no
 // element any more are dropped. A set number outside 1..3 changes nothing.
