@@ -98,12 +98,10 @@ void writejournalline(int32_t code, const std::string& fields) {
   democmd->journalwrite(line.c_str());
 }
 
-std::string journalname(const std::string& name) {
-  std::string path = name;
-  relativepath(path);
+std::string encodejournalword(const std::string& text) {
   std::string word;
-  for (size_t i = 0; i < path.size(); ++i) {
-    const char c = path[i];
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == ' ') {
       word += '&';
     } else if (c == '%' || c == '&' || c == '\t' || c == '\n' || c == '\r' || (c == '_' && i == 0)) {
@@ -115,6 +113,12 @@ std::string journalname(const std::string& name) {
     }
   }
   return word;
+}
+
+std::string journalname(const std::string& name) {
+  std::string path = name;
+  relativepath(path);
+  return encodejournalword(path);
 }
 
 std::string decodejournalword(const std::string& word) {

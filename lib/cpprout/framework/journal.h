@@ -49,6 +49,8 @@ void writejournalline(int32_t code, const std::string& fields);
 // "&", tabs and line ends as "%25", "%26", "%09", "%0A", "%0D", and a leading "_" (which a
 // parser would take for the next tag) as "%5F".
 std::string journalname(const std::string& name);
+// Any text as one journal word, escaped as journalname does but not made relative.
+std::string encodejournalword(const std::string& text);
 // The file name of a journal word, without absolutepath: "&" back to a blank and the
 // escapes above back to their characters; any other "%" stays as it stands.
 std::string decodejournalword(const std::string& word);

@@ -26,25 +26,6 @@ constexpr int32_t kLayernameCode = 14;
 constexpr int32_t kTemplate = 245;
 constexpr int32_t kTextSize = 50;
 
-// A name as one journal word: blanks as "&"; "%", "&", tabs, line ends and a leading "_"
-// as "%" and two hex digits (decodejournalword reads it back).
-std::string nameword(const std::string& name) {
-  std::string word;
-  for (size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    if (c == ' ') {
-      word += '&';
-    } else if (c == '%' || c == '&' || c == '\t' || c == '\n' || c == '\r' || (c == '_' && i == 0)) {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
-      word += hex;
-    } else {
-      word += c;
-    }
-  }
-  return word;
-}
-
 std::string firstword(const char* text) {
   if (text == nullptr) return "";
   while (*text == ' ') ++text;
@@ -104,7 +85,7 @@ void CmdLayername::action(int32_t which) {
       if (name.empty()) return;
       const int32_t status = setlayername(layerid, name.c_str());
       if (status < 0) return refuse(status, layerid);
-      fields = "$n _1 " + std::to_string(layerid) + " _2 " + nameword(name.substr(0, kLayerNameLength)) + " ";
+      fields = "$n _1 " + std::to_string(layerid) + " _2 " + encodejournalword(name.substr(0, kLayerNameLength)) + " ";
       break;
     }
     case 2: {
