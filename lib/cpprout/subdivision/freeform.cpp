@@ -10,6 +10,7 @@
 #include "cpprout/freemesh/services.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/geometry.h"
+#include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/subdivision/quadsplit.h"
 #include "cpprout/subdivision/subdivrecord.h"
@@ -25,16 +26,6 @@ constexpr int32_t kWorkWidth = 32;
 
 float* at(float* c, int32_t n) { return c + 3 * static_cast<size_t>(n); }
 const float* at(const float* c, int32_t n) { return c + 3 * static_cast<size_t>(n); }
-
-int32_t cornersof(int32_t type) {
-  switch (type / 10) {
-    case 3: return 3;
-    case 4: return 4;
-    case 6: return 6;
-    case 8: return 8;
-    default: return 0;
-  }
-}
 
 }  // namespace
 
@@ -280,7 +271,7 @@ int32_t meshfreeform(const float* coords, const int32_t* rows, int32_t rowwidth,
     int32_t words = 0;
     for (int32_t k = 1; k <= ne; ++k) {
       const int32_t t = wr[static_cast<size_t>(k) * kWorkWidth + 1];
-      words = std::max(words, 4 + cornersof(t) * (t % 10 == 2 ? 2 : 1) + (t % 10 == 2 && t / 10 == 8 ? 4 : 0));
+      words = std::max(words, 4 + elemtypenodes(t));
     }
     if (words > fewidth) {
       if (failed == 0) failed = i;
