@@ -7,7 +7,8 @@
 #include <thread>
 
 #include "cpprout/editing/comprim.h"
-#include "cpprout/framework/release.h"
+#include "cpprout/commands/release.h"
+#include "cpprout/commands/reset.h"
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/vdafs/state.h"
 #include "cpprout/subdivision/state.h"
@@ -249,17 +250,7 @@ void resetprogramstate() {
   setmessageecho(nullptr);
   // One reset per subsystem: each releases its command objects and windows and puts its
   // state, hook tables included, back to the values of a fresh start.
-  resetframeworkstate();
-  resetmodelstate();
-  resetgraphicsstate();
-  resetselectionstate();
-  resetsubdivisionstate();
-  reseteditingstate();
-  resetloadstate();
-  resetexchangestate();
-  resetvdafsstate();
-  resetpoststate();
-  resetintersectionstate();
+  resetsubsystems();
   programdir.clear();
   platform::clearquit();
   platform::killalltimers();

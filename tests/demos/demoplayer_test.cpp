@@ -240,11 +240,10 @@ TEST_F(DemoPlayer, MenuCommandsAreRefusedWhilePlaying) {
       return 0;
     }
   };
-  const int32_t slot = commandslot(kDefelem);
-  const CommandHandler saved = commandtable[slot].handler;
-  commandtable[slot].handler = &Probe::handler;
-  play(writedemo("m.dem", "#demovers 60\n#defelem\n"));
-  commandtable[slot].handler = saved;
+  {
+    HandlerStandIn probe(kDefelem, &Probe::handler);
+    play(writedemo("m.dem", "#demovers 60\n#defelem\n"));
+  }
   EXPECT_EQ(countmessages("Finish Demo first"), 1);
   EXPECT_EQ(currentstructtype, 1);
 }
@@ -288,19 +287,15 @@ struct Pressing {
     if (line == pressat && press) press();
     return 0;
   }
-  explicit Pressing(int at, void (*button)()) : slot(commandslot(kDefelem)) {
+  explicit Pressing(int at, void (*button)()) : standin(kDefelem, &handler) {
     line = 0;
     pressat = at;
     press = button;
     states.clear();
     delays.clear();
     controlshown.clear();
-    saved = commandtable[slot].handler;
-    commandtable[slot].handler = &handler;
   }
-  ~Pressing() { commandtable[slot].handler = saved; }
-  int32_t slot;
-  CommandHandler saved;
+  HandlerStandIn standin;
 };
 
 // Plays a file through the dialog with "Show pictures automatically" and a short delay.

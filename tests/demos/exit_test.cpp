@@ -86,13 +86,10 @@ TEST_F(Exit, ExitDuringPlaybackAsksRealQuestions) {
   };
   unsavedmacro();
   HandlerSpy spy(1);
-  const int32_t slot = commandslot(7);
-  const CommandHandler saved = commandtable[slot].handler;
-  commandtable[slot].handler = &Stop::handler;
+  HandlerStandIn stop(7, &Stop::handler);
   testing::internal::CaptureStdout();
   play(writedemo("stop.dem", "#demovers 60\n#defelem _1 1\n#defnode\n#defelem _1 2\n"));
   const std::string out = testing::internal::GetCapturedStdout();
-  commandtable[slot].handler = saved;
   EXPECT_NE(out.find("Save macro structure to disc file?"), std::string::npos) << out;
   EXPECT_EQ(spy.lines.size(), 1u);  // nothing after the exit runs
   EXPECT_EQ(journalstate, 0);

@@ -27,7 +27,7 @@ TEST(ProgramReset, EverySubsystemComesBackToAFreshStart) {
   helpfound = 1;
   helppath = "/somewhere/";
   shellhooks.quickviewoff = [] {};
-  commandtable[commandslot(5)].f3 = 1;  // a played marker
+  markplayed(commandslot(5));  // a played marker
   // Model.
   macrostruct.elemcount = 5;
   currentstructtype = 2;
@@ -67,7 +67,7 @@ TEST(ProgramReset, EverySubsystemComesBackToAFreshStart) {
   EXPECT_EQ(helpfound, 0);
   EXPECT_TRUE(helppath.empty());
   EXPECT_FALSE(shellhooks.quickviewoff);
-  EXPECT_EQ(commandtable[commandslot(5)].f3, 0);
+  EXPECT_FALSE(commandplayed(commandslot(5)));
 
   const ModelState model;
   EXPECT_EQ(macrostruct.elemcount, model.macrostruct.elemcount);

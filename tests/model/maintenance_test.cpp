@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/framework/release.h"
+#include "cpprout/commands/release.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/maintenance.h"
 #include "modelfixture.h"

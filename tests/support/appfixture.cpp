@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <unistd.h>
@@ -80,31 +81,31 @@ int AppFixture::countmessages(const std::string& text) const {
 }
 
 namespace {
-HandlerSpy* activespy[kCommandSlots] = {};
-template <int32_t Slot>
-int32_t spyhandler(const char* line, int32_t show) {
-  if (HandlerSpy* spy = activespy[Slot]) {
-    spy->lines.push_back(line ? line : "");
-    spy->shows.push_back(show);
-  }
-  return 0;
-}
-template <int32_t... S>
-constexpr CommandHandler spyfor(int32_t slot, std::integer_sequence<int32_t, S...>) {
-  constexpr CommandHandler all[] = {&spyhandler<S>...};
-  return all[slot];
-}
+// The stand-ins in place, by command-table slot.
+std::map<int32_t, std::function<int32_t(const char*, int32_t)>> standins;
 }  // namespace
 
-HandlerSpy::HandlerSpy(int32_t code) : slot(commandslot(code)), saved(nullptr) {
+HandlerStandIn::HandlerStandIn(int32_t code, std::function<int32_t(const char*, int32_t)> run)
+    : slot(commandslot(code)) {
   if (slot < 0) return;
-  saved = commandtable[slot].handler;
-  activespy[slot] = this;
-  commandtable[slot].handler = spyfor(slot, std::make_integer_sequence<int32_t, kCommandSlots>{});
+  standins[slot] = std::move(run);
+  standinhandler = [](int32_t s, const char* line, int32_t show) {
+    const auto it = standins.find(s);
+    if (it == standins.end()) return false;
+    it->second(line, show);
+    return true;
+  };
 }
 
-HandlerSpy::~HandlerSpy() {
+HandlerStandIn::~HandlerStandIn() {
   if (slot < 0) return;
-  commandtable[slot].handler = saved;
-  activespy[slot] = nullptr;
+  standins.erase(slot);
+  if (standins.empty()) standinhandler = nullptr;
 }
+
+HandlerSpy::HandlerSpy(int32_t code)
+    : standin(code, [this](const char* line, int32_t show) {
+        lines.push_back(line ? line : "");
+        shows.push_back(show);
+        return 0;
+      }) {}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,16 +39,28 @@ class AppFixture : public ::testing::Test {
   bool exited = false;
 };
 
-// Replaces the handler of a command for the life of the object; the stand-in records the
-// lines it was given.
+// Runs in place of a command's handler for the life of the object: the dispatcher still
+// makes every check of the row, then calls the stand-in instead of the handler. The table
+// itself stays as it is (it is constant); the stand-in goes through the dispatcher's test
+// seam (standinhandler), which the program reset clears.
+class HandlerStandIn {
+ public:
+  HandlerStandIn(int32_t code, std::function<int32_t(const char* line, int32_t show)> run);
+  ~HandlerStandIn();
+  HandlerStandIn(const HandlerStandIn&) = delete;
+  HandlerStandIn& operator=(const HandlerStandIn&) = delete;
+
+ private:
+  int32_t slot;
+};
+
+// A stand-in that records the lines it was given.
 class HandlerSpy {
  public:
   explicit HandlerSpy(int32_t code);
-  ~HandlerSpy();
   std::vector<std::string> lines;  // "" for an interactive start
   std::vector<int32_t> shows;
 
  private:
-  int32_t slot;
-  CommandHandler saved;
+  HandlerStandIn standin;
 };

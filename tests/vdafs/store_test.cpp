@@ -1,4 +1,4 @@
-#include "cpprout/framework/release.h"
+#include "cpprout/commands/release.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/vdafs/services.h"
 #include "cpprout/vdafs/vdaeval.h"

@@ -6,7 +6,6 @@
 #include <thread>
 #include <utility>
 
-#include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
@@ -115,5 +114,4 @@ void waitforpick(int32_t* flag, const char* prompt) {
 
 void resetcommandobjects() {
   resetdemorecorder();
-  restoreplayedmarks();
 }

@@ -1,5 +1,7 @@
-// The command table: every command of the program with its code, journal keyword, handler
-// and six flags, and the look-ups between codes, keywords and journal lines.
+// The command table as the shell sees it: the record of a command (code, journal keyword,
+// handler, flags) and the look-ups between codes, keywords and journal lines. The rows
+// themselves, which name the handlers of every subsystem, are defined on top of all
+// subsystems (commands/commandtable.cpp); the shell only reads them.
 #pragma once
 #include <cstdint>
 
@@ -7,22 +9,34 @@
 // (1: replay with the dialog shown).
 using CommandHandler = int32_t (*)(const char* line, int32_t show);
 
+// The flags of a command record.
+enum CommandFlag : uint32_t {
+  // A dialog command: the open dialog command is closed before it runs, and an
+  // interactive start marks the dialog as running.
+  kClosesDialog = 1u << 0,
+  // Never shows its dialog during playback.
+  kNoPlaybackDialog = 1u << 1,
+  // No pause after the command in step playback.
+  kNoPause = 1u << 2,
+  // Allowed when the current structure has no elements.
+  kWithoutElements = 1u << 3,
+  // Allowed while the VDAFS sheet is open.
+  kWhileVdafs = 1u << 4,
+};
+
 struct CommandRecord {
-  int32_t code;          // 0 marks an empty slot
-  const char* keyword;   // the word after "#" in journal lines; null in an empty slot
-  CommandHandler handler;  // null while the command's work is not built
-  int32_t f1;  // dialog command: closes the open dialog command first (any non-zero value)
-  int32_t f2;  // never shows its dialog during playback
-  int32_t f3;  // played marker: set by the player after running a line of the command
-  int32_t f4;  // no pause after the command in step playback
-  int32_t f5;  // allowed when the current structure has no elements
-  int32_t f6;  // allowed while the VDAFS sheet is open
+  int32_t code;             // 0 marks an empty slot
+  const char* keyword;      // the word after "#" in journal lines; null in an empty slot
+  CommandHandler handler;   // null while the command's work is not built
+  uint32_t flags;           // CommandFlag bits
+  bool has(CommandFlag f) const { return (flags & f) != 0; }
 };
 
 inline constexpr int32_t kCommandSlots = 100;
 inline constexpr int32_t kCommandCount = 79;
-// 79 commands from slot 0 in a fixed order, then empty slots. Only f3 changes at run time.
-extern CommandRecord commandtable[kCommandSlots];
+// 79 commands from slot 0 in a fixed order, then empty slots; constant for the whole run
+// (the player's played markers are framework state).
+extern const CommandRecord commandtable[kCommandSlots];
 
 // Index (0..99) of the command whose keyword follows the line's first "#"; -1 when the line
 // has no "#" or no keyword matches. The keyword must end the word: it is followed by a
@@ -35,10 +49,11 @@ const char* commandname(int32_t code);
 int32_t commandslot(int32_t code);
 // True when the record in the slot has a handler (its command is built).
 bool commandbuilt(int32_t slot);
-// Clears the played marker of every record.
+// The played markers of the demo player: cleared when a playback starts, set after a line
+// of the command ran.
 void clearplayedmarks();
-// Puts the played markers back to the values the table starts with (exit path, tests).
-void restoreplayedmarks();
+bool commandplayed(int32_t slot);
+void markplayed(int32_t slot);
 
 // The answer of a command whose work is not built yet: message 64900 with the keyword.
 int32_t commandnotavailable(int32_t code);

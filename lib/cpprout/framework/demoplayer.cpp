@@ -287,20 +287,20 @@ void Player::run() {
     }
     const int32_t slot = findcommand(joined.c_str());
     if (slot < 0) continue;
-    CommandRecord& record = commandtable[slot];
+    const CommandRecord& record = commandtable[slot];
     int32_t runtype = 1;
     if (demo.showdialogmode != 0) {
-      runtype = (demo.everytime == 1 || record.f3 == 0) ? 2 : 1;
-      if (record.f2 != 0) runtype = 1;
+      runtype = (demo.everytime == 1 || !commandplayed(slot)) ? 2 : 1;
+      if (record.has(kNoPlaybackDialog)) runtype = 1;
       if (demo.playbackdialog && !beginswith(lookahead, firstword(joined)) &&
           !beginswith(lookahead, "#ewahldlg"))
         hideplaybackdialog();
     }
-    record.f3 = 1;
+    markplayed(slot);
     runcommand(record.code, runtype, joined.c_str());
     if (demo.stoprequested) break;
 
-    if (journalstate == 2 && record.f4 == 0) {
+    if (journalstate == 2 && !record.has(kNoPause)) {
       asknextimage(0, 0);
       if (demo.stoprequested) break;
       if (demo.waitstate == 0) {

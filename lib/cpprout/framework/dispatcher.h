@@ -1,5 +1,7 @@
 // The dispatcher: every command, from the menu, a demo line, the start-up or another
-// command, runs through runcommand, which checks whether it may run now.
+// command, runs through runcommand, which checks whether it may run now. It is defined
+// with the command table on top of every subsystem (commands/dispatcher.cpp), since it
+// checks the current structure; the shell and the subsystems call it through this header.
 #pragma once
 #include <cstdint>
 
@@ -7,9 +9,10 @@
 // the dialog shown. Checks, in this order, each refusal ending the call:
 //  1. a demo plays and no line is given: 63566;  2. a nested wait is active (63780 warning);
 //  3. quick view goes off unless the code is 58;  4. a pick is unfinished: warning 63561;
-//  5. no record has the code: 63563;  6. the VDAFS sheet is open, no demo plays and f6 is 0:
-//  warning 63716;  7. f1 set: the current dialog command is closed;  8. no current
-//  structure: changestruct makes one current;  9. the current structure has no elements
-//  and f5 is 0: 63305;  10. interactive dialog command: dialogrunning = 1;  11. the handler.
+//  5. no record has the code: 63563;  6. the VDAFS sheet is open, no demo plays and the
+//  row lacks kWhileVdafs: warning 63716;  7. kClosesDialog: the current dialog command is
+//  closed;  8. no current structure: changestruct makes one current;  9. the current
+//  structure has no elements and the row lacks kWithoutElements: 63305;  10. interactive
+//  dialog command: dialogrunning = 1;  11. the handler (or a test's stand-in).
 // Returns the handler's result (0 after a refusal).
 int32_t runcommand(int32_t code, int32_t runtype, const char* line);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "cpprout/framework/commandtable.h"
+
 class CancelWindow;
 class TextWindow;
 class CommandObject;
@@ -69,6 +71,8 @@ struct FrameworkState {
   int32_t demopausecount = 0;
   int32_t (*demopauseanswer)() = nullptr;
   int32_t runfailurecount = 0;
+  int32_t playedmarks[kCommandSlots] = {};
+  std::function<bool(int32_t slot, const char* line, int32_t show)> standinhandler{};
   // --- Context help ----------------------------------------------------------------------
   std::string helppath{};
   int32_t helpfound = 0;
@@ -134,6 +138,11 @@ inline auto& demopausecount = frameworkstate.demopausecount;
 inline auto& demopauseanswer = frameworkstate.demopauseanswer;
 // Commands that failed or were refused during this run (a headless run exits 1 then).
 inline auto& runfailurecount = frameworkstate.runfailurecount;
+// Per command-table slot: 1 once a line of the command ran in the current playback.
+inline auto& playedmarks = frameworkstate.playedmarks;
+// Tests stand in for command handlers here: when set, the dispatcher offers it every
+// command that passed its checks, and a true answer means it ran in the handler's place.
+inline auto& standinhandler = frameworkstate.standinhandler;
 
 // --- Context help ----------------------------------------------------------------------
 // Path of the help pages' folder once found (with a trailing '/'), and whether it was found.

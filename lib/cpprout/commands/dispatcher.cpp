@@ -1,3 +1,5 @@
+// The dispatcher sits with the command table, above every subsystem: it checks the rows
+// against the state of the shell and of the current structure.
 #include "cpprout/framework/dispatcher.h"
 
 #include "cpprout/framework/commandobject.h"
@@ -31,19 +33,21 @@ int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
   const int32_t slot = commandslot(code);
   if (slot < 0) return refuse(63563);
   const CommandRecord& r = commandtable[slot];
-  if (vdafsactive && journalstate < 2 && r.f6 == 0) {
+  if (vdafsactive && journalstate < 2 && !r.has(kWhileVdafs)) {
     warnid(63716);
     return 0;
   }
-  if (r.f1 != 0 && currentdialogcommand) {
+  if (r.has(kClosesDialog) && currentdialogcommand) {
     CommandObject* open = currentdialogcommand;
     currentdialogcommand = nullptr;
     open->close();
   }
   if (!currentstruct) changestruct(nullptr, 0);
-  if (currentstruct->elemcount <= 0 && r.f5 == 0) return refuse(63305);
-  if (runtype == 0 && r.f1 != 0) dialogrunning = 1;
-  const bool replay = runtype == 1 || runtype == 2;
+  if (currentstruct->elemcount <= 0 && !r.has(kWithoutElements)) return refuse(63305);
+  if (runtype == 0 && r.has(kClosesDialog)) dialogrunning = 1;
+  const char* given = runtype == 1 || runtype == 2 ? line : nullptr;
+  const int32_t show = runtype == 2 ? 1 : 0;
+  if (standinhandler && standinhandler(slot, given, show)) return 0;
   if (r.handler == nullptr) return commandnotavailable(r.code);
-  return r.handler(replay ? line : nullptr, runtype == 2 ? 1 : 0);
+  return r.handler(given, show);
 }

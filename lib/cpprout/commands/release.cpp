@@ -1,4 +1,4 @@
-#include "cpprout/framework/release.h"
+#include "cpprout/commands/release.h"
 
 #include "cpprout/exchange/services.h"
 #include "cpprout/framework/messages.h"

@@ -1,0 +1,120 @@
+// The command table: every command of the program in its fixed slot, with the handler that
+// runs it and its flags. It sits above every subsystem because its rows name their handlers;
+// the shell reaches it only through framework/commandtable.h.
+#include "cpprout/framework/commandtable.h"
+
+#include "cpprout/commands/release.h"
+#include "cpprout/editing/comprim.h"
+#include "cpprout/exchange/commands.h"
+#include "cpprout/framework/demo.h"
+#include "cpprout/graphics/commands.h"
+#include "cpprout/model/loadsave.h"
+#include "cpprout/model/maintenance.h"
+#include "cpprout/model/sicherung.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/selection/commands.h"
+#include "cpprout/selection/selectionservices.h"
+#include "cpprout/subdivision/commands.h"
+
+namespace {
+
+int32_t changestructcommand(const char* line, int32_t show) {
+  changestruct(line, show);
+  return 0;
+}
+int32_t loeschallcommand(const char* line, int32_t show) {
+  loescheall(line, show);
+  return 0;
+}
+int32_t loeschelastcommand(const char* line, int32_t show) {
+  loeschelast(line, show);
+  return 0;
+}
+
+}  // namespace
+
+// Commands whose work is not built yet have no handler and answer so. Slot order matters:
+// the journal look-up takes the first keyword that begins a line's text.
+// clang-format off
+const CommandRecord commandtable[kCommandSlots] = {
+    {1, "defelem", nullptr, kWithoutElements},
+    {4, "information", &information, 0},
+    {6, "plotnum", &plotnum, 0},
+    {5, "loadstruct", &loadstruct, kClosesDialog | kWithoutElements},
+    {16, "loaddivis", &loaddivis, kClosesDialog},
+    {17, "loadloads", &loadloads, kClosesDialog},
+    {18, "savestruct", &savestruct, kClosesDialog},
+    {19, "savedivis", &savedivis, kClosesDialog},
+    {20, "saveloads", &saveloads, kClosesDialog},
+    {21, "saveall", &saveall, kWithoutElements},
+    {7, "defnode", nullptr, kWithoutElements},
+    {8, "defcoor", nullptr, kClosesDialog | kWithoutElements},
+    {9, "tranlate", nullptr, kClosesDialog},
+    {10, "plotstruct", &plotstruct, kWithoutElements},
+    {11, "lightsource", &lightsource, kClosesDialog | kWithoutElements},
+    {12, "checkfe", &checkfe, kClosesDialog},
+    {13, "assignids", &assignids, kClosesDialog},
+    {14, "layername", &layername, kClosesDialog},
+    {15, "defbeam", nullptr, kClosesDialog},
+    {22, "deleteelem", nullptr, 0},
+    {23, "loadascii", nullptr, kClosesDialog | kWithoutElements},
+    {24, "loadascii2", nullptr, kClosesDialog | kWithoutElements},
+    {25, "saveascii", nullptr, kClosesDialog},
+    {26, "macro2fe", nullptr, kClosesDialog},
+    {27, "mirroing", nullptr, kClosesDialog},
+    {28, "intersection", nullptr, kClosesDialog},
+    {29, "selectelem", &selectelem, kWithoutElements},
+    {30, "selectnode", &selectnode, 0},
+    {31, "selectlayer", &selectlayer, kClosesDialog},
+    {32, "division", &division, kClosesDialog},
+    {34, "comprim", &comprim, kClosesDialog},
+    {35, "smooth", nullptr, kClosesDialog},
+    {38, "defcolor", &defcolor, kWithoutElements | kWhileVdafs},
+    {59, "postcolor", &postcolor, kWithoutElements | kWhileVdafs},
+    {39, "displaytext", &displaytext, kWithoutElements | kWhileVdafs},
+    {40, "layer", &layer, kWithoutElements | kWhileVdafs},
+    {41, "getautocad", nullptr, kClosesDialog | kWithoutElements},
+    {42, "typ2typ", nullptr, kClosesDialog},
+    {44, "sort", &sort, kClosesDialog},
+    {53, "changestruct", &changestructcommand, kClosesDialog | kWithoutElements},
+    {54, "ewahldlg", &ewahldlg, kNoPlaybackDialog | kNoPause | kWithoutElements},
+    {55, "kwahldlg", &kwahldlg, kNoPlaybackDialog | kNoPause | kWithoutElements},
+    {56, "kamera", &kamera, kNoPlaybackDialog | kNoPause | kWithoutElements | kWhileVdafs},
+    {57, "drehung", &drehung, kNoPlaybackDialog | kNoPause | kWithoutElements | kWhileVdafs},
+    {58, "view", &view, kNoPlaybackDialog | kNoPause | kWithoutElements | kWhileVdafs},
+    {60, "loescheall", &loeschallcommand, kNoPlaybackDialog | kNoPause | kWithoutElements | kWhileVdafs},
+    {61, "sicherung", &sicherung, kClosesDialog | kNoPlaybackDialog | kNoPause | kWithoutElements},
+    {62, "netzentz", nullptr, kClosesDialog},
+    {63, "loeschelast", &loeschelastcommand, kNoPlaybackDialog | kNoPause | kWithoutElements},
+    {64, "patran", &patran, kClosesDialog | kNoPlaybackDialog | kNoPause | kWithoutElements},
+    {69, "yuk", nullptr, kNoPlaybackDialog | kNoPause | kWithoutElements},
+    {70, "yukin", nullptr, kNoPlaybackDialog | kNoPause | kWithoutElements},
+    {71, "nastran", &nastran, kClosesDialog | kWithoutElements},  // reading needs no elements
+    {72, "checknastran", &checknastran, kNoPlaybackDialog | kNoPause | kWithoutElements},
+    {2, "font", &font, kClosesDialog | kWithoutElements | kWhileVdafs},
+    {74, "loadDLL", nullptr, kClosesDialog | kNoPlaybackDialog | kNoPause | kWithoutElements},
+    {75, "loadDLLIntf", nullptr, kClosesDialog | kNoPlaybackDialog | kNoPause | kWithoutElements},
+    {73, "postscript", &postscript, 0},
+    {36, "scalarfield", nullptr, kClosesDialog},
+    {37, "vectorfield", nullptr, kClosesDialog},
+    {43, "postdata", nullptr, kClosesDialog},
+    {45, "defmaterial", nullptr, kClosesDialog},
+    {46, "nodeloads", nullptr, kClosesDialog},
+    {47, "elemloads", nullptr, kClosesDialog},
+    {48, "plotloads", nullptr, 0},
+    {49, "restrictions", nullptr, kClosesDialog},
+    {50, "loadinform", nullptr, 0},
+    {51, "properties", nullptr, kClosesDialog},
+    {52, "demo", &demo, kClosesDialog | kWithoutElements},
+    {66, "flast", nullptr, kClosesDialog},
+    {67, "ksum", nullptr, kClosesDialog},
+    {68, "fdruck", nullptr, kClosesDialog},
+    {771, "testKVL", nullptr, kClosesDialog},
+    {772, "Durchdr", nullptr, kClosesDialog},
+    {773, "KVLMat", nullptr, kClosesDialog},
+    {774, "KVLKK", nullptr, kClosesDialog},
+    {778, "Muster810", &Muster810, kClosesDialog},
+    {779, "leserst", nullptr, kClosesDialog},
+    {76, "VDAFS", nullptr, kWithoutElements},
+};
+// clang-format on

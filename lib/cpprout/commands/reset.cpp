@@ -1,0 +1,27 @@
+#include "cpprout/commands/reset.h"
+
+#include "cpprout/editing/state.h"
+#include "cpprout/exchange/state.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/intersection/state.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/state.h"
+#include "cpprout/post/state.h"
+#include "cpprout/selection/state.h"
+#include "cpprout/subdivision/state.h"
+#include "cpprout/vdafs/state.h"
+
+void resetsubsystems() {
+  resetframeworkstate();
+  resetmodelstate();
+  resetgraphicsstate();
+  resetselectionstate();
+  resetsubdivisionstate();
+  reseteditingstate();
+  resetloadstate();
+  resetexchangestate();
+  resetvdafsstate();
+  resetpoststate();
+  resetintersectionstate();
+}
