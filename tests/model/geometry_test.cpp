@@ -304,36 +304,6 @@ TEST(Geometry, EdgeNeighbours) {
   }
 }
 
-TEST(Geometry, ShortFileName) {
-  struct Case {
-    const char* name;
-    int32_t width;
-    const char* shown;
-  } cases[] = {
-      // 40 characters, width 20: ".." and the path from the first separator in the last 20.
-      {"\\aaaaaaaaa\\bbbbbbbbb\\cccccccc\\dddddd.mes", 20, "..\\cccccccc\\dddddd"},
-      {"/aaaaaaaaa/bbbbbbbbb/cccccccc/dddddd.mes", 20, "../cccccccc/dddddd"},
-      {"/aaaaaaaaa/bbbbbbbbb/cccccccc/dddddd.mes", -20, "../cccccccc/dddddd.mes"},  // ext kept
-      {"/short/x.fes", 20, "/short/x"},
-      {"/short/x.longext", 20, "/short/x.longext"},  // not an extension of up to 4 characters
-      {"/dir.v2/name", 20, "/dir.v2/name"},          // a point before the last separator
-      {"abcdefghijklmnopqrstuvwxyz.mes", 10, "abcdefghijklmnopqrstuvwxyz"},  // no separator
-      {"", 20, ""},
-  };
-  for (const auto& cs : cases) {
-    char out[210];
-    const int32_t len = shortfilename(cs.name, cs.width, out, sizeof out);
-    EXPECT_STREQ(out, cs.shown) << cs.name;
-    EXPECT_EQ(len, static_cast<int32_t>(std::strlen(cs.shown)));
-  }
-  const std::string huge(500, 'x');
-  char out[300];
-  EXPECT_EQ(shortfilename(huge.c_str(), -1000, out, sizeof out), 199);  // cut to 199
-  char tiny[5];
-  EXPECT_EQ(shortfilename("/short/x.fes", 20, tiny, sizeof tiny), 4);
-  EXPECT_STREQ(tiny, "/sho");
-}
-
 TEST(Geometry, CoordinateSystemNumbersWithoutTable) {
   int32_t list[6] = {9, 9, 9, 9, 9, 9};
   EXPECT_EQ(coorsysnumbers(list, 5), 1);

@@ -7,7 +7,7 @@
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/model/numlist.h"
+#include "cpprout/framework/numlist.h"
 
 namespace {
 

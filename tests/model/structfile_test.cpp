@@ -13,7 +13,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/state.h"
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"

@@ -18,7 +18,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
 #include "platform/dialogs.h"

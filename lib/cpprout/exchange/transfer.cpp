@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cpprout/exchange/state.h"
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/structfile.h"
 

@@ -17,7 +17,7 @@
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/nodeloadglobal.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 
 namespace {
 

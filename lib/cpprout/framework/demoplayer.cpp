@@ -13,7 +13,6 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/windowslots.h"
-#include "cpprout/graphics/displaylists.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/loops.h"
@@ -219,7 +218,7 @@ void Player::endplayback() {
   hideimagesequence();
   if (shellhooks.freeanimation) shellhooks.freeanimation();
   if (shellhooks.deletelistsprefix) shellhooks.deletelistsprefix("text");
-  deletelistname("dlgbox_text", 1);
+  if (shellhooks.deletelistredraw) shellhooks.deletelistredraw("dlgbox_text");
   hideplaybackdialog();
   closefile();
   closesuspended();

@@ -1,15 +1,15 @@
 #include "cpprout/framework/dlghelpers.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/model/coorsys.h"
-#include "cpprout/model/geometry.h"
-#include "cpprout/model/numlist.h"
 #include "platform/boxes.h"
 #include "platform/loops.h"
 
@@ -348,6 +348,37 @@ int32_t filedialog(char* path, int32_t mode, int32_t filter, int32_t size) {
   return static_cast<int32_t>(chosen.size());
 }
 
+int32_t shortfilename(const char* name, int32_t width, char* out, int32_t size) {
+  if (out == nullptr || size < 1) return 0;
+  out[0] = '\0';
+  if (name == nullptr || name[0] == '\0') return 0;
+  // Names are handled up to 199 characters, as the fields that show them are short.
+  std::string text(name, strnlen(name, 199));
+  auto isseparator = [](char ch) { return ch == '\\' || ch == '/'; };
+  if (width > 0) {
+    // Only a point after the last separator starts an extension.
+    const std::size_t dot = text.find_last_of('.');
+    const std::size_t sep = text.find_last_of("\\/");
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep) &&
+        text.size() - dot <= 4) {
+      text.erase(dot);
+    }
+  }
+  const std::size_t limit = static_cast<std::size_t>(std::abs(static_cast<int64_t>(width)));
+  if (text.size() > limit) {
+    for (std::size_t k = text.size() - limit; k < text.size(); ++k) {
+      if (isseparator(text[k])) {
+        text = ".." + text.substr(k);
+        break;
+      }
+    }
+  }
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+  return static_cast<int32_t>(n);
+}
+
 int32_t showfilename(const char* name, platform::Control* control, int32_t width) {
   char shown[204];
   const int32_t len = shortfilename(name, width, shown, sizeof shown);
@@ -356,17 +387,12 @@ int32_t showfilename(const char* name, platform::Control* control, int32_t width
   return len;
 }
 
-void fillcoorsyslist(platform::Control* control) {
-  std::vector<int32_t> values(kCoorSysSlots + 1, 0);
-  const int32_t next = coorsysnumbers(values.data(), kCoorSysSlots - 1);
-  // values[0] is the global system "0", followed by the defined numbers.
-  values[0] = 0;
-  fillcombonumbers(control, values.data(), next);
-}
-
 int32_t getcoorsysfield(platform::Control* control) {
   if (!control) return 0;
   char buf[64];
   getctltext(control, buf, sizeof buf);
-  return parsecoorsysnumber(buf);
+  char* end = nullptr;
+  const long v = std::strtol(buf, &end, 10);
+  if (end == buf) return 0;
+  return static_cast<int32_t>(std::clamp<long>(v, INT32_MIN, INT32_MAX));
 }

@@ -92,10 +92,16 @@ int32_t filedialog(char* path, int32_t mode, int32_t filter, int32_t size = 256)
 std::vector<std::pair<std::string, std::string>> filedialogfilters(int32_t filter, int32_t language);
 
 // --- Dialog services of the structure model -------------------------------------------
-// Shows shortfilename (model/geometry.h) in the control; nothing for an empty name.
+// The shortened form of a file name for a control of about |width| characters: with a
+// positive width a short extension (up to 4 characters with its point) is cut; a longer
+// name becomes ".." and the name from the first separator ("\" or "/") within its last
+// |width| characters. Writes at most size - 1 characters; result: length (0 for an empty
+// name).
+int32_t shortfilename(const char* name, int32_t width, char* out, int32_t size);
+// Shows shortfilename in the control; nothing for an empty name.
 // Result: the shown length.
 int32_t showfilename(const char* name, platform::Control* control, int32_t width);
-// Fills a combo box with "0" and the numbers of the defined coordinate systems.
-void fillcoorsyslist(platform::Control* control);
-// The coordinate-system number in a field (0 without a control or a number).
+// The coordinate-system number in a field (0 without a control or a number; a number
+// beyond the int32 range is limited to it). The choices of such a field come from
+// coorsyschoices (model/coorsys.h) through fillcombonumbers.
 int32_t getcoorsysfield(platform::Control* control);

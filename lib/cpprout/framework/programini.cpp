@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 
 namespace {
 

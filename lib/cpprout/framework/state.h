@@ -33,6 +33,7 @@ struct ShellHooks {
   std::function<void()> vdafsclose;                // close the VDAFS sheet
   std::function<void()> keeponlylist;              // delete all but the protected lists
   std::function<void(const char* prefix)> deletelistsprefix;  // lists by name prefix, no redraw
+  std::function<void(const char* name)> deletelistredraw;     // one list by name, then a redraw
   std::function<void()> freeanimation;             // stored animation frames of the results
   std::function<void(const char* text)> showcaptiontext;      // the "dlgbox_text" picture text
   std::function<void()> creategraphicswindow;      // the graphics window (start-up)

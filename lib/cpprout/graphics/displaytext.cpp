@@ -17,7 +17,7 @@
 #include "cpprout/graphics/font.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/state.h"
-#include "cpprout/model/numlist.h"
+#include "cpprout/framework/numlist.h"
 #include "platform/dialogs.h"
 
 CmdDisplaytext* displaytextcmd = nullptr;

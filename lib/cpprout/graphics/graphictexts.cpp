@@ -19,7 +19,7 @@
 #include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 
 std::list<GraphicText> textlist;
 

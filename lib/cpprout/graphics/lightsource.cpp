@@ -12,7 +12,7 @@
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/state.h"
-#include "cpprout/model/numlist.h"
+#include "cpprout/framework/numlist.h"
 #include "platform/dialogs.h"
 
 CmdLightsource* lightsourcecmd = nullptr;

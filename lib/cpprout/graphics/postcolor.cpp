@@ -14,7 +14,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/palette.h"
 #include "cpprout/graphics/state.h"
-#include "cpprout/model/numlist.h"
+#include "cpprout/framework/numlist.h"
 #include "platform/dialogs.h"
 
 CmdPostcolor* postcolorcmd = nullptr;

@@ -19,7 +19,7 @@
 #include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/geometry.h"
-#include "cpprout/model/numlist.h"
+#include "cpprout/framework/numlist.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/glsurface.h"

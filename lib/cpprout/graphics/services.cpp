@@ -28,6 +28,7 @@ void installgraphicshooks() {
   shellhooks.quickviewoff = [] { quickviewoff(); };
   shellhooks.keeponlylist = [] { keeponlylist(nullptr); };
   shellhooks.deletelistsprefix = [](const char* prefix) { deletelistsprefix(prefix, 1, 0); };
+  shellhooks.deletelistredraw = [](const char* name) { deletelistname(name, 1); };
   shellhooks.initgraphics = [] { initgraphics(); };
   modelhooks.setwindowtitle = [] { setwindowtitle(); };
   modelhooks.deletealllists = [] { deletelists(nullptr, 1, 1); };

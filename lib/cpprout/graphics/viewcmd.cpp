@@ -24,7 +24,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/stencilplot.h"
 #include "cpprout/graphics/view.h"
-#include "cpprout/model/numlist.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/model/structure.h"
 #include "platform/dialogs.h"
 

@@ -5,7 +5,7 @@
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 
 namespace {
 

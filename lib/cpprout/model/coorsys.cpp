@@ -11,7 +11,7 @@
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/leafroutines.h"
-#include "cpprout/model/numlist.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/vec3.h"
 
@@ -707,12 +707,13 @@ void maptoplanesystem(const float* defpoints, float* coords, int32_t count, int3
   changecoordsystem(nullptr, coords, numbers, nullptr, number, 0, 0, 0, -1, count);
 }
 
-int32_t parsecoorsysnumber(const char* text) {
-  if (!text) return 0;
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text) return 0;
-  return static_cast<int32_t>(std::clamp<long>(v, INT32_MIN, INT32_MAX));
+std::vector<int32_t> coorsyschoices() {
+  std::vector<int32_t> values(kCoorSysSlots + 1, 0);
+  const int32_t next = coorsysnumbers(values.data(), kCoorSysSlots - 1);
+  // values[0] is the global system "0", followed by the defined numbers.
+  values[0] = 0;
+  values.resize(static_cast<size_t>(next));
+  return values;
 }
 
 int32_t countundefcoorsys(const int32_t* numbers, int32_t count) {

@@ -7,6 +7,7 @@
 // coords[3k..3k+2]), single precision, failure reported in numerr (state.h).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 
 // One coordinate system, 21 words as the structure files store it.
@@ -120,7 +121,8 @@ void maptoplanesystem(const float* defpoints, float* coords, int32_t count, int3
 void planenormal3(const float* coords, int32_t a, int32_t b, int32_t c, int32_t viewswitch,
                   float* n, int32_t& normalise);
 
-// A coordinate-system number typed into a field: 0 for no number, clamped to 32 bits.
-int32_t parsecoorsysnumber(const char* text);
+// The choices of a coordinate-system field: 0 for the global system, then the numbers of
+// the defined systems in table order.
+std::vector<int32_t> coorsyschoices();
 // How many of numbers[0..count-1] are neither 0 nor defined; > 0 also shows 63414.
 int32_t countundefcoorsys(const int32_t* numbers, int32_t count);

@@ -555,39 +555,6 @@ void edgeneighbours(const int32_t* rows, int32_t rowwidth, int32_t element, int3
   }
 }
 
-// --- Texts ---------------------------------------------------------------------------------
-
-int32_t shortfilename(const char* name, int32_t width, char* out, int32_t size) {
-  if (out == nullptr || size < 1) return 0;
-  out[0] = '\0';
-  if (name == nullptr || name[0] == '\0') return 0;
-  // Names are handled up to 199 characters, as the fields that show them are short.
-  std::string text(name, strnlen(name, 199));
-  auto isseparator = [](char ch) { return ch == '\\' || ch == '/'; };
-  if (width > 0) {
-    // Only a point after the last separator starts an extension.
-    const std::size_t dot = text.find_last_of('.');
-    const std::size_t sep = text.find_last_of("\\/");
-    if (dot != std::string::npos && (sep == std::string::npos || dot > sep) &&
-        text.size() - dot <= 4) {
-      text.erase(dot);
-    }
-  }
-  const std::size_t limit = static_cast<std::size_t>(std::abs(static_cast<int64_t>(width)));
-  if (text.size() > limit) {
-    for (std::size_t k = text.size() - limit; k < text.size(); ++k) {
-      if (isseparator(text[k])) {
-        text = ".." + text.substr(k);
-        break;
-      }
-    }
-  }
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-  std::memcpy(out, text.data(), n);
-  out[n] = '\0';
-  return static_cast<int32_t>(n);
-}
-
 int32_t coorsysnumbers(int32_t* list, int32_t size) {
   for (int32_t k = 1; k <= size; ++k) list[k] = 0;
   int32_t next = 1;

@@ -101,13 +101,6 @@ void edgeneighbours(const int32_t* rows, int32_t rowwidth, int32_t element, int3
                     const int32_t* heads, const int32_t* records, int32_t& count, int32_t* list,
                     int32_t capacity);
 
-// --- Texts ---------------------------------------------------------------------------------
-// The shortened form of a file name for a control of about |width| characters: with a
-// positive width a short extension (up to 4 characters with its point) is cut; a longer
-// name becomes ".." and the name from the first separator ("\" or "/") within its last
-// |width| characters. Writes at most size - 1 characters; result: length (0 for an empty
-// name).
-int32_t shortfilename(const char* name, int32_t width, char* out, int32_t size);
 // Numbers of the defined coordinate systems in table order into list[1..size] (cleared
 // first); result: the next free slot.
 int32_t coorsysnumbers(int32_t* list, int32_t size);

@@ -13,7 +13,7 @@
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"

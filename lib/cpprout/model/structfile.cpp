@@ -13,7 +13,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/maintenance.h"

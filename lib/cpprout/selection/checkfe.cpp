@@ -16,7 +16,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotstruct.h"
-#include "cpprout/model/numlist.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/checkelements.h"
 #include "cpprout/selection/commands.h"

@@ -5,7 +5,7 @@
 
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
-#include "cpprout/model/numlist.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/model/structure.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
@@ -35,7 +36,8 @@ constexpr size_t kResultLines = 50;
 void CmdInformation::initialise() {
   coordsys = 0;
   selectedonly = 0;
-  fillcoorsyslist(coorscombo);
+  const std::vector<int32_t> choices = coorsyschoices();
+  fillcombonumbers(coorscombo, choices.data(), static_cast<int32_t>(choices.size()));
   showfilename(currentfile.c_str(), filetext, 35);
   const StructureContainer* s = currentstruct;
   const int32_t elems = s != nullptr ? s->elemcount : 0;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cpprout/framework/messages.h"
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/loads/loadremap.h"

@@ -13,7 +13,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/model/numlist.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/selection/state.h"

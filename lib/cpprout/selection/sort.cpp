@@ -142,7 +142,8 @@ int32_t CmdSort::run(const char* line, int32_t show) {
   runmode = commandrunmode(line, show);
   start = 1;
   step = 1;
-  fillcoorsyslist(coorscombo);
+  const std::vector<int32_t> choices = coorsyschoices();
+  fillcombonumbers(coorscombo, choices.data(), static_cast<int32_t>(choices.size()));
   writecontrols();
   if (runmode == 0) writectlint(counttext, selectall(currentstructtype));
   if (line == nullptr) return 1;

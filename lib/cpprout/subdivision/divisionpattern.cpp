@@ -16,7 +16,7 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/model/maintenance.h"
-#include "cpprout/model/numlist.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/selection/selectionservices.h"

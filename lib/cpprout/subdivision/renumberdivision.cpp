@@ -2,7 +2,7 @@
 #include <string>
 
 #include "cpprout/framework/messages.h"
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "cpprout/framework/messages.h"
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/vdafs/state.h"
 
 namespace {

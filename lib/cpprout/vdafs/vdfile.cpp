@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cpprout/framework/messages.h"
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/vdafs/state.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "cpprout/model/numlist.h"
+#include "cpprout/framework/numlist.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "cpprout/model/blockio.h"
+#include "cpprout/framework/blockio.h"
 
 #include <bit>
 #include <cerrno>
