@@ -18,6 +18,7 @@
 
 #include "benchsupport.h"
 #include "cpprout/freemesh/dnetz.h"
+#include "cpprout/freemesh/services.h"
 #include "freemeshregions.h"
 
 namespace {

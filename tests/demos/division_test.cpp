@@ -19,7 +19,7 @@
 #include "cpprout/graphics/services.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/subdivision/commands.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/patternrules.h"

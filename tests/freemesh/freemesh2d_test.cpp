@@ -3,10 +3,9 @@
 
 #include <cmath>
 #include <limits>
-
-#include <cmath>
 #include <random>
 
+#include "cpprout/freemesh/services.h"
 #include "fronthelp.h"
 #include "meshcheck.h"
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "cpprout/freemesh/dnetz.h"
+#include "cpprout/freemesh/services.h"
 
 namespace {
 double cross(const std::vector<float>& c, int32_t a, int32_t b, int32_t d) {

@@ -13,7 +13,7 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/refpoints.h"
-#include "cpprout/subdivision/subdivrecords.h"
+#include "cpprout/subdivision/services.h"
 #include "filebytes.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"

@@ -16,7 +16,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/selection/state.h"
 #include "platform/boxes.h"

@@ -10,7 +10,7 @@
 
 #include "cpprout/framework/state.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "support/appfixture.h"
 

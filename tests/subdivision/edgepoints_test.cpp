@@ -9,7 +9,7 @@
 #include "cpprout/subdivision/edgepoints.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
 #include "cpprout/subdivision/spacing.h"
-#include "cpprout/subdivision/splines.h"
+#include "cpprout/model/splines.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cpprout/model/elemtypes.h"
-#include "cpprout/subdivision/localedges.h"
+#include "cpprout/model/localedges.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "../model/filebytes.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/subdivision/patternrules.h"
-#include "cpprout/subdivision/subdivrecords.h"
+#include "cpprout/subdivision/services.h"
 #include "macrofixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "cpprout/subdivision/edgeservices.h"
-#include "cpprout/subdivision/splines.h"
+#include "cpprout/model/edgelength.h"
+#include "cpprout/model/splines.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "cpprout/model/sicherung.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/subdivision/commands.h"
 
 namespace {

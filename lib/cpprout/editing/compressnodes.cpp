@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/editing/editservices.h"
+#include "cpprout/editing/nodeids.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/messages.h"
-#include "cpprout/loads/loadremap.h"
+#include "cpprout/loads/services.h"
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/maintenance.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cpprout/editing/editservices.h"
+#include "cpprout/editing/nodeids.h"
 #include "cpprout/model/structure.h"
 
 namespace {

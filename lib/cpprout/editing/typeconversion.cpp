@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "cpprout/editing/compressnodes.h"
-#include "cpprout/editing/editservices.h"
+#include "cpprout/editing/nodeids.h"
 #include "cpprout/framework/messages.h"
-#include "cpprout/loads/loadremap.h"
+#include "cpprout/loads/services.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/structure.h"

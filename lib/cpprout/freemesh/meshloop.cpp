@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cpprout/freemesh/dnetz.h"
+#include "cpprout/freemesh/services.h"
 
 namespace {
 

@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "cpprout/editing/refinemesh.h"
-#include "cpprout/editing/trianglestoquads.h"
-#include "cpprout/editing/undistort.h"
+#include "cpprout/editing/services.h"
 #include "cpprout/freemesh/dnetz.h"
 #include "cpprout/freemesh/polygonmesh.h"
 #include "cpprout/model/structure.h"

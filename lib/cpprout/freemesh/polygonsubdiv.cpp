@@ -10,7 +10,7 @@
 #include "cpprout/model/geometry.h"
 #include "cpprout/subdivision/coons.h"
 #include "cpprout/subdivision/edgepoints.h"
-#include "cpprout/subdivision/edgeservices.h"
+#include "cpprout/model/edgelength.h"
 
 namespace {
 

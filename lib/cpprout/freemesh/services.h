@@ -1,9 +1,13 @@
-// What the free meshing offers the macro-element subdivision: the meshing of polygon macro
+// What the free meshing offers the subsystems below it: the meshing of polygon macro
 // elements (free and mapped), the extrusion of their plane meshes into layers and the free
-// meshing of single faces. Every routine works in the x-y plane of the points it is given.
+// meshing of single faces (subdivision), the meshing of a closed loop (the drawing layer's
+// cap faces) and the point-in-polygon and segment tests (picking). Every routine works in
+// the x-y plane of the points it is given.
 #pragma once
 #include <cstdint>
 #include <vector>
+
+#include "cpprout/freemesh/polygontests.h"  // its contract is stated there
 
 // Free meshing of one polygon macro element (type 105 or 400; rowlength words of its row
 // readable) with the counts of its subdivision record. Elements (first 8 words: ID, type
@@ -57,3 +61,14 @@ int32_t freemeshface(const float* coords, const int32_t* nodelist, int32_t type,
 // collapsed map for a triangle). Result 0, or 1 when a point cannot be mapped (the
 // points mapped so far are changed).
 int32_t planetofaceparams(const float* corners, int32_t type, float* points, int32_t count);
+
+// Meshes the region inside a closed counter-clockwise loop of points (x, y pairs, not
+// repeated at the end) with triangles of about size S, running freemesh2d over every
+// pending front and growing the arrays whenever it asks for room. coords and tris receive
+// the mesh (the loop's points are nodes 1 .. n in order). Returns 0 on success, 1 when the
+// loop is unusable (fewer than 3 points, coincident neighbours, S not positive), 2 when
+// no valid mesh came out (every attempt ran away or left folded triangles). A loop drawn
+// clockwise is meshed as its counter-clockwise reverse. When the triangles of an attempt
+// do not tile the region, it is repeated with a slightly smaller size (up to six times).
+int32_t meshloop(const std::vector<double>& loop, float S, std::vector<float>& coords,
+                 int32_t& nodecount, std::vector<int32_t>& tris, int32_t& tricount);

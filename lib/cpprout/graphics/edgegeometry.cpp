@@ -10,7 +10,7 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
-#include "cpprout/subdivision/splines.h"
+#include "cpprout/model/splines.h"
 
 namespace {
 

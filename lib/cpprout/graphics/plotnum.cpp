@@ -25,8 +25,7 @@
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/selection/commands.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
 
 CmdPlotnum* plotnumcmd = nullptr;

@@ -28,10 +28,8 @@
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/poststore.h"
-#include "cpprout/selection/commands.h"
-#include "cpprout/selection/selectionservices.h"
-#include "cpprout/selection/selectionsets.h"
+#include "cpprout/post/services.h"
+#include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
 
 CmdPlotstruct* plotstructcmd = nullptr;

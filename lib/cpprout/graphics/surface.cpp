@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "cpprout/editing/compressnodes.h"
-#include "cpprout/freemesh/dnetz.h"
+#include "cpprout/editing/services.h"
+#include "cpprout/freemesh/services.h"
 #include "cpprout/graphics/elemskin.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/outerfaces.h"

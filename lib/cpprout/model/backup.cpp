@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "cpprout/framework/messages.h"
-#include "cpprout/loads/state.h"
+#include "cpprout/loads/services.h"
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/structure.h"
 #include "platform/loops.h"
@@ -26,12 +26,12 @@ void writebackup(const std::string& name) {
   // A backup is a copy beside the project files: what the user saved, and what not, stays
   // as it was, so that the exit still offers to save unsaved work.
   const int32_t macrosaved = macrostruct.saved, fesaved = festruct.saved;
-  const int32_t divissaved = macrostruct.subdivsaved, modified = loadsmodified;
+  const int32_t divissaved = macrostruct.subdivsaved, modified = loadsmodifiedflag();
   saveallfiles(name.c_str());
   macrostruct.saved = macrosaved;
   festruct.saved = fesaved;
   macrostruct.subdivsaved = divissaved;
-  loadsmodified = modified;
+  setloadsmodified(modified);
 }
 
 int32_t startbackuptimer(int32_t minutes, void (*proc)()) {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "cpprout/model/state.h"
-#include "cpprout/subdivision/edgeservices.h"
+#include "cpprout/model/edgelength.h"
 
 const ElementTypeRecord elemtypes[kElemTypeCount] = {
     {40, 4, 4, 6, 4},      {80, 8, 12, 29, 8},    {30, 3, 3, 3, 3},     {20, 5, 1, 1, 2},

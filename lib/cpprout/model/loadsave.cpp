@@ -12,7 +12,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/services.h"
-#include "cpprout/loads/state.h"
+#include "cpprout/loads/services.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/structfile.h"
@@ -72,15 +72,6 @@ bool hassubdivisions() {
   const StructureContainer& m = macrostruct;
   return m.elemcount > 0 && m.subdivrecords.size() > static_cast<size_t>(2 * kSubdivRecordWords) &&
          m.subdivrecords[kSubdivRecordWords] != 0;
-}
-
-bool hasloaddata() {
-  if (nodeloadtab.count > 0 || elemloadtab.count > 0 || restrictiontab.count > 0 ||
-      crosssectiontab.count > 0)
-    return true;
-  for (const auto& m : materialtab)
-    if (m) return true;
-  return false;
 }
 
 }  // namespace

@@ -11,13 +11,12 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/model/coorsys.h"
-#include "cpprout/subdivision/localedges.h"
-#include "cpprout/loads/loadtables.h"
+#include "cpprout/model/localedges.h"
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
-#include "cpprout/subdivision/subdivrecords.h"
+#include "cpprout/subdivision/services.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
-#include "cpprout/loads/state.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
@@ -20,7 +19,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
 #include "cpprout/subdivision/refpoints.h"
-#include "cpprout/subdivision/subdivrecords.h"
+#include "cpprout/subdivision/services.h"
 
 namespace {
 

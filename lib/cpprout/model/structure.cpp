@@ -10,7 +10,7 @@
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
-#include "cpprout/subdivision/subdivrecords.h"
+#include "cpprout/subdivision/services.h"
 
 StructureContainer& structbytype(int32_t type) {
   switch (type) {

@@ -15,7 +15,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/layername.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cpprout/editing/typeconversion.h"
+#include "cpprout/editing/services.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -21,8 +21,8 @@
 #include "cpprout/selection/elementchecks.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/selection/pickloop.h"
-#include "cpprout/subdivision/edgetable.h"
-#include "cpprout/subdivision/localedges.h"
+#include "cpprout/subdivision/services.h"
+#include "cpprout/model/localedges.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "cpprout/selection/services.h"
+
 class CommandObject;
 namespace platform {
 class Control;
@@ -33,11 +35,7 @@ int32_t checkfe(const char* line, int32_t show);
 void selectelemnested(platform::Window* parent);
 void selectnodenested(platform::Window* parent);
 void selectlayernested(platform::Window* parent);
-// Element and node selection through the dialogs for other command dialogs: the count of
-// selected elements (nodes) of the structure of the type afterwards, 0 without elements;
-// the result is journalled while recording.
-int32_t askselection(platform::Window* parent, int32_t type);
-int32_t asknodeselection(platform::Window* parent, int32_t type);
+// askselection, asknodeselection: services.h.
 
 // The element-selection group that several command dialogs carry: "All", the three stored
 // sets, "Select graphically", "Selection ->" (the element selection dialog), "Group IDs"

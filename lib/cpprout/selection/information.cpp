@@ -21,7 +21,7 @@
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/infolists.h"
 #include "cpprout/selection/pickloop.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
 
 CmdInformation* informationcmd = nullptr;

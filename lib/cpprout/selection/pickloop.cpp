@@ -9,7 +9,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/freemesh/polygontests.h"
+#include "cpprout/freemesh/services.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plottednodes.h"
@@ -17,7 +17,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/windowlogic.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/selection/state.h"
 #include "platform/loops.h"
 

@@ -15,7 +15,7 @@
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/criteria.h"
 #include "cpprout/selection/nestedselection.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"

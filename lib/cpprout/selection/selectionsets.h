@@ -8,12 +8,11 @@
 #include <vector>
 #include <string>
 
+#include "cpprout/selection/services.h"
+
 struct StructureContainer;
 
-// Stores the selected elements (nodes flag 0: their IDs above 0) or nodes (nodes flag 1:
-// their numbers) of the container as set n (1..3) and reports the count (messages 63368 /
-// 63370). A set number outside 1..3 does nothing.
-void saveselectionset(StructureContainer& s, int32_t nodes, int32_t n);
+// saveselectionset: services.h.
 // Element set n (1..3) of the container becomes the IDs, zero-ended and at least as long as
 // the elements the container holds room for. A set number outside 1..3 does nothing.
 void storeelementset(StructureContainer& s, int32_t n, const std::vector<int32_t>& ids);

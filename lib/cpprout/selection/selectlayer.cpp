@@ -10,7 +10,7 @@
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
 
 CmdSelectlayer* selectlayercmd = nullptr;

@@ -12,7 +12,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/criteria.h"
 #include "cpprout/selection/nestedselection.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
 

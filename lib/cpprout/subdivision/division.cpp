@@ -14,7 +14,7 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/subdivision/commands.h"
 #include "cpprout/subdivision/patternrules.h"

@@ -18,7 +18,7 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/lengthcounts.h"

@@ -19,7 +19,7 @@
 #include "cpprout/framework/numlist.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/pickloop.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/patternrules.h"
 #include "cpprout/subdivision/subdivrecord.h"

@@ -13,7 +13,7 @@
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/meshstructure.h"
 #include "platform/dialogs.h"

@@ -8,7 +8,7 @@
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
 #include "cpprout/subdivision/edgetable.h"
-#include "cpprout/subdivision/localedges.h"
+#include "cpprout/model/localedges.h"
 #include "cpprout/subdivision/state.h"
 #include "cpprout/subdivision/subdivrecord.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "cpprout/framework/messages.h"
-#include "cpprout/subdivision/localedges.h"
+#include "cpprout/model/localedges.h"
 
 namespace {
 

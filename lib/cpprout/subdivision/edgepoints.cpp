@@ -9,9 +9,9 @@
 
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/subdivision/coons.h"
-#include "cpprout/subdivision/edgeservices.h"
+#include "cpprout/model/edgelength.h"
 #include "cpprout/subdivision/spacing.h"
-#include "cpprout/subdivision/splines.h"
+#include "cpprout/model/splines.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cpprout/editing/undistort.h"
+#include "cpprout/editing/services.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/freemesh/services.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cpprout/editing/undistort.h"
+#include "cpprout/editing/services.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/faceroutes.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "cpprout/editing/undistort.h"
+#include "cpprout/editing/services.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/spacing.h"

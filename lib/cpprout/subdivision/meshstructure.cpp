@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "cpprout/editing/compressnodes.h"
+#include "cpprout/editing/services.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/waitcursor.h"

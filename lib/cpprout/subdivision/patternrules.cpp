@@ -9,7 +9,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/state.h"
 #include "cpprout/subdivision/subdivrecord.h"
-#include "cpprout/subdivision/subdivrecords.h"
+#include "cpprout/subdivision/services.h"
 
 void allocsubdivrecords() {
   StructureContainer& s = macrostruct;

@@ -6,7 +6,7 @@
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/subdivision/edgepoints.h"
-#include "cpprout/subdivision/edgeservices.h"
+#include "cpprout/model/edgelength.h"
 #include "cpprout/subdivision/lengthcounts.h"
 #include "cpprout/subdivision/subdivrecord.h"
 

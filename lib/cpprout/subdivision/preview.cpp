@@ -13,7 +13,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/refpointops.h"
-#include "cpprout/subdivision/splines.h"
+#include "cpprout/model/splines.h"
 #include "cpprout/subdivision/state.h"
 #include "cpprout/subdivision/subdivcheck.h"
 #include "cpprout/subdivision/subdivrecord.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "cpprout/editing/undistort.h"
+#include "cpprout/editing/services.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "cpprout/subdivision/divparams.h"
-#include "cpprout/subdivision/subdivrecords.h"
+#include "cpprout/subdivision/services.h"
 
 void growrefpoints(int32_t n) {
   n = std::max(n, 10);

@@ -1,7 +1,11 @@
-// The subdivision's services to the subsystems below it (renumbering of the macro
-// structure): the one header through which they reach the subdivision data.
+// The subdivision's services to the subsystems below it: the storage of the subdivision
+// records and reference points that the structure model and its files call, their
+// renumbering with the macro structure, and the shared edge table of a structure's
+// elements (element checks): the one header through which they reach the subdivision data.
 #pragma once
 #include <cstdint>
+
+#include "cpprout/subdivision/edgetable.h"  // the shared edge table; its contract is stated there
 
 // Re-binds every reference-point record to its element by element ID; records of vanished
 // elements are dropped.
@@ -18,3 +22,15 @@ int32_t renumberdivisionelems(const int32_t* newids);
 void renumbersubdivisiondata(const int32_t* newids);
 // Whether the reference-point table holds any record.
 bool hasrefpoints();
+
+// --- Storage of the records and reference points ------------------------------------------
+// Gives every macro element whose record has word 0 equal to 0 a default record (word 0 the
+// element ID, word 14 the pattern code). Defaulting leaves the subdivision-saved word.
+void fillsubdivdefaults();
+// Copies each of count loaded records (1-based, 15 words each) to the macro element row
+// with the same element ID (the same row index first, then searching on from the last
+// match); records of elements that no longer exist are dropped. Creates the record table
+// when the macro structure has none; clears the subdivision saved word.
+void relinksubdivrecords(const int32_t* records, int32_t count);
+// Releases the reference-point table.
+void freerefpoints();

@@ -1,4 +1,4 @@
-#include "cpprout/subdivision/subdivrecords.h"
+#include "cpprout/subdivision/services.h"
 
 #include <algorithm>
 

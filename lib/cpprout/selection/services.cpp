@@ -1,4 +1,4 @@
-#include "cpprout/selection/selectionservices.h"
+#include "cpprout/selection/services.h"
 
 #include <algorithm>
 #include <cctype>

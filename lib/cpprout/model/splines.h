@@ -1,7 +1,6 @@
 // Splines, arcs and graded points along curves: the parametric cubic spline through a
 // chain of points on chord-length parameters, points on the circular arc through three
-// points and graded points on a curve. (The length of an edge: edgelength in
-// edgeservices.h.)
+// points and graded points on a curve. (The length of an edge: edgelength.h.)
 //
 // Conventions: point arrays are 1-based, three floats per point (point k at
 // list[3k..3k + 2], slot 0 unused); outputs are written the same way from entry 1. The

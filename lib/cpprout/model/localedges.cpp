@@ -1,4 +1,4 @@
-#include "cpprout/subdivision/localedges.h"
+#include "cpprout/model/localedges.h"
 
 #include <cstdlib>
 #include <utility>

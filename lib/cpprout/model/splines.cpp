@@ -1,4 +1,4 @@
-#include "cpprout/subdivision/splines.h"
+#include "cpprout/model/splines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
-// The selection services behind the selection buttons of the command dialogs ("All",
-// "S1".."S3", "Group ID", element types, picking) and their journal lines.
+// What the selection subsystem offers the subsystems below it (the plot dialogs of the
+// drawing layer): the selection services behind the selection buttons of the command
+// dialogs ("All", "S1".."S3", "Group ID", element types, picking) and their journal lines,
+// the selection dialogs for other dialogs, and the stored selection sets.
 //
 // Each service changes the element or node selection flags of one structure (type 2 the FE
 // structure, any other type the macro structure), returns the new count for the caller to
@@ -15,6 +17,9 @@
 #include <cstdint>
 
 struct StructureContainer;
+namespace platform {
+class Window;
+}  // namespace platform
 
 // The container a structure type names: 2 the FE structure, anything else the macro one.
 StructureContainer& selectioncontainer(int32_t type);
@@ -59,3 +64,14 @@ void parseselection(const char* line, int32_t nodes, int32_t add);
 // Handlers of the journal-only commands 54 and 55: one recorded selection action.
 int32_t ewahldlg(const char* line, int32_t show);
 int32_t kwahldlg(const char* line, int32_t show);
+
+// --- Selection through the dialogs, stored sets ------------------------------------------
+// Element and node selection through the dialogs for other command dialogs: the count of
+// selected elements (nodes) of the structure of the type afterwards, 0 without elements;
+// the result is journalled while recording.
+int32_t askselection(platform::Window* parent, int32_t type);
+int32_t asknodeselection(platform::Window* parent, int32_t type);
+// Stores the selected elements (nodes flag 0: their IDs above 0) or nodes (nodes flag 1:
+// their numbers) of the container as set n (1..3) and reports the count (messages 63368 /
+// 63370). A set number outside 1..3 does nothing.
+void saveselectionset(StructureContainer& s, int32_t nodes, int32_t n);

@@ -1,4 +1,4 @@
-// Services shared by the mesh editing kernels.
+// Node IDs and node entries of rows, shared by the mesh editing kernels.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
-// Edge service of the macro-element subdivision that the structure model uses: the length
-// of one element edge. (The end-node pairs of an element's edges: localedges.h.)
+// The length of one element edge, straight, on its arc or along its polyline. (The end-node
+// pairs of an element's edges: localedges.h.)
 #pragma once
 #include <cstdint>
 

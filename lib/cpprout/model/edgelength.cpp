@@ -1,10 +1,10 @@
-#include "cpprout/subdivision/edgeservices.h"
+#include "cpprout/model/edgelength.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "cpprout/subdivision/splines.h"
+#include "cpprout/model/splines.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "cpprout/editing/editservices.h"
+#include "cpprout/editing/nodeids.h"
 
 #include <algorithm>
 
-#include "cpprout/loads/loadremap.h"
+#include "cpprout/loads/services.h"
 #include "cpprout/model/elemtypes.h"
 
 std::vector<int32_t> copynodeids(const StructureContainer& s) {

@@ -1,0 +1,15 @@
+// What the loads subsystem offers the subsystems below it: the node IDs held by the load
+// tables follow the operations that renumber or merge nodes (editing, selection), and the
+// structure model's files and backups ask whether load data is held and whether it changed
+// since it was saved.
+#pragma once
+#include <cstdint>
+
+#include "cpprout/loads/loadremap.h"  // remaploadnodeids; its contract is stated there
+
+// True when any load table holds a record or any material is defined.
+bool hasloaddata();
+// The word that says the loads changed since they were last saved (the exit offers to save
+// them): read and set.
+int32_t loadsmodifiedflag();
+void setloadsmodified(int32_t modified);
