@@ -66,11 +66,11 @@ char journalaction(const char* line);
 // Every replayed line is read by these. Values are read in order, each the way the C
 // library's conversion of its type reads it, so that lines written by any version read as
 // they always did:
-// - int32_t as "%d": white space (line ends too) skipped, an optional sign, decimal digits;
-//   the value ends at the first other character, so "1.5" reads 1 and a further integer
-//   then fails on ".5". A number beyond int32 is not refused: as "%d" does here, it is read
-//   as a 64-bit long (held at the long limits) and keeps its low 32 bits ("4294967297"
-//   reads 1, "2147483648" reads -2147483648).
+// - int32_t as "%d": white space (isspace, line ends too) skipped, an optional sign,
+//   decimal digits; the value ends at the first other character, so "1.5" reads 1 and a
+//   further integer then fails on ".5". A number beyond int32 is not refused: as "%d" of
+//   the C library on 64-bit Linux does, it is read as a long (held at the long limits) and
+//   keeps its low 32 bits ("4294967297" reads 1, "2147483648" reads -2147483648).
 // - float as "%f" with the "C" decimal point (the application keeps LC_NUMERIC there):
 //   decimals with point and exponent, hexadecimal ("0x1p3"), "inf", "infinity", "nan", each
 //   with an optional sign. What "%f" takes is taken even where only its start converts:
@@ -92,8 +92,9 @@ bool readjournalvalue(const char*& text, const JournalWord& word);
 // The values at text (null reads none), e.g. readjournalvalues(line, keyword, page).
 template <typename... T>
 int32_t readjournalvalues(const char* text, T&&... values) {
-  static_assert(((std::is_lvalue_reference_v<T> || std::is_same_v<std::remove_cvref_t<T>, JournalWord>) && ...),
-                "values are read into variables");
+  static_assert(
+      ((std::is_lvalue_reference_v<T> || std::is_same_v<std::remove_cvref_t<T>, JournalWord>) && ...),
+      "values are read into variables");
   int32_t count = 0;
   const auto one = [&text, &count](auto& value) {
     if (!readjournalvalue(text, value)) return false;
