@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -103,6 +108,134 @@ TEST_F(Journal, TagsAndActionsAreWholeWords) {
   EXPECT_EQ(journalaction("#cmd _1 x$y"), 0);
   EXPECT_EQ(journalaction("#cmd _1 $ab"), 0);
   EXPECT_EQ(journalaction("#cmd 261 $p _1 1"), 'p');
+}
+
+// A value that does not read ends the read; it and the values after it keep what they held.
+TEST_F(Journal, IntegersOfAGroup) {
+  constexpr int32_t k = -99;  // what the values held before
+  struct Case {
+    const char* line;
+    int32_t group, read;
+    std::array<int32_t, 3> values;
+  };
+  const Case cases[] = {
+      {"#c _1 4 5 6 7 \n", 1, 3, {4, 5, 6}},
+      {"#c _2 4 5 6", 1, 0, {k, k, k}},                    // no such group
+      {"#c _1 4 5", 1, 2, {4, 5, k}},                      // fewer values than asked
+      {"#c _1 _2 4 5", 1, 0, {k, k, k}},                   // the next tag right after the tag
+      {"#c _1 4 x 6", 1, 1, {4, k, k}},                    // a non-number
+      {"#c _1 -4 +5 -0", 1, 3, {-4, 5, 0}},                // signs
+      {"#c _1 - 5", 1, 0, {k, k, k}},                      // a sign alone
+      {"#c _1 1.5 2", 1, 1, {1, k, k}},                    // the point ends 1; ".5" is no integer
+      {"#c _1 2e3 4", 1, 1, {2, k, k}},
+      {"#c _1 4294967297 2147483648 -2147483649", 1, 3, {1, INT32_MIN, INT32_MAX}},  // low 32 bits
+      {"#c _1 99999999999999999999 -99999999999999999999", 1, 2, {-1, 0, k}},       // of a held long
+      {"#c _1 4 5_2 6", 1, 2, {4, 5, k}},                  // a value glued to the next tag
+      {"#c _1 4 5_2 6", 2, 0, {k, k, k}},                  // which is then no tag
+      {"#c _3 7 _1 1 2 _7 9 _2 5", 1, 2, {1, 2, k}},       // groups in any order
+      {"#c _3 7 _1 1 2 _7 9 _2 5", 7, 1, {9, k, k}},
+      {"#c _3 7 _1 1 2 _7 9 _2 5", 4, 0, {k, k, k}},
+      {"#c _2 /p/a_1.mes 5 _1 3", 1, 1, {3, k, k}},        // "a_1" inside a word is no tag
+      {"#c _2 /p/a_1.mes 5 _1 3", 2, 0, {k, k, k}},
+      {"#c _1 4\n 5\t6", 1, 3, {4, 5, 6}},                // any white space between values
+  };
+  for (const Case& c : cases) {
+    std::array<int32_t, 3> v = {k, k, k};
+    EXPECT_EQ(journalints(c.line, c.group, v.data(), 3), c.read) << c.line << " _" << c.group;
+    EXPECT_EQ(v, c.values) << c.line << " _" << c.group;
+  }
+  int32_t one = k;
+  EXPECT_EQ(journalints(nullptr, 1, &one, 1), 0);
+  EXPECT_EQ(journalints("#c _1 4 5", 1, &one, 1), 1);  // no more than asked
+  EXPECT_EQ(one, 4);
+}
+
+TEST_F(Journal, FloatsOfAGroup) {
+  constexpr float k = -99.0f;
+  struct Case {
+    const char* line;
+    int32_t read;
+    std::array<float, 3> values;
+  };
+  const Case cases[] = {
+      {"#c _1 1.5 -2e3 +.25E-1", 3, {1.5f, -2000.0f, 0.025f}},
+      {"#c _1 7 _2 8", 1, {7.0f, k, k}},
+      {"#c _1 1e 5", 2, {1.0f, 5.0f, k}},          // "%f" takes the "e" that does not convert
+      {"#c _1 1.2.3", 2, {1.2f, 0.3f, k}},
+      {"#c _1 0x1p3 -inf", 2, {8.0f, -INFINITY, k}},
+      {"#c _1 1e39 1e-50", 2, {INFINITY, 0.0f, k}},
+      {"#c _1 . 1", 0, {k, k, k}},
+      {"#c _1 infinit 1", 0, {k, k, k}},           // a broken word fails as a whole
+      {"#c _1 0x 1", 0, {k, k, k}},
+      {"#c _1 2,5", 1, {2.0f, k, k}},               // the decimal point is a point
+  };
+  for (const Case& c : cases) {
+    std::array<float, 3> v = {k, k, k};
+    EXPECT_EQ(journalfloats(c.line, 1, v.data(), 3), c.read) << c.line;
+    EXPECT_EQ(v, c.values) << c.line;
+  }
+}
+
+// Groups of mixed values and a word among them, as a line of the view or the structure
+// plot carries them; the text reader leaves the next tag out.
+TEST_F(Journal, MixedValuesWordsAndTexts) {
+  const char* line = "#plotstruct _1 2 3 0.85 1 0 _3 1 2.5 3 0,0,1 _4 name _5 _6 abcdef \n";
+  int32_t a = 0, b = 0, c = 0, d = 9;
+  float f = 0.0f, g = 0.0f;
+  EXPECT_EQ(journalvalues(line, 1, a, b, f, c, d), 5);
+  EXPECT_EQ((std::array<int32_t, 4>{a, b, c, d}), (std::array<int32_t, 4>{2, 3, 1, 0}));
+  EXPECT_FLOAT_EQ(f, 0.85f);
+  std::string up;
+  EXPECT_EQ(journalvalues(line, 3, a, f, g, JournalWord{up, 32}), 4);
+  EXPECT_EQ(up, "0,0,1");
+  EXPECT_EQ(journalvalues(line, 1, a, a, a, JournalWord{up, 32}), 4);  // "0.85" as an integer
+  EXPECT_EQ(up, ".85");
+  EXPECT_EQ(journalvalues(line, 5, JournalWord{up, 32}), 1);  // a word as "%s" reads it: the tag
+  EXPECT_EQ(up, "_6");
+  struct Text {
+    int32_t group;
+    size_t size;
+    const char* text;
+  };
+  const Text texts[] = {
+      {4, 40, "name"}, {5, 40, ""}, {6, 4, "abc"}, {6, 7, "abcdef"}, {2, 40, ""}, {3, 40, "1"},
+  };
+  for (const Text& t : texts) EXPECT_EQ(journaltext(line, t.group, t.size), t.text) << t.group;
+  EXPECT_EQ(journaltext("#c _2 /p/a_1.mes _1 3", 2, 40), "/p/a_1.mes");
+  // A word cut to its size leaves the rest of it to the next value.
+  std::string keyword;
+  int32_t page = -1;
+  EXPECT_EQ(readjournalvalues("#unterteilung 328 $s", JournalWord{keyword, 64}, page), 2);
+  EXPECT_EQ(keyword, "#unterteilung");
+  EXPECT_EQ(page, 328);
+  EXPECT_EQ(readjournalvalues("#abc12 7", JournalWord{keyword, 5}, page), 2);
+  EXPECT_EQ(keyword, "#abc");
+  EXPECT_EQ(page, 12);
+  EXPECT_EQ(readjournalvalues("#unterteilung328 $s", JournalWord{keyword, 64}, page), 1);
+  EXPECT_EQ(page, 12);
+  EXPECT_EQ(readjournalvalues(nullptr, page), 0);
+}
+
+// The readers stand in for sscanf: on awkward texts they read what it reads.
+TEST_F(Journal, ValuesReadAsTheCLibraryReadsThem) {
+  const char* texts[] = {
+      "1 2 3",   "1e 5 6",      "1e+ 2 3",  "-.5e 1 2",   "0x1P-2 3 4", "0xg 1 2",    "0e5 1 2",
+      "nan 1 2", "nan(1) 2 3",  "INF 1 2",  "infx 1 2",   "in 1 2",     "+ 1 2",      "1.5.5 1 2",
+      "5_2 3",   "\v7\f8 9", "12x 3 4",  "-0x.8p1 1", "99999999999 1 1e400", "",   " \n ",
+  };
+  for (const char* t : texts) {
+    int32_t i1 = 7, i2 = 7, j1 = 7, j2 = 7;
+    float f1 = 7.0f, f2 = 7.0f, g1 = 7.0f, g2 = 7.0f;
+    const int32_t n = std::max(std::sscanf(t, "%f %d %f", &f1, &i1, &g1), 0);
+    EXPECT_EQ(readjournalvalues(t, f2, i2, g2), n) << t;
+    EXPECT_EQ(std::memcmp(&f1, &f2, sizeof f1), 0) << t;
+    EXPECT_EQ(i1, i2) << t;
+    EXPECT_EQ(std::memcmp(&g1, &g2, sizeof g1), 0) << t;
+    const int32_t m = std::max(std::sscanf(t, "%d %d", &i1, &j1), 0);
+    EXPECT_EQ(readjournalvalues(t, i2, j2), m) << t;
+    EXPECT_EQ(i1, i2) << t;
+    EXPECT_EQ(j1, j2) << t;
+  }
 }
 
 TEST_F(Journal, DemoFileNamesAndTheirDirectory) {

@@ -125,10 +125,7 @@ int32_t CmdComprim::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("PktKomprimierung: Zusammenfallende Knoten entfernen",
               "NodeCompr: Delete nodes with identical coordinates", show, dialogwindow());
-  if (const char* g = journalgroup(line, 1)) {
-    float value = 0.0f;
-    if (std::sscanf(g, "%f", &value) == 1) tolerance = value;
-  }
+  journalvalues(line, 1, tolerance);
   // The dialog shows the tolerance the line runs with.
   if (show) writecontrols();
   if (hasaction(line, 'k')) apply();

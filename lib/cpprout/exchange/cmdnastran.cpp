@@ -74,8 +74,7 @@ int32_t CmdNastran::run(const char* line, int32_t show) {
     }
   } else {
     int32_t v[3] = {0, 0, 0};
-    const char* options = journalgroup(line, 1);
-    if (options && std::sscanf(options, "%d %d %d", &v[0], &v[1], &v[2]) == 3) {
+    if (journalints(line, 1, v, 3) == 3) {
       geometry = v[0] != 0;
       separate = v[1] != 0;
       spc1 = v[2] != 0;

@@ -1,6 +1,8 @@
 #include "cpprout/framework/journal.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -159,6 +161,130 @@ char journalaction(const char* line) {
     if (starts && p[1] && !wordboundary(p[1]) && wordboundary(p[2])) return p[1];
   }
   return 0;
+}
+
+namespace {
+
+bool space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+bool hexdigit(char c) { return digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+const char* skipspace(const char* p) {
+  while (space(*p)) ++p;
+  return p;
+}
+
+// Takes the letters of word (lower case) from p in any case; false at the first that differs.
+bool takeword(const char*& p, std::string& taken, const char* word) {
+  for (; *word; ++word, ++p) {
+    if (lower(*p) != *word) return false;
+    taken += *p;
+  }
+  return true;
+}
+
+// The characters "%f" takes from p before it converts them; false where "%f" fails
+// without converting (a sign alone, "0x" alone, a broken "nan" or "infinity").
+bool takefloat(const char*& p, std::string& taken) {
+  size_t head = 0;  // the sign, or the sign and "0x": no number yet
+  if (*p == '+' || *p == '-') {
+    taken += *p++;
+    ++head;
+    if (*p == '\0') return false;
+  }
+  if (lower(*p) == 'n') return takeword(p, taken, "nan");
+  if (lower(*p) == 'i') return takeword(p, taken, "inf") && (lower(*p) != 'i' || takeword(p, taken, "inity"));
+  bool hex = false, gotdigit = false, gotdot = false, gotexp = false;
+  if (*p == '0') {
+    taken += *p++;
+    if (lower(*p) == 'x') {
+      taken += *p++;
+      hex = true;
+      head += 2;
+    } else {
+      gotdigit = true;
+    }
+  }
+  const char exponent = hex ? 'p' : 'e';
+  for (;; ++p) {
+    const char c = *p;
+    if (digit(c) || (hex && !gotexp && hexdigit(c))) {
+      gotdigit = true;
+      taken += c;
+    } else if (gotexp && taken.back() == exponent && (c == '+' || c == '-')) {
+      taken += c;
+    } else if (gotdigit && !gotexp && lower(c) == exponent) {
+      gotexp = gotdot = true;
+      taken += exponent;
+    } else if (!gotdot && c == '.') {
+      gotdot = true;
+      taken += c;
+    } else {
+      break;
+    }
+  }
+  return taken.size() > head;
+}
+
+}  // namespace
+
+bool readjournalvalue(const char*& text, int32_t& value) {
+  const char* p = skipspace(text);
+  char* end = nullptr;
+  const long v = std::strtol(p, &end, 10);
+  if (end == p) return false;
+  value = static_cast<int32_t>(v);  // the low 32 bits, as "%d" stores a long
+  text = end;
+  return true;
+}
+
+bool readjournalvalue(const char*& text, float& value) {
+  const char* p = skipspace(text);
+  std::string taken;
+  if (!takefloat(p, taken)) return false;
+  char* end = nullptr;
+  const float v = std::strtof(taken.c_str(), &end);
+  if (end == taken.c_str()) return false;
+  value = v;
+  text = p;
+  return true;
+}
+
+bool readjournalvalue(const char*& text, const JournalWord& word) {
+  const char* p = skipspace(text);
+  const char* end = p;
+  while (*end && !space(*end) && static_cast<size_t>(end - p) + 1 < word.size) ++end;
+  if (end == p) return false;
+  word.text.assign(p, end);
+  text = end;
+  return true;
+}
+
+namespace {
+
+template <typename T>
+int32_t readgroup(const char* line, int32_t n, T* values, int32_t count) {
+  const char* p = journalgroup(line, n);
+  int32_t read = 0;
+  while (p && read < count && readjournalvalue(p, values[read])) ++read;
+  return read;
+}
+
+}  // namespace
+
+int32_t journalints(const char* line, int32_t n, int32_t* values, int32_t count) {
+  return readgroup(line, n, values, count);
+}
+
+int32_t journalfloats(const char* line, int32_t n, float* values, int32_t count) {
+  return readgroup(line, n, values, count);
+}
+
+std::string journaltext(const char* line, int32_t n, size_t size) {
+  std::string word;
+  if (journalvalues(line, n, JournalWord{word, size}) == 1 && word[0] != '_') return word;
+  return {};
 }
 
 std::string readjournalname(const char* text) {

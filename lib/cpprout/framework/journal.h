@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "cpprout/framework/demo.h"
 
@@ -59,6 +61,60 @@ std::string decodejournalword(const std::string& word);
 const char* journalgroup(const char* line, int32_t n);
 // The action letter of a "$" + letter word; 0 when the line has none.
 char journalaction(const char* line);
+
+// --- Reading the values of a line ----------------------------------------------------------
+// Every replayed line is read by these. Values are read in order, each the way the C
+// library's conversion of its type reads it, so that lines written by any version read as
+// they always did:
+// - int32_t as "%d": white space (isspace, line ends too) skipped, an optional sign,
+//   decimal digits; the value ends at the first other character, so "1.5" reads 1 and a
+//   further integer then fails on ".5". A number beyond int32 is not refused: as "%d" of
+//   the C library on 64-bit Linux does, it is read as a long (held at the long limits) and
+//   keeps its low 32 bits ("4294967297" reads 1, "2147483648" reads -2147483648).
+// - float as "%f" with the "C" decimal point (the application keeps LC_NUMERIC there):
+//   decimals with point and exponent, hexadecimal ("0x1p3"), "inf", "infinity", "nan", each
+//   with an optional sign. What "%f" takes is taken even where only its start converts:
+//   "1e" reads 1 and the "e" is gone.
+// - JournalWord as "%<size-1>s": up to size-1 characters other than white space, a word
+//   that begins with "_" included (journaltext leaves such a word out).
+// A value that does not read ends the read: it and every value after it keep what they
+// held. A tag ("_3") never reads as a number, so a read never runs into the next group.
+// The result is the number of values read, 0 also for a missing group or an empty text.
+struct JournalWord {
+  std::string& text;
+  size_t size;
+};
+// One value at text, which then points after it; false (text and value kept) when none
+// reads there.
+bool readjournalvalue(const char*& text, int32_t& value);
+bool readjournalvalue(const char*& text, float& value);
+bool readjournalvalue(const char*& text, const JournalWord& word);
+// The values at text (null reads none), e.g. readjournalvalues(line, keyword, page).
+template <typename... T>
+int32_t readjournalvalues(const char* text, T&&... values) {
+  static_assert(
+      ((std::is_lvalue_reference_v<T> || std::is_same_v<std::remove_cvref_t<T>, JournalWord>) && ...),
+      "values are read into variables");
+  int32_t count = 0;
+  const auto one = [&text, &count](auto& value) {
+    if (!readjournalvalue(text, value)) return false;
+    ++count;
+    return true;
+  };
+  if (text) (void)(one(values) && ...);
+  return count;
+}
+// The values of field group n, e.g. journalvalues(line, 1, style, index, shrink).
+template <typename... T>
+int32_t journalvalues(const char* line, int32_t n, T&&... values) {
+  return readjournalvalues(journalgroup(line, n), std::forward<T>(values)...);
+}
+// Up to count integers (floats) of field group n into values.
+int32_t journalints(const char* line, int32_t n, int32_t* values, int32_t count);
+int32_t journalfloats(const char* line, int32_t n, float* values, int32_t count);
+// The first word of field group n as a JournalWord of the given size reads it; "" when the
+// group is missing or empty, or when its word begins with "_" (the next tag).
+std::string journaltext(const char* line, int32_t n, size_t size);
 // The first word of text as a file name: decodejournalword, then absolutepath. A word
 // that begins with "_" (the next tag) or no word at all gives "".
 std::string readjournalname(const char* text);

@@ -40,14 +40,7 @@ int32_t CmdDefcolor::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("FarbDefinition: Farbwerte zuordnen", "ColorDefinition: Assign color values", show,
               dialog.get());
-  if (const char* g = journalgroup(line, 1)) {
-    int32_t v[4] = {change, newbackground, first, shown};
-    std::sscanf(g, "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]);
-    change = v[0];
-    newbackground = v[1];
-    first = v[2];
-    shown = v[3];
-  }
+  journalvalues(line, 1, change, newbackground, first, shown);
   const char action = journalaction(line);
   if (action == 'h') applybackground();
   if (action == 's') showcolors();

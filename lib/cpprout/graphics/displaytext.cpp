@@ -76,8 +76,7 @@ int32_t CmdDisplaytext::run(const char* line, int32_t show) {
     save();
   }
   if (const char* p = findtag(line, "$a")) {
-    int32_t id = 0;
-    if (std::sscanf(p, "%d", &id) == 1) groupid = id;
+    readjournalvalues(p, groupid);
     this->show();
   }
   if (findtag(line, "$e") != nullptr) setallactive();

@@ -54,7 +54,7 @@ int32_t CmdLightsource::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("LichtQuelle: Beleuchtungsparameter setzen", "LightSource: Set lighting params", show,
               dialog.get());
-  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d", &colours, &normals);
+  journalvalues(line, 1, colours, normals);
   std::string text;
   if (journalword(line, 2, text)) positiontext = text;
   if (show) fill();

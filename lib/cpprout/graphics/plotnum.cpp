@@ -58,7 +58,7 @@ int32_t CmdPlotnum::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("PlotNum: Elementnummern etc plotten", "PlotIds: Plot element IDs etc", show, dialog.get());
   int32_t kind = 0;
-  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d %f", &kind, &font, &length);
+  journalvalues(line, 1, kind, font, length);
   if (show) fill();
   plotids(kind);
   closeplotnum();

@@ -79,39 +79,13 @@ void writeplotline(const CmdPlotstruct& c) {
 }
 
 void parseplotline(CmdPlotstruct& c, const char* line) {
-  if (const char* g = journalgroup(line, 1)) {
-    int32_t style = plotparams.style, index = plotparams.colorindex, layer = plotparams.elemlayer;
-    int32_t cad = c.externalcad;
-    float shrink = plotparams.shrink;
-    std::sscanf(g, "%d %d %f %d %d", &style, &index, &shrink, &layer, &cad);
-    plotparams.style = style;
-    plotparams.colorindex = index;
-    plotparams.shrink = shrink;
-    plotparams.elemlayer = layer;
-    c.externalcad = cad;
-  }
-  if (const char* g = journalgroup(line, 2)) {
-    int32_t v[6] = {c.samescale, plotparams.nosmoothing, plotparams.edgeangle,
-                    plotparams.linestyle, plotparams.layernaming, plotparams.samepicture};
-    std::sscanf(g, "%d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
-    c.samescale = v[0];
-    plotparams.nosmoothing = v[1];
-    plotparams.edgeangle = v[2];
-    plotparams.linestyle = v[3];
-    plotparams.layernaming = v[4];
-    plotparams.samepicture = v[5];
-  }
-  if (const char* g = journalgroup(line, 3)) {
-    int32_t v[3] = {plotparams.linewidth, plotparams.colormode, c.adjustscale};
-    std::sscanf(g, "%d %d %d", &v[0], &v[1], &v[2]);
-    plotparams.linewidth = v[0];
-    plotparams.colormode = v[1];
-    c.adjustscale = v[2];
-  }
-  if (const char* g = journalgroup(line, 4)) {
-    char name[kPlotListNameSize] = {};
-    if (std::sscanf(g, "%39s", name) == 1 && name[0] != '_') setplotlistname(plotparams, name);
-  }
+  PlotParams& p = plotparams;
+  journalvalues(line, 1, p.style, p.colorindex, p.shrink, p.elemlayer, c.externalcad);
+  journalvalues(line, 2, c.samescale, p.nosmoothing, p.edgeangle, p.linestyle, p.layernaming,
+                p.samepicture);
+  journalvalues(line, 3, p.linewidth, p.colormode, c.adjustscale);
+  const std::string name = journaltext(line, 4, kPlotListNameSize);
+  if (!name.empty()) setplotlistname(p, name.c_str());
 }
 
 }  // namespace

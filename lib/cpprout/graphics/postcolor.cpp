@@ -71,7 +71,7 @@ int32_t CmdPostcolor::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("FarbDefinition: Farbwerte zuordnen", "ColorDefinition: Assign color values", show,
               dialog.get());
-  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d", &choice, &reserved);
+  journalvalues(line, 1, choice, reserved);
   indices = journalword(line, 2, 15);
   parameters = journalword(line, 3, 50);
   position = journalword(line, 4, 50);

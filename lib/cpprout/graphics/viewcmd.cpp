@@ -122,7 +122,7 @@ float defaultscale(const ViewRecord& v) {
 bool actionnumber(const char* line, const char* tag, int32_t& value) {
   const char* p = std::strstr(line, tag);
   if (p == nullptr) return false;
-  return std::sscanf(p + std::strlen(tag), "%d", &value) == 1;
+  return readjournalvalues(p + std::strlen(tag), value) == 1;
 }
 
 void setup_slider(platform::Control* s, int32_t low, int32_t high,
@@ -686,16 +686,13 @@ int32_t kamera(const char* line, int32_t show) {
     // Without the sheet the player keeps the dialog it had.
     beginreplay("Ansicht: Kameraposition", "View: Camera position", show && viewcmd->sheet,
                 viewcmd->sheet.get());
-    int32_t p[6];
-    std::copy(c.pos, c.pos + 6, p);
-    if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d %d", &p[0], &p[1], &p[2]);
-    if (const char* g = journalgroup(line, 2)) std::sscanf(g, "%d %d %d", &p[3], &p[4], &p[5]);
-    std::copy(p, p + 6, c.pos);
+    journalints(line, 1, c.pos, 3);
+    journalints(line, 2, c.pos + 3, 3);
     ViewRecord& v = cv();
-    if (const char* g = journalgroup(line, 3)) {
-      char up[32] = {};
-      std::sscanf(g, "%d %f %f %31s", &c.reservedint, &c.reservedfloat, &v.distance, up);
-      c.uptext = up[0] == '_' ? "" : up;
+    if (journalgroup(line, 3)) {
+      std::string up;
+      journalvalues(line, 3, c.reservedint, c.reservedfloat, v.distance, JournalWord{up, 32});
+      c.uptext = up.starts_with('_') ? "" : up;
     }
     const char action = journalaction(line);
     bool differs = false;
@@ -729,13 +726,9 @@ int32_t drehung(const char* line, int32_t show) {
     beginreplay("Ansicht: Drehung", "View: Rotation", show && viewcmd->sheet, viewcmd->sheet.get());
     if (viewcmd->sheet && viewcmd->sheet->activepage() != 1) viewcmd->sheet->activatepage(1);
     ViewRecord& v = cv();
-    int32_t p[7];
-    std::copy(r.pos, r.pos + 7, p);
-    if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d %d %d", &p[0], &p[1], &p[2], &p[3]);
-    if (const char* g = journalgroup(line, 2)) std::sscanf(g, "%d %d %d", &p[4], &p[5], &p[6]);
-    std::copy(p, p + 7, r.pos);
-    if (const char* g = journalgroup(line, 3))
-      std::sscanf(g, "%d %d %f", &r.reservedint, &v.axiscase, &r.scalevalue);
+    journalints(line, 1, r.pos, 4);
+    journalints(line, 2, r.pos + 4, 3);
+    journalvalues(line, 3, r.reservedint, v.axiscase, r.scalevalue);
     const char action = journalaction(line);
     bool differs = false;
     for (int k = 0; k < 7; ++k) differs = differs || r.pos[k] != r.posset[k];

@@ -52,14 +52,6 @@ void refusenameless(const char* line) {
   reportfailure(64903, text);
 }
 
-// Words of a journal group read as ints; the number read.
-int32_t readints(const char* line, int32_t group, int32_t* values, int32_t n) {
-  const char* p = journalgroup(line, group);
-  if (!p) return 0;
-  if (n == 1) return std::sscanf(p, "%d", &values[0]);
-  return std::sscanf(p, "%d %d", &values[0], &values[1]);
-}
-
 int32_t largestgroupid(const StructureContainer& s) {
   int32_t largest = 0;
   if (!s.hasrows()) return 0;
@@ -120,13 +112,13 @@ int32_t CmdLoadstruct::run(const char* line, int32_t show) {
   if (!line) return 0;
   beginreplay("Laden: Struktur aus Datei laden", "Load: Load structure from file", show, dialogwindow());
   int32_t v[2] = {0, 0};
-  if (readints(line, 1, v, 1) == 1) kind = v[0];
-  if (readints(line, 2, v, 2) == 2) {
+  if (journalints(line, 1, v, 1) == 1) kind = v[0];
+  if (journalints(line, 2, v, 2) == 2) {
     another = v[0] == 1 ? 1 : 0;
     append = v[1] == 1 ? 1 : 0;
   }
   // "_4": the new group of the loaded elements; lines without it keep the file's groups.
-  if (readints(line, 4, v, 2) == 2 && v[0] == 1) {
+  if (journalints(line, 4, v, 2) == 2 && v[0] == 1) {
     groupswitch = 1;
     groupid = v[1];
   }
@@ -341,8 +333,8 @@ int32_t CmdSavestruct::run(const char* line, int32_t show) {
   if (!line) return 0;
   beginreplay("Sichern: Struktur in Datei sichern", "Save: Save structure to file", show, dialogwindow());
   int32_t v[2] = {0, 0};
-  if (readints(line, 1, v, 1) == 1) kind = v[0];
-  if (readints(line, 2, v, 1) == 1) another = v[0] == 1 ? 1 : 0;
+  if (journalints(line, 1, v, 1) == 1) kind = v[0];
+  if (journalints(line, 2, v, 1) == 1) another = v[0] == 1 ? 1 : 0;
   const std::string name = readjournalname(journalgroup(line, 3));
   if (name.empty()) {
     refusenameless(line);

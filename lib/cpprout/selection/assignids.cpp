@@ -157,11 +157,9 @@ int32_t CmdAssignids::run(const char* line, int32_t show) {
   reset();
   if (line == nullptr) return 1;
   beginreplay("Gruppe: Gruppennummern etc zuordnen", "Group: Assign group IDs etc", show, dialog.get());
-  if (const char* g = journalgroup(line, 1)) {
-    IdAssignment& v = values;
-    std::sscanf(g, "%d %d %d %d %d %d %d %d %d %d", &v.groupon, &v.groupid, &v.mechon, &v.mechid,
-                &v.colouron, &v.colour, &v.layeron, &v.layerid, &v.mode, &v.ix1);
-  }
+  IdAssignment& v = values;
+  journalvalues(line, 1, v.groupon, v.groupid, v.mechon, v.mechid, v.colouron, v.colour, v.layeron,
+                v.layerid, v.mode, v.ix1);
   if (show) writecontrols();
   execute();
   close();

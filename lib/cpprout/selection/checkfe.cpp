@@ -136,13 +136,7 @@ int32_t CmdCheckfe::run(const char* line, int32_t show) {
     plot = head[2];
     correct = head[3];
     answers = head[4];
-    values[0] = '\0';
-    if (const char* g2 = journalgroup(line, 2)) {
-      char word[kValueText + 1] = {};
-      char fmt[16];
-      std::snprintf(fmt, sizeof fmt, "%%%ds", kValueText);
-      if (std::sscanf(g2, fmt, word) == 1 && std::strncmp(word, "_", 1) != 0) std::strcpy(values, word);
-    }
+    std::strcpy(values, journaltext(line, 2, kValueText + 1).c_str());
     if (show) writecontrols();
     execute();
   }

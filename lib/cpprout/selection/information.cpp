@@ -260,10 +260,10 @@ int32_t CmdInformation::run(const char* line, int32_t show) {
               dialog.get());
   if (show) initialise();
   int32_t kind = 0;
-  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d", &kind);
-  if (const char* g = journalgroup(line, 2)) {
+  journalvalues(line, 1, kind);
+  if (journalgroup(line, 2)) {
     int32_t v[2] = {0, 0};
-    std::sscanf(g, "%d %d", &v[0], &v[1]);
+    journalints(line, 2, v, 2);
     selectedonly = v[0] ? 1 : 0;
     coordsys = v[1];
   }

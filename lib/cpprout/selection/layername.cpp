@@ -131,7 +131,7 @@ int32_t CmdLayername::run(const char* line, int32_t show) {
   beginreplay("Layernamen: Layer benennen", "Layer names: Assign layer names", show, dialog.get());
   const char action = journalaction(line);
   int32_t values[2] = {0, 1};
-  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d", &values[0], &values[1]);
+  journalints(line, 1, values, 2);
   layerid = values[0];
   colour = values[1];
   if (action == 'n') name = firstword(journalgroup(line, 2));

@@ -149,12 +149,10 @@ int32_t CmdSort::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Sortieren: Knoten/Elemente nach geometrischer Lage sortieren", "Sort: Sort nodes/elements by position",
               show, dialog.get());
-  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d %d %d", &what, &step, &coordsys, &start);
-  if (const char* g = journalgroup(line, 2)) {
-    char text[64] = {};
-    std::sscanf(g, "%63s", text);
+  journalvalues(line, 1, what, step, coordsys, start);
+  if (journalgroup(line, 2)) {
     // A key longer than the field is no key: it reads as "xyz" like any unknown text.
-    key = text[0] == '_' ? "" : text;
+    key = journaltext(line, 2, 64);
     if (key.size() > kKeySize) key = "xyz";
   }
   if (show) writecontrols();

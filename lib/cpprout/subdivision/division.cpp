@@ -1,13 +1,13 @@
 #include "cpprout/subdivision/division.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
@@ -86,9 +86,9 @@ int32_t CmdDivision::run(const char* line, int32_t show) {
     }
   }
   if (line != nullptr) {
-    char keyword[64] = {};
+    std::string keyword;
     int32_t number = 0;
-    if (std::sscanf(line, "%63s %d", keyword, &number) == 2) currentpage = number;
+    if (readjournalvalues(line, JournalWord{keyword, 64}, number) == 2) currentpage = number;
   }
   const int32_t index = pageindex(currentpage);
   if ((line == nullptr || show) && sheet && index >= 0) {

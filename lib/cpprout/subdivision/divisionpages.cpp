@@ -116,10 +116,10 @@ void DivisionPageDivision::replay(const char* line, int32_t show) {
   if (line == nullptr) return;
   beginreplay("Division: Kanten gleichmaessig unterteilen", "Division: Divide edges evenly", show,
               cmd().sheetwindow());
-  if (const char* g = journalgroup(line, 1)) {
+  if (journalgroup(line, 1)) {
     int32_t e = 0, o = 0, p = 0;
     float l = 0.0f;
-    if (std::sscanf(g, "%d %d %d %f", &e, &o, &p, &l) == 4) {
+    if (journalvalues(line, 1, e, o, p, l) == 4) {
       edgechoice = e >= 1 && e <= 3 ? e : 1;
       odd = o != 0 ? 1 : 0;
       patternchoice = p == 1 ? 1 : 2;
@@ -210,7 +210,7 @@ void DivisionPageContinuation::replay(const char* line, int32_t show) {
   beginreplay("Fortsetzen: Gleichmaessige Unterteilung gegenueberliegender Kanten",
               "Continue: Equal division of opposite edges", show, cmd().sheetwindow());
   int32_t action = 0;
-  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d", &action);
+  journalvalues(line, 1, action);
   if (action == 2) {
     cmd().showpreview();
   } else {
@@ -275,8 +275,7 @@ void DivisionPageEdges::replay(const char* line, int32_t show) {
   beginreplay("Kanten: Einzelne Kanten unterteilen", "Edges: Subdivide individual edges", show,
               cmd().sheetwindow());
   int32_t n = 0, c = 0, s = 0;
-  const char* g = journalgroup(line, 1);
-  if (g != nullptr && std::sscanf(g, "%d %d %d", &n, &c, &s) == 3) {
+  if (journalvalues(line, 1, n, c, s) == 3) {
     count = n;
     cont = c != 0 ? 1 : 0;
     superscribe = s != 0 ? 1 : 0;
@@ -368,17 +367,15 @@ void DivisionPageCheck::replay(const char* line, int32_t show) {
   beginreplay("Kontrolle: Vertraeglichkeit der Teilungsangaben ueberpruefen",
               "Check: Check consitency of subdivisiondata", show, cmd().sheetwindow());
   int32_t action = 0;
-  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d", &action);
+  journalvalues(line, 1, action);
   if (action == 2) {
     cmd().showpreview();
     replaystate = 0;
     return;
   }
-  if (const char* g = journalgroup(line, 2)) {
-    int32_t m = 0;
-    // A mode that is not one of the three only displays (changes nothing).
-    if (std::sscanf(g, "%d", &m) == 1 && m >= 0 && m <= 2) mode = m;
-  }
+  int32_t m = 0;
+  // A mode that is not one of the three only displays (changes nothing).
+  if (journalvalues(line, 2, m) == 1 && m >= 0 && m <= 2) mode = m;
   if (show) showvalues();
   apply();
   replaystate = 0;
@@ -490,7 +487,7 @@ void DivisionPageFile::replay(const char* line, int32_t show) {
   beginreplay("Datei: Unterteilungsdaten in Binaerfile sichern/laden",
               "File: Save/load subdivision data in binary file", show, cmd().sheetwindow());
   int32_t action = 0, c = 0;
-  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d", &action, &c);
+  journalvalues(line, 1, action, c);
   if (action == 3) {
     cmd().showpreview();
     replaystate = 0;

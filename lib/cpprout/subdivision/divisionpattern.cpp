@@ -272,14 +272,14 @@ void DivisionPagePattern::replay(const char* line, int32_t show) {
     replaystate = 0;
     return;
   }
-  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%d %d", &pattern, &reserved);
+  journalvalues(line, 1, pattern, reserved);
   counts = grouptoken(line, 2, kCountsText);
-  if (const char* g = journalgroup(line, 3)) std::sscanf(g, "%d %f", &m, &q);
+  journalvalues(line, 3, m, q);
   ratios = grouptoken(line, 4, kRatiosText);
   mode = 0;
-  if (const char* g = journalgroup(line, 5)) std::sscanf(g, "%d", &mode);
+  journalvalues(line, 5, mode);
   if (mode < 0 || mode > 2) mode = 0;
-  if (const char* g = journalgroup(line, 6)) std::sscanf(g, "%d %d", &oldid, &newid);
+  journalvalues(line, 6, oldid, newid);
   if (show) {
     showvalues();
     writectlint(elemcount, countselected(macrostruct));

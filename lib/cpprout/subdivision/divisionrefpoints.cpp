@@ -355,17 +355,14 @@ void DivisionPageRefPoints::replay(const char* line, int32_t show) {
   counts.clear();
   positions.clear();
   const char action = journalaction(line);
-  if (const char* g = journalgroup(line, 1)) {
-    int32_t cm = 0, pm = 0;
-    if (std::sscanf(g, "%d %d %d %d %d", &a, &b, &c, &cm, &pm) >= 2) {
-      countmode = cm == 1 ? 1 : 0;
-      posmode = pm == 1 ? 1 : 0;
-    }
+  int32_t cm = 0, pm = 0;
+  if (journalvalues(line, 1, a, b, c, cm, pm) >= 2) {
+    countmode = cm == 1 ? 1 : 0;
+    posmode = pm == 1 ? 1 : 0;
   }
   c = std::clamp(c, 0, 4);
-  if (const char* g = journalgroup(line, 2)) {
-    std::sscanf(g, "%d %d %d %d %d", &segcounts[0], &segcounts[1], &segcounts[2], &segcounts[3],
-                &segcounts[4]);
+  if (journalgroup(line, 2)) {
+    journalints(line, 2, segcounts, 5);
     int32_t upto = 0;
     for (int32_t k = 0; k < 5; ++k)
       if (segcounts[k] != 0) upto = k + 1;
@@ -375,16 +372,15 @@ void DivisionPageRefPoints::replay(const char* line, int32_t show) {
       counts = text;
     }
   }
-  if (const char* g = journalgroup(line, 3)) {
-    std::sscanf(g, "%f %f %f %f", &pos[0], &pos[1], &pos[2], &pos[3]);
+  if (journalgroup(line, 3)) {
+    journalfloats(line, 3, pos, 4);
     if (!(action == 'd' && posmode == 0)) {
       char text[kListText + 1] = {};
       appendfloats(text, sizeof text, c, pos, 2);
       positions = text;
     }
   }
-  if (const char* g = journalgroup(line, 4))
-    std::sscanf(g, "%d %d %d %d", &nodes[0], &nodes[1], &nodes[2], &nodes[3]);
+  journalints(line, 4, nodes, 4);
   if (action == 'd') {
     StructureContainer& s = macrostruct;
     bool ok = a >= 1 && b >= 1 && a <= s.nodecount && b <= s.nodecount && c >= 1;
@@ -406,8 +402,8 @@ void DivisionPageRefPoints::replay(const char* line, int32_t show) {
   if (countsedit != nullptr) showvalues();
   if (action == 'n') {
     record = -1;
-    if (const char* g = journalgroup(line, 5)) {
-      if (std::sscanf(g, "%d", &record) != 1) record = -1;
+    if (journalgroup(line, 5)) {
+      journalvalues(line, 5, record);  // a group without a number keeps -1
       reversed = 0;
       redefine();
     }
@@ -415,8 +411,7 @@ void DivisionPageRefPoints::replay(const char* line, int32_t show) {
   if (action == 'p') plotrefpoints();
   if (action == 'e') {
     int32_t p = 0, q = 0;
-    const char* g = journalgroup(line, 1);
-    if (g != nullptr && std::sscanf(g, "%d %d", &p, &q) == 2 && p >= 1 && q >= 1 &&
+    if (journalvalues(line, 1, p, q) == 2 && p >= 1 && q >= 1 &&
         p <= macrostruct.nodecount && q <= macrostruct.nodecount) {
       deleterefpoints(p, q);
       writectlint(counttext, refpoints.count);

@@ -125,12 +125,10 @@ void DivisionPageSubdivision::replay(const char* line, int32_t show) {
   replaystate = line == nullptr ? 0 : show ? 2 : 1;
   activate();
   if (line == nullptr) return;
-  if (const char* g = journalgroup(line, 1)) {
+  if (journalgroup(line, 1)) {
     int32_t v[9] = {};
     float e = 0.0f;
-    const int32_t n = std::sscanf(g, "%d %d %d %d %d %d %d %d %d %f", &v[0], &v[1], &v[2], &v[3],
-                                  &v[4], &v[5], &v[6], &v[7], &v[8], &e);
-    if (n == 10) {
+    if (journalvalues(line, 1, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], e) == 10) {
       selmode = v[0] != 0 ? 1 : 0;
       firstid = v[4];
       groupmode = std::clamp(v[5], 0, 2);
@@ -142,13 +140,11 @@ void DivisionPageSubdivision::replay(const char* line, int32_t show) {
       eps = -1.0f;  // refused by apply
     }
   }
-  if (const char* g = journalgroup(line, 2)) {
-    int32_t m = 0, c = 0, a = 30;
-    if (std::sscanf(g, "%d %d %d", &m, &c, &a) == 3) {
-      midside = m != 0 ? 1 : 0;
-      cornerflag = c != 0 ? 1 : 0;
-      minangle = a;
-    }
+  int32_t m = 0, c = 0, a = 30;
+  if (journalvalues(line, 2, m, c, a) == 3) {
+    midside = m != 0 ? 1 : 0;
+    cornerflag = c != 0 ? 1 : 0;
+    minangle = a;
   }
   if (show) showvalues();
   const char action = journalaction(line);

@@ -67,7 +67,7 @@ int32_t CmdMuster810::run(const char* line, int32_t show) {
     return 1;
   }
   beginreplay("Quader unterteilen", "Subdivide volume", show, dialog.get());
-  if (const char* g = journalgroup(line, 1)) std::sscanf(g, "%f %d", &length, &group);
+  journalvalues(line, 1, length, group);
   writecontrols();
   apply();
   close();
