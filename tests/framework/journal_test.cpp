@@ -318,3 +318,24 @@ TEST_F(Journal, CaptionsDuringPlaybackOnly) {
   }
   shellhooks.showcaptiontext = nullptr;
 }
+
+// A field group's word as it stands: split at blanks, tabs and line ends only, cut to
+// the field, empty for a missing group or when the next tag follows at once.
+TEST(JournalField, WordsAsTheyStand) {
+  struct Case {
+    const char* line;
+    int32_t group;
+    size_t maxlength;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"#postcolor _1 1 0 _2 1,5,9 _3 a;b", 2, 15, "1,5,9"},
+      {"#postcolor _1 1 0 _2 1,5,9 _3 a;b", 3, 15, "a;b"},
+      {"#postcolor _1 1 0 _2 _3 x", 2, 15, ""},
+      {"#postcolor _1 1 0", 2, 15, ""},
+      {"#lightsource _2\t10,20,30\r\n", 2, 49, "10,20,30"},
+      {"#division 2 _2 123456789 ", 2, 4, "1234"},
+      {"#division 2 _2", 2, 4, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(journalfield(c.line, c.group, c.maxlength), c.word) << c.line;
+}

@@ -287,6 +287,17 @@ std::string journaltext(const char* line, int32_t n, size_t size) {
   return {};
 }
 
+std::string journalfield(const char* line, int32_t n, size_t maxlength) {
+  const char* p = journalgroup(line, n);
+  if (p == nullptr) return "";
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '_') return "";
+  std::string word;
+  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') word += *p++;
+  if (word.size() > maxlength) word.resize(maxlength);
+  return word;
+}
+
 std::string readjournalname(const char* text) {
   if (!text) return {};
   while (*text == ' ' || *text == '\t') ++text;

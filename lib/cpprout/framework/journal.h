@@ -115,6 +115,10 @@ int32_t journalfloats(const char* line, int32_t n, float* values, int32_t count)
 // The first word of field group n as a JournalWord of the given size reads it; "" when the
 // group is missing or empty, or when its word begins with "_" (the next tag).
 std::string journaltext(const char* line, int32_t n, size_t size);
+// The first word of field group n as it stands in the line: split only at blanks, tabs
+// and line ends (so a word may hold any other character), cut to maxlength characters;
+// "" when the group is missing or its word begins with "_" (the next tag).
+std::string journalfield(const char* line, int32_t n, size_t maxlength);
 // The first word of text as a file name: decodejournalword, then absolutepath. A word
 // that begins with "_" (the next tag) or no word at all gives "".
 std::string readjournalname(const char* text);

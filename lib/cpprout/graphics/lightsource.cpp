@@ -20,19 +20,6 @@ CmdLightsource* lightsourcecmd = nullptr;
 namespace {
 constexpr int32_t kLightsourceCode = 11;
 constexpr size_t kPositionText = 49;
-
-// The first word of a journal group ("" when the group is missing or empty).
-bool journalword(const char* line, int32_t group, std::string& out) {
-  const char* p = journalgroup(line, group);
-  if (p == nullptr) return false;
-  while (*p == ' ' || *p == '\t') ++p;
-  std::string word;
-  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') word += *p++;
-  if (!word.empty() && word[0] == '_') word.clear();
-  if (word.size() > kPositionText) word.resize(kPositionText);
-  out = word;
-  return true;
-}
 }  // namespace
 
 CmdLightsource::CmdLightsource() = default;
@@ -55,8 +42,7 @@ int32_t CmdLightsource::run(const char* line, int32_t show) {
   beginreplay("LichtQuelle: Beleuchtungsparameter setzen", "LightSource: Set lighting params", show,
               dialog.get());
   journalvalues(line, 1, colours, normals);
-  std::string text;
-  if (journalword(line, 2, text)) positiontext = text;
+  if (journalgroup(line, 2)) positiontext = journalfield(line, 2, kPositionText);
   if (show) fill();
   apply();
   close();

@@ -23,18 +23,6 @@ namespace {
 
 constexpr int32_t kPostcolorCode = 59;
 
-// The first word after a journal tag; a word that begins with "_" (the next tag) is empty.
-std::string journalword(const char* line, int32_t group, std::size_t maxlength) {
-  const char* p = journalgroup(line, group);
-  if (p == nullptr) return "";
-  while (*p == ' ' || *p == '\t') ++p;
-  std::string word;
-  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') word += *p++;
-  if (!word.empty() && word[0] == '_') word.clear();
-  if (word.size() > maxlength) word.resize(maxlength);
-  return word;
-}
-
 // A text as one journal word: blanks between the values become commas.
 std::string journaltext(const std::string& text) {
   char buf[64];
@@ -72,9 +60,9 @@ int32_t CmdPostcolor::run(const char* line, int32_t show) {
   beginreplay("FarbDefinition: Farbwerte zuordnen", "ColorDefinition: Assign color values", show,
               dialog.get());
   journalvalues(line, 1, choice, reserved);
-  indices = journalword(line, 2, 15);
-  parameters = journalword(line, 3, 50);
-  position = journalword(line, 4, 50);
+  indices = journalfield(line, 2, 15);
+  parameters = journalfield(line, 3, 50);
+  position = journalfield(line, 4, 50);
   if (show) writecontrols();
   apply();
   close();

@@ -34,19 +34,6 @@ constexpr int32_t kPatternIds[19] = {30,  40,  142, 101, 102, 104, 105, 121, 122
 constexpr size_t kCountsText = 79;
 constexpr size_t kRatiosText = 29;
 
-// The text token of a field group: "_" at its start (the next marker, left by an empty
-// text) means empty; a token longer than the field is cut to the field.
-std::string grouptoken(const char* line, int32_t n, size_t size) {
-  const char* g = journalgroup(line, n);
-  if (g == nullptr) return "";
-  while (*g == ' ' || *g == '\t') ++g;
-  if (*g == '_') return "";
-  std::string t;
-  while (*g != '\0' && *g != ' ' && *g != '\t' && *g != '\r' && *g != '\n') t += *g++;
-  if (t.size() > size) t.resize(size);
-  return t;
-}
-
 // Corners of a polygon row (types 105 and 400): the first node plus every entry that is
 // not negative from word 5 on, up to a 0, the first node again, or the end of the row.
 int32_t polygoncorners(const int32_t* row, int32_t rowwidth) {
@@ -273,9 +260,9 @@ void DivisionPagePattern::replay(const char* line, int32_t show) {
     return;
   }
   journalvalues(line, 1, pattern, reserved);
-  counts = grouptoken(line, 2, kCountsText);
+  counts = journalfield(line, 2, kCountsText);
   journalvalues(line, 3, m, q);
-  ratios = grouptoken(line, 4, kRatiosText);
+  ratios = journalfield(line, 4, kRatiosText);
   mode = 0;
   journalvalues(line, 5, mode);
   if (mode < 0 || mode > 2) mode = 0;
