@@ -39,12 +39,7 @@ void replay(const char* folder, Reader reader) {
   for (const auto& f : files) {
     SCOPED_TRACE(f.filename().string());
     const std::vector<uint8_t> b = bytesof(f);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const bool ok = reader(b.data(), b.size());
-    testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(reader(b.data(), b.size()));
   }
 }
 

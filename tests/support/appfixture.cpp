@@ -16,6 +16,7 @@
 #include "cpprout/model/state.h"
 #include "platform/boxes.h"
 #include "platform/loops.h"
+#include "support/messagecapture.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +46,9 @@ void AppFixture::startprogram() {
 
 void AppFixture::TearDown() {
   exitprogram();
+  // A capture that lived across the exit path put the fixture's echo back after the reset
+  // had dropped it: it must not outlive the fixture.
+  setmessageecho(nullptr);
   std::error_code ec;
   fs::remove_all(scratch, ec);
 }
@@ -73,11 +77,7 @@ std::string AppFixture::readfile(const std::string& path) {
   return s.str();
 }
 
-int AppFixture::countmessages(const std::string& text) const {
-  int n = 0;
-  for (const std::string& m : messages) n += m.find(text) != std::string::npos ? 1 : 0;
-  return n;
-}
+int AppFixture::countmessages(const std::string& text) const { return countlines(messages, text); }
 
 namespace {
 HandlerSpy* activespy[kCommandSlots] = {};
