@@ -20,6 +20,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "graphicsfixture.h"
+#include "support/messagecapture.h"
 
 namespace {
 
@@ -82,10 +83,8 @@ class StructPlotTest : public GraphicsFixture {
     plotparams.colorindex = 1;
     plotparams.pointsize = 7.0f;
     clearlayers();
-    setmessageecho([this](const std::string& m) { shown.push_back(m); });
   }
   void TearDown() override {
-    setmessageecho(nullptr);
     freestruct(2);
     currentstruct = &macrostruct;
     currentstructtype = 1;
@@ -117,12 +116,7 @@ class StructPlotTest : public GraphicsFixture {
   void fit() {
     fitbox(-1, 4, -1, 4, -1, 2);
   }
-  int32_t count(const std::string& text) const {
-    int32_t n = 0;
-    for (const std::string& m : shown) n += m.find(text) != std::string::npos ? 1 : 0;
-    return n;
-  }
-  std::vector<std::string> shown;
+  MessageCapture capture;
 };
 
 TEST_F(StructPlotTest, ListNamesPerLayer) {
@@ -190,11 +184,11 @@ TEST_F(StructPlotTest, UnsupportedTypesAreReportedOncePerPlot) {
   element(30, {a, b, c});
   fit();
   plotelements();
-  EXPECT_EQ(count("Plot of element type 11 not jet realized"), 1);
-  EXPECT_EQ(count("Plot of element type 31 not jet realized"), 1);
+  EXPECT_EQ(capture.count("Plot of element type 11 not jet realized"), 1);
+  EXPECT_EQ(capture.count("Plot of element type 31 not jet realized"), 1);
   EXPECT_EQ(feedbackof("m_elem").lines.size(), 3u);  // the triangle is drawn
   plotelements();
-  EXPECT_EQ(count("Plot of element type 11 not jet realized"), 2);  // once per plot
+  EXPECT_EQ(capture.count("Plot of element type 11 not jet realized"), 2);  // once per plot
 }
 
 TEST_F(StructPlotTest, CurvedAndStraightQuadraticQuadrilaterals) {
