@@ -5,7 +5,6 @@
 // code relies on.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,15 +15,12 @@
 #include "../fuzz/transferreader.h"
 #include "cpprout/framework/messages.h"
 #include "platform/boxes.h"
+#include "support/files.h"
 
 namespace {
 
 std::vector<std::filesystem::path> corpus(const char* reader) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VORNIKA_SOURCE_DIR) / "fuzz/corpus" / reader))
-    if (f.is_regular_file()) files.push_back(f.path());
-  std::sort(files.begin(), files.end());
-  return files;
+  return listfiles(std::filesystem::path(VORNIKA_SOURCE_DIR) / "fuzz/corpus" / reader);
 }
 
 std::vector<uint8_t> bytesof(const std::filesystem::path& p) {

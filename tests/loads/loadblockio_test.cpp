@@ -11,8 +11,8 @@
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/structfile.h"
-#include "model/filebytes.h"
 #include "model/modelfixture.h"
+#include "support/filebytes.h"
 #include "support/messagecapture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/refpoints.h"
 #include "cpprout/subdivision/subdivrecords.h"
-#include "filebytes.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
+#include "support/filebytes.h"
 #include "support/messagecapture.h"
 
 namespace fs = std::filesystem;

@@ -17,9 +17,9 @@
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
-#include "filebytes.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
+#include "support/filebytes.h"
 #include "support/messagecapture.h"
 
 namespace fs = std::filesystem;

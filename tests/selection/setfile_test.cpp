@@ -154,11 +154,9 @@ TEST_F(SetFiles, FuzzCorpusReplays) {
   ASSERT_TRUE(std::filesystem::is_directory(dir));
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    readselectionsets(festruct, 2, text.str());
-    for (const auto& set : festruct.elemsets) EXPECT_LE(set.size(), text.str().size() / 2 + 6);
+    const std::string text = readfile(entry.path());
+    readselectionsets(festruct, 2, text);
+    for (const auto& set : festruct.elemsets) EXPECT_LE(set.size(), text.size() / 2 + 6);
     ++files;
   }
   EXPECT_GT(files, 0);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -67,14 +66,6 @@ void AppFixture::exitprogram() {
   app::unload();
   // What the end of the process would release.
   app::resetprogramstate();
-}
-
-std::string AppFixture::readfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 int AppFixture::countmessages(const std::string& text) const { return countlines(messages, text); }
