@@ -11,9 +11,9 @@
 #include "cpprout/graphics/defcolor.h"
 #include "cpprout/graphics/font.h"
 #include "cpprout/graphics/postcolor.h"
-#include "graphicsfixture.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
+#include "support/graphicsfixture.h"
 #include "support/messagecapture.h"
 
 namespace {

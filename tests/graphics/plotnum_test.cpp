@@ -21,8 +21,8 @@
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
-#include "graphicsfixture.h"
 #include "platform/dialogs.h"
+#include "support/graphicsfixture.h"
 #include "support/messagecapture.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
-#include "graphicsfixture.h"
 #include "platform/dialogs.h"
 #include "support/files.h"
+#include "support/graphicsfixture.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "cpprout/graphics/structplot.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
-#include "graphicsfixture.h"
+#include "support/graphicsfixture.h"
 #include "support/messagecapture.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../graphics/graphicsfixture.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/primitives.h"
@@ -17,6 +16,7 @@
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/selection/state.h"
+#include "support/graphicsfixture.h"
 #include "support/messagecapture.h"
 #include "support/pickhelpers.h"
 
