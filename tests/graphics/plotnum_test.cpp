@@ -23,6 +23,7 @@
 #include "cpprout/model/structure.h"
 #include "platform/dialogs.h"
 #include "support/graphicsfixture.h"
+#include "support/meshfixtures.h"
 #include "support/messagecapture.h"
 
 namespace {
@@ -42,10 +43,9 @@ class PlotnumTest : public GraphicsFixture {
     currentstructtype = 2;
     StructureContainer& s = festruct;
     // Nodes of a unit square, a beam and a hexahedron's top.
-    const float xyz[][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-    for (const auto& p : xyz) {
+    for (const auto& p : meshfixtures::kUnitCube) {
       const int32_t i = ++s.nodecount;
-      for (int k = 0; k < 3; ++k) s.coord(i)[k] = p[k];
+      for (int k = 0; k < 3; ++k) s.coord(i)[k] = static_cast<float>(p[k]);
       s.nodeids[i] = 50 + i;
     }
     addelement(40, {1, 2, 3, 4});

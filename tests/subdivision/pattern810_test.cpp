@@ -20,14 +20,8 @@ class Pattern810 : public MacroTest {
   // The macro structure: the box (x0..x1, y0..y1, z0..z1) as element ID 1 (type 80),
   // group 1, then the surfaces added by plane().
   static void box(float x1, float y1, float z1, float x0 = 0, float y0 = 0, float z0 = 0) {
-    createstruct(20, 12, 100, 1);
-    StructureContainer& s = macrostruct;
-    const float xs[2] = {x0, x1}, ys[2] = {y0, y1}, zs[2] = {z0, z1};
-    const int32_t corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                                  {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-    for (const auto& c : corner) addnode(s, s.nodecount + 1, xs[c[0]], ys[c[1]], zs[c[2]]);
-    addrow(s, 1, 80, {1, 2, 3, 4, 5, 6, 7, 8});
-    s.row(1)[3] = 1;
+    hexabox(x1, y1, z1, x0, y0, z0);
+    macrostruct.row(1)[3] = 1;
   }
   // A quadrilateral (type 40, group) across axis at position c, spanning 1..9 on the other
   // two axes.
