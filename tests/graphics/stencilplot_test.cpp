@@ -12,7 +12,7 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/stencilplot.h"
 #include "cpprout/graphics/surface.h"
-#include "facemesh.h"
+#include "support/facemesh.h"
 #include "support/graphicsfixture.h"
 
 namespace {

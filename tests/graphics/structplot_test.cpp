@@ -19,6 +19,7 @@
 #include "cpprout/graphics/structplot.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "support/facemesh.h"
 #include "support/graphicsfixture.h"
 #include "support/messagecapture.h"
 
@@ -90,26 +91,10 @@ class StructPlotTest : public GraphicsFixture {
     currentstructtype = 1;
     GraphicsFixture::TearDown();
   }
-  int32_t node(float x, float y, float z = 0.0f) {
-    StructureContainer& s = festruct;
-    const int32_t i = ++s.nodecount;
-    s.nodeids[i] = 100 + i;
-    s.coord(i)[0] = x;
-    s.coord(i)[1] = y;
-    s.coord(i)[2] = z;
-    return i;
-  }
+  int32_t node(float x, float y, float z = 0.0f) { return facetest::node(festruct, x, y, z); }
   int32_t element(int32_t type, std::initializer_list<int32_t> nodes, int32_t layer = 0) {
-    StructureContainer& s = festruct;
-    const int32_t i = ++s.elemcount;
-    int32_t* row = s.row(i);
-    row[0] = 1000 + i;
-    row[1] = type;
-    row[3] = 7;
-    int32_t w = 4;
-    for (int32_t n : nodes) row[w++] = n;
-    s.elemselect[i] = 1;
-    s.elemlayer[i] = layer;
+    const int32_t i = facetest::elem(festruct, type, nodes);
+    festruct.elemlayer[i] = layer;
     return i;
   }
   // A unit square of quads in the plane z = 0 fitted into the view.
