@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test. Starts one shared Xvfb for the tests of the
 # real graphics window when there is no display (never one per test: they would race).
+# Under CI (VORNIKA_CI set) those tests must run: no display and no Xvfb is an error here,
+# and the tests fail instead of skipping.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -17,6 +19,10 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   read -r -t 20 dispno <"$fifo" || true
   rm -f "$fifo"
   if [ -n "${dispno:-}" ]; then export DISPLAY=":$dispno"; else echo "run.sh: Xvfb did not start"; fi
+fi
+if [ -z "${DISPLAY:-}" ] && [ -n "${VORNIKA_CI:-}" ]; then
+  echo "run.sh: VORNIKA_CI is set, but there is no display and Xvfb could not be started" >&2
+  exit 1
 fi
 cd "$build"
 # Short output: failing tests in full, passing ones only in ctest's closing summary.

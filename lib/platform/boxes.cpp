@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 #include <deque>
+#include <utility>
 
 #include "platform/application.h"
 
@@ -27,6 +28,7 @@ int32_t waitcursorcount = 0;
 int32_t beeps = 0;
 FileFilters lastfilters;
 std::deque<DialogAnswer> answers;
+BoxEcho boxecho;
 uint32_t customcolourtable[16] = {
     0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF,
     0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF,
@@ -49,6 +51,10 @@ bool takeanswer(DialogAnswer& answer) {
 }
 
 void printline(const std::string& text) {
+  if (boxecho) {
+    boxecho(text);
+    return;
+  }
   std::fputs(text.c_str(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -116,6 +122,7 @@ void setheadlessanswer(int32_t answer) { headlessvalue = answer; }
 void queueheadlessanswer(int32_t answer) { queuedanswers.push_back(answer); }
 void clearheadlessanswers() { queuedanswers.clear(); }
 int32_t headlessanswer() { return headlessvalue; }
+BoxEcho setboxecho(BoxEcho echo) { return std::exchange(boxecho, std::move(echo)); }
 
 void beep() {
   ++beeps;

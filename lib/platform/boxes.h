@@ -7,6 +7,7 @@
 // dialogs take their answers from a queue that tests fill (and cancel when it is empty).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,10 @@ int32_t headlessanswer();
 // (tests of a command that asks twice).
 void queueheadlessanswer(int32_t answer);
 void clearheadlessanswers();
+// Where headless boxes put their text: standard output, or the echo while one is set
+// (tests collect what the user was told). Returns the echo it replaces.
+using BoxEcho = std::function<void(const std::string& text)>;
+BoxEcho setboxecho(BoxEcho echo);
 
 void beep();
 // Beeps sounded since the program started (a beep cannot be heard by a test).

@@ -21,6 +21,7 @@
 #include "platform/loops.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/messagecapture.h"
 
 namespace fs = std::filesystem;
 
@@ -126,11 +127,10 @@ TEST_F(Backup, AlternatingFileSetsLeaveTheSavedFlags) {
 
   EXPECT_EQ(festruct.saved, 0);
   EXPECT_EQ(loadsmodified, 1);
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   exitprogram();
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Save FE structure ?"), std::string::npos) << out;
-  EXPECT_NE(out.find("Save load file?"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("Save FE structure ?"), 1) << capture.text();
+  EXPECT_EQ(capture.count("Save load file?"), 1) << capture.text();
 }
 
 TEST_F(Backup, LastSavedTextIsTheStandardDateText) {

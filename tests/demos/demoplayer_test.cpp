@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/messagecapture.h"
 
 using DemoPlayer = AppFixture;
 
@@ -54,11 +55,11 @@ TEST_F(DemoPlayer, VersionSixtyAndAbovePlays) {
     EXPECT_EQ(spy.lines.size(), 1u) << first;
   }
   HandlerSpy spy(kDefelem);
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   play(writedemo("v59.dem", "#demovers 59\n#defelem _1 1\n"));
   play(writedemo("none.dem", "#defelem _1 1\n"));
-  testing::internal::GetCapturedStdout();
   EXPECT_TRUE(spy.lines.empty());
+  EXPECT_EQ(capture.count("Old demo files are obsolete"), 2) << capture.text();
 }
 
 TEST_F(DemoPlayer, StepPlaybackPausesExceptAfterNoPauseCommands) {
@@ -103,9 +104,7 @@ TEST_F(DemoPlayer, NestingStopsAtTenSuspendedFiles) {
     writedemo("n" + std::to_string(i) + ".dem",
               "#demovers 60\n#defelem _1 " + std::to_string(i) + "\n#demofile n" + std::to_string(i + 1) +
                   ".dem\n");
-  testing::internal::CaptureStdout();
   play(scratch + "/n0.dem");
-  testing::internal::GetCapturedStdout();
   ASSERT_EQ(spy.lines.size(), 11u);
   EXPECT_EQ(spy.lines.back(), "#defelem _1 10");
   EXPECT_EQ(countmessages("nested more than 10 deep"), 1);
@@ -185,10 +184,9 @@ TEST_F(DemoPlayer, ChangestructLinesSwitchTheStructure) {
 TEST_F(DemoPlayer, DeleteAllRunsWithoutQuestionInPlayback) {
   createstruct(10, 8, 10, 1);
   macrostruct.elemcount = 1;
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   play(writedemo("del.dem", "#demovers 60\n#loescheall \n"));
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.find("Do you really wont to delete all"), std::string::npos);
+  EXPECT_EQ(capture.count("Do you really wont to delete all"), 0) << capture.text();
   EXPECT_EQ(macrostruct.elemcount, 0);
 }
 

@@ -31,6 +31,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
+#include "support/messagecapture.h"
 #include "support/pickhelpers.h"
 
 namespace fs = std::filesystem;
@@ -140,7 +141,8 @@ TEST_F(DivisionDemo, RefusedAndEmptyLinesChangeNothing) {
   replay("lmax.dem", "#ewahldlg $a \n#division 321 _1 2 1 2 0.500000 \n");
   const std::vector<int32_t> before = records();
   // Warnings of a replayed line are failures of the run, reported on standard error.
-  testing::internal::CaptureStderr();
+  const int32_t failures = runfailures();
+  MessageCapture capture;
   replay("nothing.dem",
          "#division 324 \n#division 326 \n#division 330 _1 1 \n#division \n"
          "#ewahldlg $a \n#division 321 _1 2 1 2 0.000000 \n"
@@ -151,9 +153,9 @@ TEST_F(DivisionDemo, RefusedAndEmptyLinesChangeNothing) {
          "#division 324 $a _1 -3 0 1 \n"
          "#division 329 $d _1 1 99 1 0 1 _2 1 1 0 0 0 _3 0.5 0 0 0 _4 0 0 0 0\n"
          "#division 327 _1 1 1 _2 ./missing.mut \n");
-  const std::string out = testing::internal::GetCapturedStderr();
   EXPECT_EQ(records(), before);
-  EXPECT_EQ(countof(out, "Specify max edge length"), 3) << out;
+  EXPECT_EQ(countlines(capture.hidden(), "Specify max edge length"), 3) << capture.text();
+  EXPECT_GE(runfailures() - failures, 3);
   EXPECT_GE(countmessages("can not be opened"), 1);
   EXPECT_EQ(refpoints.count, 0);
 }
@@ -221,20 +223,18 @@ TEST_F(DivisionDemo, DivisionPageWarnsAndJournals) {
   EXPECT_EQ(textof(d, 1053), "2");
   click(d, 1118);
   settextof(d, 1054, "1.0");
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   click(d, 1);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Specify element selection"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("Specify element selection"), 1) << capture.text();
   EXPECT_EQ(records(), before);
   // A typed l-max that is no positive number.
   for (const char* typed : {"abc", "-1", "0"}) {
     click(d, 1117);
     click(d, 1022);
     settextof(d, 1054, typed);
-    testing::internal::CaptureStdout();
+    capture.clear();
     click(d, 1);
-    const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("Specify max edge length"), std::string::npos) << typed;
+    EXPECT_EQ(capture.count("Specify max edge length"), 1) << typed;
     EXPECT_EQ(records(), before) << typed;
   }
 
@@ -244,9 +244,7 @@ TEST_F(DivisionDemo, DivisionPageWarnsAndJournals) {
   page(kDivision)->control(1118)->setcheck(0);
   click(d, 1022);
   settextof(d, 1054, "0.5");
-  testing::internal::CaptureStdout();
   click(d, 1);
-  testing::internal::GetCapturedStdout();
   stoprecording();
   EXPECT_EQ(countselected(macrostruct), 0);
   EXPECT_EQ(textof(d, 1053), "0");
@@ -396,9 +394,7 @@ TEST_F(DivisionDemo, SubdivisionPageMeshesAndJournals) {
   openSheet();
   if (HasFatalFailure()) return;
   divisioncmd->sheet->activatepage(kSubdivision);
-  testing::internal::CaptureStdout();
   click(page(kSubdivision), 1);
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(countmessages("Finite Elements calculated"), 0);
   EXPECT_EQ(festruct.elemcount, 0);
   divisioncmd->sheet->activatepage(kDivision);
@@ -701,17 +697,17 @@ TEST_F(DivisionPicks, ReferencePointsOnPickedEdgesReplayToTheSameTable) {
 TEST_F(DivisionPicks, ReferencePointActionsWaitForTheRunningPick) {
   platform::Dialog* p = refpointspage();
   ASSERT_NE(p, nullptr);
-  std::string shown;
+  int warnings = 0;
   vktest::PickScript script;
   script.then([&] {
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     for (int32_t id : {1941, 1945, 1057, 1017, 2}) click(p, id);
     divisioncmd->sheet->activatepage(kPattern);
-    shown = testing::internal::GetCapturedStdout();
+    warnings = capture.count("Finish last selection first");
     vktest::rightclick();
   });
   click(p, 1941);
-  EXPECT_EQ(countof(shown, "Finish last selection first"), 6) << shown;
+  EXPECT_EQ(warnings, 6);
   EXPECT_TRUE(divisioncmd->sheet->isvisible());
   EXPECT_EQ(refpoints.count, 0);
   EXPECT_EQ(divisioncmd->refpointspage->pickflag, 0);

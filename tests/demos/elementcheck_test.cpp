@@ -25,16 +25,7 @@ using Ids = std::vector<int32_t>;
 // 1-3), a rhombus of 45/135 degrees (4), two triangles on the same corners (5, 6), a cube
 // (7) and a cube with top and bottom swapped (8).
 void examplestructure() {
-  freestruct(2);
-  createstruct(20, 12, 60, 2);
-  StructureContainer& s = festruct;
-  meshfixtures::addstrip(s, 3, [&s](int32_t e) { s.elemselect[e] = 1; });
-  std::swap(s.row(3)[5], s.row(3)[7]);
-  const float h = 0.70710678f;
-  demoelement(s, 40, 2, {demonode(s, 5, 0), demonode(s, 6, 0), demonode(s, 6 + h, h), demonode(s, 5 + h, h)});
-  const int32_t a = demonode(s, 8, 0), b = demonode(s, 9, 0), c = demonode(s, 8, 1);
-  demoelement(s, 30, 3, {a, b, c});
-  demoelement(s, 30, 3, {b, c, a});
+  StructureContainer& s = elementcheckfaults();
   const int32_t first = meshfixtures::addgridnodes(s, 2, 1, 1, 0, 11, 0, 0);
   meshfixtures::addgridhexas(s, 2, 1, 1, first, [&s](int32_t e) {
     s.row(e)[2] = 1;
@@ -52,14 +43,7 @@ void examplestructure() {
 
 class ElementCheckDemo : public AppFixture {
  protected:
-  static Ids set(int32_t n) {
-    Ids out;
-    for (int32_t id : festruct.elemsets[n - 1]) {
-      if (id == 0) break;
-      out.push_back(id);
-    }
-    return out;
-  }
+  static Ids set(int32_t n) { return setids(festruct, n); }
   void copyexample(const char* name) {
     std::ifstream in(std::string(VORNIKA_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
     ASSERT_TRUE(in.good()) << name;

@@ -14,6 +14,7 @@
 #include "cpprout/loads/state.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
+#include "support/messagecapture.h"
 
 using Exit = AppFixture;
 
@@ -55,24 +56,21 @@ TEST_F(Exit, WindowPlacesWrittenAndReadAtStart) {
 }
 
 TEST_F(Exit, QuestionsOnlyForUnsavedData) {
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   app::unload();
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.find("Save"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("Save"), 0) << capture.text();
   app::exitdone = 0;
   unsavedmacro();
-  testing::internal::CaptureStdout();
+  capture.clear();
   app::unload();
-  out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Save macro structure to disc file?"), std::string::npos) << out;
-  EXPECT_EQ(out.find("Save FE structure ?"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("Save macro structure to disc file?"), 1) << capture.text();
+  EXPECT_EQ(capture.count("Save FE structure ?"), 0) << capture.text();
   EXPECT_EQ(macrostruct.elemcount, 0);  // freeall released it after the answer no
   app::exitdone = 0;
   loadsmodified = 1;
-  testing::internal::CaptureStdout();
+  capture.clear();
   app::unload();
-  out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Save load file?"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("Save load file?"), 1) << capture.text();
 }
 
 // Stop during a playback: the playback ends first, so the save questions are put for
@@ -87,10 +85,9 @@ TEST_F(Exit, ExitDuringPlaybackAsksRealQuestions) {
   unsavedmacro();
   HandlerSpy spy(1);
   HandlerStandIn stop(7, &Stop::handler);
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   play(writedemo("stop.dem", "#demovers 60\n#defelem _1 1\n#defnode\n#defelem _1 2\n"));
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Save macro structure to disc file?"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("Save macro structure to disc file?"), 1) << capture.text();
   EXPECT_EQ(spy.lines.size(), 1u);  // nothing after the exit runs
   EXPECT_EQ(journalstate, 0);
   EXPECT_EQ(countmessages("Demo file finished"), 1);
@@ -103,10 +100,9 @@ TEST_F(Exit, SecondExitAsksNothing) {
   ASSERT_EQ(app::exitdone, 1);
   const std::string ini = scratch + "/vornika.ini";
   unsavedmacro();
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   app::unload();
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.find("Save"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("Save"), 0) << capture.text();
   EXPECT_EQ(readfile(ini), "");
   EXPECT_EQ(macrostruct.elemcount, 0);
 }

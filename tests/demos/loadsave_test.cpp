@@ -27,6 +27,7 @@
 #include "platform/loops.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/messagecapture.h"
 
 namespace fs = std::filesystem;
 
@@ -257,13 +258,12 @@ TEST_F(LoadSaveDemo, ExitSavesOnlyUnsavedDataThroughTheSaveCommand) {
     if (savestructcmd && savestructcmd->dialogwindow() && savestructcmd->dialogwindow()->isvisible())
       savestructcmd->dialogwindow()->control(1)->click();
   });
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   exitprogram();
-  const std::string out = testing::internal::GetCapturedStdout();
   platform::killtimer(77);
-  EXPECT_EQ(out.find("Save macro structure to disc file?"), std::string::npos) << out;
-  EXPECT_NE(out.find("Save FE structure ?"), std::string::npos) << out;
-  EXPECT_NE(out.find("Save load file?"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("Save macro structure to disc file?"), 0) << capture.text();
+  EXPECT_EQ(capture.count("Save FE structure ?"), 1) << capture.text();
+  EXPECT_EQ(capture.count("Save load file?"), 1) << capture.text();
   EXPECT_TRUE(fs::exists(path("proj.fes")));
   EXPECT_TRUE(fs::exists(path("proj.lqd")));
   EXPECT_FALSE(fs::exists(path("proj.mes")));

@@ -17,6 +17,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
+#include "support/messagecapture.h"
 
 using Startup = AppFixture;
 
@@ -54,11 +55,10 @@ TEST_F(Startup, StartMakesTheMacroStructureCurrent) {
 }
 
 TEST_F(Startup, DemoVersionIsChecked) {
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   play(writedemo("old.dem", "#demovers 59\n#changestruct _1 2\n"));
-  const std::string out = testing::internal::GetCapturedStdout();
   // The warning box is shown even during playback; the file's lines do not run.
-  EXPECT_NE(out.find("New program version\n Old demo files are obsolete \n Update demo files"), std::string::npos);
+  EXPECT_EQ(capture.count("New program version\n Old demo files are obsolete \n Update demo files"), 1);
   EXPECT_EQ(currentstructtype, 1);
   EXPECT_EQ(countmessages("Demo file finished"), 1);
   messages.clear();

@@ -126,16 +126,22 @@ inline double totalarea(const StructureContainer& s) {
   return a;
 }
 
-// Conformity of the valid faces: every directed edge at most once, and every edge whose
-// reverse is missing lies on the outer boundary (given as the set of undirected boundary
-// edges of the original mesh, split edges allowed through hanging = false).
-inline int32_t unmatchededges(const StructureContainer& s) {
+// How often each directed corner edge of the valid faces is used.
+inline std::map<std::pair<int32_t, int32_t>, int32_t> directededges(const StructureContainer& s) {
   std::map<std::pair<int32_t, int32_t>, int32_t> directed;
   for (int32_t e = 1; e <= s.elemcount; ++e) {
     if (s.row(e)[0] <= 0) continue;
     const auto c = corners(s.row(e));
     for (size_t i = 0; i < c.size(); ++i) ++directed[{c[i], c[(i + 1) % c.size()]}];
   }
+  return directed;
+}
+
+// Conformity of the valid faces: every directed edge at most once, and every edge whose
+// reverse is missing lies on the outer boundary (given as the set of undirected boundary
+// edges of the original mesh, split edges allowed through hanging = false).
+inline int32_t unmatchededges(const StructureContainer& s) {
+  const auto directed = directededges(s);
   int32_t unmatched = 0;
   for (const auto& [k, n] : directed)
     if (n != 1 || !directed.count({k.second, k.first})) ++unmatched;

@@ -13,12 +13,7 @@ class Refinement : public EditingTest {};
 
 // Unmatched edges that do not lie on the border of the nx x ny rectangle: hanging nodes.
 int32_t hanging(const StructureContainer& s, int32_t nx, int32_t ny) {
-  std::map<std::pair<int32_t, int32_t>, int32_t> directed;
-  for (int32_t e = 1; e <= s.elemcount; ++e) {
-    if (s.row(e)[0] <= 0) continue;
-    const auto c = corners(s.row(e));
-    for (size_t i = 0; i < c.size(); ++i) ++directed[{c[i], c[(i + 1) % c.size()]}];
-  }
+  const auto directed = directededges(s);
   auto onborder = [&](int32_t v) {
     const float* p = s.coord(v);
     return p[0] == 0 || p[0] == nx || p[1] == 0 || p[1] == ny;

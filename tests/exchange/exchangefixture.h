@@ -12,8 +12,9 @@
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/structfile.h"
-#include "model/filebytes.h"
 #include "model/modelfixture.h"
+#include "support/filebytes.h"
+#include "support/messagecapture.h"
 
 class ExchangeTest : public ModelTest, protected ScratchFolder {
  protected:
@@ -25,10 +26,8 @@ class ExchangeTest : public ModelTest, protected ScratchFolder {
     makefolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     // Warnings are kept from their boxes as while a demo plays, and collected.
     journalstate = 2;
-    sethiddenwarningsink([this](const std::string& t) { warnings.push_back(t); });
   }
   void TearDown() override {
-    sethiddenwarningsink(nullptr);
     journalstate = 0;
     removefolder();
     resetloadstate();
@@ -154,5 +153,5 @@ class ExchangeTest : public ModelTest, protected ScratchFolder {
       }
   }
 
-  std::vector<std::string> warnings;
+  MessageCapture capture;
 };

@@ -15,7 +15,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
-#include "model/filebytes.h"
+#include "support/filebytes.h"
 
 // Whether the message window shows the text of id: its longest piece between placeholders
 // and line breaks is looked for (the window drops the beep marker "*").

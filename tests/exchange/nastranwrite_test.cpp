@@ -67,13 +67,6 @@ std::vector<Card> named(const std::vector<Card>& cards, const std::string& name)
   return out;
 }
 
-std::string readtext(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::string field(double v, bool markers = true) {
   std::string s;
   NastranFields f(s);
@@ -430,10 +423,7 @@ TEST_F(NastranDeckTest, MixedStructureReadsBack) {
   const std::string deck = path("model.dat");
   nastranclock = [] { return std::time_t{0}; };
   ASSERT_EQ(writenastran(deck.c_str(), rec, path("model.fes").c_str(), 0, 0, 1), 0);
-  std::ifstream in(deck);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
+  const std::string text = readfile(deck);
   EXPECT_NE(text.find("$ Date:  Thu Jan 01 00:00:00 1970\n"), std::string::npos);
   const std::vector<Card> cards = parsecards(text.substr(text.find("BEGIN BULK")));
   // Every node once, with its ID; every carried element once with mapped node IDs.
@@ -498,7 +488,7 @@ TEST_F(NastranDeckTest, AnIndependentReaderAcceptsTheDeck) {
   const std::string out = path("model.msh");
   const std::string log = path("gmsh.log");
   const std::string cmd = "gmsh -0 " + deck + " -format msh2 -o " + out + " >" + log + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << readtext(log) << readtext(deck);
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << readfile(log) << readfile(deck);
   std::ifstream in(out);
   std::string line;
   int nodes = -1, elements = -1;

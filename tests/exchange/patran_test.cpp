@@ -17,10 +17,6 @@
 
 namespace {
 
-std::string readtext(const std::string& name) {
-  const std::vector<char> b = readbytes(name);
-  return std::string(b.begin(), b.end());
-}
 std::vector<std::string> linesof(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -127,7 +123,7 @@ TEST_F(PatranTest, PacketsAsWritten) {
   const TransferRecord rec = savedrecord();
   const std::string out = path("model.pat");
   ASSERT_EQ(writepatran(out, rec, "dir/model.fes", 0, 0, &kNoon), 0);
-  const std::string text = readtext(out);
+  const std::string text = readfile(out);
   const std::vector<std::string> l = linesof(text);
   ASSERT_GE(l.size(), 8u);
   EXPECT_EQ(l[0], "25       0       0       1");
@@ -148,12 +144,12 @@ TEST_F(PatranTest, PacketsAsWritten) {
 
   // Geometry only: packets 25, 26, 1, 2 and 5; separate files: siblings beside the main file.
   ASSERT_EQ(writepatran(out, rec, "model.fes", 1, 1, &kNoon), 0);
-  types = packettypes(readtext(out));
+  types = packettypes(readfile(out));
   for (int t : types) EXPECT_TRUE(t == 25 || t == 26 || t == 1 || t == 2 || t == 5) << t;
   EXPECT_FALSE(std::filesystem::exists(path("model.pprop")));
   ASSERT_EQ(writepatran(out, rec, "model.fes", 0, 1, &kNoon), 0);
-  EXPECT_EQ(packettypes(readtext(path("model.pprop"))), (std::vector<int>{3, 4}));
-  EXPECT_EQ(packettypes(readtext(path("model.pload"))), (std::vector<int>{6, 6, 7}));
+  EXPECT_EQ(packettypes(readfile(path("model.pprop"))), (std::vector<int>{3, 4}));
+  EXPECT_EQ(packettypes(readfile(path("model.pload"))), (std::vector<int>{6, 6, 7}));
   EXPECT_EQ(writepatran(path("no/such/dir/x.pat"), rec, "model.fes", 0, 0, &kNoon), 1);
 }
 
@@ -186,7 +182,7 @@ TEST_F(PatranTest, WriterDetails) {
   rec.coorsyscount = 1;
   const std::string out = path("d.pat");
   ASSERT_EQ(writepatran(out, rec, "d", 0, 0, &kNoon), 0);
-  const std::string text = readtext(out);
+  const std::string text = readfile(out);
   EXPECT_NE(text.find("  1.5000000e+009       0.0000000"), std::string::npos) << text;
   EXPECT_NE(text.find("  4.0000000e+007 9999999.0000000 -1.2500000e+007\n"), std::string::npos) << text;
   EXPECT_EQ(packettypes(text), (std::vector<int>{25, 26, 1, 1, 2}));

@@ -152,9 +152,8 @@ TEST_F(TransferTest, RestrictionsMergeIntoTheNodeRecords) {
   EXPECT_EQ(rec.nodes[3].dofs, 123456);
   EXPECT_EQ(rec.nodes[4].dofs, 1);
   EXPECT_EQ(rec.nodes[5].dofs, 0);
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_EQ(warnings[0], "Constraints in different coorsystems can not be added !");
-  EXPECT_EQ(warnings[1], "The nodes of 1 used node ids in the load file do not exist");
+  EXPECT_EQ(capture.hidden(), (std::vector<std::string>{"Constraints in different coorsystems can not be added !",
+                                                       "The nodes of 1 used node ids in the load file do not exist"}));
 
   // Geometry only: no load sections at all.
   geometryonly = 1;
@@ -168,8 +167,6 @@ TEST_F(TransferTest, DamagedLoadFilesAreReportedAndLeaveNoLoads) {
   buildstructure();
   savestructure();
   const std::string damaged = "Load file can not be read";  // the end of message 63410
-  std::string shown;
-  setmessageecho([&shown](const std::string& m) { shown += m; });
   struct Case {
     const char* what;
     std::function<void()> make;
@@ -188,27 +185,26 @@ TEST_F(TransferTest, DamagedLoadFilesAreReportedAndLeaveNoLoads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     resetloadstate();
-    shown.clear();
+    capture.clear();
     c.make();
     saveloads();
     TransferRecord rec;
     ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
     EXPECT_EQ(rec.nodeloadcount, 0);
     EXPECT_EQ(rec.nodes[0].dofs, 0);
-    EXPECT_NE(shown.find(damaged), std::string::npos);
+    EXPECT_EQ(capture.count(damaged), 1) << capture.text();
   }
   // A truncated load file is damaged too; no load file at all says nothing.
   const std::string lqd = path("model.lqd");
   std::filesystem::resize_file(lqd, std::filesystem::file_size(lqd) - 4);
-  shown.clear();
+  capture.clear();
   TransferRecord rec;
   ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
-  EXPECT_NE(shown.find(damaged), std::string::npos);
+  EXPECT_EQ(capture.count(damaged), 1) << capture.text();
   std::filesystem::remove(lqd);
-  shown.clear();
+  capture.clear();
   ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
-  EXPECT_EQ(shown.find(damaged), std::string::npos);
-  setmessageecho(nullptr);
+  EXPECT_EQ(capture.count(damaged), 0) << capture.text();
 }
 
 TEST_F(TransferTest, NodeLoadsConvertedForcesMaterialsAndProperties) {
@@ -256,9 +252,8 @@ TEST_F(TransferTest, NodeLoadsConvertedForcesMaterialsAndProperties) {
   // property overwrites it.
   EXPECT_EQ(rec.elements[7].property, 6);
   EXPECT_EQ(rec.elements[7].section, 0);
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_EQ(warnings[0], "The nodes of 1 used node ids in the load file do not exist");
-  EXPECT_EQ(warnings[1], "The elements of 1 used element ids in the load file do not exist");
+  EXPECT_EQ(capture.hidden(), (std::vector<std::string>{"The nodes of 1 used node ids in the load file do not exist",
+                                                       "The elements of 1 used element ids in the load file do not exist"}));
 
   nastranmode = 1;
   ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);

@@ -5,7 +5,6 @@
 // code relies on.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,15 +15,12 @@
 #include "../fuzz/transferreader.h"
 #include "cpprout/framework/messages.h"
 #include "platform/boxes.h"
+#include "support/files.h"
 
 namespace {
 
 std::vector<std::filesystem::path> corpus(const char* reader) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VORNIKA_SOURCE_DIR) / "fuzz/corpus" / reader))
-    if (f.is_regular_file()) files.push_back(f.path());
-  std::sort(files.begin(), files.end());
-  return files;
+  return listfiles(std::filesystem::path(VORNIKA_SOURCE_DIR) / "fuzz/corpus" / reader);
 }
 
 std::vector<uint8_t> bytesof(const std::filesystem::path& p) {
@@ -39,12 +35,7 @@ void replay(const char* folder, Reader reader) {
   for (const auto& f : files) {
     SCOPED_TRACE(f.filename().string());
     const std::vector<uint8_t> b = bytesof(f);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const bool ok = reader(b.data(), b.size());
-    testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(reader(b.data(), b.size()));
   }
 }
 

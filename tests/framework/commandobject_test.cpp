@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/loops.h"
 #include "support/appfixture.h"
+#include "support/messagecapture.h"
 
 namespace {
 
@@ -22,16 +23,14 @@ class CommandWaits : public ::testing::Test {
   void SetUp() override {
     resetframeworkstate();
     resetmodelstate();
-    setmessageecho([this](const std::string& m) { shown.push_back(m); });
   }
   void TearDown() override {
     platform::killalltimers();
     platform::clearquit();
-    setmessageecho(nullptr);
     resetframeworkstate();
     resetmodelstate();
   }
-  std::vector<std::string> shown;
+  MessageCapture capture;
 };
 
 }  // namespace
@@ -40,20 +39,16 @@ class CommandWaits : public ::testing::Test {
 // waiting command; the sub-command's close ends the wait.
 TEST_F(CommandWaits, SubcommandWaitRefusesCommandsUntilItsCloseEndsIt) {
   HandlerSpy spy(38);  // defcolor: would run on an empty structure
-  std::string warning;
   int32_t openwhilewaiting = 0;
   platform::starttimer(71, 5, [&] {
     platform::killtimer(71);
     openwhilewaiting = pickloopopen;
-    testing::internal::CaptureStdout();
     runcommand(38, 0, nullptr);
-    warning = testing::internal::GetCapturedStdout();
     endsubcommandwait();
   });
   EXPECT_EQ(waitsubcommand("font"), 1);
   EXPECT_EQ(openwhilewaiting, 1);
-  EXPECT_NE(warning.find("You must first close the last active command:   font"), std::string::npos)
-      << warning;
+  EXPECT_EQ(capture.count("You must first close the last active command:   font"), 1) << capture.text();
   EXPECT_TRUE(spy.lines.empty());
   EXPECT_EQ(pickloopopen, 0);
   // Once the wait has ended, the command runs.
@@ -70,10 +65,8 @@ TEST_F(CommandWaits, NoWaitDuringPlaybackOrInsideAnotherWait) {
   // A second nested wait is refused with the warning; the caller goes on at once.
   pickloopopen = 1;
   std::snprintf(waitingname, sizeof waitingname, "%s", "selectelem");
-  testing::internal::CaptureStdout();
   EXPECT_EQ(waitsubcommand("font"), 0);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("close the last active command:   selectelem"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("close the last active command:   selectelem"), 1) << capture.text();
   EXPECT_STREQ(waitingname, "selectelem");
 }
 

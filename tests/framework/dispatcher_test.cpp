@@ -12,6 +12,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
+#include "support/messagecapture.h"
 
 namespace {
 
@@ -20,15 +21,13 @@ class Dispatcher : public ::testing::Test {
   void SetUp() override {
     resetframeworkstate();
     resetmodelstate();
-    setmessageecho([this](const std::string& m) { shown.push_back(m); });
   }
   void TearDown() override {
-    setmessageecho(nullptr);
     resetframeworkstate();
     resetmodelstate();
     shellhooks.quickviewoff = nullptr;
   }
-  std::vector<std::string> shown;
+  MessageCapture capture;
 };
 
 struct Closing : CommandObject {
@@ -65,20 +64,20 @@ TEST_F(Dispatcher, RefusalsInTheirOrder) {
   for (const Case& c : cases) {
     resetframeworkstate();
     resetmodelstate();
-    shown.clear();
+    capture.clear();
     HandlerSpy spy1(1);
     HandlerSpy spy6(6);
     c.setup();
-    testing::internal::CaptureStdout();
     runcommand(c.code, c.runtype, c.line);
-    const std::string out = testing::internal::GetCapturedStdout();
     const std::string text = loadtext(c.textid);
     if (c.box) {
-      EXPECT_NE(out.find(text), std::string::npos) << c.name << ": " << out;
-      EXPECT_TRUE(shown.empty()) << c.name;
+      ASSERT_EQ(capture.boxes().size(), 1u) << c.name << ": " << capture.text();
+      EXPECT_NE(capture.boxes()[0].find(text), std::string::npos) << c.name << ": " << capture.boxes()[0];
+      EXPECT_TRUE(capture.messages().empty()) << c.name;
     } else {
-      ASSERT_EQ(shown.size(), 1u) << c.name;
-      EXPECT_NE(text.find(shown[0]), std::string::npos) << c.name << ": " << shown[0];
+      ASSERT_EQ(capture.messages().size(), 1u) << c.name << ": " << capture.text();
+      EXPECT_NE(text.find(capture.messages()[0]), std::string::npos) << c.name << ": " << capture.messages()[0];
+      EXPECT_TRUE(capture.boxes().empty()) << c.name;
     }
     EXPECT_TRUE(spy1.lines.empty() && spy6.lines.empty()) << c.name;
   }
@@ -87,10 +86,8 @@ TEST_F(Dispatcher, RefusalsInTheirOrder) {
 TEST_F(Dispatcher, NestedWaitWarningNamesTheWaitingCommand) {
   pickloopopen = 1;
   std::snprintf(waitingname, sizeof waitingname, "%s", "selectelem");
-  testing::internal::CaptureStdout();
   EXPECT_EQ(checkopencommand(), 1);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("You must first close the last active command:   selectelem"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("You must first close the last active command:   selectelem"), 1) << capture.text();
   pickloopopen = 0;
   EXPECT_EQ(checkopencommand(), 0);
 }
@@ -145,6 +142,5 @@ TEST_F(Dispatcher, PreparesTheStateCommandsNeed) {
 
 TEST_F(Dispatcher, CommandsThatAreNotBuiltSaySo) {
   runcommand(1, 0, nullptr);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "Command defelem is not available yet");
+  EXPECT_EQ(capture.messages(), std::vector<std::string>{"Command defelem is not available yet"});
 }

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "application.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
+#include "support/files.h"
 
 namespace {
 
@@ -24,12 +24,6 @@ class ProgramIni : public ::testing::Test {
     resetframeworkstate();
     std::filesystem::remove(path);
   }
-  std::string contents() {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::string path;
 };
 
@@ -42,7 +36,7 @@ TEST_F(ProgramIni, WrittenAndReadBack) {
   inifontslots[0].height = 14;
   inifontslots[0].colour = 255;
   ASSERT_TRUE(app::writeprogramini(path));
-  const std::string written = contents();
+  const std::string written = readfile(path);
   EXPECT_EQ(written.substr(0, written.find('\n', 0) + 1), " 0  0  1920  1050\n");
   EXPECT_NE(written.find("#font Liberation_Sans 14 255\n"), std::string::npos);
 
@@ -55,7 +49,7 @@ TEST_F(ProgramIni, WrittenAndReadBack) {
   EXPECT_EQ(inifontslots[0].colour, 255);
   // Written again unchanged.
   ASSERT_TRUE(app::writeprogramini(path));
-  EXPECT_EQ(contents(), written);
+  EXPECT_EQ(readfile(path), written);
 }
 
 TEST_F(ProgramIni, ASmallerScreenPullsWindowsBack) {

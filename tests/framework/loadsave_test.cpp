@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/messagecapture.h"
 
 namespace fs = std::filesystem;
 
@@ -77,10 +78,9 @@ TEST_F(LoadSave, SaveAllWritesTheKindsThatHoldData) {
   onequad(1);
   macrostruct.subdivrecord(1)[0] = 1;
   currentfile = path("b");
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   EXPECT_EQ(saveallfiles(nullptr), 2);  // .mes and .mut new; .fes and .lqd declined
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Overwrite existing file ?"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("Overwrite existing file ?"), 2) << capture.text();
   EXPECT_TRUE(fs::exists(path("b.mes")));
   EXPECT_TRUE(fs::exists(path("b.mut")));
 }
@@ -95,10 +95,9 @@ TEST_F(LoadSave, NewProjectTitleOffersToSaveUnderThePreviousOne) {
   EXPECT_TRUE(loadstructcmd->dialogwindow()->isvisible());
   platform::setheadlessanswer(platform::answeryes);
   queuepath(path("proj.mes"));
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   click(loadstructcmd->dialogwindow(), 1030);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Save all existent files ?"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("Save all existent files ?"), 1) << capture.text();
   EXPECT_EQ(currentfile, path("proj"));
   EXPECT_EQ(loadstructcmd->titlecopy, path("proj"));
   EXPECT_EQ(loadstructcmd->oldformat, 0);
@@ -165,13 +164,12 @@ TEST_F(LoadSave, SaveRefusesEmptyStructureAndGivesHints) {
   EXPECT_EQ(currentfile, path("h"));
 
   onequad(1, 5, 3, 1);
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   click(savestructcmd->dialogwindow(), 1);
-  const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_FALSE(savestructcmd->dialogwindow()->isvisible());
   EXPECT_TRUE(fs::exists(path("h.mes")));
   EXPECT_EQ(countmessages("single point elements"), 1);
-  EXPECT_NE(out.find("the nodes should get external ids"), std::string::npos) << out;
+  EXPECT_EQ(capture.count("the nodes should get external ids"), 1) << capture.text();
   EXPECT_EQ(countmessages("the elements should get IDs"), 1);
   EXPECT_EQ(macrostruct.saved, 1);
 }

@@ -12,6 +12,7 @@
 #include "mfcrout/menutable.h"
 #include "platform/boxes.h"
 #include "support/appfixture.h"
+#include "support/messagecapture.h"
 
 using namespace mfc;
 
@@ -151,10 +152,9 @@ TEST(Menu, ChoosingItems) {
   for (const Case& c : cases) {
     journalstate = c.state;
     platform::setheadlessanswer(c.answer);
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     mfc::menuselect(32828);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Do you really want to terminate the program ?"), std::string::npos) << out;
+    EXPECT_EQ(capture.count("Do you really want to terminate the program ?"), 1) << capture.text();
     EXPECT_EQ(unloads, c.unloads) << c.state << " " << c.answer;
   }
   mfc::menuselect(32837);  // the exit without the question

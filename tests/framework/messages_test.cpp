@@ -7,6 +7,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/stringtable.h"
 #include "platform/boxes.h"
+#include "support/messagecapture.h"
 
 namespace {
 
@@ -15,14 +16,12 @@ class Messages : public ::testing::Test {
   void SetUp() override {
     resetmessages();
     resetframeworkstate();
-    setmessageecho([this](const std::string& s) { echoed.push_back(s); });
   }
   void TearDown() override {
-    setmessageecho(nullptr);
     resetmessages();
     resetframeworkstate();
   }
-  std::vector<std::string> echoed;
+  MessageCapture capture;
 };
 
 TEST_F(Messages, StringTableTexts) {
@@ -111,39 +110,52 @@ TEST_F(Messages, BoxesDuringPlaybackAndHeadless) {
   for (int32_t state : {2, 3}) {
     resetmessages();
     journalstate = state;
-    // Headless boxes print their text: during playback nothing may be printed.
-    testing::internal::CaptureStdout();
+    capture.clear();
+    // During playback no box may be put up.
     EXPECT_EQ(askid(63411), 6);
     EXPECT_EQ(asktext("Save?"), 6);
     EXPECT_EQ(warntext("careful"), 0);
     warnid(63561);
     msgid(63300);  // messages still reach the window while a demo plays
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.find("Save"), std::string::npos) << out;
-    EXPECT_EQ(out.find("careful"), std::string::npos) << out;
-    EXPECT_EQ(out.find("Finish last selection"), std::string::npos) << out;
+    EXPECT_TRUE(capture.boxes().empty()) << capture.text();
     EXPECT_EQ(messagewindowtext(), "\r\nInterrupted with  Ctrl+C");
   }
   // Recording (state 1) is no playback: boxes are shown. Headless runs answer questions
   // with No unless told otherwise.
   journalstate = 1;
-  testing::internal::CaptureStdout();
+  capture.clear();
   EXPECT_EQ(askid(63411), 7);
   warnid(63561);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Save load file?"), std::string::npos) << out;
-  EXPECT_NE(out.find("Finish last selection first (right mous button)"), std::string::npos) << out;
+  EXPECT_EQ(capture.boxes(), (std::vector<std::string>{"Save load file?", "Finish last selection first (right mous button)"}));
   journalstate = 0;
 }
 
 TEST_F(Messages, EchoGetsShownText) {
   appendmessage("** beep");
-  ASSERT_EQ(echoed.size(), 1u);
-  EXPECT_EQ(echoed[0], " beep");
+  EXPECT_EQ(capture.messages(), std::vector<std::string>{" beep"});
   char buf[4];
   EXPECT_EQ(getmessagetext(buf, sizeof buf), 3);
   EXPECT_STREQ(buf, "\r\n ");
   EXPECT_EQ(getmessagetext(nullptr, 10), 0);
+}
+
+// A capture inside another passes every text on to the outer one and, when it ends, puts
+// back the echoes that were set before it.
+TEST_F(Messages, CapturesNestAndPutThePreviousEchoesBack) {
+  std::vector<std::string> plain;
+  const MessageEcho fixtures = setmessageecho([&plain](const std::string& t) { plain.push_back(t); });
+  {
+    MessageCapture inner;
+    msgtext("first");
+    platform::warningbox("box");
+    EXPECT_EQ(inner.lines(), (std::vector<std::string>{"first", "box"}));
+  }
+  msgtext("second");
+  EXPECT_EQ(plain, (std::vector<std::string>{"first", "second"}));
+  setmessageecho(fixtures);
+  msgtext("third");
+  EXPECT_EQ(capture.messages(), std::vector<std::string>{"third"});
+  EXPECT_EQ(capture.boxes(), std::vector<std::string>{"box"});
 }
 
 // The window receives the whole text and scrolls by (line feeds - 3) lines; a null text

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "cpprout/framework/programini.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -167,12 +167,6 @@ class ProgramIniSave : public ::testing::Test {
     path = (dir / "vornika.ini").string();
   }
   void TearDown() override { fs::remove_all(dir); }
-  static std::string contents(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   fs::path dir;
   std::string path;
 };
@@ -188,8 +182,8 @@ TEST_F(ProgramIniSave, KeepsPermissionsAndFollowsNoLink) {
   std::ofstream(victim) << "victim\n";
   fs::create_symlink(victim, path + ".part~");
   ASSERT_TRUE(saveprogramini(path, ini));
-  EXPECT_EQ(contents(path), formatprogramini(ini));
-  EXPECT_EQ(contents(victim), "victim\n");
+  EXPECT_EQ(readfile(path), formatprogramini(ini));
+  EXPECT_EQ(readfile(victim), "victim\n");
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);

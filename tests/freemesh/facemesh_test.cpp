@@ -5,7 +5,7 @@
 
 #include "cpprout/freemesh/facemesh.h"
 #include "cpprout/freemesh/services.h"
-#include "freemesh/elementcheck.h"
+#include "support/elementcheck.h"
 
 namespace {
 

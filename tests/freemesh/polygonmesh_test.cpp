@@ -11,7 +11,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/subdivision/polygonedgepoints.h"
 #include "cpprout/subdivision/subdivrecord.h"
-#include "freemesh/elementcheck.h"
+#include "support/elementcheck.h"
 
 namespace {
 

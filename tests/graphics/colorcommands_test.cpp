@@ -11,9 +11,10 @@
 #include "cpprout/graphics/defcolor.h"
 #include "cpprout/graphics/font.h"
 #include "cpprout/graphics/postcolor.h"
-#include "graphicsfixture.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
+#include "support/graphicsfixture.h"
+#include "support/messagecapture.h"
 
 namespace {
 
@@ -78,14 +79,13 @@ TEST_F(ColorCommandsTest, ReplayedPostcolorLinesFillThePalette) {
 // missing the button says so instead of doing nothing.
 TEST_F(ColorCommandsTest, PlotPaletteButtonReachesTheBarServiceOrSaysItIsMissing) {
   installgraphicshooks();
-  std::vector<std::string> shown;
-  setmessageecho([&shown](const std::string& m) { shown.push_back(m); });
+  MessageCapture capture;
   postcolor(nullptr, 0);
   ASSERT_NE(postcolorcmd->dialog, nullptr);
   postcolorcmd->indicesedit->usertype("2 20");
   postcolorcmd->dialog->control(1017)->click();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("showpaletterange is not available"), std::string::npos) << shown[0];
+  ASSERT_EQ(capture.lines().size(), 1u) << capture.text();
+  EXPECT_EQ(capture.count("showpaletterange is not available"), 1) << capture.text();
   int32_t got[2] = {-1, -1};
   graphicshooks.showpaletterange = [&got](int32_t first, int32_t count) {
     got[0] = first;
@@ -94,8 +94,7 @@ TEST_F(ColorCommandsTest, PlotPaletteButtonReachesTheBarServiceOrSaysItIsMissing
   postcolorcmd->dialog->control(1017)->click();
   EXPECT_EQ(got[0], 2);
   EXPECT_EQ(got[1], 20);
-  EXPECT_EQ(shown.size(), 1u);
-  setmessageecho(nullptr);
+  EXPECT_EQ(capture.lines().size(), 1u) << capture.text();
 }
 
 TEST_F(ColorCommandsTest, DialogShowsThePalette) {

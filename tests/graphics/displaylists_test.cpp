@@ -9,7 +9,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/model/structure.h"
-#include "graphicsfixture.h"
+#include "support/graphicsfixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "cpprout/graphics/elemskin.h"
-#include "facemesh.h"
 #include "model/modelfixture.h"
+#include "support/facemesh.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/viewcmd.h"
-#include "graphicsfixture.h"
 #include "platform/dialogs.h"
 #include "platform/glfont.h"
+#include "support/graphicsfixture.h"
 
 namespace {
 

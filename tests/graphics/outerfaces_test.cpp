@@ -4,8 +4,8 @@
 #include <set>
 
 #include "cpprout/graphics/outerfaces.h"
-#include "facemesh.h"
 #include "model/modelfixture.h"
+#include "support/facemesh.h"
 
 namespace {
 

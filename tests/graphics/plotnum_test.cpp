@@ -21,8 +21,10 @@
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
-#include "graphicsfixture.h"
 #include "platform/dialogs.h"
+#include "support/graphicsfixture.h"
+#include "support/meshfixtures.h"
+#include "support/messagecapture.h"
 
 namespace {
 
@@ -41,10 +43,9 @@ class PlotnumTest : public GraphicsFixture {
     currentstructtype = 2;
     StructureContainer& s = festruct;
     // Nodes of a unit square, a beam and a hexahedron's top.
-    const float xyz[][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-    for (const auto& p : xyz) {
+    for (const auto& p : meshfixtures::kUnitCube) {
       const int32_t i = ++s.nodecount;
-      for (int k = 0; k < 3; ++k) s.coord(i)[k] = p[k];
+      for (int k = 0; k < 3; ++k) s.coord(i)[k] = static_cast<float>(p[k]);
       s.nodeids[i] = 50 + i;
     }
     addelement(40, {1, 2, 3, 4});
@@ -55,10 +56,9 @@ class PlotnumTest : public GraphicsFixture {
     setplotlistname(plotparams, "m_elem");
     markselectionchanged();
     applyplotstruct();
-    setmessageecho([this](const std::string& m) { shown.push_back(m); });
+    capture.clear();
   }
   void TearDown() override {
-    setmessageecho(nullptr);
     resetplotcommands();
     freestruct(2);
     currentstruct = &macrostruct;
@@ -76,7 +76,7 @@ class PlotnumTest : public GraphicsFixture {
     for (int32_t n : nodes) row[w++] = n;
     s.elemselect[e] = 1;
   }
-  std::vector<std::string> shown;
+  MessageCapture capture;
 };
 
 TEST_F(PlotnumTest, SuperimposedListsAndTheirRemoval) {
@@ -111,9 +111,7 @@ TEST_F(PlotnumTest, ReplayedOrientationVectors) {
   EXPECT_EQ(currentfont, 1);
   EXPECT_FLOAT_EQ(plotnumcmd->length, 0.7f);
   // Only the quadrilateral gets a vector; the beam and the hexahedron are reported.
-  int32_t messages = 0;
-  for (const std::string& m : shown) messages += m.find("Only vectors for element types 30-40") != std::string::npos;
-  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(capture.count("Only vectors for element types 30-40"), 1) << capture.text();
   const int32_t slot = findnameslot("m_num", 0);
   ASSERT_GE(slot, 0);
   fitbox(-3, 3, -3, 3, -3, 3);  // the list calls the view list: the whole vector in view
@@ -218,7 +216,7 @@ TEST_F(PlotnumTest, CoordinateSystemsAreDrawnAsThreeLabelledAxes) {
       EXPECT_NEAR(l.b * 255, colourtable[c][2], 1) << k << a;
     }
   }
-  for (const std::string& m : shown) EXPECT_EQ(m.find("not available"), std::string::npos) << m;
+  EXPECT_EQ(capture.count("not available"), 0) << capture.text();
   coorsystab = CoordSystemTable();
 }
 
@@ -226,7 +224,7 @@ TEST_F(PlotnumTest, PlottedSetQueries) {
   std::vector<int32_t> flags(festruct.elemcount + 1, 0);
   EXPECT_EQ(getplottedelems(flags.data(), festruct.elemcount, 2), 3);
   EXPECT_EQ(getplottedelems(flags.data(), festruct.elemcount, 1), 0);
-  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(capture.lines().size(), 1u) << capture.text();
   std::vector<int32_t> nodes(festruct.nodecount + 1, 0);
   plotparams.style = 0;
   EXPECT_EQ(markplottednodes(nodes.data(), festruct.nodecount, 2), 8);

@@ -23,7 +23,7 @@
 #include "cpprout/graphics/surface.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/structure.h"
-#include "graphicsfixture.h"
+#include "support/graphicsfixture.h"
 #include "support/meshfixtures.h"
 
 namespace {

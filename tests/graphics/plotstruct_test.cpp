@@ -20,8 +20,8 @@
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/surface.h"
 #include "cpprout/model/structure.h"
-#include "graphicsfixture.h"
 #include "platform/dialogs.h"
+#include "support/graphicsfixture.h"
 
 namespace {
 

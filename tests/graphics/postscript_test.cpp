@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "cpprout/graphics/services.h"
@@ -20,20 +19,14 @@
 #include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
-#include "graphicsfixture.h"
 #include "platform/dialogs.h"
+#include "support/files.h"
+#include "support/graphicsfixture.h"
 
 namespace {
 
 using vktest::GraphicsFixture;
 namespace fs = std::filesystem;
-
-std::string readall(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 bool havegs() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
 
@@ -283,7 +276,7 @@ TEST_F(PostscriptTest, DialogWritesARenderableFile) {
   press(1892);
   EXPECT_EQ(postscriptmode, 0);
   EXPECT_EQ(postscriptcmd->output, nullptr);
-  const std::string text = readall(postscriptcmd->filepath);
+  const std::string text = readfile(postscriptcmd->filepath);
   EXPECT_EQ(text.rfind("%!Adobe Postscript\n%%Creator: VORNIKA\n%%Title: ", 0), 0u);
   EXPECT_NE(text.find("(model\\(1\\).fes)"), std::string::npos);  // project title, escaped
   EXPECT_NE(text.find("/sw {dup stringwidth pop } def\ngsave\n"), std::string::npos);
@@ -309,7 +302,7 @@ TEST_F(PostscriptTest, ReopenEndsTheOldFileAndAFailedOpenLeavesOutput) {
   press(1894);  // on again: "Open file" is enabled
   postscriptcmd->filepath = path("second.ps");
   press(1);
-  EXPECT_EQ(readall(path("first.ps")).substr(readall(path("first.ps")).size() - 17), "showpage\nrestore\n");
+  EXPECT_EQ(readfile(path("first.ps")).substr(readfile(path("first.ps")).size() - 17), "showpage\nrestore\n");
   EXPECT_TRUE(renders(path("first.ps")));
   // A failed open (the page size is wrong) ends output mode; the old file is complete.
   d->control(1000)->usertype("0 29.7");
@@ -347,7 +340,7 @@ TEST_F(PostscriptTest, FileThatCannotBeOpenedLeavesOutputAndShowsTheWindow) {
   EXPECT_EQ(postscriptcmd->output, nullptr);
   EXPECT_TRUE(surface().isvisible());
   // The earlier file was ended before the failed attempt.
-  const std::string good = readall(path("good.ps"));
+  const std::string good = readfile(path("good.ps"));
   ASSERT_GE(good.size(), 17u);
   EXPECT_EQ(good.substr(good.size() - 17), "showpage\nrestore\n");
 }

@@ -1,6 +1,5 @@
 // Drawing primitives, fonts and projection of points on the headless GL context.
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,8 +11,8 @@
 #include "cpprout/graphics/plotseams.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/model/structure.h"
-#include "graphicsfixture.h"
 #include "platform/boxes.h"
+#include "support/graphicsfixture.h"
 
 namespace {
 
@@ -33,30 +32,16 @@ TEST_F(PrimitivesTest, ProjectPointsMatchesGluProject) {
   int32_t flags[] = {0, 1, 1, 0, 1};
   std::vector<int32_t> out(3 * 5, -7);
   projectpoints(points, flags, out.data(), 4, 1);
-  GLdouble model[16], proj[16];
-  GLint vp[4];
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glCallList(kViewList);
-  glGetDoublev(GL_MODELVIEW_MATRIX, model);
-  glGetDoublev(GL_PROJECTION_MATRIX, proj);
-  glGetIntegerv(GL_VIEWPORT, vp);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  const vktest::ViewMatrices m = vktest::viewmatrices();
   for (int i = 1; i <= 4; ++i) {
     if (flags[i] <= 0 || i == 4) {  // unflagged, or beyond the far plane
       EXPECT_EQ(out[3 * i], 0) << i;
       continue;
     }
-    double wx, wy, wz;
-    gluProject(points[3 * i], points[3 * i + 1], points[3 * i + 2], model, proj, vp, &wx, &wy, &wz);
-    EXPECT_NEAR(out[3 * i], static_cast<int>(wx), 1) << i;
-    EXPECT_NEAR(out[3 * i + 1], static_cast<int>(wy), 1) << i;
-    EXPECT_NEAR(out[3 * i + 2], wz * 1e6, 2) << i;
+    const vktest::Projected w = vktest::project(m, points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+    EXPECT_NEAR(out[3 * i], static_cast<int>(w.x), 1) << i;
+    EXPECT_NEAR(out[3 * i + 1], static_cast<int>(w.y), 1) << i;
+    EXPECT_NEAR(out[3 * i + 2], w.depth * 1e6, 2) << i;
   }
   // A point outside the view is clipped away and keeps 0.
   const float far[] = {0, 0, 0, 1e6f, 1e6f, 1e6f};

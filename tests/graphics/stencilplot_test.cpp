@@ -1,6 +1,5 @@
 // Hidden-line and shaded face plots drawn on the headless GL context and read back.
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,8 +12,8 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/stencilplot.h"
 #include "cpprout/graphics/surface.h"
-#include "facemesh.h"
-#include "graphicsfixture.h"
+#include "support/facemesh.h"
+#include "support/graphicsfixture.h"
 
 namespace {
 
@@ -205,28 +204,8 @@ void cubeview() {
   glTranslatef(-0.5f, -0.5f, -0.5f);
 }
 
-struct Projected {
-  double x, y, depth;
-};
-Projected project(const float* p) {
-  GLdouble model[16], proj[16];
-  GLint vp[4];
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glCallList(kViewList);
-  glGetDoublev(GL_MODELVIEW_MATRIX, model);
-  glGetDoublev(GL_PROJECTION_MATRIX, proj);
-  glGetIntegerv(GL_VIEWPORT, vp);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  Projected o{};
-  gluProject(p[0], p[1], p[2], model, proj, vp, &o.x, &o.y, &o.depth);
-  return o;
-}
+using vktest::project;
+using vktest::Projected;
 
 TEST_F(StencilPlotTest, HexahedralBlockHidesItsBackEdges) {
   pixelview(cubeview);

@@ -19,7 +19,9 @@
 #include "cpprout/graphics/structplot.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
-#include "graphicsfixture.h"
+#include "support/facemesh.h"
+#include "support/graphicsfixture.h"
+#include "support/messagecapture.h"
 
 namespace {
 
@@ -82,47 +84,24 @@ class StructPlotTest : public GraphicsFixture {
     plotparams.colorindex = 1;
     plotparams.pointsize = 7.0f;
     clearlayers();
-    setmessageecho([this](const std::string& m) { shown.push_back(m); });
   }
   void TearDown() override {
-    setmessageecho(nullptr);
     freestruct(2);
     currentstruct = &macrostruct;
     currentstructtype = 1;
     GraphicsFixture::TearDown();
   }
-  int32_t node(float x, float y, float z = 0.0f) {
-    StructureContainer& s = festruct;
-    const int32_t i = ++s.nodecount;
-    s.nodeids[i] = 100 + i;
-    s.coord(i)[0] = x;
-    s.coord(i)[1] = y;
-    s.coord(i)[2] = z;
-    return i;
-  }
+  int32_t node(float x, float y, float z = 0.0f) { return facetest::node(festruct, x, y, z); }
   int32_t element(int32_t type, std::initializer_list<int32_t> nodes, int32_t layer = 0) {
-    StructureContainer& s = festruct;
-    const int32_t i = ++s.elemcount;
-    int32_t* row = s.row(i);
-    row[0] = 1000 + i;
-    row[1] = type;
-    row[3] = 7;
-    int32_t w = 4;
-    for (int32_t n : nodes) row[w++] = n;
-    s.elemselect[i] = 1;
-    s.elemlayer[i] = layer;
+    const int32_t i = facetest::elem(festruct, type, nodes);
+    festruct.elemlayer[i] = layer;
     return i;
   }
   // A unit square of quads in the plane z = 0 fitted into the view.
   void fit() {
     fitbox(-1, 4, -1, 4, -1, 2);
   }
-  int32_t count(const std::string& text) const {
-    int32_t n = 0;
-    for (const std::string& m : shown) n += m.find(text) != std::string::npos ? 1 : 0;
-    return n;
-  }
-  std::vector<std::string> shown;
+  MessageCapture capture;
 };
 
 TEST_F(StructPlotTest, ListNamesPerLayer) {
@@ -190,11 +169,11 @@ TEST_F(StructPlotTest, UnsupportedTypesAreReportedOncePerPlot) {
   element(30, {a, b, c});
   fit();
   plotelements();
-  EXPECT_EQ(count("Plot of element type 11 not jet realized"), 1);
-  EXPECT_EQ(count("Plot of element type 31 not jet realized"), 1);
+  EXPECT_EQ(capture.count("Plot of element type 11 not jet realized"), 1);
+  EXPECT_EQ(capture.count("Plot of element type 31 not jet realized"), 1);
   EXPECT_EQ(feedbackof("m_elem").lines.size(), 3u);  // the triangle is drawn
   plotelements();
-  EXPECT_EQ(count("Plot of element type 11 not jet realized"), 2);  // once per plot
+  EXPECT_EQ(capture.count("Plot of element type 11 not jet realized"), 2);  // once per plot
 }
 
 TEST_F(StructPlotTest, CurvedAndStraightQuadraticQuadrilaterals) {

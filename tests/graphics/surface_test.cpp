@@ -6,8 +6,8 @@
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/surface.h"
-#include "facemesh.h"
 #include "model/modelfixture.h"
+#include "support/facemesh.h"
 
 namespace {
 

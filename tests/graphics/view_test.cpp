@@ -10,36 +10,15 @@
 
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/primitives.h"
-#include "graphicsfixture.h"
+#include "support/graphicsfixture.h"
 
 namespace {
 
 using vktest::GraphicsFixture;
 
-struct Matrices {
-  GLdouble model[16], proj[16];
-  GLint viewport[4];
-};
-
-// The matrices list 9901 sets, and the viewport in force.
-Matrices viewmatrices() {
-  Matrices m;
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glCallList(kViewList);
-  glGetDoublev(GL_MODELVIEW_MATRIX, m.model);
-  glGetDoublev(GL_PROJECTION_MATRIX, m.proj);
-  glGetIntegerv(GL_VIEWPORT, m.viewport);
-  return m;
-}
-
-std::array<double, 3> project(const Matrices& m, double x, double y, double z) {
-  std::array<double, 3> w{};
-  gluProject(x, y, z, m.model, m.proj, m.viewport, &w[0], &w[1], &w[2]);
-  return w;
-}
+using vktest::project;
+using vktest::viewmatrices;
+using Matrices = vktest::ViewMatrices;
 
 class ViewTest : public GraphicsFixture {
  protected:
@@ -92,13 +71,13 @@ TEST_F(ViewTest, PerspectiveLooksFromTheCameraAngles) {
   EXPECT_NEAR(v.eye[2], d * std::cos(60 * rad), 1e-3);
   const Matrices m = viewmatrices();
   const auto centre = project(m, 0, 0, 0);
-  EXPECT_NEAR(centre[0], 2 + 63, 1e-3);
-  EXPECT_NEAR(centre[1], 2 + 63, 1e-3);
+  EXPECT_NEAR(centre.x, 2 + 63, 1e-3);
+  EXPECT_NEAR(centre.y, 2 + 63, 1e-3);
   // Up (z) is up on the screen; the eye's side is nearer than the far side.
-  EXPECT_GT(project(m, 0, 0, 3)[1], centre[1]);
+  EXPECT_GT(project(m, 0, 0, 3).y, centre.y);
   const auto nearpt = project(m, v.eye[0] / d * 3, v.eye[1] / d * 3, v.eye[2] / d * 3);
   const auto farpt = project(m, -v.eye[0] / d * 3, -v.eye[1] / d * 3, -v.eye[2] / d * 3);
-  EXPECT_LT(nearpt[2], farpt[2]);
+  EXPECT_LT(nearpt.depth, farpt.depth);
 }
 
 // The camera built by hand from the view words with GLU, against list 9901.
@@ -130,9 +109,9 @@ TEST_F(ViewTest, PerspectiveMatchesGluProjectOfTheCamera) {
   for (auto p : {std::array<double, 3>{-4, -2, 0}, {6, 2, 3}, {1, 0, 1.5}, {0, -1, 2}}) {
     const auto a = project(want, p[0], p[1], p[2]);
     const auto b = project(got, p[0], p[1], p[2]);
-    EXPECT_NEAR(a[0], b[0], 0.05) << p[0] << " " << p[1] << " " << p[2];
-    EXPECT_NEAR(a[1], b[1], 0.05);
-    EXPECT_NEAR(a[2], b[2], 1e-4);
+    EXPECT_NEAR(a.x, b.x, 0.05) << p[0] << " " << p[1] << " " << p[2];
+    EXPECT_NEAR(a.y, b.y, 0.05);
+    EXPECT_NEAR(a.depth, b.depth, 1e-4);
   }
   // The scale follows the field of view: model units per pixel at the target.
   EXPECT_NEAR(v.scale, 2 * d * std::tan(fovy * 3.1416 / 360) / (glwidth * 0.9), 1e-5);
@@ -151,7 +130,7 @@ TEST_F(ViewTest, PerspectiveClampsAndSwapsTheUpVectorLookingDown) {
   const Matrices m = viewmatrices();
   for (double e : m.model) EXPECT_TRUE(std::isfinite(e));
   // Looking down z with y up on the screen.
-  EXPECT_GT(project(m, 0, 3, 0)[1], project(m, 0, 0, 0)[1] + 1);
+  EXPECT_GT(project(m, 0, 3, 0).y, project(m, 0, 0, 0).y + 1);
 }
 
 TEST_F(ViewTest, ParallelViewMatchesTheOrthographicBox) {
@@ -168,8 +147,8 @@ TEST_F(ViewTest, ParallelViewMatchesTheOrthographicBox) {
   const double left = v.target[0] - 128 * s / 2, bottom = v.target[1] - 128 * s / 2;
   for (auto p : {std::array<double, 3>{0, 0, 0}, {10, 20, 5}, {3, 7, 1}}) {
     const auto w = project(m, p[0], p[1], p[2]);
-    EXPECT_NEAR(w[0], 2 + 126 * (p[0] - left) / (128 * s), 1e-3);
-    EXPECT_NEAR(w[1], 2 + 126 * (p[1] - bottom) / (128 * s), 1e-3);
+    EXPECT_NEAR(w.x, 2 + 126 * (p[0] - left) / (128 * s), 1e-3);
+    EXPECT_NEAR(w.y, 2 + 126 * (p[1] - bottom) / (128 * s), 1e-3);
   }
   // A rotation of 90 degrees about z turns x into y.
   v.rot[2] = 90;
@@ -177,8 +156,8 @@ TEST_F(ViewTest, ParallelViewMatchesTheOrthographicBox) {
   const Matrices r = viewmatrices();
   const auto a = project(r, v.centre[0], v.centre[1], v.centre[2]);
   const auto b = project(r, v.centre[0] + 5, v.centre[1], v.centre[2]);
-  EXPECT_NEAR(b[0], a[0], 1e-3);
-  EXPECT_GT(b[1], a[1] + 10);
+  EXPECT_NEAR(b.x, a.x, 1e-3);
+  EXPECT_GT(b.y, a.y + 10);
 }
 
 // A display list filling the whole viewport with a colour index.

@@ -13,8 +13,8 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/viewcmd.h"
-#include "graphicsfixture.h"
 #include "platform/dialogs.h"
+#include "support/graphicsfixture.h"
 
 namespace {
 

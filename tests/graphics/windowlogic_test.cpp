@@ -7,7 +7,7 @@
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/windowlogic.h"
 #include "cpprout/model/structure.h"
-#include "graphicsfixture.h"
+#include "support/graphicsfixture.h"
 
 namespace {
 

@@ -11,8 +11,9 @@
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/structfile.h"
-#include "model/filebytes.h"
 #include "model/modelfixture.h"
+#include "support/filebytes.h"
+#include "support/messagecapture.h"
 
 namespace {
 
@@ -97,9 +98,9 @@ TEST_F(LoadBlockIo, HugeListsOfAbsentTablesAreRefused) {
     for (int32_t k = 0; k < kLoadHeaderWords; ++k) putword(b, k == 10 ? 3 : k == 11 ? 1 : 0);
     setword(b, static_cast<size_t>(word), INT32_MAX);
     writebytes(path("huge.lqd"), b);
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     EXPECT_EQ(readloads(path("huge.lqd").c_str()), -1);
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(capture.count("Load file can not be read"), 1) << capture.text();
     EXPECT_EQ(nodeloadtab.count, 1);
     EXPECT_EQ(nodeloadtab.records[1][0], 42);
   }

@@ -15,7 +15,7 @@
 #include "cpprout/subdivision/meshstructure.h"
 #include "cpprout/subdivision/state.h"
 #include "cpprout/subdivision/subdivrecord.h"
-#include "graphics/graphicsfixture.h"
+#include "support/graphicsfixture.h"
 #include "support/meshfixtures.h"
 
 namespace {

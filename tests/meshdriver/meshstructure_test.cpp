@@ -248,11 +248,7 @@ TEST_F(MeshDriverTest, TrianglePattern134) {
 // A hexahedron 2 x 2 x 1 in 3 x 2 cells and 3 layers: counts, unit-cell volumes summing to
 // the block, every inner face used twice.
 TEST_F(MeshDriverTest, HexahedronWithLayers) {
-  createstruct(4, 12, 10, 1);
-  const float c[8][3] = {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0},
-                         {0, 0, 1}, {3, 0, 1}, {3, 2, 1}, {0, 2, 1}};
-  for (int32_t k = 0; k < 8; ++k) addnode(macrostruct, k + 1, c[k][0], c[k][1], c[k][2]);
-  addrow(macrostruct, 1, 80, {1, 2, 3, 4, 5, 6, 7, 8});
+  hexabox(3, 2, 1);
   macrostruct.elemlayer[1] = 2;
   selectall();
   defaults();
@@ -501,11 +497,7 @@ TEST_F(MeshDriverTest, MidsideNodes) {
   expectmergedandused();
 
   resetmodelstate();
-  createstruct(2, 12, 10, 1);
-  for (int32_t k = 0; k < 8; ++k)
-    addnode(macrostruct, k + 1, static_cast<float>((k % 4 == 1 || k % 4 == 2) ? 1 : 0),
-            static_cast<float>(k % 4 >= 2 ? 1 : 0), static_cast<float>(k / 4));
-  addrow(macrostruct, 1, 80, {1, 2, 3, 4, 5, 6, 7, 8});
+  hexabox(1, 1, 1);
   selectall();
   defaults();
   setcounts(1, 1, 1, 1, 1, 1);
@@ -566,11 +558,7 @@ TEST_F(MeshDriverTest, SolidPatternRoutes) {
   expectmergedandused();
 
   resetmodelstate();
-  createstruct(2, 12, 10, 1);
-  for (int32_t k = 0; k < 8; ++k)
-    addnode(macrostruct, k + 1, static_cast<float>((k % 4 == 1 || k % 4 == 2) ? 2 : 0),
-            static_cast<float>(k % 4 >= 2 ? 1 : 0), static_cast<float>(k / 4));
-  addrow(macrostruct, 1, 80, {1, 2, 3, 4, 5, 6, 7, 8});
+  hexabox(2, 1, 1);
   selectall();
   defaults();
   setcounts(1, 1, 1, 3, 1, 2);

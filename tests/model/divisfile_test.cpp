@@ -14,9 +14,10 @@
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/refpoints.h"
 #include "cpprout/subdivision/services.h"
-#include "filebytes.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
+#include "support/filebytes.h"
+#include "support/messagecapture.h"
 
 namespace fs = std::filesystem;
 
@@ -123,14 +124,14 @@ TEST_F(DivisFile, VersionOneWarnsAndVersionZeroIsRefused) {
   std::vector<char> b = readbytes(path("v.mut"));
   setword(b, 11, 1);
   writebytes(path("v1.mut"), b);
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   EXPECT_EQ(readdivisfile(path("v1.mut").c_str()), 1);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("changed with version 6.0"), std::string::npos);
+  EXPECT_EQ(capture.count("changed with version 6.0"), 1);
   setword(b, 11, 0);
   writebytes(path("v0.mut"), b);
-  testing::internal::CaptureStdout();
+  capture.clear();
   EXPECT_EQ(readdivisfile(path("v0.mut").c_str()), 0);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Old Version of File can not be read"), std::string::npos);
+  EXPECT_EQ(capture.count("Old Version of File can not be read"), 1);
 }
 
 TEST_F(DivisFile, DifferentElementCountAskedBeforeAnythingIsReleased) {
@@ -161,9 +162,9 @@ TEST_F(DivisFile, DamagedFilesAreRefused) {
   for (const auto& [what, bytes] : damaged.corpus) {
     SCOPED_TRACE(what);
     writebytes(path("bad.mut"), bytes);
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     EXPECT_EQ(readstructfile(3, path("bad.mut").c_str(), 0, 0, 0, 0), 0);
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(capture.count("Can not read the subdivision file"), 1);
     EXPECT_EQ(macrostruct.subdivrecords, records);
     EXPECT_EQ(refpoints.count, 1);
     EXPECT_EQ(refpoints.records[0].total, 7);

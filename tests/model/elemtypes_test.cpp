@@ -7,6 +7,7 @@
 
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
+#include "support/meshfixtures.h"
 
 namespace {
 
@@ -228,10 +229,8 @@ TEST(ElemTypes, CleanCollapsedRows) {
 
 TEST(ElemTypes, OrientSolidTurnsNegativeHexahedra) {
   std::vector<float> coords(3 * 9, 0);
-  const float p[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                         {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
   for (int n = 0; n < 8; ++n)
-    for (int a = 0; a < 3; ++a) coords[3 * (n + 1) + a] = p[n][a];
+    for (int a = 0; a < 3; ++a) coords[3 * (n + 1) + a] = static_cast<float>(meshfixtures::kUnitCube[n][a]);
   int32_t good[12] = {1, 80, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
   orientsolid(good, coords.data());
   EXPECT_EQ(good[4], 1);

@@ -13,9 +13,10 @@
 #include "cpprout/loads/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
-#include "filebytes.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
+#include "support/filebytes.h"
+#include "support/messagecapture.h"
 
 namespace fs = std::filesystem;
 
@@ -223,10 +224,9 @@ TEST_F(LoadFile, MissingIdsAreReportedAfterLoading) {
   filltables();
   nodeloadtab.nodelists[2] = {123};
   ASSERT_EQ(writeloads(path("ids.lqd").c_str()), 1);
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   EXPECT_EQ(readloads(path("ids.lqd").c_str()), 1);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("ids of nodes or elements that do not exist"),
-            std::string::npos);
+  EXPECT_EQ(capture.count("ids of nodes or elements that do not exist"), 1);
   EXPECT_EQ(nodeloadtab.nodelists[2], (std::vector<int32_t>{123}));  // kept: no question asked
 }
 
@@ -267,9 +267,7 @@ TEST_F(LoadFile, DamagedOrForeignFilesLeaveTheTablesAsTheyWere) {
     SCOPED_TRACE(what);
     writebytes(path("bad.lqd"), bytes);
     resetmessages();
-    testing::internal::CaptureStdout();
     EXPECT_LT(readloads(path("bad.lqd").c_str()), 0);
-    testing::internal::GetCapturedStdout();
     if (bytes.size() >= 120) {
       EXPECT_NE(messagewindowtext().find("Load file can not be read"), std::string::npos);
     }
@@ -278,9 +276,9 @@ TEST_F(LoadFile, DamagedOrForeignFilesLeaveTheTablesAsTheyWere) {
   std::vector<char> foreign = good;
   setword(foreign, 11, 2);
   writebytes(path("bad.lqd"), foreign);
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   EXPECT_EQ(readloads(path("bad.lqd").c_str()), -5);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Old Version of File"), std::string::npos);
+  EXPECT_EQ(capture.count("Old Version of File"), 1);
   EXPECT_TRUE(unchanged());
 }
 

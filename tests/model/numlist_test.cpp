@@ -6,25 +6,11 @@
 #include <vector>
 
 #include "cpprout/framework/messages.h"
-#include "cpprout/framework/state.h"
 #include "cpprout/framework/numlist.h"
+#include "cpprout/framework/state.h"
+#include "support/messagecapture.h"
 
 namespace {
-
-// Collects the texts shown in the message window while it lives.
-class MessageLog {
- public:
-  MessageLog() {
-    setmessageecho([this](const std::string& shown) { lines.push_back(shown); });
-  }
-  ~MessageLog() { setmessageecho(nullptr); }
-  bool contains(const std::string& part) const {
-    for (const auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-};
 
 TEST(NumList, DecimalsForValue) {
   struct Case {
@@ -135,22 +121,22 @@ TEST(NumList, ParseFloatsAndDoubles) {
 TEST(NumList, ParseFloatsReportsUnreadableTokenUnlessPlayingBack) {
   float f[4];
   {
-    MessageLog log;
+    MessageCapture log;
     EXPECT_EQ(parsefloats("1.5 abc", f, 4), 1);
-    EXPECT_TRUE(log.contains("Unadmissible character"));
+    EXPECT_EQ(log.count("Unadmissible character"), 1) << log.text();
   }
   for (int32_t state : {2, 3}) {
     journalstate = state;
-    MessageLog log;
+    MessageCapture log;
     EXPECT_EQ(parsefloats("1.5 abc", f, 4), 1);
-    EXPECT_TRUE(log.lines.empty()) << state;
+    EXPECT_TRUE(log.lines().empty()) << state;
   }
   journalstate = 0;
-  MessageLog log;
+  MessageCapture log;
   int32_t i[2];
   parseints("x", i, 2);
   parsedoubles("x", reinterpret_cast<double*>(f), 1);
-  EXPECT_TRUE(log.lines.empty());  // only the float reader reports
+  EXPECT_TRUE(log.lines().empty());  // only the float reader reports
 }
 
 TEST(NumList, ScanInts) {

@@ -17,9 +17,10 @@
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
-#include "filebytes.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
+#include "support/filebytes.h"
+#include "support/messagecapture.h"
 
 namespace fs = std::filesystem;
 
@@ -313,11 +314,10 @@ TEST_F(StructFile, DamagedFilesAreRefusedWithoutChangingMemory) {
   for (const auto& [what, bytes] : damaged.corpus) {
     SCOPED_TRACE(what);
     writebytes(path("bad.fes"), bytes);
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     EXPECT_EQ(readstructfile(2, path("bad.fes").c_str(), 0, 0, 0, 0), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
     if (bytes.size() >= 48) {
-      EXPECT_NE(out.find("Can not read the element file"), std::string::npos);
+      EXPECT_EQ(capture.count("Can not read the element file"), 1);
     }
     EXPECT_TRUE(Snapshot::take(festruct) == fe);
     EXPECT_TRUE(Snapshot::take(macrostruct) == macro);
@@ -325,9 +325,9 @@ TEST_F(StructFile, DamagedFilesAreRefusedWithoutChangingMemory) {
   // A file of another kind or version is refused with its own box.
   damaged.patch("kind", 10, 2);
   writebytes(path("bad.fes"), damaged.corpus.back().second);
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   EXPECT_EQ(readstructfile(2, path("bad.fes").c_str(), 0, 0, 0, 0), 0);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("File does not containe element data"), std::string::npos);
+  EXPECT_EQ(capture.count("File does not containe element data"), 1);
   EXPECT_TRUE(Snapshot::take(festruct) == fe);
 }
 
@@ -355,9 +355,9 @@ TEST_F(StructFile, RowsOutsideTheTypeTableAreRefused) {
   for (const auto& [what, bytes] : damaged.corpus) {
     SCOPED_TRACE(what);
     writebytes(path("bad.fes"), bytes);
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     EXPECT_EQ(readstructfile(2, path("bad.fes").c_str(), 0, 0, 0, 0), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Can not read the element file"), std::string::npos);
+    EXPECT_EQ(capture.count("Can not read the element file"), 1);
     EXPECT_TRUE(Snapshot::take(festruct) == fe);
   }
 }
@@ -425,9 +425,9 @@ TEST_F(StructFile, FailedWriteKeepsThePreviousFileAndTheFlag) {
   festruct.saved = 0;
   // A directory where the temporary file would go makes every write fail.
   fs::create_directories(path("keep.fes.part~"));
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   EXPECT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, 1), -1);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Can not write the element file"), std::string::npos);
+  EXPECT_EQ(capture.count("Can not write the element file"), 1);
   EXPECT_EQ(festruct.saved, 0);
   EXPECT_EQ(readbytes(path("keep.fes")), before);
 }

@@ -7,6 +7,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/workmem.h"
+#include "support/messagecapture.h"
 
 namespace {
 
@@ -14,18 +15,9 @@ class WorkMemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetworkmemory();
-    setmessageecho([this](const std::string& s) { shown.push_back(s); });
   }
-  void TearDown() override {
-    setmessageecho(nullptr);
-    resetworkmemory();
-  }
-  bool shownwith(const std::string& part) const {
-    for (const auto& s : shown)
-      if (s.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> shown;
+  void TearDown() override { resetworkmemory(); }
+  MessageCapture capture;
 };
 
 TEST_F(WorkMemTest, BlockLayoutAndIndex) {
@@ -61,7 +53,7 @@ TEST_F(WorkMemTest, FourHundredBlocksThenTheNextFails) {
   EXPECT_EQ(allocworkblock(index, 3, kWorkNew, slot), 0);
   EXPECT_EQ(index, 0);
   EXPECT_EQ(slot, 0);
-  EXPECT_TRUE(shownwith("cfalloc: kein Speicher mehr verfuegbar !!"));
+  EXPECT_EQ(capture.count("cfalloc: kein Speicher mehr verfuegbar !!"), 1) << capture.text();
 
   // A freed slot is taken again by the next block.
   int32_t freed = 17;
@@ -80,7 +72,7 @@ TEST_F(WorkMemTest, OverwriteIsReportedOnFree) {
   int32_t s = slot;
   freeworkblock(s);
   EXPECT_EQ(s, -1);
-  EXPECT_TRUE(shownwith("allokierter Speicher wurde ueberschrieben"));
+  EXPECT_EQ(capture.count("allokierter Speicher wurde ueberschrieben"), 1) << capture.text();
   EXPECT_EQ(workmemory.currenttotal, 0);  // released all the same
 }
 
@@ -134,8 +126,8 @@ TEST_F(WorkMemTest, TotalsAndReport) {
   allocworkblock(index, 15, kWorkNew, b);
   EXPECT_EQ(workmemory.currenttotal, 40);
   allocworkblock(index, 0, kWorkReport, a);
-  EXPECT_TRUE(shownwith("aktueller Speicher: 40"));
-  EXPECT_TRUE(shownwith("max Speicher: 40"));
+  EXPECT_EQ(capture.count("aktueller Speicher: 40"), 1) << capture.text();
+  EXPECT_EQ(capture.count("max Speicher: 40"), 1) << capture.text();
   freeworkblock(b);
   EXPECT_EQ(workmemory.currenttotal, 15);
   EXPECT_EQ(workmemory.largesttotal, 40);

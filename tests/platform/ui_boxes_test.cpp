@@ -6,24 +6,25 @@
 
 #include "platform/application.h"
 #include "platform/boxes.h"
+#include "support/messagecapture.h"
 
 namespace {
 
 TEST(UiBoxes, HeadlessBoxesPrintAndAnswerTheSetDefault) {
   ASSERT_TRUE(platform::headless());
   EXPECT_EQ(platform::headlessanswer(), platform::answerno);
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   platform::warningbox("Careful");
   const int32_t first = platform::questionbox("Save?");
   platform::setheadlessanswer(platform::answeryes);
   const int32_t second = platform::captionquestionbox("Do you really want to terminate the program ?", "Attention");
   platform::setheadlessanswer(platform::answerno);
-  const std::string out = testing::internal::GetCapturedStdout();
+  platform::informationbox("Done", "Info");
   EXPECT_EQ(first, 7);
   EXPECT_EQ(second, 6);
-  EXPECT_NE(out.find("Careful\n"), std::string::npos);
-  EXPECT_NE(out.find("Save?\n"), std::string::npos);
-  EXPECT_NE(out.find("Attention: Do you really"), std::string::npos);
+  EXPECT_EQ(capture.boxes(), (std::vector<std::string>{"Careful", "Save?",
+                                                       "Attention: Do you really want to terminate the program ?",
+                                                       "Info: Done"}));
 }
 
 TEST(UiBoxes, SystemDialogsTakeQueuedAnswersInOrderAndCancelWhenEmpty) {

@@ -26,7 +26,7 @@ class FirstWindows : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     resetframeworkstate();
     resetmodelstate();
     // As the start-up does: slot 0 is the screen.
@@ -83,7 +83,7 @@ TEST_F(FirstWindows, DialogsOpenBesideTheNewestMessageLines) {
   ASSERT_NE(frame, nullptr);
   // Dialogs as large as these need a screen of at least 1024 x 768 to stand beside anything.
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  if (screen.width() < 1024 || screen.height() < 768) GTEST_SKIP() << "screen smaller than 1024 x 768";
+  if (screen.width() < 1024 || screen.height() < 768) SKIP_OR_FAIL_UNDER_CI("screen smaller than 1024 x 768");
   auto* messages = frame->findChild<QPlainTextEdit*>(QStringLiteral("1406"));
   ASSERT_NE(messages, nullptr);
   ASSERT_TRUE(waitfor([messages] { return messages->isVisible(); }));

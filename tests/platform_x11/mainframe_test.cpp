@@ -26,7 +26,7 @@ class MainFrameTest : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     resetframeworkstate();
     resetmodelstate();
     resetmessages();

@@ -26,14 +26,31 @@ inline QWindow* findwindow(const std::string& title) {
   return nullptr;
 }
 
+// Under CI (VORNIKA_CI set) the X display is part of the job: a window test that would
+// skip for the want of one fails instead, so that a runner without Xvfb cannot pass by
+// skipping every window test.
+inline bool underci() {
+  const char* ci = std::getenv("VORNIKA_CI");
+  return ci && *ci;
+}
+// Skips the test, or fails it under CI; returns from the calling function either way.
+#define SKIP_OR_FAIL_UNDER_CI(why)                       \
+  do {                                                   \
+    if (underci()) {                                     \
+      GTEST_FAIL() << why << " (VORNIKA_CI is set)";     \
+    }                                                    \
+    GTEST_SKIP() << why;                                 \
+  } while (0)
+
 // Base of the fixtures: without an X display, or when Qt runs on another platform, every
-// test is skipped (a derived SetUp returns when IsSkipped()).
+// test is skipped, or fails under CI (a derived SetUp returns when IsSkipped() or
+// HasFatalFailure()).
 class X11Test : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
+    if (!display || !*display) SKIP_OR_FAIL_UNDER_CI("no X display");
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-      GTEST_SKIP() << "window platform is not xcb";
+      SKIP_OR_FAIL_UNDER_CI("window platform is not xcb");
   }
 };

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cpprout/post/interpolation.h"
-#include "graphics/facemesh.h"
 #include "post/postfixture.h"
+#include "support/facemesh.h"
 
 namespace {
 

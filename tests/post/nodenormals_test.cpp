@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cpprout/post/nodenormals.h"
-#include "graphics/facemesh.h"
 #include "post/postfixture.h"
+#include "support/facemesh.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "cpprout/post/interpolation.h"
 #include "cpprout/post/scalarfield.h"
-#include "graphics/facemesh.h"
 #include "post/postfixture.h"
+#include "support/facemesh.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "cpprout/graphics/solidfaces.h"
 #include "cpprout/model/elemtypes.h"
-#include "graphics/facemesh.h"
 #include "post/postfixture.h"
+#include "support/facemesh.h"
 
 namespace {
 

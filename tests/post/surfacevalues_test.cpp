@@ -7,8 +7,8 @@
 #include "cpprout/graphics/surface.h"
 #include "cpprout/post/scalarfield.h"
 #include "cpprout/post/surfacevalues.h"
-#include "graphics/facemesh.h"
 #include "post/postfixture.h"
+#include "support/facemesh.h"
 
 namespace {
 

@@ -43,14 +43,7 @@ class CheckEngine : public AppFixture {
     for (int32_t e = 1; e <= s.elemcount; ++e) s.row(e)[0] = 100 + e;
   }
   // The IDs of stored set n (up to its first zero).
-  Ids set(int32_t n) const {
-    Ids out;
-    for (int32_t id : s.elemsets[n - 1]) {
-      if (id == 0) break;
-      out.push_back(id);
-    }
-    return out;
-  }
+  Ids set(int32_t n) const { return setids(s, n); }
   void fillsets() {
     for (auto& set : s.elemsets) set = {7, 8, 9, 0};
   }

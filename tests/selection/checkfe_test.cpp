@@ -21,7 +21,6 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
-#include "support/meshfixtures.h"
 
 namespace {
 
@@ -38,34 +37,17 @@ class CheckfeDialog : public AppFixture {
     platform::setheadlessanswer(platform::answerno);
     AppFixture::TearDown();
   }
-  // A strip of three quads whose last one runs clockwise (1-3), a rhombus of 45/135
-  // degrees (4) and two triangles on the same corners (5, 6); IDs 11.., all selected; the
-  // picture shows the FE structure.
+  // The plane faults of the element checks (elementcheckfaults) with IDs 11..; the picture
+  // shows the FE structure.
   static void buildmesh() {
-    freestruct(2);
-    createstruct(20, 12, 40, 2);
-    StructureContainer& s = festruct;
-    meshfixtures::addstrip(s, 3, [&s](int32_t e) { s.elemselect[e] = 1; });
-    std::swap(s.row(3)[5], s.row(3)[7]);
-    const float h = 0.70710678f;
-    demoelement(s, 40, 2, {demonode(s, 5, 0), demonode(s, 6, 0), demonode(s, 6 + h, h), demonode(s, 5 + h, h)});
-    const int32_t a = demonode(s, 8, 0), b = demonode(s, 9, 0), c = demonode(s, 8, 1);
-    demoelement(s, 30, 3, {a, b, c});
-    demoelement(s, 30, 3, {b, c, a});
+    StructureContainer& s = elementcheckfaults();
     for (int32_t e = 1; e <= s.elemcount; ++e) s.row(e)[0] = 10 + e;
     s.saved = 1;
     currentstruct = &festruct;
     currentstructtype = 2;
     plotparams.structtype = 2;
   }
-  static Ids set(int32_t n) {
-    Ids out;
-    for (int32_t id : festruct.elemsets[n - 1]) {
-      if (id == 0) break;
-      out.push_back(id);
-    }
-    return out;
-  }
+  static Ids set(int32_t n) { return setids(festruct, n); }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
   platform::Dialog* open() {
     runcommand(12, 0, nullptr);

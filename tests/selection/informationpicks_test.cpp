@@ -22,6 +22,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
+#include "support/messagecapture.h"
 #include "support/pickhelpers.h"
 
 namespace {
@@ -208,9 +209,7 @@ TEST_F(InformationPicks, CoordinatesInGlobalAndLocalSystems) {
   settextof(d, 1229, "9");
   PickScript script;
   script.then(clicking({4}));
-  testing::internal::CaptureStdout();
   click(d, 1287);
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(countmessages("Coordinate system 9 is not defined"), 1);
   EXPECT_EQ(script.used, 0u);
   EXPECT_TRUE(informationcmd->lines.empty());
@@ -240,23 +239,19 @@ TEST_F(InformationPicks, ActionsAndCloseWaitForTheRunningPick) {
   platform::Dialog* d = open();
   ASSERT_NE(d, nullptr);
   PickScript script;
-  std::string warnings;
+  int warnings = 0;
   script.then([&] {
-    testing::internal::CaptureStdout();
+    MessageCapture capture;
     click(d, 1128);
     click(d, 1);
     click(d, 1457);
-    warnings = testing::internal::GetCapturedStdout();
+    warnings = capture.count("Finish last selection first");
     EXPECT_TRUE(d->isvisible());
     EXPECT_EQ(informationcmd->picking, 1);
     clicking({1, 6})();
   });
   click(d, 1456);
-  int found = 0;
-  for (size_t at = warnings.find("Finish last selection first"); at != std::string::npos;
-       at = warnings.find("Finish last selection first", at + 1))
-    ++found;
-  EXPECT_EQ(found, 3);
+  EXPECT_EQ(warnings, 3);
   EXPECT_EQ(informationcmd->lines, (Lines{"d = 2.000000"}));
   click(d, 1);
   EXPECT_FALSE(d->isvisible());

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../graphics/graphicsfixture.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/primitives.h"
@@ -17,6 +16,8 @@
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/selection/state.h"
+#include "support/graphicsfixture.h"
+#include "support/messagecapture.h"
 #include "support/pickhelpers.h"
 
 namespace {
@@ -39,7 +40,6 @@ class PickLoop : public GraphicsFixture {
     flags.assign(10, 1);
     flags[0] = 0;
     project();
-    setmessageecho([this](const std::string& m) { shown.push_back(m); });
     selectionhooks.pickwait = [this] {
       if (pass < passes.size()) passes[pass++]();
       else graphicsrightup(0, 0);
@@ -47,7 +47,6 @@ class PickLoop : public GraphicsFixture {
     pickboxsize = 10;
   }
   void TearDown() override {
-    setmessageecho(nullptr);
     resetselectionstate();
     pickmode = 0;
     GraphicsFixture::TearDown();
@@ -68,17 +67,12 @@ class PickLoop : public GraphicsFixture {
     return pickpoints(points.data(), flags.data(), nullptr, 9, results.data(), capacity, mode, 0, 1, 0);
   }
   std::vector<int32_t> picked(int32_t n) const { return {results.begin(), results.begin() + n}; }
-  int count(const std::string& text) const {
-    int n = 0;
-    for (const std::string& m : shown) n += m.find(text) != std::string::npos;
-    return n;
-  }
 
   std::vector<float> points;
   std::vector<int32_t> flags, window, results;
   std::vector<std::function<void()>> passes;
   size_t pass = 0;
-  std::vector<std::string> shown;
+  MessageCapture capture;
 };
 
 TEST_F(PickLoop, GridProjectsInsideTheWindow) {
@@ -159,7 +153,7 @@ TEST_F(PickLoop, ShadedStyleTakesSinglePointsAndTheFrontNode) {
   plotparams.style = 3;
   passes.push_back([this] { EXPECT_EQ(pickmode, 13); click(5); graphicsrightup(0, 0); });
   const int32_t n = pick(11);
-  EXPECT_EQ(count("Only single nodes can be selected by hiddensurface plot"), 1);
+  EXPECT_EQ(capture.count("Only single nodes can be selected by hiddensurface plot"), 1);
   EXPECT_EQ(picked(n), std::vector<int32_t>{5});
 }
 
@@ -187,19 +181,13 @@ TEST_F(PickLoop, PickersRefuseWhileAPickRuns) {
   festruct.elemcount = 2;
   pickmode = 13;
   std::vector<int32_t> f(3, 0);
-  testing::internal::CaptureStdout();
   EXPECT_EQ(pickelements(festruct, f.data(), 2), 0);
   EXPECT_EQ(picknode(2), 0);
-  const std::string out = testing::internal::GetCapturedStdout();
-  size_t warnings = 0;
-  for (size_t at = out.find("Finish last selection first"); at != std::string::npos;
-       at = out.find("Finish last selection first", at + 1))
-    ++warnings;
-  EXPECT_EQ(warnings, 2u);
+  EXPECT_EQ(capture.count("Finish last selection first"), 2) << capture.text();
   pickmode = 0;
   // Kind 4 without a flagged element: nothing to pick.
   EXPECT_EQ(pickelements(festruct, f.data(), 4), 0);
-  EXPECT_EQ(count("Plot selected structure first"), 1);
+  EXPECT_EQ(capture.count("Plot selected structure first"), 1);
 }
 
 TEST_F(PickLoop, PlanePointsFollowTheClicksIntoATiltedPlane) {
@@ -232,9 +220,8 @@ TEST_F(PickLoop, PlaneSeenEdgeOnOrBusyPickStoresNothing) {
   EXPECT_EQ(pass, 1u);
   pickmode = 13;
   const std::vector<float> flat = {0, 0, 0, -4, -4, 0, 4, -4, 0, -4, 4, 0};
-  testing::internal::CaptureStdout();
   EXPECT_EQ(pickplanepoints(flat.data(), out.data(), 2), 0);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Finish last selection first"), std::string::npos);
+  EXPECT_EQ(capture.count("Finish last selection first"), 1) << capture.text();
   pickmode = 0;
 }
 
@@ -266,7 +253,7 @@ TEST_F(PickLoop, EdgeEndNodesArePickedAmongTheCornersOfThePlottedElements) {
   // No element was selected: both are now, for the apply that follows.
   EXPECT_EQ(macrostruct.elemselect[1], 1);
   EXPECT_EQ(macrostruct.elemselect[2], 1);
-  EXPECT_EQ(count("Select endpoints of edges"), 1);
+  EXPECT_EQ(capture.count("Select endpoints of edges"), 1);
   EXPECT_EQ(pickmode, 0);
   freestruct(1);
 }

@@ -23,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/messagecapture.h"
 
 namespace {
 
@@ -447,15 +448,10 @@ TEST_F(SelectionServices, PickServices) {
 TEST_F(SelectionServices, ShowSelectionNeedsThePlottedStructure) {
   festrip(3);
   plotparams.structtype = 1;
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   showselection(2);
   shownodeselection(2);
-  const std::string out = testing::internal::GetCapturedStdout();
-  size_t warnings = 0;
-  for (size_t at = out.find("Plot selected structure first"); at != std::string::npos;
-       at = out.find("Plot selected structure first", at + 1))
-    ++warnings;
-  EXPECT_EQ(warnings, 2u);
+  EXPECT_EQ(capture.count("Plot selected structure first"), 2) << capture.text();
   EXPECT_LT(findnameslot("m_temp", 0), 0);
   // With the FE structure in the picture the marks go to the temporary list.
   plotparams.structtype = 2;

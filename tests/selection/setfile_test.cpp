@@ -13,6 +13,7 @@
 #include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "support/appfixture.h"
+#include "support/messagecapture.h"
 
 namespace {
 
@@ -95,9 +96,9 @@ TEST_F(SetFiles, LineLayoutAndReadBack) {
 TEST_F(SetFiles, WrongTypeAndForeignFilesKeepTheSets) {
   strip(5);
   festruct.elemsets[0] = ids(101, 2);
-  testing::internal::CaptureStdout();
+  MessageCapture capture;
   EXPECT_EQ(readselectionsets(festruct, 2, "Element selection sets: Macro structure \n 1 5 1 0 0 \n 103\n"), -1);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Wrong structure type"), std::string::npos);
+  EXPECT_EQ(capture.count("Wrong structure type"), 1) << capture.text();
   EXPECT_EQ(festruct.elemsets[0][1], 102);
   EXPECT_EQ(readselectionsets(festruct, 2, "Something else\n 2 5 1 0 0 \n 103\n"), 0);
   EXPECT_EQ(festruct.elemsets[0][1], 102);
@@ -153,11 +154,9 @@ TEST_F(SetFiles, FuzzCorpusReplays) {
   ASSERT_TRUE(std::filesystem::is_directory(dir));
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    readselectionsets(festruct, 2, text.str());
-    for (const auto& set : festruct.elemsets) EXPECT_LE(set.size(), text.str().size() / 2 + 6);
+    const std::string text = readfile(entry.path());
+    readselectionsets(festruct, 2, text);
+    for (const auto& set : festruct.elemsets) EXPECT_LE(set.size(), text.size() / 2 + 6);
     ++files;
   }
   EXPECT_GT(files, 0);

@@ -10,7 +10,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/subdivision/freeform.h"
 #include "cpprout/subdivision/subdivrecord.h"
-#include "freemesh/elementcheck.h"
+#include "support/elementcheck.h"
 
 namespace {
 

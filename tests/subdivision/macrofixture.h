@@ -10,6 +10,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/subdivision/state.h"
 #include "cpprout/subdivision/subdivrecord.h"
+#include "support/meshfixtures.h"
 
 class MacroTest : public ModelTest {
  protected:
@@ -43,6 +44,15 @@ class MacroTest : public ModelTest {
         addrow(s, s.elemcount + 1, 40, {n(i, j), n(i + 1, j), n(i + 1, j + 1), n(i, j + 1)});
     selectall();
     defaults();
+  }
+  // Macro structure of one hexahedron (element ID 1, type 80, node IDs 1-8, room for more):
+  // the box x0..x1, y0..y1, z0..z1.
+  static void hexabox(float x1, float y1, float z1, float x0 = 0, float y0 = 0, float z0 = 0) {
+    createstruct(20, 12, 100, 1);
+    StructureContainer& s = macrostruct;
+    const float xs[2] = {x0, x1}, ys[2] = {y0, y1}, zs[2] = {z0, z1};
+    for (const auto& c : meshfixtures::kUnitCube) addnode(s, s.nodecount + 1, xs[c[0]], ys[c[1]], zs[c[2]]);
+    addrow(s, 1, 80, {1, 2, 3, 4, 5, 6, 7, 8});
   }
   static void selectall() {
     StructureContainer& s = macrostruct;

@@ -12,6 +12,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/subdivision/pattern810.h"
 #include "macrofixture.h"
+#include "support/elementcheck.h"
 
 namespace {
 
@@ -20,14 +21,8 @@ class Pattern810 : public MacroTest {
   // The macro structure: the box (x0..x1, y0..y1, z0..z1) as element ID 1 (type 80),
   // group 1, then the surfaces added by plane().
   static void box(float x1, float y1, float z1, float x0 = 0, float y0 = 0, float z0 = 0) {
-    createstruct(20, 12, 100, 1);
-    StructureContainer& s = macrostruct;
-    const float xs[2] = {x0, x1}, ys[2] = {y0, y1}, zs[2] = {z0, z1};
-    const int32_t corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                                  {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-    for (const auto& c : corner) addnode(s, s.nodecount + 1, xs[c[0]], ys[c[1]], zs[c[2]]);
-    addrow(s, 1, 80, {1, 2, 3, 4, 5, 6, 7, 8});
-    s.row(1)[3] = 1;
+    hexabox(x1, y1, z1, x0, y0, z0);
+    macrostruct.row(1)[3] = 1;
   }
   // A quadrilateral (type 40, group) across axis at position c, spanning 1..9 on the other
   // two axes.
@@ -45,13 +40,6 @@ class Pattern810 : public MacroTest {
     const int32_t e = addrow(s, s.elemcount + 1, type, {first, first + 1, first + 2, first + 3});
     s.row(e)[3] = group;
   }
-  static double tet(const float* a, const float* b, const float* c, const float* d) {
-    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const double w[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
-    return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
-            u[2] * (v[0] * w[1] - v[1] * w[0])) / 6.0;
-  }
   // Checks the FE structure: every element positive, the volumes add up to the box, the
   // faces conform. Returns the total volume.
   static double checkgrid(int32_t f, int32_t g, int32_t h) {
@@ -64,12 +52,15 @@ class Pattern810 : public MacroTest {
     for (int32_t e = 1; e <= s.elemcount; ++e) {
       const int32_t* r = s.row(e);
       EXPECT_EQ(r[1], 80);
-      const float* p[8];
-      for (int32_t k = 0; k < 8; ++k) p[k] = s.coord(r[4 + k]);
+      elementcheck::P3 p[8];
+      for (int32_t k = 0; k < 8; ++k) {
+        const float* c = s.coord(r[4 + k]);
+        p[k] = {c[0], c[1], c[2]};
+      }
       const int32_t ring[6] = {1, 2, 3, 7, 4, 5};
       double v = 0;
       for (int32_t k = 0; k < 6; ++k) {
-        const double t = tet(p[0], p[ring[k]], p[ring[(k + 1) % 6]], p[6]);
+        const double t = elementcheck::tetvolume(p[0], p[ring[k]], p[ring[(k + 1) % 6]], p[6]);
         EXPECT_GT(t, 0) << "element " << e;
         v += t;
       }

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "../model/filebytes.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/subdivision/patternrules.h"
 #include "cpprout/subdivision/services.h"
 #include "macrofixture.h"
+#include "support/filebytes.h"
 
 namespace {
 

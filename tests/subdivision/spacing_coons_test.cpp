@@ -7,6 +7,7 @@
 
 #include "cpprout/subdivision/coons.h"
 #include "cpprout/subdivision/spacing.h"
+#include "support/meshfixtures.h"
 
 namespace {
 
@@ -349,9 +350,7 @@ TEST(Maps, TrilinearAndQuadraticTriangle) {
   std::vector<float> local = {0, 0, 0};
   const float o[3] = {1, 2, 3}, a[3] = {2, 0, 0}, b[3] = {0.5f, 3, 0}, c[3] = {0, 0.5f, 4};
   // Corner order: 1 (000), 2 (100), 3 (110), 4 (010), 5 (001), 6 (101), 7 (111), 8 (011).
-  const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-  for (const auto& k : corner)
+  for (const auto& k : meshfixtures::kUnitCube)
     for (int q = 0; q < 3; ++q) local.push_back(o[q] + k[0] * a[q] + k[1] * b[q] + k[2] * c[q]);
   std::vector<float> pts = {0, 0, 0, 0.25f, 0.5f, 0.75f, 1, 0, 0.5f};
   const int32_t nodes[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};

@@ -10,6 +10,7 @@
 
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
+#include "support/elementcheck.h"
 
 namespace subdivtest {
 
@@ -35,7 +36,10 @@ inline void setparams(int32_t type, int32_t target, Counts c) {
   filldivparams(rec, type, target, 0, 0, 0);
 }
 
-using P3 = std::array<double, 3>;
+using elementcheck::hexavolume;
+using elementcheck::P3;
+using elementcheck::tetvolume;
+using elementcheck::wedgevolume;
 
 inline P3 pt(const MappedMesh& m, int32_t k) {
   const float* p = m.point(k);
@@ -64,30 +68,6 @@ inline double polyarea(const std::vector<P3>& c) {
     s += a[0] * b[1] - a[1] * b[0];
   }
   return 0.5 * s;
-}
-
-inline double tetvolume(const P3& a, const P3& b, const P3& c, const P3& d) {
-  const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-  const double w[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
-  return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
-          u[2] * (v[0] * w[1] - v[1] * w[0])) /
-         6.0;
-}
-
-// Volume of a wedge (corners 1-3 bottom, 4-6 top) as three tetrahedra.
-inline double wedgevolume(const std::vector<P3>& c) {
-  return tetvolume(c[0], c[1], c[2], c[3]) + tetvolume(c[1], c[2], c[3], c[4]) +
-         tetvolume(c[2], c[3], c[4], c[5]);
-}
-
-// Volume of a hexahedron (corners 1-4 bottom, 5-8 top) as six tetrahedra around 1-7.
-inline double hexavolume(const std::vector<P3>& c) {
-  const int t[6][4] = {{0, 1, 2, 6}, {0, 2, 3, 6}, {0, 3, 7, 6},
-                       {0, 7, 4, 6}, {0, 4, 5, 6}, {0, 5, 1, 6}};
-  double v = 0;
-  for (const auto& q : t) v += tetvolume(c[q[0]], c[q[1]], c[q[2]], c[q[3]]);
-  return v;
 }
 
 // How often each undirected edge of the face rows is used (corners words 1..corners).

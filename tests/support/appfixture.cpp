@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "cpprout/model/state.h"
 #include "platform/boxes.h"
 #include "platform/loops.h"
+#include "support/messagecapture.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +46,9 @@ void AppFixture::startprogram() {
 
 void AppFixture::TearDown() {
   exitprogram();
+  // A capture that lived across the exit path put the fixture's echo back after the reset
+  // had dropped it: it must not outlive the fixture.
+  setmessageecho(nullptr);
   std::error_code ec;
   fs::remove_all(scratch, ec);
 }
@@ -66,19 +69,7 @@ void AppFixture::exitprogram() {
   app::resetprogramstate();
 }
 
-std::string AppFixture::readfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int AppFixture::countmessages(const std::string& text) const {
-  int n = 0;
-  for (const std::string& m : messages) n += m.find(text) != std::string::npos ? 1 : 0;
-  return n;
-}
+int AppFixture::countmessages(const std::string& text) const { return countlines(messages, text); }
 
 namespace {
 // The stand-ins in place, by command-table slot.

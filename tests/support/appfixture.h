@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandtable.h"
+#include "support/files.h"
 
 class AppFixture : public ::testing::Test {
  protected:
@@ -24,8 +25,6 @@ class AppFixture : public ::testing::Test {
   void exitprogram();
   // Starts the program (again) with the scratch folder as its program directory.
   void startprogram();
-  // The text of a file ("" when it does not exist).
-  static std::string readfile(const std::string& path);
   // Every shown message that contains the text.
   int countmessages(const std::string& text) const;
 

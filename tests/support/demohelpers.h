@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "support/dialoghelpers.h"
+#include "support/meshfixtures.h"
 
 // Whether Ghostscript (gs) is installed, for the tests that render a page.
 inline bool havegs() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
@@ -44,4 +48,32 @@ inline int32_t demoelement(StructureContainer& s, int32_t type, int32_t groupid,
   for (int32_t n : nodes) row[w++] = n;
   s.elemselect[e] = 1;
   return e;
+}
+
+// The IDs of element set n (1 to 3) of a structure, up to the 0 that ends them.
+inline std::vector<int32_t> setids(const StructureContainer& s, int32_t n) {
+  std::vector<int32_t> ids;
+  for (int32_t id : s.elemsets[n - 1]) {
+    if (id == 0) break;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// The plane faults the element checks look for, in a fresh FE structure (room for 20
+// elements and 60 nodes), all selected: a strip of three unit quads whose third runs
+// clockwise (elements 1-3), a rhombus of 45/135 degrees (4, group 2) and two triangles on
+// the same corners (5, 6, group 3).
+inline StructureContainer& elementcheckfaults() {
+  freestruct(2);
+  createstruct(20, 12, 60, 2);
+  StructureContainer& s = festruct;
+  meshfixtures::addstrip(s, 3, [&s](int32_t e) { s.elemselect[e] = 1; });
+  std::swap(s.row(3)[5], s.row(3)[7]);
+  const float h = 0.70710678f;
+  demoelement(s, 40, 2, {demonode(s, 5, 0), demonode(s, 6, 0), demonode(s, 6 + h, h), demonode(s, 5 + h, h)});
+  const int32_t a = demonode(s, 8, 0), b = demonode(s, 9, 0), c = demonode(s, 8, 1);
+  demoelement(s, 30, 3, {a, b, c});
+  demoelement(s, 30, 3, {b, c, a});
+  return s;
 }

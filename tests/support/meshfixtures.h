@@ -8,6 +8,11 @@
 
 namespace meshfixtures {
 
+// The corners of the unit cube in the order of a hexahedron's corners: the bottom
+// counter-clockwise seen from above, then the top.
+inline constexpr int32_t kUnitCube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+
 // Number of grid point (i, j, k) of a block with (nx + 1) (ny + 1) points per layer, x
 // fastest, whose first point is node first.
 inline int32_t gridnode(int32_t i, int32_t j, int32_t k, int32_t nx, int32_t ny,

@@ -1,6 +1,5 @@
 // Replays the fuzz corpus of the VDAFS readers: every seed and once-failing input is read,
 // and whatever is accepted must describe itself and evaluate and write without fault.
-#include <algorithm>
 #include <filesystem>
 
 #include "../fuzz/fuzzcheck.h"
@@ -13,11 +12,7 @@ namespace {
 using CorpusTest = VdaTest;
 
 std::vector<std::filesystem::path> corpus(const char* reader) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VORNIKA_SOURCE_DIR) / "fuzz/corpus" / reader))
-    if (f.is_regular_file()) files.push_back(f.path());
-  std::sort(files.begin(), files.end());
-  return files;
+  return listfiles(std::filesystem::path(VORNIKA_SOURCE_DIR) / "fuzz/corpus" / reader);
 }
 
 TEST_F(CorpusTest, TextReader) {

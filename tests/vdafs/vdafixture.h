@@ -11,7 +11,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/vdafs/state.h"
 #include "cpprout/vdafs/vdawriter.h"
-#include "model/filebytes.h"
+#include "support/filebytes.h"
 
 // Every stored kind once, with MDI, TOP and a header line that only looks like a statement.
 inline const char* kSampleVda =

@@ -167,7 +167,7 @@ void warnid(int32_t id) {
 }
 
 void setmessagesink(std::function<void(const std::string&, int)> sink) { messagesink = std::move(sink); }
-void setmessageecho(std::function<void(const std::string&)> echo) { messageecho = std::move(echo); }
-void sethiddenwarningsink(std::function<void(const std::string&)> sink) { hiddenwarning = std::move(sink); }
+MessageEcho setmessageecho(MessageEcho echo) { return std::exchange(messageecho, std::move(echo)); }
+MessageEcho sethiddenwarningsink(MessageEcho sink) { return std::exchange(hiddenwarning, std::move(sink)); }
 
 void resetmessages() { windowtext.clear(); }

@@ -32,9 +32,12 @@ void warnid(int32_t id);
 // into its edit control; headless runs print each shown message on standard output.
 // Called with the whole new text and the number of the lines to scroll.
 void setmessagesink(std::function<void(const std::string& text, int scrolllines)> sink);
+// A receiver of texts. The two setters below return the receiver they replace, so that a
+// test that listens for a while can put it back.
+using MessageEcho = std::function<void(const std::string& text)>;
 // Receives every shown message text (after the beep marker is removed): headless output.
-void setmessageecho(std::function<void(const std::string& shown)> echo);
+MessageEcho setmessageecho(MessageEcho echo);
 // Receives every warning that a playing demo keeps from its box (headless runs report it).
-void sethiddenwarningsink(std::function<void(const std::string& text)> sink);
+MessageEcho sethiddenwarningsink(MessageEcho sink);
 // Empties the message window (test fixtures and the exit path).
 void resetmessages();

@@ -1,5 +1,6 @@
-// Byte-level helpers of the binary file tests: whole files in and out, little-endian words
-// as the files store them, and a scratch folder for the files a fixture writes.
+// Byte-level helpers of the binary file tests: little-endian words as the files store
+// them, damaged copies of a file image, and a scratch folder for the files a fixture writes
+// (whole files in and out: files.h).
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,19 +8,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-inline std::vector<char> readbytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-inline void writebytes(const std::string& name, const std::vector<char>& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+#include "support/files.h"
+
 // Overwrites one word of a file image; a fixture that points past the end fails the test.
 inline void setword(std::vector<char>& b, size_t word, int32_t v) {
   ASSERT_LE(4 * word + 4, b.size());

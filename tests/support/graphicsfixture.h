@@ -2,6 +2,7 @@
 // surface, the drawing state reset, the start palette and a current view.
 #pragma once
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,5 +67,41 @@ class GraphicsFixture : public GlFixture {
     fitview();
   }
 };
+
+// The matrices the view list sets, and the viewport in force.
+struct ViewMatrices {
+  GLdouble model[16], proj[16];
+  GLint viewport[4];
+};
+// Reads them by calling the view list between a push and a pop of both matrices: the
+// drawing state stays as it was.
+inline ViewMatrices viewmatrices() {
+  ViewMatrices m;
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glCallList(kViewList);
+  glGetDoublev(GL_MODELVIEW_MATRIX, m.model);
+  glGetDoublev(GL_PROJECTION_MATRIX, m.proj);
+  glGetIntegerv(GL_VIEWPORT, m.viewport);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  return m;
+}
+
+// Window position and depth of a model point, as gluProject computes them.
+struct Projected {
+  double x = 0, y = 0, depth = 0;
+};
+inline Projected project(const ViewMatrices& m, double x, double y, double z) {
+  Projected o;
+  gluProject(x, y, z, m.model, m.proj, m.viewport, &o.x, &o.y, &o.depth);
+  return o;
+}
+// The same under the view list as it stands.
+inline Projected project(const float* p) { return project(viewmatrices(), p[0], p[1], p[2]); }
 
 }  // namespace vktest

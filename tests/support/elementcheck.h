@@ -4,6 +4,7 @@
 // Independent of the code under test: plain geometry.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -94,30 +95,43 @@ inline double polygonarea(const std::vector<std::pair<double, double>>& p) {
   return s / 2;
 }
 
-// Volume of a wedge or hexahedron by its corner tetrahedra (six for a hexahedron through the
-// diagonal 1-7, three for a wedge); 0 for other types.
-inline double tetvolume(const std::vector<float>& c, int32_t a, int32_t b, int32_t d, int32_t e) {
-  const float *p = at(c, a), *q = at(c, b), *r = at(c, d), *s = at(c, e);
-  const double u[3] = {double(q[0]) - p[0], double(q[1]) - p[1], double(q[2]) - p[2]};
-  const double v[3] = {double(r[0]) - p[0], double(r[1]) - p[1], double(r[2]) - p[2]};
-  const double w[3] = {double(s[0]) - p[0], double(s[1]) - p[1], double(s[2]) - p[2]};
+using P3 = std::array<double, 3>;
+
+// Signed volume of the tetrahedron a, b, c, d (positive when d lies on the side of the
+// counter-clockwise face a, b, c that its normal points to).
+inline double tetvolume(const P3& a, const P3& b, const P3& c, const P3& d) {
+  const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  const double w[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
   return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
-          u[2] * (v[0] * w[1] - v[1] * w[0])) / 6;
+          u[2] * (v[0] * w[1] - v[1] * w[0])) /
+         6.0;
 }
+
+// Volume of a wedge (corners 1-3 bottom, 4-6 top) as three tetrahedra.
+inline double wedgevolume(const std::vector<P3>& c) {
+  return tetvolume(c[0], c[1], c[2], c[3]) + tetvolume(c[1], c[2], c[3], c[4]) +
+         tetvolume(c[2], c[3], c[4], c[5]);
+}
+
+// Volume of a hexahedron (corners 1-4 bottom, 5-8 top) as six tetrahedra around 1-7.
+inline double hexavolume(const std::vector<P3>& c) {
+  const int t[6][4] = {{0, 1, 2, 6}, {0, 2, 3, 6}, {0, 3, 7, 6},
+                       {0, 7, 4, 6}, {0, 4, 5, 6}, {0, 5, 1, 6}};
+  double v = 0;
+  for (const auto& q : t) v += tetvolume(c[q[0]], c[q[1]], c[q[2]], c[q[3]]);
+  return v;
+}
+
+// Volume of a row's wedge (60) or hexahedron (80); 0 for other types.
 inline double volume(const std::vector<float>& c, const int32_t* r) {
-  const int32_t* n = r + 4;
-  if (r[1] == 60)
-    return tetvolume(c, n[0], n[1], n[2], n[3]) + tetvolume(c, n[1], n[2], n[3], n[4]) +
-           tetvolume(c, n[2], n[3], n[4], n[5]);
-  if (r[1] == 80) {
-    // Six tetrahedra around the diagonal 1-7 (0-based 0-6).
-    const int32_t t[6][4] = {{0, 1, 2, 6}, {0, 2, 3, 6}, {0, 3, 7, 6},
-                             {0, 7, 4, 6}, {0, 4, 5, 6}, {0, 5, 1, 6}};
-    double v = 0;
-    for (const auto& x : t) v += tetvolume(c, n[x[0]], n[x[1]], n[x[2]], n[x[3]]);
-    return v;
+  const size_t corners = r[1] == 60 ? 6 : r[1] == 80 ? 8 : 0;
+  std::vector<P3> p;
+  for (size_t k = 0; k < corners; ++k) {
+    const float* q = at(c, r[4 + k]);
+    p.push_back({q[0], q[1], q[2]});
   }
-  return 0;
+  return corners == 6 ? wedgevolume(p) : corners == 8 ? hexavolume(p) : 0;
 }
 
 }  // namespace elementcheck
