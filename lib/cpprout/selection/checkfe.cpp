@@ -16,6 +16,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/numlist.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/checkelements.h"
@@ -23,8 +24,6 @@
 #include "cpprout/selection/selectionservices.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
-
-CmdCheckfe* checkfecmd = nullptr;
 
 namespace {
 
@@ -101,8 +100,7 @@ CmdCheckfe::CmdCheckfe() = default;
 CmdCheckfe::~CmdCheckfe() = default;
 
 int32_t checkfe(const char* line, int32_t show) {
-  if (checkfecmd == nullptr) checkfecmd = new CmdCheckfe;
-  currentdialogcommand = checkfecmd;
+  currentdialogcommand = ensurecommand(checkfecmd);
   return checkfecmd->run(line, show);
 }
 
@@ -275,10 +273,4 @@ void CmdCheckfe::help() { showhelp(kCheckfeHelp); }
 void CmdCheckfe::close() {
   if (runmode != 0) return;
   closecommanddialog(dialog.get(), 0, 1);
-}
-
-void resetcheckfecommand() {
-  if (currentdialogcommand == checkfecmd) currentdialogcommand = nullptr;
-  delete checkfecmd;
-  checkfecmd = nullptr;
 }
