@@ -11,6 +11,7 @@
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/plotseams.h"
 #include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "graphicsfixture.h"
 #include "platform/boxes.h"

@@ -29,16 +29,10 @@
 #include "cpprout/selection/selectionservices.h"
 #include "platform/dialogs.h"
 
-CmdPlotnum* plotnumcmd = nullptr;
-int32_t numsuperposcounter = 0;
-
 namespace {
 constexpr int32_t kPlotnumCode = 6;
 
-CmdPlotnum& cmd() {
-  if (plotnumcmd == nullptr) plotnumcmd = new CmdPlotnum;
-  return *plotnumcmd;
-}
+CmdPlotnum& cmd() { return *ensurecommand(plotnumcmd); }
 }  // namespace
 
 CmdPlotnum::CmdPlotnum() = default;
@@ -208,10 +202,4 @@ void plotids(int32_t kind) {
       break;
     default: plotelemnumbers(type, kind); break;
   }
-}
-
-void resetplotnumcommand() {
-  delete plotnumcmd;
-  plotnumcmd = nullptr;
-  numsuperposcounter = 0;
 }
