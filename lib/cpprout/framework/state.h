@@ -2,7 +2,7 @@
 // with its initial value, and is used under its own name; resetframeworkstate puts all of
 // it (hooks included) back to its start values.
 //
-// Every subsystem keeps its state the same way; the pieces they share are here: the
+// Every subsystem keeps its state the same way; what they share is here: the
 // lifelong storage of a state object, and the owning pointer of a command object.
 #pragma once
 #include <cstdint>
