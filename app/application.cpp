@@ -247,7 +247,6 @@ void unload() {
 void resetprogramstate() {
   // The graphics window goes first: the drawing layer's state below forgets its surface.
   destroygraphicswindow();
-  setmessageecho(nullptr);
   // One reset per subsystem: each releases its command objects and windows and puts its
   // state, hook tables included, back to the values of a fresh start.
   resetsubsystems();

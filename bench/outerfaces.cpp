@@ -10,6 +10,7 @@
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/outerfaces.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/graphics/surface.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"

@@ -14,6 +14,7 @@
 #include "cpprout/post/isolines.h"
 #include "cpprout/post/nodenormals.h"
 #include "cpprout/post/scalarfield.h"
+#include "cpprout/post/state.h"
 #include "support/meshfixtures.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/programini.h"
 #include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"

@@ -11,6 +11,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "platform/dialogs.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"

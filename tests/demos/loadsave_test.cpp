@@ -116,7 +116,7 @@ TEST_F(LoadSaveDemo, FesLoadedAndSavedUnderNewNameIsByteIdentical) {
 TEST_F(LoadSaveDemo, ReplayedAppendJoinsTheFile) {
   twoquads(2);
   ASSERT_EQ(writestructfile(2, path("part").c_str(), 0, 1), 1);
-  if (!plotstructcmd) plotstructcmd = new CmdPlotstruct;
+  ensurecommand(plotstructcmd);
   plotstructcmd->preparedtype = 2;
   play(writedemo("append.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 1 _3 \\part \n"));
   EXPECT_EQ(festruct.elemcount, 4);

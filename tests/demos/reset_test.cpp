@@ -1,99 +1,186 @@
-// The program reset: state set in every subsystem, hook tables filled, then the reset; each
-// subsystem must be back at the values of a fresh start (its state object as constructed).
+// The program reset: each subsystem's whole state against a freshly built one. A run that
+// touches every subsystem leaves each state unlike a fresh one, and the reset brings every
+// one back; the comparison is shown to see one changed member of each state, and the
+// states (with the command objects they own) outlive the exit, as the program always had
+// them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "application.h"
+#include "cpprout/editing/comprim.h"
 #include "cpprout/editing/state.h"
+#include "cpprout/exchange/state.h"
 #include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/demo.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/graphics/viewcmd.h"
 #include "cpprout/intersection/state.h"
 #include "cpprout/loads/state.h"
+#include "cpprout/model/sicherung.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/state.h"
+#include "cpprout/selection/layer.h"
+#include "cpprout/selection/sort.h"
 #include "cpprout/selection/state.h"
+#include "cpprout/subdivision/muster810.h"
 #include "cpprout/subdivision/state.h"
 #include "cpprout/vdafs/state.h"
+#include "platform/dialogs.h"
+#include "support/appfixture.h"
 
-TEST(ProgramReset, EverySubsystemComesBackToAFreshStart) {
-  // Framework.
-  languageflag = 0;
-  journalstate = 1;
-  winslots[3] = WindowSlot{1, 2, 3, 4};
-  pickmode = 11;
-  quickviewon = 1;
-  inifontslots[1].height = 40;
-  helpfound = 1;
-  helppath = "/somewhere/";
-  shellhooks.quickviewoff = [] {};
-  markplayed(commandslot(5));  // a played marker
-  // Model.
-  macrostruct.elemcount = 5;
-  currentstructtype = 2;
-  currentstruct = &festruct;
-  numerr = 1;
-  workframe[4] = 2.0f;
-  modelhooks.setwindowtitle = [] {};
-  parrows[2][3] = 7.0f;
-  // Graphics.
-  glwidth = 640;
-  backgroundcolour = 7;
-  subdivcolours[1] = 9;
-  layertab[3].id = 9;
-  currentfile = "project";
-  graphicshooks.plotelements = [] {};
-  plotparams.style = 3;
-  // Selection, subdivision, editing, loads.
-  selectionhooks.pickelements = [](StructureContainer&, int32_t*) { return 1; };
-  divparams.target = 9;
-  editinghooks.waitcursor = [](int32_t) {};
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class State>
+bool isfresh(const State& s) {
+  return s == State{};
+}
+
+// Every subsystem and whether its state equals a freshly built one.
+struct Subsystem {
+  const char* name;
+  bool (*fresh)();
+};
+const Subsystem kSubsystems[] = {
+    {"framework", [] { return isfresh(frameworkstate); }},
+    {"model", [] { return isfresh(modelstate); }},
+    {"graphics", [] { return isfresh(graphicsstate); }},
+    {"selection", [] { return isfresh(selectionstate); }},
+    {"subdivision", [] { return isfresh(subdivisionstate); }},
+    {"editing", [] { return isfresh(editingstate); }},
+    {"loads", [] { return isfresh(loadstate); }},
+    {"exchange", [] { return isfresh(exchangestate); }},
+    {"vdafs", [] { return isfresh(vdafsstate); }},
+    {"post", [] { return isfresh(poststate); }},
+    {"intersection", [] { return isfresh(intersectionstate); }},
+};
+constexpr int kSubsystemCount = static_cast<int>(std::size(kSubsystems));
+enum : int { kFramework, kModel, kGraphics, kSelection, kSubdivision, kEditing, kLoads, kExchange,
+             kVdafs, kPost, kIntersection };
+
+const std::string kExamples = std::string(VORNIKA_SOURCE_DIR) + "/examples";
+
+class ProgramReset : public AppFixture {};
+
+}  // namespace
+
+// Example demos (structures, plots, numbers, the view and PostScript; new IDs by sorting;
+// subdivision; NASTRAN) and values set by hand where no demo reaches; then the reset.
+TEST_F(ProgramReset, ARunThroughEverySubsystemResetsToFreshStates) {
+  const std::string copy = scratch + "/examples";
+  fs::copy(kExamples, copy);
+  const fs::path before = fs::current_path();
+  fs::current_path(scratch);  // what a demo writes under a bare name lands here
+  for (const char* demo : {"tour", "sort", "division", "nastran"}) play(copy + "/" + demo + ".dem");
+  fs::current_path(before);
+  ensurecommand(comprimcmd);
   loadsmodified = 1;
-  nodeloadtab.count = 3;
-  // VDAFS, results, hidden surfaces.
   vdastore.count = 2;
   poststore.elemcount = 4;
-  kvlrun.groupsize = 6;
+  kvlpenetrationpoints = 1;
+  markplayed(commandslot(5));  // a played marker
+  for (const Subsystem& s : kSubsystems) EXPECT_FALSE(s.fresh()) << s.name << " was not touched";
 
   app::resetprogramstate();
 
-  const FrameworkState fw;
-  EXPECT_EQ(languageflag, fw.languageflag);
-  EXPECT_EQ(journalstate, fw.journalstate);
-  EXPECT_EQ(winslots[3].width, 0);
-  EXPECT_EQ(pickmode, 0);
-  EXPECT_EQ(quickviewon, 0);
-  EXPECT_EQ(inifontslots[1].height, 0);
-  EXPECT_EQ(helpfound, 0);
-  EXPECT_TRUE(helppath.empty());
-  EXPECT_FALSE(shellhooks.quickviewoff);
+  for (const Subsystem& s : kSubsystems) EXPECT_TRUE(s.fresh()) << s.name;
   EXPECT_FALSE(commandplayed(commandslot(5)));
+}
 
-  const ModelState model;
-  EXPECT_EQ(macrostruct.elemcount, model.macrostruct.elemcount);
-  EXPECT_EQ(currentstructtype, 1);
-  EXPECT_EQ(currentstruct, &macrostruct);  // the instance's own container, not a copy's
-  EXPECT_EQ(numerr, 0);
-  EXPECT_EQ(workframe[4], 0.0f);
-  EXPECT_FALSE(modelhooks.setwindowtitle);
-  EXPECT_EQ(parrows[2][3], 0.0f);
+// One member of each state changed, deep in arrays, nested blocks, hook tables and the
+// owned command objects: only its own state differs from a fresh one, and the reset puts
+// it back.
+TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
+  struct Case {
+    const char* name;
+    int subsystem;
+    void (*change)();
+  };
+  const Case cases[] = {
+      {"ini font face", kFramework, [] { inifontslots[2].face[149] = 'x'; }},
+      {"shell hook", kFramework, [] { shellhooks.hasresultcases = [] { return true; }; }},
+      {"message echo", kFramework, [] { messagehooks.echo = [](const std::string&) {}; }},
+      {"demo recorder", kFramework, [] { ensurecommand(democmd); }},
+      {"help root", kFramework, [] { helproot = "/elsewhere/"; }},
+      {"parameter row", kModel, [] { parrows[9][19] = 1.0f; }},
+      {"current structure", kModel, [] { currentstruct = &festruct; }},
+      {"backup clock", kModel, [] { backupclock = [] { return std::time_t{0}; }; }},
+      {"backup command", kModel, [] { ensurecommand(sicherungcmd); }},
+      {"structure coordinates", kModel, [] { macrostruct.coords.push_back(1.0f); }},
+      {"line stipple", kGraphics, [] { plotparams.stipples[5] ^= 1; }},
+      {"graphic text", kGraphics, [] { textlist.emplace_back(); }},
+      {"isoline width", kGraphics, [] { facevalues.isolinewidth = 2.0f; }},
+      {"light position", kGraphics, [] { lightposition[3] = 1.0f; }},
+      {"layer name", kGraphics, [] { layertab[199].name[0] = 'x'; }},
+      {"view command", kGraphics, [] { ensurecommand(viewcmd); }},
+      {"last PostScript colour", kGraphics, [] { lastpscolour = 0; }},
+      {"surface hook", kGraphics, [] { surfacehooks.integrationpointresults = [] { return true; }; }},
+      // A stand-in for a connected picker: both hooks are set, of different kinds.
+      {"picker", kSelection, [] { selectionhooks.pickelements = [](StructureContainer&, int32_t*) { return 0; }; }},
+      {"pick hint", kSelection, [] { pickhints[3] = 1; }},
+      {"sort command", kSelection, [] { ensurecommand(sortcmd); }},
+      {"pattern 810 grid", kSubdivision, [] { grid810store.records.emplace_back(); }},
+      {"pattern 810 command", kSubdivision, [] { ensurecommand(muster810cmd); }},
+      {"reference point", kSubdivision, [] { refpointblock.edges[4].positions[3] = 0.5f; }},
+      {"editing hook", kEditing, [] { editinghooks.waitcursor = [](int32_t) {}; }},
+      {"comprim command", kEditing, [] { ensurecommand(comprimcmd); }},
+      {"material", kLoads, [] { materialtab[99] = std::make_unique<MaterialRecord>(); }},
+      {"element load list", kLoads, [] { elemloadtab.idlists.emplace_back(); }},
+      {"NASTRAN clock", kExchange, [] { nastranclock = [] { return std::time_t{0}; }; }},
+      {"geometry only", kExchange, [] { geometryonly = 1; }},
+      {"VDAFS box", kVdafs, [] { vdastore.box[5] = 1.0f; }},
+      {"result set", kPost, [] { poststore.sets.emplace_back(); }},
+      {"class bound", kPost, [] { classbounds[1] = 1.0f; }},
+      {"scalar-field hook", kPost, [] { scalarfieldhooks.arraydataheld = [] { return true; }; }},
+      {"view block", kIntersection, [] { kvlviewblock.eyedistance = 1.0f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::resetprogramstate();
+    c.change();
+    for (int k = 0; k < kSubsystemCount; ++k)
+      EXPECT_EQ(kSubsystems[k].fresh(), k != c.subsystem) << kSubsystems[k].name;
+    app::resetprogramstate();
+    EXPECT_TRUE(kSubsystems[c.subsystem].fresh());
+  }
+}
 
-  const GraphicsState graphics;
-  EXPECT_EQ(glwidth, graphics.glwidth);
-  EXPECT_EQ(backgroundcolour, graphics.backgroundcolour);
-  EXPECT_EQ(subdivcolours[1], 5);
-  EXPECT_EQ(layertab[3].id, 0);
-  EXPECT_TRUE(currentfile.empty());
-  EXPECT_FALSE(graphicshooks.plotelements);
-  EXPECT_EQ(plotparams.style, PlotParams{}.style);
+// A released command object is forgotten as the current dialog command, so that the
+// dispatcher never closes a deleted command; another current command stays.
+TEST(ProgramState, ReleasingACommandForgetsItAsTheCurrentDialogCommand) {
+  CommandObject other;
+  for (const bool releasedwascurrent : {true, false}) {
+    SCOPED_TRACE(releasedwascurrent);
+    app::resetprogramstate();
+    ensurecommand(layercmd);
+    currentdialogcommand = releasedwascurrent ? static_cast<CommandObject*>(layercmd.get()) : &other;
+    resetselectionstate();
+    EXPECT_EQ(layercmd, nullptr);
+    EXPECT_EQ(currentdialogcommand, releasedwascurrent ? nullptr : &other);
+  }
+  app::resetprogramstate();
+}
 
-  // The pickers of a fresh start, not the stand-in set above.
-  EXPECT_TRUE(selectionhooks.pickelements.target_type() == SelectionState{}.selectionhooks.pickelements.target_type());
-  EXPECT_EQ(divparams.target, 0);
-  EXPECT_FALSE(editinghooks.waitcursor);
-  EXPECT_EQ(loadsmodified, 0);
-  EXPECT_EQ(nodeloadtab.count, 0);
-  EXPECT_EQ(vdastore.count, 0);
-  EXPECT_EQ(poststore.elemcount, 0);
-  EXPECT_EQ(kvlrun.groupsize, 0);
+// The states live as long as the process: the command objects they own are not destroyed
+// after the application object is gone. A PostScript page still open at the exit stays as
+// the run left it, without the trailer that closing the output would write.
+TEST_F(ProgramReset, StatesOutliveTheExit) {
+  fs::copy_file(kExamples + "/block.fes", scratch + "/block.fes");
+  const std::string demo = writedemo("open.dem",
+                                     "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./block \n"
+                                     "#postscript _1 1 _2 2 0 _3 open.ps \n"
+                                     "#plotstruct _1 1 1 1.00 0 0 _2 0 0 30 0 0 0 _3 2 1 0 _4 m_elem \n");
+  const std::string cmd = "cd \"" + scratch + "\" && QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR
+                          "/app/vornika \"" + demo + "\" >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string page = readfile(scratch + "/open.ps");
+  EXPECT_NE(page.find("c fill\n"), std::string::npos) << page.substr(0, 200);  // the picture
+  EXPECT_EQ(page.find("showpage"), std::string::npos);
 }

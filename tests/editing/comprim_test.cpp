@@ -14,6 +14,7 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"

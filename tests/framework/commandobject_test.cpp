@@ -23,6 +23,7 @@ class CommandWaits : public ::testing::Test {
   void SetUp() override {
     resetframeworkstate();
     resetmodelstate();
+    capture.reconnect();  // the reset emptied the message hooks
   }
   void TearDown() override {
     platform::killalltimers();

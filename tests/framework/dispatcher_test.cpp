@@ -18,9 +18,13 @@ namespace {
 
 class Dispatcher : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { fresh(); }
+  // A fresh framework and model; the framework's reset empties the message hooks too, so
+  // the capture is connected again.
+  void fresh() {
     resetframeworkstate();
     resetmodelstate();
+    capture.reconnect();
   }
   void TearDown() override {
     resetframeworkstate();
@@ -62,8 +66,7 @@ TEST_F(Dispatcher, RefusalsInTheirOrder) {
       {"no elements, replayed", [] {}, 6, 1, "#plotnum", 63305, false},
   };
   for (const Case& c : cases) {
-    resetframeworkstate();
-    resetmodelstate();
+    fresh();
     capture.clear();
     HandlerSpy spy1(1);
     HandlerSpy spy6(6);

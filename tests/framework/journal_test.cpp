@@ -20,7 +20,7 @@ class Journal : public ::testing::Test {
  protected:
   void SetUp() override {
     resetframeworkstate();
-    democmd = new CmdDemo;
+    ensurecommand(democmd);
     democmd->demodir = "/work/demo";
   }
   void TearDown() override { resetframeworkstate(); }

@@ -16,6 +16,7 @@ class Messages : public ::testing::Test {
   void SetUp() override {
     resetmessages();
     resetframeworkstate();
+    capture.reconnect();  // the reset emptied the message hooks
   }
   void TearDown() override {
     resetmessages();

@@ -11,6 +11,7 @@
 #include "cpprout/graphics/defcolor.h"
 #include "cpprout/graphics/font.h"
 #include "cpprout/graphics/postcolor.h"
+#include "cpprout/graphics/state.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/graphicsfixture.h"

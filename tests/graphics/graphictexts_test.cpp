@@ -15,6 +15,7 @@
 #include "cpprout/graphics/displaytext.h"
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
 #include "platform/dialogs.h"
 #include "platform/glfont.h"
@@ -316,7 +317,7 @@ TEST_F(GraphicTextsTest, DialogApplyReplacesByGroupId) {
 }
 
 TEST_F(GraphicTextsTest, PlaybackCaption) {
-  if (democmd == nullptr) democmd = new CmdDemo;
+  ensurecommand(democmd);
   democmd->captions = 1;
   journalstate = 3;
   showcaption("Deutsch", "English");

@@ -18,6 +18,7 @@
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/plottedset.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/state.h"
 
 namespace {
 

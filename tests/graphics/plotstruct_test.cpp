@@ -18,6 +18,7 @@
 #include "cpprout/graphics/lightsource.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/graphics/surface.h"
 #include "cpprout/model/structure.h"
 #include "platform/dialogs.h"
@@ -80,7 +81,7 @@ class PlotCommandTest : public GraphicsFixture {
   bool registered(const char* name) { return findnameslot(name, 0) >= 0; }
 
   void startrecording() {
-    if (democmd == nullptr) democmd = new CmdDemo;
+    ensurecommand(democmd);
     record = std::tmpfile();
     democmd->recordfile = record;
     journalstate = 1;

@@ -61,7 +61,7 @@ class PostscriptTest : public GraphicsFixture {
 
   // An open output stream without the dialog, for the primitives.
   void capture() {
-    postscriptcmd = new CmdPostscript;
+    postscriptcmd.reset(new CmdPostscript);
     postscriptcmd->output = std::tmpfile();
     postscriptcmd->pagescale = 1.0f;
     lastpscolour = -1;
@@ -394,7 +394,7 @@ TEST_F(PostscriptTest, FaceOrder) {
 }
 
 TEST_F(PostscriptTest, PrintRunsTheConfiguredCommand) {
-  postscriptcmd = new CmdPostscript;
+  postscriptcmd.reset(new CmdPostscript);
   postscriptcmd->filepath = path("my sheet.ps");
   {
     std::ofstream ps(postscriptcmd->filepath);

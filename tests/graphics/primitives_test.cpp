@@ -10,6 +10,7 @@
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/plotseams.h"
 #include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
 #include "support/graphicsfixture.h"

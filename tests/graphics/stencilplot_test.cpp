@@ -10,6 +10,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/graphics/stencilplot.h"
 #include "cpprout/graphics/surface.h"
 #include "support/facemesh.h"

@@ -15,6 +15,7 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/graphics/stencilplot.h"
 #include "cpprout/graphics/structplot.h"
 #include "cpprout/model/state.h"

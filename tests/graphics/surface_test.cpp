@@ -5,6 +5,7 @@
 
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/graphics/surface.h"
 #include "model/modelfixture.h"
 #include "support/facemesh.h"

@@ -12,6 +12,7 @@
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
 #include "platform/dialogs.h"
 #include "support/graphicsfixture.h"
@@ -47,7 +48,7 @@ class ViewCmdTest : public GraphicsFixture {
   void press(int p, int id) { page(p)->callbacks().command(id); }
 
   void startrecording() {
-    if (democmd == nullptr) democmd = new CmdDemo;
+    ensurecommand(democmd);
     record = std::tmpfile();
     democmd->recordfile = record;
     journalstate = 1;

@@ -5,6 +5,7 @@
 
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/quickview.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/graphics/windowlogic.h"
 #include "cpprout/model/structure.h"
 #include "support/graphicsfixture.h"

@@ -10,6 +10,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/services.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/subdivision/meshstructure.h"

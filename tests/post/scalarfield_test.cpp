@@ -5,6 +5,7 @@
 
 #include "cpprout/post/interpolation.h"
 #include "cpprout/post/scalarfield.h"
+#include "cpprout/post/state.h"
 #include "post/postfixture.h"
 #include "support/facemesh.h"
 

@@ -6,6 +6,7 @@
 
 #include "cpprout/graphics/surface.h"
 #include "cpprout/post/scalarfield.h"
+#include "cpprout/post/state.h"
 #include "cpprout/post/surfacevalues.h"
 #include "post/postfixture.h"
 #include "support/facemesh.h"

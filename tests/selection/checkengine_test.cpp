@@ -11,6 +11,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/services.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/checkelements.h"
 #include "cpprout/selection/elementchecks.h"

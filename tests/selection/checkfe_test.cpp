@@ -12,6 +12,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/checkelements.h"

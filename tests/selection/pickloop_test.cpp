@@ -9,6 +9,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/graphics/windowlogic.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/pickloop.h"

@@ -43,3 +43,10 @@ void MessageCapture::clear() {
   boxed.clear();
   kept.clear();
 }
+
+void MessageCapture::reconnect() {
+  previousecho = nullptr;
+  previouswarning = nullptr;
+  setmessageecho(recorder(all, shown, previousecho));
+  sethiddenwarningsink(recorder(all, kept, previouswarning));
+}

@@ -39,6 +39,9 @@ class MessageCapture {
   int count(const std::string& part) const { return countlines(all, part); }
   // Forgets what was captured so far (the capture goes on).
   void clear();
+  // A reset of the framework empties its message hooks: the capture takes the message
+  // window's texts and the kept warnings again (what it had replaced went with the reset).
+  void reconnect();
 
  private:
   std::vector<std::string> all, shown, boxed, kept;

@@ -22,14 +22,13 @@
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
-
-CmdComprim* comprimcmd = nullptr;
 
 namespace {
 
@@ -96,8 +95,7 @@ void installeditinghooks() {
 }
 
 int32_t comprim(const char* line, int32_t show) {
-  if (comprimcmd == nullptr) comprimcmd = new CmdComprim;
-  currentdialogcommand = comprimcmd;
+  currentdialogcommand = ensurecommand(comprimcmd);
   installeditinghooks();
   return comprimcmd->run(line, show);
 }
@@ -263,8 +261,3 @@ void CmdComprim::close() {
   closecommanddialog(dialogwindow(), 0, 1);
 }
 
-void resetcomprimcommand() {
-  if (currentdialogcommand == comprimcmd) currentdialogcommand = nullptr;
-  delete comprimcmd;
-  comprimcmd = nullptr;
-}

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
 
 struct StructureContainer;
@@ -58,8 +59,7 @@ class CmdComprim : public CommandObject {
   std::function<int32_t(StructureContainer& s, int32_t picked[2])> picknodepair;
 };
 
-// The command object, null until the first use of the command.
-extern CmdComprim* comprimcmd;
+// The command object, comprimcmd, lives in the editing state (state.h).
 
 // Handler of command 34.
 int32_t comprim(const char* line, int32_t show);
@@ -67,5 +67,3 @@ int32_t comprim(const char* line, int32_t show);
 // Connects the editing kernels' hooks to the cursor and the drawing layer.
 void installeditinghooks();
 
-// Releases the command object and its dialog (exit path, tests).
-void resetcomprimcommand();

@@ -2,9 +2,10 @@
 
 #include "cpprout/editing/comprim.h"
 
-EditingState editingstate;
+Lifelong<EditingState> editingstorage;
 
-void reseteditingstate() {
-  resetcomprimcommand();
-  editingstate = EditingState{};
-}
+EditingState::EditingState() = default;
+EditingState::~EditingState() = default;
+EditingState& EditingState::operator=(EditingState&&) = default;
+
+void reseteditingstate() { editingstate = EditingState{}; }

@@ -1,31 +1,46 @@
-// Program-wide state of the mesh editing kernels: the hooks through which they reach the
-// graphics and the cursor. The kernels themselves neither draw nor touch the window system,
-// so that they run headless (tests, benchmarks); an unset hook does nothing.
+// Program-wide state of the mesh editing: its command object and the hooks through which
+// the kernels reach the graphics and the cursor. The kernels themselves neither draw nor
+// touch the window system, so that they run headless (tests, benchmarks); an unset hook
+// does nothing.
 #pragma once
 #include <cstdint>
 #include <functional>
 
+#include "cpprout/framework/state.h"
+
+class CmdComprim;
+
 struct EditingHooks {
-  std::function<void(int32_t on)> waitcursor;              // 1 hourglass, 0 back
-  std::function<void(const char* name)> deletelist;        // delete a display list, redraw
+  Hook<void(int32_t on)> waitcursor;              // 1 hourglass, 0 back
+  Hook<void(const char* name)> deletelist;        // delete a display list, redraw
   // Draws the flagged nodes (flags 1-based, count nodes) into the named list.
-  std::function<void(const float* coords, const int32_t* flags, int32_t count,
-                     const char* list)>
+  Hook<void(const float* coords, const int32_t* flags, int32_t count, const char* list)>
       plotflaggednodes;
   // Draws a line between each pair of nodes (pairs: 2 per pair, count pairs) into the list.
-  std::function<void(const float* coords, const int32_t* pairs, int32_t count,
-                     const char* list)>
+  Hook<void(const float* coords, const int32_t* pairs, int32_t count, const char* list)>
       plotnodepairs;
+  bool operator==(const EditingHooks&) const = default;
 };
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
 struct EditingState {
+  // Out of line: the command object is complete only in state.cpp.
+  EditingState();
+  ~EditingState();
+  EditingState& operator=(EditingState&&);
+  bool operator==(const EditingState&) const = default;
+
+  CommandPtr<CmdComprim> comprimcmd{};
   EditingHooks editinghooks{};
 };
-extern EditingState editingstate;
+extern Lifelong<EditingState> editingstorage;
+inline constinit EditingState& editingstate = editingstorage.value;
 
+// The command comprim (comprim.h), null until its first use.
+inline auto& comprimcmd = editingstate.comprimcmd;
 inline auto& editinghooks = editingstate.editinghooks;
 
-// Puts the editing state back to its start values (hooks cleared).
+// Releases the command object and puts the editing state back to its start values (hooks
+// cleared).
 void reseteditingstate();

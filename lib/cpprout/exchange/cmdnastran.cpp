@@ -33,8 +33,7 @@ bool nastranactive() { return nastranmode == 1; }
 const char* defaultextension() { return nastranactive() ? ".dat" : ".pat"; }
 
 int32_t runnastran(int32_t code, const char* line, int32_t show) {
-  if (!nastrancmd) nastrancmd = std::make_unique<CmdNastran>();
-  currentdialogcommand = nastrancmd.get();
+  currentdialogcommand = ensurecommand(nastrancmd);
   nastranmode = code == kNastranCode ? 1 : 0;
   nastrancmd->code = code;
   return nastrancmd->run(line, show);

@@ -1,11 +1,11 @@
 #include "cpprout/exchange/state.h"
 
 #include "cpprout/exchange/cmdnastran.h"
-#include "cpprout/framework/state.h"
 
-ExchangeState exchangestate;
+Lifelong<ExchangeState> exchangestorage;
 
-void resetexchangestate() {
-  if (nastrancmd && currentdialogcommand == nastrancmd.get()) currentdialogcommand = nullptr;
-  exchangestate = ExchangeState{};
-}
+ExchangeState::ExchangeState() = default;
+ExchangeState::~ExchangeState() = default;
+ExchangeState& ExchangeState::operator=(ExchangeState&&) = default;
+
+void resetexchangestate() { exchangestate = ExchangeState{}; }

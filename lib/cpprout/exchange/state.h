@@ -7,22 +7,31 @@
 #include <functional>
 #include <memory>
 
+#include "cpprout/framework/state.h"
+
 class CmdNastran;
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
 struct ExchangeState {
+  // Out of line: the command object is complete only in state.cpp.
+  ExchangeState();
+  ~ExchangeState();
+  ExchangeState& operator=(ExchangeState&&);
+  bool operator==(const ExchangeState&) const = default;
+
   // 1 from the start of the nastran command until the shared NASTRAN/PATRAN command closes:
   // the transfer record is then built in its NASTRAN form.
   int32_t nastranmode = 0;
   // The "Write only geometry data" option of the NASTRAN/PATRAN command at its last run.
   int32_t geometryonly = 0;
   // The clock of the NASTRAN header's date; unset: the system clock.
-  std::function<std::time_t()> nastranclock{};
+  Hook<std::time_t()> nastranclock{};
   // The command object shared by nastran and patran, created on first use.
-  std::unique_ptr<CmdNastran> nastrancmd{};
+  CommandPtr<CmdNastran> nastrancmd{};
 };
-extern ExchangeState exchangestate;
+extern Lifelong<ExchangeState> exchangestorage;
+inline constinit ExchangeState& exchangestate = exchangestorage.value;
 
 inline auto& nastranmode = exchangestate.nastranmode;
 inline auto& geometryonly = exchangestate.geometryonly;

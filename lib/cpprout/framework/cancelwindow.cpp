@@ -6,7 +6,7 @@ CancelWindow::~CancelWindow() = default;
 
 void showcancel(int32_t quiet, int32_t force) {
   if (quiet == 0 || force == 1) {
-    if (!cancelwindow) cancelwindow = new CancelWindow;
+    ensurecommand(cancelwindow);
     showcommanddialog(cancelwindow->dialog, 291, *cancelwindow, 7);
   }
   abortflag = 0;

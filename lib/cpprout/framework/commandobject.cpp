@@ -111,7 +111,3 @@ void waitforpick(int32_t* flag, const char* prompt) {
     if (*flag != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
-
-void resetcommandobjects() {
-  resetdemorecorder();
-}

@@ -75,6 +75,3 @@ void waitforpick(int32_t* flag, const char* prompt);
 // Ends a nested run: shows the calling dialog again (dialogrunning = 1), forgets it and
 // wakes the caller's wait. Nothing without a caller.
 void endnestedcommand(platform::Window*& caller);
-
-// Releases the command objects of the framework and their dialogs (exit path, tests).
-void resetcommandobjects();

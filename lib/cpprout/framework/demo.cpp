@@ -34,8 +34,7 @@ CmdDemo::~CmdDemo() {
 }
 
 int32_t demo(const char* line, int32_t show) {
-  if (!democmd) democmd = new CmdDemo;
-  currentdialogcommand = democmd;
+  currentdialogcommand = ensurecommand(democmd);
   return democmd->run(line, show);
 }
 

@@ -353,7 +353,7 @@ void asknextimage(int32_t quiet, int32_t force) {
     return;
   }
   if (quiet == 0 || force == 1) {
-    if (!imagesequencewindow) imagesequencewindow = new ImageSequenceWindow;
+    ensurecommand(imagesequencewindow);
     showcommanddialog(imagesequencewindow->dialog, 270, *imagesequencewindow, 7);
   }
   democmd->waitstate = -1;
@@ -362,7 +362,7 @@ void asknextimage(int32_t quiet, int32_t force) {
 }
 
 void showdemowindow(int32_t quiet, int32_t force) {
-  if (!democontrolwindow) democontrolwindow = new DemoControlWindow;
+  ensurecommand(democontrolwindow);
   createcommanddialog(democontrolwindow->dialog, 255, *democontrolwindow, 7);
   if ((quiet == 0 || force == 1) && democontrolwindow->dialog) democontrolwindow->dialog->show();
 }
@@ -442,10 +442,4 @@ void showtutorialtext(const std::string& line) {
   appendmessage(text);
 }
 
-void resetplayerwindows() {
-  platform::killtimer(kDemoTimer);
-  delete imagesequencewindow;
-  imagesequencewindow = nullptr;
-  delete democontrolwindow;
-  democontrolwindow = nullptr;
-}
+void stopdemotimer() { platform::killtimer(kDemoTimer); }

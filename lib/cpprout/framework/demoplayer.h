@@ -44,5 +44,5 @@ void demotimerproc();
 // A "#text <language> <text>" line: the text in the message window when the language
 // number equals languageflag.
 void showtutorialtext(const std::string& line);
-// Releases the pause and control windows (exit path, tests).
-void resetplayerwindows();
+// Stops the timer of continuous playback (the program reset; the windows go with the state).
+void stopdemotimer();

@@ -177,7 +177,6 @@ const HelpPageRecord helppagetable[] = {
     {9140, "Makro.htm", "Macro.htm"},
 };
 
-std::string helproot = ":/help/";
 constexpr const char* kStartPage = "index.htm";
 
 // The default help "file" of a language: its folder of pages.

@@ -32,7 +32,7 @@ bool escaped(char c) { return c == '%' || c == '&' || c == '\t' || c == '\n' || 
 }  // namespace
 
 int32_t opendemofile(std::string& name, int32_t forwrite) {
-  if (!democmd) democmd = new CmdDemo;
+  ensurecommand(democmd);
   std::FILE*& handle = forwrite ? democmd->recordfile : democmd->playfile;
   if (handle) {
     std::fclose(handle);
@@ -51,7 +51,7 @@ int32_t opendemofile(std::string& name, int32_t forwrite) {
 }
 
 void longdemodir(const std::string& name) {
-  if (!democmd) democmd = new CmdDemo;
+  ensurecommand(democmd);
   const size_t slash = name.find_last_of('/');
   if (slash == std::string::npos) {
     std::error_code ec;
@@ -340,11 +340,4 @@ void reportfailure(int32_t id, const std::string& arg) {
   std::snprintf(text, sizeof text, loadtext(id).c_str(), arg.c_str());
   appendmessage(text);
   noterunfailure(text);
-}
-
-void resetdemorecorder() {
-  clearrunfailures();
-  resetplayerwindows();
-  delete democmd;
-  democmd = nullptr;
 }

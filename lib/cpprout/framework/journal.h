@@ -135,8 +135,6 @@ void clearrunfailures();
 // shows it; shown in the message window and noted as a failure.
 void reportfailure(int32_t id, const std::string& arg);
 
-// Releases the recorder, its windows and open files (exit path, tests).
-void resetdemorecorder();
 // Ends a running playback at once (the exit path): the player leaves after the line it
 // is running, and the journal state becomes 0.
 void stopdemoplayback();

@@ -19,11 +19,6 @@ constexpr size_t kKeepChars = 2000;
 // longer results are cut, never overrun.
 constexpr int kMessageBuffer = 500;
 
-std::string windowtext;
-std::function<void(const std::string&, int)> messagesink;
-std::function<void(const std::string&)> messageecho;
-std::function<void(const std::string&)> hiddenwarning;
-
 bool playing() { return journalstate > 1; }
 
 }  // namespace
@@ -86,7 +81,7 @@ void appendmessage(const char* text) {
     soundbeep();
   }
 
-  std::string t = windowtext;
+  std::string t = messagetext;
   t += "\r\n";
   for (const char* p = shown; *p; ++p) {
     if (*p == '\n' && (t.empty() || t.back() != '\r')) {
@@ -112,7 +107,7 @@ void appendmessage(const char* text) {
   }
   if (t.size() > kCutAbove && t.size() > kKeepChars) t.erase(0, t.size() - kKeepChars);
 
-  if (messageecho) messageecho(shown);
+  if (messagehooks.echo) messagehooks.echo(shown);
   setmessagetext(t.c_str());
 }
 
@@ -120,22 +115,22 @@ void soundbeep() { platform::beep(); }
 
 void setmessagetext(const char* text) {
   if (!text) return;
-  windowtext = text;
+  messagetext = text;
   int feeds = 0;
   for (const char* p = text; *p; ++p)
     if (*p == '\n') ++feeds;
-  if (messagesink) messagesink(windowtext, feeds - 3);
+  if (messagehooks.sink) messagehooks.sink(messagetext, feeds - 3);
 }
 
 int32_t getmessagetext(char* buf, int32_t size) {
   if (!buf || size <= 0) return 0;
-  const size_t n = std::min(windowtext.size(), static_cast<size_t>(size - 1));
-  std::memcpy(buf, windowtext.data(), n);
+  const size_t n = std::min(messagetext.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buf, messagetext.data(), n);
   buf[n] = '\0';
   return static_cast<int32_t>(n);
 }
 
-const std::string& messagewindowtext() { return windowtext; }
+const std::string& messagewindowtext() { return messagetext; }
 
 int32_t asktext(const char* text) {
   if (playing()) return 6;
@@ -144,7 +139,7 @@ int32_t asktext(const char* text) {
 
 int32_t warntext(const char* text) {
   if (playing()) {
-    if (hiddenwarning) hiddenwarning(text ? text : "");
+    if (messagehooks.hiddenwarning) messagehooks.hiddenwarning(text ? text : "");
     return 0;
   }
   platform::warningbox(text ? text : "");
@@ -166,8 +161,20 @@ void warnid(int32_t id) {
   warntext(buf);
 }
 
-void setmessagesink(std::function<void(const std::string&, int)> sink) { messagesink = std::move(sink); }
-MessageEcho setmessageecho(MessageEcho echo) { return std::exchange(messageecho, std::move(echo)); }
-MessageEcho sethiddenwarningsink(MessageEcho sink) { return std::exchange(hiddenwarning, std::move(sink)); }
+void setmessagesink(std::function<void(const std::string&, int)> sink) { messagehooks.sink = std::move(sink); }
 
-void resetmessages() { windowtext.clear(); }
+MessageEcho setmessageecho(MessageEcho echo) {
+  // The hook is handed on as the plain function it holds (converting the hook itself would
+  // wrap it, and an empty hook would then look set).
+  MessageEcho previous = static_cast<MessageEcho&&>(messagehooks.echo);
+  messagehooks.echo = std::move(echo);
+  return previous;
+}
+
+MessageEcho sethiddenwarningsink(MessageEcho sink) {
+  MessageEcho previous = static_cast<MessageEcho&&>(messagehooks.hiddenwarning);
+  messagehooks.hiddenwarning = std::move(sink);
+  return previous;
+}
+
+void resetmessages() { messagetext.clear(); }

@@ -1,17 +1,18 @@
 #include "cpprout/framework/state.h"
 
 #include "cpprout/framework/cancelwindow.h"
-#include "cpprout/framework/commandobject.h"
-#include "cpprout/framework/messages.h"
+#include "cpprout/framework/demo.h"
+#include "cpprout/framework/demoplayer.h"
 #include "cpprout/framework/textwindow.h"
 
-FrameworkState frameworkstate;
+Lifelong<FrameworkState> frameworkstorage;
+
+FrameworkState::FrameworkState() = default;
+FrameworkState::~FrameworkState() = default;
+FrameworkState& FrameworkState::operator=(FrameworkState&&) = default;
 
 void resetframeworkstate() {
-  // The windows and the command objects the state owns go first.
-  delete cancelwindow;
-  delete textwindow;
-  resetcommandobjects();
-  resetmessages();
+  // Outside the state: the player's timer.
+  stopdemotimer();
   frameworkstate = FrameworkState{};
 }

@@ -1,12 +1,17 @@
 // Program-wide state of the application shell. Each global is a member of frameworkstate,
 // with its initial value, and is used under its own name; resetframeworkstate puts all of
 // it (hooks included) back to its start values.
+//
+// Every subsystem keeps its state the same way; what they share is here: the
+// lifelong storage of a state object, and the owning pointer of a command object.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/hook.h"
 
 class CancelWindow;
 class TextWindow;
@@ -16,9 +21,40 @@ class ImageSequenceWindow;
 class DemoControlWindow;
 namespace platform { class Control; }
 
+// Storage of a subsystem's state object: built before main() like any global, but never
+// destroyed. The states own command objects and windows; at the end of the process the
+// application object is gone already, and their destructors would touch freed windows or
+// finish files (a PostScript file still open would get its trailer). They live as long as
+// the process, as they always did; the exit path releases what it means to release.
+template <class T>
+union Lifelong {
+  T value;
+  Lifelong() : value() {}
+  ~Lifelong() {}
+};
+
+// Deletes a command object a state owns. The dispatcher closes the current dialog command
+// before another one runs, so the object is forgotten there first: a reset never leaves
+// currentdialogcommand pointing at a deleted command. Instantiated where the command's
+// class is complete (the state's .cpp file).
+struct CommandRelease {
+  template <class T>
+  void operator()(T* command) const;
+};
+template <class T>
+using CommandPtr = std::unique_ptr<T, CommandRelease>;
+
+// The command object p owns, created on its first use.
+template <class T>
+T* ensurecommand(CommandPtr<T>& p) {
+  if (!p) p.reset(new T);
+  return p.get();
+}
+
 // A remembered window rectangle: x, y, width, height in screen pixels.
 struct WindowSlot {
   int32_t x, y, width, height;
+  bool operator==(const WindowSlot&) const = default;
 };
 
 // Font slots 0 to 2 as the program ini file keeps them (face name, pixel height, colour
@@ -27,24 +63,40 @@ struct IniFontSlot {
   char face[150];
   int32_t height;
   int32_t colour;
+  bool operator==(const IniFontSlot&) const = default;
 };
 struct ShellHooks {
-  std::function<void()> quickviewoff;              // switch quick view off
-  std::function<void()> vdafsclose;                // close the VDAFS sheet
-  std::function<void()> keeponlylist;              // delete all but the protected lists
-  std::function<void(const char* prefix)> deletelistsprefix;  // lists by name prefix, no redraw
-  std::function<void(const char* name)> deletelistredraw;     // one list by name, then a redraw
-  std::function<void()> freeanimation;             // stored animation frames of the results
-  std::function<void(const char* text)> showcaptiontext;      // the "dlgbox_text" picture text
-  std::function<void()> creategraphicswindow;      // the graphics window (start-up)
-  std::function<void()> initgraphics;              // initplot, initcolors, perspective(1)
-  std::function<void()> graphicswindowrect;        // stores the graphics window into slot 4
-  std::function<void()> applyplotstruct;           // plot the current structure
-  std::function<bool()> hasresultcases;            // the result store holds a case
+  Hook<void()> quickviewoff;              // switch quick view off
+  Hook<void()> vdafsclose;                // close the VDAFS sheet
+  Hook<void()> keeponlylist;              // delete all but the protected lists
+  Hook<void(const char* prefix)> deletelistsprefix;  // lists by name prefix, no redraw
+  Hook<void(const char* name)> deletelistredraw;     // one list by name, then a redraw
+  Hook<void()> freeanimation;             // stored animation frames of the results
+  Hook<void(const char* text)> showcaptiontext;      // the "dlgbox_text" picture text
+  Hook<void()> creategraphicswindow;      // the graphics window (start-up)
+  Hook<void()> initgraphics;              // initplot, initcolors, perspective(1)
+  Hook<void()> graphicswindowrect;        // stores the graphics window into slot 4
+  Hook<void()> applyplotstruct;           // plot the current structure
+  Hook<bool()> hasresultcases;            // the result store holds a case
+  bool operator==(const ShellHooks&) const = default;
+};
+// Where the message window's text goes besides the window; empty, nowhere.
+struct MessageHooks {
+  Hook<void(const std::string& text, int scrolllines)> sink;  // the desktop's message window
+  Hook<void(const std::string& shown)> echo;                   // each message as shown
+  Hook<void(const std::string& text)> hiddenwarning;           // warnings playback keeps from their box
+  bool operator==(const MessageHooks&) const = default;
 };
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
+// Comparison is member by member: owned objects by identity, hooks by kind of target.
 struct FrameworkState {
+  // Out of line: the owned windows and the recorder are complete only in state.cpp.
+  FrameworkState();
+  ~FrameworkState();
+  FrameworkState& operator=(FrameworkState&&);
+  bool operator==(const FrameworkState&) const = default;
+
   int32_t languageflag = 1;
   int32_t journalstate = 0;
   // --- Window slots, dialog helpers, Cancel and text output windows -------------------
@@ -54,9 +106,9 @@ struct FrameworkState {
   int32_t placescreentaken = 0;
   int32_t screensizememo[2] = {0, 0};
   int32_t waitcursorremembered = 0;
-  CancelWindow* cancelwindow = nullptr;
+  CommandPtr<CancelWindow> cancelwindow{};
   int32_t abortflag = 0;
-  TextWindow* textwindow = nullptr;
+  CommandPtr<TextWindow> textwindow{};
   platform::Control* textwindowheader = nullptr;
   platform::Control* textwindowedit = nullptr;
   // --- Command framework: dispatcher, command objects, nested waits, demo player -------
@@ -65,16 +117,20 @@ struct FrameworkState {
   int32_t pickloopopen = 0;
   char waitingname[40] = {};
   int32_t subcommandwaitword = 0;
-  CmdDemo* democmd = nullptr;
-  ImageSequenceWindow* imagesequencewindow = nullptr;
-  DemoControlWindow* democontrolwindow = nullptr;
+  CommandPtr<CmdDemo> democmd{};
+  CommandPtr<ImageSequenceWindow> imagesequencewindow{};
+  CommandPtr<DemoControlWindow> democontrolwindow{};
   int32_t demoversion = 0;
   int32_t demopausecount = 0;
   int32_t (*demopauseanswer)() = nullptr;
   int32_t runfailurecount = 0;
   int32_t playedmarks[kCommandSlots] = {};
-  std::function<bool(int32_t slot, const char* line, int32_t show)> standinhandler{};
+  Hook<bool(int32_t slot, const char* line, int32_t show)> standinhandler{};
+  // --- Message window ----------------------------------------------------------------------
+  std::string messagetext{};
+  MessageHooks messagehooks{};
   // --- Context help ----------------------------------------------------------------------
+  std::string helproot = ":/help/";
   std::string helppath{};
   int32_t helpfound = 0;
   // --- Seams of other subsystems the shell reads ----------------------------------------
@@ -85,7 +141,8 @@ struct FrameworkState {
   IniFontSlot inifontslots[3] = {};
   ShellHooks shellhooks{};
 };
-extern FrameworkState frameworkstate;
+extern Lifelong<FrameworkState> frameworkstorage;
+inline constinit FrameworkState& frameworkstate = frameworkstorage.value;
 
 // 1 English, 0 German: chosen at start-up from the string table (id 63204 reads "usa").
 inline auto& languageflag = frameworkstate.languageflag;
@@ -145,7 +202,14 @@ inline auto& playedmarks = frameworkstate.playedmarks;
 // command that passed its checks, and a true answer means it ran in the handler's place.
 inline auto& standinhandler = frameworkstate.standinhandler;
 
+// --- Message window ----------------------------------------------------------------------
+// The message window's text (CR-LF lines), and where it goes besides the window.
+inline auto& messagetext = frameworkstate.messagetext;
+inline auto& messagehooks = frameworkstate.messagehooks;
+
 // --- Context help ----------------------------------------------------------------------
+// Where the help folders are looked for (a resource prefix or a directory, with a '/').
+inline auto& helproot = frameworkstate.helproot;
 // Path of the help pages' folder once found (with a trailing '/'), and whether it was found.
 inline auto& helppath = frameworkstate.helppath;
 inline auto& helpfound = frameworkstate.helpfound;
@@ -164,6 +228,12 @@ inline auto& postscriptmode = frameworkstate.postscriptmode;
 // Font slots 0 to 2 as the program ini file keeps them.
 inline auto& inifontslots = frameworkstate.inifontslots;
 inline auto& shellhooks = frameworkstate.shellhooks;
+
+template <class T>
+void CommandRelease::operator()(T* command) const {
+  if (currentdialogcommand == command) currentdialogcommand = nullptr;
+  delete command;
+}
 
 // Releases the framework's windows and command objects and puts the state of this file
 // back to its start values.

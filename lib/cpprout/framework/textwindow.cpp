@@ -17,7 +17,7 @@ void TextWindow::close() {
 }
 
 void showtextwindow(const char* caption, const char* header, const char* text) {
-  if (!textwindow) textwindow = new TextWindow;
+  ensurecommand(textwindow);
   // The window keeps the place it was given: no window slot.
   if (!textwindow->dialog) textwindow->dialog = createclassdialog(196, *textwindow);
   platform::Dialog* d = textwindow->dialog.get();

@@ -16,8 +16,6 @@
 #include "platform/dialogs.h"
 #include "platform/glfont.h"
 
-CmdDefcolor* defcolorcmd = nullptr;
-
 namespace {
 constexpr int32_t kDefcolorCode = 38;
 }  // namespace
@@ -26,8 +24,7 @@ CmdDefcolor::CmdDefcolor() : newbackground(backgroundcolour) {}
 CmdDefcolor::~CmdDefcolor() = default;
 
 int32_t defcolor(const char* line, int32_t show) {
-  if (defcolorcmd == nullptr) defcolorcmd = new CmdDefcolor;
-  currentdialogcommand = defcolorcmd;
+  currentdialogcommand = ensurecommand(defcolorcmd);
   return defcolorcmd->run(line, show);
 }
 
@@ -145,8 +142,3 @@ void CmdDefcolor::postcolors() {
 void CmdDefcolor::help() { showhelp(181); }
 
 void CmdDefcolor::close() { closecommanddialog(dialog.get(), runmode, 1); }
-
-void resetdefcolorcommand() {
-  delete defcolorcmd;
-  defcolorcmd = nullptr;
-}

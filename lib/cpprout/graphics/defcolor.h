@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/graphics/state.h"
 
 class CmdDefcolor : public CommandObject {
  public:
@@ -35,7 +36,4 @@ class CmdDefcolor : public CommandObject {
   int32_t change = 0;
 };
 
-extern CmdDefcolor* defcolorcmd;
-
-// Releases the command object (exit path, tests).
-void resetdefcolorcommand();
+// The command object lives in the graphics state (state.h).

@@ -20,8 +20,6 @@
 #include "cpprout/framework/numlist.h"
 #include "platform/dialogs.h"
 
-CmdDisplaytext* displaytextcmd = nullptr;
-
 namespace {
 
 constexpr int32_t kDisplaytextCode = 39;
@@ -52,8 +50,7 @@ CmdDisplaytext::CmdDisplaytext() = default;
 CmdDisplaytext::~CmdDisplaytext() = default;
 
 int32_t displaytext(const char* line, int32_t show) {
-  if (displaytextcmd == nullptr) displaytextcmd = new CmdDisplaytext;
-  currentdialogcommand = displaytextcmd;
+  currentdialogcommand = ensurecommand(displaytextcmd);
   return displaytextcmd->run(line, show);
 }
 
@@ -286,9 +283,4 @@ void CmdDisplaytext::help() { showhelp(222); }
 void CmdDisplaytext::close() {
   if (runmode != 0) return;
   closecommanddialog(dialog.get(), runmode, 1);
-}
-
-void resetdisplaytextcommand() {
-  delete displaytextcmd;
-  displaytextcmd = nullptr;
 }

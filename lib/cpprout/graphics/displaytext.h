@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/graphics/state.h"
 
 struct GraphicText;
 
@@ -54,7 +55,4 @@ class CmdDisplaytext : public CommandObject {
   const GraphicText* shown = nullptr;
 };
 
-extern CmdDisplaytext* displaytextcmd;
-
-// Releases the command object (the texts stay).
-void resetdisplaytextcommand();
+// The command object lives in the graphics state (state.h).

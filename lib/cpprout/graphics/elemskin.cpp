@@ -6,13 +6,10 @@
 
 #include "cpprout/graphics/outerfaces.h"
 #include "cpprout/graphics/solidfaces.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/services.h"
-
-SkinClasses skinclasses;
-
-void resetskinclasses() { skinclasses = SkinClasses(); }
 
 void countelementclasses(int32_t type, int32_t mode) {
   SkinClasses& c = skinclasses;

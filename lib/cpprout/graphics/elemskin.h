@@ -29,9 +29,9 @@ struct SkinClasses {
   int32_t ends6 = 0;
   int32_t ends7 = 0;
   int32_t higherorder = 0;      // sum of the higher-order counters
+  bool operator==(const SkinClasses&) const = default;
 };
-extern SkinClasses skinclasses;
-void resetskinclasses();
+// The counters, skinclasses, live in the graphics state (state.h).
 
 // The element skin of the structure type (1 macro, 2 FE), rebuilt only when the type, the
 // element count or the visibility flags changed since the last build. Returns -1 for

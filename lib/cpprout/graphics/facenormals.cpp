@@ -6,17 +6,10 @@
 #include <vector>
 
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 
-float lightposition[4] = {0, 0, 0, 0};
-int32_t normalsmode = 0;
-int32_t colorson = 0;
-
-void resetshadingsettings() {
-  std::fill(lightposition, lightposition + 4, 0.0f);
-  normalsmode = 0;
-  colorson = 0;
-}
+void resetshadingsettings() { graphicsstate.shadingsettings = ShadingSettings{}; }
 
 int32_t edgeanglethreshold(int32_t angle) {
   return static_cast<int32_t>(1000.0 * std::sin(angle * 3.1416 / 180.0));

@@ -3,10 +3,9 @@
 #pragma once
 #include <cstdint>
 
-// Shading settings that the light-source command sets and the shaded plots read.
-extern float lightposition[4];  // position of light 0 (x, y, z, w); w 0: directional
-extern int32_t normalsmode;     // 0 surface normals, 1 node normals
-extern int32_t colorson;        // 1: element colours stay visible under the light
+// The shading settings that the light-source command sets and the shaded plots read
+// (lightposition, normalsmode, colorson) live in the graphics state (state.h); this puts
+// them back to their start values.
 void resetshadingsettings();
 
 // Edge threshold of a feature angle in degrees: trunc(1000 sin(angle x 3.1416 / 180)).

@@ -13,14 +13,11 @@
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 
-CmdFont* fontcmd = nullptr;
-
 CmdFont::CmdFont() = default;
 CmdFont::~CmdFont() = default;
 
 int32_t font(const char* line, int32_t show) {
-  if (fontcmd == nullptr) fontcmd = new CmdFont;
-  currentdialogcommand = fontcmd;
+  currentdialogcommand = ensurecommand(fontcmd);
   return fontcmd->run(line, show);
 }
 
@@ -52,8 +49,7 @@ void CmdFont::close() {
 
 void fontnested(platform::Window* calling) {
   if (calling != nullptr) calling->hide();
-  if (fontcmd == nullptr) fontcmd = new CmdFont;
-  fontcmd->caller = calling;
+  ensurecommand(fontcmd)->caller = calling;
   font(nullptr, 0);
   waitsubcommand("Font");
 }
@@ -76,9 +72,4 @@ int32_t choosefont(int32_t slot) {
   takefont(slot, choice.face, choice.pointsize * screenresolution / 72,
            static_cast<int32_t>(choice.colour & 0x00FFFFFF));
   return 1;
-}
-
-void resetfontcommand() {
-  delete fontcmd;
-  fontcmd = nullptr;
 }

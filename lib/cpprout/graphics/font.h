@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/graphics/state.h"
 
 class CmdFont : public CommandObject {
  public:
@@ -23,12 +24,10 @@ class CmdFont : public CommandObject {
   int32_t chosen = 0;
 };
 
-extern CmdFont* fontcmd;
+// The command object lives in the graphics state (state.h).
 
 // The font dialog for the slot (slot 3 while PostScript output is open); returns 1 when a
 // font was chosen and built.
 int32_t choosefont(int32_t slot);
 // The command as a sub-command of another command's dialog (hidden meanwhile).
 void fontnested(platform::Window* calling);
-// Releases the command object (exit path, tests).
-void resetfontcommand();

@@ -21,8 +21,6 @@
 #include "cpprout/graphics/view.h"
 #include "cpprout/framework/blockio.h"
 
-std::list<GraphicText> textlist;
-
 namespace {
 
 std::string listnameof(int32_t groupid) {
@@ -288,7 +286,4 @@ void showdialogtext(const char* text) {
                static_cast<float>(glheight) * 0.9f, 0.0f, &line, 0, 1);
 }
 
-void resetgraphictexts() {
-  resetdisplaytextcommand();
-  textlist.clear();
-}
+void resetgraphictexts() { graphicsstate.graphictexts = GraphicTexts{}; }

@@ -17,10 +17,10 @@ struct GraphicText {
   int32_t fontslot = 2;    // 1..3
   int32_t length = 0;      // text length as the file holds it
   std::string text;        // lines separated by line breaks (CR LF, LF or CR)
+  bool operator==(const GraphicText&) const = default;
 };
 
-// The texts in the order they were added; new texts are appended.
-extern std::list<GraphicText> textlist;
+// The texts, textlist, live in the graphics state (state.h).
 
 // Longest text of a ".btx" entry and the most lines a text draws.
 inline constexpr int32_t kBtxTextSize = 490;

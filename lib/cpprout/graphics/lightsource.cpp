@@ -15,8 +15,6 @@
 #include "cpprout/framework/numlist.h"
 #include "platform/dialogs.h"
 
-CmdLightsource* lightsourcecmd = nullptr;
-
 namespace {
 constexpr int32_t kLightsourceCode = 11;
 constexpr size_t kPositionText = 49;
@@ -26,8 +24,7 @@ CmdLightsource::CmdLightsource() = default;
 CmdLightsource::~CmdLightsource() = default;
 
 int32_t lightsource(const char* line, int32_t show) {
-  if (lightsourcecmd == nullptr) lightsourcecmd = new CmdLightsource;
-  currentdialogcommand = lightsourcecmd;
+  currentdialogcommand = ensurecommand(lightsourcecmd);
   lightsourcecmd->caller = nullptr;
   return lightsourcecmd->run(line, show);
 }
@@ -119,14 +116,8 @@ void CmdLightsource::close() {
 
 void lightsourcenested(platform::Window* calling) {
   if (calling != nullptr) calling->hide();
-  if (lightsourcecmd == nullptr) lightsourcecmd = new CmdLightsource;
+  ensurecommand(lightsourcecmd);
   lightsource(nullptr, 0);
   lightsourcecmd->caller = calling;
   waitsubcommand(languageflag ? "Light source" : "Licht Quelle");
-}
-
-void resetlightsourcecommand() {
-  if (currentdialogcommand == lightsourcecmd) currentdialogcommand = nullptr;
-  delete lightsourcecmd;
-  lightsourcecmd = nullptr;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/graphics/state.h"
 
 class CmdLightsource : public CommandObject {
  public:
@@ -32,9 +33,8 @@ class CmdLightsource : public CommandObject {
   int32_t normals = 0;
 };
 
-extern CmdLightsource* lightsourcecmd;
+// The command object lives in the graphics state (state.h).
 
 // Handler of command 11.
 // The dialog as a nested step of the calling dialog (hidden meanwhile).
 void lightsourcenested(platform::Window* calling);
-void resetlightsourcecommand();

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
-
-FaceSearch facesearch;
 
 void resetfacesearch() { facesearch = FaceSearch(); }
 

@@ -18,6 +18,7 @@ struct FaceRecord {
   int32_t usecount;
   int32_t element;
   int32_t next;  // record number, 0 ends the chain
+  bool operator==(const FaceRecord&) const = default;
 };
 
 // State of one outer-face computation; it exists only during one call of outerfaces.
@@ -26,8 +27,9 @@ struct FaceSearch {
   int32_t count = 0;
   int32_t capacity = 0;
   std::vector<int32_t> heads;       // per node-number sum: first record of its chain
+  bool operator==(const FaceSearch&) const = default;
 };
-extern FaceSearch facesearch;
+// The search, facesearch, lives in the graphics state (state.h); this frees it.
 void resetfacesearch();
 
 // Computes the outer faces of the structure of type (1 macro, 3 scratch, else FE) and

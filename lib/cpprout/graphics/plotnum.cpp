@@ -28,16 +28,10 @@
 #include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
 
-CmdPlotnum* plotnumcmd = nullptr;
-int32_t numsuperposcounter = 0;
-
 namespace {
 constexpr int32_t kPlotnumCode = 6;
 
-CmdPlotnum& cmd() {
-  if (plotnumcmd == nullptr) plotnumcmd = new CmdPlotnum;
-  return *plotnumcmd;
-}
+CmdPlotnum& cmd() { return *ensurecommand(plotnumcmd); }
 }  // namespace
 
 CmdPlotnum::CmdPlotnum() = default;
@@ -207,10 +201,4 @@ void plotids(int32_t kind) {
       break;
     default: plotelemnumbers(type, kind); break;
   }
-}
-
-void resetplotnumcommand() {
-  delete plotnumcmd;
-  plotnumcmd = nullptr;
-  numsuperposcounter = 0;
 }

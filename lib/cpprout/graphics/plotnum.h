@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/graphics/state.h"
 
 class CmdPlotnum : public CommandObject {
  public:
@@ -38,13 +39,10 @@ class CmdPlotnum : public CommandObject {
   std::vector<int32_t> selection;  // count + 1 flags
 };
 
-extern CmdPlotnum* plotnumcmd;
-// Number of the last superimposed "m_num_%d" list.
-extern int32_t numsuperposcounter;
+// The command object and the superposition counter live in the graphics state (state.h).
 
 // Handler of command 6.
 // The dialog as a nested step of the calling dialog.
 void plotnumnested(platform::Window* calling);
 // Draws one kind of numbers (1..11, see the dialog's buttons).
 void plotids(int32_t kind);
-void resetplotnumcommand();

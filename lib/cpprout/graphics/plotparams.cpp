@@ -2,15 +2,13 @@
 
 #include <cstring>
 
-namespace {
-PlotParams startvalues() {
+#include "cpprout/graphics/state.h"
+
+PlotParams plotparamstartvalues() {
   PlotParams p;
   setplotparamdefaults(p);
   return p;
 }
-}  // namespace
-
-PlotParams plotparams = startvalues();
 
 void setplotparamdefaults(PlotParams& p) {
   p = PlotParams();
@@ -23,6 +21,9 @@ void setplotparamdefaults(PlotParams& p) {
 }
 
 void resetplotparams() { setplotparamdefaults(plotparams); }
+
+PlotParamsGuard::PlotParamsGuard() : saved_(plotparams) {}
+PlotParamsGuard::~PlotParamsGuard() { plotparams = saved_; }
 
 void setplotlistname(PlotParams& p, const char* name) {
   std::memset(p.listname, 0, sizeof p.listname);

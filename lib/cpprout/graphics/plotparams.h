@@ -52,10 +52,13 @@ struct PlotParams {
   int32_t centrecount = 0;       // element count of the element-centre cache
   int32_t centretype = 0;        // structure type of the element-centre cache
   std::vector<float> centres;    // element centres, 3 floats per element, 1-based
+  bool operator==(const PlotParams&) const = default;
 };
 
-extern PlotParams plotparams;
+// The block, plotparams, lives in the graphics state (state.h).
 
+// The block with its start values (setplotparamdefaults).
+PlotParams plotparamstartvalues();
 // Start values of the block: all zero but the stipple table, shrink 1.0, line width 2,
 // drawing to the window and the list name "m_elem". The plotted set, its element count
 // and the point size are set by their owners (initplot, the plot command).
@@ -72,8 +75,8 @@ const char* plotlistname(const PlotParams& p);
 // found it, whatever way the scope is left.
 class PlotParamsGuard {
  public:
-  PlotParamsGuard() : saved_(plotparams) {}
-  ~PlotParamsGuard() { plotparams = saved_; }
+  PlotParamsGuard();
+  ~PlotParamsGuard();
   PlotParamsGuard(const PlotParamsGuard&) = delete;
   PlotParamsGuard& operator=(const PlotParamsGuard&) = delete;
 

@@ -6,6 +6,7 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/plottedset.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 
 // setlistname and plottempnodes are drawing primitives (primitives.cpp).

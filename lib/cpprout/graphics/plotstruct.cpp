@@ -32,17 +32,11 @@
 #include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
 
-CmdPlotstruct* plotstructcmd = nullptr;
-int32_t superposcounter = 0;
-
 namespace {
 
 constexpr int32_t kPlotstructCode = 10;
 
-CmdPlotstruct& cmd() {
-  if (plotstructcmd == nullptr) plotstructcmd = new CmdPlotstruct;
-  return *plotstructcmd;
-}
+CmdPlotstruct& cmd() { return *ensurecommand(plotstructcmd); }
 
 std::string controltext(platform::Control* c, int32_t size) {
   char buf[256] = {};
@@ -431,13 +425,7 @@ void installplothooks() {
   shellhooks.applyplotstruct = [] { applyplotstruct(); };
 }
 
-void resetplotcommands() {
-  delete plotstructcmd;
-  plotstructcmd = nullptr;
-  superposcounter = 0;
-  resetlightsourcecommand();
-  resetplotnumcommand();
-}
+void resetplotcommands() { graphicsstate.plotcommands = PlotCommands{}; }
 
 void forgetplotpreparation() {
   if (plotstructcmd) plotstructcmd->preparedtype = -1;

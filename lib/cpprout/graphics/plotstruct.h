@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/graphics/windowcapture.h"
 
 inline constexpr int32_t kListHistory = 25;
@@ -72,9 +73,7 @@ class CmdPlotstruct : public CommandObject {
   int32_t setnumber = 1;
 };
 
-extern CmdPlotstruct* plotstructcmd;
-// Number of the current superposition ("Same picture"), 0 when none.
-extern int32_t superposcounter;
+// The command object and the superposition counter live in the graphics state (state.h).
 
 // Handler of command 10.
 // Plots the current structure with the current settings (reads the dialog unless a line

@@ -17,8 +17,6 @@
 #include "cpprout/framework/numlist.h"
 #include "platform/dialogs.h"
 
-CmdPostcolor* postcolorcmd = nullptr;
-
 namespace {
 
 constexpr int32_t kPostcolorCode = 59;
@@ -45,8 +43,7 @@ CmdPostcolor::CmdPostcolor() = default;
 CmdPostcolor::~CmdPostcolor() = default;
 
 int32_t postcolor(const char* line, int32_t show) {
-  if (postcolorcmd == nullptr) postcolorcmd = new CmdPostcolor;
-  currentdialogcommand = postcolorcmd;
+  currentdialogcommand = ensurecommand(postcolorcmd);
   return postcolorcmd->run(line, show);
 }
 
@@ -152,13 +149,7 @@ void CmdPostcolor::close() {
 
 void postcolornested(platform::Window* calling) {
   if (calling != nullptr) calling->hide();
-  if (postcolorcmd == nullptr) postcolorcmd = new CmdPostcolor;
-  postcolorcmd->caller = calling;
+  ensurecommand(postcolorcmd)->caller = calling;
   postcolor(nullptr, 0);
   waitsubcommand(languageflag ? "Colour definition" : "FarbDefinition");
-}
-
-void resetpostcolorcommand() {
-  delete postcolorcmd;
-  postcolorcmd = nullptr;
 }

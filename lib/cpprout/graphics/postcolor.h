@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/graphics/state.h"
 
 class CmdPostcolor : public CommandObject {
  public:
@@ -35,9 +36,7 @@ class CmdPostcolor : public CommandObject {
   std::string position;   // at most 50
 };
 
-extern CmdPostcolor* postcolorcmd;
+// The command object lives in the graphics state (state.h).
 
 // The command as a sub-command of another command's dialog (hidden meanwhile).
 void postcolornested(platform::Window* calling);
-// Releases the command object (exit path, tests).
-void resetpostcolorcommand();

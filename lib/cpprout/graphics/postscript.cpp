@@ -25,10 +25,6 @@
 #include "platform/glsurface.h"
 #include "platform/process.h"
 
-CmdPostscript* postscriptcmd = nullptr;
-int32_t lastpscolour = -1;
-std::string psinterfacedir;
-
 namespace {
 
 enum : int32_t {
@@ -89,7 +85,7 @@ CmdPostscript::~CmdPostscript() {
 }
 
 int32_t postscript(const char* line, int32_t show) {
-  if (postscriptcmd == nullptr) postscriptcmd = new CmdPostscript;
+  ensurecommand(postscriptcmd);
   return postscriptcmd->run(line, show);
 }
 
@@ -423,9 +419,4 @@ void CmdPostscript::pscancel() {
   if (runmode == 0 && dialog) dialog->hide();
 }
 
-void resetpostscript() {
-  delete postscriptcmd;
-  postscriptcmd = nullptr;
-  lastpscolour = -1;
-  psinterfacedir.clear();
-}
+void resetpostscript() { graphicsstate.postscriptoutput = PostScriptOutput{}; }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/graphics/psformat.h"
 
 // Control ids of dialog 302 in the order of the command's control table.
@@ -69,12 +70,8 @@ class CmdPostscript : public CommandObject {
   bool opening = false;    // psprologue runs: its first page is part of the open line
 };
 
-extern CmdPostscript* postscriptcmd;
-// Key R + 256 G + 65536 B of the last colour written to the file; -1: none.
-extern int32_t lastpscolour;
-// Directory of voka_interface.ini for the print command (with a trailing separator);
-// empty: the program's directory.
-extern std::string psinterfacedir;
+// The command object, the last colour written and the print command's interface
+// directory live in the graphics state (state.h).
 
 // Closes an open file with its trailer and releases the command (exit path, tests).
 void resetpostscript();

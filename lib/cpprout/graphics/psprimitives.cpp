@@ -276,7 +276,7 @@ int32_t psfaceorder(int32_t* points, int32_t& pointcount, int32_t pointcapacity,
       if (outside(faces[4 * i + k])) return true;
     return false;
   });
-  const CmdPostscript* c = postscriptcmd;
+  const CmdPostscript* c = postscriptcmd.get();
   if (c != nullptr && c->normals) {
     n = compactfaces(faces, codes, origins, n, [&](int32_t i) {
       const int32_t* f = faces + 4 * i;

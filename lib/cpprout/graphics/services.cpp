@@ -36,11 +36,7 @@ void installgraphicshooks() {
   installoutputhooks();
 }
 
-void resetgraphicscommands() {
-  resetdefcolorcommand();
-  resetpostcolorcommand();
-  resetfontcommand();
-}
+void resetgraphicscommands() { graphicsstate.colourcommands = ColourCommands{}; }
 
 void plotfepreview(const char* listname, int32_t colour) {
   PlotParamsGuard keep;

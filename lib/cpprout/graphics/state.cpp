@@ -1,32 +1,19 @@
 #include "cpprout/graphics/state.h"
 
-#include "cpprout/graphics/elemskin.h"
-#include "cpprout/graphics/commands.h"
-#include "cpprout/graphics/facenormals.h"
-#include "cpprout/graphics/graphictexts.h"
-#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/defcolor.h"
+#include "cpprout/graphics/displaytext.h"
+#include "cpprout/graphics/font.h"
+#include "cpprout/graphics/lightsource.h"
+#include "cpprout/graphics/plotnum.h"
 #include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/postcolor.h"
 #include "cpprout/graphics/postscript.h"
 #include "cpprout/graphics/viewcmd.h"
-#include "cpprout/graphics/outerfaces.h"
-#include "cpprout/graphics/stencilplot.h"
-#include "cpprout/graphics/surface.h"
 
-GraphicsState graphicsstate;
+Lifelong<GraphicsState> graphicsstorage;
 
-void resetgraphicsstate() {
-  // The drawing layer's command objects first: their dialogs refer to the state.
-  resetplotcommands();
-  resetgraphicscommands();
-  resetviewcommand();
-  resetpostscript();
-  resetgraphictexts();
-  resetplotparams();
-  graphicsstate = GraphicsState{};
-  // The face plots keep their own state beside this file's.
-  resetfacesearch();
-  resetskinclasses();
-  resetsurfacehooks();
-  resetshadingsettings();
-  resetfaceplotstate();
-}
+GraphicsState::GraphicsState() = default;
+GraphicsState::~GraphicsState() = default;
+GraphicsState& GraphicsState::operator=(GraphicsState&&) = default;
+
+void resetgraphicsstate() { graphicsstate = GraphicsState{}; }

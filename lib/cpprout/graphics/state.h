@@ -1,18 +1,36 @@
-// Program-wide state of the drawing layer: the graphics surface, the view records, the
-// display-list registry and layer table, the colour palette, the font slots, the pick
-// state of the graphics window and quick view. Each global is a member of graphicsstate,
+// Program-wide state of the drawing layer: its command objects, the plot parameter block
+// and the graphic texts, the graphics surface, the view records, the display-list registry
+// and layer table, the colour palette, the font slots, the pick state of the graphics
+// window, quick view and what the face plots keep. Each global is a member of graphicsstate,
 // with its initial value, and is used under its own name; resetgraphicsstate puts all of
 // it back to its start values.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/elemskin.h"
+#include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/outerfaces.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/stencilplot.h"
+#include "cpprout/graphics/surface.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/state.h"
 
 namespace platform { class GraphicsSurface; }
+class CmdPlotstruct;
+class CmdLightsource;
+class CmdPlotnum;
+class CmdDefcolor;
+class CmdPostcolor;
+class CmdFont;
+class CmdView;
+class CmdPostscript;
+class CmdDisplaytext;
 
 inline constexpr int32_t kListSlots = 200;
 inline constexpr int32_t kListNameSize = 40;
@@ -20,41 +38,114 @@ struct DisplayListEntry {
   char name[kListNameSize];  // empty: free slot
   int32_t id;                // GL list id
   int32_t state;             // 0 shown, 1 hidden, negative marked for deletion
+  bool operator==(const DisplayListEntry&) const = default;
 };
 inline constexpr int32_t kLayerSlots = 200;
 struct LayerEntry {
   int32_t id;                 // > 0 defined, 0 free
   int32_t colour;             // colour index, 0 not set
   char name[kListNameSize];
+  bool operator==(const LayerEntry&) const = default;
 };
 inline constexpr int32_t kFontSlots = 5;
 inline constexpr int32_t kFontNameSize = 150;
 // Effects of the drawing layer on windows and subsystems built elsewhere; an unset hook
 // does nothing (or, for picknearestnode, finds no node).
 struct GraphicsHooks {
-  std::function<void()> refreshcamerapage;    // view sheet, Camera position page
-  std::function<void()> refreshrotationpage;  // view sheet, Rotation page
-  std::function<void()> filllayerlist;        // layer dialog list after a redraw
-  std::function<void(const std::string&)> setmaintitle;  // main window title
-  std::function<void()> activatewindow;       // raise the graphics window (picking)
-  std::function<void(const char* text)> quickviewbuttons;  // both quick-view button texts
+  Hook<void()> refreshcamerapage;    // view sheet, Camera position page
+  Hook<void()> refreshrotationpage;  // view sheet, Rotation page
+  Hook<void()> filllayerlist;        // layer dialog list after a redraw
+  Hook<void(const std::string&)> setmaintitle;  // main window title
+  Hook<void()> activatewindow;       // raise the graphics window (picking)
+  Hook<void(const char* text)> quickviewbuttons;  // both quick-view button texts
   // Nearest node to pickedpoints[index]; returns the new point count (index + 1 when a
   // node was taken, index when none); -1 redraws the marks.
-  std::function<int32_t(int32_t index)> picknearestnode;
-  std::function<void()> countvisible;         // shown count of the plotted set (plot command)
+  Hook<int32_t(int32_t index)> picknearestnode;
+  Hook<void()> countvisible;         // shown count of the plotted set (plot command)
   // Structure plots by style (drawn through the primitives into the plot's lists).
-  std::function<void()> plotelements;
-  std::function<void()> plotsurfaceedges;
-  std::function<void()> plothiddenline;
-  std::function<void()> plotsolidsurface;
-  std::function<void()> freesurfacedata;      // outer-face data of the result plots
-  std::function<void()> psaxes;               // PostScript axis triad
-  std::function<void(int32_t first, int32_t count)> showpaletterange;  // "m_palette" bar
+  Hook<void()> plotelements;
+  Hook<void()> plotsurfaceedges;
+  Hook<void()> plothiddenline;
+  Hook<void()> plotsolidsurface;
+  Hook<void()> freesurfacedata;      // outer-face data of the result plots
+  Hook<void()> psaxes;               // PostScript axis triad
+  Hook<void(int32_t first, int32_t count)> showpaletterange;  // "m_palette" bar
+  bool operator==(const GraphicsHooks&) const = default;
+};
+
+// The groups below are reset on their own as well (resetplotcommands and the like), each
+// by assigning a fresh instance of its group.
+// The plot commands (plot, light source, plot numbers) and their superposition counters.
+struct PlotCommands {
+  CommandPtr<CmdPlotstruct> plotstructcmd{};
+  int32_t superposcounter = 0;
+  CommandPtr<CmdLightsource> lightsourcecmd{};
+  CommandPtr<CmdPlotnum> plotnumcmd{};
+  int32_t numsuperposcounter = 0;
+  bool operator==(const PlotCommands&) const = default;
+};
+// The colour and font commands.
+struct ColourCommands {
+  CommandPtr<CmdDefcolor> defcolorcmd{};
+  CommandPtr<CmdPostcolor> postcolorcmd{};
+  CommandPtr<CmdFont> fontcmd{};
+  bool operator==(const ColourCommands&) const = default;
+};
+// The view command and what its Rotation page keeps for the whole run.
+struct ViewCommand {
+  CommandPtr<CmdView> viewcmd{};
+  int32_t defaultplane = 1;
+  float pixelspercm = 0.0f;
+  bool operator==(const ViewCommand&) const = default;
+};
+// The PostScript command and the output state beside it.
+struct PostScriptOutput {
+  CommandPtr<CmdPostscript> postscriptcmd{};
+  int32_t lastpscolour = -1;
+  std::string psinterfacedir{};
+  bool operator==(const PostScriptOutput&) const = default;
+};
+// The graphic texts and their command.
+struct GraphicTexts {
+  CommandPtr<CmdDisplaytext> displaytextcmd{};
+  std::list<GraphicText> textlist{};
+  bool operator==(const GraphicTexts&) const = default;
+};
+// Shading settings that the light-source command sets and the shaded plots read.
+struct ShadingSettings {
+  float lightposition[4] = {};
+  int32_t normalsmode = 0;
+  int32_t colorson = 0;
+  bool operator==(const ShadingSettings&) const = default;
+};
+// What the face plots keep between calls.
+struct FacePlotState {
+  int32_t currentcolour = -1;
+  FaceCulling faceculling{};
+  FaceValues facevalues{};
+  FacePlotHooks faceplothooks{};
+  bool operator==(const FacePlotState&) const = default;
 };
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
+// Comparison is member by member: owned objects by identity, hooks by kind of target.
 struct GraphicsState {
+  // Out of line: the command objects are complete only in state.cpp.
+  GraphicsState();
+  ~GraphicsState();
+  GraphicsState& operator=(GraphicsState&&);
+  bool operator==(const GraphicsState&) const = default;
+
+  // --- The drawing layer's commands first: their dialogs refer to the state ----------------
+  // (No "{}" on the groups holding commands: as aggregates they would be destroyed, and
+  // the commands' classes needed, wherever this header is read.)
+  PlotCommands plotcommands;
+  ColourCommands colourcommands;
+  ViewCommand viewcommand;
+  PostScriptOutput postscriptoutput;
+  GraphicTexts graphictexts;
+  PlotParams plotparams = plotparamstartvalues();
   // --- Graphics window ---------------------------------------------------------------------
   platform::GraphicsSurface* glsurface = nullptr;
   int32_t glwidth = 0;
@@ -122,8 +213,45 @@ struct GraphicsState {
   int32_t quickviewcount = 0;
   std::vector<int32_t> quickviewset{};
   GraphicsHooks graphicshooks{};
+  // --- Face plots --------------------------------------------------------------------------
+  FaceSearch facesearch{};
+  SkinClasses skinclasses{};
+  SurfaceHooks surfacehooks{};
+  ShadingSettings shadingsettings{};
+  FacePlotState faceplotstate{};
 };
-extern GraphicsState graphicsstate;
+extern Lifelong<GraphicsState> graphicsstorage;
+inline constinit GraphicsState& graphicsstate = graphicsstorage.value;
+
+// --- Commands ------------------------------------------------------------------------------
+// The command objects, null until their first use.
+inline auto& plotstructcmd = graphicsstate.plotcommands.plotstructcmd;
+inline auto& lightsourcecmd = graphicsstate.plotcommands.lightsourcecmd;
+inline auto& plotnumcmd = graphicsstate.plotcommands.plotnumcmd;
+inline auto& defcolorcmd = graphicsstate.colourcommands.defcolorcmd;
+inline auto& postcolorcmd = graphicsstate.colourcommands.postcolorcmd;
+inline auto& fontcmd = graphicsstate.colourcommands.fontcmd;
+inline auto& viewcmd = graphicsstate.viewcommand.viewcmd;
+inline auto& postscriptcmd = graphicsstate.postscriptoutput.postscriptcmd;
+inline auto& displaytextcmd = graphicsstate.graphictexts.displaytextcmd;
+// Number of the current superposition ("Same picture"), 0 when none.
+inline auto& superposcounter = graphicsstate.plotcommands.superposcounter;
+// Number of the last superimposed "m_num_%d" list.
+inline auto& numsuperposcounter = graphicsstate.plotcommands.numsuperposcounter;
+// Program-wide default view plane (1..6) of the Rotation page.
+inline auto& defaultplane = graphicsstate.viewcommand.defaultplane;
+// Pixels per centimetre of the graphics window's screen, measured at the first setup of
+// the Rotation page (0 before).
+inline auto& pixelspercm = graphicsstate.viewcommand.pixelspercm;
+// Key R + 256 G + 65536 B of the last colour written to the PostScript file; -1: none.
+inline auto& lastpscolour = graphicsstate.postscriptoutput.lastpscolour;
+// Directory of voka_interface.ini for the print command (with a trailing separator);
+// empty: the program's directory.
+inline auto& psinterfacedir = graphicsstate.postscriptoutput.psinterfacedir;
+// The graphic texts in the order they were added; new texts are appended.
+inline auto& textlist = graphicsstate.graphictexts.textlist;
+// The plot parameter block (plotparams.h).
+inline auto& plotparams = graphicsstate.plotparams;
 
 // --- Graphics window ---------------------------------------------------------------------
 // The drawing surface of the graphics window; null until the window exists (then every
@@ -215,7 +343,24 @@ inline auto& quickviewset = graphicsstate.quickviewset;  // plotted set the "qui
 
 inline auto& graphicshooks = graphicsstate.graphicshooks;
 
-// Puts the state of this file, hooks and surface included, and the face plots' own state
-// back to their start values. Does not touch GL: the lists of the registry are forgotten,
-// not deleted.
+// --- Face plots ----------------------------------------------------------------------------
+// The outer-face search of one outerfaces call (outerfaces.h).
+inline auto& facesearch = graphicsstate.facesearch;
+// Counters of the element classes of the visible elements (elemskin.h).
+inline auto& skinclasses = graphicsstate.skinclasses;
+inline auto& surfacehooks = graphicsstate.surfacehooks;
+// Position of light 0 (x, y, z, w; w 0: directional), 0 surface normals or 1 node normals,
+// and 1 when element colours stay visible under the light.
+inline auto& lightposition = graphicsstate.shadingsettings.lightposition;
+inline auto& normalsmode = graphicsstate.shadingsettings.normalsmode;
+inline auto& colorson = graphicsstate.shadingsettings.colorson;
+// Colour index in effect for the list being built (-1 after a hidden-line plot), and the
+// culling choices, values and hooks of the face plots (stencilplot.h).
+inline auto& currentcolour = graphicsstate.faceplotstate.currentcolour;
+inline auto& faceculling = graphicsstate.faceplotstate.faceculling;
+inline auto& facevalues = graphicsstate.faceplotstate.facevalues;
+inline auto& faceplothooks = graphicsstate.faceplotstate.faceplothooks;
+
+// Puts the state of this file, hooks, surface and command objects included, back to its
+// start values. Does not touch GL: the lists of the registry are forgotten, not deleted.
 void resetgraphicsstate();

@@ -20,17 +20,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 
-int32_t currentcolour = -1;
-FaceCulling faceculling;
-FaceValues facevalues;
-FacePlotHooks faceplothooks;
-
-void resetfaceplotstate() {
-  currentcolour = -1;
-  faceculling = FaceCulling();
-  facevalues = FaceValues();
-  faceplothooks = FacePlotHooks();
-}
+void resetfaceplotstate() { graphicsstate.faceplotstate = FacePlotState{}; }
 
 namespace {
 

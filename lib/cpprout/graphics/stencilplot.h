@@ -12,10 +12,12 @@
 #include <functional>
 #include <vector>
 
+#include "cpprout/framework/hook.h"
+
 struct StructureContainer;
 
-// Colour index in effect for the list being built (-1 after a hidden-line plot).
-extern int32_t currentcolour;
+// The face plots' state (currentcolour and the three blocks below) lives in the graphics
+// state (state.h).
 
 // Culling choices of the plot command ("Enable culling", "Back face"/"Front face",
 // "Solid elements only"), which the plot command object copies here when it plots.
@@ -23,8 +25,8 @@ struct FaceCulling {
   int32_t enabled = 0;
   int32_t frontface = 0;  // 1 culls front faces, 0 back faces
   int32_t solidonly = 0;  // cull only faces of elements of type 50 and above
+  bool operator==(const FaceCulling&) const = default;
 };
-extern FaceCulling faceculling;
 
 // Values of the scalar-field plot that the value-coloured faces (style 5) and the isolines
 // read; the result subsystem fills them. No node values: style 5 is drawn as style 3.
@@ -33,19 +35,19 @@ struct FaceValues {
   std::vector<int32_t> elemhasvalues; // per element, > 0 when it has values
   int32_t novaluecolour = 1;          // colour of elements without values
   float isolinewidth = 0;             // isoline width, 0 keeps the current width
+  bool operator==(const FaceValues&) const = default;
 };
-extern FaceValues facevalues;
 
 // Services of other subsystems the face plots call; an empty hook does nothing (a colour
 // hook without function gives the no-value colour).
 struct FacePlotHooks {
-  std::function<int32_t(float value)> valuecolorindex;  // palette index of a result value
+  Hook<int32_t(float value)> valuecolorindex;  // palette index of a result value
   // PostScript output of one side (two points) and of one face in a colour index.
-  std::function<void(const float* a, const float* b, int32_t colour)> psline3d;
-  std::function<void(const float* coords, const int32_t* face, const int32_t* codes,
-                     int32_t colour)> psface3d;
+  Hook<void(const float* a, const float* b, int32_t colour)> psline3d;
+  Hook<void(const float* coords, const int32_t* face, const int32_t* codes,
+            int32_t colour)> psface3d;
+  bool operator==(const FacePlotHooks&) const = default;
 };
-extern FacePlotHooks faceplothooks;
 
 // Puts the globals of this file back to their start values.
 void resetfaceplotstate();

@@ -12,11 +12,10 @@
 #include "cpprout/graphics/elemskin.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/outerfaces.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/services.h"
-
-SurfaceHooks surfacehooks;
 
 void resetsurfacehooks() { surfacehooks = SurfaceHooks(); }
 

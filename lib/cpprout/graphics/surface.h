@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "cpprout/framework/hook.h"
+
 // The approximation of one element face.
 struct ApproxRecord {
   static constexpr int32_t kMaxPoints = 40;
@@ -24,9 +26,10 @@ struct ApproxRecord {
 // What the face list asks of the result store; an empty hook answers no.
 struct SurfaceHooks {
   // The result store holds a case of values at integration points (kind 20).
-  std::function<bool()> integrationpointresults;
+  Hook<bool()> integrationpointresults;
+  bool operator==(const SurfaceHooks&) const = default;
 };
-extern SurfaceHooks surfacehooks;
+// The hooks, surfacehooks, live in the graphics state (state.h); this empties them.
 void resetsurfacehooks();
 
 // The face count of the structure of type (1 macro, 3 scratch, else FE), rebuilding the

@@ -29,6 +29,7 @@ struct ViewRecord {
   float scale = 0.0f;       // model units per window pixel
   float refscale = 0.0f;    // reference scale for the view commands
   int32_t projection = 0;   // 2 parallel, otherwise perspective
+  bool operator==(const ViewRecord&) const = default;
 };
 
 // Start values of a view when the graphics window is created: up (0, 0, 1), azimuth 45,

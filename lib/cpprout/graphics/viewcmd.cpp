@@ -28,10 +28,6 @@
 #include "cpprout/model/structure.h"
 #include "platform/dialogs.h"
 
-CmdView* viewcmd = nullptr;
-int32_t defaultplane = 1;
-float pixelspercm = 0.0f;
-
 const char* const kViewPlaneTexts[7] = {"", " (xy)", " (xz)", " (yz)", "-(xy)", "-(xz)", "-(yz)"};
 
 namespace {
@@ -651,7 +647,7 @@ void CmdView::closeviewsheet() {
 
 namespace {
 void ensurepages() {
-  if (viewcmd == nullptr) viewcmd = new CmdView;
+  ensurecommand(viewcmd);
   if (!viewcmd->camera) {
     viewcmd->camera = std::make_unique<ViewPageCamera>();
     viewcmd->rotation = std::make_unique<ViewPageRotation>();
@@ -780,9 +776,4 @@ void installoutputhooks() {
   shellhooks.showcaptiontext = [](const char* text) { showdialogtext(text); };
 }
 
-void resetviewcommand() {
-  delete viewcmd;
-  viewcmd = nullptr;
-  defaultplane = 1;
-  pixelspercm = 0.0f;
-}
+void resetviewcommand() { graphicsstate.viewcommand = ViewCommand{}; }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/graphics/state.h"
 
 namespace platform {
 class PropertySheet;
@@ -127,12 +128,8 @@ class CmdView : public CommandObject {
   std::unique_ptr<ViewPageRotation> rotation;
 };
 
-extern CmdView* viewcmd;
-// Program-wide default view plane (1..6) of the Rotation page.
-extern int32_t defaultplane;
-// Pixels per centimetre of the graphics window's screen, measured at the first setup of
-// the Rotation page (0 before).
-extern float pixelspercm;
+// The command object, the default view plane and the screen's pixels per centimetre live
+// in the graphics state (state.h).
 
 // Command handlers.
 

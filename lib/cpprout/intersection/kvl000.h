@@ -45,6 +45,7 @@ struct FaceGroup {
   int32_t count = 0;
   std::vector<int32_t> list;
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  bool operator==(const FaceGroup&) const = default;
 };
 
 // Run state, valid from the start of kvl000 to its end. Faces and nodes are 1-based.
@@ -63,6 +64,7 @@ struct KvlRun {
   float picturebox[4] = {0, 0, 0, 0};
   std::vector<FaceGroup> groups;
   int32_t groupcount = 0;
+  bool operator==(const KvlRun&) const = default;
 };
 
 // The group size a run uses for facecount faces: 2000 for 0, raised so that at most 400

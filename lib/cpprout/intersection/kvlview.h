@@ -12,6 +12,7 @@ struct ViewBlock {
   float shift[3] = {};
   int32_t perspective = 0;
   float eyedistance = 0;
+  bool operator==(const ViewBlock&) const = default;
 };
 
 float dotproduct(const float* a, const float* b, int32_t n);

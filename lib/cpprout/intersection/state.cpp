@@ -1,11 +1,5 @@
 #include "cpprout/intersection/state.h"
 
-KvlRun kvlrun;
-int32_t kvlpenetrationpoints = 0;
-ViewBlock kvlviewblock;
+Lifelong<IntersectionState> intersectionstorage;
 
-void resetintersectionstate() {
-  kvlrun = KvlRun{};
-  kvlpenetrationpoints = 0;
-  kvlviewblock = ViewBlock{};
-}
+void resetintersectionstate() { intersectionstate = IntersectionState{}; }

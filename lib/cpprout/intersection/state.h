@@ -1,17 +1,31 @@
-// Program-wide state of the intersection subsystem, each item once with its start value.
+// Program-wide state of the intersection subsystem. Each global is a member of
+// intersectionstate, with its initial value, and is used under its own name;
+// resetintersectionstate puts all of it back to its start values.
 #pragma once
 #include <cstdint>
 
+#include "cpprout/framework/state.h"
 #include "cpprout/intersection/kvl000.h"
 #include "cpprout/intersection/kvlview.h"
 
+// Every global of this file with its initial value: the one place that holds them.
+// The reset assigns a fresh instance, so that a reset start equals a fresh start.
+struct IntersectionState {
+  KvlRun kvlrun{};
+  int32_t kvlpenetrationpoints = 0;
+  ViewBlock kvlviewblock{};
+  bool operator==(const IntersectionState&) const = default;
+};
+extern Lifelong<IntersectionState> intersectionstorage;
+inline constinit IntersectionState& intersectionstate = intersectionstorage.value;
+
 // Run state of the hidden-surface library, valid during one run of kvl000.
-extern KvlRun kvlrun;
+inline auto& kvlrun = intersectionstate.kvlrun;
 // Penetration points are listed as point faces when this is set (the testKVL command's
 // "Plot intersection points"); it keeps its value between runs.
-extern int32_t kvlpenetrationpoints;
+inline auto& kvlpenetrationpoints = intersectionstate.kvlpenetrationpoints;
 // The view of the last run that made a view set-up (all zero at program start).
-extern ViewBlock kvlviewblock;
+inline auto& kvlviewblock = intersectionstate.kvlviewblock;
 
 // Restores the start values above.
 void resetintersectionstate();

@@ -1,5 +1,5 @@
 #include "cpprout/loads/state.h"
 
-LoadState loadstate;
+Lifelong<LoadState> loadstorage;
 
 void resetloadstate() { loadstate = LoadState{}; }

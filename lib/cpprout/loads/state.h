@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "cpprout/framework/state.h"
+
 inline constexpr int32_t kNodeLoadWords = 10;
 inline constexpr int32_t kNodeLoadValues = 6;
 inline constexpr int32_t kRestrictionWords = 10;
@@ -32,6 +34,7 @@ using MaterialRecord = std::array<double, kMaterialDoubles>;
 struct NodeForce {
   float nodeid = 0.0f;
   float force[3] = {};
+  bool operator==(const NodeForce&) const = default;
 };
 struct NodeLoadTable {
   int32_t capacity = 0;
@@ -39,12 +42,14 @@ struct NodeLoadTable {
   std::vector<NodeLoad> records;                            // word 1 nodes, word 4 offset
   std::vector<std::array<float, kNodeLoadValues>> values;   // components, scale, further
   std::vector<std::vector<int32_t>> nodelists;              // node IDs
+  bool operator==(const NodeLoadTable&) const = default;
 };
 struct RestrictionTable {
   int32_t capacity = 0;
   int32_t count = 0;
   std::vector<Restriction> records;                         // word 6 nodes, word 7 offset
   std::vector<std::vector<int32_t>> nodelists;
+  bool operator==(const RestrictionTable&) const = default;
 };
 struct ElementLoadTable {
   int32_t capacity = 0;
@@ -53,6 +58,7 @@ struct ElementLoadTable {
   std::vector<std::array<float, kElemLoadValues>> values;
   std::vector<std::vector<int32_t>> idlists;                // element or node IDs (word 16)
   std::vector<std::vector<NodeForce>> forcelists;
+  bool operator==(const ElementLoadTable&) const = default;
 };
 struct CrossSectionTable {
   int32_t capacity = 0;
@@ -60,10 +66,12 @@ struct CrossSectionTable {
   std::vector<CrossSection> records;  // word 3 values, 6 elements, 7/8 offsets
   std::vector<std::vector<float>> valuelists;
   std::vector<std::vector<int32_t>> elemlists;
+  bool operator==(const CrossSectionTable&) const = default;
 };
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
+// Comparison is member by member; the materials by identity of their records.
 struct LoadState {
   NodeLoadTable nodeloadtab{};
   RestrictionTable restrictiontab{};
@@ -71,8 +79,10 @@ struct LoadState {
   CrossSectionTable crosssectiontab{};
   std::array<std::unique_ptr<MaterialRecord>, kMaterialSlots> materialtab{};
   int32_t loadsmodified = 0;
+  bool operator==(const LoadState&) const = default;
 };
-extern LoadState loadstate;
+extern Lifelong<LoadState> loadstorage;
+inline constinit LoadState& loadstate = loadstorage.value;
 
 inline auto& nodeloadtab = loadstate.nodeloadtab;
 inline auto& restrictiontab = loadstate.restrictiontab;

@@ -9,13 +9,7 @@
 #include "cpprout/model/structure.h"
 #include "platform/loops.h"
 
-namespace {
 std::time_t systemclock() { return std::time(nullptr); }
-}  // namespace
-
-std::time_t (*backupclock)() = &systemclock;
-
-void resetbackupclock() { backupclock = &systemclock; }
 
 int32_t nextbackupset(int32_t alternation) { return alternation + 1 >= 2 ? 0 : alternation + 1; }
 

@@ -13,10 +13,8 @@ inline constexpr int32_t kBackupTimer = 95;
 // Longest interval (minutes) whose milliseconds still fit the timer's int.
 inline constexpr int32_t kMaxBackupInterval = 35000;
 
-// The clock of the last-saved time; tests replace it.
-extern std::time_t (*backupclock)();
-// Puts the system clock back as the backup clock.
-void resetbackupclock();
+// The time now; the backup clock (backupclock in state.h) unless a test replaces it.
+std::time_t systemclock();
 
 // The file set after alternation (-1 before the first backup, then 0 or 1): 0, 1, 0, ...
 int32_t nextbackupset(int32_t alternation);

@@ -21,6 +21,7 @@ struct CoordSystem {
   float e1[3] = {};    // unit axes
   float e2[3] = {};
   float e3[3] = {};
+  bool operator==(const CoordSystem&) const = default;
 };
 inline constexpr int32_t kCoordSystemWords = 21;
 inline constexpr int32_t kCoorSysSlots = 500;
@@ -34,6 +35,7 @@ struct CoordSystemTable {
   int32_t capacity = kCoorSysSlots;
   int32_t reserved[10] = {};
   CoordSystem sys[kCoorSysSlots];
+  bool operator==(const CoordSystemTable&) const = default;
 };
 
 // Source and target system of a conversion: origin, axes, kind, R and K.
@@ -45,10 +47,12 @@ struct CoordBlock {
   int32_t kind = 1;
   float R = 0.0f;
   float K = 0.0f;
+  bool operator==(const CoordBlock&) const = default;
 };
 struct CurrentCoordSys {
   CoordBlock source;
   CoordBlock target;
+  bool operator==(const CurrentCoordSys&) const = default;
 };
 
 // Word images of a record (21 words, floats as their bit patterns) for the file layer.

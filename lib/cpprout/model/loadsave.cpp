@@ -20,9 +20,6 @@
 #include "cpprout/post/services.h"
 #include "platform/dialogs.h"
 
-CmdLoadstruct* loadstructcmd = nullptr;
-CmdSavestruct* savestructcmd = nullptr;
-
 namespace {
 
 constexpr int32_t kLoadCode = 5;
@@ -85,8 +82,7 @@ CmdLoadstruct::~CmdLoadstruct() = default;
 
 namespace {
 int32_t runload(int32_t kind, const char* line, int32_t show) {
-  if (!loadstructcmd) loadstructcmd = new CmdLoadstruct;
-  currentdialogcommand = loadstructcmd;
+  currentdialogcommand = ensurecommand(loadstructcmd);
   loadstructcmd->kind = kind;
   return loadstructcmd->run(line, show);
 }
@@ -297,11 +293,10 @@ CmdSavestruct::~CmdSavestruct() = default;
 
 namespace {
 CmdSavestruct* savecommand(int32_t kind, int32_t titlebutton) {
-  if (!savestructcmd) savestructcmd = new CmdSavestruct;
-  currentdialogcommand = savestructcmd;
+  currentdialogcommand = ensurecommand(savestructcmd);
   savestructcmd->kind = kind;
   savestructcmd->titlebuttonon = titlebutton;
-  return savestructcmd;
+  return savestructcmd.get();
 }
 }  // namespace
 
@@ -467,10 +462,6 @@ int32_t saveallfiles(const char* base) {
 }
 
 void resetloadsavecommands() {
-  if (currentdialogcommand == loadstructcmd || currentdialogcommand == savestructcmd)
-    currentdialogcommand = nullptr;
-  delete loadstructcmd;
-  loadstructcmd = nullptr;
-  delete savestructcmd;
-  savestructcmd = nullptr;
+  loadstructcmd.reset();
+  savestructcmd.reset();
 }

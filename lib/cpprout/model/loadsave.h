@@ -16,6 +16,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/model/state.h"
 
 namespace platform {
 class Control;
@@ -92,9 +93,7 @@ class CmdSavestruct : public CommandObject {
   int32_t titlebuttonon = 1;  // savestruct offers the title change; savedivis and saveloads not
 };
 
-// The command objects, null until their first use.
-extern CmdLoadstruct* loadstructcmd;
-extern CmdSavestruct* savestructcmd;
+// The command objects, loadstructcmd and savestructcmd, live in the model state (state.h).
 
 // Handlers of codes 5, 16, 17 (load) and 18, 19, 20, 21 (save).
 int32_t loadstruct(const char* line, int32_t show);

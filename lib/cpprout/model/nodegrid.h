@@ -15,6 +15,7 @@ inline constexpr int32_t kBucketWords = 32;
 struct MergeEntry {
   float x, y, z;
   int32_t v;
+  bool operator==(const MergeEntry&) const = default;
 };
 
 struct NodeGrid {
@@ -31,6 +32,7 @@ struct NodeGrid {
   // reuses mapped memory (nodegridinit and nodegridfree release them).
   std::vector<int32_t> mergefirst;
   std::vector<MergeEntry> mergeentries;
+  bool operator==(const NodeGrid&) const = default;
 };
 
 // Sets up a new grid over the box (freeing the previous one). The tolerance becomes at least

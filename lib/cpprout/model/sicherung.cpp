@@ -10,8 +10,6 @@
 #include "cpprout/model/geometry.h"
 #include "platform/dialogs.h"
 
-CmdSicherung* sicherungcmd = nullptr;
-
 namespace {
 constexpr int32_t kAllFilesFilter = 0;
 
@@ -19,11 +17,11 @@ void starttimer(CmdSicherung& c) { c.timerid = startbackuptimer(c.interval, &aut
 }  // namespace
 
 CmdSicherung::CmdSicherung() = default;
-CmdSicherung::~CmdSicherung() = default;
+// The backups stop with their command: a timer left running would write them on.
+CmdSicherung::~CmdSicherung() { stopbackuptimer(timerid); }
 
 int32_t sicherung(const char* line, int32_t show) {
-  if (!sicherungcmd) sicherungcmd = new CmdSicherung;
-  currentdialogcommand = sicherungcmd;
+  currentdialogcommand = ensurecommand(sicherungcmd);
   return sicherungcmd->run(line, show);
 }
 
@@ -89,7 +87,7 @@ platform::Dialog* CmdSicherung::dialogwindow() const { return dialog.get(); }
 void CmdSicherung::help() { showhelp(289); }
 
 void setautosave() {
-  CmdSicherung* c = sicherungcmd;
+  CmdSicherung* c = sicherungcmd.get();
   if (!c || c->runmode != 0) return;
   c->readcontrols();
   if (c->switchon == 1) {
@@ -107,7 +105,7 @@ void setautosave() {
 }
 
 void autosavetimer() {
-  CmdSicherung* c = sicherungcmd;
+  CmdSicherung* c = sicherungcmd.get();
   if (!c) {
     int32_t orphan = kBackupTimer;
     stopbackuptimer(orphan);
@@ -123,10 +121,4 @@ void autosavetimer() {
   starttimer(*c);
 }
 
-void resetbackupcommand() {
-  if (sicherungcmd) stopbackuptimer(sicherungcmd->timerid);
-  if (currentdialogcommand == sicherungcmd) currentdialogcommand = nullptr;
-  delete sicherungcmd;
-  sicherungcmd = nullptr;
-  resetbackupclock();
-}
+void resetbackupcommand() { sicherungcmd.reset(); }

@@ -8,6 +8,7 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/model/backup.h"
+#include "cpprout/model/state.h"
 
 class CmdSicherung : public CommandObject {
  public:
@@ -39,8 +40,7 @@ class CmdSicherung : public CommandObject {
   int32_t timerid = 0;       // the running timer, 0 when none runs
 };
 
-// The command object, null until its first use.
-extern CmdSicherung* sicherungcmd;
+// The command object, sicherungcmd, lives in the model state (state.h).
 
 // Handler of code 61.
 int32_t sicherung(const char* line, int32_t show);

@@ -1,15 +1,12 @@
 #include "cpprout/model/state.h"
 
-#include "cpprout/model/backup.h"
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/sicherung.h"
 
-ModelState modelstate;
+Lifelong<ModelState> modelstorage;
 
-void resetmodelstate() {
-  // The model's command objects first: their dialogs refer to the state.
-  resetloadsavecommands();
-  resetbackupcommand();
-  resetbackupclock();
-  modelstate = ModelState{};
-}
+ModelState::ModelState() = default;
+ModelState::~ModelState() = default;
+ModelState& ModelState::operator=(ModelState&&) = default;
+
+void resetmodelstate() { modelstate = ModelState{}; }

@@ -3,9 +3,12 @@
 // can release and reset all of it at once.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 
+#include "cpprout/framework/state.h"
+#include "cpprout/model/backup.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/nodegrid.h"
 #include "cpprout/model/structure.h"
@@ -14,25 +17,42 @@
 // Effects of the structure bookkeeping on subsystems that set these hooks when they start:
 // the model itself neither draws nor writes journals. An unset hook does nothing.
 struct ModelHooks {
-  std::function<void()> setwindowtitle;   // renew the window titles
-  std::function<void()> deletealllists;   // delete all unprotected display lists, redraw
-  std::function<void()> afterswitch;      // changestruct: fit the view, prepare the plot dialog
+  Hook<void()> setwindowtitle;   // renew the window titles
+  Hook<void()> deletealllists;   // delete all unprotected display lists, redraw
+  Hook<void()> afterswitch;      // changestruct: fit the view, prepare the plot dialog
   // Writes one journal line "#<keyword of code> <fields>" ended by a newline; called only
   // while a journal records.
-  std::function<void(int32_t code, const std::string& fields)> journalline;
-  std::function<void()> freedurchdrdata;  // surface-intersection data release (freeall)
+  Hook<void(int32_t code, const std::string& fields)> journalline;
+  Hook<void()> freedurchdrdata;  // surface-intersection data release (freeall)
+  bool operator==(const ModelHooks&) const = default;
 };
+
+class CmdLoadstruct;
+class CmdSavestruct;
+class CmdSicherung;
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
 struct ModelState;
-extern ModelState modelstate;
+extern Lifelong<ModelState> modelstorage;
 struct ModelState {
+  // Out of line: the command objects are complete only in state.cpp.
+  ModelState();
+  ~ModelState();
+  ModelState& operator=(ModelState&&);
+  bool operator==(const ModelState&) const = default;
+
+  // --- The model's command objects, created on first use ---------------------------------
+  CommandPtr<CmdLoadstruct> loadstructcmd{};
+  CommandPtr<CmdSavestruct> savestructcmd{};
+  CommandPtr<CmdSicherung> sicherungcmd{};
+  std::time_t (*backupclock)() = &systemclock;
+  // --- Structures ----------------------------------------------------------------------------
   StructureContainer macrostruct{};
   StructureContainer festruct{};
   StructureContainer scratchstruct{};
   StructureContainer auxstruct{};
-  StructureContainer* currentstruct = &modelstate.macrostruct;  // the instance's, not a copy's
+  StructureContainer* currentstruct = &modelstorage.value.macrostruct;  // the instance's, not a copy's
   int32_t currentstructtype = 1;
   std::string currentfile{};
   int32_t notedstructtype = 0;
@@ -48,6 +68,15 @@ struct ModelState {
   CurrentCoordSys currentcoordsys{};
   float parrows[10][20] = {};
 };
+inline constinit ModelState& modelstate = modelstorage.value;
+
+// The load and save commands (loadsave.h) and the backup command (sicherung.h), null until
+// their first use.
+inline auto& loadstructcmd = modelstate.loadstructcmd;
+inline auto& savestructcmd = modelstate.savestructcmd;
+inline auto& sicherungcmd = modelstate.sicherungcmd;
+// The clock of the backups' last-saved time; tests replace it.
+inline auto& backupclock = modelstate.backupclock;
 
 // The four containers (types 1, 2, 3 and 6) and the current structure (macro or FE).
 inline auto& macrostruct = modelstate.macrostruct;

@@ -74,6 +74,7 @@ struct StructureContainer {
   int32_t* subdivrecord(int32_t i) {
     return subdivrecords.data() + static_cast<std::size_t>(i) * kSubdivRecordWords;
   }
+  bool operator==(const StructureContainer&) const = default;
 };
 
 

@@ -22,6 +22,7 @@ struct WorkMemory {
   int32_t length[kWorkSlots + 1] = {};        // per slot: block length n in words, 0 empty slot
   int64_t currenttotal = 0;                   // words in blocks now
   int64_t largesttotal = 0;                   // largest total reached
+  bool operator==(const WorkMemory&) const = default;
 };
 
 // Modes of allocworkblock.

@@ -30,6 +30,7 @@ struct ResultSet {
   bool given(int32_t e) const {
     return e >= 0 && static_cast<size_t>(e) < present.size() && present[static_cast<size_t>(e)] != 0;
   }
+  bool operator==(const ResultSet&) const = default;
 };
 
 struct PostStore {
@@ -37,8 +38,9 @@ struct PostStore {
   int32_t elemcount = 0;
   std::vector<ResultSet> sets;
   int32_t setcount() const { return static_cast<int32_t>(sets.size()); }
+  bool operator==(const PostStore&) const = default;
 };
-extern PostStore poststore;
+// The one store, poststore, lives in the post state (state.h).
 
 // One record of the kinds table.
 struct PostKind {

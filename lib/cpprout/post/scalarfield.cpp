@@ -10,6 +10,7 @@
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/interpolation.h"
+#include "cpprout/post/state.h"
 #include "cpprout/post/surfacevalues.h"
 
 namespace {

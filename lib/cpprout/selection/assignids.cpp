@@ -12,14 +12,13 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/commands.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/layername.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
-
-CmdAssignids* assignidscmd = nullptr;
 
 namespace {
 constexpr int32_t kAssignCode = 13;
@@ -172,14 +171,9 @@ void CmdAssignids::close() {
   closecommanddialog(dialog.get(), runmode, 1);
 }
 
-int32_t assignids(const char* line, int32_t show) {
-  if (assignidscmd == nullptr) assignidscmd = new CmdAssignids;
-  currentdialogcommand = assignidscmd;
-  return assignidscmd->run(line, show);
-}
+CmdAssignids::~CmdAssignids() = default;
 
-void resetassignidscommand() {
-  if (currentdialogcommand == assignidscmd) currentdialogcommand = nullptr;
-  delete assignidscmd;
-  assignidscmd = nullptr;
+int32_t assignids(const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(assignidscmd);
+  return assignidscmd->run(line, show);
 }

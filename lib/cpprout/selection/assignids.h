@@ -9,9 +9,11 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/selection/idassignment.h"
+#include "cpprout/selection/state.h"
 
 class CmdAssignids : public CommandObject {
  public:
+  ~CmdAssignids() override;
   int32_t run(const char* line, int32_t show);
   void close() override;
   void reset();
@@ -39,8 +41,7 @@ class CmdAssignids : public CommandObject {
   IdAssignment values{};
 };
 
-extern CmdAssignids* assignidscmd;
+// The command object, assignidscmd, lives in the selection state (state.h).
 
 // Command 13.
 int32_t assignids(const char* line, int32_t show);
-void resetassignidscommand();

@@ -17,14 +17,13 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/framework/numlist.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/checkelements.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
-
-CmdCheckfe* checkfecmd = nullptr;
 
 namespace {
 
@@ -101,8 +100,7 @@ CmdCheckfe::CmdCheckfe() = default;
 CmdCheckfe::~CmdCheckfe() = default;
 
 int32_t checkfe(const char* line, int32_t show) {
-  if (checkfecmd == nullptr) checkfecmd = new CmdCheckfe;
-  currentdialogcommand = checkfecmd;
+  currentdialogcommand = ensurecommand(checkfecmd);
   return checkfecmd->run(line, show);
 }
 
@@ -269,10 +267,4 @@ void CmdCheckfe::help() { showhelp(kCheckfeHelp); }
 void CmdCheckfe::close() {
   if (runmode != 0) return;
   closecommanddialog(dialog.get(), 0, 1);
-}
-
-void resetcheckfecommand() {
-  if (currentdialogcommand == checkfecmd) currentdialogcommand = nullptr;
-  delete checkfecmd;
-  checkfecmd = nullptr;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/selection/state.h"
 
 struct StructureContainer;
 
@@ -59,11 +60,7 @@ class CmdCheckfe : public CommandObject {
   std::function<int32_t(StructureContainer& s)> pickstart;
 };
 
-// The command object, null until the first use of the command.
-extern CmdCheckfe* checkfecmd;
+// The command object, checkfecmd, lives in the selection state (state.h).
 
 // Handler of command 12.
 int32_t checkfe(const char* line, int32_t show);
-
-// Releases the command object and its dialog (exit path, tests).
-void resetcheckfecommand();

@@ -61,6 +61,3 @@ bool isselectionbutton(const SelectionGroup& g, int32_t id);
 // group's buttons.
 bool selectiongroupbutton(const SelectionGroup& g, int32_t id, int32_t type, int32_t asktype,
                           platform::Window* parent, CommandObject* owner, int32_t* pickflag = nullptr);
-
-// Releases the command objects and their dialogs (exit path, tests).
-void resetselectioncommands();

@@ -12,8 +12,6 @@
 #include "platform/dialogs.h"
 #include "platform/loops.h"
 
-CmdDigi* digicmd = nullptr;
-
 void CmdDigi::init() {
   int32_t choice = pickdialogchoice;
   if (choice <= 0 || choice > 3) choice = 1;  // "multiple nodes" at first and for the first radio
@@ -63,12 +61,9 @@ int32_t CmdDigi::choose() {
   return answer;
 }
 
-int32_t choosepickmode() {
-  if (digicmd == nullptr) digicmd = new CmdDigi;
-  return digicmd->choose();
-}
+CmdDigi::~CmdDigi() = default;
 
-void resetdigicommand() {
-  delete digicmd;
-  digicmd = nullptr;
+int32_t choosepickmode() {
+  ensurecommand(digicmd);
+  return digicmd->choose();
 }

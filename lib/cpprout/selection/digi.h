@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/selection/state.h"
 
 class CmdDigi : public CommandObject {
  public:
+  ~CmdDigi() override;
   // Shows the dialog and waits for "Apply" or "Cancel"; the chosen mode, 0 when cancelled.
   int32_t choose();
   void init();   // radios and edits from pickdialogchoice and pickboxsize
@@ -21,8 +23,6 @@ class CmdDigi : public CommandObject {
   int32_t mode = 0;
 };
 
-extern CmdDigi* digicmd;
+// The command object, digicmd, lives in the selection state (state.h).
 // The modes of the four radios.
 inline constexpr int32_t kPickModes[4] = {14, 13, 12, 11};
-
-void resetdigicommand();

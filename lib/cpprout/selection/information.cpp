@@ -24,8 +24,6 @@
 #include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
 
-CmdInformation* informationcmd = nullptr;
-
 namespace {
 constexpr int32_t kInformationCode = 4;
 constexpr int32_t kTemplate = 149;
@@ -297,12 +295,9 @@ void CmdInformation::close() {
   rememberwindow(dialog.get(), 1);
 }
 
-int32_t information(const char* line, int32_t show) {
-  if (informationcmd == nullptr) informationcmd = new CmdInformation;
-  return informationcmd->run(line, show);
-}
+CmdInformation::~CmdInformation() = default;
 
-void resetinformationcommand() {
-  delete informationcmd;
-  informationcmd = nullptr;
+int32_t information(const char* line, int32_t show) {
+  ensurecommand(informationcmd);
+  return informationcmd->run(line, show);
 }

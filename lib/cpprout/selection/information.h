@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/selection/state.h"
 
 class CmdInformation : public CommandObject {
  public:
+  ~CmdInformation() override;
   int32_t run(const char* line, int32_t show);
   void close() override;
   void initialise();
@@ -52,8 +54,7 @@ class CmdInformation : public CommandObject {
   void marknodes();
 };
 
-extern CmdInformation* informationcmd;
+// The command object, informationcmd, lives in the selection state (state.h).
 
 // Command 4.
 int32_t information(const char* line, int32_t show);
-void resetinformationcommand();

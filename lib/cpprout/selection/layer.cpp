@@ -18,8 +18,6 @@
 #include "cpprout/selection/layername.h"
 #include "platform/dialogs.h"
 
-CmdLayer* layercmd = nullptr;
-
 namespace {
 constexpr int32_t kLayerCode = 40;
 constexpr int32_t kTemplate = 139;
@@ -141,14 +139,9 @@ void CmdLayer::close() {
   rememberwindow(dialog.get(), 1);
 }
 
-int32_t layer(const char* line, int32_t show) {
-  if (layercmd == nullptr) layercmd = new CmdLayer;
-  currentdialogcommand = layercmd;
-  return layercmd->run(line, show);
-}
+CmdLayer::~CmdLayer() = default;
 
-void resetlayercommand() {
-  if (currentdialogcommand == layercmd) currentdialogcommand = nullptr;
-  delete layercmd;
-  layercmd = nullptr;
+int32_t layer(const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(layercmd);
+  return layercmd->run(line, show);
 }

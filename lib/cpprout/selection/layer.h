@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/selection/state.h"
 
 class CmdLayer : public CommandObject {
  public:
+  ~CmdLayer() override;
   int32_t run(const char* line, int32_t show);
   void close() override;
   void filllayerlist();
@@ -28,7 +30,7 @@ class CmdLayer : public CommandObject {
   int32_t mode = 0;
 };
 
-extern CmdLayer* layercmd;
+// The command object, layercmd, lives in the selection state (state.h).
 
 // Command 40.
 int32_t layer(const char* line, int32_t show);
@@ -36,5 +38,3 @@ int32_t layer(const char* line, int32_t show);
 std::vector<std::string> layerlistlines();
 // Applies mode 2 (on), 3 (off) or 1 (erase) to the registry slots; the slots changed.
 std::vector<int32_t> applylayermode(int32_t mode, const std::vector<int32_t>& slots);
-
-void resetlayercommand();

@@ -18,8 +18,6 @@
 #include "cpprout/selection/layernames.h"
 #include "platform/dialogs.h"
 
-CmdLayername* layernamecmd = nullptr;
-
 namespace {
 
 constexpr int32_t kLayernameCode = 14;
@@ -168,9 +166,10 @@ void CmdLayername::close() {
   rememberwindow(dialog.get(), 1);
 }
 
+CmdLayername::~CmdLayername() = default;
+
 int32_t layername(const char* line, int32_t show) {
-  if (layernamecmd == nullptr) layernamecmd = new CmdLayername;
-  currentdialogcommand = layernamecmd;
+  currentdialogcommand = ensurecommand(layernamecmd);
   layernamecmd->parent = nullptr;
   layernamecmd->caller = nullptr;
   return layernamecmd->run(line, show);
@@ -178,15 +177,9 @@ int32_t layername(const char* line, int32_t show) {
 
 void layernamenested(platform::Window* parent) {
   if (parent != nullptr) parent->hide();
-  if (layernamecmd == nullptr) layernamecmd = new CmdLayername;
+  ensurecommand(layernamecmd);
   layernamecmd->caller = currentdialogcommand;
   layernamecmd->parent = parent;
-  currentdialogcommand = layernamecmd;
+  currentdialogcommand = layernamecmd.get();
   layernamecmd->run(nullptr, 0);
-}
-
-void resetlayernamecommand() {
-  if (currentdialogcommand == layernamecmd) currentdialogcommand = nullptr;
-  delete layernamecmd;
-  layernamecmd = nullptr;
 }

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/selection/state.h"
 
 class CmdLayername : public CommandObject {
  public:
+  ~CmdLayername() override;
   int32_t run(const char* line, int32_t show);
   void close() override;
   void readcontrols();
@@ -37,10 +39,9 @@ class CmdLayername : public CommandObject {
   int32_t layerid = 0;
 };
 
-extern CmdLayername* layernamecmd;
+// The command object, layernamecmd, lives in the selection state (state.h).
 
 // Command 14.
 int32_t layername(const char* line, int32_t show);
 // The command in place of the parent dialog (hidden until it closes); no wait.
 void layernamenested(platform::Window* parent);
-void resetlayernamecommand();

@@ -26,9 +26,8 @@ void closeselectioncommand(Cmd& c) {
 }
 
 template <class Cmd>
-int32_t runselectioncommand(Cmd*& cmd, const char* line, int32_t show) {
-  if (cmd == nullptr) cmd = new Cmd;
-  currentdialogcommand = cmd;
+int32_t runselectioncommand(CommandPtr<Cmd>& cmd, const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(cmd);
   cmd->parent = nullptr;
   return cmd->run(line, show);
 }
@@ -36,12 +35,12 @@ int32_t runselectioncommand(Cmd*& cmd, const char* line, int32_t show) {
 // Runs the command as a sub-command of the parent dialog (hidden meanwhile) and waits for
 // its close; without a wait (playback, or another wait is active) it closes at once.
 template <class Cmd>
-void runnestedselection(Cmd*& cmd, platform::Window* parent, const char* english, const char* german) {
+void runnestedselection(CommandPtr<Cmd>& cmd, platform::Window* parent, const char* english, const char* german) {
   if (checkopencommand()) return;
   if (parent != nullptr) parent->hide();
-  if (cmd == nullptr) cmd = new Cmd;
+  ensurecommand(cmd);
   CommandObject* caller = currentdialogcommand;
-  currentdialogcommand = cmd;
+  currentdialogcommand = cmd.get();
   cmd->parent = parent;
   cmd->savedrunning = dialogrunning;
   cmd->run(nullptr, 0);

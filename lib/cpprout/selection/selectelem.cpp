@@ -11,6 +11,7 @@
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/criteria.h"
@@ -19,8 +20,6 @@
 #include "cpprout/selection/selectionsets.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
-
-CmdSelectelem* selectelemcmd = nullptr;
 
 namespace {
 
@@ -205,6 +204,8 @@ void CmdSelectelem::help() { showhelp(32881); }
 
 void CmdSelectelem::close() { closeselectioncommand(*this); }
 
+CmdSelectelem::~CmdSelectelem() = default;
+
 int32_t selectelem(const char* line, int32_t show) { return runselectioncommand(selectelemcmd, line, show); }
 
 void selectelemnested(platform::Window* parent) { runnestedselection(selectelemcmd, parent, "Element selection", "ElementAuswahl"); }
@@ -216,12 +217,6 @@ int32_t askselection(platform::Window* parent, int32_t type) {
   const int32_t count = countselected(s);
   journalselection(0);
   return count;
-}
-
-void resetselectelemcommand() {
-  if (currentdialogcommand == selectelemcmd) currentdialogcommand = nullptr;
-  delete selectelemcmd;
-  selectelemcmd = nullptr;
 }
 
 // The group-ID edit of a selection group: characters taken.

@@ -13,6 +13,7 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/selection/commands.h"
+#include "cpprout/selection/state.h"
 
 namespace platform {
 class Control;
@@ -22,6 +23,7 @@ class Window;
 
 class CmdSelectelem : public CommandObject {
  public:
+  ~CmdSelectelem() override;
   int32_t run(const char* line, int32_t show);
   void close() override;
   void setdefaults();
@@ -67,6 +69,4 @@ class CmdSelectelem : public CommandObject {
   int32_t onpart(F service);
 };
 
-extern CmdSelectelem* selectelemcmd;
-
-void resetselectelemcommand();
+// The command object, selectelemcmd, lives in the selection state (state.h).

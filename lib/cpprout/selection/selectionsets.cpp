@@ -16,6 +16,7 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/services.h"
 

@@ -13,8 +13,6 @@
 #include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
 
-CmdSelectlayer* selectlayercmd = nullptr;
-
 namespace {
 constexpr int32_t kTemplate = 244;
 constexpr size_t kLines = 200;
@@ -81,9 +79,10 @@ void CmdSelectlayer::close() {
   rememberwindow(dialog.get(), 1);
 }
 
+CmdSelectlayer::~CmdSelectlayer() = default;
+
 int32_t selectlayer(const char* line, int32_t show) {
-  if (selectlayercmd == nullptr) selectlayercmd = new CmdSelectlayer;
-  currentdialogcommand = selectlayercmd;
+  currentdialogcommand = ensurecommand(selectlayercmd);
   selectlayercmd->parent = nullptr;
   return selectlayercmd->run(line, show);
 }
@@ -91,17 +90,11 @@ int32_t selectlayer(const char* line, int32_t show) {
 void selectlayernested(platform::Window* parent) {
   if (checkopencommand()) return;
   if (parent != nullptr) parent->hide();
-  if (selectlayercmd == nullptr) selectlayercmd = new CmdSelectlayer;
+  ensurecommand(selectlayercmd);
   CommandObject* caller = currentdialogcommand;
-  currentdialogcommand = selectlayercmd;
+  currentdialogcommand = selectlayercmd.get();
   selectlayercmd->parent = parent;
   selectlayercmd->run(nullptr, 0);
   if (!waitsubcommand(languageflag == 1 ? "Layer selection" : "Layer Auswahl")) selectlayercmd->close();
   currentdialogcommand = caller;
-}
-
-void resetselectlayercommand() {
-  if (currentdialogcommand == selectlayercmd) currentdialogcommand = nullptr;
-  delete selectlayercmd;
-  selectlayercmd = nullptr;
 }

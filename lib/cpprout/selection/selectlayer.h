@@ -10,11 +10,13 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/selection/commands.h"
+#include "cpprout/selection/state.h"
 
 struct StructureContainer;
 
 class CmdSelectlayer : public CommandObject {
  public:
+  ~CmdSelectlayer() override;
   int32_t run(const char* line, int32_t show);
   void close() override;
   void apply();           // "OK"
@@ -26,11 +28,9 @@ class CmdSelectlayer : public CommandObject {
   std::vector<std::string> lines;
 };
 
-extern CmdSelectlayer* selectlayercmd;
+// The command object, selectlayercmd, lives in the selection state (state.h).
 
 // The list lines of the layer table: " <id>  <name>" for every defined layer, table order.
 std::vector<std::string> layerlines();
 // Selects (flags cleared first, element count + 1) the elements whose layer is one of ids.
 void selectlayers(StructureContainer& s, const std::vector<int32_t>& ids);
-
-void resetselectlayercommand();

@@ -16,8 +16,6 @@
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
 
-CmdSelectnode* selectnodecmd = nullptr;
-
 namespace {
 
 constexpr int32_t kTemplate = 175;
@@ -199,6 +197,8 @@ void CmdSelectnode::help() { showhelp(175); }
 
 void CmdSelectnode::close() { closeselectioncommand(*this); }
 
+CmdSelectnode::~CmdSelectnode() = default;
+
 int32_t selectnode(const char* line, int32_t show) { return runselectioncommand(selectnodecmd, line, show); }
 
 void selectnodenested(platform::Window* parent) { runnestedselection(selectnodecmd, parent, "Node selection", "KnotenAuswahl"); }
@@ -210,10 +210,4 @@ int32_t asknodeselection(platform::Window* parent, int32_t type) {
   const int32_t count = countselectednodes(s);
   journalselection(1);
   return count;
-}
-
-void resetselectnodecommand() {
-  if (currentdialogcommand == selectnodecmd) currentdialogcommand = nullptr;
-  delete selectnodecmd;
-  selectnodecmd = nullptr;
 }

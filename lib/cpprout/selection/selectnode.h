@@ -12,9 +12,11 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/selection/commands.h"
+#include "cpprout/selection/state.h"
 
 class CmdSelectnode : public CommandObject {
  public:
+  ~CmdSelectnode() override;
   int32_t run(const char* line, int32_t show);
   void close() override;
   void setdefaults();
@@ -61,6 +63,4 @@ class CmdSelectnode : public CommandObject {
   int32_t onpart(F service);
 };
 
-extern CmdSelectnode* selectnodecmd;
-
-void resetselectnodecommand();
+// The command object, selectnodecmd, lives in the selection state (state.h).

@@ -20,8 +20,6 @@
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
 
-CmdSort* sortcmd = nullptr;
-
 namespace {
 constexpr int32_t kSortCode = 44;
 constexpr int32_t kTemplate = 158;
@@ -167,14 +165,9 @@ void CmdSort::close() {
   closecommanddialog(dialog.get(), runmode, 1);
 }
 
-int32_t sort(const char* line, int32_t show) {
-  if (sortcmd == nullptr) sortcmd = new CmdSort;
-  currentdialogcommand = sortcmd;
-  return sortcmd->run(line, show);
-}
+CmdSort::~CmdSort() = default;
 
-void resetsortcommand() {
-  if (currentdialogcommand == sortcmd) currentdialogcommand = nullptr;
-  delete sortcmd;
-  sortcmd = nullptr;
+int32_t sort(const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(sortcmd);
+  return sortcmd->run(line, show);
 }

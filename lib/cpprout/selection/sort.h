@@ -11,9 +11,11 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/selection/state.h"
 
 class CmdSort : public CommandObject {
  public:
+  ~CmdSort() override;
   int32_t run(const char* line, int32_t show);
   void close() override;
   void execute();
@@ -40,8 +42,7 @@ class CmdSort : public CommandObject {
   int32_t sortby = 0;  // 0 coordinates, 1 group ID, 2 mechanical type ID, 3 element ID
 };
 
-extern CmdSort* sortcmd;
+// The command object, sortcmd, lives in the selection state (state.h).
 
 // Command 44.
 int32_t sort(const char* line, int32_t show);
-void resetsortcommand();

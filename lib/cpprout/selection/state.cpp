@@ -1,11 +1,20 @@
 #include "cpprout/selection/state.h"
 
-#include "cpprout/selection/commands.h"
+#include "cpprout/selection/assignids.h"
+#include "cpprout/selection/checkfe.h"
+#include "cpprout/selection/digi.h"
+#include "cpprout/selection/information.h"
+#include "cpprout/selection/layer.h"
+#include "cpprout/selection/layername.h"
+#include "cpprout/selection/selectelem.h"
+#include "cpprout/selection/selectlayer.h"
+#include "cpprout/selection/selectnode.h"
+#include "cpprout/selection/sort.h"
 
-SelectionState selectionstate;
+Lifelong<SelectionState> selectionstorage;
 
-void resetselectionstate() {
-  // The selection commands first: their dialogs refer to the state.
-  resetselectioncommands();
-  selectionstate = SelectionState{};
-}
+SelectionState::SelectionState() = default;
+SelectionState::~SelectionState() = default;
+SelectionState& SelectionState::operator=(SelectionState&&) = default;
+
+void resetselectionstate() { selectionstate = SelectionState{}; }

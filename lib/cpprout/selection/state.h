@@ -1,5 +1,6 @@
-// Program-wide state of the selection subsystem. Each global is declared here once and
-// defined in state.cpp, so that the exit path and test fixtures can reset all of it.
+// Program-wide state of the selection subsystem: its command objects, the pickers and the
+// pick loop. Each global is a member of selectionstate, with its initial value, and is used
+// under its own name; resetselectionstate puts all of it back to its start values.
 //
 // The pick state shared with the graphics window (pickmode, pickresults, ...) is kept by
 // the shell and the graphics state; what lives here are the entries through which the
@@ -8,7 +9,19 @@
 #include <cstdint>
 #include <functional>
 
+#include "cpprout/framework/state.h"
+
 struct StructureContainer;
+class CmdSelectelem;
+class CmdSelectnode;
+class CmdSelectlayer;
+class CmdDigi;
+class CmdLayer;
+class CmdLayername;
+class CmdAssignids;
+class CmdInformation;
+class CmdSort;
+class CmdCheckfe;
 
 // The pickers of the pick loop (pickloop.h) from the start; tests may put stand-ins in.
 // An empty entry makes the pick services report that picking is not available.
@@ -16,16 +29,17 @@ struct SelectionHooks {
   // Picks several elements among the plotted ones of the container: sets the flags
   // (1-based, element count + 1 entries) of the picked elements, clears all others and
   // returns the number picked (0 when nothing was picked or picking was refused).
-  std::function<int32_t(StructureContainer& s, int32_t* flags)> pickelements;
+  Hook<int32_t(StructureContainer& s, int32_t* flags)> pickelements;
   // Picks several nodes of the structure type: their numbers go to results (capacity
   // entries, cleared first); returns the number picked.
-  std::function<int32_t(int32_t type, int32_t* results, int32_t capacity)> picknodes;
+  Hook<int32_t(int32_t type, int32_t* results, int32_t capacity)> picknodes;
   // The pick-mode dialog (183 "Type of selection"): the chosen mode 11..14, 0 cancelled.
   // Installed by the interface layer; empty, the pick takes several points (13).
-  std::function<int32_t()> pickmodedialog;
+  Hook<int32_t()> pickmodedialog;
   // The wait of one pick pass; empty: the message loop until the window ends the pass.
   // Tests put synthetic mouse and key events here.
-  std::function<void()> pickwait;
+  Hook<void()> pickwait;
+  bool operator==(const SelectionHooks&) const = default;
 };
 
 SelectionHooks defaultselectionhooks();
@@ -33,6 +47,24 @@ SelectionHooks defaultselectionhooks();
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
 struct SelectionState {
+  // Out of line: the command objects are complete only in state.cpp.
+  SelectionState();
+  ~SelectionState();
+  SelectionState& operator=(SelectionState&&);
+  bool operator==(const SelectionState&) const = default;
+
+  // --- The selection commands first: their dialogs refer to the state ----------------------
+  CommandPtr<CmdSelectelem> selectelemcmd{};
+  CommandPtr<CmdSelectnode> selectnodecmd{};
+  CommandPtr<CmdSelectlayer> selectlayercmd{};
+  CommandPtr<CmdDigi> digicmd{};
+  CommandPtr<CmdLayer> layercmd{};
+  CommandPtr<CmdLayername> layernamecmd{};
+  CommandPtr<CmdAssignids> assignidscmd{};
+  CommandPtr<CmdInformation> informationcmd{};
+  CommandPtr<CmdSort> sortcmd{};
+  CommandPtr<CmdCheckfe> checkfecmd{};
+  // --- The pickers -------------------------------------------------------------------------
   SelectionHooks selectionhooks = defaultselectionhooks();
   // --- The pick loop ------------------------------------------------------------------------
   int32_t pickextrapoint = 0;    // 1: the first pick may be picked once more (closed polygon)
@@ -44,7 +76,20 @@ struct SelectionState {
   int32_t pickpointcount = 0;
   int32_t picklastnode = 0;      // node of the last accepted click of the pick
 };
-extern SelectionState selectionstate;
+extern Lifelong<SelectionState> selectionstorage;
+inline constinit SelectionState& selectionstate = selectionstorage.value;
+
+// The command objects, null until their first use.
+inline auto& selectelemcmd = selectionstate.selectelemcmd;
+inline auto& selectnodecmd = selectionstate.selectnodecmd;
+inline auto& selectlayercmd = selectionstate.selectlayercmd;
+inline auto& digicmd = selectionstate.digicmd;
+inline auto& layercmd = selectionstate.layercmd;
+inline auto& layernamecmd = selectionstate.layernamecmd;
+inline auto& assignidscmd = selectionstate.assignidscmd;
+inline auto& informationcmd = selectionstate.informationcmd;
+inline auto& sortcmd = selectionstate.sortcmd;
+inline auto& checkfecmd = selectionstate.checkfecmd;
 
 inline auto& selectionhooks = selectionstate.selectionhooks;
 inline auto& pickextrapoint = selectionstate.pickextrapoint;
@@ -55,5 +100,6 @@ inline auto& pickflaglist = selectionstate.pickflaglist;
 inline auto& pickpointcount = selectionstate.pickpointcount;
 inline auto& picklastnode = selectionstate.picklastnode;
 
-// Puts the selection state back to its start values (the pickers connected).
+// Releases the command objects and puts the selection state back to its start values (the
+// pickers connected).
 void resetselectionstate();

@@ -12,6 +12,7 @@
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/services.h"
@@ -21,22 +22,15 @@
 #include "cpprout/subdivision/preview.h"
 #include "platform/dialogs.h"
 
-CmdDivision* divisioncmd = nullptr;
-
 namespace {
 }  // namespace
 
 int32_t division(const char* line, int32_t show) {
-  if (divisioncmd == nullptr) divisioncmd = new CmdDivision;
-  currentdialogcommand = divisioncmd;
+  currentdialogcommand = ensurecommand(divisioncmd);
   return divisioncmd->run(line, show);
 }
 
-void resetdivisioncommand() {
-  if (currentdialogcommand == divisioncmd) currentdialogcommand = nullptr;
-  delete divisioncmd;
-  divisioncmd = nullptr;
-}
+void resetdivisioncommand() { divisioncmd.reset(); }
 
 CmdDivision::CmdDivision() { std::copy(kDivisionPages, kDivisionPages + 9, pagenumbers); }
 

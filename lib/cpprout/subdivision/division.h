@@ -25,6 +25,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/subdivision/state.h"
 
 namespace platform {
 class Control;
@@ -351,4 +352,4 @@ class CmdDivision : public CommandObject {
   int32_t activeindex = -1;  // sheet index of the page last activated by the sheet
 };
 
-extern CmdDivision* divisioncmd;
+// The command object, divisioncmd, lives in the subdivision state (state.h).

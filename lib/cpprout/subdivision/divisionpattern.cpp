@@ -15,6 +15,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plottednodes.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/model/structure.h"

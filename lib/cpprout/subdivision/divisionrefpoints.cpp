@@ -19,6 +19,7 @@
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/framework/numlist.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/subdivision/division.h"

@@ -21,6 +21,7 @@ struct DivParams {
   int32_t midside = 0;       // add mid-side nodes after generating
   int32_t cornerflag = 0;    // split badly shaped quadrilaterals
   int32_t minangle = 0;      // degrees, for the corner-angle split
+  bool operator==(const DivParams&) const = default;
 };
 
 // Reference points on the local edges of the macro element being subdivided (triangles and
@@ -30,10 +31,12 @@ struct EdgeRefPoints {
   int32_t count = 0;
   int32_t segments[5] = {};
   float positions[4] = {};
+  bool operator==(const EdgeRefPoints&) const = default;
 };
 struct RefPointBlock {
   int32_t loaded = 0;        // set when any edge of the current element has points
   EdgeRefPoints edges[5];    // local edges 1..4; entry 0 unused
+  bool operator==(const RefPointBlock&) const = default;
 };
 
 // Puts both blocks (divparams, refpointblock: members of the subdivision state) back to

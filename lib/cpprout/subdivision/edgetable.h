@@ -14,6 +14,7 @@ struct EdgeRecord {
   int32_t elem2 = 0, edge2 = 0;  // second side (elem2 0 when none)
   int32_t nextsame = 0;          // continuation record with further sides, 0 none
   int32_t nextchain = 0;         // next record of the same chain, 0 none
+  bool operator==(const EdgeRecord&) const = default;
 };
 
 // records[1 .. count - 1] are filled, records[count] is empty; count 0 means no table.
@@ -21,6 +22,7 @@ struct SharedEdgeTable {
   std::vector<EdgeRecord> records;
   std::vector<int32_t> heads;  // per node-index sum a + b: first record of its chain
   int32_t count = 0;
+  bool operator==(const SharedEdgeTable&) const = default;
 };
 
 // (element index, 0-based local edge) of one side of an edge.

@@ -13,8 +13,6 @@
 #include "cpprout/subdivision/state.h"
 #include "platform/dialogs.h"
 
-CmdMuster810* muster810cmd = nullptr;
-
 namespace {
 constexpr int32_t kMusterCode = 778;
 constexpr int32_t kTemplate = 341;
@@ -82,14 +80,9 @@ void CmdMuster810::close() {
   closecommanddialog(dialog.get(), runmode, 1);
 }
 
-int32_t Muster810(const char* line, int32_t show) {
-  if (muster810cmd == nullptr) muster810cmd = new CmdMuster810;
-  currentdialogcommand = muster810cmd;
-  return muster810cmd->run(line, show);
-}
+CmdMuster810::~CmdMuster810() = default;
 
-void resetmuster810command() {
-  if (currentdialogcommand == muster810cmd) currentdialogcommand = nullptr;
-  delete muster810cmd;
-  muster810cmd = nullptr;
+int32_t Muster810(const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(muster810cmd);
+  return muster810cmd->run(line, show);
 }

@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/subdivision/state.h"
 
 class CmdMuster810 : public CommandObject {
  public:
+  ~CmdMuster810() override;
   int32_t run(const char* line, int32_t show);
   void close() override;
   void readcontrols();
@@ -24,8 +26,7 @@ class CmdMuster810 : public CommandObject {
   int32_t group = 0;
 };
 
-extern CmdMuster810* muster810cmd;
+// The command object, muster810cmd, lives in the subdivision state (state.h).
 
 // Command 778.
 int32_t Muster810(const char* line, int32_t show);
-void resetmuster810command();

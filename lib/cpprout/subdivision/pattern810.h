@@ -24,10 +24,12 @@ struct Grid810Record {
   int32_t segments[3] = {};
   std::vector<int32_t> intermediates;  // 3 per segment: [3 j + axis]
   std::vector<float> ends;             // 3 per segment: [3 j + axis]
+  bool operator==(const Grid810Record&) const = default;
 };
 struct Grid810Store {
   int32_t capacity = 0;
   std::vector<Grid810Record> records;
+  bool operator==(const Grid810Store&) const = default;
 };
 
 // Analysis results (0 done); each refuses the run with its message:

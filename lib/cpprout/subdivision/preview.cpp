@@ -10,6 +10,7 @@
 #include "cpprout/graphics/edgegeometry.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/refpointops.h"

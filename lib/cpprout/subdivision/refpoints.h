@@ -14,6 +14,7 @@ struct RefPointRecord {
   int32_t total = 0;        // c + the sum of the segment counts
   int32_t segments[5] = {}; // n0 .. nc
   float positions[4] = {};  // t1 < ... < tc, fractions of the edge from its start
+  bool operator==(const RefPointRecord&) const = default;
 };
 inline constexpr int32_t kRefPointWords = 14;
 
@@ -22,6 +23,7 @@ struct RefPointTable {
   int32_t count = 0;
   int32_t capacity = 0;
   std::vector<RefPointRecord> records;
+  bool operator==(const RefPointTable&) const = default;
 };
 
 // Room for at least n (at least 10) more records; held records are kept.

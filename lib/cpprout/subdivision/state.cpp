@@ -1,13 +1,12 @@
 #include "cpprout/subdivision/state.h"
 
-#include "cpprout/subdivision/commands.h"
+#include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/muster810.h"
 
-SubdivisionState subdivisionstate;
+Lifelong<SubdivisionState> subdivisionstorage;
 
-void resetsubdivisionstate() {
-  // The division command first: its sheet and pages refer to the state.
-  resetdivisioncommand();
-  resetmuster810command();
-  subdivisionstate = SubdivisionState();
-}
+SubdivisionState::SubdivisionState() = default;
+SubdivisionState::~SubdivisionState() = default;
+SubdivisionState& SubdivisionState::operator=(SubdivisionState&&) = default;
+
+void resetsubdivisionstate() { subdivisionstate = SubdivisionState{}; }

@@ -4,19 +4,39 @@
 #pragma once
 #include <cstdint>
 
+#include "cpprout/framework/state.h"
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/edgetable.h"
 #include "cpprout/subdivision/pattern810.h"
 #include "cpprout/subdivision/refpoints.h"
 
+class CmdDivision;
+class CmdMuster810;
+
+// Every global of this file with its initial value: the one place that holds them.
 struct SubdivisionState {
+  // Out of line: the command objects are complete only in state.cpp.
+  SubdivisionState();
+  ~SubdivisionState();
+  SubdivisionState& operator=(SubdivisionState&&);
+  bool operator==(const SubdivisionState&) const = default;
+
+  // The division command first: its sheet and pages refer to the state.
+  CommandPtr<CmdDivision> divisioncmd{};
+  CommandPtr<CmdMuster810> muster810cmd{};
   DivParams divparams{};
   RefPointBlock refpointblock{};
   RefPointTable refpoints{};
   SharedEdgeTable edgetab{};
   Grid810Store grid810store{};
 };
-extern SubdivisionState subdivisionstate;
+extern Lifelong<SubdivisionState> subdivisionstorage;
+inline constinit SubdivisionState& subdivisionstate = subdivisionstorage.value;
+
+// The division command (division.h) and the command Muster810 (muster810.h), null until
+// their first use.
+inline auto& divisioncmd = subdivisionstate.divisioncmd;
+inline auto& muster810cmd = subdivisionstate.muster810cmd;
 
 // The parameter block of the macro element being subdivided and its reference points.
 inline auto& divparams = subdivisionstate.divparams;
@@ -28,7 +48,8 @@ inline auto& edgetab = subdivisionstate.edgetab;
 // The grid of the last pattern-810 analysis, kept until the next one.
 inline auto& grid810store = subdivisionstate.grid810store;
 
-// Puts every global of the subdivision back to its start value.
+// Releases the command objects and puts every global of the subdivision back to its start
+// value.
 void resetsubdivisionstate();
 
 // Records used plus one (the empty record ending the table); 0 when there is no table.

@@ -1,5 +1,5 @@
 #include "cpprout/vdafs/state.h"
 
-VdaStore vdastore;
+Lifelong<VdafsState> vdafsstorage;
 
-void resetvdafsstate() { freevdadata(); }
+void resetvdafsstate() { vdafsstate = VdafsState{}; }

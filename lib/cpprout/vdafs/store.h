@@ -37,26 +37,31 @@ inline constexpr int32_t kVdaNameMax = 31;  // characters of a name
 
 struct VdaPoint {
   double xyz[3] = {};
+  bool operator==(const VdaPoint&) const = default;
 };
 // Centre x, y, z, radius, first direction x, y, z, second direction x, y, z, start and end
 // angle in degrees.
 struct VdaCircle {
   double v[12] = {};
+  bool operator==(const VdaCircle&) const = default;
 };
 struct VdaPset {
   int32_t n = 0;
   std::vector<double> points;  // 3 n values, x y z per point
+  bool operator==(const VdaPset&) const = default;
 };
 // One segment of a CURVE (3 p coefficients: x block, y block, z block, lowest power first)
 // or of a CONS (2 p coefficients: u block, v block).
 struct VdaSegment {
   int32_t p = 0;  // order = degree + 1
   std::vector<double> coef;
+  bool operator==(const VdaSegment&) const = default;
 };
 struct VdaCurve {
   int32_t n = 0;                 // segments
   std::vector<double> breaks;    // n + 1 global parameters
   std::vector<VdaSegment> segments;
+  bool operator==(const VdaCurve&) const = default;
 };
 // A patch of orders p (u) and q (v): coefficient (c, j, i) of s^i t^j of coordinate c
 // stands at c*p*q + j*p + i.
@@ -64,6 +69,7 @@ struct VdaPatch {
   int32_t p = 0;
   int32_t q = 0;
   std::vector<double> coef;
+  bool operator==(const VdaPatch&) const = default;
 };
 // A node of the surface mesh built on a SURF.
 struct VdaMeshNode {
@@ -72,6 +78,7 @@ struct VdaMeshNode {
   float ref = 0;       // a curve parameter
   int32_t value = 0;   // an entity index
   float x = 0, y = 0, z = 0;
+  bool operator==(const VdaMeshNode&) const = default;
 };
 struct VdaSurf {
   int32_t m = 0;  // patches along u
@@ -91,6 +98,7 @@ struct VdaSurf {
   std::vector<int32_t> rowblock;
   int32_t* row(int32_t j) { return rowblock.data() + static_cast<size_t>(j) * rowwidth; }
   const int32_t* row(int32_t j) const { return rowblock.data() + static_cast<size_t>(j) * rowwidth; }
+  bool operator==(const VdaSurf&) const = default;
 };
 // A curve in the parameter plane of a surface.
 struct VdaCons {
@@ -100,19 +108,23 @@ struct VdaCons {
   int32_t n = 0;
   std::vector<double> breaks;
   std::vector<VdaSegment> segments;
+  bool operator==(const VdaCons&) const = default;
 };
 struct VdaCurveRef {
   std::string cons;  // CONS name
   float t1 = 0, t2 = 0;
+  bool operator==(const VdaCurveRef&) const = default;
 };
 struct VdaFaceLoop {
   int32_t count = 0;
   std::vector<VdaCurveRef> curves;
+  bool operator==(const VdaFaceLoop&) const = default;
 };
 struct VdaFace {
   std::string surfname;
   int32_t loopcount = 0;
   std::vector<VdaFaceLoop> loops;
+  bool operator==(const VdaFace&) const = default;
 };
 
 using VdaGeometry =
@@ -134,6 +146,7 @@ struct VdaEntity {
 
   template <typename T> T* as() { return std::get_if<T>(&geom); }
   template <typename T> const T* as() const { return std::get_if<T>(&geom); }
+  bool operator==(const VdaEntity&) const = default;
 };
 
 // The open text input of the reader: the whole file in memory and the scanner's resume
@@ -154,6 +167,7 @@ struct VdaStore {
   int32_t counts[7] = {};  // SURF, CURVE, CONS, FACE, POINT, PSET, CIRCLE
   int32_t capacity = 0;    // usable entries beyond entry 0
   std::vector<VdaEntity> table;  // capacity + 1 entries
+  bool operator==(const VdaStore&) const = default;
 };
 
 // Grows the table by 20 entries (a store of capacity 0 has its count set to 0 first).
