@@ -172,8 +172,11 @@ int32_t normalnodeslots(int32_t code, int32_t rowwidth) {
 
 void arcnormals(const float* coords, int32_t a, int32_t b, int32_t c, float* tangents,
                 float* vectors, int32_t& status) {
-  float radius = 0, circle[5] = {};
-  circle3points(coords, a, b, c, tangents, radius, circle, 0.0001f, 2);
+  float circle[5] = {};
+  Circle3Points arc{.coords = coords, .i1 = a, .i2 = b, .i3 = c, .tolerance = 0.0001f,
+                    .level = 2, .circle = circle, .tangents = tangents};
+  circle3points(arc);
+  const float radius = arc.radius;
   if (radius > 0) {
     status = 0;
     const int32_t p[3] = {a, b, c};

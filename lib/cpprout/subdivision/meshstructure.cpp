@@ -50,10 +50,10 @@ float mergepolygonnodes(FeArrays& fe, float eps) {
   if (!(tol > 0)) {
     std::vector<const int32_t*> rows(static_cast<std::size_t>(fe.elemcount) + 1, nullptr);
     for (int32_t e = 1; e <= fe.elemcount; ++e) rows[e] = fe.row(e);
-    float shortest = 0, longest = 0, extent = 0;
-    scanedgelengths(rows.data(), fe.rowwidth, nullptr, fe.elemcount, fe.coords.data(),
-                    fe.nodecount, shortest, longest, extent, 0, nullptr, 0);
-    tol = shortest / 5;
+    EdgeLengthScan scan{.rows = rows.data(), .rowwidth = fe.rowwidth, .count = fe.elemcount,
+                        .coords = fe.coords.data(), .nodecount = fe.nodecount};
+    scanedgelengths(scan);
+    tol = scan.minlen / 5;
   }
   StructureContainer work;
   work.rowwidth = fe.rowwidth;
