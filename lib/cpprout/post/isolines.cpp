@@ -29,8 +29,14 @@ float distancexyz(const float* a, const float* b) {
 
 }  // namespace
 
-void isoline(const float* coords, const int32_t* nodes, const float* values, float level,
-             float* segment, int32_t& found, float& tolerance, int32_t* crossing) {
+void isoline(IsoTriangle& tri) {
+  const float *coords = tri.coords, *values = tri.values;
+  const int32_t* nodes = tri.nodes;
+  const float level = tri.level;
+  float* segment = tri.segment;
+  int32_t* crossing = tri.crossing;
+  int32_t& found = tri.found;
+  float& tolerance = tri.tolerance;
   if (tolerance == 0) tolerance = 0.00001f;
   const float t = tolerance;
   found = 0;
@@ -57,6 +63,10 @@ void isoline(const float* coords, const int32_t* nodes, const float* values, flo
   found = stored == 2 ? 1 : 0;
 }
 
+namespace {
+
+// The band polygon (3 points or none, not closed) when the segment of one level passes
+// through corner (1..3); distance is the coincidence distance in x and y.
 void isobandcorner(const float* coords, const int32_t* nodes, const float* segment,
                    const int32_t* crossing, const float* values, float lower, float upper,
                    float tolerance, float* polygon, int32_t& count, int32_t corner,
@@ -99,8 +109,15 @@ void isobandcorner(const float* coords, const int32_t* nodes, const float* segme
   if (isin(c1)) whole();
 }
 
-void isoband(const float* coords, const int32_t* nodes, const float* values, float& lower,
-             float& upper, float* polygon, int32_t& count, float tolerance) {
+}  // namespace
+
+void isoband(IsoTriangle& tri) {
+  const float *coords = tri.coords, *values = tri.values;
+  const int32_t* nodes = tri.nodes;
+  const float tolerance = tri.tolerance;
+  float* polygon = tri.polygon;
+  float &lower = tri.lower, &upper = tri.upper;
+  int32_t& count = tri.count;
   count = 0;
   if (lower > upper) std::swap(lower, upper);
   const float A = lower, B = upper, t = tolerance;
@@ -125,10 +142,14 @@ void isoband(const float* coords, const int32_t* nodes, const float* values, flo
   if (vmin > B || vmax < A) return;
   const float e = (std::fabs(c1[0] - c3[0]) + std::fabs(c1[1] - c3[1])) / 100;
   float sa[6], sb[6];
-  int32_t fa = 0, fb = 0, ca[3], cb[3];
-  float ta = t, tb = t;
-  isoline(coords, nodes, values, A, sa, fa, ta, ca);
-  isoline(coords, nodes, values, B, sb, fb, tb, cb);
+  int32_t ca[3], cb[3];
+  IsoTriangle la{.coords = coords, .values = values, .nodes = nodes, .tolerance = t, .level = A,
+                 .segment = sa, .crossing = ca};
+  IsoTriangle lb{.coords = coords, .values = values, .nodes = nodes, .tolerance = t, .level = B,
+                 .segment = sb, .crossing = cb};
+  isoline(la);
+  isoline(lb);
+  const int32_t fa = la.found, fb = lb.found;
   if (fa && fb) {
     if (A <= v1 && v1 <= B) {
       const float* first = ca[0] ? sa : sb;

@@ -226,10 +226,13 @@ void elementnodenormals(const float* coords, const int32_t* row, int32_t rowwidt
   }
 }
 
-void surfacenodenormals(const float* coords, int32_t nodecount, const int32_t* rows,
-                        int32_t rowwidth, int32_t elemcount, const int32_t* elemflags,
-                        int32_t useelemflags, const int32_t* nodeflags, int32_t usenodeflags,
-                        float* normals, int32_t* marks) {
+void surfacenodenormals(const SurfaceNodeNormals& args) {
+  const float* coords = args.coords;
+  const int32_t *rows = args.rows, *elemflags = args.elemflags, *nodeflags = args.nodeflags;
+  const int32_t nodecount = args.nodecount, rowwidth = args.rowwidth, elemcount = args.elemcount;
+  const int32_t useelemflags = args.useelemflags, usenodeflags = args.usenodeflags;
+  float* normals = args.normals;
+  int32_t* marks = args.marks;
   std::fill(marks, marks + nodecount + 1, 0);
   std::fill(normals, normals + 3 * (static_cast<size_t>(nodecount) + 1), 0.0f);
   const bool elemmask = useelemflags >= 1 && elemflags;
