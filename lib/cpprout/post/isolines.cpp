@@ -27,16 +27,10 @@ float distancexyz(const float* a, const float* b) {
   return distancexy(a, b) + std::fabs(a[2] - b[2]);
 }
 
-}  // namespace
-
-void isoline(IsoTriangle& tri) {
-  const float *coords = tri.coords, *values = tri.values;
-  const int32_t* nodes = tri.nodes;
-  const float level = tri.level;
-  float* segment = tri.segment;
-  int32_t* crossing = tri.crossing;
-  int32_t& found = tri.found;
-  float& tolerance = tri.tolerance;
+// The segment of isoline on plain arguments: isoband needs two per triangle and builds no
+// struct for them.
+void levelsegment(const float* coords, const int32_t* nodes, const float* values, float level,
+                  float* segment, int32_t& found, float& tolerance, int32_t* crossing) {
   if (tolerance == 0) tolerance = 0.00001f;
   const float t = tolerance;
   found = 0;
@@ -61,6 +55,13 @@ void isoline(IsoTriangle& tri) {
     ++stored;
   }
   found = stored == 2 ? 1 : 0;
+}
+
+}  // namespace
+
+void isoline(IsoTriangle& tri) {
+  levelsegment(tri.coords, tri.nodes, tri.values, tri.level, tri.segment, tri.found,
+               tri.tolerance, tri.crossing);
 }
 
 namespace {
@@ -142,14 +143,10 @@ void isoband(IsoTriangle& tri) {
   if (vmin > B || vmax < A) return;
   const float e = (std::fabs(c1[0] - c3[0]) + std::fabs(c1[1] - c3[1])) / 100;
   float sa[6], sb[6];
-  int32_t ca[3], cb[3];
-  IsoTriangle la{.coords = coords, .values = values, .nodes = nodes, .tolerance = t, .level = A,
-                 .segment = sa, .crossing = ca};
-  IsoTriangle lb{.coords = coords, .values = values, .nodes = nodes, .tolerance = t, .level = B,
-                 .segment = sb, .crossing = cb};
-  isoline(la);
-  isoline(lb);
-  const int32_t fa = la.found, fb = lb.found;
+  int32_t fa = 0, fb = 0, ca[3], cb[3];
+  float ta = t, tb = t;
+  levelsegment(coords, nodes, values, A, sa, fa, ta, ca);
+  levelsegment(coords, nodes, values, B, sb, fb, tb, cb);
   if (fa && fb) {
     if (A <= v1 && v1 <= B) {
       const float* first = ca[0] ? sa : sb;
