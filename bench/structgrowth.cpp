@@ -81,11 +81,10 @@ void BM_AppendMesh(benchmark::State& state) {
   for (size_t k = 3; k < shifted.size(); k += 3) shifted[k] += float(side);
   for (auto _ : state) {
     resetmodelstate();
-    AppendStructureArgs first{.type = 2, .rows = rows.data(), .inwidth = 12, .count = count,
-                              .coords = coords.data(), .nodecount = nodes, .merge = 1,
-                              .renumber = 1};
+    AppendStructure first{.type = 2, .rows = rows.data(), .inwidth = 12, .count = count,
+                          .coords = coords.data(), .nodecount = nodes, .merge = 1, .renumber = 1};
     appendstructure(first);
-    AppendStructureArgs second = first;
+    AppendStructure second = first;
     second.coords = shifted.data();
     second.tolerance = 0;
     appendstructure(second);

@@ -68,14 +68,14 @@ float mergetolerance(const StructureContainer& target, const int32_t* const* row
   return tin;
 }
 
-void appendstructure(AppendStructureArgs& a) {
-  const int32_t type = a.type, inwidth = a.inwidth, merge = a.merge, renumber = a.renumber;
-  const int32_t keepnodeids = a.keepnodeids;
-  int32_t count = a.count, nodecount = a.nodecount;
-  int32_t* const* rows = a.rows;
-  const float* coords = a.coords;
-  const int32_t *layers = a.layers, *colours = a.colours, *nodeids = a.nodeids;
-  float& tolerance = a.tolerance;
+void appendstructure(AppendStructure& append) {
+  const int32_t type = append.type, inwidth = append.inwidth, merge = append.merge;
+  const int32_t renumber = append.renumber, keepnodeids = append.keepnodeids;
+  int32_t count = append.count, nodecount = append.nodecount;
+  int32_t* const* rows = append.rows;
+  const float* coords = append.coords;
+  const int32_t *layers = append.layers, *colours = append.colours, *nodeids = append.nodeids;
+  float& tolerance = append.tolerance;
   if (count <= 0 && nodecount <= 0) return;
   count = std::max(count, 0);
   nodecount = std::max(nodecount, 0);

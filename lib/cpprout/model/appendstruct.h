@@ -8,7 +8,7 @@
 #include "cpprout/model/structure.h"
 
 // Arguments of appendstructure.
-struct AppendStructureArgs {
+struct AppendStructure {
   int32_t type = 0;                    // target: 1 macro, 2 FE, any other the scratch structure
   int32_t* const* rows = nullptr;      // in/out: renumbered IDs are written back
   int32_t inwidth = 0;                 // words of an incoming row
@@ -28,7 +28,7 @@ struct AppendStructureArgs {
 // edge lengths when tolerance <= 0 (the smaller tolerance used is written back), translates
 // the node references and leaves the target modified. With keepnodeids the incoming node
 // IDs are stored, otherwise every node ID of the target becomes its index.
-void appendstructure(AppendStructureArgs& a);
+void appendstructure(AppendStructure& append);
 // Appends rows whose node references are taken over as they stand; selects every element of
 // the target and returns its new element count.
 int32_t appendelementrows(int32_t type, const int32_t* const* rows, int32_t inwidth,

@@ -520,12 +520,13 @@ int32_t surfacecorners(const int32_t* rows, int32_t rowwidth, int32_t element, i
 
 }  // namespace
 
-void edgeneighbours(EdgeNeighbours& n) {
-  const int32_t* rows = n.rows;
-  const int32_t *heads = n.heads, *records = n.records;
-  const int32_t rowwidth = n.rowwidth, element = n.element, edge = n.edge, capacity = n.capacity;
-  int32_t* list = n.list;
-  int32_t& count = n.count;
+void edgeneighbours(EdgeNeighbours& neighbours) {
+  const int32_t* rows = neighbours.rows;
+  const int32_t *heads = neighbours.heads, *records = neighbours.records;
+  const int32_t rowwidth = neighbours.rowwidth, element = neighbours.element;
+  const int32_t edge = neighbours.edge, capacity = neighbours.capacity;
+  int32_t* list = neighbours.list;
+  int32_t& count = neighbours.count;
   count = 0;
   int32_t own[4];
   const int32_t corners = surfacecorners(rows, rowwidth, element, own);

@@ -116,7 +116,7 @@ struct EdgeNeighbours {
 // (row i at rows[i * rowwidth]); heads is indexed by the sum of the edge's two corner nodes
 // (a negative head -h starts the chain at record h); record h is records[6h - 5 .. 6h]
 // (five entries and the next record).
-void edgeneighbours(EdgeNeighbours& n);
+void edgeneighbours(EdgeNeighbours& neighbours);
 
 // --- Texts ---------------------------------------------------------------------------------
 // The shortened form of a file name for a control of about |width| characters: with a

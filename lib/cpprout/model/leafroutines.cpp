@@ -40,13 +40,13 @@ void clearcircle(float& radius, float* circle) {
 
 }  // namespace
 
-void circle3points(Circle3Points& c) {
-  const float* coords = c.coords;
-  const int32_t i1 = c.i1, i2 = c.i2, i3 = c.i3, level = c.level;
-  const float tolerance = c.tolerance;
-  float* tangents = c.tangents;
-  float* circle = c.circle;
-  float& radius = c.radius;
+void circle3points(Circle3Points& arc) {
+  const float* coords = arc.coords;
+  const int32_t i1 = arc.i1, i2 = arc.i2, i3 = arc.i3, level = arc.level;
+  const float tolerance = arc.tolerance;
+  float* tangents = arc.tangents;
+  float* circle = arc.circle;
+  float& radius = arc.radius;
   const double tol = std::max(static_cast<double>(tolerance), 0.0001);
   const Vec p1 = pointof(coords, i1);
   const Vec p2 = pointof(coords, i2);

@@ -27,7 +27,7 @@ struct Circle3Points {
 // more. level below 1 gives centre and radius only, below 2 adds the arc angle. A straight
 // edge (no middle point, or a sine of the corner below the tolerance) gives radius 0 and a
 // zero record. Degenerate middle points (coinciding with an end) give radius 0 as well.
-void circle3points(Circle3Points& c);
+void circle3points(Circle3Points& arc);
 
 // out = a x b. flag 0: plain. Otherwise the vector is normalised when longer than 1e-8
 // and flag becomes 0; a shorter vector stays as computed and flag becomes 1.

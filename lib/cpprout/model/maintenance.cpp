@@ -320,11 +320,11 @@ int32_t copystruct(int32_t target, int32_t source, float tolerance) {
   // The per-element arrays are copied: appending to the target may not touch the source,
   // but the source must stay valid while the target grows.
   const std::vector<int32_t> layers(src.elemlayer), colours(src.elemcolor);
-  AppendStructureArgs append{.type = target, .rows = rows.data(), .inwidth = src.rowwidth,
-                             .count = src.elemcount, .coords = src.coords.data(),
-                             .nodecount = src.nodecount, .layers = layers.data(),
-                             .colours = colours.data(), .merge = 1, .tolerance = tolerance,
-                             .renumber = 1};
+  AppendStructure append{.type = target, .rows = rows.data(), .inwidth = src.rowwidth,
+                         .count = src.elemcount, .coords = src.coords.data(),
+                         .nodecount = src.nodecount, .layers = layers.data(),
+                         .colours = colours.data(), .merge = 1, .tolerance = tolerance,
+                         .renumber = 1};
   appendstructure(append);
   return structbytype(target).elemcount;
 }
