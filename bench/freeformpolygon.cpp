@@ -68,11 +68,11 @@ void run(benchmark::State& state, const Macro& m) {
   std::vector<int32_t> ferows;
   std::vector<float> fecoords;
   const int32_t cap = 4000000;
-  int32_t nodes = 0, failed = 0, elems = 0;
-  auto once = [&] {
-    return meshfreeform(m.coords.data(), m.rows.data(), kWidth, m.select.data(), 1,
-                        m.records.data(), ferows, 8, fecoords, nodes, cap, cap, failed, 0, 30.0f, 0);
-  };
+  int32_t elems = 0;
+  FreeformMesh job{.coords = m.coords.data(), .rows = m.rows.data(), .rowwidth = kWidth,
+                   .select = m.select.data(), .count = 1, .records = m.records.data(),
+                   .fewidth = 8, .elemcap = cap, .nodecap = cap, .minangle = 30.0f};
+  auto once = [&] { return meshfreeform(job, ferows, fecoords); };
   elems = once();
   for (auto _ : state) {
     elems = once();

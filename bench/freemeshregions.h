@@ -127,11 +127,15 @@ inline void meshregion(const Region& g, Result& r) {
   while (!pending.empty()) {
     FrontNode* f = pending.back();
     pending.pop_back();
-    FrontNode *out = nullptr, *first = nullptr, *second = nullptr;
-    const int32_t res =
-        freemesh2d(r.coords, r.nodes, cap, r.tris, r.ntri, 2 * cap, f, out, (float)g.S, first, second);
+    FrontMeshStep step{.arrays = {.coords = &r.coords, .nodecount = r.nodes, .nodecap = cap,
+                                  .tris = &r.tris, .tricount = r.ntri, .tricap = 2 * cap},
+                       .front = f, .size = (float)g.S};
+    const int32_t res = freemesh2d(step);
+    r.nodes = step.arrays.nodecount;
+    r.ntri = step.arrays.tricount;
+    FrontNode *first = step.first, *second = step.second;
     if (res == kMeshCapacity) {
-      pending.push_back(out);
+      pending.push_back(step.frontout);
       cap *= 2;
     } else if (res == kMeshSplit) {
       if (second) pending.push_back(second);

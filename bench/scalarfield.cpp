@@ -86,8 +86,10 @@ void BM_SurfaceNodeNormals(benchmark::State& state) {
   std::vector<float> normals(3 * (static_cast<size_t>(s.nodecount) + 1));
   std::vector<int32_t> marks(static_cast<size_t>(s.nodecount) + 1);
   for (auto _ : state) {
-    surfacenodenormals(s.coords.data(), s.nodecount, s.rowblock.data(), s.rowwidth, s.elemcount,
-                       nullptr, 0, nullptr, 0, normals.data(), marks.data());
+    surfacenodenormals({.coords = s.coords.data(), .nodecount = s.nodecount,
+                        .rows = s.rowblock.data(), .rowwidth = s.rowwidth,
+                        .elemcount = s.elemcount, .normals = normals.data(),
+                        .marks = marks.data()});
     benchmark::DoNotOptimize(normals.data());
   }
   state.SetItemsProcessed(state.iterations() * s.elemcount);
@@ -102,6 +104,8 @@ void BM_ColourBands(benchmark::State& state) {
   for (int32_t v = 1; v <= s.nodecount; ++v)
     values[v] = std::sin(0.05f * s.coord(v)[0]) + std::cos(0.03f * s.coord(v)[1]);
   float polygon[18];
+  IsoTriangle band{.coords = s.coords.data(), .values = values.data(), .tolerance = 0.00004f,
+                   .polygon = polygon};
   for (auto _ : state) {
     int64_t points = 0;
     for (int32_t e = 1; e <= s.elemcount; ++e) {
@@ -109,10 +113,12 @@ void BM_ColourBands(benchmark::State& state) {
       const int32_t tris[2][3] = {{row[4], row[5], row[6]}, {row[4], row[6], row[7]}};
       for (const auto& t : tris)
         for (int32_t c = 0; c < 10; ++c) {
-          float lo = -2 + 0.4f * c, hi = lo + 0.4f;
-          int32_t count = 0;
-          isoband(s.coords.data(), t, values.data(), lo, hi, polygon, count, 0.00004f);
-          points += count;
+          const float lo = -2 + 0.4f * c;
+          band.nodes = t;
+          band.lower = lo;
+          band.upper = lo + 0.4f;
+          isoband(band);
+          points += band.count;
         }
     }
     benchmark::DoNotOptimize(points);

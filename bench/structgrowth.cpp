@@ -81,10 +81,13 @@ void BM_AppendMesh(benchmark::State& state) {
   for (size_t k = 3; k < shifted.size(); k += 3) shifted[k] += float(side);
   for (auto _ : state) {
     resetmodelstate();
-    float tol = 0;
-    appendstructure(2, rows.data(), 12, count, coords.data(), nodes, nullptr, nullptr, 1, tol, 1);
-    tol = 0;
-    appendstructure(2, rows.data(), 12, count, shifted.data(), nodes, nullptr, nullptr, 1, tol, 1);
+    AppendStructure first{.type = 2, .rows = rows.data(), .inwidth = 12, .count = count,
+                          .coords = coords.data(), .nodecount = nodes, .merge = 1, .renumber = 1};
+    appendstructure(first);
+    AppendStructure second = first;
+    second.coords = shifted.data();
+    second.tolerance = 0;
+    appendstructure(second);
     benchmark::DoNotOptimize(festruct.nodecount);
   }
   state.counters["nodes"] = festruct.nodecount;

@@ -58,8 +58,8 @@ void quad(benchmark::State& state, int32_t placement) {
     if (placement == 1) bilinearpoints(local.data(), nodes, divparams.nodecounter, out.points.data());
     if (placement == 2) {
       placed.resize(out.points.size());
-      coonsgrid(e1.data(), e2.data(), e3.data(), e4.data(), n + 1, n + 1, params.data(),
-                placed.data());
+      coonsgrid({.e1 = e1.data(), .e2 = e2.data(), .e3 = e3.data(), .e4 = e4.data(), .nu = n + 1,
+                 .nv = n + 1, .params = params.data(), .out = placed.data()});
     }
     benchmark::DoNotOptimize(out.rows.data());
     benchmark::DoNotOptimize(placed.data());

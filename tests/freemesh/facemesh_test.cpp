@@ -27,7 +27,11 @@ struct Out {
 
 Out meshface(const Face& f, int32_t type) {
   Out o;
-  freemeshface(f.coords.data(), f.nodes.data(), type, f.rec, o.rows, 5, o.elems, o.uv, o.nodes);
+  FaceFreeMesh face{.coords = f.coords.data(), .nodelist = f.nodes.data(), .type = type,
+                    .record = f.rec, .stride = 5};
+  freemeshface(face, o.rows, o.uv);
+  o.elems = face.elemcount;
+  o.nodes = face.nodecount;
   return o;
 }
 

@@ -26,7 +26,16 @@ struct DriverRun {
     front = buildfront(coords, ids.data(), nodes);
   }
   int32_t step(int32_t nodecap, int32_t tricap, float S, FrontNode*& out, FrontNode*& a, FrontNode*& b) {
-    return freemesh2d(coords, nodes, nodecap, tris, ntri, tricap, front, out, S, a, b);
+    FrontMeshStep run{.arrays = {.coords = &coords, .nodecount = nodes, .nodecap = nodecap,
+                                 .tris = &tris, .tricount = ntri, .tricap = tricap},
+                      .front = front, .size = S};
+    const int32_t result = freemesh2d(run);
+    nodes = run.arrays.nodecount;
+    ntri = run.arrays.tricount;
+    out = run.frontout;
+    a = run.first;
+    b = run.second;
+    return result;
   }
 };
 }  // namespace

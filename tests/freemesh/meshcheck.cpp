@@ -198,11 +198,15 @@ MeshCheck rawmeshandcheck(const std::vector<double>& loop, float S,
   while (!pending.empty()) {
     FrontNode* f = pending.back();
     pending.pop_back();
-    FrontNode *out = nullptr, *first = nullptr, *second = nullptr;
-    const int32_t res = freemesh2d(r.coords, r.nodes, nodecap, r.tris, r.triangles, tricap, f,
-                                   out, S, first, second);
+    FrontMeshStep step{.arrays = {.coords = &r.coords, .nodecount = r.nodes, .nodecap = nodecap,
+                                  .tris = &r.tris, .tricount = r.triangles, .tricap = tricap},
+                       .front = f, .size = S};
+    const int32_t res = freemesh2d(step);
+    r.nodes = step.arrays.nodecount;
+    r.triangles = step.arrays.tricount;
+    FrontNode *first = step.first, *second = step.second;
     if (res == kMeshCapacity) {
-      pending.push_back(out);
+      pending.push_back(step.frontout);
       nodecap += nodecap / 2;
       tricap += tricap / 2;
     } else if (res == kMeshSplit) {

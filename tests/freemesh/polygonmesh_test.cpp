@@ -57,10 +57,14 @@ struct Result {
   int32_t elems = 0, nodes = 0;
 };
 
-Result freemesh(const Polygon& p, int32_t elemcap = 1 << 20, int32_t nodecap = 1 << 20) {
+// The polygon's row is the mesher's to read only; it works on a copy of p.
+Result freemesh(Polygon p, int32_t elemcap = 1 << 20, int32_t nodecap = 1 << 20) {
   Result r;
-  r.elems = freemeshpolygon(p.coords.data(), p.row.data(), 50, r.rows, 8, r.coords, r.nodes,
-                            p.rec, elemcap, nodecap);
+  LocalPolygonMesh polygon{.points = p.coords.data(), .row = p.row.data(), .rowlength = 50,
+                           .record = p.rec, .rowwidth = 8, .elemroom = elemcap,
+                           .noderoom = nodecap};
+  r.elems = freemeshpolygon(polygon, r.rows, r.coords);
+  r.nodes = polygon.nodecount;
   return r;
 }
 
@@ -104,39 +108,40 @@ std::vector<std::pair<double, double>> edgepointsof(const std::vector<std::pair<
 TEST(PolygonEdgePoints, CountsPointsAndRefusals) {
   Polygon p = makepolygon(105, {{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {3, 1, 3, 1});
   std::vector<float> pts(3 * 40, 0.0f);
-  int32_t pairs[80] = {}, edges = 0;
+  int32_t pairs[80] = {};
   // 4 corners + 8 points, plus 1.
-  EXPECT_EQ(polygonedgepoints(p.row.data(), 50, p.coords.data(), p.rec, 0, 1.0f, 0, pts.data(), 40,
-                              pairs, edges),
-            13);
-  EXPECT_EQ(edges, 4);
+  PolygonEdgePoints polygon{.row = p.row.data(), .rowlength = 50, .coords = p.coords.data(),
+                            .record = p.rec, .lmax = 1.0f, .points = pts.data(), .capacity = 40,
+                            .edges = pairs};
+  EXPECT_EQ(polygonedgepoints(polygon), 13);
+  EXPECT_EQ(polygon.edgecount, 4);
   EXPECT_EQ(pairs[2], 4);  // edge 2 starts after the first corner and its three points
   EXPECT_EQ(pairs[3], 1);
   EXPECT_FLOAT_EQ(pts[3 * 2], 2.0f);  // second point of edge 1 at x = 2
   EXPECT_FLOAT_EQ(pts[3 * 5 + 1], 1.0f);  // the point of edge 2 at y = 1
   // Too small a buffer: nothing.
-  EXPECT_EQ(polygonedgepoints(p.row.data(), 50, p.coords.data(), p.rec, 0, 1.0f, 0, pts.data(), 14,
-                              pairs, edges),
-            0);
+  polygon.capacity = 14;
+  EXPECT_EQ(polygonedgepoints(polygon), 0);
   // Counts from a target length into the record (odd counts).
   int32_t rec[15] = {};
-  EXPECT_EQ(polygonedgepoints(p.row.data(), 50, p.coords.data(), rec, 3, 1.0f, 1, nullptr, 0, nullptr,
-                              edges),
-            1 + 4 + 3 + 1 + 3 + 1);
+  PolygonEdgePoints target{.row = p.row.data(), .rowlength = 50, .coords = p.coords.data(),
+                           .record = rec, .mode = 3, .lmax = 1.0f, .odd = 1};
+  EXPECT_EQ(polygonedgepoints(target), 1 + 4 + 3 + 1 + 3 + 1);
   EXPECT_EQ(rec[1], 3);
   EXPECT_EQ(rec[2], 1);
   // Eleven edges do not fit a type-105 record; a type-400 row holds them.
   std::vector<std::pair<double, double>> ring;
   for (int32_t k = 0; k < 11; ++k)
     ring.push_back({std::cos(k * 2 * M_PI / 11), std::sin(k * 2 * M_PI / 11)});
+  auto total = [](Polygon& q) {
+    PolygonEdgePoints counts{.row = q.row.data(), .rowlength = 50, .coords = q.coords.data(),
+                             .record = q.rec, .lmax = 1.0f};
+    return polygonedgepoints(counts);
+  };
   Polygon many = makepolygon(105, ring, std::vector<int32_t>(11, 1));
-  EXPECT_EQ(polygonedgepoints(many.row.data(), 50, many.coords.data(), many.rec, 0, 1.0f, 0, nullptr,
-                              0, nullptr, edges),
-            0);
+  EXPECT_EQ(total(many), 0);
   Polygon packed = makepolygon(400, ring, std::vector<int32_t>(11, 1));
-  EXPECT_EQ(polygonedgepoints(packed.row.data(), 50, packed.coords.data(), packed.rec, 0, 1.0f, 0,
-                              nullptr, 0, nullptr, edges),
-            23);
+  EXPECT_EQ(total(packed), 23);
 }
 
 TEST(FreeMeshPolygon, SquareWithOddCountsIsAllQuadrilateralsOnTheEdgePoints) {
@@ -280,8 +285,10 @@ TEST(SubdividePolygon, FourSidedPatches) {
     Polygon p = makepolygon(105, c.pts, c.counts);
     std::vector<int32_t> rows;
     std::vector<float> coords;
-    int32_t ne = -5, nn = -5;
-    subdividepolygon(p.coords.data(), p.row.data(), p.rec, rows, 8, ne, coords, nn);
+    LocalPolygonMesh polygon{.points = p.coords.data(), .row = p.row.data(), .record = p.rec,
+                             .rowwidth = 8, .elemcount = -5, .nodecount = -5};
+    subdividepolygon(polygon, rows, coords);
+    const int32_t ne = polygon.elemcount, nn = polygon.nodecount;
     EXPECT_EQ(ne, c.elems);
     EXPECT_EQ(nn, c.nodes);
     if (ne <= 0) continue;
@@ -323,10 +330,11 @@ TEST(SubdividePolygon, SideWithMoreThanTenEntriesIsRefused) {
   p.row[closing + 4] = 14;
   std::vector<int32_t> rows;
   std::vector<float> coords;
-  int32_t ne = 0, nn = 0;
-  subdividepolygon(p.coords.data(), p.row.data(), p.rec, rows, 8, ne, coords, nn);
-  EXPECT_EQ(ne, -1);
-  EXPECT_EQ(nn, 0);
+  LocalPolygonMesh polygon{.points = p.coords.data(), .row = p.row.data(), .record = p.rec,
+                           .rowwidth = 8};
+  subdividepolygon(polygon, rows, coords);
+  EXPECT_EQ(polygon.elemcount, -1);
+  EXPECT_EQ(polygon.nodecount, 0);
 }
 
 TEST(ExtrudeMesh, LayersAndGrading) {
@@ -354,11 +362,12 @@ TEST(ExtrudeMesh, LayersAndGrading) {
     SCOPED_TRACE(c.levels);
     std::vector<int32_t> rows = plane;
     std::vector<float> coords = base;
-    int32_t ne = 3, nn = 6, levels = c.levels;
-    float ratio = c.ratio;
-    extrudemesh(rows, 12, ne, coords, nn, ratio, levels, up);
-    EXPECT_EQ(levels, c.levelsafter);
-    EXPECT_EQ(ratio, c.ratio > 0 ? c.ratio : 1.0f);
+    MeshExtrusion sweep{.rowwidth = 12, .elemcount = 3, .nodecount = 6, .ratio = c.ratio,
+                        .levels = c.levels, .vector = up};
+    extrudemesh(sweep, rows, coords);
+    const int32_t ne = sweep.elemcount, nn = sweep.nodecount;
+    EXPECT_EQ(sweep.levels, c.levelsafter);
+    EXPECT_EQ(sweep.ratio, c.ratio > 0 ? c.ratio : 1.0f);
     const int32_t L = static_cast<int32_t>(c.heights.size());
     EXPECT_EQ(nn, 6 * L);
     EXPECT_EQ(ne, 3 * (L - 1));

@@ -37,10 +37,11 @@ TEST(IntersectSegments, Codes) {
       {"crossing at b1", points({{0, 0}, {2, 0}, {1, 0}, {1, 1}}), 1, 2, 3, 4, 3, 1, 0},
   };
   for (const Case& k : cases) {
-    float x = -99, y = -99;
-    int32_t code = -7;
-    intersectsegments(k.pts, k.a1, k.a2, k.b1, k.b2, x, y, code);
-    EXPECT_EQ(code, k.code) << k.what;
+    SegmentIntersection s{.points = &k.pts, .a1 = k.a1, .a2 = k.a2, .b1 = k.b1, .b2 = k.b2,
+                          .x = -99, .y = -99, .code = -7};
+    intersectsegments(s);
+    const float x = s.x, y = s.y;
+    EXPECT_EQ(s.code, k.code) << k.what;
     if (k.code >= 0 && k.code <= 4) {
       EXPECT_NEAR(x, k.x, 1e-5) << k.what;
       EXPECT_NEAR(y, k.y, 1e-5) << k.what;

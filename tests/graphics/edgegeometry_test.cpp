@@ -144,18 +144,23 @@ TEST(EdgeGeometry, SolidPolylines) {
     n.add(0, 1, z);
   }
   Buffers b;
-  int32_t lines = 0;
+  auto solid = [&](int32_t type, const std::vector<int32_t>& row, int32_t words) {
+    return SolidEdges{.type = type, .row = row.data(), .rowwords = words, .coords = n.data(),
+                      .tableflag = 1, .corners = b.corners, .points = b.points.data(),
+                      .polylines = b.polylines};
+  };
   auto hexa = makerow(80, {1, 2, 3, 4, 5, 6, 7, 8});
-  const int32_t points = hexaedges(80, b.corners, b.points.data(), hexa.data(), n.data(), 0, 1,
-                                   b.polylines, lines, 12);
-  ASSERT_EQ(lines, 4);
+  SolidEdges edges = solid(80, hexa, 12);
+  const int32_t points = hexaedges(edges);
+  ASSERT_EQ(edges.polylinecount, 4);
   EXPECT_EQ(points, 16);
   const int32_t expected[4] = {10, 2, 2, 2};
   for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(b.polylines[2 * k], expected[k]);
 
   auto tet = makerow(70, {1, 2, 3, 5});
-  tetraedges(70, b.corners, b.points.data(), tet.data(), n.data(), 0, 1, b.polylines, lines, 8);
-  ASSERT_EQ(lines, 6);
+  edges = solid(70, tet, 8);
+  tetraedges(edges);
+  ASSERT_EQ(edges.polylinecount, 6);
   for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(b.polylines[2 * k], 2);
 
   // A 20-node hexahedron in edge-node form: one polyline per edge.
@@ -166,8 +171,9 @@ TEST(EdgeGeometry, SolidPolylines) {
   row85[0] = 1;
   row85[1] = 85;
   for (size_t k = 0; k < entries.size(); ++k) row85[4 + k] = entries[k];
-  hexaedges(85, b.corners, b.points.data(), row85.data(), n.data(), 0, 1, b.polylines, lines, 44);
-  EXPECT_EQ(lines, 12);
+  edges = solid(85, row85, 44);
+  hexaedges(edges);
+  EXPECT_EQ(edges.polylinecount, 12);
 }
 
 TEST(EdgeGeometry, ExtrudedPolygonAndShrink) {
@@ -180,14 +186,16 @@ TEST(EdgeGeometry, ExtrudedPolygonAndShrink) {
   n.add(0, 0, 4);                            // node 9: extrusion
   auto row = makerow(105, {1, 2, 3, 4, 1, 9});
   Buffers b;
-  int32_t count = 0, segs = 0;
-  polygonoutline(n.data(), row.data(), 44, b.points.data(), count, b.segments.data(), segs, 1.0f, 0);
-  ASSERT_EQ(count, 5);
-  ASSERT_EQ(segs, 5);
+  PolygonOutline outline{.coords = n.data(), .row = row.data(), .points = b.points.data(),
+                         .segments = b.segments.data()};
+  polygonoutline(outline);
+  ASSERT_EQ(outline.pointcount, 5);
+  ASSERT_EQ(outline.segmentcount, 5);
   for (int32_t i = 1; i <= 5; ++i) EXPECT_FLOAT_EQ(b.points[3 * (5 + i) + 2], 4.0f);
 
-  polygonoutline(n.data(), row.data(), 44, b.points.data(), count, b.segments.data(), segs, 0.5f, 0);
-  ASSERT_EQ(count, 5);
+  outline.shrink = 0.5f;
+  polygonoutline(outline);
+  ASSERT_EQ(outline.pointcount, 5);
   // Halfway toward the area centroid (1, 1) and a quarter of the extrusion inwards.
   EXPECT_NEAR(b.points[3 * 1 + 0], 0.5f, 1e-5f);
   EXPECT_NEAR(b.points[3 * 1 + 1], 0.5f, 1e-5f);
@@ -205,13 +213,14 @@ TEST(EdgeGeometry, PolygonOutlines) {
   n.add(1, -0.5f);  // 5, 6: intermediate nodes of the first edge
   n.add(2, -0.5f);
   Buffers b;
-  int32_t count = 0, segs = 0;
   auto curved = makerow(105, {1, -5, -6, 2, 3, 4, 1});
-  polygonoutline(n.data(), curved.data(), 44, b.points.data(), count, b.segments.data(), segs, 1.0f, 0);
+  PolygonOutline outline{.coords = n.data(), .row = curved.data(), .points = b.points.data(),
+                         .segments = b.segments.data()};
+  polygonoutline(outline);
   // 15 points from corner 1 to corner 2, then three straight edges.
-  EXPECT_EQ(count, 15 + 3);
+  EXPECT_EQ(outline.pointcount, 15 + 3);
   EXPECT_NEAR(b.points[3 * 15], 3.0f, 1e-5f);
-  EXPECT_EQ(segs, 0);
+  EXPECT_EQ(outline.segmentcount, 0);
 
   auto simple = makerow(400, {1, 2, 3, 0});
   ASSERT_EQ(curvedpolygonoutline(n.data(), simple.data(), 44, b.points.data()), 4);

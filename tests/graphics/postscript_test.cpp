@@ -353,9 +353,15 @@ TEST_F(PostscriptTest, FaceOrder) {
                      20, 20, 100000, 60, 20, 100000, 200, 60, 100000}; // near; node 6 outside
   int32_t faces[12] = {1, 2, 3, 0, 4, 3, 5, 0, 4, 5, 6, 0};
   int32_t codes[12] = {};
-  int32_t origins[3], order[3], n = 6;
+  int32_t origins[3], order[3];
+  auto ordered = [&](int32_t* facelist) {
+    PictureFaces picture{.points = pts, .pointcount = 6, .pointcapacity = 8, .faces = facelist,
+                         .codes = codes, .origins = origins, .order = order, .facecount = 3,
+                         .facecapacity = 5};
+    return psfaceorder(picture);
+  };
   postscriptcmd->faceorder = 1;
-  int32_t count = psfaceorder(pts, n, 8, faces, codes, origins, order, 3, 5);
+  int32_t count = ordered(faces);
   ASSERT_EQ(count, 2);  // the face with a node outside the window is dropped
   EXPECT_EQ(origins[0], 1);
   EXPECT_EQ(origins[1], 2);
@@ -365,13 +371,13 @@ TEST_F(PostscriptTest, FaceOrder) {
   int32_t faces2[12] = {1, 2, 3, 0, 4, 3, 5, 0, 1, 4, 0, 0};
   postscriptcmd->normals = 1;
   postscriptcmd->faceorder = 0;
-  count = psfaceorder(pts, n, 8, faces2, codes, origins, order, 3, 5);
+  count = ordered(faces2);
   ASSERT_EQ(count, 2);
   EXPECT_EQ(origins[0], 1);
   EXPECT_EQ(origins[1], 3);
   postscriptcmd->normalsign = 1;
   int32_t faces3[12] = {1, 2, 3, 0, 4, 3, 5, 0, 1, 4, 0, 0};
-  count = psfaceorder(pts, n, 8, faces3, codes, origins, order, 3, 5);
+  count = ordered(faces3);
   ASSERT_EQ(count, 2);
   EXPECT_EQ(origins[0], 2);
   // Hidden-surface order: the far face comes back as the pieces the near one leaves
@@ -383,10 +389,12 @@ TEST_F(PostscriptTest, FaceOrder) {
   std::vector<int32_t> f5 = {1, 2, 3, 0, 4, 3, 5, 0, 1, 4, 0, 0};
   f5.resize(4 * 20, 0);
   std::vector<int32_t> c5(4 * 20, 0), o5(20, 0), r5(20, 0);
-  int32_t pc = 6;
-  count = psfaceorder(wp.data(), pc, 40, f5.data(), c5.data(), o5.data(), r5.data(), 3, 20);
+  PictureFaces pieces{.points = wp.data(), .pointcount = 6, .pointcapacity = 40,
+                      .faces = f5.data(), .codes = c5.data(), .origins = o5.data(),
+                      .order = r5.data(), .facecount = 3, .facecapacity = 20};
+  count = psfaceorder(pieces);
   ASSERT_GE(count, 3);
-  EXPECT_GT(pc, 6);
+  EXPECT_GT(pieces.pointcount, 6);
   EXPECT_EQ(o5[count - 1], 3);
   EXPECT_EQ(o5[count - 2], 2);
   for (int32_t i = 0; i + 2 < count; ++i) EXPECT_EQ(o5[i], 1);

@@ -119,7 +119,7 @@ TEST_F(PrimitivesTest, TempNodesGoToTheTemporaryList) {
 
 TEST_F(PrimitivesTest, SegmentsAppearWithTheRestOfThePicture) {
   const float segs[] = {0, 0, 0, 0, 0, 0, -8, 0, 0, 8, 0, 0};
-  plotsegments(segs, nullptr, 1, 1, nullptr, 0, 0, 2, 0);
+  plotsegments({.points = segs, .first = 1, .last = 1, .width = 2});
   EXPECT_GE(findnameslot("m_temp", 0), 0);
   EXPECT_GT(countdiffering(20, 55, 90, 20, {0, 0, 0}), 20);
 }
@@ -169,7 +169,7 @@ TEST_F(PrimitivesTest, NumbersLightPixelsAtTheProjectedPoint) {
   const int32_t values[] = {0, 88};
   currentfont = 1;
   fontlists[1] = 0;
-  plotnumbers(points, values, nullptr, nullptr, 1, 1, "m_num", 0, 0, 0);
+  plotnumbers({.points = points, .count = 1, .ivalues = values, .name = "m_num"});
   EXPECT_EQ(fontlists[1], 1200);  // built on first need
   int32_t at[6] = {};
   projectpoints(points, nullptr, at, 1, 0);

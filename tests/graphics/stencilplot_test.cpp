@@ -81,10 +81,17 @@ class StencilPlotTest : public vktest::GraphicsFixture {
     return p[0] + p[1] + p[2];
   }
 
+  // The surface faces of s (count of them) as the structure plot hands them over.
+  static void plotsurface(StructureContainer& s, int32_t count) {
+    stencilplot({.coords = s.coords.data(), .faces = s.facepointnums.data(),
+                 .codes = s.faceedgecodes.data(), .count = count, .faceelem = s.faceelem.data()},
+                s);
+  }
   void plot(StructureContainer& s, std::vector<int32_t> faces, std::vector<int32_t> codes,
             std::vector<int32_t> elems) {
-    stencilplot(s.coords.data(), faces.data(), codes.data(), static_cast<int32_t>(elems.size()),
-                s, elems.data(), nullptr, 0);
+    stencilplot({.coords = s.coords.data(), .faces = faces.data(), .codes = codes.data(),
+                 .count = static_cast<int32_t>(elems.size()), .faceelem = elems.data()},
+                s);
     beamcodes = codes;
   }
   std::vector<int32_t> beamcodes;
@@ -213,8 +220,7 @@ TEST_F(StencilPlotTest, HexahedralBlockHidesItsBackEdges) {
   StructureContainer& s = makestruct(2, 2, 12, 20);
   hexablock(s, 1, 1, 1);
   ASSERT_EQ(buildsurface(2), 6);
-  stencilplot(s.coords.data(), s.facepointnums.data(), s.faceedgecodes.data(), 6, s,
-              s.faceelem.data(), nullptr, 0);
+  plotsurface(s, 6);
   render();
   // The corner farthest from the eye and the one nearest.
   int32_t far = 1, nearest = 1;
@@ -253,8 +259,7 @@ TEST_F(StencilPlotTest, ShadedBlockIsBrighterOnItsLitSide) {
   plotparams.style = kStyleShading;
   mainview.largest = 2.5f;
   currentview = &mainview;
-  stencilplot(s.coords.data(), s.facepointnums.data(), s.faceedgecodes.data(), 6, s,
-              s.faceelem.data(), nullptr, 0);
+  plotsurface(s, 6);
   // An unset light goes to (L, L, L) with L the largest extent of the view.
   EXPECT_EQ(lightposition[0], 2.5f);
   EXPECT_EQ(lightposition[2], 2.5f);
@@ -265,8 +270,7 @@ TEST_F(StencilPlotTest, ShadedBlockIsBrighterOnItsLitSide) {
   const float side[3] = {0.0f, 0.5f, 0.5f};
   const float light[4] = {0, 1, 0, 0};
   std::copy(light, light + 4, lightposition);
-  stencilplot(s.coords.data(), s.facepointnums.data(), s.faceedgecodes.data(), 6, s,
-              s.faceelem.data(), nullptr, 0);
+  plotsurface(s, 6);
   render();
   const Projected t = project(top), f = project(front), d = project(side);
   const int lit = brightness(int(t.x), int(t.y));
@@ -295,8 +299,7 @@ TEST_F(StencilPlotTest, ShadedBlockDrawsEveryVisibleEdgeInItsColour) {
     for (const auto& light : lights) {
       colorson = keep;
       std::copy(light, light + 4, lightposition);
-      stencilplot(s.coords.data(), s.facepointnums.data(), s.faceedgecodes.data(), 6, s,
-                  s.faceelem.data(), nullptr, 0);
+      plotsurface(s, 6);
       render();
       if (keep == 1 && light[0] < 0) savepicture("shadedblock");
       int32_t edges = 0;
@@ -347,8 +350,11 @@ TEST_F(StencilPlotTest, ShrunkSolidsLeaveGapsBetweenNeighbours) {
 
 TEST_F(StencilPlotTest, BeamDiagramFacesRestoreTheLineWidth) {
   StructureContainer& s = overlappingquads(false);
-  const std::vector<int32_t> faces = rowfaces(s), codes(8, 0);
-  plotfaces(s.coords.data(), faces.data(), codes.data(), 2, 4, "m_elem", 1, 1, 3, 1);
+  const std::vector<int32_t> faces = rowfaces(s);
+  std::vector<int32_t> codes(8, 0);
+  plotfaces({.coords = s.coords.data(), .faces = faces.data(), .codes = codes.data(), .count = 2,
+             .colour = 4, .name = "m_elem", .openlist = 1, .closelist = 1, .width = 3,
+             .depthtest = 1});
   GLfloat width = 0;
   glGetFloatv(GL_LINE_WIDTH, &width);
   EXPECT_EQ(width, 1.0f);

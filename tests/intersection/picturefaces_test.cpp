@@ -35,12 +35,15 @@ TEST(PictureFaces, OverlappingSquaresAndABeamFarthestFirst) {
   codes.resize(4 * 20, 0);
   origins.resize(20, 0);
   // Too little room: nothing changes.
-  int32_t small = count;
-  EXPECT_EQ(hiddenpicturefaces(pts.data(), small, 10, faces.data(), codes.data(), origins.data(), 3, 20), -1);
-  EXPECT_EQ(small, count);
+  PictureFaces picture{.points = pts.data(), .pointcount = count, .pointcapacity = 10,
+                       .faces = faces.data(), .codes = codes.data(), .origins = origins.data(),
+                       .facecount = 3, .facecapacity = 20};
+  EXPECT_EQ(hiddenpicturefaces(picture), -1);
+  EXPECT_EQ(picture.pointcount, count);
   EXPECT_EQ(faces[4], 5);
-  const int32_t n = hiddenpicturefaces(pts.data(), count, capacity, faces.data(), codes.data(),
-                                       origins.data(), 3, 20);
+  picture.pointcapacity = capacity;
+  const int32_t n = hiddenpicturefaces(picture);
+  count = picture.pointcount;
   ASSERT_GE(n, 3);
   double nearer = 0, farther = 0;
   bool nearseen = false;

@@ -21,6 +21,11 @@ std::vector<GroupPoint> pts(std::initializer_list<GroupPoint> list) {
   return v;
 }
 
+// Segments 1-2 and 3-4 of p.
+SegmentCrossing firstfour(const std::vector<GroupPoint>& p) {
+  return {.pts = p.data(), .e = 1, .f = 2, .g = 3, .h = 4};
+}
+
 struct SideCase {
   const char* name;
   GroupPoint a, b, c;
@@ -158,45 +163,46 @@ TEST(CrossSegments, CodeTable) {
   };
   for (const Case& c : cases) {
     const auto p = pts({c.e, c.f, c.g, c.h});
-    int32_t x = 0, y = 0, de = 0, dg = 0, o = 0;
-    EXPECT_EQ(crosssegments(p.data(), 1, 2, 3, 4, x, y, de, dg, o), c.code) << c.name;
+    SegmentCrossing s = firstfour(p);
+    EXPECT_EQ(crosssegments(s), c.code) << c.name;
   }
   // Shared point numbers come first, before any geometry.
   const auto p = pts({{0, 0, 0}, {100, 100, 0}, {100, 0, 0}});
-  int32_t x, y, de, dg, o;
-  EXPECT_EQ(crosssegments(p.data(), 1, 2, 1, 3, x, y, de, dg, o), 1);
-  EXPECT_EQ(crosssegments(p.data(), 1, 2, 3, 2, x, y, de, dg, o), 4);
+  SegmentCrossing shared{.pts = p.data(), .e = 1, .f = 2, .g = 1, .h = 3};
+  EXPECT_EQ(crosssegments(shared), 1);
+  SegmentCrossing ends{.pts = p.data(), .e = 1, .f = 2, .g = 3, .h = 2};
+  EXPECT_EQ(crosssegments(ends), 4);
   // The renumbered codes and the order seen from GH.
   const auto q = pts({{50, 1, 10}, {50, 100, 10}, {0, 0, 0}, {100, 0, 0}});
-  int32_t code;
-  crosssegmentsf(q.data(), 1, 2, 3, 4, x, y, de, dg, code, o);
-  EXPECT_EQ(code, 1);   // at E
-  EXPECT_EQ(o, -1);     // EF in front
-  crosssegmentsf(p.data(), 1, 2, 1, 3, x, y, de, dg, code, o);
-  EXPECT_EQ(code, 6);   // E = G
+  SegmentCrossing atE = firstfour(q);
+  crosssegmentsf(atE);
+  EXPECT_EQ(atE.code, 1);   // at E
+  EXPECT_EQ(atE.order, -1);  // EF in front
+  crosssegmentsf(shared);
+  EXPECT_EQ(shared.code, 6);  // E = G
 }
 
 TEST(CrossSegments, DepthsAndOrderAtTheCrossing) {
   // EF rises in depth from 0 to 1000, GH lies at depth 200.
   const auto p = pts({{-500, -500, 0}, {500, 500, 1000}, {-500, 500, 200}, {500, -500, 200}});
-  int32_t x, y, de, dg, o;
-  ASSERT_EQ(crosssegments(p.data(), 1, 2, 3, 4, x, y, de, dg, o), 0);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 0);
-  EXPECT_EQ(de, 500);
-  EXPECT_EQ(dg, 200);
-  EXPECT_EQ(o, 1);
+  SegmentCrossing s = firstfour(p);
+  ASSERT_EQ(crosssegments(s), 0);
+  EXPECT_EQ(s.x, 0);
+  EXPECT_EQ(s.y, 0);
+  EXPECT_EQ(s.depthef, 500);
+  EXPECT_EQ(s.depthgh, 200);
+  EXPECT_EQ(s.order, 1);
 }
 
 TEST(CrossSegments, LongFlatSegmentsWithoutOverflow) {
   // (R.y - P.y) c a = 8 x 30000 x 30000 exceeds 32 bits within the group range.
   const auto p = pts({{-15000, 0, 0}, {15000, 8, 0}, {-15000, 8, 100}, {15000, 0, 100}});
-  int32_t x, y, de, dg, o;
-  ASSERT_EQ(crosssegments(p.data(), 1, 2, 3, 4, x, y, de, dg, o), 0);
-  EXPECT_LE(std::abs(x), 1);
-  EXPECT_EQ(y, 4);
-  EXPECT_EQ(dg, 100);
-  EXPECT_EQ(o, -1);
+  SegmentCrossing s = firstfour(p);
+  ASSERT_EQ(crosssegments(s), 0);
+  EXPECT_LE(std::abs(s.x), 1);
+  EXPECT_EQ(s.y, 4);
+  EXPECT_EQ(s.depthgh, 100);
+  EXPECT_EQ(s.order, -1);
 }
 
 TEST(CrossSegments, RandomCrossingsAgreeWithExactIntersection) {
@@ -214,8 +220,10 @@ TEST(CrossSegments, RandomCrossingsAgreeWithExactIntersection) {
     const long double t = ((g.x - e.x) * vy - (g.y - e.y) * vx) / den;
     const long double s = ((g.x - e.x) * uy - (g.y - e.y) * ux) / den;
     const auto p = pts({e, f, g, h});
-    int32_t x, y, de, dg, o;
-    const int32_t code = crosssegments(p.data(), 1, 2, 3, 4, x, y, de, dg, o);
+    SegmentCrossing crossing = firstfour(p);
+    const int32_t code = crosssegments(crossing);
+    const int32_t x = crossing.x, y = crossing.y;
+    const int32_t de = crossing.depthef, dg = crossing.depthgh;
     const long double margin = 20.0L / std::min(lu, lv);
     const bool inside = t > margin && t < 1 - margin && s > margin && s < 1 - margin;
     const bool outside = t < -margin || t > 1 + margin || s < -margin || s > 1 + margin;
@@ -297,9 +305,10 @@ TEST(CornerClass, RelationTable) {
       {"corners overlapping by half (crossing)", 9, 6, 3},
   };
   for (const Case& c : cases) {
-    int32_t t = -9, o = -9;
-    classifycorner(g, 3, 1, 2, af, c.pb, 1, c.nb, bf, 0, t, o);
-    EXPECT_EQ(t, c.t) << c.name;
+    CornerMeeting at{.pa = 3, .sa = 1, .na = 2, .afaces = af, .pb = c.pb, .sb = 1, .nb = c.nb,
+                     .bfaces = bf, .t = -9, .o = -9};
+    classifycorner(g, at);
+    EXPECT_EQ(at.t, c.t) << c.name;
   }
 }
 

@@ -30,8 +30,11 @@ struct Incoming {
   int32_t nodes() const { return static_cast<int32_t>(coords.size() / 3) - 1; }
   void append(int32_t type, int32_t merge, float& tol, int32_t renumber) {
     std::vector<int32_t*> p = pointers();
-    appendstructure(type, p.data(), 12, count(), coords.data(), nodes(), nullptr, nullptr,
-                    merge, tol, renumber);
+    AppendStructure a{.type = type, .rows = p.data(), .inwidth = 12, .count = count(),
+                      .coords = coords.data(), .nodecount = nodes(), .merge = merge,
+                      .tolerance = tol, .renumber = renumber};
+    appendstructure(a);
+    tol = a.tolerance;
   }
 };
 

@@ -227,10 +227,12 @@ TEST(Geometry, CircleThroughThreeNodes) {
   };
   for (const auto& cs : cases) {
     auto c = pointlist(cs.nodes);
-    float pts[12] = {}, radius = 0, frame[9] = {};
-    EXPECT_EQ(circle3nodes(c.data(), 1, 2, 3, pts, 4, radius, frame), cs.result);
+    float pts[12] = {}, frame[9] = {};
+    Circle3Nodes circle{.coords = c.data(), .a = 1, .b = 2, .c = 3, .count = 4, .points = pts,
+                        .frame = frame};
+    EXPECT_EQ(circle3nodes(circle), cs.result);
     if (cs.result == 0) continue;
-    EXPECT_NEAR(radius, 1.0f, 1e-5);
+    EXPECT_NEAR(circle.radius, 1.0f, 1e-5);
     for (int k = 0; k < 3; ++k) {
       EXPECT_NEAR(pts[k], cs.nodes[0][k], 1e-5);  // first point is node a
       EXPECT_NEAR(pts[3 + k], cs.second[k], 1e-5);
@@ -288,19 +290,25 @@ TEST(Geometry, EdgeNeighbours) {
     std::vector<int32_t> heads(20, 0);
     heads[3] = -1;
     const std::vector<int32_t> records = {0, 4, 5, 6, 5, 6, 2, 8, 12, 0, 0, 0, 0};
-    int32_t list[4] = {}, count = -1;
-    edgeneighbours(rows.data(), width, 1, 1, heads.data(), records.data(), count, list, 3);
-    ASSERT_EQ(count, 2) << width;
+    int32_t list[4] = {};
+    const EdgeNeighbours chain{.rows = rows.data(), .rowwidth = width, .heads = heads.data(),
+                               .records = records.data(), .list = list, .count = -1};
+    auto neighbours = [&](int32_t element, int32_t edge, int32_t capacity) {
+      EdgeNeighbours n = chain;
+      n.element = element;
+      n.edge = edge;
+      n.capacity = capacity;
+      edgeneighbours(n);
+      return n.count;
+    };
+    ASSERT_EQ(neighbours(1, 1, 3), 2) << width;
     EXPECT_EQ(list[1], 8);
     EXPECT_EQ(list[2], -12);
-    edgeneighbours(rows.data(), width, 1, 1, heads.data(), records.data(), count, list, 1);
-    EXPECT_EQ(count, 1);  // the list capacity ends the listing
-    edgeneighbours(rows.data(), width, 2, 1, heads.data(), records.data(), count, list, 3);
-    ASSERT_EQ(count, 2);
+    EXPECT_EQ(neighbours(1, 1, 1), 1);  // the list capacity ends the listing
+    ASSERT_EQ(neighbours(2, 1, 3), 2);
     EXPECT_EQ(list[1], 4);
     EXPECT_EQ(list[2], 12);
-    edgeneighbours(rows.data(), width, 1, 2, heads.data(), records.data(), count, list, 3);
-    EXPECT_EQ(count, 0);  // edge 2-3 has no chain
+    EXPECT_EQ(neighbours(1, 2, 3), 0);  // edge 2-3 has no chain
   }
 }
 

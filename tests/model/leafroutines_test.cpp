@@ -28,8 +28,11 @@ TEST(LeafRoutines, CircleThroughThreePoints) {
   };
   for (const auto& c : cases) {
     auto pts = pointlist({{1, 0, 0}, {-1, 0, 0}, c.mid});
-    float tangents[6] = {}, radius = -1, circle[5] = {};
-    circle3points(pts.data(), 1, 2, 3, tangents, radius, circle, 0.001f, 2);
+    float tangents[6] = {}, circle[5] = {};
+    Circle3Points arc{.coords = pts.data(), .i1 = 1, .i2 = 2, .i3 = 3, .tolerance = 0.001f,
+                      .circle = circle, .tangents = tangents, .radius = -1};
+    circle3points(arc);
+    const float radius = arc.radius;
     EXPECT_NEAR(circle[0], 0.0f, 1e-6);
     EXPECT_NEAR(circle[1], 0.0f, 1e-6);
     EXPECT_NEAR(circle[2], 0.0f, 1e-6);
@@ -55,10 +58,12 @@ TEST(LeafRoutines, QuarterArcsAndTheLongWayRound) {
   };
   for (const auto& c : cases) {
     auto pts = pointlist({{1, 0, 0}, {0, 1, 0}, c.mid});
-    float tangents[6] = {}, radius = 0, circle[5] = {};
-    circle3points(pts.data(), 1, 2, 3, tangents, radius, circle, 0.001f, 2);
+    float tangents[6] = {}, circle[5] = {};
+    Circle3Points arc{.coords = pts.data(), .i1 = 1, .i2 = 2, .i3 = 3, .tolerance = 0.001f,
+                      .circle = circle, .tangents = tangents};
+    circle3points(arc);
     EXPECT_NEAR(circle[3], c.angle, 1e-3) << c.mid[0];
-    EXPECT_NEAR(radius, 1.0f, 1e-3);
+    EXPECT_NEAR(arc.radius, 1.0f, 1e-3);
     EXPECT_NEAR(circle[0], 0.0f, 1e-3);
     EXPECT_NEAR(circle[1], 0.0f, 1e-3);
   }
@@ -66,11 +71,14 @@ TEST(LeafRoutines, QuarterArcsAndTheLongWayRound) {
 
 TEST(LeafRoutines, CircleLevelsStopEarly) {
   auto pts = pointlist({{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}});
-  float tangents[6] = {7, 7, 7, 7, 7, 7}, radius = 0, circle[5] = {9, 9, 9, 9, 9};
-  circle3points(pts.data(), 1, 2, 3, tangents, radius, circle, 0.001f, 0);
+  float tangents[6] = {7, 7, 7, 7, 7, 7}, circle[5] = {9, 9, 9, 9, 9};
+  Circle3Points arc{.coords = pts.data(), .i1 = 1, .i2 = 2, .i3 = 3, .tolerance = 0.001f,
+                    .level = 0, .circle = circle, .tangents = tangents};
+  circle3points(arc);
   EXPECT_NEAR(circle[4], 1.0f, 1e-6);
   EXPECT_EQ(circle[3], 9.0f);  // no angle below level 1
-  circle3points(pts.data(), 1, 2, 3, tangents, radius, circle, 0.001f, 1);
+  arc.level = 1;
+  circle3points(arc);
   EXPECT_NEAR(circle[3], 3.141593f, 1e-6);
   EXPECT_EQ(tangents[0], 7.0f);  // no tangents below level 2
 }
@@ -82,23 +90,29 @@ TEST(LeafRoutines, StraightEdgesGiveRadiusZeroAndChordTangents) {
   } cases[] = {{3, "collinear middle point"}, {0, "no middle point"}};
   for (const auto& c : cases) {
     auto pts = pointlist({{0, 0, 0}, {2, 0, 0}, {1, 0, 0}});
-    float tangents[6] = {}, radius = 5, circle[5] = {1, 1, 1, 1, 1};
-    circle3points(pts.data(), 1, 2, c.i3, tangents, radius, circle, 0.001f, 2);
-    EXPECT_EQ(radius, 0.0f) << c.what;
+    float tangents[6] = {}, circle[5] = {1, 1, 1, 1, 1};
+    Circle3Points arc{.coords = pts.data(), .i1 = 1, .i2 = 2, .i3 = c.i3, .tolerance = 0.001f,
+                      .circle = circle, .tangents = tangents, .radius = 5};
+    circle3points(arc);
+    EXPECT_EQ(arc.radius, 0.0f) << c.what;
     for (float v : circle) EXPECT_EQ(v, 0.0f) << c.what;
     EXPECT_FLOAT_EQ(tangents[0], 1.0f) << c.what;
     EXPECT_FLOAT_EQ(tangents[3], -1.0f) << c.what;
   }
   // Coincident ends: the default direction; a middle point on an end: radius 0, tangents kept.
   auto same = pointlist({{1, 1, 1}, {1, 1, 1}});
-  float tangents[6] = {}, radius = 5, circle[5];
-  circle3points(same.data(), 1, 2, 0, tangents, radius, circle, 0.0f, 2);
+  float tangents[6] = {}, circle[5];
+  Circle3Points arc{.coords = same.data(), .i1 = 1, .i2 = 2, .circle = circle,
+                    .tangents = tangents, .radius = 5};
+  circle3points(arc);
   EXPECT_EQ(tangents[0], 1.0f);
   EXPECT_EQ(tangents[3], -1.0f);
   auto onend = pointlist({{0, 0, 0}, {2, 0, 0}, {0, 0, 0}});
   float kept[6] = {3, 3, 3, 3, 3, 3};
-  circle3points(onend.data(), 1, 2, 3, kept, radius, circle, 0.001f, 2);
-  EXPECT_EQ(radius, 0.0f);
+  arc = {.coords = onend.data(), .i1 = 1, .i2 = 2, .i3 = 3, .tolerance = 0.001f,
+         .circle = circle, .tangents = kept, .radius = 5};
+  circle3points(arc);
+  EXPECT_EQ(arc.radius, 0.0f);
   EXPECT_EQ(kept[0], 3.0f);
 }
 
@@ -225,11 +239,13 @@ TEST(LeafRoutines, SortNodesByAxis) {
   // Four points in a 2 x 2 grid cell layout in x and y, one point outside the box.
   auto pts = pointlist({{0.9f, 0.9f, 0}, {0.1f, 0.1f, 0}, {5, 5, 5}, {0.9f, 0.1f, 0}, {0.1f, 0.9f, 0}});
   const float box[6] = {0, 1, 0, 1, 0, 0};
-  int32_t cx = 2, cy = 2, cz = 0, inside = -1;
   std::vector<int32_t> order(6), keys(3 * 5 + 1);
-  sortnodesbyaxis(pts.data(), 5, box, inside, cx, cy, cz, order.data(), keys.data(), 1);
-  EXPECT_EQ(cz, 1);  // raised and written back
-  EXPECT_EQ(inside, 4);
+  NodeAxisSort sort{.coords = pts.data(), .n = 5, .box = box, .cellsx = 2, .cellsy = 2,
+                    .cellsz = 0, .axisorder = 1, .order = order.data(), .keys = keys.data(),
+                    .insidecount = -1};
+  sortnodesbyaxis(sort);
+  EXPECT_EQ(sort.cellsz, 1);  // raised and written back
+  EXPECT_EQ(sort.insidecount, 4);
   // x varies fastest: cells (1,1), (2,1), (1,2), (2,2); the outside point last.
   EXPECT_EQ(order[1], 2);
   EXPECT_EQ(order[2], 4);
@@ -240,7 +256,8 @@ TEST(LeafRoutines, SortNodesByAxis) {
   EXPECT_EQ(keys[4], 2 + 1024 * 2 + 1048576);
 
   // y fastest (axis order 3): (1,1), (1,2) in y before x.
-  sortnodesbyaxis(pts.data(), 5, box, inside, cx, cy, cz, order.data(), keys.data(), 3);
+  sort.axisorder = 3;
+  sortnodesbyaxis(sort);
   EXPECT_EQ(order[1], 2);
   EXPECT_EQ(order[2], 5);
   EXPECT_EQ(order[3], 4);
@@ -248,21 +265,27 @@ TEST(LeafRoutines, SortNodesByAxis) {
 
   // A point on the upper face of the box is inside, in the last cell.
   auto edge = pointlist({{1, 1, 0}});
-  sortnodesbyaxis(edge.data(), 1, box, inside, cx, cy, cz, order.data(), keys.data(), 1);
-  EXPECT_EQ(inside, 1);
+  NodeAxisSort onface = sort;
+  onface.coords = edge.data();
+  onface.n = 1;
+  onface.axisorder = 1;
+  sortnodesbyaxis(onface);
+  EXPECT_EQ(onface.insidecount, 1);
   EXPECT_EQ(keys[1], 2 + 1024 * 2 + 1048576);
 
   // One cell on every axis: every inside point gets the same key.
-  int32_t one = 1;
-  int32_t o1 = 1, o2 = 1;
-  sortnodesbyaxis(pts.data(), 5, box, inside, one, o1, o2, order.data(), keys.data(), 2);
-  EXPECT_EQ(inside, 4);
+  NodeAxisSort single = sort;
+  single.cellsx = single.cellsy = single.cellsz = 1;
+  single.axisorder = 2;
+  sortnodesbyaxis(single);
+  EXPECT_EQ(single.insidecount, 4);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(keys[k], 1 + 1024 + 1048576);
 
   // An unknown axis order leaves the output alone.
-  inside = -5;
-  sortnodesbyaxis(pts.data(), 5, box, inside, cx, cy, cz, order.data(), keys.data(), 7);
-  EXPECT_EQ(inside, -5);
+  sort.insidecount = -5;
+  sort.axisorder = 7;
+  sortnodesbyaxis(sort);
+  EXPECT_EQ(sort.insidecount, -5);
 }
 
 }  // namespace

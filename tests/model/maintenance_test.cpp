@@ -189,24 +189,23 @@ TEST_F(MaintenanceTest, ScanEdgeLengths) {
   std::vector<int32_t*> rows(4, nullptr);
   for (int32_t i = 1; i <= 3; ++i) rows[i] = festruct.row(i);
   std::vector<int32_t> flags(4, 9);
-  float mn = 0, mx = 0, e = 0;
-  EXPECT_EQ(scanedgelengths(rows.data(), 8, flags.data(), 3, festruct.coords.data(),
-                            festruct.nodecount, mn, mx, e, 0, nullptr, 0),
-            0);
-  EXPECT_FLOAT_EQ(mn, 1.0f);
-  EXPECT_FLOAT_EQ(mx, 2.0f);
-  EXPECT_FLOAT_EQ(e, 3.0f);
+  EdgeLengthScan scan{.rows = rows.data(), .rowwidth = 8, .count = 3,
+                      .coords = festruct.coords.data(), .nodecount = festruct.nodecount,
+                      .flags = flags.data()};
+  EXPECT_EQ(scanedgelengths(scan), 0);
+  EXPECT_FLOAT_EQ(scan.minlen, 1.0f);
+  EXPECT_FLOAT_EQ(scan.maxlen, 2.0f);
+  EXPECT_FLOAT_EQ(scan.extent, 3.0f);
   EXPECT_EQ(flags[1], 0);
-  mx = 1.5f;
-  EXPECT_EQ(scanedgelengths(rows.data(), 8, flags.data(), 3, festruct.coords.data(),
-                            festruct.nodecount, mn, mx, e, 2, nullptr, 0),
-            1);
+  scan.maxlen = 1.5f;
+  scan.mode = 2;
+  EXPECT_EQ(scanedgelengths(scan), 1);
   EXPECT_EQ(flags[3], 1);
   // Only selected elements are visited with the selection flag.
   std::vector<int32_t> sel = {0, 1, 1, 0};
-  EXPECT_EQ(scanedgelengths(rows.data(), 8, flags.data(), 3, festruct.coords.data(),
-                            festruct.nodecount, mn, mx, e, 2, sel.data(), 1),
-            0);
+  scan.selflags = sel.data();
+  scan.useselection = 1;
+  EXPECT_EQ(scanedgelengths(scan), 0);
 }
 
 TEST_F(MaintenanceTest, ElementIdsToIndices) {

@@ -19,6 +19,13 @@ class NodeGridTest : public ::testing::Test {
     coords.insert(coords.end(), {x, y, z});
     return ++count;
   }
+  // The node within tol of point (search mode).
+  int32_t find(const float* point, float tol) {
+    NodeGridLookup look{.coords = coords.data(), .nodecount = count, .tol = tol};
+    const int32_t found = nodegridfind(look, point);
+    count = look.nodecount;
+    return found;
+  }
 };
 
 TEST_F(NodeGridTest, CellCountsAndTheToleranceFloor) {
@@ -68,7 +75,7 @@ TEST_F(NodeGridTest, WildBoxesGiveOneCellPerAxis) {
       const int32_t a = add(0.5f, 0.5f, 0.5f);
       nodegridinsert(coords.data(), count);
       const float point[3] = {0.5f, 0.5f, 0.5f};
-      EXPECT_EQ(nodegridfind(coords.data(), count, point, 0.1f, -1, 0, 0, nullptr), a);
+      EXPECT_EQ(find(point, 0.1f), a);
       coords.resize(3);
       count = 0;
     }
@@ -82,11 +89,11 @@ TEST_F(NodeGridTest, ToleranceIsInclusive) {
   nodegridinit(box, t, 12);
   nodegridinsert(coords.data(), count);
   const float exact[3] = {1.5f, 0, 0};
-  EXPECT_EQ(nodegridfind(coords.data(), count, exact, 0.5f, -1, 0, 0, nullptr), 1);
+  EXPECT_EQ(find(exact, 0.5f), 1);
   const float beyond[3] = {1.5001f, 0, 0};
-  EXPECT_EQ(nodegridfind(coords.data(), count, beyond, 0.5f, -1, 0, 0, nullptr), 0);
+  EXPECT_EQ(find(beyond, 0.5f), 0);
   const float diagonal[3] = {1.3f, 0.3f, 0.3f};  // inside the box test, outside the sphere
-  EXPECT_EQ(nodegridfind(coords.data(), count, diagonal, 0.5f, -1, 0, 0, nullptr), 0);
+  EXPECT_EQ(find(diagonal, 0.5f), 0);
   EXPECT_EQ(count, 1) << "search mode appends nothing";
 }
 
@@ -104,13 +111,14 @@ TEST_F(NodeGridTest, NearestWinsAndTiesGoToTheFirstVisited) {
   nodegridcell(&coords[3], i1, j1, k1);
   nodegridcell(&coords[6], i2, j2, k2);
   ASSERT_LT(i2, i1);
-  EXPECT_EQ(nodegridfind(coords.data(), count, p, 0.4f, -1, 0, 0, nullptr), 2);
+  EXPECT_EQ(find(p, 0.4f), 2);
   // In one cell the filing order decides.
   add(5.0f, 5.0f, 5.1f);  // 4
   add(5.0f, 5.0f, 5.1f);  // 5, same place
-  nodegridfind(coords.data(), count, &coords[12], 0.0f, 1, 4, 0, nullptr);
-  nodegridfind(coords.data(), count, &coords[15], 0.0f, 1, 5, 0, nullptr);
-  EXPECT_EQ(nodegridfind(coords.data(), count, p, 0.4f, -1, 0, 0, nullptr), 4);
+  NodeGridLookup file{.coords = coords.data(), .nodecount = count, .mode = 1};
+  nodegridfind(file, &coords[12], 4);
+  nodegridfind(file, &coords[15], 5);
+  EXPECT_EQ(find(p, 0.4f), 4);
 }
 
 TEST_F(NodeGridTest, OwnToleranceRefusesAFarWinner) {
@@ -121,8 +129,10 @@ TEST_F(NodeGridTest, OwnToleranceRefusesAFarWinner) {
   nodegridinsert(coords.data(), count);
   const float own[2] = {0, 0.05f};
   const float p[3] = {0.08f, 0, 0};
-  EXPECT_EQ(nodegridfind(coords.data(), count, p, 0.1f, -1, 0, 0, nullptr), 1);
-  EXPECT_EQ(nodegridfind(coords.data(), count, p, 0.1f, -1, 0, 1, own), 0);
+  EXPECT_EQ(find(p, 0.1f), 1);
+  NodeGridLookup owned{.coords = coords.data(), .nodecount = count, .tol = 0.1f, .owntolflag = 1,
+                       .owntols = own};
+  EXPECT_EQ(nodegridfind(owned, p), 0);
 }
 
 TEST_F(NodeGridTest, FullCellsChainBucketsAndThePoolGrows) {
@@ -140,7 +150,7 @@ TEST_F(NodeGridTest, FullCellsChainBucketsAndThePoolGrows) {
   EXPECT_NE(nodegrid.pool[first * kBucketWords + 31], 0) << "the 31st node chains a bucket";
   for (int32_t k : {1, 30, 31, 32, 9999, 15001, 20000}) {
     const float* q = &coords[3 * k];
-    EXPECT_EQ(nodegridfind(coords.data(), count, q, 1e-6f, -1, 0, 0, nullptr), k) << k;
+    EXPECT_EQ(find(q, 1e-6f), k) << k;
   }
 }
 
@@ -279,19 +289,19 @@ TEST(NodeMergeTest, OnePassMergeMatchesFilingNodeByNode) {
       std::copy(&fresh[3 * k], &fresh[3 * k] + 3, &rc[3 * (c.oldcount + k)]);
       if (c.owntols) rowns[c.oldcount + k] = newtols[k];
     }
-    int32_t count = c.oldcount;
+    NodeGridLookup look{.coords = rc.data(), .nodecount = c.oldcount, .mode = 0,
+                        .owntolflag = c.owntols ? 1 : 0, .owntols = rowns.data()};
     for (int32_t k = 1; k <= c.newcount; ++k) {
       const int32_t pos = c.oldcount + k;
-      const float tol = c.owntols ? newtols[k] : c.tolerance;
-      const int32_t before = count;
-      const int32_t res = nodegridfind(rc.data(), count, &rc[3 * pos], tol, 0, pos,
-                                       c.owntols ? 1 : 0, rowns.data());
-      if (c.owntols && count > before && res != pos) rowns[res] = newtols[k];
+      look.tol = c.owntols ? newtols[k] : c.tolerance;
+      const int32_t before = look.nodecount;
+      const int32_t res = nodegridfind(look, &rc[3 * pos], pos);
+      if (c.owntols && look.nodecount > before && res != pos) rowns[res] = newtols[k];
       rmap[k] = res;
     }
     nodegridfree();
 
-    EXPECT_EQ(kept, count);
+    EXPECT_EQ(kept, look.nodecount);
     EXPECT_LT(kept, total) << "the case merges something";
     EXPECT_EQ(map, rmap);
     EXPECT_EQ(coords, rc);

@@ -24,6 +24,7 @@ struct Tri {
     for (float x : v) values[k++] = x;
   }
   const float* p(int32_t k) const { return coords + 3 * k; }
+  IsoTriangle iso() const { return {.coords = coords, .values = values, .nodes = nodes}; }
 };
 
 double area(const float* polygon, int32_t count) {
@@ -36,10 +37,15 @@ double area(const float* polygon, int32_t count) {
 
 TEST(Isolines, LevelCrossesEdgesAtTheLinearPosition) {
   Tri t({0, 0, 5, 0, 0, 5}, {0, 10, 10});
-  float seg[6], tol = 0.0001f;
-  int32_t found = 0, cross[3];
-  isoline(t.coords, t.nodes, t.values, 2, seg, found, tol, cross);
-  ASSERT_EQ(found, 1);
+  float seg[6];
+  int32_t cross[3];
+  IsoTriangle line = t.iso();
+  line.tolerance = 0.0001f;
+  line.level = 2;
+  line.segment = seg;
+  line.crossing = cross;
+  isoline(line);
+  ASSERT_EQ(line.found, 1);
   EXPECT_EQ(cross[0], 1);
   EXPECT_EQ(cross[1], 0);
   EXPECT_EQ(cross[2], 1);
@@ -47,21 +53,27 @@ TEST(Isolines, LevelCrossesEdgesAtTheLinearPosition) {
   EXPECT_NEAR(seg[1], 0, 1e-5);
   EXPECT_NEAR(seg[3], 0, 1e-5);  // a fifth of edge 3 from corner 1
   EXPECT_NEAR(seg[4], 1, 1e-5);
-  float zero = 0;
-  isoline(t.coords, t.nodes, t.values, 20, seg, found, zero, cross);
-  EXPECT_EQ(found, 0);
-  EXPECT_FLOAT_EQ(zero, 0.00001f);
+  line.tolerance = 0;
+  line.level = 20;
+  isoline(line);
+  EXPECT_EQ(line.found, 0);
+  EXPECT_FLOAT_EQ(line.tolerance, 0.00001f);
   // A corner on the level counts as level + t: edge 1 (0 -> 10 at level 0) is not crossed
   // from that corner, edge 3 (10 -> 0) crosses a small distance from it.
-  float tt = 0.01f;
-  isoline(t.coords, t.nodes, t.values, 0, seg, found, tt, cross);
+  line.tolerance = 0.01f;
+  line.level = 0;
+  isoline(line);
   EXPECT_EQ(cross[0], 0);
   EXPECT_EQ(cross[1], 0);
   // With the other end below the level the edge is crossed, a small distance from the
   // corner.
   Tri down({0, 0, 5, 0, 0, 5}, {0, -10, 10});
-  isoline(down.coords, down.nodes, down.values, 0, seg, found, tt, cross);
-  ASSERT_EQ(found, 1);
+  IsoTriangle below = down.iso();
+  below.tolerance = 0.01f;
+  below.segment = seg;
+  below.crossing = cross;
+  isoline(below);
+  ASSERT_EQ(below.found, 1);
   EXPECT_EQ(cross[0], 1);
   EXPECT_GT(seg[0], 0);
   EXPECT_LT(seg[0], 0.01f);
@@ -69,24 +81,30 @@ TEST(Isolines, LevelCrossesEdgesAtTheLinearPosition) {
 
 TEST(Isolines, BandCasesOfTheTable) {
   float poly[18];
-  int32_t count = -1;
+  auto band = [&poly](const Tri& t, float lo, float hi) {
+    IsoTriangle b = t.iso();
+    b.tolerance = 0.0001f;
+    b.lower = lo;
+    b.upper = hi;
+    b.polygon = poly;
+    b.count = -1;
+    isoband(b);
+    return b;
+  };
   Tri t({0, 0, 5, 0, 0, 5}, {0, 10, 10});
-  float lo = 4, hi = 2;
-  isoband(t.coords, t.nodes, t.values, lo, hi, poly, count, 0.0001f);
-  EXPECT_EQ(lo, 2);  // exchanged in the caller's variables
-  EXPECT_EQ(hi, 4);
-  ASSERT_EQ(count, 5);  // a quadrilateral between the two lines, closed
+  const IsoTriangle between = band(t, 4, 2);
+  EXPECT_EQ(between.lower, 2);  // exchanged
+  EXPECT_EQ(between.upper, 4);
+  ASSERT_EQ(between.count, 5);  // a quadrilateral between the two lines, closed
   EXPECT_EQ(poly[0], poly[12]);
   EXPECT_EQ(poly[1], poly[13]);
-  EXPECT_NEAR(area(poly, count), 0.5 * (2 * 2 - 1 * 1), 1e-4);
+  EXPECT_NEAR(area(poly, between.count), 0.5 * (2 * 2 - 1 * 1), 1e-4);
   Tri flat({0, 0, 5, 0, 0, 5}, {3, 3, 3});
-  isoband(flat.coords, flat.nodes, flat.values, lo, hi, poly, count, 0.0001f);
-  EXPECT_EQ(count, 4);
-  EXPECT_NEAR(area(poly, count), 12.5, 1e-5);
+  const int32_t whole = band(flat, 2, 4).count;
+  EXPECT_EQ(whole, 4);
+  EXPECT_NEAR(area(poly, whole), 12.5, 1e-5);
   Tri low({0, 0, 5, 0, 0, 5}, {0, 1, 2});
-  float a = 5, b = 6;
-  isoband(low.coords, low.nodes, low.values, a, b, poly, count, 0.0001f);
-  EXPECT_EQ(count, 0);
+  EXPECT_EQ(band(low, 5, 6).count, 0);
 }
 
 // Linear field a x + b y + c on random triangles: every crossing lies on its edge where
@@ -114,19 +132,30 @@ TEST(Isolines, RandomLinearFieldsTileTheTriangle) {
     std::sort(limits.begin(), limits.end());
     double sum = 0;
     for (size_t k = 0; k + 1 < limits.size(); ++k) {
-      float lo = limits[k], hi = limits[k + 1], poly[18];
-      int32_t count = 0;
-      isoband(t.coords, t.nodes, t.values, lo, hi, poly, count, tol);
+      const float lo = limits[k];
+      float poly[18];
+      IsoTriangle strip = t.iso();
+      strip.tolerance = tol;
+      strip.lower = lo;
+      strip.upper = limits[k + 1];
+      strip.polygon = poly;
+      isoband(strip);
+      const int32_t count = strip.count;
       if (count == 0) continue;
       ASSERT_LE(count, 6);
       const double band = area(poly, count);
       EXPECT_GE(band, -1e-3 * tri) << trial;
       sum += band;
       if (k == 0) continue;
-      float seg[6], tt = tol;
-      int32_t found = 0, cross[3];
-      isoline(t.coords, t.nodes, t.values, lo, seg, found, tt, cross);
-      ASSERT_EQ(found, 1) << trial;
+      float seg[6];
+      int32_t cross[3];
+      IsoTriangle line = t.iso();
+      line.tolerance = tol;
+      line.level = lo;
+      line.segment = seg;
+      line.crossing = cross;
+      isoline(line);
+      ASSERT_EQ(line.found, 1) << trial;
       for (int32_t q = 0; q < 2; ++q)
         EXPECT_NEAR(a * seg[3 * q] + b * seg[3 * q + 1] + c, lo, 1e-3 * (1 + std::fabs(lo)));
     }
@@ -150,12 +179,16 @@ TEST(Isolines, NeighbouringTrianglesAgreeOnTheirEdge) {
   const float coords[15] = {0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 4, 0, 4, 4, 0};
   const float values[5] = {0, 1, 7, 3, 9};
   const int32_t first[3] = {1, 2, 3}, second[3] = {3, 2, 4};
-  float s1[6], s2[6], t1 = 0.001f, t2 = 0.001f;
-  int32_t f1 = 0, f2 = 0, c1[3], c2[3];
-  isoline(coords, first, values, 5, s1, f1, t1, c1);
-  isoline(coords, second, values, 5, s2, f2, t2, c2);
-  ASSERT_EQ(f1, 1);
-  ASSERT_EQ(f2, 1);
+  float s1[6], s2[6];
+  int32_t c1[3], c2[3];
+  IsoTriangle one{.coords = coords, .values = values, .nodes = first, .tolerance = 0.001f,
+                  .level = 5, .segment = s1, .crossing = c1};
+  IsoTriangle two{.coords = coords, .values = values, .nodes = second, .tolerance = 0.001f,
+                  .level = 5, .segment = s2, .crossing = c2};
+  isoline(one);
+  isoline(two);
+  ASSERT_EQ(one.found, 1);
+  ASSERT_EQ(two.found, 1);
   // Edge 2 of the first (2 -> 3) and edge 1 of the second (3 -> 2).
   const float* p = c1[0] ? s1 + 3 : s1;
   EXPECT_EQ(c1[1], 1);

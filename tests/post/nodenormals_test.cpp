@@ -23,9 +23,11 @@ Normals compute(const StructureContainer& s, const int32_t* nodeflags = nullptr,
   Normals r;
   r.n.assign(3 * (s.nodecount + 1), -9);
   r.marks.assign(s.nodecount + 1, -9);
-  surfacenodenormals(s.coords.data(), s.nodecount, s.rowblock.data(), s.rowwidth, s.elemcount,
-                     elemflags, elemflags ? 1 : 0, nodeflags, nodeflags ? 1 : 0, r.n.data(),
-                     r.marks.data());
+  surfacenodenormals({.coords = s.coords.data(), .nodecount = s.nodecount,
+                      .rows = s.rowblock.data(), .rowwidth = s.rowwidth, .elemcount = s.elemcount,
+                      .elemflags = elemflags, .useelemflags = elemflags ? 1 : 0,
+                      .nodeflags = nodeflags, .usenodeflags = nodeflags ? 1 : 0,
+                      .normals = r.n.data(), .marks = r.marks.data()});
   return r;
 }
 

@@ -229,9 +229,8 @@ TEST_F(SurfaceValuesTest, ElementPointValuesOfOneElement) {
   // Kind 3: corner values directly.
   addset(3, 4, 1, {1, 2, 3, 4});
   std::vector<float> out;
-  FitMatrix q, t, c;
-  const std::vector<float> factors = {2};
-  EXPECT_EQ(elementpointvalues(out, 1, 3, 4, 0, factors, q, t, c), 0);
+  ElementPointValues values{.element = 1, .kind = 3, .n = 4, .factors = {2}};
+  EXPECT_EQ(elementpointvalues(values, out), 0);
   ASSERT_EQ(out.size(), 30u);
   EXPECT_FLOAT_EQ(out[1], 2);
   EXPECT_FLOAT_EQ(out[3], 8);  // slot 4 holds node 3
@@ -246,16 +245,19 @@ TEST_F(SurfaceValuesTest, ElementPointValuesOfOneElement) {
   std::vector<float> ip;
   for (const auto& pt : p) ip.push_back(float(field(pt.u, pt.v)));
   addset(20, 4, 1, ip, 2);
-  const std::vector<float> one = {1};
-  EXPECT_EQ(elementpointvalues(out, 1, 20, 4, 2, one, q, t, c), 0);
-  EXPECT_TRUE(q.ready());
+  values.kind = 20;
+  values.p = 2;
+  values.factors = {1};
+  EXPECT_EQ(elementpointvalues(values, out), 0);
+  EXPECT_TRUE(values.quadfit.ready());
   EXPECT_NEAR(out[1], field(0, 0), 1e-5);
   EXPECT_NEAR(out[2], field(1, 0), 1e-5);
   EXPECT_NEAR(out[3], field(0, 1), 1e-5);
   EXPECT_NEAR(out[4], field(1, 1), 1e-5);
   EXPECT_NEAR(out[4 + 13], field(0.5, 0.5), 1e-5);  // grid point (2, 2)
   // Too few values for the rule: the caller is sent to the node field.
-  EXPECT_EQ(elementpointvalues(out, 1, 20, 3, 2, one, q, t, c), 1);
+  values.n = 3;
+  EXPECT_EQ(elementpointvalues(values, out), 1);
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ class PickLoop : public GraphicsFixture {
   void clickat(int32_t x, int32_t y) { graphicsleftup(x, glheight - y); }
   int32_t pick(int32_t mode, int32_t capacity = 9) {
     results.assign(10, -7);
-    return pickpoints(points.data(), flags.data(), nullptr, 9, results.data(), capacity, mode, 0, 1, 0);
+    return pickpoints({.points = points.data(), .flags = flags.data(), .count = 9,
+                       .results = results.data(), .capacity = capacity, .mode = mode, .erase = 1});
   }
   std::vector<int32_t> picked(int32_t n) const { return {results.begin(), results.begin() + n}; }
 

@@ -99,8 +99,10 @@ TEST(EdgePoints, SharedEdgesAreBitwiseTheSameFromBothEnds) {
   }
   auto a = forward, b = backward;
   const int32_t chain[] = {1, 3, 4, 5, 2}, back[] = {2, 5, 4, 3, 1};
-  curveedgepoints(p.data(), chain, 5, 1, n, 1.0f, 0, a.data(), 1);
-  curveedgepoints(p.data(), back, 5, 1, n, 1.0f, 0, b.data(), 1);
+  curveedgepoints({.points = p.data(), .nodes = chain, .nodecount = 5, .given = 1, .count = n,
+                   .out = a.data()});
+  curveedgepoints({.points = p.data(), .nodes = back, .nodecount = 5, .given = 1, .count = n,
+                   .out = b.data()});
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * 4), 0);
 }
 
@@ -110,7 +112,8 @@ TEST(CurveEdgePoints, EdgeFormChainsAndShortLists) {
   // Edge form {start, end, 7, -9}: the chain 1, 7, 9, 2; graded inner points in 2..4.
   const int32_t edgeform[] = {1, 2, 7, -9, 0, 0};
   std::vector<float> got(3 * 6, 0.0f), want(3 * 4, 0.0f);
-  curveedgepoints(p.data(), edgeform, 6, 0, 3, 1.0f, 0, got.data(), 0);
+  curveedgepoints({.points = p.data(), .nodes = edgeform, .nodecount = 6, .listform = 0, .count = 3,
+                   .out = got.data()});
   const auto chain = plist({{0, 0, 0}, {1, 0.8, 0}, {3, 0.7, 0}, {4, 0, 0}});
   ASSERT_EQ(pointsonspline(chain.data(), 4, want.data(), 3, 0, 1.0f, 1), 0);
   EXPECT_EQ(std::memcmp(&got[6], &want[3], 36), 0);
@@ -119,8 +122,10 @@ TEST(CurveEdgePoints, EdgeFormChainsAndShortLists) {
   // Three nodes, in order or in edge form: the arc through the middle node.
   const int32_t inorder[] = {1, 3, 2, 0}, asedge[] = {1, 2, -3, 0};
   auto a = params({0.5}), b = params({0.5}), c = params({0.5});
-  curveedgepoints(p.data(), inorder, 4, 1, 1, 1.0f, 0, a.data(), 1);
-  curveedgepoints(p.data(), asedge, 4, 0, 1, 1.0f, 0, b.data(), 1);
+  curveedgepoints({.points = p.data(), .nodes = inorder, .nodecount = 4, .given = 1, .count = 1,
+                   .out = a.data()});
+  curveedgepoints({.points = p.data(), .nodes = asedge, .nodecount = 4, .listform = 0, .given = 1,
+                   .count = 1, .out = b.data()});
   const int32_t triple[3] = {1, 2, 3};
   edgepoints(p.data(), triple, 1, c.data());
   EXPECT_EQ(a, c);
@@ -223,8 +228,9 @@ TEST(CurvedFaceGrid, MatchesTheGridAndFollowsCurvedEdges) {
   const int nu = 5, nv = 6;
   std::vector<float> grid(3 * (nu * nv + 1)), prm(3 * (nu * nv + 1)), work(3 * 14);
   curvedquadgrid(p.data(), nodes, counts, ratios, flags, grid.data());
-  int32_t count = 0;
-  paramgrid(3, 4, 1.0f, 1.3f, 0, 0, count, prm.data(), work.data());
+  FaceParamGrid params{.n1 = 3, .n2 = 4, .r2 = 1.3f, .points = prm.data(), .work = work.data()};
+  paramgrid(params);
+  const int32_t count = params.count;
   ASSERT_EQ(count, nu * nv);
   int32_t slots[21] = {};
   for (int j = 0; j < 20; ++j) slots[j + 1] = nodes[j];
@@ -236,7 +242,8 @@ TEST(CurvedFaceGrid, MatchesTheGridAndFollowsCurvedEdges) {
   std::vector<float> side{0, 0, 0};
   for (int i = 1; i <= nv; ++i) side.insert(side.end(), {work[3 * (nu + i)], 0, 0});
   const int32_t chain[] = {2, 5, 6, 3};
-  curveedgepoints(p.data(), chain, 4, 1, nv, 1.0f, 0, side.data(), 1);
+  curveedgepoints({.points = p.data(), .nodes = chain, .nodecount = 4, .given = 1, .count = nv,
+                   .out = side.data()});
   for (int i = 1; i <= nv; ++i)
     EXPECT_EQ(std::memcmp(&grid[3 * (i * nu)], &side[3 * i], 12), 0) << i;
 }
@@ -297,7 +304,9 @@ TEST(ArcGrids, TrianglesAndQuadsOnCircularFaces) {
   const int32_t eight[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
   const int n1 = 4, n2 = 9, nu = n1 + 2, nv = n2 + 2;
   std::vector<float> grid(3 * (nu * nv + 1)), work(3 * 20);
-  paramgrid(n1, n2, 1.0f, 1.0f, 0, 0, count, grid.data(), work.data());
+  FaceParamGrid params{.n1 = n1, .n2 = n2, .points = grid.data(), .work = work.data()};
+  paramgrid(params);
+  count = params.count;
   arcquadgrid(ann.data(), grid.data(), count, eight);
   const double want3 = annuluspolygon(nv - 1, 1, 2);
   EXPECT_NEAR(gridarea(grid, nu, nv), want3, 1e-5 * want3);
@@ -312,28 +321,33 @@ TEST(DistributeEdgePoints, CountsFromTheTargetLength) {
   for (const Case& c : cases) {
     const int32_t row[8] = {1, 20, 0, 0, 1, 2, 0, 0};
     std::vector<float> out(3 * 14, 0.0f);
-    int32_t written = 0, b = -1;
-    distributeedgepoints(row, 8, p.data(), out.data(), written, c.lambda, c.odd, 0, b);
+    EdgePointList edge{.points = p.data(), .nodes = row, .nodecount = 8, .lambda = c.lambda,
+                       .odd = c.odd, .count = -1, .out = out.data()};
+    distributeedgepoints(edge);
+    const int32_t b = edge.count;
     ASSERT_EQ(b, c.b) << c.lambda;
-    ASSERT_EQ(written, b + 2);
-    for (int k = 1; k <= written; ++k) EXPECT_NEAR(out[3 * k], 10.0 * (k - 1) / (b + 1), 1e-5);
+    ASSERT_EQ(edge.written, b + 2);
+    for (int k = 1; k <= edge.written; ++k)
+      EXPECT_NEAR(out[3 * k], 10.0 * (k - 1) / (b + 1), 1e-5);
   }
   // A mid-side node and a target longer than the edge: one point, at half the arc's angle.
   const int32_t arc[8] = {1, 22, 0, 0, 1, 2, 3, 0};
   std::vector<float> out(3 * 6, 0.0f);
-  int32_t written = 0, b = 0;
-  distributeedgepoints(arc, 8, p.data(), out.data(), written, 100.0f, 0, 0, b);
-  ASSERT_EQ(b, 1);
-  ASSERT_EQ(written, 3);
+  EdgePointList edge{.points = p.data(), .nodes = arc, .nodecount = 8, .lambda = 100.0f,
+                     .out = out.data()};
+  distributeedgepoints(edge);
+  ASSERT_EQ(edge.count, 1);
+  ASSERT_EQ(edge.written, 3);
   EXPECT_NEAR(out[6], 5.0, 1e-5);
   EXPECT_NEAR(out[7], 5.0, 1e-5);
   EXPECT_EQ(std::memcmp(&out[9], &p[6], 12), 0);
   // A type-25 line with three inner nodes, count given: the spline through all five.
   const int32_t curve[10] = {1, 25, 0, 0, 1, 2, 4, 5, -6, 0};
-  b = 3;
   std::vector<float> got(3 * 6, 0.0f);
-  distributeedgepoints(curve, 10, p.data(), got.data(), written, 1.0f, 0, 1, b);
-  ASSERT_EQ(written, 5);
+  edge = {.points = p.data(), .nodes = curve, .nodecount = 10, .lambda = 1.0f, .countgiven = 1,
+          .count = 3, .out = got.data()};
+  distributeedgepoints(edge);
+  ASSERT_EQ(edge.written, 5);
   const auto chain = plist({{0, 0, 0}, {2, 1, 0}, {5, 1.5, 0}, {8, 1, 0}, {10, 0, 0}});
   auto want = params({0.25, 0.5, 0.75});
   ASSERT_EQ(pointsonspline(chain.data(), 5, want.data(), 3, kGivenParameters, 1.0f, 1), 0);

@@ -68,9 +68,13 @@ struct Mesh {
 Mesh mesh(const Macro& m, int32_t width = 12, int32_t elemcap = 100000, int32_t nodecap = 100000,
           int32_t corner = 0, float minangle = 30, int32_t midside = 0) {
   Mesh r;
-  r.elems = meshfreeform(m.coords.data(), m.rows.data(), kWidth, m.select.data(), m.count,
-                         m.records.data(), r.rows, width, r.coords, r.nodes, elemcap, nodecap,
-                         r.failed, corner, minangle, midside);
+  FreeformMesh job{.coords = m.coords.data(), .rows = m.rows.data(), .rowwidth = kWidth,
+                   .select = m.select.data(), .count = m.count, .records = m.records.data(),
+                   .fewidth = width, .elemcap = elemcap, .nodecap = nodecap,
+                   .cornerflag = corner, .minangle = minangle, .midside = midside};
+  r.elems = meshfreeform(job, r.rows, r.coords);
+  r.nodes = job.fenodecount;
+  r.failed = job.failed;
   return r;
 }
 
@@ -388,15 +392,16 @@ TEST(LocalizePolygon, LocalNumbersAndExtras) {
   int32_t row[45] = {11, 105, 0, 0, 5, 6, -9, 7, 5, 8, 6, 7, 30};
   int32_t lrow[kLocalPolygonWords];
   float lp[3 * (kLocalPolygonPoints + 1)];
-  int32_t csys = -1, first = 0, ext = 0;
-  EXPECT_EQ(localizepolygon(lrow, row, 45, lp, coords.data(), csys, first, ext), 5);
+  LocalizedPolygon local{.row = row, .rowwidth = 45, .coords = coords.data(), .localrow = lrow,
+                         .localpoints = lp, .csys = -1};
+  EXPECT_EQ(localizepolygon(local), 5);
   EXPECT_EQ(std::vector<int32_t>(lrow, lrow + 13),
             (std::vector<int32_t>{11, 105, 0, 0, 1, 2, -3, 4, 1, 5, 2, 4, 30}));
-  EXPECT_EQ(csys, 0);
-  EXPECT_EQ(first, 5);
-  EXPECT_EQ(ext, 8);
+  EXPECT_EQ(local.csys, 0);
+  EXPECT_EQ(local.firstnode, 5);
+  EXPECT_EQ(local.extrusion, 8);
   EXPECT_FLOAT_EQ(lp[3 * 3 + 1], 1.5f);
   // A degenerate loop (all points on a line) cannot be laid into a plane.
   put(7, 4, 0, 0), put(9, 3, 0, 0);
-  EXPECT_EQ(localizepolygon(lrow, row, 45, lp, coords.data(), csys, first, ext), 0);
+  EXPECT_EQ(localizepolygon(local), 0);
 }

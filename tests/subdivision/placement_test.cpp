@@ -315,7 +315,8 @@ TEST(Placement, CurvedLinesAndFaces) {
   const std::vector<float> p25 = generateandplace(curve, m);
   const int32_t chain[] = {1, 3, 4, 5, 2};
   std::vector<float> want = p25;
-  curveedgepoints(curve.points.data(), chain, 5, 1, divparams.nodecounter, 1.0f, 0, want.data(), 1);
+  curveedgepoints({.points = curve.points.data(), .nodes = chain, .nodecount = 5, .given = 1,
+                   .count = divparams.nodecounter, .out = want.data()});
   for (int32_t k = 1; k <= divparams.nodecounter; ++k)
     for (int q = 0; q < 3; ++q) EXPECT_EQ(m.points[3 * k + q], want[3 * k + q]);
 

@@ -59,7 +59,7 @@ TEST_F(PreviewTest, PictureHoldsEveryCountedNode) {
   // Reference points replace the edge's own placement.
   const float t[1] = {0.25f};
   const int32_t n[2] = {0, 0};
-  addrefpoints(1, 2, 1, nullptr, t, 0, n, 1);
+  addrefpoints({.a = 1, .b = 2, .count = 1, .positions = t, .typed = 1, .counts = n});
   std::vector<float> pts;
   EXPECT_EQ(elementedgepoints(macrostruct, 1, pts), 1 + 1 + 2 + 1);
   EXPECT_FLOAT_EQ(pts[0], 0.25f);

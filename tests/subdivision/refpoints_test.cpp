@@ -17,7 +17,8 @@ TEST_F(RefPointTest, SharedEdgeStoredInBothDirections) {
   const float t[1] = {0.3f};
   const int32_t n[2] = {1, 2};
   macrostruct.subdivsaved = 1;
-  ASSERT_GE(addrefpoints(2, 5, 1, nullptr, t, 0, n, 1), 0);
+  const RefPointEdge typed{.a = 2, .b = 5, .count = 1, .positions = t, .typed = 1, .counts = n};
+  ASSERT_GE(addrefpoints(typed), 0);
   ASSERT_EQ(refpoints.count, 2);
   const RefPointRecord& a = refpoints.records[0];
   const RefPointRecord& b = refpoints.records[1];
@@ -44,19 +45,30 @@ TEST_F(RefPointTest, SharedEdgeStoredInBothDirections) {
   macrostruct.coord(extra)[1] = 0.25f;
   EXPECT_EQ(refpointpositions(macrostruct.coords.data(), 2, 5, &extra, 1, pos), 1);
   EXPECT_FLOAT_EQ(pos[0], 0.25f);
-  EXPECT_EQ(addrefpoints(1, 5, 1, nullptr, t, 0, n, 1), -1);
+  RefPointEdge other = typed;
+  other.a = 1;
+  EXPECT_EQ(addrefpoints(other), -1);
   EXPECT_TRUE(shown("Corresponding element edge not found"));
-  const int32_t five[6] = {};
-  EXPECT_EQ(addrefpoints(2, 5, 1, nullptr, t, 0, five, 5), -1);  // at most four points
+  const int32_t zeros[6] = {};
+  RefPointEdge five = typed;
+  five.count = 5;
+  five.counts = zeros;
+  EXPECT_EQ(addrefpoints(five), -1);  // at most four points
   // Deleting the edge removes both records.
   deleterefpoints(5, 2);
   EXPECT_EQ(refpoints.count, 0);
   // Positions that cannot be had leave no record behind (a picked node off the edge once
   // left an empty one counted; given positions that are no fractions are refused).
   macrostruct.coord(extra)[0] = 3;
-  EXPECT_EQ(addrefpoints(2, 5, 0, &extra, t, 1, n, 1), -1);
+  RefPointEdge picked{.a = 2, .b = 5, .count = 1, .positions = t, .picked = &extra, .curved = 1,
+                      .counts = n};
+  EXPECT_EQ(addrefpoints(picked), -1);
   const float bad[2][1] = {{std::nanf("")}, {-7.0f}};
-  for (const auto& b : bad) EXPECT_EQ(addrefpoints(2, 5, 0, &extra, b, 0, n, 1), -1);
+  picked.curved = 0;
+  for (const auto& b : bad) {
+    picked.positions = b;
+    EXPECT_EQ(addrefpoints(picked), -1);
+  }
   EXPECT_EQ(refpoints.count, 0);
 }
 
@@ -64,7 +76,8 @@ TEST_F(RefPointTest, NodesBetweenReferencePoints) {
   quadgrid(1, 1, {4.0f});  // bottom edge 1 -> 2 of length 4
   const float t[1] = {0.25f};
   const int32_t n[2] = {1, 2};
-  ASSERT_GE(addrefpoints(1, 2, 1, nullptr, t, 0, n, 1), 0);
+  ASSERT_GE(addrefpoints({.a = 1, .b = 2, .count = 1, .positions = t, .typed = 1, .counts = n}),
+            0);
   EXPECT_EQ(refpoints.records[0].total, 4);
   std::vector<float> points, positions;
   std::vector<int32_t> flags;
@@ -81,7 +94,8 @@ TEST_F(RefPointTest, CountsFromLengthAndRelink) {
   quadgrid(1, 1, {10.0f});
   const float t[1] = {0.35f};
   const int32_t n[2] = {0, 0};
-  ASSERT_GE(addrefpoints(1, 2, 1, nullptr, t, 0, n, 1), 0);
+  ASSERT_GE(addrefpoints({.a = 1, .b = 2, .count = 1, .positions = t, .typed = 1, .counts = n}),
+            0);
   EXPECT_EQ(refpointedgecount(1, 0, 10.0f, 1.0f, 0), 8);  // 1 + 2 + 5
   EXPECT_EQ(refpoints.records[0].segments[0], 2);
   EXPECT_EQ(refpoints.records[0].segments[1], 5);

@@ -91,22 +91,22 @@ TEST(GradedSpacing, GradingInvariantsOnLongSeries) {
 
 TEST(ParamGrid, OrderAndValues) {
   std::vector<float> pts(3 * 5), work(3 * 6);
-  int32_t count = 0;
-  paramgrid(0, 0, 1.0f, 1.0f, 0, 0, count, pts.data(), work.data());
-  ASSERT_EQ(count, 4);
+  FaceParamGrid unit{.points = pts.data(), .work = work.data()};
+  paramgrid(unit);
+  ASSERT_EQ(unit.count, 4);
   const float want[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (int32_t k = 1; k <= 4; ++k) {
     EXPECT_EQ(pts[3 * k], want[k - 1][0]);
     EXPECT_EQ(pts[3 * k + 1], want[k - 1][1]);
   }
   // Graded in u, uniform in v; the caller's values stay as they were.
-  int32_t n1 = 1, n2 = 2;
-  float r1 = 3.0f, r2 = 0.0f;
   pts.assign(3 * 13, 0);
   work.assign(3 * 9, 0);
-  paramgrid(n1, n2, r1, r2, 0, 0, count, pts.data(), work.data());
-  EXPECT_EQ(count, 12);
-  EXPECT_EQ(r2, 0.0f);
+  FaceParamGrid graded{.n1 = 1, .n2 = 2, .r1 = 3.0f, .r2 = 0.0f, .points = pts.data(),
+                       .work = work.data()};
+  paramgrid(graded);
+  EXPECT_EQ(graded.count, 12);
+  EXPECT_EQ(graded.r2, 0.0f);
   EXPECT_NEAR(pts[3 * 2], 0.25f, 1e-6);       // (0.25, 0)
   EXPECT_NEAR(pts[3 * 8 + 1], 2.0f / 3, 1e-6);  // row 3 starts with point 7: (0, 2/3)
   EXPECT_EQ(pts[3 * 12], 1.0f);
@@ -137,8 +137,8 @@ TEST(ParameterLines, ToleranceAndOrder) {
 // A uniform 4 x 4 grid, two inner points per side.
 std::vector<float> grid4() {
   std::vector<float> pts(3 * 17, 0), work(3 * 9);
-  int32_t count = 0;
-  paramgrid(2, 2, 1, 1, 0, 0, count, pts.data(), work.data());
+  FaceParamGrid grid{.n1 = 2, .n2 = 2, .points = pts.data(), .work = work.data()};
+  paramgrid(grid);
   return pts;
 }
 
@@ -230,7 +230,8 @@ TEST(Coons, StraightSidedPatchIsTheBilinearMap) {
     params[3 * i + 1] = vs[i - 1];
   }
   std::vector<float> out(3 * (nu * nv + 1));
-  coonsgrid(e1.data(), e2.data(), e3.data(), e4.data(), nu, nv, params.data(), out.data());
+  coonsgrid({.e1 = e1.data(), .e2 = e2.data(), .e3 = e3.data(), .e4 = e4.data(), .nu = nu,
+             .nv = nv, .params = params.data(), .out = out.data()});
   // The same points through parameterlines and coonsinterpolate, and through the
   // bilinear map of the element's corners.
   std::vector<float> pts(3 * (nu * nv + 1)), bil;
@@ -247,8 +248,9 @@ TEST(Coons, StraightSidedPatchIsTheBilinearMap) {
   float corners[12];
   for (int k = 0; k < 4; ++k)
     for (int q = 0; q < 3; ++q) corners[3 * k + q] = float(c[k][q]);
-  coonsinterpolate(e1.data(), e2.data(), e3.data(), e4.data(), pts.data(), idx.data(), nu * nv,
-                   corners);
+  coonsinterpolate({.e1 = e1.data(), .e2 = e2.data(), .e3 = e3.data(), .e4 = e4.data(),
+                    .corners = corners, .lineindex = idx.data(), .count = nu * nv,
+                    .points = pts.data()});
   std::vector<float> local = {0, 0, 0};
   local.insert(local.end(), corners, corners + 12);
   const int32_t nodes[5] = {0, 1, 2, 3, 4};
@@ -286,7 +288,8 @@ TEST(Coons, CurvedSidesMatchTheTransfiniteOracle) {
     put(e4, i, left(params[3 * i + 1]));
   }
   std::vector<float> out(3 * (nu * nv + 1));
-  coonsgrid(e1.data(), e2.data(), e3.data(), e4.data(), nu, nv, params.data(), out.data());
+  coonsgrid({.e1 = e1.data(), .e2 = e2.data(), .e3 = e3.data(), .e4 = e4.data(), .nu = nu,
+             .nv = nv, .params = params.data(), .out = out.data()});
   for (int32_t i = 1; i <= nv; ++i)
     for (int32_t j = 1; j <= nu; ++j) {
       const auto want = coonsoracle(bottom, right, top, left, params[3 * j], params[3 * i + 1]);

@@ -76,9 +76,11 @@ void renumberrows(StructureContainer& s, const std::vector<int32_t>& newnum, int
 
 float derivetolerance(StructureContainer& s) {
   const std::vector<int32_t*> rows = rowpointers(s);
-  float emin = 0, emax = 0, extent = 0;
-  scanedgelengths(rows.data(), s.rowwidth, nullptr, s.elemcount, s.coords.data(), s.nodecount,
-                  emin, emax, extent, 0, nullptr, 0);
+  EdgeLengthScan scan{.rows = rows.data(), .rowwidth = s.rowwidth, .count = s.elemcount,
+                      .coords = s.coords.data(), .nodecount = s.nodecount};
+  scanedgelengths(scan);
+  float emin = scan.minlen, emax = scan.maxlen;
+  const float extent = scan.extent;
   if (extent / 10000 > emin) {
     msgid(63479);
     emin = emax / 100;

@@ -90,7 +90,8 @@ void installeditinghooks() {
   // The drawing primitive counts node entries, two per pair.
   editinghooks.plotnodepairs = [](const float* coords, const int32_t* pairs, int32_t count,
                                   const char* list) {
-    plotnodepairs(coords, pairs, 2 * count, 2, 3, 2, 0, list);
+    plotnodepairs({.points = coords, .nodes = pairs, .count = 2 * count, .colour = 3, .width = 2,
+                   .name = list, .mode = 2});
   };
 }
 

@@ -146,7 +146,16 @@ inline constexpr int32_t kMeshSplit = 3;     // front replaced by first and seco
 void preparefront(std::vector<float>& coords, FrontNode* front, float S);
 // 1 when node q obstructs the chord a-b.
 int32_t blocksedge(const std::vector<float>& coords, int32_t a, int32_t b, int32_t q, float X);
-int32_t freemesh2d(std::vector<float>& coords, int32_t& nodecount, int32_t nodecap,
-                   std::vector<int32_t>& tris, int32_t& tricount, int32_t tricap,
-                   FrontNode* front, FrontNode*& frontout, float S, FrontNode*& first,
-                   FrontNode*& second);
+// Arguments of freemesh2d.
+struct FrontMeshStep {
+  MeshArrays arrays{};               // in/out: the vectors are grown to the capacities
+  FrontNode* front = nullptr;
+  float size = 0;                    // target size S; not above 0: the front's first edge
+  FrontNode* frontout = nullptr;     // out: the front to resume with (kMeshCapacity)
+  FrontNode* first = nullptr;        // out: the fronts of a split (kMeshSplit)
+  FrontNode* second = nullptr;       // out
+};
+// Meshes the front until it is closed, split in two, or the arrays are nearly full.
+// Returns kMeshCapacity, kMeshClosed or kMeshSplit.
+int32_t freemesh2d(FrontMeshStep& step);
+

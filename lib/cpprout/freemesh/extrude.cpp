@@ -5,9 +5,13 @@
 #include "cpprout/freemesh/services.h"
 #include "cpprout/subdivision/spacing.h"
 
-void extrudemesh(std::vector<int32_t>& rows, int32_t rowwidth, int32_t& elemcount,
-                 std::vector<float>& coords, int32_t& nodecount, float& ratio, int32_t& levels,
-                 const float* vector) {
+void extrudemesh(MeshExtrusion& extrusion, std::vector<int32_t>& rows,
+                 std::vector<float>& coords) {
+  const int32_t rowwidth = extrusion.rowwidth;
+  const float* vector = extrusion.vector;
+  int32_t &elemcount = extrusion.elemcount, &nodecount = extrusion.nodecount;
+  int32_t& levels = extrusion.levels;
+  float& ratio = extrusion.ratio;
   if (levels < 0) levels = 0;
   if (!(ratio > 0)) ratio = 1.0f;
   const int32_t E = elemcount, N = nodecount, L = levels;

@@ -217,7 +217,8 @@ void quadratictriangleparams(const float* lp, float* mesh, int32_t count, const 
     const int32_t m = std::max(n, 0) + 2;
     std::vector<float> e(3 * (static_cast<size_t>(m) + 1), 0.0f);
     for (int32_t k = 1; k <= m; ++k) e[3 * k] = static_cast<float>(k - 1) / static_cast<float>(m - 1);
-    curveedgepoints(lp, five, 5, 1, m, 1.0f, 0, e.data(), 1);
+    curveedgepoints({.points = lp, .nodes = five, .nodecount = 5, .given = 1, .count = m,
+                     .out = e.data()});
     return e;
   };
   const int32_t f1[5] = {1, 7, 4, 8, 2}, f2[5] = {2, 9, 5, 10, 3}, f3[5] = {1, 12, 6, 11, 3};
@@ -254,9 +255,12 @@ void quadratictriangleparams(const float* lp, float* mesh, int32_t count, const 
   }
 }
 
-int32_t freemeshface(const float* coords, const int32_t* nodelist, int32_t type,
-                     const int32_t* record, std::vector<int32_t>& rows, int32_t stride,
-                     int32_t& elemcount, std::vector<float>& outcoords, int32_t& nodecount) {
+int32_t freemeshface(FaceFreeMesh& args, std::vector<int32_t>& rows,
+                     std::vector<float>& outcoords) {
+  const float* coords = args.coords;
+  const int32_t *nodelist = args.nodelist, *record = args.record;
+  const int32_t type = args.type, stride = args.stride;
+  int32_t &elemcount = args.elemcount, &nodecount = args.nodecount;
   elemcount = nodecount = 0;
   if (type < 30 || (type >= 70 && type <= 79) || stride < 5) return 0;
   // Local points: corners 1..k, middle points k + 1..2k, quarter points after them.

@@ -265,10 +265,14 @@ void preparefront(std::vector<float>& coords, FrontNode* front, float S) {
   buildgrid(front->space, coords, S);
 }
 
-int32_t freemesh2d(std::vector<float>& coords, int32_t& nodecount, int32_t nodecap,
-                   std::vector<int32_t>& tris, int32_t& tricount, int32_t tricap,
-                   FrontNode* front, FrontNode*& frontout, float S, FrontNode*& first,
-                   FrontNode*& second) {
+int32_t freemesh2d(FrontMeshStep& step) {
+  std::vector<float>& coords = *step.arrays.coords;
+  std::vector<int32_t>& tris = *step.arrays.tris;
+  int32_t &nodecount = step.arrays.nodecount, &tricount = step.arrays.tricount;
+  const int32_t nodecap = step.arrays.nodecap, tricap = step.arrays.tricap;
+  FrontNode* front = step.front;
+  FrontNode *&frontout = step.frontout, *&first = step.first, *&second = step.second;
+  float S = step.size;
   first = second = nullptr;
   frontout = front;
   if (!front) return kMeshClosed;

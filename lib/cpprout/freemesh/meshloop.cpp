@@ -75,11 +75,16 @@ int32_t meshonce(const std::vector<double>& loop, float S, std::vector<float>& c
   while (!pending.empty()) {
     FrontNode* f = pending.back();
     pending.pop_back();
-    FrontNode *out = nullptr, *first = nullptr, *second = nullptr;
-    int32_t r = freemesh2d(coords, nodecount, (int32_t)nodecap, tris, tricount, (int32_t)tricap,
-                           f, out, S, first, second);
+    FrontMeshStep step{.arrays = {.coords = &coords, .nodecount = nodecount,
+                                  .nodecap = (int32_t)nodecap, .tris = &tris,
+                                  .tricount = tricount, .tricap = (int32_t)tricap},
+                       .front = f, .size = S};
+    int32_t r = freemesh2d(step);
+    nodecount = step.arrays.nodecount;
+    tricount = step.arrays.tricount;
+    FrontNode *first = step.first, *second = step.second;
     if (r == kMeshCapacity) {
-      pending.push_back(out);
+      pending.push_back(step.frontout);
       tricap = std::min(tricap * 1.5, runaway + 100);
       nodecap = std::min(nodecap * 1.5, runaway + 100);
     } else if (r == kMeshSplit) {

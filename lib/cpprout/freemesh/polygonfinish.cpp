@@ -180,10 +180,15 @@ void collapsesplitcentre(int32_t m, const std::vector<int32_t>& parents) {
   }
 }
 
-void finishpolygonmesh(std::vector<float>& nodes, int32_t nodecount, std::vector<int32_t>& tris,
-                       int32_t tricount, bool coarse, std::vector<int32_t>& front,
-                       const std::vector<int32_t>& marks, int32_t frontcount, bool marksflag,
-                       bool slitflag, const std::vector<PolygonMeshEdge>& edges) {
+void finishpolygonmesh(const PolygonMeshFinish& finish) {
+  std::vector<float>& nodes = *finish.nodes;
+  std::vector<int32_t>& tris = *finish.tris;
+  std::vector<int32_t>& front = *finish.front;
+  const std::vector<int32_t>& marks = *finish.marks;
+  const std::vector<PolygonMeshEdge>& edges = *finish.edges;
+  int32_t nodecount = finish.nodecount, tricount = finish.tricount;
+  const int32_t frontcount = finish.frontcount;
+  const bool coarse = finish.coarse, marksflag = finish.marksflag, slitflag = finish.slitflag;
   // 1. The slits close again: the points of each second side become those of its partner.
   if (slitflag) {
     std::vector<int32_t> map(static_cast<size_t>(nodecount) + 1);

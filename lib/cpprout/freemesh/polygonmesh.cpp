@@ -43,8 +43,9 @@ void emptyresult(const std::vector<float>& nodes, int32_t nodecount) {
   s.nodecount = nodecount;
 }
 
-}  // namespace
-
+// Places the boundary points of the local row (its nodes numbering localnodes) from local
+// node firstfree on (the vector grows to capacity nodes): firstpoint and count of every
+// edge of the table. Result: one more than the points placed, 0 on failure.
 int32_t boundarypoints(const int32_t* localrow, int32_t rowlength, std::vector<float>& localnodes,
                        const int32_t* record, int32_t firstfree, int32_t capacity,
                        std::vector<PolygonMeshEdge>& edges, int32_t geometry) {
@@ -54,17 +55,20 @@ int32_t boundarypoints(const int32_t* localrow, int32_t rowlength, std::vector<f
   int32_t rec[kSubdivRecordWords] = {};
   std::copy(record, record + kSubdivRecordWords, rec);
   std::vector<int32_t> pairs(2 * kPolygonMaxEdges, 0);
-  int32_t edgecount = 0;
-  const int32_t r = polygonedgepoints(localrow, rowlength, localnodes.data(), rec,
-                                      geometry ? 2 : 0, 1.0f, 0, at(localnodes, firstfree),
-                                      capacity - firstfree + 1, pairs.data(), edgecount);
-  if (r == 0 || edgecount != static_cast<int32_t>(edges.size())) return 0;
-  for (int32_t i = 0; i < edgecount; ++i) {
+  PolygonEdgePoints polygon{.row = localrow, .rowlength = rowlength,
+                            .coords = localnodes.data(), .record = rec, .mode = geometry ? 2 : 0,
+                            .lmax = 1.0f, .points = at(localnodes, firstfree),
+                            .capacity = capacity - firstfree + 1, .edges = pairs.data()};
+  const int32_t r = polygonedgepoints(polygon);
+  if (r == 0 || polygon.edgecount != static_cast<int32_t>(edges.size())) return 0;
+  for (int32_t i = 0; i < polygon.edgecount; ++i) {
     edges[i].firstpoint = firstfree + pairs[2 * i];
     edges[i].count = pairs[2 * i + 1];
   }
   return r;
 }
+
+}  // namespace
 
 void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, const int32_t* record,
                  int32_t countmode) {
@@ -81,9 +85,10 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
   int32_t total = 0;
   if (geometry) {
     std::vector<int32_t> pairs(2 * kPolygonMaxEdges, 0);
-    int32_t ec = 0;
-    total = polygonedgepoints(row, rowlength, coords, rec, 2, 1.0f, 0, nullptr, 0, pairs.data(), ec);
-    for (int32_t k = 0; k < ec; ++k) counts[k + 1] = pairs[2 * k + 1];
+    PolygonEdgePoints polygon{.row = row, .rowlength = rowlength, .coords = coords, .record = rec,
+                              .mode = 2, .lmax = 1.0f, .edges = pairs.data()};
+    total = polygonedgepoints(polygon);
+    for (int32_t k = 0; k < polygon.edgecount; ++k) counts[k + 1] = pairs[2 * k + 1];
   } else if (type == 400) {
     total = unpackedgecounts(rec, counts.data());
   } else {
@@ -295,11 +300,15 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
     size_t hi = 0;
     while (hi < heads.size() && heads[hi] == nullptr) ++hi;
     if (hi == heads.size()) break;
-    FrontNode *out = nullptr, *one = nullptr, *two = nullptr;
-    const int32_t res =
-        freemesh2d(nodes, nodecount, M, tris, tricount, M, heads[hi], out, size, one, two);
+    FrontMeshStep step{.arrays = {.coords = &nodes, .nodecount = nodecount, .nodecap = M,
+                                  .tris = &tris, .tricount = tricount, .tricap = M},
+                       .front = heads[hi], .size = size};
+    const int32_t res = freemesh2d(step);
+    nodecount = step.arrays.nodecount;
+    tricount = step.arrays.tricount;
+    FrontNode *one = step.first, *two = step.second;
     if (res == kMeshCapacity) {
-      heads[hi] = out;
+      heads[hi] = step.frontout;
       if (M > 3000 && M > 2 * E) {
         msgid(63703);
         failed = true;
@@ -331,14 +340,19 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
     nodes.resize(3 * (static_cast<size_t>(nodecount) + 11));
   if (static_cast<int32_t>(tris.size() / 3) - tricount > 100)
     tris.resize(3 * (static_cast<size_t>(tricount) + 10));
-  finishpolygonmesh(nodes, nodecount, tris, tricount, coarse, front, marks, frontcount, marksflag,
-                    !slits.empty(), edges);
+  finishpolygonmesh({.nodes = &nodes, .nodecount = nodecount, .tris = &tris,
+                     .tricount = tricount, .front = &front, .marks = &marks,
+                     .frontcount = frontcount, .coarse = coarse, .marksflag = marksflag,
+                     .slitflag = !slits.empty(), .edges = &edges});
 }
 
-int32_t freemeshpolygon(const float* coords, const int32_t* row, int32_t rowlength,
-                        std::vector<int32_t>& rows, int32_t rowwidth,
-                        std::vector<float>& destcoords, int32_t& nodecount,
-                        const int32_t* record, int32_t elemcap, int32_t nodecap) {
+int32_t freemeshpolygon(LocalPolygonMesh& polygon, std::vector<int32_t>& rows,
+                        std::vector<float>& destcoords) {
+  const float* coords = polygon.points;
+  const int32_t *row = polygon.row, *record = polygon.record;
+  const int32_t rowlength = polygon.rowlength, rowwidth = polygon.rowwidth;
+  const int32_t elemcap = polygon.elemroom, nodecap = polygon.noderoom;
+  int32_t& nodecount = polygon.nodecount;
   nodecount = 0;
   if (row[1] != 105 && row[1] != 400) return 0;
   meshpolygon(coords, row, rowlength, record, kCountsFromRecord);

@@ -24,21 +24,24 @@ struct PolygonMeshEdge {
 // 1-based) into the scratch structure, which is freed first and stays empty when nothing
 // was meshed.
 
-// Places the boundary points of the local row (its nodes numbering localnodes) from local
-// node firstfree on (the vector grows to capacity nodes): firstpoint and count of every
-// edge of the table. Result: one more than the points placed, 0 on failure.
-int32_t boundarypoints(const int32_t* localrow, int32_t rowlength, std::vector<float>& localnodes,
-                       const int32_t* record, int32_t firstfree, int32_t capacity,
-                       std::vector<PolygonMeshEdge>& edges, int32_t geometry);
-
+// Arguments of finishpolygonmesh: the mesher's arrays and what the meshing knew.
+struct PolygonMeshFinish {
+  std::vector<float>* nodes = nullptr;                 // in/out: 1-based
+  int32_t nodecount = 0;
+  std::vector<int32_t>* tris = nullptr;                // in/out: triples from word 0
+  int32_t tricount = 0;
+  std::vector<int32_t>* front = nullptr;               // in/out: the boundary front
+  const std::vector<int32_t>* marks = nullptr;         // one per front entry
+  int32_t frontcount = 0;                              // entries, the last repeating the first
+  bool coarse = false;                                 // coarse meshing
+  bool marksflag = false;                              // the marks are to be read
+  bool slitflag = false;                               // the polygon had slits
+  const std::vector<PolygonMeshEdge>* edges = nullptr; // the edge table
+};
 // The post-steps of meshpolygon: slit closing, quadrilaterals at curved boundary segments,
 // pairing, smoothing, refinement in coarse meshing, the boundary points put back onto the
-// boundary, node compaction. front holds frontcount entries (the last repeating the first),
-// marks one per entry. Writes the scratch structure.
-void finishpolygonmesh(std::vector<float>& nodes, int32_t nodecount, std::vector<int32_t>& tris,
-                       int32_t tricount, bool coarse, std::vector<int32_t>& front,
-                       const std::vector<int32_t>& marks, int32_t frontcount, bool marksflag,
-                       bool slitflag, const std::vector<PolygonMeshEdge>& edges);
+// boundary, node compaction. Writes the scratch structure.
+void finishpolygonmesh(const PolygonMeshFinish& finish);
 
 // Index of the first triangle (0-based triples) whose cyclic order holds a followed by b;
 // third receives its other node. -1 when none, or when that triangle is removed (first node 0).

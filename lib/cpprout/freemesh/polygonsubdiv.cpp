@@ -64,7 +64,9 @@ void sidepoints(const float* points, const PatchSide& side, std::vector<float>& 
         edgepoints(points, triple, c, entries.data());
       } else {
         std::vector<float> all(3 * (static_cast<size_t>(c) + 3), 0.0f);
-        curveedgepoints(points, n.data(), static_cast<int32_t>(n.size()), 1, c, 1.0f, 0, all.data(), 0);
+        curveedgepoints({.points = points, .nodes = n.data(),
+                         .nodecount = static_cast<int32_t>(n.size()), .count = c,
+                         .out = all.data()});
         std::copy(all.begin() + 6, all.begin() + 6 + 3 * c, entries.begin() + 3);
       }
       for (int32_t i = 1; i <= c; ++i) {
@@ -177,9 +179,13 @@ int32_t patchsides(const int32_t* row, int32_t closing, const int32_t* record, P
   return s == 3 ? 0 : 1;
 }
 
-void subdividepolygon(const float* points, int32_t* row, const int32_t* record,
-                      std::vector<int32_t>& rows, int32_t rowwidth, int32_t& elemcount,
-                      std::vector<float>& destcoords, int32_t& nodecount) {
+void subdividepolygon(LocalPolygonMesh& polygon, std::vector<int32_t>& rows,
+                      std::vector<float>& destcoords) {
+  const float* points = polygon.points;
+  int32_t* row = polygon.row;
+  const int32_t* record = polygon.record;
+  const int32_t rowwidth = polygon.rowwidth;
+  int32_t &elemcount = polygon.elemcount, &nodecount = polygon.nodecount;
   elemcount = 0;
   nodecount = 0;
   const int32_t closing = polygonclosing(row, 45);
@@ -221,8 +227,9 @@ void subdividepolygon(const float* points, int32_t* row, const int32_t* record,
   std::copy(pt(points, row[closing + 2]), pt(points, row[closing + 2]) + 3, corners + 3);
   std::copy(pt(points, row[closing + 3]), pt(points, row[closing + 3]) + 3, corners + 6);
   std::copy(pt(points, row[closing + 4]), pt(points, row[closing + 4]) + 3, corners + 9);
-  coonsinterpolate(p[0].data(), p[1].data(), p[2].data(), p[3].data(), grid.data(), lines.data(),
-                   count, corners);
+  coonsinterpolate({.e1 = p[0].data(), .e2 = p[1].data(), .e3 = p[2].data(), .e4 = p[3].data(),
+                    .corners = corners, .lineindex = lines.data(), .count = count,
+                    .points = grid.data()});
   // The boundary rows are the side points themselves.
   for (int32_t k = 0; k < nu; ++k) {
     std::copy(p[0].begin() + 3 * (k + 1), p[0].begin() + 3 * (k + 2), grid.begin() + 3 * (k + 1));

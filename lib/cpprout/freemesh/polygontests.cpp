@@ -14,8 +14,11 @@ inline bool validpoint(const std::vector<float>& p, int32_t i) {
 }
 }  // namespace
 
-void intersectsegments(const std::vector<float>& p, int32_t a1, int32_t a2, int32_t b1,
-                       int32_t b2, float& x, float& y, int32_t& code) {
+void intersectsegments(SegmentIntersection& segments) {
+  const std::vector<float>& p = *segments.points;
+  const int32_t a1 = segments.a1, a2 = segments.a2, b1 = segments.b1, b2 = segments.b2;
+  float &x = segments.x, &y = segments.y;
+  int32_t& code = segments.code;
   code = 0;
   if (a2 == b2 || a2 == b1 || b1 == a1 || b2 == a1) {
     code = 5;
@@ -98,6 +101,7 @@ void markpointsinpolygon(const std::vector<float>& points, const std::vector<flo
   }
   float tol = std::max(xmax - xmin, ymax - ymin) / 1000.0f;
   std::vector<float> s(15, 0.0f);  // points 1 .. 4 of the ray tests
+  SegmentIntersection crossing{.points = &s, .a1 = 1, .a2 = 2, .b1 = 3, .b2 = 4};
   for (int32_t i = 1; i <= pointcount; ++i) {
     if (flags[i] == 0) continue;
     float x = X(points, i), y = Y(points, i);
@@ -123,11 +127,9 @@ void markpointsinpolygon(const std::vector<float>& points, const std::vector<flo
         s[10] = Y(polygon, k);
         s[12] = X(polygon, l);
         s[13] = Y(polygon, l);
-        float cx, cy;
-        int32_t code;
-        intersectsegments(s, 1, 2, 3, 4, cx, cy, code);
-        if (code == 0) odd = !odd;
-        else if (code > 0) givenup = true;
+        intersectsegments(crossing);
+        if (crossing.code == 0) odd = !odd;
+        else if (crossing.code > 0) givenup = true;
       }
       if (!givenup) {
         decided = true;

@@ -69,7 +69,7 @@ int32_t plotcoordsystems(float size, int32_t selectedonly, const int32_t* flags,
     for (size_t s = 0; s < colours.size(); ++s) psline3d(segments.data() + 6 * s, 0, 1, colours[s]);
     pslinewidth(static_cast<int32_t>(plotlinewidth()));
     currentfont = 2;
-    plotnumbers(origins.data(), numbers.data(), nullptr, nullptr, count, 1, nullptr, 0, 0, 0);
+    plotnumbers({.points = origins.data(), .count = count, .ivalues = numbers.data()});
     return systems;
   }
   // The numbers' font lists cannot be built while the list below is being compiled.
@@ -88,7 +88,7 @@ int32_t plotcoordsystems(float size, int32_t selectedonly, const int32_t* flags,
   }
   glEnd();
   currentfont = 2;
-  plotnumbers(origins.data(), numbers.data(), nullptr, nullptr, count, 1, nullptr, 0, 0, 0);
+  plotnumbers({.points = origins.data(), .count = count, .ivalues = numbers.data()});
   glLineWidth(plotlinewidth());
   endlist();
   redraw();

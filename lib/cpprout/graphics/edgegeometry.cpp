@@ -264,9 +264,15 @@ int32_t beamedges(int32_t type, float* corners, float* points, const int32_t* ro
 
 namespace {
 
-int32_t solidedges(int32_t family, int32_t type, float* corners, float* points,
-                   const int32_t* row, const float* coords, int32_t fine, int32_t tableflag,
-                   int32_t* polylines, int32_t& polylinecount, int32_t rowwords) {
+int32_t solidedges(int32_t family, SolidEdges& edges) {
+  const int32_t type = edges.type, fine = edges.fine, tableflag = edges.tableflag;
+  const int32_t rowwords = edges.rowwords;
+  const int32_t* row = edges.row;
+  const float* coords = edges.coords;
+  float* corners = edges.corners;
+  float* points = edges.points;
+  int32_t* polylines = edges.polylines;
+  int32_t& polylinecount = edges.polylinecount;
   const int32_t k = family == 8 ? 8 : family == 6 ? 6 : 4;
   for (int32_t j = 1; j <= k; ++j) put(corners, j, node(coords, std::abs(row[3 + j])));
   polylinecount = 0;
@@ -316,26 +322,11 @@ int32_t solidedges(int32_t family, int32_t type, float* corners, float* points,
 
 }  // namespace
 
-int32_t hexaedges(int32_t type, float* corners, float* points, const int32_t* row,
-                  const float* coords, int32_t fine, int32_t tableflag, int32_t* polylines,
-                  int32_t& polylinecount, int32_t rowwords) {
-  return solidedges(8, type, corners, points, row, coords, fine, tableflag, polylines,
-                    polylinecount, rowwords);
-}
+int32_t hexaedges(SolidEdges& edges) { return solidedges(8, edges); }
 
-int32_t prismedges(int32_t type, float* corners, float* points, const int32_t* row,
-                   const float* coords, int32_t fine, int32_t tableflag, int32_t* polylines,
-                   int32_t& polylinecount, int32_t rowwords) {
-  return solidedges(6, type, corners, points, row, coords, fine, tableflag, polylines,
-                    polylinecount, rowwords);
-}
+int32_t prismedges(SolidEdges& edges) { return solidedges(6, edges); }
 
-int32_t tetraedges(int32_t type, float* corners, float* points, const int32_t* row,
-                   const float* coords, int32_t fine, int32_t tableflag, int32_t* polylines,
-                   int32_t& polylinecount, int32_t rowwords) {
-  return solidedges(7, type, corners, points, row, coords, fine, tableflag, polylines,
-                    polylinecount, rowwords);
-}
+int32_t tetraedges(SolidEdges& edges) { return solidedges(7, edges); }
 
 // --- Polygons ----------------------------------------------------------------------------------
 
@@ -465,9 +456,14 @@ void polygonplanecentroid(const float* points, int32_t n, float* centroid) {
   for (int k = 0; k < 3; ++k) centroid[k] = static_cast<float>(p1[k] + cx * e1[k] + cy * e2[k]);
 }
 
-int32_t polygonoutline(const float* coords, const int32_t* row, int32_t rowwords, float* points,
-                       int32_t& pointcount, float* segments, int32_t& segmentcount,
-                       float shrink, int32_t /*centroidflag*/) {
+int32_t polygonoutline(PolygonOutline& outline) {
+  const float* coords = outline.coords;
+  const int32_t* row = outline.row;
+  const int32_t rowwords = outline.rowwords;
+  const float shrink = outline.shrink;
+  float* points = outline.points;
+  float* segments = outline.segments;
+  int32_t &pointcount = outline.pointcount, &segmentcount = outline.segmentcount;
   pointcount = 0;
   segmentcount = 0;
   const int32_t words = std::min(rowwords, kRowCopy);

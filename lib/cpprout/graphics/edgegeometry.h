@@ -39,32 +39,47 @@ int32_t shelledges(int32_t type, float* corners, float* points, const int32_t* r
 // Points of a beam (20, 22, 25); corners receives its two end nodes.
 int32_t beamedges(int32_t type, float* corners, float* points, const int32_t* row,
                   const float* coords, int32_t rowwords);
-// Solids: corners receives the 8, 6 or 4 corners; with tableflag the polylines go to
-// polylines (pairs {point count, first point}, 0-based pairs) and polylinecount. Returns
-// the number of points.
-int32_t hexaedges(int32_t type, float* corners, float* points, const int32_t* row,
-                  const float* coords, int32_t fine, int32_t tableflag, int32_t* polylines,
-                  int32_t& polylinecount, int32_t rowwords = 44);
-int32_t prismedges(int32_t type, float* corners, float* points, const int32_t* row,
-                   const float* coords, int32_t fine, int32_t tableflag, int32_t* polylines,
-                   int32_t& polylinecount, int32_t rowwords = 44);
-int32_t tetraedges(int32_t type, float* corners, float* points, const int32_t* row,
-                   const float* coords, int32_t fine, int32_t tableflag, int32_t* polylines,
-                   int32_t& polylinecount, int32_t rowwords = 44);
+// Arguments of the solid edge routines hexaedges, prismedges and tetraedges.
+struct SolidEdges {
+  int32_t type = 0;                  // element code
+  const int32_t* row = nullptr;
+  int32_t rowwords = 44;             // bounds the row
+  const float* coords = nullptr;
+  int32_t fine = 0;                  // more points per curved edge
+  int32_t tableflag = 0;             // list the polylines
+  float* corners = nullptr;          // out: the 8, 6 or 4 corners
+  float* points = nullptr;           // out
+  int32_t* polylines = nullptr;      // out with tableflag: pairs {point count, first point}
+  int32_t polylinecount = 0;         // out
+};
+// Edge points of a solid; with tableflag the polylines they form are listed (0-based
+// pairs). Returns the number of points.
+int32_t hexaedges(SolidEdges& edges);
+int32_t prismedges(SolidEdges& edges);
+int32_t tetraedges(SolidEdges& edges);
 
 // Outline of a type-400 polygon (an entry 0 stands for the first node; negative entries
 // are intermediate nodes traced as arcs). Returns the number of points.
 int32_t curvedpolygonoutline(const float* coords, const int32_t* row, int32_t rowwords,
                              float* points);
+// Arguments of polygonoutline.
+struct PolygonOutline {
+  const float* coords = nullptr;
+  const int32_t* row = nullptr;
+  int32_t rowwords = 44;
+  float shrink = 1;
+  float* points = nullptr;           // out
+  int32_t pointcount = 0;            // out
+  float* segments = nullptr;         // out
+  int32_t segmentcount = 0;          // out
+};
 // Outline of another polygon element (above 100, not 400) with its extrusion. points
 // receives the outline (pointcount points) and, when the element is extruded, the shifted
 // outline after it (points pointcount + 1 .. 2 pointcount); segments receives one segment
 // (two points) per outline point joining the copies, segmentcount of them (0: no
 // extrusion). A shrink below 0.99 shrinks the outline toward its area centroid and moves
 // both outlines toward each other. Returns pointcount.
-int32_t polygonoutline(const float* coords, const int32_t* row, int32_t rowwords, float* points,
-                       int32_t& pointcount, float* segments, int32_t& segmentcount,
-                       float shrink, int32_t centroidflag);
+int32_t polygonoutline(PolygonOutline& outline);
 // Area centroid of the n points (1-based) in their own plane.
 void polygonplanecentroid(const float* points, int32_t n, float* centroid);
 // Area centroid of n 2D points (x at 2k, y at 2k + 1, 1-based); the mean of the vertices

@@ -133,6 +133,9 @@ int32_t splittextlines(const std::string& text, std::string* lines, int32_t maxl
   return n;
 }
 
+namespace {
+
+// The drawing primitive: lines drawn from the last up, the last one at the position.
 void drawtextlist(const char* name, int32_t font, int32_t count, float x, float y, float z,
                   const std::string* lines, int32_t absolute, int32_t redraw) {
   font = std::clamp(font, 0, 2);
@@ -178,6 +181,8 @@ void drawtextlist(const char* name, int32_t font, int32_t count, float x, float 
   endlist();
   if (redraw) ::redraw();
 }
+
+}  // namespace
 
 void plottext(int32_t groupid, int32_t redraw) {
   const GraphicText* t = findtext(groupid);

@@ -48,9 +48,6 @@ int32_t texts_write(const char* file);
 void texts_read(const char* file);
 // Splits a text into at most maxlines lines; CR LF, LF and CR each end a line.
 int32_t splittextlines(const std::string& text, std::string* lines, int32_t maxlines);
-// The drawing primitive: lines drawn from the last up, the last one at the position.
-void drawtextlist(const char* name, int32_t font, int32_t count, float x, float y, float z,
-                  const std::string* lines, int32_t absolute, int32_t redraw);
 // One line into "dlgbox_text" at 5 % of the width and 90 % of the height (playback caption).
 void showdialogtext(const char* text);
 

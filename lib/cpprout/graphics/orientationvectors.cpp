@@ -39,6 +39,8 @@ void plotorientationvectors(float length) {
     for (int k = 0; k < 3; ++k) segments.push_back(c[k] + 3.0f * length * n[k]);
   }
   const int32_t count = static_cast<int32_t>(segments.size() / 6) - 1;
-  if (count > 0) plotsegments(segments.data(), nullptr, 1, count, nullptr, drawcolour, 0, 3, 0);
+  if (count > 0)
+    plotsegments({.points = segments.data(), .first = 1, .last = count,
+                  .markercolour = drawcolour, .width = 3, .mode = 0});
   if (dropped) msgid(63547);
 }

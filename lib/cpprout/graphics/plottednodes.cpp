@@ -207,7 +207,8 @@ void plotnodenumbers(int32_t type, int32_t indexflag) {
   std::copy(listname, listname + kListNameSize - 1, name);
   registerlist(name, 1);
   currentcolour = 1;
-  plotnumbers(s.coords.data(), values.data(), nullptr, flags.data(), s.nodecount, 1, name, 0, 0, 0);
+  plotnumbers({.points = s.coords.data(), .flags = flags.data(), .count = s.nodecount,
+               .ivalues = values.data(), .name = name});
 }
 
 void plotelemnumbers(int32_t type, int32_t kind) {
@@ -241,5 +242,6 @@ void plotelemnumbers(int32_t type, int32_t kind) {
   std::copy(listname, listname + kListNameSize - 1, name);
   registerlist(name, 1);
   currentcolour = 1;
-  plotnumbers(centres, values.data(), nullptr, flags.data(), s.elemcount, 1, name, 0, 0, 0);
+  plotnumbers({.points = centres, .flags = flags.data(), .count = s.elemcount,
+               .ivalues = values.data(), .name = name});
 }

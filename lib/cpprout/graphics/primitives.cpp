@@ -120,9 +120,13 @@ void numberformat(int32_t decimals, char* format) {
   format[2] = static_cast<char>('0' + std::clamp(decimals, 0, 9));
 }
 
-void plotnumbers(const float* points, const int32_t* ivalues, const float* fvalues,
-                 const int32_t* flags, int32_t count, int32_t draw, const char* name,
-                 int32_t floats, int32_t decimals, int32_t nonzero) {
+void plotnumbers(const PrimitivePlot& args) {
+  const float* points = args.points;
+  const int32_t *ivalues = args.ivalues, *flags = args.flags;
+  const float* fvalues = args.fvalues;
+  const int32_t count = args.count, draw = args.draw, floats = args.floats;
+  const int32_t decimals = args.decimals, nonzero = args.nonzero;
+  const char* name = args.name;
   if (count <= 0 || points == nullptr) return;
   if (floats ? fvalues == nullptr : ivalues == nullptr) return;
   char format[8];
@@ -168,9 +172,11 @@ void plotnumbers(const float* points, const int32_t* ivalues, const float* fvalu
   glListBase(0);
 }
 
-void plotsegments(const float* segments, const int32_t* flags, int32_t first, int32_t last,
-                  const int32_t* colours, int32_t markercolour, int32_t persegment,
-                  int32_t width, int32_t mode) {
+void plotsegments(const PrimitivePlot& args) {
+  const float* segments = args.points;
+  const int32_t *flags = args.flags, *colours = args.colours;
+  const int32_t first = args.first, last = args.last, markercolour = args.markercolour;
+  const int32_t persegment = args.colourperitem, width = args.width, mode = args.mode;
   auto colourof = [&](int32_t k) { return colours != nullptr ? colours[k] : drawcolour; };
   // --- PostScript output: each flagged segment as a projected line --------------------
   if (postscriptmode) {
@@ -226,10 +232,13 @@ void plotsegments(const float* segments, const int32_t* flags, int32_t first, in
   }
 }
 
-void plotvectors(const float* points, const float* vectors, float scale, const int32_t* flags,
-                 int32_t first, int32_t last, const int32_t* colours, int32_t colourperpoint,
-                 int32_t decimals, const float* values, int32_t width, int32_t mode,
-                 int32_t suffix) {
+void plotvectors(const PrimitivePlot& args) {
+  const float *points = args.points, *vectors = args.vectors, *values = args.fvalues;
+  const int32_t *flags = args.flags, *colours = args.colours;
+  const int32_t first = args.first, last = args.last, colourperpoint = args.colourperitem;
+  const int32_t decimals = args.decimals, width = args.width, mode = args.mode;
+  const int32_t suffix = args.suffix;
+  float scale = args.scale;
   const int32_t n = last - first + 1;
   if (n < 1 && mode < 3) return;
   if (scale == 0.0f) scale = 1.0f;
@@ -251,11 +260,13 @@ void plotvectors(const float* points, const float* vectors, float scale, const i
   }
   const int32_t count = static_cast<int32_t>(segcolours.size()) - 1;
   if (count > 0 || mode == 3)
-    plotsegments(segs.data(), nullptr, 1, count, segcolours.data(), 1, colourperpoint, width,
-                 mode);
+    plotsegments({.points = segs.data(), .first = 1, .last = count, .colours = segcolours.data(),
+                  .colourperitem = colourperpoint, .markercolour = 1, .width = width,
+                  .mode = mode});
   if (decimals >= 0 && count > 0) {
     const char* name = mode == 0 ? (suffix ? "m_num1" : "m_num") : nullptr;
-    plotnumbers(ends.data(), nullptr, endvalues.data(), nullptr, count, 1, name, 1, decimals, 0);
+    plotnumbers({.points = ends.data(), .count = count, .fvalues = endvalues.data(), .floats = 1,
+                 .decimals = decimals, .name = name});
   }
 }
 
@@ -269,8 +280,13 @@ void drawsquare(const float* point, float size) {
   glEnd();
 }
 
-void plotsquares(const char* name, int32_t mode, const float* points, const int32_t* flags,
-                 int32_t count, int32_t colour, int32_t width, float size, int32_t kind) {
+void plotsquares(const PrimitivePlot& args) {
+  const char* name = args.name;
+  const float* points = args.points;
+  const int32_t* flags = args.flags;
+  const int32_t mode = args.mode, count = args.count, colour = args.colour, width = args.width;
+  const int32_t kind = args.kind;
+  const float size = args.size;
   if (mode < 0) {
     closeandredraw();
     return;
@@ -309,7 +325,8 @@ void plotpoints(const char* name, int32_t mode, const float* points, const int32
         if (flagged(flags, i)) glVertex3fv(pt(points, i));
       glEnd();
     } else {
-      plotsquares(name, 0, points, flags, count, colour, 4, std::fabs(size), 2);
+      plotsquares({.points = points, .flags = flags, .count = count, .colour = colour, .width = 4,
+                   .size = std::fabs(size), .kind = 2, .name = name, .mode = 0});
     }
   }
   if (mode < 0) closeandredraw();
@@ -416,8 +433,12 @@ void plotpolyline(const float* points, int32_t count, int32_t mode, int32_t colo
   });
 }
 
-void plotnodepairs(const float* points, const int32_t* nodes, int32_t count, int32_t mode,
-                   int32_t colour, int32_t width, int32_t dashed, const char* name) {
+void plotnodepairs(const PrimitivePlot& args) {
+  const float* points = args.points;
+  const int32_t* nodes = args.nodes;
+  const int32_t count = args.count, mode = args.mode, colour = args.colour, width = args.width;
+  const int32_t dashed = args.dashed;
+  const char* name = args.name;
   linesinlist(mode, colour, width, name, [&] {
     stipple(dashed);
     glBegin(GL_LINES);

@@ -9,6 +9,36 @@
 #pragma once
 #include <cstdint>
 
+// Arguments of the list primitives plotnumbers, plotvectors, plotsegments, plotsquares and
+// plotnodepairs; each reads the members its comment names.
+struct PrimitivePlot {
+  const float* points = nullptr;     // segments of plotsegments: segment k at points[6k]
+  const int32_t* nodes = nullptr;    // point pairs of plotnodepairs, 0-based
+  const float* vectors = nullptr;    // per point, drawn from it times scale
+  float scale = 1;                   // 0 counts as 1
+  const int32_t* flags = nullptr;    // null selects all
+  int32_t first = 1;                 // items first..last
+  int32_t last = 0;
+  int32_t count = 0;                 // items 1..count (plotnodepairs: entries of nodes)
+  const int32_t* ivalues = nullptr;  // int numbers at the points
+  const float* fvalues = nullptr;    // float numbers at the points (with floats)
+  int32_t floats = 0;
+  int32_t decimals = 0;              // of float numbers; plotvectors labels only when >= 0
+  int32_t nonzero = 0;               // skips points whose int value is 0
+  int32_t draw = 1;                  // 0 draws no numbers
+  int32_t colour = 0;
+  const int32_t* colours = nullptr;  // per item, read with colourperitem (else for all)
+  int32_t colourperitem = 0;
+  int32_t markercolour = 0;          // markers at segment starts; 0 draws none
+  int32_t width = 1;                 // line width
+  int32_t dashed = 0;
+  float size = 0;                    // half side of a square
+  int32_t kind = 2;                  // of plotsquares: 2 or 3 squares, 1 nothing
+  const char* name = nullptr;        // display list
+  int32_t mode = 0;                  // list mode (see above)
+  int32_t suffix = 0;                // plotvectors labels into "m_num1" instead of "m_num"
+};
+
 // Drawing colour of a colour index; an index outside 0..255 draws in 1.
 void setcolor(int32_t index);
 // Drawing colour of a font slot's text: its own colour through palette entry 255, or the
@@ -19,26 +49,23 @@ void setfontcolor(int32_t font);
 // away, and unflagged ones when useflags is set, keep 0.
 void projectpoints(const float* points, const int32_t* flags, int32_t* out, int32_t count,
                    int32_t useflags);
-// Numbers at points: int values, or float values with floats set (decimals 0..9). With a
+// Numbers at points 1..count: ivalues, or fvalues with floats set (decimals 0..9). With a
 // list name the numbers go into that list (then a redraw); without, into the open list.
-void plotnumbers(const float* points, const int32_t* ivalues, const float* fvalues,
-                 const int32_t* flags, int32_t count, int32_t draw, const char* name,
-                 int32_t floats, int32_t decimals, int32_t nonzero);
+// Reads points, flags, count, the value members, draw and name.
+void plotnumbers(const PrimitivePlot& args);
 // The "%.Nf" format of plotnumbers for the decimals (clamped to 0..9); format holds 5 chars.
 void numberformat(int32_t decimals, char* format);
-// Vectors from points (points + vector x scale) as segments of plotsegments; labelled with
-// values when decimals >= 0.
-void plotvectors(const float* points, const float* vectors, float scale, const int32_t* flags,
-                 int32_t first, int32_t last, const int32_t* colours, int32_t colourperpoint,
-                 int32_t decimals, const float* values, int32_t width, int32_t mode,
-                 int32_t suffix);
-// Segments first..last (segment k: points at segments[6k] and segments[6k + 3]) into the
-// temporary list (mode <= 1 opens it; 0 and 3 end it and redraw).
-void plotsegments(const float* segments, const int32_t* flags, int32_t first, int32_t last,
-                  const int32_t* colours, int32_t markercolour, int32_t persegment,
-                  int32_t width, int32_t mode);
-void plotsquares(const char* name, int32_t mode, const float* points, const int32_t* flags,
-                 int32_t count, int32_t colour, int32_t width, float size, int32_t kind);
+// Vectors first..last from points (points + vector x scale) as segments of plotsegments;
+// labelled with fvalues when decimals >= 0. Reads points, vectors, scale, flags, first,
+// last, colours, colourperitem, decimals, fvalues, width, mode and suffix.
+void plotvectors(const PrimitivePlot& args);
+// Segments first..last into the temporary list (mode <= 1 opens it; 0 and 3 end it and
+// redraw). Reads points, flags, first, last, colours, colourperitem, markercolour, width
+// and mode.
+void plotsegments(const PrimitivePlot& args);
+// Squares at points 1..count. Reads name, mode, points, flags, count, colour, width, size
+// and kind.
+void plotsquares(const PrimitivePlot& args);
 void drawsquare(const float* point, float size);
 // Opens the temporary list (listname, "m_temp" when empty).
 void opentemplist();
@@ -52,8 +79,9 @@ void plotnodepolyline(const float* points, const int32_t* nodes, int32_t count, 
 // Points 0-based here.
 void plotpolyline(const float* points, int32_t count, int32_t mode, int32_t colour,
                   int32_t width, int32_t dashed, const char* name);
-void plotnodepairs(const float* points, const int32_t* nodes, int32_t count, int32_t mode,
-                   int32_t colour, int32_t width, int32_t dashed, const char* name);
+// Lines between the point pairs nodes[0], nodes[1], ... (count entries). Reads points,
+// nodes, count, mode, colour, width, dashed and name.
+void plotnodepairs(const PrimitivePlot& args);
 void plotsymbols(const char* name, int32_t mode, const float* points, const int32_t* flags,
                  int32_t count, int32_t font, char character);
 // First set-up of the plot parameter block for the structure type (nothing while a

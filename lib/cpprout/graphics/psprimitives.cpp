@@ -262,9 +262,11 @@ void psfaceedges3d(const float* points, const int32_t* face, const int32_t* code
   psfaceedges(w, local, codes);
 }
 
-int32_t psfaceorder(int32_t* points, int32_t& pointcount, int32_t pointcapacity, int32_t* faces,
-                    int32_t* codes, int32_t* origins, int32_t* order, int32_t facecount,
-                    int32_t facecapacity) {
+int32_t psfaceorder(PictureFaces& picture) {
+  int32_t *points = picture.points, *faces = picture.faces, *codes = picture.codes;
+  int32_t *origins = picture.origins, *order = picture.order;
+  int32_t& pointcount = picture.pointcount;
+  const int32_t facecount = picture.facecount;
   for (int32_t i = 0; i < facecount; ++i) origins[i] = i + 1;
   auto outside = [&](int32_t node) {
     if (node <= 0) return false;
@@ -292,8 +294,10 @@ int32_t psfaceorder(int32_t* points, int32_t& pointcount, int32_t pointcapacity,
   const int32_t mode = c != nullptr ? c->faceorder : 0;
   if (mode == 2) {
     // The faces are replaced by their visible pieces, already in drawing order.
-    const int32_t m = hiddenpicturefaces(points, pointcount, pointcapacity, faces, codes, origins,
-                                         n, facecapacity);
+    PictureFaces kept = picture;
+    kept.facecount = n;
+    const int32_t m = hiddenpicturefaces(kept);
+    pointcount = kept.pointcount;
     if (m < 0) {
       warnid(63654);
       return 0;
@@ -337,9 +341,10 @@ void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
   std::vector<int32_t> order(static_cast<std::size_t>(facecap) + 2);
   std::vector<int32_t> w(3 * (static_cast<std::size_t>(pointcap) + 1), 0);
   projectpoints(coords, nullptr, w.data(), pointcount, 0);
-  int32_t pc = pointcount;
-  const int32_t n = psfaceorder(w.data(), pc, pointcap, f.data(), e.data(), origins.data(),
-                                order.data(), facecount, facecap);
+  PictureFaces picture{.points = w.data(), .pointcount = pointcount, .pointcapacity = pointcap,
+                       .faces = f.data(), .codes = e.data(), .origins = origins.data(),
+                       .order = order.data(), .facecount = facecount, .facecapacity = facecap};
+  const int32_t n = psfaceorder(picture);
   pslinewidth(width);
   auto twonode = [&](int32_t a, int32_t b) {
     pslinewidth(5);

@@ -50,14 +50,24 @@ void pssurfaceplot();
 void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
                 const int32_t* codes, int32_t facecount, const StructureContainer& s,
                 const int32_t* faceelem);
-// Orders the faces (4 ints each, arrays of at least facecount faces, changed in place):
-// drops faces outside the window and, with normals on, faces turned away; origins gets
-// for each kept face its 1-based number in the list given, order the positions to draw.
-// Face order 2 replaces the faces by their visible pieces: it appends points (room for
-// points 0..pointcapacity) and may return up to facecapacity faces (arrays of that size).
-// Returns the number of faces to draw.
-int32_t psfaceorder(int32_t* points, int32_t& pointcount, int32_t pointcapacity, int32_t* faces,
-                    int32_t* codes, int32_t* origins, int32_t* order, int32_t facecount,
-                    int32_t facecapacity);
+// The faces of a picture in window points, as psfaceorder and the hidden-surface pieces
+// (hiddenpicturefaces of the intersection subsystem) take them.
+struct PictureFaces {
+  int32_t* points = nullptr;         // in/out: point k at 3k; pieces append points
+  int32_t pointcount = 0;            // in/out
+  int32_t pointcapacity = 0;         // room for points 0..pointcapacity
+  int32_t* faces = nullptr;          // in/out: four per face from index 0
+  int32_t* codes = nullptr;          // in/out: four per face
+  int32_t* origins = nullptr;        // in/out: per face its number in the caller's list
+  int32_t* order = nullptr;          // out (psfaceorder): the positions to draw
+  int32_t facecount = 0;
+  int32_t facecapacity = 0;          // room of faces, codes, origins and order
+};
+// Orders the faces (arrays of at least facecount faces, changed in place): drops faces
+// outside the window and, with normals on, faces turned away; origins gets for each kept
+// face its 1-based number in the list given, order the positions to draw. Face order 2
+// replaces the faces by their visible pieces: it appends points and may return up to
+// facecapacity faces. Returns the number of faces to draw.
+int32_t psfaceorder(PictureFaces& picture);
 // The window point of a model point through list 9901 (x, y, depth).
 void psproject(const float* point, int32_t* out);

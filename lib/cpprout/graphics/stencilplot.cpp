@@ -234,9 +234,11 @@ void plotcolorsegments(const float* segments, int32_t count, const int32_t* colo
   if (widen) glLineWidth(previous);
 }
 
-void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int32_t count,
-                 const StructureContainer& s, const int32_t* faceelem, const int32_t* layerids,
-                 int32_t layerindex) {
+void stencilplot(const FacePlot& plot, const StructureContainer& s) {
+  const float* coords = plot.coords;
+  const int32_t *faces = plot.faces, *faceelem = plot.faceelem, *layerids = plot.layerids;
+  int32_t* codes = plot.codes;
+  const int32_t count = plot.count, layerindex = plot.layerindex;
   int32_t style = plotparams.style;
   const bool values = style == kStyleResults && !facevalues.nodevalues.empty();
   if (style == kStyleResults && !values) style = kStyleShading;
@@ -430,9 +432,12 @@ void plotsolidsurface() {
   redraw();
 }
 
-void plotfaces(const float* coords, const int32_t* faces, const int32_t* codes, int32_t count,
-               int32_t colour, const char* name, int32_t openlist, int32_t closelist,
-               int32_t width, int32_t depthtest) {
+void plotfaces(const FacePlot& plot) {
+  const float* coords = plot.coords;
+  const int32_t *faces = plot.faces, *codes = plot.codes;
+  const int32_t count = plot.count, colour = plot.colour, openlist = plot.openlist;
+  const int32_t closelist = plot.closelist, width = plot.width, depthtest = plot.depthtest;
+  const char* name = plot.name;
   if (openlist && !postscriptmode) {
     std::snprintf(listname, sizeof listname, "%s", name ? name : "");
     registerlist(listname, 1);

@@ -52,14 +52,29 @@ struct FacePlotHooks {
 // Puts the globals of this file back to their start values.
 void resetfaceplotstate();
 
+// Arguments of the face plots stencilplot and plotfaces.
+struct FacePlot {
+  const float* coords = nullptr;
+  const int32_t* faces = nullptr;
+  int32_t* codes = nullptr;           // in/out: stencilplot writes them
+  int32_t count = 0;                  // faces
+  const int32_t* faceelem = nullptr;  // stencilplot: element of each face (1-based)
+  const int32_t* layerids = nullptr;  // stencilplot: sorted layer IDs, may be null
+  int32_t layerindex = 0;             // stencilplot: the layer drawn
+  int32_t colour = 0;                 // plotfaces: fill colour index
+  const char* name = nullptr;         // plotfaces: the list opened
+  int32_t openlist = 0;               // plotfaces
+  int32_t closelist = 0;              // plotfaces
+  int32_t width = 1;                  // plotfaces: line width
+  int32_t depthtest = 0;              // plotfaces: with an opened list
+};
+
 // The face list compiled into the display list named by listname (graphics state), in the
-// style of the plot parameter block. faceelem gives the element (1-based) of each face in
-// s; with layerids (sorted layer IDs) and the plot's element-layer switch only the faces of
-// the elements in layer layerids[layerindex] are drawn. codes is written: the first side
-// of every two-node face gets code 0.
-void stencilplot(const float* coords, const int32_t* faces, int32_t* codes, int32_t count,
-                 const StructureContainer& s, const int32_t* faceelem, const int32_t* layerids,
-                 int32_t layerindex);
+// style of the plot parameter block. faceelem gives the element of each face in s; with
+// layerids and the plot's element-layer switch only the faces of the elements in layer
+// layerids[layerindex] are drawn. codes is written: the first side of every two-node face
+// gets code 0.
+void stencilplot(const FacePlot& plot, const StructureContainer& s);
 // The visible sides of one face of sides sides in a colour index; with stencil 0 or more
 // they write that value into the stencil, a negative value leaves the stencil settings.
 void plotfaceedges(const float* coords, const int32_t* face, const int32_t* codes,
@@ -77,6 +92,4 @@ void plotcolorsegments(const float* segments, int32_t count, const int32_t* colo
 void plotsolidsurface();
 // Hidden-line faces of the beam result diagrams into a list that the caller opens
 // (openlist) and closes (closelist) through these calls.
-void plotfaces(const float* coords, const int32_t* faces, const int32_t* codes, int32_t count,
-               int32_t colour, const char* name, int32_t openlist, int32_t closelist,
-               int32_t width, int32_t depthtest);
+void plotfaces(const FacePlot& plot);

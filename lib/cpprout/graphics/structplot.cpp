@@ -171,14 +171,13 @@ bool drawelement(const StructureContainer& s, int32_t* row, int32_t words, EdgeB
     default: break;
   }
   if (family == 8 || family == 6 || family == 7) {
-    int32_t lines = 0;
-    int32_t n;
-    if (family == 8)
-      n = hexaedges(type, b.corners, pts, row, coords, fine, 1, b.polylines, lines, words);
-    else if (family == 6)
-      n = prismedges(type, b.corners, pts, row, coords, fine, 1, b.polylines, lines, words);
-    else
-      n = tetraedges(type, b.corners, pts, row, coords, fine, 1, b.polylines, lines, words);
+    SolidEdges edges{.type = type, .row = row, .rowwords = words, .coords = coords,
+                     .fine = fine, .tableflag = 1, .corners = b.corners, .points = pts,
+                     .polylines = b.polylines};
+    const int32_t n = family == 8   ? hexaedges(edges)
+                      : family == 6 ? prismedges(edges)
+                                    : tetraedges(edges);
+    const int32_t lines = edges.polylinecount;
     drawsolidpolylines(pts, n, b.polylines, lines, b.corners, family == 8 ? 8 : family == 6 ? 6 : 4,
                        shrink);
     if (postscriptmode)
@@ -186,9 +185,11 @@ bool drawelement(const StructureContainer& s, int32_t* row, int32_t words, EdgeB
     return true;
   }
   if (type > 100) {
-    int32_t n = 0, segs = 0;
-    polygonoutline(coords, row, words, pts, n, b.segments.data(), segs,
-                   shrink < 0.999f ? shrink : 1.0f, 0);
+    PolygonOutline outline{.coords = coords, .row = row, .rowwords = words,
+                           .shrink = shrink < 0.999f ? shrink : 1.0f, .points = pts,
+                           .segments = b.segments.data()};
+    polygonoutline(outline);
+    const int32_t n = outline.pointcount, segs = outline.segmentcount;
     drawpolygonoutline(pts, n, b.segments.data(), segs);
     if (postscriptmode) {
       pspolyline(pts, 1, n);
@@ -450,8 +451,11 @@ void plothiddenline() {
   for (size_t k = 0; k < passes.size(); ++k) {
     setlistname(passes[k].name.c_str());
     if (plotparams.towindow)
-      stencilplot(s.coords.data(), s.facepointnums.data(), codes, faces, s, s.faceelem.data(),
-                  layered ? layerids.data() : nullptr, static_cast<int32_t>(k));
+      stencilplot({.coords = s.coords.data(), .faces = s.facepointnums.data(), .codes = codes,
+                   .count = faces, .faceelem = s.faceelem.data(),
+                   .layerids = layered ? layerids.data() : nullptr,
+                   .layerindex = static_cast<int32_t>(k)},
+                  s);
   }
   redraw();
   currentcolour = -1;

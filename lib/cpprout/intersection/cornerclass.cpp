@@ -193,9 +193,11 @@ bool in(int32_t v, int32_t a, int32_t b) { return v == a || v == b; }
 
 }  // namespace
 
-void classifycorner(const GroupFaces& g, int32_t pa, int32_t sa, int32_t na, const FaceList& afaces,
-                    int32_t pb, int32_t sb, int32_t nb, const FaceList& bfaces, int32_t sidemode,
-                    int32_t& t, int32_t& o) {
+void classifycorner(const GroupFaces& g, CornerMeeting& meeting) {
+  const int32_t pa = meeting.pa, sa = meeting.sa, na = meeting.na;
+  const int32_t pb = meeting.pb, sb = meeting.sb, nb = meeting.nb, sidemode = meeting.sidemode;
+  const FaceList &afaces = meeting.afaces, &bfaces = meeting.bfaces;
+  int32_t &t = meeting.t, &o = meeting.o;
   int32_t e = 0;
   if (!sidemode && sa != sb) {
     if (g.pts[sb].depth > int64_t(g.pts[sa].depth) + 3) e = -1;

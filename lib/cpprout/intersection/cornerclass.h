@@ -49,10 +49,18 @@ int32_t cornerposition(const GroupFaces& g, int32_t p, int32_t s, int32_t n, con
 int32_t sideposition(const GroupFaces& g, int32_t p, int32_t n, const FaceList& list, int32_t x,
                      int32_t& d);
 
+// Arguments of classifycorner: outline A by its corner pa -> sa -> na, outline B by its
+// corner pb -> sb -> nb, each with its faces.
+struct CornerMeeting {
+  int32_t pa = 0, sa = 0, na = 0;
+  FaceList afaces{};
+  int32_t pb = 0, sb = 0, nb = 0;
+  FaceList bfaces{};
+  int32_t sidemode = 0;            // B is given by its side pb -> nb (sb unused)
+  int32_t t = 0;                   // out: relation
+  int32_t o = 0;                   // out: depth order
+};
 // Relation of two outlines at a place where they meet: t = 0 touch, 1 A inside B, 2 B inside
 // A, 3 crossing, 4 coinciding; o = 0 equal or none, 1 A in front, 2 B in front, 3
-// contradictory. Corner mode (sidemode 0): B is given by its corner pb -> sb -> nb; side mode:
-// by its side pb -> nb (sb unused).
-void classifycorner(const GroupFaces& g, int32_t pa, int32_t sa, int32_t na, const FaceList& afaces,
-                    int32_t pb, int32_t sb, int32_t nb, const FaceList& bfaces, int32_t sidemode,
-                    int32_t& t, int32_t& o);
+// contradictory.
+void classifycorner(const GroupFaces& g, CornerMeeting& meeting);

@@ -84,9 +84,11 @@ int32_t solvegeneral(const P3& P, const P3& Q, const P3& R, const P3& S, int k, 
 
 }  // namespace
 
-int32_t crosssegments(const GroupPoint* pts, int32_t e, int32_t f, int32_t g, int32_t h,
-                      int32_t& x, int32_t& y, int32_t& depthef, int32_t& depthgh,
-                      int32_t& order) {
+int32_t crosssegments(SegmentCrossing& crossing) {
+  const GroupPoint* pts = crossing.pts;
+  const int32_t e = crossing.e, f = crossing.f, g = crossing.g, h = crossing.h;
+  int32_t &x = crossing.x, &y = crossing.y, &order = crossing.order;
+  int32_t &depthef = crossing.depthef, &depthgh = crossing.depthgh;
   order = 0;
   const P3 E{pts[e].x, pts[e].y, pts[e].depth}, F{pts[f].x, pts[f].y, pts[f].depth};
   const P3 G{pts[g].x, pts[g].y, pts[g].depth}, H{pts[h].x, pts[h].y, pts[h].depth};
@@ -186,13 +188,10 @@ int32_t crosssegments(const GroupPoint* pts, int32_t e, int32_t f, int32_t g, in
   return code;
 }
 
-void crosssegmentsf(const GroupPoint* pts, int32_t e, int32_t f, int32_t g, int32_t h,
-                    int32_t& x, int32_t& y, int32_t& depthef, int32_t& depthgh, int32_t& code,
-                    int32_t& order) {
-  x = y = order = 0;
-  int32_t o = 0;
-  const int32_t r = crosssegments(pts, e, f, g, h, x, y, depthef, depthgh, o);
+void crosssegmentsf(SegmentCrossing& crossing) {
+  crossing.x = crossing.y = crossing.order = 0;
+  const int32_t r = crosssegments(crossing);
   static const int32_t kMap[9] = {0, 6, 8, 7, 9, 3, 4, 1, 2};
-  code = r < 0 ? -1 : kMap[r];
-  order = -o;
+  crossing.code = r < 0 ? -1 : kMap[r];
+  crossing.order = -crossing.order;
 }

@@ -329,18 +329,20 @@ void classifypair(const OutlineGroup& g, const Outline& A, const Outline& B, int
         if (pw == Q) return true;
         stop = true;
       }
-      int32_t t, o;
-      classifycorner(g.faces, pw, w, M, af, ao, O, Q, bf, 0, t, o);
-      if (t == 0) cornertouch = true;
-      fold(t, o);
+      CornerMeeting at{.pa = pw, .sa = w, .na = M, .afaces = af, .pb = ao, .sb = O, .nb = Q,
+                       .bfaces = bf};
+      classifycorner(g.faces, at);
+      if (at.t == 0) cornertouch = true;
+      fold(at.t, at.o);
       return stop;
     };
     auto caseT = [&](int32_t O, int32_t Q, int32_t ao) {
       if (Q == m2) return;
-      int32_t t, o;
-      classifycorner(g.faces, w, M, m2, af, ao, O, Q, bf, 0, t, o);
-      if (t == 0) cornertouch = true;
-      fold(t, o);
+      CornerMeeting at{.pa = w, .sa = M, .na = m2, .afaces = af, .pb = ao, .sb = O, .nb = Q,
+                       .bfaces = bf};
+      classifycorner(g.faces, at);
+      if (at.t == 0) cornertouch = true;
+      fold(at.t, at.o);
     };
     for (int32_t m = 0; m <= nB - 2; ++m) {
       const int32_t O = b[m], Q = b[m + 1], ao = b[m == 0 ? nB - 2 : m - 1];
@@ -362,26 +364,35 @@ void classifypair(const OutlineGroup& g, const Outline& A, const Outline& B, int
       const int32_t blo = std::min(OO.depth, QQ.depth), bhi = std::max(OO.depth, QQ.depth);
       if (R == 3 && D == 2 && blo > ahi) continue;
       if (R == 3 && D == 1 && bhi < alo) continue;
-      int32_t x, y, de, dg, ord;
-      int32_t h = crosssegments(pts, w, M, O, Q, x, y, de, dg, ord);
+      SegmentCrossing crossing{.pts = pts, .e = w, .f = M, .g = O, .h = Q};
+      int32_t h = crosssegments(crossing);
       if (h >= 5 && h <= 8 && ++endtouches >= 2) h = 0;
-      int32_t t, o;
+      const int32_t ord = crossing.order;
       switch (h) {
         case 0: fold(3, ord == 1 ? 1 : (ord == -1 ? 2 : 0)); break;
         case 1: caseS(O, Q, ao); break;
         case 3: caseT(O, Q, ao); break;
-        case 5:
-          classifycorner(g.faces, ao, O, Q, bf, w, 0, M, af, 1, t, o);
-          fold(swap12(t), swap12(o));
+        case 5: {
+          CornerMeeting at{.pa = ao, .sa = O, .na = Q, .afaces = bf, .pb = w, .nb = M,
+                           .bfaces = af, .sidemode = 1};
+          classifycorner(g.faces, at);
+          fold(swap12(at.t), swap12(at.o));
           break;
-        case 7:
-          classifycorner(g.faces, pw, w, M, af, O, 0, Q, bf, 1, t, o);
-          fold(t, o);
+        }
+        case 7: {
+          CornerMeeting at{.pa = pw, .sa = w, .na = M, .afaces = af, .pb = O, .nb = Q,
+                           .bfaces = bf, .sidemode = 1};
+          classifycorner(g.faces, at);
+          fold(at.t, at.o);
           break;
-        case 8:
-          classifycorner(g.faces, w, M, m2, af, O, 0, Q, bf, 1, t, o);
-          fold(t, o);
+        }
+        case 8: {
+          CornerMeeting at{.pa = w, .sa = M, .na = m2, .afaces = af, .pb = O, .nb = Q,
+                           .bfaces = bf, .sidemode = 1};
+          classifycorner(g.faces, at);
+          fold(at.t, at.o);
           break;
+        }
         default: break;
       }
     }

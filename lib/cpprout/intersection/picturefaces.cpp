@@ -7,9 +7,12 @@
 #include "cpprout/intersection/services.h"
 #include "cpprout/intersection/state.h"
 
-int32_t hiddenpicturefaces(int32_t* points, int32_t& pointcount, int32_t pointcapacity,
-                           int32_t* faces, int32_t* codes, int32_t* origins, int32_t facecount,
-                           int32_t facecapacity) {
+int32_t hiddenpicturefaces(PictureFaces& picture) {
+  int32_t *points = picture.points, *faces = picture.faces, *codes = picture.codes;
+  int32_t* origins = picture.origins;
+  int32_t& pointcount = picture.pointcount;
+  const int32_t pointcapacity = picture.pointcapacity, facecount = picture.facecount;
+  const int32_t facecapacity = picture.facecapacity;
   if (facecount <= 0 || pointcount <= 0) return std::max(facecount, 0);
   // The library wants depth growing toward the eye; the eye on the z axis keeps the picture.
   std::vector<float> coords(3 * static_cast<size_t>(pointcount));

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "cpprout/graphics/psprimitives.h"
+
 struct StructureContainer;
 
 // Visible faces of the surface mesh in container, cut where they are hidden, as a new
@@ -16,13 +18,9 @@ int32_t runkvl(int32_t target, StructureContainer& container, float* eye, int32_
                float tolerance, int32_t perspective, int32_t eyemode);
 
 // Visible pieces of the faces of a picture in window coordinates, for vector output.
-// points: x, y and depth per point (depth growing away from the eye), point k at 3k, room
-// for points 0..pointcapacity; faces and codes: four per face from index 0, room for
-// facecapacity faces; origins: per face its number in the caller's list. The faces of three
+// points: x, y and depth per point (depth growing away from the eye). The faces of three
 // or four points are replaced by their visible pieces (new points appended after pointcount,
 // origins and codes carried over, cut sides -1), farthest first; faces of fewer points
-// follow unchanged. Returns the new face count, or -1 when the pieces do not fit (then
-// nothing is changed).
-int32_t hiddenpicturefaces(int32_t* points, int32_t& pointcount, int32_t pointcapacity,
-                           int32_t* faces, int32_t* codes, int32_t* origins, int32_t facecount,
-                           int32_t facecapacity);
+// follow unchanged. order is not used. Returns the new face count, or -1 when the pieces do
+// not fit (then nothing is changed).
+int32_t hiddenpicturefaces(PictureFaces& picture);

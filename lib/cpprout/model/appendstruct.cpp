@@ -21,10 +21,12 @@ namespace {
 // the measuring mode of scanedgelengths gives them; false when no edge was measured.
 bool measure(const int32_t* const* rows, int32_t width, int32_t count, const float* coords,
              int32_t nodecount, float& s, float& l, float& e) {
-  s = 1e30f;
-  l = 0;
-  e = 0;
-  scanedgelengths(rows, width, nullptr, count, coords, nodecount, s, l, e, 0, nullptr, 0);
+  EdgeLengthScan scan{.rows = rows, .rowwidth = width, .count = count, .coords = coords,
+                      .nodecount = nodecount};
+  scanedgelengths(scan);
+  s = scan.minlen;
+  l = scan.maxlen;
+  e = scan.extent;
   return s < 1e30f;
 }
 
@@ -66,10 +68,14 @@ float mergetolerance(const StructureContainer& target, const int32_t* const* row
   return tin;
 }
 
-void appendstructure(int32_t type, int32_t* const* rows, int32_t inwidth, int32_t count,
-                     const float* coords, int32_t nodecount, const int32_t* layers,
-                     const int32_t* colours, int32_t merge, float& tolerance, int32_t renumber,
-                     const int32_t* nodeids, int32_t keepnodeids) {
+void appendstructure(AppendStructure& append) {
+  const int32_t type = append.type, inwidth = append.inwidth, merge = append.merge;
+  const int32_t renumber = append.renumber, keepnodeids = append.keepnodeids;
+  int32_t count = append.count, nodecount = append.nodecount;
+  int32_t* const* rows = append.rows;
+  const float* coords = append.coords;
+  const int32_t *layers = append.layers, *colours = append.colours, *nodeids = append.nodeids;
+  float& tolerance = append.tolerance;
   if (count <= 0 && nodecount <= 0) return;
   count = std::max(count, 0);
   nodecount = std::max(nodecount, 0);

@@ -7,16 +7,28 @@
 
 #include "cpprout/model/structure.h"
 
+// Arguments of appendstructure.
+struct AppendStructure {
+  int32_t type = 0;                    // target: 1 macro, 2 FE, any other the scratch structure
+  int32_t* const* rows = nullptr;      // in/out: renumbered IDs are written back
+  int32_t inwidth = 0;                 // words of an incoming row
+  int32_t count = 0;                   // incoming rows
+  const float* coords = nullptr;
+  int32_t nodecount = 0;               // incoming nodes
+  const int32_t* layers = nullptr;     // per incoming row, may be null
+  const int32_t* colours = nullptr;    // per incoming row, may be null
+  int32_t merge = 0;                   // merge coincident nodes
+  float tolerance = 0;                 // in/out: see appendstructure
+  int32_t renumber = 0;                // renumber clashing element IDs
+  const int32_t* nodeids = nullptr;    // per incoming node, may be null
+  int32_t keepnodeids = 0;             // store nodeids as the appended nodes' IDs
+};
 // Appends a self-contained structure whose node references index its own node list:
-// renumbers clashing element IDs (renumber; written back into the rows), merges coincident
-// nodes (merge) with a tolerance derived from the edge lengths when tolerance <= 0 (the
-// smaller tolerance used is written back), translates the node references and leaves the
-// target modified. layers, colours and nodeids may be null. With keepnodeids the incoming
-// node IDs are stored, otherwise every node ID of the target becomes its index.
-void appendstructure(int32_t type, int32_t* const* rows, int32_t inwidth, int32_t count,
-                     const float* coords, int32_t nodecount, const int32_t* layers,
-                     const int32_t* colours, int32_t merge, float& tolerance, int32_t renumber,
-                     const int32_t* nodeids = nullptr, int32_t keepnodeids = 0);
+// renumbers clashing element IDs, merges coincident nodes with a tolerance derived from the
+// edge lengths when tolerance <= 0 (the smaller tolerance used is written back), translates
+// the node references and leaves the target modified. With keepnodeids the incoming node
+// IDs are stored, otherwise every node ID of the target becomes its index.
+void appendstructure(AppendStructure& append);
 // Appends rows whose node references are taken over as they stand; selects every element of
 // the target and returns its new element count.
 int32_t appendelementrows(int32_t type, const int32_t* const* rows, int32_t inwidth,

@@ -355,8 +355,11 @@ void boundarysystems(const StructureContainer& s, const float* d, int32_t increm
     if (c != 0) {
       // Circle through r, c and b: the middle point is b.
       float tangents[6] = {}, circle[5] = {};
-      float radius = 0.0f;
-      circle3points(s.coords.data(), r, c, b, tangents, radius, circle, 0.001f, 2);
+      Circle3Points through{.coords = s.coords.data(), .i1 = r, .i2 = c, .i3 = b,
+                            .tolerance = 0.001f, .level = 2, .circle = circle,
+                            .tangents = tangents};
+      circle3points(through);
+      const float radius = through.radius;
       if (radius > 1e-8f) {
         arc = true;
         for (int k = 0; k < 3; ++k) u[k] = pb[k] - circle[k];
@@ -608,6 +611,12 @@ void globaltolocal(const float* coords, int32_t i, float* out, int32_t j, int32_
   copy3(pt(out, j), r);
 }
 
+namespace {
+
+// Converts the chosen points (mode -1 all, -2 flags[i] > 0, else IDs in from..to with the
+// step) into system target (0 = global); numbers[i] is each point's system and is
+// updated. ids and flags may be null when the mode does not read them. numerr 1 when a
+// system is not defined (points converted so far keep their new numbers).
 void changecoordsystem(const int32_t* ids, float* coords, int32_t* numbers,
                        const int32_t* flags, int32_t target, int32_t from, int32_t to,
                        int32_t step, int32_t mode, int32_t n) {
@@ -660,6 +669,8 @@ void changecoordsystem(const int32_t* ids, float* coords, int32_t* numbers,
     }
   }
 }
+
+}  // namespace
 
 int32_t convertcoords(int32_t number, int32_t direction, float* points, int32_t count) {
   if (number == 0) return 1;

@@ -100,13 +100,6 @@ int32_t coorsysslot(int32_t n);
 void clearcoorsystab();
 
 // --- Conversions -----------------------------------------------------------------------
-// Converts the chosen points (mode -1 all, -2 flags[i] > 0, else IDs in from..to with the
-// step) into system target (0 = global); numbers[i] is each point's system and is
-// updated. ids and flags may be null when the mode does not read them. numerr 1 when a
-// system is not defined (points converted so far keep their new numbers).
-void changecoordsystem(const int32_t* ids, float* coords, int32_t* numbers,
-                       const int32_t* flags, int32_t target, int32_t from, int32_t to,
-                       int32_t step, int32_t mode, int32_t n);
 // One point i of coords through the source block into global coordinates, written to
 // point j of out (the same array may be given).
 void localtoglobal(const float* coords, int32_t i, float* out, int32_t j, int32_t kind);

@@ -388,10 +388,17 @@ int32_t quadtoplane(float* points, int32_t count, int32_t a, int32_t b, int32_t 
 
 // --- Circle and point elements ------------------------------------------------------------
 
-int32_t circle3nodes(const float* coords, int32_t a, int32_t b, int32_t c, float* points,
-                     int32_t count, float& radius, float* frame) {
+int32_t circle3nodes(Circle3Nodes& args) {
+  const float* coords = args.coords;
+  const int32_t a = args.a, b = args.b, c = args.c, count = args.count;
+  float* points = args.points;
+  float* frame = args.frame;
+  float& radius = args.radius;
   float tangents[6] = {}, circle[5] = {};
-  circle3points(coords, a, b, c, tangents, radius, circle, 0.0001f, 0);
+  Circle3Points arc{.coords = coords, .i1 = a, .i2 = b, .i3 = c, .tolerance = 0.0001f,
+                    .level = 0, .circle = circle, .tangents = tangents};
+  circle3points(arc);
+  radius = arc.radius;
   if (radius < 0.01f) return 0;
   const float centre[3] = {circle[0], circle[1], circle[2]};
   float u[3], tc[3], n[3], w[3];
@@ -513,9 +520,13 @@ int32_t surfacecorners(const int32_t* rows, int32_t rowwidth, int32_t element, i
 
 }  // namespace
 
-void edgeneighbours(const int32_t* rows, int32_t rowwidth, int32_t element, int32_t edge,
-                    const int32_t* heads, const int32_t* records, int32_t& count, int32_t* list,
-                    int32_t capacity) {
+void edgeneighbours(EdgeNeighbours& neighbours) {
+  const int32_t* rows = neighbours.rows;
+  const int32_t *heads = neighbours.heads, *records = neighbours.records;
+  const int32_t rowwidth = neighbours.rowwidth, element = neighbours.element;
+  const int32_t edge = neighbours.edge, capacity = neighbours.capacity;
+  int32_t* list = neighbours.list;
+  int32_t& count = neighbours.count;
   count = 0;
   int32_t own[4];
   const int32_t corners = surfacecorners(rows, rowwidth, element, own);

@@ -74,11 +74,19 @@ int32_t flattenpoints(float* points, int32_t count, int32_t& a, int32_t& b, int3
 int32_t quadtoplane(float* points, int32_t count, int32_t a, int32_t b, int32_t c, int32_t d);
 
 // --- Circle and point elements ------------------------------------------------------------
-// count points on the circle through nodes a, b, c, written 0-based (3 floats each) from
-// node a on, turning towards c. frame receives 9 floats: centre, axis to a, the axis
-// perpendicular to it in the plane. Result count, or 0 when the radius is below 0.01.
-int32_t circle3nodes(const float* coords, int32_t a, int32_t b, int32_t c, float* points,
-                     int32_t count, float& radius, float* frame);
+// Arguments of circle3nodes.
+struct Circle3Nodes {
+  const float* coords = nullptr;
+  int32_t a = 0, b = 0, c = 0;     // nodes on the circle
+  int32_t count = 0;               // points wanted
+  float* points = nullptr;         // out: count points, 0-based
+  float* frame = nullptr;          // out: 9 floats
+  float radius = 0;                // out
+};
+// count points on the circle through nodes a, b, c, written from node a on, turning towards
+// c. frame receives the centre, the axis to a and the axis perpendicular to it in the
+// plane. Result count, or 0 when the radius is below 0.01.
+int32_t circle3nodes(Circle3Nodes& args);
 // Appends the n points (1-based list) as nodes with one point element each (code 1, the
 // given group) to the structure of type (1 macro, 2 FE), draws the nodes from firstnode on
 // and adds the new elements to the plotted set.
@@ -90,16 +98,25 @@ void addpointelements(int32_t type, const float* points, int32_t n, int32_t grou
 // (an extent below 0.00001 counts as 0.01); tolerance = the largest extent divided by
 // max(10 n, 1000). No points: box and tolerance 0.
 void pointbbox(const float* points, int32_t n, float* box, float& tolerance);
-// Elements sharing edge (1-based corner number) of the surface element: entries
-// element x 4 + (edge - 1), listed as they are when the neighbour runs the edge the other
-// way and negated when it runs it the same way. rows as a container holds them (width
-// above 5) or bare node lists (row i at rows[i * rowwidth]); heads is indexed by the sum
-// of the edge's two corner nodes (a negative head -h starts the chain at record h);
-// record h is records[6h - 5 .. 6h] (five entries and the next record). list is 1-based
-// with capacity entries.
-void edgeneighbours(const int32_t* rows, int32_t rowwidth, int32_t element, int32_t edge,
-                    const int32_t* heads, const int32_t* records, int32_t& count, int32_t* list,
-                    int32_t capacity);
+// Arguments of edgeneighbours.
+struct EdgeNeighbours {
+  const int32_t* rows = nullptr;     // see edgeneighbours
+  int32_t rowwidth = 0;
+  int32_t element = 0;
+  int32_t edge = 0;                  // 1-based corner number
+  const int32_t* heads = nullptr;    // see edgeneighbours
+  const int32_t* records = nullptr;
+  int32_t* list = nullptr;           // out: 1-based, capacity entries
+  int32_t capacity = 0;
+  int32_t count = 0;                 // out: entries listed
+};
+// Elements sharing the edge of the surface element: entries element x 4 + (edge - 1),
+// listed as they are when the neighbour runs the edge the other way and negated when it
+// runs it the same way. rows as a container holds them (width above 5) or bare node lists
+// (row i at rows[i * rowwidth]); heads is indexed by the sum of the edge's two corner nodes
+// (a negative head -h starts the chain at record h); record h is records[6h - 5 .. 6h]
+// (five entries and the next record).
+void edgeneighbours(EdgeNeighbours& neighbours);
 
 // Numbers of the defined coordinate systems in table order into list[1..size] (cleared
 // first); result: the next free slot.

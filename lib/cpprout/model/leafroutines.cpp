@@ -40,8 +40,13 @@ void clearcircle(float& radius, float* circle) {
 
 }  // namespace
 
-void circle3points(const float* coords, int32_t i1, int32_t i2, int32_t i3, float* tangents,
-                   float& radius, float* circle, float tolerance, int32_t level) {
+void circle3points(Circle3Points& arc) {
+  const float* coords = arc.coords;
+  const int32_t i1 = arc.i1, i2 = arc.i2, i3 = arc.i3, level = arc.level;
+  const float tolerance = arc.tolerance;
+  float* tangents = arc.tangents;
+  float* circle = arc.circle;
+  float& radius = arc.radius;
   const double tol = std::max(static_cast<double>(tolerance), 0.0001);
   const Vec p1 = pointof(coords, i1);
   const Vec p2 = pointof(coords, i2);
@@ -229,9 +234,14 @@ void quicksortindex(int32_t* first, int32_t* second, int32_t* work, int32_t n, i
   }
 }
 
-void sortnodesbyaxis(const float* coords, int32_t n, const float* box, int32_t& insidecount,
-                     int32_t& cellsx, int32_t& cellsy, int32_t& cellsz, int32_t* order,
-                     int32_t* keys, int32_t axisorder) {
+void sortnodesbyaxis(NodeAxisSort& sort) {
+  const float* coords = sort.coords;
+  const float* box = sort.box;
+  const int32_t n = sort.n, axisorder = sort.axisorder;
+  int32_t* order = sort.order;
+  int32_t* keys = sort.keys;
+  int32_t &cellsx = sort.cellsx, &cellsy = sort.cellsy, &cellsz = sort.cellsz;
+  int32_t& insidecount = sort.insidecount;
   cellsx = std::max(cellsx, 1);
   cellsy = std::max(cellsy, 1);
   cellsz = std::max(cellsz, 1);

@@ -9,15 +9,25 @@
 #pragma once
 #include <cstdint>
 
-// Circle (or straight line) through the points i1 (first end), i2 (second end) and i3
-// (middle point; 0 for a straight edge). circle receives {centre x, y, z, arc angle in
-// radians from i1 through i3 to i2, radius}; tangents receives the unit tangent at i1
-// (along the arc) and at i2 (pointing back), written only with level 2 or more. level
-// below 1 gives centre and radius only, below 2 adds the arc angle. A straight edge (no
-// middle point, or a sine of the corner below the tolerance) gives radius 0 and a zero
-// record. Degenerate middle points (coinciding with an end) give radius 0 as well.
-void circle3points(const float* coords, int32_t i1, int32_t i2, int32_t i3, float* tangents,
-                   float& radius, float* circle, float tolerance, int32_t level);
+// Arguments of circle3points.
+struct Circle3Points {
+  const float* coords = nullptr;
+  int32_t i1 = 0;                  // first end
+  int32_t i2 = 0;                  // second end
+  int32_t i3 = 0;                  // middle point; 0 for a straight edge
+  float tolerance = 0;             // smallest sine of the corner that spans a circle
+  int32_t level = 2;
+  float* circle = nullptr;         // out: 5 floats
+  float* tangents = nullptr;       // out: 6 floats
+  float radius = 0;                // out
+};
+// Circle (or straight line) through the points i1, i2 and i3. circle receives {centre x,
+// y, z, arc angle in radians from i1 through i3 to i2, radius}; tangents receives the unit
+// tangent at i1 (along the arc) and at i2 (pointing back), written only with level 2 or
+// more. level below 1 gives centre and radius only, below 2 adds the arc angle. A straight
+// edge (no middle point, or a sine of the corner below the tolerance) gives radius 0 and a
+// zero record. Degenerate middle points (coinciding with an end) give radius 0 as well.
+void circle3points(Circle3Points& arc);
 
 // out = a x b. flag 0: plain. Otherwise the vector is normalised when longer than 1e-8
 // and flag becomes 0; a shorter vector stays as computed and flag becomes 1.
@@ -40,12 +50,21 @@ void framefrom3points(const float* points, int32_t& status);
 // as the stack of ranges. Equal keys keep no particular order.
 void quicksortindex(int32_t* first, int32_t* second, int32_t* work, int32_t n, int32_t mode);
 
-// Orders the n points (1-based coords) by grid cell of box {x min, x max, y min, y max,
-// z min, z max}. Cell counts below 1 are raised to 1 and written back. axisorder 1..6
-// chooses the fastest..slowest axis: (x,y,z), (x,z,y), (y,x,z), (y,z,x), (z,x,y),
-// (z,y,x); any other value leaves everything alone. order (1-based, n) receives the point
-// numbers, the first insidecount of them inside the box, cell by cell. keys is 1-based
-// with 3n entries: n keys followed by 2n work words.
-void sortnodesbyaxis(const float* coords, int32_t n, const float* box, int32_t& insidecount,
-                     int32_t& cellsx, int32_t& cellsy, int32_t& cellsz, int32_t* order,
-                     int32_t* keys, int32_t axisorder);
+// Arguments of sortnodesbyaxis.
+struct NodeAxisSort {
+  const float* coords = nullptr;   // points 1..n
+  int32_t n = 0;
+  const float* box = nullptr;      // {x min, x max, y min, y max, z min, z max}
+  int32_t cellsx = 1;              // in/out: cells per axis, raised to at least 1
+  int32_t cellsy = 1;              // in/out
+  int32_t cellsz = 1;              // in/out
+  int32_t axisorder = 1;
+  int32_t* order = nullptr;        // out: 1-based, n entries
+  int32_t* keys = nullptr;         // out: 1-based, 3n entries (n keys, then 2n work words)
+  int32_t insidecount = 0;         // out
+};
+// Orders the n points by grid cell of the box. Cell counts below 1 are raised to 1.
+// axisorder 1..6 chooses the fastest..slowest axis: (x,y,z), (x,z,y), (y,x,z), (y,z,x),
+// (z,x,y), (z,y,x); any other value leaves everything else alone. order receives the point
+// numbers, the first insidecount of them inside the box, cell by cell.
+void sortnodesbyaxis(NodeAxisSort& sort);

@@ -319,9 +319,12 @@ int32_t copystruct(int32_t target, int32_t source, float tolerance) {
   // The per-element arrays are copied: appending to the target may not touch the source,
   // but the source must stay valid while the target grows.
   const std::vector<int32_t> layers(src.elemlayer), colours(src.elemcolor);
-  float tol = tolerance;
-  appendstructure(target, rows.data(), src.rowwidth, src.elemcount, src.coords.data(),
-                  src.nodecount, layers.data(), colours.data(), 1, tol, 1, nullptr, 0);
+  AppendStructure append{.type = target, .rows = rows.data(), .inwidth = src.rowwidth,
+                         .count = src.elemcount, .coords = src.coords.data(),
+                         .nodecount = src.nodecount, .layers = layers.data(),
+                         .colours = colours.data(), .merge = 1, .tolerance = tolerance,
+                         .renumber = 1};
+  appendstructure(append);
   return structbytype(target).elemcount;
 }
 
@@ -364,10 +367,14 @@ int32_t elemidstoindices(int32_t type, int32_t* list, int32_t n) {
   return n;
 }
 
-int32_t scanedgelengths(const int32_t* const* rows, int32_t rowwidth, int32_t* flags,
-                        int32_t count, const float* coords, int32_t nodecount, float& minlen,
-                        float& maxlen, float& extent, int32_t mode, const int32_t* selflags,
-                        int32_t useselection) {
+int32_t scanedgelengths(EdgeLengthScan& scan) {
+  const int32_t* const* rows = scan.rows;
+  const int32_t rowwidth = scan.rowwidth, count = scan.count, nodecount = scan.nodecount;
+  const int32_t mode = scan.mode, useselection = scan.useselection;
+  const int32_t* selflags = scan.selflags;
+  const float* coords = scan.coords;
+  int32_t* flags = scan.flags;
+  float &minlen = scan.minlen, &maxlen = scan.maxlen;
   auto valid = [nodecount](int32_t n) { return n >= 1 && n <= nodecount; };
   float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
   for (int32_t i = 1; i <= count; ++i) {
@@ -432,7 +439,7 @@ int32_t scanedgelengths(const int32_t* const* rows, int32_t rowwidth, int32_t* f
       if (flags) flags[i] = 1;
     }
   }
-  if (mode == 0) extent = e;
+  if (mode == 0) scan.extent = e;
   return flagged;
 }
 

@@ -23,15 +23,26 @@ void resetplotdata();
 void dropmacrodivis();
 int32_t requireselection(int32_t ignored, int32_t warn);
 int32_t elemidstoindices(int32_t type, int32_t* list, int32_t n);
-// Edge-length statistics of rows 1..count (1-based row pointers): mode 0 measures (returns
-// min, max and the extent E, flagging elements with an edge below E / 100000), mode 1 flags
-// elements with an edge below min, mode 2 above max. Lengths are city-block lengths. With
-// useselection only elements whose selflags entry is above 0 are visited. flags (1-based,
-// may be null) receives 1 per flagged element; returns the number flagged.
-int32_t scanedgelengths(const int32_t* const* rows, int32_t rowwidth, int32_t* flags,
-                        int32_t count, const float* coords, int32_t nodecount, float& minlen,
-                        float& maxlen, float& extent, int32_t mode, const int32_t* selflags,
-                        int32_t useselection);
+// Arguments of scanedgelengths.
+struct EdgeLengthScan {
+  const int32_t* const* rows = nullptr;  // rows 1..count, 1-based row pointers
+  int32_t rowwidth = 0;
+  int32_t count = 0;
+  const float* coords = nullptr;
+  int32_t nodecount = 0;
+  int32_t mode = 0;
+  const int32_t* selflags = nullptr;     // read only with useselection
+  int32_t useselection = 0;
+  int32_t* flags = nullptr;              // out, may be null: 1 per flagged element (1-based)
+  float minlen = 0;                      // in/out: out in mode 0, the bound of mode 1
+  float maxlen = 0;                      // in/out: out in mode 0, the bound of mode 2
+  float extent = 0;                      // out (mode 0)
+};
+// Edge-length statistics of rows 1..count: mode 0 measures (returns min, max and the extent
+// E, flagging elements with an edge below E / 100000), mode 1 flags elements with an edge
+// below min, mode 2 above max. Lengths are city-block lengths. With useselection only
+// elements whose selflags entry is above 0 are visited. Returns the number flagged.
+int32_t scanedgelengths(EdgeLengthScan& scan);
 // Collapse a degenerate quadrilateral / triangle row (entries from word 4): 0 when done or
 // nothing to do, 1 when it cannot be collapsed.
 int32_t collapsequad(int32_t* row, const float* coords, float tolerance);

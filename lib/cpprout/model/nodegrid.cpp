@@ -146,8 +146,12 @@ void nodegridinsert(const float* coords, int32_t nodecount) {
   for (int32_t n = 1; n <= nodecount; ++n) filenode(n, coords + 3 * static_cast<size_t>(n));
 }
 
-int32_t nodegridfind(float* coords, int32_t& nodecount, const float point[3], float tol,
-                     int32_t mode, int32_t position, int32_t owntolflag, const float* owntols) {
+int32_t nodegridfind(NodeGridLookup& look, const float point[3], int32_t position) {
+  float* coords = look.coords;
+  int32_t& nodecount = look.nodecount;
+  const float tol = look.tol;
+  const int32_t mode = look.mode, owntolflag = look.owntolflag;
+  const float* owntols = look.owntols;
   const NodeGrid& g = nodegrid;
   // The point may be a slot of coords that an append below overwrites.
   const float p[3] = {point[0], point[1], point[2]};

@@ -44,14 +44,23 @@ void nodegridinit(const float box[6], float& tolerance, int32_t celllimit,
 void nodegridfree();
 // Files nodes 1..nodecount in order.
 void nodegridinsert(const float* coords, int32_t nodecount);
+// Arguments of nodegridfind that stay the same over a run of lookups: built once, outside
+// the loop, and handed to every lookup.
+struct NodeGridLookup {
+  float* coords = nullptr;            // 1-based; mode 0 appends here
+  int32_t nodecount = 0;              // in/out
+  float tol = 0;
+  int32_t mode = -1;
+  int32_t owntolflag = 0;
+  const float* owntols = nullptr;     // by node number, read with owntolflag
+};
 // The node nearest to point within tol (squared distance <= tol^2; ties: the first visited,
 // cells x-outer, z-inner, filing order inside a cell). With owntolflag the winner is refused
-// when its own tolerance (owntols, by node number) is below its distance. When none is
-// found: mode < 0 returns 0; mode 0 appends the point as node nodecount + 1 (moving its
-// coordinates from slot position when that differs), files it and returns its number;
-// mode > 0 files node position and returns 0.
-int32_t nodegridfind(float* coords, int32_t& nodecount, const float point[3], float tol,
-                     int32_t mode, int32_t position, int32_t owntolflag, const float* owntols);
+// when its own tolerance is below its distance. When none is found: mode < 0 returns 0;
+// mode 0 appends the point as node nodecount + 1 (moving its coordinates from slot position
+// when that differs), files it and returns its number; mode > 0 files node position and
+// returns 0.
+int32_t nodegridfind(NodeGridLookup& look, const float point[3], int32_t position = 0);
 int32_t nodegridbucket();  // a fresh, cleared bucket
 // Cell numbers of a point per axis (1-based, clamped into the grid).
 void nodegridcell(const float point[3], int32_t& i, int32_t& j, int32_t& k);

@@ -246,8 +246,11 @@ bool arcthrough(const float* a, const float* b, const float* mid, ArcGeometry& a
   std::copy(a, a + 3, coords + 3);
   std::copy(b, b + 3, coords + 6);
   std::copy(mid, mid + 3, coords + 9);
-  float tangents[6] = {}, circle[5] = {}, radius = 0;
-  circle3points(coords, 1, 2, 3, tangents, radius, circle, 0.0001f, 2);
+  float tangents[6] = {}, circle[5] = {};
+  Circle3Points through{.coords = coords, .i1 = 1, .i2 = 2, .i3 = 3, .tolerance = 0.0001f,
+                        .level = 2, .circle = circle, .tangents = tangents};
+  circle3points(through);
+  const float radius = through.radius;
   if (!(radius > 0) || !(std::fabs(circle[3]) > 0.0001f)) return false;
   std::copy(circle, circle + 3, arc.centre);
   arc.angle = circle[3];

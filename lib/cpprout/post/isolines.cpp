@@ -27,10 +27,10 @@ float distancexyz(const float* a, const float* b) {
   return distancexy(a, b) + std::fabs(a[2] - b[2]);
 }
 
-}  // namespace
-
-void isoline(const float* coords, const int32_t* nodes, const float* values, float level,
-             float* segment, int32_t& found, float& tolerance, int32_t* crossing) {
+// The segment of isoline on plain arguments: isoband needs two per triangle and builds no
+// struct for them.
+void levelsegment(const float* coords, const int32_t* nodes, const float* values, float level,
+                  float* segment, int32_t& found, float& tolerance, int32_t* crossing) {
   if (tolerance == 0) tolerance = 0.00001f;
   const float t = tolerance;
   found = 0;
@@ -57,6 +57,17 @@ void isoline(const float* coords, const int32_t* nodes, const float* values, flo
   found = stored == 2 ? 1 : 0;
 }
 
+}  // namespace
+
+void isoline(IsoTriangle& tri) {
+  levelsegment(tri.coords, tri.nodes, tri.values, tri.level, tri.segment, tri.found,
+               tri.tolerance, tri.crossing);
+}
+
+namespace {
+
+// The band polygon (3 points or none, not closed) when the segment of one level passes
+// through corner (1..3); distance is the coincidence distance in x and y.
 void isobandcorner(const float* coords, const int32_t* nodes, const float* segment,
                    const int32_t* crossing, const float* values, float lower, float upper,
                    float tolerance, float* polygon, int32_t& count, int32_t corner,
@@ -99,8 +110,15 @@ void isobandcorner(const float* coords, const int32_t* nodes, const float* segme
   if (isin(c1)) whole();
 }
 
-void isoband(const float* coords, const int32_t* nodes, const float* values, float& lower,
-             float& upper, float* polygon, int32_t& count, float tolerance) {
+}  // namespace
+
+void isoband(IsoTriangle& tri) {
+  const float *coords = tri.coords, *values = tri.values;
+  const int32_t* nodes = tri.nodes;
+  const float tolerance = tri.tolerance;
+  float* polygon = tri.polygon;
+  float &lower = tri.lower, &upper = tri.upper;
+  int32_t& count = tri.count;
   count = 0;
   if (lower > upper) std::swap(lower, upper);
   const float A = lower, B = upper, t = tolerance;
@@ -127,8 +145,8 @@ void isoband(const float* coords, const int32_t* nodes, const float* values, flo
   float sa[6], sb[6];
   int32_t fa = 0, fb = 0, ca[3], cb[3];
   float ta = t, tb = t;
-  isoline(coords, nodes, values, A, sa, fa, ta, ca);
-  isoline(coords, nodes, values, B, sb, fb, tb, cb);
+  levelsegment(coords, nodes, values, A, sa, fa, ta, ca);
+  levelsegment(coords, nodes, values, B, sb, fb, tb, cb);
   if (fa && fb) {
     if (A <= v1 && v1 <= B) {
       const float* first = ca[0] ? sa : sb;

@@ -9,21 +9,30 @@
 #pragma once
 #include <cstdint>
 
-// The segment of the level: segment receives two points (six floats), crossing[k] is 1
-// for each edge k + 1 the level crosses, found 1 when exactly two crossings were found.
-// A tolerance of exactly 0 is replaced by 0.00001 (written back).
-void isoline(const float* coords, const int32_t* nodes, const float* values, float level,
-             float* segment, int32_t& found, float& tolerance, int32_t* crossing);
+// One triangle of a field with its level or levels, as isoline and isoband take it. Built
+// once for a run of triangles: nodes and the levels change per call, the outputs are read
+// after each call.
+struct IsoTriangle {
+  const float* coords = nullptr;
+  const float* values = nullptr;
+  const int32_t* nodes = nullptr;      // the triangle's three corners
+  float tolerance = 0;                 // in/out (isoline, see there)
+  float level = 0;                     // isoline
+  float* segment = nullptr;            // out (isoline): two points, six floats
+  int32_t* crossing = nullptr;         // out (isoline): one flag per edge
+  int32_t found = 0;                   // out (isoline)
+  float lower = 0;                     // in/out (isoband, see there)
+  float upper = 0;                     // in/out (isoband)
+  float* polygon = nullptr;            // out (isoband): 18 floats
+  int32_t count = 0;                   // out (isoband)
+};
 
-// The polygon of the part of the triangle between the levels (exchanged in the caller's
-// variables when lower exceeds upper): up to five points, closed by repeating the first,
-// into polygon (18 floats); count 0 when nothing is inside.
-void isoband(const float* coords, const int32_t* nodes, const float* values, float& lower,
-             float& upper, float* polygon, int32_t& count, float tolerance);
+// The segment of the level: segment receives two points, crossing[k] is 1 for each edge
+// k + 1 the level crosses, found 1 when exactly two crossings were found. A tolerance of
+// exactly 0 is replaced by 0.00001 (written back).
+void isoline(IsoTriangle& tri);
 
-// The band polygon (3 points or none, not closed) when the segment of one level passes
-// through corner (1..3); distance is the coincidence distance in x and y.
-void isobandcorner(const float* coords, const int32_t* nodes, const float* segment,
-                   const int32_t* crossing, const float* values, float lower, float upper,
-                   float tolerance, float* polygon, int32_t& count, int32_t corner,
-                   float distance);
+// The polygon of the part of the triangle between lower and upper (exchanged when lower
+// exceeds upper): up to five points, closed by repeating the first, into polygon; count 0
+// when nothing is inside.
+void isoband(IsoTriangle& tri);

@@ -172,8 +172,11 @@ int32_t normalnodeslots(int32_t code, int32_t rowwidth) {
 
 void arcnormals(const float* coords, int32_t a, int32_t b, int32_t c, float* tangents,
                 float* vectors, int32_t& status) {
-  float radius = 0, circle[5] = {};
-  circle3points(coords, a, b, c, tangents, radius, circle, 0.0001f, 2);
+  float circle[5] = {};
+  Circle3Points arc{.coords = coords, .i1 = a, .i2 = b, .i3 = c, .tolerance = 0.0001f,
+                    .level = 2, .circle = circle, .tangents = tangents};
+  circle3points(arc);
+  const float radius = arc.radius;
   if (radius > 0) {
     status = 0;
     const int32_t p[3] = {a, b, c};
@@ -223,10 +226,13 @@ void elementnodenormals(const float* coords, const int32_t* row, int32_t rowwidt
   }
 }
 
-void surfacenodenormals(const float* coords, int32_t nodecount, const int32_t* rows,
-                        int32_t rowwidth, int32_t elemcount, const int32_t* elemflags,
-                        int32_t useelemflags, const int32_t* nodeflags, int32_t usenodeflags,
-                        float* normals, int32_t* marks) {
+void surfacenodenormals(const SurfaceNodeNormals& args) {
+  const float* coords = args.coords;
+  const int32_t *rows = args.rows, *elemflags = args.elemflags, *nodeflags = args.nodeflags;
+  const int32_t nodecount = args.nodecount, rowwidth = args.rowwidth, elemcount = args.elemcount;
+  const int32_t useelemflags = args.useelemflags, usenodeflags = args.usenodeflags;
+  float* normals = args.normals;
+  int32_t* marks = args.marks;
   std::fill(marks, marks + nodecount + 1, 0);
   std::fill(normals, normals + 3 * (static_cast<size_t>(nodecount) + 1), 0.0f);
   const bool elemmask = useelemflags >= 1 && elemflags;

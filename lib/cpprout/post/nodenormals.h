@@ -24,15 +24,26 @@
 // most rowwidth - 4.
 int32_t normalnodeslots(int32_t code, int32_t rowwidth);
 
-// Fills normals (three per node) and marks (node index of every marked node, 0 for the
-// others). Elements take part when useelemflags < 1 or their flag is >= 1; with
-// usenodeflags >= 1 only nodes whose flag is >= 1 are marked and only elements with a
-// marked node contribute (to all their nodes). Marked nodes are normalised when their sum
-// is at least 1e-10 long; the others keep their sums.
-void surfacenodenormals(const float* coords, int32_t nodecount, const int32_t* rows,
-                        int32_t rowwidth, int32_t elemcount, const int32_t* elemflags,
-                        int32_t useelemflags, const int32_t* nodeflags, int32_t usenodeflags,
-                        float* normals, int32_t* marks);
+// Arguments of surfacenodenormals.
+struct SurfaceNodeNormals {
+  const float* coords = nullptr;
+  int32_t nodecount = 0;
+  const int32_t* rows = nullptr;     // row i at rows[i * rowwidth]
+  int32_t rowwidth = 0;
+  int32_t elemcount = 0;
+  const int32_t* elemflags = nullptr;
+  int32_t useelemflags = 0;
+  const int32_t* nodeflags = nullptr;
+  int32_t usenodeflags = 0;
+  float* normals = nullptr;          // out: three per node
+  int32_t* marks = nullptr;          // out: one per node
+};
+// Fills normals and marks (node index of every marked node, 0 for the others). Elements
+// take part when useelemflags < 1 or their flag is >= 1; with usenodeflags >= 1 only nodes
+// whose flag is >= 1 are marked and only elements with a marked node contribute (to all
+// their nodes). Marked nodes are normalised when their sum is at least 1e-10 long; the
+// others keep their sums.
+void surfacenodenormals(const SurfaceNodeNormals& args);
 
 // The normals at the node slots of one element row into table (3 x 40 floats); the row is
 // only read.

@@ -348,9 +348,11 @@ void surfacepointvalues() {
     if (count[q] > 1) nodefield[q] /= static_cast<float>(count[q]);
 }
 
-int32_t elementpointvalues(std::vector<float>& out, int32_t element, int32_t kind, int32_t n,
-                           int32_t p, const std::vector<float>& factors, FitMatrix& quadfit,
-                           FitMatrix& trianglefit, FitMatrix& cubicfit) {
+int32_t elementpointvalues(ElementPointValues& values, std::vector<float>& out) {
+  const int32_t element = values.element, kind = values.kind, n = values.n, p = values.p;
+  const std::vector<float>& factors = values.factors;
+  FitMatrix &quadfit = values.quadfit, &trianglefit = values.trianglefit;
+  FitMatrix& cubicfit = values.cubicfit;
   const StructureContainer& s = festruct;
   const int32_t points = std::max(s.facepoints, s.nodecount);
   out.assign(static_cast<size_t>(points) + 1, 0.0f);

@@ -68,13 +68,22 @@ int32_t gridbytype(const StructureContainer& s, FaceGrid& grid, const SurfaceIte
 // (faces) of the scalar-field selection with 16 patches give each extra surface point.
 void surfacepointvalues();
 
+// Arguments of elementpointvalues, kept by the caller from one element to the next so that
+// each fit is made once, on first need.
+struct ElementPointValues {
+  int32_t element = 0;
+  int32_t kind = 0;                  // 3 node values, otherwise integration point values
+  int32_t n = 0;                     // values of the element
+  int32_t p = 0;                     // integration points per direction, or the triangle rule
+  std::vector<float> factors{};      // per result data set, 0 = not taken
+  FitMatrix quadfit{};               // in/out
+  FitMatrix trianglefit{};           // in/out
+  FitMatrix cubicfit{};              // in/out
+};
 // The values of one FE element from its own results for the element-wise picture: out
 // (1-based, surface point count + 1 entries) is zeroed, then the element's nodes and grid
-// points get the combination (factor per result data set, 0 = not taken) of its n values:
-// kind 3 node values by the shape functions, otherwise values at p integration points per
-// direction (or triangle rule p) by the fitted polynomial. The fits are made on first need
-// and kept by the caller. Returns 1 when the caller should use the node field instead (a
-// node-value element without a grid routine, or too few values for the fit), else 0.
-int32_t elementpointvalues(std::vector<float>& out, int32_t element, int32_t kind, int32_t n,
-                           int32_t p, const std::vector<float>& factors, FitMatrix& quadfit,
-                           FitMatrix& trianglefit, FitMatrix& cubicfit);
+// points get the factored combination of its n values: kind 3 node values by the shape
+// functions, otherwise values at the integration points by the fitted polynomial. Returns
+// 1 when the caller should use the node field instead (a node-value element without a grid
+// routine, or too few values for the fit), else 0.
+int32_t elementpointvalues(ElementPointValues& values, std::vector<float>& out);

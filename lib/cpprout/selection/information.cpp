@@ -179,8 +179,9 @@ void CmdInformation::measure(int32_t what) {
   for (bool first = true;; first = false) {
     int32_t results[3] = {};
     picking = 1;
-    const int32_t n = pickpoints(s.coords.data(), allowed.data(), s.nodeids.data(), s.nodecount, results,
-                                 capacity, what == 3 ? 14 : 13, first ? 1 : 0, 0, 0);
+    const int32_t n = pickpoints({.points = s.coords.data(), .flags = allowed.data(),
+                                  .count = s.nodecount, .results = results, .capacity = capacity,
+                                  .mode = what == 3 ? 14 : 13, .show = first ? 1 : 0});
     picking = 0;
     if (n < capacity) break;
     // A separator key stores 0 among the picks: that pass measured no nodes.

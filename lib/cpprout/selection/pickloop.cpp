@@ -189,9 +189,13 @@ int32_t picknearestnode(int32_t k) {
   return picknodecount;
 }
 
-int32_t pickpoints(const float* points, int32_t* flags, const int32_t* /*ids*/, int32_t count,
-                   int32_t* results, int32_t capacity, int32_t mode, int32_t show, int32_t erase,
-                   int32_t hint) {
+int32_t pickpoints(const PickPoints& pick) {
+  const float* points = pick.points;
+  int32_t* flags = pick.flags;
+  int32_t* results = pick.results;
+  const int32_t count = pick.count, capacity = pick.capacity, show = pick.show;
+  const int32_t erase = pick.erase, hint = pick.hint;
+  int32_t mode = pick.mode;
   if (points == nullptr || flags == nullptr || count <= 0) return 0;
   pickresultcount = 0;
   pickresults.assign(static_cast<size_t>(std::abs(capacity)) + 1, 0);
@@ -320,9 +324,13 @@ int32_t pickelements(StructureContainer& s, int32_t* flags, int32_t kind) {
   int32_t got = 0;
   if (centres != nullptr) {
     if (kind == 2)
-      got = pickpoints(centres, pickable.data(), nullptr, n, picked.data(), n + 1, 13, 1, 1, 1);
+      got = pickpoints({.points = centres, .flags = pickable.data(), .count = n,
+                        .results = picked.data(), .capacity = n + 1, .mode = 13, .show = 1,
+                        .erase = 1, .hint = 1});
     else
-      got = pickpoints(centres, pickable.data(), nullptr, n, picked.data(), 1, 14, 1, 1, 1);
+      got = pickpoints({.points = centres, .flags = pickable.data(), .count = n,
+                        .results = picked.data(), .capacity = 1, .mode = 14, .show = 1,
+                        .erase = 1, .hint = 1});
   }
   pickmode = 0;
   std::fill(flags, flags + n + 1, 0);
@@ -347,8 +355,9 @@ int32_t picknodesinorder(StructureContainer& s, int32_t* flags, int32_t kind) {
   const int32_t n = std::max(s.nodecount, 0);
   if (n == 0 || flags == nullptr) return 0;
   int32_t picked[4] = {};
-  const int32_t got = pickpoints(s.coords.data(), pickable.data(), nullptr, n, picked, 3,
-                                 kind == 2 ? 13 : 0, 1, 1, 1);
+  const int32_t got = pickpoints({.points = s.coords.data(), .flags = pickable.data(),
+                                  .count = n, .results = picked, .capacity = 3,
+                                  .mode = kind == 2 ? 13 : 0, .show = 1, .erase = 1, .hint = 1});
   pickmode = 0;
   std::fill(flags, flags + n + 1, 0);
   int32_t count = 0;
@@ -373,7 +382,9 @@ int32_t picknode(int32_t type) {
   }
   msgid(63526);
   int32_t picked[2] = {};
-  const int32_t got = pickpoints(s.coords.data(), pickable.data(), nullptr, s.nodecount, picked, 1, 14, 1, 1, 0);
+  const int32_t got = pickpoints({.points = s.coords.data(), .flags = pickable.data(),
+                                  .count = s.nodecount, .results = picked, .capacity = 1,
+                                  .mode = 14, .show = 1, .erase = 1});
   pickmode = 0;
   return got > 0 && picked[0] >= 1 && picked[0] <= s.nodecount ? picked[0] : 0;
 }
@@ -391,7 +402,9 @@ int32_t picknodes(int32_t type, int32_t* results, int32_t capacity, const int32_
     pickmode = 0;
     return 0;
   }
-  const int32_t got = pickpoints(s.coords.data(), pickable.data(), nullptr, s.nodecount, results, capacity, 13, 1, 1, 0);
+  const int32_t got = pickpoints({.points = s.coords.data(), .flags = pickable.data(),
+                                  .count = s.nodecount, .results = results,
+                                  .capacity = capacity, .mode = 13, .show = 1, .erase = 1});
   pickmode = 0;
   return got;
 }
@@ -438,7 +451,8 @@ int32_t pickplanepoints(const float* plane, float* out, int32_t m) {
   int32_t stored = 0;
   int32_t flags[4] = {0, 1, 1, 1};
   while (stored < m) {
-    if (pickpoints(plane, flags, nullptr, 3, nullptr, -1, 13, 0, 0, 0) < 1) break;
+    if (pickpoints({.points = plane, .flags = flags, .count = 3, .capacity = -1, .mode = 13}) < 1)
+      break;
     int32_t w[3 * 4] = {};
     projectpoints(plane, nullptr, w, 3, 0);
     if (w[3] <= 0 || w[4] <= 0 || w[6] <= 0 || w[7] <= 0 || w[9] <= 0 || w[10] <= 0) break;

@@ -15,14 +15,23 @@
 
 struct StructureContainer;
 
+// Arguments of pickpoints.
+struct PickPoints {
+  const float* points = nullptr;     // points 1..count
+  int32_t* flags = nullptr;          // in/out: pickable above 0; picked ones may become 2
+  int32_t count = 0;
+  int32_t* results = nullptr;        // out, may be null
+  int32_t capacity = 0;
+  int32_t mode = 0;                  // 11 polygon, 12 rectangle, 13 points, 14 one point
+  int32_t show = 0;                  // draw the pickable points first
+  int32_t erase = 0;                 // delete that drawing at the end
+  int32_t hint = 0;                  // show the key hint once
+};
 // The number of picks stored in results (at most capacity). A negative capacity asks for
 // the window points of one pass (raw mode): their number is returned and the points stay in
-// pickedpoints. Mode 0 lets the pick-mode dialog choose. show: draw the pickable points first
-// ("m_temp"; all become pickable when none is); erase: delete that drawing at the end; hint:
-// show the key hint once.
-int32_t pickpoints(const float* points, int32_t* flags, const int32_t* ids, int32_t count,
-                   int32_t* results, int32_t capacity, int32_t mode, int32_t show, int32_t erase,
-                   int32_t hint);
+// pickedpoints. Mode 0 lets the pick-mode dialog choose. With show the pickable points are
+// drawn into "m_temp", and all become pickable when none is.
+int32_t pickpoints(const PickPoints& pick);
 // The only way a pick enters the result list (no duplicates, except the closing repeat of
 // the first pick while pickextrapoint is set).
 void addpick(int32_t index);

@@ -127,8 +127,10 @@ int32_t numberbyposition(const float* points, int32_t count, int32_t* newids, in
   if (!(t > 0)) c[0] = c[1] = c[2] = 1;
   std::vector<int32_t> sorted(static_cast<std::size_t>(n) + 1, 0);
   std::vector<int32_t> keys(3 * static_cast<std::size_t>(n) + 1, 0);
-  int32_t inside = 0;
-  sortnodesbyaxis(pts.data(), n, box, inside, c[0], c[1], c[2], sorted.data(), keys.data(), order);
+  NodeAxisSort sort{.coords = pts.data(), .n = n, .box = box, .cellsx = c[0], .cellsy = c[1],
+                    .cellsz = c[2], .axisorder = order, .order = sorted.data(),
+                    .keys = keys.data()};
+  sortnodesbyaxis(sort);
   for (int32_t k = 1; k <= n; ++k)
     newids[index[static_cast<std::size_t>(sorted[static_cast<std::size_t>(k)])]] = start + (k - 1) * step;
   return n;

@@ -11,9 +11,12 @@ const float* corner(const float* localpoints, const int32_t* nodes, int32_t c) {
 
 }  // namespace
 
-void coonsinterpolate(const float* e1, const float* e2, const float* e3, const float* e4,
-                      float* points, const int32_t* lineindex, int32_t count,
-                      const float* corners) {
+void coonsinterpolate(const CoonsPatch& patch) {
+  const float *e1 = patch.e1, *e2 = patch.e2, *e3 = patch.e3, *e4 = patch.e4;
+  const float* corners = patch.corners;
+  const int32_t* lineindex = patch.lineindex;
+  const int32_t count = patch.count;
+  float* points = patch.points;
   const float* c1 = corners;
   const float* c2 = corners + 3;
   const float* c3 = corners + 6;
@@ -48,8 +51,11 @@ void coonsinterpolatetriangle(const float* e1, const float* e2, const float* e3,
   }
 }
 
-void coonsgrid(const float* e1, const float* e2, const float* e3, const float* e4, int32_t nu,
-               int32_t nv, const float* params, float* out) {
+void coonsgrid(const CoonsPatch& patch) {
+  const float *e1 = patch.e1, *e2 = patch.e2, *e3 = patch.e3, *e4 = patch.e4;
+  const int32_t nu = patch.nu, nv = patch.nv;
+  const float* params = patch.params;
+  float* out = patch.out;
   if (nu < 1 || nv < 1) return;
   const float* c1 = at(e1, 1);
   const float* c2 = at(e1, nu);

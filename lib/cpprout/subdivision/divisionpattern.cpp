@@ -176,7 +176,9 @@ void DivisionPagePattern::showelement() {
   if (p.size() >= flags.size())
     for (int32_t e = 1; e <= s.elemcount; ++e) flags[static_cast<size_t>(e)] = p[static_cast<size_t>(e)];
   int32_t picked[2] = {};
-  const int32_t n = pickpoints(centres, flags.data(), nullptr, s.elemcount, picked, 1, 14, 1, 1, 0);
+  const int32_t n = pickpoints({.points = centres, .flags = flags.data(), .count = s.elemcount,
+                                .results = picked, .capacity = 1, .mode = 14, .show = 1,
+                                .erase = 1});
   pickmode = 0;
   pattern = 0;
   mode = 0;

@@ -148,7 +148,9 @@ void DivisionPageRefPoints::define() {
     } else {
       parseints(counts.c_str(), segcounts, 10);
     }
-    const int32_t h = addrefpoints(a, b, posmode, picked, pos, 1, segcounts, c);
+    const int32_t h = addrefpoints({.a = a, .b = b, .count = c, .positions = pos,
+                                    .typed = posmode, .picked = picked, .curved = 1,
+                                    .counts = segcounts});
     if (h < 0) {
       deleterefpointlist();
       pickflag = 0;
@@ -395,7 +397,9 @@ void DivisionPageRefPoints::replay(const char* line, int32_t show) {
       if (posmode == 1) sortpositions(pos, c);
       // Picked positions are worked out from the picked nodes on each element's own edge,
       // as the session did; the line's three decimals would move them.
-      const int32_t h = addrefpoints(a, b, posmode, nodes, pos, posmode == 0 ? 1 : 0, segcounts, c);
+      const int32_t h = addrefpoints({.a = a, .b = b, .count = c, .positions = pos,
+                                      .typed = posmode, .picked = nodes,
+                                      .curved = posmode == 0 ? 1 : 0, .counts = segcounts});
       if (h >= 0) drawrefpoints(h);
     }
     writectlint(counttext, refpoints.count);

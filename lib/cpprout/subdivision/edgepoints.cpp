@@ -98,7 +98,8 @@ void gridfromrows(const float* e1, const float* e2, const float* e3, const float
   std::vector<float> params(3 * static_cast<std::size_t>(std::max(nu, nv) + 1), 0.0f);
   for (int32_t j = 1; j <= nu; ++j) params[3 * j] = u[j - 1];
   for (int32_t i = 1; i <= nv; ++i) params[3 * i + 1] = v[i - 1];
-  coonsgrid(e1, e2, e3, e4, nu, nv, params.data(), grid);
+  coonsgrid({.e1 = e1, .e2 = e2, .e3 = e3, .e4 = e4, .nu = nu, .nv = nv, .params = params.data(),
+             .out = grid});
   for (int32_t j = 1; j <= nu; ++j) {
     put(grid, j, at(e1, j));
     put(grid, (nv - 1) * nu + j, at(e3, j));
@@ -152,9 +153,13 @@ void edgepoints(const float* points, const int32_t* triple, int32_t n, float* en
   }
 }
 
-void curveedgepoints(const float* points, const int32_t* list, int32_t listsize,
-                     int32_t listform, int32_t r, float ratio, int32_t mode, float* entries,
-                     int32_t given) {
+void curveedgepoints(const EdgePointList& edge) {
+  const float* points = edge.points;
+  const int32_t* list = edge.nodes;
+  const int32_t listsize = edge.nodecount, listform = edge.listform, r = edge.count;
+  const int32_t mode = edge.mode, given = edge.given;
+  const float ratio = edge.ratio;
+  float* entries = edge.out;
   const int32_t size = std::clamp(listsize, 0, kMaxListEntries);
   if (size < 2 || r < 0) return;
   auto entry = [&](int32_t k) { return k < size ? list[k] : 0; };
@@ -275,8 +280,9 @@ void curvedfacegrid(const float* points, float* params, int32_t count, const int
                              count, corners);
     snapboundary(params, l, count, e[0].data(), e[1].data(), e[2].data(), nullptr, true);
   } else {
-    coonsinterpolate(e[0].data(), e[1].data(), e[2].data(), e[3].data(), params,
-                     l.index.data(), count, corners);
+    coonsinterpolate({.e1 = e[0].data(), .e2 = e[1].data(), .e3 = e[2].data(),
+                      .e4 = e[3].data(), .corners = corners, .lineindex = l.index.data(),
+                      .count = count, .points = params});
     snapboundary(params, l, count, e[0].data(), e[1].data(), e[2].data(), e[3].data(), false);
   }
 }
@@ -299,8 +305,9 @@ void arcquadgrid(const float* localpoints, float* params, int32_t count, const i
   for (int32_t c = 0; c < 4; ++c)
     std::copy(at(localpoints, std::abs(nodelist[c + 1])),
               at(localpoints, std::abs(nodelist[c + 1])) + 3, corners + 3 * c);
-  coonsinterpolate(e[0].data(), e[1].data(), e[2].data(), e[3].data(), params, l.index.data(),
-                   count, corners);
+  coonsinterpolate({.e1 = e[0].data(), .e2 = e[1].data(), .e3 = e[2].data(), .e4 = e[3].data(),
+                    .corners = corners, .lineindex = l.index.data(), .count = count,
+                    .points = params});
   snapboundary(params, l, count, e[0].data(), e[1].data(), e[2].data(), e[3].data(), false);
 }
 
@@ -338,8 +345,13 @@ void arctrianglegrid(const float* localpoints, float* params, int32_t count,
   }
 }
 
-void polylinepoints(const float* points, const int32_t* nodes, int32_t n, float lambda,
-                    int32_t odd, float* out, int32_t& written, int32_t countgiven, int32_t& b) {
+void polylinepoints(EdgePointList& edge) {
+  const float* points = edge.points;
+  const int32_t* nodes = edge.nodes;
+  const int32_t n = edge.nodecount, odd = edge.odd, countgiven = edge.countgiven;
+  const float lambda = edge.lambda;
+  float* out = edge.out;
+  int32_t &written = edge.written, &b = edge.count;
   written = 0;
   if (n < 2) return;
   float length = 0;
@@ -367,10 +379,11 @@ void polylinepoints(const float* points, const int32_t* nodes, int32_t n, float 
   written = b + 2;
 }
 
-void distributeedgepoints(const int32_t* row, int32_t rowwords, const float* points, float* out,
-                          int32_t& written, float lambda, int32_t odd, int32_t countgiven,
-                          int32_t& b) {
-  written = 0;
+void distributeedgepoints(EdgePointList& edge) {
+  const int32_t* row = edge.nodes;
+  const int32_t rowwords = edge.nodecount;
+  const float* points = edge.points;
+  edge.written = 0;
   if (rowwords < 6) return;
   auto word = [&](int32_t w) { return w < rowwords ? std::abs(row[w]) : 0; };
   std::vector<int32_t> seq;
@@ -396,5 +409,11 @@ void distributeedgepoints(const int32_t* row, int32_t rowwords, const float* poi
     put(local.data(), k + 1, at(points, seq[k]));
     nodes[k] = k + 1;
   }
-  polylinepoints(local.data(), nodes.data(), n, lambda, odd, out, written, countgiven, b);
+  EdgePointList chain = edge;
+  chain.points = local.data();
+  chain.nodes = nodes.data();
+  chain.nodecount = n;
+  polylinepoints(chain);
+  edge.written = chain.written;
+  edge.count = chain.count;
 }

@@ -32,14 +32,30 @@
 // n points at the parameters in the x slots of entries[1..n].
 void edgepoints(const float* points, const int32_t* triple, int32_t n, float* entries);
 
-// Points along an edge with a node list of listsize entries (at most 10 are read).
-// listform above 0: the list is in order; 0 or below: edge form. given 1: r points at the
-// parameters in the x slots of entries[1..r]. given 0: r inner points graded by mode (0
-// arithmetic, 1 geometric) and ratio into entries[2..r + 1], the start into entry 1 and
-// the end into entry r + 2. Edges of at most three nodes are arcs or straight lines.
-void curveedgepoints(const float* points, const int32_t* list, int32_t listsize,
-                     int32_t listform, int32_t r, float ratio, int32_t mode, float* entries,
-                     int32_t given);
+// Arguments of the edge point routines curveedgepoints, polylinepoints and
+// distributeedgepoints; each reads the members its comment names.
+struct EdgePointList {
+  const float* points = nullptr;
+  const int32_t* nodes = nullptr;    // the node list (distributeedgepoints: the line row)
+  int32_t nodecount = 0;             // entries of nodes (distributeedgepoints: row words)
+  int32_t listform = 1;              // above 0 in order, else the edge form
+  int32_t given = 0;                 // 1: points at the parameters in the x slots of out
+  float ratio = 1;                   // grading ratio of the inner points
+  int32_t mode = 0;                  // grading: 0 arithmetic, 1 geometric
+  float lambda = 0;                  // target length
+  int32_t odd = 0;                   // an even count of inner points grows by 1
+  int32_t countgiven = 0;            // count is taken as it stands
+  int32_t count = 0;                 // in/out: inner points (see the routines)
+  float* out = nullptr;              // in/out: 1-based entries
+  int32_t written = 0;               // out: entries written
+};
+
+// Points along an edge with a node list of nodecount entries (at most 10 are read) in
+// listform. given 1: count points at the parameters in the x slots of out[1..count]. given
+// 0: count inner points graded by mode and ratio into out[2..count + 1], the start into
+// entry 1 and the end into entry count + 2. Edges of at most three nodes are arcs or
+// straight lines. Reads points, nodes, nodecount, listform, given, ratio, mode and count.
+void curveedgepoints(const EdgePointList& edge);
 
 // (n1 + 2)(n2 + 2) points of a quadrilateral face into grid[1..], u fastest: quad holds
 // {corner 1..4, mid node of edge 1..4} (a mid 0: straight edge); counts {n1, n2} inner
@@ -66,19 +82,17 @@ void arctrianglegrid(const float* localpoints, float* params, int32_t count,
                      const int32_t* nodelist);
 
 // Even points along an edge from a target length lambda. The intermediate count b is the
-// given one when countgiven is set, else trunc(L / lambda + 0.49 - 1) (at least 0; odd set:
-// an even b grows by 1; at least 1 for three or more nodes), written back. out[1..b + 2]
-// receives the start, b points at the parameters k / (b + 1) and the end; written = b + 2.
-// polylinepoints: nodes[0..n - 1] into points; two nodes a straight line, three nodes
-// {start, end, point on the arc}, more a chain in order.
-void polylinepoints(const float* points, const int32_t* nodes, int32_t n, float lambda,
-                    int32_t odd, float* out, int32_t& written, int32_t countgiven, int32_t& b);
-// The same for the edge of a line-element row of rowwords words (word 1 type, 4 start, 5
+// given count when countgiven is set, else trunc(L / lambda + 0.49 - 1) (at least 0; odd
+// set: an even b grows by 1; at least 1 for three or more nodes), written back to count.
+// out[1..b + 2] receives the start, b points at the parameters k / (b + 1) and the end;
+// written = b + 2. Reads points, nodes, nodecount, lambda, odd, countgiven and count.
+// polylinepoints: nodes[0..nodecount - 1] into points; two nodes a straight line, three
+// nodes {start, end, point on the arc}, more a chain in order.
+void polylinepoints(EdgePointList& edge);
+// The same for the edge of a line-element row of nodecount words (word 1 type, 4 start, 5
 // end; type 22 its mid node in word 6; other types their inner nodes from word 6 up to the
 // first 0 or the first negative entry, at most 19).
-void distributeedgepoints(const int32_t* row, int32_t rowwords, const float* points, float* out,
-                          int32_t& written, float lambda, int32_t odd, int32_t countgiven,
-                          int32_t& b);
+void distributeedgepoints(EdgePointList& edge);
 
 // Helper of the face and volume placements: the points of an edge given as a node sequence
 // seq[1..m] in order along the edge (m > 3 a spline chain, 3 an arc through the middle node,

@@ -24,8 +24,10 @@ int32_t freemeshpattern(const float* localpoints, const int32_t* nodelist, Mappe
   const int32_t stride = std::max(out.rowwidth, 5);
   std::vector<int32_t> rows;
   std::vector<float> params;
-  int32_t elems = 0, nodes = 0;
-  freemeshface(localpoints, slots, d.macrotype, d.record, rows, stride, elems, params, nodes);
+  FaceFreeMesh face{.coords = localpoints, .nodelist = slots, .type = d.macrotype,
+                    .record = d.record, .stride = stride};
+  freemeshface(face, rows, params);
+  const int32_t elems = face.elemcount, nodes = face.nodecount;
   if (elems <= 0 || nodes <= 0) return 0;
   if (out.rowwidth < stride) {
     out.rowwidth = stride;

@@ -29,9 +29,13 @@ const float* at(const float* c, int32_t n) { return c + 3 * static_cast<size_t>(
 
 }  // namespace
 
-int32_t localizepolygon(int32_t* localrow, const int32_t* row, int32_t rowwidth,
-                        float* localpoints, const float* coords, int32_t& csys,
-                        int32_t& firstnode, int32_t& extrusion) {
+int32_t localizepolygon(LocalizedPolygon& polygon) {
+  const int32_t* row = polygon.row;
+  const int32_t rowwidth = polygon.rowwidth;
+  const float* coords = polygon.coords;
+  int32_t* localrow = polygon.localrow;
+  float* localpoints = polygon.localpoints;
+  int32_t &csys = polygon.csys, &firstnode = polygon.firstnode, &extrusion = polygon.extrusion;
   csys = 0;
   firstnode = 0;
   extrusion = 0;
@@ -191,11 +195,15 @@ int32_t addpolygonmidsidenodes(std::vector<float>& coords, int32_t nodecount, in
   return n;
 }
 
-int32_t meshfreeform(const float* coords, const int32_t* rows, int32_t rowwidth,
-                     const int32_t* select, int32_t count, const int32_t* records,
-                     std::vector<int32_t>& ferows, int32_t fewidth, std::vector<float>& fecoords,
-                     int32_t& fenodecount, int32_t elemcap, int32_t nodecap, int32_t& failed,
-                     int32_t cornerflag, float minangle, int32_t midside) {
+int32_t meshfreeform(FreeformMesh& mesh, std::vector<int32_t>& ferows,
+                     std::vector<float>& fecoords) {
+  const float* coords = mesh.coords;
+  const int32_t *rows = mesh.rows, *select = mesh.select, *records = mesh.records;
+  const int32_t rowwidth = mesh.rowwidth, count = mesh.count, fewidth = mesh.fewidth;
+  const int32_t elemcap = mesh.elemcap, nodecap = mesh.nodecap;
+  const int32_t cornerflag = mesh.cornerflag, midside = mesh.midside;
+  const float minangle = mesh.minangle;
+  int32_t &fenodecount = mesh.fenodecount, &failed = mesh.failed;
   fenodecount = 0;
   failed = 0;
   const size_t rowwords = static_cast<size_t>(std::max(elemcap, 0) + 1) * static_cast<size_t>(fewidth);
@@ -212,9 +220,11 @@ int32_t meshfreeform(const float* coords, const int32_t* rows, int32_t rowwidth,
     if (type != 105 && type != 400) continue;
     int32_t lrow[kLocalPolygonWords];
     float lp[3 * (kLocalPolygonPoints + 1)] = {};
-    int32_t csys = 0, firstnode = 0, extrusion = 0;
-    const int32_t points = localizepolygon(lrow, row, rowwidth, lp, coords, csys, firstnode, extrusion);
+    LocalizedPolygon local{.row = row, .rowwidth = rowwidth, .coords = coords, .localrow = lrow,
+                           .localpoints = lp};
+    const int32_t points = localizepolygon(local);
     if (points == 0) continue;
+    const int32_t csys = local.csys, firstnode = local.firstnode, extrusion = local.extrusion;
     const int32_t* rec = records + static_cast<size_t>(i) * kSubdivRecordWords;
     const int32_t target = patterntarget(rec[kRecPattern]);
     const int32_t sub = target % 100;
@@ -222,14 +232,20 @@ int32_t meshfreeform(const float* coords, const int32_t* rows, int32_t rowwidth,
     wr.assign(static_cast<size_t>(kWorkWidth), 0);
     wc.assign(3, 0.0f);
     int32_t ne = 0, nn = 0;
+    LocalPolygonMesh polygon{.points = lp, .pointcount = points, .row = lrow,
+                             .rowlength = kLocalPolygonWords, .record = rec,
+                             .rowwidth = kWorkWidth, .elemroom = std::max(elemcap - e, 0),
+                             .noderoom = std::max(nodecap - n, 0)};
     auto freemesh = [&]() {
-      ne = freemeshpolygon(lp, lrow, kLocalPolygonWords, wr, kWorkWidth, wc, nn, rec,
-                           std::max(elemcap - e, 0), std::max(nodecap - n, 0));
+      ne = freemeshpolygon(polygon, wr, wc);
+      nn = polygon.nodecount;
     };
     if (type == 400 || target == 150) {
       freemesh();
     } else if (target < 150) {
-      subdividepolygon(lp, lrow, rec, wr, kWorkWidth, ne, wc, nn);
+      subdividepolygon(polygon, wr, wc);
+      ne = polygon.elemcount;
+      nn = polygon.nodecount;
       if (ne < 0) {
         ne = nn = 0;  // does not fit the side lists: no other route either
       } else if (ne == 0) {
@@ -244,8 +260,9 @@ int32_t meshfreeform(const float* coords, const int32_t* rows, int32_t rowwidth,
       }
       wr.assign(static_cast<size_t>(kWorkWidth), 0);
       wc.assign(3, 0.0f);
-      ne = polygonpatternmesh(corners == 5 ? 5 : 6, lp, points, lrow, kLocalPolygonWords, rec,
-                              wr, kWorkWidth, wc, nn);
+      polygon.kind = corners == 5 ? 5 : 6;
+      ne = polygonpatternmesh(polygon, wr, wc);
+      nn = polygon.nodecount;
     }
     if (ne > 0) {
       // Room for the element words of the later steps.
@@ -264,7 +281,11 @@ int32_t meshfreeform(const float* coords, const int32_t* rows, int32_t rowwidth,
       int32_t levels = std::max(rec[kRecLayers], 0);
       float ratio = static_cast<float>(rec[kRecLayerRatio]) / 1000.0f;
       if (ratio < 0.01f || ratio > 1000.0f) ratio = 1.0f;
-      extrudemesh(wr, kWorkWidth, ne, wc, nn, ratio, levels, dir);
+      MeshExtrusion sweep{.rowwidth = kWorkWidth, .elemcount = ne, .nodecount = nn,
+                          .ratio = ratio, .levels = levels, .vector = dir};
+      extrudemesh(sweep, wr, wc);
+      ne = sweep.elemcount;
+      nn = sweep.nodecount;
       fixextrudedorientation(wr.data(), 0, kWorkWidth, ne, wc.data());
     }
     // The FE rows must hold the elements' node words.

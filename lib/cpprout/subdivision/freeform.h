@@ -20,42 +20,75 @@ inline constexpr int32_t kLocalPolygonWords = 50;
 // Local points a polygon may have (loop nodes, extrusion point, pattern points).
 inline constexpr int32_t kLocalPolygonPoints = 40;
 
-// Meshes the selected (select[i] > 0) type-105 and type-400 rows 1..count of the macro
-// structure into the FE arrays from element 1 and node 1 on. The FE vectors are grown to
-// hold elemcap rows and nodecap nodes when shorter. fenodecount receives the nodes
-// written; failed the index of the first polygon that yielded no element, or the one at
-// which the room ran out (0 when none). cornerflag splits quadrilaterals whose smallest
-// corner angle is below minangle; midside adds mid-side nodes. Result: elements written.
-int32_t meshfreeform(const float* coords, const int32_t* rows, int32_t rowwidth,
-                     const int32_t* select, int32_t count, const int32_t* records,
-                     std::vector<int32_t>& ferows, int32_t fewidth, std::vector<float>& fecoords,
-                     int32_t& fenodecount, int32_t elemcap, int32_t nodecap, int32_t& failed,
-                     int32_t cornerflag, float minangle, int32_t midside);
+// Arguments of meshfreeform.
+struct FreeformMesh {
+  const float* coords = nullptr;       // the macro structure
+  const int32_t* rows = nullptr;
+  int32_t rowwidth = 0;
+  const int32_t* select = nullptr;     // rows with an entry above 0 are meshed
+  int32_t count = 0;                   // rows 1..count
+  const int32_t* records = nullptr;
+  int32_t fewidth = 0;                 // words of an FE row
+  int32_t elemcap = 0;
+  int32_t nodecap = 0;
+  int32_t cornerflag = 0;              // split quadrilaterals with a corner below minangle
+  float minangle = 0;
+  int32_t midside = 0;                 // add mid-side nodes
+  int32_t fenodecount = 0;             // out: nodes written
+  int32_t failed = 0;                  // out: see meshfreeform
+};
+// Meshes the selected type-105 and type-400 rows of the macro structure into the FE arrays
+// from element 1 and node 1 on. The FE vectors are grown to hold elemcap rows and nodecap
+// nodes when shorter. failed receives the index of the first polygon that yielded no
+// element, or the one at which the room ran out (0 when none). Result: elements written.
+int32_t meshfreeform(FreeformMesh& mesh, std::vector<int32_t>& ferows,
+                     std::vector<float>& fecoords);
 
-// Local copy of a polygon row: localrow (kLocalPolygonWords words) receives the row with
-// local point numbers in place of nodes, localpoints (1-based, kLocalPolygonPoints + 1
-// slots) their coordinates in the polygon's plane. csys receives the temporary coordinate
-// system of the transformation (0 when the polygon already lay counter-clockwise in the
-// x-y plane), firstnode the polygon's first corner node and extrusion the extrusion node
-// (0 when none), both global node numbers. Result: the number of local points, 0 when the
-// polygon cannot be laid into a plane (or does not fit the local lists).
-int32_t localizepolygon(int32_t* localrow, const int32_t* row, int32_t rowwidth,
-                        float* localpoints, const float* coords, int32_t& csys,
-                        int32_t& firstnode, int32_t& extrusion);
+// Arguments of localizepolygon.
+struct LocalizedPolygon {
+  const int32_t* row = nullptr;        // the polygon row, rowwidth words
+  int32_t rowwidth = 0;
+  const float* coords = nullptr;
+  int32_t* localrow = nullptr;         // out: kLocalPolygonWords words
+  float* localpoints = nullptr;        // out: 1-based, kLocalPolygonPoints + 1 slots
+  int32_t csys = 0;                    // out
+  int32_t firstnode = 0;               // out
+  int32_t extrusion = 0;               // out
+};
+// Local copy of a polygon row: localrow receives the row with local point numbers in place
+// of nodes, localpoints their coordinates in the polygon's plane. csys receives the
+// temporary coordinate system of the transformation (0 when the polygon already lay
+// counter-clockwise in the x-y plane), firstnode the polygon's first corner node and
+// extrusion the extrusion node (0 when none), both global node numbers. Result: the number
+// of local points, 0 when the polygon cannot be laid into a plane (or does not fit the
+// local lists).
+int32_t localizepolygon(LocalizedPolygon& polygon);
 
-// Pattern splits of a local five- or six-corner polygon (pointcount local points) into
-// quadrilateral macro elements that are subdivided by their records. ferows points at the
-// row slot before the first new row (new row k at ferows[k * fewidth]), fecoords at the
-// node slot before the first new node; nodes receives the nodes written. elemroom and
-// noderoom bound what may be written. Result: the number of elements (0 on failure).
-int32_t meshpentagonpattern(const float* localpoints, int32_t pointcount, const int32_t* localrow,
-                            int32_t rowwidth, int32_t* ferows, int32_t fewidth, float* fecoords,
-                            int32_t& nodes, const int32_t* record, int32_t elemroom,
-                            int32_t noderoom);
-int32_t meshhexagonpattern(const float* localpoints, int32_t pointcount, const int32_t* localrow,
-                           int32_t rowwidth, int32_t* ferows, int32_t fewidth, float* fecoords,
-                           int32_t& nodes, const int32_t* record, int32_t elemroom,
-                           int32_t noderoom);
+// One polygon in its local form (points in its own plane, a local row numbering them) as
+// the routes that mesh it into work arrays take it: the pattern splits below and, of the
+// free meshing, freemeshpolygon and subdividepolygon. Each reads the members its comment
+// names.
+struct LocalPolygonMesh {
+  const float* points = nullptr;       // 1-based
+  int32_t pointcount = 0;
+  int32_t* row = nullptr;              // rowlength words; subdividepolygon may mark corners
+  int32_t rowlength = 0;
+  const int32_t* record = nullptr;     // the polygon's subdivision record
+  int32_t kind = 5;                    // five or six corners (polygonpatternmesh)
+  int32_t rowwidth = 0;                // words of a written row
+  int32_t elemroom = 0;                // bounds what may be written
+  int32_t noderoom = 0;
+  int32_t elemcount = 0;               // out (subdividepolygon)
+  int32_t nodecount = 0;               // out: nodes written
+};
+
+// Pattern splits of a local five- or six-corner polygon into quadrilateral macro elements
+// that are subdivided by their records. ferows points at the row slot before the first new
+// row (new row k at ferows[k * rowwidth]), fecoords at the node slot before the first new
+// node. Reads points, pointcount, row, rowlength, record, rowwidth, elemroom and noderoom.
+// Result: the number of elements (0 on failure).
+int32_t meshpentagonpattern(LocalPolygonMesh& polygon, int32_t* ferows, float* fecoords);
+int32_t meshhexagonpattern(LocalPolygonMesh& polygon, int32_t* ferows, float* fecoords);
 
 // Orientation of an extruded polygon mesh: rows last + 1 .. last + count of ferows; coords
 // points at the slot before the polygon's first node (its local node k at coords[3k]).
@@ -72,10 +105,9 @@ int32_t addpolygonmidsidenodes(std::vector<float>& coords, int32_t nodecount, in
                                int32_t rowwidth, int32_t elemcount);
 
 // The pattern split of a local five-corner (kind 5) or six-corner (kind 6) polygon meshed
-// into rows (outwidth words each, 1-based, resized) and coords (1-based triples, resized);
-// nodes receives their count. A polygon without the kind's corner count or with a start
-// edge outside its edges gives message 63710. Result: the number of elements.
-int32_t polygonpatternmesh(int32_t kind, const float* localpoints, int32_t pointcount,
-                           const int32_t* localrow, int32_t rowwidth, const int32_t* record,
-                           std::vector<int32_t>& rows, int32_t outwidth,
-                           std::vector<float>& coords, int32_t& nodes);
+// into rows (rowwidth words each, 1-based, resized) and coords (1-based triples, resized).
+// A polygon without the kind's corner count or with a start edge outside its edges gives
+// message 63710. Reads kind, points, pointcount, row, rowlength, record and rowwidth.
+// Result: the number of elements.
+int32_t polygonpatternmesh(LocalPolygonMesh& polygon, std::vector<int32_t>& rows,
+                           std::vector<float>& coords);

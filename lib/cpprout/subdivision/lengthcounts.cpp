@@ -491,7 +491,9 @@ int32_t pickedgenodes(int32_t excludepolygons) {
   if (pickable == 0) return 0;
   msgid(63384);
   std::vector<int32_t> picked(static_cast<std::size_t>(n) + 1, 0);
-  const int32_t got = pickpoints(s.coords.data(), flags.data(), nullptr, n, picked.data(), n, 13, 1, 1, 0);
+  const int32_t got = pickpoints({.points = s.coords.data(), .flags = flags.data(), .count = n,
+                                  .results = picked.data(), .capacity = n, .mode = 13, .show = 1,
+                                  .erase = 1});
   pickmode = 0;
   s.nodeselect.assign(static_cast<std::size_t>(n) + 1, 0);
   int32_t count = 0;

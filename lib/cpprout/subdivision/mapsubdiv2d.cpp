@@ -240,9 +240,8 @@ void quadmidpoints(MappedMesh& out, int32_t elemcount, int32_t& nodecount, int32
   }
 }
 
-void quadmidnodepattern(int32_t m1, int32_t m2, float r1, float r2, int32_t g1, int32_t g2,
-                        int32_t target, MappedMesh& out, int32_t& nodecount,
-                        int32_t& elemcount) {
+void quadmidnodepattern(FaceParamGrid& args, MappedMesh& out) {
+  const int32_t m1 = args.n1, m2 = args.n2, target = args.target;
   const int32_t n1 = std::max((m1 - 1) / 2, 0), n2 = std::max((m2 - 1) / 2, 0);
   const int32_t type = std::abs(target);
   const int32_t coarse = (type == 31 || type == 32) ? (target < 0 ? -30 : 30) : 40;
@@ -251,16 +250,18 @@ void quadmidnodepattern(int32_t m1, int32_t m2, float r1, float r2, int32_t g1, 
   const int32_t grid = (n1 + 2) * (n2 + 2);
   out.clearto(grid + 5 * rows, rows);
   std::vector<float> work(3 * static_cast<size_t>(n1 + n2 + 5), 0.0f);
-  int32_t count = 0;
-  paramgrid(n1, n2, r1, r2, g1, g2, count, out.points.data(), work.data());
+  FaceParamGrid coarsegrid{.n1 = n1, .n2 = n2, .r1 = args.r1, .r2 = args.r2, .g1 = args.g1,
+                           .g2 = args.g2, .points = out.points.data(), .work = work.data()};
+  paramgrid(coarsegrid);
+  int32_t count = coarsegrid.count;
   int32_t ne = 0;
   quadgridelements(n1 + 2, n2 + 2, coarse, out, ne);
   if (coarse != 40)
     addedgemidpoints(out, ne, count, type == 31 ? 31 : 32);
   else
     quadmidpoints(out, ne, count, target);
-  nodecount = count;
-  elemcount = ne;
+  args.count = count;
+  args.elemcount = ne;
 }
 
 void linegridelements(int32_t n, int32_t target, MappedMesh& out, int32_t& count) {
@@ -275,9 +276,11 @@ void linegridelements(int32_t n, int32_t target, MappedMesh& out, int32_t& count
   count = n + 1;
 }
 
-void sortsubdivisionnodes(MappedMesh& out, int32_t* numbers, int32_t nodecount,
-                          int32_t elemcount, int32_t mode, int32_t first, int32_t step,
+void sortsubdivisionnodes(MappedMesh& out, const SubdivisionNodeSort& sort,
                           const DivParams& params) {
+  const int32_t nodecount = sort.nodecount, elemcount = sort.elemcount, mode = sort.mode;
+  const int32_t first = sort.first, step = sort.step;
+  int32_t* numbers = sort.numbers;
   if (mode != -1 || nodecount < 1) return;
   const bool volume = params.macrotype >= 60;
   const double lo[3] = {-0.01, -0.01, -0.01};
@@ -414,7 +417,7 @@ int32_t subdivideline(const float*, const int32_t*, MappedMesh& out) {
       int32_t* row = out.row(e);
       row[3] = appendmidpoint(out, row[1], row[2], count);
     }
-    sortsubdivisionnodes(out, nullptr, count, ne, -1, 1, 1, d);
+    sortsubdivisionnodes(out, {.nodecount = count, .elemcount = ne}, d);
   }
   d.nodecounter = count;
   d.elemcounter = ne;
@@ -463,12 +466,18 @@ int32_t subdividequad(const float* localpoints, const int32_t* nodelist, MappedM
     const int32_t cells = (m1 + 1) * (m2 + 1);
     out.clearto((m1 + 2) * (m2 + 2), at >= 40 ? cells : 2 * cells);
     std::vector<float> work(3 * static_cast<size_t>(m1 + m2 + 5), 0.0f);
-    paramgrid(m1, m2, d.r1, d.r2, d.dirflag[0], d.dirflag[1], count, out.points.data(),
-              work.data());
+    FaceParamGrid grid{.n1 = m1, .n2 = m2, .r1 = d.r1, .r2 = d.r2, .g1 = d.dirflag[0],
+                       .g2 = d.dirflag[1], .points = out.points.data(), .work = work.data()};
+    paramgrid(grid);
+    count = grid.count;
     quadgridelements(m1 + 2, m2 + 2, target, out, ne);
   } else {
-    quadmidnodepattern(m1, m2, d.r1, d.r2, d.dirflag[0], d.dirflag[1], target, out, count, ne);
-    sortsubdivisionnodes(out, nullptr, count, ne, -1, 1, 1, d);
+    FaceParamGrid grid{.n1 = m1, .n2 = m2, .r1 = d.r1, .r2 = d.r2, .g1 = d.dirflag[0],
+                       .g2 = d.dirflag[1], .target = target};
+    quadmidnodepattern(grid, out);
+    count = grid.count;
+    ne = grid.elemcount;
+    sortsubdivisionnodes(out, {.nodecount = count, .elemcount = ne}, d);
   }
   if (refpointblock.loaded) {
     applyquadrefpoints(out.points.data(), count);

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct DivParams;
+struct FaceParamGrid;
 
 // Output of a generator. Points are 1-based (point k at points[3k..3k + 2]); rows are
 // 1-based with rowwidth words each (row e at rows[e * rowwidth]): word 0 the type code,
@@ -53,11 +54,10 @@ void trianglestripelements(int32_t n, int32_t type, MappedMesh& out, int32_t fir
 // positive target and along 10-01 for a negative one. Written from row 1; count receives
 // the rows written.
 void quadgridelements(int32_t c1, int32_t c2, int32_t target, MappedMesh& out, int32_t& count);
-// Coarse grid on ((m1 - 1) / 2, (m2 - 1) / 2) with the ratios and flags, its elements and
-// their edge mid points (and centre points for nine-node quadrilaterals); no renumbering.
-void quadmidnodepattern(int32_t m1, int32_t m2, float r1, float r2, int32_t g1, int32_t g2,
-                        int32_t target, MappedMesh& out, int32_t& nodecount,
-                        int32_t& elemcount);
+// Coarse grid on ((n1 - 1) / 2, (n2 - 1) / 2) with the ratios and flags, its elements of
+// the target and their edge mid points (and centre points for nine-node quadrilaterals)
+// into out; count and elemcount receive what was written. No renumbering.
+void quadmidnodepattern(FaceParamGrid& grid, MappedMesh& out);
 // Mid points of the edges of the triangle rows 1..elemcount: one new point per distinct
 // edge (numbered after nodecount, which grows), mid nodes in words 4..6, type word = type.
 void addedgemidpoints(MappedMesh& out, int32_t elemcount, int32_t& nodecount, int32_t type);
@@ -67,12 +67,20 @@ void quadmidpoints(MappedMesh& out, int32_t elemcount, int32_t& nodecount, int32
 // Line rows (target, i, i + 1) for the n + 2 points of a line, from row 1.
 void linegridelements(int32_t n, int32_t target, MappedMesh& out, int32_t& count);
 
-// Spatial renumbering of points 1..nodecount (mode -1: buckets of the parameter box, sized
-// from n1, n2, n3 and the macro type of params); points are permuted in place and the
-// node words of rows 1..elemcount follow. numbers (1-based, may be null) receives
-// first + (k - 1) step for k = 1..nodecount. Other modes change nothing.
-void sortsubdivisionnodes(MappedMesh& out, int32_t* numbers, int32_t nodecount,
-                          int32_t elemcount, int32_t mode, int32_t first, int32_t step,
+// Arguments of sortsubdivisionnodes.
+struct SubdivisionNodeSort {
+  int32_t nodecount = 0;
+  int32_t elemcount = 0;
+  int32_t mode = -1;
+  int32_t first = 1;
+  int32_t step = 1;
+  int32_t* numbers = nullptr;      // out, may be null: 1-based
+};
+// Spatial renumbering of points 1..nodecount of out (mode -1: buckets of the parameter box,
+// sized from n1, n2, n3 and the macro type of params); points are permuted in place and
+// the node words of rows 1..elemcount follow. numbers receives first + (k - 1) step for
+// k = 1..nodecount. Other modes change nothing.
+void sortsubdivisionnodes(MappedMesh& out, const SubdivisionNodeSort& sort,
                           const DivParams& params);
 
 // Mid-side nodes for every row whose type ends in 0: one shared node per edge at the

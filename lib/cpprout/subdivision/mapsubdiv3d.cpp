@@ -185,6 +185,13 @@ void tetquadraticelements(int32_t m, MappedMesh& out, int32_t& count) {
   count = e;
 }
 
+namespace {
+
+// Turns the face rows (j corners in words 1..j, j mid nodes in words j + 1..2j) of face
+// into layers + 1 element layers of quadratic solids over the 2 layers + 3 point levels of
+// points per level each; rows written to out from row 1. hexatype: every row gets
+// |target| (twenty-node hexahedra of targets 81, 82); otherwise 61 / 81 for targets 61 /
+// 81, else 62 / 82.
 void extrudequadratic(const MappedMesh& face, int32_t facerows, int32_t layers,
                       int32_t perlevel, int32_t target, bool hexatype, MappedMesh& out,
                       int32_t& count) {
@@ -216,6 +223,8 @@ void extrudequadratic(const MappedMesh& face, int32_t facerows, int32_t layers,
     }
   }
 }
+
+}  // namespace
 
 void sixnodetrianglepattern(int32_t n, MappedMesh& face, int32_t& nodecount,
                             int32_t& elemcount) {
@@ -269,7 +278,7 @@ int32_t subdividewedge(const float*, const int32_t*, int32_t, MappedMesh& out) {
     repeatlevels(face, fp, levels, out, fe * (l + 1));
     extrudequadratic(face, fe, l, fp, target, false, out, ne);
     count = fp * static_cast<int32_t>(levels.size());
-    sortsubdivisionnodes(out, nullptr, count, ne, -1, 1, 1, d);
+    sortsubdivisionnodes(out, {.nodecount = count, .elemcount = ne}, d);
   }
   d.nodecounter = count;
   d.elemcounter = ne;
@@ -317,9 +326,10 @@ int32_t subdividehexa(const float* localpoints, const int32_t* nodelist, int32_t
     // The face grid goes to the first level of out, then is repeated upwards.
     out.clearto(c1 * c2 * nlevels, hexa ? cells : 2 * cells);
     std::vector<float> work(3 * static_cast<size_t>(m1 + m2 + 5), 0.0f);
-    int32_t fp = 0;
-    paramgrid(m1, m2, d.r1, d.r2, d.dirflag[0], d.dirflag[1], fp, out.points.data(),
-              work.data());
+    FaceParamGrid grid{.n1 = m1, .n2 = m2, .r1 = d.r1, .r2 = d.r2, .g1 = d.dirflag[0],
+                       .g2 = d.dirflag[1], .points = out.points.data(), .work = work.data()};
+    paramgrid(grid);
+    const int32_t fp = grid.count;
     for (int32_t l = 1; l < nlevels; ++l) {
       float* p = out.point(l * fp + 1);
       const float* f = out.point(1);
@@ -375,13 +385,14 @@ int32_t subdividehexa(const float* localpoints, const int32_t* nodelist, int32_t
     const int32_t facetarget = twenty ? 41 : (target <= -61 && target >= -64 ? -31 : 31);
     MappedMesh face;
     face.rowwidth = 10;
-    int32_t fp = 0, fe = 0;
-    quadmidnodepattern(m1, m2, d.r1, d.r2, d.dirflag[0], d.dirflag[1], facetarget, face, fp,
-                       fe);
+    FaceParamGrid grid{.n1 = m1, .n2 = m2, .r1 = d.r1, .r2 = d.r2, .g1 = d.dirflag[0],
+                       .g2 = d.dirflag[1], .target = facetarget};
+    quadmidnodepattern(grid, face);
+    const int32_t fp = grid.count, fe = grid.elemcount;
     repeatlevels(face, fp, levels, out, fe * (l + 1));
     extrudequadratic(face, fe, l, fp, target, twenty, out, ne);
     count = fp * static_cast<int32_t>(levels.size());
-    sortsubdivisionnodes(out, nullptr, count, ne, -1, 1, 1, d);
+    sortsubdivisionnodes(out, {.nodecount = count, .elemcount = ne}, d);
   }
   d.nodecounter = count;
   d.elemcounter = ne;

@@ -29,14 +29,6 @@ void tetparamgrid(int32_t m, float* points, int32_t& count);
 void tetgridelements(int32_t m, MappedMesh& out, int32_t& count);
 // Ten-node tetrahedra (type 72) on the coarse cells of the doubled lattice m = 2n + 1.
 void tetquadraticelements(int32_t m, MappedMesh& out, int32_t& count);
-// Turns the face rows (j corners in words 1..j, j mid nodes in words j + 1..2j) of face
-// into layers + 1 element layers of quadratic solids over the 2 layers + 3 point levels of
-// points per level each; rows written to out from row 1. hexatype: every row gets
-// |target| (twenty-node hexahedra of targets 81, 82); otherwise 61 / 81 for targets 61 /
-// 81, else 62 / 82.
-void extrudequadratic(const MappedMesh& face, int32_t facerows, int32_t layers,
-                      int32_t perlevel, int32_t target, bool hexatype, MappedMesh& out,
-                      int32_t& count);
 // Six-node triangle cross-section on n + 1 divisions in collapsed form (rows type 32).
 void sixnodetrianglepattern(int32_t n, MappedMesh& face, int32_t& nodecount,
                             int32_t& elemcount);

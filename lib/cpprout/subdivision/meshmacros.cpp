@@ -348,10 +348,10 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
       rowptrs.assign(static_cast<std::size_t>(ne) + 1, nullptr);
       for (int32_t e = 1; e <= ne; ++e) rowptrs[e] = fe.row(first - 1 + e);
       flags.assign(static_cast<std::size_t>(ne) + 1, 0);
-      float shortest = 0, longest = 0, ext = 0;
-      const int32_t flagged =
-          scanedgelengths(rowptrs.data(), fe.rowwidth, flags.data(), ne, fe.coords.data(),
-                          base + newnodes, shortest, longest, ext, 0, nullptr, 0);
+      EdgeLengthScan scan{.rows = rowptrs.data(), .rowwidth = fe.rowwidth, .count = ne,
+                          .coords = fe.coords.data(), .nodecount = base + newnodes,
+                          .flags = flags.data()};
+      const int32_t flagged = scanedgelengths(scan);
       if (flagged > 0)
         for (int32_t e = 1; e <= ne; ++e) {
           if (!flags[e]) continue;
@@ -359,17 +359,18 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
           if (f[1] == 40) collapsequad(f, fe.coords.data(), tolerance);
           else if (f[1] == 30) collapsetriangle(f, fe.coords.data(), tolerance);
         }
-      const float candidate = std::max(shortest, longest / 1000) / 5;
+      const float candidate = std::max(scan.minlen, scan.maxlen / 1000) / 5;
       if (candidate > 0) tolerance = std::min(tolerance, candidate);
     }
 
     // Merge the new nodes with the FE nodes in order.
     map.assign(static_cast<std::size_t>(newnodes) + 1, 0);
-    int32_t count = base;
+    NodeGridLookup look{.coords = fe.coords.data(), .nodecount = base, .tol = tolerance,
+                        .mode = 0};
     for (int32_t k = 1; k <= newnodes; ++k) {
       const float* p = fe.coord(base + k);
       const float point[3] = {p[0], p[1], p[2]};
-      map[k] = nodegridfind(fe.coords.data(), count, point, tolerance, 0, base + k, 0, nullptr);
+      map[k] = nodegridfind(look, point, base + k);
     }
     for (int32_t e = 1; e <= ne; ++e) {
       int32_t* f = fe.row(first - 1 + e);
@@ -378,7 +379,7 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
         if (v > base && v <= base + newnodes) f[wd] = map[v - base];
       }
     }
-    fe.nodecount = count;
+    fe.nodecount = look.nodecount;
     fe.elemcount += ne;
   }
   nodegridfree();

@@ -33,12 +33,14 @@ int32_t meshpolygons(FeArrays& fe, int32_t elemcap, int32_t nodecap, int32_t& fa
                      int32_t cornerflag, int32_t minangle, int32_t midside) {
   failed = 0;
   StructureContainer& m = macrostruct;
-  int32_t nodes = 0;
-  const int32_t n = meshfreeform(m.coords.data(), m.rowblock.data(), m.rowwidth,
-                                 m.elemselect.data(), m.elemcount, m.subdivrecords.data(),
-                                 fe.rows, fe.rowwidth, fe.coords, nodes, elemcap, nodecap,
-                                 failed, cornerflag, static_cast<float>(minangle), midside);
-  fe.nodecount = n > 0 ? nodes : 0;
+  FreeformMesh job{.coords = m.coords.data(), .rows = m.rowblock.data(), .rowwidth = m.rowwidth,
+                   .select = m.elemselect.data(), .count = m.elemcount,
+                   .records = m.subdivrecords.data(), .fewidth = fe.rowwidth, .elemcap = elemcap,
+                   .nodecap = nodecap, .cornerflag = cornerflag,
+                   .minangle = static_cast<float>(minangle), .midside = midside};
+  const int32_t n = meshfreeform(job, fe.rows, fe.coords);
+  failed = job.failed;
+  fe.nodecount = n > 0 ? job.fenodecount : 0;
   fe.elemcount = std::max(n, 0);
   return fe.elemcount;
 }
@@ -50,10 +52,10 @@ float mergepolygonnodes(FeArrays& fe, float eps) {
   if (!(tol > 0)) {
     std::vector<const int32_t*> rows(static_cast<std::size_t>(fe.elemcount) + 1, nullptr);
     for (int32_t e = 1; e <= fe.elemcount; ++e) rows[e] = fe.row(e);
-    float shortest = 0, longest = 0, extent = 0;
-    scanedgelengths(rows.data(), fe.rowwidth, nullptr, fe.elemcount, fe.coords.data(),
-                    fe.nodecount, shortest, longest, extent, 0, nullptr, 0);
-    tol = shortest / 5;
+    EdgeLengthScan scan{.rows = rows.data(), .rowwidth = fe.rowwidth, .count = fe.elemcount,
+                        .coords = fe.coords.data(), .nodecount = fe.nodecount};
+    scanedgelengths(scan);
+    tol = scan.minlen / 5;
   }
   StructureContainer work;
   work.rowwidth = fe.rowwidth;

@@ -319,8 +319,11 @@ void placesubdivisionpoints(const float* localpoints, const int32_t* nodelist, i
       edgepoints(localpoints, triple, count, p);
       break;
     }
-    case 25: curveedgepoints(localpoints, nodelist + 1, slotcount, 0, count, d.r1,
-                             d.dirflag[0], p, 1); break;
+    case 25:
+      curveedgepoints({.points = localpoints, .nodes = nodelist + 1, .nodecount = slotcount,
+                       .listform = 0, .given = 1, .ratio = d.r1, .mode = d.dirflag[0],
+                       .count = count, .out = p});
+      break;
     case 30: triangleparampoints(localpoints, nodelist, count, p); break;
     case 32: arctrianglegrid(localpoints, p, count, nodelist); break;
     case 35:

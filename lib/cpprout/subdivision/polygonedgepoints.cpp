@@ -50,9 +50,16 @@ float straightlength(const float* coords, int32_t a, int32_t b) {
 
 }  // namespace
 
-int32_t polygonedgepoints(const int32_t* row, int32_t rowlength, const float* coords,
-                          int32_t* record, int32_t mode, float lmax, int32_t odd, float* points,
-                          int32_t capacity, int32_t* edges, int32_t& edgecount) {
+int32_t polygonedgepoints(PolygonEdgePoints& polygon) {
+  const int32_t* row = polygon.row;
+  const float* coords = polygon.coords;
+  int32_t* record = polygon.record;
+  int32_t* edges = polygon.edges;
+  float* points = polygon.points;
+  const int32_t rowlength = polygon.rowlength, mode = polygon.mode, odd = polygon.odd;
+  const int32_t capacity = polygon.capacity;
+  const float lmax = polygon.lmax;
+  int32_t& edgecount = polygon.edgecount;
   edgecount = 0;
   std::vector<PolygonEdge> list;
   const int32_t n = polygonedgelist(row, rowlength, list);
@@ -144,8 +151,9 @@ int32_t polygonedgepoints(const int32_t* row, int32_t rowlength, const float* co
     line[5] = e.end;
     for (size_t i = 0; i < e.inner.size(); ++i) line[6 + i] = e.inner[i];
     out.assign(3 * static_cast<size_t>(counts[k] + 3), 0.0f);
-    int32_t written = 0, b = counts[k];
-    distributeedgepoints(line, 24, coords, out.data(), written, 0.0f, 0, 1, b);
+    EdgePointList edge{.points = coords, .nodes = line, .nodecount = 24, .countgiven = 1,
+                       .count = counts[k], .out = out.data()};
+    distributeedgepoints(edge);
     for (int32_t i = 0; i < counts[k]; ++i, ++pos)
       std::copy(out.begin() + 3 * (i + 2), out.begin() + 3 * (i + 3),
                 points + 3 * static_cast<size_t>(pos));

@@ -28,15 +28,26 @@ inline constexpr int32_t kPolygonEdgeMaxNodes = 10;
 // more than ten nodes).
 int32_t polygonedgelist(const int32_t* row, int32_t rowlength, std::vector<PolygonEdge>& edges);
 
+// Arguments of polygonedgepoints.
+struct PolygonEdgePoints {
+  const int32_t* row = nullptr;      // the polygon row, rowlength words
+  int32_t rowlength = 0;
+  const float* coords = nullptr;
+  int32_t* record = nullptr;         // in/out: the subdivision record (mode 3 writes it)
+  int32_t mode = 0;
+  float lmax = 0;                    // target length of mode 3
+  int32_t odd = 0;                   // mode 3 makes every count odd
+  float* points = nullptr;           // out, may be null: capacity points, 0-based
+  int32_t capacity = 0;
+  int32_t* edges = nullptr;          // out, may be null: 2 words per edge
+  int32_t edgecount = 0;             // out
+};
 // Counts and points of the polygon's edges. mode 0: counts from the record (type 400
-// unpacked, else word k for edge k); 2: from the edge geometry; 3: from the target length
-// lmax (odd makes every count odd), written into the record, no points. With points
-// (capacity points of 3 floats, 0-based) and modes 0 and 2 every edge writes its start
-// corner and then its intermediate points; edges (2 words per edge, may be null) receives
-// each edge's first point position (from 0) and count; edgecount the number of edges.
-// Result: the sum over the edges of count + 1, plus 1; 0 on failure (a row the edge lists
-// cannot hold, a type-105 row of more than ten edges outside mode 2, too little capacity:
-// fewer than result + 2 points, or a count above 120, message 63658).
-int32_t polygonedgepoints(const int32_t* row, int32_t rowlength, const float* coords,
-                          int32_t* record, int32_t mode, float lmax, int32_t odd, float* points,
-                          int32_t capacity, int32_t* edges, int32_t& edgecount);
+// unpacked, else word k for edge k); 2: from the edge geometry; 3: from the target length,
+// written into the record, no points. With points and modes 0 and 2 every edge writes its
+// start corner and then its intermediate points; edges receives each edge's first point
+// position (from 0) and count; edgecount the number of edges. Result: the sum over the
+// edges of count + 1, plus 1; 0 on failure (a row the edge lists cannot hold, a type-105
+// row of more than ten edges outside mode 2, too little capacity: fewer than result + 2
+// points, or a count above 120, message 63658).
+int32_t polygonedgepoints(PolygonEdgePoints& polygon);

@@ -43,8 +43,9 @@ std::vector<float> edgeinnerpoints(const PatternGeometry& g, const std::vector<i
   line[5] = edge[1];
   for (size_t i = 0; i < inner && i < 18; ++i) line[6 + i] = edge[2 + i];
   std::vector<float> out(3 * (static_cast<size_t>(count) + 3), 0.0f);
-  int32_t written = 0, b = count;
-  distributeedgepoints(line, 24, g.points.data(), out.data(), written, 0.0f, 0, 1, b);
+  EdgePointList even{.points = g.points.data(), .nodes = line, .nodecount = 24,
+                     .countgiven = 1, .count = count, .out = out.data()};
+  distributeedgepoints(even);
   std::vector<float> pts(3 * (static_cast<size_t>(count) + 1), 0.0f);
   std::copy(out.begin() + 6, out.begin() + 6 + 3 * count, pts.begin() + 3);
   return pts;
@@ -147,10 +148,13 @@ void meshquads(const PatternGeometry& g, const std::vector<SubQuad>& quads,
 
 }  // namespace
 
-int32_t polygonpatternmesh(int32_t kind, const float* localpoints, int32_t pointcount,
-                           const int32_t* localrow, int32_t rowwidth, const int32_t* record,
-                           std::vector<int32_t>& rows, int32_t outwidth,
-                           std::vector<float>& coords, int32_t& nodes) {
+int32_t polygonpatternmesh(LocalPolygonMesh& polygon, std::vector<int32_t>& rows,
+                           std::vector<float>& coords) {
+  const int32_t kind = polygon.kind, pointcount = polygon.pointcount;
+  const int32_t rowwidth = polygon.rowlength, outwidth = polygon.rowwidth;
+  const float* localpoints = polygon.points;
+  const int32_t *localrow = polygon.row, *record = polygon.record;
+  int32_t& nodes = polygon.nodecount;
   nodes = 0;
   const int32_t target = patterntarget(record[kRecPattern]);
   const int32_t H = target / 100, sub = target % 100;
@@ -286,40 +290,32 @@ int32_t polygonpatternmesh(int32_t kind, const float* localpoints, int32_t point
 
 namespace {
 
-int32_t writepattern(int32_t kind, const float* localpoints, int32_t pointcount,
-                     const int32_t* localrow, int32_t rowwidth, int32_t* ferows, int32_t fewidth,
-                     float* fecoords, int32_t& nodes, const int32_t* record, int32_t elemroom,
-                     int32_t noderoom) {
-  nodes = 0;
+int32_t writepattern(int32_t kind, LocalPolygonMesh& polygon, int32_t* ferows, float* fecoords) {
+  const int32_t fewidth = polygon.rowwidth;
+  polygon.nodecount = 0;
   std::vector<int32_t> rows;
   std::vector<float> coords;
-  int32_t nn = 0;
-  const int32_t ne = polygonpatternmesh(kind, localpoints, pointcount, localrow, rowwidth, record,
-                                        rows, std::max(fewidth, 8), coords, nn);
+  LocalPolygonMesh split = polygon;
+  split.kind = kind;
+  split.rowwidth = std::max(fewidth, 8);
+  const int32_t ne = polygonpatternmesh(split, rows, coords);
+  const int32_t nn = split.nodecount;
   // Too little room: the polygon is refused rather than the caller's arrays replaced.
-  if (ne <= 0 || ne > elemroom || nn > noderoom || fewidth < 8) return 0;
+  if (ne <= 0 || ne > polygon.elemroom || nn > polygon.noderoom || fewidth < 8) return 0;
   for (int32_t e = 1; e <= ne; ++e)
     std::copy(rows.begin() + static_cast<size_t>(e) * fewidth,
               rows.begin() + static_cast<size_t>(e + 1) * fewidth, ferows + static_cast<size_t>(e) * fewidth);
   std::copy(coords.begin() + 3, coords.begin() + 3 * (static_cast<size_t>(nn) + 1), fecoords + 3);
-  nodes = nn;
+  polygon.nodecount = nn;
   return ne;
 }
 
 }  // namespace
 
-int32_t meshpentagonpattern(const float* localpoints, int32_t pointcount, const int32_t* localrow,
-                            int32_t rowwidth, int32_t* ferows, int32_t fewidth, float* fecoords,
-                            int32_t& nodes, const int32_t* record, int32_t elemroom,
-                            int32_t noderoom) {
-  return writepattern(5, localpoints, pointcount, localrow, rowwidth, ferows, fewidth, fecoords,
-                      nodes, record, elemroom, noderoom);
+int32_t meshpentagonpattern(LocalPolygonMesh& polygon, int32_t* ferows, float* fecoords) {
+  return writepattern(5, polygon, ferows, fecoords);
 }
 
-int32_t meshhexagonpattern(const float* localpoints, int32_t pointcount, const int32_t* localrow,
-                           int32_t rowwidth, int32_t* ferows, int32_t fewidth, float* fecoords,
-                           int32_t& nodes, const int32_t* record, int32_t elemroom,
-                           int32_t noderoom) {
-  return writepattern(6, localpoints, pointcount, localrow, rowwidth, ferows, fewidth, fecoords,
-                      nodes, record, elemroom, noderoom);
+int32_t meshhexagonpattern(LocalPolygonMesh& polygon, int32_t* ferows, float* fecoords) {
+  return writepattern(6, polygon, ferows, fecoords);
 }

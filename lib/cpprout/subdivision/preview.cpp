@@ -202,7 +202,8 @@ void midnodes(int32_t faulty, int32_t choice, int32_t numbers) {
     ends.insert(ends.end(), pic.markers.begin(), pic.markers.end());
     std::vector<int32_t> pairs;
     for (int32_t k = 1; k <= 2 * segs; ++k) pairs.push_back(k);
-    plotnodepairs(ends.data(), pairs.data(), 2 * segs, 0, 1, 1, 0, "m_munt");
+    plotnodepairs({.points = ends.data(), .nodes = pairs.data(), .count = 2 * segs, .colour = 1,
+                   .width = 1, .name = "m_munt", .mode = 0});
   }
   const int32_t bad = static_cast<int32_t>(pic.faulty.size() / 6);
   if (bad > 0) {
@@ -210,7 +211,8 @@ void midnodes(int32_t faulty, int32_t choice, int32_t numbers) {
     ends.insert(ends.end(), pic.faulty.begin(), pic.faulty.end());
     std::vector<int32_t> pairs;
     for (int32_t k = 1; k <= 2 * bad; ++k) pairs.push_back(k);
-    plotnodepairs(ends.data(), pairs.data(), 2 * bad, 0, 2, 2, 0, "m_munt");
+    plotnodepairs({.points = ends.data(), .nodes = pairs.data(), .count = 2 * bad, .colour = 2,
+                   .width = 2, .name = "m_munt", .mode = 0});
   }
   plotpoints("m_munt", -1, points.data(), nullptr, 0, 1, 1.0f);
   if (numbers && !pic.numbers.empty()) {
@@ -218,8 +220,8 @@ void midnodes(int32_t faulty, int32_t choice, int32_t numbers) {
     centres.insert(centres.end(), pic.centres.begin(), pic.centres.end());
     std::vector<int32_t> values(1, 0);
     values.insert(values.end(), pic.numbers.begin(), pic.numbers.end());
-    plotnumbers(centres.data(), values.data(), nullptr, nullptr, static_cast<int32_t>(pic.numbers.size()),
-                1, "m_num", 0, 0, 0);
+    plotnumbers({.points = centres.data(), .count = static_cast<int32_t>(pic.numbers.size()),
+                 .ivalues = values.data(), .name = "m_num"});
   }
 }
 

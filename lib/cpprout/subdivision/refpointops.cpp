@@ -156,8 +156,10 @@ int32_t curvedrefpointpositions(int32_t e, int32_t edge, const int32_t* picked, 
   return count;
 }
 
-int32_t addrefpoints(int32_t a, int32_t b, int32_t typed, const int32_t* picked,
-                     const float* positions, int32_t curved, const int32_t* counts, int32_t c) {
+int32_t addrefpoints(const RefPointEdge& edge) {
+  const int32_t a = edge.a, b = edge.b, typed = edge.typed, curved = edge.curved, c = edge.count;
+  const int32_t *picked = edge.picked, *counts = edge.counts;
+  const float* positions = edge.positions;
   StructureContainer& s = macrostruct;
   if (c < 1 || c > 4) {
     msgidf(63665, 4);

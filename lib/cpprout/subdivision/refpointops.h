@@ -19,12 +19,22 @@ int32_t curvedrefpointpositions(int32_t e, int32_t edge, const int32_t* picked, 
                                 float* positions);
 // Sorts positions ascending.
 void sortpositions(float* positions, int32_t count);
-// Stores c points (1..4) with the c + 1 segment counts on edge a-b of every triangle and
-// quadrilateral having it. Positions are typed (typed on) or come from the picked nodes;
-// picked positions are taken along the element's own curve for elements with mid-side
-// nodes or when curved is on. Result: index of the last record written; -1 on failure.
-int32_t addrefpoints(int32_t a, int32_t b, int32_t typed, const int32_t* picked,
-                     const float* positions, int32_t curved, const int32_t* counts, int32_t c);
+// Arguments of addrefpoints.
+struct RefPointEdge {
+  int32_t a = 0;                       // the edge's end nodes
+  int32_t b = 0;
+  int32_t count = 0;                   // points on the edge, 1..4
+  const float* positions = nullptr;    // count positions along a-b
+  int32_t typed = 0;                   // the positions were typed, else picked
+  const int32_t* picked = nullptr;     // count picked nodes
+  int32_t curved = 0;                  // picked positions along the element's own curve
+  const int32_t* counts = nullptr;     // count + 1 segment counts
+};
+// Stores the points with their segment counts on edge a-b of every triangle and
+// quadrilateral having it. Picked positions are taken along the element's own curve for
+// elements with mid-side nodes or when curved is on. Result: index of the last record
+// written; -1 on failure.
+int32_t addrefpoints(const RefPointEdge& edge);
 // Removes the records of edge a-b in every element sharing it.
 void deleterefpoints(int32_t a, int32_t b);
 // Re-binds records to elements by element ID; drops records of vanished elements.

@@ -32,8 +32,12 @@ void gradedspacing(int32_t& k, float& a, int32_t flag, int32_t& count, float* li
   for (int32_t i = 1; i <= count; ++i) list[3 * i + 1] = list[3 * i + 2] = 0.0f;
 }
 
-void paramgrid(int32_t n1, int32_t n2, float r1, float r2, int32_t g1, int32_t g2,
-               int32_t& count, float* points, float* work) {
+void paramgrid(FaceParamGrid& grid) {
+  int32_t n1 = grid.n1, n2 = grid.n2;
+  float r1 = grid.r1, r2 = grid.r2;
+  const int32_t g1 = grid.g1, g2 = grid.g2;
+  float *points = grid.points, *work = grid.work;
+  int32_t& count = grid.count;
   int32_t c1 = 0, c2 = 0;
   gradedspacing(n1, r1, g1, c1, work);
   float* vlist = work + 3 * static_cast<size_t>(c1);  // v values follow the u values

@@ -14,11 +14,27 @@
 // otherwise geometric, each step a times the previous. The last value is exactly 1.0.
 void gradedspacing(int32_t& k, float& a, int32_t flag, int32_t& count, float* list);
 
+// A graded parameter grid of a face, as paramgrid and the mid-node pattern of the mapped
+// subdivision (quadmidnodepattern) take it: counts, ratios and flags per direction as
+// gradedspacing takes them.
+struct FaceParamGrid {
+  int32_t n1 = 0;                  // along u (see the routines)
+  int32_t n2 = 0;                  // along v
+  float r1 = 1;
+  float r2 = 1;
+  int32_t g1 = 0;
+  int32_t g2 = 0;
+  int32_t target = 0;              // element code (quadmidnodepattern)
+  float* points = nullptr;         // out (paramgrid)
+  float* work = nullptr;           // out (paramgrid)
+  int32_t count = 0;               // out: points
+  int32_t elemcount = 0;           // out: rows (quadmidnodepattern)
+};
+
 // The grid of (n1 + 2)(n2 + 2) points (u_i, v_j, 0), u fastest, from gradedspacing in both
-// directions (the caller's values are not changed). work holds the n1 + n2 + 4 parameter
-// values afterwards as a 1-based parameter list: u values first, then v values.
-void paramgrid(int32_t n1, int32_t n2, float r1, float r2, int32_t g1, int32_t g2,
-               int32_t& count, float* points, float* work);
+// directions (the counts and ratios given are not changed). work holds the n1 + n2 + 4
+// parameter values afterwards as a 1-based parameter list: u values first, then v values.
+void paramgrid(FaceParamGrid& grid);
 
 // Distinct values of the first ncoords coordinates of the points: values within 0.0001 of
 // a value found earlier count as that value (the first found wins). lines receives, per
