@@ -136,6 +136,31 @@ TEST_F(Messages, BoxesDuringPlaybackAndHeadless) {
   journalstate = 0;
 }
 
+// confirmed and confirmedtext: yes without a box while a demo plays, otherwise the answer
+// to the box.
+TEST_F(Messages, ConfirmedMeansAnsweredYes) {
+  const struct {
+    int32_t state, answer;
+    bool yes;
+  } cases[] = {{2, platform::answerno, true},  {3, platform::answerno, true},
+               {0, platform::answerno, false}, {1, platform::answerno, false},
+               {0, platform::answeryes, true}, {1, platform::answeryes, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.state << " " << c.answer);
+    journalstate = c.state;
+    platform::setheadlessanswer(c.answer);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(confirmed(63411), c.yes);
+    EXPECT_EQ(confirmedtext("Really?"), c.yes);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const bool boxes = out.find("Save load file?") != std::string::npos &&
+                       out.find("Really?") != std::string::npos;
+    EXPECT_EQ(boxes, c.state < 2) << out;
+  }
+  platform::setheadlessanswer(platform::answerno);
+  journalstate = 0;
+}
+
 TEST_F(Messages, EchoGetsShownText) {
   appendmessage("** beep");
   ASSERT_EQ(echoed.size(), 1u);

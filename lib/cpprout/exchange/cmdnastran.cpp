@@ -161,7 +161,7 @@ void CmdNastran::write() {
     noterunfailure("No elements to write");
     return;
   }
-  if (journalstate < 2 && askid(63582) != 6) {
+  if (journalstate < 2 && !confirmed(63582)) {
     warnid(63642);
     return;
   }
@@ -197,7 +197,7 @@ void CmdNastran::write() {
   }
   int32_t result = 0;
   if (nastranactive()) {
-    if (check && !geometry && checkrecordassignments(rec) != 0 && askid(63628) != 6) {
+    if (check && !geometry && checkrecordassignments(rec) != 0 && !confirmed(63628)) {
       freetransferrecord(rec);
       noterunfailure("Wrong assignments: no NASTRAN file written");
       return;
@@ -237,7 +237,7 @@ void CmdNastran::read() {
   }
   const int32_t running = code;
   if (currentstruct && currentstruct->elemcount > 0 &&
-      askid(currentstructtype == 2 ? 63339 : 63332) != 6)
+      !confirmed(currentstructtype == 2 ? 63339 : 63332))
     return;
   // The systems of the deck replace the table; a deck that cannot be used leaves the
   // structure and the table as they were.

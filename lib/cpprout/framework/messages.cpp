@@ -138,7 +138,7 @@ int32_t getmessagetext(char* buf, int32_t size) {
 const std::string& messagewindowtext() { return windowtext; }
 
 int32_t asktext(const char* text) {
-  if (playing()) return 6;
+  if (playing()) return platform::answeryes;
   return platform::questionbox(text ? text : "");
 }
 
@@ -154,7 +154,7 @@ int32_t warntext(const char* text) {
 void warnbox(const char* text) { platform::warningbox(text ? text : ""); }
 
 int32_t askid(int32_t id) {
-  if (playing()) return 6;
+  if (playing()) return platform::answeryes;
   char buf[200];
   loadtext(id, buf, sizeof buf);
   return asktext(buf);
@@ -165,6 +165,10 @@ void warnid(int32_t id) {
   loadtext(id, buf, sizeof buf);
   warntext(buf);
 }
+
+bool confirmed(int32_t id) { return askid(id) == platform::answeryes; }
+
+bool confirmedtext(const char* text) { return asktext(text) == platform::answeryes; }
 
 void setmessagesink(std::function<void(const std::string&, int)> sink) { messagesink = std::move(sink); }
 void setmessageecho(std::function<void(const std::string&)> echo) { messageecho = std::move(echo); }

@@ -233,7 +233,7 @@ void CmdLoadstruct::choosetitle() {
   currentfile = chosen;
   // A new project title: the data in memory may be saved under the previous one first.
   if (titlecopy != currentfile && (macrostruct.elemcount > 0 || festruct.elemcount > 0) &&
-      askid(63412) != 7) {
+      confirmed(63412)) {
     const std::string next = currentfile;
     currentfile = previous;
     saveallfiles(nullptr);
@@ -268,7 +268,7 @@ void CmdLoadstruct::execute() {
   const bool structure = kind == 1 || kind == 2;
   StructureContainer& target = structbytype(structure ? kind : 1);
   if (structure && append == 0 && target.elemcount > 0) {
-    if (askid(kind == 1 ? 63332 : 63736) != 6) {
+    if (!confirmed(kind == 1 ? 63332 : 63736)) {
       msgid(63721);
       return;
     }
