@@ -22,6 +22,7 @@
 #include "cpprout/graphics/viewcmd.h"
 #include "graphicsfixture.h"
 #include "platform/dialogs.h"
+#include "support/noboxes.h"
 
 namespace {
 
@@ -398,6 +399,16 @@ TEST_F(PostscriptTest, FaceOrder) {
   EXPECT_EQ(o5[count - 2], 2);
   for (int32_t i = 0; i + 2 < count; ++i) EXPECT_EQ(o5[i], 1);
   for (int32_t i = 0; i < count; ++i) EXPECT_EQ(r5[i], i);
+  // No room for the pieces: the order answers kHiddenFacesFailed and shows no box (the
+  // PostScript command warns).
+  std::vector<int32_t> w6(pts, pts + 21), f6 = {1, 2, 3, 0, 4, 3, 5, 0, 1, 4, 0, 0};
+  std::vector<int32_t> c6(12, 0), o6(3, 0), r6(3, 0);
+  pc = 6;
+  EXPECT_EQ(printedby([&] {
+              EXPECT_EQ(psfaceorder(w6.data(), pc, 6, f6.data(), c6.data(), o6.data(), r6.data(), 3, 3),
+                        kHiddenFacesFailed);
+            }),
+            "");
 }
 
 TEST_F(PostscriptTest, PrintRunsTheConfiguredCommand) {

@@ -27,6 +27,7 @@
 #include "cpprout/subdivision/meshstructure.h"
 #include "cpprout/subdivision/refpoints.h"
 #include "platform/boxes.h"
+#include "support/noboxes.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class MeshDriverTest : public MacroTest {
   // Meshes during playback, saves the .fes and reads it back as the FE structure.
   int32_t meshandreload(int32_t groupmode = 0, int32_t groupid = 0, int32_t midside = 0) {
     journalstate = 2;
-    const int32_t n = meshstructure(0, 1, groupmode, groupid, 0, 0, 0.0f, midside, 0, 0);
+    const int32_t n = meshstructure({.groupmode = groupmode, .groupid = groupid, .midside = midside});
     journalstate = 0;
     if (n <= 0) return n;
     EXPECT_EQ(writestructfile(2, path("m.fes").c_str(), 0, 1), 1);
@@ -193,7 +194,7 @@ TEST_F(MeshDriverTest, GroupModes) {
   defaults();
   for (const auto& [mode, want1, want2] : {std::array<int32_t, 3>{1, 1, 40}, {2, 11, 11}}) {
     journalstate = 2;
-    ASSERT_EQ(meshstructure(0, 1, mode, 11, 1, 6, 0.0f, 0, 0, 0), 2);
+    ASSERT_EQ(meshstructure({.groupmode = mode, .groupid = 11, .mechmode = 1, .mechid = 6}), 2);
     journalstate = 0;
     EXPECT_EQ(festruct.row(1)[3], want1);
     EXPECT_EQ(festruct.row(2)[3], want2);
@@ -297,7 +298,7 @@ TEST_F(MeshDriverTest, HexahedronWithLayers) {
 TEST_F(MeshDriverTest, NodesNumberedByPositionOutsidePlayback) {
   quadgrid(2, 1);
   for (int32_t e = 1; e <= 2; ++e) rec(e)[1] = rec(e)[2] = rec(e)[3] = rec(e)[4] = 1;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 8);
+  ASSERT_EQ(meshstructure({}), 8);
   const StructureContainer& f = festruct;
   ASSERT_EQ(f.nodecount, 15);
   for (int32_t v = 1; v <= f.nodecount; ++v) {
@@ -312,16 +313,16 @@ TEST_F(MeshDriverTest, NodesNumberedByPositionOutsidePlayback) {
 TEST_F(MeshDriverTest, FailuresKeepThePreviousFeStructure) {
   quadgrid(2, 1);
   journalstate = 2;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 2);  // zero counts: copies
+  ASSERT_EQ(meshstructure({}), 2);  // zero counts: copies
   EXPECT_EQ(festruct.nodecount, 6);
   const std::vector<int32_t> rows = festruct.rowblock;
   // Nothing selected: result 0.
   std::fill(macrostruct.elemselect.begin(), macrostruct.elemselect.end(), 0);
-  EXPECT_EQ(meshstructure(1, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 0);
+  EXPECT_EQ(meshstructure({.selmode = 1}), 0);
   EXPECT_EQ(festruct.rowblock, rows);
   // No subdivision records: -1.
   macrostruct.subdivrecords.clear();
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), -1);
+  EXPECT_EQ(meshstructure({}), -1);
   EXPECT_EQ(festruct.rowblock, rows);
   EXPECT_EQ(festruct.elemcount, 2);
   journalstate = 0;
@@ -337,11 +338,11 @@ TEST_F(MeshDriverTest, ZeroCountsAndMissingMidsideNodes) {
   selectall();
   defaults();
   journalstate = 2;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 1);
+  ASSERT_EQ(meshstructure({}), 1);
   EXPECT_EQ(festruct.row(1)[1], 40);
   EXPECT_EQ(festruct.nodecount, 4);
   rec(1)[1] = rec(1)[2] = rec(1)[3] = rec(1)[4] = 1;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4);
+  ASSERT_EQ(meshstructure({}), 4);
   EXPECT_EQ(festruct.nodecount, 9);
   EXPECT_NEAR(planecheck().area, 4.0, 1e-5);
   bool centreleft = false;
@@ -467,25 +468,30 @@ void setcounts(int32_t e, int32_t n1, int32_t n2, int32_t n3, int32_t n4, int32_
   r[12] = layers;
 }
 
-// Disagreeing shared edges: declined interactively the previous FE structure stays;
-// accepted, or during playback, the elements are meshed.
-TEST_F(MeshDriverTest, DisagreeingEdgesAskFirst) {
+// Disagreeing shared edges: the run consults the caller's answer only then, shows no box
+// itself, and declined (or with no one to answer) leaves the previous FE structure.
+TEST_F(MeshDriverTest, DisagreeingEdgesTakeTheCallersAnswer) {
   quadgrid(2, 1);
-  journalstate = 2;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 2);
+  int32_t asked = 0;
+  const auto answer = [&asked](bool yes) {
+    return [&asked, yes] {
+      ++asked;
+      return yes;
+    };
+  };
+  ASSERT_EQ(meshstructure({.meshdisagreeing = answer(false)}), 2);
+  EXPECT_EQ(asked, 0);  // neighbours agree: nothing to decide
   const std::vector<int32_t> rows = festruct.rowblock;
   setcounts(1, 1, 1, 1, 1);
   setcounts(2, 2, 2, 2, 2);
-  journalstate = 0;
-  platform::setheadlessanswer(platform::answerno);
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), -1);
-  EXPECT_EQ(festruct.rowblock, rows);
-  platform::setheadlessanswer(platform::answeryes);
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4 + 9);
-  platform::setheadlessanswer(platform::answerno);
-  journalstate = 2;
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4 + 9);
-  journalstate = 0;
+  const std::string boxes = printedby([&] {
+    EXPECT_EQ(meshstructure({}), -1);
+    EXPECT_EQ(meshstructure({.meshdisagreeing = answer(false)}), -1);
+    EXPECT_EQ(festruct.rowblock, rows);
+    EXPECT_EQ(meshstructure({.meshdisagreeing = answer(true)}), 4 + 9);
+  });
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(boxes, "");
 }
 
 // Mid-side nodes: a plane mesh gets rows of 12 words and eight-node quadrilaterals, a
@@ -494,7 +500,7 @@ TEST_F(MeshDriverTest, MidsideNodes) {
   quadgrid(1, 1);
   setcounts(1, 1, 1, 1, 1);
   journalstate = 2;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 1, 0, 0), 4);
+  ASSERT_EQ(meshstructure({.midside = 1}), 4);
   EXPECT_EQ(festruct.rowwidth, 12);
   EXPECT_EQ(festruct.row(1)[1], 42);
   EXPECT_EQ(festruct.nodecount, 9 + 12);
@@ -509,7 +515,7 @@ TEST_F(MeshDriverTest, MidsideNodes) {
   selectall();
   defaults();
   setcounts(1, 1, 1, 1, 1, 1);
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 1, 0, 0), 8);
+  ASSERT_EQ(meshstructure({.midside = 1}), 8);
   EXPECT_EQ(festruct.rowwidth, 24);
   EXPECT_EQ(festruct.row(1)[1], 82);
   EXPECT_EQ(festruct.nodecount, 27 + 54);  // 3 x 3 x 3 corners, 54 distinct edges
@@ -530,13 +536,13 @@ TEST_F(MeshDriverTest, CornerAngleSplit) {
   defaults();
   setcounts(1, 1, 1, 1, 1);
   journalstate = 2;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 1, 60), 8);
+  ASSERT_EQ(meshstructure({.cornerflag = 1, .minangle = 60}), 8);
   for (int32_t e = 1; e <= 8; ++e) EXPECT_EQ(festruct.row(e)[1], 30);
   const PlaneCheck c = planecheck();
   EXPECT_NEAR(c.area, 2.0, 1e-5);
   EXPECT_TRUE(c.positive);
   // 44 degrees keeps the quadrilaterals.
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 1, 44), 4);
+  ASSERT_EQ(meshstructure({.cornerflag = 1, .minangle = 44}), 4);
   journalstate = 0;
 }
 
@@ -552,7 +558,7 @@ TEST_F(MeshDriverTest, SolidPatternRoutes) {
   defaults();
   setcounts(1, 3, 3, 3, 0, 1);
   journalstate = 2;
-  const int32_t n = meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0);
+  const int32_t n = meshstructure({});
   ASSERT_GT(n, 0);
   double volume = 0;
   for (int32_t e = 1; e <= n; ++e) {
@@ -575,7 +581,7 @@ TEST_F(MeshDriverTest, SolidPatternRoutes) {
   defaults();
   setcounts(1, 1, 1, 3, 1, 2);
   rec(1)[14] = 14200;
-  const int32_t m = meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0);
+  const int32_t m = meshstructure({});
   ASSERT_GT(m, 0);
   volume = 0;
   for (int32_t e = 1; e <= m; ++e) {
@@ -586,7 +592,7 @@ TEST_F(MeshDriverTest, SolidPatternRoutes) {
   EXPECT_NEAR(volume, 2.0, 1e-4);
   const std::vector<int32_t> rows = festruct.rowblock;
   rec(1)[14] = 13100;  // sub-pattern 31: no generator
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), -1);
+  EXPECT_EQ(meshstructure({}), -1);
   EXPECT_EQ(festruct.rowblock, rows);
   journalstate = 0;
 }
@@ -602,7 +608,7 @@ TEST_F(MeshDriverTest, BeamOrientationNodeShared) {
   defaults();
   setcounts(1, 2, 0, 0, 0);
   journalstate = 2;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 3);
+  ASSERT_EQ(meshstructure({}), 3);
   EXPECT_EQ(festruct.nodecount, 5);
   const int32_t orient = festruct.row(1)[6];
   ASSERT_GT(orient, 0);
@@ -729,7 +735,7 @@ TEST_F(MeshDriverTest, FreeMeshedFacesAreRestoredAfterTheRun) {
   rec(1)[14] = 15000;
   const std::vector<int32_t> row(macrostruct.row(1), macrostruct.row(1) + 12);
   journalstate = 2;
-  ASSERT_GT(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 0) << messagewindowtext();
+  ASSERT_GT(meshstructure({}), 0) << messagewindowtext();
   journalstate = 0;
   EXPECT_EQ(std::vector<int32_t>(macrostruct.row(1), macrostruct.row(1) + 12), row);
   EXPECT_EQ(macrostruct.elemselect[1], 1);
@@ -802,11 +808,12 @@ TEST_F(MeshDriverTest, OversizedCountsAreLeftOut) {
   setcounts(1, 1000000, 1000000, 1000000, 1000000);
   setcounts(2, 1, 1, 1, 1);
   journalstate = 2;
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4);
+  const MeshOptions playing{.meshdisagreeing = [] { return true; }};  // as a playing demo answers
+  EXPECT_EQ(meshstructure(playing), 4);
   EXPECT_TRUE(shown("Too many intermediate nodes"));
   setcounts(2, 121, 1, 121, 1);
   resetmessages();
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 0);
+  EXPECT_EQ(meshstructure(playing), 0);
   EXPECT_TRUE(shown("Too many intermediate nodes"));
   EXPECT_EQ(festruct.elemcount, 4);
   journalstate = 0;

@@ -16,6 +16,7 @@
 #include "filebytes.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
+#include "support/noboxes.h"
 
 namespace fs = std::filesystem;
 
@@ -112,30 +113,34 @@ TEST_F(LoadFile, CreateGrowAndFree) {
   EXPECT_TRUE(crosssectiontab.records.empty());
 }
 
-TEST_F(LoadFile, CheckDropsVanishedIdsAfterYes) {
+// The check counts vanished IDs and drops them only when told to; it never asks.
+TEST_F(LoadFile, CheckDropsVanishedIdsOnlyWhenTold) {
   filltables();
-  EXPECT_EQ(checkassignednodes(1, 1), 0);  // all known: no question
-  nodeloadtab.nodelists[1] = {1, 77, 3};
-  nodeloadtab.records[1][1] = 3;
-  nodeloadtab.nodelists[2] = {88};
-  restrictiontab.nodelists[1] = {99, 4};
-  EXPECT_EQ(checkassignednodes(1, 0), 2);  // without the question nothing changes
-  EXPECT_EQ(nodeloadtab.records[1][1], 3);
-  EXPECT_EQ(checkassignednodes(1, 1), 2);
-  EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{1, 3}));
-  EXPECT_EQ(nodeloadtab.records[1][1], 2);
-  EXPECT_EQ(nodeloadtab.records[2][1], 0);
-  EXPECT_EQ(checkassignednodes(2, 1), 1);
-  EXPECT_EQ(restrictiontab.nodelists[1], (std::vector<int32_t>{4}));
-  // Area nodes of a surface load are counted but never removed.
-  elemloadtab.records[2][3] = 55;
-  EXPECT_EQ(checkassignednodes(3, 1), 1);
-  EXPECT_EQ(elemloadtab.records[2][3], 55);
-  // Declined: the IDs stay.
-  platform::setheadlessanswer(platform::answerno);
-  crosssectiontab.elemlists[1] = {2, 66};
-  EXPECT_EQ(checkassignedelems(2, 1), 1);
-  EXPECT_EQ(crosssectiontab.records[1][6], 2);
+  const std::string boxes = printedby([] {
+    EXPECT_EQ(checkassignednodes(1, true), 0);  // all known
+    nodeloadtab.nodelists[1] = {1, 77, 3};
+    nodeloadtab.records[1][1] = 3;
+    nodeloadtab.nodelists[2] = {88};
+    restrictiontab.nodelists[1] = {99, 4};
+    EXPECT_EQ(checkassignednodes(1, false), 2);  // counted, nothing changes
+    EXPECT_EQ(nodeloadtab.records[1][1], 3);
+    EXPECT_EQ(checkassignednodes(1, true), 2);
+    EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(nodeloadtab.records[1][1], 2);
+    EXPECT_EQ(nodeloadtab.records[2][1], 0);
+    EXPECT_EQ(checkassignednodes(2, true), 1);
+    EXPECT_EQ(restrictiontab.nodelists[1], (std::vector<int32_t>{4}));
+    // Area nodes of a surface load are counted but never removed.
+    elemloadtab.records[2][3] = 55;
+    EXPECT_EQ(checkassignednodes(3, true), 1);
+    EXPECT_EQ(elemloadtab.records[2][3], 55);
+    crosssectiontab.elemlists[1] = {2, 66};
+    EXPECT_EQ(checkassignedelems(2, false), 1);
+    EXPECT_EQ(crosssectiontab.records[1][6], 2);
+    EXPECT_EQ(checkassignedelems(2, true), 1);
+    EXPECT_EQ(crosssectiontab.elemlists[1], (std::vector<int32_t>{2}));
+  });
+  EXPECT_EQ(boxes, "");
 }
 
 TEST_F(LoadFile, LoadSetIdsAndSelectedNodes) {

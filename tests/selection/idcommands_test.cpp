@@ -309,7 +309,7 @@ TEST_F(IdCommands, InformationListings) {
 TEST_F(IdCommands, InformationDialogRecordsAndReplays) {
   strip(2, 3, {3, 3, 1});
   festruct.nodeids[1] = 40;
-  coorsys3points(4, 2, "0 0 0", "1 0 0", "0 1 0");
+  coorsys3points(4, 2, "0 0 0", "1 0 0", "0 1 0", false);
   const std::string file = scratch + "/info.dem";
   startrecording(file);
   runcommand(4, 0, nullptr);

@@ -16,6 +16,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/commands.h"
 #include "cpprout/selection/selectionservices.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/selection/state.h"
@@ -23,6 +24,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/noboxes.h"
 
 namespace {
 
@@ -442,15 +444,21 @@ TEST_F(SelectionServices, PickServices) {
   EXPECT_TRUE(selectionhooks.picknodes);
 }
 
-// The highlight refuses when the picture shows the other structure, and otherwise marks
-// the selection in "m_temp".
+// The highlight refuses when the picture shows the other structure, without a box (the
+// commands' buttons warn), and otherwise marks the selection in "m_temp".
 TEST_F(SelectionServices, ShowSelectionNeedsThePlottedStructure) {
   festrip(3);
   plotparams.structtype = 1;
-  testing::internal::CaptureStdout();
-  showselection(2);
-  shownodeselection(2);
-  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printedby([] {
+              EXPECT_FALSE(showselection(2));
+              EXPECT_FALSE(shownodeselection(2));
+            }),
+            "");
+  EXPECT_LT(findnameslot("m_temp", 0), 0);
+  const std::string out = printedby([] {
+    highlightselection(2);
+    highlightnodeselection(2);
+  });
   size_t warnings = 0;
   for (size_t at = out.find("Plot selected structure first"); at != std::string::npos;
        at = out.find("Plot selected structure first", at + 1))
@@ -459,7 +467,7 @@ TEST_F(SelectionServices, ShowSelectionNeedsThePlottedStructure) {
   EXPECT_LT(findnameslot("m_temp", 0), 0);
   // With the FE structure in the picture the marks go to the temporary list.
   plotparams.structtype = 2;
-  showselection(2);
+  EXPECT_TRUE(showselection(2));
   EXPECT_GE(findnameslot("m_temp", 0), 0);
 }
 

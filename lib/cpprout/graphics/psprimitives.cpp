@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
@@ -294,10 +293,7 @@ int32_t psfaceorder(int32_t* points, int32_t& pointcount, int32_t pointcapacity,
     // The faces are replaced by their visible pieces, already in drawing order.
     const int32_t m = hiddenpicturefaces(points, pointcount, pointcapacity, faces, codes, origins,
                                          n, facecapacity);
-    if (m < 0) {
-      warnid(63654);
-      return 0;
-    }
+    if (m < 0) return kHiddenFacesFailed;
     for (int32_t i = 0; i < m; ++i) order[i] = i;
     return m;
   }
@@ -338,8 +334,12 @@ void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
   std::vector<int32_t> w(3 * (static_cast<std::size_t>(pointcap) + 1), 0);
   projectpoints(coords, nullptr, w.data(), pointcount, 0);
   int32_t pc = pointcount;
-  const int32_t n = psfaceorder(w.data(), pc, pointcap, f.data(), e.data(), origins.data(),
-                                order.data(), facecount, facecap);
+  int32_t n = psfaceorder(w.data(), pc, pointcap, f.data(), e.data(), origins.data(),
+                          order.data(), facecount, facecap);
+  if (n == kHiddenFacesFailed) {
+    if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed();
+    n = 0;
+  }
   pslinewidth(width);
   auto twonode = [&](int32_t a, int32_t b) {
     pslinewidth(5);

@@ -47,6 +47,8 @@ void pssegments(const float* segments, int32_t count, const int32_t* colours);
 // Face plot of the plotted structure (the hidden-line plot in PostScript mode).
 void pssurfaceplot();
 // faces/codes: 4 ints per face from index 0; faceelem: element per face (0-based faces).
+// A failed hidden-surface order leaves the faces out; the PostScript command, whose page it
+// is, says so (CmdPostscript::hiddenfacesfailed).
 void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
                 const int32_t* codes, int32_t facecount, const StructureContainer& s,
                 const int32_t* faceelem);
@@ -55,7 +57,9 @@ void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
 // for each kept face its 1-based number in the list given, order the positions to draw.
 // Face order 2 replaces the faces by their visible pieces: it appends points (room for
 // points 0..pointcapacity) and may return up to facecapacity faces (arrays of that size).
-// Returns the number of faces to draw.
+// Returns the number of faces to draw; kHiddenFacesFailed when the hidden-surface
+// computation fails (nothing to draw).
+inline constexpr int32_t kHiddenFacesFailed = -1;
 int32_t psfaceorder(int32_t* points, int32_t& pointcount, int32_t pointcapacity, int32_t* faces,
                     int32_t* codes, int32_t* origins, int32_t* order, int32_t facecount,
                     int32_t facecapacity);

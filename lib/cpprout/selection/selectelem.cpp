@@ -7,6 +7,7 @@
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
+#include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
@@ -167,7 +168,7 @@ void CmdSelectelem::getpartselection() {
 
 void CmdSelectelem::plotpart() {
   onpart([this] {
-    showselection(currentstructtype);
+    highlightselection(currentstructtype);
     return partcount();
   });
 }
@@ -193,7 +194,7 @@ void CmdSelectelem::combine() {
 
 void CmdSelectelem::plotselection() {
   combine();
-  showselection(currentstructtype);
+  highlightselection(currentstructtype);
 }
 
 void CmdSelectelem::savetoset(int32_t n) {
@@ -227,6 +228,14 @@ void resetselectelemcommand() {
 // The group-ID edit of a selection group: characters taken.
 constexpr int32_t kSelectionGroupText = 40;
 
+void highlightselection(int32_t type) {
+  if (!showselection(type)) warnid(63524);
+}
+
+void highlightnodeselection(int32_t type) {
+  if (!shownodeselection(type)) warnid(63524);
+}
+
 bool isselectionbutton(const SelectionGroup& g, int32_t id) {
   return id == g.all || (id >= g.set1 && id <= g.set3) || id == g.pick || id == g.ask || id == g.groups ||
          id == g.show;
@@ -251,7 +260,7 @@ bool selectiongroupbutton(const SelectionGroup& g, int32_t id, int32_t type, int
     writectlint(g.countlabel, selectgroups(type, text));
     setctltext(g.groupedit, g.emptied);
   } else if (id == g.show) {
-    showselection(type);
+    highlightselection(type);
   } else {
     return false;
   }

@@ -86,26 +86,22 @@ void recallselectionset(StructureContainer& s, int32_t nodes, int32_t n, int32_t
     if (e >= 1 && e <= count) flags[e] = 1;
 }
 
-void showselection(int32_t type) {
-  if (type != plotparams.structtype) {
-    warnid(63524);
-    return;
-  }
+bool showselection(int32_t type) {
+  if (type != plotparams.structtype) return false;
   StructureContainer& s = selectioncontainer(type);
-  if (s.elemcount <= 0 || !s.hasrows()) return;
+  if (s.elemcount <= 0 || !s.hasrows()) return true;
   const float* centres = elementcenters(s, type == 2 ? 2 : 1);
-  if (centres == nullptr) return;
+  if (centres == nullptr) return true;
   marksinlist(centres, elementflags(s), s.elemcount);
+  return true;
 }
 
-void shownodeselection(int32_t type) {
-  if (type != plotparams.structtype) {
-    warnid(63524);
-    return;
-  }
+bool shownodeselection(int32_t type) {
+  if (type != plotparams.structtype) return false;
   StructureContainer& s = selectioncontainer(type);
-  if (s.nodecount <= 0 || s.coords.empty()) return;
+  if (s.nodecount <= 0 || s.coords.empty()) return true;
   marksinlist(s.coords.data(), nodeflags(s), s.nodecount);
+  return true;
 }
 
 int32_t selectnodesofelements(StructureContainer& s) {

@@ -22,9 +22,10 @@ void storeelementset(StructureContainer& s, int32_t n, const std::vector<int32_t
 // element any more are dropped. A set number outside 1..3 changes nothing.
 void recallselectionset(StructureContainer& s, int32_t nodes, int32_t n, int32_t* flags);
 // Marks the selected elements (at their centres) or nodes of the structure of the type in
-// the display list "m_temp"; warning 63524 when the picture shows the other structure.
-void showselection(int32_t type);
-void shownodeselection(int32_t type);
+// the display list "m_temp"; false when the picture shows the other structure (nothing
+// marked: the command warns 63524).
+bool showselection(int32_t type);
+bool shownodeselection(int32_t type);
 
 // Selects the nodes of the selected elements (every node when every element is selected)
 // and returns the number of selected nodes; 0 when the structure has no elements.

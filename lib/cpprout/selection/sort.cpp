@@ -127,7 +127,7 @@ void CmdSort::command(int32_t id) {
       writectlint(counttext, askselection(dialog.get(), type));
       currentdialogcommand = this;
       break;
-    case 1804: showselection(type); break;
+    case 1804: highlightselection(type); break;
     case 1333: plotnumnested(dialog.get()); break;
     default: break;
   }

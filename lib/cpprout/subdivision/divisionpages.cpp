@@ -18,6 +18,7 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
+#include "cpprout/selection/digi.h"
 #include "cpprout/selection/selectionservices.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/subdivision/division.h"
@@ -100,7 +101,7 @@ void DivisionPageDivision::readcontrols() {
 void DivisionPageDivision::apply() {
   if (replaystate == 0) readcontrols();
   if (edgechoice == 3) selectelementsofnodes(macrostruct);
-  if (requireselection(0, 1) == 0) return;
+  if (requirepageselection() == 0) return;
   if (!(lmax > 0.0f) || !std::isfinite(lmax)) {
     warnid(63337);
     return;
@@ -180,7 +181,7 @@ void DivisionPageDivision::nodebutton(int32_t id) {
       writectlint(nodecount, asknodeselection(cmd().sheetwindow(), currentstructtype));
       currentdialogcommand = &cmd();
       break;
-    case 1767: shownodeselection(currentstructtype); break;
+    case 1767: highlightnodeselection(currentstructtype); break;
     default: break;
   }
 }
@@ -193,7 +194,7 @@ void DivisionPageContinuation::activate() {
 }
 
 void DivisionPageContinuation::apply() {
-  if (requireselection(0, 1) == 0) return;
+  if (requirepageselection() == 0) return;
   continueedgecounts();
   journal("323 _1 1 ");
 }
@@ -301,13 +302,13 @@ void DivisionPageEdges::nodebutton(int32_t id) {
   switch (id) {
     case 1968:
       readcontrols();
-      writectlint(nodecount, pickedgenodes(cont));
+      writectlint(nodecount, pickedcount(pickedgenodes(cont)));
       break;
     case 1323:
       writectlint(nodecount, asknodeselection(cmd().sheetwindow(), currentstructtype));
       currentdialogcommand = &cmd();
       break;
-    case 1767: shownodeselection(currentstructtype); break;
+    case 1767: highlightnodeselection(currentstructtype); break;
     default: break;
   }
 }
@@ -343,7 +344,7 @@ void DivisionPageCheck::readcontrols() {
 }
 
 void DivisionPageCheck::apply() {
-  if (requireselection(0, 1) == 0) return;
+  if (requirepageselection() == 0) return;
   readcontrols();
   deletelists("m_temp", 1, 1);
   checksubdivision(mode);
@@ -409,7 +410,7 @@ void DivisionPageDelete::activate() {
 }
 
 void DivisionPageDelete::apply() {
-  if (requireselection(0, 1) == 0) return;
+  if (requirepageselection() == 0) return;
   dropmacrodivis();
   journal("326 $a ");
 }
