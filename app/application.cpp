@@ -87,7 +87,7 @@ void loadcommandlinestructure(const std::string& name, int32_t type) {
     }
   }
   currentfile = title;
-  readstructfile(type, name.c_str(), 0, 0, 0, 0);
+  loadprojectfile(type, name.c_str(), 0, 0, 0, 0);
 }
 
 }  // namespace

@@ -77,10 +77,10 @@ TEST_F(ElementCheckDemo, ExampleStructureIsTheDescribedOne) {
   const std::vector<float> coords(festruct.coords.begin(), festruct.coords.begin() + 3 * (festruct.nodecount + 1));
   const std::string example = std::string(VORNIKA_SOURCE_DIR) + "/examples/checks.fes";
   if (std::getenv("VORNIKA_WRITE_EXAMPLES") != nullptr) {
-    ASSERT_EQ(writestructfile(2, example.c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(2, example.c_str(), 0, true), FileResult::ok);
   }
   freestruct(2);
-  ASSERT_EQ(readstructfile(2, example.c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, example.c_str(), 0, 0, 0, 0), FileResult::ok);
   ASSERT_EQ(festruct.elemcount, 8);
   ASSERT_EQ(festruct.nodecount, 27);
   EXPECT_EQ(std::vector<int32_t>(festruct.rowblock.begin() + festruct.rowwidth,

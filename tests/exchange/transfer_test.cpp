@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/exchange/cmdnastran.h"
 #include "cpprout/exchange/idmap.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/transfer.h"
@@ -64,7 +65,7 @@ TEST_F(TransferTest, StructurePartFollowsTheSavedFile) {
   festruct.coord(1)[0] = 99.0f;
 
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.dat").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.dat").c_str(), rec, 0), FileResult::ok);
   EXPECT_EQ(rec.nodecount, 15);
   EXPECT_EQ(rec.elemcount, 10);
   ASSERT_EQ(rec.nodes.size(), 15u);
@@ -119,15 +120,15 @@ TEST_F(TransferTest, StructurePartFollowsTheSavedFile) {
 
 TEST_F(TransferTest, FailuresLeaveAnEmptyRecord) {
   TransferRecord rec;
-  EXPECT_EQ(getdata_structure(path("none.fes").c_str(), rec, 0), 1);
+  EXPECT_EQ(getdata_structure(path("none.fes").c_str(), rec, 0), FileResult::cannotopen);
   EXPECT_EQ(rec.nodecount, 0);
   // A structure file with nodes but no elements.
   createstruct(10, 8, 10, 2);
   addnode(festruct, 1, 0, 0, 0);
   savestructure();
-  EXPECT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 1);
+  EXPECT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::empty);
   EXPECT_TRUE(rec.nodes.empty());
-  EXPECT_EQ(getdata_loads(path("model").c_str(), rec, 0), -1);
+  EXPECT_EQ(getdata_loads(path("model").c_str(), rec, 0), FileResult::cannotopen);
 }
 
 TEST_F(TransferTest, RestrictionsMergeIntoTheNodeRecords) {
@@ -142,7 +143,12 @@ TEST_F(TransferTest, RestrictionsMergeIntoTheNodeRecords) {
   addrestriction({105, 999}, 1);          // 999 does not exist
   saveloads();
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
+  // The builder only counts what it skipped; the command says it.
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_TRUE(rec.loadreport.systemsdiffer);
+  EXPECT_EQ(rec.loadreport.missingnodes, 1);
+  reporttransferloads(rec.loadreport);
   EXPECT_EQ(rec.nodes[0].dofs, 1236);
   EXPECT_EQ(rec.nodes[0].freed, 3);
   EXPECT_EQ(rec.nodes[0].type, 'S');
@@ -158,7 +164,7 @@ TEST_F(TransferTest, RestrictionsMergeIntoTheNodeRecords) {
 
   // Geometry only: no load sections at all.
   geometryonly = 1;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   EXPECT_EQ(rec.nodes[0].dofs, 0);
 }
 
@@ -192,9 +198,12 @@ TEST_F(TransferTest, DamagedLoadFilesAreReportedAndLeaveNoLoads) {
     c.make();
     saveloads();
     TransferRecord rec;
-    ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+    ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
     EXPECT_EQ(rec.nodeloadcount, 0);
     EXPECT_EQ(rec.nodes[0].dofs, 0);
+    EXPECT_EQ(rec.loadreport.result, FileResult::damaged);
+    EXPECT_EQ(shown, "");
+    reporttransferloads(rec.loadreport);
     EXPECT_NE(shown.find(damaged), std::string::npos);
   }
   // A truncated load file is damaged too; no load file at all says nothing.
@@ -202,12 +211,17 @@ TEST_F(TransferTest, DamagedLoadFilesAreReportedAndLeaveNoLoads) {
   std::filesystem::resize_file(lqd, std::filesystem::file_size(lqd) - 4);
   shown.clear();
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
+  EXPECT_EQ(rec.loadreport.result, FileResult::damaged);
+  reporttransferloads(rec.loadreport);
   EXPECT_NE(shown.find(damaged), std::string::npos);
   std::filesystem::remove(lqd);
   shown.clear();
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
-  EXPECT_EQ(shown.find(damaged), std::string::npos);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
+  EXPECT_EQ(rec.loadreport.result, FileResult::cannotopen);
+  reporttransferloads(rec.loadreport);
+  EXPECT_EQ(shown, "");
+  EXPECT_TRUE(warnings.empty());
   setmessageecho(nullptr);
 }
 
@@ -230,7 +244,7 @@ TEST_F(TransferTest, NodeLoadsConvertedForcesMaterialsAndProperties) {
   saveloads();
 
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   ASSERT_EQ(rec.nodeloadcount, 4);
   EXPECT_EQ(rec.nodeloads[0].node, 102);
   EXPECT_EQ(rec.nodeloads[0].loadset, 3);
@@ -256,12 +270,14 @@ TEST_F(TransferTest, NodeLoadsConvertedForcesMaterialsAndProperties) {
   // property overwrites it.
   EXPECT_EQ(rec.elements[7].property, 6);
   EXPECT_EQ(rec.elements[7].section, 0);
+  EXPECT_TRUE(warnings.empty());
+  reporttransferloads(rec.loadreport);
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0], "The nodes of 1 used node ids in the load file do not exist");
   EXPECT_EQ(warnings[1], "The elements of 1 used element ids in the load file do not exist");
 
   nastranmode = 1;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   EXPECT_EQ(rec.elements[7].property, 6);
   EXPECT_EQ(rec.elements[7].section, 3);
   EXPECT_EQ(rec.elemloadcount, 0);  // kind 5 is not a NASTRAN load
@@ -281,10 +297,10 @@ TEST_F(TransferTest, LocalNodeLoadsTurnGlobalWithTheTransformFlag) {
   addnodeload({2}, 1, 0, {5, 0, 0, 1, 0, 0}, 2);
   saveloads();
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   EXPECT_EQ(rec.nodeloads[0].system, 2);
   EXPECT_EQ(rec.nodeloads[0].comp[0], 5.0f);
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 1), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 1), FileResult::ok);
   EXPECT_EQ(rec.nodeloads[0].system, 0);
   EXPECT_NEAR(rec.nodeloads[0].comp[0], 0.0f, 1e-5f);
   EXPECT_NEAR(rec.nodeloads[0].comp[1], 5.0f, 1e-5f);
@@ -305,7 +321,7 @@ TEST_F(TransferTest, ElementLoadsInNastranForm) {
   saveloads();
   nastranmode = 1;
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   std::vector<const TransferElemLoad*> byset[7];
   for (const TransferElemLoad& l : rec.elemloads) byset[l.loadset].push_back(&l);
   // PLOAD: value 0 kept, the node indices in values 1 to 4.

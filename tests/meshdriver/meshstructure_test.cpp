@@ -24,6 +24,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/selection/renumber.h"
+#include "cpprout/selection/sort.h"
 #include "cpprout/subdivision/meshstructure.h"
 #include "cpprout/subdivision/refpoints.h"
 #include "platform/boxes.h"
@@ -50,12 +51,12 @@ class MeshDriverTest : public MacroTest {
 
   // Writes the macro structure and its records, starts from an empty model and reads both.
   void roundtripmacro() {
-    ASSERT_EQ(writestructfile(1, path("m.mes").c_str(), 0, 1), 1);
-    ASSERT_EQ(writestructfile(3, path("m.mut").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(1, path("m.mes").c_str(), 0, true), FileResult::ok);
+    ASSERT_EQ(writestructfile(3, path("m.mut").c_str(), 0, true), FileResult::ok);
     resetmodelstate();
     resetsubdivisionstate();
-    ASSERT_EQ(readstructfile(1, path("m.mes").c_str(), 0, 0, 0, 0), 1);
-    ASSERT_EQ(readstructfile(3, path("m.mut").c_str(), 0, 0, 0, 0), 1);
+    ASSERT_EQ(readstructfile(1, path("m.mes").c_str(), 0, 0, 0, 0), FileResult::ok);
+    ASSERT_EQ(readstructfile(3, path("m.mut").c_str(), 0, 0, 0, 0), FileResult::ok);
   }
   // Meshes during playback, saves the .fes and reads it back as the FE structure.
   int32_t meshandreload(int32_t groupmode = 0, int32_t groupid = 0, int32_t midside = 0) {
@@ -63,9 +64,9 @@ class MeshDriverTest : public MacroTest {
     const int32_t n = meshstructure({.groupmode = groupmode, .groupid = groupid, .midside = midside});
     journalstate = 0;
     if (n <= 0) return n;
-    EXPECT_EQ(writestructfile(2, path("m.fes").c_str(), 0, 1), 1);
+    EXPECT_EQ(writestructfile(2, path("m.fes").c_str(), 0, true), FileResult::ok);
     freestruct(2);
-    EXPECT_EQ(readstructfile(2, path("m.fes").c_str(), 0, 0, 0, 0), 1);
+    EXPECT_EQ(readstructfile(2, path("m.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
     return n;
   }
   // A 2 x 2 square as a polygon macro element (type 105) with 3 intermediate nodes on every
@@ -359,13 +360,13 @@ TEST_F(MeshDriverTest, RenumberByPosition) {
   StructureContainer& s = macrostruct;
   // Scramble the node IDs first.
   for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = 100 + (v * 7) % s.nodecount;
-  renumber(1, 1, 1, 1, "xyz", 0, 0);
+  renumber(1, 1, 1, 1, "xyz", 0);
   for (int32_t v = 1; v <= s.nodecount; ++v) {
     EXPECT_EQ(s.nodeids[v], v);
     EXPECT_EQ(s.coord(v)[0], static_cast<float>((v - 1) % 4));
     EXPECT_EQ(s.coord(v)[1], static_cast<float>((v - 1) / 4));
   }
-  renumber(1, 1, 1, 1, "yx", 0, 0);
+  renumber(1, 1, 1, 1, "yx", 0);
   for (int32_t v = 1; v <= s.nodecount; ++v) {
     EXPECT_EQ(s.coord(v)[1], static_cast<float>((v - 1) % 3)) << v;
     EXPECT_EQ(s.coord(v)[0], static_cast<float>((v - 1) / 3)) << v;
@@ -375,7 +376,7 @@ TEST_F(MeshDriverTest, RenumberByPosition) {
   s.elemselect[1] = 1;
   const std::vector<int32_t> before = s.rowblock;
   resetmessages();
-  renumber(1, 2, 2, 1, "xyz", 0, 0);
+  renumber(1, 2, 2, 1, "xyz", 0);
   EXPECT_TRUE(shown("This will get equal IDs"));
   EXPECT_EQ(s.rowblock, before);
   // Upper-case keys count as "xyz".
@@ -430,7 +431,7 @@ TEST_F(MeshDriverTest, RenumberByAttribute) {
     EXPECT_EQ(renumberbyattribute(1, 3, b[0], b[1]), 1);
     EXPECT_TRUE(shown("This will get equal IDs"));
     resetmessages();
-    renumber(1, 2, b[0], b[1], "xyz", 0, 0);
+    renumber(1, 2, b[0], b[1], "xyz", 0);
     EXPECT_TRUE(shown("This will get equal IDs"));
     for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(s.row(e)[0], 10 * e);
   }
@@ -629,7 +630,7 @@ TEST_F(MeshDriverTest, RenumberMapsLoadTablesInMemory) {
   createnodeloads(4);
   nodeloadtab.count = 1;
   nodeloadtab.nodelists[1] = {10, 11, 99};
-  renumber(2, 1, 1, 1, "xyz", 0, 1);
+  renumberwithreferences(2, 1, 1, 1, "xyz", 0);
   // (1,1) is the fourth by position, (0,0) the first; ID 99 names no node and stays.
   EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{4, 1, 99}));
   EXPECT_EQ(f.nodeids[1], 1);
@@ -763,18 +764,18 @@ TEST_F(MeshDriverTest, RenumberRewritesTheLoadFileAndKeepsUnsavedLoads) {
   nodeloadtab.count = 1;
   nodeloadtab.records[1][1] = 2;
   nodeloadtab.nodelists[1] = {10, 11};
-  ASSERT_EQ(writeloads(path("s.lqd").c_str()), 1);
+  ASSERT_EQ(writeloads(path("s.lqd").c_str()), FileResult::ok);
   nodeloadtab.count = 2;  // not saved
   nodeloadtab.records[2][1] = 1;
   nodeloadtab.nodelists[2] = {13};
   platform::setheadlessanswer(platform::answeryes);
-  renumber(2, 1, 1, 1, "xyz", 0, 1);
+  renumberwithreferences(2, 1, 1, 1, "xyz", 0);
   platform::setheadlessanswer(platform::answerno);
   ASSERT_EQ(nodeloadtab.count, 2);
   EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{4, 1}));
   EXPECT_EQ(nodeloadtab.nodelists[2], (std::vector<int32_t>{3}));
   resetloadstate();
-  ASSERT_EQ(readloads(path("s.lqd").c_str()), 1);
+  ASSERT_EQ(readloads(path("s.lqd").c_str()), FileResult::ok);
   ASSERT_EQ(nodeloadtab.count, 1);
   EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{4, 1}));
   resetloadstate();
@@ -787,7 +788,7 @@ TEST_F(MeshDriverTest, RenumberingMacroElementsCarriesTheRecordsInMemory) {
   StructureContainer& s = macrostruct;
   for (int32_t e = 1; e <= 3; ++e) s.row(e)[0] = rec(e)[0] = 40 - 10 * e;
   rec(1)[1] = 2;
-  renumber(1, 2, 1, 1, "xyz", 0, 1);
+  renumberwithreferences(1, 2, 1, 1, "xyz", 0);
   EXPECT_TRUE(shown("Subdivision data has also been changed"));
   for (int32_t e = 1; e <= 3; ++e) {
     EXPECT_EQ(s.row(e)[0], e);

@@ -11,6 +11,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
+#include "cpprout/model/loadsave.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "filebytes.h"
@@ -162,7 +163,7 @@ TEST_F(LoadFile, LoadSetIdsAndSelectedNodes) {
 TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
   filltables();
   loadsmodified = 1;
-  ASSERT_EQ(writestructfile(4, path("case").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(4, path("case").c_str(), 0, true), FileResult::ok);
   EXPECT_EQ(loadsmodified, 0);
   EXPECT_NE(messagewindowtext().find("Loads saved in"), std::string::npos);
   const NodeLoadTable nl = nodeloadtab;
@@ -194,7 +195,7 @@ TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
   }
   resetloadstate();
   resetmessages();
-  ASSERT_EQ(readstructfile(4, path("case.lqd").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(4, path("case.lqd").c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_NE(messagewindowtext().find("    2 groups with node loads"), std::string::npos);
   ASSERT_EQ(nodeloadtab.count, 2);
   EXPECT_EQ(nodeloadtab.capacity, 12);
@@ -227,17 +228,18 @@ TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
 TEST_F(LoadFile, MissingIdsAreReportedAfterLoading) {
   filltables();
   nodeloadtab.nodelists[2] = {123};
-  ASSERT_EQ(writeloads(path("ids.lqd").c_str()), 1);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(readloads(path("ids.lqd").c_str()), 1);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("ids of nodes or elements that do not exist"),
-            std::string::npos);
+  ASSERT_EQ(writeloads(path("ids.lqd").c_str()), FileResult::ok);
+  // The reader only loads; the IDs naming nothing are counted apart, and the command warns.
+  EXPECT_EQ(printedby([&] { EXPECT_EQ(readloads(path("ids.lqd").c_str()), FileResult::ok); }), "");
+  EXPECT_EQ(missingloadids(), 1);
+  const std::string out = printedby([&] { EXPECT_EQ(loadloadfile(path("ids.lqd").c_str()), FileResult::ok); });
+  EXPECT_NE(out.find("ids of nodes or elements that do not exist"), std::string::npos) << out;
   EXPECT_EQ(nodeloadtab.nodelists[2], (std::vector<int32_t>{123}));  // kept: no question asked
 }
 
 TEST_F(LoadFile, DamagedOrForeignFilesLeaveTheTablesAsTheyWere) {
   filltables();
-  ASSERT_EQ(writeloads(path("good.lqd").c_str()), 1);
+  ASSERT_EQ(writeloads(path("good.lqd").c_str()), FileResult::ok);
   const std::vector<char> good = readbytes(path("good.lqd"));
   // Different tables in memory when the bad files come.
   resetloadstate();
@@ -273,7 +275,7 @@ TEST_F(LoadFile, DamagedOrForeignFilesLeaveTheTablesAsTheyWere) {
     writebytes(path("bad.lqd"), bytes);
     resetmessages();
     testing::internal::CaptureStdout();
-    EXPECT_LT(readloads(path("bad.lqd").c_str()), 0);
+    EXPECT_NE(readloads(path("bad.lqd").c_str()), FileResult::ok);
     testing::internal::GetCapturedStdout();
     if (bytes.size() >= 120) {
       EXPECT_NE(messagewindowtext().find("Load file can not be read"), std::string::npos);
@@ -283,9 +285,11 @@ TEST_F(LoadFile, DamagedOrForeignFilesLeaveTheTablesAsTheyWere) {
   std::vector<char> foreign = good;
   setword(foreign, 11, 2);
   writebytes(path("bad.lqd"), foreign);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(readloads(path("bad.lqd").c_str()), -5);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Old Version of File"), std::string::npos);
+  // Refused for its version without a box; the command's load warns.
+  const std::string bad = path("bad.lqd");
+  EXPECT_EQ(printedby([&] { EXPECT_EQ(readloads(bad.c_str()), FileResult::wrongversion); }), "");
+  const std::string out = printedby([&] { EXPECT_EQ(loadloadfile(bad.c_str()), FileResult::wrongversion); });
+  EXPECT_NE(out.find("Old Version of File"), std::string::npos) << out;
   EXPECT_TRUE(unchanged());
 }
 
@@ -293,7 +297,7 @@ TEST_F(LoadFile, FailedWriteKeepsTheModifiedFlag) {
   filltables();
   loadsmodified = 1;
   fs::create_directories(path("x.lqd.part~"));
-  EXPECT_EQ(writestructfile(4, path("x").c_str(), 0, 1), -1);
+  EXPECT_EQ(writestructfile(4, path("x").c_str(), 0, true), FileResult::cannotwrite);
   EXPECT_EQ(loadsmodified, 1);
   EXPECT_NE(messagewindowtext().find("Can not write the load file"), std::string::npos);
 }

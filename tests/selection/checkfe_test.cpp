@@ -73,7 +73,7 @@ class CheckfeDialog : public AppFixture {
   }
   // The structure and its set file as written by the program.
   std::string files(const std::string& stem) {
-    EXPECT_EQ(writestructfile(2, path(stem + ".fes").c_str(), 0, 1), 1);
+    EXPECT_EQ(writestructfile(2, path(stem + ".fes").c_str(), 0, true), FileResult::ok);
     std::string name = path(stem + ".ewf");
     EXPECT_EQ(selectionsetfile(2, 1, name), 1);
     return readfile(path(stem + ".fes")) + "|" + readfile(name);

@@ -13,6 +13,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
@@ -468,14 +469,14 @@ void DivisionPageFile::load() {
   readchoice();
   const std::string name = choice == 1 ? filename : currentfile;
   const int32_t old = name.find(".mt") != std::string::npos ? 1 : 0;
-  if (readstructfile(3, name.c_str(), 0, old, 0, 0) != 1) return;
+  if (loadprojectfile(3, name.c_str(), 0, old, 0, 0) != FileResult::ok) return;
   journal(format("327 _1 1 %d _2 %s ", choice, journalname(structfilename(name.c_str(), 3, old)).c_str()));
 }
 
 void DivisionPageFile::save() {
   readchoice();
   const std::string name = choice == 1 ? filename : currentfile;
-  if (writestructfile(3, name.c_str(), 0, 0) != 1) return;
+  if (saveprojectfile(3, name.c_str(), false) != FileResult::ok) return;
   journal(format("327 _1 2 %d _2 %s ", choice, journalname(name).c_str()));
 }
 

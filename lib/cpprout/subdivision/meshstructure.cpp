@@ -343,7 +343,7 @@ int32_t meshstructure(const MeshOptions& options) {
   f.nodeselect.assign(static_cast<std::size_t>(nn) + 2, 0);
   f.saved = 0;
 
-  if (journalstate < 2) renumber(2, 1, 1, 1, "xyz", 0, 0);
+  if (journalstate < 2) renumber(2, 1, 1, 1, "xyz", 0);
   waitcursor(0);
   return ne;
 }
