@@ -118,7 +118,7 @@ TEST_F(ElementCheckDemo, ExampleDemoReplays) {
   const float* r = festruct.coord(festruct.row(3)[6]);
   EXPECT_GT((q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]), 0.0f);
   std::string name = scratch + "/after.ewf";
-  ASSERT_EQ(selectionsetfile(2, 1, name), 1);
+  ASSERT_EQ(selectionsetfile(2, 1, name), FileResult::ok);
   EXPECT_EQ(readfile(name), "Element selection sets: FE structure \n 2 8 1 1 0 \n 7\n 8\n");
 }
 

@@ -75,7 +75,7 @@ class CheckfeDialog : public AppFixture {
   std::string files(const std::string& stem) {
     EXPECT_EQ(writestructfile(2, path(stem + ".fes").c_str(), 0, true), FileResult::ok);
     std::string name = path(stem + ".ewf");
-    EXPECT_EQ(selectionsetfile(2, 1, name), 1);
+    EXPECT_EQ(selectionsetfile(2, 1, name), FileResult::ok);
     return readfile(path(stem + ".fes")) + "|" + readfile(name);
   }
   // Chooses a check radio, the values and a set radio, and presses Apply.

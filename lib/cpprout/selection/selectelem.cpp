@@ -121,7 +121,7 @@ void CmdSelectelem::partfromset(int32_t n) {
 void CmdSelectelem::readsetfile() {
   std::string path;
   if (!platform::filedialog(platform::FileDialogMode::open, setfilters(), path)) return;
-  selectionsetfile(currentstructtype, 0, path);
+  if (selectionsetfile(currentstructtype, 0, path) == FileResult::wrongkind) warnid(63564);
 }
 
 void CmdSelectelem::writesetfile() {

@@ -8,6 +8,8 @@
 #include <vector>
 #include <string>
 
+#include "cpprout/framework/fileresult.h"
+
 struct StructureContainer;
 
 // Stores the selected elements (nodes flag 0: their IDs above 0) or nodes (nodes flag 1:
@@ -45,11 +47,12 @@ int32_t selectelementsofnodes(StructureContainer& s);
 std::string selectionsetfilename(const std::string& name, int32_t type);
 // The text of the three element sets of the container of that type.
 std::string writeselectionsets(const StructureContainer& s, int32_t type);
-// Reads set text into the container: 0 when the text is not a set file (nothing changes),
-// -1 when it belongs to the other structure type (warning 63564, nothing changes), 1 when
-// the sets were replaced. Every count and ID is checked; at most capacity IDs a set.
-int32_t readselectionsets(StructureContainer& s, int32_t type, const std::string& text);
+// Reads set text into the container: ok when the sets were replaced; damaged when the text
+// does not begin with the lines of a set file, wrongkind when it belongs to the other
+// structure type (the command warns 63564); nothing changes then. Every count and ID is
+// checked; at most capacity IDs a set.
+FileResult readselectionsets(StructureContainer& s, int32_t type, const std::string& text);
 // Writes (direction 1) or reads (any other direction) the element sets of the structure of
-// the type in the file; name is completed in place. 1 done, 0 nothing done (file not
-// opened, not a set file), -1 wrong structure type.
-int32_t selectionsetfile(int32_t type, int32_t direction, std::string& name);
+// the type in the file; name is completed in place. ok, cannotopen, cannotwrite, or what
+// readselectionsets answers.
+FileResult selectionsetfile(int32_t type, int32_t direction, std::string& name);
