@@ -88,7 +88,7 @@ void loadcommandlinestructure(const std::string& name, int32_t type) {
     }
   }
   currentfile = title;
-  readstructfile(type, name.c_str(), 0, 0, 0, 0);
+  loadprojectfile(type, name.c_str(), 0, 0, 0, 0);
 }
 
 }  // namespace
@@ -230,14 +230,14 @@ void unload() {
     // Without a desktop the windows have the offscreen platform's sizes and places: kept,
     // they would cut off and cover the next desktop run's pictures.
     if (!platform::headless()) savewindowplaces();
-    if (macrostruct.elemcount > 0 && macrostruct.saved == 0 && askid(63334) == 6) savewithtype(1, 18);
-    if (festruct.elemcount > 0 && festruct.saved == 0 && askid(63335) == 6) savewithtype(2, 18);
+    if (macrostruct.elemcount > 0 && macrostruct.saved == 0 && confirmed(63334)) savewithtype(1, 18);
+    if (festruct.elemcount > 0 && festruct.saved == 0 && confirmed(63335)) savewithtype(2, 18);
     if (!macrostruct.subdivrecords.empty() && macrostruct.subdivsaved == 0 && macrostruct.elemcount > 0 &&
-        macrostruct.subdivrecords[kSubdivRecordWords] != 0 && askid(63336) == 6)
+        macrostruct.subdivrecords[kSubdivRecordWords] != 0 && confirmed(63336))
       savewithtype(1, 19);
     // The loads belong to the FE structure: saving them from there is not refused for an
     // empty current structure.
-    if (loadsmodified != 0 && askid(63411) == 6) savewithtype(festruct.elemcount > 0 ? 2 : 0, 20);
+    if (loadsmodified != 0 && confirmed(63411)) savewithtype(festruct.elemcount > 0 ? 2 : 0, 20);
   }
   freeall(1);
   platform::quit(1);

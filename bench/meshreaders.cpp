@@ -103,7 +103,7 @@ void readmesh(benchmark::State& state, Format format) {
   currentstruct = &festruct;
   currentstructtype = 2;
   for (auto _ : state) {
-    const int32_t r = format == kPatran ? readpatran(d.name) : readnastran(d.name);
+    const FileResult r = format == kPatran ? readpatran(d.name) : readnastran(d.name);
     benchmark::DoNotOptimize(r);
   }
   if (festruct.elemcount <= 0) state.SkipWithError("nothing read");

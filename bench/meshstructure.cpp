@@ -61,7 +61,7 @@ void run(benchmark::State& state) {
   journalstate = 0;  // interactive: the nodes are renumbered by position
   int32_t n = 0;
   for (auto _ : state) {
-    n = meshstructure(1, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0);
+    n = meshstructure({.selmode = 1});
     benchmark::DoNotOptimize(n);
   }
   if (n <= 0) state.SkipWithError("meshstructure failed");

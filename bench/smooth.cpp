@@ -58,7 +58,7 @@ void BM_Undistort(benchmark::State& state) {
     Grid g = base;
     state.ResumeTiming();
     undistort(g.rows.data(), 8, nullptr, 0, g.elems, g.coords.data(), g.nodes, 30, 0.2f,
-              marks.data());
+              marks.data(), false);
     benchmark::DoNotOptimize(g.coords.data());
   }
   state.SetItemsProcessed(state.iterations() * base.elems);

@@ -49,9 +49,9 @@ void BM_WriteFes(benchmark::State& state) {
   journalstate = 0;
   buildhexagrid(static_cast<int32_t>(state.range(0)));
   const std::string name = benchfile();
-  if (writestructfile(2, name.c_str(), 0, 1) != 1) state.SkipWithError("write failed");
+  if (writestructfile(2, name.c_str(), 0, true) != FileResult::ok) state.SkipWithError("write failed");
   for (auto _ : state) {
-    if (writestructfile(2, name.c_str(), 0, 1) != 1) state.SkipWithError("write failed");
+    if (writestructfile(2, name.c_str(), 0, true) != FileResult::ok) state.SkipWithError("write failed");
   }
   benchsupport::megabytespersecond(state, filebytes(name));
   state.SetComplexityN(festruct.elemcount);
@@ -65,9 +65,9 @@ void readfes(benchmark::State& state, bool cold) {
   journalstate = 0;
   buildhexagrid(static_cast<int32_t>(state.range(0)));
   const std::string name = benchfile();
-  if (writestructfile(2, name.c_str(), 0, 1) != 1) state.SkipWithError("write failed");
+  if (writestructfile(2, name.c_str(), 0, true) != FileResult::ok) state.SkipWithError("write failed");
   festruct.elemcount = 0;
-  if (readstructfile(2, name.c_str(), 0, 0, 0, 0) != 1) state.SkipWithError("read failed");
+  if (readstructfile(2, name.c_str(), 0, 0, 0, 0) != FileResult::ok) state.SkipWithError("read failed");
   for (auto _ : state) {
     // The structure in memory is replaced without a question: none is asked while no
     // elements are stored.
@@ -78,7 +78,7 @@ void readfes(benchmark::State& state, bool cold) {
       benchsupport::dropfreememory();
       state.ResumeTiming();
     }
-    if (readstructfile(2, name.c_str(), 0, 0, 0, 0) != 1) state.SkipWithError("read failed");
+    if (readstructfile(2, name.c_str(), 0, 0, 0, 0) != FileResult::ok) state.SkipWithError("read failed");
   }
   benchsupport::megabytespersecond(state, filebytes(name));
   state.SetComplexityN(festruct.elemcount);
@@ -95,7 +95,7 @@ void readbytes(benchmark::State& state, bool fresh) {
   journalstate = 0;
   buildhexagrid(static_cast<int32_t>(state.range(0)));
   const std::string name = benchfile();
-  if (writestructfile(2, name.c_str(), 0, 1) != 1) state.SkipWithError("write failed");
+  if (writestructfile(2, name.c_str(), 0, true) != FileResult::ok) state.SkipWithError("write failed");
   const int64_t bytes = filebytes(name);
   std::vector<char> buffer(static_cast<size_t>(bytes));
   auto readall = [&](char* into) {

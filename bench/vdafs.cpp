@@ -74,8 +74,8 @@ void readtext(benchmark::State& state, bool split) {
   writevdafile(file);
   for (auto _ : state) {
     resetvdafsstate();
-    const int32_t added = readvdafile(file);
-    if (added != (split ? n : 1)) state.SkipWithError("file not read");
+    const FileCount added = readvdafile(file);
+    if (added.result != FileResult::ok || added.count != (split ? n : 1)) state.SkipWithError("file not read");
     benchmark::DoNotOptimize(vdastore.count);
   }
   std::FILE* f = std::fopen(file.c_str(), "rb");
@@ -103,7 +103,7 @@ void BM_SaveLoadVd(benchmark::State& state) {
   const std::string file = tempname("store.vd");
   for (auto _ : state) {
     savevda(file);
-    if (loadvda(file) != 0) state.SkipWithError("file not loaded");
+    if (loadvda(file) != FileResult::ok) state.SkipWithError("file not loaded");
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   std::remove(file.c_str());

@@ -83,6 +83,24 @@ foreach(f ${_platform})
     list(APPEND _bad "${f}: the platform layer includes a layer above it: ${_up}")
   endif()
 endforeach()
+# --- Kernels never ask --------------------------------------------------------------------
+# A kernel file (under lib/cpprout outside framework/ and commands/, defining no
+# Cmd<Keyword> method) shows no question or warning box: it takes the decision as an
+# argument or returns a status that the command maps to its question or warning.
+foreach(f ${_files})
+  if(f MATCHES "/lib/cpprout/(framework|commands)/")
+    continue()
+  endif()
+  file(STRINGS ${f} _cmd REGEX "Cmd[A-Z][A-Za-z0-9]*::")
+  if(_cmd)
+    continue()
+  endif()
+  file(STRINGS ${f} _ask REGEX "(^|[^A-Za-z0-9_])(askid|asktext|warntext|warnid|warnbox)[ \t]*\\(")
+  if(_ask)
+    list(APPEND _bad "${f}: question or warning box in a kernel file: ${_ask}")
+  endif()
+endforeach()
+# -------------------------------------------------------------------------------------------
 
 if(_bad)
   list(JOIN _bad "\n" _text)

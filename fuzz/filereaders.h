@@ -74,19 +74,22 @@ inline bool structurefile(const uint8_t* data, size_t size, int32_t type) {
   resetmodelstate();
   const std::string name = writeinput(data, size, type == 1 ? ".mes" : ".fes");
   bool ok = true;
-  if (readstructfile(type, name.c_str(), 0, 0, 0, 0) == 1)
+  if (readstructfile(type, name.c_str(), 0, 0, 0, 0) == FileResult::ok)
     ok = rowsobeytherule(structbytype(type));
   resetmodelstate();
   resetmessages();
   return ok;
 }
 
-// A subdivision file into a small macro structure of two quadrilaterals.
+// A subdivision file into a small macro structure of two quadrilaterals; records for
+// another number of elements are declined, as a headless run answers.
 inline bool subdivisionfile(const uint8_t* data, size_t size) {
   macrostrip(1.0f);
   StructureContainer& m = macrostruct;
   const std::string name = writeinput(data, size, ".mut");
-  readdivisfile(name.c_str());
+  LoadedDivision f;
+  if (readdivisfile(name.c_str(), f) == FileResult::ok && f.header[0] == m.elemcount)
+    installdivisfile(f, false);
   const bool ok = m.elemcount == 2 && m.subdivrecords.size() >= 3 * static_cast<size_t>(kSubdivRecordWords);
   resetmodelstate();
   resetmessages();
@@ -98,7 +101,7 @@ inline bool loadfile(const uint8_t* data, size_t size) {
   resetloadstate();
   const std::string name = writeinput(data, size, ".lqd");
   bool ok = true;
-  if (readloads(name.c_str()) == 1) {
+  if (readloads(name.c_str()) == FileResult::ok) {
     const NodeLoadTable& nl = nodeloadtab;
     for (int32_t r = 1; r <= nl.count && ok; ++r)
       ok = static_cast<int64_t>(nl.nodelists[r].size()) == nl.records[r][1];
@@ -168,7 +171,7 @@ inline bool nastrandeck(const uint8_t* data, size_t size) {
   currentstructtype = 2;
   const std::string name = writeinput(data, size, ".dat");
   bool ok = true;
-  if (readnastran(name) == 0) ok = rowsobeytherule(festruct) && festruct.nodecount > 0;
+  if (readnastran(name) == FileResult::ok) ok = rowsobeytherule(festruct) && festruct.nodecount > 0;
   ok = ok && coorsystemsarefinite();
   resetmodelstate();
   resetmessages();
@@ -183,7 +186,7 @@ inline bool patranfile(const uint8_t* data, size_t size) {
   const std::string name = writeinput(data, size, ".pat");
   bool ok = true;
   TransferRecord rec;
-  if (readpatranrecord(name, rec) == 0) {
+  if (readpatranrecord(name, rec) == FileResult::ok) {
     ok = rec.nodecount == static_cast<int32_t>(rec.nodes.size()) &&
          rec.elemcount == static_cast<int32_t>(rec.elements.size());
     for (const TransferElement& e : rec.elements) {
@@ -196,9 +199,10 @@ inline bool patranfile(const uint8_t* data, size_t size) {
       const int32_t elems = festruct.elemcount, nodes = festruct.nodecount;
       const std::string again = name + ".out";
       rec.elemcount = static_cast<int32_t>(rec.elements.size());
-      if (ok && writepatran(again, rec, "fuzz", 0, 0) == 0) {
+      if (ok && writepatran(again, rec, "fuzz", 0, 0) == FileResult::ok) {
         resetmessages();
-        ok = readpatran(again) == 0 && festruct.elemcount == elems && festruct.nodecount == nodes;
+        ok = readpatran(again) == FileResult::ok && festruct.elemcount == elems &&
+             festruct.nodecount == nodes;
       }
       std::remove(again.c_str());
     }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = filefuzz::writeinput(data, size, ".vd");
   if (name.empty()) return 0;
   resetvdafsstate();
-  if (loadvda(name) == 0) {
+  if (loadvda(name) == FileResult::ok) {
     updatevdaboxes();
     if (!vdafuzzexercise()) std::abort();
   }

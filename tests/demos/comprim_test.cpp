@@ -34,13 +34,13 @@ class ComprimDemo : public AppFixture {
     appendgrid(0, 0, 3, 2, 1);
     appendgrid(3, 0, 2, 2, 2);
     ASSERT_EQ(festruct.nodecount, 21);
-    ASSERT_EQ(writestructfile(2, (scratch + "/touching").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(2, (scratch + "/touching").c_str(), 0, true), FileResult::ok);
     freestruct(2);
   }
   // Reads an FE structure file back into the FE container.
   void readback(const std::string& name) {
     freestruct(2);
-    ASSERT_EQ(readstructfile(2, (scratch + "/" + name).c_str(), 0, 0, 0, 0), 1);
+    ASSERT_EQ(readstructfile(2, (scratch + "/" + name).c_str(), 0, 0, 0, 0), FileResult::ok);
   }
 };
 

@@ -63,7 +63,7 @@ class DivisionDemo : public AppFixture {
     for (float x : {0.0f, 2.0f, 4.0f}) demonode(s, x, 1);
     demoelement(s, 40, 1, {1, 2, 5, 4});
     demoelement(s, 40, 2, {2, 3, 6, 5});
-    ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, true), FileResult::ok);
     freestruct(1);
   }
   void load(int32_t elements = 2) {
@@ -315,7 +315,7 @@ TEST_F(DivisionDemo, ExampleDemoMeshesTheStrip) {
     fs::copy_file(examples + f, scratch + "/" + f, fs::copy_options::overwrite_existing);
   play(scratch + "/division.dem");
   freestruct(2);
-  ASSERT_EQ(readstructfile(2, (scratch + "/strip_fe.fes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, (scratch + "/strip_fe.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   // Element 1: 3 x 2 intermediate nodes, element 2: 5 x 2; the shared edge once.
   EXPECT_EQ(festruct.elemcount, 4 * 3 + 6 * 3);
   EXPECT_EQ(festruct.nodecount, 5 * 4 + 7 * 4 - 4);
@@ -506,7 +506,7 @@ class DivisionPicks : public DivisionDemo {
     demoelement(s, 40, 1, {1, 2, 3, 4});
     demoelement(s, 40, 2, {5, 6, 2, 1});
     demoelement(s, 30, 3, {7, 8, 9});
-    ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, true), FileResult::ok);
     freestruct(1);
     load(3);
   }
@@ -546,7 +546,7 @@ class DivisionPicks : public DivisionDemo {
     demoelement(s, 42, 1, {1, 2, 3, 4, 7, 6, 8, 9});
     demoelement(s, 32, 2, {2, 5, 3, 10, 11, 6});
     demoelement(s, 20, 3, {12, 13});
-    ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, true), FileResult::ok);
     freestruct(1);
     load(3);
   }
@@ -573,7 +573,7 @@ class DivisionPicks : public DivisionDemo {
       const double a = k * std::acos(-1.0) / 6;
       s.row(e)[4 + k] = demonode(s, static_cast<float>(8.5 + 0.7 * std::cos(a)), static_cast<float>(0.75 + 0.7 * std::sin(a)));
     }
-    ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, true), FileResult::ok);
     freestruct(1);
     load(4);
   }

@@ -61,10 +61,10 @@ TEST_F(ElementCheckDemo, ExampleStructureIsTheDescribedOne) {
   const std::vector<float> coords(festruct.coords.begin(), festruct.coords.begin() + 3 * (festruct.nodecount + 1));
   const std::string example = std::string(VORNIKA_SOURCE_DIR) + "/examples/checks.fes";
   if (std::getenv("VORNIKA_WRITE_EXAMPLES") != nullptr) {
-    ASSERT_EQ(writestructfile(2, example.c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(2, example.c_str(), 0, true), FileResult::ok);
   }
   freestruct(2);
-  ASSERT_EQ(readstructfile(2, example.c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, example.c_str(), 0, 0, 0, 0), FileResult::ok);
   ASSERT_EQ(festruct.elemcount, 8);
   ASSERT_EQ(festruct.nodecount, 27);
   EXPECT_EQ(std::vector<int32_t>(festruct.rowblock.begin() + festruct.rowwidth,
@@ -102,7 +102,7 @@ TEST_F(ElementCheckDemo, ExampleDemoReplays) {
   const float* r = festruct.coord(festruct.row(3)[6]);
   EXPECT_GT((q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]), 0.0f);
   std::string name = scratch + "/after.ewf";
-  ASSERT_EQ(selectionsetfile(2, 1, name), 1);
+  ASSERT_EQ(selectionsetfile(2, 1, name), FileResult::ok);
   EXPECT_EQ(readfile(name), "Element selection sets: FE structure \n 2 8 1 1 0 \n 7\n 8\n");
 }
 

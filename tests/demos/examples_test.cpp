@@ -85,11 +85,11 @@ TEST_F(Examples, StructuresAreWhatTheGeneratorMakes) {
     SCOPED_TRACE(x.name);
     x.make();
     const std::string made = scratch + "/" + x.name + ".fes";
-    ASSERT_EQ(writestructfile(2, made.c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(2, made.c_str(), 0, true), FileResult::ok);
     if (write) fs::copy_file(made, kExamples + "/" + x.name + ".fes", fs::copy_options::overwrite_existing);
     const StructureContainer want = festruct;
     freestruct(2);
-    ASSERT_EQ(readstructfile(2, (kExamples + "/" + x.name + ".fes").c_str(), 0, 0, 0, 0), 1);
+    ASSERT_EQ(readstructfile(2, (kExamples + "/" + x.name + ".fes").c_str(), 0, 0, 0, 0), FileResult::ok);
     const StructureContainer& got = festruct;
     ASSERT_EQ(got.elemcount, x.elements);
     ASSERT_EQ(got.nodecount, x.nodes);
@@ -105,7 +105,7 @@ TEST_F(Examples, StructuresAreWhatTheGeneratorMakes) {
 // Independent of the generator: the block fills 3 x 2 x 2 (the hexahedra's volumes by
 // their corner boxes add up), every shell node lies on the cylinder.
 TEST_F(Examples, StructuresHaveTheirShape) {
-  ASSERT_EQ(readstructfile(2, (kExamples + "/block.fes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, (kExamples + "/block.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   double volume = 0;
   for (int32_t e = 1; e <= festruct.elemcount; ++e) {
     const int32_t* row = festruct.row(e);
@@ -120,7 +120,7 @@ TEST_F(Examples, StructuresHaveTheirShape) {
   }
   EXPECT_DOUBLE_EQ(volume, 12.0);
   freestruct(2);
-  ASSERT_EQ(readstructfile(2, (kExamples + "/shell.fes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, (kExamples + "/shell.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   for (int32_t n = 1; n <= festruct.nodecount; ++n) {
     const float* p = festruct.coord(n);
     EXPECT_NEAR(std::hypot(p[1], p[2]), kRadius, 1e-5f) << n;

@@ -56,7 +56,7 @@ TEST_F(IdDemos, AssignIdsSavesGroupsLayersAndNames) {
   // Read back from the file.
   freestruct(2);
   clearlayers();
-  ASSERT_EQ(readstructfile(2, (scratch + "/plate_ids.fes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, (scratch + "/plate_ids.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   const std::vector<int32_t> groups = column(festruct, 3);
   ASSERT_EQ(groups.size(), 4u);
   EXPECT_EQ(groups[0], 5);
@@ -93,7 +93,7 @@ TEST_F(IdDemos, Muster810SavesTheGrid) {
   const std::string saved = readfile(scratch + "/box810_grid.fes");
   ASSERT_FALSE(saved.empty());
   freestruct(2);
-  ASSERT_EQ(readstructfile(2, (scratch + "/box810_grid.fes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, (scratch + "/box810_grid.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_EQ(festruct.elemcount, 64);
   EXPECT_EQ(festruct.nodecount, 125);
   // The cuts are grid planes: x = 5 and z = 4 hold 25 nodes each.
@@ -115,7 +115,7 @@ TEST_F(IdDemos, SortNumbersThePlateByPosition) {
   const std::string saved = readfile(scratch + "/plate_sorted.fes");
   ASSERT_FALSE(saved.empty());
   freestruct(2);
-  ASSERT_EQ(readstructfile(2, (scratch + "/plate_sorted.fes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, (scratch + "/plate_sorted.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   ASSERT_EQ(festruct.elemcount, 4);
   // Element IDs 100.. in columns along y: the centre of each next element lies higher, or
   // in the next column.
@@ -181,14 +181,14 @@ TEST_F(IdDemos, Muster810DialogRecordsAndReplays) {
   const std::string a = scratch + "/a.fes", b = scratch + "/b.fes";
   currentstruct = &festruct;
   currentstructtype = 2;
-  ASSERT_EQ(writestructfile(2, a.c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, a.c_str(), 0, true), FileResult::ok);
   freestruct(2);
   currentstruct = &macrostruct;
   currentstructtype = 1;
   play(file);
   currentstruct = &festruct;
   currentstructtype = 2;
-  ASSERT_EQ(writestructfile(2, b.c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, b.c_str(), 0, true), FileResult::ok);
   EXPECT_EQ(readfile(a), readfile(b));
 }
 

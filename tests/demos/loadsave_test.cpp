@@ -87,7 +87,7 @@ void oneforce() {
 // structure current (the dispatcher refuses it on the empty macro structure).
 TEST_F(LoadSaveDemo, FesLoadedAndSavedUnderNewNameIsByteIdentical) {
   twoquads(2);
-  ASSERT_EQ(writestructfile(2, path("in").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("in").c_str(), 0, true), FileResult::ok);
   freestruct(2);
   play(writedemo("refused.dem",
                  "#demovers 60\n#loadstruct _1 2 _2 0 0 _3 ./in \n#savestruct _1 2 _2 1 _3 ./out \n"));
@@ -115,7 +115,7 @@ TEST_F(LoadSaveDemo, FesLoadedAndSavedUnderNewNameIsByteIdentical) {
 // without a question, the new elements in the group of the line.
 TEST_F(LoadSaveDemo, ReplayedAppendJoinsTheFile) {
   twoquads(2);
-  ASSERT_EQ(writestructfile(2, path("part").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("part").c_str(), 0, true), FileResult::ok);
   ensurecommand(plotstructcmd);
   plotstructcmd->preparedtype = 2;
   play(writedemo("append.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 1 _3 \\part \n"));
@@ -132,12 +132,12 @@ TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
   macrostruct.subdivrecord(1)[0] = 1;
   macrostruct.subdivrecord(1)[14] = 4;
   macrostruct.subdivrecord(2)[0] = 2;
-  ASSERT_EQ(writestructfile(1, path("m").c_str(), 0, 1), 1);
-  ASSERT_EQ(writestructfile(3, path("m").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(1, path("m").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writestructfile(3, path("m").c_str(), 0, true), FileResult::ok);
   twoquads(2);
   oneforce();
-  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, 1), 1);
-  ASSERT_EQ(writestructfile(4, path("f").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writestructfile(4, path("f").c_str(), 0, true), FileResult::ok);
   freestruct(1);
   freestruct(2);
   resetloadstate();
@@ -208,7 +208,7 @@ TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
 // no journal line: replaying the journal cannot turn it into a load.
 TEST_F(LoadSaveDemo, DeclinedOrFailedLoadKeepsStructureAndJournalsNothing) {
   twoquads(1);
-  ASSERT_EQ(writestructfile(1, path("other").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(1, path("other").c_str(), 0, true), FileResult::ok);
   macrostruct.row(1)[0] = 99;  // tells the structure in memory from the file's
   demo(nullptr, 0);
   queuepath(path("rec.dem"));
@@ -273,7 +273,7 @@ TEST_F(LoadSaveDemo, ExitSavesOnlyUnsavedDataThroughTheSaveCommand) {
 // without the extension becomes the project title.
 TEST_F(LoadSaveDemo, CommandLineStructureIsLoaded) {
   twoquads(2);
-  ASSERT_EQ(writestructfile(2, path("cmd").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("cmd").c_str(), 0, true), FileResult::ok);
   freestruct(2);
   changestruct("#changestruct _1 1 ", 0);  // as after start-up: the macro structure is current
   std::string arg = path("cmd.fes");
@@ -296,7 +296,7 @@ TEST_F(LoadSaveDemo, CommandLineStructureIsLoaded) {
 // A load line of one kind replaces that kind's container only, whichever is current.
 TEST_F(LoadSaveDemo, LoadReplacesTheRequestedKindNotTheCurrentOne) {
   twoquads(2);
-  ASSERT_EQ(writestructfile(2, path("fe").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("fe").c_str(), 0, true), FileResult::ok);
   freestruct(2);
   twoquads(1);
   macrostruct.row(1)[0] = 77;
@@ -354,14 +354,14 @@ struct Session {
 TEST_F(LoadSaveDemo, RecordedSessionsReplayToTheSameResult) {
   twoquads(2);
   oneforce();
-  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, 1), 1);
-  ASSERT_EQ(writestructfile(4, path("f").c_str(), 0, 1), 1);
-  ASSERT_EQ(writestructfile(2, path("my file&x").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writestructfile(4, path("f").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writestructfile(2, path("my file&x").c_str(), 0, true), FileResult::ok);
   fs::rename(path("f.fes"), path("UP.FES"));
-  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, true), FileResult::ok);
   freestruct(2);
   twoquads(2, 40);
-  ASSERT_EQ(writestructfile(2, path("g").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("g").c_str(), 0, true), FileResult::ok);
   freestruct(2);
   resetloadstate();
 
@@ -474,7 +474,7 @@ TEST_F(LoadSaveDemo, RecordedSessionsReplayToTheSameResult) {
 // title and the structures stay as they are.
 TEST_F(LoadSaveDemo, LinesWithoutAFileNameAreRefused) {
   twoquads(2);
-  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, true), FileResult::ok);
   const char* lines[] = {
       "#loadstruct _1 2 _2 0 0 \n",     "#loadstruct _1 2 _2 0 0 _3 _ \n",
       "#loadstruct _1 2 _2 0 1 _3 \n",  "#savestruct _1 2 _2 0 \n",
@@ -498,7 +498,7 @@ TEST_F(LoadSaveDemo, LinesWithoutAFileNameAreRefused) {
 // has returned the outer demo's names resolve against the outer folder again.
 TEST_F(LoadSaveDemo, NamesResolveAgainstTheirOwnDemoAfterNesting) {
   twoquads(2);
-  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, true), FileResult::ok);
   freestruct(2);
   fs::create_directories(path("sub"));
   demo(nullptr, 0);

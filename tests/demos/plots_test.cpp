@@ -54,14 +54,14 @@ class PlotsDemo : public AppFixture {
     element(f, 11, {a, b});
     element(f, 31, {a, b, c});
     element(f, 11, {c, d});
-    ASSERT_EQ(writestructfile(2, (scratch + "/plots.fes").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(2, (scratch + "/plots.fes").c_str(), 0, true), FileResult::ok);
 
     createstruct(10, 24, 20, 1);
     StructureContainer& m = macrostruct;
     const int32_t p[4] = {node(m, 0, 0), node(m, 2, 0), node(m, 2, 2), node(m, 0, 2)};
     const int32_t top = node(m, 0, 0, 1);
     element(m, 105, {p[0], p[1], p[2], p[3], p[0], top});
-    ASSERT_EQ(writestructfile(1, (scratch + "/plots.mes").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(1, (scratch + "/plots.mes").c_str(), 0, true), FileResult::ok);
     freestruct(1);
     freestruct(2);
   }

@@ -98,7 +98,7 @@ class PostscriptDemo : public AppFixture {
     for (int k = 0; k < 8; ++k)
       h[k] = node(f, 3.0f + (k & 1), (k >> 1) & 1 ? 1.0f : 0.0f, k >= 4 ? 1.0f : 0.0f);
     element(f, 80, {h[0], h[1], h[3], h[2], h[4], h[5], h[7], h[6]});
-    ASSERT_EQ(writestructfile(2, path("ps.fes").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(2, path("ps.fes").c_str(), 0, true), FileResult::ok);
     freestruct(2);
   }
   // Loads ps.fes, draws the edge plot on the screen and turns the parallel view so that
@@ -288,7 +288,7 @@ TEST_F(PostscriptDemo, ExtrudedPolygonOutline) {
   const int32_t p[4] = {node(m, 0, 0), node(m, 2, 0), node(m, 2, 2), node(m, 0, 2)};
   const int32_t top = node(m, 0, 0, 1);
   element(m, 105, {p[0], p[1], p[2], p[3], p[0], top});
-  ASSERT_EQ(writestructfile(1, path("poly.mes").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(1, path("poly.mes").c_str(), 0, true), FileResult::ok);
   freestruct(1);
   replay("load.dem", "#loadstruct _1 1 _2 0 0 _3 ./poly.mes \n#changestruct _1 1 \n" +
                          plotline(0, "1.00", 0, 0, 1, 1, 0, 1) +

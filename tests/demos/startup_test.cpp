@@ -127,7 +127,7 @@ TEST_F(Startup, HeadlessRunsReportFailureInTheirExitStatus) {
   nodeloadtab.records[1] = {5, 2, 0, 0, 0, 1, 0, 0, 0, 0};
   nodeloadtab.values[1] = {1.f, 0.f, -2.f, 2.f, 0.f, 0.f};
   nodeloadtab.nodelists[1] = {900, 901};
-  ASSERT_EQ(writestructfile(4, (scratch + "/unknown").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(4, (scratch + "/unknown").c_str(), 0, true), FileResult::ok);
   resetloadstate();
   writedemo("damaged.fes", std::string(60, '\x07'));
   const std::string head = "#demovers 60\n#changestruct _1 2 \n";

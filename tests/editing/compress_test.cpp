@@ -9,6 +9,7 @@
 
 #include "cpprout/editing/compressnodes.h"
 #include "meshfixture.h"
+#include "support/noboxes.h"
 
 namespace {
 
@@ -144,7 +145,10 @@ TEST_F(Compression, TouchingMeshesMergeOnce) {
   const int32_t flaggednode = std::abs(s.row(5)[4]);
   const int32_t before = s.nodecount;
   std::vector<int32_t> map(before + 1, -1);
-  compressnodes(2, 0.01f, kCompressApply, map.data(), 0);
+  // Not told to merge: the nodes found are counted, nothing changes, and nothing is asked.
+  EXPECT_EQ(printedby([&] { EXPECT_EQ(compressnodes(2, 0.01f, kCompressApply, map.data(), 0), 4); }), "");
+  EXPECT_EQ(s.nodecount, before);
+  EXPECT_EQ(compressnodes(2, 0.01f, kCompressApply, map.data(), 0, true), 0);
   EXPECT_EQ(s.nodecount, before - 4);
   EXPECT_EQ(s.row(5)[4], -map[flaggednode]);
   EXPECT_EQ(map[offset + 1], map[5]);  // (4, 0) of the second grid is (4, 0) of the first

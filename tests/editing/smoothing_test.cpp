@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "cpprout/editing/undistort.h"
 #include "meshfixture.h"
+#include "support/noboxes.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ TEST_F(Smoothing, PerturbedGridsKeepInvariants) {
     const double area = totalarea(s), worst = minsine(s);
     std::vector<int32_t> marks(s.nodecount + 1);
     undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
-              s.nodecount, 30, 0.2f, marks.data());
+              s.nodecount, 30, 0.2f, marks.data(), false);
     int32_t moved = 0;
     for (int32_t v = 1; v <= s.nodecount; ++v) {
       const bool same = s.coords[3 * v] == before[3 * v] &&
@@ -60,7 +62,7 @@ TEST_F(Smoothing, MarksAndMask) {
   s.row(1)[1] = 42;  // not a plane corner element any more
   std::vector<int32_t> flags(s.elemcount + 1, 1), marks(s.nodecount + 1, -1);
   undistort(s.rowblock.data(), s.rowwidth, flags.data(), 1, s.elemcount, s.coords.data(),
-            s.nodecount, 30, 0.2f, marks.data());
+            s.nodecount, 30, 0.2f, marks.data(), false);
   EXPECT_EQ(flags[1], 0);
   EXPECT_EQ(marks[10], 0);
   EXPECT_EQ(marks[5], 1);  // the centre lies on the border of the three remaining quads
@@ -75,7 +77,7 @@ TEST_F(Smoothing, ClockwiseElementIsReversed) {
   const int32_t second = s.row(4)[5], last = s.row(4)[7];
   std::vector<int32_t> marks(s.nodecount + 1);
   undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
-            s.nodecount, 30, 0.2f, marks.data());
+            s.nodecount, 30, 0.2f, marks.data(), false);
   EXPECT_EQ(s.row(4)[5], last);
   EXPECT_EQ(s.row(4)[7], second);
 }
@@ -89,8 +91,8 @@ TEST_F(Smoothing, TiltedPlaneStaysInPlane) {
   StructureContainer& s = loadmesh(m, 3);
   const std::vector<float> before = s.coords;
   std::vector<int32_t> marks(s.nodecount + 1);
-  undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
-            s.nodecount, 30, 0.2f, marks.data());
+  EXPECT_TRUE(undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
+                        s.nodecount, 30, 0.2f, marks.data(), false));
   int32_t moved = 0;
   for (int32_t v = 1; v <= s.nodecount; ++v) {
     EXPECT_NEAR(s.coords[3 * v + 2], 0.5f * s.coords[3 * v], 1e-5);
@@ -146,7 +148,7 @@ TEST_F(Smoothing, JitteredGridsKeepEveryElementCounterClockwise) {
     }
     std::vector<int32_t> marks(s.nodecount + 1);
     undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
-              s.nodecount, 30, 0.2f, marks.data());
+              s.nodecount, 30, 0.2f, marks.data(), false);
     int32_t inverted = 0;
     for (int32_t e = 1; e <= s.elemcount; ++e) {
       const auto c = corners(s.row(e));
@@ -159,6 +161,27 @@ TEST_F(Smoothing, JitteredGridsKeepEveryElementCounterClockwise) {
   EXPECT_GT(reflexfirst, 0);
 }
 
+// A mesh that is not plane is smoothed only when the caller says so; the smoothing never
+// asks itself.
+TEST_F(Smoothing, NotPlaneIsSmoothedOnlyWhenTold) {
+  journalstate = 0;  // a question would open a box
+  Mesh m = gridmesh(6, 6, 0.35, false, 5);
+  for (size_t v = 1; v < m.coords.size() / 3; ++v)
+    m.coords[3 * v + 2] = 0.3f * static_cast<float>((v * 7) % 5);
+  StructureContainer& s = loadmesh(m, 3);
+  const std::vector<float> before = s.coords;
+  std::vector<int32_t> marks(s.nodecount + 1);
+  const std::string boxes = printedby([&] {
+    EXPECT_FALSE(undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
+                           s.nodecount, 30, 0.2f, marks.data(), false));
+    EXPECT_EQ(s.coords, before);
+    EXPECT_TRUE(undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
+                          s.nodecount, 30, 0.2f, marks.data(), true));
+  });
+  EXPECT_EQ(boxes, "");
+  EXPECT_NE(s.coords, before);
+}
+
 // A counter-clockwise dart whose first corner is the reflex one stays as it is drawn.
 TEST_F(Smoothing, NonConvexQuadrilateralIsNotReversed) {
   Mesh m;
@@ -168,7 +191,7 @@ TEST_F(Smoothing, NonConvexQuadrilateralIsNotReversed) {
   StructureContainer& s = loadmesh(m, 3);
   std::vector<int32_t> marks(s.nodecount + 1);
   undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
-            s.nodecount, 30, 0.2f, marks.data());
+            s.nodecount, 30, 0.2f, marks.data(), false);
   EXPECT_EQ(corners(s.row(1)), (std::vector<int32_t>{a, d, b, c}));
 }
 

@@ -93,7 +93,7 @@ TEST_F(AssignCheckTest, RecordAndMemoryVariantsAgree) {
   saveloads();
   nastranmode = 1;
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   // The record: element 11's later property overwrote the first; the point mass 19 lacks
   // its section; hexahedra carry mech 60 with PLSOLID; type 41 is not in the record.
   EXPECT_EQ(checkrecordassignments(rec), 1);

@@ -75,12 +75,12 @@ class ExchangeTest : public ModelTest, protected ScratchFolder {
   }
   std::string savestructure() {
     const std::string name = path("model.fes");
-    EXPECT_EQ(writestructfile(2, name.c_str(), 0, 1), 1);
+    EXPECT_EQ(writestructfile(2, name.c_str(), 0, true), FileResult::ok);
     return name;
   }
   std::string saveloads() {
     const std::string name = path("model.lqd");
-    EXPECT_EQ(writeloads(name.c_str()), 1);
+    EXPECT_EQ(writeloads(name.c_str()), FileResult::ok);
     return name;
   }
   // Adds a restriction of the nodes (IDs) with the digits in system sys.

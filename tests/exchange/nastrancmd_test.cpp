@@ -74,8 +74,8 @@ class NastranCommand : public AppFixture {
     (*materialtab[0])[2] = 3;
     (*materialtab[0])[10] = 2.1e5;
     (*materialtab[0])[12] = 0.3;
-    ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, 1), 1);
-    ASSERT_EQ(writestructfile(4, path("model").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, true), FileResult::ok);
+    ASSERT_EQ(writestructfile(4, path("model").c_str(), 0, true), FileResult::ok);
     freestruct(2);
     resetloadstate();
   }
@@ -201,7 +201,7 @@ TEST_F(NastranCommand, BadInputsWriteNothing) {
   // The assignment check fails (mechanical type 0 on element 2) and "create anyway?" is
   // answered no.
   festruct.row(2)[2] = 0;
-  ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, true), FileResult::ok);
   runcommand(71, 0, nullptr);
   dialog()->control(1312)->setcheck(1);
   platform::queueheadlessanswer(platform::answeryes);  // "all data saved?"
@@ -256,7 +256,7 @@ TEST_F(NastranCommand, ReplayedReadSavesTheSameStructureAsTheDialog) {
   platform::setheadlessanswer(platform::answeryes);
   click(dialog(), 1017);
   platform::setheadlessanswer(platform::answerno);
-  ASSERT_EQ(writestructfile(2, path("dialog").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("dialog").c_str(), 0, true), FileResult::ok);
 
   exitprogram();
   startprogram();
@@ -272,7 +272,7 @@ TEST_F(NastranCommand, PatranRefusesWideIds) {
   saveproject();
   play(writedemo("load.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"));
   festruct.nodeids[1] = 123456789;
-  ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, true), FileResult::ok);
   clearrunfailures();
   play(writedemo("wide.dem", "#demovers 60\n#patran _1 0 0 0 _2 ./wide.pat \n"));
   EXPECT_FALSE(fs::exists(path("wide.pat")));

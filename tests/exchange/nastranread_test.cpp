@@ -50,7 +50,7 @@ TEST_F(NastranRead, OneQuadrilateralInEveryFieldFormat) {
   for (const auto& [what, text] : decks) {
     SCOPED_TRACE(what);
     resetmodelstate();
-    ASSERT_EQ(readnastran(writefile("q.dat", text)), 0);
+    ASSERT_EQ(readnastran(writefile("q.dat", text)), FileResult::ok);
     const StructureContainer& s = *currentstruct;
     ASSERT_EQ(s.elemcount, 1);
     ASSERT_EQ(s.nodecount, 4);
@@ -76,7 +76,7 @@ TEST_F(NastranRead, HexahedronContinuations) {
   for (const auto& [what, text] : decks) {
     SCOPED_TRACE(what);
     resetmodelstate();
-    ASSERT_EQ(readnastran(writefile("h.dat", hexgrids() + text)), 0);
+    ASSERT_EQ(readnastran(writefile("h.dat", hexgrids() + text)), FileResult::ok);
     const StructureContainer& s = *currentstruct;
     ASSERT_EQ(s.elemcount, 1);
     std::vector<int32_t> want = {7, 82, 60, 0};
@@ -84,7 +84,7 @@ TEST_F(NastranRead, HexahedronContinuations) {
     EXPECT_EQ(element(s, 1), want);
   }
   resetmodelstate();
-  ASSERT_EQ(readnastran(writefile("h8.dat", hexgrids() + "CHEXA,8,1,1,2,3,4,5,6\n,7,8\n")), 0);
+  ASSERT_EQ(readnastran(writefile("h8.dat", hexgrids() + "CHEXA,8,1,1,2,3,4,5,6\n,7,8\n")), FileResult::ok);
   EXPECT_EQ(element(*currentstruct, 1), (std::vector<int32_t>{8, 80, 60, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
@@ -118,7 +118,7 @@ TEST_F(NastranRead, ElementCardsOfTheTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card);
     resetmodelstate();
-    ASSERT_EQ(readnastran(writefile("e.dat", hexgrids() + c.card + "\n")), 0);
+    ASSERT_EQ(readnastran(writefile("e.dat", hexgrids() + c.card + "\n")), FileResult::ok);
     ASSERT_EQ(currentstruct->elemcount, 1);
     EXPECT_EQ(element(*currentstruct, 1), c.want);
   }
@@ -128,8 +128,7 @@ TEST_F(NastranRead, GridValuesAndIds) {
   ASSERT_EQ(readnastran(writefile("g.dat",
                                   "GRID,1,,1.5+3,-2.-4,1.0E+2\n" +
                                       fixed("GRID", {"16777217", "", "7.", "-1.25D1", ".5"}) +
-                                      "CROD,1,1,1,16777217\n")),
-            0);
+                                      "CROD,1,1,1,16777217\n")), FileResult::ok);
   const StructureContainer& s = *currentstruct;
   ASSERT_EQ(s.nodecount, 2);
   const auto a = nodeat(s, 1);
@@ -142,13 +141,14 @@ TEST_F(NastranRead, GridValuesAndIds) {
 
 TEST_F(NastranRead, NodeNumberingDecidesWhichNodesStay) {
   // IDs 1..N in order: a node without elements stays.
-  ASSERT_EQ(readnastran(writefile("a.dat", std::string(kGrids4) + "GRID,5,,9.,9.,9.\nCQUAD4,1,1,1,2,3,4\n")), 0);
+  ASSERT_EQ(readnastran(writefile("a.dat", std::string(kGrids4) + "GRID,5,,9.,9.,9.\nCQUAD4,1,1,1,2,3,4\n")),
+            FileResult::ok);
   EXPECT_EQ(currentstruct->nodecount, 5);
   // Any other numbering: only the nodes of elements stay, and references become indices.
   resetmodelstate();
   ASSERT_EQ(readnastran(writefile("b.dat", "GRID,40,,0.,0.,0.\nGRID,10,,1.,0.,0.\nGRID,99,,5.,5.,5.\n"
                                            "GRID,30,,1.,1.,0.\nCTRIA3,1,1,10,30,40\n")),
-            0);
+            FileResult::ok);
   const StructureContainer& s = *currentstruct;
   EXPECT_EQ(s.nodecount, 3);
   EXPECT_EQ(element(s, 1), (std::vector<int32_t>{1, 30, 11, 0, 10, 30, 40}));
@@ -161,7 +161,7 @@ TEST_F(NastranRead, ExactNamesAndCardsNotRead) {
       "PARAM,POST,-1\nPSHELL,1,1,0.1\nMAT1,1,2.1+5,,0.3\n"
       "GRIDB,7,,9.,9.,9.\nCQUAD4X,2,1,1,2,3,4\nCORD1R,5,1,2,3\n" +
       std::string(kGrids4) + "CQUAD4,1,1,1,2,3,4\nENDDATA\nGRID,9,,0.,0.,0.\n";
-  ASSERT_EQ(readnastran(writefile("x.dat", deck)), 0);
+  ASSERT_EQ(readnastran(writefile("x.dat", deck)), FileResult::ok);
   EXPECT_EQ(currentstruct->nodecount, 4);  // neither GRIDB nor the GRID behind ENDDATA
   EXPECT_EQ(currentstruct->elemcount, 1);
   const std::string& m = messagewindowtext();
@@ -178,7 +178,7 @@ TEST_F(NastranRead, CoordinateSystems) {
                            fixed("+", {"0.", "1.", "0."}) + "CQUAD4,1,1,1,2,3,4\n";
   coorsystab.sys[5].number = 3;  // an older system 3 is redefined, not doubled
   coorsystab.sys[5].kind = 2;
-  ASSERT_EQ(readnastran(writefile("c.dat", deck)), 0);
+  ASSERT_EQ(readnastran(writefile("c.dat", deck)), FileResult::ok);
   const int32_t r = coorsysslot(3);
   ASSERT_EQ(r, 5);
   EXPECT_EQ(std::count_if(std::begin(coorsystab.sys), std::end(coorsystab.sys),
@@ -205,21 +205,21 @@ TEST_F(NastranRead, CoordinateSystems) {
 
 TEST_F(NastranRead, HostileDecksAreRefusedOrReported) {
   // A structure that must survive every refused file.
-  ASSERT_EQ(readnastran(writefile("good.dat", std::string(kGrids4) + "CQUAD4,1,1,1,2,3,4\n")), 0);
+  ASSERT_EQ(readnastran(writefile("good.dat", std::string(kGrids4) + "CQUAD4,1,1,1,2,3,4\n")), FileResult::ok);
   const std::vector<int32_t> before = element(*currentstruct, 1);
   for (const char* text : {"", "$ only a comment\n", "\x01\x02\xff garbage\n", "GRID,0,,1.,1.,1.\n",
                            "GRID,1,,1.+99999,0.,0.\n", "GRID,99999999999,,0.,0.,0.\n", "CQUAD4,1,1,1,2,3,4\n"}) {
     SCOPED_TRACE(text);
     resetmessages();
-    EXPECT_EQ(readnastran(writefile("bad.dat", text)), 2);
+    EXPECT_EQ(readnastran(writefile("bad.dat", text)), FileResult::empty);
     EXPECT_TRUE(saw(64938));
     EXPECT_EQ(element(*currentstruct, 1), before);
   }
   resetmessages();
-  EXPECT_EQ(readnastran(path("missing.dat")), 1);
+  EXPECT_EQ(readnastran(path("missing.dat")), FileResult::cannotopen);
   EXPECT_TRUE(saw(63239));
   EXPECT_EQ(element(*currentstruct, 1), before);
-  EXPECT_EQ(readnastran("x"), 1);
+  EXPECT_EQ(readnastran("x"), FileResult::cannotopen);
 }
 
 TEST_F(NastranRead, ElementsThatDoNotFitAreSkippedAndCounted) {
@@ -233,7 +233,7 @@ TEST_F(NastranRead, ElementsThatDoNotFitAreSkippedAndCounted) {
                            "CTRIA3,7,1,1,2,3\n"
                            "CTRIA3,0,1,1,2,3\n"                         // ID 0
                            "INCLUDE 'more grids.bdf'\n";
-  ASSERT_EQ(readnastran(writefile("f.dat", deck)), 0);
+  ASSERT_EQ(readnastran(writefile("f.dat", deck)), FileResult::ok);
   const StructureContainer& s = *currentstruct;
   ASSERT_EQ(s.elemcount, 1);
   EXPECT_EQ(element(s, 1), (std::vector<int32_t>{7, 30, 11, 0, 1, 2, 3}));
@@ -248,7 +248,7 @@ TEST_F(NastranRead, ElementsThatDoNotFitAreSkippedAndCounted) {
 TEST_F(NastranRead, DuplicateGridsLocalSystemsAndLongLines) {
   const std::string deck = "GRID,2,,0.,0.,0.\nGRID,1,5,1.,0.,0.\nGRID,2,,7.,7.,7.\nGRID,3,,1.,1.,0.\n"
                            "CTRIA3,1,1,1,2,3," + std::string(3000, ' ') + "\n";
-  ASSERT_EQ(readnastran(writefile("d.dat", deck)), 0);
+  ASSERT_EQ(readnastran(writefile("d.dat", deck)), FileResult::ok);
   const StructureContainer& s = *currentstruct;
   EXPECT_EQ(s.nodecount, 3);
   EXPECT_EQ(nodeat(s, 2), (std::array<float, 3>{0, 0, 0}));

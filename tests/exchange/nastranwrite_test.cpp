@@ -419,10 +419,10 @@ TEST_F(NastranDeckTest, MixedStructureReadsBack) {
   saveloads();
   nastranmode = 1;
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   const std::string deck = path("model.dat");
   nastranclock = [] { return std::time_t{0}; };
-  ASSERT_EQ(writenastran(deck.c_str(), rec, path("model.fes").c_str(), 0, 0, 1), 0);
+  ASSERT_EQ(writenastran(deck.c_str(), rec, path("model.fes").c_str(), 0, 0, 1), FileResult::ok);
   const std::string text = readfile(deck);
   EXPECT_NE(text.find("$ Date:  Thu Jan 01 00:00:00 1970\n"), std::string::npos);
   const std::vector<Card> cards = parsecards(text.substr(text.find("BEGIN BULK")));
@@ -464,8 +464,8 @@ TEST_F(NastranDeckTest, MixedStructureReadsBack) {
   EXPECT_EQ(text.substr(text.size() - 9), "$\nENDDATA");
   // The deck is what nastrandeck gives.
   EXPECT_EQ(text, nastrandeck(rec, path("model.fes").c_str(), 0, 0, 1, 0).main);
-  // A directory in place of the file: nothing written, result 1.
-  EXPECT_EQ(writenastran(dir.string().c_str(), rec, "m", 0, 0, 0), 1);
+  // A directory in place of the file: nothing written.
+  EXPECT_EQ(writenastran(dir.string().c_str(), rec, "m", 0, 0, 0), FileResult::cannotwrite);
 }
 
 // When gmsh is installed, an independent reader takes the deck: every GRID becomes a node
@@ -479,12 +479,12 @@ TEST_F(NastranDeckTest, AnIndependentReaderAcceptsTheDeck) {
   saveloads();
   nastranmode = 1;
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   // gmsh takes the empty field behind the last comma of a CHEXA continuation for a node:
   // the hexahedra stay out of this deck.
   rec.elements[5] = rec.elements[6] = TransferElement{};
   const std::string deck = path("model.bdf");
-  ASSERT_EQ(writenastran(deck.c_str(), rec, "model.fes", 0, 0, 0), 0);
+  ASSERT_EQ(writenastran(deck.c_str(), rec, "model.fes", 0, 0, 0), FileResult::ok);
   const std::string out = path("model.msh");
   const std::string log = path("gmsh.log");
   const std::string cmd = "gmsh -0 " + deck + " -format msh2 -o " + out + " >" + log + " 2>&1";

@@ -64,7 +64,7 @@ class PatranTest : public ExchangeTest {
     const std::string fes = savestructure();
     saveloads();
     TransferRecord rec;
-    EXPECT_EQ(getdata_structure(fes.c_str(), rec, 0), 0);
+    EXPECT_EQ(getdata_structure(fes.c_str(), rec, 0), FileResult::ok);
     return rec;
   }
 };
@@ -73,10 +73,10 @@ TEST_F(PatranTest, RoundTripGivesTheSameStructure) {
   const TransferRecord rec = savedrecord();
   const StructureContainer before = festruct;
   const std::string out = path("model.pat");
-  ASSERT_EQ(writepatran(out, rec, "model.fes", 0, 0, &kNoon), 0);
+  ASSERT_EQ(writepatran(out, rec, "model.fes", 0, 0, &kNoon), FileResult::ok);
   resetmodelstate();
   resetmessages();
-  ASSERT_EQ(readpatran(out), 0);
+  ASSERT_EQ(readpatran(out), FileResult::ok);
   const StructureContainer& s = festruct;
   // Every element but the one of a type the record does not carry (41).
   ASSERT_EQ(s.elemcount, before.elemcount - 1);
@@ -109,7 +109,7 @@ TEST_F(PatranTest, RoundTripGivesTheSameStructure) {
 
   // The record the reader collects holds the packets as written.
   TransferRecord back;
-  ASSERT_EQ(readpatranrecord(out, back), 0);
+  ASSERT_EQ(readpatranrecord(out, back), FileResult::ok);
   ASSERT_EQ(back.materials.size(), 1u);
   EXPECT_EQ(back.materials[0].number, 1);
   EXPECT_NEAR(back.materials[0].values[0], 2.1e5, 1e-1);
@@ -122,7 +122,7 @@ TEST_F(PatranTest, RoundTripGivesTheSameStructure) {
 TEST_F(PatranTest, PacketsAsWritten) {
   const TransferRecord rec = savedrecord();
   const std::string out = path("model.pat");
-  ASSERT_EQ(writepatran(out, rec, "dir/model.fes", 0, 0, &kNoon), 0);
+  ASSERT_EQ(writepatran(out, rec, "dir/model.fes", 0, 0, &kNoon), FileResult::ok);
   const std::string text = readfile(out);
   const std::vector<std::string> l = linesof(text);
   ASSERT_GE(l.size(), 8u);
@@ -143,14 +143,14 @@ TEST_F(PatranTest, PacketsAsWritten) {
   EXPECT_NE(text.find(" 2      18       2       2       0       7\n"), std::string::npos);  // beam: N2 = orientation node
 
   // Geometry only: packets 25, 26, 1, 2 and 5; separate files: siblings beside the main file.
-  ASSERT_EQ(writepatran(out, rec, "model.fes", 1, 1, &kNoon), 0);
+  ASSERT_EQ(writepatran(out, rec, "model.fes", 1, 1, &kNoon), FileResult::ok);
   types = packettypes(readfile(out));
   for (int t : types) EXPECT_TRUE(t == 25 || t == 26 || t == 1 || t == 2 || t == 5) << t;
   EXPECT_FALSE(std::filesystem::exists(path("model.pprop")));
-  ASSERT_EQ(writepatran(out, rec, "model.fes", 0, 1, &kNoon), 0);
+  ASSERT_EQ(writepatran(out, rec, "model.fes", 0, 1, &kNoon), FileResult::ok);
   EXPECT_EQ(packettypes(readfile(path("model.pprop"))), (std::vector<int>{3, 4}));
   EXPECT_EQ(packettypes(readfile(path("model.pload"))), (std::vector<int>{6, 6, 7}));
-  EXPECT_EQ(writepatran(path("no/such/dir/x.pat"), rec, "model.fes", 0, 0, &kNoon), 1);
+  EXPECT_EQ(writepatran(path("no/such/dir/x.pat"), rec, "model.fes", 0, 0, &kNoon), FileResult::cannotopen);
 }
 
 TEST_F(PatranTest, WriterDetails) {
@@ -181,19 +181,19 @@ TEST_F(PatranTest, WriterDetails) {
   rec.elemcount = 1;
   rec.coorsyscount = 1;
   const std::string out = path("d.pat");
-  ASSERT_EQ(writepatran(out, rec, "d", 0, 0, &kNoon), 0);
+  ASSERT_EQ(writepatran(out, rec, "d", 0, 0, &kNoon), FileResult::ok);
   const std::string text = readfile(out);
   EXPECT_NE(text.find("  1.5000000e+009       0.0000000"), std::string::npos) << text;
   EXPECT_NE(text.find("  4.0000000e+007 9999999.0000000 -1.2500000e+007\n"), std::string::npos) << text;
   EXPECT_EQ(packettypes(text), (std::vector<int>{25, 26, 1, 1, 2}));
   EXPECT_NE(text.find(" 2       3       8       3       0       0\n"), std::string::npos);  // KC 3
-  ASSERT_EQ(readpatran(out), 0);
+  ASSERT_EQ(readpatran(out), FileResult::ok);
   EXPECT_FLOAT_EQ(nodecoords(festruct, 2)[0], 1.5e9f);
   EXPECT_EQ(nodecoords(festruct, 1), (std::array<float, 3>{4.0e7f, 9999999.0f, -1.25e7f}));
   EXPECT_EQ(festruct.row(1)[1], 82);
   // An ID wider than the format's 8 columns would shift the columns behind it.
   rec.nodes[1].id = 100000000;
-  EXPECT_EQ(writepatran(path("wide.pat"), rec, "d", 0, 0, &kNoon), 4);
+  EXPECT_EQ(writepatran(path("wide.pat"), rec, "d", 0, 0, &kNoon), FileResult::toolarge);
   EXPECT_FALSE(std::filesystem::exists(path("wide.pat")));
 }
 
@@ -240,7 +240,7 @@ TEST_F(PatranRead, ElementsByShapeAndNodeCount) {
   file += elementpacket(4, 2, {10, 20, 30, 0, 0});                                     // line with orientation node
   file += elementpacket(5, 3, {10, 20, 999});                                          // node 999 is not in the file
   file += header(42, 1, 0, 2) + "x\ny\n" + header(42, 2, 0, 0);                        // unknown type, twice
-  ASSERT_EQ(readpatran(writefile("e.pat", file)), 0);
+  ASSERT_EQ(readpatran(writefile("e.pat", file)), FileResult::ok);
   const StructureContainer& s = festruct;
   ASSERT_EQ(s.elemcount, 3);
   std::vector<int32_t> hex = {1, 82, 1, 1};
@@ -264,7 +264,7 @@ TEST_F(PatranRead, CountsOfTheSummaryOnlyAnnounce) {
   std::string file = nodepacket(1, 0, 0, 0) + header(26, 0, 0, 1, 99999999, 1) + "date\n";
   file += nodepacket(2, 1, 0, 0) + nodepacket(3, 1, 1, 0) + nodepacket(2, 5, 5, 5);
   file += elementpacket(1, 3, {1, 2, 3}) + elementpacket(2, 3, {3, 2, 1});
-  ASSERT_EQ(readpatran(writefile("c.pat", file)), 0);
+  ASSERT_EQ(readpatran(writefile("c.pat", file)), FileResult::ok);
   EXPECT_EQ(festruct.elemcount, 2);
   EXPECT_EQ(festruct.nodecount, 3);
   EXPECT_EQ(nodecoords(festruct, 2), (std::array<float, 3>{1, 0, 0}));
@@ -277,7 +277,7 @@ TEST_F(PatranRead, DamagedFilesChangeNothing) {
   const std::string good = header(26, 0, 0, 1, 3, 1) + "date\n" + nodepacket(1, 0, 0, 0) + nodepacket(2, 1, 0, 0) +
                            nodepacket(3, 0, 1, 0) + elementpacket(9, 3, {1, 2, 3}) +
                            header(5, 4, 1, 4) + "  0. 0. 0. 0. 0.\n  1. 1. 0. 1. 0.\n 0. 0. 0. 0. 0.\n 0. 0. 0. 0. 0.\n";
-  ASSERT_EQ(readpatran(writefile("g.pat", good)), 0);
+  ASSERT_EQ(readpatran(writefile("g.pat", good)), FileResult::ok);
   ASSERT_GE(coorsysslot(4), 0);
   const StructureContainer before = festruct;
   const CoordSystemTable systems = coorsystab;
@@ -295,13 +295,13 @@ TEST_F(PatranRead, DamagedFilesChangeNothing) {
     cut += lines[i] + "\n";
     SCOPED_TRACE("cut after line " + std::to_string(i + 1));
     resetmessages();
-    const int32_t r = readpatran(writefile("cut.pat", cut));
-    if (r != 0) {
-      EXPECT_EQ(r, 2);
+    const FileResult r = readpatran(writefile("cut.pat", cut));
+    if (r != FileResult::ok) {
+      EXPECT_TRUE(r == FileResult::damaged || r == FileResult::empty);
       unchanged();
     }
-    if (r == 0) {  // put the good structure back
-      ASSERT_EQ(readpatran(writefile("g.pat", good)), 0);
+    if (r == FileResult::ok) {  // put the good structure back
+      ASSERT_EQ(readpatran(writefile("g.pat", good)), FileResult::ok);
     }
   }
   for (const std::string& bad : {std::string("garbage that is no header\n"), header(1, 1, 0, -1),
@@ -311,12 +311,12 @@ TEST_F(PatranRead, DamagedFilesChangeNothing) {
                                  header(1, 1, 0, 2) + "nan 0 0\n0G\n", header(3, 1, 1, 20) + "1 2 3 4 5\n"}) {
     SCOPED_TRACE(bad);
     resetmessages();
-    EXPECT_EQ(readpatran(writefile("bad.pat", nodepacket(1, 0, 0, 0) + bad)), 2);
+    EXPECT_EQ(readpatran(writefile("bad.pat", nodepacket(1, 0, 0, 0) + bad)), FileResult::damaged);
     EXPECT_TRUE(saw(64925));
     unchanged();
   }
   resetmessages();
-  EXPECT_EQ(readpatran(path("missing.pat")), 1);
+  EXPECT_EQ(readpatran(path("missing.pat")), FileResult::cannotopen);
   EXPECT_TRUE(saw(63239));
   unchanged();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/exchange/cmdnastran.h"
 #include "cpprout/exchange/idmap.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/transfer.h"
@@ -64,7 +65,7 @@ TEST_F(TransferTest, StructurePartFollowsTheSavedFile) {
   festruct.coord(1)[0] = 99.0f;
 
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.dat").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.dat").c_str(), rec, 0), FileResult::ok);
   EXPECT_EQ(rec.nodecount, 15);
   EXPECT_EQ(rec.elemcount, 10);
   ASSERT_EQ(rec.nodes.size(), 15u);
@@ -119,15 +120,15 @@ TEST_F(TransferTest, StructurePartFollowsTheSavedFile) {
 
 TEST_F(TransferTest, FailuresLeaveAnEmptyRecord) {
   TransferRecord rec;
-  EXPECT_EQ(getdata_structure(path("none.fes").c_str(), rec, 0), 1);
+  EXPECT_EQ(getdata_structure(path("none.fes").c_str(), rec, 0), FileResult::cannotopen);
   EXPECT_EQ(rec.nodecount, 0);
   // A structure file with nodes but no elements.
   createstruct(10, 8, 10, 2);
   addnode(festruct, 1, 0, 0, 0);
   savestructure();
-  EXPECT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 1);
+  EXPECT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::empty);
   EXPECT_TRUE(rec.nodes.empty());
-  EXPECT_EQ(getdata_loads(path("model").c_str(), rec, 0), -1);
+  EXPECT_EQ(getdata_loads(path("model").c_str(), rec, 0), FileResult::cannotopen);
 }
 
 TEST_F(TransferTest, RestrictionsMergeIntoTheNodeRecords) {
@@ -142,7 +143,12 @@ TEST_F(TransferTest, RestrictionsMergeIntoTheNodeRecords) {
   addrestriction({105, 999}, 1);          // 999 does not exist
   saveloads();
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
+  // The builder only counts what it skipped; the command says it.
+  EXPECT_TRUE(capture.hidden().empty()) << capture.text();
+  EXPECT_TRUE(rec.loadreport.systemsdiffer);
+  EXPECT_EQ(rec.loadreport.missingnodes, 1);
+  reporttransferloads(rec.loadreport);
   EXPECT_EQ(rec.nodes[0].dofs, 1236);
   EXPECT_EQ(rec.nodes[0].freed, 3);
   EXPECT_EQ(rec.nodes[0].type, 'S');
@@ -157,7 +163,7 @@ TEST_F(TransferTest, RestrictionsMergeIntoTheNodeRecords) {
 
   // Geometry only: no load sections at all.
   geometryonly = 1;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   EXPECT_EQ(rec.nodes[0].dofs, 0);
 }
 
@@ -189,9 +195,12 @@ TEST_F(TransferTest, DamagedLoadFilesAreReportedAndLeaveNoLoads) {
     c.make();
     saveloads();
     TransferRecord rec;
-    ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+    ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
     EXPECT_EQ(rec.nodeloadcount, 0);
     EXPECT_EQ(rec.nodes[0].dofs, 0);
+    EXPECT_EQ(rec.loadreport.result, FileResult::damaged);
+    EXPECT_EQ(capture.count(damaged), 0) << capture.text();
+    reporttransferloads(rec.loadreport);
     EXPECT_EQ(capture.count(damaged), 1) << capture.text();
   }
   // A truncated load file is damaged too; no load file at all says nothing.
@@ -199,12 +208,16 @@ TEST_F(TransferTest, DamagedLoadFilesAreReportedAndLeaveNoLoads) {
   std::filesystem::resize_file(lqd, std::filesystem::file_size(lqd) - 4);
   capture.clear();
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
+  EXPECT_EQ(rec.loadreport.result, FileResult::damaged);
+  reporttransferloads(rec.loadreport);
   EXPECT_EQ(capture.count(damaged), 1) << capture.text();
   std::filesystem::remove(lqd);
   capture.clear();
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
-  EXPECT_EQ(capture.count(damaged), 0) << capture.text();
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
+  EXPECT_EQ(rec.loadreport.result, FileResult::cannotopen);
+  reporttransferloads(rec.loadreport);
+  EXPECT_TRUE(capture.lines().empty()) << capture.text();
 }
 
 TEST_F(TransferTest, NodeLoadsConvertedForcesMaterialsAndProperties) {
@@ -226,7 +239,7 @@ TEST_F(TransferTest, NodeLoadsConvertedForcesMaterialsAndProperties) {
   saveloads();
 
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   ASSERT_EQ(rec.nodeloadcount, 4);
   EXPECT_EQ(rec.nodeloads[0].node, 102);
   EXPECT_EQ(rec.nodeloads[0].loadset, 3);
@@ -252,11 +265,13 @@ TEST_F(TransferTest, NodeLoadsConvertedForcesMaterialsAndProperties) {
   // property overwrites it.
   EXPECT_EQ(rec.elements[7].property, 6);
   EXPECT_EQ(rec.elements[7].section, 0);
+  EXPECT_TRUE(capture.hidden().empty()) << capture.text();
+  reporttransferloads(rec.loadreport);
   EXPECT_EQ(capture.hidden(), (std::vector<std::string>{"The nodes of 1 used node ids in the load file do not exist",
                                                        "The elements of 1 used element ids in the load file do not exist"}));
 
   nastranmode = 1;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   EXPECT_EQ(rec.elements[7].property, 6);
   EXPECT_EQ(rec.elements[7].section, 3);
   EXPECT_EQ(rec.elemloadcount, 0);  // kind 5 is not a NASTRAN load
@@ -276,10 +291,10 @@ TEST_F(TransferTest, LocalNodeLoadsTurnGlobalWithTheTransformFlag) {
   addnodeload({2}, 1, 0, {5, 0, 0, 1, 0, 0}, 2);
   saveloads();
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   EXPECT_EQ(rec.nodeloads[0].system, 2);
   EXPECT_EQ(rec.nodeloads[0].comp[0], 5.0f);
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 1), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 1), FileResult::ok);
   EXPECT_EQ(rec.nodeloads[0].system, 0);
   EXPECT_NEAR(rec.nodeloads[0].comp[0], 0.0f, 1e-5f);
   EXPECT_NEAR(rec.nodeloads[0].comp[1], 5.0f, 1e-5f);
@@ -300,7 +315,7 @@ TEST_F(TransferTest, ElementLoadsInNastranForm) {
   saveloads();
   nastranmode = 1;
   TransferRecord rec;
-  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), 0);
+  ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
   std::vector<const TransferElemLoad*> byset[7];
   for (const TransferElemLoad& l : rec.elemloads) byset[l.loadset].push_back(&l);
   // PLOAD: value 0 kept, the node indices in values 1 to 4.

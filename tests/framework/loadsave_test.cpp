@@ -134,7 +134,7 @@ TEST_F(LoadSave, OldFormatTitleLoadsNothing) {
 // file" then loads nothing until a title is chosen in this dialog.
 TEST_F(LoadSave, ProjectFileLoadsOnlyTheDialogsOwnTitle) {
   onequad(1);
-  ASSERT_EQ(writestructfile(1, path("p").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(1, path("p").c_str(), 0, true), FileResult::ok);
   freestruct(1);
   currentfile = path("p");
   runcommand(5, 0, nullptr);
@@ -230,4 +230,34 @@ TEST_F(LoadSave, NameWithBlanksRoundTripsThroughTheJournal) {
   fs::remove(path("my plate.mes"));
   play(path("rec.dem"));
   EXPECT_EQ(readfile(path("my plate.mes")), saved);
+}
+
+// The warning of a project file its block routine refused: its text, and whether the box
+// shows also while a demo plays; other results and kinds have none.
+TEST(ProjectFiles, RefusedFileWarnings) {
+  const std::string element = "***File does not containe element data";
+  const struct {
+    int32_t kind;
+    FileResult result;
+    std::string text;
+    bool always;
+  } cases[] = {
+      {1, FileResult::wrongversion, "Version-Number is not correct: File can not be read", true},
+      {2, FileResult::wrongversion, "Version-Number is not correct: File can not be read", true},
+      {1, FileResult::wrongkind, element, true},
+      {2, FileResult::wrongkind, element, true},
+      {3, FileResult::wrongversion, "Old Version of File can not be read", false},
+      {3, FileResult::wrongkind, "File does not containe division data", false},
+      {4, FileResult::wrongversion, "Old Version of File can not be read", true},
+      {4, FileResult::wrongkind, "File does not containe load data", true},
+      {2, FileResult::damaged, "", false},
+      {4, FileResult::ok, "", false},
+      {5, FileResult::wrongkind, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << static_cast<int>(c.result));
+    const FileWarning w = refusedfilewarning(c.kind, c.result);
+    EXPECT_EQ(w.text, c.text);
+    EXPECT_EQ(w.always, c.always);
+  }
 }

@@ -131,6 +131,29 @@ TEST_F(Messages, BoxesDuringPlaybackAndHeadless) {
   journalstate = 0;
 }
 
+// confirmed and confirmedtext: yes without a box while a demo plays, otherwise the answer
+// to the box.
+TEST_F(Messages, ConfirmedMeansAnsweredYes) {
+  const struct {
+    int32_t state, answer;
+    bool yes;
+  } cases[] = {{2, platform::answerno, true},  {3, platform::answerno, true},
+               {0, platform::answerno, false}, {1, platform::answerno, false},
+               {0, platform::answeryes, true}, {1, platform::answeryes, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.state << " " << c.answer);
+    journalstate = c.state;
+    platform::setheadlessanswer(c.answer);
+    capture.clear();
+    EXPECT_EQ(confirmed(63411), c.yes);
+    EXPECT_EQ(confirmedtext("Really?"), c.yes);
+    const std::vector<std::string> asked = {"Save load file?", "Really?"};
+    EXPECT_EQ(capture.boxes(), c.state < 2 ? asked : std::vector<std::string>{}) << capture.text();
+  }
+  platform::setheadlessanswer(platform::answerno);
+  journalstate = 0;
+}
+
 TEST_F(Messages, EchoGetsShownText) {
   appendmessage("** beep");
   EXPECT_EQ(capture.messages(), std::vector<std::string>{" beep"});

@@ -74,7 +74,7 @@ TEST_F(GraphicTextsTest, BtxRoundTrip) {
   const float p1[3] = {10, 90, 0}, p2[3] = {1.5f, -2.25f, 3.0f};
   addtext(4, 0, p1, 3, "Title\r\nsecond line", 1);
   addtext(-10, 1, p2, 1, "at a node", 1);
-  ASSERT_EQ(texts_write(path("t.btx").c_str()), 1);
+  ASSERT_EQ(texts_write(path("t.btx").c_str()), FileResult::ok);
   EXPECT_EQ(fs::file_size(path("t.btx")), 2 * 40u + 18u + 9u);
   deletetext(0, 0);
   EXPECT_EQ(counttexts(), 0);
@@ -92,7 +92,7 @@ TEST_F(GraphicTextsTest, BtxRoundTrip) {
   EXPECT_EQ(maxtextid(), 4);
   // An empty list writes no file.
   deletetext(0, 0);
-  EXPECT_EQ(texts_write(path("none.btx").c_str()), 0);
+  EXPECT_EQ(texts_write(path("none.btx").c_str()), FileResult::empty);
   EXPECT_FALSE(fs::exists(path("none.btx")));
 }
 
@@ -197,12 +197,12 @@ TEST_F(GraphicTextsTest, BtxManyTexts) {
 TEST_F(GraphicTextsTest, BtxSaveIsSafe) {
   const float p[3] = {1, 2, 3};
   addtext(1, 0, p, 2, "one", 1);
-  ASSERT_EQ(texts_write(path("s.btx").c_str()), 1);
+  ASSERT_EQ(texts_write(path("s.btx").c_str()), FileResult::ok);
   const auto before = fs::file_size(path("s.btx"));
   fs::permissions(path("s.btx"), fs::perms::owner_read | fs::perms::owner_write);
   addtext(2, 0, p, 2, "two", 1);
   fs::create_directories(path("s.btx.part~"));
-  EXPECT_EQ(texts_write(path("s.btx").c_str()), 0);
+  EXPECT_EQ(texts_write(path("s.btx").c_str()), FileResult::cannotopen);
   EXPECT_EQ(fs::file_size(path("s.btx")), before);
   fs::remove(path("s.btx.part~"));
   {
@@ -212,7 +212,7 @@ TEST_F(GraphicTextsTest, BtxSaveIsSafe) {
     std::fclose(f);
   }
   fs::create_symlink(path("victim"), path("s.btx.part~"));
-  ASSERT_EQ(texts_write(path("s.btx").c_str()), 1);
+  ASSERT_EQ(texts_write(path("s.btx").c_str()), FileResult::ok);
   EXPECT_EQ(fs::file_size(path("victim")), 4u);
   EXPECT_GT(fs::file_size(path("s.btx")), before);
   EXPECT_EQ(fs::status(path("s.btx")).permissions() & fs::perms::all,

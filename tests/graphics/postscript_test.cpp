@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "support/files.h"
 #include "support/graphicsfixture.h"
+#include "support/noboxes.h"
 
 namespace {
 
@@ -399,6 +400,14 @@ TEST_F(PostscriptTest, FaceOrder) {
   EXPECT_EQ(o5[count - 2], 2);
   for (int32_t i = 0; i + 2 < count; ++i) EXPECT_EQ(o5[i], 1);
   for (int32_t i = 0; i < count; ++i) EXPECT_EQ(r5[i], i);
+  // No room for the pieces: the order answers kHiddenFacesFailed and shows no box (the
+  // PostScript command warns).
+  std::vector<int32_t> w6(pts, pts + 21), f6 = {1, 2, 3, 0, 4, 3, 5, 0, 1, 4, 0, 0};
+  std::vector<int32_t> c6(12, 0), o6(3, 0), r6(3, 0);
+  PictureFaces full{.points = w6.data(), .pointcount = 6, .pointcapacity = 6,
+                    .faces = f6.data(), .codes = c6.data(), .origins = o6.data(),
+                    .order = r6.data(), .facecount = 3, .facecapacity = 3};
+  EXPECT_EQ(printedby([&] { EXPECT_EQ(psfaceorder(full), kHiddenFacesFailed); }), "");
 }
 
 TEST_F(PostscriptTest, PrintRunsTheConfiguredCommand) {

@@ -56,7 +56,7 @@ TEST_F(LoadBlockIo, WriterAndReaderWalkTheSameLayout) {
   EXPECT_EQ(loadblocksize(h, LoadBlock::elemitems), 0u);
   EXPECT_EQ(loadblocksize(h, LoadBlock::nodeloads), 10u);
   EXPECT_EQ(loadblocksize(h, LoadBlock::materials), static_cast<size_t>(kMaterialDoubles));
-  ASSERT_EQ(loadblockio(0, path("l.lqd").c_str(), h, b), 1);
+  ASSERT_EQ(loadblockio(0, path("l.lqd").c_str(), h, b), FileResult::ok);
   const std::vector<char> bytes = readbytes(path("l.lqd"));
   ASSERT_EQ(bytes.size(), 4u * (30 + 10 + 3 + 4 + 4 + 2) + 8u * kMaterialDoubles);
   EXPECT_EQ(wordat(bytes, 10), 3);
@@ -66,7 +66,7 @@ TEST_F(LoadBlockIo, WriterAndReaderWalkTheSameLayout) {
   EXPECT_EQ(wordat(bytes, 51), 21);   // restriction lists
 
   int32_t back[kLoadHeaderWords] = {};
-  ASSERT_EQ(loadblockio(3, path("l.lqd").c_str(), back, LoadBlocks()), 1);
+  ASSERT_EQ(loadblockio(3, path("l.lqd").c_str(), back, LoadBlocks()), FileResult::ok);
   std::vector<int32_t> n2(10), l2(3), r2(4), rl2(2);
   std::vector<float> v2(4);
   std::vector<double> m2(kMaterialDoubles);
@@ -77,7 +77,7 @@ TEST_F(LoadBlockIo, WriterAndReaderWalkTheSameLayout) {
   in.restrictions = r2.data();
   in.restrictlists = rl2.data();
   in.materials = m2.data();
-  ASSERT_EQ(loadblockio(2, path("l.lqd").c_str(), back, in), 1);
+  ASSERT_EQ(loadblockio(2, path("l.lqd").c_str(), back, in), FileResult::ok);
   EXPECT_EQ(n2, nodeloads);
   EXPECT_EQ(l2, nodelists);
   EXPECT_EQ(v2, nodevalues);
@@ -99,7 +99,7 @@ TEST_F(LoadBlockIo, HugeListsOfAbsentTablesAreRefused) {
     setword(b, static_cast<size_t>(word), INT32_MAX);
     writebytes(path("huge.lqd"), b);
     MessageCapture capture;
-    EXPECT_EQ(readloads(path("huge.lqd").c_str()), -1);
+    EXPECT_EQ(readloads(path("huge.lqd").c_str()), FileResult::damaged);
     EXPECT_EQ(capture.count("Load file can not be read"), 1) << capture.text();
     EXPECT_EQ(nodeloadtab.count, 1);
     EXPECT_EQ(nodeloadtab.records[1][0], 42);

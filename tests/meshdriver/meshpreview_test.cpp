@@ -58,7 +58,7 @@ TEST_F(MeshPreviewTest, DrawsTheSelectedElementsIntoTheTemporaryList) {
   plotparams.style = kStyleSurfaces;
   setplotlistname(plotparams, "m_elem");
 
-  meshpreview(0, 0, 0, 0, 0.0f, 0, 0, 0);
+  meshpreview({});
   EXPECT_EQ(festruct.elemcount, 4);
   EXPECT_EQ(festruct.nodecount, 9);
   EXPECT_NE(messagewindowtext().find("4 Elements  9 Nodes"), std::string::npos);
@@ -69,7 +69,7 @@ TEST_F(MeshPreviewTest, DrawsTheSelectedElementsIntoTheTemporaryList) {
 
   // Nothing selected: the preview list goes, the FE structure stays.
   m.elemselect[2] = 0;
-  meshpreview(0, 0, 0, 0, 0.0f, 0, 0, 0);
+  meshpreview({});
   EXPECT_LT(findnameslot("eltemp", 0), 0);
   EXPECT_EQ(festruct.elemcount, 4);
 }

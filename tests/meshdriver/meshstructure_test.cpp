@@ -24,9 +24,11 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/selection/renumber.h"
+#include "cpprout/selection/sort.h"
 #include "cpprout/subdivision/meshstructure.h"
 #include "cpprout/subdivision/refpoints.h"
 #include "platform/boxes.h"
+#include "support/noboxes.h"
 
 namespace {
 
@@ -49,22 +51,22 @@ class MeshDriverTest : public MacroTest {
 
   // Writes the macro structure and its records, starts from an empty model and reads both.
   void roundtripmacro() {
-    ASSERT_EQ(writestructfile(1, path("m.mes").c_str(), 0, 1), 1);
-    ASSERT_EQ(writestructfile(3, path("m.mut").c_str(), 0, 1), 1);
+    ASSERT_EQ(writestructfile(1, path("m.mes").c_str(), 0, true), FileResult::ok);
+    ASSERT_EQ(writestructfile(3, path("m.mut").c_str(), 0, true), FileResult::ok);
     resetmodelstate();
     resetsubdivisionstate();
-    ASSERT_EQ(readstructfile(1, path("m.mes").c_str(), 0, 0, 0, 0), 1);
-    ASSERT_EQ(readstructfile(3, path("m.mut").c_str(), 0, 0, 0, 0), 1);
+    ASSERT_EQ(readstructfile(1, path("m.mes").c_str(), 0, 0, 0, 0), FileResult::ok);
+    ASSERT_EQ(readstructfile(3, path("m.mut").c_str(), 0, 0, 0, 0), FileResult::ok);
   }
   // Meshes during playback, saves the .fes and reads it back as the FE structure.
   int32_t meshandreload(int32_t groupmode = 0, int32_t groupid = 0, int32_t midside = 0) {
     journalstate = 2;
-    const int32_t n = meshstructure(0, 1, groupmode, groupid, 0, 0, 0.0f, midside, 0, 0);
+    const int32_t n = meshstructure({.groupmode = groupmode, .groupid = groupid, .midside = midside});
     journalstate = 0;
     if (n <= 0) return n;
-    EXPECT_EQ(writestructfile(2, path("m.fes").c_str(), 0, 1), 1);
+    EXPECT_EQ(writestructfile(2, path("m.fes").c_str(), 0, true), FileResult::ok);
     freestruct(2);
-    EXPECT_EQ(readstructfile(2, path("m.fes").c_str(), 0, 0, 0, 0), 1);
+    EXPECT_EQ(readstructfile(2, path("m.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
     return n;
   }
   // A 2 x 2 square as a polygon macro element (type 105) with 3 intermediate nodes on every
@@ -193,7 +195,7 @@ TEST_F(MeshDriverTest, GroupModes) {
   defaults();
   for (const auto& [mode, want1, want2] : {std::array<int32_t, 3>{1, 1, 40}, {2, 11, 11}}) {
     journalstate = 2;
-    ASSERT_EQ(meshstructure(0, 1, mode, 11, 1, 6, 0.0f, 0, 0, 0), 2);
+    ASSERT_EQ(meshstructure({.groupmode = mode, .groupid = 11, .mechmode = 1, .mechid = 6}), 2);
     journalstate = 0;
     EXPECT_EQ(festruct.row(1)[3], want1);
     EXPECT_EQ(festruct.row(2)[3], want2);
@@ -293,7 +295,7 @@ TEST_F(MeshDriverTest, HexahedronWithLayers) {
 TEST_F(MeshDriverTest, NodesNumberedByPositionOutsidePlayback) {
   quadgrid(2, 1);
   for (int32_t e = 1; e <= 2; ++e) rec(e)[1] = rec(e)[2] = rec(e)[3] = rec(e)[4] = 1;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 8);
+  ASSERT_EQ(meshstructure({}), 8);
   const StructureContainer& f = festruct;
   ASSERT_EQ(f.nodecount, 15);
   for (int32_t v = 1; v <= f.nodecount; ++v) {
@@ -308,16 +310,16 @@ TEST_F(MeshDriverTest, NodesNumberedByPositionOutsidePlayback) {
 TEST_F(MeshDriverTest, FailuresKeepThePreviousFeStructure) {
   quadgrid(2, 1);
   journalstate = 2;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 2);  // zero counts: copies
+  ASSERT_EQ(meshstructure({}), 2);  // zero counts: copies
   EXPECT_EQ(festruct.nodecount, 6);
   const std::vector<int32_t> rows = festruct.rowblock;
   // Nothing selected: result 0.
   std::fill(macrostruct.elemselect.begin(), macrostruct.elemselect.end(), 0);
-  EXPECT_EQ(meshstructure(1, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 0);
+  EXPECT_EQ(meshstructure({.selmode = 1}), 0);
   EXPECT_EQ(festruct.rowblock, rows);
   // No subdivision records: -1.
   macrostruct.subdivrecords.clear();
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), -1);
+  EXPECT_EQ(meshstructure({}), -1);
   EXPECT_EQ(festruct.rowblock, rows);
   EXPECT_EQ(festruct.elemcount, 2);
   journalstate = 0;
@@ -333,11 +335,11 @@ TEST_F(MeshDriverTest, ZeroCountsAndMissingMidsideNodes) {
   selectall();
   defaults();
   journalstate = 2;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 1);
+  ASSERT_EQ(meshstructure({}), 1);
   EXPECT_EQ(festruct.row(1)[1], 40);
   EXPECT_EQ(festruct.nodecount, 4);
   rec(1)[1] = rec(1)[2] = rec(1)[3] = rec(1)[4] = 1;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4);
+  ASSERT_EQ(meshstructure({}), 4);
   EXPECT_EQ(festruct.nodecount, 9);
   EXPECT_NEAR(planecheck().area, 4.0, 1e-5);
   bool centreleft = false;
@@ -354,13 +356,13 @@ TEST_F(MeshDriverTest, RenumberByPosition) {
   StructureContainer& s = macrostruct;
   // Scramble the node IDs first.
   for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = 100 + (v * 7) % s.nodecount;
-  renumber(1, 1, 1, 1, "xyz", 0, 0);
+  renumber(1, 1, 1, 1, "xyz", 0);
   for (int32_t v = 1; v <= s.nodecount; ++v) {
     EXPECT_EQ(s.nodeids[v], v);
     EXPECT_EQ(s.coord(v)[0], static_cast<float>((v - 1) % 4));
     EXPECT_EQ(s.coord(v)[1], static_cast<float>((v - 1) / 4));
   }
-  renumber(1, 1, 1, 1, "yx", 0, 0);
+  renumber(1, 1, 1, 1, "yx", 0);
   for (int32_t v = 1; v <= s.nodecount; ++v) {
     EXPECT_EQ(s.coord(v)[1], static_cast<float>((v - 1) % 3)) << v;
     EXPECT_EQ(s.coord(v)[0], static_cast<float>((v - 1) / 3)) << v;
@@ -370,7 +372,7 @@ TEST_F(MeshDriverTest, RenumberByPosition) {
   s.elemselect[1] = 1;
   const std::vector<int32_t> before = s.rowblock;
   resetmessages();
-  renumber(1, 2, 2, 1, "xyz", 0, 0);
+  renumber(1, 2, 2, 1, "xyz", 0);
   EXPECT_TRUE(shown("This will get equal IDs"));
   EXPECT_EQ(s.rowblock, before);
   // Upper-case keys count as "xyz".
@@ -425,7 +427,7 @@ TEST_F(MeshDriverTest, RenumberByAttribute) {
     EXPECT_EQ(renumberbyattribute(1, 3, b[0], b[1]), 1);
     EXPECT_TRUE(shown("This will get equal IDs"));
     resetmessages();
-    renumber(1, 2, b[0], b[1], "xyz", 0, 0);
+    renumber(1, 2, b[0], b[1], "xyz", 0);
     EXPECT_TRUE(shown("This will get equal IDs"));
     for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(s.row(e)[0], 10 * e);
   }
@@ -463,25 +465,30 @@ void setcounts(int32_t e, int32_t n1, int32_t n2, int32_t n3, int32_t n4, int32_
   r[12] = layers;
 }
 
-// Disagreeing shared edges: declined interactively the previous FE structure stays;
-// accepted, or during playback, the elements are meshed.
-TEST_F(MeshDriverTest, DisagreeingEdgesAskFirst) {
+// Disagreeing shared edges: the run consults the caller's answer only then, shows no box
+// itself, and declined (or with no one to answer) leaves the previous FE structure.
+TEST_F(MeshDriverTest, DisagreeingEdgesTakeTheCallersAnswer) {
   quadgrid(2, 1);
-  journalstate = 2;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 2);
+  int32_t asked = 0;
+  const auto answer = [&asked](bool yes) {
+    return [&asked, yes] {
+      ++asked;
+      return yes;
+    };
+  };
+  ASSERT_EQ(meshstructure({.meshdisagreeing = answer(false)}), 2);
+  EXPECT_EQ(asked, 0);  // neighbours agree: nothing to decide
   const std::vector<int32_t> rows = festruct.rowblock;
   setcounts(1, 1, 1, 1, 1);
   setcounts(2, 2, 2, 2, 2);
-  journalstate = 0;
-  platform::setheadlessanswer(platform::answerno);
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), -1);
-  EXPECT_EQ(festruct.rowblock, rows);
-  platform::setheadlessanswer(platform::answeryes);
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4 + 9);
-  platform::setheadlessanswer(platform::answerno);
-  journalstate = 2;
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4 + 9);
-  journalstate = 0;
+  const std::string boxes = printedby([&] {
+    EXPECT_EQ(meshstructure({}), -1);
+    EXPECT_EQ(meshstructure({.meshdisagreeing = answer(false)}), -1);
+    EXPECT_EQ(festruct.rowblock, rows);
+    EXPECT_EQ(meshstructure({.meshdisagreeing = answer(true)}), 4 + 9);
+  });
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(boxes, "");
 }
 
 // Mid-side nodes: a plane mesh gets rows of 12 words and eight-node quadrilaterals, a
@@ -490,7 +497,7 @@ TEST_F(MeshDriverTest, MidsideNodes) {
   quadgrid(1, 1);
   setcounts(1, 1, 1, 1, 1);
   journalstate = 2;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 1, 0, 0), 4);
+  ASSERT_EQ(meshstructure({.midside = 1}), 4);
   EXPECT_EQ(festruct.rowwidth, 12);
   EXPECT_EQ(festruct.row(1)[1], 42);
   EXPECT_EQ(festruct.nodecount, 9 + 12);
@@ -501,7 +508,7 @@ TEST_F(MeshDriverTest, MidsideNodes) {
   selectall();
   defaults();
   setcounts(1, 1, 1, 1, 1, 1);
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 1, 0, 0), 8);
+  ASSERT_EQ(meshstructure({.midside = 1}), 8);
   EXPECT_EQ(festruct.rowwidth, 24);
   EXPECT_EQ(festruct.row(1)[1], 82);
   EXPECT_EQ(festruct.nodecount, 27 + 54);  // 3 x 3 x 3 corners, 54 distinct edges
@@ -522,13 +529,13 @@ TEST_F(MeshDriverTest, CornerAngleSplit) {
   defaults();
   setcounts(1, 1, 1, 1, 1);
   journalstate = 2;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 1, 60), 8);
+  ASSERT_EQ(meshstructure({.cornerflag = 1, .minangle = 60}), 8);
   for (int32_t e = 1; e <= 8; ++e) EXPECT_EQ(festruct.row(e)[1], 30);
   const PlaneCheck c = planecheck();
   EXPECT_NEAR(c.area, 2.0, 1e-5);
   EXPECT_TRUE(c.positive);
   // 44 degrees keeps the quadrilaterals.
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 1, 44), 4);
+  ASSERT_EQ(meshstructure({.cornerflag = 1, .minangle = 44}), 4);
   journalstate = 0;
 }
 
@@ -544,7 +551,7 @@ TEST_F(MeshDriverTest, SolidPatternRoutes) {
   defaults();
   setcounts(1, 3, 3, 3, 0, 1);
   journalstate = 2;
-  const int32_t n = meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0);
+  const int32_t n = meshstructure({});
   ASSERT_GT(n, 0);
   double volume = 0;
   for (int32_t e = 1; e <= n; ++e) {
@@ -563,7 +570,7 @@ TEST_F(MeshDriverTest, SolidPatternRoutes) {
   defaults();
   setcounts(1, 1, 1, 3, 1, 2);
   rec(1)[14] = 14200;
-  const int32_t m = meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0);
+  const int32_t m = meshstructure({});
   ASSERT_GT(m, 0);
   volume = 0;
   for (int32_t e = 1; e <= m; ++e) {
@@ -574,7 +581,7 @@ TEST_F(MeshDriverTest, SolidPatternRoutes) {
   EXPECT_NEAR(volume, 2.0, 1e-4);
   const std::vector<int32_t> rows = festruct.rowblock;
   rec(1)[14] = 13100;  // sub-pattern 31: no generator
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), -1);
+  EXPECT_EQ(meshstructure({}), -1);
   EXPECT_EQ(festruct.rowblock, rows);
   journalstate = 0;
 }
@@ -590,7 +597,7 @@ TEST_F(MeshDriverTest, BeamOrientationNodeShared) {
   defaults();
   setcounts(1, 2, 0, 0, 0);
   journalstate = 2;
-  ASSERT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 3);
+  ASSERT_EQ(meshstructure({}), 3);
   EXPECT_EQ(festruct.nodecount, 5);
   const int32_t orient = festruct.row(1)[6];
   ASSERT_GT(orient, 0);
@@ -611,7 +618,7 @@ TEST_F(MeshDriverTest, RenumberMapsLoadTablesInMemory) {
   createnodeloads(4);
   nodeloadtab.count = 1;
   nodeloadtab.nodelists[1] = {10, 11, 99};
-  renumber(2, 1, 1, 1, "xyz", 0, 1);
+  renumberwithreferences(2, 1, 1, 1, "xyz", 0);
   // (1,1) is the fourth by position, (0,0) the first; ID 99 names no node and stays.
   EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{4, 1, 99}));
   EXPECT_EQ(f.nodeids[1], 1);
@@ -717,7 +724,7 @@ TEST_F(MeshDriverTest, FreeMeshedFacesAreRestoredAfterTheRun) {
   rec(1)[14] = 15000;
   const std::vector<int32_t> row(macrostruct.row(1), macrostruct.row(1) + 12);
   journalstate = 2;
-  ASSERT_GT(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 0) << messagewindowtext();
+  ASSERT_GT(meshstructure({}), 0) << messagewindowtext();
   journalstate = 0;
   EXPECT_EQ(std::vector<int32_t>(macrostruct.row(1), macrostruct.row(1) + 12), row);
   EXPECT_EQ(macrostruct.elemselect[1], 1);
@@ -745,18 +752,18 @@ TEST_F(MeshDriverTest, RenumberRewritesTheLoadFileAndKeepsUnsavedLoads) {
   nodeloadtab.count = 1;
   nodeloadtab.records[1][1] = 2;
   nodeloadtab.nodelists[1] = {10, 11};
-  ASSERT_EQ(writeloads(path("s.lqd").c_str()), 1);
+  ASSERT_EQ(writeloads(path("s.lqd").c_str()), FileResult::ok);
   nodeloadtab.count = 2;  // not saved
   nodeloadtab.records[2][1] = 1;
   nodeloadtab.nodelists[2] = {13};
   platform::setheadlessanswer(platform::answeryes);
-  renumber(2, 1, 1, 1, "xyz", 0, 1);
+  renumberwithreferences(2, 1, 1, 1, "xyz", 0);
   platform::setheadlessanswer(platform::answerno);
   ASSERT_EQ(nodeloadtab.count, 2);
   EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{4, 1}));
   EXPECT_EQ(nodeloadtab.nodelists[2], (std::vector<int32_t>{3}));
   resetloadstate();
-  ASSERT_EQ(readloads(path("s.lqd").c_str()), 1);
+  ASSERT_EQ(readloads(path("s.lqd").c_str()), FileResult::ok);
   ASSERT_EQ(nodeloadtab.count, 1);
   EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{4, 1}));
   resetloadstate();
@@ -769,7 +776,7 @@ TEST_F(MeshDriverTest, RenumberingMacroElementsCarriesTheRecordsInMemory) {
   StructureContainer& s = macrostruct;
   for (int32_t e = 1; e <= 3; ++e) s.row(e)[0] = rec(e)[0] = 40 - 10 * e;
   rec(1)[1] = 2;
-  renumber(1, 2, 1, 1, "xyz", 0, 1);
+  renumberwithreferences(1, 2, 1, 1, "xyz", 0);
   EXPECT_TRUE(shown("Subdivision data has also been changed"));
   for (int32_t e = 1; e <= 3; ++e) {
     EXPECT_EQ(s.row(e)[0], e);
@@ -790,11 +797,12 @@ TEST_F(MeshDriverTest, OversizedCountsAreLeftOut) {
   setcounts(1, 1000000, 1000000, 1000000, 1000000);
   setcounts(2, 1, 1, 1, 1);
   journalstate = 2;
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 4);
+  const MeshOptions playing{.meshdisagreeing = [] { return true; }};  // as a playing demo answers
+  EXPECT_EQ(meshstructure(playing), 4);
   EXPECT_TRUE(shown("Too many intermediate nodes"));
   setcounts(2, 121, 1, 121, 1);
   resetmessages();
-  EXPECT_EQ(meshstructure(0, 1, 0, 0, 0, 0, 0.0f, 0, 0, 0), 0);
+  EXPECT_EQ(meshstructure(playing), 0);
   EXPECT_TRUE(shown("Too many intermediate nodes"));
   EXPECT_EQ(festruct.elemcount, 4);
   journalstate = 0;

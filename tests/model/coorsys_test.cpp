@@ -12,6 +12,7 @@
 #include "cpprout/model/state.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
+#include "support/noboxes.h"
 
 namespace {
 
@@ -183,18 +184,23 @@ TEST_F(CoorSys, FullTableRefusesNewUserSystemsButKeepsRoomForTemporaries) {
   EXPECT_EQ(define(7, 1, {0, 0, 0, 0, 1, 0, -1, 0, 0}), 0);  // an existing number is replaced
 }
 
-TEST_F(CoorSys, TextDefinitionAsksBeforeReplacingAndChecksPoints) {
+// An existing system is replaced only when the caller says so; the kernel never asks.
+TEST_F(CoorSys, TextDefinitionReplacesOnlyWhenToldAndChecksPoints) {
   createstruct(10, 8, 10, 1);
   addnode(macrostruct, 11, 0, 0, 0);
   addnode(macrostruct, 12, 2, 0, 0);
-  EXPECT_EQ(coorsys3points(5, 1, "11", "12", "0 3"), 0);  // node IDs and a point without z
+  EXPECT_EQ(coorsys3points(5, 1, "11", "12", "0 3", false), 0);  // node IDs, a point without z
   EXPECT_FLOAT_EQ(sys(5).p2[0], 2.0f);
   EXPECT_FLOAT_EQ(parrows[9][19], 2.0f);  // the P1P2 distance for the load code
-  platform::setheadlessanswer(platform::answerno);
-  EXPECT_EQ(coorsys3points(5, 1, "0 0 0", "0 1 0", "1 0 0"), 0);
-  EXPECT_FLOAT_EQ(sys(5).p2[0], 2.0f);  // declined: unchanged
+  const std::string boxes = printedby([] {
+    EXPECT_EQ(coorsys3points(5, 1, "0 0 0", "0 1 0", "1 0 0", false), 0);
+    EXPECT_FLOAT_EQ(sys(5).p2[0], 2.0f);  // kept
+    EXPECT_EQ(coorsys3points(5, 1, "0 0 0", "0 3 0", "1 0 0", true), 0);
+    EXPECT_FLOAT_EQ(sys(5).p2[1], 3.0f);  // replaced
+  });
+  EXPECT_EQ(boxes, "");
   resetmessages();
-  EXPECT_EQ(coorsys3points(6, 1, "99", "1 0 0", "0 1 0"), 0);
+  EXPECT_EQ(coorsys3points(6, 1, "99", "1 0 0", "0 1 0", false), 0);
   EXPECT_NE(messagewindowtext().find("Fixpoints are wrong"), std::string::npos);
   EXPECT_EQ(coorsysslot(6), -1);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cpprout/framework/messages.h"
+#include "cpprout/model/loadsave.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/subdivision/divparams.h"
@@ -18,6 +19,7 @@
 #include "platform/boxes.h"
 #include "support/filebytes.h"
 #include "support/messagecapture.h"
+#include "support/noboxes.h"
 
 namespace fs = std::filesystem;
 
@@ -66,7 +68,7 @@ class DivisFile : public ModelTest, protected ScratchFolder {
 };
 
 TEST_F(DivisFile, RoundTripWithRelinkAndMeshBlock) {
-  ASSERT_EQ(writestructfile(3, path("case").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(3, path("case").c_str(), 0, true), FileResult::ok);
   EXPECT_EQ(macrostruct.subdivsaved, 1);
   EXPECT_NE(messagewindowtext().find("Subdivision data saved in"), std::string::npos);
   const std::vector<char> bytes = readbytes(path("case.mut"));
@@ -98,7 +100,7 @@ TEST_F(DivisFile, RoundTripWithRelinkAndMeshBlock) {
   std::swap_ranges(macrostruct.row(1), macrostruct.row(1) + 8, macrostruct.row(3));
   std::fill(macrostruct.subdivrecords.begin(), macrostruct.subdivrecords.end(), 0);
   freerefpoints();
-  ASSERT_EQ(readstructfile(3, path("case.mut").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(3, path("case.mut").c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_EQ(macrostruct.subdivrecord(1)[0], 30);
   EXPECT_EQ(macrostruct.subdivrecord(1)[1], 3);
   EXPECT_EQ(macrostruct.subdivrecord(3)[1], 1);
@@ -119,38 +121,54 @@ TEST_F(DivisFile, RoundTripWithRelinkAndMeshBlock) {
   EXPECT_EQ(refpointblock.loaded, 0);
 }
 
+// Version 1 data are read and version 0 refused; the reader shows no box, the command's
+// load warns for each.
 TEST_F(DivisFile, VersionOneWarnsAndVersionZeroIsRefused) {
-  ASSERT_EQ(writestructfile(3, path("v").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(3, path("v").c_str(), 0, true), FileResult::ok);
   std::vector<char> b = readbytes(path("v.mut"));
   setword(b, 11, 1);
   writebytes(path("v1.mut"), b);
-  MessageCapture capture;
-  EXPECT_EQ(readdivisfile(path("v1.mut").c_str()), 1);
-  EXPECT_EQ(capture.count("changed with version 6.0"), 1);
   setword(b, 11, 0);
   writebytes(path("v0.mut"), b);
-  capture.clear();
-  EXPECT_EQ(readdivisfile(path("v0.mut").c_str()), 0);
-  EXPECT_EQ(capture.count("Old Version of File can not be read"), 1);
+  LoadedDivision f;
+  const auto read = [&](const char* leaf) { return readdivisfile(path(leaf).c_str(), f); };
+  const auto load = [&](const char* leaf) { return loaddivisfile(path(leaf).c_str(), false); };
+  EXPECT_EQ(printedby([&] { EXPECT_EQ(read("v1.mut"), FileResult::ok); }), "");
+  EXPECT_EQ(f.header[11], 1);
+  EXPECT_EQ(printedby([&] { EXPECT_EQ(read("v0.mut"), FileResult::wrongversion); }), "");
+  std::string out = printedby([&] { EXPECT_EQ(load("v1.mut"), FileResult::ok); });
+  EXPECT_NE(out.find("changed with version 6.0"), std::string::npos) << out;
+  out = printedby([&] { EXPECT_EQ(load("v0.mut"), FileResult::wrongversion); });
+  EXPECT_NE(out.find("Old Version of File can not be read"), std::string::npos) << out;
 }
 
+// Records for another number of elements: the reader refuses them without a box, the
+// command's load asks before anything is released.
 TEST_F(DivisFile, DifferentElementCountAskedBeforeAnythingIsReleased) {
-  ASSERT_EQ(writestructfile(3, path("c").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(3, path("c").c_str(), 0, true), FileResult::ok);
   // One element more in memory than in the file.
   addrow(macrostruct, 40, 40, {1, 2, 3, 4});
   macrostruct.subdivrecord(4)[0] = 40;
   const std::vector<int32_t> records = macrostruct.subdivrecords;
-  platform::setheadlessanswer(platform::answerno);
-  EXPECT_EQ(readstructfile(3, path("c.mut").c_str(), 0, 0, 0, 0), 0);
+  const std::string file = path("c.mut");
+  EXPECT_EQ(printedby([&] {
+    EXPECT_EQ(readstructfile(3, file.c_str(), 0, 0, 0, 0), FileResult::refused);
+  }), "");
   EXPECT_EQ(macrostruct.subdivrecords, records);
   EXPECT_EQ(refpoints.count, 1);
+  platform::setheadlessanswer(platform::answerno);
+  const std::string out = printedby([&] {
+    EXPECT_EQ(loaddivisfile(file.c_str(), false), FileResult::refused);
+  });
+  EXPECT_NE(out.find("Number of elements is different: 4 3"), std::string::npos) << out;
+  EXPECT_EQ(macrostruct.subdivrecords, records);
   platform::setheadlessanswer(platform::answeryes);
-  EXPECT_EQ(readdivisfile(path("c.mut").c_str()), 1);
+  printedby([&] { EXPECT_EQ(loaddivisfile(file.c_str(), false), FileResult::ok); });
   EXPECT_EQ(macrostruct.subdivrecord(4)[0], 40);  // not in the file: left as it was
 }
 
 TEST_F(DivisFile, DamagedFilesAreRefused) {
-  ASSERT_EQ(writestructfile(3, path("g").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(3, path("g").c_str(), 0, true), FileResult::ok);
   const std::vector<char> good = readbytes(path("g.mut"));
   const std::vector<int32_t> records = macrostruct.subdivrecords;
   DamagedFiles damaged(good);
@@ -163,7 +181,7 @@ TEST_F(DivisFile, DamagedFilesAreRefused) {
     SCOPED_TRACE(what);
     writebytes(path("bad.mut"), bytes);
     MessageCapture capture;
-    EXPECT_EQ(readstructfile(3, path("bad.mut").c_str(), 0, 0, 0, 0), 0);
+    EXPECT_EQ(readstructfile(3, path("bad.mut").c_str(), 0, 0, 0, 0), FileResult::damaged);
     EXPECT_EQ(capture.count("Can not read the subdivision file"), 1);
     EXPECT_EQ(macrostruct.subdivrecords, records);
     EXPECT_EQ(refpoints.count, 1);
@@ -174,7 +192,7 @@ TEST_F(DivisFile, DamagedFilesAreRefused) {
 TEST_F(DivisFile, FailedWriteIsReportedAndKeepsTheFlag) {
   macrostruct.subdivsaved = 0;
   fs::create_directories(path("w.mut.part~"));
-  EXPECT_EQ(writestructfile(3, path("w").c_str(), 0, 1), -1);
+  EXPECT_EQ(writestructfile(3, path("w").c_str(), 0, true), FileResult::cannotwrite);
   EXPECT_EQ(macrostruct.subdivsaved, 0);
   EXPECT_NE(messagewindowtext().find("Can not write the subdivision file"), std::string::npos);
 }

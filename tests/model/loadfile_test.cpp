@@ -11,12 +11,14 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
+#include "cpprout/model/loadsave.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
 #include "support/filebytes.h"
 #include "support/messagecapture.h"
+#include "support/noboxes.h"
 
 namespace fs = std::filesystem;
 
@@ -113,30 +115,34 @@ TEST_F(LoadFile, CreateGrowAndFree) {
   EXPECT_TRUE(crosssectiontab.records.empty());
 }
 
-TEST_F(LoadFile, CheckDropsVanishedIdsAfterYes) {
+// The check counts vanished IDs and drops them only when told to; it never asks.
+TEST_F(LoadFile, CheckDropsVanishedIdsOnlyWhenTold) {
   filltables();
-  EXPECT_EQ(checkassignednodes(1, 1), 0);  // all known: no question
-  nodeloadtab.nodelists[1] = {1, 77, 3};
-  nodeloadtab.records[1][1] = 3;
-  nodeloadtab.nodelists[2] = {88};
-  restrictiontab.nodelists[1] = {99, 4};
-  EXPECT_EQ(checkassignednodes(1, 0), 2);  // without the question nothing changes
-  EXPECT_EQ(nodeloadtab.records[1][1], 3);
-  EXPECT_EQ(checkassignednodes(1, 1), 2);
-  EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{1, 3}));
-  EXPECT_EQ(nodeloadtab.records[1][1], 2);
-  EXPECT_EQ(nodeloadtab.records[2][1], 0);
-  EXPECT_EQ(checkassignednodes(2, 1), 1);
-  EXPECT_EQ(restrictiontab.nodelists[1], (std::vector<int32_t>{4}));
-  // Area nodes of a surface load are counted but never removed.
-  elemloadtab.records[2][3] = 55;
-  EXPECT_EQ(checkassignednodes(3, 1), 1);
-  EXPECT_EQ(elemloadtab.records[2][3], 55);
-  // Declined: the IDs stay.
-  platform::setheadlessanswer(platform::answerno);
-  crosssectiontab.elemlists[1] = {2, 66};
-  EXPECT_EQ(checkassignedelems(2, 1), 1);
-  EXPECT_EQ(crosssectiontab.records[1][6], 2);
+  const std::string boxes = printedby([] {
+    EXPECT_EQ(checkassignednodes(1, true), 0);  // all known
+    nodeloadtab.nodelists[1] = {1, 77, 3};
+    nodeloadtab.records[1][1] = 3;
+    nodeloadtab.nodelists[2] = {88};
+    restrictiontab.nodelists[1] = {99, 4};
+    EXPECT_EQ(checkassignednodes(1, false), 2);  // counted, nothing changes
+    EXPECT_EQ(nodeloadtab.records[1][1], 3);
+    EXPECT_EQ(checkassignednodes(1, true), 2);
+    EXPECT_EQ(nodeloadtab.nodelists[1], (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(nodeloadtab.records[1][1], 2);
+    EXPECT_EQ(nodeloadtab.records[2][1], 0);
+    EXPECT_EQ(checkassignednodes(2, true), 1);
+    EXPECT_EQ(restrictiontab.nodelists[1], (std::vector<int32_t>{4}));
+    // Area nodes of a surface load are counted but never removed.
+    elemloadtab.records[2][3] = 55;
+    EXPECT_EQ(checkassignednodes(3, true), 1);
+    EXPECT_EQ(elemloadtab.records[2][3], 55);
+    crosssectiontab.elemlists[1] = {2, 66};
+    EXPECT_EQ(checkassignedelems(2, false), 1);
+    EXPECT_EQ(crosssectiontab.records[1][6], 2);
+    EXPECT_EQ(checkassignedelems(2, true), 1);
+    EXPECT_EQ(crosssectiontab.elemlists[1], (std::vector<int32_t>{2}));
+  });
+  EXPECT_EQ(boxes, "");
 }
 
 TEST_F(LoadFile, LoadSetIdsAndSelectedNodes) {
@@ -158,7 +164,7 @@ TEST_F(LoadFile, LoadSetIdsAndSelectedNodes) {
 TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
   filltables();
   loadsmodified = 1;
-  ASSERT_EQ(writestructfile(4, path("case").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(4, path("case").c_str(), 0, true), FileResult::ok);
   EXPECT_EQ(loadsmodified, 0);
   EXPECT_NE(messagewindowtext().find("Loads saved in"), std::string::npos);
   const NodeLoadTable nl = nodeloadtab;
@@ -190,7 +196,7 @@ TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
   }
   resetloadstate();
   resetmessages();
-  ASSERT_EQ(readstructfile(4, path("case.lqd").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(4, path("case.lqd").c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_NE(messagewindowtext().find("    2 groups with node loads"), std::string::npos);
   ASSERT_EQ(nodeloadtab.count, 2);
   EXPECT_EQ(nodeloadtab.capacity, 12);
@@ -223,16 +229,18 @@ TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
 TEST_F(LoadFile, MissingIdsAreReportedAfterLoading) {
   filltables();
   nodeloadtab.nodelists[2] = {123};
-  ASSERT_EQ(writeloads(path("ids.lqd").c_str()), 1);
-  MessageCapture capture;
-  EXPECT_EQ(readloads(path("ids.lqd").c_str()), 1);
-  EXPECT_EQ(capture.count("ids of nodes or elements that do not exist"), 1);
+  ASSERT_EQ(writeloads(path("ids.lqd").c_str()), FileResult::ok);
+  // The reader only loads; the IDs naming nothing are counted apart, and the command warns.
+  EXPECT_EQ(printedby([&] { EXPECT_EQ(readloads(path("ids.lqd").c_str()), FileResult::ok); }), "");
+  EXPECT_EQ(missingloadids(), 1);
+  const std::string out = printedby([&] { EXPECT_EQ(loadloadfile(path("ids.lqd").c_str()), FileResult::ok); });
+  EXPECT_NE(out.find("ids of nodes or elements that do not exist"), std::string::npos) << out;
   EXPECT_EQ(nodeloadtab.nodelists[2], (std::vector<int32_t>{123}));  // kept: no question asked
 }
 
 TEST_F(LoadFile, DamagedOrForeignFilesLeaveTheTablesAsTheyWere) {
   filltables();
-  ASSERT_EQ(writeloads(path("good.lqd").c_str()), 1);
+  ASSERT_EQ(writeloads(path("good.lqd").c_str()), FileResult::ok);
   const std::vector<char> good = readbytes(path("good.lqd"));
   // Different tables in memory when the bad files come.
   resetloadstate();
@@ -267,7 +275,7 @@ TEST_F(LoadFile, DamagedOrForeignFilesLeaveTheTablesAsTheyWere) {
     SCOPED_TRACE(what);
     writebytes(path("bad.lqd"), bytes);
     resetmessages();
-    EXPECT_LT(readloads(path("bad.lqd").c_str()), 0);
+    EXPECT_NE(readloads(path("bad.lqd").c_str()), FileResult::ok);
     if (bytes.size() >= 120) {
       EXPECT_NE(messagewindowtext().find("Load file can not be read"), std::string::npos);
     }
@@ -276,9 +284,11 @@ TEST_F(LoadFile, DamagedOrForeignFilesLeaveTheTablesAsTheyWere) {
   std::vector<char> foreign = good;
   setword(foreign, 11, 2);
   writebytes(path("bad.lqd"), foreign);
-  MessageCapture capture;
-  EXPECT_EQ(readloads(path("bad.lqd").c_str()), -5);
-  EXPECT_EQ(capture.count("Old Version of File"), 1);
+  // Refused for its version without a box; the command's load warns.
+  const std::string bad = path("bad.lqd");
+  EXPECT_EQ(printedby([&] { EXPECT_EQ(readloads(bad.c_str()), FileResult::wrongversion); }), "");
+  const std::string out = printedby([&] { EXPECT_EQ(loadloadfile(bad.c_str()), FileResult::wrongversion); });
+  EXPECT_NE(out.find("Old Version of File"), std::string::npos) << out;
   EXPECT_TRUE(unchanged());
 }
 
@@ -286,7 +296,7 @@ TEST_F(LoadFile, FailedWriteKeepsTheModifiedFlag) {
   filltables();
   loadsmodified = 1;
   fs::create_directories(path("x.lqd.part~"));
-  EXPECT_EQ(writestructfile(4, path("x").c_str(), 0, 1), -1);
+  EXPECT_EQ(writestructfile(4, path("x").c_str(), 0, true), FileResult::cannotwrite);
   EXPECT_EQ(loadsmodified, 1);
   EXPECT_NE(messagewindowtext().find("Can not write the load file"), std::string::npos);
 }

@@ -221,10 +221,10 @@ TEST_F(MaintenanceTest, ElementIdsToIndices) {
 TEST_F(MaintenanceTest, RequireSelectionCountsTheCurrentStructure) {
   strip(1, 3);
   macrostruct.elemselect[2] = 1;
-  EXPECT_EQ(requireselection(0, 0), 1);
+  EXPECT_EQ(requireselection(0), 1);
   currentstruct = &festruct;
   currentstructtype = 2;
-  EXPECT_EQ(requireselection(0, 0), 0);
+  EXPECT_EQ(requireselection(0), 0);
 }
 
 TEST_F(MaintenanceTest, DropMacroDivisionsRefillsSelectedRecords) {

@@ -15,12 +15,14 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/model/coorsys.h"
+#include "cpprout/model/loadsave.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
 #include "support/filebytes.h"
 #include "support/messagecapture.h"
+#include "support/noboxes.h"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +60,13 @@ class StructFile : public ModelTest, protected ScratchFolder {
     s.elemcolor[2] = 250;
     s.nodeids[0] = 4242;  // slot 0 goes to the file as it stands
   }
+  // Reads bad.fes as the reader and as the load command: the reader refuses it with the
+  // result expected and without a box, the command warns. What the command printed.
+  std::string refusedread(FileResult expected) {
+    const std::string bad = path("bad.fes");
+    EXPECT_EQ(printedby([&] { EXPECT_EQ(readstructfile(2, bad.c_str(), 0, 0, 0, 0), expected); }), "");
+    return printedby([&] { EXPECT_EQ(loadprojectfile(2, bad.c_str(), 0, 0, 0, 0), expected); });
+  }
   static void definesystem(int32_t number, float x) {
     const float pts[12] = {0, 0, 0, x, 0, 0, x + 1, 0, 0, x, 1, 0};
     int32_t status = -1;
@@ -94,7 +103,7 @@ TEST_F(StructFile, FeRoundTripFieldByField) {
   definelayer(105, 4, "plate", 1);
   definelayer(106, 5, "beams", 1);
   const Snapshot before = Snapshot::take(festruct);
-  ASSERT_EQ(writestructfile(2, path("model.fes").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("model.fes").c_str(), 0, true), FileResult::ok);
   EXPECT_EQ(festruct.saved, 1);
   EXPECT_NE(messagewindowtext().find("Element structure saved in"), std::string::npos);
   EXPECT_EQ(coorsysslot(-99), -1);  // compacted away before writing
@@ -113,7 +122,7 @@ TEST_F(StructFile, FeRoundTripFieldByField) {
   resetmodelstate();
   clearlayers();
   resetmessages();
-  ASSERT_EQ(readstructfile(2, path("model").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, path("model").c_str(), 0, 0, 0, 0), FileResult::ok);
   const StructureContainer& s = festruct;
   ASSERT_EQ(s.elemcount, before.elemcount);
   ASSERT_EQ(s.nodecount, before.nodecount);
@@ -170,7 +179,7 @@ std::vector<char> handmadefile(int32_t layerid2 = 105) {
 TEST_F(StructFile, HandBuiltFixtureAndLayerFiltering) {
   writebytes(path("hand.mes"), handmadefile());
   definesystem(3, 2.0f);  // replaced by the file's system 3
-  ASSERT_EQ(readstructfile(1, path("hand.mes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(1, path("hand.mes").c_str(), 0, 0, 0, 0), FileResult::ok);
   const StructureContainer& m = macrostruct;
   ASSERT_EQ(m.elemcount, 1);
   ASSERT_EQ(m.nodecount, 3);
@@ -188,7 +197,7 @@ TEST_F(StructFile, HandBuiltFixtureAndLayerFiltering) {
 
   clearlayers();
   writebytes(path("hand.fes"), handmadefile());
-  ASSERT_EQ(readstructfile(2, path("hand.fes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, path("hand.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_EQ(findlayerid(5), -1);
   ASSERT_GE(findlayerid(105), 0);
   EXPECT_STREQ(layertab[findlayerid(105)].name, "hundredfive");
@@ -197,7 +206,7 @@ TEST_F(StructFile, HandBuiltFixtureAndLayerFiltering) {
 TEST_F(StructFile, FullCoordinateTableDropsTheFilesSystem) {
   writebytes(path("hand.mes"), handmadefile());
   for (int32_t k = 0; k < kCoorUserSlots; ++k) coorsystab.sys[k].number = 1000 + k;
-  ASSERT_EQ(readstructfile(1, path("hand.mes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(1, path("hand.mes").c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_EQ(coorsysslot(3), -1);
   EXPECT_EQ(coorsystab.sys[kCoorUserSlots - 1].number, 1000 + kCoorUserSlots - 1);
   EXPECT_NE(messagewindowtext().find("1 coordinate systems of the file dropped"), std::string::npos);
@@ -205,10 +214,10 @@ TEST_F(StructFile, FullCoordinateTableDropsTheFilesSystem) {
 
 TEST_F(StructFile, AppendWithGroupMarksOnlyTheNewElements) {
   buildfe();
-  ASSERT_EQ(writestructfile(2, path("part.fes").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("part.fes").c_str(), 0, true), FileResult::ok);
   festruct.row(1)[3] = 0;
   festruct.row(2)[3] = 0;
-  ASSERT_EQ(readstructfile(2, path("part.fes").c_str(), 1, 0, 1, 77), 1);
+  ASSERT_EQ(readstructfile(2, path("part.fes").c_str(), 1, 0, 1, 77), FileResult::ok);
   StructureContainer& s = festruct;
   ASSERT_EQ(s.elemcount, 4);
   EXPECT_EQ(s.row(1)[3], 0);
@@ -223,32 +232,42 @@ TEST_F(StructFile, FeFileWithNodesOnly) {
   createstruct(10, 8, 10, 2);
   addnode(festruct, 1, 1, 2, 3);
   addnode(festruct, 2, 4, 5, 6);
-  ASSERT_EQ(writestructfile(2, path("nodes").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("nodes").c_str(), 0, true), FileResult::ok);
   const std::vector<char> bytes = readbytes(path("nodes.fes"));
   EXPECT_EQ(bytes.size(), 4u * (12 + 3 + 9));  // header and the two node blocks only
   resetmodelstate();
   resetmessages();
-  ASSERT_EQ(readstructfile(2, path("nodes.fes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, path("nodes.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_EQ(festruct.elemcount, 0);
   EXPECT_EQ(festruct.nodecount, 2);
   EXPECT_FLOAT_EQ(festruct.coord(2)[2], 6.0f);
   EXPECT_EQ(messagewindowtext().find("has been loaded"), std::string::npos);
 }
 
-TEST_F(StructFile, DeclinedQuestionsAndMissingFiles) {
+// The reader and the writer never ask: a structure in memory is replaced (the command asks
+// first), an existing file is overwritten only when the writer is told to (the command's
+// save asks 63539 when it is not). A missing file is said and changes nothing.
+TEST_F(StructFile, MissingFilesAndNoQuestions) {
   buildfe();
-  platform::setheadlessanswer(platform::answerno);
-  EXPECT_EQ(readstructfile(2, path("none.fes").c_str(), 0, 0, 0, 0), 0);  // 63339 declined
-  EXPECT_EQ(festruct.elemcount, 2);
-  platform::setheadlessanswer(platform::answeryes);
-  EXPECT_EQ(readstructfile(2, path("none.fes").c_str(), 0, 0, 0, 0), 0);
-  EXPECT_NE(messagewindowtext().find("none.fes"), std::string::npos);
-  EXPECT_EQ(festruct.elemcount, 2);
-  // An existing file is overwritten only after yes.
-  ASSERT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, true), FileResult::ok);
   const auto before = fs::last_write_time(path("keep.fes"));
+  festruct.row(1)[0] = 77;
+  const std::string boxes = printedby([&] {
+    EXPECT_EQ(readstructfile(2, path("none.fes").c_str(), 0, 0, 0, 0), FileResult::cannotopen);
+    EXPECT_EQ(festruct.row(1)[0], 77);
+    EXPECT_EQ(readstructfile(2, path("keep.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
+    EXPECT_EQ(festruct.row(1)[0], 7);
+    EXPECT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, false), FileResult::exists);
+  });
+  EXPECT_EQ(boxes, "");
+  EXPECT_NE(messagewindowtext().find("none.fes"), std::string::npos);
+  EXPECT_EQ(fs::last_write_time(path("keep.fes")), before);
   platform::setheadlessanswer(platform::answerno);
-  EXPECT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, 0), 0);
+  const std::string keep = path("keep.fes");
+  const std::string out = printedby([&] {
+    EXPECT_EQ(saveprojectfile(2, keep.c_str(), false), FileResult::exists);
+  });
+  EXPECT_NE(out.find("Overwrite existing file ?"), std::string::npos) << out;
   EXPECT_EQ(fs::last_write_time(path("keep.fes")), before);
 }
 
@@ -272,7 +291,7 @@ TEST_F(StructFile, ExtensionRuleAndOldNames) {
   // the structure in memory stays.
   buildfe();
   writebytes(path("old.fe"), {'x'});
-  EXPECT_EQ(readstructfile(2, path("old").c_str(), 0, 1, 0, 0), 0);
+  EXPECT_EQ(readstructfile(2, path("old").c_str(), 0, 1, 0, 0), FileResult::refused);
   EXPECT_NE(messagewindowtext().find("old.fp"), std::string::npos);
   EXPECT_EQ(festruct.elemcount, 2);
 }
@@ -282,7 +301,7 @@ TEST_F(StructFile, ExtensionRuleAndOldNames) {
 TEST_F(StructFile, DamagedFilesAreRefusedWithoutChangingMemory) {
   buildfe();
   definelayer(105, 4, "plate", 1);
-  ASSERT_EQ(writestructfile(2, path("good.fes").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("good.fes").c_str(), 0, true), FileResult::ok);
   const std::vector<char> good = readbytes(path("good.fes"));
   // What is in memory when the damaged files come: another structure, another system 3.
   createstruct(10, 8, 10, 2);
@@ -314,10 +333,9 @@ TEST_F(StructFile, DamagedFilesAreRefusedWithoutChangingMemory) {
   for (const auto& [what, bytes] : damaged.corpus) {
     SCOPED_TRACE(what);
     writebytes(path("bad.fes"), bytes);
-    MessageCapture capture;
-    EXPECT_EQ(readstructfile(2, path("bad.fes").c_str(), 0, 0, 0, 0), 0);
+    const std::string out = refusedread(FileResult::damaged);
     if (bytes.size() >= 48) {
-      EXPECT_EQ(capture.count("Can not read the element file"), 1);
+      EXPECT_NE(out.find("Can not read the element file"), std::string::npos) << out;
     }
     EXPECT_TRUE(Snapshot::take(festruct) == fe);
     EXPECT_TRUE(Snapshot::take(macrostruct) == macro);
@@ -325,9 +343,9 @@ TEST_F(StructFile, DamagedFilesAreRefusedWithoutChangingMemory) {
   // A file of another kind or version is refused with its own box.
   damaged.patch("kind", 10, 2);
   writebytes(path("bad.fes"), damaged.corpus.back().second);
-  MessageCapture capture;
-  EXPECT_EQ(readstructfile(2, path("bad.fes").c_str(), 0, 0, 0, 0), 0);
-  EXPECT_EQ(capture.count("File does not containe element data"), 1);
+  const std::string out = refusedread(FileResult::wrongkind);
+  EXPECT_NE(out.find("File does not containe element data"), std::string::npos) << out;
+  EXPECT_NE(out.find("Can not read the element file"), std::string::npos) << out;
   EXPECT_TRUE(Snapshot::take(festruct) == fe);
 }
 
@@ -336,7 +354,7 @@ TEST_F(StructFile, DamagedFilesAreRefusedWithoutChangingMemory) {
 // whose absolute value stays negative), and a coordinate that is no number.
 TEST_F(StructFile, RowsOutsideTheTypeTableAreRefused) {
   buildfe();
-  ASSERT_EQ(writestructfile(2, path("good.fes").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("good.fes").c_str(), 0, true), FileResult::ok);
   const std::vector<char> good = readbytes(path("good.fes"));
   const int32_t W = wordat(good, 2);
   ASSERT_EQ(W, 8);
@@ -355,9 +373,7 @@ TEST_F(StructFile, RowsOutsideTheTypeTableAreRefused) {
   for (const auto& [what, bytes] : damaged.corpus) {
     SCOPED_TRACE(what);
     writebytes(path("bad.fes"), bytes);
-    MessageCapture capture;
-    EXPECT_EQ(readstructfile(2, path("bad.fes").c_str(), 0, 0, 0, 0), 0);
-    EXPECT_EQ(capture.count("Can not read the element file"), 1);
+    EXPECT_NE(refusedread(FileResult::damaged).find("Can not read the element file"), std::string::npos);
     EXPECT_TRUE(Snapshot::take(festruct) == fe);
   }
 }
@@ -369,7 +385,7 @@ TEST_F(StructFile, WordsPastTheSlotsNamingNoNodeAreCleared) {
   for (int32_t n = 1; n <= 4; ++n) addnode(festruct, 100 + n, static_cast<float>(n & 1), static_cast<float>(n / 2), 0);
   addrow(festruct, 7, 40, {1, 2, 3, 4});
   festruct.row(1)[9] = 3;  // a stale node entry that still names a node stays
-  ASSERT_EQ(writestructfile(2, path("wide.fes").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("wide.fes").c_str(), 0, true), FileResult::ok);
   std::vector<char> bytes = readbytes(path("wide.fes"));
   const int32_t W = wordat(bytes, 2);
   ASSERT_EQ(W, 12);
@@ -378,7 +394,7 @@ TEST_F(StructFile, WordsPastTheSlotsNamingNoNodeAreCleared) {
   setword(bytes, row1 + 11, 5);
   writebytes(path("wide.fes"), bytes);
   resetmodelstate();
-  ASSERT_EQ(readstructfile(2, path("wide.fes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, path("wide.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_EQ(festruct.row(1)[7], 4);
   EXPECT_EQ(festruct.row(1)[8], 0);
   EXPECT_EQ(festruct.row(1)[9], 3);
@@ -394,7 +410,7 @@ TEST_F(StructFile, ElementCountWithoutRowWidthAllocatesNothing) {
   for (int32_t id : {0, 7}) putword(b, id);
   for (int k = 0; k < 6; ++k) putfloat(b, 1.0f);
   writebytes(path("tiny.fes"), b);
-  ASSERT_EQ(readstructfile(2, path("tiny.fes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, path("tiny.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_EQ(festruct.elemcount, 0);
   EXPECT_EQ(festruct.nodecount, 1);
   EXPECT_LT(festruct.elemlayer.size(), 100u);
@@ -408,26 +424,31 @@ TEST_F(StructFile, SaveNeverWritesThroughALinkAndKeepsPermissions) {
   fs::create_symlink(path("victim"), path("link.fes.part~"));
   writebytes(path("link.fes"), {'o', 'l', 'd'});
   fs::permissions(path("link.fes"), fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_EQ(writestructfile(2, path("link.fes").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("link.fes").c_str(), 0, true), FileResult::ok);
   EXPECT_EQ(readbytes(path("victim")), (std::vector<char>{'k', 'e', 'e', 'p'}));
   EXPECT_FALSE(fs::exists(fs::symlink_status(path("link.fes.part~"))));
   EXPECT_EQ(fs::status(path("link.fes")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
   resetmodelstate();
-  ASSERT_EQ(readstructfile(2, path("link.fes").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, path("link.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_EQ(festruct.elemcount, 2);
 }
 
 TEST_F(StructFile, FailedWriteKeepsThePreviousFileAndTheFlag) {
   buildfe();
-  ASSERT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, true), FileResult::ok);
   const std::vector<char> before = readbytes(path("keep.fes"));
   festruct.saved = 0;
   // A directory where the temporary file would go makes every write fail.
   fs::create_directories(path("keep.fes.part~"));
-  MessageCapture capture;
-  EXPECT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, 1), -1);
-  EXPECT_EQ(capture.count("Can not write the element file"), 1);
+  const std::string keep = path("keep.fes");
+  EXPECT_EQ(printedby([&] {
+    EXPECT_EQ(writestructfile(2, keep.c_str(), 0, true), FileResult::cannotwrite);
+  }), "");
+  const std::string out = printedby([&] {
+    EXPECT_EQ(saveprojectfile(2, keep.c_str(), true), FileResult::cannotwrite);
+  });
+  EXPECT_NE(out.find("Can not write the element file"), std::string::npos) << out;
   EXPECT_EQ(festruct.saved, 0);
   EXPECT_EQ(readbytes(path("keep.fes")), before);
 }
@@ -436,7 +457,7 @@ TEST_F(StructFile, NothingWrittenDuringContinuousDemoPlayback) {
   buildfe();
   journalstate = 3;
   currentfile = "/x/demo1";
-  EXPECT_EQ(writestructfile(2, path("demo.fes").c_str(), 0, 1), 0);
+  EXPECT_EQ(writestructfile(2, path("demo.fes").c_str(), 0, true), FileResult::refused);
   EXPECT_FALSE(fs::exists(path("demo.fes")));
   journalstate = 0;
   currentfile.clear();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/meshfixtures.h"
+#include "support/noboxes.h"
 
 namespace {
 
@@ -38,6 +40,15 @@ class CheckEngine : public AppFixture {
     AppFixture::TearDown();
   }
   StructureContainer& s = festruct;
+  // The command's answer to the engine's questions, and how often it was asked.
+  bool yes = false;
+  int32_t asked = 0;
+  std::function<bool(int32_t, const std::string&)> answer() {
+    return [this](int32_t, const std::string&) {
+      ++asked;
+      return yes;
+    };
+  }
 
   // Element IDs 100 + position, so that sets (IDs) and positions differ.
   void renumber() {
@@ -54,7 +65,9 @@ class CheckEngine : public AppFixture {
     int32_t k = 0;
     for (float v : values) r.values[k++] = v;
     r.target = target;
-    checkelements(r);
+    r.ask = answer();
+    // The engine asks through the command's answer only: no box of its own.
+    EXPECT_EQ(printedby([&r] { checkelements(r); }), "");
     return r;
   }
   // Corner nodes of element e.
@@ -132,7 +145,7 @@ TEST_F(CheckEngine, MixedMeshByKind) {
 
 TEST_F(CheckEngine, AcceptedSplitTurnsTheFoundQuadsIntoTriangles) {
   mixedmesh();
-  platform::setheadlessanswer(platform::answeryes);
+  yes = true;
   s.saved = 1;
   CheckRun r = run(1, {50, 130});
   EXPECT_EQ(r.answers, kCheckSplitQuads);
@@ -143,7 +156,7 @@ TEST_F(CheckEngine, AcceptedSplitTurnsTheFoundQuadsIntoTriangles) {
   EXPECT_EQ(set(1), (Ids{102, 103}));
   EXPECT_EQ(s.saved, 0);
   // Replayed with the answer bits, nothing is asked and the split follows the bits.
-  platform::setheadlessanswer(platform::answerno);
+  yes = false;
   CheckRun again;
   again.kind = 1;
   again.values[0] = 50;
@@ -153,6 +166,7 @@ TEST_F(CheckEngine, AcceptedSplitTurnsTheFoundQuadsIntoTriangles) {
   checkelements(again);
   EXPECT_EQ(s.elemcount, 6);  // triangles only now: "No elements found"
   EXPECT_EQ(countmessages("No elements found"), 1);
+  EXPECT_EQ(asked, 1);  // the split of the first run only
 }
 
 TEST_F(CheckEngine, DoubleElementsGoToSetOneAndTwo) {
@@ -188,7 +202,7 @@ TEST_F(CheckEngine, DeclinedTypeQuestionLeavesTheSets) {
   EXPECT_EQ(set(1), (Ids{7, 8, 9}));
   EXPECT_EQ(set(2), (Ids{7, 8, 9}));
   EXPECT_EQ(s.elemselect[3], 0);  // the beam stays deselected
-  platform::setheadlessanswer(platform::answeryes);
+  yes = true;
   s.elemselect[3] = 1;
   r = run(4, {});
   EXPECT_EQ(r.ran, 1);
@@ -250,7 +264,7 @@ TEST_F(CheckEngine, OrientationByVectorReversesAClockwiseMesh) {
   EXPECT_EQ(r.answers, kCheckKeepOrientation);
   EXPECT_EQ(set(1), (Ids{101, 102, 103, 104}));
   EXPECT_EQ(s.row(1)[5], first + 3);
-  platform::setheadlessanswer(platform::answeryes);
+  yes = true;
   r = run(6, {0, 0, 1});
   EXPECT_EQ(r.changed, 4);
   EXPECT_EQ(countmessages("Orientation of 4 elements is changed"), 1);
@@ -276,11 +290,12 @@ TEST_F(CheckEngine, OrientationFromAStartElementFindsTheFlippedQuad) {
   r.kind = 10;
   r.start = 1;
   r.target = 2;
+  r.ask = answer();
   checkelements(r);
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(set(2), Ids{102});
   EXPECT_EQ(r.changed, 0);  // declined
-  platform::setheadlessanswer(platform::answeryes);
+  yes = true;
   r.start = 3;  // from the other end: the flipped one again
   checkelements(r);
   EXPECT_EQ(r.changed, 1);

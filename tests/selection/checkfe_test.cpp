@@ -56,9 +56,9 @@ class CheckfeDialog : public AppFixture {
   }
   // The structure and its set file as written by the program.
   std::string files(const std::string& stem) {
-    EXPECT_EQ(writestructfile(2, path(stem + ".fes").c_str(), 0, 1), 1);
+    EXPECT_EQ(writestructfile(2, path(stem + ".fes").c_str(), 0, true), FileResult::ok);
     std::string name = path(stem + ".ewf");
-    EXPECT_EQ(selectionsetfile(2, 1, name), 1);
+    EXPECT_EQ(selectionsetfile(2, 1, name), FileResult::ok);
     return readfile(path(stem + ".fes")) + "|" + readfile(name);
   }
   // Chooses a check radio, the values and a set radio, and presses Apply.

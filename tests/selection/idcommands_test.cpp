@@ -109,10 +109,10 @@ TEST_F(IdCommands, LayerNamesTravelWithTheStructureFile) {
   setlayername(102, "flange plate");
   setlayercolour(102, 7);
   const std::string file = scratch + "/named.fes";
-  ASSERT_EQ(writestructfile(2, file.c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, file.c_str(), 0, true), FileResult::ok);
   clearlayers();
   freestruct(2);
-  ASSERT_EQ(readstructfile(2, file.c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(2, file.c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_EQ(name(101), "web");
   EXPECT_EQ(name(102), "flange plate");
   EXPECT_EQ(layertab[layerentry(102, false)].colour, 7);
@@ -309,7 +309,7 @@ TEST_F(IdCommands, InformationListings) {
 TEST_F(IdCommands, InformationDialogRecordsAndReplays) {
   strip(2, 3, {3, 3, 1});
   festruct.nodeids[1] = 40;
-  coorsys3points(4, 2, "0 0 0", "1 0 0", "0 1 0");
+  coorsys3points(4, 2, "0 0 0", "1 0 0", "0 1 0", false);
   const std::string file = scratch + "/info.dem";
   startrecording(file);
   runcommand(4, 0, nullptr);
@@ -462,14 +462,14 @@ TEST_F(IdCommands, SortDialogRecordsAndReplays) {
   const std::string journal = readfile(file);
   EXPECT_NE(journal.find("#sort _1 2 1 0 100 _2 yx \n#sort _1 2 0 0 100 _2 yx \n"), std::string::npos) << journal;
   const std::string a = scratch + "/a.fes", b = scratch + "/b.fes";
-  ASSERT_EQ(writestructfile(2, a.c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, a.c_str(), 0, true), FileResult::ok);
 
   grid();
   const int32_t failures = runfailures();
   play(file);
   EXPECT_EQ(column(festruct, 0), (std::vector<int32_t>{100, 101, 102, 103, 104, 105}));
   EXPECT_GT(runfailures(), failures);  // the replayed step 0 is a failure of the run
-  ASSERT_EQ(writestructfile(2, b.c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(2, b.c_str(), 0, true), FileResult::ok);
   EXPECT_EQ(readfile(a), readfile(b));
   platform::setheadlessanswer(platform::answerno);
 }

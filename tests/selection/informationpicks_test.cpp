@@ -183,8 +183,8 @@ TEST_F(InformationPicks, AngleAtTheFirstOfThreePickedNodes) {
 // 90 degrees about (1, 1, 0), and a cylindrical one about the z axis (angles in degrees).
 // An undefined system is refused before any pick.
 TEST_F(InformationPicks, CoordinatesInGlobalAndLocalSystems) {
-  ASSERT_EQ(coorsys3points(3, 1, "1 1 0", "1 2 0", "0 1 0"), 0);
-  ASSERT_EQ(coorsys3points(4, 2, "0 0 0", "1 0 0", "0 1 0"), 0);
+  ASSERT_EQ(coorsys3points(3, 1, "1 1 0", "1 2 0", "0 1 0", false), 0);
+  ASSERT_EQ(coorsys3points(4, 2, "0 0 0", "1 0 0", "0 1 0", false), 0);
   platform::Dialog* d = open();
   ASSERT_NE(d, nullptr);
   auto local = [](int32_t system, int32_t n) {

@@ -2,6 +2,7 @@
 // graphics window's pick handlers while a pass waits, as the mouse would deliver them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/windowlogic.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/digi.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/subdivision/lengthcounts.h"
 #include "cpprout/graphics/services.h"
@@ -19,6 +21,7 @@
 #include "cpprout/selection/state.h"
 #include "support/graphicsfixture.h"
 #include "support/messagecapture.h"
+#include "support/noboxes.h"
 #include "support/pickhelpers.h"
 
 namespace {
@@ -178,16 +181,33 @@ TEST_F(PickLoop, PlaybackPicksNothing) {
   EXPECT_EQ(pickmode, 0);
 }
 
+// While a pick runs, a picker picks nothing, touches nothing and shows no box; the command
+// that started it warns once (pickedcount).
 TEST_F(PickLoop, PickersRefuseWhileAPickRuns) {
   createstruct(2, 8, 4, 2);
   festruct.elemcount = 2;
   pickmode = 13;
-  std::vector<int32_t> f(3, 0);
-  EXPECT_EQ(pickelements(festruct, f.data(), 2), 0);
-  EXPECT_EQ(picknode(2), 0);
-  EXPECT_EQ(capture.count("Finish last selection first"), 2) << capture.text();
+  std::vector<int32_t> f(3, 7);
+  const std::string boxes = printedby([&] {
+    EXPECT_EQ(pickelements(festruct, f.data(), 2), kPickBusy);
+    EXPECT_EQ(picknode(2), kPickBusy);
+    EXPECT_EQ(picknodes(2, f.data(), 2, nullptr), kPickBusy);
+    EXPECT_EQ(pickedgenodes(0), kPickBusy);
+  });
+  EXPECT_EQ(boxes, "");
+  EXPECT_EQ(f, (std::vector<int32_t>{7, 7, 7}));
+  const std::string out = printedby([] {
+    EXPECT_EQ(pickedcount(kPickBusy), 0);
+    EXPECT_EQ(pickedcount(2), 2);
+  });
+  size_t warnings = 0;
+  for (size_t at = out.find("Finish last selection first"); at != std::string::npos;
+       at = out.find("Finish last selection first", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 1u);
   pickmode = 0;
   // Kind 4 without a flagged element: nothing to pick.
+  std::fill(f.begin(), f.end(), 0);
   EXPECT_EQ(pickelements(festruct, f.data(), 4), 0);
   EXPECT_EQ(capture.count("Plot selected structure first"), 1);
 }
@@ -222,8 +242,8 @@ TEST_F(PickLoop, PlaneSeenEdgeOnOrBusyPickStoresNothing) {
   EXPECT_EQ(pass, 1u);
   pickmode = 13;
   const std::vector<float> flat = {0, 0, 0, -4, -4, 0, 4, -4, 0, -4, 4, 0};
-  EXPECT_EQ(pickplanepoints(flat.data(), out.data(), 2), 0);
-  EXPECT_EQ(capture.count("Finish last selection first"), 1) << capture.text();
+  EXPECT_EQ(printedby([&] { EXPECT_EQ(pickplanepoints(flat.data(), out.data(), 2), kPickBusy); }), "");
+  EXPECT_EQ(out, std::vector<float>(3 * 3, 0.0f));
   pickmode = 0;
 }
 

@@ -17,6 +17,7 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/commands.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/selection/state.h"
@@ -25,6 +26,7 @@
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
 #include "support/messagecapture.h"
+#include "support/noboxes.h"
 
 namespace {
 
@@ -444,19 +446,30 @@ TEST_F(SelectionServices, PickServices) {
   EXPECT_TRUE(selectionhooks.picknodes);
 }
 
-// The highlight refuses when the picture shows the other structure, and otherwise marks
-// the selection in "m_temp".
+// The highlight refuses when the picture shows the other structure, without a box (the
+// commands' buttons warn), and otherwise marks the selection in "m_temp".
 TEST_F(SelectionServices, ShowSelectionNeedsThePlottedStructure) {
   festrip(3);
   plotparams.structtype = 1;
-  MessageCapture capture;
-  showselection(2);
-  shownodeselection(2);
-  EXPECT_EQ(capture.count("Plot selected structure first"), 2) << capture.text();
+  EXPECT_EQ(printedby([] {
+              EXPECT_FALSE(showselection(2));
+              EXPECT_FALSE(shownodeselection(2));
+            }),
+            "");
+  EXPECT_LT(findnameslot("m_temp", 0), 0);
+  const std::string out = printedby([] {
+    highlightselection(2);
+    highlightnodeselection(2);
+  });
+  size_t warnings = 0;
+  for (size_t at = out.find("Plot selected structure first"); at != std::string::npos;
+       at = out.find("Plot selected structure first", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 2u);
   EXPECT_LT(findnameslot("m_temp", 0), 0);
   // With the FE structure in the picture the marks go to the temporary list.
   plotparams.structtype = 2;
-  showselection(2);
+  EXPECT_TRUE(showselection(2));
   EXPECT_GE(findnameslot("m_temp", 0), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "cpprout/selection/selectionsets.h"
 #include "support/appfixture.h"
 #include "support/messagecapture.h"
+#include "support/noboxes.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(SetFiles, LineLayoutAndReadBack) {
 
   const auto before0 = festruct.elemsets[0], before1 = festruct.elemsets[1];
   for (auto& set : festruct.elemsets) set.assign(3, 0);
-  ASSERT_EQ(readselectionsets(festruct, 2, text), 1);
+  ASSERT_EQ(readselectionsets(festruct, 2, text), FileResult::ok);
   auto head = [](const std::vector<int32_t>& v) {
     std::vector<int32_t> out;
     for (int32_t x : v) {
@@ -88,19 +89,23 @@ TEST_F(SetFiles, LineLayoutAndReadBack) {
 
   // Through the file, under a name that gets the extension.
   std::string name = scratch + "/sets.fes";
-  ASSERT_EQ(selectionsetfile(2, 1, name), 1);
+  ASSERT_EQ(selectionsetfile(2, 1, name), FileResult::ok);
   EXPECT_EQ(name, scratch + "/sets.ewf");
   EXPECT_EQ(readfile(name), text);
 }
 
+// The reader refuses a set file of the other structure type without a box (the command
+// warns), and text that is no set file.
 TEST_F(SetFiles, WrongTypeAndForeignFilesKeepTheSets) {
   strip(5);
   festruct.elemsets[0] = ids(101, 2);
-  MessageCapture capture;
-  EXPECT_EQ(readselectionsets(festruct, 2, "Element selection sets: Macro structure \n 1 5 1 0 0 \n 103\n"), -1);
-  EXPECT_EQ(capture.count("Wrong structure type"), 1) << capture.text();
+  const std::string boxes = printedby([] {
+    EXPECT_EQ(readselectionsets(festruct, 2, "Element selection sets: Macro structure \n 1 5 1 0 0 \n 103\n"),
+              FileResult::wrongkind);
+  });
+  EXPECT_EQ(boxes, "");
   EXPECT_EQ(festruct.elemsets[0][1], 102);
-  EXPECT_EQ(readselectionsets(festruct, 2, "Something else\n 2 5 1 0 0 \n 103\n"), 0);
+  EXPECT_EQ(readselectionsets(festruct, 2, "Something else\n 2 5 1 0 0 \n 103\n"), FileResult::damaged);
   EXPECT_EQ(festruct.elemsets[0][1], 102);
   // Damaged files: huge counts, missing IDs, garbage, a short file.
   for (const char* text : {"Element selection sets: FE structure \n 2 99999999999 3 1 2 \n 1 x 3\n",
@@ -113,7 +118,7 @@ TEST_F(SetFiles, WrongTypeAndForeignFilesKeepTheSets) {
     for (const auto& set : festruct.elemsets) EXPECT_LE(set.size(), std::string(text).size() / 2 + 6) << text;
   }
   std::string missing = scratch + "/none";
-  EXPECT_EQ(selectionsetfile(2, 0, missing), 0);
+  EXPECT_EQ(selectionsetfile(2, 0, missing), FileResult::cannotopen);
   // Recalling drops IDs that name no element.
   readselectionsets(festruct, 2, "Element selection sets: FE structure \n 2 5 3 0 0 \n 102 999 105\n");
   recallselection(2, 1);

@@ -201,10 +201,10 @@ TEST_F(WritePatternTest, PolygonPatternsAndFileRoundTrip) {
 
   // Round trip: the records follow their element IDs when the rows come back reordered.
   std::vector<int32_t> first(rec(1), rec(1) + 15);
-  ASSERT_EQ(writestructfile(3, path("p").c_str(), 0, 1), 1);
+  ASSERT_EQ(writestructfile(3, path("p").c_str(), 0, true), FileResult::ok);
   std::swap_ranges(s.row(1), s.row(1) + s.rowwidth, s.row(3));
   std::fill(s.subdivrecords.begin(), s.subdivrecords.end(), 0);
-  ASSERT_EQ(readstructfile(3, path("p.mut").c_str(), 0, 0, 0, 0), 1);
+  ASSERT_EQ(readstructfile(3, path("p.mut").c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_TRUE(std::equal(first.begin(), first.end(), rec(3)));
   EXPECT_EQ(rec(1)[kRecId], 13);
   // relink with records in another order than the elements, searching on from the last

@@ -23,10 +23,13 @@ TEST_F(CorpusTest, TextReader) {
     resetvdafsstate();
     const std::vector<char> bytes = readbytes(f.string());
     const std::string text(bytes.begin(), bytes.end());
-    const int32_t added = readvdatext(text);
+    const FileCount added = readvdatext(text);
     EXPECT_TRUE(vdafuzzexercise());
     const std::string first = vdadump();
-    EXPECT_EQ(readvdatext(text), added < 0 ? -1 : 0);
+    // Read again, a refused text is refused again and an accepted one adds nothing.
+    const FileCount again = readvdatext(text);
+    EXPECT_EQ(again.result, added.result);
+    EXPECT_EQ(again.count, 0);
     EXPECT_EQ(vdadump(), first);
   }
 }
@@ -38,7 +41,7 @@ TEST_F(CorpusTest, BinaryReader) {
   for (const auto& f : files) {
     SCOPED_TRACE(f.filename().string());
     resetvdafsstate();
-    if (loadvda(f.string()) != 0) {
+    if (loadvda(f.string()) != FileResult::ok) {
       EXPECT_EQ(vdastore.count, 0);
       continue;
     }

@@ -22,7 +22,7 @@ std::vector<std::string> statements() {
 
 TEST_F(TextTest, ReadsEveryKindOnceAndSkipsTheRest) {
   const std::string file = writefile("sample.vda", kSampleVda);
-  ASSERT_EQ(readvdafile(file), 7);
+  ASSERT_EQ(readvdafile(file).count, 7);
   ASSERT_EQ(vdastore.count, 7);
   const int32_t counts[7] = {1, 1, 1, 1, 1, 1, 1};
   for (int k = 0; k < 7; ++k) EXPECT_EQ(vdastore.counts[k], counts[k]);
@@ -48,31 +48,31 @@ TEST_F(TextTest, ReadsEveryKindOnceAndSkipsTheRest) {
 
   // A second read adds nothing; so does a pass per kind.
   const std::string before = vdadump();
-  EXPECT_EQ(readvdafile(file), 0);
-  for (int32_t kind = 1; kind <= 9; ++kind) EXPECT_EQ(readvdakind(file, kind), 0);
+  EXPECT_EQ(readvdafile(file).count, 0);
+  for (int32_t kind = 1; kind <= 9; ++kind) EXPECT_EQ(readvdakind(file, kind).count, 0);
   EXPECT_EQ(vdadump(), before);
 
   int32_t counted[5];
-  EXPECT_EQ(countvdafile(file, counted), 0);
+  EXPECT_EQ(countvdafile(file, counted), FileResult::ok);
   for (int k2 = 0; k2 < 5; ++k2) EXPECT_EQ(counted[k2], 0);
   freevdadata();
-  EXPECT_EQ(countvdafile(file, counted), 0);
+  EXPECT_EQ(countvdafile(file, counted), FileResult::ok);
   const int32_t wantcount[5] = {1, 1, 1, 1, 2};  // SURF, CURVE, CIRCLE, FACE, POINT + PSET
   for (int k2 = 0; k2 < 5; ++k2) EXPECT_EQ(counted[k2], wantcount[k2]);
 }
 
 TEST_F(TextTest, KindByKindGivesTheSameEntities) {
   const std::string file = writefile("sample.vda", kSampleVda);
-  ASSERT_EQ(readvdafile(file), 7);
+  ASSERT_EQ(readvdafile(file).count, 7);
   std::vector<std::string> all = statements();
   freevdadata();
-  EXPECT_EQ(readvdasurfs(file), 1);
-  EXPECT_EQ(readvdafaces(file), 1);
-  EXPECT_EQ(readvdacircles(file), 1);
-  EXPECT_EQ(readvdapoints(file), 1);
-  EXPECT_EQ(readvdapsets(file), 1);
-  EXPECT_EQ(readvdaconss(file), 1);
-  EXPECT_EQ(readvdacurves(file), 1);
+  EXPECT_EQ(readvdasurfs(file).count, 1);
+  EXPECT_EQ(readvdafaces(file).count, 1);
+  EXPECT_EQ(readvdacircles(file).count, 1);
+  EXPECT_EQ(readvdapoints(file).count, 1);
+  EXPECT_EQ(readvdapsets(file).count, 1);
+  EXPECT_EQ(readvdaconss(file).count, 1);
+  EXPECT_EQ(readvdacurves(file).count, 1);
   EXPECT_EQ(vdastore.counts[0], 1);  // the counts describe the table after every pass
   std::vector<std::string> bykind = statements();
   std::sort(all.begin(), all.end());
@@ -83,16 +83,16 @@ TEST_F(TextTest, KindByKindGivesTheSameEntities) {
 // read -> write -> read -> write: the second file is the first byte for byte, and the values
 // agree with the hand-made file to six significant digits.
 TEST_F(TextTest, WriteReadWriteRoundTrip) {
-  ASSERT_EQ(readvdafile(writefile("sample.vda", kSampleVda)), 7);
+  ASSERT_EQ(readvdafile(writefile("sample.vda", kSampleVda)).count, 7);
   vdastore.table[5].as<VdaSurf>()->patches[0].coef[1] = 1.0 / 3.0;  // rounded on the way out
   const std::string first = path("first.vda"), second = path("second.vda");
-  ASSERT_EQ(writevdafile(first), 0);
+  ASSERT_EQ(writevdafile(first), FileResult::ok);
   const std::vector<std::string> before = statements();
   freevdadata();
-  ASSERT_EQ(readvdafile(first), 7);
+  ASSERT_EQ(readvdafile(first).count, 7);
   EXPECT_EQ(statements(), before);
   EXPECT_NEAR(vdastore.table[5].as<VdaSurf>()->patches[0].coef[1], 1.0 / 3.0, 1e-6);
-  ASSERT_EQ(writevdafile(second), 0);
+  ASSERT_EQ(writevdafile(second), FileResult::ok);
   EXPECT_EQ(readbytes(first), readbytes(second));
 
   // Without a selection, or with all selected, all are written; with a selection only the
@@ -107,9 +107,9 @@ TEST_F(TextTest, WriteReadWriteRoundTrip) {
   EXPECT_EQ(vdawriteselection(k, n), 1);
   EXPECT_EQ(k, 1);
   EXPECT_EQ(n, 7);
-  ASSERT_EQ(writevdafile(second), 0);
+  ASSERT_EQ(writevdafile(second), FileResult::ok);
   freevdadata();
-  ASSERT_EQ(readvdafile(second), 1);
+  ASSERT_EQ(readvdafile(second).count, 1);
   EXPECT_EQ(vdastore.table[1].name, "C1");
 }
 
@@ -177,7 +177,7 @@ TEST_F(TextTest, AcceptedSyntaxVariants) {
   for (const Variant& c : cases) {
     SCOPED_TRACE(c.what);
     freevdadata();
-    ASSERT_EQ(readvdatext(c.text), c.entities);
+    ASSERT_EQ(readvdatext(c.text).count, c.entities);
     if (c.entities == 0) continue;
     const VdaPoint* p = vdastore.table[1].as<VdaPoint>();
     ASSERT_TRUE(p);
@@ -189,7 +189,7 @@ TEST_F(TextTest, AcceptedSyntaxVariants) {
 
 TEST_F(TextTest, NamesCountsAndLongLines) {
   // Names of a CONS with a glued comma or a separate comma word.
-  ASSERT_EQ(readvdatext("K = CONS / S1, C1 , 0 1 1 0 1 2 0 1 0 1\n"), 1);
+  ASSERT_EQ(readvdatext("K = CONS / S1, C1 , 0 1 1 0 1 2 0 1 0 1\n").count, 1);
   const VdaCons* k = vdastore.table[1].as<VdaCons>();
   EXPECT_EQ(k->surfname, "S1");
   EXPECT_EQ(k->curvename, "C1");
@@ -197,19 +197,19 @@ TEST_F(TextTest, NamesCountsAndLongLines) {
   freevdadata();
   std::string pset = "PS = PSET / 010";
   for (int i = 0; i < 30; ++i) pset += " " + std::to_string(i);
-  ASSERT_EQ(readvdatext(pset + "\n"), 1);
+  ASSERT_EQ(readvdatext(pset + "\n").count, 1);
   EXPECT_EQ(vdastore.table[1].as<VdaPset>()->n, 10);
   // A line longer than 264 characters is scanned in parts: a statement that starts in the
   // second part of a line is found with its name as the first word of the part.
   freevdadata();
   const std::string first = "P1 = POINT / 1 2 3";
   const std::string line = first + std::string(264 - first.size(), ' ') + "P2 = POINT / 4 5 6\n";
-  ASSERT_EQ(readvdatext(line), 2);
+  ASSERT_EQ(readvdatext(line).count, 2);
   EXPECT_EQ(vdastore.table[2].name, "P2");
   EXPECT_EQ(vdastore.table[2].as<VdaPoint>()->xyz[0], 4);
   // A statement behind 264 characters without "=": its name is the part's first word.
   freevdadata();
-  ASSERT_EQ(readvdatext(std::string(264, 'x') + " P = POINT / 1 2 3\n"), 1);
+  ASSERT_EQ(readvdatext(std::string(264, 'x') + " P = POINT / 1 2 3\n").count, 1);
   EXPECT_EQ(vdastore.table[1].name, "P");
 }
 
@@ -232,31 +232,31 @@ TEST_F(TextTest, DamagedStatementsRefuseTheFile) {
       {"a number of 29 characters", "P = POINT / 1.000000000000000000000000000 2 3\n"},
       {"the next statement inside the values", "PS = PSET / 2 1 2 3\nP = POINT / 1 2 3\n"},
   };
-  ASSERT_EQ(readvdatext("Q = POINT / 9 9 9\n"), 1);  // what is in memory already
+  ASSERT_EQ(readvdatext("Q = POINT / 9 9 9\n").count, 1);  // what is in memory already
   const std::string before = vdadump();
   for (const auto& c : cases) {
     SCOPED_TRACE(c[0]);
     resetmessages();
-    EXPECT_EQ(readvdatext(std::string("P0 = POINT / 0 0 0\n") + c[1]), -1);
+    EXPECT_EQ(readvdatext(std::string("P0 = POINT / 0 0 0\n") + c[1]).result, FileResult::damaged);
     EXPECT_TRUE(shown("is damaged: statement")) << messagewindowtext();
     EXPECT_TRUE(shown("in line 2")) << messagewindowtext();
     EXPECT_EQ(vdadump(), before);
   }
   resetmessages();
-  EXPECT_EQ(readvdafile(path("missing.vda")), -1);
+  EXPECT_EQ(readvdafile(path("missing.vda")).result, FileResult::cannotopen);
   EXPECT_TRUE(shown("can not be opened"));
   resetmessages();
-  EXPECT_EQ(writevdafile(path("no/such/folder/x.vda")), 1);
+  EXPECT_EQ(writevdafile(path("no/such/folder/x.vda")), FileResult::cannotopen);
   EXPECT_TRUE(shown("can not be opened"));
 }
 
 // The sample cut at every word and line boundary: either refused with the store unchanged,
 // or read as a prefix of the whole file's entities, each complete.
 TEST_F(TextTest, CutsAtEveryBoundary) {
-  ASSERT_EQ(readvdatext(kSampleVda), 7);
+  ASSERT_EQ(readvdatext(kSampleVda).count, 7);
   const std::vector<std::string> whole = statements();
   freevdadata();
-  ASSERT_EQ(readvdatext("Q = POINT / 9 9 9\n"), 1);
+  ASSERT_EQ(readvdatext("Q = POINT / 9 9 9\n").count, 1);
   const std::string before = vdadump();
   const std::string text = kSampleVda;
   int refused = 0, accepted = 0;
@@ -265,9 +265,10 @@ TEST_F(TextTest, CutsAtEveryBoundary) {
                        std::isspace(static_cast<unsigned char>(text[cut])))
       continue;
     SCOPED_TRACE(cut);
-    const int32_t r = readvdatext(text.substr(0, cut));
+    const FileCount read = readvdatext(text.substr(0, cut));
+    const int32_t r = read.count;
     const std::vector<std::string> now = statements();
-    if (r < 0) {
+    if (read.result != FileResult::ok) {
       ++refused;
       ASSERT_EQ(vdadump(), before);
       continue;
@@ -276,7 +277,7 @@ TEST_F(TextTest, CutsAtEveryBoundary) {
     ASSERT_EQ(now.size(), 1u + r);
     for (int32_t i = 0; i < r; ++i) ASSERT_EQ(now[1 + i], whole[i]);
     resetvdafsstate();
-    ASSERT_EQ(readvdatext("Q = POINT / 9 9 9\n"), 1);
+    ASSERT_EQ(readvdatext("Q = POINT / 9 9 9\n").count, 1);
   }
   EXPECT_GT(refused, 50);
   EXPECT_GT(accepted, 8);

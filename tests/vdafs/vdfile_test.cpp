@@ -10,7 +10,7 @@ class VdFileTest : public VdaTest {
   // The CURVE, SURF, CONS and FACE of the sample with page data and, on the SURF, a mesh of
   // 5 nodes and 2 elements of row width 44.
   void buildsaved(bool mesh = true) {
-    ASSERT_EQ(readvdatext(kSampleVda), 7);
+    ASSERT_EQ(readvdatext(kSampleVda).count, 7);
     std::vector<VdaEntity> keep;
     for (int32_t i = 1; i <= vdastore.count; ++i)
       if (vdastore.table[i].kind >= kVdaCurve && vdastore.table[i].kind <= kVdaFace)
@@ -45,12 +45,12 @@ class VdFileTest : public VdaTest {
 
 TEST_F(VdFileTest, EmptyStoreIs120Bytes) {
   vdastore.box[1] = 5;  // the saved box comes back
-  ASSERT_EQ(savevda(path("empty.vd")), 0);
+  ASSERT_EQ(savevda(path("empty.vd")), FileResult::ok);
   const std::vector<char> bytes = readbytes(path("empty.vd"));
   ASSERT_EQ(bytes.size(), 120u);
   EXPECT_EQ(wordat(bytes, 0), 1);
   vdastore.box[1] = 0;
-  ASSERT_EQ(loadvda(path("empty.vd")), 0);
+  ASSERT_EQ(loadvda(path("empty.vd")), FileResult::ok);
   EXPECT_EQ(vdastore.count, 0);
   EXPECT_EQ(vdastore.box[1], 5);
   EXPECT_TRUE(shown("0 SURF 0 CURVE  0 FACE 0 POINT 0 PSET 0 CIRCLE"));
@@ -61,13 +61,13 @@ TEST_F(VdFileTest, PointsAreNotKept) {
   appendvdaentity(makeentity("P1", kVdaPoint, VdaPoint{{1, 2, 3}}));
   appendvdaentity(makeentity("S2", kVdaSurf, unitsquare()));
   vdastore.active = 3;
-  ASSERT_EQ(savevda(path("two.vd")), 0);
+  ASSERT_EQ(savevda(path("two.vd")), FileResult::ok);
   const std::vector<char> bytes = readbytes(path("two.vd"));
   EXPECT_EQ(wordat(bytes, 13), 2);  // N at store offset 12
   // A SURF without mesh: record, head, breaks and its one patch.
   const size_t surf = 104 + 48 + 4 * 8 + 12 + 12 * 8;
   EXPECT_EQ(bytes.size(), 120 + 2 * surf);
-  ASSERT_EQ(loadvda(path("two.vd")), 0);
+  ASSERT_EQ(loadvda(path("two.vd")), FileResult::ok);
   ASSERT_EQ(vdastore.count, 2);
   EXPECT_EQ(vdastore.table[1].name, "S1");
   EXPECT_EQ(vdastore.table[2].name, "S2");
@@ -80,20 +80,20 @@ TEST_F(VdFileTest, PointsAreNotKept) {
 
 TEST_F(VdFileTest, RoundTripWithMesh) {
   buildsaved(false);
-  ASSERT_EQ(savevda(path("plain.vd")), 0);
+  ASSERT_EQ(savevda(path("plain.vd")), FileResult::ok);
   freevdadata();
   buildsaved(true);
-  ASSERT_EQ(savevda(path("mesh.vd")), 0);
+  ASSERT_EQ(savevda(path("mesh.vd")), FileResult::ok);
   // Six node records and three rows of 44 words follow the SURF's patches.
   EXPECT_EQ(readbytes(path("mesh.vd")).size() - readbytes(path("plain.vd")).size(), 192u + 528u);
   const std::string before = vdadump(false);
   freevdadata();
-  ASSERT_EQ(loadvda(path("mesh.vd")), 0);
+  ASSERT_EQ(loadvda(path("mesh.vd")), FileResult::ok);
   EXPECT_EQ(vdadump(false), before);
   EXPECT_EQ(vdastore.capacity, 5);
   EXPECT_EQ(vdameshelementcount(), 2);
   // Saving what was loaded gives the same bytes but for the table capacity (store word 18).
-  ASSERT_EQ(savevda(path("again.vd")), 0);
+  ASSERT_EQ(savevda(path("again.vd")), FileResult::ok);
   std::vector<char> again = readbytes(path("again.vd")), first = readbytes(path("mesh.vd"));
   EXPECT_EQ(wordat(again, 10 + 18), 5);
   setword(again, 10 + 18, 0);
@@ -103,7 +103,7 @@ TEST_F(VdFileTest, RoundTripWithMesh) {
 
 TEST_F(VdFileTest, DamagedFilesLeaveTheStore) {
   buildsaved(true);
-  ASSERT_EQ(savevda(path("good.vd")), 0);
+  ASSERT_EQ(savevda(path("good.vd")), FileResult::ok);
   const std::vector<char> good = readbytes(path("good.vd"));
   freevdadata();
   appendvdaentity(makeentity("Z", kVdaSurf, unitsquare()));  // what is in memory
@@ -141,7 +141,7 @@ TEST_F(VdFileTest, DamagedFilesLeaveTheStore) {
     SCOPED_TRACE(what);
     writebytes(path("bad.vd"), bytes);
     resetmessages();
-    EXPECT_EQ(loadvda(path("bad.vd")), 1);
+    EXPECT_EQ(loadvda(path("bad.vd")), FileResult::damaged);
     EXPECT_TRUE(shown("is damaged")) << messagewindowtext();
     EXPECT_EQ(vdadump(), before);
   }
@@ -149,32 +149,32 @@ TEST_F(VdFileTest, DamagedFilesLeaveTheStore) {
   std::vector<char> noname = good;
   for (size_t w = 30; w < 38; ++w) setword(noname, w, 0x41414141);
   writebytes(path("bad.vd"), noname);
-  EXPECT_EQ(loadvda(path("bad.vd")), 1);
+  EXPECT_EQ(loadvda(path("bad.vd")), FileResult::damaged);
   EXPECT_EQ(vdadump(), before);
   // Bytes behind the last entity.
   std::vector<char> longer = good;
   longer.push_back(0);
   writebytes(path("bad.vd"), longer);
-  EXPECT_EQ(loadvda(path("bad.vd")), 1);
+  EXPECT_EQ(loadvda(path("bad.vd")), FileResult::damaged);
   EXPECT_EQ(vdadump(), before);
   // Another version: its own message.
   std::vector<char> other = good;
   setword(other, 0, 2);
   writebytes(path("bad.vd"), other);
   resetmessages();
-  EXPECT_EQ(loadvda(path("bad.vd")), 1);
+  EXPECT_EQ(loadvda(path("bad.vd")), FileResult::wrongversion);
   EXPECT_TRUE(shown("Version number of VORNIKA has been changed"));
   EXPECT_EQ(vdadump(), before);
   // A file that does not open, a file that cannot be created.
   resetmessages();
-  EXPECT_EQ(loadvda(path("missing.vd")), 1);
+  EXPECT_EQ(loadvda(path("missing.vd")), FileResult::cannotopen);
   EXPECT_TRUE(shown("can not be opened"));
   resetmessages();
-  EXPECT_EQ(savevda(path("no/such/folder/x.vd")), 1);
+  EXPECT_EQ(savevda(path("no/such/folder/x.vd")), FileResult::cannotopen);
   EXPECT_TRUE(shown("can not be opened"));
   // The good file itself loads.
   writebytes(path("bad.vd"), good);
-  EXPECT_EQ(loadvda(path("bad.vd")), 0);
+  EXPECT_EQ(loadvda(path("bad.vd")), FileResult::ok);
   EXPECT_EQ(vdastore.count, 4);
 }
 

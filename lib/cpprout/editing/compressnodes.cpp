@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "cpprout/editing/nodeids.h"
@@ -342,14 +340,14 @@ void moveloadsofmergednodes(const StructureContainer& s, const int32_t* pairs, i
 
 int32_t removecollapsedelements(int32_t type) { return removecollapsed(type, nullptr); }
 
-void compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldtonew,
-                   int32_t onlyselected) {
-  if (type < 1 || type > 3) return;
+int32_t compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldtonew,
+                      int32_t onlyselected, bool merge) {
+  if (type < 1 || type > 3) return 0;
   StructureContainer& s = structbytype(type);
   deletelist("m_temp");
-  if (!s.hasrows() || s.elemcount <= 0 || s.nodecount <= 0) return;
+  if (!s.hasrows() || s.elemcount <= 0 || s.nodecount <= 0) return 0;
   s.saved = 0;
-  if (onlyselected && markselectednodes(s) == 0) return;
+  if (onlyselected && markselectednodes(s) == 0) return 0;
   freesurfacedata();
   waitcursor(1);
   if (mode == kCompressTranslate || mode == kCompressMirror) {
@@ -365,7 +363,7 @@ void compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldtone
   if (onlyselected) {
     if (markselectednodes(s) == 0) {
       waitcursor(0);
-      return;
+      return 0;
     }
     onlyflagged = 1;
   } else {
@@ -386,7 +384,7 @@ void compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldtone
   if (found == 0) {
     if (mode == kCompressApply || mode == kCompressShow) msgid(63321);
     waitcursor(0);
-    return;
+    return 0;
   }
 
   if (mode == kCompressShow) {
@@ -407,17 +405,12 @@ void compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldtone
     msgidf(63267, static_cast<int>(pairs.size()));
     if (oldtonew) std::copy(marks.begin(), marks.end(), oldtonew);
     waitcursor(0);
-    return;
+    return 0;
   }
 
-  if (mode == kCompressApply) {
-    char text[300];
-    const std::string format = loadtext(63399);
-    std::snprintf(text, sizeof text, format.c_str(), 2 * found);
-    if (asktext(text) != 6) {
-      waitcursor(0);
-      return;
-    }
+  if (mode == kCompressApply && !merge) {
+    waitcursor(0);
+    return found;
   }
 
   std::vector<int32_t> merged;
@@ -456,6 +449,7 @@ void compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldtone
       if (oldtonew[v] >= 1 && oldtonew[v] < static_cast<int32_t>(after.size()))
         oldtonew[v] = after[oldtonew[v]];
   waitcursor(0);
+  return 0;
 }
 
 void mergenodepair(int32_t type, int32_t keep, int32_t drop) {

@@ -6,7 +6,7 @@
 // Modes of compressnodes.
 inline constexpr int32_t kCompressTranslate = -1;  // nodes without elements removed first
 inline constexpr int32_t kCompressMirror = 0;      // the same, all nodes compared, 63394
-inline constexpr int32_t kCompressApply = 1;       // question 63399, messages 63394, 63321
+inline constexpr int32_t kCompressApply = 1;       // merges when told (63399), messages 63394, 63321
 inline constexpr int32_t kCompressShow = 2;        // pairs marked and drawn, nothing changed
 inline constexpr int32_t kCompressSubdivision = 3; // all nodes compared, silent
 
@@ -27,9 +27,12 @@ void removeunusednodes(int32_t type, int32_t shrink);
 // less: derived from the edge lengths) and removes the elements that collapse. oldtonew
 // (optional, node count + 1 entries) receives the new number of every old node (mode 2:
 // 1 for the nodes of the pairs found; all 0 when no pair is found). With onlyselected only
-// the nodes of the selected elements are compared.
-void compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldtonew,
-                   int32_t onlyselected);
+// the nodes of the selected elements are compared. Mode kCompressApply merges only with
+// merge set: without it the search stops before anything is merged and returns the number
+// of nodes found with a partner (the command asks 63399 with twice that number and calls
+// again with merge set). Result: that number in that case, otherwise 0.
+int32_t compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldtonew,
+                      int32_t onlyselected, bool merge = false);
 
 // After nodes were merged by hand or by compression: elements whose corners coincide get
 // removed, a quadrilateral with two coincident corners becomes a triangle, and of several

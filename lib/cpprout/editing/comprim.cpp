@@ -25,6 +25,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
+#include "cpprout/selection/digi.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
@@ -158,7 +159,13 @@ void CmdComprim::apply() {
     onlyselected = s->elemselect[e] > 0 ? 0 : 1;
   const int32_t nodesbefore = s->nodecount;
   const int32_t elemsbefore = s->elemcount;
-  compressnodes(currentstructtype, tolerance, kCompressApply, nullptr, onlyselected);
+  const int32_t found = compressnodes(currentstructtype, tolerance, kCompressApply, nullptr, onlyselected);
+  if (found > 0) {
+    char text[300];
+    std::snprintf(text, sizeof text, loadtext(63399).c_str(), 2 * found);
+    if (confirmedtext(text))
+      compressnodes(currentstructtype, tolerance, kCompressApply, nullptr, onlyselected, true);
+  }
   deletetemplists();
   // Only a compression that took place is journalled: a declined question (or nothing
   // found) must not turn into a merge when the journal is replayed, where every question
@@ -210,7 +217,7 @@ void CmdComprim::individualnodes() {
   auto pickpair = picknodepair;
   if (!pickpair)
     pickpair = [](StructureContainer& c, int32_t picked[2]) {
-      return picknodes(&c == &festruct ? 2 : 1, picked, 2, c.nodeselect.data());
+      return pickedcount(picknodes(&c == &festruct ? 2 : 1, picked, 2, c.nodeselect.data()));
     };
   std::vector<int32_t> pairs;
   for (;;) {

@@ -6,7 +6,6 @@
 #include <numeric>
 #include <vector>
 
-#include "cpprout/framework/messages.h"
 
 namespace {
 
@@ -339,10 +338,10 @@ void markboundarynodes(const int32_t* rows, int32_t rowwidth, int32_t* mask, int
     if (recs[k].uses == 1) marks[recs[k].lo] = marks[recs[k].hi] = 1;
 }
 
-void undistort(int32_t* rows, int32_t rowwidth, int32_t* elemflags, int32_t useflags,
+bool undistort(int32_t* rows, int32_t rowwidth, int32_t* elemflags, int32_t useflags,
                int32_t elemcount, float* coords, int32_t nodecount, float anglelimit,
-               float lengthfactor, int32_t* nodemarks) {
-  if (elemcount <= 0 || nodecount <= 0 || rowwidth < 8) return;
+               float lengthfactor, int32_t* nodemarks, bool evenifnotplane) {
+  if (elemcount <= 0 || nodecount <= 0 || rowwidth < 8) return true;
   if (anglelimit < 5 || anglelimit > 175) anglelimit = 30;
   const double sinelimit = std::sin(anglelimit * 3.14159 / 180);
   if (lengthfactor < 0.05f) lengthfactor = 0.2f;
@@ -369,7 +368,7 @@ void undistort(int32_t* rows, int32_t rowwidth, int32_t* elemflags, int32_t usef
       hi[a] = std::max(hi[a], double(coords[3 * v + a]));
     }
   }
-  if (s == 0) return;
+  if (s == 0) return true;
   const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
 
   // A mesh whose z extent is noticeable is smoothed in the frame of its own plane. Only the
@@ -420,7 +419,7 @@ void undistort(int32_t* rows, int32_t rowwidth, int32_t* elemflags, int32_t usef
         for (int32_t v = s; v <= nodecount; ++v) {
           if (nodemarks[v] == 0) continue;
           if (std::fabs(local[3 * v + 2] - local[3 * s + 2]) > extent / 100) {
-            if (askid(63702) != 6) return;
+            if (!evenifnotplane) return false;
             break;
           }
         }
@@ -450,6 +449,7 @@ void undistort(int32_t* rows, int32_t rowwidth, int32_t* elemflags, int32_t usef
                                rot[2][a] * local[3 * v + 2]);
     }
   }
+  return true;
 }
 
 void undistortarrays(const int32_t* elements, const int32_t* layout, const int32_t* width,
@@ -478,7 +478,7 @@ void undistortarrays(const int32_t* elements, const int32_t* layout, const int32
   std::vector<float> xyz(3 * (static_cast<size_t>(nn) + 1), 0.0f);
   std::copy(coords, coords + 3 * static_cast<size_t>(nn), xyz.begin() + 3);
   std::vector<int32_t> marks(static_cast<size_t>(nn) + 1, 0);
-  undistort(rows.data(), kWidth, nullptr, 0, n, xyz.data(), nn, 30.0f, 0.2f, marks.data());
+  undistort(rows.data(), kWidth, nullptr, 0, n, xyz.data(), nn, 30.0f, 0.2f, marks.data(), true);
   std::copy(xyz.begin() + 3, xyz.end(), coords);
   if (innerflags)
     for (int32_t v = 1; v <= nn; ++v) innerflags[v - 1] = marks[v] == 2 ? 1 : 0;

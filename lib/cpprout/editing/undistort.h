@@ -17,17 +17,18 @@ void markboundarynodes(const int32_t* rows, int32_t rowwidth, int32_t* mask, int
 // part. coords are 1-based (three floats per node). anglelimit in degrees (outside 5..175:
 // 30), lengthfactor (below 0.05: 0.2). nodemarks (1-based, nodecount + 1) receives the
 // marks of markboundarynodes. Clockwise elements are reversed in their rows. A mesh that
-// is not plane asks question 63702 first.
-void undistort(int32_t* rows, int32_t rowwidth, int32_t* elemflags, int32_t useflags,
+// is not plane is smoothed only with evenifnotplane set (a command asks 63702 first):
+// otherwise nothing moves and the result is false.
+bool undistort(int32_t* rows, int32_t rowwidth, int32_t* elemflags, int32_t useflags,
                int32_t elemcount, float* coords, int32_t nodecount, float anglelimit,
-               float lengthfactor, int32_t* nodemarks);
+               float lengthfactor, int32_t* nodemarks, bool evenifnotplane);
 
 // Entry of the numeric subdivision routines; every argument by address, unread positions
 // may be null. elements: layout 0 (width node numbers, type 40, or 30 when the fourth is
 // 0), 1 (type code, then width - 1 node numbers) or 4 (whole rows of the given width);
 // another layout returns at once. coords: three floats per node, the first node at 0.
 // innerflags (output, one per node from 0): 1 for an inner node, else 0. Smooths with
-// angle 30 and factor 0.2, all elements taking part.
+// angle 30 and factor 0.2, all elements taking part, also a mesh that is not plane.
 void undistortarrays(const int32_t* elements, const int32_t* layout, const int32_t* width,
                      const int32_t* count, const void* unused5, float* coords,
                      const void* unused7, const int32_t* nodecount, const void* unused9,

@@ -19,6 +19,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/blockio.h"
+#include "cpprout/model/loadsave.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
 #include "platform/dialogs.h"
@@ -40,6 +41,26 @@ int32_t runnastran(int32_t code, const char* line, int32_t show) {
 }
 
 }  // namespace
+
+void reporttransferloads(const TransferLoadReport& r) {
+  if (r.systemsdiffer) warnid(63586);
+  if (r.result == FileResult::damaged || r.result == FileResult::toolarge) {
+    // A damaged load file is said, so that no deck goes out silently without its loads.
+    msgid(63410);
+    return;
+  }
+  warnrefusedfile(4, r.result);
+  if (r.result != FileResult::ok) return;
+  char text[200];
+  if (r.missingnodes > 0) {
+    std::snprintf(text, sizeof text, loadtext(63641).c_str(), r.missingnodes);
+    warntext(text);
+  }
+  if (r.missingelems > 0) {
+    std::snprintf(text, sizeof text, loadtext(63640).c_str(), r.missingelems);
+    warntext(text);
+  }
+}
 
 int32_t nastran(const char* line, int32_t show) { return runnastran(kNastranCode, line, show); }
 int32_t patran(const char* line, int32_t show) { return runnastran(kPatranCode, line, show); }
@@ -159,7 +180,7 @@ void CmdNastran::write() {
     noterunfailure("No elements to write");
     return;
   }
-  if (journalstate < 2 && askid(63582) != 6) {
+  if (journalstate < 2 && !confirmed(63582)) {
     warnid(63642);
     return;
   }
@@ -188,14 +209,17 @@ void CmdNastran::write() {
     return;
   }
   TransferRecord rec;
-  if (getdata_structure(currentfile.c_str(), rec, global) != 0) {
+  const FileResult read = getdata_structure(currentfile.c_str(), rec, global);
+  warnrefusedfile(2, read);
+  if (read != FileResult::ok) {
     freetransferrecord(rec);
     reportfailure(63239, withextension(currentfile, ".fes"));
     return;
   }
-  int32_t result = 0;
+  reporttransferloads(rec.loadreport);
+  FileResult result = FileResult::ok;
   if (nastranactive()) {
-    if (check && !geometry && checkrecordassignments(rec) != 0 && askid(63628) != 6) {
+    if (check && !geometry && checkrecordassignments(rec) != 0 && !confirmed(63628)) {
       freetransferrecord(rec);
       noterunfailure("Wrong assignments: no NASTRAN file written");
       return;
@@ -206,15 +230,15 @@ void CmdNastran::write() {
     result = writepatran(outname, rec, currentfile, geometry, separate, &now);
   }
   freetransferrecord(rec);
-  if (result == 4) {
+  if (result == FileResult::toolarge) {
     const std::string text = "*** An ID does not fit the 8 columns of a PATRAN file: " + outname + " not written";
     msgtext(text.c_str());
     noterunfailure(text);
     return;
   }
-  if (result != 0) {
+  if (result != FileResult::ok) {
     const char* sibling = nastranactive() ? ".nprop" : ".pprop";
-    reportfailure(63239, result == 2 ? nastransibling(outname, sibling) : outname);
+    reportfailure(63239, result == FileResult::siblingfailed ? nastransibling(outname, sibling) : outname);
     return;
   }
   msgidf(63623, outname.c_str());
@@ -235,14 +259,14 @@ void CmdNastran::read() {
   }
   const int32_t running = code;
   if (currentstruct && currentstruct->elemcount > 0 &&
-      askid(currentstructtype == 2 ? 63339 : 63332) != 6)
+      !confirmed(currentstructtype == 2 ? 63339 : 63332))
     return;
   // The systems of the deck replace the table; a deck that cannot be used leaves the
   // structure and the table as they were.
   const auto kept = std::make_unique<CoordSystemTable>(coorsystab);
   for (CoordSystem& cs : coorsystab.sys) cs = CoordSystem{};
-  const int32_t result = nastranactive() ? readnastran(outname) : readpatran(outname);
-  if (result != 0) {
+  const FileResult result = nastranactive() ? readnastran(outname) : readpatran(outname);
+  if (result != FileResult::ok) {
     coorsystab = *kept;
     noterunfailure("Not read: " + outname);
     close();

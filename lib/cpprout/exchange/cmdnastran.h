@@ -64,3 +64,10 @@ class CmdNastran : public CommandObject {
 int32_t nastran(const char* line, int32_t show);
 int32_t patran(const char* line, int32_t show);
 int32_t checknastran(const char* line, int32_t show);
+
+// What the load part of a transfer record met (TransferRecord::loadreport), said as the
+// reading met it: 63586 for restrictions in two systems, then a damaged load file (63410)
+// or the load file's version or kind, or else the missing nodes (63641) and elements
+// (63640).
+struct TransferLoadReport;
+void reporttransferloads(const TransferLoadReport& report);

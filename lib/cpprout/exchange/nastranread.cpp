@@ -357,12 +357,12 @@ std::string shortname(const std::string& s) { return s.size() > 200 ? s.substr(0
 
 }  // namespace
 
-int32_t readnastran(const std::string& filename) {
-  if (filename.size() < 2) return 1;
+FileResult readnastran(const std::string& filename) {
+  if (filename.size() < 2) return FileResult::cannotopen;
   std::FILE* f = std::fopen(filename.c_str(), "rb");
   if (!f) {
     msgidf(63239, filename.c_str());
-    return 1;
+    return FileResult::cannotopen;
   }
   NastranLines in(f);
   ReadMesh mesh;
@@ -466,7 +466,7 @@ int32_t readnastran(const std::string& filename) {
   }
   if (mesh.nodecount() == 0) {
     msgidf(64938, shown.c_str());
-    return 2;
+    return FileResult::empty;
   }
 
   int32_t width = 8;
@@ -484,5 +484,5 @@ int32_t readnastran(const std::string& filename) {
     coorsystab.sys[slot] = cs;
   }
   if (counts.tablefull > 0) msgidf(64964, counts.tablefull);
-  return 0;
+  return FileResult::ok;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/fileresult.h"
+
 // The physical lines of a deck. A line keeps at most kMaxLine characters (the rest of a
 // longer line is dropped and counted); its line end (LF, CR-LF) is not part of it. One line
 // can be handed back to be read again.
@@ -74,7 +76,7 @@ int32_t nastranfields(const std::string& line, NastranCard& card, NastranLines& 
 // system (GRID CP, CORD RID) are taken as global; INCLUDE files are not read: each of these
 // is counted and reported, as are the cards of kinds that are not read. When the node IDs
 // are not 1..N in file order, nodes that no element uses are dropped.
-// Returns 0 when the structure was rebuilt; 1 when the name is shorter than 2 characters or
-// the file cannot be opened (message 63239); 2 when the file holds no usable grid point
-// (message 64938; structure and coordinate systems unchanged).
-int32_t readnastran(const std::string& filename);
+// Returns ok when the structure was rebuilt; cannotopen when the name is shorter than 2
+// characters or the file cannot be opened (message 63239); empty when the file holds no
+// usable grid point (message 64938; structure and coordinate systems unchanged).
+FileResult readnastran(const std::string& filename);

@@ -470,17 +470,17 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
   return deck;
 }
 
-int32_t writenastran(const char* name, const TransferRecord& rec, const char* structfile,
-                     int32_t geometry, int32_t separate, int32_t spc1) {
-  if (!name) return 1;
+FileResult writenastran(const char* name, const TransferRecord& rec, const char* structfile,
+                        int32_t geometry, int32_t separate, int32_t spc1) {
+  if (!name) return FileResult::cannotopen;
   const std::time_t now = nastranclock ? nastranclock() : std::time(nullptr);
   const NastranDeck deck = nastrandeck(rec, structfile, geometry, separate, spc1, now);
-  if (!writetext(name, deck.main)) return 1;
+  if (!writetext(name, deck.main)) return FileResult::cannotwrite;
   if (separate && !geometry) {
-    if (!writetext(nastransibling(name, ".nprop"), deck.properties)) return 2;
-    if (!writetext(nastransibling(name, ".nload"), deck.loads)) return 2;
+    if (!writetext(nastransibling(name, ".nprop"), deck.properties)) return FileResult::siblingfailed;
+    if (!writetext(nastransibling(name, ".nload"), deck.loads)) return FileResult::siblingfailed;
   }
-  return 0;
+  return FileResult::ok;
 }
 
 int64_t nastrantruncated(double v) {

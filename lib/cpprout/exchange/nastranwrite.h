@@ -71,11 +71,11 @@ void nastranappendint(std::string& out, int64_t v);
 
 // Writes the deck: the main file name, the record, the structure file name (labels the
 // file only), geometry only, separate files (materials and properties into "<name>.nprop",
-// loads into "<name>.nload"), node constraints as SPC1 cards. Returns 0 after writing, 1
-// when the main file cannot be written (nothing written), 2 when a separate file cannot be
-// written (the main file is complete up to the coordinate frames).
-int32_t writenastran(const char* name, const TransferRecord& rec, const char* structfile,
-                     int32_t geometry, int32_t separate, int32_t spc1);
+// loads into "<name>.nload"), node constraints as SPC1 cards. Returns ok after writing,
+// cannotwrite when the main file cannot be written (nothing written), siblingfailed when a
+// separate file cannot be written (the main file is complete up to the coordinate frames).
+FileResult writenastran(const char* name, const TransferRecord& rec, const char* structfile,
+                        int32_t geometry, int32_t separate, int32_t spc1);
 // The same deck as texts: main, properties and loads (the last two empty unless separate).
 struct NastranDeck {
   std::string main, properties, loads;

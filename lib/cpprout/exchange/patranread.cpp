@@ -274,12 +274,12 @@ int64_t filesize(const std::string& name) {
 
 }  // namespace
 
-int32_t readpatranrecord(const std::string& filename, TransferRecord& rec) {
+FileResult readpatranrecord(const std::string& filename, TransferRecord& rec) {
   freetransferrecord(rec);
   std::FILE* f = std::fopen(filename.c_str(), "rb");
   if (!f) {
     msgidf(63239, filename.c_str());
-    return 1;
+    return FileResult::cannotopen;
   }
   PatranCounts counts;
   PacketReader reader(f, rec, counts, filesize(filename));
@@ -289,7 +289,7 @@ int32_t readpatranrecord(const std::string& filename, TransferRecord& rec) {
   if (damaged != 0) {
     freetransferrecord(rec);
     msgidf(64925, shown.c_str(), static_cast<int>(std::min<int64_t>(damaged, std::numeric_limits<int>::max())));
-    return 2;
+    return FileResult::damaged;
   }
   // Element node IDs to node indices through the node IDs (the first definition of an ID).
   std::vector<std::pair<int32_t, int32_t>> ids;
@@ -330,7 +330,7 @@ int32_t readpatranrecord(const std::string& filename, TransferRecord& rec) {
   const int32_t held[2] = {rec.nodecount, rec.elemcount + unknown + counts.toolarge};
   if (counts.summary && (held[0] != counts.announced[0] || held[1] != counts.announced[1]))
     msgidf(64928, counts.announced[0], counts.announced[1], held[0], held[1]);
-  return 0;
+  return FileResult::ok;
 }
 
 int32_t patrantostructure(const TransferRecord& rec) {
@@ -433,15 +433,15 @@ int32_t patrantostructure(const TransferRecord& rec) {
   return structbytype(2).elemcount;
 }
 
-int32_t readpatran(const std::string& filename) {
+FileResult readpatran(const std::string& filename) {
   TransferRecord rec;
-  const int32_t status = readpatranrecord(filename, rec);
-  if (status != 0) return status;
+  const FileResult status = readpatranrecord(filename, rec);
+  if (status != FileResult::ok) return status;
   if (rec.nodes.empty()) {
     msgidf(64938, filename.size() > 200 ? filename.substr(0, 200).c_str() : filename.c_str());
-    return 2;
+    return FileResult::empty;
   }
   patrantostructure(rec);
   freetransferrecord(rec);
-  return 0;
+  return FileResult::ok;
 }

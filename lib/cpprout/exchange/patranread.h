@@ -13,10 +13,10 @@
 // Packets of other types are reported once per type (message 63584) and passed over by
 // their line count; packet 99 ends the file. Elements naming a node that the file lacks are
 // dropped and node IDs defined twice keep their first definition (both reported).
-// Returns 0; 1 when the file cannot be opened (message 63239); 2 when the file is damaged
-// (a header that is no header, a packet shorter than it needs or cut by the file's end, a
-// value that is no number: message 64925, rec empty).
-int32_t readpatranrecord(const std::string& filename, TransferRecord& rec);
+// Returns ok; cannotopen (message 63239); damaged (a header that is no header, a packet
+// shorter than it needs or cut by the file's end, a value that is no number: message
+// 64925, rec empty).
+FileResult readpatranrecord(const std::string& filename, TransferRecord& rec);
 
 // Builds the FE structure (type 2) from the record: nodes in record order, the elements
 // whose shape and node count make an element type (mechanical type and group 1; others are
@@ -26,7 +26,7 @@ int32_t readpatranrecord(const std::string& filename, TransferRecord& rec);
 // number of elements built, -1 when the record holds no nodes (nothing changed).
 int32_t patrantostructure(const TransferRecord& rec);
 
-// Reads the file and makes it the FE structure. Returns 0 when the structure was rebuilt;
-// 1 when the file cannot be opened (63239); 2 when it is damaged or holds no nodes (message;
-// structure and coordinate systems unchanged).
-int32_t readpatran(const std::string& filename);
+// Reads the file and makes it the FE structure. Returns ok when the structure was rebuilt;
+// cannotopen (63239); damaged, or empty when it holds no nodes (message 64938; structure
+// and coordinate systems unchanged).
+FileResult readpatran(const std::string& filename);

@@ -236,12 +236,12 @@ std::string headerdate(std::time_t when) {
   return buf;
 }
 
-int32_t writepatran(const std::string& filename, const TransferRecord& rec,
-                    const std::string& structname, int32_t geometryonly, int32_t separate,
-                    const std::time_t* now) {
-  if (!idsfit(rec, geometryonly)) return 4;
+FileResult writepatran(const std::string& filename, const TransferRecord& rec,
+                       const std::string& structname, int32_t geometryonly, int32_t separate,
+                       const std::time_t* now) {
+  if (!idsfit(rec, geometryonly)) return FileResult::toolarge;
   std::FILE* f = std::fopen(filename.c_str(), "wb");
-  if (!f) return 1;
+  if (!f) return FileResult::cannotopen;
   PacketOut main(f);
   main.printf("25%8d%8d%8d\n", 0, 0, 1);
   main.put(titleof(structname).c_str());
@@ -258,16 +258,16 @@ int32_t writepatran(const std::string& filename, const TransferRecord& rec,
       loadpackets(main, rec);
     } else {
       std::FILE* fp = std::fopen(siblingname(filename, ".pprop").c_str(), "wb");
-      if (!fp) return main.close(), 2;
+      if (!fp) return main.close(), FileResult::siblingfailed;
       PacketOut prop(fp);
       propertypackets(prop, rec);
-      if (!prop.close()) return main.close(), 3;
+      if (!prop.close()) return main.close(), FileResult::cannotwrite;
       std::FILE* fl = std::fopen(siblingname(filename, ".pload").c_str(), "wb");
-      if (!fl) return main.close(), 2;
+      if (!fl) return main.close(), FileResult::siblingfailed;
       PacketOut load(fl);
       loadpackets(load, rec);
-      if (!load.close()) return main.close(), 3;
+      if (!load.close()) return main.close(), FileResult::cannotwrite;
     }
   }
-  return main.close() ? 0 : 3;
+  return main.close() ? FileResult::ok : FileResult::cannotwrite;
 }

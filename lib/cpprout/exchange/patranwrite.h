@@ -15,13 +15,13 @@
 // summary still counts every record. The title is the structure file name without its extension; the summary's date line is
 // the time now (UTC; the current time when null). Reals that do not fit their 16 columns
 // in fixed-point form are written in exponent form, exponents with three digits.
-// Returns 0 after writing; 1 when the main file cannot be opened (nothing written); 2 when
-// a sibling file cannot be opened; 3 when writing fails; 4 when an ID or number does not
-// fit the 8 columns of the format (above 99999999 or below -9999999; nothing written).
-// It shows no message.
-int32_t writepatran(const std::string& filename, const TransferRecord& rec,
-                    const std::string& structname, int32_t geometryonly, int32_t separate,
-                    const std::time_t* now = nullptr);
+// Returns ok after writing; cannotopen when the main file cannot be opened (nothing
+// written); siblingfailed when a sibling file cannot be opened; cannotwrite when writing
+// fails; toolarge when an ID or number does not fit the 8 columns of the format (above
+// 99999999 or below -9999999; nothing written). It shows no message.
+FileResult writepatran(const std::string& filename, const TransferRecord& rec,
+                       const std::string& structname, int32_t geometryonly, int32_t separate,
+                       const std::time_t* now = nullptr);
 
 // The date and time in the 24-character form of the file headers ("Mon Dec 14 09:05:03
 // 2026"), in UTC, without a line end.

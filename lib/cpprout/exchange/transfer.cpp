@@ -48,12 +48,13 @@ void freetransferrecord(TransferRecord& rec) { rec = TransferRecord{}; }
 
 namespace {
 
-// Reads the structure file into the record; false on any failure.
-bool readstructurepart(const std::string& file, TransferRecord& rec) {
+// Reads the structure file into the record: ok, or why not.
+FileResult readstructurepart(const std::string& file, TransferRecord& rec) {
   int32_t header[kStructHeaderWords] = {};
-  if (structblockio(3, file.c_str(), header, StructBlocks()) != 1) return false;
+  const FileResult head = structblockio(3, file.c_str(), header, StructBlocks());
+  if (head != FileResult::ok) return head;
   const int32_t N = header[0], E = header[1], W = header[2], S = header[3];
-  if (N <= 0 || E <= 0 || W <= 0) return false;
+  if (N <= 0 || E <= 0 || W <= 0) return FileResult::empty;
   std::vector<int32_t> nodeids(static_cast<size_t>(N) + 1, 0);
   std::vector<float> coords(3 * (static_cast<size_t>(N) + 1), 0.0f);
   std::vector<int32_t> rows((static_cast<size_t>(E) + 1) * static_cast<size_t>(W), 0);
@@ -63,7 +64,8 @@ bool readstructurepart(const std::string& file, TransferRecord& rec) {
   b.coords = coords.data();
   b.rows = rows.data();
   b.coorblock = coorblock.data();
-  if (structblockio(2, file.c_str(), header, b) != 1) return false;
+  const FileResult whole = structblockio(2, file.c_str(), header, b);
+  if (whole != FileResult::ok) return whole;
 
   rec.nodes.resize(static_cast<size_t>(N));
   for (int32_t i = 1; i <= N; ++i) {
@@ -109,25 +111,25 @@ bool readstructurepart(const std::string& file, TransferRecord& rec) {
   rec.elemcount = E;
   rec.nodecount = N;
   rec.coorsyscount = static_cast<int32_t>(rec.coorsystems.size());
-  return true;
+  return FileResult::ok;
 }
 
 }  // namespace
 
-int32_t getdata_structure(const char* name, TransferRecord& rec, int32_t transform) {
+FileResult getdata_structure(const char* name, TransferRecord& rec, int32_t transform) {
   freetransferrecord(rec);
-  if (!name) return 1;
+  if (!name) return FileResult::cannotopen;
   const std::string file = withextension(name, ".fes");
-  bool ok = false;
+  FileResult read = FileResult::ok;
   try {
-    ok = readstructurepart(file, rec);
+    read = readstructurepart(file, rec);
   } catch (const std::bad_alloc&) {
-    ok = false;
+    read = FileResult::toolarge;
   }
-  if (!ok) {
+  if (read != FileResult::ok) {
     freetransferrecord(rec);
-    return 1;
+    return read;
   }
   if (!geometryonly) getdata_loads(name, rec, transform);
-  return 0;
+  return FileResult::ok;
 }

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpprout/framework/fileresult.h"
+
 struct TransferNode {            // 36 bytes
   float xyz[3] = {};
   int32_t id = 0;
@@ -99,6 +101,17 @@ static_assert(sizeof(TransferProperty) == 224);
 static_assert(sizeof(TransferNodeLoad) == 32);
 static_assert(sizeof(TransferElemLoad) == 168);
 
+// What getdata_loads met, for the command to report once the record is built.
+struct TransferLoadReport {
+  // The load file: ok; cannotopen when there is none beside the structure file (no loads);
+  // wrongversion or wrongkind; damaged or toolarge (all load sections empty); empty when
+  // no load sections were asked for.
+  FileResult result = FileResult::empty;
+  bool systemsdiffer = false;  // restrictions of one node in two systems: the later not added
+  int32_t missingnodes = 0;    // references to nodes the structure lacks, skipped
+  int32_t missingelems = 0;    // and to elements
+};
+
 struct TransferRecord {
   int32_t elemcount = 0;
   int32_t nodecount = 0;
@@ -117,6 +130,7 @@ struct TransferRecord {
   // Set by getdata_structure: some node (element) ID differs from its 1-based index.
   bool nodeidsdiffer = false;
   bool elemidsdiffer = false;
+  TransferLoadReport loadreport;
 };
 
 // Shape code and node count of an element type code; false (both 0) for a type the record
@@ -127,15 +141,17 @@ int32_t transfertypecode(int32_t shape, int32_t nodecount);
 
 // Fills the record from the structure file of name (its extension, a last "." with at most
 // 3 characters behind it, replaced by ".fes"), then, unless geometryonly is set, the load
-// sections (getdata_loads with the same name and transform flag). 0 on success; 1 when the
-// file cannot be read or holds no elements or nodes (the record is then empty).
-int32_t getdata_structure(const char* name, TransferRecord& rec, int32_t transform);
+// sections (getdata_loads with the same name and transform flag). ok; otherwise the record
+// is empty: the structure file cannot be opened or is damaged, wrongversion or wrongkind
+// (the command warns), empty (no elements or nodes), toolarge.
+FileResult getdata_structure(const char* name, TransferRecord& rec, int32_t transform);
 // The load sections from the load file beside name (".lqd"): node loads, converted forces,
 // element loads (NASTRAN forms while nastranmode is 1), restrictions merged into the node
-// records, materials and properties. 0, or -1 when the load file cannot be read (all load
-// sections empty). Missing node and element references are skipped and reported once by
-// warnings 63641 / 63640; restrictions of a node in two systems by 63586.
-int32_t getdata_loads(const char* name, TransferRecord& rec, int32_t transform);
+// records, materials and properties. The result, also in rec.loadreport with what the
+// command reports: ok, or the load file's refusal (all load sections empty). Missing node
+// and element references are skipped and counted; of restrictions of a node in two systems
+// the later ones are not added.
+FileResult getdata_loads(const char* name, TransferRecord& rec, int32_t transform);
 // Releases every array and zeroes the counts.
 void freetransferrecord(TransferRecord& rec);
 

@@ -3,7 +3,6 @@
 // nastranmode is 1), restrictions merged into the node records, materials and properties.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -12,7 +11,6 @@
 #include "cpprout/exchange/idmap.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/transfer.h"
-#include "cpprout/framework/messages.h"
 #include "cpprout/loads/loadblockio.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/nodeloadglobal.h"
@@ -30,14 +28,13 @@ struct LoadFileData {
   std::vector<double> materials;
 };
 
-// 1 read; 0 no load file (or one of another kind, already reported); -1 a load file that
-// cannot be read.
-int32_t readloadfile(const std::string& file, LoadFileData& d) {
+// ok; cannotopen when there is no load file; wrongversion or wrongkind; damaged.
+FileResult readloadfile(const std::string& file, LoadFileData& d) {
   int32_t* h = d.h;
-  const int32_t head = loadblockio(3, file.c_str(), h, LoadBlocks());
-  if (head == -5) return 0;
-  if (head != 1) return fileexists(file) ? -1 : 0;
-  if (!loadlayoutknown(h)) return -1;
+  const FileResult head = loadblockio(3, file.c_str(), h, LoadBlocks());
+  if (head == FileResult::wrongversion || head == FileResult::wrongkind) return head;
+  if (head != FileResult::ok) return fileexists(file) ? FileResult::damaged : FileResult::cannotopen;
+  if (!loadlayoutknown(h)) return FileResult::damaged;
   auto allot = [h](LoadBlock block, auto& v) { v.resize(loadblocksize(h, block)); };
   allot(LoadBlock::nodeloads, d.nodewords);
   allot(LoadBlock::nodelists, d.nodelists);
@@ -66,7 +63,7 @@ int32_t readloadfile(const std::string& file, LoadFileData& d) {
   b.sections = d.sectionwords.data();
   b.sectionlists = d.sectionlists.data();
   b.sectionvalues = d.sectionvalues.data();
-  return loadblockio(2, file.c_str(), h, b) == 1 ? 1 : -1;
+  return loadblockio(2, file.c_str(), h, b) == FileResult::ok ? FileResult::ok : FileResult::damaged;
 }
 
 // A stretch of a block named by a position and a count stored in the file: checked against
@@ -133,6 +130,7 @@ class LoadSections {
            properties();
   }
   int32_t missingnodes = 0, missingelems = 0;
+  bool systemsdiffer = false;  // a restriction not added: its node is held in another system
 
  private:
   // IDs to valid 1-based indices; invalid entries become 0 and are counted.
@@ -341,9 +339,8 @@ class LoadSections {
           n.system = system;
         } else if (n.system == system) {
           n.dofs = digitunion(n.dofs, w[3]);
-        } else if (!systemwarned_) {
-          systemwarned_ = true;
-          warnid(63586);
+        } else {
+          systemsdiffer = true;
         }
         n.type = restrictiontype(w[1]);
       }
@@ -401,7 +398,6 @@ class LoadSections {
   int32_t transform_;
   std::vector<int32_t> nodeids_, elemids_;
   IdPairCache nodecache_, elemcache_;
-  bool systemwarned_ = false;
 };
 
 void clearloadsections(TransferRecord& rec) {
@@ -420,32 +416,26 @@ void clearloadsections(TransferRecord& rec) {
 
 }  // namespace
 
-int32_t getdata_loads(const char* name, TransferRecord& rec, int32_t transform) {
+FileResult getdata_loads(const char* name, TransferRecord& rec, int32_t transform) {
   clearloadsections(rec);
-  if (!name) return -1;
+  TransferLoadReport& report = rec.loadreport;
+  report = TransferLoadReport{};
+  if (!name) return report.result = FileResult::refused;
   const auto d = std::make_unique<LoadFileData>();
   LoadSections sections(rec, *d, transform);
-  int32_t status = 0;
+  FileResult status = FileResult::ok;
   try {
     status = readloadfile(withextension(name, ".lqd"), *d);
-    if (status == 1 && !sections.build()) status = -1;
+    if (status == FileResult::ok && !sections.build()) status = FileResult::damaged;
   } catch (const std::bad_alloc&) {
-    status = -1;
+    status = FileResult::toolarge;
   }
-  if (status != 1) {
-    // A damaged load file is said, so that no deck goes out silently without its loads.
-    if (status == -1) msgid(63410);
+  report.systemsdiffer = sections.systemsdiffer;
+  if (status != FileResult::ok) {
     clearloadsections(rec);
-    return -1;
+    return report.result = status;
   }
-  char text[200];
-  if (sections.missingnodes > 0) {
-    std::snprintf(text, sizeof text, loadtext(63641).c_str(), sections.missingnodes);
-    warntext(text);
-  }
-  if (sections.missingelems > 0) {
-    std::snprintf(text, sizeof text, loadtext(63640).c_str(), sections.missingelems);
-    warntext(text);
-  }
-  return 0;
+  report.missingnodes = sections.missingnodes;
+  report.missingelems = sections.missingelems;
+  return report.result = FileResult::ok;
 }

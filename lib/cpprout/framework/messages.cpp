@@ -133,7 +133,7 @@ int32_t getmessagetext(char* buf, int32_t size) {
 const std::string& messagewindowtext() { return messagetext; }
 
 int32_t asktext(const char* text) {
-  if (playing()) return 6;
+  if (playing()) return platform::answeryes;
   return platform::questionbox(text ? text : "");
 }
 
@@ -149,7 +149,7 @@ int32_t warntext(const char* text) {
 void warnbox(const char* text) { platform::warningbox(text ? text : ""); }
 
 int32_t askid(int32_t id) {
-  if (playing()) return 6;
+  if (playing()) return platform::answeryes;
   char buf[200];
   loadtext(id, buf, sizeof buf);
   return asktext(buf);
@@ -160,6 +160,10 @@ void warnid(int32_t id) {
   loadtext(id, buf, sizeof buf);
   warntext(buf);
 }
+
+bool confirmed(int32_t id) { return askid(id) == platform::answeryes; }
+
+bool confirmedtext(const char* text) { return asktext(text) == platform::answeryes; }
 
 void setmessagesink(std::function<void(const std::string&, int)> sink) { messagehooks.sink = std::move(sink); }
 

@@ -27,6 +27,9 @@ int32_t warntext(const char* text);     // warning box; nothing while a demo pla
 void warnbox(const char* text);         // warning box, also while a demo plays
 int32_t askid(int32_t id);
 void warnid(int32_t id);
+// The question of id (or the text) answered yes; true without a box while a demo plays.
+bool confirmed(int32_t id);
+bool confirmedtext(const char* text);
 
 // Where the message window's text is shown. The main frame sets a sink that puts the text
 // into its edit control; headless runs print each shown message on standard output.

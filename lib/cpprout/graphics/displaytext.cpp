@@ -158,7 +158,7 @@ void CmdDisplaytext::save() {
     filename = btxname(path);
   }
   if (filename.empty()) return;
-  if (!textlist.empty() && texts_write(filename.c_str()) != 1) msgidf(64981, filename.c_str());
+  if (!textlist.empty() && texts_write(filename.c_str()) != FileResult::ok) msgidf(64981, filename.c_str());
   if (journalstate == 1) writejournalline(kDisplaytextCode, "$s " + journalname(filename) + " ");
 }
 

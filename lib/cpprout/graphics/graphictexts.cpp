@@ -232,11 +232,12 @@ void loadtexts(const char* file) {
   replotalltexts();
 }
 
-int32_t texts_write(const char* file) {
-  if (textlist.empty() || file == nullptr) return 0;
+FileResult texts_write(const char* file) {
+  if (textlist.empty()) return FileResult::empty;
+  if (file == nullptr) return FileResult::cannotopen;
   // Written beside the target and renamed over it only once every byte reached the disk.
   WordFileWriter w;
-  if (!w.open(file)) return 0;
+  if (!w.open(file)) return FileResult::cannotopen;
   std::vector<unsigned char> entry;
   for (const GraphicText& t : textlist) {
     const std::size_t n = t.text.size();
@@ -252,13 +253,13 @@ int32_t texts_write(const char* file) {
     entry.insert(entry.end(), t.text.begin(), t.text.end());
     w.bytes(entry.data(), entry.size());
   }
-  return w.commit() ? 1 : 0;
+  return w.commit() ? FileResult::ok : FileResult::cannotwrite;
 }
 
-void texts_read(const char* file) {
-  if (file == nullptr) return;
+FileResult texts_read(const char* file) {
+  if (file == nullptr) return FileResult::cannotopen;
   std::FILE* f = std::fopen(file, "rb");
-  if (f == nullptr) return;
+  if (f == nullptr) return FileResult::cannotopen;
   // Group ID -> text, so that each entry finds the text it replaces at once (a file of
   // many texts loads in linear time).
   std::unordered_map<int32_t, GraphicText*> byid;
@@ -283,6 +284,7 @@ void texts_read(const char* file) {
             static_cast<int32_t>(getword(h + 28)), text, 0);
   }
   std::fclose(f);
+  return FileResult::ok;
 }
 
 void showdialogtext(const char* text) {

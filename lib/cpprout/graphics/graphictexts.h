@@ -9,6 +9,8 @@
 #include <list>
 #include <string>
 
+#include "cpprout/framework/fileresult.h"
+
 struct GraphicText {
   int32_t groupid = 0;
   int32_t active = 0;
@@ -42,10 +44,10 @@ void erasealltexts();
 void loadtexts(const char* file);
 // The ".btx" file: per text a 40-byte header (reserved, group ID, active, mode, x, y, z,
 // font slot, length n, reserved; little-endian) and n text bytes. Writing an empty list
-// creates no file; reading stops at the first entry with a length outside 0..490.
-// texts_write returns 1 when the file was written.
-int32_t texts_write(const char* file);
-void texts_read(const char* file);
+// creates no file (empty); reading stops at the first entry with a length outside 0..490
+// (the texts before it are taken). Both answer ok, or cannotopen, or cannotwrite.
+FileResult texts_write(const char* file);
+FileResult texts_read(const char* file);
 // Splits a text into at most maxlines lines; CR LF, LF and CR each end a line.
 int32_t splittextlines(const std::string& text, std::string* lines, int32_t maxlines);
 // One line into "dlgbox_text" at 5 % of the width and 90 % of the height (playback caption).

@@ -414,6 +414,8 @@ void CmdPostscript::psplottexts() { replotalltexts(); }
 
 void CmdPostscript::pshelp() { showhelp(302); }
 
+void CmdPostscript::hiddenfacesfailed() { warnid(63654); }
+
 void CmdPostscript::pscancel() {
   if (output != nullptr) psclose();
   if (runmode == 0 && dialog) dialog->hide();

@@ -43,6 +43,8 @@ class CmdPostscript : public CommandObject {
   void psplottexts();
   void pshelp();
   void pscancel();
+  // A face plot on the page lost its faces: the hidden-surface computation failed (63654).
+  void hiddenfacesfailed();
 
   std::unique_ptr<platform::Dialog> dialog;
   platform::Control* controls[29] = {};  // in the order of the control table of dialog 302

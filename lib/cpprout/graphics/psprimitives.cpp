@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
@@ -298,10 +297,7 @@ int32_t psfaceorder(PictureFaces& picture) {
     kept.facecount = n;
     const int32_t m = hiddenpicturefaces(kept);
     pointcount = kept.pointcount;
-    if (m < 0) {
-      warnid(63654);
-      return 0;
-    }
+    if (m < 0) return kHiddenFacesFailed;
     for (int32_t i = 0; i < m; ++i) order[i] = i;
     return m;
   }
@@ -344,7 +340,11 @@ void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
   PictureFaces picture{.points = w.data(), .pointcount = pointcount, .pointcapacity = pointcap,
                        .faces = f.data(), .codes = e.data(), .origins = origins.data(),
                        .order = order.data(), .facecount = facecount, .facecapacity = facecap};
-  const int32_t n = psfaceorder(picture);
+  int32_t n = psfaceorder(picture);
+  if (n == kHiddenFacesFailed) {
+    if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed();
+    n = 0;
+  }
   pslinewidth(width);
   auto twonode = [&](int32_t a, int32_t b) {
     pslinewidth(5);

@@ -47,6 +47,8 @@ void pssegments(const float* segments, int32_t count, const int32_t* colours);
 // Face plot of the plotted structure (the hidden-line plot in PostScript mode).
 void pssurfaceplot();
 // faces/codes: 4 ints per face from index 0; faceelem: element per face (0-based faces).
+// A failed hidden-surface order leaves the faces out; the PostScript command, whose page it
+// is, says so (CmdPostscript::hiddenfacesfailed).
 void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
                 const int32_t* codes, int32_t facecount, const StructureContainer& s,
                 const int32_t* faceelem);
@@ -67,7 +69,9 @@ struct PictureFaces {
 // outside the window and, with normals on, faces turned away; origins gets for each kept
 // face its 1-based number in the list given, order the positions to draw. Face order 2
 // replaces the faces by their visible pieces: it appends points and may return up to
-// facecapacity faces. Returns the number of faces to draw.
+// facecapacity faces. Returns the number of faces to draw; kHiddenFacesFailed when the
+// hidden-surface computation fails (nothing to draw).
+inline constexpr int32_t kHiddenFacesFailed = -1;
 int32_t psfaceorder(PictureFaces& picture);
 // The window point of a model point through list 9901 (x, y, depth).
 void psproject(const float* point, int32_t* out);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <variant>
 
-#include "cpprout/framework/messages.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/framework/blockio.h"
 
@@ -80,14 +79,14 @@ bool loadlayoutknown(const int32_t* h) {
          h[13] <= kMaterialSlots;
 }
 
-int32_t loadblockio(int32_t mode, const char* name, int32_t* h, const LoadBlocks& b) {
-  if (!name || !h) return -1;
+FileResult loadblockio(int32_t mode, const char* name, int32_t* h, const LoadBlocks& b) {
+  if (!name || !h) return FileResult::cannotopen;
   if (mode == 0 || mode == 1) {
     h[10] = 3;
     h[11] = 1;
-    if (!loadheaderfits(h)) return -1;
+    if (!loadheaderfits(h)) return FileResult::damaged;
     WordFileWriter w;
-    if (!w.open(name)) return -1;
+    if (!w.open(name)) return FileResult::cannotopen;
     w.ints(h, kLoadHeaderWords);
     for (const BlockLayout& l : kLayout) {
       const size_t n = static_cast<size_t>(valuesof(h, l));
@@ -102,29 +101,23 @@ int32_t loadblockio(int32_t mode, const char* name, int32_t* h, const LoadBlocks
           },
           l.array);
     }
-    return w.commit() ? 1 : -1;
+    return w.commit() ? FileResult::ok : FileResult::cannotwrite;
   }
-  if (mode != 2 && mode != 3) return -1;
+  if (mode != 2 && mode != 3) return FileResult::refused;
   int32_t expected[kLoadHeaderWords];
   std::copy(h, h + kLoadHeaderWords, expected);
   std::fill(h, h + kLoadHeaderWords, 0);
   WordFileReader r;
-  if (!r.open(name)) return -1;
-  if (!r.ints(h, kLoadHeaderWords)) return -1;
-  if (h[11] != 1) {
-    warnbox("Old Version of File can not be read");
-    return -5;
-  }
-  if (h[10] != 3) {
-    warnbox("File does not containe load data");
-    return -5;
-  }
-  if (!loadheaderfits(h) || loadbodybytes(h) > r.remaining()) return -1;
+  if (!r.open(name)) return FileResult::cannotopen;
+  if (!r.ints(h, kLoadHeaderWords)) return FileResult::damaged;
+  if (h[11] != 1) return FileResult::wrongversion;
+  if (h[10] != 3) return FileResult::wrongkind;
+  if (!loadheaderfits(h) || loadbodybytes(h) > r.remaining()) return FileResult::damaged;
   // Every count must fit the file on its own, whether or not its table is present.
   for (const BlockLayout& l : kLayout)
-    if (static_cast<int64_t>(h[l.count]) * 4 > r.remaining()) return -1;
-  if (mode == 3) return 1;
-  if (!sameheader(h, expected)) return -1;
+    if (static_cast<int64_t>(h[l.count]) * 4 > r.remaining()) return FileResult::damaged;
+  if (mode == 3) return FileResult::ok;
+  if (!sameheader(h, expected)) return FileResult::damaged;
   for (const BlockLayout& l : kLayout) {
     const size_t n = static_cast<size_t>(valuesof(h, l));
     if (n == 0) continue;
@@ -136,7 +129,7 @@ int32_t loadblockio(int32_t mode, const char* name, int32_t* h, const LoadBlocks
           else return r.doubles(p, n);
         },
         l.array);
-    if (!ok) return -1;
+    if (!ok) return FileResult::damaged;
   }
-  return 1;
+  return FileResult::ok;
 }

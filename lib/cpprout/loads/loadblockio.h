@@ -3,14 +3,16 @@
 // One layout table says, block by block, which header words give its count and width and
 // which table must be present; the reader and the writer both walk it.
 //
-// Mode 0 or 1 writes the file anew, 2 reads the whole file, 3 the header only. Results: 1
-// done; -1 the file cannot be opened, is short, or its counts do not fit (a damaged file);
-// -5 wrong version or kind (message shown). A read clears the header and fills it from the
-// file; a whole read (mode 2) only proceeds when the file's header equals the header the
+// Mode 0 or 1 writes the file anew, 2 reads the whole file, 3 the header only. Results: ok;
+// cannotopen; damaged (the file is short or its counts do not fit); cannotwrite;
+// wrongversion or wrongkind (the command warns). A read clears the header and fills it from
+// the file; a whole read (mode 2) only proceeds when the file's header equals the header the
 // caller passes in (its mode-3 read, from which it sized the arrays with loadblocksize).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+#include "cpprout/framework/fileresult.h"
 
 inline constexpr int32_t kLoadHeaderWords = 30;
 
@@ -42,4 +44,4 @@ size_t loadblocksize(const int32_t* header, LoadBlock block);
 // Whether the header's record widths are this system's (any other layout is not read).
 bool loadlayoutknown(const int32_t* header);
 
-int32_t loadblockio(int32_t mode, const char* name, int32_t* header, const LoadBlocks& b);
+FileResult loadblockio(int32_t mode, const char* name, int32_t* header, const LoadBlocks& b);

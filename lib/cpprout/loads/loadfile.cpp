@@ -45,7 +45,7 @@ bool cutlist(const std::vector<T>& block, int64_t offset, int64_t n, std::vector
 
 }  // namespace
 
-int32_t writeloads(const char* name) {
+FileResult writeloads(const char* name) {
   NodeLoadTable& nl = nodeloadtab;
   ElementLoadTable& el = elemloadtab;
   RestrictionTable& rt = restrictiontab;
@@ -112,20 +112,27 @@ int32_t writeloads(const char* name) {
   b.sections = sectionwords.data();
   b.sectionlists = sectionlists.data();
   b.sectionvalues = sectionvalues.data();
-  const int32_t result = loadblockio(0, name, h, b);
-  if (result == 1) loadsmodified = 0;
+  const FileResult result = loadblockio(0, name, h, b);
+  if (result == FileResult::ok) loadsmodified = 0;
   return result;
 }
 
-int32_t readloads(const char* name) {
+namespace {
+
+// A load file refused for anything but its version or kind is said here; those two are
+// the command's to warn about.
+FileResult refusedloads(FileResult r) {
+  if (r != FileResult::wrongversion && r != FileResult::wrongkind) msgid(63410);
+  return r;
+}
+
+}  // namespace
+
+FileResult readloads(const char* name) {
   int32_t h[kLoadHeaderWords] = {};
-  int32_t result = loadblockio(3, name, h, LoadBlocks());
-  if (result == -1) msgid(63410);
-  if (result < 0) return result;
-  if (!loadlayoutknown(h)) {
-    msgid(63410);
-    return -1;
-  }
+  FileResult result = loadblockio(3, name, h, LoadBlocks());
+  if (result != FileResult::ok) return refusedloads(result);
+  if (!loadlayoutknown(h)) return refusedloads(FileResult::damaged);
   // Every array sized as the layout sizes its block: the header has been checked against
   // the file size, so no count asks for more than the file holds.
   auto allot = [&h](LoadBlock block, auto& v) { v.resize(loadblocksize(h, block)); };
@@ -148,8 +155,7 @@ int32_t readloads(const char* name) {
     allot(LoadBlock::sectionlists, sectionlists);
     allot(LoadBlock::sectionvalues, sectionvalues);
   } catch (const std::bad_alloc&) {
-    msgid(63410);
-    return -1;
+    return refusedloads(FileResult::toolarge);
   }
   LoadBlocks b;
   b.nodeloads = nodewords.data();
@@ -166,8 +172,7 @@ int32_t readloads(const char* name) {
   b.sectionlists = sectionlists.data();
   b.sectionvalues = sectionvalues.data();
   result = loadblockio(2, name, h, b);
-  if (result == -1) msgid(63410);
-  if (result < 0) return result;
+  if (result != FileResult::ok) return refusedloads(result);
 
   // New tables, built aside; every record's list must lie inside its block.
   NodeLoadTable nl;
@@ -222,10 +227,7 @@ int32_t readloads(const char* name) {
     const double n = materials[static_cast<size_t>(m) * kMaterialDoubles + 2];
     ok = n >= 0.0 && n <= 100.0;  // the value count of a material record
   }
-  if (!ok) {
-    msgid(63410);
-    return -1;
-  }
+  if (!ok) return refusedloads(FileResult::damaged);
 
   // The file holds together: it replaces the tables it fills.
   if (h[0] > 0) nodeloadtab = std::move(nl);
@@ -241,9 +243,10 @@ int32_t readloads(const char* name) {
     }
   }
   msgidf(63405, h[0], h[4], h[8], h[13], h[14]);
-  const int32_t missing = checkassignednodes(1, 0) + checkassignednodes(2, 0) +
-                          checkassignednodes(3, 0) + checkassignedelems(1, 0) +
-                          checkassignedelems(2, 0);
-  if (missing > 0) warnid(63637);
-  return 1;
+  return FileResult::ok;
+}
+
+int32_t missingloadids() {
+  return checkassignednodes(1, false) + checkassignednodes(2, false) + checkassignednodes(3, false) +
+         checkassignedelems(1, false) + checkassignedelems(2, false);
 }

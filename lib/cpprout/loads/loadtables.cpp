@@ -1,9 +1,7 @@
 #include "cpprout/loads/loadtables.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "cpprout/framework/messages.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/state.h"
 
@@ -137,27 +135,23 @@ struct Stretch {
   int32_t length;
 };
 
-// Collects the stretches, maps them, asks and compacts. kind 1 nodes, 2 elements.
+// Collects the stretches, maps them and compacts. kind 1 nodes, 2 elements.
 int32_t checkstretches(std::vector<Stretch>& stretches, const std::vector<int32_t>& work0,
-                       int32_t kind, int32_t query) {
+                       int32_t kind, bool drop) {
   std::vector<int32_t> work = work0;
   IdLookupCache cache;
   int32_t missing = 0;
   for (const Stretch& st : stretches) missing += mapids(work.data() + st.start, st.length, cache, kind);
-  if (missing > 0 && query != 0) {
-    char text[300];
-    std::snprintf(text, sizeof text, loadtext(kind == 1 ? 63635 : 63636).c_str(), missing);
-    const int32_t answer = asktext(text);
-    if (answer != 7) {
-      for (Stretch& st : stretches) {
-        if (!st.countword || !st.list) continue;
-        std::vector<int32_t>& list = *st.list;
-        int32_t kept = 0;
-        for (int32_t k = 0; k < st.length; ++k)
-          if (work[static_cast<size_t>(st.start + k)] >= 1) list[static_cast<size_t>(kept++)] = list[static_cast<size_t>(k)];
-        list.erase(list.begin() + kept, list.begin() + st.length);
-        *st.countword = kept;
-      }
+  if (missing > 0 && drop) {
+    for (Stretch& st : stretches) {
+      if (!st.countword || !st.list) continue;
+      std::vector<int32_t>& list = *st.list;
+      int32_t kept = 0;
+      for (int32_t k = 0; k < st.length; ++k)
+        if (work[static_cast<size_t>(st.start + k)] >= 1)
+          list[static_cast<size_t>(kept++)] = list[static_cast<size_t>(k)];
+      list.erase(list.begin() + kept, list.begin() + st.length);
+      *st.countword = kept;
     }
   }
   return missing;
@@ -180,7 +174,7 @@ int32_t mapelemids(int32_t* ids, int32_t count, IdLookupCache& cache) {
   return mapids(ids, count, cache, 2);
 }
 
-int32_t checkassignednodes(int32_t table, int32_t query) {
+int32_t checkassignednodes(int32_t table, bool drop) {
   std::vector<Stretch> stretches;
   std::vector<int32_t> work;
   work.reserve(1000);
@@ -210,10 +204,10 @@ int32_t checkassignednodes(int32_t table, int32_t query) {
   } else {
     return 0;
   }
-  return checkstretches(stretches, work, 1, query);
+  return checkstretches(stretches, work, 1, drop);
 }
 
-int32_t checkassignedelems(int32_t table, int32_t query) {
+int32_t checkassignedelems(int32_t table, bool drop) {
   std::vector<Stretch> stretches;
   std::vector<int32_t> work;
   work.reserve(1000);
@@ -229,7 +223,7 @@ int32_t checkassignedelems(int32_t table, int32_t query) {
   } else {
     return 0;
   }
-  return checkstretches(stretches, work, 2, query);
+  return checkstretches(stretches, work, 2, drop);
 }
 
 // --- Services of the load commands --------------------------------------------------------

@@ -37,10 +37,10 @@ int32_t mapnodeids(int32_t* ids, int32_t count, IdLookupCache& cache);
 int32_t mapelemids(int32_t* ids, int32_t count, IdLookupCache& cache);
 
 // Missing node IDs of table 1 node loads, 2 restrictions, 3 element loads; missing element
-// IDs of table 1 element loads, 2 cross sections. With query set a sum above 0 asks 63635
-// or 63636, and unless the answer is no the lists are compacted to the known IDs.
-int32_t checkassignednodes(int32_t table, int32_t query);
-int32_t checkassignedelems(int32_t table, int32_t query);
+// IDs of table 1 element loads, 2 cross sections. With drop set the lists are compacted to
+// the known IDs (a command asks 63635 or 63636 with the count first).
+int32_t checkassignednodes(int32_t table, bool drop);
+int32_t checkassignedelems(int32_t table, bool drop);
 
 // Selects the FE nodes of a record's list (table 1 node loads, 2 restrictions, 3 element
 // loads); result: the number selected.

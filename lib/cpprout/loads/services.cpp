@@ -1,5 +1,7 @@
 #include "cpprout/loads/services.h"
 
+#include <utility>
+
 #include "cpprout/loads/state.h"
 
 bool hasloaddata() {
@@ -14,3 +16,10 @@ bool hasloaddata() {
 int32_t loadsmodifiedflag() { return loadsmodified; }
 
 void setloadsmodified(int32_t modified) { loadsmodified = modified; }
+
+void withfreshloadtables(const std::function<void()>& work) {
+  LoadState held = std::move(loadstate);
+  loadstate = LoadState();
+  work();
+  loadstate = std::move(held);
+}

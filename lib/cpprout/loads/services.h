@@ -4,6 +4,7 @@
 // since it was saved.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "cpprout/loads/loadremap.h"  // remaploadnodeids; its contract is stated there
 
@@ -13,3 +14,7 @@ bool hasloaddata();
 // them): read and set.
 int32_t loadsmodifiedflag();
 void setloadsmodified(int32_t modified);
+// Runs work with the load tables of a fresh start in place of those held in memory, which
+// are put back afterwards: a load file on disk is read, changed and written again without
+// touching the loads of the session.
+void withfreshloadtables(const std::function<void()>& work);

@@ -150,8 +150,8 @@ int32_t parsecoorpoint(const char* text, float* row, const float* coords,
 }
 
 int32_t coorsys3points(int32_t number, int32_t kind, const char* p1, const char* p2,
-                       const char* p3) {
-  if (number >= 1 && coorsysslot(number) >= 0 && askid(63567) != 6) return 0;
+                       const char* p3, bool replace) {
+  if (number >= 1 && coorsysslot(number) >= 0 && !replace) return 0;
   const StructureContainer& s = *currentstruct;
   const float* coords = s.coords.empty() ? nullptr : s.coords.data();
   const int32_t* ids = s.nodeids.empty() ? nullptr : s.nodeids.data();

@@ -61,11 +61,11 @@ void coorsysfromwords(const int32_t* words, CoordSystem& cs);
 
 // --- Definition ------------------------------------------------------------------------
 // Defines (or replaces) system number from three point texts, each "x y z" (missing z = 0)
-// or one node ID of the current structure. An existing number of 1 or more asks 63567
-// first; unusable points give 63322. Result: numerr after a definition, 0 when nothing
-// was attempted.
+// or one node ID of the current structure. An existing number of 1 or more is replaced only
+// with replace set (the command asks 63567 first); unusable points give 63322. Result:
+// numerr after a definition, 0 when nothing was attempted.
 int32_t coorsys3points(int32_t number, int32_t kind, const char* p1, const char* p2,
-                       const char* p3);
+                       const char* p3, bool replace);
 // Fills parameter row (20 floats) from a point text; node IDs are looked up in nodeids
 // (1-based, nodecount entries) and replaced by their coordinates. 0 done, 1 not a point.
 int32_t parsecoorpoint(const char* text, float* row, const float* coords,

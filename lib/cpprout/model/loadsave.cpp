@@ -75,6 +75,99 @@ int32_t kindfilter(int32_t kind) {
   }
 }
 
+// --- Project files --------------------------------------------------------------------------
+
+FileWarning refusedfilewarning(int32_t kind, FileResult result) {
+  const bool version = result == FileResult::wrongversion;
+  if (!version && result != FileResult::wrongkind) return {};
+  switch (kind) {
+    case 1:
+    case 2:
+      return {version ? "Version-Number is not correct: File can not be read" : loadtext(63530), true};
+    case 3:
+      return {version ? "Old Version of File can not be read" : "File does not containe division data",
+              false};
+    case 4:
+      return {version ? "Old Version of File can not be read" : "File does not containe load data",
+              true};
+    default:
+      return {};
+  }
+}
+
+void warnrefusedfile(int32_t kind, FileResult result) {
+  const FileWarning w = refusedfilewarning(kind, result);
+  if (w.text.empty()) return;
+  if (w.always) warnbox(w.text.c_str());
+  else warntext(w.text.c_str());
+}
+
+FileResult loadprojectfile(int32_t kind, const char* name, int32_t append, int32_t old,
+                           int32_t groupswitch, int32_t groupid) {
+  if (kind != 3 && kind != 4) {
+    const FileResult result = readstructfile(kind, name, append, old, groupswitch, groupid);
+    warnrefusedfile(kind, result);
+    switch (result) {
+      case FileResult::wrongversion:
+      case FileResult::wrongkind:
+      case FileResult::damaged:
+      case FileResult::toolarge: warnid(63417); break;
+      default: break;
+    }
+    return result;
+  }
+  std::string file;
+  const FileResult opened = openstructfile(kind, name, old, file);
+  if (opened != FileResult::ok) return opened;
+  if (kind == 3) {
+    const FileResult result = loaddivisfile(file.c_str(), true);
+    macrostruct.subdivsaved = 0;
+    return result;
+  }
+  if (festruct.elemcount <= 0) return FileResult::refused;
+  return loadloadfile(file.c_str());
+}
+
+FileResult loaddivisfile(const char* file, bool replace) {
+  LoadedDivision f;
+  const FileResult result = readdivisfile(file, f);
+  warnrefusedfile(3, result);
+  if (result != FileResult::ok) return result;
+  if (f.header[11] == 1) warnid(63713);
+  const int32_t records = f.header[0], elements = macrostruct.elemcount;
+  if (records != elements) {
+    char text[300];
+    std::snprintf(text, sizeof text, loadtext(63245).c_str(), elements, records);
+    if (!confirmedtext(text)) return FileResult::refused;
+  }
+  installdivisfile(f, replace);
+  return FileResult::ok;
+}
+
+FileResult loadloadfile(const char* file) {
+  const FileResult result = readloads(file);
+  warnrefusedfile(4, result);
+  if (result == FileResult::ok && missingloadids() > 0) warnid(63637);
+  return result;
+}
+
+FileResult saveprojectfile(int32_t kind, const char* name, bool overwrite) {
+  FileResult result = writestructfile(kind, name, 0, overwrite);
+  if (result == FileResult::exists && confirmed(63539)) result = writestructfile(kind, name, 0, true);
+  if (result == FileResult::cannotwrite && (kind == 1 || kind == 2) && journalstate < 2) warnid(63418);
+  return result;
+}
+
+bool rewriteloadfile(const char* file, const std::function<void()>& remap) {
+  bool rewritten = false;
+  withfreshloadtables([&] {
+    if (loadloadfile(file) != FileResult::ok) return;
+    remap();
+    rewritten = saveprojectfile(4, file, false) == FileResult::ok;
+  });
+  return rewritten;
+}
+
 // --- Load ---------------------------------------------------------------------------------
 
 CmdLoadstruct::CmdLoadstruct() = default;
@@ -212,7 +305,7 @@ void CmdLoadstruct::choosetitle() {
   currentfile = chosen;
   // A new project title: the data in memory may be saved under the previous one first.
   if (titlecopy != currentfile && (macrostruct.elemcount > 0 || festruct.elemcount > 0) &&
-      askid(63412) != 7) {
+      confirmed(63412)) {
     const std::string next = currentfile;
     currentfile = previous;
     saveallfiles(nullptr);
@@ -247,7 +340,7 @@ void CmdLoadstruct::execute() {
   const bool structure = kind == 1 || kind == 2;
   StructureContainer& target = structbytype(structure ? kind : 1);
   if (structure && append == 0 && target.elemcount > 0) {
-    if (askid(kind == 1 ? 63332 : 63736) != 6) {
+    if (!confirmed(kind == 1 ? 63332 : 63736)) {
       msgid(63721);
       return;
     }
@@ -258,8 +351,8 @@ void CmdLoadstruct::execute() {
   StructureContainer kept;
   const bool setaside = structure && append == 0 && target.elemcount > 0;
   if (setaside) std::swap(kept, target);
-  const int32_t loaded = readstructfile(kind, name.c_str(), append, oldformat, groupswitch, groupid);
-  if (loaded != 1) {
+  const FileResult loaded = loadprojectfile(kind, name.c_str(), append, oldformat, groupswitch, groupid);
+  if (loaded != FileResult::ok) {
     if (setaside) std::swap(kept, target);
     noterunfailure("Not loaded: " + file);
     close();
@@ -415,8 +508,8 @@ void CmdSavestruct::execute() {
     if (nodeids) warnid(63647);
     if (elemids) msgid(63648);
   }
-  const int32_t written = writestructfile(kind, name.c_str(), 0, 0);
-  if (written == -1) {
+  const FileResult written = saveprojectfile(kind, name.c_str(), false);
+  if (written == FileResult::cannotwrite) {
     // The writer's warning is hidden while a demo plays: the failure is reported here.
     const std::string file = structfilename(name.c_str(), kind, 0);
     char text[600];
@@ -427,7 +520,7 @@ void CmdSavestruct::execute() {
     if (journalstate >= 2 && structure) appendmessage(text);
     noterunfailure(text);
   }
-  if (written != 1) return;
+  if (written != FileResult::ok) return;
   char fields[64];
   std::snprintf(fields, sizeof fields, "_1 %d _2 %d _3 ", kind, another);
   writejournalline(kSaveCode, fields + journalname(name) + " ");
@@ -452,12 +545,12 @@ void CmdSavestruct::help() { showhelp(1335); }
 
 int32_t saveallfiles(const char* base) {
   const std::string name = base ? std::string(base) : currentfile;
-  const int32_t silent = base ? 1 : 0;
+  const bool overwrite = base != nullptr;
   int32_t written = 0;
-  if (macrostruct.elemcount > 0) written += writestructfile(1, name.c_str(), 0, silent) == 1;
-  if (festruct.elemcount > 0) written += writestructfile(2, name.c_str(), 0, silent) == 1;
-  if (hassubdivisions()) written += writestructfile(3, name.c_str(), 0, silent) == 1;
-  if (hasloaddata()) written += writestructfile(4, name.c_str(), 0, silent) == 1;
+  if (macrostruct.elemcount > 0) written += saveprojectfile(1, name.c_str(), overwrite) == FileResult::ok;
+  if (festruct.elemcount > 0) written += saveprojectfile(2, name.c_str(), overwrite) == FileResult::ok;
+  if (hassubdivisions()) written += saveprojectfile(3, name.c_str(), overwrite) == FileResult::ok;
+  if (hasloaddata()) written += saveprojectfile(4, name.c_str(), overwrite) == FileResult::ok;
   return written;
 }
 

@@ -12,10 +12,12 @@
 // file name is refused.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/fileresult.h"
 #include "cpprout/model/state.h"
 
 namespace platform {
@@ -112,6 +114,39 @@ int32_t saveallfiles(const char* base);
 
 // The file-dialog filter row of a file kind (1..4).
 int32_t kindfilter(int32_t kind);
+
+// --- Project files as the commands load and save them ---------------------------------------
+// The readers and writers (structfile.h) never ask or warn; these add the command's part.
+
+// The warning of a project file of kind (1 macro, 2 FE structure, 3 subdivision, 4 loads)
+// that its block routine refused for its version or kind: the text (empty for any other
+// result), and whether its box shows also while a demo plays (otherwise the playing demo
+// keeps it from the box).
+struct FileWarning {
+  std::string text;
+  bool always = false;
+};
+FileWarning refusedfilewarning(int32_t kind, FileResult result);
+// Shows that warning (nothing when there is none).
+void warnrefusedfile(int32_t kind, FileResult result);
+// readstructfile with the warnings of a refused structure file (its version or kind, then
+// 63417), the question 63245 before a subdivision file with records for another number of
+// macro elements is taken over (loaddivisfile), and the warning 63637 when a load file
+// names nodes or elements the FE structure lacks (loadloadfile).
+FileResult loadprojectfile(int32_t kind, const char* name, int32_t append, int32_t old,
+                           int32_t groupswitch, int32_t groupid);
+// The subdivision file read (readdivisfile) and taken over (installdivisfile, replace as
+// there) after its warnings: version or kind, 63713 for version 1 data, and the question.
+FileResult loaddivisfile(const char* file, bool replace);
+// The load file read into the load tables (readloads) with its warnings.
+FileResult loadloadfile(const char* file);
+// writestructfile asking 63539 before an existing file is overwritten (unless overwrite is
+// set), and warning 63418 when a structure file cannot be written (not while a demo plays).
+FileResult saveprojectfile(int32_t kind, const char* name, bool overwrite);
+// The load file rewritten after IDs it names changed: read into fresh load tables
+// (loadloadfile; the tables in memory are set aside and put back after), changed by remap,
+// written back (saveprojectfile). true when it was rewritten.
+bool rewriteloadfile(const char* file, const std::function<void()>& remap);
 
 // Releases both command objects and their dialogs (exit path, tests).
 void resetloadsavecommands();

@@ -350,12 +350,11 @@ void dropmacrodivis() {
   deletelistname("m_munt", 1);
 }
 
-int32_t requireselection(int32_t /*ignored*/, int32_t warn) {
+int32_t requireselection(int32_t /*ignored*/) {
   int32_t n = 0;
   if (currentstruct && currentstruct->hasrows())
     for (int32_t i = 1; i <= currentstruct->elemcount; ++i)
       n += currentstruct->elemselect[i] > 0 ? 1 : 0;
-  if (warn && n == 0) warnid(63319);
   return n;
 }
 

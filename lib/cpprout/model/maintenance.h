@@ -21,7 +21,8 @@ void sortidpairs(IdPair* pairs, int32_t n);
 int32_t copystruct(int32_t target, int32_t source, float tolerance);
 void resetplotdata();
 void dropmacrodivis();
-int32_t requireselection(int32_t ignored, int32_t warn);
+// The number of selected elements of the current structure.
+int32_t requireselection(int32_t ignored);
 int32_t elemidstoindices(int32_t type, int32_t* list, int32_t n);
 // Arguments of scanedgelengths.
 struct EdgeLengthScan {

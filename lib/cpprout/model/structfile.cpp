@@ -61,17 +61,17 @@ i128 structbodybytes(const int32_t* h) {
 
 }  // namespace
 
-int32_t structblockio(int32_t mode, const char* name, int32_t* header, const StructBlocks& b) {
-  if (!name || !header) return -1;
+FileResult structblockio(int32_t mode, const char* name, int32_t* header, const StructBlocks& b) {
+  if (!name || !header) return FileResult::cannotopen;
   if (mode == 0 || mode == 1) {
     header[10] = 1;
     header[11] = 2;
     const int32_t N = header[0], E = header[1], W = header[2], S = header[3], L = header[5],
                   NB = header[6];
-    if (N <= 0 && E <= 0) return -2;
-    if (!structheaderfits(header)) return -1;
+    if (N <= 0 && E <= 0) return FileResult::empty;
+    if (!structheaderfits(header)) return FileResult::damaged;
     WordFileWriter w;
-    if (!w.open(name)) return -1;
+    if (!w.open(name)) return FileResult::cannotopen;
     auto ints = [&w](const int32_t* p, size_t n) { p ? w.ints(p, n) : w.zeros(n); };
     w.ints(header, kStructHeaderWords);
     if (N > 0) {
@@ -93,27 +93,21 @@ int32_t structblockio(int32_t mode, const char* name, int32_t* header, const Str
       }
     }
     if (S > 0) ints(b.coorblock, static_cast<size_t>(kCoordSystemWords) * (S + 1));
-    return w.commit() ? 1 : -1;
+    return w.commit() ? FileResult::ok : FileResult::cannotwrite;
   }
-  if (mode != 2 && mode != 3) return -1;
+  if (mode != 2 && mode != 3) return FileResult::refused;
   int32_t expected[kStructHeaderWords];
   std::copy(header, header + kStructHeaderWords, expected);
   std::fill(header, header + kStructHeaderWords, 0);
   WordFileReader r;
-  if (!r.open(name)) return -1;
-  if (!r.ints(header, kStructHeaderWords)) return -1;
-  if (header[11] != 2) {
-    warnbox("Version-Number is not correct: File can not be read");
-    return -5;
-  }
-  if (header[10] != 1) {
-    warnbox(loadtext(63530).c_str());
-    return -5;
-  }
-  if (!structheaderfits(header)) return -1;
-  if (structbodybytes(header) > r.remaining()) return -1;
-  if (mode == 3) return 1;
-  if (!sameheader(header, expected, kStructHeaderWords)) return -1;
+  if (!r.open(name)) return FileResult::cannotopen;
+  if (!r.ints(header, kStructHeaderWords)) return FileResult::damaged;
+  if (header[11] != 2) return FileResult::wrongversion;
+  if (header[10] != 1) return FileResult::wrongkind;
+  if (!structheaderfits(header)) return FileResult::damaged;
+  if (structbodybytes(header) > r.remaining()) return FileResult::damaged;
+  if (mode == 3) return FileResult::ok;
+  if (!sameheader(header, expected, kStructHeaderWords)) return FileResult::damaged;
   const int32_t N = header[0], E = header[1], W = header[2], S = header[3], L = header[5],
                 NB = header[6];
   bool ok = true;
@@ -132,58 +126,50 @@ int32_t structblockio(int32_t mode, const char* name, int32_t* header, const Str
     if (NB > 0) ok = ok && r.bytes(b.layernames, static_cast<size_t>(NB));
   }
   if (S > 0) ok = ok && r.ints(b.coorblock, static_cast<size_t>(kCoordSystemWords) * (S + 1));
-  return ok ? 1 : -1;
+  return ok ? FileResult::ok : FileResult::damaged;
 }
 
 // --- Subdivision file --------------------------------------------------------------------------
 
-int32_t divisblockio(int32_t mode, const char* name, int32_t* header, int32_t* records,
-                     int32_t* refpointwords) {
-  if (!name || !header) return -1;
+FileResult divisblockio(int32_t mode, const char* name, int32_t* header, int32_t* records,
+                        int32_t* refpointwords) {
+  if (!name || !header) return FileResult::cannotopen;
   if (mode == 0 || mode == 1) {
     header[10] = 2;
     header[11] = 60;
     const int32_t R = header[0], P = header[2];
-    if (R <= 0) return -2;
-    if (P < 0 || header[1] != 56 * P || !records) return -1;
+    if (R <= 0) return FileResult::empty;
+    if (P < 0 || header[1] != 56 * P || !records) return FileResult::damaged;
     WordFileWriter w;
-    if (!w.open(name)) return -1;
+    if (!w.open(name)) return FileResult::cannotopen;
     w.ints(header, kDivisHeaderWords);
     w.ints(records, (static_cast<size_t>(R) + 1) * kSubdivRecordWords);
     if (header[1] > 0) {
       if (refpointwords) w.ints(refpointwords, static_cast<size_t>(P) * 14);
       else w.zeros(static_cast<size_t>(P) * 14);
     }
-    return w.commit() ? 1 : -1;
+    return w.commit() ? FileResult::ok : FileResult::cannotwrite;
   }
-  if (mode != 2 && mode != 3) return -1;
+  if (mode != 2 && mode != 3) return FileResult::refused;
   int32_t expected[kDivisHeaderWords];
   std::copy(header, header + kDivisHeaderWords, expected);
   std::fill(header, header + kDivisHeaderWords, 0);
   WordFileReader r;
-  if (!r.open(name)) return -1;
-  if (!r.ints(header, kDivisHeaderWords)) return -1;
-  const int32_t version = header[11];
-  if (version <= 0) {
-    warntext("Old Version of File can not be read");
-    return -5;
-  }
-  if (header[10] != 2) {
-    warntext("File does not containe division data");
-    return -5;
-  }
+  if (!r.open(name)) return FileResult::cannotopen;
+  if (!r.ints(header, kDivisHeaderWords)) return FileResult::damaged;
+  if (header[11] <= 0) return FileResult::wrongversion;
+  if (header[10] != 2) return FileResult::wrongkind;
   const int32_t R = header[0], P = header[2];
   // The block length word must agree with the record count it claims to measure.
-  if (R < 0 || P < 0 || header[1] != 56 * static_cast<int64_t>(P)) return -1;
+  if (R < 0 || P < 0 || header[1] != 56 * static_cast<int64_t>(P)) return FileResult::damaged;
   i128 body = blockbytes(static_cast<int64_t>(R) + 1, kSubdivRecordWords);
   if (header[1] > 0) body += header[1];
-  if (body > r.remaining()) return -1;
-  if (mode == 3) return 1;
-  if (!sameheader(header, expected, kDivisHeaderWords)) return -1;
-  if (version == 1) warnid(63713);
-  if (!r.ints(records, (static_cast<size_t>(R) + 1) * kSubdivRecordWords)) return -1;
-  if (header[1] > 0 && !r.ints(refpointwords, static_cast<size_t>(P) * 14)) return -1;
-  return 1;
+  if (body > r.remaining()) return FileResult::damaged;
+  if (mode == 3) return FileResult::ok;
+  if (!sameheader(header, expected, kDivisHeaderWords)) return FileResult::damaged;
+  if (!r.ints(records, (static_cast<size_t>(R) + 1) * kSubdivRecordWords)) return FileResult::damaged;
+  if (header[1] > 0 && !r.ints(refpointwords, static_cast<size_t>(P) * 14)) return FileResult::damaged;
+  return FileResult::ok;
 }
 
 // --- File names -------------------------------------------------------------------------------
@@ -209,52 +195,45 @@ std::string structfilename(const char* name, int32_t type, int32_t old) {
 
 // --- Subdivision file service -------------------------------------------------------------------
 
-namespace {
-
-// The subdivision file is read and checked whole before anything in memory changes; with
-// replace the macro structure's records are cleared before the loaded ones are linked in.
-int32_t readdivisdata(const char* name, bool replace) {
-  StructureContainer& m = macrostruct;
-  if (m.elemcount <= 0 || !m.hasrows()) return 0;
-  int32_t header[kDivisHeaderWords] = {};
-  int32_t result = divisblockio(3, name, header, nullptr, nullptr);
-  if (result == -1) msgidf(64965, name);
-  if (result < 0 || header[0] <= 0) return 0;
+// The subdivision file is read and checked whole before anything in memory changes.
+FileResult readdivisfile(const char* name, LoadedDivision& f) {
+  const StructureContainer& m = macrostruct;
+  if (m.elemcount <= 0 || !m.hasrows()) return FileResult::refused;
+  int32_t* header = f.header;
+  FileResult result = divisblockio(3, name, header, nullptr, nullptr);
+  // Refusals of the version or kind are the command's to warn about; anything else that
+  // keeps the file out is said here.
+  const auto failed = [name](FileResult r) {
+    if (r != FileResult::wrongversion && r != FileResult::wrongkind) msgidf(64965, name);
+    return r;
+  };
+  if (result != FileResult::ok) return failed(result);
+  if (header[0] <= 0) return FileResult::empty;
   const int32_t R = header[0], P = header[2];
-  std::vector<int32_t> records, refwords;
   try {
-    records.assign((static_cast<size_t>(R) + 10) * kSubdivRecordWords, 0);
-    refwords.assign(static_cast<size_t>(P) * kRefWords + 1, 0);
+    f.records.assign((static_cast<size_t>(R) + 10) * kSubdivRecordWords, 0);
+    f.refwords.assign(static_cast<size_t>(P) * kRefWords + 1, 0);
   } catch (const std::bad_alloc&) {
-    msgidf(64965, name);
-    return 0;
+    return failed(FileResult::toolarge);
   }
-  result = divisblockio(2, name, header, records.data(), refwords.data());
-  if (result < 0) {
-    if (result == -1) msgidf(64965, name);
-    return 0;
-  }
-  if (R != m.elemcount) {
-    char text[300];
-    std::snprintf(text, sizeof text, loadtext(63245).c_str(), m.elemcount, R);
-    if (asktext(text) != 6) return 0;
-  }
+  result = divisblockio(2, name, header, f.records.data(), f.refwords.data());
+  return result == FileResult::ok ? result : failed(result);
+}
+
+void installdivisfile(const LoadedDivision& f, bool replace) {
+  StructureContainer& m = macrostruct;
+  const int32_t R = f.header[0], P = f.header[2];
   freerefpoints();
   if (P > 0) growrefpoints(P + 10);
   for (int32_t k = 0; k < P; ++k)
-    refpointfromwords(refwords.data() + static_cast<size_t>(k) * kRefWords,
+    refpointfromwords(f.refwords.data() + static_cast<size_t>(k) * kRefWords,
                       refpoints.records[static_cast<size_t>(k)]);
   refpoints.count = P;
   if (replace) m.subdivrecords.clear();
-  relinksubdivrecords(records.data(), R);
+  relinksubdivrecords(f.records.data(), R);
   msgid(63390);
   m.subdivsaved = 1;
-  return 1;
 }
-
-}  // namespace
-
-int32_t readdivisfile(const char* name) { return readdivisdata(name, false); }
 
 // --- Structure file services --------------------------------------------------------------------
 
@@ -300,9 +279,10 @@ bool rowsconsistent(LoadedStructure& f) {
   return true;
 }
 
-// Reads and checks the file; false on any refusal (messages of the block routine shown).
-bool loadstructure(const std::string& name, LoadedStructure& f) {
-  if (structblockio(3, name.c_str(), f.header, StructBlocks()) != 1) return false;
+// Reads and checks the file: ok, or why it is refused.
+FileResult loadstructure(const std::string& name, LoadedStructure& f) {
+  const FileResult head = structblockio(3, name.c_str(), f.header, StructBlocks());
+  if (head != FileResult::ok) return head;
   const int32_t* h = f.header;
   const size_t N = static_cast<size_t>(h[0]), E = static_cast<size_t>(h[1]);
   const size_t W = static_cast<size_t>(h[2]), S = static_cast<size_t>(h[3]);
@@ -326,11 +306,12 @@ bool loadstructure(const std::string& name, LoadedStructure& f) {
   b.layercolours = f.layercolours;
   b.layernames = f.layernames;
   b.coorblock = f.coorblock.data();
-  if (structblockio(2, name.c_str(), f.header, b) != 1) return false;
+  const FileResult whole = structblockio(2, name.c_str(), f.header, b);
+  if (whole != FileResult::ok) return whole;
   if (!rows) f.header[1] = 0;  // elements without a row width carry no rows
-  if (!rowsconsistent(f)) return false;
+  if (!rowsconsistent(f)) return FileResult::damaged;
   for (int32_t k = 0; k < kFileLayers; ++k) f.layernames[(k + 1) * kLayerNameBytes - 1] = '\0';
-  return true;
+  return FileResult::ok;
 }
 
 // Installs a checked file in the container of type (created anew).
@@ -382,27 +363,26 @@ int32_t mergecoorsystems(const LoadedStructure& f) {
   return 0;
 }
 
-int32_t readstructure(int32_t type, const std::string& name, int32_t append, int32_t old,
-                      int32_t groupswitch, int32_t groupid) {
+FileResult readstructure(int32_t type, const std::string& name, int32_t append, int32_t old,
+                         int32_t groupswitch, int32_t groupid) {
   StructureContainer& target = structbytype(type);
   if (old) {
     // The old two-file format is recognised by its partner file but not read.
     const std::string partner = withextension(name, type == 1 ? ".mp" : ".fp");
     if (!fileexists(partner)) msgidf(63239, partner.c_str());
-    return 0;
+    return FileResult::refused;
   }
   // The buffers are large (8000 bytes of layer names alone): kept off the stack.
   const auto f = std::make_unique<LoadedStructure>();
-  bool loaded = false;
+  FileResult loaded = FileResult::ok;
   try {
     loaded = loadstructure(name, *f);
   } catch (const std::bad_alloc&) {
-    loaded = false;  // counts checked against the file size, yet more than memory holds
+    loaded = FileResult::toolarge;  // counts checked against the file size, yet more than memory holds
   }
-  if (!loaded) {
-    warnid(63417);
-    return 0;
-  }
+  // The file was there a moment ago: one that cannot be opened now counts as damaged.
+  if (loaded == FileResult::cannotopen) loaded = FileResult::damaged;
+  if (loaded != FileResult::ok) return loaded;
   // Everything checked: from here on the file replaces (or joins) what is in memory.
   freestruct(6);
   clearpostdata();
@@ -429,46 +409,52 @@ int32_t readstructure(int32_t type, const std::string& name, int32_t append, int
     msgidf(63389, target.elemcount, target.nodecount);
     resetplotdata();
   }
-  return 1;
+  return FileResult::ok;
 }
 
 }  // namespace
 
-int32_t readstructfile(int32_t type, const char* name, int32_t append, int32_t old,
-                       int32_t groupswitch, int32_t groupid) {
-  if (type < 1 || type > 4 || !name) return 0;
-  const std::string file = structfilename(name, type, old);
-  if ((type == 1 || type == 2) && !append && structbytype(type).elemcount > 0 &&
-      askid(63339) != 6)
-    return 0;
-  {
-    std::FILE* probe = std::fopen(file.c_str(), "rb");
-    if (!probe) {
-      msgidf(63239, file.c_str());
-      return 0;
-    }
-    std::fclose(probe);
+FileResult openstructfile(int32_t type, const char* name, int32_t old, std::string& file) {
+  if (type < 1 || type > 4 || !name) return FileResult::refused;
+  file = structfilename(name, type, old);
+  std::FILE* probe = std::fopen(file.c_str(), "rb");
+  if (!probe) {
+    msgidf(63239, file.c_str());
+    return FileResult::cannotopen;
   }
+  std::fclose(probe);
+  return FileResult::ok;
+}
+
+FileResult readstructfile(int32_t type, const char* name, int32_t append, int32_t old,
+                          int32_t groupswitch, int32_t groupid) {
+  std::string file;
+  const FileResult opened = openstructfile(type, name, old, file);
+  if (opened != FileResult::ok) return opened;
   if (type == 3) {
-    const int32_t loaded = readdivisdata(file.c_str(), true);
+    LoadedDivision f;
+    FileResult loaded = readdivisfile(file.c_str(), f);
+    // Records for other elements than the macro structure holds are the user's call.
+    if (loaded == FileResult::ok && f.header[0] != macrostruct.elemcount) loaded = FileResult::refused;
+    if (loaded == FileResult::ok) installdivisfile(f, true);
     macrostruct.subdivsaved = 0;
     return loaded;
   }
   if (type == 4) {
-    if (festruct.elemcount <= 0) return 0;
-    return readloads(file.c_str()) > 0 ? 1 : 0;
+    if (festruct.elemcount <= 0) return FileResult::refused;
+    return readloads(file.c_str());
   }
   return readstructure(type, file, append, old, groupswitch, groupid);
 }
 
-int32_t writestructfile(int32_t type, const char* name, int32_t oldext, int32_t silent) {
+FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool overwrite) {
   (void)oldext;
-  if (journalstate == 3 && currentfile.find("demo") != std::string::npos) return 0;
-  if (!name || !*name || type < 1 || type > 4) return 0;
+  if (journalstate == 3 && currentfile.find("demo") != std::string::npos) return FileResult::refused;
+  if (!name || !*name || type < 1 || type > 4) return FileResult::refused;
   const std::string file = structfilename(name, type, 0);
   StructureContainer& macro = macrostruct;
-  if (type == 3 && (macro.elemcount <= 0 || macro.subdivrecords.empty())) return 0;
-  if (fileexists(file) && journalstate < 2 && silent == 0 && askid(63539) != 6) return 0;
+  if (type == 3 && (macro.elemcount <= 0 || macro.subdivrecords.empty())) return FileResult::empty;
+  if (!overwrite && fileexists(file)) return FileResult::exists;
 
   if (type == 3) {
     int32_t header[kDivisHeaderWords] = {};
@@ -480,21 +466,21 @@ int32_t writestructfile(int32_t type, const char* name, int32_t oldext, int32_t 
     for (int32_t k = 0; k < P; ++k)
       refpointtowords(refpoints.records[static_cast<size_t>(k)],
                       refwords.data() + static_cast<size_t>(k) * kRefWords);
-    if (divisblockio(0, file.c_str(), header, macro.subdivrecords.data(), refwords.data()) != 1) {
+    if (divisblockio(0, file.c_str(), header, macro.subdivrecords.data(), refwords.data()) != FileResult::ok) {
       msgidf(64961, file.c_str());
-      return -1;
+      return FileResult::cannotwrite;
     }
     msgidf(64960, file.c_str());
     macro.subdivsaved = 1;
-    return 1;
+    return FileResult::ok;
   }
   if (type == 4) {
-    if (writeloads(file.c_str()) != 1) {
+    if (writeloads(file.c_str()) != FileResult::ok) {
       msgidf(64962, file.c_str());
-      return -1;
+      return FileResult::cannotwrite;
     }
     msgidf(63242, file.c_str());
-    return 1;
+    return FileResult::ok;
   }
 
   StructureContainer& s = structbytype(type);
@@ -538,12 +524,8 @@ int32_t writestructfile(int32_t type, const char* name, int32_t oldext, int32_t 
   b.layercolours = layercolours.data();
   b.layernames = layernames.data();
   b.coorblock = coorblock.data();
-  const int32_t result = fits ? structblockio(0, file.c_str(), header, b) : -1;
-  if (result != 1) {
-    if (journalstate < 2) warnid(63418);
-    return -1;
-  }
+  if (!fits || structblockio(0, file.c_str(), header, b) != FileResult::ok) return FileResult::cannotwrite;
   msgidf(63244, file.c_str());
   s.saved = 1;
-  return 1;
+  return FileResult::ok;
 }

@@ -4,14 +4,17 @@
 // whose word 10 names the kind and word 11 the version, then blocks without gaps.
 //
 // Block routines: mode 0 or 1 writes the file anew, 2 reads the whole file, 3 the header
-// only. Results: 1 done; -1 the file cannot be opened, is short, or its counts do not fit
-// (a damaged file); -2 nothing to write; -5 wrong version or kind (message shown). A read
-// clears the header and fills it from the file. A whole read (mode 2) only proceeds when
-// the file's header equals the header the caller passes in (the result of its mode-3 read,
+// only. Results: ok; cannotopen; damaged (the file is short or its counts do not fit);
+// empty (nothing to write); wrongversion or wrongkind (the command warns). A read clears
+// the header and fills it from the file. A whole read (mode 2) only proceeds when the
+// file's header equals the header the caller passes in (the result of its mode-3 read,
 // from which it sized the arrays) and the file holds every block the header announces.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "cpprout/framework/fileresult.h"
 
 inline constexpr int32_t kStructHeaderWords = 12;
 inline constexpr int32_t kDivisHeaderWords = 12;
@@ -35,26 +38,53 @@ struct StructBlocks {
   char* layernames = nullptr;      // header word 6 bytes
   int32_t* coorblock = nullptr;    // 21 (S + 1) words: capacity, 10 reserved, S records, 10 zeros
 };
-int32_t structblockio(int32_t mode, const char* name, int32_t* header, const StructBlocks& b);
+FileResult structblockio(int32_t mode, const char* name, int32_t* header, const StructBlocks& b);
 
 // records: (R + 1) x 15 words; refpoints: P x 14 words (header word 2).
-int32_t divisblockio(int32_t mode, const char* name, int32_t* header, int32_t* records,
-                     int32_t* refpoints);
+FileResult divisblockio(int32_t mode, const char* name, int32_t* header, int32_t* records,
+                        int32_t* refpoints);
 
-// Loads a file: type 1 macro, 2 FE, 3 subdivision, 4 loads. append reads a structure into
-// the scratch container and appends it; old takes the old two-file format names (which
-// are recognised, not read); with groupswitch > 0 the new elements get groupid. Result:
-// 1 loaded, 0 not.
-int32_t readstructfile(int32_t type, const char* name, int32_t append, int32_t old,
-                       int32_t groupswitch, int32_t groupid);
-// Writes the file of type (1-4); silent skips the overwrite question. Result: 1 written,
-// 0 nothing to write or declined, -1 the write failed (reported; flags kept).
-int32_t writestructfile(int32_t type, const char* name, int32_t oldext, int32_t silent);
-// Load file from / into the load tables. writeloads: 1 written, -1 failed, -2 nothing.
-int32_t writeloads(const char* name);
-int32_t readloads(const char* name);
-// Subdivision file into the macro structure's records and the reference points: 1 loaded.
-int32_t readdivisfile(const char* name);
+// The file of type (1..4) under name: its full name into file, then cannotopen (message
+// 63239) when it cannot be opened, refused for a type outside 1..4 or no name.
+FileResult openstructfile(int32_t type, const char* name, int32_t old, std::string& file);
+// Loads a file: type 1 macro, 2 FE, 3 subdivision, 4 loads; what is in memory is replaced
+// without a question (the command asks first). append reads a structure into the scratch
+// container and appends it; old takes the old two-file format names (which are
+// recognised, not read: refused); with groupswitch > 0 the new elements get groupid.
+// Subdivision data are taken over only when the file holds a record for each macro element
+// (otherwise refused: the command asks and uses readdivisfile); loads need an FE structure.
+// Result ok, or why not: a structure or load file that is wrongversion, wrongkind,
+// damaged or toolarge (the command warns; load files report 63410 themselves), a
+// subdivision file that is damaged (64965 shown), refused, empty.
+FileResult readstructfile(int32_t type, const char* name, int32_t append, int32_t old,
+                          int32_t groupswitch, int32_t groupid);
+// Writes the file of type (1-4). An existing file is overwritten only with overwrite set:
+// otherwise the result is exists (the command asks 63539 and writes again). Result ok;
+// refused (while a demo plays on by itself its own project files stay, or no name);
+// empty (no subdivision data); cannotwrite (the write failed; files of types 3 and 4 say
+// so with 64961 / 64962, the command warns for a structure file; flags kept).
+FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool overwrite);
+// Load file from / into the load tables. writeloads: ok, cannotopen, cannotwrite. readloads:
+// ok (message 63405 with the counts), wrongversion or wrongkind (the command warns), or
+// damaged and toolarge (message 63410); the tables change only when the file was read whole.
+FileResult writeloads(const char* name);
+FileResult readloads(const char* name);
+// The node and element IDs of the load tables that name nothing in the FE structure (a
+// load file read for another structure: the command warns 63637).
+int32_t missingloadids();
+
+// A subdivision file read whole and checked, not yet taken over.
+struct LoadedDivision {
+  int32_t header[kDivisHeaderWords] = {};  // word 0 the record count, word 11 the version
+  std::vector<int32_t> records, refwords;
+};
+// Reads and checks the subdivision file: ok, refused (the macro structure has no elements),
+// empty (no records), cannotopen or damaged or toolarge (message 64965), wrongversion or
+// wrongkind (the command warns). Version 1 files are read (the command warns 63713).
+FileResult readdivisfile(const char* name, LoadedDivision& f);
+// Takes the file over into the macro structure's records (with replace the records are
+// cleared before the loaded ones are linked in) and the reference points; message 63390.
+void installdivisfile(const LoadedDivision& f, bool replace);
 
 // The name with the kind's extension (the extension rule of the project files).
 std::string structfilename(const char* name, int32_t type, int32_t old);

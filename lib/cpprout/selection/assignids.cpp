@@ -143,7 +143,7 @@ void CmdAssignids::command(int32_t id) {
       writectlint(counttext, askselection(dialog.get(), type));
       currentdialogcommand = this;
       return;
-    case 1758: showselection(type); return;
+    case 1758: highlightselection(type); return;
     case 1865: layernamenested(dialog.get()); return;
     case 1140: plotnum(nullptr, 0); return;
     default: return;

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int32_t kYes = 6;
-
 // The text of a string-table message with one integer.
 std::string textwithcount(int32_t id, int32_t n) {
   char buf[400];
@@ -36,16 +34,15 @@ std::string textwithcount(int32_t id, int32_t n) {
   return buf;
 }
 
-// Answer of a question: asked interactively, taken from the answers of a replayed line.
-// bit is the answer bit of the question; yesmeansbit tells whether the bit stands for yes.
+// Answer of a question: the command's interactively, taken from the answers of a replayed
+// line. bit is the answer bit of the question; yesmeansbit tells whether the bit stands for
+// yes.
 bool answer(CheckRun& run, const std::string& question, int32_t bit, bool yesmeansbit) {
   bool yes;
-  if (run.replay) {
+  if (run.replay || !run.ask) {
     yes = ((run.answers & bit) != 0) == yesmeansbit;
-  } else if (bit == kCheckSplitQuads && (journalstate == 2 || journalstate == 3)) {
-    yes = false;  // a playing demo never splits without being told
   } else {
-    yes = asktext(question.c_str()) == kYes;
+    yes = run.ask(bit, question);
   }
   if (yes == yesmeansbit) run.answers |= bit;
   return yes;
@@ -199,7 +196,9 @@ int32_t pickstartelement(StructureContainer& s) {
     std::fill(s.elemselect.begin() + 1, s.elemselect.begin() + s.elemcount + 1, 1);
   msgid(63746);
   std::vector<int32_t> flags(s.elemselect.begin(), s.elemselect.begin() + s.elemcount + 1);
-  if (pickelements(s, flags.data(), 4) <= 0) return 0;
+  const int32_t picked = pickelements(s, flags.data(), 4);
+  if (picked == kPickBusy) return kPickBusy;
+  if (picked <= 0) return 0;
   for (int32_t e = 1; e <= s.elemcount; ++e)
     if (flags[e] > 0) return e;
   return 0;

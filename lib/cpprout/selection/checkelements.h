@@ -18,12 +18,16 @@
 // into set 1; kind 5 with mixed results fills sets 1 to 3. A check that does not run (no
 // elements, missing direction, declined question, nothing picked, kind 11) changes no set.
 //
-// Questions: interactively the engine asks; a replayed line gives the answers instead
-// (CheckRun::answers, the bits below; 0 is the answer a playback always gave: continue,
-// reverse, do not split). Every answer given interactively is returned in the same bits,
-// so that the journal line replays the session.
+// Questions: the engine shows no box. Interactively the command answers them (CheckRun::ask,
+// consulted where the question comes up, after the messages so far); a replayed line, or
+// a run without anyone to ask, gives the answers instead (CheckRun::answers, the bits
+// below; 0 is the answer a playback always gave: continue, reverse, do not split). Every
+// answer given interactively is returned in the same bits, so that the journal line
+// replays the session.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 struct StructureContainer;
@@ -40,6 +44,8 @@ struct CheckRun {
   int32_t correct = 0;  // kind 5: re-orient negatively oriented solids
   int32_t replay = 0;   // 1: no question is asked, answers holds them
   int32_t answers = 0;  // in (replay): the answers; out: the answers given
+  // The answer to the question of the bit, whose text is given (true: yes).
+  std::function<bool(int32_t bit, const std::string& question)> ask = nullptr;
   int32_t start = 0;    // kind 10: index of the start element (0: none picked)
   // Results.
   int32_t ran = 0;                 // 1 when the check ran and replaced its sets
@@ -67,5 +73,6 @@ int32_t edgelimits(int32_t mode, float limit, const StructureContainer& s, int32
 // Index of the element with the ID among the selected ones, 0 when there is none.
 int32_t selectedelementbyid(const StructureContainer& s, int32_t id);
 // Kind 10's start: selects every element when none is selected, asks for the start element
-// (63746) and lets the user pick one among the selected ones. Its index, 0 when none.
+// (63746) and lets the user pick one among the selected ones. Its index, 0 when none,
+// kPickBusy (pickloop.h) while another pick runs.
 int32_t pickstartelement(StructureContainer& s);

@@ -21,6 +21,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/checkelements.h"
 #include "cpprout/selection/commands.h"
+#include "cpprout/selection/digi.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "platform/dialogs.h"
@@ -192,7 +193,7 @@ void CmdCheckfe::execute() {
   StructureContainer* s = current();
   if (kind == 10 && s != nullptr) {
     if (runmode == 0) {
-      check.start = pickstart ? pickstart(*s) : pickstartelement(*s);
+      check.start = pickstart ? pickstart(*s) : pickedcount(pickstartelement(*s));
       if (check.start < 1) return;  // nothing picked: nothing happens
       std::snprintf(values, sizeof values, "%d", s->row(check.start)[0]);
     } else {
@@ -217,6 +218,11 @@ void CmdCheckfe::execute() {
   check.correct = correct;
   check.replay = runmode != 0 ? 1 : 0;
   check.answers = answers;
+  check.ask = [](int32_t bit, const std::string& question) {
+    // A playing demo never splits without being told.
+    if (bit == kCheckSplitQuads && (journalstate == 2 || journalstate == 3)) return false;
+    return confirmedtext(question.c_str());
+  };
   deletelists("m_temp", 1, 1);
   waitcursor(1);
   checkelements(check);

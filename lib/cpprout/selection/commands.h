@@ -61,3 +61,8 @@ bool isselectionbutton(const SelectionGroup& g, int32_t id);
 // group's buttons.
 bool selectiongroupbutton(const SelectionGroup& g, int32_t id, int32_t type, int32_t asktype,
                           platform::Window* parent, CommandObject* owner, int32_t* pickflag = nullptr);
+
+// showselection / shownodeselection (selectionsets.h) as the commands' buttons run them:
+// warning 63524 when the picture shows the other structure.
+void highlightselection(int32_t type);
+void highlightnodeselection(int32_t type);

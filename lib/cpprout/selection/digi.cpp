@@ -5,6 +5,7 @@
 
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/selection/pickloop.h"
@@ -67,3 +68,23 @@ int32_t choosepickmode() {
   ensurecommand(digicmd);
   return digicmd->choose();
 }
+
+int32_t pickedcount(int32_t picked) {
+  if (picked != kPickBusy) return picked;
+  warnid(63561);
+  return 0;
+}
+
+// The services' picks are the interactive pickers, started from the commands' buttons.
+SelectionHooks defaultselectionhooks() {
+  SelectionHooks h;
+  h.pickelements = [](StructureContainer& s, int32_t* flags) {
+    return pickedcount(pickelements(s, flags, 2));
+  };
+  h.picknodes = [](int32_t type, int32_t* results, int32_t capacity) {
+    return pickedcount(picknodes(type, results, capacity, nullptr));
+  };
+  h.pickmodedialog = [] { return choosepickmode(); };
+  return h;
+}
+

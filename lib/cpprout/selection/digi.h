@@ -26,3 +26,7 @@ class CmdDigi : public CommandObject {
 // The command object, digicmd, lives in the selection state (state.h).
 // The modes of the four radios.
 inline constexpr int32_t kPickModes[4] = {14, 13, 12, 11};
+
+// The count a picker (pickloop.h) returned, as the commands that start picks take it: a
+// pick started while another still runs (kPickBusy) is warned (63561) and picked nothing.
+int32_t pickedcount(int32_t picked);

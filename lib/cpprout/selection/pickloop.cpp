@@ -300,10 +300,7 @@ int32_t pickpoints(const PickPoints& pick) {
 
 int32_t pickelements(StructureContainer& s, int32_t* flags, int32_t kind) {
   if (s.elemcount <= 0 || !s.hasrows() || flags == nullptr) return 0;
-  if (pickmode != 0) {
-    warnid(63561);
-    return 0;
-  }
+  if (pickmode != 0) return kPickBusy;
   const int32_t n = s.elemcount;
   const int32_t type = typeof_(s);
   std::vector<int32_t> pickable(static_cast<size_t>(n) + 1, 0);
@@ -344,10 +341,7 @@ int32_t pickelements(StructureContainer& s, int32_t* flags, int32_t kind) {
 }
 
 int32_t picknodesinorder(StructureContainer& s, int32_t* flags, int32_t kind) {
-  if (pickmode != 0) {
-    warnid(63561);
-    return 0;
-  }
+  if (pickmode != 0) return kPickBusy;
   const int32_t type = typeof_(s);
   std::vector<int32_t> pickable;
   const int32_t available = pickablenodes(type, nullptr, pickable);
@@ -370,10 +364,7 @@ int32_t picknodesinorder(StructureContainer& s, int32_t* flags, int32_t kind) {
 }
 
 int32_t picknode(int32_t type) {
-  if (pickmode != 0) {
-    warnid(63561);
-    return 0;
-  }
+  if (pickmode != 0) return kPickBusy;
   StructureContainer& s = containerof(type);
   std::vector<int32_t> pickable;
   if (pickablenodes(type, nullptr, pickable) == 0) {
@@ -390,10 +381,7 @@ int32_t picknode(int32_t type) {
 }
 
 int32_t picknodes(int32_t type, int32_t* results, int32_t capacity, const int32_t* mask) {
-  if (pickmode != 0) {
-    warnid(63561);
-    return 0;
-  }
+  if (pickmode != 0) return kPickBusy;
   if (results != nullptr && capacity > 0) std::fill(results, results + capacity, 0);
   if (results == nullptr || capacity <= 0) return 0;
   StructureContainer& s = containerof(type);
@@ -418,10 +406,7 @@ std::string picknodeid(int32_t type) {
 
 int32_t pickplanepoints(const float* plane, float* out, int32_t m) {
   if (plane == nullptr || out == nullptr || m <= 0) return 0;
-  if (pickmode != 0) {
-    warnid(63561);
-    return 0;
-  }
+  if (pickmode != 0) return kPickBusy;
   const float* p1 = plane + 3;
   const float* p2 = plane + 6;
   const float* p3 = plane + 9;
@@ -475,14 +460,4 @@ int32_t pickplanepoints(const float* plane, float* out, int32_t m) {
   deletelists("m_temp2", 1, 1);
   pickmode = 0;
   return stored;
-}
-
-SelectionHooks defaultselectionhooks() {
-  SelectionHooks h;
-  h.pickelements = [](StructureContainer& s, int32_t* flags) { return pickelements(s, flags, 2); };
-  h.picknodes = [](int32_t type, int32_t* results, int32_t capacity) {
-    return picknodes(type, results, capacity, nullptr);
-  };
-  h.pickmodedialog = [] { return choosepickmode(); };
-  return h;
 }

@@ -15,6 +15,10 @@
 
 struct StructureContainer;
 
+// What a picker returns while another pick still runs: nothing is picked, and the command
+// that started the pick warns 63561 (pickedcount in digi.h).
+inline constexpr int32_t kPickBusy = -1;
+
 // Arguments of pickpoints.
 struct PickPoints {
   const float* points = nullptr;     // points 1..count
@@ -44,8 +48,9 @@ void plotpickmarks();
 
 // Element pickers over the element centres. Kind 2 several elements among the plotted ones,
 // 3 one of them, 4 one among the elements flagged on entry. The picked elements' flags are
-// set, all others cleared; returns their number. 63561 while another pick runs, 63524 when
-// nothing can be picked.
+// set, all others cleared; returns their number. kPickBusy while another pick runs (flags
+// untouched), 63524 when nothing can be picked. The node pickers below answer kPickBusy
+// alike.
 int32_t pickelements(StructureContainer& s, int32_t* flags, int32_t kind);
 // Up to three nodes of the plotted elements: each picked node's flag is its pick order.
 int32_t picknodesinorder(StructureContainer& s, int32_t* flags, int32_t kind);
@@ -55,7 +60,7 @@ int32_t picknode(int32_t type);
 // plotted elements (type 3: exactly the mask; types 1 and 2 less the nodes whose mask entry is
 // below 1). results (capacity entries) is cleared first; returns the number picked.
 int32_t picknodes(int32_t type, int32_t* results, int32_t capacity, const int32_t* mask);
-// picknode, as the node's ID text ("" when none was picked).
+// picknode, as the node's ID text ("" when none was picked, also while another pick runs).
 std::string picknodeid(int32_t type);
 // Up to m positions clicked in the plane through the points 1..3 of plane (1-based, 3 floats
 // each): each click is mapped into that plane and stored as point 1, 2, ... of out (1-based,

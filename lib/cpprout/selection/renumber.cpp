@@ -61,30 +61,6 @@ void remaploadelemids(const NodeIdChanges& map) {
       for (int32_t& id : c.elemlists[static_cast<std::size_t>(r)]) id = map(id);
 }
 
-void remaploads(const NodeIdChanges& map, int32_t kind) {
-  if (kind == 1) remaploadnodeids(map);
-  else remaploadelemids(map);
-}
-
-// The load file beside the structure file, brought in step when the user agrees; the load
-// tables in memory are kept (they were mapped already). Result: -1 no file, 1 not
-// rewritten, 0 rewritten.
-int32_t renumberloadfile(const NodeIdChanges& map, int32_t kind) {
-  if (currentfile.empty()) return -1;
-  const std::string name = withextension(currentfile, ".lqd");
-  if (!fileexists(name)) return -1;
-  if (askid(63638) != 6) return 1;
-  LoadState held = std::move(loadstate);
-  loadstate = LoadState();
-  int32_t result = 1;
-  if (readloads(name.c_str()) == 1) {
-    remaploads(map, kind);
-    if (writestructfile(4, name.c_str(), 0, 0) == 1) result = 0;
-  }
-  loadstate = std::move(held);
-  return result;
-}
-
 }  // namespace
 
 void axisorderkey(const char* key, int32_t& order, int32_t cells[3]) {
@@ -160,18 +136,18 @@ int32_t checkuniqueids(int32_t* ids, int32_t count) {
   return 1;
 }
 
-void renumber(int32_t structtype, int32_t kind, int32_t start, int32_t step, const char* key,
-              int32_t csys, int32_t external) {
-  if (structtype != 1 && structtype != 2) return;
+bool planrenumber(int32_t structtype, int32_t kind, int32_t start, int32_t step,
+                  const char* key, int32_t csys, Renumbering& plan) {
+  if (structtype != 1 && structtype != 2) return false;
   StructureContainer& s = structbytype(structtype);
   s.saved = 0;
-  if (!s.hasrows() || s.elemcount < 1) return;
+  if (!s.hasrows() || s.elemcount < 1) return false;
   int32_t order = 1;
   int32_t cells[3];
   axisorderkey(key, order, cells);
   const bool nodes = kind == 1;
   const int32_t count = nodes ? s.nodecount : s.elemcount;
-  if (count < 1) return;
+  if (count < 1) return false;
 
   // Candidates in the selection flags of the kind.
   std::vector<int32_t>& flags = nodes ? s.nodeselect : s.elemselect;
@@ -200,15 +176,15 @@ void renumber(int32_t structtype, int32_t kind, int32_t start, int32_t step, con
   // last drop, and rows or coordinates may have changed since without one.
   if (!nodes) dropelementcentres();
   const float* points = nodes ? s.coords.data() : elementcenters(s, structtype);
-  if (!points) return;
+  if (!points) return false;
   if (csys != 0) {
     local.assign(points, points + 3 * (static_cast<std::size_t>(count) + 1));
-    if (convertcoords(csys, 0, local.data(), count) != 1) return;  // 63312 shown
+    if (convertcoords(csys, 0, local.data(), count) != 1) return false;  // 63312 shown
     points = local.data();
   }
   if (!idsequencefits(start, step, std::count_if(flags.begin() + 1, flags.begin() + count + 1, [](int32_t f) { return f > 0; })))
-    return;
-  if (numberbyposition(points, count, flags.data(), start, step, cells, order) == 0) return;
+    return false;
+  if (numberbyposition(points, count, flags.data(), start, step, cells, order) == 0) return false;
 
   // Resulting IDs must stay positive and distinct.
   std::vector<int32_t> oldids(static_cast<std::size_t>(count) + 1, 0);
@@ -216,22 +192,27 @@ void renumber(int32_t structtype, int32_t kind, int32_t start, int32_t step, con
   std::vector<int32_t> result(oldids);
   for (int32_t i = 1; i <= count; ++i)
     if (flags[i] > 0) result[i] = flags[i];
-  if (checkuniqueids(result.data(), count) != 0) return;
+  if (checkuniqueids(result.data(), count) != 0) return false;
+  plan.structtype = structtype;
+  plan.kind = kind;
+  plan.count = count;
+  plan.oldids = std::move(oldids);
+  plan.newids.assign(flags.begin(), flags.begin() + count + 1);
+  return true;
+}
 
-  if (external) {
-    int32_t asked = 0;
-    if (structtype == 2) {
-      const NodeIdChanges map = idchanges(oldids, flags.data(), count);
-      const int32_t file = renumberloadfile(map, kind);
-      asked = file == 1 || (!nodes && file == -1);
-      if (asked && askid(63639) != 6) return;
-      remaploads(map, kind);
-    } else if (!nodes) {
-      if (hasrefpoints()) relinkrefpoints();
-      if (renumberdivisionelems(flags.data()) == 1 && askid(63639) != 6) return;
-    }
-  }
+void remaprenumberedloads(const Renumbering& plan) {
+  const NodeIdChanges map = idchanges(plan.oldids, plan.newids.data(), plan.count);
+  if (plan.kind == 1) remaploadnodeids(map);
+  else remaploadelemids(map);
+}
 
+void applyrenumber(const Renumbering& plan) {
+  const int32_t structtype = plan.structtype, count = plan.count;
+  if (structtype != 1 && structtype != 2) return;
+  StructureContainer& s = structbytype(structtype);
+  const bool nodes = plan.kind == 1;
+  const std::vector<int32_t>& flags = nodes ? s.nodeselect : s.elemselect;
   if (nodes) {
     for (int32_t i = 1; i <= count; ++i)
       if (flags[i] > 0) s.nodeids[i] = flags[i];
@@ -245,6 +226,12 @@ void renumber(int32_t structtype, int32_t kind, int32_t start, int32_t step, con
     dropelementcentres();
     sortelemsbyid(structtype);
   }
+}
+
+void renumber(int32_t structtype, int32_t kind, int32_t start, int32_t step, const char* key,
+              int32_t csys) {
+  Renumbering plan;
+  if (planrenumber(structtype, kind, start, step, key, csys, plan)) applyrenumber(plan);
 }
 
 int32_t renumberbyattribute(int32_t structtype, int32_t attribute, int32_t start, int32_t step) {

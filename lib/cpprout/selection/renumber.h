@@ -11,6 +11,7 @@
 // positive and pairwise distinct, else message 63327 and nothing changes.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // Sort order code (1..6) and cell counts per axis (x, y, z) of a key.
 void axisorderkey(const char* key, int32_t& order, int32_t cells[3]);
@@ -18,13 +19,30 @@ void axisorderkey(const char* key, int32_t& order, int32_t cells[3]);
 // Renumbers the nodes (kind 1) or elements (kind 2) of structure type 1 (macro) or 2 (FE):
 // nodes of the selected elements (every node when every element is selected), or the
 // selected elements, numbered start, start + step, ... in position order, positions in
-// coordinate system csys (0 global). With external set, what refers to the IDs follows:
-// the load tables in memory (FE nodes and elements) through the old-to-new IDs, the load
-// file beside the structure file when the user agrees, the subdivision records, reference
-// points and subdivision file (macro elements). Without it (the mesh driver's fresh mesh)
-// nothing outside the structure is touched. Clears the structure's saved flag.
+// coordinate system csys (0 global). Nothing outside the structure is touched (what refers
+// to the IDs is the sort command's to bring in step, between planrenumber and
+// applyrenumber). Clears the structure's saved flag.
 void renumber(int32_t structtype, int32_t kind, int32_t start, int32_t step, const char* key,
-              int32_t csys, int32_t external = 1);
+              int32_t csys);
+
+// A renumbering worked out and checked, not yet applied: the entities' IDs before and after
+// (1-based; a new ID above 0, anything else keeps the entity's ID). The kind's selection
+// flags of the structure hold the new IDs too, as applyrenumber takes them.
+struct Renumbering {
+  int32_t structtype = 0;
+  int32_t kind = 0;
+  int32_t count = 0;
+  std::vector<int32_t> oldids, newids;
+};
+// The first step of renumber: false when there is nothing to renumber or the new IDs are
+// refused (63327; 63312 for an undefined system). Clears the structure's saved flag.
+bool planrenumber(int32_t structtype, int32_t kind, int32_t start, int32_t step,
+                  const char* key, int32_t csys, Renumbering& plan);
+// The IDs the load tables in memory hold (FE node IDs, or element IDs of element loads and
+// cross sections) follow the renumbering.
+void remaprenumberedloads(const Renumbering& plan);
+// The new IDs go into the structure, which is sorted by them.
+void applyrenumber(const Renumbering& plan);
 
 // Orders the count points (1-based, three floats each) whose newids entry is above 0 by
 // grid cell and writes start + k step into newids of the k-th (from 0). cells and order as

@@ -7,6 +7,7 @@
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
+#include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
@@ -119,7 +120,7 @@ void CmdSelectelem::partfromset(int32_t n) {
 void CmdSelectelem::readsetfile() {
   std::string path;
   if (!platform::filedialog(platform::FileDialogMode::open, setfilters(), path)) return;
-  selectionsetfile(currentstructtype, 0, path);
+  if (selectionsetfile(currentstructtype, 0, path) == FileResult::wrongkind) warnid(63564);
 }
 
 void CmdSelectelem::writesetfile() {
@@ -166,7 +167,7 @@ void CmdSelectelem::getpartselection() {
 
 void CmdSelectelem::plotpart() {
   onpart([this] {
-    showselection(currentstructtype);
+    highlightselection(currentstructtype);
     return partcount();
   });
 }
@@ -192,7 +193,7 @@ void CmdSelectelem::combine() {
 
 void CmdSelectelem::plotselection() {
   combine();
-  showselection(currentstructtype);
+  highlightselection(currentstructtype);
 }
 
 void CmdSelectelem::savetoset(int32_t n) {
@@ -222,6 +223,14 @@ int32_t askselection(platform::Window* parent, int32_t type) {
 // The group-ID edit of a selection group: characters taken.
 constexpr int32_t kSelectionGroupText = 40;
 
+void highlightselection(int32_t type) {
+  if (!showselection(type)) warnid(63524);
+}
+
+void highlightnodeselection(int32_t type) {
+  if (!shownodeselection(type)) warnid(63524);
+}
+
 bool isselectionbutton(const SelectionGroup& g, int32_t id) {
   return id == g.all || (id >= g.set1 && id <= g.set3) || id == g.pick || id == g.ask || id == g.groups ||
          id == g.show;
@@ -246,7 +255,7 @@ bool selectiongroupbutton(const SelectionGroup& g, int32_t id, int32_t type, int
     writectlint(g.countlabel, selectgroups(type, text));
     setctltext(g.groupedit, g.emptied);
   } else if (id == g.show) {
-    showselection(type);
+    highlightselection(type);
   } else {
     return false;
   }

@@ -87,26 +87,22 @@ void recallselectionset(StructureContainer& s, int32_t nodes, int32_t n, int32_t
     if (e >= 1 && e <= count) flags[e] = 1;
 }
 
-void showselection(int32_t type) {
-  if (type != plotparams.structtype) {
-    warnid(63524);
-    return;
-  }
+bool showselection(int32_t type) {
+  if (type != plotparams.structtype) return false;
   StructureContainer& s = selectioncontainer(type);
-  if (s.elemcount <= 0 || !s.hasrows()) return;
+  if (s.elemcount <= 0 || !s.hasrows()) return true;
   const float* centres = elementcenters(s, type == 2 ? 2 : 1);
-  if (centres == nullptr) return;
+  if (centres == nullptr) return true;
   marksinlist(centres, elementflags(s), s.elemcount);
+  return true;
 }
 
-void shownodeselection(int32_t type) {
-  if (type != plotparams.structtype) {
-    warnid(63524);
-    return;
-  }
+bool shownodeselection(int32_t type) {
+  if (type != plotparams.structtype) return false;
   StructureContainer& s = selectioncontainer(type);
-  if (s.nodecount <= 0 || s.coords.empty()) return;
+  if (s.nodecount <= 0 || s.coords.empty()) return true;
   marksinlist(s.coords.data(), nodeflags(s), s.nodecount);
+  return true;
 }
 
 int32_t selectnodesofelements(StructureContainer& s) {
@@ -206,26 +202,23 @@ std::string writeselectionsets(const StructureContainer& s, int32_t type) {
   return out;
 }
 
-int32_t readselectionsets(StructureContainer& s, int32_t type, const std::string& text) {
+FileResult readselectionsets(StructureContainer& s, int32_t type, const std::string& text) {
   std::istringstream in(text);
   std::string line;
   if (!readline(in, line, 49) || line.compare(0, std::strlen(kSetHeader), kSetHeader) != 0)
-    return 0;
-  if (!readline(in, line, 49)) return 0;
+    return FileResult::damaged;
+  if (!readline(in, line, 49)) return FileResult::damaged;
   long long head[5] = {};
   {
     const char* p = line.c_str();
     for (long long& v : head) {
       char* end = nullptr;
       v = std::strtoll(p, &end, 10);
-      if (end == p) return 0;
+      if (end == p) return FileResult::damaged;
       p = end;
     }
   }
-  if (head[0] != type) {
-    warnid(63564);
-    return -1;
-  }
+  if (head[0] != type) return FileResult::wrongkind;
   for (auto& set : s.elemsets) set.clear();
   // Room for the larger of the file's and the structure's element count, one zero after;
   // a count beyond what a structure can hold is cut to the structure's.
@@ -237,7 +230,7 @@ int32_t readselectionsets(StructureContainer& s, int32_t type, const std::string
   for (int k = 0; k < 3; ++k) {
     const long long wanted = std::clamp<long long>(head[2 + k], 0, spellable);
     if (wanted == 0) continue;
-    if (!readline(in, line, 259)) return 1;
+    if (!readline(in, line, 259)) return FileResult::ok;
     std::vector<int32_t>& set = s.elemsets[k];
     set.assign(static_cast<size_t>(capacity) + 1, 0);
     int32_t stored = 0;
@@ -265,22 +258,22 @@ int32_t readselectionsets(StructureContainer& s, int32_t type, const std::string
       pos = static_cast<size_t>(stop - line.c_str());
       while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t') ++pos;
     }
-    if (end) return 1;
+    if (end) return FileResult::ok;
   }
-  return 1;
+  return FileResult::ok;
 }
 
-int32_t selectionsetfile(int32_t type, int32_t direction, std::string& name) {
+FileResult selectionsetfile(int32_t type, int32_t direction, std::string& name) {
   name = selectionsetfilename(name, type);
   StructureContainer& s = selectioncontainer(type);
   if (direction == 1) {
     std::ofstream out(name, std::ios::binary);
-    if (!out) return 0;
+    if (!out) return FileResult::cannotopen;
     out << writeselectionsets(s, type);
-    return out.good() ? 1 : 0;
+    return out.good() ? FileResult::ok : FileResult::cannotwrite;
   }
   std::ifstream in(name, std::ios::binary);
-  if (!in) return 0;
+  if (!in) return FileResult::cannotopen;
   std::ostringstream text;
   text << in.rdbuf();
   return readselectionsets(s, type, text.str());

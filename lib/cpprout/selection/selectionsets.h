@@ -8,6 +8,7 @@
 #include <vector>
 #include <string>
 
+#include "cpprout/framework/fileresult.h"
 #include "cpprout/selection/services.h"
 
 struct StructureContainer;
@@ -21,9 +22,10 @@ void storeelementset(StructureContainer& s, int32_t n, const std::vector<int32_t
 // element any more are dropped. A set number outside 1..3 changes nothing.
 void recallselectionset(StructureContainer& s, int32_t nodes, int32_t n, int32_t* flags);
 // Marks the selected elements (at their centres) or nodes of the structure of the type in
-// the display list "m_temp"; warning 63524 when the picture shows the other structure.
-void showselection(int32_t type);
-void shownodeselection(int32_t type);
+// the display list "m_temp"; false when the picture shows the other structure (nothing
+// marked: the command warns 63524).
+bool showselection(int32_t type);
+bool shownodeselection(int32_t type);
 
 // Selects the nodes of the selected elements (every node when every element is selected)
 // and returns the number of selected nodes; 0 when the structure has no elements.
@@ -43,11 +45,12 @@ int32_t selectelementsofnodes(StructureContainer& s);
 std::string selectionsetfilename(const std::string& name, int32_t type);
 // The text of the three element sets of the container of that type.
 std::string writeselectionsets(const StructureContainer& s, int32_t type);
-// Reads set text into the container: 0 when the text is not a set file (nothing changes),
-// -1 when it belongs to the other structure type (warning 63564, nothing changes), 1 when
-// the sets were replaced. Every count and ID is checked; at most capacity IDs a set.
-int32_t readselectionsets(StructureContainer& s, int32_t type, const std::string& text);
+// Reads set text into the container: ok when the sets were replaced; damaged when the text
+// does not begin with the lines of a set file, wrongkind when it belongs to the other
+// structure type (the command warns 63564); nothing changes then. Every count and ID is
+// checked; at most capacity IDs a set.
+FileResult readselectionsets(StructureContainer& s, int32_t type, const std::string& text);
 // Writes (direction 1) or reads (any other direction) the element sets of the structure of
-// the type in the file; name is completed in place. 1 done, 0 nothing done (file not
-// opened, not a set file), -1 wrong structure type.
-int32_t selectionsetfile(int32_t type, int32_t direction, std::string& name);
+// the type in the file; name is completed in place. ok, cannotopen, cannotwrite, or what
+// readselectionsets answers.
+FileResult selectionsetfile(int32_t type, int32_t direction, std::string& name);

@@ -163,7 +163,7 @@ void CmdSelectnode::editelements() {
 
 void CmdSelectnode::plotpart() {
   onpart([] {
-    shownodeselection(currentstructtype);
+    highlightnodeselection(currentstructtype);
     return 0;
   });
 }
@@ -186,7 +186,7 @@ void CmdSelectnode::combine() {
   showcounts();
 }
 
-void CmdSelectnode::plotselection() { shownodeselection(currentstructtype); }
+void CmdSelectnode::plotselection() { highlightnodeselection(currentstructtype); }
 
 void CmdSelectnode::savetoset(int32_t n) {
   combine();

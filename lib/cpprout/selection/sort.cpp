@@ -12,12 +12,16 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotnum.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/model/coorsys.h"
+#include "cpprout/model/loadsave.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/renumber.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
+#include "cpprout/subdivision/services.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -55,6 +59,39 @@ void CmdSort::readcontrols() {
 }
 
 namespace {
+// The subdivision file beside the structure file brought in step with renumbered macro
+// elements when the user agrees (63649): true when it was rewritten.
+bool renumberdivisionfile(const int32_t* newids) {
+  if (currentfile.empty()) return false;
+  const std::string name = withextension(currentfile, ".mut");
+  if (!fileexists(name) || !confirmed(63649)) return false;
+  if (loaddivisfile(name.c_str(), false) != FileResult::ok) return false;
+  renumbersubdivisiondata(newids);
+  writestructfile(3, name.c_str(), 0, true);
+  return true;
+}
+
+// What refers to the renumbered IDs outside the structure follows as far as the user
+// agrees: false when the user keeps the IDs as they were after all (63639).
+bool followrenumbering(const Renumbering& plan) {
+  const bool nodes = plan.kind == 1;
+  if (plan.structtype == 2) {
+    int32_t file = -1;  // -1 no load file, 0 rewritten, 1 not rewritten
+    const std::string name = currentfile.empty() ? std::string() : withextension(currentfile, ".lqd");
+    const auto remap = [&plan] { remaprenumberedloads(plan); };
+    if (!name.empty() && fileexists(name))
+      file = confirmed(63638) && rewriteloadfile(name.c_str(), remap) ? 0 : 1;
+    if ((file == 1 || (!nodes && file == -1)) && !confirmed(63639)) return false;
+    remaprenumberedloads(plan);
+  } else if (!nodes) {
+    if (hasrefpoints()) relinkrefpoints();
+    if (renumberdivisionelems(plan.newids.data()) == 1 && !renumberdivisionfile(plan.newids.data()) &&
+        !confirmed(63639))
+      return false;
+  }
+  return true;
+}
+
 // True when the renumbered entities (selection flag > 0 of the kind afterwards) carry
 // exactly the IDs start, start + step, ...: the renumbering was done, not refused.
 bool renumbered(const StructureContainer& s, int32_t what, int32_t start, int32_t step) {
@@ -89,7 +126,7 @@ void CmdSort::execute() {
     std::snprintf(text, sizeof text, loadtext(63312).c_str(), coordsys);
     noterunfailure(text);
   } else {
-    renumber(type, what, start, step, key.c_str(), coordsys);
+    renumberwithreferences(type, what, start, step, key.c_str(), coordsys);
     if (!renumbered(s, what, start, step)) noterunfailure(loadtext(63327));
   }
   msgid(63558);
@@ -99,6 +136,13 @@ void CmdSort::execute() {
                   key.empty() ? "_" : key.c_str());
     writejournalline(kSortCode, fields);
   }
+}
+
+void renumberwithreferences(int32_t structtype, int32_t kind, int32_t start, int32_t step,
+                            const char* key, int32_t csys) {
+  Renumbering plan;
+  if (planrenumber(structtype, kind, start, step, key, csys, plan) && followrenumbering(plan))
+    applyrenumber(plan);
 }
 
 void CmdSort::command(int32_t id) {
@@ -125,7 +169,7 @@ void CmdSort::command(int32_t id) {
       writectlint(counttext, askselection(dialog.get(), type));
       currentdialogcommand = this;
       break;
-    case 1804: showselection(type); break;
+    case 1804: highlightselection(type); break;
     case 1333: plotnumnested(dialog.get()); break;
     default: break;
   }

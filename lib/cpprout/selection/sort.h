@@ -46,3 +46,11 @@ class CmdSort : public CommandObject {
 
 // Command 44.
 int32_t sort(const char* line, int32_t show);
+// renumber (renumber.h) as the command does it: what refers to the IDs outside the
+// structure follows, as far as the user agrees. FE structure: the load file beside the
+// structure file (asked 63638) and the load tables in memory; macro elements: the reference
+// points and the subdivision data, held in memory or in the file beside the structure
+// file (asked 63649). Where such a file is not brought in step, 63639 asks whether the
+// IDs change all the same.
+void renumberwithreferences(int32_t structtype, int32_t kind, int32_t start, int32_t step,
+                            const char* key, int32_t csys);

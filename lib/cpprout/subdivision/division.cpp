@@ -8,11 +8,13 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/services.h"
@@ -205,6 +207,12 @@ void clearmacroselection(platform::Control* countlabel) {
   int32_t* flags = elementflags(s);
   std::fill(flags, flags + s.elemcount + 1, 0);
   writectlint(countlabel, 0);
+}
+
+int32_t requirepageselection() {
+  const int32_t n = requireselection(0);
+  if (n == 0) warnid(63319);
+  return n;
 }
 
 void CmdDivision::help(int32_t topic) { showhelp(topic); }

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/subdivision/meshstructure.h"
 #include "cpprout/subdivision/state.h"
 
 namespace platform {
@@ -39,6 +40,8 @@ inline constexpr int32_t kDivisionCode = 32;
 
 // Empties the element selection of the macro structure and shows the count 0 in the label.
 void clearmacroselection(platform::Control* countlabel);
+// The number of selected elements a page's action works on; none is warned (63319).
+int32_t requirepageselection();
 
 // The "Show" button of the pages' element selection group (selection/commands.h).
 inline constexpr int32_t kSelShow = 1758;
@@ -295,6 +298,8 @@ class DivisionPageSubdivision {
   void cancel();
   // The fields of the "$d" and "$s" lines after the action letter.
   std::string journalfields() const;
+  // The page's values for the mesh driver, which asks 63237 through this page.
+  MeshOptions meshoptions() const;
 };
 
 class CmdDivision : public CommandObject {

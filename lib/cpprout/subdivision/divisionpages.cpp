@@ -13,11 +13,13 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
+#include "cpprout/selection/digi.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/subdivision/division.h"
@@ -100,7 +102,7 @@ void DivisionPageDivision::readcontrols() {
 void DivisionPageDivision::apply() {
   if (replaystate == 0) readcontrols();
   if (edgechoice == 3) selectelementsofnodes(macrostruct);
-  if (requireselection(0, 1) == 0) return;
+  if (requirepageselection() == 0) return;
   if (!(lmax > 0.0f) || !std::isfinite(lmax)) {
     warnid(63337);
     return;
@@ -180,7 +182,7 @@ void DivisionPageDivision::nodebutton(int32_t id) {
       writectlint(nodecount, asknodeselection(cmd().sheetwindow(), currentstructtype));
       currentdialogcommand = &cmd();
       break;
-    case 1767: shownodeselection(currentstructtype); break;
+    case 1767: highlightnodeselection(currentstructtype); break;
     default: break;
   }
 }
@@ -193,7 +195,7 @@ void DivisionPageContinuation::activate() {
 }
 
 void DivisionPageContinuation::apply() {
-  if (requireselection(0, 1) == 0) return;
+  if (requirepageselection() == 0) return;
   continueedgecounts();
   journal("323 _1 1 ");
 }
@@ -300,13 +302,13 @@ void DivisionPageEdges::nodebutton(int32_t id) {
   switch (id) {
     case 1968:
       readcontrols();
-      writectlint(nodecount, pickedgenodes(cont));
+      writectlint(nodecount, pickedcount(pickedgenodes(cont)));
       break;
     case 1323:
       writectlint(nodecount, asknodeselection(cmd().sheetwindow(), currentstructtype));
       currentdialogcommand = &cmd();
       break;
-    case 1767: shownodeselection(currentstructtype); break;
+    case 1767: highlightnodeselection(currentstructtype); break;
     default: break;
   }
 }
@@ -342,7 +344,7 @@ void DivisionPageCheck::readcontrols() {
 }
 
 void DivisionPageCheck::apply() {
-  if (requireselection(0, 1) == 0) return;
+  if (requirepageselection() == 0) return;
   readcontrols();
   deletelists("m_temp", 1, 1);
   checksubdivision(mode);
@@ -406,7 +408,7 @@ void DivisionPageDelete::activate() {
 }
 
 void DivisionPageDelete::apply() {
-  if (requireselection(0, 1) == 0) return;
+  if (requirepageselection() == 0) return;
   dropmacrodivis();
   journal("326 $a ");
 }
@@ -464,14 +466,14 @@ void DivisionPageFile::load() {
   readchoice();
   const std::string name = choice == 1 ? filename : currentfile;
   const int32_t old = name.find(".mt") != std::string::npos ? 1 : 0;
-  if (readstructfile(3, name.c_str(), 0, old, 0, 0) != 1) return;
+  if (loadprojectfile(3, name.c_str(), 0, old, 0, 0) != FileResult::ok) return;
   journal(format("327 _1 1 %d _2 %s ", choice, journalname(structfilename(name.c_str(), 3, old)).c_str()));
 }
 
 void DivisionPageFile::save() {
   readchoice();
   const std::string name = choice == 1 ? filename : currentfile;
-  if (writestructfile(3, name.c_str(), 0, 0) != 1) return;
+  if (saveprojectfile(3, name.c_str(), false) != FileResult::ok) return;
   journal(format("327 _1 2 %d _2 %s ", choice, journalname(name).c_str()));
 }
 

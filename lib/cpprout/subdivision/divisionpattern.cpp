@@ -89,7 +89,7 @@ void DivisionPagePattern::readcontrols() {
 
 void DivisionPagePattern::apply() {
   readcontrols();
-  if (requireselection(0, 1) == 0) return;
+  if (requirepageselection() == 0) return;
   int32_t n[40] = {};
   float g[5] = {};
   parseints(counts.c_str(), n, 40);

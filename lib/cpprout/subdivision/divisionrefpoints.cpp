@@ -21,6 +21,7 @@
 #include "cpprout/framework/numlist.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/digi.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/lengthcounts.h"
@@ -67,7 +68,7 @@ void deleterefpointlist() { deletelists("m_tfpkt", 1, 1); }
 // Picks up to capacity macro nodes among the mask. A pick negated by its key names the
 // node all the same (its index is used for coordinates and journalled).
 int32_t pickmacronodes(int32_t* nodes, int32_t capacity, const int32_t* mask) {
-  const int32_t n = picknodes(1, nodes, capacity, mask);
+  const int32_t n = pickedcount(picknodes(1, nodes, capacity, mask));
   for (int32_t k = 0; k < n; ++k) nodes[k] = std::abs(nodes[k]);
   return n;
 }

@@ -88,16 +88,31 @@ std::string DivisionPageSubdivision::journalfields() const {
   return fields;
 }
 
+MeshOptions DivisionPageSubdivision::meshoptions() const {
+  MeshOptions o;
+  o.selmode = selmode;
+  o.firstid = firstid;
+  o.groupmode = groupmode;
+  o.groupid = groupid;
+  o.mechmode = mechmode;
+  o.mechid = mechid;
+  o.eps = eps;
+  o.midside = midside;
+  o.cornerflag = cornerflag;
+  o.minangle = minangle;
+  o.meshdisagreeing = [] { return confirmed(63237); };
+  return o;
+}
+
 void DivisionPageSubdivision::apply() {
-  if (requireselection(0, 1) == 0) return;
+  if (requirepageselection() == 0) return;
   readcontrols();
   firstid = 1;
   if (!(eps >= 0.0f) || minangle < 0 || minangle > 180) {
     warnid(63326);
     return;
   }
-  const int32_t made = meshstructure(selmode, firstid, groupmode, groupid, mechmode, mechid, eps,
-                                     midside, cornerflag, minangle);
+  const int32_t made = meshstructure(meshoptions());
   if (made <= 0) {
     // The driver reports its own failures; a run that found nothing to mesh says so here.
     if (made == 0 || macrostruct.subdivrecords.empty()) warnid(63343);
@@ -116,7 +131,7 @@ void DivisionPageSubdivision::test() {
   readcontrols();
   writectlint(elemcount, pickselection(currentstructtype));
   if (journalstate == 1) writejournalline(kDivisionCode, "328 $s " + journalfields());
-  meshpreview(groupmode, groupid, mechmode, mechid, eps, midside, cornerflag, minangle);
+  meshpreview(meshoptions());
   reserved3 = 0;
   clearmacroselection(elemcount);
 }
@@ -156,7 +171,7 @@ void DivisionPageSubdivision::replay(const char* line, int32_t show) {
     beginreplay("Unterteilung: Unterteilung einzelner Elemente pruefen",
                 "Subdivision: Test sudivision of same elements", show, cmd().sheetwindow());
     if (eps >= 0.0f && minangle >= 0 && minangle <= 180)
-      meshpreview(groupmode, groupid, mechmode, mechid, eps, midside, cornerflag, minangle);
+      meshpreview(meshoptions());
     else
       warnid(63326);
   }

@@ -449,10 +449,7 @@ int32_t basecorners(int32_t type) {
 
 int32_t pickedgenodes(int32_t excludepolygons) {
   StructureContainer& s = macrostruct;
-  if (pickmode != 0) {
-    warnid(63561);
-    return 0;
-  }
+  if (pickmode != 0) return kPickBusy;
   const int32_t n = s.nodecount;
   if (s.elemcount < 1 || !s.hasrows() || n < 1) return 0;
   if (s.elemselect.size() < static_cast<std::size_t>(s.elemcount) + 1)

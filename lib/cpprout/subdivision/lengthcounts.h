@@ -43,5 +43,5 @@ void continueedgecounts();
 // direction); overwrite also sets counted edges; cont continues along parallel edges.
 void setedgecounts(int32_t n, int32_t layers, int32_t overwrite, int32_t cont);
 // Picking the end nodes of edges needs the pick loop, which is not built yet: says so and
-// answers 0 (the journal path selects the nodes itself).
+// answers 0 (the journal path selects the nodes itself); kPickBusy while another pick runs.
 int32_t pickedgenodes(int32_t excludepolygons);

@@ -206,9 +206,12 @@ void restorefreefaces(int32_t* rows, int32_t rowwidth, int32_t count, int32_t* s
   }
 }
 
-int32_t meshstructure(int32_t selmode, int32_t firstid, int32_t groupmode, int32_t groupid,
-                      int32_t mechmode, int32_t mechid, float eps, int32_t midside,
-                      int32_t cornerflag, int32_t minangle) {
+int32_t meshstructure(const MeshOptions& options) {
+  int32_t selmode = options.selmode, firstid = options.firstid, midside = options.midside;
+  float eps = options.eps;
+  const int32_t groupmode = options.groupmode, groupid = options.groupid;
+  const int32_t mechmode = options.mechmode, mechid = options.mechid;
+  const int32_t cornerflag = options.cornerflag, minangle = options.minangle;
   StructureContainer& m = macrostruct;
   if (!(eps > 0)) eps = 0;
   if (firstid < 1) firstid = 1;
@@ -268,7 +271,7 @@ int32_t meshstructure(int32_t selmode, int32_t firstid, int32_t groupmode, int32
   std::vector<std::pair<int32_t, int32_t>> mismatches;
   std::vector<int32_t> affected;
   const int32_t disagreeing = checkedgecounts(mismatches, 100, affected, 0);
-  if (disagreeing > 0 && journalstate < 2 && askid(63237) != 6) return fail(rewritten);
+  if (disagreeing > 0 && !(options.meshdisagreeing && options.meshdisagreeing())) return fail(rewritten);
 
   float tolerance = eps;
   bool polygonsmeshed = false;
@@ -342,7 +345,7 @@ int32_t meshstructure(int32_t selmode, int32_t firstid, int32_t groupmode, int32
   f.nodeselect.assign(static_cast<std::size_t>(nn) + 2, 0);
   f.saved = 0;
 
-  if (journalstate < 2) renumber(2, 1, 1, 1, "xyz", 0, 0);
+  if (journalstate < 2) renumber(2, 1, 1, 1, "xyz", 0);
   waitcursor(0);
   return ne;
 }
@@ -355,15 +358,15 @@ void plotpreview() {
   plotfepreview("eltemp", 3);
 }
 
-void meshpreview(int32_t groupmode, int32_t groupid, int32_t mechmode, int32_t mechid, float eps,
-                 int32_t midside, int32_t cornerflag, int32_t minangle) {
+void meshpreview(const MeshOptions& options) {
   deletelistname("eltemp", 1);
   const StructureContainer& m = macrostruct;
   int32_t selected = 0;
   for (int32_t i = 1; i <= m.elemcount && static_cast<std::size_t>(i) < m.elemselect.size(); ++i)
     selected += m.elemselect[i] > 0;
   if (selected == 0) return;
-  if (meshstructure(1, 1, groupmode, groupid, mechmode, mechid, eps, midside, cornerflag,
-                    minangle) > 0)
-    plotpreview();
+  MeshOptions preview = options;
+  preview.selmode = 1;
+  preview.firstid = 1;
+  if (meshstructure(preview) > 0) plotpreview();
 }

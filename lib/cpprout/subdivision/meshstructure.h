@@ -3,26 +3,39 @@
 // colours, layers + 100, nodes numbered by position), and the preview of that mesh.
 //
 // The new mesh is built in working arrays; the FE structure in memory is replaced only
-// when the run succeeds. A run that finds nothing to mesh, is declined (question 63237)
-// or fails leaves the previous FE structure as it was. Loads are not touched: they keep
-// referring to the nodes and elements of the previous FE structure.
+// when the run succeeds. A run that finds nothing to mesh, is declined (neighbours that
+// disagree on shared edge counts) or fails leaves the previous FE structure as it was.
+// Loads are not touched: they keep referring to the nodes and elements of the previous FE
+// structure.
 #pragma once
 #include <cstdint>
+#include <functional>
 
-// selmode 0: every macro element is selected first; otherwise the current selection.
-// firstid: ID of the first FE element (below 1: 1). groupmode 0 group of the macro
-// element, 1 its ID, 2 groupid. mechmode 0 mechanical type of the macro element, else
-// mechid. eps: merge tolerance (0: derived from the mesh). midside: elements with mid-side
-// nodes; cornerflag: split quadrilaterals with a corner below minangle degrees.
+// What a mesh run takes.
+struct MeshOptions {
+  int32_t selmode = 0;     // 0: every macro element is selected first; else the selection
+  int32_t firstid = 1;     // ID of the first FE element (below 1: 1)
+  int32_t groupmode = 0;   // group ID: 0 the macro element's group, 1 its ID, 2 groupid
+  int32_t groupid = 0;
+  int32_t mechmode = 0;    // mechanical type: 0 the macro element's, else mechid
+  int32_t mechid = 0;
+  float eps = 0.0f;        // merge tolerance (0: derived from the mesh)
+  int32_t midside = 0;     // elements with mid-side nodes
+  int32_t cornerflag = 0;  // split quadrilaterals with a corner below minangle degrees
+  int32_t minangle = 0;
+  // Consulted once the run finds neighbours that disagree on the counts of shared edges,
+  // after its messages so far: true meshes them all the same (the command asks 63237; the
+  // run shows no box). None: the run is declined.
+  std::function<bool()> meshdisagreeing = nullptr;
+};
+
 // Result: FE elements (> 0); 0 nothing to mesh; -1 failure or declined.
-int32_t meshstructure(int32_t selmode, int32_t firstid, int32_t groupmode, int32_t groupid,
-                      int32_t mechmode, int32_t mechid, float eps, int32_t midside,
-                      int32_t cornerflag, int32_t minangle);
+int32_t meshstructure(const MeshOptions& options);
 
 // Deletes the preview list "eltemp"; with selected macro elements meshes them
-// (meshstructure with the current selection, first ID 1) and draws the result.
-void meshpreview(int32_t groupmode, int32_t groupid, int32_t mechmode, int32_t mechid, float eps,
-                 int32_t midside, int32_t cornerflag, int32_t minangle);
+// (meshstructure with the current selection and first ID 1 whatever options says) and
+// draws the result.
+void meshpreview(const MeshOptions& options);
 
 // Message 63395 with the FE counts, every FE element selected, and the FE structure drawn
 // as edges in colour 3 into the list "eltemp".

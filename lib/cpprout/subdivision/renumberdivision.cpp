@@ -40,18 +40,9 @@ void renumbersubdivisiondata(const int32_t* newids) {
 }
 
 int32_t renumberdivisionelems(const int32_t* newids) {
-  if (subdivisiondatainmemory()) {
-    msgid(63711);
-    renumbersubdivisiondata(newids);
-    return 0;
-  }
-  if (currentfile.empty()) return 1;
-  const std::string name = withextension(currentfile, ".mut");
-  if (!fileexists(name)) return 1;
-  if (askid(63649) != 6) return 1;
-  if (readdivisfile(name.c_str()) != 1) return 1;
+  if (!subdivisiondatainmemory()) return 1;
+  msgid(63711);
   renumbersubdivisiondata(newids);
-  writestructfile(3, name.c_str(), 0, 1);
   return 0;
 }
 

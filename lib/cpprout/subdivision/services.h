@@ -13,9 +13,8 @@ void relinkrefpoints();
 // Brings the subdivision data of the macro structure in step with new element IDs (newids:
 // 1-based per element index, an entry above 0 is that element's new ID, anything else
 // keeps its ID). Data held in memory (some record with a positive count) is updated there
-// with message 63711; otherwise the subdivision file beside the structure file is read,
-// updated and written back when the user agrees (63649). Result 1 when the file was not
-// rewritten although no data was held in memory, else 0.
+// with message 63711 (result 0); without such data the result is 1, and the subdivision
+// file beside the structure file is the command's to offer (63649).
 int32_t renumberdivisionelems(const int32_t* newids);
 // Updates word 0 of every subdivision record and the element ID of every reference point
 // (by its element index) through newids as above; memory only.

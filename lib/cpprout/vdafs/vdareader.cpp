@@ -271,7 +271,7 @@ int32_t linenumber(const std::string& d, size_t pos) {
 
 // One pass over the open input for one kind (0: every kind). The file is parsed whole before
 // the store changes.
-int32_t readpass(int32_t kindfilter) {
+FileCount readpass(int32_t kindfilter) {
   VdaTextInput& in = *vdastore.textinput;
   std::unordered_set<std::string> stored;
   for (int32_t i = 1; i <= vdastore.count; ++i) stored.insert(key(vdastore.table[i].kind, vdastore.table[i].name));
@@ -286,18 +286,18 @@ int32_t readpass(int32_t kindfilter) {
     if (r == kDamaged) {
       std::string shown = e.name.empty() ? std::string(vdakeyword(kind)) : e.name;
       msgidf(64940, in.path.c_str(), shown.c_str(), linenumber(in.data, linestart));
-      return -1;
+      return {FileResult::damaged, 0};
     }
     stored.insert(key(kind, e.name));
     staged.push_back(std::move(e));
   }
   const int32_t added = static_cast<int32_t>(staged.size());
-  if (added == 0) return 0;
+  if (added == 0) return {FileResult::ok, 0};
   vdastore.table.reserve(static_cast<size_t>(vdastore.count) + added + 21);
   for (VdaEntity& e : staged) appendvdaentity(std::move(e));
   countvdaentities(0);
   updatevdaboxes();
-  return added;
+  return {FileResult::ok, added};
 }
 
 bool readwhole(const std::string& path, std::string& data) {
@@ -312,19 +312,19 @@ bool readwhole(const std::string& path, std::string& data) {
 }
 
 bool openorreport(const std::string& path) {
-  if (openvdafile(path) == 0) return true;
+  if (openvdafile(path) == FileResult::ok) return true;
   msgidf(63239, path.c_str());
   return false;
 }
 
 }  // namespace
 
-int32_t openvdafile(const std::string& path) {
+FileResult openvdafile(const std::string& path) {
   auto in = std::make_unique<VdaTextInput>();
-  if (!readwhole(path, in->data)) return 1;
+  if (!readwhole(path, in->data)) return FileResult::cannotopen;
   in->path = path;
   vdastore.textinput = std::move(in);
-  return 0;
+  return FileResult::ok;
 }
 
 void closevdafile() { vdastore.textinput.reset(); }
@@ -338,38 +338,38 @@ int32_t nextvdastatement(int32_t restart, size_t* linestart) {
   return kind;
 }
 
-int32_t readvdafile(const std::string& path) {
-  if (!openorreport(path)) return -1;
+FileCount readvdafile(const std::string& path) {
+  if (!openorreport(path)) return {FileResult::cannotopen, 0};
   return readpass(0);
 }
 
-int32_t readvdatext(std::string text) {
+FileCount readvdatext(std::string text) {
   auto in = std::make_unique<VdaTextInput>();
   in->data = std::move(text);
   vdastore.textinput = std::move(in);
   return readpass(0);
 }
 
-int32_t readvdakind(const std::string& path, int32_t kind) {
-  if (vdacountslot(kind) < 0) return 0;
+FileCount readvdakind(const std::string& path, int32_t kind) {
+  if (vdacountslot(kind) < 0) return {FileResult::ok, 0};
   if (!vdastore.textinput || vdastore.textinput->path != path)
-    if (!openorreport(path)) return -1;
+    if (!openorreport(path)) return {FileResult::cannotopen, 0};
   vdastore.textinput->resume = 0;
   return readpass(kind);
 }
 
-int32_t readvdasurfs(const std::string& path) { return readvdakind(path, kVdaSurf); }
-int32_t readvdacurves(const std::string& path) { return readvdakind(path, kVdaCurve); }
-int32_t readvdaconss(const std::string& path) { return readvdakind(path, kVdaCons); }
-int32_t readvdafaces(const std::string& path) { return readvdakind(path, kVdaFace); }
-int32_t readvdapoints(const std::string& path) { return readvdakind(path, kVdaPoint); }
-int32_t readvdapsets(const std::string& path) { return readvdakind(path, kVdaPset); }
-int32_t readvdacircles(const std::string& path) { return readvdakind(path, kVdaCircle); }
+FileCount readvdasurfs(const std::string& path) { return readvdakind(path, kVdaSurf); }
+FileCount readvdacurves(const std::string& path) { return readvdakind(path, kVdaCurve); }
+FileCount readvdaconss(const std::string& path) { return readvdakind(path, kVdaCons); }
+FileCount readvdafaces(const std::string& path) { return readvdakind(path, kVdaFace); }
+FileCount readvdapoints(const std::string& path) { return readvdakind(path, kVdaPoint); }
+FileCount readvdapsets(const std::string& path) { return readvdakind(path, kVdaPset); }
+FileCount readvdacircles(const std::string& path) { return readvdakind(path, kVdaCircle); }
 
-int32_t countvdafile(const std::string& path, int32_t* counts) {
+FileResult countvdafile(const std::string& path, int32_t* counts) {
   for (int k = 0; k < 5; ++k) counts[k] = 0;
   if (!vdastore.textinput || vdastore.textinput->path != path)
-    if (!openorreport(path)) return 1;
+    if (!openorreport(path)) return FileResult::cannotopen;
   size_t linestart = 0;
   for (int32_t kind = nextvdastatement(1, &linestart); kind != -1; kind = nextvdastatement(0, &linestart)) {
     // Only lines that carry the keyword as a statement does count (not "X = SURFACE ...").
@@ -387,5 +387,5 @@ int32_t countvdafile(const std::string& path, int32_t* counts) {
     }
   }
   vdastore.textinput->resume = 0;
-  return 0;
+  return FileResult::ok;
 }

@@ -22,9 +22,11 @@
 #include <cstdint>
 #include <string>
 
-// Opens path as the store's text input (replacing one that is open): 0, or 1 when the path
-// is empty or the file cannot be read (no message).
-int32_t openvdafile(const std::string& path);
+#include "cpprout/framework/fileresult.h"
+
+// Opens path as the store's text input (replacing one that is open): ok, or cannotopen when
+// the path is empty or the file cannot be read (no message).
+FileResult openvdafile(const std::string& path);
 // Releases the text input (the File page does so after each read).
 void closevdafile();
 // Kind code of the next statement not yet stored (from the beginning with restart set,
@@ -32,23 +34,23 @@ void closevdafile();
 // receives the position of the statement's line in the input.
 int32_t nextvdastatement(int32_t restart, size_t* linestart = nullptr);
 
-// Reads every kind. Returns the number of entities added, or -1 when the file cannot be
-// opened (message 63239) or is damaged (message 64940; store unchanged). The input stays
-// open. Afterwards the counts are recounted and the boxes updated.
-int32_t readvdafile(const std::string& path);
+// Reads every kind. Returns ok with the number of entities added, or cannotopen (message
+// 63239) or damaged (message 64940; store unchanged) with none. The input stays open.
+// Afterwards the counts are recounted and the boxes updated.
+FileCount readvdafile(const std::string& path);
 // One pass for one kind (the open input when it is this path, else the file is opened):
-// the number of entities of that kind added, -1 as readvdafile.
-int32_t readvdakind(const std::string& path, int32_t kind);
-int32_t readvdasurfs(const std::string& path);
-int32_t readvdacurves(const std::string& path);
-int32_t readvdaconss(const std::string& path);
-int32_t readvdafaces(const std::string& path);
-int32_t readvdapoints(const std::string& path);
-int32_t readvdapsets(const std::string& path);
-int32_t readvdacircles(const std::string& path);
+// the number of entities of that kind added, as readvdafile.
+FileCount readvdakind(const std::string& path, int32_t kind);
+FileCount readvdasurfs(const std::string& path);
+FileCount readvdacurves(const std::string& path);
+FileCount readvdaconss(const std::string& path);
+FileCount readvdafaces(const std::string& path);
+FileCount readvdapoints(const std::string& path);
+FileCount readvdapsets(const std::string& path);
+FileCount readvdacircles(const std::string& path);
 // Statements of the file (keyword word exact) whose name is not yet stored for their kind, in the order SURF,
-// CURVE, CIRCLE, FACE, POINT + PSET. Returns 0, or 1 when the file cannot be opened
-// (message 63239). The input is left at its beginning.
-int32_t countvdafile(const std::string& path, int32_t* counts);
+// CURVE, CIRCLE, FACE, POINT + PSET. Returns ok, or cannotopen (message 63239). The input
+// is left at its beginning.
+FileResult countvdafile(const std::string& path, int32_t* counts);
 // readvdafile on text held in memory (the input's path is empty).
-int32_t readvdatext(std::string text);
+FileCount readvdatext(std::string text);

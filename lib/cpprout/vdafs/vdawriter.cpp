@@ -215,11 +215,11 @@ int32_t vdawriteselection(int32_t& k, int32_t& n) {
   return 1;
 }
 
-int32_t writevdafile(const std::string& path) {
+FileResult writevdafile(const std::string& path) {
   WordFileWriter w;
   if (!w.open(path)) {
     msgidf(63239, path.c_str());
-    return 1;
+    return FileResult::cannotopen;
   }
   int32_t k, n;
   const bool onlyselected = vdawriteselection(k, n) != 0;
@@ -236,7 +236,7 @@ int32_t writevdafile(const std::string& path) {
   w.bytes(out.data(), out.size());
   if (!w.commit()) {
     msgidf(64942, path.c_str());
-    return 1;
+    return FileResult::cannotwrite;
   }
-  return 0;
+  return FileResult::ok;
 }

@@ -8,14 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "cpprout/framework/fileresult.h"
 #include "cpprout/vdafs/store.h"
 
 // k = entities whose selected word is above 0, n = the entity count; when k is 0 or n, all
 // entities are written and k becomes n. Returns 1 when only the selected ones are written.
 int32_t vdawriteselection(int32_t& k, int32_t& n);
-// Writes the entities that vdawriteselection names to path. Returns 0, or 1 when the file
-// cannot be created (message 63239) or written (message 64942).
-int32_t writevdafile(const std::string& path);
+// Writes the entities that vdawriteselection names to path. Returns ok; cannotopen when the
+// file cannot be created (message 63239), cannotwrite when it cannot be written (64942).
+FileResult writevdafile(const std::string& path);
 // One statement of an entity appended to out.
 void writevdasurf(std::string& out, const VdaEntity& e);
 void writevdacurve(std::string& out, const VdaEntity& e);

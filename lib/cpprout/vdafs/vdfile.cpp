@@ -279,11 +279,11 @@ bool getentity(Input& in, VdaEntity& e) {
 
 }  // namespace
 
-int32_t savevda(const std::string& path) {
+FileResult savevda(const std::string& path) {
   WordFileWriter w;
   if (!w.open(path)) {
     msgidf(63239, path.c_str());
-    return 1;
+    return FileResult::cannotopen;
   }
   const VdaStore& s = vdastore;
   int32_t saved = 0;
@@ -311,22 +311,22 @@ int32_t savevda(const std::string& path) {
   }
   if (!w.commit()) {
     msgidf(64942, path.c_str());
-    return 1;
+    return FileResult::cannotwrite;
   }
-  return 0;
+  return FileResult::ok;
 }
 
-int32_t loadvda(const std::string& path) {
+FileResult loadvda(const std::string& path) {
   WordFileReader r;
   if (!r.open(path)) {
     msgidf(63239, path.c_str());
-    return 1;
+    return FileResult::cannotopen;
   }
   Input in(r);
   const int32_t version = in.integer();
   if (in.ok() && version != kVersion) {
     msgid(63730);
-    return 1;
+    return FileResult::wrongversion;
   }
   in.skip(kHeaderWords - 1);
   in.skip(3);
@@ -340,7 +340,7 @@ int32_t loadvda(const std::string& path) {
     if (!getentity(in, e)) break;
   if (!in.ok() || in.remaining() != 0) {
     msgidf(64941, path.c_str());
-    return 1;
+    return FileResult::damaged;
   }
   // Everything checked: the file replaces the store.
   freevdadata();
@@ -353,5 +353,5 @@ int32_t loadvda(const std::string& path) {
   countvdaentities(0);
   s.active = 0;
   reportvdacounts();
-  return 0;
+  return FileResult::ok;
 }

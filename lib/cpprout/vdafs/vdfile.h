@@ -12,11 +12,14 @@
 #include <cstdint>
 #include <string>
 
-// Writes the store to path (beside the target, then renamed). Returns 0, or 1 when the file
-// cannot be created (message 63239) or written (message 64942).
-int32_t savevda(const std::string& path);
+#include "cpprout/framework/fileresult.h"
+
+// Writes the store to path (beside the target, then renamed). Returns ok; cannotopen when
+// the file cannot be created (message 63239), cannotwrite when it cannot be written
+// (message 64942).
+FileResult savevda(const std::string& path);
 // Replaces the store with the file's content, makes no entity active and reports the
-// counts (message 63714). Returns 0; 1 when the file cannot be opened (63239), carries
-// another version (63730) or is damaged (64941); then the store is unchanged. Framing the
-// view on the loaded box is the caller's task.
-int32_t loadvda(const std::string& path);
+// counts (message 63714). Returns ok; cannotopen (63239), wrongversion (63730) or damaged
+// (64941), and then the store is unchanged. Framing the view on the loaded box is the
+// caller's task.
+FileResult loadvda(const std::string& path);
