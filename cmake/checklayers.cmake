@@ -12,11 +12,6 @@
 # - lib/cpprout includes nothing of lib/mfcrout or app, lib/platform nothing of either.
 set(_ranks framework model graphics selection subdivision freemesh editing loads exchange vdafs
     post intersection commands)
-# Upward routes still open, each as "<file below lib/cpprout> <included header>"; add none.
-set(_known
-  "model/structfile.cpp subdivision/refpoints.h"
-  "selection/renumber.cpp loads/loadremap.h"
-  "selection/renumber.cpp loads/state.h")
 
 file(GLOB_RECURSE _files ${SRC}/lib/cpprout/*.h ${SRC}/lib/cpprout/*.cpp)
 set(_bad "")
@@ -55,10 +50,6 @@ foreach(f ${_files})
       if(_folder STREQUAL "framework")
         list(APPEND _bad "${f}: framework/ includes no other folder: ${_inc}")
       elseif(_torank GREATER _rank AND NOT _header STREQUAL "services.h")
-        list(FIND _known "${_rel} ${_to}/${_header}" _isknown)
-        if(_isknown GREATER -1)
-          continue()
-        endif()
         list(APPEND _bad "${f}: ${_folder}/ reaches the higher folder ${_to}/ past its services.h: ${_inc}")
       endif()
     endforeach()

@@ -42,3 +42,16 @@ void remaploadnodeids(const NodeIdChanges& map) {
   if (map.largest < 1) return;
   remapall(map, map.largest);
 }
+
+void remaploadelemids(const NodeIdChanges& map) {
+  ElementLoadTable& t = elemloadtab;
+  for (int32_t r = 1; r <= t.count && r <= t.capacity; ++r) {
+    const ElementLoad& rec = t.records[static_cast<std::size_t>(r)];
+    if (rec[11] == 0 && rec[16] == 0 && rec[10] > 0)
+      for (int32_t& id : t.idlists[static_cast<std::size_t>(r)]) id = map(id);
+  }
+  CrossSectionTable& c = crosssectiontab;
+  for (int32_t r = 1; r <= c.count && r <= c.capacity; ++r)
+    if (c.records[static_cast<std::size_t>(r)][6] > 0)
+      for (int32_t& id : c.elemlists[static_cast<std::size_t>(r)]) id = map(id);
+}

@@ -1,5 +1,5 @@
-// Renumbering of the node IDs held by the load tables after an operation that gives the
-// nodes new IDs, so that every load stays on its node.
+// Renumbering of the node and element IDs held by the load tables after an operation that
+// gives the nodes or elements new IDs, so that every load stays on its node or element.
 #pragma once
 #include <cstdint>
 #include <unordered_map>
@@ -22,3 +22,6 @@ struct NodeIdChanges {
   }
 };
 void remaploadnodeids(const NodeIdChanges& map);
+// The element IDs held by the load tables (element loads given by element, cross-section
+// element lists) through map, as remaploadnodeids does for node IDs.
+void remaploadelemids(const NodeIdChanges& map);

@@ -18,7 +18,6 @@
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
-#include "cpprout/subdivision/refpoints.h"
 #include "cpprout/subdivision/services.h"
 
 namespace {
@@ -223,12 +222,7 @@ FileResult readdivisfile(const char* name, LoadedDivision& f) {
 void installdivisfile(const LoadedDivision& f, bool replace) {
   StructureContainer& m = macrostruct;
   const int32_t R = f.header[0], P = f.header[2];
-  freerefpoints();
-  if (P > 0) growrefpoints(P + 10);
-  for (int32_t k = 0; k < P; ++k)
-    refpointfromwords(f.refwords.data() + static_cast<size_t>(k) * kRefWords,
-                      refpoints.records[static_cast<size_t>(k)]);
-  refpoints.count = P;
+  setrefpointsfromwords(f.refwords.data(), P);
   if (replace) m.subdivrecords.clear();
   relinksubdivrecords(f.records.data(), R);
   msgid(63390);
@@ -459,13 +453,11 @@ FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool 
   if (type == 3) {
     int32_t header[kDivisHeaderWords] = {};
     header[0] = macro.elemcount;
-    const int32_t P = std::max(refpoints.count, 0);
+    const int32_t P = refpointcount();
     header[1] = 56 * P;
     header[2] = P;
     std::vector<int32_t> refwords(static_cast<size_t>(P) * kRefWords + 1, 0);
-    for (int32_t k = 0; k < P; ++k)
-      refpointtowords(refpoints.records[static_cast<size_t>(k)],
-                      refwords.data() + static_cast<size_t>(k) * kRefWords);
+    refpointstowords(refwords.data());
     if (divisblockio(0, file.c_str(), header, macro.subdivrecords.data(), refwords.data()) != FileResult::ok) {
       msgidf(64961, file.c_str());
       return FileResult::cannotwrite;

@@ -13,8 +13,7 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/services.h"
-#include "cpprout/loads/loadremap.h"
-#include "cpprout/loads/state.h"
+#include "cpprout/loads/services.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/leafroutines.h"
 #include "cpprout/model/maintenance.h"
@@ -45,20 +44,6 @@ NodeIdChanges idchanges(const std::vector<int32_t>& oldids, const int32_t* newid
     map.largest = std::max(map.largest, oldids[static_cast<std::size_t>(i)]);
   }
   return map;
-}
-
-// Element IDs held by the load tables: element loads on elements and cross-section lists.
-void remaploadelemids(const NodeIdChanges& map) {
-  ElementLoadTable& t = elemloadtab;
-  for (int32_t r = 1; r <= t.count && r <= t.capacity; ++r) {
-    const ElementLoad& rec = t.records[static_cast<std::size_t>(r)];
-    if (rec[11] == 0 && rec[16] == 0 && rec[10] > 0)
-      for (int32_t& id : t.idlists[static_cast<std::size_t>(r)]) id = map(id);
-  }
-  CrossSectionTable& c = crosssectiontab;
-  for (int32_t r = 1; r <= c.count && r <= c.capacity; ++r)
-    if (c.records[static_cast<std::size_t>(r)][6] > 0)
-      for (int32_t& id : c.elemlists[static_cast<std::size_t>(r)]) id = map(id);
 }
 
 }  // namespace

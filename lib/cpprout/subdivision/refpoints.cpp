@@ -36,6 +36,22 @@ void refpointfromwords(const int32_t* w, RefPointRecord& r) {
   for (int k = 0; k < 4; ++k) r.positions[k] = std::bit_cast<float>(w[10 + k]);
 }
 
+int32_t refpointcount() { return std::max(refpoints.count, 0); }
+
+void refpointstowords(int32_t* words) {
+  const int32_t n = refpointcount();
+  for (int32_t k = 0; k < n; ++k)
+    refpointtowords(refpoints.records[static_cast<size_t>(k)], words + static_cast<size_t>(k) * kRefPointWords);
+}
+
+void setrefpointsfromwords(const int32_t* words, int32_t count) {
+  freerefpoints();
+  if (count > 0) growrefpoints(count + 10);
+  for (int32_t k = 0; k < count; ++k)
+    refpointfromwords(words + static_cast<size_t>(k) * kRefPointWords, refpoints.records[static_cast<size_t>(k)]);
+  refpoints.count = count;
+}
+
 void applyedgedivis(int32_t index) {
   refpointblock = RefPointBlock();
   if (index <= 0) return;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpprout/subdivision/services.h"
+
 // One reference-point record, 14 words in the file.
 struct RefPointRecord {
   int32_t elemid = 0;       // element ID of the macro element
@@ -16,7 +18,6 @@ struct RefPointRecord {
   float positions[4] = {};  // t1 < ... < tc, fractions of the edge from its start
   bool operator==(const RefPointRecord&) const = default;
 };
-inline constexpr int32_t kRefPointWords = 14;
 
 // {count, capacity, records}; records are 0-based, records.size() == capacity.
 struct RefPointTable {

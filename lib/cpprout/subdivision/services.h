@@ -33,3 +33,10 @@ void fillsubdivdefaults();
 void relinksubdivrecords(const int32_t* records, int32_t count);
 // Releases the reference-point table.
 void freerefpoints();
+// The reference points as the subdivision file keeps them: kRefPointWords words a record
+// (floats as their bit patterns). refpointcount: the records held; refpointstowords writes
+// them all to words; setrefpointsfromwords replaces the table by count records of words.
+inline constexpr int32_t kRefPointWords = 14;
+int32_t refpointcount();
+void refpointstowords(int32_t* words);
+void setrefpointsfromwords(const int32_t* words, int32_t count);
