@@ -34,14 +34,14 @@ void freeall(int32_t mode) {
 
 void loescheall(const char* /*line*/, int32_t /*show*/) {
   const bool playing = journalstate == 2 || journalstate == 3;
-  if (!playing && askid(63576) != 6) return;
+  if (!playing && !confirmed(63576)) return;
   freeall(0);
   if (journalstate == 1 && modelhooks.journalline) modelhooks.journalline(60, "");
 }
 
 void loeschelast(const char* /*line*/, int32_t /*show*/) {
   const bool playing = journalstate == 2 || journalstate == 3;
-  if (!playing && askid(63576) != 6) return;
+  if (!playing && !confirmed(63576)) return;
   freenodeloads();
   freerestrictions();
   freeelemloads();
