@@ -67,7 +67,6 @@ class Player {
   std::string lookahead;
   std::string joined;
   int32_t pass = 0;
-  bool ended = false;
 };
 
 bool Player::openfile() {

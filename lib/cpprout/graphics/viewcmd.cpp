@@ -34,7 +34,6 @@ namespace {
 
 constexpr int32_t kKameraCode = 56;
 constexpr int32_t kDrehungCode = 57;
-constexpr int32_t kViewCode = 58;
 constexpr double kPi = 3.1416;  // the constant the view angles are converted with
 
 ViewRecord& cv() {
