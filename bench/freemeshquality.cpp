@@ -55,7 +55,8 @@ void run(benchmark::State& state, const Region& g) {
     w[6] = r.tris[3 * k + 2];
   }
   std::vector<int32_t> marks(static_cast<size_t>(r.nodes) + 1);
-  undistort(rows.data(), 8, nullptr, 0, r.ntri, r.coords.data(), r.nodes, 30, 0.2f, marks.data(), false);
+  undistort({.rows = rows.data(), .rowwidth = 8, .elemcount = r.ntri, .coords = r.coords.data(),
+             .nodecount = r.nodes, .anglelimit = 30, .lengthfactor = 0.2f, .nodemarks = marks.data()});
   const Angles smooth = angles(r.coords, r.tris, r.ntri);
   state.counters["triangles"] = r.ntri;
   state.counters["tri_per_s"] =

@@ -57,8 +57,8 @@ void BM_Undistort(benchmark::State& state) {
     state.PauseTiming();
     Grid g = base;
     state.ResumeTiming();
-    undistort(g.rows.data(), 8, nullptr, 0, g.elems, g.coords.data(), g.nodes, 30, 0.2f,
-              marks.data(), false);
+    undistort({.rows = g.rows.data(), .rowwidth = 8, .elemcount = g.elems, .coords = g.coords.data(),
+               .nodecount = g.nodes, .anglelimit = 30, .lengthfactor = 0.2f, .nodemarks = marks.data()});
     benchmark::DoNotOptimize(g.coords.data());
   }
   state.SetItemsProcessed(state.iterations() * base.elems);

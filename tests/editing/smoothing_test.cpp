@@ -10,6 +10,13 @@
 
 namespace {
 
+// The smoothing of every row of s with the usual limits.
+Undistort meshof(StructureContainer& s, std::vector<int32_t>& marks) {
+  return {.rows = s.rowblock.data(), .rowwidth = s.rowwidth, .elemcount = s.elemcount,
+          .coords = s.coords.data(), .nodecount = s.nodecount, .anglelimit = 30,
+          .lengthfactor = 0.2f, .nodemarks = marks.data()};
+}
+
 class Smoothing : public EditingTest {};
 
 double sinedeg(double d) { return std::sin(d * 3.14159 / 180); }
@@ -29,8 +36,7 @@ TEST_F(Smoothing, PerturbedGridsKeepInvariants) {
     const std::vector<float> before = s.coords;
     const double area = totalarea(s), worst = minsine(s);
     std::vector<int32_t> marks(s.nodecount + 1);
-    undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
-              s.nodecount, 30, 0.2f, marks.data(), false);
+    undistort(meshof(s, marks));
     int32_t moved = 0;
     for (int32_t v = 1; v <= s.nodecount; ++v) {
       const bool same = s.coords[3 * v] == before[3 * v] &&
@@ -61,8 +67,10 @@ TEST_F(Smoothing, MarksAndMask) {
   StructureContainer& s = loadmesh(m, 3);
   s.row(1)[1] = 42;  // not a plane corner element any more
   std::vector<int32_t> flags(s.elemcount + 1, 1), marks(s.nodecount + 1, -1);
-  undistort(s.rowblock.data(), s.rowwidth, flags.data(), 1, s.elemcount, s.coords.data(),
-            s.nodecount, 30, 0.2f, marks.data(), false);
+  Undistort flagged = meshof(s, marks);
+  flagged.elemflags = flags.data();
+  flagged.useflags = 1;
+  undistort(flagged);
   EXPECT_EQ(flags[1], 0);
   EXPECT_EQ(marks[10], 0);
   EXPECT_EQ(marks[5], 1);  // the centre lies on the border of the three remaining quads
@@ -76,8 +84,7 @@ TEST_F(Smoothing, ClockwiseElementIsReversed) {
   StructureContainer& s = loadmesh(m, 3);
   const int32_t second = s.row(4)[5], last = s.row(4)[7];
   std::vector<int32_t> marks(s.nodecount + 1);
-  undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
-            s.nodecount, 30, 0.2f, marks.data(), false);
+  undistort(meshof(s, marks));
   EXPECT_EQ(s.row(4)[5], last);
   EXPECT_EQ(s.row(4)[7], second);
 }
@@ -91,8 +98,7 @@ TEST_F(Smoothing, TiltedPlaneStaysInPlane) {
   StructureContainer& s = loadmesh(m, 3);
   const std::vector<float> before = s.coords;
   std::vector<int32_t> marks(s.nodecount + 1);
-  EXPECT_TRUE(undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
-                        s.nodecount, 30, 0.2f, marks.data(), false));
+  EXPECT_TRUE(undistort(meshof(s, marks)));
   int32_t moved = 0;
   for (int32_t v = 1; v <= s.nodecount; ++v) {
     EXPECT_NEAR(s.coords[3 * v + 2], 0.5f * s.coords[3 * v], 1e-5);
@@ -113,14 +119,13 @@ TEST_F(Smoothing, ArrayEntry) {
   std::vector<float> xyz(m.coords.begin() + 3, m.coords.end());
   const int32_t width = 4, count = static_cast<int32_t>(m.elems.size()), nodes = m.nodecount();
   std::vector<int32_t> inner(nodes, -5);
-  const int32_t layout2 = 2;
-  undistortarrays(plain.data(), &layout2, &width, &count, nullptr, xyz.data(), nullptr, &nodes,
-                  nullptr, nullptr, nullptr, inner.data(), nullptr, nullptr, nullptr);
+  UndistortArrays a{.elements = plain.data(), .layout = 2, .width = width, .count = count,
+                    .coords = xyz.data(), .nodecount = nodes, .innerflags = inner.data()};
+  undistortarrays(a);  // no such layout: nothing changes
   EXPECT_EQ(inner[0], -5);
   EXPECT_EQ(std::vector<float>(m.coords.begin() + 3, m.coords.end()), xyz);
-  const int32_t layout0 = 0;
-  undistortarrays(plain.data(), &layout0, &width, &count, nullptr, xyz.data(), nullptr, &nodes,
-                  nullptr, nullptr, nullptr, inner.data(), nullptr, nullptr, nullptr);
+  a.layout = 0;
+  undistortarrays(a);
   int32_t flagged = 0;
   for (int32_t f : inner) flagged += f;
   EXPECT_EQ(flagged, 4);
@@ -147,8 +152,7 @@ TEST_F(Smoothing, JitteredGridsKeepEveryElementCounterClockwise) {
       reflexfirst += (a[0] - p[0]) * (b[1] - p[1]) - (a[1] - p[1]) * (b[0] - p[0]) < 0;
     }
     std::vector<int32_t> marks(s.nodecount + 1);
-    undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
-              s.nodecount, 30, 0.2f, marks.data(), false);
+    undistort(meshof(s, marks));
     int32_t inverted = 0;
     for (int32_t e = 1; e <= s.elemcount; ++e) {
       const auto c = corners(s.row(e));
@@ -172,11 +176,11 @@ TEST_F(Smoothing, NotPlaneIsSmoothedOnlyWhenTold) {
   const std::vector<float> before = s.coords;
   std::vector<int32_t> marks(s.nodecount + 1);
   const std::string boxes = printedby([&] {
-    EXPECT_FALSE(undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
-                           s.nodecount, 30, 0.2f, marks.data(), false));
+    EXPECT_FALSE(undistort(meshof(s, marks)));
     EXPECT_EQ(s.coords, before);
-    EXPECT_TRUE(undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
-                          s.nodecount, 30, 0.2f, marks.data(), true));
+    Undistort anyway = meshof(s, marks);
+    anyway.evenifnotplane = true;
+    EXPECT_TRUE(undistort(anyway));
   });
   EXPECT_EQ(boxes, "");
   EXPECT_NE(s.coords, before);
@@ -190,8 +194,7 @@ TEST_F(Smoothing, NonConvexQuadrilateralIsNotReversed) {
   ASSERT_GT(signedarea(m.coords.data(), m.elems[0].data(), 4), 0);
   StructureContainer& s = loadmesh(m, 3);
   std::vector<int32_t> marks(s.nodecount + 1);
-  undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(),
-            s.nodecount, 30, 0.2f, marks.data(), false);
+  undistort(meshof(s, marks));
   EXPECT_EQ(corners(s.row(1)), (std::vector<int32_t>{a, d, b, c}));
 }
 

@@ -338,9 +338,15 @@ void markboundarynodes(const int32_t* rows, int32_t rowwidth, int32_t* mask, int
     if (recs[k].uses == 1) marks[recs[k].lo] = marks[recs[k].hi] = 1;
 }
 
-bool undistort(int32_t* rows, int32_t rowwidth, int32_t* elemflags, int32_t useflags,
-               int32_t elemcount, float* coords, int32_t nodecount, float anglelimit,
-               float lengthfactor, int32_t* nodemarks, bool evenifnotplane) {
+bool undistort(const Undistort& u) {
+  int32_t* const rows = u.rows;
+  const int32_t rowwidth = u.rowwidth, useflags = u.useflags, elemcount = u.elemcount;
+  int32_t* const elemflags = u.elemflags;
+  float* const coords = u.coords;
+  const int32_t nodecount = u.nodecount;
+  float anglelimit = u.anglelimit, lengthfactor = u.lengthfactor;
+  int32_t* const nodemarks = u.nodemarks;
+  const bool evenifnotplane = u.evenifnotplane;
   if (elemcount <= 0 || nodecount <= 0 || rowwidth < 8) return true;
   if (anglelimit < 5 || anglelimit > 175) anglelimit = 30;
   const double sinelimit = std::sin(anglelimit * 3.14159 / 180);
@@ -452,12 +458,12 @@ bool undistort(int32_t* rows, int32_t rowwidth, int32_t* elemflags, int32_t usef
   return true;
 }
 
-void undistortarrays(const int32_t* elements, const int32_t* layout, const int32_t* width,
-                     const int32_t* count, const void*, float* coords, const void*,
-                     const int32_t* nodecount, const void*, const void*, const void*,
-                     int32_t* innerflags, const void*, const void*, const void*) {
-  if (!elements || !layout || !width || !count || !coords || !nodecount) return;
-  const int32_t lay = *layout, w = *width, n = *count, nn = *nodecount;
+void undistortarrays(const UndistortArrays& a) {
+  const int32_t* const elements = a.elements;
+  float* const coords = a.coords;
+  int32_t* const innerflags = a.innerflags;
+  if (!elements || !coords) return;
+  const int32_t lay = a.layout, w = a.width, n = a.count, nn = a.nodecount;
   if (lay != 0 && lay != 1 && lay != 4) return;
   if (w < 1 || n <= 0 || nn <= 0) return;
   constexpr int32_t kWidth = 8;
@@ -478,7 +484,8 @@ void undistortarrays(const int32_t* elements, const int32_t* layout, const int32
   std::vector<float> xyz(3 * (static_cast<size_t>(nn) + 1), 0.0f);
   std::copy(coords, coords + 3 * static_cast<size_t>(nn), xyz.begin() + 3);
   std::vector<int32_t> marks(static_cast<size_t>(nn) + 1, 0);
-  undistort(rows.data(), kWidth, nullptr, 0, n, xyz.data(), nn, 30.0f, 0.2f, marks.data(), true);
+  undistort({.rows = rows.data(), .rowwidth = kWidth, .elemcount = n, .coords = xyz.data(), .nodecount = nn,
+             .anglelimit = 30.0f, .lengthfactor = 0.2f, .nodemarks = marks.data(), .evenifnotplane = true});
   std::copy(xyz.begin() + 3, xyz.end(), coords);
   if (innerflags)
     for (int32_t v = 1; v <= nn; ++v) innerflags[v - 1] = marks[v] == 2 ? 1 : 0;

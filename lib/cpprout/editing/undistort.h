@@ -12,25 +12,36 @@
 void markboundarynodes(const int32_t* rows, int32_t rowwidth, int32_t* mask, int32_t elemcount,
                        int32_t* marks, int32_t nodecount);
 
-// Smooths the elements (rows as above) in place. With useflags set and elemflags given,
-// the flags are the mask (other types' flags are set to 0); otherwise every element takes
-// part. coords are 1-based (three floats per node). anglelimit in degrees (outside 5..175:
-// 30), lengthfactor (below 0.05: 0.2). nodemarks (1-based, nodecount + 1) receives the
-// marks of markboundarynodes. Clockwise elements are reversed in their rows. A mesh that
-// is not plane is smoothed only with evenifnotplane set (a command asks 63702 first):
-// otherwise nothing moves and the result is false.
-bool undistort(int32_t* rows, int32_t rowwidth, int32_t* elemflags, int32_t useflags,
-               int32_t elemcount, float* coords, int32_t nodecount, float anglelimit,
-               float lengthfactor, int32_t* nodemarks, bool evenifnotplane);
+// Arguments of undistort.
+struct Undistort {
+  int32_t* rows = nullptr;       // in/out: rows i = 1..elemcount at rows[i * rowwidth]
+  int32_t rowwidth = 0;
+  int32_t* elemflags = nullptr;  // in/out with useflags: the mask (other types' flags set to 0)
+  int32_t useflags = 0;          // 0: every element takes part
+  int32_t elemcount = 0;
+  float* coords = nullptr;       // in/out: 1-based, three floats per node
+  int32_t nodecount = 0;
+  float anglelimit = 30;         // degrees; outside 5..175: 30
+  float lengthfactor = 0.2f;     // below 0.05: 0.2
+  int32_t* nodemarks = nullptr;  // out: 1-based, nodecount + 1: the marks of markboundarynodes
+  bool evenifnotplane = false;   // smooth a mesh that is not plane as well
+};
+// Smooths the elements in place, moving inner nodes only; clockwise elements are reversed
+// in their rows. A mesh that is not plane is left as it is unless evenifnotplane is set:
+// the result is false then (the command asks 63702 and calls again). True otherwise.
+bool undistort(const Undistort& u);
 
-// Entry of the numeric subdivision routines; every argument by address, unread positions
-// may be null. elements: layout 0 (width node numbers, type 40, or 30 when the fourth is
-// 0), 1 (type code, then width - 1 node numbers) or 4 (whole rows of the given width);
-// another layout returns at once. coords: three floats per node, the first node at 0.
-// innerflags (output, one per node from 0): 1 for an inner node, else 0. Smooths with
-// angle 30 and factor 0.2, all elements taking part, also a mesh that is not plane.
-void undistortarrays(const int32_t* elements, const int32_t* layout, const int32_t* width,
-                     const int32_t* count, const void* unused5, float* coords,
-                     const void* unused7, const int32_t* nodecount, const void* unused9,
-                     const void* unused10, const void* unused11, int32_t* innerflags,
-                     const void* unused13, const void* unused14, const void* unused15);
+// Arguments of undistortarrays, the entry of the numeric subdivision routines.
+struct UndistortArrays {
+  const int32_t* elements = nullptr;  // count records of width words, the first at 0
+  int32_t layout = 0;     // 0: node numbers (type 40, or 30 when the fourth is 0); 1: type
+                          // code, then width - 1 node numbers; 4: whole rows of width
+  int32_t width = 0;
+  int32_t count = 0;
+  float* coords = nullptr;  // in/out: three floats per node, the first node at 0
+  int32_t nodecount = 0;
+  int32_t* innerflags = nullptr;  // out, may be null: one per node from 0, 1 for an inner node
+};
+// Smooths with angle 30 and factor 0.2, all elements taking part, also a mesh that is not
+// plane; another layout, no elements or no coordinates do nothing.
+void undistortarrays(const UndistortArrays& a);

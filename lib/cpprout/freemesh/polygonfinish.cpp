@@ -60,8 +60,9 @@ void writerow(StructureContainer& s, int32_t e, const int32_t* q) {
 void smooth(StructureContainer& s) {
   std::vector<int32_t> marks(static_cast<size_t>(s.nodecount) + 1, 0);
   // The polygon is meshed in its local plane, every node at one z: the mesh is plane.
-  undistort(s.rowblock.data(), s.rowwidth, nullptr, 0, s.elemcount, s.coords.data(), s.nodecount,
-            30.0f, 0.2f, marks.data(), true);
+  undistort({.rows = s.rowblock.data(), .rowwidth = s.rowwidth, .elemcount = s.elemcount,
+             .coords = s.coords.data(), .nodecount = s.nodecount, .anglelimit = 30.0f, .lengthfactor = 0.2f,
+             .nodemarks = marks.data(), .evenifnotplane = true});
 }
 
 }  // namespace

@@ -61,8 +61,9 @@ void check_face_shape(const float* localpoints, const int32_t* nodelist, int32_t
   }
   std::vector<int32_t> marks(static_cast<size_t>(nodecount) + 1, 0);
   // The face is smoothed in its parameter plane (z = 0): it is always plane.
-  undistort(rows.data(), kWidth, nullptr, 0, elemcount, xyz.data(), nodecount, 30.0f, 0.2f,
-            marks.data(), true);
+  undistort({.rows = rows.data(), .rowwidth = kWidth, .elemcount = elemcount, .coords = xyz.data(),
+             .nodecount = nodecount, .anglelimit = 30.0f, .lengthfactor = 0.2f, .nodemarks = marks.data(),
+             .evenifnotplane = true});
   if (planetofaceparams(c.data(), nc == 3 ? 30 : 40, xyz.data(), nodecount) != 0) return;
   // Boundary nodes do not move in the smoothing: they keep their exact edge parameters
   // rather than take the round trip through the plane.

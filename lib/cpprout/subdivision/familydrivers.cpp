@@ -62,10 +62,9 @@ void rotateedgenodeform(int32_t* nodelist, int32_t type, int32_t family, int32_t
 // Smooths the face mesh after reference points moved its edge nodes (every row takes part).
 void smoothface(MappedMesh& out, int32_t nodecount, int32_t elemcount) {
   if (elemcount < 1 || nodecount < 1) return;
-  const int32_t layout = 1;
   std::vector<int32_t> inner(static_cast<size_t>(nodecount) + 1, 0);
-  undistortarrays(out.row(1), &layout, &out.rowwidth, &elemcount, nullptr, out.point(1), nullptr,
-                  &nodecount, nullptr, nullptr, nullptr, inner.data(), nullptr, nullptr, nullptr);
+  undistortarrays({.elements = out.row(1), .layout = 1, .width = out.rowwidth, .count = elemcount,
+                   .coords = out.point(1), .nodecount = nodecount, .innerflags = inner.data()});
 }
 
 void flatten(MappedMesh& out, int32_t nodecount) {

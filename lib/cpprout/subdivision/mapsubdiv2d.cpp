@@ -90,11 +90,9 @@ void applyedgerefpoints(float* points, int32_t nodecount, const EdgeRefPoints& e
 // edge points (all rows take part; rows hold the type, then the nodes).
 void smoothafterrefpoints(MappedMesh& out, int32_t nodecount, int32_t elemcount) {
   if (elemcount < 1 || nodecount < 1) return;
-  const int32_t layout = 1;
   std::vector<int32_t> inner(static_cast<size_t>(nodecount), 0);
-  undistortarrays(out.row(1), &layout, &out.rowwidth, &elemcount, nullptr, out.point(1),
-                  nullptr, &nodecount, nullptr, nullptr, nullptr, inner.data(), nullptr,
-                  nullptr, nullptr);
+  undistortarrays({.elements = out.row(1), .layout = 1, .width = out.rowwidth, .count = elemcount,
+                   .coords = out.point(1), .nodecount = nodecount, .innerflags = inner.data()});
 }
 
 // Split-diagonal rule of quadrilaterals: sum of the absolute coordinate differences.

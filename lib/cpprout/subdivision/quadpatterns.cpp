@@ -260,9 +260,8 @@ void smoothpattern(FacePattern& p) {
   for (int32_t e = 1; e <= ne; ++e)
     for (int32_t q = 0; q < 4; ++q) recs[4 * (e - 1) + q] = p.elems[e][q];
   std::vector<int32_t> inner(static_cast<size_t>(n));
-  const int32_t layout = 0, width = 4;
-  undistortarrays(recs.data(), &layout, &width, &ne, nullptr, xyz.data(), nullptr, &n, nullptr,
-                  nullptr, nullptr, inner.data(), nullptr, nullptr, nullptr);
+  undistortarrays({.elements = recs.data(), .layout = 0, .width = 4, .count = ne, .coords = xyz.data(),
+                   .nodecount = n, .innerflags = inner.data()});
   for (int32_t k = 1; k <= n; ++k) {
     p.u(k) = xyz[3 * (k - 1)];
     p.v(k) = xyz[3 * (k - 1) + 1];
