@@ -55,8 +55,9 @@ TEST_F(NodeGridTest, LargeNodeSetsGetMoreCells) {
   float t = 0.001f;
   nodegridinit(box, t, 12, 300000);
   EXPECT_GT(nodegrid.nx, 12);
-  EXPECT_GT(nodegrid.celltotal, 50000);
-  EXPECT_LE(nodegrid.celltotal, 200000);
+  // About half a bucket (15 nodes) a cell.
+  EXPECT_GT(nodegrid.celltotal, 300000 / 30);
+  EXPECT_LE(nodegrid.celltotal, 300000 / 8);
   EXPECT_EQ(nodegrid.nz, 1);
   EXPECT_GE(nodegrid.cx, t);
 }

@@ -59,7 +59,7 @@ int32_t axiscells(float extent, float t, int32_t limit) {
 // The cell layout of a grid over the box (origin, cell sizes, cells per axis and their
 // product); the tolerance actually used is returned.
 float gridgeometry(const float box[6], float tolerance, int32_t celllimit, int32_t expectednodes,
-                   NodeGrid& g) {
+                   double nodespercell, NodeGrid& g) {
   g.x0 = box[0];
   g.y0 = box[2];
   g.z0 = box[4];
@@ -70,10 +70,10 @@ float gridgeometry(const float box[6], float tolerance, int32_t celllimit, int32
   const int32_t limit = std::clamp(celllimit, 2, 12);
 
   // The fixed limit keeps small grids small; a large node set raises it per axis so that
-  // the cells hold a few nodes each and a search stays constant time.
+  // the cells hold about nodespercell nodes each and a search stays constant time.
   int32_t axislimit[3] = {limit, limit, limit};
   if (expectednodes > 0 && t > 0) {
-    const double target = std::max(1.0, expectednodes / 3.0);
+    const double target = std::max(1.0, expectednodes / nodespercell);
     double product = 1.0;
     int32_t spread = 0;
     for (float e : ext)
@@ -112,7 +112,9 @@ void nodegridinit(const float box[6], float& tolerance, int32_t celllimit,
                   int32_t expectednodes) {
   nodegridfree();
   NodeGrid& g = nodegrid;
-  const float t = gridgeometry(box, tolerance, celllimit, expectednodes, g);
+  // Half a bucket a cell: fewer cells would make searches long, more would leave most of
+  // every cell's bucket empty (a bucket is taken for each cell a node is filed in).
+  const float t = gridgeometry(box, tolerance, celllimit, expectednodes, kBucketNodes / 2.0, g);
   g.heads.assign(static_cast<size_t>(g.celltotal) + 10, 0);
   g.tails.assign(static_cast<size_t>(g.celltotal) + 10, 0);
   g.poolcapacity = g.celltotal;
@@ -248,7 +250,7 @@ int32_t appendnodes(AppendNodesRecord& r) {
   // This gives the same cells, visiting order and winner as filing node by node, with two
   // small arrays in place of a pool of buckets.
   NodeGrid g;
-  gridgeometry(box, celltol, 12, total, g);
+  gridgeometry(box, celltol, 12, total, 3.0, g);
   auto cellat = [&g](const float* q) {
     const int32_t i = cellof(q[0], g.x0, g.cx, g.nx);
     const int32_t j = cellof(q[1], g.y0, g.cy, g.ny);

@@ -38,7 +38,8 @@ struct NodeGrid {
 // Sets up a new grid over the box (freeing the previous one). The tolerance becomes at least
 // the largest extent / 1000; a given 0 is replaced by the tolerance used. The cell limit
 // (clamped to 2..12) bounds the cells per axis for small node sets; expectednodes, when
-// positive, lets the cell count grow to a few nodes per cell so that large sets stay linear.
+// positive, lets the cell count grow to about half a bucket of nodes per cell (down to
+// cells of a thousandth of the extent) so that large sets stay linear.
 void nodegridinit(const float box[6], float& tolerance, int32_t celllimit,
                   int32_t expectednodes = 0);
 void nodegridfree();

@@ -235,12 +235,15 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
   }
   if (!records) return fe.elemcount;
 
-  // Node grid over the selected elements; the FE nodes already there take part.
+  // Node grid over the selected elements; the FE nodes already there take part. Its cells
+  // follow the expected node count (a few nodes a cell, down to extent / 1000), so that a
+  // lookup visits a bounded number of nodes at any size; small meshes keep the 12 cells per
+  // axis of the fixed limit.
   float box[6];
   selectionbbox(coords, src.nodecount, src.rowblock.data(), w, src.elemselect.data(), src.elemcount,
                 box);
   const float extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0f});
-  float gridtol = extent / 100;
+  float gridtol = extent / 1000;
   if (tolgiven && 3 * tolerance > gridtol) gridtol = 3 * tolerance;
   const int64_t expected = std::min<int64_t>(restnodes[1] + fe.nodecount, 1 << 30);
   nodegridinit(box, gridtol, 12, static_cast<int32_t>(expected));
