@@ -239,6 +239,9 @@ void unload() {
     // empty current structure.
     if (loadsmodified != 0 && confirmed(63411)) savewithtype(festruct.elemcount > 0 ? 2 : 0, 20);
   }
+  // A PostScript page still open is put in place as it stands, and so is a recording.
+  keepopenpostscript();
+  endrecording();
   freeall(1);
   platform::quit(1);
   exitdone = 1;

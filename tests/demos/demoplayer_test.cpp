@@ -349,7 +349,7 @@ TEST_F(DemoPlayer, RecordNamesAndAFileThatCannotBeCreated) {
   queuepath(scratch + "/no/such/dir/x.dem");
   democmd->recordbutton->click();
   EXPECT_EQ(journalstate, 0);
-  EXPECT_EQ(countmessages("File can not be opened"), 1);
+  EXPECT_EQ(countmessages("x.dem can not be written (No such file or directory)"), 1);
   EXPECT_EQ(countmessages("Demo output file is open"), 1);  // only the first recording
 }
 

@@ -256,6 +256,9 @@ TEST_F(Journal, DemoFileNamesAndTheirDirectory) {
     std::string n = c.given;
     EXPECT_EQ(opendemofile(n, 1), 1) << c.given;
     EXPECT_EQ(n, c.opened);
+    // A recording goes beside its file and is put in place when it ends.
+    EXPECT_FALSE(std::filesystem::exists(c.opened));
+    endrecording();
     EXPECT_TRUE(std::filesystem::exists(c.opened));
   }
   EXPECT_EQ(democmd->demodir, dir + "/d.v1");

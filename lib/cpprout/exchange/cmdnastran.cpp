@@ -198,15 +198,14 @@ void CmdNastran::write() {
     noterunfailure("No output file");
     return;
   }
-  // The output must be writable before anything is built; a file that was not there is
-  // not left behind empty when the write stops later.
-  const bool existed = fileexists(outname);
-  if (std::FILE* f = std::fopen(outname.c_str(), "ab")) {
-    std::fclose(f);
-    if (!existed) std::remove(outname.c_str());
-  } else {
-    reportfailure(63239, outname);
-    return;
+  // The output must be writable before anything is built: the new file goes beside it
+  // first (nothing of the old file is touched by the trial).
+  {
+    SafeFileWriter probe;
+    if (!probe.open(outname)) {
+      reportfilefailure(outname, FileResult::cannotwrite, probe.error());
+      return;
+    }
   }
   TransferRecord rec;
   const FileResult read = getdata_structure(currentfile.c_str(), rec, global);
@@ -238,7 +237,8 @@ void CmdNastran::write() {
   }
   if (result != FileResult::ok) {
     const char* sibling = nastranactive() ? ".nprop" : ".pprop";
-    reportfailure(63239, result == FileResult::siblingfailed ? nastransibling(outname, sibling) : outname);
+    const std::string failed = result == FileResult::siblingfailed ? nastransibling(outname, sibling) : outname;
+    reportfilefailure(failed, FileResult::cannotwrite, lastfileerror);
     return;
   }
   msgidf(63623, outname.c_str());

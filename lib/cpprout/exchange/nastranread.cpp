@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "cpprout/exchange/readmesh.h"
+#include "cpprout/framework/blockio.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
@@ -359,11 +361,14 @@ std::string shortname(const std::string& s) { return s.size() > 200 ? s.substr(0
 
 FileResult readnastran(const std::string& filename) {
   if (filename.size() < 2) return FileResult::cannotopen;
-  std::FILE* f = std::fopen(filename.c_str(), "rb");
-  if (!f) {
-    msgidf(63239, filename.c_str());
-    return FileResult::cannotopen;
+  // Only a regular file is read (a pipe or device would never end).
+  InputFile input;
+  if (const FileResult opened = input.open(filename); opened != FileResult::ok) {
+    if (opened == FileResult::notregular) reportfilefailure(filename, opened, 0);
+    else msgidf(63239, filename.c_str());
+    return opened;
   }
+  std::FILE* f = input.stream();
   NastranLines in(f);
   ReadMesh mesh;
   mesh.stride = 24;
@@ -446,7 +451,7 @@ FileResult readnastran(const std::string& filename) {
       counts.notreadcard(name);
     }
   }
-  std::fclose(f);
+  input.close();
 
   ReadMeshReport report;
   resolvereadmesh(mesh, report);

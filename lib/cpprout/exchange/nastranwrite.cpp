@@ -9,6 +9,7 @@
 
 #include "cpprout/exchange/nastrancards.h"
 #include "cpprout/exchange/patranwrite.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/exchange/state.h"
 
 // --- Field writers ---------------------------------------------------------------------------
@@ -432,10 +433,10 @@ class DeckWriter {
 };
 
 bool writetext(const std::string& name, const std::string& text) {
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (!file) return false;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && ok;
+  SafeFileWriter w;
+  if (!w.open(name)) return false;
+  w.bytes(text.data(), text.size());
+  return w.commit();
 }
 
 }  // namespace

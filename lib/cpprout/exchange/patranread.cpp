@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <limits>
 #include <string_view>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
 #include "cpprout/exchange/nastranread.h"
 #include "cpprout/exchange/readmesh.h"
+#include "cpprout/framework/blockio.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/structure.h"
@@ -267,24 +268,22 @@ int64_t PacketReader::run() {
   }
 }
 
-int64_t filesize(const std::string& name) {
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
-}
 
 }  // namespace
 
 FileResult readpatranrecord(const std::string& filename, TransferRecord& rec) {
   freetransferrecord(rec);
-  std::FILE* f = std::fopen(filename.c_str(), "rb");
-  if (!f) {
-    msgidf(63239, filename.c_str());
-    return FileResult::cannotopen;
+  // Only a regular file is read (a pipe or device would never end).
+  InputFile input;
+  if (const FileResult opened = input.open(filename); opened != FileResult::ok) {
+    if (opened == FileResult::notregular) reportfilefailure(filename, opened, 0);
+    else msgidf(63239, filename.c_str());
+    return opened;
   }
   PatranCounts counts;
-  PacketReader reader(f, rec, counts, filesize(filename));
+  PacketReader reader(input.stream(), rec, counts, input.size());
   const int64_t damaged = reader.run();
-  std::fclose(f);
+  input.close();
   const std::string shown = filename.size() > 200 ? filename.substr(0, 200) : filename;
   if (damaged != 0) {
     freetransferrecord(rec);

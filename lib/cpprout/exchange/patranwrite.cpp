@@ -7,13 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cpprout/framework/blockio.h"
+
 namespace {
 
 // Output through one growing text buffer, written out in large blocks.
 class PacketOut {
  public:
-  explicit PacketOut(std::FILE* f) : file_(f) { text_.reserve(1 << 17); }
+  // Writes beside name and puts the file in place on close (the old file stays until then).
+  explicit PacketOut(const std::string& name) : open_(writer_.open(name)) { text_.reserve(1 << 17); }
   ~PacketOut() { close(); }
+  bool opened() const { return open_; }
   void printf(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
     char buf[512];
     va_list ap;
@@ -47,19 +51,20 @@ class PacketOut {
     text_ += s;
   }
   bool close() {
-    if (!file_) return ok_;
+    if (!open_) return false;
     flush();
-    ok_ = std::fclose(file_) == 0 && ok_;
-    file_ = nullptr;
+    open_ = false;
+    ok_ = writer_.commit();
     return ok_;
   }
 
  private:
   void flush() {
-    if (file_ && !text_.empty() && std::fwrite(text_.data(), 1, text_.size(), file_) != text_.size()) ok_ = false;
+    if (open_ && !text_.empty()) writer_.bytes(text_.data(), text_.size());
     text_.clear();
   }
-  std::FILE* file_;
+  SafeFileWriter writer_;
+  bool open_ = false;
   std::string text_;
   bool ok_ = true;
 };
@@ -240,9 +245,8 @@ FileResult writepatran(const std::string& filename, const TransferRecord& rec,
                        const std::string& structname, int32_t geometryonly, int32_t separate,
                        const std::time_t* now) {
   if (!idsfit(rec, geometryonly)) return FileResult::toolarge;
-  std::FILE* f = std::fopen(filename.c_str(), "wb");
-  if (!f) return FileResult::cannotopen;
-  PacketOut main(f);
+  PacketOut main(filename);
+  if (!main.opened()) return FileResult::cannotopen;
   main.printf("25%8d%8d%8d\n", 0, 0, 1);
   main.put(titleof(structname).c_str());
   main.put('\n');
@@ -257,16 +261,14 @@ FileResult writepatran(const std::string& filename, const TransferRecord& rec,
       propertypackets(main, rec);
       loadpackets(main, rec);
     } else {
-      std::FILE* fp = std::fopen(siblingname(filename, ".pprop").c_str(), "wb");
-      if (!fp) return main.close(), FileResult::siblingfailed;
-      PacketOut prop(fp);
+      PacketOut prop(siblingname(filename, ".pprop"));
+      if (!prop.opened()) return main.close(), FileResult::siblingfailed;
       propertypackets(prop, rec);
-      if (!prop.close()) return main.close(), FileResult::cannotwrite;
-      std::FILE* fl = std::fopen(siblingname(filename, ".pload").c_str(), "wb");
-      if (!fl) return main.close(), FileResult::siblingfailed;
-      PacketOut load(fl);
+      if (!prop.close()) return main.close(), FileResult::siblingfailed;
+      PacketOut load(siblingname(filename, ".pload"));
+      if (!load.opened()) return main.close(), FileResult::siblingfailed;
       loadpackets(load, rec);
-      if (!load.close()) return main.close(), FileResult::cannotwrite;
+      if (!load.close()) return main.close(), FileResult::siblingfailed;
     }
   }
   return main.close() ? FileResult::ok : FileResult::cannotwrite;

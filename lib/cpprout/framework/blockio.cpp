@@ -3,11 +3,14 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "cpprout/framework/state.h"
 
 namespace {
 
@@ -24,21 +27,73 @@ void swapwords(void* p, size_t n, size_t width) {
 
 // --- Writer -------------------------------------------------------------------------------
 
-WordFileWriter::~WordFileWriter() {
+namespace {
+
+// The file a name stands for: the target of a symbolic link (followed link by link, each
+// relative to the directory of the link), else the name itself. A chain that does not end
+// (a loop) stays at the name.
+std::string resolvedtarget(const std::string& name) {
+  std::string current = name;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size() - 1);
+    if (n <= 0) return current;
+    std::string link(buf.data(), static_cast<size_t>(n));
+    if (link[0] != '/') {
+      const size_t slash = current.find_last_of('/');
+      if (slash != std::string::npos) link = current.substr(0, slash + 1) + link;
+    }
+    current = link;
+  }
+  return name;
+}
+
+// The temporary name beside the target: the target's name with ".part~", or, when that
+// would exceed the longest name the directory holds, a short name of this process.
+std::string temporaryname(const std::string& target) {
+  const size_t slash = target.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+  const long limit = ::pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+  const size_t maxleaf = limit > 0 ? static_cast<size_t>(limit) : 255;
+  if (leaf.size() + 6 <= maxleaf) return target + ".part~";
+  static int counter = 0;
+  return dir + ".vk" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".part~";
+}
+
+}  // namespace
+
+SafeFileWriter::~SafeFileWriter() { abandon(); }
+
+void SafeFileWriter::fail(int error) {
+  if (ok_ && error_ == 0) error_ = error != 0 ? error : EIO;
+  ok_ = false;
+  lastfileerror = error_;
+}
+
+void SafeFileWriter::abandon() {
   if (file_) {
     std::fclose(file_);
+    file_ = nullptr;
     ::unlink(temp_.c_str());
   }
+  ok_ = false;
 }
 
 // The temporary file is created exclusively and never through a link: a stale file or a
 // link of that name is removed (only the entry itself) and the creation tried once more.
-// It takes the permissions of the file it will replace.
-bool WordFileWriter::open(const std::string& name) {
-  name_ = name;
-  temp_ = name + ".part~";
-  ok_ = false;
-  if (name.empty()) return false;
+// It takes the mode, owner and group of the file it will replace.
+bool SafeFileWriter::open(const std::string& name) {
+  abandon();
+  error_ = 0;
+  if (name.empty()) {
+    error_ = lastfileerror = ENOENT;
+    return false;
+  }
+  name_ = resolvedtarget(name);
+  temp_ = temporaryname(name_);
   int fd = -1;
   for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
     fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -47,12 +102,19 @@ bool WordFileWriter::open(const std::string& name) {
     if (::lstat(temp_.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) break;
     if (::unlink(temp_.c_str()) != 0) break;
   }
-  if (fd < 0) return false;
+  if (fd < 0) {
+    error_ = lastfileerror = errno;
+    return false;
+  }
   struct stat target {};
-  if (::stat(name.c_str(), &target) == 0 && S_ISREG(target.st_mode))
+  if (::stat(name_.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+    // Root keeps owner and group; a user may keep a group of its own, else it becomes its.
+    (void)::fchown(fd, target.st_uid, target.st_gid);
     (void)::fchmod(fd, target.st_mode & 07777);
+  }
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
+    error_ = lastfileerror = errno;
     ::close(fd);
     ::unlink(temp_.c_str());
     return false;
@@ -62,43 +124,19 @@ bool WordFileWriter::open(const std::string& name) {
   return ok_;
 }
 
-void WordFileWriter::raw(const void* p, size_t n) {
+void SafeFileWriter::raw(const void* p, size_t n) {
   if (!ok_ || n == 0) return;
-  if (std::fwrite(p, 1, n, file_) != n) ok_ = false;
+  if (std::fwrite(p, 1, n, file_) != n) fail(errno);
 }
 
-template <typename T>
-static void writewords(WordFileWriter& w, const T* p, size_t n, void (WordFileWriter::*out)(const void*, size_t)) {
-  if constexpr (kLittle) {
-    (w.*out)(p, n * sizeof(T));
-  } else {
-    std::vector<T> copy(p, p + n);
-    swapwords(copy.data(), n, sizeof(T));
-    (w.*out)(copy.data(), n * sizeof(T));
-  }
-}
-
-void WordFileWriter::ints(const int32_t* p, size_t n) { writewords(*this, p, n, &WordFileWriter::raw); }
-void WordFileWriter::floats(const float* p, size_t n) { writewords(*this, p, n, &WordFileWriter::raw); }
-void WordFileWriter::doubles(const double* p, size_t n) { writewords(*this, p, n, &WordFileWriter::raw); }
-void WordFileWriter::bytes(const void* p, size_t n) { raw(p, n); }
-
-void WordFileWriter::zeros(size_t words) {
-  static const int32_t none[256] = {};
-  while (words > 0) {
-    const size_t k = words < 256 ? words : 256;
-    raw(none, k * 4);
-    words -= k;
-  }
-}
-
-bool WordFileWriter::commit() {
+bool SafeFileWriter::commit() {
   if (!file_) return false;
-  if (std::fflush(file_) != 0) ok_ = false;
-  if (ok_ && ::fsync(fileno(file_)) != 0) ok_ = false;
-  if (std::fclose(file_) != 0) ok_ = false;
+  if (std::ferror(file_)) fail(errno);
+  if (std::fflush(file_) != 0) fail(errno);
+  if (ok_ && ::fsync(fileno(file_)) != 0) fail(errno);
+  if (std::fclose(file_) != 0) fail(errno);
   file_ = nullptr;
-  if (ok_ && std::rename(temp_.c_str(), name_.c_str()) != 0) ok_ = false;
+  if (ok_ && std::rename(temp_.c_str(), name_.c_str()) != 0) fail(errno);
   if (!ok_) {
     ::unlink(temp_.c_str());
     return false;
@@ -114,33 +152,108 @@ bool WordFileWriter::commit() {
   return ok_;
 }
 
-// --- Reader -------------------------------------------------------------------------------
-
-WordFileReader::~WordFileReader() {
-  if (file_) std::fclose(file_);
+template <typename T>
+static void writewords(WordFileWriter& w, const T* p, size_t n) {
+  if constexpr (kLittle) {
+    w.bytes(p, n * sizeof(T));
+  } else {
+    std::vector<T> copy(p, p + n);
+    swapwords(copy.data(), n, sizeof(T));
+    w.bytes(copy.data(), n * sizeof(T));
+  }
 }
 
-bool WordFileReader::open(const std::string& name) {
-  file_ = std::fopen(name.c_str(), "rb");
-  if (!file_) return false;
-  struct stat st {};
-  if (::fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(file_);
-    file_ = nullptr;
-    return false;
+void WordFileWriter::ints(const int32_t* p, size_t n) { writewords(*this, p, n); }
+void WordFileWriter::floats(const float* p, size_t n) { writewords(*this, p, n); }
+void WordFileWriter::doubles(const double* p, size_t n) { writewords(*this, p, n); }
+void SafeFileWriter::bytes(const void* p, size_t n) { raw(p, n); }
+
+void WordFileWriter::zeros(size_t words) {
+  static const int32_t none[256] = {};
+  while (words > 0) {
+    const size_t k = words < 256 ? words : 256;
+    raw(none, k * 4);
+    words -= k;
   }
+}
+
+std::string filefailure(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "the disk is full";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EROFS: return "the disk is read-only";
+    default: return std::strerror(error);
+  }
+}
+
+// --- Reader -------------------------------------------------------------------------------
+
+InputFile::~InputFile() { close(); }
+
+void InputFile::close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  size_ = allocated_ = 0;
+}
+
+// Opened without blocking, so that a FIFO cannot hold the open itself, and checked before
+// anything is read; a regular file then reads as usual.
+static std::FILE* openregular(const std::string& name, FileResult& result, struct stat& st) {
+  result = FileResult::cannotopen;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    result = FileResult::notregular;
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    ::close(fd);
+    return nullptr;
+  }
+  result = FileResult::ok;
+  return file;
+}
+
+std::FILE* openregularfile(const std::string& name, FileResult& result) {
+  struct stat st {};
+  return openregular(name, result, st);
+}
+
+FileResult InputFile::open(const std::string& name) {
+  close();
+  struct stat st {};
+  FileResult result;
+  file_ = openregular(name, result, st);
+  if (!file_) return result;
   size_ = static_cast<int64_t>(st.st_size);
+  allocated_ = static_cast<int64_t>(st.st_blocks) * 512;
+  return FileResult::ok;
+}
+
+FileResult WordFileReader::open(const std::string& name) {
   pos_ = 0;
-  return true;
+  return input_.open(name);
 }
 
 bool WordFileReader::raw(void* p, size_t n) {
-  if (!file_) return false;
+  std::FILE* file = input_.stream();
+  if (!file) return false;
   if (static_cast<uint64_t>(n) > static_cast<uint64_t>(remaining())) return false;
   if (n == 0) return true;
   if (!p) {
-    if (std::fseek(file_, static_cast<long>(n), SEEK_CUR) != 0) return false;
-  } else if (std::fread(p, 1, n, file_) != n) {
+    if (std::fseek(file, static_cast<long>(n), SEEK_CUR) != 0) return false;
+  } else if (std::fread(p, 1, n, file) != n) {
     return false;
   }
   pos_ += static_cast<int64_t>(n);

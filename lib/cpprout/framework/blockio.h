@@ -1,33 +1,92 @@
-// Files of little-endian 32-bit words: a writer that writes beside the target and renames
-// only after every byte reached the disk, and a reader that knows the file size, so that
-// every count can be checked against what the file holds before memory is touched.
+// The file layer every writer and reader of the program goes through.
+// - SafeFileWriter writes beside the target and puts the new file in place only after
+//   every byte reached the disk: on any failure (a full disk, no permission) the old target
+//   stays as it was and no temporary file is left. A target that is a symbolic link is
+//   written where the link points (the link stays); the new file keeps the old one's mode
+//   and, where the user may give them, its owner and group. A target with further hard
+//   links is replaced by a file of its own (the other names keep the old contents).
+// - InputFile opens only regular files: a directory, FIFO, socket or device (also behind
+//   a link) is refused before a byte is read, and the size the file had when it was opened
+//   bounds what a reader takes from it.
+// - WordFileWriter and WordFileReader add little-endian 32-bit words, so that every count
+//   can be checked against what the file holds before memory is touched.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-class WordFileWriter {
+#include "cpprout/framework/fileresult.h"
+
+class SafeFileWriter {
  public:
-  WordFileWriter() = default;
-  WordFileWriter(const WordFileWriter&) = delete;
-  WordFileWriter& operator=(const WordFileWriter&) = delete;
-  ~WordFileWriter();  // an uncommitted file is removed, the target left as it was
+  SafeFileWriter() = default;
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+  ~SafeFileWriter();  // an uncommitted file is removed, the target left as it was
   bool open(const std::string& name);
-  void ints(const int32_t* p, size_t n);
-  void floats(const float* p, size_t n);
-  void doubles(const double* p, size_t n);
+  // The temporary file for writers of text (fprintf); null when not open. A failed write is
+  // seen by commit.
+  std::FILE* stream() const { return file_; }
   void bytes(const void* p, size_t n);
-  void zeros(size_t words);
-  // Flushes, closes and renames over the target; false when any step failed.
+  // Flushes, syncs, closes and renames over the target; false when any step or any write
+  // before failed (the target is then unchanged and the temporary file gone).
   bool commit();
+  // Drops what was written; the target stays as it was.
+  void abandon();
   bool good() const { return ok_; }
+  // errno of the first step that failed (0 while none did); also kept in lastfileerror
+  // (framework state) for the command that reports it.
+  int error() const { return error_; }
+  // The file the data goes to (the target of a link), once open was called.
+  const std::string& target() const { return name_; }
+
+ protected:
+  void raw(const void* p, size_t n);
+  void fail(int error);
 
  private:
-  void raw(const void* p, size_t n);
   std::FILE* file_ = nullptr;
   std::string name_, temp_;
   bool ok_ = false;
+  int error_ = 0;
+};
+
+class WordFileWriter : public SafeFileWriter {
+ public:
+  void ints(const int32_t* p, size_t n);
+  void floats(const float* p, size_t n);
+  void doubles(const double* p, size_t n);
+  void zeros(size_t words);
+};
+
+// What went wrong with a file, for messages: "the disk is full", "permission denied", or
+// the system's own text of the error.
+std::string filefailure(int error);
+
+// The stream of a regular file for reading (the caller closes it), or null with result
+// cannotopen or notregular; as InputFile::open, nothing of another kind of file is read.
+std::FILE* openregularfile(const std::string& name, FileResult& result);
+
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+  // ok; cannotopen (missing, unreadable); notregular (not a regular file, nothing read).
+  FileResult open(const std::string& name);
+  std::FILE* stream() const { return file_; }
+  // Bytes the file held when it was opened, and bytes it takes on the disk (smaller for a
+  // file with holes).
+  int64_t size() const { return size_; }
+  int64_t allocated() const { return allocated_; }
+  void close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  int64_t size_ = 0;
+  int64_t allocated_ = 0;
 };
 
 class WordFileReader {
@@ -35,10 +94,17 @@ class WordFileReader {
   WordFileReader() = default;
   WordFileReader(const WordFileReader&) = delete;
   WordFileReader& operator=(const WordFileReader&) = delete;
-  ~WordFileReader();
-  bool open(const std::string& name);
+  // As InputFile::open: ok, cannotopen or notregular.
+  FileResult open(const std::string& name);
   // Bytes not yet read.
-  int64_t remaining() const { return size_ - pos_; }
+  int64_t remaining() const { return input_.size() - pos_; }
+  // Bytes the file takes on the disk (see InputFile).
+  int64_t allocated() const { return input_.allocated(); }
+  // A large file with holes: over 64 MB that take less than a sixteenth of it on the disk.
+  // Its counts ask for memory that no file the program saved needs, so readers refuse it.
+  bool sparse() const {
+    return input_.size() > (int64_t{64} << 20) && input_.allocated() * 16 < input_.size();
+  }
   // Each read fails (false, nothing beyond the file read) when the file is shorter; a null
   // destination skips the words.
   bool ints(int32_t* p, size_t n);
@@ -48,8 +114,7 @@ class WordFileReader {
 
  private:
   bool raw(void* p, size_t n);
-  std::FILE* file_ = nullptr;
-  int64_t size_ = 0;
+  InputFile input_;
   int64_t pos_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "cpprout/framework/demo.h"
 
+#include <cerrno>
 #include <string>
 
 #include "cpprout/framework/dlghelpers.h"
@@ -30,7 +31,23 @@ CmdDemo::CmdDemo() = default;
 
 CmdDemo::~CmdDemo() {
   if (playfile) std::fclose(playfile);
-  if (recordfile) std::fclose(recordfile);
+  closerecording();
+}
+
+void CmdDemo::closerecording() {
+  if (!recordfile) return;
+  if (recordfile == recording.stream()) {
+    if (!recording.commit()) reportfilefailure(recording.target(), FileResult::cannotwrite, recording.error());
+  } else {
+    std::fclose(recordfile);
+  }
+  recordfile = nullptr;
+}
+
+void endrecording() {
+  if (!democmd) return;
+  democmd->closerecording();
+  if (journalstate == 1) journalstate = 0;
 }
 
 int32_t demo(const char* line, int32_t show) {
@@ -114,9 +131,7 @@ void CmdDemo::help() { showhelp(233); }
 
 void CmdDemo::record() {
   if (journalstate == 1) {
-    if (recordfile) std::fclose(recordfile);
-    recordfile = nullptr;
-    journalstate = 0;
+    endrecording();
     close();
     writecontrols();
     return;
@@ -125,7 +140,8 @@ void CmdDemo::record() {
   if (filedialog(path, 1, kDemoFilter, sizeof path) == 0) return;
   std::string name = withdemoextension(path);
   if (opendemofile(name, 1) < 0) {
-    msgid(63461);
+    reportfilefailure(recording.target().empty() ? name : recording.target(), FileResult::cannotwrite,
+                      recording.error());
     close();
     return;
   }
@@ -137,11 +153,7 @@ void CmdDemo::record() {
 }
 
 void CmdDemo::play() {
-  if (journalstate == 1) {
-    if (recordfile) std::fclose(recordfile);
-    recordfile = nullptr;
-    journalstate = 0;
-  }
+  if (journalstate == 1) endrecording();
   if (runmode != 1) {
     readcontrols();
     char path[1024];
@@ -153,10 +165,7 @@ void CmdDemo::play() {
   delay = dialogdelay;
   if (autopictures) journalstate = 3;
   passes = repetitions + 1;
-  if (recordfile) {
-    std::fclose(recordfile);
-    recordfile = nullptr;
-  }
+  closerecording();
   close();
   playdemo();
   journalstate = 0;
@@ -165,7 +174,16 @@ void CmdDemo::play() {
 
 void CmdDemo::journalwrite(const char* text) {
   if (!recordfile || !text) return;
-  std::fprintf(recordfile, "%s", text);
-  std::fflush(recordfile);
+  if (std::fputs(text, recordfile) >= 0 && std::fflush(recordfile) == 0) return;
+  // A line the demo file cannot take ends the recording at once; the old file stays.
+  const int error = errno;
+  if (recordfile == recording.stream()) {
+    recording.abandon();
+    reportfilefailure(recording.target(), FileResult::cannotwrite, error);
+  } else {
+    std::fclose(recordfile);
+  }
+  recordfile = nullptr;
+  if (journalstate == 1) journalstate = 0;
 }
 

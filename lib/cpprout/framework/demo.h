@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cpprout/framework/blockio.h"
 #include "cpprout/framework/commandobject.h"
 
 class CmdDemo : public CommandObject {
@@ -23,8 +24,11 @@ class CmdDemo : public CommandObject {
   void close() override;
   void help();
   void createdemodlg();
-  // Appends one complete journal line to the record file (nothing when none is open).
+  // Appends one complete journal line to the record file (nothing when none is open); a
+  // line that cannot be written ends the recording, reported, and keeps the old file.
   void journalwrite(const char* text);
+  // Puts the recorded file in place (reported when it cannot be written whole).
+  void closerecording();
   // Plays the file named in filename with the options set by play.
   void playdemo();
 
@@ -47,7 +51,8 @@ class CmdDemo : public CommandObject {
   int32_t delay = 250;
   int32_t passes = 1;
   std::FILE* playfile = nullptr;
-  std::FILE* recordfile = nullptr;
+  std::FILE* recordfile = nullptr;  // the recording's stream (recording's, or a test's own)
+  SafeFileWriter recording;         // put in place when the recording ends
   platform::Window* playbackdialog = nullptr;
   // Dialog values.
   int32_t showdialogs = 0;
@@ -62,6 +67,11 @@ class CmdDemo : public CommandObject {
   int32_t timerdone = 0;
   int32_t stoprequested = 0;  // the exit path ended the playback
 };
+
+// Ends a running recording: the demo file is put in place (a file that cannot be written
+// whole keeps the old one and is reported); journalstate goes back to 0. The exit path
+// calls it for a recording the user did not close.
+void endrecording();
 
 // Handler of command 52.
 int32_t demo(const char* line, int32_t show);

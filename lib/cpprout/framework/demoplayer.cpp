@@ -71,7 +71,11 @@ class Player {
 
 bool Player::openfile() {
   demo.waitstate = 1;
-  if (opendemofile(demo.filename, 0) < 0) {
+  if (const int32_t opened = opendemofile(demo.filename, 0); opened < 0) {
+    if (opened == -2) {
+      reportfilefailure(demo.filename, FileResult::notregular, 0);
+      return false;
+    }
     const std::string text = loadtext(63461) + "\n" + demo.filename;
     appendmessage(text.c_str());
     noterunfailure(text);

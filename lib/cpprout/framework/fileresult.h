@@ -6,6 +6,7 @@
 enum class FileResult {
   ok,             // read or written whole
   cannotopen,     // not there, not readable, or cannot be created
+  notregular,     // a directory, FIFO, socket or device: refused before a byte is read
   damaged,        // short, or its counts or contents do not hold together
   toolarge,       // more than memory holds, or a value too wide for the format's field
   wrongkind,      // a file of another kind (or of the other structure type)

@@ -1,11 +1,13 @@
 #include "cpprout/framework/journal.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "cpprout/framework/blockio.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/demoplayer.h"
 #include "cpprout/framework/messages.h"
@@ -33,10 +35,11 @@ bool escaped(char c) { return c == '%' || c == '&' || c == '\t' || c == '\n' || 
 
 int32_t opendemofile(std::string& name, int32_t forwrite) {
   ensurecommand(democmd);
-  std::FILE*& handle = forwrite ? democmd->recordfile : democmd->playfile;
-  if (handle) {
-    std::fclose(handle);
-    handle = nullptr;
+  if (forwrite) {
+    endrecording();
+  } else if (democmd->playfile) {
+    std::fclose(democmd->playfile);
+    democmd->playfile = nullptr;
   }
   if (name.find(".dem") == std::string::npos) {
     const size_t slash = name.find_last_of("/\\");
@@ -44,8 +47,15 @@ int32_t opendemofile(std::string& name, int32_t forwrite) {
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);
     name += ".dem";
   }
-  handle = std::fopen(name.c_str(), forwrite ? "w" : "r");
-  if (!handle) return -1;
+  if (forwrite) {
+    // The recording goes beside the file and replaces it when it ends.
+    if (!democmd->recording.open(name)) return -1;
+    democmd->recordfile = democmd->recording.stream();
+  } else {
+    FileResult opened;
+    democmd->playfile = openregularfile(name, opened);
+    if (!democmd->playfile) return opened == FileResult::notregular ? -2 : -1;
+  }
   longdemodir(name);
   return 1;
 }
@@ -338,6 +348,18 @@ void clearrunfailures() { runfailurecount = 0; }
 void reportfailure(int32_t id, const std::string& arg) {
   char text[600] = {};
   std::snprintf(text, sizeof text, loadtext(id).c_str(), arg.c_str());
+  appendmessage(text);
+  noterunfailure(text);
+}
+
+void reportfilefailure(const std::string& name, FileResult result, int error) {
+  char text[900] = {};
+  if (result == FileResult::notregular) {
+    std::snprintf(text, sizeof text, loadtext(64984).c_str(), name.c_str());
+  } else {
+    const std::string reason = filefailure(error != 0 ? error : EIO);
+    std::snprintf(text, sizeof text, loadtext(64985).c_str(), name.c_str(), reason.c_str());
+  }
   appendmessage(text);
   noterunfailure(text);
 }

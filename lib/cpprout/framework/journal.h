@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "cpprout/framework/demo.h"
+#include "cpprout/framework/fileresult.h"
 
 // Marker of a file name relative to the demo directory in journal lines. Lines of older
 // files mark it with a leading backslash instead; both are read.
@@ -27,9 +28,11 @@ inline constexpr int32_t kDemoLineSize = 500;
 // Files a playback can suspend for "#demofile" lines.
 inline constexpr int32_t kDemoNesting = 10;
 
-// Opens a demo file for writing (forwrite 1) or reading; a name without ".dem" anywhere is
-// cut at its last point and gets ".dem" (changed in place). 1, or -1 when it cannot be
-// opened. On success the demo directory becomes the file's directory.
+// Opens a demo file for writing (forwrite 1: a recording, written beside the file and put
+// in place when it ends) or reading (a regular file only); a name without ".dem" anywhere
+// is cut at its last point and gets ".dem" (changed in place). 1, -1 when it cannot be
+// opened, -2 when it is no regular file. On success the demo directory becomes the file's
+// directory.
 int32_t opendemofile(std::string& name, int32_t forwrite);
 // Sets the demo directory from a file name: the name up to its last separator; the
 // current directory for a bare name.
@@ -134,6 +137,10 @@ void clearrunfailures();
 // The text of a string-table message formatted with one text argument ("%s"), as msgidf
 // shows it; shown in the message window and noted as a failure.
 void reportfailure(int32_t id, const std::string& arg);
+// A file that could not be read or written, as reportfailure does: 64984 for a file that is
+// no regular file (notregular), else 64985 with the reason of error (errno; "the disk is
+// full", "permission denied", ...) and that the old file is kept.
+void reportfilefailure(const std::string& name, FileResult result, int error);
 
 // Ends a running playback at once (the exit path): the player leaves after the line it
 // is running, and the journal state becomes 0.

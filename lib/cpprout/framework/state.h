@@ -124,6 +124,7 @@ struct FrameworkState {
   int32_t demopausecount = 0;
   int32_t (*demopauseanswer)() = nullptr;
   int32_t runfailurecount = 0;
+  int32_t lastfileerror = 0;
   int32_t playedmarks[kCommandSlots] = {};
   Hook<bool(int32_t slot, const char* line, int32_t show)> standinhandler{};
   // --- Message window ----------------------------------------------------------------------
@@ -196,6 +197,8 @@ inline auto& demopausecount = frameworkstate.demopausecount;
 inline auto& demopauseanswer = frameworkstate.demopauseanswer;
 // Commands that failed or were refused during this run (a headless run exits 1 then).
 inline auto& runfailurecount = frameworkstate.runfailurecount;
+// errno of the last file a safe writer could not put in place, for the command's message.
+inline auto& lastfileerror = frameworkstate.lastfileerror;
 // Per command-table slot: 1 once a line of the command ran in the current playback.
 inline auto& playedmarks = frameworkstate.playedmarks;
 // Tests stand in for command handlers here: when set, the dispatcher offers it every

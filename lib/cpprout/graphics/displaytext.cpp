@@ -146,7 +146,8 @@ void CmdDisplaytext::load() {
     filename = btxname(path);
   }
   if (filename.empty()) return;
-  loadtexts(filename.c_str());
+  if (const FileResult read = loadtexts(filename.c_str()); read == FileResult::notregular)
+    reportfilefailure(filename, read, 0);
   refreshlist();
   if (journalstate == 1) writejournalline(kDisplaytextCode, "$l " + journalname(filename) + " ");
 }
@@ -158,7 +159,8 @@ void CmdDisplaytext::save() {
     filename = btxname(path);
   }
   if (filename.empty()) return;
-  if (!textlist.empty() && texts_write(filename.c_str()) != FileResult::ok) msgidf(64981, filename.c_str());
+  if (!textlist.empty() && texts_write(filename.c_str()) != FileResult::ok)
+    reportfilefailure(filename, FileResult::cannotwrite, lastfileerror);
   if (journalstate == 1) writejournalline(kDisplaytextCode, "$s " + journalname(filename) + " ");
 }
 

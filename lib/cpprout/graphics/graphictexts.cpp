@@ -225,11 +225,12 @@ void erasealltexts() {
   deletelistsprefix("textgr_", 1, 1);
 }
 
-void loadtexts(const char* file) {
-  if (postscriptmode) return;
-  texts_read(file);
+FileResult loadtexts(const char* file) {
+  if (postscriptmode) return FileResult::refused;
+  const FileResult read = texts_read(file);
   deletelistsprefix("textgr_", 1, 0);
   replotalltexts();
+  return read;
 }
 
 FileResult texts_write(const char* file) {
@@ -258,8 +259,10 @@ FileResult texts_write(const char* file) {
 
 FileResult texts_read(const char* file) {
   if (file == nullptr) return FileResult::cannotopen;
-  std::FILE* f = std::fopen(file, "rb");
-  if (f == nullptr) return FileResult::cannotopen;
+  // Only a regular file is read (a pipe or device would never end).
+  InputFile input;
+  if (const FileResult opened = input.open(file); opened != FileResult::ok) return opened;
+  std::FILE* f = input.stream();
   // Group ID -> text, so that each entry finds the text it replaces at once (a file of
   // many texts loads in linear time).
   std::unordered_map<int32_t, GraphicText*> byid;
@@ -283,7 +286,6 @@ FileResult texts_read(const char* file) {
     settext(*slot, groupid, static_cast<int32_t>(getword(h + 12)), pos,
             static_cast<int32_t>(getword(h + 28)), text, 0);
   }
-  std::fclose(f);
   return FileResult::ok;
 }
 

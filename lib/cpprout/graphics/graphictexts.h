@@ -41,7 +41,9 @@ void replotalltexts();
 void setalltextsactive();
 void setalltextsinactive();
 void erasealltexts();
-void loadtexts(const char* file);
+// Reads the texts of a ".btx" file (not while PostScript output runs) and draws them again;
+// the reader's answer.
+FileResult loadtexts(const char* file);
 // The ".btx" file: per text a 40-byte header (reserved, group ID, active, mode, x, y, z,
 // font slot, length n, reserved; little-endian) and n text bytes. Writing an empty list
 // creates no file (empty); reading stops at the first entry with a length outside 0..490

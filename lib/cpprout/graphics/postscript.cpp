@@ -67,12 +67,23 @@ std::string pspath(const std::string& path) {
   return p + ".ps";
 }
 
-// Ends the file with its trailer and closes it.
+// Puts the page in place (a stream that is not the command's own file is only closed); a
+// page that cannot be written whole leaves the old file as it was and is reported.
+void keepfile(CmdPostscript& c) {
+  if (c.output == nullptr) return;
+  if (c.output == c.outputfile.stream()) {
+    if (!c.outputfile.commit()) reportfilefailure(c.outputfile.target(), FileResult::cannotwrite, c.outputfile.error());
+  } else {
+    std::fclose(c.output);
+  }
+  c.output = nullptr;
+}
+
+// Ends the file with its trailer and puts it in place.
 void endfile(CmdPostscript& c) {
   if (c.output == nullptr) return;
   std::fputs("showpage\nrestore\n", c.output);
-  std::fclose(c.output);
-  c.output = nullptr;
+  keepfile(c);
 }
 
 }  // namespace
@@ -247,7 +258,7 @@ void CmdPostscript::psprologue() {
     refuse(63461);
     return;
   }
-  output = std::fopen(filepath.c_str(), "w");
+  output = outputfile.open(filepath) ? outputfile.stream() : nullptr;
   if (output == nullptr) {
     refuse(63461);
     return;
@@ -258,11 +269,17 @@ void CmdPostscript::psprologue() {
   std::fprintf(output, "%%!Adobe Postscript\n%%%%Creator: VORNIKA\n%%%%Title: %s\n", title.c_str());
   std::fprintf(output, "%%%%CreationDate: %s\n\n\n", date.c_str());
   if (insert && !insertpath.empty() && insertpath != "undefined") {
-    if (std::FILE* in = std::fopen(insertpath.c_str(), "r")) {
+    // Only a regular file is copied in, and no more than it held when it was opened.
+    InputFile in;
+    if (in.open(insertpath) == FileResult::ok) {
       char piece[300];
       std::size_t n;
-      while ((n = std::fread(piece, 1, 299, in)) > 0) std::fwrite(piece, 1, n, output);
-      std::fclose(in);
+      int64_t left = in.size();
+      while (left > 0 && (n = std::fread(piece, 1, static_cast<std::size_t>(std::min<int64_t>(299, left)),
+                                         in.stream())) > 0) {
+        std::fwrite(piece, 1, n, output);
+        left -= static_cast<int64_t>(n);
+      }
     }
   }
   std::fputs("clear\nsave\n\n%Definitions:\n", output);
@@ -422,3 +439,7 @@ void CmdPostscript::pscancel() {
 }
 
 void resetpostscript() { graphicsstate.postscriptoutput = PostScriptOutput{}; }
+
+void keepopenpostscript() {
+  if (postscriptcmd != nullptr) keepfile(*postscriptcmd);
+}

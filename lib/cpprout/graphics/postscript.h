@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "cpprout/framework/blockio.h"
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/psformat.h"
@@ -67,7 +68,8 @@ class CmdPostscript : public CommandObject {
   PsRect images[6];
   int32_t pagewidth = 0, pageheight = 0;  // mm
   int32_t margins[4] = {};                // left, right, top, bottom, mm
-  std::FILE* output = nullptr;
+  std::FILE* output = nullptr;  // the page being written (outputfile's stream)
+  SafeFileWriter outputfile;    // put in place when the page ends, the old file kept till then
   float pagescale = 0.0f;  // page points per window pixel of the current image
   bool opening = false;    // psprologue runs: its first page is part of the open line
 };
@@ -77,3 +79,6 @@ class CmdPostscript : public CommandObject {
 
 // Closes an open file with its trailer and releases the command (exit path, tests).
 void resetpostscript();
+// The exit of the program: a page still open is put in place as the run left it (without
+// the trailer that closing the output writes).
+void keepopenpostscript();

@@ -108,7 +108,7 @@ FileResult loadblockio(int32_t mode, const char* name, int32_t* h, const LoadBlo
   std::copy(h, h + kLoadHeaderWords, expected);
   std::fill(h, h + kLoadHeaderWords, 0);
   WordFileReader r;
-  if (!r.open(name)) return FileResult::cannotopen;
+  if (const FileResult opened = r.open(name); opened != FileResult::ok) return opened;
   if (!r.ints(h, kLoadHeaderWords)) return FileResult::damaged;
   if (h[11] != 1) return FileResult::wrongversion;
   if (h[10] != 3) return FileResult::wrongkind;

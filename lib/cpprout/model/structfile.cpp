@@ -99,12 +99,13 @@ FileResult structblockio(int32_t mode, const char* name, int32_t* header, const 
   std::copy(header, header + kStructHeaderWords, expected);
   std::fill(header, header + kStructHeaderWords, 0);
   WordFileReader r;
-  if (!r.open(name)) return FileResult::cannotopen;
+  if (const FileResult opened = r.open(name); opened != FileResult::ok) return opened;
   if (!r.ints(header, kStructHeaderWords)) return FileResult::damaged;
   if (header[11] != 2) return FileResult::wrongversion;
   if (header[10] != 1) return FileResult::wrongkind;
   if (!structheaderfits(header)) return FileResult::damaged;
   if (structbodybytes(header) > r.remaining()) return FileResult::damaged;
+  if (r.sparse()) return FileResult::toolarge;
   if (mode == 3) return FileResult::ok;
   if (!sameheader(header, expected, kStructHeaderWords)) return FileResult::damaged;
   const int32_t N = header[0], E = header[1], W = header[2], S = header[3], L = header[5],
@@ -154,7 +155,7 @@ FileResult divisblockio(int32_t mode, const char* name, int32_t* header, int32_t
   std::copy(header, header + kDivisHeaderWords, expected);
   std::fill(header, header + kDivisHeaderWords, 0);
   WordFileReader r;
-  if (!r.open(name)) return FileResult::cannotopen;
+  if (const FileResult opened = r.open(name); opened != FileResult::ok) return opened;
   if (!r.ints(header, kDivisHeaderWords)) return FileResult::damaged;
   if (header[11] <= 0) return FileResult::wrongversion;
   if (header[10] != 2) return FileResult::wrongkind;

@@ -7,6 +7,7 @@
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -17,8 +18,8 @@
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/criteria.h"
 #include "cpprout/selection/nestedselection.h"
-#include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
+#include "cpprout/selection/services.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 
@@ -120,13 +121,16 @@ void CmdSelectelem::partfromset(int32_t n) {
 void CmdSelectelem::readsetfile() {
   std::string path;
   if (!platform::filedialog(platform::FileDialogMode::open, setfilters(), path)) return;
-  if (selectionsetfile(currentstructtype, 0, path) == FileResult::wrongkind) warnid(63564);
+  const FileResult read = selectionsetfile(currentstructtype, 0, path);
+  if (read == FileResult::wrongkind) warnid(63564);
+  else if (read == FileResult::notregular) reportfilefailure(path, read, 0);
 }
 
 void CmdSelectelem::writesetfile() {
   std::string path;
   if (!platform::filedialog(platform::FileDialogMode::saveprompt, setfilters(), path)) return;
-  selectionsetfile(currentstructtype, 1, path);
+  if (selectionsetfile(currentstructtype, 1, path) != FileResult::ok)
+    reportfilefailure(path, FileResult::cannotwrite, lastfileerror);
 }
 
 void CmdSelectelem::partpick() {

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cpprout/exchange/services.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
@@ -267,14 +267,20 @@ FileResult selectionsetfile(int32_t type, int32_t direction, std::string& name) 
   name = selectionsetfilename(name, type);
   StructureContainer& s = selectioncontainer(type);
   if (direction == 1) {
-    std::ofstream out(name, std::ios::binary);
-    if (!out) return FileResult::cannotopen;
-    out << writeselectionsets(s, type);
-    return out.good() ? FileResult::ok : FileResult::cannotwrite;
+    SafeFileWriter out;
+    if (!out.open(name)) return FileResult::cannotopen;
+    const std::string text = writeselectionsets(s, type);
+    out.bytes(text.data(), text.size());
+    return out.commit() ? FileResult::ok : FileResult::cannotwrite;
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return FileResult::cannotopen;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return readselectionsets(s, type, text.str());
+  // Only a regular file is read, and only as much as three sets of the structure can fill
+  // (a set holds at most one entry per element or node, each a number of a few characters).
+  InputFile in;
+  if (const FileResult opened = in.open(name); opened != FileResult::ok) return opened;
+  const int64_t entries = 3 * (static_cast<int64_t>(std::max(s.elemcount, 0)) + std::max(s.nodecount, 0) + 2);
+  const int64_t limit = (int64_t{1} << 20) + 64 * entries;
+  if (in.size() > limit) return FileResult::toolarge;
+  std::string text(static_cast<size_t>(in.size()), '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), in.stream()));
+  return readselectionsets(s, type, text);
 }

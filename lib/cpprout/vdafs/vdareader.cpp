@@ -1,6 +1,5 @@
 #include "cpprout/vdafs/vdareader.h"
 
-#include <sys/stat.h>
 
 #include <charconv>
 #include <cmath>
@@ -13,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "cpprout/framework/blockio.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/vdafs/state.h"
 #include "cpprout/vdafs/vdaeval.h"
@@ -300,20 +301,22 @@ FileCount readpass(int32_t kindfilter) {
   return {FileResult::ok, added};
 }
 
-bool readwhole(const std::string& path, std::string& data) {
-  if (path.empty()) return false;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) return false;
-  struct stat st {};
-  if (::fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  data.resize(static_cast<size_t>(st.st_size));
-  if (!data.empty() && std::fread(data.data(), 1, data.size(), f.get()) != data.size()) return false;
-  return true;
+// The whole file, when it is a regular one (a pipe or device would never end).
+FileResult readwhole(const std::string& path, std::string& data) {
+  if (path.empty()) return FileResult::cannotopen;
+  InputFile f;
+  if (const FileResult opened = f.open(path); opened != FileResult::ok) return opened;
+  data.resize(static_cast<size_t>(f.size()));
+  if (!data.empty() && std::fread(data.data(), 1, data.size(), f.stream()) != data.size())
+    return FileResult::damaged;
+  return FileResult::ok;
 }
 
 bool openorreport(const std::string& path) {
-  if (openvdafile(path) == FileResult::ok) return true;
-  msgidf(63239, path.c_str());
+  const FileResult opened = openvdafile(path);
+  if (opened == FileResult::ok) return true;
+  if (opened == FileResult::notregular) reportfilefailure(path, opened, 0);
+  else msgidf(63239, path.c_str());
   return false;
 }
 
@@ -321,7 +324,8 @@ bool openorreport(const std::string& path) {
 
 FileResult openvdafile(const std::string& path) {
   auto in = std::make_unique<VdaTextInput>();
-  if (!readwhole(path, in->data)) return FileResult::cannotopen;
+  if (const FileResult read = readwhole(path, in->data); read != FileResult::ok)
+    return read == FileResult::notregular ? read : FileResult::cannotopen;
   in->path = path;
   vdastore.textinput = std::move(in);
   return FileResult::ok;

@@ -2,8 +2,9 @@
 
 #include <charconv>
 
-#include "cpprout/framework/messages.h"
 #include "cpprout/framework/blockio.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
 #include "cpprout/vdafs/state.h"
 
 namespace {
@@ -235,7 +236,7 @@ FileResult writevdafile(const std::string& path) {
   }
   w.bytes(out.data(), out.size());
   if (!w.commit()) {
-    msgidf(64942, path.c_str());
+    reportfilefailure(path, FileResult::cannotwrite, w.error());
     return FileResult::cannotwrite;
   }
   return FileResult::ok;

@@ -15,7 +15,7 @@
 // entities are written and k becomes n. Returns 1 when only the selected ones are written.
 int32_t vdawriteselection(int32_t& k, int32_t& n);
 // Writes the entities that vdawriteselection names to path. Returns ok; cannotopen when the
-// file cannot be created (message 63239), cannotwrite when it cannot be written (64942).
+// file cannot be created (message 63239), cannotwrite when it cannot be written (reported with its reason).
 FileResult writevdafile(const std::string& path);
 // One statement of an entity appended to out.
 void writevdasurf(std::string& out, const VdaEntity& e);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/vdafs/state.h"
@@ -310,7 +311,7 @@ FileResult savevda(const std::string& path) {
     putgeometry(w, e);
   }
   if (!w.commit()) {
-    msgidf(64942, path.c_str());
+    reportfilefailure(path, FileResult::cannotwrite, w.error());
     return FileResult::cannotwrite;
   }
   return FileResult::ok;
@@ -318,9 +319,10 @@ FileResult savevda(const std::string& path) {
 
 FileResult loadvda(const std::string& path) {
   WordFileReader r;
-  if (!r.open(path)) {
-    msgidf(63239, path.c_str());
-    return FileResult::cannotopen;
+  if (const FileResult opened = r.open(path); opened != FileResult::ok) {
+    if (opened == FileResult::notregular) reportfilefailure(path, opened, 0);
+    else msgidf(63239, path.c_str());
+    return opened;
   }
   Input in(r);
   const int32_t version = in.integer();

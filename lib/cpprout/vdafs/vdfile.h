@@ -16,7 +16,7 @@
 
 // Writes the store to path (beside the target, then renamed). Returns ok; cannotopen when
 // the file cannot be created (message 63239), cannotwrite when it cannot be written
-// (message 64942).
+// (reported with its reason).
 FileResult savevda(const std::string& path);
 // Replaces the store with the file's content, makes no entity active and reports the
 // counts (message 63714). Returns ok; cannotopen (63239), wrongversion (63730) or damaged
