@@ -1,6 +1,8 @@
 // Reading foreign meshes: NASTRAN bulk data of n hexahedra (8 nodes) in small, large and free
 // field, and the same mesh as a PATRAN neutral file, in MB/s of file read. The files are
 // written once per size into the temp folder; each run rebuilds the FE structure.
+//   NastranCoordSystems: a deck of one GRID and n distinct CORD2R cards (25 000 .. 200 000),
+//   far more than the table holds: reading stays linear in the deck.
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "cpprout/exchange/patranread.h"
 #include "cpprout/exchange/nastranread.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/model/coorsys.h"
 #include "cpprout/model/structure.h"
 
 namespace {
@@ -111,6 +114,33 @@ void readmesh(benchmark::State& state, Format format) {
   benchsupport::megabytespersecond(state, d.bytes);
   resetmessages();
 }
+
+void NastranCoordSystems(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  const std::string name = "/tmp/vk_bench_meshreaders_" + std::to_string(::getpid()) + "_cord_" + std::to_string(n) + ".dat";
+  std::string out = "GRID,1,,0.,0.,0.\n";
+  char buf[160];
+  for (int64_t k = 1; k <= n; ++k) {
+    std::snprintf(buf, sizeof buf, "CORD2R,%lld,,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\n", static_cast<long long>(k));
+    out += buf;
+  }
+  if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
+    std::fwrite(out.data(), 1, out.size(), f);
+    std::fclose(f);
+  }
+  resetmodelstate();
+  currentstruct = &festruct;
+  currentstructtype = 2;
+  for (auto _ : state) {
+    clearcoorsystab();
+    benchmark::DoNotOptimize(readnastran(name));
+  }
+  state.counters["cards"] = static_cast<double>(n);
+  benchsupport::megabytespersecond(state, static_cast<int64_t>(out.size()));
+  std::remove(name.c_str());
+  resetmessages();
+}
+BENCHMARK(NastranCoordSystems)->Arg(25000)->Arg(200000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
 void NastranSmallField(benchmark::State& state) { readmesh(state, kSmall); }
 void NastranLargeField(benchmark::State& state) { readmesh(state, kLarge); }

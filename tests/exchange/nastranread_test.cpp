@@ -203,6 +203,26 @@ TEST_F(NastranRead, CoordinateSystems) {
   EXPECT_TRUE(saw(64931));
 }
 
+// More systems than the table holds, and repeated numbers: the first of a number counts,
+// the table takes what fits (the rest are counted), and a refused card is named by its ID
+// as the deck writes it, also one beyond the integer range.
+TEST_F(NastranRead, ManySystemsAndRefusedIdsAsWritten) {
+  clearcoorsystab();
+  std::string deck = std::string(kGrids4) + "CQUAD4,1,1,1,2,3,4\nGRID,2147483648,,0.,0.,0.\n";
+  for (int32_t k = 1; k <= kCoorUserSlots + 10; ++k)
+    deck += "CORD2R," + std::to_string(k) + ",,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\n";
+  deck += "CORD2R,7,,5.,0.,0.,5.,0.,1.\n,6.,0.,0.\n";  // 7 again: refused
+  ASSERT_EQ(readnastran(writefile("s.dat", deck)), FileResult::ok);
+  const std::string& m = messagewindowtext();
+  EXPECT_NE(m.find("2 cards refused"), std::string::npos) << m;
+  EXPECT_NE(m.find("(first: GRID 2147483648)"), std::string::npos) << m;
+  EXPECT_NE(m.find("10 coordinate systems of the file dropped"), std::string::npos) << m;
+  ASSERT_GE(coorsysslot(7), 0);
+  EXPECT_FLOAT_EQ(coorsystab.sys[coorsysslot(7)].p1[0], 0.0f);  // the first system 7
+  EXPECT_GE(coorsysslot(kCoorUserSlots), 0);
+  EXPECT_LT(coorsysslot(kCoorUserSlots + 1), 0);
+}
+
 TEST_F(NastranRead, HostileDecksAreRefusedOrReported) {
   // A structure that must survive every refused file.
   ASSERT_EQ(readnastran(writefile("good.dat", std::string(kGrids4) + "CQUAD4,1,1,1,2,3,4\n")), FileResult::ok);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/framework/blockio.h"
@@ -133,6 +135,7 @@ double parserealfield(std::string_view t) {
 void storefield(NastranCard& card, int32_t slot, std::string_view text, int32_t mode) {
   if (slot < 0 || slot >= NastranCard::kMaxFields) return;
   const std::string_view t = trimmed(text);
+  if (slot == 0) card.idtext.assign(t.substr(0, 24));
   if (mode & kNastranInts) card.ints[slot] = parseintfield(t);
   if (mode & kNastranReals) card.reals[slot] = parserealfield(t);
 }
@@ -211,6 +214,7 @@ bool continuationline(const std::string& line) {
 int32_t nastranfields(const std::string& line, NastranCard& card, NastranLines& in, int32_t mode) {
   // The fields a card's lines do not reach read as empty; each line clears its own span.
   std::fill(card.ints, card.ints + NastranCard::kClearedFields, 0);
+  card.idtext.clear();
   std::fill(card.reals, card.reals + NastranCard::kClearedFields, 0.0);
   int32_t base = splitline(line, card, 0, mode);
   std::string& next = in.lookahead();
@@ -281,14 +285,14 @@ int32_t elementtypecode(const ElementCard& card, int32_t used) {
 struct ReadCounts {
   int32_t refused = 0;  // cards refused: bad ID, value, or points that do not fit the card
   std::string firstrefusedname;
-  int32_t firstrefusedid = 0;
+  std::string firstrefusedid;  // the ID as the deck writes it
   int32_t notread = 0;  // cards of kinds this reader does not read
   std::vector<std::string> notreadnames;  // the first six kinds
   bool morenames = false;
   int32_t localsystems = 0;  // GRID/CORD cards given in another coordinate system
   int32_t includes = 0;
   int32_t tablefull = 0;
-  void refuse(const std::string& name, int32_t id) {
+  void refuse(const std::string& name, const std::string& id) {
     if (refused++ == 0) {
       firstrefusedname = name;
       firstrefusedid = id;
@@ -374,6 +378,7 @@ FileResult readnastran(const std::string& filename) {
   mesh.stride = 24;
   ReadCounts counts;
   std::vector<CoordSystem> systems;
+  std::unordered_set<int32_t> systemnumbers;  // of systems, so that a repeated one is seen at once
   NastranCard card;
   std::string line;
   while (in.next(line)) {
@@ -384,7 +389,7 @@ FileResult readnastran(const std::string& filename) {
       const int32_t id = card.ints[0];
       const double x = card.reals[2], y = card.reals[3], z = card.reals[4];
       if (id <= 0 || !finitefloat(x) || !finitefloat(y) || !finitefloat(z)) {
-        counts.refuse(name, id);
+        counts.refuse(name, card.idtext);
         continue;
       }
       if (card.ints[1] != 0) ++counts.localsystems;
@@ -412,7 +417,7 @@ FileResult readnastran(const std::string& filename) {
       const int32_t type = gap ? 0 : elementtypecode(*ec, used);
       const int32_t id = card.ints[0];
       if (id <= 0 || type == 0) {
-        counts.refuse(name, id);
+        counts.refuse(name, card.idtext);
         continue;
       }
       const size_t at = mesh.rows.size();
@@ -427,13 +432,13 @@ FileResult readnastran(const std::string& filename) {
       nastranfields(line, card, in, kNastranInts | kNastranReals);
       const int32_t kind = name[5] == 'R' ? 1 : name[5] == 'C' ? 2 : 3;
       CoordSystem cs;
-      const bool known = std::any_of(systems.begin(), systems.end(),
-                                     [&](const CoordSystem& s) { return s.number == card.ints[0]; });
+      const bool known = systemnumbers.count(card.ints[0]) != 0;
       if (card.ints[0] <= 0 || known || card.count < 9 || !coordsystemfromcard(card, kind, cs)) {
-        counts.refuse(name, card.ints[0]);
+        counts.refuse(name, card.idtext);
         continue;
       }
       if (card.ints[1] != 0) ++counts.localsystems;
+      systemnumbers.insert(cs.number);
       systems.push_back(cs);
     } else if (name == "INCLUDE") {
       std::string target(line.begin() + std::min<size_t>(7, line.size()), line.end());
@@ -458,7 +463,7 @@ FileResult readnastran(const std::string& filename) {
   const std::string shown = shortname(filename);
   if (in.cutlines() > 0) msgidf(64937, in.cutlines(), static_cast<int>(NastranLines::kMaxLine));
   if (counts.refused > 0)
-    msgidf(64931, counts.refused, counts.firstrefusedname.c_str(), counts.firstrefusedid);
+    msgidf(64931, counts.refused, counts.firstrefusedname.c_str(), counts.firstrefusedid.c_str());
   if (report.duplicatenodes > 0) msgidf(64936, report.duplicatenodes, report.firstduplicate);
   if (report.unknownrefs > 0)
     msgidf(64930, report.unknownrefs, report.firstunknownelem, report.firstunknownnode);
@@ -478,15 +483,25 @@ FileResult readnastran(const std::string& filename) {
   for (int32_t i = 0; i < mesh.elemcount(); ++i)
     width = std::max(width, elemtypenodes(mesh.rows[static_cast<size_t>(i) * mesh.stride + 1]) + 4);
   storereadmesh(mesh, width, currentstructtype == 2 ? 2 : 1);
+  // A system of a number the table holds is redefined in its slot, any other takes the next
+  // free slot; once none is free the rest are counted. The table is looked at once.
+  std::unordered_map<int32_t, int32_t> slotofnumber;
+  for (int32_t k = 0; k < kCoorSysSlots; ++k)
+    if (coorsystab.sys[k].number > 0) slotofnumber.emplace(coorsystab.sys[k].number, k);
+  int32_t freeslot = 0;
   for (const CoordSystem& cs : systems) {
-    int32_t slot = coorsysslot(cs.number);  // a system of that number is redefined
-    for (int32_t k = 0; k < kCoorUserSlots && slot < 0; ++k)
-      if (coorsystab.sys[k].number == 0) slot = k;
+    const auto held = slotofnumber.find(cs.number);
+    int32_t slot = held != slotofnumber.end() ? held->second : -1;
+    while (slot < 0 && freeslot < kCoorUserSlots) {
+      if (coorsystab.sys[freeslot].number == 0) slot = freeslot;
+      ++freeslot;
+    }
     if (slot < 0) {
       ++counts.tablefull;
       continue;
     }
     coorsystab.sys[slot] = cs;
+    slotofnumber[cs.number] = slot;
   }
   if (counts.tablefull > 0) msgidf(64964, counts.tablefull);
   return FileResult::ok;

@@ -49,6 +49,7 @@ struct NastranCard {
   // (ints) one that is no integer; reals are inf/NaN when out of range.
   int32_t ints[kMaxFields] = {};
   double reals[kMaxFields] = {};
+  std::string idtext;  // the first data field (the card's ID) as written, for messages
 };
 
 inline constexpr int32_t kNastranInts = 1;

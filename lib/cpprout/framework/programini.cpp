@@ -122,11 +122,10 @@ std::string formatprogramini(const ProgramIni& ini) {
 }
 
 bool loadprogramini(const std::string& path, int32_t screenw, int32_t screenh, ProgramIni& ini) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+  InputFile f;
+  if (f.open(path) != FileResult::ok) return false;
   std::string text(kMaxIniFileSize, '\0');
-  text.resize(std::fread(text.data(), 1, text.size(), f));
-  std::fclose(f);
+  text.resize(std::fread(text.data(), 1, text.size(), f.stream()));
   parseprogramini(text, screenw, screenh, ini);
   return true;
 }

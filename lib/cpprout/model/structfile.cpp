@@ -9,10 +9,11 @@
 #include <new>
 #include <vector>
 
+#include "cpprout/framework/blockio.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
-#include "cpprout/framework/blockio.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/maintenance.h"
@@ -412,10 +413,12 @@ FileResult readstructure(int32_t type, const std::string& name, int32_t append, 
 FileResult openstructfile(int32_t type, const char* name, int32_t old, std::string& file) {
   if (type < 1 || type > 4 || !name) return FileResult::refused;
   file = structfilename(name, type, old);
-  std::FILE* probe = std::fopen(file.c_str(), "rb");
+  FileResult opened;
+  std::FILE* probe = openregularfile(file, opened);
   if (!probe) {
-    msgidf(63239, file.c_str());
-    return FileResult::cannotopen;
+    if (opened == FileResult::notregular) reportfilefailure(file, opened, 0);
+    else msgidf(63239, file.c_str());
+    return opened;
   }
   std::fclose(probe);
   return FileResult::ok;

@@ -1,0 +1,253 @@
+// Files that fight back. Every writer, on a disk that fills up (a file-size limit), leaves
+// the old target byte for byte, leaves no temporary file and reports what failed; every
+// reader given a FIFO, a directory or a device returns at once with a message; a save
+// through a symbolic link writes where the link points; a name at the length limit saves.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cpprout/exchange/nastranread.h"
+#include "cpprout/exchange/patranread.h"
+#include "cpprout/framework/blockio.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/selection/selectionsets.h"
+#include "cpprout/vdafs/vdareader.h"
+#include "support/appfixture.h"
+#include "support/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A disk that takes no more than limit bytes in any one file, for the life of the object.
+class DiskLimit {
+ public:
+  explicit DiskLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldsignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = saved_;
+    r.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~DiskLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldsignal_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldsignal_)(int) = nullptr;
+};
+
+class HostileFiles : public AppFixture {
+ protected:
+  void copyexample(const std::string& name) {
+    fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/" + name, scratch + "/" + name,
+                  fs::copy_options::overwrite_existing);
+  }
+  // The files of the scratch folder whose names end in ".part~" (temporary files left).
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(scratch))
+      if (e.path().filename().string().find(".part~") != std::string::npos) found.push_back(e.path().string());
+    return found;
+  }
+};
+
+const std::string kOld(1000, 'o');  // the old target: 1000 bytes
+
+// A link of the name with the extension a reader asks for, to the planted file.
+std::string withext(const std::string& path, const char* ext) {
+  const std::string name = path + ext;
+  fs::remove(name);
+  fs::create_symlink(path, name);
+  return name;
+}
+
+}  // namespace
+
+// Each writer in turn, with room for less than it writes: the old file stays, nothing is
+// left beside it, and the run knows (message with the reason, failure noted).
+TEST_F(HostileFiles, EveryWriterKeepsTheOldFileOnAFullDisk) {
+  copyexample("block.fes");
+  const std::string load = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./block \n";
+  struct Case {
+    const char* name;
+    const char* target;
+    rlim_t room;  // less than the writer writes
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"PostScript page", "page.ps", 1200,
+       [&] {
+         play(writedemo("ps.dem", load + "#postscript _1 1 _2 1 0 _3 ./page.ps \n"
+                                             "#plotstruct _1 1 1 1.00 0 0 _2 0 0 30 0 0 0 _3 2 1 0 _4 m_elem \n"
+                                             "#postscript _1 0 \n"));
+       }},
+      {"NASTRAN deck", "deck.dat", 1200,
+       [&] { play(writedemo("n.dem", load + "#nastran _1 0 0 0 _2 ./deck.dat \n")); }},
+      {"PATRAN file", "model.pat", 1200,
+       [&] { play(writedemo("p.dem", load + "#patran _1 0 0 0 _2 ./model.pat \n")); }},
+      {"structure file", "copy.fes", 1200,
+       [&] { play(writedemo("s.dem", load + "#savestruct _1 2 _2 1 _3 ./copy \n")); }},
+      {"graphic texts", "texts.btx", 1200,
+       [&] {
+         const float p[3] = {0.5f, 0.5f, 0.0f};
+         for (int32_t i = 1; i <= 40; ++i) addtext(i, 0, p, 2, "a text of a few words", 1);
+         play(writedemo("t.dem", "#demovers 60\n#displaytext $s ./texts.btx \n"));
+       }},
+      {"selection sets", "sets.ewf", 16,
+       [&] {
+         play(writedemo("l.dem", load));
+         std::string name = scratch + "/sets.ewf";
+         for (int32_t i = 1; i <= festruct.elemcount; ++i) festruct.elemselect[i] = 1;
+         saveselectionset(festruct, 0, 1);
+         if (selectionsetfile(2, 1, name) != FileResult::ok)
+           reportfilefailure(name, FileResult::cannotwrite, lastfileerror);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = scratch + "/" + c.target;
+    writebytes(target, std::vector<char>(kOld.begin(), kOld.end()));
+    clearrunfailures();
+    messages.clear();
+    {
+      DiskLimit full(c.room);
+      c.write();
+    }
+    EXPECT_EQ(readfile(target), kOld);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_GE(countmessages("can not be written (the disk is full): the old file is kept"), 1);
+    EXPECT_GE(runfailures(), 1);
+    // With room the same writer puts the new file in place.
+    c.write();
+    EXPECT_NE(readfile(target), kOld);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  }
+}
+
+// A recording on a disk that fills up stops at the first line it cannot write: the old
+// demo file stays, the run is told at once, and nothing more is recorded.
+TEST_F(HostileFiles, RecordingStopsAtOnceOnAFullDisk) {
+  const std::string target = scratch + "/take.dem";
+  writebytes(target, std::vector<char>(kOld.begin(), kOld.end()));
+  std::string name = target;
+  {
+    DiskLimit full(64);
+    ASSERT_EQ(opendemofile(name, 1), 1);
+    journalstate = 1;
+    democmd->journalwrite("#demovers 60\n");
+    for (int i = 0; i < 10; ++i) democmd->journalwrite("#changestruct _1 2 \n");
+  }
+  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(countmessages("take.dem can not be written (the disk is full)"), 1);
+  endrecording();
+  EXPECT_EQ(readfile(target), kOld);
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+// Readers handed a FIFO, a directory or a device (also through a link) return at once with
+// the message; nothing they hold changes.
+TEST_F(HostileFiles, ReadersRefuseWhatIsNoRegularFile) {
+  ASSERT_EQ(::mkfifo((scratch + "/pipe").c_str(), 0600), 0);
+  fs::create_directories(scratch + "/folder");
+  fs::create_symlink("/dev/zero", scratch + "/zero");
+  struct Reader {
+    const char* name;
+    std::function<FileResult(const std::string&)> read;
+  };
+  const Reader readers[] = {
+      {"NASTRAN deck", [](const std::string& p) { return readnastran(p); }},
+      {"PATRAN file",
+       [](const std::string& p) {
+         TransferRecord rec;
+         return readpatranrecord(p, rec);
+       }},
+      {"structure file",
+       [](const std::string& p) { return readstructfile(2, withext(p, ".fes").c_str(), 0, 0, 0, 0); }},
+      {"graphic texts", [](const std::string& p) { return texts_read(p.c_str()); }},
+      {"VDAFS text", [](const std::string& p) { return openvdafile(p); }},
+      {"selection sets",
+       [](const std::string& p) {
+         std::string name = withext(p, ".ewf");
+         return selectionsetfile(2, 0, name);
+       }},
+      {"demo file",
+       [](const std::string& p) {
+         std::string name = withext(p, ".dem");
+         return opendemofile(name, 0) == -2 ? FileResult::notregular : FileResult::ok;
+       }},
+  };
+  for (const char* leaf : {"pipe", "folder", "zero"}) {
+    for (const Reader& r : readers) {
+      SCOPED_TRACE(std::string(r.name) + " from " + leaf);
+      EXPECT_EQ(r.read(scratch + "/" + leaf), FileResult::notregular);
+    }
+  }
+  // Through the commands the user is told, and a playing demo fails.
+  clearrunfailures();
+  messages.clear();
+  play(writedemo("r.dem", "#demovers 60\n#nastran $r _2 ./pipe \n#displaytext $l ./zero \n"));
+  EXPECT_EQ(countmessages("is no file that can be read"), 2);
+  EXPECT_GE(runfailures(), 2);
+}
+
+// A save through a symbolic link writes the file the link points to; the link stays. A
+// name as long as a directory entry may be saves, though its temporary name would not fit.
+TEST_F(HostileFiles, LinksAndLongNames) {
+  fs::create_directories(scratch + "/real");
+  writebytes(scratch + "/real/data.txt", std::vector<char>(kOld.begin(), kOld.end()));
+  ::chmod((scratch + "/real/data.txt").c_str(), 0640);
+  fs::create_symlink("real/data.txt", scratch + "/link.txt");
+  SafeFileWriter w;
+  ASSERT_TRUE(w.open(scratch + "/link.txt"));
+  w.bytes("new", 3);
+  ASSERT_TRUE(w.commit());
+  EXPECT_TRUE(fs::is_symlink(scratch + "/link.txt"));
+  EXPECT_EQ(readfile(scratch + "/real/data.txt"), "new");
+  EXPECT_EQ(fs::status(scratch + "/real/data.txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const std::string longname = scratch + "/" + std::string(251, 'n') + ".x";  // 253 characters
+  SafeFileWriter l;
+  ASSERT_TRUE(l.open(longname));
+  l.bytes("long", 4);
+  ASSERT_TRUE(l.commit());
+  EXPECT_EQ(readfile(longname), "long");
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+// A structure file whose header asks for far more than the file holds on the disk (a
+// sparse file) is refused before memory is taken.
+TEST_F(HostileFiles, SparseStructureFileIsRefused) {
+  createstruct(1, 8, 2, 2);
+  StructureContainer& s = festruct;
+  s.nodeids[1] = 1;
+  s.nodecount = 1;
+  ASSERT_EQ(writestructfile(2, (scratch + "/small.fes").c_str(), 0, true), FileResult::ok);
+  std::vector<char> bytes = readbytes(scratch + "/small.fes");
+  // 20 million nodes claimed (word 0 of the header), the rest a hole.
+  const int32_t claim = 20000000;
+  std::memcpy(bytes.data(), &claim, 4);
+  writebytes(scratch + "/sparse.fes", bytes);
+  fs::resize_file(scratch + "/sparse.fes", 400u << 20);
+  resetmodelstate();
+  EXPECT_EQ(readstructfile(2, (scratch + "/sparse.fes").c_str(), 0, 0, 0, 0), FileResult::toolarge);
+  EXPECT_EQ(festruct.nodecount, 0);
+}
