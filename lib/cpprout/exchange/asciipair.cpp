@@ -104,7 +104,9 @@ FileResult readelements(std::FILE* f, ElementRecords& out, AsciiReadReport& repo
       complete = next(row[4 + q]);
       if (!complete) break;
       used = 5 + q;
-      if (polygon && q > 0 && row[4 + q] == row[4]) break;  // the polygon is closed
+      // The polygon is closed by the entry that repeats its first (an empty first entry
+      // closes nothing: such a record, as it is written, holds all 40 entries).
+      if (polygon && q > 0 && row[4] != 0 && row[4 + q] == row[4]) break;
     }
     if (!complete) {
       report.fault = AsciiFault::incomplete;
