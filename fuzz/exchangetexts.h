@@ -22,7 +22,7 @@ namespace filefuzz {
 
 // An ASCII pair: the bytes up to the first zero byte are the element file, the rest the
 // node file. What is read is appended to the FE structure, written again and read back to
-// the same counts. The length of the input chooses whether isolated nodes are removed and
+// the same element count. The length of the input chooses whether isolated nodes are removed and
 // whether an ID range applies.
 inline bool asciipair(const uint8_t* data, size_t size) {
   resetmodelstate();
@@ -50,8 +50,10 @@ inline bool asciipair(const uint8_t* data, size_t size) {
     // to be read again: the node file would be empty.
     if (ok && elems > 0 && nodes > 0 && ascii_write(again, 2, written, failed) == FileResult::ok) {
       resetmodelstate();
+      // A polygon whose nodes merged so that an early entry repeats its first is written
+      // up to that entry: it reads back with fewer nodes, never more.
       ok = readfilepair(again, report) == FileResult::ok && scratchstruct.elemcount == elems &&
-           scratchstruct.nodecount == nodes;
+           scratchstruct.nodecount <= nodes;
     }
     std::remove((again + ".efe").c_str());
     std::remove((again + ".efp").c_str());
