@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "cpprout/exchange/textscan.h"
@@ -30,13 +29,6 @@ constexpr int32_t kProgressStep = 5000;
 constexpr int32_t kPolygonEntries = 40;
 // The first line holds a width only when it is short: it is looked at up to here.
 constexpr size_t kFirstLine = 255;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 bool ispolygon(int32_t code) { return code == 105 || code == 400; }
 
@@ -274,13 +266,13 @@ FileResult readfilepair(const std::string& name, AsciiReadReport& report) {
   freestruct(kScratch);
   const std::string efe = withextension(name, ".efe");
   const std::string efp = withextension(name, ".efp");
-  FilePtr elemfile(name.empty() ? nullptr : std::fopen(efe.c_str(), "rb"));
+  FilePtr elemfile = openforreading(name.empty() ? std::string() : efe);
   if (!elemfile) {
     report.fault = AsciiFault::cannotopen;
     report.file = efe;
     return FileResult::cannotopen;
   }
-  FilePtr nodefile(std::fopen(efp.c_str(), "rb"));
+  FilePtr nodefile = openforreading(efp);
   if (!nodefile) {
     report.fault = AsciiFault::cannotopen;
     report.file = efp;

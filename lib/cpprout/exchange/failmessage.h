@@ -19,3 +19,10 @@ void failmessage(int32_t id, Values... values) {
   msgtext(text);
   noterunfailure(text);
 }
+
+// A replayed line that lacks its file name: refused with 64903 and the line.
+inline void refusenamelessline(const char* line) {
+  std::string text = line ? line : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  reportfailure(64903, text);
+}

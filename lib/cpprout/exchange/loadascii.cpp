@@ -96,9 +96,7 @@ int32_t CmdLoadascii::run(const char* line, int32_t show) {
   }
   filename = readjournalname(journalgroup(line, 2));
   if (filename.empty()) {
-    std::string text = line;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    reportfailure(64903, text);
+    refusenamelessline(line);
   } else {
     if (show) writecontrols();
     execute();

@@ -9,14 +9,12 @@
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/transfer.h"
 #include "cpprout/exchange/userlib.h"
-#include "cpprout/framework/blockio.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
-#include "cpprout/model/loadsave.h"
 #include "cpprout/model/state.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -262,14 +260,7 @@ void CmdLoadDLL::callinterfacedll(int32_t function) {
   if (filedialog(path, 1, 0, kPathSize) == 0) return;
   // The record first: a project that cannot be read leaves the chosen file as it was.
   TransferRecord rec;
-  const FileResult read = getdata_structure(currentfile.c_str(), rec, 1);
-  warnrefusedfile(2, read);
-  if (read != FileResult::ok) {
-    freetransferrecord(rec);
-    reportfailure(63239, withextension(currentfile, ".fes"));
-    return;
-  }
-  reporttransferloads(rec.loadreport);
+  if (!projecttransferrecord(rec, 1)) return;
   std::FILE* out = std::fopen(path, "wb");
   if (!out) {
     freetransferrecord(rec);

@@ -46,9 +46,7 @@ int32_t CmdSaveascii::run(const char* line, int32_t show) {
               "WriteASCII: Write element data to an ASCII file", show, dialogwindow());
   filename = readjournalname(journalgroup(line, 1));
   if (filename.empty()) {
-    std::string text = line;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    reportfailure(64903, text);
+    refusenamelessline(line);
   } else {
     if (show) showfilename(filename.c_str(), titlestatic, -35);
     execute();

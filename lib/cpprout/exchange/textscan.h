@@ -6,9 +6,21 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+// Opens a file for reading; null for an empty name or a file that does not open.
+inline FilePtr openforreading(const std::string& name) {
+  return FilePtr(name.empty() ? nullptr : std::fopen(name.c_str(), "rb"));
+}
 
 class TextScanner {
  public:

@@ -1,8 +1,6 @@
 #include "cpprout/exchange/vertfaces.h"
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
 
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/exchange/textscan.h"
@@ -10,12 +8,6 @@
 namespace {
 
 constexpr size_t kLineLength = 119;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
 
 class VertFacesText {
  public:
@@ -58,7 +50,7 @@ FileResult fail(VertFacesReport& report, VertFacesFault fault, int32_t line) {
 
 FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport& report) {
   report = VertFacesReport{};
-  std::unique_ptr<std::FILE, FileCloser> file(name.empty() ? nullptr : std::fopen(name.c_str(), "rb"));
+  FilePtr file = openforreading(name);
   if (!file) {
     report.fault = VertFacesFault::cannotopen;
     return {FileResult::cannotopen, 0};

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "cpprout/exchange/textscan.h"
@@ -15,12 +14,6 @@
 namespace {
 
 constexpr size_t kLineLength = 119;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
 
 // The numbers of a line after its first word: ints first, then reals, as far as they read;
 // the rest stay 0. A number glued to the first word counts as the first one.
@@ -130,7 +123,7 @@ FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, Yu
   report = YukReport{};
   mesh = ReadMesh{};
   mesh.stride = 8;
-  std::unique_ptr<std::FILE, FileCloser> file(name.empty() ? nullptr : std::fopen(name.c_str(), "rb"));
+  FilePtr file = openforreading(name);
   if (!file) return FileResult::cannotopen;
   const char* nodekey = surface ? "PN" : "NODE";
   const char* elemkey = surface ? "SN" : "TRI";
