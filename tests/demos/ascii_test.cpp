@@ -19,6 +19,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/selectelem.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "platform/loops.h"
@@ -181,6 +182,50 @@ TEST_F(AsciiDemo, BadLinesFailAndChangeNothing) {
     EXPECT_TRUE(festruct == kept);
   }
   EXPECT_FALSE(fs::exists(path("none.efe")));
+}
+
+// Opening the write dialog selects every element; a selection chosen afterwards in the
+// element selection dialog writes only those elements and the nodes they use, and the
+// journal carries that selection before the write.
+TEST_F(AsciiDemo, WritesTheSelectionChosenInTheDialog) {
+  play(writedemo("load.dem", "#demovers 60\n#changestruct _1 2 \n#loadascii _1 0 0 0 0 0 0 0 0 _2 ./bracket.efp \n"));
+  startrecording(path("sel.dem"));
+  runcommand(25, 0, nullptr);
+  platform::Dialog* w = saveasciicmd->dialogwindow();
+  EXPECT_EQ(textof(w, 1053), "8");
+  bool drove = false;
+  platform::starttimer(4713, 10, [&drove] {
+    platform::killtimer(4713);
+    ASSERT_NE(selectelemcmd, nullptr);
+    platform::Dialog* e = selectelemcmd->dialog.get();
+    ASSERT_NE(e, nullptr);
+    click(e, 1140);                 // "New selection"
+    e->control(1102)->setcheck(1);  // "Group range"
+    settextof(e, 1120, "8");
+    click(e, 1138);
+    click(e, 1141);
+    click(e, 1);
+    drove = true;
+  });
+  click(w, 1040);
+  ASSERT_TRUE(drove);
+  EXPECT_EQ(textof(w, 1053), "2");
+  queuepath(path("tri.efe"));
+  click(w, 1763);
+  click(w, 1);
+  stoprecording();
+  EXPECT_EQ(readfile(path("tri.efe")),
+            "       7       30       11        8        4       13        8 \n"
+            "       8       30       11        8        8       14       12 \n");
+  EXPECT_EQ(readfile(path("tri.efp")),
+            "        4   3.00000000   0.00000000   0.00000000\n"
+            "        8   3.00000000   1.00000000   0.00000000\n"
+            "       12   3.00000000   2.00000000   0.00000000\n"
+            "       13   4.00000000   0.50000000   0.00000000\n"
+            "       14   4.00000000   1.50000000   0.00000000\n");
+  const std::string journal = readfile(path("sel.dem"));
+  EXPECT_NE(journal.find("#ewahldlg $a \n#ewahldlg "), std::string::npos) << journal;
+  EXPECT_NE(journal.find("\n#saveascii _1 ./tri.efp \n"), std::string::npos) << journal;
 }
 
 // The fields of the ID-range step: a checked box takes one number as a single value and
