@@ -29,15 +29,23 @@ static void release(vk_structure_block *out) {
   out->coords = NULL;
 }
 
+/* What every function does first: refuse a call of the other kind or version (-1), release
+ * in phase 1 (0); 1 when the function goes on to compute. */
+static int32_t begin(const vk_structure_block *in, vk_structure_block *out, int32_t phase, int32_t kind) {
+  if (kind != 0 || in->version != VK_USERLIB_VERSION) return -1;
+  if (phase == 1) {
+    release(out);
+    return 0;
+  }
+  return 1;
+}
+
 EXPORT int32_t vk_mirror_x(void *parent, void *in, void *out, int32_t phase, int32_t kind, int32_t reserved) {
   (void)parent;
   (void)reserved;
   vk_structure_block *s = in, *o = out;
-  if (kind != 0 || s->version != VK_USERLIB_VERSION) return -1;
-  if (phase == 1) {
-    release(o);
-    return 0;
-  }
+  const int32_t go = begin(s, o, phase, kind);
+  if (go != 1) return go;
   const int32_t n = s->elemcount, w = s->rowwidth, m = s->nodecount;
   if (n <= 0 || m <= 0) return 0;
   int32_t *block = calloc((size_t)(n + 1) * (size_t)w, sizeof *block);
@@ -68,11 +76,8 @@ EXPORT int32_t vk_centroids(void *parent, void *in, void *out, int32_t phase, in
   (void)parent;
   (void)reserved;
   vk_structure_block *s = in, *o = out;
-  if (kind != 0 || s->version != VK_USERLIB_VERSION) return -1;
-  if (phase == 1) {
-    release(o);
-    return 0;
-  }
+  const int32_t go = begin(s, o, phase, kind);
+  if (go != 1) return go;
   const int32_t n = s->elemcount;
   if (n <= 0) return 0;
   o->coords = calloc(3 * ((size_t)n + 1), sizeof *o->coords);
