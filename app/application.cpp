@@ -132,6 +132,7 @@ void startup() {
   // The drawing layer's window, hooks and commands; the main window shows its titles.
   installgraphicswindow();
   psinterfacedir = programdir;  // the print command's voka_interface.ini is the menu's
+  userlibdir = programdir;      // so are the "#DLL" lines and the base of relative library paths
   graphicshooks.setmaintitle = [](const std::string& title) {
     if (platform::Window* w = mfc::mainframewindow()) w->settext(title);
   };

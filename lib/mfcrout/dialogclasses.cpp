@@ -14,5 +14,7 @@ void installdialogclasses() {
   installpktkodlg();
   installdlgmunt();
   installexchangedialogs();
+  installasciidialogs();
+  installdlldialog();
 }
 }  // namespace mfc

@@ -22,4 +22,6 @@ void installpktkodlg();  // editing/pktkodlg.cpp
 void installdlgmunt();  // subdivision/dlgmunt.cpp: the division sheet
 // Exchange formats.
 void installexchangedialogs();  // exchange/dlgnastran.cpp
+void installasciidialogs();     // exchange/dlgascii.cpp: loadascii, its ID-range step, saveascii
+void installdlldialog();        // exchange/dlgdll.cpp: loadDLL, loadDLLIntf
 }  // namespace mfc

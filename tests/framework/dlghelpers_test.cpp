@@ -324,6 +324,7 @@ TEST(FileDialogFilters, TableRows) {
   EXPECT_EQ(filedialogfilters(13, 1), (F{{"FE-EwahlSet (*.ewf)", "*.ewf"}, {"All Files (*.*)", "*.*"}}));
   EXPECT_EQ(filedialogfilters(14, 1), (F{{"Helpfile (*.chm)", "*.chm"}}));
   EXPECT_EQ(filedialogfilters(17, 0), (F{{"VD-Datei (*.vd)", "*.vd"}}));
+  EXPECT_EQ(filedialogfilters(15, 1), (F{{"DLL file (*.so)", "*.so"}}));
   for (int32_t i = 0; i < 18; ++i) {
     const F en = filedialogfilters(i, 1), de = filedialogfilters(i, 0);
     ASSERT_EQ(en.size(), de.size()) << i;

@@ -62,6 +62,18 @@ void reporttransferloads(const TransferLoadReport& r) {
   }
 }
 
+bool projecttransferrecord(TransferRecord& rec, int32_t transform) {
+  const FileResult read = getdata_structure(currentfile.c_str(), rec, transform);
+  warnrefusedfile(2, read);
+  if (read != FileResult::ok) {
+    freetransferrecord(rec);
+    reportfailure(63239, withextension(currentfile, ".fes"));
+    return false;
+  }
+  reporttransferloads(rec.loadreport);
+  return true;
+}
+
 int32_t nastran(const char* line, int32_t show) { return runnastran(kNastranCode, line, show); }
 int32_t patran(const char* line, int32_t show) { return runnastran(kPatranCode, line, show); }
 
@@ -208,14 +220,7 @@ void CmdNastran::write() {
     }
   }
   TransferRecord rec;
-  const FileResult read = getdata_structure(currentfile.c_str(), rec, global);
-  warnrefusedfile(2, read);
-  if (read != FileResult::ok) {
-    freetransferrecord(rec);
-    reportfailure(63239, withextension(currentfile, ".fes"));
-    return;
-  }
-  reporttransferloads(rec.loadreport);
+  if (!projecttransferrecord(rec, global)) return;
   FileResult result = FileResult::ok;
   if (nastranactive()) {
     if (check && !geometry && checkrecordassignments(rec) != 0 && !confirmed(63628)) {

@@ -71,3 +71,9 @@ int32_t checknastran(const char* line, int32_t show);
 // (63640).
 struct TransferLoadReport;
 void reporttransferloads(const TransferLoadReport& report);
+
+// The transfer record of the files saved under the project title (currentfile), with the
+// warnings of a refused structure file and of its loads; false (63239 for the structure
+// file, the record empty) when it cannot be built.
+struct TransferRecord;
+bool projecttransferrecord(TransferRecord& rec, int32_t transform);

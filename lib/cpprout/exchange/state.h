@@ -6,10 +6,16 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "cpprout/framework/state.h"
 
 class CmdNastran;
+class CmdLoadascii;
+class CmdLoadascii2;
+class CmdSaveascii;
+class CmdYuk;
+class CmdLoadDLL;
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
@@ -29,6 +35,17 @@ struct ExchangeState {
   Hook<std::time_t()> nastranclock{};
   // The command object shared by nastran and patran, created on first use.
   CommandPtr<CmdNastran> nastrancmd{};
+  // The ASCII commands: loadascii and leserst share one object; the ID-range step; saveascii.
+  CommandPtr<CmdLoadascii> loadasciicmd{};
+  CommandPtr<CmdLoadascii2> loadascii2cmd{};
+  CommandPtr<CmdSaveascii> saveasciicmd{};
+  // yuk and yukin.
+  CommandPtr<CmdYuk> yukcmd{};
+  // loadDLL and loadDLLIntf, with the tables of the loaded user libraries.
+  CommandPtr<CmdLoadDLL> loaddllcmd{};
+  // The program's folder (with a trailing separator): where voka_interface.ini is read and
+  // relative library paths start; empty: the folder of the program file.
+  std::string userlibdir{};
 };
 extern Lifelong<ExchangeState> exchangestorage;
 inline constinit ExchangeState& exchangestate = exchangestorage.value;
@@ -37,6 +54,12 @@ inline auto& nastranmode = exchangestate.nastranmode;
 inline auto& geometryonly = exchangestate.geometryonly;
 inline auto& nastranclock = exchangestate.nastranclock;
 inline auto& nastrancmd = exchangestate.nastrancmd;
+inline auto& loadasciicmd = exchangestate.loadasciicmd;
+inline auto& loadascii2cmd = exchangestate.loadascii2cmd;
+inline auto& saveasciicmd = exchangestate.saveasciicmd;
+inline auto& yukcmd = exchangestate.yukcmd;
+inline auto& loaddllcmd = exchangestate.loaddllcmd;
+inline auto& userlibdir = exchangestate.userlibdir;
 
 // Releases the command object and puts every value above back to its start.
 void resetexchangestate();

@@ -50,7 +50,7 @@ const Row rows[18] = {
     {"Reduktion (*.red)", "Reduction (*.red)", "*.red"},
     {"FE-EwahlSet (*.ewf)", "FE-EwahlSet (*.ewf)", "*.ewf"},
     {"Hilfedatei (*.chm)", "Helpfile (*.chm)", "*.chm"},
-    {"DLL-Datei (*.dll)", "DLL file (*.dll)", "*.dll"},
+    {"DLL-Datei (*.so)", "DLL file (*.so)", "*.so"},  // user libraries are shared objects here
     {"VDAFS-Datei (*.vda)", "VDAFS file (*.vda)", "*.vda"},
     {"VD-Datei (*.vd)", "VD file (*.vd)", "*.vd"},
 };

@@ -1,0 +1,101 @@
+// The readers of the text exchange files as the fuzz targets and the corpus replay run
+// them: an ASCII element and node file pair, a Vertices/Faces text and a YUK file. Whatever
+// a reader accepts must keep the rules later code relies on; each returns false on the
+// first broken rule.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "cpprout/exchange/asciipair.h"
+#include "cpprout/exchange/readmesh.h"
+#include "cpprout/exchange/vertfaces.h"
+#include "cpprout/exchange/yuk.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "filereaders.h"
+#include "fuzzinput.h"
+
+namespace filefuzz {
+
+// An ASCII pair: the bytes up to the first zero byte are the element file, the rest the
+// node file. What is read is appended to the FE structure, written again and read back to
+// the same element count. The length of the input chooses whether isolated nodes are removed and
+// whether an ID range applies.
+inline bool asciipair(const uint8_t* data, size_t size) {
+  resetmodelstate();
+  const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+  const size_t elemsize = zero ? static_cast<size_t>(zero - data) : size;
+  const std::string efe = writeinput(data, elemsize, ".efe");
+  const size_t rest = zero ? size - elemsize - 1 : 0;
+  writeinput(zero ? zero + 1 : data, rest, ".efp");
+  const std::string base = efe.substr(0, efe.size() - 4);
+  bool ok = true;
+  AsciiReadReport report;
+  if (readfilepair(base, report) == FileResult::ok) {
+    ok = rowsobeytherule(scratchstruct) && report.isolated >= 0 && report.isolated <= scratchstruct.nodecount;
+    settleisolatednodes(3, (size & 1) != 0);
+    const AsciiIdRange ranges[kAsciiRanges] = {{size % 7 == 0 ? 1 : 0, 1000}};
+    keepidranges(3, ranges);
+    ok = ok && rowsobeytherule(scratchstruct);
+    appendasciiscratch(AsciiAppend{.target = 2});
+    ok = ok && rowsobeytherule(festruct) && scratchstruct.elemcount == 0;
+    const int32_t elems = festruct.elemcount, nodes = festruct.nodecount;
+    for (int32_t e = 1; e <= elems; ++e) festruct.elemselect[e] = 1;
+    std::string written, failed;
+    const std::string again = base + "_again";
+    // A pair without nodes (its elements' slots all empty) is read, but cannot be written
+    // to be read again: the node file would be empty.
+    if (ok && elems > 0 && nodes > 0 && ascii_write(again, 2, written, failed) == FileResult::ok) {
+      resetmodelstate();
+      // A polygon whose nodes merged so that an early entry repeats its first is written
+      // up to that entry: it reads back with fewer nodes, never more.
+      ok = readfilepair(again, report) == FileResult::ok && scratchstruct.elemcount == elems &&
+           scratchstruct.nodecount <= nodes;
+    }
+    std::remove((again + ".efe").c_str());
+    std::remove((again + ".efp").c_str());
+  } else {
+    ok = scratchstruct.elemcount == 0 && festruct.elemcount == 0;
+  }
+  resetmodelstate();
+  resetmessages();
+  return ok;
+}
+
+// A Vertices/Faces text into the FE structure.
+inline bool vertfacestext(const uint8_t* data, size_t size) {
+  resetmodelstate();
+  const std::string name = writeinput(data, size, ".txt");
+  VertFacesReport report;
+  const FileCount read = read_vertfaces(name, 2, report);
+  const bool ok = read.result == FileResult::ok ? rowsobeytherule(festruct) && festruct.elemcount == read.count
+                                                : festruct.elemcount == 0 && festruct.nodecount == 0;
+  resetmodelstate();
+  return ok;
+}
+
+// A YUK file: the first byte chooses the triangle mesh (even) or the surface script (odd);
+// every corner of what is accepted names a node, and the structure made of it keeps the
+// row rule.
+inline bool yukfile(const uint8_t* data, size_t size) {
+  if (size == 0) return true;
+  resetmodelstate();
+  const bool surface = (data[0] & 1) != 0;
+  const std::string name = writeinput(data + 1, size - 1, ".yuk");
+  ReadMesh mesh;
+  YukReport report;
+  bool ok = true;
+  if (readyukfile(name, surface, mesh, report) == FileResult::ok) {
+    ok = mesh.stride == 8 && mesh.rows.size() == 8 * static_cast<size_t>(mesh.elemcount()) &&
+         mesh.coords.size() == 3 * static_cast<size_t>(mesh.nodecount());
+    storereadmesh(mesh, 8, surface ? 1 : 2);
+    ok = ok && rowsobeytherule(structbytype(surface ? 1 : 2));
+  }
+  resetmodelstate();
+  return ok;
+}
+
+}  // namespace filefuzz

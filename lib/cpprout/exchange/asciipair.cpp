@@ -1,0 +1,527 @@
+#include "cpprout/exchange/asciipair.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "cpprout/exchange/textscan.h"
+#include "cpprout/framework/blockio.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/numlist.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/waitcursor.h"
+#include "cpprout/model/appendstruct.h"
+#include "cpprout/model/elemtypes.h"
+#include "cpprout/model/maintenance.h"
+#include "cpprout/model/state.h"
+#include "cpprout/post/services.h"
+
+namespace {
+
+constexpr int32_t kScratch = 3;
+// Words of one element record as the reader collects it.
+constexpr int32_t kRecordWords = 45;
+constexpr int32_t kMinWidth = 5;
+constexpr int32_t kProgressStep = 5000;
+constexpr int32_t kPolygonEntries = 40;
+// The first line holds a width only when it is short: it is looked at up to here.
+constexpr size_t kFirstLine = 255;
+
+bool ispolygon(int32_t code) { return code == 105 || code == 400; }
+
+// The element records as read: each padded to at least the words its type is copied with
+// (entries + 4), so that the row pointers handed on never reach past a record.
+struct ElementRecords {
+  std::vector<int32_t> words;
+  std::vector<size_t> starts;
+  int32_t width = 12;  // the row width the scratch structure gets
+  int32_t count() const { return static_cast<int32_t>(starts.size()); }
+};
+
+// Reads the width line, if any: 0 when the first line is element data (the reader is then
+// started again from the beginning), -1 with the report filled when the width is refused.
+int32_t readwidthline(std::FILE* f, TextScanner& in, AsciiReadReport& report) {
+  std::string first;
+  if (!in.line(first, kFirstLine)) return 0;
+  for (char& c : first)
+    if (c == '\t' || c == '\r') c = ' ';
+  int32_t values[kRecordWords];
+  if (parseints(first.c_str(), values, kRecordWords) == 1) {
+    if (values[0] < kMinWidth || values[0] > kRecordWords) {
+      report.fault = AsciiFault::badwidth;
+      report.value = values[0];
+      return -1;
+    }
+    return values[0];
+  }
+  std::rewind(f);
+  in = TextScanner(f);
+  return 0;
+}
+
+FileResult readelements(std::FILE* f, ElementRecords& out, AsciiReadReport& report) {
+  TextScanner in(f);
+  const int32_t width = readwidthline(f, in, report);
+  if (width < 0) return FileResult::damaged;
+  std::string word;
+  const auto next = [&in, &word](int32_t& v) { return in.word(word) && scanint32(word, v); };
+  int32_t row[kRecordWords];
+  int32_t id = 0, code = 0;
+  bool haveid = next(id);
+  while (haveid) {
+    if (abortflag) {
+      report.fault = AsciiFault::aborted;
+      return FileResult::refused;
+    }
+    if (!next(code)) break;  // fewer than two integers: the elements end
+    const int32_t element = out.count() + 1;
+    const int32_t k = elemtypenodes(code);
+    if (k == 0) {
+      report.fault = AsciiFault::badtype;
+      report.value = code;
+      report.element = element;
+      return FileResult::damaged;
+    }
+    std::fill(row, row + kRecordWords, 0);
+    row[0] = id;
+    row[1] = code;
+    const int32_t entries = width > 0 ? width - 4 : k;
+    const bool polygon = width == 0 && ispolygon(code);
+    bool complete = next(row[2]) && next(row[3]);
+    int32_t used = 4;
+    for (int32_t q = 0; complete && q < entries; ++q) {
+      complete = next(row[4 + q]);
+      if (!complete) break;
+      used = 5 + q;
+      // The polygon is closed by the entry that repeats its first (an empty first entry
+      // closes nothing: such a record, as it is written, holds all 40 entries).
+      if (polygon && q > 0 && row[4] != 0 && row[4 + q] == row[4]) break;
+    }
+    if (!complete) {
+      report.fault = AsciiFault::incomplete;
+      report.element = element;
+      return FileResult::damaged;
+    }
+    const int32_t stored = std::max(used, k + 4);
+    out.starts.push_back(out.words.size());
+    out.words.insert(out.words.end(), row, row + stored);
+    out.width = std::max({out.width, k + 4, elemrowlength(row, kRecordWords)});
+    if (out.count() % kProgressStep == 0) msgidf(63272, out.count());
+    haveid = next(id);
+  }
+  report.elements = out.count();
+  return FileResult::ok;
+}
+
+struct NodeRecords {
+  std::vector<int32_t> ids;
+  std::vector<float> coords;  // 3 per node, from node 1
+};
+
+FileResult readnodes(std::FILE* f, NodeRecords& out, AsciiReadReport& report) {
+  TextScanner in(f);
+  std::string word;
+  while (true) {
+    if (abortflag) {
+      report.fault = AsciiFault::aborted;
+      return FileResult::refused;
+    }
+    int32_t id = 0;
+    if (!in.word(word) || !scanint32(word, id)) break;
+    float xyz[3];
+    bool whole = true;
+    for (float& c : xyz) {
+      RealRead r = RealRead::none;
+      if (in.word(word)) r = scanfloat32(word, c);
+      if (r == RealRead::nonfinite) {
+        report.fault = AsciiFault::badnode;
+        report.node = static_cast<int32_t>(out.ids.size()) + 1;
+        return FileResult::damaged;
+      }
+      if (r != RealRead::number) {
+        whole = false;
+        break;
+      }
+    }
+    if (!whole) break;  // a record that cannot be read whole ends the nodes
+    out.ids.push_back(id);
+    out.coords.insert(out.coords.end(), xyz, xyz + 3);
+    const int32_t n = static_cast<int32_t>(out.ids.size());
+    if (n % kProgressStep == 0) msgidf(63273, n);
+  }
+  report.nodes = static_cast<int32_t>(out.ids.size());
+  return FileResult::ok;
+}
+
+// The node entries of a row that name nodes: the type's entries within the row.
+int32_t entrycount(const StructureContainer& s, const int32_t* row) {
+  return std::min(elemtypenodes(row[1]), s.rowwidth - 4);
+}
+
+// The number of different node IDs the rows name that no node has.
+int32_t missingnodeids(const StructureContainer& s) {
+  std::vector<int32_t> ids(s.nodeids.begin() + 1, s.nodeids.begin() + 1 + s.nodecount);
+  std::sort(ids.begin(), ids.end());
+  std::vector<int32_t> missing;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* row = s.row(e);
+    const int32_t k = entrycount(s, row);
+    for (int32_t q = 4; q < 4 + k; ++q) {
+      if (row[q] == 0) continue;
+      // The magnitude of INT32_MIN is no ID of a node either.
+      const int64_t h = std::llabs(int64_t{row[q]});
+      if (h > INT32_MAX || !std::binary_search(ids.begin(), ids.end(), static_cast<int32_t>(h)))
+        missing.push_back(static_cast<int32_t>(std::min<int64_t>(h, INT32_MAX)));
+    }
+  }
+  std::sort(missing.begin(), missing.end());
+  return static_cast<int32_t>(std::unique(missing.begin(), missing.end()) - missing.begin());
+}
+
+// Which nodes the rows refer to (words 4 up to the row width, sign ignored).
+std::vector<char> nodesused(const StructureContainer& s) {
+  std::vector<char> used(static_cast<size_t>(std::max(s.nodecount, 0)) + 1, 0);
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* row = s.row(e);
+    for (int32_t w = 4; w < s.rowwidth; ++w) {
+      const int64_t n = std::llabs(int64_t{row[w]});
+      if (n >= 1 && n <= s.nodecount) used[static_cast<size_t>(n)] = 1;
+    }
+  }
+  return used;
+}
+
+// Keeps the used nodes in their order, closing the gaps, and renumbers every node entry.
+// Returns the number of nodes removed.
+int32_t dropnodes(StructureContainer& s, const std::vector<char>& used) {
+  std::vector<int32_t> newindex(static_cast<size_t>(s.nodecount) + 1, 0);
+  int32_t n = 0;
+  for (int32_t i = 1; i <= s.nodecount; ++i) {
+    if (!used[static_cast<size_t>(i)]) continue;
+    newindex[static_cast<size_t>(i)] = ++n;
+    if (n == i) continue;
+    std::copy(s.coord(i), s.coord(i) + 3, s.coord(n));
+    s.nodeids[static_cast<size_t>(n)] = s.nodeids[static_cast<size_t>(i)];
+  }
+  const int32_t removed = s.nodecount - n;
+  if (removed == 0) return 0;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    int32_t* row = s.row(e);
+    for (int32_t w = 4; w < s.rowwidth; ++w) {
+      const int32_t v = row[w];
+      if (v == 0) continue;
+      const int64_t old = std::llabs(int64_t{v});
+      const int32_t now = old <= s.nodecount ? newindex[static_cast<size_t>(old)] : 0;
+      row[w] = v < 0 ? -now : now;
+    }
+  }
+  s.nodecount = n;
+  std::fill(s.nodeselect.begin(), s.nodeselect.end(), 0);
+  return removed;
+}
+
+bool inrange(int32_t v, const AsciiIdRange& r) { return v >= r.from && v <= r.to; }
+
+// Decimals of the node file for the largest absolute coordinate.
+int32_t nodedecimals(float largest) {
+  if (!(largest >= 10.0f)) return 8;
+  return std::max(0, 7 - static_cast<int32_t>(std::floor(std::log10(static_cast<double>(largest)))));
+}
+
+void writetext(WordFileWriter& w, const std::string& text) { w.bytes(text.data(), text.size()); }
+
+// The values of one element record as written: the row's words with node indices turned
+// into node IDs; a polygon up to the entry that repeats its first, or all 40 entries.
+void recordvalues(const StructureContainer& s, const int32_t* row, std::vector<int32_t>& out) {
+  out.clear();
+  const int32_t code = row[1];
+  const int32_t k = elemtypenodes(code);
+  int32_t entries = std::min(k + 4, s.rowwidth) - 4;
+  std::vector<int32_t> nodes(row + 4, row + 4 + std::max(entries, 0));
+  if (ispolygon(code)) {
+    nodes.resize(kPolygonEntries, 0);
+    entries = kPolygonEntries;
+    for (int32_t q = 1; q < kPolygonEntries; ++q)
+      if (nodes[0] != 0 && nodes[static_cast<size_t>(q)] == nodes[0]) {
+        entries = q + 1;
+        break;
+      }
+  }
+  out.assign(row, row + 4);
+  for (int32_t q = 0; q < entries; ++q) {
+    const int32_t v = nodes[static_cast<size_t>(q)];
+    const int64_t n = std::llabs(int64_t{v});
+    const int32_t id = (n >= 1 && n <= s.nodecount) ? s.nodeids[static_cast<size_t>(n)] : 0;
+    out.push_back(v < 0 ? -id : id);
+  }
+}
+
+}  // namespace
+
+FileResult readfilepair(const std::string& name, AsciiReadReport& report) {
+  report = AsciiReadReport{};
+  freestruct(kScratch);
+  const std::string efe = withextension(name, ".efe");
+  const std::string efp = withextension(name, ".efp");
+  FilePtr elemfile = openforreading(name.empty() ? std::string() : efe);
+  if (!elemfile) {
+    report.fault = AsciiFault::cannotopen;
+    report.file = efe;
+    return FileResult::cannotopen;
+  }
+  FilePtr nodefile = openforreading(efp);
+  if (!nodefile) {
+    report.fault = AsciiFault::cannotopen;
+    report.file = efp;
+    return FileResult::cannotopen;
+  }
+  const int32_t cursor = waitcursor(1);
+  struct CursorBack {
+    int32_t before;
+    ~CursorBack() {
+      if (!before) waitcursor(0);
+    }
+  } cursorback{cursor};
+
+  abortflag = 0;
+  ElementRecords elements;
+  FileResult result = readelements(elemfile.get(), elements, report);
+  if (result != FileResult::ok) return result;
+  if (elements.count() == 0) {
+    report.fault = AsciiFault::noelements;
+    report.file = efe;
+    return FileResult::empty;
+  }
+  abortflag = 0;
+  NodeRecords nodes;
+  result = readnodes(nodefile.get(), nodes, report);
+  if (result != FileResult::ok) return result;
+  const int32_t nodecount = static_cast<int32_t>(nodes.ids.size());
+  if (nodecount == 0) {
+    report.fault = AsciiFault::nonodes;
+    report.file = efp;
+    return FileResult::empty;
+  }
+
+  // The scratch structure, made large enough at once.
+  const int32_t n = elements.count();
+  createstruct(n + 10, elements.width, nodecount + 10, kScratch);
+  std::vector<const int32_t*> rows(static_cast<size_t>(n) + 1, nullptr);
+  for (int32_t e = 1; e <= n; ++e) rows[static_cast<size_t>(e)] = elements.words.data() + elements.starts[static_cast<size_t>(e - 1)];
+  const std::vector<int32_t> layers(static_cast<size_t>(n) + 1, 0), colours(static_cast<size_t>(n) + 1, 1);
+  appendelementrows(kScratch, rows.data(), kRecordWords, n, layers.data(), colours.data());
+  StructureContainer& s = scratchstruct;
+  std::copy(nodes.ids.begin(), nodes.ids.end(), s.nodeids.begin() + 1);
+  std::copy(nodes.coords.begin(), nodes.coords.end(), s.coords.begin() + 3);
+  s.nodecount = nodecount;
+
+  // Every node ID the rows name must be in the node file; the rows are then given node
+  // indices (and, unless the IDs are 1..N in order, the nodes no element uses go).
+  report.value = missingnodeids(s);
+  if (report.value > 0) {
+    report.fault = AsciiFault::missingnodes;
+    freestruct(kScratch);
+    return FileResult::damaged;
+  }
+  resolvenoderefs(kScratch);
+  compactstruct(kScratch);
+  const std::vector<char> used = nodesused(s);
+  report.isolated = static_cast<int32_t>(std::count(used.begin() + 1, used.end(), 0));
+  return FileResult::ok;
+}
+
+int32_t settleisolatednodes(int32_t type, bool remove) {
+  StructureContainer& s = structbytype(type);
+  if (!s.hasrows() || s.nodecount <= 0) return 0;
+  const std::vector<char> used = nodesused(s);
+  const int32_t isolated = static_cast<int32_t>(std::count(used.begin() + 1, used.end(), 0));
+  if (isolated == 0) return 0;
+  if (remove) {
+    dropnodes(s, used);
+    msgidf(63659, isolated);
+    return isolated;
+  }
+  int32_t largestid = 0, largestgroup = 0, largestmech = 0;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* row = s.row(e);
+    largestid = std::max(largestid, row[0]);
+    largestmech = std::max(largestmech, row[2]);
+    largestgroup = std::max(largestgroup, row[3]);
+  }
+  // IDs at the top of the range are not counted past it (the append renumbers clashes).
+  largestid = std::min(largestid, INT32_MAX - isolated);
+  largestmech = std::min(largestmech, INT32_MAX - 1);
+  largestgroup = std::min(largestgroup, INT32_MAX - 1);
+  if (s.elemcount + isolated > s.elemcapacity) reservestruct(type, s.elemcount + isolated - s.elemcapacity, 0, 0);
+  for (int32_t i = 1; i <= s.nodecount; ++i) {
+    if (used[static_cast<size_t>(i)]) continue;
+    const int32_t e = ++s.elemcount;
+    int32_t* row = s.row(e);
+    std::fill(row, row + s.rowwidth, 0);
+    row[0] = ++largestid;
+    row[1] = 1;
+    row[2] = largestmech + 1;
+    row[3] = largestgroup + 1;
+    row[4] = i;
+    s.elemselect[static_cast<size_t>(e)] = 1;
+    s.elemlayer[static_cast<size_t>(e)] = 0;
+    s.elemcolor[static_cast<size_t>(e)] = 1;
+  }
+  s.saved = 0;
+  return isolated;
+}
+
+int32_t keepidranges(int32_t type, const AsciiIdRange ranges[kAsciiRanges]) {
+  AsciiIdRange r[kAsciiRanges];
+  bool active = false;
+  for (int32_t k = 0; k < kAsciiRanges; ++k) {
+    r[k] = ranges[k];
+    if (r[k].to < r[k].from) r[k].to = r[k].from;
+    active = active || r[k].from != 0;
+  }
+  StructureContainer& s = structbytype(type);
+  if (!active || !s.hasrows()) return s.elemcount;
+  // Element ID, type code, group ID, mechanical type ID: row words 0, 1, 3, 2.
+  static constexpr int32_t kWord[kAsciiRanges] = {0, 1, 3, 2};
+  const int32_t before = s.elemcount;
+  int32_t kept = 0;
+  for (int32_t e = 1; e <= before; ++e) {
+    const int32_t* row = s.row(e);
+    bool match = false;
+    for (int32_t k = 0; k < kAsciiRanges && !match; ++k) match = r[k].from != 0 && inrange(row[kWord[k]], r[k]);
+    if (!match) continue;
+    ++kept;
+    if (kept == e) continue;
+    std::copy(row, row + s.rowwidth, s.row(kept));
+    const auto move = [kept, e](std::vector<int32_t>& v) {
+      if (static_cast<size_t>(e) < v.size()) v[static_cast<size_t>(kept)] = v[static_cast<size_t>(e)];
+    };
+    move(s.elemselect);
+    move(s.elemcolor);
+    move(s.elemlayer);
+    if (!s.subdivrecords.empty())
+      std::copy(s.subdivrecord(e), s.subdivrecord(e) + kSubdivRecordWords, s.subdivrecord(kept));
+  }
+  s.elemwork.clear();
+  msgidf(63274, before, kept);
+  if (kept == 0) {
+    freestruct(type);
+    return 0;
+  }
+  s.elemcount = kept;
+  dropnodes(s, nodesused(s));
+  s.saved = 0;
+  return kept;
+}
+
+int32_t appendasciiscratch(const AsciiAppend& a) {
+  const int32_t target = a.target == 1 ? 1 : 2;
+  if (a.replace) freestruct(target);
+  clearpostdata();
+  StructureContainer& src = scratchstruct;
+  StructureContainer& t = structbytype(target);
+  const int32_t first = t.elemcount + 1;
+  if (src.hasrows() && src.elemcount > 0) {
+    std::vector<int32_t*> rows = rowpointers(src);
+    AppendStructure append{.type = target, .rows = rows.data(), .inwidth = src.rowwidth,
+                           .count = src.elemcount, .coords = src.coords.data(),
+                           .nodecount = src.nodecount, .merge = 1, .tolerance = 0,
+                           .renumber = 1, .nodeids = src.nodeids.data(), .keepnodeids = 1};
+    appendstructure(append);
+    compactstruct(target);
+  }
+  freestruct(kScratch);
+  if (a.newgroup)
+    for (int32_t e = first; e <= t.elemcount; ++e) t.row(e)[3] = a.group;
+  msgidf(63531, t.elemcount);
+  return t.elemcount;
+}
+
+FileResult ascii_write(const std::string& name, int32_t type, std::string& written,
+                       std::string& failedfile) {
+  StructureContainer& s = structbytype(type == 1 ? 1 : 2);
+  int32_t selected = 0;
+  if (s.hasrows())
+    for (int32_t e = 1; e <= s.elemcount; ++e) selected += s.elemselect[static_cast<size_t>(e)] > 0 ? 1 : 0;
+  if (selected == 0) return FileResult::empty;
+  const bool all = selected == s.elemcount;
+  // The nodes written: every node when every element goes, else those the selected
+  // elements refer to, in node order.
+  std::vector<char> nodes(static_cast<size_t>(s.nodecount) + 1, all ? 1 : 0);
+  nodes[0] = 0;
+  if (!all)
+    for (int32_t e = 1; e <= s.elemcount; ++e) {
+      if (s.elemselect[static_cast<size_t>(e)] <= 0) continue;
+      const int32_t* row = s.row(e);
+      for (int32_t w = 4; w < s.rowwidth; ++w) {
+        const int64_t n = std::llabs(int64_t{row[w]});
+        if (n >= 1 && n <= s.nodecount) nodes[static_cast<size_t>(n)] = 1;
+      }
+    }
+
+  const std::string efe = withextension(name, ".efe");
+  const std::string efp = withextension(name, ".efp");
+  WordFileWriter elemfile, nodefile;
+  if (!elemfile.open(efe)) {
+    failedfile = efe;
+    return FileResult::cannotopen;
+  }
+  if (!nodefile.open(efp)) {
+    failedfile = efp;
+    return FileResult::cannotopen;
+  }
+  std::string text;
+  std::vector<int32_t> values;
+  char field[24];
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* row = s.row(e);
+    if (s.elemselect[static_cast<size_t>(e)] <= 0 || elemtypenodes(row[1]) == 0) continue;
+    recordvalues(s, row, values);
+    for (size_t j = 1; j <= values.size(); ++j) {
+      std::snprintf(field, sizeof field, "%8d%c", values[j - 1], j % 8 == 0 ? '\n' : ' ');
+      text += field;
+    }
+    if (values.size() % 8 != 0) text += '\n';
+    if (text.size() > (1u << 16)) {
+      writetext(elemfile, text);
+      text.clear();
+    }
+  }
+  writetext(elemfile, text);
+  text.clear();
+
+  float largest = 0.0f;
+  for (int32_t n = 1; n <= s.nodecount; ++n)
+    if (nodes[static_cast<size_t>(n)])
+      for (int k = 0; k < 3; ++k) largest = std::max(largest, std::fabs(s.coord(n)[k]));
+  const int decimals = nodedecimals(largest);
+  char line[160];
+  for (int32_t n = 1; n <= s.nodecount; ++n) {
+    if (!nodes[static_cast<size_t>(n)]) continue;
+    const float* c = s.coord(n);
+    std::snprintf(line, sizeof line, "%9d %12.*f %12.*f %12.*f\n", s.nodeids[static_cast<size_t>(n)], decimals,
+                  static_cast<double>(c[0]), decimals, static_cast<double>(c[1]), decimals,
+                  static_cast<double>(c[2]));
+    text += line;
+    if (text.size() > (1u << 16)) {
+      writetext(nodefile, text);
+      text.clear();
+    }
+  }
+  writetext(nodefile, text);
+  if (!elemfile.commit()) {
+    failedfile = efe;
+    return FileResult::cannotwrite;
+  }
+  if (!nodefile.commit()) {
+    failedfile = efp;
+    return FileResult::cannotwrite;
+  }
+  if (all)
+    for (int32_t n = 1; n <= s.nodecount; ++n) s.nodeselect[static_cast<size_t>(n)] = 1;
+  written = efp;
+  return FileResult::ok;
+}

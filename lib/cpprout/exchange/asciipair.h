@@ -1,0 +1,98 @@
+// The system's own ASCII exchange format: a pair of text files with one base name, the
+// elements in "<base>.efe" and the nodes in "<base>.efp".
+//
+// Element file: free-format integers. An optional first line holding exactly one integer w
+// gives every record exactly w - 4 node entries (5 <= w <= 45; another width is refused).
+// Otherwise a record is: element ID, type code, mechanical type ID, group ID and the type's
+// node entries (elemtypenodes); a polygon (105, 400) ends with the entry that repeats its
+// first one, or after 40 entries. Node entries are node IDs of the node file, negative for
+// a flagged node, 0 for an empty slot. The elements end where fewer than two integers can
+// be read; a record cut short after that is refused. Written as "%8d" per value with a line
+// break after every eighth value of a record and at its end, a blank after the others.
+//
+// Node file: one record per node, "ID x y z", read free-format until a record cannot be
+// read whole; a coordinate that is no finite number is refused. Written as
+// "%9d %12.Nf %12.Nf %12.Nf" with N = 8 below a largest absolute coordinate of 10, else
+// 7 - floor(log10(largest)), at least 0.
+//
+// Reading is split so that the command can ask about isolated nodes in between:
+// readfilepair reads the whole pair into the scratch structure (nothing else changes);
+// settleisolatednodes, keepidranges and appendasciiscratch then take it into a structure.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "cpprout/framework/fileresult.h"
+
+// Element, type, group and mechanical-type ID ranges, in this order; a range is active
+// when from is not 0, and to below from counts as from.
+inline constexpr int32_t kAsciiRanges = 4;
+struct AsciiIdRange {
+  int32_t from = 0;
+  int32_t to = 0;
+};
+
+// Why a pair was not read, with what its message names.
+enum class AsciiFault {
+  none,
+  cannotopen,   // file: the file that does not open
+  badwidth,     // value: the width of the first line
+  badtype,      // value: the type code, element: its record number (from 1)
+  incomplete,   // element: the record cut short
+  badnode,      // node: the node record with a coordinate that is no number
+  noelements,   // file: the element file holds no record
+  nonodes,      // file: the node file holds no record
+  missingnodes, // value: the number of node IDs the rows name but the node file lacks
+  aborted,      // the abort flag was set
+};
+struct AsciiReadReport {
+  AsciiFault fault = AsciiFault::none;
+  std::string file;
+  int32_t value = 0;
+  int32_t element = 0;
+  int32_t node = 0;
+  int32_t elements = 0;  // records read
+  int32_t nodes = 0;
+  int32_t isolated = 0;  // nodes of the scratch structure no element refers to
+};
+
+// The names of the pair come from withextension (framework/blockio.h): a last "." with at
+// most three characters behind it is cut and ".efe" or ".efp" appended.
+
+// Reads the pair named by name (either file's name or the base) into the scratch structure,
+// which is freed first: node references become node indices (ID order kept), nodes that no
+// element uses go when the node IDs are not 1..N in file order, and the container is
+// compacted. ok, with the isolated nodes counted; otherwise the scratch structure is empty
+// and the report says why (cannotopen, damaged, toolarge, empty, refused for an abort).
+// Shows the progress messages 63272 and 63273 every 5000 records.
+FileResult readfilepair(const std::string& name, AsciiReadReport& report);
+
+// The isolated nodes of a container (no row refers to them in words 4 up to the row
+// width): removed (message 63659) or, with remove false, each given a single-point element
+// with the next free element ID and one new group and mechanical type ID for all of them.
+// Returns their number.
+int32_t settleisolatednodes(int32_t type, bool remove);
+
+// Deletes the elements of a container that match none of the active ranges (and the nodes
+// no element uses any more); message 63274 with the counts before and after. Returns the
+// element count left. Nothing happens without an active range.
+int32_t keepidranges(int32_t type, const AsciiIdRange ranges[kAsciiRanges]);
+
+// What appendasciiscratch does with the scratch structure.
+struct AsciiAppend {
+  int32_t target = 2;       // 1 macro, 2 FE structure
+  bool replace = false;     // free the target first
+  bool newgroup = false;    // the appended elements get group
+  int32_t group = 0;
+};
+// Appends the scratch structure to the target with merged nodes, renumbered clashing
+// element IDs and the node IDs of the file, compacts the target, frees the scratch
+// structure and shows 63531 with the target's element count. Returns that count.
+int32_t appendasciiscratch(const AsciiAppend& append);
+
+// Writes the selected elements of the structure of type (1 macro, 2 FE) and the nodes
+// they use as the pair named by name; with every element selected, every node is written
+// and marked selected. written becomes the node file's name. empty (nothing written) when
+// no element is selected; cannotopen or cannotwrite with failedfile naming the file.
+FileResult ascii_write(const std::string& name, int32_t type, std::string& written,
+                       std::string& failedfile);

@@ -1,0 +1,227 @@
+#include "cpprout/exchange/loadascii.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cpprout/exchange/failmessage.h"
+#include "cpprout/exchange/loadascii2.h"
+#include "cpprout/exchange/state.h"
+#include "cpprout/exchange/vertfaces.h"
+#include "cpprout/framework/blockio.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/services.h"
+#include "cpprout/model/state.h"
+#include "cpprout/post/services.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+constexpr int32_t kLoadasciiCode = 23;
+constexpr int32_t kLeserstCode = 779;
+constexpr int32_t kPathSize = 1024;
+
+int32_t runloadascii(int32_t reader, const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(loadasciicmd);
+  loadasciicmd->reader = reader;
+  return loadasciicmd->run(line, show);
+}
+
+int32_t largestgroupid(const StructureContainer& s) {
+  int32_t largest = 0;
+  if (s.hasrows())
+    for (int32_t e = 1; e <= s.elemcount; ++e) largest = std::max(largest, s.row(e)[3]);
+  return largest;
+}
+
+// The message of a pair that was not read.
+void reportascii(const AsciiReadReport& r) {
+  switch (r.fault) {
+    case AsciiFault::cannotopen: reportfailure(63239, r.file); break;
+    case AsciiFault::badwidth: failmessage(65101, r.value); break;
+    case AsciiFault::badtype: failmessage(63793, r.value, r.element); break;
+    case AsciiFault::incomplete: failmessage(65102, r.element); break;
+    case AsciiFault::badnode: failmessage(65103, r.node); break;
+    case AsciiFault::noelements:
+    case AsciiFault::nonodes: reportfailure(65104, r.file); break;
+    case AsciiFault::missingnodes: failmessage(63248, r.value); break;
+    case AsciiFault::aborted: failmessage(63300); break;
+    case AsciiFault::none: break;
+  }
+}
+
+void reportvertfaces(const std::string& name, const VertFacesReport& r) {
+  switch (r.fault) {
+    case VertFacesFault::cannotopen: reportfailure(63239, name); break;
+    case VertFacesFault::nocount: reportfailure(65106, name); break;
+    case VertFacesFault::badline: failmessage(65107, r.line); break;
+    case VertFacesFault::badvertex: failmessage(65108, r.face, r.vertex, r.vertices); break;
+    case VertFacesFault::none: break;
+  }
+}
+
+}  // namespace
+
+int32_t loadascii(const char* line, int32_t show) { return runloadascii(0, line, show); }
+int32_t leserst(const char* line, int32_t show) { return runloadascii(1, line, show); }
+
+CmdLoadascii::CmdLoadascii() = default;
+CmdLoadascii::~CmdLoadascii() = default;
+
+void CmdLoadascii::createloadasciidlg() { createcommanddialog(dialog, 167, *this); }
+
+platform::Dialog* CmdLoadascii::dialogwindow() const { return dialog.get(); }
+
+int32_t CmdLoadascii::run(const char* line, int32_t show) {
+  if (!line || show) {
+    createloadasciidlg();
+    if (dialog) dialog->show();
+  }
+  runmode = commandrunmode(line, show);
+  setdefaults();
+  if (!line) return 0;
+  beginreplay("LeseASCII: Elemente von einem ASCII-File lesen", "ReadASCII: Read elements from ASCII file", show,
+              dialogwindow());
+  int32_t v[2 * kAsciiRanges] = {};
+  journalints(line, 1, v, 2 * kAsciiRanges);
+  for (int32_t k = 0; k < kAsciiRanges; ++k) ranges[k] = {v[2 * k], v[2 * k + 1]};
+  int32_t options[3] = {};
+  if (journalints(line, 3, options, 3) == 3) {
+    replacemode = options[0] != 0 ? 1 : 0;
+    groupmode = options[1] != 0 ? 1 : 0;
+    groupvalue = options[2];
+  }
+  filename = readjournalname(journalgroup(line, 2));
+  if (filename.empty()) {
+    refusenamelessline(line);
+  } else {
+    if (show) writecontrols();
+    execute();
+  }
+  close();
+  runmode = 0;
+  return 0;
+}
+
+void CmdLoadascii::setdefaults() {
+  if (filename.empty()) filename = currentfile;
+  for (AsciiIdRange& r : ranges) r = {};
+  groupmode = 0;
+  replacemode = 0;
+  groupvalue = 1 + (currentstruct ? largestgroupid(*currentstruct) : 0);
+  writecontrols();
+}
+
+void CmdLoadascii::writecontrols() {
+  setctltext(titlestatic, "");
+  showfilename(filename.c_str(), titlestatic, -35);
+  bool active = false;
+  for (const AsciiIdRange& r : ranges) active = active || r.from != 0;
+  setctltext(selectionstatic, active ? "Selection" : "all");
+  setctlcheck(allcheck, active ? 0 : 1);
+  setctlcheck(groupradios[0], groupmode == 0 ? 1 : 0);
+  setctlcheck(groupradios[1], groupmode == 1 ? 1 : 0);
+  setctlint(groupedit, groupvalue);
+  setctlcheck(replaceradios[0], replacemode == 0 ? 1 : 0);
+  setctlcheck(replaceradios[1], replacemode == 1 ? 1 : 0);
+}
+
+void CmdLoadascii::readcontrols() {
+  if (runmode != 0) return;
+  if (getctlcheck(allcheck))
+    for (AsciiIdRange& r : ranges) r = {};
+  groupmode = getradioindex(groupradios, 2) == 1 ? 1 : 0;
+  replacemode = getradioindex(replaceradios, 2) == 1 ? 1 : 0;
+  groupvalue = getctlint(groupedit);
+}
+
+void CmdLoadascii::execute() {
+  readcontrols();
+  if (filename.empty()) newtitle();
+  if (filename.empty()) return;
+  const int32_t type = currentstructtype == 2 ? 2 : 1;
+  if (reader == 1) {
+    VertFacesReport report;
+    const FileCount read = read_vertfaces(filename, type, report);
+    if (read.result != FileResult::ok) {
+      reportvertfaces(filename, report);
+      return;
+    }
+    clearpostdata();
+    msgidf(63272, read.count);
+  } else {
+    AsciiReadReport report;
+    if (readfilepair(filename, report) != FileResult::ok) {
+      reportascii(report);
+      return;
+    }
+    if (report.isolated > 0) settleisolatednodes(3, confirmed(63660));
+    keepidranges(3, ranges);
+    appendasciiscratch(AsciiAppend{.target = type, .replace = replacemode == 0, .newgroup = groupmode == 1,
+                                   .group = groupvalue});
+    filename = withextension(filename, ".efp");
+  }
+  forgetplotpreparation();
+  close();
+  if (journalstate != 1) return;
+  char fields[160];
+  std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d _2 ", ranges[0].from, ranges[0].to,
+                ranges[1].from, ranges[1].to, ranges[2].from, ranges[2].to, ranges[3].from, ranges[3].to);
+  std::string text = fields + journalname(filename) + " ";
+  if (replacemode != 0 || groupmode != 0) {
+    std::snprintf(fields, sizeof fields, "_3 %d %d %d ", replacemode, groupmode, groupvalue);
+    text += fields;
+  }
+  writejournalline(reader == 1 ? kLeserstCode : kLoadasciiCode, text);
+}
+
+void CmdLoadascii::newtitle() {
+  if (runmode != 0) return;
+  char path[kPathSize];
+  if (filedialog(path, 0, 3, kPathSize) == 0) {
+    msgid(63279);
+    return;
+  }
+  filename = path;
+  writecontrols();
+}
+
+void CmdLoadascii::all() {
+  if (runmode != 0) return;
+  for (AsciiIdRange& r : ranges) r = {};
+  setctltext(selectionstatic, "all");
+  setctlcheck(allcheck, 1);
+}
+
+void CmdLoadascii::newselection() {
+  if (runmode != 0) return;
+  ensurecommand(loadascii2cmd);
+  loadascii2cmd->caller = dialog.get();
+  if (dialog) dialog->hide();
+  currentdialogcommand = loadascii2cmd.get();
+  loadascii2cmd->run(nullptr, 0);
+  currentdialogcommand = this;
+  dialogrunning = 1;
+  rangesback();
+}
+
+void CmdLoadascii::rangesback() {
+  bool active = false;
+  for (const AsciiIdRange& r : ranges) active = active || r.from != 0;
+  if (!active) {
+    all();
+    return;
+  }
+  setctltext(selectionstatic, "Selection");
+  setctlcheck(allcheck, 0);
+}
+
+void CmdLoadascii::help() { showhelp(1326); }
+
+void CmdLoadascii::close() {
+  if (runmode != 0) return;
+  closecommanddialog(dialog.get(), 0, 1);
+}

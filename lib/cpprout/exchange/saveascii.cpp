@@ -1,0 +1,106 @@
+#include "cpprout/exchange/saveascii.h"
+
+#include "cpprout/exchange/asciipair.h"
+#include "cpprout/exchange/failmessage.h"
+#include "cpprout/exchange/state.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/model/state.h"
+#include "cpprout/selection/services.h"
+#include "platform/dialogs.h"
+
+namespace {
+constexpr int32_t kSaveasciiCode = 25;
+constexpr int32_t kPathSize = 1024;
+}  // namespace
+
+int32_t saveascii(const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(saveasciicmd);
+  return saveasciicmd->run(line, show);
+}
+
+CmdSaveascii::CmdSaveascii() = default;
+CmdSaveascii::~CmdSaveascii() = default;
+
+void CmdSaveascii::createsaveasciidlg() { createcommanddialog(dialog, 168, *this); }
+
+platform::Dialog* CmdSaveascii::dialogwindow() const { return dialog.get(); }
+
+int32_t CmdSaveascii::run(const char* line, int32_t show) {
+  if (!line || show) {
+    createsaveasciidlg();
+    if (dialog) dialog->show();
+  }
+  runmode = commandrunmode(line, show);
+  filename = currentfile;
+  setctltext(titlestatic, "");
+  showfilename(filename.c_str(), titlestatic, -35);
+  if (!line) {
+    all();
+    return 0;
+  }
+  beginreplay("SchreibeAsSCII: Elementdaten in ein ASCII File schreiben",
+              "WriteASCII: Write element data to an ASCII file", show, dialogwindow());
+  filename = readjournalname(journalgroup(line, 1));
+  if (filename.empty()) {
+    refusenamelessline(line);
+  } else {
+    if (show) showfilename(filename.c_str(), titlestatic, -35);
+    execute();
+  }
+  close();
+  runmode = 0;
+  return 0;
+}
+
+void CmdSaveascii::execute() {
+  if (filename.empty()) newfiletitle();
+  if (filename.empty()) return;
+  std::string written, failed;
+  const FileResult result = ascii_write(filename, currentstructtype == 2 ? 2 : 1, written, failed);
+  if (result == FileResult::empty) {
+    failmessage(65105);
+    return;
+  }
+  if (result != FileResult::ok) {
+    reportfailure(63239, failed);
+    return;
+  }
+  filename = written;
+  msgid(63580);
+  close();
+  if (journalstate == 1) writejournalline(kSaveasciiCode, "_1 " + journalname(filename) + " ");
+}
+
+void CmdSaveascii::newfiletitle() {
+  if (runmode != 0) return;
+  char path[kPathSize];
+  if (filedialog(path, 1, 3, kPathSize) == 0) {
+    msgid(63279);
+    return;
+  }
+  filename = path;
+  setctltext(titlestatic, "");
+  showfilename(filename.c_str(), titlestatic, -35);
+}
+
+void CmdSaveascii::all() {
+  if (runmode != 0) return;
+  writectlint(countstatic, selectall(currentstructtype == 2 ? 2 : 1));
+}
+
+void CmdSaveascii::selection() {
+  if (runmode != 0) return;
+  writectlint(countstatic, askselection(dialog.get(), currentstructtype == 2 ? 2 : 1));
+  currentdialogcommand = this;
+}
+
+void CmdSaveascii::help() { showhelp(168); }
+
+void CmdSaveascii::close() {
+  if (runmode != 0) return;
+  closecommanddialog(dialog.get(), 0, 1);
+}

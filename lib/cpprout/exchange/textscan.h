@@ -1,0 +1,59 @@
+// Reading the text files of the exchange formats (ASCII pair, Vertices/Faces, YUK): a
+// buffered reader that hands out either whitespace-separated words or whole lines, and
+// the strict number conversions the readers share. A word or line never grows without
+// bound: what lies beyond the limits is dropped and counted, so a hostile file costs at
+// most its own size in time and a fixed amount of memory.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+// Opens a file for reading; null for an empty name or a file that does not open.
+inline FilePtr openforreading(const std::string& name) {
+  return FilePtr(name.empty() ? nullptr : std::fopen(name.c_str(), "rb"));
+}
+
+class TextScanner {
+ public:
+  // Longest word kept; a longer one is handed out cut (and can never read as a number).
+  static constexpr size_t kMaxWord = 64;
+  explicit TextScanner(std::FILE* file) : file_(file) {}
+  // The next word (characters other than blank, tab, CR, LF, FF, VT); false at the end.
+  bool word(std::string& out);
+  // The next line without its line end (LF or CR-LF), cut to maxlength characters; false
+  // at the end of the file.
+  bool line(std::string& out, size_t maxlength);
+  // Lines that were longer than the maxlength they were read with.
+  int32_t cutlines() const { return cutlines_; }
+
+ private:
+  int get();   // the next character or EOF
+  int peek();
+  std::FILE* file_;
+  std::vector<char> buffer_ = std::vector<char>(1 << 16);
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  bool eof_ = false;
+  int32_t cutlines_ = 0;
+};
+
+// The whole text as a decimal integer ([+-]digits) within int32; false otherwise.
+bool scanint32(std::string_view text, int32_t& value);
+// How a real reads.
+enum class RealRead { number, nonfinite, none };
+// The whole text as a decimal real ([+-]digits[.digits][e[+-]digits], also "inf" and "nan"
+// as "%f" reads them): number for a finite value within float; nonfinite for inf, nan or a
+// value beyond float; none when the text is no real.
+RealRead scanfloat32(std::string_view text, float& value);
+
+// The words of a line: split at blanks, tabs, CR and LF and, with commas set, at commas.
+std::vector<std::string_view> splitwords(std::string_view line, bool commas);

@@ -1,0 +1,96 @@
+#include "cpprout/exchange/vertfaces.h"
+
+#include <cstdio>
+
+#include "cpprout/exchange/readmesh.h"
+#include "cpprout/exchange/textscan.h"
+
+namespace {
+
+constexpr size_t kLineLength = 119;
+
+class VertFacesText {
+ public:
+  explicit VertFacesText(std::FILE* f) : in_(f) {}
+  // Passes the lines up to and including the first that holds key; false at the end.
+  bool skipto(const char* key) {
+    while (next())
+      if (text_.find(key) != std::string::npos) return true;
+    return false;
+  }
+  // The count on the next line: its first word as an integer, else 0.
+  int32_t count() {
+    if (!next()) return 0;
+    const auto words = splitwords(text_, true);
+    int32_t n = 0;
+    if (words.empty() || !scanint32(words[0], n)) return 0;
+    return n;
+  }
+  bool next() {
+    if (!in_.line(text_, kLineLength)) return false;
+    ++number_;
+    return true;
+  }
+  const std::string& text() const { return text_; }
+  int32_t number() const { return number_; }
+
+ private:
+  TextScanner in_;
+  std::string text_;
+  int32_t number_ = 0;
+};
+
+FileResult fail(VertFacesReport& report, VertFacesFault fault, int32_t line) {
+  report.fault = fault;
+  report.line = line;
+  return fault == VertFacesFault::nocount ? FileResult::empty : FileResult::damaged;
+}
+
+}  // namespace
+
+FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport& report) {
+  report = VertFacesReport{};
+  FilePtr file = openforreading(name);
+  if (!file) {
+    report.fault = VertFacesFault::cannotopen;
+    return {FileResult::cannotopen, 0};
+  }
+  VertFacesText text(file.get());
+  ReadMesh mesh;
+  mesh.stride = 8;
+  if (!text.skipto("Vertices")) return {fail(report, VertFacesFault::nocount, text.number()), 0};
+  const int32_t nv = text.count();
+  if (nv <= 0) return {fail(report, VertFacesFault::nocount, text.number()), 0};
+  for (int32_t i = 1; i <= nv; ++i) {
+    if (!text.next()) return {fail(report, VertFacesFault::badline, text.number() + 1), 0};
+    const auto words = splitwords(text.text(), true);
+    float xyz[3];
+    for (int k = 0; k < 3; ++k)
+      if (static_cast<size_t>(k) >= words.size() || scanfloat32(words[static_cast<size_t>(k)], xyz[k]) != RealRead::number)
+        return {fail(report, VertFacesFault::badline, text.number()), 0};
+    mesh.nodeids.push_back(i);
+    mesh.coords.insert(mesh.coords.end(), xyz, xyz + 3);
+  }
+  if (!text.skipto("Faces")) return {fail(report, VertFacesFault::nocount, text.number()), 0};
+  const int32_t nf = text.count();
+  if (nf <= 0) return {fail(report, VertFacesFault::nocount, text.number()), 0};
+  for (int32_t f = 1; f <= nf; ++f) {
+    if (!text.next()) return {fail(report, VertFacesFault::badline, text.number() + 1), 0};
+    const auto words = splitwords(text.text(), true);
+    int32_t v[5];
+    for (int k = 0; k < 5; ++k)
+      if (static_cast<size_t>(k) >= words.size() || !scanint32(words[static_cast<size_t>(k)], v[k]))
+        return {fail(report, VertFacesFault::badline, text.number()), 0};
+    for (int k = 2; k < 5; ++k)
+      if (v[k] < 1 || v[k] > nv) {
+        report.face = f;
+        report.vertex = v[k];
+        report.vertices = nv;
+        return {fail(report, VertFacesFault::badvertex, text.number()), 0};
+      }
+    const int32_t row[8] = {f, 30, v[0], v[1], v[2], v[3], v[4], 0};
+    mesh.rows.insert(mesh.rows.end(), row, row + 8);
+  }
+  storereadmesh(mesh, 8, type);
+  return {FileResult::ok, nf};
+}

@@ -1,0 +1,35 @@
+// Vertices/Faces texts: a triangle mesh given as a list of vertices and a list of faces.
+// Read line by line, each line taken up to 119 characters and every comma read as a blank:
+//   any lines up to and including the first that contains "Vertices";
+//   one line beginning with the vertex count nv;
+//   nv lines beginning with three reals x y z (vertex i is the i-th of these lines);
+//   any lines up to and including the first that contains "Faces";
+//   one line beginning with the face count nf;
+//   nf lines beginning with five integers: mechanical type ID, group ID and the vertex
+//   numbers (1..nv) of the three corners.
+// The whole text is read and checked before anything changes: then the structure is made
+// anew of nodes 1..nv (node ID = index) and elements 1..nf (ID = face number, type 30).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "cpprout/framework/fileresult.h"
+
+enum class VertFacesFault {
+  none,
+  cannotopen,
+  nocount,    // no "Vertices"/"Faces" line, or no count above 0 on the line after it
+  badline,    // line: a vertex or face line that is missing or does not begin with its numbers
+  badvertex,  // face names vertex, which is not among the vertices
+};
+struct VertFacesReport {
+  VertFacesFault fault = VertFacesFault::none;
+  int32_t line = 0;
+  int32_t face = 0;
+  int32_t vertex = 0;
+  int32_t vertices = 0;
+};
+
+// Reads the text and makes it the structure of type (1 macro, 2 FE): count is nf. Any
+// failure leaves every structure as it was: cannotopen, empty (nocount) or damaged.
+FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport& report);

@@ -1,0 +1,118 @@
+// The commands yuk and yukin: what they do with the current structure, the element IDs
+// they give and the loads that follow them, and every read that cannot be used leaving the
+// structure as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cpprout/exchange/yukcmd.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "exchangefixture.h"
+#include "platform/boxes.h"
+#include "support/dialoghelpers.h"
+
+namespace {
+
+class YukCommands : public ExchangeTest {
+ protected:
+  void TearDown() override {
+    platform::clearqueueddialoganswers();
+    platform::clearheadlessanswers();
+    ExchangeTest::TearDown();
+  }
+  // Three triangles with the IDs 10, 20, 30 in the FE structure, current.
+  void triangles() {
+    createstruct(5, 8, 10, 2);
+    for (int32_t n = 1; n <= 5; ++n) addnode(festruct, 100 + n, static_cast<float>(n), n % 2, 0);
+    addrow(festruct, 10, 30, {1, 2, 3});
+    addrow(festruct, 20, 30, {2, 3, 4});
+    addrow(festruct, 30, 30, {3, 4, 5});
+    festruct.saved = 1;
+    currentstruct = &festruct;
+    currentstructtype = 2;
+  }
+};
+
+// The triangle mesh gives the elements their positions as IDs, in the file and in the
+// structure; an element load given by element stays on its element.
+TEST_F(YukCommands, WritingRenumbersTheElementsAndTheirLoads) {
+  triangles();
+  addelemload({20}, 1, 10, {1.0f});
+  queuepath(path("t.yuk"));
+  yuk(nullptr, 0);
+  const std::string text = readfile(path("t.yuk"));
+  EXPECT_NE(text.find("TRI        3       0       0       3       4       5\n"), std::string::npos) << text;
+  for (int32_t e = 1; e <= 3; ++e) EXPECT_EQ(festruct.row(e)[0], e);
+  EXPECT_EQ(elemloadtab.idlists[1], std::vector<int32_t>{2});
+  EXPECT_EQ(festruct.saved, 0);
+  // A quadrilateral among them: nothing is written, no file is asked for.
+  addrow(festruct, 4, 40, {1, 2, 3, 4});
+  queuepath(path("q.yuk"));
+  yuk(nullptr, 0);
+  EXPECT_FALSE(std::filesystem::exists(path("q.yuk")));
+  EXPECT_EQ(capture.count("Only 3-node elements are allowed"), 1);
+}
+
+// The surface script leaves out what is not a quadrilateral, and says so.
+TEST_F(YukCommands, SurfaceScriptOfTheMacroStructure) {
+  createstruct(5, 8, 10, 1);
+  for (int32_t n = 1; n <= 4; ++n) addnode(macrostruct, n, n % 2, n / 2, 0);
+  addrow(macrostruct, 1, 40, {1, 2, 4, 3});
+  addrow(macrostruct, 2, 30, {1, 2, 4});
+  queuepath(path("s.ses"));
+  yuk(nullptr, 0);
+  EXPECT_EQ(capture.count("Only 4-node elements are written to file"), 1);
+  const std::string text = readfile(path("s.ses"));
+  EXPECT_NE(text.find("\nSN 1,"), std::string::npos) << text;
+  EXPECT_EQ(text.find("SN 2,"), std::string::npos) << text;
+}
+
+// Reading asks first, reads the whole file, and only then replaces the structure.
+TEST_F(YukCommands, ReadingReplacesOnlyAfterAWholeFile) {
+  triangles();
+  const StructureContainer kept = festruct;
+  std::ofstream(path("bad.yuk")) << "NODE 1 0 0 0 0\nNODE 2 0 1 0 0\nTRI 1 1 1 1 2 3\n";
+  std::ofstream(path("nodes.yuk")) << "---- Beginning of node data.\nNODE 1 0 0 0 0\n";
+  std::ofstream(path("good.yuk")) << "NODE 7 0 0 0 0\nNODE 8 0 1 0 0\nNODE 9 0 0 1 0\nTRI 5 1 2 1 2 3\n";
+  struct Case {
+    const char* what;
+    const char* file;  // null: the file dialog is cancelled
+    const char* said;
+  };
+  const Case cases[] = {
+      {"cancelled", nullptr, nullptr},
+      {"corner beyond the nodes", "bad.yuk", "line 3 refers to point 3, but the file has 2 points"},
+      {"no element lines", "nodes.yuk", "holds no node or no element lines"},
+      {"not there", "none.yuk", "none.yuk \r\ncan not be opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    capture.clear();
+    if (c.file) queuepath(path(c.file));
+    yukin(nullptr, 0);
+    EXPECT_TRUE(festruct == kept);
+    if (c.said) {
+      EXPECT_EQ(capture.count(c.said), 1) << capture.text();
+    }
+  }
+  // Declined outside a demo: the file is not even asked for.
+  journalstate = 0;
+  platform::queueheadlessanswer(platform::answerno);
+  queuepath(path("good.yuk"));
+  yukin(nullptr, 0);
+  EXPECT_TRUE(festruct == kept);
+  EXPECT_EQ(capture.count("Input file will not be read"), 1);
+  platform::clearqueueddialoganswers();
+  journalstate = 2;
+  queuepath(path("good.yuk"));
+  yukin(nullptr, 0);
+  ASSERT_EQ(festruct.elemcount, 1);
+  EXPECT_EQ(std::vector<int32_t>(festruct.row(1), festruct.row(1) + 7), (std::vector<int32_t>{5, 30, 2, 1, 1, 2, 3}));
+  EXPECT_EQ(festruct.nodeids[3], 9);
+}
+
+}  // namespace
