@@ -266,17 +266,18 @@ FileResult readfilepair(const std::string& name, AsciiReadReport& report) {
   freestruct(kScratch);
   const std::string efe = withextension(name, ".efe");
   const std::string efp = withextension(name, ".efp");
-  FilePtr elemfile = openforreading(name.empty() ? std::string() : efe);
+  FileResult why;
+  FilePtr elemfile = openforreading(name.empty() ? std::string() : efe, why);
   if (!elemfile) {
-    report.fault = AsciiFault::cannotopen;
+    report.fault = why == FileResult::notregular ? AsciiFault::notregular : AsciiFault::cannotopen;
     report.file = efe;
-    return FileResult::cannotopen;
+    return why;
   }
-  FilePtr nodefile = openforreading(efp);
+  FilePtr nodefile = openforreading(efp, why);
   if (!nodefile) {
-    report.fault = AsciiFault::cannotopen;
+    report.fault = why == FileResult::notregular ? AsciiFault::notregular : AsciiFault::cannotopen;
     report.file = efp;
-    return FileResult::cannotopen;
+    return why;
   }
   const int32_t cursor = waitcursor(1);
   struct CursorBack {

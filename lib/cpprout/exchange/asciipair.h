@@ -36,6 +36,7 @@ struct AsciiIdRange {
 enum class AsciiFault {
   none,
   cannotopen,   // file: the file that does not open
+  notregular,   // file: a folder, pipe or device, not read
   badwidth,     // value: the width of the first line
   badtype,      // value: the type code, element: its record number (from 1)
   incomplete,   // element: the record cut short

@@ -41,6 +41,7 @@ int32_t largestgroupid(const StructureContainer& s) {
 void reportascii(const AsciiReadReport& r) {
   switch (r.fault) {
     case AsciiFault::cannotopen: reportfailure(63239, r.file); break;
+    case AsciiFault::notregular: reportfilefailure(r.file, FileResult::notregular, 0); break;
     case AsciiFault::badwidth: failmessage(65101, r.value); break;
     case AsciiFault::badtype: failmessage(63793, r.value, r.element); break;
     case AsciiFault::incomplete: failmessage(65102, r.element); break;
@@ -56,6 +57,7 @@ void reportascii(const AsciiReadReport& r) {
 void reportvertfaces(const std::string& name, const VertFacesReport& r) {
   switch (r.fault) {
     case VertFacesFault::cannotopen: reportfailure(63239, name); break;
+    case VertFacesFault::notregular: reportfilefailure(name, FileResult::notregular, 0); break;
     case VertFacesFault::nocount: reportfailure(65106, name); break;
     case VertFacesFault::badline: failmessage(65107, r.line); break;
     case VertFacesFault::badvertex: failmessage(65108, r.face, r.vertex, r.vertices); break;

@@ -9,6 +9,7 @@
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/transfer.h"
 #include "cpprout/exchange/userlib.h"
+#include "cpprout/framework/blockio.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
@@ -30,11 +31,10 @@ std::string programfolder() {
 }
 
 std::string readinitext(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {};
+  InputFile f;
+  if (f.open(path) != FileResult::ok) return {};
   std::string text(kMaxIniSize, '\0');
-  text.resize(std::fread(text.data(), 1, text.size(), f));
-  std::fclose(f);
+  text.resize(std::fread(text.data(), 1, text.size(), f.stream()));
   return text;
 }
 

@@ -11,15 +11,19 @@
 #include <string_view>
 #include <vector>
 
+#include "cpprout/framework/blockio.h"
+
 struct FileCloser {
   void operator()(std::FILE* f) const {
     if (f) std::fclose(f);
   }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-// Opens a file for reading; null for an empty name or a file that does not open.
-inline FilePtr openforreading(const std::string& name) {
-  return FilePtr(name.empty() ? nullptr : std::fopen(name.c_str(), "rb"));
+// Opens a regular file for reading; null for an empty name or a file that does not open
+// (why: cannotopen), or that is a folder, pipe or device (why: notregular, nothing read).
+inline FilePtr openforreading(const std::string& name, FileResult& why) {
+  why = FileResult::cannotopen;
+  return FilePtr(name.empty() ? nullptr : openregularfile(name, why));
 }
 
 class TextScanner {

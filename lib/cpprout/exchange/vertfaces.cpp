@@ -50,10 +50,11 @@ FileResult fail(VertFacesReport& report, VertFacesFault fault, int32_t line) {
 
 FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport& report) {
   report = VertFacesReport{};
-  FilePtr file = openforreading(name);
+  FileResult why;
+  FilePtr file = openforreading(name, why);
   if (!file) {
-    report.fault = VertFacesFault::cannotopen;
-    return {FileResult::cannotopen, 0};
+    report.fault = why == FileResult::notregular ? VertFacesFault::notregular : VertFacesFault::cannotopen;
+    return {why, 0};
   }
   VertFacesText text(file.get());
   ReadMesh mesh;

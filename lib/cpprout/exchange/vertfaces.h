@@ -18,6 +18,7 @@
 enum class VertFacesFault {
   none,
   cannotopen,
+  notregular,  // a folder, pipe or device, not read
   nocount,    // no "Vertices"/"Faces" line, or no count above 0 on the line after it
   badline,    // line: a vertex or face line that is missing or does not begin with its numbers
   badvertex,  // face names vertex, which is not among the vertices

@@ -123,8 +123,9 @@ FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, Yu
   report = YukReport{};
   mesh = ReadMesh{};
   mesh.stride = 8;
-  FilePtr file = openforreading(name);
-  if (!file) return FileResult::cannotopen;
+  FileResult why;
+  FilePtr file = openforreading(name, why);
+  if (!file) return why;
   const char* nodekey = surface ? "PN" : "NODE";
   const char* elemkey = surface ? "SN" : "TRI";
   const int32_t corners = surface ? 4 : 3;

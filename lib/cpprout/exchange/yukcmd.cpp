@@ -8,6 +8,7 @@
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/yuk.h"
 #include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/loads/loadremap.h"
@@ -96,6 +97,7 @@ void CmdYuk::read() {
     case FileResult::ok: break;
     case FileResult::empty: reportfailure(65110, path); return;
     case FileResult::damaged: failmessage(65109, report.line, report.position, report.nodes); return;
+    case FileResult::notregular: reportfilefailure(path, result, 0); return;
     default: reportfailure(63239, path); return;
   }
   clearpostdata();
