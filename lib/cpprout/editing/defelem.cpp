@@ -59,6 +59,11 @@ int32_t CmdDefelem::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Element definieren: Grafische Elementdefinition",
               "ElementDefinition: define new elements graphically", show, dialogwindow());
+  if (journalaction(line) == 'u') {
+    replayundo(line);
+    runmode = 0;
+    return 1;
+  }
   int32_t values[4] = {};
   std::string text;
   const int32_t read = journalints(line, 1, values, 4);
@@ -235,12 +240,30 @@ void CmdDefelem::undo() {
   if (runmode != 0) return;
   StructureContainer& s = structbytype(structtype);
   if (!s.hasrows() || s.elemcount <= startcount) return;
+  const int32_t dropped = s.row(s.elemcount)[0];
   s.elemcount -= 1;
   s.saved = 0;
+  if (journalstate == 1) {
+    char fields[40];
+    std::snprintf(fields, sizeof fields, "$u _1 %d ", dropped);
+    writejournalline(kDefelemCode, fields);
+  }
   newelement();
   enablectl(undobutton, s.elemcount > startcount ? 1 : 0);
   deletelistsprefix("eltemp", 1, 1);
   if (s.elemcount > startcount) drawnewelements();
+}
+
+void CmdDefelem::replayundo(const char* line) {
+  StructureContainer& s = structbytype(structtype);
+  int32_t id = 0;
+  if (journalints(line, 1, &id, 1) < 1 || !s.hasrows() || s.elemcount <= 0 || s.row(s.elemcount)[0] != id) {
+    refuseunreadable(line);
+    return;
+  }
+  s.elemcount -= 1;
+  s.saved = 0;
+  deletelistsprefix("eltemp", 1, 1);
 }
 
 void CmdDefelem::showexisting() {

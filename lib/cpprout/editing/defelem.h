@@ -2,8 +2,9 @@
 // structure by their node numbers, typed or picked in the graphics window, and overwrites
 // an existing element when its ID is given again (defineelement.h).
 //
-// Journal line (written by each successful Apply while recording):
-//   "#defelem _1 <element ID> <type> <mech type ID> <group ID> _2 <node list> "
+// Journal lines (written while recording):
+//   "#defelem _1 <element ID> <type> <mech type ID> <group ID> _2 <node list> "   Apply
+//   "#defelem $u _1 <element ID> "   Undo: the last element, which has that ID, dropped
 // The node list is one word: the numbers separated by commas. A replayed line overwrites
 // an existing element without asking.
 #pragma once
@@ -27,6 +28,8 @@ class CmdDefelem : public CommandObject {
   void apply(bool pickmode);
   void selectnodes();     // "Select nodes" (1)
   void undo();            // "Undo" (1153)
+  // A replayed "$u" line: drops the last element when it has the line's ID.
+  void replayundo(const char* line);
   void showexisting();    // "Show existing element" (1670)
   void deleteelements();  // "Delete Elem" (1904)
   void newelement();      // "New " (1030)

@@ -169,6 +169,17 @@ int32_t CmdDefnode::run(const char* line, int32_t show) {
         for (size_t k = 0; k < pairs.size(); k += 2) dividepair(pairs[k], pairs[k + 1]);
       }
     }
+  } else if (action == 'u') {
+    int32_t counts[2] = {};
+    StructureContainer& s = current();
+    if (journalints(line, 1, counts, 2) < 2 || !s.hasrows() || counts[0] < 0 || counts[1] < 0 ||
+        counts[0] > s.nodecount || counts[1] > s.elemcount) {
+      refuseunreadable(line);
+    } else {
+      committednodes = counts[0];
+      committedelems = counts[1];
+      undo();
+    }
   } else {
     refuseunreadable(line);
   }
@@ -528,9 +539,15 @@ void CmdDefnode::assign() {
 
 void CmdDefnode::undo() {
   StructureContainer& s = current();
-  if (s.hasrows()) {
+  if (s.hasrows() && (s.nodecount > committednodes || s.elemcount > committedelems)) {
     s.nodecount = std::min(s.nodecount, committednodes);
     s.elemcount = std::min(s.elemcount, committedelems);
+    s.saved = 0;
+    if (journalstate == 1) {
+      char fields[48];
+      std::snprintf(fields, sizeof fields, "$u _1 %d %d ", s.nodecount, s.elemcount);
+      writejournalline(kDefnodeCode, fields);
+    }
   }
   enablectl(undobutton, 0);
   deletelists("elem_neu", 1, 1);

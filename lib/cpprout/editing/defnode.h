@@ -8,6 +8,7 @@
 //   "#defnode $e _1 <group> <committed node count> <coordinate system> _2 <x,y,z> "
 //   "#defnode $g _1 <pairs> <m> <coordinate system> <group> <committed node count> _2
 //      <a b> <a b> ... "   (at most 20 pairs; after 10 pairs the line goes on in the next)
+//   "#defnode $u _1 <node count> <element count> "   Undo: the structure cut back to them
 #pragma once
 #include <cstdint>
 #include <memory>

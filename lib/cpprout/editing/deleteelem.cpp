@@ -81,9 +81,16 @@ int32_t CmdDeleteelem::run(const char* line, int32_t show) {
   if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
   if (line == nullptr && dialog) dialogrunning = 1;
   runmode = commandrunmode(line, show);
-  init();
+  if (line == nullptr || journalaction(line) != 'u') init();
   if (line == nullptr) return 1;
   beginreplay("Loesche: Elemente loeschen", "Delete: Delete elements", show, dialogwindow());
+  if (journalaction(line) == 'u') {
+    // The Undo copy of the deletion replayed before (the run kept it).
+    if (!undocopy || undocopy->type != currenttype()) refuseunreadable(line);
+    else undo();
+    runmode = 0;
+    return 1;
+  }
   int32_t values[2] = {0, 0};
   if (journalints(line, 1, values, 2) < 2) {
     refuseunreadable(line);
@@ -194,6 +201,7 @@ void CmdDeleteelem::undo() {
   deletelists(nullptr, 1, 1);
   plotstructure();
   selectionmade = 0;
+  if (journalstate == 1) writejournalline(kDeleteelemCode, "$u ");
   writectlint(countlabel, countselected(structbytype(type)));
 }
 
@@ -225,8 +233,9 @@ void CmdDeleteelem::help() { showhelp(kHelpId); }
 
 void CmdDeleteelem::close() {
   selectionmade = 0;
-  freeundo();
+  // A replayed deletion keeps its copy for a "$u" line after it.
   if (runmode != 0) return;
+  freeundo();
   if (dialog) dialog->hide();
   dialogrunning = 0;
   rememberwindow(dialog.get(), 1);

@@ -5,8 +5,11 @@
 // array (colours, layers, stored sets, subdivision records). The dialog also runs as a
 // nested step of the element and node definition dialogs ("Delete Elem").
 //
-// Journal line (written by Apply while recording; the selection journals itself before):
-//   "#deleteelem _1 <group for kept nodes> <keep 0|1> "
+// Journal lines (written while recording; the selection journals itself before):
+//   "#deleteelem _1 <group for kept nodes> <keep 0|1> "   Apply
+//   "#deleteelem $u "                                    Undo of the deletion before
+// A replayed deletion keeps its Undo copy for a following "$u" line, so that a session
+// with an Undo replays to the same structure.
 #pragma once
 #include <cstdint>
 #include <memory>

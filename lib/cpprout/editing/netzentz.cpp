@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "cpprout/editing/commands.h"
@@ -20,6 +22,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/services.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
@@ -50,18 +53,57 @@ int32_t CmdNetzentz::run(const char* line, int32_t show) {
   beginreplay("Netz: Lokale Netzverfeinerung", "Net: Local net refinement", show, dialogwindow());
   int32_t values[2] = {};
   const char action = journalaction(line);
-  if (journalints(line, 1, values, 2) < 2 || values[0] < 0 || values[0] > 3 || (action != 'v' && action != 'e')) {
+  if (action == 'u') {
+    undoreplayed(line);
+  } else if (journalints(line, 1, values, 2) < 2 || values[0] < 0 || values[0] > 3 ||
+             (action != 'v' && action != 'e')) {
     refuseunreadable(line);
   } else {
     rule = values[0];
     angle = values[1];
     writecontrols();
+    replayundo.reset();
     if (action == 'v') refinement();
     else smoothing();
+    // What Undo would leave now, kept for a "$u" line, before close makes the result final.
+    const int32_t type = currenttype();
+    const StructureContainer& s = structbytype(type);
+    if (s.hasrows() && (s.elemcount > committedelems || !undocoords.empty())) {
+      ReplayUndo u{s, type};
+      StructureContainer& k = u.structure;
+      k.elemcount = std::min(k.elemcount, committedelems);
+      k.nodecount = std::min(k.nodecount, committednodes);
+      for (int32_t i = 1; i <= k.elemcount; ++i) k.row(i)[0] = std::abs(k.row(i)[0]);
+      std::copy(undocoords.begin(), undocoords.begin() + static_cast<std::ptrdiff_t>(std::min(undocoords.size(), k.coords.size())),
+                k.coords.begin());
+      replayundo = std::move(u);
+    }
   }
   close();
+  if (replayundo) {
+    const StructureContainer& s = structbytype(replayundo->type);
+    replayundo->elemcount = s.elemcount;
+    replayundo->nodecount = s.nodecount;
+  }
   runmode = 0;
   return 1;
+}
+
+void CmdNetzentz::undoreplayed(const char* line) {
+  StructureContainer* s = replayundo ? &structbytype(replayundo->type) : nullptr;
+  if (s == nullptr || replayundo->type != currenttype() || s->elemcount != replayundo->elemcount ||
+      s->nodecount != replayundo->nodecount) {
+    refuseunreadable(line);
+    return;
+  }
+  *s = std::move(replayundo->structure);
+  replayundo.reset();
+  committedelems = s->elemcount;
+  committednodes = s->nodecount;
+  freesurfacedata();
+  dropelementcentres();
+  deletelists("elem_neu", 1, 1);
+  if (plotted(currenttype())) reselectandplot(currenttype(), 0);
 }
 
 void CmdNetzentz::init() {
@@ -200,6 +242,8 @@ void CmdNetzentz::smoothing() {
 void CmdNetzentz::undo() {
   const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
+  if (journalstate == 1 && s.hasrows() && (s.elemcount > committedelems || !undocoords.empty()))
+    writejournalline(kNetzentzCode, "$u ");
   if (s.hasrows()) {
     s.elemcount = std::min(s.elemcount, committedelems);
     s.nodecount = std::min(s.nodecount, committednodes);

@@ -6,15 +6,19 @@
 // Journal lines (written while recording; the selection journals itself before):
 //   "#netzentz $v _1 <boundary-edge rule 0..3> <min corner angle> "   Refinement
 //   "#netzentz $e _1 <boundary-edge rule 0..3> <min corner angle> "   Smoothing
+//   "#netzentz $u "                                                   Undo
 // The length factor of Smoothing is not in the line: a replay smooths with the factor the
-// command holds (0.2 unless the dialog changed it in this run).
+// command holds (0.2 unless the dialog changed it in this run). A replayed line makes its
+// result final at once; it keeps what an Undo would have left for a "$u" line after it.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/model/structure.h"
 
 class CmdNetzentz : public CommandObject {
  public:
@@ -53,4 +57,13 @@ class CmdNetzentz : public CommandObject {
   int32_t committedelems = 0;
   // The coordinates before the last Smoothing (empty: none).
   std::vector<float> undocoords;
+  // What an Undo after the last replayed line leaves, and the counts that line left: a
+  // "$u" line restores it while the structure still has them.
+  struct ReplayUndo {
+    StructureContainer structure;
+    int32_t type = 0, elemcount = 0, nodecount = 0;
+  };
+  std::optional<ReplayUndo> replayundo;
+  // A replayed "$u" line.
+  void undoreplayed(const char* line);
 };
