@@ -23,7 +23,7 @@ constexpr int32_t kTemplate = 265;
 constexpr int32_t kHelpId = 265;
 
 // The selected elements of source copied, with the nodes they use, into the scratch
-// structure (node IDs there are positions).
+// structure (node IDs there are positions); all of them when every element is selected.
 void selectedtoscratch(const StructureContainer& src) {
   createstruct(src.elemcount + 1, src.rowwidth, src.nodecount + 1, 3);
   StructureContainer& t = scratchstruct;
@@ -70,12 +70,12 @@ int32_t copytootherstructure(int32_t source, int32_t append) {
   if (!src.hasrows() || src.elemcount <= 0) return structbytype(target).elemcount;
   int32_t* flags = elementflags(src);
   const bool all = std::all_of(flags + 1, flags + src.elemcount + 1, [](int32_t f) { return f > 0; });
-  if (!all) {
+  if (!all || append) {
+    // Appended from a scratch copy: the append gives the rows their new IDs in place, and
+    // the source keeps its own.
     selectedtoscratch(src);
     copystruct(target, 3, 0.0f);
     freestruct(3);
-  } else if (append) {
-    copystruct(target, source, 0.0f);
   } else {
     exactcopy(src, target);
   }
