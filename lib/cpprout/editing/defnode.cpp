@@ -263,10 +263,11 @@ bool CmdDefnode::createnode(const std::string& text) {
     refuse(63709);
     return false;
   }
-  if (convertcoords(coordsys, 1, p, 1) == 0) {
+  if (coordsys != 0 && coorsysslot(coordsys) < 0) {
     refuse(63312, coordsys);
     return false;
   }
+  convertcoords(coordsys, 1, p, 1);
   addnode(p + 3);
   return true;
 }
@@ -291,10 +292,11 @@ void CmdDefnode::individualnode() {
   if (trimmed(nodetext).empty()) return;
   float p[6] = {};
   if (readnodepoint(nodetext, p + 3) == 0) return;
-  if (convertcoords(coordsys, 1, p, 1) == 0) {
+  if (coordsys != 0 && coorsysslot(coordsys) < 0) {
     msgidf(63312, static_cast<int>(coordsys));
     return;
   }
+  convertcoords(coordsys, 1, p, 1);
   const std::string typed = trimmed(nodetext);
   if (journalstate == 1) {
     char list[kDefnodeText + 1] = {};
