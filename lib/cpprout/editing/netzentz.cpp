@@ -49,6 +49,8 @@ int32_t CmdNetzentz::run(const char* line, int32_t show) {
   if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
   runmode = commandrunmode(line, show);
   init();
+  // Only a "$u" line right after its line finds what it takes back.
+  if (line == nullptr || journalaction(line) != 'u') replayundo.reset();
   if (line == nullptr) return 1;
   beginreplay("Netz: Lokale Netzverfeinerung", "Net: Local net refinement", show, dialogwindow());
   int32_t values[2] = {};
@@ -62,7 +64,6 @@ int32_t CmdNetzentz::run(const char* line, int32_t show) {
     rule = values[0];
     angle = values[1];
     writecontrols();
-    replayundo.reset();
     if (action == 'v') refinement();
     else smoothing();
     // What Undo would leave now, kept for a "$u" line, before close makes the result final.
