@@ -288,11 +288,7 @@ void CmdDefelem::showexisting() {
 
 void CmdDefelem::deleteelements() {
   if (runmode != 0 || stillpicking()) return;
-  deletelistsprefix("eltemp", 1, 0);
-  deletelists("m_temp", 1, 0);
-  if (dialog) dialog->hide();
-  dialogrunning = 0;
-  shownewelements();
+  putaway();
   deleteelemnested(dialog.get());
   init();
 }
@@ -313,14 +309,15 @@ void CmdDefelem::help() { showhelp(kHelpId); }
 
 void CmdDefelem::close() {
   if (runmode != 0 || stillpicking()) return;
+  putaway();
+}
+
+void CmdDefelem::putaway() {
   deletelistsprefix("eltemp", 1, 0);
   deletelists("m_temp", 1, 0);
   if (dialog) dialog->hide();
   dialogrunning = 0;
-  shownewelements();
-}
-
-void CmdDefelem::shownewelements() {
+  // The new elements join the plotted structure.
   StructureContainer& s = structbytype(structtype);
   if (!s.hasrows()) return;
   if (s.elemcount > plotparams.elemcount && !plotparams.plotted.empty() && plotparams.structtype == structtype)

@@ -43,8 +43,8 @@ class CmdDefelem : public CommandObject {
   bool stillpicking();
   // The new elements (since the initialisation) drawn together in colour 3 into "eltemp".
   void drawnewelements();
-  // The new elements shown with the plotted structure.
-  void shownewelements();
+  // Hides the dialog without its highlights; the new elements join the plotted structure.
+  void putaway();
   platform::Dialog* dialogwindow() const { return dialog.get(); }
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgDigiElem

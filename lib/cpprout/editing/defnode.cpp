@@ -397,9 +397,7 @@ void CmdDefnode::straightline() {
       deletelists("m_temp", 1, 1);
     }
   }
-  picking = 0;
-  pickmode = 0;
-  enablectl(undobutton, s.elemcount > committedelems ? 1 : 0);
+  endclicks();
 }
 
 void CmdDefnode::circle() {
@@ -454,9 +452,7 @@ void CmdDefnode::circle() {
     }
     deletelists("m_temp", 1, 1);
   }
-  picking = 0;
-  pickmode = 0;
-  enablectl(undobutton, s.elemcount > committedelems ? 1 : 0);
+  endclicks();
 }
 
 void CmdDefnode::plane() {
@@ -498,9 +494,14 @@ void CmdDefnode::plane() {
     }
     deletelists("m_temp", 1, 1);
   }
+  endclicks();
+}
+
+void CmdDefnode::endclicks() {
   picking = 0;
   pickmode = 0;
-  enablectl(undobutton, s.elemcount > committedelems ? 1 : 0);
+  const StructureContainer& s = current();
+  enablectl(undobutton, s.hasrows() && s.elemcount > committedelems ? 1 : 0);
 }
 
 void CmdDefnode::graphically() {

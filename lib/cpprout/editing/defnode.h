@@ -75,6 +75,8 @@ class CmdDefnode : public CommandObject {
   bool dividepair(int32_t a, int32_t b);
   // Appends one node with its point element (global coordinates).
   void addnode(const float* xyz);
+  // The end of a click mode: no pick runs any more, Undo as far as nodes were added.
+  void endclicks();
   // True (after the warning 63561) while a pick of this command runs.
   bool stillpicking();
   // The action may start: interactive and no pick running.

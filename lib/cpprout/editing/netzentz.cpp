@@ -113,10 +113,7 @@ void CmdNetzentz::init() {
   committedelems = s.hasrows() ? s.elemcount : 0;
   if (angle == 0) angle = 30;
   if (factor < 0.05f) factor = 0.2f;
-  if (runmode == 0 && currentstruct != nullptr && currentstruct->hasrows()) {
-    int32_t* flags = elementflags(*currentstruct);
-    std::fill(flags, flags + currentstruct->elemcount + 1, 0);
-  }
+  clearselection();
   writecontrols();
   enablectl(undobutton, 0);
   undocoords.clear();
@@ -175,20 +172,27 @@ void CmdNetzentz::refinement() {
     if (runmode != 0) refuse(63319);
     return;
   }
-  if (journalstate == 1) {
-    char fields[64];
-    std::snprintf(fields, sizeof fields, "$v _1 %d %d ", rule, angle);
-    writejournalline(kNetzentzCode, fields);
-  }
+  journal('v');
   std::vector<int32_t> parents(4 * static_cast<size_t>(s.elemcount) + 4, 0);
   refinemesh(type, rule, parents.data());
   plotnewelems(type, 0, nullptr);
-  if (runmode == 0) {
-    int32_t* now = elementflags(s);
-    std::fill(now, now + s.elemcount + 1, 0);
-    writectlint(countlabel, 0);
-  }
+  clearselection();
   enablectl(undobutton, s.elemcount > committedelems ? 1 : 0);
+}
+
+void CmdNetzentz::journal(char action) {
+  if (journalstate != 1) return;
+  char fields[64];
+  std::snprintf(fields, sizeof fields, "$%c _1 %d %d ", action, rule, angle);
+  writejournalline(kNetzentzCode, fields);
+}
+
+void CmdNetzentz::clearselection() {
+  StructureContainer* s = currentstruct;
+  if (runmode != 0 || s == nullptr || !s->hasrows()) return;
+  int32_t* flags = elementflags(*s);
+  std::fill(flags, flags + s->elemcount + 1, 0);
+  writectlint(countlabel, 0);
 }
 
 void CmdNetzentz::smoothing() {
@@ -203,11 +207,7 @@ void CmdNetzentz::smoothing() {
     if (runmode != 0) refuse(63319);
     return;
   }
-  if (journalstate == 1) {
-    char fields[64];
-    std::snprintf(fields, sizeof fields, "$e _1 %d %d ", rule, angle);
-    writejournalline(kNetzentzCode, fields);
-  }
+  journal('e');
   committednodes = s.nodecount;
   committedelems = s.elemcount;
   undocoords.assign(s.coords.begin(), s.coords.begin() + 3 * (static_cast<std::ptrdiff_t>(s.nodecount) + 1));
@@ -231,11 +231,7 @@ void CmdNetzentz::smoothing() {
   }
   waitcursor(0);
   plotnewelems(type, 1, elementflags(s));
-  if (runmode == 0) {
-    int32_t* now = elementflags(s);
-    std::fill(now, now + s.elemcount + 1, 0);
-    writectlint(countlabel, 0);
-  }
+  clearselection();
   enablectl(undobutton, 1);
   dropelementcentres();
 }

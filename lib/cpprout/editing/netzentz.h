@@ -38,6 +38,10 @@ class CmdNetzentz : public CommandObject {
   void selection(int32_t id);
   void help();
   void close() override;  // "Cancel" (2)
+  // The line of Refinement ('v') or Smoothing ('e') while recording.
+  void journal(char action);
+  // Interactively the element selection is cleared and the count shows 0.
+  void clearselection();
   platform::Dialog* dialogwindow() const { return dialog.get(); }
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgNetz
