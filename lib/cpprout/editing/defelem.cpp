@@ -328,6 +328,8 @@ void CmdDefelem::drawnewelements() {
   // The highlight colour is the picture's only: the elements keep their own colour, so that
   // a saved file does not depend on whether the dialog was still open.
   StructureContainer& s = structbytype(structtype);
+  // Elements deleted meanwhile by another command leave fewer than at the start.
+  if (s.elemcount <= startcount) return;
   std::vector<int32_t> colours(s.elemcolor.begin(), s.elemcolor.begin() + s.elemcount + 1);
   std::fill(colours.begin() + startcount + 1, colours.end(), 3);
   plotelementrange(structtype, "eltemp", startcount + 1, s.elemcount, 1, colours.data());
