@@ -12,6 +12,7 @@ void installdialogclasses() {
   installdlglastprot();
   installplayerwindows();
   installpktkodlg();
+  installeditingdialogs();
   installdlgmunt();
   installexchangedialogs();
   installasciidialogs();

@@ -18,6 +18,7 @@ void installdlglastprot();    // framework/dlglastprot.cpp
 void installplayerwindows();  // framework/playerwindows.cpp: DlgForts, FinishDemo
 // Editing.
 void installpktkodlg();  // editing/pktkodlg.cpp
+void installeditingdialogs();  // editing/install.cpp: the definition and editing commands
 // Subdivision.
 void installdlgmunt();  // subdivision/dlgmunt.cpp: the division sheet
 // Exchange formats.

@@ -73,6 +73,18 @@ void screenrect(const QWidget* w, int32_t rect[4]) {
   }
 }
 
+// A combo box that tells before its list drops down, so that the list can be filled then.
+class DropDownCombo : public QComboBox {
+ public:
+  explicit DropDownCombo(QWidget* parent) : QComboBox(parent) {}
+  std::function<void()> droppingdown;
+
+  void showPopup() override {
+    if (droppingdown) droppingdown();
+    QComboBox::showPopup();
+  }
+};
+
 // The owner-drawn colour field: keeps the picture the command painted and shows it.
 class ColourField : public QWidget {
  public:
@@ -446,6 +458,11 @@ void Control::userselect(int32_t index) {
   }
 }
 
+void Control::userdropdown() {
+  if (!d->combo || !d->widget->isEnabled()) return;
+  d->sendnotify(notifydropdown);
+}
+
 void Control::usertype(const std::string& text) {
   if (!d->widget->isEnabled()) return;
   {
@@ -681,13 +698,14 @@ class Builder {
       w = l;
     } else if (kind == QLatin1String("combo")) {
       c->kind = ControlKind::combo;
-      auto* cb = new QComboBox(parent);
+      auto* cb = new DropDownCombo(parent);
       cb->setEditable(o.value(QStringLiteral("editable")).toBool());
       cb->setInsertPolicy(QComboBox::NoInsert);
       for (const QJsonValue& item : o.value(QStringLiteral("items")).toArray()) cb->addItem(item.toString());
       cb->setCurrentIndex(-1);
       Control::Impl* ci = c.get();
       QObject::connect(cb, &QComboBox::activated, [ci] { ci->sendnotify(notifyselchange); });
+      cb->droppingdown = [ci] { ci->sendnotify(notifydropdown); };
       if (cb->lineEdit())
         QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, [ci] { ci->sendnotify(notifyeditchange); });
       c->combo = cb;

@@ -60,6 +60,7 @@ enum class ControlKind { edit, statictext, button, check, radio, group, list, co
 constexpr int32_t notifyselchange = 1;     // list or combo box selection changed by the user
 constexpr int32_t notifydoubleclick = 2;   // list box item double-clicked
 constexpr int32_t notifyeditchange = 768;  // edit text (or editable combo text) changed by the user
+constexpr int32_t notifydropdown = 7;      // a combo box's list is about to drop down
 // Slider scroll codes: line, page, thumb position and thumb track; then top, bottom, end.
 constexpr int32_t scrolllineup = 0;
 constexpr int32_t scrolllinedown = 1;
@@ -129,6 +130,7 @@ class Control : public WidgetWindow {
   // drag a slider (thumb track, then thumb position and end of scroll).
   void click();
   void userselect(int32_t index);
+  void userdropdown();  // opens a combo box's list (the notification only)
   void usertype(const std::string& text);
   void userslide(int32_t position);
 

@@ -13,6 +13,8 @@
 
 #include "application.h"
 #include "cpprout/editing/comprim.h"
+#include "cpprout/editing/defnode.h"
+#include "cpprout/editing/deleteelem.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/exchange/loadascii.h"
 #include "cpprout/exchange/state.h"
@@ -132,6 +134,8 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"reference point", kSubdivision, [] { refpointblock.edges[4].positions[3] = 0.5f; }},
       {"editing hook", kEditing, [] { editinghooks.waitcursor = [](int32_t) {}; }},
       {"comprim command", kEditing, [] { ensurecommand(comprimcmd); }},
+      {"deletion command", kEditing, [] { ensurecommand(deleteelemcmd); }},
+      {"node definition command", kEditing, [] { ensurecommand(defnodecmd); }},
       {"material", kLoads, [] { materialtab[99] = std::make_unique<MaterialRecord>(); }},
       {"element load list", kLoads, [] { elemloadtab.idlists.emplace_back(); }},
       {"NASTRAN clock", kExchange, [] { nastranclock = [] { return std::time_t{0}; }; }},

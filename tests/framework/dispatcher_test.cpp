@@ -144,6 +144,12 @@ TEST_F(Dispatcher, PreparesTheStateCommandsNeed) {
 }
 
 TEST_F(Dispatcher, CommandsThatAreNotBuiltSaySo) {
-  runcommand(1, 0, nullptr);
-  EXPECT_EQ(capture.messages(), std::vector<std::string>{"Command defelem is not available yet"});
+  // Any command still without a handler that may run without elements.
+  const CommandRecord* unbuilt = nullptr;
+  for (const CommandRecord& r : commandtable)
+    if (r.code != 0 && r.handler == nullptr && r.has(kWithoutElements) && unbuilt == nullptr) unbuilt = &r;
+  if (unbuilt == nullptr) GTEST_SKIP() << "every command is built";
+  runcommand(unbuilt->code, 0, nullptr);
+  EXPECT_EQ(capture.messages(),
+            std::vector<std::string>{std::string("Command ") + unbuilt->keyword + " is not available yet"});
 }

@@ -4,6 +4,7 @@
 #include "cpprout/framework/commandtable.h"
 
 #include "cpprout/commands/release.h"
+#include "cpprout/editing/commands.h"
 #include "cpprout/editing/comprim.h"
 #include "cpprout/exchange/commands.h"
 #include "cpprout/framework/demo.h"
@@ -37,7 +38,7 @@ int32_t loeschelastcommand(const char* line, int32_t show) {
 // the journal look-up takes the first keyword that begins a line's text.
 // clang-format off
 const CommandRecord commandtable[kCommandSlots] = {
-    {1, "defelem", nullptr, kWithoutElements},
+    {1, "defelem", &defelem, kWithoutElements},
     {4, "information", &information, 0},
     {6, "plotnum", &plotnum, 0},
     {5, "loadstruct", &loadstruct, kClosesDialog | kWithoutElements},
@@ -47,7 +48,7 @@ const CommandRecord commandtable[kCommandSlots] = {
     {19, "savedivis", &savedivis, kClosesDialog},
     {20, "saveloads", &saveloads, kClosesDialog},
     {21, "saveall", &saveall, kWithoutElements},
-    {7, "defnode", nullptr, kWithoutElements},
+    {7, "defnode", &defnode, kWithoutElements},
     {8, "defcoor", nullptr, kClosesDialog | kWithoutElements},
     {9, "tranlate", nullptr, kClosesDialog},
     {10, "plotstruct", &plotstruct, kWithoutElements},
@@ -56,11 +57,11 @@ const CommandRecord commandtable[kCommandSlots] = {
     {13, "assignids", &assignids, kClosesDialog},
     {14, "layername", &layername, kClosesDialog},
     {15, "defbeam", nullptr, kClosesDialog},
-    {22, "deleteelem", nullptr, 0},
+    {22, "deleteelem", &deleteelem, 0},
     {23, "loadascii", &loadascii, kClosesDialog | kWithoutElements},
     {24, "loadascii2", &loadascii2, kClosesDialog | kWithoutElements},
     {25, "saveascii", &saveascii, kClosesDialog},
-    {26, "macro2fe", nullptr, kClosesDialog},
+    {26, "macro2fe", &macro2fe, kClosesDialog},
     {27, "mirroing", nullptr, kClosesDialog},
     {28, "intersection", nullptr, kClosesDialog},
     {29, "selectelem", &selectelem, kWithoutElements},
@@ -74,7 +75,7 @@ const CommandRecord commandtable[kCommandSlots] = {
     {39, "displaytext", &displaytext, kWithoutElements | kWhileVdafs},
     {40, "layer", &layer, kWithoutElements | kWhileVdafs},
     {41, "getautocad", nullptr, kClosesDialog | kWithoutElements},
-    {42, "typ2typ", nullptr, kClosesDialog},
+    {42, "typ2typ", &typ2typ, kClosesDialog},
     {44, "sort", &sort, kClosesDialog},
     {53, "changestruct", &changestructcommand, kClosesDialog | kWithoutElements},
     {54, "ewahldlg", &ewahldlg, kNoPlaybackDialog | kNoPause | kWithoutElements},
@@ -84,7 +85,7 @@ const CommandRecord commandtable[kCommandSlots] = {
     {58, "view", &view, kNoPlaybackDialog | kNoPause | kWithoutElements | kWhileVdafs},
     {60, "loescheall", &loeschallcommand, kNoPlaybackDialog | kNoPause | kWithoutElements | kWhileVdafs},
     {61, "sicherung", &sicherung, kClosesDialog | kNoPlaybackDialog | kNoPause | kWithoutElements},
-    {62, "netzentz", nullptr, kClosesDialog},
+    {62, "netzentz", &netzentz, kClosesDialog},
     {63, "loeschelast", &loeschelastcommand, kNoPlaybackDialog | kNoPause | kWithoutElements},
     {64, "patran", &patran, kClosesDialog | kNoPlaybackDialog | kNoPause | kWithoutElements},
     {69, "yuk", &yuk, kNoPlaybackDialog | kNoPause | kWithoutElements},

@@ -1,6 +1,12 @@
 #include "cpprout/editing/state.h"
 
 #include "cpprout/editing/comprim.h"
+#include "cpprout/editing/defelem.h"
+#include "cpprout/editing/defnode.h"
+#include "cpprout/editing/deleteelem.h"
+#include "cpprout/editing/macro2fe.h"
+#include "cpprout/editing/netzentz.h"
+#include "cpprout/editing/typ2typ.h"
 
 Lifelong<EditingState> editingstorage;
 

@@ -1,4 +1,4 @@
-// Program-wide state of the mesh editing: its command object and the hooks through which
+// Program-wide state of the mesh editing: its command objects and the hooks through which
 // the kernels reach the graphics and the cursor. The kernels themselves neither draw nor
 // touch the window system, so that they run headless (tests, benchmarks); an unset hook
 // does nothing.
@@ -9,6 +9,12 @@
 #include "cpprout/framework/state.h"
 
 class CmdComprim;
+class CmdDefelem;
+class CmdDefnode;
+class CmdDeleteelem;
+class CmdMacro2fe;
+class CmdNetzentz;
+class CmdTyp2typ;
 
 struct EditingHooks {
   Hook<void(int32_t on)> waitcursor;              // 1 hourglass, 0 back
@@ -32,13 +38,26 @@ struct EditingState {
   bool operator==(const EditingState&) const = default;
 
   CommandPtr<CmdComprim> comprimcmd{};
+  CommandPtr<CmdDefelem> defelemcmd{};
+  CommandPtr<CmdDefnode> defnodecmd{};
+  CommandPtr<CmdDeleteelem> deleteelemcmd{};
+  CommandPtr<CmdMacro2fe> macro2fecmd{};
+  CommandPtr<CmdNetzentz> netzentzcmd{};
+  CommandPtr<CmdTyp2typ> typ2typcmd{};
   EditingHooks editinghooks{};
 };
 extern Lifelong<EditingState> editingstorage;
 inline constinit EditingState& editingstate = editingstorage.value;
 
-// The command comprim (comprim.h), null until its first use.
+// The command objects, null until their first use (comprim.h, defelem.h, defnode.h,
+// deleteelem.h, macro2fe.h, netzentz.h, typ2typ.h).
 inline auto& comprimcmd = editingstate.comprimcmd;
+inline auto& defelemcmd = editingstate.defelemcmd;
+inline auto& defnodecmd = editingstate.defnodecmd;
+inline auto& deleteelemcmd = editingstate.deleteelemcmd;
+inline auto& macro2fecmd = editingstate.macro2fecmd;
+inline auto& netzentzcmd = editingstate.netzentzcmd;
+inline auto& typ2typcmd = editingstate.typ2typcmd;
 inline auto& editinghooks = editingstate.editinghooks;
 
 // Releases the command object and puts the editing state back to its start values (hooks

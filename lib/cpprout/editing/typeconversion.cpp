@@ -461,11 +461,11 @@ int32_t splitselectedquads(StructureContainer& s, const int32_t* flags, int32_t 
   return splitflagged(s, f.data(), 40, false);
 }
 
-void convertelemtype(int32_t oldtype, int32_t newtype) {
-  if (oldtype == newtype || !currentstruct) return;
+bool convertelemtype(int32_t oldtype, int32_t newtype) {
+  if (oldtype == newtype || !currentstruct) return false;
   StructureContainer& s = *currentstruct;
   freesurfacedata();
-  if (!s.hasrows()) return;
+  if (!s.hasrows()) return false;
   const int32_t oldcount = s.nodecount;
   const int32_t oldelems = s.elemcount;
   const std::vector<int32_t> oldids = copynodeids(s);
@@ -478,7 +478,7 @@ void convertelemtype(int32_t oldtype, int32_t newtype) {
     if (!typeconversionallowed(oldtype, newtype) || oldtype / 10 != newtype / 10 ||
         newtype % 10 == 5) {
       msgidf(63387, static_cast<int>(oldtype), static_cast<int>(newtype));
-      return;
+      return false;
     }
     Converter(s, oldtype, newtype).run();
   }
@@ -498,4 +498,5 @@ void convertelemtype(int32_t oldtype, int32_t newtype) {
   msgidf(63607, static_cast<int>(s.nodecount));
   if (s.elemcount > oldelems) msgidf(63513, static_cast<int>(s.elemcount));
   freestruct(6);
+  return true;
 }

@@ -33,4 +33,6 @@ void splithexaelement(int32_t* row, int32_t* second, int32_t rowwidth, int32_t n
 int32_t splitselectedquads(StructureContainer& s, const int32_t* flags, int32_t useflags);
 
 // Converts the selected elements of type oldtype of the current structure into newtype.
-void convertelemtype(int32_t oldtype, int32_t newtype);
+// False when nothing ran: equal types, no structure, or a pair that is not allowed
+// (message 63387).
+bool convertelemtype(int32_t oldtype, int32_t newtype);

@@ -404,6 +404,14 @@ std::string picknodeid(int32_t type) {
   return std::to_string(s.nodeids[n]);
 }
 
+int32_t pickwindowpoint(const float* points, int32_t* flags, int32_t count, int32_t xy[2]) {
+  if (pickmode != 0) return kPickBusy;
+  if (pickpoints({.points = points, .flags = flags, .count = count, .capacity = -1, .mode = 13}) < 1) return 0;
+  xy[0] = windowx(0);
+  xy[1] = windowy(0);
+  return 1;
+}
+
 int32_t pickplanepoints(const float* plane, float* out, int32_t m) {
   if (plane == nullptr || out == nullptr || m <= 0) return 0;
   if (pickmode != 0) return kPickBusy;

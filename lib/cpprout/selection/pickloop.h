@@ -68,6 +68,12 @@ std::string picknodeid(int32_t type);
 // plane point outside the window. Returns the number stored.
 int32_t pickplanepoints(const float* plane, float* out, int32_t m);
 
+// One left click in the graphics window, a pick pass of one window point (the count points
+// flagged above 0 are the pick's marks): its window position into xy, x from the left and y
+// counted upward from the bottom as projectpoints gives them. 1 with a position, 0 when the
+// right button ends the pass (and during playback), kPickBusy while another pick runs.
+int32_t pickwindowpoint(const float* points, int32_t* flags, int32_t count, int32_t xy[2]);
+
 // The pick-mode dialog (183 "Type of selection", modal): the chosen mode 11..14, 0 when
 // cancelled (selection/digi.cpp).
 int32_t choosepickmode();

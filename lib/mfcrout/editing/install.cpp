@@ -1,0 +1,13 @@
+#include "mfcrout/dialogclasses.h"
+#include "mfcrout/editing/editingdialogs.h"
+
+namespace mfc {
+void installeditingdialogs() {
+  editing::installeloesche();
+  editing::installdlgmak2fe();
+  editing::installdlgdigielem();
+  editing::installdlgknoten();
+  editing::installdlgnetz();
+  editing::installtyp2typ();
+}
+}  // namespace mfc
