@@ -20,6 +20,8 @@ void installplayerwindows();  // framework/playerwindows.cpp: DlgForts, FinishDe
 void installpktkodlg();  // editing/pktkodlg.cpp
 // Subdivision.
 void installdlgmunt();  // subdivision/dlgmunt.cpp: the division sheet
+// Loads.
+void installloadsdialogs();  // loads/install.cpp
 // Exchange formats.
 void installexchangedialogs();  // exchange/dlgnastran.cpp
 }  // namespace mfc
