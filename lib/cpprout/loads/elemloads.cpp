@@ -232,21 +232,17 @@ void CmdElemloads::selection(int32_t id) {
   readcontrols();
   const int32_t type = currentstructtype;
   if (selectmode == 1) {
-    switch (id) {
-      case 1022: writectlint(countlabel, selectallnodes(type)); break;
-      case 1019: writectlint(countlabel, picknodeselection(type)); break;
-      case 1040:
-        writectlint(countlabel, asknodeselection(dialog.get(), type));
-        currentdialogcommand = this;
-        break;
-      case 1758: highlightnodeselection(type); break;
-      case 1320:
-        clearelementselection();
-        clearnodeselection();
-        writectlint(countlabel, 0);
-        break;
-      default: break;
+    if (id == 1320) {
+      clearelementselection();
+      clearnodeselection();
+      writectlint(countlabel, 0);
+      return;
     }
+    NodeSelectionButtons b;
+    b.ask = 1040;
+    b.show = 1758;
+    b.countlabel = countlabel;
+    nodeselectionbutton(b, id, dialog.get(), this);
     return;
   }
   SelectionGroup g;

@@ -105,21 +105,16 @@ void CmdKsum::command(int32_t id) {
     default: break;
   }
   if (runmode != 0) return;
-  const int32_t type = currentstructtype;
-  switch (id) {
-    case 1287:
-    case 1002:
-      source = id == 1002 ? 1 : 0;
-      fillindices();
-      break;
-    case 1022: writectlint(nodecount, selectallnodes(type)); break;
-    case 1019: writectlint(nodecount, picknodeselection(type)); break;
-    case 1182:
-      writectlint(nodecount, asknodeselection(dialog.get(), type));
-      currentdialogcommand = this;
-      break;
-    default: break;
+  if (id == 1287 || id == 1002) {
+    source = id == 1002 ? 1 : 0;
+    fillindices();
+    return;
   }
+  NodeSelectionButtons b;
+  b.ask = 1182;
+  b.show = 0;
+  b.countlabel = nodecount;
+  nodeselectionbutton(b, id, dialog.get(), this);
 }
 
 void CmdKsum::close() {

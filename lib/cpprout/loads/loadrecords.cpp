@@ -58,6 +58,14 @@ std::vector<int32_t> used(const Table& t) {
   return out;
 }
 
+// The index rules of a store: an index beyond count + 1 is count + 1, one below 1 the first
+// free record.
+template <typename Table>
+int32_t storeindex(const Table& t, int32_t index) {
+  if (index > t.count + 1) return t.count + 1;
+  return index < 1 ? firstfree(t) : index;
+}
+
 void clearnodeload(int32_t r) {
   nodeloadtab.nodelists[r].clear();
   nodeloadtab.records[r] = {};
@@ -80,8 +88,7 @@ NodeLoadStatus storenodeload(NodeLoadEntry& e, const std::vector<int32_t>& nodei
   }
   NodeLoadTable& t = nodeloadtab;
   if (t.capacity == 0) createnodeloads(10);
-  if (e.index > t.count + 1) e.index = t.count + 1;
-  if (e.index < 1) e.index = firstfree(t);
+  e.index = storeindex(t, e.index);
   if (e.index <= t.count && t.records[e.index][1] > 0) {
     if (!replace) return NodeLoadStatus::occupied;
     clearnodeload(e.index);
@@ -123,8 +130,7 @@ RestrictionStatus storerestriction(RestrictionEntry& e, const std::vector<int32_
   }
   RestrictionTable& t = restrictiontab;
   if (t.capacity == 0) createrestrictions(10);
-  if (e.index > t.count + 1) e.index = t.count + 1;
-  if (e.index < 1) e.index = firstfree(t);
+  e.index = storeindex(t, e.index);
   if (e.index <= t.count) {
     if (!replace) return RestrictionStatus::occupied;
     clearrestriction(e.index);

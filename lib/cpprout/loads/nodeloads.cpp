@@ -96,6 +96,48 @@ std::string journallist(const std::string& text) {
   return buf.data();
 }
 
+bool nodeselectionbutton(const NodeSelectionButtons& b, int32_t id, platform::Window* parent, CommandObject* owner) {
+  if (id == 0) return false;
+  const int32_t type = currentstructtype;
+  if (id == b.all) {
+    writectlint(b.countlabel, selectallnodes(type));
+  } else if (id == b.pick) {
+    writectlint(b.countlabel, picknodeselection(type));
+  } else if (id == b.ask) {
+    writectlint(b.countlabel, asknodeselection(parent, type));
+    currentdialogcommand = owner;
+  } else if (id == b.show) {
+    highlightnodeselection(type);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void LocalSystem::fromnumbers() {
+  local = system != 0 || increment != 0 ? 1 : 0;
+  radio = system == 0 && increment != 0 ? 1 : 0;
+}
+
+LocalSystem readlocalsystem(const LocalSystemGroup& g) {
+  LocalSystem l;
+  l.local = getctlcheck(g.check);
+  l.radio = getradioindex(g.radios, 2) == 1 ? 1 : 0;
+  if (l.local && l.radio == 0) l.system = getcoorsysfield(g.combo);
+  if (l.local && l.radio == 1) l.increment = getctlint(g.increment);
+  return l;
+}
+
+void writelocalsystem(const LocalSystemGroup& g, const LocalSystem& l) {
+  const std::vector<int32_t> systems = coorsyschoices();
+  fillcombonumbers(g.combo, systems.data(), static_cast<int32_t>(systems.size()));
+  setctlint(g.combo, l.local ? l.system : 0);
+  setctlint(g.increment, l.local ? l.increment : 0);
+  setctlcheck(g.check, l.local);
+  setchecks(g.radios, 2, 0);
+  setctlcheck(g.radios[l.radio == 1 ? 1 : 0], 1);
+}
+
 // --- The command ----------------------------------------------------------------------------
 
 CmdNodeloads::CmdNodeloads() = default;
@@ -120,20 +162,20 @@ int32_t CmdNodeloads::run(const char* line, int32_t show) {
   index2 = 0;
   if (nodeloadtab.capacity == 0) createnodeloads(10);
   index = nodeloadtab.count + 1;
-  local = radio = system = increment = type = 0;
+  coordinates = LocalSystem();
+  type = 0;
   scale = 1.0f;
   if (runmode == 0 && currentstruct != nullptr && currentstruct->elemcount > 0) clearnodeselection();
   writecontrols();
   if (line == nullptr) return 0;
   beginreplay("Knotenlasten: Kraefte und Verschiebungen an Knoten", "NodeLoads: Define forces and displacements on nodes",
               show, dialogwindow());
-  journalvalues(line, 1, colour, index, system, superimpose, increment, index2, type);
+  journalvalues(line, 1, colour, index, coordinates.system, superimpose, coordinates.increment, index2, type);
   journalvalues(line, 2, loadset, vectorlength);
   forcetext = journaltext(line, 3, kForceTextSize);
   scale = 1.0f;
   journalvalues(line, 4, scale);
-  local = system != 0 || increment != 0 ? 1 : 0;
-  radio = system == 0 && increment != 0 ? 1 : 0;
+  coordinates.fromnumbers();
   if (show) writecontrols();
   switch (journalaction(line)) {
     case 's': apply(); break;
@@ -152,13 +194,7 @@ void CmdNodeloads::readcontrols() {
   loadset = getctlint(loadsetcombo);
   forcetext = controltext(forceedit, kForceTextSize);
   scale = getctlfloat(scaleedit);
-  local = getctlcheck(localcheck);
-  radio = getradioindex(systemradios, 2) == 1 ? 1 : 0;
-  system = getcoorsysfield(systemcombo);
-  increment = getctlint(incrementedit);
-  // The radio says which of the two the load takes.
-  if (!local || radio == 1) system = 0;
-  if (!local || radio == 0) increment = 0;
+  coordinates = readlocalsystem(localgroup);
   vectorlength = getctlfloat(lengthedit);
   superimpose = getctlcheck(superimposecheck);
   colour = getctlint(colouredit);
@@ -174,13 +210,7 @@ void CmdNodeloads::writecontrols() {
   const std::vector<int32_t> sets = loadsetids();
   fillcombonumbers(loadsetcombo, sets.data(), static_cast<int32_t>(sets.size()));
   setctlint(loadsetcombo, loadset);
-  const std::vector<int32_t> systems = coorsyschoices();
-  fillcombonumbers(systemcombo, systems.data(), static_cast<int32_t>(systems.size()));
-  setctlint(systemcombo, local ? system : 0);
-  setctlint(incrementedit, local ? increment : 0);
-  setctlcheck(localcheck, local);
-  setchecks(systemradios, 2, 0);
-  setctlcheck(systemradios[radio == 1 ? 1 : 0], 1);
+  writelocalsystem(localgroup, coordinates);
   setctlint(typeedit, type);
   setctltext(forceedit, forcetext.c_str());
   setctlfloat(scaleedit, scale);
@@ -197,8 +227,8 @@ void CmdNodeloads::apply() {
   NodeLoadEntry e;
   e.index = index;
   e.loadset = loadset;
-  e.system = system;
-  e.increment = increment;
+  e.system = coordinates.system;
+  e.increment = coordinates.increment;
   e.type = type;
   e.valuecount = parsefloats(forcetext.c_str(), e.values, 6);
   e.scale = scale;
@@ -217,16 +247,10 @@ void CmdNodeloads::apply() {
     case NodeLoadStatus::stored: break;
   }
   index = e.index;
-  system = e.system;
-  increment = e.increment;
+  coordinates.system = e.system;
+  coordinates.increment = e.increment;
   msgidf(63220, index, static_cast<int32_t>(ids.size()));
-  if (journalstate == 1) {
-    char fields[400];
-    std::snprintf(fields, sizeof fields, "$s _1 %d %d %d %d %d %d %d _2 %d %f _3 %s _4 %f ", colour, index,
-                  system, superimpose, increment, index2, type, loadset, static_cast<double>(vectorlength),
-                  journallist(forcetext).c_str(), static_cast<double>(scale));
-    writejournalline(kCode, fields);
-  }
+  if (journalstate == 1) writejournalline(kCode, journalfields('s'));
   if (colour == 0) colour = 1;
   if (vectorlength <= 0.0f) vectorlength = 1.0f;
   NodeLoadSetPlot p;
@@ -265,15 +289,22 @@ void CmdNodeloads::plot() {
   }
   // The line keeps the dialog's superimpose flag: a replay then clears the earlier load
   // plots just as the recorded plot did.
-  if (journalstate == 1) {
-    char fields[400];
-    std::snprintf(fields, sizeof fields, "$p _1 %d %d %d %d %d %d %d _2 %d %f _3 %s ", colour, index, system,
-                  superimpose, increment, index2, type, loadset, static_cast<double>(vectorlength),
-                  journallist(forcetext).c_str());
-    writejournalline(kCode, fields);
-  }
+  if (journalstate == 1) writejournalline(kCode, journalfields('p'));
   index2 = 0;
   if (runmode == 0) setctlint(index2edit, index2);
+}
+
+std::string CmdNodeloads::journalfields(char action) const {
+  char fields[400];
+  std::snprintf(fields, sizeof fields, "$%c _1 %d %d %d %d %d %d %d _2 %d %f _3 %s ", action, colour, index,
+                coordinates.system, superimpose, coordinates.increment, index2, type, loadset,
+                static_cast<double>(vectorlength), journallist(forcetext).c_str());
+  std::string text = fields;
+  if (action == 's') {
+    std::snprintf(fields, sizeof fields, "_4 %f ", static_cast<double>(scale));
+    text += fields;
+  }
+  return text;
 }
 
 void CmdNodeloads::remove() {
@@ -299,7 +330,8 @@ void CmdNodeloads::showvalues() {
   if (index < 1 || index > nodeloadtab.count) {
     newindex();
     forcetext.clear();
-    increment = local = system = loadset = 0;
+    coordinates = LocalSystem();
+    loadset = 0;
     writecontrols();
     return;
   }
@@ -307,11 +339,10 @@ void CmdNodeloads::showvalues() {
   forcetext = nodeloadforcetext(index);
   scale = nodeloadtab.values[index][3];
   loadset = rec[0];
-  system = rec[2];
-  increment = rec[3];
+  coordinates.system = rec[2];
+  coordinates.increment = rec[3];
+  coordinates.fromnumbers();
   type = rec[5];
-  local = system != 0 || increment != 0 ? 1 : 0;
-  radio = system == 0 && increment != 0 ? 1 : 0;
   const int32_t selected = selectloadnodes(index, 1);
   writecontrols();
   writectlint(nodecount, selected);
@@ -326,19 +357,16 @@ void CmdNodeloads::command(int32_t id) {
     default: break;
   }
   if (runmode != 0) return;
-  const int32_t structtype = currentstructtype;
   switch (id) {
     case 1153: remove(); break;
     case 1368: newindex(); break;
     case 1803: showvalues(); break;
-    case 1022: writectlint(nodecount, selectallnodes(structtype)); break;
-    case 1019: writectlint(nodecount, picknodeselection(structtype)); break;
-    case 1323:
-      writectlint(nodecount, asknodeselection(dialog.get(), structtype));
-      currentdialogcommand = this;
+    default: {
+      NodeSelectionButtons b;
+      b.countlabel = nodecount;
+      nodeselectionbutton(b, id, dialog.get(), this);
       break;
-    case 1767: highlightnodeselection(structtype); break;
-    default: break;
+    }
   }
 }
 

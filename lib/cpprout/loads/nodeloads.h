@@ -18,6 +18,28 @@
 
 #include "cpprout/framework/commandobject.h"
 
+// The "Local coordinate system" group of the node dialogs: the check box, the radios "ID"
+// and "Node increment", the system combo and the increment edit.
+struct LocalSystemGroup {
+  platform::Control* check = nullptr;      // 1638
+  platform::Control* radios[2] = {};       // 1287 ID, 1268 Node increment
+  platform::Control* combo = nullptr;      // 1269
+  platform::Control* increment = nullptr;  // 1010
+};
+// What the group says: the flag, the radio (0 system, 1 increment) and both numbers (0
+// when the flag is off).
+struct LocalSystem {
+  int32_t local = 0;
+  int32_t radio = 0;
+  int32_t system = 0;
+  int32_t increment = 0;
+  // The flag and the radio as the two numbers of a journal line or record imply them.
+  void fromnumbers();
+};
+// Reads the group: the radio decides which of the two numbers the load takes.
+LocalSystem readlocalsystem(const LocalSystemGroup& g);
+void writelocalsystem(const LocalSystemGroup& g, const LocalSystem& l);
+
 class CmdNodeloads : public CommandObject {
  public:
   CmdNodeloads();
@@ -34,6 +56,8 @@ class CmdNodeloads : public CommandObject {
   void close() override;
   void readcontrols();
   void writecontrols();
+  // The fields of the journal line of action ('s' Apply, 'p' Plot).
+  std::string journalfields(char action) const;
   void createnodeloadsdlg();
   platform::Dialog* dialogwindow() const;  // dialog 174, null until created
 
@@ -44,10 +68,7 @@ class CmdNodeloads : public CommandObject {
   platform::Control* typeedit = nullptr;      // 1011 Type (shown only)
   platform::Control* forceedit = nullptr;     // 1267 Force components
   platform::Control* scaleedit = nullptr;     // 1008 Scale
-  platform::Control* localcheck = nullptr;    // 1638 Local coordinate system
-  platform::Control* systemradios[2] = {};    // 1287 ID, 1268 Node increment
-  platform::Control* systemcombo = nullptr;   // 1269
-  platform::Control* incrementedit = nullptr; // 1010
+  LocalSystemGroup localgroup;                // "Local coordinate system"
   platform::Control* nodecount = nullptr;     // 1172 Nodes
   platform::Control* lengthedit = nullptr;    // 1307 Vector length
   platform::Control* superimposecheck = nullptr;  // 1012
@@ -62,10 +83,7 @@ class CmdNodeloads : public CommandObject {
   int32_t loadset = 0;
   int32_t type = 0;     // record word 5; only a journal line sets it
   std::string forcetext;  // up to 100 characters
-  int32_t local = 0;    // local coordinate system flag
-  int32_t radio = 0;    // 0 system number, 1 node increment
-  int32_t system = 0;
-  int32_t increment = 0;
+  LocalSystem coordinates;  // the local coordinate system of the components
   float vectorlength = 1.0f;
   float scale = 1.0f;
   int32_t superimpose = 0;
@@ -85,6 +103,18 @@ bool confirmreplace(int32_t index);
 // structure: the missing ones are counted and, after the question 63635 / 63636, dropped.
 void confirmassignednodes(int32_t table);
 void confirmassignedelems(int32_t table);
+// The node-selection buttons of the load dialogs: "All", "Graphically", "New selection ->"
+// (the node selection dialog over parent; owner stays the dialog command) and "Plot" (the
+// selected nodes marked), on the current structure, the count shown in countlabel. An id
+// of 0 is no button. False when id is none of them.
+struct NodeSelectionButtons {
+  int32_t all = 1022;
+  int32_t pick = 1019;
+  int32_t ask = 1323;
+  int32_t show = 1767;
+  platform::Control* countlabel = nullptr;
+};
+bool nodeselectionbutton(const NodeSelectionButtons& b, int32_t id, platform::Window* parent, CommandObject* owner);
 // A refusal in the message window: the text of id shown, and noted as a failure of the run.
 void refusewith(int32_t id);
 // The IDs of the selected nodes / elements of the current structure, in table order.

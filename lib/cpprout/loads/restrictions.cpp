@@ -53,8 +53,9 @@ int32_t CmdRestrictions::run(const char* line, int32_t show) {
   if (freedoms == 0) freedoms = 6;
   if (colour == 0) colour = 2;
   if (vectorlength == 0.0f) vectorlength = 1.0f;
-  nodetype = "G";
-  superimpose = nodeclass = local = radio = system = increment = flags = index2 = 0;
+  nodetype.assign(1, 'G');
+  superimpose = nodeclass = flags = index2 = 0;
+  coordinates = LocalSystem();
   if (restrictiontab.capacity == 0) createrestrictions(10);
   index = restrictiontab.count + 1;
   if (runmode == 0) clearnodeselection();
@@ -62,12 +63,11 @@ int32_t CmdRestrictions::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Randbedingungen: Randbedingungen und Knotendaten definieren",
               "Restrictions: Define boundary constraints and node data", show, dialogwindow());
-  journalvalues(line, 1, freedoms, colour, index, superimpose, nodeclass, system, increment, index2, components,
-                vectorlength);
+  journalvalues(line, 1, freedoms, colour, index, superimpose, nodeclass, coordinates.system,
+                coordinates.increment, index2, components, vectorlength);
   if (journalgroup(line, 2)) nodetype = decodejournalword(journalfield(line, 2, kTypeSize - 1));
   journalvalues(line, 3, flags);
-  local = system != 0 || increment != 0 ? 1 : 0;
-  radio = system == 0 && increment != 0 ? 1 : 0;
+  coordinates.fromnumbers();
   if (show) writecontrols();
   switch (journalaction(line)) {
     case 's': apply(); break;
@@ -87,12 +87,7 @@ void CmdRestrictions::readcontrols() {
   freedoms = getctlint(freedomsedit);
   nodeclass = getctlint(classedit);
   flags = getctlint(flagsedit);
-  local = getctlcheck(localcheck);
-  radio = getradioindex(systemradios, 2) == 1 ? 1 : 0;
-  system = getcoorsysfield(systemcombo);
-  increment = getctlint(incrementedit);
-  if (!local || radio == 1) system = 0;
-  if (!local || radio == 0) increment = 0;
+  coordinates = readlocalsystem(localgroup);
   vectorlength = getctlfloat(lengthedit);
   components = getradioindex(componentradios, 2) == 1 ? 1 : 0;
   superimpose = getctlcheck(superimposecheck);
@@ -108,13 +103,7 @@ void CmdRestrictions::writecontrols() {
   setctlint(freedomsedit, freedoms);
   setctlint(classedit, nodeclass);
   setctlint(flagsedit, flags);
-  const std::vector<int32_t> systems = coorsyschoices();
-  fillcombonumbers(systemcombo, systems.data(), static_cast<int32_t>(systems.size()));
-  setctlint(systemcombo, local ? system : 0);
-  setctlint(incrementedit, local ? increment : 0);
-  setctlcheck(localcheck, local);
-  setchecks(systemradios, 2, 0);
-  setctlcheck(systemradios[radio == 1 ? 1 : 0], 1);
+  writelocalsystem(localgroup, coordinates);
   setctlfloat(lengthedit, vectorlength);
   setchecks(componentradios, 2, 0);
   setctlcheck(componentradios[components == 1 ? 1 : 0], 1);
@@ -131,8 +120,8 @@ void CmdRestrictions::apply() {
   e.nodetype = nodetype.empty() ? '\0' : nodetype[0];
   e.nodeclass = nodeclass;
   e.flags = flags;
-  e.system = system;
-  e.increment = increment;
+  e.system = coordinates.system;
+  e.increment = coordinates.increment;
   const std::vector<int32_t> ids = selectednodeids();
   RestrictionStatus status = storerestriction(e, ids, false);
   if (status == RestrictionStatus::occupied) {
@@ -148,16 +137,10 @@ void CmdRestrictions::apply() {
     case RestrictionStatus::stored: break;
   }
   index = e.index;
-  system = e.system;
-  increment = e.increment;
+  coordinates.system = e.system;
+  coordinates.increment = e.increment;
   msgidf(63230, restrictiontab.count, static_cast<int32_t>(ids.size()));
-  if (journalstate == 1) {
-    char fields[300];
-    std::snprintf(fields, sizeof fields, "$s _1 %d %d %d %d %d %d %d %d %d %f _2 %s _3 %d ", freedoms, colour,
-                  index, superimpose, nodeclass, system, increment, index2, components,
-                  static_cast<double>(vectorlength), encodejournalword(nodetype).c_str(), flags);
-    writejournalline(kCode, fields);
-  }
+  if (journalstate == 1) writejournalline(kCode, journalfields('s'));
   loadsmodified = 1;
   if (runmode == 0) writecontrols();
 }
@@ -182,15 +165,17 @@ void CmdRestrictions::plot() {
     drawn = 1;
   }
   // The dialog's superimpose flag, so that a replay clears the earlier plots as this did.
-  if (journalstate == 1) {
-    char fields[300];
-    std::snprintf(fields, sizeof fields, "$p _1 %d %d %d %d %d %d %d %d %d %f _2 %s _3 %d ", freedoms, colour,
-                  index, superimpose, nodeclass, system, increment, index2, components,
-                  static_cast<double>(vectorlength), encodejournalword(nodetype).c_str(), flags);
-    writejournalline(kCode, fields);
-  }
+  if (journalstate == 1) writejournalline(kCode, journalfields('p'));
   index2 = 0;
   if (runmode == 0) setctlint(index2edit, index2);
+}
+
+std::string CmdRestrictions::journalfields(char action) const {
+  char fields[300];
+  std::snprintf(fields, sizeof fields, "$%c _1 %d %d %d %d %d %d %d %d %d %f _2 %s _3 %d ", action, freedoms, colour,
+                index, superimpose, nodeclass, coordinates.system, coordinates.increment, index2, components,
+                static_cast<double>(vectorlength), encodejournalword(nodetype).c_str(), flags);
+  return fields;
 }
 
 void CmdRestrictions::remove() {
@@ -214,7 +199,8 @@ void CmdRestrictions::showvalues() {
   readcontrols();
   if (index < 1 || index > restrictiontab.count) {
     newindex();
-    freedoms = nodeclass = local = system = increment = flags = 0;
+    freedoms = nodeclass = flags = 0;
+    coordinates = LocalSystem();
     writecontrols();
     return;
   }
@@ -224,10 +210,9 @@ void CmdRestrictions::showvalues() {
   nodetype = c == '\0' ? std::string() : std::string(1, c);
   nodeclass = rec[2];
   flags = rec[3];
-  system = rec[4];
-  increment = rec[5];
-  local = system != 0 || increment != 0 ? 1 : 0;
-  radio = system == 0 && increment != 0 ? 1 : 0;
+  coordinates.system = rec[4];
+  coordinates.increment = rec[5];
+  coordinates.fromnumbers();
   const int32_t selected = selectloadnodes(index, 2);
   writecontrols();
   writectlint(nodecount, selected);
@@ -242,19 +227,16 @@ void CmdRestrictions::command(int32_t id) {
     default: break;
   }
   if (runmode != 0) return;
-  const int32_t structtype = currentstructtype;
   switch (id) {
     case 1153: remove(); break;
     case 1368: newindex(); break;
     case 1803: showvalues(); break;
-    case 1022: writectlint(nodecount, selectallnodes(structtype)); break;
-    case 1019: writectlint(nodecount, picknodeselection(structtype)); break;
-    case 1323:
-      writectlint(nodecount, asknodeselection(dialog.get(), structtype));
-      currentdialogcommand = this;
+    default: {
+      NodeSelectionButtons b;
+      b.countlabel = nodecount;
+      nodeselectionbutton(b, id, dialog.get(), this);
       break;
-    case 1767: highlightnodeselection(structtype); break;
-    default: break;
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/loads/nodeloads.h"
 
 class CmdRestrictions : public CommandObject {
  public:
@@ -31,6 +32,8 @@ class CmdRestrictions : public CommandObject {
   void close() override;
   void readcontrols();
   void writecontrols();
+  // The fields of the journal line of action ('s' Apply, 'p' Plot).
+  std::string journalfields(char action) const;
   void createrestrictionsdlg();
   platform::Dialog* dialogwindow() const;  // dialog 169, null until created
 
@@ -41,10 +44,7 @@ class CmdRestrictions : public CommandObject {
   platform::Control* freedomsedit = nullptr;   // 1300 # degrees of freedom
   platform::Control* classedit = nullptr;      // 1376 Node class
   platform::Control* flagsedit = nullptr;      // 1301 Boundary condition flags
-  platform::Control* localcheck = nullptr;     // 1638
-  platform::Control* systemradios[2] = {};     // 1287 ID, 1268 Node increment
-  platform::Control* systemcombo = nullptr;    // 1269
-  platform::Control* incrementedit = nullptr;  // 1010
+  LocalSystemGroup localgroup;                 // "Local coordinate system"
   platform::Control* nodecount = nullptr;      // 1172
   platform::Control* lengthedit = nullptr;     // 1307 Vector length
   platform::Control* componentradios[2] = {};  // 1370 Components 1 - 3, 1371 Components 4 - 6
@@ -60,10 +60,7 @@ class CmdRestrictions : public CommandObject {
   float vectorlength = 1.0f;
   int32_t superimpose = 0;
   int32_t nodeclass = 0;
-  int32_t local = 0;
-  int32_t radio = 0;
-  int32_t system = 0;
-  int32_t increment = 0;
+  LocalSystem coordinates;
   int32_t flags = 0;
   int32_t components = 0;  // 0 components 1-3, 1 components 4-6
 };

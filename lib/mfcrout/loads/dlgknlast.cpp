@@ -21,11 +21,11 @@ void installdlgknlast() {
                         c.typeedit = d.control(1011);
                         c.forceedit = d.control(1267);
                         c.scaleedit = d.control(1008);
-                        c.localcheck = d.control(1638);
-                        c.systemradios[0] = d.control(1287);
-                        c.systemradios[1] = d.control(1268);
-                        c.systemcombo = d.control(1269);
-                        c.incrementedit = d.control(1010);
+                        c.localgroup.check = d.control(1638);
+                        c.localgroup.radios[0] = d.control(1287);
+                        c.localgroup.radios[1] = d.control(1268);
+                        c.localgroup.combo = d.control(1269);
+                        c.localgroup.increment = d.control(1010);
                         c.nodecount = d.control(1172);
                         c.lengthedit = d.control(1307);
                         c.superimposecheck = d.control(1012);
