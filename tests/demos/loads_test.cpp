@@ -21,6 +21,7 @@
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
+#include "platform/helpviewer.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/files.h"
@@ -376,6 +377,75 @@ TEST_F(LoadsDemo, ShowValuesAndDeleteThroughTheDialogs) {
   click(d, 1153);  // "Delete data ?" answered yes
   EXPECT_EQ(elemloadtab.count, 0);
   platform::setheadlessanswer(platform::answerno);
+}
+
+// Typed bad inputs: a surface ID of two digits is refused with a message, an index below 1
+// stores at the first free record, a digits text that is no width.precision lists with 6.2
+// and journals 6.2; every Help button opens its page.
+TEST_F(LoadsDemo, TypedInputsAndHelpPages) {
+  playlines("plate.dem", "");
+  startrecording(path("rec.dem"));
+  if (HasFatalFailure()) return;
+  MessageCapture capture;
+  runcommand(47, 0, nullptr);
+  platform::Dialog* d = elemloadscmd->dialogwindow();
+  click(d, 1022);
+  settextof(d, 1265, "1");
+  settextof(d, 1282, "12");
+  settextof(d, 1266, "1");
+  settextof(d, 1284, "5");
+  click(d, 1);
+  EXPECT_EQ(capture.count("Surface ID 12 refused"), 1) << capture.text();
+  EXPECT_EQ(elemloadtab.count, 0);
+  settextof(d, 1282, "9");
+  click(d, 1);
+  EXPECT_EQ(elemloadtab.count, 1);
+
+  runcommand(46, 0, nullptr);
+  d = nodeloadscmd->dialogwindow();
+  click(d, 1022);
+  settextof(d, 1304, "-2");
+  settextof(d, 1265, "1");
+  settextof(d, 1267, "4");
+  click(d, 1);
+  EXPECT_EQ(nodeloadtab.count, 1);
+  EXPECT_EQ(nodeloadtab.records[0], NodeLoad{});
+
+  runcommand(50, 0, nullptr);
+  d = loadinformcmd->dialogwindow();
+  click(d, 1292);
+  settextof(d, 1477, "%s%n");
+  click(d, 1);
+  EXPECT_EQ(capture.count("6.2 is used"), 1) << capture.text();
+  EXPECT_EQ(textof(d, 1477), "6.2");
+  EXPECT_NE(listing().find("   4.00   0.00   0.00   1.00"), std::string::npos) << listing();
+  stoprecording();
+  const std::string journal = readfile(path("rec.dem"));
+  EXPECT_EQ(countof(journal, "#loadinform _1 0 _2 6.2 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "%"), 0) << journal;
+
+  struct Page {
+    int32_t code;
+    const char* page;
+    platform::Dialog* (*dialog)();
+  };
+  const Page pages[] = {
+      {46, "Node_forces.htm", [] { return nodeloadscmd->dialogwindow(); }},
+      {49, "Constraints.htm", [] { return restrictionscmd->dialogwindow(); }},
+      {45, "Material.htm", [] { return defmaterialcmd->dialogwindow(); }},
+      {51, "Cross_sections.htm", [] { return propertiescmd->dialogwindow(); }},
+      {47, "Element_load.htm", [] { return elemloadscmd->dialogwindow(); }},
+      {50, "Information9.htm", [] { return loadinformcmd->dialogwindow(); }},
+      {67, "Resultant.htm", [] { return ksumcmd->dialogwindow(); }},
+  };
+  for (const Page& p : pages) {
+    runcommand(p.code, 0, nullptr);
+    platform::Dialog* dialog = p.dialog();
+    capture.clear();
+    click(dialog, 1274);
+    EXPECT_EQ(platform::lasthelpviewerpage(), std::string(":/help/en/") + p.page) << p.code;
+    EXPECT_EQ(capture.count("No help available"), 0) << p.code;
+  }
 }
 
 TEST_F(LoadsDemo, ResultantDialogSumsForcesAndMoments) {
