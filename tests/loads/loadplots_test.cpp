@@ -14,6 +14,7 @@
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/services.h"
+#include "cpprout/loads/elast.h"
 #include "cpprout/loads/loadplots.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
@@ -251,6 +252,26 @@ TEST_F(LoadPlots, ResultantArrowNeedsALength) {
   EXPECT_FALSE(haslist("m_fload2_r"));
   EXPECT_EQ(plotresultantarrow(point, force, 2.0f), 1);
   EXPECT_TRUE(haslist("m_fload2_r"));
+}
+
+// The plots of the load-plot command: record numbers at the element centres and the faces
+// of pressure loads, with the note on elements loaded twice.
+TEST_F(LoadPlots, RecordNumbersAndPressureFacesGoIntoTheirLists) {
+  ElementLoadTable& t = elemloadtab;
+  t.count = 2;
+  for (int32_t r = 1; r <= 2; ++r) {
+    t.records[r][0] = 1;
+    t.records[r][10] = 1;
+    t.records[r][15] = 12;
+    t.idlists[r] = {1};
+  }
+  MessageCapture capture;
+  plotpressureloads(4, 0, "");
+  EXPECT_TRUE(haslist("m_ellast"));
+  EXPECT_EQ(capture.count("1 elements are multible loaded"), 1) << capture.text();
+  plotrecordids(2, 2, 0, "");
+  EXPECT_TRUE(haslist("m_num"));
+  EXPECT_EQ(currentfont, 1);
 }
 
 // The hatch lights one pixel in four of the filled square (two bits of each byte of the
