@@ -17,5 +17,6 @@ void installdialogclasses() {
   installexchangedialogs();
   installasciidialogs();
   installdlldialog();
+  installloadsdialogs();
 }
 }  // namespace mfc

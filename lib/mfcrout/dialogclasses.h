@@ -21,6 +21,8 @@ void installpktkodlg();  // editing/pktkodlg.cpp
 void installeditingdialogs();  // editing/install.cpp: the definition and editing commands
 // Subdivision.
 void installdlgmunt();  // subdivision/dlgmunt.cpp: the division sheet
+// Loads.
+void installloadsdialogs();  // loads/install.cpp
 // Exchange formats.
 void installexchangedialogs();  // exchange/dlgnastran.cpp
 void installasciidialogs();     // exchange/dlgascii.cpp: loadascii, its ID-range step, saveascii

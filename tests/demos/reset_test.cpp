@@ -24,6 +24,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
 #include "cpprout/intersection/state.h"
+#include "cpprout/loads/commands.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/sicherung.h"
 #include "cpprout/model/state.h"
@@ -138,6 +139,13 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"node definition command", kEditing, [] { ensurecommand(defnodecmd); }},
       {"material", kLoads, [] { materialtab[99] = std::make_unique<MaterialRecord>(); }},
       {"element load list", kLoads, [] { elemloadtab.idlists.emplace_back(); }},
+      {"node-load command", kLoads, [] { ensurecommand(nodeloadscmd); }},
+      {"restriction command", kLoads, [] { ensurecommand(restrictionscmd); }},
+      {"material command", kLoads, [] { ensurecommand(defmaterialcmd); }},
+      {"cross-section command", kLoads, [] { ensurecommand(propertiescmd); }},
+      {"element-load command", kLoads, [] { ensurecommand(elemloadscmd); }},
+      {"load listing command", kLoads, [] { ensurecommand(loadinformcmd); }},
+      {"resultant command", kLoads, [] { ensurecommand(ksumcmd); }},
       {"NASTRAN clock", kExchange, [] { nastranclock = [] { return std::time_t{0}; }; }},
       {"geometry only", kExchange, [] { geometryonly = 1; }},
       {"ASCII read command", kExchange, [] { ensurecommand(loadasciicmd); }},

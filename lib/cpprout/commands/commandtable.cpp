@@ -9,6 +9,7 @@
 #include "cpprout/exchange/commands.h"
 #include "cpprout/framework/demo.h"
 #include "cpprout/graphics/commands.h"
+#include "cpprout/loads/commands.h"
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/sicherung.h"
@@ -99,16 +100,16 @@ const CommandRecord commandtable[kCommandSlots] = {
     {36, "scalarfield", nullptr, kClosesDialog},
     {37, "vectorfield", nullptr, kClosesDialog},
     {43, "postdata", nullptr, kClosesDialog},
-    {45, "defmaterial", nullptr, kClosesDialog},
-    {46, "nodeloads", nullptr, kClosesDialog},
-    {47, "elemloads", nullptr, kClosesDialog},
+    {45, "defmaterial", &defmaterial, kClosesDialog},
+    {46, "nodeloads", &nodeloads, kClosesDialog},
+    {47, "elemloads", &elemloads, kClosesDialog},
     {48, "plotloads", nullptr, 0},
-    {49, "restrictions", nullptr, kClosesDialog},
-    {50, "loadinform", nullptr, 0},
-    {51, "properties", nullptr, kClosesDialog},
+    {49, "restrictions", &restrictions, kClosesDialog},
+    {50, "loadinform", &loadinform, 0},
+    {51, "properties", &properties, kClosesDialog},
     {52, "demo", &demo, kClosesDialog | kWithoutElements},
     {66, "flast", nullptr, kClosesDialog},
-    {67, "ksum", nullptr, kClosesDialog},
+    {67, "ksum", &ksum, kClosesDialog},
     {68, "fdruck", nullptr, kClosesDialog},
     {771, "testKVL", nullptr, kClosesDialog},
     {772, "Durchdr", nullptr, kClosesDialog},

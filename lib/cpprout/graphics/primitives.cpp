@@ -493,3 +493,43 @@ void initplot(int32_t type) {
     currentview->projection = 1;
   }
 }
+
+void beginplotlist(const char* name) {
+  opennamed(name);
+  glCallList(kViewList);
+}
+
+void endplotlist() { closeandredraw(); }
+
+void plothatchedpolygon(const float* points, int32_t count, int32_t outline, int32_t colour) {
+  if (points == nullptr || count < 2) return;
+  setcolor(colour);
+  drawcolour = colour;
+  if (postscriptmode) {
+    if (!outline) return;
+    for (int32_t k = 0; k < count; ++k) {
+      // One closing segment per corner: points k and k + 1 as a two-point list.
+      const int32_t next = (k + 1) % count;
+      const float seg[9] = {0, 0, 0, points[3 * k], points[3 * k + 1], points[3 * k + 2],
+                            points[3 * next], points[3 * next + 1], points[3 * next + 2]};
+      psline3d(seg, 1, 2, colour);
+    }
+    return;
+  }
+  // Eight groups of four rows, each row four equal bytes: a diagonal hatch.
+  GLubyte pattern[128];
+  const GLubyte rows[4] = {0x88, 0x44, 0x22, 0x11};
+  for (int32_t r = 0; r < 32; ++r)
+    for (int32_t b = 0; b < 4; ++b) pattern[4 * r + b] = rows[r % 4];
+  glEnable(GL_POLYGON_STIPPLE);
+  glPolygonStipple(pattern);
+  glBegin(GL_POLYGON);
+  for (int32_t k = 0; k < count; ++k) glVertex3fv(points + 3 * k);
+  glEnd();
+  glDisable(GL_POLYGON_STIPPLE);
+  if (outline) {
+    glBegin(GL_LINE_LOOP);
+    for (int32_t k = 0; k < count; ++k) glVertex3fv(points + 3 * k);
+    glEnd();
+  }
+}

@@ -89,3 +89,11 @@ void plotsymbols(const char* name, int32_t mode, const float* points, const int3
 void initplot(int32_t type);
 // Line width word of the plot parameter block (at least 1).
 float plotlinewidth();
+// Opens the named list (registered, shown) with the view list first; endplotlist ends the
+// open list and redraws.
+void beginplotlist(const char* name);
+void endplotlist();
+// A filled polygon through count points (3 floats each, 0-based) under a diagonal hatch
+// (a 32 x 32 polygon stipple), with outline set also its closed outline, into the open
+// list in the colour index. PostScript pictures get the outline only.
+void plothatchedpolygon(const float* points, int32_t count, int32_t outline, int32_t colour);

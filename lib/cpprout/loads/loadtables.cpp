@@ -90,10 +90,10 @@ const StructureContainer& loadstruct() {
   return currentstructtype == 1 ? macrostruct : festruct;
 }
 
-void buildcache(IdLookupCache& cache, int32_t kind) {
-  if (cache.kind == kind) return;
-  const StructureContainer& s = loadstruct();
+void buildcache(IdLookupCache& cache, int32_t kind, const StructureContainer& s) {
+  if (cache.kind == kind && cache.source == &s) return;
   cache.kind = kind;
+  cache.source = &s;
   cache.ids.clear();
   cache.indices.clear();
   const int32_t n = kind == 1 ? s.nodecount : s.elemcount;
@@ -111,8 +111,9 @@ void buildcache(IdLookupCache& cache, int32_t kind) {
   }
 }
 
-int32_t mapids(int32_t* ids, int32_t count, IdLookupCache& cache, int32_t kind) {
-  buildcache(cache, kind);
+int32_t mapids(int32_t* ids, int32_t count, IdLookupCache& cache, int32_t kind,
+               const StructureContainer& s) {
+  buildcache(cache, kind, s);
   int32_t missing = 0;
   for (int32_t k = 0; k < count; ++k) {
     if (ids[k] == 0) continue;
@@ -141,7 +142,8 @@ int32_t checkstretches(std::vector<Stretch>& stretches, const std::vector<int32_
   std::vector<int32_t> work = work0;
   IdLookupCache cache;
   int32_t missing = 0;
-  for (const Stretch& st : stretches) missing += mapids(work.data() + st.start, st.length, cache, kind);
+  for (const Stretch& st : stretches)
+    missing += mapids(work.data() + st.start, st.length, cache, kind, loadstruct());
   if (missing > 0 && drop) {
     for (Stretch& st : stretches) {
       if (!st.countword || !st.list) continue;
@@ -168,10 +170,16 @@ void addstretch(std::vector<Stretch>& stretches, std::vector<int32_t>& work,
 }  // namespace
 
 int32_t mapnodeids(int32_t* ids, int32_t count, IdLookupCache& cache) {
-  return mapids(ids, count, cache, 1);
+  return mapids(ids, count, cache, 1, loadstruct());
 }
 int32_t mapelemids(int32_t* ids, int32_t count, IdLookupCache& cache) {
-  return mapids(ids, count, cache, 2);
+  return mapids(ids, count, cache, 2, loadstruct());
+}
+int32_t mapfenodeids(int32_t* ids, int32_t count, IdLookupCache& cache) {
+  return mapids(ids, count, cache, 1, festruct);
+}
+int32_t mapfeelemids(int32_t* ids, int32_t count, IdLookupCache& cache) {
+  return mapids(ids, count, cache, 2, festruct);
 }
 
 int32_t checkassignednodes(int32_t table, bool drop) {
@@ -244,12 +252,8 @@ int32_t selectloadnodes(int32_t record, int32_t table) {
     ids.resize(std::min<size_t>(ids.size(), static_cast<size_t>(std::max(elemloadtab.records[record][10], 0))));
   }
   if (ids.empty() || s.nodecount <= 0) return 0;
-  // Against the FE structure whatever structure is current.
-  const int32_t savedtype = currentstructtype;
-  currentstructtype = 2;
   IdLookupCache cache;
-  mapnodeids(ids.data(), static_cast<int32_t>(ids.size()), cache);
-  currentstructtype = savedtype;
+  mapfenodeids(ids.data(), static_cast<int32_t>(ids.size()), cache);
   int32_t selected = 0;
   for (int32_t v : ids)
     if (v >= 1 && v <= s.nodecount && v < static_cast<int32_t>(s.nodeselect.size())) {

@@ -26,8 +26,10 @@ void freematerials();  // the 100 material records
 
 // Sorted {ID, index} lookup of the current structure's node or element IDs, built on first
 // use by mapnodeids / mapelemids and shared over a pass; the caller drops it.
+struct StructureContainer;
 struct IdLookupCache {
   int32_t kind = 0;  // 0 not built, 1 nodes, 2 elements
+  const StructureContainer* source = nullptr;  // the structure it was built from
   std::vector<int32_t> ids;      // sorted IDs
   std::vector<int32_t> indices;  // their 1-based positions
 };
@@ -35,6 +37,10 @@ struct IdLookupCache {
 // current type is 1, else FE): missing IDs become -1, 0 stays 0. Result: missing IDs.
 int32_t mapnodeids(int32_t* ids, int32_t count, IdLookupCache& cache);
 int32_t mapelemids(int32_t* ids, int32_t count, IdLookupCache& cache);
+// The same against the FE structure whatever structure is current (the plots and the
+// selections of the load records).
+int32_t mapfenodeids(int32_t* ids, int32_t count, IdLookupCache& cache);
+int32_t mapfeelemids(int32_t* ids, int32_t count, IdLookupCache& cache);
 
 // Missing node IDs of table 1 node loads, 2 restrictions, 3 element loads; missing element
 // IDs of table 1 element loads, 2 cross sections. With drop set the lists are compacted to

@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cpprout/model/coorsys.h"
+#include "cpprout/loads/loadvector.h"
 
 int32_t nodeloadtoglobal(int32_t system, const float* position, float* components) {
-  if (system == 0) return 1;
-  // Two 1-based points: the node and the tip of the load.
-  float p[9] = {0, 0, 0, position[0], position[1], position[2],
-                position[0], position[1], position[2]};
-  if (!convertcoords(system, 0, p, 2)) return 0;
-  for (int d = 0; d < 3; ++d) p[6 + d] = p[3 + d] + components[d];
-  if (!convertcoords(system, 1, p, 2)) return 0;
   float largest = 0.0f;
-  for (int d = 0; d < 3; ++d) {
-    components[d] = p[6 + d] - p[3 + d];
-    largest = std::max(largest, std::fabs(components[d]));
-  }
-  for (int d = 0; d < 3; ++d)
-    if (std::fabs(components[d]) < largest / 10000.0f) components[d] = 0.0f;
+  for (int d = 0; d < 3; ++d) largest = std::max(largest, std::fabs(components[d]));
+  float v[3] = {components[0], components[1], components[2]};
+  int32_t error = 0;
+  transformloadvector(position, v, system, 0, error);
+  if (error != 0) return 0;
+  for (int d = 0; d < 3; ++d) components[d] = std::fabs(v[d]) < largest / 10000.0f ? 0.0f : v[d];
   return 1;
 }

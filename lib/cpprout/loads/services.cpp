@@ -18,8 +18,8 @@ int32_t loadsmodifiedflag() { return loadsmodified; }
 void setloadsmodified(int32_t modified) { loadsmodified = modified; }
 
 void withfreshloadtables(const std::function<void()>& work) {
-  LoadState held = std::move(loadstate);
-  loadstate = LoadState();
+  LoadTables held = std::move(loadstate.tables);
+  loadstate.tables = LoadTables();
   work();
-  loadstate = std::move(held);
+  loadstate.tables = std::move(held);
 }

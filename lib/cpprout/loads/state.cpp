@@ -1,5 +1,17 @@
 #include "cpprout/loads/state.h"
 
+#include "cpprout/loads/defmaterial.h"
+#include "cpprout/loads/elemloads.h"
+#include "cpprout/loads/ksum.h"
+#include "cpprout/loads/loadinform.h"
+#include "cpprout/loads/nodeloads.h"
+#include "cpprout/loads/properties.h"
+#include "cpprout/loads/restrictions.h"
+
 Lifelong<LoadState> loadstorage;
+
+LoadState::LoadState() = default;
+LoadState::~LoadState() = default;
+LoadState& LoadState::operator=(LoadState&&) = default;
 
 void resetloadstate() { loadstate = LoadState{}; }

@@ -69,29 +69,63 @@ struct CrossSectionTable {
   bool operator==(const CrossSectionTable&) const = default;
 };
 
-// Every global of this file with its initial value: the one place that holds them.
-// The reset assigns a fresh instance, so that a reset start equals a fresh start.
+class CmdNodeloads;
+class CmdRestrictions;
+class CmdDefmaterial;
+class CmdProperties;
+class CmdElemloads;
+class CmdLoadinform;
+class CmdKsum;
+
+// What the load file stores, and the flag that it changed since it was written.
 // Comparison is member by member; the materials by identity of their records.
-struct LoadState {
+struct LoadTables {
   NodeLoadTable nodeloadtab{};
   RestrictionTable restrictiontab{};
   ElementLoadTable elemloadtab{};
   CrossSectionTable crosssectiontab{};
   std::array<std::unique_ptr<MaterialRecord>, kMaterialSlots> materialtab{};
   int32_t loadsmodified = 0;
+  bool operator==(const LoadTables&) const = default;
+};
+
+// Every global of this file with its initial value: the one place that holds them.
+// The reset assigns a fresh instance, so that a reset start equals a fresh start.
+struct LoadState {
+  // Out of line: the command objects are complete only in state.cpp.
+  LoadState();
+  ~LoadState();
+  LoadState& operator=(LoadState&&);
   bool operator==(const LoadState&) const = default;
+
+  LoadTables tables{};
+  // The load commands, null until their first use.
+  CommandPtr<CmdNodeloads> nodeloadscmd{};
+  CommandPtr<CmdRestrictions> restrictionscmd{};
+  CommandPtr<CmdDefmaterial> defmaterialcmd{};
+  CommandPtr<CmdProperties> propertiescmd{};
+  CommandPtr<CmdElemloads> elemloadscmd{};
+  CommandPtr<CmdLoadinform> loadinformcmd{};
+  CommandPtr<CmdKsum> ksumcmd{};
 };
 extern Lifelong<LoadState> loadstorage;
 inline constinit LoadState& loadstate = loadstorage.value;
 
-inline auto& nodeloadtab = loadstate.nodeloadtab;
-inline auto& restrictiontab = loadstate.restrictiontab;
-inline auto& elemloadtab = loadstate.elemloadtab;
-inline auto& crosssectiontab = loadstate.crosssectiontab;
+inline auto& nodeloadtab = loadstate.tables.nodeloadtab;
+inline auto& restrictiontab = loadstate.tables.restrictiontab;
+inline auto& elemloadtab = loadstate.tables.elemloadtab;
+inline auto& crosssectiontab = loadstate.tables.crosssectiontab;
 // 100 slots, null = free; occupied slots come first.
-inline auto& materialtab = loadstate.materialtab;
+inline auto& materialtab = loadstate.tables.materialtab;
 // 1 after a change to data the load file stores; 0 once the load file is written.
-inline auto& loadsmodified = loadstate.loadsmodified;
+inline auto& loadsmodified = loadstate.tables.loadsmodified;
+inline auto& nodeloadscmd = loadstate.nodeloadscmd;
+inline auto& restrictionscmd = loadstate.restrictionscmd;
+inline auto& defmaterialcmd = loadstate.defmaterialcmd;
+inline auto& propertiescmd = loadstate.propertiescmd;
+inline auto& elemloadscmd = loadstate.elemloadscmd;
+inline auto& loadinformcmd = loadstate.loadinformcmd;
+inline auto& ksumcmd = loadstate.ksumcmd;
 
-// Frees every table and material and clears loadsmodified.
+// Frees every table and material, clears loadsmodified and releases the command objects.
 void resetloadstate();

@@ -1,0 +1,145 @@
+#include "cpprout/loads/defmaterial.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/loads/materials.h"
+#include "cpprout/loads/nodeloads.h"
+#include "cpprout/loads/state.h"
+#include "platform/dialogs.h"
+
+namespace {
+constexpr int32_t kCode = 45;
+constexpr int32_t kTemplate = 163;
+constexpr int32_t kValueTextSize = 301;
+}  // namespace
+
+CmdDefmaterial::CmdDefmaterial() = default;
+CmdDefmaterial::~CmdDefmaterial() = default;
+
+int32_t defmaterial(const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(defmaterialcmd);
+  return defmaterialcmd->run(line, show);
+}
+
+void CmdDefmaterial::createdefmaterialdlg() { createcommanddialog(dialog, kTemplate, *this); }
+
+platform::Dialog* CmdDefmaterial::dialogwindow() const { return dialog.get(); }
+
+int32_t CmdDefmaterial::run(const char* line, int32_t show) {
+  if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
+  runmode = commandrunmode(line, show);
+  refresh();
+  if (line == nullptr) {
+    writecontrols();
+    return 0;
+  }
+  beginreplay("Material: Materialdaten definieren", "Material: Define material data", show, dialogwindow());
+  journalvalues(line, 1, type, number);
+  valuetext = journaltext(line, 2, kValueTextSize);
+  // The count of the dialog is no part of the line: a replay compares none.
+  given = 0;
+  if (show) writecontrols();
+  switch (journalaction(line)) {
+    case 's': apply(); break;
+    case 'l': deleteall(); break;
+    default: break;
+  }
+  close();
+  runmode = 0;
+  return 0;
+}
+
+void CmdDefmaterial::refresh() {
+  packmaterials();
+  const std::vector<int32_t> numbers = materialnumbers();
+  fillcombonumbers(numbercombo, numbers.data(), static_cast<int32_t>(numbers.size()));
+  setctlint(numbercombo, number);
+}
+
+void CmdDefmaterial::readcontrols() {
+  if (runmode != 0) return;
+  number = getctlint(numbercombo);
+  type = getctlint(typeedit);
+  valuetext = controltext(valuesedit, kValueTextSize);
+  given = getctlint(countedit);
+}
+
+void CmdDefmaterial::writecontrols() {
+  setctlint(numbercombo, number);
+  setctlint(typeedit, type);
+  setctltext(valuesedit, valuetext.c_str());
+  setctlint(countedit, given);
+}
+
+void CmdDefmaterial::apply() {
+  readcontrols();
+  int32_t count = 0;
+  MaterialStatus status = storematerial(number, type, valuetext.c_str(), given, false, count);
+  if (status == MaterialStatus::occupied) {
+    if (!confirmreplace(number)) return;
+    status = storematerial(number, type, valuetext.c_str(), given, true, count);
+  }
+  switch (status) {
+    case MaterialStatus::wrongcount: warnid(63630); return;
+    case MaterialStatus::full: warnid(63632); return;
+    case MaterialStatus::occupied: return;
+    case MaterialStatus::stored: break;
+  }
+  loadsmodified = 1;
+  if (journalstate == 1) {
+    char fields[400];
+    std::snprintf(fields, sizeof fields, "$s _1 %d %d _2 %s ", type, number, journallist(valuetext).c_str());
+    writejournalline(kCode, fields);
+  }
+  refresh();
+  msgid(63631);
+}
+
+void CmdDefmaterial::deleteid() {
+  if (runmode != 0) return;
+  readcontrols();
+  if (deletematerial(number) > 0) loadsmodified = 1;
+  valuetext.clear();
+  number = type = 0;
+  refresh();
+  writecontrols();
+}
+
+void CmdDefmaterial::deleteall() {
+  if (journalstate == 1) writejournalline(kCode, "$l ");
+  if (deleteallmaterials() > 0) loadsmodified = 1;
+  valuetext.clear();
+  number = type = 0;
+  writecontrols();
+  refresh();
+}
+
+void CmdDefmaterial::showvalues() {
+  if (runmode != 0) return;
+  readcontrols();
+  if (number == 0) return;
+  if (!materialvalues(number, type, given, valuetext)) type = 0;
+  writecontrols();
+}
+
+void CmdDefmaterial::command(int32_t id) {
+  switch (id) {
+    case 1: apply(); break;
+    case 2: close(); break;
+    case 1274: showhelp(kTemplate); break;
+    case 1153: deleteid(); break;
+    case 1017:
+      if (runmode == 0) deleteall();
+      break;
+    case 1803: showvalues(); break;
+    default: break;
+  }
+}
+
+void CmdDefmaterial::close() { closecommanddialog(dialogwindow(), runmode, 1); }
