@@ -22,4 +22,8 @@ void installpktkodlg();  // editing/pktkodlg.cpp
 void installdlgmunt();  // subdivision/dlgmunt.cpp: the division sheet
 // Exchange formats.
 void installexchangedialogs();  // exchange/dlgnastran.cpp
+// VDAFS surfaces.
+void installvdafsdialogs();  // vdafs/dlgvdanamen.cpp: the sheet and the name-pick dialog
+void installdlgvda();        // vdafs/dlgvda.cpp
+void installdlgvdanamen();   // vdafs/dlgvdanamen.cpp
 }  // namespace mfc

@@ -15,6 +15,7 @@
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/subdivision/commands.h"
+#include "cpprout/vdafs/commands.h"
 
 namespace {
 
@@ -115,6 +116,6 @@ const CommandRecord commandtable[kCommandSlots] = {
     {774, "KVLKK", nullptr, kClosesDialog},
     {778, "Muster810", &Muster810, kClosesDialog},
     {779, "leserst", nullptr, kClosesDialog},
-    {76, "VDAFS", nullptr, kWithoutElements},
+    {76, "VDAFS", &VDAFS, kWithoutElements},
 };
 // clang-format on
