@@ -456,12 +456,13 @@ void plotsymbols(const char* name, int32_t mode, const float* points, const int3
     closeandredraw();
     return;
   }
+  // The font's own lists are compiled first: never while the named list is being compiled.
+  currentfont = std::clamp(font, 0, 2);
+  if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
   if (mode > 0) {
     opennamed(name);
     glCallList(kViewList);
   }
-  currentfont = std::clamp(font, 0, 2);
-  if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
   glListBase(static_cast<GLuint>(fontlists[currentfont]));
   setfontcolor(currentfont);
   const unsigned char c = static_cast<unsigned char>(character) & 0x7F;
@@ -476,16 +477,18 @@ void plotsymbols(const char* name, int32_t mode, const float* points, const int3
 void plotmarkertexts(const char* name, int32_t mode, const float* points, const char* const* texts,
                      int32_t count, float size, float square, int32_t font, int32_t colour) {
   if (postscriptmode) return;
+  // The font's own lists are compiled first: never while the named list is being compiled.
+  currentfont = std::clamp(font, 0, 2);
+  if (mode > 0 && fontlists[currentfont] == 0) createfonts(currentfont, 1);
   if (mode > 0) {
     opennamed(name);
     glCallList(kViewList);
   }
   if (mode >= 0 && count > 0 && points != nullptr) {
-    currentfont = std::clamp(font, 0, 2);
-    if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
     setcolor(colour);
     setfontcolor(currentfont);
     if (size > 0.0f) glPointSize(size);
+    const bool withtexts = texts != nullptr && fontlists[currentfont] != 0;
     glListBase(static_cast<GLuint>(fontlists[currentfont]));
     for (int32_t i = 1; i <= count; ++i) {
       if (size > 0.0f) {
@@ -495,7 +498,7 @@ void plotmarkertexts(const char* name, int32_t mode, const float* points, const 
       } else {
         drawsquare(pt(points, i), square);
       }
-      const char* text = texts != nullptr ? texts[i] : nullptr;
+      const char* text = withtexts ? texts[i] : nullptr;
       if (text == nullptr || text[0] == '\0') continue;
       glRasterPos3fv(pt(points, i));
       glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);

@@ -89,7 +89,8 @@ void plotsymbols(const char* name, int32_t mode, const float* points, const int3
 // open list, < 0 ends it and redraws. Markers and texts take the colour index, then the
 // text colour of the font slot (0..2), which wins. A marker is a GL point of size when size
 // > 0, else a square of half side |square|; the text stands at the point in the slot's
-// bitmap font. Nothing is drawn in PostScript mode.
+// bitmap font, which is made when the list is opened (mode > 0) if it is missing. Nothing
+// is drawn in PostScript mode.
 void plotmarkertexts(const char* name, int32_t mode, const float* points, const char* const* texts,
                      int32_t count, float size, float square, int32_t font, int32_t colour);
 // First set-up of the plot parameter block for the structure type (nothing while a
