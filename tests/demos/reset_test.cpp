@@ -30,6 +30,7 @@
 #include "cpprout/selection/state.h"
 #include "cpprout/subdivision/muster810.h"
 #include "cpprout/subdivision/state.h"
+#include "cpprout/vdafs/cmdvdafs.h"
 #include "cpprout/vdafs/state.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
@@ -136,6 +137,9 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"NASTRAN clock", kExchange, [] { nastranclock = [] { return std::time_t{0}; }; }},
       {"geometry only", kExchange, [] { geometryonly = 1; }},
       {"VDAFS box", kVdafs, [] { vdastore.box[5] = 1.0f; }},
+      {"VDAFS command", kVdafs, [] { ensurecommand(vdafscmd); }},
+      {"VDAFS neighbour", kVdafs, [] { vdaneighbours[4] = 1; }},
+      {"VDAFS release hook", kVdafs, [] { vdafshooks.freeall = [](int32_t) {}; }},
       {"result set", kPost, [] { poststore.sets.emplace_back(); }},
       {"class bound", kPost, [] { classbounds[1] = 1.0f; }},
       {"scalar-field hook", kPost, [] { scalarfieldhooks.arraydataheld = [] { return true; }; }},
