@@ -4,6 +4,7 @@
 // the structures while the sheet is open; picking and removal on the Select / Remove page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -204,22 +205,24 @@ TEST_F(VdafsDemo, ReadingAsksBeforeDataInMemoryGoes) {
   opensheet();
   if (HasFatalFailure()) return;
   vdafscmd->filepage->vdapath = scratch + "/part.vda";
-  MessageCapture capture;
-  platform::queueheadlessanswer(platform::answerno);
-  click(page(kFile), 1022);
-  EXPECT_EQ(capture.count("All data in memory will be removed"), 1) << capture.text();
-  EXPECT_EQ(capture.count("Save data before continuing"), 1);
-  EXPECT_EQ(vdastore.count, 0);
-  EXPECT_EQ(macrostruct.elemcount, 1);
-
-  capture.clear();
-  platform::queueheadlessanswer(platform::answeryes);
-  platform::queueheadlessanswer(platform::answeryes);
-  click(page(kFile), 1022);
-  EXPECT_EQ(capture.count("All data in memory will be removed"), 1) << capture.text();
-  EXPECT_EQ(capture.count("Do you really wont to delete all"), 1);
-  EXPECT_EQ(macrostruct.elemcount, 0);
-  EXPECT_EQ(vdastore.count, 7);
+  struct Case {
+    std::vector<int32_t> answers;
+    const char* second;  // the text after "All data in memory will be removed"
+    int32_t entities, elements;
+  };
+  const Case cases[] = {
+      {{platform::answerno}, "Save data before continuing", 0, 1},
+      {{platform::answeryes, platform::answeryes}, "Do you really wont to delete all", 7, 0},
+  };
+  for (const Case& c : cases) {
+    MessageCapture capture;
+    for (int32_t a : c.answers) platform::queueheadlessanswer(a);
+    click(page(kFile), 1022);
+    EXPECT_EQ(capture.count("All data in memory will be removed"), 1) << capture.text();
+    EXPECT_EQ(capture.count(c.second), 1) << capture.text();
+    EXPECT_EQ(vdastore.count, c.entities);
+    EXPECT_EQ(macrostruct.elemcount, c.elements);
+  }
 
   // "Read VDAFS type" adds the ticked kinds only; CIRCLE brings SURF along; twice adds nothing.
   platform::queueheadlessanswer(platform::answeryes);
@@ -322,6 +325,42 @@ TEST_F(VdafsDemo, SelectPageRemovesWithDependents) {
   // Leaving the page discards the part selection.
   activate(kPlot);
   EXPECT_TRUE(vdafscmd->selectpage->part.empty());
+}
+
+// A store of 450 entities: the plotted words go on in continuation lines, none of them
+// longer than a demo file's line may be, and replay to the same words.
+TEST_F(VdafsDemo, LongPlotLinesReplayFromContinuationLines) {
+  std::string points;
+  for (int i = 1; i <= 450; ++i) points += "P" + std::to_string(i) + " = POINT / " + std::to_string(i) + ", 0, 0\n";
+  writedemo("many.vda", points);
+  replay("read.dem", "#VDAFS 760 _1 1 _2 ./many.vda \n");
+  ASSERT_EQ(vdastore.count, 450);
+  opensheet();
+  if (HasFatalFailure()) return;
+  const std::string session = scratch + "/session.dem";
+  startrecording(session);
+  activate(kPlot);
+  click(page(kPlot), 1084);  // Group ID 0: every other point gets group 1 first
+  for (int32_t i = 1; i <= 450; i += 2) vdastore.table[i].group = 1;
+  settextof(page(kPlot), 1000, "1");
+  click(page(kPlot), 1);
+  click(page(kPlot), 2);
+  stoprecording();
+  const std::string want = plotted();
+  ASSERT_EQ(std::count(want.begin(), want.end(), '1'), 225);
+  const std::string journal = readfile(session);
+  size_t longest = 0;
+  for (size_t a = 0, b; a < journal.size(); a = b + 1) {
+    b = journal.find('\n', a);
+    if (b == std::string::npos) b = journal.size();
+    longest = std::max(longest, b - a);
+  }
+  EXPECT_LT(longest, 499u);
+  EXPECT_EQ(countof(journal, "\n 1 0 1 0"), 2) << journal;  // two continuation lines
+  for (int32_t i = 1; i <= 450; ++i) vdastore.table[i].plotted = 0;
+  play(session);
+  EXPECT_EQ(plotted(), want);
+  EXPECT_EQ(runfailures(), 0);
 }
 
 // Each page's Help opens its own page of the help.

@@ -16,12 +16,13 @@
 #include "cpprout/vdafs/vdaplot.h"
 #include "cpprout/vdafs/vdareader.h"
 #include "support/graphicsfixture.h"
+#include "support/listfeedback.h"
 #include "support/pickhelpers.h"
 #include "vdafixture.h"
 
 namespace {
 
-// What one list draws: line segments and points (bitmaps of texts are counted apart).
+// What one list draws: line segments, points and bitmaps (characters of texts).
 struct Drawn {
   int lines = 0;
   int points = 0;
@@ -29,42 +30,8 @@ struct Drawn {
 };
 
 Drawn feedbackof(const char* name) {
-  Drawn d;
-  const int32_t slot = findnameslot(name, 0);
-  if (slot < 0) return d;
-  std::vector<GLfloat> buf(1 << 20);
-  glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
-  glRenderMode(GL_FEEDBACK);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glCallList(static_cast<GLuint>(glnames[slot].id));
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  const GLint used = glRenderMode(GL_RENDER);
-  for (GLint k = 0; k < used;) {
-    const GLint token = static_cast<GLint>(buf[k]);
-    if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-      ++d.lines;
-      k += 7;
-    } else if (token == GL_POINT_TOKEN) {
-      ++d.points;
-      k += 4;
-    } else if (token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
-      ++d.bitmaps;
-      k += 4;
-    } else if (token == GL_POLYGON_TOKEN) {
-      k += 2 + 3 * static_cast<GLint>(buf[k + 1]);
-    } else if (token == GL_PASS_THROUGH_TOKEN) {
-      k += 2;
-    } else {
-      break;
-    }
-  }
-  return d;
+  const vktest::ListFeedback f = vktest::listfeedback(name);
+  return {static_cast<int>(f.lines.size()), static_cast<int>(f.points.size()), f.bitmaps};
 }
 
 bool haslist(const char* name) { return findnameslot(name, 0) >= 0; }

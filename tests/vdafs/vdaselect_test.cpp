@@ -161,6 +161,9 @@ TEST_F(VdaSelect, RemovalTakesDependentsAndRemapsIndices) {
   // Nothing selected: no question text, nothing removed.
   EXPECT_EQ(preparevdaremoval(), "");
   EXPECT_EQ(removevdaselected(), 0);
+  // Releasing the store empties the neighbour list with it.
+  freevdadata();
+  EXPECT_EQ(vdaneighbours[1], 0);
 }
 
 }  // namespace

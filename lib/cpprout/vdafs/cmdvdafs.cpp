@@ -52,7 +52,10 @@ int32_t CmdVDAFS::run(const char* line, int32_t show) {
   if (line == nullptr || show) {
     if (!sheet) {
       sheet = createclasssheet(kVdafsSheet, *this);
-      if (sheet) placewindow(sheet.get(), 1);
+      if (sheet) {
+        placewindow(sheet.get(), 1);
+        activeindex = sheet->activepage();
+      }
     }
     if (sheet) {
       showwnd(sheet.get());
