@@ -288,6 +288,41 @@ TEST_F(VdafsDemo, ClosingSavesOnRequestAndShowFlagPicksTheTab) {
   EXPECT_EQ(countmessages("VDAFS data has been saved on disc"), 1);
 }
 
+// Writing and saving happen only when agreed: an existing binary file stays as it was
+// after "no" to 63539; the VDAFS file is written after the question with the selection's
+// count, nothing after "no"; a cancelled file dialog shows nothing.
+TEST_F(VdafsDemo, FilePageWritesAndSavesOnlyWhenAgreed) {
+  replay("read.dem", "#VDAFS 760 _1 1 _2 ./part.vda \n");
+  opensheet();
+  if (HasFatalFailure()) return;
+  platform::Dialog* d = page(kFile);
+  writedemo("old.vd", "old");
+  vdafscmd->filepage->vdpath = scratch + "/old.vd";
+  MessageCapture capture;
+  platform::queueheadlessanswer(platform::answerno);
+  click(d, 1536);
+  EXPECT_EQ(readfile(scratch + "/old.vd"), "old");
+  EXPECT_EQ(capture.count("VDAFS data has been saved"), 0);
+  platform::queueheadlessanswer(platform::answeryes);
+  click(d, 1536);
+  EXPECT_EQ(capture.count("VDAFS data has been saved"), 1);
+  EXPECT_NE(readfile(scratch + "/old.vd"), "old");
+
+  click(d, 2036);  // the file dialog cancelled
+  EXPECT_EQ(capture.count("VDAFS ASCII file has been created"), 0);
+  vdastore.table[4].selected = 1;
+  queuepath(scratch + "/out.vdafs");  // an extension of more than four characters stays
+  platform::queueheadlessanswer(platform::answerno);
+  click(d, 2036);
+  EXPECT_EQ(capture.count("The actual selection contains 1 elements of 7 elements"), 1) << capture.text();
+  EXPECT_FALSE(fs::exists(scratch + "/out.vdafs.vda"));
+  queuepath(scratch + "/out.vda");
+  platform::queueheadlessanswer(platform::answeryes);
+  click(d, 2036);
+  EXPECT_EQ(capture.count("VDAFS ASCII file has been created"), 1);
+  EXPECT_EQ(readfile(scratch + "/out.vda").substr(0, 13), "S1 = SURF / 1");
+}
+
 // Select / Remove: the part selection by kind merged into the total selection, the
 // question before removing a SURF with its dependents, the XYZ limits.
 TEST_F(VdafsDemo, SelectPageRemovesWithDependents) {
