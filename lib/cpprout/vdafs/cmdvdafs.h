@@ -96,7 +96,7 @@ class VdafsPageFile : public CommandObject {
   // The removal of removeall after its question.
   void clearall(bool report);
   // Installs a store read aside in place of all data in memory.
-  void takestore(VdaStore&& fresh, bool existed);
+  void takestore(VdaStore&& fresh);
   void frameview();
 };
 

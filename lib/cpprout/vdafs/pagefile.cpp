@@ -116,8 +116,9 @@ void VdafsPageFile::removeall() {
   clearall(existed);
 }
 
-void VdafsPageFile::takestore(VdaStore&& fresh, bool existed) {
-  if (existed) clearall(false);
+void VdafsPageFile::takestore(VdaStore&& fresh) {
+  // The counts of the new store follow at once: the release reports none.
+  clearall(false);
   vdastore = std::move(fresh);
 }
 
@@ -158,12 +159,11 @@ void VdafsPageFile::readalltypes() {
   waitcursor(1);
   FileCount read;
   if (answer == kClearRemove) {
-    const bool existed = dataexists();
     VdaStore aside = std::exchange(vdastore, VdaStore{});
     read = readvdafile(vdapath);
     closevdafile();
     VdaStore fresh = std::exchange(vdastore, std::move(aside));
-    if (read.result == FileResult::ok) takestore(std::move(fresh), existed);
+    if (read.result == FileResult::ok) takestore(std::move(fresh));
   } else {
     read = readvdafile(vdapath);
     closevdafile();
@@ -224,11 +224,10 @@ void VdafsPageFile::loadbinary() {
   }
   FileResult result;
   if (answer == kClearRemove) {
-    const bool existed = dataexists();
     VdaStore aside = std::exchange(vdastore, VdaStore{});
     result = loadvda(vdpath);
     VdaStore fresh = std::exchange(vdastore, std::move(aside));
-    if (result == FileResult::ok) takestore(std::move(fresh), existed);
+    if (result == FileResult::ok) takestore(std::move(fresh));
   } else {
     result = loadvda(vdpath);
   }
