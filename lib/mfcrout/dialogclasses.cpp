@@ -18,5 +18,6 @@ void installdialogclasses() {
   installasciidialogs();
   installdlldialog();
   installloadsdialogs();
+  installvdafsdialogs();
 }
 }  // namespace mfc

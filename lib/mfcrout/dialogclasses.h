@@ -27,4 +27,8 @@ void installloadsdialogs();  // loads/install.cpp
 void installexchangedialogs();  // exchange/dlgnastran.cpp
 void installasciidialogs();     // exchange/dlgascii.cpp: loadascii, its ID-range step, saveascii
 void installdlldialog();        // exchange/dlgdll.cpp: loadDLL, loadDLLIntf
+// VDAFS surfaces.
+void installvdafsdialogs();  // vdafs/dlgvdanamen.cpp: the sheet and the name-pick dialog
+void installdlgvda();        // vdafs/dlgvda.cpp
+void installdlgvdanamen();   // vdafs/dlgvdanamen.cpp
 }  // namespace mfc

@@ -26,9 +26,11 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTextCursor>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -246,6 +248,52 @@ std::string Control::text() const {
       return r >= 0 ? itemtext(r) : std::string();
     }
     default: return std::string();
+  }
+}
+
+namespace {
+// Byte length in text() of the first n characters of a widget's text.
+int32_t crlfbytes(const QString& plain, int n, bool multi) {
+  const QString head = plain.left(n);
+  return static_cast<int32_t>(multi ? tocrlf(head).size() : ss(head).size());
+}
+// The number of characters of the widget's text whose bytes in text() end at or before pos.
+int charsupto(const QString& plain, int32_t pos, bool multi) {
+  const std::string bytes = multi ? tocrlf(plain) : ss(plain);
+  pos = std::max<int32_t>(0, std::min<int32_t>(pos, static_cast<int32_t>(bytes.size())));
+  return static_cast<int>((multi ? fromcrlf(bytes.substr(0, pos)) : qs(bytes.substr(0, pos))).size());
+}
+}  // namespace
+
+void Control::selection(int32_t& start, int32_t& end) const {
+  start = end = 0;
+  if (d->line) {
+    const QString t = d->line->text();
+    const int a = d->line->hasSelectedText() ? d->line->selectionStart() : d->line->cursorPosition();
+    const int b = a + (d->line->hasSelectedText() ? static_cast<int>(d->line->selectedText().size()) : 0);
+    start = crlfbytes(t, a, false);
+    end = crlfbytes(t, b, false);
+  } else if (d->multi) {
+    const QString t = d->multi->toPlainText();
+    const QTextCursor c = d->multi->textCursor();
+    start = crlfbytes(t, c.selectionStart(), true);
+    end = crlfbytes(t, c.selectionEnd(), true);
+  }
+}
+
+void Control::setselection(int32_t start, int32_t end) {
+  QuietScope q(d.get());
+  if (start > end) std::swap(start, end);
+  if (d->line) {
+    const QString t = d->line->text();
+    const int a = charsupto(t, start, false), b = charsupto(t, end, false);
+    d->line->setSelection(a, b - a);
+  } else if (d->multi) {
+    const QString t = d->multi->toPlainText();
+    QTextCursor c = d->multi->textCursor();
+    c.setPosition(charsupto(t, start, true));
+    c.setPosition(charsupto(t, end, true), QTextCursor::KeepAnchor);
+    d->multi->setTextCursor(c);
   }
 }
 

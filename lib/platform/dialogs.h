@@ -88,6 +88,11 @@ class Control : public WidgetWindow {
   void settext(const std::string& text) override;  // the label, edit text or combo text
   std::string text() const override;
 
+  // Edits: the marked range as byte positions start <= end in text() (CR-LF line ends);
+  // start == end when nothing is marked. setselection clamps to the text and marks.
+  void selection(int32_t& start, int32_t& end) const;
+  void setselection(int32_t start, int32_t end);
+
   // Position and size inside the dialog's client area (for dialogs that lay themselves out).
   void setgeometry(int32_t x, int32_t y, int32_t w, int32_t h);
   void getgeometry(int32_t rect[4]) const;

@@ -34,6 +34,7 @@
 #include "cpprout/selection/state.h"
 #include "cpprout/subdivision/muster810.h"
 #include "cpprout/subdivision/state.h"
+#include "cpprout/vdafs/cmdvdafs.h"
 #include "cpprout/vdafs/state.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
@@ -151,6 +152,9 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"ASCII read command", kExchange, [] { ensurecommand(loadasciicmd); }},
       {"user library folder", kExchange, [] { userlibdir = "/elsewhere/"; }},
       {"VDAFS box", kVdafs, [] { vdastore.box[5] = 1.0f; }},
+      {"VDAFS command", kVdafs, [] { ensurecommand(vdafscmd); }},
+      {"VDAFS neighbour", kVdafs, [] { vdaneighbours[4] = 1; }},
+      {"VDAFS release hook", kVdafs, [] { vdafshooks.freeall = [](int32_t) {}; }},
       {"result set", kPost, [] { poststore.sets.emplace_back(); }},
       {"class bound", kPost, [] { classbounds[1] = 1.0f; }},
       {"scalar-field hook", kPost, [] { scalarfieldhooks.arraydataheld = [] { return true; }; }},

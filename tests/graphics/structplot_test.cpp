@@ -22,6 +22,7 @@
 #include "cpprout/model/structure.h"
 #include "support/facemesh.h"
 #include "support/graphicsfixture.h"
+#include "support/listfeedback.h"
 #include "support/messagecapture.h"
 
 namespace {
@@ -29,46 +30,8 @@ namespace {
 using vktest::GraphicsFixture;
 
 // What one list draws, in window coordinates.
-struct Feedback {
-  std::vector<std::array<float, 6>> lines;
-  std::vector<std::array<float, 3>> points;
-};
-
-Feedback feedbackof(const char* name) {
-  Feedback f;
-  const int32_t slot = findnameslot(name, 0);
-  if (slot < 0) return f;
-  std::vector<GLfloat> buf(1 << 20);
-  glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
-  glRenderMode(GL_FEEDBACK);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glCallList(static_cast<GLuint>(glnames[slot].id));
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  const GLint used = glRenderMode(GL_RENDER);
-  for (GLint k = 0; k < used;) {
-    const GLint token = static_cast<GLint>(buf[k]);
-    if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-      f.lines.push_back({buf[k + 1], buf[k + 2], buf[k + 3], buf[k + 4], buf[k + 5], buf[k + 6]});
-      k += 7;
-    } else if (token == GL_POINT_TOKEN) {
-      f.points.push_back({buf[k + 1], buf[k + 2], buf[k + 3]});
-      k += 4;
-    } else if (token == GL_POLYGON_TOKEN) {
-      k += 2 + 3 * static_cast<GLint>(buf[k + 1]);
-    } else if (token == GL_PASS_THROUGH_TOKEN) {
-      k += 2;
-    } else {
-      break;
-    }
-  }
-  return f;
-}
+using Feedback = vktest::ListFeedback;
+Feedback feedbackof(const char* name) { return vktest::listfeedback(name); }
 
 class StructPlotTest : public GraphicsFixture {
  protected:

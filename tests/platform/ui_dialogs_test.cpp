@@ -189,6 +189,32 @@ TEST(UiDialogs, ComboKeepsItsEditTextWhileFilled) {
   EXPECT_EQ(list->currentindex(), -1);  // adding selects nothing
 }
 
+// The marked range of an edit counts bytes of text() as the program reads it: a line end
+// of a multi-line edit is two bytes (CR-LF), and a range set there reads back the same.
+TEST(UiDialogs, EditSelectionCountsTheBytesOfTheText) {
+  auto dlg = Dialog::createfromjson(kAllKinds);
+  ASSERT_NE(dlg, nullptr);
+  for (const int32_t id : {11, 12}) {
+    SCOPED_TRACE(id);
+    Control* edit = dlg->control(id);
+    const bool multi = id == 12;
+    edit->settext(multi ? "S1  S12\r\nS123 " : "S1  S12 S123 ");
+    int32_t a = -1, b = -1;
+    edit->selection(a, b);
+    EXPECT_EQ(a, b);  // nothing marked
+    const int32_t from = multi ? 9 : 8;  // the "S123" after the line end (2 bytes) or blank
+    edit->setselection(from + 4, from);  // given backwards
+    edit->selection(a, b);
+    EXPECT_EQ(a, from);
+    EXPECT_EQ(b, from + 4);
+    EXPECT_EQ(edit->text().substr(a, b - a), "S123");
+    edit->setselection(-5, 1000);  // clamped to the text
+    edit->selection(a, b);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, static_cast<int32_t>(edit->text().size()));
+  }
+}
+
 TEST(UiDialogs, ColourFieldKeepsWhatWasPainted) {
   auto dlg = Dialog::createfromjson(kAllKinds);
   ASSERT_NE(dlg, nullptr);

@@ -17,6 +17,7 @@
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/subdivision/commands.h"
+#include "cpprout/vdafs/commands.h"
 
 namespace {
 
@@ -117,6 +118,6 @@ const CommandRecord commandtable[kCommandSlots] = {
     {774, "KVLKK", nullptr, kClosesDialog},
     {778, "Muster810", &Muster810, kClosesDialog},
     {779, "leserst", &leserst, kClosesDialog},
-    {76, "VDAFS", nullptr, kWithoutElements},
+    {76, "VDAFS", &VDAFS, kWithoutElements},
 };
 // clang-format on

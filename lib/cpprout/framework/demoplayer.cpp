@@ -215,6 +215,9 @@ void Player::hideplaybackdialog() {
 }
 
 void Player::endplayback() {
+  // A VDAFS sheet the demo left open closes as a replayed closing line closes it: without
+  // the save question. Left open, its state would refuse the user's next commands.
+  if (vdafsactive && shellhooks.vdafsclose) shellhooks.vdafsclose();
   journalstate = 0;
   msgid(63465);
   hidedemowindow();

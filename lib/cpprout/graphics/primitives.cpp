@@ -456,12 +456,13 @@ void plotsymbols(const char* name, int32_t mode, const float* points, const int3
     closeandredraw();
     return;
   }
+  // The font's own lists are compiled first: never while the named list is being compiled.
+  currentfont = std::clamp(font, 0, 2);
+  if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
   if (mode > 0) {
     opennamed(name);
     glCallList(kViewList);
   }
-  currentfont = std::clamp(font, 0, 2);
-  if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
   glListBase(static_cast<GLuint>(fontlists[currentfont]));
   setfontcolor(currentfont);
   const unsigned char c = static_cast<unsigned char>(character) & 0x7F;
@@ -471,6 +472,40 @@ void plotsymbols(const char* name, int32_t mode, const float* points, const int3
     glCallLists(1, GL_UNSIGNED_BYTE, &c);
   }
   glListBase(0);
+}
+
+void plotmarkertexts(const char* name, int32_t mode, const float* points, const char* const* texts,
+                     int32_t count, float size, float square, int32_t font, int32_t colour) {
+  if (postscriptmode) return;
+  // The font's own lists are compiled first: never while the named list is being compiled.
+  currentfont = std::clamp(font, 0, 2);
+  if (mode > 0 && fontlists[currentfont] == 0) createfonts(currentfont, 1);
+  if (mode > 0) {
+    opennamed(name);
+    glCallList(kViewList);
+  }
+  if (mode >= 0 && count > 0 && points != nullptr) {
+    setcolor(colour);
+    setfontcolor(currentfont);
+    if (size > 0.0f) glPointSize(size);
+    const bool withtexts = texts != nullptr && fontlists[currentfont] != 0;
+    glListBase(static_cast<GLuint>(fontlists[currentfont]));
+    for (int32_t i = 1; i <= count; ++i) {
+      if (size > 0.0f) {
+        glBegin(GL_POINTS);
+        glVertex3fv(pt(points, i));
+        glEnd();
+      } else {
+        drawsquare(pt(points, i), square);
+      }
+      const char* text = withtexts ? texts[i] : nullptr;
+      if (text == nullptr || text[0] == '\0') continue;
+      glRasterPos3fv(pt(points, i));
+      glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+    }
+    glListBase(0);
+  }
+  if (mode < 0) closeandredraw();
 }
 
 void initplot(int32_t type) {

@@ -84,6 +84,15 @@ void plotpolyline(const float* points, int32_t count, int32_t mode, int32_t colo
 void plotnodepairs(const PrimitivePlot& args);
 void plotsymbols(const char* name, int32_t mode, const float* points, const int32_t* flags,
                  int32_t count, int32_t font, char character);
+// Markers with texts at points 1..count (texts null, or texts[i] null or empty: markers
+// only): mode > 0 registers and opens the named list (list 9901 first), 0 draws into the
+// open list, < 0 ends it and redraws. Markers and texts take the colour index, then the
+// text colour of the font slot (0..2), which wins. A marker is a GL point of size when size
+// > 0, else a square of half side |square|; the text stands at the point in the slot's
+// bitmap font, which is made when the list is opened (mode > 0) if it is missing. Nothing
+// is drawn in PostScript mode.
+void plotmarkertexts(const char* name, int32_t mode, const float* points, const char* const* texts,
+                     int32_t count, float size, float square, int32_t font, int32_t colour);
 // First set-up of the plot parameter block for the structure type (nothing while a
 // plotted set exists).
 void initplot(int32_t type);

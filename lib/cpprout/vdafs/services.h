@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // Releases every VDAFS entity with its geometry, the entity table and the open text input,
-// and puts every word of the store back to 0. Nothing happens for an empty store.
+// and puts every word of the store back to 0 (the neighbour list of the active entity is
+// emptied too). Nothing else happens for an empty store.
 void freevdadata();
 // Box (x min, x max, y min, y max, z min, z max) of the SURF, POINT, PSET, CIRCLE, CURVE and
 // FACE entities (a FACE through its surface). Mode 0 looks at the selected word, other modes

@@ -1,5 +1,11 @@
 #include "cpprout/vdafs/state.h"
 
+#include "cpprout/vdafs/cmdvdafs.h"
+
 Lifelong<VdafsState> vdafsstorage;
+
+VdafsState::VdafsState() = default;
+VdafsState::~VdafsState() = default;
+VdafsState& VdafsState::operator=(VdafsState&&) = default;
 
 void resetvdafsstate() { vdafsstate = VdafsState{}; }

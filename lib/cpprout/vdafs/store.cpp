@@ -1,5 +1,8 @@
 #include "cpprout/vdafs/store.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "cpprout/framework/messages.h"
 #include "cpprout/vdafs/state.h"
 
@@ -108,6 +111,8 @@ int32_t vdameshelementcount() {
 }
 
 void freevdadata() {
+  // The neighbour list names entities of the store: it goes with them.
+  std::fill(std::begin(vdaneighbours), std::end(vdaneighbours), 0);
   VdaStore& s = vdastore;
   if (s.count == 0 && s.capacity == 0 && s.table.empty() && !s.textinput) return;
   // Every entity owns its geometry; dropping the table releases all of it.

@@ -1,0 +1,179 @@
+#include "cpprout/vdafs/cmdvdafs.h"
+
+#include <string>
+
+#include "cpprout/framework/dialogclasses.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/vdafs/state.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+// The plotstruct dialog, which the sheet hides while it is open.
+platform::Window* plotstructdialog() { return plotstructcmd ? plotstructcmd->dialog.get() : nullptr; }
+
+}  // namespace
+
+int32_t VDAFS(const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(vdafscmd);
+  return vdafscmd->run(line, show);
+}
+
+CmdVDAFS::CmdVDAFS() = default;
+
+CmdVDAFS::~CmdVDAFS() {
+  // The windows go before the page logic their callbacks point to.
+  sheet.reset();
+  namepick.reset();
+}
+
+int32_t CmdVDAFS::pageindex(int32_t id) {
+  for (int32_t i = 0; i < 6; ++i)
+    if (kVdafsPages[i] == id) return i;
+  return -1;
+}
+
+platform::Window* CmdVDAFS::sheetwindow() const { return sheet.get(); }
+
+bool CmdVDAFS::isopen() const { return vdafsactive != 0 && macrocopy != 0; }
+
+int32_t CmdVDAFS::run(const char* line, int32_t show) {
+  runmode = commandrunmode(line, show);
+  pageid = 0;
+  open();
+  if (line == nullptr || show) {
+    if (!sheet) {
+      sheet = createclasssheet(kVdafsSheet, *this);
+      if (sheet) {
+        placewindow(sheet.get(), 1);
+        activeindex = sheet->activepage();
+      }
+    }
+    if (sheet) {
+      showwnd(sheet.get());
+      if (line == nullptr) dialogrunning = 1;
+    }
+  }
+  if (line != nullptr) {
+    std::string keyword;
+    readjournalvalues(line, JournalWord{keyword, 64}, pageid);
+  }
+  if (pageid < 0) {
+    close();
+    runmode = 0;
+    return 0;
+  }
+  const int32_t index = pageindex(pageid);
+  const bool insheet = index >= 0 && index < kVdafsBuiltPages;
+  if (sheet && insheet) {
+    if (line == nullptr || show) sheet->activatepage(index);
+    else activatepage(index);
+  }
+  if (line != nullptr) {
+    if (index >= kVdafsBuiltPages) {
+      // Pages the sheet does not hold yet: their lines change nothing.
+      reportfailure(64900, "VDAFS " + std::to_string(pageid));
+    } else if (pageid == kVdafsPageFile) {
+      filepage->replay(line, show);
+    } else if (pageid == kVdafsPagePlot) {
+      plotpage->replay(line, show);
+    }
+    // A line of the Select / Remove page only activates the page.
+  }
+  runmode = 0;
+  return 0;
+}
+
+void CmdVDAFS::open() {
+  if (!filepage) {
+    filepage = std::make_unique<VdafsPageFile>();
+    plotpage = std::make_unique<VdafsPagePlot>();
+    selectpage = std::make_unique<VdafsPageSelect>();
+  }
+  shellhooks.vdafsclose = [] {
+    if (vdafscmd) vdafscmd->close();
+  };
+  vdafsactive = 1;
+  if (currentstructtype == 2) changestruct(nullptr, 0);
+  savemacro();
+  savefe();
+  hidewnd(plotstructdialog());
+  plotparams.style = 0;
+}
+
+void CmdVDAFS::close() {
+  if (macrocopy == 0) return;
+  if (activeindex >= 0) leavepage(activeindex);
+  if (sheet) {
+    hidewnd(sheet.get());
+    rememberwindow(sheet.get(), 1);
+  }
+  dialogrunning = 0;
+  vdafsactive = 0;
+  if (namepick) namepick->cancel();
+  if (journalstate < 2 && confirmed(63727)) filepage->savebinary();
+  restoremacro();
+  restorefe();
+  showwnd(plotstructdialog());
+  if (journalstate == 1) writejournalline(kVdafsCode, "-1");
+}
+
+void CmdVDAFS::savemacro() {
+  recordedtype = currentstructtype;
+  macrocopy = 1;
+}
+
+void CmdVDAFS::savefe() {
+  recordedtype = currentstructtype;
+  fecopy = 1;
+}
+
+namespace {
+// The recorded structure becomes the current one again.
+void makecurrent(int32_t type) {
+  currentstructtype = type == 2 ? 2 : 1;
+  currentstruct = type == 2 ? &festruct : &macrostruct;
+}
+}  // namespace
+
+void CmdVDAFS::restoremacro() {
+  if (macrocopy == 0) return;
+  makecurrent(recordedtype);
+  macrocopy = 0;
+}
+
+void CmdVDAFS::restorefe() {
+  if (fecopy == 0) return;
+  makecurrent(recordedtype);
+  fecopy = 0;
+}
+
+void CmdVDAFS::pageactivated(int32_t index) {
+  if (activeindex >= 0 && activeindex != index) leavepage(activeindex);
+  activeindex = index;
+  activatepage(index);
+}
+
+void CmdVDAFS::activatepage(int32_t index) {
+  switch (index) {
+    case 1: plotpage->activate(); break;
+    case 2: selectpage->activate(); break;
+    default: break;  // the File page does nothing on activation
+  }
+}
+
+void CmdVDAFS::leavepage(int32_t index) {
+  switch (index) {
+    case 0: filepage->deactivate(); break;
+    case 2: selectpage->deactivate(); break;
+    default: break;
+  }
+}

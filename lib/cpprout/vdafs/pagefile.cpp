@@ -1,0 +1,291 @@
+// The File page of the VDAFS sheet (page 760, dialog 324): the VDAFS text file read whole or
+// kind by kind, its statements counted, the store written as text, saved and loaded as the
+// binary ".vd" file, all data removed.
+//
+// Reading or loading replaces all data in memory after the user agreed (63718, 63576). The
+// file is read aside first: a file that cannot be opened or is damaged is refused with its
+// message and everything in memory stays as it was.
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "cpprout/framework/blockio.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/model/state.h"
+#include "cpprout/vdafs/cmdvdafs.h"
+#include "cpprout/vdafs/state.h"
+#include "cpprout/vdafs/vdaeval.h"
+#include "cpprout/vdafs/vdaplot.h"
+#include "cpprout/vdafs/vdareader.h"
+#include "cpprout/vdafs/vdawriter.h"
+#include "cpprout/vdafs/vdfile.h"
+
+namespace {
+
+constexpr int32_t kPathSize = 1024;
+constexpr int32_t kVdaFilter = 16;
+constexpr int32_t kVdFilter = 17;
+
+// The answers of the questions before data in memory is replaced.
+enum ClearAnswer { kClearStop, kClearRemove, kClearKeep };
+
+std::string chosenfile(int32_t mode, int32_t filter) {
+  char path[kPathSize] = {};
+  filedialog(path, mode, filter, kPathSize);
+  return path;
+}
+
+void journalfile(int32_t action, int32_t group, const std::string& path) {
+  if (journalstate != 1) return;
+  writejournalline(kVdafsCode, std::to_string(kVdafsPageFile) + " _1 " + std::to_string(action) + " _" +
+                                   std::to_string(group) + " " + journalname(path) + " ");
+}
+
+}  // namespace
+
+std::string vdafsfilename(const std::string& path, size_t limit, const char* ext) {
+  std::string name = path;
+  const size_t slash = name.find_last_of("/\\");
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && name.size() - dot < limit)
+    name.resize(dot);
+  return name + ext;
+}
+
+VdafsPageFile& CmdVDAFS::pagefile() { return *filepage; }
+
+void VdafsPageFile::close() {
+  if (vdafscmd) vdafscmd->close();
+}
+
+void VdafsPageFile::getcontrols() {
+  for (int k = 0; k < 5; ++k) checkstates[k] = getctlcheck(checks[k]);
+}
+
+void VdafsPageFile::setcontrols() {
+  for (int k = 0; k < 5; ++k) {
+    setctlcheck(checks[k], checkstates[k]);
+    setctlint(counttexts[k], counts[k]);
+  }
+}
+
+bool VdafsPageFile::dataexists() {
+  return macrostruct.elemcount > 0 || festruct.elemcount > 0 || vdastore.count > 0;
+}
+
+int32_t VdafsPageFile::askclear(int32_t closeflag) {
+  if (!dataexists()) return kClearRemove;
+  if (!confirmed(63718)) {
+    if (closeflag) close();
+    msgid(63721);
+    return kClearStop;
+  }
+  // Refusing the removal itself keeps the data: what is read then comes in beside it.
+  return confirmed(63576) ? kClearRemove : kClearKeep;
+}
+
+void VdafsPageFile::clearall(bool report) {
+  vdafscmd->restoremacro();
+  vdafscmd->restorefe();
+  if (vdafshooks.freeall) vdafshooks.freeall(0);
+  else freevdadata();
+  vdafscmd->savemacro();
+  vdafscmd->savefe();
+  if (report) reportvdacounts();
+}
+
+int32_t VdafsPageFile::confirmclear(int32_t closeflag) {
+  const int32_t answer = askclear(closeflag);
+  if (answer == kClearStop) return 1;
+  if (answer == kClearRemove) clearall(dataexists());
+  return 0;
+}
+
+void VdafsPageFile::removeall() {
+  const bool existed = dataexists();
+  if (existed && !confirmed(63576)) return;
+  clearall(existed);
+}
+
+void VdafsPageFile::takestore(VdaStore&& fresh) {
+  // The counts of the new store follow at once: the release reports none.
+  clearall(false);
+  vdastore = std::move(fresh);
+}
+
+void VdafsPageFile::frameview() { framevdabox(vdastore.box); }
+
+void VdafsPageFile::pickvdafile() {
+  if (confirmclear(1) != 0) return;
+  vdapath = chosenfile(0, kVdaFilter);
+  if (vdapath.size() < 2) return;
+  showfilename(vdapath.c_str(), filetext, -36);
+  vdpath = vdafsfilename(vdapath, 5, ".vd");
+  showfilename(vdpath.c_str(), vdfiletext, -36);
+  if (openvdafile(vdapath) != FileResult::ok) return;
+  countvdafile(vdapath, counts);
+  closevdafile();
+  setcontrols();
+}
+
+void VdafsPageFile::pickvdfile(int32_t mode) {
+  if (mode != 1 && confirmclear(0) != 0) return;
+  vdpath = chosenfile(mode == 0 ? 0 : mode == 1 ? 1 : 2, kVdFilter);
+  if (vdpath.empty()) return;
+  vdpath = vdafsfilename(vdpath, 4, ".vd");
+  showfilename(vdpath.c_str(), vdfiletext, -36);
+  frameview();
+}
+
+void VdafsPageFile::readalltypes() {
+  getcontrols();
+  int32_t answer = kClearKeep;  // pickvdafile has cleared already
+  if (vdapath.size() >= 2) {
+    answer = askclear(0);
+    if (answer == kClearStop) return;
+  } else {
+    pickvdafile();
+  }
+  if (vdapath.size() < 2) return;
+  waitcursor(1);
+  FileCount read;
+  if (answer == kClearRemove) {
+    VdaStore aside = std::exchange(vdastore, VdaStore{});
+    read = readvdafile(vdapath);
+    closevdafile();
+    VdaStore fresh = std::exchange(vdastore, std::move(aside));
+    if (read.result == FileResult::ok) takestore(std::move(fresh));
+  } else {
+    read = readvdafile(vdapath);
+    closevdafile();
+  }
+  waitcursor(0);
+  if (read.result != FileResult::ok) {
+    if (runmode != 0) noterunfailure("VDAFS file not read: " + vdapath);
+    return;
+  }
+  reportvdacounts();
+  frameview();
+  journalfile(1, 2, vdapath);
+}
+
+void VdafsPageFile::readselectedtypes() {
+  getcontrols();
+  if (vdapath.size() < 2) {
+    pickvdafile();
+    getcontrols();
+  }
+  if (vdapath.size() < 2) return;
+  if (checkstates[2] != 0) checkstates[0] = 1;  // circles come with the surfaces
+  setcontrols();
+  using Pass = FileCount (*)(const std::string&);
+  struct Kind {
+    int32_t check;
+    Pass passes[3];
+  };
+  static const Kind kinds[5] = {{0, {readvdasurfs}},
+                                {1, {readvdacurves}},
+                                {2, {readvdacircles}},
+                                {3, {readvdaconss, readvdasurfs, readvdafaces}},
+                                {4, {readvdapoints, readvdapsets}}};
+  waitcursor(1);
+  bool failed = false;
+  for (const Kind& k : kinds) {
+    if (checkstates[k.check] == 0) continue;
+    for (Pass pass : k.passes)
+      if (pass && !failed) failed = pass(vdapath).result != FileResult::ok;
+  }
+  closevdafile();
+  waitcursor(0);
+  if (failed) return;
+  countvdaentities(0);
+  reportvdacounts();
+  updatevdaboxes();
+  frameview();
+}
+
+void VdafsPageFile::loadbinary() {
+  int32_t answer = kClearKeep;  // pickvdfile has cleared already
+  if (!vdpath.empty()) {
+    answer = askclear(0);
+    if (answer == kClearStop) return;
+  } else {
+    pickvdfile(0);
+    if (vdpath.empty()) return;
+  }
+  FileResult result;
+  if (answer == kClearRemove) {
+    VdaStore aside = std::exchange(vdastore, VdaStore{});
+    result = loadvda(vdpath);
+    VdaStore fresh = std::exchange(vdastore, std::move(aside));
+    if (result == FileResult::ok) takestore(std::move(fresh));
+  } else {
+    result = loadvda(vdpath);
+  }
+  if (result != FileResult::ok) {
+    if (runmode != 0) noterunfailure("VDAFS binary file not loaded: " + vdpath);
+    return;
+  }
+  frameview();
+  journalfile(2, 3, vdpath);
+}
+
+void VdafsPageFile::savebinary() {
+  if (vdpath.empty()) {
+    pickvdfile(1);
+    if (vdpath.empty()) return;
+  }
+  if (fileexists(vdpath) && !confirmed(63539)) return;
+  if (savevda(vdpath) != FileResult::ok) return;
+  msgid(63726);
+}
+
+void VdafsPageFile::writevda() {
+  const std::string chosen = chosenfile(1, kVdaFilter);
+  if (chosen.empty()) return;
+  const std::string path = vdafsfilename(chosen, 5, ".vda");
+  int32_t k = 0, n = 0;
+  vdawriteselection(k, n);
+  char text[300];
+  std::snprintf(text, sizeof text, loadtext(63717).c_str(), k, n);
+  // A refusal writes nothing: a file that exists keeps its contents.
+  if (!confirmedtext(text)) return;
+  if (writevdafile(path) == FileResult::ok) msgid(63725);
+}
+
+void VdafsPageFile::showcounts() { reportvdacounts(); }
+
+void VdafsPageFile::help() { showhelp(324); }
+
+void VdafsPageFile::deactivate() { closevdafile(); }
+
+void VdafsPageFile::replay(const char* line, int32_t show) {
+  runmode = commandrunmode(line, show);
+  if (line == nullptr) return;
+  beginreplay("VDAFS-Datei: VDAFS-Daten laden", "VDAFS-File: Load VDAFS data", show, vdafscmd->sheetwindow());
+  int32_t action = 0;
+  journalvalues(line, 1, action);
+  const std::string text = readjournalname(journalgroup(line, 2));
+  const std::string binary = readjournalname(journalgroup(line, 3));
+  if (!text.empty()) vdapath = text;
+  if (!binary.empty()) vdpath = binary;
+  if (show) setcontrols();
+  if ((action == 1 && text.empty()) || (action == 2 && binary.empty())) {
+    reportfailure(64903, line);
+  } else if (action == 1) {
+    readalltypes();
+    const int32_t* c = vdastore.counts;
+    const int32_t shown[5] = {c[0], c[1], c[6], c[3], c[4] + c[5]};
+    for (int k = 0; k < 5; ++k) counts[k] = shown[k];
+    setcontrols();
+  } else if (action == 2) {
+    loadbinary();
+  } else {
+    reportfailure(64943, line);
+  }
+  runmode = 0;
+}
