@@ -14,5 +14,6 @@ void installdialogclasses() {
   installpktkodlg();
   installdlgmunt();
   installexchangedialogs();
+  installpostdialogs();
 }
 }  // namespace mfc

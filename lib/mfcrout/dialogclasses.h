@@ -22,4 +22,6 @@ void installpktkodlg();  // editing/pktkodlg.cpp
 void installdlgmunt();  // subdivision/dlgmunt.cpp: the division sheet
 // Exchange formats.
 void installexchangedialogs();  // exchange/dlgnastran.cpp
+// Postprocessing.
+void installpostdialogs();  // post/dlgpostdatei.cpp
 }  // namespace mfc
