@@ -122,6 +122,8 @@ struct LoadCaseLegend {
 
 // The arrays of the vector field that the release of the postprocessing data frees.
 struct VectorFieldState {
+  int32_t vectorkind = 0;             // result kind of the computed field (1 node vectors)
+  float multiplier = 0;               // scale of the deformed shape
   std::vector<float> nodevectors{};   // three per FE node (1-based); empty: none
   std::vector<float> elemvectors{};   // three per FE element (1-based); empty: none
   std::vector<float> vectorfactors{}; // per result data set, 0 = not used
