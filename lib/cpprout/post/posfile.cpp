@@ -142,9 +142,10 @@ FileCount post_read_pos(const std::string& path, std::string* shown) {
   }
   int32_t head[10];
   const StructureContainer& fe = festruct;
-  auto damaged = [shown](bool storemade) {
+  // Whatever was read goes: the store is made anew, empty.
+  auto damaged = [shown](bool) {
     tell(shown, 63470);
-    if (storemade) createpoststore();
+    createpoststore();
     return FileCount{FileResult::damaged, 0};
   };
   if (!in.ints(head, 10)) return damaged(false);

@@ -177,25 +177,11 @@ int32_t saturatedid(int32_t id, int32_t k) {
 }
 
 // Kinds 8, 9, 11, 12 and 14: one data set per column (scalars) or per three columns
-// (vectors), load-case IDs from the given one on.
-ResultFileRead readresultcolumns(std::string_view text, TextLines& lines, const PostKind& pk, int32_t n,
-                                 int32_t caseid, const std::string& title, bool formatted) {
+// (vectors) of the records read, load-case IDs from the given one on.
+ResultFileRead readresultcolumns(RecordTable& t, const PostKind& pk, int32_t n, int32_t caseid,
+                                 const std::string& title) {
   ResultFileRead r;
   r.caseid = caseid;
-  const bool elements = pk.elementbased != 0;
-  RecordTable t;
-  t.make(elements ? poststore.elemcount : poststore.nodecount, n);
-  if (formatted) {
-    if (!readformattedrecords(text, t, n, t.entries + 1, elements, true)) {
-      r.result = FileResult::damaged;
-      r.messageid = 63470;
-      r.message = loadtext(63470);
-      return r;
-    }
-  } else {
-    readfreerecords(lines, t, n, elements);
-    reportskipped(t);
-  }
   const bool vector = pk.vectorflag != 0;
   const int32_t sets = vector ? n / 3 : n;
   const int32_t width = vector ? 3 : 1;
@@ -370,28 +356,29 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
       return refusal(FileResult::damaged, 63643);
     }
   }
-  if (checkcaseid(id, overwrite) != 0) {
-    ResultFileRead r = refused(FileResult::exists, 0, "");
-    r.caseid = id;
-    return r;
-  }
-  if (columns) return readresultcolumns(text, lines, *pk, n, id, title, formatted);
-
+  // Every record is read before anything of the store changes.
   RecordTable t;
-  t.make(static_cast<int32_t>(entries), std::max(stored, 0));
+  t.make(static_cast<int32_t>(entries), columns ? n : std::max(stored, 0));
   const bool elements = pk->elementbased != 0;
   if (formatted) {
-    // A record takes at least one line: the lines behind the header bound the records.
-    const int64_t capacity = std::min<int64_t>(lines.remaininglines() + 1, INT32_MAX);
-    if (int64_t{n} * capacity > kMaxResultValues * 4) {
+    // A record takes at least one line: the lines behind the header bound the records; the
+    // columns of a multi-column file go into one entry each.
+    const int64_t capacity =
+        columns ? entries + 1 : std::min<int64_t>(lines.remaininglines() + 1, INT32_MAX);
+    if (int64_t{n} * capacity > kMaxResultValues)
       return refusal(FileResult::toolarge, 64994, stored, static_cast<int32_t>(entries));
-    }
-    if (!readformattedrecords(text, t, n, static_cast<int32_t>(capacity), elements, false))
+    if (!readformattedrecords(text, t, n, static_cast<int32_t>(capacity), elements, columns))
       return refused(FileResult::damaged, 63470, loadtext(63470));
   } else {
     readfreerecords(lines, t, n, elements);
     reportskipped(t);
   }
+  if (checkcaseid(id, overwrite) != 0) {
+    ResultFileRead r = refused(FileResult::exists, 0, "");
+    r.caseid = id;
+    return r;
+  }
+  if (columns) return readresultcolumns(t, *pk, n, id, title);
   ResultFileRead r;
   r.caseid = id;
   r.index = post_add_case(kind, stored, id, title, points);
