@@ -84,25 +84,90 @@ void drawcolorbar(const ColorBar& bar) {
   redraw();
 }
 
-void beginresultlist(const char* name, int32_t stencil) {
+void beginresultlist(const char* name, int32_t depth) {
   char buf[kListNameSize] = {};
   std::snprintf(buf, sizeof buf, "%s", name ? name : "");
   currentlistid = registerlist(buf, 1);
   beginlist(static_cast<uint32_t>(currentlistid));
   glCallList(kViewList);
-  if (!stencil) return;
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_STENCIL_TEST);
-  glClear(GL_STENCIL_BUFFER_BIT);
-  glStencilFunc(GL_ALWAYS, 0, 1);
-  glStencilOp(GL_INVERT, GL_INVERT, GL_INVERT);
+  if (depth) glEnable(GL_DEPTH_TEST);
 }
 
 void endresultlist() {
   glDisable(GL_DEPTH_TEST);
-  glDisable(GL_STENCIL_TEST);
   endlist();
   redraw();
+}
+
+namespace {
+// Runs of this many vertices are drawn at once.
+constexpr size_t kBatchVertices = 30000;
+}  // namespace
+
+void ResultBatch::line(const float* a, const float* b, int32_t colour, int32_t kind) {
+  std::vector<Vertex>& run = lines_[kind == 1 ? 1 : 0];
+  run.push_back({{a[0], a[1], a[2]}, colour});
+  run.push_back({{b[0], b[1], b[2]}, colour});
+  if (run.size() >= kBatchVertices) flush();
+}
+
+void ResultBatch::triangle(const float* a, const float* b, const float* c, int32_t colour, const float* normal) {
+  // Lit and unlit triangles do not share a run.
+  if ((normal != nullptr) != !normals_.empty() && !triangles_.empty()) flush();
+  for (const float* p : {a, b, c}) triangles_.push_back({{p[0], p[1], p[2]}, colour});
+  if (normal) normals_.insert(normals_.end(), normal, normal + 3);
+  if (triangles_.size() >= kBatchVertices) flush();
+}
+
+void ResultBatch::flush() {
+  if (!triangles_.empty()) {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glPolygonOffset(1.0f, 1.0f);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    const bool lit = !normals_.empty();
+    int32_t colour = -1;
+    glBegin(GL_TRIANGLES);
+    for (size_t k = 0; k < triangles_.size(); ++k) {
+      if (triangles_[k].colour != colour) {
+        colour = triangles_[k].colour;
+        setcolor(colour);
+      }
+      if (lit && k % 3 == 0) glNormal3fv(normals_.data() + k);
+      glVertex3fv(triangles_[k].p);
+    }
+    glEnd();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, 0.0f);
+    triangles_.clear();
+    normals_.clear();
+  }
+  if (lines_[0].empty() && lines_[1].empty()) return;
+  // Lines are never lit, whatever the faces of the run were.
+  glPushAttrib(GL_ENABLE_BIT);
+  glDisable(GL_LIGHTING);
+  for (int32_t kind = 0; kind < 2; ++kind) {
+    std::vector<Vertex>& run = lines_[kind];
+    if (run.empty()) continue;
+    GLfloat previous = 1;
+    const bool widen = kind == 1 && facevalues.isolinewidth > 0;
+    if (widen) {
+      glGetFloatv(GL_LINE_WIDTH, &previous);
+      glLineWidth(facevalues.isolinewidth);
+    }
+    int32_t colour = -1;
+    glBegin(GL_LINES);
+    for (const Vertex& v : run) {
+      if (v.colour != colour) {
+        colour = v.colour;
+        setcolor(colour);
+      }
+      glVertex3fv(v.p);
+    }
+    glEnd();
+    if (widen) glLineWidth(previous);
+    run.clear();
+  }
+  glPopAttrib();
 }
 
 void resultlighting(int32_t on) {

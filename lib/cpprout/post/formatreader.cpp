@@ -173,15 +173,24 @@ bool parsenumber(std::string_view text, bool isfloat, bool whole, float& value) 
   if (k >= text.size() || !(digit(text[k]) || (isfloat && text[k] == '.'))) return false;
   size_t end = k;
   double d = 0;
-  if (isfloat) {
-    // from_chars takes no "+": the sign is applied here.
-    const auto r = std::from_chars(text.data() + k, text.data() + text.size(), d, std::chars_format::general);
-    if (r.ec != std::errc()) return false;
+  const char* first = text.data() + k;
+  const char* last = text.data() + text.size();
+  if (!isfloat) {
+    while (end < text.size() && digit(text[end])) ++end;
+    last = text.data() + end;
+  }
+  const std::chars_format form = isfloat ? std::chars_format::general : std::chars_format::fixed;
+  // Floats directly (correctly rounded); only values beyond the float range take the
+  // double road, where an underflow becomes 0 and an overflow is refused.
+  float f = 0;
+  const auto r = std::from_chars(first, last, f, form);
+  if (r.ec == std::errc()) {
+    d = f;
     end = static_cast<size_t>(r.ptr - text.data());
   } else {
-    while (end < text.size() && digit(text[end])) ++end;
-    const auto r = std::from_chars(text.data() + k, text.data() + end, d, std::chars_format::fixed);
-    if (r.ec != std::errc()) return false;
+    const auto rd = std::from_chars(first, last, d, form);
+    if (rd.ec != std::errc()) return false;
+    end = static_cast<size_t>(rd.ptr - text.data());
   }
   if (text[start] == '-') d = -d;
   if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
@@ -215,7 +224,7 @@ int32_t readresultrecord(TextLines& text, const ResultFormat& format, float* buf
       const std::string_view s = line.substr(from, std::min(static_cast<size_t>(ff.width), line.size() - from));
       bool isfloat = false;
       for (char c : s) {
-        if (std::isalpha(static_cast<unsigned char>(c)) && c != 'E' && c != 'e') return -1;
+        if (((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && c != 'E' && c != 'e') return -1;
         isfloat = isfloat || c == '.';
       }
       float v = 0;

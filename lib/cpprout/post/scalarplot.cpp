@@ -31,24 +31,31 @@ namespace {
 
 const float* pointat(const float* points, int32_t p) { return points + 3 * static_cast<size_t>(p); }
 
-// The plots' own painter: OpenGL into the open list, or the PostScript page, where window
-// holds the integer window points of the point numbers.
+// The plots' own painter: OpenGL into the open list (lines and fills in large runs, the
+// fills behind their own lines), or the PostScript page, where window holds the integer
+// window points of the point numbers. One pass of the edges and segments is enough: the
+// stencil marks of the face-by-face method are what the runs' polygon offset replaces.
 class OwnPainter : public ScalarPainter {
  public:
   const int32_t* window = nullptr;
+  ResultBatch batch;
 
   void edges(const float* points, const int32_t* face, const int32_t* codes, int32_t sides,
              int32_t stencil) override {
+    if (stencil == 1) return;
     if (window != nullptr) {
-      // One pass is enough on paper: the outline goes with the last one.
-      if (stencil != 1) psfaceedges(window, face, codes);
+      psfaceedges(window, face, codes);
       return;
     }
-    plotfaceedges(points, face, codes, sides, drawcolour, stencil);
+    for (int32_t i = 0; i < sides; ++i) {
+      if (codes[i] < 0) continue;
+      const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
+      batch.line(pointat(points, face[i]), pointat(points, face[j]), drawcolour, 0);
+    }
   }
   void segments(const float* segs, int32_t count, const int32_t* colours, int32_t stencil) override {
+    if (stencil == 1) return;
     if (window != nullptr) {
-      if (stencil == 1) return;
       // pssegments counts from 1.
       std::vector<float> one(6 * (static_cast<size_t>(count) + 1), 0.0f);
       std::copy(segs, segs + 6 * static_cast<size_t>(count), one.begin() + 6);
@@ -57,13 +64,13 @@ class OwnPainter : public ScalarPainter {
       pssegments(one.data(), count, c.data());
       return;
     }
-    plotcolorsegments(segs, count, colours, stencil);
+    for (int32_t k = 0; k < count; ++k) batch.line(segs + 6 * k, segs + 6 * k + 3, colours[k], 1);
   }
   void band(const float* corners, int32_t count, int32_t colour) override {
-    const int32_t quad[4] = {1, 2, 3, count >= 4 ? 4 : 0};
-    const int32_t tail[4] = {1, 4, 5, 0};
-    static constexpr int32_t kHidden[4] = {-1, -1, -1, -1};
     if (window != nullptr) {
+      const int32_t quad[4] = {1, 2, 3, count >= 4 ? 4 : 0};
+      const int32_t tail[4] = {1, 4, 5, 0};
+      static constexpr int32_t kHidden[4] = {-1, -1, -1, -1};
       int32_t w[18] = {};
       for (int32_t k = 0; k < count && k < 5; ++k)
         for (int32_t c = 0; c < 3; ++c) w[3 * (k + 1) + c] = static_cast<int32_t>(std::lround(corners[3 * k + c]));
@@ -71,10 +78,8 @@ class OwnPainter : public ScalarPainter {
       if (count == 5) psface(w, tail, kHidden, colour);
       return;
     }
-    float local[18] = {};
-    std::copy(corners, corners + 3 * std::min(count, 5), local + 3);
-    fillface(0, local, quad, &colour, nullptr);
-    if (count == 5) fillface(0, local, tail, &colour, nullptr);
+    for (int32_t k = 2; k < std::min(count, 5); ++k)
+      batch.triangle(corners, corners + 3 * (k - 1), corners + 3 * k, colour, nullptr);
   }
   void fill(const float* points, const int32_t* face, int32_t colour, const float* normal) override {
     if (window != nullptr) {
@@ -82,12 +87,9 @@ class OwnPainter : public ScalarPainter {
       psface(window, face, kHidden, colour);
       return;
     }
-    if (normal != nullptr) {
-      setcolor(colour);
-      fillface(2, points, face, &colour, normal);
-    } else {
-      fillface(0, points, face, &colour, nullptr);
-    }
+    batch.triangle(pointat(points, face[0]), pointat(points, face[1]), pointat(points, face[2]), colour, normal);
+    if (face[3] != 0)
+      batch.triangle(pointat(points, face[2]), pointat(points, face[3]), pointat(points, face[0]), colour, normal);
   }
 };
 
@@ -339,9 +341,19 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     if (style != 14) out.edges(pts.data(), face, code, n, 1);
     segs.clear();
     segcolours.clear();
+    // Value range of each triangle: levels and bands outside it give nothing (the kernels
+    // answer so too, with the same tolerance), so only those near it are asked.
+    float vmin[2], vmax[2];
+    for (int32_t r = 0; r < tricount; ++r) {
+      const float a = lv[tri[r][0] + 1], b = lv[tri[r][1] + 1], c = lv[tri[r][2] + 1];
+      vmin[r] = std::min({a, b, c});
+      vmax[r] = std::max({a, b, c});
+    }
     if (visible && drawiso) {
       for (int32_t k = 1; k <= size - 2; ++k)
         for (int32_t r = 0; r < tricount; ++r) {
+          const float level = limits[static_cast<size_t>(k)];
+          if (vmin[r] + t > level || vmax[r] - t < level) continue;
           const int32_t nodes[3] = {tri[r][0] + 1, tri[r][1] + 1, tri[r][2] + 1};
           float seg[6];
           int32_t crossing[3];
@@ -368,6 +380,8 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
         if (k == size - 2 && limits[static_cast<size_t>(size - 1)] - limits[static_cast<size_t>(size - 2)] < 2 * t)
           continue;
         for (int32_t r = 0; r < tricount; ++r) {
+          if (vmin[r] > limits[static_cast<size_t>(k + 1)] + t || vmax[r] < limits[static_cast<size_t>(k)] - t)
+            continue;
           const int32_t nodes[3] = {tri[r][0] + 1, tri[r][1] + 1, tri[r][2] + 1};
           IsoTriangle it;
           it.coords = lc;
@@ -387,7 +401,10 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
       out.segments(segs.data(), static_cast<int32_t>(segcolours.size()), segcolours.data(), 0);
     out.edges(pts.data(), face, code, n, 0);
   }
-  if (!ps && painter == nullptr) endresultlist();
+  if (!ps && painter == nullptr) {
+    own.batch.flush();
+    endresultlist();
+  }
 }
 
 void plotelementvalues(ScalarPainter* painter) {
@@ -486,6 +503,7 @@ void plotelementvalues(ScalarPainter* painter) {
     }
   }
   if (!ps && painter == nullptr) {
+    own.batch.flush();
     if (lit) resultlighting(0);
     endresultlist();
   }
