@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "benchgl.h"
 #include "benchsupport.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
@@ -26,18 +27,7 @@
 
 namespace {
 
-std::unique_ptr<platform::GraphicsSurface> surface;
-
-bool context() {
-  if (!surface) {
-    std::string error;
-    surface = platform::createheadlesssurface("bench", 256, 256, &error);
-    if (!surface) std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
-  }
-  if (surface) surface->makecurrent();
-  glsurface = nullptr;  // no window: the redraw after a plot does nothing
-  return surface != nullptr;
-}
+using benchgl::context;
 
 // m x m quadrilaterals with a node field that waves over the plate, set up as the
 // scalarfield command leaves it.

@@ -108,4 +108,11 @@ TEST_F(ScalarfieldCommand, CloseRemovesTheColourBars) {
   EXPECT_EQ(dialogrunning, 0);
 }
 
+// The colour bar of "Plot palette" is drawn by the postprocessing once the program runs.
+TEST_F(ScalarfieldCommand, PlotPaletteDrawsTheBar) {
+  ASSERT_TRUE(graphicshooks.showpaletterange);
+  graphicshooks.showpaletterange(0, 255);
+  EXPECT_GE(findnameslot("m_palette", 0), 0);
+}
+
 }  // namespace

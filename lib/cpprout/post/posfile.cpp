@@ -69,6 +69,7 @@ bool readsets(WordFileReader& in, int32_t version, int32_t count, int32_t capaci
       if (!std::isfinite(v)) return false;
     set.range[0] = s.range[2 * j];
     set.range[1] = s.range[2 * j + 1];
+    if (!std::isfinite(set.range[0]) || !std::isfinite(set.range[1])) return false;
   }
   return true;
 }
@@ -150,7 +151,7 @@ FileCount post_read_pos(const std::string& path, std::string* shown) {
   };
   if (!in.ints(head, 10)) return damaged(false);
   const int32_t version = head[0], count = head[1], capacity = head[2], nodes = head[3], elems = head[4];
-  const int64_t slotwords = version > 1 ? 10 : 9;
+  const int64_t slotwords = version > 1 ? 9 : 8;  // kind, values, points, ID, range (2), three byte counts
   if (version < 1 || version > kPosVersion || count < 0 || capacity < count || nodes < 0 || elems < 0 ||
       (int64_t{nodes} + elems + 2 + slotwords * capacity) * 4 > in.remaining())
     return damaged(false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cpprout/exchange/services.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/colourclasses.h"
@@ -35,8 +36,16 @@ int32_t resultentries(const ResultSet& set) {
 void createpoststore() {
   StructureContainer& fe = festruct;
   if (fe.elemcount < 1 || !fe.hasrows()) return;
+  bool ordered = true;
+  for (int32_t e = 2; e <= fe.elemcount && ordered; ++e) ordered = fe.row(e)[0] >= fe.row(e - 1)[0];
+  for (int32_t n = 2; n <= fe.nodecount && ordered; ++n) ordered = fe.nodeids[static_cast<size_t>(n)] >= fe.nodeids[static_cast<size_t>(n - 1)];
   sortelemsbyid(2);
   sortnodesbyid(2);
+  if (!ordered) {
+    // What was derived from the old order goes: the faces and the plotted set.
+    freesurfacedata();
+    dropplottedset();
+  }
   std::vector<int32_t> elemids(static_cast<size_t>(fe.elemcount) + 1, 0);
   for (int32_t e = 1; e <= fe.elemcount; ++e) elemids[static_cast<size_t>(e)] = fe.row(e)[0];
   std::vector<int32_t> nodeids(static_cast<size_t>(fe.nodecount) + 1, 0);

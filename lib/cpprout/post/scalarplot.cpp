@@ -168,6 +168,19 @@ void patchnodevalues(const PictureFaces& pf, int32_t original, const StructureCo
   }
 }
 
+// Numbers of the values at the points 1..count (flags > 0 select, null all) into the open
+// list, with the decimals of the settings.
+void plotvalues(const float* points, const int32_t* flags, int32_t count, const float* values) {
+  PrimitivePlot args;
+  args.points = points;
+  args.flags = flags;
+  args.count = count;
+  args.fvalues = values;
+  args.floats = 1;
+  args.decimals = scalarstate.annotdigits;
+  plotnumbers(args);
+}
+
 // The first data set with a factor other than 0; -1 when none.
 int32_t firstfactorset() {
   for (int32_t s = 0; s < poststore.setcount() && s < static_cast<int32_t>(casefactors.size()); ++s)
@@ -554,13 +567,7 @@ void plotpointnumbers() {
         values[static_cast<size_t>(k)] +=
             casefactors[static_cast<size_t>(set)] * poststore.sets[static_cast<size_t>(set)].value(e, k - 1);
     }
-    PrimitivePlot args;
-    args.points = points.data();
-    args.count = count;
-    args.fvalues = values.data();
-    args.floats = 1;
-    args.decimals = scalarstate.annotdigits;
-    plotnumbers(args);
+    plotvalues(points.data(), nullptr, count, values.data());
   }
   endlist();
   redraw();
@@ -599,12 +606,7 @@ void plotscalarfield(ScalarPainter* painter) {
     if (solid) return;
   }
   if (fe.facecount <= 0 && buildsurface(2) <= 0) return;
-  if (scalarselection.empty() || scalarselectioncount != fe.elemcount) {
-    scalarselection.assign(static_cast<size_t>(std::max(fe.elemcount, 0)) + 1, 0);
-    for (int32_t e = 1; e <= fe.elemcount && e < static_cast<int32_t>(fe.elemselect.size()); ++e)
-      scalarselection[static_cast<size_t>(e)] = fe.elemselect[static_cast<size_t>(e)];
-    scalarselectioncount = fe.elemcount;
-  }
+  remakevisibility(fe);
   nodescalarfield();
   if (nodefield.empty()) return;
   setlistname("isoplot");
@@ -672,14 +674,7 @@ void plotscalarfield(ScalarPainter* painter) {
         fe.elemselect = std::move(keepselect);
         plotparams.plotted = std::move(keepplotted);
         opentemplist();
-        PrimitivePlot args;
-        args.points = fe.coords.data();
-        args.flags = nodeflags.data();
-        args.count = std::min(fe.nodecount, nodefieldlength);
-        args.fvalues = nodefield.data();
-        args.floats = 1;
-        args.decimals = sf.annotdigits;
-        plotnumbers(args);
+        plotvalues(fe.coords.data(), nodeflags.data(), std::min(fe.nodecount, nodefieldlength), nodefield.data());
         endlist();
         redraw();
       } else if (fieldkind == 20 && sf.intpointplot) {
@@ -692,14 +687,8 @@ void plotscalarfield(ScalarPainter* painter) {
           if (!visibleelement(e)) flags[static_cast<size_t>(e)] = 0;
         const float* centres = elementcenters(fe, 2);
         opentemplist();
-        PrimitivePlot args;
-        args.points = centres;
-        args.flags = flags.data();
-        args.count = std::min(fe.elemcount, elemfieldlength);
-        args.fvalues = elemfield.data();
-        args.floats = 1;
-        args.decimals = sf.annotdigits;
-        if (centres != nullptr) plotnumbers(args);
+        if (centres != nullptr)
+          plotvalues(centres, flags.data(), std::min(fe.elemcount, elemfieldlength), elemfield.data());
         endlist();
         redraw();
       }
