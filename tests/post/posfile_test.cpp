@@ -91,6 +91,7 @@ TEST_F(PosFile, DamagedFilesLeaveNoData) {
       {1, 11},                   // more data sets than slots
       {2, 1 << 30},              // slots beyond the file
       {slots + 0, 6},            // kind of the first set unknown
+      {slots + 0, 8},            // a kind only files have (the readers split it)
       {slots + 10, 2},           // values per entry of a kind-0 set
       {slots + 20 + 2, 9},       // points per direction of the kind-20 set
       {slots + 40 + 20, 5},      // value bytes of the first set

@@ -50,7 +50,7 @@ bool readsets(WordFileReader& in, int32_t version, int32_t count, int32_t capaci
     const size_t j = static_cast<size_t>(i);
     const PostKind* pk = postkind(s.kind[j]);
     const int32_t vpe = s.valuecount[j], p = s.points[j], tb = s.titlebytes[j];
-    if (pk == nullptr || vpe < 0 || (pk->valuecount > 0 && vpe != pk->valuecount)) return false;
+    if (!storedkind(s.kind[j]) || vpe < 0 || (pk->valuecount > 0 && vpe != pk->valuecount)) return false;
     if (pk->vectorflag && vpe % 3 != 0) return false;
     if (s.kind[j] >= 20 && s.kind[j] <= 22 ? (p != 0 && (p < 2 || p > 6)) : p != 0) return false;
     const int64_t entries = pk->elementbased ? poststore.elemcount : poststore.nodecount;

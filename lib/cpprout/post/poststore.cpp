@@ -29,6 +29,10 @@ const PostKind* postkind(int32_t kind) {
   return nullptr;
 }
 
+bool storedkind(int32_t kind) {
+  return postkind(kind) != nullptr && kind != 8 && kind != 9 && kind != 11 && kind != 12 && kind != 14;
+}
+
 int32_t resultentries(const ResultSet& set) {
   return std::max(set.elementbased ? poststore.elemcount : poststore.nodecount, 0);
 }

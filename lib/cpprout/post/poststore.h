@@ -63,6 +63,9 @@ struct PostKind {
 // The record of a kind; null for a kind the table lacks.
 const PostKind* postkind(int32_t kind);
 
+// A kind the store holds: known, and not one of the file-only kinds 8, 9, 11, 12 and 14,
+// which the readers split.
+bool storedkind(int32_t kind);
 // Entries of a set: the store's element count for element-based sets, else its node count.
 int32_t resultentries(const ResultSet& set);
 
