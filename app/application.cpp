@@ -37,6 +37,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/commands.h"
 #include "cpprout/post/state.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/state.h"
@@ -133,6 +134,7 @@ void startup() {
   winslots[0].height = screen[1];
   // The drawing layer's window, hooks and commands; the main window shows its titles.
   installgraphicswindow();
+  installposthooks();
   psinterfacedir = programdir;  // the print command's voka_interface.ini is the menu's
   userlibdir = programdir;      // so are the "#DLL" lines and the base of relative library paths
   graphicshooks.setmaintitle = [](const std::string& title) {

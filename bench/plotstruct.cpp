@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "benchgl.h"
 #include "benchsupport.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
@@ -23,19 +24,7 @@
 
 namespace {
 
-std::unique_ptr<platform::GraphicsSurface> surface;
-
-bool context() {
-  if (!surface) {
-    std::string error;
-    surface = platform::createheadlesssurface("bench", 256, 256, &error);
-    if (!surface) std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
-  }
-  if (surface) surface->makecurrent();
-  // Without a window surface the redraw at the end of the plot does nothing.
-  glsurface = nullptr;
-  return surface != nullptr;
-}
+using benchgl::context;
 
 // An n x n grid of quadrilaterals, or an n x n x layers block of hexahedra.
 void buildmesh(int32_t elements, bool hexa) {

@@ -19,5 +19,6 @@ void installdialogclasses() {
   installdlldialog();
   installloadsdialogs();
   installvdafsdialogs();
+  installpostdialogs();
 }
 }  // namespace mfc

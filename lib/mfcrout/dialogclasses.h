@@ -31,4 +31,6 @@ void installdlldialog();        // exchange/dlgdll.cpp: loadDLL, loadDLLIntf
 void installvdafsdialogs();  // vdafs/dlgvdanamen.cpp: the sheet and the name-pick dialog
 void installdlgvda();        // vdafs/dlgvda.cpp
 void installdlgvdanamen();   // vdafs/dlgvdanamen.cpp
+// Postprocessing.
+void installpostdialogs();  // post/dlgpostdatei.cpp
 }  // namespace mfc

@@ -28,6 +28,8 @@
 #include "cpprout/loads/state.h"
 #include "cpprout/model/sicherung.h"
 #include "cpprout/model/state.h"
+#include "cpprout/post/postdata.h"
+#include "cpprout/post/scalarfieldcmd.h"
 #include "cpprout/post/state.h"
 #include "cpprout/selection/layer.h"
 #include "cpprout/selection/sort.h"
@@ -83,7 +85,7 @@ TEST_F(ProgramReset, ARunThroughEverySubsystemResetsToFreshStates) {
   fs::copy(kExamples, copy);
   const fs::path before = fs::current_path();
   fs::current_path(scratch);  // what a demo writes under a bare name lands here
-  for (const char* demo : {"tour", "sort", "division", "nastran"}) play(copy + "/" + demo + ".dem");
+  for (const char* demo : {"tour", "sort", "division", "nastran", "postdata"}) play(copy + "/" + demo + ".dem");
   fs::current_path(before);
   ensurecommand(comprimcmd);
   loadsmodified = 1;
@@ -158,6 +160,15 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"result set", kPost, [] { poststore.sets.emplace_back(); }},
       {"class bound", kPost, [] { classbounds[1] = 1.0f; }},
       {"scalar-field hook", kPost, [] { scalarfieldhooks.arraydataheld = [] { return true; }; }},
+      {"postdata command", kPost, [] { ensurecommand(postdatacmd); }},
+      {"scalarfield command", kPost, [] { ensurecommand(scalarfieldcmd); }},
+      {"class limit", kPost, [] { scalarstate.classlimits.push_back(1.0f); }},
+      {"colour bar", kPost, [] { colorbarsettings.colourbary = 50; }},
+      {"legend text", kPost, [] { loadcaselegend.legendtext.push_back(1); }},
+      {"node vectors", kPost, [] { vectorstate.nodevectors.push_back(1.0f); }},
+      {"animation frame", kPost, [] { animationframes.frames.emplace_back(); }},
+      {"result ID copy", kPost, [] { poststore.nodeids.push_back(1); }},
+      {"value colour hook", kGraphics, [] { faceplothooks.valuecolorindex = [](float) { return 1; }; }},
       {"view block", kIntersection, [] { kvlviewblock.eyedistance = 1.0f; }},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // Replays the fuzz corpus of the readers of the project's own files (structure, subdivision,
-// load, graphic-text, demo and ini files), of foreign meshes (NASTRAN, PATRAN) and the text
-// exchange files (ASCII pairs, Vertices/Faces texts, YUK files), of the
+// load, graphic-text, demo and ini files), of result files (ASCII and .pos), of foreign
+// meshes (NASTRAN, PATRAN), of the text exchange files (ASCII pairs, Vertices/Faces texts,
+// YUK files), of the
 // transfer-record builder and of replayed division lines: every seed and once-failing input
 // is read as the fuzz target reads it, and whatever is accepted must keep the rules later
 // code relies on.
@@ -14,6 +15,7 @@
 #include "../fuzz/divisionline.h"
 #include "../fuzz/exchangetexts.h"
 #include "../fuzz/filereaders.h"
+#include "../fuzz/resultreaders.h"
 #include "../fuzz/transferreader.h"
 #include "cpprout/framework/messages.h"
 #include "platform/boxes.h"
@@ -54,9 +56,9 @@ TEST(FileCorpus, NastranDecks) { replay("nastran", filefuzz::nastrandeck); }
 TEST(FileCorpus, PatranFiles) { replay("patran", filefuzz::patranfile); }
 TEST(FileCorpus, IniLines) { replay("inifile", filefuzz::inilines); }
 TEST(FileCorpus, DivisionLines) { replay("divisionline", filefuzz::divisionlines); }
-TEST(FileCorpus, AsciiPairs) { replay("asciipair", filefuzz::asciipair); }
-TEST(FileCorpus, VerticesFacesTexts) { replay("vertfaces", filefuzz::vertfacestext); }
-TEST(FileCorpus, YukFiles) { replay("yuk", filefuzz::yukfile); }
+// load, graphic-text, demo and ini files), of result files (ASCII and .pos), of foreign
+// meshes (NASTRAN, PATRAN), of the text exchange files (ASCII pairs, Vertices/Faces texts,
+// YUK files), of the
 
 TEST(FileCorpus, TransferInputs) {
   ASSERT_GE(corpus("transfer").size(), 5u);

@@ -14,6 +14,7 @@
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/sicherung.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/commands.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/subdivision/commands.h"
@@ -100,7 +101,7 @@ const CommandRecord commandtable[kCommandSlots] = {
     {73, "postscript", &postscript, 0},
     {36, "scalarfield", nullptr, kClosesDialog},
     {37, "vectorfield", nullptr, kClosesDialog},
-    {43, "postdata", nullptr, kClosesDialog},
+    {43, "postdata", &postdata, kClosesDialog},
     {45, "defmaterial", &defmaterial, kClosesDialog},
     {46, "nodeloads", &nodeloads, kClosesDialog},
     {47, "elemloads", &elemloads, kClosesDialog},

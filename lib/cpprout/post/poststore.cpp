@@ -1,15 +1,25 @@
 #include "cpprout/post/poststore.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "cpprout/exchange/services.h"
+#include "cpprout/graphics/services.h"
+#include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
+#include "cpprout/post/colourclasses.h"
 #include "cpprout/post/state.h"
 
 namespace {
 
+// The kinds table: the store holds all but the file-only kinds 8, 9, 11, 12 and 14.
 constexpr PostKind kPostKinds[] = {
     {0, 0, 0, 1},  {1, 0, 1, 3},  {2, 1, 0, 1},  {3, 1, 0, 0},  {4, 1, 0, 0},
     {5, 1, 1, 3},  {7, 1, 1, 3},  {8, 0, 0, 0},  {9, 1, 0, 0},  {11, 0, 1, 0},
     {12, 1, 1, 0}, {14, 1, 1, 0}, {20, 1, 0, 0}, {21, 1, 1, 0}, {22, 1, 1, 0},
     {30, 1, 0, 1}, {31, 1, 0, 2}, {32, 1, 0, 0}, {33, 1, 0, 0}};
+
+constexpr int32_t kGrowth = 10;
 
 }  // namespace
 
@@ -19,57 +29,133 @@ const PostKind* postkind(int32_t kind) {
   return nullptr;
 }
 
-// No animation frames or array view exist yet, so releasing them has nothing to do.
-void freeanimation() {}
-void cancelarrayviewifopen() {}
-
-void clearpostdata() {
-  poststore = PostStore();
-  freescalarfields();
-  casefactors.clear();
-  casefactorcount = 0;
-  scalarselection.clear();
-  scalarselectioncount = 0;
+bool storedkind(int32_t kind) {
+  return postkind(kind) != nullptr && kind != 8 && kind != 9 && kind != 11 && kind != 12 && kind != 14;
 }
 
-namespace {
-
-void releaseshading(StructureContainer& s) {
-  s.facenormals.clear();
-  s.nodenormals.clear();
-  s.facecornerentry.clear();
-  s.cornernormals.clear();
-  s.normalangle = 0;
+int32_t resultentries(const ResultSet& set) {
+  return std::max(set.elementbased ? poststore.elemcount : poststore.nodecount, 0);
 }
 
-// Returns true when the container had outer faces (and they were released).
-bool releasefaces(StructureContainer& s) {
-  if (s.facecount <= 0) return false;
-  s.facekeyselect.clear();
-  s.elemfirstface.clear();
-  s.elemfacecount.clear();
-  s.faceelem.clear();
-  s.facepointnums.clear();
-  s.faceedgecodes.clear();
-  s.facekeycount = 0;
-  s.facecount = 0;
-  s.facecapacity = 0;
-  s.facepoints = 0;
-  return true;
-}
-
-}  // namespace
-
-void freesurfacedata() {
-  for (int32_t type : {2, 1}) {
-    StructureContainer& s = structbytype(type);
-    if (s.elemcount > 0) releaseshading(s);
+void createpoststore() {
+  StructureContainer& fe = festruct;
+  if (fe.elemcount < 1 || !fe.hasrows()) return;
+  bool ordered = true;
+  for (int32_t e = 2; e <= fe.elemcount && ordered; ++e) ordered = fe.row(e)[0] >= fe.row(e - 1)[0];
+  for (int32_t n = 2; n <= fe.nodecount && ordered; ++n) ordered = fe.nodeids[static_cast<size_t>(n)] >= fe.nodeids[static_cast<size_t>(n - 1)];
+  sortelemsbyid(2);
+  sortnodesbyid(2);
+  if (!ordered) {
+    // What was derived from the old order goes: the faces and the plotted set.
+    freesurfacedata();
+    dropplottedset();
   }
-  for (int32_t type : {2, 1}) {
-    StructureContainer& s = structbytype(type);
-    // The approximation points of the faces were stored behind the nodes: give that room
-    // back once the faces are gone.
-    if (releasefaces(s) && s.nodecapacity > s.nodecount + 800) compactstruct(type);
+  std::vector<int32_t> elemids(static_cast<size_t>(fe.elemcount) + 1, 0);
+  for (int32_t e = 1; e <= fe.elemcount; ++e) elemids[static_cast<size_t>(e)] = fe.row(e)[0];
+  std::vector<int32_t> nodeids(static_cast<size_t>(fe.nodecount) + 1, 0);
+  for (int32_t n = 1; n <= fe.nodecount && n < static_cast<int32_t>(fe.nodeids.size()); ++n)
+    nodeids[static_cast<size_t>(n)] = fe.nodeids[static_cast<size_t>(n)];
+  post_create(fe.nodecount, nodeids.data(), fe.elemcount, elemids.data());
+  resetscalarfield();
+}
+
+void post_create(int32_t nodecount, const int32_t* nodeids, int32_t elemcount, const int32_t* elemids) {
+  if (poststore.exists()) clearpostdata();
+  PostStore s;
+  s.capacity = kGrowth;
+  s.nodecount = std::max(nodecount, 0);
+  s.elemcount = std::max(elemcount, 0);
+  s.nodeids.assign(nodeids, nodeids + s.nodecount + 1);
+  s.elemids.assign(elemids, elemids + s.elemcount + 1);
+  s.sets.reserve(kGrowth);
+  poststore = std::move(s);
+}
+
+void growpoststore() {
+  poststore.capacity += kGrowth;
+  poststore.sets.reserve(static_cast<size_t>(poststore.capacity));
+}
+
+int32_t post_add_case(int32_t kind, int32_t valuecount, int32_t caseid, const std::string& title,
+                      int32_t points) {
+  if (!poststore.exists()) createpoststore();
+  if (!poststore.exists()) return -1;
+  const PostKind* k = postkind(kind);
+  if (k == nullptr) return -1;
+  if (poststore.setcount() >= poststore.capacity) growpoststore();
+  ResultSet set;
+  set.kind = kind;
+  set.vectorflag = k->vectorflag;
+  set.elementbased = k->elementbased;
+  set.valuecount = std::max(valuecount, 0);
+  set.points = points;
+  set.loadcase = caseid;
+  set.name = title;
+  const size_t entries = static_cast<size_t>(resultentries(set)) + 1;
+  set.present.assign(entries, 0);
+  set.values.assign(entries * static_cast<size_t>(set.valuecount), 0.0f);
+  poststore.sets.push_back(std::move(set));
+  return poststore.setcount() - 1;
+}
+
+int32_t postidtoindex(int32_t elementbased, int32_t id) {
+  const std::vector<int32_t>& ids = elementbased ? poststore.elemids : poststore.nodeids;
+  const int32_t size = elementbased ? poststore.elemcount : poststore.nodecount;
+  if (id == 0 || size < 1 || static_cast<int32_t>(ids.size()) <= size) return -1;
+  int32_t index = id;
+  idtoindex(&index, 1, ids.data(), size);
+  return index >= 1 ? index : -1;
+}
+
+int32_t findcaseid(int32_t caseid) {
+  for (int32_t s = 0; s < poststore.setcount(); ++s)
+    if (poststore.sets[static_cast<size_t>(s)].loadcase == caseid) return s;
+  return -1;
+}
+
+int32_t checkcaseid(int32_t caseid, bool overwrite) {
+  const int32_t s = findcaseid(caseid);
+  if (s < 0) return 0;
+  if (!overwrite) return 1;
+  deleteresultset(s);
+  return 0;
+}
+
+void deleteresultset(int32_t index) {
+  if (index < 0 || index >= poststore.setcount()) return;
+  poststore.sets.erase(poststore.sets.begin() + index);
+}
+
+void resultminmax(int32_t index, float& smallest, float& largest) {
+  smallest = largest = 0;
+  if (index < 0 || index >= poststore.setcount()) return;
+  smallest = 1e10f;
+  largest = -1e10f;
+  const ResultSet& set = poststore.sets[static_cast<size_t>(index)];
+  const int32_t n = set.valuecount;
+  const int32_t entries = resultentries(set);
+  auto take = [&](float v) {
+    smallest = std::min(smallest, v);
+    largest = std::max(largest, v);
+  };
+  const bool twovalues = set.kind == 6 || set.kind == 7 || set.kind == 13 || set.kind == 14;
+  for (int32_t e = 1; e <= entries; ++e) {
+    if (!set.given(e)) continue;
+    if (set.vectorflag == 0) {
+      for (int32_t i = 0; i < n; ++i) take(set.value(e, i));
+    } else if (twovalues) {
+      take(set.value(e, 0));
+      take(set.value(e, 1));
+    } else {
+      const float x = set.value(e, 0), y = set.value(e, 1), z = set.value(e, 2);
+      take(std::sqrt(x * x + y * y + z * z));
+    }
   }
-  if (auxstruct.elemcount > 0) freestruct(6);
+}
+
+int32_t largestcaseid() {
+  int32_t largest = 0;
+  for (const ResultSet& s : poststore.sets)
+    if (s.loadcase > largest) largest = s.loadcase;
+  return largest;
 }

@@ -1,6 +1,24 @@
 #include "cpprout/post/state.h"
 
+#include "cpprout/post/colourclasses.h"
+#include "cpprout/post/postdata.h"
+#include "cpprout/post/scalarfieldcmd.h"
+
 Lifelong<PostState> poststorage;
+
+PostState::PostState() = default;
+PostState::~PostState() = default;
+PostState& PostState::operator=(PostState&&) = default;
+
+ScalarFieldHooks defaultscalarfieldhooks() {
+  ScalarFieldHooks h;
+  h.buildcolourclasses = [] { buildcolourclasses(); };
+  h.arraydataheld = [] {
+    const ScalarPage* array = scalarfieldcmd ? scalarfieldcmd->page(369) : nullptr;
+    return array != nullptr && array->arrayvaluesheld();
+  };
+  return h;
+}
 
 void freescalarfields() {
   nodefield.clear();

@@ -1,13 +1,21 @@
-// Program-wide state of the postprocessing kernels: the result store and the scalar field
-// made from it. Each global is a member of poststate, with its initial value, and is used
-// under its own name; resetpoststate puts all of it back to its start values.
+// Program-wide state of the postprocessing: the result store, the scalar field made from
+// it with its plot settings and colour classes, the vector-field arrays, the animation
+// frames and the command objects. Each global is a member of poststate, with its initial
+// value, and is used under its own name; resetpoststate puts all of it back to its start
+// values.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "cpprout/framework/state.h"
 #include "cpprout/post/poststore.h"
+
+class CmdPostdata;
+class CmdScalarfield;
+class ScalarPage;
 
 // Smallest and largest value of a field, overall and over the scalar-field element
 // selection.
@@ -19,17 +27,132 @@ struct FieldRange {
   bool operator==(const FieldRange&) const = default;
 };
 
-// What the field computation asks of the scalar-field plots; an unset hook does nothing
-// (answers no).
+// What the field computation and the plots ask of parts of the scalar-field sheet that
+// are not always there; an unset hook does nothing (answers no).
 struct ScalarFieldHooks {
   Hook<void()> buildcolourclasses;  // rebuild the colour classes from the field
   Hook<bool()> arraydataheld;       // the array-plot page holds data of its own
+  // The section plots (plot kinds 7, 9, 10 to 12) and the beam diagrams (13).
+  Hook<void()> sectionline;
+  Hook<void()> sectionplane;
+  Hook<void()> sectiondiagrams;
+  Hook<void()> beamdiagram;
+  // The page-logic object of a page of the scalar-field sheet (page ids 361 to 369); null
+  // for a page that is not built.
+  Hook<std::unique_ptr<ScalarPage>(int32_t pageid)> makescalarpage;
   bool operator==(const ScalarFieldHooks&) const = default;
+};
+// The hooks a fresh state starts with: the colour classes of this subsystem.
+ScalarFieldHooks defaultscalarfieldhooks();
+
+inline constexpr int32_t kIndividualLimits = 30;
+inline constexpr int32_t kSectionPlanes = 20;
+
+// The settings of the scalar-field plots (written by the sheet's pages, read by the plots)
+// and the class tables. All zero at start and after clearscalarfield; scalarfielddefaults
+// sets the defaults once a field is prepared. The arrays of the field itself (node and
+// element values, factors, element selection, range, class bounds) are the members of the
+// state below.
+struct ScalarFieldState {
+  int32_t plotkind = 0;        // 1 shaded corners, 2 bands, 3 isolines on faces, 4 columns,
+                               // 5 node numbers, 6 element numbers, 7 line section, 8 element
+                               // colours, 9 plane section, 10-12 axis sections, 13 beams,
+                               // 14 isolines only
+  int32_t isocolouron = 0;     // one isoline colour (else class colours in kinds 3, 14)
+  int32_t isocolour = 0;       // 0 or 1: the drawing colour
+  int32_t isolinewidth = 0;
+  int32_t noisolines = 0;      // no isolines in kinds 1, 2
+  int32_t nomeanvalue = 0;     // faces take their element's own values (kinds 3, 20)
+  int32_t edgeson = 0;         // only the edges above the feature angle
+  int32_t annotdigits = 0;     // decimals of numbers
+  int32_t annotfont = 0;       // font 1..3 of numbers
+  int32_t intpointplot = 0;    // kind 6 writes kind-20 values at the integration points
+  int32_t classmode = 0;       // 1 equal steps, 2 individual limits
+  int32_t classcount = 0;
+  int32_t limitcount = 0;
+  float limitvalues[kIndividualLimits] = {};
+  int32_t limitcolourson = 0;
+  int32_t limitcolours[kIndividualLimits] = {};
+  int32_t belowcolour = 0;
+  int32_t abovecolour = 0;
+  int32_t firstcolour = 0;
+  int32_t novaluecolour = 0;   // elements outside the scalar-field selection
+  int32_t zerocolour = 0;      // colour of exactly 0; -1 none
+  int32_t deformedplot = 0;    // draw on the deformed shape of the vector field
+  // Class tables (size = classes + 3; size 0: none), see buildcolourclasses.
+  int32_t classtablesize = 0;
+  std::vector<float> classlimits{};
+  std::vector<int32_t> classcolours{};
+  float columnsize = 0;        // shrink of column bases (at most 1)
+  float columnheight = 0;
+  int32_t columncolour = 0;    // 0: the class colour of the element value
+  int32_t columnlight = 0;
+  float sectionheight = 0;
+  float sectioncolour = 0;
+  float sectiondir[3] = {};
+  int32_t planecount = 0;
+  float planevalues[kSectionPlanes] = {};
+  float beamplane[3] = {};
+  float beamheight = 0;
+  int32_t beamcolour = 0;
+  bool operator==(const ScalarFieldState&) const = default;
+};
+
+// Where the colour bars of the scalar field and of the palette stand: position and size in
+// percent of the graphics window, labels.
+struct ColorBarSettings {
+  int32_t colourbarx = 2;
+  int32_t colourbary = 10;
+  int32_t colourbarheight = 50;
+  int32_t colourbarhorizontal = 0;
+  int32_t colourbardigits = 2;
+  int32_t colourbarvalues = 5;  // number of labels
+  int32_t colourbaron = 0;
+  bool operator==(const ColorBarSettings&) const = default;
+};
+
+// The load-case legend text of both field sheets.
+struct LoadCaseLegend {
+  int32_t legendon = 0;
+  int32_t legendpos[2] = {0, 0};  // percent of the graphics window
+  int32_t legendfont = 0;
+  std::string legendtext{};       // at most 255 characters
+  bool operator==(const LoadCaseLegend&) const = default;
+};
+
+// The arrays of the vector field that the release of the postprocessing data frees.
+struct VectorFieldState {
+  int32_t vectorkind = 0;             // result kind of the computed field (1 node vectors)
+  float multiplier = 0;               // scale of the deformed shape
+  std::vector<float> nodevectors{};   // three per FE node (1-based); empty: none
+  std::vector<float> elemvectors{};   // three per FE element (1-based); empty: none
+  std::vector<float> vectorfactors{}; // per result data set, 0 = not used
+  int32_t vectorfactorcount = 0;
+  std::vector<int32_t> elemflags{};   // per FE element: carries vectors
+  int32_t elemflagcount = 0;
+  bool operator==(const VectorFieldState&) const = default;
+};
+
+// Pictures of the vibration animation: one per frame, empty for a skipped frame.
+struct AnimationFrames {
+  int32_t framecount = 0;
+  std::vector<std::vector<uint32_t>> frames{};
+  int32_t timerdone = 0;
+  bool operator==(const AnimationFrames&) const = default;
 };
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
 struct PostState {
+  // Out of line: the command objects are complete only in state.cpp.
+  PostState();
+  ~PostState();
+  PostState& operator=(PostState&&);
+  bool operator==(const PostState&) const = default;
+
+  // --- The commands first: their dialogs refer to the state --------------------------------
+  CommandPtr<CmdPostdata> postdatacmd{};
+  CommandPtr<CmdScalarfield> scalarfieldcmd{};
   PostStore poststore{};
   // --- The scalar field ----------------------------------------------------------------------
   std::vector<float> casefactors{};
@@ -48,18 +171,29 @@ struct PostState {
   float classbounds[2] = {0, 0};
   int32_t forcerecompute = 0;
   int32_t lastselectedcount = 0;
-  ScalarFieldHooks scalarfieldhooks{};
-  bool operator==(const PostState&) const = default;
+  ScalarFieldHooks scalarfieldhooks = defaultscalarfieldhooks();
+  ScalarFieldState scalarstate{};
+  ColorBarSettings colorbarsettings{};
+  LoadCaseLegend loadcaselegend{};
+  int32_t activepostsheet = 0;
+  int32_t postmode = 0;
+  // --- Vector field and animation ------------------------------------------------------------
+  VectorFieldState vectorstate{};
+  AnimationFrames animationframes{};
 };
 extern Lifelong<PostState> poststorage;
 inline constinit PostState& poststate = poststorage.value;
 
+// The command objects, null until their first use.
+inline auto& postdatacmd = poststate.postdatacmd;
+inline auto& scalarfieldcmd = poststate.scalarfieldcmd;
 // The result store (poststore.h).
 inline auto& poststore = poststate.poststore;
 // Factor per result data set (0: not shown); an empty array is absent.
 inline auto& casefactors = poststate.casefactors;
 inline auto& casefactorcount = poststate.casefactorcount;
-// Scalar-field element selection: per FE element (1-based) > 0 when in it; empty when absent.
+// Scalar-field element selection (the visibility flags of the plots): per FE element
+// (1-based) > 0 when it shows the field; empty when absent.
 inline auto& scalarselection = poststate.scalarselection;
 inline auto& scalarselectioncount = poststate.scalarselectioncount;
 // Node field: FE nodes 1..node count, then the extra surface points; empty when absent.
@@ -75,12 +209,23 @@ inline auto& nodetoelemmode = poststate.nodetoelemmode;
 inline auto& fieldkind = poststate.fieldkind;
 inline auto& fieldpoints = poststate.fieldpoints;
 inline auto& fieldrange = poststate.fieldrange;
+// Lower and upper bound of the equal classes.
 inline auto& classbounds = poststate.classbounds;
 inline auto& forcerecompute = poststate.forcerecompute;
 inline auto& lastselectedcount = poststate.lastselectedcount;
 inline auto& scalarfieldhooks = poststate.scalarfieldhooks;
+inline auto& scalarstate = poststate.scalarstate;
+inline auto& colorbarsettings = poststate.colorbarsettings;
+inline auto& loadcaselegend = poststate.loadcaselegend;
+// 1 when the scalar-field sheet was prepared last, 2 the vector-field sheet.
+inline auto& activepostsheet = poststate.activepostsheet;
+// 1 the load-case page serves the scalar field, 2 the vector field.
+inline auto& postmode = poststate.postmode;
+inline auto& vectorstate = poststate.vectorstate;
+inline auto& animationframes = poststate.animationframes;
 
 // Frees the node and element fields so that the next computation makes them anew.
 void freescalarfields();
-// Resets the store, the scalar field and the hooks.
+// Releases the command objects and puts the store, the fields and the hooks back to their
+// start values.
 void resetpoststate();

@@ -1,0 +1,289 @@
+#include "cpprout/post/formatreader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "cpprout/framework/blockio.h"
+#include "cpprout/framework/messages.h"
+
+namespace {
+
+constexpr int32_t kMaxFieldWidth = 98;
+constexpr int32_t kMaxDigits = 11;
+// More fields than this no record of a result file has; a list asking for them is refused
+// before any memory is taken for them.
+constexpr size_t kMaxFormatFields = 65536;
+constexpr int64_t kMaxColumn = 10000000;
+constexpr int64_t kMaxFileBytes = int64_t{2} << 30;
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool TextLines::next(std::string_view& line, bool* hadend) {
+  if (pos_ >= text_.size()) return false;
+  const size_t end = text_.find('\n', pos_);
+  const bool terminated = end != std::string_view::npos;
+  const size_t stop = terminated ? end : text_.size();
+  line = text_.substr(pos_, stop - pos_);
+  pos_ = terminated ? end + 1 : text_.size();
+  if (hadend) *hadend = terminated;
+  ++line_;
+  return true;
+}
+
+int64_t TextLines::remaininglines() const {
+  if (pos_ >= text_.size()) return 0;
+  const std::string_view rest = text_.substr(pos_);
+  int64_t n = std::count(rest.begin(), rest.end(), '\n');
+  if (rest.back() != '\n') ++n;
+  return n;
+}
+
+FileResult readtextfile(const std::string& path, std::string& text) {
+  // Only a regular file is read (a pipe or device would never end).
+  InputFile f;
+  FileResult r = f.open(path);
+  const int64_t size = f.size();
+  if (r == FileResult::ok && size > kMaxFileBytes) r = FileResult::toolarge;
+  if (r == FileResult::ok) {
+    text.assign(static_cast<size_t>(size), '\0');
+    if (size > 0 && std::fread(text.data(), 1, static_cast<size_t>(size), f.stream()) != static_cast<size_t>(size))
+      r = FileResult::damaged;
+  }
+  if (r != FileResult::ok) text.clear();
+  return r;
+}
+
+int64_t readdigits(std::string_view text, int32_t& digits) {
+  int64_t value = 0;
+  digits = 0;
+  while (static_cast<size_t>(digits) < text.size() && digit(text[static_cast<size_t>(digits)])) {
+    if (digits < 18) value = value * 10 + (text[static_cast<size_t>(digits)] - '0');
+    ++digits;
+  }
+  return value;
+}
+
+std::string_view formatlistof(std::string_view line) {
+  size_t a = 0;
+  while (a < line.size() && (line[a] == ' ' || line[a] == '\t')) ++a;
+  size_t b = line.size();
+  while (b > a && (line[b - 1] == '\r' || line[b - 1] == '\n')) --b;
+  return line.substr(a, b - a);
+}
+
+int32_t parseformat(std::string_view text, ResultFormat& format) {
+  format.fields.clear();
+  format.perline.clear();
+  size_t k = !text.empty() && text[0] == '(' ? 1 : 0;
+  int64_t column = 0;
+  int32_t online = 0;
+  int32_t line = 0;
+  while (k < text.size()) {
+    const char c = text[k];
+    if (c == ' ' || c == ',') {
+      ++k;
+      continue;
+    }
+    if (c == ')') break;
+    if (c == '/') {
+      format.perline.push_back(online);
+      online = 0;
+      column = 0;
+      ++line;
+      ++k;
+      continue;
+    }
+    int32_t nd = 0;
+    int64_t repeat = readdigits(text.substr(k), nd);
+    if (nd > kMaxDigits) return -1;
+    k += static_cast<size_t>(nd);
+    if (nd == 0) repeat = 1;
+    if (k >= text.size()) return -1;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[k])));
+    ++k;
+    if (letter == 'X') {
+      column += repeat;
+      if (column > kMaxColumn) return -1;
+      continue;
+    }
+    if (letter != 'E' && letter != 'F' && letter != 'I') return -1;
+    int32_t wd = 0;
+    const int64_t width = readdigits(text.substr(k), wd);
+    if (wd > kMaxDigits || width == 0 || width > kMaxFieldWidth) return -1;
+    k += static_cast<size_t>(wd);
+    if (k < text.size() && text[k] == '.') {
+      ++k;
+      int32_t dd = 0;
+      readdigits(text.substr(k), dd);
+      if (dd > kMaxDigits) return -1;
+      k += static_cast<size_t>(dd);
+    }
+    if (format.fields.size() + static_cast<size_t>(repeat) > kMaxFormatFields) return -1;
+    for (int64_t r = 0; r < repeat; ++r) {
+      if (column + width > kMaxColumn) return -1;
+      format.fields.push_back({line, static_cast<int32_t>(column), static_cast<int32_t>(width)});
+      column += width;
+      ++online;
+    }
+  }
+  format.perline.push_back(online);
+  return format.lines();
+}
+
+int32_t headerints(std::string_view line, int32_t* values, int32_t max) {
+  for (int32_t i = 0; i < max; ++i) values[i] = 0;
+  size_t k = 0;
+  int32_t count = 0;
+  while (count < max) {
+    while (k < line.size() && blank(line[k])) ++k;
+    size_t p = k;
+    bool negative = false;
+    if (p < line.size() && (line[p] == '+' || line[p] == '-')) negative = line[p++] == '-';
+    if (p >= line.size() || !digit(line[p])) break;
+    int64_t v = 0;
+    while (p < line.size() && digit(line[p])) {
+      v = std::min<int64_t>(v * 10 + (line[p] - '0'), int64_t{1} << 40);
+      ++p;
+    }
+    if (negative) v = -v;
+    values[count++] = static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    k = p;
+  }
+  return count;
+}
+
+bool parsenumber(std::string_view text, bool isfloat, bool whole, float& value) {
+  size_t k = 0;
+  while (k < text.size() && blank(text[k])) ++k;
+  const size_t start = k;
+  if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+  // A number begins with a digit (or a point for a float): "inf" and "nan" are no result
+  // values.
+  if (k >= text.size() || !(digit(text[k]) || (isfloat && text[k] == '.'))) return false;
+  size_t end = k;
+  double d = 0;
+  const char* first = text.data() + k;
+  const char* last = text.data() + text.size();
+  if (!isfloat) {
+    while (end < text.size() && digit(text[end])) ++end;
+    last = text.data() + end;
+  }
+  const std::chars_format form = isfloat ? std::chars_format::general : std::chars_format::fixed;
+  // Floats directly (correctly rounded); only values beyond the float range take the
+  // double road, where an underflow becomes 0 and an overflow is refused.
+  float f = 0;
+  const auto r = std::from_chars(first, last, f, form);
+  if (r.ec == std::errc()) {
+    d = f;
+    end = static_cast<size_t>(r.ptr - text.data());
+  } else {
+    const auto rd = std::from_chars(first, last, d, form);
+    if (rd.ec != std::errc()) return false;
+    end = static_cast<size_t>(rd.ptr - text.data());
+  }
+  if (text[start] == '-') d = -d;
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+  if (whole)
+    for (size_t p = end; p < text.size(); ++p)
+      if (!blank(text[p])) return false;
+  value = static_cast<float>(d);
+  return true;
+}
+
+int32_t readresultrecord(TextLines& text, const ResultFormat& format, float* buffer, int32_t buffersize,
+                         int32_t pagelength, int32_t pagelines, int32_t& counter) {
+  std::fill(buffer, buffer + std::max(buffersize, 0), 0.0f);
+  int32_t read = 0;
+  size_t field = 0;
+  std::string_view line;
+  for (int32_t l = 0; l < format.lines(); ++l) {
+    if (pagelines > 0 && counter == pagelength) {
+      for (int32_t i = 0; i < pagelines; ++i)
+        if (!text.next(line)) return 0;
+      counter = 0;
+    }
+    bool hadend = false;
+    if (!text.next(line, &hadend)) return l == 0 ? 0 : -1;
+    ++counter;
+    const int64_t length = static_cast<int64_t>(line.size()) + (hadend ? 1 : 0);
+    for (int32_t f = 0; f < format.perline[static_cast<size_t>(l)]; ++f, ++field) {
+      const FormatField& ff = format.fields[field];
+      if (length < int64_t{ff.column} + ff.width) return -1;
+      const size_t from = std::min(static_cast<size_t>(ff.column), line.size());
+      const std::string_view s = line.substr(from, std::min(static_cast<size_t>(ff.width), line.size() - from));
+      bool isfloat = false;
+      for (char c : s) {
+        if (((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && c != 'E' && c != 'e') return -1;
+        isfloat = isfloat || c == '.';
+      }
+      float v = 0;
+      if (!parsenumber(s, isfloat, false, v)) return -1;
+      if (read < buffersize) buffer[read] = v;
+      ++read;
+    }
+  }
+  return read;
+}
+
+int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text, int32_t capacity) {
+  out = FormattedRecords();
+  TextLines lines(text);
+  std::string_view first, title, formatline;
+  if (!lines.next(first) || !lines.next(title) || !lines.next(formatline)) return -1;
+  int32_t header[7];
+  headerints(first, header, 7);
+  ResultFormat format;
+  if (parseformat(formatlistof(formatline), format) < 0) {
+    msgid(63643);
+    return -1;
+  }
+  const int64_t fields = static_cast<int64_t>(format.fields.size());
+  if (fields != int64_t{n} + 1) {
+    msgid(63644);
+    if (fields > int64_t{n} - 1) return -1;
+  }
+  std::string_view skipped;
+  for (int32_t i = 0; i < header[4]; ++i)
+    if (!lines.next(skipped)) return -1;
+  int32_t pagelength = header[5], pagelines = header[6];
+  if (pagelines <= 0) pagelength = pagelines = 0;
+  int32_t counter = 0;
+  capacity = std::max(capacity, 0);
+  n = std::max(n, 0);
+  out.ids.assign(static_cast<size_t>(capacity), 0);
+  out.values.assign(static_cast<size_t>(capacity) * static_cast<size_t>(n), 0.0f);
+  std::vector<float> buffer(static_cast<size_t>(std::max<int64_t>(fields, 1)), 0.0f);
+  const int32_t bsize = static_cast<int32_t>(buffer.size());
+  int32_t last = 0;
+  while (out.count < capacity) {
+    last = readresultrecord(lines, format, buffer.data(), bsize, pagelength, pagelines, counter);
+    if (last <= 0) break;
+    const float id = buffer[0];
+    out.ids[static_cast<size_t>(out.count)] =
+        static_cast<int32_t>(std::clamp(std::trunc(id), -2147483648.0f, 2147483520.0f));
+    float* row = out.values.data() + static_cast<size_t>(out.count) * static_cast<size_t>(n);
+    for (int64_t j = 0; j + 1 < fields && j < n; ++j) row[j] = buffer[static_cast<size_t>(j + 1)];
+    ++out.count;
+  }
+  if (last > 0 && out.count == capacity) {
+    // Another whole record behind the last one that fits: the caller says it was cut off.
+    TextLines peek = lines;
+    int32_t c = counter;
+    out.truncated = readresultrecord(peek, format, buffer.data(), bsize, pagelength, pagelines, c) > 0;
+  }
+  return last < 0 ? -1 : out.count;
+}
+
+int32_t readresultsfile(FormattedRecords& out, int32_t n, const std::string& path, int32_t capacity) {
+  std::string text;
+  if (readtextfile(path, text) != FileResult::ok) return -1;
+  return readresultstext(out, n, text, capacity);
+}

@@ -1,0 +1,18 @@
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/post/colourclasses.h"
+#include "cpprout/post/commands.h"
+#include "cpprout/post/services.h"
+#include "cpprout/post/state.h"
+
+void installposthooks() {
+  faceplothooks.valuecolorindex = [](float value) { return valuecolorindex(value); };
+  graphicshooks.showpaletterange = [](int32_t first, int32_t count) { showpaletterange(first, count); };
+  surfacehooks.integrationpointresults = [] {
+    for (const ResultSet& s : poststore.sets)
+      if (s.kind == 20) return true;
+    return false;
+  };
+  shellhooks.freeanimation = [] { freeanimation(); };
+  shellhooks.hasresultcases = [] { return poststore.setcount() > 0; };
+}

@@ -1,0 +1,178 @@
+#include "cpprout/post/posfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cpprout/framework/blockio.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/model/state.h"
+#include "cpprout/post/postmessages.h"
+#include "cpprout/post/poststore.h"
+#include "cpprout/post/state.h"
+
+namespace {
+
+constexpr int32_t kPosVersion = 3;
+
+int64_t valuebytes(const ResultSet& s) {
+  return (int64_t{resultentries(s)} + 1) * s.valuecount * 4;
+}
+int64_t flagbytes(const ResultSet& s) { return (int64_t{resultentries(s)} + 1) * 4; }
+
+// The per-slot blocks of the file.
+struct Slots {
+  std::vector<int32_t> kind, valuecount, points, caseid, valuebytes, flagbytes, titlebytes;
+  std::vector<float> range;
+};
+
+// Shows a message and keeps its text for the caller.
+template <typename... A>
+void tell(std::string* shown, int32_t id, A... args) {
+  const std::string text = shownmessage(id, args...);
+  if (shown) *shown = text;
+}
+
+// Reads the data sets of the file into the new store; false on any block that cannot be
+// read whole or does not fit what the slots and the kinds table say.
+bool readsets(WordFileReader& in, int32_t version, int32_t count, int32_t capacity) {
+  Slots s;
+  const size_t k = static_cast<size_t>(capacity);
+  for (std::vector<int32_t>* v : {&s.kind, &s.valuecount, &s.points, &s.caseid}) v->assign(k, 0);
+  s.range.assign(2 * k, 0.0f);
+  for (std::vector<int32_t>* v : {&s.valuebytes, &s.flagbytes, &s.titlebytes}) v->assign(k, 0);
+  if (!in.ints(s.kind.data(), k) || !in.ints(s.valuecount.data(), k)) return false;
+  if (version > 1 && !in.ints(s.points.data(), k)) return false;
+  if (!in.ints(s.caseid.data(), k) || !in.floats(s.range.data(), 2 * k)) return false;
+  if (!in.ints(s.valuebytes.data(), k) || !in.ints(s.flagbytes.data(), k) || !in.ints(s.titlebytes.data(), k))
+    return false;
+  for (int32_t i = 0; i < count; ++i) {
+    const size_t j = static_cast<size_t>(i);
+    const PostKind* pk = postkind(s.kind[j]);
+    const int32_t vpe = s.valuecount[j], p = s.points[j], tb = s.titlebytes[j];
+    if (!storedkind(s.kind[j]) || vpe < 0 || (pk->valuecount > 0 && vpe != pk->valuecount)) return false;
+    if (pk->vectorflag && vpe % 3 != 0) return false;
+    if (s.kind[j] >= 20 && s.kind[j] <= 22 ? (p != 0 && (p < 2 || p > 6)) : p != 0) return false;
+    const int64_t entries = pk->elementbased ? poststore.elemcount : poststore.nodecount;
+    if (s.valuebytes[j] != (entries + 1) * vpe * 4 || s.flagbytes[j] != (entries + 1) * 4) return false;
+    if (tb < 1 || tb > in.remaining()) return false;
+    std::string title(static_cast<size_t>(tb), '\0');
+    if (!in.bytes(title.data(), title.size()) || title.back() != '\0') return false;
+    title.pop_back();
+    if (int64_t{s.flagbytes[j]} + s.valuebytes[j] > in.remaining()) return false;
+    const int32_t index = post_add_case(s.kind[j], vpe, s.caseid[j], title, p);
+    if (index < 0) return false;
+    ResultSet& set = poststore.sets[static_cast<size_t>(index)];
+    if (!in.ints(set.present.data(), set.present.size()) || !in.floats(set.values.data(), set.values.size()))
+      return false;
+    for (float v : set.values)
+      if (!std::isfinite(v)) return false;
+    set.range[0] = s.range[2 * j];
+    set.range[1] = s.range[2 * j + 1];
+    if (!std::isfinite(set.range[0]) || !std::isfinite(set.range[1])) return false;
+  }
+  return true;
+}
+
+bool sameids(const std::vector<int32_t>& file, const std::vector<int32_t>& store) {
+  return file.size() == store.size() && std::equal(file.begin() + 1, file.end(), store.begin() + 1);
+}
+
+}  // namespace
+
+FileResult post_write_pos(std::string& path, std::string* shown) {
+  path = withextension(path, ".pos");
+  if (!poststore.exists()) return FileResult::empty;
+  const PostStore& st = poststore;
+  WordFileWriter out;
+  if (!out.open(path)) {
+    tell(shown, 63239, path.c_str());
+    return FileResult::cannotopen;
+  }
+  const int32_t count = st.setcount();
+  const int32_t capacity = std::max(st.capacity, count);
+  const int32_t head[10] = {kPosVersion, count, capacity, st.nodecount, st.elemcount, 0, 0, 0, 0, 0};
+  out.ints(head, 10);
+  std::vector<int32_t> ids(static_cast<size_t>(st.nodecount) + 1, 0);
+  std::copy_n(st.nodeids.begin(), std::min(ids.size(), st.nodeids.size()), ids.begin());
+  out.ints(ids.data(), ids.size());
+  ids.assign(static_cast<size_t>(st.elemcount) + 1, 0);
+  std::copy_n(st.elemids.begin(), std::min(ids.size(), st.elemids.size()), ids.begin());
+  out.ints(ids.data(), ids.size());
+  const size_t k = static_cast<size_t>(capacity);
+  auto slots = [&](auto field) {
+    std::vector<int32_t> v(k, 0);
+    for (int32_t i = 0; i < count; ++i) v[static_cast<size_t>(i)] = field(st.sets[static_cast<size_t>(i)]);
+    out.ints(v.data(), k);
+  };
+  slots([](const ResultSet& s) { return s.kind; });
+  slots([](const ResultSet& s) { return s.valuecount; });
+  slots([](const ResultSet& s) { return s.points; });
+  slots([](const ResultSet& s) { return s.loadcase; });
+  std::vector<float> range(2 * k, 0.0f);
+  for (int32_t i = 0; i < count; ++i) {
+    range[2 * static_cast<size_t>(i)] = st.sets[static_cast<size_t>(i)].range[0];
+    range[2 * static_cast<size_t>(i) + 1] = st.sets[static_cast<size_t>(i)].range[1];
+  }
+  out.floats(range.data(), range.size());
+  slots([](const ResultSet& s) { return static_cast<int32_t>(valuebytes(s)); });
+  slots([](const ResultSet& s) { return static_cast<int32_t>(flagbytes(s)); });
+  slots([](const ResultSet& s) { return static_cast<int32_t>(s.name.size() + 1); });
+  for (const ResultSet& s : st.sets) {
+    out.bytes(s.name.c_str(), s.name.size() + 1);
+    // The arrays are written at the sizes the byte counts give, whatever a set holds.
+    std::vector<int32_t> flags(static_cast<size_t>(flagbytes(s) / 4), 0);
+    std::copy_n(s.present.begin(), std::min(flags.size(), s.present.size()), flags.begin());
+    out.ints(flags.data(), flags.size());
+    std::vector<float> values(static_cast<size_t>(valuebytes(s) / 4), 0.0f);
+    std::copy_n(s.values.begin(), std::min(values.size(), s.values.size()), values.begin());
+    out.floats(values.data(), values.size());
+  }
+  if (!out.commit()) {
+    tell(shown, 64985, path.c_str(), filefailure(out.error()).c_str());
+    return FileResult::cannotwrite;
+  }
+  return FileResult::ok;
+}
+
+FileCount post_read_pos(const std::string& path, std::string* shown) {
+  WordFileReader in;
+  if (const FileResult opened = in.open(path); opened != FileResult::ok) {
+    if (opened == FileResult::notregular) tell(shown, 64984, path.c_str());
+    else tell(shown, 63239, path.c_str());
+    return {opened, 0};
+  }
+  int32_t head[10];
+  const StructureContainer& fe = festruct;
+  // Whatever was read goes: the store is made anew, empty.
+  auto damaged = [shown](bool) {
+    tell(shown, 63470);
+    createpoststore();
+    return FileCount{FileResult::damaged, 0};
+  };
+  if (!in.ints(head, 10)) return damaged(false);
+  const int32_t version = head[0], count = head[1], capacity = head[2], nodes = head[3], elems = head[4];
+  const int64_t slotwords = version > 1 ? 9 : 8;  // kind, values, points, ID, range (2), three byte counts
+  if (version < 1 || version > kPosVersion || count < 0 || capacity < count || nodes < 0 || elems < 0 ||
+      (int64_t{nodes} + elems + 2 + slotwords * capacity) * 4 > in.remaining())
+    return damaged(false);
+  if (nodes != fe.nodecount || elems != fe.elemcount) {
+    tell(shown, 63472, fe.elemcount, elems, fe.nodecount, nodes);
+    return {FileResult::wrongkind, 0};
+  }
+  createpoststore();
+  if (!poststore.exists()) return {FileResult::refused, 0};
+  std::vector<int32_t> nodeids(static_cast<size_t>(nodes) + 1), elemids(static_cast<size_t>(elems) + 1);
+  if (!in.ints(nodeids.data(), nodeids.size()) || !in.ints(elemids.data(), elemids.size())) return damaged(true);
+  if (!sameids(nodeids, poststore.nodeids)) {
+    tell(shown, 63473);
+    return {FileResult::wrongkind, 0};
+  }
+  if (!sameids(elemids, poststore.elemids)) {
+    tell(shown, 63474);
+    return {FileResult::wrongkind, 0};
+  }
+  if (!readsets(in, version, count, capacity)) return damaged(true);
+  msgidf(63565, count);
+  return {FileResult::ok, count};
+}

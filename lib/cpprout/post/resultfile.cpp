@@ -1,0 +1,397 @@
+#include "cpprout/post/resultfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "cpprout/exchange/idmap.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/model/elemtypes.h"
+#include "cpprout/model/state.h"
+#include "cpprout/post/formatreader.h"
+#include "cpprout/post/postmessages.h"
+#include "cpprout/post/poststore.h"
+#include "cpprout/post/state.h"
+
+namespace {
+
+constexpr int32_t kProgressStep = 10000;
+// Columns a multi-column file may split into data sets.
+constexpr int32_t kMaxColumnSets = 10000;
+
+bool spaceordelim(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\f'; }
+bool isdigitchar(char c) { return c >= '0' && c <= '9'; }
+
+// The next blank-separated word of line from pos on (a tab is part of a word); empty at the
+// end of the line.
+std::string_view nextword(std::string_view line, size_t& pos) {
+  while (pos < line.size() && spaceordelim(line[pos])) ++pos;
+  const size_t start = pos;
+  while (pos < line.size() && !spaceordelim(line[pos])) ++pos;
+  return line.substr(start, pos - start);
+}
+
+// One free-format record: its ID (-1 at the end of the records) and n values. bad is set
+// when a value (or the ID) is not a number; the record's values are still counted so that
+// the next record starts where it should.
+int32_t readfreerecord(TextLines& text, float* values, int32_t n, bool& bad) {
+  bad = false;
+  std::string_view line;
+  if (!text.next(line)) return -1;
+  size_t pos = 0;
+  while (pos < line.size() && (spaceordelim(line[pos]) || line[pos] == '\t' || line[pos] == '\v')) ++pos;
+  size_t p = pos;
+  if (p < line.size() && (line[p] == '+' || line[p] == '-')) ++p;
+  if (p >= line.size() || !isdigitchar(line[p])) return -1;
+  const std::string_view idword = nextword(line, pos);
+  // The ID as "%d" reads it; what follows its digits in the word makes the record bad.
+  const bool negative = idword[0] == '-';
+  size_t d = idword[0] == '-' || idword[0] == '+' ? 1 : 0;
+  int64_t id = 0;
+  for (; d < idword.size() && isdigitchar(idword[d]); ++d) id = std::min<int64_t>(id * 10 + (idword[d] - '0'), INT32_MAX);
+  if (negative) id = -id;
+  if (id <= 0) return -1;
+  if (d < idword.size()) bad = true;
+  for (int32_t count = 0; count < n; ++count) {
+    std::string_view word = nextword(line, pos);
+    while (word.empty()) {
+      if (!text.next(line)) return -1;  // the file ends inside the record: it is dropped
+      pos = 0;
+      word = nextword(line, pos);
+    }
+    float v = 0;
+    if (parsenumber(word, true, true, v)) values[count] = v;
+    else bad = true;
+  }
+  return static_cast<int32_t>(id);
+}
+
+// Values read from a file before they go into the store: entries 1.. with width values
+// each and a flag per entry.
+struct RecordTable {
+  int32_t entries = 0;
+  int32_t width = 0;
+  std::vector<float> values;
+  std::vector<int32_t> present;
+  int32_t stored = 0;
+  int32_t skipped = 0;     // records refused for a value that is no number
+  int32_t firstbad = 0;    // line of the first of them
+  void make(int32_t e, int32_t w) {
+    entries = e;
+    width = w;
+    values.assign((static_cast<size_t>(e) + 1) * static_cast<size_t>(w), 0.0f);
+    present.assign(static_cast<size_t>(e) + 1, 0);
+  }
+  float* row(int32_t entry) { return values.data() + static_cast<size_t>(entry) * static_cast<size_t>(width); }
+};
+
+// The store's ID copy of the entries.
+struct EntryIds {
+  const int32_t* ids;
+  int32_t size;
+  IdPairCache cache;
+  explicit EntryIds(bool elements)
+      : ids(elements ? poststore.elemids.data() : poststore.nodeids.data()),
+        size(elements ? poststore.elemcount : poststore.nodecount) {}
+  int32_t index(int32_t id) {
+    if (size < 1) return -1;
+    int32_t i = id;
+    idtoindex(&i, 1, ids, size, cache);
+    return i >= 1 && i <= size ? i : -1;
+  }
+};
+
+void stored(RecordTable& t) {
+  ++t.stored;
+  if (t.stored % kProgressStep == 0) msgidf(63559, t.stored);
+}
+
+// Free-format records: filen values per record go to the first filen of the table's width.
+void readfreerecords(TextLines& text, RecordTable& t, int32_t filen, bool elements) {
+  EntryIds map(elements);
+  std::vector<float> values(static_cast<size_t>(std::max(filen, 1)), 0.0f);
+  for (;;) {
+    const int32_t line = text.linenumber() + 1;
+    bool bad = false;
+    const int32_t id = readfreerecord(text, values.data(), filen, bad);
+    if (id <= 0) break;
+    if (bad) {
+      if (t.skipped++ == 0) t.firstbad = line;
+      continue;
+    }
+    const int32_t e = map.index(id);
+    if (e < 0) continue;
+    t.present[static_cast<size_t>(e)] = 1;
+    std::copy(values.begin(), values.begin() + filen, t.row(e));
+    stored(t);
+  }
+}
+
+void reportskipped(const RecordTable& t) {
+  if (t.skipped > 0) msgidf(64990, t.skipped, t.firstbad);
+}
+
+// The formatted records of the whole text into the table; false (message 63470 shown) when
+// none could be read. A record with an ID of 0 or below ends the records, or with
+// skipnonpositive is passed over.
+bool readformattedrecords(std::string_view text, RecordTable& t, int32_t filen, int32_t capacity,
+                          bool elements, bool skipnonpositive) {
+  FormattedRecords recs;
+  const int32_t count = readresultstext(recs, filen, text, capacity);
+  if (count <= 0) {
+    msgid(63470);
+    return false;
+  }
+  if (recs.truncated) msgidf(64991, count);
+  EntryIds map(elements);
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t id = recs.ids[static_cast<size_t>(k)];
+    if (id <= 0) {
+      if (skipnonpositive) continue;
+      break;
+    }
+    const int32_t e = map.index(id);
+    if (e < 0) continue;
+    t.present[static_cast<size_t>(e)] = 1;
+    const float* from = recs.values.data() + static_cast<size_t>(k) * static_cast<size_t>(filen);
+    std::copy(from, from + filen, t.row(e));
+    if (skipnonpositive) stored(t);
+    else ++t.stored;
+  }
+  return true;
+}
+
+void equalcheck(int32_t index) {
+  const ResultSet& s = poststore.sets[static_cast<size_t>(index)];
+  const float lo = s.range[0], hi = s.range[1];
+  if ((std::fabs(hi) + std::fabs(lo)) / 1000.0f > hi - lo) msgid(63471);
+}
+
+void storerange(int32_t index) {
+  ResultSet& s = poststore.sets[static_cast<size_t>(index)];
+  resultminmax(index, s.range[0], s.range[1]);
+}
+
+int32_t saturatedid(int32_t id, int32_t k) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{id} + k, INT32_MIN, INT32_MAX));
+}
+
+// Kinds 8, 9, 11, 12 and 14: one data set per column (scalars) or per three columns
+// (vectors) of the records read, load-case IDs from the given one on.
+ResultFileRead readresultcolumns(RecordTable& t, const PostKind& pk, int32_t n, int32_t caseid,
+                                 const std::string& title) {
+  ResultFileRead r;
+  r.caseid = caseid;
+  const bool vector = pk.vectorflag != 0;
+  const int32_t sets = vector ? n / 3 : n;
+  const int32_t width = vector ? 3 : 1;
+  int32_t target = 0;
+  switch (pk.kind) {
+    case 8: target = 0; break;
+    case 9: target = 2; break;
+    case 11: target = 1; break;
+    case 12: target = 5; break;
+    default: target = 7; break;
+  }
+  for (int32_t k = 0; k < sets; ++k) {
+    const int32_t index = post_add_case(target, width, saturatedid(caseid, k), title, 0);
+    if (index < 0) break;
+    if (r.index < 0) r.index = index;
+    ++r.sets;
+    ResultSet& s = poststore.sets[static_cast<size_t>(index)];
+    s.present = t.present;
+    for (int32_t e = 1; e <= t.entries; ++e)
+      for (int32_t c = 0; c < width; ++c)
+        s.values[static_cast<size_t>(e) * width + c] = t.row(e)[k * width + c];
+    if (vector) {
+      storerange(index);
+      equalcheck(index);
+    }
+  }
+  r.records = t.stored;
+  msgidf(63559, t.stored);
+  return r;
+}
+
+// Refuses a file with its message.
+// Refuses a file with its message (shown already, or shown here with the arguments).
+ResultFileRead refused(FileResult why, int32_t id, const std::string& text) {
+  ResultFileRead r;
+  r.result = why;
+  r.messageid = id;
+  r.message = text;
+  return r;
+}
+template <typename... A>
+ResultFileRead refusal(FileResult why, int32_t id, A... args) {
+  return refused(why, id, shownmessage(id, args...));
+}
+
+}  // namespace
+
+int32_t checkvaluesperelement(int32_t n, int32_t kind) {
+  const StructureContainer& fe = festruct;
+  int32_t largest = 0, volume = 0;
+  for (int32_t e = 1; e <= fe.elemcount && fe.hasrows(); ++e) {
+    const int32_t code = fe.row(e)[1];
+    largest = std::max(largest, elemtypenodes(code));
+    const int32_t family = (code / 10) % 10;
+    if (family >= 6 && family <= 8) volume = std::max(volume, family);
+  }
+  const int32_t faces = volume == 8 ? 6 : (volume == 7 ? 4 : (volume == 6 ? 5 : 0));
+  if (kind == 4 && n != faces) msgid(63475);
+  if (kind == 3 && n > largest) msgid(63475);
+  return largest;
+}
+
+void interpolatemidside(float* values, int32_t valuesperentry, int32_t elemcount) {
+  struct Pairs {
+    int32_t type;
+    int32_t count;
+    int32_t p[12][3];
+  };
+  static constexpr Pairs kTables[] = {
+      {32, 3, {{4, 1, 2}, {5, 2, 3}, {6, 3, 1}}},
+      {42, 4, {{5, 1, 2}, {6, 2, 3}, {7, 3, 4}, {8, 4, 1}}},
+      {62, 9, {{7, 1, 2}, {8, 2, 3}, {9, 3, 1}, {10, 1, 4}, {11, 2, 5}, {12, 3, 6}, {13, 4, 5}, {14, 5, 6}, {15, 6, 4}}},
+      {72, 6, {{5, 1, 2}, {6, 2, 3}, {7, 3, 1}, {8, 1, 4}, {9, 2, 4}, {10, 3, 4}}},
+      {82, 12, {{9, 1, 2}, {10, 2, 3}, {11, 3, 4}, {12, 4, 1}, {13, 1, 5}, {14, 2, 6}, {15, 3, 7}, {16, 4, 8},
+                {17, 5, 6}, {18, 6, 7}, {19, 7, 8}, {20, 8, 5}}}};
+  const StructureContainer& fe = festruct;
+  const int32_t elems = std::min(elemcount, fe.hasrows() ? fe.elemcount : 0);
+  for (int32_t e = 1; e <= elems; ++e) {
+    const int32_t type = fe.row(e)[1];
+    for (const Pairs& t : kTables) {
+      if (t.type != type) continue;
+      float* v = values + static_cast<size_t>(e) * static_cast<size_t>(valuesperentry) - 1;  // 1-based
+      for (int32_t k = 0; k < t.count; ++k)
+        if (t.p[k][0] <= valuesperentry) v[t.p[k][0]] = (v[t.p[k][1]] + v[t.p[k][2]]) / 2.0f;
+    }
+  }
+}
+
+ResultFileRead readresultfile(const std::string& path, int32_t caseid, bool overwrite) {
+  if (!poststore.exists()) createpoststore();
+  if (!poststore.exists()) return refused(FileResult::refused, 0, "");
+  return post_read_ascii(path, caseid, overwrite);
+}
+
+ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool overwrite) {
+  std::string text;
+  if (const FileResult fr = readtextfile(path, text); fr != FileResult::ok) {
+    if (fr == FileResult::notregular) return refusal(fr, 64984, path.c_str());
+    return refusal(fr, 63461);
+  }
+  TextLines lines(text);
+  std::string_view first;
+  int32_t header[7];
+  if (!lines.next(first) || headerints(first, header, 7) < 3) {
+    return refusal(FileResult::damaged, 63466);
+  }
+  const int32_t kind = header[0];
+  int32_t n = header[1];
+  int32_t id = header[2];
+  int32_t points = 0;
+  const StructureContainer& fe = festruct;
+  if (kind >= 20 && kind <= 22) {
+    points = header[3] != 0 ? header[3] : static_cast<int32_t>(std::sqrt(static_cast<double>(std::max(n, 0))));
+    bool triangles = false, quads = false;
+    for (int32_t e = 1; e <= fe.elemcount && fe.hasrows(); ++e) {
+      const int32_t family = (fe.row(e)[1] / 10) % 10;
+      if (family > 4) {
+        return refusal(FileResult::refused, 63610);
+      }
+      triangles = triangles || family == 3;
+      quads = quads || family == 4;
+    }
+    if (triangles && (points < 2 || points > 4)) {
+      return refusal(FileResult::refused, 63611, 4);
+    }
+    if (quads && (points < 2 || points > 6)) {
+      return refusal(FileResult::refused, 63611, 6);
+    }
+    if (quads && n < points * points) {
+      return refusal(FileResult::refused, 63612);
+    }
+  }
+  int32_t stored = n;  // values per entry in the store (kind 3 may raise it)
+  bool raised = false;
+  if (kind == 3 || kind == 4) {
+    const int32_t m = checkvaluesperelement(n, kind);
+    if (kind == 3 && m > n) {
+      stored = m;
+      raised = true;
+    }
+    if (kind == 4 && m < n) return refused(FileResult::refused, 63475, loadtext(63475));
+  }
+  const PostKind* pk = postkind(kind);
+  if (pk == nullptr) {
+    return refusal(FileResult::refused, 64993, kind);
+  }
+  if (caseid > 0) id = caseid;
+  std::string_view titleline, formatline;
+  bool formatend = false;
+  lines.next(titleline);
+  const bool hasthird = lines.next(formatline, &formatend);
+  std::string title(titleline);
+  while (!title.empty() && (title.back() == '\r' || title.back() == '\n')) title.pop_back();
+  const bool formatted =
+      hasthird && formatline.size() + (formatend ? 1 : 0) > 3 &&
+      formatline.find_first_not_of(" \t\r\n") != std::string_view::npos;
+  if (pk->vectorflag) {
+    n = static_cast<int32_t>(std::min<int64_t>(int64_t{n} * 3, INT32_MAX));
+    stored = n;
+  }
+  if (pk->valuecount > 0 && n != pk->valuecount) {
+    return refusal(FileResult::refused, 63469);
+  }
+  const bool columns = kind == 8 || kind == 9 || kind == 11 || kind == 12 || kind == 14;
+  const int64_t entries = pk->elementbased ? poststore.elemcount : poststore.nodecount;
+  if (n < 0 || stored < 0 || (entries + 1) * std::max(stored, 1) > kMaxResultValues ||
+      (columns && (pk->vectorflag ? n / 3 : n) > kMaxColumnSets)) {
+    return refusal(FileResult::toolarge, 64994, stored, static_cast<int32_t>(entries));
+  }
+  if (formatted) {
+    ResultFormat format;
+    if (parseformat(formatlistof(formatline), format) < 0) {
+      return refusal(FileResult::damaged, 63643);
+    }
+  }
+  // Every record is read before anything of the store changes.
+  RecordTable t;
+  t.make(static_cast<int32_t>(entries), columns ? n : std::max(stored, 0));
+  const bool elements = pk->elementbased != 0;
+  if (formatted) {
+    // A record takes at least one line: the lines behind the header bound the records; the
+    // columns of a multi-column file go into one entry each.
+    const int64_t capacity =
+        columns ? entries + 1 : std::min<int64_t>(lines.remaininglines() + 1, INT32_MAX);
+    if (int64_t{n} * capacity > kMaxResultValues)
+      return refusal(FileResult::toolarge, 64994, stored, static_cast<int32_t>(entries));
+    if (!readformattedrecords(text, t, n, static_cast<int32_t>(capacity), elements, columns))
+      return refused(FileResult::damaged, 63470, loadtext(63470));
+  } else {
+    readfreerecords(lines, t, n, elements);
+    reportskipped(t);
+  }
+  if (checkcaseid(id, overwrite) != 0) {
+    ResultFileRead r = refused(FileResult::exists, 0, "");
+    r.caseid = id;
+    return r;
+  }
+  if (columns) return readresultcolumns(t, *pk, n, id, title);
+  ResultFileRead r;
+  r.caseid = id;
+  r.index = post_add_case(kind, stored, id, title, points);
+  if (r.index < 0) return refused(FileResult::refused, 0, "");
+  r.sets = 1;
+  r.records = t.stored;
+  ResultSet& s = poststore.sets[static_cast<size_t>(r.index)];
+  s.values = std::move(t.values);
+  s.present = std::move(t.present);
+  if (raised) interpolatemidside(s.values.data(), stored, poststore.elemcount);
+  storerange(r.index);
+  msgidf(63559, t.stored);
+  equalcheck(r.index);
+  return r;
+}

@@ -1,0 +1,122 @@
+#include "cpprout/post/scalarfieldcmd.h"
+
+#include "cpprout/framework/demo.h"
+#include "cpprout/framework/dialogclasses.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/surface.h"
+#include "cpprout/post/colourclasses.h"
+#include "cpprout/post/state.h"
+#include "platform/dialogs.h"
+
+CmdScalarfield::CmdScalarfield() = default;
+
+CmdScalarfield::~CmdScalarfield() {
+  // The sheet goes before the page logic its callbacks point to.
+  sheet.reset();
+}
+
+ScalarPage* CmdScalarfield::page(int32_t pageid) const {
+  const int32_t k = pageid - kFirstScalarPage;
+  return k >= 0 && k < kScalarPages ? pages[k].get() : nullptr;
+}
+
+int32_t CmdScalarfield::prepare() {
+  const int32_t keep = currentpageid;
+  if (!pagesmade) {
+    for (int32_t k = 0; k < kScalarPages; ++k) pages[k] = scalarfieldhooks.makescalarpage(kFirstScalarPage + k);
+    pagesmade = true;
+  }
+  for (const std::unique_ptr<ScalarPage>& p : pages)
+    if (p) p->refresh();
+  currentpageid = keep;
+  if (buildsurface(2) <= 0) {
+    msgid(63437);
+    return 63437;
+  }
+  const ScalarPage* array = page(369);
+  if (poststore.setcount() == 0 && !(array && array->arrayvaluesheld())) {
+    msgid(63438);
+    return 63438;
+  }
+  if (nodefield.empty()) setupscalarfield();
+  if (!nodefield.empty()) activepostsheet = 1;
+  return 0;
+}
+
+void CmdScalarfield::pageactivated(int32_t index) {
+  if (index < 0 || index >= kScalarPages) return;
+  currentpageindex = index;
+  if (ScalarPage* p = page(kScalarPageTabs[index])) p->activate();
+}
+
+int32_t CmdScalarfield::run(const char* line, int32_t show) {
+  currentpageid = 0;
+  runmode = commandrunmode(line, show);
+  const int32_t refused = prepare();
+  if (refused != 0 || nodefield.empty()) {
+    // Nothing is shown and a replayed line is not run.
+    if (line != nullptr) noterunfailure(loadtext(refused != 0 ? refused : 63483));
+    runmode = 0;
+    return 0;
+  }
+  if (line != nullptr) {
+    std::string keyword;
+    int32_t id = 0;
+    readjournalvalues(line, JournalWord{keyword, 64}, id);
+    currentpageid = id;
+  }
+  int32_t tab = -1;
+  for (int32_t k = 0; k < kScalarPages; ++k)
+    if (kScalarPageTabs[k] == currentpageid) tab = k;
+  if (line == nullptr || show) {
+    if (!sheet) {
+      sheet = createclasssheet(kScalarFieldSheet, *this);
+      if (sheet) {
+        placewindow(sheet.get(), 1);
+        sheet->activatepage(currentpageindex);
+      }
+    }
+    showwnd(sheet.get());
+    if (line == nullptr) dialogrunning = 1;
+    if (tab >= 0) {
+      currentpageindex = tab;
+      if (sheet) sheet->activatepage(tab);
+    }
+  } else if (ScalarPage* p = page(currentpageid)) {
+    p->activate();
+  }
+  if (line != nullptr) {
+    if (show && democmd != nullptr) democmd->playbackdialog = sheet.get();
+    if (ScalarPage* p = page(currentpageid)) p->replay(line, show);
+  }
+  runmode = 0;
+  return 1;
+}
+
+void CmdScalarfield::cancelarrayviewifopen() {
+  ScalarPage* array = page(369);
+  if (array && array->arrayvaluesheld()) array->cancelarrayview();
+}
+
+void CmdScalarfield::close() {
+  if (ScalarPage* array = page(369)) {
+    if (array->arrayvaluesheld()) array->cancelarrayview();
+    array->closestep();
+  }
+  deletelistsprefix("m_palette", 1, 1);
+  if (sheet) {
+    hidewnd(sheet.get());
+    rememberwindow(sheet.get(), 1);
+  }
+  dialogrunning = 0;
+}
+
+int32_t scalarfield(const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(scalarfieldcmd);
+  return scalarfieldcmd->run(line, show);
+}

@@ -1,0 +1,46 @@
+// The scalarfield command (code 36): prepares the scalar field of the result store and
+// shows the modeless property sheet "Plot scalar field" with its nine pages; every
+// replayed line goes to the page that wrote it. Its lines:
+//   "#scalarfield <page id> <what the page writes>"
+// The pages (scalarpage.h) are made through scalarfieldhooks.makescalarpage; a page that
+// is not built is passed over.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "cpprout/framework/commandobject.h"
+#include "cpprout/post/scalarpage.h"
+
+namespace platform { class PropertySheet; }
+
+// The sheet class of the scalar-field sheet (lib/mfcrout installs it).
+inline constexpr int32_t kScalarFieldSheet = 63520;
+
+class CmdScalarfield : public CommandObject {
+ public:
+  CmdScalarfield();
+  ~CmdScalarfield() override;
+  int32_t run(const char* line, int32_t show);
+  // Makes the pages on first use, refreshes them, builds the FE faces and the field: 0, or
+  // the message id that stopped it (63437 no FE faces, 63438 no data).
+  int32_t prepare();
+  // Ends the array view, removes the colour bars ("m_palette..."), hides the sheet and
+  // remembers its place.
+  void close() override;
+  // The page logic of a page id; null for another id or a page not built.
+  ScalarPage* page(int32_t pageid) const;
+  // The sheet's page became active (tab index).
+  void pageactivated(int32_t index);
+  // Ends the array view when the ArrayPlot page holds one (release of all data).
+  void cancelarrayviewifopen();
+
+  std::unique_ptr<platform::PropertySheet> sheet;
+  std::unique_ptr<ScalarPage> pages[kScalarPages];  // by page id - 361
+  bool pagesmade = false;
+  int32_t runmode = 0;           // 0 interactive, 1 replay, 2 replay with the sheet shown
+  int32_t currentpageid = 0;     // the page of the line being replayed; 0 none
+  int32_t currentpageindex = 0;  // tab the sheet opens on
+};
+
+// Command 36: a journal line or null, and the show-dialog flag.
+int32_t scalarfield(const char* line, int32_t show);

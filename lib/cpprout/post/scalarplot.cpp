@@ -1,0 +1,714 @@
+#include "cpprout/post/scalarplot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/framework/waitcursor.h"
+#include "cpprout/graphics/colorbar.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plottednodes.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/psprimitives.h"
+#include "cpprout/graphics/quickview.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/stencilplot.h"
+#include "cpprout/graphics/structplot.h"
+#include "cpprout/graphics/surface.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/post/colourclasses.h"
+#include "cpprout/post/isolines.h"
+#include "cpprout/post/scalarfield.h"
+#include "cpprout/post/state.h"
+#include "cpprout/post/surfacevalues.h"
+
+namespace {
+
+const float* pointat(const float* points, int32_t p) { return points + 3 * static_cast<size_t>(p); }
+
+// The plots' own painter: OpenGL into the open list (lines and fills in large runs, the
+// fills behind their own lines), or the PostScript page, where window holds the integer
+// window points of the point numbers. One pass of the edges and segments is enough: the
+// stencil marks of the face-by-face method are what the runs' polygon offset replaces.
+class OwnPainter : public ScalarPainter {
+ public:
+  const int32_t* window = nullptr;
+  ResultBatch batch;
+
+  void edges(const float* points, const int32_t* face, const int32_t* codes, int32_t sides,
+             int32_t stencil) override {
+    if (stencil == 1) return;
+    if (window != nullptr) {
+      psfaceedges(window, face, codes);
+      return;
+    }
+    for (int32_t i = 0; i < sides; ++i) {
+      if (codes[i] < 0) continue;
+      const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
+      batch.line(pointat(points, face[i]), pointat(points, face[j]), drawcolour, 0);
+    }
+  }
+  void segments(const float* segs, int32_t count, const int32_t* colours, int32_t stencil) override {
+    if (stencil == 1) return;
+    if (window != nullptr) {
+      // pssegments counts from 1.
+      std::vector<float> one(6 * (static_cast<size_t>(count) + 1), 0.0f);
+      std::copy(segs, segs + 6 * static_cast<size_t>(count), one.begin() + 6);
+      std::vector<int32_t> c(static_cast<size_t>(count) + 1, 1);
+      std::copy(colours, colours + count, c.begin() + 1);
+      pssegments(one.data(), count, c.data());
+      return;
+    }
+    for (int32_t k = 0; k < count; ++k) batch.line(segs + 6 * k, segs + 6 * k + 3, colours[k], 1);
+  }
+  void band(const float* corners, int32_t count, int32_t colour) override {
+    if (window != nullptr) {
+      const int32_t quad[4] = {1, 2, 3, count >= 4 ? 4 : 0};
+      const int32_t tail[4] = {1, 4, 5, 0};
+      static constexpr int32_t kHidden[4] = {-1, -1, -1, -1};
+      int32_t w[18] = {};
+      for (int32_t k = 0; k < count && k < 5; ++k)
+        for (int32_t c = 0; c < 3; ++c) w[3 * (k + 1) + c] = static_cast<int32_t>(std::lround(corners[3 * k + c]));
+      psface(w, quad, kHidden, colour);
+      if (count == 5) psface(w, tail, kHidden, colour);
+      return;
+    }
+    for (int32_t k = 2; k < std::min(count, 5); ++k)
+      batch.triangle(corners, corners + 3 * (k - 1), corners + 3 * k, colour, nullptr);
+  }
+  void fill(const float* points, const int32_t* face, int32_t colour, const float* normal) override {
+    if (window != nullptr) {
+      static constexpr int32_t kHidden[4] = {-1, -1, -1, -1};
+      psface(window, face, kHidden, colour);
+      return;
+    }
+    batch.triangle(pointat(points, face[0]), pointat(points, face[1]), pointat(points, face[2]), colour, normal);
+    if (face[3] != 0)
+      batch.triangle(pointat(points, face[2]), pointat(points, face[3]), pointat(points, face[0]), colour, normal);
+  }
+};
+
+// The scalar-field selection (visibility flags) made again as a copy of the element
+// selection when it is missing or of another count.
+void remakevisibility(const StructureContainer& s) {
+  if (!scalarselection.empty() && scalarselectioncount == s.elemcount &&
+      static_cast<int32_t>(scalarselection.size()) > s.elemcount)
+    return;
+  scalarselection.assign(static_cast<size_t>(std::max(s.elemcount, 0)) + 1, 0);
+  for (int32_t e = 1; e <= s.elemcount && e < static_cast<int32_t>(s.elemselect.size()); ++e)
+    scalarselection[static_cast<size_t>(e)] = s.elemselect[static_cast<size_t>(e)];
+  scalarselectioncount = s.elemcount;
+}
+
+bool visibleelement(int32_t e) {
+  return e >= 0 && e < static_cast<int32_t>(scalarselection.size()) && scalarselection[static_cast<size_t>(e)] > 0;
+}
+
+bool allequal(float lo, float hi) { return (std::fabs(hi) + std::fabs(lo)) / 1000.0f > hi - lo; }
+
+// The points of the faces, moved to the deformed shape when the settings ask for it and a
+// node vector field of the nodes themselves exists.
+std::vector<float> facepoints(const StructureContainer& s, int32_t count) {
+  std::vector<float> pts(3 * (static_cast<size_t>(count) + 1), 0.0f);
+  std::copy_n(s.coords.begin(), std::min(pts.size(), s.coords.size()), pts.begin());
+  const VectorFieldState& v = vectorstate;
+  if (scalarstate.deformedplot && count == s.nodecount && v.vectorkind == 1 &&
+      v.nodevectors.size() >= pts.size())
+    for (size_t i = 3; i < pts.size(); ++i) pts[i] += v.multiplier * v.nodevectors[i];
+  return pts;
+}
+
+// The feature-edge codes: every code below the threshold of the plot's feature angle hidden.
+void hidesmalledges(std::vector<int32_t>& codes) {
+  const int32_t a = plotparams.edgeangle;
+  if (!scalarstate.edgeson || a <= 0) return;
+  const int32_t threshold = static_cast<int32_t>(1000.0 * std::sin(a * 3.14159265358979 / 180.0));
+  for (int32_t& c : codes)
+    if (c < threshold) c = -1;
+}
+
+// Values of points the face order added (pieces of faces): interpolated in the window plane
+// in the triangle of their original face that holds them.
+void patchnodevalues(const PictureFaces& pf, int32_t original, const StructureContainer& s,
+                     std::vector<float>& values) {
+  values.resize(static_cast<size_t>(pf.pointcount) + 1, 0.0f);
+  std::vector<char> done(static_cast<size_t>(pf.pointcount) + 1, 0);
+  for (int32_t q = 0; q < pf.facecount; ++q) {
+    const int32_t o = pf.origins[q];
+    if (o < 1 || o > s.facecount) continue;
+    const int32_t* of = s.facepointnums.data() + 4 * static_cast<size_t>(o - 1);
+    for (int32_t k = 0; k < 4; ++k) {
+      const int32_t p = pf.faces[4 * q + k];
+      if (p <= original || p > pf.pointcount || done[static_cast<size_t>(p)]) continue;
+      const int32_t* w = pf.points;
+      const double px = w[3 * p], py = w[3 * p + 1];
+      const int32_t triangles = of[3] == 0 ? 1 : 2;
+      for (int32_t t = 0; t < triangles && !done[static_cast<size_t>(p)]; ++t) {
+        const int32_t a = of[0], b = of[t + 1], c = of[t + 2];
+        const double ax = w[3 * a], ay = w[3 * a + 1], bx = w[3 * b], by = w[3 * b + 1];
+        const double cx = w[3 * c], cy = w[3 * c + 1];
+        const double d = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+        if (std::fabs(d) < 1e-9) continue;
+        const double l1 = ((px - ax) * (cy - ay) - (cx - ax) * (py - ay)) / d;
+        const double l2 = ((bx - ax) * (py - ay) - (px - ax) * (by - ay)) / d;
+        if (l1 < -1e-6 || l2 < -1e-6 || l1 + l2 > 1 + 1e-6) continue;
+        values[static_cast<size_t>(p)] =
+            static_cast<float>((1 - l1 - l2) * values[static_cast<size_t>(a)] + l1 * values[static_cast<size_t>(b)] +
+                               l2 * values[static_cast<size_t>(c)]);
+        done[static_cast<size_t>(p)] = 1;
+      }
+      if (!done[static_cast<size_t>(p)]) values[static_cast<size_t>(p)] = values[static_cast<size_t>(of[0])];
+      done[static_cast<size_t>(p)] = 1;
+    }
+  }
+}
+
+// Numbers of the values at the points 1..count (flags > 0 select, null all) into the open
+// list, with the decimals of the settings.
+void plotvalues(const float* points, const int32_t* flags, int32_t count, const float* values) {
+  PrimitivePlot args;
+  args.points = points;
+  args.flags = flags;
+  args.count = count;
+  args.fvalues = values;
+  args.floats = 1;
+  args.decimals = scalarstate.annotdigits;
+  plotnumbers(args);
+}
+
+// The first data set with a factor other than 0; -1 when none.
+int32_t firstfactorset() {
+  for (int32_t s = 0; s < poststore.setcount() && s < static_cast<int32_t>(casefactors.size()); ++s)
+    if (casefactors[static_cast<size_t>(s)] != 0) return s;
+  return -1;
+}
+
+}  // namespace
+
+void splitquad(const float* v, int32_t tri[2][3]) {
+  if (std::fabs(v[0] - v[2]) <= std::fabs(v[1] - v[3])) {
+    const int32_t a[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    std::memcpy(tri, a, sizeof a);
+  } else {
+    const int32_t a[2][3] = {{1, 3, 0}, {3, 1, 2}};
+    std::memcpy(tri, a, sizeof a);
+  }
+}
+
+float offlimit(float value, const float* limits, int32_t size, float t) {
+  for (int32_t k = 1; k <= size - 2; ++k)
+    if (std::fabs(value - limits[k]) < 15.0f * t) return value - 15.0f * t;
+  return value;
+}
+
+std::vector<float> patchfactors() {
+  std::vector<float> factors;
+  if (!scalarstate.nomeanvalue) return factors;
+  const int32_t first = firstfactorset();
+  const ResultSet* f = first >= 0 ? &poststore.sets[static_cast<size_t>(first)] : nullptr;
+  if (f == nullptr || (f->kind != 3 && f->kind != 20)) {
+    scalarstate.nomeanvalue = 0;
+    msgid(63620);
+    return factors;
+  }
+  factors.assign(static_cast<size_t>(poststore.setcount()), 0.0f);
+  for (int32_t s = 0; s < poststore.setcount() && s < static_cast<int32_t>(casefactors.size()); ++s) {
+    const ResultSet& set = poststore.sets[static_cast<size_t>(s)];
+    if ((set.kind == 3 || set.kind == 20) && set.valuecount == f->valuecount &&
+        (f->kind != 20 || (set.kind == 20 && set.points == f->points)))
+      factors[static_cast<size_t>(s)] = casefactors[static_cast<size_t>(s)];
+  }
+  return factors;
+}
+
+void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
+  ScalarFieldState& sf = scalarstate;
+  const int32_t style = sf.plotkind;
+  std::vector<float> factors;
+  bool nomean = sf.nomeanvalue != 0;
+  if (nomean) {
+    factors = patchfactors();
+    nomean = sf.nomeanvalue != 0;
+  }
+  StructureContainer& s = arrayview ? scratchstruct : festruct;
+  if (s.facecount <= 0 || !s.hasrows()) return;
+  remakevisibility(s);
+  const int32_t pointcount = std::max(s.facepoints, s.nodecount);
+  std::vector<float> pts = facepoints(s, pointcount);
+  if (nodefield.empty() && !nomean) return;
+  std::vector<float> values(static_cast<size_t>(pointcount) + 1, 0.0f);
+  if (!nomean) std::copy_n(nodefield.begin(), std::min(values.size(), nodefield.size()), values.begin());
+  if (allequal(fieldrange.smallest, fieldrange.largest)) {
+    msgid(63484);
+    return;
+  }
+  if (sf.classtablesize < 3) buildcolourclasses();
+  if (sf.classtablesize < 3 || static_cast<int32_t>(sf.classlimits.size()) < sf.classtablesize) return;
+  const int32_t size = sf.classtablesize;
+  const std::vector<float> limits = sf.classlimits;
+  const std::vector<int32_t> colours = sf.classcolours;
+
+  OwnPainter own;
+  const bool ps = postscriptmode != 0 && painter == nullptr;
+  ScalarPainter& out = painter ? *painter : own;
+  const char* listname = arrayview ? "m_arrayview" : "isoplot";
+  if (ps) {
+    psaxes();
+  } else if (painter == nullptr) {
+    if (!arrayview) keeponlylist("isoplot");
+    beginresultlist(listname, style != 14);
+  }
+  const int32_t isocolour = sf.isocolour == 0 || sf.isocolour == 1 ? drawcolour : sf.isocolour;
+  float t = (limits[2] - limits[1]) / 10000.0f;
+  if (t == 0) t = 1e-5f;
+  const bool drawiso = sf.noisolines == 0 || style == 3 || style == 14;
+  std::vector<int32_t> codes(s.faceedgecodes.begin(), s.faceedgecodes.begin() + 4 * static_cast<size_t>(s.facecount));
+  hidesmalledges(codes);
+
+  // The faces to draw, in order: all of them, or on paper the face order's.
+  std::vector<int32_t> faces(s.facepointnums.begin(), s.facepointnums.begin() + 4 * static_cast<size_t>(s.facecount));
+  std::vector<int32_t> facelist, origin;
+  std::vector<int32_t> window;
+  int32_t drawn = s.facecount;
+  if (ps) {
+    const int32_t facecap = 3 * s.facecount + 100, pointcap = 3 * pointcount + 200;
+    faces.resize(4 * static_cast<size_t>(facecap), 0);
+    codes.resize(4 * static_cast<size_t>(facecap), 0);
+    origin.assign(static_cast<size_t>(facecap) + 2, 0);
+    facelist.assign(static_cast<size_t>(facecap) + 2, 0);
+    window.assign(3 * (static_cast<size_t>(pointcap) + 1), 0);
+    projectpoints(pts.data(), nullptr, window.data(), pointcount, 0);
+    PictureFaces pf{.points = window.data(), .pointcount = pointcount, .pointcapacity = pointcap,
+                    .faces = faces.data(), .codes = codes.data(), .origins = origin.data(),
+                    .order = facelist.data(), .facecount = s.facecount, .facecapacity = facecap};
+    drawn = std::max(psfaceorder(pf), 0);
+    if (pf.pointcount > pointcount) patchnodevalues(pf, pointcount, s, values);
+    // All geometry is now in window points.
+    pts.assign(3 * (static_cast<size_t>(pf.pointcount) + 1), 0.0f);
+    for (size_t i = 0; i < pts.size(); ++i) pts[i] = static_cast<float>(window[i]);
+    values.resize(static_cast<size_t>(pf.pointcount) + 1, 0.0f);
+    own.window = window.data();
+  }
+  const int32_t points = static_cast<int32_t>(pts.size() / 3) - 1;
+
+  ElementPointValues epv;
+  std::vector<float> elemvalues;
+  int32_t lastelement = 0;
+  bool usenodefield = true;
+  if (nomean) {
+    const ResultSet& f = poststore.sets[static_cast<size_t>(firstfactorset())];
+    epv.kind = f.kind;
+    epv.n = f.valuecount;
+    epv.p = f.points;
+    epv.factors = factors;
+  }
+
+  std::vector<float> segs;
+  std::vector<int32_t> segcolours;
+  float poly[18];
+  for (int32_t i = 0; i < drawn; ++i) {
+    const int32_t q = ps ? facelist[static_cast<size_t>(i)] : i;
+    const int32_t* face = faces.data() + 4 * static_cast<size_t>(q);
+    const int32_t* code = codes.data() + 4 * static_cast<size_t>(q);
+    const int32_t of = ps ? origin[static_cast<size_t>(q)] - 1 : q;
+    const int32_t e = of >= 0 && of < s.facecount ? s.faceelem[static_cast<size_t>(of)] : 0;
+    bool inside = face[0] >= 1 && face[1] >= 1 && face[0] <= points && face[1] <= points;
+    for (int32_t k = 2; k < 4; ++k) inside = inside && face[k] >= 0 && face[k] <= points;
+    if (!inside) continue;
+    if (face[2] == 0) {
+      out.edges(pts.data(), face, code, 1, 0);
+      continue;
+    }
+    if (e < 1 || e > s.elemcount || e >= static_cast<int32_t>(s.elemselect.size()) ||
+        s.elemselect[static_cast<size_t>(e)] <= 0)
+      continue;
+    const int32_t n = face[3] == 0 ? 3 : 4;
+    // A face whose first two corners coincide has no plane.
+    if (std::equal(pointat(pts.data(), face[0]), pointat(pts.data(), face[0]) + 3, pointat(pts.data(), face[1])))
+      continue;
+    const bool visible = visibleelement(e);
+    if (nomean && e != lastelement) {
+      epv.element = e;
+      usenodefield = elementpointvalues(epv, elemvalues) != 0;
+      lastelement = e;
+    }
+    float lc[15] = {}, lv[5] = {};
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t p = face[k];
+      std::copy(pointat(pts.data(), p), pointat(pts.data(), p) + 3, lc + 3 * (k + 1));
+      float v = values[static_cast<size_t>(p)];
+      if (nomean) {
+        const std::vector<float>& src = usenodefield ? nodefield : elemvalues;
+        v = static_cast<size_t>(p) < src.size() ? src[static_cast<size_t>(p)] : 0.0f;
+      }
+      lv[k + 1] = offlimit(v, limits.data(), size, t);
+    }
+    int32_t tri[2][3] = {{0, 1, 2}, {0, 0, 0}};
+    const int32_t tricount = n == 4 ? 2 : 1;
+    if (n == 4) splitquad(lv + 1, tri);
+    if (style != 14) out.edges(pts.data(), face, code, n, 1);
+    segs.clear();
+    segcolours.clear();
+    // Value range of each triangle: levels and bands outside it give nothing (the kernels
+    // answer so too, with the same tolerance), so only those near it are asked.
+    float vmin[2], vmax[2];
+    for (int32_t r = 0; r < tricount; ++r) {
+      const float a = lv[tri[r][0] + 1], b = lv[tri[r][1] + 1], c = lv[tri[r][2] + 1];
+      vmin[r] = std::min({a, b, c});
+      vmax[r] = std::max({a, b, c});
+    }
+    if (visible && drawiso) {
+      for (int32_t k = 1; k <= size - 2; ++k)
+        for (int32_t r = 0; r < tricount; ++r) {
+          const float level = limits[static_cast<size_t>(k)];
+          if (vmin[r] + t > level || vmax[r] - t < level) continue;
+          const int32_t nodes[3] = {tri[r][0] + 1, tri[r][1] + 1, tri[r][2] + 1};
+          float seg[6];
+          int32_t crossing[3];
+          IsoTriangle it;
+          it.coords = lc;
+          it.values = lv;
+          it.nodes = nodes;
+          it.tolerance = t;
+          it.level = limits[static_cast<size_t>(k)];
+          it.segment = seg;
+          it.crossing = crossing;
+          isoline(it);
+          if (!it.found) continue;
+          segs.insert(segs.end(), seg, seg + 6);
+          segcolours.push_back((style == 3 || style == 14) && !sf.isocolouron ? colours[static_cast<size_t>(k)]
+                                                                             : isocolour);
+        }
+      if (!segcolours.empty())
+        out.segments(segs.data(), static_cast<int32_t>(segcolours.size()), segcolours.data(), 1);
+    }
+    if (visible && style == 2) {
+      for (int32_t k = 0; k <= size - 2; ++k) {
+        if (k == 0 && limits[1] - limits[0] < 2 * t) continue;
+        if (k == size - 2 && limits[static_cast<size_t>(size - 1)] - limits[static_cast<size_t>(size - 2)] < 2 * t)
+          continue;
+        for (int32_t r = 0; r < tricount; ++r) {
+          if (vmin[r] > limits[static_cast<size_t>(k + 1)] + t || vmax[r] < limits[static_cast<size_t>(k)] - t)
+            continue;
+          const int32_t nodes[3] = {tri[r][0] + 1, tri[r][1] + 1, tri[r][2] + 1};
+          IsoTriangle it;
+          it.coords = lc;
+          it.values = lv;
+          it.nodes = nodes;
+          it.tolerance = t;
+          it.lower = limits[static_cast<size_t>(k)];
+          it.upper = limits[static_cast<size_t>(k + 1)];
+          it.polygon = poly;
+          isoband(it);
+          if (it.count >= 4) out.band(poly, std::min(it.count - 1, 5), colours[static_cast<size_t>(k)]);
+        }
+      }
+    }
+    if (style == 3) out.fill(pts.data(), face, backgroundcolour, nullptr);
+    if (visible && !segcolours.empty())
+      out.segments(segs.data(), static_cast<int32_t>(segcolours.size()), segcolours.data(), 0);
+    out.edges(pts.data(), face, code, n, 0);
+  }
+  if (!ps && painter == nullptr) {
+    own.batch.flush();
+    endresultlist();
+  }
+}
+
+void plotelementvalues(ScalarPainter* painter) {
+  ScalarFieldState& sf = scalarstate;
+  if (sf.columnsize > 1) sf.columnsize = 1;
+  if (elemfield.empty()) elemscalarfield();
+  if (elemfield.empty()) return;
+  StructureContainer& s = festruct;
+  if (!s.hasrows()) return;
+  const bool flags = !scalarselection.empty();
+  const int32_t elems = std::min(s.elemcount, elemfieldlength);
+  float m = 0;
+  for (int32_t e = 1; e <= elems; ++e)
+    if (!flags || visibleelement(e)) m = std::max(m, std::fabs(elemfield[static_cast<size_t>(e)]));
+  if (m == 0) return;
+  OwnPainter own;
+  const bool ps = postscriptmode != 0 && painter == nullptr;
+  ScalarPainter& out = painter ? *painter : own;
+  const bool lit = sf.plotkind == 4 && sf.columnlight && !ps && painter == nullptr;
+  if (!ps && painter == nullptr) {
+    keeponlylist("isoplot");
+    beginresultlist("isoplot", 1);
+    if (lit) resultlighting(1);
+  }
+  // On paper the faces are outlines only.
+  auto face3d = [&](const float* points, const int32_t* face, const int32_t* codes, int32_t colour,
+                    const float* normal) {
+    const int32_t n = face[3] == 0 ? 3 : 4;
+    if (ps) {
+      psfaceedges3d(points, face, codes);
+      return;
+    }
+    out.edges(points, face, codes, n, 1);
+    out.fill(points, face, colour, normal);
+    out.edges(points, face, codes, n, 0);
+  };
+  const int32_t outside = sf.novaluecolour;
+  if (sf.plotkind == 8) {
+    std::vector<int32_t> codes(s.faceedgecodes.begin(), s.faceedgecodes.begin() + 4 * static_cast<size_t>(s.facecount));
+    hidesmalledges(codes);
+    const int32_t count = std::max(s.facepoints, s.nodecount);
+    const std::vector<float> pts = facepoints(s, count);
+    for (int32_t f = 0; f < s.facecount; ++f) {
+      const int32_t* face = s.facepointnums.data() + 4 * static_cast<size_t>(f);
+      const int32_t e = s.faceelem[static_cast<size_t>(f)];
+      if (face[2] == 0 || e < 1 || e > elems || s.elemselect[static_cast<size_t>(e)] <= 0) continue;
+      bool inside = true;
+      for (int32_t k = 0; k < 4; ++k) inside = inside && face[k] >= 0 && face[k] <= count;
+      if (!inside) continue;
+      const int32_t colour =
+          flags && !visibleelement(e) ? outside : valuecolorindex(elemfield[static_cast<size_t>(e)]);
+      if (ps) psface3d(pts.data(), face, codes.data() + 4 * static_cast<size_t>(f), colour);
+      else face3d(pts.data(), face, codes.data() + 4 * static_cast<size_t>(f), colour, nullptr);
+    }
+  } else if (sf.plotkind == 4) {
+    const float sh = (1.0f - sf.columnsize) / 2.0f;
+    static constexpr int32_t kAll[4] = {0, 0, 0, 0};
+    for (int32_t e = 1; e <= elems; ++e) {
+      const int32_t* row = s.row(e);
+      if (s.elemselect[static_cast<size_t>(e)] <= 0 || (row[1] / 10) % 10 != 4) continue;
+      float p[3 * 13] = {};
+      bool ok = true;
+      for (int32_t k = 0; k < 4; ++k) {
+        const int32_t node = std::abs(row[4 + k]);
+        ok = ok && node >= 1 && node <= s.nodecount;
+        if (ok) std::copy(s.coord(node), s.coord(node) + 3, p + 3 * (k + 1));
+      }
+      if (!ok) continue;
+      const float value = elemfield[static_cast<size_t>(e)];
+      const int32_t colour = sf.columncolour != 0 ? sf.columncolour : valuecolorindex(value);
+      const int32_t base[4] = {1, 2, 3, 4};
+      const bool column = (!flags || visibleelement(e)) && value / m >= 0.01f;
+      if (!column) {
+        face3d(p, base, kAll, outside, nullptr);
+        continue;
+      }
+      auto P = [&](int32_t k, int32_t c) { return p[3 * k + c]; };
+      for (int32_t c = 0; c < 3; ++c) {
+        p[15 + c] = P(1, c) + sh * (P(2, c) - P(1, c)) + sh * (P(4, c) - P(1, c));
+        p[18 + c] = P(2, c) - sh * (P(2, c) - P(1, c)) + sh * (P(3, c) - P(2, c));
+        p[21 + c] = P(3, c) - sh * (P(3, c) - P(4, c)) - sh * (P(3, c) - P(2, c));
+        p[24 + c] = P(4, c) + sh * (P(3, c) - P(4, c)) - sh * (P(4, c) - P(1, c));
+      }
+      const float u[3] = {P(2, 0) - P(1, 0), P(2, 1) - P(1, 1), P(2, 2) - P(1, 2)};
+      const float v[3] = {P(4, 0) - P(1, 0), P(4, 1) - P(1, 1), P(4, 2) - P(1, 2)};
+      float nrm[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+      const float len = std::sqrt(nrm[0] * nrm[0] + nrm[1] * nrm[1] + nrm[2] * nrm[2]);
+      if (len > 0)
+        for (float& c : nrm) c /= len;
+      const float h = sf.columnheight * value / m;
+      for (int32_t k = 5; k <= 8; ++k)
+        for (int32_t c = 0; c < 3; ++c) p[3 * (k + 4) + c] = p[3 * k + c] + h * nrm[c];
+      face3d(p, base, kAll, outside, lit ? nrm : nullptr);
+      const int32_t sides[5][4] = {{5, 6, 10, 9}, {6, 7, 11, 10}, {7, 8, 12, 11}, {8, 5, 9, 12}, {9, 10, 11, 12}};
+      for (const auto& side : sides) face3d(p, side, kAll, colour, lit ? nrm : nullptr);
+    }
+  }
+  if (!ps && painter == nullptr) {
+    own.batch.flush();
+    if (lit) resultlighting(0);
+    endresultlist();
+  }
+}
+
+void plotpointnumbers() {
+  deletelists(listname[0] != '\0' ? listname : "m_temp", 1, 1);
+  int32_t first = -1;
+  for (int32_t s = 0; s < poststore.setcount() && s < static_cast<int32_t>(casefactors.size()); ++s)
+    if (poststore.sets[static_cast<size_t>(s)].kind == 20 && casefactors[static_cast<size_t>(s)] != 0) {
+      first = s;
+      break;
+    }
+  if (first < 0) return;
+  const ResultSet& f = poststore.sets[static_cast<size_t>(first)];
+  const int32_t q = f.valuecount;
+  int32_t p = f.points;
+  std::vector<int32_t> sets;
+  double sum = 0;
+  for (int32_t s = 0; s < poststore.setcount() && s < static_cast<int32_t>(casefactors.size()); ++s) {
+    const ResultSet& set = poststore.sets[static_cast<size_t>(s)];
+    if (set.kind == 20 && set.valuecount == q && set.points == p && casefactors[static_cast<size_t>(s)] != 0) {
+      sets.push_back(s);
+      sum += casefactors[static_cast<size_t>(s)];
+    }
+  }
+  if (std::fabs(sum) == 0) return;
+  if (p == 0) p = static_cast<int32_t>(std::sqrt(static_cast<double>(std::max(q, 0))));
+  const StructureContainer& s = festruct;
+  opentemplist();
+  std::vector<float> points(3), values(1);
+  for (int32_t e = 1; e <= s.elemcount && e <= poststore.elemcount; ++e) {
+    if (s.elemselect[static_cast<size_t>(e)] < 1 || !visibleelement(e)) continue;
+    const int32_t* row = s.row(e);
+    const int32_t family = (row[1] / 10) % 10;
+    ApproxRecord rec;
+    int32_t count = 0;
+    if (family == 4) count = quadgausspoints(p, rec, row, s.rowwidth, s.coords.data());
+    else if (family == 3) count = trigausspoints(p, rec, row, s.rowwidth, s.coords.data());
+    else continue;
+    count = std::min({count, q, rec.pointcount, ApproxRecord::kMaxPoints});
+    if (count < 1) continue;
+    points.assign(3 * (static_cast<size_t>(count) + 1), 0.0f);
+    values.assign(static_cast<size_t>(count) + 1, 0.0f);
+    for (int32_t k = 1; k <= count; ++k) {
+      std::copy(rec.points + 3 * k, rec.points + 3 * k + 3, points.begin() + 3 * k);
+      for (int32_t set : sets)
+        values[static_cast<size_t>(k)] +=
+            casefactors[static_cast<size_t>(set)] * poststore.sets[static_cast<size_t>(set)].value(e, k - 1);
+    }
+    plotvalues(points.data(), nullptr, count, values.data());
+  }
+  endlist();
+  redraw();
+}
+
+void plotscalarfield(ScalarPainter* painter) {
+  ScalarFieldState& sf = scalarstate;
+  if (quickviewon) quickviewoff();
+  const int32_t style = sf.plotkind;
+  if (postscriptmode && (style == 1 || style == 7 || (style >= 9 && style <= 12))) {
+    msgid(63655);
+    return;
+  }
+  if (poststore.setcount() == 0) return;
+  const int32_t first = firstfactorset();
+  const int32_t kind = first >= 0 ? poststore.sets[static_cast<size_t>(first)].kind : 0;
+  auto done = [] {
+    if (postscriptmode) msgid(63652);
+  };
+  if (style == 13) {
+    if (scalarfieldhooks.beamdiagram) scalarfieldhooks.beamdiagram();
+    else msgid(63486);
+    done();
+    return;
+  }
+  StructureContainer& fe = festruct;
+  if (style == 4) {
+    if (kind >= 30) return;
+    bool solid = false, triangles = false;
+    for (int32_t e = 1; e <= fe.elemcount && fe.hasrows() && !solid; ++e) {
+      const int32_t code = fe.row(e)[1];
+      solid = code > 50;
+      triangles = triangles || (code / 10) % 10 == 3;
+    }
+    if ((solid || triangles) && journalstate != 2 && journalstate != 3) msgid(63619);
+    if (solid) return;
+  }
+  if (fe.facecount <= 0 && buildsurface(2) <= 0) return;
+  remakevisibility(fe);
+  nodescalarfield();
+  if (nodefield.empty()) return;
+  setlistname("isoplot");
+  deletelists("isoplot", 1, 0);
+  const bool contourkinds = style == 1 || style == 2 || style == 3 || style == 4 || style == 7 || style == 8 ||
+                            style == 9 || style == 14 || (style >= 10 && style <= 12);
+  if (contourkinds && kind >= 30) return;
+  const int32_t keepstyle = plotparams.style;
+  plotparams.style = kStyleResults;
+  switch (style) {
+    case 1: {
+      waitcursor(1);
+      deletelists(nullptr, 1, 1);
+      if (fe.facecount <= 0 && buildsurface(2) <= 0) break;
+      std::vector<int32_t> codes = sf.edgeson && plotparams.edgeangle > 0 ? markfeatureedges(plotparams.edgeangle)
+                                                                           : std::vector<int32_t>();
+      if (codes.empty())
+        codes.assign(fe.faceedgecodes.begin(), fe.faceedgecodes.begin() + 4 * static_cast<size_t>(fe.facecount));
+      const std::vector<float> pts = facepoints(fe, std::max(fe.facepoints, fe.nodecount));
+      facevalues.nodevalues = nodefield;
+      facevalues.elemhasvalues = scalarselection;
+      facevalues.novaluecolour = sf.novaluecolour;
+      keeponlylist("isoplot");
+      setlistname("isoplot");
+      FacePlot plot;
+      plot.coords = pts.data();
+      plot.faces = fe.facepointnums.data();
+      plot.codes = codes.data();
+      plot.count = fe.facecount;
+      plot.faceelem = fe.faceelem.data();
+      stencilplot(plot, fe);
+      redraw();
+      waitcursor(0);
+      break;
+    }
+    case 2:
+    case 3:
+    case 14:
+      waitcursor(1);
+      deletelists(nullptr, 1, 1);
+      plot_scalars(0, painter);
+      waitcursor(0);
+      break;
+    case 4:
+    case 8:
+      waitcursor(1);
+      deletelists(nullptr, 1, 0);
+      if (elemfield.empty()) elemscalarfield();
+      if (!elemfield.empty()) plotelementvalues(painter);
+      waitcursor(0);
+      break;
+    case 5:
+    case 6: {
+      plotstructure();
+      const int32_t keepfont = currentfont;
+      currentfont = std::clamp(sf.annotfont - 1, 0, 2);
+      if (style == 5) {
+        std::vector<int32_t> keepselect = fe.elemselect;
+        std::vector<int32_t> keepplotted = plotparams.plotted;
+        for (int32_t e = 1; e <= fe.elemcount && e < static_cast<int32_t>(fe.elemselect.size()); ++e)
+          if (!visibleelement(e)) fe.elemselect[static_cast<size_t>(e)] = 0;
+        plotparams.plotted = fe.elemselect;
+        std::vector<int32_t> nodeflags(static_cast<size_t>(fe.nodecount) + 1, 0);
+        markplottednodes(nodeflags.data(), fe.nodecount, 2);
+        fe.elemselect = std::move(keepselect);
+        plotparams.plotted = std::move(keepplotted);
+        opentemplist();
+        plotvalues(fe.coords.data(), nodeflags.data(), std::min(fe.nodecount, nodefieldlength), nodefield.data());
+        endlist();
+        redraw();
+      } else if (fieldkind == 20 && sf.intpointplot) {
+        plotpointnumbers();
+      } else {
+        if (elemfield.empty()) elemscalarfield();
+        if (elemfield.empty()) break;
+        std::vector<int32_t> flags = fe.elemselect;
+        for (int32_t e = 1; e < static_cast<int32_t>(flags.size()); ++e)
+          if (!visibleelement(e)) flags[static_cast<size_t>(e)] = 0;
+        const float* centres = elementcenters(fe, 2);
+        opentemplist();
+        if (centres != nullptr)
+          plotvalues(centres, flags.data(), std::min(fe.elemcount, elemfieldlength), elemfield.data());
+        endlist();
+        redraw();
+      }
+      currentfont = keepfont;
+      break;
+    }
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+    case 12: {
+      Hook<void()>& section = style == 7 ? scalarfieldhooks.sectionline
+                              : style == 9 ? scalarfieldhooks.sectionplane
+                                           : scalarfieldhooks.sectiondiagrams;
+      if (section) section();
+      else msgid(63486);
+      break;
+    }
+    default: break;
+  }
+  plotparams.style = keepstyle;
+  done();
+}
