@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -200,8 +201,9 @@ int32_t menucommand(int32_t id) {
 
 CustomerKeywords readcustomerkeywords(const std::string& path) {
   CustomerKeywords k;
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return k;
+  InputFile file;
+  if (file.open(path) != FileResult::ok) return k;
+  std::FILE* f = file.stream();
   // Pieces of at most 119 characters, as the file was always read; a keyword split
   // between two pieces is not found.
   char piece[120];
@@ -210,7 +212,6 @@ CustomerKeywords readcustomerkeywords(const std::string& path) {
     if (std::strstr(piece, "QORT-KVL") || std::strstr(piece, "qort-kvl")) k.kvl = true;
     if (std::strstr(piece, "BREVAN-POWER") || std::strstr(piece, "brevan-power")) k.brevan = true;
   }
-  std::fclose(f);
   return k;
 }
 

@@ -392,16 +392,16 @@ void CmdPostscript::psprint() {
   if (filepath.empty()) pschoosefile();
   if (filepath.empty()) return;
   const std::string dir = psinterfacedir.empty() ? platform::programdirectory() : psinterfacedir;
-  std::FILE* ini = std::fopen((dir + "voka_interface.ini").c_str(), "r");
-  if (ini == nullptr) return;
+  InputFile ini;
+  if (ini.open(dir + "voka_interface.ini") != FileResult::ok) return;
   char line[256];
   std::string printer;
-  while (std::fgets(line, sizeof line, ini) != nullptr)
+  while (std::fgets(line, sizeof line, ini.stream()) != nullptr)
     if (std::strstr(line, "Printer:") != nullptr) {
       printer = line;
       break;
     }
-  std::fclose(ini);
+  ini.close();
   const std::string command = psprintcommand(printer);
   if (command.empty()) return;
   std::string error;
