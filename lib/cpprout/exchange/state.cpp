@@ -1,5 +1,6 @@
 #include "cpprout/exchange/state.h"
 
+#include "cpprout/exchange/cmdgetautocad.h"
 #include "cpprout/exchange/cmdnastran.h"
 
 Lifelong<ExchangeState> exchangestorage;

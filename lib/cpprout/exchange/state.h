@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 
+#include "cpprout/exchange/resbufpool.h"
 #include "cpprout/framework/state.h"
 
 class CmdNastran;
+class CmdGetautocad;
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
@@ -29,6 +31,10 @@ struct ExchangeState {
   Hook<std::time_t()> nastranclock{};
   // The command object shared by nastran and patran, created on first use.
   CommandPtr<CmdNastran> nastrancmd{};
+  // The nodes of the drawing entity being converted (resbufpool.h).
+  ResultBufferPool resbufpool{};
+  // The command object of getautocad, created on first use.
+  CommandPtr<CmdGetautocad> getautocadcmd{};
 };
 extern Lifelong<ExchangeState> exchangestorage;
 inline constinit ExchangeState& exchangestate = exchangestorage.value;
@@ -37,6 +43,8 @@ inline auto& nastranmode = exchangestate.nastranmode;
 inline auto& geometryonly = exchangestate.geometryonly;
 inline auto& nastranclock = exchangestate.nastranclock;
 inline auto& nastrancmd = exchangestate.nastrancmd;
+inline auto& resbufpool = exchangestate.resbufpool;
+inline auto& getautocadcmd = exchangestate.getautocadcmd;
 
 // Releases the command object and puts every value above back to its start.
 void resetexchangestate();
