@@ -140,7 +140,8 @@ void finishtarget(int32_t type, float eps) {
     if (scan.minlen < 1e30f) {
       e = scan.minlen / 1000;
     } else {
-      // Nothing measured (only one-node elements): a fraction of the box of the nodes.
+      // Nothing measured (only one-node elements): only what coincides within the
+      // precision of the coordinates is merged.
       float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
       for (int32_t v = 1; v <= s.nodecount; ++v)
         for (int k = 0; k < 3; ++k) {
@@ -148,7 +149,7 @@ void finishtarget(int32_t type, float eps) {
           hi[k] = std::max(hi[k], s.coord(v)[k]);
         }
       const float extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], 0.0f});
-      e = extent > 0 ? extent / 100000 : 1e-6f;
+      e = extent > 0 ? extent * 1e-6f : 1e-6f;
     }
     if (flagged > 0) {
       e = scan.extent / 100000;

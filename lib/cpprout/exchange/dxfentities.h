@@ -93,7 +93,7 @@ struct DxfReadOptions {
   int32_t target = 3;           // structure type of the target
   DxfPolylineSettings polyline{};
   int32_t selectionmode = 0;    // 0 every entity, 2 those whose name begins with typetext
-  std::string typetext;
+  std::string typetext{};
   const std::vector<DxfLayerEntry>* layers = nullptr;  // null or all chosen: every layer
   float eps = 0;                // node tolerance; 0: derived from the edges
   // Called at every progress step (every 250 entities) to let window events through.

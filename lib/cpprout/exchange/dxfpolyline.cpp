@@ -39,11 +39,11 @@ int32_t result(int32_t type, const Entries& e, int32_t* row, DxfReadStats& stats
 }
 
 // The corners in order with their edge lists (corner to next corner, the last edge back to
-// point 1 = point n); with skipafter the point after each corner is left out. The type:
-// 30/40 without intermediate points, 32/42 with at most one per edge, else 35/45. orig maps
-// loop positions to the numbers written.
-int32_t edgeform(const std::vector<int32_t>& corners, int32_t n, bool skipafter, const std::vector<int32_t>& orig,
-                 Entries& e) {
+// point 1 = point n), leaving out the points skip marks (null: none). The type: 30/40
+// without intermediate points, 32/42 with at most one per edge, else 35/45. orig maps loop
+// positions to the numbers written.
+int32_t edgeform(const std::vector<int32_t>& corners, int32_t n, const std::vector<char>* skip,
+                 const std::vector<int32_t>& orig, Entries& e) {
   const int32_t nc = static_cast<int32_t>(corners.size());
   e.clear();
   for (int32_t c : corners) e.push_back(orig[static_cast<size_t>(c)]);
@@ -53,7 +53,7 @@ int32_t edgeform(const std::vector<int32_t>& corners, int32_t n, bool skipafter,
     const int32_t to = i + 1 < nc ? corners[static_cast<size_t>(i + 1)] : n;
     Entries list;
     for (int32_t k = from + 1; k < to; ++k) {
-      if (skipafter && k == from + 1) continue;
+      if (skip && (*skip)[static_cast<size_t>(k)]) continue;
       list.push_back(orig[static_cast<size_t>(k)]);
     }
     longest = std::max(longest, list.size());
@@ -131,7 +131,7 @@ int32_t anglesof(const float* points, int32_t n, const DxfPolylineSettings& s, E
   std::vector<int32_t> corners;
   for (int32_t k = 1; k < n; ++k)
     if (corner[static_cast<size_t>(k)]) corners.push_back(k);
-  return edgeform(corners, n, false, identity(n), e);
+  return edgeform(corners, n, nullptr, identity(n), e);
 }
 
 int32_t lengthsof(const float* points, int32_t n, const DxfPolylineSettings& s, Entries& e, DxfReadStats& /*stats*/) {
@@ -167,20 +167,25 @@ int32_t lengthsof(const float* points, int32_t n, const DxfPolylineSettings& s, 
       }
     }
   }
+  // The point after a corner that a short segment marks is its twin: left out.
   std::vector<int32_t> corners;
-  for (int32_t k = 1; k < n; ++k)
-    if (corner[static_cast<size_t>(k)]) corners.push_back(k);
+  std::vector<char> twin(static_cast<size_t>(n) + 1, 0);
+  for (int32_t k = 1; k < n; ++k) {
+    if (!corner[static_cast<size_t>(k)]) continue;
+    corners.push_back(k);
+    if (k >= 2) twin[static_cast<size_t>(k + 1)] = 1;
+  }
   if (corners.size() < 3) return -1;
   if (corners.size() > 4 || s.polygonkind == 1) {
     e = {1};
     for (int32_t k = 2; k < n; ++k) {
       if (corner[static_cast<size_t>(k)]) e.push_back(orig[static_cast<size_t>(k)]);
-      else if (!corner[static_cast<size_t>(k - 1)]) e.push_back(-orig[static_cast<size_t>(k)]);
+      else if (!twin[static_cast<size_t>(k)]) e.push_back(-orig[static_cast<size_t>(k)]);
     }
     e.push_back(1);
     return 105;
   }
-  return edgeform(corners, n, true, orig, e);
+  return edgeform(corners, n, &twin, orig, e);
 }
 
 // The edge lists of a classified loop, one per corner edge: its entries (made negative at

@@ -161,13 +161,15 @@ bool DxfReader::nextdxfrecord() {
   return !(contains(line, "EOF") || line.empty());
 }
 
-void DxfReader::readdxfpoint(float* point) {
+void DxfReader::readdxfpoint(int32_t xcode, float* point) {
   point[0] = point[1] = point[2] = 0.0f;
   scandxffloat(line, point[0]);
   int32_t code = 0;
   for (int32_t axis = 1; axis <= 2; ++axis) {
     if (!readcode(code)) return;
-    if (code < 100 && (code / 10) % 10 != axis + 1) {
+    // Only the point's own Y and Z groups belong to it (a 210 after a vertex is the next
+    // group, not the vertex's z).
+    if (code != xcode + 10 * axis) {
       pendingcode = true;  // a shorter point: the code line is the next group's
       return;
     }
@@ -207,7 +209,7 @@ void DxfReader::readrecord(int32_t kind, int32_t recordtype) {
     }
     const bool head = resbufpool.used > 0;  // groups before the head are not kept
     if (among(g.points, code)) {
-      readdxfpoint(point);
+      readdxfpoint(code, point);
       if (head) appendpoint(static_cast<int16_t>(code), point);
     } else if (among(g.reals, code)) {
       float v = 0.0f;

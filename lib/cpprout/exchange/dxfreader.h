@@ -13,6 +13,10 @@
 // at an EOF record or at the physical end of the file, whichever comes first; the last
 // entity before any of them is handed out whole.
 //
+// Points: the X group (10..13, 210) is followed by its Y and Z groups (code + 10, + 20);
+// a point without them is two-dimensional (or shorter) and the code read is the next
+// group's.
+//
 // Lines: a line ends at its line feed; a carriage return ends its text; a value keeps at
 // most 255 characters (the rest of a longer line is dropped, so pairs never slip). Codes
 // are read as "%d" and values as "%f" (single precision) after leading blanks; a number
@@ -103,7 +107,7 @@ class DxfReader {
 
  private:
   bool readcode(int32_t& code);
-  void readdxfpoint(float* point);
+  void readdxfpoint(int32_t xcode, float* point);
   void readrecord(int32_t kind, int32_t recordtype);
 
   std::FILE* file = nullptr;
