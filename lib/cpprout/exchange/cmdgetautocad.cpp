@@ -73,13 +73,13 @@ int32_t CmdGetautocad::run(const char* line, int32_t show) {
     int32_t e = -1, n = -1;
     journalvalues(line, 1, e, n);
     StructureContainer& s = current();
-    if (e < 0 || n < 0 || !s.hasrows() || e >= s.elemcount || n > s.nodecount) {
-      noterunfailure("Undo of a DXF reading refused: the structure holds no such reading");
-    } else {
+    bool done = e >= 0 && n >= 0 && s.hasrows() && e < s.elemcount && n <= s.nodecount;
+    if (done) {
       elemsbefore = e;
       nodesbefore = n;
-      undo();
+      done = undo();
     }
+    if (!done) noterunfailure("Undo of a DXF reading refused: the structure holds no such reading");
     close();
     runmode = 0;
     return 0;
@@ -276,8 +276,8 @@ void CmdGetautocad::read() {
   // Refusals come before anything changes.
   std::vector<int32_t> chosen;
   if (layerpositions(chosen) == 0) {
-    warnid(63431);
-    noterunfailure(loadtext(63431));
+    if (journalstate >= 2) noterunfailure(loadtext(63431));
+    else warnid(63431);
     return;
   }
   if (selectionmode == 2 && entitytype.empty()) {
@@ -407,7 +407,7 @@ void CmdGetautocad::adjustids() {
   fillcontrols();
 }
 
-void CmdGetautocad::undo() {
+bool CmdGetautocad::undo() {
   StructureContainer& s = current();
   const int32_t elems = s.elemcount, nodes = s.nodecount;
   // The elements that stay must not name a node that goes.
@@ -441,6 +441,7 @@ void CmdGetautocad::undo() {
   enablectl(undobutton, 0);
   deletelists("elem_neu", 1, 1);
   adjustids();
+  return intact;
 }
 
 void CmdGetautocad::command(int32_t id) {

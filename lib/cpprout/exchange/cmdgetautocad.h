@@ -39,7 +39,7 @@ class CmdGetautocad : public CommandObject {
 
   // Actions.
   void read();          // "Read"
-  void undo();          // "Undo"
+  bool undo();          // "Undo"; false when there was nothing to take back
   void choosefile();    // the "DXF-File" check box; "New file" after emptying the name
   void accept();        // the last reading stays: its highlight goes, Undo is off
   void adjustids();     // "Append new elements": IDs above those of the structure
