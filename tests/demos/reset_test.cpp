@@ -14,6 +14,7 @@
 #include "application.h"
 #include "cpprout/editing/comprim.h"
 #include "cpprout/editing/state.h"
+#include "cpprout/exchange/cmdgetautocad.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/demo.h"
@@ -135,6 +136,8 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"element load list", kLoads, [] { elemloadtab.idlists.emplace_back(); }},
       {"NASTRAN clock", kExchange, [] { nastranclock = [] { return std::time_t{0}; }; }},
       {"geometry only", kExchange, [] { geometryonly = 1; }},
+      {"result-buffer pool", kExchange, [] { initresbufpool(10); }},
+      {"getautocad command", kExchange, [] { ensurecommand(getautocadcmd); }},
       {"VDAFS box", kVdafs, [] { vdastore.box[5] = 1.0f; }},
       {"result set", kPost, [] { poststore.sets.emplace_back(); }},
       {"class bound", kPost, [] { classbounds[1] = 1.0f; }},

@@ -214,16 +214,18 @@ TEST_F(DxfPolylineTest, SolidTemplateTakesTheVerticalEdgesDrawnBeforeIt) {
 TEST_F(DxfPolylineTest, SolidTemplateMidNodes) {
   // A 15-point wedge outline with mid nodes; the two lines before it give the remaining
   // vertical mid nodes.
-  DxfTarget target;
-  for (int k = 0; k < 3; ++k) target.mesh.addpoint(100.0 + k, 0, 0);
+  createstruct(10, 8, 10, 3);
+  StructureContainer& target = scratchstruct;
+  for (int k = 0; k < 3; ++k) {
+    target.coord(++target.nodecount)[0] = 100.0f + static_cast<float>(k);
+    target.nodeids[static_cast<size_t>(target.nodecount)] = target.nodecount;
+  }
   for (int32_t mid : {2, 3}) {
-    int32_t* l = target.mesh.row(target.mesh.addrow());
+    int32_t* l = target.row(++target.elemcount);
     l[1] = 22;
     l[4] = 1;
     l[5] = 1;
     l[6] = mid;
-    target.layers.push_back(0);
-    target.colours.push_back(0);
   }
   DxfEntity ent;
   for (int k = 0; k < 15; ++k) ent.addpoint(k < 7 ? 0.0 : 1.0, k, 0);
@@ -232,7 +234,7 @@ TEST_F(DxfPolylineTest, SolidTemplateMidNodes) {
   int32_t* row = ent.row(ent.addrow());
   ASSERT_EQ(solidtemplate(ent.points.data(), 15, row), 62);
   takeverticalmids(target, 62, row, ent);
-  EXPECT_EQ(target.mesh.nrows, 0);
+  EXPECT_EQ(target.elemcount, 0);
   EXPECT_EQ(rowwords(row, 15), (std::vector<int32_t>{1, 3, 5, 9, 11, 13, 2, 4, 6, 8, 16, 17, 10, 12, 14}));
   expectpoint(ent.point(16), 102, 0, 0);  // the mid node of the last line
   expectpoint(ent.point(17), 101, 0, 0);

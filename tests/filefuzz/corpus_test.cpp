@@ -1,8 +1,8 @@
 // Replays the fuzz corpus of the readers of the project's own files (structure, subdivision,
-// load, graphic-text, demo and ini files), of foreign meshes (NASTRAN, PATRAN), of the
-// transfer-record builder and of replayed division lines: every seed and once-failing input
-// is read as the fuzz target reads it, and whatever is accepted must keep the rules later
-// code relies on.
+// load, graphic-text, demo and ini files), of foreign meshes (NASTRAN, PATRAN), of DXF
+// drawings, of the transfer-record builder and of replayed division lines: every seed and
+// once-failing input is read as the fuzz target reads it, and whatever is accepted must
+// keep the rules later code relies on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../fuzz/divisionline.h"
+#include "../fuzz/dxfdrawing.h"
 #include "../fuzz/filereaders.h"
 #include "../fuzz/transferreader.h"
 #include "cpprout/framework/messages.h"
@@ -52,6 +53,7 @@ TEST(FileCorpus, NastranDecks) { replay("nastran", filefuzz::nastrandeck); }
 TEST(FileCorpus, PatranFiles) { replay("patran", filefuzz::patranfile); }
 TEST(FileCorpus, IniLines) { replay("inifile", filefuzz::inilines); }
 TEST(FileCorpus, DivisionLines) { replay("divisionline", filefuzz::divisionlines); }
+TEST(FileCorpus, DxfDrawings) { replay("dxf", filefuzz::dxfdrawing); }
 
 TEST(FileCorpus, TransferInputs) {
   ASSERT_GE(corpus("transfer").size(), 5u);

@@ -14,6 +14,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/maintenance.h"
+#include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/subdivision/edgenodelists.h"
 
@@ -78,17 +79,62 @@ bool layerselected(const std::vector<DxfLayerEntry>& layers, const char* name, s
   return true;
 }
 
-// The entity's rows completed and put behind what the reading holds (see readentities).
-void keepentity(DxfEntity& ent, DxfTarget& target, int32_t& runningid, const DxfReadOptions& o,
-                  int32_t layerid, int32_t colour) {
+// The nodes a reading has made, found by their exact coordinates: a point written twice
+// in the file (the shared corner of two faces) becomes one node at once. The merging at
+// the end would join them all the same, to the first of them; this only spares it the work.
+class ExactNodes {
+ public:
+  // The node at exactly that point, or 0.
+  int32_t find(const StructureContainer& s, const float* p) const {
+    if (slots.empty()) return 0;
+    const size_t mask = slots.size() - 1;
+    for (size_t k = hash(p) & mask;; k = (k + 1) & mask) {
+      const int32_t v = slots[k];
+      if (v == 0) return 0;
+      if (std::memcmp(s.coord(v), p, 3 * sizeof(float)) == 0) return v;
+    }
+  }
+  void insert(const StructureContainer& s, int32_t node) {
+    if (2 * (count + 1) > slots.size()) {
+      std::vector<int32_t> old(std::max<size_t>(1024, 2 * slots.size()), 0);
+      old.swap(slots);
+      for (int32_t v : old)
+        if (v != 0) place(s, v);
+    }
+    place(s, node);
+    ++count;
+  }
+
+ private:
+  static size_t hash(const float* p) {
+    uint32_t w[3];
+    std::memcpy(w, p, sizeof w);
+    uint64_t h = (uint64_t{w[0]} * 0x9E3779B97F4A7C15ull) ^ (uint64_t{w[1]} * 0xC2B2AE3D27D4EB4Full) ^
+                 (uint64_t{w[2]} * 0x165667B19E3779F9ull);
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+  void place(const StructureContainer& s, int32_t node) {
+    const size_t mask = slots.size() - 1;
+    size_t k = hash(s.coord(node)) & mask;
+    while (slots[k] != 0) k = (k + 1) & mask;
+    slots[k] = node;
+  }
+  std::vector<int32_t> slots;
+  size_t count = 0;
+};
+
+// The entity's rows completed and appended to the target structure with the entity's
+// points as its nodes (see readentities).
+void keepentity(DxfEntity& ent, int32_t type, int32_t& runningid, const DxfReadOptions& o, int32_t layerid,
+                int32_t colour, ExactNodes& nodes, std::vector<int32_t>& map) {
   int32_t kept = 0;
   for (int32_t j = 1; j <= ent.nrows; ++j) {
     int32_t* row = ent.row(j);
     row[0] = runningid++;
     row[2] = o.mechid;
     row[3] = o.groupid;
-    const int32_t type = row[1];
-    if (type < 100 && type % 10 == 5 && checkedgenodes(row, kDxfRowWidth) != 0) continue;
+    const int32_t code = row[1];
+    if (code < 100 && code % 10 == 5 && checkedgenodes(row, kDxfRowWidth) != 0) continue;
     ++kept;
     if (kept != j) std::copy(row, row + kDxfRowWidth, ent.row(kept));
   }
@@ -96,17 +142,48 @@ void keepentity(DxfEntity& ent, DxfTarget& target, int32_t& runningid, const Dxf
   simplifyedgetypes(ent.rows.data(), kDxfRowWidth, kept);
   // Rows of types 35 and 45 are kept within the words their type has in a structure.
   thinedgenodes(ent.rows.data(), kDxfRowWidth, kept);
-  DxfEntity& t = target.mesh;
-  const int32_t offset = t.npoints;
-  for (int32_t i = 1; i <= ent.npoints; ++i) t.addpoint(ent.point(i));
+  int32_t width = 8;
+  for (int32_t j = 1; j <= kept; ++j)
+    for (int32_t w = kDxfRowWidth - 1; w >= width; --w)
+      if (ent.row(j)[w] != 0) {
+        width = w + 1;
+        break;
+      }
+  StructureContainer& s = structbytype(type);
+  if (!s.hasrows()) {
+    createstruct(std::max(2 * kept, 1000), width, std::max(2 * ent.npoints, 4000), type);
+  } else if (s.elemcount + kept > s.elemcapacity || s.nodecount + ent.npoints > s.nodecapacity || width > s.rowwidth) {
+    const int32_t elems = s.elemcount + kept > s.elemcapacity ? std::max(kept, s.elemcapacity) : 0;
+    const int32_t nodes = s.nodecount + ent.npoints > s.nodecapacity ? std::max(ent.npoints, s.nodecapacity) : 0;
+    reservestruct(type, elems, nodes, std::max(width, s.rowwidth));
+  }
+  map.assign(static_cast<size_t>(ent.npoints) + 1, 0);
+  for (int32_t i = 1; i <= ent.npoints; ++i) {
+    int32_t v = nodes.find(s, ent.point(i));
+    if (v == 0) {
+      v = ++s.nodecount;
+      std::copy(ent.point(i), ent.point(i) + 3, s.coord(v));
+      s.nodeids[static_cast<size_t>(v)] = v;
+      nodes.insert(s, v);
+    }
+    map[static_cast<size_t>(i)] = v;
+  }
+  const int32_t words = std::min(s.rowwidth, kDxfRowWidth);
   for (int32_t j = 1; j <= kept; ++j) {
     const int32_t* in = ent.row(j);
-    int32_t* out = t.row(t.addrow());
+    const int32_t e = ++s.elemcount;
+    int32_t* out = s.row(e);
     std::copy(in, in + 4, out);
-    for (int32_t w = 4; w < kDxfRowWidth; ++w) out[w] = in[w] == 0 ? 0 : in[w] > 0 ? in[w] + offset : in[w] - offset;
-    target.layers.push_back(layerid);
-    target.colours.push_back(colour);
+    for (int32_t w = 4; w < words; ++w) {
+      const int32_t v = in[w];
+      out[w] = v == 0 || std::abs(v) > ent.npoints ? 0 : v > 0 ? map[static_cast<size_t>(v)] : -map[static_cast<size_t>(-v)];
+    }
+    std::fill(out + words, out + s.rowwidth, 0);
+    s.elemlayer[static_cast<size_t>(e)] = layerid;
+    s.elemcolor[static_cast<size_t>(e)] = colour;
+    s.elemselect[static_cast<size_t>(e)] = 0;
   }
+  s.saved = 0;
 }
 
 // Drops the rows of the scratch structure whose flag is set, keeping order, layers and
@@ -376,12 +453,15 @@ int32_t readentities(DxfReadOptions& o) {
   if (o.layers)
     for (const DxfLayerEntry& l : *o.layers) everylayer = everylayer && l.selected;
   size_t lastlayer = 0;
-  DxfTarget target;
   DxfEntity ent;
-  int32_t reportedcount = 0;
+  ExactNodes nodes;
+  std::vector<int32_t> map;
+  const int32_t elemsbefore = t.hasrows() ? t.elemcount : 0;
+  const int32_t nodesbefore = t.hasrows() ? t.nodecount : 0;
+  int32_t reportedcount = elemsbefore;
   for (int64_t i = 0;; ++i) {
     if (i > 1 && i % 250 == 1) {
-      const int32_t count = target.mesh.nrows;
+      const int32_t count = t.hasrows() ? t.elemcount : 0;
       if (count > reportedcount) {
         msgidf(63577, static_cast<int>(std::min<int64_t>(i - 1, INT32_MAX)), count);
         reportedcount = count;
@@ -419,7 +499,7 @@ int32_t readentities(DxfReadOptions& o) {
     switch (kind) {
       case kDxfPolyline:
       case kDxfLwpolyline:
-        stop = convertpolyline(reader, chain, o.polyline, ent, target, o.stats) == PolylineOutcome::arcs;
+        stop = convertpolyline(reader, chain, o.polyline, ent, t, o.stats) == PolylineOutcome::arcs;
         break;
       case kDxf3dface: convert3dface(chain, ent); break;
       case kDxfLine: convertline(chain, ent); break;
@@ -431,38 +511,16 @@ int32_t readentities(DxfReadOptions& o) {
       default: reportunreadname(reader.reported, dxfkindnames[kind]); break;
     }
     if (stop) break;
-    if (ent.nrows > 0 && ent.npoints > 0) keepentity(ent, target, runningid, o, layerid, colour);
+    if (ent.nrows > 0 && ent.npoints > 0) keepentity(ent, o.target, runningid, o, layerid, colour, nodes, map);
   }
   freeresbufpool();
   if (o.stats.droppedfaces > 0) msgidf(64880, o.stats.droppedfaces);
   if (o.stats.shortmeshes > 0) msgidf(64881, o.stats.shortmeshes);
   if (o.stats.longoutlines > 0) msgidf(64882, o.stats.longoutlines, kDxfMaxEntries);
 
-  DxfEntity& m = target.mesh;
-  if (m.nrows == 0) return t.hasrows() ? t.elemcount : 0;
-  const int32_t elemsbefore = t.hasrows() ? t.elemcount : 0;
-  const int32_t nodesbefore = t.hasrows() ? t.nodecount : 0;
-  // The target takes rows as wide as the longest one used, so that nothing is cut.
-  int32_t width = 8;
-  for (int32_t j = 1; j <= m.nrows; ++j) {
-    const int32_t* row = m.row(j);
-    for (int32_t w = kDxfRowWidth - 1; w >= width; --w)
-      if (row[w] != 0) {
-        width = w + 1;
-        break;
-      }
-  }
-  if (!t.hasrows()) createstruct(m.nrows + 10, width, m.npoints + 10, o.target);
-  else reservestruct(o.target, m.nrows + 10, m.npoints + 10, std::max(width, t.rowwidth));
-  std::vector<int32_t*> rows(static_cast<size_t>(m.nrows) + 1, nullptr);
-  for (int32_t j = 1; j <= m.nrows; ++j) rows[static_cast<size_t>(j)] = m.row(j);
-  AppendStructure append{.type = o.target, .rows = rows.data(), .inwidth = kDxfRowWidth, .count = m.nrows,
-                         .coords = m.points.data(), .nodecount = m.npoints, .layers = target.layers.data(),
-                         .colours = target.colours.data()};
-  appendstructure(append);
-  target = DxfTarget{};
+  if (!t.hasrows() || t.elemcount == elemsbefore) return t.hasrows() ? t.elemcount : 0;
+  if (modelhooks.setwindowtitle) modelhooks.setwindowtitle();
   finishtarget(o.target, o.eps);
-  StructureContainer& done = structbytype(o.target);
-  msgidf(63518, done.nodecount - nodesbefore, done.elemcount - elemsbefore);
-  return done.elemcount;
+  msgidf(63518, t.nodecount - nodesbefore, t.elemcount - elemsbefore);
+  return t.elemcount;
 }

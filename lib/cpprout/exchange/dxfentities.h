@@ -50,13 +50,6 @@ struct DxfEntity {
   void clear();
 };
 
-// Everything a reading has converted so far, in reading order (rows with node entries
-// into its points): appended to the scratch structure at the end.
-struct DxfTarget {
-  DxfEntity mesh;
-  std::vector<int32_t> layers{0}, colours{0};  // per row, 1-based
-};
-
 // The settings of the polyline and mesh conversion.
 struct DxfPolylineSettings {
   int32_t polygonkind = 0;   // 0 "T45", 1 "T105", 2 "T400"
@@ -102,8 +95,9 @@ struct DxfReadOptions {
   DxfReadStats stats{};         // out
 };
 
-// Reads every entity into the target structure (emptied by the caller). Result: its element
-// count (0 when it holds none). Messages: 63577 progress, 63300 interrupt, 63400 names not
+// Reads every entity into the target structure (emptied by the caller; the entities' rows
+// and points are appended to it as they come, without merging). Result: its element count
+// (0 when it holds none). Messages: 63577 progress, 63300 interrupt, 63400 names not
 // read, 63579/63666 polylines with arc segments (they end the reading), 63517 elements
 // deleted, 63518 the counts, and the stats above.
 int32_t readentities(DxfReadOptions& options);

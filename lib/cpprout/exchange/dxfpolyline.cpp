@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cpprout/framework/messages.h"
+#include "cpprout/model/structure.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/subdivision/edgenodelists.h"
 
@@ -468,27 +469,25 @@ int32_t solidtemplate(const float* points, int32_t n, int32_t* row) {
   return 0;
 }
 
-void takeverticalmids(DxfTarget& target, int32_t type, int32_t* row, DxfEntity& ent) {
+void takeverticalmids(StructureContainer& target, int32_t type, int32_t* row, DxfEntity& ent) {
   const int32_t need = type / 10 == 6 ? 2 : 3;
-  DxfEntity& t = target.mesh;
-  if (t.nrows < need) return;
-  for (int32_t j = t.nrows - need + 1; j <= t.nrows; ++j)
+  StructureContainer& t = target;
+  if (!t.hasrows() || t.elemcount < need) return;
+  for (int32_t j = t.elemcount - need + 1; j <= t.elemcount; ++j)
     if (t.row(j)[1] < 20 || t.row(j)[1] > 29) return;
   int32_t mids[3] = {0, 0, 0};  // of the last line, the one before it, the third last
   for (int32_t i = 0; i < need; ++i) {
-    const int32_t* line = t.row(t.nrows - i);
-    mids[i] = line[1] == 21 || line[1] == 22 ? line[6] : std::abs(line[7]);
+    const int32_t* line = t.row(t.elemcount - i);
+    mids[i] = line[1] == 21 || line[1] == 22 ? line[6] : (t.rowwidth > 7 ? std::abs(line[7]) : 0);
   }
-  t.nrows -= need;
-  t.rows.resize(static_cast<size_t>(t.nrows + 1) * kDxfRowWidth);
-  target.layers.resize(static_cast<size_t>(t.nrows) + 1);
-  target.colours.resize(static_cast<size_t>(t.nrows) + 1);
+  for (int32_t i = 0; i < need; ++i) std::fill(t.row(t.elemcount - i), t.row(t.elemcount - i) + t.rowwidth, 0);
+  t.elemcount -= need;
   if (type != 62 && type != 82) return;
   const int32_t first = type == 62 ? 4 + 6 + 3 : 4 + 8 + 4;  // word of the first vertical mid node
   for (int32_t i = 0; i < need; ++i) {
     const int32_t v = mids[i];
-    if (v < 1 || v > t.npoints) continue;
-    row[first + 1 + i] = ent.addpoint(t.point(v));
+    if (v < 1 || v > t.nodecount) continue;
+    row[first + 1 + i] = ent.addpoint(t.coord(v));
   }
 }
 
@@ -666,7 +665,7 @@ int32_t meshtoelements(DxfEntity& ent, int32_t m, int32_t n, int32_t flags, cons
 }
 
 PolylineOutcome convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPolylineSettings& s,
-                                DxfEntity& ent, DxfTarget& target, DxfReadStats& stats) {
+                                DxfEntity& ent, StructureContainer& target, DxfReadStats& stats) {
   const PolylineInfo info = polylinekind(chain);
   switch (info.kind) {
     case 0: return PolylineOutcome::done;

@@ -22,6 +22,8 @@
 
 #include "cpprout/exchange/dxfentities.h"
 
+struct StructureContainer;
+
 // Most node entries of a row (words 4..43; word 44 stays 0).
 inline constexpr int32_t kDxfMaxEntries = 40;
 
@@ -45,7 +47,7 @@ enum class PolylineOutcome { done, arcs };
 // polyline holds arc segments (messages 63579 and 63666 shown); the reading ends.
 PolylineOutcome convertpolyline(DxfReader& reader, const ResultBuffer* chain,
                                 const DxfPolylineSettings& settings, DxfEntity& ent,
-                                DxfTarget& target, DxfReadStats& stats);
+                                StructureContainer& target, DxfReadStats& stats);
 
 // The vertices of an LWPOLYLINE chain: every point group from group 90 on (none without
 // group 90 or with a count of 0), at most capacity. Result: their number.
@@ -66,7 +68,7 @@ int32_t solidtemplate(const float* points, int32_t n, int32_t* row);
 // The last 2 (wedge) or 3 (hexahedron) elements of target, when they are all lines, are the
 // solid's other vertical edges: they leave the target and, for types 62 and 82, their mid
 // nodes join ent as the vertical mid nodes of the row.
-void takeverticalmids(DxfTarget& target, int32_t type, int32_t* row, DxfEntity& ent);
+void takeverticalmids(StructureContainer& target, int32_t type, int32_t* row, DxfEntity& ent);
 // Extrudes the outline row of ent by thickness along n (new points appended to ent).
 // Result: the new type, or -1.
 int32_t extrudeoutline(DxfEntity& ent, int32_t* row, const double* n, double thickness, DxfReadStats& stats);

@@ -20,11 +20,11 @@ constexpr size_t kValueChars = kDxfLineSize - 1;
 const char* const kPresetNames[kDxfReportedPresets] = {"VIEWPORT", "TEXT",       "ENDSEC", "SECTION",
                                                        "DICTIONARY", "MLINESTYLE", "SEQEND"};
 
-bool contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
+bool contains(std::string_view text, const char* what) { return text.find(what) != std::string_view::npos; }
 
 // The line names the record word: it begins with the word and no letter follows it (so
 // "TABLE" is not "TABLES").
-bool isname(const std::string& text, const char* word) {
+bool isname(std::string_view text, const char* word) {
   const size_t n = std::strlen(word);
   if (text.compare(0, n, word) != 0) return false;
   return text.size() == n || !std::isalpha(static_cast<unsigned char>(text[n]));
@@ -83,7 +83,7 @@ bool DxfReader::opendxf(const std::string& path) {
   buffer.resize(kReadAhead);
   begin = end = 0;
   eof = false;
-  line.clear();
+  line = {};
   pendingcode = false;
   layer[0] = '\0';
   return true;
@@ -99,39 +99,62 @@ void DxfReader::closedxf() {
   freeresbufpool();
 }
 
-bool DxfReader::readline() {
-  line.clear();
-  if (!file) return false;
-  bool cut = false;  // the kept text is full: the rest of the line is dropped
-  bool any = false;
-  for (;;) {
-    const char* p = buffer.data() + begin;
-    const size_t avail = end - begin;
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', avail));
-    const size_t n = nl ? static_cast<size_t>(nl - p) : avail;
-    if (n > 0) any = true;
-    if (!cut) {
-      const size_t take = std::min(n, kValueChars - line.size());
-      line.append(p, take);
-      cut = line.size() >= kValueChars;
-    }
-    begin += n;
-    if (nl) {
-      ++begin;
-      any = true;
-      break;
-    }
-    if (eof) break;
-    begin = end = 0;
-    const size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-    if (got == 0) eof = true;
-    end = got;
-  }
+void DxfReader::setline(const char* p, size_t n) {
   // A carriage return ends the text; trailing blanks are no part of a value.
-  const size_t cr = line.find('\r');
-  if (cr != std::string::npos) line.resize(cr);
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-  return any;
+  size_t k = 0;
+  while (k < n && p[k] != '\r') ++k;
+  while (k > 0 && (p[k - 1] == ' ' || p[k - 1] == '\t')) --k;
+  line = std::string_view(p, std::min(k, kValueChars));
+}
+
+bool DxfReader::readline() {
+  line = {};
+  if (!file) return false;
+  for (;;) {
+    char* const b = buffer.data();
+    const char* p = b + begin;
+    const char* const e = b + end;
+    const char* q = p;
+    while (q < e && *q != '\n') ++q;
+    if (q < e) {
+      begin = static_cast<size_t>(q - b) + 1;
+      setline(p, static_cast<size_t>(q - p));
+      return true;
+    }
+    if (eof) {
+      if (p == e) return false;
+      begin = end;
+      setline(p, static_cast<size_t>(e - p));
+      return true;
+    }
+    const size_t rest = static_cast<size_t>(e - p);
+    if (rest == buffer.size()) {
+      // A line longer than the read-ahead: its start is kept, the rest up to its end dropped.
+      spill.assign(p, std::min(rest, kValueChars));
+      begin = end = 0;
+      for (;;) {
+        const size_t got = std::fread(b, 1, buffer.size(), file);
+        if (got == 0) {
+          eof = true;
+          break;
+        }
+        const char* nl = static_cast<const char*>(std::memchr(b, '\n', got));
+        if (nl) {
+          begin = static_cast<size_t>(nl - b) + 1;
+          end = got;
+          break;
+        }
+      }
+      setline(spill.data(), spill.size());
+      return true;
+    }
+    std::memmove(b, p, rest);
+    begin = 0;
+    end = rest;
+    const size_t got = std::fread(b + end, 1, buffer.size() - end, file);
+    if (got == 0) eof = true;
+    end += got;
+  }
 }
 
 bool DxfReader::readcode(int32_t& code) {
@@ -143,7 +166,7 @@ bool DxfReader::readcode(int32_t& code) {
   code = 0;  // an empty line counts as code 0
   int32_t v = 0;
   if (scandxfint(line, v)) code = v;
-  else if (line.find_first_not_of(" \t") != std::string::npos) code = -1;  // no code: a pair to skip
+  else if (line.find_first_not_of(" \t") != std::string_view::npos) code = -1;  // no code: a pair to skip
   return true;
 }
 
@@ -153,7 +176,7 @@ bool DxfReader::nextdxfrecord() {
   for (;;) {
     int32_t code = 0;
     if (!readpair(code)) {
-      line.clear();
+      line = {};
       return false;
     }
     if (code == 0) break;
@@ -181,9 +204,9 @@ void DxfReader::readdxfpoint(int32_t xcode, float* point) {
 void DxfReader::setlayer() {
   const size_t b = line.find_first_not_of(" \t");
   size_t n = 0;
-  if (b != std::string::npos) {
+  if (b != std::string_view::npos) {
     const size_t e = line.find_first_of(" \t", b);
-    n = std::min((e == std::string::npos ? line.size() : e) - b, static_cast<size_t>(kDxfNameSize - 1));
+    n = std::min((e == std::string_view::npos ? line.size() : e) - b, static_cast<size_t>(kDxfNameSize - 1));
     std::memcpy(layer, line.data() + b, n);
   }
   layer[n] = '\0';
@@ -196,7 +219,7 @@ void DxfReader::readrecord(int32_t kind, int32_t recordtype) {
   float point[3];
   for (;;) {
     if (!readpair(code)) {
-      line.clear();  // the end of the file ends the record
+      line = {};  // the end of the file ends the record
       return;
     }
     if (code == 0) return;
@@ -241,7 +264,7 @@ DxfStep DxfReader::nextdxfentity(bool onlyvertex) {
       readrecord(kRecords[found].kind, found);
       return DxfStep::entity;
     }
-    if (line != "ENTITIES") reportunreadname(reported, line.c_str());
+    if (line != "ENTITIES") reportunreadname(reported, std::string(line).c_str());
     initresbufpool(100);
     if (!nextdxfrecord()) return DxfStep::none;
   }
@@ -267,13 +290,13 @@ std::vector<DxfLayer> readdxflayers(const std::string& path, int32_t capacity) {
   // The first TABLE (not TABLES) line starts the tables.
   for (;;) {
     if (!r.readline()) return layers;
-    const std::string& l = r.currentline();
+    const std::string_view l = r.currentline();
     if (contains(l, "EOF")) return layers;
     if (isname(l, "TABLE")) break;
   }
   bool have = r.nextdxfrecord();
   while (have) {
-    const std::string& name = r.currentline();
+    const std::string_view name = r.currentline();
     if (contains(name, "EOF") || isname(name, "SECTION") || isname(name, "ENTITIES")) break;
     if (!isname(name, "LAYER")) {
       have = r.nextdxfrecord();

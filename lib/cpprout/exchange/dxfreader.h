@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cpprout/exchange/resbufpool.h"
@@ -89,8 +90,9 @@ class DxfReader {
   // The next entity; with onlyvertex set, none as soon as the record is not a VERTEX.
   DxfStep nextdxfentity(bool onlyvertex);
 
-  // The current line (after nextdxfrecord: the current record's name).
-  const std::string& currentline() const { return line; }
+  // The current line (after nextdxfrecord: the current record's name); valid until the
+  // next read.
+  std::string_view currentline() const { return line; }
   const char* layername() const { return layer; }
   // The next line; false at the end of the file.
   bool readline();
@@ -114,7 +116,9 @@ class DxfReader {
   std::vector<char> buffer;   // read ahead
   size_t begin = 0, end = 0;  // unread bytes of the buffer
   bool eof = false;
-  std::string line;           // the current line
+  void setline(const char* p, size_t n);
+  std::string_view line;      // the current line, in the buffer (or in spill)
+  std::string spill;          // the start of a line longer than the buffer
   bool pendingcode = false;   // readdxfpoint left a code line in line
   char layer[kDxfNameSize] = {};
 };

@@ -41,11 +41,13 @@ ResultBuffer& takenode(int16_t code) {
 
 void initresbufpool(int32_t n) {
   ResultBufferPool& p = resbufpool;
-  p.used = 0;
   if (n <= p.capacity) {
-    std::fill(p.block.begin(), p.block.end(), ResultBuffer{});
+    // Only the nodes handed out since the last initialisation hold anything.
+    std::fill(p.block.begin(), p.block.begin() + p.used, ResultBuffer{});
+    p.used = 0;
     return;
   }
+  p.used = 0;
   p.block.assign(static_cast<size_t>(n), ResultBuffer{});
   p.capacity = n;
 }
