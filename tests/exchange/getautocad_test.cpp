@@ -16,6 +16,7 @@
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
+#include "platform/helpviewer.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 
@@ -165,6 +166,9 @@ TEST_F(GetautocadCommand, DefaultsAndLayerFields) {
   EXPECT_EQ(dialog()->control(1002)->check(), 1);
   EXPECT_EQ(dialog()->control(1186)->check(), 1);
   EXPECT_NE(textof(dialog(), 1845).find("entities"), std::string::npos);
+  click(dialog(), 1274);  // the help page exists
+  EXPECT_EQ(platform::lasthelpviewerpage(), ":/help/en/ReadAutoCAD.htm");
+  EXPECT_EQ(countmessages("No help available"), 0);
   startrecording(path("rec.dem"));
   chooselayers({0, 2});
   click(dialog(), 1);

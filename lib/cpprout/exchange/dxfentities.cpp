@@ -13,6 +13,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/appendstruct.h"
+#include "cpprout/model/elemtypes.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
@@ -142,13 +143,16 @@ void keepentity(DxfEntity& ent, int32_t type, int32_t& runningid, const DxfReadO
   simplifyedgetypes(ent.rows.data(), kDxfRowWidth, kept);
   // Rows of types 35 and 45 are kept within the words their type has in a structure.
   thinedgenodes(ent.rows.data(), kDxfRowWidth, kept);
+  // Rows as wide as their type's node slots, and as the words they use.
   int32_t width = 8;
-  for (int32_t j = 1; j <= kept; ++j)
+  for (int32_t j = 1; j <= kept; ++j) {
+    width = std::max(width, std::min(elemtypenodes(ent.row(j)[1]) + 4, kDxfRowWidth));
     for (int32_t w = kDxfRowWidth - 1; w >= width; --w)
       if (ent.row(j)[w] != 0) {
         width = w + 1;
         break;
       }
+  }
   StructureContainer& s = structbytype(type);
   if (!s.hasrows()) {
     createstruct(std::max(2 * kept, 1000), width, std::max(2 * ent.npoints, 4000), type);

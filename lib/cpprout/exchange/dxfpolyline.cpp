@@ -524,35 +524,21 @@ int32_t extrudeoutline(DxfEntity& ent, int32_t* row, const double* n, double thi
       e = {row[4], row[5], moved(row[5]), moved(row[4])};
       out = 40;
       break;
-    case 30:
-    case 40: {
-      const int32_t k = type / 10;
-      e.assign(row + 4, row + 4 + k);
-      for (int32_t i = 0; i < k; ++i) e.push_back(moved(row[4 + i]));
-      out = type == 30 ? 60 : 80;
-      break;
-    }
     case 22:
       e = {row[4], row[5], moved(row[5]), moved(row[4]), row[6], 0, moved(row[6]), 0};
       out = 42;
       break;
+    case 30:
+    case 40:
     case 32:
-    case 42: {
-      const int32_t k = type / 10;
-      e.assign(row + 4, row + 4 + k);
-      for (int32_t i = 0; i < k; ++i) e.push_back(moved(row[4 + i]));
-      for (int32_t i = 0; i < k; ++i) e.push_back(row[4 + k + i]);
-      for (int32_t i = 0; i < k; ++i) e.push_back(0);
-      for (int32_t i = 0; i < k; ++i) e.push_back(moved(row[4 + k + i]));
-      out = type == 32 ? 62 : 82;
-      break;
-    }
+    case 42:
     case 35:
     case 45: {
+      // The corners, then the moved corners; then the edges: bottom, top, vertical.
       const int32_t k = type / 10;
-      Entries lists;
-      int32_t w = 4 + k;
-      for (int32_t i = 0; i < k && w < kDxfRowWidth; ++i) {
+      const int32_t units = type % 10;
+      Entries lists;  // of a type ending in 5: the edge lists as they stand
+      for (int32_t w = 4 + k, i = 0; units == 5 && i < k && w < kDxfRowWidth; ++i) {
         if (row[w] == 0) {
           lists.push_back(row[w++]);
           continue;
@@ -564,10 +550,17 @@ int32_t extrudeoutline(DxfEntity& ent, int32_t* row, const double* n, double thi
       }
       e.assign(row + 4, row + 4 + k);
       for (int32_t i = 0; i < k; ++i) e.push_back(moved(row[4 + i]));
-      e.insert(e.end(), lists.begin(), lists.end());           // bottom edges
-      for (int32_t v : lists) e.push_back(moved(v));            // top edges
-      for (int32_t i = 0; i < k; ++i) e.push_back(0);           // vertical edges
-      out = type == 35 ? 65 : 85;
+      if (units == 2) {
+        // Mid nodes: the bottom ones stay, vertical edges have none, the top ones move.
+        for (int32_t i = 0; i < k; ++i) e.push_back(row[4 + k + i]);
+        for (int32_t i = 0; i < k; ++i) e.push_back(0);
+        for (int32_t i = 0; i < k; ++i) e.push_back(moved(row[4 + k + i]));
+      } else if (units == 5) {
+        e.insert(e.end(), lists.begin(), lists.end());
+        for (int32_t v : lists) e.push_back(moved(v));
+        for (int32_t i = 0; i < k; ++i) e.push_back(0);
+      }
+      out = (k == 3 ? 60 : 80) + units;
       break;
     }
     case 25: {
