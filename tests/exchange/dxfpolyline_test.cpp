@@ -216,6 +216,37 @@ TEST_F(DxfPolylineTest, SolidTemplateTakesTheVerticalEdgesDrawnBeforeIt) {
   EXPECT_EQ(scratchstruct.nodecount, 8);
 }
 
+// Three squares stacked in one 3D polyline: a hexahedron whose vertical edges carry the
+// middle square's corners; a square with one mid node per edge on a plain one stays 85 too,
+// and a rectangle of four points a plain quadrilateral.
+TEST_F(DxfPolylineTest, StackedOutlinesKeepTheirIntermediateNodes) {
+  const auto square = [](float z, bool mids) {
+    std::vector<std::array<float, 3>> p = {{0, 0, z}, {2, 0, z}, {2, 2, z}, {0, 2, z}, {0, 0, z}};
+    if (mids) p = {{0, 0, z}, {1, 0, z}, {2, 0, z}, {2, 1, z}, {2, 2, z}, {1, 2, z}, {0, 2, z}, {0, 1, z}, {0, 0, z}};
+    return p;
+  };
+  const auto polyline3d = [](const std::vector<std::array<float, 3>>& points) {
+    std::string v = pairs({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "8"}});
+    for (const auto& p : points)
+      v += pairs({{0, "VERTEX"}, {8, "0"}, {70, "32"}, {10, std::to_string(p[0])}, {20, std::to_string(p[1])},
+                  {30, std::to_string(p[2])}});
+    return v + pairs({{0, "SEQEND"}});
+  };
+  std::vector<std::array<float, 3>> three = square(0, false), two = square(0, true);
+  for (float z : {1.0f, 2.0f}) {
+    const auto s = square(z, false);
+    three.insert(three.end(), s.begin(), s.end());
+  }
+  const auto top = square(1, false);
+  two.insert(two.end(), top.begin(), top.end());
+  ASSERT_EQ(readall(write("s.dxf", drawing(polyline3d(three) + polyline3d(two)))), 2);
+  EXPECT_EQ(row(1)[1], 85);
+  expectpoint(node(1, 7), 2, 2, 2);
+  expectpoint(scratchstruct.coord(std::abs(row(1)[4 + 8 + 8 + 2])), 2, 2, 1);  // third vertical edge
+  EXPECT_EQ(row(2)[1], 85);
+  EXPECT_EQ(scratchstruct.nodecount, 12 + 4);  // the second shares all but its four mid nodes
+}
+
 TEST_F(DxfPolylineTest, SolidTemplateMidNodes) {
   // A 15-point wedge outline with mid nodes; the two lines before it give the remaining
   // vertical mid nodes.

@@ -167,6 +167,10 @@ void CmdGetautocad::fillcontrols() {
   char counts[32];
   std::snprintf(counts, sizeof counts, "%d %d", meshm, meshn);
   setctltext(countsedit, counts);
+  filllayerlist();
+}
+
+void CmdGetautocad::filllayerlist() {
   std::vector<const char*> names;
   std::vector<int32_t> flags;
   for (const DxfLayerEntry& l : layers) {
@@ -221,7 +225,7 @@ int32_t CmdGetautocad::updatelayerlist() {
   std::stable_sort(layers.begin(), layers.end(),
                    [](const DxfLayerEntry& a, const DxfLayerEntry& b) { return a.name < b.name; });
   for (DxfLayerEntry& l : layers) l.id = layertab[definelayer(0, l.colour, l.name.c_str(), 0)].id;
-  fillcontrols();
+  filllayerlist();
   waitcursor(0);
   return static_cast<int32_t>(layers.size());
 }

@@ -46,6 +46,7 @@ class CmdGetautocad : public CommandObject {
   int32_t updatelayerlist();  // the layer list from the file; its number of layers
   void defaults();
   void fillcontrols();
+  void filllayerlist();  // the layer list box from the layer list
   void readcontrols();
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class getacad

@@ -140,7 +140,16 @@ void keepentity(DxfEntity& ent, int32_t type, int32_t& runningid, const DxfReadO
     if (kept != j) std::copy(row, row + kDxfRowWidth, ent.row(kept));
   }
   if (kept == 0) return;
-  simplifyedgetypes(ent.rows.data(), kDxfRowWidth, kept);
+  // A row whose edges all carry the same number of nodes becomes the plain type; every
+  // edge is compared (a wedge or hexahedron with intermediate nodes on its vertical edges
+  // only keeps them).
+  std::vector<EdgeNodeList> lists;
+  for (int32_t j = 1; j <= kept; ++j) {
+    const int32_t n = buildedgenodelists(ent.row(j), kDxfRowWidth, lists);
+    bool same = n > 0;
+    for (int32_t e = 1; e < n && same; ++e) same = lists[static_cast<size_t>(e)][0] == lists[0][0];
+    if (same) simplifyedgetypes(ent.row(j) - kDxfRowWidth, kDxfRowWidth, 1);
+  }
   // Rows of types 35 and 45 are kept within the words their type has in a structure.
   thinedgenodes(ent.rows.data(), kDxfRowWidth, kept);
   // Rows as wide as their type's node slots, and as the words they use.
