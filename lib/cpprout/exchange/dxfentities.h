@@ -96,8 +96,8 @@ struct DxfReadOptions {
 };
 
 // Reads every entity into the target structure (emptied by the caller; the entities' rows
-// and points are appended to it as they come, without merging). Result: its element count
-// (0 when it holds none). Messages: 63577 progress, 63300 interrupt, 63400 names not
+// and points are appended to it as they come, a point written twice with the very same
+// coordinates becoming one node at once). Result: its element count (0 when it holds none). Messages: 63577 progress, 63300 interrupt, 63400 names not
 // read, 63579/63666 polylines with arc segments (they end the reading), 63517 elements
 // deleted, 63518 the counts, and the stats above.
 int32_t readentities(DxfReadOptions& options);
