@@ -16,6 +16,7 @@
 #include "cpprout/editing/defnode.h"
 #include "cpprout/editing/deleteelem.h"
 #include "cpprout/editing/state.h"
+#include "cpprout/exchange/cmdgetautocad.h"
 #include "cpprout/exchange/loadascii.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/commandtable.h"
@@ -153,6 +154,8 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"geometry only", kExchange, [] { geometryonly = 1; }},
       {"ASCII read command", kExchange, [] { ensurecommand(loadasciicmd); }},
       {"user library folder", kExchange, [] { userlibdir = "/elsewhere/"; }},
+      {"result-buffer pool", kExchange, [] { initresbufpool(10); }},
+      {"getautocad command", kExchange, [] { ensurecommand(getautocadcmd); }},
       {"VDAFS box", kVdafs, [] { vdastore.box[5] = 1.0f; }},
       {"VDAFS command", kVdafs, [] { ensurecommand(vdafscmd); }},
       {"VDAFS neighbour", kVdafs, [] { vdaneighbours[4] = 1; }},

@@ -1,10 +1,9 @@
 // Replays the fuzz corpus of the readers of the project's own files (structure, subdivision,
 // load, graphic-text, demo and ini files), of result files (ASCII and .pos), of foreign
 // meshes (NASTRAN, PATRAN), of the text exchange files (ASCII pairs, Vertices/Faces texts,
-// YUK files), of the
-// transfer-record builder and of replayed division lines: every seed and once-failing input
-// is read as the fuzz target reads it, and whatever is accepted must keep the rules later
-// code relies on.
+// YUK files), of DXF drawings, of the transfer-record builder and of replayed division
+// lines: every seed and once-failing input is read as the fuzz target reads it, and whatever
+// is accepted must keep the rules later code relies on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "../fuzz/divisionline.h"
+#include "../fuzz/dxfdrawing.h"
 #include "../fuzz/exchangetexts.h"
 #include "../fuzz/filereaders.h"
 #include "../fuzz/resultreaders.h"
@@ -56,9 +56,20 @@ TEST(FileCorpus, NastranDecks) { replay("nastran", filefuzz::nastrandeck); }
 TEST(FileCorpus, PatranFiles) { replay("patran", filefuzz::patranfile); }
 TEST(FileCorpus, IniLines) { replay("inifile", filefuzz::inilines); }
 TEST(FileCorpus, DivisionLines) { replay("divisionline", filefuzz::divisionlines); }
-// load, graphic-text, demo and ini files), of result files (ASCII and .pos), of foreign
-// meshes (NASTRAN, PATRAN), of the text exchange files (ASCII pairs, Vertices/Faces texts,
-// YUK files), of the
+TEST(FileCorpus, AsciiPairs) { replay("asciipair", filefuzz::asciipair); }
+TEST(FileCorpus, VerticesFacesTexts) { replay("vertfaces", filefuzz::vertfacestext); }
+TEST(FileCorpus, YukFiles) { replay("yuk", filefuzz::yukfile); }
+TEST(FileCorpus, DxfDrawings) { replay("dxf", filefuzz::dxfdrawing); }
+TEST(FileCorpus, ResultFiles) { replay("resultfile", resultfuzz::resultfile); }
+TEST(FileCorpus, PosFiles) {
+  replay("posfile", resultfuzz::posfile);
+  // The seed is read: two data sets for the fixed structure.
+  const std::vector<uint8_t> b = bytesof(std::filesystem::path(VORNIKA_SOURCE_DIR) / "fuzz/corpus/posfile/two-sets.pos");
+  resultfuzz::smallstructure();
+  const std::string name = filefuzz::writeinput(b.data(), b.size(), ".pos");
+  EXPECT_EQ(post_read_pos(name).count, 2);
+  resetpoststate();
+}
 
 TEST(FileCorpus, TransferInputs) {
   ASSERT_GE(corpus("transfer").size(), 5u);

@@ -77,7 +77,7 @@ const CommandRecord commandtable[kCommandSlots] = {
     {59, "postcolor", &postcolor, kWithoutElements | kWhileVdafs},
     {39, "displaytext", &displaytext, kWithoutElements | kWhileVdafs},
     {40, "layer", &layer, kWithoutElements | kWhileVdafs},
-    {41, "getautocad", nullptr, kClosesDialog | kWithoutElements},
+    {41, "getautocad", &getautocad, kClosesDialog | kWithoutElements},
     {42, "typ2typ", &typ2typ, kClosesDialog},
     {44, "sort", &sort, kClosesDialog},
     {53, "changestruct", &changestructcommand, kClosesDialog | kWithoutElements},

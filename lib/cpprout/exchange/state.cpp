@@ -1,5 +1,6 @@
 #include "cpprout/exchange/state.h"
 
+#include "cpprout/exchange/cmdgetautocad.h"
 #include "cpprout/exchange/cmdnastran.h"
 #include "cpprout/exchange/loadascii.h"
 #include "cpprout/exchange/loadascii2.h"

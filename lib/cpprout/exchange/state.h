@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "cpprout/exchange/resbufpool.h"
 #include "cpprout/framework/state.h"
 
 class CmdNastran;
@@ -16,6 +17,7 @@ class CmdLoadascii2;
 class CmdSaveascii;
 class CmdYuk;
 class CmdLoadDLL;
+class CmdGetautocad;
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
@@ -46,6 +48,10 @@ struct ExchangeState {
   // The program's folder (with a trailing separator): where voka_interface.ini is read and
   // relative library paths start; empty: the folder of the program file.
   std::string userlibdir{};
+  // The nodes of the drawing entity being converted (resbufpool.h).
+  ResultBufferPool resbufpool{};
+  // The command object of getautocad, created on first use.
+  CommandPtr<CmdGetautocad> getautocadcmd{};
 };
 extern Lifelong<ExchangeState> exchangestorage;
 inline constinit ExchangeState& exchangestate = exchangestorage.value;
@@ -60,6 +66,8 @@ inline auto& saveasciicmd = exchangestate.saveasciicmd;
 inline auto& yukcmd = exchangestate.yukcmd;
 inline auto& loaddllcmd = exchangestate.loaddllcmd;
 inline auto& userlibdir = exchangestate.userlibdir;
+inline auto& resbufpool = exchangestate.resbufpool;
+inline auto& getautocadcmd = exchangestate.getautocadcmd;
 
 // Releases the command object and puts every value above back to its start.
 void resetexchangestate();

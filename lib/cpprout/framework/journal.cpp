@@ -332,14 +332,23 @@ void stopdemoplayback() {
   platform::wake();
 }
 
-void noterunfailure(const std::string& text) {
-  ++runfailurecount;
+namespace {
+// Headless runs: the text on standard error, without its carriage returns.
+void printheadless(const std::string& text) {
   if (!platform::headless()) return;
   std::string t = text;
   for (size_t p; (p = t.find('\r')) != std::string::npos;) t.erase(p, 1);
   std::fprintf(stderr, "%s\n", t.c_str());
   std::fflush(stderr);
 }
+}  // namespace
+
+void noterunfailure(const std::string& text) {
+  ++runfailurecount;
+  printheadless(text);
+}
+
+void noterunhint(const std::string& text) { printheadless(text); }
 
 int32_t runfailures() { return runfailurecount; }
 

@@ -131,6 +131,9 @@ std::string readjournalname(const char* text);
 // standard error (playback hides warnings from the message window) and leave with exit
 // status 1 once any failure was noted.
 void noterunfailure(const std::string& text);
+// A hint of a command that did its work all the same: headless runs print it on standard
+// error; it does not count as a failure.
+void noterunhint(const std::string& text);
 // The failures noted since the start (or the last clearrunfailures).
 int32_t runfailures();
 void clearrunfailures();

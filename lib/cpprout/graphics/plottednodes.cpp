@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
@@ -170,20 +171,60 @@ const float* elementcenters(StructureContainer& s, int32_t type) {
   plotparams.centres.assign(3 * (static_cast<size_t>(std::max(s.elemcount, 0)) + 1), 0.0f);
   for (int32_t i = 1; i <= s.elemcount && s.hasrows(); ++i) {
     const int32_t* row = s.row(i);
+    float* out = plotparams.centres.data() + 3 * static_cast<size_t>(i);
+    if (row[1] > 100) {
+      polygoncenter(row, s.rowwidth, s.coords.data(), s.nodecount, out);
+      continue;
+    }
+    const int32_t corners = std::min(std::max(row[1] / 10 == 7 ? 4 : row[1] / 10, 1), s.rowwidth - 4);
     double c[3] = {};
     int32_t m = 0;
-    for (int32_t w = 4; w < s.rowwidth; ++w) {
+    for (int32_t w = 4; w < 4 + corners; ++w) {
       const int32_t nd = std::abs(row[w]);
       if (nd < 1 || nd > s.nodecount) continue;
-      if (row[1] > 100 && w > 4 && nd == std::abs(row[4])) break;  // polygon closes
       for (int k = 0; k < 3; ++k) c[k] += s.coord(nd)[k];
       ++m;
     }
-    for (int k = 0; k < 3 && m > 0; ++k) plotparams.centres[3 * i + k] = static_cast<float>(c[k] / m);
+    for (int k = 0; k < 3 && m > 0; ++k) out[k] = static_cast<float>(c[k] / m);
   }
   plotparams.centrecount = s.elemcount;
   plotparams.centretype = type;
   return plotparams.centres.data();
+}
+
+void polygoncenter(const int32_t* row, int32_t rowwidth, const float* coords, int32_t nodecount, float* out) {
+  out[0] = out[1] = out[2] = 0.0f;
+  const int32_t first = std::abs(row[4]);
+  double c[3] = {};
+  int32_t m = 0;
+  for (int32_t w = 4; w <= std::min(43, rowwidth - 1); ++w) {
+    const int32_t nd = std::abs(row[w]);
+    if (w > 4 && (nd == 0 || nd == first)) break;
+    if (nd < 1 || nd > nodecount) continue;
+    for (int k = 0; k < 3; ++k) c[k] += coords[3 * static_cast<size_t>(nd) + k];
+    ++m;
+  }
+  for (int k = 0; k < 3 && m > 0; ++k) out[k] = static_cast<float>(c[k] / m);
+}
+
+int32_t plotflaggednodes(const float* coords, const int32_t* flags, int32_t count, const char* name,
+                         int32_t sizecode, int32_t colour) {
+  abortflag = 0;
+  setlistname(name);
+  const float size = plotparams.pointsize;
+  plotparams.pointsize = sizecode < 2 ? 1.0f : 2.0f;
+  plottempnodes(coords, flags, count, colour);
+  plotparams.pointsize = size;
+  return flags ? countflags(flags, count) : std::max(count, 0);
+}
+
+void plotidnumbers(const IdNumbers& n) {
+  abortflag = 0;
+  if (currentfont < 0 || currentfont > 2) currentfont = 1;
+  char name[kListNameSize] = {};
+  std::copy(listname, listname + kListNameSize - 1, name);
+  plotnumbers({.points = n.points, .flags = n.flags, .count = n.count, .ivalues = n.ivalues,
+               .fvalues = n.fvalues, .floats = n.realmode, .decimals = n.decimals, .name = name});
 }
 
 void plotnodenumbers(int32_t type, int32_t indexflag) {

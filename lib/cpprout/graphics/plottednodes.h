@@ -23,9 +23,35 @@ int32_t visiblenodes(int32_t type, int32_t* nodeflags, int32_t nodecount);
 // anything else 0) at the shown elements, into the list named by listname.
 void plotnodenumbers(int32_t type, int32_t indexflag);
 void plotelemnumbers(int32_t type, int32_t kind);
-// Centres of all elements of s (mean of their node entries), 3 floats per element,
-// 1-based, cached in the plot parameter block for the structure type.
+// Centres of all elements of s, 3 floats per element, 1-based, cached in the plot
+// parameter block for the structure type and its element count (a command that moves nodes
+// without changing the count drops the cache, dropelementcentres). An element of type c up
+// to 100 has the mean of its first c / 10 node entries (4 for tetrahedra, at least 1: the
+// corners), a polygon the centre polygoncenter gives.
 const float* elementcenters(StructureContainer& s, int32_t type);
+// The centre of a polygon row: the mean of its first node and the nodes of words 5, 6, ...
+// up to the word that repeats the first node or is 0, at most word 43 (absolute values;
+// entries that name no node are passed over). out receives 3 floats; 0 nodes: the origin.
+void polygoncenter(const int32_t* row, int32_t rowwidth, const float* coords, int32_t nodecount, float* out);
+// Markers of size 1 (sizecode below 2) or 2 in the colour at every flagged node (coords
+// and flags 1-based) into the display list of that name; the abort flag is cleared.
+// Result: the number of markers.
+int32_t plotflaggednodes(const float* coords, const int32_t* flags, int32_t count, const char* name,
+                         int32_t sizecode, int32_t colour);
+// What plotidnumbers writes: integers, or reals with 0..9 decimals in real mode, at the
+// points whose flag is above 0.
+struct IdNumbers {
+  const int32_t* ivalues = nullptr;
+  const float* fvalues = nullptr;
+  const float* points = nullptr;
+  const int32_t* flags = nullptr;
+  int32_t count = 0;
+  int32_t realmode = 0;
+  int32_t decimals = 0;
+};
+// The numbers into the display list named by listname, which is made again even when no
+// point is flagged; the abort flag is cleared and a number font slot outside 0..2 becomes 1.
+void plotidnumbers(const IdNumbers& numbers);
 // Draws every shown list as the redraw does but without showing the picture, so that it
 // can be read back before the swap.
 void drawshownlists();

@@ -3,6 +3,7 @@
 #include "cpprout/exchange/cmdnastran.h"
 #include "cpprout/framework/dialogclasses.h"
 #include "mfcrout/dialogclasses.h"
+#include "mfcrout/exchange/exchangedialogs.h"
 #include "platform/dialogs.h"
 
 namespace mfc {
@@ -33,5 +34,6 @@ void installexchangedialogs() {
                         n.globalcheck = d.control(1870);
                         n.checkcheck = d.control(1312);
                       }});
+  exchange::installgetacad();
 }
 }  // namespace mfc

@@ -1,0 +1,60 @@
+// One input of the DXF reader, as its fuzz target and the corpus replay test run it: the
+// first byte chooses the conversion settings (polygon kind: byte % 3; polygon-mesh element
+// type 40, 42, 45: byte / 3 % 3; mesh counts byte / 9 % 4 each; only LINE entities when
+// the byte is 255); the rest is the drawing. The layer list must keep its limits, and
+// whatever the conversion puts into the scratch structure must keep the row rule.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cpprout/exchange/dxfentities.h"
+#include "cpprout/exchange/dxfreader.h"
+#include "cpprout/exchange/state.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/graphics/services.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "filereaders.h"
+#include "fuzzinput.h"
+
+namespace filefuzz {
+
+inline bool dxfdrawing(const uint8_t* data, size_t size) {
+  if (size < 1) return true;
+  const uint8_t b = data[0];
+  resetmodelstate();
+  clearlayers();
+  const std::string name = writeinput(data + 1, size - 1, ".dxf");
+  bool ok = true;
+  const std::vector<DxfLayer> layers = readdxflayers(name, kDxfMaxLayers);
+  ok = layers.size() <= static_cast<size_t>(kDxfMaxLayers);
+  for (const DxfLayer& l : layers) ok = ok && !l.name.empty() && l.name.size() < kDxfNameSize && l.colour >= 0;
+  DxfReader reader;
+  DxfNameList names;
+  reader.reported = &names;
+  reader.continueafterinsert = [] { return true; };
+  if (ok && reader.finddxfentities(name)) {
+    DxfReadOptions o;
+    o.reader = &reader;
+    o.polyline.polygonkind = b % 3;
+    o.polyline.meshtype = 40 + (b / 3 % 3 == 0 ? 0 : b / 3 % 3 == 1 ? 2 : 5);
+    o.polyline.meshm = o.polyline.meshn = b / 9 % 4;
+    if (b == 255) {
+      o.selectionmode = 2;
+      o.typetext = "LINE";
+    }
+    readentities(o);
+    ok = rowsobeytherule(scratchstruct) && names.names.size() <= static_cast<size_t>(kDxfReportedCapacity) &&
+         resbufpool.used == 0;
+  }
+  reader.closedxf();
+  resetmodelstate();
+  resetexchangestate();
+  clearlayers();
+  resetmessages();
+  return ok;
+}
+
+}  // namespace filefuzz

@@ -1,0 +1,123 @@
+// Drawing entities into elements: readentities takes the entities of a DXF file one by one
+// (DxfReader), filters them by layer and type, converts each into element rows with points
+// of its own, and puts them into the scratch structure; at the end elements with edges too
+// short to be real are collapsed or deleted and coincident nodes are merged.
+//
+// Conventions: rows are ElementRows of kDxfRowWidth words (ID, type code, mechanical type
+// ID, group ID, node entries); while an entity is converted its node entries are 1-based
+// indices into the entity's own points. Point lists are 1-based, three floats per point.
+// A "distance" without further words is the city-block distance (the sum of the absolute
+// differences of the three coordinates).
+//
+// Entities: POINT a one-node element; LINE a line (a quadrilateral with a thickness); SOLID
+// and TRACE a quadrilateral (a hexahedron with a thickness); 3DFACE a triangle or a
+// quadrilateral; CIRCLE two and ARC one or two three-node lines (quadrilaterals with a
+// thickness), placed by the arbitrary-axis rule of their extrusion direction; polyface
+// meshes one element per face; polylines and polygon meshes as dxfpolyline.h says. Arc
+// angles are degrees, as the DXF format writes them.
+//
+// What a reading cannot use is said once at its end: faces of polyface meshes that name a
+// vertex the mesh does not have, polygon meshes with fewer vertices than M x N, and
+// outlines too long for an element row are left out with a message each (not element by
+// element). A reading has no limit of entities.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cpprout/exchange/dxfreader.h"
+
+inline constexpr int32_t kDxfRowWidth = 45;
+// Points an entity takes before its capacity is raised (polyface and polygon meshes).
+inline constexpr int32_t kDxfPointCapacity = 500;
+
+// The rows and points of one entity while it is converted.
+struct DxfEntity {
+  std::vector<float> points{0.0f, 0.0f, 0.0f};     // 1-based
+  int32_t npoints = 0;
+  std::vector<int32_t> rows;                       // 1-based, kDxfRowWidth words a row
+  int32_t nrows = 0;
+
+  float* point(int32_t i) { return points.data() + 3 * static_cast<size_t>(i); }
+  const float* point(int32_t i) const { return points.data() + 3 * static_cast<size_t>(i); }
+  int32_t* row(int32_t j) { return rows.data() + static_cast<size_t>(j) * kDxfRowWidth; }
+  const int32_t* row(int32_t j) const { return rows.data() + static_cast<size_t>(j) * kDxfRowWidth; }
+  // A new point (its number); a new zeroed row (its number).
+  int32_t addpoint(const float* p);
+  int32_t addpoint(double x, double y, double z);
+  int32_t addrow();
+  void clear();
+};
+
+// The settings of the polyline and mesh conversion.
+struct DxfPolylineSettings {
+  int32_t polygonkind = 0;   // 0 "T45", 1 "T105", 2 "T400"
+  float cornerangle = 160;   // below 10: 135
+  float lengthratio = 50;    // "dmax/dmin"; 0 or less: 200
+  int32_t meshtype = 40;     // element type of polygon meshes (40, 42, 45; 0: 40)
+  int32_t meshm = 0;         // "Number (m,n)": elements along M and N (0: derived)
+  int32_t meshn = 0;
+};
+
+// What a reading left out, said at its end.
+struct DxfReadStats {
+  int32_t droppedfaces = 0;   // polyface faces naming a missing vertex
+  int32_t shortmeshes = 0;    // polygon meshes with fewer than M x N vertices
+  int32_t longoutlines = 0;   // outlines whose element would not fit a row
+};
+
+// The layer list of the getautocad command: the drawing's layers with the program layer
+// each was defined as and whether it is chosen.
+struct DxfLayerEntry {
+  std::string name;
+  int32_t colour = 1;    // program colour index
+  int32_t id = 0;        // program layer id
+  int32_t selected = 0;
+  bool operator==(const DxfLayerEntry&) const = default;
+};
+
+// What readentities takes.
+struct DxfReadOptions {
+  DxfReader* reader = nullptr;  // positioned at the entities (finddxfentities)
+  int32_t firstid = 1;          // raised above the target's largest element ID
+  int32_t groupid = 1;
+  int32_t mechid = 1;
+  int32_t target = 3;           // structure type of the target
+  DxfPolylineSettings polyline{};
+  int32_t selectionmode = 0;    // 0 every entity, 2 those whose name begins with typetext
+  std::string typetext{};
+  const std::vector<DxfLayerEntry>* layers = nullptr;  // null or all chosen: every layer
+  float eps = 0;                // node tolerance; 0: derived from the edges
+  // Called at every progress step (every 250 entities) to let window events through.
+  std::function<void()> drain = nullptr;
+  int32_t aborted = 0;          // out: 1 when the abort flag stopped the reading
+  DxfReadStats stats{};         // out
+};
+
+// Reads every entity into the target structure (emptied by the caller; the entities' rows
+// and points are appended to it as they come, a point written twice with the very same
+// coordinates becoming one node at once). Result: its element count (0 when it holds none). Messages: 63577 progress, 63300 interrupt, 63400 names not
+// read, 63579/63666 polylines with arc segments (they end the reading), 63517 elements
+// deleted, 63518 the counts, and the stats above.
+int32_t readentities(DxfReadOptions& options);
+
+// --- Pieces of the conversion, on one chain (for readentities and its tests) -------------
+// The first node of the chain with the group code from start on; null when there is none.
+const ResultBuffer* findgroup(const ResultBuffer* start, int32_t code);
+// The layer of a chain: its first group 8 after the first node; "0" without one.
+const char* entitylayer(const ResultBuffer* chain);
+// The kind of the chain's group-0 name (-1: none or not a kind); colour receives 1 or the
+// first group 62 after that node.
+int32_t entitykind(const ResultBuffer* chain, int32_t& colour);
+// Converters: fill ent (cleared by the caller) from the chain.
+void convertpoint(const ResultBuffer* chain, DxfEntity& ent);
+void convertline(const ResultBuffer* chain, DxfEntity& ent);
+void convertsolid(const ResultBuffer* chain, DxfEntity& ent);
+void convert3dface(const ResultBuffer* chain, DxfEntity& ent);
+void convertarc(const ResultBuffer* chain, bool circle, DxfEntity& ent);
+// Points from object coordinates of the extrusion direction n to world coordinates (the
+// DXF arbitrary-axis rule, threshold 1/64); axes shorter than minaxis are not normalised.
+void ocstoworld(const double* n, float* points, int32_t first, int32_t last, double minaxis);
+// The city-block distance of two points.
+float cityblock(const float* a, const float* b);

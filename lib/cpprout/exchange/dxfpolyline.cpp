@@ -1,0 +1,729 @@
+#include "cpprout/exchange/dxfpolyline.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/model/geometry.h"
+#include "cpprout/subdivision/edgenodelists.h"
+
+namespace {
+
+using Entries = std::vector<int32_t>;
+
+const float* pt(const float* points, int32_t i) { return points + 3 * static_cast<size_t>(i); }
+
+float euclid(const float* a, const float* b) {
+  const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+// Writes the entries into the row from word 4 on; false (the stats count it) when they do
+// not fit.
+bool writeentries(const Entries& e, int32_t* row, DxfReadStats& stats) {
+  if (static_cast<int32_t>(e.size()) > kDxfMaxEntries) {
+    ++stats.longoutlines;
+    return false;
+  }
+  std::fill(row + 4, row + kDxfRowWidth, 0);
+  std::copy(e.begin(), e.end(), row + 4);
+  return true;
+}
+
+int32_t result(int32_t type, const Entries& e, int32_t* row, DxfReadStats& stats) {
+  if (type <= 0 || !writeentries(e, row, stats)) return -1;
+  row[1] = type;
+  return type;
+}
+
+// The corners in order with their edge lists (corner to next corner, the last edge back to
+// point 1 = point n), leaving out the points skip marks (null: none). The type: 30/40
+// without intermediate points, 32/42 with at most one per edge, else 35/45. orig maps loop
+// positions to the numbers written.
+int32_t edgeform(const std::vector<int32_t>& corners, int32_t n, const std::vector<char>* skip,
+                 const std::vector<int32_t>& orig, Entries& e) {
+  const int32_t nc = static_cast<int32_t>(corners.size());
+  e.clear();
+  for (int32_t c : corners) e.push_back(orig[static_cast<size_t>(c)]);
+  size_t longest = 0;
+  for (int32_t i = 0; i < nc; ++i) {
+    const int32_t from = corners[static_cast<size_t>(i)];
+    const int32_t to = i + 1 < nc ? corners[static_cast<size_t>(i + 1)] : n;
+    Entries list;
+    for (int32_t k = from + 1; k < to; ++k) {
+      if (skip && (*skip)[static_cast<size_t>(k)]) continue;
+      list.push_back(orig[static_cast<size_t>(k)]);
+    }
+    longest = std::max(longest, list.size());
+    if (list.empty()) {
+      e.push_back(0);
+    } else {
+      list.back() = -list.back();
+      e.insert(e.end(), list.begin(), list.end());
+    }
+  }
+  const bool quad = nc == 4;
+  if (longest == 0) {
+    e.resize(static_cast<size_t>(nc));
+    return quad ? 40 : 30;
+  }
+  if (longest == 1) {
+    for (int32_t& v : e) v = std::abs(v);
+    return quad ? 42 : 32;
+  }
+  return quad ? 45 : 35;
+}
+
+std::vector<int32_t> identity(int32_t n) {
+  std::vector<int32_t> o(static_cast<size_t>(n) + 1);
+  for (int32_t i = 0; i <= n; ++i) o[static_cast<size_t>(i)] = i;
+  return o;
+}
+
+int32_t anglesof(const float* points, int32_t n, const DxfPolylineSettings& s, Entries& e, DxfReadStats& stats) {
+  if (n > kDxfMaxEntries + 1) {
+    ++stats.longoutlines;
+    return -1;
+  }
+  if (n <= 3) return -1;
+  if (n == 4) {
+    e = {1, 2, 3};
+    return 30;
+  }
+  std::vector<float> q(points, points + 3 * (static_cast<size_t>(n) + 1));
+  int32_t a = 0, b = 0, c = 0;
+  flattenpoints(q.data(), n, a, b, c);
+  std::vector<float> lengths(static_cast<size_t>(n) + 1, 0.0f), angles(static_cast<size_t>(n) + 1, 0.0f);
+  polylinelengths(q.data(), n, lengths.data(), 1);
+  polygonangles(q.data(), n, lengths.data(), angles.data(), 1);
+  const float threshold = s.cornerangle < 10 ? 135.0f : s.cornerangle;
+  std::vector<char> corner(static_cast<size_t>(n) + 1, 0);
+  corner[1] = 1;
+  int32_t count = 1;
+  for (int32_t k = 2; k < n; ++k)
+    if (angles[static_cast<size_t>(k)] < threshold) {
+      corner[static_cast<size_t>(k)] = 1;
+      ++count;
+    }
+  if (count < 3) return -1;
+  if (s.polygonkind == 1 && count > 4) {
+    e = {1};
+    for (int32_t k = 2; k < n; ++k) e.push_back(corner[static_cast<size_t>(k)] ? k : -k);
+    e.push_back(1);
+    return 105;
+  }
+  while (count > 4) {
+    int32_t best = 0;
+    for (int32_t k = 2; k < n; ++k)
+      if (corner[static_cast<size_t>(k)] && angles[static_cast<size_t>(k)] > 10 &&
+          (best == 0 || angles[static_cast<size_t>(k)] > angles[static_cast<size_t>(best)]))
+        best = k;
+    if (best == 0) return -1;  // only sharp corners left: no element of four
+    corner[static_cast<size_t>(best)] = 0;
+    --count;
+  }
+  if (count == 4 && n == 5) {
+    e = {1, 2, 3, 4};
+    return 40;
+  }
+  std::vector<int32_t> corners;
+  for (int32_t k = 1; k < n; ++k)
+    if (corner[static_cast<size_t>(k)]) corners.push_back(k);
+  return edgeform(corners, n, nullptr, identity(n), e);
+}
+
+int32_t lengthsof(const float* points, int32_t n, const DxfPolylineSettings& s, Entries& e, DxfReadStats& /*stats*/) {
+  if (n < 6) return -1;
+  const float ratio = s.lengthratio <= 0 ? 200.0f : s.lengthratio;
+  std::vector<float> q(points, points + 3 * (static_cast<size_t>(n) + 1));
+  std::vector<int32_t> orig = identity(n);
+  std::vector<float> lengths;
+  const auto measure = [&] {
+    lengths.assign(static_cast<size_t>(n) + 1, 0.0f);
+    for (int32_t k = 1; k < n; ++k) lengths[static_cast<size_t>(k)] = euclid(pt(q.data(), k), pt(q.data(), k + 1));
+  };
+  measure();
+  float longest = 0;
+  for (int32_t k = 1; k < n; ++k) longest = std::max(longest, lengths[static_cast<size_t>(k)]);
+  const float threshold = longest / ratio;
+  std::vector<char> corner;
+  for (bool restart = true; restart;) {
+    restart = false;
+    corner.assign(static_cast<size_t>(n) + 1, 0);
+    corner[1] = 1;
+    for (int32_t k = 2; k < n; ++k) {
+      if (lengths[static_cast<size_t>(k)] >= threshold) continue;
+      corner[static_cast<size_t>(k)] = 1;
+      if (k + 1 < n && lengths[static_cast<size_t>(k + 1)] < threshold) {
+        // Three points close together: the middle one goes.
+        q.erase(q.begin() + 3 * (k + 1), q.begin() + 3 * (k + 2));
+        orig.erase(orig.begin() + k + 1);
+        --n;
+        measure();
+        restart = true;
+        break;
+      }
+    }
+  }
+  // The point after a corner that a short segment marks is its twin: left out.
+  std::vector<int32_t> corners;
+  std::vector<char> twin(static_cast<size_t>(n) + 1, 0);
+  for (int32_t k = 1; k < n; ++k) {
+    if (!corner[static_cast<size_t>(k)]) continue;
+    corners.push_back(k);
+    if (k >= 2) twin[static_cast<size_t>(k + 1)] = 1;
+  }
+  if (corners.size() < 3) return -1;
+  if (corners.size() > 4 || s.polygonkind == 1) {
+    e = {1};
+    for (int32_t k = 2; k < n; ++k) {
+      if (corner[static_cast<size_t>(k)]) e.push_back(orig[static_cast<size_t>(k)]);
+      else if (!twin[static_cast<size_t>(k)]) e.push_back(-orig[static_cast<size_t>(k)]);
+    }
+    e.push_back(1);
+    return 105;
+  }
+  return edgeform(corners, n, &twin, orig, e);
+}
+
+// The edge lists of a classified loop, one per corner edge: its entries (made negative at
+// the end when negative is set), at most 10 each; empty for plain types.
+std::vector<Entries> looplists(int32_t type, const Entries& e, bool negative) {
+  const int32_t corners = type / 10 == 4 ? 4 : 3;
+  std::vector<Entries> lists(static_cast<size_t>(corners));
+  const int32_t units = type % 10;
+  if (units == 2) {
+    for (int32_t i = 0; i < corners; ++i) {
+      const int32_t v = e[static_cast<size_t>(corners + i)];
+      if (v != 0) lists[static_cast<size_t>(i)] = {negative ? -std::abs(v) : std::abs(v)};
+    }
+  } else if (units == 5) {
+    size_t p = static_cast<size_t>(corners);
+    for (int32_t i = 0; i < corners && p < e.size(); ++i) {
+      Entries& l = lists[static_cast<size_t>(i)];
+      if (e[p] == 0) {
+        ++p;
+        continue;
+      }
+      while (p < e.size()) {
+        const int32_t v = e[p++];
+        if (l.size() < 10) l.push_back(std::abs(v));
+        if (v < 0) break;
+      }
+      l.back() = -l.back();
+    }
+  }
+  return lists;
+}
+
+void appendlist(Entries& e, const Entries& list) {
+  if (list.empty()) e.push_back(0);
+  else e.insert(e.end(), list.begin(), list.end());
+}
+
+// The closed outline of a loop k..p in the polyline's numbering.
+struct Loop {
+  int32_t first, last, type;
+  Entries entries;
+};
+
+// The open polyline of n points as a line element.
+int32_t openline(int32_t n, Entries& e) {
+  if (n == 2) {
+    e = {1, 2};
+    return 20;
+  }
+  if (n == 3) {
+    e = {1, 3, 2};
+    return 22;
+  }
+  e = {1, n};
+  if (n <= 10) {
+    for (int32_t k = 2; k < n; ++k) e.push_back(k);
+  } else {
+    const int32_t s = n / 8 + 1;
+    for (int32_t k = n / 8 + 2; k < n; k += s) e.push_back(k);
+  }
+  e.back() = -e.back();
+  return 25;
+}
+
+// A polygon-mesh grid point: row r and column c from 0, wrapping in closed directions.
+struct Grid {
+  int32_t m, n;
+  int32_t at(int32_t r, int32_t c) const { return (r % m) * n + (c % n) + 1; }
+};
+
+void readpolyface(DxfReader& reader, const PolylineInfo& info, DxfEntity& ent, DxfReadStats& stats) {
+  int32_t m = info.m, faces = info.n;
+  if (faces == 0) m = faces = 500;
+  const int32_t capacity = m + 5 > kDxfPointCapacity ? m + 10 : kDxfPointCapacity;
+  const int32_t facecapacity = std::max(faces, 0) + 10;
+  std::vector<std::array<int32_t, 4>> table;
+  bool started = false;
+  while (reader.nextdxfentity(true) == DxfStep::entity) {
+    const ResultBuffer* chain = resbufchain();
+    const ResultBuffer* f = findgroup(chain, 70);
+    const int32_t flags = f ? f->value.i : 0;
+    if (!started && flags == 192) {
+      const ResultBuffer* p = findgroup(chain, 10);
+      if (ent.npoints < capacity) {
+        if (p) ent.addpoint(p->value.point[0], p->value.point[1], p->value.point[2]);
+        else ent.addpoint(0, 0, 0);
+      }
+    } else if (flags == 128) {
+      started = true;
+      std::array<int32_t, 4> face{};
+      for (int32_t k = 0; k < 4; ++k) {
+        const ResultBuffer* g = findgroup(chain, 71 + k);
+        face[static_cast<size_t>(k)] = g ? std::abs(static_cast<int32_t>(g->value.i)) : 0;
+      }
+      table.push_back(face);
+      if (static_cast<int32_t>(table.size()) >= facecapacity) break;
+    }
+  }
+  for (const auto& f : table) {
+    // A face that names a vertex the mesh does not have is left out.
+    bool valid = f[3] <= ent.npoints;
+    for (int32_t k = 0; k < 3; ++k) valid = valid && f[static_cast<size_t>(k)] >= 1 && f[static_cast<size_t>(k)] <= ent.npoints;
+    if (!valid) {
+      ++stats.droppedfaces;
+      continue;
+    }
+    int32_t* row = ent.row(ent.addrow());
+    row[1] = f[3] == 0 ? 30 : 40;
+    for (int32_t k = 0; k < 4; ++k) row[4 + k] = f[static_cast<size_t>(k)];
+  }
+}
+
+// Vertices of a POLYLINE: false when one has an arc segment (with arctest).
+bool readpolylinevertices(DxfReader& reader, int32_t wanted, DxfEntity& ent, int64_t capacity, bool arctest) {
+  while (ent.npoints < capacity && reader.nextdxfentity(true) == DxfStep::entity) {
+    const ResultBuffer* chain = resbufchain();
+    if (arctest) {
+      const ResultBuffer* bulge = findgroup(chain, 42);
+      if (bulge && bulge->value.real != 0) return false;
+    }
+    const ResultBuffer* f = findgroup(chain, 70);
+    if (wanted != 0 && f && f->value.i != wanted) continue;
+    const ResultBuffer* p = findgroup(chain, 10);
+    if (p) ent.addpoint(p->value.point[0], p->value.point[1], p->value.point[2]);
+    else ent.addpoint(0, 0, 0);
+  }
+  return true;
+}
+
+}  // namespace
+
+PolylineInfo polylinekind(const ResultBuffer* chain) {
+  PolylineInfo info;
+  const ResultBuffer* head = findgroup(chain, 0);
+  if (!head || !head->value.text) return info;
+  const int32_t kind = dxfkindofname(head->value.text);
+  if (kind != kDxfPolyline && kind != kDxfLwpolyline) return info;
+  info.lwpolyline = kind == kDxfLwpolyline;
+  if (const ResultBuffer* g = findgroup(chain, 70)) info.flags = g->value.i;
+  // Flag 128 (linetype generation) says nothing about the shape.
+  const int32_t f = info.flags & ~128;
+  if (info.lwpolyline || f == 0 || f == 1) info.kind = 3;
+  else if (f & 64) info.kind = 5;
+  else if (f & 8) info.kind = 4;
+  else if ((f & 4) && (f & 16)) info.kind = 2;
+  else info.kind = 1;
+  const int32_t mcode = info.kind == 2 ? 73 : 71;
+  if (const ResultBuffer* g = findgroup(chain, mcode)) info.m = g->value.i;
+  if (const ResultBuffer* g = findgroup(chain, mcode + 1)) info.n = g->value.i;
+  if (const ResultBuffer* g = findgroup(chain, 38)) {
+    info.haselevation = true;
+    info.elevation = g->value.real;
+  } else if (!info.lwpolyline && info.kind == 3) {
+    // A 2D POLYLINE holds its elevation as the z of its own point.
+    const ResultBuffer* p = findgroup(chain, 10);
+    if (p && p->value.point[2] != 0) {
+      info.haselevation = true;
+      info.elevation = p->value.point[2];
+    }
+  }
+  if (const ResultBuffer* g = findgroup(chain, 39)) info.thickness = g->value.real;
+  if (const ResultBuffer* g = findgroup(chain, 210)) std::copy(g->value.point, g->value.point + 3, info.normal);
+  return info;
+}
+
+int32_t readlwpolylinevertices(const ResultBuffer* chain, DxfEntity& ent, int32_t capacity) {
+  const ResultBuffer* count = findgroup(chain, 90);
+  if (!count || count->value.i == 0) return 0;
+  for (const ResultBuffer* g = count->next; g && ent.npoints < capacity; g = g->next)
+    if (g->code >= 10 && g->code <= 19) ent.addpoint(g->value.point[0], g->value.point[1], g->value.point[2]);
+  return ent.npoints;
+}
+
+int32_t classifybyangles(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
+                         DxfReadStats& stats) {
+  Entries e;
+  return result(anglesof(points, n, settings, e, stats), e, row, stats);
+}
+
+int32_t classifybylengths(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
+                          DxfReadStats& stats) {
+  Entries e;
+  return result(lengthsof(points, n, settings, e, stats), e, row, stats);
+}
+
+int32_t polylinetomacro(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& s,
+                        DxfReadStats& stats) {
+  if (n < 2) return -1;
+  Entries e;
+  const float c = cityblock(pt(points, 1), pt(points, n)), d = cityblock(pt(points, 1), pt(points, 2));
+  if (n == 4 && d / 30 > c) return result(30, {1, 2, 3}, row, stats);
+  if (n == 5 && d / 30 > c) return classifybyangles(points, n, row, s, stats);
+  if (s.polygonkind == 2) {
+    const int32_t k = std::min(n, kDxfMaxEntries);
+    if (k < 4) return -1;  // a polygon needs three corners before it closes
+    for (int32_t i = 1; i < k; ++i) e.push_back(i);
+    e.push_back(1);
+    return result(400, e, row, stats);
+  }
+  const float ratio = s.lengthratio <= 0 ? 200.0f : s.lengthratio;
+  float longest = 0, shortest = 1e30f;
+  for (int32_t k = 1; k < n; ++k) {
+    const float l = euclid(pt(points, k), pt(points, k + 1));
+    longest = std::max(longest, l);
+    shortest = std::min(shortest, l);
+  }
+  const bool bylengths = longest / ratio > shortest;
+  const float tolerance = longest / ratio;
+  std::vector<Loop> loops;
+  for (int32_t k = 1; k < n;) {
+    int32_t p = 0;
+    for (int32_t q = k + 1; q <= n && p == 0; ++q) {
+      const float* a = pt(points, k);
+      const float* b = pt(points, q);
+      if (std::fabs(a[0] - b[0]) <= tolerance && std::fabs(a[1] - b[1]) <= tolerance &&
+          std::fabs(a[2] - b[2]) <= tolerance)
+        p = q;
+    }
+    if (p == 0) break;  // a part after the last loop that does not close is not read
+    loops.push_back({k, p, 0, {}});
+    k = p + 1;
+  }
+  if (loops.empty()) return result(openline(n, e), e, row, stats);
+  for (Loop& l : loops) {
+    const int32_t count = l.last - l.first + 1;
+    const float* from = pt(points, l.first - 1);  // 1-based view of the loop
+    l.type = bylengths ? lengthsof(from, count, s, l.entries, stats) : anglesof(from, count, s, l.entries, stats);
+    if (l.type <= 0) return -1;
+    for (int32_t& v : l.entries)
+      if (v != 0) v = v > 0 ? v + l.first - 1 : v - (l.first - 1);
+  }
+  if (loops.size() == 1) return result(loops[0].type, loops[0].entries, row, stats);
+  // Stacked outlines of one solid.
+  const int32_t family = loops[0].type / 10;
+  if (family != 3 && family != 4) return -1;
+  for (const Loop& l : loops)
+    if (l.type / 10 != family) return -1;
+  const int32_t corners = family == 4 ? 4 : 3;
+  const Loop& bottom = loops.front();
+  const Loop& top = loops.back();
+  const bool plain = loops.size() == 2 && bottom.type % 10 == 0 && top.type % 10 == 0;
+  const int32_t type = family == 4 ? (plain ? 80 : 85) : (plain ? 60 : 65);
+  e.assign(bottom.entries.begin(), bottom.entries.begin() + corners);
+  e.insert(e.end(), top.entries.begin(), top.entries.begin() + corners);
+  if (!plain) {
+    for (const Entries& l : looplists(bottom.type, bottom.entries, true)) appendlist(e, l);
+    for (const Entries& l : looplists(top.type, top.entries, true)) appendlist(e, l);
+    for (int32_t j = 0; j < corners; ++j) {
+      Entries vertical;
+      for (size_t i = 1; i + 1 < loops.size(); ++i) vertical.push_back(loops[i].entries[static_cast<size_t>(j)]);
+      if (!vertical.empty()) vertical.back() = -vertical.back();
+      appendlist(e, vertical);
+    }
+  }
+  return result(type, e, row, stats);
+}
+
+int32_t solidtemplate(const float* points, int32_t n, int32_t* row) {
+  struct Template {
+    int32_t n, a, b, type;
+    std::initializer_list<int32_t> nodes;
+  };
+  static const Template templates[] = {
+      {8, 4, 5, 60, {1, 2, 3, 5, 6, 7}},
+      {10, 5, 6, 80, {1, 2, 3, 4, 6, 7, 8, 9}},
+      {15, 7, 9, 62, {1, 3, 5, 9, 11, 13, 2, 4, 6, 8, 0, 0, 10, 12, 14}},
+      {19, 9, 11, 82, {1, 3, 5, 7, 11, 13, 15, 17, 2, 4, 6, 8, 10, 0, 0, 0, 12, 14, 16, 18}},
+      {29, 13, 17, 62, {1, 5, 9, 17, 21, 25, 3, 7, 11, 15, 0, 0, 19, 23, 27}},
+      {37, 17, 21, 82, {1, 5, 9, 13, 21, 25, 29, 33, 3, 7, 11, 15, 19, 0, 0, 0, 23, 27, 31, 35}},
+  };
+  for (const Template& t : templates) {
+    if (t.n != n) continue;
+    const float d = cityblock(pt(points, 1), pt(points, 2)) / 200;
+    if (cityblock(pt(points, 1), pt(points, t.a)) + cityblock(pt(points, t.b), pt(points, n)) > d) return 0;
+    std::fill(row + 4, row + kDxfRowWidth, 0);
+    std::copy(t.nodes.begin(), t.nodes.end(), row + 4);
+    row[1] = t.type;
+    return t.type;
+  }
+  return 0;
+}
+
+void takeverticalmids(StructureContainer& target, int32_t type, int32_t* row, DxfEntity& ent) {
+  const int32_t need = type / 10 == 6 ? 2 : 3;
+  StructureContainer& t = target;
+  if (!t.hasrows() || t.elemcount < need) return;
+  for (int32_t j = t.elemcount - need + 1; j <= t.elemcount; ++j)
+    if (t.row(j)[1] < 20 || t.row(j)[1] > 29) return;
+  int32_t mids[3] = {0, 0, 0};  // of the last line, the one before it, the third last
+  for (int32_t i = 0; i < need; ++i) {
+    const int32_t* line = t.row(t.elemcount - i);
+    mids[i] = line[1] == 21 || line[1] == 22 ? line[6] : (t.rowwidth > 7 ? std::abs(line[7]) : 0);
+  }
+  for (int32_t i = 0; i < need; ++i) std::fill(t.row(t.elemcount - i), t.row(t.elemcount - i) + t.rowwidth, 0);
+  t.elemcount -= need;
+  if (type != 62 && type != 82) return;
+  const int32_t first = type == 62 ? 4 + 6 + 3 : 4 + 8 + 4;  // word of the first vertical mid node
+  for (int32_t i = 0; i < need; ++i) {
+    const int32_t v = mids[i];
+    if (v < 1 || v > t.nodecount) continue;
+    row[first + 1 + i] = ent.addpoint(t.coord(v));
+  }
+}
+
+int32_t extrudeoutline(DxfEntity& ent, int32_t* row, const double* n, double thickness, DxfReadStats& stats) {
+  double d[3] = {n[0], n[1], n[2]};
+  double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  if (l < 1e-5) {
+    d[0] = d[1] = 0;
+    d[2] = l = 1;
+  }
+  for (double& v : d) v = thickness * v / l;
+  const auto moved = [&ent, &d](int32_t v) {
+    if (v == 0) return 0;
+    const float* p = ent.point(std::abs(v));
+    const int32_t q = ent.addpoint(p[0] + d[0], p[1] + d[1], p[2] + d[2]);
+    return v < 0 ? -q : q;
+  };
+  const int32_t type = row[1];
+  Entries e;
+  int32_t out = -1;
+  switch (type) {
+    case 105: {
+      e.assign(row + 4, row + kDxfRowWidth);
+      size_t close = 0;
+      for (size_t w = 1; w < e.size() && close == 0; ++w)
+        if (e[w] == e[0]) close = w;
+      if (close == 0) return -1;
+      e.resize(close + 1);
+      e.push_back(moved(e[0]));
+      out = 105;
+      break;
+    }
+    case 20:
+      e = {row[4], row[5], moved(row[5]), moved(row[4])};
+      out = 40;
+      break;
+    case 22:
+      e = {row[4], row[5], moved(row[5]), moved(row[4]), row[6], 0, moved(row[6]), 0};
+      out = 42;
+      break;
+    case 30:
+    case 40:
+    case 32:
+    case 42:
+    case 35:
+    case 45: {
+      // The corners, then the moved corners; then the edges: bottom, top, vertical.
+      const int32_t k = type / 10;
+      const int32_t units = type % 10;
+      Entries lists;  // of a type ending in 5: the edge lists as they stand
+      for (int32_t w = 4 + k, i = 0; units == 5 && i < k && w < kDxfRowWidth; ++i) {
+        if (row[w] == 0) {
+          lists.push_back(row[w++]);
+          continue;
+        }
+        while (w < kDxfRowWidth) {
+          lists.push_back(row[w]);
+          if (row[w++] < 0) break;
+        }
+      }
+      e.assign(row + 4, row + 4 + k);
+      for (int32_t i = 0; i < k; ++i) e.push_back(moved(row[4 + i]));
+      if (units == 2) {
+        // Mid nodes: the bottom ones stay, vertical edges have none, the top ones move.
+        for (int32_t i = 0; i < k; ++i) e.push_back(row[4 + k + i]);
+        for (int32_t i = 0; i < k; ++i) e.push_back(0);
+        for (int32_t i = 0; i < k; ++i) e.push_back(moved(row[4 + k + i]));
+      } else if (units == 5) {
+        e.insert(e.end(), lists.begin(), lists.end());
+        for (int32_t v : lists) e.push_back(moved(v));
+        for (int32_t i = 0; i < k; ++i) e.push_back(0);
+      }
+      out = (k == 3 ? 60 : 80) + units;
+      break;
+    }
+    case 25: {
+      Entries list;
+      for (int32_t w = 6; w < kDxfRowWidth && row[w] != 0; ++w) {
+        list.push_back(std::abs(row[w]));
+        if (row[w] < 0) break;
+      }
+      e = {row[4], row[5], moved(row[5]), moved(row[4])};
+      Entries top;
+      for (int32_t v : list) top.push_back(moved(v));
+      std::reverse(top.begin(), top.end());
+      if (!list.empty()) list.back() = -list.back();
+      if (!top.empty()) top.back() = -top.back();
+      appendlist(e, list);
+      e.push_back(0);
+      appendlist(e, top);
+      e.push_back(0);
+      out = 45;
+      break;
+    }
+    default: return -1;
+  }
+  return result(out, e, row, stats);
+}
+
+int32_t meshtoelements(DxfEntity& ent, int32_t m, int32_t n, int32_t flags, const DxfPolylineSettings& s) {
+  if (ent.npoints < 1 || m < 2 || n < 2 || static_cast<int64_t>(m) * n > ent.npoints) return 0;
+  const bool closedn = flags & 32, closedm = flags & 1;
+  const int32_t sn = n - 1 + (closedn ? 1 : 0), sm = m - 1 + (closedm ? 1 : 0);
+  int32_t type = s.meshtype;
+  if (type != 42 && type != 45) type = 40;
+  const auto count = [type](int32_t wanted, int32_t segments, bool closed) {
+    int32_t v = std::min(wanted, segments);
+    if (v == 0) v = type == 40 ? segments : type == 42 ? segments / 2 : segments / 4;
+    if (closed && v == 1) v = 2;
+    return std::max(v, 1);
+  };
+  const int32_t nn = count(s.meshn, sn, closedn), nm = count(s.meshm, sm, closedm);
+  const Grid g{m, n};
+  const auto P = [&ent, &g](int32_t r, int32_t c) { return ent.point(g.at(r, c)); };
+  const float tolerance = std::max(cityblock(P(m / 2 - 1, n / 2), P(m / 2, n / 2)),
+                                   cityblock(P(0, n / 2 - 1), P(0, n / 2))) / 1000;
+  const int32_t before = ent.nrows;
+  for (int32_t t = 1; t <= nm; ++t) {
+    const int32_t r0 = (t - 1) * sm / nm, r1 = t * sm / nm;
+    for (int32_t a = 1; a <= nn; ++a) {
+      const int32_t c0 = (a - 1) * sn / nn, c1 = a * sn / nn;
+      // Corners and, per edge, its grid points from its start corner on.
+      const int32_t rc[4][2] = {{r0, c0}, {r0, c1}, {r1, c1}, {r1, c0}};
+      int32_t corner[4];
+      for (int32_t k = 0; k < 4; ++k) corner[k] = g.at(rc[k][0], rc[k][1]);
+      Entries lists[4];
+      for (int32_t k = 0; k < 4; ++k) {
+        const int32_t* from = rc[k];
+        const int32_t* to = rc[(k + 1) % 4];
+        const int32_t dr = to[0] - from[0], dc = to[1] - from[1];
+        const int32_t steps = std::abs(dr) + std::abs(dc);
+        const auto at = [&](int32_t step) {
+          return g.at(from[0] + (dr > 0 ? step : dr < 0 ? -step : 0), from[1] + (dc > 0 ? step : dc < 0 ? -step : 0));
+        };
+        Entries& l = lists[k];
+        if (type == 42) {
+          if (steps >= 2) l.push_back(at(steps / 2));
+        } else if (type == 45) {
+          if (steps > 4) l = {at(steps / 4), at(steps / 2), at(3 * steps / 4)};
+          else
+            for (int32_t q = 1; q < steps; ++q) l.push_back(at(q));
+          if (!l.empty()) l.back() = -l.back();
+        }
+      }
+      int32_t drop = -1;  // a corner that coincides with the next on the mesh border
+      const bool border = (!closedm && (t == 1 || t == nm)) || (!closedn && (a == 1 || a == nn));
+      if (border)
+        for (int32_t k : {1, 2, 3, 0})
+          if (cityblock(ent.point(corner[k]), ent.point(corner[(k + 1) % 4])) < tolerance) {
+            drop = k;
+            break;
+          }
+      Entries e;
+      for (int32_t k = 0; k < 4; ++k)
+        if (k != drop) e.push_back(corner[k]);
+      for (int32_t k = 0; k < 4; ++k) {
+        if (k == drop) continue;
+        if (type == 42) e.push_back(lists[k].empty() ? 0 : lists[k][0]);
+        else if (type == 45) appendlist(e, lists[k]);
+      }
+      int32_t* row = ent.row(ent.addrow());
+      row[1] = drop >= 0 ? type - 10 : type;
+      std::copy(e.begin(), e.end(), row + 4);
+    }
+  }
+  thinedgenodes(ent.rows.data(), kDxfRowWidth, ent.nrows);
+  return ent.nrows - before;
+}
+
+PolylineOutcome convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPolylineSettings& s,
+                                DxfEntity& ent, StructureContainer& target, DxfReadStats& stats) {
+  const PolylineInfo info = polylinekind(chain);
+  switch (info.kind) {
+    case 0: return PolylineOutcome::done;
+    case 5: readpolyface(reader, info, ent, stats); return PolylineOutcome::done;
+    case 1:
+    case 2: {
+      const int64_t grid = static_cast<int64_t>(info.m) * info.n;
+      readpolylinevertices(reader, info.kind == 1 ? 64 : 72, ent, std::max<int64_t>(kDxfPointCapacity, grid + 10), false);
+      if (grid < 1 || info.m < 2 || info.n < 2) {
+        ent.clear();
+      } else if (ent.npoints < grid) {
+        ++stats.shortmeshes;  // its elements would name vertices that are not there
+        ent.clear();
+      } else {
+        meshtoelements(ent, info.m, info.n, info.flags, s);
+      }
+      return PolylineOutcome::done;
+    }
+    default: break;
+  }
+  bool arcs = false;
+  if (info.lwpolyline) {
+    readlwpolylinevertices(chain, ent, kDxfPointCapacity);
+    for (const ResultBuffer* g = chain; g && !arcs; g = g->next) arcs = g->code == 42 && g->value.real != 0;
+  } else {
+    arcs = !readpolylinevertices(reader, info.kind == 4 ? 32 : 0, ent, kDxfPointCapacity, true);
+  }
+  if (arcs) {
+    msgid(63579);
+    msgid(63666);
+    ent.clear();
+    return PolylineOutcome::arcs;
+  }
+  if (ent.npoints < 2) {
+    ent.clear();
+    return PolylineOutcome::done;
+  }
+  if (info.kind == 3) {
+    if (info.haselevation)
+      for (int32_t i = 1; i <= ent.npoints; ++i) ent.point(i)[2] = static_cast<float>(info.elevation);
+    if (info.normal[0] != 0 || info.normal[1] != 0 || info.normal[2] != 0)
+      ocstoworld(info.normal, ent.points.data(), 1, ent.npoints, 1e-8);
+  }
+  if (info.flags & 1) {
+    if (ent.npoints < 3) {
+      ent.clear();
+      return PolylineOutcome::done;
+    }
+    const float d12 = cityblock(ent.point(1), ent.point(2));
+    if (d12 != 0 && cityblock(ent.point(ent.npoints), ent.point(1)) > 0.01f * d12) {
+      const float p1[3] = {ent.point(1)[0], ent.point(1)[1], ent.point(1)[2]};
+      ent.addpoint(p1);
+    }
+  }
+  const int32_t n = ent.npoints;
+  int32_t* row = ent.row(ent.addrow());
+  int32_t type = 0;
+  if ((s.polygonkind == 0 || s.polygonkind == 1) && (n == 8 || n == 10 || n == 15 || n == 19 || n == 29 || n == 37)) {
+    type = solidtemplate(ent.points.data(), n, row);
+    if (type > 0) takeverticalmids(target, type, row, ent);
+  }
+  if (type <= 0) {
+    type = polylinetomacro(ent.points.data(), n, row, s, stats);
+    if (type > 0 && info.kind == 3 && info.thickness != 0) type = extrudeoutline(ent, row, info.normal, info.thickness, stats);
+  }
+  if (type <= 0) ent.clear();
+  return PolylineOutcome::done;
+}

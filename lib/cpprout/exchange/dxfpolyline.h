@@ -1,0 +1,77 @@
+// Polylines and polygon meshes of a DXF drawing into macro elements.
+//
+// A closed outline becomes a triangle, quadrilateral or polygon macro element: its corners
+// are found from the corner angles (angle method) or, for outlines with very uneven
+// segments, from short segments that mark them (segment-length method); the other points
+// become intermediate nodes on its edges (types 35, 45; 32, 42 with one per edge; 30, 40
+// with none). Stacked closed outlines become a wedge or a hexahedron; a few fixed point
+// patterns are solids (solidtemplate); an open polyline becomes a line element; a 2D outline
+// with a thickness is extruded into a solid. Polygon meshes become grids of quadrilateral
+// macro elements.
+//
+// Rows are written from word 1 (type code) and word 4 (node entries) on; node entries are
+// 1-based indices into the polyline's points. Rows of types ending in 5 hold their corners,
+// then per edge its intermediate nodes with the last one negative (a single 0 for an edge
+// without), edges in the order of the element type's edge table (for wedges and hexahedra
+// the bottom, top and vertical edges). An element never holds more node entries than its
+// row has words: an outline that would need more is refused (counted in the stats).
+// Distances are city-block distances unless said otherwise; segment lengths Euclidean.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "cpprout/exchange/dxfentities.h"
+
+struct StructureContainer;
+
+// Most node entries of a row (words 4..43; word 44 stays 0).
+inline constexpr int32_t kDxfMaxEntries = 40;
+
+// What a polyline's chain says.
+struct PolylineInfo {
+  int32_t kind = 0;       // 0 none, 1 polygon mesh, 2 smoothed mesh, 3 2D, 4 3D, 5 polyface
+  int32_t flags = 0;      // group 70
+  int32_t m = 0, n = 0;   // groups 71/72 (73/74 for a smoothed mesh)
+  bool haselevation = false;
+  double elevation = 0;   // group 38
+  double thickness = 0;   // group 39
+  double normal[3] = {0, 0, 0};  // group 210; zero when absent
+  bool lwpolyline = false;
+};
+PolylineInfo polylinekind(const ResultBuffer* chain);
+
+// The outcome of one polyline.
+enum class PolylineOutcome { done, arcs };
+// One POLYLINE (its VERTEX records are read from the reader) or LWPOLYLINE into ent; the
+// solid templates may take the last line elements of target as vertical edges. arcs: the
+// polyline holds arc segments (messages 63579 and 63666 shown); the reading ends.
+PolylineOutcome convertpolyline(DxfReader& reader, const ResultBuffer* chain,
+                                const DxfPolylineSettings& settings, DxfEntity& ent,
+                                StructureContainer& target, DxfReadStats& stats);
+
+// The vertices of an LWPOLYLINE chain: every point group from group 90 on (none without
+// group 90 or with a count of 0), at most capacity. Result: their number.
+int32_t readlwpolylinevertices(const ResultBuffer* chain, DxfEntity& ent, int32_t capacity);
+
+// A closed or open outline of n points into one row (entries 1-based into points). Result:
+// the type code, or -1. stats counts an outline refused for its length.
+int32_t polylinetomacro(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
+                        DxfReadStats& stats);
+// One closed loop (point n repeats point 1) by its corner angles / its short segments.
+int32_t classifybyangles(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
+                         DxfReadStats& stats);
+int32_t classifybylengths(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
+                          DxfReadStats& stats);
+// The solid patterns of 8, 10, 15, 19, 29 and 37 points: the type (60, 80, 62, 82) and its
+// row, or 0.
+int32_t solidtemplate(const float* points, int32_t n, int32_t* row);
+// The last 2 (wedge) or 3 (hexahedron) elements of target, when they are all lines, are the
+// solid's other vertical edges: they leave the target and, for types 62 and 82, their mid
+// nodes join ent as the vertical mid nodes of the row.
+void takeverticalmids(StructureContainer& target, int32_t type, int32_t* row, DxfEntity& ent);
+// Extrudes the outline row of ent by thickness along n (new points appended to ent).
+// Result: the new type, or -1.
+int32_t extrudeoutline(DxfEntity& ent, int32_t* row, const double* n, double thickness, DxfReadStats& stats);
+// A polygon mesh of m x n points (point (i, j) = (i - 1) n + j) into quadrilateral
+// elements appended to ent. Result: the number of elements.
+int32_t meshtoelements(DxfEntity& ent, int32_t m, int32_t n, int32_t flags, const DxfPolylineSettings& settings);

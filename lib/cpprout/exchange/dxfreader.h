@@ -1,0 +1,131 @@
+// The DXF reader: the text form of a DXF drawing as the getautocad command reads it. It
+// lists the layers of the drawing (every LAYER record of its TABLES section with its colour
+// number), positions the file at its ENTITIES section, and hands out the drawing entities
+// one at a time as chains of the result-buffer pool (resbufpool.h).
+//
+// The file is a sequence of group pairs, two lines each: the integer group code, then the
+// value. A record starts with a group-0 pair whose value is its name. Entities read:
+// POLYLINE (with its VERTEX records), LWPOLYLINE, LINE, POINT, CIRCLE, ARC, SOLID, TRACE
+// (handed out as a SOLID chain) and 3DFACE; any other record in the entities is passed over
+// and its name reported once per reading (message 63400). Blocks are not expanded: an
+// INSERT asks once per reading whether to go on (the reader takes the answer from its
+// continueafterinsert decision). The entities end at the ENDSEC that closes their section,
+// at an EOF record or at the physical end of the file, whichever comes first; the last
+// entity before any of them is handed out whole.
+//
+// Points: the X group (10..13, 210) is followed by its Y and Z groups (code + 10, + 20);
+// a point without them is two-dimensional (or shorter) and the code read is the next
+// group's.
+//
+// Lines: a line ends at its line feed; a carriage return ends its text; a value keeps at
+// most 255 characters (the rest of a longer line is dropped, so pairs never slip). Codes
+// are read as "%d" and values as "%f" (single precision) after leading blanks; a number
+// that does not read, or a real that is not finite or beyond 1e20 in magnitude, keeps the
+// value it had (0 for a fresh point). Counts and flags are held as int16 (limited to its
+// range).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cpprout/exchange/resbufpool.h"
+
+// Characters of a layer name (with its terminating zero) and of a value line.
+inline constexpr int32_t kDxfNameSize = 40;
+inline constexpr int32_t kDxfLineSize = 256;
+// The most layers a layer list holds.
+inline constexpr int32_t kDxfMaxLayers = 200;
+
+// One LAYER record: its name (first blank-delimited word, at most 39 characters) and its
+// colour number (absolute value of group 62; 1 without one).
+struct DxfLayer {
+  std::string name;
+  int32_t colour = 1;
+};
+
+// The entity names reported as not read during one reading: the seven that are never
+// reported, then at most 30 names in all.
+struct DxfNameList {
+  DxfNameList() { reset(); }
+  void reset();
+  bool contains(const char* name) const;
+  // Adds the name while there is room; true when it was added (and so is reported).
+  bool add(const char* name);
+  std::vector<std::string> names;
+  bool operator==(const DxfNameList&) const = default;
+};
+inline constexpr int32_t kDxfReportedCapacity = 30;
+inline constexpr int32_t kDxfReportedPresets = 7;
+
+// What nextdxfentity hands out.
+enum class DxfStep {
+  entity,  // a chain starts at resbufchain()
+  none,    // no entity this time (the caller's polyline ended, or the walk ran out)
+  end,     // the entities are over (or the user ended the reading at an INSERT)
+};
+
+class DxfReader {
+ public:
+  DxfReader();
+  ~DxfReader();
+  DxfReader(const DxfReader&) = delete;
+  DxfReader& operator=(const DxfReader&) = delete;
+
+  // Opens the file as the reader's stream (closing one that is open); false when it cannot
+  // be opened.
+  bool opendxf(const std::string& path);
+  // Closes the stream, when one is open, and releases the result-buffer pool.
+  void closedxf();
+  bool isopen() const { return file != nullptr; }
+
+  // Opens path and positions the stream after the pair that names the ENTITIES section;
+  // false when the name is empty, the file cannot be opened or has no such section.
+  bool finddxfentities(const std::string& path);
+  // Reads pairs up to and with the next group-0 pair; false at a record named EOF, an
+  // empty one, or the end of the file. The line then holds the record's name.
+  bool nextdxfrecord();
+  // The next entity; with onlyvertex set, none as soon as the record is not a VERTEX.
+  DxfStep nextdxfentity(bool onlyvertex);
+
+  // The current line (after nextdxfrecord: the current record's name); valid until the
+  // next read.
+  std::string_view currentline() const { return line; }
+  const char* layername() const { return layer; }
+  // The next line; false at the end of the file.
+  bool readline();
+  // The next group pair: the code (of the code line readdxfpoint left, if any), then the
+  // value line; false at the end of the file.
+  bool readpair(int32_t& code);
+  // The current layer name becomes the first blank-delimited word of the line.
+  void setlayer();
+
+  // Set by the caller before a reading.
+  DxfNameList* reported = nullptr;                  // names reported; null reports none
+  std::function<bool()> continueafterinsert;        // asked once per reading; unset: yes
+  int32_t insertasked = 0;                          // cleared by the caller at a reading's start
+
+ private:
+  bool readcode(int32_t& code);
+  void readdxfpoint(int32_t xcode, float* point);
+  void readrecord(int32_t kind, int32_t recordtype);
+
+  std::FILE* file = nullptr;
+  std::vector<char> buffer;   // read ahead
+  size_t begin = 0, end = 0;  // unread bytes of the buffer
+  bool eof = false;
+  void setline(const char* p, size_t n);
+  std::string_view line;      // the current line, in the buffer (or in spill)
+  std::string spill;          // the start of a line longer than the buffer
+  bool pendingcode = false;   // readdxfpoint left a code line in line
+  char layer[kDxfNameSize] = {};
+};
+
+// The layers of a drawing: every LAYER record from the first TABLE to the next section, in
+// file order, at most capacity of them; empty when the file cannot be opened or has none.
+std::vector<DxfLayer> readdxflayers(const std::string& path, int32_t capacity);
+
+// Message 63400 for a name not read, when the list takes it.
+void reportunreadname(DxfNameList* list, const char* name);

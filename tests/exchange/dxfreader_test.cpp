@@ -1,0 +1,212 @@
+// The result-buffer pool and the DXF reader: layer lists, the positioning at the entities,
+// and the entities handed out as chains (what they keep, what ends them, what is reported).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cpprout/exchange/resbufpool.h"
+#include "cpprout/exchange/state.h"
+#include "exchange/dxffixture.h"
+
+namespace {
+
+// One chain as the reader handed it out: its name, layer and group codes in order.
+struct Chain {
+  std::string name, layer;
+  std::vector<int> codes;
+  std::vector<double> first;  // the first point group's coordinates
+};
+
+Chain describe(const ResultBuffer* c) {
+  Chain out;
+  for (const ResultBuffer* g = c; g; g = g->next) {
+    out.codes.push_back(g->code);
+    if (g->code == 0 && out.name.empty()) out.name = g->value.text;
+    if (g->code == 8 && out.layer.empty()) out.layer = g->value.text;
+    if (g->code >= 10 && g->code <= 13 && out.first.empty()) out.first.assign(g->value.point, g->value.point + 3);
+  }
+  return out;
+}
+
+class DxfReaderTest : public DxfTest {
+ protected:
+  // Every entity of the file as nextdxfentity hands it out.
+  std::vector<Chain> chains(const std::string& text) {
+    DxfReader r;
+    r.reported = &names;
+    r.continueafterinsert = [this] {
+      ++questions;
+      return answer;
+    };
+    EXPECT_TRUE(r.finddxfentities(write("d.dxf", text)));
+    std::vector<Chain> out;
+    for (int guard = 0; guard < 1000; ++guard) {
+      const DxfStep s = r.nextdxfentity(false);
+      if (s == DxfStep::end) break;
+      if (s == DxfStep::entity) out.push_back(describe(resbufchain()));
+    }
+    return out;
+  }
+  int questions = 0;
+  bool answer = true;
+};
+
+TEST_F(DxfReaderTest, PoolReusesGrowsAndLinks) {
+  freeresbufpool();  // no pool: nothing happens
+  EXPECT_EQ(resbufpool.capacity, 0);
+  initresbufpool(200);
+  appendshort(62, 5);
+  initresbufpool(100);
+  EXPECT_EQ(resbufpool.capacity, 200);
+  EXPECT_EQ(resbufpool.used, 0);
+  EXPECT_EQ(resbufpool.block[0].code, 0);  // zeroed
+  EXPECT_EQ(resbufpool.block[0].value.i, 0);
+  const float p[3] = {1, 2, 3};
+  appendpoint(10, p);
+  EXPECT_EQ(resbufpool.block[0].next, nullptr);
+  appendreal(40, 2.5f);
+  EXPECT_EQ(resbufpool.block[0].next, &resbufpool.block[1]);
+  // Past the capacity the pool grows and the chain stays whole and in order.
+  for (int k = 0; k < 400; ++k) appendshort(static_cast<int16_t>(70 + k % 5), static_cast<int16_t>(k));
+  EXPECT_GE(resbufpool.capacity, 402);
+  int n = 0;
+  const ResultBuffer* last = nullptr;
+  for (const ResultBuffer* g = resbufchain(); g; g = g->next, ++n) {
+    if (n >= 2) {
+      EXPECT_EQ(g->value.i, n - 2);
+    }
+    last = g;
+  }
+  EXPECT_EQ(n, 402);
+  EXPECT_EQ(last, &resbufpool.block[401]);
+  EXPECT_EQ(resbufpool.block[0].value.point[1], 2.0);
+  freeresbufpool();
+  EXPECT_EQ(resbufpool, ResultBufferPool{});
+}
+
+TEST_F(DxfReaderTest, LayersOfTheTables) {
+  const std::string records =
+      pairs({{0, "LAYER"}, {2, "Walls"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"},
+             {0, "LAYER"}, {2, "Hidden"}, {62, "-1"},
+             {0, "LAYER"}, {2, "Two words"},
+             {0, "LAYER"}, {62, "5"}, {2, "ColourFirst"},
+             {0, "LAYER"}, {2, std::string(60, 'x')}});
+  const std::string text = pairs({{0, "SECTION"}, {2, "HEADER"}, {9, "$TABLES"}, {1, "TABLES"}, {0, "ENDSEC"}}) +
+                           layertable(records) + pairs({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LAYER"}, {2, "NotATable"},
+                                                        {0, "ENDSEC"}, {0, "EOF"}});
+  const std::string file = write("l.dxf", text);
+  const std::vector<DxfLayer> l = readdxflayers(file, 200);
+  ASSERT_EQ(l.size(), 5u);
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"Walls", 7}, {"Hidden", 1}, {"Two", 1}, {"ColourFirst", 5}, {std::string(39, 'x'), 1}};
+  for (size_t i = 0; i < l.size(); ++i) {
+    EXPECT_EQ(l[i].name, expected[i].first) << i;
+    EXPECT_EQ(l[i].colour, expected[i].second) << i;
+  }
+  EXPECT_EQ(readdxflayers(file, 2).size(), 2u);
+  EXPECT_TRUE(readdxflayers(write("n.dxf", drawing(line(0, 0, 1, 1), "")), 200).empty());
+  EXPECT_TRUE(readdxflayers(path("missing.dxf"), 200).empty());
+}
+
+TEST_F(DxfReaderTest, EntitiesAreFoundOrNot) {
+  DxfReader r;
+  EXPECT_FALSE(r.finddxfentities(""));
+  EXPECT_FALSE(r.finddxfentities(path("missing.dxf")));
+  EXPECT_FALSE(r.finddxfentities(write("t.dxf", layertable(pairs({{0, "LAYER"}, {2, "A"}})) + pairs({{0, "EOF"}}))));
+  // ENTITIES as the value of another group does not count.
+  EXPECT_FALSE(r.finddxfentities(write("v.dxf", pairs({{0, "SECTION"}, {2, "BLOCKS"}, {8, "ENTITIES"}, {0, "EOF"}}))));
+  ASSERT_TRUE(r.finddxfentities(write("e.dxf", drawing(line(0, 0, 1, 1)))));
+  EXPECT_EQ(r.currentline(), "ENTITIES");
+}
+
+TEST_F(DxfReaderTest, PointsKeepTheirGroupsAndShortPointsLeaveTheNextCode) {
+  // A LINE whose first point has no z: the code after its 20 is still read.
+  const std::vector<Chain> c = chains(drawing(
+      pairs({{0, "LINE"}, {5, "2A"}, {8, "Walls first"}, {10, "1.5"}, {20, "-2"}, {11, "3"}, {21, "4"}, {31, "5"},
+             {62, "3"}, {39, "2.5"}, {999, "comment"}})));
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0].name, "LINE");
+  EXPECT_EQ(c[0].layer, "Walls");
+  EXPECT_EQ(c[0].codes, (std::vector<int>{0, 8, 10, 11, 62, 39}));
+  EXPECT_EQ(c[0].first, (std::vector<double>{1.5, -2, 0}));
+}
+
+TEST_F(DxfReaderTest, KindsReportsAndTheEndOfTheEntities) {
+  const std::string body =
+      pairs({{0, "TRACE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"}, {13, "1"}, {23, "1"},
+             {0, "HATCH"}, {8, "0"}, {0, "TEXT"}, {8, "0"}, {0, "VIEWPORT"}, {0, "HATCH"}, {8, "0"},
+             {0, "MTEXT"}, {8, "0"}, {0, "POINT"}, {8, "L2"}, {10, "7"}, {20, "8"}, {30, "9"}});
+  // After the section: no more entities, and nothing of the objects is reported.
+  const std::string tail = pairs({{0, "SECTION"}, {2, "OBJECTS"}, {0, "LAYOUT"}, {0, "POINT"}, {8, "0"}, {0, "ENDSEC"}});
+  const std::vector<Chain> c = chains(drawing(body) + tail);
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0].name, "SOLID");
+  EXPECT_EQ(c[0].codes, (std::vector<int>{0, 8, 10, 11, 12, 13}));
+  EXPECT_EQ(c[1].name, "POINT");
+  EXPECT_EQ(c[1].layer, "L2");
+  EXPECT_EQ(capture.count("DXF-type HATCH is not implemented"), 1) << capture.text();
+  EXPECT_EQ(capture.count("DXF-type MTEXT is not implemented"), 1) << capture.text();
+  EXPECT_EQ(capture.count("not implemented"), 2) << capture.text();
+}
+
+TEST_F(DxfReaderTest, TheLastEntityIsKeptAtEveryEnd) {
+  const std::string point = pairs({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "3"}});
+  const std::string head = pairs({{0, "SECTION"}, {2, "ENTITIES"}});
+  for (const std::string& text : {head + point + pairs({{0, "ENDSEC"}}), head + point + pairs({{0, "EOF"}}),
+                                  head + point, head + point.substr(0, point.size() - 1),
+                                  head + point + pairs({{0, "ENDSEC"}, {0, "EOF"}})}) {
+    const std::vector<Chain> c = chains(text);
+    ASSERT_EQ(c.size(), 1u) << text;
+    EXPECT_EQ(c[0].first, (std::vector<double>{1, 2, 3})) << text;
+  }
+}
+
+TEST_F(DxfReaderTest, LineEndsBlanksAndLongLines) {
+  // Carriage returns, codes right-aligned with blanks, and a value longer than a line holds.
+  std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n  8\r\n" + std::string(600, 'L') +
+                     "\r\n 10\r\n4.0\r\n 20\r\n5.0\r\n 30\r\n6.0\r\n  0\r\nEOF\r\n";
+  const std::vector<Chain> c = chains(text);
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0].layer, std::string(39, 'L'));
+  EXPECT_EQ(c[0].first, (std::vector<double>{4, 5, 6}));
+  // Numbers that do not read keep what they had; codes that do not read are no codes.
+  const std::vector<Chain> d = chains(drawing(pairs({{0, "POINT"}, {8, "0"}, {10, "x1"}, {20, "nan"}, {30, "1e30"},
+                                                     {-5, "junk"}, {0, "POINT"}, {8, "0"}, {10, "2"}})));
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0].first, (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(d[1].first, (std::vector<double>{2, 0, 0}));
+}
+
+TEST_F(DxfReaderTest, InsertAsksOnceAndNoEndsTheReading) {
+  const std::string insert = pairs({{0, "INSERT"}, {8, "0"}, {2, "BLOCK"}});
+  const std::string body = line(0, 0, 1, 0) + insert + line(1, 0, 2, 0) + insert + line(2, 0, 3, 0);
+  EXPECT_EQ(chains(drawing(body)).size(), 3u);
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(capture.count("DXF-type INSERT is not implemented"), 1) << capture.text();
+  questions = 0;
+  answer = false;
+  EXPECT_EQ(chains(drawing(body)).size(), 1u);
+  EXPECT_EQ(questions, 1);
+}
+
+TEST_F(DxfReaderTest, VerticesEndAtTheirSeqend) {
+  DxfReader r;
+  r.reported = &names;
+  ASSERT_TRUE(r.finddxfentities(write("p.dxf", drawing(polyline({{0, 0}, {1, 0}}, false) + line(0, 0, 1, 1)))));
+  ASSERT_EQ(r.nextdxfentity(false), DxfStep::entity);
+  EXPECT_EQ(describe(resbufchain()).name, "POLYLINE");
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_EQ(r.nextdxfentity(true), DxfStep::entity);
+    EXPECT_EQ(describe(resbufchain()).name, "VERTEX");
+    EXPECT_EQ(describe(resbufchain()).layer, "0");
+  }
+  EXPECT_EQ(r.nextdxfentity(true), DxfStep::none);
+  EXPECT_EQ(r.currentline(), "SEQEND");
+  ASSERT_EQ(r.nextdxfentity(false), DxfStep::entity);
+  EXPECT_EQ(describe(resbufchain()).name, "LINE");
+  EXPECT_EQ(r.nextdxfentity(false), DxfStep::end);
+  EXPECT_EQ(capture.count("not implemented"), 0) << capture.text();
+}
+
+}  // namespace
