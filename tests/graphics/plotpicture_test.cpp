@@ -17,6 +17,7 @@
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/shading.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/stencilplot.h"
 #include "cpprout/graphics/structplot.h"
@@ -189,11 +190,7 @@ class PlotPictureTest : public GraphicsFixture {
     glStencilFunc(GL_ALWAYS, 0, 1);
     glStencilOp(GL_INVERT, GL_INVERT, GL_INVERT);
     if (shaded) {
-      glLightfv(GL_LIGHT0, GL_POSITION, lightposition);
-      glEnable(GL_LIGHT0);
-      glEnable(GL_NORMALIZE);
-      glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
-      if (colorson) glEnable(GL_COLOR_MATERIAL);
+      beginshading(colorson != 0);
       glPolygonOffset(1.0f, 1.0f);
       glEnable(GL_POLYGON_OFFSET_FILL);
     }
@@ -213,10 +210,7 @@ class PlotPictureTest : public GraphicsFixture {
     }
     glLineWidth(1);
     if (shaded) {
-      glDisable(GL_LIGHT0);
-      glDisable(GL_NORMALIZE);
-      glDisable(GL_COLOR_MATERIAL);
-      glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+      endshading();
       glDisable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(0.0f, 0.0f);
     }

@@ -307,7 +307,7 @@ TEST_F(PlotCommandTest, LightPositionFromTheViewAndTyped) {
   lightsource(nullptr, 0);
   ASSERT_NE(lightsourcecmd, nullptr);
   platform::Control* position = lightsourcecmd->dialog->control(1500);
-  EXPECT_EQ(position->text(), "25.0 25.0 25.0");
+  EXPECT_EQ(position->text(), "0.0 0.0 0.0");  // the light that comes with the viewer
   position->settext("1 2 3 1");
   lightsourcecmd->dialog->control(1)->click();
   EXPECT_EQ(lightposition[3], 1.0f);
@@ -334,11 +334,12 @@ TEST_F(PlotCommandTest, LightPositionFromTheViewAndTyped) {
   EXPECT_EQ(lightposition[0], 1.0f);
   EXPECT_EQ(lightposition[2], 3.0f);
   EXPECT_EQ(normalsmode, 1);
-  // Without "_2" the prepared position stays.
+  // Without "_2" the prepared position stays: here the start value, the light that comes
+  // with the viewer.
   resetshadingsettings();
   mainview.largest = 1.0f;
   lightsource("#lightsource _1 1 0", 0);
-  EXPECT_EQ(lightposition[0], 10.0f);
+  EXPECT_EQ(lightposition[0], 0.0f);
   EXPECT_EQ(colorson, 1);
 }
 

@@ -260,14 +260,26 @@ TEST_F(StencilPlotTest, ShadedBlockIsBrighterOnItsLitSide) {
   mainview.largest = 2.5f;
   currentview = &mainview;
   plotsurface(s, 6);
-  // An unset light goes to (L, L, L) with L the largest extent of the view.
-  EXPECT_EQ(lightposition[0], 2.5f);
-  EXPECT_EQ(lightposition[2], 2.5f);
+  render();
   ASSERT_EQ(s.facenormals.size(), 18u);
-  // Now light along +y only: the top face (y = 1) is lit, the side faces get ambient light.
   const float top[3] = {0.5f, 1.0f, 0.5f};
   const float front[3] = {0.5f, 0.5f, 1.0f};
   const float side[3] = {0.0f, 0.5f, 0.5f};
+  // Unset, the light comes with the viewer and stays unset: the three faces turned to the
+  // eye are lit, each by its own angle (a block does not look flat), none dark.
+  EXPECT_EQ(lightposition[0], 0.0f);
+  EXPECT_EQ(lightposition[2], 0.0f);
+  {
+    const float right[3] = {1.0f, 0.5f, 0.5f};  // the third face the eye sees
+    const Projected t = project(top), f = project(front), d = project(right);
+    const int bt = brightness(int(t.x), int(t.y)), bf = brightness(int(f.x), int(f.y)),
+              bd = brightness(int(d.x), int(d.y));
+    for (int b : {bt, bf, bd}) EXPECT_GT(b, 90) << bt << " " << bf << " " << bd;
+    EXPECT_GT(std::abs(bt - bf), 8) << bt << " " << bf;
+    EXPECT_GT(std::abs(bt - bd), 8) << bt << " " << bd;
+    EXPECT_GT(std::abs(bf - bd), 8) << bf << " " << bd;
+  }
+  // Now light along +y only: the top face (y = 1) is lit, the side faces get ambient light.
   const float light[4] = {0, 1, 0, 0};
   std::copy(light, light + 4, lightposition);
   plotsurface(s, 6);
@@ -276,8 +288,40 @@ TEST_F(StencilPlotTest, ShadedBlockIsBrighterOnItsLitSide) {
   const int lit = brightness(int(t.x), int(t.y));
   EXPECT_GT(lit, brightness(int(f.x), int(f.y)) + 60);
   EXPECT_GT(lit, brightness(int(d.x), int(d.y)) + 60);
-  EXPECT_GT(brightness(int(f.x), int(f.y)), 0) << "ambient light on the far side";
+  EXPECT_GT(brightness(int(f.x), int(f.y)), 60) << "ambient light on the far side";
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+}
+
+// A shell seen from below (its normal turned away from the eye) is lit as from above with
+// the light that comes with the viewer: not black, and as bright as from above.
+TEST_F(StencilPlotTest, ShellSeenFromBelowIsLit) {
+  int fromabove = 0;
+  for (const bool below : {false, true}) {
+    pixelview(below ? +[] {
+      glTranslatef(64, 64, 0);
+      glScalef(40, 40, 40);
+      glRotatef(180, 1, 0, 0);
+      glTranslatef(-0.5f, -0.5f, 0);
+    } : +[] {
+      glTranslatef(64, 64, 0);
+      glScalef(40, 40, 40);
+      glTranslatef(-0.5f, -0.5f, 0);
+    });
+    StructureContainer& s = makestruct(2, 1, 12, 4);
+    node(s, 0, 0, 0);
+    node(s, 1, 0, 0);
+    node(s, 1, 1, 0);
+    node(s, 0, 1, 0);
+    elem(s, 40, {1, 2, 3, 4});
+    ASSERT_EQ(buildsurface(2), 1);
+    plotparams.style = kStyleShading;
+    plotsurface(s, 1);
+    render();
+    const int b = brightness(64, 64);
+    EXPECT_GT(b, 150) << (below ? "from below" : "from above");
+    if (!below) fromabove = b;
+    else EXPECT_NEAR(b, fromabove, 6);
+  }
 }
 
 // Every edge of the three faces turned to the eye is drawn in the drawing colour, whatever

@@ -49,10 +49,8 @@ int32_t CmdLightsource::run(const char* line, int32_t show) {
 
 void CmdLightsource::prepare() {
   normals = normalsmode;
-  if (lightposition[0] == 0.0f && lightposition[1] == 0.0f && lightposition[2] == 0.0f) {
-    const ViewRecord& v = currentview != nullptr ? *currentview : mainview;
-    for (int k = 0; k < 3; ++k) lightposition[k] = 10.0f * v.largest;
-  }
+  // The position as it stands: 0 0 0, the start value, is the light that comes with the
+  // viewer (shading.h).
   char text[160];
   std::snprintf(text, sizeof text, "%.1f %.1f %.1f", static_cast<double>(lightposition[0]),
                 static_cast<double>(lightposition[1]), static_cast<double>(lightposition[2]));

@@ -14,6 +14,7 @@
 #include "cpprout/graphics/outerfaces.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/shading.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/elemtypes.h"
@@ -246,19 +247,8 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
   registerlist(listname, 1);
   beginfacelist();
   if (style == kStyleShading) {
-    if (lightposition[0] == 0 && lightposition[1] == 0 && lightposition[2] == 0 && currentview) {
-      const float l = currentview->largest;
-      lightposition[0] = lightposition[1] = lightposition[2] = l;
-    }
     face_normals(plotparams.edgeangle);
-    glLightfv(GL_LIGHT0, GL_POSITION, lightposition);
-    glEnable(GL_LIGHT0);
-    // The view may scale the model: keep the normals unit length for the light.
-    glEnable(GL_NORMALIZE);
-    // Faces seen from behind are lit like their front: a flat mesh looks the same from
-    // either side.
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
-    if (colorson) glEnable(GL_COLOR_MATERIAL);
+    beginshading(colorson != 0);
     // Fills lie a little behind their own outlines, so that an edge wins the depth
     // comparison against every face it bounds and shows wherever its face does.
     glPolygonOffset(1.0f, 1.0f);
@@ -351,11 +341,7 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
   }
   glLineWidth(1);
   if (lit) {
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT0);
-    glDisable(GL_NORMALIZE);
-    glDisable(GL_COLOR_MATERIAL);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    endshading();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(0.0f, 0.0f);
   }
