@@ -107,7 +107,7 @@ TEST_F(NastranCommand, RecordedWriteReplaysToTheSameDeck) {
   EXPECT_EQ(nastranmode, 0);
   EXPECT_EQ(dialogrunning, 0);
   stoprecording();
-  EXPECT_EQ(countmessages("NASTRAN file hase been created"), 1);
+  EXPECT_EQ(countmessages("NASTRAN file has been created"), 1);
   EXPECT_EQ(countmessages("No error"), 1);
   const std::string deck = readfile(path("model.dat"));
   ASSERT_FALSE(deck.empty());
@@ -198,6 +198,16 @@ TEST_F(NastranCommand, BadInputsWriteNothing) {
   click(dialog(), 1);
   EXPECT_FALSE(fs::exists(path("model.dat")));
   EXPECT_EQ(countmessages("No interface file is created"), 0);  // a warning box, not a message
+  EXPECT_EQ(countmessages("Save the FE structure first"), 1);    // and what to do
+  // The project file was never saved (or is gone): the same hint after the refusal.
+  fs::rename(path("model.fes"), path("moved.fes"));
+  messages.clear();
+  runcommand(71, 0, nullptr);
+  platform::queueheadlessanswer(platform::answeryes);  // "all data saved?"
+  click(dialog(), 1);
+  EXPECT_EQ(countmessages("Save the FE structure first"), 1);
+  EXPECT_FALSE(fs::exists(path("model.dat")));
+  fs::rename(path("moved.fes"), path("model.fes"));
   // The assignment check fails (mechanical type 0 on element 2) and "create anyway?" is
   // answered no.
   festruct.row(2)[2] = 0;
@@ -205,7 +215,7 @@ TEST_F(NastranCommand, BadInputsWriteNothing) {
   runcommand(71, 0, nullptr);
   dialog()->control(1312)->setcheck(1);
   platform::queueheadlessanswer(platform::answeryes);  // "all data saved?"
-  platform::queueheadlessanswer(platform::answerno);   // "Wrong assignements ... anyway ?"
+  platform::queueheadlessanswer(platform::answerno);   // "Wrong assignments ... anyway ?"
   click(dialog(), 1);
   EXPECT_FALSE(fs::exists(path("model.dat")));
   EXPECT_EQ(countmessages("1 elements have wrong mechanical type id"), 1);

@@ -68,6 +68,8 @@ bool projecttransferrecord(TransferRecord& rec, int32_t transform) {
   if (read != FileResult::ok) {
     freetransferrecord(rec);
     reportfailure(63239, withextension(currentfile, ".fes"));
+    // The file is written from the saved project: say how to get one.
+    if (read == FileResult::cannotopen) msgid(64986);
     return false;
   }
   reporttransferloads(rec.loadreport);
@@ -194,6 +196,7 @@ void CmdNastran::write() {
   }
   if (journalstate < 2 && !confirmed(63582)) {
     warnid(63642);
+    msgid(64986);
     return;
   }
   if (currentfile.empty()) {

@@ -45,8 +45,8 @@ class CmdNastran : public CommandObject {
   platform::Control* geometrycheck = nullptr;  // 1638 "Write only geometry data"
   platform::Control* separatecheck = nullptr;  // 1005 "Different files (*.dat,*.nprop,*.nload)"
   platform::Control* spc1check = nullptr;      // 1880 "Node constraints as SPC1 records"
-  platform::Control* globalcheck = nullptr;    // 1870 "Transfes forces into global system"
-  platform::Control* checkcheck = nullptr;     // 1312 "Check assignements"
+  platform::Control* globalcheck = nullptr;    // 1870 "Transfer forces into global system"
+  platform::Control* checkcheck = nullptr;     // 1312 "Check assignments"
 
   int32_t runmode = 0;
   std::string outname;    // the output file name

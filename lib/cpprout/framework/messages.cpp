@@ -11,7 +11,7 @@
 
 namespace {
 
-// The message window keeps this many line feeds (26 lines) and about this many characters.
+// The message window keeps this many line feeds (25 lines) and about this many characters.
 constexpr int kMaxLineFeeds = 25;
 constexpr size_t kCutAbove = 1900;
 constexpr size_t kKeepChars = 2000;

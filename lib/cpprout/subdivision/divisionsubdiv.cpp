@@ -169,7 +169,7 @@ void DivisionPageSubdivision::replay(const char* line, int32_t show) {
     apply();
   } else if (action == 's') {
     beginreplay("Unterteilung: Unterteilung einzelner Elemente pruefen",
-                "Subdivision: Test sudivision of same elements", show, cmd().sheetwindow());
+                "Subdivision: Test subdivision of same elements", show, cmd().sheetwindow());
     if (eps >= 0.0f && minangle >= 0 && minangle <= 180)
       meshpreview(meshoptions());
     else

@@ -1,4 +1,4 @@
-// The demo player's windows: DlgForts (template 270 "Image sequence ?", the pause of step
+// The demo player's windows: DlgForts (template 270 "Image sequence", the pause of step
 // playback) and FinishDemo (template 255 "Finish Demo", the control window of continuous
 // playback). Their buttons reach the player's functions; the close box stops the images
 // resp. finishes the demo.
