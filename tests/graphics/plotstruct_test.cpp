@@ -102,6 +102,36 @@ class PlotCommandTest : public GraphicsFixture {
   std::FILE* record = nullptr;
 };
 
+// The dialog speaks of the structure that is current: a switch renews its caption and its
+// count of elements, both ways.
+TEST_F(PlotCommandTest, SwitchRenewsCaptionAndCount) {
+  createstruct(20, 8, 40, 2);
+  StructureContainer& fe = festruct;
+  for (int32_t k = 1; k <= 4; ++k) {
+    fe.nodeids[k] = k;
+    fe.coord(k)[0] = static_cast<float>(k % 2);
+    fe.coord(k)[1] = static_cast<float>(k / 3);
+  }
+  fe.nodecount = 4;
+  fe.elemcount = 2;
+  for (int32_t e = 1; e <= 2; ++e) {
+    int32_t* row = fe.row(e);
+    row[0] = e;
+    row[1] = 30;
+    row[4] = 1;
+    row[5] = 2;
+    row[6] = e == 1 ? 3 : 4;
+  }
+  EXPECT_EQ(plotstructcmd->dialog->text(), "Plot Macro Structure");
+  changestruct("#changestruct _1 2 ", 0);
+  EXPECT_EQ(plotstructcmd->dialog->text(), "Plot Finite Element Structure");
+  EXPECT_EQ(plotstructcmd->counttext->text(), "2");
+  changestruct("#changestruct _1 1 ", 0);
+  EXPECT_EQ(plotstructcmd->dialog->text(), "Plot Macro Structure");
+  EXPECT_EQ(plotstructcmd->counttext->text(), "3");
+  freestruct(2);
+}
+
 TEST_F(PlotCommandTest, SuperpositionNamesAndCounter) {
   click(1);  // a first plot into m_elem
   ASSERT_TRUE(registered("m_elem"));

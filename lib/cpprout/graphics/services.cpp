@@ -32,6 +32,12 @@ void installgraphicshooks() {
   shellhooks.initgraphics = [] { initgraphics(); };
   modelhooks.setwindowtitle = [] { setwindowtitle(); };
   modelhooks.deletealllists = [] { deletelists(nullptr, 1, 1); };
+  // After a switch of the current structure: its box, and the plot dialog (when there is
+  // one) for the new kind, so that its caption and count never speak of the other one.
+  modelhooks.afterswitch = [] {
+    if (currentstruct != nullptr) boxselected(*currentstruct);
+    if (plotstructcmd != nullptr) prepareplotstruct();
+  };
   installplothooks();
   installoutputhooks();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cpprout/exchange/services.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/model/elemtypes.h"
@@ -246,16 +247,8 @@ void notestructchange() {
 void changestruct(const char* line, int32_t /*show*/) {
   int32_t type;
   if (line) {
-    // The value after the field group "_1" (a "_1" inside another token does not count).
     type = 0;
-    for (const char* p = std::strstr(line, "_1"); p; p = std::strstr(p + 1, "_1")) {
-      const bool starts = p == line || p[-1] == ' ' || p[-1] == '\t';
-      const bool ends = p[2] == ' ' || p[2] == '\t' || p[2] == '\0' || p[2] == '\n';
-      if (starts && ends) {
-        type = static_cast<int32_t>(std::strtol(p + 2, nullptr, 10));
-        break;
-      }
-    }
+    journalvalues(line, 1, type);
   } else {
     type = currentstructtype == 1 ? 2 : 1;  // toggles; no structure yet (0) gives the macro one
   }
