@@ -84,6 +84,18 @@ class SelectCommands : public AppFixture {
   }
 };
 
+// "Plot part selection" marks the part and reports its count, not that of the selection.
+TEST_F(SelectCommands, PlotPartReportsThePart) {
+  strip(12);
+  platform::Dialog* d = openelem();
+  ASSERT_NE(d, nullptr);
+  std::fill(festruct.elemselect.begin(), festruct.elemselect.end(), 1);
+  ASSERT_EQ(part(d, 1, "3 9"), (Set{3, 4, 5, 6, 7, 8, 9}));
+  d->control(1139)->click();
+  EXPECT_EQ(textof(d, 1122), "7");
+  EXPECT_EQ(selectedelems().size(), 12u);  // the selection itself is untouched
+}
+
 TEST_F(SelectCommands, ElementCriteria) {
   strip(12);
   platform::Dialog* d = openelem();

@@ -170,9 +170,11 @@ void CmdSelectelem::getpartselection() {
 }
 
 void CmdSelectelem::plotpart() {
-  onpart([this] {
+  // Inside onpart the part stands in the structure's selection flags: what is marked and
+  // counted is the part.
+  onpart([] {
     highlightselection(currentstructtype);
-    return partcount();
+    return currentstruct != nullptr ? countselected(*currentstruct) : 0;
   });
 }
 
