@@ -578,10 +578,15 @@ struct Dialog::Impl {
 
 namespace {
 
-// Escape reaches the command callback as id 2, as a Cancel button would; whether it does
-// anything is the dialog's business (the Cancel window ignores it).
+// Escape reaches the command callback as id 2, as a Cancel button would, in a dialog that
+// has a Cancel button (id 2); whether it does anything is then the dialog's business (the
+// Cancel window ignores it). A window without one (the text window, the copy of the
+// picture, ...) is closed as by its close box, so that every window can be left with the
+// keyboard.
 void DialogWidget::reject() {
-  if (owner) owner->command(2);
+  if (!owner) return;
+  if (owner->byid.count(2) != 0) owner->command(2);
+  else owner->closerequest();
 }
 
 void DialogWidget::closeEvent(QCloseEvent* e) {

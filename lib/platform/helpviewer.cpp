@@ -1,6 +1,7 @@
 #include "platform/helpviewer.h"
 
 #include <QFile>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <cstdio>
@@ -32,6 +33,9 @@ void showhelpviewer(const std::string& path) {
     helpwindow->setOpenExternalLinks(true);
     helpwindow->resize(640, 560);
     helpwindow->setWindowTitle(QStringLiteral("VORNIKA Help"));
+    // Escape closes the help as the close box does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), helpwindow);
+    QObject::connect(escape, &QShortcut::activated, helpwindow, &QWidget::hide);
   }
   helpwindow->setSource(pageurl(path));
   helpwindow->show();

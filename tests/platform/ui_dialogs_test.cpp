@@ -264,13 +264,24 @@ TEST(UiDialogs, ShowHideMoveAndTheCloseBox) {
   static_cast<QWidget*>(dlg->nativewidget())->close();
   EXPECT_EQ(r.closes, 1);
   EXPECT_TRUE(dlg->isvisible());
-  // Escape reaches the command callback as id 2.
+  // Escape in a window without a Cancel button (id 2) goes to the close callback, as the
+  // close box does; in a dialog with one it reaches the command callback as id 2.
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(static_cast<QWidget*>(dlg->nativewidget()), &esc);
-  ASSERT_FALSE(r.commands.empty());
-  EXPECT_EQ(r.commands.back(), 2);
-  EXPECT_TRUE(dlg->isvisible());
+  EXPECT_EQ(r.closes, 2);
+  EXPECT_TRUE(r.commands.empty());
   dlg->hide();
+  Recorder rc;
+  auto withcancel = Dialog::createfromjson(R"({"id": 9002, "caption": "Cancel", "rows": [
+    [{"id": 1, "kind": "button", "label": "OK", "default": true}, {"id": 2, "kind": "button", "label": "Cancel"}]]})",
+                                           rc.callbacks());
+  ASSERT_NE(withcancel, nullptr);
+  withcancel->show();
+  QKeyEvent esc2(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(static_cast<QWidget*>(withcancel->nativewidget()), &esc2);
+  EXPECT_EQ(rc.commands, (std::vector<int32_t>{2}));
+  EXPECT_EQ(rc.closes, 0);
+  withcancel->hide();
 }
 
 TEST(UiDialogs, EnterPressesTheDefaultButton) {
