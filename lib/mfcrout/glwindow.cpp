@@ -127,9 +127,7 @@ void installgraphicswindow() {
     winslots[4] = WindowSlot{r.x, r.y, r.width, r.height};
   };
   graphicshooks.activatewindow = [] {
-    if (glwindow != nullptr && glwindow->surface() != nullptr &&
-        !glwindow->surface()->isvisible())
-      glwindow->surface()->show();
+    if (glwindow != nullptr && glwindow->surface() != nullptr) glwindow->surface()->activate();
   };
 }
 

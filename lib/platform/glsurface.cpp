@@ -216,6 +216,7 @@ class EglSurface final : public GraphicsSurface {
   void show() override { visible_ = true; }
   void hide() override { visible_ = false; }
   bool isvisible() const override { return visible_; }
+  void activate() override { visible_ = true; }
   void settitle(const std::string& title) override { title_ = title; }
   std::string title() const override { return title_; }
   SurfaceRect windowrect() const override { return rect_; }
@@ -426,6 +427,12 @@ class WindowSurface final : public GraphicsSurface {
   void show() override { window_->show(); }
   void hide() override { window_->hide(); }
   bool isvisible() const override { return window_->isVisible(); }
+  void activate() override {
+    if (!window_->isVisible()) window_->show();
+    if (window_->isActive()) return;
+    window_->raise();
+    window_->requestActivate();
+  }
   void settitle(const std::string& title) override {
     window_->setTitle(QString::fromStdString(title));
   }

@@ -66,6 +66,8 @@ class GraphicsSurface {
   virtual void show() = 0;
   virtual void hide() = 0;
   virtual bool isvisible() const = 0;
+  // Shows the window, puts it on top and gives it the keyboard (headless: only shows).
+  virtual void activate() = 0;
   virtual void settitle(const std::string& title) = 0;
   virtual std::string title() const = 0;
   virtual SurfaceRect windowrect() const = 0;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 #include <cstdlib>
@@ -96,6 +97,39 @@ TEST_F(GraphicsWindowTest, SmallSlotGivesTheDefaultRectangle) {
   EXPECT_EQ(r[1], 10);
   EXPECT_GT(r[2], 99);
   winslots[4] = WindowSlot{};
+}
+
+// While a pick runs, the mouse moving into the graphics window gives it the keyboard:
+// the pick keys typed next reach the pick, not the dialog the user worked in before.
+TEST_F(GraphicsWindowTest, MouseMoveDuringAPickTakesTheKeyboard) {
+  installgraphicswindow();
+  winslots[4] = WindowSlot{30, 40, 360, 240};
+  creategraphicswindow();
+  QWindow* w = findwindow("VORNIKA-Grafik");
+  ASSERT_NE(w, nullptr);
+  float box[6] = {-1, 1, -1, 1, -1, 1};
+  for (int k = 0; k < 6; ++k) currentview->box[k] = box[k];
+  fitview();
+
+  QWindow dialog;
+  dialog.setGeometry(420, 40, 200, 150);
+  dialog.show();
+  dialog.requestActivate();
+  ASSERT_TRUE(waitfor([&] { return QGuiApplication::focusWindow() == &dialog; }));
+
+  mouse(w, QEvent::MouseMove, 50, 50, Qt::NoButton, Qt::NoButton);  // no pick: stays
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(QGuiApplication::focusWindow(), &dialog);
+
+  pickmode = 2;
+  pickminus = 0;
+  mouse(w, QEvent::MouseMove, 60, 60, Qt::NoButton, Qt::NoButton);
+  ASSERT_TRUE(waitfor([&] { return QGuiApplication::focusWindow() == w; }));
+  QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+  QCoreApplication::sendEvent(QGuiApplication::focusWindow(), &minus);
+  EXPECT_EQ(pickminus, 1);
+  pickmode = 0;
+  pickminus = 0;
 }
 
 }  // namespace
