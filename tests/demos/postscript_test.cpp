@@ -22,6 +22,7 @@
 #include "cpprout/graphics/postscript.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
+#include "cpprout/graphics/windowcapture.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
@@ -175,6 +176,35 @@ TEST_F(PostscriptDemo, OneImageWithEveryPrimitiveOfTheStructurePlots) {
   // No display list was compiled while the output went to the file, the names were kept.
   EXPECT_GE(findnameslot("m_elem", 0), 0);
   EXPECT_TRUE(renders(path("one.ps")));
+}
+
+// The screen after a page keeps the picture it had, and the plot settings and the plot
+// dialog are those of that picture again, not of the plot sent to the page.
+TEST_F(PostscriptDemo, ScreenAndPlotDialogAgreeAfterAPage) {
+  loadandplot();
+  if (HasFatalFailure()) return;
+  replay("faces.dem", plotline(1, "1.00", 0, 0, 1, 1, 0));
+  const WindowPicture faces = capturewindow();
+  ASSERT_GT(faces.width, 0);
+  runcommand(10, 0, nullptr);  // the plot dialog, open beside the output
+  ASSERT_TRUE(plotstructcmd != nullptr && plotstructcmd->dialog);
+  platform::Dialog* plot = plotstructcmd->dialog.get();
+  EXPECT_EQ(plot->control(1042)->check(), 1);
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  postscriptcmd->filepath = path("back.ps");
+  d->control(1)->click();  // "Open file"
+  ASSERT_EQ(postscriptmode, 1);
+  plot->control(1041)->click();  // "Edges only" into the page
+  plot->control(1)->click();
+  EXPECT_EQ(plotparams.style, 0);
+  d->control(1892)->click();  // "Close file"
+  ASSERT_EQ(postscriptmode, 0);
+  EXPECT_EQ(plotparams.style, 1);
+  EXPECT_EQ(plot->control(1042)->check(), 1);
+  EXPECT_EQ(plot->control(1041)->check(), 0);
+  EXPECT_EQ(capturewindow().rgba, faces.rgba);
+  EXPECT_NE(readfile(path("back.ps")).find("showpage"), std::string::npos);
 }
 
 TEST_F(PostscriptDemo, SixImagesOnOneSheet) {

@@ -12,14 +12,15 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/geometry.h"
-#include "cpprout/framework/numlist.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/glsurface.h"
@@ -41,6 +42,32 @@ void showgraphicswindow(bool on) {
     glsurface->show();
   else
     glsurface->hide();
+}
+
+// Output to the page begins: the window is hidden and keeps its picture, and the plot
+// settings of that picture are kept with it.
+void topage() {
+  PostScriptOutput& o = graphicsstate.postscriptoutput;
+  if (postscriptmode == 0) {
+    o.screenparams = plotparams;
+    o.screenkept = 1;
+  }
+  postscriptmode = 1;
+  showgraphicswindow(false);
+}
+
+// Back to the screen: the window shows its picture again and the plot settings (and the
+// plot dialog) are those of that picture, not of the last plot into the page.
+void toscreen() {
+  PostScriptOutput& o = graphicsstate.postscriptoutput;
+  postscriptmode = 0;
+  if (o.screenkept) {
+    plotparams = std::move(o.screenparams);
+    o.screenparams = PlotParams{};
+    o.screenkept = 0;
+    fillplotstruct();
+  }
+  showgraphicswindow(true);
 }
 
 // The current time in UTC in the 24-character form "Sun Sep 16 01:03:52 1973" (English
@@ -227,8 +254,7 @@ void CmdPostscript::psprologue() {
   lastpscolour = -1;
   // Every refusal below leaves output mode: nothing is open to draw into.
   auto refuse = [this](int32_t message) {
-    postscriptmode = 0;
-    showgraphicswindow(true);
+    toscreen();
     psenable(0);
     warnid(message);
   };
@@ -326,8 +352,7 @@ void CmdPostscript::psprologue() {
 void CmdPostscript::pspage() {
   if (output == nullptr) return;
   psreadcontrols();
-  postscriptmode = 1;
-  showgraphicswindow(false);
+  topage();
   std::fputs("grestore\ngsave\n", output);
   // An image number outside the layout takes the nearest image that exists.
   imagenumber = std::clamp(imagenumber, 1, std::clamp(imagecount, 1, 6));
@@ -367,8 +392,7 @@ void CmdPostscript::psclose() {
   if (output == nullptr) return;
   endfile(*this);
   psenable(0);
-  postscriptmode = 0;
-  showgraphicswindow(true);
+  toscreen();
   if (runmode == 0) writejournalline(73, "_1 0 ");
 }
 
@@ -376,13 +400,11 @@ void CmdPostscript::psswitch() {
   if (output == nullptr) return;
   if (postscriptmode) {
     psenable(2);
-    postscriptmode = 0;
-    showgraphicswindow(true);
+    toscreen();
     setctltext(controls[kSwitch], languageflag ? "Reopen output" : "Einschalten");
   } else {
     psenable(3);
-    postscriptmode = 1;
-    showgraphicswindow(false);
+    topage();
     setctltext(controls[kSwitch], languageflag ? "No output" : "Ausschalten");
   }
 }

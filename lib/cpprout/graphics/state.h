@@ -103,6 +103,10 @@ struct PostScriptOutput {
   CommandPtr<CmdPostscript> postscriptcmd{};
   int32_t lastpscolour = -1;
   std::string psinterfacedir{};
+  // The plot settings of the screen picture while output goes to the page: the plots into
+  // the page change them, and the screen keeps the picture it had.
+  PlotParams screenparams{};
+  int32_t screenkept = 0;
   bool operator==(const PostScriptOutput&) const = default;
 };
 // The graphic texts and their command.
