@@ -147,6 +147,11 @@ bool waitcursorshown() { return waitcursorcount > 0; }
 void desktopsize(int32_t& width, int32_t& height) {
   width = height = 0;
   if (!QCoreApplication::instance()) return;
+  if (headless()) {
+    width = kHeadlessDesktopWidth;
+    height = kHeadlessDesktopHeight;
+    return;
+  }
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect r = screen->availableGeometry();

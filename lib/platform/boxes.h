@@ -49,7 +49,12 @@ int32_t beepcount();
 void setwaitcursor(bool on);
 bool waitcursorshown();
 
-// Size of the available screen area (screen less the desktop's panels), in pixels.
+// Size of the available screen area (screen less the desktop's panels), in pixels. A
+// headless run has no screen: it takes the reference desktop below, so that its windows,
+// and with them its pictures and pages, have the size they have on such a desktop
+// wherever the run happens.
+constexpr int32_t kHeadlessDesktopWidth = 1600;
+constexpr int32_t kHeadlessDesktopHeight = 1000;
 void desktopsize(int32_t& width, int32_t& height);
 
 // A filter of the file dialogs: pairs of (display text, pattern), e.g. ("All Files (*.*)", "*.*").

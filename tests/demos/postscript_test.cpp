@@ -3,6 +3,9 @@
 // must render with Ghostscript, and the print button runs the configured command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -43,6 +46,36 @@ bool renders(const std::string& p) {
   return std::system(cmd.c_str()) == 0;
 }
 
+
+// The filled polygons of a page ("n x y m x y l ... c fill") that are more than slivers
+// (a hundredth of the largest): a face seen edge-on may or may not cover a pixel of the
+// window, depending on its size, and shows nothing either way.
+int countfaces(const std::string& text) {
+  std::vector<double> areas;
+  std::size_t end = 0;
+  while ((end = text.find("c fill\n", end)) != std::string::npos) {
+    const std::size_t start = text.rfind(" n ", end);
+    std::vector<double> x, y;
+    std::size_t at = start + 3;
+    double a = 0, b = 0;
+    int used = 0;
+    while (at < end && std::sscanf(text.c_str() + at, "%lf %lf %*c%n", &a, &b, &used) == 2) {
+      x.push_back(a);
+      y.push_back(b);
+      at = text.find_first_not_of(" \n", at + static_cast<std::size_t>(used));
+    }
+    double area = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      const std::size_t j = (k + 1) % x.size();
+      area += x[k] * y[j] - x[j] * y[k];
+    }
+    areas.push_back(std::abs(area) / 2);
+    end += 7;
+  }
+  double largest = 0;
+  for (double a : areas) largest = std::max(largest, a);
+  return static_cast<int>(std::count_if(areas.begin(), areas.end(), [&](double a) { return a > largest / 100; }));
+}
 
 // Replayed plot lines: style, shrink, edge angle, line style, line width (a replayed width
 // below 2 counts as 2), colour mode, "Same picture", "Adjust scale".
@@ -306,7 +339,7 @@ TEST_F(PostscriptDemo, HiddenSurfaceOrderDrawsTheVisibleFaces) {
   d->control(1892)->click();
   EXPECT_EQ(countmessages("not available"), 0);
   const std::string text = readfile(path("hidden.ps"));
-  EXPECT_EQ(countof(text, "c fill\n"), 6) << text;
+  EXPECT_EQ(countfaces(text), 6) << text;
   EXPECT_TRUE(renders(path("hidden.ps")));
 }
 
