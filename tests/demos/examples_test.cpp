@@ -18,11 +18,15 @@
 #include <vector>
 
 #include "cpprout/framework/journal.h"
+#include "cpprout/graphics/services.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/windowcapture.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "mfcrout/glwindow.h"
 
 namespace fs = std::filesystem;
 
@@ -164,6 +168,43 @@ TEST_F(Examples, DemosReplayWithoutFailures) {
   EXPECT_TRUE(fs::exists(scratch + "/tour.ps"));
   EXPECT_FALSE(fs::exists(copy + "/tour.ps"));
   EXPECT_TRUE(fs::exists(copy + "/nastranplate.dat"));  // "./" names are beside the demo
+}
+
+// The pixels of the picture that are not background.
+int64_t drawnpixels(const WindowPicture& p) {
+  int64_t n = 0;
+  for (std::size_t k = 0; k + 3 < p.rgba.size(); k += 4)
+    if (p.rgba[k] != colourtable[backgroundcolour][0] || p.rgba[k + 1] != colourtable[backgroundcolour][1] ||
+        p.rgba[k + 2] != colourtable[backgroundcolour][2])
+      ++n;
+  return n;
+}
+
+// Every example shows what it speaks of: at its end the graphics window holds a picture of
+// the structure, not just the axis triad (a thousandth of the window at least: the triad alone is a
+// fifth of that).
+TEST_F(Examples, DemosEndWithAPicture) {
+  destroygraphicswindow();
+  installgraphicshooks();
+  installgraphicswindow();
+  creategraphicswindow();
+  const fs::path before = fs::current_path();
+  const std::string copy = scratch + "/examples";
+  fs::copy(kExamples, copy);
+  fs::current_path(scratch);
+  std::vector<std::string> demos;
+  for (const auto& f : fs::directory_iterator(copy))
+    if (f.path().extension() == ".dem") demos.push_back(f.path().string());
+  std::sort(demos.begin(), demos.end());
+  for (const std::string& demo : demos) {
+    SCOPED_TRACE(demo);
+    play(demo);
+    const WindowPicture p = capturewindow();
+    EXPECT_GT(p.width, 0);
+    EXPECT_GT(drawnpixels(p), int64_t(p.width) * p.height / 1000);
+  }
+  fs::current_path(before);
+  destroygraphicswindow();
 }
 
 // The tour as the README runs it, headless, in a folder of its own: status 0, no error, the

@@ -83,7 +83,7 @@ TEST_F(IdDemos, InformationListsThePlate) {
 TEST_F(IdDemos, LayerTurnsTheNumbersOffAndOn) {
   playexample("layers.dem", {"plate.fes"});
   ASSERT_NE(glnames[1].name[0], '\0');
-  EXPECT_EQ(glnames[1].state, 1);  // off after the last line
+  EXPECT_EQ(glnames[1].state, 0);  // off, then on again
   EXPECT_EQ(glnames[0].state, 0);
 }
 
