@@ -35,6 +35,13 @@ void refuse(int32_t id, int32_t a, int32_t b) {
   noterunfailure(text);
 }
 
+void hint(int32_t id, int32_t a, int32_t b) {
+  const std::string text = messagetextf(id, a, b);
+  if (text.empty()) return;
+  msgtext(text.c_str());
+  noterunhint(text);
+}
+
 void refuseunreadable(const char* line) { reportfailure(65011, quoted(line)); }
 void refusetoolong(const char* line) { reportfailure(65010, quoted(line)); }
 
