@@ -265,7 +265,11 @@ bool CmdSmooth::undoreplayed() {
 
 void CmdSmooth::surfacechosen(int32_t id) {
   const int32_t k = id - 1222;
-  if (k >= 0 && k < 7) setctltext(paramlabel, kParamLabels[k]);
+  if (k < 0 || k >= 7) return;
+  // The radios stand in five group boxes: one of them checked unchecks the others.
+  setchecks(surfaceradios, 7, 0);
+  setctlcheck(surfaceradios[k], 1);
+  setctltext(paramlabel, kParamLabels[k]);
 }
 
 void CmdSmooth::cone() {
