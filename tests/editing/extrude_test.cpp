@@ -12,7 +12,7 @@
 
 #include "cpprout/editing/extrude.h"
 #include "cpprout/model/coorsys.h"
-#include "editing/solids.h"
+#include "support/solids.h"
 #include "meshfixture.h"
 
 namespace {

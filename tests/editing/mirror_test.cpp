@@ -11,7 +11,7 @@
 #include "cpprout/editing/mirror.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
-#include "editing/solids.h"
+#include "support/solids.h"
 #include "meshfixture.h"
 #include "support/meshfixtures.h"
 

@@ -10,7 +10,7 @@
 #include "cpprout/editing/tranlate.h"
 #include "cpprout/framework/dispatcher.h"
 #include "editing/editfixture.h"
-#include "editing/solids.h"
+#include "support/solids.h"
 #include "support/demohelpers.h"
 
 namespace {

@@ -136,7 +136,14 @@ void appendpending(int32_t type, Pending& p, int32_t merge, std::vector<int32_t>
   a.merge = merge;
   a.renumber = 1;
   a.nodemap = nodemap ? nodemap->data() : nullptr;
+  // The append gives every node the ID of its position: the loads go with their nodes.
+  StructureContainer& s = structbytype(type);
+  const std::vector<int32_t> oldids = copynodeids(s);
+  const int32_t oldcount = s.nodecount;
   appendstructure(a);
+  std::vector<int32_t> from(static_cast<size_t>(s.nodecount) + 1, 0);
+  for (int32_t k = 1; k <= oldcount; ++k) from[k] = k;
+  resetnodeids(s, oldids, oldcount, from.data());
 }
 
 // Deselects the selected elements of types outside the allowed ones; 1 when any was.

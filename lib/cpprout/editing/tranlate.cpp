@@ -176,7 +176,8 @@ void CmdTranlate::prepare() {
   StructureContainer& s = structbytype(type);
   startelems = s.hasrows() ? s.elemcount : 0;
   startnodes = s.hasrows() ? s.nodecount : 0;
-  if (plotparams.structtype != type) {
+  // A replayed line states every setting itself: only the user is told to plot first.
+  if (plotparams.structtype != type && runmode == 0) {
     warnid(63524);
     return;
   }
