@@ -28,7 +28,6 @@ constexpr int32_t kHelpId = 262;
 constexpr int32_t kBeam = 20;
 constexpr int32_t kWideRow = 9;  // words of a row with both eccentricity nodes
 
-int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
 
 // Node entry w of row when it names a node of s, else 0.
 int32_t beamnode(const StructureContainer& s, const int32_t* row, int32_t w) {
@@ -179,7 +178,7 @@ int32_t CmdDefbeam::run(const char* line, int32_t show) {
 }
 
 void CmdDefbeam::init() {
-  const StructureContainer& s = structbytype(currenttype());
+  const StructureContainer& s = structbytype(currentedittype());
   highestid = 0;
   for (int32_t v = 1; v <= s.nodecount && v < static_cast<int32_t>(s.nodeids.size()); ++v)
     highestid = std::max(highestid, s.nodeids[v]);
@@ -218,7 +217,7 @@ void CmdDefbeam::apply() {
   }
   readcontrols();
   if (nodes.mode[0] == 3 && nodes.mode[1] == 3 && nodes.mode[2] == 3) return;
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   // A node number that names no node is refused before anything is written or stored.
   if (const int32_t k = missingbeamnode(structbytype(type), nodes)) {
     refuse(63426, nodes.node[k - 1]);
@@ -247,7 +246,7 @@ void CmdDefbeam::apply() {
 void CmdDefbeam::plot() {
   readcontrols();
   if (journalstate == 1) writejournalline(kDefbeamCode, "$p ");
-  const StructureContainer& s = structbytype(currenttype());
+  const StructureContainer& s = structbytype(currentedittype());
   const BeamSegments segments = beamsegments(s, node13 != 0);
   if (superimpose) {
     ++plotcounter;
@@ -270,7 +269,7 @@ void CmdDefbeam::plot() {
 void CmdDefbeam::graphically(int32_t k) {
   if (runmode != 0 || k < 0 || k > 2) return;
   pickflag = 1;
-  const int32_t n = pickedcount(picknode(currenttype()));
+  const int32_t n = pickedcount(picknode(currentedittype()));
   pickflag = 0;
   if (n < 1) return;
   readcontrols();
@@ -289,7 +288,7 @@ void CmdDefbeam::selection(int32_t id) {
   g.groupedit = groupedit;
   g.countlabel = countlabel;
   if (!isselectionbutton(g, id)) return;
-  selectiongroupbutton(g, id, currenttype(), currenttype(), dialog.get(), this, &pickflag);
+  selectiongroupbutton(g, id, currentedittype(), currentedittype(), dialog.get(), this, &pickflag);
 }
 
 void CmdDefbeam::help() { showhelp(kHelpId); }

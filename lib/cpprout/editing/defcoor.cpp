@@ -29,7 +29,6 @@ constexpr int32_t kTemplate = 156;
 constexpr int32_t kHelpId = 1239;
 constexpr int32_t kLargestNumber = 99998;
 
-int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
 
 int32_t definedsystems() {
   int32_t n = 0;
@@ -284,14 +283,14 @@ void CmdDefcoor::plot() {
 void CmdDefcoor::graphically(int32_t k) {
   if (runmode != 0 || k < 0 || k > 2) return;
   pickflag = 1;
-  points[k] = picknodeid(currenttype());
+  points[k] = picknodeid(currentedittype());
   pickflag = 0;
   setctltext(pointedits[k], points[k].c_str());
 }
 
 void CmdDefcoor::nodeselection(int32_t id) {
   if (runmode != 0) return;
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   int32_t n = 0;
   if (id == 1323) {
     n = asknodeselection(dialog.get(), type);

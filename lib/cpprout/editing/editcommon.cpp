@@ -5,6 +5,8 @@
 
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 
 namespace {
@@ -68,3 +70,7 @@ std::string trimmed(const std::string& text) {
   const size_t b = text.find_last_not_of(" \t\r\n");
   return text.substr(a, b - a + 1);
 }
+
+int32_t currentedittype() { return currentstructtype == 2 ? 2 : 1; }
+
+bool plottedtype(int32_t type) { return plotparams.structtype == type && !plotparams.plotted.empty(); }

@@ -27,3 +27,9 @@ int32_t boundedjournaltext(const char* line, int32_t n, size_t maxlength, std::s
 int32_t nextelementid(const StructureContainer& s);
 // Removes leading and trailing blanks.
 std::string trimmed(const std::string& text);
+
+// The structure the dialog commands work on: 2 the FE structure when it is the current
+// one, else 1 the macro structure.
+int32_t currentedittype();
+// Whether the picture shows the structure of type.
+bool plottedtype(int32_t type);

@@ -32,8 +32,6 @@ constexpr int32_t kMirroingCode = 27;
 constexpr int32_t kTemplate = 263;
 constexpr int32_t kHelpId = 263;
 
-int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
-bool plotted(int32_t type) { return plotparams.structtype == type && !plotparams.plotted.empty(); }
 }  // namespace
 
 CmdMirroing::CmdMirroing() = default;
@@ -54,7 +52,7 @@ int32_t CmdMirroing::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Spiegeln: Strukturteile an Ebenen spiegeln", "Mirroing: Mirror parts of structure on planes", show,
               dialogwindow());
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
   if (journalaction(line) == 'u') {
     if (!kept || kept->type != type || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
@@ -100,7 +98,7 @@ void CmdMirroing::prepare() {
     std::fill(flags, flags + currentstruct->elemcount + 1, 0);
     writectlint(countlabel, 0);
   }
-  const StructureContainer& s = structbytype(currenttype());
+  const StructureContainer& s = structbytype(currentedittype());
   startelems = s.hasrows() ? s.elemcount : 0;
   startnodes = s.hasrows() ? s.nodecount : 0;
   writecontrols();
@@ -115,7 +113,7 @@ void CmdMirroing::writecontrols() {
   setctlcheck(groupradios[std::clamp(groupmode, 0, 2)], 1);
   setctlint(incrementedit, groupincrement);
   setctlint(groupvalueedit, groupvalue);
-  const StructureContainer& s = structbytype(currenttype());
+  const StructureContainer& s = structbytype(currentedittype());
   enablectl(undobutton, s.hasrows() && s.elemcount > startelems ? 1 : 0);
 }
 
@@ -136,7 +134,7 @@ void CmdMirroing::apply() {
   }
   accept();
   readcontrols();
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
   if (!s.hasrows()) return;
   if (countselected(s) == 0) {
@@ -163,7 +161,7 @@ void CmdMirroing::apply() {
   dropelementcentres();
   int32_t* flags = elementflags(s);
   for (int32_t e = startelems + 1; e <= s.elemcount; ++e) flags[e] = 1;
-  if (plotted(type)) boxselected(s);
+  if (plottedtype(type)) boxselected(s);
   plotnewelems(type, 0, nullptr);
   if (runmode == 0) {
     std::fill(flags, flags + s.elemcount + 1, 0);
@@ -183,18 +181,18 @@ void CmdMirroing::apply() {
 }
 
 void CmdMirroing::accept() {
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
   if (!s.hasrows() || s.elemcount <= startelems) return;
   startelems = s.elemcount;
   startnodes = s.nodecount;
   deletelists("elem_neu", 1, 0);
-  if (plotted(type)) reselectandplot(type, 0);
+  if (plottedtype(type)) reselectandplot(type, 0);
   enablectl(undobutton, 0);
 }
 
 void CmdMirroing::undo() {
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
   enablectl(undobutton, 0);
   if (!s.hasrows() || s.elemcount <= startelems) return;
@@ -205,7 +203,7 @@ void CmdMirroing::undo() {
   freesurfacedata();
   dropelementcentres();
   deletelists("elem_neu", 1, 1);
-  if (plotted(type)) reselectandplot(type, 0);
+  if (plottedtype(type)) reselectandplot(type, 0);
 }
 
 void CmdMirroing::graphically() {
@@ -215,7 +213,7 @@ void CmdMirroing::graphically() {
   msgid(63527);
   int32_t picked[3] = {};
   pickflag = 1;
-  const int32_t n = pickedcount(picknodes(currenttype(), picked, 3, nullptr));
+  const int32_t n = pickedcount(picknodes(currentedittype(), picked, 3, nullptr));
   pickflag = 0;
   if (n < 3) return;
   char text[48];
@@ -234,7 +232,7 @@ void CmdMirroing::selection(int32_t id) {
   g.countlabel = countlabel;
   if (!isselectionbutton(g, id)) return;
   if (id != g.show) accept();
-  selectiongroupbutton(g, id, currenttype(), currenttype(), dialog.get(), this, &pickflag);
+  selectiongroupbutton(g, id, currentedittype(), currentedittype(), dialog.get(), this, &pickflag);
 }
 
 void CmdMirroing::help() { showhelp(kHelpId); }

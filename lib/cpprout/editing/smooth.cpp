@@ -36,8 +36,6 @@ constexpr int32_t kHelpId = 1336;
 constexpr int32_t kListedMost = 50;  // numbers of a "_4" group read back
 const char* const kParamLabels[7] = {"x =", "y =", "z =", "r =", "r =", "r =", "n1,n2 ="};
 
-int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
-bool plotted(int32_t type) { return plotparams.structtype == type && !plotparams.plotted.empty(); }
 
 // The 1-based indices whose flag is above 0, among 1..count.
 std::vector<int32_t> flaggedindices(const int32_t* flags, int32_t count) {
@@ -84,7 +82,7 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
     maxdistance = md;
     params = text;
     nodeset = set;
-    StructureContainer& s = structbytype(currenttype());
+    StructureContainer& s = structbytype(currentedittype());
     int32_t listed[kListedMost] = {};
     const int32_t n = journalints(line, 4, listed, kListedMost);
     if (n >= 1 && s.hasrows()) {
@@ -96,14 +94,14 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
     }
     // An Apply that added to the move before it starts from that move's copy.
     const bool adding = journalvalues(line, 5, adds) == 1 && adds == 0;
-    if (adding && replaytype == currenttype() && replaycopy.size() == 3 * (static_cast<size_t>(s.nodecount) + 1))
+    if (adding && replaytype == currentedittype() && replaycopy.size() == 3 * (static_cast<size_t>(s.nodecount) + 1))
       coordcopy = std::move(replaycopy);
     replaycopy.clear();
     if (show) writecontrols();
     apply();
     if (!coordcopy.empty()) {
       replaycopy = coordcopy;
-      replaytype = currenttype();
+      replaytype = currentedittype();
     }
   }
   accept();
@@ -165,7 +163,7 @@ void CmdSmooth::apply() {
     return;
   }
   readcontrols();
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
   if (!s.hasrows()) return;
   if (nodeset == 1) selectnodesofelements(s);
@@ -211,7 +209,7 @@ void CmdSmooth::apply() {
 
 void CmdSmooth::journal(bool adds) {
   if (runmode != 0 || journalstate != 1) return;
-  StructureContainer& s = structbytype(currenttype());
+  StructureContainer& s = structbytype(currentedittype());
   std::vector<char> list(params.begin(), params.end());
   list.push_back('\0');
   normalizelist(list.data());
@@ -232,8 +230,8 @@ void CmdSmooth::accept() {
   if (coordcopy.empty()) return;
   coordcopy.clear();
   deletelists("m_temp", 1, 0);
-  const int32_t type = currenttype();
-  if (plotted(type)) reselectandplot(type, 0);
+  const int32_t type = currentedittype();
+  if (plottedtype(type)) reselectandplot(type, 0);
   enablectl(undobutton, 0);
 }
 
@@ -242,7 +240,7 @@ void CmdSmooth::undo() {
   deletelists("m_temp", 1, 1);
   if (coordcopy.empty()) return;
   if (runmode == 0 && journalstate == 1) writejournalline(kSmoothCode, "$u ");
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
   std::copy(coordcopy.begin(), coordcopy.begin() + static_cast<std::ptrdiff_t>(std::min(coordcopy.size(), s.coords.size())),
             s.coords.begin());
@@ -250,12 +248,12 @@ void CmdSmooth::undo() {
   s.saved = 0;
   freesurfacedata();
   dropelementcentres();
-  if (plotted(type)) reselectandplot(type, 0);
+  if (plottedtype(type)) reselectandplot(type, 0);
 }
 
 bool CmdSmooth::undoreplayed() {
-  const StructureContainer& s = structbytype(currenttype());
-  if (replaycopy.empty() || replaytype != currenttype() || replaycopy.size() != 3 * (static_cast<size_t>(s.nodecount) + 1))
+  const StructureContainer& s = structbytype(currentedittype());
+  if (replaycopy.empty() || replaytype != currentedittype() || replaycopy.size() != 3 * (static_cast<size_t>(s.nodecount) + 1))
     return false;
   coordcopy = std::move(replaycopy);
   replaycopy.clear();
@@ -279,7 +277,7 @@ void CmdSmooth::cone() {
   msgid(63570);
   int32_t picked[2] = {};
   pickflag = 1;
-  const int32_t n = pickedcount(picknodes(currenttype(), picked, 2, nullptr));
+  const int32_t n = pickedcount(picknodes(currentedittype(), picked, 2, nullptr));
   pickflag = 0;
   if (n < 2) return;
   params = std::to_string(picked[0]) + " " + std::to_string(picked[1]);
@@ -290,7 +288,7 @@ void CmdSmooth::cone() {
 
 void CmdSmooth::selection(int32_t id) {
   if (runmode != 0 || pickflag) return;
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   if (id == 1767) {
     highlightnodeselection(type);
     return;

@@ -39,8 +39,6 @@ constexpr int32_t kGroupIds[3] = {1291, 1079, 1347};
 constexpr int32_t kTargetIds[2] = {1754, 1755};
 const char* const kAxisVectors[3] = {"1 0 0", "0 1 0", "0 0 1"};
 
-int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
-bool plotted(int32_t type) { return plotparams.structtype == type && !plotparams.plotted.empty(); }
 
 std::string journallist(const std::string& text) {
   std::vector<char> buf(text.begin(), text.end());
@@ -83,7 +81,7 @@ int32_t tranlate(const char* line, int32_t show) {
 
 ExtrudeSettings CmdTranlate::settings() const {
   ExtrudeSettings st;
-  st.type = currenttype();
+  st.type = currentedittype();
   st.distances = distances;
   st.first = first;
   st.vector = vector;
@@ -110,8 +108,8 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
   beginreplay("3D-Erw/Translation: Volumenelemente erzeugen, Translation", "Create body elements or translate elements",
               show, dialogwindow());
   if (journalaction(line) == 'u') {
-    StructureContainer& s = structbytype(currenttype());
-    if (!kept || kept->type != currenttype() || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
+    StructureContainer& s = structbytype(currentedittype());
+    if (!kept || kept->type != currentedittype() || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
       refuseunreadable(line);
     } else {
       s = std::move(kept->structure);
@@ -157,7 +155,7 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
   if (currentstruct != nullptr) writectlint(elemlabel, countselected(*currentstruct));
   execute();
   // What an Undo would work on, before accepting makes the result final.
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   const StructureContainer& s = structbytype(type);
   if (s.hasrows() && (s.elemcount > startelems || !coordcopy.empty()))
     replayundo = ReplayUndo{s, coordcopy, type, startelems, startnodes};
@@ -172,7 +170,7 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
 }
 
 void CmdTranlate::prepare() {
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
   startelems = s.hasrows() ? s.elemcount : 0;
   startnodes = s.hasrows() ? s.nodecount : 0;
@@ -239,7 +237,7 @@ void CmdTranlate::writecontrols() {
   checkradio(targetradios, 2, target);
   enablegroups();
   if (currentstruct != nullptr) writectlint(elemlabel, countselected(*currentstruct));
-  const StructureContainer& s = structbytype(currenttype());
+  const StructureContainer& s = structbytype(currentedittype());
   enablectl(undobutton, s.hasrows() && (s.elemcount > startelems || !coordcopy.empty()) ? 1 : 0);
 }
 
@@ -317,7 +315,7 @@ void CmdTranlate::journal() {
 }
 
 void CmdTranlate::execute() {
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
   deletelists("m_temp", 1, 0);
   startelems = s.hasrows() ? s.elemcount : 0;
@@ -394,7 +392,7 @@ void CmdTranlate::execute() {
 }
 
 void CmdTranlate::accept() {
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
   if (!s.hasrows() || (s.elemcount <= startelems && coordcopy.empty())) return;
   coordcopy.clear();
@@ -402,13 +400,13 @@ void CmdTranlate::accept() {
   startelems = s.elemcount;
   startnodes = s.nodecount;
   deletelistsprefix("elem_neu", 1, 0);
-  if (plotted(type)) reselectandplot(type, 0);
+  if (plottedtype(type)) reselectandplot(type, 0);
   enablectl(undobutton, 0);
   clearselections();
 }
 
 void CmdTranlate::undo() {
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
   enablectl(undobutton, 0);
   if (!s.hasrows() || (s.elemcount <= startelems && coordcopy.empty())) return;
@@ -428,13 +426,13 @@ void CmdTranlate::undo() {
   freesurfacedata();
   dropelementcentres();
   deletelists("elem_neu", 1, 1);
-  if (moved && plotted(type)) reselectandplot(type, 0);
+  if (moved && plottedtype(type)) reselectandplot(type, 0);
   clearselections();
 }
 
 void CmdTranlate::selection(int32_t id) {
   if (runmode != 0 || pickflag) return;
-  const int32_t type = currenttype();
+  const int32_t type = currentedittype();
   if (id == 1759) {
     highlightnodeselection(type);
     return;
