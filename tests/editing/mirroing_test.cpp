@@ -1,6 +1,6 @@
-// Mirroring through the dialog and its journal lines: the pending images and their Undo,
-// the plane through three nodes from a line, refusals that write nothing, and a recorded
-// session replayed to the same file.
+// Mirroring through the dialog and its journal lines: the pending images and their Undo
+// (also after two Applies), the plane through three nodes from a line, refusals that write
+// nothing, and a recorded session replayed to the same file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +45,28 @@ TEST_F(Mirroing, ImagesArePendingUntilUndone) {
   EXPECT_EQ(festruct.nodeids[9], 9);
   EXPECT_FALSE(d->control(1833)->isenabled());
   click(d, 2);
+}
+
+// Two Applies in a row: the second accepts the first, so Undo takes back only the second
+// images and leaves the structure as the first made it.
+TEST_F(Mirroing, UndoAfterTwoAppliesKeepsTheFirst) {
+  platform::Dialog* d = open();
+  ASSERT_NE(d, nullptr);
+  click(d, 1022);
+  click(d, 1222);
+  settextof(d, 1413, "0");
+  click(d, 1);
+  ASSERT_EQ(festruct.elemcount, 8);
+  const Contents first = contents(festruct);
+  click(d, 1022);
+  click(d, 1223);
+  settextof(d, 1414, "0");
+  click(d, 1);
+  EXPECT_EQ(festruct.elemcount, 16);
+  click(d, 1833);
+  EXPECT_EQ(contents(festruct), first);
+  click(d, 2);
+  EXPECT_EQ(contents(festruct), first);
 }
 
 // A line with the plane through nodes 1, 3 and 7, the plate's own plane: every image lies

@@ -1,7 +1,7 @@
 // The 3D extension and translation through the dialog and its journal lines: a move that
-// replaces its sources and merges on accept, the axis directions, moving only nodes with
-// its Undo, lines without the system group, the extension refused for CS1->CS2, OK while a
-// pick runs, and a recorded session replayed to the same file.
+// replaces its sources and merges on accept, Undo after two runs, the axis directions,
+// moving only nodes with its Undo, lines without the system group, the extension refused
+// for CS1->CS2, OK while a pick runs, and a recorded session replayed to the same file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,6 +93,28 @@ TEST_F(Tranlate, OnlyNodesAndTheirUndo) {
   click(d, 1833);
   EXPECT_EQ(festruct.coords, start);
   click(d, 2);
+}
+
+// Two OKs in a row: the second accepts the first, so Undo takes back only the second and
+// leaves the structure as the first made it.
+TEST_F(Tranlate, UndoAfterTwoRunsKeepsTheFirst) {
+  plate(2, 1);
+  platform::Dialog* d = open();
+  click(d, 1022);
+  settextof(d, 1657, "1");
+  settextof(d, 1659, "0 0 1");
+  click(d, 1);
+  ASSERT_EQ(festruct.elemcount, 4);
+  const Contents first = contents(festruct);
+  group(d, "1");
+  settextof(d, 1657, "1");
+  settextof(d, 1659, "1 0 0");
+  click(d, 1);
+  EXPECT_GT(festruct.elemcount, 4);
+  click(d, 1833);
+  EXPECT_EQ(contents(festruct), first);
+  click(d, 2);
+  EXPECT_EQ(contents(festruct), first);
 }
 
 // A line without "_4" whose direction is 3 runs with direction 2; the extension with
