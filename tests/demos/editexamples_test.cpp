@@ -3,19 +3,25 @@
 // writes the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cpprout/framework/journal.h"
+#include "cpprout/model/coorsys.h"
+#include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
 #include "support/files.h"
+#include "support/solids.h"
 
 namespace fs = std::filesystem;
 
@@ -23,10 +29,13 @@ namespace {
 
 class EditExamples : public AppFixture {
  protected:
-  // Copies the demo and the plate into the scratch folder, plays the demo twice and
+  // Copies the demo and its inputs (the plate) into the scratch folder, plays the demo twice and
   // returns the bytes of each saved file (the same both times).
-  void playexample(const std::string& demo, const std::vector<std::string>& saved) {
-    for (const std::string& f : {std::string("plate.fes"), demo})
+  void playexample(const std::string& demo, const std::vector<std::string>& saved,
+                   const std::vector<std::string>& inputs = {"plate.fes"}) {
+    std::vector<std::string> copied = inputs;
+    copied.push_back(demo);
+    for (const std::string& f : copied)
       fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/" + f, scratch + "/" + f,
                     fs::copy_options::overwrite_existing);
     std::vector<std::string> first;
@@ -157,6 +166,117 @@ TEST_F(EditExamples, RefinementStaysConforming) {
       EXPECT_TRUE(border) << edge.first << "-" << edge.second;
     }
   }
+}
+
+// A cylindrical system along the x axis, and every node of the quarter cylinder (radius
+// 2) moved to radius 10 about it at its own angle; the two shifts before were taken back.
+TEST_F(EditExamples, NodesOnACylinderOfALocalSystem) {
+  playexample("coorsys.dem", {"shell_r10.fes"}, {"shell.fes"});
+  readback(2, "shell.fes");
+  const StructureContainer shell = festruct;
+  clearcoorsystab();
+  readback(2, "shell_r10.fes");
+  const int32_t slot = coorsysslot(10);
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(coorsystab.sys[slot].kind, 2);
+  ASSERT_EQ(festruct.nodecount, shell.nodecount);
+  for (int32_t n = 1; n <= festruct.nodecount; ++n) {
+    const float* p = festruct.coord(n);
+    const float* q = shell.coord(n);
+    EXPECT_NEAR(std::hypot(p[1], p[2]), 10.0, 1e-4) << n;
+    EXPECT_NEAR(std::atan2(p[2], p[1]), std::atan2(q[2], q[1]), 1e-5) << n;
+    EXPECT_FLOAT_EQ(p[0], q[0]) << n;
+  }
+}
+
+// Both beams of the frame carry the new node (0,0,1) as their third node; the first has
+// the eccentricity node (0,0.5,0) at its left end; the rows are 9 words wide.
+TEST_F(EditExamples, BeamNodesOnAFrame) {
+  playexample("beam.dem", {"frame.fes"});
+  readback(2, "frame.fes");
+  const StructureContainer& s = festruct;
+  ASSERT_EQ(s.rowwidth, 9);
+  std::map<int32_t, const int32_t*> beams;
+  for (int32_t e = 1; e <= s.elemcount; ++e)
+    if (s.row(e)[1] == 20) beams[s.row(e)[0]] = s.row(e);
+  ASSERT_EQ(beams.size(), 2u);
+  for (const auto& [id, r] : beams) {
+    ASSERT_GE(r[6], 1) << id;
+    EXPECT_EQ(node(s, r[6]), (std::vector<float>{0, 0, 1})) << id;
+    EXPECT_EQ(r[8], 0) << id;
+  }
+  ASSERT_GE(beams[11][7], 1);
+  EXPECT_EQ(node(s, beams[11][7]), (std::vector<float>{0, 0.5f, 0}));
+  EXPECT_EQ(beams[12][7], 0);
+}
+
+// The plate swept through "1,2": eight hexahedra on one column of nodes per plate node,
+// the levels at 1 and 3, all of positive volume, together the plate's area times 3. Their
+// images at x = 0 double them, share the nodes on the plane and keep positive volumes.
+TEST_F(EditExamples, PlateExtrudedAndMirrored) {
+  playexample("extrude.dem", {"plate_hexa.fes", "plate_mirrored.fes"});
+  for (const char* file : {"plate_hexa.fes", "plate_mirrored.fes"}) {
+    SCOPED_TRACE(file);
+    readback(2, file);
+    const StructureContainer& s = festruct;
+    const bool mirrored = std::string(file) == "plate_mirrored.fes";
+    EXPECT_EQ(s.nodecount, mirrored ? 45 : 27);
+    int32_t hexas = 0, quads = 0;
+    double volume = 0;
+    for (int32_t e = 1; e <= s.elemcount; ++e) {
+      const int32_t* r = s.row(e);
+      if (r[1] == 40) ++quads;
+      if (r[1] != 80) continue;
+      ++hexas;
+      const double v = solidvolume(s, r);
+      EXPECT_GT(v, 0) << e;
+      volume += v;
+      std::set<float> levels;
+      for (int32_t k = 0; k < 8; ++k) levels.insert(s.coord(r[4 + k])[2]);
+      EXPECT_TRUE(levels == std::set<float>({0, 1}) || levels == std::set<float>({1, 3})) << e;
+    }
+    EXPECT_EQ(quads, 4);
+    EXPECT_EQ(hexas, mirrored ? 16 : 8);
+    EXPECT_NEAR(volume, (mirrored ? 2 : 1) * 100.0 * 80.0 * 3.0, 1e-2);
+    for (int32_t n = 1; n <= s.nodecount; ++n) EXPECT_EQ(s.nodeids[n], n);
+  }
+}
+
+// Three copies of element 1 at z = 10, 12 and 15; element 2 moved 50 along x, sharing its
+// upper left node with element 4 again.
+TEST_F(EditExamples, CopiesAndAMove) {
+  playexample("translate.dem", {"plate_copies.fes"});
+  readback(2, "plate_copies.fes");
+  const StructureContainer& s = festruct;
+  ASSERT_EQ(s.elemcount, 7);
+  EXPECT_EQ(s.nodecount, 23);
+  std::multiset<float> copies;
+  const int32_t* moved = nullptr;
+  const int32_t* upperright = nullptr;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* r = s.row(e);
+    std::set<float> zs, xs;
+    for (int32_t k = 0; k < 4; ++k) {
+      zs.insert(s.coord(r[4 + k])[2]);
+      xs.insert(s.coord(r[4 + k])[0]);
+    }
+    ASSERT_EQ(zs.size(), 1u) << e;
+    if (*zs.begin() > 0) {
+      copies.insert(*zs.begin());
+      EXPECT_EQ(xs, (std::set<float>{0, 50})) << e;
+    } else if (*xs.rbegin() == 150) {
+      moved = r;
+    } else if (*xs.begin() == 50 && s.coord(r[4])[1] >= 40) {
+      upperright = r;
+    }
+  }
+  EXPECT_EQ(copies, (std::multiset<float>{10, 12, 15}));
+  ASSERT_NE(moved, nullptr);
+  ASSERT_NE(upperright, nullptr);
+  std::set<int32_t> a(moved + 4, moved + 8), b(upperright + 4, upperright + 8), shared;
+  std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(shared, shared.end()));
+  ASSERT_EQ(shared.size(), 1u);
+  EXPECT_EQ(node(s, *shared.begin()), (std::vector<float>{100, 40, 0}));
 }
 
 }  // namespace

@@ -14,7 +14,12 @@
 #include "application.h"
 #include "cpprout/editing/comprim.h"
 #include "cpprout/editing/defnode.h"
+#include "cpprout/editing/defbeam.h"
+#include "cpprout/editing/defcoor.h"
 #include "cpprout/editing/deleteelem.h"
+#include "cpprout/editing/mirroing.h"
+#include "cpprout/editing/smooth.h"
+#include "cpprout/editing/tranlate.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/exchange/cmdgetautocad.h"
 #include "cpprout/exchange/loadascii.h"
@@ -141,6 +146,11 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"comprim command", kEditing, [] { ensurecommand(comprimcmd); }},
       {"deletion command", kEditing, [] { ensurecommand(deleteelemcmd); }},
       {"node definition command", kEditing, [] { ensurecommand(defnodecmd); }},
+      {"coordinate-system command", kEditing, [] { ensurecommand(defcoorcmd); }},
+      {"beam-node command", kEditing, [] { ensurecommand(defbeamcmd); }},
+      {"surface-shift command", kEditing, [] { ensurecommand(smoothcmd); }},
+      {"translation command", kEditing, [] { ensurecommand(tranlatecmd); }},
+      {"mirroring command", kEditing, [] { ensurecommand(mirroingcmd); }},
       {"material", kLoads, [] { materialtab[99] = std::make_unique<MaterialRecord>(); }},
       {"element load list", kLoads, [] { elemloadtab.idlists.emplace_back(); }},
       {"node-load command", kLoads, [] { ensurecommand(nodeloadscmd); }},

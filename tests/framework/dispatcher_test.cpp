@@ -144,11 +144,17 @@ TEST_F(Dispatcher, PreparesTheStateCommandsNeed) {
 }
 
 TEST_F(Dispatcher, CommandsThatAreNotBuiltSaySo) {
-  // Any command still without a handler that may run without elements.
+  // Any command still without a handler; one that needs elements gets a structure with one.
   const CommandRecord* unbuilt = nullptr;
   for (const CommandRecord& r : commandtable)
-    if (r.code != 0 && r.handler == nullptr && r.has(kWithoutElements) && unbuilt == nullptr) unbuilt = &r;
+    if (r.code != 0 && r.handler == nullptr && unbuilt == nullptr) unbuilt = &r;
   if (unbuilt == nullptr) GTEST_SKIP() << "every command is built";
+  if (!unbuilt->has(kWithoutElements)) {
+    createstruct(10, 8, 10, 1);
+    macrostruct.elemcount = 1;
+    currentstruct = &macrostruct;
+    currentstructtype = 1;
+  }
   runcommand(unbuilt->code, 0, nullptr);
   EXPECT_EQ(capture.messages(),
             std::vector<std::string>{std::string("Command ") + unbuilt->keyword + " is not available yet"});

@@ -5,6 +5,8 @@
 
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 
 namespace {
@@ -35,6 +37,13 @@ void refuse(int32_t id, int32_t a, int32_t b) {
   noterunfailure(text);
 }
 
+void hint(int32_t id, int32_t a, int32_t b) {
+  const std::string text = messagetextf(id, a, b);
+  if (text.empty()) return;
+  msgtext(text.c_str());
+  noterunhint(text);
+}
+
 void refuseunreadable(const char* line) { reportfailure(65011, quoted(line)); }
 void refusetoolong(const char* line) { reportfailure(65010, quoted(line)); }
 
@@ -61,3 +70,7 @@ std::string trimmed(const std::string& text) {
   const size_t b = text.find_last_not_of(" \t\r\n");
   return text.substr(a, b - a + 1);
 }
+
+int32_t currentedittype() { return currentstructtype == 2 ? 2 : 1; }
+
+bool plottedtype(int32_t type) { return plotparams.structtype == type && !plotparams.plotted.empty(); }

@@ -11,6 +11,9 @@ struct StructureContainer;
 std::string messagetextf(int32_t id, int32_t a = 0, int32_t b = 0);
 // Shows the text of id (formatted as messagetextf does) and notes a failure of the run.
 void refuse(int32_t id, int32_t a = 0, int32_t b = 0);
+// Shows the text of id (formatted as messagetextf does) as a hint: the command did its work
+// all the same, and a headless run prints it on standard error.
+void hint(int32_t id, int32_t a = 0, int32_t b = 0);
 // Refuses a replayed line whose values do not read (65011) or that holds a text longer
 // than its field (65010); the message quotes the line.
 void refuseunreadable(const char* line);
@@ -24,3 +27,9 @@ int32_t boundedjournaltext(const char* line, int32_t n, size_t maxlength, std::s
 int32_t nextelementid(const StructureContainer& s);
 // Removes leading and trailing blanks.
 std::string trimmed(const std::string& text);
+
+// The structure the dialog commands work on: 2 the FE structure when it is the current
+// one, else 1 the macro structure.
+int32_t currentedittype();
+// Whether the picture shows the structure of type.
+bool plottedtype(int32_t type);

@@ -31,6 +31,7 @@ void resetnodeids(StructureContainer& s, const std::vector<int32_t>& oldids, int
 }
 
 int32_t rownodeentries(int32_t code, int32_t rowwidth) {
-  int32_t k = code == 20 ? 2 : code == 22 ? 3 : elemtypenodes(code);
+  // A beam's words 6 to 8 are its additional nodes (orientation, eccentricities).
+  int32_t k = code == 20 ? 5 : code == 22 ? 3 : elemtypenodes(code);
   return std::clamp(k, 0, std::max(rowwidth - 4, 0));
 }

@@ -13,6 +13,7 @@ void resetnodeids(StructureContainer& s, const std::vector<int32_t>& oldids, int
                   const int32_t* oldposition);
 // Node IDs 1..nodecount of a container as a copy (slot 0 unused).
 std::vector<int32_t> copynodeids(const StructureContainer& s);
-// Number of node entries of a row that name nodes (2 for type 20, 3 for type 22, otherwise
-// the type's entries), at most rowwidth - 4; 0 for an unknown type.
+// Number of node entries of a row that name nodes (5 for type 20: its two nodes and the
+// three additional nodes of a beam; 3 for type 22, otherwise the type's entries), at most
+// rowwidth - 4; 0 for an unknown type.
 int32_t rownodeentries(int32_t code, int32_t rowwidth);

@@ -7,6 +7,11 @@
 #include "cpprout/editing/macro2fe.h"
 #include "cpprout/editing/netzentz.h"
 #include "cpprout/editing/typ2typ.h"
+#include "cpprout/editing/defbeam.h"
+#include "cpprout/editing/defcoor.h"
+#include "cpprout/editing/mirroing.h"
+#include "cpprout/editing/smooth.h"
+#include "cpprout/editing/tranlate.h"
 
 Lifelong<EditingState> editingstorage;
 

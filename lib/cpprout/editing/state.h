@@ -9,11 +9,16 @@
 #include "cpprout/framework/state.h"
 
 class CmdComprim;
+class CmdDefbeam;
+class CmdDefcoor;
 class CmdDefelem;
 class CmdDefnode;
 class CmdDeleteelem;
 class CmdMacro2fe;
+class CmdMirroing;
 class CmdNetzentz;
+class CmdSmooth;
+class CmdTranlate;
 class CmdTyp2typ;
 
 struct EditingHooks {
@@ -44,13 +49,19 @@ struct EditingState {
   CommandPtr<CmdMacro2fe> macro2fecmd{};
   CommandPtr<CmdNetzentz> netzentzcmd{};
   CommandPtr<CmdTyp2typ> typ2typcmd{};
+  CommandPtr<CmdDefcoor> defcoorcmd{};
+  CommandPtr<CmdDefbeam> defbeamcmd{};
+  CommandPtr<CmdSmooth> smoothcmd{};
+  CommandPtr<CmdTranlate> tranlatecmd{};
+  CommandPtr<CmdMirroing> mirroingcmd{};
   EditingHooks editinghooks{};
 };
 extern Lifelong<EditingState> editingstorage;
 inline constinit EditingState& editingstate = editingstorage.value;
 
 // The command objects, null until their first use (comprim.h, defelem.h, defnode.h,
-// deleteelem.h, macro2fe.h, netzentz.h, typ2typ.h).
+// deleteelem.h, macro2fe.h, netzentz.h, typ2typ.h, defcoor.h, defbeam.h, smooth.h,
+// tranlate.h, mirroing.h).
 inline auto& comprimcmd = editingstate.comprimcmd;
 inline auto& defelemcmd = editingstate.defelemcmd;
 inline auto& defnodecmd = editingstate.defnodecmd;
@@ -58,6 +69,11 @@ inline auto& deleteelemcmd = editingstate.deleteelemcmd;
 inline auto& macro2fecmd = editingstate.macro2fecmd;
 inline auto& netzentzcmd = editingstate.netzentzcmd;
 inline auto& typ2typcmd = editingstate.typ2typcmd;
+inline auto& defcoorcmd = editingstate.defcoorcmd;
+inline auto& defbeamcmd = editingstate.defbeamcmd;
+inline auto& smoothcmd = editingstate.smoothcmd;
+inline auto& tranlatecmd = editingstate.tranlatecmd;
+inline auto& mirroingcmd = editingstate.mirroingcmd;
 inline auto& editinghooks = editingstate.editinghooks;
 
 // Releases the command object and puts the editing state back to its start values (hooks

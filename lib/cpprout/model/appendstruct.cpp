@@ -126,6 +126,7 @@ void appendstructure(AppendStructure& append) {
   r.newids = nodeids;
   r.idflag = (keepnodeids && nodeids) ? 1 : 0;
   const int32_t newnodecount = nodecount > 0 ? appendnodes(r) : s.nodecount;
+  if (append.nodemap) std::copy(map.begin(), map.end(), append.nodemap);
 
   int32_t e = s.elemcount;
   for (int32_t i = 1; i <= count; ++i) {

@@ -22,6 +22,8 @@ struct AppendStructure {
   int32_t renumber = 0;                // renumber clashing element IDs
   const int32_t* nodeids = nullptr;    // per incoming node, may be null
   int32_t keepnodeids = 0;             // store nodeids as the appended nodes' IDs
+  int32_t* nodemap = nullptr;          // out, may be null: per incoming node (1-based) the
+                                       // target's node it became
 };
 // Appends a self-contained structure whose node references index its own node list:
 // renumbers clashing element IDs, merges coincident nodes with a tolerance derived from the

@@ -1,6 +1,7 @@
 // The result store's services to the subsystems below it: the one header through which they
 // reach postprocessing.
 #pragma once
+#include "cpprout/post/nodenormals.h"  // surfacenodenormals; its contract is stated there
 
 // Drops the stored animation frames (nothing while none are stored or a demo steps).
 void freeanimation();

@@ -8,4 +8,9 @@ void installdlgdigielem();  // 204 element definition
 void installdlgknoten();    // 261 node definition
 void installdlgnetz();      // 290 local refinement and smoothing
 void installtyp2typ();      // 154 element type conversion
+void installdlgkoor();      // 156 coordinate systems
+void installdlgbalken();    // 262 additional beam nodes
+void installdlgsmooth();    // 157 nodes shifted onto surfaces
+void installdlg3derw();     // 260 3D extension and translation
+void installdlgspiegeln();  // 263 mirroring
 }  // namespace mfc::editing

@@ -9,5 +9,10 @@ void installeditingdialogs() {
   editing::installdlgknoten();
   editing::installdlgnetz();
   editing::installtyp2typ();
+  editing::installdlgkoor();
+  editing::installdlgbalken();
+  editing::installdlgsmooth();
+  editing::installdlg3derw();
+  editing::installdlgspiegeln();
 }
 }  // namespace mfc

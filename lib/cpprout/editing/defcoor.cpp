@@ -1,0 +1,311 @@
+#include "cpprout/editing/defcoor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "cpprout/editing/commands.h"
+#include "cpprout/editing/editcommon.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/numlist.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/coordsystems.h"
+#include "cpprout/model/coorsys.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/selection/digi.h"
+#include "cpprout/selection/pickloop.h"
+#include "cpprout/selection/services.h"
+#include "platform/dialogs.h"
+
+namespace {
+constexpr int32_t kDefcoorCode = 8;
+constexpr int32_t kTemplate = 156;
+constexpr int32_t kHelpId = 1239;
+constexpr int32_t kLargestNumber = 99998;
+
+
+int32_t definedsystems() {
+  int32_t n = 0;
+  for (const CoordSystem& cs : coorsystab.sys)
+    if (cs.number > 0) ++n;
+  return n;
+}
+
+// A list text as one journal word: blanks become commas.
+std::string journallist(const std::string& text) {
+  std::vector<char> buf(text.begin(), text.end());
+  buf.push_back('\0');
+  normalizelist(buf.data());
+  return trimmed(buf.data());
+}
+
+// The axes of the systems whose table slot is flagged.
+void plotflaggedsystems(float length, const std::vector<int32_t>& flags, bool global) {
+  plotcoordsystems(length, 1, flags.data(), global ? 1 : 0);
+}
+}  // namespace
+
+CoorRange coorrange(const std::string& text) {
+  CoorRange r;
+  int32_t v[2] = {};
+  const int32_t n = parseints(text.c_str(), v, 2);
+  if (n == 0) {
+    r.all = r.global = true;
+    return r;
+  }
+  r.first = std::max(v[0], 0);
+  r.last = n == 1 ? v[0] : v[1];
+  r.global = r.first == 0;
+  return r;
+}
+
+CmdDefcoor::CmdDefcoor() = default;
+CmdDefcoor::~CmdDefcoor() = default;
+
+int32_t defcoor(const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(defcoorcmd);
+  return defcoorcmd->run(line, show);
+}
+
+int32_t CmdDefcoor::run(const char* line, int32_t show) {
+  if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
+  if (line == nullptr && dialog) dialogrunning = 1;
+  runmode = commandrunmode(line, show);
+  init();
+  if (line == nullptr) return 1;
+  beginreplay("KoorSystem: Koordinatensystem definieren", "CoorSystem: Define coordinate system", show,
+              dialogwindow());
+  const bool plotline = std::strchr(line, kPlotMarker) != nullptr;
+  const char action = plotline ? 'p' : journalaction(line);
+  bool ok = boundedjournaltext(line, 6, kCoorIdText, idtext) >= 0;
+  if (ok && action != 'p' && action != 'd') {
+    int32_t n = 0, k = 0, inc = 0;
+    float a = 0;
+    ok = action == 0 && journalvalues(line, 1, n, k, inc, a) == 4 &&
+         (k == 0 || std::find(std::begin(kCoorKinds), std::end(kCoorKinds), k) != std::end(kCoorKinds));
+    std::string texts[4];
+    for (int32_t g = 0; g < 4 && ok; ++g) ok = boundedjournaltext(line, 2 + g, kCoorText, texts[g]) >= 0;
+    if (ok) {
+      number = n;
+      kind = k;
+      increment = inc;
+      angle = a;
+      for (int32_t g = 0; g < 3; ++g) points[g] = texts[g];
+      zdirection = texts[3];
+    }
+  }
+  if (!ok) {
+    refuseunreadable(line);
+  } else {
+    if (show) writecontrols();
+    if (action == 'p') plot();
+    else if (action == 'd') deletesystems();
+    else apply();
+  }
+  close();
+  runmode = 0;
+  return 1;
+}
+
+void CmdDefcoor::init() {
+  structtype = currentstructtype;
+  for (std::string& p : points) p.clear();
+  axislength = 0.7f;
+  newid();
+  writecontrols();
+  if (journalstate <= 1 && currentstruct != nullptr) {
+    std::fill(currentstruct->nodeselect.begin(), currentstruct->nodeselect.end(), 0);
+    writectlint(nodecountlabel, 0);
+  }
+}
+
+void CmdDefcoor::newid() {
+  int32_t largest = 0;
+  for (const CoordSystem& cs : coorsystab.sys) largest = std::max(largest, cs.number);
+  number = largest + 1;
+  setctlint(numberedit, number);
+}
+
+int32_t CmdDefcoor::showdefined() {
+  const int32_t n = definedsystems();
+  writectlint(definedlabel, n);
+  return n;
+}
+
+void CmdDefcoor::writecontrols() {
+  setchecks(kindradios, 9, 0);
+  const auto* found = std::find(std::begin(kCoorKinds), std::end(kCoorKinds), kind);
+  setctlcheck(kindradios[found == std::end(kCoorKinds) ? 0 : found - std::begin(kCoorKinds)], 1);
+  if (runmode == 0) idtext = std::to_string(number);
+  setctltext(numberedit, idtext.c_str());
+  setctlfloat(rotateedit, angle);
+  for (int32_t k = 0; k < 3; ++k) setctltext(pointedits[k], points[k].c_str());
+  setctlint(incrementedit, increment);
+  setctlfloat(lengthedit, axislength);
+  setctltext(zdiredit, zdirection.c_str());
+  if (currentstruct != nullptr) writectlint(nodecountlabel, countselectednodes(*currentstruct));
+  showdefined();
+}
+
+void CmdDefcoor::readcontrols() {
+  if (runmode != 0) return;
+  kind = kCoorKinds[std::max(getradioindex(kindradios, 9), 0)];
+  number = getctlint(numberedit);
+  angle = getctlfloat(rotateedit);
+  for (int32_t k = 0; k < 3; ++k) points[k] = trimmed(getctlstring(pointedits[k], kCoorText + 1));
+  idtext = trimmed(getctlstring(numberedit, kCoorIdText + 1));
+  increment = getctlint(incrementedit);
+  axislength = getctlfloat(lengthedit);
+  zdirection = trimmed(getctlstring(zdiredit, kCoorText + 1));
+  showdefined();
+}
+
+void CmdDefcoor::apply() {
+  if (runmode == 0) {
+    if (pickflag) {
+      warnid(63561);
+      return;
+    }
+    readcontrols();
+  }
+  if (kind == 0) kind = 1;
+  // Everything is checked (and asked) before the line is written, so that the line holds
+  // what was done and a replay, which answers every question with yes, does the same.
+  bool define = true;
+  if (kind == 7) {
+    const int32_t selected = currentstruct != nullptr ? countselectednodes(*currentstruct) : 0;
+    if (definedsystems() + selected > kCoorUserSlots) {
+      refuse(63568, kCoorUserSlots);
+      return;
+    }
+    float d[3] = {};
+    parsefloats(zdirection.c_str(), d, 3);
+    if (std::fabs(d[0]) + std::fabs(d[1]) + std::fabs(d[2]) < 0.01f) {
+      refuse(63311);
+      define = false;
+    }
+  } else if (kind < 11) {
+    if (definedsystems() >= kCoorUserSlots) {
+      refuse(63568, kCoorUserSlots);
+      return;
+    }
+    if (number < 1 || number > kLargestNumber) {
+      refuse(63290);
+      return;
+    }
+    if (coorsysslot(number) >= 0 && !confirmed(63567)) {
+      define = false;
+    } else {
+      const StructureContainer* s = currentstruct;
+      for (const std::string& p : points) {
+        float row[20] = {};
+        if (parsecoorpoint(p.c_str(), row, s ? s->coords.data() : nullptr, s ? s->nodeids.data() : nullptr,
+                           s ? s->nodecount : 0) != 0) {
+          refuse(63322);
+          define = false;
+          break;
+        }
+      }
+    }
+  }
+  if (define && runmode == 0 && journalstate == 1) {
+    char fields[6 * kCoorText + 160];
+    std::snprintf(fields, sizeof fields, "_1 %d %d %d %.9g _2 %s \n _3 %s _4 %s _5 %s _6 %s ", number, kind,
+                  increment, static_cast<double>(angle), journallist(points[0]).c_str(),
+                  journallist(points[1]).c_str(), journallist(points[2]).c_str(), journallist(zdirection).c_str(),
+                  journallist(idtext).c_str());
+    writejournalline(kDefcoorCode, fields);
+  }
+  if (define) {
+    if (kind == 7) {
+      defboundarysys(zdirection.c_str(), increment);
+    } else if (kind >= 11) {
+      rotatecoorsys(idtext.c_str(), kind - 10, angle);
+    } else if (coorsys3points(number, kind, points[0].c_str(), points[1].c_str(), points[2].c_str(), true) != 0) {
+      refuse(63322);
+    }
+  }
+  reportcoorsys();
+  plotapplied();
+  showdefined();
+}
+
+void CmdDefcoor::plotapplied() {
+  std::vector<int32_t> flags(kCoorSysSlots, 0);
+  if (kind == 7) {
+    const StructureContainer* s = currentstruct;
+    if (s == nullptr) return;
+    std::set<int32_t> wanted;
+    for (int32_t v = 1; v <= s->nodecount && v < static_cast<int32_t>(s->nodeselect.size()); ++v)
+      if (s->nodeselect[v] > 0) wanted.insert(s->nodeids[v] + increment);
+    for (int32_t k = 0; k < kCoorSysSlots; ++k) flags[k] = wanted.count(coorsystab.sys[k].number) ? 1 : 0;
+  } else {
+    const int32_t slot = coorsysslot(number);
+    if (slot >= 0) flags[slot] = 1;
+  }
+  plotflaggedsystems(axislength, flags, false);
+}
+
+void CmdDefcoor::deletesystems() {
+  readcontrols();
+  int32_t v[2] = {};
+  const int32_t n = parseints(idtext.c_str(), v, 2);
+  if (n == 0) return;
+  const int32_t first = v[0], last = n == 1 ? v[0] : v[1];
+  if (runmode == 0 && journalstate == 1) writejournalline(kDefcoorCode, "$d _6 " + journallist(idtext) + " ");
+  std::set<int32_t> gone;
+  for (CoordSystem& cs : coorsystab.sys)
+    if (cs.number >= first && cs.number <= last && cs.number > 0 && gone.insert(cs.number).second) cs.number = 0;
+  packcoorsys();
+  reportcoorsys();
+  showdefined();
+}
+
+void CmdDefcoor::plot() {
+  readcontrols();
+  if (runmode == 0 && journalstate == 1)
+    writejournalline(kDefcoorCode, std::string(1, kPlotMarker) + "p _6 " + journallist(idtext) + " ");
+  const CoorRange r = coorrange(idtext);
+  std::vector<int32_t> flags(kCoorSysSlots, 0);
+  for (int32_t k = 0; k < kCoorSysSlots; ++k) {
+    const int32_t nr = coorsystab.sys[k].number;
+    flags[k] = nr > 0 && (r.all || (nr >= r.first && nr <= r.last)) ? 1 : 0;
+  }
+  plotflaggedsystems(axislength, flags, r.global);
+}
+
+void CmdDefcoor::graphically(int32_t k) {
+  if (runmode != 0 || k < 0 || k > 2) return;
+  pickflag = 1;
+  points[k] = picknodeid(currentedittype());
+  pickflag = 0;
+  setctltext(pointedits[k], points[k].c_str());
+}
+
+void CmdDefcoor::nodeselection(int32_t id) {
+  if (runmode != 0) return;
+  const int32_t type = currentedittype();
+  int32_t n = 0;
+  if (id == 1323) {
+    n = asknodeselection(dialog.get(), type);
+    currentdialogcommand = this;
+  } else {
+    pickflag = 1;
+    n = picknodeselection(type);
+    pickflag = 0;
+  }
+  writectlint(nodecountlabel, n);
+}
+
+void CmdDefcoor::help() { showhelp(kHelpId); }
+
+void CmdDefcoor::close() {
+  if (pickflag) return;
+  closecommanddialog(dialog.get(), runmode, 1);
+}

@@ -1,0 +1,244 @@
+#include "cpprout/editing/mirroing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cpprout/editing/commands.h"
+#include "cpprout/editing/editcommon.h"
+#include "cpprout/editing/mirror.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/numlist.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/services.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/post/services.h"
+#include "cpprout/selection/commands.h"
+#include "cpprout/selection/digi.h"
+#include "cpprout/selection/pickloop.h"
+#include "cpprout/selection/services.h"
+#include "platform/dialogs.h"
+
+namespace {
+constexpr int32_t kMirroingCode = 27;
+constexpr int32_t kTemplate = 263;
+constexpr int32_t kHelpId = 263;
+
+}  // namespace
+
+CmdMirroing::CmdMirroing() = default;
+CmdMirroing::~CmdMirroing() = default;
+
+int32_t mirroing(const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(mirroingcmd);
+  return mirroingcmd->run(line, show);
+}
+
+int32_t CmdMirroing::run(const char* line, int32_t show) {
+  if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
+  if (line == nullptr && dialog) dialogrunning = 1;
+  runmode = commandrunmode(line, show);
+  prepare();
+  const std::optional<ReplayUndo> kept = replayundo;
+  replayundo.reset();
+  if (line == nullptr) return 1;
+  beginreplay("Spiegeln: Strukturteile an Ebenen spiegeln", "Mirroing: Mirror parts of structure on planes", show,
+              dialogwindow());
+  const int32_t type = currentedittype();
+  StructureContainer& s = structbytype(type);
+  if (journalaction(line) == 'u') {
+    if (!kept || kept->type != type || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
+      refuseunreadable(line);
+    } else {
+      startelems = kept->startelems;
+      startnodes = kept->startnodes;
+      undo();
+    }
+    runmode = 0;
+    return 1;
+  }
+  int32_t v[4] = {};
+  float xyz[3] = {};
+  std::string text;
+  const int32_t word = boundedjournaltext(line, 3, kMirrorNodeText, text);
+  if (journalaction(line) != 0 || journalints(line, 1, v, 4) != 4 || v[0] < 1 || v[0] > 4 || v[1] < 0 || v[1] > 2 ||
+      journalfloats(line, 2, xyz, 3) != 3 || word < 0) {
+    refuseunreadable(line);
+    runmode = 0;
+    return 1;
+  }
+  plane = v[0];
+  groupmode = v[1];
+  groupincrement = v[2];
+  groupvalue = v[3];
+  std::copy(xyz, xyz + 3, value);
+  if (word > 0) nodetext = text;
+  if (show) writecontrols();
+  apply();
+  if (s.hasrows() && s.elemcount > startelems)
+    replayundo = ReplayUndo{type, startnodes, startelems, s.elemcount, s.nodecount};
+  accept();
+  close();
+  runmode = 0;
+  return 1;
+}
+
+void CmdMirroing::prepare() {
+  plane = 0;
+  if (runmode == 0 && currentstruct != nullptr && currentstruct->hasrows()) {
+    int32_t* flags = elementflags(*currentstruct);
+    std::fill(flags, flags + currentstruct->elemcount + 1, 0);
+    writectlint(countlabel, 0);
+  }
+  const StructureContainer& s = structbytype(currentedittype());
+  startelems = s.hasrows() ? s.elemcount : 0;
+  startnodes = s.hasrows() ? s.nodecount : 0;
+  writecontrols();
+}
+
+void CmdMirroing::writecontrols() {
+  setchecks(planeradios, 4, 0);
+  if (plane >= 1 && plane <= 4) setctlcheck(planeradios[plane - 1], 1);
+  for (int32_t k = 0; k < 3; ++k) setctlfloat(valueedits[k], value[k]);
+  setctltext(nodeedit, nodetext.c_str());
+  setchecks(groupradios, 3, 0);
+  setctlcheck(groupradios[std::clamp(groupmode, 0, 2)], 1);
+  setctlint(incrementedit, groupincrement);
+  setctlint(groupvalueedit, groupvalue);
+  const StructureContainer& s = structbytype(currentedittype());
+  enablectl(undobutton, s.hasrows() && s.elemcount > startelems ? 1 : 0);
+}
+
+void CmdMirroing::readcontrols() {
+  if (runmode != 0) return;
+  plane = std::max(getradioindex(planeradios, 4), 0) + 1;
+  groupmode = std::max(getradioindex(groupradios, 3), 0);
+  for (int32_t k = 0; k < 3; ++k) value[k] = getctlfloat(valueedits[k]);
+  groupincrement = getctlint(incrementedit);
+  groupvalue = getctlint(groupvalueedit);
+  nodetext = trimmed(getctlstring(nodeedit, kMirrorNodeText + 1));
+}
+
+void CmdMirroing::apply() {
+  if (runmode == 0 && pickflag) {
+    warnid(63561);
+    return;
+  }
+  accept();
+  readcontrols();
+  const int32_t type = currentedittype();
+  StructureContainer& s = structbytype(type);
+  if (!s.hasrows()) return;
+  if (countselected(s) == 0) {
+    refuse(63319);
+    return;
+  }
+  startelems = s.elemcount;
+  startnodes = s.nodecount;
+  MirrorOptions o;
+  o.type = type;
+  o.plane = plane < 1 || plane > 4 ? 1 : plane;
+  std::copy(value, value + 3, o.value);
+  o.groupmode = groupmode;
+  o.groupvalue = groupmode == 1 ? groupincrement : groupmode == 2 ? groupvalue : 0;
+  if (!trimmed(nodetext).empty()) parseints(nodetext.c_str(), o.nodes, 3);
+  const MirrorResult r = mirrorstruct(o);
+  if (r.refusal != 0) {
+    refuse(r.refusal, r.refusalarg);
+    return;
+  }
+  for (const int32_t code : r.leftouttypes) hint(63528, code);
+  startnodes = r.keptnodes;
+  freesurfacedata();
+  dropelementcentres();
+  int32_t* flags = elementflags(s);
+  for (int32_t e = startelems + 1; e <= s.elemcount; ++e) flags[e] = 1;
+  if (plottedtype(type)) boxselected(s);
+  plotnewelems(type, 0, nullptr);
+  if (runmode == 0) {
+    std::fill(flags, flags + s.elemcount + 1, 0);
+    writectlint(countlabel, 0);
+  }
+  enablectl(undobutton, s.elemcount > startelems ? 1 : 0);
+  if (runmode == 0 && journalstate == 1) {
+    std::vector<char> list(nodetext.begin(), nodetext.end());
+    list.push_back('\0');
+    normalizelist(list.data());
+    char fields[kMirrorNodeText + 160];
+    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d _2 %f %f %f _3 %s ", o.plane, groupmode, groupincrement,
+                  groupvalue, static_cast<double>(value[0]), static_cast<double>(value[1]),
+                  static_cast<double>(value[2]), trimmed(list.data()).c_str());
+    writejournalline(kMirroingCode, fields);
+  }
+}
+
+void CmdMirroing::accept() {
+  const int32_t type = currentedittype();
+  StructureContainer& s = structbytype(type);
+  if (!s.hasrows() || s.elemcount <= startelems) return;
+  startelems = s.elemcount;
+  startnodes = s.nodecount;
+  deletelists("elem_neu", 1, 0);
+  if (plottedtype(type)) reselectandplot(type, 0);
+  enablectl(undobutton, 0);
+}
+
+void CmdMirroing::undo() {
+  const int32_t type = currentedittype();
+  StructureContainer& s = structbytype(type);
+  enablectl(undobutton, 0);
+  if (!s.hasrows() || s.elemcount <= startelems) return;
+  if (runmode == 0 && journalstate == 1) writejournalline(kMirroingCode, "$u ");
+  s.elemcount = startelems;
+  s.nodecount = std::min(s.nodecount, startnodes);
+  s.saved = 0;
+  freesurfacedata();
+  dropelementcentres();
+  deletelists("elem_neu", 1, 1);
+  if (plottedtype(type)) reselectandplot(type, 0);
+}
+
+void CmdMirroing::graphically() {
+  if (runmode != 0 || pickflag) return;
+  accept();
+  readcontrols();
+  msgid(63527);
+  int32_t picked[3] = {};
+  pickflag = 1;
+  const int32_t n = pickedcount(picknodes(currentedittype(), picked, 3, nullptr));
+  pickflag = 0;
+  if (n < 3) return;
+  char text[48];
+  std::snprintf(text, sizeof text, "%d %d %d", picked[0], picked[1], picked[2]);
+  nodetext = text;
+  plane = 4;
+  writecontrols();
+}
+
+void CmdMirroing::selection(int32_t id) {
+  if (runmode != 0 || pickflag) return;
+  SelectionGroup g;
+  g.ask = 1040;
+  g.groups = 1321;
+  g.groupedit = groupedit;
+  g.countlabel = countlabel;
+  if (!isselectionbutton(g, id)) return;
+  if (id != g.show) accept();
+  selectiongroupbutton(g, id, currentedittype(), currentedittype(), dialog.get(), this, &pickflag);
+}
+
+void CmdMirroing::help() { showhelp(kHelpId); }
+
+void CmdMirroing::close() {
+  if (pickflag) return;
+  accept();
+  closecommanddialog(dialog.get(), runmode, 1);
+}
