@@ -60,6 +60,24 @@ Lines run(const Surface& s, int32_t normal, P3 direction, const std::vector<P3>&
   return r;
 }
 
+// One node's line and its point, or none (keep 0).
+struct PointCase {
+  const char* what;
+  Surface surface;
+  int32_t normal;
+  P3 direction, node;
+  int32_t keep;
+  P3 expected;
+};
+void expectpoint(const PointCase& c) {
+  SCOPED_TRACE(c.what);
+  const Lines r = run(c.surface, c.normal, c.direction, {c.node});
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.keep[0], c.keep);
+  if (c.keep == 0) return;
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(r.out[0][k], c.expected[k], 2e-5f) << k;
+}
+
 Surface plane() { return {1, {0, 0, 0, 1, 0, 0, 0, 1, 0}}; }
 Surface zcylinder(float r) { return {2, {0, 0, 0, 0, 0, 10, 0, 0, 0}, r}; }
 Surface sphere(float r) { return {4, {0, 0, 0, 0, 0, 0, 0, 0, 0}, r}; }
@@ -68,14 +86,7 @@ Surface torus(float r1, float r2) { return {6, {0, 0, 0, 1, 0, 0, 0, 1, 0}, r1, 
 
 // The examples of the routines: one node each, its point or none (keep 0).
 TEST(SurfaceLines, WorkedExamples) {
-  struct Case {
-    const char* what;
-    Surface surface;
-    int32_t normal;
-    P3 direction, node;
-    int32_t keep;
-    P3 expected;
-  };
+  using Case = PointCase;
   const Case cases[] = {
       {"plane along z", plane(), 0, {0, 0, 1}, {2, 3, 5}, 1, {2, 3, 0}},
       {"plane slanted", plane(), 0, {1, 0, 1}, {2, 3, 5}, 1, {-3, 3, 0}},
@@ -98,14 +109,7 @@ TEST(SurfaceLines, WorkedExamples) {
       {"torus touched", torus(10, 2), 0, {1, 0, 0}, {20, 12, 0}, 1, {0, 12, 0}},
       {"torus inner circle", torus(10, 2), 0, {1, 0, 0}, {1, 0, 0}, 1, {8, 0, 0}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Lines r = run(c.surface, c.normal, c.direction, {c.node});
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.keep[0], c.keep);
-    if (c.keep == 0) continue;
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(r.out[0][k], c.expected[k], 2e-5f) << k;
-  }
+  for (const Case& c : cases) expectpoint(c);
   // On the axis the cylinder's normal mode goes out along its frame's x axis.
   const Lines axis = run(zcylinder(1), 1, {}, {{0, 0, 5}});
   EXPECT_NEAR(std::hypot(axis.out[0][0], axis.out[0][1]), 1.0f, 1e-6f);
@@ -178,14 +182,7 @@ TEST(SurfaceLines, RejectedInputs) {
 // the torus along its axis and in normal mode, and the cone beyond its apex, where the
 // nearest point lies on the nappe on the node's side.
 TEST(SurfaceLines, NearestPointBeyondTheApexAndOnTheTorus) {
-  struct Case {
-    const char* what;
-    Surface surface;
-    int32_t normal;
-    P3 direction, node;
-    int32_t keep;
-    P3 expected;
-  };
+  using Case = PointCase;
   const Case cases[] = {
       {"torus along the axis, above", torus(10, 2), 0, {0, 0, 3}, {11, 0, 5}, 1, {11, 0, std::sqrt(3.0f)}},
       {"torus along the axis, below", torus(10, 2), 0, {0, 0, -1}, {0, 11, -1}, 1, {0, 11, -std::sqrt(3.0f)}},
@@ -197,14 +194,7 @@ TEST(SurfaceLines, NearestPointBeyondTheApexAndOnTheTorus) {
       {"hourglass along the axis", zcone(-4, 6), 0, {0, 0, 1}, {2, 0, 1}, 1, {2, 0, 2}},
       {"cone beyond the apex", zcone(0, 5), 1, {}, {1, 0, -4}, 1, {1.8f, 0, -3.6f}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Lines r = run(c.surface, c.normal, c.direction, {c.node});
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.keep[0], c.keep);
-    if (c.keep == 0) continue;
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(r.out[0][k], c.expected[k], 2e-5f) << k;
-  }
+  for (const Case& c : cases) expectpoint(c);
 }
 
 // --- Families of random cases against an independent line search --------------------------
