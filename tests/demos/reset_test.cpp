@@ -29,6 +29,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
+#include "cpprout/intersection/schnitt0.h"
 #include "cpprout/intersection/state.h"
 #include "cpprout/loads/commands.h"
 #include "cpprout/loads/state.h"
@@ -183,6 +184,7 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"result ID copy", kPost, [] { poststore.nodeids.push_back(1); }},
       {"value colour hook", kGraphics, [] { faceplothooks.valuecolorindex = [](float) { return 1; }; }},
       {"view block", kIntersection, [] { kvlviewblock.eyedistance = 1.0f; }},
+      {"intersection command", kIntersection, [] { ensurecommand(intersectioncmd); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

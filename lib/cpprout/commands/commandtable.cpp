@@ -9,6 +9,7 @@
 #include "cpprout/exchange/commands.h"
 #include "cpprout/framework/demo.h"
 #include "cpprout/graphics/commands.h"
+#include "cpprout/intersection/commands.h"
 #include "cpprout/loads/commands.h"
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"
@@ -66,7 +67,7 @@ const CommandRecord commandtable[kCommandSlots] = {
     {25, "saveascii", &saveascii, kClosesDialog},
     {26, "macro2fe", &macro2fe, kClosesDialog},
     {27, "mirroing", &mirroing, kClosesDialog},
-    {28, "intersection", nullptr, kClosesDialog},
+    {28, "intersection", intersection, kClosesDialog},
     {29, "selectelem", &selectelem, kWithoutElements},
     {30, "selectnode", &selectnode, 0},
     {31, "selectlayer", &selectlayer, kClosesDialog},

@@ -42,12 +42,7 @@ int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
 StructureContainer& current() { return structbytype(currenttype()); }
 
 // Eps as "%f" where that keeps it, else with all its digits.
-std::string epstext(float v) {
-  char b[48];
-  std::snprintf(b, sizeof b, "%f", static_cast<double>(v));
-  if (std::strtof(b, nullptr) != v) std::snprintf(b, sizeof b, "%.9g", static_cast<double>(v));
-  return b;
-}
+std::string epstext(float v) { return journalfloat(v); }
 
 }  // namespace
 

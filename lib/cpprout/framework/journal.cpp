@@ -110,6 +110,13 @@ void writejournalline(int32_t code, const std::string& fields) {
   democmd->journalwrite(line.c_str());
 }
 
+std::string journalfloat(float value) {
+  char b[48];
+  std::snprintf(b, sizeof b, "%f", static_cast<double>(value));
+  if (std::strtof(b, nullptr) != value) std::snprintf(b, sizeof b, "%.9g", static_cast<double>(value));
+  return b;
+}
+
 std::string encodejournalword(const std::string& text) {
   std::string word;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -56,6 +56,9 @@ void writejournalline(int32_t code, const std::string& fields);
 std::string journalname(const std::string& name);
 // Any text as one journal word, escaped as journalname does but not made relative.
 std::string encodejournalword(const std::string& text);
+// A real as one journal word: "%f" where that reads back as the same float, else with all
+// its digits ("%.9g"), so that a replay gets exactly the value of the session.
+std::string journalfloat(float value);
 // The file name of a journal word, without absolutepath: "&" back to a blank and the
 // escapes above back to their characters; any other "%" stays as it stands.
 std::string decodejournalword(const std::string& word);

@@ -8,9 +8,17 @@
 #include "cpprout/intersection/kvl000.h"
 #include "cpprout/intersection/kvlview.h"
 
+class CmdIntersection;
+
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
 struct IntersectionState {
+  // Out of line: the command object is complete only in state.cpp.
+  IntersectionState();
+  ~IntersectionState();
+  IntersectionState& operator=(IntersectionState&&);
+
+  CommandPtr<CmdIntersection> intersectioncmd{};
   KvlRun kvlrun{};
   int32_t kvlpenetrationpoints = 0;
   ViewBlock kvlviewblock{};
@@ -19,6 +27,8 @@ struct IntersectionState {
 extern Lifelong<IntersectionState> intersectionstorage;
 inline constinit IntersectionState& intersectionstate = intersectionstorage.value;
 
+// The command object of the intersection command, null until its first use (schnitt0.h).
+inline auto& intersectioncmd = intersectionstate.intersectioncmd;
 // Run state of the hidden-surface library, valid during one run of kvl000.
 inline auto& kvlrun = intersectionstate.kvlrun;
 // Penetration points are listed as point faces when this is set (the testKVL command's

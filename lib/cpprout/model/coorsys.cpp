@@ -673,12 +673,17 @@ void changecoordsystem(const int32_t* ids, float* coords, int32_t* numbers,
 }  // namespace
 
 int32_t convertcoords(int32_t number, int32_t direction, float* points, int32_t count) {
+  std::vector<int32_t> numbers(static_cast<size_t>(std::max(count, 0)) + 1, 0);
+  return convertcoords(number, direction, points, count, numbers.data());
+}
+
+int32_t convertcoords(int32_t number, int32_t direction, float* points, int32_t count,
+                      int32_t* numbers) {
   if (number == 0) return 1;
   if (findcoorsys(number) < 0) return 0;
-  std::vector<int32_t> numbers(static_cast<size_t>(std::max(count, 0)) + 1,
-                               direction == 1 ? number : 0);
-  changecoordsystem(nullptr, points, numbers.data(), nullptr, direction == 1 ? 0 : number, 0,
-                    0, 0, -1, count);
+  std::fill(numbers, numbers + std::max(count, 0) + 1, direction == 1 ? number : 0);
+  changecoordsystem(nullptr, points, numbers, nullptr, direction == 1 ? 0 : number, 0, 0, 0,
+                    -1, count);
   return 1;
 }
 

@@ -108,6 +108,10 @@ void globaltolocal(const float* coords, int32_t i, float* out, int32_t j, int32_
 // Converts count 1-based points in place: direction 0 global to local, 1 local to global.
 // 1 done (also for number 0), 0 when the system is not defined.
 int32_t convertcoords(int32_t number, int32_t direction, float* points, int32_t count);
+// The same with the caller's work list (count + 1 entries), which receives the system of
+// each point: for kernels that allocate nothing per call.
+int32_t convertcoords(int32_t number, int32_t direction, float* points, int32_t count,
+                      int32_t* numbers);
 // Builds Cartesian system number from defining points 1-3 and converts all count points
 // of coords into it (numbers receives number for each). fail 1 on degenerate points.
 void maptoplanesystem(const float* defpoints, float* coords, int32_t count, int32_t number,
