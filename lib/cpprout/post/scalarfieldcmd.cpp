@@ -44,12 +44,19 @@ int32_t CmdScalarfield::prepare() {
     return 63438;
   }
   if (nodefield.empty()) setupscalarfield();
-  if (!nodefield.empty()) activepostsheet = 1;
+  if (!nodefield.empty()) {
+    // The sheet's Load case page serves the scalar field again.
+    activepostsheet = 1;
+    postmode = 1;
+  }
   return 0;
 }
 
 void CmdScalarfield::pageactivated(int32_t index) {
   if (index < 0 || index >= kScalarPages) return;
+  // Leaving a page applies what it shows; a replayed line never reads the controls.
+  if (runmode == 0 && index != currentpageindex && currentpageindex >= 0 && currentpageindex < kScalarPages)
+    if (ScalarPage* left = page(kScalarPageTabs[currentpageindex])) left->deactivate();
   currentpageindex = index;
   if (ScalarPage* p = page(kScalarPageTabs[index])) p->activate();
 }
@@ -97,6 +104,8 @@ int32_t CmdScalarfield::run(const char* line, int32_t show) {
   runmode = 0;
   return 1;
 }
+
+platform::Window* CmdScalarfield::sheetwindow() const { return sheet.get(); }
 
 void CmdScalarfield::cancelarrayviewifopen() {
   ScalarPage* array = page(369);
