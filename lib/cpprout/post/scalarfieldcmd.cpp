@@ -43,7 +43,7 @@ int32_t CmdScalarfield::prepare() {
     msgid(63438);
     return 63438;
   }
-  if (nodefield.empty()) setupscalarfield();
+  ensurenodefield();
   if (!nodefield.empty()) {
     // The sheet's Load case page serves the scalar field again.
     activepostsheet = 1;

@@ -25,7 +25,8 @@
 // Their lines:
 //   364 "_1 <kind> <no isolines> <digits> <font> <deformed> <colour> <colour on>
 //        _2 <edge angle> <factor> _3 <section> _4 <columns> _5 <planes> _6 <beams>
-//        _7 <int points> <no mean value> <isoline width>"        plot (not kinds 8, 9)
+//        _7 <int points> <no mean value> <isoline width>"        plot (not kinds 8, 9);
+//        the same after "$s": what leaving the page applied, without a plot
 //   365 "$s _1 <first> <below> <no value> <above> _2 <equal steps> _3 <limits> _4 <colours>
 //        _5 <mode> <zero colour>"   classes (older lines without _5: mode as it is, zero 0)
 //   365 "$p"                                                        plot
@@ -96,12 +97,15 @@ void beginpagereplay(const char* german, const char* english, int32_t show);
 class ScalarPageVisualize : public ScalarPage {
  public:
   void activate() override { fill(); }
-  void deactivate() override { readcontrols(); }
+  // Applies what the page shows (and journals it when it changed).
+  void deactivate() override;
   void replay(const char* line, int32_t show) override;
   void fill();
   void readcontrols();
   void apply();
   void writecontrols();
+  // The groups of the page's line from its values.
+  std::string linefields() const;
   // Shows the shared edge angle of the structure plot in its edit.
   void showvisualizeangle();
   void plot();
@@ -140,6 +144,7 @@ class ScalarPageVisualize : public ScalarPage {
   int32_t intpoints = 0;
   int32_t nomeanvalue = 0;
   std::string beamtext;     // height, plane x y z, colour
+  std::string journalled;   // the groups of the page's last line
 };
 
 // --- 365 Scalar values ---------------------------------------------------------------------

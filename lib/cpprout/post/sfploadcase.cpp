@@ -227,7 +227,8 @@ void ScalarPageLoadCase::cancel() {
   if (runmode != 0) return;
   postmode = 0;
   if (vectormode) scalarfieldhooks.closevectorfield();
-  else if (scalarfieldcmd) scalarfieldcmd->close();
+  // The button is on the scalar-field sheet: that sheet goes in either mode.
+  if (scalarfieldcmd) scalarfieldcmd->close();
 }
 
 void ScalarPageLoadCase::help() { showhelp(227); }

@@ -159,19 +159,33 @@ void ScalarPageVisualize::writecontrols() {
 
 void ScalarPageVisualize::showvisualizeangle() { setctlint(angleedit, plotparams.edgeangle); }
 
+std::string ScalarPageVisualize::linefields() const {
+  char head[160];
+  std::snprintf(head, sizeof head, "_1 %d %d %d %d %d %d %d _2 %d %f ", kind, noisolines, digits, font, deformed,
+                colourindex, colouron, plotparams.edgeangle, static_cast<double>(factor));
+  return head + ("_3 " + pagetextword(sectiontext, true) + " _4 " + pagetextword(columntext, true) + " _5 " +
+                 pagetextword(planetext, true) + " _6 " + pagetextword(beamtext, true) + " _7 " +
+                 std::to_string(intpoints) + " " + std::to_string(nomeanvalue) + " " +
+                 std::to_string(scalarstate.isolinewidth) + " ");
+}
+
+void ScalarPageVisualize::deactivate() {
+  readcontrols();
+  // What leaving the page applied reaches the plots of the other pages: it is journalled
+  // (without a plot) unless the last line holds it.
+  if (journalstate != 1) return;
+  const std::string fields = linefields();
+  if (fields == journalled) return;
+  writepageline(kPage, "$s " + fields);
+  journalled = fields;
+}
+
 void ScalarPageVisualize::plot() {
   readcontrols();
   const int32_t k = scalarstate.plotkind;
-  if (k != 8 && k != 9) {
-    char head[160];
-    std::snprintf(head, sizeof head, "_1 %d %d %d %d %d %d %d _2 %d %f ", k, noisolines, digits, font, deformed,
-                  colourindex, colouron, plotparams.edgeangle, static_cast<double>(factor));
-    std::string fields = head;
-    fields += "_3 " + pagetextword(sectiontext, true) + " _4 " + pagetextword(columntext, true) + " _5 " +
-              pagetextword(planetext, true) + " _6 " + pagetextword(beamtext, true) + " _7 " +
-              std::to_string(intpoints) + " " + std::to_string(nomeanvalue) + " " +
-              std::to_string(scalarstate.isolinewidth) + " ";
-    writepageline(kPage, fields);
+  if (k != 8 && k != 9 && journalstate == 1) {
+    journalled = linefields();
+    writepageline(kPage, journalled);
   }
   plotscalarfield();
 }
@@ -185,21 +199,25 @@ void ScalarPageVisualize::help() { showhelp(216); }
 void ScalarPageVisualize::erase() { deletepostlists(); }
 
 void ScalarPageVisualize::replay(const char* line, int32_t show) {
+  // A line that cannot run is refused before the page's fill touches the settings.
+  PageLine pl;
+  parsepageline(line, pl);
+  int32_t linekind = 1;
+  journalints(line, 1, &linekind, 1);
+  if ((pl.action != 0 && pl.action != 's') || linekind < 1 || linekind > kKinds) {
+    refusepageline(line);
+    return;
+  }
   runmode = show ? 2 : 1;
   fill();
   beginpagereplay("Visualisierung: Art der Darstellung festlegen", "Visualize: Define kind of visualisation", show);
   int32_t head[7] = {kind, noisolines, digits, font, deformed, colourindex, colouron};
-  const int32_t n = journalints(line, 1, head, 7);
+  journalints(line, 1, head, 7);
   int32_t angle = plotparams.edgeangle;
   float f = factor;
   journalvalues(line, 2, angle, f);
   int32_t tail[3] = {intpoints, nomeanvalue, scalarstate.isolinewidth};
   journalints(line, 7, tail, 3);
-  if (n >= 1 && (head[0] < 1 || head[0] > kKinds)) {
-    refusepageline(line);
-    runmode = 0;
-    return;
-  }
   kind = head[0];
   noisolines = head[1];
   digits = head[2];
@@ -218,6 +236,7 @@ void ScalarPageVisualize::replay(const char* line, int32_t show) {
   scalarstate.isolinewidth = tail[2];
   apply();
   if (show) writecontrols();
-  plot();
+  // "$s": what leaving the page applied; a line without action plots.
+  if (pl.action == 0) plot();
   runmode = 0;
 }
