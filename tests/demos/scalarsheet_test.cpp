@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "cpprout/post/state.h"
 #include "cpprout/selection/state.h"
 #include "platform/dialogs.h"
+#include "platform/helpviewer.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
@@ -693,6 +695,9 @@ TEST_F(ScalarSheet, RefusedLinesChangeNothing) {
            "#scalarfield 363 $b _1 0 \n",
            "#scalarfield 361 $r _1 0 \n",
            "#scalarfield 361 $Z _1 0 \n",
+           // The ArrayPlot page is not there; no page has the number 370.
+           "#scalarfield 369 $f _1 0 \n",
+           "#scalarfield 370 $p \n",
        }) {
     SCOPED_TRACE(line);
     MessageCapture capture;
@@ -748,10 +753,32 @@ TEST_F(ScalarSheet, ExampleDemoWritesItsPicture) {
   EXPECT_EQ(loadcaselegend.legendtext, "Temperature of the plate");
   const std::string ps = readfile(path("scalarfield.ps"));
   EXPECT_NE(ps.find("showpage"), std::string::npos);
+  // The bands of the discrete classes: faces in several colours of the classes.
+  std::set<std::string> colours;
+  const std::regex rgb("([0-9.]+ [0-9.]+ [0-9.]+) rgb");
+  for (auto it = std::sregex_iterator(ps.begin(), ps.end(), rgb); it != std::sregex_iterator(); ++it)
+    colours.insert((*it)[1]);
+  EXPECT_GE(colours.size(), 3u) << ps;
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   const std::string cmd = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage '" + path("scalarfield.ps") +
                           "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// Each page's Help opens its own page of the help.
+TEST_F(ScalarSheet, HelpButtonsOpenThePagesHelp) {
+  load({"t1.txt"});
+  opensheet();
+  if (HasFatalFailure()) return;
+  const char* pages[] = {"Visualize.htm",         "Scalar_values.htm", "Node.htm",      "ColorDefinition11.htm",
+                         "Individuals.htm",       "Color_bar.htm",     "Load_case.htm", "Element_select11.htm"};
+  for (const Tab t : {kVisualize, kValues, kNodeElement, kColorDef, kIndividuals, kPalette, kLoadCase, kSelection}) {
+    activate(t);
+    MessageCapture capture;
+    click(page(t), 1274);
+    EXPECT_EQ(platform::lasthelpviewerpage(), std::string(":/help/en/") + pages[t]);
+    EXPECT_EQ(capture.count("No help available"), 0) << pages[t];
+  }
 }
 
 // The texts of the sheet's messages take the arguments their callers pass.

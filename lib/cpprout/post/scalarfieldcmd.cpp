@@ -10,6 +10,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/surface.h"
 #include "cpprout/post/colourclasses.h"
+#include "cpprout/post/sfpages.h"
 #include "cpprout/post/state.h"
 #include "platform/dialogs.h"
 
@@ -99,7 +100,9 @@ int32_t CmdScalarfield::run(const char* line, int32_t show) {
   }
   if (line != nullptr) {
     if (show && democmd != nullptr) democmd->playbackdialog = sheet.get();
+    // A line of a page that does not exist (here) is refused, not passed over.
     if (ScalarPage* p = page(currentpageid)) p->replay(line, show);
+    else refusepageline(line);
   }
   runmode = 0;
   return 1;
