@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -704,6 +705,41 @@ TEST_F(ScalarSheet, RefusedLinesChangeNothing) {
     EXPECT_EQ(replay(line), 1);
     EXPECT_EQ(capture.count("Scalar-field journal line not understood"), 1) << capture.text();
     EXPECT_TRUE(settings() == before);
+  }
+}
+
+// Texts of a line longer than their fields are cut to the field, on every page.
+TEST_F(ScalarSheet, LongTextsAreCutToTheirFields) {
+  load({"t1.txt", "e3.txt"});
+  replay("#scalarfield 362 $s 1 _1 0 1 _2  \n");
+  std::string list, words;
+  for (int k = 0; k < 150; ++k) {
+    list += k ? ",1" : "1";
+    words += "ab&";
+  }
+  struct Case {
+    std::string line;
+    std::function<size_t()> length;
+    size_t limit;
+  };
+  const Case cases[] = {
+      {"#scalarfield 364 _1 2 0 2 2 0 1 1 _2 1 0.0 _3 " + list + " _4  _5  _6  \n",
+       [] { return scalarfieldcmd->visualizepage()->sectiontext.size(); }, 49},
+      {"#scalarfield 365 $s _1 20 20 10 40 _2 " + list + " _3  _4  _5 1 -1 \n",
+       [] { return scalarfieldcmd->valuespage()->equaltext.size(); }, 79},
+      {"#scalarfield 362 $s 2 _1 0 1 _2 " + list + " \n",
+       [] { return scalarfieldcmd->loadcasepage()->rangetext.size(); }, 29},
+      {"#scalarfield 368 $f _1 " + list + " \n", [] { return scalarfieldcmd->colordefpage()->indicestext.size(); },
+       14},
+      {"#scalarfield 361 $G _1 0 _2 " + list + " \n",
+       [] { return scalarfieldcmd->selectionpage()->scalargrouptext.size(); }, 39},
+      {"#scalarfield 363 $s _1 0 2 5 1 2 1 _2 2,10,50 _3 20,5 \n _4 " + words + " \n",
+       [] { return loadcaselegend.legendtext.size(); }, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 40));
+    EXPECT_EQ(replay(c.line), 0);
+    EXPECT_EQ(c.length(), c.limit);
   }
 }
 
