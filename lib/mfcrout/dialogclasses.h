@@ -33,6 +33,7 @@ void installdlgvda();        // vdafs/dlgvda.cpp
 void installdlgvdanamen();   // vdafs/dlgvdanamen.cpp
 // Postprocessing.
 void installpostdialogs();  // post/dlgpostdatei.cpp
+void installsfplot();       // post/sfplot.cpp: the scalar-field sheet
 // Intersections.
 void installintersectiondialogs();  // intersection/dlgschnitt.cpp
 }  // namespace mfc

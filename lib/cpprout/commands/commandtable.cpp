@@ -100,7 +100,7 @@ const CommandRecord commandtable[kCommandSlots] = {
     {74, "loadDLL", &loadDLL, kClosesDialog | kNoPlaybackDialog | kNoPause | kWithoutElements},
     {75, "loadDLLIntf", &loadDLLIntf, kClosesDialog | kNoPlaybackDialog | kNoPause | kWithoutElements},
     {73, "postscript", &postscript, 0},
-    {36, "scalarfield", nullptr, kClosesDialog},
+    {36, "scalarfield", &scalarfield, kClosesDialog},
     {37, "vectorfield", nullptr, kClosesDialog},
     {43, "postdata", &postdata, kClosesDialog},
     {45, "defmaterial", &defmaterial, kClosesDialog},

@@ -293,6 +293,7 @@ void setplotstructradios() {
   setctlcheck(c.solidonlybox, c.solidonly);
   setctlint(c.colourindexedit, plotparams.colorindex);
   setctlint(c.setnumberedit, c.setnumber);
+  graphicshooks.showvisualizeangle();
 }
 
 int32_t countvisible() {

@@ -70,6 +70,7 @@ struct GraphicsHooks {
   Hook<void()> freesurfacedata;      // outer-face data of the result plots
   Hook<void()> psaxes;               // PostScript axis triad
   Hook<void(int32_t first, int32_t count)> showpaletterange;  // "m_palette" bar
+  Hook<void()> showvisualizeangle;   // scalar-field sheet: the shared edge angle shown
   bool operator==(const GraphicsHooks&) const = default;
 };
 

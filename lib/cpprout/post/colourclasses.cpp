@@ -83,8 +83,24 @@ void setupscalarfield() {
   if (scalarstate.classtablesize > 0) buildcolourclasses();
 }
 
+void ensurenodefield() {
+  if (!nodefield.empty()) return;
+  // A field set up before keeps its factors and settings: only its values are made again
+  // (after "New", or a changed element selection, freed them).
+  if (casefactors.empty()) {
+    setupscalarfield();
+    return;
+  }
+  // After "New" no data set is chosen until the user chooses: the field made meanwhile
+  // (of the first data set) does not choose one.
+  const std::vector<float> chosen = casefactors;
+  const bool none = std::all_of(chosen.begin(), chosen.end(), [](float f) { return f == 0.0f; });
+  nodescalarfield();
+  if (none && casefactors.size() == chosen.size()) casefactors = chosen;
+}
+
 int32_t buildcolourclasses() {
-  if (nodefield.empty()) setupscalarfield();
+  ensurenodefield();
   if (nodefield.empty() && !arrayvaluesheld()) {
     msgid(63483);
     freeclasstables();

@@ -26,6 +26,9 @@ void resetscalarfield();
 // defaults, and a zeroed factor list with one factor per data set; the class tables follow
 // the defaults. Nothing more when no node field can be made.
 void setupscalarfield();
+// The node field when it is absent: computed with the factors of a field set up before, or
+// set up anew (setupscalarfield) when there are none.
+void ensurenodefield();
 // Builds the class tables from the settings and the field range: 0, or 1 when there is no
 // field (message 63483, no tables). With array-view values of its own the classes are
 // built from the bounds as they stand.

@@ -529,9 +529,51 @@ int32_t elemscalarfield() {
   return 1;
 }
 
-void scalarfieldrange(FieldRange& range) {
+void nodefieldrange(FieldRange& range) {
   range = {1e10f, -1e10f, 1e10f, -1e10f};
   const StructureContainer& fe = festruct;
+  auto take = [](float v, float& lo, float& hi) {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  };
+  const int32_t length = std::min(nodefieldlength, static_cast<int32_t>(nodefield.size()) - 1);
+  if (length < 1) {
+    range = FieldRange();
+    return;
+  }
+  for (int32_t j = 1; j <= length; ++j) take(nodefield[static_cast<size_t>(j)], range.smallest, range.largest);
+  int32_t selected = 0;
+  if (selectionvalid())
+    for (int32_t e = 1; e <= fe.elemcount; ++e) selected += scalarselection[static_cast<size_t>(e)] > 0;
+  if (!selectionvalid() || selected == fe.elemcount) {
+    range.selsmallest = range.smallest;
+    range.sellargest = range.largest;
+    return;
+  }
+  // The nodes of the elements in the scalar-field selection (the user's node selection
+  // is left alone).
+  const int32_t nodes = std::min(fe.nodecount, length);
+  std::vector<char> mark(static_cast<size_t>(std::max(nodes, 0)) + 1, 0);
+  int32_t marked = 0;
+  for (int32_t e = 1; e <= fe.elemcount; ++e) {
+    if (scalarselection[static_cast<size_t>(e)] <= 0) continue;
+    const int32_t* row = fe.row(e);
+    for (int32_t w = 4; w < fe.rowwidth; ++w)
+      if (const int32_t n = rownode(row, w, fe.rowwidth, nodes)) {
+        marked += mark[static_cast<size_t>(n)] == 0;
+        mark[static_cast<size_t>(n)] = 1;
+      }
+  }
+  if (marked == 0) {
+    range.selsmallest = range.sellargest = 0;
+    return;
+  }
+  for (int32_t j = 1; j <= nodes; ++j)
+    if (mark[static_cast<size_t>(j)]) take(nodefield[static_cast<size_t>(j)], range.selsmallest, range.sellargest);
+}
+
+void scalarfieldrange(FieldRange& range) {
+  range = {1e10f, -1e10f, 1e10f, -1e10f};
   auto take = [](float v, float& lo, float& hi) {
     lo = std::min(lo, v);
     hi = std::max(hi, v);
@@ -559,33 +601,7 @@ void scalarfieldrange(FieldRange& range) {
     return;
   }
   if (!nodefield.empty()) {
-    const int32_t length = std::min(nodefieldlength, static_cast<int32_t>(nodefield.size()) - 1);
-    for (int32_t j = 1; j <= length; ++j) take(nodefield[static_cast<size_t>(j)], range.smallest, range.largest);
-    if (!selectionvalid()) {
-      range.selsmallest = range.smallest;
-      range.sellargest = range.largest;
-      return;
-    }
-    // The nodes of the elements in the scalar-field selection (the user's node selection
-    // is left alone).
-    const int32_t nodes = std::min(fe.nodecount, length);
-    std::vector<char> mark(static_cast<size_t>(std::max(nodes, 0)) + 1, 0);
-    int32_t marked = 0;
-    for (int32_t e = 1; e <= fe.elemcount; ++e) {
-      if (scalarselection[static_cast<size_t>(e)] <= 0) continue;
-      const int32_t* row = fe.row(e);
-      for (int32_t w = 4; w < fe.rowwidth; ++w)
-        if (const int32_t n = rownode(row, w, fe.rowwidth, nodes)) {
-          marked += mark[static_cast<size_t>(n)] == 0;
-          mark[static_cast<size_t>(n)] = 1;
-        }
-    }
-    if (marked == 0) {
-      range.selsmallest = range.sellargest = 0;
-      return;
-    }
-    for (int32_t j = 1; j <= nodes; ++j)
-      if (mark[static_cast<size_t>(j)]) take(nodefield[static_cast<size_t>(j)], range.selsmallest, range.sellargest);
+    nodefieldrange(range);
     return;
   }
   const int32_t length = std::min(elemfieldlength, static_cast<int32_t>(elemfield.size()) - 1);

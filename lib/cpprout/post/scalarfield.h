@@ -33,6 +33,10 @@ int32_t elemscalarfield();
 // or more, else of the node field (computed when neither field exists) or the element
 // field; the selection part over the scalar-field selection.
 void scalarfieldrange(FieldRange& range);
+// The range of the node field as it stands (entries 1 .. nodefieldlength), the selection
+// part over the nodes of the elements in the scalar-field selection (the whole range when
+// every element is in it); all 0 for an empty field.
+void nodefieldrange(FieldRange& range);
 // The common value count of the active sets of kind 3; 0 when none; 0 with message 63487
 // when two differ.
 int32_t checkvaluecount();

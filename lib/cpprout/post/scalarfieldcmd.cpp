@@ -10,6 +10,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/surface.h"
 #include "cpprout/post/colourclasses.h"
+#include "cpprout/post/sfpages.h"
 #include "cpprout/post/state.h"
 #include "platform/dialogs.h"
 
@@ -43,13 +44,20 @@ int32_t CmdScalarfield::prepare() {
     msgid(63438);
     return 63438;
   }
-  if (nodefield.empty()) setupscalarfield();
-  if (!nodefield.empty()) activepostsheet = 1;
+  ensurenodefield();
+  if (!nodefield.empty()) {
+    // The sheet's Load case page serves the scalar field again.
+    activepostsheet = 1;
+    postmode = 1;
+  }
   return 0;
 }
 
 void CmdScalarfield::pageactivated(int32_t index) {
   if (index < 0 || index >= kScalarPages) return;
+  // Leaving a page applies what it shows; a replayed line never reads the controls.
+  if (runmode == 0 && index != currentpageindex && currentpageindex >= 0 && currentpageindex < kScalarPages)
+    if (ScalarPage* left = page(kScalarPageTabs[currentpageindex])) left->deactivate();
   currentpageindex = index;
   if (ScalarPage* p = page(kScalarPageTabs[index])) p->activate();
 }
@@ -92,11 +100,15 @@ int32_t CmdScalarfield::run(const char* line, int32_t show) {
   }
   if (line != nullptr) {
     if (show && democmd != nullptr) democmd->playbackdialog = sheet.get();
+    // A line of a page that does not exist (here) is refused, not passed over.
     if (ScalarPage* p = page(currentpageid)) p->replay(line, show);
+    else refusepageline(line);
   }
   runmode = 0;
   return 1;
 }
+
+platform::Window* CmdScalarfield::sheetwindow() const { return sheet.get(); }
 
 void CmdScalarfield::cancelarrayviewifopen() {
   ScalarPage* array = page(369);

@@ -11,7 +11,18 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/post/scalarpage.h"
 
-namespace platform { class PropertySheet; }
+namespace platform {
+class PropertySheet;
+class Window;
+}  // namespace platform
+class ScalarPageSelection;
+class ScalarPageLoadCase;
+class ScalarPagePalette;
+class ScalarPageVisualize;
+class ScalarPageValues;
+class ScalarPageIndividuals;
+class ScalarPageNodeElement;
+class ScalarPageColorDef;
 
 // The sheet class of the scalar-field sheet (lib/mfcrout installs it).
 inline constexpr int32_t kScalarFieldSheet = 63520;
@@ -29,10 +40,22 @@ class CmdScalarfield : public CommandObject {
   void close() override;
   // The page logic of a page id; null for another id or a page not built.
   ScalarPage* page(int32_t pageid) const;
-  // The sheet's page became active (tab index).
+  // The sheet's page became active (tab index); the page left before is deactivated.
   void pageactivated(int32_t index);
   // Ends the array view when the ArrayPlot page holds one (release of all data).
   void cancelarrayviewifopen();
+  // The sheet as a window (null before it exists).
+  platform::Window* sheetwindow() const;
+  // The page logic of each page (null before the pages are made, or for a page made by
+  // another maker); each is defined beside its page.
+  ScalarPageSelection* selectionpage() const;
+  ScalarPageLoadCase* loadcasepage() const;
+  ScalarPagePalette* palettepage() const;
+  ScalarPageVisualize* visualizepage() const;
+  ScalarPageValues* valuespage() const;
+  ScalarPageIndividuals* individualspage() const;
+  ScalarPageNodeElement* nodeelementpage() const;
+  ScalarPageColorDef* colordefpage() const;
 
   std::unique_ptr<platform::PropertySheet> sheet;
   std::unique_ptr<ScalarPage> pages[kScalarPages];  // by page id - 361

@@ -14,6 +14,8 @@ class ScalarPage {
   virtual void refresh() {}
   // The page becomes the active one (also for a replayed line without the sheet).
   virtual void activate() {}
+  // The user leaves the page for another tab of the sheet.
+  virtual void deactivate() {}
   // Performs the action of a journal line of the page.
   virtual void replay(const char* /*line*/, int32_t /*show*/) {}
   // The ArrayPlot page: it holds values of its own array view; ends that view; the step its

@@ -3,6 +3,7 @@
 #include "cpprout/post/colourclasses.h"
 #include "cpprout/post/postdata.h"
 #include "cpprout/post/scalarfieldcmd.h"
+#include "cpprout/post/sfpages.h"
 
 Lifelong<PostState> poststorage;
 
@@ -13,6 +14,7 @@ PostState& PostState::operator=(PostState&&) = default;
 ScalarFieldHooks defaultscalarfieldhooks() {
   ScalarFieldHooks h;
   h.buildcolourclasses = [] { buildcolourclasses(); };
+  h.makescalarpage = makescalarpage;
   h.arraydataheld = [] {
     const ScalarPage* array = scalarfieldcmd ? scalarfieldcmd->page(369) : nullptr;
     return array != nullptr && array->arrayvaluesheld();

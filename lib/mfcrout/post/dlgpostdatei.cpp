@@ -8,6 +8,7 @@
 
 namespace mfc {
 void installpostdialogs() {
+  installsfplot();
   installdialogclass({225,
                       [](CommandObject& o, platform::DialogCallbacks& out) {
                         auto& c = static_cast<CmdPostdata&>(o);

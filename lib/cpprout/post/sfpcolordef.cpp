@@ -1,0 +1,125 @@
+// The Color def page of the scalar-field sheet (page 368, dialog 217): palette entries for
+// the scalar-field plot, defined one by one, as a grey scale, a hue ramp, the result
+// spectrum or an RGB ramp, and a range of entries shown as a colour bar.
+#include <cstdio>
+#include <string>
+
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/numlist.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/palette.h"
+#include "cpprout/post/colourclasses.h"
+#include "cpprout/post/scalarfieldcmd.h"
+#include "cpprout/post/scalarplot.h"
+#include "cpprout/post/sfpages.h"
+#include "cpprout/post/state.h"
+
+namespace {
+
+constexpr int32_t kPage = 368;
+constexpr int32_t kModes = 5;
+constexpr size_t kIndicesSize = 15;
+constexpr size_t kDefinitionSize = 50;
+// The numbers each mode needs: index + r g b; first, count (+ from, to); first, count,
+// hue, saturation, lightness end, start; first, count; first, count (+ two colours).
+constexpr int32_t kNeeded[kModes] = {4, 2, 6, 2, 2};
+
+}  // namespace
+
+ScalarPageColorDef* CmdScalarfield::colordefpage() const {
+  return dynamic_cast<ScalarPageColorDef*>(page(368));
+}
+
+void ScalarPageColorDef::fill() {
+  indicestext.clear();
+  definitiontext.clear();
+  mode = 1;
+  writecontrols();
+}
+
+void ScalarPageColorDef::readcontrols() {
+  if (runmode != 0) return;
+  definitiontext = getctlstring(definitionedit, kDefinitionSize);
+  indicestext = getctlstring(indicesedit, kIndicesSize);
+  mode = getradioindex(modebuttons, kModes) + 1;
+}
+
+void ScalarPageColorDef::writecontrols() {
+  setctltext(definitionedit, definitiontext.c_str());
+  setctltext(indicesedit, indicestext.c_str());
+  if (mode == 0) mode = 1;
+  for (int32_t k = 0; k < kModes; ++k) setctlcheck(modebuttons[k], k + 1 == mode ? 1 : 0);
+}
+
+void ScalarPageColorDef::definecolours() {
+  readcontrols();
+  int32_t v[8] = {};
+  const int32_t n = parseints(definitiontext.c_str(), v, 8);
+  if (n < 2 || mode < 1 || mode > kModes || n < kNeeded[mode - 1]) return;
+  switch (mode) {
+    case 1: paletteentry(v); break;
+    case 2: palettegrey(v); break;
+    case 3: palettehue(v); break;
+    case 4: palettespectrum(v[0], v[1]); break;
+    default: paletteramp(v); break;
+  }
+  if (mode >= 2) {
+    indicestext = std::to_string(v[0]) + " " + std::to_string(v[1]);
+    setctltext(indicesedit, indicestext.c_str());
+  }
+  writepageline(kPage, "$a _1 " + std::to_string(mode) + " _2 " + pagetextword(definitiontext, true) + " ");
+}
+
+void ScalarPageColorDef::plotpalette() {
+  readcontrols();
+  int32_t v[2] = {};
+  if (parseints(indicestext.c_str(), v, 2) < 2) return;
+  ColorBarSettings& c = colorbarsettings;
+  if (c.colourbarheight == 0) {
+    c.colourbarx = 3;
+    c.colourbary = 10;
+    c.colourbarheight = 30;
+  }
+  showpaletterange(v[0], v[1]);
+  writepageline(kPage, "$f _1 " + pagetextword(indicestext, true) + " ");
+}
+
+void ScalarPageColorDef::plot() {
+  plotscalarfield();
+  const int32_t k = scalarstate.plotkind;
+  if (k != 8 && k != 9) writepageline(kPage, "$p ");
+}
+
+void ScalarPageColorDef::cancel() {
+  if (runmode == 0 && scalarfieldcmd) scalarfieldcmd->close();
+}
+
+void ScalarPageColorDef::help() { showhelp(217); }
+
+void ScalarPageColorDef::erase() { deletepostlists(); }
+
+void ScalarPageColorDef::replay(const char* line, int32_t show) {
+  runmode = show ? 2 : 1;
+  fill();
+  beginpagereplay("Farbdefinition: Farbwerte fuer Scalarfeldplot definieren",
+                  "ColorDefinition: Define colors for scalarfield plot", show);
+  PageLine pl;
+  parsepageline(line, pl);
+  int32_t m = 0;
+  if (pl.action == 'a' && journalvalues(line, 1, m) == 1 && m >= 1 && m <= kModes) {
+    mode = m;
+    definitiontext = readpagetext(line, 2, kDefinitionSize);
+    definecolours();
+  } else if (pl.action == 'f') {
+    indicestext = readpagetext(line, 1, kIndicesSize);
+    plotpalette();
+  } else if (pl.action == 'p') {
+    plot();
+  } else {
+    refusepageline(line);
+  }
+  if (show) writecontrols();
+  runmode = 0;
+}

@@ -1,0 +1,221 @@
+// The Scalar values page of the scalar-field sheet (page 365, dialog 215): the colour
+// classes of the scalar field, equal steps between two bounds or a list of limits with
+// their colours, the colours outside the classes, and the value range of the node field
+// overall and over the scalar-field element selection.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/numlist.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/post/colourclasses.h"
+#include "cpprout/post/scalarfield.h"
+#include "cpprout/post/scalarfieldcmd.h"
+#include "cpprout/post/scalarplot.h"
+#include "cpprout/post/sfpages.h"
+#include "cpprout/post/state.h"
+
+namespace {
+
+constexpr int32_t kPage = 365;
+constexpr size_t kTextSize = 80;
+
+int32_t rangedecimals(float a, float b) { return decimalsforvalue(std::max(std::fabs(a), std::fabs(b))); }
+
+std::string rangetext(float lo, float hi, int32_t d) {
+  char buf[120];
+  std::snprintf(buf, sizeof buf, "%.*f %.*f", d, static_cast<double>(lo), d, static_cast<double>(hi));
+  return buf;
+}
+
+}  // namespace
+
+ScalarPageValues* CmdScalarfield::valuespage() const {
+  return dynamic_cast<ScalarPageValues*>(page(365));
+}
+
+ScalarPageValues::ScalarPageValues() {
+  mode = 1;
+  firstcolour = 20;
+  belowcolour = 20;
+  abovecolour = 40;
+  novaluecolour = 10;
+  zerocolour = 0;
+}
+
+void ScalarPageValues::fill() {
+  if (!fecurrent()) return;
+  ScalarFieldState& sf = scalarstate;
+  if (sf.firstcolour == 0) sf.firstcolour = 20;
+  if (sf.abovecolour == 0) sf.abovecolour = 2;
+  firstcolour = sf.firstcolour;
+  belowcolour = sf.belowcolour;
+  abovecolour = sf.abovecolour;
+  novaluecolour = sf.novaluecolour;
+  discretetext.clear();
+  colourtext.clear();
+  showranges();
+  mode = sf.classmode != 0 ? sf.classmode : 1;
+  const int32_t d = rangedecimals(lowervalue, uppervalue);
+  char buf[120];
+  if (mode == 1) {
+    if (sf.classcount == 0) sf.classcount = 20;
+    std::snprintf(buf, sizeof buf, " %.*f %.*f %d", d, static_cast<double>(classbounds[0]), d,
+                  static_cast<double>(classbounds[1]), sf.classcount);
+    equaltext = buf;
+  } else if (mode == 2) {
+    const int32_t n = std::clamp(sf.limitcount, 0, kIndividualLimits);
+    for (int32_t k = 0; k < n; ++k) {
+      std::snprintf(buf, sizeof buf, " %.*f", d, static_cast<double>(sf.limitvalues[k]));
+      discretetext += buf;
+    }
+    if (sf.limitcolourson)
+      for (int32_t k = 0; k < n; ++k) colourtext += std::to_string(sf.limitcolours[k]) + " ";
+  }
+  writecontrols();
+}
+
+void ScalarPageValues::readcontrols() {
+  if (runmode == 0) {
+    mode = getradioindex(modebuttons, 2) + 1;
+    firstcolour = getctlint(firstedit);
+    abovecolour = getctlint(aboveedit);
+    belowcolour = getctlint(belowedit);
+    novaluecolour = getctlint(novalueedit);
+    zerocolour = getctlint(zeroedit);
+    equaltext = getctlstring(equaledit, kTextSize);
+    discretetext = getctlstring(discreteedit, kTextSize);
+    colourtext = getctlstring(colouredit, kTextSize);
+  }
+  apply();
+}
+
+void ScalarPageValues::apply() {
+  ScalarFieldState& sf = scalarstate;
+  sf.classmode = mode;
+  if (mode == 0) mode = 1;
+  if (mode == 1) {
+    float v[3] = {};
+    parsefloats(equaltext.c_str(), v, 3);
+    classbounds[0] = v[0];
+    classbounds[1] = v[1];
+    sf.classcount = std::max(static_cast<int32_t>(v[2]), 2);
+    lowervalue = v[0];
+    uppervalue = v[1];
+  } else if (mode == 2) {
+    sf.limitcount = parsefloats(discretetext.c_str(), sf.limitvalues, kIndividualLimits);
+    // A colours text without a number counts as none, like a text too short to hold one.
+    const int32_t n = colourtext.size() < 3 ? 0 : parseints(colourtext.c_str(), sf.limitcolours, kIndividualLimits);
+    if (n == 0) {
+      std::fill(sf.limitcolours, sf.limitcolours + kIndividualLimits, 0);
+      sf.limitcolourson = 0;
+    } else {
+      sf.limitcolourson = 1;
+      for (int32_t k = n; k < sf.limitcount; ++k) sf.limitcolours[k] = sf.limitcolours[k - 1] + 1;
+    }
+  }
+  sf.belowcolour = belowcolour;
+  sf.abovecolour = abovecolour;
+  sf.firstcolour = firstcolour;
+  sf.novaluecolour = novaluecolour;
+  sf.zerocolour = zerocolour;
+  buildcolourclasses();
+  if (journalstate != 1) return;
+  const bool equal = mode == 1;
+  char head[80];
+  std::snprintf(head, sizeof head, "$s _1 %d %d %d %d ", firstcolour, belowcolour, novaluecolour, abovecolour);
+  writepageline(kPage, std::string(head) + "_2 " + pagetextword(equal ? equaltext : "", true) + " _3 " +
+                           pagetextword(equal ? "" : discretetext, true) + " _4 " +
+                           pagetextword(equal ? "" : colourtext, true) + " _5 " + std::to_string(mode) + " " +
+                           std::to_string(zerocolour) + " ");
+}
+
+void ScalarPageValues::writecontrols() {
+  const ScalarFieldState& sf = scalarstate;
+  for (int32_t k = 0; k < 2; ++k) setctlcheck(modebuttons[k], k + 1 == mode ? 1 : 0);
+  setctlint(belowedit, sf.belowcolour);
+  setctlint(aboveedit, sf.abovecolour);
+  setctlint(firstedit, sf.firstcolour);
+  setctlint(novalueedit, sf.novaluecolour);
+  setctlint(zeroedit, sf.zerocolour);
+  setctltext(equaledit, equaltext.c_str());
+  setctltext(discreteedit, discretetext.c_str());
+  setctltext(colouredit, colourtext.c_str());
+}
+
+void ScalarPageValues::showranges() {
+  if (nodefield.empty()) return;
+  if (nodefieldlength <= 0) {
+    nodescalarfield();
+    if (nodefield.empty() || nodefieldlength <= 0) return;
+  }
+  FieldRange r;
+  nodefieldrange(r);
+  lowervalue = r.smallest;
+  uppervalue = r.largest;
+  const int32_t d = rangedecimals(r.smallest, r.largest);
+  setctltext(overallrange, rangetext(r.smallest, r.largest, d).c_str());
+  setctltext(selectionrange, rangetext(r.selsmallest, r.sellargest, d).c_str());
+}
+
+void ScalarPageValues::plot() {
+  readcontrols();
+  plotscalarfield();
+  writepageline(kPage, "$p ");
+}
+
+void ScalarPageValues::plotlegend() {
+  readcontrols();
+  showlegend();
+}
+
+void ScalarPageValues::cancel() {
+  if (runmode == 0 && scalarfieldcmd) scalarfieldcmd->close();
+}
+
+void ScalarPageValues::help() { showhelp(215); }
+
+void ScalarPageValues::erase() { deletepostlists(); }
+
+void ScalarPageValues::replay(const char* line, int32_t show) {
+  runmode = show ? 2 : 1;
+  fill();
+  beginpagereplay("Scalarwerte: Wertebereich fuer Scalarfelplot festlegen",
+                  "ScalarValues: Define scalar value area to be plotted", show);
+  PageLine pl;
+  parsepageline(line, pl);
+  if (pl.action == 'p') {
+    plot();
+  } else if (pl.action == 's') {
+    int32_t colours[4] = {firstcolour, belowcolour, novaluecolour, abovecolour};
+    journalints(line, 1, colours, 4);
+    // Lines of older files carry neither the mode nor the zero colour: the texts are taken
+    // under the mode in force, and exact zeros get colour 0.
+    int32_t tail[2] = {mode, 0};
+    journalints(line, 5, tail, 2);
+    if (tail[0] < 1 || tail[0] > 2 || tail[1] < -1) {
+      refusepageline(line);
+      runmode = 0;
+      return;
+    }
+    firstcolour = colours[0];
+    belowcolour = colours[1];
+    novaluecolour = colours[2];
+    abovecolour = colours[3];
+    mode = tail[0];
+    zerocolour = tail[1];
+    scalarstate.zerocolour = zerocolour;
+    equaltext = readpagetext(line, 2, kTextSize);
+    discretetext = readpagetext(line, 3, kTextSize);
+    colourtext = readpagetext(line, 4, kTextSize);
+    readcontrols();
+    if (show) writecontrols();
+  } else {
+    refusepageline(line);
+  }
+  runmode = 0;
+}

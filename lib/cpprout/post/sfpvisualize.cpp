@@ -1,0 +1,242 @@
+// The Visualize page of the scalar-field sheet (page 364, dialog 216): the kind of picture
+// of the scalar field and its options, copied into the plot settings, and the plot.
+#include <cstdio>
+#include <string>
+
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/numlist.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/post/scalarfieldcmd.h"
+#include "cpprout/post/scalarplot.h"
+#include "cpprout/post/sfpages.h"
+#include "cpprout/post/state.h"
+
+namespace {
+
+constexpr int32_t kPage = 364;
+constexpr int32_t kKinds = 14;
+constexpr size_t kTextSize = 50;
+
+std::string format2(const char* format, double a, double b) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, format, a, b);
+  return buf;
+}
+
+}  // namespace
+
+ScalarPageVisualize* CmdScalarfield::visualizepage() const {
+  return dynamic_cast<ScalarPageVisualize*>(page(364));
+}
+
+void ScalarPageVisualize::fill() {
+  if (!fecurrent()) return;
+  ScalarFieldState& sf = scalarstate;
+  noisolines = 0;
+  digits = 2;
+  sectiontext.clear();
+  columntext.clear();
+  planetext.clear();
+  beamtext.clear();
+  font = 2;
+  deformed = 0;
+  colourindex = 1;
+  colouron = 1;
+  intpoints = 0;
+  nomeanvalue = 0;
+  if (sf.isolinewidth == 0) sf.isolinewidth = 2;
+  digits = sf.annotdigits;
+  noisolines = sf.noisolines;
+  colouron = sf.isocolouron;
+  colourindex = sf.isocolour;
+  font = sf.annotfont;
+  // The deformation scale is shared with the vector field: the page shows the one in use.
+  factor = vectorstate.multiplier;
+  if (sf.columnsize <= 0.2f || sf.columnsize > 1.0f) sf.columnsize = 0.7f;
+  if (sf.columnheight > 0) columntext = format2("%.2f %.2f", sf.columnheight, sf.columnsize);
+  if (sf.sectionheight > 0) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%.2f %d ", static_cast<double>(sf.sectionheight),
+                  static_cast<int32_t>(sf.sectioncolour));
+    sectiontext = buf;
+  }
+  writecontrols();
+}
+
+void ScalarPageVisualize::readcontrols() {
+  if (runmode == 0) {
+    kind = getradioindex(kindbuttons, kKinds) + 1;
+    noisolines = getctlcheck(noisolinescheck);
+    colouron = getctlcheck(colourcheck);
+    deformed = getctlcheck(deformedcheck);
+    intpoints = getctlcheck(intpointscheck);
+    nomeanvalue = getctlcheck(nomeancheck);
+    plotparams.edgeangle = getctlint(angleedit);
+    factor = getctlfloat(factoredit);
+    colourindex = getctlint(colouredit);
+    digits = getctlint(digitsedit);
+    font = getctlint(fontedit);
+    scalarstate.isolinewidth = getctlint(widthedit);
+    columntext = getctlstring(columnedit, kTextSize);
+    sectiontext = getctlstring(sectionedit, kTextSize);
+    planetext = getctlstring(planeedit, kTextSize);
+    beamtext = getctlstring(beamedit, kTextSize);
+  }
+  apply();
+  if (runmode == 0) writecontrols();
+}
+
+void ScalarPageVisualize::apply() {
+  ScalarFieldState& sf = scalarstate;
+  sf.plotkind = kind;
+  sf.noisolines = noisolines;
+  sf.edgeson = plotparams.edgeangle > 1 ? 1 : 0;
+  sf.annotdigits = digits;
+  sf.annotfont = font;
+  sf.isocolouron = colouron;
+  sf.isocolour = colourindex;
+  sf.intpointplot = intpoints;
+  sf.nomeanvalue = nomeanvalue;
+  float v[kSectionPlanes] = {};
+  if (!beamtext.empty()) {
+    parsefloats(beamtext.c_str(), v, 5);
+    sf.beamheight = v[0];
+    for (int32_t k = 0; k < 3; ++k) sf.beamplane[k] = v[k + 1];
+    sf.beamcolour = static_cast<int32_t>(v[4]);
+  } else {
+    sf.beamplane[0] = sf.beamplane[1] = sf.beamplane[2] = 0.0f;
+    sf.beamheight = 1.0f;
+  }
+  postmode = 1;
+  if (!sectiontext.empty()) {
+    parsefloats(sectiontext.c_str(), v, 5);
+    sf.sectionheight = v[0];
+    sf.sectioncolour = v[1];
+    for (int32_t k = 0; k < 3; ++k) sf.sectiondir[k] = v[k + 2];
+  }
+  if (!columntext.empty() && parsefloats(columntext.c_str(), v, 4) >= 2) {
+    sf.columnheight = v[0];
+    sf.columnsize = v[1];
+    sf.columncolour = static_cast<int32_t>(v[2]);
+    sf.columnlight = static_cast<int32_t>(v[3]);
+  }
+  sf.planecount = 0;
+  if (sf.plotkind >= 10 && sf.plotkind <= 12) {
+    sf.planecount = parsefloats(planetext.c_str(), v, kSectionPlanes);
+    for (int32_t k = 0; k < kSectionPlanes; ++k) sf.planevalues[k] = v[k];
+  }
+  sf.deformedplot = deformed;
+  vectorstate.multiplier = factor;
+}
+
+void ScalarPageVisualize::writecontrols() {
+  ScalarFieldState& sf = scalarstate;
+  if (sf.plotkind == 0) sf.plotkind = 1;
+  for (int32_t k = 0; k < kKinds; ++k) setctlcheck(kindbuttons[k], k + 1 == sf.plotkind ? 1 : 0);
+  setctlcheck(noisolinescheck, noisolines);
+  setctlcheck(colourcheck, colouron);
+  setctlcheck(deformedcheck, deformed);
+  setctlcheck(intpointscheck, intpoints);
+  setctlcheck(nomeancheck, nomeanvalue);
+  setctlfloat(factoredit, factor);
+  setctlint(colouredit, colourindex);
+  setctlint(digitsedit, digits);
+  setctlint(fontedit, font);
+  setctlint(widthedit, sf.isolinewidth);
+  setctltext(columnedit, columntext.c_str());
+  setctltext(sectionedit, sectiontext.c_str());
+  setctltext(planeedit, planetext.c_str());
+  setctltext(beamedit, beamtext.c_str());
+  // The edge angle is shared with the plot dialog.
+  if (plotstructcmd) setplotstructradios();
+  showvisualizeangle();
+}
+
+void ScalarPageVisualize::showvisualizeangle() { setctlint(angleedit, plotparams.edgeangle); }
+
+std::string ScalarPageVisualize::linefields() const {
+  char head[160];
+  std::snprintf(head, sizeof head, "_1 %d %d %d %d %d %d %d _2 %d %f ", kind, noisolines, digits, font, deformed,
+                colourindex, colouron, plotparams.edgeangle, static_cast<double>(factor));
+  return head + ("_3 " + pagetextword(sectiontext, true) + " _4 " + pagetextword(columntext, true) + " _5 " +
+                 pagetextword(planetext, true) + " _6 " + pagetextword(beamtext, true) + " _7 " +
+                 std::to_string(intpoints) + " " + std::to_string(nomeanvalue) + " " +
+                 std::to_string(scalarstate.isolinewidth) + " ");
+}
+
+void ScalarPageVisualize::deactivate() {
+  readcontrols();
+  // What leaving the page applied reaches the plots of the other pages: it is journalled
+  // (without a plot) unless the last line holds it.
+  if (journalstate != 1) return;
+  const std::string fields = linefields();
+  if (fields == journalled) return;
+  writepageline(kPage, "$s " + fields);
+  journalled = fields;
+}
+
+void ScalarPageVisualize::plot() {
+  readcontrols();
+  const int32_t k = scalarstate.plotkind;
+  if (k != 8 && k != 9 && journalstate == 1) {
+    journalled = linefields();
+    writepageline(kPage, journalled);
+  }
+  plotscalarfield();
+}
+
+void ScalarPageVisualize::cancel() {
+  if (runmode == 0 && scalarfieldcmd) scalarfieldcmd->close();
+}
+
+void ScalarPageVisualize::help() { showhelp(216); }
+
+void ScalarPageVisualize::erase() { deletepostlists(); }
+
+void ScalarPageVisualize::replay(const char* line, int32_t show) {
+  // A line that cannot run is refused before the page's fill touches the settings.
+  PageLine pl;
+  parsepageline(line, pl);
+  int32_t linekind = 1;
+  journalints(line, 1, &linekind, 1);
+  if ((pl.action != 0 && pl.action != 's') || linekind < 1 || linekind > kKinds) {
+    refusepageline(line);
+    return;
+  }
+  runmode = show ? 2 : 1;
+  fill();
+  beginpagereplay("Visualisierung: Art der Darstellung festlegen", "Visualize: Define kind of visualisation", show);
+  int32_t head[7] = {kind, noisolines, digits, font, deformed, colourindex, colouron};
+  journalints(line, 1, head, 7);
+  int32_t angle = plotparams.edgeangle;
+  float f = factor;
+  journalvalues(line, 2, angle, f);
+  int32_t tail[3] = {intpoints, nomeanvalue, scalarstate.isolinewidth};
+  journalints(line, 7, tail, 3);
+  kind = head[0];
+  noisolines = head[1];
+  digits = head[2];
+  font = head[3];
+  deformed = head[4];
+  colourindex = head[5];
+  colouron = head[6];
+  plotparams.edgeangle = angle;
+  factor = f;
+  sectiontext = readpagetext(line, 3, kTextSize);
+  columntext = readpagetext(line, 4, kTextSize);
+  planetext = readpagetext(line, 5, kTextSize);
+  beamtext = readpagetext(line, 6, kTextSize);
+  intpoints = tail[0];
+  nomeanvalue = tail[1];
+  scalarstate.isolinewidth = tail[2];
+  apply();
+  if (show) writecontrols();
+  // "$s": what leaving the page applied; a line without action plots.
+  if (pl.action == 0) plot();
+  runmode = 0;
+}
