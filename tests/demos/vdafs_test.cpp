@@ -403,8 +403,8 @@ TEST_F(VdafsDemo, LongPlotLinesReplayFromContinuationLines) {
 TEST_F(VdafsDemo, HelpButtonsOpenThePagesHelp) {
   opensheet();
   if (HasFatalFailure()) return;
-  const char* pages[3] = {"VDAFile.htm", "VDAPlot.htm", "VDASelect.htm"};
-  for (int index : {kFile, kPlot, kSelect}) {
+  const char* pages[6] = {"VDAFile.htm", "VDAPlot.htm", "VDASelect.htm", "VDANodes.htm", "VDAElem.htm", "VDAMacro.htm"};
+  for (int index = 0; index < 6; ++index) {
     resetmessages();
     click(page(index), 1274);
     EXPECT_EQ(platform::lasthelpviewerpage(), std::string(":/help/en/") + pages[index]);

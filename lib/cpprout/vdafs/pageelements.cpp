@@ -59,7 +59,7 @@ int32_t colourvalue(platform::Control* edit) {
   return c == 1 ? drawcolour : c;
 }
 
-void journalaction(int32_t action, const std::string& tail = " ") {
+void journalstep(int32_t action, const std::string& tail = " ") {
   if (journalstate == 1)
     writejournalline(kVdafsCode, std::to_string(kVdafsPageElements) + " _1 " + std::to_string(action) + tail);
 }
@@ -139,7 +139,7 @@ void VdafsPageElements::activatesurf(int32_t how) {
   enablectl(undobutton, 0);
   const int32_t index = ::activatesurf(how);
   setctltext(activetext, activesurfname().c_str());
-  if (index >= 1) journalaction(4, " _5 " + std::to_string(index) + " ");
+  if (index >= 1) journalstep(4, " _5 " + std::to_string(index) + " ");
 }
 
 void VdafsPageElements::plotsurface() {
@@ -210,7 +210,7 @@ void VdafsPageElements::definemeshelements() {
     std::snprintf(fields, sizeof fields, "%d _1 5  _2 %d %d %d %d %d %d _5 %d", kVdafsPageElements, type,
                   neighbourcolour, existingcolour, nodecolour, scope, reserved, meshentity);
     writejournalline(kVdafsCode, fields);
-    journalaction(0, "");
+    journalstep(0, "");
   }
   const bool playing = journalstate >= 2;
   for (int32_t pass = 0;; ++pass) {
@@ -249,7 +249,7 @@ void VdafsPageElements::definemeshelements() {
   }
   picking = 0;
   pickextrapoint = 0;
-  journalaction(7, "");
+  journalstep(7, "");
   deletelists(kDefinitionList, 1, 1);
   storedefinition();
 }
@@ -289,7 +289,7 @@ void VdafsPageElements::undo() {
     plotexisting();
     if (mesh == nullptr || mesh->elemcount == 0) enablectl(undobutton, 0);
   }
-  journalaction(6);
+  journalstep(6);
 }
 
 void VdafsPageElements::plotexisting() {
@@ -304,14 +304,14 @@ void VdafsPageElements::plotexisting() {
   }
   plotsurfmeshnodes(vdastore.active, 2);
   plotelementrange(3, list.c_str(), 1, scratchstruct.elemcount, existingcolour, nullptr);
-  journalaction(1);
+  journalstep(1);
 }
 
 void VdafsPageElements::removeall() {
   if (refused(true, true)) return;
   enablectl(undobutton, 0);
   surfat(vdastore.active)->elemcount = 0;
-  journalaction(10);
+  journalstep(10);
   plotexisting();
 }
 
@@ -341,7 +341,7 @@ void VdafsPageElements::removeelements(const std::vector<int32_t>& picked) {
     mesh->elemcount = kept;
     std::string fields = " _3";
     for (int32_t index : picked) fields += " " + std::to_string(index);
-    journalaction(11, fields + " ");
+    journalstep(11, fields + " ");
   }
   plotexisting();
 }
@@ -360,7 +360,7 @@ void VdafsPageElements::removeunused() {
   enablectl(undobutton, 0);
   removeunusedmeshnodes(*surfat(vdastore.active));
   plotnodes();
-  journalaction(8);
+  journalstep(8);
 }
 
 void VdafsPageElements::plotneighbours(int32_t how) {
@@ -372,7 +372,7 @@ void VdafsPageElements::plotneighbours(int32_t how) {
   char fields[120];
   std::snprintf(fields, sizeof fields, " _4 %d %d %d %d %d", vdaneighbours[0], vdaneighbours[1], vdaneighbours[2],
                 vdaneighbours[3], vdaneighbours[4]);
-  journalaction(3, fields);
+  journalstep(3, fields);
 }
 
 void VdafsPageElements::apply() {
@@ -395,7 +395,7 @@ void VdafsPageElements::apply() {
   char fields[160];
   std::snprintf(fields, sizeof fields, " _2 %d %d %d %d %d %d ", type, neighbourcolour, existingcolour, nodecolour,
                 scope, reserved);
-  journalaction(9, fields);
+  journalstep(9, fields);
 }
 
 void VdafsPageElements::eraselayer() {
@@ -404,7 +404,7 @@ void VdafsPageElements::eraselayer() {
     return;
   }
   deletelists(nullptr, 1, 1);
-  journalaction(2);
+  journalstep(2);
 }
 
 void VdafsPageElements::help() { showhelp(330); }

@@ -30,7 +30,7 @@
 
 namespace {
 
-void journalaction(const std::string& fields) {
+void journalstep(const std::string& fields) {
   if (journalstate == 1) writejournalline(kVdafsCode, std::to_string(kVdafsPageStructure) + " _1 " + fields);
 }
 
@@ -110,7 +110,7 @@ void VdafsPageStructure::generatemacro() {
   macrogenerated = 1;
   fegenerated = 0;
   writectlint(macrotext, macrocount);
-  journalaction("1");
+  journalstep("1");
 }
 
 void VdafsPageStructure::subdivide() {
@@ -124,7 +124,7 @@ void VdafsPageStructure::subdivide() {
   }
   dialogrunning = 0;
   if (journalstate < 2 && confirmed(63727)) vdafscmd->filepage->savebinary();
-  journalaction("2");
+  journalstep("2");
   vdafscmd->restoremacro();
   hidewnd(vdafscmd->sheetwindow());
   // A replay finds the lines of the subdivision in the demo file behind this one.
@@ -182,7 +182,7 @@ void VdafsPageStructure::smoothfe() {
   vdafscmd->savefe();
   msgid(63723);
   msgidf(63741, static_cast<double>(maxdeviation));
-  journalaction("3");
+  journalstep("3");
 }
 
 void VdafsPageStructure::addentities() {
@@ -230,7 +230,7 @@ void VdafsPageStructure::addentities() {
   if (type == 2) vdafscmd->savefe();
   else vdafscmd->savemacro();
   msgidf(63724, after - before);
-  journalaction("4 _2 " + std::to_string(addpoints) + " " + std::to_string(addcircles) + " " +
+  journalstep("4 _2 " + std::to_string(addpoints) + " " + std::to_string(addcircles) + " " +
                 std::to_string(addcurves) + " " + std::to_string(target) + " " + std::to_string(onlyselected) + " ");
 }
 
