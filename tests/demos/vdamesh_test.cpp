@@ -383,7 +383,9 @@ TEST_F(VdaMeshDemo, MacroStepsRecordedAndReplayed) {
   EXPECT_EQ(textof(d, 2032), std::to_string(festruct.elemcount));
   EXPECT_TRUE(vdafscmd->sheet->isvisible());
   for (const SurfAssignment& a : vdafscmd->structurepage->table) {
-    if (a.surface != 0) EXPECT_GT(a.last, 0);
+    if (a.surface != 0) {
+      EXPECT_GT(a.last, 0);
+    }
   }
   click(d, 2030);
   EXPECT_EQ(capture.count("Smoothing is completed"), 1);
