@@ -5,25 +5,9 @@
 #include <string>
 
 #include "cpprout/framework/messages.h"
+#include "support/formatcheck.h"
 
 namespace {
-
-// The conversions of a format in order, one letter each ("dd" for two "%d").
-std::string conversions(const std::string& text) {
-  std::string out;
-  for (size_t k = 0; k < text.size(); ++k) {
-    if (text[k] != '%') continue;
-    if (k + 1 < text.size() && text[k + 1] == '%') {
-      ++k;
-      continue;
-    }
-    size_t j = k + 1;
-    while (j < text.size() && std::string("0123456789.-+ #l").find(text[j]) != std::string::npos) ++j;
-    if (j < text.size()) out += text[j];
-    k = j;
-  }
-  return out;
-}
 
 TEST(LoadMessages, TextsTakeTheArgumentsTheirCallersPass) {
   struct Case {
