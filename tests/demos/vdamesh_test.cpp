@@ -228,6 +228,42 @@ TEST_F(VdaMeshDemo, RecordedDefinitionReplaysToTheSameElements) {
   EXPECT_EQ(vdastore.active, kRoof);
 }
 
+// A polygon of more than twenty nodes (type 105, up to forty) goes into the journal whole:
+// twenty-one nodes of the roof's divided boundary, closed by the first again, replay to the
+// same element.
+TEST_F(VdaMeshDemo, LongPolygonJournalsEveryNode) {
+  read();
+  replay("boundary.dem", "#VDAFS 762 _1 1 _2 2 _3 0 10 1 0\n#VDAFS 762 _1 2 _2 2 _3 0 10 1 0\n");
+  ASSERT_EQ(surf(kRoof).nodecount, 44);
+  opensheet();
+  if (HasFatalFailure()) return;
+  vktest::topview(-0.5f, 2.5f, -0.5f, 2.5f);
+  const std::string session = scratch + "/polygon.dem";
+  startrecording(session);
+  activate(kElements);
+  settextof(page(kElements), 1998, "105");
+  std::vector<int32_t> picks;
+  for (int32_t k = 1; k <= 21; ++k) picks.push_back(k);
+  picks.push_back(1);
+  vktest::PickScript script;
+  script.then(nodes(kRoof, picks));
+  click(page(kElements), 1997);
+  stoprecording();
+  ASSERT_EQ(surf(kRoof).elemcount, 1);
+  const std::vector<int32_t> row = rows(kRoof, surf(kRoof).rowwidth);
+  EXPECT_EQ(row[1], 105);
+  EXPECT_EQ(std::vector<int32_t>(row.begin() + 4, row.begin() + 26), picks);
+  std::string line = "#VDAFS 763 _1 6  _3";
+  for (int32_t k : picks) line += " " + std::to_string(k);
+  EXPECT_EQ(countof(journalof(session), line + "\n"), 1) << journalof(session);
+
+  surf(kRoof).elemcount = 0;
+  closesheet();
+  play(session);
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_EQ(rows(kRoof, surf(kRoof).rowwidth), row);
+}
+
 // One macro element per patch for every SURF ("Apply"), three more elements defined on the
 // plate's mesh of six (room for five more than nine), element 2 removed by picking (the
 // ones behind move up with their new positions as IDs), all removed: the room stays for
@@ -334,6 +370,97 @@ TEST_F(VdaMeshDemo, NodePairsJournalAndReplay) {
   std::string pairs;
   for (int k = 0; k < 15; ++k) pairs += " 3 4";
   EXPECT_EQ(countof(journalof(scratch + "/many.dem"), "_7 \n" + pairs + " \n"), 1);
+}
+
+// Nodes taken over from a neighbour and placed graphically, recorded and replayed: a flat
+// plate beside the roof's edge u = 0 (x = 0, y = 2v, z = 0) lends the nodes of that edge
+// (the one half-way between two boundary samples found by the refinement); then, after the
+// patch corners, a node is placed on the line between two picked nodes. The lines carry the
+// picks, so the session replays to the same nodes.
+TEST_F(VdaMeshDemo, NeighbourAndGraphicalNodesReplay) {
+  // PLATE: one patch in u (x = -1..0), two in v (y = 0..2), z = 0; ROOF and its FACE as in
+  // the example.
+  const std::string example = readfile(kExamples + "vdafs.vda");
+  const size_t roof = example.find("ROOF = SURF");
+  ASSERT_NE(roof, std::string::npos);
+  const std::string plate =
+      "PLATE = SURF / 1, 2, \n0, 1, \n0, 1, 2, \n2, 2, \n-1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, \n"
+      "2, 2, \n-1, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0\n" + example.substr(roof);
+  writebytes(scratch + "/vdafs.vda", std::vector<char>(plate.begin(), plate.end()));
+  read();
+  ASSERT_EQ(vdastore.table[kPlate].name, "PLATE");
+  ASSERT_EQ(vdastore.table[kRoof].name, "ROOF");
+  opensheet();
+  if (HasFatalFailure()) return;
+  activate(kElements);
+  click(page(kElements), 2011);  // one element per patch on both; the roof's mesh dropped
+  ASSERT_EQ(surf(kPlate).nodecount, 13);
+  surf(kRoof).elemcount = surf(kRoof).nodecount = 0;
+  // Plate nodes on its edge x = 0.
+  auto plateat = [](float y) {
+    for (int32_t k = 1; k <= surf(kPlate).nodecount; ++k)
+      if (std::abs(surf(kPlate).nodes[k].x) < 1e-6f && std::abs(surf(kPlate).nodes[k].y - y) < 1e-6f) return k;
+    return 0;
+  };
+  ASSERT_GT(plateat(0.0f) * plateat(0.5f) * plateat(1.0f), 0);
+  vktest::topview(-1.5f, 2.5f, -0.5f, 2.5f);
+  const std::string session = scratch + "/nodes.dem";
+  startrecording(session);
+  activate(kNodes);
+  platform::Dialog* d = page(kNodes);
+  vktest::PickScript script;
+  const VdaEntity& r = vdastore.table[kRoof];
+  const VdaEntity& p = vdastore.table[kPlate];
+  script.clicks({{r.label[0], r.label[1], r.label[2]}});
+  click(d, 1123);
+  ASSERT_EQ(vdastore.active, kRoof);
+  script.clear();
+  script.clicks({{p.label[0], p.label[1], p.label[2]}});
+  click(d, 1991);  // the plate as neighbour
+  ASSERT_EQ(vdafscmd->nodespage->neighbour, kPlate);
+  EXPECT_EQ(textof(d, 1064), "PLATE");
+  script.clear();
+  script.then(nodes(kPlate, {plateat(0.0f)})).then(nodes(kPlate, {plateat(1.0f)})).then(nodes(kPlate, {plateat(0.5f)}));
+  click(d, 1289);  // Select neighbour nodes
+  click(d, 1983);
+  EXPECT_EQ(script.used, 3u);
+  ASSERT_EQ(surf(kRoof).nodecount, 3);
+  for (int32_t k = 1; k <= 3; ++k) {
+    EXPECT_EQ(surf(kRoof).nodes[k].origin, 5) << k;
+    EXPECT_NEAR(surf(kRoof).nodes[k].u, 0.0f, 1e-4f) << k;
+  }
+  EXPECT_NEAR(surf(kRoof).nodes[3].v, 0.25f, 0.002f);  // refined between the samples
+  click(d, 1288);  // SURF segment corners: (0, 0) is there already
+  click(d, 1983);
+  ASSERT_EQ(surf(kRoof).nodecount, 8);
+  // Determine nodes graphically: the line from the corner (0, 0) to (2, 1), a click over the
+  // roof at (1, 0.5).
+  int32_t far = 0;
+  for (int32_t k = 1; k <= 8; ++k)
+    if (surf(kRoof).nodes[k].u == 2.0f && surf(kRoof).nodes[k].v == 1.0f) far = k;
+  ASSERT_GT(far, 0);
+  script.clear();
+  script.then(nodes(kRoof, {1, far})).clicks({{1.0f, 1.0f, roofz(1.0f)}});
+  click(d, 1287);
+  click(d, 1983);
+  stoprecording();
+  ASSERT_EQ(surf(kRoof).nodecount, 9);
+  EXPECT_EQ(surf(kRoof).nodes[9].origin, 1);
+  EXPECT_NEAR(surf(kRoof).nodes[9].u, 1.0f, 0.02f);
+  EXPECT_NEAR(surf(kRoof).nodes[9].v, 0.5f, 0.01f);
+  const std::string journal = journalof(session);
+  EXPECT_EQ(countof(journal, "#VDAFS 762 _1 6 _5 1\n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 762 _1 2 _2 2 _3 4 0 1 1 _7"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 762 _1 2 _2 2 _3 5 0 1 1 _8"), 1) << journal;
+  const auto made = params(kRoof);
+
+  closesheet();
+  surf(kRoof).nodecount = 0;
+  vdafscmd->nodespage->neighbour = 0;
+  play(session);
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_EQ(vdafscmd->nodespage->neighbour, kPlate);
+  EXPECT_EQ(params(kRoof), made);
 }
 
 // The three steps in order, recorded through the page with the subdivision run in its own

@@ -50,10 +50,6 @@ int32_t nodelimit(int32_t type) {
   return 0;
 }
 
-VdaSurf* surfat(int32_t index) {
-  return index >= 1 && index <= vdastore.count ? vdastore.table[static_cast<size_t>(index)].as<VdaSurf>() : nullptr;
-}
-
 int32_t colourvalue(platform::Control* edit) {
   const int32_t c = getctlint(edit);
   return c == 1 ? drawcolour : c;
@@ -85,7 +81,7 @@ bool VdafsPageElements::refused(bool needidle, bool needactive) {
     vdafswarn(63561);
     return true;
   }
-  if (needactive && surfat(vdastore.active) == nullptr) {
+  if (needactive && vdasurfat(vdastore.active) == nullptr) {
     vdafsrefuse(63732);
     return true;
   }
@@ -194,7 +190,7 @@ void VdafsPageElements::definemeshelements() {
     return;
   }
   meshentity = vdastore.active;
-  const VdaSurf* surf = surfat(meshentity);
+  const VdaSurf* surf = vdasurfat(meshentity);
   if (surf->nodecount < 3) {
     vdafsrefuse(63728);
     return;
@@ -255,7 +251,7 @@ void VdafsPageElements::definemeshelements() {
 }
 
 void VdafsPageElements::storedefinition() {
-  VdaSurf* mesh = surfat(meshentity);
+  VdaSurf* mesh = vdasurfat(meshentity);
   if (mesh == nullptr) return;
   const StructureContainer& s = scratchstruct;
   if (s.elemcount <= 0) {
@@ -284,7 +280,7 @@ void VdafsPageElements::undo() {
     std::vector<int32_t> colours;
     undodefinition(colours);
   } else {
-    VdaSurf* mesh = surfat(meshentity);
+    VdaSurf* mesh = vdasurfat(meshentity);
     if (mesh != nullptr && mesh->elemcount > 0) --mesh->elemcount;
     plotexisting();
     if (mesh == nullptr || mesh->elemcount == 0) enablectl(undobutton, 0);
@@ -310,7 +306,7 @@ void VdafsPageElements::plotexisting() {
 void VdafsPageElements::removeall() {
   if (refused(true, true)) return;
   enablectl(undobutton, 0);
-  surfat(vdastore.active)->elemcount = 0;
+  vdasurfat(vdastore.active)->elemcount = 0;
   journalstep(10);
   plotexisting();
 }
@@ -318,7 +314,7 @@ void VdafsPageElements::removeall() {
 void VdafsPageElements::removeindividual() {
   if (refused(true, true)) return;
   enablectl(undobutton, 0);
-  VdaSurf* mesh = surfat(vdastore.active);
+  VdaSurf* mesh = vdasurfat(vdastore.active);
   std::vector<int32_t> picked(static_cast<size_t>(std::max(mesh->elemcount, 1)), 0);
   const int32_t n = mesh->elemcount > 0 ? pickmeshelements(picked.data(), mesh->elemcount) : 0;
   picked.resize(static_cast<size_t>(std::max(n, 0)));
@@ -326,7 +322,7 @@ void VdafsPageElements::removeindividual() {
 }
 
 void VdafsPageElements::removeelements(const std::vector<int32_t>& picked) {
-  VdaSurf* mesh = surfat(vdastore.active);
+  VdaSurf* mesh = vdasurfat(vdastore.active);
   if (mesh != nullptr && !picked.empty()) {
     for (int32_t index : picked)
       if (index >= 1 && index <= mesh->elemcount) mesh->row(index)[0] = -1;
@@ -351,14 +347,14 @@ void VdafsPageElements::plotnodes() {
   readcontrols();
   meshentity = vdastore.active;
   const std::string list = vdaentitylistname(0, 1);
-  if (surfat(meshentity)->nodecount <= 0) deletelistsprefix(list.c_str(), 1, 1);
+  if (vdasurfat(meshentity)->nodecount <= 0) deletelistsprefix(list.c_str(), 1, 1);
   else plotsurfnodes(list.c_str(), nodecolour, 0, 0);
 }
 
 void VdafsPageElements::removeunused() {
   if (refused(true, true)) return;
   enablectl(undobutton, 0);
-  removeunusedmeshnodes(*surfat(vdastore.active));
+  removeunusedmeshnodes(*vdasurfat(vdastore.active));
   plotnodes();
   journalstep(8);
 }
@@ -423,7 +419,7 @@ void VdafsPageElements::replay(const char* line, int32_t show) {
   journalints(line, 4, list, 5);
   journalvalues(line, 5, active);
   // The active entity of a line is a SURF of the store, or the line is refused.
-  if (active != 0 && surfat(active) == nullptr) {
+  if (active != 0 && vdasurfat(active) == nullptr) {
     reportfailure(64943, line);
     runmode = 0;
     return;

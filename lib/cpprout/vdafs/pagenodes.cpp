@@ -32,10 +32,6 @@ constexpr int32_t kModeGraphical = 5;
 // Values per physical journal line of a long list (the player joins continuation lines).
 constexpr int32_t kValuesPerLine = 40;
 
-VdaSurf* surfat(int32_t index) {
-  return index >= 1 && index <= vdastore.count ? vdastore.table[static_cast<size_t>(index)].as<VdaSurf>() : nullptr;
-}
-
 // Integers as " v1 v2 ...", a line break before every kValuesPerLine-th.
 std::string intlist(const std::vector<int32_t>& values) {
   std::string out;
@@ -65,7 +61,7 @@ bool VdafsPageNodes::refused(bool needactive, bool needidle) {
     vdafsrefuse(63742);
     return true;
   }
-  if (needactive && surfat(vdastore.active) == nullptr) {
+  if (needactive && vdasurfat(vdastore.active) == nullptr) {
     vdafsrefuse(63732);
     return true;
   }
@@ -131,7 +127,7 @@ void VdafsPageNodes::generatenodes() {
   if (refused(false, true)) return;
   readcontrols();
   int32_t origin = mode + 1;
-  VdaSurf* surf = surfat(vdastore.active);
+  VdaSurf* surf = vdasurfat(vdastore.active);
   if (surf == nullptr) {
     vdafsrefuse(63732);
     return;
@@ -145,7 +141,7 @@ void VdafsPageNodes::generatenodes() {
     case 1: nodesatsegmentcorners(2); break;
     case 3: nodesatconscrossings(4); break;
     case kModeNeighbour: {
-      const VdaSurf* other = neighbour != vdastore.active ? surfat(neighbour) : nullptr;
+      const VdaSurf* other = neighbour != vdastore.active ? vdasurfat(neighbour) : nullptr;
       if (other == nullptr) {
         vdafsrefuse(63733);
         return;
@@ -213,8 +209,8 @@ void VdafsPageNodes::generatenodes() {
 
 void VdafsPageNodes::fromneighbour() {
   pickednodes.clear();
-  VdaSurf* surf = surfat(vdastore.active);
-  const VdaSurf* other = surfat(neighbour);
+  VdaSurf* surf = vdasurfat(vdastore.active);
+  const VdaSurf* other = vdasurfat(neighbour);
   if (surf == nullptr || other == nullptr) return;
   if (other->nodecount <= 0) {
     vdafsrefuse(63744);
@@ -283,7 +279,7 @@ void VdafsPageNodes::plotnodes() {
 
 void VdafsPageNodes::undo() {
   if (refused(true, true)) return;
-  VdaSurf* surf = surfat(vdastore.active);
+  VdaSurf* surf = vdasurfat(vdastore.active);
   // The count of the last generation, and only on its own surface: never more nodes than
   // there are, never fewer than none.
   if (undoentity == vdastore.active && undocount >= 0 && undocount <= surf->nodecount) {
@@ -300,7 +296,7 @@ void VdafsPageNodes::undo() {
 
 void VdafsPageNodes::removenodes() {
   if (refused(true, true)) return;
-  VdaSurf* surf = surfat(vdastore.active);
+  VdaSurf* surf = vdasurfat(vdastore.active);
   if (surf->elemcount > 0) vdafscmd->elementspage->removeunused();
   else surf->nodecount = 0;
   deletelists(kVdaTempList, 1, 0);
@@ -318,7 +314,7 @@ void VdafsPageNodes::activateneighbour(int32_t how) {
     if (picked <= 0 || picked == vdastore.active) return;
     neighbour = picked;
   }
-  if (surfat(neighbour) == nullptr || neighbour == vdastore.active) return;
+  if (vdasurfat(neighbour) == nullptr || neighbour == vdastore.active) return;
   setctltext(neighbourtext, vdastore.table[static_cast<size_t>(neighbour)].name.c_str());
   plotactivesurf(vdastore.table[static_cast<size_t>(neighbour)].name.c_str(), neighbour);
   plotsurfnodes(vdaentitylistname(neighbour, 1).c_str(), 7, 11, neighbour);
@@ -386,8 +382,8 @@ void VdafsPageNodes::run(const char* line, int32_t show) {
   journalints(line, 4, list, 5);
   journalvalues(line, 5, values[3]);
   // Entity indices of the line name SURFs of the store (0: none), or the line is refused.
-  const bool badactive = active != 0 && surfat(active) == nullptr;
-  const bool badneighbour = values[3] != 0 && surfat(values[3]) == nullptr;
+  const bool badactive = active != 0 && vdasurfat(active) == nullptr;
+  const bool badneighbour = values[3] != 0 && vdasurfat(values[3]) == nullptr;
   if (badactive || badneighbour || values[0] < 0 || values[0] >= kModes) {
     reportfailure(64943, line);
     runmode = 0;
@@ -450,7 +446,7 @@ void VdafsPageNodes::run(const char* line, int32_t show) {
       break;
     case 11: {
       beginreplay("", "", show, sheet);
-      VdaSurf* surf = surfat(vdastore.active);
+      VdaSurf* surf = vdasurfat(vdastore.active);
       int32_t left = -1;
       if (surf == nullptr || journalvalues(line, 6, left) != 1 || left < 0 || left > surf->nodecount) {
         reportfailure(64943, line);

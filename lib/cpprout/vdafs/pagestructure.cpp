@@ -144,7 +144,7 @@ bool VdafsPageStructure::tableusable() const {
   if (vdastore.counts[0] <= 0 || table.size() != static_cast<size_t>(macrocount) + 1) return false;
   for (int32_t i = 1; i <= macrocount; ++i) {
     const int32_t s = table[static_cast<size_t>(i)].surface;
-    const VdaSurf* surf = s >= 1 && s <= vdastore.count ? vdastore.table[static_cast<size_t>(s)].as<VdaSurf>() : nullptr;
+    const VdaSurf* surf = vdasurfat(s);
     if (surf == nullptr || surf->elemcount <= 0) return false;
   }
   return true;

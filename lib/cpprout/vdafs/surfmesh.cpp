@@ -13,12 +13,6 @@
 
 namespace {
 
-// The SURF of an entity index (0: the active entity); null for anything else.
-VdaSurf* surfof(int32_t entity) {
-  if (entity < 1 || entity > vdastore.count) return nullptr;
-  return vdastore.table[entity].as<VdaSurf>();
-}
-
 // The entity an index stands for: 0 means the active one; -1 (after message 63732) when
 // there is none.
 int32_t resolveentity(int32_t entity) {
@@ -68,7 +62,7 @@ int32_t loadsurfmesh(int32_t structtype, int32_t entity) {
   if (type == 3) freestruct(3);
   entity = resolveentity(entity);
   if (entity < 0) return -1;
-  const VdaSurf* surf = surfof(entity);
+  const VdaSurf* surf = vdasurfat(entity);
   if (surf == nullptr || surf->nodecount <= 0 || static_cast<int32_t>(surf->nodes.size()) <= surf->nodecount)
     return 0;
   // Rows the block does not hold are not copied.
@@ -96,7 +90,7 @@ int32_t loadsurfmesh(int32_t structtype, int32_t entity) {
 void patchmeshelements(int32_t entity) {
   entity = resolveentity(entity);
   if (entity < 0) return;
-  VdaSurf* surf = surfof(entity);
+  VdaSurf* surf = vdasurfat(entity);
   if (surf == nullptr) return;
   surf->rowblock.clear();
   surf->nodes.clear();

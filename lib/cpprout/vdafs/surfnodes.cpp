@@ -18,9 +18,7 @@ namespace {
 bool playing() { return journalstate == 2 || journalstate == 3; }
 
 VdaSurf* activesurf() {
-  const int32_t a = vdastore.active;
-  if (a < 1 || a > vdastore.count) return nullptr;
-  VdaSurf* s = vdastore.table[static_cast<size_t>(a)].as<VdaSurf>();
+  VdaSurf* s = vdasurfat(vdastore.active);
   if (s == nullptr || s->ubreaks.size() < 2 || s->vbreaks.size() < 2) return nullptr;
   return s;
 }
@@ -286,9 +284,11 @@ void nodesbypicking(std::vector<float>& placed) {
     plotpolyline(line.data(), kLine, 2, 2, 2, 0, kVdaTempLineList);
     std::vector<float> points(3, 0.0f);
     points.insert(points.end(), line.begin(), line.end());
+    // The pick pass needs points of its own: the line's, none of them marked.
+    std::vector<int32_t> unmarked(kLine + 1, 0);
     for (;;) {
       int32_t xy[2] = {};
-      if (pickwindowpoint(nullptr, nullptr, 0, xy) != 1) break;
+      if (pickwindowpoint(points.data(), unmarked.data(), kLine, xy) != 1) break;
       std::vector<int32_t> window(3 * (kLine + 1), 0);
       projectpoints(points.data(), nullptr, window.data(), kLine, 0);
       int32_t best = 1000000, segment = -1;

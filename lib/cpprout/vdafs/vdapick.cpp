@@ -114,8 +114,7 @@ int32_t activatesurf(int32_t mode) {
 }
 
 int32_t pickmeshelements(int32_t* results, int32_t capacity) {
-  const int32_t a = vdastore.active;
-  const VdaSurf* surf = a >= 1 && a <= vdastore.count ? vdastore.table[a].as<VdaSurf>() : nullptr;
+  const VdaSurf* surf = vdasurfat(vdastore.active);
   if (surf == nullptr) {
     msgid(63732);
     return 0;
