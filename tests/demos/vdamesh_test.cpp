@@ -580,6 +580,36 @@ TEST_F(VdaMeshDemo, VdafsEntitiesAsElements) {
   EXPECT_EQ(festruct.elemcount, 4);
   EXPECT_EQ(festruct.row(4)[1], 1);
   EXPECT_EQ(runfailures(), 0);
+
+  // Through the page, recorded: CIRCLE and CURVE into the FE structure; the line replays to
+  // the same elements and nodes.
+  freestruct(1);
+  freestruct(2);
+  opensheet();
+  if (HasFatalFailure()) return;
+  const std::string session = scratch + "/apply.dem";
+  startrecording(session);
+  activate(kStructure);
+  platform::Dialog* d = page(kStructure);
+  // The page shows the settings of the last line: POINT + PSET into the FE structure.
+  click(d, 2033);
+  click(d, 2034);
+  click(d, 1005);
+  click(d, 1087);
+  platform::queueheadlessanswer(platform::answerno);
+  click(d, 2);
+  stoprecording();
+  EXPECT_EQ(festruct.elemcount, 4);
+  EXPECT_EQ(macrostruct.elemcount, 0);
+  EXPECT_EQ(countof(journalof(session), "#VDAFS 764 _1 4 _2 0 1 1 1 0 \n"), 1) << journalof(session);
+  const std::vector<int32_t> elements(festruct.row(1), festruct.row(1) + 4 * festruct.rowwidth);
+  const std::vector<std::array<float, 3>> places = fenodes();
+  freestruct(2);
+  play(session);
+  EXPECT_EQ(runfailures(), 0);
+  ASSERT_EQ(festruct.elemcount, 4);
+  EXPECT_EQ(std::vector<int32_t>(festruct.row(1), festruct.row(1) + 4 * festruct.rowwidth), elements);
+  EXPECT_EQ(fenodes(), places);
 }
 
 // Removing SURFs on the Select / Remove page moves what the pages hold: the neighbour, the
