@@ -98,6 +98,19 @@ class VdaMeshDemo : public AppFixture {
     };
   }
   static std::string journalof(const std::string& path) { return readfile(path); }
+  // The centre of the nodes of mesh element e of a SURF.
+  static std::vector<float> centre(int32_t s, int32_t e) {
+    const int32_t* r = surf(s).row(e);
+    std::vector<float> c(3, 0.0f);
+    int32_t refs = 0;
+    for (int32_t q = 4; q < surf(s).rowwidth; ++q)
+      if (r[q] != 0) {
+        const VdaMeshNode& n = surf(s).nodes[std::abs(r[q])];
+        c[0] += n.x, c[1] += n.y, c[2] += n.z, ++refs;
+      }
+    for (float& x : c) x /= static_cast<float>(std::max(refs, 1));
+    return c;
+  }
   // The places of the FE nodes, sorted.
   static std::vector<std::array<float, 3>> fenodes() {
     std::vector<std::array<float, 3>> out;
@@ -289,19 +302,9 @@ TEST_F(VdaMeshDemo, ApplyDefineAndRemoveOnThePlate) {
   opensheet();
   activate(kElements);
   vktest::topview(-0.5f, 3.5f, -2.5f, 0.5f);
-  // The centre of element 2 of the plate.
-  const int32_t* r = surf(kPlate).row(2);
-  float c[3] = {0, 0, 0};
-  int32_t refs = 0;
-  for (int32_t q = 4; q < surf(kPlate).rowwidth; ++q)
-    if (r[q] != 0) {
-      const VdaMeshNode& n = surf(kPlate).nodes[std::abs(r[q])];
-      c[0] += n.x, c[1] += n.y, c[2] += n.z, ++refs;
-    }
-  for (float& x : c) x /= static_cast<float>(refs);
   const std::vector<int32_t> third(surf(kPlate).row(3), surf(kPlate).row(3) + 44);
   vktest::PickScript script;
-  script.clicks({{c[0], c[1], c[2]}});
+  script.clicks({centre(kPlate, 2)});
   click(page(kElements), 1996);
   ASSERT_EQ(surf(kPlate).elemcount, 8);
   for (int32_t e = 1; e <= 8; ++e) EXPECT_EQ(surf(kPlate).row(e)[0], e);
@@ -310,6 +313,41 @@ TEST_F(VdaMeshDemo, ApplyDefineAndRemoveOnThePlate) {
   click(page(kElements), 1995);  // remove all
   EXPECT_EQ(surf(kPlate).elemcount, 0);
   EXPECT_EQ(surf(kPlate).elemcapacity, 14);
+}
+
+// "Apply" and the removal of a picked element, recorded on the Element definition page:
+// the session replays to the same meshes.
+TEST_F(VdaMeshDemo, RecordedApplyAndRemovalReplay) {
+  read();
+  opensheet();
+  if (HasFatalFailure()) return;
+  vktest::topview(-0.5f, 3.5f, -2.5f, 2.5f);
+  const std::string session = scratch + "/apply.dem";
+  startrecording(session);
+  activate(kElements);
+  platform::Dialog* d = page(kElements);
+  vktest::PickScript script;
+  const VdaEntity& plate = vdastore.table[kPlate];
+  script.clicks({{plate.label[0], plate.label[1], plate.label[2]}});
+  click(d, 1123);
+  ASSERT_EQ(vdastore.active, kPlate);
+  click(d, 2011);
+  ASSERT_EQ(surf(kPlate).elemcount, 6);
+  script.clear();
+  script.clicks({centre(kPlate, 2)});
+  click(d, 1996);
+  stoprecording();
+  ASSERT_EQ(surf(kPlate).elemcount, 5);
+  const std::vector<int32_t> platerows = rows(kPlate, 44), roofrows = rows(kRoof, 44);
+  const auto plateparams = params(kPlate);
+  closesheet();
+  read();
+  ASSERT_EQ(surf(kPlate).elemcount, 0);
+  play(session);
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_EQ(rows(kPlate, 44), platerows);
+  EXPECT_EQ(rows(kRoof, 44), roofrows);
+  EXPECT_EQ(params(kPlate), plateparams);
 }
 
 // The node generation: pairs picked "Between 2 SURF nodes" go into one "_1 8" line (and no
