@@ -161,8 +161,9 @@ TEST_F(VdafsDemo, ReplayedLinesReadPlotAndClose) {
   EXPECT_EQ(vdafsactive, 0);
   EXPECT_FALSE(vdafscmd->isopen());
 
-  replay("close.dem", "#VDAFS 762 _1 1 \n#VDAFS -1 \n#VDAFS 765 \n");
-  EXPECT_EQ(countmessages("Command VDAFS 762 is not available yet"), 1);
+  // An active entity that is no SURF of the store refuses the line.
+  replay("close.dem", "#VDAFS 762 _1 1 _2 99 \n#VDAFS -1 \n#VDAFS 765 \n");
+  EXPECT_EQ(countmessages("VDAFS journal line not understood"), 1);
   EXPECT_EQ(runfailures(), 1);
   EXPECT_EQ(vdafsactive, 0);
   EXPECT_EQ(countmessages("There is no VDAFS data"), 0);  // 765 activates no page without a sheet
@@ -402,8 +403,8 @@ TEST_F(VdafsDemo, LongPlotLinesReplayFromContinuationLines) {
 TEST_F(VdafsDemo, HelpButtonsOpenThePagesHelp) {
   opensheet();
   if (HasFatalFailure()) return;
-  const char* pages[3] = {"VDAFile.htm", "VDAPlot.htm", "VDASelect.htm"};
-  for (int index : {kFile, kPlot, kSelect}) {
+  const char* pages[6] = {"VDAFile.htm", "VDAPlot.htm", "VDASelect.htm", "VDANodes.htm", "VDAElem.htm", "VDAMacro.htm"};
+  for (int index = 0; index < 6; ++index) {
     resetmessages();
     click(page(index), 1274);
     EXPECT_EQ(platform::lasthelpviewerpage(), std::string(":/help/en/") + pages[index]);

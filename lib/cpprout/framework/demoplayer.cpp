@@ -339,6 +339,12 @@ void Player::run() {
 
 }  // namespace
 
+bool readplayedline(std::string& line) {
+  line.clear();
+  if (journalstate < 2 || !democmd || !democmd->playfile) return false;
+  return readdemoline(democmd->playfile, line) == DemoLineRead::line;
+}
+
 void CmdDemo::playdemo() {
   Player player(*this);
   player.run();

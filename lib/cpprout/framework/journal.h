@@ -129,6 +129,12 @@ std::string journalfield(const char* line, int32_t n, size_t maxlength);
 // that begins with "_" (the next tag) or no word at all gives "".
 std::string readjournalname(const char* text);
 
+// The next physical line of the demo file being played, for a command that reads its own
+// data lines during playback: the player holds the line it runs next already, so the read
+// starts behind that one. False at the end of the file, for a line too long (skipped), and
+// when nothing plays.
+bool readplayedline(std::string& line);
+
 // --- Failures of the run -------------------------------------------------------------------
 // A command that failed or was refused notes it here. Headless runs print the text on
 // standard error (playback hides warnings from the message window) and leave with exit

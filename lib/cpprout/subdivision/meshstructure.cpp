@@ -1,4 +1,5 @@
 #include "cpprout/subdivision/meshstructure.h"
+#include "cpprout/subdivision/state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -310,11 +311,14 @@ int32_t meshstructure(const MeshOptions& options) {
 
   // Final pass: IDs, mechanical types, groups, colours and layers from the macro elements.
   const int32_t ne = fe.elemcount, nn = fe.nodecount;
+  std::vector<int32_t> macroof;
+  if (subdivisionhooks.meshranges) macroof.assign(static_cast<std::size_t>(ne) + 1, 0);
   std::vector<int32_t> colours(static_cast<std::size_t>(ne) + 2, 0);
   std::vector<int32_t> layers(static_cast<std::size_t>(ne) + 2, 0);
   for (int32_t e = 1; e <= ne; ++e) {
     int32_t* r = fe.row(e);
     const int32_t i = std::clamp(r[3], 1, m.elemcount);
+    if (!macroof.empty()) macroof[static_cast<std::size_t>(e)] = i;
     const int32_t* macro = m.row(i);
     r[0] = firstid - 1 + e;
     r[2] = mechmode >= 1 ? mechid : macro[2];
@@ -346,6 +350,7 @@ int32_t meshstructure(const MeshOptions& options) {
   f.saved = 0;
 
   if (journalstate < 2) renumber(2, 1, 1, 1, "xyz", 0);
+  if (!macroof.empty()) subdivisionhooks.meshranges(macroof.data(), ne);
   waitcursor(0);
   return ne;
 }

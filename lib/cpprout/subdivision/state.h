@@ -13,6 +13,15 @@
 class CmdDivision;
 class CmdMuster810;
 
+// What the mesh driver tells the layers above it.
+struct SubdivisionHooks {
+  // After a mesh run made the FE structure: the macro element (index) each FE element
+  // came from, macroof[1..fecount]. The VDAFS sheet records with it which FE elements each
+  // of its macro elements became.
+  Hook<void(const int32_t* macroof, int32_t fecount)> meshranges;
+  bool operator==(const SubdivisionHooks&) const = default;
+};
+
 // Every global of this file with its initial value: the one place that holds them.
 struct SubdivisionState {
   // Out of line: the command objects are complete only in state.cpp.
@@ -29,6 +38,7 @@ struct SubdivisionState {
   RefPointTable refpoints{};
   SharedEdgeTable edgetab{};
   Grid810Store grid810store{};
+  SubdivisionHooks subdivisionhooks{};
 };
 extern Lifelong<SubdivisionState> subdivisionstorage;
 inline constinit SubdivisionState& subdivisionstate = subdivisionstorage.value;
@@ -47,6 +57,7 @@ inline auto& refpoints = subdivisionstate.refpoints;
 inline auto& edgetab = subdivisionstate.edgetab;
 // The grid of the last pattern-810 analysis, kept until the next one.
 inline auto& grid810store = subdivisionstate.grid810store;
+inline auto& subdivisionhooks = subdivisionstate.subdivisionhooks;
 
 // Releases the command objects and puts every global of the subdivision back to its start
 // value.

@@ -12,6 +12,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/subdivision/state.h"
 #include "cpprout/vdafs/state.h"
 #include "platform/dialogs.h"
 
@@ -25,6 +26,16 @@ platform::Window* plotstructdialog() { return plotstructcmd ? plotstructcmd->dia
 int32_t VDAFS(const char* line, int32_t show) {
   currentdialogcommand = ensurecommand(vdafscmd);
   return vdafscmd->run(line, show);
+}
+
+void vdafsrefuse(int32_t id) {
+  msgid(id);
+  if (journalstate >= 2) noterunfailure(loadtext(id));
+}
+
+void vdafswarn(int32_t id) {
+  warnid(id);
+  if (journalstate >= 2) noterunfailure(loadtext(id));
 }
 
 CmdVDAFS::CmdVDAFS() = default;
@@ -78,15 +89,15 @@ int32_t CmdVDAFS::run(const char* line, int32_t show) {
     else activatepage(index);
   }
   if (line != nullptr) {
-    if (index >= kVdafsBuiltPages) {
-      // Pages the sheet does not hold yet: their lines change nothing.
-      reportfailure(64900, "VDAFS " + std::to_string(pageid));
-    } else if (pageid == kVdafsPageFile) {
-      filepage->replay(line, show);
-    } else if (pageid == kVdafsPagePlot) {
-      plotpage->replay(line, show);
+    switch (pageid) {
+      case kVdafsPageFile: filepage->replay(line, show); break;
+      case kVdafsPagePlot: plotpage->replay(line, show); break;
+      case kVdafsPageNodes: nodespage->run(line, show); break;
+      case kVdafsPageElements: elementspage->replay(line, show); break;
+      case kVdafsPageStructure: structurepage->run(line, show); break;
+      case kVdafsPageSelect: break;  // the line only activates the page
+      default: reportfailure(64943, line); break;
     }
-    // A line of the Select / Remove page only activates the page.
   }
   runmode = 0;
   return 0;
@@ -97,9 +108,15 @@ void CmdVDAFS::open() {
     filepage = std::make_unique<VdafsPageFile>();
     plotpage = std::make_unique<VdafsPagePlot>();
     selectpage = std::make_unique<VdafsPageSelect>();
+    nodespage = std::make_unique<VdafsPageNodes>();
+    elementspage = std::make_unique<VdafsPageElements>();
+    structurepage = std::make_unique<VdafsPageStructure>();
   }
   shellhooks.vdafsclose = [] {
     if (vdafscmd) vdafscmd->close();
+  };
+  subdivisionhooks.meshranges = [](const int32_t* macroof, int32_t fecount) {
+    if (vdafscmd && vdafscmd->structurepage) vdafscmd->structurepage->noteferanges(macroof, fecount);
   };
   vdafsactive = 1;
   if (currentstructtype == 2) changestruct(nullptr, 0);
@@ -120,6 +137,8 @@ void CmdVDAFS::close() {
   vdafsactive = 0;
   if (namepick) namepick->cancel();
   if (journalstate < 2 && confirmed(63727)) filepage->savebinary();
+  structurepage->table.clear();
+  structurepage->macrocount = 0;
   restoremacro();
   restorefe();
   showwnd(plotstructdialog());
@@ -166,6 +185,9 @@ void CmdVDAFS::activatepage(int32_t index) {
   switch (index) {
     case 1: plotpage->activate(); break;
     case 2: selectpage->activate(); break;
+    case 3: nodespage->activate(); break;
+    case 4: elementspage->activate(); break;
+    case 5: structurepage->activate(); break;
     default: break;  // the File page does nothing on activation
   }
 }
@@ -174,6 +196,13 @@ void CmdVDAFS::leavepage(int32_t index) {
   switch (index) {
     case 0: filepage->deactivate(); break;
     case 2: selectpage->deactivate(); break;
+    case 3: nodespage->deactivate(); break;
+    case 4: elementspage->deactivate(); break;
+    case 5: structurepage->deactivate(); break;
     default: break;
   }
+}
+
+bool CmdVDAFS::picking() const {
+  return (nodespage && nodespage->pickpending != 0) || (elementspage && elementspage->picking != 0);
 }

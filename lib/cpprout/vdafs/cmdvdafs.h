@@ -6,16 +6,33 @@
 // playback.
 //
 // Pages in sheet order: File (dialog 324, page id 760), Plot (323, 761), Select / Remove
-// (332, 765), Node generation (762), Element definition (763), Macro / FE structure (764).
-// The last three are not part of the sheet yet; their journal lines are refused.
+// (332, 765), Node generation (329, 762), Element definition (330, 763), Macro / FE
+// structure (333, 764).
 //
 // Journal lines: "#VDAFS <page id> <fields of the page>", and "#VDAFS -1" when the sheet
 // closes. A replayed line opens the sheet's state, activates its page and runs the page's
-// replay; page -1 closes the sheet without asking.
+// replay; page -1 closes the sheet without asking. Entity indices in lines are checked: an
+// active entity that is no SURF of the store refuses the line.
 //   760 "_1 1 _2 <VDAFS file>"   read all types of the file (data in memory cleared first)
 //   760 "_1 2 _3 <.vd file>"     load the binary file (data in memory cleared first)
 //   761 "_1 1 _2 <choice> <combine> <use layer> _3 <plotted 0/1 of every entity>"  plot
 //   765                          activates the page (its work is not journalled)
+//   762 "_1 <action> _2 <active> _3 <mode> <count> <colour> <neighbour>"  node generation:
+//       1 activate, 2 generate (modes 0, 1, 3, 4, 5), 3 plot nodes, 7 plot the surface,
+//       10 remove nodes, 11 undo ("_6 <node count left>"); "_1 8 ... _7 <node pairs>" a
+//       generation between node pairs (the pairs on a continuation line); "_1 4 _4 <five
+//       neighbours>" and "_1 9 _4 ..." the neighbours' meshes and surfaces drawn; "_1 5"
+//       erase; "_1 6 _5 <neighbour>" the neighbour chosen.
+//   763 "_1 <action>" element definition: "_1 4 _5 <active>" activate; "_1 5 _2 <type>
+//       <neighbour colour> <existing colour> <node colour> <scope> 0 _5 <active>" starts a
+//       definition whose element lines "_1 6 _3 <nodes>" (all picked nodes, at least
+//       twenty numbers) and undo lines "_1 6" follow up to "_1 7"; "_1 0" stands behind
+//       the start line; "_1 1" plot the mesh; "_1 2" erase; "_1 3 _4 <five neighbours>";
+//       "_1 6" undo; "_1 8" remove unused nodes; "_1 9 _2 ..." one macro element per
+//       patch; "_1 10" remove all elements; "_1 11 _3 <element indices>" remove elements.
+//   764 "_1 1" generate the macro structure, "_1 2" subdivide (the division lines follow),
+//       "_1 3" smooth the FE structure, "_1 4 _2 <points> <circles> <curves> <target>
+//       <only selected>" add VDAFS entities as elements.
 //
 // The structures while the sheet is open: the sheet records which structure was current
 // (the macro structure: opening switches to it) and puts that back when it closes. It never
@@ -31,6 +48,7 @@
 #include "cpprout/vdafs/commands.h"
 #include "cpprout/vdafs/namepick.h"
 #include "cpprout/vdafs/store.h"
+#include "cpprout/vdafs/vdaproject.h"
 
 namespace platform {
 class Control;
@@ -42,9 +60,12 @@ inline constexpr int32_t kVdafsCode = 76;
 inline constexpr int32_t kVdafsSheet = 32914;
 // Page ids in sheet order; the sheet holds the first kVdafsBuiltPages of them.
 inline constexpr int32_t kVdafsPages[6] = {760, 761, 765, 762, 763, 764};
-inline constexpr int32_t kVdafsBuiltPages = 3;
+inline constexpr int32_t kVdafsBuiltPages = 6;
 inline constexpr int32_t kVdafsPageFile = 760;
 inline constexpr int32_t kVdafsPagePlot = 761;
+inline constexpr int32_t kVdafsPageNodes = 762;
+inline constexpr int32_t kVdafsPageElements = 763;
+inline constexpr int32_t kVdafsPageStructure = 764;
 inline constexpr int32_t kVdafsPageSelect = 765;
 
 // The file name path with the text from its last "." (behind the last separator) cut when
@@ -190,6 +211,152 @@ class VdafsPageSelect : public CommandObject {
   static bool nodata();
 };
 
+// 762 "Node generation": nodes of the active SURF's mesh in six modes, their undo and
+// removal, the neighbour surface and the meshes of neighbouring surfaces.
+class VdafsPageNodes : public CommandObject {
+ public:
+  void close() override;  // warns while a pick runs, else closes the sheet
+  void activate();
+  void deactivate();
+  void readcontrols();
+  void writecontrols();
+  void activatesurf(int32_t how);          // "Graphically" / "Name" of "Activate SURF element"
+  void generatenodes();                    // "Generate nodes"
+  void plotnodes();                        // "Plot nodes"
+  void undo();                             // "Undo"
+  void removenodes();                      // "Remove nodes"
+  void activateneighbour(int32_t how);     // "Graphically" / "Namen" of "Activate neighbour"
+  void plotneighbourelements(int32_t how); // "Select graphically" / "Select names"
+  void plotneighbourfaces();               // replayed only
+  void plotsurface();                      // "Plot"
+  void eraselayer();                       // "Erase layer"
+  void help();
+  void run(const char* line, int32_t show);
+
+  platform::Control* moderadios[6] = {};   // 1240 1288 1005 1002 1289 1287
+  platform::Control* activetext = nullptr;     // 1980
+  platform::Control* countedit = nullptr;      // 1000
+  platform::Control* neighbourtext = nullptr;  // 1064
+  platform::Control* colouredit = nullptr;     // 2007
+  int32_t runmode = 0;
+  int32_t count = 0;      // intermediate nodes
+  int32_t mode = 0;       // generation mode 0..5
+  int32_t colour = 1;     // colour of the neighbour plots
+  int32_t pickpending = 0;
+  int32_t undocount = -1;   // node count before the last generation; -1 none
+  int32_t undoentity = 0;   // the SURF that count belongs to
+  int32_t neighbour = 0;    // neighbour SURF
+  std::string replayline;   // the line a replayed generation reads its picks from
+  std::vector<int32_t> pickednodes;  // neighbour nodes picked by the last generation
+
+ private:
+  // The checks of the page: 63742 empty store, 63732 no active SURF, 63561 a pick runs.
+  bool refused(bool needactive, bool needidle);
+  void fromneighbour();
+  // The nodes of the active SURF drawn (the controls read first), without a journal line.
+  void drawnodes();
+  void journal(int32_t action);
+};
+
+// 763 "Element definition": macro elements of the active SURF's surface mesh, defined by
+// picking its nodes, removed, plotted; one macro element per patch for all SURFs.
+class VdafsPageElements : public CommandObject {
+ public:
+  void close() override;  // refuses while picking, else closes the sheet
+  void activate();
+  void deactivate();
+  void readcontrols();
+  void fillcontrols();
+  void activatesurf(int32_t how);        // "Graphically" / "Name"
+  void plotsurface();                    // "Plot "
+  void definemeshelements();             // "Define elements"
+  void undo();                           // "Undo"
+  void plotexisting();                   // "Plot existing elements"
+  void removeall();                      // "Remove all elements"
+  void removeindividual();               // "Remove individual elements"
+  void plotnodes();                      // "Plot nodes"
+  void removeunused();                   // "Renove not used nodes"
+  void plotneighbours(int32_t how);      // "Select graphically" / "Select names"
+  void apply();                          // "Apply"
+  void eraselayer();                     // "Erase layer"
+  void help();
+  void replay(const char* line, int32_t show);
+
+  platform::Control* scoperadios[2] = {};       // 1022 1040
+  platform::Control* activetext = nullptr;      // 1980
+  platform::Control* typeedit = nullptr;        // 1998
+  platform::Control* undobutton = nullptr;      // 1833
+  platform::Control* neighbouredit = nullptr;   // 1504
+  platform::Control* existingedit = nullptr;    // 1000
+  platform::Control* nodeedit = nullptr;        // 1008
+  int32_t runmode = 0;
+  int32_t type = 42;
+  int32_t scope = 0;       // 0 all SURFs, 1 the selected ones
+  int32_t picking = 0;
+  int32_t reserved = 0;
+  int32_t neighbourcolour = 1;
+  int32_t existingcolour = 3;
+  int32_t nodecolour = 3;
+  int32_t existingcount = 0;
+  int32_t meshentity = 0;  // the SURF whose mesh was worked on last
+
+ private:
+  bool refused(bool needidle, bool needactive);
+  // The element lines of a replayed definition, read from the demo file.
+  int32_t nextreplayednodes(int32_t* nodes);
+  void drawdefinition(const std::vector<int32_t>& colours);
+  void undodefinition(std::vector<int32_t>& colours);
+  void storedefinition();
+  // Removes the mesh elements of the active SURF at the indices (others ignored), the
+  // rest moved up with their new positions as IDs.
+  void removeelements(const std::vector<int32_t>& picked);
+};
+
+// 764 "Macro / FE structure": the macro structure from the surface meshes, its subdivision,
+// the FE nodes moved onto the surfaces, VDAFS entities added as elements.
+class VdafsPageStructure : public CommandObject {
+ public:
+  void close() override;  // closes the sheet
+  void activate();
+  void deactivate();
+  void readcontrols();
+  void writecontrols();
+  void generatemacro();  // "Generate macro structure"
+  void subdivide();      // "Subdivide macro structure"
+  void smoothfe();       // "Smooth FE structure"
+  void addentities();    // "Apply"
+  void help();
+  void run(const char* line, int32_t show);
+  // The mesh driver's report: which FE elements each macro element became.
+  void noteferanges(const int32_t* macroof, int32_t fecount);
+
+  platform::Control* pointcheck = nullptr;     // 2033
+  platform::Control* circlecheck = nullptr;    // 2034
+  platform::Control* curvecheck = nullptr;     // 1005
+  platform::Control* targetradios[2] = {};     // 1001 1095
+  platform::Control* selectioncheck = nullptr; // 1040
+  platform::Control* macrotext = nullptr;      // 2031
+  platform::Control* fetext = nullptr;         // 2032
+  int32_t runmode = 0;
+  int32_t macrocount = 0;
+  std::vector<SurfAssignment> table;  // macro count + 1 entries; empty: none
+  int32_t addpoints = 0;
+  int32_t addcircles = 0;
+  int32_t addcurves = 0;
+  int32_t target = 0;  // 0 macro, 1 FE structure
+  int32_t onlyselected = 0;
+  int32_t macrogenerated = 0;
+  int32_t fegenerated = 0;
+
+ private:
+  bool tableusable() const;
+};
+
+// Refusals of the pages: the message (vdafsrefuse) or warning box (vdafswarn) of id; during
+// playback the refusal is a failure of the run too.
+void vdafsrefuse(int32_t id);
+void vdafswarn(int32_t id);
+
 class CmdVDAFS : public CommandObject {
  public:
   CmdVDAFS();
@@ -218,11 +385,19 @@ class CmdVDAFS : public CommandObject {
   VdafsPageFile& pagefile();
   VdafsPagePlot& pageplot();
   VdafsPageSelect& pageselect();
+  VdafsPageNodes& pagenodes();
+  VdafsPageElements& pageelements();
+  VdafsPageStructure& pagestructure();
+  // A pick of the node generation or the element definition runs.
+  bool picking() const;
 
   std::unique_ptr<platform::PropertySheet> sheet;  // DlgVDA
   std::unique_ptr<VdafsPageFile> filepage;
   std::unique_ptr<VdafsPagePlot> plotpage;
   std::unique_ptr<VdafsPageSelect> selectpage;
+  std::unique_ptr<VdafsPageNodes> nodespage;
+  std::unique_ptr<VdafsPageElements> elementspage;
+  std::unique_ptr<VdafsPageStructure> structurepage;
   std::unique_ptr<VdaNamePick> namepick;  // created on the first name list or pick
   int32_t runmode = 0;    // 0 interactive, 1 replay, 2 replay with the sheet shown
   int32_t pageid = 0;     // page id of the line being replayed

@@ -33,6 +33,9 @@ struct VdafsState {
   // The neighbouring SURFs of the active entity that the node generation and the element
   // definition work with: up to five entity indices, 0 for an empty place.
   int32_t vdaneighbours[5] = {};
+  // The largest distance along the frame's normal by which the last smoothing of the FE
+  // structure moved a node onto its surface (vdaproject.h).
+  float maxdeviation = 0.0f;
   VdafsHooks vdafshooks{};
 };
 extern Lifelong<VdafsState> vdafsstorage;
@@ -41,6 +44,7 @@ inline constinit VdafsState& vdafsstate = vdafsstorage.value;
 inline auto& vdafscmd = vdafsstate.vdafscmd;
 inline auto& vdastore = vdafsstate.vdastore;
 inline auto& vdaneighbours = vdafsstate.vdaneighbours;
+inline auto& maxdeviation = vdafsstate.maxdeviation;
 inline auto& vdafshooks = vdafsstate.vdafshooks;
 
 // Releases the command with its sheet and empties the store: the state's start values.

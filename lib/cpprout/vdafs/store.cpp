@@ -110,6 +110,11 @@ int32_t vdameshelementcount() {
   return sum;
 }
 
+VdaSurf* vdasurfat(int32_t index) {
+  if (index < 1 || index > vdastore.count) return nullptr;
+  return vdastore.table[static_cast<size_t>(index)].as<VdaSurf>();
+}
+
 void freevdadata() {
   // The neighbour list names entities of the store: it goes with them.
   std::fill(std::begin(vdaneighbours), std::end(vdaneighbours), 0);

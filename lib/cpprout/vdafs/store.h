@@ -196,3 +196,5 @@ std::string vdaentitylistname(int32_t index, int32_t suffix);
 std::string activesurfname();
 // Sum of the element counts of the surface meshes of all SURF entities.
 int32_t vdameshelementcount();
+// The SURF record of entity index, null for an index outside the store or another kind.
+VdaSurf* vdasurfat(int32_t index);

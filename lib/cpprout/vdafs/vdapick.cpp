@@ -7,9 +7,12 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/editing/services.h"
+#include "cpprout/model/structure.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/vdafs/namepick.h"
 #include "cpprout/vdafs/state.h"
+#include "cpprout/vdafs/surfmesh.h"
 #include "cpprout/vdafs/vdaplot.h"
 
 namespace {
@@ -111,8 +114,7 @@ int32_t activatesurf(int32_t mode) {
 }
 
 int32_t pickmeshelements(int32_t* results, int32_t capacity) {
-  const int32_t a = vdastore.active;
-  const VdaSurf* surf = a >= 1 && a <= vdastore.count ? vdastore.table[a].as<VdaSurf>() : nullptr;
+  const VdaSurf* surf = vdasurfat(vdastore.active);
   if (surf == nullptr) {
     msgid(63732);
     return 0;
@@ -141,25 +143,49 @@ int32_t pickmeshelements(int32_t* results, int32_t capacity) {
                      .capacity = capacity, .mode = kPickSingle});
 }
 
-void plotneighboursurfs(int32_t mode) {
+namespace {
+
+// The neighbouring SURFs chosen: picked (mode as pickneighboursurfs; while a journal records
+// the first five picked go to the neighbour list), or during playback those of the
+// neighbour list. Flags (entity count + 1) at the chosen ones; empty when none.
+std::vector<int32_t> chooseneighbours(int32_t mode) {
   const int32_t n = vdastore.count;
-  if (n == 0) return;
+  if (n == 0) return {};
   std::vector<int32_t> flags(static_cast<size_t>(n) + 1, 0);
-  int32_t picked = 0;
   if (playing()) {
     for (int32_t s : vdaneighbours)
       if (s >= 1 && s <= n) flags[s] = 1;
-    picked = 1;
-  } else {
-    picked = pickneighboursurfs(flags.data(), mode);
-    if (journalstate == 1) {
-      std::fill(std::begin(vdaneighbours), std::end(vdaneighbours), 0);
-      int32_t k = 0;
-      for (int32_t i = 1; i <= n && k < 5; ++i)
-        if (flags[i] != 0) vdaneighbours[k++] = i;
-    }
+    return flags;
   }
-  if (picked <= 0) return;
-  for (int32_t i = 1; i <= n; ++i)
+  const int32_t picked = pickneighboursurfs(flags.data(), mode);
+  if (journalstate == 1) {
+    std::fill(std::begin(vdaneighbours), std::end(vdaneighbours), 0);
+    int32_t k = 0;
+    for (int32_t i = 1; i <= n && k < 5; ++i)
+      if (flags[i] != 0) vdaneighbours[k++] = i;
+  }
+  if (picked <= 0) return {};
+  return flags;
+}
+
+}  // namespace
+
+void plotneighboursurfs(int32_t mode) {
+  const std::vector<int32_t> flags = chooseneighbours(mode);
+  for (int32_t i = 1; i < static_cast<int32_t>(flags.size()); ++i)
     if (flags[i] != 0 && i != vdastore.active) plotactivesurf(vdastore.table[i].name.c_str(), i);
+}
+
+void plotneighbourmeshes(int32_t mode, int32_t colour) {
+  const std::vector<int32_t> flags = chooseneighbours(mode);
+  for (int32_t i = 1; i < static_cast<int32_t>(flags.size()); ++i) {
+    if (flags[i] == 0 || i == vdastore.active) continue;
+    const VdaSurf* surf = vdastore.table[i].as<VdaSurf>();
+    if (surf == nullptr || surf->elemcount <= 0) continue;
+    plotsurfmeshnodes(i, 2);
+    loadsurfmesh(3, i);
+    if (scratchstruct.elemcount > 0)
+      plotelementrange(3, vdaentitylistname(i, 2).c_str(), 1, scratchstruct.elemcount, colour <= 0 ? 1 : colour,
+                       nullptr);
+  }
 }

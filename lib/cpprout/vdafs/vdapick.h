@@ -39,3 +39,8 @@ int32_t pickmeshelements(int32_t* results, int32_t capacity);
 // neighbour list (vdaneighbours) becomes the first five picked in table order; during
 // playback nothing is picked and the neighbour list names them.
 void plotneighboursurfs(int32_t mode);
+// Picks neighbouring SURFs as plotneighboursurfs does and draws the surface mesh of each one
+// but the active entity that has elements: its node marks (plotsurfmeshnodes) and its
+// elements in the colour (1 for 0 or less) into the list named after it with "_elem". The
+// scratch structure holds the last mesh drawn.
+void plotneighbourmeshes(int32_t mode, int32_t colour);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "cpprout/vdafs/cmdvdafs.h"
 #include "cpprout/vdafs/state.h"
 
 namespace {
@@ -191,4 +192,14 @@ void remapvdaentities(const std::vector<int32_t>& oldtonew) {
   };
   remap(vdastore.active);
   for (int32_t& n : vdaneighbours) remap(n);
+  if (!vdafscmd) return;
+  // What the pages hold of the store: the neighbour and the undo of the node generation,
+  // the mesh last worked on, and the surfaces of the surface assignment table.
+  if (VdafsPageNodes* p = vdafscmd->nodespage.get()) {
+    remap(p->neighbour);
+    remap(p->undoentity);
+  }
+  if (VdafsPageElements* p = vdafscmd->elementspage.get()) remap(p->meshentity);
+  if (VdafsPageStructure* p = vdafscmd->structurepage.get())
+    for (SurfAssignment& entry : p->table) remap(entry.surface);
 }

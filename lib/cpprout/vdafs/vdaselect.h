@@ -62,6 +62,7 @@ std::string preparevdaremoval();
 // held elsewhere follow the move (remapvdaentities). Returns the number removed.
 int32_t removevdaselected();
 // Entity indices kept outside the table follow a compaction: oldtonew (old count + 1
-// entries) maps an old index to its new one, 0 for a removed entity. The active entity and
-// the neighbour list move with their entities, or become 0.
+// entries) maps an old index to its new one, 0 for a removed entity. The active entity, the
+// neighbour list, the pages' neighbour and mesh and the surfaces of the surface assignment
+// table move with their entities, or become 0.
 void remapvdaentities(const std::vector<int32_t>& oldtonew);

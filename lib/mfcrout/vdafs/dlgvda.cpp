@@ -1,7 +1,8 @@
 // DlgVDA, the VDAFS command's property sheet, with its pages VDALese (324 "File"), VDAPlot
-// (323 "Plot") and VDAEwahl (332 "Select / Remove"). Each page hands its controls to its
-// page logic in CmdVDAFS (vdafs/cmdvdafs.h) and sends its buttons there; page changes and
-// the close box go to CmdVDAFS.
+// (323 "Plot"), VDAEwahl (332 "Select / Remove"), VDAAktiv (329 "Node generation"), VDAElem
+// (330 "Element definition") and VDAGL (333 "Macro / FE structure"). Each page hands its
+// controls to its page logic in CmdVDAFS (vdafs/cmdvdafs.h) and sends its buttons there;
+// page changes and the close box go to CmdVDAFS.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -114,14 +115,103 @@ void bindselect(CmdVDAFS& v, platform::Dialog& p) {
   });
 }
 
+void bindnodes(CmdVDAFS& v, platform::Dialog& p) {
+  VdafsPageNodes* d = v.nodespage.get();
+  const int32_t modes[6] = {1240, 1288, 1005, 1002, 1289, 1287};
+  for (int k = 0; k < 6; ++k) d->moderadios[k] = p.control(modes[k]);
+  d->activetext = p.control(1980);
+  d->countedit = p.control(1000);
+  d->neighbourtext = p.control(1064);
+  d->colouredit = p.control(2007);
+  d->writecontrols();
+  setcommand(p, [d](int32_t id) {
+    switch (id) {
+      case 1123: d->activatesurf(1); break;
+      case 2050: d->activatesurf(2); break;
+      case 1017: d->plotsurface(); break;
+      case 1983: d->generatenodes(); break;
+      case 1833: d->undo(); break;
+      case 1981: d->plotnodes(); break;
+      case 1057: d->removenodes(); break;
+      case 1991: d->activateneighbour(1); break;
+      case 2051: d->activateneighbour(2); break;
+      case 2008: d->plotneighbourelements(1); break;
+      case 2052: d->plotneighbourelements(2); break;
+      case 1001: d->eraselayer(); break;
+      case 1274: d->help(); break;
+      case 2: d->close(); break;
+      default: break;
+    }
+  });
+}
+
+void bindelements(CmdVDAFS& v, platform::Dialog& p) {
+  VdafsPageElements* d = v.elementspage.get();
+  d->scoperadios[0] = p.control(1022);
+  d->scoperadios[1] = p.control(1040);
+  d->activetext = p.control(1980);
+  d->typeedit = p.control(1998);
+  d->undobutton = p.control(1833);
+  d->neighbouredit = p.control(1504);
+  d->existingedit = p.control(1000);
+  d->nodeedit = p.control(1008);
+  d->fillcontrols();
+  setcommand(p, [d](int32_t id) {
+    switch (id) {
+      case 1123: d->activatesurf(1); break;
+      case 2050: d->activatesurf(2); break;
+      case 1017: d->plotsurface(); break;
+      case 1997: d->definemeshelements(); break;
+      case 1833: d->undo(); break;
+      case 1994: d->plotexisting(); break;
+      case 1995: d->removeall(); break;
+      case 1996: d->removeindividual(); break;
+      case 1992: d->plotnodes(); break;
+      case 1993: d->removeunused(); break;
+      case 2008: d->plotneighbours(1); break;
+      case 2052: d->plotneighbours(2); break;
+      case 2011: d->apply(); break;
+      case 1001: d->eraselayer(); break;
+      case 1274: d->help(); break;
+      case 2: d->close(); break;
+      default: break;
+    }
+  });
+}
+
+void bindstructure(CmdVDAFS& v, platform::Dialog& p) {
+  VdafsPageStructure* d = v.structurepage.get();
+  d->pointcheck = p.control(2033);
+  d->circlecheck = p.control(2034);
+  d->curvecheck = p.control(1005);
+  d->targetradios[0] = p.control(1001);
+  d->targetradios[1] = p.control(1095);
+  d->selectioncheck = p.control(1040);
+  d->macrotext = p.control(2031);
+  d->fetext = p.control(2032);
+  d->writecontrols();
+  setcommand(p, [d](int32_t id) {
+    switch (id) {
+      case 1017: d->generatemacro(); break;
+      case 1151: d->subdivide(); break;
+      case 2030: d->smoothfe(); break;
+      case 1087: d->addentities(); break;
+      case 1274: d->help(); break;
+      case 2: d->close(); break;
+      default: break;
+    }
+  });
+}
+
 std::unique_ptr<platform::PropertySheet> createdlgvda(CommandObject& command) {
   auto& v = static_cast<CmdVDAFS&>(command);
   // The caption's text id has no text: the sheet shows none.
-  static const std::vector<int32_t> kTemplates = {324, 323, 332};
+  static const std::vector<int32_t> kTemplates = {324, 323, 332, 329, 330, 333};
   auto sheet = std::make_unique<platform::PropertySheet>("", kTemplates, false);
-  void (*const binders[3])(CmdVDAFS&, platform::Dialog&) = {bindfile, bindplot, bindselect};
+  void (*const binders[6])(CmdVDAFS&, platform::Dialog&) = {bindfile,  bindplot,     bindselect,
+                                                             bindnodes, bindelements, bindstructure};
   // Pages that could not be built are left out of the sheet: bind only a complete one.
-  for (int32_t i = 0; i < 3 && sheet->pagecount() == 3; ++i)
+  for (int32_t i = 0; i < 6 && sheet->pagecount() == 6; ++i)
     if (platform::Dialog* p = sheet->page(i)) binders[i](v, *p);
   sheet->onpageactivate([&v](int32_t index) { v.pageactivated(index); });
   sheet->onclose([&v] { v.close(); });
