@@ -33,4 +33,5 @@ void installdlgvda();        // vdafs/dlgvda.cpp
 void installdlgvdanamen();   // vdafs/dlgvdanamen.cpp
 // Postprocessing.
 void installpostdialogs();  // post/dlgpostdatei.cpp
+void installvfplot();       // post/vfplot.cpp: the vector-field sheet
 }  // namespace mfc

@@ -3,6 +3,7 @@
 #include "cpprout/post/colourclasses.h"
 #include "cpprout/post/postdata.h"
 #include "cpprout/post/scalarfieldcmd.h"
+#include "cpprout/post/vectorfieldcmd.h"
 
 Lifelong<PostState> poststorage;
 
