@@ -139,6 +139,8 @@ void arrowpass(const std::string& name) {
     std::vector<int32_t> marks(static_cast<size_t>(m) + 1, 0);
     if (v.sharpedges) {
       ensureelemflags();
+      // The feature edges are those of the outer faces: made when there are none yet.
+      if (fe.facecount <= 0) buildsurface(2);
       if (markfeaturenodes(v.elemflags.data(), fe.elemcount, marks.data(), m) > 0)
         for (int32_t i = 1; i <= m; ++i)
           if (marks[static_cast<size_t>(i)] <= 0) flags[static_cast<size_t>(i)] = 0;
