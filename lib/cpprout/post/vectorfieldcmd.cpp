@@ -472,6 +472,14 @@ void CmdVectorfield::prepare() {
     deformationpage = std::make_unique<VectorPageDeformation>();
     vibrationpage = std::make_unique<VectorPageVibration>();
   }
+  if (poststore.setcount() == 0) msgid(63458);
+  // A fresh field is set up before the pages take their defaults from it, so that a node
+  // field starts with its defaults (arrows, 12 images, 15 cycles) whichever page is used
+  // first. A field that exists keeps its factors: rebuilding it from the defaults would
+  // replace the load case the Load case page chose.
+  const VectorFieldState& v = vectorstate;
+  if (poststore.setcount() > 0 && v.vectorkind < 20 && v.nodevectors.empty() && v.elemvectors.empty())
+    initvectorfield();
   selectionpage->setdefaults();
   loadcasepage->setdefaults();
   textpage->setdefaults();
@@ -480,12 +488,6 @@ void CmdVectorfield::prepare() {
   vibrationpage->setdefaults();
   currentpageid = keep;
   elemcount = festruct.elemcount;
-  if (poststore.setcount() == 0) msgid(63458);
-  // A field that exists keeps its factors: rebuilding it from the defaults would replace the
-  // load case the Load case page chose.
-  const VectorFieldState& v = vectorstate;
-  if (poststore.setcount() > 0 && v.vectorkind < 20 && v.nodevectors.empty() && v.elemvectors.empty())
-    initvectorfield();
   activepostsheet = 2;
 }
 
