@@ -342,12 +342,7 @@ TEST_F(PostscriptDemo, RecordedSessionReplaysToTheSameFile) {
   EXPECT_NE(journal.find("#postscript _1 0 \n"), std::string::npos) << journal;
   EXPECT_EQ(countof(journal, "#plotstruct "), 2) << journal;
   // The header's creation time is the only line that may differ.
-  auto undated = [this] {
-    std::string text = readfile(path("session.ps"));
-    const std::size_t at = text.find("%%CreationDate: ");
-    if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
-    return text;
-  };
+  auto undated = [this] { return undatedpostscript(readfile(path("session.ps"))); };
   const std::string recorded = undated();
   ASSERT_FALSE(recorded.empty());
   fs::remove(path("session.ps"));

@@ -184,12 +184,7 @@ TEST_F(VectorfieldDemo, RecordedSessionReplaysToTheSameFiles) {
   EXPECT_EQ(countof(journal, "#vectorfield 374 $a _1 1 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#vectorfield 373 $p _1 1 0 12 2 0 1.5 0 _2 0,0 \n"), 1) << journal;
   // The header's creation time is the only line that may differ.
-  auto undated = [this] {
-    std::string text = readfile(path("session.ps"));
-    const std::size_t at = text.find("%%CreationDate: ");
-    if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
-    return text;
-  };
+  auto undated = [this] { return undatedpostscript(readfile(path("session.ps"))); };
   const std::string recorded = undated();
   ASSERT_FALSE(recorded.empty());
   const VectorFieldState field = vectorstate;

@@ -25,10 +25,12 @@
 #include "cpprout/post/state.h"
 #include "cpprout/post/vectorfield.h"
 #include "cpprout/post/vectorplot.h"
+#include "support/demohelpers.h"
 #include "support/facemesh.h"
 #include "support/graphicsfixture.h"
 #include "support/listfeedback.h"
 #include "support/messagecapture.h"
+#include "support/pscapture.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ class VectorPlot : public vktest::GraphicsFixture {
   // An nx x ny plate of unit quadrilaterals in the plane z = 0 as the current FE structure,
   // nodes row by row from the origin, with the view fitted to it.
   StructureContainer& plate(int32_t nx, int32_t ny) {
-    StructureContainer& s = facetest::makestruct(2, nx * ny, 8, (nx + 1) * (ny + 1));
+    StructureContainer& s = facetest::makestruct(2, nx * ny + 1, 8, (nx + 1) * (ny + 1));  // room for one more
     for (int32_t j = 0; j <= ny; ++j)
       for (int32_t i = 0; i <= nx; ++i) facetest::node(s, float(i), float(j), 0);
     auto id = [nx](int32_t i, int32_t j) { return 1 + i + (nx + 1) * j; };
@@ -297,6 +299,49 @@ TEST_F(VectorPlot, NodeArrowsOnlyWhereThePictureShowsNodes) {
   vectorstate.sharpedges = 1;
   plotvectorfield();
   EXPECT_EQ(lines(listfeedback("m_vektoren")).size(), 8u);  // all but the centre node
+}
+
+// Arrows at the integration points: one per point of each quadrilateral (points x points)
+// and triangle (rule 2, 3, 4: 3, 7, 13 points) of the field; kind 22 adds the second vector
+// of each point. A points-per-direction the rules lack, or fewer values than points, never
+// reads past the element's values. Counted as the lines of the PostScript output: the
+// quadrilateral opens the list, the triangle draws into it.
+TEST_F(VectorPlot, IntegrationPointArrows) {
+  StructureContainer& s = plate(1, 1);
+  facetest::elem(s, 30, {2, 4, 3});  // a triangle beside the quadrilateral
+  poststore.elemcount = s.elemcount;
+  const struct {
+    int32_t kind, points, vectors, arrows;
+  } cases[] = {{21, 2, 4, 4 + 3}, {22, 2, 4, 2 * (4 + 3)}, {21, 3, 9, 9 + 7}, {21, 9, 81, 0}, {21, 3, 4, 4 + 4}};
+  vktest::PostscriptCapture ps;
+  ps.open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind * 100 + c.points * 10 + c.vectors);
+    poststore.sets.clear();
+    vectorstate = VectorFieldState();
+    ResultSet set;
+    set.kind = c.kind;
+    set.vectorflag = 1;
+    set.elementbased = 1;
+    set.valuecount = 3 * c.vectors;
+    set.points = c.points;
+    set.present = {0, 1, 1};
+    set.values.assign(3 * static_cast<size_t>(set.valuecount), 0.0f);
+    // First vectors (kind 22: first principal values) of 0.1 along x, second ones 0.05.
+    for (int32_t e = 1; e <= 2; ++e)
+      for (int32_t k = 0; k < c.vectors; ++k) {
+        set.values[static_cast<size_t>(e * set.valuecount + 3 * k)] = 0.1f;
+        set.values[static_cast<size_t>(e * set.valuecount + 3 * k + 1)] = 0.05f;
+      }
+    poststore.sets.push_back(set);
+    ASSERT_EQ(buildvectorfield(), 1);
+    vectorstate.plotmode = 1;
+    vectorstate.multiplier = 1.0f;
+    vectorstate.plotwhich = 1;
+    plotvectorfield();
+    EXPECT_EQ(countof(ps.taken(), " l o\n"), c.arrows);
+  }
+  ps.close();
 }
 
 // Edge style with superimpose: the undeformed plate in "m_deform0", the deformed one in
