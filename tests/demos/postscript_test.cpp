@@ -31,6 +31,7 @@
 #include "platform/glsurface.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/pictureappfixture.h"
 
 namespace fs = std::filesystem;
 
@@ -54,28 +55,12 @@ std::string plotline(int style, const char* shrink, int angle, int linestyle, in
   return line;
 }
 
-class PostscriptDemo : public AppFixture {
+class PostscriptDemo : public PictureAppFixture {
  protected:
   void SetUp() override {
-    // The output and view commands live for a run; every test starts a fresh one.
-    resetpostscript();
-    resetviewcommand();
-    resetgraphictexts();
-    // A graphics window left by an earlier run would keep its size out of the new run.
-    destroygraphicswindow();
-    AppFixture::SetUp();
+    PictureAppFixture::SetUp();
     if (HasFatalFailure()) return;
-    installgraphicshooks();
     writestructure();
-  }
-  void TearDown() override {
-    resetpostscript();
-    postscriptmode = 0;
-    AppFixture::TearDown();
-    destroygraphicswindow();
-    resetviewcommand();
-    resetgraphictexts();
-    platform::clearqueueddialoganswers();
   }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
 

@@ -37,6 +37,7 @@
 #include "support/dialoghelpers.h"
 #include "support/files.h"
 #include "support/messagecapture.h"
+#include "support/pictureappfixture.h"
 
 namespace fs = std::filesystem;
 
@@ -50,29 +51,18 @@ const char* kLoad =
     // A view that holds the whole plate: PostScript leaves out what lies outside the window.
     "#plotstruct _1 0 1 1.00 0 0 _2 0 0 30 0 0 0 _3 2 1 1 _4 m_elem \n#drehung $s _1 10 10 10 15 _2 120 90 60 \n";
 
-class VectorfieldDemo : public AppFixture {
+class VectorfieldDemo : public PictureAppFixture {
  protected:
   void SetUp() override {
-    resetpostscript();
-    resetviewcommand();
-    resetgraphictexts();
-    destroygraphicswindow();
-    AppFixture::SetUp();
+    PictureAppFixture::SetUp();
     if (HasFatalFailure()) return;
-    installgraphicshooks();
     const std::string examples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
     for (const char* f : {"plate.fes", "plate_displacement.txt", "plate_principal.txt", "vectorfield.dem"})
       fs::copy_file(examples + f, path(f), fs::copy_options::overwrite_existing);
   }
   void TearDown() override {
-    resetpostscript();
-    postscriptmode = 0;
     journalstate = 0;
-    AppFixture::TearDown();
-    destroygraphicswindow();
-    resetviewcommand();
-    resetgraphictexts();
-    platform::clearqueueddialoganswers();
+    PictureAppFixture::TearDown();
   }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
   void load() {
