@@ -228,6 +228,22 @@ TEST_F(VectorfieldDemo, ReplayedPlotLines) {
   EXPECT_EQ(runfailures(), 0);
 }
 
+// A plot that draws nothing says why and fails the run: shaded deformation of the principal
+// stresses (two vectors per element, no node vectors), any plot without result data.
+TEST_F(VectorfieldDemo, PlotsThatDrawNothingFail) {
+  load();
+  if (HasFatalFailure()) return;
+  MessageCapture capture;
+  replay("p.dem", "#vectorfield 375 $n \n#vectorfield 375 $s 3 _1 5 1 _2  \n#vectorfield 372 _1 3 2 1 0 30 1 _2 1,2 _3 0,0 \n");
+  EXPECT_EQ(capture.count("No node vectors active"), 1);
+  EXPECT_EQ(runfailures(), 1);
+  EXPECT_FALSE(haslist("m_deform"));
+  replay("none.dem", "#postdata $f \n#vectorfield 371 _1 1 0 2 0 2 0 0 1 0 _2 0 1 0 _3 2 _4 \n");
+  EXPECT_EQ(runfailures(), 2);
+  EXPECT_FALSE(haslist("m_vektoren"));
+  clearrunfailures();
+}
+
 // A vector field shows one load case: a second factor is set back with message 63615.
 TEST_F(VectorfieldDemo, LoadCasePageKeepsOneLoadCase) {
   threecases();
@@ -356,13 +372,18 @@ TEST_F(VectorfieldDemo, VibrationRefusalsAndDelay) {
   load();
   if (HasFatalFailure()) return;
   MessageCapture capture;
+  replay("prepare.dem", "#vectorfield 377 \n");  // the field as every run prepares it
+  const VectorFieldState before = vectorstate;
   replay("seq.dem", "#vectorfield 373 $p _1 2 0 12 1 0 1 0 _2 3,5 \n");
   EXPECT_EQ(capture.count("Not all load cases are of type 1"), 1);
   EXPECT_EQ(animationframes.framecount, 0);
   replay("amp.dem", "#vectorfield 373 $p _1 1 0 12 1 0 0 0 _2 0,0 \n");
   EXPECT_EQ(capture.count("Amplitude must be > 0"), 1);
   EXPECT_EQ(animationframes.framecount, 0);
-  EXPECT_EQ(vectorstate.multiplier, 0.0f);
+  // Refused: the field keeps its multiplier and sequence; both count as failures.
+  EXPECT_EQ(vectorstate, before);
+  EXPECT_EQ(runfailures(), 2);
+  clearrunfailures();
   // One load case: one frame, made and shown (the playback drops the frames at its end).
   std::vector<int32_t> shown;
   animationframes.showframe = [&shown](int32_t list) { shown.push_back(list); };

@@ -53,6 +53,16 @@ void writevectorline(int32_t pageid, const std::string& fields) {
   writejournalline(kVectorfieldCode, std::to_string(pageid) + " " + fields);
 }
 
+void plotvectorpage(int32_t pagerunmode) {
+  const int32_t refused = plotvectorfield();
+  if (refused != 0 && (pagerunmode != 0 || vectorcommandreplays())) noterunfailure(loadtext(refused));
+}
+
+void refusevectorpage(int32_t id, int32_t pagerunmode) {
+  msgid(id);
+  if (pagerunmode != 0 || vectorcommandreplays()) noterunfailure(loadtext(id));
+}
+
 namespace {
 
 // The first two integers of a list text, 0 for those it lacks.
@@ -185,7 +195,7 @@ void VectorPagePlot::activate() {
 
 void VectorPagePlot::plot() {
   readcontrols();
-  plotvectorfield();
+  plotvectorpage(runmode);
   const std::string fields =
       "_1 " + std::to_string(mode) + " " + std::to_string(markon) + " " + std::to_string(markcolour) + " " +
       std::to_string(annotate) + " " + std::to_string(digits) + " " + std::to_string(superimpose) + " " +
@@ -288,7 +298,7 @@ void VectorPageDeformation::activate() {
 void VectorPageDeformation::plot() {
   readcontrols();
   deletepostlists();
-  plotvectorfield();
+  plotvectorpage(runmode);
   const std::string fields = "_1 " + std::to_string(plotparams.style) + " " + std::to_string(plotparams.colormode) +
                              " " + std::to_string(plotparams.colorindex) + " " + std::to_string(superimpose) + " " +
                              std::to_string(plotparams.edgeangle) + " " + journalreal(multiplier) + " _2 " +
@@ -379,29 +389,35 @@ void VectorPageVibration::journal(char action) {
 
 void VectorPageVibration::createimages() {
   readcontrols();
-  deletepostlists();
-  VectorFieldState& v = vectorstate;
+  // A refused sequence or amplitude leaves the field and the picture as they are.
+  int32_t first = 0, last = 0;
   if (mode == 2) {
-    parsepair(casestext, v.firstcase, v.lastcase);
+    parsepair(casestext, first, last);
     // Every load case of the sequence that the store holds must be a node vector field.
     for (int32_t s = 0; s < poststore.setcount(); ++s) {
       const ResultSet& set = poststore.sets[static_cast<size_t>(s)];
-      if (set.loadcase < v.firstcase || set.loadcase > v.lastcase || findcaseid(set.loadcase) != s) continue;
+      if (set.loadcase < first || set.loadcase > last || findcaseid(set.loadcase) != s) continue;
       if (set.kind != 1) {
-        msgid(63572);
+        refusevectorpage(63572, runmode);
         return;
       }
     }
+  }
+  if (amplitude == 0.0f) {
+    refusevectorpage(63569, runmode);
+    return;
+  }
+  deletepostlists();
+  VectorFieldState& v = vectorstate;
+  if (mode == 2) {
+    v.firstcase = first;
+    v.lastcase = last;
   }
   v.animationmode = mode;
   v.images = images;
   v.delay = delay;
   v.cycles = cycles;
   v.multiplier = amplitude;
-  if (amplitude == 0.0f) {
-    msgid(63569);
-    return;
-  }
   v.plotmode = 2;
   makeanimation();
   // The images raised to the default count show on the page.

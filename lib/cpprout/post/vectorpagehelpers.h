@@ -13,3 +13,8 @@ bool journalhasaction(const char* line, char action);
 bool vectorcommandreplays();
 // Writes "#vectorfield <page id> <fields>" while a demo is recorded.
 void writevectorline(int32_t pageid, const std::string& fields);
+// Plots the vector field (plotvectorfield); when nothing could be drawn while a page or the
+// command replays, the reason counts as a failure of the run.
+void plotvectorpage(int32_t pagerunmode);
+// A refused action of a page: its message, and while replaying a failure of the run.
+void refusevectorpage(int32_t id, int32_t pagerunmode);

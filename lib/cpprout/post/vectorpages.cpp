@@ -312,7 +312,7 @@ void VectorPageSelection::showranges() {
 
 void VectorPageSelection::plot() {
   takeplotselection();
-  plotvectorfield();
+  plotvectorpage(runmode);
   journal("$p _1 1 ");
 }
 
@@ -487,7 +487,7 @@ void VectorPageLoadCase::doplot(int32_t superimpose, int32_t colour) {
   v.superimpose = superimpose ? v.superimpose + 1 : 0;
   v.colours[0] = colour;
   showranges();
-  plotvectorfield();
+  plotvectorpage(runmode);
 }
 
 void VectorPageLoadCase::plot() {

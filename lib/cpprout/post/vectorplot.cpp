@@ -221,13 +221,13 @@ void plotdeformlist(int32_t n) {
   plotstructure();
 }
 
-void plotvectorfield() {
+int32_t plotvectorfield() {
   if (quickviewon) quickviewoff();
-  if (poststore.setcount() == 0) return;
+  if (poststore.setcount() == 0) return 63458;
   VectorFieldState& v = vectorstate;
   if (v.nodevectors.empty() && v.elemvectors.empty()) {
-    buildvectorfield();
-    if (v.vectorkind < 20 && v.nodevectors.empty() && v.elemvectors.empty()) return;
+    const int32_t built = buildvectorfield();
+    if (v.vectorkind < 20 && v.nodevectors.empty() && v.elemvectors.empty()) return built ? 0 : 63458;
   }
   plotparams.structtype = 2;
   PlotParamsGuard keep;
@@ -235,14 +235,16 @@ void plotvectorfield() {
   setplotlistname(plotparams, "m_deform");
   plotparams.shrink = 1.0f;
   plotparams.samepicture = 1;
+  int32_t refused = 0;
   if (v.plotmode == 2) {
     if (plotparams.style == 0)
       plotdeformededges();
     else
-      plotdeformedsurface();
+      refused = plotdeformedsurface();
   } else if (v.plotmode == 1) {
     plotvectorarrows();
   }
+  return refused;
 }
 
 void plotvectorarrows() {
@@ -354,17 +356,17 @@ void plotdeformededges() {
   plotparams.linestyle = 0;
 }
 
-void plotdeformedsurface() {
+int32_t plotdeformedsurface() {
   VectorFieldState& v = vectorstate;
   StructureContainer& fe = festruct;
-  if (fe.facecount <= 0 && buildsurface(2) <= 0) return;
+  if (fe.facecount <= 0 && buildsurface(2) <= 0) return 0;
   if (fe.facepoints != fe.nodecount) {
     msgid(63486);
-    return;
+    return 63486;
   }
   if (v.nodevectors.empty() || v.elementbased || v.twovectors) {
     msgid(63489);
-    return;
+    return 63489;
   }
   const std::vector<float> saved = fe.coords;
   for (int32_t i = 1; i <= fe.nodecount; ++i) {
@@ -374,4 +376,5 @@ void plotdeformedsurface() {
   }
   plotstructure();
   fe.coords = saved;
+  return 0;
 }

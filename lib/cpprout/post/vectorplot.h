@@ -18,7 +18,10 @@
 // By the plot mode: 1 arrows, 2 the deformed structure (plot style 0: edges, otherwise the
 // surface styles). Builds the field first when it has no vectors; nothing without result
 // data. The plot parameter block is put back afterwards; its plotted structure type is 2.
-void plotvectorfield();
+// Returns 0, or the id of the message that says why nothing could be drawn: 63458 without
+// vector data (shown only when the store holds data sets), 63486 or 63489 from the
+// surface styles.
+int32_t plotvectorfield();
 // Arrows of the node or element vectors; integration-point kinds go to plotpointvectors.
 void plotvectorarrows();
 void plotpointvectors();
@@ -27,6 +30,6 @@ void plotpointvectors();
 // without node vectors of one vector per node). The node coordinates are moved only for
 // the drawing.
 void plotdeformededges();
-void plotdeformedsurface();
+int32_t plotdeformedsurface();  // 0, 63486 or 63489 as shown
 // Draws the structure into the list "m_deform<n>".
 void plotdeformlist(int32_t n);
