@@ -475,7 +475,11 @@ void VectorPageLoadCase::select(int32_t type) {
         v.vectorfactors[static_cast<size_t>(s)] = 0.0f;
         dropped = true;
       }
-    if (dropped) msgid(63615);
+    if (dropped) {
+      msgid(63615);
+      // The selection was made all the same: a hint of a replayed run, not a failure.
+      if (runmode != 0 || vectorcommandreplays()) noterunhint(loadtext(63615));
+    }
   }
   filllist();
   buildvectorfield();
