@@ -383,6 +383,10 @@ TEST_F(VectorfieldDemo, VibrationRefusalsAndDelay) {
   // Refused: the field keeps its multiplier and sequence; both count as failures.
   EXPECT_EQ(vectorstate, before);
   EXPECT_EQ(runfailures(), 2);
+  replay("many.dem", "#vectorfield 373 $p _1 1 0 1001 1 0 1 0 _2 0,0 \n");
+  EXPECT_EQ(capture.count("At most 1000 images"), 1);
+  EXPECT_EQ(animationframes.framecount, 0);
+  EXPECT_EQ(runfailures(), 3);
   clearrunfailures();
   // One load case: one frame, made and shown (the playback drops the frames at its end).
   std::vector<int32_t> shown;

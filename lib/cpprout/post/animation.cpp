@@ -55,14 +55,14 @@ float framefactor(float multiplier, int32_t f, int32_t n) {
   return multiplier * static_cast<float>(std::sin(pi / 2 + f * pi / (n - 1)));
 }
 
-void makeanimation() {
-  if (postscriptmode) return;
+int32_t makeanimation() {
+  if (postscriptmode) return 0;
   freeanimation();
   VectorFieldState& v = vectorstate;
   if (v.nodevectors.empty()) buildvectorfield();
-  if (v.nodevectors.empty() || v.selrange[1] <= 1e-10f) return;
+  if (v.nodevectors.empty() || v.selrange[1] <= 1e-10f) return 0;
   StructureContainer& fe = festruct;
-  if (!fe.hasrows() || fe.elemcount <= 0) return;
+  if (!fe.hasrows() || fe.elemcount <= 0) return 0;
   plotparams.structtype = 2;
   PlotParamsGuard keep;
   plotparams.elemlayer = 0;
@@ -75,10 +75,10 @@ void makeanimation() {
   const std::vector<float> base = fe.coords;
   FaceTables ft;
   if (faces) {
-    if (fe.facecount <= 0 && buildsurface(2) <= 0) return;
+    if (fe.facecount <= 0 && buildsurface(2) <= 0) return 0;
     if (fe.facepoints != fe.nodecount) {
       msgid(63486);
-      return;
+      return 63486;
     }
     ft.count = fe.facecount;
     ft.codes.assign(fe.faceedgecodes.begin(), fe.faceedgecodes.begin() + 4 * static_cast<size_t>(ft.count));
@@ -90,10 +90,10 @@ void makeanimation() {
   }
   if (v.images < 3) v.images = 12;
   const int32_t n = v.animationmode == 2 ? v.lastcase - v.firstcase + 1 : v.images;
-  if (n < 1) return;
+  if (n < 1) return 0;
   if (n > kMaxAnimationFrames) {
     msgidf(64870, kMaxAnimationFrames);
-    return;
+    return 64870;
   }
   animationframes.frames.assign(static_cast<size_t>(n), 0);
   animationframes.framecount = n;
@@ -132,6 +132,7 @@ void makeanimation() {
     animationframes.frames[static_cast<size_t>(f)] = framelistid(f);
   }
   if (edges) fe.coords = base;
+  return 0;
 }
 
 void animationtimer(int32_t timerid) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cpprout/editing/editcommon.h"
 #include "cpprout/framework/demo.h"
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
@@ -419,7 +420,9 @@ void VectorPageVibration::createimages() {
   v.cycles = cycles;
   v.multiplier = amplitude;
   v.plotmode = 2;
-  makeanimation();
+  const int32_t refused = makeanimation();
+  if (refused != 0 && (runmode != 0 || vectorcommandreplays()))
+    noterunfailure(refused == 64870 ? messagetextf(64870, kMaxAnimationFrames) : loadtext(refused));
   // The images raised to the default count show on the page.
   images = v.images;
   writecontrols();
