@@ -21,5 +21,6 @@ void installdialogclasses() {
   installvdafsdialogs();
   installpostdialogs();
   installintersectiondialogs();
+  installvfplot();
 }
 }  // namespace mfc

@@ -34,6 +34,7 @@ void installdlgvdanamen();   // vdafs/dlgvdanamen.cpp
 // Postprocessing.
 void installpostdialogs();  // post/dlgpostdatei.cpp
 void installsfplot();       // post/sfplot.cpp: the scalar-field sheet
+void installvfplot();       // post/vfplot.cpp: the vector-field sheet
 // Intersections.
 void installintersectiondialogs();  // intersection/dlgschnitt.cpp
 }  // namespace mfc

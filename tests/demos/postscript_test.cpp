@@ -35,6 +35,7 @@
 #include "platform/glsurface.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/pictureappfixture.h"
 
 namespace fs = std::filesystem;
 
@@ -88,28 +89,12 @@ std::string plotline(int style, const char* shrink, int angle, int linestyle, in
   return line;
 }
 
-class PostscriptDemo : public AppFixture {
+class PostscriptDemo : public PictureAppFixture {
  protected:
   void SetUp() override {
-    // The output and view commands live for a run; every test starts a fresh one.
-    resetpostscript();
-    resetviewcommand();
-    resetgraphictexts();
-    // A graphics window left by an earlier run would keep its size out of the new run.
-    destroygraphicswindow();
-    AppFixture::SetUp();
+    PictureAppFixture::SetUp();
     if (HasFatalFailure()) return;
-    installgraphicshooks();
     writestructure();
-  }
-  void TearDown() override {
-    resetpostscript();
-    postscriptmode = 0;
-    AppFixture::TearDown();
-    destroygraphicswindow();
-    resetviewcommand();
-    resetgraphictexts();
-    platform::clearqueueddialoganswers();
   }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
 
@@ -405,12 +390,7 @@ TEST_F(PostscriptDemo, RecordedSessionReplaysToTheSameFile) {
   EXPECT_NE(journal.find("#postscript _1 0 \n"), std::string::npos) << journal;
   EXPECT_EQ(countof(journal, "#plotstruct "), 2) << journal;
   // The header's creation time is the only line that may differ.
-  auto undated = [this] {
-    std::string text = readfile(path("session.ps"));
-    const std::size_t at = text.find("%%CreationDate: ");
-    if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
-    return text;
-  };
+  auto undated = [this] { return undatedpostscript(readfile(path("session.ps"))); };
   const std::string recorded = undated();
   ASSERT_FALSE(recorded.empty());
   fs::remove(path("session.ps"));

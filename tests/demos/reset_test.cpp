@@ -37,6 +37,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/post/postdata.h"
 #include "cpprout/post/scalarfieldcmd.h"
+#include "cpprout/post/vectorfieldcmd.h"
 #include "cpprout/post/state.h"
 #include "cpprout/selection/layer.h"
 #include "cpprout/selection/sort.h"
@@ -178,6 +179,9 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"scalar-field hook", kPost, [] { scalarfieldhooks.arraydataheld = [] { return true; }; }},
       {"postdata command", kPost, [] { ensurecommand(postdatacmd); }},
       {"scalarfield command", kPost, [] { ensurecommand(scalarfieldcmd); }},
+      {"vectorfield command", kPost, [] { ensurecommand(vectorfieldcmd); }},
+      {"vector multiplier", kPost, [] { vectorstate.multiplier = 2.0f; }},
+      {"frame show hook", kPost, [] { animationframes.showframe = [](int32_t) {}; }},
       {"class limit", kPost, [] { scalarstate.classlimits.push_back(1.0f); }},
       {"colour bar", kPost, [] { colorbarsettings.colourbary = 50; }},
       {"legend text", kPost, [] { loadcaselegend.legendtext.push_back(1); }},

@@ -23,6 +23,7 @@
 #include "support/files.h"
 #include "support/graphicsfixture.h"
 #include "support/noboxes.h"
+#include "support/pscapture.h"
 
 namespace {
 
@@ -61,34 +62,12 @@ class PostscriptTest : public GraphicsFixture {
   std::string path(const char* name) const { return (dir / name).string(); }
 
   // An open output stream without the dialog, for the primitives.
-  void capture() {
-    postscriptcmd.reset(new CmdPostscript);
-    postscriptcmd->output = std::tmpfile();
-    postscriptcmd->pagescale = 1.0f;
-    lastpscolour = -1;
-    postscriptmode = 1;
-  }
+  void capture() { ps.open(); }
   // What the primitives wrote since the last call.
-  std::string taken() {
-    std::FILE* f = postscriptcmd->output;
-    std::fflush(f);
-    const long end = std::ftell(f);
-    std::string text(static_cast<std::size_t>(end - mark), '\0');
-    std::fseek(f, mark, SEEK_SET);
-    if (end > mark) std::fread(text.data(), 1, text.size(), f);
-    std::fseek(f, end, SEEK_SET);
-    mark = end;
-    return text;
-  }
-  void closecapture() {
-    if (postscriptcmd != nullptr && postscriptcmd->output != nullptr && postscriptcmd->dialog == nullptr) {
-      std::fclose(postscriptcmd->output);
-      postscriptcmd->output = nullptr;
-    }
-    mark = 0;
-  }
+  std::string taken() { return ps.taken(); }
+  void closecapture() { ps.close(); }
   fs::path dir;
-  long mark = 0;
+  vktest::PostscriptCapture ps;
 };
 
 TEST_F(PostscriptTest, ColourOperators) {

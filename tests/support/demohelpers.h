@@ -25,6 +25,15 @@ inline int countof(const std::string& text, const std::string& what) {
   return n;
 }
 
+// A PostScript page as text without its creation time, the one line in which two runs that
+// draw the same may differ.
+inline std::string undatedpostscript(const std::string& text) {
+  std::string t = text;
+  const std::size_t at = t.find("%%CreationDate: ");
+  if (at != std::string::npos) t.erase(at, t.find('\n', at) - at);
+  return t;
+}
+
 // Appends a node whose ID is its position; returns the position.
 inline int32_t demonode(StructureContainer& s, float x, float y, float z = 0.0f) {
   const int32_t i = ++s.nodecount;

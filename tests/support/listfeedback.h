@@ -19,11 +19,10 @@ struct ListFeedback {
   int bitmaps = 0;
 };
 
-// Nothing for a name that is not registered.
-inline ListFeedback listfeedback(const char* name) {
+// What the GL list of that id draws (nothing for an id that is no list).
+inline ListFeedback listfeedbackid(GLuint id) {
   ListFeedback f;
-  const int32_t slot = findnameslot(name, 0);
-  if (slot < 0) return f;
+  if (!glIsList(id)) return f;
   std::vector<GLfloat> buf(1 << 20);
   glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
   glRenderMode(GL_FEEDBACK);
@@ -31,7 +30,7 @@ inline ListFeedback listfeedback(const char* name) {
   glPushMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  glCallList(static_cast<GLuint>(glnames[slot].id));
+  glCallList(id);
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
@@ -57,6 +56,13 @@ inline ListFeedback listfeedback(const char* name) {
     }
   }
   return f;
+}
+
+// Nothing for a name that is not registered.
+inline ListFeedback listfeedback(const char* name) {
+  const int32_t slot = findnameslot(name, 0);
+  if (slot < 0) return ListFeedback();
+  return listfeedbackid(static_cast<GLuint>(glnames[slot].id));
 }
 
 }  // namespace vktest

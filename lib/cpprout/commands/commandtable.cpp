@@ -101,7 +101,7 @@ const CommandRecord commandtable[kCommandSlots] = {
     {75, "loadDLLIntf", &loadDLLIntf, kClosesDialog | kNoPlaybackDialog | kNoPause | kWithoutElements},
     {73, "postscript", &postscript, 0},
     {36, "scalarfield", &scalarfield, kClosesDialog},
-    {37, "vectorfield", nullptr, kClosesDialog},
+    {37, "vectorfield", vectorfield, kClosesDialog},
     {43, "postdata", &postdata, kClosesDialog},
     {45, "defmaterial", &defmaterial, kClosesDialog},
     {46, "nodeloads", &nodeloads, kClosesDialog},

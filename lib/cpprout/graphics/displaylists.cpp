@@ -10,6 +10,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/textwindow.h"
 #include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/framelists.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/framework/messages.h"
@@ -48,7 +49,8 @@ void clearslot(int32_t slot) {
 
 bool reservedlistid(int32_t id) {
   return (id >= fontlistbase(0) && id < fontlistbase(kFontSlots - 1) + 128) ||
-         id == static_cast<int32_t>(kViewList) || id == static_cast<int32_t>(kAxesList);
+         id == static_cast<int32_t>(kViewList) || id == static_cast<int32_t>(kAxesList) ||
+         (id >= kFrameListBase && id < kFrameListBase + kMaxFrameLists);
 }
 
 int32_t registerlist(char* name, int32_t mode) {

@@ -31,7 +31,8 @@ void compactlists();
 void showlists(int32_t count, int32_t mode, const int32_t* slots);
 // The postprocessing lists, then a redraw.
 void deletepostlists();
-// True for an id the registry must never hand out (bitmap fonts, the fixed view lists).
+// True for an id the registry must never hand out (bitmap fonts, the fixed view lists, the
+// animation frames).
 bool reservedlistid(int32_t id);
 
 

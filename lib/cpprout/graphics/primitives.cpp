@@ -180,6 +180,7 @@ void plotsegments(const PrimitivePlot& args) {
   auto colourof = [&](int32_t k) { return colours != nullptr ? colours[k] : drawcolour; };
   // --- PostScript output: each flagged segment as a projected line --------------------
   if (postscriptmode) {
+    if (last < first) return;  // a closing call without segments: no colour to read
     pscolor(colourof(first));
     pslinewidth(std::max(width, 1));
     for (int32_t k = first; k <= last; ++k) {

@@ -193,7 +193,10 @@ int32_t setrowwidth(int32_t type, int32_t width) {
 void freestruct(int32_t type) {
   StructureContainer* s = structforfree(type);
   if (!s) return;
-  if (type == 1 || type == 2) freeanimation();
+  if (type == 1 || type == 2) {
+    freeanimation();
+    freevectorvalues();
+  }
   if (type == 1) freerefpoints();
   if (s->elemcapacity != 0 || s->nodecapacity != 0) {
     if (type == 6) {

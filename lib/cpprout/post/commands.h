@@ -7,6 +7,8 @@
 int32_t postdata(const char* line, int32_t show);
 // Command 36.
 int32_t scalarfield(const char* line, int32_t show);
+// Command 37.
+int32_t vectorfield(const char* line, int32_t show);
 
 // Connects the postprocessing to the hooks of the drawing layer and the shell (start-up;
 // the program reset clears them): the value colours of the face plots, the palette's

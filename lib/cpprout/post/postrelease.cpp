@@ -1,6 +1,7 @@
 #include "cpprout/post/postrelease.h"
 
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/framelists.h"
 #include "cpprout/post/scalarfieldcmd.h"
 #include "cpprout/post/services.h"
 #include "cpprout/post/state.h"
@@ -33,11 +34,14 @@ void freescalarvalues() { freescalarfields(); }
 void freevectorvalues() {
   vectorstate.nodevectors.clear();
   vectorstate.elemvectors.clear();
+  vectorstate.nodevectorcount = 0;
+  vectorstate.elemvectorcount = 0;
 }
 
 void freeanimation() {
   // Step playback keeps the frames across the page switches between two replayed lines.
   if (animationframes.framecount == 0 || journalstate == 2) return;
+  deleteframelists(animationframes.framecount);
   animationframes.frames.clear();
   animationframes.framecount = 0;
 }

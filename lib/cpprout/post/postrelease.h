@@ -3,6 +3,7 @@
 // frames). clearpostdata, freesurfacedata and freeanimation are the services the lower
 // subsystems call (services.h).
 #pragma once
+#include "cpprout/post/services.h"
 
 // Frees the result store (nothing without one) and clears both field states. The postdata
 // command's "Delete" calls it directly.
@@ -16,5 +17,4 @@ void clearvectorfield();
 // Frees only the computed node and element values of the scalar field (the settings stay),
 // so that the next plot computes them from the store.
 void freescalarvalues();
-// Frees only the computed node and element vectors.
-void freevectorvalues();
+// freevectorvalues: services.h.

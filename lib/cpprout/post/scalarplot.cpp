@@ -117,9 +117,10 @@ std::vector<float> facepoints(const StructureContainer& s, int32_t count) {
   std::vector<float> pts(3 * (static_cast<size_t>(count) + 1), 0.0f);
   std::copy_n(s.coords.begin(), std::min(pts.size(), s.coords.size()), pts.begin());
   const VectorFieldState& v = vectorstate;
+  // Node vectors hold two vectors per node; the first one moves the node.
   if (scalarstate.deformedplot && count == s.nodecount && v.vectorkind == 1 &&
-      v.nodevectors.size() >= pts.size())
-    for (size_t i = 3; i < pts.size(); ++i) pts[i] += v.multiplier * v.nodevectors[i];
+      v.nodevectors.size() >= 2 * pts.size())
+    for (size_t i = 3; i < pts.size(); ++i) pts[i] += v.multiplier * v.nodevectors[6 * (i / 3) + i % 3];
   return pts;
 }
 

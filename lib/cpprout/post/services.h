@@ -5,6 +5,9 @@
 
 // Drops the stored animation frames (nothing while none are stored or a demo steps).
 void freeanimation();
+// Frees the computed node and element vectors of the vector field (the FE structure they
+// belong to is released).
+void freevectorvalues();
 // Releases the shading arrays and outer faces of the macro and FE structures (compacting a
 // container with much node slack) and the auxiliary structure.
 void freesurfacedata();

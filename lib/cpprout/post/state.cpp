@@ -4,6 +4,7 @@
 #include "cpprout/post/postdata.h"
 #include "cpprout/post/scalarfieldcmd.h"
 #include "cpprout/post/sfpages.h"
+#include "cpprout/post/vectorfieldcmd.h"
 
 Lifelong<PostState> poststorage;
 

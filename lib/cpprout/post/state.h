@@ -15,6 +15,7 @@
 
 class CmdPostdata;
 class CmdScalarfield;
+class CmdVectorfield;
 class ScalarPage;
 
 // Smallest and largest value of a field, overall and over the scalar-field element
@@ -125,24 +126,62 @@ struct LoadCaseLegend {
   bool operator==(const LoadCaseLegend&) const = default;
 };
 
-// The arrays of the vector field that the release of the postprocessing data frees.
+// The vector field of the vectorfield sheet (vectorfield.h): its settings, the node or
+// element vectors superposed from the result store and their length ranges. All zero at
+// start and after clearvectorfield.
 struct VectorFieldState {
-  int32_t vectorkind = 0;             // result kind of the computed field (1 node vectors)
-  float multiplier = 0;               // scale of the deformed shape
-  std::vector<float> nodevectors{};   // three per FE node (1-based); empty: none
-  std::vector<float> elemvectors{};   // three per FE element (1-based); empty: none
-  std::vector<float> vectorfactors{}; // per result data set, 0 = not used
+  int32_t plotmode = 0;                // 1 vector arrows, 2 deformed structure
+  int32_t elemflagcount = 0;           // FE element count the element flags were made for
+  std::vector<int32_t> elemflags{};    // per FE element (1-based) > 0: carries vectors; empty: all
   int32_t vectorfactorcount = 0;
-  std::vector<int32_t> elemflags{};   // per FE element: carries vectors
-  int32_t elemflagcount = 0;
+  std::vector<float> vectorfactors{};  // per result data set in store order, 0 = not used
+  float multiplier = 0;                // arrow scale, deformation scale, vibration amplitude
+  int32_t superimpose = 0;             // number of superimposed arrow plots, 0 none
+  int32_t plotwhich = 0;               // 1 all, 2 lengths >= lower limit, 3 within the limits
+  int32_t colours[2] = {};             // colour indices of first and second vectors
+  float lowerlimit = 0;                // unscaled length limits of plotwhich 2 and 3
+  float upperlimit = 0;
+  int32_t markon = 0;                  // vectors longer than marklength in markcolour
+  float marklength = 0;
+  int32_t markcolour = 0;
+  int32_t annotate = 0;                // each arrow's length written with digits decimals
+  int32_t digits = 0;
+  int32_t font = 0;                    // bitmap font 1..3 of the lengths
+  int32_t sharpedges = 0;              // node arrows only at nodes on feature edges
+  int32_t deformsuperimpose = 0;       // the undeformed structure under the deformed one
+  int32_t elemlayers = 0;              // one arrow list per element layer
+  int32_t undeformedcolour = 0;        // ix1, ix2 of the edge-style deformation
+  int32_t deformedcolour = 0;
+  int32_t undeformedline = 0;          // line types l1, l2
+  int32_t deformedline = 0;
+  int32_t animationmode = 0;           // 1 harmonic vibration, 2 sequence of load cases
+  int32_t images = 0;                  // frames of a harmonic vibration
+  int32_t firstcase = 0;               // load-case IDs nlf1, nlf2 of a sequence
+  int32_t lastcase = 0;
+  int32_t delay = 0;                   // milliseconds between animation frames
+  int32_t cycles = 0;
+  int32_t nodevectorcount = 0;
+  int32_t elemvectorcount = 0;
+  int32_t vectorkind = 0;              // kind of the data sets in use (1, 5, 7, 21, 22)
+  int32_t elementbased = 0;
+  int32_t twovectors = 0;              // kinds 7, 21 and 22 carry two vectors per entry
+  int32_t cachedelemcount = 0;         // FE element and flag count of the last ranges
+  int32_t cachedflagcount = 0;
+  float range[2] = {};                 // smallest and largest length over all entries
+  float selrange[2] = {};              // the same over the flagged entries
+  std::vector<float> nodevectors{};    // 6 per FE node (1-based): first vector, second vector
+  std::vector<float> elemvectors{};    // the same per FE element
   bool operator==(const VectorFieldState&) const = default;
 };
 
-// Pictures of the vibration animation: one per frame, empty for a skipped frame.
+// The vibration animation (animation.h): per frame the display list of its picture, 0 for a
+// frame that was skipped.
 struct AnimationFrames {
   int32_t framecount = 0;
-  std::vector<std::vector<uint32_t>> frames{};
+  std::vector<int32_t> frames{};
   int32_t timerdone = 0;
+  // Shows the picture of one frame (a display list); empty: the graphics window shows it.
+  Hook<void(int32_t list)> showframe{};
   bool operator==(const AnimationFrames&) const = default;
 };
 
@@ -158,6 +197,7 @@ struct PostState {
   // --- The commands first: their dialogs refer to the state --------------------------------
   CommandPtr<CmdPostdata> postdatacmd{};
   CommandPtr<CmdScalarfield> scalarfieldcmd{};
+  CommandPtr<CmdVectorfield> vectorfieldcmd{};
   PostStore poststore{};
   // --- The scalar field ----------------------------------------------------------------------
   std::vector<float> casefactors{};
@@ -192,6 +232,7 @@ inline constinit PostState& poststate = poststorage.value;
 // The command objects, null until their first use.
 inline auto& postdatacmd = poststate.postdatacmd;
 inline auto& scalarfieldcmd = poststate.scalarfieldcmd;
+inline auto& vectorfieldcmd = poststate.vectorfieldcmd;
 // The result store (poststore.h).
 inline auto& poststore = poststate.poststore;
 // Factor per result data set (0: not shown); an empty array is absent.

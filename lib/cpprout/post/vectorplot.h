@@ -1,0 +1,35 @@
+// The pictures of the vector field of vectorstate: arrows at FE nodes, at element centres or
+// at the integration points of triangles and quadrilaterals, and the FE structure deformed
+// by the node vectors. Everything is drawn through the display-list and plot services of
+// the drawing layer, so that PostScript output gets the same pictures.
+//
+// Display lists: "m_vektoren" (first vectors) and "m_vektoren1" (second vectors) while the
+// superimpose counter is 0; "m_vektor_<2k>" for superimposed plot k, kept beside the earlier
+// ones; "m_vektor_<layer>" (and "...1") per element layer; "m_num" and "m_num1" the lengths;
+// "m_deform" the deformed structure in the surface styles; "m_deform0" and "m_deform1" the
+// undeformed and the deformed structure in the edge style.
+//
+// Arrows are drawn at multiplier x vector. The length limits and the mark length are
+// unscaled values: an arrow is compared with |multiplier| x limit, and the numbers are the
+// unscaled lengths.
+#pragma once
+#include <cstdint>
+
+// By the plot mode: 1 arrows, 2 the deformed structure (plot style 0: edges, otherwise the
+// surface styles). Builds the field first when it has no vectors; nothing without result
+// data. The plot parameter block is put back afterwards; its plotted structure type is 2.
+// Returns 0, or the id of the message that says why nothing could be drawn: 63458 without
+// vector data (shown only when the store holds data sets), 63486 or 63489 from the
+// surface styles.
+int32_t plotvectorfield();
+// Arrows of the node or element vectors; integration-point kinds go to plotpointvectors.
+void plotvectorarrows();
+void plotpointvectors();
+// Deformed structure in the edge style (with superimpose the undeformed one below it) and in
+// the surface or shaded style (63486 when the faces have points that are no nodes, 63489
+// without node vectors of one vector per node). The node coordinates are moved only for
+// the drawing.
+void plotdeformededges();
+int32_t plotdeformedsurface();  // 0, 63486 or 63489 as shown
+// Draws the structure into the list "m_deform<n>".
+void plotdeformlist(int32_t n);
