@@ -172,7 +172,8 @@ TEST_F(VectorfieldDemo, RecordedSessionReplaysToTheSameFiles) {
   EXPECT_EQ(countof(journal, "#vectorfield 375 $s 3 _1 5 1 _2  \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#vectorfield 375 $p _1 0 3 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#vectorfield 374 $a _1 1 \n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#vectorfield 373 $p _1 1 0 12 2 0 1.5 0 _2 0,0 \n"), 1) << journal;
+  // The closed page gave the screen its picture's plot settings back: edge angle 30 again.
+  EXPECT_EQ(countof(journal, "#vectorfield 373 $p _1 1 0 12 2 0 1.5 30 _2 0,0 \n"), 1) << journal;
   // The header's creation time is the only line that may differ.
   auto undated = [this] { return undatedpostscript(readfile(path("session.ps"))); };
   const std::string recorded = undated();
