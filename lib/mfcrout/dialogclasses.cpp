@@ -20,5 +20,6 @@ void installdialogclasses() {
   installloadsdialogs();
   installvdafsdialogs();
   installpostdialogs();
+  installkvldialogs();
 }
 }  // namespace mfc

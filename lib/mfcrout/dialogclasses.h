@@ -33,4 +33,6 @@ void installdlgvda();        // vdafs/dlgvda.cpp
 void installdlgvdanamen();   // vdafs/dlgvdanamen.cpp
 // Postprocessing.
 void installpostdialogs();  // post/dlgpostdatei.cpp
+// Intersections: the KVL commands.
+void installkvldialogs();  // intersection/dlgkvl.cpp
 }  // namespace mfc
