@@ -393,11 +393,27 @@ bool sharecorner(const GroupData& d, int32_t f, int32_t g) {
   return false;
 }
 
+// True when the corners of p lie clearly on both sides of the plane depth = A x + B y + C
+// (farther than kPlaneTie from it; v is p's depth less that plane's, sign flipped by s).
+bool straddles(const Piece& p, double dA, double dB, double dC, double s, double A, double B) {
+  const double tol = kPlaneTie * std::sqrt(1 + A * A + B * B);
+  bool above = false, below = false;
+  for (int32_t i = 0; i < p.poly.n; ++i) {
+    const double v = s * (dA * p.poly.x[i] + dB * p.poly.y[i] + dC);
+    above = above || v > tol;
+    below = below || v < -tol;
+  }
+  return above && below;
+}
+
 // Ends of the segment where the planes of f and g meet inside h, the overlap of their
-// pictures: false unless g lies in front of f on one part of h and behind it on another.
-// Each end lies on a side of one piece inside the other: a point of both surfaces.
+// pictures: false unless each piece lies clearly on both sides of the other's plane (faces
+// that only touch along a line or at a corner do not cross) and g lies in front of f on
+// one part of h and behind it on another. Each end lies on a side of one piece inside the
+// other: a point of both surfaces.
 bool meetingsegment(const Piece& f, const Piece& g, const Poly& h, double* x, double* y) {
   const double dA = g.A - f.A, dB = g.B - f.B, dC = g.C - f.C;
+  if (!straddles(g, dA, dB, dC, 1, f.A, f.B) || !straddles(f, dA, dB, dC, -1, g.A, g.B)) return false;
   double v[kMaxCorners];
   bool front = false, back = false;
   for (int32_t i = 0; i < h.n; ++i) {
