@@ -50,9 +50,15 @@ struct Moves {
   }
 };
 
+// A refused move moves nothing, so it leaves no records either: the command would
+// otherwise ask whether a translation that never happened is OK.
 void refuse(int32_t id) {
   msgid(id);
-  durchdrdata.failed = 1;
+  DurchdrData& d = durchdrdata;
+  d.failed = 1;
+  d.moves.clear();
+  d.movelengths.clear();
+  d.movecount = 0;
 }
 
 // The working edges at each node.

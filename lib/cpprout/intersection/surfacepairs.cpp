@@ -181,12 +181,19 @@ std::vector<int32_t> findsurfacesonsurfaces(float eps) {
     }
     const float* bf = boxes.data() + 6 * static_cast<size_t>(f);
     float* nfv = normals.data() + 3 * static_cast<size_t>(f);
-    grid.query(bf, candidates);
+    // The boxes are compared widened by eps: two parallel faces eps apart along an axis
+    // have boxes that do not meet, yet lie on each other.
+    float wide[6];
+    for (int a = 0; a < 3; ++a) {
+      wide[2 * a] = bf[2 * a] - eps;
+      wide[2 * a + 1] = bf[2 * a + 1] + eps;
+    }
+    grid.query(wide, candidates);
     for (int32_t g : candidates) {
       if (g <= f) continue;
       const float* bg = boxes.data() + 6 * static_cast<size_t>(g);
       bool apart = false;
-      for (int a = 0; a < 3; ++a) apart = apart || bf[2 * a] > bg[2 * a + 1] || bg[2 * a] > bf[2 * a + 1];
+      for (int a = 0; a < 3; ++a) apart = apart || wide[2 * a] > bg[2 * a + 1] || bg[2 * a] > wide[2 * a + 1];
       if (apart) continue;
       float* ngv = normals.data() + 3 * static_cast<size_t>(g);
       float c[3];
