@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/demo.h"
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
@@ -199,6 +201,44 @@ TEST_F(KvlCommands, IntersectionPointsOnlyWhenAsked) {
       EXPECT_EQ(points, 0);
     }
   }
+}
+
+// View mode 2 with five values: a picture for each step 0 .. the fifth value (truncated),
+// elevation and azimuth stepping; the answer after each picture goes on, stops, or goes on
+// without asking. Fewer values give one picture, a negative last step none.
+TEST_F(KvlCommands, ImageSequence) {
+  cubes({{{0, 0, 0}, 1}});
+  platform::Dialog* d = testkvldialog();
+  check(d, 1445, 0);
+  check(d, 1002, 0);
+  check(d, 1288, 1);
+  static int32_t answer = 1;
+  demopauseanswer = [] { return answer; };
+  struct Case {
+    const char* values;
+    int32_t answer, pictures, pauses, computed;
+  } cases[] = {{"30 45 10 20 2.9", 1, 3, 3, 3}, {"30 45 10 20 2.9", 0, 1, 1, 1}, {"30 45 10 20 2.9", 2, 3, 1, 3},
+               {"30 45 10 20 0", 1, 1, 1, 1},   {"30 45 10 20 -1", 1, 0, 0, 0},  {"30 45", 1, 0, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.values) + " answer " + std::to_string(c.answer));
+    settextof(d, 1000, c.values);
+    answer = c.answer;
+    demopausecount = 0;
+    MessageCapture capture;
+    click(d, 1);
+    EXPECT_EQ(capture.count(" phi = "), c.pictures) << capture.text();
+    EXPECT_EQ(demopausecount, c.pauses);
+    if (c.pictures >= 3) {
+      EXPECT_EQ(capture.count("   3 phi =  50.00 psi =  85.00"), 1) << capture.text();
+    }
+    // A single picture (or none) still computes once from the first two values; a
+    // sequence leaves the wait word at -1.
+    EXPECT_EQ(capture.count("Visible surfaces are saved"), c.computed);
+    if (std::count(c.values, c.values + std::strlen(c.values), ' ') == 4) {
+      EXPECT_EQ(democmd->waitstate, -1);
+    }
+  }
+  demopauseanswer = nullptr;
 }
 
 // "Apply": with no check kind chosen the twisted-quadrilateral check (set 1), with
@@ -481,6 +521,35 @@ TEST_F(KvlSurfaceChecks, FacesOffThePlaneAfterTheQuestion) {
   EXPECT_EQ(capture.count("Number of selected nodes is wrong"), 1) << capture.text();
   EXPECT_EQ(capture.count("nodes are translated"), 0);
   EXPECT_EQ(festruct.coords, coords);
+}
+
+// A square pierced by a standing quadrilateral and doubled by a second element on the same
+// nodes: "Find" lists the points, "Plot edges" draws them with the elements into set 3,
+// "Apply" of "Find surfaces on surfaces" lists the doubled pair, "Check height of
+// surfaces" the thin standing face.
+TEST_F(KvlSurfaceChecks, PiercedAndDoubledFaces) {
+  ASSERT_NE(d, nullptr);
+  nodes({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 0.5f, -1}, {1, 0.6f, -1}, {1, 0.6f, 1}, {1, 0.5f, 1}});
+  element({1, 2, 3, 4});
+  element({5, 6, 7, 8});
+  element({1, 2, 3, 4});
+  plotallelements(2);
+  MessageCapture capture;
+  click(d, 2089);
+  EXPECT_EQ(capture.count("Number of found intersection points = 4"), 1) << capture.text();
+  EXPECT_GE(findnameslot("durchdr", 0), 0);
+  check(d, 1012, 0);
+  click(d, 2106);
+  EXPECT_EQ(setids(festruct, 3), (Ids{1, 2, 3}));
+  EXPECT_GE(findnameslot("durchdr1", 0), 0);
+  EXPECT_GE(findnameslot("durchdr2", 0), 0);
+  click(d, 2093);
+  EXPECT_EQ(capture.count("2 surfaces found, see SET 3"), 1) << capture.text();
+  EXPECT_EQ(setids(festruct, 3), (Ids{1, 3}));
+  settextof(d, 1000, "0.2");
+  click(d, 1485);
+  EXPECT_EQ(capture.count("1 surfaces found, see SET 3"), 1) << capture.text();
+  EXPECT_EQ(setids(festruct, 3), (Ids{2}));
 }
 
 // Nothing of these commands reaches the journal: a session through their dialogs records
