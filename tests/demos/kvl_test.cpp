@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
@@ -112,6 +113,12 @@ class KvlCommands : public AppFixture {
     check(d, 1288, 0);
     check(d, 1002, 1);
     settextof(d, 1000, eye);
+  }
+  // A command's dialog as the menu shows it.
+  template <class Cmd>
+  static platform::Dialog* showndialog(Cmd& cmd) {
+    cmd->run(nullptr, 0);
+    return cmd->dialog.get();
   }
   std::string save(const char* name, int32_t type = 2) {
     const std::string path = scratch + "/" + name;
@@ -587,6 +594,44 @@ TEST_F(KvlSurfaceChecks, RecordedSessionHoldsOnlyTheOtherCommandsLines) {
   EXPECT_EQ(runfailures(), 0);
   EXPECT_EQ(save("keywords.fes"), original);
   EXPECT_EQ(durchdrcmd->runmode, 1);
+}
+
+// The example: kvl.fes holds a cube of edge 2 and a unit cube passing through its side
+// x = 2 (VORNIKA_WRITE_EXAMPLES=1 writes it anew); kvl.dem loads and plots it and opens
+// the three dialogs, changing nothing. What its comments suggest then gives the four
+// points where the small cube's edges pierce that side, and crossing points in the
+// visible faces.
+TEST_F(KvlCommands, ExampleDemo) {
+  const std::string examples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
+  cubes({{{0, 0, 0}, 2}, {{1.2f, 0.5f, 0.5f}, 1}});
+  const std::string made = save("kvl.fes");
+  if (std::getenv("VORNIKA_WRITE_EXAMPLES") != nullptr) writebytes(examples + "kvl.fes", readbytes(scratch + "/kvl.fes"));
+  EXPECT_EQ(readfile(examples + "kvl.fes"), made);
+  for (const char* f : {"kvl.dem", "kvl.fes"})
+    fs::copy_file(examples + f, scratch + "/" + f, fs::copy_options::overwrite_existing);
+  freestruct(2);
+  clearrunfailures();
+  play(scratch + "/kvl.dem");
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_EQ(save("after.fes"), made);
+  ASSERT_NE(testkvlcmd, nullptr);
+  ASSERT_NE(durchdrcmd, nullptr);
+  ASSERT_NE(kvlmatcmd, nullptr);
+  EXPECT_EQ(durchdrcmd->runmode, 1);
+  EXPECT_FALSE(macrostruct.hasrows() && macrostruct.elemcount > 0);
+  // "Find" in the intersection dialog.
+  platform::Dialog* d = showndialog(durchdrcmd);
+  MessageCapture capture;
+  click(d, 2089);
+  EXPECT_EQ(capture.count("Number of found intersection points = 4"), 1) << capture.text();
+  // The visible faces with the crossing points.
+  platform::Dialog* t = testkvldialog();
+  eyepoint(t, "7000,3000,5000");
+  check(t, 1005, 1);
+  click(t, 1);
+  int32_t points = 0;
+  for (int32_t i = 1; i <= macrostruct.elemcount; ++i) points += macrostruct.row(i)[1] == 1;
+  EXPECT_GE(points, 2);
 }
 
 }  // namespace
