@@ -289,7 +289,10 @@ bool undoendnodes(SurfaceCheckResults& r) {
   return true;
 }
 
-void splittriangle(int32_t element, int32_t a, int32_t b, int32_t n1, int32_t n2) {
+namespace {
+// One or two nodes on side r0 r1: the element keeps r0, the nearer node, r2 (and r3 of a
+// quadrilateral); triangles toward r1 fill the rest.
+void splitside(int32_t element, int32_t a, int32_t b, int32_t n1, int32_t n2, bool quad) {
   makeroom(10, 200);
   int32_t r[4], n;
   if (!sidecorners(element, a, b, r, n)) return;
@@ -298,7 +301,7 @@ void splittriangle(int32_t element, int32_t a, int32_t b, int32_t n1, int32_t n2
   row[4] = r[0];
   row[5] = n1;
   row[6] = r[2];
-  row[7] = 0;
+  row[7] = quad ? r[3] : 0;
   if (n2 == 0) {
     appendtriangle(element, n1, r[1], r[2]);
   } else {
@@ -306,23 +309,14 @@ void splittriangle(int32_t element, int32_t a, int32_t b, int32_t n1, int32_t n2
     appendtriangle(element, n2, r[1], r[2]);
   }
 }
+}  // namespace
+
+void splittriangle(int32_t element, int32_t a, int32_t b, int32_t n1, int32_t n2) {
+  splitside(element, a, b, n1, n2, false);
+}
 
 void splitquad(int32_t element, int32_t a, int32_t b, int32_t n1, int32_t n2) {
-  makeroom(10, 200);
-  int32_t r[4], n;
-  if (!sidecorners(element, a, b, r, n)) return;
-  order2(r[0], n1, n2);
-  int32_t* row = festruct.row(element);
-  row[4] = r[0];
-  row[5] = n1;
-  row[6] = r[2];
-  row[7] = r[3];
-  if (n2 == 0) {
-    appendtriangle(element, n1, r[1], r[2]);
-  } else {
-    appendtriangle(element, n1, n2, r[2]);
-    appendtriangle(element, n2, r[1], r[2]);
-  }
+  splitside(element, a, b, n1, n2, true);
 }
 
 void splittrianglemany(int32_t element, int32_t a, int32_t b, const std::vector<int32_t>& nodes) {

@@ -3,17 +3,14 @@
 #include <cmath>
 #include <vector>
 
-#include "cpprout/framework/cancelwindow.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/framework/waitcursor.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/intersection/boxgrid.h"
 #include "cpprout/intersection/state.h"
 #include "cpprout/intersection/surfacecheck.h"
 #include "cpprout/model/structure.h"
-#include "platform/loops.h"
 
 namespace {
 
@@ -67,22 +64,10 @@ void findintersectionpoints(const SurfaceCheckOptions& o, SurfaceCheckResults& r
   r.pointcount = 0;
   r.points.assign(3, 0.0f);
   r.triples.assign(3, 0);
-  abortflag = 0;
-  msgidf(63776, d.facecount);
-  const bool cancel = d.facecount > 1000;
-  if (cancel) {
-    showcancel(0, 0);
-    platform::drainmessages();
-  }
-  waitcursor(1);
+  const FaceScan scan(d.facecount);
   std::vector<int32_t> candidates;
   for (int32_t f = 0; f < d.facecount; ++f) {
-    if (f > 1 && (d.facecount - f) % 1000 == 0) msgidf(63777, d.facecount - f, r.pointcount);
-    if (f > 0 && f % 100 == 1) {
-      platform::drainmessages();
-      waitcursor(1);
-    }
-    if (abortflag) break;
+    if (!scan.next(f, r.pointcount)) break;
     float box[6], origin[3], frame[9];
     if (faceframe(f, d.coords.data(), box, origin, frame) != 0) continue;
     const int32_t* face = d.faces.data() + 5 * static_cast<size_t>(f);
@@ -125,9 +110,7 @@ void findintersectionpoints(const SurfaceCheckOptions& o, SurfaceCheckResults& r
   }
   msgidf(63775, r.pointcount);
   if (r.pointcount > 0) plotintersectionpoints(r, 0, 1);
-  if (cancel) hidecancel();
-  abortflag = 0;
-  waitcursor(0);
+  scan.finish();
   msgid(63794);
 }
 

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "cpprout/framework/cancelwindow.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/framework/waitcursor.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/primitives.h"
@@ -15,6 +17,7 @@
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/services.h"
+#include "platform/loops.h"
 
 namespace {
 
@@ -348,4 +351,29 @@ void saveasset3(const std::vector<int32_t>& elements) {
     if (i >= 1 && i <= s.elemcount) s.elemselect[i] = 1;
   saveselectionset(s, 0, 3);
   s.elemselect = own;
+}
+
+FaceScan::FaceScan(int32_t count) : count_(count), cancel_(count > 1000) {
+  abortflag = 0;
+  msgidf(63776, count);
+  if (cancel_) {
+    showcancel(0, 0);
+    platform::drainmessages();
+  }
+  waitcursor(1);
+}
+
+bool FaceScan::next(int32_t f, int32_t found) const {
+  if (f > 1 && (count_ - f) % 1000 == 0) msgidf(63777, count_ - f, found);
+  if (f > 0 && f % 100 == 1) {
+    platform::drainmessages();
+    waitcursor(1);
+  }
+  return abortflag == 0;
+}
+
+void FaceScan::finish() const {
+  if (cancel_) hidecancel();
+  abortflag = 0;
+  waitcursor(0);
 }

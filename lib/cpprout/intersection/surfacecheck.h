@@ -132,6 +132,21 @@ class ListLines {
   const char* name_;
   bool open_ = false;
 };
+// The progress of a check that visits every face: message 63776 with the face count, the
+// Cancel window above 1000 faces and the wait cursor at the start. next(f, found) before
+// face f says every 1000 faces how many are left and how many were found, keeps the window
+// alive every 100 faces, and is false once the user aborted; finish hides the window,
+// clears the abort flag and takes the wait cursor back.
+class FaceScan {
+ public:
+  explicit FaceScan(int32_t count);
+  bool next(int32_t f, int32_t found) const;
+  void finish() const;
+
+ private:
+  int32_t count_;
+  bool cancel_;
+};
 // Makes exactly the listed FE elements the selection for a moment and saves it as element
 // set 3; the structure's own selection flags are put back.
 void saveasset3(const std::vector<int32_t>& elements);

@@ -4,10 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "cpprout/framework/cancelwindow.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/framework/waitcursor.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/intersection/boxgrid.h"
 #include "cpprout/intersection/state.h"
@@ -15,7 +13,6 @@
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/services.h"
-#include "platform/loops.h"
 
 namespace {
 
@@ -151,22 +148,10 @@ std::vector<int32_t> findsurfacesonsurfaces(float eps) {
   }
   BoxGrid grid;
   grid.build(boxes, count);
-  abortflag = 0;
-  msgidf(63776, count);
-  const bool cancel = count > 1000;
-  if (cancel) {
-    showcancel(0, 0);
-    platform::drainmessages();
-  }
-  waitcursor(1);
+  const FaceScan scan(count);
   std::vector<int32_t> found, candidates;
   for (int32_t f = 0; f + 1 < count; ++f) {
-    if (f > 1 && (count - f) % 1000 == 0) msgidf(63777, count - f, static_cast<int32_t>(found.size()));
-    if (f > 0 && f % 100 == 1) {
-      platform::drainmessages();
-      waitcursor(1);
-    }
-    if (abortflag) break;
+    if (!scan.next(f, static_cast<int32_t>(found.size()))) break;
     float box[6], origin[3], frame[9];
     if (faceframe(f, d.coords.data(), box, origin, frame) != 0) continue;
     const int32_t* ff = d.faces.data() + 5 * static_cast<size_t>(f);
@@ -226,8 +211,6 @@ std::vector<int32_t> findsurfacesonsurfaces(float eps) {
     saveasset3(found);
     plotelementoutlines(found, 2, "durchdr");
   }
-  if (cancel) hidecancel();
-  abortflag = 0;
-  waitcursor(0);
+  scan.finish();
   return found;
 }
