@@ -435,6 +435,12 @@ TEST_F(KvlSurfaceChecks, NodesOnEdgesCorrectedAndUndone) {
   click(d, 2091);  // "Aplly"
   EXPECT_EQ(capture.count("1  edges found"), 1) << capture.text();
   EXPECT_FALSE(undoenabled());
+  EXPECT_GE(findnameslot("durchdr3", 0), 0);  // the edge's ends and the node on it
+  // "Plot": the element with that edge joins the selection (empty here) in set 3.
+  std::fill(festruct.elemselect.begin(), festruct.elemselect.end(), 0);
+  click(d, 2092);
+  EXPECT_EQ(setids(festruct, 3), (Ids{1}));
+  EXPECT_GE(findnameslot("durchdr3", 0), 0);
   click(d, 2104);  // "Correct": the quadrilateral becomes a quadrilateral and a triangle
   EXPECT_TRUE(undoenabled());
   ASSERT_EQ(festruct.elemcount, 4);
@@ -527,6 +533,16 @@ TEST_F(KvlSurfaceChecks, FacesOffThePlaneAfterTheQuestion) {
   click(d, 1790);
   EXPECT_EQ(capture.count("Number of selected nodes is wrong"), 1) << capture.text();
   EXPECT_EQ(capture.count("nodes are translated"), 0);
+  EXPECT_EQ(festruct.coords, coords);
+  // So is a picked node that only the unplotted wall uses, for the rectangle.
+  durchdrcmd->options.picknodes = [](int32_t* n, int32_t) {
+    n[0] = 1;
+    n[1] = 2;
+    n[2] = 9;
+    return 3;
+  };
+  click(d, 1017);
+  EXPECT_EQ(capture.count("Number of selected nodes is wrong"), 2) << capture.text();
   EXPECT_EQ(festruct.coords, coords);
 }
 
