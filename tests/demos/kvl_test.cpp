@@ -7,6 +7,8 @@
 // keyword line only shows the dialog.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -34,6 +36,7 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
+#include "platform/helpviewer.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/messagecapture.h"
@@ -610,6 +613,18 @@ TEST_F(KvlSurfaceChecks, RecordedSessionHoldsOnlyTheOtherCommandsLines) {
   EXPECT_EQ(runfailures(), 0);
   EXPECT_EQ(save("keywords.fes"), original);
   EXPECT_EQ(durchdrcmd->runmode, 1);
+}
+
+// The help pages are built into the program, and the start page leads to each of them.
+TEST(KvlHelp, PagesAreEmbeddedAndLinked) {
+  QFile index(":/help/en/index.htm");
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+  const std::string start = index.readAll().toStdString();
+  for (const char* page : {"KVL_Computation.htm", "KVL_Intersections.htm", "KVL_Material.htm", "KVL_Edge_IDs.htm"}) {
+    SCOPED_TRACE(page);
+    EXPECT_TRUE(platform::helppageexists(std::string(":/help/en/") + page));
+    EXPECT_EQ(countof(start, std::string("href=\"") + page + "\""), 1);
+  }
 }
 
 // The example: kvl.fes holds a cube of edge 2 and a unit cube passing through its side
