@@ -4,6 +4,8 @@
 // against the geometry (positions, areas, what a second search still finds).
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -348,6 +350,28 @@ TEST_F(SurfaceCheck, FacesOnFaces) {
       EXPECT_EQ(set3(), (Ids{1, 2}));
     }
     EXPECT_EQ(festruct.rowblock, before.rowblock);  // a face is turned only in the working copy
+    clearsurfacecheckdata();
+  }
+}
+
+// Cancel during the search for faces on faces: the scan ends at the next face whose turn
+// keeps the window alive (face 1), and the pairs found so far are reported and kept.
+TEST_F(SurfaceCheck, AbortKeepsThePairsFoundSoFar) {
+  nodes({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}});
+  element({1, 2, 3, 4});
+  element({1, 2, 3, 4});
+  element({5, 6, 7, 8});
+  element({5, 6, 7, 8});
+  plotall();
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel);
+    MessageCapture capture;
+    // The user's Cancel arrives while the window is kept alive.
+    if (cancel) QTimer::singleShot(0, [] { abortflag = 1; });
+    durchdr_run(40, options, results);
+    EXPECT_EQ(capture.count(cancel ? "2 surfaces found" : "4 surfaces found"), 1) << capture.text();
+    EXPECT_EQ(set3(), cancel ? (Ids{1, 2}) : (Ids{1, 2, 3, 4}));
+    EXPECT_EQ(abortflag, 0);
     clearsurfacecheckdata();
   }
 }
