@@ -22,5 +22,6 @@ void installdialogclasses() {
   installpostdialogs();
   installintersectiondialogs();
   installvfplot();
+  installkvldialogs();
 }
 }  // namespace mfc

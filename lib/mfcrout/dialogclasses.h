@@ -37,4 +37,5 @@ void installsfplot();       // post/sfplot.cpp: the scalar-field sheet
 void installvfplot();       // post/vfplot.cpp: the vector-field sheet
 // Intersections.
 void installintersectiondialogs();  // intersection/dlgschnitt.cpp
+void installkvldialogs();  // intersection/dlgkvl.cpp: the KVL commands
 }  // namespace mfc

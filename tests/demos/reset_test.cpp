@@ -30,7 +30,11 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
 #include "cpprout/intersection/schnitt0.h"
+#include "cpprout/intersection/durchdr.h"
+#include "cpprout/intersection/kvlkk.h"
+#include "cpprout/intersection/kvlmat.h"
 #include "cpprout/intersection/state.h"
+#include "cpprout/intersection/testkvl.h"
 #include "cpprout/loads/commands.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/sicherung.h"
@@ -191,6 +195,11 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"value colour hook", kGraphics, [] { faceplothooks.valuecolorindex = [](float) { return 1; }; }},
       {"view block", kIntersection, [] { kvlviewblock.eyedistance = 1.0f; }},
       {"intersection command", kIntersection, [] { ensurecommand(intersectioncmd); }},
+      {"testKVL command", kIntersection, [] { ensurecommand(testkvlcmd); }},
+      {"KVLMat command", kIntersection, [] { ensurecommand(kvlmatcmd); }},
+      {"KVLKK command", kIntersection, [] { ensurecommand(kvlkkcmd); }},
+      {"Durchdr command", kIntersection, [] { ensurecommand(durchdrcmd); }},
+      {"surface-check move", kIntersection, [] { durchdrdata.moves.push_back(1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

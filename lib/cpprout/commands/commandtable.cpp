@@ -10,6 +10,10 @@
 #include "cpprout/framework/demo.h"
 #include "cpprout/graphics/commands.h"
 #include "cpprout/intersection/commands.h"
+#include "cpprout/intersection/durchdr.h"
+#include "cpprout/intersection/kvlkk.h"
+#include "cpprout/intersection/kvlmat.h"
+#include "cpprout/intersection/testkvl.h"
 #include "cpprout/loads/commands.h"
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"
@@ -114,10 +118,10 @@ const CommandRecord commandtable[kCommandSlots] = {
     {66, "flast", nullptr, kClosesDialog},
     {67, "ksum", &ksum, kClosesDialog},
     {68, "fdruck", nullptr, kClosesDialog},
-    {771, "testKVL", nullptr, kClosesDialog},
-    {772, "Durchdr", nullptr, kClosesDialog},
-    {773, "KVLMat", nullptr, kClosesDialog},
-    {774, "KVLKK", nullptr, kClosesDialog},
+    {771, "testKVL", &testKVL, kClosesDialog},
+    {772, "Durchdr", &Durchdr, kClosesDialog},
+    {773, "KVLMat", &KVLMat, kClosesDialog},
+    {774, "KVLKK", &KVLKK, kClosesDialog},
     {778, "Muster810", &Muster810, kClosesDialog},
     {779, "leserst", &leserst, kClosesDialog},
     {76, "VDAFS", &VDAFS, kWithoutElements},

@@ -4,6 +4,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
+#include "cpprout/intersection/durchdr.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/state.h"
@@ -14,7 +15,7 @@
 void freeall(int32_t mode) {
   dropquickviewflags();
   for (int32_t t = 1; t <= 6; ++t) freestruct(t);
-  if (modelhooks.freedurchdrdata) modelhooks.freedurchdrdata();
+  freedurchdrdata();
   freeresbufpool();
   freenodeloads();
   freerestrictions();

@@ -672,6 +672,12 @@ int32_t view(const char* line, int32_t show) {
   return 0;
 }
 
+void rotationdefaultview() {
+  ensurepages();
+  if (viewcmd->sheet) viewcmd->sheet->activatepage(1);
+  viewcmd->rotation->defaultview();
+}
+
 int32_t kamera(const char* line, int32_t show) {
   ensurepages();
   ViewPageCamera& c = *viewcmd->camera;

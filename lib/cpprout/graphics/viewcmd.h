@@ -138,6 +138,10 @@ int32_t translationposition(const float* target, const float* centre, const floa
                             int32_t axis);
 int32_t rotationscaleposition(float scale, float refscale);
 
+// The view sheet turned to its rotation page, whose "Default" view runs (commands that
+// show a new structure in its default view).
+void rotationdefaultview();
+
 // Connects the view pages and the playback caption to the drawing layer's hooks (part of
 // installgraphicshooks).
 void installoutputhooks();

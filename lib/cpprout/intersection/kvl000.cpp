@@ -137,6 +137,7 @@ void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out) {
     if (g.count <= 0) continue;
     data = GroupData{};
     makegroupdata(g, data, in.tolerance);
+    data.penetration = kvlpenetrationpoints;
     g.list.clear();
     g.list.shrink_to_fit();
     g.count = 0;
@@ -155,6 +156,15 @@ void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out) {
         codes.push_back(res.codes[4 * i + k]);
       }
       sources.push_back(res.sources[i]);
+    }
+    // Crossing points of the group as point faces after its pieces: no edges, source 0.
+    for (int32_t p : res.penetration) {
+      const int32_t face[4] = {base + p + 1, 0, 0, 0};
+      for (int k = 0; k < 4; ++k) {
+        faces.push_back(face[k]);
+        codes.push_back(0);
+      }
+      sources.push_back(0);
     }
   }
   r = KvlRun{};

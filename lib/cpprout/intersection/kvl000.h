@@ -8,6 +8,13 @@
 // screen units (about +-16000) and processed by itself (processgroup, visiblefaces.h); the
 // visible pieces of all groups form the result. Result nodes are numbered per group.
 //
+// With kvlpenetrationpoints set (the testKVL command's "Plot intersection points"), every
+// place where two faces pass through each other adds its crossing points to the result:
+// each a point face {node, 0, 0, 0} with source face 0, after the pieces of its group. The
+// crossing points are the ends of the segment where the two faces' planes meet inside the
+// overlap of their pictures, so each lies on both surfaces (faces with a common corner,
+// neighbours of one mesh, never cross).
+//
 // The library keeps its run state in module-level records and is not re-entrant.
 #pragma once
 #include <cstdint>
@@ -82,6 +89,7 @@ struct GroupData {
   int32_t rect[4] = {0, 0, 0, 0};
   double scale[3] = {1, 1, 1}, centre[3] = {0, 0, 0};
   int32_t sliverratio = 12;
+  int32_t penetration = 0;  // list the crossing points of faces passing through each other
 };
 
 // Visible pieces of one group: corners in the group's integer units (not rounded), up to
@@ -91,6 +99,7 @@ struct GroupResult {
   std::vector<int32_t> faces;    // four per face, -1 for an absent 4th corner
   std::vector<int32_t> codes;    // four per face
   std::vector<int32_t> sources;  // source face number per face
+  std::vector<int32_t> penetration;  // crossing points (indices into points), each once
 };
 
 // The whole computation. The tolerance word of the input is raised as the run requires.

@@ -7,13 +7,19 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/intersection/kvl000.h"
 #include "cpprout/intersection/kvlview.h"
+#include "cpprout/intersection/surfacecheck.h"
+
+class CmdTestKVL;
+class CmdKVLMat;
+class CmdKVLKK;
+class CmdDurchdr;
 
 class CmdIntersection;
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
 struct IntersectionState {
-  // Out of line: the command object is complete only in state.cpp.
+  // Out of line: the command objects are complete only in state.cpp.
   IntersectionState();
   ~IntersectionState();
   IntersectionState& operator=(IntersectionState&&);
@@ -22,6 +28,12 @@ struct IntersectionState {
   KvlRun kvlrun{};
   int32_t kvlpenetrationpoints = 0;
   ViewBlock kvlviewblock{};
+  // The KVL commands and the working copy of their surface checks.
+  CommandPtr<CmdTestKVL> testkvlcmd{};
+  CommandPtr<CmdKVLMat> kvlmatcmd{};
+  CommandPtr<CmdKVLKK> kvlkkcmd{};
+  CommandPtr<CmdDurchdr> durchdrcmd{};
+  DurchdrData durchdrdata{};
   bool operator==(const IntersectionState&) const = default;
 };
 extern Lifelong<IntersectionState> intersectionstorage;
@@ -36,6 +48,12 @@ inline auto& kvlrun = intersectionstate.kvlrun;
 inline auto& kvlpenetrationpoints = intersectionstate.kvlpenetrationpoints;
 // The view of the last run that made a view set-up (all zero at program start).
 inline auto& kvlviewblock = intersectionstate.kvlviewblock;
+inline auto& testkvlcmd = intersectionstate.testkvlcmd;
+inline auto& kvlmatcmd = intersectionstate.kvlmatcmd;
+inline auto& kvlkkcmd = intersectionstate.kvlkkcmd;
+inline auto& durchdrcmd = intersectionstate.durchdrcmd;
+// The working copy of the surface checks (surfacecheck.h).
+inline auto& durchdrdata = intersectionstate.durchdrdata;
 
 // Restores the start values above.
 void resetintersectionstate();

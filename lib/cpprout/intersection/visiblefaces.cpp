@@ -382,6 +382,58 @@ struct PointHash {
   }
 };
 
+// True when faces f and g of the group have a corner point in common: neighbours of one
+// mesh meet along their shared side, which is no crossing of the surfaces.
+bool sharecorner(const GroupData& d, int32_t f, int32_t g) {
+  const int32_t* a = d.faces.data() + 4 * static_cast<size_t>(f);
+  const int32_t* b = d.faces.data() + 4 * static_cast<size_t>(g);
+  for (int32_t i = 0; i < 4; ++i)
+    for (int32_t j = 0; j < 4 && a[i] > 0; ++j)
+      if (a[i] == b[j]) return true;
+  return false;
+}
+
+// True when the corners of p lie clearly on both sides of the plane depth = A x + B y + C
+// (farther than kPlaneTie from it; v is p's depth less that plane's, sign flipped by s).
+bool straddles(const Piece& p, double dA, double dB, double dC, double s, double A, double B) {
+  const double tol = kPlaneTie * std::sqrt(1 + A * A + B * B);
+  bool above = false, below = false;
+  for (int32_t i = 0; i < p.poly.n; ++i) {
+    const double v = s * (dA * p.poly.x[i] + dB * p.poly.y[i] + dC);
+    above = above || v > tol;
+    below = below || v < -tol;
+  }
+  return above && below;
+}
+
+// Ends of the segment where the planes of f and g meet inside h, the overlap of their
+// pictures: false unless each piece lies clearly on both sides of the other's plane (faces
+// that only touch along a line or at a corner do not cross) and g lies in front of f on
+// one part of h and behind it on another. Each end lies on a side of one piece inside the
+// other: a point of both surfaces.
+bool meetingsegment(const Piece& f, const Piece& g, const Poly& h, double* x, double* y) {
+  const double dA = g.A - f.A, dB = g.B - f.B, dC = g.C - f.C;
+  if (!straddles(g, dA, dB, dC, 1, f.A, f.B) || !straddles(f, dA, dB, dC, -1, g.A, g.B)) return false;
+  double v[kMaxCorners];
+  bool front = false, back = false;
+  for (int32_t i = 0; i < h.n; ++i) {
+    v[i] = dA * h.x[i] + dB * h.y[i] + dC;
+    front = front || v[i] > kDepthTie;
+    back = back || v[i] < -kDepthTie;
+  }
+  if (!front || !back) return false;
+  int32_t found = 0;
+  for (int32_t i = 0; i < h.n && found < 2; ++i) {
+    const int32_t j = (i + 1) % h.n;
+    if ((v[i] > 0) == (v[j] > 0)) continue;
+    const double t = v[i] / (v[i] - v[j]);
+    x[found] = h.x[i] + t * (h.x[j] - h.x[i]);
+    y[found] = h.y[i] + t * (h.y[j] - h.y[i]);
+    ++found;
+  }
+  return found == 2;
+}
+
 }  // namespace
 
 void processgroup(const GroupData& d, GroupResult& res) {
@@ -460,5 +512,36 @@ void processgroup(const GroupData& d, GroupResult& res) {
         res.sources.push_back(d.sources[pf.face]);
       }
     }
+  }
+  if (!d.penetration) return;
+  // Crossing points: every pair of pieces once, in the order of the first piece.
+  std::fill(stamp.begin(), stamp.end(), -1);
+  std::vector<char> listed;
+  for (int32_t f = 0; f < np; ++f) {
+    const Piece& pf = pieces[f];
+    int32_t i0, i1, j0, j1;
+    grid.cells(pf.box, i0, i1, j0, j1);
+    for (int32_t j = j0; j <= j1; ++j)
+      for (int32_t i = i0; i <= i1; ++i) {
+        const size_t cell = static_cast<size_t>(j) * grid.nx + i;
+        for (int32_t q = grid.start[cell]; q < grid.start[cell + 1]; ++q) {
+          const int32_t g = grid.items[q];
+          if (g <= f || stamp[g] == f) continue;
+          stamp[g] = f;
+          const Piece& pg = pieces[g];
+          if (pg.face == pf.face || !boxesoverlap(pf.box, pg.box) || sharecorner(d, pf.face, pg.face)) continue;
+          if (pg.dmax < pf.dmin - kDepthTie || pf.dmax < pg.dmin - kDepthTie) continue;
+          clipto(pf.poly, pg.poly, h);
+          double x[2], y[2];
+          if (h.n == 0 || !meetingsegment(pf, pg, h, x, y)) continue;
+          for (int32_t k = 0; k < 2; ++k) {
+            const double depth = (pf.A * x[k] + pf.B * y[k] + pf.C + pg.A * x[k] + pg.B * y[k] + pg.C) / 2;
+            const int32_t p = pointof(x[k], y[k], depth);
+            if (static_cast<size_t>(p) >= listed.size()) listed.resize(static_cast<size_t>(p) + 1, 0);
+            if (!listed[p]) res.penetration.push_back(p);
+            listed[p] = 1;
+          }
+        }
+      }
   }
 }

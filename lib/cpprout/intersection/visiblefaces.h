@@ -13,6 +13,9 @@
 //
 // Corners of cut pieces are not rounded: they stay at the exact crossing points (double),
 // so the visible pieces tile the visible picture without gaps or overlaps.
+//
+// With d.penetration set, res.penetration lists the crossing points of faces that pass
+// through each other (see kvl000.h), hidden ones included, each point once.
 #pragma once
 #include "cpprout/intersection/kvl000.h"
 

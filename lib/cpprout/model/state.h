@@ -23,7 +23,6 @@ struct ModelHooks {
   // Writes one journal line "#<keyword of code> <fields>" ended by a newline; called only
   // while a journal records.
   Hook<void(int32_t code, const std::string& fields)> journalline;
-  Hook<void()> freedurchdrdata;  // surface-intersection data release (freeall)
   bool operator==(const ModelHooks&) const = default;
 };
 

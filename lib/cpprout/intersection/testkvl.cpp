@@ -1,0 +1,149 @@
+#include "cpprout/intersection/testkvl.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "cpprout/framework/demo.h"
+#include "cpprout/framework/demoplayer.h"
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/numlist.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/viewcmd.h"
+#include "cpprout/intersection/kvlcheck.h"
+#include "cpprout/intersection/runkvl.h"
+#include "cpprout/intersection/state.h"
+#include "cpprout/model/structure.h"
+#include "platform/dialogs.h"
+
+namespace {
+constexpr int32_t kTemplate = 338;
+constexpr int32_t kChangestructCode = 53;
+}  // namespace
+
+CmdTestKVL::~CmdTestKVL() = default;
+
+int32_t testKVL(const char* line, int32_t show) {
+  if (!testkvlcmd) {
+    if (macrostruct.hasrows() && macrostruct.elemcount > 0) {
+      if (!confirmed(63757)) return 0;
+      freestruct(1);
+    }
+    ensurecommand(testkvlcmd);
+  }
+  currentdialogcommand = testkvlcmd.get();
+  return testkvlcmd->run(line, show);
+}
+
+int32_t CmdTestKVL::run(const char* line, int32_t show) {
+  if (line == nullptr || show) {
+    showcommanddialog(dialog, kTemplate, *this);
+    writecontrols();
+  }
+  runmode = commandrunmode(line, show);
+  if (line != nullptr)
+    beginreplay("Sichtbare Flaechen berechnen", "Compute visible surfaces", show, dialog.get());
+  return 1;
+}
+
+void CmdTestKVL::close() {
+  if (dialog) dialog->hide();
+}
+
+void CmdTestKVL::writecontrols() {
+  setctltext(viewedit, viewtext);
+  setctlint(groupsizeedit, groupsize);
+  setctlfloat(toleranceedit, tolerance);
+  setctlfloat(angleedit, minangle);
+  setctlcheck(penetrationbox, penetration);
+  for (int32_t k = 0; k < 3; ++k) setctlcheck(viewradios[k], k == viewmode ? 1 : 0);
+}
+
+void CmdTestKVL::readcontrols() {
+  if (!dialog) return;
+  getctltext(viewedit, viewtext, sizeof viewtext);
+  groupsize = getctlint(groupsizeedit);
+  tolerance = getctlfloat(toleranceedit);
+  minangle = getctlfloat(angleedit);
+  penetration = getctlcheck(penetrationbox);
+  checkkind = getradioindex(checkradios, 2);
+  central = getctlcheck(centralbox);
+  viewmode = getradioindex(viewradios, 3);
+}
+
+void CmdTestKVL::picture(float* v, bool switchstructure, bool keepsurfaces) {
+  runkvl(0, festruct, v, groupsize, tolerance, central, viewmode);
+  if (switchstructure) runcommand(kChangestructCode, 0, nullptr);
+  plotparams.style = kStyleEdges;
+  plotparams.colormode = kColorFromElement;
+  plotparams.colorindex = 1;
+  plotparams.linewidth = 1;
+  plotparams.edgeangle = 30;
+  lightposition[0] = 0.0f;
+  lightposition[1] = 0.0f;
+  lightposition[2] = 100000.0f;
+  fillplotstruct();
+  if (keepsurfaces && plotstructcmd) plotstructcmd->keepfacedata = 1;
+  applyplotstruct();
+  if (plotstructcmd) plotstructcmd->keepfacedata = 0;
+  rotationdefaultview();
+}
+
+void CmdTestKVL::compute() {
+  if (currentstructtype != 2) runcommand(kChangestructCode, 0, nullptr);
+  readcontrols();
+  float values[5] = {};
+  const int32_t read = parsefloats(viewtext, values, 5);
+  if (read == 0) values[2] = 10000.0f;
+  kvlpenetrationpoints = penetration;
+  if (viewmode != 2 || read != 5) {
+    picture(values, true, true);
+    return;
+  }
+  if (!democmd) {
+    ensurecommand(democmd);
+    democmd->waitstate = 1;
+  }
+  const int32_t last = static_cast<int32_t>(values[4]);
+  for (int32_t i = 0; i <= last; ++i) {
+    waitcursor(1);
+    float eye[3] = {values[0] + static_cast<float>(i) * values[2], values[1] + static_cast<float>(i) * values[3],
+                    values[2]};
+    char text[80];
+    std::snprintf(text, sizeof text, " %3d phi = %6.2f psi = %6.2f", i + 1, static_cast<double>(eye[0]),
+                  static_cast<double>(eye[1]));
+    msgtext(text);
+    picture(eye, i == 0, false);
+    drainmessages();
+    if (democmd->waitstate == 0) break;
+    if (democmd->waitstate < 2) {
+      asknextimage(0, 0);
+      drainmessages();
+      if (democmd->waitstate == 0) break;
+    }
+  }
+  waitcursor(0);
+  democmd->waitstate = -1;
+  hideimagesequence();
+}
+
+void CmdTestKVL::check() {
+  readcontrols();
+  if (checkkind == 1)
+    kvl_anglecheck();
+  else
+    kvl_check(minangle);
+}
+
+void CmdTestKVL::command(int32_t id) {
+  switch (id) {
+    case 1: compute(); break;
+    case 32779: check(); break;
+    case 2: close(); break;
+    default: break;
+  }
+}
