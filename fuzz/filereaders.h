@@ -175,6 +175,11 @@ inline bool nastrandeck(const uint8_t* data, size_t size) {
   const std::string name = writeinput(data, size, ".dat");
   bool ok = true;
   if (readnastran(name) == FileResult::ok) ok = rowsobeytherule(festruct) && festruct.nodecount > 0;
+  // Mid-side slots may be blank, corners never.
+  for (int32_t e = 1; ok && e <= festruct.elemcount; ++e) {
+    const int32_t* row = festruct.row(e);
+    for (int32_t k = 0; k < elemtyperecord(row[1])->corners && ok; ++k) ok = row[4 + k] > 0;
+  }
   ok = ok && coorsystemsarefinite();
   resetmodelstate();
   resetmessages();
