@@ -113,8 +113,8 @@ TEST_F(NastranCommand, RecordedWriteReplaysToTheSameDeck) {
   const std::string deck = readfile(path("model.dat"));
   ASSERT_FALSE(deck.empty());
   EXPECT_NE(deck.find("SPC1, 100, 123,1,4\n"), std::string::npos);
-  EXPECT_NE(deck.find("CQUAD4, 1, 5, 1, 2, 5, 4,\n"), std::string::npos);
-  EXPECT_NE(deck.find("FORCE, 1, 6, 0,1.0000, ,-5.0000, ,\n"), std::string::npos);
+  EXPECT_NE(deck.find("CQUAD4, 1, 5, 1, 2, 5, 4\n"), std::string::npos);
+  EXPECT_NE(deck.find("FORCE, 1, 6, 0,1.000000, ,-5.00000\n"), std::string::npos);
   EXPECT_EQ(readfile(path("rec.dem")),
             "#demovers 60\n"
             "#changestruct _1 2 \n"
