@@ -230,8 +230,15 @@ FileResult readdivisfile(const char* name, LoadedDivision& f) {
     if (record[0] == 0 || type == typeofid.end()) continue;  // not taken over
     const RecordCountFault fault = recordcountfault(record, type->second);
     if (fault.edge == 0) continue;
-    if (fault.thirddirection) msgidf(65642, name, record[0], fault.count, fault.limit);
-    else msgidf(65641, name, record[0], fault.count, fault.edge, fault.limit);
+    // Shown, and noted as a failure of the run: headless runs print it on standard error.
+    char text[900];
+    if (fault.thirddirection)
+      std::snprintf(text, sizeof text, loadtext(65642).c_str(), name, record[0], fault.count, fault.limit);
+    else
+      std::snprintf(text, sizeof text, loadtext(65641).c_str(), name, record[0], fault.count, fault.edge,
+                    fault.limit);
+    appendmessage(text);
+    noterunfailure(text);
     return FileResult::damaged;
   }
   return FileResult::ok;
