@@ -373,9 +373,9 @@ TEST_F(ElementCardsTest, BeamOffsetsAndShellData) {
   ASSERT_EQ(bars[0].lines, 2);
   ASSERT_GE(bars[0].fields.size(), 17u);
   EXPECT_EQ(bars[0].fields[5], "3");
-  EXPECT_EQ(bars[0].fields[11], "-4.0000");  // node 1 - node 5 in x
-  EXPECT_EQ(bars[0].fields[14], "-5.0000");  // node 2 - node 7 in x
-  EXPECT_NE(s.find("CQUAD4, 2, 0, 1, 2, 3, 4,30.0000,0.500000,\n     , , ,1.0000,2.0000,3.0000,4.0000,\n"),
+  EXPECT_EQ(bars[0].fields[11], "-4.00000");  // node 1 - node 5 in x
+  EXPECT_EQ(bars[0].fields[14], "-5.00000");  // node 2 - node 7 in x
+  EXPECT_NE(s.find("CQUAD4, 2, 0, 1, 2, 3, 4,30.00000,0.500000,\n     , , ,1.000000,2.000000,3.000000,4.000000,\n"),
             std::string::npos);
   EXPECT_NE(s.find("CTRIA6, 3, 0, 1, 2, 3, 4, 5, 6,\n     ,   ,\n"), std::string::npos);
 }

@@ -70,6 +70,11 @@ TEST_F(Help, StartPageAndMissingPages) {
   sethelproot(":/help");
   showhelp(0);
   EXPECT_EQ(platform::lasthelpviewerpage(), ":/help/de/index.htm");
+  // A dialog with its German page opens that page.
+  resetmessages();
+  showhelp(1041);
+  EXPECT_EQ(messagewindowtext(), "");
+  EXPECT_EQ(platform::lasthelpviewerpage(), ":/help/de/Unterteilung6.htm");
 }
 
 TEST_F(Help, MissingHelpFolderAsksForIt) {
