@@ -175,6 +175,7 @@ bool sameedgeshape(const StructureContainer& s, int32_t e1, int32_t e2, int32_t 
   const int32_t* r1 = s.row(e1);
   const int32_t* r2 = s.row(e2);
   if (r1[1] <= 0 || r2[1] <= 0 || r1[1] > 100 || r2[1] > 100) return true;
+  if (r1[1] % 10 == 0 && r2[1] % 10 == 0) return true;  // straight edges on both sides
   using P = std::array<double, 3>;
   auto point = [&s](int32_t v) {
     const float* c = s.coord(std::abs(v));
