@@ -227,7 +227,10 @@ void savewindowplaces() {
   writeprogramini(programinipath());
 }
 
-void unload() {
+namespace {
+
+// The exit path; ask says whether the save questions are put.
+void leave(bool ask) {
   // Questions during playback would be answered yes while the save commands are refused:
   // the playback ends first, so the questions are real ones.
   stopdemoplayback();
@@ -235,6 +238,8 @@ void unload() {
     // Without a desktop the windows have the offscreen platform's sizes and places: kept,
     // they would cut off and cover the next desktop run's pictures.
     if (!platform::headless()) savewindowplaces();
+  }
+  if (exitdone == 0 && ask) {
     if (macrostruct.elemcount > 0 && macrostruct.saved == 0 && confirmed(63334)) savewithtype(1, 18);
     if (festruct.elemcount > 0 && festruct.saved == 0 && confirmed(63335)) savewithtype(2, 18);
     if (!macrostruct.subdivrecords.empty() && macrostruct.subdivsaved == 0 && macrostruct.elemcount > 0 &&
@@ -250,6 +255,15 @@ void unload() {
   freeall(1);
   platform::quit(1);
   exitdone = 1;
+}
+
+}  // namespace
+
+void unload() { leave(true); }
+
+int32_t finishheadless() {
+  leave(false);
+  return runfailures() > 0 ? 1 : 0;
 }
 
 void resetprogramstate() {

@@ -19,6 +19,10 @@ int run(int argc, char** argv);
 // The program exit: vornika.ini (desktop runs only), the save questions, the release of all model data and
 // the quit request. Runs its questions and the ini file once.
 void unload();
+// The exit of a run without a desktop once its demo has played: as unload, but no save
+// question is put or printed (nobody could answer it; what the demo did not save is not
+// saved). Returns the exit status: 1 when a command of the run failed or was refused.
+int32_t finishheadless();
 // Puts every program-wide state back to its start values and releases the command objects,
 // as the end of the process would: a run that starts again in the same process (the test
 // fixtures) begins from scratch.

@@ -27,6 +27,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/subdivision/services.h"
 #include "fuzzinput.h"
 #include "macrostrip.h"
 #include "platform/application.h"
@@ -90,7 +91,9 @@ inline bool subdivisionfile(const uint8_t* data, size_t size) {
   LoadedDivision f;
   if (readdivisfile(name.c_str(), f) == FileResult::ok && f.header[0] == m.elemcount)
     installdivisfile(f, false);
-  const bool ok = m.elemcount == 2 && m.subdivrecords.size() >= 3 * static_cast<size_t>(kSubdivRecordWords);
+  bool ok = m.elemcount == 2 && m.subdivrecords.size() >= 3 * static_cast<size_t>(kSubdivRecordWords);
+  // Every count taken over is one that a writer could have written.
+  for (int32_t i = 1; ok && i <= m.elemcount; ++i) ok = recordcountfault(m.subdivrecord(i), m.row(i)[1]).edge == 0;
   resetmodelstate();
   resetmessages();
   return ok;
@@ -172,6 +175,11 @@ inline bool nastrandeck(const uint8_t* data, size_t size) {
   const std::string name = writeinput(data, size, ".dat");
   bool ok = true;
   if (readnastran(name) == FileResult::ok) ok = rowsobeytherule(festruct) && festruct.nodecount > 0;
+  // Mid-side slots may be blank, corners never.
+  for (int32_t e = 1; ok && e <= festruct.elemcount; ++e) {
+    const int32_t* row = festruct.row(e);
+    for (int32_t k = 0; k < elemtyperecord(row[1])->corners && ok; ++k) ok = row[4 + k] > 0;
+  }
   ok = ok && coorsystemsarefinite();
   resetmodelstate();
   resetmessages();

@@ -428,6 +428,54 @@ TEST_F(DivisionDemo, SubdivisionPageMeshesAndJournals) {
   EXPECT_FLOAT_EQ(divisioncmd->subdivisionpage->eps, 0.0f);
 }
 
+// Neighbours that disagree on their shared edge: the answer to the question goes into the
+// line, and a replay follows it without asking; a line without it (as older journals have)
+// meshes and names the disagreeing elements and their edge.
+TEST_F(DivisionDemo, MismatchAnswerIsJournalledAndFollowed) {
+  replay("mismatch.dem", "#ewahldlg $a \n#division 321 _1 2 1 2 1.000000 \n"
+                         "#ewahldlg $w _1 2 \n#division 322 $m _1 40 0 _2 5,2 _3 0 0.0 _4 _5 0 _6 0 0 \n");
+  openSheet();
+  if (HasFatalFailure()) return;
+  const std::string yes = scratch + "/yes.dem", no = scratch + "/no.dem";
+  divisioncmd->sheet->activatepage(kSubdivision);
+  startrecording(yes);
+  platform::queueheadlessanswer(platform::answeryes);
+  click(page(kSubdivision), 1);
+  stoprecording();
+  const int32_t elems = festruct.elemcount, nodes = festruct.nodecount;
+  ASSERT_GT(elems, 0);
+  EXPECT_EQ(countof(readfile(yes), "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _3 1 \n"), 1)
+      << readfile(yes);
+  startrecording(no);
+  platform::queueheadlessanswer(platform::answerno);
+  click(page(kSubdivision), 1);
+  stoprecording();
+  EXPECT_EQ(festruct.elemcount, elems);  // declined: the mesh stays
+  EXPECT_EQ(countof(readfile(no), "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _3 0 \n"), 1)
+      << readfile(no);
+  divisioncmd->sheet->activatepage(kDivision);
+
+  // The recorded lines replayed on the macro structure, without an FE structure.
+  const int32_t failures = runfailures();
+  const std::string line = "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 ";
+  freestruct(2);
+  resetmessages();
+  replay("no2.dem", "#changestruct _1 1 \n#ewahldlg $a \n" + line + "_3 0 \n");
+  EXPECT_EQ(festruct.elemcount, 0);
+  replay("yes2.dem", "#changestruct _1 1 \n#ewahldlg $a \n" + line + "_3 1 \n");
+  EXPECT_EQ(festruct.elemcount, elems);
+  EXPECT_EQ(festruct.nodecount, nodes) << messagewindowtext();
+  EXPECT_EQ(countmessages("disagree"), 0);
+  // The line as it was written before the answer was kept.
+  freestruct(2);
+  replay("old.dem", "#changestruct _1 1 \n#ewahldlg $a \n" + line + "\n");
+  EXPECT_EQ(festruct.elemcount, elems);
+  EXPECT_EQ(countmessages("Subdivision is not matching: macro elements 1 and 2 disagree on the edge from node 2 "
+                          "to node 5"),
+            1);
+  EXPECT_EQ(runfailures(), failures);  // a warning, no failure
+}
+
 // File page: "Another title" with a chosen file whose name holds a blank; the journal keeps
 // the whole name as one word, and the replay loads the same file.
 TEST_F(DivisionDemo, FileLoadWithAnotherTitleReplays) {

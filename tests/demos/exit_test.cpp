@@ -8,6 +8,7 @@
 
 #include "application.h"
 #include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "platform/dialogs.h"
@@ -72,6 +73,25 @@ TEST_F(Exit, QuestionsOnlyForUnsavedData) {
   capture.clear();
   app::unload();
   EXPECT_EQ(capture.count("Save load file?"), 1) << capture.text();
+}
+
+// The end of a run without a desktop asks nothing and prints no question, whatever is
+// left unsaved; its status says whether a command failed.
+TEST_F(Exit, HeadlessEndAsksNothing) {
+  unsavedmacro();
+  macrostruct.subdivrecords.assign(3 * kSubdivRecordWords, 0);
+  macrostruct.subdivrecords[kSubdivRecordWords] = 1;
+  macrostruct.subdivsaved = 0;
+  loadsmodified = 1;
+  MessageCapture capture;
+  clearrunfailures();
+  EXPECT_EQ(app::finishheadless(), 0);
+  EXPECT_TRUE(capture.boxes().empty()) << capture.text();
+  EXPECT_EQ(capture.count("Save"), 0) << capture.text();
+  EXPECT_EQ(macrostruct.elemcount, 0);  // released all the same
+  app::exitdone = 0;
+  noterunfailure("a command failed");
+  EXPECT_EQ(app::finishheadless(), 1);
 }
 
 // Stop during a playback: the playback ends first, so the save questions are put for

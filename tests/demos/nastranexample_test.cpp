@@ -31,11 +31,11 @@ TEST_F(NastranExample, WritesTheDeckAndReadsItBack) {
   ASSERT_FALSE(deck.empty());
   EXPECT_EQ(countof(deck, "\nGRID, "), 9);
   EXPECT_EQ(countof(deck, "\nCQUAD4, "), 4);
-  EXPECT_NE(deck.find("\nCQUAD4, 1, 5, 1, 2, 5, 4,\n"), std::string::npos);
+  EXPECT_NE(deck.find("\nCQUAD4, 1, 5, 1, 2, 5, 4\n"), std::string::npos);
   EXPECT_NE(deck.find("\nSPC1, 100, 123,1,4,7\n"), std::string::npos);
-  EXPECT_NE(deck.find("\nFORCE, 1, 9, 0,1.0000, , ,-100.00,\n"), std::string::npos);
-  EXPECT_NE(deck.find("\nPSHELL, 5, 1,2.0000, 1, , 1, , ,\n"), std::string::npos);
-  EXPECT_NE(deck.find("\nMAT1, 1,2.100+5, ,0.300000,\n"), std::string::npos);
+  EXPECT_NE(deck.find("\nFORCE, 1, 9, 0,1.000000, , ,-100.000\n"), std::string::npos);
+  EXPECT_NE(deck.find("\nPSHELL, 5, 1,2.000000, 1, , 1\n"), std::string::npos);
+  EXPECT_NE(deck.find("\nMAT1, 1,210000.0, ,0.300000\n"), std::string::npos);
   EXPECT_EQ(deck.substr(deck.size() - 9), "$\nENDDATA");
   EXPECT_EQ(festruct.elemcount, 4);
   EXPECT_EQ(festruct.nodecount, 9);

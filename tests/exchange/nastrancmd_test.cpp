@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/messagecapture.h"
 
 namespace fs = std::filesystem;
 
@@ -112,8 +113,8 @@ TEST_F(NastranCommand, RecordedWriteReplaysToTheSameDeck) {
   const std::string deck = readfile(path("model.dat"));
   ASSERT_FALSE(deck.empty());
   EXPECT_NE(deck.find("SPC1, 100, 123,1,4\n"), std::string::npos);
-  EXPECT_NE(deck.find("CQUAD4, 1, 5, 1, 2, 5, 4,\n"), std::string::npos);
-  EXPECT_NE(deck.find("FORCE, 1, 6, 0,1.0000, ,-5.0000, ,\n"), std::string::npos);
+  EXPECT_NE(deck.find("CQUAD4, 1, 5, 1, 2, 5, 4\n"), std::string::npos);
+  EXPECT_NE(deck.find("FORCE, 1, 6, 0,1.000000, ,-5.00000\n"), std::string::npos);
   EXPECT_EQ(readfile(path("rec.dem")),
             "#demovers 60\n"
             "#changestruct _1 2 \n"
@@ -252,6 +253,49 @@ TEST_F(NastranCommand, PatranModeWritesAndReplays) {
   play(writedemo("readpat.dem", "#demovers 60\n#patran $r _2 ./model.pat \n"));
   EXPECT_EQ(festruct.elemcount, 2);
   EXPECT_EQ(runfailures(), 0);
+}
+
+// A PATRAN file always becomes the FE structure: with the macro structure current, the
+// questions name both structures that go, and the macro structure is erased only after a
+// yes to "Erase macro structure ?".
+TEST_F(NastranCommand, PatranReadWithTheMacroStructureCurrent) {
+  saveproject();
+  play(writedemo("w.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"
+                          "#patran _1 0 0 0 _2 ./model.pat \n"));
+  ASSERT_TRUE(fs::exists(path("model.pat")));
+  festruct.row(1)[0] = 77;  // tells the structure in memory from the file's
+  play(writedemo("m.dem", "#demovers 60\n#changestruct _1 1 \n"));
+  ASSERT_EQ(currentstructtype, 1);
+  createstruct(5, 8, 5, 1);
+  demoelement(macrostruct, 40, 1, {demonode(macrostruct, 0, 0), demonode(macrostruct, 1, 0),
+                                   demonode(macrostruct, 1, 1), demonode(macrostruct, 0, 1)});
+  struct Case {
+    int32_t fe, macro;  // the answers to 63339 and 63332
+    bool read;
+  };
+  for (const Case c : {Case{platform::answeryes, platform::answerno, false},
+                       Case{platform::answerno, platform::answeryes, false},
+                       Case{platform::answeryes, platform::answeryes, true}}) {
+    runcommand(64, 0, nullptr);
+    queuepath(path("model.pat"));
+    click(dialog(), 1763);
+    MessageCapture capture;
+    platform::queueheadlessanswer(c.fe);
+    platform::queueheadlessanswer(c.macro);
+    click(dialog(), 1017);
+    platform::clearheadlessanswers();
+    EXPECT_EQ(capture.count("Delete stored FE structure ?"), 1) << capture.text();
+    EXPECT_EQ(capture.count("Erase macro structure ?"), c.fe == platform::answeryes ? 1 : 0) << capture.text();
+    EXPECT_EQ(macrostruct.elemcount, c.read ? 0 : 1);
+    EXPECT_EQ(festruct.row(1)[0], c.read ? 1 : 77);
+  }
+  // Nothing left to erase: no question, the file is read again.
+  festruct.row(1)[0] = 77;
+  freestruct(2);
+  MessageCapture capture;
+  play(writedemo("r.dem", "#demovers 60\n#patran $r _2 ./model.pat \n"));
+  EXPECT_TRUE(capture.boxes().empty()) << capture.text();
+  EXPECT_EQ(festruct.elemcount, 2);
 }
 
 // A demo that reads the deck and saves the FE structure gives the same structure file as

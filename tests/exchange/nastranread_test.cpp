@@ -242,9 +242,54 @@ TEST_F(NastranRead, HostileDecksAreRefusedOrReported) {
   EXPECT_EQ(readnastran("x"), FileResult::cannotopen);
 }
 
+// A deck as analysis programs write it (small fields, "+" continuations carrying the
+// thicknesses, IDs not 1..N) with quadratic elements whose mid-side nodes are partly blank:
+// every element and every grid point is read. An element whose last mid-side slot is blank
+// is read without mid-side nodes; one with its last mid-side node given keeps the others
+// blank (straight edges).
+TEST_F(NastranRead, BlankMidsideNodesKeepTheElementAndItsNodes) {
+  std::string deck;
+  const float xy[15][2] = {{0, 0}, {2, 0}, {4, 0}, {0, 2}, {2, 2}, {4, 2}, {0, 4}, {2, 4}, {4, 4},
+                           {1, 0}, {2, 1}, {1, 2}, {3, 2}, {4, 3}, {3, 4}};
+  for (int k = 0; k < 15; ++k)
+    deck += fixed("GRID", {std::to_string(101 + k), "", std::to_string(int(xy[k][0])) + ".",
+                           std::to_string(int(xy[k][1])) + ".", "0."});
+  auto quad8 = [](const char* id, std::vector<std::string> nodes) {
+    std::vector<std::string> first = {id, "1"};
+    first.insert(first.end(), nodes.begin(), nodes.begin() + 6);
+    first.push_back(std::string("+Q") + id);
+    return fixed("CQUAD8", first) + fixed(std::string("+Q") + id, {nodes[6], nodes[7], ".1", ".1", ".1", ".1"});
+  };
+  deck += quad8("1", {"101", "102", "105", "104", "110", "111", "112", ""});   // last one blank
+  deck += quad8("2", {"102", "103", "106", "105", "", "", "113", "111"});      // first ones blank
+  deck += quad8("3", {"105", "106", "109", "108", "", "114", "115", ""});      // last one blank
+  deck += quad8("4", {"104", "105", "108", "107", "", "", "", ""});            // all blank
+  deck += fixed("CTRIA6", {"5", "1", "107", "108", "104", "", "", ""});
+  ASSERT_EQ(readnastran(writefile("public.bdf", deck)), FileResult::ok);
+  const StructureContainer& s = *currentstruct;
+  ASSERT_EQ(s.elemcount, 5);
+  EXPECT_EQ(s.nodecount, 15);  // the mid-side nodes of the lowered elements stay
+  EXPECT_EQ(elementbyids(s, 1), (std::vector<int32_t>{1, 40, 11, 0, 101, 102, 105, 104}));
+  EXPECT_EQ(elementbyids(s, 2), (std::vector<int32_t>{2, 42, 11, 0, 102, 103, 106, 105, 0, 0, 113, 111}));
+  EXPECT_EQ(elementbyids(s, 3), (std::vector<int32_t>{3, 40, 11, 0, 105, 106, 109, 108}));
+  EXPECT_EQ(elementbyids(s, 4), (std::vector<int32_t>{4, 40, 11, 0, 104, 105, 108, 107}));
+  EXPECT_EQ(elementbyids(s, 5), (std::vector<int32_t>{5, 30, 11, 0, 107, 108, 104}));
+  EXPECT_EQ(nodecoords(s, 114), (std::array<float, 3>{4, 3, 0}));
+  const std::string& m = messagewindowtext();
+  EXPECT_NE(m.find("5 elements have blank mid-side nodes"), std::string::npos) << m;
+  EXPECT_NE(m.find("(first: CQUAD8 1)"), std::string::npos) << m;
+  EXPECT_EQ(m.find("refused"), std::string::npos) << m;
+  // A blank corner still makes no element.
+  resetmodelstate();
+  resetmessages();
+  ASSERT_EQ(readnastran(writefile("corner.bdf", hexgrids() + "CTRIA6,1,1,1,,3,4,5,6\nCTRIA3,2,1,1,2,3\n")), FileResult::ok);
+  EXPECT_EQ(currentstruct->elemcount, 1);
+  EXPECT_NE(messagewindowtext().find("1 cards refused"), std::string::npos) << messagewindowtext();
+}
+
 TEST_F(NastranRead, ElementsThatDoNotFitAreSkippedAndCounted) {
   const std::string deck = hexgrids() +
-                           "CHEXA,1,1,1,2,3,4,5,6\n,7,8,9,10,11,12\n"   // 12 nodes: no hexahedron
+                           "CHEXA,1,1,1,2,3,4,5,6\n,7,8,9,10,11,12\n"   // mid-side nodes 13..20 blank
                            "CHEXA,2,1,1,2,3,4,5,6\n"                    // 6 nodes: no wedge either
                            "CQUAD4,3,1,1,2,0,4\n"                       // a corner missing
                            "CQUAD4,4,1,1,-2,3,4\n"                      // a negative point
@@ -255,11 +300,13 @@ TEST_F(NastranRead, ElementsThatDoNotFitAreSkippedAndCounted) {
                            "INCLUDE 'more grids.bdf'\n";
   ASSERT_EQ(readnastran(writefile("f.dat", deck)), FileResult::ok);
   const StructureContainer& s = *currentstruct;
-  ASSERT_EQ(s.elemcount, 1);
-  EXPECT_EQ(element(s, 1), (std::vector<int32_t>{7, 30, 11, 0, 1, 2, 3}));
+  ASSERT_EQ(s.elemcount, 2);
+  EXPECT_EQ(element(s, 1), (std::vector<int32_t>{1, 80, 60, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(element(s, 2), (std::vector<int32_t>{7, 30, 11, 0, 1, 2, 3}));
   const std::string& m = messagewindowtext();
-  EXPECT_NE(m.find("6 cards refused"), std::string::npos) << m;
-  EXPECT_NE(m.find("(first: CHEXA 1)"), std::string::npos) << m;
+  EXPECT_NE(m.find("5 cards refused"), std::string::npos) << m;
+  EXPECT_NE(m.find("(first: CHEXA 2)"), std::string::npos) << m;
+  EXPECT_NE(m.find("1 elements have blank mid-side nodes"), std::string::npos) << m;
   EXPECT_NE(m.find("1 elements refer to points that are no grid point of the file and were skipped (first: element 6, point 77)"),
             std::string::npos) << m;
   EXPECT_NE(m.find("INCLUDE file more grids.bdf is not read"), std::string::npos) << m;

@@ -2,6 +2,9 @@
 // and loads, and a whole deck of a mixed structure read back field by field.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -11,7 +14,9 @@
 #include <vector>
 
 #include "cpprout/exchange/nastrancards.h"
+#include "cpprout/exchange/nastranread.h"
 #include "cpprout/exchange/nastranwrite.h"
+#include "cpprout/model/elemtypes.h"
 #include "cpprout/exchange/patranwrite.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/transfer.h"
@@ -79,15 +84,30 @@ TEST(NastranFields, RealFieldsKeepTheirPrecision) {
     double v;
     const char* text;
   } cases[] = {
-      {123456, "1.235+5,"},   {0.5, "0.500000,"},        {1500, "1500.0,"},
-      {250, "250.00,"},       {0.00005, "5.0000-5,"},    {-0.123456789, "-0.12345,"},
-      {12.3456789, "12.3457,"}, {-99999, "-99999.0,"},   {0, " ,"},
-      // Large and tiny values keep four significant digits (the mantissa is normalised).
-      {1.5e9, "1.500+9,"},    {-1.2345e14, "-1.235+14,"}, {3e20, "3.000+20,"},
-      {1.23e-8, "1.2300-8,"}, {5e-6, "5.0000-6,"},       {-5e-5, "-5.000-5,"},
-      {9.99996e5, "1.000+6,"},
+      // As many digits as eight characters hold, fixed point while that holds most.
+      {123456, "123456.0,"},  {0.5, "0.500000,"},        {1500, "1500.000,"},
+      {250, "250.0000,"},     {-0.123456789, "-0.12346,"}, {12.3456789, "12.34568,"},
+      {-99999, "-99999.0,"},  {0, " ,"},                 {1.0 / 3, "0.333333,"},
+      {4.0 / 3, "1.333333,"}, {1234.5678, "1234.568,"},  {999996, "999996.0,"},
+      {9.9999999, "10.00000,"},
+      // The exponent shorthand where it holds more digits, at least three decimals.
+      {0.00005, "5.0000-5,"}, {0.000123456, "1.2346-4,"}, {1.5e9, "1.5000+9,"},
+      {-1.2345e14, "-1.235+14,"}, {3e20, "3.000+20,"},   {1.23e-8, "1.2300-8,"},
+      {5e-6, "5.0000-6,"},    {-5e-5, "-5.000-5,"},      {9.99996e6, "1.0000+7,"},
+      {-2.5e-12, "-2.500-12,"},
   };
   for (const auto& c : cases) EXPECT_EQ(field(c.v), c.text) << c.v;
+  // A value read back from its text is the written value to half a unit of its last digit.
+  for (const double v : {1.0 / 3, 4.0 / 3, 7.0 / 3e3, 2.0 / 3e-6, -1.0 / 7e5, 98765.4321}) {
+    std::string t = nastranrealtext(v);
+    const size_t e = t.find_first_of("+-", 1);
+    const int exponent = e == std::string::npos ? 0 : std::stoi(t.substr(e));
+    const int decimals = static_cast<int>((e == std::string::npos ? t.size() : e) - t.find('.') - 1);
+    if (e != std::string::npos) t.insert(e, "e");
+    const double unit = std::pow(10.0, exponent - decimals);
+    EXPECT_LE(std::fabs(std::stod(t) - static_cast<float>(v)), 0.5001 * unit) << v << " " << t;
+    EXPECT_GE(t.size(), 8u) << t;  // the field is used to its end
+  }
 }
 
 TEST(NastranFields, MarkersOnlyInMarkerSlotsAndByExactValue) {
@@ -109,7 +129,7 @@ TEST(NastranFields, MarkersOnlyInMarkerSlotsAndByExactValue) {
   const double mixed[] = {1.5, 2, 0, -99};
   const bool flags[] = {false, true, true, false};
   f.nastranmixed(mixed, flags, 4, false, false);
-  EXPECT_EQ(s, "1.5000, 2, , ,");
+  EXPECT_EQ(s, "1.500000, 2, , ,");
 }
 
 TEST(NastranFields, RowsOfEightBehindTheFirstLine) {
@@ -146,14 +166,14 @@ TEST(NastranWrite, GridAndSpc1Cards) {
   for (int i : {0, 1, 2, 3, 4, 8}) rec.nodes[static_cast<size_t>(i)].dofs = 123;
   rec.nodes[4].system = 3;
   NastranDeck d = nastrandeck(rec, "m.fes", 0, 0, 1, 0);
-  EXPECT_NE(d.main.find("GRID, 7, 0,1.0000,2.5000, ,\n"), std::string::npos);
-  EXPECT_NE(d.main.find("GRID, 5, 0,5.0000, , ,\n"), std::string::npos);
+  EXPECT_NE(d.main.find("GRID, 7, 0,1.000000,2.500000\n"), std::string::npos);
+  EXPECT_NE(d.main.find("GRID, 5, 0,5.000000\n"), std::string::npos);
   EXPECT_NE(d.main.find("SPC=100\n$\n$\nBEGIN BULK\n"), std::string::npos);
   EXPECT_NE(d.main.find("$\n$ constraints\n$\nSPC1, 100, 123, 1, THRU, 5\nSPC1, 100, 123,9\n"),
             std::string::npos);
   // Without SPC1 the GRID cards carry the system and the digits.
   d = nastrandeck(rec, "m.fes", 0, 0, 0, 0);
-  EXPECT_NE(d.main.find("GRID, 5, 0,5.0000, , , 3, 123,\n"), std::string::npos);
+  EXPECT_NE(d.main.find("GRID, 5, 0,5.000000, , , 3, 123\n"), std::string::npos);
   EXPECT_EQ(d.main.find("SPC1"), std::string::npos);
   // Eight scattered nodes: six IDs on the first line, two behind the SPC1 marker.
   TransferRecord many = smallrecord();
@@ -257,15 +277,15 @@ TEST(NastranWrite, LoadCards) {
   const NastranDeck d = nastrandeck(rec, "m", 0, 1, 0, 0);
   EXPECT_TRUE(d.main.find("PLOAD") == std::string::npos);
   const std::string& l = d.loads;
-  EXPECT_NE(l.find("PLOAD2, 3,1.5000, 10, THRU, 16,\nPLOAD2, 3,1.5000, 20,\n"), std::string::npos);
-  EXPECT_NE(l.find("PLOAD, 1,-2.0000, 1, 2, 3, ,\n"), std::string::npos);
-  EXPECT_NE(l.find("PLOAD4, 2, 12,4.0000, , , , 9, ,\n     , 2, ,1.0000, ,\n"), std::string::npos);
-  EXPECT_NE(l.find("PLOAD1, 5, 11, FZ, LE, ,2.5000, , ,\nPLOAD1, 5, 13, FZ, LE,"), std::string::npos);
+  EXPECT_NE(l.find("PLOAD2, 3,1.500000, 10, THRU, 16\nPLOAD2, 3,1.500000, 20\n"), std::string::npos);
+  EXPECT_NE(l.find("PLOAD, 1,-2.00000, 1, 2, 3\n"), std::string::npos);
+  EXPECT_NE(l.find("PLOAD4, 2, 12,4.000000, , , , 9\n     , 2, ,1.000000\n"), std::string::npos);
+  EXPECT_NE(l.find("PLOAD1, 5, 11, FZ, LE, ,2.500000\nPLOAD1, 5, 13, FZ, LE,"), std::string::npos);
   EXPECT_EQ(named(parsecards(l), "PLOAD1").size(), 2u);
-  EXPECT_NE(l.find("SPC, 1, 5, 1,0.100000, 5, 3,0.300000,\n"), std::string::npos);
-  EXPECT_NE(l.find("SPCD, 1, 5, 4,0.100000, 5, 5,0.200000,\nSPCD, 1, 5, 6,0.300000,\n"),
+  EXPECT_NE(l.find("SPC, 1, 5, 1,0.100000, 5, 3,0.300000\n"), std::string::npos);
+  EXPECT_NE(l.find("SPCD, 1, 5, 4,0.100000, 5, 5,0.200000\nSPCD, 1, 5, 6,0.300000\n"),
             std::string::npos);
-  EXPECT_NE(l.find("FORCE, 4, 6, 2,2.0000, ,-99.0000, ,\n"), std::string::npos);
+  EXPECT_NE(l.find("FORCE, 4, 6, 2,2.000000, ,-99.0000\n"), std::string::npos);
   EXPECT_EQ(named(parsecards(l), "FORCE").size(), 1u);  // the tiny force writes nothing
   // Separate files: the main deck ends with the frames, none holds ENDDATA.
   EXPECT_EQ(d.main.substr(d.main.size() - 24), "$\n$ coordinate frames\n$\n");
@@ -353,9 +373,9 @@ TEST_F(ElementCardsTest, BeamOffsetsAndShellData) {
   ASSERT_EQ(bars[0].lines, 2);
   ASSERT_GE(bars[0].fields.size(), 17u);
   EXPECT_EQ(bars[0].fields[5], "3");
-  EXPECT_EQ(bars[0].fields[11], "-4.0000");  // node 1 - node 5 in x
-  EXPECT_EQ(bars[0].fields[14], "-5.0000");  // node 2 - node 7 in x
-  EXPECT_NE(s.find("CQUAD4, 2, 0, 1, 2, 3, 4,30.0000,0.500000,\n     , , ,1.0000,2.0000,3.0000,4.0000,\n"),
+  EXPECT_EQ(bars[0].fields[11], "-4.00000");  // node 1 - node 5 in x
+  EXPECT_EQ(bars[0].fields[14], "-5.00000");  // node 2 - node 7 in x
+  EXPECT_NE(s.find("CQUAD4, 2, 0, 1, 2, 3, 4,30.00000,0.500000,\n     , , ,1.000000,2.000000,3.000000,4.000000,\n"),
             std::string::npos);
   EXPECT_NE(s.find("CTRIA6, 3, 0, 1, 2, 3, 4, 5, 6,\n     ,   ,\n"), std::string::npos);
 }
@@ -380,9 +400,9 @@ TEST(NastranCards, MaterialAndPropertyCards) {
   NastranFields f(s);
   nastranmaterials(f, rec);
   EXPECT_EQ(s,
-            "MAT1, 1,2.100+5, ,0.300000, , , , ,\n     , , , , 7,\n"
-            "MAT8, 8,1.0000,2.0000,3.0000,4.0000,5.0000,6.0000,7.0000,\n"
-            "     ,8.0000,9.0000,10.0000,\n");
+            "MAT1, 1,210000.0, ,0.300000, , , , ,\n     , , , , 7,\n"
+            "MAT8, 8,1.000000,2.000000,3.000000,4.000000,5.000000,6.000000,7.000000,\n"
+            "     ,8.000000,9.000000,10.00000,\n");
   std::vector<TransferProperty> props(4);
   props[0].id = 5, props[0].material = 1, props[0].type = 1023, props[0].valuecount = 1;
   props[0].values[0] = 2.0f;
@@ -396,7 +416,7 @@ TEST(NastranCards, MaterialAndPropertyCards) {
   s.clear();
   nastranproperties(f, props);
   EXPECT_EQ(s,
-            "PSHELL, 5, 1,2.0000, 1, , 1, , ,\n"
+            "PSHELL, 5, 1,2.000000, 1, , 1, , ,\n"
             "PSOLID, 6, 2, , , , , PFLUID, \n"
             "PBARL, 7, 3, ,BAR,\n     ,0.500000,0.250000,\n");
 }
@@ -452,7 +472,7 @@ TEST_F(NastranDeckTest, MixedStructureReadsBack) {
   const std::vector<Card> masses = named(cards, "CONM2");
   ASSERT_EQ(masses.size(), 1u);
   EXPECT_EQ(masses[0].fields[2], "109");
-  EXPECT_EQ(masses[0].fields[4], "12.5000");
+  EXPECT_EQ(masses[0].fields[4], "12.50000");
   EXPECT_EQ(named(cards, "SPC1")[0].fields, (std::vector<std::string>{"SPC1", "100", "123", "110", "THRU", "112"}));
   EXPECT_EQ(named(cards, "PLOAD").size(), 2u);
   EXPECT_EQ(named(cards, "PLOAD")[0].fields[3], "101");
@@ -468,11 +488,21 @@ TEST_F(NastranDeckTest, MixedStructureReadsBack) {
   EXPECT_EQ(writenastran(dir.string().c_str(), rec, "m", 0, 0, 0), FileResult::cannotwrite);
 }
 
-// When gmsh is installed, an independent reader takes the deck: every GRID becomes a node
-// and every element card it knows an element.
-TEST_F(NastranDeckTest, AnIndependentReaderAcceptsTheDeck) {
-  if (std::system("gmsh -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no gmsh";
+// Coordinates that need every digit of a field: the deck read back by our reader gives the
+// same nodes at the written precision and the same elements; where gmsh (and meshio) are
+// installed, they read the same nodes and the hexahedra with eight nodes each.
+TEST_F(NastranDeckTest, DecksReadBackWithTheirNodesAndElements) {
   buildstructure(true);
+  StructureContainer& s = festruct;
+  for (int32_t v = 1; v <= s.nodecount; ++v) {
+    float* c = s.coord(v);
+    c[0] = c[0] / 3.0f + 1234.5678f;
+    c[1] = c[1] * 4.0f / 3.0f - 0.000123f;
+    c[2] = c[2] / 7.0f + 1.0f / 3.0f;
+  }
+  std::map<int32_t, std::array<float, 3>> nodes;
+  for (int32_t v = 1; v <= s.nodecount; ++v)
+    nodes[s.nodeids[v]] = {s.coord(v)[0], s.coord(v)[1], s.coord(v)[2]};
   savestructure();
   addsection(5, 1, 1021, {1, 2, 3, 4}, {2.0f});
   addmaterial(1, 1, {2.1e5, 0, 0.3});
@@ -480,26 +510,103 @@ TEST_F(NastranDeckTest, AnIndependentReaderAcceptsTheDeck) {
   nastranmode = 1;
   TransferRecord rec;
   ASSERT_EQ(getdata_structure(path("model.fes").c_str(), rec, 0), FileResult::ok);
-  // gmsh takes the empty field behind the last comma of a CHEXA continuation for a node:
-  // the hexahedra stay out of this deck.
-  rec.elements[5] = rec.elements[6] = TransferElement{};
   const std::string deck = path("model.bdf");
   ASSERT_EQ(writenastran(deck.c_str(), rec, "model.fes", 0, 0, 0), FileResult::ok);
-  const std::string out = path("model.msh");
-  const std::string log = path("gmsh.log");
-  const std::string cmd = "gmsh -0 " + deck + " -format msh2 -o " + out + " >" + log + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << readfile(log) << readfile(deck);
-  std::ifstream in(out);
-  std::string line;
-  int nodes = -1, elements = -1;
-  while (std::getline(in, line)) {
-    if (line == "$Nodes") in >> nodes;
-    if (line == "$Elements") in >> elements;
+  const std::string text = readfile(deck);
+  // No bulk line ends in a comma or an empty field.
+  std::istringstream lines(text.substr(text.find("BEGIN BULK")));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line[0] != '$' && line.find_first_not_of(' ') != line.find(',')) {
+      EXPECT_NE(line.back(), ',') << line;
+    }
   }
-  EXPECT_EQ(nodes, 9) << elements;  // the plate's: gmsh drops the nodes no element uses
-  // Quadrilaterals, triangle and the bar (the point mass and the type the record does not
-  // carry aside).
-  EXPECT_GE(elements, 6);
+  // Seven significant digits: the written value is within half a unit of the 7th digit.
+  auto near = [](float written, float want) {
+    return std::fabs(written - want) <= 6e-7 * std::max(1.0f, std::fabs(want));
+  };
+  auto expectnodes = [&](const std::map<int32_t, std::array<float, 3>>& got, const char* who) {
+    EXPECT_EQ(got.size(), nodes.size()) << who;
+    for (const auto& [id, xyz] : got) {
+      ASSERT_TRUE(nodes.count(id)) << who << " node " << id;
+      for (int d = 0; d < 3; ++d)
+        EXPECT_TRUE(near(xyz[d], nodes[id][d])) << who << " node " << id << " " << xyz[d] << " " << nodes[id][d];
+    }
+  };
+  // Our reader.
+  freestruct(2);
+  ASSERT_EQ(readnastran(deck), FileResult::ok);
+  const StructureContainer& r = *currentstruct;
+  std::map<int32_t, std::array<float, 3>> ours;
+  for (int32_t v = 1; v <= r.nodecount; ++v) ours[r.nodeids[v]] = {r.coord(v)[0], r.coord(v)[1], r.coord(v)[2]};
+  expectnodes(ours, "ours");
+  std::map<int32_t, std::vector<int32_t>> elements;
+  for (int32_t e = 1; e <= r.elemcount; ++e) {
+    std::vector<int32_t> ids;
+    for (int32_t w = 4; w < 4 + elemtypenodes(r.row(e)[1]) && w < r.rowwidth; ++w)
+      ids.push_back(r.nodeids[r.row(e)[w]]);
+    elements[r.row(e)[0]] = ids;
+  }
+  EXPECT_EQ(elements[1], (std::vector<int32_t>{1, 2, 5, 4}));
+  EXPECT_EQ(elements[5], (std::vector<int32_t>{3, 9, 6}));
+  EXPECT_EQ(elements[6], (std::vector<int32_t>{10, 11, 14, 13, 1, 2, 5, 4}));
+  EXPECT_EQ(elements[7], (std::vector<int32_t>{11, 12, 15, 14, 2, 3, 6, 5}));
+
+  if (std::system("gmsh -version >/dev/null 2>&1") == 0) {
+    const std::string out = path("model.msh");
+    const std::string log = path("gmsh.log");
+    const std::string cmd = "gmsh -0 " + deck + " -format msh2 -o " + out + " >" + log + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readfile(log) << text;
+    EXPECT_EQ(readfile(log).find("Error"), std::string::npos) << readfile(log);
+    std::ifstream in(out);
+    std::string line;
+    std::map<int32_t, std::array<float, 3>> theirs;
+    int hexahedra = 0, quads = 0;
+    while (std::getline(in, line)) {
+      if (line == "$Nodes") {
+        int n = 0;
+        in >> n;
+        for (int k = 0; k < n; ++k) {
+          int id = 0;
+          double x = 0, y = 0, z = 0;
+          in >> id >> x >> y >> z;
+          theirs[id] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+        }
+      }
+      if (line == "$Elements") {
+        int n = 0;
+        in >> n;
+        std::getline(in, line);
+        for (int k = 0; k < n && std::getline(in, line); ++k) {
+          std::istringstream fields(line);
+          int id = 0, type = 0;
+          fields >> id >> type;
+          hexahedra += type == 5;
+          quads += type == 3;
+        }
+      }
+    }
+    // gmsh numbers the nodes it keeps itself: each is one of ours at the written precision.
+    EXPECT_EQ(theirs.size(), nodes.size());
+    for (const auto& [id, xyz] : theirs) {
+      bool found = false;
+      for (const auto& [ourid, want] : nodes)
+        found = found || (near(xyz[0], want[0]) && near(xyz[1], want[1]) && near(xyz[2], want[2]));
+      EXPECT_TRUE(found) << "gmsh node " << id << " " << xyz[0] << " " << xyz[1] << " " << xyz[2];
+    }
+    EXPECT_EQ(hexahedra, 2);
+    EXPECT_EQ(quads, 4);
+  }
+  const std::string meshio = "python3 -c 'import meshio' >/dev/null 2>&1";
+  if (std::system(meshio.c_str()) == 0) {
+    const std::string script =
+        "python3 -c \"import meshio,sys; m=meshio.read(sys.argv[1], file_format='nastran'); "
+        "print(len(m.points)); [print(c.type, c.data.shape[1], len(c.data)) for c in m.cells]\" " +
+        deck + " >" + path("meshio.txt") + " 2>&1";
+    ASSERT_EQ(std::system(script.c_str()), 0) << readfile(path("meshio.txt"));
+    const std::string said = readfile(path("meshio.txt"));
+    EXPECT_EQ(said.rfind(std::to_string(nodes.size()) + "\n", 0), 0u) << said;
+    EXPECT_NE(said.find("hexahedron 8 2"), std::string::npos) << said;
+  }
 }
 
 }  // namespace

@@ -70,6 +70,28 @@ TEST_F(Help, StartPageAndMissingPages) {
   sethelproot(":/help");
   showhelp(0);
   EXPECT_EQ(platform::lasthelpviewerpage(), ":/help/de/index.htm");
+  // A dialog with its German page opens that page.
+  resetmessages();
+  showhelp(1041);
+  EXPECT_EQ(messagewindowtext(), "");
+  EXPECT_EQ(platform::lasthelpviewerpage(), ":/help/de/Unterteilung6.htm");
+}
+
+// Every dialog with an English page has its German page, so that the German program opens
+// help for the same dialogs as the English one.
+TEST_F(Help, EveryEnglishPageHasItsGermanPage) {
+  int32_t dialogs = 0;
+  for (int32_t id = 1; id <= 40000; ++id) {
+    languageflag = 1;
+    const char* english = helppagename(id);
+    if (!english || !platform::helppageexists(std::string(":/help/en/") + english)) continue;
+    ++dialogs;
+    languageflag = 0;
+    const char* german = helppagename(id);
+    ASSERT_NE(german, nullptr) << id;
+    EXPECT_TRUE(platform::helppageexists(std::string(":/help/de/") + german)) << id << " " << german;
+  }
+  EXPECT_GE(dialogs, 57);  // the help ids whose dialogs have their English page
 }
 
 TEST_F(Help, MissingHelpFolderAsksForIt) {

@@ -15,6 +15,7 @@
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/refpoints.h"
 #include "cpprout/subdivision/services.h"
+#include "cpprout/subdivision/subdivrecord.h"
 #include "modelfixture.h"
 #include "platform/boxes.h"
 #include "support/filebytes.h"
@@ -186,6 +187,49 @@ TEST_F(DivisFile, DamagedFilesAreRefused) {
     EXPECT_EQ(macrostruct.subdivrecords, records);
     EXPECT_EQ(refpoints.count, 1);
     EXPECT_EQ(refpoints.records[0].total, 7);
+  }
+}
+
+// Counts that no writer gives are refused when the file is read: the message names the
+// element and the edge, and nothing in memory changes. 0 and 120 are taken.
+TEST_F(DivisFile, CountsOutsideTheirRangeRefuseTheFile) {
+  struct Case {
+    int32_t element, word, value;
+    const char* shown;  // empty: the file is read
+  };
+  const Case cases[] = {
+      {2, 2, -5, "macro element 20 has -5 intermediate nodes on edge 2 (0 to 120 allowed)"},
+      {3, 1, 500, "macro element 30 has 500 intermediate nodes on edge 1 (0 to 120 allowed)"},
+      {1, 12, 121, "macro element 10 has 121 intermediate nodes in the third direction (0 to 120 allowed)"},
+      {1, 12, -1, "macro element 10 has -1 intermediate nodes in the third direction"},
+      {3, 4, 120, ""},
+      {2, 3, 0, ""},
+      // Type 400 packs two digits a count: word 3 holds edges 3, 13, 23 and 33.
+      {4, 3, 150000000, "macro element 40 has 150 intermediate nodes on edge 33 (0 to 99 allowed)"},
+      {4, 3, 99999999, ""},
+  };
+  addrow(macrostruct, 40, 400, {1, 2, 3});
+  defaultsubdivrecord(macrostruct.subdivrecord(4), macrostruct.row(4));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    int32_t* record = macrostruct.subdivrecord(c.element);
+    const int32_t kept = record[c.word];
+    record[c.word] = c.value;
+    ASSERT_EQ(writestructfile(3, path("c").c_str(), 0, true), FileResult::ok);
+    record[c.word] = kept;
+    const std::vector<int32_t> records = macrostruct.subdivrecords;
+    MessageCapture capture;
+    const FileResult read = readstructfile(3, path("c.mut").c_str(), 0, 0, 0, 0);
+    if (*c.shown == '\0') {
+      EXPECT_EQ(read, FileResult::ok);
+      EXPECT_EQ(macrostruct.subdivrecord(c.element)[c.word], c.value);
+      macrostruct.subdivrecord(c.element)[c.word] = kept;
+      continue;
+    }
+    EXPECT_EQ(read, FileResult::damaged);
+    EXPECT_EQ(capture.count(c.shown), 1) << capture.text();
+    EXPECT_EQ(capture.count("The file is not loaded"), 1) << capture.text();
+    EXPECT_EQ(macrostruct.subdivrecords, records);
   }
 }
 

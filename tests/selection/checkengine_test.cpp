@@ -253,11 +253,12 @@ TEST_F(CheckEngine, OrientationByVectorReversesAClockwiseMesh) {
   });
   renumber();
   fillsets();
-  // A zero vector is refused; the sets stay.
+  // A zero vector is refused; the target set is emptied, the others stay.
   CheckRun r = run(6, {0, 0, 0});
   EXPECT_EQ(r.ran, 0);
   EXPECT_EQ(countmessages("Direction vector is wrong"), 1);
-  EXPECT_EQ(set(1), (Ids{7, 8, 9}));
+  EXPECT_EQ(set(1), Ids{});
+  EXPECT_EQ(set(2), (Ids{7, 8, 9}));
   // Declined: found, not reversed.
   r = run(6, {0, 0, 1});
   EXPECT_EQ(r.result, 4);
@@ -311,11 +312,22 @@ TEST_F(CheckEngine, OrientationFromAStartElementFindsTheFlippedQuad) {
   checkelements(r);
   EXPECT_EQ(set(2), (Ids{102, 103}));
   EXPECT_EQ(r.changed, 0);
-  // Nothing picked: the check does not run.
-  r.start = 0;
-  checkelements(r);
-  EXPECT_EQ(r.ran, 0);
-  EXPECT_EQ(set(2), (Ids{102, 103}));
+  // Nothing picked, a start element that is not selected, a declined type question: the
+  // check does not run, and its target set is emptied so that no older set reads as its
+  // result; the other sets stay.
+  s.row(3)[1] = 20;  // a beam among the quadrilaterals
+  for (const int32_t start : {0, 2, 1}) {
+    fillsets();
+    std::fill(s.elemselect.begin() + 1, s.elemselect.end(), 1);
+    if (start == 2) s.elemselect[2] = 0;
+    r.start = start;
+    r.replay = 0;
+    yes = start == 2;  // the beam may be left out: the unselected start element ends it
+    checkelements(r);
+    EXPECT_EQ(r.ran, 0) << start;
+    EXPECT_EQ(set(2), Ids{}) << start;
+    EXPECT_EQ(set(1), (Ids{7, 8, 9})) << start;
+  }
 }
 
 // The plot option draws the found elements into "m_temp" and leaves the plot parameters

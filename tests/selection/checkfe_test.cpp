@@ -220,7 +220,10 @@ TEST_F(CheckfeDialog, BadInputsChangeNothing) {
   EXPECT_EQ(countmessages("Unadmissible character"), 2);
   EXPECT_EQ(countmessages("Start element 999 is not among the selected elements"), 1);
   EXPECT_EQ(countmessages("Direction vector is wrong"), 1);
-  for (int32_t n = 1; n <= 3; ++n) EXPECT_EQ(set(n), (Ids{7, 8, 9}));
+  // The zero direction reaches the check, which finds nothing: its target set 1 is
+  // emptied so that the old set cannot be taken for its result; the others stay.
+  EXPECT_EQ(set(1), Ids{});
+  for (int32_t n = 2; n <= 3; ++n) EXPECT_EQ(set(n), (Ids{7, 8, 9}));
   EXPECT_EQ(festruct.rowblock, rows);
 }
 

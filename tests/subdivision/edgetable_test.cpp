@@ -236,6 +236,32 @@ TEST_F(EdgeTableTest, DifferentMidSideNodesAreDifferentEdges) {
   EXPECT_TRUE(sameedge(s, 1, 2, 1, 2));
 }
 
+// An eight-node quadrilateral whose edge 2-5 is an arc beside a straight four-node one:
+// reported like a count mismatch (the meshes would overlap); with its mid-side node on the
+// straight edge, or with counts corrected, nothing is reported.
+TEST_F(EdgeTableTest, ArcAgainstStraightEdgeIsAMismatch) {
+  createstruct(4, 12, 20, 1);
+  StructureContainer& s = macrostruct;
+  for (float x : {0.0f, 2.0f, 4.0f}) addnode(s, s.nodecount + 1, x, 0, 0);
+  for (float x : {0.0f, 2.0f, 4.0f}) addnode(s, s.nodecount + 1, x, 2, 0);
+  addnode(s, 7, 2.6f, 1, 0);  // the arc's mid-side node
+  addrow(s, 1, 42, {1, 2, 5, 4, 0, 7, 0, 0});
+  addrow(s, 2, 40, {2, 3, 6, 5});
+  selectall();
+  defaults();
+  Pairs pairs;
+  std::vector<int32_t> affected;
+  EXPECT_EQ(checkedgecounts(pairs, 20, affected, 0), 1);
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0], std::make_pair(2, 5));
+  EXPECT_EQ(affected, (std::vector<int32_t>{1, 2}));
+  EXPECT_FALSE(sameedgeshape(s, 1, 2, 2, 5));
+  EXPECT_EQ(checkedgecounts(pairs, 20, affected, 2), 0);  // counts agree: nothing to correct
+  s.coord(7)[0] = 2.0f;  // the mid-side node on the straight edge
+  EXPECT_TRUE(sameedgeshape(s, 1, 2, 2, 5));
+  EXPECT_EQ(checkedgecounts(pairs, 20, affected, 0), 0);
+}
+
 TEST_F(EdgeTableTest, StoreChoosesCodeAndRefusesTooManyNodes) {
   createstruct(4, 8, 10, 1);
   StructureContainer& s = macrostruct;

@@ -1,5 +1,6 @@
 #include <cctype>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/vdafs/vdaeval.h"
 #include "cpprout/vdafs/vdareader.h"
 #include "cpprout/vdafs/vdawriter.h"
@@ -213,7 +214,10 @@ TEST_F(TextTest, NamesCountsAndLongLines) {
   EXPECT_EQ(vdastore.table[1].name, "P");
 }
 
-TEST_F(TextTest, DamagedStatementsRefuseTheFile) {
+// A damaged statement ends the reading. As the first statement of the file it refuses the
+// file and the store stays as it was; behind a whole statement, that one is kept, the run
+// notes a failure, and nothing behind the damage is read.
+TEST_F(TextTest, DamagedStatementsEndTheReading) {
   const char* cases[][2] = {
       {"negative count", "PS = PSET / -1 0 0 0\n"},
       {"zero count", "PS = PSET / 0\n"},
@@ -234,13 +238,29 @@ TEST_F(TextTest, DamagedStatementsRefuseTheFile) {
   };
   ASSERT_EQ(readvdatext("Q = POINT / 9 9 9\n").count, 1);  // what is in memory already
   const std::string before = vdadump();
+  const std::string tail = "P9 = POINT / 9 9 9\n";  // behind the damage: never read
   for (const auto& c : cases) {
     SCOPED_TRACE(c[0]);
     resetmessages();
-    EXPECT_EQ(readvdatext(std::string("P0 = POINT / 0 0 0\n") + c[1]).result, FileResult::damaged);
+    clearrunfailures();
+    EXPECT_EQ(readvdatext(c[1] + std::string("\n") + tail).result, FileResult::damaged);
     EXPECT_TRUE(shown("is damaged: statement")) << messagewindowtext();
-    EXPECT_TRUE(shown("in line 2")) << messagewindowtext();
+    EXPECT_TRUE(shown("in line 1")) << messagewindowtext();
+    EXPECT_TRUE(shown("Nothing has been read")) << messagewindowtext();
     EXPECT_EQ(vdadump(), before);
+
+    resetmessages();
+    const FileCount read = readvdatext(std::string("P0 = POINT / 0 0 0\n") + c[1] + "\n" + tail);
+    EXPECT_EQ(read.result, FileResult::ok);
+    EXPECT_EQ(read.count, 1);
+    EXPECT_TRUE(shown("in line 2 can not be read")) << messagewindowtext();
+    EXPECT_TRUE(shown("The 1 statements before it have been read")) << messagewindowtext();
+    EXPECT_EQ(runfailures(), 1);
+    EXPECT_EQ(vdaentityexists(kVdaPoint, "P0"), 1);
+    EXPECT_EQ(vdaentityexists(kVdaPoint, "P9"), 0);
+    EXPECT_EQ(vdastore.count, 2);
+    resetvdafsstate();
+    ASSERT_EQ(readvdatext("Q = POINT / 9 9 9\n").count, 1);
   }
   resetmessages();
   EXPECT_EQ(readvdafile(path("missing.vda")).result, FileResult::cannotopen);
@@ -250,8 +270,9 @@ TEST_F(TextTest, DamagedStatementsRefuseTheFile) {
   EXPECT_TRUE(shown("can not be opened"));
 }
 
-// The sample cut at every word and line boundary: either refused with the store unchanged,
-// or read as a prefix of the whole file's entities, each complete.
+// The sample cut at every word and line boundary: either refused with the store unchanged
+// (a cut inside its first statement), or read as a prefix of the whole file's entities,
+// each complete.
 TEST_F(TextTest, CutsAtEveryBoundary) {
   ASSERT_EQ(readvdatext(kSampleVda).count, 7);
   const std::vector<std::string> whole = statements();
@@ -259,6 +280,10 @@ TEST_F(TextTest, CutsAtEveryBoundary) {
   ASSERT_EQ(readvdatext("Q = POINT / 9 9 9\n").count, 1);
   const std::string before = vdadump();
   const std::string text = kSampleVda;
+  // The line of the second statement read (the first is the POINT): a cut behind it keeps
+  // at least the first one.
+  const size_t second = text.find("PS1 =");
+  ASSERT_GT(second, 0u);
   int refused = 0, accepted = 0;
   for (size_t cut = 0; cut < text.size(); ++cut) {
     if (cut > 0 && std::isspace(static_cast<unsigned char>(text[cut - 1])) ==
@@ -270,6 +295,7 @@ TEST_F(TextTest, CutsAtEveryBoundary) {
     const std::vector<std::string> now = statements();
     if (read.result != FileResult::ok) {
       ++refused;
+      ASSERT_LT(cut, second);
       ASSERT_EQ(vdadump(), before);
       continue;
     }
@@ -279,8 +305,8 @@ TEST_F(TextTest, CutsAtEveryBoundary) {
     resetvdafsstate();
     ASSERT_EQ(readvdatext("Q = POINT / 9 9 9\n").count, 1);
   }
-  EXPECT_GT(refused, 50);
-  EXPECT_GT(accepted, 8);
+  EXPECT_GT(refused, 2);
+  EXPECT_GT(accepted, 50);
 }
 
 }  // namespace

@@ -266,9 +266,17 @@ void CmdNastran::read() {
     return;
   }
   const int32_t running = code;
-  if (currentstruct && currentstruct->elemcount > 0 &&
-      !confirmed(currentstructtype == 2 ? 63339 : 63332))
+  // A NASTRAN deck replaces the current structure. A PATRAN file always becomes the FE
+  // structure; with the macro structure current, that is erased as well.
+  const bool patran = !nastranactive();
+  const bool erasemacro = patran && currentstructtype == 1 && macrostruct.elemcount > 0;
+  if (patran) {
+    if (festruct.elemcount > 0 && !confirmed(63339)) return;
+    if (erasemacro && !confirmed(63332)) return;
+  } else if (currentstruct && currentstruct->elemcount > 0 &&
+             !confirmed(currentstructtype == 2 ? 63339 : 63332)) {
     return;
+  }
   // The systems of the deck replace the table; a deck that cannot be used leaves the
   // structure and the table as they were.
   const auto kept = std::make_unique<CoordSystemTable>(coorsystab);
@@ -280,6 +288,7 @@ void CmdNastran::read() {
     close();
     return;
   }
+  if (erasemacro) freestruct(1);
   clearpostdata();
   forgetplotpreparation();
   close();

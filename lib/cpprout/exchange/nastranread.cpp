@@ -261,25 +261,35 @@ const ElementCard* findelementcard(std::string_view name) {
   return nullptr;
 }
 
-// Element type code from the card's mechanical type and the node slots in use; 0 when the
-// count does not make an element of the card's family (the card is then refused rather
-// than turned into another element).
+// Corner slots of a card: its mid-side slots follow them and may be left blank.
+int32_t cornerslots(const ElementCard& card) {
+  const std::string_view name = card.name;
+  if (card.mechtype >= 100) return card.nodes;
+  if (card.mechtype == 60) return name == "CTETRA" ? 4 : name == "CPENTA" ? 6 : 8;
+  return name.substr(0, 5) == "CTRIA" ? 3 : 4;
+}
+
+// Element type code from the card and the position of its last node slot in use. A card
+// whose mid-side slots are blank behind the last one given keeps its corners as the
+// element without mid-side nodes of its family (a triangle stays a triangle, a solid the
+// same solid); all of them given makes the element with mid-side nodes. 0 when the count
+// does not make an element of the card's family (the card is then refused rather than
+// turned into another element).
 int32_t elementtypecode(const ElementCard& card, int32_t used) {
   const std::string_view name = card.name;
   const int32_t m = card.mechtype;
   if (m == 201 || m == 202) return used == 1 ? 1 : 0;
   if (m >= 100) return used == 2 ? 20 : 0;
+  if (used < cornerslots(card)) return 0;
   if (m == 60) {
-    if (name == "CTETRA") return used == 4 ? 70 : used == 10 ? 72 : 0;
-    if (name == "CPENTA") return used == 6 ? 60 : used == 15 ? 62 : 0;
-    return used == 8 ? 80 : used == 20 ? 82 : 0;  // CHEXA
+    if (name == "CTETRA") return used == 10 ? 72 : 70;
+    if (name == "CPENTA") return used == 15 ? 62 : 60;
+    return used == 20 ? 82 : 80;  // CHEXA
   }
-  if (name.substr(0, 5) == "CTRIA") return used == 3 ? 30 : (used == 6 && card.nodes == 6) ? 32 : 0;
-  // Quadrilaterals.
-  if (used == 4) return 40;
-  if (used == 8 && card.nodes >= 8) return 42;
+  if (name.substr(0, 5) == "CTRIA") return used == 6 ? 32 : 30;
+  // Quadrilaterals: 8 nodes with mid-side nodes, 9 with the centre node too.
   if (used == 9 && card.nodes == 9) return 46;
-  return 0;
+  return used == 8 ? 42 : 40;
 }
 
 struct ReadCounts {
@@ -292,6 +302,14 @@ struct ReadCounts {
   int32_t localsystems = 0;  // GRID/CORD cards given in another coordinate system
   int32_t includes = 0;
   int32_t tablefull = 0;
+  int32_t blank = 0;  // elements read although some of their mid-side slots are blank
+  std::string firstblankname, firstblankid;
+  void blankmidside(const std::string& name, const std::string& id) {
+    if (blank++ == 0) {
+      firstblankname = name;
+      firstblankid = id;
+    }
+  }
   void refuse(const std::string& name, const std::string& id) {
     if (refused++ == 0) {
       firstrefusedname = name;
@@ -412,14 +430,23 @@ FileResult readnastran(const std::string& filename) {
       int32_t used = 0;
       for (int32_t k = 0; k < ec->nodes; ++k)
         if (nodes[k] != 0) used = k + 1;
+      // A blank corner makes no element; blank mid-side slots do (their edges are straight).
+      const int32_t corners = std::min(cornerslots(*ec), used);
       bool gap = false;
-      for (int32_t k = 0; k < used; ++k) gap = gap || nodes[k] == 0;
+      for (int32_t k = 0; k < corners; ++k) gap = gap || nodes[k] == 0;
       const int32_t type = gap ? 0 : elementtypecode(*ec, used);
       const int32_t id = card.ints[0];
       if (id <= 0 || type == 0) {
         counts.refuse(name, card.idtext);
         continue;
       }
+      const int32_t slots = std::min(elemtypenodes(type), used);
+      const int32_t midend = ec->nodes == 9 ? 8 : ec->nodes;  // the ninth is the centre
+      if (std::find(nodes + cornerslots(*ec), nodes + midend, 0) != nodes + midend)
+        counts.blankmidside(name, card.idtext);
+      // The mid-side nodes that the element without them leaves out stay grid points.
+      for (int32_t k = slots; k < used; ++k)
+        if (nodes[k] != 0) mesh.keepids.push_back(nodes[k]);
       const size_t at = mesh.rows.size();
       mesh.rows.resize(at + static_cast<size_t>(mesh.stride), 0);
       int32_t* row = mesh.rows.data() + at;
@@ -427,7 +454,7 @@ FileResult readnastran(const std::string& filename) {
       row[1] = type;
       row[2] = ec->mechtype;
       row[3] = 0;
-      std::copy(nodes, nodes + used, row + 4);
+      std::copy(nodes, nodes + slots, row + 4);
     } else if (name == "CORD2R" || name == "CORD2C" || name == "CORD2S") {
       nastranfields(line, card, in, kNastranInts | kNastranReals);
       const int32_t kind = name[5] == 'R' ? 1 : name[5] == 'C' ? 2 : 3;
@@ -467,6 +494,8 @@ FileResult readnastran(const std::string& filename) {
   if (report.duplicatenodes > 0) msgidf(64936, report.duplicatenodes, report.firstduplicate);
   if (report.unknownrefs > 0)
     msgidf(64930, report.unknownrefs, report.firstunknownelem, report.firstunknownnode);
+  if (counts.blank > 0)
+    msgidf(65645, counts.blank, counts.firstblankname.c_str(), counts.firstblankid.c_str());
   if (counts.localsystems > 0) msgidf(64934, counts.localsystems);
   if (counts.notread > 0) {
     std::string names;

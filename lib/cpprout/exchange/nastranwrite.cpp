@@ -30,29 +30,44 @@ std::string nastranrealtext(double value) {
   const float f = static_cast<float>(value);
   const double v = f;
   if (v == 0.0 || !std::isfinite(v)) return std::string();
-  const double a = std::fabs(v);
-  if (a > 99999.0 || a < 1e-4) {
-    // Exponent shorthand with the mantissa normalised into [1, 10): three decimals for
-    // large values, four for small ones, the mantissa cut to six characters.
-    const bool large = a > 99999.0;
-    int e = static_cast<int>(std::floor(std::log10(a)));
-    double m = v / std::pow(10.0, e);
-    const int decimals = large ? 3 : 4;
-    const double limit = 10.0 - 0.5 * std::pow(10.0, -decimals);
-    if (std::fabs(m) >= limit) {  // rounds up to 10: the next power
-      ++e;
-      m = v / std::pow(10.0, e);
-    } else if (std::fabs(m) < 1.0) {
-      --e;
-      m = v / std::pow(10.0, e);
-    }
-    std::string s = fixedcut(m, decimals, 6);
-    s += e < 0 ? '-' : '+';
-    nastranappendint(s, std::abs(e));
-    return s;
+  constexpr int width = 8;
+  const int sign = v < 0 ? 1 : 0;
+  const int lead = static_cast<int>(std::floor(std::log10(std::fabs(v))));  // leading digit
+  // Fixed point with as many decimals as the field holds (at least one, so that the point
+  // is there): its significant digits.
+  const int intdigits = lead >= 0 ? lead + 1 : 1;
+  const int decimals = width - sign - intdigits - 1;
+  std::string fixed;
+  int fixeddigits = -1;
+  if (decimals >= 1) {
+    fixed = fixedcut(v, decimals, width);  // a carry into a new digit only cuts a last 0
+    fixeddigits = lead >= 0 ? intdigits + decimals : decimals + lead + 1;
   }
-  const int d = a >= 1000.0 ? 1 : a >= 100.0 ? 2 : a >= 1.0 ? 4 : 6;
-  return fixedcut(v, d, 8);
+  // NASTRAN's exponent shorthand: a mantissa in [1, 10), the exponent's sign in place of
+  // the "E", as many mantissa decimals as the field holds beside the exponent.
+  auto digitsof = [](int e) { return e >= 10 || e <= -10 ? 2 : 1; };
+  int expdigits = digitsof(lead);
+  std::string mantissa;
+  int exponent = lead;
+  int places = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    // Never fewer than three decimals: a negative value with a two-digit exponent takes
+    // nine characters then.
+    places = std::max(width - sign - 3 - expdigits, 3);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, places);
+    const std::string text(buf, r.ptr);
+    const size_t epos = text.find('e');
+    mantissa = text.substr(0, epos);
+    exponent = std::stoi(text.substr(epos + 1));
+    if (digitsof(exponent) == expdigits) break;
+    expdigits = digitsof(exponent);  // the rounding carried into another exponent width
+  }
+  if (fixeddigits >= places + 1) return fixed;
+  std::string s = mantissa;
+  s += exponent < 0 ? '-' : '+';
+  nastranappendint(s, std::abs(exponent));
+  return s;
 }
 
 void NastranFields::real(double v, bool markers) {
@@ -432,6 +447,37 @@ class DeckWriter {
   bool geometry_, spc1_;
 };
 
+// Leaves out the empty fields at the end of every card line from offset on, and the comma
+// that ended the last field: a free-field line holds blank fields up to its end, so the
+// card stays the same for a NASTRAN reader, and readers that take a comma at the end of a
+// line for one more field read it as well. A continuation line keeps its marker; comment
+// lines stay as they are.
+void trimtrailingfields(std::string& text, size_t offset) {
+  std::string out = text.substr(0, offset);
+  out.reserve(text.size());
+  size_t pos = offset;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    const bool newline = end != std::string::npos;
+    if (!newline) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    const size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line[first] != '$') {
+      // The first field (card name or continuation marker with its comma) always stays.
+      const size_t comma = line.find(',');
+      const size_t keep = comma == std::string::npos ? line.size() : comma + 1;
+      size_t cut = line.size();
+      while (cut > keep && (line[cut - 1] == ' ' || line[cut - 1] == ',')) --cut;
+      line.erase(cut);
+      if (line[first] != ',' && line.back() == ',') line.pop_back();  // a card name alone
+    }
+    out += line;
+    if (newline) out += '\n';
+    pos = end + (newline ? 1 : 0);
+  }
+  text = std::move(out);
+}
+
 bool writetext(const std::string& name, const std::string& text) {
   SafeFileWriter w;
   if (!w.open(name)) return false;
@@ -468,6 +514,10 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
     w.nodeloads(loads);
     if (!separate) deck.main += "$\nENDDATA";
   }
+  const size_t bulk = deck.main.find("BEGIN BULK\n");
+  trimtrailingfields(deck.main, bulk == std::string::npos ? 0 : bulk);
+  trimtrailingfields(deck.properties, 0);
+  trimtrailingfields(deck.loads, 0);
   return deck;
 }
 

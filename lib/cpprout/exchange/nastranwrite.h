@@ -3,12 +3,14 @@
 //
 // Free field: fields separated by commas, the card name first; a continuation line starts
 // with an empty first field, written "     ," (SPC1 cards: "   ,"). Every field a field
-// writer produces ends with its comma and, except a real field, starts with a blank.
+// writer produces ends with its comma and, except a real field, starts with a blank; the
+// deck leaves out the empty fields at the end of every bulk line and the comma behind its
+// last field ("GRID, 1, 0,50.00000"), which is the same card for a NASTRAN reader.
 //
-// Real fields: 0 is an empty field; otherwise fixed point with 6, 4, 2 or 1 decimals by
-// magnitude, cut to 8 characters ("0.500000", "12.3457", "250.00", "1500.0"); magnitudes
-// above 99999 and below 1e-4 in NASTRAN's exponent shorthand with a normalised mantissa
-// ("1.235+5", "-1.235+14", "5.0000-5"), so that every value keeps four significant digits.
+// Real fields: 0 is an empty field; otherwise as many significant digits as the field's
+// 8 characters hold: fixed point with as many decimals as fit ("0.500000", "12.34568",
+// "1500.000", "123456.0"), or NASTRAN's exponent shorthand with a normalised mantissa
+// where that holds more digits ("1.2346-5", "-1.235+14", "1.5000+9").
 //
 // Markers: in the value slots of properties, materials and element data the values -99,
 // -88 and -89 stand for an empty field, YES and NO. They are recognised by exact comparison

@@ -65,6 +65,8 @@ void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
     ++kept;
   }
   mesh.rows.resize(kept * stride);
+  for (const int32_t id : mesh.keepids)
+    if (const int32_t p = position(id); p >= 0) used[static_cast<size_t>(p)] = 1;
 
   // Nodes: drop later duplicates, and without the plain 1..N numbering the unused nodes.
   std::vector<int32_t> newindex(static_cast<size_t>(n), 0);

@@ -11,6 +11,7 @@ struct ReadMesh {
   std::vector<float> coords;     // x, y, z of node k at 3k..3k+2
   int32_t stride = 0;            // words per element row: ID, type, mechanical type, group, nodes
   std::vector<int32_t> rows;     // stride words per element; node entries are node IDs, 0 empty
+  std::vector<int32_t> keepids;  // node IDs that stay although no element row names them
   int32_t elemcount() const { return stride > 0 ? static_cast<int32_t>(rows.size() / stride) : 0; }
   int32_t nodecount() const { return static_cast<int32_t>(nodeids.size()); }
 };
@@ -27,7 +28,8 @@ struct ReadMeshReport {
 // Turns the node IDs of the rows into 1-based node indices. A node ID defined twice keeps
 // its first definition; an element with an entry that names no node of the mesh is
 // dropped (both counted in the report). When the node IDs are not exactly 1..N in file
-// order, the nodes that no element uses are dropped as well.
+// order, the nodes that no element uses (and that keepids does not name) are dropped as
+// well.
 void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report);
 
 // Replaces the container of structure type (1 macro, 2 FE) by the resolved mesh with the

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "cpprout/framework/blockio.h"
@@ -218,7 +219,29 @@ FileResult readdivisfile(const char* name, LoadedDivision& f) {
     return failed(FileResult::toolarge);
   }
   result = divisblockio(2, name, header, f.records.data(), f.refwords.data());
-  return result == FileResult::ok ? result : failed(result);
+  if (result != FileResult::ok) return failed(result);
+  // A count that no writer gives would be meshed into nothing or into a wrong mesh: the
+  // file is refused, naming the first such count.
+  std::unordered_map<int32_t, int32_t> typeofid;
+  for (int32_t i = 1; i <= m.elemcount; ++i) typeofid.emplace(m.row(i)[0], m.row(i)[1]);
+  for (int32_t k = 1; k <= R; ++k) {
+    const int32_t* record = f.records.data() + static_cast<size_t>(k) * kSubdivRecordWords;
+    const auto type = typeofid.find(record[0]);
+    if (record[0] == 0 || type == typeofid.end()) continue;  // not taken over
+    const RecordCountFault fault = recordcountfault(record, type->second);
+    if (fault.edge == 0) continue;
+    // Shown, and noted as a failure of the run: headless runs print it on standard error.
+    char text[900];
+    if (fault.thirddirection)
+      std::snprintf(text, sizeof text, loadtext(65642).c_str(), name, record[0], fault.count, fault.limit);
+    else
+      std::snprintf(text, sizeof text, loadtext(65641).c_str(), name, record[0], fault.count, fault.edge,
+                    fault.limit);
+    appendmessage(text);
+    noterunfailure(text);
+    return FileResult::damaged;
+  }
+  return FileResult::ok;
 }
 
 void installdivisfile(const LoadedDivision& f, bool replace) {

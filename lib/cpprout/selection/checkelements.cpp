@@ -131,6 +131,9 @@ void plotfound(StructureContainer& s, const std::vector<int32_t>& found) {
   s.elemselect = selection;
 }
 
+// A check that ends before it ran: its target set is replaced by an empty one.
+void emptytargetset(StructureContainer& s, int32_t set) { storeelementset(s, std::clamp(set, 1, 3), {}); }
+
 // Kind 5: states of the solids, sets 1..3 and the messages.
 void boxproducts(StructureContainer& s, CheckRun& run, int32_t& resultset) {
   std::vector<int32_t> state(static_cast<size_t>(s.elemcount) + 1, 0);
@@ -415,8 +418,9 @@ void checkelements(CheckRun& run) {
     case 6: {
       const int32_t n = orientbyvector(s, run.values, found);
       run.result = n;
-      if (n < 0) return;
-      run.result = n;
+      // A zero direction finds nothing: the target set is emptied all the same, so that
+      // an older set cannot be taken for the result.
+      if (n < 0) return emptytargetset(s, resultset);
       if (n == 0) {
         msgid(63313);
       } else if (answer(run, textwithcount(63262, n), kCheckKeepOrientation, false)) {
@@ -445,9 +449,11 @@ void checkelements(CheckRun& run) {
       edgelimits(kind - 7, run.values[0], s, found);
       break;
     case 10: {
-      if (run.start < 1 || run.start > s.elemcount) return;
-      if (!onlytrianglesandquads(s, run)) return;
-      if (s.elemselect[run.start] <= 0) return;
+      // Nothing picked, a declined type question or a start element that is not selected:
+      // nothing is found, and the target set says so.
+      if (run.start < 1 || run.start > s.elemcount || !onlytrianglesandquads(s, run) ||
+          s.elemselect[run.start] <= 0)
+        return emptytargetset(s, resultset);
       const int32_t n = orientbystartelement(s, run.start, found);
       run.result = n;
       if (n == 0) {

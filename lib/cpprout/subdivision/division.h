@@ -286,6 +286,9 @@ class DivisionPageSubdivision {
   int32_t reserved3 = 0;
   int32_t groupmode = 0;
   int32_t mechmode = 0;
+  // The answer to 63237 (neighbours that disagree on a shared edge) of the run: -1 not asked
+  // (a replayed line without it), 0 no, 1 yes. The "$d" line carries it when it was asked.
+  int32_t mismatchanswer = -1;
 
   void activate();
   void showvalues();
@@ -298,8 +301,9 @@ class DivisionPageSubdivision {
   void cancel();
   // The fields of the "$d" and "$s" lines after the action letter.
   std::string journalfields() const;
-  // The page's values for the mesh driver, which asks 63237 through this page.
-  MeshOptions meshoptions() const;
+  // The page's values for the mesh driver, which asks 63237 through this page (a replayed
+  // line follows the answer it carries).
+  MeshOptions meshoptions();
 };
 
 class CmdDivision : public CommandObject {

@@ -466,7 +466,10 @@ void DivisionPageFile::load() {
   readchoice();
   const std::string name = choice == 1 ? filename : currentfile;
   const int32_t old = name.find(".mt") != std::string::npos ? 1 : 0;
-  if (loadprojectfile(3, name.c_str(), 0, old, 0, 0) != FileResult::ok) return;
+  if (loadprojectfile(3, name.c_str(), 0, old, 0, 0) != FileResult::ok) {
+    if (replaystate != 0) noterunfailure("Subdivision file not loaded: " + name);
+    return;
+  }
   journal(format("327 _1 1 %d _2 %s ", choice, journalname(structfilename(name.c_str(), 3, old)).c_str()));
 }
 

@@ -85,10 +85,51 @@ std::string DivisionPageSubdivision::journalfields() const {
   std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d %d %f _2 %d %d %d ", selmode,
                 reserved3, reserved2, reserved1, firstid, groupmode, groupid, mechmode, mechid,
                 static_cast<double>(eps), midside, cornerflag, minangle);
-  return fields;
+  std::string text = fields;
+  if (mismatchanswer >= 0) text += mismatchanswer ? "_3 1 " : "_3 0 ";
+  return text;
 }
 
-MeshOptions DivisionPageSubdivision::meshoptions() const {
+namespace {
+
+const int32_t kFaultTexts[] = {0, 65647, 65648, 65649, 65650, 65651};
+
+// A message of the run into the message window; headless runs print it on standard error,
+// as a failure of the run or as a hint.
+void reportrun(const std::string& text, bool failure) {
+  appendmessage(text.c_str());
+  if (failure) noterunfailure(text);
+  else noterunhint(text);
+}
+
+// What the mesh driver left out or turned round; the disagreeing edges when a replayed line
+// did not say what the user answered.
+void reportfindings(const MeshFindings& found, bool unanswered) {
+  char text[600];
+  for (const MeshFindings::LeftOut& x : found.leftout) {
+    const std::string reason = loadtext(kFaultTexts[static_cast<int32_t>(x.fault)]);
+    std::snprintf(text, sizeof text, loadtext(65646).c_str(), x.id, reason.c_str());
+    reportrun(text, true);
+  }
+  for (const int32_t id : found.oriented) {
+    std::snprintf(text, sizeof text, loadtext(65652).c_str(), id);
+    reportrun(text, false);
+  }
+  if (!unanswered) return;
+  for (const MeshFindings::Mismatch& x : found.mismatches) {
+    std::string ids;
+    for (size_t k = 0; k < x.elements.size(); ++k) {
+      if (k > 0) ids += k + 1 == x.elements.size() ? " and " : ", ";
+      ids += std::to_string(x.elements[k]);
+    }
+    std::snprintf(text, sizeof text, loadtext(65653).c_str(), ids.c_str(), x.nodea, x.nodeb);
+    reportrun(text, false);
+  }
+}
+
+}  // namespace
+
+MeshOptions DivisionPageSubdivision::meshoptions() {
   MeshOptions o;
   o.selmode = selmode;
   o.firstid = firstid;
@@ -100,7 +141,12 @@ MeshOptions DivisionPageSubdivision::meshoptions() const {
   o.midside = midside;
   o.cornerflag = cornerflag;
   o.minangle = minangle;
-  o.meshdisagreeing = [] { return confirmed(63237); };
+  o.meshdisagreeing = [this] {
+    // A replayed line follows the recorded answer; one without it meshes as it always did.
+    if (replaystate != 0) return mismatchanswer != 0;
+    mismatchanswer = confirmed(63237) ? 1 : 0;
+    return mismatchanswer == 1;
+  };
   return o;
 }
 
@@ -112,10 +158,18 @@ void DivisionPageSubdivision::apply() {
     warnid(63326);
     return;
   }
-  const int32_t made = meshstructure(meshoptions());
+  if (replaystate == 0) mismatchanswer = -1;
+  MeshFindings found;
+  MeshOptions options = meshoptions();
+  options.findings = &found;
+  const int32_t made = meshstructure(options);
+  reportfindings(found, replaystate != 0 && mismatchanswer < 0);
   if (made <= 0) {
     // The driver reports its own failures; a run that found nothing to mesh says so here.
     if (made == 0 || macrostruct.subdivrecords.empty()) warnid(63343);
+    // A run the user declined replays as declined.
+    if (replaystate == 0 && mismatchanswer == 0 && journalstate == 1)
+      writejournalline(kDivisionCode, "328 $d " + journalfields());
     return;
   }
   if (replaystate != 0) return;
@@ -130,8 +184,13 @@ void DivisionPageSubdivision::test() {
   if (replaystate != 0) return;
   readcontrols();
   writectlint(elemcount, pickselection(currentstructtype));
+  mismatchanswer = -1;
   if (journalstate == 1) writejournalline(kDivisionCode, "328 $s " + journalfields());
-  meshpreview(meshoptions());
+  MeshFindings found;
+  MeshOptions options = meshoptions();
+  options.findings = &found;
+  meshpreview(options);
+  reportfindings(found, false);
   reserved3 = 0;
   clearmacroselection(elemcount);
 }
@@ -155,6 +214,8 @@ void DivisionPageSubdivision::replay(const char* line, int32_t show) {
       eps = -1.0f;  // refused by apply
     }
   }
+  int32_t answer = 0;
+  mismatchanswer = journalvalues(line, 3, answer) == 1 ? (answer != 0 ? 1 : 0) : -1;
   int32_t m = 0, c = 0, a = 30;
   if (journalvalues(line, 2, m, c, a) == 3) {
     midside = m != 0 ? 1 : 0;
@@ -170,9 +231,13 @@ void DivisionPageSubdivision::replay(const char* line, int32_t show) {
   } else if (action == 's') {
     beginreplay("Unterteilung: Unterteilung einzelner Elemente pruefen",
                 "Subdivision: Test subdivision of same elements", show, cmd().sheetwindow());
-    if (eps >= 0.0f && minangle >= 0 && minangle <= 180)
-      meshpreview(meshoptions());
-    else
+    if (eps >= 0.0f && minangle >= 0 && minangle <= 180) {
+      MeshFindings found;
+      MeshOptions options = meshoptions();
+      options.findings = &found;
+      meshpreview(options);
+      reportfindings(found, false);
+    } else
       warnid(63326);
   }
   replaystate = 0;

@@ -1,8 +1,11 @@
 #include "cpprout/subdivision/edgecounts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/elemtypes.h"
@@ -168,6 +171,57 @@ bool sameedge(const StructureContainer& s, int32_t e1, int32_t e2, int32_t a, in
   return n1[1] == n2[1] || n1[1] == n2[n2.size() - 2];
 }
 
+bool sameedgeshape(const StructureContainer& s, int32_t e1, int32_t e2, int32_t a, int32_t b) {
+  const int32_t* r1 = s.row(e1);
+  const int32_t* r2 = s.row(e2);
+  if (r1[1] <= 0 || r2[1] <= 0 || r1[1] > 100 || r2[1] > 100) return true;
+  if (r1[1] % 10 == 0 && r2[1] % 10 == 0) return true;  // straight edges on both sides
+  using P = std::array<double, 3>;
+  auto point = [&s](int32_t v) {
+    const float* c = s.coord(std::abs(v));
+    return P{c[0], c[1], c[2]};
+  };
+  // The edge's points from a to b.
+  auto path = [&](const int32_t* row, std::vector<P>& out) {
+    EdgeTable table{};
+    const int32_t n = elementedges(row, 4, elemrowlength(row, s.rowwidth), table, row[1], 1);
+    for (int32_t k = 0; k < n && k < kEdgeRows; ++k) {
+      const int32_t c = table[k][0];
+      if (c < 2 || c >= kEdgeCols) continue;
+      const int32_t p = table[k][1], q = table[k][c];
+      if (!((p == a && q == b) || (p == b && q == a))) continue;
+      for (int32_t i = 1; i <= c; ++i) out.push_back(point(table[k][p == a ? i : c + 1 - i]));
+      return true;
+    }
+    return false;
+  };
+  std::vector<P> p1, p2;
+  if (!path(r1, p1) || !path(r2, p2)) return true;
+  auto distance = [](const P& x, const P& y) {
+    return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2]));
+  };
+  // Distance of x from the polyline.
+  auto away = [&distance](const P& x, const std::vector<P>& line) {
+    double best = std::numeric_limits<double>::max();
+    for (size_t k = 0; k + 1 < line.size(); ++k) {
+      const P& u = line[k];
+      const P& w = line[k + 1];
+      const P d{w[0] - u[0], w[1] - u[1], w[2] - u[2]};
+      const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+      double t = dd > 0 ? ((x[0] - u[0]) * d[0] + (x[1] - u[1]) * d[1] + (x[2] - u[2]) * d[2]) / dd : 0;
+      t = std::clamp(t, 0.0, 1.0);
+      best = std::min(best, distance(x, P{u[0] + t * d[0], u[1] + t * d[1], u[2] + t * d[2]}));
+    }
+    return best;
+  };
+  const double tolerance = 0.01 * distance(p1.front(), p1.back());
+  for (size_t k = 1; k + 1 < p1.size(); ++k)
+    if (away(p1[k], p2) > tolerance) return false;
+  for (size_t k = 1; k + 1 < p2.size(); ++k)
+    if (away(p2[k], p1) > tolerance) return false;
+  return true;
+}
+
 int32_t reconcileedgecounts(StructureContainer& s, std::vector<std::pair<int32_t, int32_t>>& mismatches,
                             int32_t capacity, std::vector<int32_t>& affected, int32_t mode) {
   mismatches.clear();
@@ -201,6 +255,12 @@ int32_t reconcileedgecounts(StructureContainer& s, std::vector<std::pair<int32_t
         first = e;
         ref = c;
         newcount[static_cast<size_t>(i)] = c;
+        continue;
+      }
+      // Reporting, an edge whose sides run apart (an arc against a straight edge) is a
+      // mismatch like a count that differs: the meshes would overlap or leave a gap.
+      if (mode == 0 && !sameedgeshape(s, first, e, rec.a, rec.b)) {
+        mismatch = true;
         continue;
       }
       if (c == ref || !sameedge(s, first, e, rec.a, rec.b)) continue;

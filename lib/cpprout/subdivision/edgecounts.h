@@ -22,7 +22,12 @@ int32_t elementedgedivisions(const int32_t* row, int32_t rowwidth, const int32_t
                              std::vector<EdgeDivision>& out);
 // Whether elements e1 and e2 of s really share the edge a-b (same intermediate nodes).
 bool sameedge(const StructureContainer& s, int32_t e1, int32_t e2, int32_t a, int32_t b);
-// Finds the edges of the built edge table whose sides ask for different counts. Mode 0
+// Whether elements e1 and e2 of s give the edge a-b one shape: every intermediate node of
+// one side (mid-side or edge nodes) lies on the other side's polyline within 1% of the
+// edge's length. Polygon elements (above 100) always agree here.
+bool sameedgeshape(const StructureContainer& s, int32_t e1, int32_t e2, int32_t a, int32_t b);
+// Finds the edges of the built edge table whose sides ask for different counts; reporting
+// (mode 0), also those whose sides differ in shape (sameedgeshape). Mode 0
 // reports only; mode 1 corrects every such edge to its smallest count, mode 2 to its
 // largest, and stores the counts into the records of the affected elements. The scan stops
 // when capacity - 1 edges are listed. Result: the number of mismatching edges listed.

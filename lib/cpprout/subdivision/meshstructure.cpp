@@ -23,6 +23,7 @@
 #include "cpprout/subdivision/edgetable.h"
 #include "cpprout/subdivision/estimate.h"
 #include "cpprout/subdivision/freeform.h"
+#include "cpprout/subdivision/macrocheck.h"
 #include "cpprout/subdivision/meshmacros.h"
 #include "cpprout/subdivision/subdivrecord.h"
 
@@ -82,6 +83,19 @@ float mergepolygonnodes(FeArrays& fe, float eps) {
   fe.coords = std::move(work.coords);
   return tol;
 }
+
+// The selection flags of the macro elements a run left out, put back when it ends.
+struct LeftOutFlags {
+  std::vector<std::pair<int32_t, int32_t>> flags;  // element index, its flag
+  LeftOutFlags() = default;
+  LeftOutFlags(const LeftOutFlags&) = delete;
+  LeftOutFlags& operator=(const LeftOutFlags&) = delete;
+  ~LeftOutFlags() {
+    std::vector<int32_t>& select = macrostruct.elemselect;
+    for (const auto& [i, flag] : flags)
+      if (static_cast<size_t>(i) < select.size()) select[static_cast<size_t>(i)] = flag;
+  }
+};
 
 int32_t fail(int32_t rewritten) {
   if (rewritten > 0)
@@ -227,6 +241,28 @@ int32_t meshstructure(const MeshOptions& options) {
   if (selmode == 0)
     for (int32_t i = 1; i <= m.elemcount; ++i) m.elemselect[i] = 1;
 
+  // Macro elements that no sound mesh can come from stay out of this run (their selection
+  // comes back when it ends, whatever the outcome); inverted solids are turned round.
+  MeshFindings ignored;
+  MeshFindings& found = options.findings ? *options.findings : ignored;
+  found = MeshFindings{};
+  LeftOutFlags leftout;
+  for (int32_t i = 1; i <= m.elemcount; ++i) {
+    int32_t* row = m.row(i);
+    if (m.elemselect[i] < 1 || row[1] > 100) continue;
+    MacroFault fault = macroelementfault(row, m.rowwidth, m.coords.data());
+    if (fault == MacroFault::inverted && orientable(row[1])) {
+      orientsolid(row, m.coords.data());
+      m.saved = 0;
+      found.oriented.push_back(row[0]);
+      fault = macroelementfault(row, m.rowwidth, m.coords.data());
+    }
+    if (fault == MacroFault::none) continue;
+    found.leftout.push_back({row[0], fault});
+    leftout.flags.emplace_back(i, m.elemselect[i]);
+    m.elemselect[i] = 0;
+  }
+
   const int32_t rewritten = freefacestopolygons(m.rowblock.data(), m.rowwidth, m.elemcount,
                                                 m.elemselect.data(), m.subdivrecords.data(),
                                                 m.coords.data());
@@ -271,7 +307,19 @@ int32_t meshstructure(const MeshOptions& options) {
   // Neighbours must agree on the counts of their shared edges.
   std::vector<std::pair<int32_t, int32_t>> mismatches;
   std::vector<int32_t> affected;
-  const int32_t disagreeing = checkedgecounts(mismatches, 100, affected, 0);
+  buildedgetable(m.rowblock.data(), m.rowwidth, m.elemcount, m.nodecount, 1, m.elemselect.data(), 0);
+  const int32_t disagreeing = reconcileedgecounts(m, mismatches, 100, affected, 0);
+  std::vector<EdgeSide> sides;
+  for (const auto& [a, b] : mismatches) {
+    MeshFindings::Mismatch x{m.nodeids[static_cast<size_t>(a)], m.nodeids[static_cast<size_t>(b)], {}};
+    findedgeelements(a, b, sides);
+    for (const EdgeSide& side : sides) {
+      const int32_t id = m.row(side.first)[0];
+      if (std::find(x.elements.begin(), x.elements.end(), id) == x.elements.end()) x.elements.push_back(id);
+    }
+    found.mismatches.push_back(std::move(x));
+  }
+  freeedgetable();
   if (disagreeing > 0 && !(options.meshdisagreeing && options.meshdisagreeing())) return fail(rewritten);
 
   float tolerance = eps;

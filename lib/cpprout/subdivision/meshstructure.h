@@ -2,6 +2,13 @@
 // become a new FE structure (merged nodes, element IDs, mechanical type and group IDs,
 // colours, layers + 100, nodes numbered by position), and the preview of that mesh.
 //
+// Before meshing, every selected macro element is checked (macroelementfault): one that
+// no sound mesh can come from (coinciding corners, no area or volume, an outline that
+// crosses itself) is left out of the run, and an inverted wedge or hexahedron is turned
+// round (orientsolid, which changes the macro structure) and meshed. Neighbours that
+// disagree on a shared edge (counts, or the shape of the edge: an arc against a straight
+// edge) are put to meshdisagreeing.
+//
 // The new mesh is built in working arrays; the FE structure in memory is replaced only
 // when the run succeeds. A run that finds nothing to mesh, is declined (neighbours that
 // disagree on shared edge counts) or fails leaves the previous FE structure as it was.
@@ -10,6 +17,24 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "cpprout/subdivision/macrocheck.h"
+
+// What a run found for its caller to report; elements and nodes by their IDs.
+struct MeshFindings {
+  struct LeftOut {
+    int32_t id;
+    MacroFault fault;
+  };
+  struct Mismatch {
+    int32_t nodea, nodeb;           // the shared edge
+    std::vector<int32_t> elements;  // the macro elements on it
+  };
+  std::vector<LeftOut> leftout;      // macro elements no sound mesh can come from: not meshed
+  std::vector<int32_t> oriented;     // inverted solids turned round (orientsolid) first
+  std::vector<Mismatch> mismatches;  // shared edges whose elements disagree (at most 99)
+};
 
 // What a mesh run takes.
 struct MeshOptions {
@@ -27,6 +52,8 @@ struct MeshOptions {
   // after its messages so far: true meshes them all the same (the command asks 63237; the
   // run shows no box). None: the run is declined.
   std::function<bool()> meshdisagreeing = nullptr;
+  // Filled when given: what the run left out, turned round or found disagreeing.
+  MeshFindings* findings = nullptr;
 };
 
 // Result: FE elements (> 0); 0 nothing to mesh; -1 failure or declined.

@@ -31,6 +31,17 @@ void fillsubdivdefaults();
 // match); records of elements that no longer exist are dropped. Creates the record table
 // when the macro structure has none; clears the subdivision saved word.
 void relinksubdivrecords(const int32_t* records, int32_t count);
+// The first count of a record that no writer gives a macro element of the given type: an
+// edge count below 0 or above 120 (above 99 for the packed counts of type 400), or such a
+// count of the third direction (word 12). edge: the record's edge (1..4, 1..10 for
+// polygons, 1..40 for type 400), 0 when every count fits.
+struct RecordCountFault {
+  int32_t edge = 0;
+  bool thirddirection = false;
+  int32_t count = 0;
+  int32_t limit = 0;
+};
+RecordCountFault recordcountfault(const int32_t* record, int32_t type);
 // Releases the reference-point table.
 void freerefpoints();
 // The reference points as the subdivision file keeps them: kRefPointWords words a record

@@ -1,5 +1,7 @@
 #include "cpprout/subdivision/subdivrecord.h"
 
+#include "cpprout/subdivision/services.h"
+
 #include <algorithm>
 
 int32_t unpackedgecounts(const int32_t* record, int32_t* counts) {
@@ -47,4 +49,25 @@ void defaultsubdivrecord(int32_t* record, const int32_t* row) {
 float recordratio(int32_t word) {
   const float r = static_cast<float>(word) / 1000.0f;
   return r > 0.00001f ? r : 1.0f;
+}
+
+RecordCountFault recordcountfault(const int32_t* record, int32_t type) {
+  RecordCountFault fault;
+  auto check = [&fault](int32_t edge, int32_t count, int32_t limit) {
+    if (fault.edge != 0 || (count >= 0 && count <= limit)) return;
+    fault = {edge, false, count, limit};
+  };
+  if (type == 400) {
+    int32_t counts[kPackedEdgeCounts + 1];
+    unpackedgecounts(record, counts);
+    for (int32_t k = 1; k <= kPackedEdgeCounts; ++k) check(k, counts[k], kPackedCountLimit);
+  } else {
+    const int32_t n = type > 100 ? 10 : 4;
+    for (int32_t k = 1; k <= n; ++k) check(k, record[k], kMaxEdgeCount);
+  }
+  if (fault.edge == 0) {
+    check(1, record[kRecLayers], kMaxEdgeCount);
+    fault.thirddirection = fault.edge != 0;
+  }
+  return fault;
 }

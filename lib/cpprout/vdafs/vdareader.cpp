@@ -285,9 +285,20 @@ FileCount readpass(int32_t kindfilter) {
     const ParseResult r = parsestatement(in.data, linestart, kind, e);
     if (r == kMismatch) continue;
     if (r == kDamaged) {
-      std::string shown = e.name.empty() ? std::string(vdakeyword(kind)) : e.name;
-      msgidf(64940, in.path.c_str(), shown.c_str(), linenumber(in.data, linestart));
-      return {FileResult::damaged, 0};
+      const std::string shown = e.name.empty() ? std::string(vdakeyword(kind)) : e.name;
+      const int32_t line = linenumber(in.data, linestart);
+      if (staged.empty()) {
+        msgidf(64940, in.path.c_str(), shown.c_str(), line);
+        return {FileResult::damaged, 0};
+      }
+      // The statements before the damaged one are whole: they are kept, and the reading
+      // stops here. The run is told that the rest of the file is missing.
+      char text[800];
+      std::snprintf(text, sizeof text, loadtext(65640).c_str(), in.path.substr(0, 300).c_str(),
+                    shown.c_str(), line, static_cast<int32_t>(staged.size()));
+      msgtext(text);
+      noterunfailure(text);
+      break;
     }
     stored.insert(key(kind, e.name));
     staged.push_back(std::move(e));

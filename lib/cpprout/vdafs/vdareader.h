@@ -15,9 +15,11 @@
 //
 // Damaged files: a statement whose keyword matches but whose values cannot be read whole (a
 // word that is not a number, the end of the file, a count or order below 1, a count larger
-// than the rest of the file can hold, a word longer than the syntax allows) refuses the whole
-// file: message 64940 names the statement and its line, and the store stays unchanged.
-// Every pass parses the file completely before anything is added.
+// than the rest of the file can hold, a word longer than the syntax allows) ends the reading
+// there. The statements read before it are kept (message 65640 names the statement, its
+// line and how many were kept; the run notes a failure); when it is the first one to be
+// read, the file is refused (message 64940) and the store stays unchanged. Every pass
+// parses the file up to its end or its damage before anything is added.
 #pragma once
 #include <cstdint>
 #include <string>

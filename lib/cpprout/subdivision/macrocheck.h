@@ -1,0 +1,31 @@
+// Soundness of a macro element before it is meshed: what makes its mesh unusable for a
+// solver whatever its subdivision, so that the mesh driver leaves it out (or, for an
+// inverted solid, turns it round first).
+//
+// Plane elements (types 30 to 49) are judged by their outline: the corners with the nodes
+// of their edges in between (mid-side nodes, edge nodes), in the plane that best holds
+// them. Solids (wedges 60-69, hexahedra 80-89, tetrahedra 70-79) by their corners: the
+// volume enclosed by their faces. Lines, points and polygon elements (above 100) are not
+// judged here (the polygon mesher checks its own outlines).
+//
+// Tolerances are relative to the element's size L (its longest corner-to-corner distance):
+// two corners closer than 1e-6 L are one corner; an area below 1e-6 L^2 or a volume below
+// 1e-6 L^3 is none.
+#pragma once
+#include <cstdint>
+
+enum class MacroFault : int32_t {
+  none = 0,
+  repeatedcorner,    // two corners are one node or one point
+  noarea,            // a plane element whose corners lie on a line (or nearly so)
+  selfintersecting,  // a plane element whose outline crosses itself (a bow-tie)
+  novolume,          // a solid with no volume
+  inverted,          // a solid whose faces enclose a negative volume
+};
+
+// The fault of the element row (type in word 1, node entries from word 4, rowwidth words);
+// coords 1-based, three floats per node.
+MacroFault macroelementfault(const int32_t* row, int32_t rowwidth, const float* coords);
+// Whether orientsolid can turn an element of this type round (wedges 60, 62; hexahedra 80,
+// 82).
+bool orientable(int32_t type);
