@@ -29,6 +29,7 @@
 #include <QTextCursor>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -140,7 +141,12 @@ void WidgetWindow::moveto(int32_t x, int32_t y) {
 }
 
 void WidgetWindow::show() {
-  if (auto* w = static_cast<QWidget*>(widget())) w->show();
+  auto* w = static_cast<QWidget*>(widget());
+  if (!w) return;
+  // A window shown again while it is open comes to the front: a menu command whose dialog
+  // is already open (perhaps under another one) shows it.
+  if (w->isWindow() && w->isVisible()) w->raise();
+  w->show();
 }
 void WidgetWindow::hide() {
   if (auto* w = static_cast<QWidget*>(widget())) w->hide();
@@ -1017,6 +1023,10 @@ PropertySheet::PropertySheet(const std::string& caption, const std::vector<int32
   w->setWindowTitle(qs(caption));
   auto* layout = new QVBoxLayout(w);
   d->tabs = new QTabWidget(w);
+  // Every page's tab stays in sight: the sheet is as wide as its tabs need, with no scroll
+  // arrows that hide pages (such as the one that meshes) and no shortened tab texts.
+  d->tabs->setUsesScrollButtons(false);
+  d->tabs->setElideMode(Qt::ElideNone);
   layout->addWidget(d->tabs);
   for (int32_t id : pagetemplates) {
     std::unique_ptr<Dialog> page = Dialog::create(id);
@@ -1146,6 +1156,24 @@ std::unique_ptr<Window> widgetwindow(void* qwidget) {
 
 std::unique_ptr<Window> qwindowwindow(void* qwindow) {
   return std::make_unique<QWindowWindow>(static_cast<QWindow*>(qwindow));
+}
+
+std::vector<ShownWindow> otherwindows(const Window* except) {
+  std::vector<ShownWindow> rects;
+  if (!QCoreApplication::instance()) return rects;
+  int32_t own[4] = {0, 0, 0, 0};
+  if (except) except->getrect(own);
+  const QRect mine(own[0], own[1], own[2], own[3]);
+  for (QWindow* w : QGuiApplication::topLevelWindows()) {
+    if (!w->isVisible()) continue;
+    if (w->type() == Qt::ToolTip || w->type() == Qt::Popup) continue;
+    // The main frame spans the lower part of the screen; a dialog may stand over it.
+    if (auto* widget = QWidget::find(w->winId()); widget && widget->inherits("QMainWindow")) continue;
+    const QRect r = w->frameGeometry();
+    if (r == mine) continue;
+    rects.push_back({r.x(), r.y(), r.width(), r.height(), w->surfaceType() == QSurface::OpenGLSurface});
+  }
+  return rects;
 }
 
 }  // namespace platform

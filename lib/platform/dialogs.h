@@ -25,7 +25,7 @@ class Window {
   virtual void getrect(int32_t rect[4]) const = 0;
   // Moves to (x, y), keeping size and place in the window order.
   virtual void moveto(int32_t x, int32_t y) = 0;
-  virtual void show() = 0;  // plain show: no activation, no restoring
+  virtual void show() = 0;  // plain show: no activation, no restoring; an open window comes to the front
   virtual void hide() = 0;
   virtual bool isvisible() const = 0;
   virtual void settext(const std::string& text) = 0;  // caption or label
@@ -230,5 +230,15 @@ class PropertySheet : public WidgetWindow {
 // qwindow a QWindow*. The wrapper does not own it and turns inert once it is destroyed.
 std::unique_ptr<Window> widgetwindow(void* qwidget);
 std::unique_ptr<Window> qwindowwindow(void* qwindow);
+
+// A shown window of the program: its screen rectangle, frame included, and whether it is
+// the graphics window (an OpenGL surface) rather than a dialog or sheet.
+struct ShownWindow {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  bool graphics = false;
+};
+// The program's shown windows other than the given one and the main frame: the dialogs,
+// sheets and the graphics window that a newly placed window should leave uncovered.
+std::vector<ShownWindow> otherwindows(const Window* except);
 
 }  // namespace platform

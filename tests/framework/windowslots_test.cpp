@@ -35,8 +35,8 @@ TEST_F(WindowSlots, PlacementTable) {
     WindowSlot slot;
     int32_t x, y;
   } cases[] = {
-      {{0, 0, 0, 0}, 1000 - w, 250},       // never used: right edge, 250 from the top
-      {{50, -50, 9, 9}, 1000 - w, 250},    // y == -x counts as unset too
+      {{0, 0, 0, 0}, 1000 - w, 0},         // never used: right edge, at the top (nothing else open)
+      {{50, -50, 9, 9}, 1000 - w, 0},      // y == -x counts as unset too
       {{100, 120, 9, 9}, 100, 120},        // inside: kept
       {{900, 650, 0, 0}, 1000 - w, 700 - h},  // beyond right and bottom: pulled back
       {{-30, 40, 0, 0}, -30, 40},          // only the right and bottom edges are checked

@@ -9,7 +9,9 @@ namespace platform { class Window; }
 
 // Moves the window to its slot's position, pulled onto the screen, and stores the
 // result in the slot. An unset slot (y == -x, e.g. all zero) puts the window at the right
-// screen edge, 250 pixels from the top. The slot's width and height never resize it.
+// screen edge, as high as it stands without covering the program's other dialogs and
+// sheets (else where it covers least of them). The slot's width and height never resize
+// it.
 // The screen size comes from slot 0 at the first call and is kept for the whole run.
 void placewindow(platform::Window* window, int32_t slot);
 // Stores the window's current screen rectangle in the slot; nothing for a null window.
