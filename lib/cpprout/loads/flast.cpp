@@ -404,11 +404,9 @@ void CmdFlast::control() {
   if (!surfaceloadresultant(index, r)) return;
   plotresultantarrow(r.point, r.vector, vectorlength > 0 ? vectorlength : 1.0f);
   const float f[3] = {static_cast<float>(r.force[0]), static_cast<float>(r.force[1]), static_cast<float>(r.force[2])};
-  char text[300];
-  formatfloats(text, sizeof text, f, 3);
   char where[100];
   std::snprintf(where, sizeof where, "  x = %.2f  y = %.2f", r.x, r.y);
-  msgtext((loadtext(63601) + " " + text + where).c_str());
+  msgtext((loadtext(63601) + " " + formatted(f, 3) + where).c_str());
 }
 
 void CmdFlast::picksystemnodes() {
