@@ -185,6 +185,9 @@ TEST_F(SurfaceLoadsDemo, RecordedSessionReplaysToTheSameLoadFile) {
   runcommand(48, 0, nullptr);
   d = plotloadscmd->dialogwindow();
   click(d, 1002);
+  settextof(d, 1856, "2 3");
+  click(d, 1638);
+  settextof(d, 1506, "2");
   click(d, 1);
 
   runcommand(20, 0, nullptr);
@@ -199,7 +202,7 @@ TEST_F(SurfaceLoadsDemo, RecordedSessionReplaysToTheSameLoadFile) {
   EXPECT_EQ(countof(journal, "#flast $s _1 2 6 0 0 1 1 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,0.5,0,1 _5 1,2,3,4 _6 0,0,1 \n"), 1)
       << journal;
   EXPECT_EQ(countof(journal, "#flast $s _1 3 6 2 2 1 0 10.5 "), 1) << journal;
-  EXPECT_EQ(countof(journal, "#plotloads _1 6 0 2 0 1 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#plotloads _1 6 0 2 0 1 1 2 _2 2,3 \n"), 1) << journal;
   ASSERT_EQ(elemloadtab.count, 3);
   const std::string lqd = readfile(path("out.lqd"));
   ASSERT_FALSE(lqd.empty());

@@ -152,7 +152,11 @@ int32_t CmdPlotloads::run(const char* line, int32_t show) {
   prepare();
   if (line == nullptr) return 0;
   beginreplay("LastPlot: Lastzuordnungen plotten", "LoadPlot: Plot load assignments", show, dialogwindow());
-  journalvalues(line, 1, plotkind, loadset, colour, superimpose, vectorlength);
+  annotate = digits = 0;
+  journalvalues(line, 1, plotkind, loadset, colour, superimpose, vectorlength, annotate, digits);
+  // The index range and the labels follow in lines written since they are recorded; an
+  // older line plots every index without labels.
+  indextext = journaltext(line, 2, kIndexSize);
   plotkind = std::clamp(plotkind, 0, 11);
   if (show) writecontrols();
   plot();
@@ -279,8 +283,8 @@ void CmdPlotloads::plot() {
   }
   if (journalstate == 1) {
     char fields[200];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %.9g ", plotkind, loadset, colour, superimpose,
-                  static_cast<double>(vectorlength));
+    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %.9g %d %d _2 %s ", plotkind, loadset, colour, superimpose,
+                  static_cast<double>(vectorlength), annotate, digits, journallist(indextext).c_str());
     writejournalline(kCode, fields);
   }
 }

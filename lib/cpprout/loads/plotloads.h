@@ -5,8 +5,9 @@
 // loads and pressures (6) and the pressure element loads (9).
 //
 // Journal line of "Plot" (written only while recording):
-//   "#plotloads _1 <kind> <load set> <colour> <superimpose> <vector length> "
-// The index range, annotation and digits are not journaled: a replay plots every record of
+//   "#plotloads _1 <kind> <load set> <colour> <superimpose> <vector length> <annotate>
+//    <digits> _2 <index range, comma separated> "
+// A line without the last three (written before they were recorded) plots every record of
 // the kind without labels. Nothing is journaled when node-load vectors draw nothing.
 #pragma once
 #include <cstdint>
