@@ -21,6 +21,7 @@
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
+#include "platform/helpviewer.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/files.h"
@@ -285,7 +286,7 @@ TEST_F(SurfaceLoadsDemo, BadReplayedLinesChangeNothing) {
 }
 
 // The dialogs: Show values fills them from a record, Control sums its forces, Delete clears
-// an index range of its own kind only.
+// an index range of its own kind only; Help opens each dialog's page.
 TEST_F(SurfaceLoadsDemo, ShowValuesControlAndDelete) {
   std::string lines = kSurfaces;
   for (int32_t r = 1; r <= 5; ++r) {
@@ -331,6 +332,25 @@ TEST_F(SurfaceLoadsDemo, ShowValuesControlAndDelete) {
   click(d, 1863);
   // 1 over the whole plate (area 8): resultant 8 along the local z at the plate's centre.
   EXPECT_EQ(capture.count("Resultant in the local system: 0  0  8  x = 2.00  y = 1.00"), 1) << capture.text();
+
+  // Each Help button opens the dialog's own page.
+  struct Page {
+    int32_t code;
+    const char* page;
+    platform::Dialog* (*dialog)();
+  };
+  const Page pages[] = {
+      {68, "Surface_pressure.htm", [] { return fdruckcmd->dialogwindow(); }},
+      {66, "Surface_loads.htm", [] { return flastcmd->dialogwindow(); }},
+      {48, "Plot9.htm", [] { return plotloadscmd->dialogwindow(); }},
+  };
+  for (const Page& p : pages) {
+    runcommand(p.code, 0, nullptr);
+    capture.clear();
+    click(p.dialog(), 1274);
+    EXPECT_EQ(platform::lasthelpviewerpage(), std::string(":/help/en/") + p.page) << p.code;
+    EXPECT_EQ(capture.count("No help available"), 0) << p.code;
+  }
 }
 
 }  // namespace
