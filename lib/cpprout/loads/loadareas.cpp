@@ -309,6 +309,21 @@ bool relativelimits(LoadArea& a, const float* limits, int32_t limitkind, float s
   return true;
 }
 
+// The FE node positions in the cylindrical system (radius, angle in degrees, axial) with the
+// radius of node 1, the angle of node 2 and the arc between them; false for bad system
+// nodes or a system that does not take them.
+bool cylindercoords(LoadArea& a, const int32_t* systemnodes, int32_t system, int32_t section, float& angle2,
+                    float& arc) {
+  if (!validnodes(systemnodes)) return false;
+  a.coords = fecoords();
+  float r1 = 0, tol = 0;
+  if (tocylindersystem(a.coords.data(), festruct.nodecount, system, r1, tol, systemnodes, section) == 0) return false;
+  a.radius = r1;
+  angle2 = at(a.coords, systemnodes[1])[1];
+  arc = r1 * angle2 * kPi / 180.0f;
+  return true;
+}
+
 }  // namespace
 
 LoadArea cylinderloadarea(const int32_t* systemnodes, int32_t system, const float* limits, int32_t limitkind,
@@ -316,13 +331,9 @@ LoadArea cylinderloadarea(const int32_t* systemnodes, int32_t system, const floa
   LoadArea a;
   a.rows.width = width;
   const StructureContainer& s = festruct;
-  if (!validnodes(systemnodes)) return a;
-  a.coords = fecoords();
-  float r1 = 0, tol = 0;
-  if (tocylindersystem(a.coords.data(), s.nodecount, system, r1, tol, systemnodes, 0) == 0) return a;
-  a.radius = r1;
-  const float angle2 = at(a.coords, systemnodes[1])[1];
-  const float arc = r1 * angle2 * kPi / 180.0f;
+  float angle2 = 0, arc = 0;
+  if (!cylindercoords(a, systemnodes, system, 0, angle2, arc)) return a;
+  const float r1 = a.radius;
   const float h = at(a.coords, systemnodes[2])[2] - at(a.coords, systemnodes[0])[2];
   if (arc == 0.0f || h == 0.0f) return a;
   a.tolerance = arc / 100.0f;
@@ -344,13 +355,9 @@ LoadArea sectionloadarea(const int32_t* systemnodes, int32_t system, const float
   LoadArea a;
   a.rows.width = width;
   const StructureContainer& s = festruct;
-  if (!validnodes(systemnodes)) return a;
-  a.coords = fecoords();
-  float r1 = 0, tol = 0;
-  if (tocylindersystem(a.coords.data(), s.nodecount, system, r1, tol, systemnodes, 1) == 0) return a;
-  a.radius = r1;
-  const float angle2 = at(a.coords, systemnodes[1])[1];
-  const float arc = r1 * angle2 * kPi / 180.0f;
+  float angle2 = 0, arc = 0;
+  if (!cylindercoords(a, systemnodes, system, 1, angle2, arc)) return a;
+  const float r1 = a.radius;
   const float r3 = at(a.coords, systemnodes[2])[0];
   const float dr = std::fabs(r3 - r1);
   if (arc == 0.0f || dr == 0.0f) return a;

@@ -50,18 +50,48 @@ void narrowvalues(const double* l, double* p) {
   }
 }
 
+// The quadratic load over the limits l on a 5 x 5 grid (row by row) into grid, and the
+// factor that makes the largest value the vector length; false when the loads are all
+// about 0.
+bool patchheights(const double* l, double* p, double vectorlength, double* grid, double& scale) {
+  narrowvalues(l, p);
+  double m = 0;
+  for (int32_t k = 0; k < 8; ++k) m = std::max(m, std::fabs(p[k]));
+  if (m < 1e-10) return false;
+  float fp[8];
+  for (int32_t k = 0; k < 8; ++k) fp[k] = static_cast<float>(p[k]);
+  quadraticpatch(fp, 5, 5, grid);
+  scale = vectorlength / m;
+  return true;
+}
+
+// The local plane of the three system points: unit axes (e1 towards point 2, e2 in the
+// plane towards point 3, n the normal) and the reference lengths along e1 and e2; false
+// for points in a line.
+struct PlaneFrame {
+  Vec e1{}, e2{}, n{};
+  double dx = 0, dy = 0;
+};
+bool planeframe(const Vec* sys, PlaneFrame& f) {
+  const Vec a = sub(sys[1], sys[0]);
+  f.dx = length(a);
+  const Vec n = cross(a, sub(sys[2], sys[0]));
+  if (length(n) < 1e-8 || f.dx == 0) return false;
+  f.n = add({0, 0, 0}, n, 1 / length(n));
+  f.e1 = add({0, 0, 0}, a, 1 / f.dx);
+  const Vec e2 = cross(f.n, f.e1);
+  f.e2 = add({0, 0, 0}, e2, 1 / length(e2));
+  f.dy = dot(sub(sys[2], sys[0]), f.e2);
+  return true;
+}
+
 // The box over a rectangle: corner k of the base carries p[k].
 void loadbox(LoadPicture& pic, const Vec* sys, const double* limits, int32_t limitkind, const double* p, int32_t colour,
              double vectorlength, int32_t plotmode) {
-  const Vec a = sub(sys[1], sys[0]);
-  const double dx = length(a);
-  Vec n = cross(a, sub(sys[2], sys[0]));
-  if (length(n) < 1e-8 || dx == 0) return;
-  n = add({0, 0, 0}, n, 1 / length(n));
-  const Vec e1 = add({0, 0, 0}, a, 1 / dx);
-  Vec e2 = cross(n, e1);
-  e2 = add({0, 0, 0}, e2, 1 / length(e2));
-  const double dy = dot(sub(sys[2], sys[0]), e2);
+  PlaneFrame f;
+  if (!planeframe(sys, f)) return;
+  const Vec &e1 = f.e1, &e2 = f.e2, &n = f.n;
+  const double dx = f.dx, dy = f.dy;
   double l[4] = {limits[0], limits[1], limits[2], limits[3]};
   if (limitkind == 0 && dy != 0) {
     l[0] /= dx;
@@ -108,15 +138,8 @@ void quadraticload(LoadPicture& pic, const Vec* sys, const double* limits, int32
     l[3] /= length(e2);
   }
   opengaps(l, 0.01, 0.02);
-  narrowvalues(l, p);
-  double m = 0;
-  for (int32_t k = 0; k < 8; ++k) m = std::max(m, std::fabs(p[k]));
-  if (m < 1e-10) return;
-  const double scale = vectorlength / m;
-  float fp[8];
-  for (int32_t k = 0; k < 8; ++k) fp[k] = static_cast<float>(p[k]);
-  double grid[25];
-  quadraticpatch(fp, 5, 5, grid);
+  double grid[25], scale = 0;
+  if (!patchheights(l, p, vectorlength, grid, scale)) return;
   Vec base[5][5], top[5][5];
   for (int32_t j = 0; j < 5; ++j)
     for (int32_t i = 0; i < 5; ++i) {
@@ -174,15 +197,8 @@ void curvedload(LoadPicture& pic, const int32_t* sys, const double* limits, int3
     l[3] /= second;
   }
   opengaps(l, 0.02, 0.02);
-  narrowvalues(l, p);
-  double m = 0;
-  for (int32_t k = 0; k < 8; ++k) m = std::max(m, std::fabs(p[k]));
-  if (m < 1e-10) return;
-  const double scale = vectorlength / m;
-  float fp[8];
-  for (int32_t k = 0; k < 8; ++k) fp[k] = static_cast<float>(p[k]);
-  double grid[25];
-  quadraticpatch(fp, 5, 5, grid);
+  double grid[25], scale = 0;
+  if (!patchheights(l, p, vectorlength, grid, scale)) return;
   std::vector<Vec> base(25), top(25);
   for (int32_t j = 0; j < 5; ++j)
     for (int32_t i = 0; i < 5; ++i) {
@@ -218,15 +234,10 @@ void curvedload(LoadPicture& pic, const int32_t* sys, const double* limits, int3
 // The prism over a polygon of the local plane, its height the vector length.
 void polygonload(LoadPicture& pic, const Vec* sys, const std::array<float, kElemLoadValues>& values, int32_t count,
                  int32_t colour, double vectorlength, int32_t plotmode) {
-  const Vec a = sub(sys[1], sys[0]);
-  const double dx = length(a);
-  Vec n = cross(a, sub(sys[2], sys[0]));
-  if (length(n) < 1e-8 || dx == 0) return;
-  n = add({0, 0, 0}, n, 1 / length(n));
-  const Vec e1 = add({0, 0, 0}, a, 1 / dx);
-  Vec e2 = cross(n, e1);
-  e2 = add({0, 0, 0}, e2, 1 / length(e2));
-  const double dy = dot(sub(sys[2], sys[0]), e2);
+  PlaneFrame f;
+  if (!planeframe(sys, f)) return;
+  const Vec &e1 = f.e1, &e2 = f.e2, &n = f.n;
+  const double dx = f.dx, dy = f.dy;
   std::vector<Vec> base, top;
   for (int32_t k = 0; k + 1 < count && 9 + k + 1 < kElemLoadValues; k += 2) {
     base.push_back(add(add(sys[0], e1, values[static_cast<size_t>(9 + k)] * dx), e2, values[static_cast<size_t>(10 + k)] * dy));
