@@ -13,6 +13,7 @@
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/displaylists.h"
 #include "cpprout/loads/commands.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
@@ -119,8 +120,13 @@ TEST_F(SurfaceLoadsDemo, ExamplesStoreForcesThatAddUpToTheirLoads) {
   resetloadstate();
   play(path("fdruck.dem"));
   EXPECT_EQ(runfailures(), 0);
+  // The load plot drew the faces of the element load and the index numbers.
+  EXPECT_GE(findnameslot("m_ellast", 0), 0);
+  EXPECT_GE(findnameslot("m_num", 0), 0);
   resetloadstate();
   ASSERT_EQ(readloads(path("block_pressure.lqd").c_str()), FileResult::ok);
+  ASSERT_EQ(elemloadtab.count, 3);
+  EXPECT_EQ(elemloadtab.records[3][15], 12);  // the element load beside the pressures
   const Sums top = sums(1), closed = sums(2);
   EXPECT_NEAR(top.force[2], 12, 1e-4);
   EXPECT_NEAR(top.magnitude, 12, 1e-4);
