@@ -275,9 +275,30 @@ TEST_F(SurfaceLoadsDemo, BadReplayedLinesChangeNothing) {
     EXPECT_GE(capture.count(c.message), 1) << c.name << "\n" << capture.text();
     EXPECT_TRUE(sameelemloads(before, elemloadtab)) << c.name;
   }
+  // The same faults typed into the dialogs: a message, and the table stays.
+  MessageCapture capture;
+  runcommand(68, 0, nullptr);
+  platform::Dialog* d = fdruckcmd->dialogwindow();
+  click(d, 1022);
+  settextof(d, 1304, "3");
+  settextof(d, 1265, "1");
+  settextof(d, 1000, "0");
+  click(d, 1);
+  EXPECT_GE(capture.count("Load values are missing"), 1) << capture.text();
+  runcommand(66, 0, nullptr);
+  d = flastcmd->dialogwindow();
+  click(d, 1854);
+  settextof(d, 1304, "3");
+  settextof(d, 1265, "1");
+  settextof(d, 1065, "1 5 11");
+  click(d, 1855);
+  settextof(d, 1011, "0 0 1 0 1 1 0.5 0.2 0 1");
+  click(d, 1);
+  EXPECT_GE(capture.count("convex and counter-clockwise"), 1) << capture.text();
+  EXPECT_TRUE(sameelemloads(before, elemloadtab));
   // Solids need a node selection.
   clearrunfailures();
-  MessageCapture capture;
+  capture.clear();
   play(writedemo("solids.dem", kBlock + "#ewahldlg $a \n#fdruck $s _1 3 1 2 0 _2 2 1 0 0 _3  \n"));
   EXPECT_EQ(runfailures(), 1);
   EXPECT_GE(capture.count("node selection must be given"), 1) << capture.text();
