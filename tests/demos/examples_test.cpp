@@ -21,6 +21,7 @@
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/windowcapture.h"
+#include "cpprout/model/coorsys.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
@@ -74,6 +75,54 @@ void makeshell() {
     }
 }
 
+// surfaces.fes: the three surfaces of distributed loads, with the two cylindrical coordinate
+// systems the curved ones need: a 4 x 2 plate of unit quadrilaterals in the plane z = 5
+// (group 1); a quarter ring r 2..4 about the z axis in the plane z = 0 in 6 x 2
+// quadrilaterals (group 2, system 1); a quarter cylinder of radius 3 about the line x = 20,
+// y = 0, 4 high, in 6 x 2 quadrilaterals (group 3, system 2). Element corners run
+// counter-clockwise seen from +z, and outwards on the cylinder.
+void makesurfaces() {
+  createstruct(32, 8, 57, 2);
+  StructureContainer& s = festruct;
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 4; ++i) demonode(s, float(i), float(j), 5.0f);
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 4; ++i) {
+      const int32_t a = 1 + i + 5 * j;
+      demoelement(s, 40, 1, {a, a + 1, a + 6, a + 5});
+    }
+  // Ring node (i, j): angle 15 i degrees, radius 2 + j.
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 6; ++i) {
+      const double a = M_PI / 12 * i;
+      demonode(s, static_cast<float>((2 + j) * std::cos(a)), static_cast<float>((2 + j) * std::sin(a)), 0.0f);
+    }
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 6; ++i) {
+      const int32_t a = 16 + i + 7 * j;
+      demoelement(s, 40, 2, {a, a + 7, a + 8, a + 1});
+    }
+  // Cylinder node (i, j): angle 15 i degrees, height 2 j.
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 6; ++i) {
+      const double a = M_PI / 12 * i;
+      demonode(s, static_cast<float>(20 + 3 * std::cos(a)), static_cast<float>(3 * std::sin(a)), 2.0f * j);
+    }
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 6; ++i) {
+      const int32_t a = 37 + i + 7 * j;
+      demoelement(s, 40, 3, {a, a + 1, a + 8, a + 7});
+    }
+  for (int32_t e = 1; e <= s.elemcount; ++e) s.elemcolor[e] = 2 + s.row(e)[3];
+  // System 1 about the z axis, system 2 about the line x = 20, y = 0.
+  const float axes[2][12] = {{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 20, 0, 0, 21, 0, 0, 20, 1, 0}};
+  for (int32_t k = 0; k < 2; ++k) {
+    int32_t status = 0;
+    sysfrom3points(axes[k], k + 1, 2, status);
+    ASSERT_EQ(status, 0);
+  }
+}
+
 using Examples = AppFixture;
 
 // The files hold the generator's structure: the same rows, the same coordinates (within
@@ -83,11 +132,12 @@ TEST_F(Examples, StructuresAreWhatTheGeneratorMakes) {
     const char* name;
     void (*make)();
     int32_t elements, nodes;
-  } examples[] = {{"block", makeblock, 12, 36}, {"shell", makeshell, 36, 49}};
+  } examples[] = {{"block", makeblock, 12, 36}, {"shell", makeshell, 36, 49}, {"surfaces", makesurfaces, 32, 57}};
   const bool write = std::getenv("VORNIKA_WRITE_EXAMPLES") != nullptr;
   for (const Example& x : examples) {
     SCOPED_TRACE(x.name);
     x.make();
+    if (HasFatalFailure()) return;
     const std::string made = scratch + "/" + x.name + ".fes";
     ASSERT_EQ(writestructfile(2, made.c_str(), 0, true), FileResult::ok);
     if (write) fs::copy_file(made, kExamples + "/" + x.name + ".fes", fs::copy_options::overwrite_existing);

@@ -23,14 +23,6 @@
 namespace {
 constexpr int32_t kTemplate = 298;
 constexpr int32_t kTextSize = 31;
-
-// "<text of id> x  y  z" with the common decimals of the three values.
-void showsum(int32_t id, const double* v) {
-  const float f[3] = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
-  char values[200];
-  formatfloats(values, sizeof values, f, 3);
-  msgtext((loadtext(id) + " " + values).c_str());
-}
 }  // namespace
 
 CmdKsum::CmdKsum() = default;
@@ -93,8 +85,8 @@ void CmdKsum::readcontrols() {
 void CmdKsum::apply() {
   readcontrols();
   const Resultant r = resultant(resultantoptions(source, loadsets.c_str(), indices.c_str(), reference.c_str(), moments));
-  showsum(63599, r.force);
-  if (moments) showsum(63600, r.moment);
+  showvectorsum(63599, r.force);
+  if (moments) showvectorsum(63600, r.moment);
 }
 
 void CmdKsum::command(int32_t id) {

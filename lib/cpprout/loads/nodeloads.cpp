@@ -40,6 +40,13 @@ void refusewith(int32_t id) {
   noterunfailure(loadtext(id));
 }
 
+void showvectorsum(int32_t id, const double* v) {
+  const float f[3] = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+  char values[200];
+  formatfloats(values, sizeof values, f, 3);
+  msgtext((loadtext(id) + " " + values).c_str());
+}
+
 namespace {
 void confirmassigned(int32_t table, int32_t question, int32_t (*check)(int32_t, bool)) {
   const int32_t missing = check(table, false);

@@ -76,6 +76,9 @@ class CmdProperties;
 class CmdElemloads;
 class CmdLoadinform;
 class CmdKsum;
+class CmdFdruck;
+class CmdFlast;
+class CmdPlotloads;
 
 // What the load file stores, and the flag that it changed since it was written.
 // Comparison is member by member; the materials by identity of their records.
@@ -107,6 +110,9 @@ struct LoadState {
   CommandPtr<CmdElemloads> elemloadscmd{};
   CommandPtr<CmdLoadinform> loadinformcmd{};
   CommandPtr<CmdKsum> ksumcmd{};
+  CommandPtr<CmdFdruck> fdruckcmd{};
+  CommandPtr<CmdFlast> flastcmd{};
+  CommandPtr<CmdPlotloads> plotloadscmd{};
 };
 extern Lifelong<LoadState> loadstorage;
 inline constinit LoadState& loadstate = loadstorage.value;
@@ -126,6 +132,9 @@ inline auto& propertiescmd = loadstate.propertiescmd;
 inline auto& elemloadscmd = loadstate.elemloadscmd;
 inline auto& loadinformcmd = loadstate.loadinformcmd;
 inline auto& ksumcmd = loadstate.ksumcmd;
+inline auto& fdruckcmd = loadstate.fdruckcmd;
+inline auto& flastcmd = loadstate.flastcmd;
+inline auto& plotloadscmd = loadstate.plotloadscmd;
 
 // Frees every table and material, clears loadsmodified and releases the command objects.
 void resetloadstate();

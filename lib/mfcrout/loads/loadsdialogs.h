@@ -9,4 +9,7 @@ void installdlgproperties();   // 162 properties
 void installdlgellast();       // 164 elemloads
 void installdlglastinf();      // 166 loadinform
 void installdlgksum();         // 298 ksum
+void installdlgdruck();        // 299 fdruck
+void installdlgflast();        // 295 flast
+void installdlglastplot();     // 165 plotloads
 }  // namespace mfc::loads

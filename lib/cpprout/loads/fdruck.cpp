@@ -1,0 +1,274 @@
+#include "cpprout/loads/fdruck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/numlist.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/loads/elast.h"
+#include "cpprout/loads/forcerecords.h"
+#include "cpprout/loads/loadplots.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/loads/nodeloads.h"
+#include "cpprout/loads/pressureloads.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/state.h"
+#include "cpprout/selection/commands.h"
+#include "cpprout/selection/services.h"
+#include "platform/dialogs.h"
+
+namespace {
+constexpr int32_t kCode = 68;
+constexpr int32_t kTemplate = 299;
+constexpr int32_t kOrientationSize = 41;
+constexpr int32_t kIndexSize = 31;
+}  // namespace
+
+CmdFdruck::CmdFdruck() = default;
+CmdFdruck::~CmdFdruck() = default;
+
+int32_t fdruck(const char* line, int32_t show) {
+  currentdialogcommand = ensurecommand(fdruckcmd);
+  return fdruckcmd->run(line, show);
+}
+
+void CmdFdruck::createfdruckdlg() { createcommanddialog(dialog, kTemplate, *this); }
+
+platform::Dialog* CmdFdruck::dialogwindow() const { return dialog.get(); }
+
+int32_t CmdFdruck::run(const char* line, int32_t show) {
+  if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
+  runmode = commandrunmode(line, show);
+  if (elemloadtab.capacity == 0) createelemloads(10);
+  index = elemloadtab.count + 1;
+  if (runmode == 0) {
+    selectall(currentstructtype);
+    clearnodeselection();
+  }
+  if (vectorlength == 0.0f) {
+    vectorlength = 1.0f;
+    annotate = digits = 0;
+    colour = 2;
+    index2 = 0;
+    if (runmode == 0) {
+      clearelementselection();
+      clearnodeselection();
+    }
+  }
+  nodeselectiongiven = 0;
+  writecontrols();
+  if (line == nullptr) return 0;
+  beginreplay("FlaechenDruck: Druckbelastung senkrecht zur Oberflaeche",
+              "Surface pressure: constant pressure on surface elements", show, dialogwindow());
+  journalvalues(line, 1, index, loadset, pressure, nodeselectiongiven);
+  journalvalues(line, 2, colour, vectorlength, annotate, digits);
+  orientation = journaltext(line, 3, kOrientationSize);
+  if (show) writecontrols();
+  switch (journalaction(line)) {
+    case 's':
+      writectlint(elementcount, selectedelementcount());
+      writectlint(nodecount, selectednodecount());
+      apply();
+      break;
+    case 'p': plotforces(); break;
+    default: break;
+  }
+  close();
+  runmode = 0;
+  return 0;
+}
+
+void CmdFdruck::readcontrols() {
+  if (runmode != 0) return;
+  readindexrange(controltext(indexcombo, kIndexSize), index, index2);
+  loadset = getctlint(loadsetcombo);
+  pressure = getctlfloat(pressureedit);
+  orientation = controltext(orientationedit, kOrientationSize);
+  vectorlength = getctlfloat(lengthedit);
+  colour = getctlint(colouredit);
+  digits = getctlint(digitsedit);
+  annotate = getctlcheck(annotatecheck);
+  point = controltext(pointedit, 100);
+}
+
+void CmdFdruck::writecontrols() {
+  const std::vector<int32_t> used = usedforcerecords(2);
+  fillcombonumbers(indexcombo, used.data(), static_cast<int32_t>(used.size()));
+  setctlint(indexcombo, index);
+  const std::vector<int32_t> sets = loadsetids();
+  fillcombonumbers(loadsetcombo, sets.data(), static_cast<int32_t>(sets.size()));
+  setctlint(loadsetcombo, loadset);
+  setctlfloat(pressureedit, pressure);
+  setctltext(orientationedit, orientation.c_str());
+  setctlfloat(lengthedit, vectorlength);
+  setctlint(colouredit, colour);
+  setctlint(digitsedit, digits);
+  setctlcheck(annotatecheck, annotate);
+  writectlint(elementcount, selectedelementcount());
+  writectlint(nodecount, selectednodecount());
+}
+
+std::string CmdFdruck::journalfields(char action) const {
+  char fields[300];
+  std::snprintf(fields, sizeof fields, "$%c _1 %d %d %.9g %d _2 %d %.9g %d %d _3 %s ", action, index, loadset,
+                static_cast<double>(pressure), nodeselectiongiven, colour, static_cast<double>(vectorlength),
+                annotate, digits, journallist(orientation).c_str());
+  return fields;
+}
+
+void CmdFdruck::apply() {
+  readcontrols();
+  PressureEntry e;
+  e.index = index;
+  e.loadset = loadset;
+  e.pressure = pressure;
+  parsefloats(orientation.c_str(), e.orientation, 3);
+  e.nodeselection = nodeselectiongiven;
+  int32_t forces = 0;
+  PressureStatus status = storepressure(e, false, forces);
+  if (status == PressureStatus::occupied) {
+    if (!confirmreplace(e.index)) return;
+    status = storepressure(e, true, forces);
+  }
+  switch (status) {
+    case PressureStatus::wrongstructure: warnid(63564); return;
+    case PressureStatus::noloadset: warnid(63285); return;
+    case PressureStatus::nopressure: warnid(63591); return;
+    case PressureStatus::noelements: warnid(63286); return;
+    case PressureStatus::nonodeselection: warnid(63605); return;
+    case PressureStatus::otherkind: warnid(63606); return;
+    case PressureStatus::noforces: refusewith(63593); return;
+    case PressureStatus::occupied: return;
+    case PressureStatus::stored: break;
+  }
+  index = e.index;
+  loadsmodified = 1;
+  msgidf(63588, index, forces);
+  if (journalstate == 1) writejournalline(kCode, journalfields('s'));
+  if (journalstate == 2 || journalstate == 3) {
+    plotloadforces(index, index, vectorlength > 0 ? vectorlength : 1.0f, colour, 0, annotate ? digits : -1);
+    control();
+  }
+  clearelementselection();
+  clearnodeselection();
+  nodeselectiongiven = 0;
+  if (runmode == 0) writecontrols();
+}
+
+void CmdFdruck::plotforces() {
+  readcontrols();
+  const ElementLoadTable& t = elemloadtab;
+  if (index < 1 || index > t.count) return;
+  if (runmode == 0) showvalues();
+  if (index2 < index) index2 = index;
+  plotloadforces(index, index2, vectorlength > 0 ? vectorlength : 1.0f, colour, 0, annotate ? digits : -1);
+  index2 = 0;
+  if (journalstate == 1) writejournalline(kCode, journalfields('p'));
+}
+
+void CmdFdruck::control() {
+  readcontrols();
+  const ElementLoadTable& t = elemloadtab;
+  if (index < 1 || index > t.count || t.records[index][11] != 2 || t.records[index][12] <= 0) return;
+  if (runmode == 0) showvalues();
+  float r0[3] = {0, 0, 0};
+  parsefloats(point.c_str(), r0, 3);
+  double F[3], M[3];
+  forceresultant(index, r0, F, M);
+  showvectorsum(63599, F);
+  showvectorsum(63600, M);
+}
+
+void CmdFdruck::showvalues() {
+  if (runmode != 0) return;
+  readcontrols();
+  const ElementLoadTable& t = elemloadtab;
+  if (index < 1 || index > t.count || t.records[index][11] != 2) {
+    pressure = 0;
+    clearelementselection();
+    writecontrols();
+    return;
+  }
+  loadset = t.records[index][0];
+  pressure = t.values[index][0];
+  const int32_t selected = selectrecordelements(index, 1);
+  char text[kOrientationSize];
+  formatfloats(text, sizeof text, t.values[index].data() + 1, 3);
+  orientation = text;
+  writecontrols();
+  writectlint(elementcount, selected);
+}
+
+void CmdFdruck::newindex() {
+  if (runmode != 0) return;
+  index = firstfreeelemload();
+  index2 = 0;
+  pressure = 0;
+  clearelementselection();
+  writecontrols();
+}
+
+void CmdFdruck::remove() {
+  if (runmode != 0) return;
+  readcontrols();
+  const ElementLoadTable& t = elemloadtab;
+  if (index < 1 || index > t.count || t.records[index][11] != 2) return;
+  if (!confirmed(63587)) return;
+  if (deleteforcerecords(index, index2, 2) > 0) loadsmodified = 1;
+  index2 = 0;
+  newindex();
+}
+
+void CmdFdruck::selection(int32_t id) {
+  readcontrols();
+  const int32_t type = currentstructtype;
+  if (id == 1323) {
+    writectlint(nodecount, asknodeselection(dialog.get(), type));
+    currentdialogcommand = this;
+    nodeselectiongiven = 1;
+    return;
+  }
+  if (id == 1767) {
+    highlightnodeselection(type);
+    return;
+  }
+  SelectionGroup g;
+  g.all = 1022;
+  g.set1 = g.set3 = -1;
+  g.pick = 1019;
+  g.ask = 1073;
+  g.groups = 1320;
+  g.show = 1758;
+  g.groupedit = groupedit;
+  g.countlabel = elementcount;
+  if (!selectiongroupbutton(g, id, type, type, dialog.get(), this) || id == g.show) return;
+  // A new element selection starts the node selection over.
+  clearnodeselection();
+  nodeselectiongiven = 0;
+  writectlint(nodecount, 0);
+}
+
+void CmdFdruck::command(int32_t id) {
+  switch (id) {
+    case 1: apply(); return;
+    case 2: close(); return;
+    case 1853: plotforces(); return;
+    case 1274: showhelp(kTemplate); return;
+    default: break;
+  }
+  if (runmode != 0) return;
+  switch (id) {
+    case 1057: remove(); break;
+    case 1368: newindex(); break;
+    case 1803: showvalues(); break;
+    case 1863: control(); break;
+    default: selection(id); break;
+  }
+}
+
+void CmdFdruck::close() { closecommanddialog(dialogwindow(), runmode, 1); }

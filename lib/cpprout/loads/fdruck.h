@@ -1,0 +1,72 @@
+// The command fdruck (code 68, dialog 299 "Define constant pressure on surface elements"): a
+// constant pressure on the selected triangles and quadrilaterals of the FE structure, or on
+// the outer faces of selected solids whose nodes are all selected, turned into node forces
+// and stored under an index as a pressure record (pressureloads.h); the dialog also shows,
+// plots and deletes pressure records and sums their forces about a point.
+//
+// Journal lines (written only while recording; the selections journal themselves):
+//   "#fdruck $s _1 <index> <load set> <pressure> <node selection given>
+//      _2 <colour> <vector length> <annotate> <digits> _3 <orientation> "     Apply
+//   "#fdruck $p _1 ... _3 <orientation> "                                      Plot
+// The orientation vector is one word (blanks turned into commas); reals are written with
+// round-trip precision. A replayed "$s" applies on the selections of the lines before it and,
+// while a demo plays, plots the forces and reports their resultant. Delete, New Index and
+// Show values write no line.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "cpprout/framework/commandobject.h"
+
+class CmdFdruck : public CommandObject {
+ public:
+  CmdFdruck();
+  ~CmdFdruck() override;
+
+  int32_t run(const char* line, int32_t show);
+  void command(int32_t id);  // a button of the dialog by control id
+  void apply();              // "Apply" (1)
+  void plotforces();         // "Plot " (1853)
+  void control();            // "Control r0:" (1863)
+  void showvalues();         // "Show values" (1803)
+  void newindex();           // "New Index" (1368)
+  void remove();             // "Delete" (1057)
+  void selection(int32_t id);
+  void close() override;
+  void readcontrols();
+  void writecontrols();
+  std::string journalfields(char action) const;
+  void createfdruckdlg();
+  platform::Dialog* dialogwindow() const;  // dialog 299, null until created
+
+  std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgDruck
+  platform::Control* indexcombo = nullptr;      // 1304 Index ("a b": a range)
+  platform::Control* loadsetcombo = nullptr;    // 1265 Load set id
+  platform::Control* pressureedit = nullptr;    // 1000 Pressure
+  platform::Control* orientationedit = nullptr; // 1008 Element orientation vector
+  platform::Control* groupedit = nullptr;       // 1025 Groups
+  platform::Control* elementcount = nullptr;    // 1053
+  platform::Control* nodecount = nullptr;       // 1860
+  platform::Control* lengthedit = nullptr;      // 1307 V length
+  platform::Control* colouredit = nullptr;      // 1504 Color id
+  platform::Control* digitsedit = nullptr;      // 1564 # digits
+  platform::Control* annotatecheck = nullptr;   // 1638 Annotate
+  platform::Control* pointedit = nullptr;       // 1246 r0
+
+  int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
+  int32_t index = 0;
+  int32_t index2 = 0;
+  int32_t loadset = 0;
+  float pressure = 0.0f;
+  float vectorlength = 0.0f;  // 0 until the first run
+  int32_t colour = 2;
+  int32_t digits = 0;
+  int32_t annotate = 0;
+  int32_t nodeselectiongiven = 0;
+  std::string orientation;  // up to 40 characters
+  std::string point;        // the r0 text, not journaled
+};
+
+// Handler of command 68.
+int32_t fdruck(const char* line, int32_t show);

@@ -1,0 +1,467 @@
+#include "cpprout/loads/polyload.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "cpprout/graphics/edgegeometry.h"
+#include "cpprout/loads/shapefunctions.h"
+#include "cpprout/subdivision/edgepoints.h"
+
+namespace {
+
+constexpr int32_t kMaxIntersection = 100;
+
+int32_t pointcount(const std::vector<double>& p) { return static_cast<int32_t>(p.size() / 2); }
+const double* pt(const std::vector<double>& p, int32_t i) { return p.data() + 2 * static_cast<size_t>(i); }
+void append(std::vector<double>& p, const double* q) {
+  p.push_back(q[0]);
+  p.push_back(q[1]);
+}
+double cross(const double* a, const double* b, const double* q) {
+  return (b[0] - a[0]) * (q[1] - a[1]) - (b[1] - a[1]) * (q[0] - a[0]);
+}
+
+// Element corners 1, 2, 3 turning clockwise: the row is renumbered counter-clockwise.
+void orientloadelements(int32_t* rows, int32_t width, int32_t elemcount, const float* coords, int32_t nodecount) {
+  for (int32_t e = 0; e < elemcount; ++e) {
+    int32_t* row = rows + static_cast<size_t>(e) * width;
+    const int32_t type = row[1];
+    if (type < 30 || type > 49) continue;
+    int32_t c[3];
+    bool valid = true;
+    for (int32_t k = 0; k < 3; ++k) {
+      c[k] = std::abs(row[4 + k]);
+      valid = valid && c[k] >= 1 && c[k] <= nodecount;
+    }
+    if (!valid) continue;
+    const float* p1 = coords + 3 * c[0];
+    const float* p2 = coords + 3 * c[1];
+    const float* p3 = coords + 3 * c[2];
+    if ((p2[0] - p1[0]) * (p3[1] - p1[1]) - (p2[1] - p1[1]) * (p3[0] - p1[0]) >= 0) continue;
+    static constexpr int32_t kTriangle[6] = {1, 3, 2, 6, 5, 4};
+    static constexpr int32_t kQuad[8] = {1, 4, 3, 2, 8, 7, 6, 5};
+    const bool quad = type >= 40;
+    const int32_t n = std::min((quad ? 4 : 3) * (type % 10 > 0 ? 2 : 1), width - 4);
+    int32_t old[8];
+    std::copy(row + 4, row + 4 + n, old);
+    for (int32_t k = 0; k < n; ++k) row[4 + k] = old[(quad ? kQuad : kTriangle)[k] - 1];
+  }
+}
+
+// The half-plane clip of the closed outline by every edge of the closed convex polygon.
+std::vector<double> halfplaneclip(const std::vector<double>& outline, const std::vector<double>& polygon) {
+  std::vector<double> cur(outline.begin(), outline.end() - 2);  // open ring
+  for (int32_t k = 0; k + 1 < pointcount(polygon) && !cur.empty(); ++k) {
+    const double* a = pt(polygon, k);
+    const double* b = pt(polygon, k + 1);
+    std::vector<double> next;
+    const int32_t n = pointcount(cur);
+    for (int32_t i = 0; i < n; ++i) {
+      const double* p = pt(cur, i);
+      const double* q = pt(cur, (i + 1) % n);
+      const double sp = cross(a, b, p), sq = cross(a, b, q);
+      if (sp >= 0) append(next, p);
+      if ((sp >= 0) != (sq >= 0)) {
+        const double t = sp / (sp - sq);
+        const double x[2] = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])};
+        append(next, x);
+      }
+    }
+    cur = std::move(next);
+  }
+  if (pointcount(cur) >= 3) append(cur, pt(cur, 0));
+  else cur.clear();
+  return cur;
+}
+
+// A polygon point on the outline or an outline point on the polygon: positions the boundary
+// walk cannot classify.
+bool touching(const std::vector<double>& outline, const std::vector<double>& polygon) {
+  for (int32_t j = 0; j + 1 < pointcount(outline); ++j)
+    for (int32_t k = 0; k + 1 < pointcount(polygon); ++k)
+      if (segmentside(pt(outline, j), pt(outline, j + 1), pt(polygon, k)) <= 0 ||
+          segmentside(pt(polygon, k), pt(polygon, k + 1), pt(outline, j)) <= 0)
+        return true;
+  return false;
+}
+
+// The element's mapping (u, v) -> point through its quadratic form with arc edges; a
+// straight-sided element maps bilinearly (a triangle linearly, collapsed at its third corner).
+struct ElementMap {
+  bool quad = true;
+  bool curved = false;
+  float nodes[27] = {};  // 1-based point list of the element's (up to) eight points
+  void at(double u, double v, double* xy) const {
+    if (!curved) {
+      const float* p = nodes;
+      if (quad) {
+        const double w[4] = {(1 - u) * (1 - v), u * (1 - v), u * v, (1 - u) * v};
+        for (int32_t c = 0; c < 2; ++c) xy[c] = w[0] * p[3 + c] + w[1] * p[6 + c] + w[2] * p[9 + c] + w[3] * p[12 + c];
+      } else {
+        const double r = u * (1 - v), s = v;
+        for (int32_t c = 0; c < 2; ++c) xy[c] = (1 - r - s) * p[3 + c] + r * p[6 + c] + s * p[9 + c];
+      }
+      return;
+    }
+    float param[6] = {0, 0, 0, static_cast<float>(u), static_cast<float>(v), 0};
+    static constexpr int32_t kList[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    if (quad)
+      arcquadgrid(nodes, param, 1, kList);
+    else
+      arctrianglegrid(nodes, param, 1, kList);
+    xy[0] = param[3];
+    xy[1] = param[4];
+  }
+};
+
+// The element parameters (u, v) of a point: the nearest of a 7 x 7 grid, improved by Newton
+// steps with finite differences.
+void pointparams(const ElementMap& map, const std::vector<double>& grid, double scale, const double* q, double* uv) {
+  int32_t best = 0;
+  double bestd = 1e300;
+  for (int32_t g = 0; g < 49; ++g) {
+    const double d = std::fabs(grid[2 * static_cast<size_t>(g)] - q[0]) + std::fabs(grid[2 * static_cast<size_t>(g) + 1] - q[1]);
+    if (d < bestd) {
+      bestd = d;
+      best = g;
+    }
+  }
+  const double gu = (best % 7) / 6.0, gv = (best / 7) / 6.0;
+  uv[0] = gu;
+  uv[1] = gv;
+  if (bestd < 1e-6 * scale) return;
+  double u = gu, v = gv;
+  for (int32_t step = 0; step < 20; ++step) {
+    const double du = u > 0.92 ? -0.1 : 0.1, dv = v > 0.92 ? -0.1 : 0.1;
+    double x0[2], xu[2], xv[2];
+    map.at(u, v, x0);
+    map.at(u + du, v, xu);
+    map.at(u, v + dv, xv);
+    const double a = (xu[0] - x0[0]) / du, b = (xv[0] - x0[0]) / dv;
+    const double c = (xu[1] - x0[1]) / du, d = (xv[1] - x0[1]) / dv;
+    double det = a * d - b * c;
+    if (std::fabs(det) < 1e-6 * scale * scale) det = 1;
+    const double rx = q[0] - x0[0], ry = q[1] - x0[1];
+    const double cu = (d * rx - b * ry) / det, cv = (a * ry - c * rx) / det;
+    u = std::clamp(u + cu, 0.0, 1.0);
+    v = std::clamp(v + cv, 0.0, 1.0);
+    if (std::fabs(cu) + std::fabs(cv) <= 0.01) {
+      // One more step settles the last correction's own error.
+      if (std::fabs(cu) + std::fabs(cv) > 1e-7 && step < 19) continue;
+      uv[0] = u;
+      uv[1] = v;
+      return;
+    }
+  }
+}
+
+// Adds the integrals of the element's functions over the closed polygon pts (fan from its
+// first point) into values (one per function).
+void polygonnodeloads(const ElementMap& map, const std::vector<double>& pts, int32_t functions, int32_t quadratic,
+                      double scale, double* values) {
+  std::vector<double> grid;
+  for (int32_t j = 0; j < 7; ++j)
+    for (int32_t i = 0; i < 7; ++i) {
+      double xy[2];
+      map.at(i / 6.0, j / 6.0, xy);
+      grid.push_back(xy[0]);
+      grid.push_back(xy[1]);
+    }
+  const TriangleRule7& rule = trianglerule7();
+  const int32_t n = pointcount(pts);
+  const double* p1 = pt(pts, 0);
+  for (int32_t k = 1; k + 1 <= n - 2; ++k) {
+    const double* pk = pt(pts, k);
+    const double* pk1 = pt(pts, k + 1);
+    const double jac = std::fabs((pk1[0] - pk[0]) * (p1[1] - pk[1]) - (pk1[1] - pk[1]) * (p1[0] - pk[0]));
+    if (jac == 0) continue;
+    for (int32_t g = 0; g < kTrianglePoints; ++g) {
+      const double r = rule.u[g], s = rule.v[g], w = 1 - r - s;
+      const double q[2] = {w * pk[0] + r * pk1[0] + s * p1[0], w * pk[1] + r * pk1[1] + s * p1[1]};
+      double uv[2];
+      pointparams(map, grid, scale, q, uv);
+      double N[8];
+      if (map.quad)
+        quadshapevalues(uv[0], uv[1], N, quadratic);
+      else
+        triangleshapevalues(N, quadratic, uv[0] * (1 - uv[1]), uv[1]);
+      for (int32_t m = 0; m < functions; ++m) values[m] += 0.5 * rule.w[g] * N[m] * jac;
+    }
+  }
+}
+
+}  // namespace
+
+int32_t segmentside(const double* a, const double* b, const double* q) {
+  const double d[2] = {b[0] - a[0], b[1] - a[1]}, e[2] = {q[0] - a[0], q[1] - a[1]};
+  const double ld = std::hypot(d[0], d[1]), le = std::hypot(e[0], e[1]);
+  if (ld < 1e-8 || le < 1e-8) return -1;
+  const double s = (e[1] * d[0] - e[0] * d[1]) / (le * ld);
+  if (s >= 1e-5) return 1;
+  if (s <= -1e-5) return 2;
+  return e[0] * d[0] + e[1] * d[1] >= 0 && le <= ld ? 0 : 2;
+}
+
+int32_t insidepolygon(const std::vector<double>& polygon, const double* q) {
+  for (int32_t k = 0; k + 1 < pointcount(polygon); ++k)
+    if (segmentside(pt(polygon, k), pt(polygon, k + 1), q) == 2) return -1;
+  return 1;
+}
+
+std::vector<double> elementoutline(const double* nodes, int32_t corners, bool midnodes) {
+  std::vector<double> out;
+  append(out, nodes);
+  for (int32_t i = 0; i < corners; ++i) {
+    const double* a = nodes + 2 * i;
+    const double* b = nodes + 2 * ((i + 1) % corners);
+    const double* m = nodes + 2 * (corners + i);
+    if (midnodes && segmentside(a, b, m) == 2) {
+      const float fa[3] = {static_cast<float>(a[0]), static_cast<float>(a[1]), 0};
+      const float fm[3] = {static_cast<float>(m[0]), static_cast<float>(m[1]), 0};
+      const float fb[3] = {static_cast<float>(b[0]), static_cast<float>(b[1]), 0};
+      float arc[15];
+      arcpoints(fa, fm, fb, 5, arc);
+      for (int32_t k = 1; k < 5; ++k) {
+        const double q[2] = {arc[3 * k], arc[3 * k + 1]};
+        append(out, k == 4 ? b : q);
+      }
+    } else {
+      append(out, b);
+    }
+  }
+  return out;
+}
+
+std::vector<double> clipelementpolygon(const std::vector<double>& outline, const std::vector<double>& polygon,
+                                       int32_t& status) {
+  status = 0;
+  std::vector<double> out;
+  const int32_t nout = pointcount(outline), npoly = pointcount(polygon);
+  if (nout < 4 || npoly < 4) return out;
+  // The whole element inside: its outline shrunk towards its centre lies left of every edge.
+  double c[2] = {0, 0};
+  for (int32_t i = 0; i < nout - 1; ++i) {
+    c[0] += pt(outline, i)[0] / (nout - 1);
+    c[1] += pt(outline, i)[1] / (nout - 1);
+  }
+  // Shrunk by a ten-thousandth, so that an element that only touches the polygon's edges
+  // from inside counts as inside despite rounding.
+  bool inside = true;
+  for (int32_t i = 0; i < nout - 1 && inside; ++i) {
+    const double q[2] = {c[0] + 0.9999 * (pt(outline, i)[0] - c[0]), c[1] + 0.9999 * (pt(outline, i)[1] - c[1])};
+    for (int32_t k = 0; k + 1 < npoly && inside; ++k) inside = cross(pt(polygon, k), pt(polygon, k + 1), q) >= 0;
+  }
+  if (inside) return outline;
+  if (touching(outline, polygon)) return halfplaneclip(outline, polygon);
+  double extent = 0;
+  for (int32_t i = 1; i < nout; ++i)
+    extent = std::max({extent, std::fabs(pt(outline, i)[0] - pt(outline, 0)[0]), std::fabs(pt(outline, i)[1] - pt(outline, 0)[1])});
+
+  auto inelement = [&](int32_t k) { return insidepolygon(outline, pt(polygon, k)) == 1; };
+  auto inpolygon = [&](int32_t j) { return insidepolygon(polygon, pt(outline, j)) == 1; };
+  bool overflow = false;
+  auto add = [&](const double* q) {
+    if (pointcount(out) >= kMaxIntersection) {
+      overflow = true;
+      return;
+    }
+    append(out, q);
+  };
+  // Crossing of outline edge j by polygon edge k: 1 entering, 2 leaving, 0 none.
+  auto crossingkind = [&](int32_t j, int32_t k) {
+    const int32_t s1 = segmentside(pt(polygon, k), pt(polygon, k + 1), pt(outline, j));
+    const int32_t s2 = segmentside(pt(polygon, k), pt(polygon, k + 1), pt(outline, j + 1));
+    const int32_t t1 = segmentside(pt(outline, j), pt(outline, j + 1), pt(polygon, k));
+    const int32_t t2 = segmentside(pt(outline, j), pt(outline, j + 1), pt(polygon, k + 1));
+    const bool apart = (s1 == 1 && s2 == 2) || (s1 == 2 && s2 == 1);
+    const bool across = (t1 == 1 && t2 == 2) || (t1 == 2 && t2 == 1);
+    if (!apart || !across) return 0;
+    return t1 == 2 ? 1 : 2;
+  };
+  auto intersection = [&](int32_t j, int32_t k, double* x) {
+    const double* a = pt(outline, j);
+    const double* b = pt(outline, j + 1);
+    const double* p = pt(polygon, k);
+    const double* q = pt(polygon, k + 1);
+    const double d1[2] = {b[0] - a[0], b[1] - a[1]}, d2[2] = {q[0] - p[0], q[1] - p[1]};
+    const double det = d1[0] * -d2[1] - d1[1] * -d2[0];
+    if (std::fabs(det) < 1e-5 * std::hypot(d1[0], d1[1]) * std::hypot(d2[0], d2[1])) return false;
+    const double r[2] = {p[0] - a[0], p[1] - a[1]};
+    const double s = (r[0] * -d2[1] - r[1] * -d2[0]) / det;
+    const double t = (d1[0] * r[1] - d1[1] * r[0]) / det;
+    if (s < 0 || s > 1 || t < 0 || t > 1) return false;
+    x[0] = a[0] + s * d1[0];
+    x[1] = a[1] + s * d1[1];
+    return true;
+  };
+  // The next crossing of the wanted kind from polygon edge k on.
+  auto nextcrossing = [&](int32_t kind, int32_t& k, int32_t& j, double* x) {
+    for (; k + 1 < npoly; ++k)
+      for (int32_t jj = 0; jj + 1 < nout; ++jj) {
+        if (crossingkind(jj, k) != kind) continue;
+        if (intersection(jj, k, x)) {
+          j = jj;
+          return true;
+        }
+        break;
+      }
+    return false;
+  };
+  auto takeoutlinepoints = [&](int32_t start) {
+    int32_t j = start;
+    do {
+      if (!inpolygon(j)) break;
+      add(pt(outline, j));
+      j = j + 1 >= nout - 1 ? 0 : j + 1;
+    } while (j != start && !overflow);
+  };
+  enum class Step { collect, leave, enter, finish };
+  Step step = inelement(0) ? Step::collect : Step::enter;
+  int32_t k = 0, m = 0;
+  for (int32_t guard = 0; step != Step::finish && !overflow && status == 0; ++guard) {
+    if (guard > 4 * (npoly + nout) + 8) {
+      status = -1;
+      break;
+    }
+    switch (step) {
+      case Step::collect: {
+        if (m > npoly - 1) {
+          step = Step::finish;
+          break;
+        }
+        k = m;
+        while (k <= npoly - 1 && inelement(k)) add(pt(polygon, k++));
+        if (k > npoly - 1) {
+          step = Step::finish;
+          break;
+        }
+        k -= 1;
+        step = Step::leave;
+        break;
+      }
+      case Step::leave: {
+        double x[2];
+        int32_t j = 0;
+        if (!nextcrossing(2, k, j, x)) {
+          status = -1;
+          break;
+        }
+        add(x);
+        takeoutlinepoints(j + 1 >= nout - 1 ? 0 : j + 1);
+        k += 1;
+        step = Step::enter;
+        break;
+      }
+      case Step::enter: {
+        double x[2];
+        int32_t j = 0;
+        if (!nextcrossing(1, k, j, x)) {
+          if (out.empty()) takeoutlinepoints(0);
+          step = Step::finish;
+          break;
+        }
+        add(x);
+        if (inelement(k + 1)) {
+          m = k + 1;
+          step = Step::collect;
+        } else {
+          step = Step::leave;
+        }
+        break;
+      }
+      case Step::finish: break;
+    }
+  }
+  if (overflow) status = -1;
+  if (status != 0) {
+    out.clear();
+    return out;
+  }
+  const int32_t n = pointcount(out);
+  if (n > 0 && std::fabs(pt(out, n - 1)[0] - pt(out, 0)[0]) + std::fabs(pt(out, n - 1)[1] - pt(out, 0)[1]) >
+                   1e-5 * extent)
+    append(out, pt(out, 0));
+  return out;
+}
+
+PolyLoadResult polyload_to_nodes(int32_t* rows, int32_t width, int32_t elemcount, const float* coords,
+                                 int32_t nodecount, std::vector<float>& polygon, int32_t mode) {
+  PolyLoadResult r;
+  r.shares.assign(static_cast<size_t>(std::max(nodecount, 0)) + 1, 0.0);
+  orientloadelements(rows, width, elemcount, coords, nodecount);
+  std::vector<double> poly(polygon.begin(), polygon.end());
+  if (pointcount(poly) < 4) {
+    r.status = -1;
+    return r;
+  }
+  double box[4] = {1e300, -1e300, 1e300, -1e300};
+  for (int32_t k = 0; k < pointcount(poly); ++k) {
+    box[0] = std::min(box[0], pt(poly, k)[0]);
+    box[1] = std::max(box[1], pt(poly, k)[0]);
+    box[2] = std::min(box[2], pt(poly, k)[1]);
+    box[3] = std::max(box[3], pt(poly, k)[1]);
+  }
+  for (int32_t e = 0; e < elemcount; ++e) {
+    const int32_t* row = rows + static_cast<size_t>(e) * width;
+    const int32_t type = row[1];
+    if (type < 30 || type > 49) continue;
+    const int32_t corners = type < 40 ? 3 : 4;
+    const bool midslots = type % 10 > 0 && width >= 4 + 2 * corners;
+    int32_t nodes[8] = {};
+    bool valid = true;
+    for (int32_t k = 0; k < corners; ++k) {
+      nodes[k] = std::abs(row[4 + k]);
+      valid = valid && nodes[k] >= 1 && nodes[k] <= nodecount;
+    }
+    if (!valid) continue;
+    double xy[16];
+    for (int32_t k = 0; k < corners; ++k) {
+      xy[2 * k] = coords[3 * nodes[k]];
+      xy[2 * k + 1] = coords[3 * nodes[k] + 1];
+    }
+    for (int32_t i = 0; i < corners; ++i) {
+      const int32_t m = midslots ? std::abs(row[4 + corners + i]) : 0;
+      nodes[corners + i] = m >= 1 && m <= nodecount ? m : 0;
+      const int32_t nxt = (i + 1) % corners;
+      xy[2 * (corners + i)] = nodes[corners + i] ? coords[3 * m] : 0.5 * (xy[2 * i] + xy[2 * nxt]);
+      xy[2 * (corners + i) + 1] = nodes[corners + i] ? coords[3 * m + 1] : 0.5 * (xy[2 * i + 1] + xy[2 * nxt + 1]);
+    }
+    const std::vector<double> outline = elementoutline(xy, corners, midslots);
+    double obox[4] = {1e300, -1e300, 1e300, -1e300};
+    for (int32_t k = 0; k < pointcount(outline); ++k) {
+      obox[0] = std::min(obox[0], pt(outline, k)[0]);
+      obox[1] = std::max(obox[1], pt(outline, k)[0]);
+      obox[2] = std::min(obox[2], pt(outline, k)[1]);
+      obox[3] = std::max(obox[3], pt(outline, k)[1]);
+    }
+    if (!(obox[0] < box[1] && obox[1] > box[0] && obox[2] < box[3] && obox[3] > box[2])) continue;
+    int32_t status = 0;
+    std::vector<double> common = clipelementpolygon(outline, poly, status);
+    if (status < 0) common = halfplaneclip(outline, poly);
+    if (pointcount(common) < 4) continue;
+    ElementMap map;
+    map.quad = corners == 4;
+    map.curved = pointcount(outline) > corners + 1;
+    for (int32_t k = 0; k < 2 * corners; ++k) {
+      map.nodes[3 * (k + 1)] = static_cast<float>(xy[2 * k]);
+      map.nodes[3 * (k + 1) + 1] = static_cast<float>(xy[2 * k + 1]);
+    }
+    const int32_t quadratic = mode == 0 && type % 10 > 0 ? 1 : 0;
+    const int32_t functions = quadratic ? 2 * corners : corners;
+    const double scale = std::max(obox[1] - obox[0], obox[3] - obox[2]);
+    double values[8] = {};
+    polygonnodeloads(map, common, functions, quadratic, scale, values);
+    for (int32_t m = 0; m < functions; ++m) {
+      if (nodes[m] != 0) {
+        r.shares[static_cast<size_t>(nodes[m])] += values[m];
+      } else {
+        // An empty mid slot: its edge's corners share the value.
+        const int32_t i = m - corners;
+        r.shares[static_cast<size_t>(nodes[i])] += values[m] / 2;
+        r.shares[static_cast<size_t>(nodes[(i + 1) % corners])] += values[m] / 2;
+      }
+    }
+  }
+  return r;
+}

@@ -1,0 +1,364 @@
+#include "cpprout/loads/surfaceloads.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cpprout/framework/messages.h"
+#include "cpprout/framework/numlist.h"
+#include "cpprout/loads/loadareas.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/loads/polyload.h"
+#include "cpprout/loads/surfload.h"
+#include "cpprout/model/geometry.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+
+namespace {
+
+// The FE node indices of the three system node IDs; false when fewer than three are given
+// or one is not an FE node ID.
+bool systemnodes(const SurfaceLoadDef& d, int32_t* nodes) {
+  if (parseints(d.nodes.c_str(), nodes, 3) < 3) return false;
+  return feidstoindices(nodes, 3) == 3;
+}
+
+// Relative limits closer than 0.02 are widened to 0.02, inside 0..1.
+void widen(float* limits, int32_t limitkind) {
+  if (limitkind != 1) return;
+  for (int32_t k = 0; k < 4; k += 2) {
+    float& lo = limits[k];
+    float& hi = limits[k + 1];
+    if (lo + 0.02f > hi) {
+      if (lo < 0.98f) {
+        hi = lo + 0.02f;
+      } else {
+        hi = lo;
+        lo -= 0.02f;
+      }
+    }
+  }
+}
+
+void dropunitsdigit(SurfaceRows& rows) {
+  for (int32_t k = 0; k < rows.count; ++k) rows.row(k)[1] = rows.row(k)[1] / 10 * 10;
+}
+
+SurfLoadParams loadparams(const SurfaceLoadDef& d, const float* limits) {
+  SurfLoadParams p;
+  std::copy(limits, limits + 4, p.limits);
+  parsefloats(d.values.c_str(), p.p, 8);
+  parsefloats(d.direction.c_str(), p.direction, 3);
+  p.total = d.total;
+  p.loadset = d.loadset;
+  return p;
+}
+
+// Runs the conversion on the compacted rows and turns its entries into FE node forces.
+std::vector<NodeForce> convert(const SurfaceLoadDef& d, SurfaceRows& rows, const int32_t* sys, SurfLoadParams p) {
+  const StructureContainer& s = festruct;
+  std::vector<float> local;
+  std::vector<int32_t> newtoold, oldtonew;
+  int32_t n = compactloadnodes(rows, nullptr, s.coords.data(), s.nodecount, local, newtoold, oldtonew);
+  // The plane takes its system nodes as points of their own; the curved surfaces use the
+  // rows' nodes, with a system node that no row uses added as a point.
+  for (int32_t k = 0; k < 3; ++k) {
+    int32_t v = d.surfacekind == 0 ? 0 : oldtonew[static_cast<size_t>(sys[k])];
+    if (v == 0) {
+      local.insert(local.end(), s.coord(sys[k]), s.coord(sys[k]) + 3);
+      newtoold.push_back(sys[k]);
+      v = ++n;
+    }
+    p.systemnodes[k] = v;
+  }
+  SurfLoadOptions o;
+  o.surfacekind = d.surfacekind + 1;
+  o.limitkind = d.limitkind + 1;
+  const SurfLoadResult r = surfload_to_nodes(local.data(), n, rows.rows.data(), rows.width, rows.count, nullptr, p, o);
+  std::vector<NodeForce> out;
+  for (const SurfLoadEntry& e : r.entries) {
+    NodeForce f;
+    f.nodeid = static_cast<float>(newtoold[static_cast<size_t>(e.node)]);
+    std::copy(e.force, e.force + 3, f.force);
+    out.push_back(f);
+  }
+  return out;
+}
+
+std::vector<NodeForce> curved(const SurfaceLoadDef& d, bool section) {
+  int32_t sys[3];
+  float limits[4] = {};
+  if (!systemnodes(d, sys) || parsefloats(d.limits.c_str(), limits, 4) < 4) return {};
+  widen(limits, d.limitkind);
+  const int32_t width = festruct.rowwidth;
+  LoadArea a = section ? sectionloadarea(sys, d.system, limits, d.limitkind, width)
+                       : cylinderloadarea(sys, d.system, limits, d.limitkind, width);
+  if (a.result <= 0) return {};
+  dropunitsdigit(a.rows);
+  if ((section ? keepparallelsection(a.coords.data(), a.rows, a.tolerance)
+               : keepparallelcylinder(a.coords.data(), a.rows, a.tolerance)) == 0) {
+    msgid(63592);
+    return {};
+  }
+  return convert(d, a.rows, sys, loadparams(d, limits));
+}
+
+double polygonarea(const std::vector<float>& p) {
+  double a = 0;
+  for (size_t k = 0; k + 3 < p.size(); k += 2) a += double(p[k]) * p[k + 3] - double(p[k + 2]) * p[k + 1];
+  return std::fabs(a) / 2;
+}
+
+// The local axes of three FE nodes: e1 towards node 2, e3 normal to their plane, e2 = e3 x
+// e1, all unit vectors. False when nodes 1 and 2 coincide.
+bool localaxes(const int32_t* sys, double* e1, double* e2, double* e3) {
+  const StructureContainer& s = festruct;
+  for (int32_t c = 0; c < 3; ++c) {
+    e1[c] = s.coord(sys[1])[c] - s.coord(sys[0])[c];
+    e2[c] = s.coord(sys[2])[c] - s.coord(sys[0])[c];
+  }
+  auto cross = [](const double* a, const double* b, double* o) {
+    o[0] = a[1] * b[2] - a[2] * b[1];
+    o[1] = a[2] * b[0] - a[0] * b[2];
+    o[2] = a[0] * b[1] - a[1] * b[0];
+  };
+  auto unit = [](double* v) {
+    const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (l > 0)
+      for (int32_t c = 0; c < 3; ++c) v[c] /= l;
+    return l;
+  };
+  cross(e1, e2, e3);
+  unit(e3);
+  cross(e3, e1, e2);
+  unit(e2);
+  return unit(e1) >= 1e-8;
+}
+
+}  // namespace
+
+float surfaceloadtotal(int32_t distribution, const float* p, float area) {
+  const float corners = p[0] + p[1] + p[2] + p[3];
+  const float mids = p[4] + p[5] + p[6] + p[7];
+  switch (distribution) {
+    case 0: return area * p[0];
+    case 1: return corners * area / 4;
+    default: {
+      const float centre = mids / 2 - corners / 4;
+      return area * (corners + 4 * mids + 16 * centre) / 36;
+    }
+  }
+}
+
+SurfaceLoadCheck checksurfaceload(const SurfaceLoadDef& d, int32_t plotmode) {
+  if (plotmode == 0 && d.loadset <= 0) return SurfaceLoadCheck::noloadset;
+  if ((d.surfacekind == 1 || d.surfacekind == 2) && d.system == 0) return SurfaceLoadCheck::nosystem;
+  int32_t nodes[3];
+  if (parseints(d.nodes.c_str(), nodes, 3) < 3) return SurfaceLoadCheck::nonodes;
+  if (d.limitkind == 2) {
+    float v[16];
+    if (d.surfacekind != 3 || parsefloats(d.limits.c_str(), v, 16) < 6) return SurfaceLoadCheck::badlimits;
+  } else {
+    float l[4];
+    if (parsefloats(d.limits.c_str(), l, 4) < 4 || l[1] < l[0] || l[3] < l[2] || l[0] < 0 || l[2] < 0)
+      return SurfaceLoadCheck::badlimits;
+  }
+  float p[8];
+  if (plotmode != 1 && parsefloats(d.values.c_str(), p, 8) == 0) return SurfaceLoadCheck::novalues;
+  return SurfaceLoadCheck::ok;
+}
+
+SurfaceLoadRecord surfaceloadrecord(const SurfaceLoadDef& d) {
+  SurfaceLoadRecord r;
+  r.words[0] = d.loadset;
+  r.words[1] = d.surfacekind;
+  parseints(d.nodes.c_str(), r.words.data() + 2, 3);
+  r.words[5] = d.limitkind;
+  r.words[6] = d.distribution;
+  r.words[7] = d.system;
+  r.words[11] = 1;
+  parsefloats(d.limits.c_str(), r.values.data(), 4);
+  r.values[4] = d.total;
+  parsefloats(d.direction.c_str(), r.values.data() + 5, 3);
+  parsefloats(d.values.c_str(), r.values.data() + 8, 8);
+  if (d.surfacekind == 3 && d.limitkind == 2) {
+    std::fill(r.values.begin() + 9, r.values.end(), 0.0f);
+    r.words[8] = parsefloats(d.limits.c_str(), r.values.data() + 9, 16);
+  }
+  return r;
+}
+
+std::vector<NodeForce> prepareplane(const SurfaceLoadDef& d, float& total) {
+  total = d.total;
+  int32_t sys[3];
+  float limits[4] = {};
+  if (!systemnodes(d, sys) || parsefloats(d.limits.c_str(), limits, 4) < 4) return {};
+  widen(limits, d.limitkind);
+  LoadArea a = planeloadarea(sys, limits, d.limitkind, festruct.rowwidth);
+  if (a.result <= 0) return {};
+  dropunitsdigit(a.rows);
+  if (keepparallelplane(a.coords.data(), a.rows, a.tolerance) == 0) return {};
+  SurfLoadParams p = loadparams(d, limits);
+  if (p.total == 0) total = p.total = surfaceloadtotal(d.distribution, p.p, a.area);
+  return convert(d, a.rows, sys, p);
+}
+
+std::vector<NodeForce> preparesection(const SurfaceLoadDef& d) { return curved(d, true); }
+std::vector<NodeForce> preparecylinder(const SurfaceLoadDef& d) { return curved(d, false); }
+
+std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total) {
+  total = d.total;
+  const StructureContainer& s = festruct;
+  int32_t sys[3];
+  if (!systemnodes(d, sys)) return {};
+  // The local axes of the direction.
+  double e1[3], e2[3], e3[3];
+  if (!localaxes(sys, e1, e2, e3)) return {};
+  float dir[3] = {0, 0, 0}, p[8] = {};
+  parsefloats(d.direction.c_str(), dir, 3);
+  parsefloats(d.values.c_str(), p, 8);
+  double D[3];
+  for (int32_t c = 0; c < 3; ++c) D[c] = dir[0] * e1[c] + dir[1] * e2[c] + dir[2] * e3[c];
+
+  float box[4] = {};
+  int32_t searchkind = d.limitkind;
+  std::vector<float> polygon;
+  double polyarea = 0;
+  if (d.limitkind == 2) {
+    float v[16];
+    const int32_t n = parsefloats(d.limits.c_str(), v, 16);
+    if (n < 6) return {};
+    polygon.assign(v, v + n / 2 * 2);
+    if (closeconvexpolygon(polygon) < 0) return {};
+    float pts[12] = {};
+    for (int32_t k = 0; k < 3; ++k) std::copy(s.coord(sys[k]), s.coord(sys[k]) + 3, pts + 3 + 3 * k);
+    float normal[3];
+    if (pointstoplane(pts, 3, 1, 2, 3, normal) != 0) return {};
+    const float sx = pts[6], sy = std::fabs(pts[10]);
+    for (size_t k = 0; k < polygon.size(); k += 2) {
+      polygon[k] *= sx;
+      polygon[k + 1] *= sy;
+    }
+    box[0] = box[1] = polygon[0];
+    box[2] = box[3] = polygon[1];
+    for (size_t k = 0; k < polygon.size(); k += 2) {
+      box[0] = std::min(box[0], polygon[k]);
+      box[1] = std::max(box[1], polygon[k]);
+      box[2] = std::min(box[2], polygon[k + 1]);
+      box[3] = std::max(box[3], polygon[k + 1]);
+    }
+    searchkind = 0;
+    polyarea = polygonarea(polygon);
+  } else if (parsefloats(d.limits.c_str(), box, 4) < 4) {
+    return {};
+  }
+  LoadArea a = planeloadarea(sys, box, searchkind, s.rowwidth);
+  if (total == 0) total = static_cast<float>((d.limitkind == 2 ? polyarea : a.area) * p[0]);
+  if (a.result <= 0) return {};
+  dropunitsdigit(a.rows);
+  if (d.limitkind != 2) {
+    float xl = box[0], xr = box[1], yl = box[2], yr = box[3];
+    if (d.limitkind == 1) {
+      auto inside = [](float v) { return std::clamp(v, 0.0001f, 0.9999f); };
+      xl = inside(xl);
+      xr = inside(xr);
+      yl = inside(yl);
+      yr = inside(yr);
+      if (xr < xl + 0.02f) xr = xl + 0.02f;
+      if (yr < yl + 0.02f) yr = yl + 0.02f;
+      xl *= a.dx;
+      xr *= a.dx;
+      yl *= a.dy;
+      yr *= a.dy;
+    } else {
+      xl = std::max(xl, 0.001f * a.dx);
+      yl = std::max(yl, 0.001f * a.dy);
+      xr = std::min(xr, 0.999f * a.dx);
+      yr = std::min(yr, 0.999f * a.dy);
+    }
+    polygon = {xl, yl, xr, yl, xr, yr, xl, yr, xl, yl};
+  }
+  std::vector<float> local;
+  std::vector<int32_t> newtoold, oldtonew;
+  const int32_t n = compactloadnodes(a.rows, nullptr, a.coords.data(), s.nodecount, local, newtoold, oldtonew);
+  const PolyLoadResult r = polyload_to_nodes(a.rows.rows.data(), a.rows.width, a.rows.count, local.data(), n, polygon, 1);
+  if (r.status != 0) return {};
+  double sum = 0;
+  for (int32_t i = 1; i <= n; ++i) sum += r.shares[static_cast<size_t>(i)];
+  double kept = 0;
+  std::vector<double> shares(r.shares);
+  for (int32_t i = 1; i <= n; ++i) {
+    double& v = shares[static_cast<size_t>(i)];
+    if (std::fabs(v) <= std::fabs(sum) / 1000) v = 0;
+    kept += v;
+  }
+  if (kept == 0) return {};
+  const double f = total != 0 ? total / kept : 1.0;
+  std::vector<NodeForce> out;
+  for (int32_t i = 1; i <= n; ++i) {
+    const double v = shares[static_cast<size_t>(i)];
+    if (v == 0) continue;
+    NodeForce nf;
+    nf.nodeid = static_cast<float>(newtoold[static_cast<size_t>(i)]);
+    for (int32_t c = 0; c < 3; ++c) nf.force[c] = static_cast<float>(f * v * D[c]);
+    out.push_back(nf);
+  }
+  return out;
+}
+
+std::vector<NodeForce> surfaceloadforces(const SurfaceLoadDef& d, float& total) {
+  total = d.total;
+  switch (d.surfacekind) {
+    case 0: return prepareplane(d, total);
+    case 1: return preparesection(d);
+    case 2: return preparecylinder(d);
+    case 3: return prepareconstant(d, total);
+    default: return {};
+  }
+}
+
+bool surfaceloadresultant(int32_t record, SurfaceLoadResultant& out) {
+  out = SurfaceLoadResultant();
+  const ElementLoadTable& t = elemloadtab;
+  if (record < 1 || record > std::min(t.count, t.capacity)) return false;
+  const ElementLoad& rec = t.records[record];
+  const std::vector<NodeForce>& list = t.forcelists[record];
+  const int32_t n = std::clamp<int32_t>(rec[12], 0, static_cast<int32_t>(list.size()));
+  if (rec[11] != 1 || n == 0) return false;
+  int32_t sys[3] = {rec[2], rec[3], rec[4]};
+  if (feidstoindices(sys, 3) != 3) return false;
+  const StructureContainer& s = festruct;
+  double e1[3], e2[3], e3[3];
+  if (!localaxes(sys, e1, e2, e3)) return false;
+  std::vector<int32_t> ids(static_cast<size_t>(n));
+  for (int32_t k = 0; k < n; ++k) ids[static_cast<size_t>(k)] = static_cast<int32_t>(list[static_cast<size_t>(k)].nodeid);
+  IdLookupCache cache;
+  mapfenodeids(ids.data(), n, cache);
+  double M[3] = {0, 0, 0};
+  const float* origin = s.coord(sys[0]);
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t v = ids[static_cast<size_t>(k)];
+    if (v < 1 || v > s.nodecount) continue;
+    const float* F = list[static_cast<size_t>(k)].force;
+    const float* x = s.coord(v);
+    double f[3], d[3];
+    const double rel[3] = {x[0] - origin[0], x[1] - origin[1], x[2] - origin[2]};
+    for (int32_t c = 0; c < 3; ++c) {
+      const double* e = c == 0 ? e1 : c == 1 ? e2 : e3;
+      f[c] = F[0] * e[0] + F[1] * e[1] + F[2] * e[2];
+      d[c] = rel[0] * e[0] + rel[1] * e[1] + rel[2] * e[2];
+      out.force[c] += f[c];
+    }
+    M[0] += d[1] * f[2] - d[2] * f[1];
+    M[1] += d[2] * f[0] - d[0] * f[2];
+    M[2] += d[0] * f[1] - d[1] * f[0];
+  }
+  if (std::fabs(out.force[2]) > 1e-8) {
+    out.x = -M[1] / out.force[2];
+    out.y = M[0] / out.force[2];
+  }
+  for (int32_t c = 0; c < 3; ++c) {
+    out.point[c] = static_cast<float>(origin[c] + out.x * e1[c] + out.y * e2[c]);
+    out.vector[c] = static_cast<float>(out.force[0] * e1[c] + out.force[1] * e2[c] + out.force[2] * e3[c]);
+  }
+  return true;
+}

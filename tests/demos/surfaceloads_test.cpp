@@ -1,0 +1,383 @@
+// Pressures and distributed surface loads end to end: the example demos store node forces
+// that add up to their loads in the load file; a session recorded through the dialogs
+// replays to the same load file; bad replayed lines are refused and change nothing; the
+// dialogs show, delete and sum their records.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/loads/commands.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/model/loadsave.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/model/structure.h"
+#include "platform/boxes.h"
+#include "platform/dialogs.h"
+#include "platform/helpviewer.h"
+#include "support/appfixture.h"
+#include "support/demohelpers.h"
+#include "support/files.h"
+#include "support/messagecapture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kExamples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
+const std::string kSurfaces = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./surfaces \n";
+const std::string kBlock = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./block \n";
+
+struct Sums {
+  double force[3] = {0, 0, 0};
+  double magnitude = 0;
+};
+Sums sums(int32_t record) {
+  Sums s;
+  const ElementLoadTable& t = elemloadtab;
+  if (record < 1 || record > t.count) return s;
+  for (const NodeForce& f : t.forcelists[record]) {
+    for (int c = 0; c < 3; ++c) s.force[c] += f.force[c];
+    s.magnitude += std::hypot(f.force[0], f.force[1], f.force[2]);
+  }
+  return s;
+}
+
+bool sameelemloads(const ElementLoadTable& a, const ElementLoadTable& b) {
+  if (a.count != b.count) return false;
+  for (int32_t r = 1; r <= a.count; ++r)
+    if (a.records[r] != b.records[r] || a.values[r] != b.values[r] || a.idlists[r] != b.idlists[r] ||
+        a.forcelists[r] != b.forcelists[r])
+      return false;
+  return true;
+}
+
+class SurfaceLoadsDemo : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    resetloadstate();
+    for (const char* f : {"surfaces.fes", "block.fes", "flast.dem", "fdruck.dem"})
+      fs::copy_file(kExamples + f, path(f));
+  }
+  void TearDown() override {
+    // No to the questions of the exit (save the loads?) before the program ends.
+    platform::clearqueueddialoganswers();
+    platform::setheadlessanswer(platform::answerno);
+    AppFixture::TearDown();
+    resetloadstate();
+  }
+  std::string path(const std::string& name) const { return scratch + "/" + name; }
+};
+
+TEST_F(SurfaceLoadsDemo, ExamplesStoreForcesThatAddUpToTheirLoads) {
+  const double pi = 3.14159265358979;
+  clearrunfailures();
+  play(path("flast.dem"));
+  EXPECT_EQ(runfailures(), 0);
+  resetloadstate();
+  ASSERT_EQ(readloads(path("surfaces_loads.lqd").c_str()), FileResult::ok);
+  ASSERT_EQ(elemloadtab.count, 4);
+  struct Case {
+    int32_t record;
+    double force[3];
+    double magnitude;
+  };
+  const Case cases[] = {
+      {1, {0, 0, 20}, 20},                           // linear 1..4 over 4 x 2
+      {2, {0, 0, 2 * 0.32 * 8}, 2 * 0.32 * 8},       // 2 over the triangle
+      {3, {0, 0, -3 * pi / 2 * 6}, 3 * pi / 2 * 6},  // 3 theta (r3^2 - r1^2) / 2, downwards
+      {4, {std::nan(""), std::nan(""), 0}, 12},      // the total, radially
+  };
+  for (const Case& c : cases) {
+    const Sums s = sums(c.record);
+    EXPECT_EQ(elemloadtab.records[c.record][11], 1);
+    EXPECT_NEAR(s.magnitude, c.magnitude, 1e-4 * c.magnitude) << c.record;
+    for (int k = 0; k < 3; ++k)
+      if (!std::isnan(c.force[k])) {
+        EXPECT_NEAR(s.force[k], c.force[k], 1e-4 * c.magnitude) << c.record << " " << k;
+      }
+  }
+  // The cylinder's forces point away from its axis x = 20, y = 0; the typed totals stay in
+  // the records (0 where the conversion computed it).
+  ASSERT_EQ(readstructfile(2, path("surfaces.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
+  for (const NodeForce& f : elemloadtab.forcelists[4]) {
+    const float* x = festruct.coord(static_cast<int32_t>(f.nodeid));
+    EXPECT_GT(f.force[0] * (x[0] - 20) + f.force[1] * x[1], 0) << f.nodeid;
+  }
+  EXPECT_EQ(elemloadtab.values[1][4], 0.0f);
+  EXPECT_EQ(elemloadtab.values[4][4], 12.0f);
+
+  clearrunfailures();
+  resetloadstate();
+  play(path("fdruck.dem"));
+  EXPECT_EQ(runfailures(), 0);
+  // The load plot drew the faces of the element load and the index numbers.
+  EXPECT_GE(findnameslot("m_ellast", 0), 0);
+  EXPECT_GE(findnameslot("m_num", 0), 0);
+  resetloadstate();
+  ASSERT_EQ(readloads(path("block_pressure.lqd").c_str()), FileResult::ok);
+  ASSERT_EQ(elemloadtab.count, 3);
+  EXPECT_EQ(elemloadtab.records[3][15], 12);  // the element load beside the pressures
+  const Sums top = sums(1), closed = sums(2);
+  EXPECT_NEAR(top.force[2], 12, 1e-4);
+  EXPECT_NEAR(top.magnitude, 12, 1e-4);
+  EXPECT_EQ(elemloadtab.forcelists[1].size(), 12u);  // the nodes of the top face
+  // The closed surface: the forces balance; per axis, the forces pushing along + add up to
+  // the pressure times the faces facing that way (3 x 2 across z, 3 x 2 across y, 2 x 2
+  // across x). Nodes on edges get the sum of two faces, so the magnitudes do not add up to
+  // p A; the inner nodes of the block get nothing.
+  for (double f : closed.force) EXPECT_NEAR(f, 0, 1e-4);
+  double positive[3] = {0, 0, 0};
+  for (const NodeForce& f : elemloadtab.forcelists[2])
+    for (int c = 0; c < 3; ++c) positive[c] += std::max(0.0, static_cast<double>(f.force[c]));
+  EXPECT_NEAR(positive[0], 0.5 * 4, 1e-4);
+  EXPECT_NEAR(positive[1], 0.5 * 6, 1e-4);
+  EXPECT_NEAR(positive[2], 0.5 * 6, 1e-4);
+  EXPECT_EQ(elemloadtab.forcelists[2].size(), 34u);
+  EXPECT_EQ(elemloadtab.records[2][10], 12);  // the element IDs
+  EXPECT_EQ(elemloadtab.values[2][0], 0.5f);
+}
+
+// Interactive use of the three dialogs while recording; the journal replayed on a fresh
+// program gives the same load file, byte for byte.
+TEST_F(SurfaceLoadsDemo, RecordedSessionReplaysToTheSameLoadFile) {
+  play(writedemo("surfaces.dem", kSurfaces));
+  ASSERT_EQ(festruct.elemcount, 32);
+  startrecording(path("rec.dem"));
+  if (HasFatalFailure()) return;
+
+  runcommand(68, 0, nullptr);
+  platform::Dialog* d = fdruckcmd->dialogwindow();
+  click(d, 1022);
+  EXPECT_EQ(textof(d, 1053), "32");
+  settextof(d, 1265, "5");
+  settextof(d, 1000, "0.125");
+  settextof(d, 1008, "0 0 -1");
+  click(d, 1);
+  EXPECT_EQ(textof(d, 1053), "0");  // the selection is cleared after Apply
+  settextof(d, 1304, "1");
+  click(d, 1853);
+
+  runcommand(66, 0, nullptr);
+  d = flastcmd->dialogwindow();
+  click(d, 1351);
+  settextof(d, 1065, "1 5 11");
+  click(d, 1289);
+  settextof(d, 1011, "0 0.5 0 1");
+  click(d, 1291);
+  settextof(d, 1356, "1 2 3 4");
+  settextof(d, 1344, "0 0 1");
+  settextof(d, 1265, "6");
+  click(d, 1);
+  EXPECT_EQ(textof(d, 1848), "10");  // the total the conversion computed
+  click(d, 1288);
+  settextof(d, 1229, "2");
+  settextof(d, 1065, "37 43 51");
+  settextof(d, 1011, "0 1 0 1");
+  click(d, 1287);
+  settextof(d, 1356, "2");
+  settextof(d, 1848, "10.5");
+  settextof(d, 1304, "");
+  click(d, 1);
+
+  runcommand(48, 0, nullptr);
+  d = plotloadscmd->dialogwindow();
+  click(d, 1002);
+  settextof(d, 1856, "2 3");
+  click(d, 1638);
+  settextof(d, 1506, "2");
+  click(d, 1);
+
+  runcommand(20, 0, nullptr);
+  queuepath(path("out.lqd"));
+  click(savestructcmd->dialogwindow(), 1105);
+  click(savestructcmd->dialogwindow(), 1017);
+  stoprecording();
+
+  const std::string journal = readfile(path("rec.dem"));
+  EXPECT_EQ(countof(journal, "#fdruck $s _1 1 5 0.125 0 _2 2 1 0 0 _3 0,0,-1 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#fdruck $p "), 1) << journal;
+  EXPECT_EQ(countof(journal, "#flast $s _1 2 6 0 0 1 1 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,0.5,0,1 _5 1,2,3,4 _6 0,0,1 \n"), 1)
+      << journal;
+  EXPECT_EQ(countof(journal, "#flast $s _1 3 6 2 2 1 0 10.5 "), 1) << journal;
+  EXPECT_EQ(countof(journal, "#plotloads _1 6 0 2 0 1 1 2 _2 2,3 \n"), 1) << journal;
+  ASSERT_EQ(elemloadtab.count, 3);
+  const std::string lqd = readfile(path("out.lqd"));
+  ASSERT_FALSE(lqd.empty());
+  const ElementLoadTable recorded = elemloadtab;
+
+  exitprogram();
+  resetloadstate();
+  fs::remove(path("out.lqd"));
+  startprogram();
+  clearrunfailures();
+  play(writedemo("replay.dem", kSurfaces + journal.substr(journal.find('\n') + 1)));
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_TRUE(sameelemloads(recorded, elemloadtab));
+  EXPECT_EQ(readfile(path("out.lqd")), lqd);
+}
+
+// Bad lines, replayed: each is refused with a message, noted as a failure of the run, and
+// leaves the load data as it was.
+TEST_F(SurfaceLoadsDemo, BadReplayedLinesChangeNothing) {
+  const std::string setup =
+      "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n"
+      "#flast $s _1 2 1 0 3 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 0,0,1 \n";
+  clearrunfailures();
+  play(writedemo("setup.dem", kSurfaces + setup));
+  ASSERT_EQ(runfailures(), 0);
+  ASSERT_EQ(elemloadtab.count, 2);
+  const ElementLoadTable before = elemloadtab;
+  const std::string flast = "#flast $s _1 3 1 ";
+  struct Case {
+    const char* name;
+    std::string lines;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"pressure without load set", "#ewahldlg $a \n#fdruck $s _1 3 0 2 0 _2 2 1 0 0 _3  \n", "No Load Set ID"},
+      {"pressure of 0", "#ewahldlg $a \n#fdruck $s _1 3 1 0 0 _2 2 1 0 0 _3  \n", "Load values are missing"},
+      {"pressure on no element", "#ewahldlg $w _1 \n#fdruck $s _1 3 1 2 0 _2 2 1 0 0 _3  \n",
+       "Number of selected nodes is 0"},
+      {"pressure on a surface load", "#ewahldlg $a \n#fdruck $s _1 2 1 2 0 _2 2 1 0 0 _3  \n",
+       "Index is used by another type of loads"},
+      {"surface load without nodes", flast + "0 3 1 0 0 _2 2 1 0 0 0 \n _3 1,5 _4 0,1,0,1 _5 1 _6 0,0,1 \n",
+       "Nodes of local reference system"},
+      {"cylinder without coordinate system", flast + "0 2 1 0 0 _2 2 1 0 0 0 \n _3 37,43,51 _4 0,1,0,1 _5 1 _6 0,0,1 \n",
+       "Specify local coordinate system"},
+      {"polygon on a cylinder", flast + "2 2 2 0 0 _2 2 1 0 0 0 \n _3 37,43,51 _4 0,0,1,0,1,1 _5 1 _6 0,0,1 \n",
+       "Load distribution is incorrect"},
+      {"reversed limits", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 1,0,0,1 _5 1 _6 0,0,1 \n",
+       "Load distribution is incorrect"},
+      {"surface load without values", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 x _6 0,0,1 \n",
+       "Load values are missing"},
+      {"non-convex polygon", flast + "0 3 2 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,0,1,0,1,1,0.5,0.2,0,1 _5 1 _6 0,0,1 \n",
+       "convex and counter-clockwise"},
+      {"ring section on the plate", flast + "1 1 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 0,0,1 \n",
+       "Node forces could not be calculated"},
+      {"limits beyond the plate", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1.5,0,1 _5 1 _6 0,0,1 \n",
+       "Load distribution is incorrect"},
+  };
+  for (const Case& c : cases) {
+    clearrunfailures();
+    MessageCapture capture;
+    play(writedemo("bad.dem", kSurfaces + c.lines));
+    EXPECT_GE(runfailures(), 1) << c.name << "\n" << capture.text();
+    EXPECT_GE(capture.count(c.message), 1) << c.name << "\n" << capture.text();
+    EXPECT_TRUE(sameelemloads(before, elemloadtab)) << c.name;
+  }
+  // The same faults typed into the dialogs: a message, and the table stays.
+  MessageCapture capture;
+  runcommand(68, 0, nullptr);
+  platform::Dialog* d = fdruckcmd->dialogwindow();
+  click(d, 1022);
+  settextof(d, 1304, "3");
+  settextof(d, 1265, "1");
+  settextof(d, 1000, "0");
+  click(d, 1);
+  EXPECT_GE(capture.count("Load values are missing"), 1) << capture.text();
+  runcommand(66, 0, nullptr);
+  d = flastcmd->dialogwindow();
+  click(d, 1854);
+  settextof(d, 1304, "3");
+  settextof(d, 1265, "1");
+  settextof(d, 1065, "1 5 11");
+  click(d, 1855);
+  settextof(d, 1011, "0 0 1 0 1 1 0.5 0.2 0 1");
+  click(d, 1);
+  EXPECT_GE(capture.count("convex and counter-clockwise"), 1) << capture.text();
+  EXPECT_TRUE(sameelemloads(before, elemloadtab));
+  // Solids need a node selection.
+  clearrunfailures();
+  capture.clear();
+  play(writedemo("solids.dem", kBlock + "#ewahldlg $a \n#fdruck $s _1 3 1 2 0 _2 2 1 0 0 _3  \n"));
+  EXPECT_EQ(runfailures(), 1);
+  EXPECT_GE(capture.count("node selection must be given"), 1) << capture.text();
+  // A second pressure on an index that holds forces replaces it (yes while a demo plays).
+  resetloadstate();
+  play(writedemo("twice.dem", kSurfaces + "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n"
+                                           "#ewahldlg $w _1 1 \n#fdruck $s _1 1 4 3 0 _2 2 1 0 0 _3  \n"));
+  ASSERT_EQ(elemloadtab.count, 1);
+  EXPECT_EQ(elemloadtab.records[1][0], 4);
+  EXPECT_EQ(elemloadtab.idlists[1], (std::vector<int32_t>{1}));
+  EXPECT_NEAR(sums(1).magnitude, 3, 1e-5);
+}
+
+// The dialogs: Show values fills them from a record, Control sums its forces, Delete clears
+// an index range of its own kind only; Help opens each dialog's page.
+TEST_F(SurfaceLoadsDemo, ShowValuesControlAndDelete) {
+  std::string lines = kSurfaces;
+  for (int32_t r = 1; r <= 5; ++r) {
+    char line[200];
+    if (r == 4)
+      std::snprintf(line, sizeof line, "#flast $s _1 4 1 0 3 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 0,0,1 \n");
+    else
+      std::snprintf(line, sizeof line, "#ewahldlg $w _1 %d \n#fdruck $s _1 %d %d 1 0 _2 2 1 0 0 _3 0,0,1 \n", r, r, r);
+    lines += line;
+  }
+  play(writedemo("five.dem", lines));
+  ASSERT_EQ(elemloadtab.count, 5);
+  platform::setheadlessanswer(platform::answeryes);
+  runcommand(68, 0, nullptr);
+  platform::Dialog* d = fdruckcmd->dialogwindow();
+  settextof(d, 1304, "2");
+  click(d, 1803);
+  EXPECT_EQ(textof(d, 1265), "2");
+  EXPECT_EQ(textof(d, 1000), "1");
+  EXPECT_EQ(textof(d, 1053), "1");
+  // Element 2 is the unit square (1,0)-(2,1) at z = 5: the forces sum to 1 upwards, with no
+  // moment about its centre.
+  MessageCapture capture;
+  settextof(d, 1246, "1.5 0.5 5");
+  click(d, 1863);
+  EXPECT_EQ(capture.count("Vector summ = 0  0  1"), 1) << capture.text();
+  EXPECT_EQ(capture.count("Summ of moments = 0  0  0"), 1) << capture.text();
+  settextof(d, 1304, "3 5");
+  click(d, 1057);
+  EXPECT_EQ(elemloadtab.count, 4);  // 5 cleared, 4 is a surface load, 3 cleared
+  EXPECT_EQ(elemloadtab.records[3][0], 0);
+  EXPECT_EQ(elemloadtab.records[4][11], 1);
+  EXPECT_EQ(elemloadtab.records[2][11], 2);
+  EXPECT_EQ(loadsmodified, 1);
+
+  runcommand(66, 0, nullptr);
+  d = flastcmd->dialogwindow();
+  settextof(d, 1304, "4");
+  click(d, 1803);
+  EXPECT_EQ(textof(d, 1065), "1 5 11");
+  EXPECT_EQ(textof(d, 1011), "0  1  0  1");
+  capture.clear();
+  click(d, 1863);
+  // 1 over the whole plate (area 8): resultant 8 along the local z at the plate's centre.
+  EXPECT_EQ(capture.count("Resultant in the local system: 0  0  8  x = 2.00  y = 1.00"), 1) << capture.text();
+
+  // Each Help button opens the dialog's own page.
+  struct Page {
+    int32_t code;
+    const char* page;
+    platform::Dialog* (*dialog)();
+  };
+  const Page pages[] = {
+      {68, "Surface_pressure.htm", [] { return fdruckcmd->dialogwindow(); }},
+      {66, "Surface_loads.htm", [] { return flastcmd->dialogwindow(); }},
+      {48, "Plot9.htm", [] { return plotloadscmd->dialogwindow(); }},
+  };
+  for (const Page& p : pages) {
+    runcommand(p.code, 0, nullptr);
+    capture.clear();
+    click(p.dialog(), 1274);
+    EXPECT_EQ(platform::lasthelpviewerpage(), std::string(":/help/en/") + p.page) << p.code;
+    EXPECT_EQ(capture.count("No help available"), 0) << p.code;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Polygon-limited loads: the shares of the nodes are the integrals of the element functions
+// over the part of each element inside the load polygon. Checked against an independent
+// clip (each element clipped by the polygon's half-planes, area and first moments by the
+// shoelace formula): since the bilinear functions sum to 1 and reproduce x and y, the
+// shares must sum to the covered area and their moments to its first moments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "cpprout/loads/loadareas.h"
+#include "cpprout/loads/polyload.h"
+
+namespace {
+
+using Poly = std::vector<std::array<double, 2>>;
+
+// Sutherland-Hodgman: the convex subject clipped by the convex counter-clockwise clip.
+Poly clip(Poly subject, const Poly& clipper) {
+  for (size_t k = 0; k < clipper.size() && !subject.empty(); ++k) {
+    const auto& a = clipper[k];
+    const auto& b = clipper[(k + 1) % clipper.size()];
+    auto side = [&](const std::array<double, 2>& p) {
+      return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]);
+    };
+    Poly out;
+    for (size_t i = 0; i < subject.size(); ++i) {
+      const auto& p = subject[i];
+      const auto& q = subject[(i + 1) % subject.size()];
+      const double sp = side(p), sq = side(q);
+      if (sp >= 0) out.push_back(p);
+      if ((sp >= 0) != (sq >= 0)) {
+        const double t = sp / (sp - sq);
+        out.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])});
+      }
+    }
+    subject = out;
+  }
+  return subject;
+}
+// Area and first moments (integrals of x and y) of a simple polygon.
+std::array<double, 3> moments(const Poly& p) {
+  double a = 0, mx = 0, my = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const auto& u = p[i];
+    const auto& v = p[(i + 1) % p.size()];
+    const double c = u[0] * v[1] - v[0] * u[1];
+    a += c;
+    mx += (u[0] + v[0]) * c;
+    my += (u[1] + v[1]) * c;
+  }
+  return {a / 2, mx / 6, my / 6};
+}
+
+struct Mesh {
+  std::vector<float> coords{0, 0, 0};
+  std::vector<int32_t> rows;
+  int32_t width = 12;
+  int32_t node(double x, double y) {
+    coords.insert(coords.end(), {static_cast<float>(x), static_cast<float>(y), 0.0f});
+    return static_cast<int32_t>(coords.size() / 3) - 1;
+  }
+  void element(int32_t type, std::vector<int32_t> nodes) {
+    std::vector<int32_t> row(static_cast<size_t>(width), 0);
+    row[1] = type;
+    for (size_t k = 0; k < nodes.size(); ++k) row[4 + k] = nodes[k];
+    rows.insert(rows.end(), row.begin(), row.end());
+  }
+  int32_t count() const { return static_cast<int32_t>(rows.size()) / width; }
+  int32_t nodes() const { return static_cast<int32_t>(coords.size() / 3) - 1; }
+  PolyLoadResult load(const Poly& polygon, int32_t mode = 1) {
+    std::vector<float> p;
+    for (const auto& q : polygon) p.insert(p.end(), {static_cast<float>(q[0]), static_cast<float>(q[1])});
+    p.insert(p.end(), {static_cast<float>(polygon[0][0]), static_cast<float>(polygon[0][1])});
+    return polyload_to_nodes(rows.data(), width, count(), coords.data(), nodes(), p, mode);
+  }
+  Poly corners(int32_t e) const {
+    Poly out;
+    const int32_t* row = rows.data() + static_cast<size_t>(e) * width;
+    for (int k = 0; k < (row[1] < 40 ? 3 : 4); ++k) out.push_back({coords[3 * row[4 + k]], coords[3 * row[4 + k] + 1]});
+    return out;
+  }
+  // The covered area and its moments by the independent clip.
+  std::array<double, 3> covered(const Poly& polygon) const {
+    std::array<double, 3> sum{0, 0, 0};
+    for (int32_t e = 0; e < count(); ++e) {
+      const auto m = moments(clip(corners(e), polygon));
+      for (int k = 0; k < 3; ++k) sum[k] += m[k];
+    }
+    return sum;
+  }
+  std::array<double, 3> sharemoments(const PolyLoadResult& r) const {
+    std::array<double, 3> sum{0, 0, 0};
+    for (int32_t i = 1; i <= nodes(); ++i) {
+      sum[0] += r.shares[i];
+      sum[1] += r.shares[i] * coords[3 * i];
+      sum[2] += r.shares[i] * coords[3 * i + 1];
+    }
+    return sum;
+  }
+};
+
+// A 5 x 4 grid of unit cells whose inner nodes are shaken (non-parallel sides), with the
+// cells of the last column split into two triangles each.
+Mesh shakengrid(std::mt19937& rng) {
+  Mesh m;
+  std::uniform_real_distribution<double> shake(-0.2, 0.2);
+  const int32_t nx = 5, ny = 4;
+  for (int32_t j = 0; j <= ny; ++j)
+    for (int32_t i = 0; i <= nx; ++i) {
+      const bool inner = i > 0 && i < nx && j > 0 && j < ny;
+      m.node(i + (inner ? shake(rng) : 0), j + (inner ? shake(rng) : 0));
+    }
+  for (int32_t j = 0; j < ny; ++j)
+    for (int32_t i = 0; i < nx; ++i) {
+      const int32_t a = 1 + i + (nx + 1) * j;
+      if (i == nx - 1) {
+        m.element(30, {a, a + 1, a + nx + 2});
+        m.element(30, {a, a + nx + 2, a + nx + 1});
+      } else {
+        m.element(40, {a, a + 1, a + nx + 2, a + nx + 1});
+      }
+    }
+  return m;
+}
+
+TEST(PolyLoad, SharesMatchAnIndependentClip) {
+  std::mt19937 rng(20240611);
+  std::uniform_real_distribution<double> centre(0.5, 4.5), radius(0.3, 2.5), angle(0, 6.283185307);
+  std::uniform_int_distribution<int> corners(3, 8);
+  for (int trial = 0; trial < 60; ++trial) {
+    Mesh m = shakengrid(rng);
+    const double cx = centre(rng), cy = centre(rng) * 0.8, rx = radius(rng), ry = radius(rng);
+    std::vector<double> angles;
+    for (int k = corners(rng); k > 0; --k) angles.push_back(angle(rng));
+    std::sort(angles.begin(), angles.end());
+    Poly polygon;
+    for (double a : angles) polygon.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+    const auto expected = m.covered(polygon);
+    const PolyLoadResult r = m.load(polygon);
+    ASSERT_EQ(r.status, 0);
+    const auto got = m.sharemoments(r);
+    const double scale = std::max(expected[0], 1e-3);
+    EXPECT_NEAR(got[0], expected[0], 1e-4 * scale + 1e-6) << "trial " << trial;
+    EXPECT_NEAR(got[1], expected[1], 1e-4 * scale * 5 + 1e-6) << "trial " << trial;
+    EXPECT_NEAR(got[2], expected[2], 1e-4 * scale * 5 + 1e-6) << "trial " << trial;
+  }
+}
+
+TEST(PolyLoad, PolygonCornersOnMeshLinesAndNodes) {
+  std::mt19937 rng(7);
+  Mesh m = shakengrid(rng);
+  // Corners on grid nodes of the outer frame, and on the straight boundary x = 0.
+  const std::vector<Poly> polygons = {
+      {{0, 0}, {2, 0}, {2, 1}, {0, 1}},
+      {{0, 0.5}, {1, 0}, {5, 0}, {5, 4}, {0, 4}},
+      {{0, 0}, {5, 0}, {5, 4}, {0, 4}},
+  };
+  for (const Poly& p : polygons) {
+    const auto expected = m.covered(p);
+    const auto got = m.sharemoments(m.load(p));
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], expected[k], 1e-4 * expected[0]) << k;
+  }
+}
+
+TEST(PolyLoad, WholeElementsAndOrientation) {
+  // A unit square inside the polygon: a quarter at each corner; given clockwise it is
+  // renumbered in its row.
+  Mesh m;
+  for (const auto& p : {std::array<double, 2>{0, 0}, {1, 0}, {1, 1}, {0, 1}}) m.node(p[0], p[1]);
+  m.element(40, {1, 4, 3, 2});
+  const PolyLoadResult r = m.load({{-1, -1}, {2, -1}, {2, 2}, {-1, 2}});
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_NEAR(r.shares[i], 0.25, 1e-6) << i;
+  EXPECT_EQ(m.rows[5], 2);  // now 1, 2, 3, 4
+  EXPECT_EQ(m.rows[7], 4);
+  // Touching along an edge only: nothing.
+  const PolyLoadResult t = m.load({{1, 0}, {2, 0}, {2, 1}, {1, 1}});
+  for (double s : t.shares) EXPECT_EQ(s, 0.0);
+}
+
+TEST(PolyLoad, ArcEdgesBulgeOnlyOutwards) {
+  // Unit square with its edge 2-3 curved: mid node at (1.2, 0.5) bulges out, at (0.8, 0.5) in.
+  for (const double mx : {1.2, 0.8}) {
+    Mesh m;
+    for (const auto& p : {std::array<double, 2>{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5, 0}, {mx, 0.5}, {0.5, 1}, {0, 0.5}})
+      m.node(p[0], p[1]);
+    m.element(42, {1, 2, 3, 4, 5, 6, 7, 8});
+    const PolyLoadResult r = m.load({{-1, -1}, {3, -1}, {3, 3}, {-1, 3}});
+    double sum = 0;
+    for (double s : r.shares) sum += s;
+    if (mx < 1) {
+      EXPECT_NEAR(sum, 1, 1e-5);
+      continue;
+    }
+    // Four chords on the arc through (1, 0), (1.2, 0.5), (1, 1): between the square plus the
+    // inscribed triangle and the square plus the whole circular segment.
+    const double R = (0.25 + 0.04) / 0.4, segment = R * R * std::acos((R - 0.2) / R) - (R - 0.2) * std::sqrt(2 * R * 0.2 - 0.04);
+    EXPECT_GT(sum, 1 + 0.5 * 0.2);
+    EXPECT_LT(sum, 1 + segment);
+    // The arc mapping blends x linearly across the element: the bulge spreads over all four
+    // corners, symmetric about the middle line.
+    EXPECT_NEAR(r.shares[1], r.shares[4], 1e-3);
+    EXPECT_NEAR(r.shares[2], r.shares[3], 1e-3);
+    EXPECT_GT(r.shares[2], 0.27);
+  }
+}
+
+TEST(LoadPolygons, TypedAndPickedPolygonsAreMadeConvexCounterClockwise) {
+  struct Case {
+    const char* name;
+    std::vector<float> points;
+    int32_t result;
+    float firstx;  // x of point 2 afterwards
+  };
+  const Case cases[] = {
+      {"counter-clockwise square", {0, 0, 1, 0, 1, 1, 0, 1}, 5, 1},
+      {"clockwise square", {0, 0, 0, 1, 1, 1, 1, 0}, 5, 1},
+      {"last pick near the first", {0, 0, 1, 0, 1, 1, 0, 1, 0.001f, 0.002f}, 5, 1},
+      {"L shape", {0, 0, 2, 0, 2, 1, 1, 1, 1, 2, 0, 2}, -1, 0},
+      {"two points", {0, 0, 1, 0}, -1, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> p = c.points;
+    EXPECT_EQ(closeconvexpolygon(p), c.result) << c.name;
+    if (c.result < 0) continue;
+    EXPECT_EQ(static_cast<int32_t>(p.size()), 2 * c.result) << c.name;
+    EXPECT_EQ(p[2], c.firstx) << c.name;
+    EXPECT_EQ(p[p.size() - 2], p[0]) << c.name;
+    EXPECT_EQ(p.back(), p[1]) << c.name;
+  }
+}
+
+}  // namespace
