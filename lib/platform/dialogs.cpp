@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/application.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -145,7 +147,7 @@ void WidgetWindow::show() {
   if (!w) return;
   // A window shown again while it is open comes to the front: a menu command whose dialog
   // is already open (perhaps under another one) shows it.
-  if (w->isWindow() && w->isVisible()) w->raise();
+  if (w->isWindow() && w->isVisible() && !headless()) w->raise();  // offscreen: no stacking
   w->show();
 }
 void WidgetWindow::hide() {
