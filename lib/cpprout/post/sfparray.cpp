@@ -71,6 +71,14 @@ bool loadidrange(const std::string& text, int32_t& lo, int32_t& hi) {
   return true;
 }
 
+// A number list as the journal holds it: blanks and commas become single commas.
+std::string normalisedlist(const std::string& text) {
+  std::vector<char> buf(text.begin(), text.end());
+  buf.push_back('\0');
+  normalizelist(buf.data());
+  return buf.data();
+}
+
 }  // namespace
 
 ScalarPageArray* CmdScalarfield::arraypage() const { return dynamic_cast<ScalarPageArray*>(page(kPage)); }
@@ -440,6 +448,8 @@ void ScalarPageArray::fromloadcases() {
 
 void ScalarPageArray::switchlayer() {
   if (!viewshown) {
+    // The array view's camera starts as the window's first one did.
+    if (arrayplotview.zoom == 0) setviewstartvalues(arrayplotview);
     currentview = &arrayplotview;
     hiddenlists.assign(kListSlots, 0);
     bool array = false;
@@ -477,6 +487,8 @@ void ScalarPageArray::plot() {
   deletetext(-11, 0);
   deletelistnames(kArrayLists, 3, 0);
   if (journalstate == 1) {
+    // The texts stand in the line as number lists, and the page keeps them so.
+    for (std::string* t : {&colourtext, &indicestext, &zrangetext, &blhtext}) *t = normalisedlist(*t);
     auto word = [](const std::string& t) { return pagetextword(t, true); };
     writepageline(kPage, "$p _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) +
                              " " + std::to_string(columns) + " " + std::to_string(rows) + " " +
@@ -689,8 +701,9 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
       break;
     }
     default:
+      // Freed data leave the structure view on the screen.
       freedata();
-      switchlayer();
+      if (viewshown) switchlayer();
       break;
   }
   beginpagereplay("Visualisierung: 3D-Plot / XY-Plot von Array-Feldern", "Visualize: 3D-Plot / XY- Plot of ArrayData",
