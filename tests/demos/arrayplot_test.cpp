@@ -278,6 +278,51 @@ TEST_F(ArrayPlot, LoadIdsSource) {
   EXPECT_EQ(page()->rows, 0);
 }
 
+// A replayed element patch: the plate's four quadrilaterals with the corners of the line
+// give 3 x 3 node values along the base line; corners that are no corners of the patch, or
+// the macro structure as the current one, give no data.
+TEST_F(ArrayPlot, ElementPatchLine) {
+  std::vector<int32_t> use(static_cast<size_t>(festruct.nodecount) + 1, 0);
+  for (int32_t e = 1; e <= festruct.elemcount; ++e)
+    for (int32_t k = 0; k < 4; ++k) ++use[static_cast<size_t>(festruct.row(e)[4 + k])];
+  std::vector<int32_t> corners, centre;
+  for (int32_t n = 1; n <= festruct.nodecount; ++n) {
+    if (use[static_cast<size_t>(n)] == 1) corners.push_back(n);
+    if (use[static_cast<size_t>(n)] == 4) centre.push_back(n);
+  }
+  ASSERT_EQ(corners.size(), 4u);
+  ASSERT_EQ(centre.size(), 1u);
+  // Two corners on one side: the nearest other corner along x or y.
+  const int32_t a = corners[0];
+  int32_t b = 0;
+  for (int32_t c : corners) {
+    const float* p = festruct.coord(a);
+    const float* q = festruct.coord(c);
+    if (c != a && b == 0 && (p[0] == q[0] || p[1] == q[1])) b = c;
+  }
+  ASSERT_NE(b, 0);
+  const std::string line = "#scalarfield 369 $e _7 0 " + std::to_string(a) + " " + std::to_string(b) + " \n";
+  EXPECT_EQ(replay(line), 0);
+  ASSERT_EQ(page()->rows, 3);
+  ASSERT_EQ(page()->columns, 3);
+  EXPECT_EQ(page()->data.at(0, 0), nodefield[static_cast<size_t>(a)]);
+  EXPECT_EQ(page()->data.at(0, 2), nodefield[static_cast<size_t>(b)]);
+  EXPECT_EQ(page()->data.at(1, 1), nodefield[static_cast<size_t>(centre[0])]);
+  EXPECT_GE(findnameslot("m_arrayview", 0), 0);  // the outline
+  EXPECT_GT(replay("#scalarfield 369 $e _7 0 " + std::to_string(a) + " " + std::to_string(centre[0]) + " \n"), 0);
+  EXPECT_EQ(page()->rows, 0);
+  // With the macro structure current the FE node field has no values for its nodes.
+  opensheet();
+  if (HasFatalFailure()) return;
+  currentstructtype = 1;
+  currentstruct = &macrostruct;
+  MessageCapture capture;
+  click(dialog(), 1287);
+  click(dialog(), 1017);
+  EXPECT_EQ(capture.count("make it the current structure"), 1) << capture.text();
+  EXPECT_EQ(page()->rows, 0);
+}
+
 // A replayed "$k" leaves the page without changing how the demo plays; the page's Help.
 TEST_F(ArrayPlot, LeavingLineKeepsThePlayback) {
   opensheet();
