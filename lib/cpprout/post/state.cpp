@@ -3,6 +3,7 @@
 #include "cpprout/post/colourclasses.h"
 #include "cpprout/post/postdata.h"
 #include "cpprout/post/scalarfieldcmd.h"
+#include "cpprout/post/sections.h"
 #include "cpprout/post/sfpages.h"
 #include "cpprout/post/vectorfieldcmd.h"
 
@@ -16,6 +17,9 @@ ScalarFieldHooks defaultscalarfieldhooks() {
   ScalarFieldHooks h;
   h.buildcolourclasses = [] { buildcolourclasses(); };
   h.makescalarpage = makescalarpage;
+  h.sectionline = sectionline;
+  h.sectionplane = sectionplane;
+  h.sectiondiagrams = sectionaxisplanes;
   h.arraydataheld = [] {
     const ScalarPage* array = scalarfieldcmd ? scalarfieldcmd->page(369) : nullptr;
     return array != nullptr && array->arrayvaluesheld();
