@@ -17,6 +17,7 @@
 #include "cpprout/post/state.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/pickhelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +103,37 @@ TEST_F(Sections, AxisPlanesOfTheVisualizePage) {
   std::fill(nodefield.begin(), nodefield.end(), 0.0f);
   sectionaxisplanes();
   EXPECT_LT(findnameslot("m_sfschnitt0", 0), 0);
+}
+
+// The line cut drawn in the window: a vertical line at x = 25 crosses the two left faces
+// and, with the direction (0, 0, 1), their bands stand upright; a line past the plate keeps
+// its list empty, and the next line draws into the next list; a pass without a line ends.
+TEST_F(Sections, LineCutInTheWindow) {
+  linearfield();
+  scalarstate.sectionheight = 1;
+  scalarstate.sectiondir[2] = 1;
+  vktest::topview(-10, 110, -10, 90);
+  vktest::PickScript script;
+  script.clicks({{25, -5, 0}, {25, 85, 0}}).clicks({{200, -5, 0}, {200, 85, 0}}).clicks({{75, -5, 0}, {75, 85, 0}});
+  sectionline();
+  EXPECT_EQ(script.used, 3u);
+  for (const char* name : {"m_sfschnitt0", "m_sfschnitt1", "m_sfschnitt2"}) EXPECT_GE(findnameslot(name, 0), 0) << name;
+  EXPECT_LT(findnameslot("m_sfschnitt3", 0), 0);
+  // The bands of the first line, computed as the cut drew them.
+  std::vector<int32_t> window(3 * (static_cast<size_t>(festruct.nodecount) + 1), 0);
+  projectpoints(festruct.coords.data(), nullptr, window.data(), festruct.nodecount, 0);
+  const float at[6] = {0, 0, 0, 25, -5, 0}, to[6] = {0, 0, 0, 25, 85, 0};
+  int32_t a[6] = {}, b[6] = {};
+  projectpoints(at, nullptr, a, 1, 0);
+  projectpoints(to, nullptr, b, 1, 0);
+  const float up[3] = {0, 0, 1};
+  const float factor = 1.0f / sectionfieldmax(nodefield, nodefieldlength);
+  const std::vector<SectionBand> bands = sectionlinebands(festruct, nodefield, window.data(), a + 3, b + 3, factor, up);
+  ASSERT_EQ(bands.size(), 2u);
+  for (const SectionBand& band : bands) {
+    EXPECT_NEAR(band.p[0][0], 25.0f, 1.0f);
+    EXPECT_NEAR(band.p[3][2] - band.p[0][2], factor * (band.p[0][0] / 10 + 1), 1e-4f);
+  }
 }
 
 }  // namespace
