@@ -1,5 +1,6 @@
 #include "cpprout/post/state.h"
 
+#include "cpprout/post/beamdiagram.h"
 #include "cpprout/post/colourclasses.h"
 #include "cpprout/post/postdata.h"
 #include "cpprout/post/scalarfieldcmd.h"
@@ -20,6 +21,7 @@ ScalarFieldHooks defaultscalarfieldhooks() {
   h.sectionline = sectionline;
   h.sectionplane = sectionplane;
   h.sectiondiagrams = sectionaxisplanes;
+  h.beamdiagram = beamdiagram;
   h.arraydataheld = [] {
     const ScalarPage* array = scalarfieldcmd ? scalarfieldcmd->page(369) : nullptr;
     return array != nullptr && array->arrayvaluesheld();
