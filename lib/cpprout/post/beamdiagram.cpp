@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "cpprout/graphics/displaylists.h"
-#include "cpprout/graphics/stencilplot.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/structure.h"
@@ -114,22 +113,6 @@ void beamdiagram() {
   const ScalarFieldState& sf = scalarstate;
   const std::vector<BeamFace> bands = beambands(fe, poststore, casefactors, scalarselection, sf.beamheight, sf.beamplane);
   if (bands.empty()) return;
-  std::vector<float> points(3, 0.0f);
-  std::vector<int32_t> faces, codes(4 * bands.size(), 1);
-  for (const BeamFace& b : bands) {
-    const int32_t first = static_cast<int32_t>(points.size() / 3);
-    for (const auto& p : b.p) points.insert(points.end(), p, p + 3);
-    for (int32_t k = 0; k < 4; ++k) faces.push_back(first + k);
-  }
-  FacePlot plot;
-  plot.coords = points.data();
-  plot.faces = faces.data();
-  plot.codes = codes.data();
-  plot.count = static_cast<int32_t>(bands.size());
-  plot.colour = std::max(sf.beamcolour, 2);
-  plot.name = "m_bar";
-  plot.openlist = 1;
-  plot.closelist = 1;
-  plotfaces(plot);
+  plotquadfaces(bands, "m_bar", std::max(sf.beamcolour, 2), 0);
   redraw();
 }

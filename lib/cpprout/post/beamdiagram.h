@@ -13,13 +13,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpprout/post/quadfaces.h"
+
 struct StructureContainer;
 struct PostStore;
 
 // One quadrilateral of a band: P0, P1 on the beam, P2 over P1, P3 over P0.
-struct BeamFace {
-  float p[4][3] = {};
-};
+using BeamFace = QuadFace;
 
 // The bands of the selected beams (selection: per element, > 0 drawn), in element order;
 // empty when no set takes part or every combined value is 0. plane (0, 0, 0) stands for

@@ -9,7 +9,6 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/state.h"
-#include "cpprout/graphics/stencilplot.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/structure.h"
@@ -54,29 +53,7 @@ void raise(SectionBand& band, int32_t k, const float* d, float height) {
 
 // "m_sfschnitt<n>" drawn with the stencil technique of the face plots.
 void drawbands(const std::vector<SectionBand>& bands, int32_t number, int32_t colour) {
-  std::vector<float> points(3, 0.0f);
-  std::vector<int32_t> faces, codes;
-  int32_t next = 1;
-  for (const SectionBand& b : bands) {
-    for (const auto& p : b.p) points.insert(points.end(), p, p + 3);
-    for (int32_t k = 0; k < 4; ++k) {
-      faces.push_back(next + k);
-      codes.push_back(1);
-    }
-    next += 4;
-  }
-  const std::string name = "m_sfschnitt" + std::to_string(number);
-  FacePlot plot;
-  plot.coords = points.data();
-  plot.faces = faces.data();
-  plot.codes = codes.data();
-  plot.count = static_cast<int32_t>(bands.size());
-  plot.colour = colour;
-  plot.name = name.c_str();
-  plot.openlist = 1;
-  plot.closelist = 1;
-  plot.depthtest = 1;
-  plotfaces(plot);
+  plotquadfaces(bands, ("m_sfschnitt" + std::to_string(number)).c_str(), colour, 1);
 }
 
 // The band scale: sectionheight (0 taken as 2, and kept so) over the field's maximum; 0
@@ -86,6 +63,27 @@ float bandfactor() {
   if (m <= 0) return 0;
   if (scalarstate.sectionheight == 0) scalarstate.sectionheight = 2;
   return scalarstate.sectionheight / m;
+}
+
+// The first two crossings of a selected face's edges (edge a-b with the cut's parameter
+// along it, cross(a, b) < 0 for none) as the band's base P0, P1 with the field there;
+// false when the face is not selected or has fewer than two crossings.
+template <typename Cross>
+bool facecrossings(const StructureContainer& fe, const std::vector<float>& field, int32_t f, Cross cross,
+                   SectionBand& band, float values[2], const int32_t*& face) {
+  if (!selectedface(fe, f)) return false;
+  const int32_t corners = facecorners(fe, f, face);
+  Crossing c[2];
+  int32_t found = 0;
+  for (int32_t k = 0; k < corners && found < 2; ++k) {
+    const int32_t a = face[k], b = face[(k + 1) % corners];
+    const float t = cross(a, b);
+    if (t >= 0) c[found++] = {t, a, b};
+  }
+  if (found < 2) return false;
+  values[0] = crossingpoint(fe, field, c[0], band.p[0]);
+  values[1] = crossingpoint(fe, field, c[1], band.p[1]);
+  return true;
 }
 
 }  // namespace
@@ -100,21 +98,17 @@ float sectionfieldmax(const std::vector<float>& field, int32_t length) {
 std::vector<SectionBand> sectionplanebands(const StructureContainer& fe, const std::vector<float>& field,
                                            const float* p, const float* n, float factor, float threshold) {
   std::vector<SectionBand> bands;
+  // Crossings at 0 <= t < 1: a corner on the plane counts on the edge that starts there.
+  auto cross = [&](int32_t a, int32_t b) {
+    const float t = lineplaneparam(a, b, fe.coords.data(), p, n);
+    return t >= 0 && t < 1 ? t : -1.0f;
+  };
   for (int32_t f = 0; f < fe.facecount; ++f) {
-    if (!selectedface(fe, f)) continue;
-    const int32_t* face = nullptr;
-    const int32_t corners = facecorners(fe, f, face);
-    Crossing c[2];
-    int32_t found = 0;
-    for (int32_t k = 0; k < corners && found < 2; ++k) {
-      const int32_t a = face[k], b = face[(k + 1) % corners];
-      const float t = lineplaneparam(a, b, fe.coords.data(), p, n);
-      if (t >= 0 && t < 1) c[found++] = {t, a, b};
-    }
-    if (found < 2) continue;
     SectionBand band;
-    const float v0 = crossingpoint(fe, field, c[0], band.p[0]);
-    const float v1 = crossingpoint(fe, field, c[1], band.p[1]);
+    float v[2];
+    const int32_t* face = nullptr;
+    if (!facecrossings(fe, field, f, cross, band, v, face)) continue;
+    const float v0 = v[0], v1 = v[1];
     float s[3], d[3], normal[3];
     for (int32_t k = 0; k < 3; ++k) s[k] = band.p[1][k] - band.p[0][k];
     if (vectorlength(s) < threshold) continue;
@@ -145,24 +139,16 @@ std::vector<SectionBand> sectionlinebands(const StructureContainer& fe, const st
                                           const int32_t* window, const int32_t* a, const int32_t* b, float factor,
                                           const float* dir) {
   std::vector<SectionBand> bands;
+  auto cross = [&](int32_t i, int32_t j) { return screensegmentcross(i, j, window, a, b); };
   for (int32_t f = 0; f < fe.facecount; ++f) {
-    if (!selectedface(fe, f)) continue;
+    SectionBand band;
+    float v[2];
     const int32_t* face = nullptr;
-    const int32_t corners = facecorners(fe, f, face);
-    Crossing c[2];
-    int32_t found = 0;
-    for (int32_t k = 0; k < corners && found < 2; ++k) {
-      const int32_t i = face[k], j = face[(k + 1) % corners];
-      const float t = screensegmentcross(i, j, window, a, b);
-      if (t >= 0) c[found++] = {t, i, j};
-    }
-    if (found < 2) continue;
+    if (!facecrossings(fe, field, f, cross, band, v, face)) continue;
+    const float v0 = v[0], v1 = v[1];
     float d[3];
     if (dir != nullptr) std::copy(dir, dir + 3, d);
     else trianglenormal(fe.coords.data(), d, face[0], face[1], face[2], 1);
-    SectionBand band;
-    const float v0 = crossingpoint(fe, field, c[0], band.p[0]);
-    const float v1 = crossingpoint(fe, field, c[1], band.p[1]);
     raise(band, 0, d, v0 * factor);
     raise(band, 1, d, v1 * factor);
     bands.push_back(band);

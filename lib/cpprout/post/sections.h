@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpprout/post/quadfaces.h"
+
 struct StructureContainer;
 
 // One band over a cut segment: P0, P1 (the crossings), Q1, Q0 (raised).
-struct SectionBand {
-  float p[4][3] = {};
-};
+using SectionBand = QuadFace;
 
 // The field's largest absolute value over entries 1..length; the scale of the bands is
 // sectionheight / that value.
