@@ -174,6 +174,39 @@ TEST_F(ArrayPlot, ChartPageRendersWithGhostscript) {
             0);
 }
 
+// A second Get Data (from result sets) replaces the file's data: the recorded "$l" line
+// brings the same data back, and the held data freed on the way do not free the new ones.
+TEST_F(ArrayPlot, SecondGetDataReplays) {
+  opensheet();
+  if (HasFatalFailure()) return;
+  const std::string session = path("second.dem");
+  startrecording(session);
+  click(dialog(), 1599);
+  queuepath(path("a.txt"));
+  click(dialog(), 1017);
+  click(dialog(), 1934);
+  settextof(dialog(), 1496, "1");
+  settextof(dialog(), 1065, "1 5 9");
+  click(dialog(), 1017);
+  stoprecording();
+  const ArrayData recorded = page()->data;
+  ASSERT_EQ(recorded.rows, 3);
+  const std::string journal = readfile(session);
+  EXPECT_EQ(countof(journal, "#scalarfield 369 $l _1 3 0 0 0 0 0 _2 1 _3 1,5,9 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "$f"), 0) << journal;
+  exitprogram();
+  startprogram();
+  play(path("load.dem"));
+  clearrunfailures();
+  play(session);
+  EXPECT_EQ(runfailures(), 0);
+  ASSERT_NE(page(), nullptr);
+  EXPECT_EQ(page()->data, recorded);
+  // Freeing them is a line of its own.
+  EXPECT_EQ(replay("#scalarfield 369 $f \n"), 0);
+  EXPECT_TRUE(page()->data.empty());
+}
+
 // Array files: the size and range labels with their decimals, and the refused files.
 TEST_F(ArrayPlot, ArrayFiles) {
   struct Case {

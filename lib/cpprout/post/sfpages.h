@@ -48,7 +48,8 @@
 //        "$p" plot (not kinds 8, 9)
 //   367 "$e _1 <gather> <spread>" element values, "$k _1 ..." node values, "$p" plot
 //   369 "$d _1 <source> <kind> <m> <columns> <rows> <correct> _6 <file>" array data from a
-//        file; "$e _7 <source> <corner 1> <corner 2>" from an element patch; "$p _1 ...
+//        file; "$l _1 ... _2 <load IDs> _3 <nodes>" from result data sets; "$e _7 <source>
+//        <corner 1> <corner 2>" from an element patch; "$p _1 ...
 //        _2 <colours> _3 <indices> _4 <z-range> _5 <B L H>" plot; "$f" array data freed;
 //        "$k" the page left without array data
 #pragma once
@@ -430,8 +431,9 @@ class ScalarPageArray : public ScalarPage {
   void switchlayer();   // "Switch layer"
   void selectnodes();   // "Select nodes"
   void help();
-  // Frees the array data (journalled as "$f" while recording).
-  void freedata();
+  // Frees the array data (journalled as "$f" while recording, unless new data replace
+  // them: the line of the Get Data frees them again when it is replayed).
+  void freedata(bool journal = true);
 
   platform::Control* sourcebuttons[4] = {};  // 1287 1002 1599 1934
   platform::Control* kindbuttons[7] = {};    // 1289 1290 1291 1288 1228 1928 1931

@@ -140,7 +140,7 @@ void ScalarPageArray::writecontrols() {
 }
 
 bool ScalarPageArray::allocdata() {
-  freedata();
+  freedata(false);
   if (rows < 1 || rows > kArrayMaxSize || columns < 1 || columns > kArrayMaxSize) {
     fail(63689);
     return false;
@@ -151,12 +151,12 @@ bool ScalarPageArray::allocdata() {
   return true;
 }
 
-void ScalarPageArray::freedata() {
+void ScalarPageArray::freedata(bool journal) {
   if (data.empty()) return;
   data = ArrayData();
   deletetext(-10, 0);
   deletetext(-11, 1);
-  writepageline(kPage, "$f ");
+  if (journal) writepageline(kPage, "$f ");
 }
 
 void ScalarPageArray::getdata() {
@@ -397,6 +397,10 @@ void ScalarPageArray::fromloadcases() {
   if (poststore.setcount() == 0) return;
   readcontrols();
   rows = columns = 0;
+  // The sets and entries chosen stand in the line, so that a replay takes the same data.
+  writepageline(kPage, "$l _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) +
+                           " 0 0 " + std::to_string(correct) + " _2 " + pagetextword(loadidstext, true) + " _3 " +
+                           pagetextword(nodestext, true) + " ");
   int32_t lo = 0, hi = 0;
   if (!loadidrange(loadidstext, lo, hi)) {
     fail(63694);
@@ -651,7 +655,8 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
   const char action = pl.action;
   int32_t v[6] = {source, kind, m, columns, rows, correct};
   const bool hasone = journalgroup(line, 1) != nullptr;
-  const bool bad = (action != 'd' && action != 'e' && action != 'p' && action != 'k' && action != 'f') ||
+  const bool bad = (action != 'd' && action != 'l' && action != 'e' && action != 'p' && action != 'k' &&
+                    action != 'f') ||
                    (hasone && (journalvalues(line, 1, v[0], v[1], v[2], v[3], v[4], v[5]) != 6 || v[0] < 0 ||
                                v[0] > 3 || v[1] < 0 || v[1] > 6));
   if (bad) {
@@ -681,6 +686,10 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
     filename = g ? readjournalname(g) : std::string();
   }
   if (action == 'e') journalvalues(line, 7, source, corners[0], corners[1]);
+  if (action == 'l') {
+    loadidstext = readpagetext(line, 2, 30);
+    nodestext = readpagetext(line, 3, 120);
+  }
   if (show) writecontrols();
   switch (action) {
     case 'd':
@@ -689,6 +698,10 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
       break;
     case 'e':
       source = 0;
+      getdata();
+      break;
+    case 'l':
+      source = 3;
       getdata();
       break;
     case 'p': plot(); break;
