@@ -29,6 +29,7 @@
 #include "support/dialoghelpers.h"
 #include "support/files.h"
 #include "support/messagecapture.h"
+#include "support/pickhelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -354,6 +355,42 @@ TEST_F(ArrayPlot, ElementPatchLine) {
   click(dialog(), 1017);
   EXPECT_EQ(capture.count("make it the current structure"), 1) << capture.text();
   EXPECT_EQ(page()->rows, 0);
+}
+
+// Two node sequences picked in the window: the first decides the columns, the second is
+// put in order by distance; "Select nodes" lists picked nodes for the load-IDs source.
+TEST_F(ArrayPlot, PickedNodeSequences) {
+  opensheet();
+  if (HasFatalFailure()) return;
+  plotallelements(2);
+  vktest::topview(-20, 120, -20, 100);
+  // Nodes by position: (0, 0) (50, 0) (100, 0) and (0, 40) (50, 40) (100, 40).
+  auto node = [](float x, float y) {
+    for (int32_t n = 1; n <= festruct.nodecount; ++n)
+      if (festruct.coord(n)[0] == x && festruct.coord(n)[1] == y) return n;
+    return 0;
+  };
+  vktest::PickScript script;
+  script.clicks({{0, 0, 0}, {50, 0, 0}, {100, 0, 0}}).then([] {});
+  script.clicks({{0, 40, 0}, {100, 40, 0}, {50, 40, 0}}).then([] {});
+  click(dialog(), 1002);
+  settextof(dialog(), 1000, "2");
+  click(dialog(), 1638);  // correct the order
+  click(dialog(), 1017);
+  ASSERT_EQ(page()->rows, 2);
+  ASSERT_EQ(page()->columns, 3);
+  const float xs[3] = {0, 50, 100};
+  for (int32_t c = 0; c < 3; ++c) {
+    EXPECT_EQ(page()->data.at(0, c), nodefield[static_cast<size_t>(node(xs[c], 0))]);
+    EXPECT_EQ(page()->data.at(1, c), nodefield[static_cast<size_t>(node(xs[c], 40))]);
+  }
+  // Select nodes: the picked nodes in ascending order.
+  script.clear();
+  script.clicks({{100, 40, 0}, {0, 0, 0}}).then([] {});
+  settextof(dialog(), 1496, "1");
+  click(dialog(), 1936);
+  const int32_t a = node(0, 0), b = node(100, 40);
+  EXPECT_EQ(textof(dialog(), 1065), std::to_string(std::min(a, b)) + " " + std::to_string(std::max(a, b)) + " ");
 }
 
 // A replayed "$k" leaves the page without changing how the demo plays; the page's Help.
