@@ -393,19 +393,44 @@ TEST_F(ArrayPlot, PickedNodeSequences) {
   EXPECT_EQ(textof(dialog(), 1065), std::to_string(std::min(a, b)) + " " + std::to_string(std::max(a, b)) + " ");
 }
 
-// A replayed "$k" leaves the page without changing how the demo plays; the page's Help.
+// Cancel frees the array data and the picture and closes the sheet; leaving the page for
+// another shows the structure view, coming back the array view.
+TEST_F(ArrayPlot, CancelAndPageChanges) {
+  opensheet();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(replay(filegetline("a.txt") + "#scalarfield 369 $p _1 2 0 0 3 2 0 _2  _3  _4  _5  \n"), 0);
+  ASSERT_EQ(page()->viewshown, 1);
+  scalarfieldcmd->sheet->activatepage(0);
+  EXPECT_EQ(page()->viewshown, 0);
+  EXPECT_EQ(currentview, &mainview);
+  scalarfieldcmd->sheet->activatepage(kArrayTab);
+  EXPECT_EQ(page()->viewshown, 1);
+  EXPECT_EQ(currentview, &arrayplotview);
+  click(dialog(), 2);
+  EXPECT_TRUE(page()->data.empty());
+  EXPECT_FALSE(scratchstruct.hasrows());
+  EXPECT_EQ(arrayviewshown, 0);
+  EXPECT_EQ(page()->viewshown, 0);
+  EXPECT_FALSE(scalarfieldcmd->sheet->isvisible());
+  EXPECT_LT(findnameslot("m_arrayview", 0), 0);
+}
+
+// A replayed "$k" leaves the page (back to the structure view) and keeps the way the demo
+// plays: continuous playback stays continuous.
 TEST_F(ArrayPlot, LeavingLineKeepsThePlayback) {
   opensheet();
   if (HasFatalFailure()) return;
-  int32_t during = -1;
-  page()->data = ArrayData();
-  EXPECT_EQ(replay("#scalarfield 369 $k \n"), 0);
-  during = journalstate;
-  EXPECT_EQ(during, 0);  // the player ended and put it back to 0
-  // Within the playback the state stays what the player set.
-  writedemo("k.dem", "#demovers 60\n#scalarfield 369 $k \n#scalarfield 369 $k \n");
-  play(path("k.dem"));
-  EXPECT_EQ(runfailures(), 0);
+  EXPECT_EQ(replay(filegetline("a.txt") + "#scalarfield 369 $p _1 2 0 0 3 2 0 _2  _3  _4  _5  \n"), 0);
+  ASSERT_EQ(page()->viewshown, 1);
+  for (const int32_t state : {2, 3}) {
+    journalstate = state;
+    page()->replay("#scalarfield 369 $k \n", 0);
+    EXPECT_EQ(journalstate, state);
+    EXPECT_EQ(page()->viewshown, 0);
+    EXPECT_EQ(currentview, &mainview);
+    page()->switchlayer();
+  }
+  journalstate = 0;
 }
 
 // The picture of a surface plot is on the screen; switching back shows the structure.
