@@ -60,7 +60,7 @@ class ChartPen {
     glEnd();
     if (stipple != 0) glDisable(GL_LINE_STIPPLE);
   }
-  // alignment 0 left, 2 right.
+  // alignment (PostScript) 0 left, 2 right; OpenGL texts start at the point.
   void text(float x, float y, const char* s, int32_t colour, int32_t alignment) {
     if (ps_) {
       pscolor(colour);
@@ -71,9 +71,7 @@ class ChartPen {
     }
     setcolor(colour);
     if (fontlists[0] == 0) createfonts(0, 1);
-    // Right-aligned texts end at the point: about eight pixels a character.
-    const float shift = alignment == 2 ? static_cast<float>(std::strlen(s)) * 8.0f * (box_.x1 - box_.x0) / box_.vw : 0;
-    glRasterPos2f(x - shift, y);
+    glRasterPos2f(x, y);
     glListBase(static_cast<GLuint>(fontlistbase(0)));
     glCallLists(static_cast<GLsizei>(std::strlen(s)), GL_UNSIGNED_BYTE, s);
     glListBase(0);

@@ -85,8 +85,10 @@ ScalarPageArray* CmdScalarfield::arraypage() const { return dynamic_cast<ScalarP
 
 bool ScalarPageArray::playing() const { return journalstate == 2 || journalstate == 3; }
 
+bool ScalarPageArray::replaying() const { return playing() || runmode != 0; }
+
 void ScalarPageArray::fail(int32_t id) {
-  if (playing() || runmode != 0) reportfailure(id, "");
+  if (replaying()) reportfailure(id, "");
   else msgid(id);
 }
 
@@ -161,10 +163,10 @@ void ScalarPageArray::freedata(bool journal) {
 
 void ScalarPageArray::getdata() {
   readcontrols();
-  if (!playing()) filename.clear();
+  if (!replaying()) filename.clear();
   rows = columns = 0;
   if (source == 2) {
-    if (!playing()) {
+    if (!replaying()) {
       char path[256] = {};
       filedialog(path, 0, 0);
       filename = path;
@@ -216,7 +218,7 @@ void ScalarPageArray::fromelements() {
   StructureContainer& s = festruct;
   deletelistsprefix("m_arrayview", 1, 1);
   // A replay finds the elements as the replayed lines of the selection left them.
-  if (!playing()) {
+  if (!replaying()) {
     msgid(63677);
     selectelemnested(scalarsheetwindow());
   }
@@ -232,7 +234,7 @@ void ScalarPageArray::fromelements() {
   if (!patchusecounts(quads, s.nodecount, use, histogram)) return;
   // The corners: picked, or in a replay those of the line.
   int32_t picked[2] = {corners[0], corners[1]};
-  if (!playing()) {
+  if (!replaying()) {
     msgid(63678);
     std::vector<int32_t> mask(use.size(), 0);
     for (size_t n = 1; n < use.size(); ++n) mask[n] = use[n] == 1 ? 1 : 0;
@@ -367,7 +369,7 @@ void ScalarPageArray::readfile() {
   ArrayData read;
   const FileResult result = readarrayfile(filename, read);
   if (result == FileResult::cannotopen) {
-    if (playing() || runmode != 0) reportfailure(63239, filename);
+    if (replaying()) reportfailure(63239, filename);
     else msgidf(63239, filename.c_str());
     return;
   }
@@ -551,7 +553,7 @@ void ScalarPageArray::plot() {
     at[0] = p[0];
     at[1] = p[1] + 0.05f;
     at[2] = p[2];
-    addtext(-10 - k, 0, at, 1, text, 1);
+    addtext(-10 - k, 1, at, 1, text, 1);
     plottext(-10 - k, 0);
   }
   if (kind == kArraySurface) {
@@ -565,7 +567,7 @@ void ScalarPageArray::plot() {
     plotstructure();
   } else if (kind == kArrayIsoLines) {
     const int32_t keepkind = scalarstate.plotkind, keepangle = plotparams.edgeangle;
-    if (playing()) {
+    if (replaying()) {
       scalarstate.plotkind = 2;
       plotparams.edgeangle = 30;
     }
