@@ -433,6 +433,29 @@ TEST_F(ArrayPlot, LeavingLineKeepsThePlayback) {
   journalstate = 0;
 }
 
+// Iso Lines draw with the scalar field's own kind (smooth colours, iso surfaces; annotated
+// nodes as iso surfaces) and leave every setting of the scalar field as it was.
+TEST_F(ArrayPlot, IsoLinesKeepTheScalarField) {
+  opensheet();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(replay(filegetline("a.txt")), 0);
+  for (const int32_t plotkind : {1, 2, 5}) {
+    SCOPED_TRACE(plotkind);
+    scalarstate.plotkind = plotkind;
+    const ScalarFieldState sf = scalarstate;
+    const std::vector<float> nodes = nodefield;
+    const FieldRange range = fieldrange;
+    deletelists("m_arrayview", 1, 0);
+    click(dialog(), 1291);  // Iso Lines
+    settextof(dialog(), 1932, "0 10");
+    click(dialog(), 1);
+    EXPECT_GE(findnameslot("m_arrayview", 0), 0);
+    EXPECT_TRUE(scalarstate == sf);
+    EXPECT_EQ(nodefield, nodes);
+    EXPECT_TRUE(fieldrange == range);
+  }
+}
+
 // The picture of a surface plot is on the screen; switching back shows the structure.
 TEST_F(ArrayPlot, SurfacePlotIsOnTheScreen) {
   destroygraphicswindow();
