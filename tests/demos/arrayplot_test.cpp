@@ -105,8 +105,8 @@ ArrayState arraystate() {
 }
 
 // Get Data from a file and plots through the page's controls: the journal replays to the
-// same array data, texts, picture structure and PostScript page; a file name with blanks
-// goes through the line.
+// same array data, texts, picture structure and range labels; a file name with blanks goes
+// through the line.
 TEST_F(ArrayPlot, RecordedSessionReplaysToTheSameFiles) {
   writedemo("my values.txt", "4 3\n1 2 3 4\n2 4 6 8\n3 6 9 12.5\n");
   opensheet();

@@ -86,6 +86,24 @@ bool facecrossings(const StructureContainer& fe, const std::vector<float>& field
   return true;
 }
 
+// The bands of a cut: for every selected face with two crossings, raised along the
+// direction the cut gives (false: no band).
+template <typename Cross, typename Direction>
+std::vector<SectionBand> cutbands(const StructureContainer& fe, const std::vector<float>& field, float factor,
+                                  Cross cross, Direction direction) {
+  std::vector<SectionBand> bands;
+  for (int32_t f = 0; f < fe.facecount; ++f) {
+    SectionBand band;
+    float v[2], d[3];
+    const int32_t* face = nullptr;
+    if (!facecrossings(fe, field, f, cross, band, v, face) || !direction(band, face, d)) continue;
+    raise(band, 0, d, v[0] * factor);
+    raise(band, 1, d, v[1] * factor);
+    bands.push_back(band);
+  }
+  return bands;
+}
+
 }  // namespace
 
 float sectionfieldmax(const std::vector<float>& field, int32_t length) {
@@ -97,30 +115,23 @@ float sectionfieldmax(const std::vector<float>& field, int32_t length) {
 
 std::vector<SectionBand> sectionplanebands(const StructureContainer& fe, const std::vector<float>& field,
                                            const float* p, const float* n, float factor, float threshold) {
-  std::vector<SectionBand> bands;
   // Crossings at 0 <= t < 1: a corner on the plane counts on the edge that starts there.
   auto cross = [&](int32_t a, int32_t b) {
     const float t = lineplaneparam(a, b, fe.coords.data(), p, n);
     return t >= 0 && t < 1 ? t : -1.0f;
   };
-  for (int32_t f = 0; f < fe.facecount; ++f) {
-    SectionBand band;
-    float v[2];
-    const int32_t* face = nullptr;
-    if (!facecrossings(fe, field, f, cross, band, v, face)) continue;
-    const float v0 = v[0], v1 = v[1];
-    float s[3], d[3], normal[3];
+  // In the plane, across the segment, on the side of the face's normal.
+  auto direction = [&](const SectionBand& band, const int32_t* face, float* d) {
+    float s[3], normal[3];
     for (int32_t k = 0; k < 3; ++k) s[k] = band.p[1][k] - band.p[0][k];
-    if (vectorlength(s) < threshold) continue;
+    if (vectorlength(s) < threshold) return false;
     vectorcross(n, s, d, 1);
     trianglenormal(fe.coords.data(), normal, face[0], face[1], face[2], 1);
     if (vectordot(d, normal) < 0)
-      for (float& x : d) x = -x;
-    raise(band, 0, d, v0 * factor);
-    raise(band, 1, d, v1 * factor);
-    bands.push_back(band);
-  }
-  return bands;
+      for (int32_t k = 0; k < 3; ++k) d[k] = -d[k];
+    return true;
+  };
+  return cutbands(fe, field, factor, cross, direction);
 }
 
 float screensegmentcross(int32_t i, int32_t j, const int32_t* w, const int32_t* a, const int32_t* b) {
@@ -138,22 +149,13 @@ float screensegmentcross(int32_t i, int32_t j, const int32_t* w, const int32_t* 
 std::vector<SectionBand> sectionlinebands(const StructureContainer& fe, const std::vector<float>& field,
                                           const int32_t* window, const int32_t* a, const int32_t* b, float factor,
                                           const float* dir) {
-  std::vector<SectionBand> bands;
   auto cross = [&](int32_t i, int32_t j) { return screensegmentcross(i, j, window, a, b); };
-  for (int32_t f = 0; f < fe.facecount; ++f) {
-    SectionBand band;
-    float v[2];
-    const int32_t* face = nullptr;
-    if (!facecrossings(fe, field, f, cross, band, v, face)) continue;
-    const float v0 = v[0], v1 = v[1];
-    float d[3];
+  auto direction = [&](const SectionBand&, const int32_t* face, float* d) {
     if (dir != nullptr) std::copy(dir, dir + 3, d);
     else trianglenormal(fe.coords.data(), d, face[0], face[1], face[2], 1);
-    raise(band, 0, d, v0 * factor);
-    raise(band, 1, d, v1 * factor);
-    bands.push_back(band);
-  }
-  return bands;
+    return true;
+  };
+  return cutbands(fe, field, factor, cross, direction);
 }
 
 void sectionline() {
