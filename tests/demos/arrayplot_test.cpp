@@ -14,6 +14,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/windowcapture.h"
@@ -396,16 +397,22 @@ TEST_F(ArrayPlot, PickedNodeSequences) {
 // Cancel frees the array data and the picture and closes the sheet; leaving the page for
 // another shows the structure view, coming back the array view.
 TEST_F(ArrayPlot, CancelAndPageChanges) {
+  runcommand(10, 0, nullptr);  // the structure plot dialog, whose Plot works on the structure view
+  ASSERT_NE(plotstructcmd, nullptr);
+  ASSERT_NE(plotstructcmd->plotbutton, nullptr);
   opensheet();
   if (HasFatalFailure()) return;
   EXPECT_EQ(replay(filegetline("a.txt") + "#scalarfield 369 $p _1 2 0 0 3 2 0 _2  _3  _4  _5  \n"), 0);
   ASSERT_EQ(page()->viewshown, 1);
+  EXPECT_FALSE(plotstructcmd->plotbutton->isenabled());
   scalarfieldcmd->sheet->activatepage(0);
   EXPECT_EQ(page()->viewshown, 0);
   EXPECT_EQ(currentview, &mainview);
+  EXPECT_TRUE(plotstructcmd->plotbutton->isenabled());
   scalarfieldcmd->sheet->activatepage(kArrayTab);
   EXPECT_EQ(page()->viewshown, 1);
   EXPECT_EQ(currentview, &arrayplotview);
+  EXPECT_FALSE(plotstructcmd->plotbutton->isenabled());
   click(dialog(), 2);
   EXPECT_TRUE(page()->data.empty());
   EXPECT_FALSE(scratchstruct.hasrows());
@@ -413,6 +420,7 @@ TEST_F(ArrayPlot, CancelAndPageChanges) {
   EXPECT_EQ(page()->viewshown, 0);
   EXPECT_FALSE(scalarfieldcmd->sheet->isvisible());
   EXPECT_LT(findnameslot("m_arrayview", 0), 0);
+  EXPECT_TRUE(plotstructcmd->plotbutton->isenabled());
 }
 
 // A replayed "$k" leaves the page (back to the structure view) and keeps the way the demo

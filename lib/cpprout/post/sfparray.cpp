@@ -18,11 +18,13 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
+#include "cpprout/graphics/viewcmd.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/arraychart.h"
 #include "cpprout/post/arraygrid.h"
@@ -69,6 +71,16 @@ bool loadidrange(const std::string& text, int32_t& lo, int32_t& hi) {
   lo = v[0];
   hi = n >= 2 ? v[1] : v[0];
   return true;
+}
+
+// The buttons that work on the structure view: "QV on" of the view sheet's camera and
+// rotation pages and "Plot" of the structure plot dialog.
+void structureviewbuttons(int32_t enable) {
+  if (viewcmd) {
+    if (viewcmd->camera) enablectl(viewcmd->camera->qvbutton, enable);
+    if (viewcmd->rotation) enablectl(viewcmd->rotation->qvbutton, enable);
+  }
+  if (plotstructcmd) enablectl(plotstructcmd->plotbutton, enable);
 }
 
 // A number list as the journal holds it: blanks and commas become single commas.
@@ -485,6 +497,7 @@ void ScalarPageArray::switchlayer() {
   if (currentview->projection == 2) parallelview(-1);
   else perspective(-1);
   redraw();
+  structureviewbuttons(viewshown == 0);
 }
 
 void ScalarPageArray::plot() {
@@ -586,6 +599,7 @@ void ScalarPageArray::plot() {
   arrayviewshown = 1;
   plotparams = keep;
   enablectl(switchbutton, 1);
+  structureviewbuttons(0);
 }
 
 void ScalarPageArray::selectnodes() {
@@ -642,6 +656,7 @@ void ScalarPageArray::cancelarrayview() {
   currentview = &mainview;
   kind = 0;
   boxselected(festruct);
+  structureviewbuttons(1);
   if (runmode == 0 && scalarfieldcmd) scalarfieldcmd->close();
 }
 
