@@ -13,6 +13,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/arraydata.h"
 #include "cpprout/post/posfile.h"
 #include "cpprout/post/poststore.h"
 #include "cpprout/post/resultfile.h"
@@ -99,6 +100,19 @@ inline bool posfile(const uint8_t* data, size_t size) {
   resetpoststate();
   resetmodelstate();
   resetmessages();
+  return ok;
+}
+
+// An array file of the ArrayPlot page: what is read has the size it says (1..300 each way)
+// and finite values; a refused file leaves the data as they were.
+inline bool arrayfile(const uint8_t* data, size_t size) {
+  const std::string name = filefuzz::writeinput(data, size, ".txt");
+  ArrayData a{1, 1, {7.0f}};
+  const ArrayData before = a;
+  if (readarrayfile(name, a) != FileResult::ok) return a == before;
+  bool ok = a.rows >= 1 && a.rows <= kArrayFileMaxSize && a.columns >= 1 && a.columns <= kArrayFileMaxSize &&
+            a.values.size() == static_cast<size_t>(a.rows) * static_cast<size_t>(a.columns);
+  for (float v : a.values) ok = ok && std::isfinite(v);
   return ok;
 }
 

@@ -47,7 +47,7 @@ namespace {
 const std::string kExamples = std::string(VORNIKA_SOURCE_DIR) + "/examples";
 
 // Tabs of the sheet.
-enum Tab { kVisualize, kValues, kNodeElement, kColorDef, kIndividuals, kPalette, kLoadCase, kSelection };
+enum Tab { kVisualize, kValues, kNodeElement, kColorDef, kIndividuals, kPalette, kLoadCase, kSelection, kArray };
 
 // Everything the sheet's pages set that a plot reads.
 struct Settings {
@@ -124,7 +124,7 @@ class ScalarSheet : public AppFixture {
     runcommand(36, 0, nullptr);
     ASSERT_NE(scalarfieldcmd, nullptr);
     ASSERT_TRUE(scalarfieldcmd->sheet);
-    ASSERT_EQ(scalarfieldcmd->sheet->pagecount(), 8);
+    ASSERT_EQ(scalarfieldcmd->sheet->pagecount(), 9);
   }
   platform::Dialog* page(Tab t) const { return scalarfieldcmd->sheet->page(t); }
   void activate(Tab t) const { scalarfieldcmd->sheet->activatepage(t); }
@@ -696,8 +696,12 @@ TEST_F(ScalarSheet, RefusedLinesChangeNothing) {
            "#scalarfield 363 $b _1 0 \n",
            "#scalarfield 361 $r _1 0 \n",
            "#scalarfield 361 $Z _1 0 \n",
-           // The ArrayPlot page is not there; no page has the number 370.
+           // ArrayPlot: a "_1" group of too few numbers, a source or kind out of range, no
+           // action; no page has the number 370.
            "#scalarfield 369 $f _1 0 \n",
+           "#scalarfield 369 $p _1 4 0 0 0 0 0 \n",
+           "#scalarfield 369 $p _1 0 7 0 0 0 0 \n",
+           "#scalarfield 369 _1 2 0 0 0 0 0 \n",
            "#scalarfield 370 $p \n",
        }) {
     SCOPED_TRACE(line);
@@ -807,8 +811,10 @@ TEST_F(ScalarSheet, HelpButtonsOpenThePagesHelp) {
   opensheet();
   if (HasFatalFailure()) return;
   const char* pages[] = {"Visualize.htm",         "Scalar_values.htm", "Node.htm",      "ColorDefinition11.htm",
-                         "Individuals.htm",       "Color_bar.htm",     "Load_case.htm", "Element_select11.htm"};
-  for (const Tab t : {kVisualize, kValues, kNodeElement, kColorDef, kIndividuals, kPalette, kLoadCase, kSelection}) {
+                         "Individuals.htm",       "Color_bar.htm",     "Load_case.htm", "Element_select11.htm",
+                         "Array_Plot.htm"};
+  for (const Tab t :
+       {kVisualize, kValues, kNodeElement, kColorDef, kIndividuals, kPalette, kLoadCase, kSelection, kArray}) {
     activate(t);
     MessageCapture capture;
     click(page(t), 1274);

@@ -61,6 +61,7 @@ TEST(FileCorpus, VerticesFacesTexts) { replay("vertfaces", filefuzz::vertfaceste
 TEST(FileCorpus, YukFiles) { replay("yuk", filefuzz::yukfile); }
 TEST(FileCorpus, DxfDrawings) { replay("dxf", filefuzz::dxfdrawing); }
 TEST(FileCorpus, ResultFiles) { replay("resultfile", resultfuzz::resultfile); }
+TEST(FileCorpus, ArrayFiles) { replay("arrayfile", resultfuzz::arrayfile); }
 TEST(FileCorpus, PosFiles) {
   replay("posfile", resultfuzz::posfile);
   // The seed is read: two data sets for the fixed structure.

@@ -23,6 +23,7 @@ class ScalarPageValues;
 class ScalarPageIndividuals;
 class ScalarPageNodeElement;
 class ScalarPageColorDef;
+class ScalarPageArray;
 
 // The sheet class of the scalar-field sheet (lib/mfcrout installs it).
 inline constexpr int32_t kScalarFieldSheet = 63520;
@@ -56,6 +57,7 @@ class CmdScalarfield : public CommandObject {
   ScalarPageIndividuals* individualspage() const;
   ScalarPageNodeElement* nodeelementpage() const;
   ScalarPageColorDef* colordefpage() const;
+  ScalarPageArray* arraypage() const;
 
   std::unique_ptr<platform::PropertySheet> sheet;
   std::unique_ptr<ScalarPage> pages[kScalarPages];  // by page id - 361

@@ -47,12 +47,18 @@
 //   368 "$a _1 <mode> _2 <numbers>" palette entries, "$f _1 <first,count>" palette bar,
 //        "$p" plot (not kinds 8, 9)
 //   367 "$e _1 <gather> <spread>" element values, "$k _1 ..." node values, "$p" plot
+//   369 "$d _1 <source> <kind> <m> <columns> <rows> <correct> _6 <file>" array data from a
+//        file; "$l _1 ... _2 <load IDs> _3 <nodes>" from result data sets; "$e _7 <source>
+//        <corner 1> <corner 2>" from an element patch; "$p _1 ...
+//        _2 <colours> _3 <indices> _4 <z-range> _5 <B L H>" plot; "$f" array data freed;
+//        "$k" the page left without array data
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cpprout/post/arraydata.h"
 #include "cpprout/post/scalarpage.h"
 
 namespace platform {
@@ -60,7 +66,7 @@ class Control;
 class Window;
 }  // namespace platform
 
-// The page logic object of a page id (361 .. 368), null for another id: what the
+// The page logic object of a page id (361 .. 369), null for another id: what the
 // scalarfield command makes its pages with.
 std::unique_ptr<ScalarPage> makescalarpage(int32_t pageid);
 
@@ -401,4 +407,79 @@ class ScalarPageNodeElement : public ScalarPage {
   platform::Control* nodebutton = nullptr;   // 1648
   platform::Control* elembutton = nullptr;   // 1017
   int32_t runmode = 0;
+};
+
+// --- 369 ArrayPlot ---------------------------------------------------------------------------
+// Array data (rows x columns values) from an element patch, picked node sequences, a file or
+// result data sets, drawn as a 3D picture in the scratch structure or as a 2D chart, in a
+// view of their own ("Switch layer" flips between it and the structure view).
+class ScalarPageArray : public ScalarPage {
+ public:
+  ScalarPageArray() { init(); }
+  void refresh() override { init(); }
+  void activate() override;
+  void deactivate() override;
+  void replay(const char* line, int32_t show) override;
+  bool arrayvaluesheld() const override { return !data.empty(); }
+  void cancelarrayview() override;
+  void closestep() override { deactivate(); }
+  void init();
+  void readcontrols();
+  void writecontrols();
+  void getdata();       // "Get Data"
+  void plot();          // "Plot"
+  void switchlayer();   // "Switch layer"
+  void selectnodes();   // "Select nodes"
+  void help();
+  // Frees the array data (journalled as "$f" while recording, unless new data replace
+  // them: the line of the Get Data frees them again when it is replayed).
+  void freedata(bool journal = true);
+
+  platform::Control* sourcebuttons[4] = {};  // 1287 1002 1599 1934
+  platform::Control* kindbuttons[7] = {};    // 1289 1290 1291 1288 1228 1928 1931
+  platform::Control* medit = nullptr;        // 1000
+  platform::Control* correctcheck = nullptr; // 1638
+  platform::Control* sizelabel = nullptr;    // 1923
+  platform::Control* colouredit = nullptr;   // 1372
+  platform::Control* blhedit = nullptr;      // 1924
+  platform::Control* switchbutton = nullptr; // 1926
+  platform::Control* indicesedit = nullptr;  // 1008
+  platform::Control* zrangeedit = nullptr;   // 1932
+  platform::Control* loadidsedit = nullptr;  // 1496
+  platform::Control* nodesedit = nullptr;    // 1065
+  platform::Control* rangelabel = nullptr;   // 1933
+  int32_t runmode = 0;
+  int32_t source = 0;   // 0 element patch, 1 node sequences, 2 file, 3 load IDs
+  int32_t kind = 0;     // ArrayPlotKind
+  int32_t m = 0;        // node sequences of source 1
+  int32_t columns = 0;  // of the last Get Data; 0 after one that made no data
+  int32_t rows = 0;
+  int32_t corners[2] = {};  // as a replayed "$e" line gave them
+  int32_t correct = 0;
+  std::string colourtext;
+  std::string indicestext;
+  std::string zrangetext;
+  std::string blhtext = "1. 1. 0.7";
+  std::string filename;
+  std::string loadidstext;
+  std::string nodestext;
+  ArrayData data;
+  int32_t viewshown = 0;  // the graphics window shows the array view
+  std::vector<int32_t> hiddenlists;  // registry slots switchlayer hid
+
+ private:
+  // A demo plays (the picks bring nothing).
+  bool playing() const;
+  // A demo plays or a line is replayed: nothing is asked.
+  bool replaying() const;
+  // A message; while replaying also a failure of the run.
+  void fail(int32_t id);
+  void fromelements();
+  void fromsequences();
+  void readfile();
+  void fromloadcases();
+  // New empty array data of rows x columns (the held data freed first); false after a
+  // message.
+  bool allocdata();
+  void showdatarange();
 };

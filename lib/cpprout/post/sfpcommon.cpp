@@ -38,6 +38,7 @@ std::unique_ptr<ScalarPage> makescalarpage(int32_t pageid) {
     case 366: return std::make_unique<ScalarPageIndividuals>();
     case 367: return std::make_unique<ScalarPageNodeElement>();
     case 368: return std::make_unique<ScalarPageColorDef>();
+    case 369: return std::make_unique<ScalarPageArray>();
     default: return nullptr;
   }
 }

@@ -1,8 +1,10 @@
 #include "cpprout/post/state.h"
 
+#include "cpprout/post/beamdiagram.h"
 #include "cpprout/post/colourclasses.h"
 #include "cpprout/post/postdata.h"
 #include "cpprout/post/scalarfieldcmd.h"
+#include "cpprout/post/sections.h"
 #include "cpprout/post/sfpages.h"
 #include "cpprout/post/vectorfieldcmd.h"
 
@@ -16,6 +18,10 @@ ScalarFieldHooks defaultscalarfieldhooks() {
   ScalarFieldHooks h;
   h.buildcolourclasses = [] { buildcolourclasses(); };
   h.makescalarpage = makescalarpage;
+  h.sectionline = sectionline;
+  h.sectionplane = sectionplane;
+  h.sectiondiagrams = sectionaxisplanes;
+  h.beamdiagram = beamdiagram;
   h.arraydataheld = [] {
     const ScalarPage* array = scalarfieldcmd ? scalarfieldcmd->page(369) : nullptr;
     return array != nullptr && array->arrayvaluesheld();

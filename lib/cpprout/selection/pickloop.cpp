@@ -189,6 +189,26 @@ int32_t picknearestnode(int32_t k) {
   return picknodecount;
 }
 
+int32_t picklinepoints(int32_t out[4]) {
+  if (pickmode != 0) return kPickBusy;
+  pickcount = 0;
+  pickendkey = 0;
+  pickwanted = -2;
+  setpicklimit(2);
+  clearpickoverlay();
+  pickmode = 15;
+  waitforpass();
+  const int32_t n = std::min(pickcount, 2);
+  for (int32_t k = 0; k < n; ++k) {
+    out[2 * k] = windowx(k);
+    out[2 * k + 1] = windowy(k);
+  }
+  pickmode = 0;
+  pickloopopen = 0;
+  platform::wake();
+  return n;
+}
+
 int32_t pickpoints(const PickPoints& pick) {
   const float* points = pick.points;
   int32_t* flags = pick.flags;

@@ -36,6 +36,10 @@ struct PickPoints {
 // pickedpoints. Mode 0 lets the pick-mode dialog choose. With show the pickable points are
 // drawn into "m_temp", and all become pickable when none is.
 int32_t pickpoints(const PickPoints& pick);
+// A line drawn with a rubber band in one pass: the number of its window points (0..2, or
+// kPickBusy); point k goes to out[2k], out[2k + 1] (x, y with the origin at the lower left).
+// Nothing during playback.
+int32_t picklinepoints(int32_t out[4]);
 // The only way a pick enters the result list (no duplicates, except the closing repeat of
 // the first pick while pickextrapoint is set).
 void addpick(int32_t index);

@@ -1,6 +1,7 @@
 // SFPLot, the scalarfield command's property sheet "Plot scalar field", with its pages
 // Visualize (216), Scalar values (215), Node <-> Element V (226), Color def (217),
-// Individuals (219), Palette + text (221), Load case (227) and Elem Selection (228). Each
+// Individuals (219), Palette + text (221), Load case (227), Elem Selection (228) and
+// ArrayPlot (312). Each
 // page hands its controls to its page logic in CmdScalarfield (post/sfpages.h) and sends
 // its buttons there; page changes and the close box go to CmdScalarfield.
 #include <functional>
@@ -237,13 +238,43 @@ void bindselection(CmdScalarfield& c, platform::Dialog& p) {
   });
 }
 
+void bindarray(CmdScalarfield& c, platform::Dialog& p) {
+  ScalarPageArray* d = c.arraypage();
+  if (d == nullptr) return;
+  controls(p, d->sourcebuttons, {1287, 1002, 1599, 1934});
+  controls(p, d->kindbuttons, {1289, 1290, 1291, 1288, 1228, 1928, 1931});
+  d->medit = p.control(1000);
+  d->correctcheck = p.control(1638);
+  d->sizelabel = p.control(1923);
+  d->colouredit = p.control(1372);
+  d->blhedit = p.control(1924);
+  d->switchbutton = p.control(1926);
+  d->indicesedit = p.control(1008);
+  d->zrangeedit = p.control(1932);
+  d->loadidsedit = p.control(1496);
+  d->nodesedit = p.control(1065);
+  d->rangelabel = p.control(1933);
+  d->init();
+  setcommand(p, [d](int32_t id) {
+    switch (id) {
+      case 1: d->plot(); break;
+      case 2: d->cancelarrayview(); break;
+      case 1274: d->help(); break;
+      case 1017: d->getdata(); break;
+      case 1926: d->switchlayer(); break;
+      case 1936: d->selectnodes(); break;
+      default: break;
+    }
+  });
+}
+
 std::unique_ptr<platform::PropertySheet> createsfplot(CommandObject& command) {
   auto& c = static_cast<CmdScalarfield&>(command);
-  // Tab order; the ArrayPlot page (312) joins as the ninth tab once it is built.
-  static const std::vector<int32_t> kTemplates = {216, 215, 226, 217, 219, 221, 227, 228};
+  // Tab order.
+  static const std::vector<int32_t> kTemplates = {216, 215, 226, 217, 219, 221, 227, 228, 312};
   void (*const binders[])(CmdScalarfield&, platform::Dialog&) = {bindvisualize,   bindvalues,  bindnodeelement,
                                                                  bindcolordef,    bindindividuals, bindpalette,
-                                                                 bindloadcase,    bindselection};
+                                                                 bindloadcase,    bindselection,   bindarray};
   auto sheet = std::make_unique<platform::PropertySheet>(loadtext(kScalarFieldSheet), kTemplates, false);
   // A page that could not be built would shift the tabs: bind only a complete sheet.
   if (sheet->pagecount() == static_cast<int32_t>(kTemplates.size()))
