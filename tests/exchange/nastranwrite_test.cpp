@@ -183,6 +183,71 @@ TEST(NastranWrite, GridAndSpc1Cards) {
   EXPECT_NE(d.main.find("SPC1, 100, 456,10,20,30,40,50,60\n   ,70,80\n"), std::string::npos) << d.main;
 }
 
+// The trimming of card lines, line by line as a plain reference would do it: each line
+// copied out, its empty fields at the end and the comma of its last field cut, comments
+// and the text before offset kept.
+std::string trimmedbylines(const std::string& text, size_t offset) {
+  std::string out = text.substr(0, offset);
+  size_t pos = offset;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    const bool newline = end != std::string::npos;
+    if (!newline) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    const size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line[first] != '$') {
+      const size_t comma = line.find(',');
+      const size_t keep = comma == std::string::npos ? line.size() : comma + 1;
+      size_t cut = line.size();
+      while (cut > keep && (line[cut - 1] == ' ' || line[cut - 1] == ',')) --cut;
+      line.erase(cut);
+      if (line[first] != ',' && line.back() == ',') line.pop_back();
+    }
+    out += line;
+    if (newline) out += '\n';
+    pos = end + (newline ? 1 : 0);
+  }
+  return out;
+}
+
+TEST(NastranWrite, TrimmedLinesKeepTheirCards) {
+  struct Case {
+    const char* text;
+    size_t offset;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"GRID, 4, 0, ,40.00000, , , \n", 0, "GRID, 4, 0, ,40.00000\n"},
+      {"CHEXA, 1, 1, 2, 3, 4, 5, 6,\n     , 7, 8, , ,\n", 0, "CHEXA, 1, 1, 2, 3, 4, 5, 6\n     , 7, 8\n"},
+      {"     , , , ,\n", 0, "     ,\n"},                       // a continuation keeps its marker
+      {"ENDDATA,\n", 0, "ENDDATA\n"},                             // a name alone loses its comma...
+      {"ENDDATA, , ,", 0, "ENDDATA"},                             // ...also without a newline
+      {"$ comment, , ,\n  $ too, ,\n", 0, "$ comment, , ,\n  $ too, ,\n"},
+      {"   \n\n", 0, "   \n\n"},                                  // blank lines stay
+      {"TITLE=a, b, ,\nGRID, 1, , ,\n", 14, "TITLE=a, b, ,\nGRID, 1\n"},  // before offset: kept
+      {"PARAM,POST,0, ,\r\n", 0, "PARAM,POST,0, ,\r\n"},          // nothing blank at the very end
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    trimtrailingfields(text, c.offset);
+    EXPECT_EQ(text, c.want) << c.text;
+    EXPECT_EQ(text, trimmedbylines(c.text, c.offset)) << c.text;
+  }
+  // Seeded texts of the characters that matter against the line-by-line reference.
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  const char alphabet[] = {' ', ' ', ',', ',', 'A', '1', '$', '\n', '\r'};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const size_t n = next() % 40;
+    for (size_t k = 0; k < n; ++k) text += alphabet[(next() >> 8) % sizeof alphabet];
+    const size_t offset = text.empty() ? 0 : (next() >> 8) % (text.size() + 1);
+    const std::string want = trimmedbylines(text, offset);
+    trimtrailingfields(text, offset);
+    ASSERT_EQ(text, want) << "round " << round;
+  }
+}
+
 TEST(NastranWrite, HeaderDateAndFileFrames) {
   TransferRecord rec = smallrecord();
   TransferNodeLoad a;

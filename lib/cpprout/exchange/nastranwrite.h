@@ -84,5 +84,11 @@ struct NastranDeck {
 };
 NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32_t geometry,
                         int32_t separate, int32_t spc1, std::time_t now);
+// Leaves out the empty fields at the end of every card line from offset on, and the comma
+// that ended the last field: a free-field line holds blank fields up to its end, so the
+// card stays the same for a NASTRAN reader, and readers that take a comma at the end of a
+// line for one more field read it as well. A continuation line keeps its marker; comment
+// lines stay as they are. Works in place.
+void trimtrailingfields(std::string& text, size_t offset);
 // The sibling file names of separate files: the extension from the last "." replaced.
 std::string nastransibling(const std::string& name, const char* ext);
