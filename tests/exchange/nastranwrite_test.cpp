@@ -248,6 +248,54 @@ TEST(NastranWrite, TrimmedLinesKeepTheirCards) {
   }
 }
 
+// A deck far larger than one spilled piece, handed on in pieces, is the deck made whole:
+// every piece ends at a card and is trimmed as the whole text would be.
+TEST(NastranWrite, DeckInPiecesIsTheWholeDeck) {
+  TransferRecord rec;
+  const int32_t nodes = 150000;
+  for (int32_t i = 1; i <= nodes; ++i) {
+    TransferNode n;
+    n.id = 3 * i;
+    n.xyz[0] = static_cast<float>(i % 97) * 0.37f;  // every 97th x is 0: an empty field
+    n.xyz[1] = i % 5 == 0 ? 0.0f : -1.5e-7f * static_cast<float>(i);
+    n.xyz[2] = i % 3 == 0 ? 0.0f : 1.0e6f / static_cast<float>(i);
+    n.dofs = i % 7 == 0 ? 123 : (i % 11 == 0 ? 456 : 0);
+    n.system = i % 13 == 0 ? 2 : 0;
+    rec.nodes.push_back(n);
+  }
+  struct Shape {
+    int32_t shape, count, mech;
+  };
+  const Shape shapes[] = {{8, 8, 60}, {4, 4, 21}, {3, 3, 21}, {2, 2, 110}, {7, 6, 60}, {5, 4, 60}};
+  for (int32_t e = 1; e <= 150000; ++e) {
+    const Shape& sh = shapes[e % 6];
+    TransferElement t;
+    t.id = e;
+    t.shape = sh.shape;
+    t.nodecount = sh.count;
+    t.mech = sh.mech;
+    for (int32_t k = 0; k < sh.count; ++k) t.nodes[k] = 1 + (e * 7 + k * 13) % nodes;
+    rec.elements.push_back(t);
+  }
+  rec.nodecount = static_cast<int32_t>(rec.nodes.size());
+  rec.elemcount = static_cast<int32_t>(rec.elements.size());
+  for (int32_t geometry : {0, 1})
+    for (int32_t spc1 : {0, 1}) {
+      const NastranDeck whole = nastrandeck(rec, "big.fes", geometry, 0, spc1, 0);
+      ASSERT_GT(whole.main.size(), size_t{10} << 20);  // several pieces
+      std::string joined;
+      int32_t pieces = 0;
+      const NastranDeck streamed = nastrandeck(rec, "big.fes", geometry, 0, spc1, 0, [&](std::string& piece) {
+        ASSERT_TRUE(piece.empty() || piece.back() == '\n' || piece.ends_with("ENDDATA"));
+        joined += piece;
+        ++pieces;
+      });
+      EXPECT_GT(pieces, 2);
+      EXPECT_TRUE(streamed.main.empty());
+      EXPECT_TRUE(joined == whole.main) << "geometry " << geometry << " spc1 " << spc1;
+    }
+}
+
 TEST(NastranWrite, HeaderDateAndFileFrames) {
   TransferRecord rec = smallrecord();
   TransferNodeLoad a;

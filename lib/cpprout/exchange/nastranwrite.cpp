@@ -202,6 +202,7 @@ class DeckWriter {
         o += ',';
       }
       o += '\n';
+      deck_.spillmain();
     }
   }
 
@@ -490,13 +491,36 @@ void trimtrailingfields(std::string& text, size_t offset) {
   text.resize(to);
 }
 
+namespace {
+
+// The main text is handed on in pieces of about this size.
+constexpr size_t kSpillBytes = size_t{4} << 20;
+
+}  // namespace
+
+void NastranDeck::spillmain(bool force) {
+  if (!spill || (!force && main.size() < kSpillBytes)) return;
+  if (!bulkfound) {
+    const size_t bulk = main.find("BEGIN BULK\n");
+    bulkfrom = bulk == std::string::npos ? 0 : bulk;
+    bulkfound = true;
+  }
+  trimtrailingfields(main, bulkfrom);
+  bulkfrom = 0;  // every later piece is bulk data
+  spill(main);
+  main.clear();
+}
+
 NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32_t geometry,
-                        int32_t separate, int32_t spc1, std::time_t now) {
+                        int32_t separate, int32_t spc1, std::time_t now,
+                        std::function<void(std::string&)> spill) {
   NastranDeck deck;
+  deck.spill = std::move(spill);
   // Room for the cards of every node and element at once (more than any GRID or element
-  // card takes): the text never moves while it grows, and room it does not use is never
-  // touched, so it costs no memory.
-  deck.main.reserve(65536 + 96 * rec.nodes.size() + 320 * rec.elements.size());
+  // card takes), or for one piece when the cards are handed on: the text never moves while
+  // it grows, and room it does not use is never touched, so it costs no memory.
+  deck.main.reserve(deck.spill ? kSpillBytes + 65536
+                               : 65536 + 96 * rec.nodes.size() + 320 * rec.elements.size());
   DeckWriter w(rec, deck, geometry, spc1);
   // Property types are normalised on a copy: the record stays as it was built.
   std::vector<TransferProperty> properties = rec.properties;
@@ -508,7 +532,7 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
   if (spc1) w.spc1cards();
   NastranFields main(deck.main);
   main.text("$\n$ element data\n$\n");
-  nastranelements(main, rec, properties, geometry != 0);
+  nastranelements(main, rec, properties, geometry != 0, [&deck] { deck.spillmain(); });
   w.frames();
   if (!geometry) {
     NastranFields props(separate ? deck.properties : deck.main);
@@ -521,8 +545,12 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
     w.nodeloads(loads);
     if (!separate) deck.main += "$\nENDDATA";
   }
-  const size_t bulk = deck.main.find("BEGIN BULK\n");
-  trimtrailingfields(deck.main, bulk == std::string::npos ? 0 : bulk);
+  if (deck.spill) {
+    deck.spillmain(true);
+  } else {
+    const size_t bulk = deck.main.find("BEGIN BULK\n");
+    trimtrailingfields(deck.main, bulk == std::string::npos ? 0 : bulk);
+  }
   trimtrailingfields(deck.properties, 0);
   trimtrailingfields(deck.loads, 0);
   return deck;
@@ -532,8 +560,13 @@ FileResult writenastran(const char* name, const TransferRecord& rec, const char*
                         int32_t geometry, int32_t separate, int32_t spc1) {
   if (!name) return FileResult::cannotopen;
   const std::time_t now = nastranclock ? nastranclock() : std::time(nullptr);
-  const NastranDeck deck = nastrandeck(rec, structfile, geometry, separate, spc1, now);
-  if (!writetext(name, deck.main)) return FileResult::cannotwrite;
+  // The main file is written while its cards are made, piece by piece: the deck is never
+  // whole in memory.
+  SafeFileWriter w;
+  if (!w.open(name)) return FileResult::cannotwrite;
+  const NastranDeck deck = nastrandeck(rec, structfile, geometry, separate, spc1, now,
+                                       [&w](std::string& text) { w.bytes(text.data(), text.size()); });
+  if (!w.commit()) return FileResult::cannotwrite;
   if (separate && !geometry) {
     if (!writetext(nastransibling(name, ".nprop"), deck.properties)) return FileResult::siblingfailed;
     if (!writetext(nastransibling(name, ".nload"), deck.loads)) return FileResult::siblingfailed;
