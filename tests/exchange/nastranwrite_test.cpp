@@ -183,6 +183,119 @@ TEST(NastranWrite, GridAndSpc1Cards) {
   EXPECT_NE(d.main.find("SPC1, 100, 456,10,20,30,40,50,60\n   ,70,80\n"), std::string::npos) << d.main;
 }
 
+// The trimming of card lines, line by line as a plain reference would do it: each line
+// copied out, its empty fields at the end and the comma of its last field cut, comments
+// and the text before offset kept.
+std::string trimmedbylines(const std::string& text, size_t offset) {
+  std::string out = text.substr(0, offset);
+  size_t pos = offset;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    const bool newline = end != std::string::npos;
+    if (!newline) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    const size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line[first] != '$') {
+      const size_t comma = line.find(',');
+      const size_t keep = comma == std::string::npos ? line.size() : comma + 1;
+      size_t cut = line.size();
+      while (cut > keep && (line[cut - 1] == ' ' || line[cut - 1] == ',')) --cut;
+      line.erase(cut);
+      if (line[first] != ',' && line.back() == ',') line.pop_back();
+    }
+    out += line;
+    if (newline) out += '\n';
+    pos = end + (newline ? 1 : 0);
+  }
+  return out;
+}
+
+TEST(NastranWrite, TrimmedLinesKeepTheirCards) {
+  struct Case {
+    const char* text;
+    size_t offset;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"GRID, 4, 0, ,40.00000, , , \n", 0, "GRID, 4, 0, ,40.00000\n"},
+      {"CHEXA, 1, 1, 2, 3, 4, 5, 6,\n     , 7, 8, , ,\n", 0, "CHEXA, 1, 1, 2, 3, 4, 5, 6\n     , 7, 8\n"},
+      {"     , , , ,\n", 0, "     ,\n"},                       // a continuation keeps its marker
+      {"ENDDATA,\n", 0, "ENDDATA\n"},                             // a name alone loses its comma...
+      {"ENDDATA, , ,", 0, "ENDDATA"},                             // ...also without a newline
+      {"$ comment, , ,\n  $ too, ,\n", 0, "$ comment, , ,\n  $ too, ,\n"},
+      {"   \n\n", 0, "   \n\n"},                                  // blank lines stay
+      {"TITLE=a, b, ,\nGRID, 1, , ,\n", 14, "TITLE=a, b, ,\nGRID, 1\n"},  // before offset: kept
+      {"PARAM,POST,0, ,\r\n", 0, "PARAM,POST,0, ,\r\n"},          // nothing blank at the very end
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    trimtrailingfields(text, c.offset);
+    EXPECT_EQ(text, c.want) << c.text;
+    EXPECT_EQ(text, trimmedbylines(c.text, c.offset)) << c.text;
+  }
+  // Seeded texts of the characters that matter against the line-by-line reference.
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  const char alphabet[] = {' ', ' ', ',', ',', 'A', '1', '$', '\n', '\r'};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const size_t n = next() % 40;
+    for (size_t k = 0; k < n; ++k) text += alphabet[(next() >> 8) % sizeof alphabet];
+    const size_t offset = text.empty() ? 0 : (next() >> 8) % (text.size() + 1);
+    const std::string want = trimmedbylines(text, offset);
+    trimtrailingfields(text, offset);
+    ASSERT_EQ(text, want) << "round " << round;
+  }
+}
+
+// A deck far larger than one spilled piece, handed on in pieces, is the deck made whole:
+// every piece ends at a card and is trimmed as the whole text would be.
+TEST(NastranWrite, DeckInPiecesIsTheWholeDeck) {
+  TransferRecord rec;
+  const int32_t nodes = 150000;
+  for (int32_t i = 1; i <= nodes; ++i) {
+    TransferNode n;
+    n.id = 3 * i;
+    n.xyz[0] = static_cast<float>(i % 97) * 0.37f;  // every 97th x is 0: an empty field
+    n.xyz[1] = i % 5 == 0 ? 0.0f : -1.5e-7f * static_cast<float>(i);
+    n.xyz[2] = i % 3 == 0 ? 0.0f : 1.0e6f / static_cast<float>(i);
+    n.dofs = i % 7 == 0 ? 123 : (i % 11 == 0 ? 456 : 0);
+    n.system = i % 13 == 0 ? 2 : 0;
+    rec.nodes.push_back(n);
+  }
+  struct Shape {
+    int32_t shape, count, mech;
+  };
+  const Shape shapes[] = {{8, 8, 60}, {4, 4, 21}, {3, 3, 21}, {2, 2, 110}, {7, 6, 60}, {5, 4, 60}};
+  for (int32_t e = 1; e <= 150000; ++e) {
+    const Shape& sh = shapes[e % 6];
+    TransferElement t;
+    t.id = e;
+    t.shape = sh.shape;
+    t.nodecount = sh.count;
+    t.mech = sh.mech;
+    for (int32_t k = 0; k < sh.count; ++k) t.nodes[k] = 1 + (e * 7 + k * 13) % nodes;
+    rec.elements.push_back(t);
+  }
+  rec.nodecount = static_cast<int32_t>(rec.nodes.size());
+  rec.elemcount = static_cast<int32_t>(rec.elements.size());
+  for (int32_t geometry : {0, 1})
+    for (int32_t spc1 : {0, 1}) {
+      const NastranDeck whole = nastrandeck(rec, "big.fes", geometry, 0, spc1, 0);
+      ASSERT_GT(whole.main.size(), size_t{10} << 20);  // several pieces
+      std::string joined;
+      int32_t pieces = 0;
+      const NastranDeck streamed = nastrandeck(rec, "big.fes", geometry, 0, spc1, 0, [&](std::string& piece) {
+        ASSERT_TRUE(piece.empty() || piece.back() == '\n' || piece.ends_with("ENDDATA"));
+        joined += piece;
+        ++pieces;
+      });
+      EXPECT_GT(pieces, 2);
+      EXPECT_TRUE(streamed.main.empty());
+      EXPECT_TRUE(joined == whole.main) << "geometry " << geometry << " spc1 " << spc1;
+    }
+}
+
 TEST(NastranWrite, HeaderDateAndFileFrames) {
   TransferRecord rec = smallrecord();
   TransferNodeLoad a;

@@ -428,11 +428,15 @@ class ElementCards {
 }  // namespace
 
 void nastranelements(NastranFields& f, const TransferRecord& rec,
-                     const std::vector<TransferProperty>& properties, bool geometry) {
+                     const std::vector<TransferProperty>& properties, bool geometry,
+                     const std::function<void()>& aftercard) {
   NastranMatches m;
   if (!geometry) m = nastranmatches(rec, properties);
   ElementCards cards(f, rec, properties, m);
-  for (size_t e = 0; e < rec.elements.size(); ++e) cards.write(e);
+  for (size_t e = 0; e < rec.elements.size(); ++e) {
+    cards.write(e);
+    if (aftercard) aftercard();
+  }
 }
 
 void nastranmaterials(NastranFields& f, const TransferRecord& rec) {

@@ -30,8 +30,9 @@ NastranMatches nastranmatches(const TransferRecord& rec,
                               const std::vector<TransferProperty>& properties);
 
 // The element cards of every element record (properties already normalised); in
-// geometry-only mode without matches.
+// geometry-only mode without matches. aftercard, when set, runs after each element's cards.
 void nastranelements(NastranFields& f, const TransferRecord& rec,
-                     const std::vector<TransferProperty>& properties, bool geometry);
+                     const std::vector<TransferProperty>& properties, bool geometry,
+                     const std::function<void()>& aftercard = {});
 void nastranmaterials(NastranFields& f, const TransferRecord& rec);
 void nastranproperties(NastranFields& f, const std::vector<TransferProperty>& properties);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -394,6 +395,19 @@ FileResult readnastran(const std::string& filename) {
   NastranLines in(f);
   ReadMesh mesh;
   mesh.stride = 24;
+  // Room for as many grid points and elements as a deck of this size can plausibly hold
+  // (a GRID card takes more than 24 bytes, an element card more than 32): the arrays then
+  // never move while they fill, and room they do not use is never touched. A denser deck
+  // grows them as usual.
+  try {
+    const size_t bytes = static_cast<size_t>(std::clamp<int64_t>(input.size(), 0, int64_t{1} << 28));
+    mesh.nodeids.reserve(bytes / 24);
+    mesh.coords.reserve(3 * (bytes / 24));
+    mesh.rows.reserve(static_cast<size_t>(mesh.stride) * (bytes / 32));
+  } catch (const std::bad_alloc&) {
+    mesh = ReadMesh();  // no room in advance: the arrays grow as they fill
+    mesh.stride = 24;
+  }
   ReadCounts counts;
   std::vector<CoordSystem> systems;
   std::unordered_set<int32_t> systemnumbers;  // of systems, so that a repeated one is seen at once

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "cpprout/exchange/nastrancards.h"
@@ -42,6 +44,10 @@ std::string nastranrealtext(double value) {
   if (decimals >= 1) {
     fixed = fixedcut(v, decimals, width);  // a carry into a new digit only cuts a last 0
     fixeddigits = lead >= 0 ? intdigits + decimals : decimals + lead + 1;
+    // Down to a leading digit in the hundredths the fixed form holds at least as many
+    // digits as any mantissa beside a one-digit exponent could (rounding never takes the
+    // exponent to two digits there), so the shorthand need not be made.
+    if (lead >= -2) return fixed;
   }
   // NASTRAN's exponent shorthand: a mantissa in [1, 10), the exponent's sign in place of
   // the "E", as many mantissa decimals as the field holds beside the exponent.
@@ -196,6 +202,7 @@ class DeckWriter {
         o += ',';
       }
       o += '\n';
+      deck_.spillmain();
     }
   }
 
@@ -447,37 +454,6 @@ class DeckWriter {
   bool geometry_, spc1_;
 };
 
-// Leaves out the empty fields at the end of every card line from offset on, and the comma
-// that ended the last field: a free-field line holds blank fields up to its end, so the
-// card stays the same for a NASTRAN reader, and readers that take a comma at the end of a
-// line for one more field read it as well. A continuation line keeps its marker; comment
-// lines stay as they are.
-void trimtrailingfields(std::string& text, size_t offset) {
-  std::string out = text.substr(0, offset);
-  out.reserve(text.size());
-  size_t pos = offset;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    const bool newline = end != std::string::npos;
-    if (!newline) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    const size_t first = line.find_first_not_of(' ');
-    if (first != std::string::npos && line[first] != '$') {
-      // The first field (card name or continuation marker with its comma) always stays.
-      const size_t comma = line.find(',');
-      const size_t keep = comma == std::string::npos ? line.size() : comma + 1;
-      size_t cut = line.size();
-      while (cut > keep && (line[cut - 1] == ' ' || line[cut - 1] == ',')) --cut;
-      line.erase(cut);
-      if (line[first] != ',' && line.back() == ',') line.pop_back();  // a card name alone
-    }
-    out += line;
-    if (newline) out += '\n';
-    pos = end + (newline ? 1 : 0);
-  }
-  text = std::move(out);
-}
-
 bool writetext(const std::string& name, const std::string& text) {
   SafeFileWriter w;
   if (!w.open(name)) return false;
@@ -487,9 +463,64 @@ bool writetext(const std::string& name, const std::string& text) {
 
 }  // namespace
 
+void trimtrailingfields(std::string& text, size_t offset) {
+  // In place: a line only ever gets shorter, so the kept text never overtakes the text still
+  // to be read (a deck of a million elements is trimmed without a second copy of it).
+  char* const d = text.data();
+  const size_t size = text.size();
+  size_t pos = std::min(offset, size), to = pos;
+  while (pos < size) {
+    const char* nl = static_cast<const char*>(std::memchr(d + pos, '\n', size - pos));
+    const bool newline = nl != nullptr;
+    const size_t end = newline ? static_cast<size_t>(nl - d) : size;
+    const std::string_view line(d + pos, end - pos);
+    size_t cut = line.size();
+    const size_t first = line.find_first_not_of(' ');
+    if (first != std::string_view::npos && line[first] != '$') {
+      // The first field (card name or continuation marker with its comma) always stays.
+      const size_t comma = line.find(',');
+      const size_t keep = comma == std::string_view::npos ? line.size() : comma + 1;
+      while (cut > keep && (line[cut - 1] == ' ' || line[cut - 1] == ',')) --cut;
+      if (line[first] != ',' && line[cut - 1] == ',') --cut;  // a card name alone
+    }
+    std::memmove(d + to, d + pos, cut);
+    to += cut;
+    if (newline) d[to++] = '\n';
+    pos = end + (newline ? 1 : 0);
+  }
+  text.resize(to);
+}
+
+namespace {
+
+// The main text is handed on in pieces of about this size.
+constexpr size_t kSpillBytes = size_t{4} << 20;
+
+}  // namespace
+
+void NastranDeck::spillmain(bool force) {
+  if (!spill || (!force && main.size() < kSpillBytes)) return;
+  if (!bulkfound) {
+    const size_t bulk = main.find("BEGIN BULK\n");
+    bulkfrom = bulk == std::string::npos ? 0 : bulk;
+    bulkfound = true;
+  }
+  trimtrailingfields(main, bulkfrom);
+  bulkfrom = 0;  // every later piece is bulk data
+  spill(main);
+  main.clear();
+}
+
 NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32_t geometry,
-                        int32_t separate, int32_t spc1, std::time_t now) {
+                        int32_t separate, int32_t spc1, std::time_t now,
+                        std::function<void(std::string&)> spill) {
   NastranDeck deck;
+  deck.spill = std::move(spill);
+  // Room for the cards of every node and element at once (more than any GRID or element
+  // card takes), or for one piece when the cards are handed on: the text never moves while
+  // it grows, and room it does not use is never touched, so it costs no memory.
+  deck.main.reserve(deck.spill ? kSpillBytes + 65536
+                               : 65536 + 96 * rec.nodes.size() + 320 * rec.elements.size());
   DeckWriter w(rec, deck, geometry, spc1);
   // Property types are normalised on a copy: the record stays as it was built.
   std::vector<TransferProperty> properties = rec.properties;
@@ -501,7 +532,7 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
   if (spc1) w.spc1cards();
   NastranFields main(deck.main);
   main.text("$\n$ element data\n$\n");
-  nastranelements(main, rec, properties, geometry != 0);
+  nastranelements(main, rec, properties, geometry != 0, [&deck] { deck.spillmain(); });
   w.frames();
   if (!geometry) {
     NastranFields props(separate ? deck.properties : deck.main);
@@ -514,8 +545,12 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
     w.nodeloads(loads);
     if (!separate) deck.main += "$\nENDDATA";
   }
-  const size_t bulk = deck.main.find("BEGIN BULK\n");
-  trimtrailingfields(deck.main, bulk == std::string::npos ? 0 : bulk);
+  if (deck.spill) {
+    deck.spillmain(true);
+  } else {
+    const size_t bulk = deck.main.find("BEGIN BULK\n");
+    trimtrailingfields(deck.main, bulk == std::string::npos ? 0 : bulk);
+  }
   trimtrailingfields(deck.properties, 0);
   trimtrailingfields(deck.loads, 0);
   return deck;
@@ -525,8 +560,13 @@ FileResult writenastran(const char* name, const TransferRecord& rec, const char*
                         int32_t geometry, int32_t separate, int32_t spc1) {
   if (!name) return FileResult::cannotopen;
   const std::time_t now = nastranclock ? nastranclock() : std::time(nullptr);
-  const NastranDeck deck = nastrandeck(rec, structfile, geometry, separate, spc1, now);
-  if (!writetext(name, deck.main)) return FileResult::cannotwrite;
+  // The main file is written while its cards are made, piece by piece: the deck is never
+  // whole in memory.
+  SafeFileWriter w;
+  if (!w.open(name)) return FileResult::cannotwrite;
+  const NastranDeck deck = nastrandeck(rec, structfile, geometry, separate, spc1, now,
+                                       [&w](std::string& text) { w.bytes(text.data(), text.size()); });
+  if (!w.commit()) return FileResult::cannotwrite;
   if (separate && !geometry) {
     if (!writetext(nastransibling(name, ".nprop"), deck.properties)) return FileResult::siblingfailed;
     if (!writetext(nastransibling(name, ".nload"), deck.loads)) return FileResult::siblingfailed;

@@ -19,6 +19,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "cpprout/exchange/transfer.h"
@@ -81,8 +82,24 @@ FileResult writenastran(const char* name, const TransferRecord& rec, const char*
 // The same deck as texts: main, properties and loads (the last two empty unless separate).
 struct NastranDeck {
   std::string main, properties, loads;
+  // When set, the main text is handed to it, trimmed, whenever the node and element cards
+  // have made it large (and at the end); it is then emptied. main then never holds the
+  // whole deck: writenastran streams the cards into the file this way.
+  std::function<void(std::string&)> spill;
+  size_t bulkfrom = 0;      // where trimming starts in main (the BEGIN BULK line)
+  bool bulkfound = false;   // the BEGIN BULK line has been looked for
+  // Trims main and hands it to spill when it has grown past the spill size (always with
+  // force); nothing without spill.
+  void spillmain(bool force = false);
 };
 NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32_t geometry,
-                        int32_t separate, int32_t spc1, std::time_t now);
+                        int32_t separate, int32_t spc1, std::time_t now,
+                        std::function<void(std::string&)> spill = {});
+// Leaves out the empty fields at the end of every card line from offset on, and the comma
+// that ended the last field: a free-field line holds blank fields up to its end, so the
+// card stays the same for a NASTRAN reader, and readers that take a comma at the end of a
+// line for one more field read it as well. A continuation line keeps its marker; comment
+// lines stay as they are. Works in place.
+void trimtrailingfields(std::string& text, size_t offset);
 // The sibling file names of separate files: the extension from the last "." replaced.
 std::string nastransibling(const std::string& name, const char* ext);

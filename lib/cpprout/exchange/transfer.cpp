@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -55,14 +56,15 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec) {
   if (head != FileResult::ok) return head;
   const int32_t N = header[0], E = header[1], W = header[2], S = header[3];
   if (N <= 0 || E <= 0 || W <= 0) return FileResult::empty;
-  std::vector<int32_t> nodeids(static_cast<size_t>(N) + 1, 0);
-  std::vector<float> coords(3 * (static_cast<size_t>(N) + 1), 0.0f);
-  std::vector<int32_t> rows((static_cast<size_t>(E) + 1) * static_cast<size_t>(W), 0);
+  // The read fills these blocks whole (slot 0 included) before anything looks at them.
+  const auto nodeids = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(N) + 1);
+  const auto coords = std::make_unique_for_overwrite<float[]>(3 * (static_cast<size_t>(N) + 1));
+  const auto rows = std::make_unique_for_overwrite<int32_t[]>((static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
   std::vector<int32_t> coorblock(static_cast<size_t>(kCoordSystemWords) * (std::max(S, 0) + 1), 0);
   StructBlocks b;  // layers, colours and the layer table are skipped (null arrays)
-  b.nodeids = nodeids.data();
-  b.coords = coords.data();
-  b.rows = rows.data();
+  b.nodeids = nodeids.get();
+  b.coords = coords.get();
+  b.rows = rows.get();
   b.coorblock = coorblock.data();
   const FileResult whole = structblockio(2, file.c_str(), header, b);
   if (whole != FileResult::ok) return whole;
@@ -70,13 +72,13 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec) {
   rec.nodes.resize(static_cast<size_t>(N));
   for (int32_t i = 1; i <= N; ++i) {
     TransferNode& n = rec.nodes[static_cast<size_t>(i - 1)];
-    std::copy_n(coords.data() + 3 * static_cast<size_t>(i), 3, n.xyz);
+    std::copy_n(coords.get() + 3 * static_cast<size_t>(i), 3, n.xyz);
     n.id = nodeids[static_cast<size_t>(i)];
     if (n.id != i) rec.nodeidsdiffer = true;
   }
   rec.elements.resize(static_cast<size_t>(E));
   for (int32_t e = 1; e <= E; ++e) {
-    const int32_t* row = rows.data() + static_cast<size_t>(e) * W;
+    const int32_t* row = rows.get() + static_cast<size_t>(e) * W;
     TransferElement& t = rec.elements[static_cast<size_t>(e - 1)];
     if (row[0] != e) rec.elemidsdiffer = true;
     int32_t shape = 0, count = 0;

@@ -118,14 +118,15 @@ int32_t digitunion(int32_t a, int32_t b) {
 class LoadSections {
  public:
   LoadSections(TransferRecord& rec, const LoadFileData& d, int32_t transform)
-      : rec_(rec), d_(d), transform_(transform) {
-    nodeids_.assign(static_cast<size_t>(rec.nodecount) + 1, 0);
-    for (int32_t i = 1; i <= rec.nodecount; ++i) nodeids_[static_cast<size_t>(i)] = rec.nodes[static_cast<size_t>(i - 1)].id;
-    elemids_.assign(static_cast<size_t>(rec.elemcount) + 1, 0);
-    for (int32_t e = 1; e <= rec.elemcount; ++e) elemids_[static_cast<size_t>(e)] = rec.elements[static_cast<size_t>(e - 1)].id;
-  }
+      : rec_(rec), d_(d), transform_(transform) {}
 
   bool build() {
+    // The ID tables are gathered only when there is a load file to resolve: a structure
+    // written without loads does not pay for a pass over all its nodes and elements.
+    nodeids_.assign(static_cast<size_t>(rec_.nodecount) + 1, 0);
+    for (int32_t i = 1; i <= rec_.nodecount; ++i) nodeids_[static_cast<size_t>(i)] = rec_.nodes[static_cast<size_t>(i - 1)].id;
+    elemids_.assign(static_cast<size_t>(rec_.elemcount) + 1, 0);
+    for (int32_t e = 1; e <= rec_.elemcount; ++e) elemids_[static_cast<size_t>(e)] = rec_.elements[static_cast<size_t>(e - 1)].id;
     return nodeloads() && convertedforces() && elementloads() && restrictions() && materials() &&
            properties();
   }

@@ -400,14 +400,20 @@ int32_t scanedgelengths(EdgeLengthScan& scan) {
   if (flags)
     for (int32_t i = 1; i <= count; ++i) flags[i] = 0;
   int32_t pairs[2 * 44];
+  // The edge service reads up to word 43 of a row: a narrow row is handed over as a
+  // zero-padded copy so that it is never read past its end. Every row writes the same
+  // leading words, so the padding is cleared once.
+  int32_t padded[44] = {};
+  const int32_t copied = std::min<int32_t>(rowwidth, 44);
   for (int32_t i = 1; i <= count; ++i) {
     if (useselection && selflags && selflags[i] <= 0) continue;
     const int32_t* row = rows[i];
-    // The edge service reads up to word 43 of a row: hand it a zero-padded copy so that
-    // a narrow row is never read past its end.
-    int32_t padded[44] = {};
-    std::copy_n(row, std::min<int32_t>(rowwidth, 44), padded);
-    const int32_t n = elementedgeends(padded, pairs, 44);
+    const int32_t* ends = row;
+    if (rowwidth < 44) {
+      std::copy_n(row, copied, padded);
+      ends = padded;
+    }
+    const int32_t n = elementedgeends(ends, pairs, 44);
     bool flag = false;
     for (int32_t k = 0; k < n && !flag; ++k) {
       const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
