@@ -214,7 +214,7 @@ TEST(ViewTitle, ShortensLongPaths) {
     const char* shown;
   } cases[] = {
       {"D:\\data\\a.mes", "D:\\data\\a"},
-      {"", "unknown"},
+      {"", "not saved yet"},
       {"/home/user/projects/very/long/directory/name/bridge.mes", "long/directory/name/bridge"},
       {"D:\\projects\\customer\\bridge_2024\\model\\deck_variant_b.fes", "model\\deck_variant_b"},
       {"abcdefghijabcdefghijabcdefghijabcdefghij.mes", "abcdefghijabcdefghijabcdefghijabcdefghij"},

@@ -306,7 +306,8 @@ void redraw() {
 
 void shortentitlepath(const char* path, char* out, int32_t size) {
   if (size <= 0) return;
-  std::string p = (path != nullptr && path[0] != '\0') ? path : "unknown";
+  // A structure that has no file yet says so, not that its file is unknown.
+  std::string p = (path != nullptr && path[0] != '\0') ? path : languageflag ? "not saved yet" : "noch nicht gespeichert";
   std::string shown = p;
   if (p.size() > 35) {
     std::size_t pos = 0;

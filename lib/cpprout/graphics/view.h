@@ -53,7 +53,7 @@ void redraw();
 // Renews the graphics window's and the main window's titles when they changed.
 void setwindowtitle();
 // The file name as the main title shows it: at most 35 characters from a separator on,
-// a short final extension cut.
+// a short final extension cut; no name at all is shown as "not saved yet".
 void shortentitlepath(const char* path, char* out, int32_t size);
 
 // Ends the list being compiled or starts one (compile only), with the GL calls kept here.
