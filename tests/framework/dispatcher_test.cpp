@@ -143,19 +143,14 @@ TEST_F(Dispatcher, PreparesTheStateCommandsNeed) {
   EXPECT_EQ(open.closes, 1);
 }
 
-TEST_F(Dispatcher, CommandsThatAreNotBuiltSaySo) {
-  // Any command still without a handler; one that needs elements gets a structure with one.
-  const CommandRecord* unbuilt = nullptr;
-  for (const CommandRecord& r : commandtable)
-    if (r.code != 0 && r.handler == nullptr && unbuilt == nullptr) unbuilt = &r;
-  if (unbuilt == nullptr) GTEST_SKIP() << "every command is built";
-  if (!unbuilt->has(kWithoutElements)) {
-    createstruct(10, 8, 10, 1);
-    macrostruct.elemcount = 1;
-    currentstruct = &macrostruct;
-    currentstructtype = 1;
+// Every command of the table runs its own work: none answers "not available yet" (the
+// dispatcher's answer for a row without a handler).
+TEST_F(Dispatcher, EveryCommandHasItsHandler) {
+  int32_t rows = 0;
+  for (const CommandRecord& r : commandtable) {
+    if (r.code == 0) continue;
+    ++rows;
+    EXPECT_NE(r.handler, nullptr) << r.keyword;
   }
-  runcommand(unbuilt->code, 0, nullptr);
-  EXPECT_EQ(capture.messages(),
-            std::vector<std::string>{std::string("Command ") + unbuilt->keyword + " is not available yet"});
+  EXPECT_GT(rows, 0);
 }
