@@ -21,6 +21,8 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/framework/dispatcher.h"
+#include "platform/dialogs.h"
 
 namespace {
 
@@ -137,6 +139,23 @@ TEST_F(PlotsDemo, EveryNodeOfAFlatPlateIsVisibleInEveryStyle) {
     std::vector<int32_t> flags(festruct.nodecount + 1, 0);
     EXPECT_EQ(markplottednodes(flags.data(), festruct.nodecount, 2), 9) << "style " << style;
   }
+}
+
+// The plot dialog open while a structure is loaded counts the loaded elements, not the
+// empty structure it was opened on.
+TEST_F(PlotsDemo, OpenPlotDialogCountsTheLoadedElements) {
+  std::filesystem::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes",
+                             scratch + "/plate.fes");
+  play(writedemo("fe.dem", "#demovers 60\n#changestruct _1 2 \n"));
+  runcommand(10, 0, nullptr);
+  ASSERT_TRUE(plotstructcmd != nullptr && plotstructcmd->dialog);
+  platform::Control* count = plotstructcmd->dialog->control(1053);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), "0");
+  play(writedemo("plate.dem", "#demovers 60\n#loadstruct _1 2 _2 0 0 _3 ./plate \n"));
+  ASSERT_EQ(festruct.elemcount, 4);
+  notestructchange();  // what the main loop does after the command
+  EXPECT_EQ(count->text(), "4");
 }
 
 // Loading another structure over the plotted one takes the old picture with it: no list of

@@ -296,6 +296,12 @@ void setplotstructradios() {
   graphicshooks.showvisualizeangle();
 }
 
+void showplotcount() {
+  if (plotstructcmd == nullptr || !plotstructcmd->dialog || currentstruct == nullptr) return;
+  const int32_t selected = countselected(*currentstruct);
+  setctlint(plotstructcmd->counttext, selected > 0 ? selected : currentstruct->elemcount);
+}
+
 int32_t countvisible() {
   const int32_t count = plotparams.plotted.empty() ? plotparams.elemcount : countplotted();
   if (count != plotparams.showncount) {

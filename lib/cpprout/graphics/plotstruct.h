@@ -87,6 +87,9 @@ void setplotstructradios();
 // Shown elements of the plotted set, kept in the plot parameter block and shown in text
 // 1053 when the count changed.
 int32_t countvisible();
+// The element count of the plot dialog after the structure changed (a load, a mesh): the
+// selected elements, or all of them when none is selected, as the next plot shows them.
+void showplotcount();
 // "Erase Display": every unprotected list deleted; journalled.
 void eraseplot();
 // "Same picture" clicked.

@@ -31,6 +31,7 @@ void installgraphicshooks() {
   shellhooks.deletelistredraw = [](const char* name) { deletelistname(name, 1); };
   shellhooks.initgraphics = [] { initgraphics(); };
   modelhooks.setwindowtitle = [] { setwindowtitle(); };
+  modelhooks.countchanged = [] { showplotcount(); };
   modelhooks.deletealllists = [] { deletelists(nullptr, 1, 1); };
   // After a switch of the current structure: its box, and the plot dialog (when there is
   // one) for the new kind, so that its caption and count never speak of the other one.

@@ -20,6 +20,7 @@ struct ModelHooks {
   Hook<void()> setwindowtitle;   // renew the window titles
   Hook<void()> deletealllists;   // delete all unprotected display lists, redraw
   Hook<void()> afterswitch;      // changestruct: fit the view, prepare the plot dialog
+  Hook<void()> countchanged;     // the current structure's element count changed
   // Writes one journal line "#<keyword of code> <fields>" ended by a newline; called only
   // while a journal records.
   Hook<void(int32_t code, const std::string& fields)> journalline;

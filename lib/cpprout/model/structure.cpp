@@ -236,6 +236,7 @@ void notestructchange() {
   if (notedstructtype == 0) notedstructtype = type;
   if (type != notedstructtype || count != notedelemcount) {
     if (modelhooks.setwindowtitle) modelhooks.setwindowtitle();
+    modelhooks.countchanged();
     notedelemcount = count;
   }
   if (type != notedstructtype) {
