@@ -16,6 +16,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/graphics/view.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/sicherung.h"
@@ -109,6 +110,32 @@ TEST_F(LoadSaveDemo, FesLoadedAndSavedUnderNewNameIsByteIdentical) {
   ASSERT_NE(savestructcmd, nullptr);
   EXPECT_EQ(loadstructcmd->dialogwindow(), nullptr);
   EXPECT_EQ(savestructcmd->dialogwindow(), nullptr);
+}
+
+// The main title names the project file and, for a structure loaded with "Another file",
+// the file it came from; saving under the project title leaves only the project named.
+TEST_F(LoadSaveDemo, TitleNamesTheFileTheStructureCameFrom) {
+  twoquads(2);
+  ASSERT_EQ(writestructfile(2, path("project").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writestructfile(2, path("other").c_str(), 0, true), FileResult::ok);
+  freestruct(2);
+  std::string title;
+  graphicshooks.setmaintitle = [&title](const std::string& t) { title = t; };
+  auto shown = [&] {
+    setwindowtitle();
+    return title;
+  };
+  play(writedemo("project.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./project \n"));
+  EXPECT_NE(shown().find("project"), std::string::npos) << title;
+  EXPECT_EQ(title.find("loaded from"), std::string::npos) << title;
+  play(writedemo("other.dem", "#demovers 60\n#loadstruct _1 2 _2 1 0 _3 ./other \n"));
+  ASSERT_EQ(festruct.elemcount, 2);
+  EXPECT_NE(shown().find("project  (loaded from " + path("other").substr(path("other").size() - 5) + ")"),
+            std::string::npos)
+      << title;
+  play(writedemo("save.dem", "#demovers 60\n#savestruct _1 2 _2 0 _3 ./project \n"));
+  EXPECT_EQ(shown().find("loaded from"), std::string::npos) << title;
+  graphicshooks.setmaintitle = nullptr;
 }
 
 // A replayed append line (old-style backslash name) joins the file to the FE structure

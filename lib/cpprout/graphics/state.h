@@ -190,6 +190,7 @@ struct GraphicsState {
   int32_t titlecount = -1;
   int32_t titletype = -1;
   std::string titlefile{};
+  std::string titleother{};
   // --- Display-list registry and layer table ------------------------------------------------
   DisplayListEntry glnames[kListSlots] = {};
   LayerEntry layertab[kLayerSlots] = {};
@@ -310,6 +311,7 @@ inline auto& axiscolourz = graphicsstate.axiscolourz;
 inline auto& titlecount = graphicsstate.titlecount;
 inline auto& titletype = graphicsstate.titletype;
 inline auto& titlefile = graphicsstate.titlefile;
+inline auto& titleother = graphicsstate.titleother;
 // The structure file the titles name (currentfile) is the model's project title.
 
 // --- Display-list registry and layer table ------------------------------------------------

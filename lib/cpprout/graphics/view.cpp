@@ -334,19 +334,30 @@ void setwindowtitle() {
   const bool fe = currentstructtype == 2;
   const char* kind = languageflag ? (fe ? "FE-Structure:" : "Macro-Structure:")
                                   : (fe ? "FE-Struktur:" : "Makro-Struktur:");
-  if (n == titlecount && currentstructtype == titletype && currentfile == titlefile) return;
+  const std::string& other = loadedother[fe ? 2 : 1];
+  const bool samefiles = currentfile == titlefile && other == titleother;
+  if (n == titlecount && currentstructtype == titletype && samefiles) return;
   if (n != titlecount || currentstructtype != titletype) {
     char title[120];
     std::snprintf(title, sizeof title, "%s %d %s", kind, n, languageflag ? "Elements" : "Elemente");
     if (glsurface != nullptr) glsurface->settitle(title);
     titlecount = n;
   }
-  if (currentfile == titlefile && currentstructtype == titletype) return;
+  if (samefiles && currentstructtype == titletype) return;
   titlefile = currentfile;
+  titleother = other;
   char shown[300];
   shortentitlepath(currentfile.c_str(), shown, sizeof shown);
-  char title[400];
+  char title[700];
   std::snprintf(title, sizeof title, "%s  %s", kind, shown);
+  // A structure loaded with "Another file" says where it came from; the project title
+  // stays named, since saving goes there.
+  if (!other.empty()) {
+    char from[300];
+    shortentitlepath(other.c_str(), from, sizeof from);
+    std::snprintf(title, sizeof title, "%s  %s  (%s %s)", kind, shown, languageflag ? "loaded from" : "geladen aus",
+                  from);
+  }
   if (graphicshooks.setmaintitle) graphicshooks.setmaintitle(title);
   titletype = currentstructtype;
 }

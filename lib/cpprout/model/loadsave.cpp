@@ -364,6 +364,8 @@ void CmdLoadstruct::execute() {
   // The plot dialog was prepared for the structure that is gone: its next plot prepares it
   // again.
   if (structure) forgetplotpreparation();
+  // The title names the file the structure came from when it is not the project file.
+  if (structure && append == 0) loadedother[kind] = another == 1 ? name : std::string();
   char fields[64];
   std::snprintf(fields, sizeof fields, "_1 %d _2 %d %d _3 ", kind, another, append);
   std::string group;
@@ -523,6 +525,7 @@ void CmdSavestruct::execute() {
     noterunfailure(text);
   }
   if (written != FileResult::ok) return;
+  if (structure && another == 0) loadedother[kind].clear();
   char fields[64];
   std::snprintf(fields, sizeof fields, "_1 %d _2 %d _3 ", kind, another);
   writejournalline(kSaveCode, fields + journalname(name) + " ");

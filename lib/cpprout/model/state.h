@@ -2,6 +2,7 @@
 // initial value, and is used under its own name, so that the exit path and test fixtures
 // can release and reset all of it at once.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -55,6 +56,7 @@ struct ModelState {
   StructureContainer* currentstruct = &modelstorage.value.macrostruct;  // the instance's, not a copy's
   int32_t currentstructtype = 1;
   std::string currentfile{};
+  std::array<std::string, 3> loadedother{};
   int32_t notedstructtype = 0;
   int32_t notedelemcount = 0;
   int32_t coornodecount = 0;
@@ -88,6 +90,9 @@ inline auto& currentstructtype = modelstate.currentstructtype;
 // The project title: the structure file the load and save commands use and the window
 // titles name.
 inline auto& currentfile = modelstate.currentfile;
+// Per structure type (1 macro, 2 FE): the other file (not the project title) the structure
+// was last loaded from; empty once it came from, or was saved to, the project file.
+inline auto& loadedother = modelstate.loadedother;
 
 // Bookkeeping of notestructchange: the type and element count seen at its previous call
 // (type 0 before the first call).
