@@ -254,7 +254,12 @@ void DivisionPageEdges::readcontrols() {
 
 void DivisionPageEdges::apply() {
   readcontrols();
-  if (countselectednodes(macrostruct) <= 0) return;
+  if (countselectednodes(macrostruct) <= 0) {
+    // Nothing to count on: said, and a replay that gets here failed.
+    msgid(63427);
+    if (replaystate != 0) noterunfailure(loadtext(63427));
+    return;
+  }
   if (count < 0) {
     msgid(63709);
     return;
@@ -300,10 +305,18 @@ void DivisionPageEdges::selection(int32_t id) {
 void DivisionPageEdges::nodebutton(int32_t id) {
   if (replaystate != 0) return;
   switch (id) {
-    case 1968:
+    case 1968: {
       readcontrols();
-      writectlint(nodecount, pickedcount(pickedgenodes(cont)));
+      const int32_t picked = pickedgenodes(cont);
+      writectlint(nodecount, pickedcount(picked));
+      // The pick chose the elements and their end nodes: the journal gets both, so that the
+      // replayed "$a" counts on the same edges.
+      if (picked > 0) {
+        journalselection(0);
+        journalselection(1);
+      }
       break;
+    }
     case 1323:
       writectlint(nodecount, asknodeselection(cmd().sheetwindow(), currentstructtype));
       currentdialogcommand = &cmd();
