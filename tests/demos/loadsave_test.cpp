@@ -27,6 +27,7 @@
 #include "platform/loops.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/dialoghelpers.h"
 #include "support/messagecapture.h"
 
 namespace fs = std::filesystem;
@@ -202,6 +203,49 @@ TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
   EXPECT_EQ(macrostruct.subdivrecord(1)[14], 4);
   EXPECT_EQ(readfile(path("out.fes")), fes);
   EXPECT_EQ(readfile(path("out.lqd")), lqd);
+}
+
+// A project title chosen in the save dialog and "Save all" are journalled: the session,
+// played on a fresh program, writes the same files under the same new title.
+TEST_F(LoadSaveDemo, TitleChangeAndSaveAllReplay) {
+  twoquads(1);
+  macrostruct.subdivrecord(1)[0] = 1;
+  macrostruct.subdivrecord(1)[14] = 4;
+  macrostruct.subdivrecord(2)[0] = 2;
+  ASSERT_EQ(writestructfile(1, path("m").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writestructfile(3, path("m").c_str(), 0, true), FileResult::ok);
+  freestruct(1);
+  resetloadstate();
+  startrecording(path("rec.dem"));
+  queuepath(path("m.mes"));
+  runcommand(5, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);
+  runcommand(16, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);
+  ASSERT_EQ(macrostruct.subdivrecord(1)[14], 4);
+  runcommand(18, 0, nullptr);
+  queuepath(path("new title.mes"));
+  click(savestructcmd->dialogwindow(), 1030);  // "Change project title ->"
+  click(savestructcmd->dialogwindow(), 2);
+  EXPECT_EQ(currentfile, path("new title.mes"));
+  runcommand(21, 0, nullptr);  // "Save all"
+  stoprecording();
+  const std::string journal = readfile(path("rec.dem"));
+  EXPECT_NE(journal.find("#savestruct $t _1 1 _3 ./new&title.mes \n#saveall _1 ./new&title.mes \n"),
+            std::string::npos)
+      << journal;
+  const std::string mes = readfile(path("new title.mes")), mut = readfile(path("new title.mut"));
+  ASSERT_FALSE(mes.empty());
+  ASSERT_FALSE(mut.empty());
+
+  exitprogram();
+  resetloadstate();
+  fs::remove(path("new title.mes"));
+  fs::remove(path("new title.mut"));
+  startprogram();
+  play(path("rec.dem"));
+  EXPECT_EQ(readfile(path("new title.mes")), mes);
+  EXPECT_EQ(readfile(path("new title.mut")), mut);
 }
 
 // A load the user declines, or of a file that is not there, keeps the structure and writes
