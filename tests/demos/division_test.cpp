@@ -428,6 +428,16 @@ TEST_F(DivisionDemo, SubdivisionPageMeshesAndJournals) {
   EXPECT_FLOAT_EQ(divisioncmd->subdivisionpage->eps, 0.0f);
 }
 
+// A count beyond the limit on the Pattern page is refused: the records stay, and a played
+// line that meets the refusal fails the run (headless: standard error and exit status 1).
+TEST_F(DivisionDemo, RefusedPatternCountFailsThePlayedRun) {
+  const int32_t failures = runfailures();
+  replay("toomany.dem", "#ewahldlg $w _1 2 \n#division 322 $m _1 40 0 _2 500,2 _3 0 0.0 _4 _5 0 _6 0 0 \n");
+  EXPECT_EQ(countmessages("Too many intermediate nodes on an edge (at most 120)"), 1);
+  EXPECT_EQ(rec(2)[kRecN1], 0);
+  EXPECT_EQ(runfailures(), failures + 1);
+}
+
 // A mesh made on the desktop numbers its nodes by their coordinates; the recorded line says
 // so, and its replay (twice in one run too) writes the same FE file byte for byte. A line
 // without the group, as older journals have it, keeps the mesher's numbers as it did.

@@ -1,8 +1,10 @@
 // The load and save commands end to end: demo files replayed headless, a session recorded
 // through the dialogs and replayed, and the exit's save questions running the save command.
 #include <GL/gl.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -246,6 +248,24 @@ TEST_F(LoadSaveDemo, TitleChangeAndSaveAllReplay) {
   play(path("rec.dem"));
   EXPECT_EQ(readfile(path("new title.mes")), mes);
   EXPECT_EQ(readfile(path("new title.mut")), mut);
+}
+
+// Headless, a plain load and save of a structure whose node IDs do not run from 1 to n
+// succeeds: exit status 0, the hint on standard error and nothing else there (no noise of
+// the platform, also without a runtime folder in the environment).
+TEST_F(LoadSaveDemo, HeadlessHintLeavesTheStatusZero) {
+  twoquads(2, 40);
+  ASSERT_EQ(writestructfile(2, path("g").c_str(), 0, true), FileResult::ok);
+  freestruct(2);
+  writedemo("hint.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./g \n"
+                        "#savestruct _1 2 _2 1 _3 ./h \n");
+  const std::string cmd = "cd \"" + scratch + "\" && env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY "
+                          "QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR "/app/vornika hint.dem >out.txt 2>err.txt";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << readfile(path("err.txt"));
+  EXPECT_EQ(readfile(path("err.txt")), "Hint: the nodes should get external ids continuously from 1 to n\n");
+  EXPECT_EQ(readfile(path("h.fes")), readfile(path("g.fes")));
 }
 
 // A load the user declines, or of a file that is not there, keeps the structure and writes

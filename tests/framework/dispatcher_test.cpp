@@ -6,6 +6,7 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -158,4 +159,12 @@ TEST_F(Dispatcher, CommandsThatAreNotBuiltSaySo) {
   runcommand(unbuilt->code, 0, nullptr);
   EXPECT_EQ(capture.messages(),
             std::vector<std::string>{std::string("Command ") + unbuilt->keyword + " is not available yet"});
+  EXPECT_EQ(runfailures(), 0);  // on the desktop an answer, no failure of a run
+  // A played line of it fails the run.
+  const std::string line = std::string("#") + unbuilt->keyword + " \n";
+  journalstate = 2;
+  runcommand(unbuilt->code, 0, line.c_str());
+  journalstate = 0;
+  EXPECT_EQ(runfailures(), 1);
+  clearrunfailures();
 }

@@ -520,7 +520,13 @@ void CmdSavestruct::execute() {
     for (int32_t i = 1; i <= s->nodecount && i < static_cast<int32_t>(s->nodeids.size()); ++i)
       nodeids = nodeids || s->nodeids[i] != i;
     if (single) msgid(63646);
-    if (nodeids) warnid(63647);
+    // A hint, no failure: a played line reports it on standard error only.
+    if (nodeids) {
+      if (journalstate > 1)
+        noterunhint(loadtext(63647));
+      else
+        warnid(63647);
+    }
     if (elemids) msgid(63648);
   }
   const FileResult written = saveprojectfile(kind, name.c_str(), false);

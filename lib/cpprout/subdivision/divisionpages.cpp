@@ -22,6 +22,7 @@
 #include "cpprout/selection/digi.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
+#include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/lengthcounts.h"
 #include "cpprout/subdivision/preview.h"
@@ -265,7 +266,7 @@ void DivisionPageEdges::apply() {
     return;
   }
   if (count > 120) {
-    msgidf(63658, 120);
+    refusetoomanynodes(120);
     return;
   }
   setedgecounts(count, 0, superscribe, cont);

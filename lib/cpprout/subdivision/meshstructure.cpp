@@ -274,7 +274,7 @@ int32_t meshstructure(const MeshOptions& options) {
     if (m.elemselect[i] < 1) continue;
     const int32_t* row = m.row(i);
     if (row[1] <= 100 && !countswithinlimit(m.subdivrecord(i))) {
-      if (!toomany) msgidf(63658, kMaxEdgeCount);
+      if (!toomany) refusetoomanynodes(kMaxEdgeCount);
       toomany = true;
       continue;
     }
