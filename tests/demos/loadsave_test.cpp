@@ -50,6 +50,9 @@ class LoadSaveDemo : public AppFixture {
     platform::clearqueueddialoganswers();
   }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
+  // The project m: m.mes with two quads and m.mut with their records (element 1 with a
+  // count of 4 in word 14).
+  void writemacroproject();
 };
 
 // Two quads on six nodes in the container of type; node IDs from idbase.
@@ -74,6 +77,15 @@ void twoquads(int32_t type, int32_t idbase = 1) {
   }
   s.elemcount = 2;
   s.saved = 0;
+}
+
+void LoadSaveDemo::writemacroproject() {
+  twoquads(1);
+  macrostruct.subdivrecord(1)[0] = 1;
+  macrostruct.subdivrecord(1)[14] = 4;
+  macrostruct.subdivrecord(2)[0] = 2;
+  ASSERT_EQ(writestructfile(1, path("m").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writestructfile(3, path("m").c_str(), 0, true), FileResult::ok);
 }
 
 void oneforce() {
@@ -131,12 +143,8 @@ TEST_F(LoadSaveDemo, ReplayedAppendJoinsTheFile) {
 // A session recorded through the dialogs writes the expected journal, loaddivis and
 // loadloads as loadstruct lines; replaying the journal writes the same files again.
 TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
-  twoquads(1);
-  macrostruct.subdivrecord(1)[0] = 1;
-  macrostruct.subdivrecord(1)[14] = 4;
-  macrostruct.subdivrecord(2)[0] = 2;
-  ASSERT_EQ(writestructfile(1, path("m").c_str(), 0, true), FileResult::ok);
-  ASSERT_EQ(writestructfile(3, path("m").c_str(), 0, true), FileResult::ok);
+  writemacroproject();
+  if (HasFatalFailure()) return;
   twoquads(2);
   oneforce();
   ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, true), FileResult::ok);
@@ -210,12 +218,8 @@ TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
 // A project title chosen in the save dialog and "Save all" are journalled: the session,
 // played on a fresh program, writes the same files under the same new title.
 TEST_F(LoadSaveDemo, TitleChangeAndSaveAllReplay) {
-  twoquads(1);
-  macrostruct.subdivrecord(1)[0] = 1;
-  macrostruct.subdivrecord(1)[14] = 4;
-  macrostruct.subdivrecord(2)[0] = 2;
-  ASSERT_EQ(writestructfile(1, path("m").c_str(), 0, true), FileResult::ok);
-  ASSERT_EQ(writestructfile(3, path("m").c_str(), 0, true), FileResult::ok);
+  writemacroproject();
+  if (HasFatalFailure()) return;
   freestruct(1);
   resetloadstate();
   startrecording(path("rec.dem"));

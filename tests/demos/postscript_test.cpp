@@ -130,6 +130,11 @@ class PostscriptDemo : public PictureAppFixture {
     ASSERT_EQ(festruct.elemcount, 4);
     ASSERT_GT(glwidth, 0);
   }
+  // Opens the plot dialog as the menu does (null when it did not open).
+  static platform::Dialog* openplotdialog() {
+    runcommand(10, 0, nullptr);
+    return plotstructcmd ? plotstructcmd->dialog.get() : nullptr;
+  }
   // Opens the dialog of the postscript command as the menu does.
   platform::Dialog* opendialog() {
     runcommand(73, 0, nullptr);
@@ -371,9 +376,7 @@ TEST_F(PostscriptDemo, RecordedSessionReplaysToTheSameFile) {
   d->control(1)->click();
   ASSERT_EQ(postscriptmode, 1);
   // The pictures come from the plot dialog's "Plot", journalled as well.
-  runcommand(10, 0, nullptr);
-  ASSERT_NE(plotstructcmd, nullptr);
-  platform::Dialog* plot = plotstructcmd->dialog.get();
+  platform::Dialog* plot = openplotdialog();
   ASSERT_NE(plot, nullptr);
   plot->control(1701)->usertype("2");  // a replayed width below 2 would count as 2
   plot->control(1042)->click();        // "Plot of surfaces"
@@ -428,9 +431,7 @@ TEST_F(PostscriptDemo, OpenLineCarriesEverySettingOfThePage) {
   d->control(1246)->setcheck(1);      // axes
   d->control(1)->click();
   ASSERT_EQ(postscriptmode, 1);
-  runcommand(10, 0, nullptr);
-  ASSERT_NE(plotstructcmd, nullptr);
-  platform::Dialog* plot = plotstructcmd->dialog.get();
+  platform::Dialog* plot = openplotdialog();
   ASSERT_NE(plot, nullptr);
   plot->control(1042)->click();  // "Plot of surfaces"
   plot->control(1)->click();
@@ -447,6 +448,17 @@ TEST_F(PostscriptDemo, OpenLineCarriesEverySettingOfThePage) {
   resetpostscript();  // a fresh program: the dialog's defaults
   play(path("settings.dem"));
   EXPECT_EQ(readfile(path("settings.ps")), recorded);
+}
+
+// A page file chosen with an upper-case extension keeps it.
+TEST_F(PostscriptDemo, UpperCaseExtensionIsKept) {
+  loadandplot();
+  if (HasFatalFailure()) return;
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  queuepath(path("PAGE.PS"));
+  d->control(1017)->click();
+  EXPECT_EQ(postscriptcmd->filepath, path("PAGE.PS"));
 }
 
 TEST_F(PostscriptDemo, PrinterRunsTheConfiguredCommandWithTheFile) {

@@ -87,6 +87,7 @@ std::string datetext() {
 
 // A path cut at its extension (a point after the last separator) with ".ps" appended.
 std::string pspath(const std::string& path) {
+  if (hasextension(path, ".ps")) return path;  // "PAGE.PS" stays as the user wrote it
   std::string p = path;
   const std::size_t dot = p.rfind('.');
   const std::size_t sep = p.find_last_of("/\\");
