@@ -535,6 +535,8 @@ TEST_F(DivisionDemo, FileLoadWithAnotherTitleReplays) {
   platform::Dialog* f = page(kFile);
   queuepath(other);
   click(f, 1105);
+  // "Another file title ->" also names a new file to save to: a save dialog.
+  EXPECT_NE(platform::lastfiledialogmode(), platform::FileDialogMode::open);
   EXPECT_NE(textof(f, 1170).find("my plate"), std::string::npos) << textof(f, 1170);
   click(f, 1002);
   const std::string session = scratch + "/file.dem";

@@ -165,6 +165,8 @@ TEST_F(NastranCommand, UpperCaseExtensionIsKept) {
   ASSERT_NE(dialog(), nullptr);
   queuepath(path("DECK.DAT"));
   click(dialog(), 1763);
+  // "New file title" takes a name that is not there yet: a save dialog, not an open one.
+  EXPECT_NE(platform::lastfiledialogmode(), platform::FileDialogMode::open);
   EXPECT_EQ(nastrancmd->outname, path("DECK.DAT"));
   dialog()->control(1312)->setcheck(1);
   platform::setheadlessanswer(platform::answeryes);

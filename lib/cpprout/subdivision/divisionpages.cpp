@@ -465,7 +465,9 @@ void DivisionPageFile::showvalues() {
 void DivisionPageFile::anotherfile() {
   if (replaystate != 0) return;
   char path[1024] = {};
-  filedialog(path, 0, 4, sizeof path);
+  // A file to load or a new one to save to: the dialog takes a new name (saving asks
+  // before it replaces a file).
+  filedialog(path, 2, 4, sizeof path);
   filename = path;
   setctltext(filetext, "unknown");
   showfilename(filename.c_str(), filetext, 30);
