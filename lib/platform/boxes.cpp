@@ -27,6 +27,7 @@ std::deque<int32_t> queuedanswers;
 int32_t waitcursorcount = 0;
 int32_t beeps = 0;
 FileFilters lastfilters;
+FileDialogMode lastmode = FileDialogMode::open;
 std::deque<DialogAnswer> answers;
 BoxEcho boxecho;
 uint32_t customcolourtable[16] = {
@@ -161,6 +162,7 @@ void desktopsize(int32_t& width, int32_t& height) {
 
 bool filedialog(FileDialogMode mode, const FileFilters& filters, std::string& path) {
   lastfilters = filters;
+  lastmode = mode;
   if (headless()) {
     DialogAnswer answer;
     if (!takeanswer(answer) || !answer.accept) return false;
@@ -184,6 +186,7 @@ bool filedialog(FileDialogMode mode, const FileFilters& filters, std::string& pa
 }
 
 const FileFilters& lastfilefilters() { return lastfilters; }
+FileDialogMode lastfiledialogmode() { return lastmode; }
 
 uint32_t* customcolours() { return customcolourtable; }
 

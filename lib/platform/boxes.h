@@ -69,6 +69,8 @@ enum class FileDialogMode { open, saveprompt, save };
 bool filedialog(FileDialogMode mode, const FileFilters& filters, std::string& path);
 // The filters the last file dialog was shown with (headless runs too).
 const FileFilters& lastfilefilters();
+// The kind of the last file dialog (open: existing files only; save: a new name too).
+FileDialogMode lastfiledialogmode();
 
 // Colours are 0x00BBGGRR (red in the low byte).
 // The colour dialog, starting at rgb; the 16 custom colours live between calls.

@@ -412,7 +412,7 @@ TEST_F(DivisionDemo, SubdivisionPageMeshesAndJournals) {
   EXPECT_EQ(countmessages("Finite Elements calculated"), 1);
   for (int32_t e = 1; e <= festruct.elemcount; ++e) EXPECT_EQ(festruct.elemselect[e], 1) << e;
   const std::string journal = readfile(session);
-  EXPECT_EQ(countof(journal, "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _4 1 \n"), 1) << journal;
   const int32_t elems = festruct.elemcount;
 
   replay("group.dem", "#division 328 $d _1 0 0 0 0 1 2 7 0 0 0.000000 \n");
@@ -426,6 +426,50 @@ TEST_F(DivisionDemo, SubdivisionPageMeshesAndJournals) {
   divisioncmd->sheet->activatepage(kSubdivision);
   EXPECT_EQ(textof(d, 1000), "30");
   EXPECT_FLOAT_EQ(divisioncmd->subdivisionpage->eps, 0.0f);
+}
+
+// A count beyond the limit on the Pattern page is refused: the records stay, and a played
+// line that meets the refusal fails the run (headless: standard error and exit status 1).
+TEST_F(DivisionDemo, RefusedPatternCountFailsThePlayedRun) {
+  const int32_t failures = runfailures();
+  replay("toomany.dem", "#ewahldlg $w _1 2 \n#division 322 $m _1 40 0 _2 500,2 _3 0 0.0 _4 _5 0 _6 0 0 \n");
+  EXPECT_EQ(countmessages("Too many intermediate nodes on an edge (at most 120)"), 1);
+  EXPECT_EQ(rec(2)[kRecN1], 0);
+  EXPECT_EQ(runfailures(), failures + 1);
+}
+
+// A mesh made on the desktop numbers its nodes by their coordinates; the recorded line says
+// so, and its replay (twice in one run too) writes the same FE file byte for byte. A line
+// without the group, as older journals have it, keeps the mesher's numbers as it did.
+TEST_F(DivisionDemo, RecordedMeshReplaysWithTheSameNodeNumbers) {
+  replay("lmax.dem", "#ewahldlg $a \n#division 321 _1 2 1 2 0.500000 \n");
+  openSheet();
+  if (HasFatalFailure()) return;
+  const std::string session = scratch + "/mesh.dem";
+  startrecording(session);
+  divisioncmd->sheet->activatepage(kSubdivision);
+  click(page(kSubdivision), 1);
+  stoprecording();
+  divisioncmd->sheet->activatepage(kDivision);
+  ASSERT_GT(festruct.elemcount, 0);
+  auto fefile = [this](const std::string& name) {
+    EXPECT_EQ(writestructfile(2, (scratch + "/" + name + ".fes").c_str(), 0, true), FileResult::ok);
+    return readfile(scratch + "/" + name + ".fes");
+  };
+  const std::string desktop = fefile("desktop");
+  ASSERT_FALSE(desktop.empty());
+  const std::string journal = readfile(session);
+  EXPECT_EQ(countof(journal, "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _4 1 \n"), 1) << journal;
+  for (const char* run : {"first", "second"}) {
+    freestruct(2);
+    play(session);
+    EXPECT_EQ(fefile(run), desktop) << run;
+  }
+  // The same line without "_4": the mesher's own numbers, other bytes.
+  freestruct(2);
+  replay("old.dem", "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 \n");
+  ASSERT_GT(festruct.elemcount, 0);
+  EXPECT_NE(fefile("old"), desktop);
 }
 
 // Neighbours that disagree on their shared edge: the answer to the question goes into the
@@ -444,14 +488,14 @@ TEST_F(DivisionDemo, MismatchAnswerIsJournalledAndFollowed) {
   stoprecording();
   const int32_t elems = festruct.elemcount, nodes = festruct.nodecount;
   ASSERT_GT(elems, 0);
-  EXPECT_EQ(countof(readfile(yes), "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _3 1 \n"), 1)
+  EXPECT_EQ(countof(readfile(yes), "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _3 1 _4 1 \n"), 1)
       << readfile(yes);
   startrecording(no);
   platform::queueheadlessanswer(platform::answerno);
   click(page(kSubdivision), 1);
   stoprecording();
   EXPECT_EQ(festruct.elemcount, elems);  // declined: the mesh stays
-  EXPECT_EQ(countof(readfile(no), "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _3 0 \n"), 1)
+  EXPECT_EQ(countof(readfile(no), "#division 328 $d _1 0 0 0 0 1 0 0 0 0 0.000000 _2 0 0 30 _3 0 _4 1 \n"), 1)
       << readfile(no);
   divisioncmd->sheet->activatepage(kDivision);
 
@@ -491,6 +535,8 @@ TEST_F(DivisionDemo, FileLoadWithAnotherTitleReplays) {
   platform::Dialog* f = page(kFile);
   queuepath(other);
   click(f, 1105);
+  // "Another file title ->" also names a new file to save to: a save dialog.
+  EXPECT_NE(platform::lastfiledialogmode(), platform::FileDialogMode::open);
   EXPECT_NE(textof(f, 1170).find("my plate"), std::string::npos) << textof(f, 1170);
   click(f, 1002);
   const std::string session = scratch + "/file.dem";
@@ -787,6 +833,56 @@ TEST_F(DivisionPicks, EdgesWithoutElementSideOrRecords) {
   EXPECT_EQ(textof(p, 1000), "");
   EXPECT_EQ(textof(p, 1948), "");
   EXPECT_EQ(countof(readfile(session), "#division 329"), 0);
+}
+
+// "Graphically" on the Edges page: the picked end nodes go into the journal before the
+// page's line, so that its replay counts on the same edge and saves the same subdivision
+// file; a replayed line that finds no nodes selected says so and fails the run.
+TEST_F(DivisionPicks, PickedEdgeNodesReplayToTheSameFile) {
+  const std::string counts = "#ewahldlg $a \n#division 321 _1 2 1 2 0.500000 \n";
+  replay("lmax.dem", counts);
+  const std::vector<int32_t> before = records();
+  openSheet();
+  if (HasFatalFailure()) return;
+  picture(-0.5f, 4.5f, -0.5f, 1.5f);
+  divisioncmd->sheet->activatepage(kEdges);
+  platform::Dialog* d = page(kEdges);
+  const std::string session = scratch + "/edges.dem";
+  startrecording(session);
+  vktest::PickScript script;
+  script.then(nodes({2, 5}, true));
+  click(d, 1968);
+  EXPECT_EQ(script.used, 1u);
+  EXPECT_EQ(textof(d, 1860), "2");
+  settextof(d, 1647, "4");
+  click(d, 1638);  // "Superscribe"
+  click(d, 1);
+  stoprecording();
+  // The shared edge: edge 2 of element 1, edge 4 of element 2.
+  EXPECT_EQ(rec(1)[kRecN2], 4);
+  EXPECT_EQ(rec(2)[kRecN4], 4);
+  const std::vector<int32_t> recorded = records();
+  const std::string mut = savedfile();
+  ASSERT_FALSE(mut.empty());
+  const std::string journal = readfile(session);
+  EXPECT_LT(journal.find("#kwahldlg $w _1 2 5 "), journal.find("#division 324 $a _1 4 0 1 ")) << journal;
+
+  freestruct(1);
+  load();
+  replay("lmax2.dem", counts);
+  ASSERT_EQ(records(), before);
+  play(session);
+  EXPECT_EQ(records(), recorded);
+  EXPECT_EQ(savedfile(), mut);
+
+  freestruct(1);
+  load();
+  replay("lmax3.dem", counts);
+  const int32_t failures = runfailures();
+  replay("nonodes.dem", "#kwahldlg $w _1 \n#division 324 $a _1 4 0 1 \n");
+  EXPECT_EQ(records(), before);
+  EXPECT_EQ(countmessages("too few nodes selected"), 1);
+  EXPECT_EQ(runfailures(), failures + 1);
 }
 
 // The key that negates a pick still names the node: an edge and a position picked with it

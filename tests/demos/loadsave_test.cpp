@@ -1,8 +1,10 @@
 // The load and save commands end to end: demo files replayed headless, a session recorded
 // through the dialogs and replayed, and the exit's save questions running the save command.
 #include <GL/gl.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +30,7 @@
 #include "platform/loops.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/dialoghelpers.h"
 #include "support/messagecapture.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +51,9 @@ class LoadSaveDemo : public AppFixture {
     platform::clearqueueddialoganswers();
   }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
+  // The project m: m.mes with two quads and m.mut with their records (element 1 with a
+  // count of 4 in word 14).
+  void writemacroproject();
 };
 
 // Two quads on six nodes in the container of type; node IDs from idbase.
@@ -72,6 +78,15 @@ void twoquads(int32_t type, int32_t idbase = 1) {
   }
   s.elemcount = 2;
   s.saved = 0;
+}
+
+void LoadSaveDemo::writemacroproject() {
+  twoquads(1);
+  macrostruct.subdivrecord(1)[0] = 1;
+  macrostruct.subdivrecord(1)[14] = 4;
+  macrostruct.subdivrecord(2)[0] = 2;
+  ASSERT_EQ(writestructfile(1, path("m").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writestructfile(3, path("m").c_str(), 0, true), FileResult::ok);
 }
 
 void oneforce() {
@@ -155,12 +170,8 @@ TEST_F(LoadSaveDemo, ReplayedAppendJoinsTheFile) {
 // A session recorded through the dialogs writes the expected journal, loaddivis and
 // loadloads as loadstruct lines; replaying the journal writes the same files again.
 TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
-  twoquads(1);
-  macrostruct.subdivrecord(1)[0] = 1;
-  macrostruct.subdivrecord(1)[14] = 4;
-  macrostruct.subdivrecord(2)[0] = 2;
-  ASSERT_EQ(writestructfile(1, path("m").c_str(), 0, true), FileResult::ok);
-  ASSERT_EQ(writestructfile(3, path("m").c_str(), 0, true), FileResult::ok);
+  writemacroproject();
+  if (HasFatalFailure()) return;
   twoquads(2);
   oneforce();
   ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, true), FileResult::ok);
@@ -229,6 +240,63 @@ TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
   EXPECT_EQ(macrostruct.subdivrecord(1)[14], 4);
   EXPECT_EQ(readfile(path("out.fes")), fes);
   EXPECT_EQ(readfile(path("out.lqd")), lqd);
+}
+
+// A project title chosen in the save dialog and "Save all" are journalled: the session,
+// played on a fresh program, writes the same files under the same new title.
+TEST_F(LoadSaveDemo, TitleChangeAndSaveAllReplay) {
+  writemacroproject();
+  if (HasFatalFailure()) return;
+  freestruct(1);
+  resetloadstate();
+  startrecording(path("rec.dem"));
+  queuepath(path("m.mes"));
+  runcommand(5, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);
+  runcommand(16, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);
+  ASSERT_EQ(macrostruct.subdivrecord(1)[14], 4);
+  runcommand(18, 0, nullptr);
+  queuepath(path("new title.mes"));
+  click(savestructcmd->dialogwindow(), 1030);  // "Change project title ->"
+  click(savestructcmd->dialogwindow(), 2);
+  EXPECT_EQ(currentfile, path("new title.mes"));
+  runcommand(21, 0, nullptr);  // "Save all"
+  stoprecording();
+  const std::string journal = readfile(path("rec.dem"));
+  EXPECT_NE(journal.find("#savestruct $t _1 1 _3 ./new&title.mes \n#saveall _1 ./new&title.mes \n"),
+            std::string::npos)
+      << journal;
+  const std::string mes = readfile(path("new title.mes")), mut = readfile(path("new title.mut"));
+  ASSERT_FALSE(mes.empty());
+  ASSERT_FALSE(mut.empty());
+
+  exitprogram();
+  resetloadstate();
+  fs::remove(path("new title.mes"));
+  fs::remove(path("new title.mut"));
+  startprogram();
+  play(path("rec.dem"));
+  EXPECT_EQ(readfile(path("new title.mes")), mes);
+  EXPECT_EQ(readfile(path("new title.mut")), mut);
+}
+
+// Headless, a plain load and save of a structure whose node IDs do not run from 1 to n
+// succeeds: exit status 0, the hint on standard error and nothing else there (no noise of
+// the platform, also without a runtime folder in the environment).
+TEST_F(LoadSaveDemo, HeadlessHintLeavesTheStatusZero) {
+  twoquads(2, 40);
+  ASSERT_EQ(writestructfile(2, path("g").c_str(), 0, true), FileResult::ok);
+  freestruct(2);
+  writedemo("hint.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./g \n"
+                        "#savestruct _1 2 _2 1 _3 ./h \n");
+  const std::string cmd = "cd \"" + scratch + "\" && env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY "
+                          "QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR "/app/vornika hint.dem >out.txt 2>err.txt";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << readfile(path("err.txt"));
+  EXPECT_EQ(readfile(path("err.txt")), "Hint: the nodes should get external ids continuously from 1 to n\n");
+  EXPECT_EQ(readfile(path("h.fes")), readfile(path("g.fes")));
 }
 
 // A load the user declines, or of a file that is not there, keeps the structure and writes

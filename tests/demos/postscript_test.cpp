@@ -130,6 +130,11 @@ class PostscriptDemo : public PictureAppFixture {
     ASSERT_EQ(festruct.elemcount, 4);
     ASSERT_GT(glwidth, 0);
   }
+  // Opens the plot dialog as the menu does (null when it did not open).
+  static platform::Dialog* openplotdialog() {
+    runcommand(10, 0, nullptr);
+    return plotstructcmd ? plotstructcmd->dialog.get() : nullptr;
+  }
   // Opens the dialog of the postscript command as the menu does.
   platform::Dialog* opendialog() {
     runcommand(73, 0, nullptr);
@@ -371,9 +376,7 @@ TEST_F(PostscriptDemo, RecordedSessionReplaysToTheSameFile) {
   d->control(1)->click();
   ASSERT_EQ(postscriptmode, 1);
   // The pictures come from the plot dialog's "Plot", journalled as well.
-  runcommand(10, 0, nullptr);
-  ASSERT_NE(plotstructcmd, nullptr);
-  platform::Dialog* plot = plotstructcmd->dialog.get();
+  platform::Dialog* plot = openplotdialog();
   ASSERT_NE(plot, nullptr);
   plot->control(1701)->usertype("2");  // a replayed width below 2 would count as 2
   plot->control(1042)->click();        // "Plot of surfaces"
@@ -385,7 +388,9 @@ TEST_F(PostscriptDemo, RecordedSessionReplaysToTheSameFile) {
   d->control(1892)->click();
   stoprecording();
   const std::string journal = readfile(path("session.dem"));
-  EXPECT_NE(journal.find("#postscript _1 1 _2 2 1 _3 ./session.ps \n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("#postscript _1 1 _2 2 1 _3 ./session.ps _4 1 1 0 0 0 0 0 0 _5 1.5&0.5&1.0&1.0 _6 _7 \n"),
+            std::string::npos)
+      << journal;
   EXPECT_NE(journal.find("#postscript _1 2 _2 2 \n"), std::string::npos) << journal;
   EXPECT_NE(journal.find("#postscript _1 0 \n"), std::string::npos) << journal;
   EXPECT_EQ(countof(journal, "#plotstruct "), 2) << journal;
@@ -403,6 +408,57 @@ TEST_F(PostscriptDemo, RecordedSessionReplaysToTheSameFile) {
   EXPECT_EQ(postscriptmode, 0);
   EXPECT_EQ(runfailures(), 1);
   EXPECT_EQ(undated(), recorded);
+}
+
+// Every setting of the page is in the open line: a session with page size, margins, face
+// order, face orientation, axes and without frame, title and date replays in a fresh
+// program (the dialog's defaults) to the same file byte for byte; the old line without
+// them keeps the run's settings.
+TEST_F(PostscriptDemo, OpenLineCarriesEverySettingOfThePage) {
+  loadandplot();
+  if (HasFatalFailure()) return;
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  postscriptcmd->filepath = path("settings.ps");
+  startrecording(path("settings.dem"));
+  d->control(1288)->click();  // "Width / height:"
+  d->control(1000)->usertype("20 25");
+  d->control(1240)->usertype("2.0 1.0 1.5 1.0");
+  for (int32_t id : {1890, 1193, 1889}) d->control(id)->setcheck(0);  // no frame, title, date
+  d->control(1228)->click();          // sorted by z-values
+  d->control(1005)->setcheck(1);      // faces turned away dropped ...
+  d->control(1343)->click();          // ... keeping the negative ones
+  d->control(1246)->setcheck(1);      // axes
+  d->control(1)->click();
+  ASSERT_EQ(postscriptmode, 1);
+  platform::Dialog* plot = openplotdialog();
+  ASSERT_NE(plot, nullptr);
+  plot->control(1042)->click();  // "Plot of surfaces"
+  plot->control(1)->click();
+  d->control(1892)->click();
+  stoprecording();
+  const std::string journal = readfile(path("settings.dem"));
+  EXPECT_NE(journal.find("#postscript _1 1 _2 1 2 _3 ./settings.ps _4 0 0 0 0 1 1 1 1 _5 2.0&1.0&1.5&1.0 _6 20&25 _7 \n"),
+            std::string::npos)
+      << journal;
+  const std::string recorded = readfile(path("settings.ps"));
+  ASSERT_FALSE(recorded.empty());
+  fs::remove(path("settings.ps"));
+
+  resetpostscript();  // a fresh program: the dialog's defaults
+  play(path("settings.dem"));
+  EXPECT_EQ(readfile(path("settings.ps")), recorded);
+}
+
+// A page file chosen with an upper-case extension keeps it.
+TEST_F(PostscriptDemo, UpperCaseExtensionIsKept) {
+  loadandplot();
+  if (HasFatalFailure()) return;
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  queuepath(path("PAGE.PS"));
+  d->control(1017)->click();
+  EXPECT_EQ(postscriptcmd->filepath, path("PAGE.PS"));
 }
 
 TEST_F(PostscriptDemo, PrinterRunsTheConfiguredCommandWithTheFile) {

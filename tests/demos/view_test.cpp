@@ -15,6 +15,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/graphics/viewcmd.h"
+#include "cpprout/graphics/windowlogic.h"
 #include "cpprout/model/structure.h"
 #include "mfcrout/glwindow.h"
 #include "platform/boxes.h"
@@ -165,6 +166,57 @@ TEST_F(ViewDemo, RecordedSessionClampsJournalsAndReplays) {
   EXPECT_FLOAT_EQ(v.scale, recorded.scale);
   for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(v.target[k], recorded.target[k]) << k;
   EXPECT_EQ(v.projection, 2);
+}
+
+// Turning the picture by dragging with the left button journals the view it leaves when
+// the button is released, in the perspective and in the parallel projection; the replay
+// gives the same view and the same PostScript page.
+TEST_F(ViewDemo, DragRotationReplaysToTheSamePage) {
+  ViewRecord& v = *currentview;
+  const std::string session = scratch + "/drag.dem";
+  auto drag = [] {
+    graphicsleftdown(20, 20);
+    graphicsmousemove(60, 45);
+    graphicsmousemove(90, 50);
+    graphicsleftup(90, 50);
+  };
+  // The page of the view, without the date in its head line (the line before "sw ").
+  auto page = [this](const std::string& name) {
+    replay(name + ".dem", "#postscript _1 1 _2 1 0 _3 ./page.ps \n"
+                          "#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 2 1 _4 m_elem \n#postscript _1 0 \n");
+    std::string text = undatedpostscript(readfile(scratch + "/page.ps"));
+    const std::size_t sw = text.find("\nsw ");
+    if (sw != std::string::npos) text.erase(text.rfind('\n', sw - 1), sw - text.rfind('\n', sw - 1));
+    return text;
+  };
+  ASSERT_GT(glwidth, 0);
+  const ViewRecord start = v;
+  recordbutton(session);
+  ASSERT_EQ(journalstate, 1);
+  ASSERT_NE(v.projection, 2);
+  drag();
+  EXPECT_NE(v.phi, start.phi);
+  // The Rotation page's Apply switches to the parallel projection.
+  viewcmd->sheet->activatepage(1);
+  ctl(1, 1)->click();
+  ASSERT_EQ(v.projection, 2);
+  drag();
+  recordbutton(session);
+  ASSERT_EQ(journalstate, 0);
+  const ViewRecord recorded = v;
+  const std::string journal = readfile(session);
+  EXPECT_EQ(countof(journal, "#kamera $m _4 "), 1) << journal;
+  EXPECT_EQ(countof(journal, "#drehung $m _4 "), 1) << journal;
+  const std::string ps = page("session");
+  ASSERT_FALSE(ps.empty());
+
+  replay("back.dem", "#kamera $p _1 10 10 10 _2 180 90 100 \n");
+  ASSERT_EQ(v.projection, 1);
+  play(session);
+  EXPECT_FLOAT_EQ(v.phi, recorded.phi);
+  EXPECT_FLOAT_EQ(v.psi, recorded.psi);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(v.rot[k], recorded.rot[k]) << k;
+  EXPECT_EQ(page("replay"), ps);
 }
 
 }  // namespace

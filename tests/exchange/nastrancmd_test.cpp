@@ -153,6 +153,33 @@ TEST_F(NastranCommand, ReplayedSeparateFilesAndRead) {
 
 // A read through the dialog is journalled with "$r" and replays to the same structure;
 // declining the question keeps the structure.
+// A deck named with an upper-case extension is written under that name, and its line
+// replays to it.
+TEST_F(NastranCommand, UpperCaseExtensionIsKept) {
+  saveproject();
+  while (currentstructtype != 2) runcommand(53, 0, nullptr);
+  play(writedemo("l.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"));
+  ASSERT_EQ(festruct.elemcount, 2);
+  startrecording(path("rec.dem"));
+  runcommand(71, 0, nullptr);
+  ASSERT_NE(dialog(), nullptr);
+  queuepath(path("DECK.DAT"));
+  click(dialog(), 1763);
+  // "New file title" takes a name that is not there yet: a save dialog, not an open one.
+  EXPECT_NE(platform::lastfiledialogmode(), platform::FileDialogMode::open);
+  EXPECT_EQ(nastrancmd->outname, path("DECK.DAT"));
+  dialog()->control(1312)->setcheck(1);
+  platform::setheadlessanswer(platform::answeryes);
+  click(dialog(), 1);
+  stoprecording();
+  const std::string deck = readfile(path("DECK.DAT"));
+  ASSERT_FALSE(deck.empty());
+  EXPECT_FALSE(fs::exists(path("DECK.dat")));
+  fs::remove(path("DECK.DAT"));
+  play(path("rec.dem"));
+  EXPECT_EQ(readfile(path("DECK.DAT")), deck);
+}
+
 TEST_F(NastranCommand, RecordedReadReplays) {
   saveproject();
   play(writedemo("w.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"

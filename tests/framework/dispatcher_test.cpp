@@ -6,6 +6,7 @@
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/dispatcher.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"

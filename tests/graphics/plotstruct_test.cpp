@@ -228,7 +228,7 @@ TEST_F(PlotCommandTest, RecordedPlotReplaysToTheSameParameters) {
   startrecording();
   click(1);
   const std::string journal = stoprecording();
-  EXPECT_EQ(journal, "#plotstruct _1 2 1 0.90 0 0 _2 0 0 30 2 0 0 _3 3 1 0 _4 mine \n");
+  EXPECT_EQ(journal, "#plotstruct _1 2 1 0.90 0 0 _2 0 0 30 2 0 0 _3 3 1 0 _4 mine _5 0 0 1 7.000000 \n");
   const PlotParams recorded = plotparams;
 
   // Other settings in between; then the line is replayed.
@@ -255,6 +255,40 @@ TEST_F(PlotCommandTest, RecordedPlotReplaysToTheSameParameters) {
   plotstruct("#plotstruct $l", 0);
   EXPECT_FALSE(registered("mine"));
   EXPECT_EQ(plotparams.style, 0);
+}
+
+// Face culling (on, front faces, solids only) and the point size go into the line: its
+// replay after other settings plots with them again; a line without them keeps the run's.
+TEST_F(PlotCommandTest, CullingAndPointSizeReplay) {
+  click(1042);  // "Plot of surfaces"
+  ctl(1005)->setcheck(1);
+  ctl(2065)->setcheck(1);
+  click(1002);  // "Front face"
+  type(1000, "4.5");
+  startrecording();
+  click(1);
+  const std::string journal = stoprecording();
+  EXPECT_NE(journal.find(" _5 1 1 1 4.500000 \n"), std::string::npos) << journal;
+  const FaceCulling recorded = faceculling;
+  EXPECT_EQ(recorded, (FaceCulling{1, 1, 1}));
+  EXPECT_FLOAT_EQ(plotparams.pointsize, 4.5f);
+
+  ctl(1005)->setcheck(0);
+  ctl(2065)->setcheck(0);
+  click(1287);  // "Back face"
+  type(1000, "7");
+  click(1);
+  ASSERT_EQ(faceculling, FaceCulling{});
+  journalstate = 2;
+  std::string line = journal;
+  line.pop_back();
+  plotstruct(line.c_str(), 0);
+  EXPECT_EQ(faceculling, recorded);
+  EXPECT_FLOAT_EQ(plotparams.pointsize, 4.5f);
+  plotstruct("#plotstruct _1 1 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 2 1 _4 m_elem ", 0);
+  journalstate = 0;
+  EXPECT_EQ(faceculling, recorded);
+  EXPECT_FLOAT_EQ(plotparams.pointsize, 4.5f);
 }
 
 TEST_F(PlotCommandTest, NoElementsNoPlotNoJournal) {

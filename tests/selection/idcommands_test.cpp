@@ -460,7 +460,8 @@ TEST_F(IdCommands, SortDialogRecordsAndReplays) {
   click(d, 2);
   stoprecording();
   const std::string journal = readfile(file);
-  EXPECT_NE(journal.find("#sort _1 2 1 0 100 _2 yx \n#sort _1 2 0 0 100 _2 yx \n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("#sort _1 2 1 0 100 _2 yx _3 0 \n#sort _1 2 0 0 100 _2 yx _3 0 \n"), std::string::npos)
+      << journal;
   const std::string a = scratch + "/a.fes", b = scratch + "/b.fes";
   ASSERT_EQ(writestructfile(2, a.c_str(), 0, true), FileResult::ok);
 
@@ -471,6 +472,44 @@ TEST_F(IdCommands, SortDialogRecordsAndReplays) {
   EXPECT_GT(runfailures(), failures);  // the replayed step 0 is a failure of the run
   ASSERT_EQ(writestructfile(2, b.c_str(), 0, true), FileResult::ok);
   EXPECT_EQ(readfile(a), readfile(b));
+  platform::setheadlessanswer(platform::answerno);
+}
+
+// "Sort by" is in the line: elements sorted by group ID in a session sort by group ID in a
+// replay whose dialog is fresh (Coordinates), to the same file; a line without the choice,
+// as older files have it, sorts by what the dialog holds.
+TEST_F(IdCommands, SortByGroupReplaysByGroup) {
+  platform::setheadlessanswer(platform::answeryes);
+  grid();
+  const std::string file = scratch + "/sortgroup.dem";
+  startrecording(file);
+  runcommand(44, 0, nullptr);
+  ASSERT_NE(sortcmd, nullptr);
+  platform::Dialog* d = sortcmd->dialog.get();
+  click(d, 1233);
+  click(d, 1454);
+  settextof(d, 1236, "10");
+  settextof(d, 1237, "10");
+  click(d, 1);
+  click(d, 2);
+  stoprecording();
+  const std::vector<int32_t> bygroup{1, 1, 1, 2, 2, 2};
+  EXPECT_EQ(column(festruct, 3), bygroup);
+  EXPECT_NE(readfile(file).find("#sort _1 2 10 0 10 _2 xyz _3 1 \n"), std::string::npos) << readfile(file);
+  const std::string a = scratch + "/a.fes", b = scratch + "/b.fes";
+  ASSERT_EQ(writestructfile(2, a.c_str(), 0, true), FileResult::ok);
+
+  grid();
+  sortcmd.reset();  // as in a fresh run
+  play(file);
+  EXPECT_EQ(column(festruct, 3), bygroup);
+  ASSERT_EQ(writestructfile(2, b.c_str(), 0, true), FileResult::ok);
+  EXPECT_EQ(readfile(a), readfile(b));
+
+  grid();
+  sortcmd.reset();
+  play(writedemo("old.dem", "#demovers 60\n#sort _1 2 10 0 10 _2 xyz \n"));
+  EXPECT_NE(column(festruct, 3), bygroup);
   platform::setheadlessanswer(platform::answerno);
 }
 

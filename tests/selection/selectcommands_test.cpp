@@ -2,10 +2,12 @@
 // program: criteria, combinations, node parts of elements and layers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/state.h"
@@ -22,6 +24,7 @@
 #include "platform/loops.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/files.h"
 
 namespace {
 
@@ -288,6 +291,45 @@ TEST_F(SelectCommands, PickModeDialog) {
     click(digicmd->dialog.get(), 2);
   });
   EXPECT_EQ(choosepickmode(), 0);
+}
+
+// "Set 1" and "File ->" of the element selection dialog opened from the menu are journalled
+// (the selection before the set): the replay stores the same set and writes the same set
+// file, whose name holds a blank and an ampersand; a later "$s 1" recalls the set.
+TEST_F(SelectCommands, StoredSetAndSetFileReplay) {
+  strip(12);
+  const std::string session = scratch + "/sets.dem", setfile = scratch + "/my sets&1.ewf";
+  startrecording(session);
+  platform::Dialog* d = openelem();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(part(d, 1, "3 6"), (Set{3, 4, 5, 6}));
+  combination(d, 0);
+  click(d, 1143);
+  queuepath(scratch + "/my sets&1");
+  click(d, 1146);
+  click(d, 1);
+  stoprecording();
+  const std::string journal = readfile(session);
+  EXPECT_LT(journal.find("#ewahldlg $w _1 3 - 6 "), journal.find("#ewahldlg $v 1 ")) << journal;
+  EXPECT_NE(journal.find("#ewahldlg $o _1 ./my&sets%261.ewf "), std::string::npos) << journal;
+  const std::string file = readfile(setfile);
+  ASSERT_FALSE(file.empty());
+  std::filesystem::remove(setfile);
+
+  strip(12);  // no sets, nothing selected
+  play(session);
+  EXPECT_EQ(readfile(setfile), file);
+  play(writedemo("recall.dem", "#demovers 60\n#ewahldlg $a \n#ewahldlg $s 1 \n"));
+  EXPECT_EQ(selectedelems(), (Set{3, 4, 5, 6}));
+
+  // The set file read back on replay: set 1 of a fresh strip is that of the file.
+  strip(12);
+  play(writedemo("read.dem", "#demovers 60\n#ewahldlg $i _1 ./my&sets%261.ewf \n#ewahldlg $s 1 \n"));
+  EXPECT_EQ(selectedelems(), (Set{3, 4, 5, 6}));
+  // A missing file is said and fails the run.
+  const int32_t failures = runfailures();
+  play(writedemo("missing.dem", "#demovers 60\n#ewahldlg $i _1 ./none.ewf \n"));
+  EXPECT_EQ(runfailures(), failures + 1);
 }
 
 }  // namespace

@@ -133,6 +133,9 @@ TEST_F(SetFiles, NameCompletion) {
   EXPECT_EQ(selectionsetfilename("plate.ewm", 2), "plate.ewm");
   EXPECT_EQ(selectionsetfilename("plate", 1), "plate.ewm");
   EXPECT_EQ(selectionsetfilename("dir.v2/plate", 1), "dir.v2/plate.ewm");
+  // An upper-case extension stays as written.
+  EXPECT_EQ(selectionsetfilename("PLATE.EWF", 2), "PLATE.EWF");
+  EXPECT_EQ(selectionsetfilename("plate.Ewm", 1), "plate.Ewm");
 }
 
 TEST_F(SetFiles, NodesOfElementsAndElementsOfNodes) {

@@ -175,7 +175,9 @@ void CmdNastran::readcontrols() {
 void CmdNastran::newfiletitle() {
   if (runmode != 0) return;
   char path[kPathSize];
-  if (filedialog(path, 0, 0, kPathSize) == 0) {
+  // The name of a deck to read or to write: a new name may be typed (mode 2; writing asks
+  // before it replaces a file).
+  if (filedialog(path, 2, 0, kPathSize) == 0) {
     msgid(63279);
     return;
   }
@@ -213,6 +215,8 @@ void CmdNastran::write() {
     noterunfailure("No output file");
     return;
   }
+  // An existing deck is replaced only when the user agrees (a playing demo agrees).
+  if (fileexists(outname) && !confirmed(63539)) return;
   // The output must be writable before anything is built: the new file goes beside it
   // first (nothing of the old file is touched by the trial).
   {

@@ -1,6 +1,7 @@
 #include "cpprout/framework/blockio.h"
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -279,7 +280,18 @@ bool WordFileReader::bytes(void* p, size_t n) { return raw(p, n); }
 
 // --- Names --------------------------------------------------------------------------------
 
+bool hasextension(const std::string& name, const char* ext) {
+  const size_t n = std::strlen(ext);
+  if (n == 0 || name.size() <= n) return false;
+  for (size_t k = 0; k < n; ++k)
+    if (std::tolower(static_cast<unsigned char>(name[name.size() - n + k])) !=
+        std::tolower(static_cast<unsigned char>(ext[k])))
+      return false;
+  return true;
+}
+
 std::string withextension(const std::string& name, const char* ext) {
+  if (hasextension(name, ext)) return name;
   std::string base = name;
   const size_t slash = base.find_last_of("/\\");
   const size_t dot = base.find_last_of('.');

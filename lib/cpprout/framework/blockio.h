@@ -119,6 +119,9 @@ class WordFileReader {
 };
 
 // The extension rule of the project files: a tail of at most four characters after the
-// last "." of the file name (not of a directory) is cut, then ext is appended.
+// last "." of the file name (not of a directory) is cut, then ext is appended. A name that
+// already ends in ext in other letter case ("DECK.DAT" for ".dat") keeps its own spelling.
 std::string withextension(const std::string& name, const char* ext);
+// Whether the name ends in ext, letter case aside.
+bool hasextension(const std::string& name, const char* ext);
 bool fileexists(const std::string& name);

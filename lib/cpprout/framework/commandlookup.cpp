@@ -1,8 +1,10 @@
 #include "cpprout/framework/commandtable.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 
@@ -72,5 +74,12 @@ void markplayed(int32_t slot) {
 int32_t commandnotavailable(int32_t code) {
   const char* name = commandname(code);
   msgidf(64900, name ? name : "?");
+  // A played line that cannot run is a failure of the run (headless: standard error and
+  // exit status 1), not a silent success.
+  if (journalstate > 1) {
+    char text[200];
+    std::snprintf(text, sizeof text, loadtext(64900).c_str(), name ? name : "?");
+    noterunfailure(text);
+  }
   return 0;
 }

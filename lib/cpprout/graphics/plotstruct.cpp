@@ -2,6 +2,7 @@
 #include "cpprout/graphics/services.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,13 +63,14 @@ void addhistory(CmdPlotstruct& c, const std::string& name) {
 }
 
 void writeplotline(const CmdPlotstruct& c) {
-  char fields[200];
+  char fields[300];
   std::snprintf(fields, sizeof fields,
-                "_1 %d %d %4.2f %d %d _2 %d %d %d %d %d %d _3 %d %d %d _4 %s ", plotparams.style,
+                "_1 %d %d %4.2f %d %d _2 %d %d %d %d %d %d _3 %d %d %d _4 %s _5 %d %d %d %s ", plotparams.style,
                 plotparams.colorindex, static_cast<double>(plotparams.shrink), plotparams.elemlayer,
                 c.externalcad, c.samescale, plotparams.nosmoothing, plotparams.edgeangle,
                 plotparams.linestyle, plotparams.layernaming, plotparams.samepicture,
-                plotparams.linewidth, plotparams.colormode, c.adjustscale, plotlistname(plotparams));
+                plotparams.linewidth, plotparams.colormode, c.adjustscale, plotlistname(plotparams),
+                c.cullingon, c.culledface, c.solidonly, journalfloat(plotparams.pointsize).c_str());
   writejournalline(kPlotstructCode, fields);
 }
 
@@ -80,6 +82,15 @@ void parseplotline(CmdPlotstruct& c, const char* line) {
   journalvalues(line, 3, p.linewidth, p.colormode, c.adjustscale);
   const std::string name = journaltext(line, 4, kPlotListNameSize);
   if (!name.empty()) setplotlistname(p, name.c_str());
+  // Face culling and point size; a line without "_5" (older files) keeps the run's own.
+  int32_t culling = c.cullingon, face = c.culledface, solid = c.solidonly;
+  float size = p.pointsize;
+  if (journalvalues(line, 5, culling, face, solid, size) == 4) {
+    c.cullingon = culling != 0;
+    c.culledface = face != 0;
+    c.solidonly = solid != 0;
+    if (std::isfinite(size) && size > 0.0f) p.pointsize = size;
+  }
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ std::string datetext() {
 
 // A path cut at its extension (a point after the last separator) with ".ps" appended.
 std::string pspath(const std::string& path) {
+  if (hasextension(path, ".ps")) return path;  // "PAGE.PS" stays as the user wrote it
   std::string p = path;
   const std::size_t dot = p.rfind('.');
   const std::size_t sep = p.find_last_of("/\\");
@@ -138,8 +139,10 @@ int32_t CmdPostscript::run(const char* line, int32_t show) {
   return 0;
 }
 
-// Journal lines: "_1 1 _2 count format _3 file" opened the file (with the run's other
-// settings), "_1 2 _2 number" started an image, "_1 0" closed the file. A line with no
+// Journal lines: "_1 1 _2 count format _3 file _4 frame title date insert faceorder normals
+// sign axes _5 border _6 pagesize _7 insertfile" opened the file (a line without "_4" .. "_7",
+// as older files have it, with the run's other settings), "_1 2 _2 number" started an image,
+// "_1 0" closed the file. A line with no
 // action only opens the dialog, as a line always did.
 void CmdPostscript::psreplay(const char* line) {
   auto readint = [line](int32_t group, int32_t word, int32_t& value) {
@@ -178,6 +181,21 @@ void CmdPostscript::psreplay(const char* line) {
       return;
     }
     filepath = path;
+    // The settings of the session; a line without them (older files) keeps the run's own.
+    int32_t v[8] = {frame, projecttitle, datetime, insert, faceorder, normals, normalsign, axes};
+    if (journalvalues(line, 4, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]) == 8) {
+      frame = v[0] != 0;
+      projecttitle = v[1] != 0;
+      datetime = v[2] != 0;
+      insert = v[3] != 0;
+      faceorder = std::clamp(v[4], 0, 2);
+      normals = v[5] != 0;
+      normalsign = v[6] != 0;
+      axes = v[7] != 0;
+    }
+    if (journalgroup(line, 5)) border = decodejournalword(journalfield(line, 5, 100)).substr(0, 29);
+    if (journalgroup(line, 6)) pagesize = decodejournalword(journalfield(line, 6, 100)).substr(0, 19);
+    if (insert && journalgroup(line, 7)) insertpath = readjournalname(journalgroup(line, 7));
     psprologue();  // a file that cannot be created is refused with its warning
   } else if (action == 2) {
     int32_t number = imagenumber;
@@ -344,9 +362,16 @@ void CmdPostscript::psprologue() {
   pspage();
   opening = false;
   psenable(1);
-  if (runmode == 0)
+  if (runmode == 0) {
+    // Every setting the page uses, so that a replay writes the same page.
+    char flags[80];
+    std::snprintf(flags, sizeof flags, "_4 %d %d %d %d %d %d %d %d ", frame, projecttitle, datetime, insert,
+                  faceorder, normals, normalsign, axes);
+    auto word = [](const std::string& text) { return text.empty() ? std::string() : encodejournalword(text) + " "; };
     writejournalline(73, "_1 1 _2 " + std::to_string(imagecount) + " " + std::to_string(pageformat) + " _3 " +
-                             journalname(filepath) + " ");
+                             journalname(filepath) + " " + flags + "_5 " + word(border) + "_6 " + word(pagesize) +
+                             "_7 " + (insert ? journalname(insertpath) + " " : std::string()));
+  }
 }
 
 void CmdPostscript::pspage() {

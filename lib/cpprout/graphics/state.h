@@ -157,6 +157,7 @@ struct GraphicsState {
   int32_t glheight = 0;
   int32_t paletteinuse = 0;
   int32_t rotating = 0;
+  int32_t dragturned = 0;
   int32_t lastmouse[2] = {};
   int32_t lastkey = 0;
   int32_t lastresize[2] = {};
@@ -267,6 +268,8 @@ inline auto& glwidth = graphicsstate.glwidth;
 inline auto& glheight = graphicsstate.glheight;
 inline auto& paletteinuse = graphicsstate.paletteinuse;  // never 1 here: RGBA surfaces need no logical palette
 inline auto& rotating = graphicsstate.rotating;  // left button held outside picking
+// 1 once the held button turned the view: its release journals the view it left.
+inline auto& dragturned = graphicsstate.dragturned;
 inline auto& lastmouse = graphicsstate.lastmouse;  // window point of the last rotation step
 inline auto& lastkey = graphicsstate.lastkey;  // last character typed in the window, 0 after release
 inline auto& lastresize = graphicsstate.lastresize;  // client size at the previous resize (0 before the first)

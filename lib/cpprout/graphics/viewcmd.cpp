@@ -678,6 +678,16 @@ void rotationdefaultview() {
   viewcmd->rotation->defaultview();
 }
 
+void journaldragview() {
+  if (journalstate != 1) return;
+  const ViewRecord& v = cv();
+  if (v.projection == 2)
+    writejournalline(kDrehungCode, "$m _4 " + std::to_string(v.rot[0]) + " " + std::to_string(v.rot[1]) + " " +
+                                       std::to_string(v.rot[2]) + " ");
+  else
+    writejournalline(kKameraCode, "$m _4 " + journalfloat(v.phi) + " " + journalfloat(v.psi) + " ");
+}
+
 int32_t kamera(const char* line, int32_t show) {
   ensurepages();
   ViewPageCamera& c = *viewcmd->camera;
@@ -698,7 +708,17 @@ int32_t kamera(const char* line, int32_t show) {
     const char action = journalaction(line);
     bool differs = false;
     for (int k = 0; k < 6; ++k) differs = differs || c.pos[k] != c.posset[k];
-    if (action == 's' && differs) {
+    float turned[2] = {v.phi, v.psi};
+    if (action == 'm') {
+      // A drag in the window: its angles exactly, in the bounds the drag keeps.
+      if (journalvalues(line, 4, turned[0], turned[1]) == 2 && std::isfinite(turned[0]) && std::isfinite(turned[1])) {
+        v.phi = std::clamp(turned[0], -180.0f, 180.0f);
+        v.psi = std::clamp(turned[1], 0.0f, 180.0f);
+        perspective(0);
+        c.cameraslidersfromview();
+        journaldragview();
+      }
+    } else if (action == 's' && differs) {
       c.viewfrompositions();
       c.cameraslidersfromview();
       c.applycamera();
@@ -733,7 +753,15 @@ int32_t drehung(const char* line, int32_t show) {
     const char action = journalaction(line);
     bool differs = false;
     for (int k = 0; k < 7; ++k) differs = differs || r.pos[k] != r.posset[k];
-    if (action == 's' && differs) {
+    int32_t turned[3] = {v.rot[0], v.rot[1], v.rot[2]};
+    if (action == 'm') {
+      // A drag in the window: its rotations exactly.
+      if (journalvalues(line, 4, turned[0], turned[1], turned[2]) == 3) {
+        for (int k = 0; k < 3; ++k) v.rot[k] = std::clamp(turned[k], -90, 90);
+        parallelview(0);
+        journaldragview();
+      }
+    } else if (action == 's' && differs) {
       r.viewfrompositions();
       r.rotationslidersfromview();
       r.applyrotation();

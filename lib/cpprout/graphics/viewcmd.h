@@ -147,3 +147,6 @@ void rotationdefaultview();
 void installoutputhooks();
 // Releases the view command (exit path, tests).
 void resetviewcommand();
+// While recording, the view a mouse drag left: "#kamera $m _4 <phi> <psi>" (perspective) or
+// "#drehung $m _4 <wx> <wy> <wz>" (parallel projection), exact values that a replay sets.
+void journaldragview();

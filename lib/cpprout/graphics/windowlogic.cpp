@@ -10,6 +10,7 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
+#include "cpprout/graphics/viewcmd.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ void rotateview(int32_t x, int32_t y) {
     for (int k = 0; k < 3; ++k) v.rot[k] = wrap90(v.rot[k] + d[k]);
     lastmouse[0] = x;
     lastmouse[1] = y;
+    dragturned = 1;
     parallelview(0);
     if (graphicshooks.refreshrotationpage) graphicshooks.refreshrotationpage();
     return;
@@ -205,6 +207,7 @@ void rotateview(int32_t x, int32_t y) {
   if (v.psi > 180.0f) v.psi -= 180.0f;
   lastmouse[0] = x;
   lastmouse[1] = y;
+  dragturned = 1;
   perspective(0);
   if (graphicshooks.refreshcamerapage) graphicshooks.refreshcamerapage();
 }
@@ -217,6 +220,10 @@ void graphicsleftdown(int32_t x, int32_t y) {
 
 void graphicsleftup(int32_t x, int32_t y) {
   rotating = 0;
+  if (dragturned) {
+    dragturned = 0;
+    journaldragview();
+  }
   pickhandler(pickleftup, x, y);
   if (pickresultcount == pickwanted) pickhandler(pickrightup, x, y);
 }

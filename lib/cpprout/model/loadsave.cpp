@@ -24,6 +24,7 @@ namespace {
 
 constexpr int32_t kLoadCode = 5;
 constexpr int32_t kSaveCode = 18;
+constexpr int32_t kSaveAllCode = 21;
 constexpr int32_t kPathSize = 1024;
 
 
@@ -403,9 +404,17 @@ int32_t savestruct(const char* line, int32_t show) {
 int32_t savedivis(const char* line, int32_t show) { return savecommand(3, 0)->run(line, show); }
 int32_t saveloads(const char* line, int32_t show) { return savecommand(4, 0)->run(line, show); }
 
-int32_t saveall(const char*, int32_t) {
+int32_t saveall(const char* line, int32_t) {
   CmdSavestruct* c = savecommand(1, 1);
-  c->saveallaction();
+  if (line != nullptr) {
+    // A replayed line saves under the title it names; one without (hand-written) under the
+    // run's title.
+    const std::string name = readjournalname(journalgroup(line, 1));
+    if (!name.empty()) currentfile = name;
+    if (currentfile.size() >= 2) saveallfiles(nullptr);
+  } else {
+    c->saveallaction();
+  }
   dialogrunning = 0;
   return 0;
 }
@@ -430,6 +439,9 @@ int32_t CmdSavestruct::run(const char* line, int32_t show) {
   const std::string name = readjournalname(journalgroup(line, 3));
   if (name.empty()) {
     refusenameless(line);
+  } else if (journalaction(line) == 't') {
+    currentfile = name;  // the title chosen in the dialog, nothing saved
+    if (show) writecontrols();
   } else if (validkind(kind)) {
     if (another == 1)
       othername = name;
@@ -474,6 +486,7 @@ void CmdSavestruct::choosetitle() {
   if (filedialog(path, 2, kindfilter(kind), kPathSize) == 0) return;
   currentfile = path;
   writecontrols();
+  writejournalline(kSaveCode, "$t _1 " + std::to_string(kind) + " _3 " + journalname(currentfile) + " ");
 }
 
 void CmdSavestruct::chooseother() {
@@ -509,7 +522,13 @@ void CmdSavestruct::execute() {
     for (int32_t i = 1; i <= s->nodecount && i < static_cast<int32_t>(s->nodeids.size()); ++i)
       nodeids = nodeids || s->nodeids[i] != i;
     if (single) msgid(63646);
-    if (nodeids) warnid(63647);
+    // A hint, no failure: a played line reports it on standard error only.
+    if (nodeids) {
+      if (journalstate > 1)
+        noterunhint(loadtext(63647));
+      else
+        warnid(63647);
+    }
     if (elemids) msgid(63648);
   }
   const FileResult written = saveprojectfile(kind, name.c_str(), false);
@@ -534,7 +553,9 @@ void CmdSavestruct::execute() {
 void CmdSavestruct::saveallaction() {
   if (runmode != 0) return;
   if (currentfile.size() < 2) choosetitle();
-  if (currentfile.size() >= 2) saveallfiles(nullptr);
+  if (currentfile.size() < 2) return;
+  saveallfiles(nullptr);
+  writejournalline(kSaveAllCode, "_1 " + journalname(currentfile) + " ");
 }
 
 void CmdSavestruct::close() {

@@ -7,7 +7,10 @@
 // Journal lines (keyword of code 5 for every load, of code 18 for every save):
 //   "#loadstruct _1 <kind> _2 <another-file switch> <append switch> _3 <name> [_4 1 <group id>] "
 //   "#savestruct _1 <kind> _2 <another-file switch> _3 <name> "
-// Both are written after the file was loaded or written; saveall writes none. "_4" stands
+//   "#savestruct $t _1 <kind> _3 <name> "   the project title chosen in the save dialog
+//   "#saveall _1 <project title> "
+// They are written after the file was loaded or written (the title when chosen); a
+// "#saveall" line without a title saves under the run's project title. "_4" stands
 // only when the loaded elements got a new group ID ("New:"). A replayed line without a
 // file name is refused.
 #pragma once

@@ -120,17 +120,29 @@ void CmdSelectelem::partfromset(int32_t n) {
 
 void CmdSelectelem::readsetfile() {
   std::string path;
-  if (!platform::filedialog(platform::FileDialogMode::open, setfilters(), path)) return;
-  const FileResult read = selectionsetfile(currentstructtype, 0, path);
-  if (read == FileResult::wrongkind) warnid(63564);
-  else if (read == FileResult::notregular) reportfilefailure(path, read, 0);
+  if (platform::filedialog(platform::FileDialogMode::open, setfilters(), path)) elementsetfile(0, path);
 }
 
 void CmdSelectelem::writesetfile() {
   std::string path;
-  if (!platform::filedialog(platform::FileDialogMode::saveprompt, setfilters(), path)) return;
-  if (selectionsetfile(currentstructtype, 1, path) != FileResult::ok)
-    reportfilefailure(path, FileResult::cannotwrite, lastfileerror);
+  if (platform::filedialog(platform::FileDialogMode::saveprompt, setfilters(), path)) elementsetfile(1, path);
+}
+
+void elementsetfile(int32_t direction, std::string name) {
+  const FileResult result = selectionsetfile(currentstructtype, direction, name);
+  if (result == FileResult::ok) {
+    if (journalstate == 1)
+      writejournalline(54, std::string(direction == 1 ? "$o" : "$i") + " _1 " + journalname(name) + " ");
+  } else if (direction == 1) {
+    reportfilefailure(name, FileResult::cannotwrite, lastfileerror);
+  } else if (result == FileResult::wrongkind) {
+    warnid(63564);
+    if (journalstate > 1) noterunfailure(loadtext(63564));
+  } else if (result == FileResult::notregular) {
+    reportfilefailure(name, result, 0);
+  } else {
+    reportfailure(63239, name);
+  }
 }
 
 void CmdSelectelem::partpick() {
@@ -204,7 +216,9 @@ void CmdSelectelem::plotselection() {
 
 void CmdSelectelem::savetoset(int32_t n) {
   combine();
-  if (currentstruct != nullptr) saveselectionset(*currentstruct, 0, n);
+  if (currentstruct == nullptr) return;
+  saveselectionset(*currentstruct, 0, n);
+  journalstoredset(0, n);
 }
 
 void CmdSelectelem::help() { showhelp(32881); }

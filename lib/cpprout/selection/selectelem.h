@@ -3,8 +3,9 @@
 // layers, a coordinate box, pattern numbers, node numbers), by picking, from a stored set,
 // a set file or the layer selection dialog, and combines it with the element selection of
 // the current structure (add, intersect, delete, complement). Other dialogs open it nested
-// through askselection, which journals the resulting selection; the command writes no
-// journal line of its own.
+// through askselection, which journals the resulting selection. The command's own lines
+// are its set actions: "#ewahldlg $v <n>" (the selection stored as set n, after the line of
+// that selection), "#ewahldlg $o _1 <file>" (set file written), "$i _1 <file>" (read).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -68,5 +69,9 @@ class CmdSelectelem : public CommandObject {
   template <class F>
   int32_t onpart(F service);
 };
+
+// Writes (direction 1) or reads the element set file of that name for the current
+// structure, says what failed, and journals the done action ("$o" / "$i" with the name).
+void elementsetfile(int32_t direction, std::string name);
 
 // The command object, selectelemcmd, lives in the selection state (state.h).

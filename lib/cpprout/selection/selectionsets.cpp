@@ -1,6 +1,7 @@
 #include "cpprout/selection/selectionsets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <cstdio>
@@ -176,7 +177,10 @@ std::string selectionsetfilename(const std::string& name, int32_t type) {
   const size_t slash = name.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
   const std::string extension = name.substr(dot);
-  if (extension.compare(0, 3, ".ew") == 0) return name;
+  // ".EWF" is a set file as ".ewf" is: kept as the user wrote it.
+  if (extension.size() >= 3 && std::tolower(static_cast<unsigned char>(extension[1])) == 'e' &&
+      std::tolower(static_cast<unsigned char>(extension[2])) == 'w')
+    return name;
   if (extension.size() == 4) return name.substr(0, dot) + ext;
   return name + ext;
 }

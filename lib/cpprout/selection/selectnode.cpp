@@ -190,7 +190,9 @@ void CmdSelectnode::plotselection() { highlightnodeselection(currentstructtype);
 
 void CmdSelectnode::savetoset(int32_t n) {
   combine();
-  if (currentstruct != nullptr) saveselectionset(*currentstruct, 1, n);
+  if (currentstruct == nullptr) return;
+  saveselectionset(*currentstruct, 1, n);
+  journalstoredset(1, n);
 }
 
 void CmdSelectnode::help() { showhelp(175); }

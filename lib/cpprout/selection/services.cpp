@@ -15,6 +15,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/selectelem.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/selection/state.h"
 
@@ -255,6 +256,31 @@ void journalselection(int32_t nodes) {
   writejournalline(code, fields + " ");
 }
 
+void journalstoredset(int32_t nodes, int32_t n) {
+  if (journalstate != 1) return;
+  journalselection(nodes);
+  writejournalline(nodes ? kNodeCode : kElementCode, "$v " + std::to_string(n) + " ");
+}
+
+namespace {
+// The set actions of a line: "$v <n>" stores the selection as set n; for elements "$o _1
+// <file>" writes the set file and "$i _1 <file>" reads it. They are looked for first, as
+// whole action words, so that a file name holding "$s" or "$a" reads as no other action.
+bool replaysetaction(const char* line, int32_t nodes) {
+  const char action = journalaction(line);
+  if (action == 'v') {
+    int32_t n = 0;
+    const char* end = nullptr;
+    if (const char* p = std::strstr(line, "$v"); p && readnumber(p + 2, n, end) && currentstruct != nullptr)
+      saveselectionset(*currentstruct, nodes, n);
+    return true;
+  }
+  if (nodes || (action != 'o' && action != 'i')) return false;
+  elementsetfile(action == 'o' ? 1 : 0, readjournalname(journalgroup(line, 1)));
+  return true;
+}
+}  // namespace
+
 void parseselection(const char* line, int32_t nodes, int32_t add) {
   StructureContainer* s = currentstruct;
   if (line == nullptr || s == nullptr || s->elemcount <= 0) return;
@@ -288,7 +314,8 @@ void parseselection(const char* line, int32_t nodes, int32_t add) {
 int32_t ewahldlg(const char* line, int32_t /*show*/) {
   if (line == nullptr) return 0;
   const int32_t type = currentstructtype;
-  if (const char* p = std::strstr(line, "$s")) {
+  if (replaysetaction(line, 0)) {
+  } else if (const char* p = std::strstr(line, "$s")) {
     int32_t n = 0;
     const char* end = nullptr;
     readnumber(p + 2, n, end);
@@ -310,7 +337,8 @@ int32_t ewahldlg(const char* line, int32_t /*show*/) {
 int32_t kwahldlg(const char* line, int32_t /*show*/) {
   if (line == nullptr) return 0;
   const int32_t type = currentstructtype;
-  if (const char* p = std::strstr(line, "$s")) {
+  if (replaysetaction(line, 1)) {
+  } else if (const char* p = std::strstr(line, "$s")) {
     int32_t n = 0;
     const char* end = nullptr;
     readnumber(p + 2, n, end);

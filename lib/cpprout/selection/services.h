@@ -54,6 +54,9 @@ int32_t selectallnodes(int32_t type);
 // range lines while recording; for elements a selection of exactly all elements of one
 // type is written as a "$t" line instead.
 void journalselection(int32_t nodes);
+// "Set 1" .. "Set 3" of the selection dialogs while recording: the element (nodes 0) or node
+// (nodes 1) selection, then "$v <n>", which stores it as set n on replay.
+void journalstoredset(int32_t nodes, int32_t n);
 // The "$t" shortcut: 1 when it applies (line written, or nothing to write because no
 // element is selected), 0 when the selection is not exactly one whole type.
 int32_t journaltypeselection();

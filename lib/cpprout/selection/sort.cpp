@@ -132,8 +132,8 @@ void CmdSort::execute() {
   msgid(63558);
   if (journalstate == 1) {
     char fields[120];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d _2 %s ", what, step, coordsys, start,
-                  key.empty() ? "_" : key.c_str());
+    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d _2 %s _3 %d ", what, step, coordsys, start,
+                  key.empty() ? "_" : key.c_str(), sortby);
     writejournalline(kSortCode, fields);
   }
 }
@@ -197,6 +197,8 @@ int32_t CmdSort::run(const char* line, int32_t show) {
     key = journaltext(line, 2, 64);
     if (key.size() > kKeySize) key = "xyz";
   }
+  int32_t by = 0;
+  if (journalvalues(line, 3, by) == 1) sortby = std::clamp(by, 0, 3);
   if (show) writecontrols();
   execute();
   close();

@@ -2,9 +2,10 @@
 // nodes of the selected elements or for the selected elements of the current structure,
 // by position (axis-order key, coordinate system) or, for elements, by group ID,
 // mechanical type ID or element ID (renumber.h). Its line:
-//   "#sort _1 <1 nodes | 2 elements> <step> <coordinate system> <start ID> _2 <key> "
-// The "Sort by" choice is not in the line: a replay sorts by what the dialog holds
-// (Coordinates unless the dialog changed it in this run).
+//   "#sort _1 <1 nodes | 2 elements> <step> <coordinate system> <start ID> _2 <key>
+//    _3 <sort by: 0 coordinates, 1 group ID, 2 mechanical type ID, 3 element ID> "
+// A line without "_3", as older files have it, sorts by what the dialog holds (Coordinates
+// unless the dialog changed it in this run).
 #pragma once
 #include <cstdint>
 #include <memory>

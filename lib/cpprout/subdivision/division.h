@@ -16,9 +16,11 @@
 //   329 "$d _1 a b c <count mode> <position mode> _2 <5 counts> _3 <4 positions> _4 <4 nodes>",
 //       "$n _5 <record> _2 ... _3 ...", "$p", "$e _1 a b" (delete edge), "$x" (delete all)
 //   328 "$d _1 <selection mode> 0 0 0 <first ID> <group mode> <group ID> <mech mode> <mech ID>
-//        <eps> _2 <mid-side> <corner check> <minimum angle>", "$s ..." (test picture)
+//        <eps> _2 <mid-side> <corner check> <minimum angle> _3 <answer> _4 <renumber>",
+//        "$s ..." (test picture)
 // Lines for 324 and 326 without "$a", as older files have them, only activate the page;
-// "_2" of a 328 line missing: no mid-side nodes, no corner check, 30 degrees.
+// "_2" of a 328 line missing: no mid-side nodes, no corner check, 30 degrees; "_3" missing:
+// disagreeing neighbours reported; "_4" missing: the nodes keep the mesher's numbers.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -289,6 +291,9 @@ class DivisionPageSubdivision {
   // The answer to 63237 (neighbours that disagree on a shared edge) of the run: -1 not asked
   // (a replayed line without it), 0 no, 1 yes. The "$d" line carries it when it was asked.
   int32_t mismatchanswer = -1;
+  // Whether the run renumbers the FE nodes by coordinates (MeshOptions::renumber): a session
+  // decides and the "$d" line carries it; a replayed line without it keeps the old rule.
+  int32_t renumber = -1;
 
   void activate();
   void showvalues();

@@ -22,6 +22,7 @@
 #include "cpprout/selection/digi.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/selection/selectionsets.h"
+#include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/lengthcounts.h"
 #include "cpprout/subdivision/preview.h"
@@ -254,13 +255,18 @@ void DivisionPageEdges::readcontrols() {
 
 void DivisionPageEdges::apply() {
   readcontrols();
-  if (countselectednodes(macrostruct) <= 0) return;
+  if (countselectednodes(macrostruct) <= 0) {
+    // Nothing to count on: said, and a replay that gets here failed.
+    msgid(63427);
+    if (replaystate != 0) noterunfailure(loadtext(63427));
+    return;
+  }
   if (count < 0) {
     msgid(63709);
     return;
   }
   if (count > 120) {
-    msgidf(63658, 120);
+    refusetoomanynodes(120);
     return;
   }
   setedgecounts(count, 0, superscribe, cont);
@@ -300,10 +306,18 @@ void DivisionPageEdges::selection(int32_t id) {
 void DivisionPageEdges::nodebutton(int32_t id) {
   if (replaystate != 0) return;
   switch (id) {
-    case 1968:
+    case 1968: {
       readcontrols();
-      writectlint(nodecount, pickedcount(pickedgenodes(cont)));
+      const int32_t picked = pickedgenodes(cont);
+      writectlint(nodecount, pickedcount(picked));
+      // The pick chose the elements and their end nodes: the journal gets both, so that the
+      // replayed "$a" counts on the same edges.
+      if (picked > 0) {
+        journalselection(0);
+        journalselection(1);
+      }
       break;
+    }
     case 1323:
       writectlint(nodecount, asknodeselection(cmd().sheetwindow(), currentstructtype));
       currentdialogcommand = &cmd();
@@ -451,7 +465,9 @@ void DivisionPageFile::showvalues() {
 void DivisionPageFile::anotherfile() {
   if (replaystate != 0) return;
   char path[1024] = {};
-  filedialog(path, 0, 4, sizeof path);
+  // A file to load or a new one to save to: the dialog takes a new name (saving asks
+  // before it replaces a file).
+  filedialog(path, 2, 4, sizeof path);
   filename = path;
   setctltext(filetext, "unknown");
   showfilename(filename.c_str(), filetext, 30);

@@ -23,6 +23,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/digi.h"
 #include "cpprout/selection/pickloop.h"
+#include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/lengthcounts.h"
 #include "cpprout/subdivision/subdivrecord.h"
@@ -251,7 +252,7 @@ void DivisionPageRefPoints::redefine() {
   for (int32_t i = 0; i <= c; ++i) {
     if (sc[i] >= 0 && sc[i] <= kMaxEdgeCount) continue;
     if (sc[i] < 0) msgid(63709);
-    else msgidf(63658, kMaxEdgeCount);
+    else refusetoomanynodes(kMaxEdgeCount);
     record = -1;
     enablectl(redefinebutton, 0);
     return;

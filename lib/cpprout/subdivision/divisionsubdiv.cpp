@@ -87,6 +87,7 @@ std::string DivisionPageSubdivision::journalfields() const {
                 static_cast<double>(eps), midside, cornerflag, minangle);
   std::string text = fields;
   if (mismatchanswer >= 0) text += mismatchanswer ? "_3 1 " : "_3 0 ";
+  if (renumber >= 0) text += renumber ? "_4 1 " : "_4 0 ";
   return text;
 }
 
@@ -141,6 +142,7 @@ MeshOptions DivisionPageSubdivision::meshoptions() {
   o.midside = midside;
   o.cornerflag = cornerflag;
   o.minangle = minangle;
+  o.renumber = renumber;
   o.meshdisagreeing = [this] {
     // A replayed line follows the recorded answer; one without it meshes as it always did.
     if (replaystate != 0) return mismatchanswer != 0;
@@ -158,7 +160,11 @@ void DivisionPageSubdivision::apply() {
     warnid(63326);
     return;
   }
-  if (replaystate == 0) mismatchanswer = -1;
+  if (replaystate == 0) {
+    mismatchanswer = -1;
+    // The desktop numbers the nodes by their coordinates; the line says so for the replay.
+    renumber = journalstate < 2 ? 1 : 0;
+  }
   MeshFindings found;
   MeshOptions options = meshoptions();
   options.findings = &found;
@@ -185,6 +191,7 @@ void DivisionPageSubdivision::test() {
   readcontrols();
   writectlint(elemcount, pickselection(currentstructtype));
   mismatchanswer = -1;
+  renumber = -1;
   if (journalstate == 1) writejournalline(kDivisionCode, "328 $s " + journalfields());
   MeshFindings found;
   MeshOptions options = meshoptions();
@@ -216,6 +223,8 @@ void DivisionPageSubdivision::replay(const char* line, int32_t show) {
   }
   int32_t answer = 0;
   mismatchanswer = journalvalues(line, 3, answer) == 1 ? (answer != 0 ? 1 : 0) : -1;
+  int32_t numbering = 0;
+  renumber = journalvalues(line, 4, numbering) == 1 ? (numbering != 0 ? 1 : 0) : -1;
   int32_t m = 0, c = 0, a = 30;
   if (journalvalues(line, 2, m, c, a) == 3) {
     midside = m != 0 ? 1 : 0;

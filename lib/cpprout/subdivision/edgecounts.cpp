@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <limits>
 #include <vector>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
 #include "cpprout/subdivision/edgetable.h"
@@ -319,7 +323,7 @@ int32_t storeedgecounts(const int32_t* row, const float* coords, int32_t* record
   int32_t largest = 0;
   for (int32_t k = 0; k < used; ++k) largest = std::max(largest, counts[k]);
   if (largest > limit) {
-    msgidf(63658, limit);
+    refusetoomanynodes(limit);
     return 1;
   }
   int32_t code = (choose && t < 100) ? choosepatterncode(row, coords)
@@ -395,4 +399,13 @@ int32_t choosepatterncode(const int32_t* row, const float* coords) {
     }
   }
   return kPatternEdgeByEdge;
+}
+
+void refusetoomanynodes(int32_t limit) {
+  msgidf(63658, limit);
+  if (journalstate > 1) {
+    char text[300];
+    std::snprintf(text, sizeof text, loadtext(63658).c_str(), limit);
+    noterunfailure(text);
+  }
 }

@@ -8,6 +8,10 @@
 
 struct StructureContainer;
 
+// Message 63658 ("Too many intermediate nodes", at most limit): a refusal, so a played line
+// that meets it fails the run (headless: standard error and exit status 1).
+void refusetoomanynodes(int32_t limit);
+
 // One edge of an element with its subdivision: the ends in the element's direction of
 // travel, the number of intermediate nodes and the grading ratio x 1000 (1000 uniform).
 struct EdgeDivision {

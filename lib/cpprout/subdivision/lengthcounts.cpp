@@ -156,7 +156,7 @@ int32_t polygonlengthcounts(const int32_t* row, int32_t rowwidth, const float* c
     if (nodes.size() > 2) c = std::max(c, 1);
     if (odd && c % 2 == 0) ++c;
     if (c > kMaxEdgeCount) {
-      msgidf(63658, kMaxEdgeCount);
+      refusetoomanynodes(kMaxEdgeCount);
       counts.clear();
       return 0;
     }

@@ -274,7 +274,7 @@ int32_t meshstructure(const MeshOptions& options) {
     if (m.elemselect[i] < 1) continue;
     const int32_t* row = m.row(i);
     if (row[1] <= 100 && !countswithinlimit(m.subdivrecord(i))) {
-      if (!toomany) msgidf(63658, kMaxEdgeCount);
+      if (!toomany) refusetoomanynodes(kMaxEdgeCount);
       toomany = true;
       continue;
     }
@@ -397,7 +397,7 @@ int32_t meshstructure(const MeshOptions& options) {
   f.nodeselect.assign(static_cast<std::size_t>(nn) + 2, 0);
   f.saved = 0;
 
-  if (journalstate < 2) renumber(2, 1, 1, 1, "xyz", 0);
+  if (options.renumber > 0 || (options.renumber < 0 && journalstate < 2)) renumber(2, 1, 1, 1, "xyz", 0);
   if (!macroof.empty()) subdivisionhooks.meshranges(macroof.data(), ne);
   waitcursor(0);
   return ne;

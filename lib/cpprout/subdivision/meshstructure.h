@@ -1,6 +1,6 @@
 // The mesh generation driver: the selected macro elements with their subdivision records
 // become a new FE structure (merged nodes, element IDs, mechanical type and group IDs,
-// colours, layers + 100, nodes numbered by position), and the preview of that mesh.
+// colours, layers + 100, nodes numbered by position as MeshOptions::renumber says), and the preview of that mesh.
 //
 // Before meshing, every selected macro element is checked (macroelementfault): one that
 // no sound mesh can come from (coinciding corners, no area or volume, an outline that
@@ -48,6 +48,10 @@ struct MeshOptions {
   int32_t midside = 0;     // elements with mid-side nodes
   int32_t cornerflag = 0;  // split quadrilaterals with a corner below minangle degrees
   int32_t minangle = 0;
+  // Nodes renumbered by their coordinates once the mesh stands: 1 yes, 0 no, -1 the old
+  // rule (yes unless a demo plays). A recorded run carries its choice in the journal, so
+  // that its replay numbers the nodes as the session did.
+  int32_t renumber = -1;
   // Consulted once the run finds neighbours that disagree on the counts of shared edges,
   // after its messages so far: true meshes them all the same (the command asks 63237; the
   // run shows no box). None: the run is declined.

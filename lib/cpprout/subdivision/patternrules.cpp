@@ -10,6 +10,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/subdivision/subdivrecord.h"
 #include "cpprout/subdivision/services.h"
+#include "cpprout/subdivision/edgecounts.h"
 
 void allocsubdivrecords() {
   StructureContainer& s = macrostruct;
@@ -252,7 +253,7 @@ int32_t writepatternrecords(StructureContainer& s, const int32_t* counts, const 
     const int32_t used = type < 100 ? 4 : type == 400 ? kPackedEdgeCounts : 10;
     const int32_t limit = type == 400 ? kPackedCountLimit : kMaxEdgeCount;
     if (*std::max_element(n, n + used) > limit) {
-      msgidf(63658, limit);
+      refusetoomanynodes(limit);
       break;
     }
     int32_t* rec = s.subdivrecord(i);

@@ -9,6 +9,7 @@
 #include "cpprout/model/edgelength.h"
 #include "cpprout/subdivision/lengthcounts.h"
 #include "cpprout/subdivision/subdivrecord.h"
+#include "cpprout/subdivision/edgecounts.h"
 
 int32_t polygonedgelist(const int32_t* row, int32_t rowlength, std::vector<PolygonEdge>& edges) {
   edges.clear();
@@ -106,7 +107,7 @@ int32_t polygonedgepoints(PolygonEdgePoints& polygon) {
   int32_t total = 1;
   for (int32_t k = 0; k < n; ++k) {
     if (counts[k] > kMaxEdgeCount || (mode == 3 && row[1] == 400 && counts[k] > kPackedCountLimit)) {
-      msgidf(63658, row[1] == 400 && mode == 3 ? kPackedCountLimit : kMaxEdgeCount);
+      refusetoomanynodes(row[1] == 400 && mode == 3 ? kPackedCountLimit : kMaxEdgeCount);
       if (mode == 3) std::fill(record, record + 12, 0);
       return 0;
     }
