@@ -89,8 +89,9 @@ const std::map<int32_t, ItemRule> rules = {
     {32867, {43, kNoFe | kPs | kNotFe}},
     {32869, {36, kNoFe | kNotFe}},
     {32873, {37, kNoFe | kNotFe | kNoResults}},
-    {32900, {71, kPs | kType1 | kNoFe}},
-    {32887, {64, kPs | kType1 | kNoFe}},
+    // With the FE structure current and still empty, a deck can be read into it.
+    {32900, {71, kPs | kType1}},
+    {32887, {64, kPs | kType1}},
     {32905, {75, kType1 | kNoFe}},
     {32816, {23, kPs}},
     {32817, {25, kNoElements | kPs}},

@@ -46,6 +46,17 @@ TEST(Menu, PopupsInOrder) {
   EXPECT_EQ(allitems().count(32826), 0u);  // "Control to AutoCAD" is removed
 }
 
+// NASTRAN and PATRAN read into an empty FE structure: with the FE structure current their
+// items are enabled before it has an element (writing then says there is none).
+TEST(Menu, ExchangeReadsIntoAnEmptyFeStructure) {
+  const MenuState emptyfe{0, 0, 2, 0, 0, 1}, emptymacro{0, 0, 1, 0, 0, 1}, ps{0, 0, 2, 1, 0, 1};
+  for (int32_t id : {32900, 32887}) {
+    EXPECT_TRUE(menuitemenabled(id, emptyfe)) << id;
+    EXPECT_FALSE(menuitemenabled(id, emptymacro)) << id;
+    EXPECT_FALSE(menuitemenabled(id, ps)) << id;
+  }
+}
+
 // The enable rules as a table: state -> the items that are disabled in it.
 TEST(Menu, EnableRules) {
   const std::set<int32_t> fe_only = {32856, 32861, 32895, 32897, 32896, 32879, 32880, 32859, 32857,
