@@ -75,11 +75,12 @@ foreach(f ${_platform})
   endif()
 endforeach()
 # --- Kernels never ask --------------------------------------------------------------------
-# A kernel file (under lib/cpprout outside framework/ and commands/, defining no
-# Cmd<Keyword> method) shows no question or warning box: it takes the decision as an
-# argument or returns a status that the command maps to its question or warning.
+# A kernel file (under lib/cpprout outside framework/, defining no Cmd<Keyword> method;
+# the dispatcher and the release commands of commands/ count as kernels too) shows no
+# question or warning box: it takes the decision as an argument or returns a status that
+# the command maps to its question or warning.
 foreach(f ${_files})
-  if(f MATCHES "/lib/cpprout/(framework|commands)/")
+  if(f MATCHES "/lib/cpprout/framework/")
     continue()
   endif()
   file(STRINGS ${f} _cmd REGEX "Cmd[A-Z][A-Za-z0-9]*::")

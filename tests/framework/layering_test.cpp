@@ -78,6 +78,8 @@ TEST(Layering, PlantedViolationsFailTheCheck) {
       {"command asks", {{"lib/cpprout/model/loadsave.cpp", "void CmdLoadstruct::load() { if (!confirmed(1)) warnid(2); }\n"}},
        nullptr},
       {"the shell asks", {{"lib/cpprout/framework/dispatcher.cpp", "void h() { warnid(63561); }\n"}}, nullptr},
+      {"the dispatcher warns", {{"lib/cpprout/commands/dispatcher.cpp", "void h() { warnid(63561); }\n"}},
+       "question or warning box in a kernel file"},
       {"Qt in the logic", {{"lib/cpprout/model/text.cpp", "#include <QString>\n"}}, "Qt header in platform-free code"},
       {"logic reaches the user interface", {{"lib/cpprout/graphics/window.cpp", "#include \"mfcrout/glwindow.h\"\n"}},
        "the user-interface layer included below it"},

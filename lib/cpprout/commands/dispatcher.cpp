@@ -26,17 +26,11 @@ int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
   if (playing && !line) return refuse(63566);
   if (checkopencommand()) return 0;
   if (quickviewon && code != 58 && shellhooks.quickviewoff) shellhooks.quickviewoff();
-  if (pickmode != 0) {
-    warnid(63561);
-    return 0;
-  }
+  if (checkpickrunning()) return 0;
   const int32_t slot = commandslot(code);
   if (slot < 0) return refuse(63563);
   const CommandRecord& r = commandtable[slot];
-  if (vdafsactive && journalstate < 2 && !r.has(kWhileVdafs)) {
-    warnid(63716);
-    return 0;
-  }
+  if (checkvdafsopen(r.has(kWhileVdafs))) return 0;
   if (r.has(kClosesDialog) && currentdialogcommand) {
     CommandObject* open = currentdialogcommand;
     currentdialogcommand = nullptr;

@@ -70,6 +70,18 @@ int32_t checkopencommand() {
   return 1;
 }
 
+int32_t checkpickrunning() {
+  if (pickmode == 0) return 0;
+  warnid(63561);
+  return 1;
+}
+
+int32_t checkvdafsopen(bool whilevdafs) {
+  if (!vdafsactive || journalstate >= 2 || whilevdafs) return 0;
+  warnid(63716);
+  return 1;
+}
+
 namespace {
 void setwaitingname(const char* name) {
   std::snprintf(waitingname, sizeof waitingname, "%s", name ? name : "");

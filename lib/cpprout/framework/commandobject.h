@@ -63,6 +63,12 @@ void beginreplay(const char* german, const char* english, int32_t show, platform
 
 // 1 after the 63780 warning (with waitingname) when a nested wait is active, else 0.
 int32_t checkopencommand();
+// 1 after the 63561 warning when a pick waits for its points (no command starts then),
+// else 0.
+int32_t checkpickrunning();
+// 1 after the 63716 warning when the VDAFS sheet is open and the user starts a command
+// that does not work beside it (whilevdafs false; a played line is not stopped), else 0.
+int32_t checkvdafsopen(bool whilevdafs);
 // Keeps the caller waiting in a nested loop until the sub-command's close clears
 // pickloopopen (or quit). Returns at once during playback or when a wait is active already.
 int32_t waitsubcommand(const char* name);
