@@ -1160,7 +1160,7 @@ std::unique_ptr<Window> qwindowwindow(void* qwindow) {
   return std::make_unique<QWindowWindow>(static_cast<QWindow*>(qwindow));
 }
 
-std::vector<ShownWindow> otherwindows(const Window* except) {
+std::vector<ShownWindow> otherdialogs(const Window* except) {
   std::vector<ShownWindow> rects;
   if (!QCoreApplication::instance()) return rects;
   int32_t own[4] = {0, 0, 0, 0};
@@ -1169,11 +1169,12 @@ std::vector<ShownWindow> otherwindows(const Window* except) {
   for (QWindow* w : QGuiApplication::topLevelWindows()) {
     if (!w->isVisible()) continue;
     if (w->type() == Qt::ToolTip || w->type() == Qt::Popup) continue;
+    if (w->surfaceType() == QSurface::OpenGLSurface) continue;  // the graphics window
     // The main frame spans the lower part of the screen; a dialog may stand over it.
     if (auto* widget = QWidget::find(w->winId()); widget && widget->inherits("QMainWindow")) continue;
     const QRect r = w->frameGeometry();
     if (r == mine) continue;
-    rects.push_back({r.x(), r.y(), r.width(), r.height(), w->surfaceType() == QSurface::OpenGLSurface});
+    rects.push_back({r.x(), r.y(), r.width(), r.height()});
   }
   return rects;
 }

@@ -231,14 +231,12 @@ class PropertySheet : public WidgetWindow {
 std::unique_ptr<Window> widgetwindow(void* qwidget);
 std::unique_ptr<Window> qwindowwindow(void* qwindow);
 
-// A shown window of the program: its screen rectangle, frame included, and whether it is
-// the graphics window (an OpenGL surface) rather than a dialog or sheet.
+// A shown window of the program: its screen rectangle, frame included.
 struct ShownWindow {
   int32_t x = 0, y = 0, width = 0, height = 0;
-  bool graphics = false;
 };
-// The program's shown windows other than the given one and the main frame: the dialogs,
-// sheets and the graphics window that a newly placed window should leave uncovered.
-std::vector<ShownWindow> otherwindows(const Window* except);
+// The program's shown dialogs and sheets other than the given window (not the main frame,
+// not the graphics window): what a newly placed dialog should leave uncovered.
+std::vector<ShownWindow> otherdialogs(const Window* except);
 
 }  // namespace platform

@@ -125,6 +125,18 @@ void makesurfaces() {
 
 using Examples = AppFixture;
 
+// The example demos of a copy of the examples folder (what they save beside themselves
+// must not change the source tree), in name order; the current folder becomes workdir.
+std::vector<std::string> copiedexamples(const std::string& copy, const std::string& workdir) {
+  fs::copy(kExamples, copy);
+  fs::current_path(workdir);
+  std::vector<std::string> demos;
+  for (const auto& f : fs::directory_iterator(copy))
+    if (f.path().extension() == ".dem") demos.push_back(f.path().string());
+  std::sort(demos.begin(), demos.end());
+  return demos;
+}
+
 // The files hold the generator's structure: the same rows, the same coordinates (within
 // the last bits of the cosine), and they load as any structure file does.
 TEST_F(Examples, StructuresAreWhatTheGeneratorMakes) {
@@ -198,12 +210,7 @@ TEST_F(Examples, StructuresHaveTheirShape) {
 TEST_F(Examples, DemosReplayWithoutFailures) {
   const fs::path before = fs::current_path();
   const std::string copy = scratch + "/examples";
-  fs::copy(kExamples, copy);
-  fs::current_path(scratch);
-  std::vector<std::string> demos;
-  for (const auto& f : fs::directory_iterator(copy))
-    if (f.path().extension() == ".dem") demos.push_back(f.path().string());
-  std::sort(demos.begin(), demos.end());
+  const std::vector<std::string> demos = copiedexamples(copy, scratch);
   ASSERT_GE(demos.size(), 4u);
   for (const std::string& demo : demos) {
     SCOPED_TRACE(demo);
@@ -240,12 +247,7 @@ TEST_F(Examples, DemosEndWithAPicture) {
   creategraphicswindow();
   const fs::path before = fs::current_path();
   const std::string copy = scratch + "/examples";
-  fs::copy(kExamples, copy);
-  fs::current_path(scratch);
-  std::vector<std::string> demos;
-  for (const auto& f : fs::directory_iterator(copy))
-    if (f.path().extension() == ".dem") demos.push_back(f.path().string());
-  std::sort(demos.begin(), demos.end());
+  const std::vector<std::string> demos = copiedexamples(copy, scratch);
   for (const std::string& demo : demos) {
     SCOPED_TRACE(demo);
     play(demo);

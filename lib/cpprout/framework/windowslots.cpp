@@ -22,8 +22,7 @@ int64_t overlaparea(int32_t x, int32_t y, int32_t w, int32_t h, const platform::
 void defaultplace(platform::Window* window, int32_t w, int32_t h, int32_t& x, int32_t& y) {
   x = placescreenwidth - w;
   y = 0;
-  std::vector<platform::ShownWindow> others = platform::otherwindows(window);
-  std::erase_if(others, [](const platform::ShownWindow& r) { return r.graphics; });
+  const std::vector<platform::ShownWindow> others = platform::otherdialogs(window);
   auto covered = [&](int32_t py) {
     int64_t sum = 0;
     for (const platform::ShownWindow& r : others) sum += overlaparea(x, py, w, h, r);
@@ -31,7 +30,7 @@ void defaultplace(platform::Window* window, int32_t w, int32_t h, int32_t& x, in
   };
   int64_t best = covered(y);
   const int32_t maxy = std::max(placescreenheight - h, 0);
-  for (int32_t py = 0; py <= maxy && best > 0; py += 10)
+  for (int32_t py = 10; py <= maxy && best > 0; py += 10)
     if (const int64_t c = covered(py); c < best) {
       best = c;
       y = py;

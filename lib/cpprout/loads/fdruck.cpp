@@ -238,12 +238,8 @@ void CmdFdruck::selection(int32_t id) {
     return;
   }
   SelectionGroup g;
-  g.all = 1022;
   g.set1 = g.set3 = -1;
-  g.pick = 1019;
   g.ask = 1073;
-  g.groups = 1320;
-  g.show = 1758;
   g.groupedit = groupedit;
   g.countlabel = elementcount;
   if (!selectiongroupbutton(g, id, type, type, dialog.get(), this) || id == g.show) return;

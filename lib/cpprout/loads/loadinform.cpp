@@ -112,16 +112,10 @@ void CmdLoadinform::command(int32_t id) {
   }
   if (runmode != 0) return;
   SelectionGroup g;
-  g.all = 1022;
-  g.set1 = 1381;
-  g.set3 = 1383;
-  g.pick = 1019;
   g.ask = 1040;
-  g.groups = 1320;
   g.show = 1804;
   g.groupedit = groupedit;
   g.countlabel = countlabel;
-  g.emptied = "";
   selectiongroupbutton(g, id, currentstructtype, currentstructtype, dialog.get(), this);
 }
 
