@@ -121,6 +121,8 @@ void startup() {
   languageflag = loadtext(63204) == "usa" ? 1 : 0;
   // Every journal line of the model's commands goes through the recorder.
   modelhooks.journalline = [](int32_t code, const std::string& fields) { writejournalline(code, fields); };
+  // A recording notes the current structure first, so it replays on the same one.
+  shellhooks.recordingstarted = [] { journalcurrentstruct(); };
   // The VDAFS sheet's "Remove all" releases all model data.
   vdafshooks.freeall = [](int32_t mode) { freeall(mode); };
   // The macro structure becomes current through changestruct, so that its bookkeeping

@@ -212,13 +212,31 @@ TEST_F(DemoPlayer, RecordingWritesTheJournalThatReplays) {
   EXPECT_EQ(democmd->recordbutton->text(), "Open");
   // The extension of at most four characters is replaced by ".dem".
   const std::string journal = readfile(scratch + "/session.dem");
-  EXPECT_EQ(journal, "#demovers 60\n#changestruct _1 2 \n#loescheall \n#changestruct _1 1 \n");
+  EXPECT_EQ(journal, "#demovers 60\n#changestruct _1 1 \n#changestruct _1 2 \n#loescheall \n#changestruct _1 1 \n");
 
   HandlerSpy spy(53);
   play(scratch + "/session.dem");
-  ASSERT_EQ(spy.lines.size(), 2u);
-  EXPECT_EQ(spy.lines[0], "#changestruct _1 2 ");
-  EXPECT_EQ(spy.lines[1], "#changestruct _1 1 ");
+  ASSERT_EQ(spy.lines.size(), 3u);
+  EXPECT_EQ(spy.lines[0], "#changestruct _1 1 ");
+  EXPECT_EQ(spy.lines[1], "#changestruct _1 2 ");
+  EXPECT_EQ(spy.lines[2], "#changestruct _1 1 ");
+}
+
+// A recording starts with the structure that is current: played after other work, or twice
+// in one run, it works on the same structure.
+TEST_F(DemoPlayer, RecordingStartsWithTheCurrentStructure) {
+  runcommand(52, 0, nullptr);
+  runcommand(53, 0, nullptr);  // macro -> FE, before the recording
+  ASSERT_EQ(currentstructtype, 2);
+  startrecording(scratch + "/fe.dem");
+  stoprecording();
+  EXPECT_EQ(readfile(scratch + "/fe.dem"), "#demovers 60\n#changestruct _1 2 \n");
+  for (int pass = 0; pass < 2; ++pass) {
+    runcommand(53, 0, nullptr);  // FE -> macro
+    ASSERT_EQ(currentstructtype, 1);
+    play(scratch + "/fe.dem");
+    EXPECT_EQ(currentstructtype, 2) << pass;
+  }
 }
 
 TEST_F(DemoPlayer, PlayingEndsARecordingAndDoesNotRecordItself) {
@@ -228,7 +246,7 @@ TEST_F(DemoPlayer, PlayingEndsARecordingAndDoesNotRecordItself) {
   ASSERT_EQ(journalstate, 1);
   play(writedemo("p.dem", "#demovers 60\n#changestruct _1 2 \n"));
   EXPECT_EQ(journalstate, 0);
-  EXPECT_EQ(readfile(scratch + "/rec.dem"), "#demovers 60\n");
+  EXPECT_EQ(readfile(scratch + "/rec.dem"), "#demovers 60\n#changestruct _1 1 \n");
 }
 
 TEST_F(DemoPlayer, MenuCommandsAreRefusedWhilePlaying) {
@@ -345,7 +363,7 @@ TEST_F(DemoPlayer, RecordNamesAndAFileThatCannotBeCreated) {
   democmd->recordbutton->click();
   ASSERT_EQ(journalstate, 1);
   democmd->recordbutton->click();
-  EXPECT_EQ(readfile(scratch + "/take.backup.dem"), "#demovers 60\n");
+  EXPECT_EQ(readfile(scratch + "/take.backup.dem"), "#demovers 60\n#changestruct _1 1 \n");
   queuepath(scratch + "/no/such/dir/x.dem");
   democmd->recordbutton->click();
   EXPECT_EQ(journalstate, 0);
@@ -373,7 +391,7 @@ TEST_F(DemoPlayer, RestartOfAPlayingFileEndsAHeadlessPlayback) {
     const char* file;
     int changes;  // changestruct lines run before the playback ended
   };
-  for (const Case c : {Case{"self.dem", 2}, Case{"a.dem", 3}}) {
+  for (const Case c : {Case{"self.dem", 3}, Case{"a.dem", 4}}) {
     SCOPED_TRACE(c.file);
     HandlerSpy spy(53);
     messages.clear();

@@ -438,6 +438,30 @@ TEST_F(DivisionDemo, RefusedPatternCountFailsThePlayedRun) {
   EXPECT_EQ(runfailures(), failures + 1);
 }
 
+// Every refusal of a sheet page fails a played run, as the count above does.
+TEST_F(DivisionDemo, RefusalsOfThePagesFailThePlayedRun) {
+  struct Case {
+    const char* lines;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"#ewahldlg $w _1 2 \n#division 322 $m _1 40 0 _2 -5 _3 0 0.0 _4 _5 0 _6 0 0 \n", "Unadmissible character"},
+      {"#ewahldlg $w _1 2 \n#division 322 $m _1 1234 0 _2 2 _3 0 0.0 _4 _5 0 _6 0 0 \n", "Wrong pattern ID 1234"},
+      {"#kwahldlg $w _1  \n#division 324 $a _1 3 0 1 \n", "too few nodes selected"},
+  };
+  replay("lmax.dem", "#ewahldlg $a \n#division 321 _1 2 1 2 0.500000 \n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::vector<int32_t> before = records();
+    const int32_t failures = runfailures();
+    const int32_t shown = countmessages(c.message);
+    replay("refused.dem", c.lines);
+    EXPECT_EQ(countmessages(c.message), shown + 1);
+    EXPECT_EQ(runfailures(), failures + 1);
+    EXPECT_EQ(records(), before);
+  }
+}
+
 // A mesh made on the desktop numbers its nodes by their coordinates; the recorded line says
 // so, and its replay (twice in one run too) writes the same FE file byte for byte. A line
 // without the group, as older journals have it, keeps the mesher's numbers as it did.

@@ -216,7 +216,7 @@ TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
   ASSERT_EQ(journalstate, 0);
 
   EXPECT_EQ(readfile(path("rec.dem")),
-            "#demovers 60\n"
+            "#demovers 60\n#changestruct _1 1 \n"
             "#loadstruct _1 1 _2 0 0 _3 ./m \n"
             "#loadstruct _1 3 _2 0 0 _3 ./m \n"
             "#changestruct _1 2 \n"
@@ -335,7 +335,7 @@ TEST_F(LoadSaveDemo, DeclinedOrFailedLoadKeepsStructureAndJournalsNothing) {
   EXPECT_EQ(macrostruct.elemcount, 2);
   democmd->record();
   platform::setheadlessanswer(platform::answerno);
-  EXPECT_EQ(readfile(path("rec.dem")), "#demovers 60\n");
+  EXPECT_EQ(readfile(path("rec.dem")), "#demovers 60\n#changestruct _1 1 \n");
 }
 
 // Exit with unsaved data: each yes runs the save command and waits until its dialog is done;

@@ -71,7 +71,7 @@ TEST_F(PostdataDemo, RecordedSessionReplaysToTheSameFile) {
   stoprecording();
   const std::string journal = readfile(path("rec.dem"));
   EXPECT_EQ(journal,
-            "#demovers 60\n"
+            "#demovers 60\n#changestruct _1 2 \n"
             "#postdata $l _1 0 _2 ./plate_temperature.txt \n"
             "#postdata $l _1 2 _2 ./plate_stress.txt \n"  // the suggested next ID
             "#postdata $l _1 3 _2 ./plate_displacement.txt \n"

@@ -471,7 +471,7 @@ TEST_F(ScalarSheet, NodeElementConversion) {
   startrecording(rec);
   click(page(kNodeElement), 1140);
   stoprecording();
-  EXPECT_EQ(readfile(rec), "#demovers 60\n#scalarfield 367 $e _1 2 0 \n#scalarfield 367 $p \n");
+  EXPECT_EQ(readfile(rec), "#demovers 60\n#changestruct _1 2 \n#scalarfield 367 $e _1 2 0 \n#scalarfield 367 $p \n");
   ASSERT_EQ(elemfield.size(), 5u);
   EXPECT_EQ(elemfield[1], 5.0f);  // element 1: its nodes hold up to 5
 
@@ -504,7 +504,7 @@ TEST_F(ScalarSheet, ColourDefinition) {
   settextof(page(kColorDef), 1249, "7 255 0");
   click(page(kColorDef), 1518);
   stoprecording();
-  EXPECT_EQ(readfile(rec), "#demovers 60\n");
+  EXPECT_EQ(readfile(rec), "#demovers 60\n#changestruct _1 2 \n");
   EXPECT_TRUE(settings() == before);
   replay("#scalarfield 368 $a _1 1 _2 7,255,0,128 \n");
   EXPECT_EQ(palettergb(7), 0x008000FFu);

@@ -85,7 +85,7 @@ TEST_F(SelectionDemo, PlotDialogSelectionsReplayTheSame) {
 
   const std::string journal = readfile(file);
   const std::string selections =
-      "#demovers 60\n#ewahldlg $a \n#ewahldlg $g 2,3 \n#ewahldlg $a \n#ewahldlg $g 1 \n"
+      "#demovers 60\n#changestruct _1 2 \n#ewahldlg $a \n#ewahldlg $g 2,3 \n#ewahldlg $a \n#ewahldlg $g 1 \n"
       "#ewahldlg $s 1 \n#plotstruct _1 ";
   EXPECT_EQ(journal.compare(0, selections.size(), selections), 0) << journal;
   const Set recorded = selected(festruct.elemselect);

@@ -68,7 +68,7 @@ class ComprimDialog : public AppFixture {
   void startrecording() { ::startrecording(path("rec.dem")); }
   std::string stoprecording() {
     ::stoprecording();
-    return readfile(path("rec.dem"));
+    return withoutstructline(readfile(path("rec.dem")));
   }
   // Opens the dialog as the menu does.
   platform::Dialog* open() {

@@ -83,7 +83,7 @@ class EditFixture : public AppFixture {
   void startrecording() { ::startrecording(path("rec.dem")); }
   std::string stoprecording() {
     ::stoprecording();
-    return readfile(path("rec.dem"));
+    return withoutstructline(readfile(path("rec.dem")));
   }
   // The file of a structure type: name with ".mes" (macro) or ".fes".
   std::string file(int32_t type, const std::string& name) const {

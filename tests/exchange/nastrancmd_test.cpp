@@ -116,7 +116,7 @@ TEST_F(NastranCommand, RecordedWriteReplaysToTheSameDeck) {
   EXPECT_NE(deck.find("CQUAD4, 1, 5, 1, 2, 5, 4\n"), std::string::npos);
   EXPECT_NE(deck.find("FORCE, 1, 6, 0,1.000000, ,-5.00000\n"), std::string::npos);
   EXPECT_EQ(readfile(path("rec.dem")),
-            "#demovers 60\n"
+            "#demovers 60\n#changestruct _1 1 \n"
             "#changestruct _1 2 \n"
             "#loadstruct _1 2 _2 0 0 _3 ./model \n"
             "#nastran _1 0 0 1 _2 ./model.dat \n");

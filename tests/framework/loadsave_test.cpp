@@ -224,7 +224,7 @@ TEST_F(LoadSave, NameWithBlanksRoundTripsThroughTheJournal) {
   click(savestructcmd->dialogwindow(), 1105);
   click(savestructcmd->dialogwindow(), 1017);
   democmd->record();
-  EXPECT_EQ(readfile(path("rec.dem")), "#demovers 60\n#savestruct _1 1 _2 1 _3 ./my&plate.mes \n");
+  EXPECT_EQ(readfile(path("rec.dem")), "#demovers 60\n#changestruct _1 1 \n#savestruct _1 1 _2 1 _3 ./my&plate.mes \n");
   const std::string saved = readfile(path("my plate.mes"));
   ASSERT_FALSE(saved.empty());
   fs::remove(path("my plate.mes"));

@@ -100,7 +100,7 @@ TEST_F(CheckfeDialog, RecordedSessionReplaysTheSame) {
   EXPECT_FALSE(d->isvisible());
   stoprecording();
   EXPECT_EQ(readfile(path("rec.dem")),
-            "#demovers 60\n#ewahldlg $a \n#checkfe _1 1 2 0 0 _2 50,130 \n#checkfe _1 4 1 0 0 _2  \n"
+            "#demovers 60\n#changestruct _1 2 \n#ewahldlg $a \n#checkfe _1 1 2 0 0 _2 50,130 \n#checkfe _1 4 1 0 0 _2  \n"
             "#checkfe _1 6 3 0 0 _2 0,0,1 \n#checkfe _1 9 3 0 0 _2  \n");
   const std::string recorded = files("recorded");
 
@@ -138,7 +138,7 @@ TEST_F(CheckfeDialog, AnswersAndThePickedStartElementAreJournalled) {
   click(d, 2);
   stoprecording();
   EXPECT_EQ(readfile(path("answers.dem")),
-            "#demovers 60\n#ewahldlg $a \n#checkfe _1 1 1 0 0 4 _2 50,130 \n#checkfe _1 10 2 0 0 _2 11 \n"
+            "#demovers 60\n#changestruct _1 2 \n#ewahldlg $a \n#checkfe _1 1 1 0 0 4 _2 50,130 \n#checkfe _1 10 2 0 0 _2 11 \n"
             "#checkfe _1 10 2 0 0 2 _2 11 \n");
   const std::string recorded = files("recorded");
 
@@ -199,7 +199,7 @@ TEST_F(CheckfeDialog, BadInputsChangeNothing) {
   apply(d, 1256, "0 1", 1041);     // two values for three
   click(d, 2);
   stoprecording();
-  EXPECT_EQ(readfile(path("bad.dem")), "#demovers 60\n#ewahldlg $a \n");
+  EXPECT_EQ(readfile(path("bad.dem")), "#demovers 60\n#changestruct _1 2 \n#ewahldlg $a \n");
   EXPECT_EQ(countmessages("Unadmissible character"), 1);
   for (int32_t n = 1; n <= 3; ++n) EXPECT_EQ(set(n), (Ids{7, 8, 9}));
   EXPECT_EQ(festruct.rowblock, rows);

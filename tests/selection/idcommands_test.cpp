@@ -23,6 +23,7 @@
 #include "cpprout/selection/layer.h"
 #include "cpprout/selection/layername.h"
 #include "cpprout/selection/layernames.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/selection/renumber.h"
 #include "cpprout/selection/sort.h"
 #include "cpprout/framework/dispatcher.h"
@@ -326,9 +327,11 @@ TEST_F(IdCommands, InformationDialogRecordsAndReplays) {
   }
   EXPECT_EQ(shown[2], (Lines{"Nr-min - Nr-max", "------------------", "      2       8", "     40      40"}));
   EXPECT_EQ(shown[4], (Lines{"  ID type", " ------------------", "     4 cylindrical"}));
-  // Only the selected element: its nodes.
+  // Only the selected element: its nodes (the selection recorded as a selection dialog
+  // records it, since the replay starts by making the FE structure current again).
   festruct.elemselect.assign(festruct.elemselect.size(), 0);
   festruct.elemselect[3] = 1;
+  journalselection(0);
   click(d, 1123);
   EXPECT_EQ(textof(d, 1053), "1");
   click(d, 1017);
@@ -338,7 +341,8 @@ TEST_F(IdCommands, InformationDialogRecordsAndReplays) {
   stoprecording();
   const std::string journal = readfile(file);
   EXPECT_NE(journal.find("#information $g _1 1 _2 0 0 \n#information $e _2 0 0 \n#information $k _2 0 0 \n"
-                         "#information $x _2 0 0 \n#information $y _2 0 0 \n#information $k _2 1 0 \n"),
+                         "#information $x _2 0 0 \n#information $y _2 0 0 \n#ewahldlg $w _1 3  \n"
+                         "#information $k _2 1 0 \n"),
             std::string::npos)
       << journal;
 

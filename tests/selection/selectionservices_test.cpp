@@ -91,7 +91,7 @@ class SelectionServices : public AppFixture {
   // The lines recorded since startrecording, without the version line.
   std::string stoprecording() {
     ::stoprecording();
-    std::string text = readfile(scratch + "/rec.dem");
+    std::string text = withoutstructline(readfile(scratch + "/rec.dem"));
     const std::string head = "#demovers 60\n";
     if (text.compare(0, head.size(), head) == 0) text.erase(0, head.size());
     return text;

@@ -47,6 +47,18 @@ inline void startrecording(const std::string& path) {
   ASSERT_EQ(journalstate, 1);
 }
 
+// A recording begins with the version line and the line that makes the structure current
+// at its start current again; tests of one command's lines drop that second line.
+inline std::string withoutstructline(std::string journal) {
+  const std::string head = "#demovers 60\n";
+  const std::string line = "#changestruct _1 ";
+  if (journal.compare(0, head.size(), head) != 0 || journal.compare(head.size(), line.size(), line) != 0)
+    return journal;
+  const size_t end = journal.find('\n', head.size());
+  journal.erase(head.size(), end == std::string::npos ? std::string::npos : end + 1 - head.size());
+  return journal;
+}
+
 // Ends the recording (the same button again).
 inline void stoprecording() {
   ASSERT_NE(democmd, nullptr);

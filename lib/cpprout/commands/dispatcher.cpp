@@ -10,25 +10,20 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/model/structure.h"
 
-namespace {
-
-// A command refused by the dispatcher: the message, and the failure of the run.
-int32_t refuse(int32_t id) {
-  msgid(id);
-  noterunfailure(loadtext(id));
-  return 0;
-}
-
-}  // namespace
-
 int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
   const bool playing = journalstate == 2 || journalstate == 3;
-  if (playing && !line) return refuse(63566);
+  if (playing && !line) {
+    refuse(63566);
+    return 0;
+  }
   if (checkopencommand()) return 0;
   if (quickviewon && code != 58 && shellhooks.quickviewoff) shellhooks.quickviewoff();
   if (checkpickrunning()) return 0;
   const int32_t slot = commandslot(code);
-  if (slot < 0) return refuse(63563);
+  if (slot < 0) {
+    refuse(63563);
+    return 0;
+  }
   const CommandRecord& r = commandtable[slot];
   if (checkvdafsopen(r.has(kWhileVdafs))) return 0;
   if (r.has(kClosesDialog) && currentdialogcommand) {
@@ -37,7 +32,10 @@ int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
     open->close();
   }
   if (!currentstruct) changestruct(nullptr, 0);
-  if (currentstruct->elemcount <= 0 && !r.has(kWithoutElements)) return refuse(63305);
+  if (currentstruct->elemcount <= 0 && !r.has(kWithoutElements)) {
+    refuse(63305);
+    return 0;
+  }
   if (runtype == 0 && r.has(kClosesDialog)) dialogrunning = 1;
   const char* given = runtype == 1 || runtype == 2 ? line : nullptr;
   const int32_t show = runtype == 2 ? 1 : 0;

@@ -21,29 +21,6 @@ std::string quoted(const char* line) {
 }
 }  // namespace
 
-std::string messagetextf(int32_t id, int32_t a, int32_t b) {
-  char text[600] = {};
-  std::snprintf(text, sizeof text, loadtext(id).c_str(), static_cast<int>(a), static_cast<int>(b));
-  return text;
-}
-
-void refuse(int32_t id, int32_t a, int32_t b) {
-  const std::string text = messagetextf(id, a, b);
-  if (text.empty()) {
-    noterunfailure("refused (" + std::to_string(id) + ")");
-    return;
-  }
-  msgtext(text.c_str());
-  noterunfailure(text);
-}
-
-void hint(int32_t id, int32_t a, int32_t b) {
-  const std::string text = messagetextf(id, a, b);
-  if (text.empty()) return;
-  msgtext(text.c_str());
-  noterunhint(text);
-}
-
 void refuseunreadable(const char* line) { reportfailure(65011, quoted(line)); }
 void refusetoolong(const char* line) { reportfailure(65010, quoted(line)); }
 

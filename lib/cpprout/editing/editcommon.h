@@ -5,15 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "cpprout/framework/journal.h"  // refuse, hint, messagetextf
+
 struct StructureContainer;
 
-// The string-table text of id formatted with up to two integer arguments.
-std::string messagetextf(int32_t id, int32_t a = 0, int32_t b = 0);
-// Shows the text of id (formatted as messagetextf does) and notes a failure of the run.
-void refuse(int32_t id, int32_t a = 0, int32_t b = 0);
-// Shows the text of id (formatted as messagetextf does) as a hint: the command did its work
-// all the same, and a headless run prints it on standard error.
-void hint(int32_t id, int32_t a = 0, int32_t b = 0);
 // Refuses a replayed line whose values do not read (65011) or that holds a text longer
 // than its field (65010); the message quotes the line.
 void refuseunreadable(const char* line);

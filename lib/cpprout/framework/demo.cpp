@@ -7,6 +7,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -149,6 +150,8 @@ void CmdDemo::record() {
   journalstate = 1;
   writecontrols();
   journalwrite("#demovers 60\n");
+  // A recording may start mid-session: its first lines set what its replay starts from.
+  if (shellhooks.recordingstarted) shellhooks.recordingstarted();
   close();
 }
 

@@ -361,6 +361,30 @@ int32_t runfailures() { return runfailurecount; }
 
 void clearrunfailures() { runfailurecount = 0; }
 
+std::string messagetextf(int32_t id, int32_t a, int32_t b, int32_t c) {
+  char text[600] = {};
+  std::snprintf(text, sizeof text, loadtext(id).c_str(), static_cast<int>(a), static_cast<int>(b),
+                static_cast<int>(c));
+  return text;
+}
+
+void refuse(int32_t id, int32_t a, int32_t b, int32_t c) {
+  const std::string text = messagetextf(id, a, b, c);
+  if (text.empty()) {
+    noterunfailure("refused (" + std::to_string(id) + ")");
+    return;
+  }
+  msgtext(text.c_str());
+  noterunfailure(text);
+}
+
+void hint(int32_t id, int32_t a, int32_t b) {
+  const std::string text = messagetextf(id, a, b);
+  if (text.empty()) return;
+  msgtext(text.c_str());
+  noterunhint(text);
+}
+
 void reportfailure(int32_t id, const std::string& arg) {
   char text[600] = {};
   std::snprintf(text, sizeof text, loadtext(id).c_str(), arg.c_str());

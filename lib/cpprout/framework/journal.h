@@ -146,6 +146,13 @@ void noterunhint(const std::string& text);
 // The failures noted since the start (or the last clearrunfailures).
 int32_t runfailures();
 void clearrunfailures();
+// The string-table text of id formatted with up to three integer arguments.
+std::string messagetextf(int32_t id, int32_t a = 0, int32_t b = 0, int32_t c = 0);
+// Shows the text of id (formatted as messagetextf does) and notes a failure of the run.
+void refuse(int32_t id, int32_t a = 0, int32_t b = 0, int32_t c = 0);
+// Shows the text of id (formatted as messagetextf does) as a hint: the command did its work
+// all the same, and a headless run prints it on standard error.
+void hint(int32_t id, int32_t a = 0, int32_t b = 0);
 // The text of a string-table message formatted with one text argument ("%s"), as msgidf
 // shows it; shown in the message window and noted as a failure.
 void reportfailure(int32_t id, const std::string& arg);

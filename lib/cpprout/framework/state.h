@@ -78,6 +78,7 @@ struct ShellHooks {
   Hook<void()> graphicswindowrect;        // stores the graphics window into slot 4
   Hook<void()> applyplotstruct;           // plot the current structure
   Hook<bool()> hasresultcases;            // the result store holds a case
+  Hook<void()> recordingstarted;          // journals the state a replay starts from
   bool operator==(const ShellHooks&) const = default;
 };
 // Where the message window's text goes besides the window; empty, nowhere.

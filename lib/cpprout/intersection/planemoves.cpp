@@ -52,7 +52,7 @@ struct Moves {
 
 // A refused move moves nothing, so it leaves no records either: the command would
 // otherwise ask whether a translation that never happened is OK.
-void refuse(int32_t id) {
+void refusemove(int32_t id) {
   msgid(id);
   DurchdrData& d = durchdrdata;
   d.failed = 1;
@@ -119,7 +119,7 @@ void movefacesoffplane(const float* normal, float mindistance) {
   }
   for (int32_t k = 0; k < d.movecount; ++k)
     if (d.moves[4 * static_cast<size_t>(k) + 2] != d.moves[2]) {
-      refuse(63763);
+      refusemove(63763);
       return;
     }
   for (int32_t k = 0; k < d.movecount; ++k) {
@@ -128,7 +128,7 @@ void movefacesoffplane(const float* normal, float mindistance) {
     const float za = wc(m[0])[2], dz = std::fabs(wc(m[1])[2] - za);
     const float t = (eps - static_cast<float>(m[2]) * za) / dz;
     if (len < d3 || (1 - t) * len < d3) {
-      refuse(63764);
+      refusemove(63764);
       return;
     }
     d.movelengths[2 * static_cast<size_t>(k) + 1] = t;
@@ -278,7 +278,7 @@ void edgesthroughrectangle(const int32_t* picked, int32_t count, float mindistan
     if (!(std::fabs(dv[2]) >= eps)) continue;
     const float len = std::sqrt(dv[0] * dv[0] + dv[1] * dv[1] + dv[2] * dv[2]);
     if (len < d3) {
-      refuse(63764);
+      refusemove(63764);
       return;
     }
     if (dv[2] < 0) {
@@ -298,13 +298,13 @@ void edgesthroughrectangle(const int32_t* picked, int32_t count, float mindistan
     const float t = far ? 1 - (-eps - za) / dv[2] : (eps - za) / dv[2];
     moves.add(node, far ? a : b, far ? -1 : 1, steep, len, t);
     if ((1 - t) * len < d3) {
-      refuse(63764);
+      refusemove(63764);
       return;
     }
   }
   for (int32_t k = 0; k < d.movecount; ++k)
     if (d.moves[4 * static_cast<size_t>(k) + 2] != d.moves[2]) {
-      refuse(63763);
+      refusemove(63763);
       return;
     }
   // No record: nothing moved (the command says that no point was found).

@@ -142,7 +142,7 @@ void CmdFdruck::apply() {
     case PressureStatus::noelements: warnid(63286); return;
     case PressureStatus::nonodeselection: warnid(63605); return;
     case PressureStatus::otherkind: warnid(63606); return;
-    case PressureStatus::noforces: refusewith(63593); return;
+    case PressureStatus::noforces: refuse(63593); return;
     case PressureStatus::occupied: return;
     case PressureStatus::stored: break;
   }

@@ -229,7 +229,7 @@ void CmdFlast::apply() {
   float given = typed;
   std::vector<NodeForce> forces = surfaceloadforces(d, given);
   if (forces.empty()) {
-    refusewith(63593);
+    refuse(63593);
     msgid(63749);
     return;
   }

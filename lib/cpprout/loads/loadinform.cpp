@@ -76,7 +76,7 @@ void CmdLoadinform::apply() {
   readcontrols();
   showtextwindow("Load information", "", "");
   if (kind < 0 || kind > 4) {
-    refusewith(63486);
+    refuse(63486);
     return;
   }
   ListingFormat format;

@@ -35,11 +35,6 @@ bool confirmreplace(int32_t index) {
   return confirmedtext(text);
 }
 
-void refusewith(int32_t id) {
-  msgid(id);
-  noterunfailure(loadtext(id));
-}
-
 void showvectorsum(int32_t id, const double* v) {
   const float f[3] = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
   char values[200];

@@ -115,8 +115,6 @@ struct NodeSelectionButtons {
   platform::Control* countlabel = nullptr;
 };
 bool nodeselectionbutton(const NodeSelectionButtons& b, int32_t id, platform::Window* parent, CommandObject* owner);
-// A refusal in the message window: the text of id shown, and noted as a failure of the run.
-void refusewith(int32_t id);
 // "<text of id> x  y  z" in the message window, the three values with their common decimals.
 void showvectorsum(int32_t id, const double* v);
 // The IDs of the selected nodes / elements of the current structure, in table order.

@@ -110,11 +110,11 @@ void CmdProperties::apply() {
   }
   switch (status) {
     case SectionStatus::noid: return;
-    case SectionStatus::novalues: refusewith(63501); return;
-    case SectionStatus::nomaterial: refusewith(63503); return;
-    case SectionStatus::nocount: refusewith(63502); return;
-    case SectionStatus::wrongcount: refusewith(63506); return;
-    case SectionStatus::noelements: refusewith(63280); return;
+    case SectionStatus::novalues: refuse(63501); return;
+    case SectionStatus::nomaterial: refuse(63503); return;
+    case SectionStatus::nocount: refuse(63502); return;
+    case SectionStatus::wrongcount: refuse(63506); return;
+    case SectionStatus::noelements: refuse(63280); return;
     case SectionStatus::occupied: return;
     case SectionStatus::stored: break;
   }

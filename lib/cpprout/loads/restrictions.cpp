@@ -129,10 +129,10 @@ void CmdRestrictions::apply() {
     status = storerestriction(e, ids, true);
   }
   switch (status) {
-    case RestrictionStatus::undefinedsystems: refusewith(63415); return;
-    case RestrictionStatus::nonodes: refusewith(63286); return;
-    case RestrictionStatus::noflags: refusewith(63416); return;
-    case RestrictionStatus::badflags: refusewith(63697); return;
+    case RestrictionStatus::undefinedsystems: refuse(63415); return;
+    case RestrictionStatus::nonodes: refuse(63286); return;
+    case RestrictionStatus::noflags: refuse(63416); return;
+    case RestrictionStatus::badflags: refuse(63697); return;
     case RestrictionStatus::occupied: return;
     case RestrictionStatus::stored: break;
   }

@@ -262,6 +262,10 @@ void changestruct(const char* line, int32_t /*show*/) {
   notestructchange();
   if (modelhooks.afterswitch) modelhooks.afterswitch();
   dropquickviewflags();
+  journalcurrentstruct();
+}
+
+void journalcurrentstruct() {
   if (journalstate == 1 && modelhooks.journalline)
     modelhooks.journalline(53, "_1 " + std::to_string(currentstructtype) + " ");
 }

@@ -94,6 +94,8 @@ void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& lar
 void notestructchange();
 // Handler of command 53: a journal line (or null) and the show-dialog flag.
 void changestruct(const char* line, int32_t show);
+// Writes the line that makes the current structure current again on replay.
+void journalcurrentstruct();
 // Start-up: the macro container becomes current with no type yet (0), so that the next
 // changestruct without a line selects the macro structure; forgets the last bookkeeping.
 void initcurrentstruct();

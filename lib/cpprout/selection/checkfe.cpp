@@ -86,7 +86,7 @@ StructureContainer* current() {
 }
 
 // A refusal: the warning interactively; replayed, the message and a failure of the run.
-void refuse(int32_t runmode, int32_t id) {
+void refusecheck(int32_t runmode, int32_t id) {
   if (runmode == 0) {
     warnid(id);
   } else {
@@ -187,7 +187,7 @@ void CmdCheckfe::execute() {
   }
   const int32_t read = parsefloats(values, check.values, 4);
   if (read < neededvalues(kind)) {
-    refuse(runmode, 63289);
+    refusecheck(runmode, 63289);
     return;
   }
   StructureContainer* s = current();

@@ -35,13 +35,7 @@ std::string firstword(const char* text) {
 }
 
 // Reports a refused change (table full, wrong id); headless runs fail with it.
-void refuse(int32_t status, int32_t id) {
-  const int32_t msg = status == -1 ? 64950 : 64951;
-  msgidf(msg, id);
-  char text[200];
-  std::snprintf(text, sizeof text, loadtext(msg).c_str(), id);
-  noterunfailure(text);
-}
+void refusechange(int32_t status, int32_t id) { refuse(status == -1 ? 64950 : 64951, id); }
 
 }  // namespace
 
@@ -82,13 +76,13 @@ void CmdLayername::action(int32_t which) {
     case 1: {
       if (name.empty()) return;
       const int32_t status = setlayername(layerid, name.c_str());
-      if (status < 0) return refuse(status, layerid);
+      if (status < 0) return refusechange(status, layerid);
       fields = "$n _1 " + std::to_string(layerid) + " _2 " + encodejournalword(name.substr(0, kLayerNameLength)) + " ";
       break;
     }
     case 2: {
       const int32_t status = setlayercolour(layerid, colour);
-      if (status < 0) return refuse(status, layerid);
+      if (status < 0) return refusechange(status, layerid);
       fields = "$c _1 " + std::to_string(layerid) + " " + std::to_string(colour) + " ";
       break;
     }
@@ -98,7 +92,7 @@ void CmdLayername::action(int32_t which) {
       break;
     case 4:
       if (s == nullptr) return;
-      if (defaultlayernames(*s) < 0) refuse(-1, 0);
+      if (defaultlayernames(*s) < 0) refusechange(-1, 0);
       fields = "$f ";
       break;
     case 5:

@@ -256,13 +256,11 @@ void DivisionPageEdges::readcontrols() {
 void DivisionPageEdges::apply() {
   readcontrols();
   if (countselectednodes(macrostruct) <= 0) {
-    // Nothing to count on: said, and a replay that gets here failed.
-    msgid(63427);
-    if (replaystate != 0) noterunfailure(loadtext(63427));
+    refuse(63427);
     return;
   }
   if (count < 0) {
-    msgid(63709);
+    refuse(63709);
     return;
   }
   if (count > 120) {
@@ -290,7 +288,7 @@ void DivisionPageEdges::replay(const char* line, int32_t show) {
     if (show) showvalues();
     apply();
   } else {
-    msgid(63709);
+    refuse(63709);
   }
   replaystate = 0;
 }

@@ -98,16 +98,16 @@ void DivisionPagePattern::apply() {
   // hundredths of the code.
   for (int32_t v : n)
     if (v < 0) {
-      msgid(63709);
+      refuse(63709);
       return;
     }
   for (float v : g)
     if (!std::isfinite(v) || v < 0.0f || v > 1.0e6f) {
-      msgid(63709);
+      refuse(63709);
       return;
     }
   if (mode == 0 && (pattern < 0 || pattern > 999)) {
-    msgidf(63419, pattern, 0, 0);
+    refuse(63419, pattern);
     return;
   }
   StructureContainer& s = macrostruct;
@@ -124,7 +124,7 @@ void DivisionPagePattern::apply() {
       s.subdivsaved = 0;
     }
   } else if (mode == 2 && (newid < 0 || newid > 999)) {
-    msgidf(63419, newid, 0, 0);
+    refuse(63419, newid);
   } else if (mode == 2) {
     const int32_t sub = newid % 100;
     const bool polygononly = sub == 51 || sub == 52 || sub == 61 || sub == 62;

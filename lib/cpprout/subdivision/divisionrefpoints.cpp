@@ -240,7 +240,7 @@ void DivisionPageRefPoints::redefine() {
   if (record < 0 || record >= refpoints.count) {
     record = -1;
     enablectl(redefinebutton, 0);
-    msgid(63701);
+    refuse(63701);
     return;
   }
   const RefPointRecord& r = refpoints.records[static_cast<size_t>(record)];
@@ -251,7 +251,7 @@ void DivisionPageRefPoints::redefine() {
   // Counts outside 0..120 (typed or from a damaged line) are refused; nothing changes.
   for (int32_t i = 0; i <= c; ++i) {
     if (sc[i] >= 0 && sc[i] <= kMaxEdgeCount) continue;
-    if (sc[i] < 0) msgid(63709);
+    if (sc[i] < 0) refuse(63709);
     else refusetoomanynodes(kMaxEdgeCount);
     record = -1;
     enablectl(redefinebutton, 0);
@@ -393,7 +393,7 @@ void DivisionPageRefPoints::replay(const char* line, int32_t show) {
     for (int32_t k = 0; ok && posmode == 1 && k < c; ++k) ok = pos[k] > 0.0f && pos[k] < 1.0f;
     for (int32_t k = 0; ok && k <= c; ++k) ok = segcounts[k] >= 0 && segcounts[k] <= 120;
     if (!ok) {
-      msgid(63699);
+      refuse(63699);
     } else {
       if (refpoints.capacity == 0) growrefpoints(10);
       if (posmode == 1) sortpositions(pos, c);

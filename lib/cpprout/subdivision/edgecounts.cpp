@@ -401,11 +401,4 @@ int32_t choosepatterncode(const int32_t* row, const float* coords) {
   return kPatternEdgeByEdge;
 }
 
-void refusetoomanynodes(int32_t limit) {
-  msgidf(63658, limit);
-  if (journalstate > 1) {
-    char text[300];
-    std::snprintf(text, sizeof text, loadtext(63658).c_str(), limit);
-    noterunfailure(text);
-  }
-}
+void refusetoomanynodes(int32_t limit) { refuse(63658, limit); }

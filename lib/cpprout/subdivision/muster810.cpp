@@ -16,12 +16,6 @@
 namespace {
 constexpr int32_t kMusterCode = 778;
 constexpr int32_t kTemplate = 341;
-
-// A refusal: its message, and the failure of a headless run.
-void refuse(int32_t id) {
-  msgid(id);
-  noterunfailure(loadtext(id));
-}
 }  // namespace
 
 void CmdMuster810::readcontrols() {
