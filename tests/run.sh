@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test. Starts one shared Xvfb for the tests of the
-# real graphics window when there is no display (never one per test: they would race).
+# real graphics window when there is no display (never one per test: they would race), of
+# the size a headless run takes for its desktop, so that pages of both can be compared.
 # Under CI (VORNIKA_CI set) those tests must run: no display and no Xvfb is an error here,
 # and the tests fail instead of skipping.
 set -euo pipefail
@@ -14,7 +15,7 @@ cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   fifo=$(mktemp -u); mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   read -r -t 20 dispno <"$fifo" || true
   rm -f "$fifo"

@@ -49,7 +49,7 @@ class DialogPlaces : public AppFixture {
   }
 };
 
-// On the test screen (1280 x 1024) the view sheet and then the PostScript dialog both open
+// On a test screen of 1280 x 1000 or more the view sheet and then the PostScript dialog both open
 // at the right screen edge, beside the picture, one above the other instead of at the same
 // height; a menu command whose dialog is open brings it to the front.
 TEST_F(DialogPlaces, DialogsOpenBesideThePictureAndNotOnEachOther) {
