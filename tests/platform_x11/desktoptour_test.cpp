@@ -27,10 +27,7 @@ namespace {
 class DesktopTour : public AppFixture {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) SKIP_OR_FAIL_UNDER_CI("no X display");
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-      SKIP_OR_FAIL_UNDER_CI("window platform is not xcb");
+    SKIP_WITHOUT_X11();
     AppFixture::SetUp();
   }
   void TearDown() override {

@@ -45,12 +45,16 @@ inline bool underci() {
 // Base of the fixtures: without an X display, or when Qt runs on another platform, every
 // test is skipped, or fails under CI (a derived SetUp returns when IsSkipped() or
 // HasFatalFailure()).
+// Skips (or fails under CI) without an X display or when Qt runs on another platform.
+#define SKIP_WITHOUT_X11()                                                              \
+  do {                                                                                  \
+    const char* display = std::getenv("DISPLAY");                                       \
+    if (!display || !*display) SKIP_OR_FAIL_UNDER_CI("no X display");                   \
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))                        \
+      SKIP_OR_FAIL_UNDER_CI("window platform is not xcb");                              \
+  } while (0)
+
 class X11Test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) SKIP_OR_FAIL_UNDER_CI("no X display");
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-      SKIP_OR_FAIL_UNDER_CI("window platform is not xcb");
-  }
+  void SetUp() override { SKIP_WITHOUT_X11(); }
 };
