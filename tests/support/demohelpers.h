@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,13 +26,14 @@ inline int countof(const std::string& text, const std::string& what) {
   return n;
 }
 
-// A PostScript page as text without its creation time, the one line in which two runs that
-// draw the same may differ.
+// A PostScript page as text without its creation time and the date printed on the page
+// (the date option), the places in which two runs that draw the same may differ.
 inline std::string undatedpostscript(const std::string& text) {
   std::string t = text;
   const std::size_t at = t.find("%%CreationDate: ");
   if (at != std::string::npos) t.erase(at, t.find('\n', at) - at);
-  return t;
+  static const std::regex printed(R"(\([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]{2} [0-9:]{8} [0-9]{4}\))");
+  return std::regex_replace(t, printed, "(DATE)");
 }
 
 // Appends a node whose ID is its position; returns the position.
