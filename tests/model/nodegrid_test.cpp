@@ -336,11 +336,16 @@ TEST(NodeMergeTest, MergeInOrderMatchesLookingUpNodeByNode) {
       for (int a = 0; a < 3; ++a)
         start[3 * v + a] = c.lattice ? 0.5f * static_cast<float>(next() % 12)
                                      : static_cast<float>(next() % 100000) / 5000.0f;
-    // Blocks of 100 new nodes, each with a tolerance no larger than the one before.
-    std::vector<float> tols(static_cast<size_t>(c.newcount) + 1, 0.0f);
+    // Runs of 100 new nodes, each with a tolerance no larger than the one before.
+    std::vector<int32_t> ends;
+    std::vector<float> runtols, tols(static_cast<size_t>(c.newcount) + 1, 0.0f);
     float tol = c.lattice ? 0.6f : 0.3f;
     for (int32_t k = 1; k <= c.newcount; ++k) {
-      if (k % 100 == 0) tol *= 0.9f;
+      if (k % 100 == 1 && k > 1) tol *= 0.9f;
+      if (k % 100 == 1) {
+        ends.push_back(std::min(k + 99, c.newcount));
+        runtols.push_back(tol);
+      }
       tols[k] = tol;
     }
     float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
@@ -353,7 +358,8 @@ TEST(NodeMergeTest, MergeInOrderMatchesLookingUpNodeByNode) {
     std::vector<float> coords = start;
     std::vector<int32_t> map(static_cast<size_t>(c.newcount) + 1, 0);
     MergeInOrder m{.gridtol = c.gridtol, .expectednodes = c.expected, .coords = coords.data(),
-                   .oldcount = c.oldcount, .newcount = c.newcount, .tols = tols.data(),
+                   .oldcount = c.oldcount, .newcount = c.newcount, .runends = ends.data(),
+                   .runtols = runtols.data(), .runs = static_cast<int32_t>(ends.size()),
                    .map = map.data()};
     std::copy(box, box + 6, m.box);
     const int32_t kept = mergenodesinorder(m);

@@ -229,8 +229,9 @@ namespace {
 
 // One merge in one pass (see mergenodesinorder): the grid g is laid out, coords holds the
 // old nodes 1..oldcount, newcoords the new ones 1..n (it may be coords + 3 oldcount: a node
-// moves down only to a slot at or before its own). tols: per new node its tolerance, else
-// tolerance. owntols: when given, a winner whose own tolerance is below its distance is
+// moves down only to a slot at or before its own). The tolerance of new node k: with runs,
+// runtols[r] of the first run r whose last node runends[r] is k or later; else tols[k], or
+// tolerance without tols. owntols: when given, a winner whose own tolerance is below its distance is
 // refused, and a kept node that moves down carries its own tolerance (tols[k]) along.
 // order: the grid whose visiting order breaks ties between nodes at the same distance (g
 // may be finer: the nodes within reach are the same in every grid, only the order in which
@@ -244,8 +245,11 @@ struct OnePassMerge {
   int32_t n;
   float tolerance;
   const float* tols;
+  const int32_t* runends;
+  const float* runtols;
   float* owntols;
   int32_t* map;
+  MergeEntry* entries;  // room for oldcount + n entries
 };
 
 int32_t mergeonepass(const OnePassMerge& r) {
@@ -271,31 +275,21 @@ int32_t mergeonepass(const OnePassMerge& r) {
   // first[c - 1] .. first[c] - 1: the entries of cell c (cells 1-based, first[0] = 0).
   std::vector<int32_t>& first = nodegrid.mergefirst;
   first.assign(static_cast<size_t>(g.celltotal) + 2, 0);
-  UninitVector<int32_t> entryof(static_cast<size_t>(total) + 1);
-  for (int32_t v = 1; v <= total; ++v) {
-    const int32_t c = cellat(pointof(v));
-    entryof[static_cast<size_t>(v)] = c;
-    ++first[static_cast<size_t>(c) + 1];
-  }
+  for (int32_t v = 1; v <= total; ++v) ++first[static_cast<size_t>(cellat(pointof(v))) + 1];
   for (size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
   // An entry (MergeEntry) holds a copy of the node's coordinates, so that a search reads one cell's
   // nodes from one place, and its number: an old node (<= oldcount) or a new node not (yet)
   // kept (oldcount + k), or, negated, the number a kept new node was given.
   using Entry = MergeEntry;
-  std::vector<Entry>& entries = nodegrid.mergeentries;
-  entries.resize(static_cast<size_t>(total));
+  Entry* entries = r.entries;
   for (int32_t v = 1; v <= total; ++v) {
     const float* q = pointof(v);
-    // The node's entry replaces its cell: a kept node finds its entry at once.
-    int32_t& c = entryof[static_cast<size_t>(v)];
-    const int32_t at = first[c]++;
-    entries[at] = Entry{q[0], q[1], q[2], v};
-    c = at;
+    entries[first[cellat(q)]++] = Entry{q[0], q[1], q[2], v};
   }
   // Now first[c] is the end of cell c, and so first[c - 1] its start.
 
   const bool own = r.owntols != nullptr;
-  int32_t count = oldcount;
+  int32_t count = oldcount, run = 0;
   // Whether the order grid visits node a (entry qa) before node b (entry qb): cells x-outer,
   // z-inner, and inside a cell in filing order, which is the order of the node numbers.
   auto metbefore = [&r](const MergeEntry& qa, int32_t a, const MergeEntry& qb, int32_t b) {
@@ -326,7 +320,13 @@ int32_t mergeonepass(const OnePassMerge& r) {
     prefetchcell(k + ahead);
     const float* q0 = r.newcoords + 3 * static_cast<size_t>(k);
     const float p[3] = {q0[0], q0[1], q0[2]};
-    const float tol = r.tols ? r.tols[k] : r.tolerance;
+    float tol = r.tolerance;
+    if (r.runends) {
+      while (k > r.runends[run]) ++run;
+      tol = r.runtols[run];
+    } else if (r.tols) {
+      tol = r.tols[k];
+    }
     // Every cell that can hold a coordinate within [p - t, p + t], x-outer, z-inner.
     const int32_t ilo = ax.cell(p[0] - tol), ihi = ax.cell(p[0] + tol);
     const int32_t jlo = ay.cell(p[1] - tol), jhi = ay.cell(p[1] + tol);
@@ -366,7 +366,12 @@ int32_t mergeonepass(const OnePassMerge& r) {
       res = ++count;
       const int32_t pos = oldcount + k;
       if (res != pos) std::copy(p, p + 3, r.coords + 3 * static_cast<size_t>(res));
-      entries[static_cast<size_t>(entryof[static_cast<size_t>(pos)])].v = -res;
+      const int32_t c = cellat(p);
+      for (int32_t e = first[c - 1]; e < first[c]; ++e)
+        if (entries[e].v == pos) {
+          entries[e].v = -res;
+          break;
+        }
       // An appended node that moved down keeps its own tolerance beside it.
       if (own && res != pos) r.owntols[res] = r.tols[k];
     }
@@ -415,14 +420,16 @@ int32_t appendnodes(AppendNodesRecord& r) {
   NodeGrid g;
   gridgeometry(box, celltol, 12, total, 3.0, g);
   const bool own = r.owntolflag && r.owntols && r.newtols;
+  nodegrid.mergeentries.resize(static_cast<size_t>(total));
   for (int32_t k = 1; k <= n; ++k) {
     place(k, oldcount + k);
     if (own) r.owntols[oldcount + k] = r.newtols[k];
   }
   const int32_t count = mergeonepass({.g = g, .order = g, .coords = r.coords, .oldcount = oldcount,
                                       .newcoords = r.newcoords, .n = n, .tolerance = r.tolerance,
-                                      .tols = own ? r.newtols : nullptr,
-                                      .owntols = own ? r.owntols : nullptr, .map = r.map});
+                                      .tols = own ? r.newtols : nullptr, .runends = nullptr,
+                                      .runtols = nullptr, .owntols = own ? r.owntols : nullptr, .map = r.map,
+                                      .entries = nodegrid.mergeentries.data()});
   // Merged and appended nodes alike take the IDs of their new nodes, the last one winning.
   if (r.idflag && r.nodeids && r.newids)
     for (int32_t k = 1; k <= n; ++k) r.nodeids[r.map[k]] = r.newids[k];
@@ -432,12 +439,16 @@ int32_t appendnodes(AppendNodesRecord& r) {
 
 int32_t mergenodesinorder(const MergeInOrder& m) {
   if (m.newcount <= 0) return m.oldcount;
+  if (m.runs < 1 || m.runends[m.runs - 1] < m.newcount) return -1;
   // The node grid's cells (half a bucket of nodes each) give the order; the search runs on
   // cells of about three nodes, so that it meets fewer nodes that are out of reach.
   NodeGrid order, g;
   gridgeometry(m.box, m.gridtol, m.celllimit, m.expectednodes, kBucketNodes / 2.0, order);
   gridgeometry(m.box, m.gridtol, m.celllimit, m.expectednodes, 3.0, g);
+  // Every entry is written before it is read.
+  UninitVector<MergeEntry> entries(static_cast<size_t>(m.oldcount) + m.newcount);
   return mergeonepass({.g = g, .order = order, .coords = m.coords, .oldcount = m.oldcount,
                        .newcoords = m.coords + 3 * static_cast<size_t>(m.oldcount), .n = m.newcount,
-                       .tolerance = 0, .tols = m.tols, .owntols = nullptr, .map = m.map});
+                       .tolerance = 0, .tols = nullptr, .runends = m.runends, .runtols = m.runtols,
+                       .owntols = nullptr, .map = m.map, .entries = entries.data()});
 }

@@ -30,6 +30,13 @@ namespace {
 constexpr int32_t kWideRows = 28;
 constexpr int32_t kNarrowRows = 12;
 
+// The linear mapped grids of quadrilaterals and hexahedra (split into triangles or wedges
+// at most) need the type word and the corners only: their rows are as wide as that, which
+// keeps the scratch rows of a large element at three quarters of the narrow form or less.
+int32_t linearrowwidth(int32_t family) {
+  return family == 4 ? 5 : family == 8 ? 9 : kNarrowRows;
+}
+
 void setrowwidth(MappedMesh& out, int32_t width) {
   if (out.rowwidth == width) return;
   out.rowwidth = width;
@@ -254,7 +261,8 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
   // fe.nodecount + 1), each with the merge tolerance of its element; once all are there,
   // they are merged with the FE nodes and with each other in one pass, in their order.
   const int32_t oldnodes = fe.nodecount, oldelems = fe.elemcount;
-  UninitVector<float> tols(1);
+  std::vector<int32_t> runends;  // per meshed element: its last raw node and its tolerance
+  std::vector<float> runtols;
   MappedMesh out;
   out.rowwidth = kNarrowRows;
   LocalElement local;
@@ -317,7 +325,9 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
       int32_t route = 0;
       subdivision_setup(record, localtype, route, midside, cornerflag, minangle);
       const bool quadratic = route == 0 && d.target % 10 != 0;
-      setrowwidth(out, midside || quadratic ? kWideRows : kNarrowRows);
+      setrowwidth(out, midside || quadratic ? kWideRows
+                       : route == 0         ? linearrowwidth(localtype / 10)
+                                            : kNarrowRows);
       const float* lp = local.points.data();
       if (route == 1) subdivide_by_family(lp, local.nodelist, kLocalSlots, out, ne, nn);
       else subdividemapped(lp, local.nodelist, kLocalSlots, out, ne, nn);
@@ -371,8 +381,8 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
     }
 
     // The new nodes merge with the tolerance as it stands after this element.
-    tols.resize(static_cast<std::size_t>(base - oldnodes + newnodes) + 1);
-    std::fill_n(tols.data() + (base - oldnodes) + 1, newnodes, tolerance);
+    runends.push_back(base - oldnodes + newnodes);
+    runtols.push_back(tolerance);
     fe.nodecount = base + newnodes;
     fe.elemcount += ne;
   }
@@ -384,7 +394,8 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
     UninitVector<int32_t> map(static_cast<std::size_t>(newcount) + 1);
     MergeInOrder merge{.gridtol = gridtol, .celllimit = 12,
                        .expectednodes = static_cast<int32_t>(expected), .coords = fe.coords.data(),
-                       .oldcount = oldnodes, .newcount = newcount, .tols = tols.data(),
+                       .oldcount = oldnodes, .newcount = newcount, .runends = runends.data(),
+                       .runtols = runtols.data(), .runs = static_cast<int32_t>(runends.size()),
                        .map = map.data()};
     std::copy(box, box + 6, merge.box);
     fe.nodecount = mergenodesinorder(merge);
