@@ -11,6 +11,15 @@
 
 namespace {
 
+// A small reproducible generator of coordinates and tolerances.
+struct Lcg {
+  uint32_t seed;
+  uint32_t operator()() {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  }
+};
+
 class NodeGridTest : public ::testing::Test {
  protected:
   void TearDown() override { nodegridfree(); }
@@ -230,11 +239,7 @@ TEST(NodeMergeTest, OnePassMergeMatchesFilingNodeByNode) {
   const Case cases[] = {{true, 40, 400, 0.5f, false},  {true, 0, 1000, 1.0f, false},
                         {false, 300, 3000, 0.8f, false}, {false, 0, 20000, 0.05f, false},
                         {true, 50, 500, 0.5f, true},     {false, 100, 2000, 0.6f, true}};
-  uint32_t seed = 7;
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return seed >> 8;
-  };
+  Lcg next{7u};
   for (const Case& c : cases) {
     const int32_t total = c.oldcount + c.newcount;
     std::vector<float> old(3 * (static_cast<size_t>(total) + 1), 0.0f);
@@ -314,34 +319,35 @@ TEST(NodeMergeTest, OnePassMergeMatchesFilingNodeByNode) {
 // The one-pass merge of the mesher against the grid it stands for: the old nodes filed
 // into nodegridinit's grid, then every new node looked up in order with its own tolerance
 // (the tolerance shrinks from one block of new nodes to the next, as it does from one
-// macro element to the next).
+// macro element to the next). On the lattice many nodes have two kept nodes at the same
+// distance: the winner must be the one the node grid meets first, though the merge
+// searches finer cells.
 TEST(NodeMergeTest, MergeInOrderMatchesLookingUpNodeByNode) {
   struct Case {
-    bool lattice;
+    int32_t lattice;  // values per axis of a lattice of step 0.5; 0: random coordinates
+    bool flat;        // z = 0
     int32_t oldcount, newcount, expected;
-    float gridtol;
+    float gridtol, shrink;
   };
-  const Case cases[] = {{true, 0, 2000, 2000, 0.01f},   {true, 60, 1500, 100, 0.3f},
-                        {false, 200, 5000, 5000, 0.02f}, {false, 0, 30000, 30000, 0.001f},
-                        {true, 10, 800, 0, 0.0f}};
-  uint32_t seed = 11;
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return seed >> 8;
-  };
+  const Case cases[] = {
+      {12, false, 0, 2000, 2000, 0.01f, 0.9f},  {12, false, 60, 1500, 100, 0.3f, 0.9f},
+      {0, false, 200, 5000, 5000, 0.02f, 0.9f}, {0, false, 0, 30000, 30000, 0.001f, 0.9f},
+      {12, false, 10, 800, 0, 0.0f, 0.9f},      {100, true, 0, 8000, 8000, 0.01f, 1.0f}};
+  Lcg next{11u};
   for (const Case& c : cases) {
     const int32_t total = c.oldcount + c.newcount;
     std::vector<float> start(3 * (static_cast<size_t>(total) + 1), 0.0f);
     for (int32_t v = 1; v <= total; ++v)
       for (int a = 0; a < 3; ++a)
-        start[3 * v + a] = c.lattice ? 0.5f * static_cast<float>(next() % 12)
-                                     : static_cast<float>(next() % 100000) / 5000.0f;
+        start[3 * v + a] = a == 2 && c.flat ? 0.0f
+                           : c.lattice > 0  ? 0.5f * static_cast<float>(next() % c.lattice)
+                                            : static_cast<float>(next() % 100000) / 5000.0f;
     // Runs of 100 new nodes, each with a tolerance no larger than the one before.
     std::vector<int32_t> ends;
     std::vector<float> runtols, tols(static_cast<size_t>(c.newcount) + 1, 0.0f);
-    float tol = c.lattice ? 0.6f : 0.3f;
+    float tol = c.lattice > 0 ? 0.6f : 0.3f;
     for (int32_t k = 1; k <= c.newcount; ++k) {
-      if (k % 100 == 1 && k > 1) tol *= 0.9f;
+      if (k % 100 == 1 && k > 1) tol *= c.shrink;
       if (k % 100 == 1) {
         ends.push_back(std::min(k + 99, c.newcount));
         runtols.push_back(tol);
