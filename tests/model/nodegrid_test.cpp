@@ -6,9 +6,19 @@
 #include <vector>
 
 #include "cpprout/model/nodegrid.h"
+#include "cpprout/model/nodegridmerge.h"
 #include "cpprout/model/state.h"
 
 namespace {
+
+// A small reproducible generator of coordinates and tolerances.
+struct Lcg {
+  uint32_t seed;
+  uint32_t operator()() {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  }
+};
 
 class NodeGridTest : public ::testing::Test {
  protected:
@@ -229,11 +239,7 @@ TEST(NodeMergeTest, OnePassMergeMatchesFilingNodeByNode) {
   const Case cases[] = {{true, 40, 400, 0.5f, false},  {true, 0, 1000, 1.0f, false},
                         {false, 300, 3000, 0.8f, false}, {false, 0, 20000, 0.05f, false},
                         {true, 50, 500, 0.5f, true},     {false, 100, 2000, 0.6f, true}};
-  uint32_t seed = 7;
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return seed >> 8;
-  };
+  Lcg next{7u};
   for (const Case& c : cases) {
     const int32_t total = c.oldcount + c.newcount;
     std::vector<float> old(3 * (static_cast<size_t>(total) + 1), 0.0f);
@@ -307,5 +313,85 @@ TEST(NodeMergeTest, OnePassMergeMatchesFilingNodeByNode) {
     EXPECT_EQ(map, rmap);
     EXPECT_EQ(coords, rc);
     EXPECT_EQ(owns, rowns);
+  }
+}
+
+// The one-pass merge of the mesher against the grid it stands for: the old nodes filed
+// into nodegridinit's grid, then every new node looked up in order with its own tolerance
+// (the tolerance shrinks from one block of new nodes to the next, as it does from one
+// macro element to the next). On the lattice many nodes have two kept nodes at the same
+// distance: the winner must be the one the node grid meets first, though the merge
+// searches finer cells.
+TEST(NodeMergeTest, MergeInOrderMatchesLookingUpNodeByNode) {
+  struct Case {
+    int32_t lattice;  // values per axis of a lattice of step 0.5; 0: random coordinates
+    bool flat;        // z = 0
+    int32_t oldcount, newcount, expected;
+    float gridtol, shrink;
+  };
+  const Case cases[] = {
+      {12, false, 0, 2000, 2000, 0.01f, 0.9f},  {12, false, 60, 1500, 100, 0.3f, 0.9f},
+      {0, false, 200, 5000, 5000, 0.02f, 0.9f}, {0, false, 0, 30000, 30000, 0.001f, 0.9f},
+      {12, false, 10, 800, 0, 0.0f, 0.9f},      {100, true, 0, 8000, 8000, 0.01f, 1.0f}};
+  Lcg next{11u};
+  for (const Case& c : cases) {
+    const int32_t total = c.oldcount + c.newcount;
+    std::vector<float> start(3 * (static_cast<size_t>(total) + 1), 0.0f);
+    for (int32_t v = 1; v <= total; ++v)
+      for (int a = 0; a < 3; ++a)
+        start[3 * v + a] = a == 2 && c.flat ? 0.0f
+                           : c.lattice > 0  ? 0.5f * static_cast<float>(next() % c.lattice)
+                                            : static_cast<float>(next() % 100000) / 5000.0f;
+    // Runs of 100 new nodes, each with a tolerance no larger than the one before.
+    std::vector<int32_t> ends;
+    std::vector<float> runtols, tols(static_cast<size_t>(c.newcount) + 1, 0.0f);
+    float tol = c.lattice > 0 ? 0.6f : 0.3f;
+    for (int32_t k = 1; k <= c.newcount; ++k) {
+      if (k % 100 == 1 && k > 1) tol *= c.shrink;
+      if (k % 100 == 1) {
+        ends.push_back(std::min(k + 99, c.newcount));
+        runtols.push_back(tol);
+      }
+      tols[k] = tol;
+    }
+    float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+    for (int32_t v = 1; v <= total; ++v)
+      for (int a = 0; a < 3; ++a) {
+        box[2 * a] = std::min(box[2 * a], start[3 * v + a]);
+        box[2 * a + 1] = std::max(box[2 * a + 1], start[3 * v + a]);
+      }
+
+    std::vector<float> coords = start;
+    std::vector<int32_t> map(static_cast<size_t>(c.newcount) + 1, 0);
+    MergeInOrder m{.gridtol = c.gridtol, .expectednodes = c.expected, .coords = coords.data(),
+                   .oldcount = c.oldcount, .newcount = c.newcount, .runends = ends.data(),
+                   .runtols = runtols.data(), .runs = static_cast<int32_t>(ends.size()),
+                   .map = map.data()};
+    std::copy(box, box + 6, m.box);
+    const int32_t kept = mergenodesinorder(m);
+    nodegridfree();
+
+    std::vector<float> rc = start;
+    std::vector<int32_t> rmap(map.size(), 0);
+    float gridtol = c.gridtol;
+    nodegridinit(box, gridtol, 12, c.expected);
+    nodegridinsert(rc.data(), c.oldcount);
+    NodeGridLookup look{.coords = rc.data(), .nodecount = c.oldcount, .mode = 0};
+    for (int32_t k = 1; k <= c.newcount; ++k) {
+      const int32_t pos = c.oldcount + k;
+      look.tol = tols[k];
+      const float* p = &rc[3 * pos];
+      const float point[3] = {p[0], p[1], p[2]};
+      rmap[k] = nodegridfind(look, point, pos);
+    }
+    nodegridfree();
+
+    EXPECT_EQ(kept, look.nodecount);
+    EXPECT_LT(kept, total) << "the case merges something";
+    EXPECT_GT(kept, c.oldcount) << "the case keeps something";
+    EXPECT_EQ(map, rmap);
+    rc.resize(3 * (static_cast<size_t>(kept) + 1));
+    coords.resize(rc.size());
+    EXPECT_EQ(coords, rc);
   }
 }

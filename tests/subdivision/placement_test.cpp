@@ -45,7 +45,7 @@ LocalElement local(std::initializer_list<std::array<double, 3>> pts) {
 // points as they were before the placement.
 std::vector<float> generateandplace(const LocalElement& e, MappedMesh& m) {
   mappedgenerate(e, m);
-  std::vector<float> before = m.points;
+  std::vector<float> before(m.points.begin(), m.points.end());
   placesubdivisionpoints(e.points.data(), e.nodelist, kLocalSlots, m);
   return before;
 }

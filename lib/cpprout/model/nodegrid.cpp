@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "cpprout/framework/defaultinit.h"
+#include "cpprout/model/nodegridmerge.h"
 #include "cpprout/model/state.h"
 
 namespace {
@@ -44,6 +46,21 @@ void filenode(int32_t node, const float* p) {
   bucket[1 + bucket[0]] = node;
   ++bucket[0];
 }
+
+// One axis of a grid with its cells found by a multiplication (cellof divides): the same
+// clamping, and never decreasing along the axis.
+struct FastAxis {
+  float origin, inverse;
+  int32_t n;
+  FastAxis(float o, float size, int32_t cells)
+      : origin(o), inverse(size > 0 ? 1.0f / size : 0.0f), n(cells) {}
+  int32_t cell(float c) const {
+    const float f = (c - origin) * inverse;
+    if (!(f >= 0)) return 1;
+    if (f >= static_cast<float>(n)) return n;
+    return std::min(static_cast<int32_t>(f) + 1, n);
+  }
+};
 
 // Cells per axis: as many as the tolerance allows (cells not smaller than t), at most the
 // limit. An axis without extent gets one cell.
@@ -208,6 +225,163 @@ int32_t nodegridfind(NodeGridLookup& look, const float point[3], int32_t positio
   return 0;
 }
 
+namespace {
+
+// One merge in one pass (see mergenodesinorder): the grid g is laid out, coords holds the
+// old nodes 1..oldcount, newcoords the new ones 1..n (it may be coords + 3 oldcount: a node
+// moves down only to a slot at or before its own). The tolerance of new node k: with runs,
+// runtols[r] of the first run r whose last node runends[r] is k or later; else tols[k], or
+// tolerance without tols. owntols: when given, a winner whose own tolerance is below its distance is
+// refused, and a kept node that moves down carries its own tolerance (tols[k]) along.
+// order: the grid whose visiting order breaks ties between nodes at the same distance (g
+// may be finer: the nodes within reach are the same in every grid, only the order in which
+// they are met differs).
+struct OnePassMerge {
+  const NodeGrid& g;
+  const NodeGrid& order;
+  float* coords;
+  int32_t oldcount;
+  const float* newcoords;
+  int32_t n;
+  float tolerance;
+  const float* tols;
+  const int32_t* runends;
+  const float* runtols;
+  float* owntols;
+  int32_t* map;
+  MergeEntry* entries;  // room for oldcount + n entries
+};
+
+int32_t mergeonepass(const OnePassMerge& r) {
+  const NodeGrid& g = r.g;
+  const int32_t oldcount = r.oldcount, n = r.n;
+  const int32_t total = oldcount + n;
+  // The grid of a merge is built in one pass: every node, old and new, is sorted by its
+  // cell (old nodes first, the new ones in their order), so a cell's nodes lie side by side
+  // in the order in which they would have been filed. A new node takes part in the search
+  // once it is kept; until then, and for good when it merges, its entry is passed over.
+  // This gives the same cells, visiting order and winner as filing node by node, with two
+  // small arrays in place of a pool of buckets.
+  // The search grid's cells by a multiplication: any cell function that never decreases
+  // finds every node within reach, and ties go by the order grid's own cells.
+  const FastAxis ax{g.x0, g.cx, g.nx}, ay{g.y0, g.cy, g.ny}, az{g.z0, g.cz, g.nz};
+  auto cellat = [&](const float* q) {
+    return ax.cell(q[0]) + g.nx * ((ay.cell(q[1]) - 1) + g.ny * (az.cell(q[2]) - 1));
+  };
+  auto pointof = [&](int32_t v) {
+    return v <= oldcount ? r.coords + 3 * static_cast<size_t>(v)
+                         : r.newcoords + 3 * static_cast<size_t>(v - oldcount);
+  };
+  // first[c - 1] .. first[c] - 1: the entries of cell c (cells 1-based, first[0] = 0).
+  std::vector<int32_t>& first = nodegrid.mergefirst;
+  first.assign(static_cast<size_t>(g.celltotal) + 2, 0);
+  for (int32_t v = 1; v <= total; ++v) ++first[static_cast<size_t>(cellat(pointof(v))) + 1];
+  for (size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
+  // An entry (MergeEntry) holds a copy of the node's coordinates, so that a search reads one cell's
+  // nodes from one place, and its number: an old node (<= oldcount) or a new node not (yet)
+  // kept (oldcount + k), or, negated, the number a kept new node was given.
+  using Entry = MergeEntry;
+  Entry* entries = r.entries;
+  for (int32_t v = 1; v <= total; ++v) {
+    const float* q = pointof(v);
+    entries[first[cellat(q)]++] = Entry{q[0], q[1], q[2], v};
+  }
+  // Now first[c] is the end of cell c, and so first[c - 1] its start.
+
+  const bool own = r.owntols != nullptr;
+  int32_t count = oldcount, run = 0;
+  // Whether the order grid visits node a (entry qa) before node b (entry qb): cells x-outer,
+  // z-inner, and inside a cell in filing order, which is the order of the node numbers.
+  auto metbefore = [&r](const MergeEntry& qa, int32_t a, const MergeEntry& qb, int32_t b) {
+    const NodeGrid& o = r.order;
+    const int32_t ca[3] = {cellof(qa.x, o.x0, o.cx, o.nx), cellof(qa.y, o.y0, o.cy, o.ny),
+                           cellof(qa.z, o.z0, o.cz, o.nz)};
+    const int32_t cb[3] = {cellof(qb.x, o.x0, o.cx, o.nx), cellof(qb.y, o.y0, o.cy, o.ny),
+                           cellof(qb.z, o.z0, o.cz, o.nz)};
+    for (int axis = 0; axis < 3; ++axis)
+      if (ca[axis] != cb[axis]) return ca[axis] < cb[axis];
+    return a < b;
+  };
+
+  // The nodes come in no spatial order, so each search starts with a cache miss; asking
+  // for the cell bounds and the first entries of the coming nodes a few steps ahead hides
+  // most of them.
+  constexpr int32_t ahead = 8;
+  int32_t cellahead[ahead] = {};
+  auto prefetchcell = [&](int32_t k) {
+    if (k > n) return;
+    const int32_t c = cellat(r.newcoords + 3 * static_cast<size_t>(k));
+    cellahead[k % ahead] = c;
+    __builtin_prefetch(&first[c - 1]);
+  };
+  for (int32_t k = 1; k <= std::min(n, ahead); ++k) prefetchcell(k);
+  for (int32_t k = 1; k <= n; ++k) {
+    if (k + ahead / 2 <= n) __builtin_prefetch(&entries[first[cellahead[(k + ahead / 2) % ahead] - 1]]);
+    prefetchcell(k + ahead);
+    const float* q0 = r.newcoords + 3 * static_cast<size_t>(k);
+    const float p[3] = {q0[0], q0[1], q0[2]};
+    float tol = r.tolerance;
+    if (r.runends) {
+      while (k > r.runends[run]) ++run;
+      tol = r.runtols[run];
+    } else if (r.tols) {
+      tol = r.tols[k];
+    }
+    // Every cell that can hold a coordinate within [p - t, p + t], x-outer, z-inner.
+    const int32_t ilo = ax.cell(p[0] - tol), ihi = ax.cell(p[0] + tol);
+    const int32_t jlo = ay.cell(p[1] - tol), jhi = ay.cell(p[1] + tol);
+    const int32_t klo = az.cell(p[2] - tol), khi = az.cell(p[2] + tol);
+    const float t2 = tol * tol;
+    int32_t best = 0;
+    float bestd = 0;
+    const MergeEntry* bestq = nullptr;
+    for (int32_t i = ilo; i <= ihi; ++i)
+      for (int32_t j = jlo; j <= jhi; ++j)
+        for (int32_t l = klo; l <= khi; ++l) {
+          const int32_t c = i + g.nx * ((j - 1) + g.ny * (l - 1));
+          for (int32_t e = first[c - 1]; e < first[c]; ++e) {
+            const Entry& q = entries[e];
+            if (q.v > oldcount) continue;  // a new node not kept
+            const int32_t node = q.v < 0 ? -q.v : q.v;
+            if (q.x < p[0] - tol || q.x > p[0] + tol || q.y < p[1] - tol ||
+                q.y > p[1] + tol || q.z < p[2] - tol || q.z > p[2] + tol)
+              continue;
+            const float dx = q.x - p[0], dy = q.y - p[1], dz = q.z - p[2];
+            const float d = dx * dx + dy * dy + dz * dz;
+            if (d <= t2 && (best == 0 || d < bestd ||
+                            (d == bestd && metbefore(q, node, *bestq, best)))) {
+              best = node;
+              bestd = d;
+              bestq = &q;
+            }
+          }
+        }
+    if (best != 0 && own) {
+      const float o = r.owntols[best];
+      if (o * o < bestd) best = 0;
+    }
+    int32_t res = best;
+    if (best == 0) {
+      // Kept: the node moves down to the next free slot and joins the search.
+      res = ++count;
+      const int32_t pos = oldcount + k;
+      if (res != pos) std::copy(p, p + 3, r.coords + 3 * static_cast<size_t>(res));
+      const int32_t c = cellat(p);
+      for (int32_t e = first[c - 1]; e < first[c]; ++e)
+        if (entries[e].v == pos) {
+          entries[e].v = -res;
+          break;
+        }
+      // An appended node that moved down keeps its own tolerance beside it.
+      if (own && res != pos) r.owntols[res] = r.tols[k];
+    }
+    r.map[k] = res;
+  }
+  return count;
+}
+
+}  // namespace
+
 int32_t appendnodes(AppendNodesRecord& r) {
   const int32_t oldcount = r.nodecount;
   const int32_t n = r.newcount;
@@ -243,115 +417,38 @@ int32_t appendnodes(AppendNodesRecord& r) {
   const int32_t total = oldcount + n;
   const float divisor = std::clamp(std::sqrt(static_cast<float>(total)), 100.0f, 1000.0f);
   float celltol = std::max(2 * r.tolerance, extent / divisor);
-  // The grid of a merge is built in one pass: every node, old and new, is sorted by its
-  // cell (old nodes first, the new ones in their order), so a cell's nodes lie side by side
-  // in the order in which they would have been filed. A new node takes part in the search
-  // once it is kept; until then, and for good when it merges, its entry is passed over.
-  // This gives the same cells, visiting order and winner as filing node by node, with two
-  // small arrays in place of a pool of buckets.
   NodeGrid g;
   gridgeometry(box, celltol, 12, total, 3.0, g);
-  auto cellat = [&g](const float* q) {
-    const int32_t i = cellof(q[0], g.x0, g.cx, g.nx);
-    const int32_t j = cellof(q[1], g.y0, g.cy, g.ny);
-    const int32_t k = cellof(q[2], g.z0, g.cz, g.nz);
-    return i + g.nx * ((j - 1) + g.ny * (k - 1));
-  };
-  auto pointof = [&](int32_t v) {
-    return v <= oldcount ? r.coords + 3 * static_cast<size_t>(v)
-                         : r.newcoords + 3 * static_cast<size_t>(v - oldcount);
-  };
-  // first[c - 1] .. first[c] - 1: the entries of cell c (cells 1-based, first[0] = 0).
-  std::vector<int32_t>& first = nodegrid.mergefirst;
-  first.assign(static_cast<size_t>(g.celltotal) + 2, 0);
-  for (int32_t v = 1; v <= total; ++v) ++first[static_cast<size_t>(cellat(pointof(v))) + 1];
-  for (size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
-  // An entry (MergeEntry) holds a copy of the node's coordinates, so that a search reads one cell's
-  // nodes from one place, and its number: an old node (<= oldcount) or a new node not (yet)
-  // kept (oldcount + k), or, negated, the number a kept new node was given.
-  using Entry = MergeEntry;
-  std::vector<Entry>& entries = nodegrid.mergeentries;
-  entries.resize(static_cast<size_t>(total));
-  for (int32_t v = 1; v <= total; ++v) {
-    const float* q = pointof(v);
-    entries[first[cellat(q)]++] = Entry{q[0], q[1], q[2], v};
-  }
-
+  const bool own = r.owntolflag && r.owntols && r.newtols;
+  nodegrid.mergeentries.resize(static_cast<size_t>(total));
   for (int32_t k = 1; k <= n; ++k) {
     place(k, oldcount + k);
-    if (r.owntolflag && r.owntols && r.newtols) r.owntols[oldcount + k] = r.newtols[k];
+    if (own) r.owntols[oldcount + k] = r.newtols[k];
   }
-  const bool own = r.owntolflag && r.owntols && r.newtols;
-  int32_t count = oldcount;
-  // The nodes come in no spatial order, so each search starts with a cache miss; asking
-  // for the cell bounds and the first entries of the coming nodes a few steps ahead hides
-  // most of them.
-  constexpr int32_t ahead = 8;
-  std::vector<int32_t> cellahead(ahead, 0);
-  auto prefetchcell = [&](int32_t k) {
-    if (k > n) return;
-    const int32_t c = cellat(r.newcoords + 3 * static_cast<size_t>(k));
-    cellahead[k % ahead] = c;
-    __builtin_prefetch(&first[c - 1]);
-  };
-  for (int32_t k = 1; k <= std::min(n, ahead); ++k) prefetchcell(k);
-  for (int32_t k = 1; k <= n; ++k) {
-    if (k + ahead / 2 <= n) __builtin_prefetch(&entries[first[cellahead[(k + ahead / 2) % ahead] - 1]]);
-    prefetchcell(k + ahead);
-    const float* q0 = r.newcoords + 3 * static_cast<size_t>(k);
-    const float p[3] = {q0[0], q0[1], q0[2]};
-    const float tol = own ? r.newtols[k] : r.tolerance;
-    // Every cell that can hold a coordinate within [p - t, p + t], x-outer, z-inner.
-    const int32_t ilo = cellof(p[0] - tol, g.x0, g.cx, g.nx);
-    const int32_t ihi = cellof(p[0] + tol, g.x0, g.cx, g.nx);
-    const int32_t jlo = cellof(p[1] - tol, g.y0, g.cy, g.ny);
-    const int32_t jhi = cellof(p[1] + tol, g.y0, g.cy, g.ny);
-    const int32_t klo = cellof(p[2] - tol, g.z0, g.cz, g.nz);
-    const int32_t khi = cellof(p[2] + tol, g.z0, g.cz, g.nz);
-    const float t2 = tol * tol;
-    int32_t best = 0;
-    float bestd = 0;
-    for (int32_t i = ilo; i <= ihi; ++i)
-      for (int32_t j = jlo; j <= jhi; ++j)
-        for (int32_t l = klo; l <= khi; ++l) {
-          const int32_t c = i + g.nx * ((j - 1) + g.ny * (l - 1));
-          for (int32_t e = first[c - 1]; e < first[c]; ++e) {
-            const Entry& q = entries[e];
-            if (q.v > oldcount) continue;  // a new node not kept
-            const int32_t node = q.v < 0 ? -q.v : q.v;
-            if (q.x < p[0] - tol || q.x > p[0] + tol || q.y < p[1] - tol ||
-                q.y > p[1] + tol || q.z < p[2] - tol || q.z > p[2] + tol)
-              continue;
-            const float dx = q.x - p[0], dy = q.y - p[1], dz = q.z - p[2];
-            const float d = dx * dx + dy * dy + dz * dz;
-            if (d <= t2 && (best == 0 || d < bestd)) {
-              best = node;
-              bestd = d;
-            }
-          }
-        }
-    if (best != 0 && own) {
-      const float o = r.owntols[best];
-      if (o * o < bestd) best = 0;
-    }
-    int32_t res = best;
-    if (best == 0) {
-      // Kept: the node moves down to the next free slot and joins the search.
-      res = ++count;
-      const int32_t pos = oldcount + k;
-      if (res != pos) std::copy(p, p + 3, r.coords + 3 * static_cast<size_t>(res));
-      const int32_t c = cellat(p);
-      for (int32_t e = first[c - 1]; e < first[c]; ++e)
-        if (entries[e].v == pos) {
-          entries[e].v = -res;
-          break;
-        }
-      // An appended node that moved down keeps its own tolerance beside it.
-      if (own && res != pos) r.owntols[res] = r.newtols[k];
-    }
-    r.map[k] = res;
-    if (r.idflag && r.nodeids && r.newids) r.nodeids[res] = r.newids[k];
-  }
+  const int32_t count = mergeonepass({.g = g, .order = g, .coords = r.coords, .oldcount = oldcount,
+                                      .newcoords = r.newcoords, .n = n, .tolerance = r.tolerance,
+                                      .tols = own ? r.newtols : nullptr, .runends = nullptr,
+                                      .runtols = nullptr, .owntols = own ? r.owntols : nullptr, .map = r.map,
+                                      .entries = nodegrid.mergeentries.data()});
+  // Merged and appended nodes alike take the IDs of their new nodes, the last one winning.
+  if (r.idflag && r.nodeids && r.newids)
+    for (int32_t k = 1; k <= n; ++k) r.nodeids[r.map[k]] = r.newids[k];
   r.nodecount = count;
   return count;
+}
+
+int32_t mergenodesinorder(const MergeInOrder& m) {
+  if (m.newcount <= 0) return m.oldcount;
+  if (m.runs < 1 || m.runends[m.runs - 1] < m.newcount) return -1;
+  // The node grid's cells (half a bucket of nodes each) give the order; the search runs on
+  // cells of about three nodes, so that it meets fewer nodes that are out of reach.
+  NodeGrid order, g;
+  gridgeometry(m.box, m.gridtol, m.celllimit, m.expectednodes, kBucketNodes / 2.0, order);
+  gridgeometry(m.box, m.gridtol, m.celllimit, m.expectednodes, 3.0, g);
+  // Every entry is written before it is read.
+  UninitVector<MergeEntry> entries(static_cast<size_t>(m.oldcount) + m.newcount);
+  return mergeonepass({.g = g, .order = order, .coords = m.coords, .oldcount = m.oldcount,
+                       .newcoords = m.coords + 3 * static_cast<size_t>(m.oldcount), .n = m.newcount,
+                       .tolerance = 0, .tols = nullptr, .runends = m.runends, .runtols = m.runtols,
+                       .owntols = nullptr, .map = m.map, .entries = entries.data()});
 }

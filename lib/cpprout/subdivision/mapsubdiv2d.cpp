@@ -116,6 +116,14 @@ void MappedMesh::clearto(int32_t npoints, int32_t nrows) {
   rows.assign((static_cast<size_t>(std::max(nrows, 0)) + 1) * std::max(rowwidth, 0), 0);
 }
 
+void MappedMesh::sizeto(int32_t npoints, int32_t nrows) {
+  const int32_t w = std::max(rowwidth, 0);
+  points.resize(3 * (static_cast<size_t>(std::max(npoints, 0)) + 1));
+  rows.resize((static_cast<size_t>(std::max(nrows, 0)) + 1) * w);
+  std::fill_n(points.data(), 3, 0.0f);
+  std::fill_n(rows.data(), w, 0);
+}
+
 void MappedMesh::growto(int32_t npoints, int32_t nrows) {
   const size_t p = 3 * (static_cast<size_t>(std::max(npoints, 0)) + 1);
   if (points.size() < p) points.resize(std::max(p, points.size() * 2), 0.0f);
@@ -462,7 +470,7 @@ int32_t subdividequad(const float* localpoints, const int32_t* nodelist, MappedM
   int32_t count = 0, ne = 0;
   if (s == 0) {
     const int32_t cells = (m1 + 1) * (m2 + 1);
-    out.clearto((m1 + 2) * (m2 + 2), at >= 40 ? cells : 2 * cells);
+    out.sizeto((m1 + 2) * (m2 + 2), at >= 40 ? cells : 2 * cells);
     std::vector<float> work(3 * static_cast<size_t>(m1 + m2 + 5), 0.0f);
     FaceParamGrid grid{.n1 = m1, .n2 = m2, .r1 = d.r1, .r2 = d.r2, .g1 = d.dirflag[0],
                        .g2 = d.dirflag[1], .points = out.points.data(), .work = work.data()};

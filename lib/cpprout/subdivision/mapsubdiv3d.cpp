@@ -324,7 +324,7 @@ int32_t subdividehexa(const float* localpoints, const int32_t* nodelist, int32_t
     const int32_t nlevels = static_cast<int32_t>(levels.size());
     const int32_t cells = (m1 + 1) * (m2 + 1) * (m3 + 1);
     // The face grid goes to the first level of out, then is repeated upwards.
-    out.clearto(c1 * c2 * nlevels, hexa ? cells : 2 * cells);
+    out.sizeto(c1 * c2 * nlevels, hexa ? cells : 2 * cells);
     std::vector<float> work(3 * static_cast<size_t>(m1 + m2 + 5), 0.0f);
     FaceParamGrid grid{.n1 = m1, .n2 = m2, .r1 = d.r1, .r2 = d.r2, .g1 = d.dirflag[0],
                        .g2 = d.dirflag[1], .points = out.points.data(), .work = work.data()};

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "cpprout/framework/defaultinit.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/nodegrid.h"
+#include "cpprout/model/nodegridmerge.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/estimate.h"
@@ -27,6 +29,13 @@ namespace {
 // so that the scratch rows of large elements stay small.
 constexpr int32_t kWideRows = 28;
 constexpr int32_t kNarrowRows = 12;
+
+// The linear mapped grids of quadrilaterals and hexahedra (split into triangles or wedges
+// at most) need the type word and the corners only: their rows are as wide as that, which
+// keeps the scratch rows of a large element at three quarters of the narrow form or less.
+int32_t linearrowwidth(int32_t family) {
+  return family == 4 ? 5 : family == 8 ? 9 : kNarrowRows;
+}
 
 void setrowwidth(MappedMesh& out, int32_t width) {
   if (out.rowwidth == width) return;
@@ -246,16 +255,19 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
   float gridtol = extent / 1000;
   if (tolgiven && 3 * tolerance > gridtol) gridtol = 3 * tolerance;
   const int64_t expected = std::min<int64_t>(restnodes[1] + fe.nodecount, 1 << 30);
-  nodegridinit(box, gridtol, 12, static_cast<int32_t>(expected));
-  nodegridinsert(fe.coords.data(), fe.nodecount);
   applyedgedivis(0);
 
+  // The elements' nodes are appended as they come (the raw nodes, numbered from
+  // fe.nodecount + 1), each with the merge tolerance of its element; once all are there,
+  // they are merged with the FE nodes and with each other in one pass, in their order.
+  const int32_t oldnodes = fe.nodecount, oldelems = fe.elemcount;
+  std::vector<int32_t> runends;  // per meshed element: its last raw node and its tolerance
+  std::vector<float> runtols;
   MappedMesh out;
   out.rowwidth = kNarrowRows;
   LocalElement local;
-  std::vector<int32_t> map;
-  std::vector<const int32_t*> rowptrs;
-  std::vector<int32_t> flags;
+  UninitVector<const int32_t*> rowptrs;
+  UninitVector<int32_t> flags;  // scanedgelengths clears what it uses
 
   for (int32_t i = 1; i <= src.elemcount; ++i) {
     const int32_t* macrorow = src.row(i);
@@ -313,7 +325,9 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
       int32_t route = 0;
       subdivision_setup(record, localtype, route, midside, cornerflag, minangle);
       const bool quadratic = route == 0 && d.target % 10 != 0;
-      setrowwidth(out, midside || quadratic ? kWideRows : kNarrowRows);
+      setrowwidth(out, midside || quadratic ? kWideRows
+                       : route == 0         ? linearrowwidth(localtype / 10)
+                                            : kNarrowRows);
       const float* lp = local.points.data();
       if (route == 1) subdivide_by_family(lp, local.nodelist, kLocalSlots, out, ne, nn);
       else subdividemapped(lp, local.nodelist, kLocalSlots, out, ne, nn);
@@ -348,9 +362,9 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
 
     // The merge tolerance follows the shortest generated edges.
     if (!tolgiven) {
-      rowptrs.assign(static_cast<std::size_t>(ne) + 1, nullptr);
+      rowptrs.resize(static_cast<std::size_t>(ne) + 1);
       for (int32_t e = 1; e <= ne; ++e) rowptrs[e] = fe.row(first - 1 + e);
-      flags.assign(static_cast<std::size_t>(ne) + 1, 0);
+      flags.resize(static_cast<std::size_t>(ne) + 1);
       EdgeLengthScan scan{.rows = rowptrs.data(), .rowwidth = fe.rowwidth, .count = ne,
                           .coords = fe.coords.data(), .nodecount = base + newnodes,
                           .flags = flags.data()};
@@ -366,26 +380,33 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
       if (candidate > 0) tolerance = std::min(tolerance, candidate);
     }
 
-    // Merge the new nodes with the FE nodes in order.
-    map.assign(static_cast<std::size_t>(newnodes) + 1, 0);
-    NodeGridLookup look{.coords = fe.coords.data(), .nodecount = base, .tol = tolerance,
-                        .mode = 0};
-    for (int32_t k = 1; k <= newnodes; ++k) {
-      const float* p = fe.coord(base + k);
-      const float point[3] = {p[0], p[1], p[2]};
-      map[k] = nodegridfind(look, point, base + k);
-    }
-    for (int32_t e = 1; e <= ne; ++e) {
-      int32_t* f = fe.row(first - 1 + e);
-      for (int32_t wd = 4; wd < fe.rowwidth; ++wd) {
-        const int32_t v = f[wd];
-        if (v > base && v <= base + newnodes) f[wd] = map[v - base];
-      }
-    }
-    fe.nodecount = look.nodecount;
+    // The new nodes merge with the tolerance as it stands after this element.
+    runends.push_back(base - oldnodes + newnodes);
+    runtols.push_back(tolerance);
+    fe.nodecount = base + newnodes;
     fe.elemcount += ne;
   }
-  nodegridfree();
   applyedgedivis(0);
+
+  // Merge the raw nodes with the FE nodes and each other, in order.
+  const int32_t newcount = fe.nodecount - oldnodes;
+  if (newcount > 0) {
+    UninitVector<int32_t> map(static_cast<std::size_t>(newcount) + 1);
+    MergeInOrder merge{.gridtol = gridtol, .celllimit = 12,
+                       .expectednodes = static_cast<int32_t>(expected), .coords = fe.coords.data(),
+                       .oldcount = oldnodes, .newcount = newcount, .runends = runends.data(),
+                       .runtols = runtols.data(), .runs = static_cast<int32_t>(runends.size()),
+                       .map = map.data()};
+    std::copy(box, box + 6, merge.box);
+    fe.nodecount = mergenodesinorder(merge);
+    for (int32_t e = oldelems + 1; e <= fe.elemcount; ++e) {
+      int32_t* f = fe.row(e);
+      for (int32_t wd = 4; wd < fe.rowwidth; ++wd) {
+        const int32_t v = f[wd];
+        if (v > oldnodes && v <= oldnodes + newcount) f[wd] = map[v - oldnodes];
+      }
+    }
+  }
+  nodegridfree();
   return fe.elemcount;
 }
