@@ -94,3 +94,20 @@ TEST(ImproveSeams, SixteenHoleDiskKeepsTwentyDegrees) {
              .nodecount = r.nodes, .anglelimit = 30, .lengthfactor = 0.2f, .nodemarks = marks.data()});
   EXPECT_GE(angles(r.coords, r.tris, r.ntri).min, 20.0);
 }
+
+// What is not a sound mesh around an edge or a node stays: a pair with a clockwise
+// triangle is not turned, and a node of the mesher whose fan is open is not moved.
+TEST(ImproveSeams, FoldedPairsAndOpenFansStay) {
+  const std::vector<float> folded = points({{0, 0}, {1, -0.3f}, {2, 0}, {1, 0.3f}, {1, 0.1f}});
+  std::vector<float> c = folded;
+  std::vector<int32_t> t = {1, 3, 4, 3, 1, 5};
+  improveseams(c, 5, t, 2, 4);
+  EXPECT_EQ(t, (std::vector<int32_t>{1, 3, 4, 3, 1, 5}));
+  EXPECT_EQ(c, folded);
+
+  const std::vector<float> open = points({{1, 0}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {-1, 0}, {0.9f, 0.02f}});
+  c = open;
+  t = {1, 2, 5, 2, 3, 5, 3, 4, 5};
+  improveseams(c, 5, t, 3, 4);
+  EXPECT_EQ(c, open);
+}

@@ -160,7 +160,7 @@ struct FrontMeshStep {
 int32_t freemesh2d(FrontMeshStep& step);
 
 // Mends the seams where fronts met, once every front of a region is meshed: around the
-// triangles with an angle below 30 degrees, interior edges are turned where that raises
+// triangles with an angle below 25 degrees, interior edges are turned where that raises
 // the smaller angle of their two triangles, and the mesher's nodes (numbers above
 // fixednodes) are moved toward the mean of their neighbours where that improves the worst
 // triangle around them. Boundary nodes and edges with one triangle stay; no triangle is

@@ -13,8 +13,9 @@
 
 namespace {
 
-// Triangles whose smallest angle is below 30 degrees (sine squared 0.25) start a patch.
-constexpr double kPoorSine2 = 0.25;
+// Triangles whose smallest angle is below 25 degrees (sine squared 0.1786) start a patch;
+// the smoothing the callers run afterwards raises the rest toward 30.
+constexpr double kPoorSine2 = 0.1786;
 // A flip or a move must gain at least this share of the sine squared.
 constexpr double kGain = 1e-6;
 constexpr int32_t kSweeps = 3;
@@ -32,9 +33,10 @@ struct Patch {
 };
 
 // Squared sine of the smallest angle of the triangle (a, b, c) at the given positions;
-// -1 when it is not counter-clockwise.
+// 0 when it has no area, -1 when it runs clockwise (or is not a number).
 double quality(double ax, double ay, double bx, double by, double cx, double cy) {
   const double cr = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+  if (cr == 0) return 0;
   if (!(cr > 0)) return -1;
   const double l0 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
   const double l1 = (cx - bx) * (cx - bx) + (cy - by) * (cy - by);
@@ -54,6 +56,9 @@ double trianglequality(const std::vector<float>& c, const int32_t* v) {
   return quality(a[0], a[1], b[0], b[1], d[0], d[1]);
 }
 
+int32_t nextedge(int32_t e) { return e - e % 3 + (e + 1) % 3; }
+int32_t prevedge(int32_t e) { return e - e % 3 + (e + 2) % 3; }
+
 // Links the patch's edges with their partners: an edge used once each way by two patch
 // triangles.
 void linkedges(Patch& p) {
@@ -64,7 +69,7 @@ void linkedges(Patch& p) {
   std::vector<Key> keys;
   keys.reserve(3 * p.tri.size());
   for (int32_t e = 0; e < 3 * static_cast<int32_t>(p.tri.size()); ++e) {
-    const uint32_t a = static_cast<uint32_t>(p.node(e)), b = static_cast<uint32_t>(p.node(e - e % 3 + (e + 1) % 3));
+    const uint32_t a = static_cast<uint32_t>(p.node(e)), b = static_cast<uint32_t>(p.node(nextedge(e)));
     keys.push_back({(static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b), e});
   }
   std::sort(keys.begin(), keys.end(), [](const Key& l, const Key& r) {
@@ -86,9 +91,6 @@ void linkedges(Patch& p) {
   }
 }
 
-int32_t nextedge(int32_t e) { return e - e % 3 + (e + 1) % 3; }
-int32_t prevedge(int32_t e) { return e - e % 3 + (e + 2) % 3; }
-
 // Turns the diagonal of edge e when that raises the smaller of the two triangles' worst
 // angles; the four outer edges then go on the stack.
 void flipedges(Patch& p, std::vector<int32_t>& stack) {
@@ -103,6 +105,8 @@ void flipedges(Patch& p, std::vector<int32_t>& stack) {
     const int32_t d = p.node(prevedge(f));
     if (c == d) continue;
     const double before = std::min(quality(p, a, b, c), quality(p, b, a, d));
+    // A folded pair is no quadrilateral to turn.
+    if (before < 0) continue;
     const double q1 = quality(p, c, a, d), q2 = quality(p, d, b, c);
     if (q1 <= 0 || q2 <= 0 || std::min(q1, q2) <= before * (1 + kGain)) continue;
     // The outer edges: b -> c and c -> a of the first, a -> d and d -> b of the second.
@@ -126,6 +130,19 @@ void flipedges(Patch& p, std::vector<int32_t>& stack) {
   stack.clear();
 }
 
+// The triangles around a node close around it: every next neighbour is the previous
+// neighbour of another triangle of the fan (a node on an outline, or one whose fan is
+// folded, is not moved).
+bool closedfan(const Patch& p, const int32_t* fan, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t b = p.node(nextedge(fan[i]));
+    int32_t found = 0;
+    for (int32_t j = 0; j < n; ++j) found += p.node(prevedge(fan[j])) == b;
+    if (found != 1) return false;
+  }
+  return true;
+}
+
 // Moves each movable node of the patch toward the mean of its neighbours, by the whole
 // way or half of it, when the worst triangle around it gets better.
 void smoothnodes(Patch& p, const std::vector<int32_t>& movable) {
@@ -144,10 +161,21 @@ void smoothnodes(Patch& p, const std::vector<int32_t>& movable) {
     const int32_t v = p.node(e);
     if (v < static_cast<int32_t>(where.size()) && where[v] >= 0) star[fill[where[v]]++] = e;
   }
+  // A node is looked at again only when a neighbour has moved since.
+  std::vector<uint8_t> active(movable.size()), next(movable.size());
+  for (size_t i = 0; i < movable.size(); ++i) {
+    const int32_t n = start[i + 1] - start[i];
+    active[i] = n >= 3 && closedfan(p, star.data() + start[i], n);
+  }
+  const std::vector<uint8_t> closed = active;
+  auto wake = [&](int32_t u) {
+    if (u < static_cast<int32_t>(where.size()) && where[u] >= 0) next[where[u]] = closed[where[u]];
+  };
   for (int32_t sweep = 0; sweep < kSweeps; ++sweep) {
+    std::fill(next.begin(), next.end(), 0);
     for (size_t i = 0; i < movable.size(); ++i) {
+      if (!active[i]) continue;
       const int32_t v = movable[i], n = start[i + 1] - start[i];
-      if (n < 3) continue;
       double sx = 0, sy = 0, worst = 1;
       for (int32_t s = start[i]; s < start[i + 1]; ++s) {
         const int32_t e = star[s], b = p.node(nextedge(e)), d = p.node(prevedge(e));
@@ -155,6 +183,8 @@ void smoothnodes(Patch& p, const std::vector<int32_t>& movable) {
         sy += p.y(b) + p.y(d);
         worst = std::min(worst, quality(p, v, b, d));
       }
+      // Nodes whose triangles are all fine, or folded, are left where they are.
+      if (worst < 0 || worst >= kPoorSine2) continue;
       const double ox = p.x(v), oy = p.y(v), mx = sx / (2 * n), my = sy / (2 * n);
       for (double w : {1.0, 0.5}) {
         const double nx = ox + w * (mx - ox), ny = oy + w * (my - oy);
@@ -166,10 +196,12 @@ void smoothnodes(Patch& p, const std::vector<int32_t>& movable) {
         if (after > worst * (1 + kGain)) {
           p.c[3 * static_cast<size_t>(v)] = static_cast<float>(nx);
           p.c[3 * static_cast<size_t>(v) + 1] = static_cast<float>(ny);
+          for (int32_t s = start[i]; s < start[i + 1]; ++s) wake(p.node(nextedge(star[s])));
           break;
         }
       }
     }
+    active.swap(next);
   }
 }
 
@@ -177,7 +209,9 @@ void smoothnodes(Patch& p, const std::vector<int32_t>& movable) {
 
 void improveseams(std::vector<float>& coords, int32_t nodecount, std::vector<int32_t>& tris,
                   int32_t tricount, int32_t fixednodes) {
-  if (tricount < 2) return;
+  if (tricount < 2 || nodecount < 3 || coords.size() < 3 * (static_cast<size_t>(nodecount) + 1) ||
+      tris.size() < 3 * static_cast<size_t>(tricount))
+    return;
   std::vector<uint8_t> marked(static_cast<size_t>(nodecount) + 1, 0);
   bool any = false;
   for (int32_t k = 0; k < tricount; ++k) {
