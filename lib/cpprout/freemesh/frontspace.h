@@ -43,7 +43,6 @@ struct FrontSpace {
   std::vector<FrontNode*> dirtylist;
   std::vector<FrontNode*> twinholders;
   std::vector<FrontNode*> nearby;  // scratch of the near-node searches
-  std::vector<FrontNode*> windowcands;  // their candidates for the window walk
   std::vector<FrontNode*> checkset;  // scratch of the validity checks
   std::vector<int32_t> checkedges;
   double maxedge = 0;              // longest front edge seen so far
