@@ -6,9 +6,10 @@
 //   holes16: a disk with 16 round holes, each joined to the rim by a slit;
 //   jittered: a unit square whose boundary points are spaced 0.6 .. 1.4 of the size apart
 //     and moved off the sides by up to a fifth of it.
-// Warm: the arrays are reused and one untimed meshing comes first. Counters: the
-// triangles made, triangles per second, the smallest angle in degrees and the share of
-// triangles (percent) with an angle below 30 degrees.
+// Warm: the arrays are reused and one untimed meshing comes first. The time includes the
+// mending of the seams where fronts met (as meshloop does it). Counters: the triangles
+// made, triangles per second, the smallest angle in degrees and the share of triangles
+// (percent) with an angle below 30 degrees.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,10 +31,10 @@ enum Shape { kSquare, kLShape, kDisk, kHoles, kJittered };
 double area(Shape shape) {
   switch (shape) {
     case kSquare:
-    case kJittered: return 1.0;
-    case kLShape: return 3.0;
+    case kJittered: return kSquareArea;
+    case kLShape: return kLShapeArea;
     case kDisk: return M_PI;
-    case kHoles: return M_PI * (1 - 16 * 0.08 * 0.08);
+    case kHoles: return kHoles16Area;
   }
   return 1.0;
 }
@@ -81,8 +82,7 @@ Region region(Shape shape, double h) {
 
 void run(benchmark::State& state, Shape shape) {
   const double target = (double)state.range(0);
-  // Equilateral triangles of side h: area sqrt(3)/4 h^2 each.
-  const double h = std::sqrt(area(shape) / (target * 0.4330127));
+  const double h = sizefor(area(shape), target);
   const Region g = region(shape, h);
   Result r;
   auto mesh = [&] {

@@ -1,7 +1,8 @@
 // Shape of the free mesher's triangles where fronts collide: the square, the L-shape, a
-// disk with 16 round holes (each joined to the rim by a slit whose banks are linked) and
-// a circle of 200 points. Counters: triangles, triangles per second, the smallest angle
-// in degrees before and after smoothing (angle limit 30, factor 0.2, as the polygon
+// disk with 16 round holes (each joined to the rim by a slit whose banks are linked), each
+// at one small size and at 1e5 and 1e6 triangles aimed at, and a circle of 200 points.
+// Counters: triangles, triangles per second (meshing with its seams mended), the smallest
+// angle in degrees before and after smoothing (angle limit 30, factor 0.2, as the polygon
 // mesher runs it), and the share of triangles with an angle below 20 and 25 degrees.
 // With VK_QUALITY_DUMP=<dir> set, each region's boundary is written there as
 // <name>.loop (x y per line; holes after a line "hole") for meshing by other tools.
@@ -71,6 +72,10 @@ void BM_quality_square(benchmark::State& s) { run(s, square(0.01)); }
 void BM_quality_lshape(benchmark::State& s) { run(s, lshape(0.0025)); }
 void BM_quality_holes16(benchmark::State& s) { run(s, holes16(0.02)); }
 void BM_quality_circle200(benchmark::State& s) { run(s, circle200()); }
+// The argument: triangles aimed at.
+void BM_quality_square_n(benchmark::State& s) { run(s, square(sizefor(kSquareArea, s.range(0)))); }
+void BM_quality_lshape_n(benchmark::State& s) { run(s, lshape(sizefor(kLShapeArea, s.range(0)))); }
+void BM_quality_holes16_n(benchmark::State& s) { run(s, holes16(sizefor(kHoles16Area, s.range(0)))); }
 
 }  // namespace
 
@@ -78,4 +83,8 @@ BENCHMARK(BM_quality_square)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_quality_lshape)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_quality_holes16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_quality_circle200)->Unit(benchmark::kMillisecond);
+#define SIZES ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_quality_square_n) SIZES;
+BENCHMARK(BM_quality_lshape_n) SIZES;
+BENCHMARK(BM_quality_holes16_n) SIZES;
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 // Regions for the free-mesher benchmarks (boundary loops, holes joined to the rim by
-// slits whose banks are linked), meshing a region with freemesh2d, and the angle figures.
+// slits whose banks are linked), meshing a region with freemesh2d (and mending its seams
+// as meshloop does), and the angle figures.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,12 @@ inline std::vector<double> polyline(const std::vector<double>& corners, double h
   }
   return p;
 }
+
+// Areas of the regions below, for the size that gives a number of triangles.
+inline constexpr double kSquareArea = 1.0, kLShapeArea = 3.0;
+inline constexpr double kHoles16Area = M_PI * (1 - 16 * 0.08 * 0.08);
+// Size of equilateral triangles (area sqrt(3)/4 h^2) of which target fill the area.
+inline double sizefor(double area, double target) { return std::sqrt(area / (target * 0.4330127)); }
 
 inline Region square(double h) {
   Region r{"square", polyline({0, 0, 1, 0, 1, 1, 0, 1}, h), {}, {}, h};
@@ -142,6 +149,7 @@ inline void meshregion(const Region& g, Result& r) {
       if (first) pending.push_back(first);
     }
   }
+  improveseams(r.coords, r.nodes, r.tris, r.ntri, n);
 }
 
 inline Result meshregion(const Region& g) {

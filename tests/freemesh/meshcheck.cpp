@@ -168,7 +168,7 @@ std::vector<double> lshapeloop(int32_t k) {
 }
 
 MeshCheck rawmeshandcheck(const std::vector<double>& loop, float S,
-                          const std::vector<std::pair<int32_t, int32_t>>& twins) {
+                          const std::vector<std::pair<int32_t, int32_t>>& twins, bool mend) {
   MeshCheck r;
   const int32_t n = (int32_t)(loop.size() / 2);
   r.coords.assign(3, 0.0f);
@@ -220,6 +220,7 @@ MeshCheck rawmeshandcheck(const std::vector<double>& loop, float S,
     }
   }
   r.result = 0;
+  if (mend) improveseams(r.coords, r.nodes, r.tris, r.triangles, n);
   r.fault = checkmesh(loop, r.coords, r.nodes, r.tris, r.triangles, &r.minangle, &r.area);
   return r;
 }

@@ -33,9 +33,11 @@ std::vector<double> lshapeloop(int32_t perunit);
 // Meshes the loop (nodes 1 .. n in loop order, counter-clockwise, taken as the front as
 // they stand) with the bare mesher: freemesh2d over every pending front, the arrays grown
 // when it asks. twins: pairs of node numbers facing each other across a slit. A mesher
-// that writes far more triangles than the region holds is stopped ("runaway").
+// that writes far more triangles than the region holds is stopped ("runaway"). With mend
+// the seams are mended (improveseams) before the check.
 MeshCheck rawmeshandcheck(const std::vector<double>& loop, float S,
-                          const std::vector<std::pair<int32_t, int32_t>>& twins = {});
+                          const std::vector<std::pair<int32_t, int32_t>>& twins = {},
+                          bool mend = false);
 
 // Seeded random regions for the validity suites: a counter-clockwise loop and its size.
 struct RandomRegion {

@@ -24,11 +24,17 @@ const Family kFamilies[] = {
     {"slot", randomslot, 40},
 };
 
+// The bare mesher, then the same mesh with its seams mended: valid as well, and its
+// smallest angle no smaller.
 void bare(const Family& f) {
   for (int32_t i = 0; i < f.cases; ++i) {
     const RandomRegion g = f.make(1000 + (uint32_t)i);
     const MeshCheck r = rawmeshandcheck(g.loop, g.S, g.twins);
     EXPECT_EQ(r.fault, "") << g.what;
+    const MeshCheck m = rawmeshandcheck(g.loop, g.S, g.twins, true);
+    EXPECT_EQ(m.fault, "") << g.what << " mended";
+    EXPECT_EQ(m.triangles, r.triangles) << g.what;
+    if (r.fault.empty()) EXPECT_GE(m.minangle, r.minangle - 1e-3) << g.what;
   }
 }
 void whole(const Family& f) {

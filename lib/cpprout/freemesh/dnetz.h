@@ -159,3 +159,12 @@ struct FrontMeshStep {
 // Returns kMeshCapacity, kMeshClosed or kMeshSplit.
 int32_t freemesh2d(FrontMeshStep& step);
 
+// Mends the seams where fronts met, once every front of a region is meshed: around the
+// triangles with an angle below 25 degrees, interior edges are turned where that raises
+// the smaller angle of their two triangles, and the mesher's nodes (numbers above
+// fixednodes) are moved toward the mean of their neighbours where that improves the worst
+// triangle around them. Boundary nodes and edges with one triangle stay; no triangle is
+// folded. Triangles keep their slots and counter-clockwise order.
+void improveseams(std::vector<float>& coords, int32_t nodecount, std::vector<int32_t>& tris,
+                  int32_t tricount, int32_t fixednodes);
+

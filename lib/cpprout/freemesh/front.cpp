@@ -364,6 +364,57 @@ bool markwindow(FrontNode* K, int32_t count, bool stepback, bool exceed, uint32_
   return true;
 }
 
+bool searchwindow(const std::vector<float>& c, FrontNode* K, int32_t count, bool stepback,
+                  bool exceed, double x, double y, double lim, double manhattan, uint32_t& stamp) {
+  FrontSpace* s = K->ring->space;
+  gridquery(s, x, y, lim, s->nearby);
+  const int32_t limit = std::min(count - 1, kWindowMax);
+  // Where the two walks could meet, or a count that lets the walk round the ring, only the
+  // whole walk decides.
+  if (K->ring->count <= 2 * kWindowMax + 2 || limit < 1) return markwindow(K, count, stepback, exceed, stamp);
+  // The records the caller's tests can accept (a little generously, so that none is
+  // missed by rounding) are flagged; the walks run until each is passed or they end.
+  const uint32_t flag = ++s->stamp;
+  stamp = ++s->stamp;
+  int32_t pending = 0;
+  const double reach2 = lim * lim * 1.002, reach1 = manhattan * 1.001;
+  for (FrontNode* v : s->nearby) {
+    if (v->ring != K->ring || v->stamp == flag) continue;
+    const double dx = px(c, v->node) - x, dy = py(c, v->node) - y;
+    if (std::fabs(dx) + std::fabs(dy) > reach1 || dx * dx + dy * dy > reach2) continue;
+    v->stamp = flag;
+    ++pending;
+  }
+  if (K->stamp == flag) --pending;
+  K->stamp = stamp;
+  const double quarter = kPi / 2.0;
+  auto stop = [&](double sum) { return exceed ? sum > quarter : sum >= quarter; };
+  FrontNode *f = K, *b = K;
+  double fsum = 0, bsum = 0;
+  int32_t fv = 0, bv = 0;
+  bool fdone = false, bdone = false;
+  while (pending > 0 && !(fdone && bdone)) {
+    if (!fdone) {
+      f = f->next;
+      ++fv;
+      fsum += kPi - f->angle;
+      fdone = stop(fsum) || fv == limit;
+      if (f->stamp == flag) --pending;
+      // The forward limit steps back by one: its last record stays outside.
+      if (!(fdone && stepback && fv > 1)) f->stamp = stamp;
+    }
+    if (!bdone) {
+      b = b->prev;
+      ++bv;
+      if (b->stamp == flag) --pending;
+      b->stamp = stamp;
+      bsum += kPi - b->angle;
+      bdone = stop(bsum) || bv == limit;
+    }
+  }
+  return true;
+}
+
 // --- geometry of the front --------------------------------------------------------------
 
 float fullangle(float sine, float cosine) {

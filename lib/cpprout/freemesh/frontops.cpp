@@ -373,12 +373,11 @@ int32_t adjustnewnode(MeshArrays& m, int32_t W, FrontNode* f, float size, int32_
   std::vector<float>& cw = *m.coords;
   const std::vector<float>& c = cw;
   uint32_t stamp;
-  if (!f->ring || !markwindow(f, count, false, true, stamp)) return 0;
-  FrontSpace* s = f->space;
+  if (!f->ring) return 0;
   double wx = px(c, W), wy = py(c, W);
   double reach = 1.5 * (double)size;
-  std::vector<FrontNode*>& near = s->nearby;
-  gridquery(s, wx, wy, reach, near);
+  if (!searchwindow(c, f, count, false, true, wx, wy, reach, reach, stamp)) return 0;
+  const std::vector<FrontNode*>& near = f->space->nearby;
   FrontNode* Q = nullptr;
   double bestd2 = reach * reach;
   int32_t in = f->next->node, ip = f->prev->node, iff = f->node;

@@ -140,6 +140,13 @@ void gridquery(FrontSpace* s, double x, double y, double h, std::vector<FrontNod
 // exceeds 90 degrees instead of reaching it). Returns false when the window covers the
 // whole ring (no candidates).
 bool markwindow(FrontNode* K, int32_t count, bool stepback, bool exceed, uint32_t& stamp);
+// A near-node search around (x, y): the records of K's ring within lim of it (and within
+// manhattan in |dx| + |dy|) go to the space's nearby list with others of the grid, and
+// the turning window around K is marked as markwindow does (same arguments, same result)
+// for every one of those records; records farther off may be left unmarked, since on a
+// long ring the walks stop once they have passed every record within reach.
+bool searchwindow(const std::vector<float>& c, FrontNode* K, int32_t count, bool stepback,
+                  bool exceed, double x, double y, double lim, double manhattan, uint32_t& stamp);
 inline const std::vector<float>& cref(const MeshArrays& m) { return *m.coords; }
 // A new mesh node midway between a and b.
 inline int32_t midpoint(MeshArrays& m, int32_t a, int32_t b) {

@@ -14,7 +14,8 @@ constexpr double kMaxLoopPoints = 1.0e7;
 constexpr double kMaxLoopTriangles = 2.0e8;
 
 int32_t meshonce(const std::vector<double>& loop, float S, std::vector<float>& coords,
-                 int32_t& nodecount, std::vector<int32_t>& tris, int32_t& tricount, double& area) {
+                 int32_t& nodecount, std::vector<int32_t>& tris, int32_t& tricount, double& area,
+                 int32_t& fixednodes) {
   nodecount = tricount = 0;
   int32_t n = (int32_t)(loop.size() / 2);
   if (n >= 2 && loop[0] == loop[2 * (size_t)(n - 1)] && loop[1] == loop[2 * (size_t)(n - 1) + 1])
@@ -61,7 +62,7 @@ int32_t meshonce(const std::vector<double>& loop, float S, std::vector<float>& c
   n = (int32_t)nodes.size();
   FrontNode* front = buildfront(coords, nodes.data(), n);
   if (!front) return 1;
-  nodecount = next;
+  nodecount = fixednodes = next;
   double expected = std::fabs(area2) / 2.0 / (0.433 * (double)S * S);
   if (!(expected < kMaxLoopTriangles)) {
     deletefront(front);
@@ -127,9 +128,13 @@ int32_t meshloop(const std::vector<double>& loop, float S, std::vector<float>& c
   float s = S;
   for (int32_t attempt = 0; attempt < 6; ++attempt, s *= 0.87f) {
     double area = 0;
-    r = meshonce(loop, s, coords, nodecount, tris, tricount, area);
+    int32_t fixednodes = 0;
+    r = meshonce(loop, s, coords, nodecount, tris, tricount, area, fixednodes);
     if (r == 1) return r;
-    if (r == 0 && tiles(coords, tris, tricount, area)) return 0;
+    if (r == 0 && tiles(coords, tris, tricount, area)) {
+      improveseams(coords, nodecount, tris, tricount, fixednodes);
+      return 0;
+    }
     r = 2;
   }
   return r;

@@ -248,7 +248,8 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
     }
   }
   const int32_t frontcount = static_cast<int32_t>(front.size());
-  int32_t nodecount = k + P;
+  const int32_t pointcount = k + P;
+  int32_t nodecount = pointcount;
 
   FrontNode* ring = buildfront(nodes, front.data(), frontcount);
   if (!ring) return;
@@ -332,6 +333,8 @@ void meshpolygon(const float* coords, const int32_t* row, int32_t rowlength, con
     emptyresult(nodes, nodecount);
     return;
   }
+  // The slits are still open here: their banks are boundaries the mending keeps.
+  improveseams(nodes, nodecount, tris, tricount, pointcount);
   if (nodes[5] != 0.0f) {
     const float z = nodes[5];
     for (int32_t i = 1; i <= nodecount; ++i) nodes[3 * size_t(i) + 2] = z;

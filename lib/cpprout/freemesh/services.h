@@ -84,5 +84,6 @@ int32_t planetofaceparams(const float* corners, int32_t type, float* points, int
 // no valid mesh came out (every attempt ran away or left folded triangles). A loop drawn
 // clockwise is meshed as its counter-clockwise reverse. When the triangles of an attempt
 // do not tile the region, it is repeated with a slightly smaller size (up to six times).
+// A mesh that tiles has its seams mended (improveseams) before it is returned.
 int32_t meshloop(const std::vector<double>& loop, float S, std::vector<float>& coords,
                  int32_t& nodecount, std::vector<int32_t>& tris, int32_t& tricount);
