@@ -34,7 +34,9 @@ void bare(const Family& f) {
     const MeshCheck m = rawmeshandcheck(g.loop, g.S, g.twins, true);
     EXPECT_EQ(m.fault, "") << g.what << " mended";
     EXPECT_EQ(m.triangles, r.triangles) << g.what;
-    if (r.fault.empty()) EXPECT_GE(m.minangle, r.minangle - 1e-3) << g.what;
+    if (r.fault.empty()) {
+      EXPECT_GE(m.minangle, r.minangle - 1e-3) << g.what;
+    }
   }
 }
 void whole(const Family& f) {
