@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 bool linearelementsides(const int32_t* row, std::vector<int32_t>& pairs) {
   // The polylines of the element-edge plot, as corner numbers; 0 ends a polyline.
@@ -35,33 +36,27 @@ bool linearelementsides(const int32_t* row, std::vector<int32_t>& pairs) {
 std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t nodecount) {
   const size_t m = pairs.size() / 2;
   const size_t nodes = static_cast<size_t>(std::max(nodecount, 0)) + 1;
-  // The pairs bucketed by their lower node, each bucket sorted: (higher node << 1) | (1 when
-  // the pair runs from the higher node to the lower one). Equal pairs are then neighbours.
-  std::vector<uint32_t> start(nodes + 1, 0);
-  for (size_t k = 0; k < m; ++k) ++start[static_cast<size_t>(std::min(pairs[2 * k], pairs[2 * k + 1])) + 1];
-  for (size_t v = 0; v < nodes; ++v) start[v + 1] += start[v];
-  std::vector<uint32_t> bucket(m);
-  {
-    std::vector<uint32_t> cursor(start.begin(), start.end() - 1);
-    for (size_t k = 0; k < m; ++k) {
-      const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
-      const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
-      bucket[cursor[lo]++] = (hi << 1) | (a > b ? 1u : 0u);
-    }
-  }
-  for (size_t v = 0; v < nodes; ++v) std::sort(bucket.begin() + start[v], bucket.begin() + start[v + 1]);
-  // Each pair at its first place.
-  std::vector<uint8_t> drawn(m, 0);
+  // Each pair goes to the bucket of its lower node as (higher node << 1) | (1 when it runs
+  // from the higher node to the lower one); a bucket holds each key once, so a pair is new
+  // exactly when its bucket does not hold its key yet. Buckets have room for every pair of
+  // their node and hold a handful, so the search is a short scan of one cache line or two.
+  std::vector<uint32_t> end(nodes + 1, 0);
+  for (size_t k = 0; k < m; ++k) ++end[static_cast<size_t>(std::min(pairs[2 * k], pairs[2 * k + 1])) + 1];
+  for (size_t v = 0; v < nodes; ++v) end[v + 1] += end[v];
+  // end[v] is the first place of bucket v until a key is stored there; first keeps it.
+  std::vector<uint32_t> first(end.begin(), end.end() - 1);
+  const std::unique_ptr<uint32_t[]> keys = std::make_unique_for_overwrite<uint32_t[]>(std::max<size_t>(m, 1));
   std::vector<int32_t> out;
-  out.reserve(pairs.size() / 2 + 16);
+  out.reserve(pairs.size());
   for (size_t k = 0; k < m; ++k) {
     const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
     const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
     const uint32_t key = (hi << 1) | (a > b ? 1u : 0u);
-    const auto at = std::lower_bound(bucket.begin() + start[lo], bucket.begin() + start[lo + 1], key);
-    uint8_t& done = drawn[static_cast<size_t>(at - bucket.begin())];
-    if (done) continue;
-    done = 1;
+    uint32_t* const begin = keys.get() + first[lo];
+    uint32_t* const stop = keys.get() + end[lo];
+    if (std::find(begin, stop, key) != stop) continue;
+    *stop = key;
+    ++end[lo];
     out.push_back(a);
     out.push_back(b);
   }

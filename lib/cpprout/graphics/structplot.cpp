@@ -13,6 +13,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/edgegeometry.h"
 #include "cpprout/graphics/edgelist.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
@@ -342,11 +343,13 @@ void plotelements() {
       reported[reportedcount++] = type;
       msgidf(63227, type);
     }
-    if (shared) {
-      drawnodepairs(s.coords.data(), uniquesides(sides, s.nodecount));
-      sides.clear();
-    }
-    endpass();
+    // The shared sides are kept beside the list and drawn after it: compiled into it they
+    // would cost the GL library more than the rest of the plot (the list's last call, the
+    // end of the stipple, then follows them).
+    const bool kept = shared && keeplines(currentlistid, s.coords, uniquesides(sides, s.nodecount));
+    sides.clear();
+    if (kept) endlist();
+    else endpass();
   }
   if (!postscriptmode) redraw();
 }
