@@ -75,7 +75,7 @@ int32_t insertface(const int32_t* face, int32_t element, int32_t count) {
     FaceRecord& rec = fs.records[r];
     // A triangle never equals a quadrilateral that happens to hold its three nodes.
     if ((rec.nodes[3] != 0) == quad && comparecycle(rec.nodes, face, quad ? 4 : 3)) {
-      if (count) ++rec.usecount;
+      if (count) fs.oddcount += ++rec.usecount % 2 == 1 ? 1 : -1;
       return -r;
     }
     last = r;
@@ -85,6 +85,7 @@ int32_t insertface(const int32_t* face, int32_t element, int32_t count) {
   FaceRecord& rec = fs.records[r];
   std::copy(face, face + 4, rec.nodes);
   rec.usecount = 1;
+  ++fs.oddcount;
   rec.element = element;
   rec.next = 0;
   if (last) {
@@ -124,7 +125,7 @@ int32_t outerfaces(int32_t type) {
   if (n <= 0 || !s.hasrows()) return 0;
   if (static_cast<int32_t>(s.elemselect.size()) < n + 1) s.elemselect.resize(n + 1, 0);
 
-  int32_t considered = 0, lines = 0, volumes = 0;
+  int32_t considered = 0, lines = 0, volumes = 0, others = 0;
   for (int32_t i = 1; i <= n; ++i) considered += s.elemselect[i] != 0;
   if (considered == 0)
     for (int32_t i = 1; i <= n; ++i) s.elemselect[i] = 1;
@@ -135,6 +136,7 @@ int32_t outerfaces(int32_t type) {
     const int32_t code = s.row(i)[1];
     lines += code / 10 == 2;
     volumes += code > 50;
+    others += code < 50;
   }
 
   s.elemfirstface.assign(static_cast<size_t>(n) + 1, 0);
@@ -166,7 +168,8 @@ int32_t outerfaces(int32_t type) {
   fs.records.reserve(static_cast<size_t>(fs.capacity) + 1);
   fs.records.resize(1);
   int32_t facebuffer[4 * 6];
-  for (int32_t pass = 0; pass < 2; ++pass) {
+  // Lines and shells first; a mesh of solids alone needs no pass for them.
+  for (int32_t pass = others > 0 ? 0 : 1; pass < 2; ++pass) {
     for (int32_t i = 1; i <= n; ++i) {
       if (s.elemselect[i] == 0) continue;
       const int32_t* row = s.row(i);
@@ -184,8 +187,7 @@ int32_t outerfaces(int32_t type) {
     }
   }
 
-  int32_t kept = 0;
-  for (int32_t r = 1; r <= fs.count; ++r) kept += fs.records[r].usecount % 2 == 1;
+  const int32_t kept = fs.oddcount;
   const size_t cap = static_cast<size_t>(kept + lines) + 1;
   s.faceelem.assign(cap, 0);
   s.facepointnums.assign(4 * cap, 0);
