@@ -7,7 +7,7 @@
 //   Redraw_...: a view change: the view list is rebuilt and every finished list redrawn,
 //               up to glFinish.
 // Counters: elements; peakMB, the largest resident memory during the plot above the
-// memory of the loaded structure (the lists of the plot included).
+// memory of the loaded structure (the lists of the plot and what they keep included).
 // Usage: bench_plotlarge [--large] [benchmark options]
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 // Building the display lists of the element-edge plot: quadrilateral and hexahedron meshes
 // of 1e4 .. 1e6 elements compiled on the headless GL context (the picture is not shown,
-// so the figure is the list building alone).
+// so the figure is the list building alone; the shared sides of the hexahedra are found
+// and kept beside the list, to be drawn by the redraw).
 // Warm: one untimed plot first, so the lists and their memory exist and are rebuilt.
 // Cold (..._Cold): the lists are deleted and the free memory handed back before each run,
 // as the first plot after loading a structure meets it.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cpprout/graphics/edgelist.h"
+#include "model/modelfixture.h"
+#include "support/facemesh.h"
 
 namespace {
 
@@ -75,6 +77,31 @@ TEST(EdgeListTest, SharedSidesAreDrawnOncePerDirection) {
     for (int k = 0; k < 2 * count; ++k) pairs.push_back(static_cast<int32_t>(random() % (nodes + 1)));
     checkreduction(pairs, nodes);
   }
+}
+
+// The solids' sides straight from the structure: the same lines as the reduction of the
+// pairs their rows give, for a block of hexahedra with a wedge and a tetrahedron on it and
+// the elements in any order.
+using EdgeListStructTest = ModelTest;
+TEST_F(EdgeListStructTest, SolidSidesFromTheRowsEqualTheReductionOfTheirPairs) {
+  using namespace facetest;
+  StructureContainer& s = makestruct(2, 12, 12, 40);
+  hexablock(s, 2, 2, 1);
+  const int32_t top = node(s, 0.5f, 0.5f, 2.0f);
+  const int32_t wedge = elem(s, 60, {5, 6, top, 8, 9, top});
+  const int32_t tetra = elem(s, 70, {9, 8, 6, top});
+  for (const std::vector<int32_t>& elements :
+       {std::vector<int32_t>{1, 2, 3, 4, wedge, tetra}, std::vector<int32_t>{tetra, 3, wedge, 1},
+        std::vector<int32_t>{2}, std::vector<int32_t>{}}) {
+    std::vector<int32_t> pairs;
+    for (int32_t e : elements) ASSERT_TRUE(linearelementsides(s.row(e), pairs));
+    EXPECT_EQ(uniquesolidsides(s, elements), uniquesides(pairs, s.nodecount)) << elements.size();
+  }
+  // Four hexahedra side by side walk 48 sides, 33 of them different.
+  const std::vector<int32_t> lines = uniquesolidsides(s, {1, 2, 3, 4});
+  std::set<Side> sides;
+  for (size_t k = 0; k < lines.size(); k += 2) sides.insert(undirected(lines[k], lines[k + 1]));
+  EXPECT_EQ(sides.size(), 33u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/primitives.h"
@@ -53,7 +54,7 @@ std::vector<float> readdepth() {
 std::pair<std::vector<uint8_t>, std::vector<float>> picture(uint32_t list) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  glCallList(list);
+  calllist(static_cast<int32_t>(list));
   glFinish();
   return {readpicture(), readdepth()};
 }
@@ -210,7 +211,8 @@ class PlotPictureTest : public GraphicsFixture {
     }
     glLineWidth(1);
     if (shaded) {
-      endshading();
+      GlCalls now;
+      endshading(now);
       glDisable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(0.0f, 0.0f);
     }

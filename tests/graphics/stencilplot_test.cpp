@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/state.h"
@@ -66,7 +67,7 @@ class StencilPlotTest : public vktest::GraphicsFixture {
   void render() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glCallList(static_cast<GLuint>(listid("m_elem")));
+    calllist(listid("m_elem"));
     glFinish();
   }
   static Rgb colour(int32_t index) {

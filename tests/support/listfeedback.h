@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/state.h"
 
 namespace vktest {
@@ -30,7 +31,7 @@ inline ListFeedback listfeedbackid(GLuint id) {
   glPushMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  glCallList(id);
+  calllist(static_cast<int32_t>(id));  // with what the list keeps beside it
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);

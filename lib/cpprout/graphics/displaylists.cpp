@@ -10,6 +10,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/textwindow.h"
 #include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/framelists.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
@@ -41,6 +42,7 @@ bool protectedname(const char* name) {
 void clearslot(int32_t slot) {
   DisplayListEntry& e = glnames[slot];
   if (e.id > 0 && glsurface != nullptr) glDeleteLists(static_cast<GLuint>(e.id), 1);
+  dropkept(e.id);
   e.name[0] = '\0';
   e.state = 0;
 }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+
+#include "cpprout/model/structure.h"
 
 bool linearelementsides(const int32_t* row, std::vector<int32_t>& pairs) {
   // The polylines of the element-edge plot, as corner numbers; 0 ends a polyline.
@@ -32,40 +35,66 @@ bool linearelementsides(const int32_t* row, std::vector<int32_t>& pairs) {
   return true;
 }
 
-std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t nodecount) {
-  const size_t m = pairs.size() / 2;
+namespace {
+
+// The reduction of uniquesides over the pairs that walk(f) hands to f(a, b), in order; walk
+// is called twice.
+template <class Walk>
+std::vector<int32_t> uniquepairs(int32_t nodecount, const Walk& walk) {
   const size_t nodes = static_cast<size_t>(std::max(nodecount, 0)) + 1;
-  // The pairs bucketed by their lower node, each bucket sorted: (higher node << 1) | (1 when
-  // the pair runs from the higher node to the lower one). Equal pairs are then neighbours.
-  std::vector<uint32_t> start(nodes + 1, 0);
-  for (size_t k = 0; k < m; ++k) ++start[static_cast<size_t>(std::min(pairs[2 * k], pairs[2 * k + 1])) + 1];
-  for (size_t v = 0; v < nodes; ++v) start[v + 1] += start[v];
-  std::vector<uint32_t> bucket(m);
-  {
-    std::vector<uint32_t> cursor(start.begin(), start.end() - 1);
-    for (size_t k = 0; k < m; ++k) {
-      const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
-      const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
-      bucket[cursor[lo]++] = (hi << 1) | (a > b ? 1u : 0u);
-    }
-  }
-  for (size_t v = 0; v < nodes; ++v) std::sort(bucket.begin() + start[v], bucket.begin() + start[v + 1]);
-  // Each pair at its first place.
-  std::vector<uint8_t> drawn(m, 0);
+  // Each pair goes to the bucket of its lower node as (higher node << 1) | (1 when it runs
+  // from the higher node to the lower one); a bucket holds each key once, so a pair is new
+  // exactly when its bucket does not hold its key yet. Buckets have room for every pair of
+  // their node and hold a handful, so the search is a short scan of one cache line or two.
+  std::vector<uint32_t> end(nodes + 1, 0);
+  size_t m = 0;
+  walk([&](int32_t a, int32_t b) {
+    ++end[static_cast<size_t>(std::min(a, b)) + 1];
+    ++m;
+  });
+  for (size_t v = 0; v < nodes; ++v) end[v + 1] += end[v];
+  // end[v] is the first place of bucket v until a key is stored there; first keeps it.
+  std::vector<uint32_t> first(end.begin(), end.end() - 1);
+  const std::unique_ptr<uint32_t[]> keys = std::make_unique_for_overwrite<uint32_t[]>(std::max<size_t>(m, 1));
   std::vector<int32_t> out;
-  out.reserve(pairs.size() / 2 + 16);
-  for (size_t k = 0; k < m; ++k) {
-    const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
+  out.reserve(2 * m);
+  walk([&](int32_t a, int32_t b) {
     const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
     const uint32_t key = (hi << 1) | (a > b ? 1u : 0u);
-    const auto at = std::lower_bound(bucket.begin() + start[lo], bucket.begin() + start[lo + 1], key);
-    uint8_t& done = drawn[static_cast<size_t>(at - bucket.begin())];
-    if (done) continue;
-    done = 1;
+    uint32_t* const begin = keys.get() + first[lo];
+    uint32_t* const stop = keys.get() + end[lo];
+    if (std::find(begin, stop, key) != stop) return;
+    *stop = key;
+    ++end[lo];
     out.push_back(a);
     out.push_back(b);
-  }
+  });
   return out;
+}
+
+}  // namespace
+
+std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t nodecount) {
+  return uniquepairs(nodecount, [&pairs](const auto& f) {
+    for (size_t k = 0; k + 1 < pairs.size(); k += 2) f(pairs[k], pairs[k + 1]);
+  });
+}
+
+std::vector<int32_t> uniquesolidsides(const StructureContainer& s, const std::vector<int32_t>& elements) {
+  // The sides are made again for each of the two walks: for a million solids that is
+  // cheaper than writing their 24 million node numbers out and reading them twice.
+  return uniquepairs(s.nodecount, [&](const auto& f) {
+    std::vector<int32_t> sides;
+    sides.reserve(24);
+    const int32_t words = std::min(s.rowwidth, 12);
+    for (const int32_t e : elements) {
+      int32_t row[12] = {};
+      std::copy(s.row(e), s.row(e) + words, row);
+      sides.clear();
+      linearelementsides(row, sides);
+      for (size_t k = 0; k + 1 < sides.size(); k += 2) f(sides[k], sides[k + 1]);
+    }
+  });
 }
 
 void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs) {

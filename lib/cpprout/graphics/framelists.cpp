@@ -7,6 +7,7 @@
 
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
 #include "platform/glsurface.h"
@@ -24,6 +25,7 @@ bool bindframelist(const char* name, int32_t frame) {
   DisplayListEntry& e = glnames[slot];
   // The list the name had is of no further use: the frame's list takes its place.
   if (e.id > 0 && e.id != id && glsurface != nullptr) glDeleteLists(static_cast<GLuint>(e.id), 1);
+  if (e.id != id) dropkept(e.id);
   e.id = id;
   e.state = 0;
   return true;
@@ -42,16 +44,17 @@ void showframelist(int32_t list) {
   if (postscriptmode || glsurface == nullptr || list <= 0) return;
   glsurface->makecurrent();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (const DisplayListEntry& e : glnames)
-    if (e.name[0] != '\0' && e.state == 0 && e.id > 0) glCallList(static_cast<GLuint>(e.id));
-  glCallList(static_cast<GLuint>(list));
+  callshownlists();
+  calllist(list);
   glCallList(kAxesList);
   glFlush();
   glsurface->swap();
 }
 
 void deleteframelists(int32_t count) {
-  if (glsurface == nullptr || count <= 0) return;
+  if (count <= 0) return;
+  dropkeptrange(kFrameListBase, std::min(count, kMaxFrameLists));
+  if (glsurface == nullptr) return;
   glsurface->makecurrent();
   glDeleteLists(static_cast<GLuint>(kFrameListBase), static_cast<GLsizei>(std::min(count, kMaxFrameLists)));
 }

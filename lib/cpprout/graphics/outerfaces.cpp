@@ -16,27 +16,20 @@ const int32_t kTetraFaces[4][4] = {{1, 3, 2, 0}, {1, 4, 3, 0}, {1, 2, 4, 0}, {2,
 
 namespace {
 
-// Walks the stored face from position start in direction step (+1 / -1) and compares with
-// the given face's nodes after its first.
-bool samecycle(const int32_t* stored, const int32_t* face, int32_t n, int32_t start,
-               int32_t step) {
-  for (int32_t k = 1; k < n; ++k) {
-    const int32_t p = ((start + step * k) % n + n) % n;
-    if (stored[p] != face[k]) return false;
-  }
-  return true;
-}
-
+// The stored face walked from the first place of the given face's first node, backwards
+// and then forwards, against the given face's other nodes.
 int32_t comparecycle(const int32_t* stored, const int32_t* face, int32_t n) {
-  int32_t start = -1;
-  for (int32_t k = 0; k < n; ++k)
-    if (stored[k] == face[0]) {
-      start = k;
-      break;
-    }
-  if (start < 0) return 0;
-  if (samecycle(stored, face, n, start, -1)) return 1;
-  return samecycle(stored, face, n, start, 1) ? 1 : 0;
+  int32_t start = 0;
+  while (start < n && stored[start] != face[0]) ++start;
+  if (start == n) return 0;
+  bool backwards = true, forwards = true;
+  for (int32_t k = 1, b = start, f = start; k < n; ++k) {
+    b = b == 0 ? n - 1 : b - 1;
+    f = f == n - 1 ? 0 : f + 1;
+    backwards = backwards && stored[b] == face[k];
+    forwards = forwards && stored[f] == face[k];
+  }
+  return backwards || forwards ? 1 : 0;
 }
 
 // Faces of a solid from its local face table.
@@ -80,10 +73,9 @@ int32_t insertface(const int32_t* face, int32_t element, int32_t count) {
   int32_t last = 0;
   for (int32_t r = fs.heads[static_cast<size_t>(sum)]; r != 0; r = fs.records[r].next) {
     FaceRecord& rec = fs.records[r];
-    const bool equal = quad ? comparequadface(rec.nodes, face) : comparetriface(rec.nodes, face);
     // A triangle never equals a quadrilateral that happens to hold its three nodes.
-    if (equal && (rec.nodes[3] != 0) == quad) {
-      if (count) ++rec.usecount;
+    if ((rec.nodes[3] != 0) == quad && comparecycle(rec.nodes, face, quad ? 4 : 3)) {
+      if (count) fs.oddcount += ++rec.usecount % 2 == 1 ? 1 : -1;
       return -r;
     }
     last = r;
@@ -93,6 +85,7 @@ int32_t insertface(const int32_t* face, int32_t element, int32_t count) {
   FaceRecord& rec = fs.records[r];
   std::copy(face, face + 4, rec.nodes);
   rec.usecount = 1;
+  ++fs.oddcount;
   rec.element = element;
   rec.next = 0;
   if (last) {
@@ -132,7 +125,7 @@ int32_t outerfaces(int32_t type) {
   if (n <= 0 || !s.hasrows()) return 0;
   if (static_cast<int32_t>(s.elemselect.size()) < n + 1) s.elemselect.resize(n + 1, 0);
 
-  int32_t considered = 0, lines = 0, volumes = 0;
+  int32_t considered = 0, lines = 0, volumes = 0, others = 0;
   for (int32_t i = 1; i <= n; ++i) considered += s.elemselect[i] != 0;
   if (considered == 0)
     for (int32_t i = 1; i <= n; ++i) s.elemselect[i] = 1;
@@ -143,6 +136,7 @@ int32_t outerfaces(int32_t type) {
     const int32_t code = s.row(i)[1];
     lines += code / 10 == 2;
     volumes += code > 50;
+    others += code < 50;
   }
 
   s.elemfirstface.assign(static_cast<size_t>(n) + 1, 0);
@@ -174,7 +168,8 @@ int32_t outerfaces(int32_t type) {
   fs.records.reserve(static_cast<size_t>(fs.capacity) + 1);
   fs.records.resize(1);
   int32_t facebuffer[4 * 6];
-  for (int32_t pass = 0; pass < 2; ++pass) {
+  // Lines and shells first; a mesh of solids alone needs no pass for them.
+  for (int32_t pass = others > 0 ? 0 : 1; pass < 2; ++pass) {
     for (int32_t i = 1; i <= n; ++i) {
       if (s.elemselect[i] == 0) continue;
       const int32_t* row = s.row(i);
@@ -192,8 +187,7 @@ int32_t outerfaces(int32_t type) {
     }
   }
 
-  int32_t kept = 0;
-  for (int32_t r = 1; r <= fs.count; ++r) kept += fs.records[r].usecount % 2 == 1;
+  const int32_t kept = fs.oddcount;
   const size_t cap = static_cast<size_t>(kept + lines) + 1;
   s.faceelem.assign(cap, 0);
   s.facepointnums.assign(4 * cap, 0);

@@ -26,6 +26,7 @@ struct FaceSearch {
   std::vector<FaceRecord> records;  // records 1..count (slot 0 unused)
   int32_t count = 0;
   int32_t capacity = 0;
+  int32_t oddcount = 0;             // records used an odd number of times (the outer faces)
   std::vector<int32_t> heads;       // per node-number sum: first record of its chain
   bool operator==(const FaceSearch&) const = default;
 };

@@ -10,6 +10,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/facenormals.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
 #include "cpprout/graphics/primitives.h"
@@ -46,8 +47,7 @@ void drawshownlists() {
   glClearColor(colourtable[backgroundcolour][0] / 255.0f, colourtable[backgroundcolour][1] / 255.0f,
                colourtable[backgroundcolour][2] / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  for (const DisplayListEntry& e : glnames)
-    if (e.name[0] != '\0' && e.state == 0 && e.id > 0) glCallList(static_cast<GLuint>(e.id));
+  callshownlists();
   if (glIsList(kAxesList)) glCallList(kAxesList);
   glFinish();
 }

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/state.h"
 
 namespace {
@@ -51,10 +52,10 @@ void beginshading(bool colours) {
   }
 }
 
-void endshading() {
-  glDisable(GL_LIGHTING);
-  glDisable(GL_LIGHT0);
-  glDisable(GL_NORMALIZE);
-  glDisable(GL_COLOR_MATERIAL);
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+void endshading(GlCalls& gl) {
+  gl.enable(GL_LIGHTING, false);
+  gl.enable(GL_LIGHT0, false);
+  gl.enable(GL_NORMALIZE, false);
+  gl.enable(GL_COLOR_MATERIAL, false);
+  gl.lightmodeltwoside(false);
 }

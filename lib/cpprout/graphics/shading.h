@@ -10,5 +10,6 @@
 // Sets the light, its model and the material for the fills that follow (colours: the
 // fills take their element colours; otherwise one grey); display-list safe.
 void beginshading(bool colours);
-// Puts the states beginshading changed back.
-void endshading();
+class GlCalls;
+// Puts the states beginshading changed back (through gl, which may keep the calls).
+void endshading(GlCalls& gl);

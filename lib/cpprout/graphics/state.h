@@ -14,6 +14,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/elemskin.h"
 #include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/outerfaces.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/stencilplot.h"
@@ -194,6 +195,7 @@ struct GraphicsState {
   std::string titleother{};
   // --- Display-list registry and layer table ------------------------------------------------
   DisplayListEntry glnames[kListSlots] = {};
+  std::list<KeptDrawing> keptdrawings{};  // a list: a recording holds on to its entry
   LayerEntry layertab[kLayerSlots] = {};
   int32_t layernamecache = 0;
   int32_t layeridcache = 0;
@@ -319,6 +321,8 @@ inline auto& titleother = graphicsstate.titleother;
 
 // --- Display-list registry and layer table ------------------------------------------------
 inline auto& glnames = graphicsstate.glnames;
+// What the lists keep beside them to draw after them (keptdrawing.h), by list id.
+inline auto& keptdrawings = graphicsstate.keptdrawings;
 
 inline auto& layertab = graphicsstate.layertab;
 inline auto& layernamecache = graphicsstate.layernamecache;  // slot last found by name

@@ -11,6 +11,7 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/facenormals.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/outerfaces.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/primitives.h"
@@ -87,17 +88,16 @@ void beginfacelist() {
 }
 
 // Culling of one face when only solid elements are culled.
-void cullface(int32_t elementtype) {
+void cullface(GlCalls& gl, int32_t elementtype) {
   if (!faceculling.enabled || !faceculling.solidonly) return;
-  if (elementtype >= 50) glEnable(GL_CULL_FACE);
-  else glDisable(GL_CULL_FACE);
+  gl.enable(GL_CULL_FACE, elementtype >= 50);
 }
 
-void endstates() {
-  glLineWidth(static_cast<float>(plotparams.linewidth));
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_STENCIL_TEST);
-  glDisable(GL_CULL_FACE);
+void endstates(GlCalls& gl) {
+  gl.linewidth(static_cast<float>(plotparams.linewidth));
+  gl.enable(GL_DEPTH_TEST, false);
+  gl.enable(GL_STENCIL_TEST, false);
+  gl.enable(GL_CULL_FACE, false);
 }
 
 void unitnormal(const float* coords, const int32_t* face, float* n) {
@@ -115,32 +115,32 @@ void unitnormal(const float* coords, const int32_t* face, float* n) {
 }
 
 // The visible sides of one face as lines (the stencil set by the caller).
-void drawsides(const float* coords, const int32_t* face, const int32_t* codes, int32_t sides) {
-  glBegin(GL_LINES);
+void drawsides(GlCalls& gl, const float* coords, const int32_t* face, const int32_t* codes, int32_t sides) {
+  gl.begin(GL_LINES);
   for (int32_t i = 0; i < sides; ++i) {
     if (codes[i] < 0) continue;
     const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
-    glVertex3fv(point(coords, face[i]));
-    glVertex3fv(point(coords, face[j]));
+    gl.vertex(point(coords, face[i]));
+    gl.vertex(point(coords, face[j]));
   }
-  glEnd();
+  gl.end();
 }
 
 // One face of n corners as triangles (0, 1, 2) and (2, 3, 0), coloured and lit by the fill
 // mode (the stencil set by the caller).
-void drawfill(int32_t mode, const float* coords, const int32_t* face, int32_t n,
+void drawfill(GlCalls& gl, int32_t mode, const float* coords, const int32_t* face, int32_t n,
               const int32_t* colours, const float* normals) {
-  if (mode == 0 || ((mode == 2 || mode == 3) && colorson)) setcolor(colours[0]);
-  if (mode == 2) glNormal3fv(normals);
+  if (mode == 0 || ((mode == 2 || mode == 3) && colorson)) gl.color(colours[0]);
+  if (mode == 2) gl.normal(normals);
   static constexpr int32_t kCorners[2][6] = {{0, 1, 2, -1, -1, -1}, {0, 1, 2, 2, 3, 0}};
-  glBegin(GL_TRIANGLES);
+  gl.begin(GL_TRIANGLES);
   for (int32_t k = 0; k < (n == 4 ? 6 : 3); ++k) {
     const int32_t c = kCorners[n == 4][k];
-    if (mode == 1) setcolor(colours[c]);
-    if (mode == 3) glNormal3fv(normals + 3 * c);
-    glVertex3fv(point(coords, face[c]));
+    if (mode == 1) gl.color(colours[c]);
+    if (mode == 3) gl.normal(normals + 3 * c);
+    gl.vertex(point(coords, face[c]));
   }
-  glEnd();
+  gl.end();
 }
 
 // Marks of the face outlines in an 8-bit stencil buffer. Outlining a face and filling it
@@ -159,37 +159,35 @@ struct FaceMarks {
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     on = bits >= 8;
   }
-  void outline(const float* coords, const int32_t* face, const int32_t* codes, int32_t sides,
-               int32_t colour) {
+  void outline(GlCalls& gl, const float* coords, const int32_t* face, const int32_t* codes,
+               int32_t sides, int32_t colour) {
     if (mark == 255) {
-      glClear(GL_STENCIL_BUFFER_BIT);
+      gl.clearstencil();
       mark = 0;
     }
     ++mark;
-    setcolor(colour);
-    glStencilFunc(GL_ALWAYS, mark, kMask);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    drawsides(coords, face, codes, sides);
+    gl.color(colour);
+    gl.stencilfunc(GL_ALWAYS, mark, kMask);
+    gl.stencilop(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    drawsides(gl, coords, face, codes, sides);
   }
-  void fill(int32_t mode, const float* coords, const int32_t* face, const int32_t* colours,
-            const float* normals) {
-    glStencilFunc(GL_NOTEQUAL, mark, kMask);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    drawfill(mode, coords, face, face[3] == 0 ? 3 : 4, colours, normals);
+  void fill(GlCalls& gl, int32_t mode, const float* coords, const int32_t* face,
+            const int32_t* colours, const float* normals) {
+    gl.stencilfunc(GL_NOTEQUAL, mark, kMask);
+    gl.stencilop(GL_KEEP, GL_KEEP, GL_KEEP);
+    gl.polygonmode(GL_FRONT_AND_BACK, GL_FILL);
+    drawfill(gl, mode, coords, face, face[3] == 0 ? 3 : 4, colours, normals);
   }
   // The stencil settings the take-back leaves for what follows the faces.
-  void done() const {
+  void done(GlCalls& gl) const {
     if (!on || mark == 0) return;
-    glStencilFunc(GL_ALWAYS, 0, 1);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    gl.stencilfunc(GL_ALWAYS, 0, 1);
+    gl.stencilop(GL_REPLACE, GL_REPLACE, GL_REPLACE);
   }
 };
 
-}  // namespace
-
-void plotfaceedges(const float* coords, const int32_t* face, const int32_t* codes,
-                   int32_t sides, int32_t colour, int32_t stencil) {
+void faceedges(GlCalls& gl, const float* coords, const int32_t* face, const int32_t* codes,
+               int32_t sides, int32_t colour, int32_t stencil) {
   if (codes == nullptr) return;
   if (postscriptmode) {
     for (int32_t i = 0; i < sides; ++i) {
@@ -200,21 +198,35 @@ void plotfaceedges(const float* coords, const int32_t* face, const int32_t* code
     }
     return;
   }
-  setcolor(colour);
+  gl.color(colour);
   if (stencil >= 0) {
-    glStencilFunc(GL_ALWAYS, stencil, 1);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    gl.stencilfunc(GL_ALWAYS, stencil, 1);
+    gl.stencilop(GL_REPLACE, GL_REPLACE, GL_REPLACE);
   }
-  drawsides(coords, face, codes, sides);
+  drawsides(gl, coords, face, codes, sides);
+}
+
+void fill(GlCalls& gl, int32_t mode, const float* coords, const int32_t* face,
+          const int32_t* colours, const float* normals) {
+  const int32_t n = face[3] == 0 ? 3 : 4;
+  gl.stencilfunc(GL_EQUAL, 0, 1);
+  gl.stencilop(GL_KEEP, GL_KEEP, GL_KEEP);
+  gl.polygonmode(GL_FRONT_AND_BACK, GL_FILL);
+  drawfill(gl, mode, coords, face, n, colours, normals);
+}
+
+}  // namespace
+
+void plotfaceedges(const float* coords, const int32_t* face, const int32_t* codes,
+                   int32_t sides, int32_t colour, int32_t stencil) {
+  GlCalls gl;
+  faceedges(gl, coords, face, codes, sides, colour, stencil);
 }
 
 void fillface(int32_t mode, const float* coords, const int32_t* face, const int32_t* colours,
               const float* normals) {
-  const int32_t n = face[3] == 0 ? 3 : 4;
-  glStencilFunc(GL_EQUAL, 0, 1);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  drawfill(mode, coords, face, n, colours, normals);
+  GlCalls gl;
+  fill(gl, mode, coords, face, colours, normals);
 }
 
 void plotcolorsegments(const float* segments, int32_t count, const int32_t* colours,
@@ -267,11 +279,13 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
   const bool nodenormalsok = !s.nodenormals.empty();
   LayerColour lc;
   FaceMarks marks;
-  auto fill = [&](int32_t mode, const int32_t* face, const int32_t* colours, const float* normals) {
+  // The faces' calls are kept beside the list (a PostScript page takes them at once).
+  GlCalls gl = postscriptmode ? GlCalls() : keepcalls(currentlistid);
+  auto fillin = [&](int32_t mode, const int32_t* face, const int32_t* colours, const float* normals) {
     if (marks.on)
-      marks.fill(mode, coords, face, colours, normals);
+      marks.fill(gl, mode, coords, face, colours, normals);
     else
-      fillface(mode, coords, face, colours, normals);
+      fill(gl, mode, coords, face, colours, normals);
   };
   for (int32_t f = 0; f < count; ++f) {
     const int32_t* face = faces + 4 * f;
@@ -280,13 +294,13 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
     // A face without a valid element is not drawn: its colour and culling are unknown.
     if (e < 1 || e > s.elemcount || !inlayer(e)) continue;
     const int32_t n = face[3] == 0 ? 3 : 4;
-    cullface(s.row(e)[1]);
+    cullface(gl, s.row(e)[1]);
     // Outlines are drawn unlit, in their own colour; only the fill takes the light.
     if (marks.on)
-      marks.outline(coords, face, codes + 4 * f, n, drawcolour);
+      marks.outline(gl, coords, face, codes + 4 * f, n, drawcolour);
     else
-      plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 1);
-    if (lit) glEnable(GL_LIGHTING);
+      faceedges(gl, coords, face, codes + 4 * f, n, drawcolour, 1);
+    if (lit) gl.enable(GL_LIGHTING, true);
     int32_t colours[4];
     colours[0] = values ? start : elementcolour(s, e, start, lc);
     if (values) {
@@ -300,12 +314,12 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
         else
           colours[k] = facevalues.novaluecolour;
       }
-      fill(1, face, colours, nullptr);
+      fillin(1, face, colours, nullptr);
     } else if (style == kStyleShading && normalsmode == 0) {
       float nrm[3];
       if (facenormalsok) std::copy(s.facenormals.begin() + 3 * f, s.facenormals.begin() + 3 * f + 3, nrm);
       else unitnormal(coords, face, nrm);
-      fill(2, face, colours, nrm);
+      fillin(2, face, colours, nrm);
     } else if (style == kStyleShading) {
       float nrm[12] = {};
       const int32_t entry = f < static_cast<int32_t>(s.facecornerentry.size()) ? s.facecornerentry[f] : 0;
@@ -320,32 +334,32 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
             unitnormal(coords, face, nrm + 3 * k);
         }
       }
-      fill(3, face, colours, nrm);
+      fillin(3, face, colours, nrm);
     } else {
-      fill(0, face, colours, nullptr);
+      fillin(0, face, colours, nullptr);
     }
-    if (lit) glDisable(GL_LIGHTING);
-    if (!marks.on) plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 0);
+    if (lit) gl.enable(GL_LIGHTING, false);
+    if (!marks.on) faceedges(gl, coords, face, codes + 4 * f, n, drawcolour, 0);
   }
 
-  marks.done();
+  marks.done(gl);
   // Beams last and wider, so that they show over the faces.
-  glLineWidth(3);
+  gl.linewidth(3);
   for (int32_t f = 0; f < count; ++f) {
     const int32_t* face = faces + 4 * f;
     if (face[2] != 0 || face[0] == 0 || faceelem[f] < 1 || faceelem[f] > s.elemcount ||
         !inlayer(faceelem[f]))
       continue;
     codes[4 * f] = 0;
-    plotfaceedges(coords, face, codes + 4 * f, 1, drawcolour, -1);
+    faceedges(gl, coords, face, codes + 4 * f, 1, drawcolour, -1);
   }
-  glLineWidth(1);
+  gl.linewidth(1);
   if (lit) {
-    endshading();
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(0.0f, 0.0f);
+    endshading(gl);
+    gl.enable(GL_POLYGON_OFFSET_FILL, false);
+    gl.polygonoffset(0.0f, 0.0f);
   }
-  endstates();
+  endstates(gl);
   endlist();
   glLineWidth(static_cast<float>(plotparams.linewidth));
 }
@@ -394,7 +408,8 @@ void plotsolidsurface() {
     }
     // A face naming a corner the row left empty is skipped.
     int32_t colour[1] = {elementcolour(s, e, currentcolour, lc)};
-    cullface(row[1]);
+    GlCalls now;
+    cullface(now, row[1]);
     for (int32_t f = 0; f < nf; ++f) {
       const int32_t* face = facelist[f];
       bool ok = true;
@@ -412,7 +427,8 @@ void plotsolidsurface() {
       }
     }
   }
-  endstates();
+  GlCalls now;
+  endstates(now);
   endlist();
   glLineWidth(static_cast<float>(plotparams.linewidth));
   redraw();

@@ -69,8 +69,9 @@ struct FacePlot {
   int32_t depthtest = 0;              // plotfaces: with an opened list
 };
 
-// The face list compiled into the display list named by listname (graphics state), in the
-// style of the plot parameter block. faceelem gives the element of each face in s; with
+// The face list drawn by the display list named by listname (graphics state), in the style
+// of the plot parameter block: the list sets the states up, the faces' calls are kept
+// beside it (keptdrawing.h). faceelem gives the element of each face in s; with
 // layerids and the plot's element-layer switch only the faces of the elements in layer
 // layerids[layerindex] are drawn. codes is written: the first side of every two-node face
 // gets code 0.

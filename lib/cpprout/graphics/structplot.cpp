@@ -13,6 +13,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/edgegeometry.h"
 #include "cpprout/graphics/edgelist.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
@@ -308,7 +309,7 @@ void plotelements() {
   int32_t reportedcount = 0;
   EdgeBuffers buffers;
   int32_t row[kRowWords];
-  std::vector<int32_t> sides;
+  std::vector<int32_t> solids;
   for (const PlotPass& pass : passes) {
     beginpass(pass);
     startcolour();
@@ -321,9 +322,7 @@ void plotelements() {
                                 ? -1
                                 : onecolour(s, pass);
     const bool shared = uniform >= 0;
-    // Room for the sides of hexahedra, the most any linear element has; what is not used is
-    // never touched.
-    if (shared) sides.reserve(24 * static_cast<size_t>(uniform));
+    if (shared) solids.reserve(static_cast<size_t>(uniform));
     for (int32_t i = 1; i <= s.elemcount; ++i) {
       if (!visible(s, i) || !inpass(s, i, pass)) continue;
       std::copy(s.row(i), s.row(i) + words, row);
@@ -333,8 +332,10 @@ void plotelements() {
       if (!plotparams.nosmoothing) toedgenodes(row, words);
       // Neighbouring shells walk their shared sides in opposite directions, so only solids
       // (whose sides several elements walk the same way) gain from collecting them.
-      if (shared && (row[1] == 60 || row[1] == 70 || row[1] == 80) && linearelementsides(row, sides))
+      if (shared && (row[1] == 60 || row[1] == 70 || row[1] == 80)) {
+        solids.push_back(i);
         continue;
+      }
       if (drawelement(s, row, words, buffers)) continue;
       const int32_t type = s.row(i)[1];
       if (std::find(reported, reported + reportedcount, type) != reported + reportedcount) continue;
@@ -342,11 +343,13 @@ void plotelements() {
       reported[reportedcount++] = type;
       msgidf(63227, type);
     }
-    if (shared) {
-      drawnodepairs(s.coords.data(), uniquesides(sides, s.nodecount));
-      sides.clear();
-    }
-    endpass();
+    // The shared sides are kept beside the list and drawn after it: compiled into it they
+    // would cost the GL library more than the rest of the plot (the list's last call, the
+    // end of the stipple, then follows them).
+    const bool kept = shared && keeplines(currentlistid, s.coords, uniquesolidsides(s, solids));
+    solids.clear();
+    if (kept) endlist();
+    else endpass();
   }
   if (!postscriptmode) redraw();
 }

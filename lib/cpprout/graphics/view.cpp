@@ -12,6 +12,7 @@
 #include "cpprout/framework/waitcursor.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/palette.h"
 #include "cpprout/graphics/windowlogic.h"
 #include "cpprout/graphics/plotparams.h"
@@ -92,7 +93,10 @@ void setviewstartvalues(ViewRecord& v) {
   v.zoom = 100.0f;
 }
 
-void beginlist(uint32_t id) { glNewList(id, GL_COMPILE); }
+void beginlist(uint32_t id) {
+  dropkept(static_cast<int32_t>(id));
+  glNewList(id, GL_COMPILE);
+}
 void endlist() { glEndList(); }
 
 void boxselected(StructureContainer& s) {
@@ -294,8 +298,7 @@ void redraw() {
   glsurface->makecurrent();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!glsurface->isvisible()) glsurface->show();
-  for (const DisplayListEntry& e : glnames)
-    if (e.name[0] != '\0' && e.state == 0 && e.id > 0) glCallList(static_cast<GLuint>(e.id));
+  callshownlists();
   if (!(arrayviewshown && (arrayplotkind == 3 || arrayplotkind == 6))) glCallList(kAxesList);
   drawpickoverlay();
   glFlush();

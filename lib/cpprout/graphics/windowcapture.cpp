@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/palette.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
@@ -17,8 +18,7 @@ WindowPicture capturewindow() {
   glClearColor(colourtable[backgroundcolour][0] / 255.0f, colourtable[backgroundcolour][1] / 255.0f,
                colourtable[backgroundcolour][2] / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  for (const DisplayListEntry& e : glnames)
-    if (e.name[0] != '\0' && e.state == 0 && e.id > 0) glCallList(static_cast<GLuint>(e.id));
+  callshownlists();
   if (glIsList(kAxesList)) glCallList(kAxesList);
   glFinish();
   const int32_t w = glsurface->width(), h = glsurface->height();

@@ -1,0 +1,168 @@
+#include "cpprout/graphics/keptdrawing.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+#include "cpprout/graphics/edgelist.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
+
+namespace {
+
+enum Op : uint32_t {
+  kColor, kStencilFunc, kStencilOp, kPolygonMode, kPolygonOffset, kEnable, kDisable,
+  kTwoSide, kClearStencil, kLineWidth, kNormal, kBegin, kVertex, kEnd
+};
+
+uint32_t word(float f) { return std::bit_cast<uint32_t>(f); }
+float real(uint32_t w) { return std::bit_cast<float>(w); }
+
+KeptDrawing& kept(int32_t list) {
+  for (KeptDrawing& k : keptdrawings)
+    if (k.list == list) return k;
+  KeptDrawing& k = keptdrawings.emplace_back();
+  k.list = list;
+  return k;
+}
+
+// The recorded calls, made again.
+void replay(const std::vector<uint32_t>& w) {
+  const size_t n = w.size();
+  for (size_t i = 0; i < n;) {
+    switch (w[i]) {
+      case kColor: glColor3f(real(w[i + 1]), real(w[i + 2]), real(w[i + 3])); i += 4; break;
+      case kStencilFunc: glStencilFunc(w[i + 1], static_cast<GLint>(w[i + 2]), w[i + 3]); i += 4; break;
+      case kStencilOp: glStencilOp(w[i + 1], w[i + 2], w[i + 3]); i += 4; break;
+      case kPolygonMode: glPolygonMode(w[i + 1], w[i + 2]); i += 3; break;
+      case kPolygonOffset: glPolygonOffset(real(w[i + 1]), real(w[i + 2])); i += 3; break;
+      case kEnable: glEnable(w[i + 1]); i += 2; break;
+      case kDisable: glDisable(w[i + 1]); i += 2; break;
+      case kTwoSide: glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, static_cast<GLint>(w[i + 1])); i += 2; break;
+      case kClearStencil: glClear(GL_STENCIL_BUFFER_BIT); i += 1; break;
+      case kLineWidth: glLineWidth(real(w[i + 1])); i += 2; break;
+      case kNormal: glNormal3f(real(w[i + 1]), real(w[i + 2]), real(w[i + 3])); i += 4; break;
+      case kBegin: glBegin(w[i + 1]); i += 2; break;
+      case kVertex: glVertex3f(real(w[i + 1]), real(w[i + 2]), real(w[i + 3])); i += 4; break;
+      case kEnd: glEnd(); i += 1; break;
+      default: return;
+    }
+  }
+}
+
+}  // namespace
+
+void GlCalls::put(uint32_t op, std::initializer_list<uint32_t> args) {
+  kept_->push_back(op);
+  kept_->insert(kept_->end(), args.begin(), args.end());
+}
+
+void GlCalls::color(int32_t index) {
+  if (!kept_) {
+    setcolor(index);
+    return;
+  }
+  if (index < 0 || index > 255) index = 1;
+  put(kColor, {word(colourtable[index][0] / 255.0f), word(colourtable[index][1] / 255.0f),
+               word(colourtable[index][2] / 255.0f)});
+}
+
+void GlCalls::stencilfunc(GLenum func, GLint ref, GLuint mask) {
+  if (kept_) put(kStencilFunc, {func, static_cast<uint32_t>(ref), mask});
+  else glStencilFunc(func, ref, mask);
+}
+
+void GlCalls::stencilop(GLenum fail, GLenum zfail, GLenum zpass) {
+  if (kept_) put(kStencilOp, {fail, zfail, zpass});
+  else glStencilOp(fail, zfail, zpass);
+}
+
+void GlCalls::polygonmode(GLenum face, GLenum mode) {
+  if (kept_) put(kPolygonMode, {face, mode});
+  else glPolygonMode(face, mode);
+}
+
+void GlCalls::polygonoffset(float factor, float units) {
+  if (kept_) put(kPolygonOffset, {word(factor), word(units)});
+  else glPolygonOffset(factor, units);
+}
+
+void GlCalls::enable(GLenum cap, bool on) {
+  if (kept_) put(on ? kEnable : kDisable, {cap});
+  else if (on) glEnable(cap);
+  else glDisable(cap);
+}
+
+void GlCalls::lightmodeltwoside(bool on) {
+  if (kept_) put(kTwoSide, {on ? 1u : 0u});
+  else glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, on ? GL_TRUE : GL_FALSE);
+}
+
+void GlCalls::clearstencil() {
+  if (kept_) put(kClearStencil, {});
+  else glClear(GL_STENCIL_BUFFER_BIT);
+}
+
+void GlCalls::linewidth(float width) {
+  if (kept_) put(kLineWidth, {word(width)});
+  else glLineWidth(width);
+}
+
+void GlCalls::normal(const float* n) {
+  if (kept_) put(kNormal, {word(n[0]), word(n[1]), word(n[2])});
+  else glNormal3fv(n);
+}
+
+void GlCalls::begin(GLenum mode) {
+  if (kept_) put(kBegin, {mode});
+  else glBegin(mode);
+}
+
+void GlCalls::vertex(const float* p) {
+  if (kept_) put(kVertex, {word(p[0]), word(p[1]), word(p[2])});
+  else glVertex3fv(p);
+}
+
+void GlCalls::end() {
+  if (kept_) put(kEnd, {});
+  else glEnd();
+}
+
+bool keeplines(int32_t list, const std::vector<float>& points, std::vector<int32_t> pairs) {
+  dropkept(list);
+  if (pairs.size() < 2) return false;
+  KeptDrawing& k = kept(list);
+  k.points = points;
+  k.pairs = std::move(pairs);
+  return true;
+}
+
+GlCalls keepcalls(int32_t list) {
+  dropkept(list);
+  return GlCalls(&kept(list).calls);
+}
+
+void dropkept(int32_t list) {
+  std::erase_if(keptdrawings, [list](const KeptDrawing& k) { return k.list == list; });
+}
+
+void dropkeptrange(int32_t first, int32_t count) {
+  std::erase_if(keptdrawings, [=](const KeptDrawing& k) { return k.list >= first && k.list - first < count; });
+}
+
+void calllist(int32_t list) {
+  glCallList(static_cast<GLuint>(list));
+  for (const KeptDrawing& k : keptdrawings) {
+    if (k.list != list) continue;
+    if (!k.pairs.empty()) {
+      drawnodepairs(k.points.data(), k.pairs);
+      glDisable(GL_LINE_STIPPLE);
+    }
+    replay(k.calls);
+  }
+}
+
+void callshownlists() {
+  for (const DisplayListEntry& e : glnames)
+    if (e.name[0] != '\0' && e.state == 0 && e.id > 0) calllist(e.id);
+}

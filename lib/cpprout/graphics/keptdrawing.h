@@ -1,0 +1,64 @@
+// Drawing kept beside a GL list and made right after it at every call of the list. A
+// plot of millions of lines, or of faces that each change the stencil state, compiled into
+// a list costs the GL library about as much time again as the plot itself and many times
+// the memory of what is drawn, vertex by vertex and state change by state change; drawn
+// from our own arrays at each redraw it costs neither, and the pixels are those the list
+// would give (the same calls in the same order).
+#pragma once
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+// What one list keeps: GL_LINES between points of `points` (3 floats per point number),
+// the line stipple switched off after them as the edge plot's list ends; and recorded
+// calls (GlCalls) made after the lines.
+struct KeptDrawing {
+  int32_t list = 0;
+  std::vector<float> points;
+  std::vector<int32_t> pairs;
+  std::vector<uint32_t> calls;
+  bool operator==(const KeptDrawing&) const = default;
+};
+
+// The GL calls of the face plots, made at once or, with a list open, recorded into the
+// list's kept calls (set by keepcalls). Colours are looked up when the call is made or
+// recorded, as a list would hold them.
+class GlCalls {
+ public:
+  GlCalls() = default;
+  explicit GlCalls(std::vector<uint32_t>* kept) : kept_(kept) {}
+  bool recording() const { return kept_ != nullptr; }
+  void color(int32_t index);
+  void stencilfunc(GLenum func, GLint ref, GLuint mask);
+  void stencilop(GLenum fail, GLenum zfail, GLenum zpass);
+  void polygonmode(GLenum face, GLenum mode);
+  void polygonoffset(float factor, float units);
+  void enable(GLenum cap, bool on);
+  void lightmodeltwoside(bool on);
+  void clearstencil();
+  void linewidth(float width);
+  void normal(const float* n);
+  void begin(GLenum mode);
+  void vertex(const float* p);
+  void end();
+
+ private:
+  void put(uint32_t op, std::initializer_list<uint32_t> args);
+  std::vector<uint32_t>* kept_ = nullptr;
+};
+
+// The list keeps these lines (replacing what it kept); the points are copied, the pairs
+// taken over. Only for lines whose order does not matter to the picture, at the list's end.
+// False (nothing kept) without a line.
+bool keeplines(int32_t list, const std::vector<float>& points, std::vector<int32_t> pairs);
+// Calls recorded for the list (replacing what it kept): the calls after the list's own.
+GlCalls keepcalls(int32_t list);
+// The list no longer keeps anything (it is compiled anew or deleted); dropkeptrange for the
+// lists first .. first + count - 1.
+void dropkept(int32_t list);
+void dropkeptrange(int32_t first, int32_t count);
+// The list and what it keeps.
+void calllist(int32_t list);
+// Every shown list of the registry in slot order, as the redraw draws them.
+void callshownlists();
