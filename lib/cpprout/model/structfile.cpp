@@ -311,6 +311,8 @@ FileResult loadstructure(const std::string& name, LoadedStructure& f) {
   // Elements without a row width carry no blocks: their count sizes nothing.
   const bool rows = E > 0 && W > 0;
   const size_t E1 = rows ? E + 11 : 11;
+  // Room for the spare rows too: installing the block then neither moves nor copies it.
+  if (rows) f.rows.reserve((E + 11) * W);
   f.rows.assign(rows ? (E + 1) * W : 0, 0);
   f.elemlayers.assign(E1, 0);
   f.elemcolours.assign(E1, 0);
