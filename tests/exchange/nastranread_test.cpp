@@ -370,15 +370,20 @@ TEST(NastranFields, RealsMatchTheCLibraryBitForBit) {
     const int exponent = pick(4) == 0 ? 0 : pick(70) - 35;
     static const char* const marks[] = {"E", "e", "D", "d", ""};
     const char* mark = exponent == 0 ? nullptr : marks[pick(5)];
-    std::string field = sign + mantissa, c = sign + mantissa;
+    std::string field = sign;
+    field += mantissa;
+    std::string c = field;
     if (mark) {
       field += mark;
       if (exponent > 0 && *mark == '\0') field += '+';
       field += std::to_string(exponent);
-      c += "e" + std::to_string(exponent);
+      c += 'e';
+      c += std::to_string(exponent);
     }
     SCOPED_TRACE(field);
-    nastranfields("X," + field, card, in, kNastranInts | kNastranReals);
+    std::string line = "X,";
+    line += field;
+    nastranfields(line, card, in, kNastranInts | kNastranReals);
     EXPECT_EQ(card.reals[0], std::strtod(c.c_str(), nullptr));
     const bool integer = *sign == '\0' && point < 0 && !mark && count <= 10 && std::stoll(digits) <= INT32_MAX;
     EXPECT_EQ(card.ints[0], integer ? static_cast<int32_t>(std::stoll(digits)) : 0);

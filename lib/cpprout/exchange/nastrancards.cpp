@@ -49,14 +49,15 @@ void normalisepropertytypes(std::vector<TransferProperty>& properties) {
 NastranMatches nastranmatches(const TransferRecord& rec,
                               const std::vector<TransferProperty>& properties) {
   NastranMatches m;
-  const size_t n = rec.elements.size();
+  const size_t n = transferelementcount(rec);
   m.property.assign(n, 0);
   m.section.assign(n, 0);
+  TransferElement scratch;
   for (size_t r = 0; r < properties.size(); ++r) {
     const TransferProperty& p = properties[r];
     const int32_t c = p.type;
     for (size_t e = 0; e < n; ++e) {
-      const TransferElement& t = rec.elements[e];
+      const TransferElement& t = transferelement(rec, e, scratch);
       if (c > 1000) {
         if (m.property[e] != 0) continue;
         const int32_t mech = normalisedmechtype(t.mech);
@@ -80,7 +81,7 @@ class ElementCards {
       : f_(f), out_(f.out()), rec_(rec), props_(properties), m_(m) {}
 
   void write(size_t e) {
-    const TransferElement& t = rec_.elements[e];
+    const TransferElement& t = transferelement(rec_, e, scratch_);
     const int32_t n = std::clamp(t.nodecount, 0, kTransferNodeSlots);
     for (int32_t k = 0; k < kTransferNodeSlots; ++k) ids_[static_cast<size_t>(k)] = k < n ? nodeid(t.nodes[k]) : 0;
     const TransferProperty* pm = match(m_.property, e);
@@ -95,6 +96,7 @@ class ElementCards {
   }
 
  private:
+  TransferElement scratch_;  // an element of a compact record
   const TransferProperty* match(const std::vector<int32_t>& v, size_t e) const {
     if (e >= v.size()) return nullptr;
     const int32_t r = v[e];
@@ -433,7 +435,7 @@ void nastranelements(NastranFields& f, const TransferRecord& rec,
   NastranMatches m;
   if (!geometry) m = nastranmatches(rec, properties);
   ElementCards cards(f, rec, properties, m);
-  for (size_t e = 0; e < rec.elements.size(); ++e) {
+  for (size_t e = 0; e < transferelementcount(rec); ++e) {
     cards.write(e);
     if (aftercard) aftercard();
   }

@@ -284,9 +284,10 @@ class DeckWriter {
     const int64_t i = nastrantruncated(index);
     return i >= 1 && i <= static_cast<int64_t>(rec_.nodes.size()) ? rec_.nodes[static_cast<size_t>(i - 1)].id : 0;
   }
-  int64_t elemid(float index) const {
+  int64_t elemid(float index) {
     const int64_t i = nastrantruncated(index);
-    return i >= 1 && i <= static_cast<int64_t>(rec_.elements.size()) ? rec_.elements[static_cast<size_t>(i - 1)].id : 0;
+    if (i < 1 || i > static_cast<int64_t>(transferelementcount(rec_))) return 0;
+    return transferelement(rec_, static_cast<size_t>(i - 1), scratch_).id;
   }
 
   void elementloads(std::string& out) {
@@ -317,7 +318,7 @@ class DeckWriter {
           if (s < 1 || s > 4) s = 1;
           for (int k = 6; k < kTransferLoadValues && v[k] != 0.0f; ++k) {
             const int64_t e = elemid(v[k]);
-            if (nastrantruncated(v[k]) < 1 || nastrantruncated(v[k]) > static_cast<int64_t>(rec_.elements.size())) continue;
+            if (nastrantruncated(v[k]) < 1 || nastrantruncated(v[k]) > static_cast<int64_t>(transferelementcount(rec_))) continue;
             start("PLOAD1");
             out += ' ';
             nastranappendint(out, e);
@@ -452,6 +453,7 @@ class DeckWriter {
   const TransferRecord& rec_;
   NastranDeck& deck_;
   bool geometry_, spc1_;
+  TransferElement scratch_;
 };
 
 bool writetext(const std::string& name, const std::string& text) {
@@ -520,7 +522,7 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
   // card takes), or for one piece when the cards are handed on: the text never moves while
   // it grows, and room it does not use is never touched, so it costs no memory.
   deck.main.reserve(deck.spill ? kSpillBytes + 65536
-                               : 65536 + 96 * rec.nodes.size() + 320 * rec.elements.size());
+                               : 65536 + 96 * rec.nodes.size() + 320 * transferelementcount(rec));
   DeckWriter w(rec, deck, geometry, spc1);
   // Property types are normalised on a copy: the record stays as it was built.
   std::vector<TransferProperty> properties = rec.properties;

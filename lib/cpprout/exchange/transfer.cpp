@@ -49,8 +49,53 @@ void freetransferrecord(TransferRecord& rec) { rec = TransferRecord{}; }
 
 namespace {
 
+// The record of a structure file's row of width W in a file of N nodes.
+void elementfromrow(const int32_t* row, int32_t W, int32_t N, TransferElement& t) {
+  t = TransferElement{};
+  int32_t shape = 0, count = 0;
+  if (!transfertype(row[1], shape, count)) return;  // all zero, yet counted
+  t.id = row[0];
+  t.shape = shape;
+  t.group = row[3];
+  t.mech = row[2];
+  t.nodecount = count;
+  const int32_t copied = std::min({count, W - 4, kTransferNodeSlots});
+  for (int32_t k = 0; k < copied; ++k) {
+    // A flagged reference (negative) names the node of its absolute value; a word that
+    // names no node of the file is carried as empty.
+    const int64_t v = std::llabs(static_cast<int64_t>(row[4 + k]));
+    t.nodes[k] = v <= N ? static_cast<int32_t>(v) : 0;
+  }
+}
+
+}  // namespace
+
+size_t transferelementcount(const TransferRecord& rec) {
+  return rec.elemrows ? static_cast<size_t>(std::max(rec.elemcount, 0)) : rec.elements.size();
+}
+
+const TransferElement& transferelement(const TransferRecord& rec, size_t e, TransferElement& scratch) {
+  if (!rec.elemrows) return rec.elements[e];
+  const size_t W = static_cast<size_t>(rec.elemrowwidth);
+  elementfromrow(rec.elemrows.get() + (e + 1) * W, rec.elemrowwidth, rec.nodecount, scratch);
+  return scratch;
+}
+
+void expandtransferelements(TransferRecord& rec) {
+  if (!rec.elemrows) return;
+  const size_t E = transferelementcount(rec);
+  rec.elements.resize(E);
+  const size_t W = static_cast<size_t>(rec.elemrowwidth);
+  for (size_t e = 0; e < E; ++e)
+    elementfromrow(rec.elemrows.get() + (e + 1) * W, rec.elemrowwidth, rec.nodecount, rec.elements[e]);
+  rec.elemrows.reset();
+  rec.elemrowwidth = 0;
+}
+
+namespace {
+
 // Reads the structure file into the record: ok, or why not.
-FileResult readstructurepart(const std::string& file, TransferRecord& rec) {
+FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool compact) {
   int32_t header[kStructHeaderWords] = {};
   const FileResult head = structblockio(3, file.c_str(), header, StructBlocks());
   if (head != FileResult::ok) return head;
@@ -59,7 +104,7 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec) {
   // The read fills these blocks whole (slot 0 included) before anything looks at them.
   const auto nodeids = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(N) + 1);
   const auto coords = std::make_unique_for_overwrite<float[]>(3 * (static_cast<size_t>(N) + 1));
-  const auto rows = std::make_unique_for_overwrite<int32_t[]>((static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
+  auto rows = std::make_unique_for_overwrite<int32_t[]>((static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
   std::vector<int32_t> coorblock(static_cast<size_t>(kCoordSystemWords) * (std::max(S, 0) + 1), 0);
   StructBlocks b;  // layers, colours and the layer table are skipped (null arrays)
   b.nodeids = nodeids.get();
@@ -76,26 +121,13 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec) {
     n.id = nodeids[static_cast<size_t>(i)];
     if (n.id != i) rec.nodeidsdiffer = true;
   }
-  rec.elements.resize(static_cast<size_t>(E));
-  for (int32_t e = 1; e <= E; ++e) {
-    const int32_t* row = rows.get() + static_cast<size_t>(e) * W;
-    TransferElement& t = rec.elements[static_cast<size_t>(e - 1)];
-    if (row[0] != e) rec.elemidsdiffer = true;
-    int32_t shape = 0, count = 0;
-    if (!transfertype(row[1], shape, count)) continue;  // all zero, yet counted
-    t.id = row[0];
-    t.shape = shape;
-    t.group = row[3];
-    t.mech = row[2];
-    t.nodecount = count;
-    const int32_t copied = std::min({count, W - 4, kTransferNodeSlots});
-    for (int32_t k = 0; k < copied; ++k) {
-      // A flagged reference (negative) names the node of its absolute value; a word that
-      // names no node of the file is carried as empty.
-      const int64_t v = std::llabs(static_cast<int64_t>(row[4 + k]));
-      t.nodes[k] = v <= N ? static_cast<int32_t>(v) : 0;
-    }
-  }
+  for (int32_t e = 1; e <= E && !rec.elemidsdiffer; ++e)
+    if (rows[static_cast<size_t>(e) * W] != e) rec.elemidsdiffer = true;
+  rec.elemrowwidth = W;
+  rec.elemrows = std::shared_ptr<const int32_t[]>(std::move(rows));
+  rec.nodecount = N;
+  rec.elemcount = E;
+  if (!compact) expandtransferelements(rec);
   for (int32_t k = 0; k < S; ++k) {
     CoordSystem cs;
     coorsysfromwords(coorblock.data() + 11 + static_cast<size_t>(k) * kCoordSystemWords, cs);
@@ -110,21 +142,19 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec) {
     }
     rec.coorsystems.push_back(c);
   }
-  rec.elemcount = E;
-  rec.nodecount = N;
   rec.coorsyscount = static_cast<int32_t>(rec.coorsystems.size());
   return FileResult::ok;
 }
 
 }  // namespace
 
-FileResult getdata_structure(const char* name, TransferRecord& rec, int32_t transform) {
+FileResult getdata_structure(const char* name, TransferRecord& rec, int32_t transform, bool compact) {
   freetransferrecord(rec);
   if (!name) return FileResult::cannotopen;
   const std::string file = withextension(name, ".fes");
   FileResult read = FileResult::ok;
   try {
-    read = readstructurepart(file, rec);
+    read = readstructurepart(file, rec, compact);
   } catch (const std::bad_alloc&) {
     read = FileResult::toolarge;
   }
