@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -117,11 +118,15 @@ class ElementCards {
     out_ += ',';
   }
   void ids(int32_t from, int32_t to) {
+    // The fields go into the text in one piece: a card of a million is written in this loop.
+    char text[kTransferNodeSlots * 22];
+    char* p = text;
     for (int32_t k = from; k < to; ++k) {
-      out_ += ' ';
-      nastranappendint(out_, ids_[static_cast<size_t>(k)]);
-      out_ += ',';
+      *p++ = ' ';
+      p = std::to_chars(p, p + 20, ids_[static_cast<size_t>(k)]).ptr;
+      *p++ = ',';
     }
+    out_.append(text, static_cast<size_t>(p - text));
   }
 
   void shell(const TransferElement& t, int32_t n) {

@@ -485,7 +485,7 @@ void trimtrailingfields(std::string& text, size_t offset) {
       while (cut > keep && (line[cut - 1] == ' ' || line[cut - 1] == ',')) --cut;
       if (line[first] != ',' && line[cut - 1] == ',') --cut;  // a card name alone
     }
-    std::memmove(d + to, d + pos, cut);
+    if (to != pos) std::memmove(d + to, d + pos, cut);
     to += cut;
     if (newline) d[to++] = '\n';
     pos = end + (newline ? 1 : 0);
@@ -501,14 +501,18 @@ constexpr size_t kSpillBytes = size_t{4} << 20;
 }  // namespace
 
 void NastranDeck::spillmain(bool force) {
-  if (!spill || (!force && main.size() < kSpillBytes)) return;
+  if (!spill) return;
   if (!bulkfound) {
     const size_t bulk = main.find("BEGIN BULK\n");
     bulkfrom = bulk == std::string::npos ? 0 : bulk;
     bulkfound = true;
   }
-  trimtrailingfields(main, bulkfrom);
-  bulkfrom = 0;  // every later piece is bulk data
+  // The cards written since the last call are trimmed while they are fresh in the cache
+  // (a line is then moved at most within its own card, never the whole piece line by line).
+  trimtrailingfields(main, std::max(bulkfrom, trimmedto));
+  trimmedto = main.size();
+  if (!force && main.size() < kSpillBytes) return;
+  bulkfrom = trimmedto = 0;  // every later piece is bulk data
   spill(main);
   main.clear();
 }
