@@ -50,6 +50,7 @@ void normalisepropertytypes(std::vector<TransferProperty>& properties) {
 NastranMatches nastranmatches(const TransferRecord& rec,
                               const std::vector<TransferProperty>& properties) {
   NastranMatches m;
+  if (properties.empty()) return m;  // no element matches (and a deck without loads pays nothing)
   const size_t n = transferelementcount(rec);
   m.property.assign(n, 0);
   m.section.assign(n, 0);
