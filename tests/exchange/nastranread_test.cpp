@@ -284,9 +284,11 @@ TEST_F(NastranRead, BlankMidsideNodesKeepTheElementAndItsNodes) {
   // A blank corner still makes no element.
   resetmodelstate();
   resetmessages();
-  ASSERT_EQ(readnastran(writefile("corner.bdf", hexgrids() + "CTRIA6,1,1,1,,3,4,5,6\nCTRIA3,2,1,1,2,3\n")), FileResult::ok);
+  // Nor does a blank slot of the nine-node quadrilateral, whose every node is a corner.
+  ASSERT_EQ(readnastran(writefile("corner.bdf", hexgrids() + "CTRIA6,1,1,1,,3,4,5,6\nCTRIA3,2,1,1,2,3\n"
+                                                             "CQUAD,3,1,1,2,3,4,,6\n,7,8,9\n")), FileResult::ok);
   EXPECT_EQ(currentstruct->elemcount, 1);
-  EXPECT_NE(messagewindowtext().find("1 cards refused"), std::string::npos) << messagewindowtext();
+  EXPECT_NE(messagewindowtext().find("2 cards refused"), std::string::npos) << messagewindowtext();
 }
 
 TEST_F(NastranRead, ElementsThatDoNotFitAreSkippedAndCounted) {

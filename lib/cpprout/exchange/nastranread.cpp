@@ -560,7 +560,11 @@ FileResult readnastran(const std::string& filename) {
       const int32_t corners = std::min(cornerslots(*ec), used);
       bool gap = false;
       for (int32_t k = 0; k < corners; ++k) gap = gap || nodes[k] == 0;
-      const int32_t type = gap ? 0 : elementtypecode(*ec, used);
+      int32_t type = gap ? 0 : elementtypecode(*ec, used);
+      // A type whose every node is a corner (the nine-node quadrilateral) has no blank slot.
+      if (const ElementTypeRecord* record = type != 0 ? elemtyperecord(type) : nullptr)
+        for (int32_t k = corners; k < record->corners; ++k)
+          if (nodes[k] == 0) type = 0;
       const int32_t id = card.ints[0];
       if (id <= 0 || type == 0) {
         counts.refuse(name, card.idtext);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/blockio.h"
@@ -101,26 +102,45 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
   if (head != FileResult::ok) return head;
   const int32_t N = header[0], E = header[1], W = header[2], S = header[3];
   if (N <= 0 || E <= 0 || W <= 0) return FileResult::empty;
-  // The read fills these blocks whole (slot 0 included) before anything looks at them.
-  const auto nodeids = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(N) + 1);
-  const auto coords = std::make_unique_for_overwrite<float[]>(3 * (static_cast<size_t>(N) + 1));
+  // The node IDs and coordinates go straight into the node records, a piece at a time; the
+  // rows are filled whole (slot 0 included) before anything looks at them.
+  rec.nodes.resize(static_cast<size_t>(N));
   auto rows = std::make_unique_for_overwrite<int32_t[]>((static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
   std::vector<int32_t> coorblock(static_cast<size_t>(kCoordSystemWords) * (std::max(S, 0) + 1), 0);
-  StructBlocks b;  // layers, colours and the layer table are skipped (null arrays)
-  b.nodeids = nodeids.get();
-  b.coords = coords.get();
-  b.rows = rows.get();
-  b.coorblock = coorblock.data();
-  const FileResult whole = structblockio(2, file.c_str(), header, b);
+  constexpr size_t kPiece = size_t{1} << 14;
+  std::vector<int32_t> ids;
+  std::vector<float> xyz;
+  auto spread = [&rec](WordFileReader& r, auto& piece, size_t n, size_t per, auto&& put) {
+    piece.resize(std::min(kPiece * per, n));
+    for (size_t k = 0; k < n; k += piece.size()) {
+      const size_t m = std::min(piece.size(), n - k);
+      bool ok;
+      if constexpr (std::is_same_v<std::decay_t<decltype(piece[0])>, float>) ok = r.floats(piece.data(), m);
+      else ok = r.ints(piece.data(), m);
+      if (!ok) return false;
+      for (size_t j = 0; j < m; ++j) {
+        const size_t node = (k + j) / per;  // slot 0 is no node
+        if (node >= 1 && node <= rec.nodes.size()) put(rec.nodes[node - 1], (k + j) % per, piece[j]);
+      }
+    }
+    return true;
+  };
+  const FileResult whole = readstructblocks(file.c_str(), header, [&](WordFileReader& r, StructBlock block, size_t n) {
+    switch (block) {
+      case StructBlock::nodeids:
+        return spread(r, ids, n, 1, [](TransferNode& t, size_t, int32_t v) { t.id = v; });
+      case StructBlock::coords:
+        return spread(r, xyz, n, 3, [](TransferNode& t, size_t d, float v) { t.xyz[d] = v; });
+      case StructBlock::rows: return r.ints(rows.get(), n);
+      case StructBlock::coorblock: return r.ints(coorblock.data(), n);
+      case StructBlock::layernames: return r.bytes(nullptr, n);
+      default: return r.ints(nullptr, n);  // layers, colours and the layer table are not carried
+    }
+  });
   if (whole != FileResult::ok) return whole;
 
-  rec.nodes.resize(static_cast<size_t>(N));
-  for (int32_t i = 1; i <= N; ++i) {
-    TransferNode& n = rec.nodes[static_cast<size_t>(i - 1)];
-    std::copy_n(coords.get() + 3 * static_cast<size_t>(i), 3, n.xyz);
-    n.id = nodeids[static_cast<size_t>(i)];
-    if (n.id != i) rec.nodeidsdiffer = true;
-  }
+  for (int32_t i = 1; i <= N && !rec.nodeidsdiffer; ++i)
+    if (rec.nodes[static_cast<size_t>(i - 1)].id != i) rec.nodeidsdiffer = true;
   for (int32_t e = 1; e <= E && !rec.elemidsdiffer; ++e)
     if (rows[static_cast<size_t>(e) * W] != e) rec.elemidsdiffer = true;
   rec.elemrowwidth = W;

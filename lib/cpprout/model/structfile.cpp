@@ -61,9 +61,6 @@ i128 structbodybytes(const int32_t* h) {
   return total;
 }
 
-// The blocks of a structure file's body, in file order.
-enum class BodyBlock { nodeids, coords, rows, elemlayers, elemcolours, layerids, layercolours, layernames, coorblock };
-
 // Hands each block of the body with its size (words; bytes for the layer names) to read, in
 // file order; false as soon as a read fails.
 template <class Read>
@@ -72,20 +69,20 @@ bool readstructbody(const int32_t* header, Read&& read) {
                 NB = header[6];
   bool ok = true;
   if (N > 0) {
-    ok = ok && read(BodyBlock::nodeids, static_cast<size_t>(N) + 1);
-    ok = ok && read(BodyBlock::coords, 3 * (static_cast<size_t>(N) + 1));
+    ok = ok && read(StructBlock::nodeids, static_cast<size_t>(N) + 1);
+    ok = ok && read(StructBlock::coords, 3 * (static_cast<size_t>(N) + 1));
   }
   if (E > 0 && W > 0) {
-    ok = ok && read(BodyBlock::rows, (static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
-    ok = ok && read(BodyBlock::elemlayers, static_cast<size_t>(E) + 1);
-    ok = ok && read(BodyBlock::elemcolours, static_cast<size_t>(E) + 1);
+    ok = ok && read(StructBlock::rows, (static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
+    ok = ok && read(StructBlock::elemlayers, static_cast<size_t>(E) + 1);
+    ok = ok && read(StructBlock::elemcolours, static_cast<size_t>(E) + 1);
   }
   if (L > 0) {
-    ok = ok && read(BodyBlock::layerids, static_cast<size_t>(L));
-    ok = ok && read(BodyBlock::layercolours, static_cast<size_t>(L));
-    if (NB > 0) ok = ok && read(BodyBlock::layernames, static_cast<size_t>(NB));
+    ok = ok && read(StructBlock::layerids, static_cast<size_t>(L));
+    ok = ok && read(StructBlock::layercolours, static_cast<size_t>(L));
+    if (NB > 0) ok = ok && read(StructBlock::layernames, static_cast<size_t>(NB));
   }
-  if (S > 0) ok = ok && read(BodyBlock::coorblock, static_cast<size_t>(kCoordSystemWords) * (S + 1));
+  if (S > 0) ok = ok && read(StructBlock::coorblock, static_cast<size_t>(kCoordSystemWords) * (S + 1));
   return ok;
 }
 
@@ -106,11 +103,17 @@ FileResult readstructfileblocks(int32_t mode, const char* name, int32_t* header,
   if (r.sparse()) return FileResult::toolarge;
   if (mode == 3) return FileResult::ok;
   if (!sameheader(header, expected, kStructHeaderWords)) return FileResult::damaged;
-  const bool ok = readstructbody(header, [&r, &read](BodyBlock block, size_t n) { return read(r, block, n); });
+  const bool ok = readstructbody(header, [&r, &read](StructBlock block, size_t n) { return read(r, block, n); });
   return ok ? FileResult::ok : FileResult::damaged;
 }
 
 }  // namespace
+
+FileResult readstructblocks(const char* name, int32_t* header,
+                            const std::function<bool(WordFileReader&, StructBlock, size_t)>& read) {
+  if (!name || !header) return FileResult::cannotopen;
+  return readstructfileblocks(2, name, header, read);
+}
 
 FileResult structblockio(int32_t mode, const char* name, int32_t* header, const StructBlocks& b) {
   if (!name || !header) return FileResult::cannotopen;
@@ -147,17 +150,17 @@ FileResult structblockio(int32_t mode, const char* name, int32_t* header, const 
     return w.commit() ? FileResult::ok : FileResult::cannotwrite;
   }
   if (mode != 2 && mode != 3) return FileResult::refused;
-  return readstructfileblocks(mode, name, header, [&b](WordFileReader& r, BodyBlock block, size_t n) {
+  return readstructfileblocks(mode, name, header, [&b](WordFileReader& r, StructBlock block, size_t n) {
     switch (block) {
-      case BodyBlock::nodeids: return r.ints(b.nodeids, n);
-      case BodyBlock::coords: return r.floats(b.coords, n);
-      case BodyBlock::rows: return r.ints(b.rows, n);
-      case BodyBlock::elemlayers: return r.ints(b.elemlayers, n);
-      case BodyBlock::elemcolours: return r.ints(b.elemcolours, n);
-      case BodyBlock::layerids: return r.ints(b.layerids, n);
-      case BodyBlock::layercolours: return r.ints(b.layercolours, n);
-      case BodyBlock::layernames: return r.bytes(b.layernames, n);
-      case BodyBlock::coorblock: return r.ints(b.coorblock, n);
+      case StructBlock::nodeids: return r.ints(b.nodeids, n);
+      case StructBlock::coords: return r.floats(b.coords, n);
+      case StructBlock::rows: return r.ints(b.rows, n);
+      case StructBlock::elemlayers: return r.ints(b.elemlayers, n);
+      case StructBlock::elemcolours: return r.ints(b.elemcolours, n);
+      case StructBlock::layerids: return r.ints(b.layerids, n);
+      case StructBlock::layercolours: return r.ints(b.layercolours, n);
+      case StructBlock::layernames: return r.bytes(b.layernames, n);
+      case StructBlock::coorblock: return r.ints(b.coorblock, n);
     }
     return false;
   });
@@ -364,17 +367,17 @@ FileResult loadstructure(const std::string& name, LoadedStructure& f) {
     }
     return true;
   };
-  const FileResult whole = readstructfileblocks(2, name.c_str(), f.header, [&](WordFileReader& r, BodyBlock block, size_t n) {
+  const FileResult whole = readstructfileblocks(2, name.c_str(), f.header, [&](WordFileReader& r, StructBlock block, size_t n) {
     switch (block) {
-      case BodyBlock::nodeids: return append(r, f.nodeids, n);
-      case BodyBlock::coords: return append(r, f.coords, n);
-      case BodyBlock::rows: return append(r, f.rows, n);
-      case BodyBlock::elemlayers: return append(r, f.elemlayers, n);
-      case BodyBlock::elemcolours: return append(r, f.elemcolours, n);
-      case BodyBlock::layerids: return r.ints(f.layerids, n);
-      case BodyBlock::layercolours: return r.ints(f.layercolours, n);
-      case BodyBlock::layernames: return r.bytes(f.layernames, n);
-      case BodyBlock::coorblock: return r.ints(f.coorblock.data(), n);
+      case StructBlock::nodeids: return append(r, f.nodeids, n);
+      case StructBlock::coords: return append(r, f.coords, n);
+      case StructBlock::rows: return append(r, f.rows, n);
+      case StructBlock::elemlayers: return append(r, f.elemlayers, n);
+      case StructBlock::elemcolours: return append(r, f.elemcolours, n);
+      case StructBlock::layerids: return r.ints(f.layerids, n);
+      case StructBlock::layercolours: return r.ints(f.layercolours, n);
+      case StructBlock::layernames: return r.bytes(f.layernames, n);
+      case StructBlock::coorblock: return r.ints(f.coorblock.data(), n);
     }
     return false;
   });
