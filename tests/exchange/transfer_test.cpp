@@ -52,10 +52,10 @@ TEST(IdMap, ListsAreTranslatedUnlessEveryIdIsItsOwnIndex) {
   EXPECT_EQ(compareidpairs({3, 0}, {2, 9}), 1);
 }
 
-// A compact read keeps the file's rows: every element it gives, the deck written from it and
-// the records it expands into are those of the ordinary read. Once a load file is there the
-// load sections need records, and the read expands by itself.
-TEST_F(TransferTest, CompactElementsAreTheRecordsOfTheOrdinaryRead) {
+// A compact read keeps the file's rows and node blocks: every element and node it gives, the
+// deck written from it and the records it expands into are those of the ordinary read. Once
+// a load file is there the load sections need records, and the read expands by itself.
+TEST_F(TransferTest, CompactRecordsAreThoseOfTheOrdinaryRead) {
   buildstructure();
   savestructure();
   for (const bool loads : {false, true}) {
@@ -74,12 +74,21 @@ TEST_F(TransferTest, CompactElementsAreTheRecordsOfTheOrdinaryRead) {
     for (size_t e = 0; e < full.elements.size(); ++e)
       EXPECT_EQ(std::memcmp(&transferelement(compact, e, scratch), &full.elements[e], sizeof scratch), 0) << e;
     EXPECT_EQ(compact.elemidsdiffer, full.elemidsdiffer);
+    EXPECT_EQ(compact.nodes.empty(), !loads);
+    ASSERT_EQ(transfernodecount(compact), full.nodes.size());
+    for (size_t k = 0; k < full.nodes.size(); ++k) {
+      const TransferNode n = transfernode(compact, k);
+      EXPECT_EQ(std::memcmp(&n, &full.nodes[k], sizeof n), 0) << k;
+    }
+    EXPECT_EQ(compact.nodeidsdiffer, full.nodeidsdiffer);
     const NastranDeck a = nastrandeck(full, "model.fes", 0, 0, 1, 0);
     const NastranDeck b = nastrandeck(compact, "model.fes", 0, 0, 1, 0);
     EXPECT_NE(a.main.find("CHEXA"), std::string::npos);
     EXPECT_EQ(a.main, b.main);
-    expandtransferelements(compact);
+    expandtransferrecord(compact);
     ASSERT_EQ(compact.elements.size(), full.elements.size());
+    ASSERT_EQ(compact.nodes.size(), full.nodes.size());
+    EXPECT_EQ(std::memcmp(compact.nodes.data(), full.nodes.data(), full.nodes.size() * sizeof(TransferNode)), 0);
     EXPECT_EQ(std::memcmp(compact.elements.data(), full.elements.data(), full.elements.size() * sizeof scratch), 0);
   }
 }

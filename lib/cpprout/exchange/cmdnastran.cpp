@@ -231,7 +231,7 @@ void CmdNastran::write() {
   if (!projecttransferrecord(rec, global, nastranactive())) return;
   FileResult result = FileResult::ok;
   if (nastranactive()) {
-    if (check && !geometry) expandtransferelements(rec);
+    if (check && !geometry) expandtransferrecord(rec);
     if (check && !geometry && checkrecordassignments(rec) != 0 && !confirmed(63628)) {
       freetransferrecord(rec);
       noterunfailure("Wrong assignments: no NASTRAN file written");

@@ -105,7 +105,7 @@ class ElementCards {
     return r >= 1 && r <= static_cast<int32_t>(props_.size()) ? &props_[static_cast<size_t>(r - 1)] : nullptr;
   }
   int64_t nodeid(int32_t index) const {
-    return index >= 1 && index <= static_cast<int32_t>(rec_.nodes.size()) ? rec_.nodes[static_cast<size_t>(index - 1)].id : 0;
+    return index >= 1 && static_cast<size_t>(index) <= transfernodecount(rec_) ? transfernodeid(rec_, static_cast<size_t>(index - 1)) : 0;
   }
   // Value k of the cross-section record; 0 without one.
   double value(int k) const { return R_ && k >= 0 && k < kTransferPropertyValues ? R_->values[k] : 0.0; }
@@ -394,15 +394,15 @@ class ElementCards {
         if (!(d == 1 || d == 4 || d == 7)) {
           for (int k = 10; k <= 15; ++k) F[k] = E;
           const int32_t* nd = t.nodes;
-          const int32_t N = static_cast<int32_t>(rec_.nodes.size());
+          const int32_t N = static_cast<int32_t>(transfernodecount(rec_));
           auto ok = [N](int32_t i) { return i >= 1 && i <= N; };
           if (nd[3] != 0 && ok(nd[0]) && ok(nd[3])) {
-            const float* a = rec_.nodes[static_cast<size_t>(nd[0] - 1)].xyz;
-            const float* b = rec_.nodes[static_cast<size_t>(nd[3] - 1)].xyz;
+            const float* a = transfernodexyz(rec_, static_cast<size_t>(nd[0] - 1));
+            const float* b = transfernodexyz(rec_, static_cast<size_t>(nd[3] - 1));
             for (int q = 0; q < 3; ++q) F[10 + q] = static_cast<double>(a[q]) - b[q];
             if (ok(nd[1]) && ok(nd[4])) {
-              const float* c = rec_.nodes[static_cast<size_t>(nd[1] - 1)].xyz;
-              const float* g = rec_.nodes[static_cast<size_t>(nd[4] - 1)].xyz;
+              const float* c = transfernodexyz(rec_, static_cast<size_t>(nd[1] - 1));
+              const float* g = transfernodexyz(rec_, static_cast<size_t>(nd[4] - 1));
               for (int q = 0; q < 3; ++q) F[13 + q] = static_cast<double>(c[q]) - g[q];
             }
           }

@@ -189,7 +189,8 @@ class DeckWriter {
     NastranFields f(deck_.main);
     f.text("$\n$ node data\n$\n");
     std::string& o = deck_.main;
-    for (const TransferNode& n : rec_.nodes) {
+    for (size_t k = 0; k < transfernodecount(rec_); ++k) {
+      const TransferNode n = transfernode(rec_, k);
       o += "GRID, ";
       nastranappendint(o, n.id);
       o += ", 0,";
@@ -210,6 +211,7 @@ class DeckWriter {
     std::string& o = deck_.main;
     o += "$\n$ constraints\n$\n";
     if (geometry_) return;
+    // Nodes of a compact record carry no restrictions: they make no SPC1 cards.
     std::vector<int32_t> codes;
     int32_t last = 0;
     for (const TransferNode& n : rec_.nodes) {
@@ -282,7 +284,7 @@ class DeckWriter {
   // The node ID of a 1-based node index held in a float slot; 0 outside the record.
   int64_t nodeid(float index) const {
     const int64_t i = nastrantruncated(index);
-    return i >= 1 && i <= static_cast<int64_t>(rec_.nodes.size()) ? rec_.nodes[static_cast<size_t>(i - 1)].id : 0;
+    return i >= 1 && i <= static_cast<int64_t>(transfernodecount(rec_)) ? transfernodeid(rec_, static_cast<size_t>(i - 1)) : 0;
   }
   int64_t elemid(float index) {
     const int64_t i = nastrantruncated(index);
@@ -526,7 +528,7 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
   // card takes), or for one piece when the cards are handed on: the text never moves while
   // it grows, and room it does not use is never touched, so it costs no memory.
   deck.main.reserve(deck.spill ? kSpillBytes + 65536
-                               : 65536 + 96 * rec.nodes.size() + 320 * transferelementcount(rec));
+                               : 65536 + 96 * transfernodecount(rec) + 320 * transferelementcount(rec));
   DeckWriter w(rec, deck, geometry, spc1);
   // Property types are normalised on a copy: the record stays as it was built.
   std::vector<TransferProperty> properties = rec.properties;

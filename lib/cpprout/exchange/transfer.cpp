@@ -82,7 +82,35 @@ const TransferElement& transferelement(const TransferRecord& rec, size_t e, Tran
   return scratch;
 }
 
-void expandtransferelements(TransferRecord& rec) {
+size_t transfernodecount(const TransferRecord& rec) {
+  return rec.nodeidblock ? static_cast<size_t>(std::max(rec.nodecount, 0)) : rec.nodes.size();
+}
+
+int32_t transfernodeid(const TransferRecord& rec, size_t k) {
+  return rec.nodeidblock ? rec.nodeidblock[k + 1] : rec.nodes[k].id;
+}
+
+const float* transfernodexyz(const TransferRecord& rec, size_t k) {
+  return rec.coordblock ? rec.coordblock.get() + 3 * (k + 1) : rec.nodes[k].xyz;
+}
+
+TransferNode transfernode(const TransferRecord& rec, size_t k) {
+  if (!rec.nodeidblock) return rec.nodes[k];
+  TransferNode n;
+  std::copy_n(transfernodexyz(rec, k), 3, n.xyz);
+  n.id = transfernodeid(rec, k);
+  return n;
+}
+
+void expandtransferrecord(TransferRecord& rec) {
+  if (rec.nodeidblock) {
+    const size_t N = transfernodecount(rec);
+    std::vector<TransferNode> nodes(N);
+    for (size_t k = 0; k < N; ++k) nodes[k] = transfernode(rec, k);
+    rec.nodes = std::move(nodes);
+    rec.nodeidblock.reset();
+    rec.coordblock.reset();
+  }
   if (!rec.elemrows) return;
   const size_t E = transferelementcount(rec);
   rec.elements.resize(E);
@@ -104,7 +132,15 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
   if (N <= 0 || E <= 0 || W <= 0) return FileResult::empty;
   // The node IDs and coordinates go straight into the node records, a piece at a time; the
   // rows are filled whole (slot 0 included) before anything looks at them.
-  rec.nodes.resize(static_cast<size_t>(N));
+  // A compact read keeps both blocks as they are (16 bytes a node against 36 of a record).
+  std::unique_ptr<int32_t[]> idblock;
+  std::unique_ptr<float[]> coordblock;
+  if (compact) {
+    idblock = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(N) + 1);
+    coordblock = std::make_unique_for_overwrite<float[]>(3 * (static_cast<size_t>(N) + 1));
+  } else {
+    rec.nodes.resize(static_cast<size_t>(N));
+  }
   auto rows = std::make_unique_for_overwrite<int32_t[]>((static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
   std::vector<int32_t> coorblock(static_cast<size_t>(kCoordSystemWords) * (std::max(S, 0) + 1), 0);
   constexpr size_t kPiece = size_t{1} << 14;
@@ -128,8 +164,10 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
   const FileResult whole = readstructblocks(file.c_str(), header, [&](WordFileReader& r, StructBlock block, size_t n) {
     switch (block) {
       case StructBlock::nodeids:
+        if (compact) return r.ints(idblock.get(), n);
         return spread(r, ids, n, 1, [](TransferNode& t, size_t, int32_t v) { t.id = v; });
       case StructBlock::coords:
+        if (compact) return r.floats(coordblock.get(), n);
         return spread(r, xyz, n, 3, [](TransferNode& t, size_t d, float v) { t.xyz[d] = v; });
       case StructBlock::rows: return r.ints(rows.get(), n);
       case StructBlock::coorblock: return r.ints(coorblock.data(), n);
@@ -139,15 +177,19 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
   });
   if (whole != FileResult::ok) return whole;
 
+  if (compact) {
+    rec.nodeidblock = std::shared_ptr<const int32_t[]>(std::move(idblock));
+    rec.coordblock = std::shared_ptr<const float[]>(std::move(coordblock));
+  }
   for (int32_t i = 1; i <= N && !rec.nodeidsdiffer; ++i)
-    if (rec.nodes[static_cast<size_t>(i - 1)].id != i) rec.nodeidsdiffer = true;
+    if (transfernodeid(rec, static_cast<size_t>(i - 1)) != i) rec.nodeidsdiffer = true;
   for (int32_t e = 1; e <= E && !rec.elemidsdiffer; ++e)
     if (rows[static_cast<size_t>(e) * W] != e) rec.elemidsdiffer = true;
   rec.elemrowwidth = W;
   rec.elemrows = std::shared_ptr<const int32_t[]>(std::move(rows));
   rec.nodecount = N;
   rec.elemcount = E;
-  if (!compact) expandtransferelements(rec);
+  if (!compact) expandtransferrecord(rec);
   for (int32_t k = 0; k < S; ++k) {
     CoordSystem cs;
     coorsysfromwords(coorblock.data() + 11 + static_cast<size_t>(k) * kCoordSystemWords, cs);

@@ -131,9 +131,14 @@ struct TransferRecord {
   // Elements held as the structure file's rows instead of records (a compact read): elements
   // is then empty while elemcount counts them, element k + 1 being row k + 1 of elemrowwidth
   // words. A writer takes each element through transferelement, so that a deck of a million
-  // elements needs no record of 236 bytes per element; expandtransferelements makes records.
+  // elements needs no record of 236 bytes per element; expandtransferrecord makes records.
   std::shared_ptr<const int32_t[]> elemrows;
   int32_t elemrowwidth = 0;
+  // The nodes of a compact read likewise: nodes empty while nodecount counts them, the ID and
+  // x, y, z of node k + 1 in slot k + 1 of the file's blocks (no restrictions: those come
+  // with the load sections, which expand the record).
+  std::shared_ptr<const int32_t[]> nodeidblock;
+  std::shared_ptr<const float[]> coordblock;
   // Set by getdata_structure: some node (element) ID differs from its 1-based index.
   bool nodeidsdiffer = false;
   bool elemidsdiffer = false;
@@ -159,8 +164,14 @@ FileResult getdata_structure(const char* name, TransferRecord& rec, int32_t tran
 // scratch holds a compact one.
 size_t transferelementcount(const TransferRecord& rec);
 const TransferElement& transferelement(const TransferRecord& rec, size_t e, TransferElement& scratch);
-// Turns compact elements into records (nothing when they are records already).
-void expandtransferelements(TransferRecord& rec);
+// The number of nodes (held or compact), the ID and coordinates of node k (0-based), and its
+// record (a compact one as a record without restrictions).
+size_t transfernodecount(const TransferRecord& rec);
+int32_t transfernodeid(const TransferRecord& rec, size_t k);
+const float* transfernodexyz(const TransferRecord& rec, size_t k);
+TransferNode transfernode(const TransferRecord& rec, size_t k);
+// Turns compact elements and nodes into records (nothing when they are records already).
+void expandtransferrecord(TransferRecord& rec);
 // The load sections from the load file beside name (".lqd"): node loads, converted forces,
 // element loads (NASTRAN forms while nastranmode is 1), restrictions merged into the node
 // records, materials and properties. The result, also in rec.loadreport with what the
