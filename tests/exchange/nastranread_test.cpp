@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -282,9 +284,11 @@ TEST_F(NastranRead, BlankMidsideNodesKeepTheElementAndItsNodes) {
   // A blank corner still makes no element.
   resetmodelstate();
   resetmessages();
-  ASSERT_EQ(readnastran(writefile("corner.bdf", hexgrids() + "CTRIA6,1,1,1,,3,4,5,6\nCTRIA3,2,1,1,2,3\n")), FileResult::ok);
+  // Nor does a blank slot of the nine-node quadrilateral, whose every node is a corner.
+  ASSERT_EQ(readnastran(writefile("corner.bdf", hexgrids() + "CTRIA6,1,1,1,,3,4,5,6\nCTRIA3,2,1,1,2,3\n"
+                                                             "CQUAD,3,1,1,2,3,4,,6\n,7,8,9\n")), FileResult::ok);
   EXPECT_EQ(currentstruct->elemcount, 1);
-  EXPECT_NE(messagewindowtext().find("1 cards refused"), std::string::npos) << messagewindowtext();
+  EXPECT_NE(messagewindowtext().find("2 cards refused"), std::string::npos) << messagewindowtext();
 }
 
 TEST_F(NastranRead, ElementsThatDoNotFitAreSkippedAndCounted) {
@@ -347,6 +351,46 @@ TEST(NastranFields, RealAndIntegerFields) {
     EXPECT_DOUBLE_EQ(card.reals[0], c.r);
     std::fclose(f);
   }
+}
+
+// Fields of every notation the decks use, against the C library's conversion of the same
+// number: a real must come out bit for bit the same whatever path parses it (short fields,
+// long mantissas, exponents near and beyond the range of exact powers of ten).
+TEST(NastranFields, RealsMatchTheCLibraryBitForBit) {
+  std::mt19937 random(42);
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::FILE* f = std::tmpfile();
+  NastranLines in(f);
+  NastranCard card;
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits;
+    const int count = 1 + pick(18);
+    for (int k = 0; k < count; ++k) digits += static_cast<char>('0' + pick(10));
+    const int point = pick(count + 2) - 1;  // -1: no point
+    std::string mantissa = point < 0 ? digits : digits.substr(0, point) + "." + digits.substr(point);
+    const char* sign = pick(3) == 0 ? "-" : pick(2) == 0 ? "+" : "";
+    const int exponent = pick(4) == 0 ? 0 : pick(70) - 35;
+    static const char* const marks[] = {"E", "e", "D", "d", ""};
+    const char* mark = exponent == 0 ? nullptr : marks[pick(5)];
+    std::string field = sign;
+    field += mantissa;
+    std::string c = field;
+    if (mark) {
+      field += mark;
+      if (exponent > 0 && *mark == '\0') field += '+';
+      field += std::to_string(exponent);
+      c += 'e';
+      c += std::to_string(exponent);
+    }
+    SCOPED_TRACE(field);
+    std::string line = "X,";
+    line += field;
+    nastranfields(line, card, in, kNastranInts | kNastranReals);
+    EXPECT_EQ(card.reals[0], std::strtod(c.c_str(), nullptr));
+    const bool integer = *sign == '\0' && point < 0 && !mark && count <= 10 && std::stoll(digits) <= INT32_MAX;
+    EXPECT_EQ(card.ints[0], integer ? static_cast<int32_t>(std::stoll(digits)) : 0);
+  }
+  std::fclose(f);
 }
 
 }  // namespace

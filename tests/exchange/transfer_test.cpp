@@ -10,6 +10,7 @@
 
 #include "cpprout/exchange/cmdnastran.h"
 #include "cpprout/exchange/idmap.h"
+#include "cpprout/exchange/nastranwrite.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/transfer.h"
 #include "cpprout/loads/state.h"
@@ -49,6 +50,47 @@ TEST(IdMap, ListsAreTranslatedUnlessEveryIdIsItsOwnIndex) {
   EXPECT_EQ(compareidpairs({1, 9}, {2, 0}), -1);
   EXPECT_EQ(compareidpairs({2, 9}, {2, 0}), 0);
   EXPECT_EQ(compareidpairs({3, 0}, {2, 9}), 1);
+}
+
+// A compact read keeps the file's rows and node blocks: every element and node it gives, the
+// deck written from it and the records it expands into are those of the ordinary read. Once
+// a load file is there the load sections need records, and the read expands by itself.
+TEST_F(TransferTest, CompactRecordsAreThoseOfTheOrdinaryRead) {
+  buildstructure();
+  savestructure();
+  for (const bool loads : {false, true}) {
+    SCOPED_TRACE(loads);
+    if (loads) {
+      addsection(7, 1, 21, {11, 12}, {0.5});
+      addmaterial(1, 1, {2.1e5, 0.3});
+      saveloads();
+    }
+    TransferRecord full, compact;
+    ASSERT_EQ(getdata_structure(path("model.fes").c_str(), full, 0), FileResult::ok);
+    ASSERT_EQ(getdata_structure(path("model.fes").c_str(), compact, 0, true), FileResult::ok);
+    ASSERT_EQ(transferelementcount(compact), full.elements.size());
+    EXPECT_EQ(compact.elements.empty(), !loads);
+    TransferElement scratch;
+    for (size_t e = 0; e < full.elements.size(); ++e)
+      EXPECT_EQ(std::memcmp(&transferelement(compact, e, scratch), &full.elements[e], sizeof scratch), 0) << e;
+    EXPECT_EQ(compact.elemidsdiffer, full.elemidsdiffer);
+    EXPECT_EQ(compact.nodes.empty(), !loads);
+    ASSERT_EQ(transfernodecount(compact), full.nodes.size());
+    for (size_t k = 0; k < full.nodes.size(); ++k) {
+      const TransferNode n = transfernode(compact, k);
+      EXPECT_EQ(std::memcmp(&n, &full.nodes[k], sizeof n), 0) << k;
+    }
+    EXPECT_EQ(compact.nodeidsdiffer, full.nodeidsdiffer);
+    const NastranDeck a = nastrandeck(full, "model.fes", 0, 0, 1, 0);
+    const NastranDeck b = nastrandeck(compact, "model.fes", 0, 0, 1, 0);
+    EXPECT_NE(a.main.find("CHEXA"), std::string::npos);
+    EXPECT_EQ(a.main, b.main);
+    expandtransferrecord(compact);
+    ASSERT_EQ(compact.elements.size(), full.elements.size());
+    ASSERT_EQ(compact.nodes.size(), full.nodes.size());
+    EXPECT_EQ(std::memcmp(compact.nodes.data(), full.nodes.data(), full.nodes.size() * sizeof(TransferNode)), 0);
+    EXPECT_EQ(std::memcmp(compact.elements.data(), full.elements.data(), full.elements.size() * sizeof scratch), 0);
+  }
 }
 
 TEST_F(TransferTest, StructurePartFollowsTheSavedFile) {

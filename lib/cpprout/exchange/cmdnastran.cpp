@@ -62,8 +62,8 @@ void reporttransferloads(const TransferLoadReport& r) {
   }
 }
 
-bool projecttransferrecord(TransferRecord& rec, int32_t transform) {
-  const FileResult read = getdata_structure(currentfile.c_str(), rec, transform);
+bool projecttransferrecord(TransferRecord& rec, int32_t transform, bool compact) {
+  const FileResult read = getdata_structure(currentfile.c_str(), rec, transform, compact);
   warnrefusedfile(2, read);
   if (read != FileResult::ok) {
     freetransferrecord(rec);
@@ -227,9 +227,11 @@ void CmdNastran::write() {
     }
   }
   TransferRecord rec;
-  if (!projecttransferrecord(rec, global)) return;
+  // The NASTRAN deck is written element by element from the file's rows.
+  if (!projecttransferrecord(rec, global, nastranactive())) return;
   FileResult result = FileResult::ok;
   if (nastranactive()) {
+    if (check && !geometry) expandtransferrecord(rec);
     if (check && !geometry && checkrecordassignments(rec) != 0 && !confirmed(63628)) {
       freetransferrecord(rec);
       noterunfailure("Wrong assignments: no NASTRAN file written");

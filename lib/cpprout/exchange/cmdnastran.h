@@ -76,4 +76,4 @@ void reporttransferloads(const TransferLoadReport& report);
 // warnings of a refused structure file and of its loads; false (63239 for the structure
 // file, the record empty) when it cannot be built.
 struct TransferRecord;
-bool projecttransferrecord(TransferRecord& rec, int32_t transform);
+bool projecttransferrecord(TransferRecord& rec, int32_t transform, bool compact = false);

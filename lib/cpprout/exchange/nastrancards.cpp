@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -49,14 +50,16 @@ void normalisepropertytypes(std::vector<TransferProperty>& properties) {
 NastranMatches nastranmatches(const TransferRecord& rec,
                               const std::vector<TransferProperty>& properties) {
   NastranMatches m;
-  const size_t n = rec.elements.size();
+  if (properties.empty()) return m;  // no element matches (and a deck without loads pays nothing)
+  const size_t n = transferelementcount(rec);
   m.property.assign(n, 0);
   m.section.assign(n, 0);
+  TransferElement scratch;
   for (size_t r = 0; r < properties.size(); ++r) {
     const TransferProperty& p = properties[r];
     const int32_t c = p.type;
     for (size_t e = 0; e < n; ++e) {
-      const TransferElement& t = rec.elements[e];
+      const TransferElement& t = transferelement(rec, e, scratch);
       if (c > 1000) {
         if (m.property[e] != 0) continue;
         const int32_t mech = normalisedmechtype(t.mech);
@@ -80,7 +83,7 @@ class ElementCards {
       : f_(f), out_(f.out()), rec_(rec), props_(properties), m_(m) {}
 
   void write(size_t e) {
-    const TransferElement& t = rec_.elements[e];
+    const TransferElement& t = transferelement(rec_, e, scratch_);
     const int32_t n = std::clamp(t.nodecount, 0, kTransferNodeSlots);
     for (int32_t k = 0; k < kTransferNodeSlots; ++k) ids_[static_cast<size_t>(k)] = k < n ? nodeid(t.nodes[k]) : 0;
     const TransferProperty* pm = match(m_.property, e);
@@ -95,13 +98,14 @@ class ElementCards {
   }
 
  private:
+  TransferElement scratch_;  // an element of a compact record
   const TransferProperty* match(const std::vector<int32_t>& v, size_t e) const {
     if (e >= v.size()) return nullptr;
     const int32_t r = v[e];
     return r >= 1 && r <= static_cast<int32_t>(props_.size()) ? &props_[static_cast<size_t>(r - 1)] : nullptr;
   }
   int64_t nodeid(int32_t index) const {
-    return index >= 1 && index <= static_cast<int32_t>(rec_.nodes.size()) ? rec_.nodes[static_cast<size_t>(index - 1)].id : 0;
+    return index >= 1 && static_cast<size_t>(index) <= transfernodecount(rec_) ? transfernodeid(rec_, static_cast<size_t>(index - 1)) : 0;
   }
   // Value k of the cross-section record; 0 without one.
   double value(int k) const { return R_ && k >= 0 && k < kTransferPropertyValues ? R_->values[k] : 0.0; }
@@ -115,11 +119,15 @@ class ElementCards {
     out_ += ',';
   }
   void ids(int32_t from, int32_t to) {
+    // The fields go into the text in one piece: a card of a million is written in this loop.
+    char text[kTransferNodeSlots * 22];
+    char* p = text;
     for (int32_t k = from; k < to; ++k) {
-      out_ += ' ';
-      nastranappendint(out_, ids_[static_cast<size_t>(k)]);
-      out_ += ',';
+      *p++ = ' ';
+      p = std::to_chars(p, p + 20, ids_[static_cast<size_t>(k)]).ptr;
+      *p++ = ',';
     }
+    out_.append(text, static_cast<size_t>(p - text));
   }
 
   void shell(const TransferElement& t, int32_t n) {
@@ -386,15 +394,15 @@ class ElementCards {
         if (!(d == 1 || d == 4 || d == 7)) {
           for (int k = 10; k <= 15; ++k) F[k] = E;
           const int32_t* nd = t.nodes;
-          const int32_t N = static_cast<int32_t>(rec_.nodes.size());
+          const int32_t N = static_cast<int32_t>(transfernodecount(rec_));
           auto ok = [N](int32_t i) { return i >= 1 && i <= N; };
           if (nd[3] != 0 && ok(nd[0]) && ok(nd[3])) {
-            const float* a = rec_.nodes[static_cast<size_t>(nd[0] - 1)].xyz;
-            const float* b = rec_.nodes[static_cast<size_t>(nd[3] - 1)].xyz;
+            const float* a = transfernodexyz(rec_, static_cast<size_t>(nd[0] - 1));
+            const float* b = transfernodexyz(rec_, static_cast<size_t>(nd[3] - 1));
             for (int q = 0; q < 3; ++q) F[10 + q] = static_cast<double>(a[q]) - b[q];
             if (ok(nd[1]) && ok(nd[4])) {
-              const float* c = rec_.nodes[static_cast<size_t>(nd[1] - 1)].xyz;
-              const float* g = rec_.nodes[static_cast<size_t>(nd[4] - 1)].xyz;
+              const float* c = transfernodexyz(rec_, static_cast<size_t>(nd[1] - 1));
+              const float* g = transfernodexyz(rec_, static_cast<size_t>(nd[4] - 1));
               for (int q = 0; q < 3; ++q) F[13 + q] = static_cast<double>(c[q]) - g[q];
             }
           }
@@ -433,7 +441,7 @@ void nastranelements(NastranFields& f, const TransferRecord& rec,
   NastranMatches m;
   if (!geometry) m = nastranmatches(rec, properties);
   ElementCards cards(f, rec, properties, m);
-  for (size_t e = 0; e < rec.elements.size(); ++e) {
+  for (size_t e = 0; e < transferelementcount(rec); ++e) {
     cards.write(e);
     if (aftercard) aftercard();
   }

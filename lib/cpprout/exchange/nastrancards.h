@@ -22,7 +22,8 @@ int32_t normalisedmechtype(int32_t mech);
 // Normalises the type IDs of the property records of property types in place.
 void normalisepropertytypes(std::vector<TransferProperty>& properties);
 
-// Per element the 1-based numbers of its property and cross-section records (0 none).
+// Per element the 1-based numbers of its property and cross-section records (0 none); both
+// empty when there are no property records.
 struct NastranMatches {
   std::vector<int32_t> property, section;
 };

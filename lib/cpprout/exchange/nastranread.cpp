@@ -35,40 +35,57 @@ bool NastranLines::fill() {
   return got > 0;
 }
 
-bool NastranLines::next(std::string& line) {
+std::string_view NastranLines::finish(const char* text, size_t length, bool cut) {
+  if (length > kMaxLine) {
+    length = kMaxLine;
+    cut = true;
+  }
+  if (length > 0 && text[length - 1] == '\r') --length;
+  if (cut) ++cutlines_;
+  ++linenumber_;
+  return std::string_view(text, length);
+}
+
+bool NastranLines::next(std::string_view& line) {
   if (held_) {
     held_ = false;
-    line.swap(heldline_);
+    line = heldline_;
     return true;
   }
-  line.clear();
-  bool any = false;
+  if (pos_ == end_ && !fill()) return false;
+  const char* from = buffer_.data() + pos_;
+  if (const void* nl = std::memchr(from, '\n', end_ - pos_)) {
+    const size_t len = static_cast<size_t>(static_cast<const char*>(nl) - from);
+    pos_ += len + 1;
+    line = finish(from, len, false);
+    return true;
+  }
+  // The line runs past the buffer: its text (up to the limit) is gathered across refills.
+  straddling_.clear();
   bool cut = false;
   for (;;) {
     if (pos_ == end_ && !fill()) break;
-    const char* from = buffer_.data() + pos_;
+    from = buffer_.data() + pos_;
     const char* nl = static_cast<const char*>(std::memchr(from, '\n', end_ - pos_));
     const size_t len = nl ? static_cast<size_t>(nl - from) : end_ - pos_;
-    any = true;
-    const size_t room = kMaxLine - std::min(kMaxLine, line.size());
+    const size_t room = kMaxLine - std::min(kMaxLine, straddling_.size());
     if (len > room) cut = true;
-    line.append(from, std::min(len, room));
+    straddling_.append(from, std::min(len, room));
     pos_ += len;
     if (nl) {
       ++pos_;
       break;
     }
   }
-  if (!any) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (cut) ++cutlines_;
-  ++linenumber_;
+  line = finish(straddling_.data(), straddling_.size(), cut);
   return true;
 }
 
-void NastranLines::holdback(std::string& line) {
-  heldline_.swap(line);
-  held_ = true;
+bool NastranLines::next(std::string& line) {
+  std::string_view view;
+  if (!next(view)) return false;
+  line.assign(view);
+  return true;
 }
 
 // --- Fields --------------------------------------------------------------------------------
@@ -97,6 +114,62 @@ int32_t parseintfield(std::string_view t) {
 
 // Mantissa with an optional exponent "E", "e", "D", "d" or the short form "+n"/"-n"; text
 // behind the number is ignored. Out of range: +-inf; a field too long to be a number: NaN.
+// The common field needs no text conversion: at most 15 significant digits and a power of
+// ten up to 22 are exact doubles, so their product or quotient is the correctly rounded
+// value, the same as from_chars gives. False when the field is not of that kind. plain: the
+// field is digits only (then the value is also its integer).
+bool quickrealfield(std::string_view t, double& value, bool& plain) {
+  const char* p = t.data();
+  const char* const end = p + t.size();
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  uint64_t mantissa = 0;
+  int significant = 0, scale = 0, digits = 0;
+  auto digit = [&](char c) {
+    ++digits;
+    if (mantissa != 0 || c != '0') {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++significant;
+    }
+  };
+  while (p < end && isdigitchar(*p)) digit(*p++);
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && isdigitchar(*p)) {
+      digit(*p++);
+      --scale;
+    }
+  }
+  if (digits == 0 || significant > 15) return false;
+  plain = static_cast<size_t>(digits) == t.size();
+  if (p < end) {
+    // An exponent: "E", "D" (either case) and/or a sign, then digits; anything else behind
+    // the number is ignored, as is a marker without digits.
+    const char* e = p;
+    if (*e == 'E' || *e == 'e' || *e == 'D' || *e == 'd') ++e;
+    const bool minus = e < end && *e == '-';
+    if (e < end && (*e == '+' || *e == '-')) ++e;
+    if (e > p && e < end && isdigitchar(*e)) {
+      int exponent = 0;
+      for (int k = 0; e < end && isdigitchar(*e); ++k, ++e) {
+        if (k == 4) return false;
+        exponent = exponent * 10 + (*e - '0');
+      }
+      scale += minus ? -exponent : exponent;
+    }
+  }
+  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  double v = static_cast<double>(mantissa);
+  if (mantissa != 0) {
+    if (scale < -22 || scale > 22) return false;
+    v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
 double parserealfield(std::string_view t) {
   if (t.empty() || isletter(t.front())) return 0.0;
   if (t.size() > 40) return std::numeric_limits<double>::quiet_NaN();
@@ -137,8 +210,19 @@ void storefield(NastranCard& card, int32_t slot, std::string_view text, int32_t 
   if (slot < 0 || slot >= NastranCard::kMaxFields) return;
   const std::string_view t = trimmed(text);
   if (slot == 0) card.idtext.assign(t.substr(0, 24));
+  if (mode & kNastranReals) {
+    // Most fields are read in one pass, as a real and, being digits only, as an integer.
+    double quick = 0.0;
+    bool plain = false;
+    if (!t.empty() && !isletter(t.front()) && t.size() <= 40 && quickrealfield(t, quick, plain)) {
+      card.reals[slot] = quick;
+      if (mode & kNastranInts)
+        card.ints[slot] = plain && t.size() <= 10 && quick <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(quick) : 0;
+      return;
+    }
+    card.reals[slot] = parserealfield(t);
+  }
   if (mode & kNastranInts) card.ints[slot] = parseintfield(t);
-  if (mode & kNastranReals) card.reals[slot] = parserealfield(t);
 }
 
 // Tabs to 8-column stops (fixed field only), bounded by the line limit.
@@ -160,28 +244,35 @@ std::string expandtabs(std::string_view s) {
 // The data fields of one line into card slots from base on; returns the slots the line
 // spans (8, or 4 in large field).
 int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_t mode) {
-  if (const size_t dollar = line.find('$'); dollar != std::string_view::npos)
-    line = line.substr(0, dollar);
   auto clear = [&](int32_t span) {
     for (int32_t k = base; k < base + span && k < NastranCard::kMaxFields; ++k) {
       card.ints[k] = 0;
       card.reals[k] = 0.0;
     }
   };
-  if (line.find(',') != std::string_view::npos) {
-    // Free field: the first item is the name or the continuation mark.
-    size_t start = line.find(',');
-    const bool large = line.substr(0, start).find('*') != std::string_view::npos;
+  // One pass over the text up to the comment: a comma before it makes the line free field.
+  const char* const begin = line.data();
+  const char* const stop = begin + line.size();
+  auto delimiter = [stop](const char* p) {
+    while (p < stop && *p != ',' && *p != '$') ++p;
+    return p;
+  };
+  const char* at = delimiter(begin);
+  if (at < stop && *at == ',') {
+    // Free field: the first item is the name or the continuation mark; a field runs to the
+    // next comma, the comment or the line's end.
+    const bool large = at > begin && std::memchr(begin, '*', static_cast<size_t>(at - begin)) != nullptr;
     const int32_t span = large ? 4 : 8;
     clear(span);
-    for (int32_t k = 0; k < span && start != std::string_view::npos; ++k) {
-      const size_t from = start + 1;
-      const size_t comma = line.find(',', from);
-      storefield(card, base + k, line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from), mode);
-      start = comma;
+    for (int32_t k = 0; k < span; ++k) {
+      const char* from = at + 1;
+      at = delimiter(from);
+      storefield(card, base + k, std::string_view(from, static_cast<size_t>(at - from)), mode);
+      if (at == stop || *at == '$') break;
     }
     return span;
   }
+  line = std::string_view(begin, static_cast<size_t>(at - begin));
   std::string expanded;
   if (line.find('\t') != std::string_view::npos) {
     expanded = expandtabs(line);
@@ -199,11 +290,11 @@ int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_
   return span;
 }
 
-bool blankline(const std::string& line) {
+bool blankline(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return isblankchar(c) || c == '\r'; });
 }
 
-bool continuationline(const std::string& line) {
+bool continuationline(std::string_view line) {
   if (line.empty()) return false;
   const char c = line[0];
   if (c == '+' || c == '*' || c == ',') return true;
@@ -212,13 +303,13 @@ bool continuationline(const std::string& line) {
 
 }  // namespace
 
-int32_t nastranfields(const std::string& line, NastranCard& card, NastranLines& in, int32_t mode) {
+int32_t nastranfields(std::string_view line, NastranCard& card, NastranLines& in, int32_t mode) {
   // The fields a card's lines do not reach read as empty; each line clears its own span.
   std::fill(card.ints, card.ints + NastranCard::kClearedFields, 0);
   card.idtext.clear();
   std::fill(card.reals, card.reals + NastranCard::kClearedFields, 0.0);
   int32_t base = splitline(line, card, 0, mode);
-  std::string& next = in.lookahead();
+  std::string_view next;
   while (in.next(next)) {
     if (next.empty() || next[0] == '$' || blankline(next)) continue;
     if (!continuationline(next)) {
@@ -327,10 +418,12 @@ struct ReadCounts {
 
 // The card name: the first word up to a blank, tab or comma (at most 8 characters in fixed
 // field), upper case, without the large-field "*".
-std::string cardname(const std::string& line) {
-  const bool free = line.find(',') != std::string::npos;
+std::string cardname(std::string_view line) {
   std::string name;
-  for (size_t i = 0; i < line.size() && (free || i < 8); ++i) {
+  int free = -1;  // whether the line holds a comma: only asked of a name of 8 characters
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (i == 8 && free < 0) free = line.find(',') != std::string_view::npos;
+    if (i >= 8 && free == 0) break;
     const char c = line[i];
     if (isblankchar(c) || c == ',' || c == '$') break;
     name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
@@ -393,26 +486,45 @@ FileResult readnastran(const std::string& filename) {
   }
   std::FILE* f = input.stream();
   NastranLines in(f);
+  // Rows start 12 words wide (elements of up to 8 nodes, the common decks) and widen to 24
+  // at the first element with more nodes.
   ReadMesh mesh;
-  mesh.stride = 24;
+  mesh.stride = 12;
   // Room for as many grid points and elements as a deck of this size can plausibly hold
   // (a GRID card takes more than 24 bytes, an element card more than 32): the arrays then
   // never move while they fill, and room they do not use is never touched. A denser deck
   // grows them as usual.
+  const size_t plausible = static_cast<size_t>(std::clamp<int64_t>(input.size(), 0, int64_t{1} << 28));
+  auto reserverows = [&mesh, plausible](std::vector<int32_t>& rows) {
+    try {
+      rows.reserve(static_cast<size_t>(mesh.stride) * (plausible / 32));
+    } catch (const std::bad_alloc&) {
+      // no room in advance: the rows grow as they fill
+    }
+  };
   try {
-    const size_t bytes = static_cast<size_t>(std::clamp<int64_t>(input.size(), 0, int64_t{1} << 28));
-    mesh.nodeids.reserve(bytes / 24);
-    mesh.coords.reserve(3 * (bytes / 24));
-    mesh.rows.reserve(static_cast<size_t>(mesh.stride) * (bytes / 32));
+    mesh.nodeids.reserve(plausible / 24);
+    mesh.coords.reserve(3 * (plausible / 24));
   } catch (const std::bad_alloc&) {
-    mesh = ReadMesh();  // no room in advance: the arrays grow as they fill
-    mesh.stride = 24;
+    mesh.nodeids = std::vector<int32_t>();  // no room in advance: the arrays grow as they fill
+    mesh.coords = std::vector<float>();
   }
+  reserverows(mesh.rows);
+  auto widen = [&mesh, &reserverows] {
+    const size_t from = static_cast<size_t>(mesh.stride), rows = mesh.rows.size() / from;
+    mesh.stride = 24;
+    std::vector<int32_t> wide;
+    reserverows(wide);
+    wide.resize(rows * 24, 0);
+    for (size_t i = 0; i < rows; ++i)
+      std::copy_n(mesh.rows.data() + i * from, from, wide.data() + i * 24);
+    mesh.rows = std::move(wide);
+  };
   ReadCounts counts;
   std::vector<CoordSystem> systems;
   std::unordered_set<int32_t> systemnumbers;  // of systems, so that a repeated one is seen at once
   NastranCard card;
-  std::string line;
+  std::string_view line;
   while (in.next(line)) {
     if (line.empty() || !isletter(line[0])) continue;  // continuation, comment, blank
     const std::string name = cardname(line);
@@ -448,7 +560,11 @@ FileResult readnastran(const std::string& filename) {
       const int32_t corners = std::min(cornerslots(*ec), used);
       bool gap = false;
       for (int32_t k = 0; k < corners; ++k) gap = gap || nodes[k] == 0;
-      const int32_t type = gap ? 0 : elementtypecode(*ec, used);
+      int32_t type = gap ? 0 : elementtypecode(*ec, used);
+      // A type whose every node is a corner (the nine-node quadrilateral) has no blank slot.
+      if (const ElementTypeRecord* record = type != 0 ? elemtyperecord(type) : nullptr)
+        for (int32_t k = corners; k < record->corners; ++k)
+          if (nodes[k] == 0) type = 0;
       const int32_t id = card.ints[0];
       if (id <= 0 || type == 0) {
         counts.refuse(name, card.idtext);
@@ -461,6 +577,7 @@ FileResult readnastran(const std::string& filename) {
       // The mid-side nodes that the element without them leaves out stay grid points.
       for (int32_t k = slots; k < used; ++k)
         if (nodes[k] != 0) mesh.keepids.push_back(nodes[k]);
+      if (4 + slots > mesh.stride) widen();
       const size_t at = mesh.rows.size();
       mesh.rows.resize(at + static_cast<size_t>(mesh.stride), 0);
       int32_t* row = mesh.rows.data() + at;

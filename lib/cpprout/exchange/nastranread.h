@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cpprout/framework/fileresult.h"
@@ -16,24 +17,30 @@ class NastranLines {
  public:
   static constexpr size_t kMaxLine = 1024;
   explicit NastranLines(std::FILE* file) : file_(file) {}
+  // The next line as a view into the reader's buffer: it stays valid until the next call
+  // of next (a line is not copied, so a deck is read at the speed of its parsing).
+  bool next(std::string_view& line);
+  // The next line as a copy.
   bool next(std::string& line);
-  // The next call of next gives this line again (its text is taken over).
-  void holdback(std::string& line);
-  // A line buffer for looking ahead, kept so that its room is reused.
-  std::string& lookahead() { return lookahead_; }
+  // The next call of next gives line again; line must be the one next gave last.
+  void holdback(std::string_view line) {
+    heldline_ = line;
+    held_ = true;
+  }
   int64_t linenumber() const { return linenumber_; }
   int32_t cutlines() const { return cutlines_; }
 
  private:
   bool fill();
+  std::string_view finish(const char* text, size_t length, bool cut);
   std::FILE* file_;
-  std::vector<char> buffer_ = std::vector<char>(1 << 16);
+  std::vector<char> buffer_ = std::vector<char>(size_t{1} << 18);
   size_t pos_ = 0;
   size_t end_ = 0;
   bool eof_ = false;
   bool held_ = false;
-  std::string heldline_;
-  std::string lookahead_;
+  std::string_view heldline_;
+  std::string straddling_;  // a line that runs past the end of the buffer, gathered
   int64_t linenumber_ = 0;
   int32_t cutlines_ = 0;
 };
@@ -65,7 +72,7 @@ inline constexpr int32_t kNastranReals = 2;
 // mode: kNastranInts and/or kNastranReals. Integer fields hold digits only (a sign, a
 // point or a letter makes them 0); real fields take a mantissa with an exponent "E", "D"
 // or the short form "+n"/"-n" ("1.5+3" is 1500). Returns card.count.
-int32_t nastranfields(const std::string& line, NastranCard& card, NastranLines& in, int32_t mode);
+int32_t nastranfields(std::string_view line, NastranCard& card, NastranLines& in, int32_t mode);
 
 // Reads the deck and makes it the current structure (macro or FE), replacing what it held;
 // coordinate systems CORD2R/C/S go into free slots of the coordinate-system table (or

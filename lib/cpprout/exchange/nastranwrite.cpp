@@ -189,7 +189,8 @@ class DeckWriter {
     NastranFields f(deck_.main);
     f.text("$\n$ node data\n$\n");
     std::string& o = deck_.main;
-    for (const TransferNode& n : rec_.nodes) {
+    for (size_t k = 0; k < transfernodecount(rec_); ++k) {
+      const TransferNode n = transfernode(rec_, k);
       o += "GRID, ";
       nastranappendint(o, n.id);
       o += ", 0,";
@@ -210,6 +211,7 @@ class DeckWriter {
     std::string& o = deck_.main;
     o += "$\n$ constraints\n$\n";
     if (geometry_) return;
+    // Nodes of a compact record carry no restrictions: they make no SPC1 cards.
     std::vector<int32_t> codes;
     int32_t last = 0;
     for (const TransferNode& n : rec_.nodes) {
@@ -282,11 +284,12 @@ class DeckWriter {
   // The node ID of a 1-based node index held in a float slot; 0 outside the record.
   int64_t nodeid(float index) const {
     const int64_t i = nastrantruncated(index);
-    return i >= 1 && i <= static_cast<int64_t>(rec_.nodes.size()) ? rec_.nodes[static_cast<size_t>(i - 1)].id : 0;
+    return i >= 1 && i <= static_cast<int64_t>(transfernodecount(rec_)) ? transfernodeid(rec_, static_cast<size_t>(i - 1)) : 0;
   }
-  int64_t elemid(float index) const {
+  int64_t elemid(float index) {
     const int64_t i = nastrantruncated(index);
-    return i >= 1 && i <= static_cast<int64_t>(rec_.elements.size()) ? rec_.elements[static_cast<size_t>(i - 1)].id : 0;
+    if (i < 1 || i > static_cast<int64_t>(transferelementcount(rec_))) return 0;
+    return transferelement(rec_, static_cast<size_t>(i - 1), scratch_).id;
   }
 
   void elementloads(std::string& out) {
@@ -317,7 +320,7 @@ class DeckWriter {
           if (s < 1 || s > 4) s = 1;
           for (int k = 6; k < kTransferLoadValues && v[k] != 0.0f; ++k) {
             const int64_t e = elemid(v[k]);
-            if (nastrantruncated(v[k]) < 1 || nastrantruncated(v[k]) > static_cast<int64_t>(rec_.elements.size())) continue;
+            if (nastrantruncated(v[k]) < 1 || nastrantruncated(v[k]) > static_cast<int64_t>(transferelementcount(rec_))) continue;
             start("PLOAD1");
             out += ' ';
             nastranappendint(out, e);
@@ -452,6 +455,7 @@ class DeckWriter {
   const TransferRecord& rec_;
   NastranDeck& deck_;
   bool geometry_, spc1_;
+  TransferElement scratch_;
 };
 
 bool writetext(const std::string& name, const std::string& text) {
@@ -483,7 +487,7 @@ void trimtrailingfields(std::string& text, size_t offset) {
       while (cut > keep && (line[cut - 1] == ' ' || line[cut - 1] == ',')) --cut;
       if (line[first] != ',' && line[cut - 1] == ',') --cut;  // a card name alone
     }
-    std::memmove(d + to, d + pos, cut);
+    if (to != pos) std::memmove(d + to, d + pos, cut);
     to += cut;
     if (newline) d[to++] = '\n';
     pos = end + (newline ? 1 : 0);
@@ -499,14 +503,18 @@ constexpr size_t kSpillBytes = size_t{4} << 20;
 }  // namespace
 
 void NastranDeck::spillmain(bool force) {
-  if (!spill || (!force && main.size() < kSpillBytes)) return;
+  if (!spill) return;
   if (!bulkfound) {
     const size_t bulk = main.find("BEGIN BULK\n");
     bulkfrom = bulk == std::string::npos ? 0 : bulk;
     bulkfound = true;
   }
-  trimtrailingfields(main, bulkfrom);
-  bulkfrom = 0;  // every later piece is bulk data
+  // The cards written since the last call are trimmed while they are fresh in the cache
+  // (a line is then moved at most within its own card, never the whole piece line by line).
+  trimtrailingfields(main, std::max(bulkfrom, trimmedto));
+  trimmedto = main.size();
+  if (!force && main.size() < kSpillBytes) return;
+  bulkfrom = trimmedto = 0;  // every later piece is bulk data
   spill(main);
   main.clear();
 }
@@ -520,7 +528,7 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
   // card takes), or for one piece when the cards are handed on: the text never moves while
   // it grows, and room it does not use is never touched, so it costs no memory.
   deck.main.reserve(deck.spill ? kSpillBytes + 65536
-                               : 65536 + 96 * rec.nodes.size() + 320 * rec.elements.size());
+                               : 65536 + 96 * transfernodecount(rec) + 320 * transferelementcount(rec));
   DeckWriter w(rec, deck, geometry, spc1);
   // Property types are normalised on a copy: the record stays as it was built.
   std::vector<TransferProperty> properties = rec.properties;

@@ -88,8 +88,9 @@ struct NastranDeck {
   std::function<void(std::string&)> spill;
   size_t bulkfrom = 0;      // where trimming starts in main (the BEGIN BULK line)
   bool bulkfound = false;   // the BEGIN BULK line has been looked for
-  // Trims main and hands it to spill when it has grown past the spill size (always with
-  // force); nothing without spill.
+  size_t trimmedto = 0;     // main is trimmed up to here
+  // Trims what main got since the last call, and hands main to spill when it has grown
+  // past the spill size (always with force); nothing without spill.
   void spillmain(bool force = false);
 };
 NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32_t geometry,

@@ -93,16 +93,30 @@ void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
 void storereadmesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type) {
   const int32_t e = mesh.elemcount();
   const int32_t n = mesh.nodecount();
-  createstruct(e + 2, rowwidth, n + 2, type);
+  // The container createstruct(e + 2, rowwidth, n + 2, type) makes, its rows and nodes
+  // appended once rather than zeroed and then overwritten: slot 0 and two spare slots stay 0.
+  createstructunfilled(e + 2, rowwidth, n + 2, type);
   StructureContainer& s = structbytype(type);
-  std::copy(mesh.nodeids.begin(), mesh.nodeids.end(), s.nodeids.begin() + 1);
-  std::copy(mesh.coords.begin(), mesh.coords.end(), s.coords.begin() + 3);
+  const size_t width = static_cast<size_t>(s.rowwidth);
   const size_t stride = static_cast<size_t>(mesh.stride);
-  const size_t words = std::min(stride, static_cast<size_t>(s.rowwidth));
-  for (int32_t i = 0; i < e; ++i) {
-    const int32_t* from = mesh.rows.data() + static_cast<size_t>(i) * stride;
-    std::copy(from, from + words, s.row(i + 1));
+  s.rowblock.resize(width, 0);
+  if (stride == width) {
+    s.rowblock.insert(s.rowblock.end(), mesh.rows.begin(), mesh.rows.end());
+  } else {
+    const size_t words = std::min(stride, width);
+    for (int32_t i = 0; i < e; ++i) {
+      const int32_t* from = mesh.rows.data() + static_cast<size_t>(i) * stride;
+      s.rowblock.insert(s.rowblock.end(), from, from + words);
+      s.rowblock.resize(s.rowblock.size() + width - words, 0);
+    }
   }
+  s.rowblock.resize(s.rowblock.size() + 2 * width, 0);
+  s.nodeids.push_back(0);
+  s.nodeids.insert(s.nodeids.end(), mesh.nodeids.begin(), mesh.nodeids.end());
+  s.nodeids.resize(s.nodeids.size() + 2, 0);
+  s.coords.resize(3, 0.0f);
+  s.coords.insert(s.coords.end(), mesh.coords.begin(), mesh.coords.end());
+  s.coords.resize(s.coords.size() + 6, 0.0f);
   s.nodecount = n;
   s.elemcount = e;
   s.saved = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/blockio.h"
@@ -49,53 +50,146 @@ void freetransferrecord(TransferRecord& rec) { rec = TransferRecord{}; }
 
 namespace {
 
+// The record of a structure file's row of width W in a file of N nodes.
+void elementfromrow(const int32_t* row, int32_t W, int32_t N, TransferElement& t) {
+  t = TransferElement{};
+  int32_t shape = 0, count = 0;
+  if (!transfertype(row[1], shape, count)) return;  // all zero, yet counted
+  t.id = row[0];
+  t.shape = shape;
+  t.group = row[3];
+  t.mech = row[2];
+  t.nodecount = count;
+  const int32_t copied = std::min({count, W - 4, kTransferNodeSlots});
+  for (int32_t k = 0; k < copied; ++k) {
+    // A flagged reference (negative) names the node of its absolute value; a word that
+    // names no node of the file is carried as empty.
+    const int64_t v = std::llabs(static_cast<int64_t>(row[4 + k]));
+    t.nodes[k] = v <= N ? static_cast<int32_t>(v) : 0;
+  }
+}
+
+}  // namespace
+
+size_t transferelementcount(const TransferRecord& rec) {
+  return rec.elemrows ? static_cast<size_t>(std::max(rec.elemcount, 0)) : rec.elements.size();
+}
+
+const TransferElement& transferelement(const TransferRecord& rec, size_t e, TransferElement& scratch) {
+  if (!rec.elemrows) return rec.elements[e];
+  const size_t W = static_cast<size_t>(rec.elemrowwidth);
+  elementfromrow(rec.elemrows.get() + (e + 1) * W, rec.elemrowwidth, rec.nodecount, scratch);
+  return scratch;
+}
+
+size_t transfernodecount(const TransferRecord& rec) {
+  return rec.nodeidblock ? static_cast<size_t>(std::max(rec.nodecount, 0)) : rec.nodes.size();
+}
+
+int32_t transfernodeid(const TransferRecord& rec, size_t k) {
+  return rec.nodeidblock ? rec.nodeidblock[k + 1] : rec.nodes[k].id;
+}
+
+const float* transfernodexyz(const TransferRecord& rec, size_t k) {
+  return rec.coordblock ? rec.coordblock.get() + 3 * (k + 1) : rec.nodes[k].xyz;
+}
+
+TransferNode transfernode(const TransferRecord& rec, size_t k) {
+  if (!rec.nodeidblock) return rec.nodes[k];
+  TransferNode n;
+  std::copy_n(transfernodexyz(rec, k), 3, n.xyz);
+  n.id = transfernodeid(rec, k);
+  return n;
+}
+
+void expandtransferrecord(TransferRecord& rec) {
+  if (rec.nodeidblock) {
+    const size_t N = transfernodecount(rec);
+    std::vector<TransferNode> nodes(N);
+    for (size_t k = 0; k < N; ++k) nodes[k] = transfernode(rec, k);
+    rec.nodes = std::move(nodes);
+    rec.nodeidblock.reset();
+    rec.coordblock.reset();
+  }
+  if (!rec.elemrows) return;
+  const size_t E = transferelementcount(rec);
+  rec.elements.resize(E);
+  const size_t W = static_cast<size_t>(rec.elemrowwidth);
+  for (size_t e = 0; e < E; ++e)
+    elementfromrow(rec.elemrows.get() + (e + 1) * W, rec.elemrowwidth, rec.nodecount, rec.elements[e]);
+  rec.elemrows.reset();
+  rec.elemrowwidth = 0;
+}
+
+namespace {
+
 // Reads the structure file into the record: ok, or why not.
-FileResult readstructurepart(const std::string& file, TransferRecord& rec) {
+FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool compact) {
   int32_t header[kStructHeaderWords] = {};
   const FileResult head = structblockio(3, file.c_str(), header, StructBlocks());
   if (head != FileResult::ok) return head;
   const int32_t N = header[0], E = header[1], W = header[2], S = header[3];
   if (N <= 0 || E <= 0 || W <= 0) return FileResult::empty;
-  // The read fills these blocks whole (slot 0 included) before anything looks at them.
-  const auto nodeids = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(N) + 1);
-  const auto coords = std::make_unique_for_overwrite<float[]>(3 * (static_cast<size_t>(N) + 1));
-  const auto rows = std::make_unique_for_overwrite<int32_t[]>((static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
+  // The node IDs and coordinates go straight into the node records, a piece at a time; the
+  // rows are filled whole (slot 0 included) before anything looks at them.
+  // A compact read keeps both blocks as they are (16 bytes a node against 36 of a record).
+  std::unique_ptr<int32_t[]> idblock;
+  std::unique_ptr<float[]> coordblock;
+  if (compact) {
+    idblock = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(N) + 1);
+    coordblock = std::make_unique_for_overwrite<float[]>(3 * (static_cast<size_t>(N) + 1));
+  } else {
+    rec.nodes.resize(static_cast<size_t>(N));
+  }
+  auto rows = std::make_unique_for_overwrite<int32_t[]>((static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
   std::vector<int32_t> coorblock(static_cast<size_t>(kCoordSystemWords) * (std::max(S, 0) + 1), 0);
-  StructBlocks b;  // layers, colours and the layer table are skipped (null arrays)
-  b.nodeids = nodeids.get();
-  b.coords = coords.get();
-  b.rows = rows.get();
-  b.coorblock = coorblock.data();
-  const FileResult whole = structblockio(2, file.c_str(), header, b);
+  constexpr size_t kPiece = size_t{1} << 14;
+  std::vector<int32_t> ids;
+  std::vector<float> xyz;
+  auto spread = [&rec](WordFileReader& r, auto& piece, size_t n, size_t per, auto&& put) {
+    piece.resize(std::min(kPiece * per, n));
+    for (size_t k = 0; k < n; k += piece.size()) {
+      const size_t m = std::min(piece.size(), n - k);
+      bool ok;
+      if constexpr (std::is_same_v<std::decay_t<decltype(piece[0])>, float>) ok = r.floats(piece.data(), m);
+      else ok = r.ints(piece.data(), m);
+      if (!ok) return false;
+      for (size_t j = 0; j < m; ++j) {
+        const size_t node = (k + j) / per;  // slot 0 is no node
+        if (node >= 1 && node <= rec.nodes.size()) put(rec.nodes[node - 1], (k + j) % per, piece[j]);
+      }
+    }
+    return true;
+  };
+  const FileResult whole = readstructblocks(file.c_str(), header, [&](WordFileReader& r, StructBlock block, size_t n) {
+    switch (block) {
+      case StructBlock::nodeids:
+        if (compact) return r.ints(idblock.get(), n);
+        return spread(r, ids, n, 1, [](TransferNode& t, size_t, int32_t v) { t.id = v; });
+      case StructBlock::coords:
+        if (compact) return r.floats(coordblock.get(), n);
+        return spread(r, xyz, n, 3, [](TransferNode& t, size_t d, float v) { t.xyz[d] = v; });
+      case StructBlock::rows: return r.ints(rows.get(), n);
+      case StructBlock::coorblock: return r.ints(coorblock.data(), n);
+      case StructBlock::layernames: return r.bytes(nullptr, n);
+      default: return r.ints(nullptr, n);  // layers, colours and the layer table are not carried
+    }
+  });
   if (whole != FileResult::ok) return whole;
 
-  rec.nodes.resize(static_cast<size_t>(N));
-  for (int32_t i = 1; i <= N; ++i) {
-    TransferNode& n = rec.nodes[static_cast<size_t>(i - 1)];
-    std::copy_n(coords.get() + 3 * static_cast<size_t>(i), 3, n.xyz);
-    n.id = nodeids[static_cast<size_t>(i)];
-    if (n.id != i) rec.nodeidsdiffer = true;
+  if (compact) {
+    rec.nodeidblock = std::shared_ptr<const int32_t[]>(std::move(idblock));
+    rec.coordblock = std::shared_ptr<const float[]>(std::move(coordblock));
   }
-  rec.elements.resize(static_cast<size_t>(E));
-  for (int32_t e = 1; e <= E; ++e) {
-    const int32_t* row = rows.get() + static_cast<size_t>(e) * W;
-    TransferElement& t = rec.elements[static_cast<size_t>(e - 1)];
-    if (row[0] != e) rec.elemidsdiffer = true;
-    int32_t shape = 0, count = 0;
-    if (!transfertype(row[1], shape, count)) continue;  // all zero, yet counted
-    t.id = row[0];
-    t.shape = shape;
-    t.group = row[3];
-    t.mech = row[2];
-    t.nodecount = count;
-    const int32_t copied = std::min({count, W - 4, kTransferNodeSlots});
-    for (int32_t k = 0; k < copied; ++k) {
-      // A flagged reference (negative) names the node of its absolute value; a word that
-      // names no node of the file is carried as empty.
-      const int64_t v = std::llabs(static_cast<int64_t>(row[4 + k]));
-      t.nodes[k] = v <= N ? static_cast<int32_t>(v) : 0;
-    }
-  }
+  for (int32_t i = 1; i <= N && !rec.nodeidsdiffer; ++i)
+    if (transfernodeid(rec, static_cast<size_t>(i - 1)) != i) rec.nodeidsdiffer = true;
+  for (int32_t e = 1; e <= E && !rec.elemidsdiffer; ++e)
+    if (rows[static_cast<size_t>(e) * W] != e) rec.elemidsdiffer = true;
+  rec.elemrowwidth = W;
+  rec.elemrows = std::shared_ptr<const int32_t[]>(std::move(rows));
+  rec.nodecount = N;
+  rec.elemcount = E;
+  if (!compact) expandtransferrecord(rec);
   for (int32_t k = 0; k < S; ++k) {
     CoordSystem cs;
     coorsysfromwords(coorblock.data() + 11 + static_cast<size_t>(k) * kCoordSystemWords, cs);
@@ -110,21 +204,19 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec) {
     }
     rec.coorsystems.push_back(c);
   }
-  rec.elemcount = E;
-  rec.nodecount = N;
   rec.coorsyscount = static_cast<int32_t>(rec.coorsystems.size());
   return FileResult::ok;
 }
 
 }  // namespace
 
-FileResult getdata_structure(const char* name, TransferRecord& rec, int32_t transform) {
+FileResult getdata_structure(const char* name, TransferRecord& rec, int32_t transform, bool compact) {
   freetransferrecord(rec);
   if (!name) return FileResult::cannotopen;
   const std::string file = withextension(name, ".fes");
   FileResult read = FileResult::ok;
   try {
-    read = readstructurepart(file, rec);
+    read = readstructurepart(file, rec, compact);
   } catch (const std::bad_alloc&) {
     read = FileResult::toolarge;
   }

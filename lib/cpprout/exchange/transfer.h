@@ -12,6 +12,7 @@
 // always equal the sizes of the arrays.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "cpprout/framework/fileresult.h"
@@ -127,6 +128,17 @@ struct TransferRecord {
   std::vector<TransferCoordSystem> coorsystems;
   std::vector<TransferElemLoad> elemloads;
   std::vector<TransferNodeLoad> nodeloads;
+  // Elements held as the structure file's rows instead of records (a compact read): elements
+  // is then empty while elemcount counts them, element k + 1 being row k + 1 of elemrowwidth
+  // words. A writer takes each element through transferelement, so that a deck of a million
+  // elements needs no record of 236 bytes per element; expandtransferrecord makes records.
+  std::shared_ptr<const int32_t[]> elemrows;
+  int32_t elemrowwidth = 0;
+  // The nodes of a compact read likewise: nodes empty while nodecount counts them, the ID and
+  // x, y, z of node k + 1 in slot k + 1 of the file's blocks (no restrictions: those come
+  // with the load sections, which expand the record).
+  std::shared_ptr<const int32_t[]> nodeidblock;
+  std::shared_ptr<const float[]> coordblock;
   // Set by getdata_structure: some node (element) ID differs from its 1-based index.
   bool nodeidsdiffer = false;
   bool elemidsdiffer = false;
@@ -144,7 +156,22 @@ int32_t transfertypecode(int32_t shape, int32_t nodecount);
 // sections (getdata_loads with the same name and transform flag). ok; otherwise the record
 // is empty: the structure file cannot be opened or is damaged, wrongversion or wrongkind
 // (the command warns), empty (no elements or nodes), toolarge.
-FileResult getdata_structure(const char* name, TransferRecord& rec, int32_t transform);
+// compact: the elements stay rows (see TransferRecord::elemrows) until the load sections
+// need records.
+FileResult getdata_structure(const char* name, TransferRecord& rec, int32_t transform,
+                             bool compact = false);
+// The number of element records (held or compact) and element e (0-based) of either form;
+// scratch holds a compact one.
+size_t transferelementcount(const TransferRecord& rec);
+const TransferElement& transferelement(const TransferRecord& rec, size_t e, TransferElement& scratch);
+// The number of nodes (held or compact), the ID and coordinates of node k (0-based), and its
+// record (a compact one as a record without restrictions).
+size_t transfernodecount(const TransferRecord& rec);
+int32_t transfernodeid(const TransferRecord& rec, size_t k);
+const float* transfernodexyz(const TransferRecord& rec, size_t k);
+TransferNode transfernode(const TransferRecord& rec, size_t k);
+// Turns compact elements and nodes into records (nothing when they are records already).
+void expandtransferrecord(TransferRecord& rec);
 // The load sections from the load file beside name (".lqd"): node loads, converted forces,
 // element loads (NASTRAN forms while nastranmode is 1), restrictions merged into the node
 // records, materials and properties. The result, also in rec.loadreport with what the

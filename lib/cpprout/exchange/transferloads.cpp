@@ -121,6 +121,7 @@ class LoadSections {
       : rec_(rec), d_(d), transform_(transform) {}
 
   bool build() {
+    expandtransferrecord(rec_);  // element loads and properties go into the records
     // The ID tables are gathered only when there is a load file to resolve: a structure
     // written without loads does not pay for a pass over all its nodes and elements.
     nodeids_.assign(static_cast<size_t>(rec_.nodecount) + 1, 0);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -60,7 +61,59 @@ i128 structbodybytes(const int32_t* h) {
   return total;
 }
 
+// Hands each block of the body with its size (words; bytes for the layer names) to read, in
+// file order; false as soon as a read fails.
+template <class Read>
+bool readstructbody(const int32_t* header, Read&& read) {
+  const int32_t N = header[0], E = header[1], W = header[2], S = header[3], L = header[5],
+                NB = header[6];
+  bool ok = true;
+  if (N > 0) {
+    ok = ok && read(StructBlock::nodeids, static_cast<size_t>(N) + 1);
+    ok = ok && read(StructBlock::coords, 3 * (static_cast<size_t>(N) + 1));
+  }
+  if (E > 0 && W > 0) {
+    ok = ok && read(StructBlock::rows, (static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
+    ok = ok && read(StructBlock::elemlayers, static_cast<size_t>(E) + 1);
+    ok = ok && read(StructBlock::elemcolours, static_cast<size_t>(E) + 1);
+  }
+  if (L > 0) {
+    ok = ok && read(StructBlock::layerids, static_cast<size_t>(L));
+    ok = ok && read(StructBlock::layercolours, static_cast<size_t>(L));
+    if (NB > 0) ok = ok && read(StructBlock::layernames, static_cast<size_t>(NB));
+  }
+  if (S > 0) ok = ok && read(StructBlock::coorblock, static_cast<size_t>(kCoordSystemWords) * (S + 1));
+  return ok;
+}
+
+// The read modes of structblockio (2 the whole file, 3 the header alone) with each block of
+// the body handed to read(reader, block, size) in file order.
+template <class Read>
+FileResult readstructfileblocks(int32_t mode, const char* name, int32_t* header, Read&& read) {
+  int32_t expected[kStructHeaderWords];
+  std::copy(header, header + kStructHeaderWords, expected);
+  std::fill(header, header + kStructHeaderWords, 0);
+  WordFileReader r;
+  if (const FileResult opened = r.open(name); opened != FileResult::ok) return opened;
+  if (!r.ints(header, kStructHeaderWords)) return FileResult::damaged;
+  if (header[11] != 2) return FileResult::wrongversion;
+  if (header[10] != 1) return FileResult::wrongkind;
+  if (!structheaderfits(header)) return FileResult::damaged;
+  if (structbodybytes(header) > r.remaining()) return FileResult::damaged;
+  if (r.sparse()) return FileResult::toolarge;
+  if (mode == 3) return FileResult::ok;
+  if (!sameheader(header, expected, kStructHeaderWords)) return FileResult::damaged;
+  const bool ok = readstructbody(header, [&r, &read](StructBlock block, size_t n) { return read(r, block, n); });
+  return ok ? FileResult::ok : FileResult::damaged;
+}
+
 }  // namespace
+
+FileResult readstructblocks(const char* name, int32_t* header,
+                            const std::function<bool(WordFileReader&, StructBlock, size_t)>& read) {
+  if (!name || !header) return FileResult::cannotopen;
+  return readstructfileblocks(2, name, header, read);
+}
 
 FileResult structblockio(int32_t mode, const char* name, int32_t* header, const StructBlocks& b) {
   if (!name || !header) return FileResult::cannotopen;
@@ -97,38 +150,20 @@ FileResult structblockio(int32_t mode, const char* name, int32_t* header, const 
     return w.commit() ? FileResult::ok : FileResult::cannotwrite;
   }
   if (mode != 2 && mode != 3) return FileResult::refused;
-  int32_t expected[kStructHeaderWords];
-  std::copy(header, header + kStructHeaderWords, expected);
-  std::fill(header, header + kStructHeaderWords, 0);
-  WordFileReader r;
-  if (const FileResult opened = r.open(name); opened != FileResult::ok) return opened;
-  if (!r.ints(header, kStructHeaderWords)) return FileResult::damaged;
-  if (header[11] != 2) return FileResult::wrongversion;
-  if (header[10] != 1) return FileResult::wrongkind;
-  if (!structheaderfits(header)) return FileResult::damaged;
-  if (structbodybytes(header) > r.remaining()) return FileResult::damaged;
-  if (r.sparse()) return FileResult::toolarge;
-  if (mode == 3) return FileResult::ok;
-  if (!sameheader(header, expected, kStructHeaderWords)) return FileResult::damaged;
-  const int32_t N = header[0], E = header[1], W = header[2], S = header[3], L = header[5],
-                NB = header[6];
-  bool ok = true;
-  if (N > 0) {
-    ok = ok && r.ints(b.nodeids, static_cast<size_t>(N) + 1);
-    ok = ok && r.floats(b.coords, 3 * (static_cast<size_t>(N) + 1));
-  }
-  if (E > 0 && W > 0) {
-    ok = ok && r.ints(b.rows, (static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
-    ok = ok && r.ints(b.elemlayers, static_cast<size_t>(E) + 1);
-    ok = ok && r.ints(b.elemcolours, static_cast<size_t>(E) + 1);
-  }
-  if (L > 0) {
-    ok = ok && r.ints(b.layerids, static_cast<size_t>(L));
-    ok = ok && r.ints(b.layercolours, static_cast<size_t>(L));
-    if (NB > 0) ok = ok && r.bytes(b.layernames, static_cast<size_t>(NB));
-  }
-  if (S > 0) ok = ok && r.ints(b.coorblock, static_cast<size_t>(kCoordSystemWords) * (S + 1));
-  return ok ? FileResult::ok : FileResult::damaged;
+  return readstructfileblocks(mode, name, header, [&b](WordFileReader& r, StructBlock block, size_t n) {
+    switch (block) {
+      case StructBlock::nodeids: return r.ints(b.nodeids, n);
+      case StructBlock::coords: return r.floats(b.coords, n);
+      case StructBlock::rows: return r.ints(b.rows, n);
+      case StructBlock::elemlayers: return r.ints(b.elemlayers, n);
+      case StructBlock::elemcolours: return r.ints(b.elemcolours, n);
+      case StructBlock::layerids: return r.ints(b.layerids, n);
+      case StructBlock::layercolours: return r.ints(b.layercolours, n);
+      case StructBlock::layernames: return r.bytes(b.layernames, n);
+      case StructBlock::coorblock: return r.ints(b.coorblock, n);
+    }
+    return false;
+  });
 }
 
 // --- Subdivision file --------------------------------------------------------------------------
@@ -305,28 +340,52 @@ FileResult loadstructure(const std::string& name, LoadedStructure& f) {
   const int32_t* h = f.header;
   const size_t N = static_cast<size_t>(h[0]), E = static_cast<size_t>(h[1]);
   const size_t W = static_cast<size_t>(h[2]), S = static_cast<size_t>(h[3]);
-  // Arrays get the room of the container they go into: 10 spare slots as createstruct.
-  f.nodeids.assign(N + 11, 0);
-  f.coords.assign(3 * (N + 11), 0.0f);
+  // Arrays get the room of the container they go into: 10 spare slots as createstruct. The
+  // large blocks are appended as they are read, so their fresh memory is written once and
+  // never zeroed first; the spare slots are zero.
+  f.nodeids.reserve(N + 11);
+  f.coords.reserve(3 * (N + 11));
   // Elements without a row width carry no blocks: their count sizes nothing.
   const bool rows = E > 0 && W > 0;
   const size_t E1 = rows ? E + 11 : 11;
-  f.rows.assign(rows ? (E + 1) * W : 0, 0);
-  f.elemlayers.assign(E1, 0);
-  f.elemcolours.assign(E1, 0);
+  if (rows) f.rows.reserve((E + 11) * W);  // installing the block then neither moves nor copies it
+  f.elemlayers.reserve(E1);
+  f.elemcolours.reserve(E1);
   f.coorblock.assign(kCoordSystemWords * (S + 1), 0);
-  StructBlocks b;
-  b.nodeids = f.nodeids.data();
-  b.coords = f.coords.data();
-  b.rows = rows ? f.rows.data() : nullptr;
-  b.elemlayers = f.elemlayers.data();
-  b.elemcolours = f.elemcolours.data();
-  b.layerids = f.layerids;
-  b.layercolours = f.layercolours;
-  b.layernames = f.layernames;
-  b.coorblock = f.coorblock.data();
-  const FileResult whole = structblockio(2, name.c_str(), f.header, b);
+  auto append = [](WordFileReader& r, auto& v, size_t n) {
+    constexpr size_t kChunk = size_t{1} << 14;
+    using T = typename std::remove_reference_t<decltype(v)>::value_type;
+    std::vector<T> chunk(std::min(kChunk, n));
+    T* words = chunk.data();
+    for (size_t k = 0; k < n; k += kChunk) {
+      const size_t m = std::min(kChunk, n - k);
+      bool ok;
+      if constexpr (std::is_same_v<T, float>) ok = r.floats(words, m);
+      else ok = r.ints(words, m);
+      if (!ok) return false;
+      v.insert(v.end(), words, words + m);
+    }
+    return true;
+  };
+  const FileResult whole = readstructfileblocks(2, name.c_str(), f.header, [&](WordFileReader& r, StructBlock block, size_t n) {
+    switch (block) {
+      case StructBlock::nodeids: return append(r, f.nodeids, n);
+      case StructBlock::coords: return append(r, f.coords, n);
+      case StructBlock::rows: return append(r, f.rows, n);
+      case StructBlock::elemlayers: return append(r, f.elemlayers, n);
+      case StructBlock::elemcolours: return append(r, f.elemcolours, n);
+      case StructBlock::layerids: return r.ints(f.layerids, n);
+      case StructBlock::layercolours: return r.ints(f.layercolours, n);
+      case StructBlock::layernames: return r.bytes(f.layernames, n);
+      case StructBlock::coorblock: return r.ints(f.coorblock.data(), n);
+    }
+    return false;
+  });
   if (whole != FileResult::ok) return whole;
+  f.nodeids.resize(N + 11, 0);
+  f.coords.resize(3 * (N + 11), 0.0f);
+  f.elemlayers.resize(E1, 0);
+  f.elemcolours.resize(E1, 0);
   if (!rows) f.header[1] = 0;  // elements without a row width carry no rows
   if (!rowsconsistent(f)) return FileResult::damaged;
   for (int32_t k = 0; k < kFileLayers; ++k) f.layernames[(k + 1) * kLayerNameBytes - 1] = '\0';

@@ -11,6 +11,7 @@
 // from which it sized the arrays) and the file holds every block the header announces.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,15 @@ struct StructBlocks {
   int32_t* coorblock = nullptr;    // 21 (S + 1) words: capacity, 10 reserved, S records, 10 zeros
 };
 FileResult structblockio(int32_t mode, const char* name, int32_t* header, const StructBlocks& b);
+// The blocks of a structure file's body, in file order.
+enum class StructBlock { nodeids, coords, rows, elemlayers, elemcolours, layerids, layercolours, layernames, coorblock };
+class WordFileReader;
+// structblockio's read of the whole file (mode 2) with each block of the body handed to
+// read(reader, block, size) in file order, sizes as StructBlocks gives them (the layer
+// names in bytes): a reader that spreads a block over its own records need not hold it
+// whole. read returns false when its read of the block fails.
+FileResult readstructblocks(const char* name, int32_t* header,
+                            const std::function<bool(WordFileReader&, StructBlock, size_t)>& read);
 
 // records: (R + 1) x 15 words; refpoints: P x 14 words (header word 2).
 FileResult divisblockio(int32_t mode, const char* name, int32_t* header, int32_t* records,

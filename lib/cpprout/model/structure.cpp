@@ -76,7 +76,7 @@ void rebuildrows(StructureContainer& s, int32_t capacity, int32_t width) {
 
 }  // namespace
 
-void createstruct(int32_t elemcapacity, int32_t rowwidth, int32_t nodecapacity, int32_t type) {
+void createstructunfilled(int32_t elemcapacity, int32_t rowwidth, int32_t nodecapacity, int32_t type) {
   type = normaltype(type);
   freestruct(type);
   StructureContainer& s = structbytype(type);
@@ -85,15 +85,23 @@ void createstruct(int32_t elemcapacity, int32_t rowwidth, int32_t nodecapacity, 
   const int32_t ncap = std::max(nodecapacity, 0);
   s.rowwidth = std::max(rowwidth, 8);
   s.elemcapacity = cap;
-  s.rowblock.assign(static_cast<size_t>(cap + 1) * s.rowwidth, 0);
+  s.rowblock.reserve(static_cast<size_t>(cap + 1) * s.rowwidth);
   s.elemselect = newintarray(cap + 1);
   s.elemcolor = newintarray(cap + 1);
   s.elemlayer = newintarray(cap + 1);
   if (type == 1) s.subdivrecords = newintarray((cap + 1) * kSubdivRecordWords);
   s.nodecapacity = ncap;
-  s.coords.assign(3 * static_cast<size_t>(ncap + 1), 0.0f);
-  s.nodeids = newintarray(ncap + 1);
+  s.coords.reserve(3 * static_cast<size_t>(ncap + 1));
+  s.nodeids.reserve(static_cast<size_t>(ncap) + 1);
   s.nodeselect = newintarray(ncap + 1);
+}
+
+void createstruct(int32_t elemcapacity, int32_t rowwidth, int32_t nodecapacity, int32_t type) {
+  createstructunfilled(elemcapacity, rowwidth, nodecapacity, type);
+  StructureContainer& s = structbytype(normaltype(type));
+  s.rowblock.assign(static_cast<size_t>(s.elemcapacity + 1) * s.rowwidth, 0);
+  s.coords.assign(3 * static_cast<size_t>(s.nodecapacity + 1), 0.0f);
+  s.nodeids = newintarray(s.nodecapacity + 1);
 }
 
 void reservestruct(int32_t type, int32_t moreelems, int32_t morenodes, int32_t rowwidth) {

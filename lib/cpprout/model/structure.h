@@ -86,6 +86,10 @@ StructureContainer* structforfree(int32_t type);
 
 std::vector<int32_t> newintarray(int32_t n);  // zeroed ints
 void createstruct(int32_t elemcapacity, int32_t rowwidth, int32_t nodecapacity, int32_t type);
+// As createstruct, but the row block, coordinates and node IDs are left empty with room for
+// the capacities: a caller that writes them in full appends them (fresh memory is then
+// touched once, not zeroed first).
+void createstructunfilled(int32_t elemcapacity, int32_t rowwidth, int32_t nodecapacity, int32_t type);
 void reservestruct(int32_t type, int32_t moreelems, int32_t morenodes, int32_t rowwidth);
 void compactstruct(int32_t type);
 int32_t setrowwidth(int32_t type, int32_t width);  // returns the width in force
