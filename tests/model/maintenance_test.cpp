@@ -208,6 +208,111 @@ TEST_F(MaintenanceTest, ScanEdgeLengths) {
   EXPECT_EQ(scanedgelengths(scan), 0);
 }
 
+// The quadrilateral and hexahedron rows are measured from their corners without the edge
+// service: every mode must give what the service gives, on clean rows (one pass) and on
+// rows with null, negative, out-of-range and coincident node numbers (tiny edges flagged).
+TEST(ScanEdgeLengthsTest, CornerPathMatchesTheEdgeService) {
+  constexpr int32_t kNodes = 40;
+  std::vector<float> coords(3 * (kNodes + 1), 0.0f);
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % range;
+  };
+  for (int32_t n = 1; n <= kNodes; ++n)
+    for (int a = 0; a < 3; ++a) coords[3 * n + a] = static_cast<float>(next(1000)) / 7.0f - 50;
+  // Nodes 39 and 40 sit on nodes 1 and 2 (the second within a hair): rows using both of
+  // a pair have a tiny edge.
+  for (int a = 0; a < 3; ++a) {
+    coords[3 * 39 + a] = coords[3 + a];
+    coords[3 * 40 + a] = coords[6 + a] + (a == 0 ? 1e-6f : 0.0f);
+  }
+  struct Case {
+    int32_t rowwidth;
+    bool degenerate;  // entries from -3 to kNodes + 3 instead of distinct valid nodes
+  };
+  const Case cases[] = {{8, false}, {12, false}, {20, false}, {44, false},
+                        {8, true},  {12, true},  {20, true},  {44, true}};
+  const int32_t types[] = {40, 80, 30, 60, 42};
+  for (const Case& c : cases) {
+    constexpr int32_t kRows = 400;
+    std::vector<int32_t> block(static_cast<size_t>(kRows + 1) * c.rowwidth, 0);
+    std::vector<const int32_t*> rows(kRows + 1, nullptr);
+    std::vector<int32_t> sel(kRows + 1, 0);
+    for (int32_t i = 1; i <= kRows; ++i) {
+      int32_t* row = block.data() + static_cast<size_t>(i) * c.rowwidth;
+      rows[i] = row;
+      row[0] = i;
+      row[1] = i % 7 < 5 ? types[i % 7] : (i % 2 ? 40 : 80);
+      for (int32_t w = 4; w < c.rowwidth; ++w) {
+        const int32_t n = static_cast<int32_t>(next(kNodes - 2)) + 1;
+        row[w] = c.degenerate ? static_cast<int32_t>(next(kNodes + 7)) - 3
+                              : (w - 4 < 8 ? (i * 8 + w) % (kNodes - 2) + 1 : n);
+        if (next(4) == 0) row[w] = -row[w];
+      }
+      if (c.degenerate && i % 5 == 0 && c.rowwidth >= 8) {
+        row[4] = 39;
+        row[5] = next(2) ? 1 : 40;
+        row[6] = 2;
+      }
+      sel[i] = static_cast<int32_t>(next(3)) - 1;
+    }
+    for (int32_t useselection = 0; useselection <= 1; ++useselection)
+      for (int32_t mode = 0; mode <= 2; ++mode) {
+        SCOPED_TRACE(testing::Message() << "rowwidth " << c.rowwidth << " degenerate "
+                                        << c.degenerate << " selection " << useselection
+                                        << " mode " << mode);
+        std::vector<int32_t> fastflags(kRows + 1, 7), genericflags(kRows + 1, 7);
+        EdgeLengthScan fast{.rows = rows.data(), .rowwidth = c.rowwidth, .count = kRows,
+                            .coords = coords.data(), .nodecount = kNodes, .mode = mode,
+                            .selflags = sel.data(), .useselection = useselection,
+                            .flags = fastflags.data(), .minlen = 20.0f, .maxlen = 60.0f};
+        EdgeLengthScan generic = fast;
+        generic.flags = genericflags.data();
+        generic.generic = 1;
+        const int32_t flagged = scanedgelengths(fast);
+        EXPECT_EQ(flagged, scanedgelengths(generic));
+        EXPECT_EQ(fast.minlen, generic.minlen);
+        EXPECT_EQ(fast.maxlen, generic.maxlen);
+        EXPECT_EQ(fast.extent, generic.extent);
+        EXPECT_EQ(fastflags, genericflags);
+        // The cases reach both outcomes: clean meshes measure without flags, degenerate
+        // ones flag their tiny edges (a diagonal between coincident nodes still counts).
+        if (mode == 0) {
+          EXPECT_EQ(flagged > 0, c.degenerate);
+          EXPECT_EQ(fast.minlen > 0, !c.degenerate);
+          EXPECT_LT(fast.minlen, fast.maxlen);
+        } else {
+          EXPECT_GT(flagged, 0);
+        }
+        // Row by row, the extent, and which edges count before a tiny one ends the row,
+        // show in the result.
+        for (int32_t i = 1; i <= kRows; ++i) {
+          int32_t fastflag[2] = {7, 7}, genericflag[2] = {7, 7};
+          EdgeLengthScan one = fast;
+          one.rows = rows.data() + i - 1;
+          one.count = 1;
+          one.selflags = sel.data() + i - 1;
+          one.flags = fastflag;
+          one.minlen = 20.0f;
+          one.maxlen = 60.0f;
+          EdgeLengthScan reference = one;
+          reference.flags = genericflag;
+          reference.generic = 1;
+          const int32_t got = scanedgelengths(one), want = scanedgelengths(reference);
+          if (got != want || one.minlen != reference.minlen || one.maxlen != reference.maxlen ||
+              one.extent != reference.extent || fastflag[1] != genericflag[1]) {
+            ADD_FAILURE() << "row " << i << " type " << rows[i][1] << ": flagged " << got
+                          << "/" << want << " min " << one.minlen << "/" << reference.minlen
+                          << " max " << one.maxlen << "/" << reference.maxlen << " extent "
+                          << one.extent << "/" << reference.extent;
+            break;
+          }
+        }
+      }
+  }
+}
+
 TEST_F(MaintenanceTest, ElementIdsToIndices) {
   strip(2, 3);
   festruct.row(1)[0] = 50;

@@ -366,59 +366,191 @@ int32_t elemidstoindices(int32_t type, int32_t* list, int32_t n) {
   return n;
 }
 
+namespace {
+
+// Corner pairs (0-based) of the linear quadrilateral and hexahedron, in the edge service's
+// order: the first edge below the tiny bound ends an element's measuring, so the order counts.
+constexpr int8_t kQuadEdgeCorners[] = {0, 1, 1, 2, 2, 3, 3, 0};
+constexpr int8_t kHexaEdgeCorners[] = {0, 1, 1, 2, 2, 3, 3, 0, 0, 4, 1, 5,
+                                       2, 6, 3, 7, 4, 5, 5, 6, 6, 7, 7, 4};
+constexpr int32_t kMaxEdges = 44;
+
+// The shortest diagonal of a quadrilateral-family or hexahedron-family row (its first four
+// corners), 1e30 when neither diagonal has valid ends.
+float shortestdiagonal(const int32_t* row, const float* coords, int32_t nodecount) {
+  auto valid = [nodecount](int32_t n) { return n >= 1 && n <= nodecount; };
+  const int32_t c[4] = {std::abs(row[4]), std::abs(row[5]), std::abs(row[6]), std::abs(row[7])};
+  float d = 1e30f;
+  if (valid(c[0]) && valid(c[2])) d = std::min(d, cityblock(coords, c[0], c[2]));
+  if (valid(c[1]) && valid(c[3])) d = std::min(d, cityblock(coords, c[1], c[3]));
+  return d;
+}
+
+// The lengths of one row's measurable edges (both ends valid), in the edge service's order,
+// the row's contribution to the bounding box when box is given, and its shortest diagonal.
+class RowEdgeLengths {
+ public:
+  RowEdgeLengths(int32_t rowwidth, const float* coords, int32_t nodecount, bool generic)
+      : rowwidth_(rowwidth), coords_(coords), nodecount_(nodecount), generic_(generic),
+        copied_(std::min<int32_t>(rowwidth, kMaxEdges)) {}
+
+  // The shortest diagonal of the last row when it is of the quadrilateral or hexahedron
+  // family, 1e30 otherwise (no minimum ever lies above that).
+  float diagonal = 1e30f;
+
+  int32_t operator()(const int32_t* row, float* lens, float* box) {
+    if (!generic_) {
+      // Linear quadrilaterals and hexahedra make up the big meshes: their corners are read
+      // once each and their edges are fixed corner pairs.
+      if (row[1] == 40 && rowwidth_ >= 8) return linear<4>(row, kQuadEdgeCorners, lens, box);
+      if (row[1] == 80 && rowwidth_ >= 12) return linear<8>(row, kHexaEdgeCorners, lens, box);
+    }
+    if (box) boxofrow(row, box);
+    const int32_t family = row[1] / 10;
+    diagonal = (family == 4 || family == 8) && rowwidth_ >= 8
+                   ? shortestdiagonal(row, coords_, nodecount_)
+                   : 1e30f;
+    // The edge service reads up to word 43 of a row: a narrow row is handed over as a
+    // zero-padded copy so that it is never read past its end. Every row writes the same
+    // leading words, so the padding is cleared once.
+    const int32_t* ends = row;
+    if (rowwidth_ < kMaxEdges) {
+      std::copy_n(row, copied_, padded_);
+      ends = padded_;
+    }
+    const int32_t n = elementedgeends(ends, pairs_, kMaxEdges);
+    int32_t m = 0;
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t a = pairs_[2 * k], b = pairs_[2 * k + 1];
+      if (a == 0 || b == 0 || !valid(a) || !valid(b)) continue;
+      lens[m++] = cityblock(coords_, a, b);
+    }
+    return m;
+  }
+
+ private:
+  bool valid(int32_t n) const { return n >= 1 && n <= nodecount_; }
+
+  static void widen(float* box, const float* p) {
+    for (int a = 0; a < 3; ++a) {
+      box[2 * a] = std::min(box[2 * a], p[a]);
+      box[2 * a + 1] = std::max(box[2 * a + 1], p[a]);
+    }
+  }
+
+  // The box takes the node entries up to the type's corner count that are positive and valid.
+  void boxofrow(const int32_t* row, float* box) const {
+    const int32_t m = std::min({row[1] / 10, 8, rowwidth_ - 4});
+    for (int32_t q = 0; q < m; ++q) {
+      const int32_t n = row[4 + q];
+      if (n > 0 && valid(n)) widen(box, coords_ + 3 * static_cast<size_t>(n));
+    }
+  }
+
+  template <int32_t Corners, size_t Ends>
+  int32_t linear(const int32_t* row, const int8_t (&corners)[Ends], float* lens, float* box) {
+    float c[Corners][3];
+    bool ok[Corners];
+    bool allok = true;
+    // The box is widened in a local copy, which the compiler keeps in registers.
+    float b[6];
+    if (box) std::copy_n(box, 6, b);
+    for (int32_t q = 0; q < Corners; ++q) {
+      const int32_t n = std::abs(row[4 + q]);
+      ok[q] = valid(n);
+      allok = allok && ok[q];
+      if (!ok[q]) continue;
+      const float* p = coords_ + 3 * static_cast<size_t>(n);
+      c[q][0] = p[0];
+      c[q][1] = p[1];
+      c[q][2] = p[2];
+      if (box && row[4 + q] > 0) widen(b, c[q]);
+    }
+    if (box) std::copy_n(b, 6, box);
+    auto length = [&c](int32_t a, int32_t b) {
+      return std::fabs(c[a][0] - c[b][0]) + std::fabs(c[a][1] - c[b][1]) +
+             std::fabs(c[a][2] - c[b][2]);
+    };
+    diagonal = 1e30f;
+    if (ok[0] && ok[2]) diagonal = std::min(diagonal, length(0, 2));
+    if (ok[1] && ok[3]) diagonal = std::min(diagonal, length(1, 3));
+    // A mesh's rows have all their corners: then every edge counts, without a test each.
+    if (allok) {
+      for (size_t k = 0; k < Ends; k += 2) lens[k / 2] = length(corners[k], corners[k + 1]);
+      return static_cast<int32_t>(Ends / 2);
+    }
+    int32_t m = 0;
+    for (size_t k = 0; k < Ends; k += 2)
+      if (ok[corners[k]] && ok[corners[k + 1]]) lens[m++] = length(corners[k], corners[k + 1]);
+    return m;
+  }
+
+  int32_t rowwidth_;
+  const float* coords_;
+  int32_t nodecount_;
+  bool generic_;
+  int32_t copied_;
+  int32_t padded_[kMaxEdges] = {};
+  int32_t pairs_[2 * kMaxEdges];
+};
+
+}  // namespace
+
 int32_t scanedgelengths(EdgeLengthScan& scan) {
-  const int32_t* const* rows = scan.rows;
   const int32_t rowwidth = scan.rowwidth, count = scan.count, nodecount = scan.nodecount;
-  const int32_t mode = scan.mode, useselection = scan.useselection;
-  const int32_t* selflags = scan.selflags;
+  const int32_t mode = scan.mode;
+  const bool useselection = scan.useselection && scan.selflags;
   const float* coords = scan.coords;
   int32_t* flags = scan.flags;
   float &minlen = scan.minlen, &maxlen = scan.maxlen;
-  auto valid = [nodecount](int32_t n) { return n >= 1 && n <= nodecount; };
-  float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
-  for (int32_t i = 1; i <= count; ++i) {
-    const int32_t* row = rows[i];
-    const int32_t m = std::min({row[1] / 10, 8, rowwidth - 4});
-    for (int32_t q = 0; q < m; ++q) {
-      const int32_t n = row[4 + q];
-      if (n <= 0 || !valid(n)) continue;
-      const float* p = coords + 3 * static_cast<size_t>(n);
-      for (int a = 0; a < 3; ++a) {
-        box[2 * a] = std::min(box[2 * a], p[a]);
-        box[2 * a + 1] = std::max(box[2 * a + 1], p[a]);
+  RowEdgeLengths edges(rowwidth, coords, nodecount, scan.generic != 0);
+  float lens[kMaxEdges];
+  auto selected = [&](int32_t i) { return !useselection || scan.selflags[i] > 0; };
+  if (flags)
+    for (int32_t i = 1; i <= count; ++i) flags[i] = 0;
+
+  // Measuring takes the bounding box and every length in one pass: elements are flagged
+  // only for an edge below E / 100000, which the box gives at its end, and when no edge is
+  // that short the minimum and maximum are those of all edges and diagonals, as a second
+  // pass would find them (min and max do not depend on the order).
+  float shortestedge = 1e30f, e = 0;
+  if (mode == 0) {
+    float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+    float shortest = 1e30f, longest = 0;
+    for (int32_t i = 1; i <= count; ++i) {
+      const int32_t* row = scan.rows[i];
+      if (!selected(i)) {
+        edges(row, lens, box);
+        continue;
       }
+      const int32_t n = edges(row, lens, box);
+      for (int32_t k = 0; k < n; ++k) {
+        shortestedge = std::min(shortestedge, lens[k]);
+        longest = std::max(longest, lens[k]);
+      }
+      shortest = std::min(shortest, edges.diagonal);
     }
+    if (box[0] <= box[1]) e = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4]});
+    scan.extent = e;
+    minlen = std::min(shortestedge, shortest);
+    maxlen = longest;
   }
-  float e = 0;
-  if (box[0] <= box[1]) e = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4]});
+  const float tiny = e / 100000;
+  if (mode == 0 && !(shortestedge < tiny)) return 0;
+
+  // Flagging: an element's edges in the edge service's order up to the first that flags it.
   if (mode == 0) {
     minlen = 1e30f;
     maxlen = 0;
   }
-  const float tiny = e / 100000;
   int32_t flagged = 0;
-  if (flags)
-    for (int32_t i = 1; i <= count; ++i) flags[i] = 0;
-  int32_t pairs[2 * 44];
-  // The edge service reads up to word 43 of a row: a narrow row is handed over as a
-  // zero-padded copy so that it is never read past its end. Every row writes the same
-  // leading words, so the padding is cleared once.
-  int32_t padded[44] = {};
-  const int32_t copied = std::min<int32_t>(rowwidth, 44);
   for (int32_t i = 1; i <= count; ++i) {
-    if (useselection && selflags && selflags[i] <= 0) continue;
-    const int32_t* row = rows[i];
-    const int32_t* ends = row;
-    if (rowwidth < 44) {
-      std::copy_n(row, copied, padded);
-      ends = padded;
-    }
-    const int32_t n = elementedgeends(ends, pairs, 44);
+    if (!selected(i)) continue;
+    const int32_t* row = scan.rows[i];
+    const int32_t n = edges(row, lens, nullptr);
     bool flag = false;
     for (int32_t k = 0; k < n && !flag; ++k) {
-      const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
-      if (a == 0 || b == 0 || !valid(a) || !valid(b)) continue;
-      const float len = cityblock(coords, a, b);
+      const float len = lens[k];
       if (mode == 0) {
         if (len < tiny) {
           flag = true;
@@ -432,19 +564,12 @@ int32_t scanedgelengths(EdgeLengthScan& scan) {
         flag = len > maxlen;
       }
     }
-    const int32_t family = row[1] / 10;
-    if (mode == 0 && !flag && (family == 4 || family == 8) && rowwidth >= 8) {
-      const int32_t c[4] = {std::abs(row[4]), std::abs(row[5]), std::abs(row[6]),
-                            std::abs(row[7])};
-      if (valid(c[0]) && valid(c[2])) minlen = std::min(minlen, cityblock(coords, c[0], c[2]));
-      if (valid(c[1]) && valid(c[3])) minlen = std::min(minlen, cityblock(coords, c[1], c[3]));
-    }
+    if (mode == 0 && !flag) minlen = std::min(minlen, edges.diagonal);
     if (flag) {
       ++flagged;
       if (flags) flags[i] = 1;
     }
   }
-  if (mode == 0) scan.extent = e;
   return flagged;
 }
 

@@ -38,6 +38,9 @@ struct EdgeLengthScan {
   float minlen = 0;                      // in/out: out in mode 0, the bound of mode 1
   float maxlen = 0;                      // in/out: out in mode 0, the bound of mode 2
   float extent = 0;                      // out (mode 0)
+  int32_t generic = 0;                   // 1: every row through the edge service (the
+                                         // reference the quadrilateral and hexahedron rows
+                                         // are checked against)
 };
 // Edge-length statistics of rows 1..count: mode 0 measures (returns min, max and the extent
 // E, flagging elements with an edge below E / 100000), mode 1 flags elements with an edge
