@@ -519,11 +519,8 @@ int32_t scanedgelengths(EdgeLengthScan& scan) {
     float shortest = 1e30f, longest = 0;
     for (int32_t i = 1; i <= count; ++i) {
       const int32_t* row = scan.rows[i];
-      if (!selected(i)) {
-        edges(row, lens, box);
-        continue;
-      }
-      const int32_t n = edges(row, lens, box);
+      const int32_t n = edges(row, lens, box);  // the box takes every row
+      if (!selected(i)) continue;
       for (int32_t k = 0; k < n; ++k) {
         shortestedge = std::min(shortestedge, lens[k]);
         longest = std::max(longest, lens[k]);
