@@ -410,7 +410,7 @@ TEST(NastranFields, FreeAndFixedFieldsReadAlike) {
   };
   std::vector<std::string> fields = {"1234567890123456", "2147483648", "2147483647",
                                      "0002147483647", "-0", "-0.0", "0.0000000000000",
-                                     "123456789012345.", "1234567890123456."};
+                                     "123456789012345.", "0.0000000000001", "0.00000000000001"};
   for (int i = 0; i < 30000; ++i) {
     std::string field(1 + random() % 8, ' ');
     for (char& c : field) c = alphabet[random() % alphabet.size()];

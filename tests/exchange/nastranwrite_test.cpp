@@ -120,14 +120,15 @@ TEST(NastranFields, FieldWrittenInPlaceIsTheGeneralText) {
   };
   // Powers of ten and their neighbours (where the leading digit and the field's layout
   // change), rounding carries, ties of the last decimal, negative zero, extremes.
+  const float up = std::numeric_limits<float>::infinity();
   for (int e = -46; e <= 39; ++e) {
     const float p = static_cast<float>(std::pow(10.0, e));
     float below = p, above = p;
     for (int k = 0; k < 4; ++k) {
       below = std::nextafter(below, 0.0f);
-      above = std::nextafter(above, 1e39f);
+      above = std::nextafter(above, up);
     }
-    for (float x = below; x <= above && std::isfinite(x); x = std::nextafter(x, 1e39f))
+    for (float x = below; x <= above && std::isfinite(x); x = std::nextafter(x, up))
       for (const float s : {1.0f, -1.0f}) {
         expectsame(s * x);
         expectsame(s * x * 9.9999995f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -225,12 +226,13 @@ void storefield(NastranCard& card, int32_t slot, std::string_view text, int32_t 
   if (mode & kNastranInts) card.ints[slot] = parseintfield(t);
 }
 
-// The common free field in one pass: blanks, a sign, at most 15 significant digits with
-// at most one point, blanks, then the comma, the comment or the line's end. It is stored as
-// storefield stores it (the same arithmetic as quickrealfield). Returns where the field
-// ends, or nullptr when the field is of another kind (storefield then reads it).
-const char* quickfreefield(const char* p, const char* stop, NastranCard& card, int32_t slot,
-                           int32_t mode) {
+// The common free field in one pass: blanks, a sign, at most 15 digits with at most one
+// point, blanks, then the comma, the comment or the line's end. It is stored as storefield
+// stores it (with at most 15 digits the mantissa and its power of ten are those of
+// quickrealfield, and so is the value). Returns where the field ends, or nullptr when the
+// field is of another kind (storefield then reads it).
+inline const char* quickfreefield(const char* p, const char* stop, NastranCard& card,
+                                  int32_t slot, int32_t mode) {
   if (slot < 0 || slot >= NastranCard::kMaxFields) return nullptr;
   while (p < stop && isblankchar(*p)) ++p;
   const char* const first = p;
@@ -239,33 +241,27 @@ const char* quickfreefield(const char* p, const char* stop, NastranCard& card, i
     negative = *p++ == '-';
     plain = false;
   }
-  uint64_t mantissa = 0;
-  int significant = 0, scale = 0, digits = 0;
-  for (; p < stop && isdigitchar(*p); ++p, ++digits) {
-    if (mantissa == 0 && *p == '0') continue;
-    mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-    ++significant;
-  }
+  uint64_t mantissa = 0;  // wraps harmlessly past 19 digits: such a field is not taken
+  const char* const whole = p;
+  while (p < stop && isdigitchar(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+  ptrdiff_t digits = p - whole, decimals = 0;
   if (p < stop && *p == '.') {
     plain = false;
-    for (++p; p < stop && isdigitchar(*p); ++p, ++digits, --scale) {
-      if (mantissa == 0 && *p == '0') continue;
-      mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-      ++significant;
-    }
+    const char* const fraction = ++p;
+    while (p < stop && isdigitchar(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    decimals = p - fraction;
+    digits += decimals;
   }
   const char* const last = p;
   while (p < stop && isblankchar(*p)) ++p;
-  if (p < stop && *p != ',' && *p != '$') return nullptr;
+  if ((p < stop && *p != ',' && *p != '$') || digits == 0 || digits > 15) return nullptr;
   const size_t length = static_cast<size_t>(last - first);
-  if (digits == 0 || significant > 15 || length > 40 || (mantissa != 0 && scale < -22)) return nullptr;
   if (slot == 0) card.idtext.assign(first, std::min<size_t>(length, 24));
   if (mode & kNastranReals) {
-    constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     double v = static_cast<double>(mantissa);
-    if (mantissa != 0 && scale < 0) v /= kPowers[-scale];
+    if (mantissa != 0 && decimals > 0) v /= kPowers[decimals];
     card.reals[slot] = negative ? -v : v;
   }
   if (mode & kNastranInts)
