@@ -42,10 +42,12 @@ char* quickfixed(double v, char* out) {
   while (a >= kTen[lead + 3]) ++lead;
   const int intdigits = lead >= 0 ? lead + 1 : 1;
   const int decimals = 8 - (negative ? 1 : 0) - intdigits - 1;
-  int exp2 = 0;
-  const double fraction = std::frexp(a, &exp2);
-  const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, 24));
-  const int shift = 24 - exp2;  // 4 .. 31 in this range
+  // a is a normal float: its 24-bit significand m and a = m / 2^shift.
+  const float single = static_cast<float>(a);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &single, sizeof bits);
+  const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+  const int shift = 150 - static_cast<int>(bits >> 23);  // 4 .. 30 in this range
   static constexpr uint64_t kPow[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   const uint64_t n = m * kPow[decimals];
   uint64_t q = n >> shift;
