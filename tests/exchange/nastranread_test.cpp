@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -390,6 +391,54 @@ TEST(NastranFields, RealsMatchTheCLibraryBitForBit) {
     const bool integer = *sign == '\0' && point < 0 && !mark && count <= 10 && std::stoll(digits) <= INT32_MAX;
     EXPECT_EQ(card.ints[0], integer ? static_cast<int32_t>(std::stoll(digits)) : 0);
   }
+  std::fclose(f);
+}
+
+// A free field is read as the same field in fixed columns, whichever path parses it: in
+// both modes, for fields of digits, points, signs, exponents and blanks (a NUL reads as a
+// blank), bit for bit (a NaN or -0 too).
+TEST(NastranFields, FreeAndFixedFieldsReadAlike) {
+  std::mt19937 random(7);
+  const std::string alphabet = std::string("0123456789  .+-E1000", 20) + '\0';
+  std::FILE* f = std::tmpfile();
+  NastranLines in(f);
+  NastranCard free, fixed;
+  auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  std::vector<std::string> fields = {"1234567890123456", "2147483648", "2147483647",
+                                     "0002147483647", "-0", "-0.0", "0.0000000000000",
+                                     "123456789012345.", "0.0000000000001", "0.00000000000001"};
+  for (int i = 0; i < 30000; ++i) {
+    std::string field(1 + random() % 8, ' ');
+    for (char& c : field) c = alphabet[random() % alphabet.size()];
+    fields.push_back(field);
+  }
+  for (const std::string& field : fields) {
+    const bool large = field.size() > 8;
+    std::string columns = field;
+    columns.resize(large ? 16 : 8, ' ');
+    for (const int32_t mode : {kNastranInts, kNastranInts | kNastranReals}) {
+      SCOPED_TRACE("\"" + field + "\" mode " + std::to_string(mode));
+      nastranfields((large ? "X*," : "X,") + field, free, in, mode);
+      nastranfields((large ? "X*      " : "X       ") + columns, fixed, in, mode);
+      EXPECT_EQ(free.ints[0], fixed.ints[0]);
+      EXPECT_EQ(bits(free.reals[0]), bits(fixed.reals[0]));
+      EXPECT_EQ(free.idtext, fixed.idtext);
+    }
+  }
+  // Longer than any fixed field: too long to be a number, leading zeros, a small value.
+  nastranfields("X," + std::string(41, '1'), free, in, kNastranInts | kNastranReals);
+  EXPECT_TRUE(std::isnan(free.reals[0]));
+  EXPECT_EQ(free.ints[0], 0);
+  nastranfields("X, " + std::string(30, '0') + "7 ,", free, in, kNastranInts | kNastranReals);
+  EXPECT_EQ(free.reals[0], 7.0);
+  EXPECT_EQ(free.ints[0], 0);
+  const std::string small = "0." + std::string(24, '0') + "5";
+  nastranfields("X," + small, free, in, kNastranInts | kNastranReals);
+  EXPECT_EQ(free.reals[0], std::strtod(small.c_str(), nullptr));
   std::fclose(f);
 }
 

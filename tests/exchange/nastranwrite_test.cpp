@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <set>
@@ -107,6 +109,52 @@ TEST(NastranFields, RealFieldsKeepTheirPrecision) {
     const double unit = std::pow(10.0, exponent - decimals);
     EXPECT_LE(std::fabs(std::stod(t) - static_cast<float>(v)), 0.5001 * unit) << v << " " << t;
     EXPECT_GE(t.size(), 8u) << t;  // the field is used to its end
+  }
+}
+
+TEST(NastranFields, FieldWrittenInPlaceIsTheGeneralText) {
+  auto expectsame = [](float v) {
+    char text[kNastranRealChars];
+    const std::string quick(text, nastranrealchars(v, text));
+    ASSERT_EQ(quick, nastranrealtext(v)) << std::hexfloat << v;
+  };
+  // Powers of ten and their neighbours (where the leading digit and the field's layout
+  // change), rounding carries, ties of the last decimal, negative zero, extremes.
+  const float up = std::numeric_limits<float>::infinity();
+  for (int e = -46; e <= 39; ++e) {
+    const float p = static_cast<float>(std::pow(10.0, e));
+    float below = p, above = p;
+    for (int k = 0; k < 4; ++k) {
+      below = std::nextafter(below, 0.0f);
+      above = std::nextafter(above, up);
+    }
+    for (float x = below; x <= above && std::isfinite(x); x = std::nextafter(x, up))
+      for (const float s : {1.0f, -1.0f}) {
+        expectsame(s * x);
+        expectsame(s * x * 9.9999995f);
+        expectsame(s * x * 0.99999995f);
+      }
+  }
+  for (const float v : {-0.0f, 9.9999995f, 99999.995f, 999999.5f, 99999.95f, -9999.9995f,
+                        12345.125f, 12345.375f, -12345.125f, 0.0999999f, 0.00999999f,
+                        0.015625f, 1.0f / 3, 5.0e5f, -5.0e4f, 3.0e38f, 1.0e-45f, 1.2e-38f,
+                        std::numeric_limits<float>::infinity(), std::nanf("")})
+    expectsame(v);
+  // Random bit patterns over the whole range, and values of a mesh's coordinates.
+  uint64_t state = 0x9e3779b97f4a7c15ull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int k = 0; k < 200000; ++k) {
+    const uint32_t bits = static_cast<uint32_t>(next());
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    expectsame(v);
+    const double scale = std::pow(10.0, static_cast<int>(next() % 10) - 3);
+    expectsame(static_cast<float>(static_cast<double>(next() % 2000001) * 1e-6 * scale - scale));
   }
 }
 

@@ -213,17 +213,34 @@ class ElementCards {
     }
   }
 
+  // Integer fields of node IDs as f_.integer writes them; a positive ID below 2^53 (every
+  // one in practice) is its own text, without the round trip through a double.
+  void idfields(int32_t from, int32_t to) {
+    for (int32_t k = from; k < to; ++k) {
+      const int64_t id = ids_[static_cast<size_t>(k)];
+      if (id <= 0 || id >= (int64_t{1} << 53)) {
+        f_.integer(static_cast<double>(id));
+        continue;
+      }
+      char text[24];
+      text[0] = ' ';
+      char* p = std::to_chars(text + 1, text + 22, id).ptr;
+      *p++ = ',';
+      out_.append(text, static_cast<size_t>(p - text));
+    }
+  }
+
   void solid(const TransferElement& t, int32_t n) {
     static const char* const names[] = {"", "", "", "", "", "CTETRA", "", "CPENTA", "CHEXA"};
     const int32_t pid = t.property != 0 ? t.property : 1;
     head(names[t.shape], t.id, pid);
     out_ += ' ';
     const int32_t first = std::min(n, 6);
-    for (int32_t k = 0; k < first; ++k) f_.integer(static_cast<double>(ids_[static_cast<size_t>(k)]));
+    idfields(0, first);
     f_.newline();
     for (int32_t p = first; p < n; p += 8) {
       f_.continuation();
-      for (int32_t k = p; k < std::min(n, p + 8); ++k) f_.integer(static_cast<double>(ids_[static_cast<size_t>(k)]));
+      idfields(p, std::min(n, p + 8));
       f_.newline();
     }
   }

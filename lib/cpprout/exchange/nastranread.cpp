@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -225,6 +226,51 @@ void storefield(NastranCard& card, int32_t slot, std::string_view text, int32_t 
   if (mode & kNastranInts) card.ints[slot] = parseintfield(t);
 }
 
+// The common free field in one pass: blanks, a sign, at most 15 digits with at most one
+// point, blanks, then the comma, the comment or the line's end. It is stored as storefield
+// stores it (with at most 15 digits the mantissa and its power of ten are those of
+// quickrealfield, and so is the value). Returns where the field ends, or nullptr when the
+// field is of another kind (storefield then reads it).
+inline const char* quickfreefield(const char* p, const char* stop, NastranCard& card,
+                                  int32_t slot, int32_t mode) {
+  if (slot < 0 || slot >= NastranCard::kMaxFields) return nullptr;
+  while (p < stop && isblankchar(*p)) ++p;
+  const char* const first = p;
+  bool negative = false, plain = true;
+  if (p < stop && (*p == '+' || *p == '-')) {
+    negative = *p++ == '-';
+    plain = false;
+  }
+  uint64_t mantissa = 0;  // wraps harmlessly past 19 digits: such a field is not taken
+  const char* const whole = p;
+  while (p < stop && isdigitchar(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+  ptrdiff_t digits = p - whole, decimals = 0;
+  if (p < stop && *p == '.') {
+    plain = false;
+    const char* const fraction = ++p;
+    while (p < stop && isdigitchar(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    decimals = p - fraction;
+    digits += decimals;
+  }
+  const char* const last = p;
+  while (p < stop && isblankchar(*p)) ++p;
+  if ((p < stop && *p != ',' && *p != '$') || digits == 0 || digits > 15) return nullptr;
+  const size_t length = static_cast<size_t>(last - first);
+  if (slot == 0) card.idtext.assign(first, std::min<size_t>(length, 24));
+  if (mode & kNastranReals) {
+    constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double v = static_cast<double>(mantissa);
+    if (mantissa != 0 && decimals > 0) v /= kPowers[decimals];
+    card.reals[slot] = negative ? -v : v;
+  }
+  if (mode & kNastranInts)
+    card.ints[slot] = plain && length <= 10 && mantissa <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                          ? static_cast<int32_t>(mantissa)
+                          : 0;
+  return p;
+}
+
 // Tabs to 8-column stops (fixed field only), bounded by the line limit.
 std::string expandtabs(std::string_view s) {
   std::string out;
@@ -266,8 +312,11 @@ int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_
     clear(span);
     for (int32_t k = 0; k < span; ++k) {
       const char* from = at + 1;
-      at = delimiter(from);
-      storefield(card, base + k, std::string_view(from, static_cast<size_t>(at - from)), mode);
+      at = quickfreefield(from, stop, card, base + k, mode);
+      if (!at) {
+        at = delimiter(from);
+        storefield(card, base + k, std::string_view(from, static_cast<size_t>(at - from)), mode);
+      }
       if (at == stop || *at == '$') break;
     }
     return span;

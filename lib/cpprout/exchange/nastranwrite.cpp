@@ -26,7 +26,60 @@ std::string fixedcut(double v, int decimals, size_t width) {
   return std::string(buf, std::min(n, width));
 }
 
+// The fixed-point field of the common value, straight from the float's exact binary value:
+// a leading digit from the hundredths up to where one decimal still fits. to_chars rounds
+// the exact value half to even; here m * 10^decimals / 2^shift is rounded the same way in
+// integers (m has 24 bits, 10^6 < 2^20, so it stays below 2^44). Writes the field's text
+// and returns its end; nullptr for any other value (the general path makes those).
+char* quickfixed(double v, char* out) {
+  const bool negative = v < 0;
+  const double a = negative ? -v : v;
+  // A float is never equal to the doubles 0.01 and 0.1, nor within rounding of a power of
+  // ten, so these comparisons give the floor of its log10.
+  static constexpr double kTen[] = {1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  if (!(a >= 1e-2) || a >= (negative ? 1e5 : 1e6)) return nullptr;
+  int lead = -2;
+  while (a >= kTen[lead + 3]) ++lead;
+  const int intdigits = lead >= 0 ? lead + 1 : 1;
+  const int decimals = 8 - (negative ? 1 : 0) - intdigits - 1;
+  // a is a normal float: its 24-bit significand m and a = m / 2^shift.
+  const float single = static_cast<float>(a);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &single, sizeof bits);
+  const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+  const int shift = 150 - static_cast<int>(bits >> 23);  // 4 .. 30 in this range
+  static constexpr uint64_t kPow[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const uint64_t n = m * kPow[decimals];
+  uint64_t q = n >> shift;
+  const uint64_t rest = n & ((uint64_t{1} << shift) - 1), half = uint64_t{1} << (shift - 1);
+  if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + q % 10);
+    q /= 10;
+  } while (q != 0);
+  while (count < decimals + 1) digits[count++] = '0';
+  char text[32];
+  char* p = text;
+  if (negative) *p++ = '-';
+  for (int k = count - 1; k >= decimals; --k) *p++ = digits[k];
+  *p++ = '.';
+  for (int k = decimals - 1; k >= 0; --k) *p++ = digits[k];
+  const size_t length = std::min<size_t>(static_cast<size_t>(p - text), 8);  // a carry cuts a last 0
+  std::memcpy(out, text, length);
+  return out + length;
+}
+
 }  // namespace
+
+char* nastranrealchars(double value, char* out) {
+  const double v = static_cast<float>(value);
+  if (char* end = quickfixed(v, out)) return end;
+  const std::string t = nastranrealtext(v);
+  std::memcpy(out, t.data(), t.size());
+  return out + t.size();
+}
 
 std::string nastranrealtext(double value) {
   const float f = static_cast<float>(value);
@@ -82,13 +135,14 @@ void NastranFields::real(double v, bool markers) {
     if (v == kNastranYes) return (void)(out_ += " YES,");
     if (v == kNastranNo) return (void)(out_ += " NO,");
   }
-  const std::string t = nastranrealtext(v);
-  if (t.empty()) {
+  char text[kNastranRealChars + 1];
+  char* end = nastranrealchars(v, text);
+  if (end == text) {
     out_ += " ,";
     return;
   }
-  out_ += t;
-  out_ += ',';
+  *end++ = ',';
+  out_.append(text, static_cast<size_t>(end - text));
 }
 
 void NastranFields::integer(double v, bool markers) {

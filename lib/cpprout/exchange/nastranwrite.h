@@ -67,6 +67,9 @@ class NastranFields {
 
 // The text of one real field without its comma (empty for 0).
 std::string nastranrealtext(double v);
+// The same text written at out (room for kNastranRealChars); returns its end.
+inline constexpr size_t kNastranRealChars = 16;
+char* nastranrealchars(double v, char* out);
 // v truncated toward zero, clamped to the 64-bit range (0 when not finite).
 int64_t nastrantruncated(double v);
 // Appends the decimal text of v.
