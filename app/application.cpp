@@ -46,6 +46,7 @@
 #include "mfcrout/mainfrm.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/glsurface.h"
 #include "platform/loops.h"
 
 namespace app {
@@ -142,10 +143,14 @@ void startup() {
   graphicshooks.setmaintitle = [](const std::string& title) {
     if (platform::Window* w = mfc::mainframewindow()) w->settext(title);
   };
+  // Headless, the GL context, the fonts and the GL state set here wait for the first GL
+  // call: a run that never draws never loads the GL driver.
+  platform::beginglstartup();
   if (shellhooks.creategraphicswindow) shellhooks.creategraphicswindow();
   runcommand(58, 0, nullptr);
   runcommand(10, 0, nullptr);
   if (shellhooks.initgraphics) shellhooks.initgraphics();
+  platform::endglstartup();
 }
 
 std::string commandlinetext(int argc, char** argv) {

@@ -52,6 +52,8 @@ GraphicsWindow::GraphicsWindow() {
     platform::warningbox("ChoosePixelFormat failed");
     return;
   }
+  // Headless, the context may be made only at the first GL call: a failure shows then.
+  surf->oncontextfailed = [](const std::string&) { platform::warningbox("ChoosePixelFormat failed"); };
   surf->onpaint = [this] { onpaint(); };
   surf->onresize = [this](int w, int h) { onsize(w, h); };
   surf->onclose = [this] { onclose(); };

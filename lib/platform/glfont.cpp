@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/glwrap.h"
+
 namespace platform {
 namespace {
 
@@ -121,6 +123,12 @@ bool buildbitmapfont(const FontSpec& spec, std::uint32_t listbase, FontMetrics* 
   if (!hasguiapplication()) {
     if (error) *error = "bitmap fonts need the application object";
     return false;
+  }
+  if (glwrap::deferring() && metrics == nullptr) {
+    // The start-up of a headless run: the font is rasterised, with its lists, when the
+    // context is made, and not at all in a run that never draws.
+    glwrap::defer([spec, listbase] { buildbitmapfont(spec, listbase, nullptr, nullptr); });
+    return true;
   }
   if (!glGetString(GL_VERSION)) {
     if (error) *error = "bitmap fonts need a current GL context";

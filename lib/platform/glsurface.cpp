@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "platform/application.h"
+#include "platform/glwrap.h"
 
 namespace platform {
 namespace {
@@ -78,6 +79,7 @@ bool hasextension(const char* list, const char* name) {
 class EglSurface final : public GraphicsSurface {
  public:
   ~EglSurface() override {
+    if (waiting_) glwrap::droppending();
     if (display_ == EGL_NO_DISPLAY) return;
     if (eglGetCurrentContext() == context_)
       eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -88,11 +90,29 @@ class EglSurface final : public GraphicsSurface {
 
   bool init(const std::string& title, int width, int height, HeadlessBuffer buffer,
             std::string* error) {
+    settle(title, width, height);
+    return makecontext(buffer, error);
+  }
+
+  // The surface without its context: it is made at the first GL call.
+  void initlater(const std::string& title, int width, int height) {
+    settle(title, width, height);
+    waiting_ = true;
+    glwrap::setpending([this] {
+      waiting_ = false;
+      std::string error;
+      if (!makecontext(HeadlessBuffer::automatic, &error) && oncontextfailed) oncontextfailed(error);
+    });
+  }
+
+  void settle(const std::string& title, int width, int height) {
     title_ = title;
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     rect_ = {0, 0, width_, height_};
+  }
 
+  bool makecontext(HeadlessBuffer buffer, std::string* error) {
     const char* clientext = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!hasextension(clientext, "EGL_MESA_platform_surfaceless")) {
       seterror(error, "EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)");
@@ -166,13 +186,17 @@ class EglSurface final : public GraphicsSurface {
     return true;
   }
 
+  // Before the context is made there is nothing to make current: the first GL call makes
+  // it, current.
   void makecurrent() override {
-    if (eglGetCurrentContext() == context_) return;
+    if (waiting_ || eglGetCurrentContext() == context_) return;
     eglMakeCurrent(display_, surface_, surface_, context_);
     if (usefbo_) bindframebuffer_(GL_FRAMEBUFFER, fbo_);
   }
 
   void swap() override {
+    // Without a context no GL call has been made: there is nothing to finish.
+    if (waiting_) return;
     makecurrent();
     glFlush();
   }
@@ -184,6 +208,7 @@ class EglSurface final : public GraphicsSurface {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (width == width_ && height == height_) return;
+    glwrap::ensurecontext();
     const int oldwidth = width_, oldheight = height_;
     width_ = width;
     height_ = height;
@@ -209,6 +234,7 @@ class EglSurface final : public GraphicsSurface {
   }
 
   bool readpixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) override {
+    glwrap::ensurecontext();
     makecurrent();
     return readcurrentpixels(width_, height_, x, y, width, height, rgba);
   }
@@ -288,6 +314,7 @@ class EglSurface final : public GraphicsSurface {
   EGLContext context_ = EGL_NO_CONTEXT;
   EGLSurface surface_ = EGL_NO_SURFACE;
   bool usefbo_ = false;
+  bool waiting_ = false;  // the context is made at the first GL call
   GLuint fbo_ = 0, colour_ = 0, depthstencil_ = 0;
   PFNGLGENFRAMEBUFFERSPROC genframebuffers_ = nullptr;
   PFNGLBINDFRAMEBUFFERPROC bindframebuffer_ = nullptr;
@@ -536,7 +563,14 @@ std::unique_ptr<GraphicsSurface> createwindowsurface(const std::string& title, i
 
 std::unique_ptr<GraphicsSurface> creategraphicssurface(const std::string& title, int x, int y,
                                                        int width, int height, std::string* error) {
-  if (headless()) return createheadlesssurface(title, width, height, error);
+  if (headless()) {
+    if (glwrap::deferring()) {
+      auto surface = std::make_unique<EglSurface>();
+      surface->initlater(title, width, height);
+      return surface;
+    }
+    return createheadlesssurface(title, width, height, error);
+  }
   return createwindowsurface(title, x, y, width, height, error);
 }
 

@@ -88,11 +88,16 @@ class GraphicsSurface {
   std::function<void(const SurfaceKey&)> onkeypress;
   std::function<void(const SurfaceKey&)> onkeyrelease;
   std::function<void()> onclose;
+  // Runs when a context made at the first GL call (headless, see beginglstartup) cannot
+  // be had; the surface then stays without one and nothing is drawn.
+  std::function<void(const std::string& error)> oncontextfailed;
 };
 
 // Creates the graphics surface: the top-level window with its own GL context, or the EGL
 // off-screen surface when the program runs headless. The window is created hidden; the
-// caller shows it. The context is current on return. Returns null and fills `error` when
+// caller shows it. The context is current on return, except for a headless surface made
+// between beginglstartup and endglstartup: its context is made at the first GL call of
+// the process (then oncontextfailed reports a failure). Returns null and fills `error` when
 // no context can be had or it gives no GL_VERSION.
 std::unique_ptr<GraphicsSurface> creategraphicssurface(const std::string& title, int x, int y,
                                                        int width, int height,
@@ -112,5 +117,15 @@ std::unique_ptr<GraphicsSurface> createheadlesssurface(
 std::unique_ptr<GraphicsSurface> createwindowsurface(const std::string& title, int x, int y,
                                                      int width, int height,
                                                      std::string* error = nullptr);
+
+// The start-up of a headless run: from beginglstartup on, the headless surface is made
+// without its context, and GL calls that only set state are kept (see platform/glwrap.h);
+// after endglstartup the first GL call of any kind makes the context and replays them.
+// Without a desktop, loading the GL driver is most of an empty run, and runs that never
+// draw (meshing, file exchange) need none. Both do nothing for a desktop run.
+void beginglstartup();
+void endglstartup();
+// True while the headless surface's context is still to be made.
+bool headlesscontextpending();
 
 }  // namespace platform
