@@ -124,12 +124,11 @@ bool buildbitmapfont(const FontSpec& spec, std::uint32_t listbase, FontMetrics* 
     if (error) *error = "bitmap fonts need the application object";
     return false;
   }
-  if (glwrap::deferring() && metrics == nullptr) {
-    // The start-up of a headless run: the font is rasterised, with its lists, when the
-    // context is made, and not at all in a run that never draws.
-    glwrap::defer([spec, listbase] { buildbitmapfont(spec, listbase, nullptr, nullptr); });
+  // While a headless context waits, the font is rasterised, with its lists, when the
+  // context is made, and not at all in a run that never draws.
+  if (metrics == nullptr &&
+      glwrap::keep([spec, listbase] { buildbitmapfont(spec, listbase, nullptr, nullptr); }))
     return true;
-  }
   if (!glGetString(GL_VERSION)) {
     if (error) *error = "bitmap fonts need a current GL context";
     return false;

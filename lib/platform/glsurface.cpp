@@ -564,7 +564,7 @@ std::unique_ptr<GraphicsSurface> createwindowsurface(const std::string& title, i
 std::unique_ptr<GraphicsSurface> creategraphicssurface(const std::string& title, int x, int y,
                                                        int width, int height, std::string* error) {
   if (headless()) {
-    if (glwrap::deferring()) {
+    if (glwrap::starting()) {
       auto surface = std::make_unique<EglSurface>();
       surface->initlater(title, width, height);
       return surface;

@@ -127,5 +127,8 @@ void beginglstartup();
 void endglstartup();
 // True while the headless surface's context is still to be made.
 bool headlesscontextpending();
+// Off: beginglstartup makes the context at start as a desktop run does (tests compare the
+// two). On by default.
+void setheadlesscontextwait(bool on);
 
 }  // namespace platform

@@ -15,7 +15,12 @@ namespace glwrap {
 bool ready = true;
 
 namespace {
-bool keeping = false;
+// Between beginglstartup and endglstartup: a headless surface made now waits for its
+// context.
+bool startingup = false;
+// Kept calls are replayed at once past this count: a run that draws much without ever
+// reading back would otherwise keep its whole picture.
+constexpr std::size_t kKeepLimit = 65536;
 
 // Never destroyed: the graphics window, a static of another file, may drop its pending
 // context at the exit of the process, after this file's statics would be gone.
@@ -35,15 +40,19 @@ void replaykept() {
 }
 }  // namespace
 
-bool deferring() { return keeping; }
+bool starting() { return startingup; }
 
-void defer(std::function<void()> call) { waiting().kept.push_back(std::move(call)); }
+bool keep(std::function<void()> call) {
+  if (ready || (!startingup && !waiting().pending) || waiting().kept.size() >= kKeepLimit) return false;
+  waiting().kept.push_back(std::move(call));
+  return true;
+}
 
 void ensurecontext() {
   if (ready) return;
   // Set first: making the context and replaying the kept calls go through the wrappers.
   ready = true;
-  keeping = false;
+  startingup = false;
   std::function<void()> create;
   create.swap(waiting().pending);
   if (create) create();
@@ -58,21 +67,27 @@ void setpending(std::function<void()> create) {
 void droppending() {
   waiting().pending = nullptr;
   waiting().kept.clear();
-  keeping = false;
+  startingup = false;
   ready = true;
 }
 
 }  // namespace glwrap
 
+namespace {
+bool waitallowed = true;
+}  // namespace
+
+void setheadlesscontextwait(bool on) { waitallowed = on; }
+
 void beginglstartup() {
-  if (!headless() || !glwrap::ready) return;
-  glwrap::keeping = true;
+  if (!waitallowed || !headless() || !glwrap::ready) return;
+  glwrap::startingup = true;
   glwrap::ready = false;
 }
 
 void endglstartup() {
-  if (!glwrap::keeping) return;
-  glwrap::keeping = false;
+  if (!glwrap::startingup) return;
+  glwrap::startingup = false;
   // Without a pending surface nothing waits for the first GL call: what was kept goes
   // out now, as it would have without the keeping.
   if (!glwrap::waiting().pending) glwrap::ensurecontext();
@@ -87,7 +102,8 @@ using platform::glwrap::ensurecontext;
 
 // The wrappers. One line per function, read by lib/platform/CMakeLists.txt for the link
 // options: keep each on one line, without semicolons. GLWRAP_STATE marks calls that only
-// set state (kept during a headless start-up); GLWRAP every other.
+// set state (no pointer argument, no result: kept while the context waits); GLWRAP every
+// other.
 #define GLWRAP(ret, name, params, args)                    \
   extern "C" ret __real_##name params;                     \
   extern "C" ret __wrap_##name params {                    \
@@ -98,10 +114,7 @@ using platform::glwrap::ensurecontext;
   extern "C" ret __real_##name params;                                     \
   extern "C" ret __wrap_##name params {                                    \
     if (!ready) [[unlikely]] {                                             \
-      if (platform::glwrap::deferring()) {                                 \
-        platform::glwrap::defer([=] { __real_##name args; });              \
-        return;                                                            \
-      }                                                                    \
+      if (platform::glwrap::keep([=] { __real_##name args; })) return;    \
       ensurecontext();                                                     \
     }                                                                      \
     __real_##name args;                                                    \

@@ -17,13 +17,15 @@ namespace platform::glwrap {
 // the wrappers then take their slow path. True otherwise, as for a desktop run.
 extern bool ready;
 
-// During the start-up of a headless run the GL calls that only set state (no pointer
-// argument, no result) are kept in order instead of making the context; the first other
-// GL call, or the first after the start-up, makes the context and replays them first.
-// Since GL state is seen only through calls, the replayed state is the one the start-up
-// would have left.
-bool deferring();
-void defer(std::function<void()> call);
+// While the context waits, the GL calls that only set state (no pointer argument, no
+// result) are kept in order instead of making it; the first other GL call (a query, a
+// read-back, data by pointer) makes the context and replays them first. GL state is seen
+// only through such calls, so each sees the state it would have seen with the context
+// made at start. False (the caller makes the call itself) when nothing waits.
+bool keep(std::function<void()> call);
+// True between platform::beginglstartup and platform::endglstartup: a headless surface
+// made then waits for its context.
+bool starting();
 
 // Makes the pending context (when there is one) and replays the kept calls; cheap when
 // `ready` is set.
