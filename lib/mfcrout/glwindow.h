@@ -10,7 +10,8 @@ namespace platform { class GraphicsSurface; }
 class GraphicsWindow {
  public:
   // Creates the surface at window slot 4 (or the default rectangle) with its context
-  // current; check surface() for failure.
+  // current (headless during the start-up: made at the first GL call that needs it);
+  // check surface() for failure.
   GraphicsWindow();
   ~GraphicsWindow();
   platform::GraphicsSurface* surface() const { return surf.get(); }

@@ -96,8 +96,8 @@ class GraphicsSurface {
 // Creates the graphics surface: the top-level window with its own GL context, or the EGL
 // off-screen surface when the program runs headless. The window is created hidden; the
 // caller shows it. The context is current on return, except for a headless surface made
-// between beginglstartup and endglstartup: its context is made at the first GL call of
-// the process (then oncontextfailed reports a failure). Returns null and fills `error` when
+// between beginglstartup and endglstartup: its context is made at the first GL call that
+// needs it (platform/glwrap.h; oncontextfailed reports a failure then). Returns null and fills `error` when
 // no context can be had or it gives no GL_VERSION.
 std::unique_ptr<GraphicsSurface> creategraphicssurface(const std::string& title, int x, int y,
                                                        int width, int height,
@@ -118,11 +118,12 @@ std::unique_ptr<GraphicsSurface> createwindowsurface(const std::string& title, i
                                                      int width, int height,
                                                      std::string* error = nullptr);
 
-// The start-up of a headless run: from beginglstartup on, the headless surface is made
-// without its context, and GL calls that only set state are kept (see platform/glwrap.h);
-// after endglstartup the first GL call of any kind makes the context and replays them.
-// Without a desktop, loading the GL driver is most of an empty run, and runs that never
-// draw (meshing, file exchange) need none. Both do nothing for a desktop run.
+// The start-up of a headless run: a headless surface made between beginglstartup and
+// endglstartup waits for its context. GL calls that only set state are kept; the first
+// that needs the context (a query, a read-back, data by pointer) makes it and replays
+// them (see platform/glwrap.h). Without a desktop, loading the GL driver is most of an
+// empty run, and runs that never draw (meshing, file exchange) need none. Both do nothing
+// for a desktop run.
 void beginglstartup();
 void endglstartup();
 // True while the headless surface's context is still to be made.
