@@ -399,9 +399,11 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
                        .map = map.data()};
     std::copy(box, box + 6, merge.box);
     fe.nodecount = mergenodesinorder(merge);
+    // The width in a local: the row words written below could otherwise alias it.
+    const int32_t width = fe.rowwidth;
     for (int32_t e = oldelems + 1; e <= fe.elemcount; ++e) {
       int32_t* f = fe.row(e);
-      for (int32_t wd = 4; wd < fe.rowwidth; ++wd) {
+      for (int32_t wd = 4; wd < width; ++wd) {
         const int32_t v = f[wd];
         if (v > oldnodes && v <= oldnodes + newcount) f[wd] = map[v - oldnodes];
       }
