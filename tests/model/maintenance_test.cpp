@@ -263,11 +263,14 @@ TEST(ScanEdgeLengthsTest, CornerPathMatchesTheEdgeService) {
                                         << c.degenerate << " selection " << useselection
                                         << " mode " << mode);
         std::vector<int32_t> fastflags(kRows + 1, 7), genericflags(kRows + 1, 7);
-        EdgeLengthScan fast{.rows = rows.data(), .rowwidth = c.rowwidth, .count = kRows,
+        // The fast scan reads the rows as one block, the reference through row pointers.
+        EdgeLengthScan fast{.block = block.data(), .rowwidth = c.rowwidth, .count = kRows,
                             .coords = coords.data(), .nodecount = kNodes, .mode = mode,
                             .selflags = sel.data(), .useselection = useselection,
                             .flags = fastflags.data(), .minlen = 20.0f, .maxlen = 60.0f};
         EdgeLengthScan generic = fast;
+        generic.block = nullptr;
+        generic.rows = rows.data();
         generic.flags = genericflags.data();
         generic.generic = 1;
         const int32_t flagged = scanedgelengths(fast);

@@ -452,9 +452,18 @@ class RowEdgeLengths {
     float c[Corners][3];
     bool ok[Corners];
     bool allok = true;
-    // The box is widened in a local copy, which the compiler keeps in registers.
-    float b[6];
-    if (box) std::copy_n(box, 6, b);
+    // The box is widened in scalars without a branch, so that they stay in registers: a
+    // local array written word by word under a condition and read back whole stalls on
+    // every row (the wide read cannot take the narrow writes from the store buffer).
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
+    if (box) {
+      x0 = box[0];
+      x1 = box[1];
+      y0 = box[2];
+      y1 = box[3];
+      z0 = box[4];
+      z1 = box[5];
+    }
     for (int32_t q = 0; q < Corners; ++q) {
       const int32_t n = std::abs(row[4 + q]);
       ok[q] = valid(n);
@@ -464,9 +473,22 @@ class RowEdgeLengths {
       c[q][0] = p[0];
       c[q][1] = p[1];
       c[q][2] = p[2];
-      if (box && row[4 + q] > 0) widen(b, c[q]);
+      const bool widens = row[4 + q] > 0;
+      x0 = widens ? std::min(x0, p[0]) : x0;
+      x1 = widens ? std::max(x1, p[0]) : x1;
+      y0 = widens ? std::min(y0, p[1]) : y0;
+      y1 = widens ? std::max(y1, p[1]) : y1;
+      z0 = widens ? std::min(z0, p[2]) : z0;
+      z1 = widens ? std::max(z1, p[2]) : z1;
     }
-    if (box) std::copy_n(b, 6, box);
+    if (box) {
+      box[0] = x0;
+      box[1] = x1;
+      box[2] = y0;
+      box[3] = y1;
+      box[4] = z0;
+      box[5] = z1;
+    }
     auto length = [&c](int32_t a, int32_t b) {
       return std::fabs(c[a][0] - c[b][0]) + std::fabs(c[a][1] - c[b][1]) +
              std::fabs(c[a][2] - c[b][2]);
@@ -506,6 +528,9 @@ int32_t scanedgelengths(EdgeLengthScan& scan) {
   RowEdgeLengths edges(rowwidth, coords, nodecount, scan.generic != 0);
   float lens[kMaxEdges];
   auto selected = [&](int32_t i) { return !useselection || scan.selflags[i] > 0; };
+  auto rowat = [&scan, rowwidth](int32_t i) {
+    return scan.rows ? scan.rows[i] : scan.block + static_cast<size_t>(i) * rowwidth;
+  };
   if (flags)
     for (int32_t i = 1; i <= count; ++i) flags[i] = 0;
 
@@ -518,7 +543,7 @@ int32_t scanedgelengths(EdgeLengthScan& scan) {
     float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
     float shortest = 1e30f, longest = 0;
     for (int32_t i = 1; i <= count; ++i) {
-      const int32_t* row = scan.rows[i];
+      const int32_t* row = rowat(i);
       const int32_t n = edges(row, lens, box);  // the box takes every row
       if (!selected(i)) continue;
       for (int32_t k = 0; k < n; ++k) {
@@ -543,7 +568,7 @@ int32_t scanedgelengths(EdgeLengthScan& scan) {
   int32_t flagged = 0;
   for (int32_t i = 1; i <= count; ++i) {
     if (!selected(i)) continue;
-    const int32_t* row = scan.rows[i];
+    const int32_t* row = rowat(i);
     const int32_t n = edges(row, lens, nullptr);
     bool flag = false;
     for (int32_t k = 0; k < n && !flag; ++k) {

@@ -266,7 +266,6 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
   MappedMesh out;
   out.rowwidth = kNarrowRows;
   LocalElement local;
-  UninitVector<const int32_t*> rowptrs;
   UninitVector<int32_t> flags;  // scanedgelengths clears what it uses
 
   for (int32_t i = 1; i <= src.elemcount; ++i) {
@@ -362,13 +361,16 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
 
     // The merge tolerance follows the shortest generated edges.
     if (!tolgiven) {
-      rowptrs.resize(static_cast<std::size_t>(ne) + 1);
-      for (int32_t e = 1; e <= ne; ++e) rowptrs[e] = fe.row(first - 1 + e);
-      flags.resize(static_cast<std::size_t>(ne) + 1);
-      EdgeLengthScan scan{.rows = rowptrs.data(), .rowwidth = fe.rowwidth, .count = ne,
-                          .coords = fe.coords.data(), .nodecount = base + newnodes,
-                          .flags = flags.data()};
-      const int32_t flagged = scanedgelengths(scan);
+      // The element's rows lie side by side; the flags are asked for only when the scan
+      // finds a degenerate edge, so that a sound element needs no array of its size.
+      EdgeLengthScan scan{.block = fe.row(first - 1), .rowwidth = fe.rowwidth, .count = ne,
+                          .coords = fe.coords.data(), .nodecount = base + newnodes};
+      int32_t flagged = scanedgelengths(scan);
+      if (flagged > 0) {
+        flags.resize(static_cast<std::size_t>(ne) + 1);
+        scan.flags = flags.data();
+        flagged = scanedgelengths(scan);
+      }
       if (flagged > 0)
         for (int32_t e = 1; e <= ne; ++e) {
           if (!flags[e]) continue;
