@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,46 @@ TEST_F(MaintenanceTest, ScanEdgeLengths) {
   scan.selflags = sel.data();
   scan.useselection = 1;
   EXPECT_EQ(scanedgelengths(scan), 0);
+}
+
+// Coordinates that are not numbers (a damaged file) are passed over by the corner path as
+// by the edge service: a row that meets one last keeps the shortest and longest edge met
+// before it (here the first row's 0.01, the third row's 50), also on the same lane.
+TEST(ScanEdgeLengthsTest, CornerPathPassesOverNotANumberAsTheEdgeService) {
+  constexpr int32_t kWidth = 12;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> coords = {0,    0,  0,  //
+                                     0,    0,  0,    0.01f, 0, 0,  1, 1, 0,  0, 1, 0,   // 1-4
+                                     0,    0,  1,    1,     0, 1,  1, 1, 1,  0, 1, 1,   // 5-8
+                                     0,    0,  2,    50,    0, 2,  20, 1, 2,  0, 1, 2};   // 9-12
+  const std::vector<std::vector<int32_t>> rows = {{40, 1, 2, 3, 4},
+                                                  {80, 1, 2, 3, 4, 5, 6, 7, 8},
+                                                  {40, 9, 10, 11, 12},
+                                                  {30, 2, 9, 4},
+                                                  {40, 5, 6, 7, 8}};
+  std::vector<int32_t> block((rows.size() + 1) * kWidth, 0);
+  for (size_t e = 0; e < rows.size(); ++e) {
+    int32_t* r = block.data() + (e + 1) * kWidth;
+    r[0] = static_cast<int32_t>(e + 1);
+    r[1] = rows[e][0];
+    for (size_t k = 1; k < rows[e].size(); ++k) r[3 + k] = rows[e][k];
+  }
+  for (int a = 0; a < 3; ++a) {
+    SCOPED_TRACE(testing::Message() << "axis " << a);
+    std::vector<float> c = coords;
+    c[3 * 5 + a] = nan;  // node 5: the last row's first corner
+    EdgeLengthScan fast{.block = block.data(), .rowwidth = kWidth,
+                        .count = static_cast<int32_t>(rows.size()), .coords = c.data(),
+                        .nodecount = 12};
+    EdgeLengthScan generic = fast;
+    generic.generic = 1;
+    EXPECT_EQ(scanedgelengths(fast), scanedgelengths(generic));
+    EXPECT_EQ(fast.minlen, generic.minlen);
+    EXPECT_EQ(fast.maxlen, generic.maxlen);
+    EXPECT_EQ(fast.extent, generic.extent);
+    EXPECT_FLOAT_EQ(fast.minlen, 0.01f);
+    EXPECT_FLOAT_EQ(fast.maxlen, 50.0f);
+  }
 }
 
 // The quadrilateral and hexahedron rows are measured from their corners without the edge
