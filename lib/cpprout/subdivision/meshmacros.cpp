@@ -344,6 +344,7 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
       std::copy(coords + 3 * static_cast<std::size_t>(orient),
                 coords + 3 * static_cast<std::size_t>(orient) + 3, fe.coord(base + nn + 1));
     const int32_t first = fe.elemcount + 1;
+    int32_t lasttype = -1, lastslots = 0;  // the rows of an element are mostly of one type
     for (int32_t e = 1; e <= ne; ++e) {
       const int32_t* r = out.row(e);
       int32_t* f = fe.row(fe.elemcount + e);
@@ -351,7 +352,11 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
       f[0] = fe.elemcount + e;
       f[1] = r[0];
       f[2] = f[3] = i;
-      const int32_t slots = std::min({elemtypenodes(r[0]), fe.rowwidth - 4, out.rowwidth - 1});
+      if (r[0] != lasttype) {
+        lasttype = r[0];
+        lastslots = std::min({elemtypenodes(lasttype), fe.rowwidth - 4, out.rowwidth - 1});
+      }
+      const int32_t slots = lastslots;
       for (int32_t j = 0; j < slots; ++j) {
         const int32_t v = r[1 + j];
         f[4 + j] = (v >= 1 && v <= nn) ? base + v : 0;
@@ -401,9 +406,12 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
                        .map = map.data()};
     std::copy(box, box + 6, merge.box);
     fe.nodecount = mergenodesinorder(merge);
+    // When no node merged, every new node kept its number (each takes the next free one in
+    // order) and the rows stand as they are.
+    const bool renumbered = fe.nodecount != oldnodes + newcount;
     // The width in a local: the row words written below could otherwise alias it.
     const int32_t width = fe.rowwidth;
-    for (int32_t e = oldelems + 1; e <= fe.elemcount; ++e) {
+    for (int32_t e = oldelems + 1; renumbered && e <= fe.elemcount; ++e) {
       int32_t* f = fe.row(e);
       for (int32_t wd = 4; wd < width; ++wd) {
         const int32_t v = f[wd];
