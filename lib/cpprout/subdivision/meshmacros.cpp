@@ -398,7 +398,10 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
   // Merge the raw nodes with the FE nodes and each other, in order.
   const int32_t newcount = fe.nodecount - oldnodes;
   if (newcount > 0) {
-    UninitVector<int32_t> map(static_cast<std::size_t>(newcount) + 1);
+    // The map takes over the memory of the scratch rows, which are done with: after one
+    // large element it needs no fresh pages.
+    UninitVector<int32_t> map = std::move(out.rows);
+    map.resize(static_cast<std::size_t>(newcount) + 1);
     MergeInOrder merge{.gridtol = gridtol, .celllimit = 12,
                        .expectednodes = static_cast<int32_t>(expected), .coords = fe.coords.data(),
                        .oldcount = oldnodes, .newcount = newcount, .runends = runends.data(),
