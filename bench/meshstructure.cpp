@@ -7,6 +7,7 @@
 // Each run starts from the same macro structure; the FE structure of the previous run is
 // released by the run that replaces it, as in the program. Counters: elements, nodes,
 // elements per second.
+//   EdgeLengthScan_*: the edge-length scan alone on 1e6 quadrilaterals or hexahedra.
 //   Peer_*: the same element counts by gmsh (1000 x 1000 transfinite quadrilaterals,
 //   100 x 100 x 100 extruded hexahedra, one thread, its file written), run once as a
 //   separate process when gmsh is installed; skipped otherwise.
@@ -19,6 +20,7 @@
 
 #include "benchsupport.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/subdivision/meshstructure.h"
@@ -84,6 +86,33 @@ void BM_Hexas(benchmark::State& state) {
   run(state);
 }
 BENCHMARK(BM_Hexas)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(benchsupport::steady);
+
+// The edge-length scan that sets the merge tolerance of every meshed element, on a mesh of
+// 1e6 quadrilaterals (1000 x 1000) or hexahedra (100^3) with its rows in one block.
+void edgescan(benchmark::State& state, bool hexas) {
+  resetmodelstate();
+  const int32_t k = hexas ? 100 : 1000;
+  const int32_t elems = hexas ? k * k * k : k * k;
+  const int32_t nodes = hexas ? (k + 1) * (k + 1) * (k + 1) : (k + 1) * (k + 1);
+  createstruct(elems + 1, hexas ? 12 : 8, nodes + 1, 1);
+  StructureContainer& s = macrostruct;
+  const int32_t first = meshfixtures::addgridnodes(s, k, k, hexas ? k : 0);
+  if (hexas) meshfixtures::addgridhexas(s, k, k, k, first, [](int32_t) {});
+  else meshfixtures::addgridquads(s, k, k, 0, first, [](int32_t) {});
+  EdgeLengthScan scan{.block = s.rowblock.data(), .rowwidth = s.rowwidth, .count = s.elemcount,
+                      .coords = s.coords.data(), .nodecount = s.nodecount};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scanedgelengths(scan));
+    benchmark::DoNotOptimize(scan.minlen);
+  }
+  state.counters["elements/s"] = benchmark::Counter(static_cast<double>(s.elemcount),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+  freestruct(1);
+}
+void BM_EdgeLengthScan_Quads(benchmark::State& state) { edgescan(state, false); }
+void BM_EdgeLengthScan_Hexas(benchmark::State& state) { edgescan(state, true); }
+BENCHMARK(BM_EdgeLengthScan_Quads)->Unit(benchmark::kMillisecond)->Apply(benchsupport::steady);
+BENCHMARK(BM_EdgeLengthScan_Hexas)->Unit(benchmark::kMillisecond)->Apply(benchsupport::steady);
 
 // --- The peer, once per size, wall time of the whole process.
 bool havegmsh() { return std::system("command -v gmsh >/dev/null 2>&1") == 0; }

@@ -247,6 +247,40 @@ TEST_F(MeshDriverTest, TrianglePattern134) {
   EXPECT_EQ(boundary, 3 * 4);  // three edges of 3 intermediate nodes
 }
 
+// A quadrilateral whose last edge is 1/200000 of its size, meshed after a sound one (whose
+// edges set the collapse tolerance): its elements along that edge have an edge below the
+// extent / 100000 and become triangles; the rest stays quadrilaterals, the cover whole.
+TEST_F(MeshDriverTest, TinyEdgeElementsCollapseIntoTriangles) {
+  createstruct(2, 8, 8, 1);
+  addnode(macrostruct, 1, 10, 0, 0);
+  addnode(macrostruct, 2, 14, 0, 0);
+  addnode(macrostruct, 3, 14, 4, 0);
+  addnode(macrostruct, 4, 10, 4, 0);
+  addnode(macrostruct, 5, 0, 0, 0);
+  addnode(macrostruct, 6, 4, 0, 0);
+  addnode(macrostruct, 7, 2, 4, 0);
+  addnode(macrostruct, 8, 2 - 2e-5f, 4, 0);
+  addrow(macrostruct, 1, 40, {1, 2, 3, 4});
+  addrow(macrostruct, 2, 40, {5, 6, 7, 8});
+  selectall();
+  defaults();
+  for (int32_t e = 1; e <= 2; ++e) rec(e)[1] = rec(e)[2] = rec(e)[3] = rec(e)[4] = 3;
+  roundtripmacro();
+  ASSERT_EQ(meshandreload(), 32);
+  int32_t triangles = 0;
+  for (int32_t e = 1; e <= festruct.elemcount; ++e) {
+    const int32_t* r = festruct.row(e);
+    if (r[1] != 30) continue;
+    ++triangles;
+    EXPECT_GT(e, 16) << "a triangle in the sound quadrilateral";
+  }
+  EXPECT_EQ(triangles, 4);
+  expectmergedandused();
+  const PlaneCheck c = planecheck();
+  EXPECT_NEAR(c.area, 16.0 + 8.0, 1e-4);
+  EXPECT_TRUE(c.positive);
+}
+
 // A hexahedron 2 x 2 x 1 in 3 x 2 cells and 3 layers: counts, unit-cell volumes summing to
 // the block, every inner face used twice.
 TEST_F(MeshDriverTest, HexahedronWithLayers) {

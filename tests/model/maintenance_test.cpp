@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,46 @@ TEST_F(MaintenanceTest, ScanEdgeLengths) {
   EXPECT_EQ(scanedgelengths(scan), 0);
 }
 
+// Coordinates that are not numbers (a damaged file) are passed over by the corner path as
+// by the edge service: a row that meets one last keeps the shortest and longest edge met
+// before it (here the first row's 0.01, the third row's 50), also on the same lane.
+TEST(ScanEdgeLengthsTest, CornerPathPassesOverNotANumberAsTheEdgeService) {
+  constexpr int32_t kWidth = 12;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> coords = {0,    0,  0,  //
+                                     0,    0,  0,    0.01f, 0, 0,  1, 1, 0,  0, 1, 0,   // 1-4
+                                     0,    0,  1,    1,     0, 1,  1, 1, 1,  0, 1, 1,   // 5-8
+                                     0,    0,  2,    50,    0, 2,  20, 1, 2,  0, 1, 2};   // 9-12
+  const std::vector<std::vector<int32_t>> rows = {{40, 1, 2, 3, 4},
+                                                  {80, 1, 2, 3, 4, 5, 6, 7, 8},
+                                                  {40, 9, 10, 11, 12},
+                                                  {30, 2, 9, 4},
+                                                  {40, 5, 6, 7, 8}};
+  std::vector<int32_t> block((rows.size() + 1) * kWidth, 0);
+  for (size_t e = 0; e < rows.size(); ++e) {
+    int32_t* r = block.data() + (e + 1) * kWidth;
+    r[0] = static_cast<int32_t>(e + 1);
+    r[1] = rows[e][0];
+    for (size_t k = 1; k < rows[e].size(); ++k) r[3 + k] = rows[e][k];
+  }
+  for (int a = 0; a < 3; ++a) {
+    SCOPED_TRACE(testing::Message() << "axis " << a);
+    std::vector<float> c = coords;
+    c[3 * 5 + a] = nan;  // node 5: the last row's first corner
+    EdgeLengthScan fast{.block = block.data(), .rowwidth = kWidth,
+                        .count = static_cast<int32_t>(rows.size()), .coords = c.data(),
+                        .nodecount = 12};
+    EdgeLengthScan generic = fast;
+    generic.generic = 1;
+    EXPECT_EQ(scanedgelengths(fast), scanedgelengths(generic));
+    EXPECT_EQ(fast.minlen, generic.minlen);
+    EXPECT_EQ(fast.maxlen, generic.maxlen);
+    EXPECT_EQ(fast.extent, generic.extent);
+    EXPECT_FLOAT_EQ(fast.minlen, 0.01f);
+    EXPECT_FLOAT_EQ(fast.maxlen, 50.0f);
+  }
+}
+
 // The quadrilateral and hexahedron rows are measured from their corners without the edge
 // service: every mode must give what the service gives, on clean rows (one pass) and on
 // rows with null, negative, out-of-range and coincident node numbers (tiny edges flagged).
@@ -263,11 +304,14 @@ TEST(ScanEdgeLengthsTest, CornerPathMatchesTheEdgeService) {
                                         << c.degenerate << " selection " << useselection
                                         << " mode " << mode);
         std::vector<int32_t> fastflags(kRows + 1, 7), genericflags(kRows + 1, 7);
-        EdgeLengthScan fast{.rows = rows.data(), .rowwidth = c.rowwidth, .count = kRows,
+        // The fast scan reads the rows as one block, the reference through row pointers.
+        EdgeLengthScan fast{.block = block.data(), .rowwidth = c.rowwidth, .count = kRows,
                             .coords = coords.data(), .nodecount = kNodes, .mode = mode,
                             .selflags = sel.data(), .useselection = useselection,
                             .flags = fastflags.data(), .minlen = 20.0f, .maxlen = 60.0f};
         EdgeLengthScan generic = fast;
+        generic.block = nullptr;
+        generic.rows = rows.data();
         generic.flags = genericflags.data();
         generic.generic = 1;
         const int32_t flagged = scanedgelengths(fast);

@@ -494,6 +494,121 @@ class RowEdgeLengths {
   int32_t pairs_[2 * kMaxEdges];
 };
 
+// Four floats or ints side by side (the compiler's vector extension): four edges of a
+// row are measured at once, each lane exactly as one edge alone.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t IntLanes __attribute__((vector_size(16)));
+
+// Lane-wise std::min(a, b) and std::max(a, b): b wins only when it compares below (above)
+// a, so a lane that is not a number in b never enters.
+Lanes lanemin(Lanes a, Lanes b) { return b < a ? b : a; }
+Lanes lanemax(Lanes a, Lanes b) { return a < b ? b : a; }
+Lanes laneabs(Lanes v) { return reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(v) & 0x7fffffff); }
+// Corners 0-3 moved on by one (the ring's next corner) and by two (the opposite one).
+Lanes nextcorner(Lanes v) { return __builtin_shufflevector(v, v, 1, 2, 3, 0); }
+Lanes oppositecorner(Lanes v) { return __builtin_shufflevector(v, v, 2, 3, 0, 1); }
+
+// Measuring (mode 0) of linear quadrilateral and hexahedron rows whose corners are all
+// valid and positive, the rows big meshes are made of: the box, the shortest and longest
+// edge and the shortest diagonal are kept per lane in registers, with no list of lengths
+// in between. Every lane starts finite and takes a value as std::min / std::max of the
+// running value do, so that a length (or coordinate) that is not a number is passed over
+// as there; the lanes together then give the extremes of all values, which do not depend
+// on the order. Each length is computed as RowEdgeLengths computes it.
+struct LinearMeasure {
+  Lanes lo[3], hi[3];  // the box per axis and lane
+  Lanes shortest = {1e30f, 1e30f, 1e30f, 1e30f}, longest = {0, 0, 0, 0};
+  float shortestdiagonal = 1e30f;
+  LinearMeasure() {
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = Lanes{1e30f, 1e30f, 1e30f, 1e30f};
+      hi[a] = Lanes{-1e30f, -1e30f, -1e30f, -1e30f};
+    }
+  }
+
+  // Lengths of four edges from the coordinates of their ends, by axis.
+  static Lanes lengths(const Lanes (&a)[3], const Lanes (&b)[3]) {
+    return laneabs(a[0] - b[0]) + laneabs(a[1] - b[1]) + laneabs(a[2] - b[2]);
+  }
+  void edges(Lanes len) {
+    shortest = lanemin(shortest, len);
+    longest = lanemax(longest, len);
+  }
+  // Corners 4q .. 4q + 3 of the row, by axis; false when one is not valid or not positive.
+  static bool corners(const int32_t* row, int32_t q, const float* coords, int32_t nodecount,
+                      Lanes (&c)[3]) {
+    int32_t n[4];
+    for (int k = 0; k < 4; ++k) {
+      n[k] = row[4 + 4 * q + k];
+      if (n[k] < 1 || n[k] > nodecount) return false;
+    }
+    const float* p[4];
+    for (int k = 0; k < 4; ++k) p[k] = coords + 3 * static_cast<size_t>(n[k]);
+    for (int a = 0; a < 3; ++a) c[a] = Lanes{p[0][a], p[1][a], p[2][a], p[3][a]};
+    return true;
+  }
+  void widen(const Lanes (&c)[3]) {
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = lanemin(lo[a], c[a]);
+      hi[a] = lanemax(hi[a], c[a]);
+    }
+  }
+  void diagonals(const Lanes (&c)[3]) {
+    Lanes opposite[3];
+    for (int a = 0; a < 3; ++a) opposite[a] = oppositecorner(c[a]);
+    const Lanes d = lengths(c, opposite);
+    shortestdiagonal = std::min(shortestdiagonal, std::min(std::min(1e30f, d[0]), d[1]));
+  }
+
+  // False, with nothing changed, for a row it does not take.
+  bool quad(const int32_t* row, const float* coords, int32_t nodecount, bool selected) {
+    Lanes c[3];
+    if (!corners(row, 0, coords, nodecount, c)) return false;
+    widen(c);
+    if (!selected) return true;
+    Lanes next[3];
+    for (int a = 0; a < 3; ++a) next[a] = nextcorner(c[a]);
+    edges(lengths(c, next));
+    diagonals(c);
+    return true;
+  }
+  bool hexa(const int32_t* row, const float* coords, int32_t nodecount, bool selected) {
+    Lanes b[3], t[3];  // bottom and top corners
+    if (!corners(row, 0, coords, nodecount, b) || !corners(row, 1, coords, nodecount, t))
+      return false;
+    widen(b);
+    widen(t);
+    if (!selected) return true;
+    Lanes bn[3], tn[3];
+    for (int a = 0; a < 3; ++a) {
+      bn[a] = nextcorner(b[a]);
+      tn[a] = nextcorner(t[a]);
+    }
+    edges(lengths(b, bn));
+    edges(lengths(b, t));
+    edges(lengths(t, tn));
+    diagonals(b);
+    return true;
+  }
+
+  // The box as {xmin, xmax, ymin, ymax, zmin, zmax} over every lane, joined with box.
+  void joinbox(float* box) const {
+    for (int a = 0; a < 3; ++a)
+      for (int k = 0; k < 4; ++k) {
+        box[2 * a] = std::min(box[2 * a], lo[a][k]);
+        box[2 * a + 1] = std::max(box[2 * a + 1], hi[a][k]);
+      }
+  }
+  float shortestedge(float other) const {
+    for (int k = 0; k < 4; ++k) other = std::min(other, shortest[k]);
+    return other;
+  }
+  float longestedge(float other) const {
+    for (int k = 0; k < 4; ++k) other = std::max(other, longest[k]);
+    return other;
+  }
+};
+
 }  // namespace
 
 int32_t scanedgelengths(EdgeLengthScan& scan) {
@@ -506,6 +621,9 @@ int32_t scanedgelengths(EdgeLengthScan& scan) {
   RowEdgeLengths edges(rowwidth, coords, nodecount, scan.generic != 0);
   float lens[kMaxEdges];
   auto selected = [&](int32_t i) { return !useselection || scan.selflags[i] > 0; };
+  auto rowat = [&scan, rowwidth](int32_t i) {
+    return scan.rows ? scan.rows[i] : scan.block + static_cast<size_t>(i) * rowwidth;
+  };
   if (flags)
     for (int32_t i = 1; i <= count; ++i) flags[i] = 0;
 
@@ -515,10 +633,16 @@ int32_t scanedgelengths(EdgeLengthScan& scan) {
   // pass would find them (min and max do not depend on the order).
   float shortestedge = 1e30f, e = 0;
   if (mode == 0) {
+    // The linear quadrilaterals and hexahedra go through the lanes; other rows (and every
+    // row of the reference scan) through RowEdgeLengths, into running values of their own.
     float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
     float shortest = 1e30f, longest = 0;
+    LinearMeasure lanes;
+    const bool quads = !scan.generic && rowwidth >= 8, hexas = !scan.generic && rowwidth >= 12;
     for (int32_t i = 1; i <= count; ++i) {
-      const int32_t* row = scan.rows[i];
+      const int32_t* row = rowat(i);
+      if (quads && row[1] == 40 && lanes.quad(row, coords, nodecount, selected(i))) continue;
+      if (hexas && row[1] == 80 && lanes.hexa(row, coords, nodecount, selected(i))) continue;
       const int32_t n = edges(row, lens, box);  // the box takes every row
       if (!selected(i)) continue;
       for (int32_t k = 0; k < n; ++k) {
@@ -527,6 +651,10 @@ int32_t scanedgelengths(EdgeLengthScan& scan) {
       }
       shortest = std::min(shortest, edges.diagonal);
     }
+    lanes.joinbox(box);
+    shortestedge = lanes.shortestedge(shortestedge);
+    longest = lanes.longestedge(longest);
+    shortest = std::min(shortest, lanes.shortestdiagonal);
     if (box[0] <= box[1]) e = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4]});
     scan.extent = e;
     minlen = std::min(shortestedge, shortest);
@@ -543,7 +671,7 @@ int32_t scanedgelengths(EdgeLengthScan& scan) {
   int32_t flagged = 0;
   for (int32_t i = 1; i <= count; ++i) {
     if (!selected(i)) continue;
-    const int32_t* row = scan.rows[i];
+    const int32_t* row = rowat(i);
     const int32_t n = edges(row, lens, nullptr);
     bool flag = false;
     for (int32_t k = 0; k < n && !flag; ++k) {

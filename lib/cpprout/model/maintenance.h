@@ -27,6 +27,7 @@ int32_t elemidstoindices(int32_t type, int32_t* list, int32_t n);
 // Arguments of scanedgelengths.
 struct EdgeLengthScan {
   const int32_t* const* rows = nullptr;  // rows 1..count, 1-based row pointers
+  const int32_t* block = nullptr;        // without rows: row i at block + i * rowwidth
   int32_t rowwidth = 0;
   int32_t count = 0;
   const float* coords = nullptr;

@@ -248,14 +248,13 @@ struct OnePassMerge {
   const int32_t* runends;
   const float* runtols;
   float* owntols;
-  int32_t* map;
+  int32_t* map;         // out; scratch of the new nodes until their results go in
   MergeEntry* entries;  // room for oldcount + n entries
 };
 
 int32_t mergeonepass(const OnePassMerge& r) {
   const NodeGrid& g = r.g;
   const int32_t oldcount = r.oldcount, n = r.n;
-  const int32_t total = oldcount + n;
   // The grid of a merge is built in one pass: every node, old and new, is sorted by its
   // cell (old nodes first, the new ones in their order), so a cell's nodes lie side by side
   // in the order in which they would have been filed. A new node takes part in the search
@@ -273,18 +272,32 @@ int32_t mergeonepass(const OnePassMerge& r) {
                          : r.newcoords + 3 * static_cast<size_t>(v - oldcount);
   };
   // first[c - 1] .. first[c] - 1: the entries of cell c (cells 1-based, first[0] = 0).
+  // The map is the new nodes' scratch until each one's result goes in: first the cell of new
+  // node k, then the index of its entry, so that neither is computed twice.
+  int32_t* const slot = r.map;
   std::vector<int32_t>& first = nodegrid.mergefirst;
   first.assign(static_cast<size_t>(g.celltotal) + 2, 0);
-  for (int32_t v = 1; v <= total; ++v) ++first[static_cast<size_t>(cellat(pointof(v))) + 1];
+  for (int32_t v = 1; v <= oldcount; ++v) ++first[static_cast<size_t>(cellat(pointof(v))) + 1];
+  for (int32_t k = 1; k <= n; ++k) {
+    const int32_t c = cellat(r.newcoords + 3 * static_cast<size_t>(k));
+    slot[k] = c;
+    ++first[static_cast<size_t>(c) + 1];
+  }
   for (size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
   // An entry (MergeEntry) holds a copy of the node's coordinates, so that a search reads one cell's
   // nodes from one place, and its number: an old node (<= oldcount) or a new node not (yet)
   // kept (oldcount + k), or, negated, the number a kept new node was given.
   using Entry = MergeEntry;
   Entry* entries = r.entries;
-  for (int32_t v = 1; v <= total; ++v) {
+  for (int32_t v = 1; v <= oldcount; ++v) {
     const float* q = pointof(v);
     entries[first[cellat(q)]++] = Entry{q[0], q[1], q[2], v};
+  }
+  for (int32_t k = 1; k <= n; ++k) {
+    const float* q = r.newcoords + 3 * static_cast<size_t>(k);
+    const int32_t e = first[slot[k]]++;
+    entries[e] = Entry{q[0], q[1], q[2], oldcount + k};
+    slot[k] = e;
   }
   // Now first[c] is the end of cell c, and so first[c - 1] its start.
 
@@ -304,20 +317,12 @@ int32_t mergeonepass(const OnePassMerge& r) {
   };
 
   // The nodes come in no spatial order, so each search starts with a cache miss; asking
-  // for the cell bounds and the first entries of the coming nodes a few steps ahead hides
-  // most of them.
-  constexpr int32_t ahead = 8;
-  int32_t cellahead[ahead] = {};
-  auto prefetchcell = [&](int32_t k) {
-    if (k > n) return;
-    const int32_t c = cellat(r.newcoords + 3 * static_cast<size_t>(k));
-    cellahead[k % ahead] = c;
-    __builtin_prefetch(&first[c - 1]);
-  };
-  for (int32_t k = 1; k <= std::min(n, ahead); ++k) prefetchcell(k);
+  // for the entries of a coming node's cell (its own entry lies among them) a few steps
+  // ahead hides most of them.
+  constexpr int32_t ahead = 4;
   for (int32_t k = 1; k <= n; ++k) {
-    if (k + ahead / 2 <= n) __builtin_prefetch(&entries[first[cellahead[(k + ahead / 2) % ahead] - 1]]);
-    prefetchcell(k + ahead);
+    if (k + ahead <= n) __builtin_prefetch(&entries[slot[k + ahead]]);
+    const int32_t mine = slot[k];  // its entry
     const float* q0 = r.newcoords + 3 * static_cast<size_t>(k);
     const float p[3] = {q0[0], q0[1], q0[2]};
     float tol = r.tolerance;
@@ -366,12 +371,7 @@ int32_t mergeonepass(const OnePassMerge& r) {
       res = ++count;
       const int32_t pos = oldcount + k;
       if (res != pos) std::copy(p, p + 3, r.coords + 3 * static_cast<size_t>(res));
-      const int32_t c = cellat(p);
-      for (int32_t e = first[c - 1]; e < first[c]; ++e)
-        if (entries[e].v == pos) {
-          entries[e].v = -res;
-          break;
-        }
+      entries[mine].v = -res;
       // An appended node that moved down keeps its own tolerance beside it.
       if (own && res != pos) r.owntols[res] = r.tols[k];
     }

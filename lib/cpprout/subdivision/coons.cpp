@@ -88,12 +88,23 @@ void linepoints(const float* localpoints, const int32_t* nodes, int32_t count, f
   }
 }
 
+// The corners of a map in locals: read once, they stay in registers over the loop over
+// the points (which could otherwise, as far as the compiler knows, overwrite them).
+template <int32_t N>
+struct MapCorners {
+  double c[N][3];
+  MapCorners(const float* localpoints, const int32_t* nodes) {
+    for (int32_t i = 0; i < N; ++i) {
+      const float* p = corner(localpoints, nodes, i + 1);
+      for (int32_t q = 0; q < 3; ++q) c[i][q] = p[q];
+    }
+  }
+};
+
 void bilinearpoints(const float* localpoints, const int32_t* nodes, int32_t count,
                     float* points) {
-  const float* p1 = corner(localpoints, nodes, 1);
-  const float* p2 = corner(localpoints, nodes, 2);
-  const float* p3 = corner(localpoints, nodes, 3);
-  const float* p4 = corner(localpoints, nodes, 4);
+  const MapCorners<4> m(localpoints, nodes);
+  const auto& [p1, p2, p3, p4] = m.c;
   for (int32_t k = 1; k <= count; ++k) {
     float* p = points + 3 * static_cast<size_t>(k);
     const double u = p[0], v = p[1];
@@ -119,8 +130,8 @@ void triangleparampoints(const float* localpoints, const int32_t* nodes, int32_t
 
 void trilinearpoints(const float* localpoints, const int32_t* nodes, float* points,
                      int32_t count) {
-  const float* c[8];
-  for (int32_t i = 0; i < 8; ++i) c[i] = corner(localpoints, nodes, i + 1);
+  const MapCorners<8> m(localpoints, nodes);
+  const auto& c = m.c;
   for (int32_t k = 1; k <= count; ++k) {
     float* p = points + 3 * static_cast<size_t>(k);
     const double u = p[0], v = p[1], w = p[2];

@@ -39,7 +39,8 @@ void coonsgrid(const CoonsPatch& patch);
 
 // The maps: localpoints (1-based) are the element's points, nodes[1..] the local point
 // numbers of its corners like the local node list (negative entries taken by their
-// absolute value), points in place.
+// absolute value), points in place (an array of their own: the corners are read once,
+// before any point is written).
 void linepoints(const float* localpoints, const int32_t* nodes, int32_t count, float* points);
 void bilinearpoints(const float* localpoints, const int32_t* nodes, int32_t count,
                     float* points);

@@ -266,7 +266,6 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
   MappedMesh out;
   out.rowwidth = kNarrowRows;
   LocalElement local;
-  UninitVector<const int32_t*> rowptrs;
   UninitVector<int32_t> flags;  // scanedgelengths clears what it uses
 
   for (int32_t i = 1; i <= src.elemcount; ++i) {
@@ -345,6 +344,7 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
       std::copy(coords + 3 * static_cast<std::size_t>(orient),
                 coords + 3 * static_cast<std::size_t>(orient) + 3, fe.coord(base + nn + 1));
     const int32_t first = fe.elemcount + 1;
+    int32_t lasttype = -1, lastslots = 0;  // the rows of an element are mostly of one type
     for (int32_t e = 1; e <= ne; ++e) {
       const int32_t* r = out.row(e);
       int32_t* f = fe.row(fe.elemcount + e);
@@ -352,7 +352,11 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
       f[0] = fe.elemcount + e;
       f[1] = r[0];
       f[2] = f[3] = i;
-      const int32_t slots = std::min({elemtypenodes(r[0]), fe.rowwidth - 4, out.rowwidth - 1});
+      if (r[0] != lasttype) {
+        lasttype = r[0];
+        lastslots = std::min({elemtypenodes(lasttype), fe.rowwidth - 4, out.rowwidth - 1});
+      }
+      const int32_t slots = lastslots;
       for (int32_t j = 0; j < slots; ++j) {
         const int32_t v = r[1 + j];
         f[4 + j] = (v >= 1 && v <= nn) ? base + v : 0;
@@ -362,13 +366,16 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
 
     // The merge tolerance follows the shortest generated edges.
     if (!tolgiven) {
-      rowptrs.resize(static_cast<std::size_t>(ne) + 1);
-      for (int32_t e = 1; e <= ne; ++e) rowptrs[e] = fe.row(first - 1 + e);
-      flags.resize(static_cast<std::size_t>(ne) + 1);
-      EdgeLengthScan scan{.rows = rowptrs.data(), .rowwidth = fe.rowwidth, .count = ne,
-                          .coords = fe.coords.data(), .nodecount = base + newnodes,
-                          .flags = flags.data()};
-      const int32_t flagged = scanedgelengths(scan);
+      // The element's rows lie side by side; the flags are asked for only when the scan
+      // finds a degenerate edge, so that a sound element needs no array of its size.
+      EdgeLengthScan scan{.block = fe.row(first - 1), .rowwidth = fe.rowwidth, .count = ne,
+                          .coords = fe.coords.data(), .nodecount = base + newnodes};
+      int32_t flagged = scanedgelengths(scan);
+      if (flagged > 0) {
+        flags.resize(static_cast<std::size_t>(ne) + 1);
+        scan.flags = flags.data();
+        flagged = scanedgelengths(scan);
+      }
       if (flagged > 0)
         for (int32_t e = 1; e <= ne; ++e) {
           if (!flags[e]) continue;
@@ -391,7 +398,10 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
   // Merge the raw nodes with the FE nodes and each other, in order.
   const int32_t newcount = fe.nodecount - oldnodes;
   if (newcount > 0) {
-    UninitVector<int32_t> map(static_cast<std::size_t>(newcount) + 1);
+    // The map takes over the memory of the scratch rows, which are done with: after one
+    // large element it needs no fresh pages.
+    UninitVector<int32_t> map = std::move(out.rows);
+    map.resize(static_cast<std::size_t>(newcount) + 1);
     MergeInOrder merge{.gridtol = gridtol, .celllimit = 12,
                        .expectednodes = static_cast<int32_t>(expected), .coords = fe.coords.data(),
                        .oldcount = oldnodes, .newcount = newcount, .runends = runends.data(),
@@ -399,9 +409,14 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
                        .map = map.data()};
     std::copy(box, box + 6, merge.box);
     fe.nodecount = mergenodesinorder(merge);
-    for (int32_t e = oldelems + 1; e <= fe.elemcount; ++e) {
+    // When no node merged, every new node kept its number (each takes the next free one in
+    // order) and the rows stand as they are.
+    const bool renumbered = fe.nodecount != oldnodes + newcount;
+    // The width in a local: the row words written below could otherwise alias it.
+    const int32_t width = fe.rowwidth;
+    for (int32_t e = oldelems + 1; renumbered && e <= fe.elemcount; ++e) {
       int32_t* f = fe.row(e);
-      for (int32_t wd = 4; wd < fe.rowwidth; ++wd) {
+      for (int32_t wd = 4; wd < width; ++wd) {
         const int32_t v = f[wd];
         if (v > oldnodes && v <= oldnodes + newcount) f[wd] = map[v - oldnodes];
       }

@@ -52,9 +52,7 @@ int32_t meshpolygons(FeArrays& fe, int32_t elemcap, int32_t nodecap, int32_t& fa
 float mergepolygonnodes(FeArrays& fe, float eps) {
   float tol = eps;
   if (!(tol > 0)) {
-    std::vector<const int32_t*> rows(static_cast<std::size_t>(fe.elemcount) + 1, nullptr);
-    for (int32_t e = 1; e <= fe.elemcount; ++e) rows[e] = fe.row(e);
-    EdgeLengthScan scan{.rows = rows.data(), .rowwidth = fe.rowwidth, .count = fe.elemcount,
+    EdgeLengthScan scan{.block = fe.rows.data(), .rowwidth = fe.rowwidth, .count = fe.elemcount,
                         .coords = fe.coords.data(), .nodecount = fe.nodecount};
     scanedgelengths(scan);
     tol = scan.minlen / 5;
