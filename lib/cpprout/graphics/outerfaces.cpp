@@ -1,7 +1,9 @@
 #include "cpprout/graphics/outerfaces.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
@@ -32,6 +34,38 @@ int32_t comparecycle(const int32_t* stored, const int32_t* face, int32_t n) {
   return backwards || forwards ? 1 : 0;
 }
 
+// The bucket of a face: its lowest nonzero node, the last bucket for a node beyond the node
+// count (and for one read as negative); equal faces hold the same nodes, so they share it.
+size_t bucketof(const int32_t* face, size_t last) {
+  uint32_t low = 0;
+  for (int32_t k = 0; k < 4; ++k) {
+    const uint32_t v = static_cast<uint32_t>(face[k]);
+    if (v != 0 && (low == 0 || v < low)) low = v;
+  }
+  return std::min<size_t>(low, last);
+}
+
+// The same for every order of the same nodes, so equal faces have equal fingerprints.
+uint32_t fingerprint(const int32_t* face) {
+  uint32_t v[4];
+  for (int32_t k = 0; k < 4; ++k) v[k] = static_cast<uint32_t>(face[k]);
+  const auto order = [&v](int32_t a, int32_t b) {
+    if (v[b] < v[a]) std::swap(v[a], v[b]);
+  };
+  order(0, 1), order(2, 3), order(0, 2), order(1, 3), order(1, 2);
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (const uint32_t x : v) h = (h ^ x) * 0xFF51AFD7ED558CCDull;
+  return static_cast<uint32_t>(h >> 32);
+}
+
+void lineface(const int32_t* row, int32_t* face) {
+  face[0] = std::abs(row[4]), face[1] = std::abs(row[5]), face[2] = face[3] = 0;
+}
+
+void shellface(const int32_t* row, int32_t* face) {
+  for (int32_t k = 0; k < 4; ++k) face[k] = std::abs(row[4 + k]);
+}
+
 // Faces of a solid from its local face table.
 int32_t solidfaces(const int32_t (*table)[4], int32_t faces, const int32_t* row,
                    int32_t element, int32_t* out, int32_t copy) {
@@ -60,39 +94,35 @@ int32_t comparetriface(const int32_t* stored, const int32_t* face) {
 
 int32_t insertface(const int32_t* face, int32_t element, int32_t count) {
   FaceSearch& fs = facesearch;
-  int64_t sum = 0;
-  for (int32_t k = 0; k < 4; ++k) sum += face[k];
-  if (sum < 0) sum = 0;
-  // Node entries beyond the node count would fall outside the heads sized for it.
-  if (sum >= static_cast<int64_t>(fs.heads.size())) fs.heads.resize(static_cast<size_t>(sum) + 1, 0);
-  if (fs.count > fs.capacity - 2) fs.capacity += 1000;
-  // Records are appended as they are made (slot 0 unused): the room of the capacity is
-  // reserved, not written, so a large mesh touches only the memory of its faces.
-  if (fs.records.size() != static_cast<size_t>(fs.count) + 1) fs.records.resize(static_cast<size_t>(fs.count) + 1);
   const bool quad = face[3] != 0;
-  int32_t last = 0;
-  for (int32_t r = fs.heads[static_cast<size_t>(sum)]; r != 0; r = fs.records[r].next) {
-    FaceRecord& rec = fs.records[r];
-    // A triangle never equals a quadrilateral that happens to hold its three nodes.
-    if ((rec.nodes[3] != 0) == quad && comparecycle(rec.nodes, face, quad ? 4 : 3)) {
-      if (count) fs.oddcount += ++rec.usecount % 2 == 1 ? 1 : -1;
-      return -r;
+  const uint32_t print = fingerprint(face);
+  const size_t b = fs.first.empty() ? 0 : bucketof(face, fs.first.size() - 1);
+  const bool bucketed = !fs.first.empty();
+  if (bucketed) {
+    // The bucket's entries are in the order their records were made, so the first equal
+    // face found is the earliest.
+    for (size_t k = fs.first[b]; k < fs.end[b]; ++k) {
+      const uint64_t entry = fs.entries[k];
+      if (static_cast<uint32_t>(entry >> 32) != print) continue;
+      const int32_t r = static_cast<int32_t>(entry & 0xFFFFFFFFu);
+      FaceRecord& rec = fs.records[static_cast<size_t>(r)];
+      // A triangle never equals a quadrilateral that happens to hold its three nodes.
+      if ((rec.nodes[3] != 0) == quad && comparecycle(rec.nodes, face, quad ? 4 : 3)) {
+        if (count) fs.oddcount += ++rec.usecount % 2 == 1 ? 1 : -1;
+        return -r;
+      }
     }
-    last = r;
   }
   const int32_t r = ++fs.count;
-  fs.records.emplace_back();
-  FaceRecord& rec = fs.records[r];
+  FaceRecord& rec = fs.records.emplace_back();
   std::copy(face, face + 4, rec.nodes);
   rec.usecount = 1;
   ++fs.oddcount;
   rec.element = element;
   rec.next = 0;
-  if (last) {
-    fs.records[last].next = r;
-  } else {
-    fs.heads[static_cast<size_t>(sum)] = r;
-  }
+  const size_t room = b + 1 < fs.first.size() ? fs.first[b + 1] : fs.entries.size();
+  if (bucketed && fs.end[b] < room)
+    fs.entries[fs.end[b]++] = static_cast<uint64_t>(print) << 32 | static_cast<uint32_t>(r);
   return r;
 }
 
@@ -109,13 +139,14 @@ int32_t tetrafaces(const int32_t* row, int32_t element, int32_t* out, int32_t co
 }
 
 void insertlineface(const int32_t* row, int32_t element) {
-  const int32_t face[4] = {std::abs(row[4]), std::abs(row[5]), 0, 0};
+  int32_t face[4];
+  lineface(row, face);
   insertface(face, element, 0);
 }
 
 void insertshellface(const int32_t* row, int32_t element) {
-  const int32_t face[4] = {std::abs(row[4]), std::abs(row[5]), std::abs(row[6]),
-                           std::abs(row[7])};
+  int32_t face[4];
+  shellface(row, face);
   insertface(face, element, 0);
 }
 
@@ -161,31 +192,50 @@ int32_t outerfaces(int32_t type) {
     return f;
   }
 
-  FaceSearch& fs = facesearch;
-  fs = FaceSearch();
-  fs.heads.assign(4 * static_cast<size_t>(s.nodecount) + 10, 0);
-  fs.capacity = considered + 5 * volumes + 10;
-  fs.records.reserve(static_cast<size_t>(fs.capacity) + 1);
-  fs.records.resize(1);
-  int32_t facebuffer[4 * 6];
-  // Lines and shells first; a mesh of solids alone needs no pass for them.
-  for (int32_t pass = others > 0 ? 0 : 1; pass < 2; ++pass) {
-    for (int32_t i = 1; i <= n; ++i) {
-      if (s.elemselect[i] == 0) continue;
-      const int32_t* row = s.row(i);
-      const int32_t code = row[1];
-      if ((code < 50) != (pass == 0)) continue;
-      switch (code) {
-        case 20: insertlineface(row, i); break;
-        case 30:
-        case 40: insertshellface(row, i); break;
-        case 60: wedgefaces(row, i, facebuffer, 0); break;
-        case 70: tetrafaces(row, i, facebuffer, 0); break;
-        case 80: hexafaces(row, i, facebuffer, 0); break;
-        default: break;
+  // Lines and shells first; a mesh of solids alone needs no pass for them. visit(face,
+  // element, count) sees every face in the order of the search; count as insertface's.
+  const auto walk = [&](const auto& visit) {
+    int32_t faces[4 * 6];
+    for (int32_t pass = others > 0 ? 0 : 1; pass < 2; ++pass) {
+      for (int32_t i = 1; i <= n; ++i) {
+        if (s.elemselect[i] == 0) continue;
+        const int32_t* row = s.row(i);
+        const int32_t code = row[1];
+        if ((code < 50) != (pass == 0)) continue;
+        int32_t nf = 0, count = 1;
+        switch (code) {
+          case 20: lineface(row, faces), nf = 1, count = 0; break;
+          case 30:
+          case 40: shellface(row, faces), nf = 1, count = 0; break;
+          case 60: nf = wedgefaces(row, i, faces, 1); break;
+          case 70: nf = tetrafaces(row, i, faces, 1); break;
+          case 80: nf = hexafaces(row, i, faces, 1); break;
+          default: break;
+        }
+        for (int32_t f = 0; f < nf; ++f) visit(faces + 4 * f, i, count);
       }
     }
-  }
+  };
+
+  FaceSearch& fs = facesearch;
+  fs = FaceSearch();
+  const size_t buckets = static_cast<size_t>(std::max(s.nodecount, 0)) + 2;
+  fs.end.assign(buckets + 1, 0);
+  size_t total = 0;
+  walk([&](const int32_t* face, int32_t, int32_t) {
+    ++fs.end[bucketof(face, buckets - 1) + 1];
+    ++total;
+  });
+  for (size_t b = 0; b < buckets; ++b) fs.end[b + 1] += fs.end[b];
+  fs.end.pop_back();
+  fs.first = fs.end;
+  // Every entry is written before it is read, and the records are appended as they are
+  // made: the room is reserved, not written, so a large mesh touches only what it uses.
+  fs.entries.resize(total);
+  fs.capacity = static_cast<int32_t>(std::min<size_t>(total, INT32_MAX));
+  fs.records.reserve(total + 1);
+  fs.records.resize(1);
+  walk([](const int32_t* face, int32_t element, int32_t count) { insertface(face, element, count); });
 
   const int32_t kept = fs.oddcount;
   const size_t cap = static_cast<size_t>(kept + lines) + 1;

@@ -1,11 +1,13 @@
 // Outer faces of meshes of linear elements: every selected shell is one face, and of the
-// volume elements only the faces that belong to exactly one element remain. Faces are found
-// through a hash on the sum of their node numbers, so a mesh is done in one pass.
+// volume elements only the faces that belong to exactly one element remain. Equal faces
+// meet in the bucket of their lowest node, so a mesh is done in two passes: one that
+// counts each bucket's faces and one that looks each face up among them.
 //
 // The result goes to the outer-face fields of the structure container (facecount,
 // facepoints, elemfirstface, elemfacecount, faceelem, facepointnums, faceedgecodes); faces
 // are 0-based, elements and nodes 1-based.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,12 +24,16 @@ struct FaceRecord {
 };
 
 // State of one outer-face computation; it exists only during one call of outerfaces.
+// Bucket b (the lowest nonzero node of a face, one bucket for nodes beyond the node count)
+// holds its entries from first[b] to end[b], each a fingerprint of the face's nodes and its
+// record, in the order the records were made.
 struct FaceSearch {
   std::vector<FaceRecord> records;  // records 1..count (slot 0 unused)
   int32_t count = 0;
-  int32_t capacity = 0;
+  int32_t capacity = 0;             // faces counted for the buckets
   int32_t oddcount = 0;             // records used an odd number of times (the outer faces)
-  std::vector<int32_t> heads;       // per node-number sum: first record of its chain
+  std::vector<size_t> first, end;   // per bucket
+  std::vector<uint64_t> entries;    // fingerprint << 32 | record
   bool operator==(const FaceSearch&) const = default;
 };
 // The search, facesearch, lives in the graphics state (state.h); this frees it.
@@ -39,7 +45,8 @@ int32_t outerfaces(int32_t type);
 
 // Enters a face (four node indices) met by element. Returns minus the number of an equal
 // face already listed (one more use counted when count is set) or the number of the new
-// record. The face hash must have room for the face's node sum.
+// record. The buckets come from a counting pass over the same faces (outerfaces); a face
+// its bucket has no room for gets a record that no later face finds.
 int32_t insertface(const int32_t* face, int32_t element, int32_t count);
 // 1 when the stored face has the given face's nodes in the same cyclic order, in either
 // direction and from any start.
