@@ -34,6 +34,38 @@ int32_t comparecycle(const int32_t* stored, const int32_t* face, int32_t n) {
   return backwards || forwards ? 1 : 0;
 }
 
+// The faces an element of the code brings into the search (0 for other codes) and whether
+// their uses are counted: a line or a shell is one face that a solid's face may cancel, but
+// that is not cancelled by another line or shell.
+int32_t facecount(int32_t code, bool& counted) {
+  counted = code > 50;
+  switch (code) {
+    case 20: case 30: case 40: return 1;
+    case 60: return 5;
+    case 70: return 4;
+    case 80: return 6;
+    default: return 0;
+  }
+}
+
+// Face f of the element row (four node indices, 0 for absent nodes): {node 1, node 2, 0, 0}
+// of a line, the first four node slots of a shell, the local face table of a solid.
+void faceof(const int32_t* row, int32_t f, int32_t* face) {
+  const int32_t(*table)[4] = nullptr;
+  switch (row[1]) {
+    case 20:
+      face[0] = std::abs(row[4]), face[1] = std::abs(row[5]), face[2] = face[3] = 0;
+      return;
+    case 30: case 40:
+      for (int32_t k = 0; k < 4; ++k) face[k] = std::abs(row[4 + k]);
+      return;
+    case 60: table = kWedgeFaces; break;
+    case 70: table = kTetraFaces; break;
+    default: table = kHexaFaces; break;
+  }
+  for (int32_t k = 0; k < 4; ++k) face[k] = table[f][k] > 0 ? std::abs(row[3 + table[f][k]]) : 0;
+}
+
 // The bucket of a face: its lowest nonzero node, the last bucket for a node beyond the node
 // count (and for one read as negative); equal faces hold the same nodes, so they share it.
 size_t bucketof(const int32_t* face, size_t last) {
@@ -45,8 +77,9 @@ size_t bucketof(const int32_t* face, size_t last) {
   return std::min<size_t>(low, last);
 }
 
-// The same for every order of the same nodes, so equal faces have equal fingerprints.
-uint32_t fingerprint(const int32_t* face) {
+// The same for every order of the same nodes, so equal faces have equal fingerprints; in
+// the entry's top 28 bits.
+uint64_t fingerprint(const int32_t* face) {
   uint32_t v[4];
   for (int32_t k = 0; k < 4; ++k) v[k] = static_cast<uint32_t>(face[k]);
   const auto order = [&v](int32_t a, int32_t b) {
@@ -55,31 +88,43 @@ uint32_t fingerprint(const int32_t* face) {
   order(0, 1), order(2, 3), order(0, 2), order(1, 3), order(1, 2);
   uint64_t h = 0x9E3779B97F4A7C15ull;
   for (const uint32_t x : v) h = (h ^ x) * 0xFF51AFD7ED558CCDull;
-  return static_cast<uint32_t>(h >> 32);
+  return h & ~((uint64_t{1} << 36) - 1);
 }
 
-void lineface(const int32_t* row, int32_t* face) {
-  face[0] = std::abs(row[4]), face[1] = std::abs(row[5]), face[2] = face[3] = 0;
+constexpr uint64_t kParity = uint64_t{1} << 35;
+constexpr uint64_t kPlace = kParity - 1;
+
+// Where a face was met: the pass (lines and shells first), the element, its face; in that
+// order they sort as the search meets them.
+uint64_t place(int32_t pass, int32_t element, int32_t f) {
+  return static_cast<uint64_t>(pass) << 34 | static_cast<uint64_t>(element) << 3 | static_cast<uint64_t>(f);
 }
 
-void shellface(const int32_t* row, int32_t* face) {
-  for (int32_t k = 0; k < 4; ++k) face[k] = std::abs(row[4 + k]);
-}
+int32_t placeelement(uint64_t p) { return static_cast<int32_t>((p >> 3) & 0x7FFFFFFFu); }
+int32_t placeface(uint64_t p) { return static_cast<int32_t>(p & 7); }
 
-// Faces of a solid from its local face table.
-int32_t solidfaces(const int32_t (*table)[4], int32_t faces, const int32_t* row,
-                   int32_t element, int32_t* out, int32_t copy) {
-  for (int32_t f = 0; f < faces; ++f) {
-    int32_t face[4];
-    for (int32_t k = 0; k < 4; ++k)
-      face[k] = table[f][k] > 0 ? std::abs(row[3 + table[f][k]]) : 0;
-    if (copy) {
-      std::copy(face, face + 4, out + 4 * f);
-    } else {
-      insertface(face, element, 1);
+// Enters a face met at place p: the first equal face met before (the same nodes in the same
+// cycle, a triangle never equal to a quadrilateral that happens to hold its three nodes)
+// counts one more use when counted is set; a face met for the first time gets an entry.
+void enterface(FaceSearch& fs, const StructureContainer& s, const int32_t* face, uint64_t p, bool counted) {
+  const bool quad = face[3] != 0;
+  const uint64_t print = fingerprint(face);
+  const size_t b = bucketof(face, fs.first.size() - 1);
+  for (size_t k = fs.first[b]; k < fs.end[b]; ++k) {
+    uint64_t& entry = fs.entries[k];
+    if ((entry & ~(kParity | kPlace)) != print) continue;
+    int32_t stored[4];
+    faceof(s.row(placeelement(entry & kPlace)), placeface(entry & kPlace), stored);
+    if ((stored[3] != 0) != quad || !comparecycle(stored, face, quad ? 4 : 3)) continue;
+    if (counted) {
+      fs.oddcount += (entry & kParity) ? -1 : 1;
+      entry ^= kParity;
     }
+    return;
   }
-  return faces;
+  ++fs.oddcount;
+  const size_t room = b + 1 < fs.first.size() ? fs.first[b + 1] : fs.entries.size();
+  if (fs.end[b] < room) fs.entries[fs.end[b]++] = print | kParity | p;
 }
 
 }  // namespace
@@ -90,64 +135,6 @@ int32_t comparequadface(const int32_t* stored, const int32_t* face) {
 
 int32_t comparetriface(const int32_t* stored, const int32_t* face) {
   return comparecycle(stored, face, 3);
-}
-
-int32_t insertface(const int32_t* face, int32_t element, int32_t count) {
-  FaceSearch& fs = facesearch;
-  const bool quad = face[3] != 0;
-  const uint32_t print = fingerprint(face);
-  const size_t b = fs.first.empty() ? 0 : bucketof(face, fs.first.size() - 1);
-  const bool bucketed = !fs.first.empty();
-  if (bucketed) {
-    // The bucket's entries are in the order their records were made, so the first equal
-    // face found is the earliest.
-    for (size_t k = fs.first[b]; k < fs.end[b]; ++k) {
-      const uint64_t entry = fs.entries[k];
-      if (static_cast<uint32_t>(entry >> 32) != print) continue;
-      const int32_t r = static_cast<int32_t>(entry & 0xFFFFFFFFu);
-      FaceRecord& rec = fs.records[static_cast<size_t>(r)];
-      // A triangle never equals a quadrilateral that happens to hold its three nodes.
-      if ((rec.nodes[3] != 0) == quad && comparecycle(rec.nodes, face, quad ? 4 : 3)) {
-        if (count) fs.oddcount += ++rec.usecount % 2 == 1 ? 1 : -1;
-        return -r;
-      }
-    }
-  }
-  const int32_t r = ++fs.count;
-  FaceRecord& rec = fs.records.emplace_back();
-  std::copy(face, face + 4, rec.nodes);
-  rec.usecount = 1;
-  ++fs.oddcount;
-  rec.element = element;
-  rec.next = 0;
-  const size_t room = b + 1 < fs.first.size() ? fs.first[b + 1] : fs.entries.size();
-  if (bucketed && fs.end[b] < room)
-    fs.entries[fs.end[b]++] = static_cast<uint64_t>(print) << 32 | static_cast<uint32_t>(r);
-  return r;
-}
-
-int32_t hexafaces(const int32_t* row, int32_t element, int32_t* out, int32_t copy) {
-  return solidfaces(kHexaFaces, 6, row, element, out, copy);
-}
-
-int32_t wedgefaces(const int32_t* row, int32_t element, int32_t* out, int32_t copy) {
-  return solidfaces(kWedgeFaces, 5, row, element, out, copy);
-}
-
-int32_t tetrafaces(const int32_t* row, int32_t element, int32_t* out, int32_t copy) {
-  return solidfaces(kTetraFaces, 4, row, element, out, copy);
-}
-
-void insertlineface(const int32_t* row, int32_t element) {
-  int32_t face[4];
-  lineface(row, face);
-  insertface(face, element, 0);
-}
-
-void insertshellface(const int32_t* row, int32_t element) {
-  int32_t face[4];
-  shellface(row, face);
-  insertface(face, element, 0);
 }
 
 int32_t outerfaces(int32_t type) {
@@ -193,26 +180,20 @@ int32_t outerfaces(int32_t type) {
   }
 
   // Lines and shells first; a mesh of solids alone needs no pass for them. visit(face,
-  // element, count) sees every face in the order of the search; count as insertface's.
+  // place, counted) sees every face in the order of the search.
   const auto walk = [&](const auto& visit) {
-    int32_t faces[4 * 6];
+    int32_t face[4];
     for (int32_t pass = others > 0 ? 0 : 1; pass < 2; ++pass) {
       for (int32_t i = 1; i <= n; ++i) {
         if (s.elemselect[i] == 0) continue;
         const int32_t* row = s.row(i);
-        const int32_t code = row[1];
-        if ((code < 50) != (pass == 0)) continue;
-        int32_t nf = 0, count = 1;
-        switch (code) {
-          case 20: lineface(row, faces), nf = 1, count = 0; break;
-          case 30:
-          case 40: shellface(row, faces), nf = 1, count = 0; break;
-          case 60: nf = wedgefaces(row, i, faces, 1); break;
-          case 70: nf = tetrafaces(row, i, faces, 1); break;
-          case 80: nf = hexafaces(row, i, faces, 1); break;
-          default: break;
+        if ((row[1] < 50) != (pass == 0)) continue;
+        bool counted = false;
+        const int32_t faces = facecount(row[1], counted);
+        for (int32_t f = 0; f < faces; ++f) {
+          faceof(row, f, face);
+          visit(face, place(pass, i, f), counted);
         }
-        for (int32_t f = 0; f < nf; ++f) visit(faces + 4 * f, i, count);
       }
     }
   };
@@ -222,44 +203,43 @@ int32_t outerfaces(int32_t type) {
   const size_t buckets = static_cast<size_t>(std::max(s.nodecount, 0)) + 2;
   fs.end.assign(buckets + 1, 0);
   size_t total = 0;
-  walk([&](const int32_t* face, int32_t, int32_t) {
+  walk([&](const int32_t* face, uint64_t, bool) {
     ++fs.end[bucketof(face, buckets - 1) + 1];
     ++total;
   });
   for (size_t b = 0; b < buckets; ++b) fs.end[b + 1] += fs.end[b];
   fs.end.pop_back();
   fs.first = fs.end;
-  // Every entry is written before it is read, and the records are appended as they are
-  // made: the room is reserved, not written, so a large mesh touches only what it uses.
   fs.entries.resize(total);
-  fs.capacity = static_cast<int32_t>(std::min<size_t>(total, INT32_MAX));
-  fs.records.reserve(total + 1);
-  fs.records.resize(1);
-  walk([](const int32_t* face, int32_t element, int32_t count) { insertface(face, element, count); });
+  walk([&](const int32_t* face, uint64_t p, bool counted) { enterface(fs, s, face, p, counted); });
 
-  const int32_t kept = fs.oddcount;
-  const size_t cap = static_cast<size_t>(kept + lines) + 1;
+  // The faces used an odd number of times, in the order they were first met.
+  std::vector<uint64_t> kept;
+  kept.reserve(static_cast<size_t>(std::max(fs.oddcount, 0)));
+  for (size_t b = 0; b < buckets; ++b)
+    for (size_t k = fs.first[b]; k < fs.end[b]; ++k)
+      if (fs.entries[k] & kParity) kept.push_back(fs.entries[k] & kPlace);
+  std::sort(kept.begin(), kept.end());
+  const int32_t count = static_cast<int32_t>(kept.size());
+  const size_t cap = static_cast<size_t>(count + lines) + 1;
   s.faceelem.assign(cap, 0);
   s.facepointnums.assign(4 * cap, 0);
-  int32_t f = 0;
-  for (int32_t r = 1; r <= fs.count; ++r) {
-    const FaceRecord& rec = fs.records[r];
-    if (rec.usecount % 2 != 1) continue;
-    std::copy(rec.nodes, rec.nodes + 4, s.facepointnums.begin() + 4 * f);
-    s.faceelem[f] = rec.element;
-    ++f;
+  for (int32_t f = 0; f < count; ++f) {
+    const int32_t e = placeelement(kept[f]);
+    faceof(s.row(e), placeface(kept[f]), &s.facepointnums[4 * static_cast<size_t>(f)]);
+    s.faceelem[f] = e;
   }
-  s.facecount = kept;
+  s.facecount = count;
   s.facepoints = s.nodecount;
-  for (int32_t g = 0; g < kept;) {
+  for (int32_t g = 0; g < count;) {
     const int32_t e = s.faceelem[g];
     int32_t h = g;
-    while (h < kept && s.faceelem[h] == e) ++h;
+    while (h < count && s.faceelem[h] == e) ++h;
     s.elemfirstface[e] = g;
     s.elemfacecount[e] = h - g;
     g = h;
   }
   s.faceedgecodes.assign(4 * cap, 0);
   resetfacesearch();
-  return kept;
+  return count;
 }
