@@ -244,6 +244,25 @@ void cubeview() {
 using vktest::project;
 using vktest::Projected;
 
+// The unit cube's surface to be shaded in element colour 3, and its corner farthest from
+// the eye of the cube view.
+struct ShadedCube {
+  StructureContainer* s;
+  int32_t far;
+};
+ShadedCube shadedcube() {
+  StructureContainer& s = makestruct(2, 2, 12, 20);
+  hexablock(s, 1, 1, 1);
+  EXPECT_EQ(buildsurface(2), 6);
+  plotparams.style = kStyleShading;
+  plotparams.colormode = kColorFromElement;
+  s.elemcolor.assign(s.elemcount + 1, 3);
+  int32_t far = 1;
+  for (int32_t v = 2; v <= 8; ++v)
+    if (project(s.coord(v)).depth > project(s.coord(far)).depth) far = v;
+  return {&s, far};
+}
+
 TEST_F(StencilPlotTest, HexahedralBlockHidesItsBackEdges) {
   pixelview(cubeview);
   StructureContainer& s = makestruct(2, 2, 12, 20);
@@ -358,15 +377,8 @@ TEST_F(StencilPlotTest, ShellSeenFromBelowIsLit) {
 // neighbouring face never covers them.
 TEST_F(StencilPlotTest, ShadedBlockDrawsEveryVisibleEdgeInItsColour) {
   pixelview(cubeview);
-  StructureContainer& s = makestruct(2, 2, 12, 20);
-  hexablock(s, 1, 1, 1);
-  ASSERT_EQ(buildsurface(2), 6);
-  plotparams.style = kStyleShading;
-  plotparams.colormode = kColorFromElement;
-  s.elemcolor.assign(s.elemcount + 1, 3);
-  int32_t far = 1;
-  for (int32_t v = 2; v <= 8; ++v)
-    if (project(s.coord(v)).depth > project(s.coord(far)).depth) far = v;
+  const auto [cube, far] = shadedcube();
+  StructureContainer& s = *cube;
   const float lights[2][4] = {{0, 1, 0, 0}, {-1, -0.5f, 2, 0}};
   for (int32_t keep = 0; keep <= 1; ++keep)
     for (const auto& light : lights) {
@@ -410,12 +422,8 @@ TEST_F(StencilPlotTest, ShadedBlockDrawsEveryVisibleEdgeInItsColour) {
 // faces after them are drawn unlit in their own colour.
 TEST_F(StencilPlotTest, ShadedFacesWithoutVisibleSidesAreLitAsTheOthers) {
   pixelview(cubeview);
-  StructureContainer& s = makestruct(2, 2, 12, 20);
-  hexablock(s, 1, 1, 1);
-  ASSERT_EQ(buildsurface(2), 6);
-  plotparams.style = kStyleShading;
-  plotparams.colormode = kColorFromElement;
-  s.elemcolor.assign(s.elemcount + 1, 3);
+  const auto [cube, far] = shadedcube();
+  StructureContainer& s = *cube;
   colorson = 1;
   const float centres[3][3] = {{0.5f, 1.0f, 0.5f}, {0.5f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.5f}};
   const auto centrecolours = [&] {
@@ -429,9 +437,6 @@ TEST_F(StencilPlotTest, ShadedFacesWithoutVisibleSidesAreLitAsTheOthers) {
   plotsurface(s, 6);
   render();
   const std::vector<Rgb> outlined = centrecolours();
-  int32_t far = 1;
-  for (int32_t v = 2; v <= 8; ++v)
-    if (project(s.coord(v)).depth > project(s.coord(far)).depth) far = v;
   const std::vector<int32_t> all(s.faceedgecodes.begin(), s.faceedgecodes.begin() + 24);
   for (const uint32_t plainfaces : {0x3Fu, 0x07u, 0x15u, 0x2Au}) {  // bit f: face f shows no side
     for (int32_t f = 0; f < 6; ++f)
