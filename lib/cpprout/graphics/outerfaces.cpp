@@ -1,9 +1,7 @@
 #include "cpprout/graphics/outerfaces.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
-#include <utility>
 
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
@@ -34,97 +32,20 @@ int32_t comparecycle(const int32_t* stored, const int32_t* face, int32_t n) {
   return backwards || forwards ? 1 : 0;
 }
 
-// The faces an element of the code brings into the search (0 for other codes) and whether
-// their uses are counted: a line or a shell is one face that a solid's face may cancel, but
-// that is not cancelled by another line or shell.
-int32_t facecount(int32_t code, bool& counted) {
-  counted = code > 50;
-  switch (code) {
-    case 20: case 30: case 40: return 1;
-    case 60: return 5;
-    case 70: return 4;
-    case 80: return 6;
-    default: return 0;
-  }
-}
-
-// Face f of the element row (four node indices, 0 for absent nodes): {node 1, node 2, 0, 0}
-// of a line, the first four node slots of a shell, the local face table of a solid.
-void faceof(const int32_t* row, int32_t f, int32_t* face) {
-  const int32_t(*table)[4] = nullptr;
-  switch (row[1]) {
-    case 20:
-      face[0] = std::abs(row[4]), face[1] = std::abs(row[5]), face[2] = face[3] = 0;
-      return;
-    case 30: case 40:
-      for (int32_t k = 0; k < 4; ++k) face[k] = std::abs(row[4 + k]);
-      return;
-    case 60: table = kWedgeFaces; break;
-    case 70: table = kTetraFaces; break;
-    default: table = kHexaFaces; break;
-  }
-  for (int32_t k = 0; k < 4; ++k) face[k] = table[f][k] > 0 ? std::abs(row[3 + table[f][k]]) : 0;
-}
-
-// The bucket of a face: its lowest nonzero node, the last bucket for a node beyond the node
-// count (and for one read as negative); equal faces hold the same nodes, so they share it.
-size_t bucketof(const int32_t* face, size_t last) {
-  uint32_t low = 0;
-  for (int32_t k = 0; k < 4; ++k) {
-    const uint32_t v = static_cast<uint32_t>(face[k]);
-    if (v != 0 && (low == 0 || v < low)) low = v;
-  }
-  return std::min<size_t>(low, last);
-}
-
-// The same for every order of the same nodes, so equal faces have equal fingerprints; in
-// the entry's top 28 bits.
-uint64_t fingerprint(const int32_t* face) {
-  uint32_t v[4];
-  for (int32_t k = 0; k < 4; ++k) v[k] = static_cast<uint32_t>(face[k]);
-  const auto order = [&v](int32_t a, int32_t b) {
-    if (v[b] < v[a]) std::swap(v[a], v[b]);
-  };
-  order(0, 1), order(2, 3), order(0, 2), order(1, 3), order(1, 2);
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (const uint32_t x : v) h = (h ^ x) * 0xFF51AFD7ED558CCDull;
-  return h & ~((uint64_t{1} << 36) - 1);
-}
-
-constexpr uint64_t kParity = uint64_t{1} << 35;
-constexpr uint64_t kPlace = kParity - 1;
-
-// Where a face was met: the pass (lines and shells first), the element, its face; in that
-// order they sort as the search meets them.
-uint64_t place(int32_t pass, int32_t element, int32_t f) {
-  return static_cast<uint64_t>(pass) << 34 | static_cast<uint64_t>(element) << 3 | static_cast<uint64_t>(f);
-}
-
-int32_t placeelement(uint64_t p) { return static_cast<int32_t>((p >> 3) & 0x7FFFFFFFu); }
-int32_t placeface(uint64_t p) { return static_cast<int32_t>(p & 7); }
-
-// Enters a face met at place p: the first equal face met before (the same nodes in the same
-// cycle, a triangle never equal to a quadrilateral that happens to hold its three nodes)
-// counts one more use when counted is set; a face met for the first time gets an entry.
-void enterface(FaceSearch& fs, const StructureContainer& s, const int32_t* face, uint64_t p, bool counted) {
-  const bool quad = face[3] != 0;
-  const uint64_t print = fingerprint(face);
-  const size_t b = bucketof(face, fs.first.size() - 1);
-  for (size_t k = fs.first[b]; k < fs.end[b]; ++k) {
-    uint64_t& entry = fs.entries[k];
-    if ((entry & ~(kParity | kPlace)) != print) continue;
-    int32_t stored[4];
-    faceof(s.row(placeelement(entry & kPlace)), placeface(entry & kPlace), stored);
-    if ((stored[3] != 0) != quad || !comparecycle(stored, face, quad ? 4 : 3)) continue;
-    if (counted) {
-      fs.oddcount += (entry & kParity) ? -1 : 1;
-      entry ^= kParity;
+// Faces of a solid from its local face table.
+int32_t solidfaces(const int32_t (*table)[4], int32_t faces, const int32_t* row,
+                   int32_t element, int32_t* out, int32_t copy) {
+  for (int32_t f = 0; f < faces; ++f) {
+    int32_t face[4];
+    for (int32_t k = 0; k < 4; ++k)
+      face[k] = table[f][k] > 0 ? std::abs(row[3 + table[f][k]]) : 0;
+    if (copy) {
+      std::copy(face, face + 4, out + 4 * f);
+    } else {
+      insertface(face, element, 1);
     }
-    return;
   }
-  ++fs.oddcount;
-  const size_t room = b + 1 < fs.first.size() ? fs.first[b + 1] : fs.entries.size();
-  if (fs.end[b] < room) fs.entries[fs.end[b]++] = print | kParity | p;
+  return faces;
 }
 
 }  // namespace
@@ -135,6 +56,67 @@ int32_t comparequadface(const int32_t* stored, const int32_t* face) {
 
 int32_t comparetriface(const int32_t* stored, const int32_t* face) {
   return comparecycle(stored, face, 3);
+}
+
+int32_t insertface(const int32_t* face, int32_t element, int32_t count) {
+  FaceSearch& fs = facesearch;
+  int64_t sum = 0;
+  for (int32_t k = 0; k < 4; ++k) sum += face[k];
+  if (sum < 0) sum = 0;
+  // Node entries beyond the node count would fall outside the heads sized for it.
+  if (sum >= static_cast<int64_t>(fs.heads.size())) fs.heads.resize(static_cast<size_t>(sum) + 1, 0);
+  if (fs.count > fs.capacity - 2) fs.capacity += 1000;
+  // Records are appended as they are made (slot 0 unused): the room of the capacity is
+  // reserved, not written, so a large mesh touches only the memory of its faces.
+  if (fs.records.size() != static_cast<size_t>(fs.count) + 1) fs.records.resize(static_cast<size_t>(fs.count) + 1);
+  const bool quad = face[3] != 0;
+  int32_t last = 0;
+  for (int32_t r = fs.heads[static_cast<size_t>(sum)]; r != 0; r = fs.records[r].next) {
+    FaceRecord& rec = fs.records[r];
+    // A triangle never equals a quadrilateral that happens to hold its three nodes.
+    if ((rec.nodes[3] != 0) == quad && comparecycle(rec.nodes, face, quad ? 4 : 3)) {
+      if (count) fs.oddcount += ++rec.usecount % 2 == 1 ? 1 : -1;
+      return -r;
+    }
+    last = r;
+  }
+  const int32_t r = ++fs.count;
+  fs.records.emplace_back();
+  FaceRecord& rec = fs.records[r];
+  std::copy(face, face + 4, rec.nodes);
+  rec.usecount = 1;
+  ++fs.oddcount;
+  rec.element = element;
+  rec.next = 0;
+  if (last) {
+    fs.records[last].next = r;
+  } else {
+    fs.heads[static_cast<size_t>(sum)] = r;
+  }
+  return r;
+}
+
+int32_t hexafaces(const int32_t* row, int32_t element, int32_t* out, int32_t copy) {
+  return solidfaces(kHexaFaces, 6, row, element, out, copy);
+}
+
+int32_t wedgefaces(const int32_t* row, int32_t element, int32_t* out, int32_t copy) {
+  return solidfaces(kWedgeFaces, 5, row, element, out, copy);
+}
+
+int32_t tetrafaces(const int32_t* row, int32_t element, int32_t* out, int32_t copy) {
+  return solidfaces(kTetraFaces, 4, row, element, out, copy);
+}
+
+void insertlineface(const int32_t* row, int32_t element) {
+  const int32_t face[4] = {std::abs(row[4]), std::abs(row[5]), 0, 0};
+  insertface(face, element, 0);
+}
+
+void insertshellface(const int32_t* row, int32_t element) {
+  const int32_t face[4] = {std::abs(row[4]), std::abs(row[5]), std::abs(row[6]),
+                           std::abs(row[7])};
+  insertface(face, element, 0);
 }
 
 int32_t outerfaces(int32_t type) {
@@ -179,67 +161,55 @@ int32_t outerfaces(int32_t type) {
     return f;
   }
 
-  // Lines and shells first; a mesh of solids alone needs no pass for them. visit(face,
-  // place, counted) sees every face in the order of the search.
-  const auto walk = [&](const auto& visit) {
-    int32_t face[4];
-    for (int32_t pass = others > 0 ? 0 : 1; pass < 2; ++pass) {
-      for (int32_t i = 1; i <= n; ++i) {
-        if (s.elemselect[i] == 0) continue;
-        const int32_t* row = s.row(i);
-        if ((row[1] < 50) != (pass == 0)) continue;
-        bool counted = false;
-        const int32_t faces = facecount(row[1], counted);
-        for (int32_t f = 0; f < faces; ++f) {
-          faceof(row, f, face);
-          visit(face, place(pass, i, f), counted);
-        }
-      }
-    }
-  };
-
   FaceSearch& fs = facesearch;
   fs = FaceSearch();
-  const size_t buckets = static_cast<size_t>(std::max(s.nodecount, 0)) + 2;
-  fs.end.assign(buckets + 1, 0);
-  size_t total = 0;
-  walk([&](const int32_t* face, uint64_t, bool) {
-    ++fs.end[bucketof(face, buckets - 1) + 1];
-    ++total;
-  });
-  for (size_t b = 0; b < buckets; ++b) fs.end[b + 1] += fs.end[b];
-  fs.end.pop_back();
-  fs.first = fs.end;
-  fs.entries.resize(total);
-  walk([&](const int32_t* face, uint64_t p, bool counted) { enterface(fs, s, face, p, counted); });
+  fs.heads.assign(4 * static_cast<size_t>(s.nodecount) + 10, 0);
+  fs.capacity = considered + 5 * volumes + 10;
+  fs.records.reserve(static_cast<size_t>(fs.capacity) + 1);
+  fs.records.resize(1);
+  int32_t facebuffer[4 * 6];
+  // Lines and shells first; a mesh of solids alone needs no pass for them.
+  for (int32_t pass = others > 0 ? 0 : 1; pass < 2; ++pass) {
+    for (int32_t i = 1; i <= n; ++i) {
+      if (s.elemselect[i] == 0) continue;
+      const int32_t* row = s.row(i);
+      const int32_t code = row[1];
+      if ((code < 50) != (pass == 0)) continue;
+      switch (code) {
+        case 20: insertlineface(row, i); break;
+        case 30:
+        case 40: insertshellface(row, i); break;
+        case 60: wedgefaces(row, i, facebuffer, 0); break;
+        case 70: tetrafaces(row, i, facebuffer, 0); break;
+        case 80: hexafaces(row, i, facebuffer, 0); break;
+        default: break;
+      }
+    }
+  }
 
-  // The faces used an odd number of times, in the order they were first met.
-  std::vector<uint64_t> kept;
-  kept.reserve(static_cast<size_t>(std::max(fs.oddcount, 0)));
-  for (size_t b = 0; b < buckets; ++b)
-    for (size_t k = fs.first[b]; k < fs.end[b]; ++k)
-      if (fs.entries[k] & kParity) kept.push_back(fs.entries[k] & kPlace);
-  std::sort(kept.begin(), kept.end());
-  const int32_t count = static_cast<int32_t>(kept.size());
-  const size_t cap = static_cast<size_t>(count + lines) + 1;
+  const int32_t kept = fs.oddcount;
+  const size_t cap = static_cast<size_t>(kept + lines) + 1;
   s.faceelem.assign(cap, 0);
   s.facepointnums.assign(4 * cap, 0);
-  for (int32_t f = 0; f < count; ++f) {
-    const int32_t e = placeelement(kept[f]);
-    faceof(s.row(e), placeface(kept[f]), &s.facepointnums[4 * static_cast<size_t>(f)]);
-    s.faceelem[f] = e;
+  int32_t f = 0;
+  for (int32_t r = 1; r <= fs.count; ++r) {
+    const FaceRecord& rec = fs.records[r];
+    if (rec.usecount % 2 != 1) continue;
+    std::copy(rec.nodes, rec.nodes + 4, s.facepointnums.begin() + 4 * f);
+    s.faceelem[f] = rec.element;
+    ++f;
   }
-  s.facecount = count;
+  s.facecount = kept;
   s.facepoints = s.nodecount;
-  for (int32_t g = 0; g < count;) {
+  for (int32_t g = 0; g < kept;) {
     const int32_t e = s.faceelem[g];
     int32_t h = g;
-    while (h < count && s.faceelem[h] == e) ++h;
+    while (h < kept && s.faceelem[h] == e) ++h;
     s.elemfirstface[e] = g;
     s.elemfacecount[e] = h - g;
     g = h;
   }
   s.faceedgecodes.assign(4 * cap, 0);
   resetfacesearch();
-  return count;
+  return kept;
 }
