@@ -1,6 +1,7 @@
 // The structure plot end to end on the headless GL context, as a user meets it: blocks of
 // hexahedra (n x n x n) and grids of quadrilaterals (n x n) of 1e4 and 1e5 elements (1e6
-// with --large), plotted as wireframe (edges only), hidden-line and shaded pictures.
+// with --large), plotted as wireframe (edges only), hidden-line and shaded pictures; the
+// face plots of the hexahedra also with the plot dialog's edge angle (..._Angle30).
 //   Plot_...:   from the plot call to the finished picture (the plot's own redraw and
 //               glFinish); every run starts as the first plot after loading (no lists, no
 //               outer faces).
@@ -113,10 +114,11 @@ void loadblock(int32_t elements, int shape) {
   loadedshape = shape;
 }
 
-void setstyle(int style) {
+void setstyle(int style, int edgeangle) {
   setplotparamdefaults(plotparams);
   plotparams.structtype = 2;
   plotparams.style = style;
+  plotparams.edgeangle = edgeangle;
   plotparams.colormode = kColorIndex;
   plotparams.colorindex = 3;
   plotparams.linewidth = 1;
@@ -136,13 +138,13 @@ void unplot() {
   glFinish();
 }
 
-void plotbench(benchmark::State& state, int shape, int style) {
+void plotbench(benchmark::State& state, int shape, int style, int edgeangle) {
   if (!context()) {
     state.SkipWithError("no headless GL context");
     return;
   }
   loadblock(static_cast<int32_t>(state.range(0)), shape);
-  setstyle(style);
+  setstyle(style, edgeangle);
   unplot();
   malloc_trim(0);
   const long loaded = statusbytes("VmRSS:");
@@ -160,13 +162,13 @@ void plotbench(benchmark::State& state, int shape, int style) {
   state.SetComplexityN(festruct.elemcount);
 }
 
-void redrawbench(benchmark::State& state, int shape, int style) {
+void redrawbench(benchmark::State& state, int shape, int style, int edgeangle) {
   if (!context()) {
     state.SkipWithError("no headless GL context");
     return;
   }
   loadblock(static_cast<int32_t>(state.range(0)), shape);
-  setstyle(style);
+  setstyle(style, edgeangle);
   unplot();
   plot(style);
   glFinish();
@@ -182,23 +184,32 @@ void redrawbench(benchmark::State& state, int shape, int style) {
   unplot();
 }
 
+// With an edge angle (the plot dialog's 30 degrees) the face plots draw only the sides
+// between faces at that angle or more: on a block its edges, not the mesh on its sides.
 struct Style {
   const char* name;
   int style;
+  int edgeangle = 0;
+  bool quads = true;  // measured on the quadrilaterals too
 };
-constexpr Style kStyles[] = {{"Wireframe", kStyleEdges}, {"HiddenLine", kStyleSurfaces}, {"Shaded", kStyleShading}};
+constexpr Style kStyles[] = {{"Wireframe", kStyleEdges},
+                             {"HiddenLine", kStyleSurfaces},
+                             {"Shaded", kStyleShading},
+                             {"HiddenLine_Angle30", kStyleSurfaces, 30, false},
+                             {"Shaded_Angle30", kStyleShading, 30, false}};
 
 void registerall(bool large) {
   std::vector<int64_t> sizes = {10000, 100000};
   if (large) sizes.push_back(1000000);
   for (int shape : {kHexas, kQuads}) {
     for (const Style& st : kStyles) {
+      if (shape == kQuads && !st.quads) continue;
       const std::string suffix = std::string(shape == kHexas ? "Hexahedra_" : "Quadrilaterals_") + st.name;
-      const int style = st.style;
-      auto* p = benchmark::RegisterBenchmark(("Plot_" + suffix).c_str(),
-                                             [shape, style](benchmark::State& s) { plotbench(s, shape, style); });
-      auto* r = benchmark::RegisterBenchmark(("Redraw_" + suffix).c_str(),
-                                             [shape, style](benchmark::State& s) { redrawbench(s, shape, style); });
+      const int style = st.style, angle = st.edgeangle;
+      auto* p = benchmark::RegisterBenchmark(
+          ("Plot_" + suffix).c_str(), [shape, style, angle](benchmark::State& s) { plotbench(s, shape, style, angle); });
+      auto* r = benchmark::RegisterBenchmark(
+          ("Redraw_" + suffix).c_str(), [shape, style, angle](benchmark::State& s) { redrawbench(s, shape, style, angle); });
       for (auto* b : {p, r}) {
         for (int64_t n : sizes) b->Arg(n);
         b->Unit(benchmark::kMillisecond)->MinTime(1.0)->Complexity(benchmark::oN);
@@ -214,7 +225,7 @@ void warmup() {
   for (int shape : {kHexas, kQuads})
     for (const Style& st : kStyles) {
       loadblock(8, shape);
-      setstyle(st.style);
+      setstyle(st.style, st.edgeangle);
       plot(st.style);
       glFinish();
       unplot();

@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -148,6 +149,33 @@ TEST_F(StencilPlotTest, HiddenSidesStayHidden) {
   EXPECT_EQ(at(20, 50), colour(drawcolour));
 }
 
+// A face without a visible side marks no pixel: its fill covers whatever lies behind it,
+// also the outline of the face before it, and the next face with sides still keeps its
+// fill off its own outline.
+TEST_F(StencilPlotTest, FaceWithoutAVisibleSideFillsOverTheOutlinesBeforeIt) {
+  struct Case {
+    std::vector<int32_t> codes;  // A's four, then B's four (B in front)
+    Rgb underb, bside, aside;    // A's top side under B, B's bottom side, A's top side left of B
+                                 // (a pixel the fill leaves out)
+  };
+  const Rgb fill = colour(4), line = colour(drawcolour), none{0, 0, 0};
+  const std::vector<int32_t> shown(4, 0), hidden(4, -1);
+  const auto join = [](std::vector<int32_t> a, const std::vector<int32_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  for (const Case& c : {Case{join(shown, hidden), fill, fill, line}, Case{join(hidden, shown), fill, line, none},
+                        Case{join(hidden, hidden), fill, fill, none}, Case{join(shown, shown), fill, line, line}}) {
+    resetmodelstate();
+    StructureContainer& s = overlappingquads(false);
+    plot(s, rowfaces(s), c.codes, {1, 2});
+    render();
+    EXPECT_EQ(at(65, 80), c.underb) << c.codes[0] << " " << c.codes[4];
+    EXPECT_EQ(at(65, 50), c.bside) << c.codes[0] << " " << c.codes[4];
+    EXPECT_EQ(at(30, 80), c.aside) << c.codes[0] << " " << c.codes[4];
+  }
+}
+
 TEST_F(StencilPlotTest, CullingTakesTheFillOfAFaceTurnedAway) {
   struct Case {
     int32_t enabled, solidonly;
@@ -215,6 +243,25 @@ void cubeview() {
 
 using vktest::project;
 using vktest::Projected;
+
+// The unit cube's surface to be shaded in element colour 3, and its corner farthest from
+// the eye of the cube view.
+struct ShadedCube {
+  StructureContainer* s;
+  int32_t far;
+};
+ShadedCube shadedcube() {
+  StructureContainer& s = makestruct(2, 2, 12, 20);
+  hexablock(s, 1, 1, 1);
+  EXPECT_EQ(buildsurface(2), 6);
+  plotparams.style = kStyleShading;
+  plotparams.colormode = kColorFromElement;
+  s.elemcolor.assign(s.elemcount + 1, 3);
+  int32_t far = 1;
+  for (int32_t v = 2; v <= 8; ++v)
+    if (project(s.coord(v)).depth > project(s.coord(far)).depth) far = v;
+  return {&s, far};
+}
 
 TEST_F(StencilPlotTest, HexahedralBlockHidesItsBackEdges) {
   pixelview(cubeview);
@@ -330,15 +377,8 @@ TEST_F(StencilPlotTest, ShellSeenFromBelowIsLit) {
 // neighbouring face never covers them.
 TEST_F(StencilPlotTest, ShadedBlockDrawsEveryVisibleEdgeInItsColour) {
   pixelview(cubeview);
-  StructureContainer& s = makestruct(2, 2, 12, 20);
-  hexablock(s, 1, 1, 1);
-  ASSERT_EQ(buildsurface(2), 6);
-  plotparams.style = kStyleShading;
-  plotparams.colormode = kColorFromElement;
-  s.elemcolor.assign(s.elemcount + 1, 3);
-  int32_t far = 1;
-  for (int32_t v = 2; v <= 8; ++v)
-    if (project(s.coord(v)).depth > project(s.coord(far)).depth) far = v;
+  const auto [cube, far] = shadedcube();
+  StructureContainer& s = *cube;
   const float lights[2][4] = {{0, 1, 0, 0}, {-1, -0.5f, 2, 0}};
   for (int32_t keep = 0; keep <= 1; ++keep)
     for (const auto& light : lights) {
@@ -376,6 +416,63 @@ TEST_F(StencilPlotTest, ShadedBlockDrawsEveryVisibleEdgeInItsColour) {
     }
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
   EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+}
+
+// Shaded faces without a visible side are lit as those with one, and the outlines of the
+// faces after them are drawn unlit in their own colour.
+TEST_F(StencilPlotTest, ShadedFacesWithoutVisibleSidesAreLitAsTheOthers) {
+  pixelview(cubeview);
+  const auto [cube, far] = shadedcube();
+  StructureContainer& s = *cube;
+  colorson = 1;
+  const float centres[3][3] = {{0.5f, 1.0f, 0.5f}, {0.5f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.5f}};
+  const auto centrecolours = [&] {
+    std::vector<Rgb> c;
+    for (const auto& q : centres) {
+      const Projected m = project(q);
+      c.push_back(at(static_cast<int>(m.x), static_cast<int>(m.y)));
+    }
+    return c;
+  };
+  plotsurface(s, 6);
+  render();
+  const std::vector<Rgb> outlined = centrecolours();
+  const std::vector<int32_t> all(s.faceedgecodes.begin(), s.faceedgecodes.begin() + 24);
+  for (const uint32_t plainfaces : {0x3Fu, 0x07u, 0x15u, 0x2Au}) {  // bit f: face f shows no side
+    for (int32_t f = 0; f < 6; ++f)
+      for (int32_t k = 0; k < 4; ++k) s.faceedgecodes[4 * f + k] = (plainfaces >> f & 1) ? -1 : 0;
+    plotsurface(s, 6);
+    render();
+    EXPECT_EQ(centrecolours(), outlined) << plainfaces;
+    // A front edge shows, in the drawing colour, when a face with sides holds it.
+    int32_t drawn = 0;
+    for (int32_t v = 1; v <= 8; ++v)
+      for (int32_t w = v + 1; w <= 8; ++w) {
+        const float *a = s.coord(v), *b = s.coord(w);
+        const float d = std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
+        if (d != 1.0f || v == far || w == far) continue;
+        bool held = false;
+        for (int32_t f = 0; f < 6; ++f) {
+          const int32_t* n = &s.facepointnums[4 * f];
+          const bool hasv = std::count(n, n + 4, v) > 0, hasw = std::count(n, n + 4, w) > 0;
+          held = held || (hasv && hasw && !(plainfaces >> f & 1));
+        }
+        const float mid[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+        const Projected m = project(mid);
+        const Rgb c = at(static_cast<int>(m.x), static_cast<int>(m.y));
+        if (held) {
+          EXPECT_EQ(c, colour(drawcolour)) << plainfaces << " edge " << v << "-" << w;
+          ++drawn;
+        } else {
+          EXPECT_NE(c, colour(drawcolour)) << plainfaces << " edge " << v << "-" << w;
+        }
+      }
+    if (plainfaces != 0x3Fu) {
+      EXPECT_GT(drawn, 0) << plainfaces;
+    }
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  }
+  std::copy(all.begin(), all.end(), s.faceedgecodes.begin());
 }
 
 TEST_F(StencilPlotTest, ShrunkSolidsLeaveGapsBetweenNeighbours) {

@@ -114,6 +114,13 @@ void unitnormal(const float* coords, const int32_t* face, float* n) {
     for (int k = 0; k < 3; ++k) n[k] /= l;
 }
 
+// Whether one of the face's sides is drawn.
+bool showsside(const int32_t* codes, int32_t sides) {
+  for (int32_t i = 0; i < sides; ++i)
+    if (codes[i] >= 0) return true;
+  return false;
+}
+
 // The visible sides of one face as lines (the stencil set by the caller).
 void drawsides(GlCalls& gl, const float* coords, const int32_t* face, const int32_t* codes, int32_t sides) {
   gl.begin(GL_LINES);
@@ -150,10 +157,16 @@ void drawfill(GlCalls& gl, int32_t mode, const float* coords, const int32_t* fac
 // test. Marks are 1..255 and the stencil is cleared when they run out, so each face has
 // one no other face in the buffer shares; the list then draws two things per face, not
 // three. Buffers of fewer bits keep the take-back.
+// A face none of whose sides shows (the sides below the edge angle are hidden) marks no
+// pixel, so its fill passes the stencil test everywhere and leaves the stencil as it is:
+// such faces share one stencil setting that does the same (plain), and a run of them
+// draws its fills without a change of state between them.
 struct FaceMarks {
   static constexpr GLuint kMask = 0xFF;
   bool on = false;
   int32_t mark = 0;
+  bool plain = false;  // the stencil is set for the fills of faces without a visible side
+  bool used = false;
   FaceMarks() {
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
@@ -161,6 +174,17 @@ struct FaceMarks {
   }
   void outline(GlCalls& gl, const float* coords, const int32_t* face, const int32_t* codes,
                int32_t sides, int32_t colour) {
+    used = true;
+    if (!showsside(codes, sides)) {
+      gl.color(colour);
+      if (!plain) {
+        gl.stencilfunc(GL_ALWAYS, 0, kMask);
+        gl.stencilop(GL_KEEP, GL_KEEP, GL_KEEP);
+        plain = true;
+      }
+      return;
+    }
+    plain = false;
     if (mark == 255) {
       gl.clearstencil();
       mark = 0;
@@ -173,14 +197,16 @@ struct FaceMarks {
   }
   void fill(GlCalls& gl, int32_t mode, const float* coords, const int32_t* face,
             const int32_t* colours, const float* normals) {
-    gl.stencilfunc(GL_NOTEQUAL, mark, kMask);
-    gl.stencilop(GL_KEEP, GL_KEEP, GL_KEEP);
+    if (!plain) {
+      gl.stencilfunc(GL_NOTEQUAL, mark, kMask);
+      gl.stencilop(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
     gl.polygonmode(GL_FRONT_AND_BACK, GL_FILL);
     drawfill(gl, mode, coords, face, face[3] == 0 ? 3 : 4, colours, normals);
   }
   // The stencil settings the take-back leaves for what follows the faces.
   void done(GlCalls& gl) const {
-    if (!on || mark == 0) return;
+    if (!on || !used) return;
     gl.stencilfunc(GL_ALWAYS, 0, 1);
     gl.stencilop(GL_REPLACE, GL_REPLACE, GL_REPLACE);
   }
@@ -279,6 +305,7 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
   const bool nodenormalsok = !s.nodenormals.empty();
   LayerColour lc;
   FaceMarks marks;
+  bool lighton = false;
   // The faces' calls are kept beside the list (a PostScript page takes them at once).
   GlCalls gl = postscriptmode ? GlCalls() : keepcalls(currentlistid);
   auto fillin = [&](int32_t mode, const int32_t* face, const int32_t* colours, const float* normals) {
@@ -295,12 +322,21 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
     if (e < 1 || e > s.elemcount || !inlayer(e)) continue;
     const int32_t n = face[3] == 0 ? 3 : 4;
     cullface(gl, s.row(e)[1]);
-    // Outlines are drawn unlit, in their own colour; only the fill takes the light.
+    // Outlines are drawn unlit, in their own colour; only the fill takes the light. A face
+    // whose outline draws nothing keeps the light on from the fill before.
+    const bool outlined = !marks.on || showsside(codes + 4 * f, n);
+    if (lighton && outlined) {
+      gl.enable(GL_LIGHTING, false);
+      lighton = false;
+    }
     if (marks.on)
       marks.outline(gl, coords, face, codes + 4 * f, n, drawcolour);
     else
       faceedges(gl, coords, face, codes + 4 * f, n, drawcolour, 1);
-    if (lit) gl.enable(GL_LIGHTING, true);
+    if (lit && !lighton) {
+      gl.enable(GL_LIGHTING, true);
+      lighton = true;
+    }
     int32_t colours[4];
     colours[0] = values ? start : elementcolour(s, e, start, lc);
     if (values) {
@@ -338,9 +374,13 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
     } else {
       fillin(0, face, colours, nullptr);
     }
-    if (lit) gl.enable(GL_LIGHTING, false);
+    if (lighton && outlined) {
+      gl.enable(GL_LIGHTING, false);
+      lighton = false;
+    }
     if (!marks.on) faceedges(gl, coords, face, codes + 4 * f, n, drawcolour, 0);
   }
+  if (lighton) gl.enable(GL_LIGHTING, false);
 
   marks.done(gl);
   // Beams last and wider, so that they show over the faces.
