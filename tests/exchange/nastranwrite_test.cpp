@@ -504,13 +504,20 @@ TEST_F(ElementCardsTest, ShellSolidAndBarCards) {
   add(15, 8, 61, {1, 2, 3, 4, 5, 6, 7, 8}).property = 4;
   add(16, 2, 104, {1, 2});
   add(17, 4, 23, {1, 2, 3, 4}).property = 5;  // normalised 21: the shell property serves
+  // Twenty slots over three lines, empty slots (0, a node outside the record) inside and at
+  // the end; then a bar whose orientation slot the solid before had filled.
+  add(18, 8, 60, {1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 99, 0, 0, 0});
+  add(19, 2, 111, {1, 2}).section = 3;
   prop(5, 1, 1021, {2.0f});
   prop(3, 1, 111, {});
   const std::string s = elements();
   EXPECT_NE(s.find("CBAR, 7, , 1, 2, 9, , , ,\n"), std::string::npos);  // PID 0 is empty
   EXPECT_NE(s.find("CQUAD4, 12, 5, 1, 2, 3, 4,\n"), std::string::npos);
   EXPECT_EQ(s.find("CQUAD4, 13"), std::string::npos);  // mechanical type 0
-  EXPECT_NE(s.find("CHEXA, 14, 1,  1, 2, 3, 4, 5, 6,\n     , 7, 8,\n"), std::string::npos);
+  // Solid cards come trimmed as the deck writes them.
+  EXPECT_NE(s.find("CHEXA, 14, 1,  1, 2, 3, 4, 5, 6\n     , 7, 8\n"), std::string::npos);
+  EXPECT_NE(s.find("CHEXA, 18, 1,  1, 2, 3, 4, 5, 6\n     , 7, 8, , 1, 2, 3, 4, 5\n     , 6, 7\nCBAR, 19, , 1, 2, , , , ,\n"),
+            std::string::npos);
   EXPECT_NE(s.find("CHEXA, 15, 4,"), std::string::npos);
   EXPECT_NE(s.find("CELAS2, 16, , 1, , 2, , , ,\n"), std::string::npos);
   EXPECT_NE(s.find("CQUAD, 17, 5,"), std::string::npos);  // units digit 3
