@@ -158,6 +158,27 @@ TEST(NastranFields, FieldWrittenInPlaceIsTheGeneralText) {
   }
 }
 
+// ID and integer fields written in place: the decimal text at every change of the digit
+// count, the extremes, and the markers of the integer field.
+TEST(NastranFields, IntegerFieldsWrittenInPlace) {
+  std::vector<int64_t> values = {0, 1, -1, 9, -9, INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN};
+  for (int64_t p = 10; p <= INT64_MAX / 10; p *= 10)
+    for (int64_t v : {p - 1, p, p + 1, 3 * p + 7}) values.insert(values.end(), {v, -v});
+  for (const int64_t v : values) {
+    SCOPED_TRACE(v);
+    char text[kNastranFieldChars];
+    EXPECT_EQ(std::string(text, nastranidfield(text, v)), " " + std::to_string(v) + ",");
+    std::string general;
+    NastranFields(general).integer(static_cast<double>(v));
+    if (v > -(int64_t{1} << 53) && v < (int64_t{1} << 53)) {  // exact as a double
+      EXPECT_EQ(std::string(text, nastranintfield(text, v)), general);
+    }
+  }
+  char text[kNastranFieldChars];
+  for (const auto& [v, field] : std::vector<std::pair<int64_t, std::string>>{{-99, " ,"}, {-88, " YES,"}, {-89, " NO,"}, {-98, " -98,"}})
+    EXPECT_EQ(std::string(text, nastranintfield(text, v)), field);
+}
+
 TEST(NastranFields, MarkersOnlyInMarkerSlotsAndByExactValue) {
   EXPECT_EQ(field(-99), " ,");
   EXPECT_EQ(field(-88), " YES,");

@@ -1,6 +1,7 @@
 #include "cpprout/exchange/nastranread.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <charconv>
@@ -425,7 +426,7 @@ struct ElementCard {
   int32_t fields[2];   // special node fields (1-based data fields), 0: nodes from field 3 on
 };
 
-const ElementCard kElementCards[] = {
+constexpr ElementCard kElementCards[] = {
     {"CTRIA3", 3, 11, {0, 0}},   {"CTRIA6", 6, 11, {0, 0}},   {"CTRIAX", 3, 14, {0, 0}},
     {"CTRIAX6", 6, 14, {0, 0}},  {"CTRIAR", 3, 22, {0, 0}},   {"CQUAD4", 4, 11, {0, 0}},
     {"CQUAD8", 8, 11, {0, 0}},   {"CQUADR", 4, 22, {0, 0}},   {"CQUADX", 9, 14, {0, 0}},
@@ -438,10 +439,26 @@ const ElementCard kElementCards[] = {
     {"CONM2", 1, 202, {2, 0}},
 };
 
-const ElementCard* findelementcard(std::string_view name) {
-  if (name.size() < 4 || (name[0] != 'C' && name[0] != 'R')) return nullptr;
-  for (const ElementCard& c : kElementCards)
-    if (name == c.name) return &c;
+// A card name of up to 8 characters as one number (its bytes, the rest zero), so that the
+// name of every line is compared at once; a name holds no NUL (cardname stops there), so
+// two names have the same key only when they are the same. A longer name has a key of its
+// own that no card of up to 8 characters has.
+constexpr uint64_t namekey(std::string_view name) {
+  if (name.size() > 8) return ~uint64_t{0};
+  uint64_t key = 0;
+  for (size_t i = 0; i < name.size(); ++i) key |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  return key;
+}
+
+constexpr auto kElementKeys = [] {
+  std::array<uint64_t, std::size(kElementCards)> keys{};
+  for (size_t i = 0; i < keys.size(); ++i) keys[i] = namekey(kElementCards[i].name);
+  return keys;
+}();
+
+const ElementCard* findelementcard(uint64_t key) {
+  for (size_t i = 0; i < kElementKeys.size(); ++i)
+    if (kElementKeys[i] == key) return &kElementCards[i];
   return nullptr;
 }
 
@@ -618,11 +635,13 @@ FileResult readnastran(const std::string& filename) {
   std::unordered_set<int32_t> systemnumbers;  // of systems, so that a repeated one is seen at once
   NastranCard card;
   std::string_view line;
+  constexpr uint64_t kGridKey = namekey("GRID");
   while (in.next(line)) {
     if (line.empty() || !isletter(line[0])) continue;  // continuation, comment, blank
     char namebuf[24];
     const std::string_view name = cardname(line, namebuf);
-    if (name == "GRID") {
+    const uint64_t key = namekey(name);
+    if (key == kGridKey) {
       nastranfields(line, card, in, kNastranInts | kNastranReals);
       const int32_t id = card.ints[0];
       const double x = card.reals[2], y = card.reals[3], z = card.reals[4];
@@ -633,7 +652,7 @@ FileResult readnastran(const std::string& filename) {
       if (card.ints[1] != 0) ++counts.localsystems;
       mesh.nodeids.push_back(id);
       mesh.coords.insert(mesh.coords.end(), {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
-    } else if (const ElementCard* ec = findelementcard(name)) {
+    } else if (const ElementCard* ec = findelementcard(key)) {
       nastranfields(line, card, in, kNastranInts);
       int32_t nodes[20] = {};
       if (ec->fields[0] > 0) {
