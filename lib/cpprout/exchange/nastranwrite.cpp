@@ -53,19 +53,20 @@ char* quickfixed(double v, char* out) {
   uint64_t q = n >> shift;
   const uint64_t rest = n & ((uint64_t{1} << shift) - 1), half = uint64_t{1} << (shift - 1);
   if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-  char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + q % 10);
-    q /= 10;
-  } while (q != 0);
-  while (count < decimals + 1) digits[count++] = '0';
+  // q has at most the field's 7 digits and a carry: its 8 digits (zeros in front) are made
+  // in four independent pairs rather than one long chain of divisions by ten.
+  if (q >= 100000000) return nullptr;
+  char digits[8];
+  nastraneightdigits(digits, static_cast<uint32_t>(q));
+  int count = 8;  // the digits written: the leading zeros go, down to one before the point
+  while (count > decimals + 1 && digits[8 - count] == '0') --count;
+  const char* const first = digits + 8 - count;
   char text[32];
   char* p = text;
   if (negative) *p++ = '-';
-  for (int k = count - 1; k >= decimals; --k) *p++ = digits[k];
+  for (int k = 0; k < count - decimals; ++k) *p++ = first[k];
   *p++ = '.';
-  for (int k = decimals - 1; k >= 0; --k) *p++ = digits[k];
+  for (int k = count - decimals; k < count; ++k) *p++ = first[k];
   const size_t length = std::min<size_t>(static_cast<size_t>(p - text), 8);  // a carry cuts a last 0
   std::memcpy(out, text, length);
   return out + length;

@@ -17,6 +17,7 @@
 // and only where a slot may carry them; coordinates, forces and pressures are always
 // written as numbers (a coordinate of -99 stays -99).
 #pragma once
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -79,9 +80,35 @@ char* nastranrealchars(double v, char* out);
 // v, whatever it is (an ID, a count).
 char* nastranrealfield(char* out, double v);
 inline constexpr size_t kNastranFieldChars = 24;
+// The 8 decimal digits of v < 10^8 (zeros in front) written at out: four independent pairs
+// rather than one long chain of divisions by ten.
+inline void nastraneightdigits(char* out, uint32_t v) {
+  static constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int k = 0; k < 100; ++k) {
+      pairs[static_cast<size_t>(2 * k)] = static_cast<char>('0' + k / 10);
+      pairs[static_cast<size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
+    }
+    return pairs;
+  }();
+  const uint32_t high = v / 10000, low = v % 10000;
+  std::memcpy(out, kPairs.data() + 2 * (high / 100), 2);
+  std::memcpy(out + 2, kPairs.data() + 2 * (high % 100), 2);
+  std::memcpy(out + 4, kPairs.data() + 2 * (low / 100), 2);
+  std::memcpy(out + 6, kPairs.data() + 2 * (low % 100), 2);
+}
 inline char* nastranidfield(char* out, int64_t v) {
   *out++ = ' ';
-  out = std::to_chars(out, out + 20, v).ptr;
+  if (v >= 0 && v < 100000000) {  // every ID of a mesh in practice
+    char digits[16] = {};
+    nastraneightdigits(digits, static_cast<uint32_t>(v));
+    const int count = 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000) +
+                      (v >= 1000000) + (v >= 10000000);
+    std::memcpy(out, digits + 8 - count, 8);  // whole words; what is past the digits is overwritten
+    out += count;
+  } else {
+    out = std::to_chars(out, out + 20, v).ptr;
+  }
   *out++ = ',';
   return out;
 }
