@@ -55,9 +55,10 @@ char* quickfixed(double v, char* out) {
   if (rest > half || (rest == half && (q & 1) != 0)) ++q;
   // q has at most the field's 7 digits and a carry: its 8 digits (zeros in front) are made
   // in four independent pairs rather than one long chain of divisions by ten.
-  if (q >= 100000000) return nullptr;
+  if (q >= 100000000 || std::endian::native != std::endian::little) return nullptr;
   char digits[8];
-  nastraneightdigits(digits, static_cast<uint32_t>(q));
+  const uint64_t word = nastraneightdigits(static_cast<uint32_t>(q));
+  std::memcpy(digits, &word, 8);
   int count = 8;  // the digits written: the leading zeros go, down to one before the point
   while (count > decimals + 1 && digits[8 - count] == '0') --count;
   const char* const first = digits + 8 - count;

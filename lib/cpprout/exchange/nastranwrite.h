@@ -18,6 +18,7 @@
 // written as numbers (a coordinate of -99 stays -99).
 #pragma once
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -80,9 +81,10 @@ char* nastranrealchars(double v, char* out);
 // v, whatever it is (an ID, a count).
 char* nastranrealfield(char* out, double v);
 inline constexpr size_t kNastranFieldChars = 24;
-// The 8 decimal digits of v < 10^8 (zeros in front) written at out: four independent pairs
-// rather than one long chain of divisions by ten.
-inline void nastraneightdigits(char* out, uint32_t v) {
+// The 8 decimal digits of v < 10^8 (zeros in front) as one word that a little-endian host
+// stores as their text: four independent pairs rather than one long chain of divisions by
+// ten, kept in a register (no bytes written and read back as a word).
+inline uint64_t nastraneightdigits(uint32_t v) {
   static constexpr auto kPairs = [] {
     std::array<char, 200> pairs{};
     for (int k = 0; k < 100; ++k) {
@@ -91,20 +93,23 @@ inline void nastraneightdigits(char* out, uint32_t v) {
     }
     return pairs;
   }();
+  auto pair = [](uint32_t k) {
+    uint16_t p = 0;
+    std::memcpy(&p, kPairs.data() + 2 * k, 2);
+    return uint64_t{p};
+  };
   const uint32_t high = v / 10000, low = v % 10000;
-  std::memcpy(out, kPairs.data() + 2 * (high / 100), 2);
-  std::memcpy(out + 2, kPairs.data() + 2 * (high % 100), 2);
-  std::memcpy(out + 4, kPairs.data() + 2 * (low / 100), 2);
-  std::memcpy(out + 6, kPairs.data() + 2 * (low % 100), 2);
+  return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
 }
 inline char* nastranidfield(char* out, int64_t v) {
   *out++ = ' ';
-  if (v >= 0 && v < 100000000) {  // every ID of a mesh in practice
-    char digits[16] = {};
-    nastraneightdigits(digits, static_cast<uint32_t>(v));
+  if (std::endian::native == std::endian::little && v >= 0 && v < 100000000) {  // every ID of a mesh in practice
     const int count = 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000) +
                       (v >= 1000000) + (v >= 10000000);
-    std::memcpy(out, digits + 8 - count, 8);  // whole words; what is past the digits is overwritten
+    // The leading zeros shifted out; the whole word is stored (what is past the digits is
+    // overwritten).
+    const uint64_t word = nastraneightdigits(static_cast<uint32_t>(v)) >> (8 * (8 - count));
+    std::memcpy(out, &word, 8);
     out += count;
   } else {
     out = std::to_chars(out, out + 20, v).ptr;
