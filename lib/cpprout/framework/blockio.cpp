@@ -121,7 +121,6 @@ bool SafeFileWriter::open(const std::string& name) {
     return false;
   }
   ok_ = true;
-  writtenback_ = 0;
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
   return ok_;
 }
@@ -131,8 +130,6 @@ namespace {
 // A block of at least this size goes to the file from the caller's memory, not through the
 // stream's buffer (it would only be copied there).
 constexpr size_t kDirectBytes = size_t{64} << 10;
-// The disk is asked to start writing every time this much more has been written.
-constexpr int64_t kWritebackBytes = int64_t{8} << 20;
 
 }  // namespace
 
@@ -152,20 +149,6 @@ void SafeFileWriter::raw(const void* p, size_t n) {
     b += put;
     n -= static_cast<size_t>(put);
   }
-  writeback();
-}
-
-// The writing to the disk starts while the rest is still being made, so that commit's sync
-// waits only for the tail: a large file costs no long pause at its end. Only a request:
-// where the system does not take it, commit's sync writes everything as before.
-void SafeFileWriter::writeback() {
-#ifdef SYNC_FILE_RANGE_WRITE
-  const int fd = fileno(file_);
-  const off_t end = ::lseek(fd, 0, SEEK_CUR);
-  if (end < 0 || end - writtenback_ < kWritebackBytes) return;
-  (void)::sync_file_range(fd, writtenback_, end - writtenback_, SYNC_FILE_RANGE_WRITE);
-  writtenback_ = end;
-#endif
 }
 
 bool SafeFileWriter::commit() {

@@ -46,9 +46,7 @@ class SafeFileWriter {
   void fail(int error);
 
  private:
-  void writeback();
   std::FILE* file_ = nullptr;
-  int64_t writtenback_ = 0;  // the file's bytes up to here are on their way to the disk
   std::string name_, temp_;
   bool ok_ = false;
   int error_ = 0;
