@@ -233,6 +233,37 @@ TEST_F(HostileFiles, LinksAndLongNames) {
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
+// Blocks large enough to go to the file past the stream's buffer keep their place between
+// small writes and the stream's own text, and a full disk in the middle of one fails the
+// save as a small write does.
+TEST_F(HostileFiles, LargeBlocksKeepTheirPlaceAndFailAlike) {
+  std::vector<char> big(3u << 20);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 23);
+  auto save = [&](const std::string& name) {
+    SafeFileWriter w;
+    if (!w.open(name)) return false;
+    w.bytes("head", 4);
+    std::fprintf(w.stream(), "<%d>", 42);
+    w.bytes(big.data(), big.size());
+    w.bytes("|", 1);
+    w.bytes(big.data(), 100000);
+    std::fprintf(w.stream(), "tail");
+    return w.commit();
+  };
+  const std::string target = scratch + "/big.bin";
+  ASSERT_TRUE(save(target));
+  const std::string expected =
+      "head<42>" + std::string(big.begin(), big.end()) + "|" + std::string(big.data(), 100000) + "tail";
+  EXPECT_TRUE(readfile(target) == expected);
+  writebytes(target, std::vector<char>(kOld.begin(), kOld.end()));
+  {
+    DiskLimit full(1u << 20);  // full within the first large block
+    EXPECT_FALSE(save(target));
+  }
+  EXPECT_EQ(readfile(target), kOld);
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
 // A structure file whose header asks for far more than the file holds on the disk (a
 // sparse file) is refused before memory is taken.
 TEST_F(HostileFiles, SparseStructureFileIsRefused) {

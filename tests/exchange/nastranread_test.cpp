@@ -384,12 +384,25 @@ TEST(NastranFields, RealsMatchTheCLibraryBitForBit) {
       c += std::to_string(exponent);
     }
     SCOPED_TRACE(field);
-    std::string line = "X,";
-    line += field;
-    nastranfields(line, card, in, kNastranInts | kNastranReals);
-    EXPECT_EQ(card.reals[0], std::strtod(c.c_str(), nullptr));
     const bool integer = *sign == '\0' && point < 0 && !mark && count <= 10 && std::stoll(digits) <= INT32_MAX;
-    EXPECT_EQ(card.ints[0], integer ? static_cast<int32_t>(std::stoll(digits)) : 0);
+    // At the line's end and followed by further fields (the field's bytes are then read
+    // eight at a time), and in either place the field behind it read as well.
+    for (const std::string& line : {"X," + field, "X," + field + ", 12345678901,3.25, 7", "X, 7," + field}) {
+      nastranfields(line, card, in, kNastranInts | kNastranReals);
+      const int at = line[2] == ' ' ? 1 : 0;
+      EXPECT_EQ(card.reals[at], std::strtod(c.c_str(), nullptr));
+      EXPECT_EQ(card.ints[at], integer ? static_cast<int32_t>(std::stoll(digits)) : 0);
+      if (line.size() > field.size() + 10 && at == 0) {
+        EXPECT_EQ(card.reals[1], 12345678901.0);
+        EXPECT_EQ(card.ints[1], 0);
+        EXPECT_EQ(card.reals[2], 3.25);
+        EXPECT_EQ(card.ints[3], 7);
+        EXPECT_EQ(card.ints[4], 0);  // behind the last field
+      }
+      if (at == 1) {
+        EXPECT_EQ(card.reals[3], 0.0);  // the line before held a field there
+      }
+    }
   }
   std::fclose(f);
 }

@@ -158,6 +158,27 @@ TEST(NastranFields, FieldWrittenInPlaceIsTheGeneralText) {
   }
 }
 
+// ID and integer fields written in place: the decimal text at every change of the digit
+// count, the extremes, and the markers of the integer field.
+TEST(NastranFields, IntegerFieldsWrittenInPlace) {
+  std::vector<int64_t> values = {0, 1, -1, 9, -9, INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN};
+  for (int64_t p = 10; p <= INT64_MAX / 10; p *= 10)
+    for (int64_t v : {p - 1, p, p + 1, 3 * p + 7}) values.insert(values.end(), {v, -v});
+  for (const int64_t v : values) {
+    SCOPED_TRACE(v);
+    char text[kNastranFieldChars];
+    EXPECT_EQ(std::string(text, nastranidfield(text, v)), " " + std::to_string(v) + ",");
+    std::string general;
+    NastranFields(general).integer(static_cast<double>(v));
+    if (v > -(int64_t{1} << 53) && v < (int64_t{1} << 53)) {  // exact as a double
+      EXPECT_EQ(std::string(text, nastranintfield(text, v)), general);
+    }
+  }
+  char text[kNastranFieldChars];
+  for (const auto& [v, field] : std::vector<std::pair<int64_t, std::string>>{{-99, " ,"}, {-88, " YES,"}, {-89, " NO,"}, {-98, " -98,"}})
+    EXPECT_EQ(std::string(text, nastranintfield(text, v)), field);
+}
+
 TEST(NastranFields, MarkersOnlyInMarkerSlotsAndByExactValue) {
   EXPECT_EQ(field(-99), " ,");
   EXPECT_EQ(field(-88), " YES,");
@@ -504,13 +525,20 @@ TEST_F(ElementCardsTest, ShellSolidAndBarCards) {
   add(15, 8, 61, {1, 2, 3, 4, 5, 6, 7, 8}).property = 4;
   add(16, 2, 104, {1, 2});
   add(17, 4, 23, {1, 2, 3, 4}).property = 5;  // normalised 21: the shell property serves
+  // Twenty slots over three lines, empty slots (0, a node outside the record) inside and at
+  // the end; then a bar whose orientation slot the solid before had filled.
+  add(18, 8, 60, {1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 99, 0, 0, 0});
+  add(19, 2, 111, {1, 2}).section = 3;
   prop(5, 1, 1021, {2.0f});
   prop(3, 1, 111, {});
   const std::string s = elements();
   EXPECT_NE(s.find("CBAR, 7, , 1, 2, 9, , , ,\n"), std::string::npos);  // PID 0 is empty
   EXPECT_NE(s.find("CQUAD4, 12, 5, 1, 2, 3, 4,\n"), std::string::npos);
   EXPECT_EQ(s.find("CQUAD4, 13"), std::string::npos);  // mechanical type 0
-  EXPECT_NE(s.find("CHEXA, 14, 1,  1, 2, 3, 4, 5, 6,\n     , 7, 8,\n"), std::string::npos);
+  // Solid cards come trimmed as the deck writes them.
+  EXPECT_NE(s.find("CHEXA, 14, 1,  1, 2, 3, 4, 5, 6\n     , 7, 8\n"), std::string::npos);
+  EXPECT_NE(s.find("CHEXA, 18, 1,  1, 2, 3, 4, 5, 6\n     , 7, 8, , 1, 2, 3, 4, 5\n     , 6, 7\nCBAR, 19, , 1, 2, , , , ,\n"),
+            std::string::npos);
   EXPECT_NE(s.find("CHEXA, 15, 4,"), std::string::npos);
   EXPECT_NE(s.find("CELAS2, 16, , 1, , 2, , , ,\n"), std::string::npos);
   EXPECT_NE(s.find("CQUAD, 17, 5,"), std::string::npos);  // units digit 3

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -82,19 +83,24 @@ class ElementCards {
                const std::vector<TransferProperty>& properties, const NastranMatches& m)
       : f_(f), out_(f.out()), rec_(rec), props_(properties), m_(m) {}
 
-  void write(size_t e) {
+  // Whether the card's text came trimmed (the solids: see solid).
+  bool write(size_t e) {
     const TransferElement& t = transferelement(rec_, e, scratch_);
     const int32_t n = std::clamp(t.nodecount, 0, kTransferNodeSlots);
-    for (int32_t k = 0; k < kTransferNodeSlots; ++k) ids_[static_cast<size_t>(k)] = k < n ? nodeid(t.nodes[k]) : 0;
+    // The slots behind the element's nodes are 0; only those the last element filled are
+    // cleared again.
+    for (int32_t k = 0; k < std::max(n, filled_); ++k) ids_[static_cast<size_t>(k)] = k < n ? nodeid(t.nodes[k]) : 0;
+    filled_ = n;
     const TransferProperty* pm = match(m_.property, e);
     pid_ = pm ? pm->id : 0;
     R_ = match(m_.section, e);
     switch (t.shape) {
       case 3: case 4: shell(t, n); break;
-      case 5: case 7: case 8: solid(t, n); break;
+      case 5: case 7: case 8: solid(t, n); return true;
       case 0: case 1: case 2: line(t); break;
       default: break;
     }
+    return false;
   }
 
  private:
@@ -105,7 +111,7 @@ class ElementCards {
     return r >= 1 && r <= static_cast<int32_t>(props_.size()) ? &props_[static_cast<size_t>(r - 1)] : nullptr;
   }
   int64_t nodeid(int32_t index) const {
-    return index >= 1 && static_cast<size_t>(index) <= transfernodecount(rec_) ? transfernodeid(rec_, static_cast<size_t>(index - 1)) : 0;
+    return index >= 1 && static_cast<size_t>(index) <= nodecount_ ? transfernodeid(rec_, static_cast<size_t>(index - 1)) : 0;
   }
   // Value k of the cross-section record; 0 without one.
   double value(int k) const { return R_ && k >= 0 && k < kTransferPropertyValues ? R_->values[k] : 0.0; }
@@ -122,11 +128,7 @@ class ElementCards {
     // The fields go into the text in one piece: a card of a million is written in this loop.
     char text[kTransferNodeSlots * 22];
     char* p = text;
-    for (int32_t k = from; k < to; ++k) {
-      *p++ = ' ';
-      p = std::to_chars(p, p + 20, ids_[static_cast<size_t>(k)]).ptr;
-      *p++ = ',';
-    }
+    for (int32_t k = from; k < to; ++k) p = nastranidfield(p, ids_[static_cast<size_t>(k)]);
     out_.append(text, static_cast<size_t>(p - text));
   }
 
@@ -213,36 +215,37 @@ class ElementCards {
     }
   }
 
-  // Integer fields of node IDs as f_.integer writes them; a positive ID below 2^53 (every
-  // one in practice) is its own text, without the round trip through a double.
-  void idfields(int32_t from, int32_t to) {
-    for (int32_t k = from; k < to; ++k) {
-      const int64_t id = ids_[static_cast<size_t>(k)];
-      if (id <= 0 || id >= (int64_t{1} << 53)) {
-        f_.integer(static_cast<double>(id));
-        continue;
-      }
-      char text[24];
-      text[0] = ' ';
-      char* p = std::to_chars(text + 1, text + 22, id).ptr;
-      *p++ = ',';
-      out_.append(text, static_cast<size_t>(p - text));
-    }
-  }
-
+  // The card is made and trimmed line by line in a text of its own and goes into the deck
+  // in one piece: a deck of a million solids is written in this loop. Node IDs are integer
+  // fields (an ID is an int32: the double f_.integer takes holds it exactly).
   void solid(const TransferElement& t, int32_t n) {
     static const char* const names[] = {"", "", "", "", "", "CTETRA", "", "CPENTA", "CHEXA"};
     const int32_t pid = t.property != 0 ? t.property : 1;
-    head(names[t.shape], t.id, pid);
-    out_ += ' ';
+    char text[(kTransferNodeSlots / 8 + 2) * (16 + 8 * kNastranFieldChars)];
+    char* line = text;
+    char* p = text;
+    auto endline = [&] {
+      line += nastrantrimmedlength(std::string_view(line, static_cast<size_t>(p - line)));
+      *line++ = '\n';
+      p = line;
+    };
+    const size_t namelength = std::strlen(names[t.shape]);
+    std::memcpy(p, names[t.shape], namelength);
+    p += namelength;
+    *p++ = ',';
+    p = nastranidfield(p, t.id);
+    p = nastranidfield(p, pid);
+    *p++ = ' ';
     const int32_t first = std::min(n, 6);
-    idfields(0, first);
-    f_.newline();
-    for (int32_t p = first; p < n; p += 8) {
-      f_.continuation();
-      idfields(p, std::min(n, p + 8));
-      f_.newline();
+    for (int32_t k = 0; k < first; ++k) p = nastranintfield(p, ids_[static_cast<size_t>(k)]);
+    endline();
+    for (int32_t q = first; q < n; q += 8) {
+      std::memcpy(p, kNastranContinuation, 6);
+      p += 6;
+      for (int32_t k = q; k < std::min(n, q + 8); ++k) p = nastranintfield(p, ids_[static_cast<size_t>(k)]);
+      endline();
     }
+    out_.append(text, static_cast<size_t>(line - text));
   }
 
   // Integer fields of a card: "NAME, " and the fields.
@@ -445,7 +448,9 @@ class ElementCards {
   const TransferRecord& rec_;
   const std::vector<TransferProperty>& props_;
   const NastranMatches& m_;
+  const size_t nodecount_ = transfernodecount(rec_);
   std::array<int64_t, kTransferNodeSlots> ids_{};
+  int32_t filled_ = 0;  // ids_ holds 0 from here on
   int32_t pid_ = 0;
   const TransferProperty* R_ = nullptr;
 };
@@ -454,13 +459,13 @@ class ElementCards {
 
 void nastranelements(NastranFields& f, const TransferRecord& rec,
                      const std::vector<TransferProperty>& properties, bool geometry,
-                     const std::function<void()>& aftercard) {
+                     const std::function<void(bool)>& aftercard) {
   NastranMatches m;
   if (!geometry) m = nastranmatches(rec, properties);
   ElementCards cards(f, rec, properties, m);
   for (size_t e = 0; e < transferelementcount(rec); ++e) {
-    cards.write(e);
-    if (aftercard) aftercard();
+    const bool trimmed = cards.write(e);
+    if (aftercard) aftercard(trimmed);
   }
 }
 

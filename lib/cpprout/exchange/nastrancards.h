@@ -31,9 +31,10 @@ NastranMatches nastranmatches(const TransferRecord& rec,
                               const std::vector<TransferProperty>& properties);
 
 // The element cards of every element record (properties already normalised); in
-// geometry-only mode without matches. aftercard, when set, runs after each element's cards.
+// geometry-only mode without matches. aftercard, when set, runs after each element's cards
+// and is told whether they came trimmed already (see trimtrailingfields).
 void nastranelements(NastranFields& f, const TransferRecord& rec,
                      const std::vector<TransferProperty>& properties, bool geometry,
-                     const std::function<void()>& aftercard = {});
+                     const std::function<void(bool)>& aftercard = {});
 void nastranmaterials(NastranFields& f, const TransferRecord& rec);
 void nastranproperties(NastranFields& f, const std::vector<TransferProperty>& properties);

@@ -1,6 +1,8 @@
 #include "cpprout/exchange/nastranread.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstddef>
@@ -207,10 +209,22 @@ double parserealfield(std::string_view t) {
   return negative ? -v : v;
 }
 
+// Empties the slots [from, to) of both arrays.
+void clearslots(NastranCard& card, int32_t from, int32_t to) {
+  for (int32_t k = std::max(from, 0); k < to && k < NastranCard::kMaxFields; ++k) {
+    card.ints[k] = 0;
+    card.reals[k] = 0.0;
+  }
+}
+
+// A field stored in one mode leaves the other array's slot empty: every slot a line spans
+// is written once, stored or cleared, and never cleared ahead.
 void storefield(NastranCard& card, int32_t slot, std::string_view text, int32_t mode) {
   if (slot < 0 || slot >= NastranCard::kMaxFields) return;
   const std::string_view t = trimmed(text);
   if (slot == 0) card.idtext.assign(t.substr(0, 24));
+  if (!(mode & kNastranReals)) card.reals[slot] = 0.0;
+  if (!(mode & kNastranInts)) card.ints[slot] = 0;
   if (mode & kNastranReals) {
     // Most fields are read in one pass, as a real and, being digits only, as an integer.
     double quick = 0.0;
@@ -224,6 +238,37 @@ void storefield(NastranCard& card, int32_t slot, std::string_view text, int32_t 
     card.reals[slot] = parserealfield(t);
   }
   if (mode & kNastranInts) card.ints[slot] = parseintfield(t);
+}
+
+// The digits from p on (up to stop) appended to mantissa; returns the first byte behind
+// them. Eight bytes are looked at together where the text holds them (never beyond stop):
+// the length of the run of digits comes from a mask of the bytes that are no digit, and
+// the digits become their number in three multiplications.
+inline const char* digitrun(const char* p, const char* stop, uint64_t& mantissa) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    static constexpr uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    while (stop - p >= 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, p, 8);
+      const uint64_t values = word ^ (kOnes * '0');  // a digit's byte is its value 0..9
+      // Bit 7 of a byte: set when the byte is 10 or more (no carry crosses a byte).
+      const uint64_t nodigit = (((values & (kOnes * 0x7f)) + kOnes * 0x76) | values) & (kOnes * 0x80);
+      const int n = nodigit == 0 ? 8 : std::countr_zero(nodigit) / 8;
+      if (n == 0) return p;
+      // The n digits moved to the top bytes (leading zeros below them), then pairs, fours
+      // and eights of digits combined.
+      uint64_t v = (values << (8 * (8 - n))) & (kOnes * 0x0f);
+      v = (v * 2561) >> 8;
+      v = ((v & 0x00ff00ff00ff00ffu) * 6553601) >> 16;
+      v = ((v & 0x0000ffff0000ffffu) * 42949672960001u) >> 32;
+      mantissa = mantissa * kScale[n] + v;
+      p += n;
+      if (n < 8) return p;
+    }
+  }
+  while (p < stop && isdigitchar(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+  return p;
 }
 
 // The common free field in one pass: blanks, a sign, at most 15 digits with at most one
@@ -243,12 +288,12 @@ inline const char* quickfreefield(const char* p, const char* stop, NastranCard& 
   }
   uint64_t mantissa = 0;  // wraps harmlessly past 19 digits: such a field is not taken
   const char* const whole = p;
-  while (p < stop && isdigitchar(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+  p = digitrun(p, stop, mantissa);
   ptrdiff_t digits = p - whole, decimals = 0;
   if (p < stop && *p == '.') {
     plain = false;
     const char* const fraction = ++p;
-    while (p < stop && isdigitchar(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    p = digitrun(p, stop, mantissa);
     decimals = p - fraction;
     digits += decimals;
   }
@@ -263,11 +308,13 @@ inline const char* quickfreefield(const char* p, const char* stop, NastranCard& 
     double v = static_cast<double>(mantissa);
     if (mantissa != 0 && decimals > 0) v /= kPowers[decimals];
     card.reals[slot] = negative ? -v : v;
+  } else {
+    card.reals[slot] = 0.0;
   }
-  if (mode & kNastranInts)
-    card.ints[slot] = plain && length <= 10 && mantissa <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                          ? static_cast<int32_t>(mantissa)
-                          : 0;
+  card.ints[slot] = (mode & kNastranInts) && plain && length <= 10 &&
+                            mantissa <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                        ? static_cast<int32_t>(mantissa)
+                        : 0;
   return p;
 }
 
@@ -290,12 +337,6 @@ std::string expandtabs(std::string_view s) {
 // The data fields of one line into card slots from base on; returns the slots the line
 // spans (8, or 4 in large field).
 int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_t mode) {
-  auto clear = [&](int32_t span) {
-    for (int32_t k = base; k < base + span && k < NastranCard::kMaxFields; ++k) {
-      card.ints[k] = 0;
-      card.reals[k] = 0.0;
-    }
-  };
   // One pass over the text up to the comment: a comma before it makes the line free field.
   const char* const begin = line.data();
   const char* const stop = begin + line.size();
@@ -309,16 +350,18 @@ int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_
     // next comma, the comment or the line's end.
     const bool large = at > begin && std::memchr(begin, '*', static_cast<size_t>(at - begin)) != nullptr;
     const int32_t span = large ? 4 : 8;
-    clear(span);
-    for (int32_t k = 0; k < span; ++k) {
+    int32_t k = 0;
+    while (k < span) {
       const char* from = at + 1;
       at = quickfreefield(from, stop, card, base + k, mode);
       if (!at) {
         at = delimiter(from);
         storefield(card, base + k, std::string_view(from, static_cast<size_t>(at - from)), mode);
       }
+      ++k;
       if (at == stop || *at == '$') break;
     }
+    clearslots(card, base + k, base + span);
     return span;
   }
   line = std::string_view(begin, static_cast<size_t>(at - begin));
@@ -330,12 +373,13 @@ int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_
   const bool large = line.substr(0, std::min<size_t>(8, line.size())).find('*') != std::string_view::npos;
   const int32_t span = large ? 4 : 8;
   const size_t width = large ? 16 : 8;
-  clear(span);
-  for (int32_t k = 0; k < span; ++k) {
+  int32_t k = 0;
+  for (; k < span; ++k) {
     const size_t from = 8 + static_cast<size_t>(k) * width;
     if (from >= line.size()) break;
     storefield(card, base + k, line.substr(from, width), mode);
   }
+  clearslots(card, base + k, base + span);
   return span;
 }
 
@@ -353,10 +397,9 @@ bool continuationline(std::string_view line) {
 }  // namespace
 
 int32_t nastranfields(std::string_view line, NastranCard& card, NastranLines& in, int32_t mode) {
-  // The fields a card's lines do not reach read as empty; each line clears its own span.
-  std::fill(card.ints, card.ints + NastranCard::kClearedFields, 0);
+  // Each line writes every slot of its own span; the fields no line reaches are cleared
+  // once the card is read (a card of a few fields clears only what it leaves).
   card.idtext.clear();
-  std::fill(card.reals, card.reals + NastranCard::kClearedFields, 0.0);
   int32_t base = splitline(line, card, 0, mode);
   std::string_view next;
   while (in.next(next)) {
@@ -368,6 +411,7 @@ int32_t nastranfields(std::string_view line, NastranCard& card, NastranLines& in
     if (base < NastranCard::kMaxFields) base += splitline(next, card, base, mode);
   }
   card.count = std::min(base, NastranCard::kMaxFields);
+  clearslots(card, card.count, NastranCard::kClearedFields);
   return card.count;
 }
 
@@ -382,7 +426,7 @@ struct ElementCard {
   int32_t fields[2];   // special node fields (1-based data fields), 0: nodes from field 3 on
 };
 
-const ElementCard kElementCards[] = {
+constexpr ElementCard kElementCards[] = {
     {"CTRIA3", 3, 11, {0, 0}},   {"CTRIA6", 6, 11, {0, 0}},   {"CTRIAX", 3, 14, {0, 0}},
     {"CTRIAX6", 6, 14, {0, 0}},  {"CTRIAR", 3, 22, {0, 0}},   {"CQUAD4", 4, 11, {0, 0}},
     {"CQUAD8", 8, 11, {0, 0}},   {"CQUADR", 4, 22, {0, 0}},   {"CQUADX", 9, 14, {0, 0}},
@@ -395,10 +439,26 @@ const ElementCard kElementCards[] = {
     {"CONM2", 1, 202, {2, 0}},
 };
 
-const ElementCard* findelementcard(std::string_view name) {
-  if (name.size() < 4 || (name[0] != 'C' && name[0] != 'R')) return nullptr;
-  for (const ElementCard& c : kElementCards)
-    if (name == c.name) return &c;
+// A card name of up to 8 characters as one number (its bytes, the rest zero), so that the
+// name of every line is compared at once; a name holds no NUL (cardname stops there), so
+// two names have the same key only when they are the same. A longer name has a key of its
+// own that no card of up to 8 characters has.
+constexpr uint64_t namekey(std::string_view name) {
+  if (name.size() > 8) return ~uint64_t{0};
+  uint64_t key = 0;
+  for (size_t i = 0; i < name.size(); ++i) key |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  return key;
+}
+
+constexpr auto kElementKeys = [] {
+  std::array<uint64_t, std::size(kElementCards)> keys{};
+  for (size_t i = 0; i < keys.size(); ++i) keys[i] = namekey(kElementCards[i].name);
+  return keys;
+}();
+
+const ElementCard* findelementcard(uint64_t key) {
+  for (size_t i = 0; i < kElementKeys.size(); ++i)
+    if (kElementKeys[i] == key) return &kElementCards[i];
   return nullptr;
 }
 
@@ -445,41 +505,42 @@ struct ReadCounts {
   int32_t tablefull = 0;
   int32_t blank = 0;  // elements read although some of their mid-side slots are blank
   std::string firstblankname, firstblankid;
-  void blankmidside(const std::string& name, const std::string& id) {
+  void blankmidside(std::string_view name, const std::string& id) {
     if (blank++ == 0) {
       firstblankname = name;
       firstblankid = id;
     }
   }
-  void refuse(const std::string& name, const std::string& id) {
+  void refuse(std::string_view name, const std::string& id) {
     if (refused++ == 0) {
       firstrefusedname = name;
       firstrefusedid = id;
     }
   }
-  void notreadcard(const std::string& name) {
+  void notreadcard(std::string_view name) {
     ++notread;
     if (std::find(notreadnames.begin(), notreadnames.end(), name) != notreadnames.end()) return;
-    if (notreadnames.size() < 6) notreadnames.push_back(name);
+    if (notreadnames.size() < 6) notreadnames.emplace_back(name);
     else morenames = true;
   }
 };
 
 // The card name: the first word up to a blank, tab or comma (at most 8 characters in fixed
 // field), upper case, without the large-field "*".
-std::string cardname(std::string_view line) {
-  std::string name;
+// The name is made in buf (a name is cut behind 17 characters) and viewed there.
+std::string_view cardname(std::string_view line, char (&buf)[24]) {
+  size_t size = 0;
   int free = -1;  // whether the line holds a comma: only asked of a name of 8 characters
   for (size_t i = 0; i < line.size(); ++i) {
     if (i == 8 && free < 0) free = line.find(',') != std::string_view::npos;
     if (i >= 8 && free == 0) break;
     const char c = line[i];
     if (isblankchar(c) || c == ',' || c == '$') break;
-    name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-    if (name.size() > 16) break;
+    buf[size++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (size > 16) break;
   }
-  if (!name.empty() && name.back() == '*') name.pop_back();
-  return name;
+  if (size > 0 && buf[size - 1] == '*') --size;
+  return std::string_view(buf, size);
 }
 
 bool finitefloat(double v) {
@@ -574,10 +635,13 @@ FileResult readnastran(const std::string& filename) {
   std::unordered_set<int32_t> systemnumbers;  // of systems, so that a repeated one is seen at once
   NastranCard card;
   std::string_view line;
+  constexpr uint64_t kGridKey = namekey("GRID");
   while (in.next(line)) {
     if (line.empty() || !isletter(line[0])) continue;  // continuation, comment, blank
-    const std::string name = cardname(line);
-    if (name == "GRID") {
+    char namebuf[24];
+    const std::string_view name = cardname(line, namebuf);
+    const uint64_t key = namekey(name);
+    if (key == kGridKey) {
       nastranfields(line, card, in, kNastranInts | kNastranReals);
       const int32_t id = card.ints[0];
       const double x = card.reals[2], y = card.reals[3], z = card.reals[4];
@@ -588,7 +652,7 @@ FileResult readnastran(const std::string& filename) {
       if (card.ints[1] != 0) ++counts.localsystems;
       mesh.nodeids.push_back(id);
       mesh.coords.insert(mesh.coords.end(), {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
-    } else if (const ElementCard* ec = findelementcard(name)) {
+    } else if (const ElementCard* ec = findelementcard(key)) {
       nastranfields(line, card, in, kNastranInts);
       int32_t nodes[20] = {};
       if (ec->fields[0] > 0) {

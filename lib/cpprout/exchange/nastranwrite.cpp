@@ -53,19 +53,21 @@ char* quickfixed(double v, char* out) {
   uint64_t q = n >> shift;
   const uint64_t rest = n & ((uint64_t{1} << shift) - 1), half = uint64_t{1} << (shift - 1);
   if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-  char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + q % 10);
-    q /= 10;
-  } while (q != 0);
-  while (count < decimals + 1) digits[count++] = '0';
+  // q has at most the field's 7 digits and a carry: its 8 digits (zeros in front) are made
+  // in four independent pairs rather than one long chain of divisions by ten.
+  if (q >= 100000000 || std::endian::native != std::endian::little) return nullptr;
+  char digits[8];
+  const uint64_t word = nastraneightdigits(static_cast<uint32_t>(q));
+  std::memcpy(digits, &word, 8);
+  int count = 8;  // the digits written: the leading zeros go, down to one before the point
+  while (count > decimals + 1 && digits[8 - count] == '0') --count;
+  const char* const first = digits + 8 - count;
   char text[32];
   char* p = text;
   if (negative) *p++ = '-';
-  for (int k = count - 1; k >= decimals; --k) *p++ = digits[k];
+  for (int k = 0; k < count - decimals; ++k) *p++ = first[k];
   *p++ = '.';
-  for (int k = decimals - 1; k >= 0; --k) *p++ = digits[k];
+  for (int k = count - decimals; k < count; ++k) *p++ = first[k];
   const size_t length = std::min<size_t>(static_cast<size_t>(p - text), 8);  // a carry cuts a last 0
   std::memcpy(out, text, length);
   return out + length;
@@ -79,6 +81,13 @@ char* nastranrealchars(double value, char* out) {
   const std::string t = nastranrealtext(v);
   std::memcpy(out, t.data(), t.size());
   return out + t.size();
+}
+
+char* nastranrealfield(char* out, double v) {
+  char* end = nastranrealchars(v, out);
+  if (end == out) *end++ = ' ';
+  *end++ = ',';
+  return end;
 }
 
 std::string nastranrealtext(double value) {
@@ -240,24 +249,27 @@ class DeckWriter {
   }
 
   void grids() {
-    NastranFields f(deck_.main);
-    f.text("$\n$ node data\n$\n");
-    std::string& o = deck_.main;
+    deck_.main += "$\n$ node data\n$\n";
+    deck_.spillmain();
+    // Each card is made and trimmed in a line of its own and goes into the deck in one
+    // piece: a deck of a million GRID cards is written in this loop.
+    char line[2 * kNastranFieldChars + 3 * (kNastranRealChars + 1) + 32];
     for (size_t k = 0; k < transfernodecount(rec_); ++k) {
       const TransferNode n = transfernode(rec_, k);
-      o += "GRID, ";
-      nastranappendint(o, n.id);
-      o += ", 0,";
-      for (int d = 0; d < 3; ++d) f.real(n.xyz[d], false);
+      char* p = line;
+      std::memcpy(p, "GRID,", 5);
+      p = nastranidfield(p + 5, n.id);
+      std::memcpy(p, " 0,", 3);
+      p += 3;
+      for (int d = 0; d < 3; ++d) p = nastranrealfield(p, n.xyz[d]);
       if (!geometry_ && !spc1_ && n.dofs != 0) {
-        o += ' ';
-        nastranappendint(o, n.system);
-        o += ", ";
-        nastranappendint(o, n.dofs);
-        o += ',';
+        p = nastranidfield(p, n.system);
+        p = nastranidfield(p, n.dofs);
       }
-      o += '\n';
-      deck_.spillmain();
+      const size_t length = nastrantrimmedlength(std::string_view(line, static_cast<size_t>(p - line)));
+      line[length] = '\n';
+      deck_.main.append(line, length + 1);
+      deck_.spillmain(false, true);
     }
   }
 
@@ -521,6 +533,19 @@ bool writetext(const std::string& name, const std::string& text) {
 
 }  // namespace
 
+size_t nastrantrimmedlength(std::string_view line) {
+  size_t cut = line.size();
+  const size_t first = line.find_first_not_of(' ');
+  if (first != std::string_view::npos && line[first] != '$') {
+    // The first field (card name or continuation marker with its comma) always stays.
+    const size_t comma = line.find(',');
+    const size_t keep = comma == std::string_view::npos ? line.size() : comma + 1;
+    while (cut > keep && (line[cut - 1] == ' ' || line[cut - 1] == ',')) --cut;
+    if (line[first] != ',' && line[cut - 1] == ',') --cut;  // a card name alone
+  }
+  return cut;
+}
+
 void trimtrailingfields(std::string& text, size_t offset) {
   // In place: a line only ever gets shorter, so the kept text never overtakes the text still
   // to be read (a deck of a million elements is trimmed without a second copy of it).
@@ -531,16 +556,7 @@ void trimtrailingfields(std::string& text, size_t offset) {
     const char* nl = static_cast<const char*>(std::memchr(d + pos, '\n', size - pos));
     const bool newline = nl != nullptr;
     const size_t end = newline ? static_cast<size_t>(nl - d) : size;
-    const std::string_view line(d + pos, end - pos);
-    size_t cut = line.size();
-    const size_t first = line.find_first_not_of(' ');
-    if (first != std::string_view::npos && line[first] != '$') {
-      // The first field (card name or continuation marker with its comma) always stays.
-      const size_t comma = line.find(',');
-      const size_t keep = comma == std::string_view::npos ? line.size() : comma + 1;
-      while (cut > keep && (line[cut - 1] == ' ' || line[cut - 1] == ',')) --cut;
-      if (line[first] != ',' && line[cut - 1] == ',') --cut;  // a card name alone
-    }
+    const size_t cut = nastrantrimmedlength(std::string_view(d + pos, end - pos));
     if (to != pos) std::memmove(d + to, d + pos, cut);
     to += cut;
     if (newline) d[to++] = '\n';
@@ -556,7 +572,7 @@ constexpr size_t kSpillBytes = size_t{4} << 20;
 
 }  // namespace
 
-void NastranDeck::spillmain(bool force) {
+void NastranDeck::spillmain(bool force, bool trimmed) {
   if (!spill) return;
   if (!bulkfound) {
     const size_t bulk = main.find("BEGIN BULK\n");
@@ -565,7 +581,7 @@ void NastranDeck::spillmain(bool force) {
   }
   // The cards written since the last call are trimmed while they are fresh in the cache
   // (a line is then moved at most within its own card, never the whole piece line by line).
-  trimtrailingfields(main, std::max(bulkfrom, trimmedto));
+  if (!trimmed) trimtrailingfields(main, std::max(bulkfrom, trimmedto));
   trimmedto = main.size();
   if (!force && main.size() < kSpillBytes) return;
   bulkfrom = trimmedto = 0;  // every later piece is bulk data
@@ -594,7 +610,8 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
   if (spc1) w.spc1cards();
   NastranFields main(deck.main);
   main.text("$\n$ element data\n$\n");
-  nastranelements(main, rec, properties, geometry != 0, [&deck] { deck.spillmain(); });
+  deck.spillmain();
+  nastranelements(main, rec, properties, geometry != 0, [&deck](bool trimmed) { deck.spillmain(false, trimmed); });
   w.frames();
   if (!geometry) {
     NastranFields props(separate ? deck.properties : deck.main);

@@ -17,10 +17,15 @@
 // and only where a slot may carry them; coordinates, forces and pressures are always
 // written as numbers (a coordinate of -99 stays -99).
 #pragma once
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "cpprout/exchange/transfer.h"
 
@@ -70,6 +75,59 @@ std::string nastranrealtext(double v);
 // The same text written at out (room for kNastranRealChars); returns its end.
 inline constexpr size_t kNastranRealChars = 16;
 char* nastranrealchars(double v, char* out);
+// One field with its comma written at out (room for kNastranRealChars + 1, or
+// kNastranFieldChars); returns its end. A real as NastranFields::real without markers; an
+// integer as NastranFields::integer writes the value v (with markers); the decimal text of
+// v, whatever it is (an ID, a count).
+char* nastranrealfield(char* out, double v);
+inline constexpr size_t kNastranFieldChars = 24;
+// The 8 decimal digits of v < 10^8 (zeros in front) as one word that a little-endian host
+// stores as their text: four independent pairs rather than one long chain of divisions by
+// ten, kept in a register (no bytes written and read back as a word).
+inline uint64_t nastraneightdigits(uint32_t v) {
+  static constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int k = 0; k < 100; ++k) {
+      pairs[static_cast<size_t>(2 * k)] = static_cast<char>('0' + k / 10);
+      pairs[static_cast<size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
+    }
+    return pairs;
+  }();
+  auto pair = [](uint32_t k) {
+    uint16_t p = 0;
+    std::memcpy(&p, kPairs.data() + 2 * k, 2);
+    return uint64_t{p};
+  };
+  const uint32_t high = v / 10000, low = v % 10000;
+  return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
+}
+inline char* nastranidfield(char* out, int64_t v) {
+  *out++ = ' ';
+  if (std::endian::native == std::endian::little && v >= 0 && v < 100000000) {  // every ID of a mesh in practice
+    const int count = 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000) +
+                      (v >= 1000000) + (v >= 10000000);
+    // The leading zeros shifted out; the whole word is stored (what is past the digits is
+    // overwritten).
+    const uint64_t word = nastraneightdigits(static_cast<uint32_t>(v)) >> (8 * (8 - count));
+    std::memcpy(out, &word, 8);
+    out += count;
+  } else {
+    out = std::to_chars(out, out + 20, v).ptr;
+  }
+  *out++ = ',';
+  return out;
+}
+inline char* nastranintfield(char* out, int64_t v) {
+  if (v == 0 || v == -99) {
+    std::memcpy(out, " ,", 2);
+    return out + 2;
+  }
+  if (v == -88 || v == -89) {
+    std::memcpy(out, v == -88 ? " YES," : " NO, ", 5);
+    return out + (v == -88 ? 5 : 4);
+  }
+  return nastranidfield(out, v);
+}
 // v truncated toward zero, clamped to the 64-bit range (0 when not finite).
 int64_t nastrantruncated(double v);
 // Appends the decimal text of v.
@@ -92,9 +150,10 @@ struct NastranDeck {
   size_t bulkfrom = 0;      // where trimming starts in main (the BEGIN BULK line)
   bool bulkfound = false;   // the BEGIN BULK line has been looked for
   size_t trimmedto = 0;     // main is trimmed up to here
-  // Trims what main got since the last call, and hands main to spill when it has grown
-  // past the spill size (always with force); nothing without spill.
-  void spillmain(bool force = false);
+  // Trims what main got since the last call (unless trimmed says it came trimmed), and
+  // hands main to spill when it has grown past the spill size (always with force); nothing
+  // without spill.
+  void spillmain(bool force = false, bool trimmed = false);
 };
 NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32_t geometry,
                         int32_t separate, int32_t spc1, std::time_t now,
@@ -105,5 +164,7 @@ NastranDeck nastrandeck(const TransferRecord& rec, const char* structfile, int32
 // line for one more field read it as well. A continuation line keeps its marker; comment
 // lines stay as they are. Works in place.
 void trimtrailingfields(std::string& text, size_t offset);
+// The length one card line (without its line end) keeps when it is trimmed so.
+size_t nastrantrimmedlength(std::string_view line);
 // The sibling file names of separate files: the extension from the last "." replaced.
 std::string nastransibling(const std::string& name, const char* ext);

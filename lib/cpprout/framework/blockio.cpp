@@ -125,9 +125,30 @@ bool SafeFileWriter::open(const std::string& name) {
   return ok_;
 }
 
+namespace {
+
+// A block of at least this size goes to the file from the caller's memory, not through the
+// stream's buffer (it would only be copied there).
+constexpr size_t kDirectBytes = size_t{64} << 10;
+
+}  // namespace
+
 void SafeFileWriter::raw(const void* p, size_t n) {
   if (!ok_ || n == 0) return;
-  if (std::fwrite(p, 1, n, file_) != n) fail(errno);
+  if (n < kDirectBytes) {
+    if (std::fwrite(p, 1, n, file_) != n) fail(errno);
+    return;
+  }
+  if (std::fflush(file_) != 0) return fail(errno);
+  const int fd = fileno(file_);
+  const auto* b = static_cast<const char*>(p);
+  while (n > 0) {
+    const ssize_t put = ::write(fd, b, n);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return fail(put < 0 ? errno : EIO);
+    b += put;
+    n -= static_cast<size_t>(put);
+  }
 }
 
 bool SafeFileWriter::commit() {
