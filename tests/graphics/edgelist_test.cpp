@@ -40,6 +40,11 @@ TEST(EdgeListTest, LinearElementsGiveThePolylinesOfTheEdgePlot) {
   const std::vector<int32_t> expected = {1, 2, 2, 3, 3, 4, 4, 1, 1, 5, 5, 6,
                                          6, 7, 7, 8, 8, 5, 2, 6, 3, 7, 4, 8};
   EXPECT_EQ(pairs, expected);
+  // A negative node number (a marked corner) is drawn as its node.
+  int32_t marked[12] = {1, 40, 0, 0, -7, 8, -9, 10};
+  pairs.clear();
+  linearelementsides(marked, pairs);
+  EXPECT_EQ(pairs, (std::vector<int32_t>{7, 8, 8, 9, 9, 10, 10, 7}));
   for (int32_t type : {1, 22, 42, 45, 81, 105, 400}) {
     int32_t row[12] = {1, type, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
     std::vector<int32_t> none;

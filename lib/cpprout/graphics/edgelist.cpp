@@ -8,31 +8,52 @@
 
 #include "cpprout/model/structure.h"
 
+namespace {
+
+// The sides of the element-edge plot as pairs of corner numbers, in drawing order and
+// direction: the polylines of each type cut into their lines.
+struct SideTable {
+  const uint8_t (*corners)[2] = nullptr;
+  size_t count = 0;
+};
+
+SideTable sidetable(int32_t type) {
+  static constexpr uint8_t kBeam[][2] = {{1, 2}};
+  static constexpr uint8_t kTriangle[][2] = {{1, 2}, {2, 3}, {3, 1}};
+  static constexpr uint8_t kQuadrilateral[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}};
+  // The bottom, a post up, the top, then the three other posts.
+  static constexpr uint8_t kHexahedron[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 5}, {5, 6},
+                                               {6, 7}, {7, 8}, {8, 5}, {2, 6}, {3, 7}, {4, 8}};
+  static constexpr uint8_t kPrism[][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {4, 5},
+                                          {5, 6}, {6, 4}, {2, 5}, {3, 6}};
+  static constexpr uint8_t kTetrahedron[][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {2, 4}, {3, 4}};
+  switch (type) {
+    case 20: return {kBeam, std::size(kBeam)};
+    case 30: return {kTriangle, std::size(kTriangle)};
+    case 40: return {kQuadrilateral, std::size(kQuadrilateral)};
+    case 60: return {kPrism, std::size(kPrism)};
+    case 70: return {kTetrahedron, std::size(kTetrahedron)};
+    case 80: return {kHexahedron, std::size(kHexahedron)};
+    default: return {};
+  }
+}
+
+// Hands the sides of the element in `row` (its corners from row[4] on) to f(a, b);
+// false for a type without a table.
+template <class F>
+bool walksides(const int32_t* row, const F& f) {
+  const SideTable t = sidetable(row[1]);
+  for (size_t k = 0; k < t.count; ++k) f(std::abs(row[3 + t.corners[k][0]]), std::abs(row[3 + t.corners[k][1]]));
+  return t.count > 0;
+}
+
+}  // namespace
+
 bool linearelementsides(const int32_t* row, std::vector<int32_t>& pairs) {
-  // The polylines of the element-edge plot, as corner numbers; 0 ends a polyline.
-  static constexpr int32_t kBeam[] = {1, 2, 0};
-  static constexpr int32_t kTriangle[] = {1, 2, 3, 1, 0};
-  static constexpr int32_t kQuadrilateral[] = {1, 2, 3, 4, 1, 0};
-  static constexpr int32_t kHexahedron[] = {1, 2, 3, 4, 1, 5, 6, 7, 8, 5, 0, 2, 6, 0, 3, 7, 0, 4, 8, 0};
-  static constexpr int32_t kPrism[] = {1, 2, 3, 1, 4, 5, 6, 4, 0, 2, 5, 0, 3, 6, 0};
-  static constexpr int32_t kTetrahedron[] = {1, 2, 0, 2, 3, 0, 3, 1, 0, 1, 4, 0, 2, 4, 0, 3, 4, 0};
-  const int32_t* table = nullptr;
-  size_t size = 0;
-  switch (row[1]) {
-    case 20: table = kBeam, size = std::size(kBeam); break;
-    case 30: table = kTriangle, size = std::size(kTriangle); break;
-    case 40: table = kQuadrilateral, size = std::size(kQuadrilateral); break;
-    case 60: table = kPrism, size = std::size(kPrism); break;
-    case 70: table = kTetrahedron, size = std::size(kTetrahedron); break;
-    case 80: table = kHexahedron, size = std::size(kHexahedron); break;
-    default: return false;
-  }
-  for (size_t k = 0; k + 1 < size; ++k) {
-    if (table[k] == 0 || table[k + 1] == 0) continue;
-    pairs.push_back(std::abs(row[3 + table[k]]));
-    pairs.push_back(std::abs(row[3 + table[k + 1]]));
-  }
-  return true;
+  return walksides(row, [&pairs](int32_t a, int32_t b) {
+    pairs.push_back(a);
+    pairs.push_back(b);
+  });
 }
 
 namespace {
@@ -84,15 +105,16 @@ std::vector<int32_t> uniquesolidsides(const StructureContainer& s, const std::ve
   // The sides are made again for each of the two walks: for a million solids that is
   // cheaper than writing their 24 million node numbers out and reading them twice.
   return uniquepairs(s.nodecount, [&](const auto& f) {
-    std::vector<int32_t> sides;
-    sides.reserve(24);
+    // A row narrower than a hexahedron's reads its missing corners as 0.
     const int32_t words = std::min(s.rowwidth, 12);
+    int32_t padded[12] = {};
     for (const int32_t e : elements) {
-      int32_t row[12] = {};
-      std::copy(s.row(e), s.row(e) + words, row);
-      sides.clear();
-      linearelementsides(row, sides);
-      for (size_t k = 0; k + 1 < sides.size(); k += 2) f(sides[k], sides[k + 1]);
+      const int32_t* row = s.row(e);
+      if (words < 12) {
+        std::copy(row, row + words, padded);
+        row = padded;
+      }
+      walksides(row, f);
     }
   });
 }
