@@ -455,4 +455,64 @@ TEST(NastranFields, FreeAndFixedFieldsReadAlike) {
   std::fclose(f);
 }
 
+// Lines as the reader meets them in its buffer (where a line's fields may be split 16 bytes
+// at a time) are read exactly as the same lines handed over alone: every field, count and
+// ID text, in both modes, for lines of mixed fields, blanks, tabs, NULs, signs, points,
+// stars, extra commas and comments, short and longer than the wide splitter takes.
+TEST(NastranFields, LinesInTheReadersBufferReadAsLinesAlone) {
+  std::mt19937 random(11);
+  const std::string alphabet = std::string("0123456789012345678901234567890123456789   .+-E\t$,") + '\0';
+  auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+  std::vector<std::string> lines;
+  for (int i = 0; i < 20000; ++i) {
+    std::string line = pick(6) == 0 ? "X*" : "X";
+    const size_t fields = pick(12);
+    for (size_t k = 0; k < fields; ++k) {
+      line += ',';
+      const size_t length = pick(4) == 0 ? pick(24) : pick(9);
+      for (size_t c = 0; c < length; ++c) {
+        // Mostly digits and blanks; the marks now and then.
+        line += alphabet[pick(pick(8) == 0 ? alphabet.size() : 43)];
+      }
+    }
+    lines.push_back(line);
+  }
+  std::FILE* f = std::tmpfile();
+  for (const std::string& line : lines) {
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fputc('\n', f);
+  }
+  std::rewind(f);
+  std::FILE* none = std::tmpfile();
+  NastranLines in(f), alone(none);
+  NastranCard buffered, single;
+  auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  size_t wide = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line;
+    ASSERT_TRUE(in.next(line));
+    ASSERT_EQ(line, lines[i]);
+    // A line in the buffer may be read past its end: the splitter's wide loads stay inside.
+    if (line.size() <= 64 && in.readableend(line) - (line.data() + line.size()) >= 32) ++wide;
+    const int32_t mode = i % 3 == 0 ? kNastranInts : kNastranInts | kNastranReals;
+    const std::string copy(line);
+    nastranfields(line, buffered, in, mode);
+    nastranfields(copy, single, alone, mode);
+    SCOPED_TRACE(copy);
+    ASSERT_EQ(buffered.count, single.count);
+    for (int32_t k = 0; k < NastranCard::kClearedFields; ++k) {
+      EXPECT_EQ(buffered.ints[k], single.ints[k]) << k;
+      EXPECT_EQ(bits(buffered.reals[k]), bits(single.reals[k])) << k;
+    }
+    EXPECT_EQ(buffered.idtext, single.idtext);
+  }
+  EXPECT_GT(wide, lines.size() / 2);
+  std::fclose(f);
+  std::fclose(none);
+}
+
 }  // namespace
