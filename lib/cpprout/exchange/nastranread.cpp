@@ -8,9 +8,6 @@
 #include <cstddef>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <limits>
 #include <new>
 #include <string_view>
@@ -35,7 +32,7 @@ bool NastranLines::fill() {
     end_ -= pos_;
     pos_ = 0;
   }
-  const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - kSlack - end_, file_);
+  const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
   end_ += got;
   if (got == 0) eof_ = true;
   return got > 0;
@@ -321,126 +318,6 @@ inline const char* quickfreefield(const char* p, const char* stop, NastranCard& 
   return p;
 }
 
-// The value of the n digits (0..8) at p; p[0..8) must be readable (bytes behind the digits
-// are not looked at).
-inline uint64_t digitsvalue(const char* p, int n) {
-  if (n == 0) return 0;
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  uint64_t word = 0;
-  std::memcpy(&word, p, 8);
-  // The n digits moved to the top bytes (leading zeros below them), then pairs, fours and
-  // eights of digits combined.
-  uint64_t v = ((word ^ (kOnes * '0')) << (8 * (8 - n))) & (kOnes * 0x0f);
-  v = (v * 2561) >> 8;
-  v = ((v & 0x00ff00ff00ff00ffu) * 6553601) >> 16;
-  return ((v & 0x0000ffff0000ffffu) * 42949672960001u) >> 32;
-}
-
-inline uint64_t digitsvalue(const char* p, int n, uint64_t mantissa) {
-  static constexpr uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-  if (n > 8) {
-    mantissa = mantissa * kScale[8] + digitsvalue(p, 8);
-    p += 8;
-    n -= 8;
-  }
-  return mantissa * kScale[n] + digitsvalue(p, n);
-}
-
-// The wide splitter: a line of at most kWideLine bytes with kWideSlack readable bytes
-// behind it has its commas, comment mark and stars found for the whole line in one pass of
-// 16 bytes at a time; its fields are then read from where the commas put them, so that no
-// field waits for the one before it to be read.
-constexpr size_t kWideLine = 64;
-constexpr ptrdiff_t kWideSlack = 32;
-
-#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr bool kWide = true;
-
-struct LineMarks {
-  uint64_t commas = 0, dollars = 0, stars = 0;  // bit i: byte i of the line
-};
-
-// The marks of the size bytes at p (size at most kWideLine; the bytes up to the next
-// multiple of 16 readable).
-inline LineMarks linemarks(const char* p, size_t size) {
-  LineMarks m;
-  for (size_t c = 0; c < size; c += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + c));
-    m.commas |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(','))))} << c;
-    m.dollars |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('$'))))} << c;
-    m.stars |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('*'))))} << c;
-  }
-  const uint64_t valid = size >= 64 ? ~uint64_t{0} : (uint64_t{1} << size) - 1;
-  m.commas &= valid;
-  m.dollars &= valid;
-  m.stars &= valid;
-  return m;
-}
-
-// quickfreefield for the field of the length bytes at from (at most 16; from[0..32)
-// readable), which a comma, the comment or the line's end follows: its blanks and digits
-// are found together, each run's length is a count of bits, and the value is made from the
-// digits in registers. Stores exactly what quickfreefield stores; false (nothing stored)
-// when the field is of another kind.
-inline bool widefreefield(const char* from, int length, NastranCard& card, int32_t slot, int32_t mode) {
-  if (slot < 0 || slot >= NastranCard::kMaxFields || length > 16) return false;
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-  const __m128i blanks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'))),
-                                      _mm_cmpeq_epi8(x, _mm_setzero_si128()));
-  const __m128i digitbytes = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1)));
-  const uint32_t valid = (uint32_t{1} << length) - 1;
-  const uint32_t blank = static_cast<uint32_t>(_mm_movemask_epi8(blanks)) & valid;
-  const uint32_t digit = static_cast<uint32_t>(_mm_movemask_epi8(digitbytes)) & valid;
-  // The length of the run of bits set from bit i on (i at most 16: the bits stop there).
-  auto run = [](uint32_t bits, int i) { return std::countr_zero(~(bits >> i)); };
-  int i = run(blank, 0);
-  const int first = i;
-  bool negative = false, plain = true;
-  if (i < length && (from[i] == '+' || from[i] == '-')) {
-    negative = from[i++] == '-';
-    plain = false;
-  }
-  const int whole = i;
-  i += run(digit, i);
-  const int wholedigits = i - whole;
-  int fraction = i, decimals = 0;
-  if (i < length && from[i] == '.') {
-    plain = false;
-    fraction = ++i;
-    i += run(digit, i);
-    decimals = i - fraction;
-  }
-  const int last = i;
-  i += run(blank, i);
-  if (i != length || wholedigits + decimals == 0 || wholedigits + decimals > 15) return false;
-  uint64_t mantissa = digitsvalue(from + whole, wholedigits, 0);
-  if (decimals > 0) mantissa = digitsvalue(from + fraction, decimals, mantissa);
-  const size_t size = static_cast<size_t>(last - first);
-  if (slot == 0) card.idtext.assign(from + first, std::min<size_t>(size, 24));
-  if (mode & kNastranReals) {
-    constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double v = static_cast<double>(mantissa);
-    if (mantissa != 0 && decimals > 0) v /= kPowers[decimals];
-    card.reals[slot] = negative ? -v : v;
-  } else {
-    card.reals[slot] = 0.0;
-  }
-  card.ints[slot] = (mode & kNastranInts) && plain && size <= 10 &&
-                            mantissa <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                        ? static_cast<int32_t>(mantissa)
-                        : 0;
-  return true;
-}
-#else
-constexpr bool kWide = false;
-struct LineMarks {
-  uint64_t commas = 0, dollars = 0, stars = 0;
-};
-inline LineMarks linemarks(const char*, size_t) { return {}; }
-inline bool widefreefield(const char*, int, NastranCard&, int32_t, int32_t) { return false; }
-#endif
-
 // Tabs to 8-column stops (fixed field only), bounded by the line limit.
 std::string expandtabs(std::string_view s) {
   std::string out;
@@ -458,9 +335,8 @@ std::string expandtabs(std::string_view s) {
 }
 
 // The data fields of one line into card slots from base on; returns the slots the line
-// spans (8, or 4 in large field). Memory up to readable (at least the line's end) may be
-// loaded.
-int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_t mode, const char* readable) {
+// spans (8, or 4 in large field).
+int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_t mode) {
   // One pass over the text up to the comment: a comma before it makes the line free field.
   const char* const begin = line.data();
   const char* const stop = begin + line.size();
@@ -468,40 +344,7 @@ int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_
     while (p < stop && *p != ',' && *p != '$') ++p;
     return p;
   };
-  // The field from `from` on; returns where it ends (a comma, the comment or the line's end).
-  auto field = [&](const char* from, int32_t slot) {
-    if (const char* end = quickfreefield(from, stop, card, slot, mode)) return end;
-    const char* end = delimiter(from);
-    storefield(card, slot, std::string_view(from, static_cast<size_t>(end - from)), mode);
-    return end;
-  };
-  const char* at;
-  if (kWide && line.size() <= kWideLine && readable - stop >= kWideSlack) {
-    LineMarks m = linemarks(begin, line.size());
-    const size_t text = m.dollars ? static_cast<size_t>(std::countr_zero(m.dollars)) : line.size();
-    if (text < 64) m.commas &= (uint64_t{1} << text) - 1;
-    at = begin + text;
-    if (m.commas) {
-      const int comma = std::countr_zero(m.commas);
-      const bool large = (m.stars & ((uint64_t{1} << comma) - 1)) != 0;
-      const int32_t span = large ? 4 : 8;
-      m.commas &= m.commas - 1;
-      const char* from = begin + comma + 1;
-      int32_t k = 0;
-      while (k < span) {
-        const char* to = m.commas ? begin + std::countr_zero(m.commas) : at;
-        m.commas &= m.commas - 1;
-        if (!widefreefield(from, static_cast<int>(to - from), card, base + k, mode)) field(from, base + k);
-        ++k;
-        if (to == at) break;
-        from = to + 1;
-      }
-      clearslots(card, base + k, base + span);
-      return span;
-    }
-  } else {
-    at = delimiter(begin);
-  }
+  const char* at = delimiter(begin);
   if (at < stop && *at == ',') {
     // Free field: the first item is the name or the continuation mark; a field runs to the
     // next comma, the comment or the line's end.
@@ -509,7 +352,12 @@ int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_
     const int32_t span = large ? 4 : 8;
     int32_t k = 0;
     while (k < span) {
-      at = field(at + 1, base + k);
+      const char* from = at + 1;
+      at = quickfreefield(from, stop, card, base + k, mode);
+      if (!at) {
+        at = delimiter(from);
+        storefield(card, base + k, std::string_view(from, static_cast<size_t>(at - from)), mode);
+      }
       ++k;
       if (at == stop || *at == '$') break;
     }
@@ -552,7 +400,7 @@ int32_t nastranfields(std::string_view line, NastranCard& card, NastranLines& in
   // Each line writes every slot of its own span; the fields no line reaches are cleared
   // once the card is read (a card of a few fields clears only what it leaves).
   card.idtext.clear();
-  int32_t base = splitline(line, card, 0, mode, in.readableend(line));
+  int32_t base = splitline(line, card, 0, mode);
   std::string_view next;
   while (in.next(next)) {
     if (next.empty() || next[0] == '$' || blankline(next)) continue;
@@ -560,7 +408,7 @@ int32_t nastranfields(std::string_view line, NastranCard& card, NastranLines& in
       in.holdback(next);
       break;
     }
-    if (base < NastranCard::kMaxFields) base += splitline(next, card, base, mode, in.readableend(next));
+    if (base < NastranCard::kMaxFields) base += splitline(next, card, base, mode);
   }
   card.count = std::min(base, NastranCard::kMaxFields);
   clearslots(card, card.count, NastranCard::kClearedFields);

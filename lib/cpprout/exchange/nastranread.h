@@ -29,22 +29,12 @@ class NastranLines {
   }
   int64_t linenumber() const { return linenumber_; }
   int32_t cutlines() const { return cutlines_; }
-  // How far memory may be read from a line on: to the end of the reader's buffer (which
-  // keeps kSlack bytes behind the text it holds) for a line in it, else to the line's end.
-  // The field splitter loads 16 bytes at a time where this allows it.
-  const char* readableend(std::string_view line) const {
-    const auto at = reinterpret_cast<uintptr_t>(line.data());
-    const auto begin = reinterpret_cast<uintptr_t>(buffer_.data());
-    if (at >= begin && at + line.size() <= begin + buffer_.size()) return buffer_.data() + buffer_.size();
-    return line.data() + line.size();
-  }
-  static constexpr size_t kSlack = 64;
 
  private:
   bool fill();
   std::string_view finish(const char* text, size_t length, bool cut);
   std::FILE* file_;
-  std::vector<char> buffer_ = std::vector<char>((size_t{1} << 18) + kSlack);  // text, then slack
+  std::vector<char> buffer_ = std::vector<char>(size_t{1} << 18);
   size_t pos_ = 0;
   size_t end_ = 0;
   bool eof_ = false;
