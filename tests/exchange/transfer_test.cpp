@@ -52,6 +52,27 @@ TEST(IdMap, ListsAreTranslatedUnlessEveryIdIsItsOwnIndex) {
   EXPECT_EQ(compareidpairs({3, 0}, {2, 9}), 1);
 }
 
+// Every type code maps to its shape and node count and back; a code the record does not
+// carry, also one out of any table's range, gives false and zeros.
+TEST(TransferType, CodesMapToShapesAndBack) {
+  struct Case {
+    int32_t code, shape, nodecount;
+  };
+  const Case cases[] = {{1, 1, 1},  {20, 2, 5},  {30, 3, 3},  {46, 4, 9}, {70, 5, 4},  {63, 7, 24},
+                        {80, 8, 8}, {83, 8, 32}, {0, 0, 0},   {2, 0, 0},  {81, 0, 0},  {84, 0, 0},
+                        {127, 0, 0}, {128, 0, 0}, {-80, 0, 0}, {std::numeric_limits<int32_t>::max(), 0, 0},
+                        {std::numeric_limits<int32_t>::min(), 0, 0}};
+  for (const Case& c : cases) {
+    int32_t shape = -1, nodecount = -1;
+    EXPECT_EQ(transfertype(c.code, shape, nodecount), c.shape != 0) << c.code;
+    EXPECT_EQ(shape, c.shape) << c.code;
+    EXPECT_EQ(nodecount, c.nodecount) << c.code;
+    if (c.shape != 0) {
+      EXPECT_EQ(transfertypecode(c.shape, c.nodecount), c.code);
+    }
+  }
+}
+
 // A compact read keeps the file's rows and node blocks: every element and node it gives, the
 // deck written from it and the records it expands into are those of the ordinary read. Once
 // a load file is there the load sections need records, and the read expands by itself.

@@ -209,12 +209,13 @@ double parserealfield(std::string_view t) {
   return negative ? -v : v;
 }
 
-// Empties the slots [from, to) of both arrays.
+// Empties the slots [from, to) of both arrays (each as one block: every card clears a few).
 void clearslots(NastranCard& card, int32_t from, int32_t to) {
-  for (int32_t k = std::max(from, 0); k < to && k < NastranCard::kMaxFields; ++k) {
-    card.ints[k] = 0;
-    card.reals[k] = 0.0;
-  }
+  from = std::max(from, 0);
+  to = std::min(to, NastranCard::kMaxFields);
+  if (from >= to) return;
+  std::fill(card.ints + from, card.ints + to, 0);
+  std::fill(card.reals + from, card.reals + to, 0.0);
 }
 
 // A field stored in one mode leaves the other array's slot empty: every slot a line spans

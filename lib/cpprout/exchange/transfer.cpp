@@ -3,6 +3,7 @@
 #include "cpprout/exchange/transfer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -27,17 +28,25 @@ constexpr TransferType kTransferTypes[] = {
     {80, 8, 8},  {82, 8, 20}, {83, 8, 32},
 };
 
+// The table's entry of each type code (its index + 1; 0 for a code it does not carry), so
+// that the type of every element of a deck is found at once.
+constexpr auto kTypeOfCode = [] {
+  std::array<uint8_t, 128> index{};
+  for (size_t i = std::size(kTransferTypes); i-- > 0;) index[static_cast<size_t>(kTransferTypes[i].code)] = static_cast<uint8_t>(i + 1);
+  return index;
+}();
+
 }  // namespace
 
 bool transfertype(int32_t typecode, int32_t& shape, int32_t& nodecount) {
-  for (const TransferType& t : kTransferTypes)
-    if (t.code == typecode) {
-      shape = t.shape;
-      nodecount = t.nodecount;
-      return true;
-    }
-  shape = nodecount = 0;
-  return false;
+  const size_t at = typecode >= 0 && static_cast<size_t>(typecode) < kTypeOfCode.size() ? kTypeOfCode[static_cast<size_t>(typecode)] : 0;
+  if (at == 0) {
+    shape = nodecount = 0;
+    return false;
+  }
+  shape = kTransferTypes[at - 1].shape;
+  nodecount = kTransferTypes[at - 1].nodecount;
+  return true;
 }
 
 int32_t transfertypecode(int32_t shape, int32_t nodecount) {
@@ -50,56 +59,38 @@ void freetransferrecord(TransferRecord& rec) { rec = TransferRecord{}; }
 
 namespace {
 
-// The record of a structure file's row of width W in a file of N nodes.
+// The record of a structure file's row of width W in a file of N nodes. Every word of t is
+// written: the node slots behind the copied ones are cleared (a writer reuses one record
+// for every element of a deck, and some cards look at slots beyond the node count).
 void elementfromrow(const int32_t* row, int32_t W, int32_t N, TransferElement& t) {
-  t = TransferElement{};
   int32_t shape = 0, count = 0;
-  if (!transfertype(row[1], shape, count)) return;  // all zero, yet counted
+  if (!transfertype(row[1], shape, count)) {
+    t = TransferElement{};  // all zero, yet counted
+    return;
+  }
   t.id = row[0];
   t.shape = shape;
+  t.zero0 = 0;
   t.group = row[3];
   t.mech = row[2];
   t.nodecount = count;
-  const int32_t copied = std::min({count, W - 4, kTransferNodeSlots});
+  t.property = t.section = t.zero1 = 0;
+  const int32_t copied = std::max(std::min({count, W - 4, kTransferNodeSlots}), 0);
   for (int32_t k = 0; k < copied; ++k) {
     // A flagged reference (negative) names the node of its absolute value; a word that
     // names no node of the file is carried as empty.
     const int64_t v = std::llabs(static_cast<int64_t>(row[4 + k]));
     t.nodes[k] = v <= N ? static_cast<int32_t>(v) : 0;
   }
+  std::fill(t.nodes + copied, t.nodes + kTransferNodeSlots, 0);
 }
 
 }  // namespace
 
-size_t transferelementcount(const TransferRecord& rec) {
-  return rec.elemrows ? static_cast<size_t>(std::max(rec.elemcount, 0)) : rec.elements.size();
-}
-
-const TransferElement& transferelement(const TransferRecord& rec, size_t e, TransferElement& scratch) {
-  if (!rec.elemrows) return rec.elements[e];
+const TransferElement& transferrowelement(const TransferRecord& rec, size_t e, TransferElement& scratch) {
   const size_t W = static_cast<size_t>(rec.elemrowwidth);
   elementfromrow(rec.elemrows.get() + (e + 1) * W, rec.elemrowwidth, rec.nodecount, scratch);
   return scratch;
-}
-
-size_t transfernodecount(const TransferRecord& rec) {
-  return rec.nodeidblock ? static_cast<size_t>(std::max(rec.nodecount, 0)) : rec.nodes.size();
-}
-
-int32_t transfernodeid(const TransferRecord& rec, size_t k) {
-  return rec.nodeidblock ? rec.nodeidblock[k + 1] : rec.nodes[k].id;
-}
-
-const float* transfernodexyz(const TransferRecord& rec, size_t k) {
-  return rec.coordblock ? rec.coordblock.get() + 3 * (k + 1) : rec.nodes[k].xyz;
-}
-
-TransferNode transfernode(const TransferRecord& rec, size_t k) {
-  if (!rec.nodeidblock) return rec.nodes[k];
-  TransferNode n;
-  std::copy_n(transfernodexyz(rec, k), 3, n.xyz);
-  n.id = transfernodeid(rec, k);
-  return n;
 }
 
 void expandtransferrecord(TransferRecord& rec) {

@@ -162,14 +162,36 @@ FileResult getdata_structure(const char* name, TransferRecord& rec, int32_t tran
                              bool compact = false);
 // The number of element records (held or compact) and element e (0-based) of either form;
 // scratch holds a compact one.
-size_t transferelementcount(const TransferRecord& rec);
-const TransferElement& transferelement(const TransferRecord& rec, size_t e, TransferElement& scratch);
+// (The accessors are inline: a writer asks them for every element and node of a deck.)
+inline size_t transferelementcount(const TransferRecord& rec) {
+  return rec.elemrows ? static_cast<size_t>(rec.elemcount > 0 ? rec.elemcount : 0) : rec.elements.size();
+}
+// Element e of a compact record, made in scratch.
+const TransferElement& transferrowelement(const TransferRecord& rec, size_t e, TransferElement& scratch);
+inline const TransferElement& transferelement(const TransferRecord& rec, size_t e, TransferElement& scratch) {
+  return rec.elemrows ? transferrowelement(rec, e, scratch) : rec.elements[e];
+}
 // The number of nodes (held or compact), the ID and coordinates of node k (0-based), and its
 // record (a compact one as a record without restrictions).
-size_t transfernodecount(const TransferRecord& rec);
-int32_t transfernodeid(const TransferRecord& rec, size_t k);
-const float* transfernodexyz(const TransferRecord& rec, size_t k);
-TransferNode transfernode(const TransferRecord& rec, size_t k);
+inline size_t transfernodecount(const TransferRecord& rec) {
+  return rec.nodeidblock ? static_cast<size_t>(rec.nodecount > 0 ? rec.nodecount : 0) : rec.nodes.size();
+}
+inline int32_t transfernodeid(const TransferRecord& rec, size_t k) {
+  return rec.nodeidblock ? rec.nodeidblock[k + 1] : rec.nodes[k].id;
+}
+inline const float* transfernodexyz(const TransferRecord& rec, size_t k) {
+  return rec.coordblock ? rec.coordblock.get() + 3 * (k + 1) : rec.nodes[k].xyz;
+}
+inline TransferNode transfernode(const TransferRecord& rec, size_t k) {
+  if (!rec.nodeidblock) return rec.nodes[k];
+  TransferNode n;
+  const float* xyz = transfernodexyz(rec, k);
+  n.xyz[0] = xyz[0];
+  n.xyz[1] = xyz[1];
+  n.xyz[2] = xyz[2];
+  n.id = transfernodeid(rec, k);
+  return n;
+}
 // Turns compact elements and nodes into records (nothing when they are records already).
 void expandtransferrecord(TransferRecord& rec);
 // The load sections from the load file beside name (".lqd"): node loads, converted forces,
