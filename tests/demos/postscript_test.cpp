@@ -441,13 +441,14 @@ TEST_F(PostscriptDemo, OpenLineCarriesEverySettingOfThePage) {
   EXPECT_NE(journal.find("#postscript _1 1 _2 1 2 _3 ./settings.ps _4 0 0 0 0 1 1 1 1 _5 2.0&1.0&1.5&1.0 _6 20&25 _7 \n"),
             std::string::npos)
       << journal;
-  const std::string recorded = readfile(path("settings.ps"));
+  // The page's creation time may pass a second between the two runs.
+  const std::string recorded = undatedpostscript(readfile(path("settings.ps")));
   ASSERT_FALSE(recorded.empty());
   fs::remove(path("settings.ps"));
 
   resetpostscript();  // a fresh program: the dialog's defaults
   play(path("settings.dem"));
-  EXPECT_EQ(readfile(path("settings.ps")), recorded);
+  EXPECT_EQ(undatedpostscript(readfile(path("settings.ps"))), recorded);
 }
 
 // A page file chosen with an upper-case extension keeps it.
