@@ -3,7 +3,6 @@
 // known to fail on every kind of violation and to pass what the rules allow.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +11,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/cmakescript.h"
 
 namespace fs = std::filesystem;
 
@@ -22,19 +23,6 @@ struct Planted {
   std::vector<std::pair<const char*, const char*>> files;  // path below the tree, contents
   const char* complaint;  // a text of the check's report; null when the tree is sound
 };
-
-// Runs the check on a tree; the exit status and what it printed.
-std::pair<int, std::string> runcheck(const fs::path& tree) {
-  const std::string cmd = std::string("\"") + VORNIKA_CMAKE + "\" -DSRC=\"" + tree.string() + "\" -P \"" +
-                          VORNIKA_SOURCE_DIR + "/cmake/checklayers.cmake\" 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {-1, out};
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  const int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 // A sound tree that every case starts from: lower folders included freely, a higher one
 // through its services.h, a command object that reaches its dialog.
@@ -94,7 +82,7 @@ TEST(Layering, PlantedViolationsFailTheCheck) {
         fs::create_directories((base / path).parent_path());
         std::ofstream(base / path) << text;
       }
-    const auto [status, out] = runcheck(base);
+    const auto [status, out] = runcmakescript("checklayers.cmake", base);
     if (!c.complaint) {
       EXPECT_EQ(status, 0) << c.name << "\n" << out;
     } else {

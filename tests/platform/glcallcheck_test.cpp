@@ -3,13 +3,13 @@
 // calls and names that only look like GL functions pass.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+
+#include "support/cmakescript.h"
 
 namespace fs = std::filesystem;
 
@@ -25,15 +25,7 @@ std::pair<int, std::string> checksource(const fs::path& tree, const std::string&
          "GLWRAP(void, glVertex3fv, (const GLfloat *a0), (a0))\n"
          "GLWRAP(GLint, gluProject, (GLdouble a0), (a0))\n";
   std::ofstream(tree / "lib/cpprout/graphics/plot.cpp") << source;
-  const std::string cmd = std::string("\"") + VORNIKA_CMAKE + "\" -DSRC=\"" + tree.string() + "\" -P \"" +
-                          VORNIKA_SOURCE_DIR + "/cmake/checkglcalls.cmake\" 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {-1, out};
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  const int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return runcmakescript("checkglcalls.cmake", tree);
 }
 
 }  // namespace
