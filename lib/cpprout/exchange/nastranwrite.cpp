@@ -145,13 +145,7 @@ void NastranFields::real(double v, bool markers) {
     if (v == kNastranNo) return (void)(out_ += " NO,");
   }
   char text[kNastranRealChars + 1];
-  char* end = nastranrealchars(v, text);
-  if (end == text) {
-    out_ += " ,";
-    return;
-  }
-  *end++ = ',';
-  out_.append(text, static_cast<size_t>(end - text));
+  out_.append(text, static_cast<size_t>(nastranrealfield(text, v) - text));
 }
 
 void NastranFields::integer(double v, bool markers) {

@@ -1,5 +1,6 @@
 #include "cpprout/framework/blockio.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -266,6 +267,14 @@ FileResult InputFile::open(const std::string& name) {
 FileResult WordFileReader::open(const std::string& name) {
   pos_ = 0;
   return input_.open(name);
+}
+
+FileResult WordFileReader::openheader(const std::string& name, int32_t* header, int32_t* expected,
+                                      size_t words) {
+  std::copy(header, header + words, expected);
+  std::fill(header, header + words, 0);
+  if (const FileResult opened = open(name); opened != FileResult::ok) return opened;
+  return ints(header, words) ? FileResult::ok : FileResult::damaged;
 }
 
 bool WordFileReader::raw(void* p, size_t n) {

@@ -111,6 +111,10 @@ class WordFileReader {
   bool floats(float* p, size_t n);
   bool doubles(double* p, size_t n);
   bool bytes(void* p, size_t n);
+  // Opens name and reads its header of `words` words into header; what header held before
+  // (the header the caller expects to find) goes to expected. header is zero where it was
+  // not read. ok, what open gives, or damaged for a file shorter than its header.
+  FileResult openheader(const std::string& name, int32_t* header, int32_t* expected, size_t words);
 
  private:
   bool raw(void* p, size_t n);

@@ -105,11 +105,9 @@ FileResult loadblockio(int32_t mode, const char* name, int32_t* h, const LoadBlo
   }
   if (mode != 2 && mode != 3) return FileResult::refused;
   int32_t expected[kLoadHeaderWords];
-  std::copy(h, h + kLoadHeaderWords, expected);
-  std::fill(h, h + kLoadHeaderWords, 0);
   WordFileReader r;
-  if (const FileResult opened = r.open(name); opened != FileResult::ok) return opened;
-  if (!r.ints(h, kLoadHeaderWords)) return FileResult::damaged;
+  if (const FileResult opened = r.openheader(name, h, expected, kLoadHeaderWords); opened != FileResult::ok)
+    return opened;
   if (h[11] != 1) return FileResult::wrongversion;
   if (h[10] != 3) return FileResult::wrongkind;
   if (!loadheaderfits(h) || loadbodybytes(h) > r.remaining()) return FileResult::damaged;

@@ -91,11 +91,9 @@ bool readstructbody(const int32_t* header, Read&& read) {
 template <class Read>
 FileResult readstructfileblocks(int32_t mode, const char* name, int32_t* header, Read&& read) {
   int32_t expected[kStructHeaderWords];
-  std::copy(header, header + kStructHeaderWords, expected);
-  std::fill(header, header + kStructHeaderWords, 0);
   WordFileReader r;
-  if (const FileResult opened = r.open(name); opened != FileResult::ok) return opened;
-  if (!r.ints(header, kStructHeaderWords)) return FileResult::damaged;
+  if (const FileResult opened = r.openheader(name, header, expected, kStructHeaderWords); opened != FileResult::ok)
+    return opened;
   if (header[11] != 2) return FileResult::wrongversion;
   if (header[10] != 1) return FileResult::wrongkind;
   if (!structheaderfits(header)) return FileResult::damaged;
@@ -189,11 +187,9 @@ FileResult divisblockio(int32_t mode, const char* name, int32_t* header, int32_t
   }
   if (mode != 2 && mode != 3) return FileResult::refused;
   int32_t expected[kDivisHeaderWords];
-  std::copy(header, header + kDivisHeaderWords, expected);
-  std::fill(header, header + kDivisHeaderWords, 0);
   WordFileReader r;
-  if (const FileResult opened = r.open(name); opened != FileResult::ok) return opened;
-  if (!r.ints(header, kDivisHeaderWords)) return FileResult::damaged;
+  if (const FileResult opened = r.openheader(name, header, expected, kDivisHeaderWords); opened != FileResult::ok)
+    return opened;
   if (header[11] <= 0) return FileResult::wrongversion;
   if (header[10] != 2) return FileResult::wrongkind;
   const int32_t R = header[0], P = header[2];
