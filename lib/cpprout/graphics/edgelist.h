@@ -16,7 +16,8 @@ bool linearelementsides(const int32_t* row, std::vector<int32_t>& pairs);
 // A side shared by elements that walk it the same way is drawn once; one walked both ways
 // keeps both directions, since the rasteriser's pixels of a line depend on its direction
 // (it draws the first pixel and leaves out the last). Node numbers lie in 0..nodecount.
-// Linear in the number of pairs.
+// Linear in the number of pairs. (The plot takes the solids' sides through
+// uniquesolidsides; these two list forms define what it must give.)
 std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t nodecount);
 // The same for the sides of the given linear solids of s (types 60, 70, 80; their nodes
 // checked against the node count), without the list of pairs in between.
