@@ -36,7 +36,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/subdivision/subdivrecord.h"
+#include "cpprout/model/subdivrecord.h"
 #include "support/meshfixtures.h"
 
 namespace fs = std::filesystem;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/graphics/plottedelements.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
@@ -353,12 +354,14 @@ TEST_F(PlotCommandTest, CopyWindowShowsTheCapturedPicture) {
   EXPECT_NE(plotstructcmd->copyx, 300);
 }
 
-// The plot's "free the face data" step reaches the face data of the structures.
-TEST_F(PlotCommandTest, FreeingTheFaceDataReleasesTheOuterFaces) {
-  ASSERT_TRUE(graphicshooks.freesurfacedata);
+// Taking a new plotted set frees the face data of the structures, which the next face
+// plot builds for that set.
+TEST_F(PlotCommandTest, TakingThePlottedSetReleasesTheOuterFaces) {
   ASSERT_EQ(buildsurface(1), 3);
   ASSERT_EQ(macrostruct.facecount, 3);
-  graphicshooks.freesurfacedata();
+  takeplottedset(macrostruct, false);
+  EXPECT_EQ(macrostruct.facecount, 3);
+  takeplottedset(macrostruct, true);
   EXPECT_EQ(macrostruct.facecount, 0);
   EXPECT_TRUE(macrostruct.facepointnums.empty());
 }

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/loadsave.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "modelfixture.h"
@@ -164,7 +165,7 @@ TEST_F(LoadFile, LoadSetIdsAndSelectedNodes) {
 TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
   filltables();
   loadsmodified = 1;
-  ASSERT_EQ(writestructfile(4, path("case").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writeloadfile(path("case").c_str(), true), FileResult::ok);
   EXPECT_EQ(loadsmodified, 0);
   EXPECT_NE(messagewindowtext().find("Loads saved in"), std::string::npos);
   const NodeLoadTable nl = nodeloadtab;
@@ -196,7 +197,7 @@ TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
   }
   resetloadstate();
   resetmessages();
-  ASSERT_EQ(readstructfile(4, path("case.lqd").c_str(), 0, 0, 0, 0), FileResult::ok);
+  ASSERT_EQ(readloadfile(path("case.lqd").c_str(), 0), FileResult::ok);
   EXPECT_NE(messagewindowtext().find("    2 groups with node loads"), std::string::npos);
   ASSERT_EQ(nodeloadtab.count, 2);
   EXPECT_EQ(nodeloadtab.capacity, 12);
@@ -296,7 +297,7 @@ TEST_F(LoadFile, FailedWriteKeepsTheModifiedFlag) {
   filltables();
   loadsmodified = 1;
   fs::create_directories(path("x.lqd.part~"));
-  EXPECT_EQ(writestructfile(4, path("x").c_str(), 0, true), FileResult::cannotwrite);
+  EXPECT_EQ(writeloadfile(path("x").c_str(), true), FileResult::cannotwrite);
   EXPECT_EQ(loadsmodified, 1);
   EXPECT_NE(messagewindowtext().find("Can not write the load file"), std::string::npos);
 }

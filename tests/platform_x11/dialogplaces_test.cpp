@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/state.h"

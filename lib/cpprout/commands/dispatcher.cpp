@@ -1,6 +1,6 @@
 // The dispatcher sits with the command table, above every subsystem: it checks the rows
 // against the state of the shell and of the current structure.
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
@@ -42,4 +42,10 @@ int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
   if (standinhandler && standinhandler(slot, given, show)) return 0;
   if (r.handler == nullptr) return commandnotavailable(r.code);
   return r.handler(given, show);
+}
+
+void installdispatcher() {
+  shellhooks.runcommand = [](int32_t code, int32_t runtype, const char* line) {
+    return runcommand(code, runtype, line);
+  };
 }
