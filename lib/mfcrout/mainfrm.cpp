@@ -176,7 +176,6 @@ void menuselect(int32_t id) {
     case kMenuUnload:
       if (unloadhandler) unloadhandler();
       return;
-    case kMenuMeshmacro: msgidf(64900, "meshmacro"); return;
     case kMenuNothing: return;
     default: break;
   }
