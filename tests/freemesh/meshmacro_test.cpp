@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/freemesh/meshmacro.h"
+#include "cpprout/subdivision/services.h"
 #include "cpprout/subdivision/subdivrecord.h"
 #include "editing/editfixture.h"
 #include "mfcrout/mainfrm.h"
@@ -224,7 +226,8 @@ TEST_F(MeshMacro, PolygonBecomesItsMeshInItsPlane) {
 }
 
 // A polygon among other macro elements: the quadrilateral that shares its edge from (4, 0)
-// to (4, 2) stays as it was and shares those corners with the mesh, the free node stays,
+// to (4, 2) stays as it was (record and reference point) and shares those corners with the
+// mesh, the free node stays,
 // and the intermediate node of the polygon's curved top edge goes. The mesh's IDs follow
 // the largest ID of the others.
 TEST_F(MeshMacro, NeighboursAndFreeNodesStay) {
@@ -241,6 +244,10 @@ TEST_F(MeshMacro, NeighboursAndFreeNodesStay) {
   std::vector<int32_t> quadrecord(macrostruct.subdivrecord(2), macrostruct.subdivrecord(2) + kSubdivRecordWords);
   quadrecord[1] = 7;  // a count of its own
   macrostruct.subdivrecord(2)[1] = 7;
+  // A reference point halfway along the quadrilateral's first edge.
+  int32_t refwords[kRefPointWords] = {20, 2, 1, 1, 3, 1, 1};
+  refwords[10] = std::bit_cast<int32_t>(0.5f);
+  setrefpointsfromwords(refwords, 1);
 
   runcommand(77, 0, nullptr);
   const StructureContainer& m = macrostruct;
@@ -255,6 +262,11 @@ TEST_F(MeshMacro, NeighboursAndFreeNodesStay) {
   EXPECT_EQ(std::vector<int32_t>(m.subdivrecords.begin() + m.elemcount * kSubdivRecordWords,
                                  m.subdivrecords.begin() + (m.elemcount + 1) * kSubdivRecordWords),
             quadrecord);
+  // Its reference point went with it.
+  ASSERT_EQ(refpointcount(), 1);
+  refpointstowords(refwords);
+  EXPECT_EQ(refwords[0], 20);
+  EXPECT_EQ(refwords[1], m.elemcount);
   // Its corners on the polygon's edge are mesh nodes too; its other two are its own.
   const std::vector<int32_t> used = usecount(m);
   EXPECT_GE(used[std::abs(q[4])], 2);

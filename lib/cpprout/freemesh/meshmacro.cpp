@@ -211,6 +211,9 @@ MeshMacroOutcome meshfirstmacro() {
   m.elemcount = count;
   dropunusednodes(m, polygonnodes);
   fillsubdivdefaults();
+  // Reference points name their element by index, and the other elements moved (polygons
+  // carry none, and the mesh's IDs are not the others').
+  if (hasrefpoints()) relinkrefpoints();
   m.saved = 0;
   m.subdivsaved = 0;
   out.result = MeshMacroResult::meshed;

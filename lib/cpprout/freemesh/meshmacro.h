@@ -8,7 +8,8 @@
 // the other macro elements follow unchanged with their records. Mesh nodes that coincide
 // with a node of the polygon's loop are that node, so neighbours stay connected at its
 // corners; the others are appended with IDs above the largest node ID. Nodes that only the
-// polygon used and the mesh does not are removed; every other node stays.
+// polygon used and the mesh does not are removed; every other node stays. Reference points
+// follow their elements to their new places.
 //
 // Journal line (written after a mesh replaced the polygon while recording):
 //   "#meshmacro "
