@@ -12,6 +12,7 @@
 #include "cpprout/exchange/state.h"
 #include "cpprout/graphics/state.h"
 #include "exchange/dxffixture.h"
+#include "support/formats.h"
 
 namespace {
 
@@ -270,8 +271,11 @@ TEST_F(DxfConvertTest, ElementsOnOneNodeAlwaysGo) {
     capture.clear();
     EXPECT_EQ(readall(write("z.dxf", drawing(c.entities))), c.elements);
     EXPECT_EQ(last.stats.collapsed, c.deleted);
-    for (int32_t e = 1; e <= scratchstruct.elemcount; ++e)
-      if (row(e)[1] == 20) EXPECT_NE(row(e)[4], row(e)[5]) << e;
+    for (int32_t e = 1; e <= scratchstruct.elemcount; ++e) {
+      if (row(e)[1] == 20) {
+        EXPECT_NE(row(e)[4], row(e)[5]) << e;
+      }
+    }
     EXPECT_EQ(capture.count(std::to_string(c.deleted) + " elements have been deleted: their corners coincide"),
               c.deleted > 0 ? 1 : 0)
         << capture.text();
@@ -470,6 +474,24 @@ TEST_F(DxfConvertTest, PolyfaceAndMeshVerticesThatAreMissing) {
   EXPECT_EQ(row(1)[1], 30);
   EXPECT_EQ(capture.count("1 faces of polyface meshes"), 1) << capture.text();
   EXPECT_EQ(capture.count("1 polygon meshes hold fewer vertices"), 1) << capture.text();
+}
+
+// The texts of the reading's messages are printf formats: each takes exactly the arguments
+// its call sites pass.
+TEST(DxfMessages, TextsTakeTheArgumentsTheirCallersPass) {
+  const struct {
+    int id;
+    const char* args;
+  } cases[] = {
+      {63400, "s"},  {63577, "dd"}, {63516, "dd"}, {63517, "df"}, {63518, "dd"}, {64880, "d"},
+      {64881, "d"},  {64882, "dd"}, {64883, "dd"}, {64884, "d"},  {64885, "d"},  {64886, "ss"},
+      {64887, ""},   {64888, ""},   {64889, ""},   {63431, ""},   {63391, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string text = loadtext(c.id);
+    EXPECT_FALSE(text.empty()) << c.id;
+    EXPECT_EQ(conversions(text), c.args) << c.id << ": " << text;
+  }
 }
 
 }  // namespace

@@ -248,8 +248,12 @@ TEST_F(GetautocadCommand, BadInputsChangeNothing) {
     play(writedemo("bad.dem", "#demovers 60\n" + c.lines));
     EXPECT_GE(runfailures(), 1);
     EXPECT_EQ(macrostruct.elemcount, n);
-    if (!c.choosable) EXPECT_EQ(saved("after"), before);
-    if (!c.says.empty()) EXPECT_GE(countmessages(c.says), 1) << ::testing::PrintToString(messages);
+    if (!c.choosable) {
+      EXPECT_EQ(saved("after"), before);
+    }
+    if (!c.says.empty()) {
+      EXPECT_GE(countmessages(c.says), 1) << ::testing::PrintToString(messages);
+    }
     EXPECT_EQ(countmessages("Select an AutoCAD layer"), 0) << ::testing::PrintToString(messages);
     EXPECT_EQ(countmessages("The journal line names"), 0) << ::testing::PrintToString(messages);
   }
