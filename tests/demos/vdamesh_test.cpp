@@ -139,6 +139,19 @@ class VdaMeshDemo : public AppFixture {
     click(page(kStructure), 1151);
   }
 
+  // The file read, its meshes made macro elements and subdivided into elements of 1.0, the
+  // sheet open at the Macro / FE structure page.
+  void meshedinsheet() {
+    read();
+    opensheet();
+    if (HasFatalFailure()) return;
+    activate(kElements);
+    click(page(kElements), 2011);
+    activate(kStructure);
+    click(page(kStructure), 1017);
+    subdivideinsheet("1.0");
+  }
+
   static constexpr int32_t kTimer = 77;
   const std::string kExamples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
 };
@@ -587,14 +600,8 @@ TEST_F(VdaMeshDemo, MacroStepsRecordedAndReplayed) {
 // Smoothing names the FE nodes it could not place on their surface (a hint), and refuses
 // when it could place none: then nothing moves, and the step can be tried again.
 TEST_F(VdaMeshDemo, NodesTheSmoothingCannotPlace) {
-  read();
-  opensheet();
+  meshedinsheet();
   if (HasFatalFailure()) return;
-  activate(kElements);
-  click(page(kElements), 2011);
-  activate(kStructure);
-  click(page(kStructure), 1017);
-  subdivideinsheet("1.0");
   ASSERT_GT(festruct.nodecount, 1);
   // Every node far aside, out of every surface's reach.
   for (int32_t k = 1; k <= festruct.nodecount; ++k) festruct.coord(k)[0] += 100;
@@ -627,14 +634,8 @@ TEST_F(VdaMeshDemo, NodesTheSmoothingCannotPlace) {
 
 // Leaving the page between the subdivision and the smoothing starts the steps again.
 TEST_F(VdaMeshDemo, LeavingThePageDropsTheProgress) {
-  read();
-  opensheet();
+  meshedinsheet();
   if (HasFatalFailure()) return;
-  activate(kElements);
-  click(page(kElements), 2011);
-  activate(kStructure);
-  click(page(kStructure), 1017);
-  subdivideinsheet("1.0");
   ASSERT_GT(festruct.elemcount, 0);
   EXPECT_EQ(vdafscmd->structurepage->fegenerated, 1);
   activate(kPlot);
