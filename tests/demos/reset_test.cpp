@@ -101,6 +101,7 @@ TEST_F(ProgramReset, ARunThroughEverySubsystemResetsToFreshStates) {
   fs::current_path(before);
   ensurecommand(comprimcmd);
   loadsmodified = 1;
+  pickhints[3] = 1;  // none of the demos leaves a mark in the selection's state
   vdastore.count = 2;
   poststore.elemcount = 4;
   kvlpenetrationpoints = 1;
