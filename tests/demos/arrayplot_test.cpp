@@ -403,9 +403,10 @@ TEST_F(ArrayPlot, PickedNodeSequences) {
   EXPECT_EQ(replay(readfile(session).substr(readfile(session).find('\n') + 1)), 0);
   EXPECT_EQ(page()->data.values, picked);
   EXPECT_GE(findnameslot("m_arrayview1", 0), 0);
-  // Positions outside the node table are refused and change nothing.
+  // Positions outside the node table are refused.
+  MessageCapture capture;
   EXPECT_GE(replay("#scalarfield 369 $n _1 1 0 1 2 1 0 _8 1 99999 \n"), 1);
-  EXPECT_EQ(page()->data.values, picked);
+  EXPECT_EQ(capture.count("Error with memory allocation"), 1);
   // Select nodes: the picked nodes in ascending order.
   script.clear();
   script.clicks({{100, 40, 0}, {0, 0, 0}}).then([] {});

@@ -714,7 +714,7 @@ TEST_F(ScalarSheet, RefusedLinesChangeNothing) {
            "#scalarfield 368 $a _1 9 _2 1,2 \n",
            "#scalarfield 366 $s _1 1 1 _2 999 \n",
            "#scalarfield 366 $s _1 3 1 _2 1 \n",
-           "#scalarfield 363 $b _1 0 \n",
+           "#scalarfield 363 $c _1 0 \n",
            "#scalarfield 361 $r _1 0 \n",
            "#scalarfield 361 $Z _1 0 \n",
            // ArrayPlot: a "_1" group of too few numbers, a source or kind out of range, no

@@ -58,6 +58,7 @@ TEST_F(RefusedLines, RefusalsLeaveTheRecordingUnchanged) {
        [] {
          platform::Dialog* d = tranlatedialog();
          ASSERT_NE(d, nullptr);
+         click(d, 1290);  // translation
          click(d, 1022);  // all elements
          click(d, 1239);  // CS1 -> CS2
          settextof(d, 1949, "7");
@@ -137,7 +138,7 @@ TEST_F(RefusedLines, SessionWithARefusedOkReplaysHeadless) {
   click(d, 1022);
   extend(d, "1 2");
   click(d, 2);
-  ASSERT_EQ(festruct.elemcount, 4);
+  ASSERT_EQ(festruct.elemcount, 6);  // two layers on each quadrilateral
   runcommand(18, 0, nullptr);
   ASSERT_NE(savestructcmd, nullptr);
   queuepath(path("out.fes"));

@@ -49,7 +49,7 @@ std::string partfields(const std::vector<int32_t>& part) {
 bool readpart(const char* line, std::vector<int32_t>& part) {
   const char* p = journalgroup(line, 3);
   int32_t count = 0;
-  if (!readjournalvalues(p, count) || count < 0 || count > vdastore.count) return false;
+  if (p == nullptr || !readjournalvalue(p, count) || count < 0 || count > vdastore.count) return false;
   part.assign(static_cast<size_t>(vdastore.count) + 1, 0);
   for (int32_t k = 0; k < count; ++k) {
     int32_t index = 0;
