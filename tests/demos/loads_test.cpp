@@ -102,6 +102,20 @@ class LoadsDemo : public AppFixture {
   std::string path(const std::string& name) const { return scratch + "/" + name; }
   void playlines(const std::string& name, const std::string& lines) { play(writedemo(name, kPlate + lines)); }
   static std::string listing() { return textwindowedit ? textwindowedit->text() : "<none>"; }
+  // Writes the load file through the save dialog ("Another filetitle ->", then the save).
+  void saveloadsas(const std::string& name) {
+    runcommand(20, 0, nullptr);
+    queuepath(path(name));
+    click(savestructcmd->dialogwindow(), 1105);
+    click(savestructcmd->dialogwindow(), 1017);
+  }
+  // A fresh program, without the load file written before.
+  void restart(const std::string& name) {
+    exitprogram();
+    resetloadstate();
+    fs::remove(path(name));
+    startprogram();
+  }
 };
 
 TEST_F(LoadsDemo, ExampleStoresListsAndSavesEveryKind) {
@@ -206,10 +220,7 @@ TEST_F(LoadsDemo, RecordedSessionReplaysToTheSameLoadFile) {
   click(d, 1);
   EXPECT_EQ(listing(), "\r\n     7      2\r\n 210000.000    0.300\r\n");
 
-  runcommand(20, 0, nullptr);
-  queuepath(path("out.lqd"));
-  click(savestructcmd->dialogwindow(), 1105);
-  click(savestructcmd->dialogwindow(), 1017);
+  saveloadsas("out.lqd");
   stoprecording();
 
   const std::string journal = readfile(path("rec.dem"));
@@ -224,10 +235,7 @@ TEST_F(LoadsDemo, RecordedSessionReplaysToTheSameLoadFile) {
   ASSERT_FALSE(lqd.empty());
   const Snapshot recorded;
 
-  exitprogram();
-  resetloadstate();
-  fs::remove(path("out.lqd"));
-  startprogram();
+  restart("out.lqd");
   const std::string replay = kPlate + journal.substr(journal.find('\n') + 1);
   play(writedemo("replay.dem", replay));
   EXPECT_TRUE(recorded.equalsnow());
@@ -416,10 +424,7 @@ TEST_F(LoadsDemo, RecordedDeletionsReplayToTheSameLoadFile) {
   click(d, 1017);
   EXPECT_TRUE(sectionids().empty());
   platform::setheadlessanswer(platform::answerno);
-  runcommand(20, 0, nullptr);
-  queuepath(path("out.lqd"));
-  click(savestructcmd->dialogwindow(), 1105);
-  click(savestructcmd->dialogwindow(), 1017);
+  saveloadsas("out.lqd");
   stoprecording();
   const std::string journal = readfile(path("rec.dem"));
   EXPECT_EQ(countof(journal, "#defmaterial $d _1 0 1 \n"), 1) << journal;
@@ -433,10 +438,7 @@ TEST_F(LoadsDemo, RecordedDeletionsReplayToTheSameLoadFile) {
   ASSERT_FALSE(lqd.empty());
   const Snapshot recorded;
 
-  exitprogram();
-  resetloadstate();
-  fs::remove(path("out.lqd"));
-  startprogram();
+  restart("out.lqd");
   play(path("loads.dem"));
   clearrunfailures();
   play(path("rec.dem"));
