@@ -299,22 +299,23 @@ void CmdTranlate::apply() {
     return;
   }
   if (groupmode == 2) groupvalue = groupincrement;
-  journal();
-  execute();
+  // The line holds the settings as OK read them; it is written only when the run did its
+  // work, so that a refused OK leaves no line for a replay to fail on.
+  const std::string line = journalfields();
+  if (execute() && journalstate == 1) writejournalline(kTranlateCode, line);
 }
 
-void CmdTranlate::journal() {
-  if (journalstate != 1) return;
+std::string CmdTranlate::journalfields() const {
   char fields[4 * kTranlateText + 200];
   std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %f %d %d %d _2 %s _3 %s _4 %d %d ", mode, coordsys, keep,
                 groupvalue, groupincrement, static_cast<double>(first), direction, groupmode, target,
                 journallist(distances).c_str(), journallist(vector).c_str(), cs1, cs2);
   std::string line = fields;
   if (!trimmed(factors).empty()) line += "_5 " + journallist(factors) + " ";
-  writejournalline(kTranlateCode, line);
+  return line;
 }
 
-void CmdTranlate::execute() {
+bool CmdTranlate::execute() {
   const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
   deletelists("m_temp", 1, 0);
@@ -322,7 +323,7 @@ void CmdTranlate::execute() {
   startnodes = s.hasrows() ? s.nodecount : 0;
   if (!s.hasrows() || (countselected(s) == 0 && (mode != 2 || countselectednodes(s) == 0))) {
     refuse(63319);
-    return;
+    return false;
   }
   if (direction == 1) {
     vector.clear();
@@ -336,7 +337,7 @@ void CmdTranlate::execute() {
     for (const int32_t cs : {cs1, cs2})
       if (const int32_t r = cartesianrefusal(cs)) {
         refuse(r, cs);
-        return;
+        return false;
       }
   } else if (direction == 2) {
     cs1 = cs2 = 0;
@@ -368,7 +369,7 @@ void CmdTranlate::execute() {
     coordcopy.clear();
     std::copy(before.begin(), before.end(), s.elemselect.begin());
     if (r.refusal != 0) refuse(r.refusal, r.refusalarg);
-    return;
+    return false;
   }
   freesurfacedata();
   dropelementcentres();
@@ -389,6 +390,7 @@ void CmdTranlate::execute() {
   clearselections();
   std::copy(before.begin(), before.end(), s.elemselect.begin());
   writectlint(elemlabel, countselected(s));
+  return true;
 }
 
 void CmdTranlate::accept() {

@@ -48,6 +48,7 @@ int32_t CmdDefmaterial::run(const char* line, int32_t show) {
   switch (journalaction(line)) {
     case 's': apply(); break;
     case 'l': deleteall(); break;
+    case 'd': deleteid(); break;
     default: break;
   }
   close();
@@ -102,9 +103,11 @@ void CmdDefmaterial::apply() {
 }
 
 void CmdDefmaterial::deleteid() {
-  if (runmode != 0) return;
   readcontrols();
-  if (deletematerial(number) > 0) loadsmodified = 1;
+  if (deletematerial(number) > 0) {
+    loadsmodified = 1;
+    if (journalstate == 1) writejournalline(kCode, "$d _1 0 " + std::to_string(number) + " ");
+  }
   valuetext.clear();
   number = type = 0;
   refresh();
@@ -112,8 +115,10 @@ void CmdDefmaterial::deleteid() {
 }
 
 void CmdDefmaterial::deleteall() {
-  if (journalstate == 1) writejournalline(kCode, "$l ");
-  if (deleteallmaterials() > 0) loadsmodified = 1;
+  if (deleteallmaterials() > 0) {
+    loadsmodified = 1;
+    if (journalstate == 1) writejournalline(kCode, "$l ");
+  }
   valuetext.clear();
   number = type = 0;
   writecontrols();

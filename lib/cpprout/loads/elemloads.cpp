@@ -66,7 +66,8 @@ int32_t CmdElemloads::run(const char* line, int32_t show) {
   centraltext = journaltext(line, 2, kTextSize);
   nodetext = journaltext(line, 3, kTextSize);
   if (show) writecontrols();
-  apply();
+  if (journalaction(line) == 'd') remove();
+  else apply();
   close();
   runmode = 0;
   return 0;
@@ -189,12 +190,14 @@ void CmdElemloads::newindex() {
 }
 
 void CmdElemloads::remove() {
-  if (runmode != 0) return;
   readcontrols();
-  if (!confirmed(63587)) return;
+  // A replayed line is the answer the session gave.
+  if (runmode == 0 && !confirmed(63587)) return;
   if (index >= 1 && index <= elemloadtab.count) {
     deleteelemloads(index, index2);
     loadsmodified = 1;
+    if (journalstate == 1)
+      writejournalline(kCode, "$d _1 0 0 0 " + std::to_string(index) + " 0 0 0 0 " + std::to_string(index2) + " ");
   }
   newindex();
 }

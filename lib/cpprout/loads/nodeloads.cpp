@@ -182,6 +182,7 @@ int32_t CmdNodeloads::run(const char* line, int32_t show) {
   switch (journalaction(line)) {
     case 's': apply(); break;
     case 'p': plot(); break;
+    case 'd': remove(); break;
     default: break;
   }
   close();
@@ -310,10 +311,12 @@ std::string CmdNodeloads::journalfields(char action) const {
 }
 
 void CmdNodeloads::remove() {
-  if (runmode != 0) return;
   readcontrols();
   if (index > nodeloadtab.count) return;
-  if (deletenodeloads(index, index2) > 0) loadsmodified = 1;
+  if (deletenodeloads(index, index2) > 0) {
+    loadsmodified = 1;
+    if (journalstate == 1) writejournalline(kCode, journalfields('d'));
+  }
   newindex();
 }
 

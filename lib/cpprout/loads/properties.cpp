@@ -62,7 +62,11 @@ int32_t CmdProperties::run(const char* line, int32_t show) {
   journalvalues(line, 1, valuecount, type, materialid, propertyid);
   valuetext = journaltext(line, 2, kValueTextSize);
   if (show) writecontrols();
-  apply();
+  switch (journalaction(line)) {
+    case 'd': remove(); break;
+    case 'l': deleteall(); break;
+    default: apply(); break;
+  }
   close();
   runmode = 0;
   return 0;
@@ -135,6 +139,7 @@ void CmdProperties::remove() {
   readcontrols();
   if (deletesection(propertyid) == 0) return;
   loadsmodified = 1;
+  if (journalstate == 1) writejournalline(kCode, "$d _1 0 0 0 " + std::to_string(propertyid) + " ");
   valuecount = type = materialid = propertyid = 0;
   valuetext.clear();
   writecontrols();
@@ -142,7 +147,10 @@ void CmdProperties::remove() {
 }
 
 void CmdProperties::deleteall() {
-  if (crosssectiontab.count > 0) loadsmodified = 1;
+  if (crosssectiontab.count > 0) {
+    loadsmodified = 1;
+    if (journalstate == 1) writejournalline(kCode, "$l ");
+  }
   freesectionvalues();
   valuecount = type = materialid = propertyid = 0;
   valuetext.clear();

@@ -72,6 +72,7 @@ int32_t CmdRestrictions::run(const char* line, int32_t show) {
   switch (journalaction(line)) {
     case 's': apply(); break;
     case 'p': plot(); break;
+    case 'd': remove(); break;
     default: break;
   }
   close();
@@ -179,10 +180,12 @@ std::string CmdRestrictions::journalfields(char action) const {
 }
 
 void CmdRestrictions::remove() {
-  if (runmode != 0) return;
   readcontrols();
   if (index > restrictiontab.count) return;
-  if (deleterestrictions(index, index2) > 0) loadsmodified = 1;
+  if (deleterestrictions(index, index2) > 0) {
+    loadsmodified = 1;
+    if (journalstate == 1) writejournalline(kCode, journalfields('d'));
+  }
   newindex();
 }
 
