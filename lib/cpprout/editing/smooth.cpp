@@ -169,6 +169,7 @@ void CmdSmooth::apply() {
   if (nodeset == 1) selectnodesofelements(s);
   showcounts();
   if (kind <= 0) return;
+  if (!finitefields({maxdistance}, {params})) return;
   ShiftNodes a;
   a.type = type;
   a.kind = kind;
