@@ -327,52 +327,44 @@ TEST_F(SurfaceLoadsDemo, BadReplayedLinesChangeNothing) {
   EXPECT_NEAR(sums(1).magnitude, 3, 1e-5);
 }
 
-// A quadrilateral whose corners 3 and 4 are one node takes the pressure of its triangle; an
-// element without area is left out with a hint that names it, and the run goes on.
-TEST_F(SurfaceLoadsDemo, PressureOnCollapsedAndFlatElements) {
-  createstruct(10, 8, 10, 2);
-  StructureContainer& s = festruct;
-  const int32_t a = demonode(s, 0, 0), b = demonode(s, 2, 0), c = demonode(s, 2, 2), d = demonode(s, 0, 2);
-  const int32_t e = demonode(s, 5, 0);
-  demoelement(s, 40, 1, {a, b, c, d});  // area 4
-  demoelement(s, 40, 1, {b, e, c, c});  // the triangle b e c: area 3
-  ASSERT_EQ(writestructfile(2, path("pieces.fes").c_str(), 0, true), FileResult::ok);
-  const std::string load = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./pieces \n";
-  const std::string pressure = "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n";
-  clearrunfailures();
-  MessageCapture capture;
-  play(writedemo("collapsed.dem", load + pressure));
-  EXPECT_EQ(runfailures(), 0) << capture.text();
-  EXPECT_EQ(capture.count("left out"), 0) << capture.text();
-  ASSERT_EQ(elemloadtab.count, 1);
-  EXPECT_NEAR(sums(1).force[2], 2 * 7, 1e-4);
-
-  demoelement(s, 30, 1, {a, b, e});  // on a line
-  s.row(3)[0] = 33;
-  ASSERT_EQ(writestructfile(2, path("pieces.fes").c_str(), 0, true), FileResult::ok);
-  resetloadstate();
-  clearrunfailures();
-  capture.clear();
-  play(writedemo("flat.dem", load + pressure));
-  EXPECT_EQ(runfailures(), 0) << capture.text();
-  EXPECT_EQ(capture.count("Elements without area are left out of the pressure: 1: 33"), 1) << capture.text();
-  ASSERT_EQ(elemloadtab.count, 1);
-  EXPECT_NEAR(sums(1).force[2], 2 * 7, 1e-4);
-
-  // A quadrilateral whose outline crosses itself has area but no normal: its share is lost,
-  // which fails the run; the others are still loaded.
-  const int32_t f = demonode(s, 6, 0), g = demonode(s, 7, 1), h = demonode(s, 7, 0), k = demonode(s, 6, 1);
-  demoelement(s, 40, 1, {f, g, h, k});
-  s.row(4)[0] = 44;
-  ASSERT_EQ(writestructfile(2, path("pieces.fes").c_str(), 0, true), FileResult::ok);
-  resetloadstate();
-  clearrunfailures();
-  capture.clear();
-  play(writedemo("crossed.dem", load + pressure));
-  EXPECT_EQ(runfailures(), 1) << capture.text();
-  EXPECT_EQ(capture.count("their share of the load with them: 2: 33 44"), 1) << capture.text();
-  ASSERT_EQ(elemloadtab.count, 1);
-  EXPECT_NEAR(sums(1).force[2], 2 * 7, 1e-4);
+// A quadrilateral whose corners 3 and 4 are one node takes the pressure of its triangle. An
+// element without area is left out with a hint that names it; one whose outline crosses
+// itself has area but no normal, so its share is lost and the run fails. The others are
+// loaded all the same.
+TEST_F(SurfaceLoadsDemo, PressureOnCollapsedFlatAndCrossedElements) {
+  struct Case {
+    int32_t elements;  // how many of the elements below the structure holds
+    int32_t failures;
+    const char* message;
+  };
+  const Case cases[] = {
+      {2, 0, nullptr},
+      {3, 0, "Elements without area are left out of the pressure: 1: 33"},
+      {4, 1, "their share of the load with them: 2: 33 44"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elements);
+    createstruct(10, 8, 10, 2);
+    StructureContainer& s = festruct;
+    const int32_t a = demonode(s, 0, 0), b = demonode(s, 2, 0), n3 = demonode(s, 2, 2), d = demonode(s, 0, 2);
+    const int32_t e = demonode(s, 5, 0);
+    const int32_t f = demonode(s, 6, 0), g = demonode(s, 7, 1), h = demonode(s, 7, 0), k = demonode(s, 6, 1);
+    demoelement(s, 40, 1, {a, b, n3, d});  // area 4
+    demoelement(s, 40, 1, {b, e, n3, n3});  // the triangle b e n3: area 3
+    if (c.elements >= 3) s.row(demoelement(s, 30, 1, {a, b, e}))[0] = 33;      // on a line
+    if (c.elements >= 4) s.row(demoelement(s, 40, 1, {f, g, h, k}))[0] = 44;  // crossed
+    ASSERT_EQ(writestructfile(2, path("pieces.fes").c_str(), 0, true), FileResult::ok);
+    resetloadstate();
+    clearrunfailures();
+    MessageCapture capture;
+    play(writedemo("pieces.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./pieces \n"
+                                 "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n"));
+    EXPECT_EQ(runfailures(), c.failures) << capture.text();
+    EXPECT_EQ(capture.count("left out"), c.message ? 1 : 0) << capture.text();
+    if (c.message) EXPECT_EQ(capture.count(c.message), 1) << capture.text();
+    ASSERT_EQ(elemloadtab.count, 1);
+    EXPECT_NEAR(sums(1).force[2], 2 * 7, 1e-4);
+  }
 }
 
 // The dialogs: Show values fills them from a record, Control sums its forces, Delete clears

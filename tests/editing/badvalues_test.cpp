@@ -8,7 +8,6 @@
 #include <string>
 
 #include "cpprout/editing/tranlate.h"
-#include "cpprout/editing/smooth.h"
 #include "cpprout/framework/dispatcher.h"
 #include "editing/editfixture.h"
 #include "support/demohelpers.h"

@@ -109,7 +109,7 @@ TEST_F(Tranlate, UndoAfterTwoRunsKeepsTheFirst) {
   const Contents first = contents(festruct);
   group(d, "1");
   settextof(d, 1657, "1");
-  settextof(d, 1659, "1 0 0");
+  settextof(d, 1659, "0 0 -1");
   click(d, 1);
   EXPECT_GT(festruct.elemcount, 4);
   click(d, 1833);

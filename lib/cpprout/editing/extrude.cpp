@@ -262,8 +262,9 @@ ExtrudeResult extrude3d(ExtrudeSettings& st) {
         r[4 + 4 * c + q] = level(c + q, 1);
       }
       orientsolid(r, p.coords.data());
-      // Neighbours whose normals point opposite ways leave a node without a direction or
-      // send its column the other way: such a solid is checked as a macro solid is.
+      // Each solid is checked as a macro solid is: neighbours whose normals point opposite
+      // ways leave a node without a direction or send its column the other way, and a
+      // direction in the plane of the element gives a solid without volume.
       if (code != 20 && (result.unsound.empty() || result.unsound.back().source != src[0])) {
         MacroFault fault = macroelementfault(r, p.width, p.coords.data());
         if (fault == MacroFault::inverted && orientable(r[1])) {

@@ -93,8 +93,8 @@ int32_t carriednodeentries(int32_t code, int32_t rowwidth);
 // with the source nodes. Refusals: 63537 (no thickness, or a first one below 0.00001),
 // 63311 (direction 2 without a usable vector), 63312 (undefined system), 65223 (no element
 // IDs left), 65225 (a solid would have two corners in one point, no volume, or stay turned
-// inside out: node normals of neighbours that point opposite ways). The coordinate system
-// is set to 0 unless the direction is 2.
+// inside out: node normals of neighbours that point opposite ways, a direction in the
+// plane of the element). The coordinate system is set to 0 unless the direction is 2.
 ExtrudeResult extrude3d(ExtrudeSettings& settings);
 
 // The translation: with target 1 each selected element gets s copies (s = the numbers of
