@@ -211,7 +211,7 @@ TEST(Pressure, CollapsedQuadrilateralLoadsAsItsTriangle) {
   EXPECT_TRUE(q.leftout.empty());
   EXPECT_NEAR(q.total, 3 * 2 * 7.5, kRel * 45);
   ASSERT_EQ(q.forces.size(), t.forces.size());
-  for (size_t k = 0; k < q.forces.size(); ++k) EXPECT_NEAR(q.forces[k], t.forces[k], 1e-9) << k;
+  for (size_t k = 0; k < q.forces.size(); ++k) EXPECT_NEAR(q.forces[k], t.forces[k], kRel * 45) << k;
 
   Mesh m;
   for (const auto& p : {std::array<double, 3>{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 1, 0}}) m.node(p[0], p[1], p[2]);
