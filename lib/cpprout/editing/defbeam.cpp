@@ -223,6 +223,7 @@ void CmdDefbeam::apply() {
   }
   readcontrols();
   if (nodes.mode[0] == 3 && nodes.mode[1] == 3 && nodes.mode[2] == 3) return;
+  if (!finitefields({}, {nodes.text[0], nodes.text[1], nodes.text[2]})) return;
   const int32_t type = currentedittype();
   // A node number that names no node is refused before anything is written or stored.
   if (const int32_t k = missingbeamnode(structbytype(type), nodes)) {

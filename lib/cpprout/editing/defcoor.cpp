@@ -175,6 +175,7 @@ void CmdDefcoor::apply() {
     readcontrols();
   }
   if (kind == 0) kind = 1;
+  if (!finitefields({angle}, {points[0], points[1], points[2], zdirection})) return;
   // Everything is checked (and asked) before the line is written, so that the line holds
   // what was done and a replay, which answers every question with yes, does the same.
   bool define = true;

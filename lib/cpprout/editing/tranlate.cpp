@@ -318,6 +318,7 @@ std::string CmdTranlate::journalfields() const {
 bool CmdTranlate::execute() {
   const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
+  if (!finitefields({first}, {distances, vector, factors})) return false;
   deletelists("m_temp", 1, 0);
   startelems = s.hasrows() ? s.elemcount : 0;
   startnodes = s.hasrows() ? s.nodecount : 0;
@@ -368,7 +369,15 @@ bool CmdTranlate::execute() {
   if (r.status != 0) {
     coordcopy.clear();
     std::copy(before.begin(), before.end(), s.elemselect.begin());
-    if (r.refusal != 0) refuse(r.refusal, r.refusalarg);
+    for (const ExtrudeResult::Unsound& u : r.unsound) {
+      // The reasons are the texts of the mesh driver's check of macro elements.
+      const std::string reason = loadtext(65646 + u.fault);
+      char text[300];
+      std::snprintf(text, sizeof text, loadtext(65225).c_str(), u.source, reason.c_str());
+      appendmessage(text);
+      noterunfailure(text);
+    }
+    if (r.refusal != 0 && r.unsound.empty()) refuse(r.refusal, r.refusalarg);
     return false;
   }
   freesurfacedata();

@@ -40,6 +40,12 @@ int32_t CmdDefmaterial::run(const char* line, int32_t show) {
     return 0;
   }
   beginreplay("Material: Materialdaten definieren", "Material: Define material data", show, dialogwindow());
+  // Numbers only: one that is not finite refuses the line before anything changes.
+  if (!finiteline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   journalvalues(line, 1, type, number);
   valuetext = journaltext(line, 2, kValueTextSize);
   // The count of the dialog is no part of the line: a replay compares none.
@@ -80,6 +86,7 @@ void CmdDefmaterial::writecontrols() {
 
 void CmdDefmaterial::apply() {
   readcontrols();
+  if (!finitefields({}, {valuetext})) return;
   int32_t count = 0;
   MaterialStatus status = storematerial(number, type, valuetext.c_str(), given, false, count);
   if (status == MaterialStatus::occupied) {

@@ -57,6 +57,12 @@ int32_t CmdElemloads::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("ElementLast: Verteilte Elementlasten definieren", "ElementLoad: Define distributed element loads",
               show, dialogwindow());
+  // Numbers only: one that is not finite refuses the line before anything changes.
+  if (!finiteline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   int32_t packed = 0;
   journalvalues(line, 1, loadset, edgeid, packed, index, eflag, gflag, icomp, nodeflags, index2, loadtype, spare[0],
                 spare[1]);
@@ -126,6 +132,7 @@ void CmdElemloads::writecontrols() {
 
 void CmdElemloads::apply() {
   readcontrols();
+  if (!finitefields({}, {centraltext, nodetext})) return;
   ElemLoadEntry e;
   e.index = index;
   e.loadset = loadset;

@@ -172,6 +172,12 @@ int32_t CmdNodeloads::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Knotenlasten: Kraefte und Verschiebungen an Knoten", "NodeLoads: Define forces and displacements on nodes",
               show, dialogwindow());
+  // Numbers only: one that is not finite refuses the line before anything changes.
+  if (!finiteline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   journalvalues(line, 1, colour, index, coordinates.system, superimpose, coordinates.increment, index2, type);
   journalvalues(line, 2, loadset, vectorlength);
   forcetext = journaltext(line, 3, kForceTextSize);
@@ -227,6 +233,7 @@ void CmdNodeloads::writecontrols() {
 
 void CmdNodeloads::apply() {
   readcontrols();
+  if (!finitefields({scale, vectorlength}, {forcetext})) return;
   NodeLoadEntry e;
   e.index = index;
   e.loadset = loadset;
@@ -267,6 +274,7 @@ void CmdNodeloads::apply() {
 
 void CmdNodeloads::plot() {
   readcontrols();
+  if (!finitefields({vectorlength})) return;
   const int32_t first = index;
   if (index2 == 0) index2 = index;
   const int32_t last = std::min(std::max(index, index2), nodeloadtab.count);

@@ -59,6 +59,12 @@ int32_t CmdProperties::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Querschnitte: Querschnittswerte definieren", "Properties: Define cross section properties", show,
               dialogwindow());
+  // Numbers only: one that is not finite refuses the line before anything changes.
+  if (!finiteline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   journalvalues(line, 1, valuecount, type, materialid, propertyid);
   valuetext = journaltext(line, 2, kValueTextSize);
   if (show) writecontrols();
@@ -99,6 +105,7 @@ void CmdProperties::writecontrols() {
 
 void CmdProperties::apply() {
   readcontrols();
+  if (!finitefields({}, {valuetext})) return;
   SectionEntry e;
   e.propertyid = propertyid;
   e.materialid = materialid;
