@@ -19,7 +19,6 @@ constexpr int32_t kMaxDigits = 11;
 // before any memory is taken for them.
 constexpr size_t kMaxFormatFields = 65536;
 constexpr int64_t kMaxColumn = 10000000;
-constexpr int64_t kMaxFileBytes = int64_t{2} << 30;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
@@ -47,18 +46,9 @@ int64_t TextLines::remaininglines() const {
 }
 
 FileResult readtextfile(const std::string& path, std::string& text) {
-  // Only a regular file is read (a pipe or device would never end).
-  InputFile f;
-  FileResult r = f.open(path);
-  const int64_t size = f.size();
-  if (r == FileResult::ok && size > kMaxFileBytes) r = FileResult::toolarge;
-  if (r == FileResult::ok) {
-    text.assign(static_cast<size_t>(size), '\0');
-    if (size > 0 && std::fread(text.data(), 1, static_cast<size_t>(size), f.stream()) != static_cast<size_t>(size))
-      r = FileResult::damaged;
-  }
-  if (r != FileResult::ok) text.clear();
-  return r;
+  // Only a regular file is read (a pipe or device would never end), and only as much as
+  // memory may hold of it.
+  return readwholefile(path, text, kMaxResultTextBytes);
 }
 
 int64_t readdigits(std::string_view text, int32_t& digits) {

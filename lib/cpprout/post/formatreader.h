@@ -40,7 +40,10 @@ class TextLines {
   int32_t line_ = 0;
 };
 
-// Reads a whole file: ok, cannotopen, or toolarge beyond 2 GB.
+// The longest result text a reader takes (it holds the whole text in memory).
+inline constexpr int64_t kMaxResultTextBytes = int64_t{1} << 30;
+// Reads a whole file: ok, cannotopen, notregular, or toolarge beyond kMaxResultTextBytes or
+// for a sparse file.
 FileResult readtextfile(const std::string& path, std::string& text);
 
 // One field of a parsed format list: its line (0-based) within the record, start column

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cpprout/exchange/idmap.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
@@ -280,6 +281,11 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   std::string text;
   if (const FileResult fr = readtextfile(path, text); fr != FileResult::ok) {
     if (fr == FileResult::notregular) return refusal(fr, 64984, path.c_str());
+    if (fr == FileResult::toolarge) {
+      const std::string shown = filetoolargetext(path, kMaxResultTextBytes);
+      msgtext(shown.c_str());
+      return refused(fr, 64987, shown);
+    }
     return refusal(fr, 63461);
   }
   TextLines lines(text);

@@ -312,21 +312,11 @@ FileCount readpass(int32_t kindfilter) {
   return {FileResult::ok, added};
 }
 
-// The whole file, when it is a regular one (a pipe or device would never end).
-FileResult readwhole(const std::string& path, std::string& data) {
-  if (path.empty()) return FileResult::cannotopen;
-  InputFile f;
-  if (const FileResult opened = f.open(path); opened != FileResult::ok) return opened;
-  data.resize(static_cast<size_t>(f.size()));
-  if (!data.empty() && std::fread(data.data(), 1, data.size(), f.stream()) != data.size())
-    return FileResult::damaged;
-  return FileResult::ok;
-}
-
 bool openorreport(const std::string& path) {
   const FileResult opened = openvdafile(path);
   if (opened == FileResult::ok) return true;
   if (opened == FileResult::notregular) reportfilefailure(path, opened, 0);
+  else if (opened == FileResult::toolarge) reportfiletoolarge(path, kMaxVdaTextBytes);
   else msgidf(63239, path.c_str());
   return false;
 }
@@ -335,8 +325,11 @@ bool openorreport(const std::string& path) {
 
 FileResult openvdafile(const std::string& path) {
   auto in = std::make_unique<VdaTextInput>();
-  if (const FileResult read = readwhole(path, in->data); read != FileResult::ok)
-    return read == FileResult::notregular ? read : FileResult::cannotopen;
+  if (path.empty()) return FileResult::cannotopen;
+  // Only a regular file is read (a pipe or device would never end), and only as much as
+  // memory may hold of it.
+  if (const FileResult read = readwholefile(path, in->data, kMaxVdaTextBytes); read != FileResult::ok)
+    return read == FileResult::notregular || read == FileResult::toolarge ? read : FileResult::cannotopen;
   in->path = path;
   vdastore.textinput = std::move(in);
   return FileResult::ok;
