@@ -11,7 +11,9 @@
 //
 // Scanning: lines are taken in parts of at most 264 characters; after a statement the scan
 // resumes behind its first line. A statement whose name is already stored for its kind is
-// passed over, so reading a file again, or kind by kind, adds each entity once.
+// passed over, so reading a file again, or kind by kind, adds each entity once. A pass
+// takes time in proportion to the file's length, however long its lines are; the whole
+// text is held in memory, so a file beyond kMaxVdaTextBytes, or a sparse one, is refused.
 //
 // Damaged files: a statement whose keyword matches but whose values cannot be read whole (a
 // word that is not a number, the end of the file, a count or order below 1, a count larger
