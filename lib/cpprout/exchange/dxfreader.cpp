@@ -16,6 +16,7 @@
 namespace {
 
 constexpr size_t kReadAhead = size_t{1} << 20;
+constexpr size_t kLeastReadAhead = size_t{4} << 10;
 constexpr size_t kValueChars = kDxfLineSize - 1;
 
 const char* const kPresetNames[kDxfReportedPresets] = {"VIEWPORT", "TEXT",       "ENDSEC", "SECTION",
@@ -83,7 +84,12 @@ bool DxfReader::opendxf(const std::string& path) {
   FileResult opened;
   file = openregularfile(path, opened);
   if (!file) return false;
-  buffer.resize(kReadAhead);
+  const size_t wanted = std::clamp(static_cast<size_t>(std::max<int64_t>(openfilesize(file), 0)) + 1,
+                                   kLeastReadAhead, kReadAhead);
+  if (buffersize < wanted) {
+    buffer.reset(new char[wanted]);
+    buffersize = wanted;
+  }
   begin = end = 0;
   eof = false;
   line = {};
@@ -96,8 +102,6 @@ void DxfReader::closedxf() {
   if (!file) return;
   std::fclose(file);
   file = nullptr;
-  buffer.clear();
-  buffer.shrink_to_fit();
   begin = end = 0;
   freeresbufpool();
 }
@@ -114,7 +118,7 @@ bool DxfReader::readline() {
   line = {};
   if (!file) return false;
   for (;;) {
-    char* const b = buffer.data();
+    char* const b = buffer.get();
     const char* p = b + begin;
     const char* const e = b + end;
     const char* q = p;
@@ -131,12 +135,12 @@ bool DxfReader::readline() {
       return true;
     }
     const size_t rest = static_cast<size_t>(e - p);
-    if (rest == buffer.size()) {
+    if (rest == buffersize) {
       // A line longer than the read-ahead: its start is kept, the rest up to its end dropped.
       spill.assign(p, std::min(rest, kValueChars));
       begin = end = 0;
       for (;;) {
-        const size_t got = std::fread(b, 1, buffer.size(), file);
+        const size_t got = std::fread(b, 1, buffersize, file);
         if (got == 0) {
           eof = true;
           break;
@@ -154,7 +158,7 @@ bool DxfReader::readline() {
     std::memmove(b, p, rest);
     begin = 0;
     end = rest;
-    const size_t got = std::fread(b + end, 1, buffer.size() - end, file);
+    const size_t got = std::fread(b + end, 1, buffersize - end, file);
     if (got == 0) eof = true;
     end += got;
   }
