@@ -155,6 +155,7 @@ void readsized(benchmark::State& state, bool longline) {
     benchmark::DoNotOptimize(vdastore.count);
   }
   benchsupport::megabytespersecond(state, mb << 20);
+  state.SetComplexityN(mb);
   std::remove(file.c_str());
   resetvdafsstate();
 }

@@ -13,11 +13,11 @@
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/readahead.h"
 
 namespace {
 
 constexpr size_t kReadAhead = size_t{1} << 20;
-constexpr size_t kLeastReadAhead = size_t{4} << 10;
 constexpr size_t kValueChars = kDxfLineSize - 1;
 
 const char* const kPresetNames[kDxfReportedPresets] = {"VIEWPORT", "TEXT",       "ENDSEC", "SECTION",
@@ -85,8 +85,7 @@ bool DxfReader::opendxf(const std::string& path) {
   FileResult opened;
   file = openregularfile(path, opened);
   if (!file) return false;
-  const size_t wanted = std::clamp(static_cast<size_t>(std::max<int64_t>(openfilesize(file), 0)) + 1,
-                                   kLeastReadAhead, kReadAhead);
+  const size_t wanted = readaheadsize(file, kReadAhead);
   if (buffersize < wanted) {
     buffer.reset(new char[wanted]);
     buffersize = wanted;

@@ -18,6 +18,7 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/readahead.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/geometry.h"
@@ -25,12 +26,8 @@
 
 // --- Lines ---------------------------------------------------------------------------------
 
-NastranLines::NastranLines(std::FILE* file) : file_(file) {
-  constexpr size_t kLeast = size_t{4} << 10, kMost = size_t{1} << 18;
-  const int64_t bytes = openfilesize(file);
-  size_ = bytes < 0 ? kMost : std::clamp(static_cast<size_t>(bytes) + 1, kLeast, kMost);
-  buffer_.reset(new char[size_]);
-}
+NastranLines::NastranLines(std::FILE* file)
+    : file_(file), size_(readaheadsize(file, size_t{1} << 18)), buffer_(new char[size_]) {}
 
 bool NastranLines::fill() {
   if (eof_) return false;

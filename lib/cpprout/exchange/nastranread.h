@@ -37,8 +37,8 @@ class NastranLines {
   bool fill();
   std::string_view finish(const char* text, size_t length, bool cut);
   std::FILE* file_;
+  size_t size_;  // of the read-ahead, before it
   std::unique_ptr<char[]> buffer_;
-  size_t size_ = 0;
   size_t pos_ = 0;
   size_t end_ = 0;
   bool eof_ = false;
