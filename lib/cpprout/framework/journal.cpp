@@ -1,5 +1,6 @@
 #include "cpprout/framework/journal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -443,6 +444,22 @@ bool finitefields(std::initializer_list<float> values, std::initializer_list<std
     }
   }
   return true;
+}
+
+std::string filetoolargetext(const std::string& name, int64_t limit) {
+  char text[900] = {};
+  InputFile f;
+  const bool sparse = f.open(name) == FileResult::ok && f.sparse();
+  const auto mb = [](int64_t bytes) { return static_cast<int32_t>(std::min<int64_t>(bytes >> 20, INT32_MAX)); };
+  if (sparse) std::snprintf(text, sizeof text, loadtext(64988).c_str(), name.c_str(), mb(f.size()));
+  else std::snprintf(text, sizeof text, loadtext(64987).c_str(), name.c_str(), mb(limit));
+  return text;
+}
+
+void reportfiletoolarge(const std::string& name, int64_t limit) {
+  const std::string text = filetoolargetext(name, limit);
+  appendmessage(text.c_str());
+  noterunfailure(text);
 }
 
 void reportfilefailure(const std::string& name, FileResult result, int error) {

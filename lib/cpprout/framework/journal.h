@@ -178,6 +178,11 @@ bool finitefields(std::initializer_list<float> values, std::initializer_list<std
 // no regular file (notregular), else 64985 with the reason of error (errno; "the disk is
 // full", "permission denied", ...) and that the old file is kept.
 void reportfilefailure(const std::string& name, FileResult result, int error);
+// The text of a file refused as too large to read (toolarge): 64988 when it is a sparse
+// file, else 64987 with the limit of its kind (in bytes).
+std::string filetoolargetext(const std::string& name, int64_t limit);
+// Shows that text and notes a failure, as reportfailure does.
+void reportfiletoolarge(const std::string& name, int64_t limit);
 
 // Ends a running playback at once (the exit path): the player leaves after the line it
 // is running, and the journal state becomes 0.

@@ -317,7 +317,10 @@ void CmdPostscript::psprologue() {
   }
   output = outputfile.open(filepath) ? outputfile.stream() : nullptr;
   if (output == nullptr) {
-    refuse(63461);
+    // Which file and why, not only that it failed.
+    toscreen();
+    psenable(0);
+    reportfilefailure(filepath, FileResult::cannotopen, outputfile.error());
     return;
   }
   std::string title = filepath;
