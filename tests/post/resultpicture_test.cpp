@@ -92,21 +92,17 @@ struct PlainPainter : ScalarPainter {
     }
     glEnd();
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBegin(GL_LINES);
-    for (const Piece& l : edgelines) {
-      setcolor(l.colour);
-      glVertex3fv(l.p.data());
-      glVertex3fv(l.p.data() + 3);
+    // The edges, then the isolines in their width.
+    for (const std::vector<Piece>* lines : {&edgelines, &isolines}) {
+      if (lines == &isolines && facevalues.isolinewidth > 0) glLineWidth(facevalues.isolinewidth);
+      glBegin(GL_LINES);
+      for (const Piece& l : *lines) {
+        setcolor(l.colour);
+        glVertex3fv(l.p.data());
+        glVertex3fv(l.p.data() + 3);
+      }
+      glEnd();
     }
-    glEnd();
-    if (facevalues.isolinewidth > 0) glLineWidth(facevalues.isolinewidth);
-    glBegin(GL_LINES);
-    for (const Piece& l : isolines) {
-      setcolor(l.colour);
-      glVertex3fv(l.p.data());
-      glVertex3fv(l.p.data() + 3);
-    }
-    glEnd();
     glLineWidth(1);
     glDisable(GL_DEPTH_TEST);
     glEndList();
@@ -229,8 +225,8 @@ class ResultPictureTest : public vktest::GraphicsFixture {
 
 TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
   const Case cases[] = {
-      // Some 150 thousand points: the pieces fill several blocks.
-      {"rough bands and isolines", 2, 110, true, false, 30, 20},
+      // The pieces fill several blocks of points.
+      {"rough bands and isolines", 2, 70, true, false, 30, 20},
       {"smooth bands and isolines", 2, 24, false, false, -40, 60},
       {"isolines in class colours", 14, 40, true, false, 10, 10},
       {"background fill and isolines", 3, 30, true, false, 20, 45},
@@ -249,6 +245,10 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
     const int32_t slot = findnameslot("isoplot", 0);
     ASSERT_GE(slot, 0);
     const auto plotted = picture(static_cast<uint32_t>(glnames[slot].id));
+    size_t blocks = 0;
+    for (const KeptDrawing& k : keptdrawings)
+      if (k.list == glnames[slot].id) blocks = k.result.blocks.size();
+    if (c.rough && c.plotkind == 2) EXPECT_GE(blocks, 2u);
     savepicture((std::string("plotted ") + c.name).c_str());
     const uint32_t ref = plain.draw(c.plotkind != 14);
     const auto reference = picture(ref);
