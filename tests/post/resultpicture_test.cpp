@@ -226,7 +226,7 @@ class ResultPictureTest : public vktest::GraphicsFixture {
 TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
   const Case cases[] = {
       // The pieces fill several blocks of points.
-      {"rough bands and isolines", 2, 70, true, false, 30, 20},
+      {"rough bands and isolines", 2, 120, true, false, 30, 20},
       {"smooth bands and isolines", 2, 24, false, false, -40, 60},
       {"isolines in class colours", 14, 40, true, false, 10, 10},
       {"background fill and isolines", 3, 30, true, false, 20, 45},
