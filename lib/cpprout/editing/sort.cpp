@@ -75,13 +75,15 @@ NodeIdChanges idchanges(const std::vector<int32_t>& oldids, const int32_t* newid
   return map;
 }
 
-// The IDs the load tables in memory hold (FE node IDs, or element IDs of element loads and
-// cross sections) follow the renumbering.
+}  // namespace
+
 void remaprenumberedloads(const Renumbering& plan) {
   const NodeIdChanges map = idchanges(plan.oldids, plan.newids.data(), plan.count);
   if (plan.kind == 1) remaploadnodeids(map);
   else remaploadelemids(map);
 }
+
+namespace {
 
 // The subdivision file beside the structure file brought in step with renumbered macro
 // elements when the user agrees (63649): true when it was rewritten.

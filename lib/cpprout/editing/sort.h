@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/selection/renumber.h"
 #include "cpprout/selection/state.h"
 
 class CmdSort : public CommandObject {
@@ -55,3 +56,6 @@ int32_t sort(const char* line, int32_t show);
 // IDs change all the same.
 void renumberwithreferences(int32_t structtype, int32_t kind, int32_t start, int32_t step,
                             const char* key, int32_t csys);
+// The IDs the load tables in memory hold (FE node IDs, or element IDs of element loads and
+// cross sections) follow the renumbering.
+void remaprenumberedloads(const Renumbering& plan);

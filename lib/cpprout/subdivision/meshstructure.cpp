@@ -24,7 +24,7 @@
 #include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/estimate.h"
 #include "cpprout/subdivision/freeform.h"
-#include "cpprout/subdivision/macrocheck.h"
+#include "cpprout/model/macrocheck.h"
 #include "cpprout/subdivision/meshmacros.h"
 
 namespace {

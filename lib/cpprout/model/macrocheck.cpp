@@ -1,4 +1,4 @@
-#include "cpprout/subdivision/macrocheck.h"
+#include "cpprout/model/macrocheck.h"
 
 #include <algorithm>
 #include <array>
