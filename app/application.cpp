@@ -143,12 +143,10 @@ void startup() {
   winslots[0].height = screen[1];
   // The drawing layer's window, hooks and commands; the main window shows its titles.
   installgraphicswindow();
-  installposthooks();
   // What the lower layers ask of the higher ones at run time: the dispatcher (demo player),
-  // the selection buttons of the plot dialogs, the hidden faces of PostScript pictures.
-  installdispatcher();
-  installselectionhooks();
-  installintersectionhooks();
+  // the results, the selection buttons of the plot dialogs, the hidden faces of PostScript
+  // pictures.
+  installlibraryhooks();
   psinterfacedir = programdir;  // the print command's voka_interface.ini is the menu's
   userlibdir = programdir;      // so are the "#DLL" lines and the base of relative library paths
   graphicshooks.setmaintitle = [](const std::string& title) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/graphics/plottedelements.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/dlghelpers.h"
@@ -37,6 +38,7 @@ class PlotCommandTest : public GraphicsFixture {
     glViewport(0, 0, glwidth, glheight);
     resetplotcommands();
     installgraphicshooks();
+    installlibraryhooks();  // as the program fills them at start-up
     createstruct(20, 8, 40, 1);
     currentstruct = &macrostruct;
     currentstructtype = 1;

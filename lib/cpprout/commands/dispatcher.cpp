@@ -8,7 +8,10 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/intersection/services.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/commands.h"
+#include "cpprout/selection/services.h"
 
 int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
   const bool playing = journalstate == 2 || journalstate == 3;
@@ -48,4 +51,11 @@ void installdispatcher() {
   shellhooks.runcommand = [](int32_t code, int32_t runtype, const char* line) {
     return runcommand(code, runtype, line);
   };
+}
+
+void installlibraryhooks() {
+  installdispatcher();
+  installposthooks();
+  installselectionhooks();
+  installintersectionhooks();
 }

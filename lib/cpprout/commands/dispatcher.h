@@ -9,6 +9,10 @@
 
 // Start-up: the shell's hook runcommand (framework/state.h) runs runcommand.
 void installdispatcher();
+// Start-up: every hook table of a lower folder that a higher folder of lib/cpprout fills
+// (docs/layers.md): the dispatcher, the results, the selection buttons, the hidden faces of
+// PostScript pictures. The drawing layer's own (installgraphicshooks) come with its window.
+void installlibraryhooks();
 
 // Run types: 0 interactive (the line is ignored), 1 replay of a journal line, 2 replay with
 // the dialog shown. Checks, in this order, each refusal ending the call:
