@@ -11,9 +11,9 @@
 
 namespace {
 
-const char* const kMsgNoSlot = "***cfalloc: kein Speicher mehr verfuegbar !!";
-const char* const kMsgAllocFailed = "***cfalloc: Fehler bei der Speicherallokierung";
-const char* const kMsgOverwritten = "***allokierter Speicher wurde ueberschrieben";
+const char* const kMsgNoSlot = "***cfalloc: no more memory available !!";
+const char* const kMsgAllocFailed = "***cfalloc: error in memory allocation";
+const char* const kMsgOverwritten = "***allocated memory has been overwritten";
 
 // The arena never grows past what a 32-bit word index can address.
 constexpr int64_t kMaxArenaWords = std::numeric_limits<int32_t>::max() - 1;
