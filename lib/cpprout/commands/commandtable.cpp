@@ -8,7 +8,9 @@
 #include "cpprout/editing/comprim.h"
 #include "cpprout/exchange/commands.h"
 #include "cpprout/framework/demo.h"
+#include "cpprout/framework/messages.h"
 #include "cpprout/graphics/commands.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/intersection/commands.h"
 #include "cpprout/intersection/durchdr.h"
 #include "cpprout/intersection/kvlkk.h"
@@ -17,6 +19,7 @@
 #include "cpprout/loads/commands.h"
 #include "cpprout/model/loadsave.h"
 #include "cpprout/model/maintenance.h"
+#include "cpprout/model/state.h"
 #include "cpprout/model/sicherung.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/commands.h"
@@ -28,7 +31,14 @@
 namespace {
 
 int32_t changestructcommand(const char* line, int32_t show) {
+  const int32_t before = currentstructtype;
   changestruct(line, show);
+  // The switch took the other structure's picture away: the structure now current is shown
+  // (an empty one leaves the picture empty and says so).
+  if (currentstructtype != before) {
+    plotwholestructure(currentstructtype);
+    if (currentstruct != nullptr && currentstruct->elemcount <= 0) msgid(65704);
+  }
   return 0;
 }
 int32_t loeschallcommand(const char* line, int32_t show) {
