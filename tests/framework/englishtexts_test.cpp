@@ -2,8 +2,9 @@
 // were once shown: the string table's English column, the dialog templates, the English help
 // pages and the text literals of the program. The German texts live in their own tables and
 // are left out: the German help folder, the first text of a caption pair (beginreplay,
-// showcaption), the German branch of a choice by the language flag, the second text of the
-// quick view's button pair, German columns (".german =") and arrays named german.
+// beginpagereplay, showcaption), the German branch of a choice by the language flag, the
+// second text of the quick view's button pair, German columns (".german =") and arrays
+// named german.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,7 +186,7 @@ std::vector<bool> germanliterals(const std::vector<Token>& t) {
     // Calls whose argument of a given place is the German text of a pair.
     if (t[k].kind == Token::identifier && k + 2 < n && is(t[k + 1], "(")) {
       int place = -1;
-      if (t[k].text == "beginreplay" || t[k].text == "showcaption") place = 0;
+      if (t[k].text == "beginreplay" || t[k].text == "beginpagereplay" || t[k].text == "showcaption") place = 0;
       if (t[k].text == "buttons") place = 1;
       if (place >= 0) {
         int from = k + 2;

@@ -126,8 +126,8 @@ TEST_F(WorkMemTest, TotalsAndReport) {
   allocworkblock(index, 15, kWorkNew, b);
   EXPECT_EQ(workmemory.currenttotal, 40);
   allocworkblock(index, 0, kWorkReport, a);
-  EXPECT_EQ(capture.count("aktueller Speicher: 40"), 1) << capture.text();
-  EXPECT_EQ(capture.count("max Speicher: 40"), 1) << capture.text();
+  EXPECT_EQ(capture.count("current memory: 40"), 1) << capture.text();
+  EXPECT_EQ(capture.count("max memory: 40"), 1) << capture.text();
   freeworkblock(b);
   EXPECT_EQ(workmemory.currenttotal, 15);
   EXPECT_EQ(workmemory.largesttotal, 40);

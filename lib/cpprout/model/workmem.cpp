@@ -95,7 +95,7 @@ int32_t failed(int32_t& index, int32_t& slot) {
 int32_t allocworkblock(int32_t& index, int32_t size, int32_t mode, int32_t& slot) {
   if (mode == kWorkReport) {
     char text[120];
-    std::snprintf(text, sizeof text, "aktueller Speicher: %lld\n  max Speicher: %lld",
+    std::snprintf(text, sizeof text, "current memory: %lld\n  max memory: %lld",
                   static_cast<long long>(workmemory.currenttotal),
                   static_cast<long long>(workmemory.largesttotal));
     msgtext(text);
