@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextBrowser>
-#include <QTimer>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -70,6 +69,7 @@ class FirstHourWindows : public X11Test {
       if (w->objectName() == QLatin1String("helpwindow")) return qobject_cast<QTextBrowser*>(w);
     return nullptr;
   }
+  BoxAnswers boxes;
 };
 
 // The box of the shortest warning ("No Load Set ID") holds the program's name in its title
@@ -78,12 +78,9 @@ class FirstHourWindows : public X11Test {
 TEST_F(FirstHourWindows, MessageBoxHoldsItsTitle) {
   int width = 0;
   QString title;
-  QTimer::singleShot(200, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      width = box->width();
-      title = box->windowTitle();
-      box->accept();
-    }
+  boxes.expect(QMessageBox::Ok, [&](QMessageBox& box) {
+    width = box.width();
+    title = box.windowTitle();
   });
   platform::warningbox("No Load Set ID");
   ASSERT_EQ(title, QStringLiteral("VORNIKA"));
@@ -149,6 +146,7 @@ TEST_F(FirstHourWindows, ClosedDefinitionDialogsStayClosed) {
   EXPECT_TRUE(hidden());
   runcommand(76, 0, nullptr);  // the VDAFS sheet
   ASSERT_NE(vdafscmd, nullptr);
+  boxes.expect(QMessageBox::No);  // "Save VDAFS data to disc ?"
   vdafscmd->close();
   EXPECT_TRUE(hidden());
 }

@@ -26,6 +26,8 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/state.h"
+#include "cpprout/vdafs/cmdvdafs.h"
+#include "cpprout/vdafs/state.h"
 #include "mfcrout/glwindow.h"
 #include "platform/dialogs.h"
 #include "platform/glsurface.h"
@@ -98,6 +100,7 @@ class PicturesFollow : public X11Test {
   void line(int32_t code, const std::string& text) { runcommand(code, 1, text.c_str()); }
   std::string path(const char* name) const { return (dir / name).string(); }
   fs::path dir;
+  BoxAnswers boxes;
 };
 
 // Activating the other structure shows it (the plot it would get from "Plot"), not the
@@ -181,6 +184,7 @@ TEST_F(PicturesFollow, SubdivisionShowsTheNewMesh) {
   divisioncmd->sheet->activatepage(kSubdivisionPage);
   platform::Dialog* page = divisioncmd->sheet->page(kSubdivisionPage);
   ASSERT_NE(page, nullptr);
+  boxes.expect(QMessageBox::Yes);  // "Subdivision is not matching ... subdivide nevertheless ?"
   click(page, 1);  // "Apply"
   ASSERT_GT(festruct.elemcount, macrostruct.elemcount);
   const WindowPicture mesh = capturewindow();
@@ -198,7 +202,8 @@ TEST_F(PicturesFollow, ReadVdafsDataIsShown) {
   ASSERT_FALSE(showssomething(capturewindow()));
   line(76, "#VDAFS 760 _1 1 _2 " + path("vdafs.vda") + " ");
   EXPECT_TRUE(showssomething(capturewindow()));
-  line(76, "#VDAFS -1 ");
+  boxes.expect(QMessageBox::No);  // "Save VDAFS data to disc ?"
+  vdafscmd->close();
 }
 
 // Stored constraints are drawn as the node forces are.
