@@ -84,6 +84,8 @@ class PicturesFollow : public X11Test {
     winslots[4] = WindowSlot{30, 40, 400, 300};
     creategraphicswindow();
     ASSERT_TRUE(waitfor([] { return glwidth == 400 && glheight == 300; }));
+    // As the program starts: the plot dialog open, with its point size for the nodes.
+    runcommand(10, 0, nullptr);
     dir = fs::temp_directory_path() / ("vk_pictures_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -212,7 +214,7 @@ TEST_F(PicturesFollow, StoredConstraintsAreShown) {
   line(5, "#loadstruct _1 2 _2 0 0 _3 " + path("plate") + " ");
   line(10, "#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 1 1 _4 m_elem ");
   const WindowPicture before = capturewindow();
-  line(30, "#kwahldlg $w _1 1 4 7 ");
+  line(55, "#kwahldlg $w _1 1 4 7 ");
   MessageCapture capture;
   line(49, "#restrictions $s _1 6 2 1 0 0 0 0 0 0 10.000000 _2 G _3 123 ");
   const WindowPicture after = capturewindow();
