@@ -44,15 +44,21 @@ class NastranCommand : public AppFixture {
   }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
 
-  // A plate of two quadrilaterals and a beam with a PSHELL, a restriction and a force,
-  // saved as model.fes / model.lqd; memory is emptied afterwards.
-  void saveproject() {
+  // The FE structure: a plate of two quadrilaterals on six nodes.
+  static StructureContainer& twoquadrilaterals() {
     createstruct(10, 8, 10, 2);
     StructureContainer& s = festruct;
     for (int32_t j = 0; j < 2; ++j)
       for (int32_t i = 0; i < 3; ++i) demonode(s, static_cast<float>(i), static_cast<float>(j));
     demoelement(s, 40, 1, {1, 2, 5, 4});
     demoelement(s, 40, 1, {2, 3, 6, 5});
+    return s;
+  }
+
+  // A plate of two quadrilaterals and a beam with a PSHELL, a restriction and a force,
+  // saved as model.fes / model.lqd; memory is emptied afterwards.
+  void saveproject() {
+    StructureContainer& s = twoquadrilaterals();
     for (int32_t e = 1; e <= 2; ++e) s.row(e)[2] = 21;
     createrestrictions(2);
     restrictiontab.count = 1;
@@ -315,12 +321,7 @@ TEST_F(NastranCommand, UnsavedLoadsAreSavedBeforeTheDeck) {
 // unlabelled dialog or to "can not be opened"; the recorded session replays to the same
 // deck.
 TEST_F(NastranCommand, NewProjectIsSavedAndWrittenAfterOneDialog) {
-  createstruct(10, 8, 10, 2);
-  StructureContainer& s = festruct;
-  for (int32_t j = 0; j < 2; ++j)
-    for (int32_t i = 0; i < 3; ++i) demonode(s, static_cast<float>(i), static_cast<float>(j));
-  demoelement(s, 40, 1, {1, 2, 5, 4});
-  demoelement(s, 40, 1, {2, 3, 6, 5});
+  twoquadrilaterals();
   while (currentstructtype != 2) runcommand(53, 0, nullptr);
   ASSERT_TRUE(currentfile.empty());
   startrecording(path("rec.dem"));

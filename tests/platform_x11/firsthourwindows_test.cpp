@@ -44,12 +44,7 @@ class FirstHourWindows : public X11Test {
     X11Test::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     app::resetprogramstate();
-    int32_t screen[2];
-    desktopsize(screen);
-    winslots[0].width = screen[0];
-    winslots[0].height = screen[1];
-    mfc::createmainframe();
-    mfc::buildmenu("/nonexistent/voka_interface.ini");
+    createstartupmainframe();
     installgraphicshooks();
   }
   void TearDown() override {

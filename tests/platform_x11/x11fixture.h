@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/state.h"
+#include "mfcrout/mainfrm.h"
+
 // Runs the event loop until the condition holds or three seconds have passed.
 inline bool waitfor(const std::function<bool()>& condition) {
   QElapsedTimer timer;
@@ -69,6 +73,17 @@ class BoxAnswers {
   std::vector<std::string> seen;
   QTimer timer;
 };
+
+// The main window as the start-up makes it: window slot 0 is the screen, the menu the
+// built-in one (no interface file).
+inline void createstartupmainframe() {
+  int32_t screen[2];
+  desktopsize(screen);
+  winslots[0].width = screen[0];
+  winslots[0].height = screen[1];
+  mfc::createmainframe();
+  mfc::buildmenu("/nonexistent/voka_interface.ini");
+}
 
 inline QWindow* findwindow(const std::string& title) {
   for (QWindow* w : QGuiApplication::topLevelWindows())
