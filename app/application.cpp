@@ -125,7 +125,7 @@ bool initinstance(int& argc, char** argv) {
 }
 
 void startup() {
-  languageflag = loadtext(63204) == "usa" ? 1 : 0;
+  languageflag = languageofword(loadtext(63204));
   // Every journal line of the model's commands goes through the recorder.
   modelhooks.journalline = [](int32_t code, const std::string& fields) { writejournalline(code, fields); };
   // A recording notes the current structure first, so it replays on the same one.
@@ -222,6 +222,9 @@ bool readprogramini(const std::string& path, int32_t screenw, int32_t screenh) {
   if (!loadprogramini(path, screenw, screenh, ini)) return false;
   std::copy(std::begin(ini.slots), std::end(ini.slots), winslots);
   std::copy(std::begin(ini.fonts), std::end(ini.fonts), inifontslots);
+  // The ini file's language wins over the string table's.
+  inilanguage = ini.language;
+  if (!inilanguage.empty()) languageflag = languageofword(inilanguage);
   return true;
 }
 
@@ -229,6 +232,7 @@ bool writeprogramini(const std::string& path) {
   ProgramIni ini;
   std::copy(std::begin(winslots), std::end(winslots), ini.slots);
   std::copy(std::begin(inifontslots), std::end(inifontslots), ini.fonts);
+  ini.language = inilanguage;
   return saveprogramini(path, ini);
 }
 

@@ -186,7 +186,7 @@ TEST_F(DemoPlayer, DeleteAllRunsWithoutQuestionInPlayback) {
   macrostruct.elemcount = 1;
   MessageCapture capture;
   play(writedemo("del.dem", "#demovers 60\n#loescheall \n"));
-  EXPECT_EQ(capture.count("Do you really wont to delete all"), 0) << capture.text();
+  EXPECT_EQ(capture.count("Do you really want to delete all"), 0) << capture.text();
   EXPECT_EQ(macrostruct.elemcount, 0);
 }
 

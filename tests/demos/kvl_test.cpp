@@ -138,13 +138,13 @@ TEST_F(KvlCommands, FirstStartAsksBeforeTheMacroStructureGoes) {
   MessageCapture capture;
   platform::queueheadlessanswer(platform::answerno);
   runcommand(kTestKVL, 0, nullptr);
-  EXPECT_EQ(capture.count("Makro structure will be deleted. Continue ?"), 1) << capture.text();
+  EXPECT_EQ(capture.count("Macro structure will be deleted. Continue ?"), 1) << capture.text();
   EXPECT_EQ(testkvlcmd, nullptr);
   EXPECT_EQ(macrostruct.elemcount, 1);
   // Asked again at the next start; yes releases the macro structure and opens the dialog.
   platform::Dialog* d = testkvldialog();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(capture.count("Makro structure will be deleted. Continue ?"), 2);
+  EXPECT_EQ(capture.count("Macro structure will be deleted. Continue ?"), 2);
   EXPECT_TRUE(!macrostruct.hasrows() || macrostruct.elemcount == 0);
   EXPECT_EQ(textof(d, 2071), "2000");
   // A computation rebuilds the macro structure; later starts do not ask.
@@ -152,7 +152,7 @@ TEST_F(KvlCommands, FirstStartAsksBeforeTheMacroStructureGoes) {
   click(d, 1);
   ASSERT_EQ(macrostruct.elemcount, 3);
   runcommand(kTestKVL, 0, nullptr);
-  EXPECT_EQ(capture.count("Makro structure will be deleted. Continue ?"), 2);
+  EXPECT_EQ(capture.count("Macro structure will be deleted. Continue ?"), 2);
   EXPECT_EQ(macrostruct.elemcount, 3);
 }
 
@@ -165,7 +165,7 @@ TEST_F(KvlCommands, NearCubeHidesTheFarOne) {
   eyepoint(d, "100000 100000 100000");
   MessageCapture capture;
   click(d, 1);
-  EXPECT_EQ(capture.count("Visible surfaces are saved as new makro structure"), 1) << capture.text();
+  EXPECT_EQ(capture.count("Visible surfaces are saved as new macro structure"), 1) << capture.text();
   EXPECT_EQ(currentstructtype, 1);
   ASSERT_EQ(macrostruct.elemcount, 3);
   Ids sources;
@@ -319,7 +319,7 @@ TEST_F(KvlEdgeFile, TheSystemsOwnFilesAreNeverWritten) {
     queuepath(path);
     MessageCapture capture;
     runcommand(kKVLKK, 0, nullptr);
-    EXPECT_EQ(capture.count("Wronge file title"), c.written ? 0 : 1) << capture.text();
+    EXPECT_EQ(capture.count("Wrong file title"), c.written ? 0 : 1) << capture.text();
     if (!path.empty()) {
       EXPECT_EQ(fs::exists(path), c.written);
     }
@@ -397,7 +397,7 @@ TEST_F(KvlCommands, MaterialIDsAreAssignedToTheSelection) {
   MessageCapture capture;
   click(d, 1);
   click(d, 1022);
-  EXPECT_EQ(capture.count("Makro structure is active only plot is possible"), 2) << capture.text();
+  EXPECT_EQ(capture.count("Macro structure is active only plot is possible"), 2) << capture.text();
   for (int32_t i = 1; i <= 6; ++i) EXPECT_EQ(festruct.row(i)[2], 0) << i;
 }
 

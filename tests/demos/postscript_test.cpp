@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -262,7 +263,25 @@ TEST_F(PostscriptDemo, SixImagesOnOneSheet) {
   d->control(1892)->click();
   const std::string text = readfile(path("six.ps"));
   EXPECT_EQ(countof(text, "grestore\ngsave\n"), 6);
-  EXPECT_EQ(countof(text, "90 rotate\n"), 6);
+  // The whole sheet is turned once, before the frames and images: the frames are laid out
+  // across the 297 mm of its width (842 points) and only up to its 210 mm height.
+  EXPECT_EQ(countof(text, "90 rotate\n"), 1);
+  const size_t turn = text.find("595 0 translate 90 rotate\n");
+  ASSERT_NE(turn, std::string::npos);
+  EXPECT_LT(turn, text.find("c o\n"));
+  int32_t xmax = 0, ymax = 0;
+  std::istringstream lines(text.substr(turn, text.find(" scale \n") - turn));
+  for (std::string l; std::getline(lines, l);) {
+    int32_t x = 0, y = 0;
+    char op = 0;
+    if ((std::sscanf(l.c_str(), "n %d %d %c", &x, &y, &op) == 3 && op == 'm') ||
+        (std::sscanf(l.c_str(), "%d %d %c", &x, &y, &op) == 3 && op == 'l')) {
+      xmax = std::max(xmax, x);
+      ymax = std::max(ymax, y);
+    }
+  }
+  EXPECT_GT(xmax, 700);
+  EXPECT_LE(ymax, 595);
   EXPECT_EQ(countof(text, " scale \n"), 6);
   EXPECT_EQ(countof(text, "c o\n"), 6);  // the six frames
   EXPECT_GE(countof(text, "c fill\n"), 3 * 8);

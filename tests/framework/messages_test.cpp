@@ -127,7 +127,7 @@ TEST_F(Messages, BoxesDuringPlaybackAndHeadless) {
   capture.clear();
   EXPECT_EQ(askid(63411), 7);
   warnid(63561);
-  EXPECT_EQ(capture.boxes(), (std::vector<std::string>{"Save load file?", "Finish last selection first (right mous button)"}));
+  EXPECT_EQ(capture.boxes(), (std::vector<std::string>{"Save load file?", "Finish last selection first (right mouse button)"}));
   journalstate = 0;
 }
 

@@ -206,7 +206,7 @@ TEST_F(LayerTest, InformationTextListsTheLayersOfTheStructure) {
   const std::string text = layerinfotext(nullptr);
   currentstruct = keep;
   SCOPED_TRACE(text);
-  EXPECT_NE(text.find("Makro-Str:"), std::string::npos);
+  EXPECT_NE(text.find("Macro-Str:"), std::string::npos);
   EXPECT_NE(text.find("LayerID  4: wall \r\n"), std::string::npos);
   EXPECT_NE(text.find("LayerID 2: no name \r\n"), std::string::npos);
   EXPECT_NE(text.find("Number of elements: 2"), std::string::npos);

@@ -211,9 +211,13 @@ TEST_F(PostscriptTest, PageScaleAndTranslation) {
   EXPECT_NE(t.find("grestore\ngsave\n"), std::string::npos);
   EXPECT_NEAR(postscriptcmd->pagescale, 340.0f / 600.0f, 1e-6);
   EXPECT_EQ(postscriptmode, 1);
+  // A landscape sheet is turned as a whole before its first image: an image is only scaled
+  // and moved into its place, the same as on a portrait sheet.
   postscriptcmd->pageformat = 1;
   postscriptcmd->pspage();
-  EXPECT_NE(taken().find("translate \n90 rotate\n"), std::string::npos);
+  const std::string turned = taken();
+  EXPECT_EQ(turned.find("rotate"), std::string::npos) << turned;
+  EXPECT_NE(turned.find("0.57 0.57 scale \n"), std::string::npos) << turned;
   // An image number past the layout takes the last image.
   postscriptcmd->pageformat = 0;
   postscriptcmd->imagecount = 2;

@@ -123,7 +123,7 @@ TEST(NumList, ParseFloatsReportsUnreadableTokenUnlessPlayingBack) {
   {
     MessageCapture log;
     EXPECT_EQ(parsefloats("1.5 abc", f, 4), 1);
-    EXPECT_EQ(log.count("Unadmissible character"), 1) << log.text();
+    EXPECT_EQ(log.count("Inadmissible character"), 1) << log.text();
   }
   for (int32_t state : {2, 3}) {
     journalstate = state;

@@ -20,6 +20,7 @@
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
@@ -237,7 +238,12 @@ void CmdDefnode::commit() {
   committedelems = s.elemcount;
   committednodes = s.nodecount;
   deletelists("elem_neu", 1, 0);
-  if (plotparams.structtype == type && !plotparams.plotted.empty()) reselectandplot(type, 0);
+  // The new nodes join the picture: the plotted set grows by them, or, when the picture
+  // showed no part of this structure (a structure begun here), the whole structure is drawn.
+  if (plotparams.structtype == type && !plotparams.plotted.empty())
+    reselectandplot(type, 0);
+  else
+    plotwholestructure(type);
   enablectl(undobutton, 0);
 }
 
@@ -261,6 +267,20 @@ void CmdDefnode::addnode(const float* xyz) {
   const float point[6] = {0, 0, 0, xyz[0], xyz[1], xyz[2]};
   const int32_t first = structbytype(type).nodecount + 1;
   if (addpointelements(type, point, 1, group, first) > 0) plotaddedpoints(type, first);
+  // The new node is highlighted where the window shows it: a node beyond the framed box
+  // (a structure begun here has none yet) frames every node of the structure anew.
+  if (currentview != nullptr) {
+    const float* box = currentview->box;
+    bool inside = box[1] > box[0] || box[3] > box[2] || box[5] > box[4];
+    for (int32_t k = 0; k < 3 && inside; ++k) inside = xyz[k] >= box[2 * k] && xyz[k] <= box[2 * k + 1];
+    const StructureContainer& s = structbytype(type);
+    if (!inside && s.nodecount > 0) {
+      float tolerance = 0;
+      pointbbox(s.coords.data(), s.nodecount, currentview->box, tolerance);
+      fitview();
+      redraw();
+    }
+  }
   enablectl(undobutton, 1);
 }
 

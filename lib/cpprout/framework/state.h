@@ -144,12 +144,14 @@ struct FrameworkState {
   int32_t vdafsactive = 0;
   int32_t postscriptmode = 0;
   IniFontSlot inifontslots[3] = {};
+  std::string inilanguage{};
   ShellHooks shellhooks{};
 };
 extern Lifelong<FrameworkState> frameworkstorage;
 inline constinit FrameworkState& frameworkstate = frameworkstorage.value;
 
-// 1 English, 0 German: chosen at start-up from the string table (id 63204 reads "usa").
+// 1 English, 0 German: chosen at start-up from the string table (id 63204 reads "usa"),
+// unless the program ini file names the language ("#language usa" or "#language deu").
 inline auto& languageflag = frameworkstate.languageflag;
 // 0 idle, 1 recording a demo file, 2 playing step by step, 3 playing continuously.
 inline auto& journalstate = frameworkstate.journalstate;
@@ -234,6 +236,9 @@ inline auto& vdafsactive = frameworkstate.vdafsactive;
 inline auto& postscriptmode = frameworkstate.postscriptmode;
 // Font slots 0 to 2 as the program ini file keeps them.
 inline auto& inifontslots = frameworkstate.inifontslots;
+// The word of the program ini file's "#language" line ("" when it has none): read as string
+// 63204 is read, and written back at exit.
+inline auto& inilanguage = frameworkstate.inilanguage;
 inline auto& shellhooks = frameworkstate.shellhooks;
 
 template <class T>

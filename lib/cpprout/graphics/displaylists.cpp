@@ -235,7 +235,7 @@ std::string layerinfotext(const int32_t* flags) {
     flags = all;
   }
   const bool macro = currentstructtype != 2;
-  std::string text = macro ? "Makro-Str:\r\n\r\n" : "\r\nFE-Str:\r\n\r\n";
+  std::string text = macro ? "Macro-Str:\r\n\r\n" : "\r\nFE-Str:\r\n\r\n";
   const StructureContainer* s = currentstruct;
   for (int32_t i = 0; i < kLayerSlots; ++i) {
     const LayerEntry& l = layertab[i];

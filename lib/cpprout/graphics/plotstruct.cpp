@@ -173,7 +173,7 @@ int32_t CmdPlotstruct::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   if (democmd != nullptr) {
     if (currentstructtype == 1)
-      showcaption("Plot Struktur: Makro-Struktur plotten", "PlotStructure: Plot makro element structure");
+      showcaption("Plot Struktur: Makro-Struktur plotten", "PlotStructure: Plot macro element structure");
     else
       showcaption("Plot Struktur: FE-Struktur plotten", "PlotStructure: Plot finite element structure");
     democmd->playbackdialog = nullptr;

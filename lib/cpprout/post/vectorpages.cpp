@@ -389,7 +389,7 @@ void VectorPageLoadCase::writecontrols() {
 }
 
 void VectorPageLoadCase::filllist() {
-  std::vector<std::string> rows = {"LfNr Typ Faktor"};
+  std::vector<std::string> rows = {"Case Type Factor"};
   const VectorFieldState& v = vectorstate;
   for (int32_t s = 0; s < poststore.setcount(); ++s) {
     const ResultSet& set = poststore.sets[static_cast<size_t>(s)];

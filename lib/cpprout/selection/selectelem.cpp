@@ -37,8 +37,8 @@ std::string readtext(platform::Control* c, size_t limit) {
 }
 
 platform::FileFilters setfilters() {
-  if (currentstructtype == 1) return {{"Macro-EwahlSet (*.ewm)", "*.ewm"}};
-  return {{"FE-EwahlSet (*.ewf)", "*.ewf"}};
+  if (currentstructtype == 1) return {{"Macro selection set (*.ewm)", "*.ewm"}};
+  return {{"FE selection set (*.ewf)", "*.ewf"}};
 }
 
 }  // namespace

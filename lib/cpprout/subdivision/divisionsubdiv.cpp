@@ -10,6 +10,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
@@ -179,10 +180,11 @@ void DivisionPageSubdivision::apply() {
     return;
   }
   if (replaystate != 0) return;
-  msgidf(63395, festruct.elemcount, festruct.nodecount);
-  StructureContainer& f = festruct;
-  for (int32_t e = 1; e <= f.elemcount && static_cast<size_t>(e) < f.elemselect.size(); ++e)
-    f.elemselect[static_cast<size_t>(e)] = 1;
+  // The counts and the mesh they speak of, drawn over the macro structure as the test of
+  // single elements draws it (every FE element selected); the message says how to go on.
+  deletelistname("eltemp", 0);
+  plotpreview();
+  msgid(65705);
   if (journalstate == 1) writejournalline(kDivisionCode, "328 $d " + journalfields());
 }
 

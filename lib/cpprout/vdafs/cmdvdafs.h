@@ -127,6 +127,7 @@ class VdafsPageFile : public CommandObject {
   // Installs a store read aside in place of all data in memory.
   void takestore(VdaStore&& fresh);
   void frameview();
+  void showeverything();  // every entity drawn after a read or a load
 };
 
 // 761 "Plot": what is drawn.

@@ -33,7 +33,7 @@ std::string vdanamelisttext(int32_t kind) {
     for (int32_t i = 1; i <= vdastore.count; ++i)
       if (vdastore.table[i].kind == group) names.push_back(vdastore.table[i].name);
     std::sort(names.begin(), names.end());
-    text += std::to_string(names.size()) + " " + vdakeyword(group) + " Elemente\r\n";
+    text += std::to_string(names.size()) + " " + vdakeyword(group) + " elements\r\n";
     const char* gap = group == kVdaFace ? " " : "  ";
     std::string line;
     for (const std::string& name : names) {

@@ -16,6 +16,8 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/model/state.h"
 #include "cpprout/vdafs/cmdvdafs.h"
 #include "cpprout/vdafs/state.h"
@@ -128,6 +130,16 @@ void VdafsPageFile::takestore(VdaStore&& fresh) {
 
 void VdafsPageFile::frameview() { framevdabox(vdastore.box); }
 
+void VdafsPageFile::showeverything() {
+  // What was read is shown at once, every entity into its kind's list as the Plot page draws
+  // them; the entities' plotted words (kept in the files) stay as they were.
+  if (vdastore.count <= 0 || !picturesfollow()) return;
+  deletelists(nullptr, 1, 0);
+  int32_t (*const kinds[6])(const char*, int32_t, int32_t, int32_t) = {
+      plotvdasurfs, plotvdacurves, plotvdacons, plotvdapoints, plotvdacircles, plotvdafaces};
+  for (auto kind : kinds) kind(nullptr, 0, -1, 0);
+}
+
 void VdafsPageFile::pickvdafile() {
   if (confirmclear(1) != 0) return;
   vdapath = chosenfile(0, kVdaFilter);
@@ -181,6 +193,7 @@ void VdafsPageFile::readalltypes() {
   if (read.count == 0) hintnothingread(vdapath);
   reportvdacounts();
   frameview();
+  showeverything();
   journalfile(1, 2, vdapath);
 }
 
@@ -248,6 +261,7 @@ void VdafsPageFile::loadbinary() {
     return;
   }
   frameview();
+  showeverything();
   journalfile(2, 3, vdpath);
 }
 
