@@ -180,9 +180,14 @@ TEST_F(PostscriptDemo, OneImageWithEveryPrimitiveOfTheStructurePlots) {
   const std::string hidden = text.substr(page, static_cast<std::size_t>(faces) - page);
   const std::string edges = text.substr(static_cast<std::size_t>(sharp));
   const std::string sharps = text.substr(static_cast<std::size_t>(faces), static_cast<std::size_t>(sharp - faces));
-  // Hidden-line plot: the quadrilateral, the triangle and the six faces of the hexahedron
-  // filled, their sides in colour index 1, the beam as a thick line.
-  EXPECT_EQ(countof(hidden, "c fill\n"), 8) << hidden;
+  // Hidden-line plot: the quadrilateral, the triangle and the faces of the hexahedron that
+  // the window shows filled (its three faces toward the viewer, one of them may come in
+  // two pieces; not the three behind them), their sides in colour index 1, the beam as a
+  // thick line.
+  const int hexafaces = countof(hidden, "1.00 0.00 1.00 rgb n ");
+  EXPECT_GE(hexafaces, 3) << hidden;
+  EXPECT_LE(hexafaces, 4) << hidden;
+  EXPECT_GE(countof(hidden, "c fill\n"), hexafaces + 2) << hidden;
   EXPECT_NE(hidden.find("2.00 lw\n"), std::string::npos);
   EXPECT_NE(hidden.find("5.00 lw\n"), std::string::npos);
   EXPECT_GE(countof(hidden, " l o\n"), 4 + 3 + 1);
@@ -284,7 +289,8 @@ TEST_F(PostscriptDemo, SixImagesOnOneSheet) {
   EXPECT_LE(ymax, 595);
   EXPECT_EQ(countof(text, " scale \n"), 6);
   EXPECT_EQ(countof(text, "c o\n"), 6);  // the six frames
-  EXPECT_GE(countof(text, "c fill\n"), 3 * 8);
+  // Three face plots of the quadrilateral, the triangle and the visible hexahedron faces.
+  EXPECT_GE(countof(text, "c fill\n"), 3 * 5);
   EXPECT_NE(text.find("[6 2] 0 sd\n"), std::string::npos);
   EXPECT_NE(text.find("[6 4 2 4] 0 sd\n"), std::string::npos);
   EXPECT_GE(countof(text, "n 30 30 m "), 6 * 3);  // the triad of every image

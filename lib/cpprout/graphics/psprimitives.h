@@ -64,6 +64,10 @@ struct PictureFaces {
   int32_t* order = nullptr;          // out (psfaceorder): the positions to draw
   int32_t facecount = 0;
   int32_t facecapacity = 0;          // room of faces, codes, origins and order
+  // 1 when outer faces of solids are among the faces: a closed surface always covers
+  // itself, so face order 0 ("No overlapping") cannot hold and the visible pieces are
+  // computed as for face order 2.
+  int32_t closed = 0;
 };
 // Orders the faces (arrays of at least facecount faces, changed in place): drops faces
 // outside the window and, with normals on, faces turned away; origins gets for each kept
