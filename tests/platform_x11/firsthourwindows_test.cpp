@@ -19,7 +19,7 @@
 #include "cpprout/editing/defelem.h"
 #include "cpprout/editing/defnode.h"
 #include "cpprout/editing/state.h"
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/state.h"
@@ -46,6 +46,7 @@ class FirstHourWindows : public X11Test {
     app::resetprogramstate();
     createstartupmainframe();
     installgraphicshooks();
+    installlibraryhooks();  // as the program fills them at start-up
   }
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -11,7 +11,7 @@
 #include "application.h"
 #include "cpprout/editing/defnode.h"
 #include "cpprout/editing/state.h"
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -81,6 +81,7 @@ class PicturesFollow : public X11Test {
     if (IsSkipped() || HasFatalFailure()) return;
     app::resetprogramstate();
     installgraphicshooks();
+    installlibraryhooks();  // as the program fills them at start-up
     winslots[4] = WindowSlot{30, 40, 400, 300};
     creategraphicswindow();
     ASSERT_TRUE(waitfor([] { return glwidth == 400 && glheight == 300; }));
