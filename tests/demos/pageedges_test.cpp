@@ -218,6 +218,38 @@ const Case kCases[] = {
     {"MixedHiddenSurfaceOrder", "mixed", "120 90 60", 1, 2},
 };
 
+// A contour page of solids takes the visible pieces as the structure's page does: with face
+// order 0 ("No overlapping") it is the page of face order 2, not every outer face of the
+// block filled in list order (which painted back faces over front ones: twice the fills).
+class ScalarPage : public PictureAppFixture {};
+
+TEST_F(ScalarPage, ContourPageOfSolidsShowsTheVisiblePieces) {
+  const std::string examples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
+  fs::copy_file(examples + "block.fes", scratch + "/block.fes");
+  std::string values = "0 1 1\nTemperature\n\n";
+  for (int node = 1; node <= 36; ++node) values += std::to_string(node) + " " + std::to_string(node) + ".0\n";
+  std::ofstream(scratch + "/block_t.txt") << values;
+  auto page = [&](int order) {
+    const std::string file = scratch + "/page" + std::to_string(order) + ".ps";
+    play(writedemo("contour.dem",
+                   "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./block \n"
+                   "#postdata $l _1 0 _2 ./block_t.txt \n"
+                   "#plotstruct _1 0 1 1.00 0 0 _2 0 0 30 0 0 0 _3 2 1 1 _4 m_elem \n"
+                   "#drehung $s _1 10 10 10 15 _2 35 25 15 \n#scalarfield 362 $n \n"
+                   "#scalarfield 362 $s 1 _1 0 1.000000 _2  \n"
+                   "#scalarfield 365 $s _1 20 20 10 40 _2 0,36,6 _3  _4  _5 1 -1 \n"
+                   "#postscript _1 1 _2 1 0 _3 " + file + " _4 0 0 0 0 " + std::to_string(order) +
+                   " 0 0 0 \n#scalarfield 365 $p \n#postscript _1 0 \n"));
+    // The page without its title and date lines.
+    std::string text = std::regex_replace(readfile(file), std::regex("%%(Title|CreationDate):[^\n]*\n"), "");
+    return text;
+  };
+  const std::string listed = page(0), hidden = page(2), sorted = page(1);
+  ASSERT_GT(hidden.size(), 1000u) << "no contour page written";
+  EXPECT_EQ(listed, hidden) << "face order 0 drew faces of the block that are hidden";
+  EXPECT_NE(sorted, hidden) << "the face orders gave one page: the comparison shows nothing";
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, PageEdges, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 

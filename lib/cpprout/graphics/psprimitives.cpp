@@ -319,18 +319,22 @@ int32_t psfaceorder(PictureFaces& picture) {
   return n;
 }
 
+bool closedsurface(const StructureContainer& s, const int32_t* faceelem, int32_t facecount) {
+  if (faceelem == nullptr || !s.hasrows()) return false;
+  for (int32_t i = 0; i < facecount; ++i) {
+    const int32_t elem = faceelem[i];
+    if (elem >= 1 && elem <= s.elemcount && s.row(elem)[1] >= 50 && s.row(elem)[1] <= 99) return true;
+  }
+  return false;
+}
+
 void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
                 const int32_t* codes, int32_t facecount, const StructureContainer& s,
                 const int32_t* faceelem) {
   if (psfile() == nullptr || facecount < 1) return;
   const int32_t colourmode = plotparams.colormode;
   const int32_t width = plotparams.linewidth > 0 ? plotparams.linewidth : 1;
-  // Faces of solids (their element's type 50 .. 99) are a closed surface.
-  bool closed = false;
-  for (int32_t i = 0; i < facecount && faceelem != nullptr && s.hasrows() && !closed; ++i) {
-    const int32_t elem = faceelem[i];
-    closed = elem >= 1 && elem <= s.elemcount && s.row(elem)[1] >= 50 && s.row(elem)[1] <= 99;
-  }
+  const bool closed = closedsurface(s, faceelem, facecount);
   // The hidden-surface order replaces faces by their pieces: room for them and their points.
   const int32_t order = postscriptcmd != nullptr ? postscriptcmd->faceorder : 0;
   const bool pieces = order == 2 || (order == 0 && closed);
