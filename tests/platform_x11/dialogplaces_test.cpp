@@ -41,7 +41,7 @@ class DialogPlaces : public AppFixture {
     // The macro strip of the examples, with nothing to save at the end (no exit question).
     for (const char* f : {"strip.mes", "strip.mut"})
       fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/" + f, scratch + "/" + f);
-    currentstructtype = 1;
+    currentstructtype = kMacroStruct;
     currentstruct = &macrostruct;
     ASSERT_EQ(readstructfile(1, (scratch + "/strip.mes").c_str(), 0, 0, 0, 0), FileResult::ok);
     macrostruct.saved = 1;

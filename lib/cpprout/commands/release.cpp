@@ -34,19 +34,19 @@ void freeall(int32_t mode) {
 }
 
 void loescheall(const char* /*line*/, int32_t /*show*/) {
-  const bool playing = journalstate == 2 || journalstate == 3;
-  if (!playing && !confirmed(63576)) return;
+  const bool demoplays = playing();
+  if (!demoplays && !confirmed(63576)) return;
   freeall(0);
-  if (journalstate == 1 && modelhooks.journalline) modelhooks.journalline(60, "");
+  if (journalstate == JournalState::recording && modelhooks.journalline) modelhooks.journalline(60, "");
 }
 
 void loeschelast(const char* /*line*/, int32_t /*show*/) {
-  const bool playing = journalstate == 2 || journalstate == 3;
-  if (!playing && !confirmed(63576)) return;
+  const bool demoplays = playing();
+  if (!demoplays && !confirmed(63576)) return;
   freenodeloads();
   freerestrictions();
   freeelemloads();
   freesectionvalues();
   freematerials();
-  if (journalstate == 1 && modelhooks.journalline) modelhooks.journalline(63, "");
+  if (journalstate == JournalState::recording && modelhooks.journalline) modelhooks.journalline(63, "");
 }

@@ -178,7 +178,7 @@ int32_t CmdDefbeam::run(const char* line, int32_t show) {
 }
 
 void CmdDefbeam::init() {
-  const StructureContainer& s = structbytype(currentedittype());
+  const StructureContainer& s = structbytype(currenttype());
   highestid = 0;
   for (int32_t v = 1; v <= s.nodecount && v < static_cast<int32_t>(s.nodeids.size()); ++v)
     highestid = std::max(highestid, s.nodeids[v]);
@@ -217,13 +217,13 @@ void CmdDefbeam::apply() {
   }
   readcontrols();
   if (nodes.mode[0] == 3 && nodes.mode[1] == 3 && nodes.mode[2] == 3) return;
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   // A node number that names no node is refused before anything is written or stored.
   if (const int32_t k = missingbeamnode(structbytype(type), nodes)) {
     refuse(63426, nodes.node[k - 1]);
     return;
   }
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     std::string texts[3];
     for (int32_t k = 0; k < 3; ++k) {
       if (nodes.mode[k] != 1) continue;
@@ -245,8 +245,8 @@ void CmdDefbeam::apply() {
 
 void CmdDefbeam::plot() {
   readcontrols();
-  if (journalstate == 1) writejournalline(kDefbeamCode, "$p ");
-  const StructureContainer& s = structbytype(currentedittype());
+  if (journalstate == JournalState::recording) writejournalline(kDefbeamCode, "$p ");
+  const StructureContainer& s = structbytype(currenttype());
   const BeamSegments segments = beamsegments(s, node13 != 0);
   if (superimpose) {
     ++plotcounter;
@@ -269,7 +269,7 @@ void CmdDefbeam::plot() {
 void CmdDefbeam::graphically(int32_t k) {
   if (runmode != 0 || k < 0 || k > 2) return;
   pickflag = 1;
-  const int32_t n = pickedcount(picknode(currentedittype()));
+  const int32_t n = pickedcount(picknode(currenttype()));
   pickflag = 0;
   if (n < 1) return;
   readcontrols();
@@ -288,7 +288,7 @@ void CmdDefbeam::selection(int32_t id) {
   g.groupedit = groupedit;
   g.countlabel = countlabel;
   if (!isselectionbutton(g, id)) return;
-  selectiongroupbutton(g, id, currentedittype(), currentedittype(), dialog.get(), this, &pickflag);
+  selectiongroupbutton(g, id, currenttype(), currenttype(), dialog.get(), this, &pickflag);
 }
 
 void CmdDefbeam::help() { showhelp(kHelpId); }

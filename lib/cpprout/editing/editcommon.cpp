@@ -48,6 +48,4 @@ std::string trimmed(const std::string& text) {
   return text.substr(a, b - a + 1);
 }
 
-int32_t currentedittype() { return currentstructtype == 2 ? 2 : 1; }
-
 bool plottedtype(int32_t type) { return plotparams.structtype == type && !plotparams.plotted.empty(); }

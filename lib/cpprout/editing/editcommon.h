@@ -23,8 +23,5 @@ int32_t nextelementid(const StructureContainer& s);
 // Removes leading and trailing blanks.
 std::string trimmed(const std::string& text);
 
-// The structure the dialog commands work on: 2 the FE structure when it is the current
-// one, else 1 the macro structure.
-int32_t currentedittype();
 // Whether the picture shows the structure of type.
 bool plottedtype(int32_t type);

@@ -111,7 +111,7 @@ int32_t CmdMacro2fe::run(const char* line, int32_t show) {
 }
 
 void CmdMacro2fe::init() {
-  setcaptiontext(dialog.get(), currentstructtype == 1 ? "Macro -> FE" : "FE -> Macro");
+  setcaptiontext(dialog.get(), currentstructtype == kMacroStruct ? "Macro -> FE" : "FE -> Macro");
   append = 0;
   setctlcheck(appendbox, 0);
   if (runmode == 0) writectlint(countlabel, selectall(currentstructtype));
@@ -120,7 +120,7 @@ void CmdMacro2fe::init() {
 
 void CmdMacro2fe::apply() {
   if (runmode == 0) append = getctlcheck(appendbox) ? 1 : 0;
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[32];
     std::snprintf(fields, sizeof fields, "_1 %d ", append);
     writejournalline(kMacro2feCode, fields);

@@ -81,7 +81,7 @@ int32_t tranlate(const char* line, int32_t show) {
 
 ExtrudeSettings CmdTranlate::settings() const {
   ExtrudeSettings st;
-  st.type = currentedittype();
+  st.type = currenttype();
   st.distances = distances;
   st.first = first;
   st.vector = vector;
@@ -108,8 +108,8 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
   beginreplay("3D-Erw/Translation: Volumenelemente erzeugen, Translation", "Create body elements or translate elements",
               show, dialogwindow());
   if (journalaction(line) == 'u') {
-    StructureContainer& s = structbytype(currentedittype());
-    if (!kept || kept->type != currentedittype() || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
+    StructureContainer& s = structbytype(currenttype());
+    if (!kept || kept->type != currenttype() || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
       refuseunreadable(line);
     } else {
       s = std::move(kept->structure);
@@ -155,7 +155,7 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
   if (currentstruct != nullptr) writectlint(elemlabel, countselected(*currentstruct));
   execute();
   // What an Undo would work on, before accepting makes the result final.
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   const StructureContainer& s = structbytype(type);
   if (s.hasrows() && (s.elemcount > startelems || !coordcopy.empty()))
     replayundo = ReplayUndo{s, coordcopy, type, startelems, startnodes};
@@ -170,7 +170,7 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
 }
 
 void CmdTranlate::prepare() {
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   startelems = s.hasrows() ? s.elemcount : 0;
   startnodes = s.hasrows() ? s.nodecount : 0;
@@ -237,7 +237,7 @@ void CmdTranlate::writecontrols() {
   checkradio(targetradios, 2, target);
   enablegroups();
   if (currentstruct != nullptr) writectlint(elemlabel, countselected(*currentstruct));
-  const StructureContainer& s = structbytype(currentedittype());
+  const StructureContainer& s = structbytype(currenttype());
   enablectl(undobutton, s.hasrows() && (s.elemcount > startelems || !coordcopy.empty()) ? 1 : 0);
 }
 
@@ -304,7 +304,7 @@ void CmdTranlate::apply() {
 }
 
 void CmdTranlate::journal() {
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   char fields[4 * kTranlateText + 200];
   std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %f %d %d %d _2 %s _3 %s _4 %d %d ", mode, coordsys, keep,
                 groupvalue, groupincrement, static_cast<double>(first), direction, groupmode, target,
@@ -315,7 +315,7 @@ void CmdTranlate::journal() {
 }
 
 void CmdTranlate::execute() {
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   deletelists("m_temp", 1, 0);
   startelems = s.hasrows() ? s.elemcount : 0;
@@ -392,7 +392,7 @@ void CmdTranlate::execute() {
 }
 
 void CmdTranlate::accept() {
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   if (!s.hasrows() || (s.elemcount <= startelems && coordcopy.empty())) return;
   coordcopy.clear();
@@ -406,11 +406,11 @@ void CmdTranlate::accept() {
 }
 
 void CmdTranlate::undo() {
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   enablectl(undobutton, 0);
   if (!s.hasrows() || (s.elemcount <= startelems && coordcopy.empty())) return;
-  if (runmode == 0 && journalstate == 1) writejournalline(kTranlateCode, "$u ");
+  if (runmode == 0 && journalstate == JournalState::recording) writejournalline(kTranlateCode, "$u ");
   s.elemcount = std::min(s.elemcount, startelems);
   const bool moved = !coordcopy.empty();
   if (moved) {
@@ -432,7 +432,7 @@ void CmdTranlate::undo() {
 
 void CmdTranlate::selection(int32_t id) {
   if (runmode != 0 || pickflag) return;
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   if (id == 1759) {
     highlightnodeselection(type);
     return;

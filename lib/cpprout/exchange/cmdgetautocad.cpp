@@ -38,7 +38,6 @@ constexpr int32_t kDxfFilter = 10;
 constexpr int32_t kPositionsPerLine = 20;
 const char* const kEntityTypes[9] = {"POLYLINE", "LINE", "CIRCLE", "ARC", "SOLID", "3DFACE", "TRACE", "POINT", "LWPOLYLINE"};
 
-int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
 StructureContainer& current() { return structbytype(currenttype()); }
 
 // Eps as "%f" where that keeps it, else with all its digits.
@@ -262,7 +261,7 @@ void CmdGetautocad::choosefile() {
   std::fclose(f);
   updatelayerlist();
   fillcontrols();
-  if (journalstate == 1) writejournalline(kGetautocadCode, "$f _4 " + journalname(filename) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kGetautocadCode, "$f _4 " + journalname(filename) + " ");
 }
 
 int32_t CmdGetautocad::layerpositions(std::vector<int32_t>& out) const {
@@ -278,7 +277,7 @@ void CmdGetautocad::read() {
   // Refusals come before anything changes.
   std::vector<int32_t> chosen;
   if (layerpositions(chosen) == 0) {
-    if (journalstate >= 2) noterunfailure(loadtext(63431));
+    if (playing()) noterunfailure(loadtext(63431));
     else warnid(63431);
     return;
   }
@@ -367,7 +366,7 @@ void CmdGetautocad::readdxffile() {
   msgidf(63516, t.elemcount, t.nodecount);
   setwindowtitle();
   hidecancel();
-  if (journalstate == 1 && t.elemcount > elemsbefore) writereadline();
+  if (journalstate == JournalState::recording && t.elemcount > elemsbefore) writereadline();
 }
 
 void CmdGetautocad::writereadline() {
@@ -434,7 +433,7 @@ bool CmdGetautocad::undo() {
         plotparams.plotted.resize(static_cast<size_t>(s.elemcount) + 1);
     }
     setwindowtitle();
-    if (journalstate == 1) {
+    if (journalstate == JournalState::recording) {
       char fields[64];
       std::snprintf(fields, sizeof fields, "$u _1 %d %d ", elemsbefore, nodesbefore);
       writejournalline(kGetautocadCode, fields);

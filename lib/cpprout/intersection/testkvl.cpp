@@ -94,7 +94,7 @@ void CmdTestKVL::picture(float* v, bool switchstructure, bool keepsurfaces) {
 }
 
 void CmdTestKVL::compute() {
-  if (currentstructtype != 2) runcommand(kChangestructCode, 0, nullptr);
+  if (currentstructtype != kFeStruct) runcommand(kChangestructCode, 0, nullptr);
   readcontrols();
   float values[5] = {};
   const int32_t read = parsefloats(viewtext, values, 5);

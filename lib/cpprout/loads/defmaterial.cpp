@@ -92,7 +92,7 @@ void CmdDefmaterial::apply() {
     case MaterialStatus::stored: break;
   }
   loadsmodified = 1;
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[400];
     std::snprintf(fields, sizeof fields, "$s _1 %d %d _2 %s ", type, number, journallist(valuetext).c_str());
     writejournalline(kCode, fields);
@@ -112,7 +112,7 @@ void CmdDefmaterial::deleteid() {
 }
 
 void CmdDefmaterial::deleteall() {
-  if (journalstate == 1) writejournalline(kCode, "$l ");
+  if (journalstate == JournalState::recording) writejournalline(kCode, "$l ");
   if (deleteallmaterials() > 0) loadsmodified = 1;
   valuetext.clear();
   number = type = 0;

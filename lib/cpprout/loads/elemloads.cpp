@@ -168,7 +168,7 @@ void CmdElemloads::apply() {
   index = e.index;
   nodeflags = e.nodeflags;
   msgidf(63497, index, elemloadtab.records[index][10]);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[500];
     std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d %d %d %d %d \n _2 %s _3 %s ", loadset, edgeid,
                   selectmode * 10 + surfaceid + elemloadtype * 100, index, eflag, gflag, icomp, nodeflags, index2,

@@ -123,7 +123,7 @@ void CmdProperties::apply() {
   msgidf(63505, propertyid, static_cast<int32_t>(ids.size()));
   filllists();
   if (runmode == 0) writecontrols();
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[500];
     std::snprintf(fields, sizeof fields, "_1 %d %d %d %d _2 %s ", valuecount, type, materialid, propertyid,
                   journallist(valuetext).c_str());

@@ -140,7 +140,7 @@ void CmdRestrictions::apply() {
   coordinates.system = e.system;
   coordinates.increment = e.increment;
   msgidf(63230, restrictiontab.count, static_cast<int32_t>(ids.size()));
-  if (journalstate == 1) writejournalline(kCode, journalfields('s'));
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('s'));
   loadsmodified = 1;
   if (runmode == 0) writecontrols();
 }
@@ -165,7 +165,7 @@ void CmdRestrictions::plot() {
     drawn = 1;
   }
   // The dialog's superimpose flag, so that a replay clears the earlier plots as this did.
-  if (journalstate == 1) writejournalline(kCode, journalfields('p'));
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('p'));
   index2 = 0;
   if (runmode == 0) setctlint(index2edit, index2);
 }

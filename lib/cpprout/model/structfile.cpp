@@ -525,7 +525,7 @@ FileResult readstructfile(int32_t type, const char* name, int32_t append, int32_
 
 FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool overwrite) {
   (void)oldext;
-  if (journalstate == 3 && currentfile.find("demo") != std::string::npos) return FileResult::refused;
+  if (journalstate == JournalState::continuous && currentfile.find("demo") != std::string::npos) return FileResult::refused;
   if (!name || !*name || type < 1 || type > 4) return FileResult::refused;
   const std::string file = structfilename(name, type, 0);
   StructureContainer& macro = macrostruct;

@@ -95,8 +95,6 @@ std::string normalisedlist(const std::string& text) {
 
 ScalarPageArray* CmdScalarfield::arraypage() const { return dynamic_cast<ScalarPageArray*>(page(kPage)); }
 
-bool ScalarPageArray::playing() const { return journalstate == 2 || journalstate == 3; }
-
 bool ScalarPageArray::replaying() const { return playing() || runmode != 0; }
 
 void ScalarPageArray::fail(int32_t id) {
@@ -374,7 +372,7 @@ void ScalarPageArray::fromsequences() {
 }
 
 void ScalarPageArray::readfile() {
-  if (journalstate == 1)
+  if (journalstate == JournalState::recording)
     writepageline(kPage, "$d _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) +
                              " 0 0 " + std::to_string(correct) + " _6 " + journalname(filename) + " ");
   deletelistsprefix("m_arrayview", 1, 1);
@@ -505,7 +503,7 @@ void ScalarPageArray::plot() {
   deletetext(-10, 0);
   deletetext(-11, 0);
   deletelistnames(kArrayLists, 3, 0);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     // The texts stand in the line as number lists, and the page keeps them so.
     for (std::string* t : {&colourtext, &indicestext, &zrangetext, &blhtext}) *t = normalisedlist(*t);
     auto word = [](const std::string& t) { return pagetextword(t, true); };
@@ -724,8 +722,8 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
     case 'p': plot(); break;
     case 'k': {
       // Leaving the page in a replay ends the array view but keeps the way the demo plays.
-      const int32_t keep = journalstate;
-      journalstate = 0;
+      const JournalState keep = journalstate;
+      journalstate = JournalState::idle;
       deactivate();
       journalstate = keep;
       break;

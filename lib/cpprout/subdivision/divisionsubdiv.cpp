@@ -163,7 +163,7 @@ void DivisionPageSubdivision::apply() {
   if (replaystate == 0) {
     mismatchanswer = -1;
     // The desktop numbers the nodes by their coordinates; the line says so for the replay.
-    renumber = journalstate < 2 ? 1 : 0;
+    renumber = !playing() ? 1 : 0;
   }
   MeshFindings found;
   MeshOptions options = meshoptions();
@@ -174,7 +174,7 @@ void DivisionPageSubdivision::apply() {
     // The driver reports its own failures; a run that found nothing to mesh says so here.
     if (made == 0 || macrostruct.subdivrecords.empty()) warnid(63343);
     // A run the user declined replays as declined.
-    if (replaystate == 0 && mismatchanswer == 0 && journalstate == 1)
+    if (replaystate == 0 && mismatchanswer == 0 && journalstate == JournalState::recording)
       writejournalline(kDivisionCode, "328 $d " + journalfields());
     return;
   }
@@ -183,7 +183,7 @@ void DivisionPageSubdivision::apply() {
   StructureContainer& f = festruct;
   for (int32_t e = 1; e <= f.elemcount && static_cast<size_t>(e) < f.elemselect.size(); ++e)
     f.elemselect[static_cast<size_t>(e)] = 1;
-  if (journalstate == 1) writejournalline(kDivisionCode, "328 $d " + journalfields());
+  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, "328 $d " + journalfields());
 }
 
 void DivisionPageSubdivision::test() {
@@ -192,7 +192,7 @@ void DivisionPageSubdivision::test() {
   writectlint(elemcount, pickselection(currentstructtype));
   mismatchanswer = -1;
   renumber = -1;
-  if (journalstate == 1) writejournalline(kDivisionCode, "328 $s " + journalfields());
+  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, "328 $s " + journalfields());
   MeshFindings found;
   MeshOptions options = meshoptions();
   options.findings = &found;

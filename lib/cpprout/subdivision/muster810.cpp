@@ -35,7 +35,7 @@ void CmdMuster810::apply() {
     refuse(63791);
     return;
   }
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[80];
     std::snprintf(fields, sizeof fields, "_1 %f %d ", static_cast<double>(length), group);
     writejournalline(kMusterCode, fields);
