@@ -1,8 +1,6 @@
 #include "cpprout/commands/release.h"
 
 #include "cpprout/exchange/services.h"
-#include "cpprout/framework/messages.h"
-#include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/intersection/durchdr.h"
 #include "cpprout/loads/loadtables.h"
@@ -31,22 +29,4 @@ void freeall(int32_t mode) {
   deletelists(1);
   clearlayers();
   if (mode != 0 && mode != 2) cancelarrayviewifopen();
-}
-
-void loescheall(const char* /*line*/, int32_t /*show*/) {
-  const bool demoplays = playing();
-  if (!demoplays && !confirmed(63576)) return;
-  freeall(0);
-  if (journalstate == JournalState::recording && modelhooks.journalline) modelhooks.journalline(60, "");
-}
-
-void loeschelast(const char* /*line*/, int32_t /*show*/) {
-  const bool demoplays = playing();
-  if (!demoplays && !confirmed(63576)) return;
-  freenodeloads();
-  freerestrictions();
-  freeelemloads();
-  freesectionvalues();
-  freematerials();
-  if (journalstate == JournalState::recording && modelhooks.journalline) modelhooks.journalline(63, "");
 }
