@@ -532,4 +532,3 @@ void DivisionPageFile::cancel() {
 }
 
 // The page objects of these pages, for the sheet's page classes.
-DivisionPageContinuation& CmdDivision::pagecontinuation() { return *continuationpage; }

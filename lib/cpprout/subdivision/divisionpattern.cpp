@@ -286,4 +286,3 @@ void DivisionPagePattern::selection(int32_t id) {
   cmd().selectiongroup(id, groupedit, elemcount, replaystate);
 }
 
-DivisionPagePattern& CmdDivision::pagepattern() { return *patternpage; }

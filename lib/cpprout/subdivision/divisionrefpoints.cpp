@@ -442,4 +442,3 @@ void DivisionPageRefPoints::cancel() {
   if (replaystate == 0) cmd().close();
 }
 
-DivisionPageRefPoints& CmdDivision::pagerefpoints() { return *refpointspage; }

@@ -256,4 +256,3 @@ void DivisionPageSubdivision::cancel() {
   if (replaystate == 0) cmd().close();
 }
 
-DivisionPageSubdivision& CmdDivision::pagesubdivision() { return *subdivisionpage; }

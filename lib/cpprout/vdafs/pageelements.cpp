@@ -70,8 +70,6 @@ bool elementpageline(const std::string& line) {
 
 }  // namespace
 
-VdafsPageElements& CmdVDAFS::pageelements() { return *elementspage; }
-
 bool VdafsPageElements::refused(bool needidle, bool needactive) {
   if (vdastore.count == 0) {
     vdafsrefuse(63742);

@@ -56,8 +56,6 @@ std::string vdafsfilename(const std::string& path, size_t limit, const char* ext
   return name + ext;
 }
 
-VdafsPageFile& CmdVDAFS::pagefile() { return *filepage; }
-
 void VdafsPageFile::close() {
   if (vdafscmd) vdafscmd->close();
 }

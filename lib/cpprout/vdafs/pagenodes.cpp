@@ -54,8 +54,6 @@ std::vector<T> groupvalues(const char* line, int32_t n) {
 
 }  // namespace
 
-VdafsPageNodes& CmdVDAFS::pagenodes() { return *nodespage; }
-
 bool VdafsPageNodes::refused(bool needactive, bool needidle) {
   if (vdastore.count == 0) {
     vdafsrefuse(63742);

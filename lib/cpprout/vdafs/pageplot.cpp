@@ -36,8 +36,6 @@ std::string plotline(int32_t selection, int32_t combine, int32_t uselayer) {
 
 }  // namespace
 
-VdafsPagePlot& CmdVDAFS::pageplot() { return *plotpage; }
-
 void VdafsPagePlot::close() {
   if (vdafscmd) vdafscmd->close();
 }

@@ -28,8 +28,6 @@ constexpr int32_t kKindOfButton[6] = {kVdaCurve, kVdaSurf, kVdaFace, kVdaPoint, 
 
 }  // namespace
 
-VdafsPageSelect& CmdVDAFS::pageselect() { return *selectpage; }
-
 bool VdafsPageSelect::nodata() {
   if (vdastore.count > 0) return false;
   msgid(63742);

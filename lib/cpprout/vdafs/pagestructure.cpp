@@ -38,8 +38,6 @@ bool selectedornot(const VdaEntity& e, int32_t onlyselected) { return onlyselect
 
 }  // namespace
 
-VdafsPageStructure& CmdVDAFS::pagestructure() { return *structurepage; }
-
 void VdafsPageStructure::close() {
   if (vdafscmd) vdafscmd->close();
 }
