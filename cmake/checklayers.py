@@ -328,11 +328,21 @@ def gather(source, build, ranks, jobs=8):
     return layers, entries, trees, header_trees, edges
 
 
-def include_pairs(source, build, ranks):
+def include_pairs(source, build, ranks=None):
     """The (file, included file) pairs of lib/cpprout and lib/platform as the compiler saw
-    them: project files below the source tree, other headers by their full path."""
+    them (a file and a header it includes directly), for the folder graph: project files
+    relative to lib/ ("cpprout/model/geometry.cpp"), other headers by their full path. The
+    build folder must hold a build of the tree (its objects' include trees)."""
+    source, build = os.path.abspath(source), os.path.abspath(build)
+    if ranks is None:
+        ranks = read_ranks(os.path.join(source, "cmake", "folderranks.txt"))
     layers, _, _, _, edges = gather(source, build, ranks)
-    return sorted((layers.rel(a), layers.rel(b)) for a, b in edges if layers.layer(a) is not None)
+    lib = os.path.join(layers.source, "lib")
+
+    def name(path):
+        return os.path.relpath(path, lib).replace(os.sep, "/") if layers.layer(path) is not None else path
+
+    return sorted({(name(a), name(b)) for a, b in edges if layers.layer(a) is not None})
 
 
 def read_ranks(path):
