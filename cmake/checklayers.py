@@ -142,11 +142,20 @@ class Entry:
 
     def __init__(self, item):
         self.directory = item["directory"]
-        self.args = item["arguments"] if "arguments" in item else shlex.split(item["command"])
+        self.item = item
+        self._args = item.get("arguments")
         self.file = item["file"]
         self.source = os.path.normpath(os.path.join(self.directory, item["file"]))
-        i = self.args.index("-o")
-        self.obj = os.path.normpath(os.path.join(self.directory, self.args[i + 1]))
+        # The object without splitting the whole command, when its name needs no quotes.
+        m = None if self._args else re.search(r"(?:^|\s)-o\s+([^\s'\"\\]+)(?:\s|$)", item["command"])
+        obj = m.group(1) if m else self.args[self.args.index("-o") + 1]
+        self.obj = os.path.normpath(os.path.join(self.directory, obj))
+
+    @property
+    def args(self):
+        if self._args is None:
+            self._args = shlex.split(self.item["command"])
+        return self._args
 
     def preprocess_args(self, input_file=None, language=None):
         """The compile command turned into a preprocessor run that prints the include tree."""
@@ -247,11 +256,32 @@ def header_tree(entry, header, cache_dir):
     return tree
 
 
-def read_symbols(objects):
-    """Per object: its strong definitions and its undefined references (demangled)."""
+def read_symbols(objects, cache_dir=None):
+    """Per object: its strong definitions and its undefined references (demangled). The
+    symbols of an object are kept in cache_dir and read again only when the object changed."""
     defined = {o: set() for o in objects}
     undefined = {o: set() for o in objects}
     line_re = re.compile(r"^(.*?):(?:[0-9a-fA-F]+)?\s+([A-Za-z?-])\s+(.*)$")
+    kept_path = os.path.join(cache_dir, "symbols.json") if cache_dir else None
+    kept = {}
+    if kept_path:
+        try:
+            with open(kept_path, encoding="utf-8") as f:
+                kept = json.load(f)
+        except (OSError, ValueError):
+            kept = {}
+
+    def stamp(o):
+        st = os.stat(o)
+        return [st.st_mtime_ns, st.st_size]
+
+    fresh = []
+    for o in objects:
+        k = kept.get(o)
+        if k and k[0] == stamp(o):
+            defined[o], undefined[o] = set(k[1]), set(k[2])
+        else:
+            fresh.append(o)
 
     def batch(chunk):
         r = subprocess.run(["nm", "-A", "-C"] + chunk, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -260,7 +290,7 @@ def read_symbols(objects):
             raise RuntimeError("nm failed: " + r.stderr)
         return r.stdout
 
-    chunks = [objects[i:i + 64] for i in range(0, len(objects), 64)]
+    chunks = [fresh[i:i + 16] for i in range(0, len(fresh), 16)]
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
         for out in pool.map(batch, chunks):
             for line in out.splitlines():
@@ -272,6 +302,15 @@ def read_symbols(objects):
                     undefined[m.group(1)].add(name)
                 elif kind in "TDBRG":
                     defined[m.group(1)].add(name)
+    if kept_path and fresh:
+        try:
+            os.makedirs(cache_dir, exist_ok=True)
+            out = {o: [stamp(o), sorted(defined[o]), sorted(undefined[o])] for o in objects}
+            with open(kept_path + ".tmp", "w", encoding="utf-8") as f:
+                json.dump(out, f)
+            os.replace(kept_path + ".tmp", kept_path)
+        except OSError:
+            pass
     return defined, undefined
 
 
@@ -485,7 +524,7 @@ def check(source, build, ranks, baseline):
     for e in missing:
         bad.append("%s: no object %s (build before checking)" % (rel(e.source), e.obj))
     present = [e for e in entries if os.path.exists(e.obj)]
-    defined, undefined = read_symbols([e.obj for e in present])
+    defined, undefined = read_symbols([e.obj for e in present], os.path.join(layers.build, "checklayers"))
     definers = collections.defaultdict(set)
     for e in present:
         for name in defined[e.obj]:
