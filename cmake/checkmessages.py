@@ -100,17 +100,23 @@ def strip_comments(text):
     return TOKENS.sub(blank, text)
 
 
+def literal_end(text, i):
+    """The end of the string or character literal that starts at text[i]."""
+    j = i + 1
+    while j < len(text) and text[j] != text[i]:
+        j += 2 if text[j] == "\\" else 1
+    return j + 1
+
+
 def split_args(text):
     """Top-level comma-separated pieces of an argument list."""
     args, depth, cur, i = [], 0, [], 0
     while i < len(text):
         c = text[i]
         if c in "\"'":
-            j = i + 1
-            while j < len(text) and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            cur.append(text[i:j + 1])
-            i = j + 1
+            j = literal_end(text, i)
+            cur.append(text[i:j])
+            i = j
             continue
         if c in "([{":
             depth += 1
@@ -352,11 +358,9 @@ def split_top(text, op):
     while i < len(text):
         c = text[i]
         if c in "\"'":
-            j = i + 1
-            while j < len(text) and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            cur += text[i:j + 1]
-            i = j + 1
+            j = literal_end(text, i)
+            cur += text[i:j]
+            i = j
             continue
         if c in "([{<":
             depth += 1 if c != "<" or re.search(r"(cast|limits)\s*$", cur) else 0

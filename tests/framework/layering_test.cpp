@@ -5,7 +5,6 @@
 // violation the compiler can see and to pass what the rules allow.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "support/cmakescript.h"
 
 namespace fs = std::filesystem;
 
@@ -76,15 +77,6 @@ struct Planted {
   const char* baseline = "";
 };
 
-std::pair<int, std::string> run(const std::string& command) {
-  std::string out;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return {-1, out};
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  const int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 std::string shellquoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -155,7 +147,7 @@ PlantedTree writetree(const fs::path& root, const Planted& c) {
 std::pair<int, std::string> compile(const PlantedTree& t, size_t i) {
   const std::string launcher = std::string(VORNIKA_SOURCE_DIR) + "/cmake/includetree.sh";
   const auto [status, out] =
-      run("cd " + shellquoted((t.root / "build").string()) + " && sh " + shellquoted(launcher) + " " + t.compiles[i].second);
+      runcaptured("cd " + shellquoted((t.root / "build").string()) + " && sh " + shellquoted(launcher) + " " + t.compiles[i].second);
   return {status, status == 0 ? std::string() : t.compiles[i].first + " does not compile:\n" + out};
 }
 
@@ -166,7 +158,7 @@ std::pair<int, std::string> check(const PlantedTree& t) {
     commands += std::string(commands.size() > 1 ? ",\n" : "\n") + "{\"directory\": " + jsonstring(build.string()) +
                 ", \"command\": " + jsonstring(command) + ", \"file\": " + jsonstring("../" + path) + "}";
   std::ofstream(build / "compile_commands.json") << commands << "\n]\n";
-  return run(std::string(VORNIKA_PYTHON) + " " + shellquoted(std::string(VORNIKA_SOURCE_DIR) + "/cmake/checklayers.py") +
+  return runcaptured(std::string(VORNIKA_PYTHON) + " " + shellquoted(std::string(VORNIKA_SOURCE_DIR) + "/cmake/checklayers.py") +
              " --source " + shellquoted(t.root.string()) + " --build " + shellquoted(build.string()) + " --baseline " +
              shellquoted((t.root / "baseline.txt").string()));
 }

@@ -14,20 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "support/cmakescript.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 std::pair<int, std::string> runcheck(const fs::path& tree) {
-  const std::string cmd = std::string(VORNIKA_PYTHON) + " '" + VORNIKA_SOURCE_DIR + "/cmake/checkmessages.py' --list --source '" +
-                          tree.string() + "' 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {-1, out};
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  const int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return runcaptured(std::string(VORNIKA_PYTHON) + " '" + VORNIKA_SOURCE_DIR + "/cmake/checkmessages.py' --list --source '" +
+                     tree.string() + "'");
 }
 
 // The helpers of a planted tree: declared as the framework declares them, and a refuse
