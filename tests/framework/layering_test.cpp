@@ -143,11 +143,13 @@ PlantedTree writetree(const fs::path& root, const Planted& c) {
   return t;
 }
 
-// Compiles through the build's launcher (cmake/includetree.sh keeps the include tree).
+// Compiles through the build's launchers (cmake/includetree.sh keeps the include tree, the
+// build's compile cache, if any, replays a compile it has seen).
 std::pair<int, std::string> compile(const PlantedTree& t, size_t i) {
   const std::string launcher = std::string(VORNIKA_SOURCE_DIR) + "/cmake/includetree.sh";
-  const auto [status, out] =
-      runcaptured("cd " + shellquoted((t.root / "build").string()) + " && sh " + shellquoted(launcher) + " " + t.compiles[i].second);
+  const std::string cache = VORNIKA_CXX_LAUNCHER;
+  const auto [status, out] = runcaptured("cd " + shellquoted((t.root / "build").string()) + " && sh " + shellquoted(launcher) +
+                                         (cache.empty() ? "" : " " + shellquoted(cache)) + " " + t.compiles[i].second);
   return {status, status == 0 ? std::string() : t.compiles[i].first + " does not compile:\n" + out};
 }
 

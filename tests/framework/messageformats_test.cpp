@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,37 +88,42 @@ TEST(MessageFormats, PlantedMismatchesAreFound) {
       {"a refusal status shown by refuse", "Status r; r.refusal = 104;", "refuse(104)"},
       {"an id without a text", "msgid(999);", "no text 999 in the string table"},
   };
+  // One tree holds every case in a file of its own, and one run of the check judges them
+  // all: each file's complaints are the report's lines that name it.
   const fs::path base = fs::temp_directory_path() / ("vornika_messageformats_" + std::to_string(::getpid()));
-  for (const Planted& c : cases) {
-    fs::remove_all(base);
-    fs::create_directories(base / "resources/strings");
-    fs::create_directories(base / "lib/cpprout/framework");
-    fs::create_directories(base / "lib/cpprout/model");
-    std::ofstream(base / "resources/strings/strings.txt") << kStrings;
-    std::ofstream(base / "lib/cpprout/framework/messages.h") << kHelpers;
-    std::ofstream(base / "lib/cpprout/framework/journal.cpp") << kRefuse;
-    std::ofstream(base / "lib/cpprout/model/reader.cpp")
+  fs::remove_all(base);
+  fs::create_directories(base / "resources/strings");
+  fs::create_directories(base / "lib/cpprout/framework");
+  fs::create_directories(base / "lib/cpprout/model");
+  std::ofstream(base / "resources/strings/strings.txt") << kStrings;
+  std::ofstream(base / "lib/cpprout/framework/messages.h") << kHelpers;
+  std::ofstream(base / "lib/cpprout/framework/journal.cpp") << kRefuse;
+  const auto fileof = [](size_t i) { return "lib/cpprout/model/reader" + std::to_string(i) + ".cpp"; };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    std::ofstream(base / fileof(i))
         << "#include \"cpprout/framework/messages.h\"\n#include <string>\n#include <vector>\n"
            "constexpr int32_t kRead = 100;\nconstexpr int32_t kOpen = 102;\n"
            "struct Status { int32_t refusal = 0; };\n"
            "void report(int32_t n, const std::string& name, const std::vector<int32_t>& v, double shift) {\n"
-        << "  " << c.body << "\n}\n";
-    const auto [status, out] = runcheck(base);
-    if (!c.complaint) {
-      EXPECT_EQ(status, 0) << c.name << "\n" << out;
-      continue;
-    }
-    EXPECT_EQ(status, 1) << c.name << "\n" << out;
-    EXPECT_NE(out.find(c.complaint), std::string::npos) << c.name << "\n" << out;
-    EXPECT_NE(out.find("lib/cpprout/model/reader.cpp:"), std::string::npos) << c.name << "\n" << out;
-  }
+        << "  " << cases[i].body << "\n}\n";
   // An argument whose kind the sources do not tell is listed, not judged.
-  fs::remove_all(base / "lib/cpprout/model");
-  fs::create_directories(base / "lib/cpprout/model");
-  std::ofstream(base / "lib/cpprout/model/reader.cpp")
+  std::ofstream(base / "lib/cpprout/model/untyped.cpp")
       << "#include \"cpprout/framework/messages.h\"\nvoid report() { auto count = 3; msgidf(100, count); }\n";
   const auto [status, out] = runcheck(base);
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("not typed: lib/cpprout/model/reader.cpp:2: msgidf(100, count)"), std::string::npos) << out;
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_NE(out.find("not typed: lib/cpprout/model/untyped.cpp:2: msgidf(100, count)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\nlib/cpprout/model/untyped.cpp:"), std::string::npos) << out;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Planted& c = cases[i];
+    std::string said;  // the report's lines on this case's file
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(fileof(i) + ":", 0) == 0) said += line + "\n";
+    if (!c.complaint) {
+      EXPECT_EQ(said, "") << c.name;
+      continue;
+    }
+    EXPECT_NE(said.find(c.complaint), std::string::npos) << c.name << "\n" << out;
+  }
   fs::remove_all(base);
 }
