@@ -21,6 +21,9 @@ import re
 import sys
 from collections import defaultdict
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import checklayers  # noqa: E402  (the compiler's include trees and the graph's components)
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 
 
@@ -29,8 +32,6 @@ def include_pairs(src, build=None):
     relative to lib/: from the compiler's include trees when a build folder is given, else
     from the include lines of the text."""
     if build:
-        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-        import checklayers
         return checklayers.include_pairs(src, build, ranks(src))
     lib = os.path.join(src, "lib")
     root = os.path.join(lib, "cpprout")
@@ -64,36 +65,8 @@ def folder_of(path):
 
 
 def cycles(nodes, edges):
-    """Strongly connected components of more than one node (Tarjan), each sorted."""
-    index, low, onstack, stack, found = {}, {}, set(), [], []
-    counter = [0]
-
-    def visit(v):
-        index[v] = low[v] = counter[0]
-        counter[0] += 1
-        stack.append(v)
-        onstack.add(v)
-        for w in sorted(edges.get(v, ())):
-            if w not in index:
-                visit(w)
-                low[v] = min(low[v], low[w])
-            elif w in onstack:
-                low[v] = min(low[v], index[w])
-        if low[v] == index[v]:
-            comp = []
-            while True:
-                w = stack.pop()
-                onstack.discard(w)
-                comp.append(w)
-                if w == v:
-                    break
-            if len(comp) > 1:
-                found.append(sorted(comp))
-
-    for v in sorted(nodes):
-        if v not in index:
-            visit(v)
-    return found
+    """Strongly connected components of more than one node, each sorted."""
+    return [c for c in checklayers.strongly_connected(nodes, edges) if len(c) > 1]
 
 
 def main(argv):
