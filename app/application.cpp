@@ -69,10 +69,10 @@ void waitforsave() {
 
 // Runs an interactive save command for a structure type and waits until it is done.
 void savewithtype(int32_t type, int32_t code) {
-  const int32_t savedtype = currentstructtype;
+  const StructType savedtype = currentstructtype;
   StructureContainer* savedstruct = currentstruct;
   if (type != 0) {
-    currentstructtype = type;
+    currentstructtype = static_cast<StructType>(type);
     currentstruct = type == 2 ? &festruct : &macrostruct;
   }
   runcommand(code, 0, nullptr);
@@ -192,7 +192,7 @@ CommandLine parsecommandline(const std::string& text) {
 int run(int argc, char** argv) {
   const CommandLine c = parsecommandline(commandlinetext(argc, argv));
   if (!c.structure.empty()) {
-    currentstructtype = c.structtype;
+    currentstructtype = static_cast<StructType>(c.structtype);
     currentstruct = c.structtype == 2 ? &festruct : &macrostruct;
     // The switch of the current type is noted now, before the plot: noted only by the main
     // loop after its first event, it would release the display lists the plot just drew.

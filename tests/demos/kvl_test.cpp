@@ -58,7 +58,7 @@ class KvlCommands : public AppFixture {
     createstruct(elements, 8, static_cast<int32_t>(points.size()) + 10, 2);
     for (const Point& p : points) demonode(festruct, p[0], p[1], p[2]);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
   }
   static int32_t element(std::initializer_list<int32_t> corners) {
     return demoelement(festruct, corners.size() == 4 ? 40 : 30, 1, corners);
@@ -332,7 +332,7 @@ TEST_F(KvlEdgeFile, RefusalsWriteNothing) {
     void (*setup)();
     const char* message;  // nullptr: nothing said
   } cases[] = {
-      {"macro structure current", [] { currentstruct = &macrostruct; currentstructtype = 1; },
+      {"macro structure current", [] { currentstruct = &macrostruct; currentstructtype = kMacroStruct; },
        "FE structure must be used"},
       {"a beam", [] { festruct.row(2)[1] = 20; }, "only elements of type 30 and 40 are allowed"},
       {"one element", [] { festruct.elemcount = 1; }, nullptr},
@@ -393,7 +393,7 @@ TEST_F(KvlCommands, MaterialIDsAreAssignedToTheSelection) {
   // With the macro structure current only "Plot " works.
   settextof(d, 1000, "3");
   currentstruct = &macrostruct;
-  currentstructtype = 1;
+  currentstructtype = kMacroStruct;
   MessageCapture capture;
   click(d, 1);
   click(d, 1022);
@@ -602,7 +602,7 @@ TEST_F(KvlSurfaceChecks, RecordedSessionHoldsOnlyTheOtherCommandsLines) {
   // Replayed on the original strip, the session changes nothing the commands did.
   ASSERT_EQ(readstructfile(2, (scratch + "/strip.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   clearrunfailures();
   play(session);
   EXPECT_EQ(runfailures(), 0);

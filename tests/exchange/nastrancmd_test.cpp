@@ -98,7 +98,7 @@ class NastranCommand : public AppFixture {
 TEST_F(NastranCommand, RecordedWriteReplaysToTheSameDeck) {
   saveproject();
   startrecording(path("rec.dem"));
-  while (currentstructtype != 2) runcommand(53, 0, nullptr);
+  while (currentstructtype != kFeStruct) runcommand(53, 0, nullptr);
   queuepath(path("model.fes"));
   runcommand(5, 0, nullptr);
   click(loadstructcmd->dialogwindow(), 1);
@@ -165,7 +165,7 @@ TEST_F(NastranCommand, ReplayedSeparateFilesAndRead) {
 // replays to it.
 TEST_F(NastranCommand, UpperCaseExtensionIsKept) {
   saveproject();
-  while (currentstructtype != 2) runcommand(53, 0, nullptr);
+  while (currentstructtype != kFeStruct) runcommand(53, 0, nullptr);
   play(writedemo("l.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"));
   ASSERT_EQ(festruct.elemcount, 2);
   startrecording(path("rec.dem"));
@@ -324,7 +324,7 @@ TEST_F(NastranCommand, UnsavedLoadsAreSavedBeforeTheDeck) {
 // deck.
 TEST_F(NastranCommand, NewProjectIsSavedAndWrittenAfterOneDialog) {
   twoquadrilaterals();
-  while (currentstructtype != 2) runcommand(53, 0, nullptr);
+  while (currentstructtype != kFeStruct) runcommand(53, 0, nullptr);
   ASSERT_TRUE(currentfile.empty());
   startrecording(path("rec.dem"));
   runcommand(71, 0, nullptr);

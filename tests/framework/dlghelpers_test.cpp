@@ -136,7 +136,7 @@ TEST_F(DlgHelpers, NumberLists) {
   EXPECT_NE(messagewindowtext().find("Inadmissible character"), std::string::npos);
   // ... but not while a demo plays.
   setmessagetext("");
-  journalstate = 3;
+  journalstate = JournalState::continuous;
   EXPECT_EQ(getctlfloats(c(2), f, 4), 1);
   EXPECT_EQ(messagewindowtext().find("Inadmissible character"), std::string::npos);
 }

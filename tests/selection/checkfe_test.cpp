@@ -45,7 +45,7 @@ class CheckfeDialog : public AppFixture {
     for (int32_t e = 1; e <= s.elemcount; ++e) s.row(e)[0] = 10 + e;
     s.saved = 1;
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     plotparams.structtype = 2;
   }
   static Ids set(int32_t n) { return setids(festruct, n); }

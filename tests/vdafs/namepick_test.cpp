@@ -24,7 +24,7 @@ class NamePick : public VdaTest {
     platform::killtimer(kTimer);
     resetvdafsstate();
     pickloopopen = 0;
-    journalstate = 0;
+    journalstate = JournalState::idle;
     VdaTest::TearDown();
   }
   static void add(const std::string& name, int32_t kind) { appendvdaentity(makeentity(name, kind, {})); }
@@ -141,7 +141,7 @@ TEST_F(NamePick, PickWaitsForOkOrCancel) {
   showvdanamelist(0);
   p.edit->setselection(0, 40);
   p.ok();
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   flags[2] = 9;
   EXPECT_EQ(pickvdabyname(flags.data(), 0), 0);
   EXPECT_EQ(flags, (std::vector<int32_t>{0, 0, 0, 0}));

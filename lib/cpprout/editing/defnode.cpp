@@ -41,7 +41,6 @@ constexpr int32_t kCirclePoints = 16;
 constexpr int32_t kPlaneNodes = 25;  // most nodes picked for the plane guide
 constexpr double kPi = 3.14159265358979323846;
 
-int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
 StructureContainer& current() { return structbytype(currenttype()); }
 
 // Window x and y of point i (1-based) of a projectpoints result.
@@ -347,7 +346,7 @@ void CmdDefnode::individualnode() {
   }
   convertcoords(coordsys, 1, p, 1);
   const std::string typed = trimmed(nodetext);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char list[kDefnodeText + 1] = {};
     std::snprintf(list, sizeof list, "%s", typed.c_str());
     normalizelist(list);
@@ -396,7 +395,7 @@ void CmdDefnode::divide() {
   }
   picking = 0;
   deletelists("m_temp", 1, 1);
-  if (journalstate == 1 && !recorded.empty()) {
+  if (journalstate == JournalState::recording && !recorded.empty()) {
     const int32_t pairs = static_cast<int32_t>(recorded.size() / 2);
     char head[120];
     std::snprintf(head, sizeof head, "$g _1 %d %d %d %d %d _2 ", pairs, divisions, coordsys, group, committednodes);
@@ -596,7 +595,7 @@ void CmdDefnode::undo() {
     s.nodecount = std::min(s.nodecount, committednodes);
     s.elemcount = std::min(s.elemcount, committedelems);
     s.saved = 0;
-    if (journalstate == 1) {
+    if (journalstate == JournalState::recording) {
       char fields[48];
       std::snprintf(fields, sizeof fields, "$u _1 %d %d ", s.nodecount, s.elemcount);
       writejournalline(kDefnodeCode, fields);

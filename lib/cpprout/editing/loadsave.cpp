@@ -174,7 +174,7 @@ FileResult saveprojectfile(int32_t kind, const char* name, bool overwrite) {
   };
   FileResult result = write(overwrite);
   if (result == FileResult::exists && confirmed(63539)) result = write(true);
-  if (result == FileResult::cannotwrite && (kind == 1 || kind == 2) && journalstate < 2) warnid(63418);
+  if (result == FileResult::cannotwrite && (kind == 1 || kind == 2) && !playing()) warnid(63418);
   // What failed, with the old file kept (a full disk, no permission).
   if (result == FileResult::cannotwrite)
     reportfilefailure(name ? structfilename(name, kind, 0) : std::string(), result, lastfileerror);
@@ -205,7 +205,7 @@ int32_t runload(int32_t kind, const char* line, int32_t show) {
 }  // namespace
 
 int32_t loadstruct(const char* line, int32_t show) {
-  return runload(currentstructtype == 2 ? 2 : 1, line, show);
+  return runload(currenttype(), line, show);
 }
 int32_t loaddivis(const char* line, int32_t show) { return runload(3, line, show); }
 int32_t loadloads(const char* line, int32_t show) { return runload(4, line, show); }
@@ -256,9 +256,9 @@ void CmdLoadstruct::setdefaults() {
   append = 0;
   if (!currentstruct) {
     currentstruct = &macrostruct;
-    currentstructtype = 1;
+    currentstructtype = kMacroStruct;
   }
-  if (currentstructtype < 1) currentstructtype = 1;
+  if (currentstructtype == kNoStruct) currentstructtype = kMacroStruct;
   // The dialog loads the project title the program has now, however it was set (the
   // command line, a save, a replay): a copy left from an earlier choice would load nothing
   // or another project. An old-format extension belonged to that earlier choice.
@@ -434,7 +434,7 @@ CmdSavestruct* savecommand(int32_t kind, int32_t titlebutton) {
 }  // namespace
 
 int32_t savestruct(const char* line, int32_t show) {
-  return savecommand(currentstructtype == 2 ? 2 : 1, 1)->run(line, show);
+  return savecommand(currenttype(), 1)->run(line, show);
 }
 int32_t savedivis(const char* line, int32_t show) { return savecommand(3, 0)->run(line, show); }
 int32_t saveloads(const char* line, int32_t show) { return savecommand(4, 0)->run(line, show); }
@@ -559,7 +559,7 @@ void CmdSavestruct::execute() {
     if (single) msgid(63646);
     // A hint, no failure: a played line reports it on standard error only.
     if (nodeids) {
-      if (journalstate > 1)
+      if (playing())
         noterunhint(loadtext(63647));
       else
         warnid(63647);
@@ -575,7 +575,7 @@ void CmdSavestruct::execute() {
       std::snprintf(text, sizeof text, "%s\r\n%s", loadtext(63418).c_str(), file.c_str());
     else
       std::snprintf(text, sizeof text, loadtext(kind == 3 ? 64961 : 64962).c_str(), file.c_str());
-    if (journalstate >= 2 && structure) appendmessage(text);
+    if (playing() && structure) appendmessage(text);
     noterunfailure(text);
   }
   if (written != FileResult::ok) return;

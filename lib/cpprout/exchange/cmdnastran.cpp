@@ -195,7 +195,7 @@ void CmdNastran::newfiletitle() {
 
 void CmdNastran::write() {
   // Demo projects are not written over while a demo plays on by itself.
-  if (journalstate == 3 && currentfile.find("demo") != std::string::npos) return;
+  if (journalstate == JournalState::continuous && currentfile.find("demo") != std::string::npos) return;
   readcontrols();
   geometryonly = geometry;
   const int32_t running = code;
@@ -210,7 +210,7 @@ void CmdNastran::write() {
   const UnsavedProject unsaved = unsavedproject();
   if (unsaved.structure || unsaved.loads) {
     if (!saveproject(unsaved)) return;
-  } else if (journalstate < 2 && !confirmed(63582)) {
+  } else if (!playing() && !confirmed(63582)) {
     warnid(63642);
     msgid(64986);
     return;
@@ -267,7 +267,7 @@ void CmdNastran::write() {
   }
   msgidf(63623, outname.c_str());
   close();
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[48];
     std::snprintf(fields, sizeof fields, "_1 %d %d %d _2 ", geometry, separate, spc1);
     writejournalline(running, fields + journalname(outname) + " ");
@@ -323,12 +323,12 @@ void CmdNastran::read() {
   // A NASTRAN deck replaces the current structure. A PATRAN file always becomes the FE
   // structure; with the macro structure current, that is erased as well.
   const bool patran = !nastranactive();
-  const bool erasemacro = patran && currentstructtype == 1 && macrostruct.elemcount > 0;
+  const bool erasemacro = patran && currentstructtype == kMacroStruct && macrostruct.elemcount > 0;
   if (patran) {
     if (festruct.elemcount > 0 && !confirmed(63339)) return;
     if (erasemacro && !confirmed(63332)) return;
   } else if (currentstruct && currentstruct->elemcount > 0 &&
-             !confirmed(currentstructtype == 2 ? 63339 : 63332)) {
+             !confirmed(currentstructtype == kFeStruct ? 63339 : 63332)) {
     return;
   }
   // The systems of the deck replace the table; a deck that cannot be used leaves the
@@ -346,7 +346,7 @@ void CmdNastran::read() {
   clearpostdata();
   forgetplotpreparation();
   close();
-  if (journalstate == 1) writejournalline(running, "$r _2 " + journalname(outname) + " ");
+  if (journalstate == JournalState::recording) writejournalline(running, "$r _2 " + journalname(outname) + " ");
 }
 
 void CmdNastran::help() { showhelp(nastranactive() ? 300 : 301); }

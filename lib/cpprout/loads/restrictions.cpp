@@ -148,7 +148,7 @@ void CmdRestrictions::apply() {
   coordinates.system = e.system;
   coordinates.increment = e.increment;
   msgidf(63230, index, static_cast<int32_t>(ids.size()));
-  if (journalstate == 1) writejournalline(kCode, journalfields('s'));
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('s'));
   loadsmodified = 1;
   // The constraints just stored are shown, as the node-load command shows its forces.
   if (vectorlength <= 0.0f) vectorlength = 1.0f;
@@ -170,7 +170,7 @@ void CmdRestrictions::plot() {
     drawn = 1;
   }
   // The dialog's superimpose flag, so that a replay clears the earlier plots as this did.
-  if (journalstate == 1) writejournalline(kCode, journalfields('p'));
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('p'));
   index2 = 0;
   if (runmode == 0) setctlint(index2edit, index2);
 }
@@ -199,7 +199,7 @@ void CmdRestrictions::remove() {
   if (index > restrictiontab.count) return;
   if (deleterestrictions(index, index2) > 0) {
     loadsmodified = 1;
-    if (journalstate == 1) writejournalline(kCode, journalfields('d'));
+    if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('d'));
   }
   newindex();
 }

@@ -616,7 +616,7 @@ void plotscalarfield(ScalarPainter* painter) {
       solid = code > 50;
       triangles = triangles || (code / 10) % 10 == 3;
     }
-    if ((solid || triangles) && journalstate != 2 && journalstate != 3) msgid(63619);
+    if ((solid || triangles) && !playing()) msgid(63619);
     if (solid) return;
   }
   if (fe.facecount <= 0 && buildsurface(2) <= 0) return;

@@ -164,7 +164,7 @@ void DivisionPageSubdivision::apply() {
   if (replaystate == 0) {
     mismatchanswer = -1;
     // The desktop numbers the nodes by their coordinates; the line says so for the replay.
-    renumber = journalstate < 2 ? 1 : 0;
+    renumber = !playing() ? 1 : 0;
   }
   MeshFindings found;
   MeshOptions options = meshoptions();
@@ -175,7 +175,7 @@ void DivisionPageSubdivision::apply() {
     // The driver reports its own failures; a run that found nothing to mesh says so here.
     if (made == 0 || macrostruct.subdivrecords.empty()) warnid(63343);
     // A run the user declined replays as declined.
-    if (replaystate == 0 && mismatchanswer == 0 && journalstate == 1)
+    if (replaystate == 0 && mismatchanswer == 0 && journalstate == JournalState::recording)
       writejournalline(kDivisionCode, "328 $d " + journalfields());
     return;
   }
@@ -185,7 +185,7 @@ void DivisionPageSubdivision::apply() {
   deletelistname("eltemp", 0);
   plotpreview();
   msgid(65705);
-  if (journalstate == 1) writejournalline(kDivisionCode, "328 $d " + journalfields());
+  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, "328 $d " + journalfields());
 }
 
 void DivisionPageSubdivision::test() {
@@ -194,7 +194,7 @@ void DivisionPageSubdivision::test() {
   writectlint(elemcount, pickselection(currentstructtype));
   mismatchanswer = -1;
   renumber = -1;
-  if (journalstate == 1) writejournalline(kDivisionCode, "328 $s " + journalfields());
+  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, "328 $s " + journalfields());
   MeshFindings found;
   MeshOptions options = meshoptions();
   options.findings = &found;
@@ -258,4 +258,3 @@ void DivisionPageSubdivision::cancel() {
   if (replaystate == 0) cmd().close();
 }
 
-DivisionPageSubdivision& CmdDivision::pagesubdivision() { return *subdivisionpage; }

@@ -396,12 +396,6 @@ class CmdVDAFS : public CommandObject {
   platform::Window* sheetwindow() const;
   VdaNamePick& namepicker();
 
-  VdafsPageFile& pagefile();
-  VdafsPagePlot& pageplot();
-  VdafsPageSelect& pageselect();
-  VdafsPageNodes& pagenodes();
-  VdafsPageElements& pageelements();
-  VdafsPageStructure& pagestructure();
   // A pick of the node generation or the element definition runs.
   bool picking() const;
 

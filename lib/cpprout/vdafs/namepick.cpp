@@ -125,7 +125,7 @@ int32_t pickvdabyname(int32_t* flags, int32_t kind) {
   const int32_t n = vdastore.count;
   std::fill(flags, flags + n + 1, 0);
   // A refused or replayed pick picks nothing: no earlier result is handed on.
-  if (journalstate > 1) return 0;
+  if (playing()) return 0;
   VdaNamePick& p = picker();
   p.results.clear();
   p.hasresults = false;

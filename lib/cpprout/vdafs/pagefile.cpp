@@ -43,7 +43,7 @@ std::string chosenfile(int32_t mode, int32_t filter) {
 }
 
 void journalfile(int32_t action, int32_t group, const std::string& path) {
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   writejournalline(kVdafsCode, std::to_string(kVdafsPageFile) + " _1 " + std::to_string(action) + " _" +
                                    std::to_string(group) + " " + journalname(path) + " ");
 }
@@ -66,8 +66,6 @@ std::string vdafsfilename(const std::string& path, size_t limit, const char* ext
     name.resize(dot);
   return name + ext;
 }
-
-VdafsPageFile& CmdVDAFS::pagefile() { return *filepage; }
 
 void VdafsPageFile::close() {
   if (vdafscmd) vdafscmd->close();
