@@ -444,7 +444,7 @@ class Helpers:
         return out
 
     def wrapper(self, rel, params, body, offset, src):
-        """The spec of a function that passes one of its parameters on as the id of a
+        """The signature of a function that passes one of its parameters on as the id of a
         helper, else None."""
         names = {p[0]: i for i, p in enumerate(params) if p[0]}
         if any(p[0] == "..." for p in params) and "vsnprintf" in body:
