@@ -13,10 +13,12 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/largepages.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/readahead.h"
 #include "cpprout/model/coorsys.h"
@@ -612,14 +614,14 @@ FileResult readnastran(const std::string& filename) {
   const size_t plausible = static_cast<size_t>(std::clamp<int64_t>(input.size(), 0, int64_t{1} << 28));
   auto reserverows = [&mesh, plausible](std::vector<int32_t>& rows) {
     try {
-      rows.reserve(static_cast<size_t>(mesh.stride) * (plausible / 32));
+      reservelarge(rows, static_cast<size_t>(mesh.stride) * (plausible / 32));
     } catch (const std::bad_alloc&) {
       // no room in advance: the rows grow as they fill
     }
   };
   try {
-    mesh.nodeids.reserve(plausible / 24);
-    mesh.coords.reserve(3 * (plausible / 24));
+    reservelarge(mesh.nodeids, plausible / 24);
+    reservelarge(mesh.coords, 3 * (plausible / 24));
   } catch (const std::bad_alloc&) {
     mesh.nodeids = std::vector<int32_t>();  // no room in advance: the arrays grow as they fill
     mesh.coords = std::vector<float>();
@@ -760,7 +762,7 @@ FileResult readnastran(const std::string& filename) {
   int32_t width = 8;
   for (int32_t i = 0; i < mesh.elemcount(); ++i)
     width = std::max(width, elemtypenodes(mesh.rows[static_cast<size_t>(i) * mesh.stride + 1]) + 4);
-  storereadmesh(mesh, width, currenttype());
+  storereadmesh(std::move(mesh), width, currenttype());
   // A system of a number the table holds is redefined in its slot, any other takes the next
   // free slot; once none is free the rest are counted. The table is looked at once.
   std::unordered_map<int32_t, int32_t> slotofnumber;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "cpprout/model/structure.h"
@@ -11,10 +12,14 @@ void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
   bool identity = true;
   for (int32_t k = 0; k < n && identity; ++k) identity = mesh.nodeids[static_cast<size_t>(k)] == k + 1;
 
-  // Node ID -> position of its first definition.
+  // Node ID -> position of its first definition. Nodes numbered 1..N in file order are all
+  // kept and their IDs are their positions: nothing below is needed for them but the check
+  // of the rows' entries.
   std::vector<std::pair<int32_t, int32_t>> pairs;
-  std::vector<char> keep(static_cast<size_t>(n), 1);
+  std::vector<char> keep, used;
   if (!identity) {
+    keep.assign(static_cast<size_t>(n), 1);
+    used.assign(static_cast<size_t>(n), 0);
     pairs.reserve(static_cast<size_t>(n));
     for (int32_t k = 0; k < n; ++k) pairs.emplace_back(mesh.nodeids[static_cast<size_t>(k)], k);
     std::sort(pairs.begin(), pairs.end());
@@ -38,7 +43,6 @@ void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
   // Rows: IDs to positions + 1; rows naming an unknown node are dropped.
   const size_t stride = static_cast<size_t>(std::max(mesh.stride, 0));
   const int32_t e = mesh.elemcount();
-  std::vector<char> used(static_cast<size_t>(n), 0);
   size_t kept = 0;
   for (int32_t i = 0; i < e; ++i) {
     int32_t* row = mesh.rows.data() + static_cast<size_t>(i) * stride;
@@ -57,13 +61,15 @@ void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
       }
     }
     if (!good) continue;
-    for (size_t w = 4; w < stride; ++w)
-      if (row[w] != 0) used[static_cast<size_t>(row[w] - 1)] = 1;
+    if (!identity)
+      for (size_t w = 4; w < stride; ++w)
+        if (row[w] != 0) used[static_cast<size_t>(row[w] - 1)] = 1;
     if (kept != static_cast<size_t>(i))
       std::copy(row, row + stride, mesh.rows.data() + kept * stride);
     ++kept;
   }
   mesh.rows.resize(kept * stride);
+  if (identity) return;
   for (const int32_t id : mesh.keepids)
     if (const int32_t p = position(id); p >= 0) used[static_cast<size_t>(p)] = 1;
 
@@ -72,7 +78,7 @@ void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
   int32_t m = 0;
   for (int32_t k = 0; k < n; ++k) {
     const size_t sk = static_cast<size_t>(k);
-    if (!keep[sk] || (!identity && !used[sk])) continue;
+    if (!keep[sk] || !used[sk]) continue;
     newindex[sk] = ++m;
     if (m - 1 != k) {
       mesh.nodeids[static_cast<size_t>(m - 1)] = mesh.nodeids[sk];
@@ -120,4 +126,50 @@ void storereadmesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type) {
   s.elemcount = e;
   s.saved = 0;
   notestructedit(s);
+}
+
+void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
+  const size_t width = static_cast<size_t>(std::max(rowwidth, 8));
+  const size_t stride = static_cast<size_t>(std::max(mesh.stride, 0));
+  if (width > stride) {  // rows that widen are copied
+    storereadmesh(static_cast<const ReadMesh&>(mesh), rowwidth, type);
+    mesh = ReadMesh();
+    return;
+  }
+  const size_t e = static_cast<size_t>(mesh.elemcount());
+  const int32_t n = mesh.nodecount();
+  std::vector<int32_t>& rows = mesh.rows;
+  const size_t total = (e + 3) * width;
+  if (width == stride) {
+    rows.insert(rows.begin(), width, 0);  // slot 0, the rows moved up in place
+  } else {
+    // Row i (0-based) goes to row i + 1 of the block, its first width words kept, front to
+    // back. Where a row's new place reaches into the next row's old one (the first rows),
+    // those rows are set aside first; every later row lands on words already moved.
+    if (rows.size() < total) rows.resize(total, 0);
+    size_t aside = 0;
+    while (aside < e && (aside + 2) * width > (aside + 1) * stride) ++aside;
+    const std::vector<int32_t> first(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(aside * stride));
+    for (size_t i = aside; i < e; ++i)
+      std::memmove(rows.data() + (i + 1) * width, rows.data() + i * stride, width * sizeof(int32_t));
+    for (size_t i = 0; i < aside; ++i)
+      std::copy_n(first.data() + i * stride, width, rows.data() + (i + 1) * width);
+    std::fill_n(rows.data(), width, 0);
+  }
+  rows.resize(total);
+  std::fill(rows.begin() + static_cast<std::ptrdiff_t>((e + 1) * width), rows.end(), 0);
+  mesh.nodeids.insert(mesh.nodeids.begin(), 0);
+  mesh.nodeids.resize(mesh.nodeids.size() + 2, 0);
+  mesh.coords.insert(mesh.coords.begin(), 3, 0.0f);
+  mesh.coords.resize(mesh.coords.size() + 6, 0.0f);
+  createstructunfilled(static_cast<int32_t>(e) + 2, static_cast<int32_t>(width), n + 2, type);
+  StructureContainer& s = structbytype(type);
+  s.rowblock = std::move(rows);
+  s.nodeids = std::move(mesh.nodeids);
+  s.coords = std::move(mesh.coords);
+  s.nodecount = n;
+  s.elemcount = static_cast<int32_t>(e);
+  s.saved = 0;
+  notestructedit(s);
+  mesh = ReadMesh();
 }

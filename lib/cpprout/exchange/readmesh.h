@@ -36,3 +36,7 @@ void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report);
 // given row width (at least 8; a row keeps its first rowwidth words), and releases the
 // derived face data.
 void storereadmesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type);
+// The same, the arrays of mesh becoming the container's own where the row width allows it
+// (rows shifted and narrowed in place): a large mesh is then neither copied nor held twice.
+// mesh is left empty.
+void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type);

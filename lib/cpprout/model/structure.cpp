@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/largepages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/refpoints.h"
@@ -32,7 +33,11 @@ StructureContainer* structforfree(int32_t type) {
 }
 
 std::vector<int32_t> newintarray(int32_t n) {
-  return std::vector<int32_t>(static_cast<size_t>(std::max(n, 0)), 0);
+  const size_t count = static_cast<size_t>(std::max(n, 0));
+  std::vector<int32_t> v;
+  reservelarge(v, count);
+  v.resize(count, 0);
+  return v;
 }
 
 namespace {
@@ -85,14 +90,14 @@ void createstructunfilled(int32_t elemcapacity, int32_t rowwidth, int32_t nodeca
   const int32_t ncap = std::max(nodecapacity, 0);
   s.rowwidth = std::max(rowwidth, 8);
   s.elemcapacity = cap;
-  s.rowblock.reserve(static_cast<size_t>(cap + 1) * s.rowwidth);
+  reservelarge(s.rowblock, static_cast<size_t>(cap + 1) * s.rowwidth);
   s.elemselect = newintarray(cap + 1);
   s.elemcolor = newintarray(cap + 1);
   s.elemlayer = newintarray(cap + 1);
   if (type == 1) s.subdivrecords = newintarray((cap + 1) * kSubdivRecordWords);
   s.nodecapacity = ncap;
-  s.coords.reserve(3 * static_cast<size_t>(ncap + 1));
-  s.nodeids.reserve(static_cast<size_t>(ncap) + 1);
+  reservelarge(s.coords, 3 * static_cast<size_t>(ncap + 1));
+  reservelarge(s.nodeids, static_cast<size_t>(ncap) + 1);
   s.nodeselect = newintarray(ncap + 1);
   raiserevision(s);
   s.generation = s.revision;
