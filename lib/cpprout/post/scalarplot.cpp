@@ -324,9 +324,32 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     epv.factors = factors;
   }
 
+  // The corner values as the plot takes them (lowered off the inner limits), once per point.
+  std::vector<float> offvalues;
+  if (!nomean) {
+    offvalues.resize(values.size());
+    for (size_t p = 0; p < values.size(); ++p) offvalues[p] = offlimit(values[p], limits.data(), size, t);
+  }
+  // With the limits in ascending order the levels and bands near a triangle's values are
+  // found by bisection; else all are asked.
+  const bool ascending = std::is_sorted(limits.begin(), limits.begin() + size);
+  auto firstof = [&](int32_t lo, int32_t hi, auto&& before) {
+    if (!ascending) return lo;
+    while (lo < hi) {
+      const int32_t mid = lo + (hi - lo) / 2;
+      if (before(mid)) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  };
+  const bool classisocolours = (style == 3 || style == 14) && !sf.isocolouron;
+
   std::vector<float> segs;
   std::vector<int32_t> segcolours;
   float poly[18];
+  // The cuts of each level through each triangle of the face, made once when first asked.
+  std::vector<LevelCut> cuts(2 * static_cast<size_t>(size));
+  std::vector<int32_t> cutface(2 * static_cast<size_t>(size), -1);
   for (int32_t i = 0; i < drawn; ++i) {
     const int32_t q = ps ? facelist[static_cast<size_t>(i)] : i;
     const int32_t* face = faces.data() + 4 * static_cast<size_t>(q);
@@ -357,12 +380,13 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     for (int32_t k = 0; k < n; ++k) {
       const int32_t p = face[k];
       std::copy(pointat(pts.data(), p), pointat(pts.data(), p) + 3, lc + 3 * (k + 1));
-      float v = values[static_cast<size_t>(p)];
       if (nomean) {
         const std::vector<float>& src = usenodefield ? nodefield : elemvalues;
-        v = static_cast<size_t>(p) < src.size() ? src[static_cast<size_t>(p)] : 0.0f;
+        const float v = static_cast<size_t>(p) < src.size() ? src[static_cast<size_t>(p)] : 0.0f;
+        lv[k + 1] = offlimit(v, limits.data(), size, t);
+      } else {
+        lv[k + 1] = offvalues[static_cast<size_t>(p)];
       }
-      lv[k + 1] = offlimit(v, limits.data(), size, t);
     }
     int32_t tri[2][3] = {{0, 1, 2}, {0, 0, 0}};
     const int32_t tricount = n == 4 ? 2 : 1;
@@ -378,50 +402,63 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
       vmin[r] = std::min({a, b, c});
       vmax[r] = std::max({a, b, c});
     }
+    const float lo = tricount == 2 ? std::min(vmin[0], vmin[1]) : vmin[0];
+    const float hi = tricount == 2 ? std::max(vmax[0], vmax[1]) : vmax[0];
+    int32_t nodes[2][3];
+    IsoTriangle it[2];
+    for (int32_t r = 0; r < tricount; ++r) {
+      for (int32_t c = 0; c < 3; ++c) nodes[r][c] = tri[r][c] + 1;
+      it[r].coords = lc;
+      it[r].values = lv;
+      it[r].nodes = nodes[r];
+      it[r].tolerance = t;
+      it[r].polygon = poly;
+    }
+    auto cut = [&](int32_t r, int32_t k) -> const LevelCut& {
+      const size_t at = static_cast<size_t>(r) * static_cast<size_t>(size) + static_cast<size_t>(k);
+      if (cutface[at] != i) {
+        levelcut(it[r], limits[static_cast<size_t>(k)], cuts[at]);
+        cutface[at] = i;
+      }
+      return cuts[at];
+    };
     if (visible && drawiso) {
-      for (int32_t k = 1; k <= size - 2; ++k)
+      // Levels below the smallest vmin + t or above the largest vmax - t cut nothing.
+      const int32_t first = firstof(1, size - 1, [&](int32_t k) {
+        const float level = limits[static_cast<size_t>(k)];
+        return std::min(vmin[0] + t, vmin[tricount - 1] + t) > level;
+      });
+      for (int32_t k = first; k <= size - 2; ++k) {
+        const float level = limits[static_cast<size_t>(k)];
+        if (ascending && std::max(vmax[0] - t, vmax[tricount - 1] - t) < level) break;
         for (int32_t r = 0; r < tricount; ++r) {
-          const float level = limits[static_cast<size_t>(k)];
           if (vmin[r] + t > level || vmax[r] - t < level) continue;
-          const int32_t nodes[3] = {tri[r][0] + 1, tri[r][1] + 1, tri[r][2] + 1};
-          float seg[6];
-          int32_t crossing[3];
-          IsoTriangle it;
-          it.coords = lc;
-          it.values = lv;
-          it.nodes = nodes;
-          it.tolerance = t;
-          it.level = limits[static_cast<size_t>(k)];
-          it.segment = seg;
-          it.crossing = crossing;
-          isoline(it);
-          if (!it.found) continue;
-          segs.insert(segs.end(), seg, seg + 6);
-          segcolours.push_back((style == 3 || style == 14) && !sf.isocolouron ? colours[static_cast<size_t>(k)]
-                                                                             : isocolour);
+          const LevelCut& c = cut(r, k);
+          if (!c.found) continue;
+          segs.insert(segs.end(), c.segment, c.segment + 6);
+          segcolours.push_back(classisocolours ? colours[static_cast<size_t>(k)] : isocolour);
         }
+      }
       if (!segcolours.empty())
         out.segments(segs.data(), static_cast<int32_t>(segcolours.size()), segcolours.data(), 1);
     }
     if (visible && style == 2) {
-      for (int32_t k = 0; k <= size - 2; ++k) {
+      // Bands whose upper limit + t lies below lo, or whose lower limit - t above hi, are empty.
+      const int32_t first =
+          firstof(0, size - 1, [&](int32_t k) { return lo > limits[static_cast<size_t>(k + 1)] + t; });
+      for (int32_t k = first; k <= size - 2; ++k) {
+        if (ascending && hi < limits[static_cast<size_t>(k)] - t) break;
         if (k == 0 && limits[1] - limits[0] < 2 * t) continue;
         if (k == size - 2 && limits[static_cast<size_t>(size - 1)] - limits[static_cast<size_t>(size - 2)] < 2 * t)
           continue;
         for (int32_t r = 0; r < tricount; ++r) {
           if (vmin[r] > limits[static_cast<size_t>(k + 1)] + t || vmax[r] < limits[static_cast<size_t>(k)] - t)
             continue;
-          const int32_t nodes[3] = {tri[r][0] + 1, tri[r][1] + 1, tri[r][2] + 1};
-          IsoTriangle it;
-          it.coords = lc;
-          it.values = lv;
-          it.nodes = nodes;
-          it.tolerance = t;
-          it.lower = limits[static_cast<size_t>(k)];
-          it.upper = limits[static_cast<size_t>(k + 1)];
-          it.polygon = poly;
-          isoband(it);
-          if (it.count >= 4) out.band(poly, std::min(it.count - 1, 5), colours[static_cast<size_t>(k)]);
+          it[r].lower = limits[static_cast<size_t>(k)];
+          it[r].upper = limits[static_cast<size_t>(k + 1)];
+          if (ascending) isoband(it[r], &cut(r, k), &cut(r, k + 1));
+          else isoband(it[r]);
+          if (it[r].count >= 4) out.band(poly, std::min(it[r].count - 1, 5), colours[static_cast<size_t>(k)]);
         }
       }
     }
