@@ -1,6 +1,7 @@
 #include "cpprout/post/scalarplot.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -126,14 +127,18 @@ std::vector<float> facepoints(const StructureContainer& s, int32_t count) {
   return pts;
 }
 
-// The feature-edge codes: every code below the threshold of the plot's feature angle hidden.
-void hidesmalledges(std::vector<int32_t>& codes) {
+// The feature-edge codes: every code below the threshold of the plot's feature angle hidden
+// (smalledgethreshold the smallest code shown, every code when the option is off).
+int32_t smalledgethreshold() {
   const int32_t a = plotparams.edgeangle;
-  if (!scalarstate.edgeson || a <= 0) return;
-  const int32_t threshold = static_cast<int32_t>(1000.0 * std::sin(a * 3.14159265358979 / 180.0));
-  for (int32_t& c : codes)
-    if (c < threshold) c = -1;
+  if (!scalarstate.edgeson || a <= 0) return INT32_MIN;
+  return static_cast<int32_t>(1000.0 * std::sin(a * 3.14159265358979 / 180.0));
 }
+void hidesmalledges(int32_t* codes, size_t count, int32_t threshold) {
+  for (size_t k = 0; k < count; ++k)
+    if (codes[k] < threshold) codes[k] = -1;
+}
+void hidesmalledges(std::vector<int32_t>& codes) { hidesmalledges(codes.data(), codes.size(), smalledgethreshold()); }
 
 // Values of points the face order added (pieces of faces): interpolated in the window plane
 // in the triangle of their original face that holds them.
@@ -272,11 +277,15 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   float t = (limits[2] - limits[1]) / 10000.0f;
   if (t == 0) t = 1e-5f;
   const bool drawiso = sf.noisolines == 0 || style == 3 || style == 14;
-  std::vector<int32_t> codes(s.faceedgecodes.begin(), s.faceedgecodes.begin() + 4 * static_cast<size_t>(s.facecount));
-  hidesmalledges(codes);
-
-  // The faces to draw, in order: all of them, or on paper the face order's.
-  std::vector<int32_t> faces(s.facepointnums.begin(), s.facepointnums.begin() + 4 * static_cast<size_t>(s.facecount));
+  // On screen the faces and their edge codes are read in place (the codes of small edges
+  // hidden face by face); on paper the face order works on copies.
+  std::vector<int32_t> codes, faces;
+  const int32_t edgethreshold = smalledgethreshold();
+  if (ps) {
+    codes.assign(s.faceedgecodes.begin(), s.faceedgecodes.begin() + 4 * static_cast<size_t>(s.facecount));
+    hidesmalledges(codes);
+    faces.assign(s.facepointnums.begin(), s.facepointnums.begin() + 4 * static_cast<size_t>(s.facecount));
+  }
   std::vector<int32_t> facelist, origin;
   std::vector<int32_t> window;
   int32_t drawn = s.facecount;
@@ -352,8 +361,10 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   std::vector<int32_t> cutface(2 * static_cast<size_t>(size), -1);
   for (int32_t i = 0; i < drawn; ++i) {
     const int32_t q = ps ? facelist[static_cast<size_t>(i)] : i;
-    const int32_t* face = faces.data() + 4 * static_cast<size_t>(q);
-    const int32_t* code = codes.data() + 4 * static_cast<size_t>(q);
+    const int32_t* face = (ps ? faces.data() : s.facepointnums.data()) + 4 * static_cast<size_t>(q);
+    int32_t code[4];
+    std::copy_n((ps ? codes.data() : s.faceedgecodes.data()) + 4 * static_cast<size_t>(q), 4, code);
+    if (!ps) hidesmalledges(code, 4, edgethreshold);
     const int32_t of = ps ? origin[static_cast<size_t>(q)] - 1 : q;
     const int32_t e = of >= 0 && of < s.facecount ? s.faceelem[static_cast<size_t>(of)] : 0;
     bool inside = face[0] >= 1 && face[1] >= 1 && face[0] <= points && face[1] <= points;
