@@ -116,13 +116,17 @@ bool allequal(float lo, float hi) { return (std::fabs(hi) + std::fabs(lo)) / 100
 
 // The points of the faces, moved to the deformed shape when the settings ask for it and a
 // node vector field of the nodes themselves exists.
+// Node vectors hold two vectors per node; the first one moves the node.
+bool deformedpoints(const StructureContainer& s, int32_t count) {
+  const VectorFieldState& v = vectorstate;
+  return scalarstate.deformedplot && count == s.nodecount && v.vectorkind == 1 &&
+         v.nodevectors.size() >= 6 * (static_cast<size_t>(count) + 1);
+}
 std::vector<float> facepoints(const StructureContainer& s, int32_t count) {
   std::vector<float> pts(3 * (static_cast<size_t>(count) + 1), 0.0f);
   std::copy_n(s.coords.begin(), std::min(pts.size(), s.coords.size()), pts.begin());
   const VectorFieldState& v = vectorstate;
-  // Node vectors hold two vectors per node; the first one moves the node.
-  if (scalarstate.deformedplot && count == s.nodecount && v.vectorkind == 1 &&
-      v.nodevectors.size() >= 2 * pts.size())
+  if (deformedpoints(s, count))
     for (size_t i = 3; i < pts.size(); ++i) pts[i] += v.multiplier * v.nodevectors[6 * (i / 3) + i % 3];
   return pts;
 }
@@ -247,10 +251,21 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   if (s.facecount <= 0 || !s.hasrows()) return;
   remakevisibility(s);
   const int32_t pointcount = std::max(s.facepoints, s.nodecount);
-  std::vector<float> pts = facepoints(s, pointcount);
+  const bool ps = postscriptmode != 0 && painter == nullptr;
+  // On screen the structure's own points are read in place unless they move or fall short.
+  std::vector<float> pts;
+  const float* P = s.coords.data();
+  if (ps || deformedpoints(s, pointcount) || s.coords.size() < 3 * (static_cast<size_t>(pointcount) + 1)) {
+    pts = facepoints(s, pointcount);
+    P = pts.data();
+  }
   if (nodefield.empty() && !nomean) return;
-  std::vector<float> values(static_cast<size_t>(pointcount) + 1, 0.0f);
-  if (!nomean) std::copy_n(nodefield.begin(), std::min(values.size(), nodefield.size()), values.begin());
+  // The point values (on paper, where the face order may add points).
+  std::vector<float> values;
+  if (ps) {
+    values.assign(static_cast<size_t>(pointcount) + 1, 0.0f);
+    if (!nomean) std::copy_n(nodefield.begin(), std::min(values.size(), nodefield.size()), values.begin());
+  }
   if (allequal(fieldrange.smallest, fieldrange.largest)) {
     msgid(63484);
     return;
@@ -264,7 +279,6 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   OwnPainter own;
   // Isolines in class colours cross each other's pixels: they keep the order they are made.
   own.batch.setordered((style == 3 || style == 14) && !sf.isocolouron);
-  const bool ps = postscriptmode != 0 && painter == nullptr;
   ScalarPainter& out = painter ? *painter : own;
   const char* listname = arrayview ? "m_arrayview" : "isoplot";
   if (ps) {
@@ -318,8 +332,9 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     for (size_t i = 0; i < pts.size(); ++i) pts[i] = static_cast<float>(window[i]);
     values.resize(static_cast<size_t>(pf.pointcount) + 1, 0.0f);
     own.window = window.data();
+    P = pts.data();
   }
-  const int32_t points = static_cast<int32_t>(pts.size() / 3) - 1;
+  const int32_t points = ps ? static_cast<int32_t>(pts.size() / 3) - 1 : pointcount;
 
   ElementPointValues epv;
   std::vector<float> elemvalues;
@@ -336,8 +351,10 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   // The corner values as the plot takes them (lowered off the inner limits), once per point.
   std::vector<float> offvalues;
   if (!nomean) {
-    offvalues.resize(values.size());
-    for (size_t p = 0; p < values.size(); ++p) offvalues[p] = offlimit(values[p], limits.data(), size, t);
+    offvalues.resize(ps ? values.size() : static_cast<size_t>(pointcount) + 1);
+    const std::vector<float>& from = ps ? values : nodefield;
+    for (size_t p = 0; p < offvalues.size(); ++p)
+      offvalues[p] = offlimit(p < from.size() ? from[p] : 0.0f, limits.data(), size, t);
   }
   // With the limits in ascending order the levels and bands near a triangle's values are
   // found by bisection; else all are asked.
@@ -371,7 +388,7 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     for (int32_t k = 2; k < 4; ++k) inside = inside && face[k] >= 0 && face[k] <= points;
     if (!inside) continue;
     if (face[2] == 0) {
-      out.edges(pts.data(), face, code, 1, 0);
+      out.edges(P, face, code, 1, 0);
       continue;
     }
     if (e < 1 || e > s.elemcount || e >= static_cast<int32_t>(s.elemselect.size()) ||
@@ -379,7 +396,7 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
       continue;
     const int32_t n = face[3] == 0 ? 3 : 4;
     // A face whose first two corners coincide has no plane.
-    if (std::equal(pointat(pts.data(), face[0]), pointat(pts.data(), face[0]) + 3, pointat(pts.data(), face[1])))
+    if (std::equal(pointat(P, face[0]), pointat(P, face[0]) + 3, pointat(P, face[1])))
       continue;
     const bool visible = visibleelement(e);
     if (nomean && e != lastelement) {
@@ -390,7 +407,7 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     float lc[15] = {}, lv[5] = {};
     for (int32_t k = 0; k < n; ++k) {
       const int32_t p = face[k];
-      std::copy(pointat(pts.data(), p), pointat(pts.data(), p) + 3, lc + 3 * (k + 1));
+      std::copy(pointat(P, p), pointat(P, p) + 3, lc + 3 * (k + 1));
       if (nomean) {
         const std::vector<float>& src = usenodefield ? nodefield : elemvalues;
         const float v = static_cast<size_t>(p) < src.size() ? src[static_cast<size_t>(p)] : 0.0f;
@@ -402,7 +419,7 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     int32_t tri[2][3] = {{0, 1, 2}, {0, 0, 0}};
     const int32_t tricount = n == 4 ? 2 : 1;
     if (n == 4) splitquad(lv + 1, tri);
-    if (style != 14) out.edges(pts.data(), face, code, n, 1);
+    if (style != 14) out.edges(P, face, code, n, 1);
     segs.clear();
     segcolours.clear();
     // Value range of each triangle: levels and bands outside it give nothing (the kernels
@@ -473,10 +490,10 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
         }
       }
     }
-    if (style == 3) out.fill(pts.data(), face, backgroundcolour, nullptr);
+    if (style == 3) out.fill(P, face, backgroundcolour, nullptr);
     if (visible && !segcolours.empty())
       out.segments(segs.data(), static_cast<int32_t>(segcolours.size()), segcolours.data(), 0);
-    out.edges(pts.data(), face, code, n, 0);
+    out.edges(P, face, code, n, 0);
   }
   if (!ps && painter == nullptr) {
     own.batch.keep(currentlistid, style != 14);
