@@ -11,6 +11,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/surface.h"
 #include "cpprout/post/colourclasses.h"
+#include "cpprout/post/isolines.h"
 #include "cpprout/post/scalarfield.h"
 #include "cpprout/post/scalarplot.h"
 #include "post/postfixture.h"
@@ -157,6 +158,91 @@ TEST_F(ScalarPlot, AFaceWithinOneClassIsOneColourWithoutIsolines) {
     area += Recorder::area(b);
   }
   EXPECT_NEAR(area, 1.0, 1e-4);
+}
+
+// A plate of 6 x 6 quadrilaterals with values across all classes (some on limits, some
+// outside the range): the plot asks only the levels and bands near each triangle's values,
+// and must draw exactly what going through every level and band of every triangle gives
+// (each passed over only when the triangle's own value range excludes it), in the same
+// order; with the limits out of order too.
+TEST_F(ScalarPlot, NearLevelsGiveWhatEveryLevelGives) {
+  constexpr int32_t m = 6;
+  StructureContainer& s = makestruct(2, m * m, 8, (m + 1) * (m + 1));
+  std::vector<float> values;
+  for (int32_t j = 0; j <= m; ++j)
+    for (int32_t i = 0; i <= m; ++i) {
+      node(s, float(i), float(j), 0);
+      const int32_t h = (i * 7 + j * 13) % 11;
+      values.push_back(h == 3 ? 4.0f : h == 5 ? 12.5f : -1.5f + 1.3f * h);  // 4 is a limit
+    }
+  for (int32_t j = 0; j < m; ++j)
+    for (int32_t i = 0; i < m; ++i) {
+      const int32_t a = 1 + i + (m + 1) * j;
+      elem(s, 40, {a, a + 1, a + m + 2, a + m + 1});
+    }
+  storefor(s);
+  addset(0, 1, (m + 1) * (m + 1), values);
+  classes();
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "limits out of order" : "ascending limits");
+    if (reversed) std::reverse(scalarstate.classlimits.begin(), scalarstate.classlimits.begin() + scalarstate.classtablesize);
+    rec = Recorder();
+    plot_scalars(0, &rec);
+    // Every level and band of every triangle, asked of the kernels.
+    Recorder all;
+    const int32_t size = scalarstate.classtablesize;
+    const float* limits = scalarstate.classlimits.data();
+    float t = (limits[2] - limits[1]) / 10000.0f;
+    if (t == 0) t = 1e-5f;
+    for (int32_t f = 0; f < s.facecount; ++f) {
+      const int32_t* face = s.facepointnums.data() + 4 * f;
+      float lc[15] = {}, lv[5] = {};
+      for (int32_t k = 0; k < 4; ++k) {
+        std::copy(s.coord(face[k]), s.coord(face[k]) + 3, lc + 3 * (k + 1));
+        lv[k + 1] = offlimit(values[static_cast<size_t>(face[k] - 1)], limits, size, t);
+      }
+      int32_t tri[2][3];
+      splitquad(lv + 1, tri);
+      auto range = [&](const int32_t* r) {
+        return std::minmax({lv[r[0] + 1], lv[r[1] + 1], lv[r[2] + 1]});
+      };
+      for (int32_t k = 1; k <= size - 2; ++k)
+        for (const auto& r : tri) {
+          if (range(r).first + t > limits[k] || range(r).second - t < limits[k]) continue;
+          const int32_t nodes[3] = {r[0] + 1, r[1] + 1, r[2] + 1};
+          float seg[6];
+          int32_t crossing[3];
+          IsoTriangle it{.coords = lc, .values = lv, .nodes = nodes, .tolerance = t, .level = limits[k],
+                         .segment = seg, .crossing = crossing};
+          isoline(it);
+          if (it.found) all.segments(seg, 1, &drawcolour, 1);
+        }
+      for (int32_t k = 0; k <= size - 2; ++k)
+        for (const auto& r : tri) {
+          if ((k == 0 && limits[1] - limits[0] < 2 * t) || (k == size - 2 && limits[size - 1] - limits[size - 2] < 2 * t))
+            continue;
+          if (range(r).first > limits[k + 1] + t || range(r).second < limits[k] - t) continue;
+          const int32_t nodes[3] = {r[0] + 1, r[1] + 1, r[2] + 1};
+          float poly[18];
+          IsoTriangle it{.coords = lc, .values = lv, .nodes = nodes, .tolerance = t, .lower = limits[k],
+                         .upper = limits[k + 1], .polygon = poly};
+          isoband(it);
+          if (it.count >= 4) all.band(poly, std::min(it.count - 1, 5), scalarstate.classcolours[static_cast<size_t>(k)]);
+        }
+    }
+    ASSERT_GT(rec.segs.size(), 20u);
+    ASSERT_GT(rec.bands.size(), 40u);
+    ASSERT_EQ(rec.segs.size(), all.segs.size());
+    ASSERT_EQ(rec.bands.size(), all.bands.size());
+    for (size_t k = 0; k < all.segs.size(); ++k) {
+      EXPECT_TRUE(std::equal(all.segs[k].a, all.segs[k].a + 3, rec.segs[k].a)) << k;
+      EXPECT_TRUE(std::equal(all.segs[k].b, all.segs[k].b + 3, rec.segs[k].b)) << k;
+    }
+    for (size_t k = 0; k < all.bands.size(); ++k) {
+      EXPECT_EQ(all.bands[k].corners, rec.bands[k].corners) << k;
+      EXPECT_EQ(all.bands[k].colour, rec.bands[k].colour) << k;
+    }
+  }
 }
 
 TEST_F(ScalarPlot, IsolinesOnlyInClassColours) {

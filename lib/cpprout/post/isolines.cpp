@@ -59,6 +59,11 @@ void levelsegment(const float* coords, const int32_t* nodes, const float* values
 
 }  // namespace
 
+void levelcut(const IsoTriangle& tri, float level, LevelCut& cut) {
+  float tolerance = tri.tolerance;
+  levelsegment(tri.coords, tri.nodes, tri.values, level, cut.segment, cut.found, tolerance, cut.crossing);
+}
+
 void isoline(IsoTriangle& tri) {
   levelsegment(tri.coords, tri.nodes, tri.values, tri.level, tri.segment, tri.found,
                tri.tolerance, tri.crossing);
@@ -112,7 +117,7 @@ void isobandcorner(const float* coords, const int32_t* nodes, const float* segme
 
 }  // namespace
 
-void isoband(IsoTriangle& tri) {
+void isoband(IsoTriangle& tri, const LevelCut* lowercut, const LevelCut* uppercut) {
   const float *coords = tri.coords, *values = tri.values;
   const int32_t* nodes = tri.nodes;
   const float tolerance = tri.tolerance;
@@ -120,7 +125,10 @@ void isoband(IsoTriangle& tri) {
   float &lower = tri.lower, &upper = tri.upper;
   int32_t& count = tri.count;
   count = 0;
-  if (lower > upper) std::swap(lower, upper);
+  if (lower > upper) {
+    std::swap(lower, upper);
+    std::swap(lowercut, uppercut);
+  }
   const float A = lower, B = upper, t = tolerance;
   const float v1 = valueof(values, nodes, 1), v2 = valueof(values, nodes, 2),
               v3 = valueof(values, nodes, 3);
@@ -142,11 +150,16 @@ void isoband(IsoTriangle& tri) {
   }
   if (vmin > B || vmax < A) return;
   const float e = (std::fabs(c1[0] - c3[0]) + std::fabs(c1[1] - c3[1])) / 100;
-  float sa[6], sb[6];
-  int32_t fa = 0, fb = 0, ca[3], cb[3];
-  float ta = t, tb = t;
-  levelsegment(coords, nodes, values, A, sa, fa, ta, ca);
-  levelsegment(coords, nodes, values, B, sb, fb, tb, cb);
+  LevelCut own[2];
+  if (lowercut == nullptr || uppercut == nullptr) {
+    levelcut(tri, A, own[0]);
+    levelcut(tri, B, own[1]);
+    lowercut = &own[0];
+    uppercut = &own[1];
+  }
+  const float *sa = lowercut->segment, *sb = uppercut->segment;
+  const int32_t fa = lowercut->found, fb = uppercut->found;
+  const int32_t *ca = lowercut->crossing, *cb = uppercut->crossing;
   if (fa && fb) {
     if (A <= v1 && v1 <= B) {
       const float* first = ca[0] ? sa : sb;

@@ -27,6 +27,19 @@ struct IsoTriangle {
   int32_t count = 0;                   // out (isoband)
 };
 
+// The cut of one level through a triangle: what isoline gives (segment, crossing flags,
+// found), kept so that the isoline of a level and the bands on either side of it use one
+// computation.
+struct LevelCut {
+  float segment[6] = {};
+  int32_t crossing[3] = {};
+  int32_t found = 0;
+};
+
+// The cut of level through the triangle of tri (its coords, values, nodes and tolerance;
+// a tolerance of 0 counts as 0.00001).
+void levelcut(const IsoTriangle& tri, float level, LevelCut& cut);
+
 // The segment of the level: segment receives two points, crossing[k] is 1 for each edge
 // k + 1 the level crosses, found 1 when exactly two crossings were found. A tolerance of
 // exactly 0 is replaced by 0.00001 (written back).
@@ -34,5 +47,6 @@ void isoline(IsoTriangle& tri);
 
 // The polygon of the part of the triangle between lower and upper (exchanged when lower
 // exceeds upper): up to five points, closed by repeating the first, into polygon; count 0
-// when nothing is inside.
-void isoband(IsoTriangle& tri);
+// when nothing is inside. The cuts of lower and upper, when given, are those levelcut
+// gives for them (both or neither).
+void isoband(IsoTriangle& tri, const LevelCut* lowercut = nullptr, const LevelCut* uppercut = nullptr);

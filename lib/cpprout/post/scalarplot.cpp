@@ -1,6 +1,7 @@
 #include "cpprout/post/scalarplot.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -115,25 +116,33 @@ bool allequal(float lo, float hi) { return (std::fabs(hi) + std::fabs(lo)) / 100
 
 // The points of the faces, moved to the deformed shape when the settings ask for it and a
 // node vector field of the nodes themselves exists.
+// Node vectors hold two vectors per node; the first one moves the node.
+bool deformedpoints(const StructureContainer& s, int32_t count) {
+  const VectorFieldState& v = vectorstate;
+  return scalarstate.deformedplot && count == s.nodecount && v.vectorkind == 1 &&
+         v.nodevectors.size() >= 6 * (static_cast<size_t>(count) + 1);
+}
 std::vector<float> facepoints(const StructureContainer& s, int32_t count) {
   std::vector<float> pts(3 * (static_cast<size_t>(count) + 1), 0.0f);
   std::copy_n(s.coords.begin(), std::min(pts.size(), s.coords.size()), pts.begin());
   const VectorFieldState& v = vectorstate;
-  // Node vectors hold two vectors per node; the first one moves the node.
-  if (scalarstate.deformedplot && count == s.nodecount && v.vectorkind == 1 &&
-      v.nodevectors.size() >= 2 * pts.size())
+  if (deformedpoints(s, count))
     for (size_t i = 3; i < pts.size(); ++i) pts[i] += v.multiplier * v.nodevectors[6 * (i / 3) + i % 3];
   return pts;
 }
 
-// The feature-edge codes: every code below the threshold of the plot's feature angle hidden.
-void hidesmalledges(std::vector<int32_t>& codes) {
+// The feature-edge codes: every code below the threshold of the plot's feature angle hidden
+// (smalledgethreshold the smallest code shown, every code when the option is off).
+int32_t smalledgethreshold() {
   const int32_t a = plotparams.edgeangle;
-  if (!scalarstate.edgeson || a <= 0) return;
-  const int32_t threshold = static_cast<int32_t>(1000.0 * std::sin(a * 3.14159265358979 / 180.0));
-  for (int32_t& c : codes)
-    if (c < threshold) c = -1;
+  if (!scalarstate.edgeson || a <= 0) return INT32_MIN;
+  return static_cast<int32_t>(1000.0 * std::sin(a * 3.14159265358979 / 180.0));
 }
+void hidesmalledges(int32_t* codes, size_t count, int32_t threshold) {
+  for (size_t k = 0; k < count; ++k)
+    if (codes[k] < threshold) codes[k] = -1;
+}
+void hidesmalledges(std::vector<int32_t>& codes) { hidesmalledges(codes.data(), codes.size(), smalledgethreshold()); }
 
 // Values of points the face order added (pieces of faces): interpolated in the window plane
 // in the triangle of their original face that holds them.
@@ -242,10 +251,21 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   if (s.facecount <= 0 || !s.hasrows()) return;
   remakevisibility(s);
   const int32_t pointcount = std::max(s.facepoints, s.nodecount);
-  std::vector<float> pts = facepoints(s, pointcount);
+  const bool ps = postscriptmode != 0 && painter == nullptr;
+  // On screen the structure's own points are read in place unless they move or fall short.
+  std::vector<float> pts;
+  const float* P = s.coords.data();
+  if (ps || deformedpoints(s, pointcount) || s.coords.size() < 3 * (static_cast<size_t>(pointcount) + 1)) {
+    pts = facepoints(s, pointcount);
+    P = pts.data();
+  }
   if (nodefield.empty() && !nomean) return;
-  std::vector<float> values(static_cast<size_t>(pointcount) + 1, 0.0f);
-  if (!nomean) std::copy_n(nodefield.begin(), std::min(values.size(), nodefield.size()), values.begin());
+  // The point values (on paper, where the face order may add points).
+  std::vector<float> values;
+  if (ps) {
+    values.assign(static_cast<size_t>(pointcount) + 1, 0.0f);
+    if (!nomean) std::copy_n(nodefield.begin(), std::min(values.size(), nodefield.size()), values.begin());
+  }
   if (allequal(fieldrange.smallest, fieldrange.largest)) {
     msgid(63484);
     return;
@@ -259,7 +279,6 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   OwnPainter own;
   // Isolines in class colours cross each other's pixels: they keep the order they are made.
   own.batch.setordered((style == 3 || style == 14) && !sf.isocolouron);
-  const bool ps = postscriptmode != 0 && painter == nullptr;
   ScalarPainter& out = painter ? *painter : own;
   const char* listname = arrayview ? "m_arrayview" : "isoplot";
   if (ps) {
@@ -272,11 +291,15 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   float t = (limits[2] - limits[1]) / 10000.0f;
   if (t == 0) t = 1e-5f;
   const bool drawiso = sf.noisolines == 0 || style == 3 || style == 14;
-  std::vector<int32_t> codes(s.faceedgecodes.begin(), s.faceedgecodes.begin() + 4 * static_cast<size_t>(s.facecount));
-  hidesmalledges(codes);
-
-  // The faces to draw, in order: all of them, or on paper the face order's.
-  std::vector<int32_t> faces(s.facepointnums.begin(), s.facepointnums.begin() + 4 * static_cast<size_t>(s.facecount));
+  // On screen the faces and their edge codes are read in place (the codes of small edges
+  // hidden face by face); on paper the face order works on copies.
+  std::vector<int32_t> codes, faces;
+  const int32_t edgethreshold = smalledgethreshold();
+  if (ps) {
+    codes.assign(s.faceedgecodes.begin(), s.faceedgecodes.begin() + 4 * static_cast<size_t>(s.facecount));
+    hidesmalledges(codes);
+    faces.assign(s.facepointnums.begin(), s.facepointnums.begin() + 4 * static_cast<size_t>(s.facecount));
+  }
   std::vector<int32_t> facelist, origin;
   std::vector<int32_t> window;
   int32_t drawn = s.facecount;
@@ -309,8 +332,9 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     for (size_t i = 0; i < pts.size(); ++i) pts[i] = static_cast<float>(window[i]);
     values.resize(static_cast<size_t>(pf.pointcount) + 1, 0.0f);
     own.window = window.data();
+    P = pts.data();
   }
-  const int32_t points = static_cast<int32_t>(pts.size() / 3) - 1;
+  const int32_t points = ps ? static_cast<int32_t>(pts.size() / 3) - 1 : pointcount;
 
   ElementPointValues epv;
   std::vector<float> elemvalues;
@@ -324,20 +348,47 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     epv.factors = factors;
   }
 
+  // The corner values as the plot takes them (lowered off the inner limits), once per point.
+  std::vector<float> offvalues;
+  if (!nomean) {
+    offvalues.resize(ps ? values.size() : static_cast<size_t>(pointcount) + 1);
+    const std::vector<float>& from = ps ? values : nodefield;
+    for (size_t p = 0; p < offvalues.size(); ++p)
+      offvalues[p] = offlimit(p < from.size() ? from[p] : 0.0f, limits.data(), size, t);
+  }
+  // With the limits in ascending order the levels and bands near a triangle's values are
+  // found by bisection; else all are asked.
+  const bool ascending = std::is_sorted(limits.begin(), limits.begin() + size);
+  auto firstof = [&](int32_t lo, int32_t hi, auto&& before) {
+    if (!ascending) return lo;
+    while (lo < hi) {
+      const int32_t mid = lo + (hi - lo) / 2;
+      if (before(mid)) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  };
+  const bool classisocolours = (style == 3 || style == 14) && !sf.isocolouron;
+
   std::vector<float> segs;
   std::vector<int32_t> segcolours;
   float poly[18];
+  // The cuts of each level through each triangle of the face, made once when first asked.
+  std::vector<LevelCut> cuts(2 * static_cast<size_t>(size));
+  std::vector<int32_t> cutface(2 * static_cast<size_t>(size), -1);
   for (int32_t i = 0; i < drawn; ++i) {
     const int32_t q = ps ? facelist[static_cast<size_t>(i)] : i;
-    const int32_t* face = faces.data() + 4 * static_cast<size_t>(q);
-    const int32_t* code = codes.data() + 4 * static_cast<size_t>(q);
+    const int32_t* face = (ps ? faces.data() : s.facepointnums.data()) + 4 * static_cast<size_t>(q);
+    int32_t code[4];
+    std::copy_n((ps ? codes.data() : s.faceedgecodes.data()) + 4 * static_cast<size_t>(q), 4, code);
+    if (!ps) hidesmalledges(code, 4, edgethreshold);
     const int32_t of = ps ? origin[static_cast<size_t>(q)] - 1 : q;
     const int32_t e = of >= 0 && of < s.facecount ? s.faceelem[static_cast<size_t>(of)] : 0;
     bool inside = face[0] >= 1 && face[1] >= 1 && face[0] <= points && face[1] <= points;
     for (int32_t k = 2; k < 4; ++k) inside = inside && face[k] >= 0 && face[k] <= points;
     if (!inside) continue;
     if (face[2] == 0) {
-      out.edges(pts.data(), face, code, 1, 0);
+      out.edges(P, face, code, 1, 0);
       continue;
     }
     if (e < 1 || e > s.elemcount || e >= static_cast<int32_t>(s.elemselect.size()) ||
@@ -345,7 +396,7 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
       continue;
     const int32_t n = face[3] == 0 ? 3 : 4;
     // A face whose first two corners coincide has no plane.
-    if (std::equal(pointat(pts.data(), face[0]), pointat(pts.data(), face[0]) + 3, pointat(pts.data(), face[1])))
+    if (std::equal(pointat(P, face[0]), pointat(P, face[0]) + 3, pointat(P, face[1])))
       continue;
     const bool visible = visibleelement(e);
     if (nomean && e != lastelement) {
@@ -356,18 +407,19 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     float lc[15] = {}, lv[5] = {};
     for (int32_t k = 0; k < n; ++k) {
       const int32_t p = face[k];
-      std::copy(pointat(pts.data(), p), pointat(pts.data(), p) + 3, lc + 3 * (k + 1));
-      float v = values[static_cast<size_t>(p)];
+      std::copy(pointat(P, p), pointat(P, p) + 3, lc + 3 * (k + 1));
       if (nomean) {
         const std::vector<float>& src = usenodefield ? nodefield : elemvalues;
-        v = static_cast<size_t>(p) < src.size() ? src[static_cast<size_t>(p)] : 0.0f;
+        const float v = static_cast<size_t>(p) < src.size() ? src[static_cast<size_t>(p)] : 0.0f;
+        lv[k + 1] = offlimit(v, limits.data(), size, t);
+      } else {
+        lv[k + 1] = offvalues[static_cast<size_t>(p)];
       }
-      lv[k + 1] = offlimit(v, limits.data(), size, t);
     }
     int32_t tri[2][3] = {{0, 1, 2}, {0, 0, 0}};
     const int32_t tricount = n == 4 ? 2 : 1;
     if (n == 4) splitquad(lv + 1, tri);
-    if (style != 14) out.edges(pts.data(), face, code, n, 1);
+    if (style != 14) out.edges(P, face, code, n, 1);
     segs.clear();
     segcolours.clear();
     // Value range of each triangle: levels and bands outside it give nothing (the kernels
@@ -378,57 +430,70 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
       vmin[r] = std::min({a, b, c});
       vmax[r] = std::max({a, b, c});
     }
+    const float lo = tricount == 2 ? std::min(vmin[0], vmin[1]) : vmin[0];
+    const float hi = tricount == 2 ? std::max(vmax[0], vmax[1]) : vmax[0];
+    int32_t nodes[2][3];
+    IsoTriangle it[2];
+    for (int32_t r = 0; r < tricount; ++r) {
+      for (int32_t c = 0; c < 3; ++c) nodes[r][c] = tri[r][c] + 1;
+      it[r].coords = lc;
+      it[r].values = lv;
+      it[r].nodes = nodes[r];
+      it[r].tolerance = t;
+      it[r].polygon = poly;
+    }
+    auto cut = [&](int32_t r, int32_t k) -> const LevelCut& {
+      const size_t at = static_cast<size_t>(r) * static_cast<size_t>(size) + static_cast<size_t>(k);
+      if (cutface[at] != i) {
+        levelcut(it[r], limits[static_cast<size_t>(k)], cuts[at]);
+        cutface[at] = i;
+      }
+      return cuts[at];
+    };
     if (visible && drawiso) {
-      for (int32_t k = 1; k <= size - 2; ++k)
+      // Levels below the smallest vmin + t or above the largest vmax - t cut nothing.
+      const int32_t first = firstof(1, size - 1, [&](int32_t k) {
+        const float level = limits[static_cast<size_t>(k)];
+        return std::min(vmin[0] + t, vmin[tricount - 1] + t) > level;
+      });
+      for (int32_t k = first; k <= size - 2; ++k) {
+        const float level = limits[static_cast<size_t>(k)];
+        if (ascending && std::max(vmax[0] - t, vmax[tricount - 1] - t) < level) break;
         for (int32_t r = 0; r < tricount; ++r) {
-          const float level = limits[static_cast<size_t>(k)];
           if (vmin[r] + t > level || vmax[r] - t < level) continue;
-          const int32_t nodes[3] = {tri[r][0] + 1, tri[r][1] + 1, tri[r][2] + 1};
-          float seg[6];
-          int32_t crossing[3];
-          IsoTriangle it;
-          it.coords = lc;
-          it.values = lv;
-          it.nodes = nodes;
-          it.tolerance = t;
-          it.level = limits[static_cast<size_t>(k)];
-          it.segment = seg;
-          it.crossing = crossing;
-          isoline(it);
-          if (!it.found) continue;
-          segs.insert(segs.end(), seg, seg + 6);
-          segcolours.push_back((style == 3 || style == 14) && !sf.isocolouron ? colours[static_cast<size_t>(k)]
-                                                                             : isocolour);
+          const LevelCut& c = cut(r, k);
+          if (!c.found) continue;
+          segs.insert(segs.end(), c.segment, c.segment + 6);
+          segcolours.push_back(classisocolours ? colours[static_cast<size_t>(k)] : isocolour);
         }
+      }
       if (!segcolours.empty())
         out.segments(segs.data(), static_cast<int32_t>(segcolours.size()), segcolours.data(), 1);
     }
     if (visible && style == 2) {
-      for (int32_t k = 0; k <= size - 2; ++k) {
+      // Bands whose upper limit + t lies below lo, or whose lower limit - t above hi, are empty.
+      const int32_t first =
+          firstof(0, size - 1, [&](int32_t k) { return lo > limits[static_cast<size_t>(k + 1)] + t; });
+      for (int32_t k = first; k <= size - 2; ++k) {
+        if (ascending && hi < limits[static_cast<size_t>(k)] - t) break;
         if (k == 0 && limits[1] - limits[0] < 2 * t) continue;
         if (k == size - 2 && limits[static_cast<size_t>(size - 1)] - limits[static_cast<size_t>(size - 2)] < 2 * t)
           continue;
         for (int32_t r = 0; r < tricount; ++r) {
           if (vmin[r] > limits[static_cast<size_t>(k + 1)] + t || vmax[r] < limits[static_cast<size_t>(k)] - t)
             continue;
-          const int32_t nodes[3] = {tri[r][0] + 1, tri[r][1] + 1, tri[r][2] + 1};
-          IsoTriangle it;
-          it.coords = lc;
-          it.values = lv;
-          it.nodes = nodes;
-          it.tolerance = t;
-          it.lower = limits[static_cast<size_t>(k)];
-          it.upper = limits[static_cast<size_t>(k + 1)];
-          it.polygon = poly;
-          isoband(it);
-          if (it.count >= 4) out.band(poly, std::min(it.count - 1, 5), colours[static_cast<size_t>(k)]);
+          it[r].lower = limits[static_cast<size_t>(k)];
+          it[r].upper = limits[static_cast<size_t>(k + 1)];
+          if (ascending) isoband(it[r], &cut(r, k), &cut(r, k + 1));
+          else isoband(it[r]);
+          if (it[r].count >= 4) out.band(poly, std::min(it[r].count - 1, 5), colours[static_cast<size_t>(k)]);
         }
       }
     }
-    if (style == 3) out.fill(pts.data(), face, backgroundcolour, nullptr);
+    if (style == 3) out.fill(P, face, backgroundcolour, nullptr);
     if (visible && !segcolours.empty())
       out.segments(segs.data(), static_cast<int32_t>(segcolours.size()), segcolours.data(), 0);
-    out.edges(pts.data(), face, code, n, 0);
+    out.edges(P, face, code, n, 0);
   }
   if (!ps && painter == nullptr) {
     own.batch.keep(currentlistid, style != 14);
