@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "cpprout/graphics/largepages.h"
 #include "cpprout/model/structure.h"
 
 namespace {
@@ -69,10 +70,14 @@ std::vector<int32_t> uniquepairs(int32_t nodecount, size_t bound, const Walk& wa
   // a handful of pairs that were just written. Besides the output this touches one word
   // per node and one per kept side; the parts of `next` and of the output's room that no
   // kept side reaches are never written, so they cost no memory.
-  std::vector<uint32_t> head(nodes, 0);
+  const std::unique_ptr<uint32_t[]> head = std::make_unique_for_overwrite<uint32_t[]>(nodes);
   const std::unique_ptr<uint32_t[]> next = std::make_unique_for_overwrite<uint32_t[]>(std::max<size_t>(bound, 1));
   std::vector<int32_t> out;
   out.reserve(2 * bound);
+  adviselargepages(head.get(), nodes * sizeof(uint32_t));
+  adviselargepages(next.get(), bound * sizeof(uint32_t));
+  adviselargepages(out.data(), out.capacity() * sizeof(int32_t));
+  std::fill(head.get(), head.get() + nodes, 0u);
   uint32_t kept = 0;
   walk([&](int32_t a, int32_t b) {
     const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
