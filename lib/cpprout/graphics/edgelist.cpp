@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "cpprout/graphics/largepages.h"
+#include "cpprout/framework/largepages.h"
 #include "cpprout/model/structure.h"
 
 namespace {

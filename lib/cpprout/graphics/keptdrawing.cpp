@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "cpprout/graphics/edgelist.h"
-#include "cpprout/graphics/largepages.h"
+#include "cpprout/framework/largepages.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/state.h"
 

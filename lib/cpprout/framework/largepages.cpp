@@ -1,4 +1,4 @@
-#include "cpprout/graphics/largepages.h"
+#include "cpprout/framework/largepages.h"
 
 #include <sys/mman.h>
 

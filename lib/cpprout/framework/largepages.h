@@ -6,6 +6,6 @@
 
 // Asks the kernel to back the whole 2 MiB pages inside [p, p + bytes) with large pages
 // when they are first written. Only a hint: memory and contents stay as they are, and where
-// large pages are not offered nothing changes. For memory about to be written, never
-// shared with another owner (the block's own allocation).
+// large pages are not offered nothing changes. The hint stays with the addresses, also
+// after the block is freed and its room handed out again. Below 8 MiB nothing is asked.
 void adviselargepages(const void* p, size_t bytes);
