@@ -1,6 +1,9 @@
 #include <malloc.h>
 
+#include <cstdlib>
+
 #include "application.h"
+#include "cpprout/framework/largepages.h"
 #include "platform/application.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +15,15 @@ int main(int argc, char** argv) {
   // and up to 1 GiB of free memory at its top stays there.
   mallopt(M_MMAP_THRESHOLD, 1 << 30);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  // The heap's first 512 MiB are asked to come in 2 MiB pages as they are first written:
+  // where a fresh 4 KiB page costs tens of microseconds (virtual machines above all), a
+  // mesh or a plot of a million elements otherwise spends more on page faults than on its
+  // work. The block is only reserved, never written: it goes back to the top of the heap
+  // (below the trim threshold, so the heap keeps it) and later blocks are carved from it.
+  if (void* top = std::malloc(size_t{512} << 20)) {
+    preferlargepages(top, size_t{512} << 20);
+    std::free(top);
+  }
   if (!app::initinstance(argc, argv)) return 1;
   int code = app::run(argc, argv);
   // Without a desktop nobody chooses Stop: the program leaves through the exit path once

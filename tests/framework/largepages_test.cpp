@@ -1,13 +1,68 @@
-// Large pages are a hint: an array asked to come in them keeps every value it holds, and
-// takes new ones as before, whatever its size and alignment.
+// The large-page hint: it reaches exactly the whole 2 MiB pages inside the block, changes no
+// byte of it, and an array asked to come in large pages takes its values as before.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "cpprout/framework/largepages.h"
 
 namespace {
+
+constexpr uintptr_t kLarge = uintptr_t{2} << 20;
+
+// Whether the mapping that holds address a is marked for large pages ("hg" in its flags).
+bool advised(uintptr_t a) {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    uintptr_t lo = 0, hi = 0;
+    char dash = 0;
+    std::istringstream head(line);
+    if (head >> std::hex >> lo >> dash >> hi && dash == '-') {
+      inside = a >= lo && a < hi;
+      continue;
+    }
+    if (inside && line.rfind("VmFlags:", 0) == 0) return line.find(" hg") != std::string::npos;
+  }
+  return false;
+}
+
+TEST(LargePages, HintCoversTheWholeLargePagesInsideTheBlockAndKeepsItsBytes) {
+  const size_t mapped = 16 * kLarge;
+  void* m = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(m, MAP_FAILED);
+  const uintptr_t base = (reinterpret_cast<uintptr_t>(m) + kLarge - 1) & ~(kLarge - 1);
+  // A kernel without large pages refuses the advice: there is nothing to see then.
+  if (madvise(reinterpret_cast<void*>(base + 14 * kLarge), kLarge, MADV_HUGEPAGE) != 0) {
+    munmap(m, mapped);
+    GTEST_SKIP() << "no large pages";
+  }
+  // A block starting 100 bytes past a large page and ending 100 bytes short of one: only
+  // the pages wholly inside it are asked for.
+  auto* block = reinterpret_cast<unsigned char*>(base + 100);
+  const size_t bytes = 10 * kLarge - 200;
+  for (size_t i = 0; i < bytes; i += 4096) block[i] = static_cast<unsigned char>(i / 4096 + 1);
+  preferlargepages(block, bytes);
+  EXPECT_FALSE(advised(base)) << "the part before the first whole page";
+  EXPECT_TRUE(advised(base + kLarge));
+  EXPECT_TRUE(advised(base + 9 * kLarge - 1));
+  EXPECT_FALSE(advised(base + 9 * kLarge)) << "the part after the last whole page";
+  bool same = true;
+  for (size_t i = 0; i < bytes; i += 4096) same = same && block[i] == static_cast<unsigned char>(i / 4096 + 1);
+  EXPECT_TRUE(same);
+  // A small block and no block are left alone.
+  preferlargepages(reinterpret_cast<void*>(base + 12 * kLarge), 2 * kLarge);
+  EXPECT_FALSE(advised(base + 12 * kLarge));
+  preferlargepages(nullptr, 64 * kLarge);
+  munmap(m, mapped);
+}
 
 TEST(LargePages, TheHintKeepsWhatTheMemoryHolds) {
   // 9 MiB written before the hint (pages already there) and a range at an odd offset.

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-// Asks for large pages for the 2 MiB-aligned part of [data, data + bytes); a range holding
-// no such part, or a system without them, is left as it is. Only a hint: what the range
+// Asks for large pages for the 2 MiB-aligned part of [data, data + bytes); a range of less
+// than 8 MiB, or a system without them, is left as it is. Only a hint: what the range
 // holds is unchanged.
 void preferlargepages(const void* data, size_t bytes);
 

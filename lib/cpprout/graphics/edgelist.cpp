@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "cpprout/framework/largepages.h"
 #include "cpprout/model/structure.h"
 
 namespace {
@@ -58,35 +59,35 @@ bool linearelementsides(const int32_t* row, std::vector<int32_t>& pairs) {
 
 namespace {
 
-// The reduction of uniquesides over the pairs that walk(f) hands to f(a, b), in order; walk
-// is called twice.
+// The reduction of uniquesides over the pairs that walk(f) hands to f(a, b), in order, at
+// most `bound` pairs; walk is called once.
 template <class Walk>
-std::vector<int32_t> uniquepairs(int32_t nodecount, const Walk& walk) {
+std::vector<int32_t> uniquepairs(int32_t nodecount, size_t bound, const Walk& walk) {
   const size_t nodes = static_cast<size_t>(std::max(nodecount, 0)) + 1;
-  // Each pair goes to the bucket of its lower node as its higher node; a bucket holds each
-  // key once, so a side is new exactly when its bucket does not hold its key yet. Buckets
-  // have room for every pair of their node and hold a handful, so the search is a short
-  // scan of one cache line or two.
-  std::vector<uint32_t> end(nodes + 1, 0);
-  size_t m = 0;
-  walk([&](int32_t a, int32_t b) {
-    ++end[static_cast<size_t>(std::min(a, b)) + 1];
-    ++m;
-  });
-  for (size_t v = 0; v < nodes; ++v) end[v + 1] += end[v];
-  // end[v] is the first place of bucket v until a key is stored there; first keeps it.
-  std::vector<uint32_t> first(end.begin(), end.end() - 1);
-  const std::unique_ptr<uint32_t[]> keys = std::make_unique_for_overwrite<uint32_t[]>(std::max<size_t>(m, 1));
+  // The kept sides of each lower node form a chain through the output, newest first:
+  // head[v] is the number (from 1) of the last kept side whose lower node is v, next[k] the
+  // one kept before side k + 1. A node starts few sides, so a pair is looked up by walking
+  // a handful of pairs that were just written. Besides the output this touches one word
+  // per node and one per kept side; the parts of `next` and of the output's room that no
+  // kept side reaches are never written, so they cost no memory.
+  const std::unique_ptr<uint32_t[]> head = std::make_unique_for_overwrite<uint32_t[]>(nodes);
+  const std::unique_ptr<uint32_t[]> next = std::make_unique_for_overwrite<uint32_t[]>(std::max<size_t>(bound, 1));
   std::vector<int32_t> out;
-  out.reserve(2 * m);
+  out.reserve(2 * bound);
+  preferlargepages(head.get(), nodes * sizeof(uint32_t));
+  preferlargepages(next.get(), bound * sizeof(uint32_t));
+  preferlargepages(out.data(), out.capacity() * sizeof(int32_t));
+  std::fill(head.get(), head.get() + nodes, 0u);
+  uint32_t kept = 0;
   walk([&](int32_t a, int32_t b) {
     const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
-    const uint32_t key = hi;
-    uint32_t* const begin = keys.get() + first[lo];
-    uint32_t* const stop = keys.get() + end[lo];
-    if (std::find(begin, stop, key) != stop) return;
-    *stop = key;
-    ++end[lo];
+    const int32_t* const pairs = out.data();
+    // Every side of lo's chain has lo as one of its nodes: the xor of its two nodes and
+    // lo is its other node.
+    for (uint32_t k = head[lo]; k != 0; k = next[k - 1])
+      if ((static_cast<uint32_t>(pairs[2 * (k - 1)]) ^ static_cast<uint32_t>(pairs[2 * (k - 1) + 1]) ^ lo) == hi) return;
+    next[kept] = head[lo];
+    head[lo] = ++kept;
     out.push_back(a);
     out.push_back(b);
   });
@@ -96,15 +97,14 @@ std::vector<int32_t> uniquepairs(int32_t nodecount, const Walk& walk) {
 }  // namespace
 
 std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t nodecount) {
-  return uniquepairs(nodecount, [&pairs](const auto& f) {
+  return uniquepairs(nodecount, pairs.size() / 2, [&pairs](const auto& f) {
     for (size_t k = 0; k + 1 < pairs.size(); k += 2) f(pairs[k], pairs[k + 1]);
   });
 }
 
 std::vector<int32_t> uniquelinearsides(const StructureContainer& s, const std::vector<int32_t>& elements) {
-  // The sides are made again for each of the two walks: for a million solids that is
-  // cheaper than writing their 24 million node numbers out and reading them twice.
-  return uniquepairs(s.nodecount, [&](const auto& f) {
+  // A hexahedron has the most sides, 12.
+  return uniquepairs(s.nodecount, 12 * elements.size(), [&](const auto& f) {
     // A row narrower than a hexahedron's reads its missing corners as 0.
     const int32_t words = std::min(s.rowwidth, 12);
     int32_t padded[12] = {};

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cpprout/graphics/edgelist.h"
+#include "cpprout/framework/largepages.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/state.h"
 
@@ -159,7 +160,9 @@ bool keeplines(int32_t list, const std::vector<float>& points, std::vector<int32
   dropkept(list);
   if (pairs.size() < 2) return false;
   KeptDrawing& k = kept(list);
-  k.points = points;
+  k.points.reserve(points.size());
+  preferlargepages(k.points.data(), points.size() * sizeof(float));
+  k.points.assign(points.begin(), points.end());
   k.pairs = std::move(pairs);
   return true;
 }
