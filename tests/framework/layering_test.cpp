@@ -74,7 +74,6 @@ struct Planted {
   Files files;            // added to the sound tree or replacing its files
   const char* complaint;  // a text of the check's report; null when the tree is sound
   const char* file;       // the file the report names
-  const char* baseline = "";
 };
 
 
@@ -139,7 +138,6 @@ PlantedTree writetree(const fs::path& root, const Planted& c) {
     t.compiles.emplace_back(path, std::string(VORNIKA_CXX) + " " + flags + " -o " + path + ".o -c ../" + path);
     t.keys.push_back(t.compiles.back().second + "\n" + text + "\n" + headers);
   }
-  std::ofstream(root / "baseline.txt") << c.baseline;
   return t;
 }
 
@@ -153,16 +151,43 @@ std::pair<int, std::string> compile(const PlantedTree& t, size_t i) {
   return {status, status == 0 ? std::string() : t.compiles[i].first + " does not compile:\n" + out};
 }
 
-std::pair<int, std::string> check(const PlantedTree& t) {
+void writecompilecommands(const PlantedTree& t) {
   const fs::path build = t.root / "build";
   std::string commands = "[";
   for (const auto& [path, command] : t.compiles)
     commands += std::string(commands.size() > 1 ? ",\n" : "\n") + "{\"directory\": " + jsonstring(build.string()) +
                 ", \"command\": " + jsonstring(command) + ", \"file\": " + jsonstring("../" + path) + "}";
   std::ofstream(build / "compile_commands.json") << commands << "\n]\n";
-  return runcaptured(std::string(VORNIKA_PYTHON) + " " + shellquoted(std::string(VORNIKA_SOURCE_DIR) + "/cmake/checklayers.py") +
-             " --source " + shellquoted(t.root.string()) + " --build " + shellquoted(build.string()) + " --baseline " +
-             shellquoted((t.root / "baseline.txt").string()));
+}
+
+// Judges the trees in one run of the check (--trees): per tree its status and report, or
+// -1 and the script's output when it did not answer for the tree.
+std::vector<std::pair<int, std::string>> check(const fs::path& base, const std::vector<PlantedTree>& trees) {
+  const fs::path listing = base / "trees.txt";
+  {
+    std::ofstream out(listing);
+    for (const PlantedTree& t : trees) {
+      writecompilecommands(t);
+      out << t.root.string() << "\t" << (t.root / "build").string() << "\n";
+    }
+  }
+  const auto [status, out] =
+      runcaptured(std::string(VORNIKA_PYTHON) + " " + shellquoted(std::string(VORNIKA_SOURCE_DIR) + "/cmake/checklayers.py") +
+                  " --trees " + shellquoted(listing.string()));
+  std::vector<std::pair<int, std::string>> results(trees.size(), {-1, "no answer of the check for the tree:\n" + out});
+  std::istringstream lines(out);
+  std::pair<int, std::string>* current = nullptr;
+  for (std::string line; std::getline(lines, line);) {
+    size_t index = 0;
+    int treestatus = 0;
+    if (std::sscanf(line.c_str(), "== %zu %d", &index, &treestatus) == 2 && index < trees.size()) {
+      current = &results[index];
+      *current = {treestatus, ""};
+    } else if (current) {
+      current->second += line + "\n";
+    }
+  }
+  return results;
 }
 
 // Writes every case's tree, compiles each distinct source once (most cases change one
@@ -192,9 +217,10 @@ std::vector<std::pair<int, std::string>> plantandcheck(const fs::path& base, con
         if (err) broken[i] += name + " could not be linked from tree " + std::to_string(owner) + "\n";
       }
     }
-  return inparallel<std::pair<int, std::string>>(trees.size(), [&](size_t i) {
-    return broken[i].empty() ? check(trees[i]) : std::pair<int, std::string>(-1, broken[i]);
-  });
+  auto results = check(base, trees);
+  for (size_t i = 0; i < trees.size(); ++i)
+    if (!broken[i].empty()) results[i] = {-1, broken[i]};
+  return results;
 }
 
 }  // namespace
@@ -282,16 +308,11 @@ TEST(Layering, PlantedViolationsFailTheCheck) {
        {{"lib/cpprout/commands/table.cpp",
          "#include \"cpprout/framework/messages.h\"\nvoid releaseall() { if (confirmed(1)) msgid(2); }\n"}},
        "question or warning box in a kernel file", "lib/cpprout/commands/table.cpp"},
-      // Names, ranks and the baseline.
+      // Names and ranks.
       {"services header of another name", {{"lib/cpprout/post/postservices.h", "#pragma once\n"}},
        "is named services.h", "lib/cpprout/post/postservices.h"},
       {"folder without a rank", {{"lib/cpprout/extra/thing.cpp", "int thing() { return 1; }\n"}},
        "folder extra has no rank", "lib/cpprout/extra/thing.cpp"},
-      {"listed upward include",
-       {{"lib/cpprout/model/structure.cpp", up + "#include \"cpprout/graphics/services.h\"\n" + body}},
-       nullptr, nullptr, "include lib/cpprout/model/structure.cpp -> lib/cpprout/graphics/services.h\n"},
-      {"listed edge that no longer exists", {}, "baseline entry no longer exists", nullptr,
-       "include lib/cpprout/model/structure.cpp -> lib/cpprout/graphics/services.h\n"},
   };
   const fs::path base = fs::temp_directory_path() / ("vornika_layering_" + std::to_string(::getpid()));
   const auto results = plantandcheck(base, cases);

@@ -54,6 +54,7 @@ void installdispatcher() {
 }
 
 void installlibraryhooks() {
+  installcommandtable();
   installdispatcher();
   installposthooks();
   installselectionhooks();
