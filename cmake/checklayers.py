@@ -631,8 +631,11 @@ def judge_trees(listing, jobs=4):
             return 2, "checklayers: %s" % err
         return judge(source, build, ranks)
 
+    # The first tree alone, then the others side by side: what they share with it (most
+    # headers and objects, in trees that differ from it in a file or two) is ready by then.
+    results = [one(trees[0])] if trees else []
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        results = list(pool.map(one, trees))
+        results += list(pool.map(one, trees[1:]))
     for i, (status, text) in enumerate(results):
         print("== %d %d" % (i, status))
         if text:

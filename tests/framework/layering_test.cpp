@@ -109,6 +109,7 @@ struct PlantedTree {
   fs::path root;
   std::vector<std::pair<std::string, std::string>> compiles;  // source path, command
   std::vector<std::string> keys;                              // per compile: sources and headers
+  std::map<std::string, std::string> texts;                   // every file by its path
 };
 
 PlantedTree writetree(const fs::path& root, const Planted& c) {
@@ -120,7 +121,7 @@ PlantedTree writetree(const fs::path& root, const Planted& c) {
       if (f.first == path) f.second = text, replaced = true;
     if (!replaced) files.emplace_back(path, text);
   }
-  PlantedTree t{root, {}, {}};
+  PlantedTree t{root, {}, {}, {files.begin(), files.end()}};
   fs::create_directories(root / "build");
   std::string flags = "-std=c++20 -fPIC -I../lib";
   std::stringstream qt(VORNIKA_QT_INCLUDES);
@@ -196,19 +197,58 @@ std::vector<std::pair<int, std::string>> check(const fs::path& base, const std::
 std::vector<std::pair<int, std::string>> plantandcheck(const fs::path& base, const std::vector<Planted>& cases) {
   std::vector<PlantedTree> trees;
   for (size_t i = 0; i < cases.size(); ++i) trees.push_back(writetree(base / std::to_string(i), cases[i]));
+  // The sound tree (the first case) first: its include trees tell which files each of its
+  // sources opened. Another tree's source compiles alike where its command and the texts of
+  // those files are the same there (a header the sound compile did not open is reached only
+  // through one that changed), and shares the sound tree's object; the other compiles are
+  // made once for each distinct source with the tree's headers.
+  std::vector<std::string> broken(trees.size());
+  const PlantedTree& sound = trees.at(0);
+  const auto soundcompiled = inparallel<std::pair<int, std::string>>(
+      sound.compiles.size(), [&](size_t k) { return compile(sound, k); });
+  std::map<std::string, std::pair<std::vector<std::string>, size_t>> opened;  // source: its files, compile
+  for (size_t k = 0; k < sound.compiles.size(); ++k) {
+    broken[0] += soundcompiled[k].second;
+    const std::string& source = sound.compiles[k].first;
+    std::vector<std::string> files = {source};
+    std::ifstream tree(sound.root / "build" / (source + ".o.includes"));
+    for (std::string line; std::getline(tree, line);) {
+      const size_t at = line.find(" ../");
+      if (at != std::string::npos) files.push_back(line.substr(at + 4));
+    }
+    opened[source] = {files, k};
+  }
+  auto alike = [&](const PlantedTree& t, size_t k) {
+    const auto it = opened.find(t.compiles[k].first);
+    if (it == opened.end() || t.compiles[k].second != sound.compiles[it->second.second].second) return false;
+    for (const std::string& file : it->second.first) {
+      const auto here = t.texts.find(file);
+      if (here == t.texts.end() || here->second != sound.texts.at(file)) return false;
+    }
+    return true;
+  };
   std::map<std::string, std::pair<size_t, size_t>> first;  // key: the tree and compile that make it
   std::vector<std::pair<size_t, size_t>> jobs;
+  std::vector<std::vector<std::pair<size_t, size_t>>> maker(trees.size());  // per compile
   for (size_t i = 0; i < trees.size(); ++i)
-    for (size_t k = 0; k < trees[i].keys.size(); ++k)
-      if (first.emplace(trees[i].keys[k], std::pair(i, k)).second) jobs.emplace_back(i, k);
+    for (size_t k = 0; k < trees[i].keys.size(); ++k) {
+      if (i == 0) {
+        maker[i].emplace_back(0, k);
+      } else if (alike(trees[i], k)) {
+        maker[i].emplace_back(0, opened.at(trees[i].compiles[k].first).second);
+      } else {
+        const auto [at, added] = first.emplace(trees[i].keys[k], std::pair(i, k));
+        if (added) jobs.emplace_back(i, k);
+        maker[i].push_back(at->second);
+      }
+    }
   const auto compiled = inparallel<std::pair<int, std::string>>(
       jobs.size(), [&](size_t j) { return compile(trees[jobs[j].first], jobs[j].second); });
-  std::vector<std::string> broken(trees.size());
   for (size_t j = 0; j < jobs.size(); ++j)
     if (compiled[j].first != 0) broken[jobs[j].first] += compiled[j].second;
   for (size_t i = 0; i < trees.size(); ++i)
     for (size_t k = 0; k < trees[i].keys.size(); ++k) {
-      const auto [owner, ok] = first.at(trees[i].keys[k]);
+      const auto [owner, ok] = maker[i][k];
       if (owner == i) continue;
       const std::string object = trees[i].compiles[k].first + ".o";
       for (const std::string& name : {object, object + ".includes"}) {
