@@ -2,6 +2,7 @@
 """The layering check of the program, read from what the compiler saw.
 
     checklayers.py --source <tree> --build <build folder> [--pairs]
+    checklayers.py --trees <listing>   (many trees in one run, each judged on its own)
 
 Evidence, not include text:
 - the include tree of every object of lib/cpprout and lib/platform: the compiler's -H output,
