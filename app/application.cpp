@@ -31,6 +31,7 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/postscript.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
 #include "cpprout/exchange/state.h"
@@ -158,7 +159,7 @@ void startup() {
   if (shellhooks.creategraphicswindow) shellhooks.creategraphicswindow();
   runcommand(58, 0, nullptr);
   runcommand(10, 0, nullptr);
-  if (shellhooks.initgraphics) shellhooks.initgraphics();
+  initgraphics();
   platform::endglstartup();
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The layering check of the program, read from what the compiler saw.
 
-    checklayers.py --source <tree> --build <build folder> [--baseline <file>] [--pairs]
+    checklayers.py --source <tree> --build <build folder> [--pairs]
+    checklayers.py --trees <listing>   (many trees in one run, each judged on its own)
 
 Evidence, not include text:
 - the include tree of every object of lib/cpprout and lib/platform: the compiler's -H output,
@@ -41,10 +42,6 @@ Rules (each report names the file and the rule):
   framework/ and commands/, includes a dialog, control or message-box header.
 - A folder's header for the folders above it is named services.h, never
   <something>services.h; every folder has a rank; every source file is compiled.
-
-Upward edges that the code still has are listed in a baseline file: an edge that is not
-listed fails the check, and so does a listed edge that no longer exists, so the list can
-only shrink.
 """
 
 import argparse
@@ -57,6 +54,7 @@ import re
 import shlex
 import subprocess
 import sys
+import threading
 
 # Page logic files: the objects behind the pages of the property sheets fill and read their
 # controls and ask as the command objects do; they count as command files for the rules of
@@ -87,6 +85,41 @@ GL_PATH = re.compile(r"/(GL|GLES[0-9]*|EGL|KHR)/")
 QT_PATH = re.compile(r"/qt[56]/|/Qt[A-Z][A-Za-z]*/")
 GL_SYMBOL = re.compile(r"^(gl|glu|egl)[A-Z][A-Za-z0-9_]*$")
 CMD_MEMBER = re.compile(r"^(?:[A-Za-z_][A-Za-z0-9_]*::)*Cmd[A-Z][A-Za-z0-9_]*::")
+
+
+class Shared:
+    """What the trees judged in one run (--trees) have in common: the preprocessor runs of
+    headers, keyed by the run's arguments and the contents of the tree's headers, with the
+    tree's folder in the output written as a placeholder; and the symbols of objects, keyed
+    by the file (the hard links of one object are one file)."""
+
+    PLACE = "\0tree\0"
+
+    def __init__(self):
+        self.enabled = False
+        self.lock = threading.Lock()
+        self.headers = {}
+        self.symbols = {}
+
+
+SHARED = Shared()
+
+
+def headers_fingerprint(source):
+    """A digest of every file under <source>/lib but the sources: what a header's
+    preprocessor run can read of the tree."""
+    digest = hashlib.sha1()
+    lib = os.path.join(source, "lib")
+    for dirpath, dirnames, filenames in os.walk(lib):
+        dirnames.sort()
+        for name in sorted(filenames):
+            if name.endswith(".cpp"):
+                continue
+            path = os.path.join(dirpath, name)
+            digest.update(os.path.relpath(path, lib).encode() + b"\0")
+            with open(path, "rb") as f:
+                digest.update(f.read() + b"\0")
+    return digest.hexdigest()
 
 
 class Layers:
@@ -231,10 +264,21 @@ def read_tree(entry):
     return Tree(entry.source, run_tree(entry), entry.directory)
 
 
-def header_tree(entry, header, cache_dir):
+def header_tree(entry, header, cache_dir, source, fingerprint=None):
     """The include tree of a header preprocessed on its own with entry's flags; kept in
-    cache_dir until one of the files it opened changes."""
-    key = hashlib.sha1(("\0".join(entry.preprocess_args(header, "c++"))).encode()).hexdigest()
+    cache_dir until one of the files it opened changes (and, with a fingerprint of the
+    tree's headers, for the other trees of the run)."""
+    args = "\0".join(entry.preprocess_args(header, "c++"))
+    if fingerprint:
+        shared_key = (args.replace(source, Shared.PLACE), entry.directory.replace(source, Shared.PLACE), fingerprint)
+        with SHARED.lock:
+            lines = SHARED.headers.get(shared_key)
+        if lines is None:
+            lines = [line.replace(source, Shared.PLACE) for line in run_tree(entry, header)]
+            with SHARED.lock:
+                SHARED.headers[shared_key] = lines
+        return Tree(header, [line.replace(Shared.PLACE, source) for line in lines], entry.directory)
+    key = hashlib.sha1(args.encode()).hexdigest()
     cached = os.path.join(cache_dir, key + ".json")
     try:
         with open(cached, encoding="utf-8") as f:
@@ -275,9 +319,16 @@ def read_symbols(objects, cache_dir=None):
         st = os.stat(o)
         return [st.st_mtime_ns, st.st_size]
 
+    def shared_key(o):
+        st = os.stat(o)
+        return (st.st_dev, st.st_ino, st.st_mtime_ns, st.st_size)
+
     fresh = []
     for o in objects:
         k = kept.get(o)
+        if SHARED.enabled:
+            with SHARED.lock:
+                k = SHARED.symbols.get(shared_key(o)) or k
         if k and k[0] == stamp(o):
             defined[o], undefined[o] = set(k[1]), set(k[2])
         else:
@@ -302,6 +353,10 @@ def read_symbols(objects, cache_dir=None):
                     undefined[m.group(1)].add(name)
                 elif kind in "TDBRG":
                     defined[m.group(1)].add(name)
+    if SHARED.enabled:
+        with SHARED.lock:
+            for o in fresh:
+                SHARED.symbols[shared_key(o)] = [stamp(o), sorted(defined[o]), sorted(undefined[o])]
     if kept_path and fresh:
         try:
             os.makedirs(cache_dir, exist_ok=True)
@@ -358,8 +413,10 @@ def gather(source, build, ranks, jobs=8):
                    if layers.layer(h) in ("platform",) or layers.layer(h).startswith("cpprout/")
                    if any(matters(h, o) for o in prior - recorded[h]))
     cache_dir = os.path.join(build, "checklayers")
+    fingerprint = headers_fingerprint(layers.source) if SHARED.enabled and alone else None
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        header_trees = list(pool.map(lambda h: header_tree(user[h], h, cache_dir), alone))
+        header_trees = list(pool.map(lambda h: header_tree(user[h], h, cache_dir, layers.source, fingerprint),
+                                     alone))
 
     edges = set()
     for t in list(trees.values()) + header_trees:
@@ -387,19 +444,6 @@ def include_pairs(source, build, ranks=None):
 def read_ranks(path):
     with open(path, encoding="utf-8") as f:
         return [w for line in f for w in line.split("#")[0].split()]
-
-
-BASELINE_HEAD = """# Upward edges among the folders that the code still has, one a line, written by
-#   cmake/checklayers.py --source . --build build --baseline cmake/layerbaseline.txt --write-baseline
-# The layering check fails on an upward edge not listed here and on a listed one that is gone.
-"""
-
-
-def read_baseline(path):
-    if not path or not os.path.exists(path):
-        return set()
-    with open(path, encoding="utf-8") as f:
-        return {line.strip() for line in f if line.strip() and not line.startswith("#")}
 
 
 def strongly_connected(nodes, succ):
@@ -432,25 +476,13 @@ def strongly_connected(nodes, succ):
     return out
 
 
-def check(source, build, ranks, baseline):
+def check(source, build, ranks):
     layers, entries, trees, header_trees, edges = gather(source, build, ranks)
     rel = layers.rel
     bad = []
-    seen_baseline = set()
-    listable = set()  # the upward edges a baseline may list
 
     def upward(lfrom, lto):
         return lfrom in layers.rank and lto in layers.rank and layers.rank[lto] > layers.rank[lfrom]
-
-    new_upward = set()
-
-    def report(text, entry, pair):
-        listable.add(entry)
-        if entry in baseline:
-            seen_baseline.add(entry)
-        else:
-            new_upward.add(pair)
-            bad.append(text)
 
     # Names and ranks of the folders; every source file compiled.
     cpprout = os.path.join(layers.source, "lib", "cpprout")
@@ -480,11 +512,9 @@ def check(source, build, ranks, baseline):
             continue
         folder_edges[la].add(lb)
         if la == SHELL and lb.startswith("cpprout/"):
-            report("%s: framework/ includes no other folder: %s" % (rel(a), rel(b)),
-                   "include %s -> %s" % (rel(a), rel(b)), (la, lb))
+            bad.append("%s: framework/ includes no other folder: %s" % (rel(a), rel(b)))
         elif upward(la, lb):
-            report("%s: %s includes the higher folder %s: %s" % (rel(a), folder(la), folder(lb), rel(b)),
-                   "include %s -> %s" % (rel(a), rel(b)), (la, lb))
+            bad.append("%s: %s includes the higher folder %s: %s" % (rel(a), folder(la), folder(lb), rel(b)))
         # Sources are judged with their symbols below.
         if rel(b) in DIALOG_HEADERS and la.startswith("cpprout/") and la not in (SHELL, TOP) \
                 and not a.endswith(".cpp"):
@@ -542,9 +572,8 @@ def check(source, build, ranks, baseline):
                     continue
                 folder_edges[lay].add(target)
                 if upward(lay, target):
-                    report("%s: calls %s of the higher folder %s without its header (a bare declaration)"
-                           % (short, name, folder(target)),
-                           "call %s -> %s %s" % (short, folder(target), name), (lay, target))
+                    bad.append("%s: calls %s of the higher folder %s without its header (a bare declaration)"
+                               % (short, name, folder(target)))
             if lay.startswith("cpprout/") and lay != "cpprout/graphics" and GL_SYMBOL.match(name) \
                     and name not in definers:
                 bad.append("%s: calls the GL function %s outside graphics/" % (short, name))
@@ -562,55 +591,82 @@ def check(source, build, ranks, baseline):
                 if tree.parents[i] == 0 and rel(p) in DIALOG_HEADERS:
                     bad.append("%s: dialog header in a kernel file: %s" % (short, rel(p)))
 
-    # Cycles among the folders. With the ranks every cycle has an upward edge; one is
-    # passed over while every upward edge in it is a listed one.
+    # Cycles among the folders (with the ranks, each has an upward edge reported above too).
     nodes = set(folder_edges) | {b for s in folder_edges.values() for b in s}
     for comp in strongly_connected(nodes, folder_edges):
-        if len(comp) < 2:
-            continue
-        names = " -> ".join(folder(c) for c in sorted(comp, key=lambda c: layers.rank.get(c, -1)))
-        inside = [(a, b) for a in comp for b in folder_edges.get(a, ()) if b in comp]
-        known = all(c in layers.rank for c in comp) and not any(pair in new_upward for pair in inside)
-        if not known:
+        if len(comp) > 1:
+            names = " -> ".join(folder(c) for c in sorted(comp, key=lambda c: layers.rank.get(c, -1)))
             bad.append("cycle among the folders: " + names)
+    return bad
 
-    for entry in sorted(baseline - seen_baseline):
-        bad.append("baseline entry no longer exists (remove it from the baseline): %s" % entry)
-    return bad, listable
+
+def judge(source, build, ranks):
+    """Status and report of one tree: 0 and nothing when the rules hold, 1 and the rules
+    broken, 2 and the error when the check could not read the tree."""
+    try:
+        bad = check(source, build, ranks)
+    except RuntimeError as err:
+        return 2, "checklayers: %s" % err
+    if bad:
+        return 1, "Layering rules broken:\n" + "\n".join(bad)
+    return 0, ""
+
+
+def judge_trees(listing, jobs=4):
+    """Judges the trees of a listing (a line each: source folder, a tab, build folder) in
+    one run, sharing the preprocessor runs of headers and the symbol tables of objects that
+    the trees have in common; each tree's result after a line "== <index> <status>"."""
+    with open(listing, encoding="utf-8") as f:
+        trees = [line.rstrip("\n").split("\t") for line in f if line.strip()]
+    for t in trees:
+        if len(t) != 2:
+            print("checklayers: %s: a line is <source>\t<build>: %r" % (listing, "\t".join(t)), file=sys.stderr)
+            return 2
+    SHARED.enabled = True
+
+    def one(tree):
+        source, build = map(os.path.abspath, tree)
+        try:
+            ranks = read_ranks(os.path.join(source, "cmake", "folderranks.txt"))
+        except OSError as err:
+            return 2, "checklayers: %s" % err
+        return judge(source, build, ranks)
+
+    # The first tree alone, then the others side by side: what they share with it (most
+    # headers and objects, in trees that differ from it in a file or two) is ready by then.
+    results = [one(trees[0])] if trees else []
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        results += list(pool.map(one, trees[1:]))
+    for i, (status, text) in enumerate(results):
+        print("== %d %d" % (i, status))
+        if text:
+            print(text)
+    return max((status for status, _ in results), default=0)
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--source", required=True)
-    ap.add_argument("--build", required=True)
+    ap.add_argument("--source")
+    ap.add_argument("--build")
     ap.add_argument("--ranks", help="rank list (default <source>/cmake/folderranks.txt)")
-    ap.add_argument("--baseline", help="upward edges that still exist")
     ap.add_argument("--pairs", action="store_true", help="print the (file, included file) pairs and stop")
-    ap.add_argument("--write-baseline", action="store_true",
-                    help="write the upward edges the code has now into the baseline file")
+    ap.add_argument("--trees", help="judge many trees in one run: a file with a line per tree, "
+                    "<source>\t<build>; each tree's status and report go to standard output")
     args = ap.parse_args()
+    if args.trees:
+        return judge_trees(args.trees)
+    if not args.source or not args.build:
+        ap.error("--source and --build are needed (or --trees)")
     source, build = os.path.abspath(args.source), os.path.abspath(args.build)
     ranks = read_ranks(args.ranks or os.path.join(source, "cmake", "folderranks.txt"))
     if args.pairs:
         for a, b in include_pairs(source, build, ranks):
             print("%s\t%s" % (a, b))
         return 0
-    try:
-        bad, listable = check(source, build, ranks, read_baseline(args.baseline))
-    except RuntimeError as err:
-        print("checklayers: %s" % err, file=sys.stderr)
-        return 2
-    if args.write_baseline:
-        if not args.baseline:
-            print("checklayers: --write-baseline needs --baseline", file=sys.stderr)
-            return 2
-        with open(args.baseline, "w", encoding="utf-8") as f:
-            f.write(BASELINE_HEAD + "".join(e + "\n" for e in sorted(listable)))
-        return 0
-    if bad:
-        print("Layering rules broken:\n" + "\n".join(bad), file=sys.stderr)
-        return 1
-    return 0
+    status, text = judge(source, build, ranks)
+    if text:
+        print(text, file=sys.stderr)
+    return status
 
 
 if __name__ == "__main__":

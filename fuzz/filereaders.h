@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/demoline.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/exchange/nastranread.h"
@@ -44,6 +45,7 @@ inline void startheadless(int*, char***) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   platform::initapplication(argc, argv);
   std::atexit([] { platform::exitapplication(); });  // before the libraries' own statics
+  installcommandtable();  // as the program at start-up: journal lines name their commands
 }
 
 // Every row of a container keeps the row rule: a known type whose slots fit the width,

@@ -9,6 +9,7 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/state.h"
 
 namespace mfc {
 namespace {
@@ -162,7 +163,7 @@ MenuState currentmenustate() {
   s.feelems = festruct.elemcount;
   s.structtype = currentstructtype;
   s.postscript = postscriptmode;
-  s.resultcases = shellhooks.hasresultcases && shellhooks.hasresultcases() ? 1 : 0;
+  s.resultcases = poststore.setcount() > 0 ? 1 : 0;
   s.language = languageflag;
   return s;
 }

@@ -125,7 +125,7 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
   };
   const Case cases[] = {
       {"ini font face", kFramework, [] { inifontslots[2].face[149] = 'x'; }},
-      {"shell hook", kFramework, [] { shellhooks.hasresultcases = [] { return true; }; }},
+      {"shell hook", kFramework, [] { shellhooks.freeanimation = [] {}; }},
       {"message echo", kFramework, [] { messagehooks.echo = [](const std::string&) {}; }},
       {"demo recorder", kFramework, [] { ensurecommand(democmd); }},
       {"help root", kFramework, [] { helproot = "/elsewhere/"; }},

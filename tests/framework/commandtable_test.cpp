@@ -195,3 +195,13 @@ TEST(CommandTable, CommandName) {
   EXPECT_EQ(commandname(0), nullptr);
   EXPECT_EQ(commandname(33), nullptr);
 }
+
+// The shell's rows come from the start-up (the test programs' main hands them over as the
+// program does); read before that, the program stops with a message instead of reading
+// through a null pointer.
+TEST(CommandTableDeathTest, RowsReadBeforeTheStartUpStopTheProgram) {
+  EXPECT_TRUE(commandtable.installed());
+  const CommandRows forgotten;
+  EXPECT_FALSE(forgotten.installed());
+  EXPECT_DEATH((void)forgotten[0].code, "command table was read before the start-up handed it over");
+}

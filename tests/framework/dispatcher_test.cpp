@@ -30,7 +30,6 @@ class Dispatcher : public ::testing::Test {
   void TearDown() override {
     resetframeworkstate();
     resetmodelstate();
-    shellhooks.quickviewoff = nullptr;
   }
   MessageCapture capture;
 };
@@ -123,16 +122,14 @@ TEST_F(Dispatcher, RunsWhatMayRun) {
 
 TEST_F(Dispatcher, PreparesTheStateCommandsNeed) {
   HandlerSpy spy(5);  // loadstruct: dialog command allowed without elements
-  int offs = 0;
-  shellhooks.quickviewoff = [&offs] { ++offs; };
   quickviewon = 1;
   runcommand(58, 0, nullptr);  // view keeps quick view on
-  EXPECT_EQ(offs, 0);
+  EXPECT_EQ(quickviewon, 1);
   Closing open;
   currentdialogcommand = &open;
   currentstruct = nullptr;
   runcommand(5, 0, nullptr);
-  EXPECT_EQ(offs, 1);
+  EXPECT_EQ(quickviewon, 0);
   EXPECT_EQ(open.closes, 1);
   EXPECT_EQ(currentdialogcommand, nullptr);
   EXPECT_NE(currentstruct, nullptr);  // changestruct made one current

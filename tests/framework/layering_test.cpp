@@ -74,7 +74,6 @@ struct Planted {
   Files files;            // added to the sound tree or replacing its files
   const char* complaint;  // a text of the check's report; null when the tree is sound
   const char* file;       // the file the report names
-  const char* baseline = "";
 };
 
 
@@ -110,6 +109,7 @@ struct PlantedTree {
   fs::path root;
   std::vector<std::pair<std::string, std::string>> compiles;  // source path, command
   std::vector<std::string> keys;                              // per compile: sources and headers
+  std::map<std::string, std::string> texts;                   // every file by its path
 };
 
 PlantedTree writetree(const fs::path& root, const Planted& c) {
@@ -121,7 +121,7 @@ PlantedTree writetree(const fs::path& root, const Planted& c) {
       if (f.first == path) f.second = text, replaced = true;
     if (!replaced) files.emplace_back(path, text);
   }
-  PlantedTree t{root, {}, {}};
+  PlantedTree t{root, {}, {}, {files.begin(), files.end()}};
   fs::create_directories(root / "build");
   std::string flags = "-std=c++20 -fPIC -I../lib";
   std::stringstream qt(VORNIKA_QT_INCLUDES);
@@ -139,7 +139,6 @@ PlantedTree writetree(const fs::path& root, const Planted& c) {
     t.compiles.emplace_back(path, std::string(VORNIKA_CXX) + " " + flags + " -o " + path + ".o -c ../" + path);
     t.keys.push_back(t.compiles.back().second + "\n" + text + "\n" + headers);
   }
-  std::ofstream(root / "baseline.txt") << c.baseline;
   return t;
 }
 
@@ -153,16 +152,43 @@ std::pair<int, std::string> compile(const PlantedTree& t, size_t i) {
   return {status, status == 0 ? std::string() : t.compiles[i].first + " does not compile:\n" + out};
 }
 
-std::pair<int, std::string> check(const PlantedTree& t) {
+void writecompilecommands(const PlantedTree& t) {
   const fs::path build = t.root / "build";
   std::string commands = "[";
   for (const auto& [path, command] : t.compiles)
     commands += std::string(commands.size() > 1 ? ",\n" : "\n") + "{\"directory\": " + jsonstring(build.string()) +
                 ", \"command\": " + jsonstring(command) + ", \"file\": " + jsonstring("../" + path) + "}";
   std::ofstream(build / "compile_commands.json") << commands << "\n]\n";
-  return runcaptured(std::string(VORNIKA_PYTHON) + " " + shellquoted(std::string(VORNIKA_SOURCE_DIR) + "/cmake/checklayers.py") +
-             " --source " + shellquoted(t.root.string()) + " --build " + shellquoted(build.string()) + " --baseline " +
-             shellquoted((t.root / "baseline.txt").string()));
+}
+
+// Judges the trees in one run of the check (--trees): per tree its status and report, or
+// -1 and the script's output when it did not answer for the tree.
+std::vector<std::pair<int, std::string>> check(const fs::path& base, const std::vector<PlantedTree>& trees) {
+  const fs::path listing = base / "trees.txt";
+  {
+    std::ofstream out(listing);
+    for (const PlantedTree& t : trees) {
+      writecompilecommands(t);
+      out << t.root.string() << "\t" << (t.root / "build").string() << "\n";
+    }
+  }
+  const auto [status, out] =
+      runcaptured(std::string(VORNIKA_PYTHON) + " " + shellquoted(std::string(VORNIKA_SOURCE_DIR) + "/cmake/checklayers.py") +
+                  " --trees " + shellquoted(listing.string()));
+  std::vector<std::pair<int, std::string>> results(trees.size(), {-1, "no answer of the check for the tree:\n" + out});
+  std::istringstream lines(out);
+  std::pair<int, std::string>* current = nullptr;
+  for (std::string line; std::getline(lines, line);) {
+    size_t index = 0;
+    int treestatus = 0;
+    if (std::sscanf(line.c_str(), "== %zu %d", &index, &treestatus) == 2 && index < trees.size()) {
+      current = &results[index];
+      *current = {treestatus, ""};
+    } else if (current) {
+      current->second += line + "\n";
+    }
+  }
+  return results;
 }
 
 // Writes every case's tree, compiles each distinct source once (most cases change one
@@ -171,19 +197,58 @@ std::pair<int, std::string> check(const PlantedTree& t) {
 std::vector<std::pair<int, std::string>> plantandcheck(const fs::path& base, const std::vector<Planted>& cases) {
   std::vector<PlantedTree> trees;
   for (size_t i = 0; i < cases.size(); ++i) trees.push_back(writetree(base / std::to_string(i), cases[i]));
+  // The sound tree (the first case) first: its include trees tell which files each of its
+  // sources opened. Another tree's source compiles alike where its command and the texts of
+  // those files are the same there (a header the sound compile did not open is reached only
+  // through one that changed), and shares the sound tree's object; the other compiles are
+  // made once for each distinct source with the tree's headers.
+  std::vector<std::string> broken(trees.size());
+  const PlantedTree& sound = trees.at(0);
+  const auto soundcompiled = inparallel<std::pair<int, std::string>>(
+      sound.compiles.size(), [&](size_t k) { return compile(sound, k); });
+  std::map<std::string, std::pair<std::vector<std::string>, size_t>> opened;  // source: its files, compile
+  for (size_t k = 0; k < sound.compiles.size(); ++k) {
+    broken[0] += soundcompiled[k].second;
+    const std::string& source = sound.compiles[k].first;
+    std::vector<std::string> files = {source};
+    std::ifstream tree(sound.root / "build" / (source + ".o.includes"));
+    for (std::string line; std::getline(tree, line);) {
+      const size_t at = line.find(" ../");
+      if (at != std::string::npos) files.push_back(line.substr(at + 4));
+    }
+    opened[source] = {files, k};
+  }
+  auto alike = [&](const PlantedTree& t, size_t k) {
+    const auto it = opened.find(t.compiles[k].first);
+    if (it == opened.end() || t.compiles[k].second != sound.compiles[it->second.second].second) return false;
+    for (const std::string& file : it->second.first) {
+      const auto here = t.texts.find(file);
+      if (here == t.texts.end() || here->second != sound.texts.at(file)) return false;
+    }
+    return true;
+  };
   std::map<std::string, std::pair<size_t, size_t>> first;  // key: the tree and compile that make it
   std::vector<std::pair<size_t, size_t>> jobs;
+  std::vector<std::vector<std::pair<size_t, size_t>>> maker(trees.size());  // per compile
   for (size_t i = 0; i < trees.size(); ++i)
-    for (size_t k = 0; k < trees[i].keys.size(); ++k)
-      if (first.emplace(trees[i].keys[k], std::pair(i, k)).second) jobs.emplace_back(i, k);
+    for (size_t k = 0; k < trees[i].keys.size(); ++k) {
+      if (i == 0) {
+        maker[i].emplace_back(0, k);
+      } else if (alike(trees[i], k)) {
+        maker[i].emplace_back(0, opened.at(trees[i].compiles[k].first).second);
+      } else {
+        const auto [at, added] = first.emplace(trees[i].keys[k], std::pair(i, k));
+        if (added) jobs.emplace_back(i, k);
+        maker[i].push_back(at->second);
+      }
+    }
   const auto compiled = inparallel<std::pair<int, std::string>>(
       jobs.size(), [&](size_t j) { return compile(trees[jobs[j].first], jobs[j].second); });
-  std::vector<std::string> broken(trees.size());
   for (size_t j = 0; j < jobs.size(); ++j)
     if (compiled[j].first != 0) broken[jobs[j].first] += compiled[j].second;
   for (size_t i = 0; i < trees.size(); ++i)
     for (size_t k = 0; k < trees[i].keys.size(); ++k) {
-      const auto [owner, ok] = first.at(trees[i].keys[k]);
+      const auto [owner, ok] = maker[i][k];
       if (owner == i) continue;
       const std::string object = trees[i].compiles[k].first + ".o";
       for (const std::string& name : {object, object + ".includes"}) {
@@ -192,9 +257,10 @@ std::vector<std::pair<int, std::string>> plantandcheck(const fs::path& base, con
         if (err) broken[i] += name + " could not be linked from tree " + std::to_string(owner) + "\n";
       }
     }
-  return inparallel<std::pair<int, std::string>>(trees.size(), [&](size_t i) {
-    return broken[i].empty() ? check(trees[i]) : std::pair<int, std::string>(-1, broken[i]);
-  });
+  auto results = check(base, trees);
+  for (size_t i = 0; i < trees.size(); ++i)
+    if (!broken[i].empty()) results[i] = {-1, broken[i]};
+  return results;
 }
 
 }  // namespace
@@ -282,16 +348,11 @@ TEST(Layering, PlantedViolationsFailTheCheck) {
        {{"lib/cpprout/commands/table.cpp",
          "#include \"cpprout/framework/messages.h\"\nvoid releaseall() { if (confirmed(1)) msgid(2); }\n"}},
        "question or warning box in a kernel file", "lib/cpprout/commands/table.cpp"},
-      // Names, ranks and the baseline.
+      // Names and ranks.
       {"services header of another name", {{"lib/cpprout/post/postservices.h", "#pragma once\n"}},
        "is named services.h", "lib/cpprout/post/postservices.h"},
       {"folder without a rank", {{"lib/cpprout/extra/thing.cpp", "int thing() { return 1; }\n"}},
        "folder extra has no rank", "lib/cpprout/extra/thing.cpp"},
-      {"listed upward include",
-       {{"lib/cpprout/model/structure.cpp", up + "#include \"cpprout/graphics/services.h\"\n" + body}},
-       nullptr, nullptr, "include lib/cpprout/model/structure.cpp -> lib/cpprout/graphics/services.h\n"},
-      {"listed edge that no longer exists", {}, "baseline entry no longer exists", nullptr,
-       "include lib/cpprout/model/structure.cpp -> lib/cpprout/graphics/services.h\n"},
   };
   const fs::path base = fs::temp_directory_path() / ("vornika_layering_" + std::to_string(::getpid()));
   const auto results = plantandcheck(base, cases);

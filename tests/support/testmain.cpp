@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "cpprout/commands/dispatcher.h"
 #include "mfcrout/dialogclasses.h"
 #include "platform/application.h"
 
@@ -32,5 +33,8 @@ class QtEnvironment : public ::testing::Environment {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+  // The command table, as the program hands it to the shell at start-up (the other hooks
+  // of installlibraryhooks are left to the tests that want them).
+  installcommandtable();
   return RUN_ALL_TESTS();
 }

@@ -1,8 +1,10 @@
 // The command table: every command of the program in its fixed slot, with the handler that
 // runs it and its flags. It sits above every subsystem because its rows name their handlers;
-// the shell reaches it only through framework/commandtable.h.
+// it hands them to the shell at start-up (framework/commandtable.h commandtable), which
+// reads them only there.
 #include "cpprout/framework/commandtable.h"
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/commands/release.h"
 #include "cpprout/editing/commands.h"
 #include "cpprout/editing/comprim.h"
@@ -51,12 +53,10 @@ int32_t loeschelastcommand(const char* line, int32_t show) {
   return 0;
 }
 
-}  // namespace
-
 // Commands whose work is not built yet have no handler and answer so. Slot order matters:
 // the journal look-up takes the first keyword that begins a line's text.
 // clang-format off
-const CommandRecord commandtable[kCommandSlots] = {
+const CommandRecord rows[kCommandSlots] = {
     {1, "defelem", &defelem, kWithoutElements},
     {4, "information", &information, 0},
     {6, "plotnum", &plotnum, 0},
@@ -142,3 +142,7 @@ const CommandRecord commandtable[kCommandSlots] = {
     {77, "meshmacro", &meshmacro, kClosesDialog | kWithoutElements},
 };
 // clang-format on
+
+}  // namespace
+
+void installcommandtable() { commandtable.install(rows); }

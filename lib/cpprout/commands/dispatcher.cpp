@@ -8,6 +8,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/quickview.h"
 #include "cpprout/intersection/services.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/commands.h"
@@ -20,7 +21,7 @@ int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
     return 0;
   }
   if (checkopencommand()) return 0;
-  if (quickviewon && code != 58 && shellhooks.quickviewoff) shellhooks.quickviewoff();
+  if (quickviewon && code != 58) quickviewoff();
   if (checkpickrunning()) return 0;
   const int32_t slot = commandslot(code);
   if (slot < 0) {
@@ -54,6 +55,7 @@ void installdispatcher() {
 }
 
 void installlibraryhooks() {
+  installcommandtable();
   installdispatcher();
   installposthooks();
   installselectionhooks();

@@ -9,9 +9,15 @@
 
 // Start-up: the shell's hook runcommand (framework/state.h) runs runcommand.
 void installdispatcher();
-// Start-up: every hook table of a lower folder that a higher folder of lib/cpprout fills
-// (docs/layers.md): the dispatcher, the results, the selection buttons, the hidden faces of
-// PostScript pictures. The drawing layer's own (installgraphicshooks) come with its window.
+// Start-up: the shell's command table (framework/commandtable.h commandtable) gets the rows
+// of commands/commandtable.cpp. They stay for the whole run; the program reset keeps them.
+// Every program that reads journal lines or runs commands calls it (installlibraryhooks
+// does, the test programs' main does).
+void installcommandtable();
+// Start-up: the command table and every hook table of a lower folder that a higher folder
+// of lib/cpprout fills (docs/layers.md): the dispatcher, the results, the selection
+// buttons, the hidden faces of PostScript pictures. The drawing layer's own
+// (installgraphicshooks) come with its window.
 void installlibraryhooks();
 
 // Run types: 0 interactive (the line is ignored), 1 replay of a journal line, 2 replay with

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cpprout/framework/journal.h"
@@ -24,6 +25,17 @@ int32_t keywordend(const char* text, size_t length) {
 }
 
 }  // namespace
+
+constinit CommandRows commandtable;
+
+const CommandRecord* CommandRows::rows() const {
+  if (!rows_) {
+    std::fputs("vornika: the command table was read before the start-up handed it over "
+               "(installcommandtable)\n", stderr);
+    std::abort();
+  }
+  return rows_;
+}
 
 int32_t findcommand(const char* line) {
   if (!line) return -1;

@@ -1,7 +1,8 @@
 // The command table as the shell sees it: the record of a command (code, journal keyword,
 // handler, flags) and the look-ups between codes, keywords and journal lines. The rows
 // themselves, which name the handlers of every subsystem, are defined on top of all
-// subsystems (commands/commandtable.cpp); the shell only reads them.
+// subsystems (commands/commandtable.cpp), which hands them to the shell at start-up
+// (installcommandtable, commands/dispatcher.h); the shell only reads them.
 #pragma once
 #include <cstdint>
 
@@ -34,9 +35,24 @@ struct CommandRecord {
 
 inline constexpr int32_t kCommandSlots = 100;
 inline constexpr int32_t kCommandCount = 80;
-// 80 commands from slot 0 in a fixed order, then empty slots; constant for the whole run
-// (the player's played markers are framework state).
-extern const CommandRecord commandtable[kCommandSlots];
+// The rows as handed over: 80 commands from slot 0 in a fixed order, then empty slots;
+// constant for the whole run (the player's played markers are framework state), so the
+// program reset leaves them. Read before they were handed over, the program stops with a
+// message on standard error: a start-up that forgot them is a fault, never an empty table.
+class CommandRows {
+ public:
+  const CommandRecord& operator[](int32_t slot) const { return rows()[slot]; }
+  const CommandRecord* begin() const { return rows(); }
+  const CommandRecord* end() const { return rows() + kCommandSlots; }
+  // The rows of the program, once at start-up (again with the same rows: nothing changes).
+  void install(const CommandRecord (&rows)[kCommandSlots]) { rows_ = rows; }
+  bool installed() const { return rows_ != nullptr; }
+
+ private:
+  const CommandRecord* rows() const;
+  const CommandRecord* rows_ = nullptr;
+};
+extern CommandRows commandtable;
 
 // Index (0..99) of the command whose keyword follows the line's first "#"; -1 when the line
 // has no "#" or no keyword matches. The keyword must end the word: it is followed by a

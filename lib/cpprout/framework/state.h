@@ -75,7 +75,6 @@ struct IniFontSlot {
   bool operator==(const IniFontSlot&) const = default;
 };
 struct ShellHooks {
-  Hook<void()> quickviewoff;              // switch quick view off
   Hook<void()> vdafsclose;                // close the VDAFS sheet
   Hook<void()> keeponlylist;              // delete all but the protected lists
   Hook<void(const char* prefix)> deletelistsprefix;  // lists by name prefix, no redraw
@@ -83,10 +82,8 @@ struct ShellHooks {
   Hook<void()> freeanimation;             // stored animation frames of the results
   Hook<void(const char* text)> showcaptiontext;      // the "dlgbox_text" picture text
   Hook<void()> creategraphicswindow;      // the graphics window (start-up)
-  Hook<void()> initgraphics;              // initplot, initcolors, perspective(1)
   Hook<void()> graphicswindowrect;        // stores the graphics window into slot 4
   Hook<void()> applyplotstruct;           // plot the current structure
-  Hook<bool()> hasresultcases;            // the result store holds a case
   Hook<void()> recordingstarted;          // journals the state a replay starts from
   // The dispatcher of the command table (commands/dispatcher.h runcommand): the demo player
   // and commands that start another command run it through here.

@@ -25,11 +25,9 @@ void initgraphics() {
 }
 
 void installgraphicshooks() {
-  shellhooks.quickviewoff = [] { quickviewoff(); };
   shellhooks.keeponlylist = [] { keeponlylist(nullptr); };
   shellhooks.deletelistsprefix = [](const char* prefix) { deletelistsprefix(prefix, 1, 0); };
   shellhooks.deletelistredraw = [](const char* name) { deletelistname(name, 1); };
-  shellhooks.initgraphics = [] { initgraphics(); };
   modelhooks.setwindowtitle = [] { setwindowtitle(); };
   modelhooks.countchanged = [] { showplotcount(); };
   modelhooks.switchedtype = [] {

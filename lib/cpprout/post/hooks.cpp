@@ -20,5 +20,4 @@ void installposthooks() {
     return false;
   };
   shellhooks.freeanimation = [] { freeanimation(); };
-  shellhooks.hasresultcases = [] { return poststore.setcount() > 0; };
 }
