@@ -21,7 +21,8 @@
 //                   thread, binary), meshio (the system python's python3-meshio) reading the
 //                   deck; skipped when not installed. meshio's hexahedra are checked to have
 //                   8 nodes each before its time is quoted.
-//   FirstTouch:     the machine's cost of the first write to a fresh 4 KiB page.
+//   FirstTouch:     the machine's cost of the first write to a fresh 4 KiB page, alone and
+//                   as part of a 2 MiB page (the memory asked for in large pages).
 // Counters: s and ref_s (medians of the case and of its reference), ratio (s / ref_s), cpu
 // and ref_cpu (median processor time, user and system, of all threads: on a busy machine
 // steadier than the wall time), MB and ref_MB (median peak resident memory), plus_MB (MB -
@@ -131,6 +132,9 @@ int floorprocess(size_t touch, size_t save, const char* name) {
   const size_t bytes = std::max(touch, save);
   void* m = mmap(nullptr, std::max<size_t>(bytes, 1), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (m == MAP_FAILED) return 2;
+  // The program asks for its large arrays (and its heap's start) in 2 MiB pages; the floor
+  // touches its memory the same way, or it would not be a floor.
+  (void)madvise(m, std::max<size_t>(bytes, 1), MADV_HUGEPAGE);
   char* p = static_cast<char*>(m);
   std::memset(p, 'x', touch);
   const std::string temp = std::string(name) + ".tmp";
@@ -393,21 +397,32 @@ void writestartup() { writedemo("empty.dem", ""); }
 int32_t side2(int64_t elements) { return static_cast<int32_t>(std::llround(std::sqrt(static_cast<double>(elements)))); }
 int32_t side3(int64_t elements) { return static_cast<int32_t>(std::llround(std::cbrt(static_cast<double>(elements)))); }
 
+// Seconds to write one byte in every 4 KiB of `bytes` of fresh memory, in 4 KiB pages or
+// (large) asked to come in 2 MiB pages.
+double firsttouch(size_t bytes, bool large) {
+  void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) return -1;
+  if (large) (void)madvise(m, bytes, MADV_HUGEPAGE);
+  volatile char* p = static_cast<char*>(m);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (size_t k = 0; k < bytes; k += 4096) p[k] = 1;
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  munmap(m, bytes);
+  return s;
+}
+
 void BM_FirstTouch(benchmark::State& state) {
-  constexpr size_t kBytes = size_t{256} << 20, kPage = 4096;
-  std::vector<double> us;
+  constexpr size_t kBytes = size_t{256} << 20, kPages = kBytes / 4096;
+  std::vector<double> us, large;
   for (auto _ : state) {
-    void* m = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) return state.SkipWithError("no memory");
-    volatile char* p = static_cast<char*>(m);
-    const auto t0 = std::chrono::steady_clock::now();
-    for (size_t k = 0; k < kBytes; k += kPage) p[k] = 1;
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    munmap(m, kBytes);
+    const double s = firsttouch(kBytes, false), l = firsttouch(kBytes, true);
+    if (s < 0 || l < 0) return state.SkipWithError("no memory");
     state.SetIterationTime(s);
-    us.push_back(s * 1e6 / (kBytes / kPage));
+    us.push_back(s * 1e6 / kPages);
+    large.push_back(l * 1e6 / kPages);
   }
   state.counters["us/page"] = median(us);
+  state.counters["us/page_in_2MiB"] = median(large);
 }
 
 void BM_Startup(benchmark::State& state) {
