@@ -1,4 +1,4 @@
-#include "cpprout/intersection/visiblefaces.h"
+#include "support/facesubtraction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -436,7 +436,7 @@ bool meetingsegment(const Piece& f, const Piece& g, const Poly& h, double* x, do
 
 }  // namespace
 
-void processgroup(const GroupData& d, GroupResult& res) {
+void subtractgroup(const GroupData& d, GroupResult& res) {
   std::vector<Piece> pieces;
   pieces.reserve(static_cast<size_t>(d.facecount) + 16);
   makepieces(d, pieces);
@@ -478,7 +478,10 @@ void processgroup(const GroupData& d, GroupResult& res) {
           if (behindoverbox(pf, f, pg, g)) continue;
           hiddenpart(pf, f, pg, g, h);
           // A sliver of overlap comes from rounded corners on shared sides: it hides nothing.
-          if (h.n > 0 && !issliver(h, d.sliverratio)) subtract(visible, h);
+          if (h.n > 0 && !issliver(h, d.sliverratio)) {
+            subtract(visible, h);
+            res.fragments += static_cast<int64_t>(visible.size());
+          }
         }
       }
     // Pieces of a cut face that are slivers in whole units (rounded corners meeting along
