@@ -2,10 +2,12 @@
 // first byte chooses the conversion settings (polygon kind: byte % 3; polygon-mesh element
 // type 40, 42, 45: byte / 3 % 3; mesh counts byte / 9 % 4 each; only LINE entities when
 // the byte is 255); the rest is the drawing. The layer list must keep its limits, and
-// whatever the conversion puts into the scratch structure must keep the row rule.
+// whatever the conversion puts into the scratch structure must keep the row rule and hold
+// no element on one node.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,20 @@
 #include "fuzzinput.h"
 
 namespace filefuzz {
+
+// An element of two corners or more whose corners are all one node (a line of length 0):
+// the reading removes them.
+inline bool elementononenode(const StructureContainer& s) {
+  for (int32_t e = 1; s.hasrows() && e <= s.elemcount; ++e) {
+    const int32_t* row = s.row(e);
+    const int32_t family = row[1] / 10;
+    const int32_t corners = row[1] > 100 ? 0 : family == 2 ? 2 : family == 7 ? 4 : family;
+    bool same = corners >= 2;
+    for (int32_t k = 1; k < corners && same && 4 + k < s.rowwidth; ++k) same = std::abs(row[4 + k]) == std::abs(row[4]);
+    if (same) return true;
+  }
+  return false;
+}
 
 inline bool dxfdrawing(const uint8_t* data, size_t size) {
   if (size < 1) return true;
@@ -47,7 +63,7 @@ inline bool dxfdrawing(const uint8_t* data, size_t size) {
     }
     readentities(o);
     ok = rowsobeytherule(scratchstruct) && names.names.size() <= static_cast<size_t>(kDxfReportedCapacity) &&
-         resbufpool.used == 0;
+         resbufpool.used == 0 && !elementononenode(scratchstruct);
   }
   reader.closedxf();
   resetmodelstate();

@@ -115,6 +115,20 @@ inline bool loadfile(const uint8_t* data, size_t size) {
     const RestrictionTable& rt = restrictiontab;
     for (int32_t r = 1; r <= rt.count && ok; ++r)
       ok = static_cast<int64_t>(rt.nodelists[r].size()) == rt.records[r][6];
+    // Every value taken is a number.
+    const auto finite = [](const auto& values) {
+      for (auto v : values)
+        if (!std::isfinite(v)) return false;
+      return true;
+    };
+    for (int32_t r = 1; r <= nl.count && ok; ++r) ok = finite(nl.values[r]);
+    for (int32_t r = 1; r <= el.count && ok; ++r) {
+      ok = finite(el.values[r]);
+      for (const NodeForce& f : el.forcelists[r]) ok = ok && std::isfinite(f.nodeid) && finite(f.force);
+    }
+    for (int32_t r = 1; r <= crosssectiontab.count && ok; ++r) ok = finite(crosssectiontab.valuelists[r]);
+    for (const auto& m : materialtab)
+      if (m && ok) ok = std::isfinite((*m)[2]) && finite(std::vector<double>(m->begin() + 10, m->begin() + 10 + static_cast<int32_t>((*m)[2])));
   }
   resetloadstate();
   resetmessages();

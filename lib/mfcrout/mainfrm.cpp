@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -27,6 +26,7 @@
 #include "platform/application.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
+#include "platform/fixedfont.h"
 
 namespace mfc {
 namespace {
@@ -40,7 +40,7 @@ class MainFrameWindow : public QMainWindow {
     messages = new QPlainTextEdit(this);
     messages->setObjectName(QStringLiteral("1406"));
     messages->setLineWrapMode(QPlainTextEdit::NoWrap);
-    messages->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    messages->setFont(platform::fixedpitchfont());
     setCentralWidget(messages);
     statusBar()->showMessage(idletext());
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& m) {
@@ -176,7 +176,6 @@ void menuselect(int32_t id) {
     case kMenuUnload:
       if (unloadhandler) unloadhandler();
       return;
-    case kMenuMeshmacro: msgidf(64900, "meshmacro"); return;
     case kMenuNothing: return;
     default: break;
   }

@@ -109,8 +109,8 @@ const std::map<int32_t, ItemRule> rules = {
     {32811, {5, 0}},
     {32921, {779, 0}},
     {32837, {kMenuUnload, 0}},
-    {32907, {kMenuMeshmacro, 0}},
-    {32910, {kMenuMeshmacro, 0}},
+    {32907, {77, 0}},
+    {32910, {77, 0}},
     {32908, {kMenuNothing, 0}},
 };
 

@@ -39,7 +39,6 @@ inline constexpr int32_t kMenuAbout = -2;
 inline constexpr int32_t kMenuHelp = -3;
 inline constexpr int32_t kMenuUnload = -4;    // 32837: the exit without the question
 inline constexpr int32_t kMenuNothing = -5;   // 32908, and ids no item carries
-inline constexpr int32_t kMenuMeshmacro = -6; // 32907, 32910
 // The command code an item id runs, or one of the special actions above.
 int32_t menucommand(int32_t id);
 

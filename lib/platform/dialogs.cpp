@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -38,6 +37,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/fixedfont.h"
 #include "platform/resources.h"
 
 namespace platform {
@@ -876,14 +876,12 @@ std::unique_ptr<Dialog> builddialog(const QJsonObject& root, DialogCallbacks cal
 
   const QJsonObject font = root.value(QStringLiteral("font")).toObject();
   if (!font.isEmpty()) {
-    QFont f = font.value(QStringLiteral("fixedpitch")).toBool()
-                  ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                  : QFont(font.value(QStringLiteral("face")).toString());
-    if (font.value(QStringLiteral("fixedpitch")).toBool()) {
-      f.setStyleHint(QFont::TypeWriter);
-      f.setFixedPitch(true);
-    }
+    // A fixed-pitch template's columns line up only in a font whose glyphs measure as one
+    // width; the font database's flag alone does not say so for every monospace font.
     const int points = font.value(QStringLiteral("points")).toInt(0);
+    QFont f = font.value(QStringLiteral("fixedpitch")).toBool()
+                  ? fixedpitchfont(points)
+                  : QFont(font.value(QStringLiteral("face")).toString());
     if (points > 0) f.setPointSize(points);
     w->setFont(f);
   }

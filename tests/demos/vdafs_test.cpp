@@ -199,6 +199,41 @@ TEST_F(VdafsDemo, RefusedFilesKeepTheDataInMemory) {
   EXPECT_EQ(vdafscmd->filepage->vdpath, scratch + "/part.vd");
 }
 
+// A file without a statement to read (empty, random bytes) is a hint: the data in memory
+// stay (nothing replaces them), and the run does not fail. Read kind by kind, a file whose
+// statements are all in memory already says so too.
+TEST_F(VdafsDemo, FilesWithoutEntitiesAreAHint) {
+  replay("read.dem", "#VDAFS 760 _1 1 _2 ./part.vda \n");
+  ASSERT_EQ(vdastore.count, 7);
+  onequad();
+  writedemo("empty.vda", "");
+  std::string noise(4000, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+  writedemo("random.vda", noise);
+  for (const char* file : {"empty.vda", "random.vda"}) {
+    SCOPED_TRACE(file);
+    clearrunfailures();
+    messages.clear();
+    replay("again.dem", std::string("#VDAFS 760 _1 1 _2 ./") + file + " \n");
+    EXPECT_EQ(runfailures(), 0);
+    EXPECT_EQ(countmessages("No VDAFS entity found in file " + scratch + "/" + file), 1)
+        << ::testing::PrintToString(messages);
+    EXPECT_EQ(vdastore.count, 7);
+    EXPECT_EQ(macrostruct.elemcount, 1);
+  }
+  // Kind by kind ("Read VDAFS type") likewise.
+  opensheet();
+  if (HasFatalFailure()) return;
+  MessageCapture capture;
+  click(page(kFile), 2034);
+  for (const char* file : {"empty.vda", "part.vda"}) {
+    vdafscmd->filepage->vdapath = scratch + "/" + file;
+    click(page(kFile), 1);
+  }
+  EXPECT_EQ(capture.count("No VDAFS entity found in file"), 2) << capture.text();
+  EXPECT_EQ(vdastore.count, 7);
+}
+
 // "Read all types" with a structure in memory asks 63718, then 63576: yes twice clears
 // everything before reading; no to the first stops with 63721 and reads nothing.
 TEST_F(VdafsDemo, ReadingAsksBeforeDataInMemoryGoes) {

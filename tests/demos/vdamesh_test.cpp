@@ -139,6 +139,19 @@ class VdaMeshDemo : public AppFixture {
     click(page(kStructure), 1151);
   }
 
+  // The file read, its meshes made macro elements and subdivided into elements of 1.0, the
+  // sheet open at the Macro / FE structure page.
+  void meshedinsheet() {
+    read();
+    opensheet();
+    if (HasFatalFailure()) return;
+    activate(kElements);
+    click(page(kElements), 2011);
+    activate(kStructure);
+    click(page(kStructure), 1017);
+    subdivideinsheet("1.0");
+  }
+
   static constexpr int32_t kTimer = 77;
   const std::string kExamples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
 };
@@ -584,16 +597,45 @@ TEST_F(VdaMeshDemo, MacroStepsRecordedAndReplayed) {
   EXPECT_EQ(fenodes(), recorded);
 }
 
+// Smoothing names the FE nodes it could not place on their surface (a hint), and refuses
+// when it could place none: then nothing moves, and the step can be tried again.
+TEST_F(VdaMeshDemo, NodesTheSmoothingCannotPlace) {
+  meshedinsheet();
+  if (HasFatalFailure()) return;
+  ASSERT_GT(festruct.nodecount, 1);
+  // Every node far aside, out of every surface's reach.
+  for (int32_t k = 1; k <= festruct.nodecount; ++k) festruct.coord(k)[0] += 100;
+  const std::vector<std::array<float, 3>> aside = fenodes();
+  MessageCapture capture;
+  clearrunfailures();
+  click(page(kStructure), 2030);
+  EXPECT_EQ(capture.count("No FE node could be placed on the surfaces"), 1) << capture.text();
+  EXPECT_EQ(capture.count(std::to_string(festruct.nodecount) + " nodes, IDs"), 1) << capture.text();
+  EXPECT_EQ(capture.count("Smoothing is completed"), 0);
+  EXPECT_EQ(runfailures(), 1);
+  EXPECT_EQ(fenodes(), aside);
+  EXPECT_FALSE(vdafscmd->structurepage->table.empty());
+  // Back in place but for node 1: the rest is smoothed, node 1 is named and stays.
+  for (int32_t k = 2; k <= festruct.nodecount; ++k) festruct.coord(k)[0] -= 100;
+  const std::array<float, 3> one = {festruct.coord(1)[0], festruct.coord(1)[1], festruct.coord(1)[2]};
+  capture.clear();
+  clearrunfailures();
+  click(page(kStructure), 2030);
+  EXPECT_EQ(capture.count("Smoothing is completed"), 1) << capture.text();
+  EXPECT_EQ(capture.count("1 FE nodes could not be placed on their surface"), 1) << capture.text();
+  EXPECT_EQ(capture.count("keep their position: node IDs " + std::to_string(festruct.nodeids[1])), 1) << capture.text();
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_EQ((std::array<float, 3>{festruct.coord(1)[0], festruct.coord(1)[1], festruct.coord(1)[2]}), one);
+  for (int32_t k = 2; k <= festruct.nodecount; ++k) {
+    const float* p = festruct.coord(k);
+    EXPECT_NEAR(p[2], p[2] < -0.5f ? -1.0f : roofz(p[0]), 0.002f) << k;
+  }
+}
+
 // Leaving the page between the subdivision and the smoothing starts the steps again.
 TEST_F(VdaMeshDemo, LeavingThePageDropsTheProgress) {
-  read();
-  opensheet();
+  meshedinsheet();
   if (HasFatalFailure()) return;
-  activate(kElements);
-  click(page(kElements), 2011);
-  activate(kStructure);
-  click(page(kStructure), 1017);
-  subdivideinsheet("1.0");
   ASSERT_GT(festruct.elemcount, 0);
   EXPECT_EQ(vdafscmd->structurepage->fegenerated, 1);
   activate(kPlot);

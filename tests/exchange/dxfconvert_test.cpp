@@ -4,16 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cpprout/exchange/state.h"
 #include "cpprout/graphics/state.h"
 #include "exchange/dxffixture.h"
+#include "support/formats.h"
 
 namespace {
 
 std::vector<int32_t> entries(const int32_t* row, int32_t count) { return std::vector<int32_t>(row + 4, row + 4 + count); }
+
+// A gzip file's contents (through the gzip program).
+std::string gunzip(const std::string& path) {
+  std::string out;
+  if (std::FILE* p = ::popen(("gzip -dc '" + path + "'").c_str(), "r")) {
+    char buffer[65536];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, got);
+    ::pclose(p);
+  }
+  return out;
+}
 
 // The layer slot of a name.
 const LayerEntry* layernamed(const char* name) {
@@ -236,6 +250,71 @@ TEST_F(DxfConvertTest, DegenerateElementsAreCollapsedOrDeleted) {
   EXPECT_LT(scratchstruct.nodecount, 5);
 }
 
+// Elements whose corners lie on one node go at the end of every reading, whether or not
+// some other entity made nodes merge; the message counts them.
+TEST_F(DxfConvertTest, ElementsOnOneNodeAlwaysGo) {
+  struct Case {
+    const char* what;
+    std::string entities;
+    int32_t elements, deleted;
+  };
+  const std::string point = pairs({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}});
+  const Case cases[] = {
+      {"a line of length 0 beside a line", line(0, 0, 10, 0) + line(5, 5, 5, 5), 1, 1},
+      {"the same, first", line(5, 5, 5, 5) + line(0, 0, 10, 0), 1, 1},
+      {"beside a line short enough to merge", line(0, 0, 10, 0) + line(5, 5, 5, 5) + line(20, 0, 20, 0.00001), 1, 2},
+      {"a point drawn twice", point + point + line(0, 0, 10, 0), 2, 1},
+      {"nothing on one node", line(0, 0, 10, 0) + point, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    capture.clear();
+    EXPECT_EQ(readall(write("z.dxf", drawing(c.entities))), c.elements);
+    EXPECT_EQ(last.stats.collapsed, c.deleted);
+    for (int32_t e = 1; e <= scratchstruct.elemcount; ++e) {
+      if (row(e)[1] == 20) {
+        EXPECT_NE(row(e)[4], row(e)[5]) << e;
+      }
+    }
+    EXPECT_EQ(capture.count(std::to_string(c.deleted) + " elements have been deleted: their corners coincide"),
+              c.deleted > 0 ? 1 : 0)
+        << capture.text();
+  }
+}
+
+// Closed outlines drawn clockwise become elements as those drawn counter-clockwise, and
+// run counter-clockwise too: the four clockwise rectangles of a real drawing among them.
+TEST_F(DxfConvertTest, ClockwiseOutlinesBecomeCounterClockwiseElements) {
+  const auto xyarea = [this](int32_t e) {
+    double twice = 0;
+    for (int32_t k = 1; k <= 4; ++k) {
+      const float* p = node(e, k);
+      const float* q = node(e, k % 4 + 1);
+      twice += static_cast<double>(p[0]) * q[1] - static_cast<double>(q[0]) * p[1];
+    }
+    return twice / 2;
+  };
+  ASSERT_EQ(readall(fixture("3dface.dxf"), {.selectionmode = 2, .typetext = "LWPOLYLINE"}), 5);
+  for (int32_t e = 1; e <= 5; ++e) {
+    EXPECT_EQ(row(e)[1], 40) << e;
+    EXPECT_GT(xyarea(e), 1e5) << e;
+  }
+  // The same rectangle both ways, and upside down (extrusion direction (0, 0, -1)): seen
+  // from its extrusion direction it runs counter-clockwise, so its thickness makes a
+  // hexahedron of positive volume.
+  const std::string ccw = polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true);
+  const std::string cw = polyline({{0, 0}, {0, 3}, {4, 3}, {4, 0}}, true);
+  ASSERT_EQ(readall(write("r.dxf", drawing(ccw + cw))), 2);
+  EXPECT_EQ(entries(row(1), 4), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(xyarea(2), 12);
+  const std::string down = polyline({{0, 0}, {0, 3}, {4, 3}, {4, 0}}, true,
+                                    pairs({{39, "2"}, {210, "0"}, {220, "0"}, {230, "-1"}}));
+  ASSERT_EQ(readall(write("d.dxf", drawing(down))), 1);
+  ASSERT_EQ(row(1)[1], 80);
+  EXPECT_EQ(xyarea(1), -12);  // counter-clockwise seen from below
+  expectpoint(node(1, 5), 0, 0, -2);
+}
+
 TEST_F(DxfConvertTest, PolylinesAndMeshesOfAnIndependentWriter) {
   ASSERT_EQ(readall(fixture("polylines.dxf")), 12);
   EXPECT_EQ(row(1)[1], 40);  // the closed rectangle
@@ -275,15 +354,108 @@ TEST_F(DxfConvertTest, LightweightPolylinesThicknessAndExtrusion) {
   EXPECT_EQ(capture.count("not implemented"), 0) << capture.text();
 }
 
-TEST_F(DxfConvertTest, ArcSegmentsEndTheReading) {
-  ASSERT_EQ(readall(fixture("bulge.dxf")), 1);
-  EXPECT_EQ(row(1)[1], 20);
-  EXPECT_EQ(capture.count("Polyline contains arc-segments"), 1) << capture.text();
-  EXPECT_EQ(capture.count("Only polylines with line segments can be read"), 1) << capture.text();
-  // A bulge of a lightweight polyline is an arc segment too.
-  const std::string lw = pairs({{0, "LWPOLYLINE"}, {8, "0"}, {90, "3"}, {70, "1"}, {10, "0"}, {20, "0"}, {42, "0.5"},
-                                {10, "1"}, {20, "0"}, {10, "1"}, {20, "1"}});
-  EXPECT_EQ(readall(write("lw.dxf", drawing(lw + line(5, 5, 6, 6)))), 0);
+// A polyline's arc segments (bulges) are arcs: the outline gets points on each arc, the
+// element stays whole, and the reading goes on after it.
+TEST_F(DxfConvertTest, ArcSegmentsAreReadAsArcs) {
+  // The fixture: a line, a closed rectangle whose right side bulges by 0.5, a line.
+  ASSERT_EQ(readall(fixture("bulge.dxf")), 3);
+  EXPECT_EQ(last.stats.entities, 3);
+  ASSERT_EQ(row(2)[1], 45);
+  // Corners (0,0), (4,0), (4,3), (0,3); the right side carries the arc points, outside the
+  // rectangle, on the circle through (4,0) and (4,3) of included angle 4 atan 0.5.
+  expectpoint(node(2, 2), 4, 0, 0);
+  expectpoint(node(2, 3), 4, 3, 0);
+  EXPECT_EQ(row(2)[8], 0);  // no intermediate node on the bottom edge
+  int32_t onarc = 0;
+  for (int32_t w = 9; w < scratchstruct.rowwidth && row(2)[w] != 0; ++w) {
+    const float* p = scratchstruct.coord(std::abs(row(2)[w]));
+    EXPECT_GT(p[0], 4.0f);
+    EXPECT_NEAR(std::hypot(p[0] - 2.875, p[1] - 1.5), 1.875, 1e-4);
+    ++onarc;
+    if (row(2)[w] < 0) break;
+  }
+  EXPECT_GE(onarc, 7);  // at most 15 degrees apart over 106 degrees
+  EXPECT_EQ(capture.count("arc"), 0) << capture.text();
+
+  // Lightweight polylines, open from (0,0) to (2,0) or closed by an arc from (0,2) back to
+  // (0,0): every point of the element lies on the arc's circle, on the side the bulge's
+  // sign says (positive: counter-clockwise from the first point).
+  struct Case {
+    const char* what;
+    std::string entity;
+    double cx, cy, r;
+    int side;  // sign of y (open) or of -x (closed) of the arc points
+  };
+  const auto lw = [](const std::string& flags, std::initializer_list<Group> vertices) {
+    std::string out = pairs({{0, "LWPOLYLINE"}, {8, "0"}, {90, std::to_string(vertices.size() / 2)}, {70, flags}});
+    for (const Group& g : vertices) out += pairs({g});
+    return out;
+  };
+  const Case cases[] = {
+      {"half circle, positive", lw("0", {{10, "0"}, {20, "0"}, {42, "1"}, {10, "2"}, {20, "0"}}), 1, 0, 1, -1},
+      {"half circle, negative", lw("0", {{10, "0"}, {20, "0"}, {42, "-1"}, {10, "2"}, {20, "0"}}), 1, 0, 1, 1},
+      {"quarter circle", lw("0", {{10, "0"}, {20, "0"}, {42, "0.41421356"}, {10, "2"}, {20, "0"}}), 1, 1, std::sqrt(2.0), -1},
+      {"closing arc of a square", lw("1", {{10, "0"}, {20, "0"}, {10, "2"}, {20, "0"}, {10, "2"}, {20, "2"},
+                                            {10, "0"}, {20, "2"}, {42, "1"}}), 0, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(readall(write("lw.dxf", drawing(c.entity + line(5, 5, 6, 6)))), 2);
+    const bool closed = c.entity.find("70\n1\n") != std::string::npos;
+    int32_t off = 0;
+    for (int32_t w = 4; w < scratchstruct.rowwidth; ++w) {
+      if (row(1)[w] == 0) continue;  // an edge without intermediate nodes
+      const float* p = scratchstruct.coord(std::abs(row(1)[w]));
+      if (closed && p[0] > 1e-4f) continue;  // the square's own sides
+      EXPECT_NEAR(std::hypot(p[0] - c.cx, p[1] - c.cy), c.r, 1e-4) << p[0] << " " << p[1];
+      const float away = closed ? -p[0] : p[1];
+      if (std::fabs(away) > 1e-3f) {
+        EXPECT_EQ(away > 0 ? 1 : -1, c.side) << p[0] << " " << p[1];
+        ++off;
+      }
+    }
+    EXPECT_GE(off, 3);
+  }
+}
+
+// Real drawings of other programs read whole: every entity of a kind that is read is
+// converted (it becomes elements or is counted in a message); a bulged polyline once ended
+// the reading after the first of them.
+TEST_F(DxfConvertTest, RealDrawingsAreReadWhole) {
+  // The entities of a kind the reader converts, counted in the file's ENTITIES section.
+  const auto present = [](const std::string& text) {
+    std::istringstream in(text);
+    std::string code, value;
+    bool entities = false;
+    int32_t n = 0;
+    while (std::getline(in, code) && std::getline(in, value)) {
+      if (!value.empty() && value.back() == '\r') value.pop_back();
+      if (std::stoi(code) != 0 && std::stoi(code) != 2) continue;
+      if (std::stoi(code) == 2 && value == "ENTITIES") entities = true;
+      if (std::stoi(code) == 0 && value == "ENDSEC") entities = false;
+      if (std::stoi(code) == 0 && entities)
+        for (const char* kind : {"POLYLINE", "LWPOLYLINE", "LINE", "POINT", "CIRCLE", "ARC", "SOLID", "TRACE", "3DFACE"})
+          n += value == kind;
+    }
+    return n;
+  };
+  // Thirty polylines of an R12 drawing, most of them with arcs, each with a thickness, and
+  // a face: every one becomes an element or is said to fit none (the closed circles).
+  const std::string poli = readfile(fixture("POLI-ALL210_12.DXF"));
+  const int32_t n = readall(fixture("POLI-ALL210_12.DXF"));
+  EXPECT_EQ(last.stats.entities, present(poli));
+  EXPECT_EQ(present(poli), 31);
+  EXPECT_EQ(n + last.stats.unshaped, 31);
+  EXPECT_GT(n, 20);
+  // A construction drawing (compressed): every line, arc, circle and polyline is read.
+  const std::string details = gunzip(fixture("api-cw750-details.dxf.gz"));
+  ASSERT_GT(details.size(), 1000000u);
+  const std::string file = write("details.dxf", details);
+  capture.clear();
+  const int32_t read = readall(file);
+  EXPECT_EQ(last.stats.entities, present(details));
+  EXPECT_GT(read, 700);
+  EXPECT_EQ(capture.count("not read: no element fits"), 1) << capture.text();
 }
 
 TEST_F(DxfConvertTest, PolyfaceAndMeshVerticesThatAreMissing) {
@@ -302,6 +474,24 @@ TEST_F(DxfConvertTest, PolyfaceAndMeshVerticesThatAreMissing) {
   EXPECT_EQ(row(1)[1], 30);
   EXPECT_EQ(capture.count("1 faces of polyface meshes"), 1) << capture.text();
   EXPECT_EQ(capture.count("1 polygon meshes hold fewer vertices"), 1) << capture.text();
+}
+
+// The texts of the reading's messages are printf formats: each takes exactly the arguments
+// its call sites pass.
+TEST(DxfMessages, TextsTakeTheArgumentsTheirCallersPass) {
+  const struct {
+    int id;
+    const char* args;
+  } cases[] = {
+      {63400, "s"},  {63577, "dd"}, {63516, "dd"}, {63517, "df"}, {63518, "dd"}, {64880, "d"},
+      {64881, "d"},  {64882, "dd"}, {64883, "dd"}, {64884, "d"},  {64885, "d"},  {64886, "ss"},
+      {64887, ""},   {64888, ""},   {64889, ""},   {63431, ""},   {63391, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string text = loadtext(c.id);
+    EXPECT_FALSE(text.empty()) << c.id;
+    EXPECT_EQ(conversions(text), c.args) << c.id << ": " << text;
+  }
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ class DxfPolylineTest : public DxfTest {};
 
 TEST_F(DxfPolylineTest, OutlinesIntoRows) {
   const Points nine = closed({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {0, 2, 0}, {0, 1, 0}});
+  Points nineclockwise = {nine.front()};
+  nineclockwise.insert(nineclockwise.end(), nine.rbegin() + 1, nine.rend());  // 1, then 8 down to 1
   const Points ten = closed({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {3, 2, 0}, {1.5f, 2, 0}, {0, 2, 0}, {0, 1, 0}});
   Points open20;
   for (int k = 0; k < 20; ++k) open20.push_back({static_cast<float>(k), static_cast<float>(k % 2), 0});
@@ -69,6 +71,13 @@ TEST_F(DxfPolylineTest, OutlinesIntoRows) {
       {"open line", {{0, 0, 0}, {1, 0, 0}}, {}, 20, {1, 2}},
       {"open three points", {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {}, 22, {1, 3, 2}},
       {"open twenty points", open20, {}, 25, {1, 20, 4, 7, 10, 13, 16, -19}},
+      // Drawn clockwise: the same elements, counter-clockwise from point 1.
+      {"rectangle drawn clockwise", closed({{0, 0, 0}, {0, 3, 0}, {4, 3, 0}, {4, 0, 0}}), {}, 40, {1, 4, 3, 2}},
+      {"rectangle drawn clockwise at z = 5", closed({{0, 0, 5}, {0, 3, 5}, {4, 3, 5}, {4, 0, 5}}), {}, 40, {1, 4, 3, 2}},
+      {"triangle drawn clockwise", closed({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}), {}, 30, {1, 3, 2}},
+      {"corners 1 3 5 7 drawn clockwise", nineclockwise, {}, 42, {1, 7, 5, 3, 8, 6, 4, 2}},
+      {"T400 drawn clockwise", nineclockwise, {.polygonkind = 2}, 400, {1, 8, 7, 6, 5, 4, 3, 2, 1}},
+      {"T105 drawn clockwise", nineclockwise, {.polygonkind = 1}, 42, {1, 7, 5, 3, 8, 6, 4, 2}},
   };
   for (const Outline& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,6 +154,14 @@ TEST_F(DxfPolylineTest, StackedOutlinesBecomeSolids) {
   ASSERT_EQ(polylinetomacro(p.data(), 15, row, {}, stats), 85);
   EXPECT_EQ(rowwords(row, 24), (std::vector<int32_t>{1, 2, 3, 4, 11, 12, 13, 14, 0, 0, 0, 0, 0, 0, 0, 0, -6, -7, -8, -9,
                                                      0, 0, 0, 0}));
+  // The same box drawn clockwise: counter-clockwise outlines, a hexahedron of positive
+  // volume (the top above the counter-clockwise bottom).
+  Points reversed = {square[0], square[3], square[2], square[1], square[0]};
+  Points cw = at(reversed, 0), cwtop = at(reversed, 1);
+  cw.insert(cw.end(), cwtop.begin(), cwtop.end());
+  p = pointlist(cw);
+  ASSERT_EQ(polylinetomacro(p.data(), 10, row, {}, stats), 80);
+  EXPECT_EQ(rowentries(row), (std::vector<int32_t>{1, 4, 3, 2, 6, 9, 8, 7}));
   // A triangle on a square: the families differ.
   Points mixed = at(closed({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), 0);
   mixed.insert(mixed.end(), top.begin(), top.end());

@@ -3,7 +3,10 @@
 // the IDs of appended readings, and the bad inputs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "cpprout/exchange/cmdgetautocad.h"
@@ -203,22 +206,56 @@ TEST_F(GetautocadCommand, BadInputsChangeNothing) {
   struct Case {
     const char* what;
     std::string lines;
+    std::string says = "";  // what the message says, when the file is to blame
+    bool choosable = false;  // the file's layers become program layers (in the saved file)
   };
-  const std::string empty = path("empty.dxf");
-  std::ofstream(empty) << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+  const std::string tablesonly = path("tablesonly.dxf");
+  std::ofstream(tablesonly) << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+  // Files that give no layer list: each is refused with its reason, chosen or read.
+  std::ofstream(path("empty.dxf")).close();
+  std::string noise(5000, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+  std::ofstream(path("random.dxf"), std::ios::binary) << noise;
+  std::ofstream(path("sparse.dxf")).close();
+  fs::resize_file(path("sparse.dxf"), 64 << 20);
+  std::ofstream(path("nolayers.dxf")) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
+  fs::create_directory(path("folder.dxf"));
+  ASSERT_EQ(::mkfifo(path("fifo.dxf").c_str(), 0600), 0);
+  const std::string read = "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0 _5 1 0 \n";
+  const std::string cannot = "can not be read: ";
   const Case cases[] = {
-      {"missing file", "#getautocad $f _4 ./missing.dxf \n"},
-      {"no entities, delete old", "#getautocad $f _4 ./empty.dxf \n#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0 _5 1 0 \n"},
+      {"missing file", "#getautocad $f _4 ./missing.dxf \n", cannot + "No such file or directory"},
+      {"missing file read", "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0 _4 ./missing.dxf _5 5 0 \n",
+       cannot + "No such file or directory"},
+      {"empty file", "#getautocad $f _4 ./empty.dxf \n", cannot + "the file is empty"},
+      {"empty file read", "#getautocad $f _4 ./empty.dxf \n" + read, cannot + "the file is empty"},
+      {"random bytes", "#getautocad $f _4 ./random.dxf \n", cannot + "it is no DXF drawing"},
+      {"sparse file", "#getautocad $f _4 ./sparse.dxf \n", cannot + "it is no DXF drawing"},
+      {"entities without layers", "#getautocad $f _4 ./nolayers.dxf \n" + read, cannot + "its TABLES section holds no LAYER"},
+      {"folder", "#getautocad $f _4 ./folder.dxf \n" + read, "is no file that can be read (a folder, pipe or device)"},
+      {"FIFO", "#getautocad $f _4 ./fifo.dxf \n" + read, "is no file that can be read (a folder, pipe or device)"},
       {"no type", "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0 _4 ./entities.dxf _5 5 0 _7 2 \n"},
       {"no such reading to undo", "#getautocad $u _1 40 2 \n"},
       {"an undo that would cut elements", "#getautocad $u _1 3 1 \n"},
+      // Last: its layer becomes a program layer.
+      {"no entities, delete old", "#getautocad $f _4 ./tablesonly.dxf \n" + read, "No entities from AutoCAD read", true},
   };
+  const std::string before = saved("before");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     clearrunfailures();
+    messages.clear();
     play(writedemo("bad.dem", "#demovers 60\n" + c.lines));
     EXPECT_GE(runfailures(), 1);
     EXPECT_EQ(macrostruct.elemcount, n);
+    if (!c.choosable) {
+      EXPECT_EQ(saved("after"), before);
+    }
+    if (!c.says.empty()) {
+      EXPECT_GE(countmessages(c.says), 1) << ::testing::PrintToString(messages);
+    }
+    EXPECT_EQ(countmessages("Select an AutoCAD layer"), 0) << ::testing::PrintToString(messages);
+    EXPECT_EQ(countmessages("The journal line names"), 0) << ::testing::PrintToString(messages);
   }
   // Interactive: no layer chosen is a warning, and the structure stays with "Delete old".
   openwith("entities.dxf");

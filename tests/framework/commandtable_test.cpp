@@ -7,7 +7,7 @@
 
 #include "cpprout/framework/commandtable.h"
 
-TEST(CommandTable, SeventyNineRecordsThenEmptySlots) {
+TEST(CommandTable, EightyRecordsThenEmptySlots) {
   std::set<int32_t> codes;
   for (int32_t i = 0; i < kCommandCount; ++i) {
     ASSERT_NE(commandtable[i].code, 0) << i;
@@ -25,6 +25,7 @@ TEST(CommandTable, SeventyNineRecordsThenEmptySlots) {
   EXPECT_STREQ(commandtable[39].keyword, "changestruct");
   EXPECT_STREQ(commandtable[68].keyword, "demo");
   EXPECT_STREQ(commandtable[78].keyword, "VDAFS");
+  EXPECT_STREQ(commandtable[79].keyword, "meshmacro");
 }
 
 // Every row in slot order as the command list of the program documents it: code, keyword
@@ -119,6 +120,7 @@ TEST(CommandTable, EveryRowAsDocumented) {
       {778, "Muster810", 1, 0, 0, 0, 0},
       {779, "leserst", 1, 0, 0, 0, 0},
       {76, "VDAFS", 0, 0, 0, 1, 0},
+      {77, "meshmacro", 1, 0, 0, 1, 0},
   };
   // clang-format on
   ASSERT_EQ(std::size(rows), static_cast<size_t>(kCommandCount));

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QFontInfo>
 #include <QWidget>
+#include <string>
 
 #include "platform/dialogs.h"
+#include "platform/fixedfont.h"
 
 namespace {
 
@@ -39,7 +42,23 @@ TEST_F(TextWindowTest, TwoListingsShowOnlyTheSecondAndKeepThePlace) {
   int32_t after[4];
   d->getrect(after);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(after[i], before[i]) << i;
-  EXPECT_TRUE(QFontInfo(static_cast<QWidget*>(d->nativewidget())->font()).fixedPitch());
+  // The listing's columns line up: every printable character is as wide as every other.
+  std::string printable;
+  for (char c = ' '; c <= '~'; ++c) printable += c;
+  const QFont font = static_cast<QWidget*>(d->nativewidget())->font();
+  EXPECT_TRUE(platform::oneadvance(font, printable)) << QFontInfo(font).family().toStdString();
+}
+
+// The measure itself: a proportional face fails it, a monospace face passes, whatever the
+// font database's fixed-pitch flag says.
+TEST(FixedPitchFont, MeasuredAdvancesDecide) {
+  QFont proportional(QStringLiteral("Liberation Sans"));
+  ASSERT_EQ(QFontInfo(proportional).family(), QStringLiteral("Liberation Sans"));
+  EXPECT_FALSE(platform::oneadvance(proportional));
+  EXPECT_TRUE(platform::oneadvance(platform::fixedpitchfont()));
+  EXPECT_TRUE(platform::oneadvance(platform::fixedpitchfont(11)));
+  EXPECT_EQ(platform::fixedpitchfont(11).pointSize(), 11);
+  EXPECT_FALSE(platform::oneadvance(proportional, ""));
 }
 
 TEST_F(TextWindowTest, LayoutFollowsTheSizeDownToNoEditHeight) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -290,6 +292,50 @@ TEST_F(LoadFile, DamagedOrForeignFilesLeaveTheTablesAsTheyWere) {
   const std::string out = printedby([&] { EXPECT_EQ(loadloadfile(bad.c_str()), FileResult::wrongversion); });
   EXPECT_NE(out.find("Old Version of File"), std::string::npos) << out;
   EXPECT_TRUE(unchanged());
+}
+
+// A load, force, cross-section or material value that is no finite number refuses the file
+// with its own message; a NaN in a material word that holds no value does not.
+TEST_F(LoadFile, ValuesThatAreNoNumbersAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"node load component", [=] { nodeloadtab.values[1][2] = nan; }, true},
+      {"node load scale", [=] { nodeloadtab.values[1][3] = -inf; }, true},
+      {"element load value", [=] { elemloadtab.values[1][0] = inf; }, true},
+      {"converted node force", [=] { elemloadtab.forcelists[2][1].force[2] = nan; }, true},
+      {"cross-section value", [=] { crosssectiontab.valuelists[1][1] = inf; }, true},
+      {"material value", [] { (*materialtab[3])[11] = std::numeric_limits<double>::quiet_NaN(); }, true},
+      {"material word past its values", [] { (*materialtab[3])[50] = std::numeric_limits<double>::quiet_NaN(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetloadstate();
+    filltables();
+    c.spoil();
+    ASSERT_EQ(writeloads(path("bad.lqd").c_str()), FileResult::ok);
+    resetloadstate();
+    createnodeloads(2);
+    nodeloadtab.count = 1;
+    nodeloadtab.records[1][0] = 42;
+    resetmessages();
+    const FileResult r = readloads(path("bad.lqd").c_str());
+    const std::string shown = messagewindowtext();
+    if (c.refused) {
+      EXPECT_EQ(r, FileResult::damaged);
+      EXPECT_NE(shown.find("holds values that are no numbers (NaN or infinite): it has not been read"), std::string::npos) << shown;
+      EXPECT_EQ(shown.find("Data structure has been changed"), std::string::npos) << shown;
+      EXPECT_EQ(nodeloadtab.count, 1);
+      EXPECT_EQ(nodeloadtab.records[1][0], 42);
+      EXPECT_FALSE(materialtab[3]);
+    } else {
+      EXPECT_EQ(r, FileResult::ok);
+    }
+  }
 }
 
 TEST_F(LoadFile, FailedWriteKeepsTheModifiedFlag) {

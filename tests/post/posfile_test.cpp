@@ -33,6 +33,9 @@ TEST_F(PosFile, RoundTripIsBitExact) {
   EXPECT_EQ(name, (folder / "results.pos").string());
   const PostStore before = poststore;
   const std::string bytes = readfile(name);
+  // Each title with its line end, then its NUL.
+  EXPECT_NE(bytes.find(std::string("nodes\n\0", 7)), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("vectors\n\0", 9)), std::string::npos);
   ASSERT_EQ(post_read_pos(name).result, FileResult::ok);
   EXPECT_TRUE(poststore == before);
   EXPECT_TRUE(shown("3 Postprocessing load cases read"));

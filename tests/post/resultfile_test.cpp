@@ -20,7 +20,8 @@ TEST_F(ResultFile, FreeFormatNodeValues) {
   ASSERT_EQ(r.result, FileResult::ok);
   const ResultSet& s = caseof(7);
   EXPECT_EQ(s.kind, 0);
-  EXPECT_EQ(s.name, "Temperature");
+  EXPECT_EQ(s.name, "Temperature\n");  // the line as read, its end included
+  EXPECT_EQ(s.title(), "Temperature");
   EXPECT_EQ(s.present, (std::vector<int32_t>{0, 0, 1, 1, 0}));
   EXPECT_EQ(s.value(2, 0), 3.5f);
   EXPECT_EQ(s.value(3, 0), 4.5f);
@@ -191,10 +192,13 @@ TEST_F(ResultFile, RefusalsLeaveTheStoreAsItWas) {
   EXPECT_EQ(readresultfile((folder / "missing.txt").string(), 0, false).result, FileResult::cannotopen);
   EXPECT_EQ(readresultfile(write("again.txt", "0 1 5\nsecond\n\n101 2\n"), 0, true).result, FileResult::ok);
   ASSERT_EQ(poststore.setcount(), 1);
-  EXPECT_EQ(caseof(5).name, "second");
+  EXPECT_EQ(caseof(5).name, "second\n");
   // The load-case ID given replaces the file's.
   ASSERT_EQ(readresultfile(write("id.txt", "0 1 5\nthird\n\n101 3\n"), 12, false).result, FileResult::ok);
-  EXPECT_EQ(caseof(12).name, "third");
+  EXPECT_EQ(caseof(12).name, "third\n");
+  // A title line ended by a carriage return and a line feed keeps one line feed.
+  ASSERT_EQ(readresultfile(write("crlf.txt", "0 1 13\r\nfourth\r\n\r\n101 4\r\n"), 0, false).result, FileResult::ok);
+  EXPECT_EQ(caseof(13).name, "fourth\n");
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(VectorToScalar, ComponentsIntoANewLoadCase) {
     const ResultSet& s = poststore.sets[static_cast<size_t>(index)];
     EXPECT_EQ(s.loadcase, 4);  // the largest + 1
     EXPECT_EQ(s.kind, 0);
-    EXPECT_EQ(s.name, "Displacement");
+    EXPECT_EQ(s.name, "Displacement\n");  // the source's title as read
     EXPECT_EQ(s.present, (std::vector<int32_t>{0, 1, 1, 0, 0}));
     EXPECT_FLOAT_EQ(std::fabs(s.value(1, 0)), std::fabs(c.first));
     EXPECT_FLOAT_EQ(std::fabs(s.value(2, 0)), std::fabs(c.second));

@@ -76,7 +76,14 @@ TEST_F(Projection, FlatMacroElementMovesNodesAlongZ) {
   demoelement(festruct, 20, 1, {l1, l2});
   assign(1, 1, 5);
   assign(2, 6, 6);
-  smoothfeonsurf(surface, table);
+  std::vector<int8_t> placement(static_cast<size_t>(festruct.nodecount) + 1, kNodeUntried);
+  smoothfeonsurf(surface, table, &placement);
+  // Told node by node: the grid placed (also the two corners the far element shares), the
+  // far nodes missed, the line's nodes not tried.
+  for (int32_t k : grid) EXPECT_EQ(placement[static_cast<size_t>(k)], kNodePlaced) << k;
+  EXPECT_EQ(placement[static_cast<size_t>(far1)], kNodeMissed);
+  EXPECT_EQ(placement[static_cast<size_t>(far2)], kNodeMissed);
+  EXPECT_EQ(placement[static_cast<size_t>(l1)], kNodeUntried);
   for (int32_t k : grid) {
     const float* p = festruct.coord(k);
     SCOPED_TRACE(k);

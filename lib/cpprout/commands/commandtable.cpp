@@ -8,6 +8,7 @@
 #include "cpprout/editing/comprim.h"
 #include "cpprout/exchange/commands.h"
 #include "cpprout/framework/demo.h"
+#include "cpprout/freemesh/meshmacro.h"
 #include "cpprout/graphics/commands.h"
 #include "cpprout/intersection/commands.h"
 #include "cpprout/intersection/durchdr.h"
@@ -125,5 +126,9 @@ const CommandRecord commandtable[kCommandSlots] = {
     {778, "Muster810", &Muster810, kClosesDialog},
     {779, "leserst", &leserst, kClosesDialog},
     {76, "VDAFS", &VDAFS, kWithoutElements},
+    // The free meshing of the first polygon macro element in place; no menu item, the
+    // frame's ids 32907 and 32910 and its journal line run it. It looks at the macro
+    // structure whatever structure is current.
+    {77, "meshmacro", &meshmacro, kClosesDialog | kWithoutElements},
 };
 // clang-format on

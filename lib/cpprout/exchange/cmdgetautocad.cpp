@@ -85,8 +85,8 @@ int32_t CmdGetautocad::run(const char* line, int32_t show) {
   journalvalues(line, 2, lengthratio, cornerangle, polygonkind, deleteold);
   journalvalues(line, 3, meshm, meshn, meshtype, eps);
   if (const char* g = journalgroup(line, 4)) filename = readjournalname(g);
+  selectionmode = 0;  // a line without _7 reads every entity type
   if (const char* g = journalgroup(line, 7)) {
-    selectionmode = 0;
     std::string word;
     readjournalvalues(g, selectionmode, JournalWord{word, 64});
     entitytype = decodejournalword(word).substr(0, kTypeTextSize - 1);
@@ -99,7 +99,8 @@ int32_t CmdGetautocad::run(const char* line, int32_t show) {
     int32_t recorded = 0, k = 0;
     journalvalues(line, 5, recorded, k);
     const int32_t actual = static_cast<int32_t>(layers.size());
-    if (recorded != actual) {
+    // A file without layers is refused by the reading with its reason.
+    if (recorded != actual && actual > 0) {
       char text[160];
       std::snprintf(text, sizeof text, loadtext(64883).c_str(), recorded, actual);
       msgtext(text);
@@ -251,18 +252,30 @@ void CmdGetautocad::choosefile() {
     return;
   }
   layers.clear();
-  FileResult opened;
-  std::FILE* f = openregularfile(filename, opened);
-  if (!f) {
+  if (updatelayerlist() == 0) {
     fillcontrols();
-    if (opened == FileResult::notregular) reportfilefailure(filename, opened, 0);
-    else reportfailure(63239, filename);
+    reportnolayers();
     return;
   }
-  std::fclose(f);
-  updatelayerlist();
   fillcontrols();
   if (journalstate == 1) writejournalline(kGetautocadCode, "$f _4 " + journalname(filename) + " ");
+}
+
+void CmdGetautocad::reportnolayers() {
+  int error = 0;
+  const DxfLayerless why = whydxfhasnolayers(filename, error);
+  if (why == DxfLayerless::notregular) {
+    reportfilefailure(filename, FileResult::notregular, 0);
+    return;
+  }
+  const std::string reason = why == DxfLayerless::cannotopen ? filefailure(error)
+                             : why == DxfLayerless::empty    ? loadtext(64887)
+                             : why == DxfLayerless::nodrawing ? loadtext(64888)
+                                                              : loadtext(64889);
+  char text[1500] = {};
+  std::snprintf(text, sizeof text, loadtext(64886).c_str(), filename.c_str(), reason.c_str());
+  msgtext(text);
+  noterunfailure(text);
 }
 
 int32_t CmdGetautocad::layerpositions(std::vector<int32_t>& out) const {
@@ -277,6 +290,10 @@ void CmdGetautocad::read() {
   readcontrols();
   // Refusals come before anything changes.
   std::vector<int32_t> chosen;
+  if (layers.empty() && !filename.empty()) {
+    reportnolayers();
+    return;
+  }
   if (layerpositions(chosen) == 0) {
     if (journalstate >= 2) noterunfailure(loadtext(63431));
     else warnid(63431);

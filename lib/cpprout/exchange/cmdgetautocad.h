@@ -14,7 +14,9 @@
 // k is 0 when no layer or every layer is chosen (a replay then reads every layer); the
 // positions are 0-based in the layer list sorted by name and may go on over continuation
 // lines. A replay rebuilds the layer list from the file: when the file has fewer layers
-// than the line says, the positions refer to the file's list (hint on standard error).
+// than the line says, the positions refer to the file's list (hint on standard error). A
+// file that gives no layer list at all (missing, no regular file, empty, no drawing, no
+// LAYER records) is refused, and the message says which of these it is.
 // Lines without _4 read the file of the last "$f" line; lines without _7 read every entity
 // type.
 #pragma once
@@ -89,6 +91,7 @@ class CmdGetautocad : public CommandObject {
  private:
   void readdxffile();
   void writereadline();
+  void reportnolayers();  // why the file gives no layer list: a failure of the run
   int32_t layerpositions(std::vector<int32_t>& out) const;
 };
 

@@ -218,7 +218,8 @@ int32_t droprows(StructureContainer& s, const std::vector<int32_t>& drop) {
 }
 
 // Degenerate elements collapsed or deleted, coincident nodes merged (readentities, end).
-void finishtarget(int32_t type, float eps) {
+// Result: the elements deleted because their corners coincide.
+int32_t finishtarget(int32_t type, float eps) {
   StructureContainer& s = structbytype(type);
   float e = eps;
   if (e <= 0) {
@@ -262,7 +263,12 @@ void finishtarget(int32_t type, float eps) {
       }
     }
   }
+  // Merging nodes may leave elements on one node; so may the drawing itself (a line of
+  // length 0 is one node from the start): such elements go whether or not anything merged.
+  const int32_t before = s.elemcount;
   if (s.elemcount > 0) compressnodes(type, e, kCompressTranslate, nullptr, 0);
+  if (s.elemcount > 0) removecollapsedelements(type);
+  return before - s.elemcount;
 }
 
 }  // namespace
@@ -508,12 +514,10 @@ int32_t readentities(DxfReadOptions& o) {
     if (c >= 1 && c <= 255) colour = c;
     if (o.selectionmode == 2 && std::strncmp(dxfkindnames[kind], o.typetext.c_str(), o.typetext.size()) != 0) continue;
     ent.clear();
-    bool stop = false;
+    if (kind != kDxfVertex) ++o.stats.entities;  // a VERTEX here is one outside its polyline
     switch (kind) {
       case kDxfPolyline:
-      case kDxfLwpolyline:
-        stop = convertpolyline(reader, chain, o.polyline, ent, t, o.stats) == PolylineOutcome::arcs;
-        break;
+      case kDxfLwpolyline: convertpolyline(reader, chain, o.polyline, ent, t, o.stats); break;
       case kDxf3dface: convert3dface(chain, ent); break;
       case kDxfLine: convertline(chain, ent); break;
       case kDxfPoint: convertpoint(chain, ent); break;
@@ -523,17 +527,18 @@ int32_t readentities(DxfReadOptions& o) {
       case kDxfTrace: convertsolid(chain, ent); break;
       default: reportunreadname(reader.reported, dxfkindnames[kind]); break;
     }
-    if (stop) break;
     if (ent.nrows > 0 && ent.npoints > 0) keepentity(ent, o.target, runningid, o, layerid, colour, nodes, map);
   }
   freeresbufpool();
   if (o.stats.droppedfaces > 0) msgidf(64880, o.stats.droppedfaces);
   if (o.stats.shortmeshes > 0) msgidf(64881, o.stats.shortmeshes);
   if (o.stats.longoutlines > 0) msgidf(64882, o.stats.longoutlines, kDxfMaxEntries);
+  if (o.stats.unshaped > 0) msgidf(64884, o.stats.unshaped);
 
   if (!t.hasrows() || t.elemcount == elemsbefore) return t.hasrows() ? t.elemcount : 0;
   if (modelhooks.setwindowtitle) modelhooks.setwindowtitle();
-  finishtarget(o.target, o.eps);
+  o.stats.collapsed = finishtarget(o.target, o.eps);
+  if (o.stats.collapsed > 0) msgidf(64885, o.stats.collapsed);
   msgidf(63518, t.nodecount - nodesbefore, t.elemcount - elemsbefore);
   return t.elemcount;
 }

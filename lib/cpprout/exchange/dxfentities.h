@@ -17,9 +17,11 @@
 // angles are degrees, as the DXF format writes them.
 //
 // What a reading cannot use is said once at its end: faces of polyface meshes that name a
-// vertex the mesh does not have, polygon meshes with fewer vertices than M x N, and
-// outlines too long for an element row are left out with a message each (not element by
-// element). A reading has no limit of entities.
+// vertex the mesh does not have, polygon meshes with fewer vertices than M x N, outlines
+// too long for an element row, polylines no element shape fits, and elements whose corners
+// coincide (a line of length 0, a point drawn twice) are left out with a message each (not
+// element by element). A reading has no limit of entities and never ends at an entity it
+// can pass over.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -62,9 +64,12 @@ struct DxfPolylineSettings {
 
 // What a reading left out, said at its end.
 struct DxfReadStats {
+  int32_t entities = 0;       // entities of a kind that is converted (all were looked at)
   int32_t droppedfaces = 0;   // polyface faces naming a missing vertex
   int32_t shortmeshes = 0;    // polygon meshes with fewer than M x N vertices
   int32_t longoutlines = 0;   // outlines whose element would not fit a row
+  int32_t unshaped = 0;       // polylines no element fits (too few corners, mixed loops)
+  int32_t collapsed = 0;      // elements whose corners coincide, deleted at the end
 };
 
 // The layer list of the getautocad command: the drawing's layers with the program layer
@@ -97,9 +102,9 @@ struct DxfReadOptions {
 
 // Reads every entity into the target structure (emptied by the caller; the entities' rows
 // and points are appended to it as they come, a point written twice with the very same
-// coordinates becoming one node at once). Result: its element count (0 when it holds none). Messages: 63577 progress, 63300 interrupt, 63400 names not
-// read, 63579/63666 polylines with arc segments (they end the reading), 63517 elements
-// deleted, 63518 the counts, and the stats above.
+// coordinates becoming one node at once). Result: its element count (0 when it holds none).
+// Messages: 63577 progress, 63300 interrupt, 63400 names not read, 63517 elements deleted,
+// 63518 the counts, and the stats above.
 int32_t readentities(DxfReadOptions& options);
 
 // --- Pieces of the conversion, on one chain (for readentities and its tests) -------------

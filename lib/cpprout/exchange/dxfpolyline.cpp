@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
-#include "cpprout/framework/messages.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/subdivision/edgenodelists.h"
@@ -13,6 +13,8 @@
 namespace {
 
 using Entries = std::vector<int32_t>;
+
+const double kUp[3] = {0, 0, 1};
 
 const float* pt(const float* points, int32_t i) { return points + 3 * static_cast<size_t>(i); }
 
@@ -39,6 +41,19 @@ int32_t result(int32_t type, const Entries& e, int32_t* row, DxfReadStats& stats
   return type;
 }
 
+// The most intermediate nodes an edge of a type ending in 5 carries.
+constexpr size_t kMaxEdgeNodes = 8;
+
+// An edge list longer than an edge carries keeps kMaxEdgeNodes of its points, evenly
+// spread (an arc or a finely drawn edge keeps its shape, with fewer nodes).
+void thinedgelist(Entries& list) {
+  const size_t n = list.size();
+  if (n <= kMaxEdgeNodes) return;
+  Entries kept;
+  for (size_t j = 1; j <= kMaxEdgeNodes; ++j) kept.push_back(list[j * (n + 1) / (kMaxEdgeNodes + 1) - 1]);
+  list = std::move(kept);
+}
+
 // The corners in order with their edge lists (corner to next corner, the last edge back to
 // point 1 = point n), leaving out the points skip marks (null: none). The type: 30/40
 // without intermediate points, 32/42 with at most one per edge, else 35/45. orig maps loop
@@ -57,6 +72,7 @@ int32_t edgeform(const std::vector<int32_t>& corners, int32_t n, const std::vect
       if (skip && (*skip)[static_cast<size_t>(k)]) continue;
       list.push_back(orig[static_cast<size_t>(k)]);
     }
+    thinedgelist(list);
     longest = std::max(longest, list.size());
     if (list.empty()) {
       e.push_back(0);
@@ -96,6 +112,13 @@ int32_t anglesof(const float* points, int32_t n, const DxfPolylineSettings& s, E
   std::vector<float> q(points, points + 3 * (static_cast<size_t>(n) + 1));
   int32_t a = 0, b = 0, c = 0;
   flattenpoints(q.data(), n, a, b, c);
+  // The angles inside the loop: a loop that runs clockwise in the plane it was flattened
+  // into is mirrored there (the order of its points, and so the element, stays).
+  double twice = 0;
+  for (int32_t i = 1; i < n; ++i)
+    twice += static_cast<double>(q[3 * i]) * q[3 * i + 4] - static_cast<double>(q[3 * i + 3]) * q[3 * i + 1];
+  if (twice < 0)
+    for (int32_t i = 1; i <= n; ++i) q[3 * static_cast<size_t>(i) + 1] = -q[3 * static_cast<size_t>(i) + 1];
   std::vector<float> lengths(static_cast<size_t>(n) + 1, 0.0f), angles(static_cast<size_t>(n) + 1, 0.0f);
   polylinelengths(q.data(), n, lengths.data(), 1);
   polygonangles(q.data(), n, lengths.data(), angles.data(), 1);
@@ -299,21 +322,115 @@ void readpolyface(DxfReader& reader, const PolylineInfo& info, DxfEntity& ent, D
   }
 }
 
-// Vertices of a POLYLINE: false when one has an arc segment (with arctest).
-bool readpolylinevertices(DxfReader& reader, int32_t wanted, DxfEntity& ent, int64_t capacity, bool arctest) {
+// Vertices of a POLYLINE; bulges (when given) receives each one's bulge (group 42, 0
+// without one), 1-based like the points.
+void readpolylinevertices(DxfReader& reader, int32_t wanted, DxfEntity& ent, int64_t capacity,
+                          std::vector<double>* bulges) {
   while (ent.npoints < capacity && reader.nextdxfentity(true) == DxfStep::entity) {
     const ResultBuffer* chain = resbufchain();
-    if (arctest) {
-      const ResultBuffer* bulge = findgroup(chain, 42);
-      if (bulge && bulge->value.real != 0) return false;
-    }
     const ResultBuffer* f = findgroup(chain, 70);
     if (wanted != 0 && f && f->value.i != wanted) continue;
     const ResultBuffer* p = findgroup(chain, 10);
     if (p) ent.addpoint(p->value.point[0], p->value.point[1], p->value.point[2]);
     else ent.addpoint(0, 0, 0);
+    if (bulges) {
+      const ResultBuffer* b = findgroup(chain, 42);
+      bulges->push_back(b ? b->value.real : 0.0);
+    }
   }
-  return true;
+}
+
+// The angle between two points of an arc that the arc segments of polylines take at most:
+// small enough that the points along an arc stay below the corner angle and so become
+// intermediate nodes of an edge, never corners. Degrees.
+double arcstep(const DxfPolylineSettings& s) {
+  const double threshold = s.cornerangle < 10 ? 135.0 : s.cornerangle;
+  return std::clamp((180.0 - threshold) * 0.75, 2.0, 30.0);
+}
+
+// The points of the outline with its arc segments: a segment whose start vertex has a
+// bulge b != 0 is the arc of included angle 4 atan(b) (counter-clockwise for b > 0) from
+// it to the next vertex, and gets points along that arc at most arcstep apart. Of a closed
+// outline the last vertex's bulge shapes the closing segment, which then ends at point 1
+// again. Points in the polyline's own (object) coordinates; z goes linearly.
+void addarcpoints(DxfEntity& ent, const std::vector<double>& bulges, bool closed, double stepdegrees) {
+  const int32_t n = ent.npoints;
+  bool any = false;
+  for (int32_t i = 1; i <= n && !any; ++i) any = bulges[static_cast<size_t>(i)] != 0;
+  if (!any || n < 2) return;
+  // The closing segment exists when the last vertex does not lie on the first already.
+  const float d12 = cityblock(ent.point(1), ent.point(2));
+  const bool closing = closed && n >= 3 && d12 != 0 && cityblock(ent.point(n), ent.point(1)) > 0.01f * d12;
+  const std::vector<float> old(ent.points);
+  const auto P = [&old](int32_t i) { return old.data() + 3 * static_cast<size_t>(i); };
+  ent.clear();
+  const double step = stepdegrees * std::numbers::pi / 180;
+  for (int32_t i = 1; i <= n; ++i) {
+    ent.addpoint(P(i));
+    const bool last = i == n;
+    if (last && !closing) break;
+    const float* a = P(i);
+    const float* b = P(last ? 1 : i + 1);
+    const double bulge = bulges[static_cast<size_t>(i)];
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    const double chord = std::hypot(dx, dy);
+    if (bulge != 0 && chord > 0) {
+      const double theta = 4 * std::atan(bulge);
+      // Centre: from the chord's middle along its left normal by (c / 2) / tan(theta / 2).
+      const double h = chord / 2 / std::tan(theta / 2);
+      const double cx = (a[0] + b[0]) / 2.0 - dy / chord * h, cy = (a[1] + b[1]) / 2.0 + dx / chord * h;
+      const double r = std::hypot(a[0] - cx, a[1] - cy), start = std::atan2(a[1] - cy, a[0] - cx);
+      const int32_t pieces = std::max(2, static_cast<int32_t>(std::ceil(std::fabs(theta) / step - 1e-9)));
+      for (int32_t k = 1; k < pieces; ++k) {
+        const double t = static_cast<double>(k) / pieces, w = start + t * theta;
+        const double x = cx + r * std::cos(w), y = cy + r * std::sin(w), z = a[2] + t * (b[2] - a[2]);
+        if (std::isfinite(static_cast<float>(x)) && std::isfinite(static_cast<float>(y))) ent.addpoint(x, y, z);
+      }
+    }
+    if (last) ent.addpoint(P(1));
+  }
+}
+
+// The sense of rotation of the closed loop 1..n (point n repeats point 1) seen from up:
+// positive counter-clockwise, negative clockwise. It is the loop's area normal (Newell's
+// sum) along up; a loop seen edge-on from there takes the largest component of its normal
+// instead, so that loops in parallel planes always agree.
+double loopsense(const float* points, int32_t n, const double* up) {
+  double nrm[3] = {0, 0, 0};
+  for (int32_t i = 1; i < n; ++i) {
+    const float* p = pt(points, i);
+    const float* q = pt(points, i + 1);
+    nrm[0] += (static_cast<double>(p[1]) - q[1]) * (static_cast<double>(p[2]) + q[2]);
+    nrm[1] += (static_cast<double>(p[2]) - q[2]) * (static_cast<double>(p[0]) + q[0]);
+    nrm[2] += (static_cast<double>(p[0]) - q[0]) * (static_cast<double>(p[1]) + q[1]);
+  }
+  const double along = nrm[0] * up[0] + nrm[1] * up[1] + nrm[2] * up[2];
+  const double size = std::sqrt(nrm[0] * nrm[0] + nrm[1] * nrm[1] + nrm[2] * nrm[2]);
+  const double upsize = std::sqrt(up[0] * up[0] + up[1] * up[1] + up[2] * up[2]);
+  if (std::fabs(along) > 1e-6 * size * upsize) return along;
+  double largest = 0;
+  for (double c : nrm)
+    if (std::fabs(c) > std::fabs(largest)) largest = c;
+  return largest;
+}
+
+// One closed loop (point n repeats point 1) classified by its corner angles or by its
+// short segments. A loop drawn clockwise seen from up is taken the other way round from
+// point 1 (1, n - 1, ..., 2, 1), so that its angles are the inner ones and its element
+// runs counter-clockwise as every other; its entries keep the loop's own numbering.
+int32_t classifyloop(const float* points, int32_t n, bool bylengths, const DxfPolylineSettings& s, const double* up,
+                     Entries& e, DxfReadStats& stats) {
+  const auto classify = [&](const float* p) {
+    return bylengths ? lengthsof(p, n, s, e, stats) : anglesof(p, n, s, e, stats);
+  };
+  if (loopsense(points, n, up) >= 0) return classify(points);
+  const auto turned = [n](int32_t k) { return k == 1 || k == n ? k : n + 1 - k; };
+  std::vector<float> r(3 * (static_cast<size_t>(n) + 1), 0.0f);
+  for (int32_t k = 1; k <= n; ++k) std::copy_n(pt(points, turned(k)), 3, r.data() + 3 * static_cast<size_t>(k));
+  const int32_t type = classify(r.data());
+  for (int32_t& v : e)
+    if (v != 0) v = v > 0 ? turned(v) : -turned(-v);
+  return type;
 }
 
 }  // namespace
@@ -352,37 +469,50 @@ PolylineInfo polylinekind(const ResultBuffer* chain) {
   return info;
 }
 
-int32_t readlwpolylinevertices(const ResultBuffer* chain, DxfEntity& ent, int32_t capacity) {
+int32_t readlwpolylinevertices(const ResultBuffer* chain, DxfEntity& ent, int32_t capacity,
+                                std::vector<double>* bulges) {
   const ResultBuffer* count = findgroup(chain, 90);
   if (!count || count->value.i == 0) return 0;
-  for (const ResultBuffer* g = count->next; g && ent.npoints < capacity; g = g->next)
-    if (g->code >= 10 && g->code <= 19) ent.addpoint(g->value.point[0], g->value.point[1], g->value.point[2]);
+  for (const ResultBuffer* g = count->next; g; g = g->next) {
+    if (g->code >= 10 && g->code <= 19) {
+      if (ent.npoints >= capacity) break;
+      ent.addpoint(g->value.point[0], g->value.point[1], g->value.point[2]);
+      if (bulges) bulges->push_back(0.0);
+    } else if (g->code == 42 && bulges && ent.npoints > 0) {
+      bulges->back() = g->value.real;  // of the vertex before it
+    }
+  }
   return ent.npoints;
 }
 
 int32_t classifybyangles(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
-                         DxfReadStats& stats) {
+                         DxfReadStats& stats, const double* up) {
   Entries e;
-  return result(anglesof(points, n, settings, e, stats), e, row, stats);
+  return result(classifyloop(points, n, false, settings, up ? up : kUp, e, stats), e, row, stats);
 }
 
 int32_t classifybylengths(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
-                          DxfReadStats& stats) {
+                          DxfReadStats& stats, const double* up) {
   Entries e;
-  return result(lengthsof(points, n, settings, e, stats), e, row, stats);
+  return result(classifyloop(points, n, true, settings, up ? up : kUp, e, stats), e, row, stats);
 }
 
 int32_t polylinetomacro(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& s,
-                        DxfReadStats& stats) {
+                        DxfReadStats& stats, const double* up) {
   if (n < 2) return -1;
+  if (!up) up = kUp;
   Entries e;
   const float c = cityblock(pt(points, 1), pt(points, n)), d = cityblock(pt(points, 1), pt(points, 2));
-  if (n == 4 && d / 30 > c) return result(30, {1, 2, 3}, row, stats);
-  if (n == 5 && d / 30 > c) return classifybyangles(points, n, row, s, stats);
+  if ((n == 4 || n == 5) && d / 30 > c) return classifybyangles(points, n, row, s, stats, up);
   if (s.polygonkind == 2) {
     const int32_t k = std::min(n, kDxfMaxEntries);
     if (k < 4) return -1;  // a polygon needs three corners before it closes
-    for (int32_t i = 1; i < k; ++i) e.push_back(i);
+    // Its points 1..k - 1 closed by point 1, counter-clockwise.
+    std::vector<float> loop(points, points + 3 * static_cast<size_t>(k));
+    loop.insert(loop.end(), pt(points, 1), pt(points, 1) + 3);
+    const bool turn = loopsense(loop.data(), k, up) < 0;
+    e.push_back(1);
+    for (int32_t i = 2; i < k; ++i) e.push_back(turn ? k + 1 - i : i);
     e.push_back(1);
     return result(400, e, row, stats);
   }
@@ -413,7 +543,7 @@ int32_t polylinetomacro(const float* points, int32_t n, int32_t* row, const DxfP
   for (Loop& l : loops) {
     const int32_t count = l.last - l.first + 1;
     const float* from = pt(points, l.first - 1);  // 1-based view of the loop
-    l.type = bylengths ? lengthsof(from, count, s, l.entries, stats) : anglesof(from, count, s, l.entries, stats);
+    l.type = classifyloop(from, count, bylengths, s, up, l.entries, stats);
     if (l.type <= 0) return -1;
     for (int32_t& v : l.entries)
       if (v != 0) v = v > 0 ? v + l.first - 1 : v - (l.first - 1);
@@ -657,16 +787,16 @@ int32_t meshtoelements(DxfEntity& ent, int32_t m, int32_t n, int32_t flags, cons
   return ent.nrows - before;
 }
 
-PolylineOutcome convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPolylineSettings& s,
-                                DxfEntity& ent, StructureContainer& target, DxfReadStats& stats) {
+void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPolylineSettings& s, DxfEntity& ent,
+                     StructureContainer& target, DxfReadStats& stats) {
   const PolylineInfo info = polylinekind(chain);
   switch (info.kind) {
-    case 0: return PolylineOutcome::done;
-    case 5: readpolyface(reader, info, ent, stats); return PolylineOutcome::done;
+    case 0: return;
+    case 5: readpolyface(reader, info, ent, stats); return;
     case 1:
     case 2: {
       const int64_t grid = static_cast<int64_t>(info.m) * info.n;
-      readpolylinevertices(reader, info.kind == 1 ? 64 : 72, ent, std::max<int64_t>(kDxfPointCapacity, grid + 10), false);
+      readpolylinevertices(reader, info.kind == 1 ? 64 : 72, ent, std::max<int64_t>(kDxfPointCapacity, grid + 10), nullptr);
       if (grid < 1 || info.m < 2 || info.n < 2) {
         ent.clear();
       } else if (ent.npoints < grid) {
@@ -675,27 +805,18 @@ PolylineOutcome convertpolyline(DxfReader& reader, const ResultBuffer* chain, co
       } else {
         meshtoelements(ent, info.m, info.n, info.flags, s);
       }
-      return PolylineOutcome::done;
+      return;
     }
     default: break;
   }
-  bool arcs = false;
-  if (info.lwpolyline) {
-    readlwpolylinevertices(chain, ent, kDxfPointCapacity);
-    for (const ResultBuffer* g = chain; g && !arcs; g = g->next) arcs = g->code == 42 && g->value.real != 0;
-  } else {
-    arcs = !readpolylinevertices(reader, info.kind == 4 ? 32 : 0, ent, kDxfPointCapacity, true);
-  }
-  if (arcs) {
-    msgid(63579);
-    msgid(63666);
-    ent.clear();
-    return PolylineOutcome::arcs;
-  }
+  std::vector<double> bulges{0.0};  // 1-based
+  if (info.lwpolyline) readlwpolylinevertices(chain, ent, kDxfPointCapacity, &bulges);
+  else readpolylinevertices(reader, info.kind == 4 ? 32 : 0, ent, kDxfPointCapacity, &bulges);
   if (ent.npoints < 2) {
     ent.clear();
-    return PolylineOutcome::done;
+    return;
   }
+  addarcpoints(ent, bulges, info.flags & 1, arcstep(s));
   if (info.kind == 3) {
     if (info.haselevation)
       for (int32_t i = 1; i <= ent.npoints; ++i) ent.point(i)[2] = static_cast<float>(info.elevation);
@@ -704,8 +825,9 @@ PolylineOutcome convertpolyline(DxfReader& reader, const ResultBuffer* chain, co
   }
   if (info.flags & 1) {
     if (ent.npoints < 3) {
+      ++stats.unshaped;  // an outline of two points encloses nothing
       ent.clear();
-      return PolylineOutcome::done;
+      return;
     }
     const float d12 = cityblock(ent.point(1), ent.point(2));
     if (d12 != 0 && cityblock(ent.point(ent.npoints), ent.point(1)) > 0.01f * d12) {
@@ -716,14 +838,20 @@ PolylineOutcome convertpolyline(DxfReader& reader, const ResultBuffer* chain, co
   const int32_t n = ent.npoints;
   int32_t* row = ent.row(ent.addrow());
   int32_t type = 0;
+  const int32_t toolong = stats.longoutlines;
   if ((s.polygonkind == 0 || s.polygonkind == 1) && (n == 8 || n == 10 || n == 15 || n == 19 || n == 29 || n == 37)) {
     type = solidtemplate(ent.points.data(), n, row);
     if (type > 0) takeverticalmids(target, type, row, ent);
   }
   if (type <= 0) {
-    type = polylinetomacro(ent.points.data(), n, row, s, stats);
+    // An outline of a 2D polyline runs counter-clockwise in its own plane (about its
+    // extrusion direction), so that a thickness extrudes it to its positive side.
+    const bool ocs = info.kind == 3 && (info.normal[0] != 0 || info.normal[1] != 0 || info.normal[2] != 0);
+    type = polylinetomacro(ent.points.data(), n, row, s, stats, ocs ? info.normal : kUp);
     if (type > 0 && info.kind == 3 && info.thickness != 0) type = extrudeoutline(ent, row, info.normal, info.thickness, stats);
   }
-  if (type <= 0) ent.clear();
-  return PolylineOutcome::done;
+  if (type <= 0) {
+    if (stats.longoutlines == toolong) ++stats.unshaped;  // too long an outline is said on its own
+    ent.clear();
+  }
 }

@@ -9,6 +9,14 @@
 // with a thickness is extruded into a solid. Polygon meshes become grids of quadrilateral
 // macro elements.
 //
+// Arc segments of 2D polylines (a vertex with a bulge) are read as the arcs they are: the
+// outline gets points along each arc, close enough that none of them is a corner, so that
+// the arc becomes intermediate nodes of an edge. Closed outlines are classified and
+// written counter-clockwise, whichever way they were drawn (an outline drawn clockwise is
+// taken the other way round from its first point): seen from the extrusion direction for
+// a 2D polyline (+z unless the drawing says otherwise), from +z for a 3D polyline (or from
+// the side its plane faces most, for an outline standing upright).
+//
 // Rows are written from word 1 (type code) and word 4 (node entries) on; node entries are
 // 1-based indices into the polyline's points. Rows of types ending in 5 hold their corners,
 // then per edge its intermediate nodes with the last one negative (a single 0 for an edge
@@ -40,28 +48,27 @@ struct PolylineInfo {
 };
 PolylineInfo polylinekind(const ResultBuffer* chain);
 
-// The outcome of one polyline.
-enum class PolylineOutcome { done, arcs };
 // One POLYLINE (its VERTEX records are read from the reader) or LWPOLYLINE into ent; the
-// solid templates may take the last line elements of target as vertical edges. arcs: the
-// polyline holds arc segments (messages 63579 and 63666 shown); the reading ends.
-PolylineOutcome convertpolyline(DxfReader& reader, const ResultBuffer* chain,
-                                const DxfPolylineSettings& settings, DxfEntity& ent,
-                                StructureContainer& target, DxfReadStats& stats);
+// solid templates may take the last line elements of target as vertical edges.
+void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPolylineSettings& settings,
+                     DxfEntity& ent, StructureContainer& target, DxfReadStats& stats);
 
 // The vertices of an LWPOLYLINE chain: every point group from group 90 on (none without
-// group 90 or with a count of 0), at most capacity. Result: their number.
-int32_t readlwpolylinevertices(const ResultBuffer* chain, DxfEntity& ent, int32_t capacity);
+// group 90 or with a count of 0), at most capacity. bulges (when given) receives each
+// vertex's bulge (the group 42 after its point; 0 without one). Result: their number.
+int32_t readlwpolylinevertices(const ResultBuffer* chain, DxfEntity& ent, int32_t capacity,
+                                std::vector<double>* bulges = nullptr);
 
 // A closed or open outline of n points into one row (entries 1-based into points). Result:
-// the type code, or -1. stats counts an outline refused for its length.
+// the type code, or -1. stats counts an outline refused for its length. Closed outlines
+// come out counter-clockwise seen from up (null: +z).
 int32_t polylinetomacro(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
-                        DxfReadStats& stats);
+                        DxfReadStats& stats, const double* up = nullptr);
 // One closed loop (point n repeats point 1) by its corner angles / its short segments.
 int32_t classifybyangles(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
-                         DxfReadStats& stats);
+                         DxfReadStats& stats, const double* up = nullptr);
 int32_t classifybylengths(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
-                          DxfReadStats& stats);
+                          DxfReadStats& stats, const double* up = nullptr);
 // The solid patterns of 8, 10, 15, 19, 29 and 37 points: the type (60, 80, 62, 82) and its
 // row, or 0.
 int32_t solidtemplate(const float* points, int32_t n, int32_t* row);

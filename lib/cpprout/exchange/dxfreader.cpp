@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -326,4 +327,19 @@ std::vector<DxfLayer> readdxflayers(const std::string& path, int32_t capacity) {
     if (!layer.name.empty() && static_cast<int32_t>(layers.size()) < capacity) layers.push_back(layer);
   }
   return layers;
+}
+
+DxfLayerless whydxfhasnolayers(const std::string& path, int& error) {
+  error = 0;
+  FileResult opened;
+  std::FILE* f = path.empty() ? nullptr : openregularfile(path, opened);
+  if (!f) {
+    error = path.empty() ? ENOENT : errno;
+    return !path.empty() && opened == FileResult::notregular ? DxfLayerless::notregular : DxfLayerless::cannotopen;
+  }
+  const bool empty = std::fgetc(f) == EOF;
+  std::fclose(f);
+  if (empty) return DxfLayerless::empty;
+  DxfReader r;
+  return r.finddxfentities(path) ? DxfLayerless::nolayers : DxfLayerless::nodrawing;
 }

@@ -127,5 +127,15 @@ class DxfReader {
 // file order, at most capacity of them; empty when the file cannot be opened or has none.
 std::vector<DxfLayer> readdxflayers(const std::string& path, int32_t capacity);
 
+// Why a file gives no layer list (readdxflayers found none).
+enum class DxfLayerless {
+  notregular,  // a folder, pipe or device
+  cannotopen,  // error receives errno of the open
+  empty,       // the file holds nothing
+  nodrawing,   // no ENTITIES section: no DXF drawing
+  nolayers,    // a drawing without LAYER records
+};
+DxfLayerless whydxfhasnolayers(const std::string& path, int& error);
+
 // Message 63400 for a name not read, when the list takes it.
 void reportunreadname(DxfNameList* list, const char* name);

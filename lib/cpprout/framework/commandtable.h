@@ -33,8 +33,8 @@ struct CommandRecord {
 };
 
 inline constexpr int32_t kCommandSlots = 100;
-inline constexpr int32_t kCommandCount = 79;
-// 79 commands from slot 0 in a fixed order, then empty slots; constant for the whole run
+inline constexpr int32_t kCommandCount = 80;
+// 80 commands from slot 0 in a fixed order, then empty slots; constant for the whole run
 // (the player's played markers are framework state).
 extern const CommandRecord commandtable[kCommandSlots];
 

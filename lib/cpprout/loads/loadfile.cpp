@@ -2,6 +2,8 @@
 // per table, and read back into fresh tables that replace the old ones only once the whole
 // file has been checked.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <new>
 #include <vector>
 
@@ -173,6 +175,25 @@ FileResult readloads(const char* name) {
   b.sectionvalues = sectionvalues.data();
   result = loadblockio(2, name, h, b);
   if (result != FileResult::ok) return refusedloads(result);
+  // Loads, forces, cross-section and material values must be numbers: a NaN or an infinity
+  // would be plotted, summed and saved again as if it were a load.
+  const auto finite = [](const auto& values) {
+    return std::all_of(values.begin(), values.end(), [](auto v) { return std::isfinite(v); });
+  };
+  bool numbers = finite(nodevalues) && finite(elemvalues) && finite(itemwords) && finite(sectionvalues);
+  for (int32_t m = 0; m < h[13] && numbers; ++m) {
+    const double* r = materials.data() + static_cast<size_t>(m) * kMaterialDoubles;
+    // Number, type and value count, then the values the count names.
+    const double n = std::isfinite(r[2]) ? std::clamp(r[2], 0.0, 100.0) : 0.0;
+    numbers = std::isfinite(r[0]) && std::isfinite(r[1]) && std::isfinite(r[2]) &&
+              std::all_of(r + 10, r + 10 + static_cast<int32_t>(n), [](double v) { return std::isfinite(v); });
+  }
+  if (!numbers) {
+    char text[1400] = {};
+    std::snprintf(text, sizeof text, loadtext(64966).c_str(), name);
+    msgtext(text);
+    return FileResult::damaged;
+  }
 
   // New tables, built aside; every record's list must lie inside its block.
   NodeLoadTable nl;

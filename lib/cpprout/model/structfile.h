@@ -76,7 +76,8 @@ FileResult readstructfile(int32_t type, const char* name, int32_t append, int32_
 FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool overwrite);
 // Load file from / into the load tables. writeloads: ok, cannotopen, cannotwrite. readloads:
 // ok (message 63405 with the counts), wrongversion or wrongkind (the command warns), or
-// damaged and toolarge (message 63410); the tables change only when the file was read whole.
+// damaged and toolarge (message 63410; a value that is no finite number: 64966); the tables
+// change only when the file was read whole.
 FileResult writeloads(const char* name);
 FileResult readloads(const char* name);
 // The node and element IDs of the load tables that name nothing in the FE structure (a

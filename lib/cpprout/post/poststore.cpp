@@ -76,6 +76,11 @@ void growpoststore() {
   poststore.sets.reserve(static_cast<size_t>(poststore.capacity));
 }
 
+std::string ResultSet::title() const {
+  const size_t end = name.find_last_not_of("\r\n");
+  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
 int32_t post_add_case(int32_t kind, int32_t valuecount, int32_t caseid, const std::string& title,
                       int32_t points) {
   if (!poststore.exists()) createpoststore();

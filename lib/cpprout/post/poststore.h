@@ -27,7 +27,10 @@ struct ResultSet {
   float range[2] = {0, 0};   // smallest and largest value as the reader stored them
   std::vector<int32_t> present;  // per entry (1-based): nonzero where a value was given
   std::vector<float> values;     // (entries + 1) x valuecount
-  std::string name;
+  std::string name;          // the title as read, its line end included (as a file keeps it)
+
+  // The title without its line end, as a legend or a text field shows it.
+  std::string title() const;
 
   // Value i of entry e; 0 for a position the set does not hold.
   float value(int32_t e, int32_t i) const {

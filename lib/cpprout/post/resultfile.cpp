@@ -331,10 +331,14 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   if (caseid > 0) id = caseid;
   std::string_view titleline, formatline;
   bool formatend = false;
-  lines.next(titleline);
+  bool titleend = false;
+  lines.next(titleline, &titleend);
   const bool hasthird = lines.next(formatline, &formatend);
+  // The title is the line as read with its line end (one line feed, a carriage return
+  // before it being part of the end): so the ".pos" file keeps it.
   std::string title(titleline);
-  while (!title.empty() && (title.back() == '\r' || title.back() == '\n')) title.pop_back();
+  while (!title.empty() && title.back() == '\r') title.pop_back();
+  if (titleend) title += '\n';
   const bool formatted =
       hasthird && formatline.size() + (formatend ? 1 : 0) > 3 &&
       formatline.find_first_not_of(" \t\r\n") != std::string_view::npos;

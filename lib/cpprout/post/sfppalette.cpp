@@ -131,7 +131,7 @@ void ScalarPagePalette::currentcase() {
     for (int32_t s = 0; s < poststore.setcount() && s < static_cast<int32_t>(casefactors.size()); ++s) {
       const ResultSet& set = poststore.sets[static_cast<size_t>(s)];
       if (set.vectorflag == 0 && casefactors[static_cast<size_t>(s)] != 0.0f) {
-        loadcaselegend.legendtext = set.name.substr(0, kLegendSize - 1);
+        loadcaselegend.legendtext = set.title().substr(0, kLegendSize - 1);
         setctltext(textedit, loadcaselegend.legendtext.c_str());
         break;
       }

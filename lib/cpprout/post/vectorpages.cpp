@@ -598,7 +598,7 @@ void VectorPageText::currentloadcase() {
   LoadCaseLegend& l = loadcaselegend;
   if (!vectorstate.vectorfactors.empty()) {
     const int32_t s = firstvectorcase();
-    if (s >= 0) l.legendtext = poststore.sets[static_cast<size_t>(s)].name.substr(0, 255);
+    if (s >= 0) l.legendtext = poststore.sets[static_cast<size_t>(s)].title().substr(0, 255);
   }
   l.legendon = 1;
   setctlcheck(activebox, 1);

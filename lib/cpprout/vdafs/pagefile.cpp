@@ -4,7 +4,8 @@
 //
 // Reading or loading replaces all data in memory after the user agreed (63718, 63576). The
 // file is read aside first: a file that cannot be opened or is damaged is refused with its
-// message and everything in memory stays as it was.
+// message and everything in memory stays as it was; a file without a statement to read (an
+// empty file, one of another format) replaces nothing either, and a hint says so.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -43,6 +44,14 @@ void journalfile(int32_t action, int32_t group, const std::string& path) {
   if (journalstate != 1) return;
   writejournalline(kVdafsCode, std::to_string(kVdafsPageFile) + " _1 " + std::to_string(action) + " _" +
                                    std::to_string(group) + " " + journalname(path) + " ");
+}
+
+// A reading that found nothing to add: said as a hint (the data in memory stays).
+void hintnothingread(const std::string& path) {
+  char text[1400] = {};
+  std::snprintf(text, sizeof text, loadtext(64946).c_str(), path.c_str());
+  msgtext(text);
+  noterunhint(text);
 }
 
 }  // namespace
@@ -158,7 +167,8 @@ void VdafsPageFile::readalltypes() {
     read = readvdafile(vdapath);
     closevdafile();
     VdaStore fresh = std::exchange(vdastore, std::move(aside));
-    if (read.result == FileResult::ok) takestore(std::move(fresh));
+    // A file without an entity replaces nothing.
+    if (read.result == FileResult::ok && read.count > 0) takestore(std::move(fresh));
   } else {
     read = readvdafile(vdapath);
     closevdafile();
@@ -168,6 +178,7 @@ void VdafsPageFile::readalltypes() {
     if (runmode != 0) noterunfailure("VDAFS file not read: " + vdapath);
     return;
   }
+  if (read.count == 0) hintnothingread(vdapath);
   reportvdacounts();
   frameview();
   journalfile(1, 2, vdapath);
@@ -194,14 +205,20 @@ void VdafsPageFile::readselectedtypes() {
                                 {4, {readvdapoints, readvdapsets}}};
   waitcursor(1);
   bool failed = false;
+  int32_t added = 0;
   for (const Kind& k : kinds) {
     if (checkstates[k.check] == 0) continue;
-    for (Pass pass : k.passes)
-      if (pass && !failed) failed = pass(vdapath).result != FileResult::ok;
+    for (Pass pass : k.passes) {
+      if (!pass || failed) continue;
+      const FileCount read = pass(vdapath);
+      failed = read.result != FileResult::ok;
+      added += read.count;
+    }
   }
   closevdafile();
   waitcursor(0);
   if (failed) return;
+  if (added == 0) hintnothingread(vdapath);
   countvdaentities(0);
   reportvdacounts();
   updatevdaboxes();

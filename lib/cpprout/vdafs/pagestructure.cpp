@@ -165,14 +165,24 @@ void VdafsPageStructure::smoothfe() {
   vdafscmd->restorefe();
   const int32_t active = vdastore.active;
   maxdeviation = 0.0f;
+  std::vector<int8_t> placement(static_cast<size_t>(std::max(festruct.nodecount, 0)) + 1, kNodeUntried);
   for (int32_t i = 1; i <= vdastore.count; ++i) {
     const VdaSurf* surf = vdastore.table[static_cast<size_t>(i)].as<VdaSurf>();
     if (surf == nullptr || surf->elemcount <= 0) continue;
     vdastore.active = i;
-    smoothfeonsurf(i, table);
+    smoothfeonsurf(i, table, &placement);
   }
   vdastore.active = active;
   waitcursor(0);
+  const int32_t placed = static_cast<int32_t>(std::count(placement.begin(), placement.end(), kNodePlaced));
+  const int32_t missed = static_cast<int32_t>(std::count(placement.begin(), placement.end(), kNodeMissed));
+  if (placed == 0 && missed > 0) {
+    // Nothing moved: the step is refused, and can be tried again as it stands.
+    vdafscmd->savemacro();
+    vdafscmd->savefe();
+    reportunplaced(64948, placement, missed);
+    return;
+  }
   table.clear();
   macrocount = 0;
   // The nodes moved: the faces and normals drawn from them are stale.
@@ -182,7 +192,25 @@ void VdafsPageStructure::smoothfe() {
   vdafscmd->savefe();
   msgid(63723);
   msgidf(63741, static_cast<double>(maxdeviation));
+  if (missed > 0) reportunplaced(64947, placement, missed);
   journalstep("3");
+}
+
+void VdafsPageStructure::reportunplaced(int32_t id, const std::vector<int8_t>& placement, int32_t missed) {
+  // The IDs of the first few, so that they can be found.
+  constexpr int32_t kListed = 10;
+  std::string ids;
+  int32_t listed = 0;
+  for (size_t v = 1; v < placement.size() && listed < kListed; ++v)
+    if (placement[v] == kNodeMissed) {
+      ids += (listed++ > 0 ? " " : "") + std::to_string(festruct.nodeids[v]);
+    }
+  if (missed > listed) ids += " ...";
+  char text[600] = {};
+  std::snprintf(text, sizeof text, loadtext(id).c_str(), missed, ids.c_str());
+  msgtext(text);
+  if (id == 64948) noterunfailure(text);
+  else noterunhint(text);
 }
 
 void VdafsPageStructure::addentities() {

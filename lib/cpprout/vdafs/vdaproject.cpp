@@ -409,7 +409,13 @@ int32_t choosepolygonplane(const float* points, int32_t n, int32_t* abc) {
   return kPlaneSystem;
 }
 
-void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table) {
+void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table, std::vector<int8_t>* placement) {
+  // A node placed stays placed: another macro element of the run may miss it.
+  const auto note = [placement](int32_t fe, int8_t how) {
+    if (!placement || fe < 1 || fe >= static_cast<int32_t>(placement->size())) return;
+    int8_t& p = (*placement)[static_cast<size_t>(fe)];
+    if (p != kNodePlaced) p = how;
+  };
   freestruct(3);
   if (surface < 1 || surface > vdastore.count) return;
   VdaSurf* surf = vdastore.table[static_cast<size_t>(surface)].as<VdaSurf>();
@@ -427,6 +433,18 @@ void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table) {
   const float tol = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4]}) / 1000.0f;
   const VdaSurf saved = *surf;
   std::vector<int32_t> fenode, flags;
+  // The nodes of the FE elements of the run from macro element i on, that stay where they
+  // are when the run ends early.
+  const auto missedfrom = [&](int32_t i) {
+    const StructureContainer& fe = festruct;
+    for (int32_t j = i; j <= last; ++j) {
+      const SurfAssignment& entry = table[static_cast<size_t>(j)];
+      if (macro.row(j)[1] < 30 || entry.first < 1 || entry.last > fe.elemcount) continue;
+      for (int32_t e = entry.first; e <= entry.last; ++e)
+        for (int32_t q = 4; q < fe.rowwidth; ++q)
+          if (const int32_t r = std::abs(fe.row(e)[q]); r >= 1 && r <= fe.nodecount) note(r, kNodeMissed);
+    }
+  };
   for (int32_t i = first; i <= last; ++i) {
     const int32_t* row = macro.row(i);
     if (row[1] < 30) continue;
@@ -457,7 +475,10 @@ void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table) {
     bool plane = false;
     if (!zconst) {
       if (row[1] <= 100) {
-        if (g < 3 || !defineplane(points.data(), 1, 2, thirdpoint(points.data(), g, 1, 2, 3))) break;
+        if (g < 3 || !defineplane(points.data(), 1, 2, thirdpoint(points.data(), g, 1, 2, 3))) {
+          missedfrom(i);
+          break;
+        }
         plane = true;
       } else {
         int32_t abc[3];
@@ -467,7 +488,10 @@ void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table) {
     float d[3] = {0, 0, 0};
     if (plane) {
       const int32_t slot = coorsysslot(kPlaneSystem);
-      if (slot < 0) break;
+      if (slot < 0) {
+        missedfrom(i);
+        break;
+      }
       const CoordSystem& cs = coorsystab.sys[slot];
       const float m[9] = {cs.e1[0], cs.e1[1], cs.e1[2], cs.e2[0], cs.e2[1], cs.e2[2], cs.e3[0], cs.e3[1], cs.e3[2]};
       rotatevdasurf(*surf, m);
@@ -475,9 +499,12 @@ void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table) {
       convertcoords(kPlaneSystem, 0, work.coords.data(), work.nodecount);
     }
     projectnodesonsurf(*surf, saved, d, tol, flags);
-    for (int32_t k = 1; k <= work.nodecount; ++k)
-      if (flags[static_cast<size_t>(k)] == 0)
-        std::copy(work.coord(k), work.coord(k) + 3, festruct.coord(fenode[static_cast<size_t>(k)]));
+    for (int32_t k = 1; k <= work.nodecount; ++k) {
+      const int32_t fe = fenode[static_cast<size_t>(k)];
+      const bool placed = flags[static_cast<size_t>(k)] == 0;
+      if (placed) std::copy(work.coord(k), work.coord(k) + 3, festruct.coord(fe));
+      note(fe, placed ? kNodePlaced : kNodeMissed);
+    }
   }
   // The surface keeps its own coefficients whatever ended the run.
   for (size_t p = 0; p < surf->patches.size(); ++p) surf->patches[p].coef = saved.patches[p].coef;

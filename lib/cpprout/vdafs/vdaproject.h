@@ -14,8 +14,9 @@
 // mesh driver made of it (consecutive in the FE structure; 0 when unknown). Tolerance tol =
 // the largest side of the surface's box / 1000. Coordinates, parameters and distances are
 // single precision; breaks and coefficients stay double. A node that cannot be placed keeps
-// its position and nothing is reported; maxdeviation (state.h) keeps the largest distance
-// along the frame's normal by which a node was moved (the caller resets it once per run).
+// its position (the caller is told which, and says so); maxdeviation (state.h) keeps the
+// largest distance along the frame's normal by which a node was moved (the caller resets it
+// once per run).
 // Nothing is redrawn; the scratch structure keeps the last work structure.
 #pragma once
 #include <cstdint>
@@ -31,12 +32,22 @@ struct SurfAssignment {
   bool operator==(const SurfAssignment&) const = default;
 };
 
+// What smoothing did to an FE node.
+enum NodePlacement : int8_t {
+  kNodeUntried = 0,  // no FE element of a macro element on a surface holds it
+  kNodePlaced = 1,   // moved onto a surface
+  kNodeMissed = 2,   // the normal through it misses the surface: it kept its position
+};
+
 // Moves the FE nodes of the macro elements of the table's first run of entries naming the
 // SURF surface onto it (lines and other types below 30, and macro elements without an FE
 // range, are skipped). The frame of a macro element lies in a plane through its first three
 // corners (a polygon's through choosepolygonplane); when that plane cannot be defined the
-// rest of the run is left unchanged.
-void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table);
+// rest of the run is left unchanged. placement (when given; 1-based by FE node, FE node
+// count + 1 entries) is told of every node tried: placed, or missed unless a macro element
+// placed it already.
+void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table,
+                    std::vector<int8_t>* placement = nullptr);
 
 // Places the nodes of the work structure (the scratch structure, coordinates in the frame of
 // surf as passed, d = the frame's offset) on surf: flags[k] (1-based, resized to the node
