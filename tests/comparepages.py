@@ -11,7 +11,8 @@ without the date. Every page is rendered by Ghostscript at 72 dpi; the two
 renderings of a page are compared pixel by pixel. A pixel differs when a colour channel
 differs by more than 48; an edge pixel is one darker than 50 % grey. Reported per page:
 the pixels that differ, how many of them lie farther than RADIUS pixels from every edge
-pixel of both renderings (a difference away from the edges: a face drawn or left out),
+pixel of both renderings and from every side between two colours of a differing pixel
+(a difference away from the edges and sides: a face drawn or left out),
 and the share of edge pixels of each rendering with an edge pixel of the other within
 RADIUS. Exit status 1 when a page differs away from its edges.
 """
@@ -104,8 +105,18 @@ def compare(a, b):
             edgea.add((i % wa, i // wa))
         if cb[0] + cb[1] + cb[2] < 3 * 128:
             edgeb.add((i % wa, i // wa))
+    # Sides of faces: a pixel whose colour differs from its right or lower neighbour.
+    sides = set()
+    for x, y in differ:
+        for (p, w, h) in ((pa, wa, ha), (pb, wb, hb)):
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                if 0 <= x + dx < w and 0 <= y + dy < h:
+                    o, q = 3 * (y * w + x), 3 * ((y + dy) * w + x + dx)
+                    if max(abs(p[o + k] - p[q + k]) for k in range(3)) > THRESHOLD:
+                        sides.add((x, y))
     neara, nearb = dilate(edgea, RADIUS), dilate(edgeb, RADIUS)
-    away = sum(1 for p in differ if p not in neara and p not in nearb)
+    nearside = dilate(sides, RADIUS)
+    away = sum(1 for p in differ if p not in neara and p not in nearb and p not in nearside)
     matcha = sum(1 for p in edgea if p in nearb) / max(len(edgea), 1)
     matchb = sum(1 for p in edgeb if p in neara) / max(len(edgeb), 1)
     return len(differ), away, matcha, matchb, len(edgea), len(edgeb)

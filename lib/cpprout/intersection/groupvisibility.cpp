@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "cpprout/intersection/outlinecut.h"
 
@@ -257,6 +258,53 @@ void outlinebounds(CutWork& w, int32_t L) {
     w.obox[2] = std::min(w.obox[2], p.y);
     w.obox[3] = std::max(w.obox[3], p.y);
   }
+  // Convex hull of the nodes (monotone chain), counter-clockwise.
+  std::vector<std::pair<int64_t, int64_t>> p;
+  p.reserve(static_cast<size_t>(w.on));
+  for (int32_t s = 1; s < w.on; ++s) p.emplace_back(w.pt(w.onodes[s]).x, w.pt(w.onodes[s]).y);
+  std::sort(p.begin(), p.end());
+  p.erase(std::unique(p.begin(), p.end()), p.end());
+  w.ohull.clear();
+  if (p.size() < 3) return;
+  std::vector<std::pair<int64_t, int64_t>> h(2 * p.size());
+  auto turn = [](const std::pair<int64_t, int64_t>& o, const std::pair<int64_t, int64_t>& a,
+                 const std::pair<int64_t, int64_t>& b) {
+    return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+  };
+  size_t k = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (size_t i = 0; i + 1 < k; ++i) {
+    w.ohull.push_back(h[i].first);
+    w.ohull.push_back(h[i].second);
+  }
+}
+
+// True when every corner of P lies more than 8 units outside one side of the occluder's
+// hull: P and the occluder do not meet.
+bool apartfromoccluder(const CutWork& w, const CutFragment& P) {
+  const size_t n = w.ohull.size() / 2;
+  if (n < 3) return false;
+  const int32_t nc = P.corners();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const double ax = double(w.ohull[2 * i]), ay = double(w.ohull[2 * i + 1]);
+    const double ex = double(w.ohull[2 * j]) - ax, ey = double(w.ohull[2 * j + 1]) - ay;
+    const double margin = -8.0 * std::sqrt(ex * ex + ey * ey);
+    bool outside = true;
+    for (int32_t k = 0; k < nc && outside; ++k) {
+      const GroupPoint& c = w.pt(P.corner[k]);
+      outside = ex * (double(c.y) - ay) - ey * (double(c.x) - ax) < margin;
+    }
+    if (outside) return true;
+  }
+  return false;
 }
 
 void appendresult(CutWork& w, const int32_t* corners, const int32_t* codes, int32_t source) {
@@ -335,6 +383,7 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
   auto process = [&](const CutFragment& P, int32_t g, int32_t mode, int32_t i) {
     if (!(P.box[0] < w.obox[1] && w.obox[0] < P.box[1] && P.box[2] < w.obox[3] && w.obox[2] < P.box[3]))
       return;
+    if (apartfromoccluder(w, P)) return;
     const int32_t base = w.fragcount;
     const int64_t conflicts = w.conflicts;
     int32_t status = 0;

@@ -72,6 +72,9 @@ struct CutWork {
   std::vector<int32_t> oboxes;
   int32_t obox[4] = {0, 0, 0, 0};
   int32_t ofaces = -1;              // its outline index
+  // Its convex hull, counter-clockwise (x, y pairs): a fragment wholly outside one of the
+  // hull's sides cannot meet the occluder and is not cut.
+  std::vector<int64_t> ohull;
 
   int32_t sliver = 12;              // sliver ratio threshold in whole units
   // Depth-relation memories of the cut routines, cleared for the cut of each face: the
