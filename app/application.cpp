@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -97,6 +98,9 @@ void loadcommandlinestructure(const std::string& name, int32_t type) {
 
 bool initinstance(int& argc, char** argv) {
   exitdone = 0;
+  // A write beyond the file-size limit (ulimit -f) fails with EFBIG instead of ending the
+  // program: the save reports it as on a full disk and keeps the old file.
+  std::signal(SIGXFSZ, SIG_IGN);
   platform::initapplication(argc, argv);
   mfc::installdialogclasses();
   // A directory set before the start (test fixtures) is kept.

@@ -2,7 +2,8 @@
 // columns, and the binary .pos file of the same store, in MB/s of file read; every run
 // replaces the data set (free, formatted) or the whole store (.pos), as a user's read does.
 // The peer figure: meshio (python3-meshio, when installed) reading the same n values as the
-// point data of a VTK file of the same mesh, timed inside python, in the same run.
+// point data of a VTK file of the same mesh, timed inside python, in the same run. Beside
+// them the store with 1e3 .. 1e5 data sets: adding them, and reading their .pos file.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -142,6 +143,45 @@ void BM_WritePos(benchmark::State& state) {
   std::remove(name.c_str());
 }
 
+// The store with many data sets: n sets of one value per node added to the store of a
+// grid of 100 nodes, as a reader adds them (AddSets), and the .pos file of those n sets
+// read back whole (ReadPosSets). Time per set stays flat from 1e3 to 1e5 sets.
+void BM_AddSets(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  fresh(100);
+  for (auto _ : state) {
+    createpoststore();
+    for (int64_t k = 0; k < n; ++k) post_add_case(0, 1, static_cast<int32_t>(k + 1), "set", 0);
+    benchmark::DoNotOptimize(poststore.setcount());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetComplexityN(n);
+}
+
+void BM_ReadPosSets(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  fresh(100);
+  for (int64_t k = 0; k < n; ++k) {
+    const int32_t index = post_add_case(0, 1, static_cast<int32_t>(k + 1), "set", 0);
+    ResultSet& set = poststore.sets[static_cast<size_t>(index)];
+    for (size_t e = 1; e < set.present.size(); ++e) {
+      set.present[e] = 1;
+      set.values[e] = static_cast<float>(k) + 0.01f * static_cast<float>(e);
+    }
+  }
+  std::string name = "/tmp/vk_bench_sets_" + std::to_string(::getpid()) + "_" + std::to_string(n) + ".pos";
+  post_write_pos(name);
+  const int64_t bytes = filesize(name);
+  for (auto _ : state) {
+    if (post_read_pos(name).count != n) state.SkipWithError("file not read");
+    resetmessages();
+  }
+  benchsupport::megabytespersecond(state, bytes);
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetComplexityN(n);
+  std::remove(name.c_str());
+}
+
 // meshio reading the VTK file of the same values: the read alone, timed in python.
 void BM_PeerMeshioVtk(benchmark::State& state) {
   // The system's python, where the Debian package puts meshio.
@@ -169,5 +209,7 @@ BENCHMARK(BM_ReadFree)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchs
 BENCHMARK(BM_ReadFormatted)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ReadPos)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_WritePos)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddSets)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ReadPosSets)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_PeerMeshioVtk)->RangeMultiplier(10)->Range(10000, 1000000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // VDAFS files: reading and writing the text form, saving and loading the binary .vd file,
 // and evaluating a surface, for n bicubic surface patches, either as n SURF statements of
-// one patch each or as one SURF of n patches.
+// one patch each or as one SURF of n patches; reading text files of 1 .. 64 MB made of one
+// long line or of many short ones.
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
@@ -110,6 +111,57 @@ void BM_SaveLoadVd(benchmark::State& state) {
   resetvdafsstate();
 }
 
+// A text of about mb megabytes: one PSET statement whose points all stand on its first
+// line (long line), or POINT statements of one short line each (many lines).
+std::string sizedtext(int64_t mb, bool longline) {
+  const size_t bytes = static_cast<size_t>(mb) << 20;
+  std::string text;
+  text.reserve(bytes + 64);
+  if (longline) {
+    const int64_t points = static_cast<int64_t>(bytes / 30);
+    text = "PS1 = PSET / " + std::to_string(points) + ", ";
+    char xyz[64];
+    for (int64_t i = 0; i < points; ++i) {
+      std::snprintf(xyz, sizeof xyz, "%.3f, %.3f, %.3f, ", 0.001 * static_cast<double>(i % 997), 1.5, -2.25);
+      text += xyz;
+    }
+    text += '\n';
+    return text;
+  }
+  char line[80];
+  for (int64_t i = 1; text.size() < bytes; ++i) {
+    std::snprintf(line, sizeof line, "P%lld = POINT / %.4f, %.4f, %.4f\n", static_cast<long long>(i),
+                  0.01 * static_cast<double>(i % 1000), 2.5, -1.0);
+    text += line;
+  }
+  return text;
+}
+
+// Reading a text file of 1 .. 64 MB whole, as the File page's "Read all types" does: time
+// per megabyte stays flat however long the lines are (the file is in the page cache).
+void readsized(benchmark::State& state, bool longline) {
+  const int64_t mb = state.range(0);
+  const std::string file = tempname(longline ? "long.vda" : "lines.vda");
+  {
+    const std::string text = sizedtext(mb, longline);
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  for (auto _ : state) {
+    resetvdafsstate();
+    const FileCount added = readvdafile(file);
+    if (added.result != FileResult::ok || added.count < 1) state.SkipWithError("file not read");
+    benchmark::DoNotOptimize(vdastore.count);
+  }
+  benchsupport::megabytespersecond(state, mb << 20);
+  state.SetComplexityN(mb);
+  std::remove(file.c_str());
+  resetvdafsstate();
+}
+void BM_ReadLongLine(benchmark::State& state) { readsized(state, true); }
+void BM_ReadManyLines(benchmark::State& state) { readsized(state, false); }
+
 // 16 pairs per patch in one call, pairs in scrambled order.
 void BM_EvalSurface(benchmark::State& state) {
   const int64_t n = state.range(0);
@@ -129,6 +181,8 @@ BENCHMARK(BM_ReadTextSurfs)->RangeMultiplier(10)->Range(1000, 100000)->Apply(ben
 BENCHMARK(BM_ReadTextOneSurf)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteText)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLoadVd)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLongLine)->RangeMultiplier(4)->Range(1, 64)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ReadManyLines)->RangeMultiplier(4)->Range(1, 64)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_EvalSurface)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
 }  // namespace

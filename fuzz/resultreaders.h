@@ -1,9 +1,11 @@
 // One input of the result-file readers, as their fuzz targets and the corpus replay test run
 // it, against a fixed FE structure of two 8-node quadrilaterals and a 6-node triangle (node
 // IDs 1 to 16, element IDs 1 to 3). Whatever a reader accepts must keep the store's rules
-// (arrays as long as the counts say, known kinds, finite values from a .pos file), and what
-// is accepted must go through a .pos file and come back unchanged.
+// (arrays as long as the counts say, known kinds, finite values from a .pos file; the sets a
+// multi-column file is split into each hold values), and what is accepted must go through a
+// .pos file and come back unchanged.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -76,8 +78,13 @@ inline bool posroundtrip() {
 inline bool resultfile(const uint8_t* data, size_t size) {
   smallstructure();
   const std::string name = filefuzz::writeinput(data, size, ".txt");
-  readresultfile(name, 0, true);
-  const bool ok = storekeepsitsrules() && posroundtrip();
+  const ResultFileRead r = readresultfile(name, 0, true);
+  bool ok = storekeepsitsrules() && posroundtrip();
+  // The data sets a multi-column file is split into each received values.
+  for (int32_t k = 0; r.sets > 1 && k < r.sets; ++k) {
+    const ResultSet& s = poststore.sets[static_cast<size_t>(r.index + k)];
+    ok = ok && std::find(s.present.begin(), s.present.end(), 1) != s.present.end();
+  }
   resetpoststate();
   resetmodelstate();
   resetmessages();

@@ -374,10 +374,13 @@ TEST_F(ArrayPlot, PickedNodeSequences) {
   vktest::PickScript script;
   script.clicks({{0, 0, 0}, {50, 0, 0}, {100, 0, 0}}).then([] {});
   script.clicks({{0, 40, 0}, {100, 40, 0}, {50, 40, 0}}).then([] {});
+  const std::string session = path("picked.dem");
+  startrecording(session);
   click(dialog(), 1002);
   settextof(dialog(), 1000, "2");
   click(dialog(), 1638);  // correct the order
   click(dialog(), 1017);
+  stoprecording();
   ASSERT_EQ(page()->rows, 2);
   ASSERT_EQ(page()->columns, 3);
   const float xs[3] = {0, 50, 100};
@@ -385,6 +388,25 @@ TEST_F(ArrayPlot, PickedNodeSequences) {
     EXPECT_EQ(page()->data.at(0, c), nodefield[static_cast<size_t>(node(xs[c], 0))]);
     EXPECT_EQ(page()->data.at(1, c), nodefield[static_cast<size_t>(node(xs[c], 40))]);
   }
+  // The picked positions (the second row in its corrected order) are in the line, and a
+  // replay takes the same data without a pick.
+  const std::string ordered = std::to_string(node(0, 40)) + " " + std::to_string(node(50, 40)) + " " +
+                              std::to_string(node(100, 40)) + " \n";
+  EXPECT_EQ(countof(readfile(session), "#scalarfield 369 $n _1 1 0 2 3 2 1 _8\n " + std::to_string(node(0, 0)) + " " +
+                                           std::to_string(node(50, 0)) + " " + std::to_string(node(100, 0)) + " " +
+                                           ordered),
+            1)
+      << readfile(session);
+  const std::vector<float> picked = page()->data.values;
+  page()->freedata(false);
+  script.clear();
+  EXPECT_EQ(replay(readfile(session).substr(readfile(session).find('\n') + 1)), 0);
+  EXPECT_EQ(page()->data.values, picked);
+  EXPECT_GE(findnameslot("m_arrayview1", 0), 0);
+  // Positions outside the node table are refused.
+  MessageCapture capture;
+  EXPECT_GE(replay("#scalarfield 369 $n _1 1 0 1 2 1 0 _8 1 99999 \n"), 1);
+  EXPECT_EQ(capture.count("Error with memory allocation"), 1);
   // Select nodes: the picked nodes in ascending order.
   script.clear();
   script.clicks({{100, 40, 0}, {0, 0, 0}}).then([] {});

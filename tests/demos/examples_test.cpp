@@ -225,6 +225,8 @@ TEST_F(Examples, DemosReplayWithoutFailures) {
   EXPECT_TRUE(fs::exists(scratch + "/tour.ps"));
   EXPECT_FALSE(fs::exists(copy + "/tour.ps"));
   EXPECT_TRUE(fs::exists(copy + "/nastranplate.dat"));  // "./" names are beside the demo
+  EXPECT_TRUE(fs::exists(copy + "/arrayplot.ps"));
+  EXPECT_FALSE(fs::exists(scratch + "/arrayplot.ps"));
 }
 
 // The pixels of the picture that are not background.

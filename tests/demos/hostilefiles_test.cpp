@@ -4,8 +4,10 @@
 // through a symbolic link writes where the link points; a name at the length limit saves.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -26,8 +28,12 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/selectionsets.h"
+#include "cpprout/vdafs/state.h"
 #include "cpprout/vdafs/vdareader.h"
+#include "cpprout/vdafs/vdawriter.h"
+#include "cpprout/vdafs/vdfile.h"
 #include "support/appfixture.h"
+#include "support/dialoghelpers.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;
@@ -86,32 +92,64 @@ std::string withext(const std::string& path, const char* ext) {
 TEST_F(HostileFiles, EveryWriterKeepsTheOldFileOnAFullDisk) {
   copyexample("block.fes");
   const std::string load = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./block \n";
+  copyexample("nastranplate.fes");
+  copyexample("nastranplate.lqd");
+  copyexample("plate.fes");
+  copyexample("plate_stress.txt");
+  copyexample("vdafs.vda");
+  fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/shell.fes", scratch + "/shell.mes");
   struct Case {
     const char* name;
-    const char* target;
+    std::vector<const char*> targets;
     rlim_t room;  // less than the writer writes
     std::function<void()> write;
   };
   const Case cases[] = {
-      {"PostScript page", "page.ps", 1200,
+      {"PostScript page", {"page.ps"}, 1200,
        [&] {
          play(writedemo("ps.dem", load + "#postscript _1 1 _2 1 0 _3 ./page.ps \n"
                                              "#plotstruct _1 1 1 1.00 0 0 _2 0 0 30 0 0 0 _3 2 1 0 _4 m_elem \n"
                                              "#postscript _1 0 \n"));
        }},
-      {"NASTRAN deck", "deck.dat", 1200,
+      {"NASTRAN deck", {"deck.dat"}, 1200,
        [&] { play(writedemo("n.dem", load + "#nastran _1 0 0 0 _2 ./deck.dat \n")); }},
-      {"PATRAN file", "model.pat", 1200,
+      {"PATRAN file", {"model.pat"}, 1200,
        [&] { play(writedemo("p.dem", load + "#patran _1 0 0 0 _2 ./model.pat \n")); }},
-      {"structure file", "copy.fes", 1200,
+      {"structure file", {"copy.fes"}, 1200,
        [&] { play(writedemo("s.dem", load + "#savestruct _1 2 _2 1 _3 ./copy \n")); }},
-      {"graphic texts", "texts.btx", 1200,
+      {"graphic texts", {"texts.btx"}, 1200,
        [&] {
          const float p[3] = {0.5f, 0.5f, 0.0f};
          for (int32_t i = 1; i <= 40; ++i) addtext(i, 0, p, 2, "a text of a few words", 1);
          play(writedemo("t.dem", "#demovers 60\n#displaytext $s ./texts.btx \n"));
        }},
-      {"selection sets", "sets.ewf", 16,
+      {"ASCII pair", {"pair.efe", "pair.efp"}, 1200,
+       [&] { play(writedemo("a.dem", load + "#saveascii _1 ./pair.efp \n")); }},
+      {"load file", {"loads.lqd"}, 600,
+       [&] {
+         play(writedemo("q.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./nastranplate \n"
+                                 "#loadstruct _1 4 _2 0 0 _3 ./nastranplate \n#savestruct _1 4 _2 1 _3 ./loads \n"));
+       }},
+      {"result store", {"results.pos"}, 300,
+       [&] {
+         play(writedemo("r.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"
+                                 "#postdata $l _1 0 _2 ./plate_stress.txt \n#postdata $s _2 ./results.pos \n"));
+       }},
+      {"YUK surface script", {"surface.yuk"}, 1200,
+       [&] {
+         play(writedemo("y.dem", "#demovers 60\n#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./shell \n"));
+         queuepath(scratch + "/surface.yuk");
+         play(writedemo("y2.dem", "#demovers 60\n#yuk \n"));
+       }},
+      {"VDAFS text and binary", {"surfaces.vda", "surfaces.vd"}, 1200,
+       [&] {
+         resetvdafsstate();
+         ASSERT_EQ(readvdafile(scratch + "/vdafs.vda").result, FileResult::ok);
+         closevdafile();
+         writevdafile(scratch + "/surfaces.vda");
+         savevda(scratch + "/surfaces.vd");
+       }},
+      {"selection sets", {"sets.ewf"}, 16,
        [&] {
          play(writedemo("l.dem", load));
          std::string name = scratch + "/sets.ewf";
@@ -123,21 +161,20 @@ TEST_F(HostileFiles, EveryWriterKeepsTheOldFileOnAFullDisk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string target = scratch + "/" + c.target;
-    writebytes(target, std::vector<char>(kOld.begin(), kOld.end()));
+    for (const char* t : c.targets) writebytes(scratch + "/" + t, std::vector<char>(kOld.begin(), kOld.end()));
     clearrunfailures();
     messages.clear();
     {
       DiskLimit full(c.room);
       c.write();
     }
-    EXPECT_EQ(readfile(target), kOld);
+    for (const char* t : c.targets) EXPECT_EQ(readfile(scratch + "/" + t), kOld) << t;
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
     EXPECT_GE(countmessages("can not be written (the disk is full): the old file is kept"), 1);
     EXPECT_GE(runfailures(), 1);
     // With room the same writer puts the new file in place.
     c.write();
-    EXPECT_NE(readfile(target), kOld);
+    for (const char* t : c.targets) EXPECT_NE(readfile(scratch + "/" + t), kOld) << t;
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
   }
 }
@@ -281,4 +318,203 @@ TEST_F(HostileFiles, SparseStructureFileIsRefused) {
   resetmodelstate();
   EXPECT_EQ(readstructfile(2, (scratch + "/sparse.fes").c_str(), 0, 0, 0, 0), FileResult::toolarge);
   EXPECT_EQ(festruct.nodecount, 0);
+}
+
+namespace {
+
+struct LimitedRun {
+  int status = -1;  // exit status; -1 when the program ended by a signal
+  std::string err;
+};
+
+// Runs the program headless on a demo file, as a shell does after "ulimit -f": every file
+// it writes may hold at most limit bytes, and SIGXFSZ has its default action (ending the
+// program) unless the program itself ignores it.
+LimitedRun runlimited(const std::string& demofile, const std::string& folder, rlim_t limit) {
+  LimitedRun r;
+  const std::string runtime = folder + "/xdg";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  const std::string program = VORNIKA_BINARY_DIR "/app/vornika";
+  const std::string runtimevar = "XDG_RUNTIME_DIR=" + runtime;
+  int pipefd[2];
+  if (::pipe(pipefd) != 0) return r;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipefd[0]);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(pipefd[1], 2);
+    rlimit l{};
+    ::getrlimit(RLIMIT_FSIZE, &l);
+    l.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &l);
+    std::signal(SIGXFSZ, SIG_DFL);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::execl(program.c_str(), program.c_str(), demofile.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipefd[1]);
+  if (pid < 0) {
+    ::close(pipefd[0]);
+    return r;
+  }
+  char buf[512];
+  for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;) r.err.append(buf, static_cast<size_t>(n));
+  ::close(pipefd[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+}  // namespace
+
+// The program under a file-size limit (ulimit -f): every save fails as on a full disk, the
+// run exits with 1 and says which file and why, the old files stay byte for byte and no
+// temporary file is left. Without a limit the same demos write every file.
+TEST_F(HostileFiles, TheProgramUnderAFileSizeLimitKeepsEveryOldFile) {
+  for (const char* name : {"block.fes", "nastranplate.fes", "nastranplate.lqd", "plate.fes", "plate_stress.txt"})
+    copyexample(name);
+  const std::string head = "#demovers 60\n#changestruct _1 2 \n";
+  const std::string block = head + "#loadstruct _1 2 _2 0 0 _3 ./block \n";
+  const struct {
+    const char* name;
+    std::string demo;
+    std::vector<const char*> targets;
+    rlim_t limit;
+  } cases[] = {
+      {"structure file", block + "#savestruct _1 2 _2 1 _3 ./copy \n", {"copy.fes"}, 1024},
+      {"ASCII pair", block + "#saveascii _1 ./pair.efp \n", {"pair.efe", "pair.efp"}, 1024},
+      {"NASTRAN deck", block + "#nastran _1 0 0 0 _2 ./deck.dat \n", {"deck.dat"}, 1400},
+      {"PATRAN file", block + "#patran _1 0 0 0 _2 ./model.pat \n", {"model.pat"}, 1400},
+      {"PostScript page",
+       block + "#postscript _1 1 _2 1 0 _3 ./page.ps \n#plotstruct _1 1 1 1.00 0 0 _2 0 0 30 0 0 0 _3 2 1 0 _4 m_elem \n"
+               "#postscript _1 0 \n",
+       {"page.ps"}, 1400},
+      {"load file",
+       head + "#loadstruct _1 2 _2 0 0 _3 ./nastranplate \n#loadstruct _1 4 _2 0 0 _3 ./nastranplate \n"
+              "#savestruct _1 4 _2 1 _3 ./loads \n",
+       {"loads.lqd"}, 600},
+      {"result store",
+       head + "#loadstruct _1 2 _2 0 0 _3 ./plate \n#postdata $l _1 0 _2 ./plate_stress.txt \n"
+              "#postdata $s _2 ./results.pos \n",
+       {"results.pos"}, 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* t : c.targets) writebytes(scratch + "/" + t, std::vector<char>(kOld.begin(), kOld.end()));
+    const std::string demo = writedemo("limited.dem", c.demo);
+    const LimitedRun run = runlimited(demo, scratch, c.limit);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("can not be written (the disk is full): the old file is kept"), std::string::npos)
+        << run.err;
+    for (const char* t : c.targets) EXPECT_EQ(readfile(scratch + "/" + t), kOld) << t;
+    EXPECT_NE(run.err.find(c.targets[0]), std::string::npos) << "the message names the file";
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    const LimitedRun free = runlimited(demo, scratch, RLIM_INFINITY);
+    EXPECT_EQ(free.status, 0) << free.err;
+    for (const char* t : c.targets) EXPECT_NE(readfile(scratch + "/" + t), kOld) << t;
+  }
+}
+
+// The ASCII pair goes in place whole or not at all: with room for the new element file but
+// not for the node file, or with a folder where the node file goes, the old element file
+// stays beside the old node file, and the message names the node file and why.
+TEST_F(HostileFiles, TheAsciiPairIsWrittenWholeOrNotAtAll) {
+  copyexample("block.fes");
+  const std::string save = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./block \n"
+                           "#saveascii _1 ./pair.efp \n";
+  const std::string efe = scratch + "/pair.efe", efp = scratch + "/pair.efp";
+  play(writedemo("a.dem", save));
+  const size_t elems = fs::file_size(efe), nodes = fs::file_size(efp);
+  ASSERT_LT(elems + 64, nodes);
+  const std::vector<char> old(kOld.begin(), kOld.end());
+  writebytes(efe, old);
+  writebytes(efp, old);
+  clearrunfailures();
+  messages.clear();
+  {
+    DiskLimit full((elems + nodes) / 2);
+    play(writedemo("a.dem", save));
+  }
+  EXPECT_EQ(readfile(efe), kOld);
+  EXPECT_EQ(readfile(efp), kOld);
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  EXPECT_EQ(countmessages("pair.efp can not be written (the disk is full)"), 1);
+  EXPECT_EQ(runfailures(), 1);
+
+  fs::remove(efp);
+  fs::create_directory(efp);
+  messages.clear();
+  play(writedemo("a.dem", save));
+  EXPECT_EQ(readfile(efe), kOld);
+  EXPECT_TRUE(fs::is_directory(efp));
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  EXPECT_EQ(countmessages("pair.efp can not be written (Is a directory)"), 1);
+}
+
+// A save target that is a link leading in a circle, or to a file that does not exist, is
+// refused with the reason: neither the link nor the place it names changes.
+TEST_F(HostileFiles, LinksInACircleOrToNothingAreRefused) {
+  copyexample("block.fes");
+  fs::create_symlink("circle2.fes", scratch + "/circle1.fes");
+  fs::create_symlink("circle1.fes", scratch + "/circle2.fes");
+  fs::create_symlink("nothing.fes", scratch + "/dangling.fes");
+  clearrunfailures();
+  play(writedemo("l.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./block \n"
+                          "#savestruct _1 2 _2 1 _3 ./circle1 \n#savestruct _1 2 _2 1 _3 ./dangling \n"));
+  EXPECT_EQ(countmessages("circle1.fes can not be written (it is a symbolic link that leads in a circle)"), 1);
+  EXPECT_EQ(countmessages("dangling.fes can not be written (it is a symbolic link to a file that does not exist)"), 1);
+  EXPECT_GE(runfailures(), 2);
+  EXPECT_TRUE(fs::is_symlink(scratch + "/circle1.fes"));
+  EXPECT_TRUE(fs::is_symlink(scratch + "/dangling.fes"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(scratch + "/nothing.fes")));
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+// Readers of whole texts refuse a file beyond their limit, and every text reader refuses a
+// sparse file (1.9 GB of holes), before reading it, with a message that says why.
+TEST_F(HostileFiles, LargeAndSparseTextFilesAreRefusedAtOnce) {
+  const std::string small = scratch + "/small.txt";
+  writebytes(small, std::vector<char>(100, 'x'));
+  std::string text;
+  EXPECT_EQ(readwholefile(small, text, 99), FileResult::toolarge);
+  EXPECT_EQ(text, "");
+  ASSERT_EQ(readwholefile(small, text, 100), FileResult::ok);
+  EXPECT_EQ(text, std::string(100, 'x'));
+
+  copyexample("block.fes");
+  auto sparse = [&](const std::string& name, const std::string& head) {
+    const std::string path = scratch + "/" + name;
+    writebytes(path, std::vector<char>(head.begin(), head.end()));
+    fs::resize_file(path, int64_t{1900} << 20);
+  };
+  sparse("holes.vda", "P1 = POINT / 1 2 3\n");
+  sparse("holes.txt", "0 1 1\nt\n\n");
+  sparse("holes.efe", "1 40 1 1 1 2 3 4\n");
+  sparse("holes.efp", "1 0 0 0\n");
+  clearrunfailures();
+  messages.clear();
+  play(writedemo("s.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./block \n"
+                          "#postdata $l _1 0 _2 ./holes.txt \n#VDAFS 760 _1 1 _2 ./holes.vda \n"
+                          "#loadascii _1 0 0 0 0 0 0 0 0 _2 ./holes.efp \n"));
+  EXPECT_EQ(countmessages("is not read: it is a file of 1900 MB that the disk holds almost nothing of"), 3);
+  EXPECT_GE(runfailures(), 3);
+  EXPECT_EQ(vdastore.count, 0);
+}
+
+// A writer that cannot create its file names it and says why (here: its folder is missing).
+TEST_F(HostileFiles, WritersThatCannotCreateTheirFileSayWhich) {
+  copyexample("plate.fes");
+  copyexample("plate_stress.txt");
+  clearrunfailures();
+  play(writedemo("w.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"
+                          "#postscript _1 1 _2 1 0 _3 ./no/such/page.ps \n#saveascii _1 ./no/such/pair.efp \n"
+                          "#postdata $l _1 0 _2 ./plate_stress.txt \n#postdata $s _2 ./no/such/results.pos \n"));
+  EXPECT_EQ(countmessages("no/such/page.ps can not be written (No such file or directory)"), 1);
+  EXPECT_EQ(countmessages("no/such/pair.efe can not be written (No such file or directory)"), 1);
+  EXPECT_EQ(countmessages("no/such/results.pos can not be written (No such file or directory)"), 1);
+  EXPECT_EQ(runfailures(), 3);
 }

@@ -102,6 +102,20 @@ class LoadsDemo : public AppFixture {
   std::string path(const std::string& name) const { return scratch + "/" + name; }
   void playlines(const std::string& name, const std::string& lines) { play(writedemo(name, kPlate + lines)); }
   static std::string listing() { return textwindowedit ? textwindowedit->text() : "<none>"; }
+  // Writes the load file through the save dialog ("Another filetitle ->", then the save).
+  void saveloadsas(const std::string& name) {
+    runcommand(20, 0, nullptr);
+    queuepath(path(name));
+    click(savestructcmd->dialogwindow(), 1105);
+    click(savestructcmd->dialogwindow(), 1017);
+  }
+  // A fresh program, without the load file written before.
+  void restart(const std::string& name) {
+    exitprogram();
+    resetloadstate();
+    fs::remove(path(name));
+    startprogram();
+  }
 };
 
 TEST_F(LoadsDemo, ExampleStoresListsAndSavesEveryKind) {
@@ -206,10 +220,7 @@ TEST_F(LoadsDemo, RecordedSessionReplaysToTheSameLoadFile) {
   click(d, 1);
   EXPECT_EQ(listing(), "\r\n     7      2\r\n 210000.000    0.300\r\n");
 
-  runcommand(20, 0, nullptr);
-  queuepath(path("out.lqd"));
-  click(savestructcmd->dialogwindow(), 1105);
-  click(savestructcmd->dialogwindow(), 1017);
+  saveloadsas("out.lqd");
   stoprecording();
 
   const std::string journal = readfile(path("rec.dem"));
@@ -224,10 +235,7 @@ TEST_F(LoadsDemo, RecordedSessionReplaysToTheSameLoadFile) {
   ASSERT_FALSE(lqd.empty());
   const Snapshot recorded;
 
-  exitprogram();
-  resetloadstate();
-  fs::remove(path("out.lqd"));
-  startprogram();
+  restart("out.lqd");
   const std::string replay = kPlate + journal.substr(journal.find('\n') + 1);
   play(writedemo("replay.dem", replay));
   EXPECT_TRUE(recorded.equalsnow());
@@ -377,6 +385,66 @@ TEST_F(LoadsDemo, ShowValuesAndDeleteThroughTheDialogs) {
   click(d, 1153);  // "Delete data ?" answered yes
   EXPECT_EQ(elemloadtab.count, 0);
   platform::setheadlessanswer(platform::answerno);
+}
+
+// Delete in every load dialog and the material's Delete ID are journalled when they
+// removed something, and nothing else: a recorded session of deletions replayed on the same
+// loads writes the same load file; deleting what is not there writes no line.
+TEST_F(LoadsDemo, RecordedDeletionsReplayToTheSameLoadFile) {
+  fs::copy_file(kExamples + "loads.dem", path("loads.dem"));
+  play(path("loads.dem"));
+  ASSERT_EQ(materials().size(), 1u);
+  startrecording(path("rec.dem"));
+  if (HasFatalFailure()) return;
+  platform::setheadlessanswer(platform::answeryes);
+  runcommand(45, 0, nullptr);
+  platform::Dialog* d = defmaterialcmd->dialogwindow();
+  settextof(d, 1654, "99");
+  click(d, 1153);  // no material 99: nothing
+  settextof(d, 1654, "1");
+  click(d, 1153);
+  EXPECT_TRUE(materials().empty());
+  click(d, 1017);  // Delete all of nothing: nothing
+  runcommand(49, 0, nullptr);
+  d = restrictionscmd->dialogwindow();
+  settextof(d, 1304, "1");
+  click(d, 1153);
+  runcommand(46, 0, nullptr);
+  d = nodeloadscmd->dialogwindow();
+  settextof(d, 1304, "2");
+  click(d, 1153);
+  runcommand(47, 0, nullptr);
+  d = elemloadscmd->dialogwindow();
+  settextof(d, 1304, "1");
+  click(d, 1153);
+  runcommand(51, 0, nullptr);
+  d = propertiescmd->dialogwindow();
+  settextof(d, 1269, "7");
+  click(d, 1153);  // no property 7: nothing
+  click(d, 1017);
+  EXPECT_TRUE(sectionids().empty());
+  platform::setheadlessanswer(platform::answerno);
+  saveloadsas("out.lqd");
+  stoprecording();
+  const std::string journal = readfile(path("rec.dem"));
+  EXPECT_EQ(countof(journal, "#defmaterial $d _1 0 1 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#restrictions $d _1 "), 1) << journal;
+  EXPECT_EQ(countof(journal, "#nodeloads $d _1 "), 1) << journal;
+  EXPECT_EQ(countof(journal, "#elemloads $d _1 0 0 0 1 0 0 0 0 1 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#properties $l \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#defmaterial $l"), 0) << journal;
+  EXPECT_EQ(countof(journal, "#properties $d"), 0) << journal;
+  const std::string lqd = readfile(path("out.lqd"));
+  ASSERT_FALSE(lqd.empty());
+  const Snapshot recorded;
+
+  restart("out.lqd");
+  play(path("loads.dem"));
+  clearrunfailures();
+  play(path("rec.dem"));
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_TRUE(recorded.equalsnow());
+  EXPECT_EQ(readfile(path("out.lqd")), lqd);
 }
 
 // Typed bad inputs: a surface ID of two digits is refused with a message, an index below 1

@@ -388,7 +388,7 @@ TEST_F(PostscriptDemo, RecordedSessionReplaysToTheSameFile) {
   d->control(1892)->click();
   stoprecording();
   const std::string journal = readfile(path("session.dem"));
-  EXPECT_NE(journal.find("#postscript _1 1 _2 2 1 _3 ./session.ps _4 1 1 0 0 0 0 0 0 _5 1.5&0.5&1.0&1.0 _6 _7 \n"),
+  EXPECT_NE(journal.find("#postscript _1 1 _2 2 1 1 _3 ./session.ps _4 1 1 0 0 0 0 0 0 _5 1.5&0.5&1.0&1.0 _6 _7 \n"),
             std::string::npos)
       << journal;
   EXPECT_NE(journal.find("#postscript _1 2 _2 2 \n"), std::string::npos) << journal;
@@ -438,7 +438,7 @@ TEST_F(PostscriptDemo, OpenLineCarriesEverySettingOfThePage) {
   d->control(1892)->click();
   stoprecording();
   const std::string journal = readfile(path("settings.dem"));
-  EXPECT_NE(journal.find("#postscript _1 1 _2 1 2 _3 ./settings.ps _4 0 0 0 0 1 1 1 1 _5 2.0&1.0&1.5&1.0 _6 20&25 _7 \n"),
+  EXPECT_NE(journal.find("#postscript _1 1 _2 1 2 1 _3 ./settings.ps _4 0 0 0 0 1 1 1 1 _5 2.0&1.0&1.5&1.0 _6 20&25 _7 \n"),
             std::string::npos)
       << journal;
   // The page's creation time may pass a second between the two runs.
@@ -449,6 +449,47 @@ TEST_F(PostscriptDemo, OpenLineCarriesEverySettingOfThePage) {
   resetpostscript();  // a fresh program: the dialog's defaults
   play(path("settings.dem"));
   EXPECT_EQ(undatedpostscript(readfile(path("settings.ps"))), recorded);
+}
+
+// The open line carries the image the page starts with, and switching the output off and
+// on and the text groups are journalled: a session that opens with the image-number field
+// at 2, plots one picture while the output is off and draws the texts replays to the same
+// page.
+TEST_F(PostscriptDemo, FirstImageNumberAndOutputSwitchReplay) {
+  loadandplot();
+  if (HasFatalFailure()) return;
+  platform::Dialog* d = opendialog();
+  ASSERT_NE(d, nullptr);
+  postscriptcmd->filepath = path("second.ps");
+  startrecording(path("second.dem"));
+  d->control(1534)->usertype("2");
+  d->control(1586)->usertype("2");
+  d->control(1889)->setcheck(0);  // no date
+  d->control(1)->click();
+  ASSERT_EQ(postscriptmode, 1);
+  platform::Dialog* plot = openplotdialog();
+  ASSERT_NE(plot, nullptr);
+  plot->control(1042)->click();  // "Plot of surfaces": into the page
+  plot->control(1)->click();
+  d->control(1894)->click();  // output off
+  plot->control(1041)->click();  // "Edges only": not into the page
+  plot->control(1)->click();
+  d->control(1894)->click();  // output on again
+  d->control(1406)->click();  // the text groups
+  d->control(1892)->click();
+  stoprecording();
+  const std::string journal = readfile(path("second.dem"));
+  EXPECT_NE(journal.find("#postscript _1 1 _2 2 0 2 _3 ./second.ps "), std::string::npos) << journal;
+  EXPECT_NE(journal.find("#postscript _1 3 _2 0 \n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("#postscript _1 3 _2 1 \n#postscript _1 4 \n"), std::string::npos) << journal;
+  const std::string recorded = undatedpostscript(readfile(path("second.ps")));
+  ASSERT_FALSE(recorded.empty());
+  fs::remove(path("second.ps"));
+  resetpostscript();
+  clearrunfailures();
+  play(path("second.dem"));
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_EQ(undatedpostscript(readfile(path("second.ps"))), recorded);
 }
 
 // A page file chosen with an upper-case extension keeps it.

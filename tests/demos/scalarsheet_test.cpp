@@ -564,6 +564,27 @@ TEST_F(ScalarSheet, PaletteAndLegend) {
   EXPECT_EQ(loadcaselegend.legendtext, "Second temperature");  // "$a" keeps the text
 }
 
+// The colour bar's Plot on Palette + text draws the bar and is journalled ("$b"), so that a
+// replay draws it too.
+TEST_F(ScalarSheet, ColourBarPlotReplays) {
+  load({"t1.txt"});
+  opensheet();
+  if (HasFatalFailure()) return;
+  activate(kPalette);
+  deletelistsprefix("m_palette", 1, 0);
+  const std::string rec = path("rec.dem");
+  startrecording(rec);
+  click(page(kPalette), 1017);
+  stoprecording();
+  ASSERT_GE(findnameslot("m_palette", 0), 0);
+  EXPECT_EQ(countof(readfile(rec), "#scalarfield 363 $b _1 "), 1) << readfile(rec);
+  deletelistsprefix("m_palette", 1, 0);
+  clearrunfailures();
+  play(rec);
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_GE(findnameslot("m_palette", 0), 0);
+}
+
 // Elem Selection: every element selected keeps no array; the scalar side's group IDs give
 // the elements that are also in the structure plot, which stays as it was; all elements on
 // the structure side make the scalar field cover all of them again. A line of an older
@@ -693,7 +714,7 @@ TEST_F(ScalarSheet, RefusedLinesChangeNothing) {
            "#scalarfield 368 $a _1 9 _2 1,2 \n",
            "#scalarfield 366 $s _1 1 1 _2 999 \n",
            "#scalarfield 366 $s _1 3 1 _2 1 \n",
-           "#scalarfield 363 $b _1 0 \n",
+           "#scalarfield 363 $c _1 0 \n",
            "#scalarfield 361 $r _1 0 \n",
            "#scalarfield 361 $Z _1 0 \n",
            // ArrayPlot: a "_1" group of too few numbers, a source or kind out of range, no

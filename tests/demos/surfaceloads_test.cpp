@@ -266,6 +266,21 @@ TEST_F(SurfaceLoadsDemo, BadReplayedLinesChangeNothing) {
        "Node forces could not be calculated"},
       {"limits beyond the plate", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1.5,0,1 _5 1 _6 0,0,1 \n",
        "Load distribution is incorrect"},
+      {"direction 0 0 0", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 0,0,0 \n",
+       "Direction vector of the load is 0 0 0"},
+      {"direction that does not read", flast + "3 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 x \n",
+       "Direction vector of the load is 0 0 0"},
+      {"system node that is no node", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,999 _4 0,1,0,1 _5 1 _6 0,0,1 \n",
+       "Nodes of local reference system"},
+      {"plane across the element edges", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,15,11 _4 0,1,0,1 _5 1,2 _6 0,0,1 \n",
+       "Element edges are not parallel"},
+      {"surface load of nan", flast + "0 3 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 nan _6 0,0,1 \n",
+       "not a finite number"},
+      {"surface load total inf", flast + "0 3 1 0 inf _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 0,0,1 \n",
+       "not a finite number"},
+      {"pressure of nan", "#ewahldlg $a \n#fdruck $s _1 3 1 nan 0 _2 2 1 0 0 _3  \n", "not a finite number"},
+      {"pressure beyond the float range", "#ewahldlg $a \n#fdruck $s _1 3 1 -1e39 0 _2 2 1 0 0 _3  \n",
+       "not a finite number"},
   };
   for (const Case& c : cases) {
     clearrunfailures();
@@ -310,6 +325,46 @@ TEST_F(SurfaceLoadsDemo, BadReplayedLinesChangeNothing) {
   EXPECT_EQ(elemloadtab.records[1][0], 4);
   EXPECT_EQ(elemloadtab.idlists[1], (std::vector<int32_t>{1}));
   EXPECT_NEAR(sums(1).magnitude, 3, 1e-5);
+}
+
+// A quadrilateral whose corners 3 and 4 are one node takes the pressure of its triangle. An
+// element without area is left out with a hint that names it; one whose outline crosses
+// itself has area but no normal, so its share is lost and the run fails. The others are
+// loaded all the same.
+TEST_F(SurfaceLoadsDemo, PressureOnCollapsedFlatAndCrossedElements) {
+  struct Case {
+    int32_t elements;  // how many of the elements below the structure holds
+    int32_t failures;
+    const char* message;
+  };
+  const Case cases[] = {
+      {2, 0, nullptr},
+      {3, 0, "Elements without area are left out of the pressure: 1: 33"},
+      {4, 1, "their share of the load with them: 2: 33 44"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elements);
+    createstruct(10, 8, 10, 2);
+    StructureContainer& s = festruct;
+    const int32_t a = demonode(s, 0, 0), b = demonode(s, 2, 0), n3 = demonode(s, 2, 2), d = demonode(s, 0, 2);
+    const int32_t e = demonode(s, 5, 0);
+    const int32_t f = demonode(s, 6, 0), g = demonode(s, 7, 1), h = demonode(s, 7, 0), k = demonode(s, 6, 1);
+    demoelement(s, 40, 1, {a, b, n3, d});  // area 4
+    demoelement(s, 40, 1, {b, e, n3, n3});  // the triangle b e n3: area 3
+    if (c.elements >= 3) s.row(demoelement(s, 30, 1, {a, b, e}))[0] = 33;      // on a line
+    if (c.elements >= 4) s.row(demoelement(s, 40, 1, {f, g, h, k}))[0] = 44;  // crossed
+    ASSERT_EQ(writestructfile(2, path("pieces.fes").c_str(), 0, true), FileResult::ok);
+    resetloadstate();
+    clearrunfailures();
+    MessageCapture capture;
+    play(writedemo("pieces.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./pieces \n"
+                                 "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n"));
+    EXPECT_EQ(runfailures(), c.failures) << capture.text();
+    EXPECT_EQ(capture.count("left out"), c.message ? 1 : 0) << capture.text();
+    if (c.message) EXPECT_EQ(capture.count(c.message), 1) << capture.text();
+    ASSERT_EQ(elemloadtab.count, 1);
+    EXPECT_NEAR(sums(1).force[2], 2 * 7, 1e-4);
+  }
 }
 
 // The dialogs: Show values fills them from a record, Control sums its forces, Delete clears

@@ -398,6 +398,83 @@ TEST_F(VdafsDemo, SelectPageRemovesWithDependents) {
   EXPECT_TRUE(vdafscmd->selectpage->part.empty());
 }
 
+// The Select / Remove page's work, Write VDAFS file and the answer to "Save VDAFS data to
+// disc ?" are journalled: a session that removes a SURF with its dependents, selects the
+// CURVE, gives it a group ID, writes it as a VDAFS file and saves on closing replays to
+// the same ".vda" and ".vd" files.
+TEST_F(VdafsDemo, SelectionWriteAndSaveReplayToTheSameFiles) {
+  const std::string session = scratch + "/select.dem";
+  opensheet();
+  if (HasFatalFailure()) return;
+  startrecording(session);
+  queuepath(scratch + "/part.vda");
+  click(page(kFile), 1763);
+  click(page(kFile), 1022);  // Read all types
+  ASSERT_EQ(vdastore.count, 7);
+  activate(kSelect);
+  platform::Dialog* d = page(kSelect);
+  click(d, 1638);  // SURF kind
+  click(d, 2017);
+  click(d, 1031);  // Add
+  click(d, 1142);
+  platform::queueheadlessanswer(platform::answeryes);
+  click(d, 1057);
+  ASSERT_EQ(names(), "CO3 CU1 P1 ");
+  click(d, 1005);  // CURVE kind
+  click(d, 2017);
+  click(d, 1142);
+  click(d, 1084);  // group ID
+  settextof(d, 1000, "5");
+  click(d, 2054);
+  click(d, 1041);  // stored as set 1
+  activate(kFile);
+  queuepath(scratch + "/out.vda");
+  platform::queueheadlessanswer(platform::answeryes);
+  click(page(kFile), 2036);
+  platform::queueheadlessanswer(platform::answeryes);
+  click(page(kFile), 2);  // closing: the data saved to part.vd
+  EXPECT_EQ(vdafsactive, 0);
+  stoprecording();
+  const std::string journal = readfile(session);
+  EXPECT_EQ(countof(journal, "#VDAFS 765 _1 1 _2 0 _3 1\n 4 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 765 _1 5 _2 1 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 765 _1 4 _2 0 5 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 765 _1 3 _2 1 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 760 _1 4 _2 ./out.vda \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#VDAFS 760 _1 3 _3 ./part.vd \n#VDAFS -1\n"), 1) << journal;
+  const std::string vda = readfile(scratch + "/out.vda"), vd = readfile(scratch + "/part.vd");
+  ASSERT_NE(vda.find("CU1"), std::string::npos);
+  EXPECT_EQ(vda.find("P1"), std::string::npos);
+  ASSERT_FALSE(vd.empty());
+
+  fs::remove(scratch + "/out.vda");
+  fs::remove(scratch + "/part.vd");
+  freeall(0);
+  clearrunfailures();
+  play(session);
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_EQ(vdafsactive, 0);
+  EXPECT_EQ(readfile(scratch + "/out.vda"), vda);
+  EXPECT_EQ(readfile(scratch + "/part.vd"), vd);
+}
+
+// A replayed line of the page that names no entity of the store, or an unknown action, is
+// refused and changes nothing.
+TEST_F(VdafsDemo, BadSelectLinesAreRefused) {
+  replay("read.dem", "#VDAFS 760 _1 1 _2 ./part.vda \n");
+  clearrunfailures();
+  for (const char* line : {"#VDAFS 765 _1 1 _2 0 _3 1 9 \n", "#VDAFS 765 _1 1 _2 7 _3 0 \n",
+                           "#VDAFS 765 _1 4 _2 0 \n", "#VDAFS 765 _1 9 \n"}) {
+    SCOPED_TRACE(line);
+    const int32_t failures = runfailures();
+    replay("bad.dem", line);
+    EXPECT_EQ(runfailures(), failures + 1);
+    EXPECT_EQ(names(), "CO1 CO2 F1 S1 CO3 CU1 P1 ");
+    for (int32_t i = 1; i <= vdastore.count; ++i) EXPECT_EQ(vdastore.table[i].selected, 0) << i;
+  }
+  replay("close.dem", "#VDAFS -1 \n");
+}
+
 // A store of 450 entities: the plotted words go on in continuation lines, none of them
 // longer than a demo file's line may be, and replay to the same words.
 TEST_F(VdafsDemo, LongPlotLinesReplayFromContinuationLines) {

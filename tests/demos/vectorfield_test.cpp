@@ -414,6 +414,24 @@ TEST_F(VectorfieldDemo, VibrationRefusalsAndDelay) {
   }
 }
 
+// A vibration refused on the desktop writes no line: its replay would fail where the
+// session did nothing.
+TEST_F(VectorfieldDemo, RefusedVibrationWritesNoLine) {
+  load();
+  if (HasFatalFailure()) return;
+  opensheet();
+  if (HasFatalFailure()) return;
+  MessageCapture capture;
+  startrecording(path("refused.dem"));
+  activate(kVibration);
+  page(kVibration)->control(1573)->usertype("0");
+  click(page(kVibration), 1017);
+  stoprecording();
+  EXPECT_EQ(capture.count("Amplitude must be > 0"), 1);
+  EXPECT_EQ(animationframes.framecount, 0);
+  EXPECT_EQ(countof(readfile(path("refused.dem")), "#vectorfield 373"), 0) << readfile(path("refused.dem"));
+}
+
 // The sheet: it opens on the page shown last; each page's Help opens its page; a line of a
 // page id the sheet lacks prepares the command and does nothing else; without results the
 // sheet opens with one message.

@@ -165,12 +165,32 @@ TEST_F(Defbeam, RecordedSessionReplaysToTheSameFile) {
   settextof(d, 1664, "");
   click(d, 1);
   click(d, 1140);
+  d->control(1638)->setcheck(1);  // "Nodes 1 -> 3"
+  d->control(1572)->setcheck(1);  // "Superimpose"
+  click(d, 1140);
   click(d, 2);
   const std::string journal = stoprecording();
   EXPECT_NE(journal.find("#defbeam $s _1 1 3 1 _2 0 0 0 _3 1,2,3.5 _4  _5 4,0,1 \n"), std::string::npos) << journal;
-  EXPECT_NE(journal.find("#defbeam $p \n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("#defbeam $p _1 0 0 \n#defbeam $p _1 1 1 \n"), std::string::npos) << journal;
   EXPECT_EQ(festruct.nodecount, 8);
+  deletelistsprefix("m_temp", 1, 0);
+  ASSERT_LT(findnameslot("m_temp1_1", 0), 0);
   replayssame(2, "start");
+  // The picture too: the second plot was drawn from node 1 over the first.
+  EXPECT_EQ(defbeamcmd->node13, 1);
+  EXPECT_GE(findnameslot("m_temp1_1", 0), 0);
+}
+
+// A line of an older file without the checks plots from the middles, without superimposing.
+TEST_F(Defbeam, OlderPlotLineHasBothChecksOff) {
+  platform::Dialog* d = open();
+  selectall(d);
+  d->control(1638)->setcheck(1);
+  d->control(1572)->setcheck(1);
+  click(d, 2);
+  play(writedemo("old.dem", "#demovers 60\n#ewahldlg $a \n#defbeam $p \n"));
+  EXPECT_EQ(defbeamcmd->node13, 0);
+  EXPECT_EQ(defbeamcmd->superimpose, 0);
 }
 
 }  // namespace

@@ -321,4 +321,35 @@ TEST_F(Extrude, NormalsAtAFoldFollowBothFaces) {
   EXPECT_EQ(std::count(marks.begin(), marks.end(), 1), 6);
 }
 
+// Along node normals, neighbours whose corners run opposite ways cancel on their common
+// edge: its nodes get no direction and a solid would have no volume or be inverted. The
+// run is refused naming the sources; a consistent fold still gives positive solids.
+TEST_F(Extrude, OppositeNeighboursAlongNormalsAreRefused) {
+  Mesh m;
+  const int32_t a = m.addnode(0, 0), b = m.addnode(1, 0), c = m.addnode(1, 1), d = m.addnode(0, 1);
+  const int32_t e = m.addnode(2, 0), f = m.addnode(2, 1);
+  m.elems = {{a, b, c, d}, {b, c, f, e}};  // the second runs clockwise
+  StructureContainer& s = fe(m);
+  const StructureContainer before = s;
+  ExtrudeSettings st = along("1", "");
+  st.direction = 1;
+  const ExtrudeResult r = extrude3d(st);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.refusal, 65225);
+  ASSERT_FALSE(r.unsound.empty());
+  EXPECT_EQ(r.unsound.front().source, 1);
+  EXPECT_EQ(s.elemcount, before.elemcount);
+  EXPECT_EQ(s.nodecount, before.nodecount);
+  EXPECT_EQ(s.coords, before.coords);
+  EXPECT_EQ(s.rowblock, before.rowblock);
+
+  m.elems[1] = {b, e, f, c};
+  StructureContainer& t = fe(m);
+  ExtrudeSettings ok = along("1", "");
+  ok.direction = 1;
+  ASSERT_EQ(extrude3d(ok).status, 0);
+  ASSERT_EQ(t.elemcount, 4);
+  for (int32_t k = 3; k <= 4; ++k) EXPECT_GT(solidvolume(t, t.row(k)), 0) << k;
+}
+
 }  // namespace

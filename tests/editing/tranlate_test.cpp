@@ -9,6 +9,7 @@
 
 #include "cpprout/editing/tranlate.h"
 #include "cpprout/framework/dispatcher.h"
+#include "cpprout/model/coorsys.h"
 #include "editing/editfixture.h"
 #include "support/solids.h"
 #include "support/demohelpers.h"
@@ -108,7 +109,7 @@ TEST_F(Tranlate, UndoAfterTwoRunsKeepsTheFirst) {
   const Contents first = contents(festruct);
   group(d, "1");
   settextof(d, 1657, "1");
-  settextof(d, 1659, "1 0 0");
+  settextof(d, 1659, "0 0 -1");
   click(d, 1);
   EXPECT_GT(festruct.elemcount, 4);
   click(d, 1833);
@@ -179,6 +180,34 @@ TEST_F(Tranlate, RecordedSessionReplaysToTheSameFile) {
   const std::string journal = stoprecording();
   EXPECT_NE(journal.find("#tranlate $u \n"), std::string::npos) << journal;
   EXPECT_NE(journal.find("_2 2,3 _3 0,1,0"), std::string::npos) << journal;
+  replayssame(2, "start");
+}
+
+// CS1 -> CS2 with a scale factor: the factor is in the line, and the replay scales the
+// copies as the dialog did.
+TEST_F(Tranlate, ScaleFactorOfSystemToSystemReplays) {
+  for (const int32_t n : {1, 2}) {
+    float p[12] = {0, 0, 0, 10.0f * (n - 1), 0, 0, 10.0f * (n - 1) + 1, 0, 0, 10.0f * (n - 1), 1, 0};
+    int32_t status = 1;
+    sysfrom3points(p, n, 1, status);
+    ASSERT_EQ(status, 0);
+  }
+  plate(1, 1);
+  save(2, "start");
+  startrecording();
+  platform::Dialog* d = open();
+  click(d, 1290);  // translation
+  click(d, 1022);
+  click(d, 1239);  // CS1 -> CS2
+  settextof(d, 1949, "1");
+  settextof(d, 1950, "2");
+  settextof(d, 1549, "2");
+  click(d, 1);
+  ASSERT_EQ(festruct.elemcount, 2);
+  EXPECT_FLOAT_EQ(x(festruct.row(2)[6]), 12.0f);  // (1, 1) of CS1 at 2 x (1, 1) in CS2
+  click(d, 2);
+  const std::string journal = stoprecording();
+  EXPECT_NE(journal.find(" _4 1 2 _5 2 \n"), std::string::npos) << journal;
   replayssame(2, "start");
 }
 

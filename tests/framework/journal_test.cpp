@@ -162,8 +162,9 @@ TEST_F(Journal, FloatsOfAGroup) {
       {"#c _1 7 _2 8", 1, {7.0f, k, k}},
       {"#c _1 1e 5", 2, {1.0f, 5.0f, k}},          // "%f" takes the "e" that does not convert
       {"#c _1 1.2.3", 2, {1.2f, 0.3f, k}},
-      {"#c _1 0x1p3 -inf", 2, {8.0f, -INFINITY, k}},
-      {"#c _1 1e39 1e-50", 2, {INFINITY, 0.0f, k}},
+      {"#c _1 0x1p3 -inf 2", 1, {8.0f, k, k}},     // what is not finite does not read
+      {"#c _1 1e-50 1e39 2", 1, {0.0f, k, k}},     // beyond the float range: inf
+      {"#c _1 NaN 1", 0, {k, k, k}},
       {"#c _1 . 1", 0, {k, k, k}},
       {"#c _1 infinit 1", 0, {k, k, k}},           // a broken word fails as a whole
       {"#c _1 0x 1", 0, {k, k, k}},
@@ -226,7 +227,16 @@ TEST_F(Journal, ValuesReadAsTheCLibraryReadsThem) {
   for (const char* t : texts) {
     int32_t i1 = 7, i2 = 7, j1 = 7, j2 = 7;
     float f1 = 7.0f, f2 = 7.0f, g1 = 7.0f, g2 = 7.0f;
-    const int32_t n = std::max(std::sscanf(t, "%f %d %f", &f1, &i1, &g1), 0);
+    int32_t n = std::max(std::sscanf(t, "%f %d %f", &f1, &i1, &g1), 0);
+    // But a real that is not finite does not read: the read ends there.
+    if (n >= 1 && !std::isfinite(f1)) {
+      n = 0;
+      f1 = g1 = 7.0f;
+      i1 = 7;
+    } else if (n == 3 && !std::isfinite(g1)) {
+      n = 2;
+      g1 = 7.0f;
+    }
     EXPECT_EQ(readjournalvalues(t, f2, i2, g2), n) << t;
     EXPECT_EQ(std::memcmp(&f1, &f2, sizeof f1), 0) << t;
     EXPECT_EQ(i1, i2) << t;

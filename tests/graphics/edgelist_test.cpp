@@ -1,5 +1,5 @@
 // Shared sides of the wireframe plots: the node pairs of linear elements and their
-// reduction to one line per side that keeps every starting node.
+// reduction to one line per side, in the direction of its first walk.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,22 +53,24 @@ TEST(EdgeListTest, LinearElementsGiveThePolylinesOfTheEdgePlot) {
   }
 }
 
-// Every directed pair once, in the order of its first place.
+// Every side once, in the order and direction of its first place.
 void checkreduction(const std::vector<int32_t>& pairs, int32_t nodes) {
   const std::vector<int32_t> lines = uniquesides(pairs, nodes);
   std::vector<int32_t> expected;
   std::set<Side> seen;
   for (size_t k = 0; k < pairs.size(); k += 2)
-    if (seen.insert({pairs[k], pairs[k + 1]}).second) {
+    if (seen.insert(undirected(pairs[k], pairs[k + 1])).second) {
       expected.push_back(pairs[k]);
       expected.push_back(pairs[k + 1]);
     }
   EXPECT_EQ(lines, expected);
 }
 
-TEST(EdgeListTest, SharedSidesAreDrawnOncePerDirection) {
-  // Two squares sharing the side 2-3, walked in opposite directions: both stay.
-  EXPECT_EQ(uniquesides({1, 2, 2, 3, 3, 4, 4, 1, 3, 2, 2, 5, 5, 6, 6, 3}, 6).size(), 16u);
+TEST(EdgeListTest, SharedSidesAreDrawnOnce) {
+  // Two squares sharing the side 2-3, walked in opposite directions: drawn once, as the
+  // first square walks it.
+  EXPECT_EQ(uniquesides({1, 2, 2, 3, 3, 4, 4, 1, 3, 2, 2, 5, 5, 6, 6, 3}, 6),
+            (std::vector<int32_t>{1, 2, 2, 3, 3, 4, 4, 1, 2, 5, 5, 6, 6, 3}));
   // Two cubes' bottoms walked the same way on a shared side: it is drawn once.
   EXPECT_EQ(uniquesides({1, 2, 2, 3, 1, 2, 5, 1}, 5), (std::vector<int32_t>{1, 2, 2, 3, 5, 1}));
   checkreduction({3, 2, 2, 3}, 3);
@@ -84,29 +86,34 @@ TEST(EdgeListTest, SharedSidesAreDrawnOncePerDirection) {
   }
 }
 
-// The solids' sides straight from the structure: the same lines as the reduction of the
-// pairs their rows give, for a block of hexahedra with a wedge and a tetrahedron on it and
-// the elements in any order.
+// The sides straight from the structure: the same lines as the reduction of the pairs their
+// rows give, for a block of hexahedra with a wedge, a tetrahedron, a quadrilateral, a
+// triangle and a beam on it and the elements in any order.
 using EdgeListStructTest = ModelTest;
-TEST_F(EdgeListStructTest, SolidSidesFromTheRowsEqualTheReductionOfTheirPairs) {
+TEST_F(EdgeListStructTest, SidesFromTheRowsEqualTheReductionOfTheirPairs) {
   using namespace facetest;
   StructureContainer& s = makestruct(2, 12, 12, 40);
   hexablock(s, 2, 2, 1);
   const int32_t top = node(s, 0.5f, 0.5f, 2.0f);
   const int32_t wedge = elem(s, 60, {5, 6, top, 8, 9, top});
   const int32_t tetra = elem(s, 70, {9, 8, 6, top});
+  const int32_t quad = elem(s, 40, {1, 2, 5, 4});
+  const int32_t tria = elem(s, 30, {6, 9, top});
+  const int32_t beam = elem(s, 20, {top, 1});
   for (const std::vector<int32_t>& elements :
-       {std::vector<int32_t>{1, 2, 3, 4, wedge, tetra}, std::vector<int32_t>{tetra, 3, wedge, 1},
-        std::vector<int32_t>{2}, std::vector<int32_t>{}}) {
+       {std::vector<int32_t>{1, 2, 3, 4, wedge, tetra, quad, tria, beam},
+        std::vector<int32_t>{tetra, beam, 3, quad, wedge, 1, tria}, std::vector<int32_t>{2},
+        std::vector<int32_t>{}}) {
     std::vector<int32_t> pairs;
     for (int32_t e : elements) ASSERT_TRUE(linearelementsides(s.row(e), pairs));
-    EXPECT_EQ(uniquesolidsides(s, elements), uniquesides(pairs, s.nodecount)) << elements.size();
+    EXPECT_EQ(uniquelinearsides(s, elements), uniquesides(pairs, s.nodecount)) << elements.size();
   }
   // Four hexahedra side by side walk 48 sides, 33 of them different.
-  const std::vector<int32_t> lines = uniquesolidsides(s, {1, 2, 3, 4});
+  const std::vector<int32_t> lines = uniquelinearsides(s, {1, 2, 3, 4});
   std::set<Side> sides;
   for (size_t k = 0; k < lines.size(); k += 2) sides.insert(undirected(lines[k], lines[k + 1]));
   EXPECT_EQ(sides.size(), 33u);
+  EXPECT_EQ(lines.size(), 2 * sides.size());  // each once
 }
 
 }  // namespace

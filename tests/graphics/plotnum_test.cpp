@@ -11,6 +11,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/plotnum.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
@@ -121,7 +122,7 @@ TEST_F(PlotnumTest, ReplayedOrientationVectors) {
   glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
   glRenderMode(GL_FEEDBACK);
   glPushMatrix();
-  glCallList(static_cast<GLuint>(glnames[slot].id));
+  calllist(glnames[slot].id);  // the list and the arrays kept beside it, as a redraw calls them
   glPopMatrix();
   const GLint used = glRenderMode(GL_RENDER);
   int32_t lines = 0;

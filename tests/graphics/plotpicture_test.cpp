@@ -1,7 +1,8 @@
 // The pictures of the structure plots, pixel for pixel: a small block of hexahedra and a
 // grid of quadrilaterals plotted as wireframe, hidden-line and shaded pictures must give
-// exactly the pixels of a plain reference drawing that issues every element edge (or every
-// outer face with its stencil outline) one after the other in immediate mode. Several
+// exactly the pixels of a plain reference drawing that issues every element edge (one
+// colour: every side once, as its first element walks it; or every outer face with its
+// stencil outline) one after the other in immediate mode. Several
 // views, line widths, stipples and colour rules, since the plots choose how they build
 // their lists by these.
 #include <GL/gl.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,8 +140,9 @@ class PlotPictureTest : public GraphicsFixture {
     boxselected(s);
   }
 
-  // Reference of the edge plot: every element's edges one after the other.
-  uint32_t referenceedges() {
+  // Reference of the edge plot: every element's edges one after the other; when every line
+  // has the one colour and no stipple, each side once, as its first element walks it.
+  uint32_t referenceedges(bool coloured) {
     const StructureContainer& s = festruct;
     const uint32_t list = glGenLists(1);
     glNewList(list, GL_COMPILE);
@@ -150,7 +153,25 @@ class PlotPictureTest : public GraphicsFixture {
     }
     glLineWidth(static_cast<float>(std::max(plotparams.linewidth, 1)));
     auto v = [&s](const int32_t* row, int q) { glVertex3fv(s.coord(row[4 + q - 1])); };
-    for (int32_t e = 1; e <= s.elemcount; ++e) {
+    if (!coloured && plotparams.linestyle == 0) {
+      setcolor(elementplotcolour(s, 1));
+      std::set<std::pair<int32_t, int32_t>> drawn;
+      glBegin(GL_LINES);
+      for (int32_t e = 1; e <= s.elemcount; ++e) {
+        const int32_t* row = s.row(e);
+        const std::vector<int> hexa = {1, 2, 2, 3, 3, 4, 4, 1, 1, 5, 5, 6, 6, 7, 7, 8, 8, 5, 2, 6, 3, 7, 4, 8};
+        const std::vector<int> quad = {1, 2, 2, 3, 3, 4, 4, 1};
+        const std::vector<int>& sides = row[1] == 80 ? hexa : quad;
+        for (size_t k = 0; k < sides.size(); k += 2) {
+          const int32_t a = row[3 + sides[k]], b = row[3 + sides[k + 1]];
+          if (!drawn.insert({std::min(a, b), std::max(a, b)}).second) continue;
+          v(row, sides[k]);
+          v(row, sides[k + 1]);
+        }
+      }
+      glEnd();
+    }
+    for (int32_t e = 1; e <= s.elemcount && (coloured || plotparams.linestyle != 0); ++e) {
       const int32_t* row = s.row(e);
       setcolor(elementplotcolour(s, e));
       if (row[1] == 80) {
@@ -260,7 +281,7 @@ TEST_F(PlotPictureTest, PicturesEqualThePlainReferenceDrawing) {
     ASSERT_GE(slot, 0);
     const auto plotted = picture(static_cast<uint32_t>(glnames[slot].id));
     savepicture((std::string("plotted ") + c.name).c_str());
-    const uint32_t ref = c.style == kStyleEdges ? referenceedges() : referencefaces();
+    const uint32_t ref = c.style == kStyleEdges ? referenceedges(c.coloured) : referencefaces();
     const auto reference = picture(ref);
     savepicture((std::string("reference ") + c.name).c_str());
     glDeleteLists(ref, 1);

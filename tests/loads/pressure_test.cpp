@@ -192,6 +192,38 @@ TEST(Pressure, OtherTypesAndDegenerateElementsGiveNothing) {
   for (double f : r.forces) EXPECT_EQ(f, 0.0);
 }
 
+// A quadrilateral whose corners 3 and 4 are one node is the triangle it draws: the same
+// forces as that triangle (mid nodes of its edges included), p A in all; elements left out
+// are named by row, with the area their corners span.
+TEST(Pressure, CollapsedQuadrilateralLoadsAsItsTriangle) {
+  Mesh quad, tri;
+  for (Mesh* m : {&quad, &tri})
+    for (const auto& p : {std::array<double, 3>{0, 0, 0}, {3, 0, 0}, {0, 5, 0}, {1.5, 0, 0}, {1.5, 2.5, 0}, {0, 2.5, 0}})
+      m->node(p[0], p[1], p[2]);
+  quad.element(40, {1, 2, 3, 3});
+  tri.element(30, {1, 2, 3});
+  quad.element(42, {1, 2, 3, 3, 4, 5, 3, 6});
+  tri.element(32, {1, 2, 3, 4, 5, 6});
+  for (Mesh* m : {&quad, &tri})  // rotations of the collapsed corner pair give the same
+    m->element(m == &quad ? 40 : 30, m == &quad ? std::vector<int32_t>{3, 3, 1, 2} : std::vector<int32_t>{3, 1, 2});
+  const PressureResult q = quad.pressure(2), t = tri.pressure(2);
+  EXPECT_EQ(q.degenerate, 0);
+  EXPECT_TRUE(q.leftout.empty());
+  EXPECT_NEAR(q.total, 3 * 2 * 7.5, kRel * 45);
+  ASSERT_EQ(q.forces.size(), t.forces.size());
+  for (size_t k = 0; k < q.forces.size(); ++k) EXPECT_NEAR(q.forces[k], t.forces[k], kRel * 45) << k;
+
+  Mesh m;
+  for (const auto& p : {std::array<double, 3>{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 1, 0}}) m.node(p[0], p[1], p[2]);
+  m.element(30, {1, 2, 4});        // loaded
+  m.element(30, {1, 2, 3});        // collinear: no area, none lost
+  m.element(40, {1, 2, 1, 2});     // two pairs: no triangle
+  const PressureResult r = m.pressure(1);
+  EXPECT_EQ(r.leftout, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(r.lostarea, 0.0);
+  EXPECT_NEAR(r.total, 0.5, kRel);
+}
+
 // A tilted, non-uniform plate: sum of magnitudes p A, resultant p A n, no moment about the
 // centroid; a uniform grid gives p h^2 inside, half on edges, a quarter at corners.
 TEST(Pressure, PlatesKeepTheLoadsInvariants) {

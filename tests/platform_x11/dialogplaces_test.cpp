@@ -16,6 +16,7 @@
 #include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/model/loadsave.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/graphics/postscript.h"
@@ -95,6 +96,30 @@ TEST_F(DialogPlaces, DivisionSheetShowsEveryPageTab) {
   bool subdivision = false;
   for (int i = 0; i < bar->count(); ++i) subdivision |= bar->tabText(i) == QStringLiteral("Subdivision");
   EXPECT_TRUE(subdivision);
+}
+
+}  // namespace
+
+namespace {
+
+// "Get load file" while the PostScript dialog is open: its dialog is mapped on the desktop
+// like any other.
+TEST_F(DialogPlaces, GetLoadFileOpensWhileThePostScriptDialogIsOpen) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes", scratch + "/plate.fes");
+  currentstructtype = 2;
+  currentstruct = &festruct;
+  ASSERT_EQ(readstructfile(2, (scratch + "/plate.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
+  festruct.saved = 1;
+  runcommand(73, 0, nullptr);
+  ASSERT_TRUE(postscriptcmd && postscriptcmd->dialog);
+  auto* output = static_cast<QWidget*>(postscriptcmd->dialog->nativewidget());
+  ASSERT_TRUE(waitfor([&] { return output->isVisible(); }));
+  runcommand(17, 0, nullptr);
+  ASSERT_TRUE(loadstructcmd && loadstructcmd->dialogwindow());
+  auto* load = static_cast<QWidget*>(loadstructcmd->dialogwindow()->nativewidget());
+  EXPECT_TRUE(waitfor([&] { return load->isVisible() && load->windowHandle() && load->windowHandle()->isExposed(); }));
+  loadstructcmd->close();
 }
 
 }  // namespace

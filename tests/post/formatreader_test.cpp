@@ -92,6 +92,18 @@ TEST_F(FormattedRecords_, FieldCountAgainstValuesPerRecord) {
   EXPECT_EQ(capture.count("number of data values in format string"), 3);
 }
 
+// The arrays hold the records found, not what the capacity (the lines of the file) allows:
+// a large capacity over a few records, or over lines that hold none, takes no memory.
+TEST_F(FormattedRecords_, ArraysHoldTheRecordsFound) {
+  const std::string file = "0 2 1\nt\n(I4,2F6.1)\n   1   1.0   2.0\n   2   3.0   4.0\n";
+  ASSERT_EQ(read(file, 2, 50000000), 2);
+  EXPECT_EQ(recs.ids, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(recs.values, (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_LT(recs.ids.capacity() + recs.values.capacity(), 1000u);
+  EXPECT_EQ(read("0 1 1\nt\n(I4,F6.1)\n" + std::string(100000, '\n'), 1, 50000000), -1);
+  EXPECT_LT(recs.ids.capacity() + recs.values.capacity(), 1000u);
+}
+
 TEST_F(FormattedRecords_, HeaderLinesPagesAndTheEnd) {
   // Two header lines after the format line; after every 2 data lines 3 page lines.
   std::string file = "1 1 7 0 2 2 3\nt\n(I4,F6.1)\nh1\nh2\n   1   1.0\n   2   2.0\np\np\np\n   3   3.0\n";

@@ -119,9 +119,9 @@ TEST_F(PosFile, FilesThatCannotBeOpened) {
   MessageCapture capture;
   std::string name = (folder / "no" / "such" / "r.txt").string();
   EXPECT_NE(post_write_pos(name), FileResult::ok);
-  EXPECT_EQ(capture.count("can not be opened"), 1) << capture.text();
+  EXPECT_EQ(capture.count("r.pos can not be written (No such file or directory)"), 1) << capture.text();
   EXPECT_EQ(post_read_pos(name).result, FileResult::cannotopen);
-  EXPECT_EQ(capture.count("can not be opened"), 2);
+  EXPECT_EQ(capture.count("can not be opened"), 1);
   resetpoststate();
   std::string empty = (folder / "e.pos").string();
   EXPECT_EQ(post_write_pos(empty), FileResult::empty);  // no store: nothing written

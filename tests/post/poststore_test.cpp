@@ -59,6 +59,22 @@ TEST_F(PostStoreTest, GrowsAtTheEleventhSetKeepingTheOthers) {
   EXPECT_EQ(post_add_case(6, 1, 1, "", 0), -1);  // kind 6 is not in the table
 }
 
+// The slots grow by ten, but the memory behind them geometrically: 10 000 sets added one by
+// one move the sets a few times, not once per ten sets (which made a reader quadratic).
+TEST_F(PostStoreTest, ManySetsAreMovedOnlyAFewTimes) {
+  plate(2, 1);
+  int32_t moves = 0;
+  const ResultSet* at = nullptr;
+  for (int32_t k = 0; k < 10000; ++k) {
+    ASSERT_EQ(post_add_case(1, 1, k + 1, "set", 0), k);
+    if (poststore.sets.data() != at) ++moves;
+    at = poststore.sets.data();
+  }
+  EXPECT_EQ(poststore.capacity, 10000);
+  EXPECT_LE(moves, 20);
+  EXPECT_EQ(poststore.sets[9999].loadcase, 10000);
+}
+
 TEST_F(PostStoreTest, DeletingAndReplacingByLoadCase) {
   plate(2, 1);
   post_add_case(0, 1, 1, "a", 0);

@@ -176,6 +176,9 @@ TEST_F(ResultFile, RefusalsLeaveTheStoreAsItWas) {
       {"0 1 5\nt\n(I5,E99.2)\n  101\n", FileResult::damaged, "Format string can not be interpreted"},
       {"0 1 5\nt\n(I5,E12.4)\n  101  1.0D+00\n", FileResult::damaged, "Error on reading the file"},
       {"3 2000000000 5\nt\n\n", FileResult::toolarge, "more than one file may hold"},
+      // Columns that receive no value make no data set (an 11-byte file once made 267).
+      {"8 267 5\nt\n\n", FileResult::empty, "holds no values of a node or element"},
+      {"11 2 5\nt\n\n9999 1 2 3 4 5 6\n", FileResult::empty, "holds no values of a node or element"},
       {"0 1 5\nsecond\n\n101 2\n", FileResult::exists, nullptr},
   };
   for (const auto& c : cases) {
@@ -199,6 +202,21 @@ TEST_F(ResultFile, RefusalsLeaveTheStoreAsItWas) {
   // A title line ended by a carriage return and a line feed keeps one line feed.
   ASSERT_EQ(readresultfile(write("crlf.txt", "0 1 13\r\nfourth\r\n\r\n101 4\r\n"), 0, false).result, FileResult::ok);
   EXPECT_EQ(caseof(13).name, "fourth\n");
+}
+
+// The limit of what one file may add counts each data set's own flags: columns whose values
+// alone would fit, but not with a flag per entry for each of them, are refused before any
+// memory is taken for them.
+TEST_F(ResultFile, TheSizeLimitCountsEveryDataSet) {
+  plate(116, 116);  // 13689 nodes
+  const int64_t entries = festruct.nodecount;
+  ASSERT_LE((entries + 1) * 10000, kMaxResultValues);
+  ASSERT_GT((entries + 1) * 20000, kMaxResultValues);
+  MessageCapture capture;
+  const ResultFileRead r = readresultfile(write("wide.txt", "8 10000 1\nt\n\n"), 0, false);
+  EXPECT_EQ(r.result, FileResult::toolarge);
+  EXPECT_EQ(capture.count("more than one file may hold"), 1) << capture.text();
+  EXPECT_EQ(poststore.setcount(), 0);
 }
 
 }  // namespace

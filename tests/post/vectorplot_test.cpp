@@ -178,7 +178,7 @@ TEST_F(VectorPlot, LengthLimitsAndMarks) {
   std::vector<GLfloat> buf(1 << 16);
   glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D_COLOR, buf.data());
   glRenderMode(GL_FEEDBACK);
-  glCallList(static_cast<GLuint>(glnames[slot].id));
+  calllist(glnames[slot].id);  // with what the list keeps beside it
   const GLint used = glRenderMode(GL_RENDER);
   std::vector<int32_t> colours;
   for (GLint k = 0; k < used;) {

@@ -13,6 +13,8 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/loads/loadtables.h"
+#include "cpprout/loads/state.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
@@ -432,6 +434,49 @@ TEST_F(IdCommands, RenumberOrders) {
   EXPECT_EQ(column(festruct, 3), (std::vector<int32_t>{1, 1, 1, 2, 2, 2}));
   EXPECT_EQ(renumberbyattribute(2, 3, 1, 0), 1);  // step 0: all equal, refused
   EXPECT_EQ(column(festruct, 0), (std::vector<int32_t>{10, 20, 30, 40, 50, 60}));
+}
+
+// Sorting elements carries every element list of the load tables along, whatever the kind
+// of its record (element loads, pressures); lists of node IDs stay as they are.
+TEST_F(IdCommands, ElementListsOfTheLoadsFollowTheSort) {
+  grid();
+  resetloadstate();
+  createelemloads(5);
+  const auto add = [](int32_t kind, int32_t what, std::vector<int32_t> ids) {
+    const int32_t r = ++elemloadtab.count;
+    elemloadtab.records[r][0] = 1;
+    elemloadtab.records[r][10] = static_cast<int32_t>(ids.size());
+    elemloadtab.records[r][11] = kind;
+    elemloadtab.records[r][16] = what;
+    elemloadtab.idlists[r] = std::move(ids);
+  };
+  add(0, 0, {2, 5});      // element load by element
+  add(2, 0, {1, 2, 6});   // pressure on elements
+  add(2, 1, {101, 102});  // pressure given by nodes
+  const auto centre = [](int32_t id) {
+    for (int32_t e = 1; e <= festruct.elemcount; ++e)
+      if (festruct.row(e)[0] == id) {
+        const float* a = festruct.coord(festruct.row(e)[4]);
+        return std::pair<int32_t, int32_t>{static_cast<int32_t>(a[0]), static_cast<int32_t>(a[1])};
+      }
+    return std::pair<int32_t, int32_t>{-1, -1};
+  };
+  std::vector<std::pair<int32_t, int32_t>> before[2];
+  for (int32_t r = 1; r <= 2; ++r)
+    for (int32_t id : elemloadtab.idlists[r]) before[r - 1].push_back(centre(id));
+  // As the sort runs it: the plan, the loads brought in step, the structure.
+  Renumbering plan;
+  ASSERT_TRUE(planrenumber(2, 2, 10, 10, "yx", 0, plan));
+  remaprenumberedloads(plan);
+  applyrenumber(plan);
+  ASSERT_NE(column(festruct, 0), (std::vector<int32_t>{1, 2, 3, 4, 5, 6})) << "the sort changes no ID";
+  for (int32_t r = 1; r <= 2; ++r) {
+    std::vector<std::pair<int32_t, int32_t>> after;
+    for (int32_t id : elemloadtab.idlists[r]) after.push_back(centre(id));
+    EXPECT_EQ(after, before[r - 1]) << "record " << r;
+  }
+  EXPECT_EQ(elemloadtab.idlists[3], (std::vector<int32_t>{101, 102}));
+  resetloadstate();
 }
 
 TEST_F(IdCommands, SortDialogRecordsAndReplays) {

@@ -2,6 +2,8 @@
 // patterns into the records of selected macro elements (with the subdivision file).
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <string>
 
@@ -84,6 +86,39 @@ TEST_F(PatternTest, CountRules) {
   EXPECT_EQ(h[0], 0.0f);
   EXPECT_FLOAT_EQ(h[1], 4.0f);
   EXPECT_FLOAT_EQ(h[3], 0.25f);
+}
+
+// Counts as large as a journal line may give (int32's limits): a derived count that would
+// pass them stays at the limit instead of turning over to a small or negative one, so that
+// the limit of intermediate nodes refuses it.
+TEST_F(PatternTest, DerivedCountsStayWithinInt32) {
+  constexpr int32_t big = INT32_MAX, low = INT32_MIN;
+  const struct {
+    int32_t target;
+    int32_t in[4];
+    int32_t out[4];
+  } cases[] = {
+      {125, {big, big, 0, 0}, {big, big, big, big}},
+      {126, {low, 7, 0, 0}, {low, 7, low, 15}},
+      {101, {big, 1, 0, 0}, {big, 1, big, 1}},
+      {136, {low, 0, 0, 0}, {low, low / 2, low / 2, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    int32_t n[4] = {c.in[0], c.in[1], c.in[2], c.in[3]};
+    float g[4] = {1, 1, 0, 0};
+    patterncounts(c.target, n, g);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(n[k], c.out[k]) << k;
+  }
+  // A large n1 and n3 against the band rule: refused, not wrapped into acceptance.
+  int32_t n[4] = {low, big, big, 0};
+  float g[4] = {1, 1, 0, 0};
+  EXPECT_EQ(patterncounts(104, n, g), 1);
+  const int32_t hexagon[16] = {1, 105, 0, 0, 1, 2, 3, 4, 5, 6, 1};
+  const int32_t in[10] = {big, big, 3, 4, 5, big};
+  int32_t out[10];
+  ASSERT_EQ(polygonpatterncounts(hexagon, 16, 152, in, out), 0);
+  EXPECT_EQ(out[3], big);
 }
 
 TEST_F(PatternTest, PolygonCountsPerStartEdge) {

@@ -267,7 +267,7 @@ TEST_F(TextTest, DamagedStatementsEndTheReading) {
   EXPECT_TRUE(shown("can not be opened"));
   resetmessages();
   EXPECT_EQ(writevdafile(path("no/such/folder/x.vda")), FileResult::cannotopen);
-  EXPECT_TRUE(shown("can not be opened"));
+  EXPECT_TRUE(shown("x.vda can not be written (No such file or directory)"));
 }
 
 // The sample cut at every word and line boundary: either refused with the store unchanged

@@ -171,7 +171,7 @@ TEST_F(VdFileTest, DamagedFilesLeaveTheStore) {
   EXPECT_TRUE(shown("can not be opened"));
   resetmessages();
   EXPECT_EQ(savevda(path("no/such/folder/x.vd")), FileResult::cannotopen);
-  EXPECT_TRUE(shown("can not be opened"));
+  EXPECT_TRUE(shown("x.vd can not be written (No such file or directory)"));
   // The good file itself loads.
   writebytes(path("bad.vd"), good);
   EXPECT_EQ(loadvda(path("bad.vd")), FileResult::ok);

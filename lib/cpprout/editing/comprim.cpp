@@ -125,7 +125,11 @@ int32_t CmdComprim::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("PktKomprimierung: Zusammenfallende Knoten entfernen",
               "NodeCompr: Delete nodes with identical coordinates", show, dialogwindow());
-  journalvalues(line, 1, tolerance);
+  if (journalgroup(line, 1) != nullptr && journalvalues(line, 1, tolerance) != 1) {
+    refuseunreadable(line);
+    runmode = 0;
+    return 1;
+  }
   // The dialog shows the tolerance the line runs with.
   if (show) writecontrols();
   if (hasaction(line, 'k')) apply();
@@ -148,6 +152,7 @@ int32_t CmdComprim::refreshcount() {
 
 void CmdComprim::apply() {
   if (runmode == 0) tolerance = getctlfloat(epsedit);
+  if (!finitefields({tolerance})) return;
   if (!(tolerance > 0.0f)) {
     msgid(63325);
     return;
@@ -183,6 +188,7 @@ void CmdComprim::apply() {
 
 void CmdComprim::plot() {
   if (runmode == 0) tolerance = getctlfloat(epsedit);
+  if (!finitefields({tolerance})) return;
   if (!(tolerance > 0.0f)) {
     msgid(63326);
     return;

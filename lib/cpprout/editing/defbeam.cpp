@@ -153,6 +153,12 @@ int32_t CmdDefbeam::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   if (journalaction(line) == 'p') {
     beginreplay("Balken: Plot Zusatzknoten", "Beam: Plot additional nodes", show, dialogwindow());
+    // Lines without "_1" (older files) plot from the middles, without superimposing.
+    int32_t checks[2] = {};
+    journalints(line, 1, checks, 2);
+    node13 = checks[0] != 0 ? 1 : 0;
+    superimpose = checks[1] != 0 ? 1 : 0;
+    if (show) writecontrols();
     plot();
   } else {
     beginreplay("Balken: Zusatzknoten fuer Balkenelemente", "Beam: Additional nodes for beam elements", show,
@@ -217,12 +223,15 @@ void CmdDefbeam::apply() {
   }
   readcontrols();
   if (nodes.mode[0] == 3 && nodes.mode[1] == 3 && nodes.mode[2] == 3) return;
+  if (!finitefields({}, {nodes.text[0], nodes.text[1], nodes.text[2]})) return;
   const int32_t type = currentedittype();
   // A node number that names no node is refused before anything is written or stored.
   if (const int32_t k = missingbeamnode(structbytype(type), nodes)) {
     refuse(63426, nodes.node[k - 1]);
     return;
   }
+  // The line is made from what Apply read and written once the nodes are stored.
+  std::string line;
   if (journalstate == 1) {
     std::string texts[3];
     for (int32_t k = 0; k < 3; ++k) {
@@ -236,16 +245,19 @@ void CmdDefbeam::apply() {
     std::snprintf(fields, sizeof fields, "$s _1 %d %d %d _2 %d %d %d _3 %s _4 %s _5 %s ", nodes.mode[0],
                   nodes.mode[1], nodes.mode[2], nodes.node[0], nodes.node[1], nodes.node[2], texts[0].c_str(),
                   texts[1].c_str(), texts[2].c_str());
-    writejournalline(kDefbeamCode, fields);
+    line = fields;
   }
   const BeamResult r = defbeamnodes(type, nodes, highestid);
   if (r.refusal != 0) refuse(r.refusal, r.refusalarg);
+  else if (!line.empty()) writejournalline(kDefbeamCode, line);
   init();
 }
 
 void CmdDefbeam::plot() {
   readcontrols();
-  if (journalstate == 1) writejournalline(kDefbeamCode, "$p ");
+  // The two checks change the picture: the line carries them.
+  if (journalstate == 1)
+    writejournalline(kDefbeamCode, "$p _1 " + std::to_string(node13) + " " + std::to_string(superimpose) + " ");
   const StructureContainer& s = structbytype(currentedittype());
   const BeamSegments segments = beamsegments(s, node13 != 0);
   if (superimpose) {

@@ -8,7 +8,9 @@
 // Journal lines (written while recording; the selection journals itself before):
 //   "#defbeam $s _1 <mode 3> <mode 4> <mode 5> _2 <node 3> <node 4> <node 5>
 //      _3 <x,y,z of 3> _4 <x,y,z of 4> _5 <x,y,z of 5> "   Apply (modes 1 xyz, 2 node, 3 out)
-//   "#defbeam $p "                                         Plot
+//   "#defbeam $p _1 <nodes 1 -> 3> <superimpose> "          Plot (the two checks 0/1;
+//                                                           a line without "_1" plots
+//                                                           with both off)
 // An empty coordinate text is written as nothing (the next tag follows).
 #pragma once
 #include <cstdint>

@@ -175,6 +175,7 @@ void CmdDefcoor::apply() {
     readcontrols();
   }
   if (kind == 0) kind = 1;
+  if (!finitefields({angle}, {points[0], points[1], points[2], zdirection})) return;
   // Everything is checked (and asked) before the line is written, so that the line holds
   // what was done and a replay, which answers every question with yes, does the same.
   bool define = true;
@@ -214,14 +215,6 @@ void CmdDefcoor::apply() {
       }
     }
   }
-  if (define && runmode == 0 && journalstate == 1) {
-    char fields[6 * kCoorText + 160];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d %.9g _2 %s \n _3 %s _4 %s _5 %s _6 %s ", number, kind,
-                  increment, static_cast<double>(angle), journallist(points[0]).c_str(),
-                  journallist(points[1]).c_str(), journallist(points[2]).c_str(), journallist(zdirection).c_str(),
-                  journallist(idtext).c_str());
-    writejournalline(kDefcoorCode, fields);
-  }
   if (define) {
     if (kind == 7) {
       defboundarysys(zdirection.c_str(), increment);
@@ -229,7 +222,17 @@ void CmdDefcoor::apply() {
       rotatecoorsys(idtext.c_str(), kind - 10, angle);
     } else if (coorsys3points(number, kind, points[0].c_str(), points[1].c_str(), points[2].c_str(), true) != 0) {
       refuse(63322);
+      define = false;
     }
+  }
+  // The line is written once the system is defined: a refused definition leaves none.
+  if (define && runmode == 0 && journalstate == 1) {
+    char fields[6 * kCoorText + 160];
+    std::snprintf(fields, sizeof fields, "_1 %d %d %d %.9g _2 %s \n _3 %s _4 %s _5 %s _6 %s ", number, kind,
+                  increment, static_cast<double>(angle), journallist(points[0]).c_str(),
+                  journallist(points[1]).c_str(), journallist(points[2]).c_str(), journallist(zdirection).c_str(),
+                  journallist(idtext).c_str());
+    writejournalline(kDefcoorCode, fields);
   }
   reportcoorsys();
   plotapplied();

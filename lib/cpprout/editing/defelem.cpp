@@ -119,7 +119,7 @@ bool CmdDefelem::stillpicking() {
 }
 
 void CmdDefelem::newelement() {
-  elementid = nextelementid(structbytype(structtype));
+  elementid = firstnewelementid(structbytype(structtype), 1);
   nodetext.assign(1, ' ');
   setctlint(idedit, elementid);
   setctltext(nodeedit, nodetext.c_str());
@@ -129,7 +129,7 @@ void CmdDefelem::nextid(int32_t id) {
   const StructureContainer& s = structbytype(structtype);
   switch (id) {
     case 1638:
-      elementid = nextelementid(s);
+      elementid = firstnewelementid(s, 1);
       setctlint(idedit, elementid);
       break;
     case 1683:
@@ -180,7 +180,7 @@ void CmdDefelem::apply(bool pickmode) {
   if (runmode == 0 && !pickmode) {
     newelement();
   } else if (pickmode && runmode == 0) {
-    elementid = nextelementid(s);
+    elementid = firstnewelementid(s, 1);
     setctlint(idedit, elementid);
   }
   msgid(63423);

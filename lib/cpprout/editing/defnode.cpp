@@ -165,7 +165,7 @@ int32_t CmdDefnode::run(const char* line, int32_t show) {
         refuseunreadable(line);
       } else if (coordsys != 0 && coorsysslot(coordsys) < 0) {
         refuse(63312, coordsys);
-      } else {
+      } else if (roomfordivisions(static_cast<int64_t>(divisions) * values[0])) {
         for (size_t k = 0; k < pairs.size(); k += 2) dividepair(pairs[k], pairs[k + 1]);
       }
     }
@@ -243,6 +243,7 @@ void CmdDefnode::commit() {
 }
 
 void CmdDefnode::addnode(const float* xyz) {
+  if (!roomfornewelements(current(), 1)) return;
   const int32_t type = currenttype();
   const float point[6] = {0, 0, 0, xyz[0], xyz[1], xyz[2]};
   addpointelements(type, point, 1, group, structbytype(type).nodecount + 1);
@@ -259,6 +260,7 @@ int32_t readnodepoint(const std::string& text, float* p) {
 
 bool CmdDefnode::createnode(const std::string& text) {
   float p[6] = {};
+  if (!finitefields({}, {text})) return false;
   if (readnodepoint(text, p + 3) == 0) {
     refuse(63709);
     return false;
@@ -272,9 +274,19 @@ bool CmdDefnode::createnode(const std::string& text) {
   return true;
 }
 
+bool CmdDefnode::roomfordivisions(int64_t count) {
+  const StructureContainer& s = current();
+  if (!structurecanhold(s, count, count)) {
+    refuse(65224, static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX)));
+    return false;
+  }
+  return roomfornewelements(s, count);
+}
+
 bool CmdDefnode::dividepair(int32_t a, int32_t b) {
   StructureContainer& s = current();
   if (a < 1 || b < 1 || a > s.nodecount || b > s.nodecount || divisions < 1) return false;
+  if (!roomfordivisions(divisions)) return false;
   commit();
   committednodes = s.nodecount;
   std::vector<float> points(3 * (static_cast<size_t>(divisions) + 1), 0.0f);
@@ -290,6 +302,7 @@ void CmdDefnode::individualnode() {
   committednodes = current().nodecount;
   readcontrols();
   if (trimmed(nodetext).empty()) return;
+  if (!finitefields({}, {nodetext}) || !roomfornewelements(current(), 1)) return;
   float p[6] = {};
   if (readnodepoint(nodetext, p + 3) == 0) return;
   if (coordsys != 0 && coorsysslot(coordsys) < 0) {
@@ -329,6 +342,7 @@ void CmdDefnode::divide() {
     msgidf(63312, static_cast<int>(coordsys));
     return;
   }
+  if (!roomfordivisions(divisions)) return;
   msgid(63401);
   const int32_t existing = s.nodecount;
   std::vector<int32_t> recorded;
@@ -526,7 +540,7 @@ void CmdDefnode::assign() {
   int32_t index = 0;
   for (int32_t i = 1; i <= s.nodecount && index == 0; ++i)
     if (s.nodeids[i] == nodeid) index = i;
-  if (index == 0) return;
+  if (index == 0 || !finitefields({}, {coordstext})) return;
   float p[3] = {};
   if (parsefloats(coordstext.c_str(), p, 3) != 3) return;
   std::copy(p, p + 3, s.coord(index));

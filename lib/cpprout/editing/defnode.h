@@ -73,6 +73,9 @@ class CmdDefnode : public CommandObject {
   // m new nodes evenly between nodes a and b (positions); false for a pair outside the
   // node table or an undefined system.
   bool dividepair(int32_t a, int32_t b);
+  // Room for count new nodes with their point elements: memory, node count and element
+  // IDs (refused with 65224 or 65223 otherwise).
+  bool roomfordivisions(int64_t count);
   // Appends one node with its point element (global coordinates).
   void addnode(const float* xyz);
   // The end of a click mode: no pick runs any more, Undo as far as nodes were added.

@@ -9,21 +9,6 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 
-namespace {
-// Longest part of a line quoted in a refusal.
-constexpr size_t kQuoted = 120;
-
-std::string quoted(const char* line) {
-  std::string t = line ? line : "";
-  while (!t.empty() && (t.back() == '\n' || t.back() == '\r' || t.back() == ' ')) t.pop_back();
-  if (t.size() > kQuoted) t = t.substr(0, kQuoted) + "...";
-  return t;
-}
-}  // namespace
-
-void refuseunreadable(const char* line) { reportfailure(65011, quoted(line)); }
-void refusetoolong(const char* line) { reportfailure(65010, quoted(line)); }
-
 int32_t boundedjournaltext(const char* line, int32_t n, size_t maxlength, std::string& text) {
   text = journalfield(line, n, maxlength + 1);
   if (text.size() > maxlength) {
@@ -34,11 +19,10 @@ int32_t boundedjournaltext(const char* line, int32_t n, size_t maxlength, std::s
   return text.empty() ? 0 : 1;
 }
 
-int32_t nextelementid(const StructureContainer& s) {
-  int32_t largest = 0;
-  if (s.hasrows())
-    for (int32_t i = 1; i <= s.elemcount; ++i) largest = std::max(largest, s.row(i)[0]);
-  return largest + 1;
+bool roomfornewelements(const StructureContainer& s, int64_t count) {
+  if (firstnewelementid(s, count) > 0) return true;
+  refuse(65223, static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX)));
+  return false;
 }
 
 std::string trimmed(const std::string& text) {

@@ -5,21 +5,18 @@
 #include <cstdint>
 #include <string>
 
-#include "cpprout/framework/journal.h"  // refuse, hint, messagetextf
+#include "cpprout/framework/journal.h"  // refuse, hint, messagetextf, refuseunreadable
 
 struct StructureContainer;
 
-// Refuses a replayed line whose values do not read (65011) or that holds a text longer
-// than its field (65010); the message quotes the line.
-void refuseunreadable(const char* line);
-void refusetoolong(const char* line);
 // The word of field group n into text when it has at most maxlength characters: 1 read,
 // 0 when the group is missing or empty (nothing refused), -1 when the word is longer (the
 // line is refused with 65010); text is empty unless 1.
 int32_t boundedjournaltext(const char* line, int32_t n, size_t maxlength, std::string& text);
 
-// The largest element ID of s plus 1 (1 for an empty structure).
-int32_t nextelementid(const StructureContainer& s);
+// Room for count new elements above the largest element ID of s (firstnewelementid);
+// otherwise the refusal 65223 and false.
+bool roomfornewelements(const StructureContainer& s, int64_t count);
 // Removes leading and trailing blanks.
 std::string trimmed(const std::string& text);
 

@@ -14,6 +14,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/post/services.h"
 #include "cpprout/selection/services.h"
+#include "cpprout/subdivision/macrocheck.h"
 
 int32_t carriednodeentries(int32_t code, int32_t rowwidth) {
   if (code == 20) return std::min(2, std::max(rowwidth - 4, 0));
@@ -216,6 +217,9 @@ ExtrudeResult extrude3d(ExtrudeSettings& st) {
       if (s.row(e)[1] % 10 == 2) quadratic = true;
     }
   if (selected == 0) return refused(63319);
+  const int64_t made = int64_t{selected} * layers;
+  int32_t id = firstnewelementid(s, made);
+  if (id == 0) return refused(65223, static_cast<int32_t>(std::min<int64_t>(made, INT32_MAX)));
 
   // Each marked node's column of nodes, levels 0..L.
   Pending p(quadratic ? 24 : 12);
@@ -233,7 +237,6 @@ ExtrudeResult extrude3d(ExtrudeSettings& st) {
   }
   if (st.coordsys != 0) convertcoords(st.coordsys, 1, p.coords.data(), p.nodecount);
 
-  int32_t id = nextelementid(s);
   for (int32_t e = 1; e <= s.elemcount; ++e) {
     if (flags[e] <= 0) continue;
     const int32_t* src = s.row(e);
@@ -259,7 +262,23 @@ ExtrudeResult extrude3d(ExtrudeSettings& st) {
         r[4 + 4 * c + q] = level(c + q, 1);
       }
       orientsolid(r, p.coords.data());
+      // Each solid is checked as a macro solid is: neighbours whose normals point opposite
+      // ways leave a node without a direction or send its column the other way, and a
+      // direction in the plane of the element gives a solid without volume.
+      if (code != 20 && (result.unsound.empty() || result.unsound.back().source != src[0])) {
+        MacroFault fault = macroelementfault(r, p.width, p.coords.data());
+        if (fault == MacroFault::inverted && orientable(r[1])) {
+          orientsolid(r, p.coords.data());
+          fault = macroelementfault(r, p.width, p.coords.data());
+        }
+        if (fault != MacroFault::none) result.unsound.push_back({src[0], static_cast<int32_t>(fault)});
+      }
     }
+  }
+  if (!result.unsound.empty()) {
+    result.status = 1;
+    result.refusal = 65225;
+    return result;
   }
   const int32_t before = s.elemcount;
   std::vector<int32_t> nodemap;
@@ -329,6 +348,12 @@ ExtrudeResult extrude3dtrans(ExtrudeSettings& st) {
   int32_t marked = 0;
   for (int32_t n = 1; n <= s.nodecount; ++n) marked += marks[n];
   if (marked == 0) return refused(63319);
+  // Copies of the selected elements, or of the marked nodes as one-node elements.
+  int32_t sources = marked;
+  if (st.target == 1) sources = static_cast<int32_t>(std::count_if(selection + 1, selection + s.elemcount + 1, [](int32_t f) { return f > 0; }));
+  const int64_t made = st.keep == 1 && st.target == 2 ? 0 : int64_t{sources} * copies;
+  const int32_t firstid = made > 0 ? firstnewelementid(s, made) : 1;
+  if (firstid == 0) return refused(65223, static_cast<int32_t>(std::min<int64_t>(made, INT32_MAX)));
 
   // Where a node lands, copy k: in the system of direction 2, or from CS1 into CS2.
   const int32_t system = st.direction == 2 ? st.coordsys : st.direction == 3 ? st.cs1 : 0;
@@ -372,7 +397,7 @@ ExtrudeResult extrude3dtrans(ExtrudeSettings& st) {
   }
   if (back != 0 && convertcoords(back, 1, p.coords.data(), p.nodecount) == 0) return refused(63312, back);
 
-  int32_t id = nextelementid(s);
+  int32_t id = firstid;
   const auto carried = [&](int32_t ref, int32_t k) {
     const int32_t n = std::abs(ref);
     if (n < 1 || n > s.nodecount || !base[n]) return 0;

@@ -23,6 +23,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The settings of one run, as the command holds them.
 struct ExtrudeSettings {
@@ -46,7 +47,14 @@ inline constexpr int32_t kMostCopies = 30;
 struct ExtrudeResult {
   int32_t status = 0;       // 0 done, 1 stopped with the structure unchanged
   int32_t refusal = 0;      // message id of the stop; 0 for a silent stop (CS1 equal to CS2)
-  int32_t refusalarg = 0;   // its argument (63312: the system number)
+  int32_t refusalarg = 0;   // its argument (63312: the system number, 65223: the count)
+  // The extension stopped (refusal 65225) because these source elements would give solids
+  // that no solver can use: the fault of the first such solid of each (MacroFault).
+  struct Unsound {
+    int32_t source = 0;
+    int32_t fault = 0;
+  };
+  std::vector<Unsound> unsound;
   int32_t leftout = 0;      // selected elements of other types were deselected (63523)
   int32_t appended = 0;     // elements appended to the structure
   int32_t moved = 0;        // nodes moved in place (only nodes, nothing appended)
@@ -83,8 +91,10 @@ int32_t carriednodeentries(int32_t code, int32_t rowwidth);
 // a line 20 -> a line 20 with the four nodes bottom 1, bottom 2, top 1, top 2), wedges and
 // hexahedra turned to a positive volume. With the first distance 0 the bottom nodes merge
 // with the source nodes. Refusals: 63537 (no thickness, or a first one below 0.00001),
-// 63311 (direction 2 without a usable vector), 63312 (undefined system). The coordinate
-// system is set to 0 unless the direction is 2.
+// 63311 (direction 2 without a usable vector), 63312 (undefined system), 65223 (no element
+// IDs left), 65225 (a solid would have two corners in one point, no volume, or stay turned
+// inside out: node normals of neighbours that point opposite ways, a direction in the
+// plane of the element). The coordinate system is set to 0 unless the direction is 2.
 ExtrudeResult extrude3d(ExtrudeSettings& settings);
 
 // The translation: with target 1 each selected element gets s copies (s = the numbers of
@@ -93,5 +103,5 @@ ExtrudeResult extrude3d(ExtrudeSettings& settings);
 // the first distance along their directions (node normals too), or from CS1 into CS2; with
 // target 2 and keep 0 each selected node gets s copies, each with a one-node element.
 // Copies are appended without merging nodes. Refusals: 63544 (several copies without
-// keeping the sources), 63311, 63312, a silent stop for CS1 equal to CS2.
+// keeping the sources), 63311, 63312, 65223, a silent stop for CS1 equal to CS2.
 ExtrudeResult extrude3dtrans(ExtrudeSettings& settings);

@@ -120,6 +120,11 @@ void CmdMacro2fe::init() {
 
 void CmdMacro2fe::apply() {
   if (runmode == 0) append = getctlcheck(appendbox) ? 1 : 0;
+  // Appended elements whose IDs the target holds already get IDs above its largest.
+  const StructureContainer& target = structbytype(currentstructtype == 2 ? 1 : 2);
+  if (append && currentstruct != nullptr && currentstruct->hasrows() && target.hasrows() &&
+      !roomfornewelements(target, countselected(*currentstruct)))
+    return;
   if (journalstate == 1) {
     char fields[32];
     std::snprintf(fields, sizeof fields, "_1 %d ", append);

@@ -141,6 +141,7 @@ void CmdMirroing::apply() {
     refuse(63319);
     return;
   }
+  if (!finitefields({value[0], value[1], value[2]})) return;
   startelems = s.elemcount;
   startnodes = s.nodecount;
   MirrorOptions o;

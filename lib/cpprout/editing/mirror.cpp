@@ -70,6 +70,14 @@ MirrorResult mirrorstruct(const MirrorOptions& o) {
   StructureContainer& s = structbytype(o.type);
   if (!s.hasrows() || s.elemcount <= 0 || s.nodecount <= 0) return result;
   const int32_t n = s.nodecount, elems = s.elemcount;
+  const int32_t* selected = elementflags(s);
+  const int32_t images = static_cast<int32_t>(std::count_if(selected + 1, selected + elems + 1, [](int32_t f) { return f > 0; }));
+  const int32_t firstid = firstnewelementid(s, images);
+  if (firstid == 0) {
+    result.refusal = 65223;
+    result.refusalarg = images;
+    return result;
+  }
 
   // The mirror points, worked out before anything changes.
   std::vector<float> image(s.coords.begin(), s.coords.begin() + 3 * (static_cast<std::ptrdiff_t>(n) + 1));
@@ -117,7 +125,7 @@ MirrorResult mirrorstruct(const MirrorOptions& o) {
   if (n >= 2)
     for (int c = 0; c < 3; ++c) tolerance = std::max(tolerance, std::fabs(s.coord(2)[c] - s.coord(1)[c]) / 1000.0f);
 
-  int32_t id = nextelementid(s);
+  int32_t id = firstid;
   int32_t e = elems;
   for (int32_t i = 1; i <= elems; ++i) {
     if (flags[i] <= 0) continue;

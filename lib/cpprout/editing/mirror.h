@@ -31,7 +31,8 @@ struct MirrorOptions {
 };
 
 struct MirrorResult {
-  int32_t refusal = 0;                // message id: 63426 (a plane node missing), 63322
+  int32_t refusal = 0;                // message id: 63426 (a plane node missing), 63322,
+                                      // 65223 (no element IDs left for the images)
   int32_t refusalarg = 0;
   int32_t added = 0;                  // mirrored elements appended
   int32_t keptnodes = 0;              // the nodes before the run that are still there

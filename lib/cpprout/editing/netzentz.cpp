@@ -172,6 +172,8 @@ void CmdNetzentz::refinement() {
     if (runmode != 0) refuse(63319);
     return;
   }
+  // Each refined element gives at most four children.
+  if (!roomfornewelements(s, 4 * int64_t{plain})) return;
   journal('v');
   std::vector<int32_t> parents(4 * static_cast<size_t>(s.elemcount) + 4, 0);
   refinemesh(type, rule, parents.data());
@@ -207,6 +209,7 @@ void CmdNetzentz::smoothing() {
     if (runmode != 0) refuse(63319);
     return;
   }
+  if (!finitefields({factor})) return;
   journal('e');
   committednodes = s.nodecount;
   committedelems = s.elemcount;

@@ -68,6 +68,8 @@ class Refiner {
       if (sel_[e]) refineelement(e);
 
     const int32_t added = static_cast<int32_t>(children_.size());
+    // Children need IDs above the largest: none are made where those would not fit.
+    if (added > 0 && firstnewelementid(s_, added) == 0) return 0;
     const int32_t oldnodes = s_.nodecount;
     const std::vector<int32_t> oldids = copynodeids(s_);
     reservestruct(type, std::max(0, s_.elemcount + added - s_.elemcapacity),

@@ -169,6 +169,13 @@ void CmdSmooth::apply() {
   if (nodeset == 1) selectnodesofelements(s);
   showcounts();
   if (kind <= 0) return;
+  if (!finitefields({maxdistance}, {params})) return;
+  // Apply clears the selection: a second Apply in a row finds no node, moves nothing and
+  // writes no line (older lines that list no node replay the same way).
+  if (countselectednodes(s) == 0) {
+    hint(63286);
+    return;
+  }
   ShiftNodes a;
   a.type = type;
   a.kind = kind;

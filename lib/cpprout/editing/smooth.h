@@ -1,8 +1,10 @@
 // The command smooth (code 35, dialog 157 "Shift nodes on a regular surface"): moves the
 // selected nodes of the current structure, or the nodes of the selected elements, onto a
 // coordinate plane, a cylinder, a sphere, a torus or a cone (shiftnodes.h). The move stays
-// pending: several Applies add up, "Undo" gives back the coordinates from before the first
-// of them, and the next selection action, the cone pick or close accepts it.
+// pending: Applies on a selection made without accepting add up, "Undo" gives back the
+// coordinates from before the first of them, and the next selection action, the cone pick
+// or close accepts it. Apply clears the selection; an Apply that finds no node moves
+// nothing and writes no line.
 //
 // Journal lines (written while recording; the selection journals itself before):
 //   "#smooth _1 <surface kind> <coordinate system> <maximum distance> _2 <parameters>

@@ -299,30 +299,32 @@ void CmdTranlate::apply() {
     return;
   }
   if (groupmode == 2) groupvalue = groupincrement;
-  journal();
-  execute();
+  // The line holds the settings as OK read them; it is written only when the run did its
+  // work, so that a refused OK leaves no line for a replay to fail on.
+  const std::string line = journalfields();
+  if (execute() && journalstate == 1) writejournalline(kTranlateCode, line);
 }
 
-void CmdTranlate::journal() {
-  if (journalstate != 1) return;
+std::string CmdTranlate::journalfields() const {
   char fields[4 * kTranlateText + 200];
   std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %f %d %d %d _2 %s _3 %s _4 %d %d ", mode, coordsys, keep,
                 groupvalue, groupincrement, static_cast<double>(first), direction, groupmode, target,
                 journallist(distances).c_str(), journallist(vector).c_str(), cs1, cs2);
   std::string line = fields;
   if (!trimmed(factors).empty()) line += "_5 " + journallist(factors) + " ";
-  writejournalline(kTranlateCode, line);
+  return line;
 }
 
-void CmdTranlate::execute() {
+bool CmdTranlate::execute() {
   const int32_t type = currentedittype();
   StructureContainer& s = structbytype(type);
+  if (!finitefields({first}, {distances, vector, factors})) return false;
   deletelists("m_temp", 1, 0);
   startelems = s.hasrows() ? s.elemcount : 0;
   startnodes = s.hasrows() ? s.nodecount : 0;
   if (!s.hasrows() || (countselected(s) == 0 && (mode != 2 || countselectednodes(s) == 0))) {
     refuse(63319);
-    return;
+    return false;
   }
   if (direction == 1) {
     vector.clear();
@@ -336,7 +338,7 @@ void CmdTranlate::execute() {
     for (const int32_t cs : {cs1, cs2})
       if (const int32_t r = cartesianrefusal(cs)) {
         refuse(r, cs);
-        return;
+        return false;
       }
   } else if (direction == 2) {
     cs1 = cs2 = 0;
@@ -367,8 +369,16 @@ void CmdTranlate::execute() {
   if (r.status != 0) {
     coordcopy.clear();
     std::copy(before.begin(), before.end(), s.elemselect.begin());
-    if (r.refusal != 0) refuse(r.refusal, r.refusalarg);
-    return;
+    for (const ExtrudeResult::Unsound& u : r.unsound) {
+      // The reasons are the texts of the mesh driver's check of macro elements.
+      const std::string reason = loadtext(65646 + u.fault);
+      char text[300];
+      std::snprintf(text, sizeof text, loadtext(65225).c_str(), u.source, reason.c_str());
+      appendmessage(text);
+      noterunfailure(text);
+    }
+    if (r.refusal != 0 && r.unsound.empty()) refuse(r.refusal, r.refusalarg);
+    return false;
   }
   freesurfacedata();
   dropelementcentres();
@@ -389,6 +399,7 @@ void CmdTranlate::execute() {
   clearselections();
   std::copy(before.begin(), before.end(), s.elemselect.begin());
   writectlint(elemlabel, countselected(s));
+  return true;
 }
 
 void CmdTranlate::accept() {

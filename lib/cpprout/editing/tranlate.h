@@ -7,8 +7,8 @@
 // the source elements marked for replacement go, and with them their free nodes, and
 // coincident nodes are merged.
 //
-// Journal lines (written while recording, by OK before the work; the selection journals
-// itself before):
+// Journal lines (written while recording, by an OK that did its work; the selection
+// journals itself before):
 //   "#tranlate _1 <mode> <coordinate system> <keep> <group value> <group increment>
 //      <first distance> <direction> <group mode> <target> _2 <distances> _3 <vector>
 //      _4 <CS1> <CS2> "   with " _5 <factors>" before the end when scale factors are typed
@@ -41,7 +41,7 @@ class CmdTranlate : public CommandObject {
   void readcontrols();
   void writecontrols();
   void apply();    // "OK" (1)
-  void execute();  // the work of OK and of a replayed line
+  bool execute();  // the work of OK and of a replayed line; false when refused
   void undo();     // "Undo" (1833)
   void accept();   // makes the pending result final
   // The radio buttons of mode (1289, 1290), group mode (1291, 1079, 1347), target (1754,
@@ -107,5 +107,5 @@ class CmdTranlate : public CommandObject {
  private:
   void clearselections();
   void enablegroups();
-  void journal();
+  std::string journalfields() const;
 };

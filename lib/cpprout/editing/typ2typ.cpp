@@ -115,6 +115,14 @@ void CmdTyp2typ::apply() {
     refuse(63387, oldtype, newtype);
     return;
   }
+  // The splits (40 -> 30, 80 -> 60) append a second half of every converted element.
+  if ((oldtype == 40 && newtype == 30) || (oldtype == 80 && newtype == 60)) {
+    const StructureContainer* s = currentstruct;
+    int64_t halves = 0;
+    for (int32_t e = 1; s != nullptr && s->hasrows() && e <= s->elemcount; ++e)
+      halves += s->elemselect[e] > 0 && s->row(e)[1] == oldtype ? 1 : 0;
+    if (s != nullptr && !roomfornewelements(*s, halves)) return;
+  }
   if (!convertelemtype(oldtype, newtype)) {
     // Refused by the conversion itself (message 63387 shown there).
     noterunfailure(messagetextf(63387, oldtype, newtype));

@@ -432,7 +432,8 @@ int32_t splitflagged(StructureContainer& s, const int32_t* flags, int32_t code, 
   std::vector<int32_t> todo;
   for (int32_t e = 1; e <= s.elemcount; ++e)
     if (flags[e] > 0 && s.row(e)[1] == code) todo.push_back(e);
-  if (todo.empty()) return 0;
+  // No second halves where their IDs would pass the largest an ID may be.
+  if (todo.empty() || firstnewelementid(s, static_cast<int64_t>(todo.size())) == 0) return 0;
   roomforelements(s, static_cast<int32_t>(todo.size()));
   int32_t id = largestid(s);
   for (int32_t e : todo) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "cpprout/exchange/textscan.h"
@@ -279,6 +280,13 @@ FileResult readfilepair(const std::string& name, AsciiReadReport& report) {
     report.file = efp;
     return why;
   }
+  // A file of holes would be walked for minutes to find nothing.
+  for (const auto& [file, path] : {std::pair{elemfile.get(), efe}, std::pair{nodefile.get(), efp}})
+    if (sparsefile(file)) {
+      report.fault = AsciiFault::toolarge;
+      report.file = path;
+      return FileResult::toolarge;
+    }
   const int32_t cursor = waitcursor(1);
   struct CursorBack {
     int32_t before;
@@ -513,12 +521,11 @@ FileResult ascii_write(const std::string& name, int32_t type, std::string& writt
     }
   }
   writetext(nodefile, text);
-  if (!elemfile.commit()) {
-    failedfile = efe;
-    return FileResult::cannotwrite;
-  }
-  if (!nodefile.commit()) {
-    failedfile = efp;
+  // The pair goes in place together or not at all: an element file beside the old node
+  // file would name nodes that file does not hold.
+  SafeFileWriter* const pair[2] = {&elemfile, &nodefile};
+  if (const int failed = SafeFileWriter::commitall(pair, 2); failed >= 0) {
+    failedfile = failed == 0 ? efe : efp;
     return FileResult::cannotwrite;
   }
   if (all)

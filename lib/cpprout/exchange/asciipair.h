@@ -37,6 +37,7 @@ enum class AsciiFault {
   none,
   cannotopen,   // file: the file that does not open
   notregular,   // file: a folder, pipe or device, not read
+  toolarge,     // file: a sparse file (mostly holes), not read
   badwidth,     // value: the width of the first line
   badtype,      // value: the type code, element: its record number (from 1)
   incomplete,   // element: the record cut short
@@ -64,7 +65,8 @@ struct AsciiReadReport {
 // which is freed first: node references become node indices (ID order kept), nodes that no
 // element uses go when the node IDs are not 1..N in file order, and the container is
 // compacted. ok, with the isolated nodes counted; otherwise the scratch structure is empty
-// and the report says why (cannotopen, damaged, toolarge, empty, refused for an abort).
+// and the report says why (cannotopen, notregular, damaged, toolarge for a sparse file,
+// empty, refused for an abort).
 // Shows the progress messages 63272 and 63273 every 5000 records.
 FileResult readfilepair(const std::string& name, AsciiReadReport& report);
 
@@ -93,7 +95,8 @@ int32_t appendasciiscratch(const AsciiAppend& append);
 
 // Writes the selected elements of the structure of type (1 macro, 2 FE) and the nodes
 // they use as the pair named by name; with every element selected, every node is written
-// and marked selected. written becomes the node file's name. empty (nothing written) when
-// no element is selected; cannotopen or cannotwrite with failedfile naming the file.
+// and marked selected. written becomes the node file's name. Both files are put in place
+// together or neither is. empty (nothing written) when no element is selected; cannotopen
+// or cannotwrite with failedfile naming the file that failed (lastfileerror says why).
 FileResult ascii_write(const std::string& name, int32_t type, std::string& written,
                        std::string& failedfile);

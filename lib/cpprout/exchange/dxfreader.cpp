@@ -13,6 +13,7 @@
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/readahead.h"
 
 namespace {
 
@@ -84,7 +85,11 @@ bool DxfReader::opendxf(const std::string& path) {
   FileResult opened;
   file = openregularfile(path, opened);
   if (!file) return false;
-  buffer.resize(kReadAhead);
+  const size_t wanted = readaheadsize(file, kReadAhead);
+  if (buffersize < wanted) {
+    buffer.reset(new char[wanted]);
+    buffersize = wanted;
+  }
   begin = end = 0;
   eof = false;
   line = {};
@@ -97,8 +102,6 @@ void DxfReader::closedxf() {
   if (!file) return;
   std::fclose(file);
   file = nullptr;
-  buffer.clear();
-  buffer.shrink_to_fit();
   begin = end = 0;
   freeresbufpool();
 }
@@ -115,7 +118,7 @@ bool DxfReader::readline() {
   line = {};
   if (!file) return false;
   for (;;) {
-    char* const b = buffer.data();
+    char* const b = buffer.get();
     const char* p = b + begin;
     const char* const e = b + end;
     const char* q = p;
@@ -132,12 +135,12 @@ bool DxfReader::readline() {
       return true;
     }
     const size_t rest = static_cast<size_t>(e - p);
-    if (rest == buffer.size()) {
+    if (rest == buffersize) {
       // A line longer than the read-ahead: its start is kept, the rest up to its end dropped.
       spill.assign(p, std::min(rest, kValueChars));
       begin = end = 0;
       for (;;) {
-        const size_t got = std::fread(b, 1, buffer.size(), file);
+        const size_t got = std::fread(b, 1, buffersize, file);
         if (got == 0) {
           eof = true;
           break;
@@ -155,7 +158,7 @@ bool DxfReader::readline() {
     std::memmove(b, p, rest);
     begin = 0;
     end = rest;
-    const size_t got = std::fread(b + end, 1, buffer.size() - end, file);
+    const size_t got = std::fread(b + end, 1, buffersize - end, file);
     if (got == 0) eof = true;
     end += got;
   }

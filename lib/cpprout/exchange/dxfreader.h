@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,7 +114,10 @@ class DxfReader {
   void readrecord(int32_t kind, int32_t recordtype);
 
   std::FILE* file = nullptr;
-  std::vector<char> buffer;   // read ahead
+  // Read ahead: sized by the file it is opened for (up to 1 MB), kept for the next file, and
+  // never cleared (only bytes read into it are looked at).
+  std::unique_ptr<char[]> buffer;
+  size_t buffersize = 0;
   size_t begin = 0, end = 0;  // unread bytes of the buffer
   bool eof = false;
   void setline(const char* p, size_t n);

@@ -42,6 +42,7 @@ void reportascii(const AsciiReadReport& r) {
   switch (r.fault) {
     case AsciiFault::cannotopen: reportfailure(63239, r.file); break;
     case AsciiFault::notregular: reportfilefailure(r.file, FileResult::notregular, 0); break;
+    case AsciiFault::toolarge: reportfiletoolarge(r.file, 0); break;
     case AsciiFault::badwidth: failmessage(65101, r.value); break;
     case AsciiFault::badtype: failmessage(63793, r.value, r.element); break;
     case AsciiFault::incomplete: failmessage(65102, r.element); break;

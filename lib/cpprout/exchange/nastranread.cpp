@@ -18,6 +18,7 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/readahead.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/geometry.h"
@@ -25,14 +26,17 @@
 
 // --- Lines ---------------------------------------------------------------------------------
 
+NastranLines::NastranLines(std::FILE* file)
+    : file_(file), size_(readaheadsize(file, size_t{1} << 18)), buffer_(new char[size_]) {}
+
 bool NastranLines::fill() {
   if (eof_) return false;
   if (pos_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
     end_ -= pos_;
     pos_ = 0;
   }
-  const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  const size_t got = std::fread(buffer_.get() + end_, 1, size_ - end_, file_);
   end_ += got;
   if (got == 0) eof_ = true;
   return got > 0;
@@ -56,7 +60,7 @@ bool NastranLines::next(std::string_view& line) {
     return true;
   }
   if (pos_ == end_ && !fill()) return false;
-  const char* from = buffer_.data() + pos_;
+  const char* from = buffer_.get() + pos_;
   if (const void* nl = std::memchr(from, '\n', end_ - pos_)) {
     const size_t len = static_cast<size_t>(static_cast<const char*>(nl) - from);
     pos_ += len + 1;
@@ -68,7 +72,7 @@ bool NastranLines::next(std::string_view& line) {
   bool cut = false;
   for (;;) {
     if (pos_ == end_ && !fill()) break;
-    from = buffer_.data() + pos_;
+    from = buffer_.get() + pos_;
     const char* nl = static_cast<const char*>(std::memchr(from, '\n', end_ - pos_));
     const size_t len = nl ? static_cast<size_t>(nl - from) : end_ - pos_;
     const size_t room = kMaxLine - std::min(kMaxLine, straddling_.size());

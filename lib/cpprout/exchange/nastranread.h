@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,9 @@
 class NastranLines {
  public:
   static constexpr size_t kMaxLine = 1024;
-  explicit NastranLines(std::FILE* file) : file_(file) {}
+  // The read-ahead is sized by the file (at most 256 KB) and not cleared: a short file is not
+  // given a quarter megabyte to clear.
+  explicit NastranLines(std::FILE* file);
   // The next line as a view into the reader's buffer: it stays valid until the next call
   // of next (a line is not copied, so a deck is read at the speed of its parsing).
   bool next(std::string_view& line);
@@ -34,7 +37,8 @@ class NastranLines {
   bool fill();
   std::string_view finish(const char* text, size_t length, bool cut);
   std::FILE* file_;
-  std::vector<char> buffer_ = std::vector<char>(size_t{1} << 18);
+  size_t size_;  // of the read-ahead, before it
+  std::unique_ptr<char[]> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;
   bool eof_ = false;

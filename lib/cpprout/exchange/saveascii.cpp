@@ -66,7 +66,7 @@ void CmdSaveascii::execute() {
     return;
   }
   if (result != FileResult::ok) {
-    reportfailure(63239, failed);
+    reportfilefailure(failed, result, lastfileerror);
     return;
   }
   filename = written;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "cpprout/framework/readahead.h"
+
 namespace {
 
 bool isspacechar(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
@@ -23,6 +25,9 @@ bool equalsnocase(std::string_view text, std::string_view lower) {
 
 }  // namespace
 
+TextScanner::TextScanner(std::FILE* file)
+    : file_(file), size_(readaheadsize(file, size_t{1} << 16)), buffer_(new char[size_]) {}
+
 int TextScanner::get() {
   const int c = peek();
   if (c != EOF) ++pos_;
@@ -32,7 +37,7 @@ int TextScanner::get() {
 int TextScanner::peek() {
   if (pos_ == end_) {
     if (eof_ || !file_) return EOF;
-    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    end_ = std::fread(buffer_.get(), 1, size_, file_);
     pos_ = 0;
     if (end_ == 0) {
       eof_ = true;

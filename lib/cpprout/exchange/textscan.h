@@ -30,7 +30,9 @@ class TextScanner {
  public:
   // Longest word kept; a longer one is handed out cut (and can never read as a number).
   static constexpr size_t kMaxWord = 64;
-  explicit TextScanner(std::FILE* file) : file_(file) {}
+  // The read-ahead is sized by the file (at most 64 KB) and not cleared: a short file is
+  // not given a buffer to clear that it never fills.
+  explicit TextScanner(std::FILE* file);
   // The next word (characters other than blank, tab, CR, LF, FF, VT); false at the end.
   bool word(std::string& out);
   // The next line without its line end (LF or CR-LF), cut to maxlength characters; false
@@ -43,7 +45,8 @@ class TextScanner {
   int get();   // the next character or EOF
   int peek();
   std::FILE* file_;
-  std::vector<char> buffer_ = std::vector<char>(1 << 16);
+  size_t size_;  // of the read-ahead, before it
+  std::unique_ptr<char[]> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;
   bool eof_ = false;

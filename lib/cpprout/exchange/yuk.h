@@ -36,7 +36,8 @@ struct YukReport {
   int32_t nodes = 0;
 };
 
-// Writes the triangle mesh of a structure whose elements are all of type 30.
+// Writes the triangle mesh of a structure whose elements are all of type 30. The writers
+// answer cannotopen or cannotwrite when the file cannot be written (lastfileerror says why).
 FileResult writeyukmesh(const std::string& name, const StructureContainer& s);
 // Writes the surface script of the type-40 elements of a structure (others are left out);
 // empty when it has none.

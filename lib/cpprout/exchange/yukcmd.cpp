@@ -10,6 +10,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/loads/loadremap.h"
 #include "cpprout/loads/services.h"
@@ -74,7 +75,7 @@ void CmdYuk::write() {
   if (!choosefile(path, 1)) return;
   const FileResult result = fe ? writeyukmesh(path, *s) : writesurfacescript(path, *s);
   if (result != FileResult::ok) {
-    reportfailure(63239, path);
+    reportfilefailure(path, result, lastfileerror);
     return;
   }
   if (fe) idsbyposition(*s);

@@ -33,12 +33,18 @@ namespace {
 
 // The file a name stands for: the target of a symbolic link (followed link by link, each
 // relative to the directory of the link), else the name itself. A chain that does not end
-// (a loop) stays at the name.
-std::string resolvedtarget(const std::string& name) {
+// (a loop) gives ELOOP; a link whose last target does not exist gives kDanglingLinkError:
+// a save through either would put a file where the user never meant one.
+std::string resolvedtarget(const std::string& name, int& error) {
+  error = 0;
   std::string current = name;
   for (int hop = 0; hop < 40; ++hop) {
     struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    if (::lstat(current.c_str(), &st) != 0) {
+      if (hop > 0 && errno == ENOENT) error = kDanglingLinkError;
+      return current;
+    }
+    if (!S_ISLNK(st.st_mode)) return current;
     std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size() - 1);
     if (n <= 0) return current;
@@ -49,6 +55,7 @@ std::string resolvedtarget(const std::string& name) {
     }
     current = link;
   }
+  error = ELOOP;
   return name;
 }
 
@@ -80,7 +87,10 @@ void SafeFileWriter::abandon() {
     std::fclose(file_);
     file_ = nullptr;
     ::unlink(temp_.c_str());
+  } else if (finished_) {
+    ::unlink(temp_.c_str());
   }
+  finished_ = false;
   ok_ = false;
 }
 
@@ -94,7 +104,13 @@ bool SafeFileWriter::open(const std::string& name) {
     error_ = lastfileerror = ENOENT;
     return false;
   }
-  name_ = resolvedtarget(name);
+  int linkerror = 0;
+  name_ = resolvedtarget(name, linkerror);
+  if (linkerror != 0) {
+    name_ = name;
+    error_ = lastfileerror = linkerror;
+    return false;
+  }
   temp_ = temporaryname(name_);
   int fd = -1;
   for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
@@ -152,27 +168,93 @@ void SafeFileWriter::raw(const void* p, size_t n) {
   }
 }
 
-bool SafeFileWriter::commit() {
+bool SafeFileWriter::finish() {
   if (!file_) return false;
   if (std::ferror(file_)) fail(errno);
   if (std::fflush(file_) != 0) fail(errno);
   if (ok_ && ::fsync(fileno(file_)) != 0) fail(errno);
   if (std::fclose(file_) != 0) fail(errno);
   file_ = nullptr;
-  if (ok_ && std::rename(temp_.c_str(), name_.c_str()) != 0) fail(errno);
   if (!ok_) {
     ::unlink(temp_.c_str());
     return false;
   }
-  // The new directory entry reaches the disk too.
-  const size_t slash = name_.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : name_.substr(0, slash + 1);
+  finished_ = true;
+  return true;
+}
+
+namespace {
+
+// The new directory entry reaches the disk too.
+void syncfolder(const std::string& name) {
+  const size_t slash = name.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : name.substr(0, slash + 1);
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     (void)::fsync(dfd);
     ::close(dfd);
   }
+}
+
+bool isregularfile(const std::string& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool SafeFileWriter::commit() {
+  if (!finish()) return false;
+  finished_ = false;
+  if (std::rename(temp_.c_str(), name_.c_str()) != 0) {
+    fail(errno);
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  syncfolder(name_);
   return ok_;
+}
+
+// Every file is complete beside its target before the first one is put in place. An old
+// target is swapped with its new file (the old one then waits under the temporary name),
+// so that a later file that cannot be put in place lets every earlier one be swapped back.
+// A file system that cannot swap takes a plain rename, which cannot be undone.
+int SafeFileWriter::commitall(SafeFileWriter* const* writers, size_t count) {
+  int failed = -1;
+  for (size_t i = 0; i < count && failed < 0; ++i)
+    if (!writers[i]->finish()) failed = static_cast<int>(i);
+  if (failed >= 0) {
+    for (size_t i = 0; i < count; ++i) writers[i]->abandon();
+    lastfileerror = writers[failed]->error();
+    return failed;
+  }
+  enum class Placed { none, swapped, renamed };
+  std::vector<Placed> placed(count, Placed::none);
+  for (size_t i = 0; i < count && failed < 0; ++i) {
+    SafeFileWriter& w = *writers[i];
+    if (isregularfile(w.name_) &&
+        ::renameat2(AT_FDCWD, w.temp_.c_str(), AT_FDCWD, w.name_.c_str(), RENAME_EXCHANGE) == 0) {
+      placed[i] = Placed::swapped;
+    } else if (std::rename(w.temp_.c_str(), w.name_.c_str()) == 0) {
+      placed[i] = Placed::renamed;
+    } else {
+      w.fail(errno);
+      failed = static_cast<int>(i);
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    SafeFileWriter& w = *writers[i];
+    if (failed >= 0 && placed[i] == Placed::swapped)
+      (void)::renameat2(AT_FDCWD, w.temp_.c_str(), AT_FDCWD, w.name_.c_str(), RENAME_EXCHANGE);
+    else if (failed >= 0 && placed[i] == Placed::renamed)
+      (void)std::rename(w.name_.c_str(), w.temp_.c_str());
+    if (placed[i] != Placed::renamed || failed >= 0) ::unlink(w.temp_.c_str());
+    w.finished_ = false;
+    if (failed < 0) syncfolder(w.name_);
+    else w.ok_ = false;
+  }
+  if (failed >= 0) lastfileerror = writers[failed]->error();
+  return failed;
 }
 
 template <typename T>
@@ -202,6 +284,8 @@ void WordFileWriter::zeros(size_t words) {
 
 std::string filefailure(int error) {
   switch (error) {
+    case kDanglingLinkError: return "it is a symbolic link to a file that does not exist";
+    case ELOOP: return "it is a symbolic link that leads in a circle";
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return "the disk is full";
@@ -251,6 +335,34 @@ static std::FILE* openregular(const std::string& name, FileResult& result, struc
 std::FILE* openregularfile(const std::string& name, FileResult& result) {
   struct stat st {};
   return openregular(name, result, st);
+}
+
+bool sparsefile(int64_t size, int64_t allocated) {
+  return size > (int64_t{64} << 20) && allocated * 16 < size;
+}
+
+int64_t openfilesize(std::FILE* file) {
+  struct stat st {};
+  return file && ::fstat(fileno(file), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+bool sparsefile(std::FILE* file) {
+  struct stat st {};
+  return file && ::fstat(fileno(file), &st) == 0 &&
+         sparsefile(static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_blocks) * 512);
+}
+
+FileResult readwholefile(const std::string& name, std::string& text, int64_t limit) {
+  text.clear();
+  InputFile f;
+  if (const FileResult opened = f.open(name); opened != FileResult::ok) return opened;
+  if (f.size() > limit || f.sparse()) return FileResult::toolarge;
+  text.resize(static_cast<size_t>(f.size()));
+  if (!text.empty() && std::fread(text.data(), 1, text.size(), f.stream()) != text.size()) {
+    text.clear();
+    return FileResult::damaged;
+  }
+  return FileResult::ok;
 }
 
 FileResult InputFile::open(const std::string& name) {

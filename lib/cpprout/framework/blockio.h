@@ -2,7 +2,9 @@
 // - SafeFileWriter writes beside the target and puts the new file in place only after
 //   every byte reached the disk: on any failure (a full disk, no permission) the old target
 //   stays as it was and no temporary file is left. A target that is a symbolic link is
-//   written where the link points (the link stays); the new file keeps the old one's mode
+//   written where the link points (the link stays); a link that leads in a circle or to
+//   nothing is refused. Files that belong together are put in place together or not at
+//   all (commitall). The new file keeps the old one's mode
 //   and, where the user may give them, its owner and group. A target with further hard
 //   links is replaced by a file of its own (the other names keep the old contents).
 // - InputFile opens only regular files: a directory, FIFO, socket or device (also behind
@@ -32,6 +34,11 @@ class SafeFileWriter {
   // Flushes, syncs, closes and renames over the target; false when any step or any write
   // before failed (the target is then unchanged and the temporary file gone).
   bool commit();
+  // commit for files that belong together: each is written whole beside its target before
+  // any is put in place, and a file that cannot be put in place takes the ones before it
+  // back. -1 when all are in place; otherwise the index of the first that failed (its
+  // error() says why), every target unchanged and no temporary file left.
+  static int commitall(SafeFileWriter* const* writers, size_t count);
   // Drops what was written; the target stays as it was.
   void abandon();
   bool good() const { return ok_; }
@@ -46,8 +53,11 @@ class SafeFileWriter {
   void fail(int error);
 
  private:
+  // Flushes, syncs and closes the temporary file, which stays beside the target.
+  bool finish();
   std::FILE* file_ = nullptr;
   std::string name_, temp_;
+  bool finished_ = false;  // closed whole, not yet in place
   bool ok_ = false;
   int error_ = 0;
 };
@@ -60,13 +70,31 @@ class WordFileWriter : public SafeFileWriter {
   void zeros(size_t words);
 };
 
-// What went wrong with a file, for messages: "the disk is full", "permission denied", or
-// the system's own text of the error.
+// The error of a save target that is a symbolic link to nothing (no errno names it).
+inline constexpr int kDanglingLinkError = -1000;
+
+// What went wrong with a file, for messages: "the disk is full", "permission denied", a
+// link that leads in a circle or to nothing, or the system's own text of the error.
 std::string filefailure(int error);
 
 // The stream of a regular file for reading (the caller closes it), or null with result
 // cannotopen or notregular; as InputFile::open, nothing of another kind of file is read.
 std::FILE* openregularfile(const std::string& name, FileResult& result);
+
+// The size of the file of an open stream, -1 when it cannot be told.
+int64_t openfilesize(std::FILE* file);
+
+// A large file with holes: over 64 MB that take less than a sixteenth of it on the disk.
+// Its length and its counts ask for time and memory that no file another program wrote
+// needs, so readers refuse it.
+bool sparsefile(int64_t size, int64_t allocated);
+// Whether the file of an open stream is such a file.
+bool sparsefile(std::FILE* file);
+
+// The whole of a regular file into text: ok; cannotopen; notregular; toolarge, nothing
+// read, when it holds more than limit bytes or is sparse; damaged when it cannot be read
+// whole. text is empty unless the answer is ok.
+FileResult readwholefile(const std::string& name, std::string& text, int64_t limit);
 
 class InputFile {
  public:
@@ -81,6 +109,7 @@ class InputFile {
   // file with holes).
   int64_t size() const { return size_; }
   int64_t allocated() const { return allocated_; }
+  bool sparse() const { return sparsefile(size_, allocated_); }
   void close();
 
  private:
@@ -100,11 +129,9 @@ class WordFileReader {
   int64_t remaining() const { return input_.size() - pos_; }
   // Bytes the file takes on the disk (see InputFile).
   int64_t allocated() const { return input_.allocated(); }
-  // A large file with holes: over 64 MB that take less than a sixteenth of it on the disk.
-  // Its counts ask for memory that no file the program saved needs, so readers refuse it.
-  bool sparse() const {
-    return input_.size() > (int64_t{64} << 20) && input_.allocated() * 16 < input_.size();
-  }
+  // A large file with holes (sparsefile): its counts ask for memory that no file the
+  // program saved needs, so readers refuse it.
+  bool sparse() const { return input_.sparse(); }
   // Each read fails (false, nothing beyond the file read) when the file is shorter; a null
   // destination skips the words.
   bool ints(int32_t* p, size_t n);

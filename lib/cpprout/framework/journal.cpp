@@ -1,7 +1,9 @@
 #include "cpprout/framework/journal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/demoplayer.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "platform/application.h"
@@ -262,7 +265,9 @@ bool readjournalvalue(const char*& text, float& value) {
   if (!takefloat(p, taken)) return false;
   char* end = nullptr;
   const float v = std::strtof(taken.c_str(), &end);
-  if (end == taken.c_str()) return false;
+  // "nan", "inf" and numbers beyond the float range do not read: no field of a command
+  // takes them, and a replay must not carry them into the structure or the loads.
+  if (end == taken.c_str() || !std::isfinite(v)) return false;
   value = v;
   text = p;
   return true;
@@ -389,6 +394,71 @@ void reportfailure(int32_t id, const std::string& arg) {
   char text[600] = {};
   std::snprintf(text, sizeof text, loadtext(id).c_str(), arg.c_str());
   appendmessage(text);
+  noterunfailure(text);
+}
+
+void reporthint(int32_t id, const std::string& arg) {
+  char text[600] = {};
+  std::snprintf(text, sizeof text, loadtext(id).c_str(), arg.c_str());
+  appendmessage(text);
+  noterunhint(text);
+}
+
+namespace {
+// Longest part of a line quoted in a refusal.
+constexpr size_t kQuoted = 120;
+
+std::string quoted(const char* line) {
+  std::string t = line ? line : "";
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r' || t.back() == ' ')) t.pop_back();
+  if (t.size() > kQuoted) t = t.substr(0, kQuoted) + "...";
+  return t;
+}
+}  // namespace
+
+void refuseunreadable(const char* line) {
+  reportfailure(finitenumbers(line, true) ? 65011 : 65221, quoted(line));
+}
+
+void refusetoolong(const char* line) { reportfailure(65010, quoted(line)); }
+
+bool finiteline(const char* line) {
+  if (finitenumbers(line, true)) return true;
+  reportfailure(65221, quoted(line));
+  return false;
+}
+
+bool finitefields(std::initializer_list<float> values, std::initializer_list<std::string_view> texts) {
+  for (const float v : values)
+    if (!std::isfinite(v)) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+      reportfailure(65220, text);
+      return false;
+    }
+  for (const std::string_view t : texts) {
+    const std::string text(t);
+    if (!finitenumbers(text.c_str(), true)) {
+      reportfailure(65220, quoted(text.c_str()));
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string filetoolargetext(const std::string& name, int64_t limit) {
+  char text[900] = {};
+  InputFile f;
+  const bool sparse = f.open(name) == FileResult::ok && f.sparse();
+  const auto mb = [](int64_t bytes) { return static_cast<int32_t>(std::min<int64_t>(bytes >> 20, INT32_MAX)); };
+  if (sparse) std::snprintf(text, sizeof text, loadtext(64988).c_str(), name.c_str(), mb(f.size()));
+  else std::snprintf(text, sizeof text, loadtext(64987).c_str(), name.c_str(), mb(limit));
+  return text;
+}
+
+void reportfiletoolarge(const std::string& name, int64_t limit) {
+  const std::string text = filetoolargetext(name, limit);
+  appendmessage(text.c_str());
   noterunfailure(text);
 }
 

@@ -13,7 +13,9 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -78,9 +80,10 @@ char journalaction(const char* line);
 //   the C library on 64-bit Linux does, it is read as a long (held at the long limits) and
 //   keeps its low 32 bits ("4294967297" reads 1, "2147483648" reads -2147483648).
 // - float as "%f" with the "C" decimal point (the application keeps LC_NUMERIC there):
-//   decimals with point and exponent, hexadecimal ("0x1p3"), "inf", "infinity", "nan", each
-//   with an optional sign. What "%f" takes is taken even where only its start converts:
-//   "1e" reads 1 and the "e" is gone.
+//   decimals with point and exponent, hexadecimal ("0x1p3"), each with an optional sign.
+//   What "%f" takes is taken even where only its start converts: "1e" reads 1 and the "e"
+//   is gone. A value that is not finite ("inf", "infinity", "nan", 1e39 beyond the float
+//   range) does not read, so that a command whose fields do not all read refuses the line.
 // - JournalWord as "%<size-1>s": up to size-1 characters other than white space, a word
 //   that begins with "_" included (journaltext leaves such a word out).
 // A value that does not read ends the read: it and every value after it keep what they
@@ -156,10 +159,30 @@ void hint(int32_t id, int32_t a = 0, int32_t b = 0);
 // The text of a string-table message formatted with one text argument ("%s"), as msgidf
 // shows it; shown in the message window and noted as a failure.
 void reportfailure(int32_t id, const std::string& arg);
+// The same for a hint: shown, and on standard error in a headless run, no failure.
+void reporthint(int32_t id, const std::string& arg);
+// Refuses a replayed line whose values do not read (65011, or 65221 when one of them is not
+// a finite number) or that holds a text longer than its field (65010); the message quotes
+// the line.
+void refuseunreadable(const char* line);
+void refusetoolong(const char* line);
+// A replayed line whose fields are numbers and lists of numbers only (as those of the load
+// commands): true when each number is finite; otherwise the refusal 65221 quoting the line,
+// and false.
+bool finiteline(const char* line);
+// The fields of an action hold only finite numbers: every value, and every number of the
+// texts (lists as typed or replayed, finitenumbers of numlist.h). Otherwise the action is
+// refused with 65220 naming the first field that does not, and the result is false.
+bool finitefields(std::initializer_list<float> values, std::initializer_list<std::string_view> texts = {});
 // A file that could not be read or written, as reportfailure does: 64984 for a file that is
 // no regular file (notregular), else 64985 with the reason of error (errno; "the disk is
 // full", "permission denied", ...) and that the old file is kept.
 void reportfilefailure(const std::string& name, FileResult result, int error);
+// The text of a file refused as too large to read (toolarge): 64988 when it is a sparse
+// file, else 64987 with the limit of its kind (in bytes).
+std::string filetoolargetext(const std::string& name, int64_t limit);
+// Shows that text and notes a failure, as reportfailure does.
+void reportfiletoolarge(const std::string& name, int64_t limit);
 
 // Ends a running playback at once (the exit path): the player leaves after the line it
 // is running, and the journal state becomes 0.

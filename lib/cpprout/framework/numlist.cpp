@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
@@ -156,6 +158,27 @@ int32_t parsefloats(const char* text, float* out, int32_t n) {
 int32_t parsedoubles(const char* text, double* out, int32_t n) {
   bool bad = false;
   return parselist(text, out, n, readdouble, bad);
+}
+
+bool finitenumbers(const char* text, bool floatrange) {
+  if (text == nullptr) return true;
+  const auto gap = [](char c) { return isseparator(c) || std::isspace(static_cast<unsigned char>(c)); };
+  for (const char* p = text; *p != '\0';) {
+    while (*p != '\0' && gap(*p)) ++p;
+    if (*p == '\0') break;
+    const char* end = p;
+    while (*end != '\0' && !gap(*end)) ++end;
+    // The conversion of the C library decides what the word holds: it reads "nan", "inf"
+    // and numbers of any size, as "%f" in a replayed line or a dialog field would.
+    const std::string word(p, end);
+    char* stop = nullptr;
+    const double v = std::strtod(word.c_str(), &stop);
+    if (stop != word.c_str() &&
+        (!std::isfinite(v) || (floatrange && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))))
+      return false;
+    p = end;
+  }
+  return true;
 }
 
 int32_t scanints(const char* text, int32_t n, int32_t* out) {

@@ -19,6 +19,11 @@ int32_t decimalsforlist(const float* values, int32_t n);
 int32_t parseints(const char* text, int32_t* out, int32_t n);
 int32_t parsefloats(const char* text, float* out, int32_t n);
 int32_t parsedoubles(const char* text, double* out, int32_t n);
+// Whether every number of a list (blanks, commas or other white space between them) is
+// finite: false when a word reads, as far as it converts, as an infinite or undefined
+// number ("inf", "nan", 1e999) or, with floatrange, as one beyond the float range (1e39).
+// Words that do not read as numbers at all are no concern here.
+bool finitenumbers(const char* text, bool floatrange = true);
 // Reads up to n blank-separated ints; the result is the count read (out is not cleared).
 int32_t scanints(const char* text, int32_t n, int32_t* out);
 

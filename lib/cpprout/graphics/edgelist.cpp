@@ -63,10 +63,10 @@ namespace {
 template <class Walk>
 std::vector<int32_t> uniquepairs(int32_t nodecount, const Walk& walk) {
   const size_t nodes = static_cast<size_t>(std::max(nodecount, 0)) + 1;
-  // Each pair goes to the bucket of its lower node as (higher node << 1) | (1 when it runs
-  // from the higher node to the lower one); a bucket holds each key once, so a pair is new
-  // exactly when its bucket does not hold its key yet. Buckets have room for every pair of
-  // their node and hold a handful, so the search is a short scan of one cache line or two.
+  // Each pair goes to the bucket of its lower node as its higher node; a bucket holds each
+  // key once, so a side is new exactly when its bucket does not hold its key yet. Buckets
+  // have room for every pair of their node and hold a handful, so the search is a short
+  // scan of one cache line or two.
   std::vector<uint32_t> end(nodes + 1, 0);
   size_t m = 0;
   walk([&](int32_t a, int32_t b) {
@@ -81,7 +81,7 @@ std::vector<int32_t> uniquepairs(int32_t nodecount, const Walk& walk) {
   out.reserve(2 * m);
   walk([&](int32_t a, int32_t b) {
     const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
-    const uint32_t key = (hi << 1) | (a > b ? 1u : 0u);
+    const uint32_t key = hi;
     uint32_t* const begin = keys.get() + first[lo];
     uint32_t* const stop = keys.get() + end[lo];
     if (std::find(begin, stop, key) != stop) return;
@@ -101,7 +101,7 @@ std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t node
   });
 }
 
-std::vector<int32_t> uniquesolidsides(const StructureContainer& s, const std::vector<int32_t>& elements) {
+std::vector<int32_t> uniquelinearsides(const StructureContainer& s, const std::vector<int32_t>& elements) {
   // The sides are made again for each of the two walks: for a million solids that is
   // cheaper than writing their 24 million node numbers out and reading them twice.
   return uniquepairs(s.nodecount, [&](const auto& f) {

@@ -50,6 +50,31 @@ void replay(const std::vector<uint32_t>& w) {
   }
 }
 
+void drawcoloured(const KeptColoured& k) {
+  const auto n = static_cast<GLsizei>(k.points.size() / 3);
+  if (n == 0) return;
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  for (GLenum other : {GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_INDEX_ARRAY, GL_EDGE_FLAG_ARRAY})
+    glDisableClientState(other);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, k.points.data());
+  glColorPointer(3, GL_UNSIGNED_BYTE, 0, k.colours.data());
+  const auto lines = static_cast<GLsizei>(k.linevertices);
+  if (lines > 0) {
+    glLineWidth(k.linewidth);
+    glDrawArrays(GL_LINES, 0, lines);
+  }
+  glLineWidth(k.afterwidth);
+  if (n > lines) {
+    if (k.pointsize > 0) glPointSize(k.pointsize);
+    glDrawArrays(GL_POINTS, lines, n - lines);
+  }
+  glPopClientAttrib();
+  const uint8_t* last = &k.colours[k.colours.size() - 3];
+  glColor3f(last[0] / 255.0f, last[1] / 255.0f, last[2] / 255.0f);
+}
+
 }  // namespace
 
 void GlCalls::put(uint32_t op, std::initializer_list<uint32_t> args) {
@@ -142,6 +167,16 @@ GlCalls keepcalls(int32_t list) {
   return GlCalls(&kept(list).calls);
 }
 
+void keepresult(int32_t list, ResultPicture picture) {
+  dropkept(list);
+  kept(list).result = std::move(picture);
+}
+
+void keepcoloured(int32_t list, KeptColoured coloured) {
+  dropkept(list);
+  kept(list).coloured = std::move(coloured);
+}
+
 void dropkept(int32_t list) {
   std::erase_if(keptdrawings, [list](const KeptDrawing& k) { return k.list == list; });
 }
@@ -159,6 +194,8 @@ void calllist(int32_t list) {
       glDisable(GL_LINE_STIPPLE);
     }
     replay(k.calls);
+    drawresultpicture(k.result);
+    drawcoloured(k.coloured);
   }
 }
 

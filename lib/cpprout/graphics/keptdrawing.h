@@ -10,14 +10,29 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpprout/graphics/resultbatch.h"
+
+// Lines, then points, with a colour per vertex (3 bytes: the palette entry as setcolor
+// gives it), drawn from arrays in the order they were made: the line width for the lines
+// and after them, the point size (0 leaves it); the last colour stays the current one.
+struct KeptColoured {
+  std::vector<float> points;      // 3 per vertex, the lines' (two per line) first
+  std::vector<uint8_t> colours;   // 3 per vertex
+  uint32_t linevertices = 0;
+  float linewidth = 1, afterwidth = 1, pointsize = 0;
+  bool operator==(const KeptColoured&) const = default;
+};
+
 // What one list keeps: GL_LINES between points of `points` (3 floats per point number),
-// the line stipple switched off after them as the edge plot's list ends; and recorded
-// calls (GlCalls) made after the lines.
+// the line stipple switched off after them as the edge plot's list ends; recorded calls
+// (GlCalls) made after the lines; the picture of a result plot; coloured lines and points.
 struct KeptDrawing {
   int32_t list = 0;
   std::vector<float> points;
   std::vector<int32_t> pairs;
   std::vector<uint32_t> calls;
+  ResultPicture result;
+  KeptColoured coloured;
   bool operator==(const KeptDrawing&) const = default;
 };
 
@@ -54,6 +69,10 @@ class GlCalls {
 bool keeplines(int32_t list, const std::vector<float>& points, std::vector<int32_t> pairs);
 // Calls recorded for the list (replacing what it kept): the calls after the list's own.
 GlCalls keepcalls(int32_t list);
+// The list keeps the picture of a result plot, or coloured lines and points (replacing
+// what it kept).
+void keepresult(int32_t list, ResultPicture picture);
+void keepcoloured(int32_t list, KeptColoured coloured);
 // The list no longer keeps anything (it is compiled anew or deleted); dropkeptrange for the
 // lists first .. first + count - 1.
 void dropkept(int32_t list);

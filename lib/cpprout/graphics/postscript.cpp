@@ -139,11 +139,13 @@ int32_t CmdPostscript::run(const char* line, int32_t show) {
   return 0;
 }
 
-// Journal lines: "_1 1 _2 count format _3 file _4 frame title date insert faceorder normals
-// sign axes _5 border _6 pagesize _7 insertfile" opened the file (a line without "_4" .. "_7",
-// as older files have it, with the run's other settings), "_1 2 _2 number" started an image,
-// "_1 0" closed the file. A line with no
-// action only opens the dialog, as a line always did.
+// Journal lines: "_1 1 _2 count format number _3 file _4 frame title date insert faceorder
+// normals sign axes _5 border _6 pagesize _7 insertfile" opened the file with its first image
+// (a line without "_4" .. "_7", as older files have it, with the run's other settings; one
+// without the image number starts with image 1), "_1 2 _2 number" started an image, "_1 3
+// _2 on" switched the output off (0) or on again (1), "_1 4" plotted the text groups into the
+// page, "_1 0" closed the file. A line with no action only opens the dialog, as a line always
+// did.
 void CmdPostscript::psreplay(const char* line) {
   auto readint = [line](int32_t group, int32_t word, int32_t& value) {
     const char* p = journalgroup(line, group);
@@ -171,6 +173,7 @@ void CmdPostscript::psreplay(const char* line) {
     readint(2, 1, format);
     imagecount = std::clamp(count, 1, 6);
     pageformat = std::clamp(format, 0, 2);
+    readint(2, 2, imagenumber);
     const char* name = journalgroup(line, 3);
     const std::string path = name != nullptr ? readjournalname(name) : std::string();
     if (path.empty()) {
@@ -202,6 +205,16 @@ void CmdPostscript::psreplay(const char* line) {
     readint(2, 0, number);
     imagenumber = number;
     pspage();
+  } else if (action == 3) {
+    int32_t on = 0;
+    if (!readint(2, 0, on)) {
+      reportfailure(64903, line);
+      return;
+    }
+    // Only a change of the state switches: a line that finds the state it names does nothing.
+    if (output != nullptr && (on != 0) != (postscriptmode != 0)) psswitch();
+  } else if (action == 4) {
+    psplottexts();
   } else if (action == 0) {
     psclose();
   }
@@ -304,7 +317,10 @@ void CmdPostscript::psprologue() {
   }
   output = outputfile.open(filepath) ? outputfile.stream() : nullptr;
   if (output == nullptr) {
-    refuse(63461);
+    // Which file and why, not only that it failed.
+    toscreen();
+    psenable(0);
+    reportfilefailure(filepath, FileResult::cannotopen, outputfile.error());
     return;
   }
   std::string title = filepath;
@@ -368,7 +384,8 @@ void CmdPostscript::psprologue() {
     std::snprintf(flags, sizeof flags, "_4 %d %d %d %d %d %d %d %d ", frame, projecttitle, datetime, insert,
                   faceorder, normals, normalsign, axes);
     auto word = [](const std::string& text) { return text.empty() ? std::string() : encodejournalword(text) + " "; };
-    writejournalline(73, "_1 1 _2 " + std::to_string(imagecount) + " " + std::to_string(pageformat) + " _3 " +
+    writejournalline(73, "_1 1 _2 " + std::to_string(imagecount) + " " + std::to_string(pageformat) + " " +
+                             std::to_string(imagenumber) + " _3 " +
                              journalname(filepath) + " " + flags + "_5 " + word(border) + "_6 " + word(pagesize) +
                              "_7 " + (insert ? journalname(insertpath) + " " : std::string()));
   }
@@ -432,6 +449,8 @@ void CmdPostscript::psswitch() {
     topage();
     setctltext(controls[kSwitch], languageflag ? "No output" : "Ausschalten");
   }
+  // What is drawn while the output is off stays out of the page: a replay must switch too.
+  if (runmode == 0) writejournalline(73, "_1 3 _2 " + std::to_string(postscriptmode ? 1 : 0) + " ");
 }
 
 void CmdPostscript::psprint() {
@@ -474,7 +493,11 @@ void CmdPostscript::pschooseinsertfile() {
   showfilename(insertpath.c_str(), controls[kInsertName], 25);
 }
 
-void CmdPostscript::psplottexts() { replotalltexts(); }
+void CmdPostscript::psplottexts() {
+  replotalltexts();
+  // The texts are drawn again, into the page while the output is on.
+  if (runmode == 0) writejournalline(73, "_1 4 ");
+}
 
 void CmdPostscript::pshelp() { showhelp(302); }
 

@@ -12,6 +12,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
 #include "cpprout/graphics/psprimitives.h"
@@ -192,6 +193,43 @@ void plotsegments(const PrimitivePlot& args) {
       psline3d(segments + 6 * static_cast<std::ptrdiff_t>(k), 0, 1, persegment ? colourof(k) : colourof(first));
     }
     pslinewidth(static_cast<int32_t>(plotlinewidth()));
+    return;
+  }
+  // A complete list of point markers (or none) is kept beside the list: a million arrows
+  // compiled into it cost the GL library many times their drawing. Same calls, same order.
+  if (mode == 0 && (markercolour == 0 || plotparams.pointsize > 0.0f)) {
+    opentemplist();
+    glCallList(kViewList);
+    KeptColoured k;
+    k.linewidth = static_cast<float>(std::max(width, 1));
+    k.afterwidth = plotlinewidth();
+    k.pointsize = plotparams.pointsize;
+    auto add = [&k](const float* p, int32_t colour) {
+      if (colour < 0 || colour > 255) colour = 1;
+      k.points.insert(k.points.end(), p, p + 3);
+      k.colours.insert(k.colours.end(), colourtable[colour], colourtable[colour] + 3);
+    };
+    for (int32_t pass = 0; pass < 2; ++pass) {
+      if (pass == 1) k.linevertices = static_cast<uint32_t>(k.points.size() / 3);
+      if (pass == 1 && markercolour == 0) break;
+      for (int32_t j = first; j <= last; ++j) {
+        if (!flagged(flags, j)) continue;
+        const float* p = segments + 6 * static_cast<std::ptrdiff_t>(j);
+        if (pass == 0) {
+          add(p, persegment ? colourof(j) : colourof(first));
+          add(p + 3, persegment ? colourof(j) : colourof(first));
+        } else {
+          add(p, persegment ? colourof(j) : markercolour);
+        }
+      }
+    }
+    if (k.points.empty()) {
+      setcolor(colourof(first));
+    } else {
+      keepcoloured(currentlistid, std::move(k));
+    }
+    closeandredraw();
+    glLineWidth(plotlinewidth());
     return;
   }
   if (mode <= 1) {

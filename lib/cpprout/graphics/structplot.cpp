@@ -220,6 +220,12 @@ void usecolour(int32_t colour) {
   setcolor(colour);
 }
 
+// Types whose outline in the edge plot is straight sides between corners: beams, triangles,
+// quadrilaterals and the solids, linear (higher orders are traced along curves).
+bool linearsides(int32_t type) {
+  return type == 20 || type == 30 || type == 40 || type == 60 || type == 70 || type == 80;
+}
+
 // The number of elements the pass draws when they all have one colour (their straight
 // sides can then be drawn in any order, from one vertex array), else -1.
 int32_t onecolour(const StructureContainer& s, const PlotPass& pass) {
@@ -309,20 +315,20 @@ void plotelements() {
   int32_t reportedcount = 0;
   EdgeBuffers buffers;
   int32_t row[kRowWords];
-  std::vector<int32_t> solids;
+  std::vector<int32_t> linear;
   for (const PlotPass& pass : passes) {
     beginpass(pass);
     startcolour();
     linesettings();
-    // Solid lines of one colour, not shrunk: the straight sides of linear solids are
-    // collected and drawn at the end of the pass, a side shared by elements once per
-    // direction. A stipple runs along each polyline and colours overwrite each other in
-    // drawing order, so other plots draw element by element.
+    // Solid lines of one colour, not shrunk: the straight sides of linear elements are
+    // collected and drawn at the end of the pass, a side shared by elements once. A
+    // stipple runs along each polyline and colours overwrite each other in drawing order,
+    // so other plots draw element by element.
     const int32_t uniform = postscriptmode || plotparams.linestyle != 0 || plotparams.shrink < 0.98f
                                 ? -1
                                 : onecolour(s, pass);
     const bool shared = uniform >= 0;
-    if (shared) solids.reserve(static_cast<size_t>(uniform));
+    if (shared) linear.reserve(static_cast<size_t>(uniform));
     for (int32_t i = 1; i <= s.elemcount; ++i) {
       if (!visible(s, i) || !inpass(s, i, pass)) continue;
       std::copy(s.row(i), s.row(i) + words, row);
@@ -330,10 +336,8 @@ void plotelements() {
       simplifystraightmids(row, s.coords.data());
       usecolour(elementplotcolour(s, i));
       if (!plotparams.nosmoothing) toedgenodes(row, words);
-      // Neighbouring shells walk their shared sides in opposite directions, so only solids
-      // (whose sides several elements walk the same way) gain from collecting them.
-      if (shared && (row[1] == 60 || row[1] == 70 || row[1] == 80)) {
-        solids.push_back(i);
+      if (shared && linearsides(s.row(i)[1])) {
+        linear.push_back(i);
         continue;
       }
       if (drawelement(s, row, words, buffers)) continue;
@@ -346,8 +350,8 @@ void plotelements() {
     // The shared sides are kept beside the list and drawn after it: compiled into it they
     // would cost the GL library more than the rest of the plot (the list's last call, the
     // end of the stipple, then follows them).
-    const bool kept = shared && keeplines(currentlistid, s.coords, uniquesolidsides(s, solids));
-    solids.clear();
+    const bool kept = shared && keeplines(currentlistid, s.coords, uniquelinearsides(s, linear));
+    linear.clear();
     if (kept) endlist();
     else endpass();
   }

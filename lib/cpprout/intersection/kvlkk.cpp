@@ -86,10 +86,6 @@ int32_t CmdKVLKK::run(const char* line, int32_t /*show*/) {
   if (fileexists(name) && !confirmed(63539)) return 0;
   int32_t error = 0;
   const FileResult result = writeedgeidfile(s, name, error);
-  if (result == FileResult::cannotopen) {
-    reportfailure(63239, name);
-    return 0;
-  }
   if (result != FileResult::ok) {
     reportfilefailure(name, result, error);
     return 0;

@@ -356,7 +356,6 @@ void CmdIntersection::execute() {
   StructureContainer& s = structbytype(type);
   // Without a selected node there is nothing to apply (and nothing to record).
   if (!s.hasrows() || countselectednodes(s) == 0) return;
-  journal();
   saved = UndoState{s.elemcount, s.nodecount, {}};
   if (storing == 0) saved.coords.assign(s.coords.begin(), s.coords.begin() + 3 * (static_cast<std::ptrdiff_t>(s.nodecount) + 1));
   IntersectStruct args;
@@ -373,7 +372,9 @@ void CmdIntersection::execute() {
   args.draw = 1;
   args.normal = directionmode == 0 ? 1 : 0;
   const IntersectResult result = intersectstruct(args);
+  // A failed run changed nothing and leaves no line for a replay to fail on.
   if (result.status == IntersectStatus::failed) noterunfailure(loadtext(63362));
+  else journal();
   // Nothing moved: nothing to take back.
   if (result.status != IntersectStatus::done || result.count == 0) saved.coords.clear();
   plotnewelems(type, 0, nullptr);

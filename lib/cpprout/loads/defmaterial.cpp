@@ -40,6 +40,12 @@ int32_t CmdDefmaterial::run(const char* line, int32_t show) {
     return 0;
   }
   beginreplay("Material: Materialdaten definieren", "Material: Define material data", show, dialogwindow());
+  // Numbers only: one that is not finite refuses the line before anything changes.
+  if (!finiteline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   journalvalues(line, 1, type, number);
   valuetext = journaltext(line, 2, kValueTextSize);
   // The count of the dialog is no part of the line: a replay compares none.
@@ -48,6 +54,7 @@ int32_t CmdDefmaterial::run(const char* line, int32_t show) {
   switch (journalaction(line)) {
     case 's': apply(); break;
     case 'l': deleteall(); break;
+    case 'd': deleteid(); break;
     default: break;
   }
   close();
@@ -79,6 +86,7 @@ void CmdDefmaterial::writecontrols() {
 
 void CmdDefmaterial::apply() {
   readcontrols();
+  if (!finitefields({}, {valuetext})) return;
   int32_t count = 0;
   MaterialStatus status = storematerial(number, type, valuetext.c_str(), given, false, count);
   if (status == MaterialStatus::occupied) {
@@ -102,9 +110,11 @@ void CmdDefmaterial::apply() {
 }
 
 void CmdDefmaterial::deleteid() {
-  if (runmode != 0) return;
   readcontrols();
-  if (deletematerial(number) > 0) loadsmodified = 1;
+  if (deletematerial(number) > 0) {
+    loadsmodified = 1;
+    if (journalstate == 1) writejournalline(kCode, "$d _1 0 " + std::to_string(number) + " ");
+  }
   valuetext.clear();
   number = type = 0;
   refresh();
@@ -112,8 +122,10 @@ void CmdDefmaterial::deleteid() {
 }
 
 void CmdDefmaterial::deleteall() {
-  if (journalstate == 1) writejournalline(kCode, "$l ");
-  if (deleteallmaterials() > 0) loadsmodified = 1;
+  if (deleteallmaterials() > 0) {
+    loadsmodified = 1;
+    if (journalstate == 1) writejournalline(kCode, "$l ");
+  }
   valuetext.clear();
   number = type = 0;
   writecontrols();

@@ -5,8 +5,9 @@
 //   "#defmaterial $s _1 <type> <number> _2 <values> "   Apply (values: the value text with
 //                                                       blanks turned into commas)
 //   "#defmaterial $l "                                  Delete all
+//   "#defmaterial $d _1 0 <number> "                    Delete ID
 // "[ Number of values]" is not in the line: a replayed Apply does not compare the count.
-// Delete ID and Show values write no line.
+// Each Delete line is written only when something went. Show values writes no line.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -57,6 +57,12 @@ int32_t CmdElemloads::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("ElementLast: Verteilte Elementlasten definieren", "ElementLoad: Define distributed element loads",
               show, dialogwindow());
+  // Numbers only: one that is not finite refuses the line before anything changes.
+  if (!finiteline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   int32_t packed = 0;
   journalvalues(line, 1, loadset, edgeid, packed, index, eflag, gflag, icomp, nodeflags, index2, loadtype, spare[0],
                 spare[1]);
@@ -66,7 +72,8 @@ int32_t CmdElemloads::run(const char* line, int32_t show) {
   centraltext = journaltext(line, 2, kTextSize);
   nodetext = journaltext(line, 3, kTextSize);
   if (show) writecontrols();
-  apply();
+  if (journalaction(line) == 'd') remove();
+  else apply();
   close();
   runmode = 0;
   return 0;
@@ -125,6 +132,7 @@ void CmdElemloads::writecontrols() {
 
 void CmdElemloads::apply() {
   readcontrols();
+  if (!finitefields({}, {centraltext, nodetext})) return;
   ElemLoadEntry e;
   e.index = index;
   e.loadset = loadset;
@@ -189,12 +197,14 @@ void CmdElemloads::newindex() {
 }
 
 void CmdElemloads::remove() {
-  if (runmode != 0) return;
   readcontrols();
-  if (!confirmed(63587)) return;
+  // A replayed line is the answer the session gave.
+  if (runmode == 0 && !confirmed(63587)) return;
   if (index >= 1 && index <= elemloadtab.count) {
     deleteelemloads(index, index2);
     loadsmodified = 1;
+    if (journalstate == 1)
+      writejournalline(kCode, "$d _1 0 0 0 " + std::to_string(index) + " 0 0 0 0 " + std::to_string(index2) + " ");
   }
   newindex();
 }

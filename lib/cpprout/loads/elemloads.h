@@ -8,7 +8,8 @@
 //   " _2 <central values> _3 <node-related values> "
 // packed = select mode x 10 + surface ID + element-load type x 100 (the surface ID is one
 // digit: Apply refuses surface IDs outside 1..9); the value texts have their blanks turned
-// into commas. Delete, New index and Show values write no line.
+// into commas. "#elemloads $d _1 0 0 0 <index> 0 0 0 0 <index2> ": Delete of the records
+// <index> to <index2> (after the question). New index and Show values write no line.
 #pragma once
 #include <cstdint>
 #include <memory>

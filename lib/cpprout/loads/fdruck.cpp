@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "cpprout/framework/dlghelpers.h"
@@ -27,6 +28,17 @@ constexpr int32_t kCode = 68;
 constexpr int32_t kTemplate = 299;
 constexpr int32_t kOrientationSize = 41;
 constexpr int32_t kIndexSize = 31;
+
+// Elements a pressure could not load: a failure of the run when area was lost with them.
+void reportleftout(const std::vector<int32_t>& ids, bool arealost) {
+  if (ids.empty()) return;
+  constexpr size_t kListed = 20;
+  std::string list = std::to_string(ids.size()) + ":";
+  for (size_t k = 0; k < ids.size() && k < kListed; ++k) list += " " + std::to_string(ids[k]);
+  if (ids.size() > kListed) list += " ...";
+  if (arealost) reportfailure(65227, list);
+  else reporthint(65228, list);
+}
 }  // namespace
 
 CmdFdruck::CmdFdruck() = default;
@@ -65,6 +77,12 @@ int32_t CmdFdruck::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("FlaechenDruck: Druckbelastung senkrecht zur Oberflaeche",
               "Surface pressure: constant pressure on surface elements", show, dialogwindow());
+  // Numbers only: one that is not finite refuses the line before anything changes.
+  if (!finiteline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   journalvalues(line, 1, index, loadset, pressure, nodeselectiongiven);
   journalvalues(line, 2, colour, vectorlength, annotate, digits);
   orientation = journaltext(line, 3, kOrientationSize);
@@ -123,6 +141,7 @@ std::string CmdFdruck::journalfields(char action) const {
 
 void CmdFdruck::apply() {
   readcontrols();
+  if (!finitefields({pressure, vectorlength}, {orientation})) return;
   PressureEntry e;
   e.index = index;
   e.loadset = loadset;
@@ -135,6 +154,7 @@ void CmdFdruck::apply() {
     if (!confirmreplace(e.index)) return;
     status = storepressure(e, true, forces);
   }
+  reportleftout(e.leftout, e.arealost);
   switch (status) {
     case PressureStatus::wrongstructure: warnid(63564); return;
     case PressureStatus::noloadset: warnid(63285); return;
@@ -162,6 +182,7 @@ void CmdFdruck::apply() {
 
 void CmdFdruck::plotforces() {
   readcontrols();
+  if (!finitefields({vectorlength})) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1 || index > t.count) return;
   if (runmode == 0) showvalues();
@@ -173,6 +194,7 @@ void CmdFdruck::plotforces() {
 
 void CmdFdruck::control() {
   readcontrols();
+  if (!finitefields({}, {point})) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1 || index > t.count || t.records[index][11] != 2 || t.records[index][12] <= 0) return;
   if (runmode == 0) showvalues();

@@ -44,6 +44,7 @@ bool refused(SurfaceLoadCheck c) {
     case SurfaceLoadCheck::nonodes: warnid(63589); break;
     case SurfaceLoadCheck::badlimits: warnid(63590); break;
     case SurfaceLoadCheck::novalues: warnid(63591); break;
+    case SurfaceLoadCheck::nodirection: warnid(65226); break;
   }
   return true;
 }
@@ -117,6 +118,12 @@ int32_t CmdFlast::run(const char* line, int32_t show) {
   prepare();
   if (line == nullptr) return 0;
   beginreplay("FlaechenLast: Verteilte Last definieren", "Surface load: Define distributed loads", show, dialogwindow());
+  // Numbers only: one that is not finite refuses the line before anything changes.
+  if (!finiteline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   journalvalues(line, 1, index, loadset, system, surfacekind, limitkind, distribution, total);
   journalvalues(line, 2, colour, vectorlength, superimpose, annotate, digits);
   surfacekind = std::clamp(surfacekind, 0, 3);
@@ -210,6 +217,7 @@ std::string CmdFlast::journalfields(float typedtotal) const {
 
 void CmdFlast::apply() {
   readcontrols();
+  if (!finitefields({total, vectorlength}, {nodes, limits, values, direction})) return;
   SurfaceLoadDef d = definition();
   if (refused(checksurfaceload(d, 0))) return;
   ElementLoadTable& t = elemloadtab;
@@ -227,10 +235,11 @@ void CmdFlast::apply() {
   // The forces first: the record is written only when there are some.
   const float typed = total;
   float given = typed;
-  std::vector<NodeForce> forces = surfaceloadforces(d, given);
+  int32_t hint = 0;
+  std::vector<NodeForce> forces = surfaceloadforces(d, given, hint);
   if (forces.empty()) {
     refuse(63593);
-    msgid(63749);
+    if (hint != 0) msgid(hint);
     return;
   }
   const StructureContainer& s = festruct;
@@ -310,6 +319,7 @@ void CmdFlast::drawdistribution() {
 
 void CmdFlast::plotforces() {
   readcontrols();
+  if (!finitefields({vectorlength})) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1) return;
   if (index > t.count) {
@@ -324,6 +334,7 @@ void CmdFlast::plotforces() {
 
 void CmdFlast::plotarea() {
   readcontrols();
+  if (!finitefields({vectorlength}, {nodes, limits})) return;
   plotmode = 1;
   if (!refused(checksurfaceload(definition(), plotmode))) plotdistribution();
   plotmode = 0;
@@ -331,6 +342,7 @@ void CmdFlast::plotarea() {
 
 void CmdFlast::plotpreview() {
   readcontrols();
+  if (!finitefields({vectorlength}, {nodes, limits, values, direction})) return;
   plotmode = 2;
   if (!refused(checksurfaceload(definition(), plotmode))) plotdistribution();
   plotmode = 0;

@@ -84,6 +84,7 @@ void CmdKsum::readcontrols() {
 
 void CmdKsum::apply() {
   readcontrols();
+  if (!finitefields({}, {reference})) return;
   const Resultant r = resultant(resultantoptions(source, loadsets.c_str(), indices.c_str(), reference.c_str(), moments));
   showvectorsum(63599, r.force);
   if (moments) showvectorsum(63600, r.moment);

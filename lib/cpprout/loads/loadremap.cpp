@@ -46,8 +46,10 @@ void remaploadnodeids(const NodeIdChanges& map) {
 void remaploadelemids(const NodeIdChanges& map) {
   ElementLoadTable& t = elemloadtab;
   for (int32_t r = 1; r <= t.count && r <= t.capacity; ++r) {
+    // Word 16 at 0: the ID list holds element IDs, whatever the kind (element loads given
+    // by element, pressures).
     const ElementLoad& rec = t.records[static_cast<std::size_t>(r)];
-    if (rec[11] == 0 && rec[16] == 0 && rec[10] > 0)
+    if (rec[16] == 0 && rec[10] > 0)
       for (int32_t& id : t.idlists[static_cast<std::size_t>(r)]) id = map(id);
   }
   CrossSectionTable& c = crosssectiontab;

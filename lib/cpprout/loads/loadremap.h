@@ -22,6 +22,7 @@ struct NodeIdChanges {
   }
 };
 void remaploadnodeids(const NodeIdChanges& map);
-// The element IDs held by the load tables (element loads given by element, cross-section
-// element lists) through map, as remaploadnodeids does for node IDs.
+// The element IDs held by the load tables (the element lists of element loads and
+// pressures, cross-section element lists) through map, as remaploadnodeids does for node
+// IDs.
 void remaploadelemids(const NodeIdChanges& map);

@@ -172,6 +172,12 @@ int32_t CmdNodeloads::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Knotenlasten: Kraefte und Verschiebungen an Knoten", "NodeLoads: Define forces and displacements on nodes",
               show, dialogwindow());
+  // Numbers only: one that is not finite refuses the line before anything changes.
+  if (!finiteline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   journalvalues(line, 1, colour, index, coordinates.system, superimpose, coordinates.increment, index2, type);
   journalvalues(line, 2, loadset, vectorlength);
   forcetext = journaltext(line, 3, kForceTextSize);
@@ -182,6 +188,7 @@ int32_t CmdNodeloads::run(const char* line, int32_t show) {
   switch (journalaction(line)) {
     case 's': apply(); break;
     case 'p': plot(); break;
+    case 'd': remove(); break;
     default: break;
   }
   close();
@@ -226,6 +233,7 @@ void CmdNodeloads::writecontrols() {
 
 void CmdNodeloads::apply() {
   readcontrols();
+  if (!finitefields({scale, vectorlength}, {forcetext})) return;
   NodeLoadEntry e;
   e.index = index;
   e.loadset = loadset;
@@ -266,6 +274,7 @@ void CmdNodeloads::apply() {
 
 void CmdNodeloads::plot() {
   readcontrols();
+  if (!finitefields({vectorlength})) return;
   const int32_t first = index;
   if (index2 == 0) index2 = index;
   const int32_t last = std::min(std::max(index, index2), nodeloadtab.count);
@@ -310,10 +319,12 @@ std::string CmdNodeloads::journalfields(char action) const {
 }
 
 void CmdNodeloads::remove() {
-  if (runmode != 0) return;
   readcontrols();
   if (index > nodeloadtab.count) return;
-  if (deletenodeloads(index, index2) > 0) loadsmodified = 1;
+  if (deletenodeloads(index, index2) > 0) {
+    loadsmodified = 1;
+    if (journalstate == 1) writejournalline(kCode, journalfields('d'));
+  }
   newindex();
 }
 

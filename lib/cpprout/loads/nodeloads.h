@@ -9,7 +9,8 @@
 //      _2 <load set> <vector length> _3 <components> _4 <scale> "       Apply
 //   "#nodeloads $p _1 ... _2 <load set> <vector length> _3 <components> "   Plot
 // The components are the force text with blanks turned into commas (one word). A replayed
-// line without "_4" has the scale 1. Delete, New index and Show values write no line.
+// line without "_4" has the scale 1. "$d" with the fields of Plot: Delete (the records
+// <index> to <index2> that were deleted). New index and Show values write no line.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -152,6 +152,12 @@ int32_t CmdPlotloads::run(const char* line, int32_t show) {
   prepare();
   if (line == nullptr) return 0;
   beginreplay("LastPlot: Lastzuordnungen plotten", "LoadPlot: Plot load assignments", show, dialogwindow());
+  // Numbers only: one that is not finite refuses the line before anything changes.
+  if (!finiteline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   annotate = digits = 0;
   journalvalues(line, 1, plotkind, loadset, colour, superimpose, vectorlength, annotate, digits);
   // The index range and the labels follow in lines written since they are recorded; an
@@ -216,6 +222,7 @@ void CmdPlotloads::plot() {
     return;
   }
   readcontrols();
+  if (!finitefields({vectorlength})) return;
   int32_t first = 0, last = 0;
   indexrange(indextext, first, last);
   if (currentstruct == nullptr || !currentstruct->hasrows()) return;

@@ -50,6 +50,59 @@ bool sharedforces(const double* shares, int32_t nodes, double total, const doubl
   return true;
 }
 
+// The area of the element's corner geometry (c = 3 or 4 corners in P); 0 where it is not
+// finite or below 1e-6 L^2 (L the longest distance of two corners), as for a triangle of
+// three corners on a line.
+double cornerarea(const double* P, int32_t c) {
+  double longest = 0;
+  for (int32_t p = 0; p < c; ++p)
+    for (int32_t q = p + 1; q < c; ++q) {
+      const double d[3] = {P[3 * q] - P[3 * p], P[3 * q + 1] - P[3 * p + 1], P[3 * q + 2] - P[3 * p + 2]};
+      longest = std::max(longest, dot(d, d));
+    }
+  double area = 0;
+  if (c == 4) {
+    double J[kGaussPoints][3];
+    quadgauss9jacobians(P, J, 0);
+    for (int32_t g = 0; g < kGaussPoints; ++g) area += kGaussWeights324[g] * length(J[g]);
+    area /= 324.0;
+  } else {
+    double a[3], b[3], n[3];
+    for (int32_t d = 0; d < 3; ++d) {
+      a[d] = P[3 + d] - P[d];
+      b[d] = P[6 + d] - P[d];
+    }
+    cross(a, b, n);
+    area = 0.5 * length(n);
+  }
+  return std::isfinite(area) && area > 1e-6 * longest ? area : 0.0;
+}
+
+// A quadrilateral whose corners i and i + 1 are one node as the triangle of the other three
+// corners, in their order: corners and mid nodes (mid[k] of the edge from corner k) are
+// rewritten, and c becomes 3. Nothing changes unless exactly one such pair exists.
+void collapsetotriangle(int32_t* corners, int32_t* mid, int32_t& c) {
+  if (c != 4) return;
+  int32_t pairs = 0, i = -1;
+  for (int32_t k = 0; k < 4; ++k)
+    if (corners[k] == corners[(k + 1) % 4]) {
+      ++pairs;
+      i = k;
+    }
+  if (pairs != 1) return;
+  // Corner j = i + 1 goes; the edge from i to j has no length, the one from j leads on.
+  const int32_t j = (i + 1) % 4;
+  const int32_t t[3] = {(j + 1) % 4, (j + 2) % 4, (j + 3) % 4};
+  const int32_t n[3] = {corners[t[0]], corners[t[1]], corners[t[2]]};
+  const int32_t m[3] = {mid[t[0]], mid[t[1]], mid[j]};
+  for (int32_t k = 0; k < 3; ++k) {
+    corners[k] = n[k];
+    mid[k] = m[k];
+  }
+  corners[3] = mid[3] = 0;
+  c = 3;
+}
+
 }  // namespace
 
 bool quadnodenormals(const double* P, double normals[8][3], int32_t quadratic) {
@@ -144,28 +197,36 @@ PressureResult pressure_to_nodes(const PressureArgs& a) {
       ++out.skipped;
       continue;
     }
-    const int32_t c = type < 40 ? 3 : 4;
+    int32_t c = type < 40 ? 3 : 4;
     const int32_t variant = type % 10;
     const bool quadraticslots = variant == 1 || variant == 2;
-    if (a.rowwidth < 4 + c + (quadraticslots ? c : 0)) {
+    const auto leaveout = [&out, e](double area) {
       ++out.degenerate;
+      out.leftout.push_back(e);
+      out.lostarea += area;
+    };
+    if (a.rowwidth < 4 + c + (quadraticslots ? c : 0)) {
+      leaveout(0);
       continue;
     }
     int32_t nodes[8] = {};
+    int32_t mids[4] = {};
     bool valid = true;
     for (int32_t k = 0; k < c; ++k) {
       nodes[k] = std::abs(row[4 + k]);
+      mids[k] = quadraticslots ? std::abs(row[4 + c + k]) : 0;
       valid = valid && nodes[k] >= 1 && nodes[k] <= a.nodecount;
     }
     if (!valid) {
-      ++out.degenerate;
+      leaveout(0);
       continue;
     }
+    collapsetotriangle(nodes, mids, c);
     double P[24];
     for (int32_t k = 0; k < c; ++k)
       for (int32_t d = 0; d < 3; ++d) P[3 * k + d] = a.coords[3 * nodes[k] + d];
     for (int32_t i = 0; i < c; ++i) {
-      const int32_t m = quadraticslots ? std::abs(row[4 + c + i]) : 0;
+      const int32_t m = mids[i];
       for (int32_t d = 0; d < 3; ++d)
         P[3 * (c + i) + d] = m >= 1 && m <= a.nodecount ? a.coords[3 * m + d]
                                                         : 0.5 * (P[3 * i + d] + P[3 * ((i + 1) % c) + d]);
@@ -179,7 +240,7 @@ PressureResult pressure_to_nodes(const PressureArgs& a) {
     const bool ok = normalsok && (c == 4 ? quadpressureloads(P, pressures, R, 0, normals, T)
                                          : trianglepressureloads(P, pressures, R, 0, normals, T));
     if (!ok) {
-      ++out.degenerate;
+      leaveout(cornerarea(P, c));
       continue;
     }
     out.total += T;

@@ -14,8 +14,11 @@
 //   only; its mid nodes still tilt the corner normals. Each force points along the node's
 //   normal Tu x Tv (the side from which the corners run counter-clockwise); the magnitudes
 //   of one element sum to pressure x area, shared in proportion to the consistent loads.
+// - A quadrilateral two of whose neighbouring corners are one node is the triangle of its
+//   other three corners (with the mid nodes of their edges) and is loaded as that triangle.
 // - An element whose area or normals vanish, or whose forces would not be finite, gives no
-//   force and is counted in `degenerate`; nothing non-finite is ever added.
+//   force and is counted in `degenerate`, its row in `leftout` and its area (as far as its
+//   corners give one) in `lostarea`; nothing non-finite is ever added.
 // - All arithmetic is double precision.
 #pragma once
 #include <cstdint>
@@ -33,7 +36,9 @@ struct PressureResult {
   std::vector<double> forces;  // 3 (nodecount + 1) values, node i at 3i
   double total = 0;            // sum of the element totals (pressure x area)
   int32_t skipped = 0;         // elements of other types
-  int32_t degenerate = 0;      // triangles and quadrilaterals without area
+  int32_t degenerate = 0;      // triangles and quadrilaterals without area or normals
+  std::vector<int32_t> leftout;  // the rows (0-based) of these
+  double lostarea = 0;         // the area of these: the pressure on it is lost
 };
 PressureResult pressure_to_nodes(const PressureArgs& a);
 

@@ -72,7 +72,9 @@ PressureStatus storepressure(PressureEntry& e, bool replace, int32_t& forces) {
   if (currentstruct != &festruct) return PressureStatus::wrongstructure;
   const StructureContainer& s = festruct;
   if (e.loadset <= 0) return PressureStatus::noloadset;
-  if (e.pressure == 0.0f) return PressureStatus::nopressure;
+  e.leftout.clear();
+  e.arealost = false;
+  if (e.pressure == 0.0f || !std::isfinite(e.pressure)) return PressureStatus::nopressure;
   int32_t selected = 0;
   for (int32_t i = 1; i <= s.elemcount && i < static_cast<int32_t>(s.elemselect.size()); ++i)
     selected += s.elemselect[i] > 0 ? 1 : 0;
@@ -103,6 +105,11 @@ PressureStatus storepressure(PressureEntry& e, bool replace, int32_t& forces) {
   a.elemcount = rows.count;
   a.pressure = e.pressure;
   const PressureResult r = pressure_to_nodes(a);
+  for (const int32_t k : r.leftout) {
+    const int32_t id = s.row(rows.source[static_cast<size_t>(k)])[0];
+    if (std::find(e.leftout.begin(), e.leftout.end(), id) == e.leftout.end()) e.leftout.push_back(id);
+  }
+  e.arealost = r.lostarea > 0;
   std::vector<NodeForce> list;
   for (int32_t i = 1; i <= n; ++i) {
     const double* f = r.forces.data() + 3 * static_cast<size_t>(i);

@@ -6,7 +6,7 @@
 // elements; one node force per loaded node with a force, in node order.
 //
 // The forces are computed before anything is stored: a pressure that gives no force leaves
-// the table as it was.
+// the table as it was. A pressure that is not finite counts as none.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -19,6 +19,10 @@ struct PressureEntry {
   float pressure = 0;
   float orientation[3] = {};
   int32_t nodeselection = 0;  // 1 when a node selection was given (needed for solids)
+  // out: the elements whose faces gave no force (no normal or no area), by ID, and whether
+  // some of them had an area, whose pressure is then missing from the forces.
+  std::vector<int32_t> leftout;
+  bool arealost = false;
 };
 enum class PressureStatus {
   stored,

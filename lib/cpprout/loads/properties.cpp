@@ -59,10 +59,20 @@ int32_t CmdProperties::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Querschnitte: Querschnittswerte definieren", "Properties: Define cross section properties", show,
               dialogwindow());
+  // Numbers only: one that is not finite refuses the line before anything changes.
+  if (!finiteline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   journalvalues(line, 1, valuecount, type, materialid, propertyid);
   valuetext = journaltext(line, 2, kValueTextSize);
   if (show) writecontrols();
-  apply();
+  switch (journalaction(line)) {
+    case 'd': remove(); break;
+    case 'l': deleteall(); break;
+    default: apply(); break;
+  }
   close();
   runmode = 0;
   return 0;
@@ -95,6 +105,7 @@ void CmdProperties::writecontrols() {
 
 void CmdProperties::apply() {
   readcontrols();
+  if (!finitefields({}, {valuetext})) return;
   SectionEntry e;
   e.propertyid = propertyid;
   e.materialid = materialid;
@@ -135,6 +146,7 @@ void CmdProperties::remove() {
   readcontrols();
   if (deletesection(propertyid) == 0) return;
   loadsmodified = 1;
+  if (journalstate == 1) writejournalline(kCode, "$d _1 0 0 0 " + std::to_string(propertyid) + " ");
   valuecount = type = materialid = propertyid = 0;
   valuetext.clear();
   writecontrols();
@@ -142,7 +154,10 @@ void CmdProperties::remove() {
 }
 
 void CmdProperties::deleteall() {
-  if (crosssectiontab.count > 0) loadsmodified = 1;
+  if (crosssectiontab.count > 0) {
+    loadsmodified = 1;
+    if (journalstate == 1) writejournalline(kCode, "$l ");
+  }
   freesectionvalues();
   valuecount = type = materialid = propertyid = 0;
   valuetext.clear();

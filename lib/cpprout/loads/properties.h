@@ -4,8 +4,9 @@
 //
 // Journal line of Apply (written only while recording; no action letter):
 //   "#properties _1 <number of values> <type ID> <material ID> <property ID> _2 <values> "
-// with the values text's blanks turned into commas. Delete, Delete all and Show values
-// write no line.
+// with the values text's blanks turned into commas. "#properties $d _1 0 0 0 <property ID> "
+// Delete, "#properties $l " Delete all (each only when something went). Show values writes
+// no line.
 #pragma once
 #include <cstdint>
 #include <memory>

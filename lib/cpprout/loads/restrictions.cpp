@@ -63,6 +63,12 @@ int32_t CmdRestrictions::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Randbedingungen: Randbedingungen und Knotendaten definieren",
               "Restrictions: Define boundary constraints and node data", show, dialogwindow());
+  // Numbers only: one that is not finite refuses the line before anything changes.
+  if (!finiteline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   journalvalues(line, 1, freedoms, colour, index, superimpose, nodeclass, coordinates.system,
                 coordinates.increment, index2, components, vectorlength);
   if (journalgroup(line, 2)) nodetype = decodejournalword(journalfield(line, 2, kTypeSize - 1));
@@ -72,6 +78,7 @@ int32_t CmdRestrictions::run(const char* line, int32_t show) {
   switch (journalaction(line)) {
     case 's': apply(); break;
     case 'p': plot(); break;
+    case 'd': remove(); break;
     default: break;
   }
   close();
@@ -114,6 +121,7 @@ void CmdRestrictions::writecontrols() {
 
 void CmdRestrictions::apply() {
   readcontrols();
+  if (!finitefields({vectorlength})) return;
   RestrictionEntry e;
   e.index = index;
   e.freedoms = freedoms;
@@ -147,6 +155,7 @@ void CmdRestrictions::apply() {
 
 void CmdRestrictions::plot() {
   readcontrols();
+  if (!finitefields({vectorlength})) return;
   const int32_t first = index;
   if (index2 == 0) index2 = index;
   const int32_t last = std::min(std::max(index, index2), restrictiontab.count);
@@ -179,10 +188,12 @@ std::string CmdRestrictions::journalfields(char action) const {
 }
 
 void CmdRestrictions::remove() {
-  if (runmode != 0) return;
   readcontrols();
   if (index > restrictiontab.count) return;
-  if (deleterestrictions(index, index2) > 0) loadsmodified = 1;
+  if (deleterestrictions(index, index2) > 0) {
+    loadsmodified = 1;
+    if (journalstate == 1) writejournalline(kCode, journalfields('d'));
+  }
   newindex();
 }
 

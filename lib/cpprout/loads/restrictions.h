@@ -7,8 +7,9 @@
 // Journal lines (written only while recording):
 //   "#restrictions $s _1 <freedoms> <colour> <index> <superimpose> <class> <system>
 //      <increment> <index2> <components 4-6> <vector length> _2 <node type> _3 <flags> "
-//   "#restrictions $p ..." the same fields for Plot.
-// Delete, New Index and Show values write no line.
+//   "#restrictions $p ..." the same fields for Plot, "$d ..." for Delete (the records
+//   <index> to <index2> that were deleted).
+// New Index and Show values write no line.
 #pragma once
 #include <cstdint>
 #include <memory>

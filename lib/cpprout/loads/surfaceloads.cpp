@@ -84,7 +84,7 @@ std::vector<NodeForce> convert(const SurfaceLoadDef& d, SurfaceRows& rows, const
   return out;
 }
 
-std::vector<NodeForce> curved(const SurfaceLoadDef& d, bool section) {
+std::vector<NodeForce> curved(const SurfaceLoadDef& d, bool section, int32_t& hint) {
   int32_t sys[3];
   float limits[4] = {};
   if (!systemnodes(d, sys) || parsefloats(d.limits.c_str(), limits, 4) < 4) return {};
@@ -92,6 +92,8 @@ std::vector<NodeForce> curved(const SurfaceLoadDef& d, bool section) {
   const int32_t width = festruct.rowwidth;
   LoadArea a = section ? sectionloadarea(sys, d.system, limits, d.limitkind, width)
                        : cylinderloadarea(sys, d.system, limits, d.limitkind, width);
+  // The area search says itself what it missed.
+  hint = 0;
   if (a.result <= 0) return {};
   dropunitsdigit(a.rows);
   if ((section ? keepparallelsection(a.coords.data(), a.rows, a.tolerance)
@@ -99,6 +101,7 @@ std::vector<NodeForce> curved(const SurfaceLoadDef& d, bool section) {
     msgid(63592);
     return {};
   }
+  hint = 63749;
   return convert(d, a.rows, sys, loadparams(d, limits));
 }
 
@@ -153,7 +156,7 @@ SurfaceLoadCheck checksurfaceload(const SurfaceLoadDef& d, int32_t plotmode) {
   if (plotmode == 0 && d.loadset <= 0) return SurfaceLoadCheck::noloadset;
   if ((d.surfacekind == 1 || d.surfacekind == 2) && d.system == 0) return SurfaceLoadCheck::nosystem;
   int32_t nodes[3];
-  if (parseints(d.nodes.c_str(), nodes, 3) < 3) return SurfaceLoadCheck::nonodes;
+  if (!systemnodes(d, nodes)) return SurfaceLoadCheck::nonodes;
   if (d.limitkind == 2) {
     float v[16];
     if (d.surfacekind != 3 || parsefloats(d.limits.c_str(), v, 16) < 6) return SurfaceLoadCheck::badlimits;
@@ -164,6 +167,9 @@ SurfaceLoadCheck checksurfaceload(const SurfaceLoadDef& d, int32_t plotmode) {
   }
   float p[8];
   if (plotmode != 1 && parsefloats(d.values.c_str(), p, 8) == 0) return SurfaceLoadCheck::novalues;
+  float v[3] = {0, 0, 0};
+  if (plotmode != 1 && (parsefloats(d.direction.c_str(), v, 3) == 0 || (v[0] == 0 && v[1] == 0 && v[2] == 0)))
+    return SurfaceLoadCheck::nodirection;
   return SurfaceLoadCheck::ok;
 }
 
@@ -187,32 +193,41 @@ SurfaceLoadRecord surfaceloadrecord(const SurfaceLoadDef& d) {
   return r;
 }
 
-std::vector<NodeForce> prepareplane(const SurfaceLoadDef& d, float& total) {
+std::vector<NodeForce> prepareplane(const SurfaceLoadDef& d, float& total, int32_t& hint) {
   total = d.total;
   int32_t sys[3];
   float limits[4] = {};
   if (!systemnodes(d, sys) || parsefloats(d.limits.c_str(), limits, 4) < 4) return {};
   widen(limits, d.limitkind);
   LoadArea a = planeloadarea(sys, limits, d.limitkind, festruct.rowwidth);
+  hint = 0;
   if (a.result <= 0) return {};
   dropunitsdigit(a.rows);
-  if (keepparallelplane(a.coords.data(), a.rows, a.tolerance) == 0) return {};
+  // A load varying over the plane needs elements whose edges follow the local axes.
+  if (keepparallelplane(a.coords.data(), a.rows, a.tolerance) == 0) {
+    msgid(63592);
+    return {};
+  }
+  hint = 63749;
   SurfLoadParams p = loadparams(d, limits);
   if (p.total == 0) total = p.total = surfaceloadtotal(d.distribution, p.p, a.area);
   return convert(d, a.rows, sys, p);
 }
 
-std::vector<NodeForce> preparesection(const SurfaceLoadDef& d) { return curved(d, true); }
-std::vector<NodeForce> preparecylinder(const SurfaceLoadDef& d) { return curved(d, false); }
+std::vector<NodeForce> preparesection(const SurfaceLoadDef& d, int32_t& hint) { return curved(d, true, hint); }
+std::vector<NodeForce> preparecylinder(const SurfaceLoadDef& d, int32_t& hint) { return curved(d, false, hint); }
 
-std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total) {
+std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total, int32_t& hint) {
   total = d.total;
   const StructureContainer& s = festruct;
   int32_t sys[3];
   if (!systemnodes(d, sys)) return {};
   // The local axes of the direction.
   double e1[3], e2[3], e3[3];
-  if (!localaxes(sys, e1, e2, e3)) return {};
+  if (!localaxes(sys, e1, e2, e3)) {
+    hint = 63589;
+    return {};
+  }
   float dir[3] = {0, 0, 0}, p[8] = {};
   parsefloats(d.direction.c_str(), dir, 3);
   parsefloats(d.values.c_str(), p, 8);
@@ -228,11 +243,17 @@ std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total) {
     const int32_t n = parsefloats(d.limits.c_str(), v, 16);
     if (n < 6) return {};
     polygon.assign(v, v + n / 2 * 2);
-    if (closeconvexpolygon(polygon) < 0) return {};
+    if (closeconvexpolygon(polygon) < 0) {
+      hint = 0;  // said by the polygon check
+      return {};
+    }
     float pts[12] = {};
     for (int32_t k = 0; k < 3; ++k) std::copy(s.coord(sys[k]), s.coord(sys[k]) + 3, pts + 3 + 3 * k);
     float normal[3];
-    if (pointstoplane(pts, 3, 1, 2, 3, normal) != 0) return {};
+    if (pointstoplane(pts, 3, 1, 2, 3, normal) != 0) {
+      hint = 63589;  // the three system nodes span no plane
+      return {};
+    }
     const float sx = pts[6], sy = std::fabs(pts[10]);
     for (size_t k = 0; k < polygon.size(); k += 2) {
       polygon[k] *= sx;
@@ -253,7 +274,10 @@ std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total) {
   }
   LoadArea a = planeloadarea(sys, box, searchkind, s.rowwidth);
   if (total == 0) total = static_cast<float>((d.limitkind == 2 ? polyarea : a.area) * p[0]);
-  if (a.result <= 0) return {};
+  if (a.result <= 0) {
+    hint = 0;
+    return {};
+  }
   dropunitsdigit(a.rows);
   if (d.limitkind != 2) {
     float xl = box[0], xr = box[1], yl = box[2], yr = box[3];
@@ -305,13 +329,14 @@ std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total) {
   return out;
 }
 
-std::vector<NodeForce> surfaceloadforces(const SurfaceLoadDef& d, float& total) {
+std::vector<NodeForce> surfaceloadforces(const SurfaceLoadDef& d, float& total, int32_t& hint) {
   total = d.total;
+  hint = 63749;
   switch (d.surfacekind) {
-    case 0: return prepareplane(d, total);
-    case 1: return preparesection(d);
-    case 2: return preparecylinder(d);
-    case 3: return prepareconstant(d, total);
+    case 0: return prepareplane(d, total, hint);
+    case 1: return preparesection(d, hint);
+    case 2: return preparecylinder(d, hint);
+    case 3: return prepareconstant(d, total, hint);
     default: return {};
   }
 }

@@ -44,10 +44,12 @@ enum class SurfaceLoadCheck {
   nonodes,     // 63589
   badlimits,   // 63590
   novalues,    // 63591
+  nodirection, // 65226: the direction is 0 0 0 or does not read
 };
 // The checks of a definition before it is stored; a plot of the area (plotmode 1) needs no
-// load set ID and no load values, a plot of the distribution (2) no load set ID. Polygon
-// limits belong to the plane p = const only.
+// load set ID, no load values and no direction, a plot of the distribution (2) no load set
+// ID. Polygon limits belong to the plane p = const only. The three system nodes must be
+// nodes of the FE structure.
 SurfaceLoadCheck checksurfaceload(const SurfaceLoadDef& d, int32_t plotmode);
 
 // The record of a definition (words and values, no forces).
@@ -58,12 +60,14 @@ struct SurfaceLoadRecord {
 SurfaceLoadRecord surfaceloadrecord(const SurfaceLoadDef& d);
 
 // The node forces of a definition by its surface kind. total receives the total load the
-// conversion was given: for the planes the load over the area when none was typed.
-std::vector<NodeForce> surfaceloadforces(const SurfaceLoadDef& d, float& total);
-std::vector<NodeForce> prepareplane(const SurfaceLoadDef& d, float& total);
-std::vector<NodeForce> preparesection(const SurfaceLoadDef& d);
-std::vector<NodeForce> preparecylinder(const SurfaceLoadDef& d);
-std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total);
+// conversion was given: for the planes the load over the area when none was typed. When
+// there are none, hint is the message that says why (63749 when the conversion itself gave
+// nothing), or 0 when the area search or the check of the system has said it already.
+std::vector<NodeForce> surfaceloadforces(const SurfaceLoadDef& d, float& total, int32_t& hint);
+std::vector<NodeForce> prepareplane(const SurfaceLoadDef& d, float& total, int32_t& hint);
+std::vector<NodeForce> preparesection(const SurfaceLoadDef& d, int32_t& hint);
+std::vector<NodeForce> preparecylinder(const SurfaceLoadDef& d, int32_t& hint);
+std::vector<NodeForce> prepareconstant(const SurfaceLoadDef& d, float& total, int32_t& hint);
 
 // The resultant of a surface load's forces in the local system of its system nodes (x
 // towards node 2, y in the plane towards node 3): force, and the point of the local plane

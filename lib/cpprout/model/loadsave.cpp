@@ -157,7 +157,8 @@ FileResult saveprojectfile(int32_t kind, const char* name, bool overwrite) {
   if (result == FileResult::exists && confirmed(63539)) result = writestructfile(kind, name, 0, true);
   if (result == FileResult::cannotwrite && (kind == 1 || kind == 2) && journalstate < 2) warnid(63418);
   // What failed, with the old file kept (a full disk, no permission).
-  if (result == FileResult::cannotwrite) reportfilefailure(name ? name : "", result, lastfileerror);
+  if (result == FileResult::cannotwrite)
+    reportfilefailure(name ? structfilename(name, kind, 0) : std::string(), result, lastfileerror);
   return result;
 }
 

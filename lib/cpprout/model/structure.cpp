@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+
+#include <unistd.h>
 
 #include "cpprout/exchange/services.h"
 #include "cpprout/framework/journal.h"
@@ -234,6 +237,28 @@ void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& lar
     smallest = std::min(smallest, id);
     largest = std::max(largest, id);
   }
+}
+
+int32_t firstnewelementid(const StructureContainer& s, int64_t count) {
+  int32_t smallest = 0, largest = 0;
+  getelemidrange(s, smallest, largest);
+  const int64_t first = int64_t{std::max(largest, 0)} + 1;
+  if (count < 1) count = 1;
+  return first + count - 1 <= kMaxElementId ? static_cast<int32_t>(first) : 0;
+}
+
+bool structurecanhold(const StructureContainer& s, int64_t nodes, int64_t elements) {
+  const int64_t limit = std::numeric_limits<int32_t>::max() - 1;
+  const int64_t nodecount = s.hasrows() ? s.nodecount : 0, elemcount = s.hasrows() ? s.elemcount : 0;
+  if (nodes < 0 || elements < 0 || nodecount + nodes > limit || elemcount + elements > limit) return false;
+  // Coordinates, ID and flag per node; row, flag, colour and layer per element; twice over,
+  // as a growth holds the old arrays beside the new ones.
+  const int64_t width = std::max<int64_t>(s.hasrows() ? s.rowwidth : 8, 8);
+  const double bytes = 2.0 * (static_cast<double>(nodecount + nodes) * 20.0 +
+                              static_cast<double>(elemcount + elements) * static_cast<double>(4 * width + 12));
+  const long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pagesize <= 0) return true;  // no figure to judge by: the allocation decides
+  return bytes <= static_cast<double>(pages) * static_cast<double>(pagesize);
 }
 
 void notestructchange() {

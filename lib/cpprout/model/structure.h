@@ -95,6 +95,16 @@ void compactstruct(int32_t type);
 int32_t setrowwidth(int32_t type, int32_t width);  // returns the width in force
 void freestruct(int32_t type);
 void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& largest);
+// Element IDs run from 1 to kMaxElementId: an ID above the largest, as new elements get it,
+// and a deletion mark (the negated ID) always stay within int32.
+inline constexpr int32_t kMaxElementId = 2147483646;
+// The first of count new element IDs above the largest ID of s (1 for an empty structure);
+// 0 when the last of them would pass kMaxElementId.
+int32_t firstnewelementid(const StructureContainer& s, int64_t count);
+// Whether s can grow by nodes nodes and elements elements: both counts stay below the int32
+// limit and the grown arrays (with the copies a growth makes) fit into the physical memory
+// of the machine.
+bool structurecanhold(const StructureContainer& s, int64_t nodes, int64_t elements);
 void notestructchange();
 // Handler of command 53: a journal line (or null) and the show-dialog flag.
 void changestruct(const char* line, int32_t show);

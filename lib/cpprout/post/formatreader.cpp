@@ -19,7 +19,6 @@ constexpr int32_t kMaxDigits = 11;
 // before any memory is taken for them.
 constexpr size_t kMaxFormatFields = 65536;
 constexpr int64_t kMaxColumn = 10000000;
-constexpr int64_t kMaxFileBytes = int64_t{2} << 30;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
@@ -47,18 +46,9 @@ int64_t TextLines::remaininglines() const {
 }
 
 FileResult readtextfile(const std::string& path, std::string& text) {
-  // Only a regular file is read (a pipe or device would never end).
-  InputFile f;
-  FileResult r = f.open(path);
-  const int64_t size = f.size();
-  if (r == FileResult::ok && size > kMaxFileBytes) r = FileResult::toolarge;
-  if (r == FileResult::ok) {
-    text.assign(static_cast<size_t>(size), '\0');
-    if (size > 0 && std::fread(text.data(), 1, static_cast<size_t>(size), f.stream()) != static_cast<size_t>(size))
-      r = FileResult::damaged;
-  }
-  if (r != FileResult::ok) text.clear();
-  return r;
+  // Only a regular file is read (a pipe or device would never end), and only as much as
+  // memory may hold of it.
+  return readwholefile(path, text, kMaxResultTextBytes);
 }
 
 int64_t readdigits(std::string_view text, int32_t& digits) {
@@ -258,8 +248,8 @@ int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text,
   int32_t counter = 0;
   capacity = std::max(capacity, 0);
   n = std::max(n, 0);
-  out.ids.assign(static_cast<size_t>(capacity), 0);
-  out.values.assign(static_cast<size_t>(capacity) * static_cast<size_t>(n), 0.0f);
+  // The arrays grow with the records found: the capacity only bounds them (a file of empty
+  // lines asks for nothing).
   std::vector<float> buffer(static_cast<size_t>(std::max<int64_t>(fields, 1)), 0.0f);
   const int32_t bsize = static_cast<int32_t>(buffer.size());
   int32_t last = 0;
@@ -267,8 +257,8 @@ int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text,
     last = readresultrecord(lines, format, buffer.data(), bsize, pagelength, pagelines, counter);
     if (last <= 0) break;
     const float id = buffer[0];
-    out.ids[static_cast<size_t>(out.count)] =
-        static_cast<int32_t>(std::clamp(std::trunc(id), -2147483648.0f, 2147483520.0f));
+    out.ids.push_back(static_cast<int32_t>(std::clamp(std::trunc(id), -2147483648.0f, 2147483520.0f)));
+    out.values.resize(out.values.size() + static_cast<size_t>(n), 0.0f);
     float* row = out.values.data() + static_cast<size_t>(out.count) * static_cast<size_t>(n);
     for (int64_t j = 0; j + 1 < fields && j < n; ++j) row[j] = buffer[static_cast<size_t>(j + 1)];
     ++out.count;

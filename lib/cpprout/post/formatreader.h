@@ -40,7 +40,10 @@ class TextLines {
   int32_t line_ = 0;
 };
 
-// Reads a whole file: ok, cannotopen, or toolarge beyond 2 GB.
+// The longest result text a reader takes (it holds the whole text in memory).
+inline constexpr int64_t kMaxResultTextBytes = int64_t{1} << 30;
+// Reads a whole file: ok, cannotopen, notregular, or toolarge beyond kMaxResultTextBytes or
+// for a sparse file.
 FileResult readtextfile(const std::string& path, std::string& text);
 
 // One field of a parsed format list: its line (0-based) within the record, start column
@@ -68,8 +71,9 @@ std::string_view formatlistof(std::string_view line);
 // 0); the number read.
 int32_t headerints(std::string_view line, int32_t* values, int32_t max);
 
-// The records of a formatted result file read into ids (capacity entries) and values
-// (capacity x n, zeroed first). Returns the number of records read, or -1 (a bad record,
+// The records of a formatted result file read into ids (one per record, at most capacity)
+// and values (n per record; values a record lacks are 0), in memory in proportion to the
+// records found. Returns the number of records read, or -1 (a bad record,
 // the end of the file inside a record, a list that cannot be interpreted (message 63643),
 // or a list of n or more than n + 1 fields (message 63644); lists of fewer fields show
 // 63644 and read the missing values as 0). When more records follow than the capacity

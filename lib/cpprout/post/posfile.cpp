@@ -86,7 +86,7 @@ FileResult post_write_pos(std::string& path, std::string* shown) {
   const PostStore& st = poststore;
   WordFileWriter out;
   if (!out.open(path)) {
-    tell(shown, 63239, path.c_str());
+    tell(shown, 64985, path.c_str(), filefailure(out.error()).c_str());
     return FileResult::cannotopen;
   }
   const int32_t count = st.setcount();

@@ -17,8 +17,8 @@
 // Writes the store (from its own counts) into the ".pos" form of path, which is changed in
 // place: a tail of at most four characters after the last point is cut, then ".pos"
 // appended. The file is written beside the target and put in place whole. Without a store
-// nothing is written (empty). A file that cannot be written: message 63239, cannotwrite or
-// cannotopen.
+// nothing is written (empty). A file that cannot be written: message 64985 with the reason,
+// cannotwrite or cannotopen.
 FileResult post_write_pos(std::string& path, std::string* shown = nullptr);
 // Reads a ".pos" file into a new store. Counts that differ from the FE structure (63472)
 // leave the store as it was; IDs that differ (63473, 63474) leave it empty, and so does a

@@ -73,7 +73,10 @@ void post_create(int32_t nodecount, const int32_t* nodeids, int32_t elemcount, c
 
 void growpoststore() {
   poststore.capacity += kGrowth;
-  poststore.sets.reserve(static_cast<size_t>(poststore.capacity));
+  // The slots the ".pos" file records grow by ten; the memory behind them at least doubles,
+  // so that n sets added move each set a bounded number of times, not n / 10 times.
+  const size_t wanted = static_cast<size_t>(poststore.capacity);
+  if (poststore.sets.capacity() < wanted) poststore.sets.reserve(std::max(wanted, 2 * poststore.sets.capacity()));
 }
 
 std::string ResultSet::title() const {

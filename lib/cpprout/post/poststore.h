@@ -9,7 +9,8 @@
 //
 // The store exists while its capacity is above 0. It is made only by createpoststore (which
 // releases every earlier postprocessing data and sorts the FE structure by IDs), grows ten
-// slots at a time and never follows later edits of the FE structure.
+// slots at a time (the memory behind them geometrically) and never follows later edits of
+// the FE structure.
 #pragma once
 #include "cpprout/post/services.h"
 #include <cstddef>
@@ -79,7 +80,7 @@ void createpoststore();
 // A new empty store of capacity 10 with copies of count + 1 IDs of each array (index 0
 // included); an existing store and everything derived from it are released first.
 void post_create(int32_t nodecount, const int32_t* nodeids, int32_t elemcount, const int32_t* elemids);
-// Ten more slots.
+// Ten more slots (the memory behind them at least doubles when it runs out).
 void growpoststore();
 // Appends a data set (making the store when there is none): the kind's flags from the
 // table, zeroed flags and values for the entries. Returns its index, -1 for an unknown kind

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cpprout/exchange/idmap.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
@@ -66,23 +67,41 @@ int32_t readfreerecord(TextLines& text, float* values, int32_t n, bool& bad) {
   return static_cast<int32_t>(id);
 }
 
-// Values read from a file before they go into the store: entries 1.. with width values
-// each and a flag per entry.
+// Values read from a file before they go into the store: width values per entry. Dense,
+// the table holds entries 1.. with a flag each (the single data set takes it over whole);
+// listed, it holds the records in file order (a later record of an entry wins), so that a
+// file split into many data sets takes memory in proportion to what it holds.
 struct RecordTable {
   int32_t entries = 0;
   int32_t width = 0;
+  bool listed = false;
   std::vector<float> values;
-  std::vector<int32_t> present;
+  std::vector<int32_t> present;  // dense: per entry; listed: the entry of each record
   int32_t stored = 0;
   int32_t skipped = 0;     // records refused for a value that is no number
   int32_t firstbad = 0;    // line of the first of them
-  void make(int32_t e, int32_t w) {
+  void make(int32_t e, int32_t w, bool list) {
     entries = e;
     width = w;
+    listed = list;
+    values.clear();
+    present.clear();
+    if (listed) return;
     values.assign((static_cast<size_t>(e) + 1) * static_cast<size_t>(w), 0.0f);
     present.assign(static_cast<size_t>(e) + 1, 0);
   }
-  float* row(int32_t entry) { return values.data() + static_cast<size_t>(entry) * static_cast<size_t>(width); }
+  // The first n (at most width) of the values v go to entry e.
+  void put(int32_t e, const float* v, int32_t n) {
+    const size_t w = static_cast<size_t>(width);
+    if (listed) {
+      present.push_back(e);
+      values.resize(values.size() + w, 0.0f);
+      std::copy(v, v + n, values.end() - static_cast<std::ptrdiff_t>(w));
+      return;
+    }
+    present[static_cast<size_t>(e)] = 1;
+    std::copy(v, v + n, values.data() + static_cast<size_t>(e) * w);
+  }
 };
 
 // The store's ID copy of the entries.
@@ -121,8 +140,7 @@ void readfreerecords(TextLines& text, RecordTable& t, int32_t filen, bool elemen
     }
     const int32_t e = map.index(id);
     if (e < 0) continue;
-    t.present[static_cast<size_t>(e)] = 1;
-    std::copy(values.begin(), values.begin() + filen, t.row(e));
+    t.put(e, values.data(), filen);
     stored(t);
   }
 }
@@ -152,9 +170,7 @@ bool readformattedrecords(std::string_view text, RecordTable& t, int32_t filen, 
     }
     const int32_t e = map.index(id);
     if (e < 0) continue;
-    t.present[static_cast<size_t>(e)] = 1;
-    const float* from = recs.values.data() + static_cast<size_t>(k) * static_cast<size_t>(filen);
-    std::copy(from, from + filen, t.row(e));
+    t.put(e, recs.values.data() + static_cast<size_t>(k) * static_cast<size_t>(filen), filen);
     if (skipnonpositive) stored(t);
     else ++t.stored;
   }
@@ -177,8 +193,9 @@ int32_t saturatedid(int32_t id, int32_t k) {
 }
 
 // Kinds 8, 9, 11, 12 and 14: one data set per column (scalars) or per three columns
-// (vectors) of the records read, load-case IDs from the given one on.
-ResultFileRead readresultcolumns(RecordTable& t, const PostKind& pk, int32_t n, int32_t caseid,
+// (vectors) of the records read (a listed table), load-case IDs from the given one on. The
+// caller has made sure that records were stored: no data set is made without values.
+ResultFileRead readresultcolumns(const RecordTable& t, const PostKind& pk, int32_t n, int32_t caseid,
                                  const std::string& title) {
   ResultFileRead r;
   r.caseid = caseid;
@@ -193,16 +210,19 @@ ResultFileRead readresultcolumns(RecordTable& t, const PostKind& pk, int32_t n, 
     case 12: target = 5; break;
     default: target = 7; break;
   }
+  const size_t records = t.present.size();
   for (int32_t k = 0; k < sets; ++k) {
     const int32_t index = post_add_case(target, width, saturatedid(caseid, k), title, 0);
     if (index < 0) break;
     if (r.index < 0) r.index = index;
     ++r.sets;
     ResultSet& s = poststore.sets[static_cast<size_t>(index)];
-    s.present = t.present;
-    for (int32_t e = 1; e <= t.entries; ++e)
-      for (int32_t c = 0; c < width; ++c)
-        s.values[static_cast<size_t>(e) * width + c] = t.row(e)[k * width + c];
+    for (size_t i = 0; i < records; ++i) {
+      const size_t e = static_cast<size_t>(t.present[i]);
+      s.present[e] = 1;
+      const float* from = t.values.data() + i * static_cast<size_t>(t.width) + static_cast<size_t>(k * width);
+      std::copy(from, from + width, s.values.data() + e * static_cast<size_t>(width));
+    }
     if (vector) {
       storerange(index);
       equalcheck(index);
@@ -280,6 +300,11 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   std::string text;
   if (const FileResult fr = readtextfile(path, text); fr != FileResult::ok) {
     if (fr == FileResult::notregular) return refusal(fr, 64984, path.c_str());
+    if (fr == FileResult::toolarge) {
+      const std::string shown = filetoolargetext(path, kMaxResultTextBytes);
+      msgtext(shown.c_str());
+      return refused(fr, 64987, shown);
+    }
     return refusal(fr, 63461);
   }
   TextLines lines(text);
@@ -351,8 +376,10 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   }
   const bool columns = kind == 8 || kind == 9 || kind == 11 || kind == 12 || kind == 14;
   const int64_t entries = pk->elementbased ? poststore.elemcount : poststore.nodecount;
-  if (n < 0 || stored < 0 || (entries + 1) * std::max(stored, 1) > kMaxResultValues ||
-      (columns && (pk->vectorflag ? n / 3 : n) > kMaxColumnSets)) {
+  // What the new data sets take: each its values and a flag per entry.
+  const int64_t sets = columns ? (pk->vectorflag ? n / 3 : n) : 1;
+  if (n < 0 || stored < 0 || (entries + 1) * (std::max(stored, 1) + sets) > kMaxResultValues ||
+      sets > kMaxColumnSets) {
     return refusal(FileResult::toolarge, 64994, stored, static_cast<int32_t>(entries));
   }
   if (formatted) {
@@ -363,21 +390,21 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   }
   // Every record is read before anything of the store changes.
   RecordTable t;
-  t.make(static_cast<int32_t>(entries), columns ? n : std::max(stored, 0));
+  t.make(static_cast<int32_t>(entries), columns ? n : std::max(stored, 0), columns);
   const bool elements = pk->elementbased != 0;
   if (formatted) {
     // A record takes at least one line: the lines behind the header bound the records; the
     // columns of a multi-column file go into one entry each.
     const int64_t capacity =
         columns ? entries + 1 : std::min<int64_t>(lines.remaininglines() + 1, INT32_MAX);
-    if (int64_t{n} * capacity > kMaxResultValues)
-      return refusal(FileResult::toolarge, 64994, stored, static_cast<int32_t>(entries));
     if (!readformattedrecords(text, t, n, static_cast<int32_t>(capacity), elements, columns))
       return refused(FileResult::damaged, 63470, loadtext(63470));
   } else {
     readfreerecords(lines, t, n, elements);
     reportskipped(t);
   }
+  // A data set of a multi-column file exists for the values it receives: none, none made.
+  if (columns && t.stored == 0) return refusal(FileResult::empty, 64995, path.c_str());
   if (checkcaseid(id, overwrite) != 0) {
     ResultFileRead r = refused(FileResult::exists, 0, "");
     r.caseid = id;

@@ -8,6 +8,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/waitcursor.h"
 #include "cpprout/graphics/colorbar.h"
+#include "cpprout/graphics/resultbatch.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plottednodes.h"
@@ -31,10 +32,11 @@ namespace {
 
 const float* pointat(const float* points, int32_t p) { return points + 3 * static_cast<size_t>(p); }
 
-// The plots' own painter: OpenGL into the open list (lines and fills in large runs, the
-// fills behind their own lines), or the PostScript page, where window holds the integer
-// window points of the point numbers. One pass of the edges and segments is enough: the
-// stencil marks of the face-by-face method are what the runs' polygon offset replaces.
+// The plots' own painter: OpenGL pictures kept beside the open list (lines and fills in
+// runs by colour, the fills behind their own lines), or the PostScript page, where window
+// holds the integer window points of the point numbers. One pass of the edges and segments
+// is enough: the stencil marks of the face-by-face method are what the runs' polygon offset
+// replaces.
 class OwnPainter : public ScalarPainter {
  public:
   const int32_t* window = nullptr;
@@ -78,8 +80,7 @@ class OwnPainter : public ScalarPainter {
       if (count == 5) psface(w, tail, kHidden, colour);
       return;
     }
-    for (int32_t k = 2; k < std::min(count, 5); ++k)
-      batch.triangle(corners, corners + 3 * (k - 1), corners + 3 * k, colour, nullptr);
+    batch.polygon(corners, std::min(count, 5), colour);
   }
   void fill(const float* points, const int32_t* face, int32_t colour, const float* normal) override {
     if (window != nullptr) {
@@ -255,6 +256,8 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   const std::vector<int32_t> colours = sf.classcolours;
 
   OwnPainter own;
+  // Isolines in class colours cross each other's pixels: they keep the order they are made.
+  own.batch.setordered((style == 3 || style == 14) && !sf.isocolouron);
   const bool ps = postscriptmode != 0 && painter == nullptr;
   ScalarPainter& out = painter ? *painter : own;
   const char* listname = arrayview ? "m_arrayview" : "isoplot";
@@ -416,7 +419,7 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     out.edges(pts.data(), face, code, n, 0);
   }
   if (!ps && painter == nullptr) {
-    own.batch.flush();
+    own.batch.keep(currentlistid, style != 14);
     endresultlist();
   }
 }
@@ -441,7 +444,6 @@ void plotelementvalues(ScalarPainter* painter) {
   if (!ps && painter == nullptr) {
     keeponlylist("isoplot");
     beginresultlist("isoplot", 1);
-    if (lit) resultlighting(1);
   }
   // On paper the faces are outlines only.
   auto face3d = [&](const float* points, const int32_t* face, const int32_t* codes, int32_t colour,
@@ -517,8 +519,7 @@ void plotelementvalues(ScalarPainter* painter) {
     }
   }
   if (!ps && painter == nullptr) {
-    own.batch.flush();
-    if (lit) resultlighting(0);
+    own.batch.keep(currentlistid, true);
     endresultlist();
   }
 }

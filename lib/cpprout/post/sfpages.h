@@ -434,6 +434,7 @@ class ScalarPageArray : public ScalarPage {
   // Frees the array data (journalled as "$f" while recording, unless new data replace
   // them: the line of the Get Data frees them again when it is replayed).
   void freedata(bool journal = true);
+  void journalplot() const;  // the "$p" line of a plot that was drawn
 
   platform::Control* sourcebuttons[4] = {};  // 1287 1002 1599 1934
   platform::Control* kindbuttons[7] = {};    // 1289 1290 1291 1288 1228 1928 1931
@@ -466,6 +467,7 @@ class ScalarPageArray : public ScalarPage {
   ArrayData data;
   int32_t viewshown = 0;  // the graphics window shows the array view
   std::vector<int32_t> hiddenlists;  // registry slots switchlayer hid
+  std::vector<int32_t> replayednodes;  // node positions of a replayed "$n" line
 
  private:
   // A demo plays (the picks bring nothing).

@@ -329,7 +329,27 @@ void ScalarPageArray::fromsequences() {
   }
   std::vector<int32_t> table;
   int32_t wrong = 0;
+  // A replayed line holds the node positions of every sequence as the session picked them.
+  const bool given = runmode != 0;
+  if (given) {
+    const size_t count = replayednodes.size();
+    if (count < 2 * static_cast<size_t>(m) || count % static_cast<size_t>(m) != 0 ||
+        std::any_of(replayednodes.begin(), replayednodes.end(), [&s](int32_t n) { return n < 1 || n > s.nodecount; })) {
+      rows = columns = 0;
+      fail(63681);
+      return;
+    }
+    columns = static_cast<int32_t>(count / static_cast<size_t>(m));
+  }
   for (int32_t r = 0; r < m; ++r) {
+    if (given) {
+      const auto first = replayednodes.begin() + static_cast<std::ptrdiff_t>(r) * columns;
+      table.insert(table.end(), first, first + columns);
+      std::vector<int32_t> list(1, 0);
+      list.insert(list.end(), first, first + columns);
+      plotnodepolyline(s.coords.data(), list.data(), columns, 2, 3, 3, ("m_arrayview" + std::to_string(r)).c_str());
+      continue;
+    }
     msgid(63679);
     const int32_t capacity = r == 0 ? s.nodecount : columns;
     std::vector<int32_t> picked(static_cast<size_t>(std::max(capacity, 1)) + 1, 0);
@@ -371,13 +391,27 @@ void ScalarPageArray::fromsequences() {
     }
     data.values[i] = nodefield[static_cast<size_t>(node)];
   }
+  // The picked positions stand in the line, on continuation lines as they grow.
+  if (journalstate == 1) {
+    std::string fields = "$n _1 1 " + std::to_string(kind) + " " + std::to_string(m) + " " + std::to_string(columns) +
+                         " " + std::to_string(rows) + " " + std::to_string(correct) + " _8";
+    for (size_t i = 0; i < table.size(); ++i) {
+      if (i % 40 == 0) fields += "\n";
+      fields += " " + std::to_string(table[i]);
+    }
+    writepageline(kPage, fields + " ");
+  }
+}
+
+void ScalarPageArray::journalplot() const {
+  auto word = [](const std::string& t) { return pagetextword(t, true); };
+  writepageline(kPage, "$p _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) + " " +
+                           std::to_string(columns) + " " + std::to_string(rows) + " " + std::to_string(correct) +
+                           " _2 " + word(colourtext) + " _3 " + word(indicestext) + " _4 " + word(zrangetext) +
+                           " _5 " + word(blhtext) + " ");
 }
 
 void ScalarPageArray::readfile() {
-  if (journalstate == 1)
-    writepageline(kPage, "$d _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) +
-                             " 0 0 " + std::to_string(correct) + " _6 " + journalname(filename) + " ");
-  deletelistsprefix("m_arrayview", 1, 1);
   ArrayData read;
   const FileResult result = readarrayfile(filename, read);
   if (result == FileResult::cannotopen) {
@@ -394,10 +428,16 @@ void ScalarPageArray::readfile() {
     return;
   }
   if (result != FileResult::ok) {
+    deletelistsprefix("m_arrayview", 1, 1);
     freedata();
     fail(63470);
     return;
   }
+  // Written once the file is read: a refused read leaves no line and the picture as it was.
+  if (journalstate == 1)
+    writepageline(kPage, "$d _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) +
+                             " 0 0 " + std::to_string(correct) + " _6 " + journalname(filename) + " ");
+  deletelistsprefix("m_arrayview", 1, 1);
   rows = read.rows;
   columns = read.columns;
   if (!allocdata()) {
@@ -411,15 +451,16 @@ void ScalarPageArray::fromloadcases() {
   if (poststore.setcount() == 0) return;
   readcontrols();
   rows = columns = 0;
-  // The sets and entries chosen stand in the line, so that a replay takes the same data.
-  writepageline(kPage, "$l _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) +
-                           " 0 0 " + std::to_string(correct) + " _2 " + pagetextword(loadidstext, true) + " _3 " +
-                           pagetextword(nodestext, true) + " ");
   int32_t lo = 0, hi = 0;
   if (!loadidrange(loadidstext, lo, hi)) {
     fail(63694);
     return;
   }
+  // The sets and entries chosen stand in the line, so that a replay takes the same data; a
+  // refused range leaves no line.
+  writepageline(kPage, "$l _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) +
+                           " 0 0 " + std::to_string(correct) + " _2 " + pagetextword(loadidstext, true) + " _3 " +
+                           pagetextword(nodestext, true) + " ");
   int32_t deciding = -1;
   std::vector<int32_t> sets;
   for (int32_t k = 0; k < poststore.setcount(); ++k) {
@@ -502,36 +543,29 @@ void ScalarPageArray::switchlayer() {
 
 void ScalarPageArray::plot() {
   readcontrols();
-  deletetext(-10, 0);
-  deletetext(-11, 0);
-  deletelistnames(kArrayLists, 3, 0);
-  if (journalstate == 1) {
-    // The texts stand in the line as number lists, and the page keeps them so.
-    for (std::string* t : {&colourtext, &indicestext, &zrangetext, &blhtext}) *t = normalisedlist(*t);
-    auto word = [](const std::string& t) { return pagetextword(t, true); };
-    writepageline(kPage, "$p _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) +
-                             " " + std::to_string(columns) + " " + std::to_string(rows) + " " +
-                             std::to_string(correct) + " _2 " + word(colourtext) + " _3 " + word(indicestext) +
-                             " _4 " + word(zrangetext) + " _5 " + word(blhtext) + " ");
-  }
+  const bool chart = kind == kArrayXZPlot || kind == kArrayYZPlot;
+  // What is refused is refused before the picture changes, and leaves no line.
   if (data.empty()) {
     fail(63691);
     return;
   }
   // Data held from before a Get Data that made none are not plotted.
-  if (rows != data.rows || columns != data.columns) {
+  if (rows != data.rows || columns != data.columns || (!chart && (rows < 2 || columns < 2))) {
     fail(63689);
     return;
   }
-  if (kind == kArrayXZPlot || kind == kArrayYZPlot) {
+  deletetext(-10, 0);
+  deletetext(-11, 0);
+  deletelistnames(kArrayLists, 3, 0);
+  // The texts stand in the line as number lists, and the page keeps them so.
+  if (journalstate == 1)
+    for (std::string* t : {&colourtext, &indicestext, &zrangetext, &blhtext}) *t = normalisedlist(*t);
+  if (chart) {
     if (!viewshown) switchlayer();
     arrayplotkind = kind;
     arraychart(data, indicestext, colourtext, kind == kArrayYZPlot ? 1 : 0, zrangetext, blhtext);
     enablectl(switchbutton, 1);
-    return;
-  }
-  if (rows < 2 || columns < 2) {
-    fail(63689);
+    journalplot();
     return;
   }
   float range[2] = {};
@@ -540,6 +574,7 @@ void ScalarPageArray::plot() {
     fail(63690);
     return;
   }
+  journalplot();
   if (!viewshown) switchlayer();
   arrayplotkind = kind;
   currentview = &arrayplotview;
@@ -673,7 +708,7 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
   int32_t v[6] = {source, kind, m, columns, rows, correct};
   const bool hasone = journalgroup(line, 1) != nullptr;
   const bool bad = (action != 'd' && action != 'l' && action != 'e' && action != 'p' && action != 'k' &&
-                    action != 'f') ||
+                    action != 'f' && action != 'n') ||
                    (hasone && (journalvalues(line, 1, v[0], v[1], v[2], v[3], v[4], v[5]) != 6 || v[0] < 0 ||
                                v[0] > 3 || v[1] < 0 || v[1] > 6));
   if (bad) {
@@ -703,6 +738,11 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
     filename = g ? readjournalname(g) : std::string();
   }
   if (action == 'e') journalvalues(line, 7, source, corners[0], corners[1]);
+  replayednodes.clear();
+  if (action == 'n') {
+    const char* p = journalgroup(line, 8);
+    for (int32_t node = 0; readjournalvalue(p, node);) replayednodes.push_back(node);
+  }
   if (action == 'l') {
     loadidstext = readpagetext(line, 2, 30);
     nodestext = readpagetext(line, 3, 120);
@@ -720,6 +760,11 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
     case 'l':
       source = 3;
       getdata();
+      break;
+    case 'n':
+      source = 1;
+      getdata();
+      replayednodes.clear();
       break;
     case 'p': plot(); break;
     case 'k': {

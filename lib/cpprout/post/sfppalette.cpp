@@ -117,6 +117,7 @@ void ScalarPagePalette::journal(char action) {
 void ScalarPagePalette::plotcolourbar() {
   readcontrols();
   showlegend();
+  journal('b');
 }
 
 void ScalarPagePalette::plotlegendtext() {
@@ -143,7 +144,7 @@ void ScalarPagePalette::currentcase() {
 
 void ScalarPagePalette::applyall() {
   readcontrols();
-  if (colorbarsettings.colourbaron) plotcolourbar();
+  if (colorbarsettings.colourbaron) showlegend();
   journal('s');
 }
 
@@ -161,7 +162,7 @@ void ScalarPagePalette::replay(const char* line, int32_t show) {
   beginpagereplay("Farbleiste+Text: Bildbeschriftung festlegen", "Colorbar+Text: Define graphic text", show);
   PageLine pl;
   parsepageline(line, pl);
-  if (pl.action != 't' && pl.action != 's' && pl.action != 'a') {
+  if (pl.action != 't' && pl.action != 's' && pl.action != 'a' && pl.action != 'b') {
     refusepageline(line);
     runmode = 0;
     return;
@@ -180,6 +181,7 @@ void ScalarPagePalette::replay(const char* line, int32_t show) {
   if (journalgroup(line, 3)) legendpostext = readpagetext(line, 3, kPositionSize);
   if (pl.action != 'a') l.legendtext = readpagetext(line, 4, kLegendSize);
   if (pl.action == 't') plotlegendtext();
+  else if (pl.action == 'b') plotcolourbar();
   else if (pl.action == 's') applyall();
   else erase();
   if (show) writecontrols();

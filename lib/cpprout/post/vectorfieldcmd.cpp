@@ -427,7 +427,8 @@ void VectorPageVibration::createimages() {
   images = v.images;
   writecontrols();
   if (animationframes.framecount > 0) enablectl(showbutton, 1);
-  journal('p');
+  // A refused plot leaves no line: its replay would fail where the session did nothing.
+  if (refused == 0) journal('p');
 }
 
 void VectorPageVibration::showvibration() {

@@ -99,12 +99,13 @@ int32_t numberbyposition(const float* points, int32_t count, int32_t* newids, in
 
 namespace {
 
-// Whether start, start + step, ... for n entities stay positive IDs; otherwise 63327 (the
-// entities outside the range would keep their old IDs, or the sum would overflow).
-bool idsequencefits(int32_t start, int32_t step, int64_t n) {
+// Whether start, start + step, ... for n entities stay positive IDs up to largest; otherwise
+// 63327 (the entities outside the range would keep their old IDs, or the sum would
+// overflow). Element IDs end at kMaxElementId, node IDs at the int32 limit.
+bool idsequencefits(int32_t start, int32_t step, int64_t n, int32_t largest) {
   if (n < 1) return true;
   const int64_t last = int64_t{start} + (n - 1) * int64_t{step};
-  if (start > 0 && last > 0 && last <= INT32_MAX) return true;
+  if (start > 0 && start <= largest && last > 0 && last <= largest) return true;
   msgid(63327);
   return false;
 }
@@ -167,7 +168,8 @@ bool planrenumber(int32_t structtype, int32_t kind, int32_t start, int32_t step,
     if (convertcoords(csys, 0, local.data(), count) != 1) return false;  // 63312 shown
     points = local.data();
   }
-  if (!idsequencefits(start, step, std::count_if(flags.begin() + 1, flags.begin() + count + 1, [](int32_t f) { return f > 0; })))
+  if (!idsequencefits(start, step, std::count_if(flags.begin() + 1, flags.begin() + count + 1, [](int32_t f) { return f > 0; }),
+                      nodes ? INT32_MAX : kMaxElementId))
     return false;
   if (numberbyposition(points, count, flags.data(), start, step, cells, order) == 0) return false;
 
@@ -248,7 +250,7 @@ int32_t renumberbyattribute(int32_t structtype, int32_t attribute, int32_t start
     pairs.push_back({k, i});
   }
   if (pairs.empty()) return 1;
-  if (!idsequencefits(start, step, static_cast<int64_t>(pairs.size()))) return 1;
+  if (!idsequencefits(start, step, static_cast<int64_t>(pairs.size()), kMaxElementId)) return 1;
   sortidpairs(pairs.data(), static_cast<int32_t>(pairs.size()));
   std::vector<int32_t> newids(static_cast<std::size_t>(s.elemcount) + 1, 0);
   for (std::size_t k = 0; k < pairs.size(); ++k)

@@ -35,16 +35,20 @@ void CmdMuster810::apply() {
     refuse(63791);
     return;
   }
+  int32_t status = 0;
+  const int32_t count = mesh810(length, group, grid810store, status);
+  if (status != 0) {
+    refuse(status);
+    close();
+    return;
+  }
+  // Written once the work is done: a refused run leaves no line.
   if (journalstate == 1) {
     char fields[80];
     std::snprintf(fields, sizeof fields, "_1 %f %d ", static_cast<double>(length), group);
     writejournalline(kMusterCode, fields);
   }
-  int32_t status = 0;
-  const int32_t count = mesh810(length, group, grid810store, status);
-  if (status != 0) {
-    refuse(status);
-  } else if (count > 0) {
+  if (count > 0) {
     notestructchange();
     msgidf(63792, count);
   }

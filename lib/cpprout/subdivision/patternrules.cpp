@@ -2,7 +2,10 @@
 #include "cpprout/subdivision/preview.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <cstdlib>
 #include <vector>
 
@@ -76,6 +79,10 @@ bool accepted(int32_t type, int32_t& p) {
 
 float reciprocal(float g) { return 1.0f / g; }
 
+// A count derived from others, held within int32: counts from a journal line may be as large
+// as int32 holds, and a sum beyond it is refused later by the limit of intermediate nodes.
+int32_t derived(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 }  // namespace
 
 int32_t checkpatterncode(int32_t elemid, int32_t type, int32_t target) {
@@ -118,7 +125,7 @@ int32_t patterncounts(int32_t p, int32_t* n, float* g) {
   switch (p % 100) {
     case 1:
     case 2:
-      n[2] = n[0] + n[1] + 1;
+      n[2] = derived(int64_t{n[0]} + n[1] + 1);
       n[3] = n[1];
       on24();
       break;
@@ -126,12 +133,12 @@ int32_t patterncounts(int32_t p, int32_t* n, float* g) {
     case 5:
       n[3] = n[1];
       on24();
-      refused = std::abs(n[2] - n[0]) > n[1] + 1;
+      refused = std::llabs(int64_t{n[2]} - n[0]) > int64_t{n[1]} + 1;
       break;
     case 21: {
       // Large exponents give counts far beyond any edge's limit: kept finite here, refused
       // later by the limit of intermediate nodes.
-      const double f = std::pow(3.0, std::clamp(n[1] + 1, 0, 12));
+      const double f = std::pow(3.0, static_cast<double>(std::clamp<int64_t>(int64_t{n[1]} + 1, 0, 12)));
       const double v = (n[0] + 1.0) * std::trunc(f) - 1.0;
       n[2] = static_cast<int32_t>(std::min(v, 1.0e6));
       n[3] = n[1];
@@ -151,8 +158,8 @@ int32_t patterncounts(int32_t p, int32_t* n, float* g) {
       n[3] = n[1];
       on24();
       refused = true;
-      for (int32_t k = 1; k <= n[1] + 1 && k <= 20; ++k)
-        if (n[2] == (int64_t{1} << k) * (n[0] + 1) - 1) refused = false;
+      for (int32_t k = 1; k <= int64_t{n[1]} + 1 && k <= 20; ++k)
+        if (n[2] == (int64_t{1} << k) * (int64_t{n[0]} + 1) - 1) refused = false;
       break;
     }
     case 24:
@@ -161,8 +168,8 @@ int32_t patterncounts(int32_t p, int32_t* n, float* g) {
       break;
     case 25:
     case 26:
-      n[2] = 2 * n[0] + 1;
-      n[3] = 2 * n[1] + 1;
+      n[2] = derived(2 * int64_t{n[0]} + 1);
+      n[3] = derived(2 * int64_t{n[1]} + 1);
       break;
     case 34:
       refused = n[0] % 2 == 0;
@@ -174,7 +181,7 @@ int32_t patterncounts(int32_t p, int32_t* n, float* g) {
       break;
     case 36:
       refused = n[0] < 3 || n[0] % 2 == 0;
-      n[1] = n[2] = (n[0] - 1) / 2;
+      n[1] = n[2] = derived((int64_t{n[0]} - 1) / 2);
       break;
     default:
       break;
@@ -205,22 +212,28 @@ int32_t polygonpatterncounts(const int32_t* src, int32_t rowwidth, int32_t p, co
   const int32_t h = p / 100;
   if (!closed || (j != 5 && j != 6) || h < 1 || h > j) return 1;
   std::copy(in, in + 10, c);
+  // One edge is the sum of others (held within int32, see derived).
+  const auto sum = [c](std::initializer_list<int32_t> edges, int32_t extra) {
+    int64_t v = extra;
+    for (int32_t e : edges) v += c[e];
+    return derived(v);
+  };
   if (j == 5) {
     switch (h) {
-      case 1: c[3] = c[1]; c[2] = c[0] + c[4] + 1; break;
-      case 2: c[4] = c[2]; c[3] = c[0] + c[1] + 1; break;
-      case 3: c[3] = c[0]; c[4] = c[1] + c[2] + 1; break;
-      case 4: c[4] = c[1]; c[0] = c[2] + c[3] + 1; break;
-      default: c[2] = c[0]; c[1] = c[3] + c[4] + 1; break;
+      case 1: c[3] = c[1]; c[2] = sum({0, 4}, 1); break;
+      case 2: c[4] = c[2]; c[3] = sum({0, 1}, 1); break;
+      case 3: c[3] = c[0]; c[4] = sum({1, 2}, 1); break;
+      case 4: c[4] = c[1]; c[0] = sum({2, 3}, 1); break;
+      default: c[2] = c[0]; c[1] = sum({3, 4}, 1); break;
     }
   } else {
     switch (h) {
-      case 1: c[4] = c[2]; c[3] = c[0] + c[1] + c[5] + 2; break;
-      case 2: c[5] = c[3]; c[4] = c[0] + c[1] + c[2] + 2; break;
-      case 3: c[4] = c[0]; c[5] = c[1] + c[2] + c[3] + 2; break;
-      case 4: c[5] = c[1]; c[0] = c[2] + c[3] + c[4] + 2; break;
-      case 5: c[2] = c[0]; c[1] = c[3] + c[4] + c[5] + 2; break;
-      default: c[3] = c[1]; c[2] = c[0] + c[4] + c[5] + 2; break;
+      case 1: c[4] = c[2]; c[3] = sum({0, 1, 5}, 2); break;
+      case 2: c[5] = c[3]; c[4] = sum({0, 1, 2}, 2); break;
+      case 3: c[4] = c[0]; c[5] = sum({1, 2, 3}, 2); break;
+      case 4: c[5] = c[1]; c[0] = sum({2, 3, 4}, 2); break;
+      case 5: c[2] = c[0]; c[1] = sum({3, 4, 5}, 2); break;
+      default: c[3] = c[1]; c[2] = sum({0, 4, 5}, 2); break;
     }
   }
   return 0;

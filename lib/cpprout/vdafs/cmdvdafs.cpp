@@ -95,7 +95,7 @@ int32_t CmdVDAFS::run(const char* line, int32_t show) {
       case kVdafsPageNodes: nodespage->run(line, show); break;
       case kVdafsPageElements: elementspage->replay(line, show); break;
       case kVdafsPageStructure: structurepage->run(line, show); break;
-      case kVdafsPageSelect: break;  // the line only activates the page
+      case kVdafsPageSelect: selectpage->replay(line, show); break;
       default: reportfailure(64943, line); break;
     }
   }

@@ -15,8 +15,16 @@
 // active entity that is no SURF of the store refuses the line.
 //   760 "_1 1 _2 <VDAFS file>"   read all types of the file (data in memory cleared first)
 //   760 "_1 2 _3 <.vd file>"     load the binary file (data in memory cleared first)
+//   760 "_1 3 _3 <.vd file>"     save the binary file ("Save", and the answer yes to "Save
+//                                VDAFS data to disc ?" when the sheet closes or subdivides)
+//   760 "_1 4 _2 <VDAFS file>"   write the (selected) entities as a VDAFS file
 //   761 "_1 1 _2 <choice> <combine> <use layer> _3 <plotted 0/1 of every entity>"  plot
-//   765                          activates the page (its work is not journalled)
+//   765 "_1 1 _2 <combination> _3 <count> <part members>"  Apply combination (the part's
+//       members, continued over further lines); "_1 2" New total selection; "_1 3 _2 <set>"
+//       store the selection as set 1 or 2; "_1 4 _2 <target> <value>" Assign; "_1 5 _2
+//       <answer 1/0>" Remove elements; "_1 6 _2 <names> _3 <count> <members>" plot the part
+//       selection; "_1 7 _2 <names>" plot the total selection. A line without "_1" only
+//       activates the page.
 //   762 "_1 <action> _2 <active> _3 <mode> <count> <colour> <neighbour>"  node generation:
 //       1 activate, 2 generate (modes 0, 1, 3, 4, 5), 3 plot nodes, 7 plot the surface,
 //       10 remove nodes, 11 undo ("_6 <node count left>"); "_1 8 ... _7 <node pairs>" a
@@ -93,7 +101,7 @@ class VdafsPageFile : public CommandObject {
   void readselectedtypes();         // "Read VDAFS type"
   void loadbinary();                // "Load"
   void savebinary();                // "Save"
-  void writevda();                  // "Write VDAFS file"
+  void writevda(const std::string& replayed = std::string());  // "Write VDAFS file"
   void showcounts();                // "Number of read elements"
   void help();
   void deactivate();                // leaving the page closes the text input
@@ -176,7 +184,9 @@ class VdafsPageSelect : public CommandObject {
   void plottotal();          // "Plot total selection"
   void storeset(int32_t n);  // "Set 1" / "Set 2" under "Store selection as"
   void assign();             // "Assign"
-  void remove();             // "Remove elements"
+  // "Remove elements"; replayed: the recorded answer (1 yes, 0 no), -1 asks.
+  void remove(int32_t replayed = -1);
+  void replay(const char* line, int32_t show);
   void shownumber();         // "Show number"
   void help();
 

@@ -256,13 +256,19 @@ void VdafsPageFile::savebinary() {
     pickvdfile(1);
     if (vdpath.empty()) return;
   }
-  if (fileexists(vdpath) && !confirmed(63539)) return;
-  if (savevda(vdpath) != FileResult::ok) return;
+  // A replayed line is the answer the session gave.
+  if (runmode == 0 && fileexists(vdpath) && !confirmed(63539)) return;
+  if (savevda(vdpath) != FileResult::ok) {
+    if (runmode != 0) noterunfailure("VDAFS binary file not saved: " + vdpath);
+    return;
+  }
   msgid(63726);
+  journalfile(3, 3, vdpath);
 }
 
-void VdafsPageFile::writevda() {
-  const std::string chosen = chosenfile(1, kVdaFilter);
+void VdafsPageFile::writevda(const std::string& replayed) {
+  // A replayed line names the file and is the answer the session gave.
+  const std::string chosen = runmode != 0 ? replayed : chosenfile(1, kVdaFilter);
   if (chosen.empty()) return;
   const std::string path = vdafsfilename(chosen, 5, ".vda");
   int32_t k = 0, n = 0;
@@ -270,8 +276,13 @@ void VdafsPageFile::writevda() {
   char text[300];
   std::snprintf(text, sizeof text, loadtext(63717).c_str(), k, n);
   // A refusal writes nothing: a file that exists keeps its contents.
-  if (!confirmedtext(text)) return;
-  if (writevdafile(path) == FileResult::ok) msgid(63725);
+  if (runmode == 0 && !confirmedtext(text)) return;
+  if (writevdafile(path) != FileResult::ok) {
+    if (runmode != 0) noterunfailure("VDAFS file not written: " + path);
+    return;
+  }
+  msgid(63725);
+  journalfile(4, 2, path);
 }
 
 void VdafsPageFile::showcounts() { reportvdacounts(); }
@@ -288,10 +299,10 @@ void VdafsPageFile::replay(const char* line, int32_t show) {
   journalvalues(line, 1, action);
   const std::string text = readjournalname(journalgroup(line, 2));
   const std::string binary = readjournalname(journalgroup(line, 3));
-  if (!text.empty()) vdapath = text;
+  if (!text.empty() && action != 4) vdapath = text;
   if (!binary.empty()) vdpath = binary;
   if (show) setcontrols();
-  if ((action == 1 && text.empty()) || (action == 2 && binary.empty())) {
+  if (((action == 1 || action == 4) && text.empty()) || ((action == 2 || action == 3) && binary.empty())) {
     reportfailure(64903, line);
   } else if (action == 1) {
     readalltypes();
@@ -301,6 +312,10 @@ void VdafsPageFile::replay(const char* line, int32_t show) {
     setcontrols();
   } else if (action == 2) {
     loadbinary();
+  } else if (action == 3) {
+    savebinary();
+  } else if (action == 4) {
+    writevda(text);
   } else {
     reportfailure(64943, line);
   }

@@ -2,7 +2,9 @@
 // by one of eight criteria, merged into the total selection (the selected word of every
 // entity) by a combination; two stored selections; group, layer and colour IDs; markers
 // and names of either selection; removal of the selected entities with their dependents.
-// The page's work is not journalled: a replayed line of the page only activates it.
+// What reaches the total selection, the stored sets, the IDs, the removal and the picture is
+// journalled; a part selection is written with the action that uses it, as the list of its
+// members, however it was made (a pick, a name, a criterion).
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/graphics/displaylists.h"
@@ -25,6 +28,40 @@ namespace {
 
 // The VDAFS kind of each kind button.
 constexpr int32_t kKindOfButton[6] = {kVdaCurve, kVdaSurf, kVdaFace, kVdaPoint, kVdaPset, kVdaCircle};
+// Member indices written on one physical line of a part list.
+constexpr int32_t kMembersPerLine = 40;
+
+// " _3 <count> <indices>" of a part selection, continued on further lines as it grows.
+std::string partfields(const std::vector<int32_t>& part) {
+  std::vector<int32_t> members;
+  for (size_t i = 1; i < part.size(); ++i)
+    if (part[i] != 0) members.push_back(static_cast<int32_t>(i));
+  std::string fields = " _3 " + std::to_string(members.size());
+  for (size_t k = 0; k < members.size(); ++k) {
+    if (k % kMembersPerLine == 0) fields += "\n";
+    fields += " " + std::to_string(members[k]);
+  }
+  return fields + " ";
+}
+
+// The part selection of a replayed line's "_3" list; false for a list that does not read or
+// names no entity of the store.
+bool readpart(const char* line, std::vector<int32_t>& part) {
+  const char* p = journalgroup(line, 3);
+  int32_t count = 0;
+  if (p == nullptr || !readjournalvalue(p, count) || count < 0 || count > vdastore.count) return false;
+  part.assign(static_cast<size_t>(vdastore.count) + 1, 0);
+  for (int32_t k = 0; k < count; ++k) {
+    int32_t index = 0;
+    if (!readjournalvalue(p, index) || index < 1 || index > vdastore.count) return false;
+    part[static_cast<size_t>(index)] = 1;
+  }
+  return true;
+}
+
+void journalselect(const std::string& fields) {
+  if (journalstate == 1) writejournalline(kVdafsCode, std::to_string(kVdafsPageSelect) + " _1 " + fields);
+}
 
 }  // namespace
 
@@ -146,17 +183,20 @@ void VdafsPageSelect::plotpart() {
   readcontrols();
   if (nodata() || part.empty()) return;
   plotvdanames(kVdaNameList, 3, 2, kVdaNamesFlags, part.data(), shownames, 0);
+  journalselect("6 _2 " + std::to_string(shownames) + partfields(part));
 }
 
 void VdafsPageSelect::newtotal() {
   clearvdaselection();
   writectlint(totaltext, 0);
+  journalselect("2 ");
 }
 
 void VdafsPageSelect::applycombination() {
   readcontrols();
   if (nodata()) return;
   combinevdaselection(part, combination);
+  journalselect("1 _2 " + std::to_string(combination) + partfields(part));
   showtotal();
   discardpart();
   writectlint(parttext, 0);
@@ -166,25 +206,80 @@ void VdafsPageSelect::plottotal() {
   readcontrols();
   if (nodata()) return;
   plotvdanames(kVdaNameList, 3, 2, kVdaNamesSelected, nullptr, shownames, 0);
+  journalselect("7 _2 " + std::to_string(shownames) + " ");
 }
 
-void VdafsPageSelect::storeset(int32_t n) { storevdaselection(n == 2 ? 2 : 1); }
+void VdafsPageSelect::storeset(int32_t n) {
+  storevdaselection(n == 2 ? 2 : 1);
+  journalselect("3 _2 " + std::to_string(n == 2 ? 2 : 1) + " ");
+}
 
 void VdafsPageSelect::assign() {
   readcontrols();
   assignvdaids(target, assignvalue);
+  journalselect("4 _2 " + std::to_string(target) + " " + std::to_string(assignvalue) + " ");
 }
 
-void VdafsPageSelect::remove() {
+void VdafsPageSelect::remove(int32_t replayed) {
   const std::string counts = preparevdaremoval();
   if (!counts.empty()) {
     char text[400];
     std::snprintf(text, sizeof text, loadtext(63743).c_str(), counts.c_str());
-    if (confirmedtext(text)) removevdaselected();
+    // A replayed line carries the answer; a declined removal still marked the dependents.
+    const bool yes = replayed >= 0 ? replayed == 1 : confirmedtext(text);
+    journalselect(std::string("5 _2 ") + (yes ? "1 " : "0 "));
+    if (yes) removevdaselected();
   }
   discardpart();
   writectlint(parttext, 0);
   showtotal();
+}
+
+void VdafsPageSelect::replay(const char* line, int32_t show) {
+  int32_t action = 0;
+  // A line without an action only activates the page, as a line of the page always did.
+  if (line == nullptr || journalvalues(line, 1, action) == 0) return;
+  beginreplay("VDAFS-Auswahl: Auswaehlen / Entfernen", "VDAFS-Selection: Select / Remove", show,
+              vdafscmd->sheetwindow());
+  int32_t a = 0, b = 0;
+  const int32_t values = journalvalues(line, 2, a, b);
+  bool ok = vdastore.count > 0;
+  if (ok) {
+    switch (action) {
+      case 1:
+        ok = values >= 1 && a >= 0 && a <= 3 && readpart(line, part);
+        if (ok) {
+          combinevdaselection(part, a);
+          discardpart();
+        }
+        break;
+      case 2: clearvdaselection(); break;
+      case 3:
+        ok = values >= 1 && (a == 1 || a == 2);
+        if (ok) storevdaselection(a);
+        break;
+      case 4:
+        ok = values == 2 && a >= 0 && a <= 2;
+        if (ok) assignvdaids(a, b);
+        break;
+      case 5:
+        ok = values >= 1 && (a == 0 || a == 1);
+        if (ok) remove(a);
+        break;
+      case 6:
+        ok = values >= 1 && readpart(line, part);
+        if (ok) plotvdanames(kVdaNameList, 3, 2, kVdaNamesFlags, part.data(), a != 0 ? 1 : 0, 0);
+        discardpart();
+        break;
+      case 7:
+        ok = values >= 1;
+        if (ok) plotvdanames(kVdaNameList, 3, 2, kVdaNamesSelected, nullptr, a != 0 ? 1 : 0, 0);
+        break;
+      default: ok = false; break;
+    }
+  }
+  if (!ok) reportfailure(64943, line);
+  if (show) fillcontrols();
 }
 
 void VdafsPageSelect::shownumber() { reportvdacounts(); }

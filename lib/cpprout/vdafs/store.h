@@ -155,6 +155,14 @@ struct VdaTextInput {
   std::string path;
   std::string data;
   size_t resume = 0;
+  // The scanner's line: no line feed lies in data[linefrom, lineend), and lineend is the
+  // next line feed's position (or the end of data).
+  size_t linefrom = 1;
+  size_t lineend = 0;
+  // The parser's last long runs of blanks and of other characters: data[from, end) is one
+  // run and end is where it stops.
+  size_t blankfrom = 1, blankend = 0;
+  size_t wordfrom = 1, wordend = 0;
 };
 
 // The store. The binary streams of the file layout exist only while loadvda or savevda runs

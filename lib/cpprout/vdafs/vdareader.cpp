@@ -43,10 +43,16 @@ int32_t scan(VdaTextInput& in, bool restart, const Exists& exists, size_t& lines
   while (true) {
     while (pos < d.size() && isblank(d[pos])) ++pos;
     if (pos >= d.size()) return -1;
-    const size_t nl = d.find('\n', pos);
-    const size_t lineend = nl == std::string::npos ? d.size() : nl;
+    // The end of a long line is searched once, not again for each of its parts.
+    if (pos < in.linefrom || pos > in.lineend) {
+      const size_t nl = d.find('\n', pos);
+      in.linefrom = pos;
+      in.lineend = nl == std::string::npos ? d.size() : nl;
+    }
+    const size_t lineend = in.lineend;
+    const bool newline = lineend < d.size();
     const size_t partend = std::min(lineend, pos + kLinePart);
-    const size_t next = partend == lineend && nl != std::string::npos ? nl + 1 : partend;
+    const size_t next = partend == lineend && newline ? lineend + 1 : partend;
     const std::string_view line(d.data() + pos, partend - pos);
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
@@ -79,22 +85,18 @@ enum ParseResult { kParsed, kMismatch, kDamaged };
 // Words and numbers of one statement, read from a position of the input.
 class Parser {
  public:
-  Parser(const std::string& d, size_t pos) : d_(d), pos_(pos) {}
+  Parser(VdaTextInput& in, size_t pos) : in_(in), d_(in.data), pos_(pos) {}
 
   std::string_view word() {
     skipblanks();
     const size_t a = pos_;
-    while (pos_ < d_.size() && !isblank(d_[pos_])) ++pos_;
+    pos_ = runend(pos_, false);
     return std::string_view(d_.data() + a, pos_ - a);
   }
   // A word that begins with a comma is a separator and is consumed; anything else stays.
   void skipcomma() {
-    size_t p = pos_;
-    while (p < d_.size() && isblank(d_[p])) ++p;
-    if (p < d_.size() && d_[p] == ',') {
-      pos_ = p;
-      while (pos_ < d_.size() && !isblank(d_[pos_])) ++pos_;
-    }
+    const size_t p = runend(pos_, true);
+    if (p < d_.size() && d_[p] == ',') pos_ = runend(p, false);
   }
   bool integer(int32_t& v) {
     skipblanks();
@@ -177,9 +179,23 @@ class Parser {
   }
 
  private:
-  void skipblanks() {
-    while (pos_ < d_.size() && isblank(d_[pos_])) ++pos_;
+  void skipblanks() { pos_ = runend(pos_, true); }
+  // The end of the run of blanks (or of other characters) that p stands in. A long run is
+  // remembered: the scanner starts statements inside one long line again and again, and
+  // each would otherwise walk the rest of the run anew.
+  size_t runend(size_t p, bool blanks) {
+    size_t& from = blanks ? in_.blankfrom : in_.wordfrom;
+    size_t& end = blanks ? in_.blankend : in_.wordend;
+    if (p >= from && p <= end) return end;
+    const size_t a = p;
+    while (p < d_.size() && isblank(d_[p]) == blanks) ++p;
+    if (p - a > kLinePart) {
+      from = a;
+      end = p;
+    }
+    return p;
   }
+  VdaTextInput& in_;
   const std::string& d_;
   size_t pos_;
 };
@@ -249,8 +265,8 @@ bool parsevalues(Parser& ps, int32_t kind, VdaEntity& e) {
 }
 
 // One statement at linestart into e: parsed, keyword mismatch, or damaged.
-ParseResult parsestatement(const std::string& d, size_t linestart, int32_t kind, VdaEntity& e) {
-  Parser ps(d, linestart);
+ParseResult parsestatement(VdaTextInput& in, size_t linestart, int32_t kind, VdaEntity& e) {
+  Parser ps(in, linestart);
   const std::string_view name = ps.word();
   const std::string_view eq = ps.word();
   const std::string_view kw = ps.word();
@@ -282,7 +298,7 @@ FileCount readpass(int32_t kindfilter) {
   for (int32_t kind = scan(in, true, exists, linestart); kind != -1; kind = scan(in, false, exists, linestart)) {
     if (kind == kVdaMdi || kind == kVdaTop || (kindfilter != 0 && kind != kindfilter)) continue;
     VdaEntity e;
-    const ParseResult r = parsestatement(in.data, linestart, kind, e);
+    const ParseResult r = parsestatement(in, linestart, kind, e);
     if (r == kMismatch) continue;
     if (r == kDamaged) {
       const std::string shown = e.name.empty() ? std::string(vdakeyword(kind)) : e.name;
@@ -312,21 +328,11 @@ FileCount readpass(int32_t kindfilter) {
   return {FileResult::ok, added};
 }
 
-// The whole file, when it is a regular one (a pipe or device would never end).
-FileResult readwhole(const std::string& path, std::string& data) {
-  if (path.empty()) return FileResult::cannotopen;
-  InputFile f;
-  if (const FileResult opened = f.open(path); opened != FileResult::ok) return opened;
-  data.resize(static_cast<size_t>(f.size()));
-  if (!data.empty() && std::fread(data.data(), 1, data.size(), f.stream()) != data.size())
-    return FileResult::damaged;
-  return FileResult::ok;
-}
-
 bool openorreport(const std::string& path) {
   const FileResult opened = openvdafile(path);
   if (opened == FileResult::ok) return true;
   if (opened == FileResult::notregular) reportfilefailure(path, opened, 0);
+  else if (opened == FileResult::toolarge) reportfiletoolarge(path, kMaxVdaTextBytes);
   else msgidf(63239, path.c_str());
   return false;
 }
@@ -335,8 +341,11 @@ bool openorreport(const std::string& path) {
 
 FileResult openvdafile(const std::string& path) {
   auto in = std::make_unique<VdaTextInput>();
-  if (const FileResult read = readwhole(path, in->data); read != FileResult::ok)
-    return read == FileResult::notregular ? read : FileResult::cannotopen;
+  if (path.empty()) return FileResult::cannotopen;
+  // Only a regular file is read (a pipe or device would never end), and only as much as
+  // memory may hold of it.
+  if (const FileResult read = readwholefile(path, in->data, kMaxVdaTextBytes); read != FileResult::ok)
+    return read == FileResult::notregular || read == FileResult::toolarge ? read : FileResult::cannotopen;
   in->path = path;
   vdastore.textinput = std::move(in);
   return FileResult::ok;
@@ -388,7 +397,7 @@ FileResult countvdafile(const std::string& path, int32_t* counts) {
   size_t linestart = 0;
   for (int32_t kind = nextvdastatement(1, &linestart); kind != -1; kind = nextvdastatement(0, &linestart)) {
     // Only lines that carry the keyword as a statement does count (not "X = SURFACE ...").
-    Parser ps(vdastore.textinput->data, linestart);
+    Parser ps(*vdastore.textinput, linestart);
     ps.word();
     ps.word();
     if (ps.word() != vdakeyword(kind)) continue;

@@ -11,7 +11,9 @@
 //
 // Scanning: lines are taken in parts of at most 264 characters; after a statement the scan
 // resumes behind its first line. A statement whose name is already stored for its kind is
-// passed over, so reading a file again, or kind by kind, adds each entity once.
+// passed over, so reading a file again, or kind by kind, adds each entity once. A pass
+// takes time in proportion to the file's length, however long its lines are; the whole
+// text is held in memory, so a file beyond kMaxVdaTextBytes, or a sparse one, is refused.
 //
 // Damaged files: a statement whose keyword matches but whose values cannot be read whole (a
 // word that is not a number, the end of the file, a count or order below 1, a count larger
@@ -26,8 +28,12 @@
 
 #include "cpprout/framework/fileresult.h"
 
-// Opens path as the store's text input (replacing one that is open): ok, or cannotopen when
-// the path is empty or the file cannot be read (no message).
+// The longest text file the reader takes (it holds the whole text in memory).
+inline constexpr int64_t kMaxVdaTextBytes = int64_t{1} << 30;
+
+// Opens path as the store's text input (replacing one that is open): ok; cannotopen when
+// the path is empty or the file cannot be read; notregular for a folder, pipe or device;
+// toolarge for a file beyond kMaxVdaTextBytes or a sparse one (no message).
 FileResult openvdafile(const std::string& path);
 // Releases the text input (the File page does so after each read).
 void closevdafile();
@@ -37,7 +43,8 @@ void closevdafile();
 int32_t nextvdastatement(int32_t restart, size_t* linestart = nullptr);
 
 // Reads every kind. Returns ok with the number of entities added, or cannotopen (message
-// 63239) or damaged (message 64940; store unchanged) with none. The input stays open.
+// 63239; 64984 for no regular file, 64987 or 64988 for one too large) or damaged (message
+// 64940; store unchanged) with none. The input stays open.
 // Afterwards the counts are recounted and the boxes updated.
 FileCount readvdafile(const std::string& path);
 // One pass for one kind (the open input when it is this path, else the file is opened):

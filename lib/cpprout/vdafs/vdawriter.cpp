@@ -219,7 +219,7 @@ int32_t vdawriteselection(int32_t& k, int32_t& n) {
 FileResult writevdafile(const std::string& path) {
   WordFileWriter w;
   if (!w.open(path)) {
-    msgidf(63239, path.c_str());
+    reportfilefailure(path, FileResult::cannotopen, w.error());
     return FileResult::cannotopen;
   }
   int32_t k, n;

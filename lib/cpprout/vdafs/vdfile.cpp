@@ -283,7 +283,7 @@ bool getentity(Input& in, VdaEntity& e) {
 FileResult savevda(const std::string& path) {
   WordFileWriter w;
   if (!w.open(path)) {
-    msgidf(63239, path.c_str());
+    reportfilefailure(path, FileResult::cannotopen, w.error());
     return FileResult::cannotopen;
   }
   const VdaStore& s = vdastore;

@@ -1,0 +1,265 @@
+// The scalar-field pictures pixel for pixel: the plot's kept picture (pieces gathered into
+// blocks of shared points and drawn in runs by colour) must give exactly the pixels of a
+// plain drawing of the same pieces in the order the plot made them, in immediate mode: the
+// fills pushed back by the polygon offset, then the edges, then the isolines in their
+// width. Plates large enough for several blocks, rough and smooth fields, each plot kind
+// drawn through that path.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/keptdrawing.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/stencilplot.h"
+#include "cpprout/graphics/surface.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/post/colourclasses.h"
+#include "cpprout/post/scalarfield.h"
+#include "cpprout/post/scalarplot.h"
+#include "cpprout/post/state.h"
+#include "support/graphicsfixture.h"
+#include "support/meshfixtures.h"
+
+namespace {
+
+constexpr int kW = vktest::GraphicsFixture::surfacewidth;
+constexpr int kH = vktest::GraphicsFixture::surfaceheight;
+
+// Gathers what the plot paints as the plot's own painter takes it (the stencil-marking
+// passes left out), to draw it plainly afterwards.
+struct PlainPainter : ScalarPainter {
+  struct Piece {
+    std::vector<float> p;  // 3 per point
+    int32_t colour;
+  };
+  std::vector<Piece> fills, edgelines, isolines;
+
+  void edges(const float* points, const int32_t* face, const int32_t* codes, int32_t sides,
+             int32_t stencil) override {
+    if (stencil == 1) return;
+    for (int32_t i = 0; i < sides; ++i) {
+      if (codes[i] < 0) continue;
+      const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
+      const float* a = points + 3 * face[i];
+      const float* b = points + 3 * face[j];
+      edgelines.push_back({{a[0], a[1], a[2], b[0], b[1], b[2]}, drawcolour});
+    }
+  }
+  void segments(const float* s, int32_t count, const int32_t* colours, int32_t stencil) override {
+    if (stencil == 1) return;
+    for (int32_t k = 0; k < count; ++k)
+      isolines.push_back({std::vector<float>(s + 6 * k, s + 6 * k + 6), colours[k]});
+  }
+  void band(const float* corners, int32_t count, int32_t colour) override {
+    // The fan of triangles from the first corner.
+    for (int32_t k = 2; k < count && k < 5; ++k) {
+      Piece t{{}, colour};
+      for (int32_t c : {0, k - 1, k}) t.p.insert(t.p.end(), corners + 3 * c, corners + 3 * c + 3);
+      fills.push_back(t);
+    }
+  }
+  void fill(const float* points, const int32_t* face, int32_t colour, const float*) override {
+    auto tri = [&](int32_t a, int32_t b, int32_t c) {
+      Piece t{{}, colour};
+      for (int32_t q : {a, b, c}) t.p.insert(t.p.end(), points + 3 * q, points + 3 * q + 3);
+      fills.push_back(t);
+    };
+    tri(face[0], face[1], face[2]);
+    if (face[3] != 0) tri(face[2], face[3], face[0]);
+  }
+
+  // The plain drawing, as a list with the view list first.
+  uint32_t draw(bool depth) const {
+    const uint32_t list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glCallList(kViewList);
+    if (depth) glEnable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glPolygonOffset(1.0f, 1.0f);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glBegin(GL_TRIANGLES);
+    for (const Piece& t : fills) {
+      setcolor(t.colour);
+      for (int k = 0; k < 3; ++k) glVertex3fv(t.p.data() + 3 * k);
+    }
+    glEnd();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    // The edges, then the isolines in their width.
+    for (const std::vector<Piece>* lines : {&edgelines, &isolines}) {
+      if (lines == &isolines && facevalues.isolinewidth > 0) glLineWidth(facevalues.isolinewidth);
+      glBegin(GL_LINES);
+      for (const Piece& l : *lines) {
+        setcolor(l.colour);
+        glVertex3fv(l.p.data());
+        glVertex3fv(l.p.data() + 3);
+      }
+      glEnd();
+    }
+    glLineWidth(1);
+    glDisable(GL_DEPTH_TEST);
+    glEndList();
+    return list;
+  }
+};
+
+std::vector<uint8_t> picture(uint32_t list) {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  calllist(static_cast<int32_t>(list));
+  glFinish();
+  std::vector<uint8_t> rgb(3 * kW * kH);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  glLineWidth(1);
+  return rgb;
+}
+
+int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int n = 0;
+  for (size_t p = 0; p + 2 < a.size(); p += 3) n += (a[p] != b[p] || a[p + 1] != b[p + 1] || a[p + 2] != b[p + 2]);
+  return n;
+}
+
+// A value in [0, 1) from (i, j), the same on every run.
+float noise(int32_t i, int32_t j) {
+  uint32_t h = static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(j) * 2246822519u;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return static_cast<float>(h >> 8) / 16777216.0f;
+}
+
+struct Case {
+  const char* name;
+  int32_t plotkind;
+  int32_t side;   // quadrilaterals per side of the plate
+  bool rough;     // node values with noise, many class pieces per element
+  bool elementvalues;
+  float phi, psi;
+};
+
+class ResultPictureTest : public vktest::GraphicsFixture {
+ protected:
+  void SetUp() override {
+    GraphicsFixture::SetUp();
+    if (HasFatalFailure()) return;
+    resetmodelstate();
+    resetpoststate();
+    glViewport(0, 0, kW, kH);
+  }
+  void TearDown() override {
+    deletelists(nullptr, 1, 0);
+    resetpoststate();
+    resetmodelstate();
+    GraphicsFixture::TearDown();
+  }
+
+  // A plate of side x side quadrilaterals, a little warped, with a node field (or element
+  // values) and 12 equal classes over its range.
+  void plate(const Case& c) {
+    const int32_t m = c.side;
+    createstruct(m * m + 1, 8, (m + 1) * (m + 1) + 1, 2);
+    StructureContainer& s = festruct;
+    const float h = 1.0f / static_cast<float>(m);
+    const int32_t first = meshfixtures::addgridnodes(s, m, m, 0);
+    for (int32_t v = first; v <= s.nodecount; ++v) {
+      float* p = s.coord(v);
+      p[0] *= h;
+      p[1] *= h;
+      p[2] = 0.2f * p[0] * p[1];
+    }
+    meshfixtures::addgridquads(s, m, m, 0, first, [&s](int32_t e) { s.elemselect[e] = 1; });
+    currentstruct = &festruct;
+    currentstructtype = 2;
+    poststore.nodecount = s.nodecount;
+    poststore.elemcount = s.elemcount;
+    ResultSet set;
+    set.kind = c.elementvalues ? 2 : 0;
+    const PostKind* k = postkind(set.kind);
+    set.vectorflag = k ? k->vectorflag : 0;
+    set.elementbased = k ? k->elementbased : 0;
+    set.valuecount = 1;
+    const int32_t count = c.elementvalues ? s.elemcount : s.nodecount;
+    set.present.assign(static_cast<size_t>(count) + 1, 1);
+    set.present[0] = 0;
+    set.values.assign(static_cast<size_t>(count) + 1, 0.0f);
+    float lo = 1e30f, hi = -1e30f;
+    for (int32_t n = 1; n <= count; ++n) {
+      const int32_t i = (n - 1) % (m + 1), j = (n - 1) / (m + 1);
+      const float wave = 50.0f + 40.0f * std::sin(6.0f * static_cast<float>(i) * h) * std::cos(5.0f * static_cast<float>(j) * h);
+      const float v = c.rough ? 0.5f * wave + 50.0f * noise(i, j) : wave;
+      set.values[static_cast<size_t>(n)] = v;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    poststore.sets.push_back(set);
+    ASSERT_EQ(nodescalarfield(), 1);
+    ASSERT_GT(buildsurface(2), 0);
+    scalarstate.classmode = 1;
+    scalarstate.classcount = 12;
+    scalarstate.firstcolour = 20;
+    scalarstate.abovecolour = 40;
+    classbounds[0] = lo;
+    classbounds[1] = hi;
+    fieldrange.smallest = lo;
+    fieldrange.largest = hi;
+    ASSERT_EQ(buildcolourclasses(), 0);
+    scalarstate.plotkind = c.plotkind;
+    facevalues.isolinewidth = 2;
+    scalarstate.columnsize = 0.6f;
+    scalarstate.columnheight = 0.3f;
+    scalarstate.columnlight = 0;
+    mainview.phi = c.phi;
+    mainview.psi = c.psi;
+    fitbox(0, 1, 0, 1, 0, c.plotkind == 4 ? 0.5f : 0.2f);
+  }
+};
+
+TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
+  const Case cases[] = {
+      // The pieces fill several blocks of points.
+      {"rough bands and isolines", 2, 120, true, false, 30, 20},
+      {"smooth bands and isolines", 2, 24, false, false, -40, 60},
+      {"isolines in class colours", 14, 40, true, false, 10, 10},
+      {"background fill and isolines", 3, 30, true, false, 20, 45},
+      {"element colours", 8, 20, false, true, 35, 25},
+      {"columns", 4, 12, false, true, 30, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    plate(c);
+    if (HasFatalFailure()) return;
+    PlainPainter plain;
+    plotscalarfield(&plain);
+    ASSERT_FALSE(plain.fills.empty() && plain.isolines.empty());
+    plotscalarfield();
+    const int32_t slot = findnameslot("isoplot", 0);
+    ASSERT_GE(slot, 0);
+    const auto plotted = picture(static_cast<uint32_t>(glnames[slot].id));
+    size_t blocks = 0;
+    for (const KeptDrawing& k : keptdrawings)
+      if (k.list == glnames[slot].id) blocks = k.result.blocks.size();
+    if (c.rough && c.plotkind == 2) EXPECT_GE(blocks, 2u);
+    savepicture((std::string("plotted ") + c.name).c_str());
+    const uint32_t ref = plain.draw(c.plotkind != 14);
+    const auto reference = picture(ref);
+    savepicture((std::string("reference ") + c.name).c_str());
+    glDeleteLists(ref, 1);
+    int shown = 0;
+    for (size_t p = 0; p < reference.size(); p += 3) shown += reference[p] || reference[p + 1] || reference[p + 2];
+    EXPECT_GT(shown, kW * kH / 8);  // the plate fills a good part of the window
+    EXPECT_EQ(differing(plotted, reference), 0);
+    TearDown();
+  }
+}
+
+}  // namespace
