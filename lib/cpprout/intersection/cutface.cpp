@@ -5,10 +5,6 @@
 
 namespace {
 
-int64_t screenlength(const GroupPoint& a, const GroupPoint& b) {
-  return std::llabs(int64_t(a.x) - b.x) + std::llabs(int64_t(a.y) - b.y);
-}
-
 CutFragment pendingcopy(const CutFragment& F, int32_t resume, int32_t walk) {
   CutFragment P;
   std::copy(F.corner, F.corner + 4, P.corner);
@@ -102,7 +98,7 @@ void splitondiagonal(CutWork& w, int32_t q) {
 // Pending passes over the fragments from base + 1 on; false when a cut made so many
 // fragments that the cutting of this face ends.
 bool pendingpasses(CutWork& w, int32_t base, int32_t& status, int32_t mode) {
-  std::vector<CutFragment> out;
+  std::vector<CutFragment>& out = w.scratch;
   for (int32_t pass = 0; pass < 31; ++pass) {
     const int32_t end = w.fragcount;
     for (int32_t q = base + 1; q <= end; ++q) {

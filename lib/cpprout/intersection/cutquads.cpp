@@ -6,22 +6,6 @@
 
 namespace {
 
-int32_t plainside(const CutWork& w, int32_t a, int32_t b, int32_t c) {
-  int32_t s, p;
-  sidetestplain(w.pts(), a, b, c, s, p);
-  return s;
-}
-
-struct Cross {
-  GroupPoint p;
-  int32_t k = -1, r = 0;
-};
-Cross crossing(const CutWork& w, int32_t a, int32_t b, int32_t u, int32_t v) {
-  SegmentCrossing x{.pts = w.pts(), .e = a, .f = b, .g = u, .h = v};
-  crosssegmentsf(x);
-  return Cross{GroupPoint{x.x, x.y, x.depthef}, x.code, x.order};
-}
-
 void setpiece(CutFragment& s, std::initializer_list<int32_t> corners, std::initializer_list<int32_t> codes,
               int32_t mark) {
   int32_t k = 0;
@@ -33,13 +17,47 @@ void setpiece(CutFragment& s, std::initializer_list<int32_t> corners, std::initi
   s.side = mark;
 }
 
-// A crossing found where the occluder leaves a quadrilateral: the point made (or found
-// again) and the code turned into the corner it fell on.
-int32_t crossingpoint(CutWork& w, const Cross& c, int32_t first, int32_t second, int32_t& k) {
-  const int32_t o = w.pool.findoraddpoint(c.p.x, c.p.y, c.p.depth);
-  if (o == first) k = 1;
-  if (o == second) k = 2;
-  return o;
+// Where the occluder edge u -> v crosses side a -> b of the fragment, looked at only when v
+// does not lie right of la -> lb: 0 no crossing, -1 a depth conflict (the fragment lies in
+// front while the order is open), 1 crossing c (the crossing point made or found again in
+// o when it falls inside the side; the code then turned into the corner it fell on).
+int32_t sidecrossing(CutWork& w, int32_t la, int32_t lb, int32_t a, int32_t b, int32_t u, int32_t v,
+                     int32_t memory, int32_t mode, CutCrossing& c, int32_t& o) {
+  c = CutCrossing{};
+  o = 0;
+  if (plainsideof(w.pts(), la, lb, v) < 0) return 0;
+  c = cutcrossing(w, a, b, u, v);
+  w.depthmemory(memory, c.r, c.p.x, c.p.y, c.p.depth);
+  if (c.k < 0) return 0;
+  if (c.r < 0 && mode != -1) return -1;
+  if (c.k == 0 || c.k == 4) {
+    o = w.pool.findoraddpoint(c.p.x, c.p.y, c.p.depth);
+    if (o == a) c.k = 1;
+    if (o == b) c.k = 2;
+  }
+  return 1;
+}
+
+// After a cut from occluder position i: the pieces resume at the next position (and are
+// finished when that is the walk's end t); pieces that collapsed to a line are dropped.
+void finishpieces(CutWork& w, int32_t& i, int32_t t, bool moved, std::vector<CutFragment>& slots, int32_t m) {
+  if (moved) {
+    i = w.after(i);
+    for (int32_t s = 0; s < m; ++s) {
+      slots[static_cast<size_t>(s)].resume = -i;
+      if (i == t) slots[static_cast<size_t>(s)].walk = 1;
+    }
+  }
+  slots.resize(static_cast<size_t>(m));
+  for (CutFragment& s : slots) {
+    const int32_t* c = s.corner;
+    if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) {
+      s.side = -1;
+      s.resume = 1;
+      s.entry = 1;
+      s.walk = 1;
+    }
+  }
 }
 
 // Cut of quadrilateral Q entered on edge 1 at e by the occluder edge from position i: up to
@@ -63,85 +81,66 @@ void cutquad(CutWork& w, int32_t& i, CutFragment& Q, std::vector<CutFragment>& s
     setpiece(slots[1], {e, w2, w3, w4}, {c12, c23, c34, -1}, 0);
   };
   bool cut = false, conflict = false;
+  CutCrossing c;
+  int32_t o = 0, r = 0;
   // Edge 3-4.
-  if (plainside(w, w4, w3, v) >= 0) {
-    Cross c = crossing(w, w4, w3, u, v);
-    w.depthmemory(kMemQuad, c.r, c.p.x, c.p.y, c.p.depth);
-    if (c.k >= 0) {
-      if (c.r < 0 && mode != -1) {
-        conflict = true;
-      } else {
-        int32_t o = 0;
-        if (c.k == 0 || c.k == 4) o = crossingpoint(w, c, w4, w3, c.k);
-        if (c.k == 0 || c.k == 4) {
-          setpiece(slots[0], {w1, e, o, w4}, {c12, -1, c34, c41}, 1);
-          setpiece(slots[1], {e, w2, w3, o}, {c12, c23, c34, -1}, 0);
-          cut = true;
-        } else if (c.k == 2 || c.k == 9) {
-          throughw3();
-          cut = true;
-        } else if (c.k == 1 || c.k == 8) {
-          throughw4();
-          cut = true;
-        }
+  r = sidecrossing(w, w4, w3, w4, w3, u, v, kMemQuad, mode, c, o);
+  if (r < 0) {
+    conflict = true;
+  } else if (r > 0) {
+    if (c.k == 0 || c.k == 4) {
+      setpiece(slots[0], {w1, e, o, w4}, {c12, -1, c34, c41}, 1);
+      setpiece(slots[1], {e, w2, w3, o}, {c12, c23, c34, -1}, 0);
+      cut = true;
+    } else if (c.k == 2 || c.k == 9) {
+      throughw3();
+      cut = true;
+    } else if (c.k == 1 || c.k == 8) {
+      throughw4();
+      cut = true;
+    }
+  }
+  // Edge 2-3, then edge 4-1: an exit inside the side at the entry itself leaves Q whole.
+  auto exitatentry = [&] {
+    if (o != e) return false;
+    m = 0;
+    Q.side = -1;
+    x = 2;
+    return true;
+  };
+  if (!cut && !conflict) {
+    r = sidecrossing(w, w3, w2, w3, w2, u, v, kMemQuad, mode, c, o);
+    if (r < 0) {
+      conflict = true;
+    } else if (r > 0) {
+      if (c.k == 0 || c.k == 4) {
+        if (exitatentry()) return;
+        m = 3;
+        setpiece(slots[0], {w1, e, o, w4}, {c12, -1, -1, c41}, 1);
+        setpiece(slots[1], {e, w2, o}, {c12, c23, -1}, 0);
+        setpiece(slots[2], {o, w3, w4}, {c23, c34, -1}, 1);
+        cut = true;
+      } else if (c.k == 1 || c.k == 8) {
+        throughw3();
+        cut = true;
       }
     }
   }
-  // Edge 2-3.
-  if (!cut && !conflict && plainside(w, w3, w2, v) >= 0) {
-    Cross c = crossing(w, w3, w2, u, v);
-    w.depthmemory(kMemQuad, c.r, c.p.x, c.p.y, c.p.depth);
-    if (c.k >= 0) {
-      if (c.r < 0 && mode != -1) {
-        conflict = true;
-      } else {
-        int32_t o = 0;
-        if (c.k == 0 || c.k == 4) o = crossingpoint(w, c, w3, w2, c.k);
-        if (c.k == 0 || c.k == 4) {
-          if (o == e) {
-            m = 0;
-            Q.side = -1;
-            x = 2;
-            return;
-          }
-          m = 3;
-          setpiece(slots[0], {w1, e, o, w4}, {c12, -1, -1, c41}, 1);
-          setpiece(slots[1], {e, w2, o}, {c12, c23, -1}, 0);
-          setpiece(slots[2], {o, w3, w4}, {c23, c34, -1}, 1);
-          cut = true;
-        } else if (c.k == 1 || c.k == 8) {
-          throughw3();
-          cut = true;
-        }
-      }
-    }
-  }
-  // Edge 4-1.
-  if (!cut && !conflict && plainside(w, w1, w4, v) >= 0) {
-    Cross c = crossing(w, w1, w4, u, v);
-    w.depthmemory(kMemQuad, c.r, c.p.x, c.p.y, c.p.depth);
-    if (c.k >= 0) {
-      if (c.r < 0 && mode != -1) {
-        conflict = true;
-      } else {
-        int32_t o = 0;
-        if (c.k == 0 || c.k == 4) o = crossingpoint(w, c, w1, w4, c.k);
-        if (c.k == 0 || c.k == 4) {
-          if (o == e) {
-            m = 0;
-            Q.side = -1;
-            x = 2;
-            return;
-          }
-          m = 3;
-          setpiece(slots[0], {w1, e, o}, {c12, -1, c41}, 1);
-          setpiece(slots[1], {e, w2, w3, o}, {c12, c23, -1, -1}, 0);
-          setpiece(slots[2], {o, w3, w4}, {-1, c34, c41}, 0);
-          cut = true;
-        } else if (c.k == 2 || c.k == 9) {
-          throughw4();
-          cut = true;
-        }
+  if (!cut && !conflict) {
+    r = sidecrossing(w, w1, w4, w1, w4, u, v, kMemQuad, mode, c, o);
+    if (r < 0) {
+      conflict = true;
+    } else if (r > 0) {
+      if (c.k == 0 || c.k == 4) {
+        if (exitatentry()) return;
+        m = 3;
+        setpiece(slots[0], {w1, e, o}, {c12, -1, c41}, 1);
+        setpiece(slots[1], {e, w2, w3, o}, {c12, c23, -1, -1}, 0);
+        setpiece(slots[2], {o, w3, w4}, {-1, c34, c41}, 0);
+        cut = true;
+      } else if (c.k == 2 || c.k == 9) {
+        throughw4();
+        cut = true;
       }
     }
   }
@@ -150,23 +149,8 @@ void cutquad(CutWork& w, int32_t& i, CutFragment& Q, std::vector<CutFragment>& s
     x = -1;
   } else if (!cut) {
     x = 1;
-  } else {
-    i = w.after(i);
-    for (int32_t s = 0; s < m; ++s) {
-      slots[static_cast<size_t>(s)].resume = -i;
-      if (i == t) slots[static_cast<size_t>(s)].walk = 1;
-    }
   }
-  slots.resize(static_cast<size_t>(m));
-  for (CutFragment& s : slots) {
-    const int32_t* c = s.corner;
-    if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) {
-      s.side = -1;
-      s.resume = 1;
-      s.entry = 1;
-      s.walk = 1;
-    }
-  }
+  finishpieces(w, i, t, cut && !conflict, slots, m);
 }
 
 // The same with the entry at corner 1: up to two pieces.
@@ -185,86 +169,53 @@ void cutquadcorner(CutWork& w, int32_t& i, CutFragment& Q, std::vector<CutFragme
     setpiece(slots[1], {w1, w2, w3}, {c12, c23, -1}, 0);
     cut = true;
   };
+  CutCrossing c;
+  int32_t o = 0;
   // Edge 3-4.
-  if (plainside(w, w4, w3, v) >= 0) {
-    Cross c = crossing(w, w3, w4, u, v);
-    if (c.k == 2 || c.k == 9) {
-      // The occluder runs from w1 to w4: nothing of Q lies on its inner side.
-      m = 0;
-      x = 0;
-      done = true;
-    }
-    w.depthmemory(kMemQuadCorner, c.r, c.p.x, c.p.y, c.p.depth);
-    if (!done && c.k >= 0) {
-      if (c.r < 0 && mode != -1) {
-        conflict = true;
-      } else {
-        int32_t o = 0;
-        if (c.k == 0 || c.k == 4) o = crossingpoint(w, c, w3, w4, c.k);
-        if (c.k == 0 || c.k == 4) {
-          setpiece(slots[0], {w1, o, w4}, {-1, c34, c41}, 1);
-          setpiece(slots[1], {w1, w2, w3, o}, {c12, c23, c34, -1}, 0);
-          cut = true;
-        } else if (c.k == 1 || c.k == 8) {
-          throughw3();
-        }
-      }
+  int32_t r = sidecrossing(w, w4, w3, w3, w4, u, v, kMemQuadCorner, mode, c, o);
+  if ((c.k == 2 || c.k == 9) && o == 0) {
+    // The occluder runs from w1 to w4: nothing of Q lies on its inner side.
+    m = 0;
+    x = 0;
+    done = true;
+  } else if (r < 0) {
+    conflict = true;
+  } else if (r > 0) {
+    if (c.k == 0 || c.k == 4) {
+      setpiece(slots[0], {w1, o, w4}, {-1, c34, c41}, 1);
+      setpiece(slots[1], {w1, w2, w3, o}, {c12, c23, c34, -1}, 0);
+      cut = true;
+    } else if (c.k == 1 || c.k == 8) {
+      throughw3();
     }
   }
   // Edge 2-3.
   if (!done && !cut && !conflict) {
-    bool applies = false;
-    if (plainside(w, w3, w2, v) >= 0) {
-      Cross c = crossing(w, w3, w2, u, v);
-      w.depthmemory(kMemQuadCorner, c.r, c.p.x, c.p.y, c.p.depth);
-      if (c.k >= 0) {
-        applies = true;
-        if (c.r < 0 && mode != -1) {
-          conflict = true;
-        } else {
-          int32_t o = 0;
-          if (c.k == 0 || c.k == 4) o = crossingpoint(w, c, w3, w2, c.k);
-          if (c.k == 0 || c.k == 4) {
-            setpiece(slots[0], {w1, o, w3, w4}, {-1, c23, c34, c41}, 1);
-            setpiece(slots[1], {w1, w2, o}, {c12, c23, -1}, 0);
-            cut = true;
-          } else if (c.k == 1 || c.k == 8) {
-            throughw3();
-          } else {
-            applies = false;
-          }
-        }
-      }
+    r = sidecrossing(w, w3, w2, w3, w2, u, v, kMemQuadCorner, mode, c, o);
+    if (r < 0) {
+      conflict = true;
+    } else if (r > 0 && (c.k == 0 || c.k == 4)) {
+      setpiece(slots[0], {w1, o, w3, w4}, {-1, c23, c34, c41}, 1);
+      setpiece(slots[1], {w1, w2, o}, {c12, c23, -1}, 0);
+      cut = true;
+    } else if (r > 0 && (c.k == 1 || c.k == 8)) {
+      throughw3();
+    } else {
+      x = 1;
     }
-    if (!applies && !conflict) x = 1;
   }
   if (conflict) {
     ++w.conflicts;
     x = -1;
-  } else if (cut || done) {
-    i = w.after(i);
-    for (int32_t s = 0; s < m; ++s) {
-      slots[static_cast<size_t>(s)].resume = -i;
-      if (i == t) slots[static_cast<size_t>(s)].walk = 1;
-    }
   }
-  slots.resize(static_cast<size_t>(m));
-  for (CutFragment& s : slots) {
-    const int32_t* c = s.corner;
-    if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) {
-      s.side = -1;
-      s.resume = 1;
-      s.entry = 1;
-      s.walk = 1;
-    }
-  }
+  finishpieces(w, i, t, (cut || done) && !conflict, slots, m);
 }
 
 }  // namespace
 
 void cutquads(CutWork& w, int32_t first, int32_t& count, int32_t mode, int32_t& result) {
   const int32_t n = w.on;
-  std::vector<CutFragment> slots;
+  std::vector<CutFragment>& slots = w.slots;
   for (int32_t k = 1; k <= count && count <= n; ++k) {
     const int32_t idx = first + k - 1;
     if (w.frag(idx).corner[3] == 0 || w.frag(idx).walk >= 1) continue;

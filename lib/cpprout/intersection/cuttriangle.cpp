@@ -6,30 +6,6 @@
 
 namespace {
 
-int64_t screenlength(const GroupPoint& a, const GroupPoint& b) {
-  return std::llabs(int64_t(a.x) - b.x) + std::llabs(int64_t(a.y) - b.y);
-}
-
-GroupPoint pointalong(const GroupPoint& a, const GroupPoint& b, int64_t d) {
-  const int64_t len = screenlength(a, b);
-  if (len == 0) return a;
-  return GroupPoint{static_cast<int32_t>(a.x + (int64_t(b.x) - a.x) * d / len),
-                    static_cast<int32_t>(a.y + (int64_t(b.y) - a.y) * d / len),
-                    static_cast<int32_t>(a.depth + (int64_t(b.depth) - a.depth) * d / len)};
-}
-
-// Crossing of the segments a -> b and u -> v: the point (depth on a -> b), the code of
-// crosssegmentsf and the depth relation (1 the occluder in front).
-struct Cross {
-  GroupPoint p;
-  int32_t k = -1, r = 0;
-};
-Cross crossing(const CutWork& w, int32_t a, int32_t b, int32_t u, int32_t v) {
-  SegmentCrossing x{.pts = w.pts(), .e = a, .f = b, .g = u, .h = v};
-  crosssegmentsf(x);
-  return Cross{GroupPoint{x.x, x.y, x.depthef}, x.code, x.order};
-}
-
 void side(const CutWork& w, int32_t a, int32_t b, int32_t c, int32_t& s, int32_t& p) {
   sidetest(w.pts(), a, b, c, s, p);
 }
@@ -60,7 +36,7 @@ int32_t classifyedgeentry(CutWork& w, int32_t K1, int32_t K2, int32_t K3, int32_
   f = -1;
   if (e < 1) {
     e = 0;
-    Cross c = crossing(w, K1, K2, u, v);
+    CutCrossing c = cutcrossing(w, K1, K2, u, v);
     if (c.r < 0 && (sideonly(w, u, v, K1) == 0 || sideonly(w, u, v, K2) == 0)) c.r = 0;
     if (w.depthmemory(kMemEdgeEntry, c.r, c.p.x, c.p.y, c.p.depth)) return -3;
     if (c.r < 0) return -3;
@@ -127,7 +103,7 @@ int32_t classifyedgeentry(CutWork& w, int32_t K1, int32_t K2, int32_t K3, int32_
       s2 = 1;
     }
     if (s2 < 0) return interior();
-    const Cross c = crossing(w, K1, K3, u, v);
+    const CutCrossing c = cutcrossing(w, K1, K3, u, v);
     if (w.depthmemory(kMemEdgeEntry, c.r, c.p.x, c.p.y, c.p.depth) || c.r < 0) return -3;
     switch (c.k) {
       case 0:
@@ -158,7 +134,7 @@ int32_t classifyedgeentry(CutWork& w, int32_t K1, int32_t K2, int32_t K3, int32_
     return againstK3K1();
   }
   if (s < 0) {
-    const Cross c = crossing(w, K2, K3, u, v);
+    const CutCrossing c = cutcrossing(w, K2, K3, u, v);
     if (w.depthmemory(kMemEdgeEntry, c.r, c.p.x, c.p.y, c.p.depth) || c.r < 0) return -3;
     if (f != 1) {
       switch (c.k) {
@@ -212,7 +188,7 @@ int32_t classifycornerentry(CutWork& w, int32_t a, int32_t b, int32_t c, int32_t
     return 1;
   };
   if (sideonly(w, b, c, v) == 1) return inside();
-  Cross k = crossing(w, b, c, u, v);
+  CutCrossing k = cutcrossing(w, b, c, u, v);
   if (k.r < 0 && (sideonly(w, u, v, b) == 0 || sideonly(w, u, v, c) == 0)) {
     k.k = -1;
     k.r = 0;
@@ -318,6 +294,33 @@ int32_t fansector(CutWork& w, int32_t v, int32_t u, int32_t w2, const int32_t* r
   return nrays + 1;
 }
 
+// Follows the occluder from position j through fan piece si of out around point y (moved
+// along), splitting it edge by edge: -2 depth conflict, 1 the path turned back (j moved
+// back), 0 the path left the piece, -1 the walk ended at t first.
+int32_t fanwalk(CutWork& w, int32_t& j, int32_t t, size_t si, int32_t& y, std::vector<CutFragment>& out) {
+  CutFragment R = out[si];
+  out.erase(out.begin() + static_cast<std::ptrdiff_t>(si));
+  R.code[0] = R.code[2] = -1;
+  std::vector<CutFragment> fan;
+  fan.reserve(4);
+  for (int32_t guard = 0; guard <= w.on; ++guard) {
+    fan.clear();
+    const int32_t code = fansplit(w, w.node(w.before(j)), w.node(j), R, y, fan);
+    out.insert(out.end(), fan.begin(), fan.end());
+    if (code == -2) return -2;
+    if (code < 0) {
+      j = w.before(j);
+      return 1;
+    }
+    if (code == 0) return 0;
+    if (j == t) return -1;
+    j = w.after(j);
+    R = out.back();
+    out.pop_back();
+  }
+  return -1;
+}
+
 }  // namespace
 
 void cuttrianglecorner(CutWork& w, int32_t& j, int32_t t, CutFragment& T,
@@ -389,31 +392,8 @@ void cuttrianglecorner(CutWork& w, int32_t& j, int32_t t, CutFragment& T,
     case 1: {
       if (j == t) return;
       j = w.after(j);
-      CutFragment R = out[si];
-      out.erase(out.begin() + static_cast<std::ptrdiff_t>(si));
-      R.code[0] = R.code[2] = -1;
-      for (int32_t guard = 0; guard <= w.on; ++guard) {
-        std::vector<CutFragment> fan;
-        const int32_t code2 = fansplit(w, w.node(w.before(j)), w.node(j), R, y, fan);
-        out.insert(out.end(), fan.begin(), fan.end());
-        if (code2 == -2) {
-          rc = -2;
-          return;
-        }
-        if (code2 < 0) {
-          j = w.before(j);
-          rc = 1;
-          return;
-        }
-        if (code2 == 0) {
-          rc = 0;
-          return;
-        }
-        if (j == t) return;
-        j = w.after(j);
-        R = out.back();
-        out.pop_back();
-      }
+      const int32_t walked = fanwalk(w, j, t, si, y, out);
+      if (walked != -1) rc = walked;
       return;
     }
     case 2:
@@ -452,7 +432,7 @@ void cuttriangle(CutWork& w, int32_t& j, int32_t t, CutFragment& T, int32_t e,
   }
   auto conflict = [&] {
     ++w.conflicts;
-    const Cross c = crossing(w, K1, K2, u0, v0);
+    const CutCrossing c = cutcrossing(w, K1, K2, u0, v0);
     w.depthmemory(kMemTriangle, c.r, c.p.x, c.p.y, c.p.depth);
     rc = -1;
     if (c.r > 0) {
@@ -554,31 +534,11 @@ void cuttriangle(CutWork& w, int32_t& j, int32_t t, CutFragment& T, int32_t e,
       j = w.after(j);
       if (j == t) return;
       j = w.after(j);
-      CutFragment R = out[si];
-      out.erase(out.begin() + static_cast<std::ptrdiff_t>(si));
-      R.code[0] = R.code[2] = -1;
-      for (int32_t guard = 0; guard <= w.on; ++guard) {
-        std::vector<CutFragment> fan;
-        const int32_t code = fansplit(w, w.node(w.before(j)), w.node(j), R, y, fan);
-        out.insert(out.end(), fan.begin(), fan.end());
-        if (code == -2) {
-          conflict();
-          return;
-        }
-        if (code < 0) {
-          j = w.before(j);
-          rc = 1;
-          return;
-        }
-        if (code == 0) {
-          rc = 0;
-          return;
-        }
-        if (j == t) return;
-        j = w.after(j);
-        R = out.back();
-        out.pop_back();
-      }
+      const int32_t walked = fanwalk(w, j, t, si, y, out);
+      if (walked == -2)
+        conflict();
+      else if (walked != -1)
+        rc = walked;
       return;
     }
     default:

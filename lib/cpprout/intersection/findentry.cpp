@@ -6,26 +6,6 @@
 
 namespace {
 
-int64_t screenlength(const GroupPoint& a, const GroupPoint& b) {
-  return std::llabs(int64_t(a.x) - b.x) + std::llabs(int64_t(a.y) - b.y);
-}
-
-int32_t plainside(const GroupPoint* pts, int32_t a, int32_t b, int32_t c) {
-  int32_t s, p;
-  sidetestplain(pts, a, b, c, s, p);
-  return s;
-}
-
-// The point of a -> b at screen distance d from a (x, y and depth by integer division by
-// the screen length of a -> b).
-GroupPoint pointalong(const GroupPoint& a, const GroupPoint& b, int64_t d) {
-  const int64_t len = screenlength(a, b);
-  if (len == 0) return a;
-  return GroupPoint{static_cast<int32_t>(a.x + (int64_t(b.x) - a.x) * d / len),
-                    static_cast<int32_t>(a.y + (int64_t(b.y) - a.y) * d / len),
-                    static_cast<int32_t>(a.depth + (int64_t(b.depth) - a.depth) * d / len)};
-}
-
 // +1 when an occluder node strictly after j and before t lies outside F (j left there),
 // else -1 (j left at t).
 int32_t outlineleaves(CutWork& w, const CutFragment& F, int32_t& j, int32_t t) {
@@ -50,7 +30,7 @@ void cornerwalk(CutWork& w, int32_t& j, int32_t t, CutFragment& F, int32_t& k, i
     const int32_t a = F.corner[k], b = F.corner[(k + 1) % nf], c = F.corner[(k + nf - 1) % nf];
     int32_t v = w.node(w.after(j));
     r = 1;
-    const int32_t s = plainside(pts, a, b, v);
+    const int32_t s = plainsideof(pts, a, b, v);
     if (s < 0) {
       F.side = -1;
       return;
@@ -60,7 +40,7 @@ void cornerwalk(CutWork& w, int32_t& j, int32_t t, CutFragment& F, int32_t& k, i
       along = b;
       dir = 1;
     } else {
-      const int32_t s2 = plainside(pts, a, c, v);
+      const int32_t s2 = plainsideof(pts, a, c, v);
       if (s2 > 0) {
         F.side = -1;
         return;
@@ -109,7 +89,7 @@ void cornerwalk(CutWork& w, int32_t& j, int32_t t, CutFragment& F, int32_t& k, i
       }
       const int32_t u = v;
       v = w.node(w.after(j));
-      const int32_t s2 = plainside(w.pts(), a, along, v);
+      const int32_t s2 = plainsideof(w.pts(), a, along, v);
       if (s2 == 0) {
         q = alongtest(w.pts(), a, along, v);
         continue;

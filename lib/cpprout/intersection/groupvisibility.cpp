@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "cpprout/intersection/crosssegments.h"
 #include "cpprout/intersection/outlinecut.h"
 
 int32_t CutWork::addfragment(const CutFragment& f) {
@@ -34,6 +35,30 @@ int32_t sideof(const GroupPoint* pts, int32_t a, int32_t b, int32_t c) {
   int32_t s, p;
   sidetest(pts, a, b, c, s, p);
   return s;
+}
+
+int32_t plainsideof(const GroupPoint* pts, int32_t a, int32_t b, int32_t c) {
+  int32_t s, p;
+  sidetestplain(pts, a, b, c, s, p);
+  return s;
+}
+
+int64_t screenlength(const GroupPoint& a, const GroupPoint& b) {
+  return std::llabs(int64_t(a.x) - b.x) + std::llabs(int64_t(a.y) - b.y);
+}
+
+GroupPoint pointalong(const GroupPoint& a, const GroupPoint& b, int64_t d) {
+  const int64_t len = screenlength(a, b);
+  if (len == 0) return a;
+  return GroupPoint{static_cast<int32_t>(a.x + (int64_t(b.x) - a.x) * d / len),
+                    static_cast<int32_t>(a.y + (int64_t(b.y) - a.y) * d / len),
+                    static_cast<int32_t>(a.depth + (int64_t(b.depth) - a.depth) * d / len)};
+}
+
+CutCrossing cutcrossing(const CutWork& w, int32_t a, int32_t b, int32_t u, int32_t v) {
+  SegmentCrossing x{.pts = w.pts(), .e = a, .f = b, .g = u, .h = v};
+  crosssegmentsf(x);
+  return CutCrossing{GroupPoint{x.x, x.y, x.depthef}, x.code, x.order};
 }
 
 int32_t facedepth(const GroupPoint* pts, const int32_t* c, int32_t x, int32_t y) {
@@ -280,28 +305,28 @@ void outlinebounds(CutWork& w, int32_t L) {
     while (k >= lower && turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
     h[k++] = p[i];
   }
-  for (size_t i = 0; i + 1 < k; ++i) {
-    w.ohull.push_back(h[i].first);
-    w.ohull.push_back(h[i].second);
+  const size_t n = k - 1;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const double ax = double(h[i].first), ay = double(h[i].second);
+    const double ex = double(h[j].first) - ax, ey = double(h[j].second) - ay;
+    w.ohull.push_back({ax, ay, ex, ey, -8.0 * std::sqrt(ex * ex + ey * ey)});
   }
 }
 
 // True when every corner of P lies more than 8 units outside one side of the occluder's
 // hull: P and the occluder do not meet.
 bool apartfromoccluder(const CutWork& w, const CutFragment& P) {
-  const size_t n = w.ohull.size() / 2;
-  if (n < 3) return false;
+  if (w.ohull.size() < 3) return false;
   const int32_t nc = P.corners();
-  for (size_t i = 0; i < n; ++i) {
-    const size_t j = (i + 1) % n;
-    const double ax = double(w.ohull[2 * i]), ay = double(w.ohull[2 * i + 1]);
-    const double ex = double(w.ohull[2 * j]) - ax, ey = double(w.ohull[2 * j + 1]) - ay;
-    const double margin = -8.0 * std::sqrt(ex * ex + ey * ey);
+  double cx[4], cy[4];
+  for (int32_t k = 0; k < nc; ++k) {
+    cx[k] = double(w.pt(P.corner[k]).x);
+    cy[k] = double(w.pt(P.corner[k]).y);
+  }
+  for (const CutWork::HullSide& h : w.ohull) {
     bool outside = true;
-    for (int32_t k = 0; k < nc && outside; ++k) {
-      const GroupPoint& c = w.pt(P.corner[k]);
-      outside = ex * (double(c.y) - ay) - ey * (double(c.x) - ax) < margin;
-    }
+    for (int32_t k = 0; k < nc && outside; ++k) outside = h.dx * (cy[k] - h.y) - h.dy * (cx[k] - h.x) < h.margin;
     if (outside) return true;
   }
   return false;
@@ -450,6 +475,8 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
       const int32_t K = w.outlines.faceoutline[static_cast<size_t>(g - 1)];
       const int32_t r = row[static_cast<size_t>(K)];
       if (K == L || (r >= 0 && r != 4)) continue;
+      const int32_t* b = w.frag(i).box;
+      if (!(b[0] < w.obox[1] && w.obox[0] < b[1] && b[2] < w.obox[3] && w.obox[2] < b[3])) continue;
       const CutFragment P = w.frag(i);
       process(P, g, r == 4 || r == -4 ? -4 : -1, i);
     }

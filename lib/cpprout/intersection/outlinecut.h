@@ -74,7 +74,13 @@ struct CutWork {
   int32_t ofaces = -1;              // its outline index
   // Its convex hull, counter-clockwise (x, y pairs): a fragment wholly outside one of the
   // hull's sides cannot meet the occluder and is not cut.
-  std::vector<int64_t> ohull;
+  // Each side as its start, its direction and the margin of 8 units times its length.
+  struct HullSide {
+    double x, y, dx, dy, margin;
+  };
+  std::vector<HullSide> ohull;
+  // Scratch lists of the cut routines, kept between cuts.
+  std::vector<CutFragment> scratch, slots;
 
   int32_t sliver = 12;              // sliver ratio threshold in whole units
   // Depth-relation memories of the cut routines, cleared for the cut of each face: the
@@ -109,6 +115,20 @@ enum : int32_t { kMemEdgeEntry = 0, kMemCornerEntry, kMemTriangle, kMemQuad, kMe
 int32_t facedepth(const GroupPoint* pts, const int32_t* c, int32_t x, int32_t y);
 // Side of point c against a -> b as sidetest gives it (1 left, -1 right, 0 on the line).
 int32_t sideof(const GroupPoint* pts, int32_t a, int32_t b, int32_t c);
+// The same as sidetestplain gives it.
+int32_t plainsideof(const GroupPoint* pts, int32_t a, int32_t b, int32_t c);
+// Screen length of a -> b (|dx| + |dy|).
+int64_t screenlength(const GroupPoint& a, const GroupPoint& b);
+// The point of a -> b at screen distance d from a (x, y and depth by integer division by
+// the screen length of a -> b).
+GroupPoint pointalong(const GroupPoint& a, const GroupPoint& b, int64_t d);
+// Crossing of the segments a -> b and u -> v: the point (depth on a -> b), the code of
+// crosssegmentsf and the depth relation (1 the occluder in front).
+struct CutCrossing {
+  GroupPoint p;
+  int32_t k = -1, r = 0;
+};
+CutCrossing cutcrossing(const CutWork& w, int32_t a, int32_t b, int32_t u, int32_t v);
 
 // Group visibility: settles what the pair list decides, cuts the rest, fills the result.
 void groupvisibility(CutWork& w);
