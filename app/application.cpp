@@ -7,14 +7,18 @@
 #include <cstring>
 #include <thread>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/comprim.h"
 #include "cpprout/commands/release.h"
 #include "cpprout/commands/reset.h"
+#include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/sicherung.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/intersection/services.h"
+#include "cpprout/selection/services.h"
 #include "cpprout/vdafs/state.h"
 #include "cpprout/subdivision/state.h"
 #include "cpprout/editing/state.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
@@ -31,8 +35,6 @@
 #include "cpprout/graphics/viewcmd.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/sicherung.h"
-#include "cpprout/model/loadsave.h"
 #include "cpprout/intersection/state.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
@@ -141,7 +143,10 @@ void startup() {
   winslots[0].height = screen[1];
   // The drawing layer's window, hooks and commands; the main window shows its titles.
   installgraphicswindow();
-  installposthooks();
+  // What the lower layers ask of the higher ones at run time: the dispatcher (demo player),
+  // the results, the selection buttons of the plot dialogs, the hidden faces of PostScript
+  // pictures.
+  installlibraryhooks();
   psinterfacedir = programdir;  // the print command's voka_interface.ini is the menu's
   userlibdir = programdir;      // so are the "#DLL" lines and the base of relative library paths
   graphicshooks.setmaintitle = [](const std::string& title) {

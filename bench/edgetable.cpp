@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "cpprout/model/edgetable.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/edgecounts.h"
-#include "cpprout/subdivision/edgetable.h"
 #include "cpprout/subdivision/state.h"
-#include "cpprout/subdivision/subdivrecord.h"
 
 namespace {
 

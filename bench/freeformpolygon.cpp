@@ -12,8 +12,8 @@
 
 #include "benchsupport.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/freeform.h"
-#include "cpprout/subdivision/subdivrecord.h"
 
 namespace {
 

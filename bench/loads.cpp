@@ -19,6 +19,7 @@
 
 #include "benchsupport.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadlistings.h"
 #include "cpprout/loads/loadrecords.h"
 #include "cpprout/loads/loadtables.h"

@@ -23,8 +23,8 @@
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/meshstructure.h"
-#include "cpprout/subdivision/subdivrecord.h"
 #include "support/meshfixtures.h"
 
 namespace {

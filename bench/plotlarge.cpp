@@ -30,7 +30,6 @@
 #include "cpprout/graphics/structplot.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 #include "platform/glsurface.h"
 #include "support/meshfixtures.h"
 

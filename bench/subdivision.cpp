@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "cpprout/subdivision/coons.h"
+#include "cpprout/model/coons.h"
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
 #include "cpprout/subdivision/mapsubdiv3d.h"

@@ -55,10 +55,10 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/post/posfile.h"
 #include "cpprout/post/poststore.h"
 #include "cpprout/post/state.h"
-#include "cpprout/subdivision/subdivrecord.h"
 #include "support/meshfixtures.h"
 
 namespace fs = std::filesystem;

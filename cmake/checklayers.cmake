@@ -6,12 +6,13 @@
 #   command object, i.e. defines no Cmd<Keyword> method) include no dialog, control or
 #   message-box header; only command objects reach their dialogs.
 # - Includes between the folders of lib/cpprout run one way. The folders are ranked, lowest
-#   first (below); a folder includes a lower one freely and a higher one only through that
-#   folder's services.h. framework/ includes no other folder at all. A folder's offer to the
-#   lower ones is named services.h, never <something>services.h.
+#   first (below, the order of the measured folder graph: cmake/foldergraph.py); a folder
+#   includes a lower one freely and never a higher one, its services.h included. framework/
+#   includes no other folder at all. A folder's offer to the folders above it is named
+#   services.h, never <something>services.h.
 # - lib/cpprout includes nothing of lib/mfcrout or app, lib/platform nothing of either.
-set(_ranks framework model graphics selection subdivision freemesh editing loads exchange vdafs
-    post intersection commands)
+set(_ranks framework model freemesh graphics selection loads post editing subdivision exchange
+    vdafs intersection commands)
 
 file(GLOB_RECURSE _files ${SRC}/lib/cpprout/*.h ${SRC}/lib/cpprout/*.cpp)
 set(_bad "")
@@ -49,8 +50,8 @@ foreach(f ${_files})
       list(FIND _ranks "${_to}" _torank)
       if(_folder STREQUAL "framework")
         list(APPEND _bad "${f}: framework/ includes no other folder: ${_inc}")
-      elseif(_torank GREATER _rank AND NOT _header STREQUAL "services.h")
-        list(APPEND _bad "${f}: ${_folder}/ reaches the higher folder ${_to}/ past its services.h: ${_inc}")
+      elseif(_torank GREATER _rank)
+        list(APPEND _bad "${f}: ${_folder}/ reaches the higher folder ${_to}/: ${_inc}")
       endif()
     endforeach()
   endif()

@@ -13,9 +13,9 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/commands.h"
 #include "cpprout/subdivision/state.h"
-#include "cpprout/subdivision/subdivrecord.h"
 #include "macrostrip.h"
 
 namespace filefuzz {

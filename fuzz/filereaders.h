@@ -22,14 +22,15 @@
 #include "cpprout/framework/programini.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/subdivision/services.h"
 #include "fuzzinput.h"
 #include "macrostrip.h"
+#include "cpprout/model/subdivrecord.h"
 #include "platform/application.h"
 
 namespace filefuzz {

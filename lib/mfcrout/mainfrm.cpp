@@ -15,7 +15,7 @@
 #include <map>
 #include <memory>
 
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"

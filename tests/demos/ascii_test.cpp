@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
+#include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/state.h"
 #include "cpprout/exchange/loadascii.h"
 #include "cpprout/exchange/loadascii2.h"
 #include "cpprout/exchange/saveascii.h"
 #include "cpprout/exchange/state.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/model/loadsave.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"

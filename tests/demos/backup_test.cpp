@@ -8,13 +8,14 @@
 #include <string>
 
 #include "application.h"
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
+#include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/sicherung.h"
+#include "cpprout/editing/state.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/sicherung.h"
-#include "cpprout/model/loadsave.h"
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"

@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/services.h"
+#include "cpprout/model/refpoints.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/subdivision/commands.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/patternrules.h"
 #include "cpprout/subdivision/refpointops.h"
-#include "cpprout/subdivision/refpoints.h"
-#include "cpprout/subdivision/subdivrecord.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"

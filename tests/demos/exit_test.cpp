@@ -7,7 +7,7 @@
 #include <string>
 
 #include "application.h"
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotstruct.h"

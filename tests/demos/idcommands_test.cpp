@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -17,7 +18,6 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/layernames.h"
 #include "platform/dialogs.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/subdivision/muster810.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/demo.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"

@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
+#include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/state.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/loads/commands.h"
+#include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/sections.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/loadsave.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"

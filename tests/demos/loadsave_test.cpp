@@ -12,17 +12,19 @@
 #include <string>
 
 #include "application.h"
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
+#include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/sicherung.h"
+#include "cpprout/editing/state.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
+#include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/sicherung.h"
-#include "cpprout/model/loadsave.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
@@ -175,7 +177,7 @@ TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
   twoquads(2);
   oneforce();
   ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, true), FileResult::ok);
-  ASSERT_EQ(writestructfile(4, path("f").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writeloadfile(path("f").c_str(), true), FileResult::ok);
   freestruct(1);
   freestruct(2);
   resetloadstate();
@@ -450,7 +452,7 @@ TEST_F(LoadSaveDemo, RecordedSessionsReplayToTheSameResult) {
   twoquads(2);
   oneforce();
   ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, true), FileResult::ok);
-  ASSERT_EQ(writestructfile(4, path("f").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writeloadfile(path("f").c_str(), true), FileResult::ok);
   ASSERT_EQ(writestructfile(2, path("my file&x").c_str(), 0, true), FileResult::ok);
   fs::rename(path("f.fes"), path("UP.FES"));
   ASSERT_EQ(writestructfile(2, path("f").c_str(), 0, true), FileResult::ok);

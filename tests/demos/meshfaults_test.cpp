@@ -16,7 +16,7 @@
 
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/subdivision/subdivrecord.h"
+#include "cpprout/model/subdivrecord.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/elementcheck.h"

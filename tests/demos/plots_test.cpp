@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "cpprout/graphics/services.h"
@@ -21,7 +22,6 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/framework/dispatcher.h"
 #include "platform/dialogs.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/textwindow.h"

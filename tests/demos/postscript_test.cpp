@@ -14,8 +14,8 @@
 
 #include <GL/gl.h>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/graphics/services.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"

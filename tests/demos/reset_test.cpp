@@ -18,7 +18,9 @@
 #include "cpprout/editing/defcoor.h"
 #include "cpprout/editing/deleteelem.h"
 #include "cpprout/editing/mirroing.h"
+#include "cpprout/editing/sicherung.h"
 #include "cpprout/editing/smooth.h"
+#include "cpprout/editing/sort.h"
 #include "cpprout/editing/tranlate.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/exchange/cmdgetautocad.h"
@@ -37,14 +39,12 @@
 #include "cpprout/intersection/testkvl.h"
 #include "cpprout/loads/commands.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/sicherung.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/postdata.h"
 #include "cpprout/post/scalarfieldcmd.h"
 #include "cpprout/post/vectorfieldcmd.h"
 #include "cpprout/post/state.h"
 #include "cpprout/selection/layer.h"
-#include "cpprout/selection/sort.h"
 #include "cpprout/selection/state.h"
 #include "cpprout/subdivision/muster810.h"
 #include "cpprout/subdivision/state.h"
@@ -101,6 +101,7 @@ TEST_F(ProgramReset, ARunThroughEverySubsystemResetsToFreshStates) {
   fs::current_path(before);
   ensurecommand(comprimcmd);
   loadsmodified = 1;
+  pickhints[3] = 1;  // none of the demos leaves a mark in the selection's state
   vdastore.count = 2;
   poststore.elemcount = 4;
   kvlpenetrationpoints = 1;
@@ -130,21 +131,22 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"help root", kFramework, [] { helproot = "/elsewhere/"; }},
       {"parameter row", kModel, [] { parrows[9][19] = 1.0f; }},
       {"current structure", kModel, [] { currentstruct = &festruct; }},
-      {"backup clock", kModel, [] { backupclock = [] { return std::time_t{0}; }; }},
-      {"backup command", kModel, [] { ensurecommand(sicherungcmd); }},
+      {"backup clock", kEditing, [] { backupclock = [] { return std::time_t{0}; }; }},
+      {"backup command", kEditing, [] { ensurecommand(sicherungcmd); }},
       {"structure coordinates", kModel, [] { macrostruct.coords.push_back(1.0f); }},
+      {"structure revisions", kModel, [] { structrevisions = 7; }},
       {"line stipple", kGraphics, [] { plotparams.stipples[5] ^= 1; }},
       {"graphic text", kGraphics, [] { textlist.emplace_back(); }},
       {"isoline width", kGraphics, [] { facevalues.isolinewidth = 2.0f; }},
       {"light position", kGraphics, [] { lightposition[3] = 1.0f; }},
-      {"layer name", kGraphics, [] { layertab[199].name[0] = 'x'; }},
+      {"layer name", kModel, [] { layertab[199].name[0] = 'x'; }},
       {"view command", kGraphics, [] { ensurecommand(viewcmd); }},
       {"last PostScript colour", kGraphics, [] { lastpscolour = 0; }},
       {"surface hook", kGraphics, [] { surfacehooks.integrationpointresults = [] { return true; }; }},
       // A stand-in for a connected picker: both hooks are set, of different kinds.
       {"picker", kSelection, [] { selectionhooks.pickelements = [](StructureContainer&, int32_t*) { return 0; }; }},
       {"pick hint", kSelection, [] { pickhints[3] = 1; }},
-      {"sort command", kSelection, [] { ensurecommand(sortcmd); }},
+      {"sort command", kEditing, [] { ensurecommand(sortcmd); }},
       {"pattern 810 grid", kSubdivision, [] { grid810store.records.emplace_back(); }},
       {"pattern 810 command", kSubdivision, [] { ensurecommand(muster810cmd); }},
       {"reference point", kSubdivision, [] { refpointblock.edges[4].positions[3] = 0.5f; }},

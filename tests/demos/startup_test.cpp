@@ -11,6 +11,7 @@
 #include "application.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/structfile.h"
@@ -127,7 +128,7 @@ TEST_F(Startup, HeadlessRunsReportFailureInTheirExitStatus) {
   nodeloadtab.records[1] = {5, 2, 0, 0, 0, 1, 0, 0, 0, 0};
   nodeloadtab.values[1] = {1.f, 0.f, -2.f, 2.f, 0.f, 0.f};
   nodeloadtab.nodelists[1] = {900, 901};
-  ASSERT_EQ(writestructfile(4, (scratch + "/unknown").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writeloadfile((scratch + "/unknown").c_str(), true), FileResult::ok);
   resetloadstate();
   writedemo("damaged.fes", std::string(60, '\x07'));
   const std::string head = "#demovers 60\n#changestruct _1 2 \n";

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/graphics/services.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotstruct.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cpprout/editing/tranlate.h"
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "editing/editfixture.h"
 #include "support/demohelpers.h"
 #include "support/messagecapture.h"

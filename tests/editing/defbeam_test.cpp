@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/defbeam.h"
 #include "cpprout/editing/editcommon.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/graphics/displaylists.h"
 #include "editing/editfixture.h"
 #include "support/demohelpers.h"

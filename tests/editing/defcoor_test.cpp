@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/defcoor.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/selection/services.h"
 #include "editing/editfixture.h"

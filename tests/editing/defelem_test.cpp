@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/defelem.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "editing/editfixture.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/defnode.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/geometry.h"

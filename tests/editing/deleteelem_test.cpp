@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/defelem.h"
 #include "cpprout/editing/deleteelem.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"

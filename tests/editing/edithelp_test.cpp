@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/defbeam.h"
 #include "cpprout/editing/defcoor.h"
 #include "cpprout/editing/mirroing.h"
 #include "cpprout/editing/smooth.h"
 #include "cpprout/editing/tranlate.h"
 #include "cpprout/editing/state.h"
-#include "cpprout/framework/dispatcher.h"
 #include "editing/editfixture.h"
 #include "platform/helpviewer.h"
 

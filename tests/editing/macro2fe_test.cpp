@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/macro2fe.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/model/structure.h"
 #include "editing/editfixture.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/mirroing.h"
-#include "cpprout/framework/dispatcher.h"
 #include "editing/editfixture.h"
 #include "support/demohelpers.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/netzentz.h"
 #include "cpprout/editing/undistort.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/model/structure.h"
 #include "editing/editfixture.h"
 

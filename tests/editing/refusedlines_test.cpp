@@ -16,8 +16,8 @@
 #include "cpprout/editing/defcoor.h"
 #include "cpprout/editing/smooth.h"
 #include "cpprout/editing/tranlate.h"
-#include "cpprout/framework/dispatcher.h"
-#include "cpprout/model/loadsave.h"
+#include "cpprout/commands/dispatcher.h"
+#include "cpprout/editing/loadsave.h"
 #include "editing/editfixture.h"
 #include "support/demohelpers.h"
 

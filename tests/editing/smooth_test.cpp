@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/smooth.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/model/coorsys.h"
 #include "editing/editfixture.h"
 #include "support/demohelpers.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/tranlate.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/model/coorsys.h"
 #include "editing/editfixture.h"
 #include "support/solids.h"

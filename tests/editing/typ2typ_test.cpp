@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/typ2typ.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/model/structure.h"
 #include "editing/editfixture.h"
 

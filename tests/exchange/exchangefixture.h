@@ -9,6 +9,7 @@
 
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/structfile.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/exchange/cmdgetautocad.h"
 #include "cpprout/exchange/state.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/state.h"

@@ -5,14 +5,16 @@
 #include <filesystem>
 #include <string>
 
+#include "cpprout/commands/dispatcher.h"
+#include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/state.h"
 #include "cpprout/exchange/cmdnastran.h"
 #include "cpprout/exchange/state.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/loadsave.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
@@ -76,7 +78,7 @@ class NastranCommand : public AppFixture {
     (*materialtab[0])[10] = 2.1e5;
     (*materialtab[0])[12] = 0.3;
     ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, true), FileResult::ok);
-    ASSERT_EQ(writestructfile(4, path("model").c_str(), 0, true), FileResult::ok);
+    ASSERT_EQ(writeloadfile(path("model").c_str(), true), FileResult::ok);
     freestruct(2);
     resetloadstate();
   }

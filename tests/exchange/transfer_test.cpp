@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cpprout/exchange/cmdnastran.h"
-#include "cpprout/exchange/idmap.h"
+#include "cpprout/model/idmap.h"
 #include "cpprout/exchange/nastranwrite.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/transfer.h"
@@ -43,7 +43,7 @@ TEST(IdMap, ListsAreTranslatedUnlessEveryIdIsItsOwnIndex) {
   std::vector<int32_t> a{9}, b{5, 7};
   idtoindex(a.data(), 1, table.data(), 3, cache);
   ASSERT_EQ(cache.size(), 3u);
-  EXPECT_EQ(cache[0], (IdPair{5, 2}));
+  EXPECT_EQ(cache[0], (IdMapPair{5, 2}));
   idtoindex(b.data(), 2, table.data(), 3, cache);
   EXPECT_EQ(a, (std::vector<int32_t>{3}));
   EXPECT_EQ(b, (std::vector<int32_t>{2, 1}));

@@ -1,4 +1,5 @@
 // The nested waits of sub-commands and picks, and the standard close of a command dialog.
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/commandobject.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/state.h"

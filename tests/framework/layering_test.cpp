@@ -24,20 +24,20 @@ struct Planted {
   const char* complaint;  // a text of the check's report; null when the tree is sound
 };
 
-// A sound tree that every case starts from: lower folders included freely, a higher one
-// through its services.h, a command object that reaches its dialog.
+// A sound tree that every case starts from: lower folders included freely (a services.h
+// among them), a command object that reaches its dialog.
 const std::vector<std::pair<const char*, const char*>> kSound = {
     {"lib/cpprout/framework/messages.h", "#pragma once\n"},
     {"lib/cpprout/framework/journal.cpp", "#include \"cpprout/framework/messages.h\"\n"},
     {"lib/cpprout/model/structure.h", "#pragma once\n#include \"cpprout/framework/messages.h\"\n"},
-    {"lib/cpprout/model/structure.cpp",
-     "#include \"cpprout/model/structure.h\"\n#include \"cpprout/graphics/services.h\"  // a note\n"},
+    {"lib/cpprout/model/structure.cpp", "#include \"cpprout/model/structure.h\"  // a note\n"},
     {"lib/cpprout/graphics/services.h", "#pragma once\n"},
     {"lib/cpprout/graphics/plotstruct.cpp",
      "#include \"cpprout/model/structure.h\"\n#include \"platform/dialogs.h\"\n"
      "void CmdPlotstruct::apply() {}\n"},
     {"lib/cpprout/commands/commandtable.cpp",
-     "#include \"cpprout/graphics/plotstruct.h\"\n#include \"cpprout/model/structure.h\"\n"},
+     "#include \"cpprout/graphics/plotstruct.h\"\n#include \"cpprout/graphics/services.h\"\n"
+     "#include \"cpprout/model/structure.h\"\n"},
     {"lib/platform/dialogs.h", "#pragma once\n#include \"platform/loops.h\"\n"},
 };
 
@@ -50,8 +50,10 @@ TEST(Layering, PlantedViolationsFailTheCheck) {
        "framework/ includes no other folder"},
       {"framework reaches a service", {{"lib/cpprout/framework/demo.cpp", "#include \"cpprout/graphics/services.h\"\n"}},
        "framework/ includes no other folder"},
-      {"upward past services.h", {{"lib/cpprout/model/structfile.cpp", "#include  \"cpprout/graphics/displaylists.h\"\n"}},
-       "model/ reaches the higher folder graphics/ past its services.h"},
+      {"upward include", {{"lib/cpprout/model/structfile.cpp", "#include  \"cpprout/graphics/displaylists.h\"\n"}},
+       "model/ reaches the higher folder graphics/"},
+      {"upward through services.h", {{"lib/cpprout/model/structure.cpp", "#include \"cpprout/graphics/services.h\"\n"}},
+       "model/ reaches the higher folder graphics/"},
       {"indented upward include", {{"lib/cpprout/graphics/view.h", "  #  include \"cpprout/commands/release.h\"\n"}},
        "graphics/ reaches the higher folder commands/"},
       {"services header of another name", {{"lib/cpprout/editing/editservices.h", "#pragma once\n"}},

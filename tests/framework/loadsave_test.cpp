@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <string>
 
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
+#include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/state.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/loadsave.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"

@@ -3,8 +3,7 @@
 
 #include <cmath>
 
-#include "cpprout/freemesh/facemesh.h"
-#include "cpprout/freemesh/services.h"
+#include "cpprout/subdivision/facemesh.h"
 #include "support/elementcheck.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <limits>
 #include <random>
 
-#include "cpprout/freemesh/services.h"
 #include "fronthelp.h"
 #include "meshcheck.h"
+#include "cpprout/freemesh/services.h"
 
 namespace {
 struct DriverRun {

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
-#include "cpprout/freemesh/meshmacro.h"
-#include "cpprout/subdivision/services.h"
-#include "cpprout/subdivision/subdivrecord.h"
+#include "cpprout/model/refpoints.h"
+#include "cpprout/model/subdivrecord.h"
+#include "cpprout/subdivision/meshmacro.h"
 #include "editing/editfixture.h"
 #include "mfcrout/mainfrm.h"
 #include "support/formats.h"

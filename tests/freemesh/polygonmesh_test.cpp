@@ -5,12 +5,12 @@
 #include <set>
 
 #include "cpprout/framework/messages.h"
-#include "cpprout/freemesh/polygonmesh.h"
-#include "cpprout/freemesh/polygonsubdiv.h"
-#include "cpprout/freemesh/services.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/model/subdivrecord.h"
+#include "cpprout/subdivision/extrudemesh.h"
 #include "cpprout/subdivision/polygonedgepoints.h"
-#include "cpprout/subdivision/subdivrecord.h"
+#include "cpprout/subdivision/polygonmesh.h"
+#include "cpprout/subdivision/polygonsubdiv.h"
 #include "support/elementcheck.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
+#include "cpprout/graphics/plottedelements.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
@@ -36,6 +38,7 @@ class PlotCommandTest : public GraphicsFixture {
     glViewport(0, 0, glwidth, glheight);
     resetplotcommands();
     installgraphicshooks();
+    installlibraryhooks();  // as the program fills them at start-up
     createstruct(20, 8, 40, 1);
     currentstruct = &macrostruct;
     currentstructtype = 1;
@@ -353,12 +356,14 @@ TEST_F(PlotCommandTest, CopyWindowShowsTheCapturedPicture) {
   EXPECT_NE(plotstructcmd->copyx, 300);
 }
 
-// The plot's "free the face data" step reaches the face data of the structures.
-TEST_F(PlotCommandTest, FreeingTheFaceDataReleasesTheOuterFaces) {
-  ASSERT_TRUE(graphicshooks.freesurfacedata);
+// Taking a new plotted set frees the face data of the structures, which the next face
+// plot builds for that set.
+TEST_F(PlotCommandTest, TakingThePlottedSetReleasesTheOuterFaces) {
   ASSERT_EQ(buildsurface(1), 3);
   ASSERT_EQ(macrostruct.facecount, 3);
-  graphicshooks.freesurfacedata();
+  takeplottedset(macrostruct, false);
+  EXPECT_EQ(macrostruct.facecount, 3);
+  takeplottedset(macrostruct, true);
   EXPECT_EQ(macrostruct.facecount, 0);
   EXPECT_TRUE(macrostruct.facepointnums.empty());
 }

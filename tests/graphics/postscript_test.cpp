@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -46,6 +47,7 @@ class PostscriptTest : public GraphicsFixture {
     resetpostscript();
     resetgraphictexts();
     installgraphicshooks();
+    installlibraryhooks();  // as the program fills them at start-up
     dir = fs::temp_directory_path() / ("vk_ps_" + std::to_string(::getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);

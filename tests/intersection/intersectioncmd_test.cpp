@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/intersection/schnitt0.h"
 #include "cpprout/intersection/state.h"

@@ -8,6 +8,7 @@
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/loads/loadblockio.h"
+#include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/structfile.h"

@@ -13,9 +13,9 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/meshstructure.h"
 #include "cpprout/subdivision/state.h"
-#include "cpprout/subdivision/subdivrecord.h"
 #include "support/graphicsfixture.h"
 #include "support/meshfixtures.h"
 

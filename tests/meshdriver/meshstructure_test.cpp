@@ -18,15 +18,16 @@
 
 #include "../subdivision/macrofixture.h"
 #include "../subdivision/subdivhelp.h"
+#include "cpprout/editing/sort.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
+#include "cpprout/model/refpoints.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/selection/renumber.h"
-#include "cpprout/selection/sort.h"
 #include "cpprout/subdivision/meshstructure.h"
-#include "cpprout/subdivision/refpoints.h"
 #include "platform/boxes.h"
 #include "support/noboxes.h"
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/framework/messages.h"
-#include "cpprout/model/loadsave.h"
+#include "cpprout/model/refpoints.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/divparams.h"
-#include "cpprout/subdivision/refpoints.h"
-#include "cpprout/subdivision/services.h"
-#include "cpprout/subdivision/subdivrecord.h"
 #include "modelfixture.h"
+#include "cpprout/subdivision/refpointops.h"
 #include "platform/boxes.h"
 #include "support/filebytes.h"
 #include "support/messagecapture.h"

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
-#include "cpprout/model/loadsave.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "modelfixture.h"
@@ -166,7 +167,7 @@ TEST_F(LoadFile, LoadSetIdsAndSelectedNodes) {
 TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
   filltables();
   loadsmodified = 1;
-  ASSERT_EQ(writestructfile(4, path("case").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writeloadfile(path("case").c_str(), true), FileResult::ok);
   EXPECT_EQ(loadsmodified, 0);
   EXPECT_NE(messagewindowtext().find("Loads saved in"), std::string::npos);
   const NodeLoadTable nl = nodeloadtab;
@@ -198,7 +199,7 @@ TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
   }
   resetloadstate();
   resetmessages();
-  ASSERT_EQ(readstructfile(4, path("case.lqd").c_str(), 0, 0, 0, 0), FileResult::ok);
+  ASSERT_EQ(readloadfile(path("case.lqd").c_str(), 0), FileResult::ok);
   EXPECT_NE(messagewindowtext().find("    2 groups with node loads"), std::string::npos);
   ASSERT_EQ(nodeloadtab.count, 2);
   EXPECT_EQ(nodeloadtab.capacity, 12);
@@ -342,7 +343,7 @@ TEST_F(LoadFile, FailedWriteKeepsTheModifiedFlag) {
   filltables();
   loadsmodified = 1;
   fs::create_directories(path("x.lqd.part~"));
-  EXPECT_EQ(writestructfile(4, path("x").c_str(), 0, true), FileResult::cannotwrite);
+  EXPECT_EQ(writeloadfile(path("x").c_str(), true), FileResult::cannotwrite);
   EXPECT_EQ(loadsmodified, 1);
   EXPECT_NE(messagewindowtext().find("Can not write the load file"), std::string::npos);
 }

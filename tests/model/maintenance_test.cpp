@@ -98,10 +98,10 @@ TEST_F(MaintenanceTest, PurgeDeletesInTheGivenStructure) {
   festruct.row(2)[0] = 0;
   currentstructtype = 1;
   currentstruct = &macrostruct;
-  EXPECT_EQ(purgeinvalidelems(2, 0), 1);
+  EXPECT_EQ(purgeinvalidelems(2), 1);
   EXPECT_EQ(festruct.elemcount, 2);
   EXPECT_EQ(macrostruct.elemcount, 3) << "the current structure is not touched";
-  EXPECT_EQ(purgeinvalidelems(2, 0), 0);
+  EXPECT_EQ(purgeinvalidelems(2), 0);
 }
 
 TEST_F(MaintenanceTest, SortElementsKeepsPerRowData) {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/model/coorsys.h"
-#include "cpprout/model/loadsave.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "modelfixture.h"

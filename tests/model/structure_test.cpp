@@ -211,7 +211,7 @@ TEST_F(StructureTest, ChangestructTogglesAndReadsItsJournalLine) {
 TEST_F(StructureTest, NoteStructChangeReleasesDerivedDataOnlyOnATypeSwitch) {
   int titles = 0, listdeletes = 0;
   modelhooks.setwindowtitle = [&] { ++titles; };
-  modelhooks.deletealllists = [&] { ++listdeletes; };
+  modelhooks.switchedtype = [&] { ++listdeletes; };
   createstruct(10, 8, 10, 1);
   addrow(macrostruct, 1, 30, {1, 2, 3});
   addnode(macrostruct, 1, 0, 0, 0);

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/state.h"
-#include "cpprout/model/loadsave.h"
+#include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/graphics/postscript.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cpprout/graphics/surface.h"
-#include "cpprout/post/services.h"
+#include "cpprout/model/structure.h"
 #include "cpprout/post/surfacerelease.h"
 #include "post/postfixture.h"
 #include "support/facemesh.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotparams.h"

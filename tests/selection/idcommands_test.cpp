@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
+#include "cpprout/editing/sort.h"
+#include "cpprout/editing/state.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -27,8 +30,6 @@
 #include "cpprout/selection/layernames.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/selection/renumber.h"
-#include "cpprout/selection/sort.h"
-#include "cpprout/framework/dispatcher.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"

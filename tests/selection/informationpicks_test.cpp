@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cpprout/framework/messages.h"
-#include "cpprout/subdivision/edgenodelists.h"
+#include "cpprout/model/edgenodelists.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "cpprout/subdivision/coons.h"
-#include "cpprout/subdivision/edgepoints.h"
+#include "cpprout/model/coons.h"
+#include "cpprout/model/edgepoints.h"
+#include "cpprout/model/spacing.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
-#include "cpprout/subdivision/spacing.h"
 #include "cpprout/model/splines.h"
 
 namespace {

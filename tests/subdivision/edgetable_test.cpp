@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "cpprout/model/edgetable.h"
 #include "cpprout/subdivision/edgecounts.h"
-#include "cpprout/subdivision/edgetable.h"
 #include "cpprout/subdivision/subdivcheck.h"
 #include "macrofixture.h"
 

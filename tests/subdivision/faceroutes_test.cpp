@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "cpprout/subdivision/divparams.h"
+#include "cpprout/subdivision/facemesh.h"
 #include "cpprout/subdivision/facepattern.h"
 #include "cpprout/subdivision/faceroutes.h"
-#include "cpprout/freemesh/services.h"
 #include "cpprout/subdivision/faceshape.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
 #include "cpprout/subdivision/quadsplit.h"

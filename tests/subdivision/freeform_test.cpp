@@ -8,8 +8,8 @@
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/freeform.h"
-#include "cpprout/subdivision/subdivrecord.h"
 #include "support/elementcheck.h"
 
 namespace {

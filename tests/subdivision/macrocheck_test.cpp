@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cpprout/model/elemtypes.h"
-#include "cpprout/subdivision/macrocheck.h"
+#include "cpprout/model/macrocheck.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "../model/modelfixture.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/state.h"
-#include "cpprout/subdivision/subdivrecord.h"
 #include "support/meshfixtures.h"
 
 class MacroTest : public ModelTest {

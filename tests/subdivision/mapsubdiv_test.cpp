@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cpprout/model/elemtypes.h"
+#include "cpprout/model/spacing.h"
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
 #include "cpprout/subdivision/mapsubdiv3d.h"
-#include "cpprout/subdivision/spacing.h"
 #include "subdivhelp.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "cpprout/model/structfile.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/patternrules.h"
-#include "cpprout/subdivision/services.h"
 #include "macrofixture.h"
 #include "support/filebytes.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "cpprout/model/edgepoints.h"
 #include "cpprout/subdivision/divparams.h"
-#include "cpprout/subdivision/edgepoints.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
 #include "cpprout/subdivision/mapsubdiv3d.h"
 #include "cpprout/subdivision/placement.h"

@@ -3,10 +3,10 @@
 #include <limits>
 #include <vector>
 
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/estimate.h"
 #include "cpprout/subdivision/mapsubdiv3d.h"
-#include "cpprout/subdivision/subdivrecord.h"
 #include "subdivhelp.h"
 
 namespace {

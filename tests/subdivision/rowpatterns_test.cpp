@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/model/spacing.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
 #include "cpprout/subdivision/rowpatterns.h"
-#include "cpprout/subdivision/spacing.h"
 #include "cpprout/subdivision/transitionpatterns.h"
 #include "patterncheck.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "cpprout/subdivision/coons.h"
-#include "cpprout/subdivision/spacing.h"
+#include "cpprout/model/coons.h"
+#include "cpprout/model/spacing.h"
 #include "support/meshfixtures.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "application.h"
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotparams.h"

@@ -1,6 +1,6 @@
 // The dispatcher sits with the command table, above every subsystem: it checks the rows
 // against the state of the shell and of the current structure.
-#include "cpprout/framework/dispatcher.h"
+#include "cpprout/commands/dispatcher.h"
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
@@ -8,7 +8,10 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/intersection/services.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/commands.h"
+#include "cpprout/selection/services.h"
 
 int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
   const bool playing = journalstate == 2 || journalstate == 3;
@@ -42,4 +45,17 @@ int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
   if (standinhandler && standinhandler(slot, given, show)) return 0;
   if (r.handler == nullptr) return commandnotavailable(r.code);
   return r.handler(given, show);
+}
+
+void installdispatcher() {
+  shellhooks.runcommand = [](int32_t code, int32_t runtype, const char* line) {
+    return runcommand(code, runtype, line);
+  };
+}
+
+void installlibraryhooks() {
+  installdispatcher();
+  installposthooks();
+  installselectionhooks();
+  installintersectionhooks();
 }

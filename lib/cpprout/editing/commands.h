@@ -23,3 +23,5 @@ int32_t smooth(const char* line, int32_t show);      // code 35, dialog 157
 // The element deletion as a nested step of another command's dialog (caller, hidden
 // meanwhile): the deletion dialog opens and the caller waits until it closes.
 void deleteelemnested(platform::Window* caller);
+// Command 44 (sort.h): new IDs for nodes or elements by position or attribute.
+int32_t sort(const char* line, int32_t show);

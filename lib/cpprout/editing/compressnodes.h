@@ -1,7 +1,9 @@
-// Node compression: merging of nodes that lie within a tolerance of each other, removal of
-// nodes that no element uses, and the pair search behind both.
+// Node compression: merging of nodes that lie within a tolerance of each other and removal
+// of nodes that no element uses (the pair search behind both: model/coincidentnodes.h).
 #pragma once
 #include <cstdint>
+
+#include "cpprout/model/coincidentnodes.h"
 
 // Modes of compressnodes.
 inline constexpr int32_t kCompressTranslate = -1;  // nodes without elements removed first
@@ -9,14 +11,6 @@ inline constexpr int32_t kCompressMirror = 0;      // the same, all nodes compar
 inline constexpr int32_t kCompressApply = 1;       // merges when told (63399), messages 63394, 63321
 inline constexpr int32_t kCompressShow = 2;        // pairs marked and drawn, nothing changed
 inline constexpr int32_t kCompressSubdivision = 3; // all nodes compared, silent
-
-// Pair search over nodes 1..nodecount (coords 1-based, three floats per node). partner
-// (nodecount + 1 entries) receives 0 (no partner), p > 0 (merge into the earlier node p)
-// or -q (kept; q is the last later node found within the tolerance). With onlyflagged the
-// nodes whose flag is above 0 are compared (all of them when every node is flagged).
-// Returns the number of nodes that have a partner.
-int32_t findcoincidentnodes(const float* coords, int32_t* partner, int32_t nodecount,
-                            float tolerance, const int32_t* flags, int32_t onlyflagged);
 
 // Drops the nodes that no element row of a known type references, keeping order and IDs,
 // and renumbers the rows (signs kept). With shrink a node capacity more than 200 above the

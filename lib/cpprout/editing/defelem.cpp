@@ -20,7 +20,6 @@
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 #include "cpprout/selection/digi.h"
 #include "cpprout/selection/idassignment.h"
 #include "cpprout/selection/pickloop.h"
@@ -184,7 +183,7 @@ void CmdDefelem::apply(bool pickmode) {
     setctlint(idedit, elementid);
   }
   msgid(63423);
-  freesurfacedata();
+  notestructedit(s);
 }
 
 void CmdDefelem::selectnodes() {

@@ -15,9 +15,9 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/structplot.h"
 #include "cpprout/model/appendstruct.h"
+#include "cpprout/model/edgenodelists.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/subdivision/edgenodelists.h"
 
 const DefinableType definabletypes[kDefinableSlots] = {
     {40, 4, 4},   {42, 8, 4},   {45, 40, 4},  {30, 3, 3},   {32, 6, 3},  {35, 40, 3},  {105, 40, 3},

@@ -27,7 +27,6 @@
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 #include "cpprout/selection/digi.h"
 #include "cpprout/selection/idassignment.h"
 #include "cpprout/selection/pickloop.h"
@@ -242,11 +241,26 @@ void CmdDefnode::commit() {
   enablectl(undobutton, 0);
 }
 
+namespace {
+// The nodes from firstnode on and the point elements just added to the structure of type:
+// the nodes drawn into "elem_neu", the elements added to the plotted set.
+void plotaddedpoints(int32_t type, int32_t firstnode) {
+  StructureContainer& s = structbytype(type);
+  setlistname("elem_neu");
+  const int32_t from = std::max(firstnode, 1);
+  if (from <= s.nodecount)
+    plottempnodes(s.coords.data() + 3 * static_cast<std::ptrdiff_t>(from - 1), nullptr,
+                  s.nodecount - from + 1, 1);
+  plotnewelems(type, 0, nullptr);
+}
+}  // namespace
+
 void CmdDefnode::addnode(const float* xyz) {
   if (!roomfornewelements(current(), 1)) return;
   const int32_t type = currenttype();
   const float point[6] = {0, 0, 0, xyz[0], xyz[1], xyz[2]};
-  addpointelements(type, point, 1, group, structbytype(type).nodecount + 1);
+  const int32_t first = structbytype(type).nodecount + 1;
+  if (addpointelements(type, point, 1, group, first) > 0) plotaddedpoints(type, first);
   enablectl(undobutton, 1);
 }
 
@@ -291,7 +305,9 @@ bool CmdDefnode::dividepair(int32_t a, int32_t b) {
   committednodes = s.nodecount;
   std::vector<float> points(3 * (static_cast<size_t>(divisions) + 1), 0.0f);
   if (!dividepoints(s.coord(a), s.coord(b), divisions, coordsys, points.data())) return false;
-  addpointelements(currenttype(), points.data(), divisions, group, s.nodecount + 1);
+  const int32_t first = s.nodecount + 1;
+  if (addpointelements(currenttype(), points.data(), divisions, group, first) > 0)
+    plotaddedpoints(currenttype(), first);
   enablectl(undobutton, 1);
   return true;
 }
@@ -547,7 +563,7 @@ void CmdDefnode::assign() {
   // The node moved: what was derived from the old place goes, and the file is out of date.
   s.saved = 0;
   dropelementcentres();
-  freesurfacedata();
+  notestructedit(s);
   nodeid = 0;
   coordstext.clear();
   setctltext(nodeidedit, "");

@@ -22,7 +22,6 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/idassignment.h"
 #include "cpprout/selection/services.h"
@@ -47,10 +46,10 @@ void ensureplottedset(int32_t type, const StructureContainer& s) {
 }
 
 // The plotted set's cached data goes and the edges style takes its place, as after every
-// change of the element rows by this command.
-void releaseplotdata() {
+// change of the element rows of the structure of type by this command.
+void releaseplotdata(int32_t type) {
   dropelementcentres();
-  freesurfacedata();
+  notestructedit(type);
   plotparams.style = kStyleEdges;
 }
 }  // namespace
@@ -166,7 +165,7 @@ void CmdDeleteelem::deleteselected(int32_t keepgroup) {
   std::vector<int32_t> stay;
   for (int32_t i = 1; i <= s.elemcount; ++i)
     if (plotparams.plotted[i] > 0 && s.elemselect[i] <= 0) stay.push_back(s.row(i)[0]);
-  deletemarked(type, keepgroup);
+  if (deletemarked(type, keepgroup)) reselectandplot(type, 1);
   const int32_t n = s.hasrows() ? s.elemcount : 0;
   if (n > 0) std::fill(s.elemselect.begin(), s.elemselect.begin() + n + 1, 0);
   std::vector<int32_t> plotted(static_cast<size_t>(n) + 1, 0);
@@ -178,7 +177,7 @@ void CmdDeleteelem::deleteselected(int32_t keepgroup) {
   plotparams.plotted = std::move(plotted);
   plotparams.elemcount = n;
   plotparams.structtype = type;
-  releaseplotdata();
+  releaseplotdata(type);
   deletelists(nullptr, 1, 1);
   if (n > 0) {
     plotstructure();
@@ -197,7 +196,7 @@ void CmdDeleteelem::undo() {
   plotparams.elemcount = undocopy->plottedcount;
   plotparams.structtype = type;
   undocopy.reset();
-  releaseplotdata();
+  releaseplotdata(type);
   deletelists(nullptr, 1, 1);
   plotstructure();
   selectionmade = 0;

@@ -5,7 +5,9 @@
 
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 
@@ -35,3 +37,13 @@ std::string trimmed(const std::string& text) {
 int32_t currentedittype() { return currentstructtype == 2 ? 2 : 1; }
 
 bool plottedtype(int32_t type) { return plotparams.structtype == type && !plotparams.plotted.empty(); }
+
+int32_t purgeandplot(int32_t type) {
+  const int32_t t = type == 2 ? 2 : 1;
+  const int32_t n = purgeinvalidelems(t);
+  if (n == 0) return 0;
+  if (structbytype(t).elemcount > 0) reselectandplot(t, 1);
+  plotallelements(t);
+  reselectandplot(t, 1);
+  return n;
+}

@@ -25,3 +25,7 @@ std::string trimmed(const std::string& text);
 int32_t currentedittype();
 // Whether the picture shows the structure of type.
 bool plottedtype(int32_t type);
+// The rows of the macro (1) or FE structure (else) whose ID is below 1 deleted
+// (purgeinvalidelems) and the structure plotted again: as the deletion left it, then with
+// every element plotted. Returns the number deleted.
+int32_t purgeandplot(int32_t type);

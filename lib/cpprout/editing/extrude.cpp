@@ -11,10 +11,10 @@
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
+#include "cpprout/model/macrocheck.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/services.h"
 #include "cpprout/selection/services.h"
-#include "cpprout/subdivision/macrocheck.h"
 
 int32_t carriednodeentries(int32_t code, int32_t rowwidth) {
   if (code == 20) return std::min(2, std::max(rowwidth - 4, 0));

@@ -20,7 +20,6 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/digi.h"
 #include "cpprout/selection/pickloop.h"
@@ -158,7 +157,7 @@ void CmdMirroing::apply() {
   }
   for (const int32_t code : r.leftouttypes) hint(63528, code);
   startnodes = r.keptnodes;
-  freesurfacedata();
+  notestructedit(s);
   dropelementcentres();
   int32_t* flags = elementflags(s);
   for (int32_t e = startelems + 1; e <= s.elemcount; ++e) flags[e] = 1;
@@ -201,7 +200,7 @@ void CmdMirroing::undo() {
   s.elemcount = startelems;
   s.nodecount = std::min(s.nodecount, startnodes);
   s.saved = 0;
-  freesurfacedata();
+  notestructedit(s);
   dropelementcentres();
   deletelists("elem_neu", 1, 1);
   if (plottedtype(type)) reselectandplot(type, 0);

@@ -22,7 +22,6 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
@@ -101,7 +100,7 @@ void CmdNetzentz::undoreplayed(const char* line) {
   replayundo.reset();
   committedelems = s->elemcount;
   committednodes = s->nodecount;
-  freesurfacedata();
+  notestructedit(*s);
   dropelementcentres();
   deletelists("elem_neu", 1, 1);
   if (plotted(currenttype())) reselectandplot(currenttype(), 0);
@@ -141,7 +140,7 @@ void CmdNetzentz::commit() {
   if (elems <= committedelems && undocoords.empty()) return;
   undocoords.clear();
   // The replaced parents go; what stays is the plotted set.
-  purgeinvalidelems(type, 1);
+  purgeandplot(type);
   committedelems = s.hasrows() ? s.elemcount : 0;
   committednodes = s.hasrows() ? s.nodecount : 0;
   deletelists("elem_neu", 1, 0);

@@ -21,7 +21,6 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/digi.h"
 #include "cpprout/selection/pickloop.h"
@@ -201,7 +200,7 @@ void CmdSmooth::apply() {
   }
   journal(adds);
   s.saved = 0;
-  freesurfacedata();
+  notestructedit(s);
   dropelementcentres();
   msgidf(63318, static_cast<double>(r.biggest));
   deletelists("m_temp", 1, 0);
@@ -253,7 +252,7 @@ void CmdSmooth::undo() {
             s.coords.begin());
   coordcopy.clear();
   s.saved = 0;
-  freesurfacedata();
+  notestructedit(s);
   dropelementcentres();
   if (plottedtype(type)) reselectandplot(type, 0);
 }

@@ -4,8 +4,10 @@
 // does nothing.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <functional>
 
+#include "cpprout/editing/backup.h"
 #include "cpprout/framework/state.h"
 
 class CmdComprim;
@@ -14,10 +16,14 @@ class CmdDefcoor;
 class CmdDefelem;
 class CmdDefnode;
 class CmdDeleteelem;
+class CmdLoadstruct;
 class CmdMacro2fe;
 class CmdMirroing;
 class CmdNetzentz;
+class CmdSavestruct;
+class CmdSicherung;
 class CmdSmooth;
+class CmdSort;
 class CmdTranlate;
 class CmdTyp2typ;
 
@@ -54,6 +60,12 @@ struct EditingState {
   CommandPtr<CmdSmooth> smoothcmd{};
   CommandPtr<CmdTranlate> tranlatecmd{};
   CommandPtr<CmdMirroing> mirroingcmd{};
+  // The project files' load and save commands, the backups and the sort command.
+  CommandPtr<CmdLoadstruct> loadstructcmd{};
+  CommandPtr<CmdSavestruct> savestructcmd{};
+  CommandPtr<CmdSicherung> sicherungcmd{};
+  std::time_t (*backupclock)() = &systemclock;
+  CommandPtr<CmdSort> sortcmd{};
   EditingHooks editinghooks{};
 };
 extern Lifelong<EditingState> editingstorage;
@@ -74,6 +86,14 @@ inline auto& defbeamcmd = editingstate.defbeamcmd;
 inline auto& smoothcmd = editingstate.smoothcmd;
 inline auto& tranlatecmd = editingstate.tranlatecmd;
 inline auto& mirroingcmd = editingstate.mirroingcmd;
+// The load and save commands (loadsave.h), the backup command (sicherung.h) and the sort
+// command (sort.h), null until their first use.
+inline auto& loadstructcmd = editingstate.loadstructcmd;
+inline auto& savestructcmd = editingstate.savestructcmd;
+inline auto& sicherungcmd = editingstate.sicherungcmd;
+inline auto& sortcmd = editingstate.sortcmd;
+// The clock of the backups' last-saved time; tests replace it.
+inline auto& backupclock = editingstate.backupclock;
 inline auto& editinghooks = editingstate.editinghooks;
 
 // Releases the command object and puts the editing state back to its start values (hooks

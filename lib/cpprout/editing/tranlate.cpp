@@ -22,7 +22,6 @@
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/idassignment.h"
 #include "cpprout/selection/selectionsets.h"
@@ -380,7 +379,7 @@ bool CmdTranlate::execute() {
     if (r.refusal != 0 && r.unsound.empty()) refuse(r.refusal, r.refusalarg);
     return false;
   }
-  freesurfacedata();
+  notestructedit(s);
   dropelementcentres();
   // The sources that were extended or copied (those of other types were left out).
   const std::vector<int32_t> sources(s.elemselect.begin(), s.elemselect.begin() + startelems + 1);
@@ -407,7 +406,7 @@ void CmdTranlate::accept() {
   StructureContainer& s = structbytype(type);
   if (!s.hasrows() || (s.elemcount <= startelems && coordcopy.empty())) return;
   coordcopy.clear();
-  if (purgeinvalidelems(type, 1) > 0) compressnodes(type, 0.0f, kCompressTranslate, nullptr, 0);
+  if (purgeandplot(type) > 0) compressnodes(type, 0.0f, kCompressTranslate, nullptr, 0);
   startelems = s.elemcount;
   startnodes = s.nodecount;
   deletelistsprefix("elem_neu", 1, 0);
@@ -434,7 +433,7 @@ void CmdTranlate::undo() {
   // with an element or without.
   s.nodecount = std::min(s.nodecount, startnodes);
   s.saved = 0;
-  freesurfacedata();
+  notestructedit(s);
   dropelementcentres();
   deletelists("elem_neu", 1, 1);
   if (moved && plottedtype(type)) reselectandplot(type, 0);

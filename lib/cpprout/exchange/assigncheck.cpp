@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cpprout/exchange/idmap.h"
+#include "cpprout/model/idmap.h"
 #include "cpprout/exchange/nastrancards.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/loads/state.h"

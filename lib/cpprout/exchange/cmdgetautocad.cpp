@@ -443,7 +443,7 @@ bool CmdGetautocad::undo() {
       for (int32_t v = 1; v <= nodesbefore; ++v) s.nodeids[static_cast<size_t>(v)] = oldnodeids[static_cast<size_t>(v)];
     }
     s.saved = 0;
-    freesurfacedata();
+    notestructedit(s);
     dropelementcentres();
     if (plotparams.elemcount > s.elemcount) {
       plotparams.elemcount = s.elemcount;

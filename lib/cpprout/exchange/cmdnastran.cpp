@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/exchange/assigncheck.h"
 #include "cpprout/exchange/nastranread.h"
 #include "cpprout/exchange/nastranwrite.h"
@@ -19,7 +20,6 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/blockio.h"
-#include "cpprout/model/loadsave.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
 #include "platform/dialogs.h"

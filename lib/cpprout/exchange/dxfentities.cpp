@@ -13,11 +13,11 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/appendstruct.h"
+#include "cpprout/model/edgenodelists.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/subdivision/edgenodelists.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "cpprout/framework/messages.h"
+#include "cpprout/model/edgenodelists.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/model/geometry.h"
-#include "cpprout/subdivision/edgenodelists.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 
 void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
   const int32_t n = mesh.nodecount();
@@ -120,5 +119,5 @@ void storereadmesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type) {
   s.nodecount = n;
   s.elemcount = e;
   s.saved = 0;
-  freesurfacedata();
+  notestructedit(s);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "cpprout/exchange/services.h"
 #include "cpprout/exchange/state.h"
+#include "cpprout/model/state.h"
 
 const char* const dxfkindnames[kDxfKinds] = {"POINT",  "LINE",   "CIRCLE", "ARC",
                                              "POLYLINE", "VERTEX", "SOLID",  "3DFACE",
@@ -40,6 +40,12 @@ ResultBuffer& takenode(int16_t code) {
 }  // namespace
 
 void initresbufpool(int32_t n) {
+  // A pool filled for the other structure type is released first, as it would have been
+  // when the current structure changed its type.
+  if (resbufpool.structtype != currentstructtype) {
+    freeresbufpool();
+    resbufpool.structtype = currentstructtype;
+  }
   ResultBufferPool& p = resbufpool;
   if (n <= p.capacity) {
     // Only the nodes handed out since the last initialisation hold anything.

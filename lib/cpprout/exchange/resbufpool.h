@@ -31,9 +31,11 @@ struct ResultBufferPool {
   int32_t capacity = 0;
   int32_t used = 0;
   std::vector<ResultBuffer> block;  // capacity nodes; node i is block[i]
+  int32_t structtype = 0;           // the current structure's type when it was initialised
   // Pools compare by their counts: what their nodes hold is scratch.
   bool operator==(const ResultBufferPool& o) const {
-    return capacity == o.capacity && used == o.used && block.size() == o.block.size();
+    return capacity == o.capacity && used == o.used && block.size() == o.block.size() &&
+           structtype == o.structtype;
   }
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/exchange/idmap.h"
+#include "cpprout/model/idmap.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/transfer.h"
 #include "cpprout/loads/loadblockio.h"

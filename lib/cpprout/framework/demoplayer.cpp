@@ -8,7 +8,6 @@
 
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/demoline.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
@@ -302,7 +301,7 @@ void Player::run() {
         hideplaybackdialog();
     }
     markplayed(slot);
-    runcommand(record.code, runtype, joined.c_str());
+    shellhooks.runcommand(record.code, runtype, joined.c_str());
     if (demo.stoprequested) break;
 
     if (journalstate == 2 && !record.has(kNoPause)) {

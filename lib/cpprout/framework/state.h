@@ -79,6 +79,9 @@ struct ShellHooks {
   Hook<void()> applyplotstruct;           // plot the current structure
   Hook<bool()> hasresultcases;            // the result store holds a case
   Hook<void()> recordingstarted;          // journals the state a replay starts from
+  // The dispatcher of the command table (commands/dispatcher.h runcommand): the demo player
+  // and commands that start another command run it through here.
+  Hook<int32_t(int32_t code, int32_t runtype, const char* line)> runcommand;
   bool operator==(const ShellHooks&) const = default;
 };
 // Where the message window's text goes besides the window; empty, nowhere.

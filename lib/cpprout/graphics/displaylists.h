@@ -5,6 +5,7 @@
 #include "cpprout/graphics/services.h"
 #include <cstdint>
 #include <string>
+#include "cpprout/model/layers.h"  // IWYU pragma: export
 
 struct StructureContainer;
 
@@ -36,18 +37,7 @@ void deletepostlists();
 bool reservedlistid(int32_t id);
 
 
-// --- Layers ------------------------------------------------------------------------------
-int32_t findlayername(const char* name);
-int32_t findlayerid(int32_t id);
-// Sorted distinct layer ids of the (selected unless all) elements, at most 200 into out
-// (200 ints); the number. The elements are left as they are.
-int32_t collectlayers(const StructureContainer& s, int32_t* out, int32_t all);
-// Sorted ids of the defined layers: kind 1 ids up to 100, 2 above 100, else all.
-int32_t listlayerids(int32_t* out, int32_t kind);
-// Drops the layers no element uses.
-void compactlayers(const StructureContainer& s);
-// Defines the FE twin (id + 100, name + "_fe") of each named macro layer.
-void makefelayers();
+// --- Layers (the table: model/layers.h) ----------------------------------------------------
 // Layer information text for the flagged slots (200 flags, null: all); also shown in the
 // text output window when it exists.
 std::string layerinfotext(const int32_t* flags);

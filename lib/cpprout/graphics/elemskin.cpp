@@ -9,7 +9,6 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 
 void countelementclasses(int32_t type, int32_t mode) {
   SkinClasses& c = skinclasses;

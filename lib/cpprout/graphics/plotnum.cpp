@@ -7,7 +7,6 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dlghelpers.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
@@ -25,7 +24,6 @@
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -64,7 +62,7 @@ void CmdPlotnum::prepare() {
   if (font == 0) font = 1;
   if (length == 0.0f) length = 0.7f;
   if (runmode == 0) {
-    writectlint(counttext, selectall(currentstructtype));
+    writectlint(counttext, graphicshooks.selectionbutton(1022, nullptr, nullptr, 0));
     keepselection();
   }
   fill();
@@ -110,21 +108,21 @@ void CmdPlotnum::command(int32_t id) {
   }
   if (runmode != 0) return;
   switch (id) {
-    case 1022: writectlint(counttext, selectall(currentstructtype)); break;
-    case 1381: case 1382: case 1383: writectlint(counttext, recallselection(currentstructtype, id - 1380)); break;
+    case 1022: case 1381: case 1382: case 1383: case 1019:
+      writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, nullptr, 0));
+      break;
     case 1320: {
       char text[51] = {};
       getctltext(groupidedit, text, sizeof text);
-      writectlint(counttext, selectgroups(currentstructtype, text));
+      writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, text, 0));
       setctltext(groupidedit, " ");
       break;
     }
     case 1040:
-      writectlint(counttext, askselection(dialog.get(), currentstructtype));
+      writectlint(counttext, graphicshooks.selectionbutton(id, dialog.get(), nullptr, 0));
       currentdialogcommand = this;
       break;
-    case 1019: writectlint(counttext, pickselection(currentstructtype)); break;
-    case 1443: runcommand(2, 0, nullptr); return;
+    case 1443: shellhooks.runcommand(2, 0, nullptr); return;
     default: return;
   }
   keepselection();
@@ -164,7 +162,7 @@ void plotids(int32_t kind) {
   if (fontlists[c.font] == 0) createfonts(c.font, 1);
   if (c.selection.empty() || c.selectioncount != s->elemcount || c.selectiontype != currentstructtype) {
     if (c.runmode == 0) {
-      writectlint(c.counttext, selectall(currentstructtype));
+      writectlint(c.counttext, graphicshooks.selectionbutton(1022, nullptr, nullptr, 0));
       c.keepselection();
     }
   }

@@ -29,8 +29,6 @@
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
-#include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -129,28 +127,29 @@ void CmdPlotstruct::command(int32_t id) {
     case 2099: {
       readplotstruct();
       if (setnumber < 1 || setnumber > 3) setnumber = 1;
-      if (currentstruct != nullptr) saveselectionset(*currentstruct, 0, setnumber);
+      if (currentstruct != nullptr) graphicshooks.selectionbutton(2099, nullptr, nullptr, setnumber);
       return;
     }
     default: break;
   }
   if (replay) return;
   switch (id) {
-    case 1022: writectlint(counttext, selectall(currentstructtype)); break;
-    case 1381: case 1382: case 1383: writectlint(counttext, recallselection(currentstructtype, id - 1380)); break;
+    case 1022: case 1381: case 1382: case 1383:
+      writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, nullptr, 0));
+      break;
     case 1320: {
       const std::string text = controltext(groupidedit, 41);
-      writectlint(counttext, selectgroups(currentstructtype, text.c_str()));
+      writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, text.c_str(), 0));
       setctltext(groupidedit, " ");
       break;
     }
     case 1040:
-      writectlint(counttext, askselection(dialog.get(), currentstructtype));
+      writectlint(counttext, graphicshooks.selectionbutton(id, dialog.get(), nullptr, 0));
       currentdialogcommand = this;
       break;
     case 1019:
       readplotstruct();
-      writectlint(counttext, pickselection(currentstructtype));
+      writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, nullptr, 0));
       break;
     default:
       return;
@@ -206,7 +205,7 @@ void prepareplotstruct() {
   if (plotparams.colorindex == 0) plotparams.colorindex = 1;
   if (plotparams.colormode == 0) plotparams.colormode = 2;
   if (plotparams.pointsize == 0.0f) plotparams.pointsize = 7.0f;
-  if (c.runmode == 0) writectlint(c.counttext, selectall(currentstructtype));
+  if (c.runmode == 0) writectlint(c.counttext, graphicshooks.selectionbutton(1022, nullptr, nullptr, 0));
   fillplotstruct();
   c.selectionchanged = 0;
 }
@@ -309,7 +308,12 @@ void setplotstructradios() {
 
 void showplotcount() {
   if (plotstructcmd == nullptr || !plotstructcmd->dialog || currentstruct == nullptr) return;
-  const int32_t selected = countselected(*currentstruct);
+  StructureContainer& s = *currentstruct;
+  int32_t selected = 0;
+  if (s.elemcount > 0 && s.hasrows()) {
+    if (static_cast<int32_t>(s.elemselect.size()) < s.elemcount + 1) s.elemselect.resize(s.elemcount + 1, 0);
+    for (int32_t i = 1; i <= s.elemcount; ++i) selected += s.elemselect[i] > 0 ? 1 : 0;
+  }
   setctlint(plotstructcmd->counttext, selected > 0 ? selected : currentstruct->elemcount);
 }
 
@@ -439,7 +443,6 @@ void installplothooks() {
   graphicshooks.plothiddenline = [] { plothiddenline(); };
   graphicshooks.plotsolidsurface = [] { plotsolidsurface(); };
   graphicshooks.countvisible = [] { countvisible(); };
-  graphicshooks.freesurfacedata = [] { freesurfacedata(); };
   shellhooks.applyplotstruct = [] { applyplotstruct(); };
 }
 

@@ -20,7 +20,7 @@ bool plottedsetmatches(const StructureContainer& s) {
 
 void takeplottedset(StructureContainer& s, bool freefacedata) {
   const int32_t n = s.elemcount;
-  if (freefacedata && graphicshooks.freesurfacedata) graphicshooks.freesurfacedata();
+  if (freefacedata) freesurfacedata();
   if (static_cast<int32_t>(s.elemselect.size()) < n + 1) s.elemselect.resize(n + 1, 0);
   bool any = false;
   for (int32_t i = 1; i <= n && !any; ++i) any = s.elemselect[i] > 0;
@@ -35,7 +35,7 @@ void takeplottedset(StructureContainer& s, bool freefacedata) {
 void growplottedset(StructureContainer& s) {
   const int32_t n = s.elemcount;
   if (static_cast<int32_t>(s.elemselect.size()) < n + 1) s.elemselect.resize(n + 1, 0);
-  if (graphicshooks.freesurfacedata) graphicshooks.freesurfacedata();
+  freesurfacedata();
   std::vector<int32_t>& set = plotparams.plotted;
   const int32_t old = std::min<int32_t>(plotparams.elemcount, static_cast<int32_t>(set.size()) - 1);
   std::vector<int32_t> fresh(n + 1, 0);

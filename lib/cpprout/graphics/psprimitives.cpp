@@ -15,7 +15,6 @@
 #include "cpprout/graphics/structplot.h"
 #include "cpprout/graphics/surface.h"
 #include "cpprout/graphics/view.h"
-#include "cpprout/intersection/services.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
 
@@ -295,7 +294,7 @@ int32_t psfaceorder(PictureFaces& picture) {
     // The faces are replaced by their visible pieces, already in drawing order.
     PictureFaces kept = picture;
     kept.facecount = n;
-    const int32_t m = hiddenpicturefaces(kept);
+    const int32_t m = graphicshooks.hiddenpicturefaces(kept);
     pointcount = kept.pointcount;
     if (m < 0) return kHiddenFacesFailed;
     for (int32_t i = 0; i < m; ++i) order[i] = i;

@@ -38,7 +38,7 @@ void plotstructure() {
     const int32_t n = s.elemcount;
     std::vector<int32_t>& set = plotparams.plotted;
     if (plotparams.elemcount != n || set.empty()) {
-      call(graphicshooks.freesurfacedata);
+      freesurfacedata();
       const int32_t old = set.empty() ? 0 : std::min(plotparams.elemcount, static_cast<int32_t>(set.size()) - 1);
       std::vector<int32_t> fresh(n + 1, 0);
       const int32_t keep = std::min(old, n);

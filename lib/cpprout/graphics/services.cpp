@@ -32,12 +32,20 @@ void installgraphicshooks() {
   shellhooks.initgraphics = [] { initgraphics(); };
   modelhooks.setwindowtitle = [] { setwindowtitle(); };
   modelhooks.countchanged = [] { showplotcount(); };
-  modelhooks.deletealllists = [] { deletelists(nullptr, 1, 1); };
+  modelhooks.switchedtype = [] {
+    dropplottedset();
+    deletelists(nullptr, 1, 1);
+  };
+  modelhooks.released = [](int32_t type) {
+    dropquickviewflags();
+    releaseplottedstructure(type);
+  };
   // After a switch of the current structure: its box, and the plot dialog (when there is
   // one) for the new kind, so that its caption and count never speak of the other one.
   modelhooks.afterswitch = [] {
     if (currentstruct != nullptr) boxselected(*currentstruct);
     if (plotstructcmd != nullptr) prepareplotstruct();
+    dropquickviewflags();
   };
   installplothooks();
   installoutputhooks();

@@ -1,6 +1,7 @@
-// The drawing layer's services to the subsystems below it (the structure model and the
-// shell): the one header through which they reach the drawing layer. Everything else of
-// the layer is its own business.
+// The drawing layer's narrow public header for the folders above it: start-up, display
+// lists, texts, the drawing the structure operations ask for and the plotted set. The shell
+// and the model below it reach the layer through their hook tables (shellhooks,
+// modelhooks), which it fills at start-up.
 #pragma once
 #include <cstdint>
 
@@ -15,12 +16,6 @@ void initgraphics();
 // --- Display lists and layers ----------------------------------------------------------
 void deletelists(int32_t redraw);                       // all unprotected lists
 void deletelistname(const char* name, int32_t redraw);  // one list by name
-// Defines or updates a layer; returns its slot. An existing colour is never overwritten.
-int32_t definelayer(int32_t id, int32_t colour, const char* name, int32_t byid);
-void clearlayers();
-// The defined layers in table order, at most max: their ids, colours and names (namesize
-// bytes each, zero-padded); the number written.
-int32_t definedlayers(int32_t* ids, int32_t* colours, char* names, int32_t namesize, int32_t max);
 
 // --- Texts, quick view, the plot command --------------------------------------------------
 // Group ID 0 removes every text, another the first text with that ID. For ID 0 and for an
@@ -57,8 +52,6 @@ void plotallelements(int32_t type);
 void reselectandplot(int32_t type, int32_t samepicture);
 
 // --- The mesh driver's preview ------------------------------------------------------------
-// FE twins (ID + 100, name "<name>_fe") of the named macro layers that have none yet.
-void makefelayers();
 // Draws every FE element, edges only, in the colour index into the display list listname
 // (kept beside the other lists); the plot parameter block is left as it was found.
 void plotfepreview(const char* listname, int32_t colour);

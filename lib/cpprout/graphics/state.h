@@ -1,6 +1,6 @@
 // Program-wide state of the drawing layer: its command objects, the plot parameter block
-// and the graphic texts, the graphics surface, the view records, the display-list registry
-// and layer table, the colour palette, the font slots, the pick state of the graphics
+// and the graphic texts, the graphics surface, the view records, the display-list registry,
+// the colour palette, the font slots, the pick state of the graphics
 // window, quick view and what the face plots keep. Each global is a member of graphicsstate,
 // with its initial value, and is used under its own name; resetgraphicsstate puts all of
 // it back to its start values.
@@ -22,7 +22,11 @@
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/state.h"
 
-namespace platform { class GraphicsSurface; }
+namespace platform {
+class GraphicsSurface;
+class Window;
+}  // namespace platform
+struct PictureFaces;
 class CmdPlotstruct;
 class CmdLightsource;
 class CmdPlotnum;
@@ -41,13 +45,8 @@ struct DisplayListEntry {
   int32_t state;             // 0 shown, 1 hidden, negative marked for deletion
   bool operator==(const DisplayListEntry&) const = default;
 };
-inline constexpr int32_t kLayerSlots = 200;
-struct LayerEntry {
-  int32_t id;                 // > 0 defined, 0 free
-  int32_t colour;             // colour index, 0 not set
-  char name[kListNameSize];
-  bool operator==(const LayerEntry&) const = default;
-};
+// Layer names double as display-list names.
+static_assert(kListNameSize == kLayerNameSize);
 inline constexpr int32_t kFontSlots = 5;
 inline constexpr int32_t kFontNameSize = 150;
 // Effects of the drawing layer on windows and subsystems built elsewhere; an unset hook
@@ -68,8 +67,18 @@ struct GraphicsHooks {
   Hook<void()> plotsurfaceedges;
   Hook<void()> plothiddenline;
   Hook<void()> plotsolidsurface;
-  Hook<void()> freesurfacedata;      // outer-face data of the result plots
   Hook<void()> psaxes;               // PostScript axis triad
+  // The selection buttons of the plot dialogs, served by the selection subsystem (its
+  // services pick in the graphics window and open dialogs of their own, so it ranks above
+  // the drawing layer): "All" (1022), the stored sets (1381..1383), the group IDs of text
+  // (1320), the selection dialog over parent (1040), picking (1019), each answering the
+  // count of selected elements; "Save set" (2099) stores the selection as set.
+  Hook<int32_t(int32_t button, platform::Window* parent, const char* text, int32_t set)>
+      selectionbutton;
+  // The visible pieces of the faces of a PostScript picture (psfaceorder, face order 2):
+  // the hidden-surface computation of the intersection subsystem, which draws through this
+  // layer (intersection/services.h hiddenpicturefaces).
+  Hook<int32_t(PictureFaces& picture)> hiddenpicturefaces;
   Hook<void(int32_t first, int32_t count)> showpaletterange;  // "m_palette" bar
   Hook<void()> showvisualizeangle;   // scalar-field sheet: the shared edge angle shown
   bool operator==(const GraphicsHooks&) const = default;
@@ -193,12 +202,9 @@ struct GraphicsState {
   int32_t titletype = -1;
   std::string titlefile{};
   std::string titleother{};
-  // --- Display-list registry and layer table ------------------------------------------------
+  // --- Display-list registry --------------------------------------------------------------
   DisplayListEntry glnames[kListSlots] = {};
   std::list<KeptDrawing> keptdrawings{};  // a list: a recording holds on to its entry
-  LayerEntry layertab[kLayerSlots] = {};
-  int32_t layernamecache = 0;
-  int32_t layeridcache = 0;
   int32_t keepcolourbar = 0;
   // --- Colours -------------------------------------------------------------------------------
   uint8_t colourtable[256][3] = {};
@@ -319,14 +325,11 @@ inline auto& titlefile = graphicsstate.titlefile;
 inline auto& titleother = graphicsstate.titleother;
 // The structure file the titles name (currentfile) is the model's project title.
 
-// --- Display-list registry and layer table ------------------------------------------------
+// --- Display-list registry (the layer table is the model's: model/layers.h) ---------------
 inline auto& glnames = graphicsstate.glnames;
 // What the lists keep beside them to draw after them (keptdrawing.h), by list id.
 inline auto& keptdrawings = graphicsstate.keptdrawings;
 
-inline auto& layertab = graphicsstate.layertab;
-inline auto& layernamecache = graphicsstate.layernamecache;  // slot last found by name
-inline auto& layeridcache = graphicsstate.layeridcache;  // slot last found by id
 inline auto& keepcolourbar = graphicsstate.keepcolourbar;  // the scalar-field sheet keeps "m_palette" on global deletes
 
 // --- Colours -------------------------------------------------------------------------------

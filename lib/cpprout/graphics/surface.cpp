@@ -7,15 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "cpprout/editing/services.h"
 #include "cpprout/freemesh/services.h"
 #include "cpprout/graphics/elemskin.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/outerfaces.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/model/coincidentnodes.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 
 void resetsurfacehooks() { surfacehooks = SurfaceHooks(); }
 

@@ -3,6 +3,7 @@
 #include <numeric>
 #include <vector>
 
+#include "cpprout/graphics/state.h"
 #include "cpprout/intersection/kvl000.h"
 #include "cpprout/intersection/services.h"
 #include "cpprout/intersection/state.h"
@@ -121,4 +122,8 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
     ++n;
   }
   return n;
+}
+
+void installintersectionhooks() {
+  graphicshooks.hiddenpicturefaces = [](PictureFaces& picture) { return hiddenpicturefaces(picture); };
 }

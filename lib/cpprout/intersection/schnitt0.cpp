@@ -26,7 +26,6 @@
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/digi.h"
 #include "cpprout/selection/pickloop.h"
@@ -188,7 +187,7 @@ IntersectResult intersectstruct(const IntersectStruct& a) {
   } else if (a.storing == 0 && m > 0) {
     for (int32_t j = 1; j <= m; ++j) std::memcpy(s.coord(positions[j]), &out[3 * static_cast<size_t>(j)], 3 * sizeof(float));
     s.saved = 0;
-    freesurfacedata();
+    notestructedit(s);
     dropelementcentres();
   }
   if (a.draw == 1) {
@@ -411,7 +410,7 @@ void CmdIntersection::undo() {
     if (static_cast<int32_t>(plotparams.plotted.size()) > s.elemcount + 1)
       plotparams.plotted.resize(static_cast<size_t>(s.elemcount) + 1);
   }
-  freesurfacedata();
+  notestructedit(s);
   dropelementcentres();
   deletelists("elem_neu", 1, 1);
   if (!saved.coords.empty()) {

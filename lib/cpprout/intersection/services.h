@@ -1,11 +1,16 @@
-// What the intersection subsystem offers the lower subsystems: the hidden-surface
-// computation of a structure for an eye point.
+// What the intersection subsystem offers the folders above it: the hidden-surface
+// computation of a structure for an eye point, and that of the faces of a picture, which
+// the drawing layer below reaches through the hook it is given at start-up.
 #pragma once
 #include <cstdint>
 
 #include "cpprout/graphics/psprimitives.h"
 
 struct StructureContainer;
+
+// Start-up: the drawing layer's PostScript output takes the visible pieces of its faces
+// from hiddenpicturefaces (graphicshooks.hiddenpicturefaces).
+void installintersectionhooks();
 
 // Visible faces of the surface mesh in container, cut where they are hidden, as a new
 // structure: target 0 the macro structure, 1 the scratch structure. eye: in/out three

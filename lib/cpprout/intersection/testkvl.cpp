@@ -5,7 +5,6 @@
 
 #include "cpprout/framework/demo.h"
 #include "cpprout/framework/demoplayer.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
@@ -77,7 +76,7 @@ void CmdTestKVL::readcontrols() {
 
 void CmdTestKVL::picture(float* v, bool switchstructure, bool keepsurfaces) {
   runkvl(0, festruct, v, groupsize, tolerance, central, viewmode);
-  if (switchstructure) runcommand(kChangestructCode, 0, nullptr);
+  if (switchstructure) shellhooks.runcommand(kChangestructCode, 0, nullptr);
   plotparams.style = kStyleEdges;
   plotparams.colormode = kColorFromElement;
   plotparams.colorindex = 1;
@@ -94,7 +93,7 @@ void CmdTestKVL::picture(float* v, bool switchstructure, bool keepsurfaces) {
 }
 
 void CmdTestKVL::compute() {
-  if (currentstructtype != 2) runcommand(kChangestructCode, 0, nullptr);
+  if (currentstructtype != 2) shellhooks.runcommand(kChangestructCode, 0, nullptr);
   readcontrols();
   float values[5] = {};
   const int32_t read = parsefloats(viewtext, values, 5);

@@ -1,12 +1,16 @@
 // The load file: the load tables written record by record with their lists concatenated
 // per table, and read back into fresh tables that replace the old ones only once the whole
 // file has been checked.
+#include "cpprout/loads/loadfile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/loads/loadblockio.h"
 #include "cpprout/loads/loadtables.h"
@@ -270,4 +274,24 @@ FileResult readloads(const char* name) {
 int32_t missingloadids() {
   return checkassignednodes(1, false) + checkassignednodes(2, false) + checkassignednodes(3, false) +
          checkassignedelems(1, false) + checkassignedelems(2, false);
+}
+
+FileResult readloadfile(const char* name, int32_t old) {
+  std::string file;
+  const FileResult opened = openstructfile(4, name, old, file);
+  if (opened != FileResult::ok) return opened;
+  if (festruct.elemcount <= 0) return FileResult::refused;
+  return readloads(file.c_str());
+}
+
+FileResult writeloadfile(const char* name, bool overwrite) {
+  if (!projectfilewritable(name)) return FileResult::refused;
+  const std::string file = structfilename(name, 4, 0);
+  if (!overwrite && fileexists(file)) return FileResult::exists;
+  if (writeloads(file.c_str()) != FileResult::ok) {
+    msgidf(64962, file.c_str());
+    return FileResult::cannotwrite;
+  }
+  msgidf(63242, file.c_str());
+  return FileResult::ok;
 }

@@ -6,7 +6,7 @@
 
 #include "cpprout/graphics/edgegeometry.h"
 #include "cpprout/loads/shapefunctions.h"
-#include "cpprout/subdivision/edgepoints.h"
+#include "cpprout/model/edgepoints.h"
 
 namespace {
 

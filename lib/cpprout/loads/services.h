@@ -1,7 +1,7 @@
-// What the loads subsystem offers the subsystems below it: the node IDs held by the load
-// tables follow the operations that renumber or merge nodes (editing, selection), and the
-// structure model's files and backups ask whether load data is held and whether it changed
-// since it was saved.
+// What the loads subsystem offers the folders above it: the node IDs held by the load
+// tables follow the operations that renumber or merge nodes (editing, the sort command),
+// and the project files' commands and the backups ask whether load data is held and whether
+// it changed since it was saved.
 #pragma once
 #include <cstdint>
 #include <functional>

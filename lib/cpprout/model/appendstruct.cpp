@@ -7,7 +7,6 @@
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/nodegrid.h"
 #include "cpprout/model/state.h"
-#include "cpprout/post/services.h"
 
 std::vector<int32_t*> rowpointers(StructureContainer& s) {
   std::vector<int32_t*> rows(static_cast<size_t>(std::max(s.elemcount, 0)) + 1, nullptr);
@@ -79,8 +78,8 @@ void appendstructure(AppendStructure& append) {
   if (count <= 0 && nodecount <= 0) return;
   count = std::max(count, 0);
   nodecount = std::max(nodecount, 0);
-  freesurfacedata();
   StructureContainer& s = structbytype(type);
+  notestructedit(s);
 
   if (renumber && count >= 1) {
     int32_t smallest, largest;

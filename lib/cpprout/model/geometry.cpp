@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/graphics/services.h"
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
@@ -430,9 +429,9 @@ int32_t circle3nodes(Circle3Nodes& args) {
   return count;
 }
 
-void addpointelements(int32_t type, const float* points, int32_t n, int32_t group,
-                      int32_t firstnode) {
-  if (n < 1 || points == nullptr) return;
+int32_t addpointelements(int32_t type, const float* points, int32_t n, int32_t group,
+                         int32_t firstnode) {
+  if (n < 1 || points == nullptr) return 0;
   StructureContainer& s = structbytype(type);
   if (!s.hasrows() || s.nodecapacity - s.nodecount < n + 1 ||
       s.elemcapacity - s.elemcount < n + 1) {
@@ -458,15 +457,8 @@ void addpointelements(int32_t type, const float* points, int32_t n, int32_t grou
   std::vector<const int32_t*> rowptrs(static_cast<std::size_t>(n) + 1, nullptr);
   for (int32_t k = 1; k <= n; ++k) rowptrs[k] = rows.data() + static_cast<std::ptrdiff_t>(k) * kWidth;
   appendelementrows(type, rowptrs.data(), kWidth, n, layers.data(), colours.data());
-
-  setlistname("elem_neu");
-  const int32_t from = std::max(firstnode, 1);
-  if (from <= s.nodecount) {
-    for (int32_t i = from; i <= s.nodecount; ++i) s.nodeids[i] = i;
-    plottempnodes(s.coords.data() + 3 * static_cast<std::ptrdiff_t>(from - 1), nullptr,
-                  s.nodecount - from + 1, 1);
-  }
-  plotnewelems(type, 0, nullptr);
+  for (int32_t i = std::max(firstnode, 1); i <= s.nodecount; ++i) s.nodeids[i] = i;
+  return n;
 }
 
 // --- Numeric kernel routines ---------------------------------------------------------------

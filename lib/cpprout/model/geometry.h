@@ -88,10 +88,11 @@ struct Circle3Nodes {
 // plane. Result count, or 0 when the radius is below 0.01.
 int32_t circle3nodes(Circle3Nodes& args);
 // Appends the n points (1-based list) as nodes with one point element each (code 1, the
-// given group) to the structure of type (1 macro, 2 FE), draws the nodes from firstnode on
-// and adds the new elements to the plotted set.
-void addpointelements(int32_t type, const float* points, int32_t n, int32_t group,
-                      int32_t firstnode);
+// given group) to the structure of type (1 macro, 2 FE); the nodes from firstnode on take
+// their index as ID. Returns n, 0 when nothing was added. The command draws the nodes from
+// firstnode on and adds the new elements to the plotted set.
+int32_t addpointelements(int32_t type, const float* points, int32_t n, int32_t group,
+                         int32_t firstnode);
 
 // --- Numeric kernel routines ---------------------------------------------------------------
 // Box of n points (1-based list), widened on every side by a ten-thousandth of its extent

@@ -6,17 +6,15 @@
 #include <numeric>
 #include <vector>
 
-#include "cpprout/exchange/services.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/graphics/services.h"
 #include "cpprout/model/coorsys.h"
+#include "cpprout/model/idmap.h"
 #include "cpprout/model/localedges.h"
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
-#include "cpprout/post/services.h"
-#include "cpprout/subdivision/services.h"
+#include "cpprout/model/subdivrecord.h"
 
 namespace {
 
@@ -119,6 +117,7 @@ void resolvenoderefs(int32_t type) {
     if (i > 1 && s.nodeids[i] < s.nodeids[i - 1]) ascending = false;
   }
   if (identity) return;
+  raiserevision(s);
   std::vector<IdPair> pairs(static_cast<size_t>(s.nodecount) + 1);
   for (int32_t i = 1; i <= s.nodecount; ++i) pairs[i] = {s.nodeids[i], i};
   if (!ascending) sortidpairs(pairs.data() + 1, s.nodecount);
@@ -168,7 +167,7 @@ void resolvenoderefs(int32_t type) {
   }
 }
 
-int32_t purgeinvalidelems(int32_t type, int32_t replot) {
+int32_t purgeinvalidelems(int32_t type) {
   const int32_t t = type == 2 ? 2 : 1;
   StructureContainer& s = structbytype(t);
   if (!s.hasrows()) return 0;
@@ -179,28 +178,25 @@ int32_t purgeinvalidelems(int32_t type, int32_t replot) {
     s.elemselect[i] = (i >= 1 && s.row(i)[0] < 1) ? 1 : 0;
   // The rows were marked in the structure of the given type: delete there too.
   deletemarked(t, 0);
-  if (replot) {
-    plotallelements(t);
-    reselectandplot(t, 1);
-  }
   return n;
 }
 
-void deletemarked(int32_t type, int32_t group) {
+bool deletemarked(int32_t type, int32_t group) {
   type = maintype(type);
   StructureContainer& s = structbytype(type);
-  if (!s.hasrows() || s.elemcount <= 0) return;
+  if (!s.hasrows() || s.elemcount <= 0) return false;
   int32_t selected = 0;
   for (int32_t i = 1; i <= s.elemcount; ++i)
     if (s.elemselect[i] > 0) {
       s.row(i)[0] = -1;
       ++selected;
     }
-  if (selected == 0) return;
+  if (selected == 0) return false;
   if (selected == s.elemcount && group == 0) {
     freestruct(type);
-    return;
+    return false;
   }
+  raiserevision(s);
   const int32_t oldcount = s.elemcount;
   int32_t n = 0;
   for (int32_t i = 1; i <= oldcount; ++i) {
@@ -240,10 +236,10 @@ void deletemarked(int32_t type, int32_t group) {
       s.elemcolor[e] = 0;
       s.elemlayer[e] = 0;
     }
-    return;
+    return false;
   }
   if (orphans > 0) dropunusednodes(s, used);
-  if (type == 1 || type == 2) reselectandplot(type, 1);
+  return type == 1 || type == 2;
 }
 
 void sortelemsbyid(int32_t type) {
@@ -277,7 +273,7 @@ void sortelemsbyid(int32_t type) {
   s.elemlayer = std::move(lay);
   s.subdivrecords = std::move(sub);
   s.elemwork.clear();
-  dropelementcentres();
+  raiserevision(s);
 }
 
 void sortnodesbyid(int32_t type) {
@@ -306,6 +302,7 @@ void sortnodesbyid(int32_t type) {
   s.nodeselect = std::move(sel);
   if (s.hasrows()) renumberentries(s, newindex);
   renumbernodesets(s, newindex);
+  raiserevision(s);
 }
 
 int32_t copystruct(int32_t target, int32_t source, float tolerance) {
@@ -328,16 +325,9 @@ int32_t copystruct(int32_t target, int32_t source, float tolerance) {
   return structbytype(target).elemcount;
 }
 
-void resetplotdata() {
-  dropplottedset();
-  freesurfacedata();
-  clearpostdata();
-  cancelarrayviewifopen();
-}
-
-void dropmacrodivis() {
+bool dropmacrodivis() {
   StructureContainer& s = macrostruct;
-  if (s.subdivrecords.empty()) return;
+  if (s.subdivrecords.empty()) return false;
   int32_t n = 0;
   for (int32_t i = 1; i <= s.elemcount; ++i)
     if (s.elemselect[i] > 0) {
@@ -347,7 +337,7 @@ void dropmacrodivis() {
   fillsubdivdefaults();
   s.subdivsaved = 0;
   msgidf(63398, n);
-  deletelistname("m_munt", 1);
+  return true;
 }
 
 int32_t requireselection(int32_t /*ignored*/) {

@@ -10,8 +10,15 @@ struct IdPair {
 };
 
 void resolvenoderefs(int32_t type);
-int32_t purgeinvalidelems(int32_t type, int32_t replot);  // returns the number deleted
-void deletemarked(int32_t type, int32_t group);
+// Deletes the rows of the macro (1) or FE structure (else) whose ID is below 1 (as
+// deletemarked does); returns the number deleted. The command plots the structure again.
+int32_t purgeinvalidelems(int32_t type);
+// Deletes the selected rows of the structure of type (1, 2, else the scratch one) and the
+// nodes no row uses any more, or with group != 0 keeps those nodes as point elements of
+// that group. Every row selected (and group 0): the structure is released. Returns true
+// when rows of the macro or FE structure were deleted and some remain: the command plots
+// it again (reselectandplot).
+bool deletemarked(int32_t type, int32_t group);
 void sortelemsbyid(int32_t type);
 void sortnodesbyid(int32_t type);
 void sortints(int32_t* values, int32_t n);
@@ -19,8 +26,10 @@ void sortidpairs(IdPair* pairs, int32_t n);
 // Appends structure source to target; returns the target's new element count, 0 when
 // nothing was appended.
 int32_t copystruct(int32_t target, int32_t source, float tolerance);
-void resetplotdata();
-void dropmacrodivis();
+// The selected macro elements get default subdivision records (message 63398); false when
+// the macro structure holds no records. The command takes the drawing of the subdivision
+// ("m_munt") off the picture.
+bool dropmacrodivis();
 // The number of selected elements of the current structure.
 int32_t requireselection(int32_t ignored);
 int32_t elemidstoindices(int32_t type, int32_t* list, int32_t n);

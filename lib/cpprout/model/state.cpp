@@ -1,8 +1,5 @@
 #include "cpprout/model/state.h"
 
-#include "cpprout/model/loadsave.h"
-#include "cpprout/model/sicherung.h"
-
 Lifelong<ModelState> modelstorage;
 
 ModelState::ModelState() = default;

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "cpprout/framework/state.h"
-#include "cpprout/model/backup.h"
 #include "cpprout/model/coorsys.h"
+#include "cpprout/model/edgetable.h"
+#include "cpprout/model/layers.h"
 #include "cpprout/model/nodegrid.h"
+#include "cpprout/model/refpoints.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/model/workmem.h"
 
@@ -19,18 +21,21 @@
 // the model itself neither draws nor writes journals. An unset hook does nothing.
 struct ModelHooks {
   Hook<void()> setwindowtitle;   // renew the window titles
-  Hook<void()> deletealllists;   // delete all unprotected display lists, redraw
-  Hook<void()> afterswitch;      // changestruct: fit the view, prepare the plot dialog
+  // The current structure changed its type: the plotted set and every unprotected display
+  // list go, the window is redrawn.
+  Hook<void()> switchedtype;
+  // changestruct: fit the view, prepare the plot dialog, drop the quick view's set.
+  Hook<void()> afterswitch;
   Hook<void()> countchanged;     // the current structure's element count changed
+  // The macro (1) or FE (2) structure was released: when it is the plotted one, its plotted
+  // set and every unprotected display list go and the window is redrawn at once, so that
+  // the picture never shows what is no longer in memory.
+  Hook<void(int32_t type)> released;
   // Writes one journal line "#<keyword of code> <fields>" ended by a newline; called only
   // while a journal records.
   Hook<void(int32_t code, const std::string& fields)> journalline;
   bool operator==(const ModelHooks&) const = default;
 };
-
-class CmdLoadstruct;
-class CmdSavestruct;
-class CmdSicherung;
 
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
@@ -43,11 +48,6 @@ struct ModelState {
   ModelState& operator=(ModelState&&);
   bool operator==(const ModelState&) const = default;
 
-  // --- The model's command objects, created on first use ---------------------------------
-  CommandPtr<CmdLoadstruct> loadstructcmd{};
-  CommandPtr<CmdSavestruct> savestructcmd{};
-  CommandPtr<CmdSicherung> sicherungcmd{};
-  std::time_t (*backupclock)() = &systemclock;
   // --- Structures ----------------------------------------------------------------------------
   StructureContainer macrostruct{};
   StructureContainer festruct{};
@@ -64,6 +64,12 @@ struct ModelState {
   WorkMemory workmemory{};
   float workframe[12] = {};
   NodeGrid nodegrid{};
+  uint64_t structrevisions = 0;
+  SharedEdgeTable edgetab{};
+  RefPointTable refpoints{};
+  LayerEntry layertab[kLayerSlots] = {};
+  int32_t layernamecache = 0;
+  int32_t layeridcache = 0;
   ModelHooks modelhooks{};
   // --- Coordinate systems and project files -------------------------------------------------
   CoordSystemTable coorsystab{};
@@ -71,14 +77,6 @@ struct ModelState {
   float parrows[10][20] = {};
 };
 inline constinit ModelState& modelstate = modelstorage.value;
-
-// The load and save commands (loadsave.h) and the backup command (sicherung.h), null until
-// their first use.
-inline auto& loadstructcmd = modelstate.loadstructcmd;
-inline auto& savestructcmd = modelstate.savestructcmd;
-inline auto& sicherungcmd = modelstate.sicherungcmd;
-// The clock of the backups' last-saved time; tests replace it.
-inline auto& backupclock = modelstate.backupclock;
 
 // The four containers (types 1, 2, 3 and 6) and the current structure (macro or FE).
 inline auto& macrostruct = modelstate.macrostruct;
@@ -110,6 +108,18 @@ inline auto& workframe = modelstate.workframe;
 
 // The one node grid; every user sets it up, uses it and frees it within one operation.
 inline auto& nodegrid = modelstate.nodegrid;
+// The last revision a container was given (StructureContainer::revision).
+inline auto& structrevisions = modelstate.structrevisions;
+// The shared edge table: built by an operation, used and released before it returns.
+inline auto& edgetab = modelstate.edgetab;
+// Records used plus one (the empty record ending the table); 0 when there is no table.
+inline auto& edgetabcount = modelstate.edgetab.count;
+// The reference-point table of the macro structure (the subdivision's points on its edges).
+inline auto& refpoints = modelstate.refpoints;
+// The layer table (layers.h) and the slots its searches found last.
+inline auto& layertab = modelstate.layertab;
+inline auto& layernamecache = modelstate.layernamecache;  // slot last found by name
+inline auto& layeridcache = modelstate.layeridcache;      // slot last found by id
 
 inline auto& modelhooks = modelstate.modelhooks;
 

@@ -15,13 +15,13 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/graphics/services.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
+#include "cpprout/model/layers.h"
 #include "cpprout/model/maintenance.h"
+#include "cpprout/model/refpoints.h"
 #include "cpprout/model/state.h"
-#include "cpprout/post/services.h"
-#include "cpprout/subdivision/services.h"
+#include "cpprout/model/subdivrecord.h"
 
 namespace {
 
@@ -457,9 +457,9 @@ FileResult readstructure(int32_t type, const std::string& name, int32_t append, 
   // The file was there a moment ago: one that cannot be opened now counts as damaged.
   if (loaded == FileResult::cannotopen) loaded = FileResult::damaged;
   if (loaded != FileResult::ok) return loaded;
-  // Everything checked: from here on the file replaces (or joins) what is in memory.
+  // Everything checked: from here on the file replaces (or joins) what is in memory (the
+  // command releases the results of the structure that goes).
   freestruct(6);
-  clearpostdata();
   installstructure(*f, append ? 3 : type);
   const int32_t dropped = mergecoorsystems(*f);
   if (dropped > 0) msgidf(64964, dropped);
@@ -481,7 +481,6 @@ FileResult readstructure(int32_t type, const std::string& name, int32_t append, 
     target.saved = append ? 0 : 1;
     if (modelhooks.setwindowtitle) modelhooks.setwindowtitle();
     msgidf(63389, target.elemcount, target.nodecount);
-    resetplotdata();
   }
   return FileResult::ok;
 }
@@ -516,17 +515,17 @@ FileResult readstructfile(int32_t type, const char* name, int32_t append, int32_
     macrostruct.subdivsaved = 0;
     return loaded;
   }
-  if (type == 4) {
-    if (festruct.elemcount <= 0) return FileResult::refused;
-    return readloads(file.c_str());
-  }
+  if (type == 4) return FileResult::refused;  // the loads' own: loads/loadfile.h
   return readstructure(type, file, append, old, groupswitch, groupid);
+}
+
+bool projectfilewritable(const char* name) {
+  return !(journalstate == 3 && currentfile.find("demo") != std::string::npos) && name && *name;
 }
 
 FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool overwrite) {
   (void)oldext;
-  if (journalstate == 3 && currentfile.find("demo") != std::string::npos) return FileResult::refused;
-  if (!name || !*name || type < 1 || type > 4) return FileResult::refused;
+  if (!projectfilewritable(name) || type < 1 || type > 3) return FileResult::refused;
   const std::string file = structfilename(name, type, 0);
   StructureContainer& macro = macrostruct;
   if (type == 3 && (macro.elemcount <= 0 || macro.subdivrecords.empty())) return FileResult::empty;
@@ -548,15 +547,6 @@ FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool 
     macro.subdivsaved = 1;
     return FileResult::ok;
   }
-  if (type == 4) {
-    if (writeloads(file.c_str()) != FileResult::ok) {
-      msgidf(64962, file.c_str());
-      return FileResult::cannotwrite;
-    }
-    msgidf(63242, file.c_str());
-    return FileResult::ok;
-  }
-
   StructureContainer& s = structbytype(type);
   setrowwidth(type, 0);
   packcoorsys();

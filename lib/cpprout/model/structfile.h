@@ -1,5 +1,6 @@
 // The project files: macro structure (".mes"), FE structure (".fes"), subdivision data
-// (".mut") and loads (".lqd", laid out in loads/loadblockio.h). Files of little-endian
+// (".mut") and loads (".lqd": loads/loadfile.h reads and writes them, laid out in
+// loads/loadblockio.h). Files of little-endian
 // 32-bit words, each opened by a header
 // whose word 10 names the kind and word 11 the version, then blocks without gaps.
 //
@@ -57,32 +58,27 @@ FileResult divisblockio(int32_t mode, const char* name, int32_t* header, int32_t
 // The file of type (1..4) under name: its full name into file, then cannotopen (message
 // 63239) when it cannot be opened, refused for a type outside 1..4 or no name.
 FileResult openstructfile(int32_t type, const char* name, int32_t old, std::string& file);
-// Loads a file: type 1 macro, 2 FE, 3 subdivision, 4 loads; what is in memory is replaced
-// without a question (the command asks first). append reads a structure into the scratch
-// container and appends it; old takes the old two-file format names (which are
+// Loads a file: type 1 macro, 2 FE, 3 subdivision (4, loads, is refused: readloadfile);
+// what is in memory is replaced without a question (the command asks first, and releases
+// what was derived from the structure that goes). append reads a structure into the
+// scratch container and appends it; old takes the old two-file format names (which are
 // recognised, not read: refused); with groupswitch > 0 the new elements get groupid.
 // Subdivision data are taken over only when the file holds a record for each macro element
-// (otherwise refused: the command asks and uses readdivisfile); loads need an FE structure.
-// Result ok, or why not: a structure or load file that is wrongversion, wrongkind,
-// damaged or toolarge (the command warns; load files report 63410 themselves), a
-// subdivision file that is damaged (64965 shown), refused, empty.
+// (otherwise refused: the command asks and uses readdivisfile).
+// Result ok, or why not: a structure file that is wrongversion, wrongkind, damaged or
+// toolarge (the command warns), a subdivision file that is damaged (64965 shown), refused,
+// empty.
 FileResult readstructfile(int32_t type, const char* name, int32_t append, int32_t old,
                           int32_t groupswitch, int32_t groupid);
-// Writes the file of type (1-4). An existing file is overwritten only with overwrite set:
-// otherwise the result is exists (the command asks 63539 and writes again). Result ok;
-// refused (while a demo plays on by itself its own project files stay, or no name);
-// empty (no subdivision data); cannotwrite (the write failed; files of types 3 and 4 say
-// so with 64961 / 64962, the command warns for a structure file; flags kept).
+// Whether project files may be written under name now: not without a name, nor while a
+// demo plays on by itself (its own project files stay).
+bool projectfilewritable(const char* name);
+// Writes the file of type (1-3; 4, loads: writeloadfile). An existing file is overwritten
+// only with overwrite set: otherwise the result is exists (the command asks 63539 and writes
+// again). Result ok; refused (projectfilewritable says no); empty (no subdivision data);
+// cannotwrite (the write failed; subdivision files say so with 64961, the command warns for
+// a structure file; flags kept).
 FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool overwrite);
-// Load file from / into the load tables. writeloads: ok, cannotopen, cannotwrite. readloads:
-// ok (message 63405 with the counts), wrongversion or wrongkind (the command warns), or
-// damaged and toolarge (message 63410; a value that is no finite number: 64966); the tables
-// change only when the file was read whole.
-FileResult writeloads(const char* name);
-FileResult readloads(const char* name);
-// The node and element IDs of the load tables that name nothing in the FE structure (a
-// load file read for another structure: the command warns 63637).
-int32_t missingloadids();
 
 // A subdivision file read whole and checked, not yet taken over.
 struct LoadedDivision {

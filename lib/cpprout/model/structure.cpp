@@ -7,14 +7,11 @@
 
 #include <unistd.h>
 
-#include "cpprout/exchange/services.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/graphics/services.h"
 #include "cpprout/model/elemtypes.h"
+#include "cpprout/model/refpoints.h"
 #include "cpprout/model/state.h"
-#include "cpprout/post/services.h"
-#include "cpprout/subdivision/services.h"
 
 StructureContainer& structbytype(int32_t type) {
   switch (type) {
@@ -97,6 +94,8 @@ void createstructunfilled(int32_t elemcapacity, int32_t rowwidth, int32_t nodeca
   s.coords.reserve(3 * static_cast<size_t>(ncap + 1));
   s.nodeids.reserve(static_cast<size_t>(ncap) + 1);
   s.nodeselect = newintarray(ncap + 1);
+  raiserevision(s);
+  s.generation = s.revision;
 }
 
 void createstruct(int32_t elemcapacity, int32_t rowwidth, int32_t nodecapacity, int32_t type) {
@@ -108,8 +107,8 @@ void createstruct(int32_t elemcapacity, int32_t rowwidth, int32_t nodecapacity, 
 }
 
 void reservestruct(int32_t type, int32_t moreelems, int32_t morenodes, int32_t rowwidth) {
-  freesurfacedata();
   StructureContainer& s = structbytype(type);
+  notestructedit(s);
   int32_t a = std::max(moreelems, 0);
   int32_t b = std::max(morenodes, 0);
   int32_t w = rowwidth;
@@ -155,8 +154,8 @@ void reservestruct(int32_t type, int32_t moreelems, int32_t morenodes, int32_t r
 }
 
 void compactstruct(int32_t type) {
-  freesurfacedata();
   StructureContainer& s = structbytype(type);
+  notestructedit(s);
   if (s.elemcount < 400 && s.nodecount < 600) return;
   if (s.elemcapacity <= s.elemcount + 200 && s.nodecapacity <= s.nodecount + 300) return;
   if (s.hasrows()) {
@@ -204,10 +203,6 @@ int32_t setrowwidth(int32_t type, int32_t width) {
 void freestruct(int32_t type) {
   StructureContainer* s = structforfree(type);
   if (!s) return;
-  if (type == 1 || type == 2) {
-    freeanimation();
-    freevectorvalues();
-  }
   if (type == 1) freerefpoints();
   if (s->elemcapacity != 0 || s->nodecapacity != 0) {
     if (type == 6) {
@@ -221,11 +216,10 @@ void freestruct(int32_t type) {
     } else {
       *s = StructureContainer();
     }
+    raiserevision(*s);
+    s->generation = s->revision;
   }
-  if (type == 1 || type == 2) {
-    dropquickviewflags();
-    releaseplottedstructure(type);
-  }
+  if (type == 1 || type == 2) modelhooks.released(type);
 }
 
 void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& largest) {
@@ -237,6 +231,61 @@ void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& lar
     smallest = std::min(smallest, id);
     largest = std::max(largest, id);
   }
+}
+
+namespace {
+
+void releasenormals(StructureContainer& s) {
+  s.facenormals.clear();
+  s.nodenormals.clear();
+  s.facecornerentry.clear();
+  s.cornernormals.clear();
+  s.normalangle = 0;
+}
+
+// True when the container had outer faces (and they were released).
+bool releasefaces(StructureContainer& s) {
+  if (s.facecount <= 0) return false;
+  s.facekeyselect.clear();
+  s.elemfirstface.clear();
+  s.elemfacecount.clear();
+  s.faceelem.clear();
+  s.facepointnums.clear();
+  s.faceedgecodes.clear();
+  s.facekeycount = 0;
+  s.facecount = 0;
+  s.facecapacity = 0;
+  s.facepoints = 0;
+  return true;
+}
+
+}  // namespace
+
+void raiserevision(StructureContainer& s) { s.revision = ++structrevisions; }
+
+void notestructedit(StructureContainer& s) {
+  raiserevision(s);
+  freesurfacedata();
+}
+
+void notestructedit(int32_t type) { notestructedit(structbytype(type)); }
+
+void freesurfacenormals() {
+  for (int32_t type : {2, 1}) {
+    StructureContainer& s = structbytype(type);
+    if (s.elemcount > 0) releasenormals(s);
+  }
+}
+
+void freesurfacedata() {
+  freesurfacenormals();
+  for (int32_t type : {2, 1}) {
+    StructureContainer& s = structbytype(type);
+    // The approximation points of the faces were stored behind the nodes: give that room
+    // back once the faces are gone.
+    if (releasefaces(s) && s.nodecapacity > s.nodecount + 800) compactstruct(type);
+  }
+  if (auxstruct.elemcount > 0) freestruct(6);
 }
 
 int32_t firstnewelementid(const StructureContainer& s, int64_t count) {
@@ -274,9 +323,7 @@ void notestructchange() {
   }
   if (type != notedstructtype) {
     for (int32_t t = 3; t <= 6; ++t) freestruct(t);
-    freeresbufpool();
-    dropplottedset();
-    if (modelhooks.deletealllists) modelhooks.deletealllists();
+    modelhooks.switchedtype();
   }
   notedstructtype = type;
 }
@@ -293,8 +340,9 @@ void changestruct(const char* line, int32_t /*show*/) {
   currentstructtype = type == 2 ? 2 : 1;
   currentstruct = currentstructtype == 2 ? &festruct : &macrostruct;
   notestructchange();
-  if (modelhooks.afterswitch) modelhooks.afterswitch();
-  dropquickviewflags();
+  // The drawing layer fits the view, prepares the plot dialog and drops the quick view's
+  // copy of the plotted set.
+  modelhooks.afterswitch();
   journalcurrentstruct();
 }
 

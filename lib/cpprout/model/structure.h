@@ -35,6 +35,14 @@ struct StructureContainer {
   std::vector<int32_t> nodesets[3];         // node selection sets: indices from slot 0, 0-ended
   std::vector<float> coords;                // x, y, z of node i at 3i..3i+2; not cleared
   int32_t reserved24[6] = {};               // never set nor read by the container operations
+  // Raised by every change of rows, nodes or coordinates (raiserevision), and taken from
+  // one program-wide count, so that no two states of any container share a value: a cache
+  // built from a container keeps the revision it was built for and sees any change since.
+  uint64_t revision = 0;
+  // The revision the container had when it was last made anew (created or released): what
+  // is derived from a structure but outlives its edits (the vector field's values, the
+  // animation frames) keeps it and goes with the structure it was made for.
+  uint64_t generation = 0;
 
   // Plot geometry derived from the element rows; the container only stores and releases it.
   int32_t skinvalid = 0;                    // a valid element skin stands in the aux container
@@ -95,6 +103,22 @@ void compactstruct(int32_t type);
 int32_t setrowwidth(int32_t type, int32_t width);  // returns the width in force
 void freestruct(int32_t type);
 void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& largest);
+// The rows, nodes or coordinates of the container changed (or are about to): its revision
+// rises, so that every cache built from it sees the change. The one place that gives a
+// container a new revision; the container operations here and in maintenance.h raise it
+// for their own changes.
+void raiserevision(StructureContainer& s);
+// raiserevision, and the plot geometry derived from the containers (freesurfacedata) is
+// released: what code that writes rows or coordinates itself calls after (or before) it.
+void notestructedit(StructureContainer& s);
+void notestructedit(int32_t type);  // the container structbytype(type) names
+// Releases the plot geometry the containers hold, derived from their rows (outer faces,
+// their edge codes and normals of the macro and FE structures, the element skin in the
+// auxiliary structure), compacting a container with much node slack that held the faces'
+// approximation points; the next plot that needs it builds it again.
+void freesurfacedata();
+// Releases only the face, node and corner normals of the macro and FE structures.
+void freesurfacenormals();
 // Element IDs run from 1 to kMaxElementId: an ID above the largest, as new elements get it,
 // and a deletion mark (the negated ID) always stay within int32.
 inline constexpr int32_t kMaxElementId = 2147483646;

@@ -15,6 +15,7 @@
 #include "cpprout/graphics/surface.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/state.h"
+#include "cpprout/post/postrelease.h"
 #include "cpprout/post/poststore.h"
 #include "cpprout/post/services.h"
 #include "cpprout/post/state.h"
@@ -58,6 +59,7 @@ float framefactor(float multiplier, int32_t f, int32_t n) {
 int32_t makeanimation() {
   if (postscriptmode) return 0;
   freeanimation();
+  dropstalevectors();
   VectorFieldState& v = vectorstate;
   if (v.nodevectors.empty()) buildvectorfield();
   if (v.nodevectors.empty() || v.selrange[1] <= 1e-10f) return 0;
@@ -97,6 +99,7 @@ int32_t makeanimation() {
   }
   animationframes.frames.assign(static_cast<size_t>(n), 0);
   animationframes.framecount = n;
+  notestructgenerations(animationframes.structgenerations);
   for (int32_t f = 0; f < n; ++f) {
     const float a = framefactor(v.multiplier, f, n);
     if (v.animationmode == 2 && !sequencecase(v.firstcase + f)) continue;
@@ -141,6 +144,7 @@ void animationtimer(int32_t timerid) {
 }
 
 void showanimation() {
+  dropstaleanimation();
   AnimationFrames& a = animationframes;
   const int32_t n = a.framecount;
   if (n <= 0 || static_cast<int32_t>(a.frames.size()) < n) return;

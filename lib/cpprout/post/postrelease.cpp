@@ -2,6 +2,7 @@
 
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/framelists.h"
+#include "cpprout/model/state.h"
 #include "cpprout/post/scalarfieldcmd.h"
 #include "cpprout/post/services.h"
 #include "cpprout/post/state.h"
@@ -56,4 +57,27 @@ void clearpostdata() {
 
 void cancelarrayviewifopen() {
   if (scalarfieldcmd) scalarfieldcmd->cancelarrayviewifopen();
+}
+
+void notestructgenerations(uint64_t* generations) {
+  generations[0] = macrostruct.generation;
+  generations[1] = festruct.generation;
+}
+
+namespace {
+bool samegenerations(const uint64_t* generations) {
+  uint64_t now[2];
+  notestructgenerations(now);
+  return generations[0] == now[0] && generations[1] == now[1];
+}
+}  // namespace
+
+void dropstalevectors() {
+  const VectorFieldState& v = vectorstate;
+  if ((!v.nodevectors.empty() || !v.elemvectors.empty()) && !samegenerations(v.structgenerations))
+    freevectorvalues();
+}
+
+void dropstaleanimation() {
+  if (animationframes.framecount > 0 && !samegenerations(animationframes.structgenerations)) freeanimation();
 }

@@ -1,7 +1,8 @@
 // Releases of the postprocessing data: everything made from the FE structure as it was when
 // the data was made (the result store, the scalar field, the vector field, the animation
-// frames). clearpostdata, freesurfacedata and freeanimation are the services the lower
-// subsystems call (services.h).
+// frames). clearpostdata and freeanimation are the services the folders above call
+// (services.h); the vector values and the animation frames also see for themselves when
+// the structure they were made from was released (dropstalevectors, dropstaleanimation).
 #pragma once
 #include "cpprout/post/services.h"
 
@@ -18,3 +19,9 @@ void clearvectorfield();
 // so that the next plot computes them from the store.
 void freescalarvalues();
 // freevectorvalues: services.h.
+// The vector values, or the animation frames, made from a macro or FE structure that was
+// released (or made anew) since: released.
+void dropstalevectors();
+void dropstaleanimation();
+// The generations of the macro and FE structures now (StructureContainer::generation).
+void notestructgenerations(uint64_t* generations);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cpprout/exchange/services.h"
 #include "cpprout/graphics/services.h"
+#include "cpprout/model/idmap.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/colourclasses.h"

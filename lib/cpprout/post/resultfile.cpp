@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "cpprout/exchange/idmap.h"
+#include "cpprout/model/idmap.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/elemtypes.h"

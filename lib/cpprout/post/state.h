@@ -171,6 +171,9 @@ struct VectorFieldState {
   float selrange[2] = {};              // the same over the flagged entries
   std::vector<float> nodevectors{};    // 6 per FE node (1-based): first vector, second vector
   std::vector<float> elemvectors{};    // the same per FE element
+  // The generations of the macro and FE structures the vectors were computed with: when
+  // either structure was made anew since, the vectors go (dropstalevectors).
+  uint64_t structgenerations[2] = {};
   bool operator==(const VectorFieldState&) const = default;
 };
 
@@ -179,6 +182,9 @@ struct VectorFieldState {
 struct AnimationFrames {
   int32_t framecount = 0;
   std::vector<int32_t> frames{};
+  // The generations of the macro and FE structures the frames were drawn from: when either
+  // structure was made anew since, the frames go before they would be shown.
+  uint64_t structgenerations[2] = {};
   int32_t timerdone = 0;
   // Shows the picture of one frame (a display list); empty: the graphics window shows it.
   Hook<void(int32_t list)> showframe{};

@@ -1,54 +1,6 @@
 #include "cpprout/post/surfacerelease.h"
 
-#include "cpprout/model/state.h"
-#include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
-
-namespace {
-
-void releasenormals(StructureContainer& s) {
-  s.facenormals.clear();
-  s.nodenormals.clear();
-  s.facecornerentry.clear();
-  s.cornernormals.clear();
-  s.normalangle = 0;
-}
-
-// True when the container had outer faces (and they were released).
-bool releasefaces(StructureContainer& s) {
-  if (s.facecount <= 0) return false;
-  s.facekeyselect.clear();
-  s.elemfirstface.clear();
-  s.elemfacecount.clear();
-  s.faceelem.clear();
-  s.facepointnums.clear();
-  s.faceedgecodes.clear();
-  s.facekeycount = 0;
-  s.facecount = 0;
-  s.facecapacity = 0;
-  s.facepoints = 0;
-  return true;
-}
-
-}  // namespace
-
-void freesurfacenormals() {
-  for (int32_t type : {2, 1}) {
-    StructureContainer& s = structbytype(type);
-    if (s.elemcount > 0) releasenormals(s);
-  }
-}
-
-void freesurfacedata() {
-  freesurfacenormals();
-  for (int32_t type : {2, 1}) {
-    StructureContainer& s = structbytype(type);
-    // The approximation points of the faces were stored behind the nodes: give that room
-    // back once the faces are gone.
-    if (releasefaces(s) && s.nodecapacity > s.nodecount + 800) compactstruct(type);
-  }
-  if (auxstruct.elemcount > 0) freestruct(6);
-}
+#include <cstddef>
 
 int32_t buildnodefaces(const int32_t* faces, int32_t facecount, int32_t* heads, int32_t nodecount,
                        int32_t* records) {

@@ -1,12 +1,7 @@
-// The outer-face data of the FE and macro structures (faces, edge codes and the normals of
-// the shaded plots) is a cache of the elements: its release, and the node-to-face lists
-// the shaded plots make node normals from.
+// The node-to-face lists the shaded plots make node normals from. (The outer-face data of
+// the FE and macro structures is held and released by the containers: structure.h.)
 #pragma once
 #include <cstdint>
-
-// Frees the face normals, node normals and corner normals of the FE and macro structures
-// (those with elements), so that the next shaded plot computes them again.
-void freesurfacenormals();
 
 // Node-to-face lists of a face list (four node numbers per face from index 0, the fourth 0
 // for a triangle). heads (nodecount + 1 entries, 1-based) gets the first record of each

@@ -8,6 +8,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/state.h"
+#include "cpprout/post/postrelease.h"
 #include "cpprout/post/poststore.h"
 #include "cpprout/post/state.h"
 #include "cpprout/selection/selectionsets.h"
@@ -84,6 +85,7 @@ void resetvectorplot() {
 }
 
 void initvectorfield() {
+  dropstalevectors();
   resetvectorplot();
   buildvectorfield();
   VectorFieldState& v = vectorstate;
@@ -121,6 +123,7 @@ int32_t buildvectorfield() {
   v.elemvectors.clear();
   v.nodevectorcount = 0;
   v.elemvectorcount = 0;
+  notestructgenerations(v.structgenerations);
   if (!v.elementbased) {
     v.nodevectorcount = poststore.nodecount;
     v.nodevectors.assign(6 * (static_cast<size_t>(std::max(poststore.nodecount, 0)) + 1), 0.0f);
@@ -215,6 +218,7 @@ void addprincipalvectors(int32_t kind) {
 }
 
 void vectorrange(int32_t force) {
+  dropstalevectors();
   VectorFieldState& v = vectorstate;
   StructureContainer& fe = festruct;
   if (force == 0 && v.cachedelemcount == fe.elemcount && v.cachedflagcount == v.elemflagcount) return;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "cpprout/editing/editcommon.h"
 #include "cpprout/framework/demo.h"
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
@@ -23,6 +22,7 @@
 #include "cpprout/loads/nodeloads.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/animation.h"
+#include "cpprout/post/postrelease.h"
 #include "cpprout/post/poststore.h"
 #include "cpprout/post/services.h"
 #include "cpprout/post/state.h"
@@ -97,6 +97,7 @@ void closecommand() {
 // --- Vectorplot ----------------------------------------------------------------------------
 
 void VectorPagePlot::setdefaults() {
+  dropstalevectors();
   VectorFieldState& v = vectorstate;
   if (colourtext.empty()) colourtext = "2 3";
   if (markcolour == 0) markcolour = 2;
@@ -497,6 +498,7 @@ void CmdVectorfield::prepare() {
   // field starts with its defaults (arrows, 12 images, 15 cycles) whichever page is used
   // first. A field that exists keeps its factors: rebuilding it from the defaults would
   // replace the load case the Load case page chose.
+  dropstalevectors();
   const VectorFieldState& v = vectorstate;
   if (poststore.setcount() > 0 && v.vectorkind < 20 && v.nodevectors.empty() && v.elemvectors.empty())
     initvectorfield();

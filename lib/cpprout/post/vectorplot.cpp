@@ -18,6 +18,7 @@
 #include "cpprout/graphics/surface.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
+#include "cpprout/post/postrelease.h"
 #include "cpprout/post/poststore.h"
 #include "cpprout/post/state.h"
 #include "cpprout/post/vectorfield.h"
@@ -222,6 +223,7 @@ void plotdeformlist(int32_t n) {
 }
 
 int32_t plotvectorfield() {
+  dropstalevectors();
   if (quickviewon) quickviewoff();
   if (poststore.setcount() == 0) return 63458;
   VectorFieldState& v = vectorstate;
@@ -331,6 +333,7 @@ void plotpointvectors() {
 }
 
 void plotdeformededges() {
+  dropstalevectors();
   VectorFieldState& v = vectorstate;
   StructureContainer& fe = festruct;
   if (v.nodevectors.empty()) return;
@@ -357,6 +360,7 @@ void plotdeformededges() {
 }
 
 int32_t plotdeformedsurface() {
+  dropstalevectors();
   VectorFieldState& v = vectorstate;
   StructureContainer& fe = festruct;
   if (fe.facecount <= 0 && buildsurface(2) <= 0) return 0;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "cpprout/framework/dialogclasses.h"
-#include "cpprout/framework/dispatcher.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "cpprout/editing/services.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -16,13 +15,13 @@
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/coorsys.h"
+#include "cpprout/model/edgetable.h"
 #include "cpprout/model/elemtypes.h"
+#include "cpprout/model/splitelements.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 #include "cpprout/selection/elementchecks.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/selection/pickloop.h"
-#include "cpprout/subdivision/services.h"
 #include "cpprout/model/localedges.h"
 
 namespace {
@@ -93,7 +92,7 @@ void offerquadsplit(StructureContainer& s, CheckRun& run) {
   }
   msgidf(63263, all);
   if (!answer(run, loadtext(63264), kCheckSplitQuads, true)) return;
-  freesurfacedata();
+  notestructedit(s);
   const int32_t before = s.elemcount;
   std::vector<int32_t> flags(run.found.begin(), run.found.end());
   const int32_t split = splitselectedquads(s, flags.data(), 1);
@@ -424,7 +423,7 @@ void checkelements(CheckRun& run) {
       if (n == 0) {
         msgid(63313);
       } else if (answer(run, textwithcount(63262, n), kCheckKeepOrientation, false)) {
-        freesurfacedata();
+        notestructedit(s);
         int32_t reversed = 0, skipped = 0;
         for (int32_t e = 1; e <= s.elemcount; ++e) {
           if (found[e] <= 0) continue;

@@ -25,8 +25,6 @@ int32_t layername(const char* line, int32_t show);
 int32_t assignids(const char* line, int32_t show);
 // Command 4: listings and measurements of the current structure.
 int32_t information(const char* line, int32_t show);
-// Command 44: new IDs for nodes or elements by position or attribute.
-int32_t sort(const char* line, int32_t show);
 // Command 12: the element checks.
 int32_t checkfe(const char* line, int32_t show);
 

@@ -13,14 +13,14 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/services.h"
-#include "cpprout/loads/services.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/leafroutines.h"
 #include "cpprout/model/maintenance.h"
+#include "cpprout/model/refpoints.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/subdivision/services.h"
+#include "cpprout/model/subdivrecord.h"
 
 namespace {
 
@@ -33,18 +33,6 @@ constexpr AxisKey kKeys[] = {{"xyz", 1, -1}, {"xzy", 2, -1}, {"yxz", 3, -1}, {"y
                              {"zxy", 5, -1}, {"zyx", 6, -1}, {"xy", 1, 2},   {"xz", 2, 1},
                              {"yx", 3, 2},   {"yz", 4, 0},   {"zx", 5, 1},   {"zy", 6, 0}};
 constexpr int32_t kCells = 1024;
-
-// Old ID -> new ID of the renumbered entities (newids entry above 0).
-NodeIdChanges idchanges(const std::vector<int32_t>& oldids, const int32_t* newids, int32_t count) {
-  NodeIdChanges map;
-  map.unlisted = -1;
-  for (int32_t i = 1; i <= count; ++i) {
-    if (newids[i] <= 0) continue;
-    map.changes[oldids[static_cast<std::size_t>(i)]] = newids[i];
-    map.largest = std::max(map.largest, oldids[static_cast<std::size_t>(i)]);
-  }
-  return map;
-}
 
 }  // namespace
 
@@ -186,12 +174,6 @@ bool planrenumber(int32_t structtype, int32_t kind, int32_t start, int32_t step,
   plan.oldids = std::move(oldids);
   plan.newids.assign(flags.begin(), flags.begin() + count + 1);
   return true;
-}
-
-void remaprenumberedloads(const Renumbering& plan) {
-  const NodeIdChanges map = idchanges(plan.oldids, plan.newids.data(), plan.count);
-  if (plan.kind == 1) remaploadnodeids(map);
-  else remaploadelemids(map);
 }
 
 void applyrenumber(const Renumbering& plan) {

@@ -38,9 +38,6 @@ struct Renumbering {
 // refused (63327; 63312 for an undefined system). Clears the structure's saved flag.
 bool planrenumber(int32_t structtype, int32_t kind, int32_t start, int32_t step,
                   const char* key, int32_t csys, Renumbering& plan);
-// The IDs the load tables in memory hold (FE node IDs, or element IDs of element loads and
-// cross sections) follow the renumbering.
-void remaprenumberedloads(const Renumbering& plan);
 // The new IDs go into the structure, which is sorted by them.
 void applyrenumber(const Renumbering& plan);
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "cpprout/exchange/services.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/displaylists.h"
@@ -18,6 +17,7 @@
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/model/idmap.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/services.h"
 

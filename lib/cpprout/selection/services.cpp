@@ -14,6 +14,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/numlist.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/selectelem.h"
 #include "cpprout/selection/selectionsets.h"
@@ -351,4 +352,21 @@ int32_t kwahldlg(const char* line, int32_t /*show*/) {
     parseselection(line, 1, 1);
   }
   return 1;
+}
+
+void installselectionhooks() {
+  graphicshooks.selectionbutton = [](int32_t button, platform::Window* parent, const char* text, int32_t set) {
+    const int32_t type = currentstructtype;
+    switch (button) {
+      case 1022: return selectall(type);
+      case 1381: case 1382: case 1383: return recallselection(type, button - 1380);
+      case 1320: return selectgroups(type, text != nullptr ? text : "");
+      case 1040: return askselection(parent, type);
+      case 1019: return pickselection(type);
+      case 2099:
+        if (currentstruct != nullptr) saveselectionset(*currentstruct, 0, set);
+        return 0;
+      default: return 0;
+    }
+  };
 }

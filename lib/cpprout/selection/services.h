@@ -1,6 +1,6 @@
-// What the selection subsystem offers the subsystems below it (the plot dialogs of the
-// drawing layer): the selection services behind the selection buttons of the command
-// dialogs ("All", "S1".."S3", "Group ID", element types, picking) and their journal lines,
+// What the selection subsystem offers the folders above it (and the plot dialogs of the
+// drawing layer below it through the hook it fills at start-up): the selection services
+// behind the selection buttons of the command dialogs ("All", "S1".."S3", "Group ID", element types, picking) and their journal lines,
 // the selection dialogs for other dialogs, and the stored selection sets.
 //
 // Each service changes the element or node selection flags of one structure (type 2 the FE
@@ -20,6 +20,10 @@ struct StructureContainer;
 namespace platform {
 class Window;
 }  // namespace platform
+
+// Start-up: the selection buttons of the drawing layer's plot dialogs (its hook
+// selectionbutton) run the services below on the current structure.
+void installselectionhooks();
 
 // The container a structure type names: 2 the FE structure, anything else the macro one.
 StructureContainer& selectioncontainer(int32_t type);

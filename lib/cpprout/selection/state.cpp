@@ -9,7 +9,6 @@
 #include "cpprout/selection/selectelem.h"
 #include "cpprout/selection/selectlayer.h"
 #include "cpprout/selection/selectnode.h"
-#include "cpprout/selection/sort.h"
 
 Lifelong<SelectionState> selectionstorage;
 

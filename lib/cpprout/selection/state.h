@@ -20,7 +20,6 @@ class CmdLayer;
 class CmdLayername;
 class CmdAssignids;
 class CmdInformation;
-class CmdSort;
 class CmdCheckfe;
 
 // The pickers of the pick loop (pickloop.h) from the start; tests may put stand-ins in.
@@ -62,7 +61,6 @@ struct SelectionState {
   CommandPtr<CmdLayername> layernamecmd{};
   CommandPtr<CmdAssignids> assignidscmd{};
   CommandPtr<CmdInformation> informationcmd{};
-  CommandPtr<CmdSort> sortcmd{};
   CommandPtr<CmdCheckfe> checkfecmd{};
   // --- The pickers -------------------------------------------------------------------------
   SelectionHooks selectionhooks = defaultselectionhooks();
@@ -88,7 +86,6 @@ inline auto& layercmd = selectionstate.layercmd;
 inline auto& layernamecmd = selectionstate.layernamecmd;
 inline auto& assignidscmd = selectionstate.assignidscmd;
 inline auto& informationcmd = selectionstate.informationcmd;
-inline auto& sortcmd = selectionstate.sortcmd;
 inline auto& checkfecmd = selectionstate.checkfecmd;
 
 inline auto& selectionhooks = selectionstate.selectionhooks;

@@ -7,13 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
-#include "cpprout/model/loadsave.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
@@ -421,7 +422,7 @@ void DivisionPageDelete::activate() {
 
 void DivisionPageDelete::apply() {
   if (requirepageselection() == 0) return;
-  dropmacrodivis();
+  if (dropmacrodivis()) deletelistname("m_munt", 1);
   journal("326 $a ");
 }
 

@@ -19,11 +19,11 @@
 #include "cpprout/model/maintenance.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/selection/services.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/patternrules.h"
-#include "cpprout/subdivision/subdivrecord.h"
 #include "platform/dialogs.h"
 
 namespace {

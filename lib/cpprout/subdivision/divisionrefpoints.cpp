@@ -20,15 +20,15 @@
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/model/refpoints.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/selection/digi.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/lengthcounts.h"
-#include "cpprout/subdivision/subdivrecord.h"
 #include "cpprout/subdivision/refpointops.h"
-#include "cpprout/subdivision/refpoints.h"
 #include "platform/dialogs.h"
 
 namespace {

@@ -1,9 +1,10 @@
 #include "cpprout/subdivision/divparams.h"
 
+#include "cpprout/model/subdivrecord.h"
+
 #include <algorithm>
 #include <cstdlib>
 
-#include "cpprout/subdivision/subdivrecord.h"
 
 void resetdivparams() {
   divparams = DivParams{};

@@ -12,12 +12,12 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/model/edgetable.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
-#include "cpprout/subdivision/edgetable.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/model/localedges.h"
 #include "cpprout/subdivision/state.h"
-#include "cpprout/subdivision/subdivrecord.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "cpprout/subdivision/estimate.h"
 
+#include "cpprout/model/subdivrecord.h"
+
 #include <algorithm>
 #include <limits>
 
-#include "cpprout/subdivision/subdivrecord.h"
 
 namespace {
 

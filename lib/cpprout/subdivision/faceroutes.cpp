@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cpprout/freemesh/services.h"
 #include "cpprout/subdivision/divparams.h"
+#include "cpprout/subdivision/facemesh.h"
 #include "cpprout/subdivision/facepattern.h"
 #include "cpprout/subdivision/faceshape.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"

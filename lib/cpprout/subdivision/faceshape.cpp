@@ -7,7 +7,7 @@
 
 #include "cpprout/editing/services.h"
 #include "cpprout/model/geometry.h"
-#include "cpprout/freemesh/services.h"
+#include "cpprout/subdivision/facemesh.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
 
 

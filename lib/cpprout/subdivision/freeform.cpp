@@ -7,13 +7,15 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "cpprout/freemesh/services.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/model/subdivrecord.h"
+#include "cpprout/subdivision/extrudemesh.h"
+#include "cpprout/subdivision/polygonmesh.h"
+#include "cpprout/subdivision/polygonsubdiv.h"
 #include "cpprout/subdivision/quadsplit.h"
-#include "cpprout/subdivision/subdivrecord.h"
 
 namespace {
 

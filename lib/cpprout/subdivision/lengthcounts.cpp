@@ -9,18 +9,18 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plottednodes.h"
+#include "cpprout/model/edgetable.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/model/edgelength.h"
-#include "cpprout/subdivision/edgetable.h"
 #include "cpprout/model/localedges.h"
 #include "cpprout/subdivision/patternrules.h"
 #include "cpprout/subdivision/preview.h"
 #include "cpprout/subdivision/refpointops.h"
 #include "cpprout/subdivision/state.h"
-#include "cpprout/subdivision/subdivrecord.h"
 
 namespace {
 

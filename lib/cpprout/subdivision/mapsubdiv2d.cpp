@@ -7,8 +7,8 @@
 
 #include "cpprout/editing/services.h"
 #include "cpprout/model/elemtypes.h"
+#include "cpprout/model/spacing.h"
 #include "cpprout/subdivision/divparams.h"
-#include "cpprout/subdivision/spacing.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "cpprout/model/spacing.h"
 #include "cpprout/subdivision/divparams.h"
-#include "cpprout/subdivision/spacing.h"
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/nodegrid.h"
 #include "cpprout/model/nodegridmerge.h"
+#include "cpprout/model/refpoints.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/divparams.h"
 #include "cpprout/subdivision/estimate.h"
 #include "cpprout/subdivision/familydrivers.h"
@@ -19,8 +21,7 @@
 #include "cpprout/subdivision/mapsubdiv3d.h"
 #include "cpprout/subdivision/placement.h"
 #include "cpprout/subdivision/quadsplit.h"
-#include "cpprout/subdivision/refpoints.h"
-#include "cpprout/subdivision/subdivrecord.h"
+#include "cpprout/subdivision/refpointops.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 #include "cpprout/subdivision/meshstructure.h"
+#include "cpprout/model/edgetable.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/state.h"
 
 #include <algorithm>
@@ -20,12 +22,10 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/renumber.h"
 #include "cpprout/subdivision/edgecounts.h"
-#include "cpprout/subdivision/edgetable.h"
 #include "cpprout/subdivision/estimate.h"
 #include "cpprout/subdivision/freeform.h"
-#include "cpprout/subdivision/macrocheck.h"
+#include "cpprout/model/macrocheck.h"
 #include "cpprout/subdivision/meshmacros.h"
-#include "cpprout/subdivision/subdivrecord.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-#include "cpprout/subdivision/macrocheck.h"
+#include "cpprout/model/macrocheck.h"
 
 // What a run found for its caller to report; elements and nodes by their IDs.
 struct MeshFindings {

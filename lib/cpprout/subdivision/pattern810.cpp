@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cpprout/model/coons.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/subdivision/coons.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "cpprout/subdivision/patternrules.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/preview.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/state.h"
-#include "cpprout/subdivision/subdivrecord.h"
-#include "cpprout/subdivision/services.h"
 #include "cpprout/subdivision/edgecounts.h"
 
 void allocsubdivrecords() {

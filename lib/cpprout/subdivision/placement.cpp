@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "cpprout/model/coons.h"
+#include "cpprout/model/edgepoints.h"
 #include "cpprout/model/elemtypes.h"
-#include "cpprout/subdivision/coons.h"
+#include "cpprout/model/spacing.h"
 #include "cpprout/subdivision/divparams.h"
-#include "cpprout/subdivision/edgepoints.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
 #include "cpprout/subdivision/mapsubdiv3d.h"
-#include "cpprout/subdivision/spacing.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "cpprout/framework/messages.h"
-#include "cpprout/subdivision/edgepoints.h"
+#include "cpprout/model/edgepoints.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/model/edgelength.h"
 #include "cpprout/subdivision/lengthcounts.h"
-#include "cpprout/subdivision/subdivrecord.h"
 #include "cpprout/subdivision/edgecounts.h"
 
 int32_t polygonedgelist(const int32_t* row, int32_t rowlength, std::vector<PolygonEdge>& edges) {

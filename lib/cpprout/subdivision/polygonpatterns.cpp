@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "cpprout/framework/messages.h"
-#include "cpprout/subdivision/edgepoints.h"
+#include "cpprout/model/edgepoints.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/facepattern.h"
 #include "cpprout/subdivision/freeform.h"
 #include "cpprout/subdivision/preview.h"
-#include "cpprout/subdivision/subdivrecord.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/refpointops.h"
 #include "cpprout/model/splines.h"
 #include "cpprout/subdivision/state.h"
 #include "cpprout/subdivision/subdivcheck.h"
-#include "cpprout/subdivision/subdivrecord.h"
 
 int32_t placeedgepoints(const float* points, int32_t np, int32_t kind, int32_t n, float q, float* out) {
   if (n < 1 || np < 2) return 0;

@@ -7,10 +7,10 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/edgegeometry.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/lengthcounts.h"
 #include "cpprout/subdivision/state.h"
-#include "cpprout/subdivision/subdivrecord.h"
 
 namespace {
 
@@ -236,25 +236,6 @@ void deleterefpoints(int32_t a, int32_t b) {
   }
 }
 
-void relinkrefpoints() {
-  const StructureContainer& s = macrostruct;
-  int32_t kept = 0;
-  for (int32_t q = 0; q < refpoints.count; ++q) {
-    RefPointRecord r = refpoints.records[static_cast<size_t>(q)];
-    int32_t e = r.elemindex;
-    if (e < 1 || e > s.elemcount || s.row(e)[0] != r.elemid) {
-      e = 0;
-      for (int32_t i = 1; i <= s.elemcount && e == 0; ++i)
-        if (s.row(i)[0] == r.elemid) e = i;
-    }
-    if (e == 0) continue;
-    r.elemindex = e;
-    refpoints.records[static_cast<size_t>(kept++)] = r;
-  }
-  for (int32_t q = kept; q < refpoints.count; ++q) refpoints.records[static_cast<size_t>(q)] = RefPointRecord();
-  refpoints.count = kept;
-}
-
 void forcerefpointcounts(int32_t index) {
   if (refpoints.count <= 0) return;
   relinkrefpoints();
@@ -351,4 +332,21 @@ int32_t refpointnodes(int32_t e, int32_t edge, std::vector<float>& points,
     }
   }
   return static_cast<int32_t>(positions.size());
+}
+
+void applyedgedivis(int32_t index) {
+  refpointblock = RefPointBlock();
+  if (index <= 0) return;
+  const int32_t n = std::min<int32_t>(refpoints.count, static_cast<int32_t>(refpoints.records.size()));
+  for (int32_t k = 0; k < n; ++k) {
+    const RefPointRecord& r = refpoints.records[static_cast<size_t>(k)];
+    // A record of another element, or with an edge or count a file could have damaged,
+    // gives nothing.
+    if (r.elemindex != index || r.edge < 1 || r.edge > 4) continue;
+    refpointblock.loaded = 1;
+    EdgeRefPoints& e = refpointblock.edges[r.edge];
+    e.count = std::clamp(r.count, 0, 4);
+    for (int q = 0; q < 4; ++q) e.positions[q] = r.positions[q];
+    for (int q = 0; q < 5; ++q) e.segments[q] = r.segments[q];
+  }
 }

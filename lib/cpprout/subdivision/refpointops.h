@@ -1,11 +1,13 @@
-// Operations on the reference-point table (refpoints.h): finding the elements of an edge,
-// positions of picked points along it, adding, deleting and re-binding records, forcing
-// the edge totals into the subdivision records, counts from l-max, and the nodes the
-// points give on an edge.
+// Operations on the reference-point table (model/refpoints.h, which also re-binds records):
+// finding the elements of an edge, positions of picked points along it, adding and
+// deleting records, forcing the edge totals into the subdivision records, counts from
+// l-max, the nodes the points give on an edge, and the mesher's block of one element.
 #pragma once
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "cpprout/model/refpoints.h"
 
 // (element index, 1-based local edge) of every triangle and quadrilateral (types 30..50)
 // having edge a-b; none: message 63699. Result: their number.
@@ -37,8 +39,10 @@ struct RefPointEdge {
 int32_t addrefpoints(const RefPointEdge& edge);
 // Removes the records of edge a-b in every element sharing it.
 void deleterefpoints(int32_t a, int32_t b);
-// Re-binds records to elements by element ID; drops records of vanished elements.
-void relinkrefpoints();
+// Fills the mesher's reference-point block (refpointblock) for macro element index: the
+// block is cleared, then every record of that element gives its edge's count, positions
+// and segment counts. An index of 0 or below leaves the block cleared.
+void applyedgedivis(int32_t index);
 // Writes the edge totals of one record (index) or all (-1) into the subdivision records.
 void forcerefpointcounts(int32_t index);
 // Total intermediate nodes of element e's local edge m (0-based) from l-max: -1 without a

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "cpprout/model/spacing.h"
 #include "cpprout/subdivision/mapsubdiv2d.h"
-#include "cpprout/subdivision/spacing.h"
 #include "cpprout/subdivision/transitionpatterns.h"
 
 namespace {

@@ -6,9 +6,7 @@
 
 #include "cpprout/framework/state.h"
 #include "cpprout/subdivision/divparams.h"
-#include "cpprout/subdivision/edgetable.h"
 #include "cpprout/subdivision/pattern810.h"
-#include "cpprout/subdivision/refpoints.h"
 
 class CmdDivision;
 class CmdMuster810;
@@ -35,8 +33,6 @@ struct SubdivisionState {
   CommandPtr<CmdMuster810> muster810cmd{};
   DivParams divparams{};
   RefPointBlock refpointblock{};
-  RefPointTable refpoints{};
-  SharedEdgeTable edgetab{};
   Grid810Store grid810store{};
   SubdivisionHooks subdivisionhooks{};
 };
@@ -51,10 +47,6 @@ inline auto& muster810cmd = subdivisionstate.muster810cmd;
 // The parameter block of the macro element being subdivided and its reference points.
 inline auto& divparams = subdivisionstate.divparams;
 inline auto& refpointblock = subdivisionstate.refpointblock;
-// The reference-point table of the macro structure.
-inline auto& refpoints = subdivisionstate.refpoints;
-// The shared edge table: built by an operation, used and released before it returns.
-inline auto& edgetab = subdivisionstate.edgetab;
 // The grid of the last pattern-810 analysis, kept until the next one.
 inline auto& grid810store = subdivisionstate.grid810store;
 inline auto& subdivisionhooks = subdivisionstate.subdivisionhooks;
@@ -62,6 +54,3 @@ inline auto& subdivisionhooks = subdivisionstate.subdivisionhooks;
 // Releases the command objects and puts every global of the subdivision back to its start
 // value.
 void resetsubdivisionstate();
-
-// Records used plus one (the empty record ending the table); 0 when there is no table.
-inline auto& edgetabcount = subdivisionstate.edgetab.count;

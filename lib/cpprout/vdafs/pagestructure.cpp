@@ -19,7 +19,6 @@
 #include "cpprout/framework/waitcursor.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
-#include "cpprout/post/services.h"
 #include "cpprout/subdivision/commands.h"
 #include "cpprout/subdivision/division.h"
 #include "cpprout/subdivision/state.h"
@@ -186,7 +185,7 @@ void VdafsPageStructure::smoothfe() {
   table.clear();
   macrocount = 0;
   // The nodes moved: the faces and normals drawn from them are stale.
-  freesurfacedata();
+  notestructedit(festruct);
   festruct.saved = 0;
   vdafscmd->savemacro();
   vdafscmd->savefe();

@@ -1,8 +1,8 @@
 // DlgLaden (template 151) and DlgSichen (template 145): the load and save dialogs. Both
 // have the same buttons: the project file (OK), another file (1017), the title choice
 // (1030), the other file's choice (1105), Help and Cancel.
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/framework/dialogclasses.h"
-#include "cpprout/model/loadsave.h"
 #include "mfcrout/dialogclasses.h"
 #include "platform/dialogs.h"
 

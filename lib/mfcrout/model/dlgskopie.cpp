@@ -1,7 +1,7 @@
 // DlgSKopie (template 289 "Save data automatically"): Apply (OK) switches the backups as
 // the radios say, 1763 chooses the file title; the radios are read on Apply.
+#include "cpprout/editing/sicherung.h"
 #include "cpprout/framework/dialogclasses.h"
-#include "cpprout/model/sicherung.h"
 #include "mfcrout/dialogclasses.h"
 #include "platform/dialogs.h"
 

@@ -1,8 +1,8 @@
 // DlgSort, the dialog class of the sort command (template 158): every button goes to
 // CmdSort::command; the command keeps the radios, the key and system combos, the two edits
 // and the count text.
+#include "cpprout/editing/sort.h"
 #include "cpprout/framework/dialogclasses.h"
-#include "cpprout/selection/sort.h"
 #include "mfcrout/selection/selectiondialogs.h"
 #include "platform/dialogs.h"
 

@@ -1,0 +1,27 @@
+// The dispatcher: every command, from the menu, a demo line, the start-up or another
+// command, runs through runcommand, which checks whether it may run now. It lives with the
+// command table on top of every subsystem, since it checks the current structure; the
+// program, the user interface and the tests call it here, the demo player and the commands
+// of lower folders that start another command through the shell's hook runcommand, which
+// installdispatcher fills at start-up.
+#pragma once
+#include <cstdint>
+
+// Start-up: the shell's hook runcommand (framework/state.h) runs runcommand.
+void installdispatcher();
+// Start-up: every hook table of a lower folder that a higher folder of lib/cpprout fills
+// (docs/layers.md): the dispatcher, the results, the selection buttons, the hidden faces of
+// PostScript pictures. The drawing layer's own (installgraphicshooks) come with its window.
+void installlibraryhooks();
+
+// Run types: 0 interactive (the line is ignored), 1 replay of a journal line, 2 replay with
+// the dialog shown. Checks, in this order, each refusal ending the call:
+//  1. a demo plays and no line is given: 63566;  2. a nested wait is active (63780 warning);
+//  3. quick view goes off unless the code is 58;  4. a pick is unfinished: warning 63561;
+//  5. no record has the code: 63563;  6. the VDAFS sheet is open, no demo plays and the
+//  row lacks kWhileVdafs: warning 63716;  7. kClosesDialog: the current dialog command is
+//  closed;  8. no current structure: changestruct makes one current;  9. the current
+//  structure has no elements and the row lacks kWithoutElements: 63305;  10. interactive
+//  dialog command: dialogrunning = 1;  11. the handler (or a test's stand-in).
+// Returns the handler's result (0 after a refusal).
+int32_t runcommand(int32_t code, int32_t runtype, const char* line);
