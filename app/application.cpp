@@ -69,10 +69,10 @@ void waitforsave() {
 
 // Runs an interactive save command for a structure type and waits until it is done.
 void savewithtype(int32_t type, int32_t code) {
-  const int32_t savedtype = currentstructtype;
+  const StructType savedtype = currentstructtype;
   StructureContainer* savedstruct = currentstruct;
   if (type != 0) {
-    currentstructtype = type;
+    currentstructtype = static_cast<StructType>(type);
     currentstruct = type == 2 ? &festruct : &macrostruct;
   }
   runcommand(code, 0, nullptr);
@@ -125,7 +125,7 @@ bool initinstance(int& argc, char** argv) {
 }
 
 void startup() {
-  languageflag = loadtext(63204) == "usa" ? 1 : 0;
+  languageflag = languageofword(loadtext(63204));
   // Every journal line of the model's commands goes through the recorder.
   modelhooks.journalline = [](int32_t code, const std::string& fields) { writejournalline(code, fields); };
   // A recording notes the current structure first, so it replays on the same one.
@@ -192,7 +192,7 @@ CommandLine parsecommandline(const std::string& text) {
 int run(int argc, char** argv) {
   const CommandLine c = parsecommandline(commandlinetext(argc, argv));
   if (!c.structure.empty()) {
-    currentstructtype = c.structtype;
+    currentstructtype = static_cast<StructType>(c.structtype);
     currentstruct = c.structtype == 2 ? &festruct : &macrostruct;
     // The switch of the current type is noted now, before the plot: noted only by the main
     // loop after its first event, it would release the display lists the plot just drew.
@@ -222,6 +222,9 @@ bool readprogramini(const std::string& path, int32_t screenw, int32_t screenh) {
   if (!loadprogramini(path, screenw, screenh, ini)) return false;
   std::copy(std::begin(ini.slots), std::end(ini.slots), winslots);
   std::copy(std::begin(ini.fonts), std::end(ini.fonts), inifontslots);
+  // The ini file's language wins over the string table's.
+  inilanguage = ini.language;
+  if (!inilanguage.empty()) languageflag = languageofword(inilanguage);
   return true;
 }
 
@@ -229,6 +232,7 @@ bool writeprogramini(const std::string& path) {
   ProgramIni ini;
   std::copy(std::begin(winslots), std::end(winslots), ini.slots);
   std::copy(std::begin(inifontslots), std::end(inifontslots), ini.fonts);
+  ini.language = inilanguage;
   return saveprogramini(path, ini);
 }
 

@@ -82,7 +82,7 @@ void Read(benchmark::State& state) {
   }
   resetmodelstate();
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   for (auto _ : state) {
     AsciiReadReport report;
     if (readfilepair(name, report) != FileResult::ok) state.SkipWithError("not read");

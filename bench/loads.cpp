@@ -38,7 +38,7 @@ std::string benchfile(const char* ext) {
 void buildplate(int64_t n) {
   resetmodelstate();
   resetloadstate();
-  journalstate = 0;
+  journalstate = JournalState::idle;
   const int32_t k = std::max(1, static_cast<int32_t>(std::lround(std::sqrt(static_cast<double>(n)))) - 1);
   createstruct(k * k, 8, (k + 1) * (k + 1), 2);
   StructureContainer& s = festruct;
@@ -46,7 +46,7 @@ void buildplate(int64_t n) {
   meshfixtures::addgridquads(s, k, k, 0, first, [&s, k](int32_t e) { s.elemselect[e] = e <= k * k / 2 ? 1 : 0; });
   for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeselect[v] = 1;
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   createnodeloads(10);
 }
 

@@ -104,7 +104,7 @@ void readmesh(benchmark::State& state, Format format) {
   const Deck& d = deck(format, state.range(0));
   resetmodelstate();
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   for (auto _ : state) {
     const FileResult r = format == kPatran ? readpatran(d.name) : readnastran(d.name);
     benchmark::DoNotOptimize(r);
@@ -130,7 +130,7 @@ void NastranCoordSystems(benchmark::State& state) {
   }
   resetmodelstate();
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   for (auto _ : state) {
     clearcoorsystab();
     benchmark::DoNotOptimize(readnastran(name));

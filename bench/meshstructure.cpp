@@ -60,7 +60,7 @@ void hexamacro(int32_t a, int32_t b, int32_t c) {
 }
 
 void run(benchmark::State& state) {
-  journalstate = 0;  // interactive: the nodes are renumbered by position
+  journalstate = JournalState::idle;  // interactive: the nodes are renumbered by position
   int32_t n = 0;
   for (auto _ : state) {
     n = meshstructure({.selmode = 1});

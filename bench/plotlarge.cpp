@@ -100,7 +100,7 @@ void loadblock(int32_t elements, int shape) {
   else
     meshfixtures::addgridquads(s, n, n, 0, first, shown);
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   s.elemcolor.assign(static_cast<size_t>(count) + 1, 0);
   s.elemlayer.assign(static_cast<size_t>(count) + 1, 0);
   currentview = &mainview;

@@ -41,7 +41,7 @@ void buildmesh(int32_t elements, bool hexa) {
   else
     meshfixtures::addgridquads(s, n, n, 0, first, shown);
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   setplotparamdefaults(plotparams);
   plotparams.structtype = 2;
   plotparams.colormode = kColorIndex;

@@ -40,7 +40,7 @@ void plate(int64_t n) {
   const int32_t first = meshfixtures::addgridnodes(s, m, m, 0);
   meshfixtures::addgridquads(s, m, m, 0, first, [&s](int32_t e) { s.elemselect[e] = 1; });
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   setplotparamdefaults(plotparams);
   plotparams.structtype = 2;
   plotparams.colormode = kColorIndex;

@@ -46,7 +46,7 @@ int64_t filebytes(const std::string& name) {
 
 void BM_WriteFes(benchmark::State& state) {
   resetmodelstate();
-  journalstate = 0;
+  journalstate = JournalState::idle;
   buildhexagrid(static_cast<int32_t>(state.range(0)));
   const std::string name = benchfile();
   if (writestructfile(2, name.c_str(), 0, true) != FileResult::ok) state.SkipWithError("write failed");
@@ -62,7 +62,7 @@ void BM_WriteFes(benchmark::State& state) {
 
 void readfes(benchmark::State& state, bool cold) {
   resetmodelstate();
-  journalstate = 0;
+  journalstate = JournalState::idle;
   buildhexagrid(static_cast<int32_t>(state.range(0)));
   const std::string name = benchfile();
   if (writestructfile(2, name.c_str(), 0, true) != FileResult::ok) state.SkipWithError("write failed");
@@ -92,7 +92,7 @@ void BM_ReadFes_Cold(benchmark::State& state) { readfes(state, true); }
 
 void readbytes(benchmark::State& state, bool fresh) {
   resetmodelstate();
-  journalstate = 0;
+  journalstate = JournalState::idle;
   buildhexagrid(static_cast<int32_t>(state.range(0)));
   const std::string name = benchfile();
   if (writestructfile(2, name.c_str(), 0, true) != FileResult::ok) state.SkipWithError("write failed");

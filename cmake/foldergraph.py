@@ -2,16 +2,18 @@
 """The folder graph of lib/cpprout: which folder includes which, how often.
 
 Prints the edge counts per folder pair, every upward edge (an include of a folder ranked
-higher in cmake/checklayers.cmake, a services.h too) with the files that make it, and the
+higher in cmake/folderranks.txt, a services.h too) with the files that make it, and the
 cycles among the folders (strongly connected components of more than one folder).
 Exit status 1 when there is an upward edge or a cycle, 0 otherwise.
 
-    python3 cmake/foldergraph.py [SOURCE_DIR]
+    python3 cmake/foldergraph.py [SOURCE_DIR [BUILD_DIR]]
 
 The graph is built from a plain list of (including file, included file) pairs, both
-relative to lib/ (e.g. "cpprout/model/geometry.cpp", "cpprout/graphics/services.h");
-include_pairs() makes that list and is the one function to replace for another source of
-dependencies (compiler depfiles, for instance).
+relative to lib/ (e.g. "cpprout/model/geometry.cpp", "cpprout/graphics/services.h").
+With a build folder, include_pairs() takes them from what the compiler saw (the include
+trees of the build's objects, read by cmake/checklayers.py), so that angle brackets,
+relative paths, macros and .inc files count; without one (a bare source tree) from the
+include lines of the text.
 """
 
 import os
@@ -19,12 +21,18 @@ import re
 import sys
 from collections import defaultdict
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import checklayers  # noqa: E402  (the compiler's include trees and the graph's components)
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 
 
-def include_pairs(src):
-    """(file, included file) pairs of every source and header of lib/cpprout, from the
-    include lines of the text, paths relative to lib/."""
+def include_pairs(src, build=None):
+    """(file, included file) pairs of every source and header of lib/cpprout, paths
+    relative to lib/: from the compiler's include trees when a build folder is given, else
+    from the include lines of the text."""
+    if build:
+        return checklayers.include_pairs(src, build, ranks(src))
     lib = os.path.join(src, "lib")
     root = os.path.join(lib, "cpprout")
     pairs = []
@@ -43,11 +51,9 @@ def include_pairs(src):
 
 
 def ranks(src):
-    """The folders of lib/cpprout, lowest first, as cmake/checklayers.cmake ranks them."""
-    with open(os.path.join(src, "cmake", "checklayers.cmake"), encoding="utf-8") as f:
-        text = f.read()
-    m = re.search(r"set\(_ranks\s+([^)]*)\)", text)
-    return m.group(1).split() if m else []
+    """The folders of lib/cpprout, lowest first (cmake/folderranks.txt)."""
+    with open(os.path.join(src, "cmake", "folderranks.txt"), encoding="utf-8") as f:
+        return [w for line in f for w in line.split("#")[0].split()]
 
 
 def folder_of(path):
@@ -59,46 +65,19 @@ def folder_of(path):
 
 
 def cycles(nodes, edges):
-    """Strongly connected components of more than one node (Tarjan), each sorted."""
-    index, low, onstack, stack, found = {}, {}, set(), [], []
-    counter = [0]
-
-    def visit(v):
-        index[v] = low[v] = counter[0]
-        counter[0] += 1
-        stack.append(v)
-        onstack.add(v)
-        for w in sorted(edges.get(v, ())):
-            if w not in index:
-                visit(w)
-                low[v] = min(low[v], low[w])
-            elif w in onstack:
-                low[v] = min(low[v], index[w])
-        if low[v] == index[v]:
-            comp = []
-            while True:
-                w = stack.pop()
-                onstack.discard(w)
-                comp.append(w)
-                if w == v:
-                    break
-            if len(comp) > 1:
-                found.append(sorted(comp))
-
-    for v in sorted(nodes):
-        if v not in index:
-            visit(v)
-    return found
+    """Strongly connected components of more than one node, each sorted."""
+    return [c for c in checklayers.strongly_connected(nodes, edges) if len(c) > 1]
 
 
 def main(argv):
     src = argv[1] if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    build = argv[2] if len(argv) > 2 else None
     order = ranks(src)
     rank = {f: i for i, f in enumerate(order)}
     counts = defaultdict(int)
     upward = defaultdict(list)
     nodes = set()
-    for path, included in include_pairs(src):
+    for path, included in include_pairs(src, build):
         a, b = folder_of(path), folder_of(included)
         if a is None or b is None:
             continue

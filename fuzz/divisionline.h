@@ -23,8 +23,8 @@ namespace filefuzz {
 inline bool divisionlines(const uint8_t* data, size_t size) {
   resetsubdivisionstate();
   macrostrip(2.0f);
-  const int32_t keep = journalstate;
-  journalstate = 2;
+  const JournalState keep = journalstate;
+  journalstate = JournalState::stepping;
   const std::string text(reinterpret_cast<const char*>(data), size);
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);

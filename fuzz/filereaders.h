@@ -186,7 +186,7 @@ inline bool coorsystemsarefinite() {
 inline bool nastrandeck(const uint8_t* data, size_t size) {
   resetmodelstate();
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   const std::string name = writeinput(data, size, ".dat");
   bool ok = true;
   if (readnastran(name) == FileResult::ok) ok = rowsobeytherule(festruct) && festruct.nodecount > 0;

@@ -44,8 +44,8 @@ inline bool transferinput(const uint8_t* data, size_t size) {
   if (name.empty()) return true;  // no scratch file: nothing was read
   name.resize(name.size() - 4);  // the builder adds the extension
   // Warnings are kept from their boxes, as while a demo plays.
-  const int32_t journal = journalstate;
-  journalstate = 2;
+  const JournalState journal = journalstate;
+  journalstate = JournalState::stepping;
   resetexchangestate();
   TransferRecord rec;
   bool ok = true;

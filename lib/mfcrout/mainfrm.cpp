@@ -181,7 +181,7 @@ void menuselect(int32_t id) {
   }
   // "Scalar field" works on the FE structure.
   if (id == 32869) {
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     currentstruct = &festruct;
   }
   runcommand(command, 0, nullptr);

@@ -146,8 +146,8 @@ const std::vector<MenuPopup> menu = {
       {32871, "Light source"}, {32874, "Graphic text"}, {0, nullptr}}},
     {"Interface",
      {{32900, "NASTRAN"}, {32887, "PATRAN"}, {32905, "Interface (DLL)"}, {0, nullptr},
-      {32816, "Read ASCII file"}, {32817, "Write ASCII file"}, {0, nullptr}, {32898, "Lese YUK"},
-      {32899, "Schreibe YUK"}, {0, nullptr}, {32917, "KVL Intersections"}, {32918, "KVL Material data"},
+      {32816, "Read ASCII file"}, {32817, "Write ASCII file"}, {0, nullptr}, {32898, "Read YUK"},
+      {32899, "Write YUK"}, {0, nullptr}, {32917, "KVL Intersections"}, {32918, "KVL Material data"},
       {32919, "KVL Edge IDs"}, {32916, "KVL Computation"}, {0, nullptr}, {32920, "Muster 810"}}},
     {"Help", {{32845, "About"}, {32836, "Help"}, {32876, "Demo file"}}},
 };

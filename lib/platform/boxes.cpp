@@ -7,11 +7,14 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <deque>
@@ -61,9 +64,26 @@ void printline(const std::string& text) {
   std::fflush(stdout);
 }
 
+// A box of a short text is narrower than its title bar needs: the window manager then cuts
+// the caption ("VO...KA"). The box is widened to hold the caption beside the title bar's
+// buttons.
+void widenforcaption(QMessageBox& box) {
+  const int32_t wanted = boxminimumwidth(box.windowTitle().toStdString());
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+int32_t runbox(QMessageBox::Icon icon, const QString& caption, const std::string& text,
+               QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, caption, qs(text), buttons);
+  widenforcaption(box);
+  return box.exec();
+}
+
 int32_t yesno(QMessageBox::Icon icon, const QString& caption, const std::string& text) {
-  QMessageBox box(icon, caption, qs(text), QMessageBox::Yes | QMessageBox::No);
-  return box.exec() == QMessageBox::Yes ? answeryes : answerno;
+  return runbox(icon, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes ? answeryes
+                                                                                                : answerno;
 }
 
 // The dialogs' filter strings. The pattern is put behind the display text and hidden
@@ -85,8 +105,7 @@ void warningbox(const std::string& text) {
     printline(text);
     return;
   }
-  QMessageBox box(QMessageBox::Warning, title(), qs(text), QMessageBox::Ok);
-  box.exec();
+  runbox(QMessageBox::Warning, title(), text, QMessageBox::Ok);
 }
 
 int32_t questionbox(const std::string& text) {
@@ -115,8 +134,17 @@ void informationbox(const std::string& text, const std::string& caption) {
     printline(caption + ": " + text);
     return;
   }
-  QMessageBox box(QMessageBox::Information, qs(caption), qs(text), QMessageBox::Ok);
-  box.exec();
+  runbox(QMessageBox::Information, qs(caption), text, QMessageBox::Ok);
+}
+
+int32_t boxminimumwidth(const std::string& caption) {
+  if (!QCoreApplication::instance()) return 0;
+  // The title bar's font is the window system's; the application's bold font stands in for
+  // it, with room for the icon and three buttons of the title bar.
+  QFont font = QApplication::font();
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  return metrics.horizontalAdvance(qs(caption)) + 4 * metrics.height() + 120;
 }
 
 void setheadlessanswer(int32_t answer) { headlessvalue = answer; }

@@ -26,6 +26,9 @@ int32_t questionbox(const std::string& text);
 int32_t captionquestionbox(const std::string& text, const std::string& caption);
 // Information box with its own caption and an OK button.
 void informationbox(const std::string& text, const std::string& caption);
+// The width in pixels that every box has at least, so that the window manager shows its
+// whole caption in the title bar however short the text.
+int32_t boxminimumwidth(const std::string& caption);
 
 // What questions answer in headless mode; starts as answerno, which lets an exit path
 // that asks "really?" decline without a user.

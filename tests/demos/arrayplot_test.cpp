@@ -349,7 +349,7 @@ TEST_F(ArrayPlot, ElementPatchLine) {
   // With the macro structure current the FE node field has no values for its nodes.
   opensheet();
   if (HasFatalFailure()) return;
-  currentstructtype = 1;
+  currentstructtype = kMacroStruct;
   currentstruct = &macrostruct;
   MessageCapture capture;
   click(dialog(), 1287);
@@ -452,7 +452,7 @@ TEST_F(ArrayPlot, LeavingLineKeepsThePlayback) {
   if (HasFatalFailure()) return;
   EXPECT_EQ(replay(filegetline("a.txt") + "#scalarfield 369 $p _1 2 0 0 3 2 0 _2  _3  _4  _5  \n"), 0);
   ASSERT_EQ(page()->viewshown, 1);
-  for (const int32_t state : {2, 3}) {
+  for (const JournalState state : {JournalState::stepping, JournalState::continuous}) {
     journalstate = state;
     page()->replay("#scalarfield 369 $k \n", 0);
     EXPECT_EQ(journalstate, state);
@@ -460,7 +460,7 @@ TEST_F(ArrayPlot, LeavingLineKeepsThePlayback) {
     EXPECT_EQ(currentview, &mainview);
     page()->switchlayer();
   }
-  journalstate = 0;
+  journalstate = JournalState::idle;
 }
 
 // Iso Lines draw with the scalar field's own kind (smooth colours, iso surfaces; annotated

@@ -45,7 +45,7 @@ TEST_F(DemoPlayer, ContinuationLinesCommentsAndTutorialTexts) {
   EXPECT_EQ(spy.lines[2], "#defelem $x _1 7");
   EXPECT_EQ(countmessages("Tutorial: Hello tutorial"), 1);
   EXPECT_EQ(countmessages("Hallo"), 0);
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
 }
 
 TEST_F(DemoPlayer, VersionSixtyAndAbovePlays) {
@@ -78,7 +78,7 @@ TEST_F(DemoPlayer, StopInThePauseEndsThePlayback) {
   play(writedemo("s.dem", "#demovers 60\n#defelem _1 1\n#defelem _1 2\n"));
   EXPECT_EQ(spy.lines.size(), 1u);
   EXPECT_EQ(countmessages("Demo file finished"), 1);
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
 }
 
 TEST_F(DemoPlayer, NestedFilesResumeTheirCaller) {
@@ -131,7 +131,7 @@ TEST_F(DemoPlayer, RepetitionsPlayTheFileAgain) {
   queuepath(file);
   democmd->playbutton->click();
   EXPECT_EQ(spy.lines.size(), 3u);
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
 }
 
 TEST_F(DemoPlayer, OverLongLinesAreRefused) {
@@ -186,7 +186,7 @@ TEST_F(DemoPlayer, DeleteAllRunsWithoutQuestionInPlayback) {
   macrostruct.elemcount = 1;
   MessageCapture capture;
   play(writedemo("del.dem", "#demovers 60\n#loescheall \n"));
-  EXPECT_EQ(capture.count("Do you really wont to delete all"), 0) << capture.text();
+  EXPECT_EQ(capture.count("Do you really want to delete all"), 0) << capture.text();
   EXPECT_EQ(macrostruct.elemcount, 0);
 }
 
@@ -197,7 +197,7 @@ TEST_F(DemoPlayer, RecordingWritesTheJournalThatReplays) {
   runcommand(52, 0, nullptr);
   queuepath(rec);
   democmd->recordbutton->click();
-  ASSERT_EQ(journalstate, 1);
+  ASSERT_EQ(journalstate, JournalState::recording);
   EXPECT_EQ(democmd->recordbutton->text(), "Close");
   runcommand(53, 0, nullptr);  // macro -> FE
   platform::setheadlessanswer(platform::answeryes);
@@ -208,7 +208,7 @@ TEST_F(DemoPlayer, RecordingWritesTheJournalThatReplays) {
   runcommand(53, 0, nullptr);  // FE -> macro
   runcommand(52, 0, nullptr);
   democmd->recordbutton->click();  // ends the recording
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
   EXPECT_EQ(democmd->recordbutton->text(), "Open");
   // The extension of at most four characters is replaced by ".dem".
   const std::string journal = readfile(scratch + "/session.dem");
@@ -243,9 +243,9 @@ TEST_F(DemoPlayer, PlayingEndsARecordingAndDoesNotRecordItself) {
   runcommand(52, 0, nullptr);
   queuepath(scratch + "/rec.dem");
   democmd->recordbutton->click();
-  ASSERT_EQ(journalstate, 1);
+  ASSERT_EQ(journalstate, JournalState::recording);
   play(writedemo("p.dem", "#demovers 60\n#changestruct _1 2 \n"));
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
   EXPECT_EQ(readfile(scratch + "/rec.dem"), "#demovers 60\n#changestruct _1 1 \n");
 }
 
@@ -291,7 +291,7 @@ struct Pressing {
   static inline int line = 0;
   static inline int pressat = 0;
   static inline void (*press)() = nullptr;
-  static inline std::vector<int32_t> states;
+  static inline std::vector<JournalState> states;
   static inline std::vector<int32_t> delays;
   static inline std::vector<bool> controlshown;
   static int32_t handler(const char*, int32_t) {
@@ -328,18 +328,18 @@ TEST_F(DemoPlayer, FinishDemoEndsAContinuousPlayback) {
   Pressing p(2, &finishdemo);
   playcontinuously(writedemo("f.dem", "#demovers 60\n#defelem _1 1\n#defelem _1 2\n#defelem _1 3\n"), "10");
   EXPECT_EQ(Pressing::line, 2);
-  EXPECT_EQ(Pressing::states, (std::vector<int32_t>{3, 3}));
+  EXPECT_EQ(Pressing::states, (std::vector<JournalState>{JournalState::continuous, JournalState::continuous}));
   EXPECT_TRUE(Pressing::controlshown[0]);  // the control window is up while it plays
   EXPECT_FALSE(democontrolwindow->dialog->isvisible());
   EXPECT_EQ(countmessages("Demo file finished"), 1);
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
   EXPECT_EQ(demopausecount, 0);
 }
 
 TEST_F(DemoPlayer, StopAfterEachGraphicReturnsToStepPlayback) {
   Pressing p(1, &demostepwise);
   playcontinuously(writedemo("s.dem", "#demovers 60\n#defelem _1 1\n#defelem _1 2\n#defelem _1 3\n"), "10");
-  EXPECT_EQ(Pressing::states, (std::vector<int32_t>{3, 2, 2}));
+  EXPECT_EQ(Pressing::states, (std::vector<JournalState>{JournalState::continuous, JournalState::stepping, JournalState::stepping}));
   EXPECT_EQ(demopausecount, 2);  // after lines 2 and 3
   EXPECT_FALSE(Pressing::controlshown[1]);
 }
@@ -349,11 +349,11 @@ TEST_F(DemoPlayer, AutomaticInThePauseSwitchesToContinuousPlayback) {
   Pressing p(0, nullptr);
   demopauseanswer = [] { return 2; };
   play(writedemo("a.dem", "#demovers 60\n#defelem _1 1\n#defelem _1 2\n"));
-  EXPECT_EQ(Pressing::states, (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(Pressing::states, (std::vector<JournalState>{JournalState::stepping, JournalState::continuous}));
   EXPECT_EQ(Pressing::delays, (std::vector<int32_t>{250, 300}));
   EXPECT_TRUE(Pressing::controlshown[1]);
   EXPECT_EQ(demopausecount, 1);
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
 }
 
 TEST_F(DemoPlayer, RecordNamesAndAFileThatCannotBeCreated) {
@@ -361,12 +361,12 @@ TEST_F(DemoPlayer, RecordNamesAndAFileThatCannotBeCreated) {
   // An extension longer than four characters counting its point stays; ".dem" follows.
   queuepath(scratch + "/take.backup");
   democmd->recordbutton->click();
-  ASSERT_EQ(journalstate, 1);
+  ASSERT_EQ(journalstate, JournalState::recording);
   democmd->recordbutton->click();
   EXPECT_EQ(readfile(scratch + "/take.backup.dem"), "#demovers 60\n#changestruct _1 1 \n");
   queuepath(scratch + "/no/such/dir/x.dem");
   democmd->recordbutton->click();
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
   EXPECT_EQ(countmessages("x.dem can not be written (No such file or directory)"), 1);
   EXPECT_EQ(countmessages("Demo output file is open"), 1);  // only the first recording
 }
@@ -401,6 +401,6 @@ TEST_F(DemoPlayer, RestartOfAPlayingFileEndsAHeadlessPlayback) {
     EXPECT_EQ(countmessages("is already playing"), 1);
     EXPECT_EQ(countmessages("Demo file finished"), 1);
     EXPECT_GT(runfailures(), 0);
-    EXPECT_EQ(journalstate, 0);
+    EXPECT_EQ(journalstate, JournalState::idle);
   }
 }

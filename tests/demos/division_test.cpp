@@ -445,7 +445,7 @@ TEST_F(DivisionDemo, RefusalsOfThePagesFailThePlayedRun) {
     const char* message;
   };
   const Case cases[] = {
-      {"#ewahldlg $w _1 2 \n#division 322 $m _1 40 0 _2 -5 _3 0 0.0 _4 _5 0 _6 0 0 \n", "Unadmissible character"},
+      {"#ewahldlg $w _1 2 \n#division 322 $m _1 40 0 _2 -5 _3 0 0.0 _4 _5 0 _6 0 0 \n", "Inadmissible character"},
       {"#ewahldlg $w _1 2 \n#division 322 $m _1 1234 0 _2 2 _3 0 0.0 _4 _5 0 _6 0 0 \n", "Wrong pattern ID 1234"},
       {"#kwahldlg $w _1  \n#division 324 $a _1 3 0 1 \n", "too few nodes selected"},
   };

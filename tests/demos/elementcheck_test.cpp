@@ -38,7 +38,7 @@ void examplestructure() {
   s.elemcolor.assign(static_cast<size_t>(s.elemcapacity) + 1, 0);
   s.elemlayer.assign(static_cast<size_t>(s.elemcapacity) + 1, 101);
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
 }
 
 class ElementCheckDemo : public AppFixture {

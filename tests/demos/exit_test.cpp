@@ -110,7 +110,7 @@ TEST_F(Exit, ExitDuringPlaybackAsksRealQuestions) {
   play(writedemo("stop.dem", "#demovers 60\n#defelem _1 1\n#defnode\n#defelem _1 2\n"));
   EXPECT_EQ(capture.count("Save macro structure to disc file?"), 1) << capture.text();
   EXPECT_EQ(spy.lines.size(), 1u);  // nothing after the exit runs
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
   EXPECT_EQ(countmessages("Demo file finished"), 1);
 }
 

@@ -188,11 +188,11 @@ TEST_F(HostileFiles, RecordingStopsAtOnceOnAFullDisk) {
   {
     DiskLimit full(64);
     ASSERT_EQ(opendemofile(name, 1), 1);
-    journalstate = 1;
+    journalstate = JournalState::recording;
     democmd->journalwrite("#demovers 60\n");
     for (int i = 0; i < 10; ++i) democmd->journalwrite("#changestruct _1 2 \n");
   }
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
   EXPECT_EQ(countmessages("take.dem can not be written (the disk is full)"), 1);
   endrecording();
   EXPECT_EQ(readfile(target), kOld);
@@ -375,7 +375,7 @@ LimitedRun runlimited(const std::string& demofile, const std::string& folder, rl
 // run exits with 1 and says which file and why, the old files stay byte for byte and no
 // temporary file is left. Without a limit the same demos write every file.
 TEST_F(HostileFiles, TheProgramUnderAFileSizeLimitKeepsEveryOldFile) {
-  for (const char* name : {"block.fes", "nastranplate.fes", "nastranplate.lqd", "plate.fes", "plate_stress.txt"})
+  for (const char* name : {"block.fes", "nastranplate.fes", "nastranplate.lqd", "plate.fes", "plate_stress.txt", "vdafs.vda"})
     copyexample(name);
   const std::string head = "#demovers 60\n#changestruct _1 2 \n";
   const std::string block = head + "#loadstruct _1 2 _2 0 0 _3 ./block \n";
@@ -401,6 +401,10 @@ TEST_F(HostileFiles, TheProgramUnderAFileSizeLimitKeepsEveryOldFile) {
        head + "#loadstruct _1 2 _2 0 0 _3 ./plate \n#postdata $l _1 0 _2 ./plate_stress.txt \n"
               "#postdata $s _2 ./results.pos \n",
        {"results.pos"}, 300},
+      {"VDAFS text file", head + "#VDAFS 760 _1 1 _2 ./vdafs.vda \n#VDAFS 760 _1 4 _2 ./surfaces.vda \n#VDAFS -1 \n",
+       {"surfaces.vda"}, 1200},
+      {"VDAFS binary file", head + "#VDAFS 760 _1 1 _2 ./vdafs.vda \n#VDAFS 760 _1 3 _3 ./surfaces.vd \n#VDAFS -1 \n",
+       {"surfaces.vd"}, 1200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

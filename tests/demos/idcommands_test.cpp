@@ -180,14 +180,14 @@ TEST_F(IdDemos, Muster810DialogRecordsAndReplays) {
   EXPECT_EQ(journal.find("0.005"), std::string::npos) << journal;
   const std::string a = scratch + "/a.fes", b = scratch + "/b.fes";
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   ASSERT_EQ(writestructfile(2, a.c_str(), 0, true), FileResult::ok);
   freestruct(2);
   currentstruct = &macrostruct;
-  currentstructtype = 1;
+  currentstructtype = kMacroStruct;
   play(file);
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   ASSERT_EQ(writestructfile(2, b.c_str(), 0, true), FileResult::ok);
   EXPECT_EQ(readfile(a), readfile(b));
 }

@@ -58,7 +58,7 @@ class KvlCommands : public AppFixture {
     createstruct(elements, 8, static_cast<int32_t>(points.size()) + 10, 2);
     for (const Point& p : points) demonode(festruct, p[0], p[1], p[2]);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
   }
   static int32_t element(std::initializer_list<int32_t> corners) {
     return demoelement(festruct, corners.size() == 4 ? 40 : 30, 1, corners);
@@ -170,13 +170,13 @@ TEST_F(KvlCommands, FirstStartAsksBeforeTheMacroStructureGoes) {
   MessageCapture capture;
   platform::queueheadlessanswer(platform::answerno);
   runcommand(kTestKVL, 0, nullptr);
-  EXPECT_EQ(capture.count("Makro structure will be deleted. Continue ?"), 1) << capture.text();
+  EXPECT_EQ(capture.count("Macro structure will be deleted. Continue ?"), 1) << capture.text();
   EXPECT_EQ(testkvlcmd, nullptr);
   EXPECT_EQ(macrostruct.elemcount, 1);
   // Asked again at the next start; yes releases the macro structure and opens the dialog.
   platform::Dialog* d = testkvldialog();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(capture.count("Makro structure will be deleted. Continue ?"), 2);
+  EXPECT_EQ(capture.count("Macro structure will be deleted. Continue ?"), 2);
   EXPECT_TRUE(!macrostruct.hasrows() || macrostruct.elemcount == 0);
   EXPECT_EQ(textof(d, 2071), "2000");
   // A computation rebuilds the macro structure; later starts do not ask.
@@ -184,7 +184,7 @@ TEST_F(KvlCommands, FirstStartAsksBeforeTheMacroStructureGoes) {
   click(d, 1);
   ASSERT_EQ(macrostruct.elemcount, 3);
   runcommand(kTestKVL, 0, nullptr);
-  EXPECT_EQ(capture.count("Makro structure will be deleted. Continue ?"), 2);
+  EXPECT_EQ(capture.count("Macro structure will be deleted. Continue ?"), 2);
   EXPECT_EQ(macrostruct.elemcount, 3);
 }
 
@@ -197,7 +197,7 @@ TEST_F(KvlCommands, NearCubeHidesTheFarOne) {
   eyepoint(d, "100000 100000 100000");
   MessageCapture capture;
   click(d, 1);
-  EXPECT_EQ(capture.count("Visible surfaces are saved as new makro structure"), 1) << capture.text();
+  EXPECT_EQ(capture.count("Visible surfaces are saved as new macro structure"), 1) << capture.text();
   EXPECT_EQ(currentstructtype, 1);
   ASSERT_EQ(macrostruct.elemcount, 3);
   Ids sources;
@@ -365,7 +365,7 @@ TEST_F(KvlEdgeFile, TheSystemsOwnFilesAreNeverWritten) {
     queuepath(path);
     MessageCapture capture;
     runcommand(kKVLKK, 0, nullptr);
-    EXPECT_EQ(capture.count("Wronge file title"), c.written ? 0 : 1) << capture.text();
+    EXPECT_EQ(capture.count("Wrong file title"), c.written ? 0 : 1) << capture.text();
     if (!path.empty()) {
       EXPECT_EQ(fs::exists(path), c.written);
     }
@@ -378,7 +378,7 @@ TEST_F(KvlEdgeFile, RefusalsWriteNothing) {
     void (*setup)();
     const char* message;  // nullptr: nothing said
   } cases[] = {
-      {"macro structure current", [] { currentstruct = &macrostruct; currentstructtype = 1; },
+      {"macro structure current", [] { currentstruct = &macrostruct; currentstructtype = kMacroStruct; },
        "FE structure must be used"},
       {"a beam", [] { festruct.row(2)[1] = 20; }, "only elements of type 30 and 40 are allowed"},
       {"one element", [] { festruct.elemcount = 1; }, nullptr},
@@ -439,11 +439,11 @@ TEST_F(KvlCommands, MaterialIDsAreAssignedToTheSelection) {
   // With the macro structure current only "Plot " works.
   settextof(d, 1000, "3");
   currentstruct = &macrostruct;
-  currentstructtype = 1;
+  currentstructtype = kMacroStruct;
   MessageCapture capture;
   click(d, 1);
   click(d, 1022);
-  EXPECT_EQ(capture.count("Makro structure is active only plot is possible"), 2) << capture.text();
+  EXPECT_EQ(capture.count("Macro structure is active only plot is possible"), 2) << capture.text();
   for (int32_t i = 1; i <= 6; ++i) EXPECT_EQ(festruct.row(i)[2], 0) << i;
 }
 
@@ -648,7 +648,7 @@ TEST_F(KvlSurfaceChecks, RecordedSessionHoldsOnlyTheOtherCommandsLines) {
   // Replayed on the original strip, the session changes nothing the commands did.
   ASSERT_EQ(readstructfile(2, (scratch + "/strip.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   clearrunfailures();
   play(session);
   EXPECT_EQ(runfailures(), 0);

@@ -246,6 +246,31 @@ TEST_F(LoadsDemo, RecordedSessionReplaysToTheSameLoadFile) {
 
 // Bad lines, replayed: each is refused with a message, noted as a failure of the run,
 // and leaves the load data as it was.
+// The node-force and surface-pressure dialogs, opened afresh, offer load set 1: an Apply
+// without touching the field stores the loads instead of answering "No Load Set ID".
+TEST_F(LoadsDemo, FreshForceAndPressureDialogsOfferAnAcceptedLoadSet) {
+  playlines("plate.dem", "");
+  ASSERT_EQ(festruct.elemcount, 4);
+  const int32_t stored = nodeloadtab.count;
+  MessageCapture capture;
+  runcommand(46, 0, nullptr);
+  platform::Dialog* d = nodeloadscmd->dialogwindow();
+  EXPECT_EQ(textof(d, 1265), "1");
+  click(d, 1022);
+  settextof(d, 1267, "1 0 -2");
+  click(d, 1);
+  EXPECT_EQ(nodeloadtab.count, stored + 1);
+  runcommand(68, 0, nullptr);
+  d = fdruckcmd->dialogwindow();
+  EXPECT_EQ(textof(d, 1265), "1");
+  click(d, 1022);
+  settextof(d, 1000, "0.125");
+  click(d, 1);
+  EXPECT_EQ(capture.count("No Load Set ID"), 0) << capture.text();
+  EXPECT_EQ(capture.count("Point loads for index"), 1) << capture.text();  // the forces
+  EXPECT_EQ(capture.count("Distributed load for index"), 1) << capture.text();
+}
+
 TEST_F(LoadsDemo, BadReplayedLinesChangeNothing) {
   playlines("setup.dem",
             "#kwahldlg $a \n#nodeloads $s _1 2 1 0 0 0 0 0 _2 3 1.0 _3 1 _4 1.0 \n"

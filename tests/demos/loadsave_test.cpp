@@ -185,7 +185,7 @@ TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
   demo(nullptr, 0);
   queuepath(path("rec.dem"));
   democmd->record();
-  ASSERT_EQ(journalstate, 1);
+  ASSERT_EQ(journalstate, JournalState::recording);
 
   queuepath(path("m.mes"));  // the load dialog asks for a project title at once
   runcommand(5, 0, nullptr);
@@ -215,7 +215,7 @@ TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
   runcommand(20, 0, nullptr);
   click(savestructcmd->dialogwindow(), 1017);
   democmd->record();
-  ASSERT_EQ(journalstate, 0);
+  ASSERT_EQ(journalstate, JournalState::idle);
 
   EXPECT_EQ(readfile(path("rec.dem")),
             "#demovers 60\n#changestruct _1 1 \n"
@@ -539,10 +539,10 @@ TEST_F(LoadSaveDemo, RecordedSessionsReplayToTheSameResult) {
     demo(nullptr, 0);
     queuepath(path("rec.dem"));
     democmd->record();
-    ASSERT_EQ(journalstate, 1);
+    ASSERT_EQ(journalstate, JournalState::recording);
     s.run(p);
     democmd->record();
-    ASSERT_EQ(journalstate, 0);
+    ASSERT_EQ(journalstate, JournalState::idle);
     std::vector<std::string> written;
     for (const std::string& w : s.written) written.push_back(path(w));
     const Outcome interactive = outcome(written);

@@ -1,12 +1,22 @@
-// The NASTRAN example of the examples folder replayed headless: the deck it writes holds
-// the plate with its property, material, constraints and force, and reading it back gives
-// the plate again.
+// The NASTRAN examples of the examples folder replayed headless: the deck of nastran.dem
+// holds the plate with its property, material, constraints and force, and reading it back
+// gives the plate again; nastrandeck.dem goes from a macro structure to a deck that the
+// program's own check accepts and that gmsh (when installed) reads with the same counts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
+#include <utility>
 
+#include "cpprout/exchange/assigncheck.h"
+#include "cpprout/exchange/cmdnastran.h"
 #include "cpprout/exchange/state.h"
+#include "cpprout/exchange/transfer.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
@@ -16,10 +26,83 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class NastranExample : public AppFixture {};
+class NastranExample : public AppFixture {
+ protected:
+  // Plays examples/nastrandeck.dem in the scratch folder; the deck it wrote.
+  std::string playdeckexample() {
+    const fs::path examples = fs::path(VORNIKA_SOURCE_DIR) / "examples";
+    for (const char* f : {"nastrandeck.dem", "strip.mes", "strip.mut"})
+      fs::copy_file(examples / f, fs::path(scratch) / f, fs::copy_options::overwrite_existing);
+    currentfile.clear();
+    play(scratch + "/nastrandeck.dem");
+    return readfile(scratch + "/strip_deck.dat");
+  }
+};
 
+// gmsh's counts of a deck converted to its mesh format 2: nodes and elements; -1 when gmsh
+// failed.
+std::pair<int, int> gmshcounts(const std::string& deck, const std::string& folder) {
+  const std::string bdf = folder + "/gmsh_deck.bdf", msh = folder + "/gmsh_deck.msh";
+  fs::copy_file(deck, bdf, fs::copy_options::overwrite_existing);
+  const std::string cmd = "gmsh \"" + bdf + "\" -save -format msh2 -o \"" + msh + "\" >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return {-1, -1};
+  std::ifstream in(msh);
+  std::string line;
+  int nodes = -1, elements = -1;
+  while (std::getline(in, line)) {
+    if (line == "$Nodes" && std::getline(in, line)) nodes = std::stoi(line);
+    if (line == "$Elements" && std::getline(in, line)) elements = std::stoi(line);
+  }
+  return {nodes, elements};
+}
 
 }  // namespace
+
+// The road from a macro structure to a deck: subdivided, mechanical type, material,
+// property, constraints and forces, saved, checked and written. The check in memory says
+// "No error", the same check of the saved files finds nothing, every element card names the
+// PSHELL's property ID, and the deck reads back to the same structure.
+TEST_F(NastranExample, FromAMacroStructureToADeckThatTheCheckAccepts) {
+  const std::string deck = playdeckexample();
+  ASSERT_FALSE(deck.empty());
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_EQ(countmessages("No error"), 1);
+  for (const char* fault : {"wrong mechanical type id", "without a correct property id",
+                            "without a correct cross-section", "No material data"})
+    EXPECT_EQ(countmessages(fault), 0) << fault;
+  const int32_t nodes = festruct.nodecount, elements = festruct.elemcount;
+  ASSERT_EQ(elements, 30);
+  ASSERT_EQ(nodes, 44);
+  EXPECT_EQ(countof(deck, "\nGRID, "), nodes);
+  const std::regex quad(R"(\nCQUAD4, \d+, 1, \d+, \d+, \d+, \d+(?=\n))");
+  EXPECT_EQ(std::distance(std::sregex_iterator(deck.begin(), deck.end(), quad), std::sregex_iterator()), elements);
+  EXPECT_NE(deck.find("\nPSHELL, 1, 1,0.100000, 1, , 1\n"), std::string::npos) << deck;
+  EXPECT_NE(deck.find("\nMAT1, 1,210000.0,80000.00,0.300000,7.8500-9\n"), std::string::npos) << deck;
+  EXPECT_EQ(countof(deck, ", 0, 123456\n"), 4);  // the clamped edge
+  EXPECT_EQ(countof(deck, "\nFORCE, 1, "), 4);
+  EXPECT_NE(deck.find("\nSUBCASE 1\nSUBTITLE = Load case  1\nLOAD=1\n"), std::string::npos);
+  EXPECT_EQ(deck.substr(deck.size() - 9), "$\nENDDATA");
+
+  // The check of what was written: the record of the saved project files.
+  TransferRecord rec;
+  ASSERT_TRUE(projecttransferrecord(rec, 0));
+  EXPECT_EQ(checkrecordassignments(rec), 0);
+  freetransferrecord(rec);
+
+  play(writedemo("back.dem", "#demovers 60\n#changestruct _1 2 \n#nastran $r _2 ./strip_deck.dat \n"));
+  EXPECT_EQ(festruct.elemcount, elements);
+  EXPECT_EQ(festruct.nodecount, nodes);
+}
+
+// gmsh reads the deck with the same numbers of nodes and elements.
+TEST_F(NastranExample, GmshReadsTheDeckWithTheSameCounts) {
+  if (std::system("command -v gmsh >/dev/null 2>&1") != 0) GTEST_SKIP() << "gmsh is not installed";
+  const std::string deck = playdeckexample();
+  ASSERT_FALSE(deck.empty());
+  const auto [nodes, elements] = gmshcounts(scratch + "/strip_deck.dat", scratch);
+  EXPECT_EQ(nodes, festruct.nodecount);
+  EXPECT_EQ(elements, festruct.elemcount);
+}
 
 TEST_F(NastranExample, WritesTheDeckAndReadsItBack) {
   const fs::path examples = fs::path(VORNIKA_SOURCE_DIR) / "examples";

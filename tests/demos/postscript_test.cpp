@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -179,9 +180,14 @@ TEST_F(PostscriptDemo, OneImageWithEveryPrimitiveOfTheStructurePlots) {
   const std::string hidden = text.substr(page, static_cast<std::size_t>(faces) - page);
   const std::string edges = text.substr(static_cast<std::size_t>(sharp));
   const std::string sharps = text.substr(static_cast<std::size_t>(faces), static_cast<std::size_t>(sharp - faces));
-  // Hidden-line plot: the quadrilateral, the triangle and the six faces of the hexahedron
-  // filled, their sides in colour index 1, the beam as a thick line.
-  EXPECT_EQ(countof(hidden, "c fill\n"), 8) << hidden;
+  // Hidden-line plot: the quadrilateral, the triangle and the faces of the hexahedron that
+  // the window shows filled (its three faces toward the viewer, one of them may come in
+  // two pieces; not the three behind them), their sides in colour index 1, the beam as a
+  // thick line.
+  const int hexafaces = countof(hidden, "1.00 0.00 1.00 rgb n ");
+  EXPECT_GE(hexafaces, 3) << hidden;
+  EXPECT_LE(hexafaces, 4) << hidden;
+  EXPECT_GE(countof(hidden, "c fill\n"), hexafaces + 2) << hidden;
   EXPECT_NE(hidden.find("2.00 lw\n"), std::string::npos);
   EXPECT_NE(hidden.find("5.00 lw\n"), std::string::npos);
   EXPECT_GE(countof(hidden, " l o\n"), 4 + 3 + 1);
@@ -262,10 +268,29 @@ TEST_F(PostscriptDemo, SixImagesOnOneSheet) {
   d->control(1892)->click();
   const std::string text = readfile(path("six.ps"));
   EXPECT_EQ(countof(text, "grestore\ngsave\n"), 6);
-  EXPECT_EQ(countof(text, "90 rotate\n"), 6);
+  // The whole sheet is turned once, before the frames and images: the frames are laid out
+  // across the 297 mm of its width (842 points) and only up to its 210 mm height.
+  EXPECT_EQ(countof(text, "90 rotate\n"), 1);
+  const size_t turn = text.find("595 0 translate 90 rotate\n");
+  ASSERT_NE(turn, std::string::npos);
+  EXPECT_LT(turn, text.find("c o\n"));
+  int32_t xmax = 0, ymax = 0;
+  std::istringstream lines(text.substr(turn, text.find(" scale \n") - turn));
+  for (std::string l; std::getline(lines, l);) {
+    int32_t x = 0, y = 0;
+    char op = 0;
+    if ((std::sscanf(l.c_str(), "n %d %d %c", &x, &y, &op) == 3 && op == 'm') ||
+        (std::sscanf(l.c_str(), "%d %d %c", &x, &y, &op) == 3 && op == 'l')) {
+      xmax = std::max(xmax, x);
+      ymax = std::max(ymax, y);
+    }
+  }
+  EXPECT_GT(xmax, 700);
+  EXPECT_LE(ymax, 595);
   EXPECT_EQ(countof(text, " scale \n"), 6);
   EXPECT_EQ(countof(text, "c o\n"), 6);  // the six frames
-  EXPECT_GE(countof(text, "c fill\n"), 3 * 8);
+  // Three face plots of the quadrilateral, the triangle and the visible hexahedron faces.
+  EXPECT_GE(countof(text, "c fill\n"), 3 * 5);
   EXPECT_NE(text.find("[6 2] 0 sd\n"), std::string::npos);
   EXPECT_NE(text.find("[6 4 2 4] 0 sd\n"), std::string::npos);
   EXPECT_GE(countof(text, "n 30 30 m "), 6 * 3);  // the triad of every image

@@ -288,7 +288,7 @@ TEST_F(ScalarSheet, LoadCaseListAndNew) {
     for (int32_t i = 0; i < list->itemcount(); ++i) v.push_back(list->itemtext(i));
     return v;
   };
-  EXPECT_EQ(items(), (std::vector<std::string>{"LfNr Typ Faktor", "   1   0  0.000000", "   2   2  0.000000"}));
+  EXPECT_EQ(items(), (std::vector<std::string>{"Case Type Factor", "   1   0  0.000000", "   2   2  0.000000"}));
   click(page(kLoadCase), 1022);
   EXPECT_EQ(items()[1], "   1   0  1.000000");
   EXPECT_NE(textof(page(kLoadCase), 1824), "");

@@ -3,8 +3,12 @@
 // of the Visualize page draw one list each, and a zero field draws nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "cpprout/post/state.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/messagecapture.h"
 #include "support/pickhelpers.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +80,96 @@ TEST_F(Sections, BandsOfALinearField) {
   // Unselected elements are left out.
   std::fill(festruct.elemselect.begin(), festruct.elemselect.end(), 0);
   EXPECT_TRUE(sectionplanebands(festruct, nodefield, p, n, 0.5f, 0.1f).empty());
+}
+
+// Cuts through node planes, where a user's cuts land most of the time: the nodes on the
+// plane are on the cut, so the plane x = 50 through the plate's middle nodes draws a band
+// along each of the two edges there (once, though two faces share each), and the bands
+// stand on the plane at the field's values.
+TEST_F(Sections, PlaneThroughANodePlane) {
+  linearfield();
+  const float p[3] = {50, 0, 0}, n[3] = {1, 0, 0};
+  const std::vector<SectionBand> bands = sectionplanebands(festruct, nodefield, p, n, 0.5f, 0.1f);
+  ASSERT_EQ(bands.size(), 2u);
+  float length = 0;
+  for (const SectionBand& b : bands) {
+    for (int32_t k : {0, 1}) {
+      EXPECT_FLOAT_EQ(b.p[k][0], 50.0f);
+      EXPECT_NEAR(std::fabs(b.p[k == 0 ? 3 : 2][2] - b.p[k][2]), 0.5f * 6.0f, 1e-4f);
+    }
+    length += std::fabs(b.p[1][1] - b.p[0][1]);
+  }
+  EXPECT_FLOAT_EQ(length, 80.0f);  // the whole edge x = 50, nothing twice
+  // The plate's outer edge x = 0 is a node plane as well.
+  const float q[3] = {0, 0, 0};
+  EXPECT_EQ(sectionplanebands(festruct, nodefield, q, n, 0.5f, 0.1f).size(), 2u);
+}
+
+// A solid: every node plane x = c of the block of hexahedra meets its outer faces in a ring
+// of element edges, each drawn once and all on the plane; a plane between node planes
+// crosses the faces; a plane beside the block meets nothing, and the axis planes of the
+// Visualize page say so.
+TEST_F(Sections, NodePlanesOfABlock) {
+  exitprogram();
+  startprogram();
+  fs::copy_file(kExamples + "/block.fes", scratch + "/block.fes");
+  play(writedemo("block.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./block \n"));
+  ASSERT_GT(festruct.elemcount, 0);
+  ASSERT_GT(buildsurface(2), 0);
+  StructureContainer& fe = festruct;
+  std::fill(fe.elemselect.begin(), fe.elemselect.end(), 1);
+  std::vector<float> field(static_cast<size_t>(fe.nodecount) + 1, 0.0f);
+  std::vector<float> xs;
+  for (int32_t i = 1; i <= fe.nodecount; ++i) {
+    field[static_cast<size_t>(i)] = 1.0f + fe.coord(i)[1];
+    xs.push_back(fe.coord(i)[0]);
+  }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  ASSERT_GE(xs.size(), 3u);
+  const float n[3] = {1, 0, 0};
+  for (size_t k = 1; k + 1 < xs.size(); ++k) {
+    SCOPED_TRACE(xs[k]);
+    // The surface edges lying in the plane, counted once each.
+    std::set<std::pair<int32_t, int32_t>> edges;
+    for (int32_t f = 0; f < fe.facecount; ++f) {
+      const int32_t* face = &fe.facepointnums[4 * static_cast<size_t>(f)];
+      const int32_t corners = face[3] == 0 ? 3 : 4;
+      int32_t on = 0;
+      for (int32_t c = 0; c < corners; ++c) on += fe.coord(face[c])[0] == xs[k] ? 1 : 0;
+      if (on == corners) continue;
+      for (int32_t c = 0; c < corners; ++c) {
+        const int32_t a = face[c], b = face[(c + 1) % corners];
+        if (fe.coord(a)[0] == xs[k] && fe.coord(b)[0] == xs[k]) edges.insert({std::min(a, b), std::max(a, b)});
+      }
+    }
+    const float p[3] = {xs[k], 0, 0};
+    const std::vector<SectionBand> bands = sectionplanebands(fe, field, p, n, 0.1f, 0.0f);
+    EXPECT_EQ(bands.size(), edges.size());
+    EXPECT_FALSE(bands.empty());
+    for (const SectionBand& b : bands) {
+      EXPECT_FLOAT_EQ(b.p[0][0], xs[k]);
+      EXPECT_FLOAT_EQ(b.p[1][0], xs[k]);
+    }
+    const float mid[3] = {(xs[k] + xs[k + 1]) / 2, 0, 0};
+    EXPECT_FALSE(sectionplanebands(fe, field, mid, n, 0.1f, 0.0f).empty());
+  }
+  const float beside[3] = {xs.back() + 10, 0, 0};
+  EXPECT_TRUE(sectionplanebands(fe, field, beside, n, 0.1f, 0.0f).empty());
+  // The Visualize page's planes x = middle node plane and beside the block.
+  nodefield = field;
+  nodefieldlength = fe.nodecount;
+  scalarstate.plotkind = 10;
+  scalarstate.planecount = 2;
+  scalarstate.planevalues[0] = xs[1];
+  scalarstate.planevalues[1] = xs.back() + 10;
+  MessageCapture capture;
+  sectionaxisplanes();
+  EXPECT_GE(findnameslot("m_sfschnitt0", 0), 0);
+  char beyond[64];
+  std::snprintf(beyond, sizeof beyond, "The cut x = %g meets no selected element", static_cast<double>(xs.back() + 10));
+  EXPECT_EQ(capture.count(beyond), 1) << capture.text();
+  EXPECT_EQ(capture.count("meets no selected element"), 1) << capture.text();
 }
 
 // The window-line crossing of an edge, in whole pixels.

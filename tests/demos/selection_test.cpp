@@ -47,7 +47,7 @@ class SelectionDemo : public AppFixture {
       s.elemselect[e] = 1;
     });
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
   }
   static Set selected(const std::vector<int32_t>& flags) {
     Set out;
@@ -98,7 +98,7 @@ TEST_F(SelectionDemo, PlotDialogSelectionsReplayTheSame) {
   click(d, 1);
   ASSERT_EQ(selected(plotparams.plotted), Set{1});
   play(file);
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
   EXPECT_EQ(selected(festruct.elemselect), recorded);
   EXPECT_EQ(selected(plotparams.plotted), recorded);
   EXPECT_EQ(countvisible(), 4);
@@ -183,9 +183,9 @@ TEST_F(SelectionDemo, LayerCommandHidesAndReplays) {
   const size_t at = journal.find("#layer");
   ASSERT_NE(at, std::string::npos);
   const std::string line = journal.substr(at, journal.find('\n', at) - at + 1);
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   layer(line.c_str(), 0);
-  journalstate = 0;
+  journalstate = JournalState::idle;
   EXPECT_EQ(glnames[0].state, 1);
   EXPECT_EQ(glnames[1].state, 1);
   // Erase the first list.

@@ -248,7 +248,7 @@ TEST_F(VdafsDemo, ReadingAsksBeforeDataInMemoryGoes) {
   };
   const Case cases[] = {
       {{platform::answerno}, "Save data before continuing", 0, 1},
-      {{platform::answeryes, platform::answeryes}, "Do you really wont to delete all", 7, 0},
+      {{platform::answeryes, platform::answeryes}, "Do you really want to delete all", 7, 0},
   };
   for (const Case& c : cases) {
     MessageCapture capture;

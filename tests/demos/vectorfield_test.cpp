@@ -61,7 +61,7 @@ class VectorfieldDemo : public PictureAppFixture {
       fs::copy_file(examples + f, path(f), fs::copy_options::overwrite_existing);
   }
   void TearDown() override {
-    journalstate = 0;
+    journalstate = JournalState::idle;
     PictureAppFixture::TearDown();
   }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
@@ -405,10 +405,10 @@ TEST_F(VectorfieldDemo, VibrationRefusalsAndDelay) {
     v.delay = c.recorded;
     v.cycles = 0;  // nothing to wait for
     v.runmode = 1;
-    journalstate = 3;
+    journalstate = JournalState::continuous;
     democmd->delay = c.step;
     v.showvibration();
-    journalstate = 0;
+    journalstate = JournalState::idle;
     v.runmode = 0;
     EXPECT_EQ(vectorstate.delay, c.played);
   }

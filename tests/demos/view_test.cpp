@@ -104,7 +104,7 @@ TEST_F(ViewDemo, ReplayedLinesGiveTheViewWords) {
 TEST_F(ViewDemo, RecordedSessionClampsJournalsAndReplays) {
   const std::string session = scratch + "/session.dem";
   recordbutton(session);
-  ASSERT_EQ(journalstate, 1);
+  ASSERT_EQ(journalstate, JournalState::recording);
   ViewRecord& v = *currentview;
 
   // Camera: typed values out of range are clamped on Apply.
@@ -138,7 +138,7 @@ TEST_F(ViewDemo, RecordedSessionClampsJournalsAndReplays) {
   EXPECT_EQ(v.rot[0], 90);
   EXPECT_EQ(v.projection, 2);
   recordbutton(session);
-  ASSERT_EQ(journalstate, 0);
+  ASSERT_EQ(journalstate, JournalState::idle);
   const ViewRecord recorded = v;
 
   const std::string journal = readfile(session);
@@ -192,7 +192,7 @@ TEST_F(ViewDemo, DragRotationReplaysToTheSamePage) {
   ASSERT_GT(glwidth, 0);
   const ViewRecord start = v;
   recordbutton(session);
-  ASSERT_EQ(journalstate, 1);
+  ASSERT_EQ(journalstate, JournalState::recording);
   ASSERT_NE(v.projection, 2);
   drag();
   EXPECT_NE(v.phi, start.phi);
@@ -202,7 +202,7 @@ TEST_F(ViewDemo, DragRotationReplaysToTheSamePage) {
   ASSERT_EQ(v.projection, 2);
   drag();
   recordbutton(session);
-  ASSERT_EQ(journalstate, 0);
+  ASSERT_EQ(journalstate, JournalState::idle);
   const ViewRecord recorded = v;
   const std::string journal = readfile(session);
   EXPECT_EQ(countof(journal, "#kamera $m _4 "), 1) << journal;

@@ -48,7 +48,7 @@ void touchingmeshes() {
     s.elemselect[e] = 1;
   }
   s.elemcount = 4;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   currentstruct = &festruct;
 }
 

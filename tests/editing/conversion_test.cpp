@@ -16,7 +16,7 @@ class Conversion : public EditingTest {
   StructureContainer& current(const Mesh& m, int32_t width = 24) {
     StructureContainer& s = loadmesh(m, 2, width);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     return s;
   }
 };

@@ -30,7 +30,7 @@ class Defbeam : public EditFixture {
     demoelement(s, 20, 1, {a, b});
     demoelement(s, 20, 1, {b, c});
     demoelement(s, 40, 2, {d, e, f, d});
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     currentstruct = &s;
     plotallelements(2);
   }

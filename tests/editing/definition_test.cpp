@@ -29,7 +29,7 @@ class DefineElement : public EditFixture {
       festruct.coord(n)[0] = static_cast<float>(n);
     }
     festruct.nodecount = 8;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     currentstruct = &festruct;
   }
   static int32_t define(const char* text, int32_t type, int32_t id = 1, bool replace = false) {

@@ -71,7 +71,7 @@ class EditFixture : public AppFixture {
       s.elemlayer[e] = e;
       s.elemselect[e] = 1;
     });
-    currentstructtype = type;
+    currentstructtype = static_cast<StructType>(type);
     currentstruct = &s;
     plotallelements(type);
   }
@@ -99,7 +99,7 @@ class EditFixture : public AppFixture {
   void load(int32_t type, const std::string& name) {
     freestruct(type);
     ASSERT_EQ(readstructfile(type, file(type, name).c_str(), 0, 0, 0, 0), FileResult::ok) << name;
-    currentstructtype = type;
+    currentstructtype = static_cast<StructType>(type);
     currentstruct = &structbytype(type);
   }
   // The recorded session played again on the structure saved as start: the structure of

@@ -23,7 +23,7 @@ class Extrude : public EditingTest {
   static StructureContainer& fe(const Mesh& m) {
     StructureContainer& s = loadmesh(m, 2);
     currentstruct = &s;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     return s;
   }
   static ExtrudeSettings along(const char* distances, const char* vector, float first = 0) {
@@ -100,7 +100,7 @@ TEST_F(Extrude, NodeSlotsOfWedgesAndLines) {
   const int32_t ab = m.addnode(1, 0), bc = m.addnode(1, 1), ca = m.addnode(0, 1);
   StructureContainer& s = loadmesh(m, 2, 12);
   currentstruct = &s;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   s.elemcount = 2;
   const std::vector<int32_t> tri = {1, 32, 1, 5, a, b, c, ab, bc, ca};
   std::copy(tri.begin(), tri.end(), s.row(1));

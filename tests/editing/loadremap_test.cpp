@@ -63,7 +63,7 @@ TEST_F(LoadRemap, LoadsStayOnTheirNodes) {
     const int32_t lone = m.addnode(9, 9);
     StructureContainer& s = loadmesh(m, c.type);
     currentstruct = &s;
-    currentstructtype = c.type;
+    currentstructtype = static_cast<StructType>(c.type);
     for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = base - 10 * v;
     // Nodes 6 (2,1), 1 (0,0), 5 (1,1) and the lone node carry loads.
     const std::vector<int32_t> ids = {base - 60, base - 10, base - 50, base - 10 * lone};
@@ -101,7 +101,7 @@ TEST_F(LoadRemap, IndividualNodesMergeTheirLoads) {
   Mesh m = gridmesh(2, 1, 0, false);
   StructureContainer& s = loadmesh(m, 3);
   currentstruct = &s;
-  currentstructtype = 3;
+  currentstructtype = kScratchStruct;
   for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = 100 + v;
   createnodeloads(10);
   nodeloadtab.count = 1;

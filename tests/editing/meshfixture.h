@@ -154,13 +154,13 @@ class EditingTest : public ::testing::Test {
     resetmodelstate();
     reseteditingstate();
     resetmessages();
-    journalstate = 3;  // questions answer yes
-    savedjournal_ = 0;
+    journalstate = JournalState::continuous;  // questions answer yes
+    savedjournal_ = JournalState::idle;
   }
   void TearDown() override {
     journalstate = savedjournal_;
     resetmodelstate();
     resetmessages();
   }
-  int32_t savedjournal_ = 0;
+  JournalState savedjournal_ = JournalState::idle;
 };

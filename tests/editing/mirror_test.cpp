@@ -31,7 +31,7 @@ class Mirror : public EditingTest {
     StructureContainer& s = loadmesh(m, 2);
     for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = 100 + v;
     currentstruct = &s;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     return s;
   }
   static MirrorOptions atx(float x0) {
@@ -104,7 +104,7 @@ TEST_F(Mirror, HexahedraAndThePlaneThroughThreeNodes) {
     meshfixtures::addgridnodes(s, 1, 1, 1);
     meshfixtures::addgridhexas(s, 1, 1, 1, 1, [&s](int32_t e) { s.elemselect[e] = 1; });
     currentstruct = &s;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     MirrorOptions o = atx(1);
     if (kind == 4) {
       o.plane = 4;
@@ -134,7 +134,7 @@ TEST_F(Mirror, PointElementsAndElementsInThePlane) {
     m.elems = {{on}, {off}, {a, b, c}};
     StructureContainer& s = loadmesh(m, 2);
     currentstruct = &s;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     const MirrorResult r = mirrorstruct(atx(0));
     EXPECT_EQ(r.added, coincident ? 3 : 2);
     std::vector<std::set<int32_t>> triangles;
@@ -193,7 +193,7 @@ TEST_F(Mirror, LoadsAndBeamNodesFollowTheirNodes) {
   s.row(2)[6] = up;
   for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = 500 - v;
   currentstruct = &s;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   createnodeloads(10);
   nodeloadtab.count = 1;
   nodeloadtab.nodelists[1] = {500 - 1, 500 - 2, 500 - lone};

@@ -23,7 +23,7 @@ class ShiftNodesTest : public EditingTest {
     StructureContainer& s = loadmesh(m, 2);
     for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeselect[v] = 1;
     currentstruct = &s;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     return s;
   }
   static void definesystem(int32_t number, int32_t kind, std::vector<float> p) {

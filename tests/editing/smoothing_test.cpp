@@ -92,7 +92,7 @@ TEST_F(Smoothing, ClockwiseElementIsReversed) {
 // A perturbed grid in a tilted plane is smoothed in its plane without a question: the
 // nodes stay in the plane and the boundary does not move.
 TEST_F(Smoothing, TiltedPlaneStaysInPlane) {
-  journalstate = 0;  // a question would open a box: there must be none
+  journalstate = JournalState::idle;  // a question would open a box: there must be none
   Mesh m = gridmesh(6, 6, 0.35, false, 5);
   for (size_t v = 1; v < m.coords.size() / 3; ++v) m.coords[3 * v + 2] = 0.5f * m.coords[3 * v];
   StructureContainer& s = loadmesh(m, 3);
@@ -108,7 +108,7 @@ TEST_F(Smoothing, TiltedPlaneStaysInPlane) {
     moved += s.coords[3 * v + 1] != before[3 * v + 1];
   }
   EXPECT_GT(moved, 0);
-  journalstate = 3;
+  journalstate = JournalState::continuous;
 }
 
 // Layouts 0 and 4 smooth and flag inner nodes; layout 2 leaves everything untouched.
@@ -168,7 +168,7 @@ TEST_F(Smoothing, JitteredGridsKeepEveryElementCounterClockwise) {
 // A mesh that is not plane is smoothed only when the caller says so; the smoothing never
 // asks itself.
 TEST_F(Smoothing, NotPlaneIsSmoothedOnlyWhenTold) {
-  journalstate = 0;  // a question would open a box
+  journalstate = JournalState::idle;  // a question would open a box
   Mesh m = gridmesh(6, 6, 0.35, false, 5);
   for (size_t v = 1; v < m.coords.size() / 3; ++v)
     m.coords[3 * v + 2] = 0.3f * static_cast<float>((v * 7) % 5);

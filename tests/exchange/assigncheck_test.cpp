@@ -17,7 +17,7 @@ class AssignCheckTest : public ExchangeTest {
     ExchangeTest::SetUp();
     createstruct(20, 8, 20, 2);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
   }
   static std::vector<int32_t> set(int n) {
     const std::vector<int32_t>& s = festruct.elemsets[n - 1];

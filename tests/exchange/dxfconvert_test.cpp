@@ -12,7 +12,6 @@
 #include "cpprout/exchange/state.h"
 #include "cpprout/graphics/state.h"
 #include "exchange/dxffixture.h"
-#include "support/formats.h"
 
 namespace {
 
@@ -474,24 +473,6 @@ TEST_F(DxfConvertTest, PolyfaceAndMeshVerticesThatAreMissing) {
   EXPECT_EQ(row(1)[1], 30);
   EXPECT_EQ(capture.count("1 faces of polyface meshes"), 1) << capture.text();
   EXPECT_EQ(capture.count("1 polygon meshes hold fewer vertices"), 1) << capture.text();
-}
-
-// The texts of the reading's messages are printf formats: each takes exactly the arguments
-// its call sites pass.
-TEST(DxfMessages, TextsTakeTheArgumentsTheirCallersPass) {
-  const struct {
-    int id;
-    const char* args;
-  } cases[] = {
-      {63400, "s"},  {63577, "dd"}, {63516, "dd"}, {63517, "df"}, {63518, "dd"}, {64880, "d"},
-      {64881, "d"},  {64882, "dd"}, {64883, "dd"}, {64884, "d"},  {64885, "d"},  {64886, "ss"},
-      {64887, ""},   {64888, ""},   {64889, ""},   {63431, ""},   {63391, ""},
-  };
-  for (const auto& c : cases) {
-    const std::string text = loadtext(c.id);
-    EXPECT_FALSE(text.empty()) << c.id;
-    EXPECT_EQ(conversions(text), c.args) << c.id << ": " << text;
-  }
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ class ExchangeTest : public ModelTest, protected ScratchFolder {
     resetmessages();
     makefolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     // Warnings are kept from their boxes as while a demo plays, and collected.
-    journalstate = 2;
+    journalstate = JournalState::stepping;
   }
   void TearDown() override {
-    journalstate = 0;
+    journalstate = JournalState::idle;
     removefolder();
     resetloadstate();
     resetexchangestate();

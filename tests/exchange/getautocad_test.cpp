@@ -33,7 +33,7 @@ class GetautocadCommand : public AppFixture {
     AppFixture::SetUp();
     for (const char* f : {"entities.dxf", "polylines.dxf", "lwpolylines.dxf"})
       fs::copy_file(std::string(VORNIKA_TEST_DATA) + "/" + f, path(f), fs::copy_options::overwrite_existing);
-    while (currentstructtype != 1) runcommand(53, 0, nullptr);
+    while (currentstructtype != kMacroStruct) runcommand(53, 0, nullptr);
   }
   void TearDown() override {
     platform::setheadlessanswer(platform::answerno);

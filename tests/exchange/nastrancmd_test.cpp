@@ -46,15 +46,21 @@ class NastranCommand : public AppFixture {
   }
   std::string path(const std::string& name) const { return scratch + "/" + name; }
 
-  // A plate of two quadrilaterals and a beam with a PSHELL, a restriction and a force,
-  // saved as model.fes / model.lqd; memory is emptied afterwards.
-  void saveproject() {
+  // The FE structure: a plate of two quadrilaterals on six nodes.
+  static StructureContainer& twoquadrilaterals() {
     createstruct(10, 8, 10, 2);
     StructureContainer& s = festruct;
     for (int32_t j = 0; j < 2; ++j)
       for (int32_t i = 0; i < 3; ++i) demonode(s, static_cast<float>(i), static_cast<float>(j));
     demoelement(s, 40, 1, {1, 2, 5, 4});
     demoelement(s, 40, 1, {2, 3, 6, 5});
+    return s;
+  }
+
+  // A plate of two quadrilaterals and a beam with a PSHELL, a restriction and a force,
+  // saved as model.fes / model.lqd; memory is emptied afterwards.
+  void saveproject() {
+    StructureContainer& s = twoquadrilaterals();
     for (int32_t e = 1; e <= 2; ++e) s.row(e)[2] = 21;
     createrestrictions(2);
     restrictiontab.count = 1;
@@ -92,7 +98,7 @@ class NastranCommand : public AppFixture {
 TEST_F(NastranCommand, RecordedWriteReplaysToTheSameDeck) {
   saveproject();
   startrecording(path("rec.dem"));
-  while (currentstructtype != 2) runcommand(53, 0, nullptr);
+  while (currentstructtype != kFeStruct) runcommand(53, 0, nullptr);
   queuepath(path("model.fes"));
   runcommand(5, 0, nullptr);
   click(loadstructcmd->dialogwindow(), 1);
@@ -159,7 +165,7 @@ TEST_F(NastranCommand, ReplayedSeparateFilesAndRead) {
 // replays to it.
 TEST_F(NastranCommand, UpperCaseExtensionIsKept) {
   saveproject();
-  while (currentstructtype != 2) runcommand(53, 0, nullptr);
+  while (currentstructtype != kFeStruct) runcommand(53, 0, nullptr);
   play(writedemo("l.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"));
   ASSERT_EQ(festruct.elemcount, 2);
   startrecording(path("rec.dem"));
@@ -213,7 +219,7 @@ TEST_F(NastranCommand, BadInputsWriteNothing) {
   // A line without a file name.
   play(writedemo("noname.dem", "#demovers 60\n#nastran _1 0 0 0 _2 \n"));
   EXPECT_GE(runfailures(), 1);
-  EXPECT_EQ(countmessages("Wronge file title"), 1);
+  EXPECT_EQ(countmessages("Wrong file title"), 1);
   // No elements: nothing to write.
   clearrunfailures();
   play(writedemo("empty.dem", "#demovers 60\n#nastran _1 0 0 0 _2 ./x.dat \n"));
@@ -229,14 +235,21 @@ TEST_F(NastranCommand, BadInputsWriteNothing) {
   EXPECT_FALSE(fs::exists(path("model.dat")));
   EXPECT_EQ(countmessages("No interface file is created"), 0);  // a warning box, not a message
   EXPECT_EQ(countmessages("Save the FE structure first"), 1);    // and what to do
-  // The project file was never saved (or is gone): the same hint after the refusal.
+  // The project file is gone: the structure in memory is not saved, which the command
+  // says and offers to mend; declined, nothing is written.
   fs::rename(path("model.fes"), path("moved.fes"));
   messages.clear();
-  runcommand(71, 0, nullptr);
-  platform::queueheadlessanswer(platform::answeryes);  // "all data saved?"
-  click(dialog(), 1);
-  EXPECT_EQ(countmessages("Save the FE structure first"), 1);
+  {
+    MessageCapture capture;
+    runcommand(71, 0, nullptr);
+    platform::queueheadlessanswer(platform::answerno);  // "... Save them now?"
+    click(dialog(), 1);
+    EXPECT_EQ(capture.count("these data in memory are not saved in them: the FE structure."), 1) << capture.text();
+    EXPECT_EQ(capture.count("No interface file is created"), 1) << capture.text();
+    EXPECT_EQ(capture.count("NASTRAN file has been created"), 0);
+  }
   EXPECT_FALSE(fs::exists(path("model.dat")));
+  EXPECT_FALSE(fs::exists(path("model.fes")));
   fs::rename(path("moved.fes"), path("model.fes"));
   // The assignment check fails (mechanical type 0 on element 2) and "create anyway?" is
   // answered no.
@@ -257,6 +270,95 @@ TEST_F(NastranCommand, BadInputsWriteNothing) {
   platform::queueheadlessanswer(platform::answeryes);
   click(dialog(), 1);
   EXPECT_TRUE(fs::exists(path("model.dat")));
+}
+
+// Loads, a material and a cross section defined in memory after the structure was saved:
+// the deck would lack them, so the command says so before writing. Declined, nothing is
+// written; accepted, the load file is saved and the deck holds them. Once all is saved, the
+// question of the saved project files is put as before.
+TEST_F(NastranCommand, UnsavedLoadsAreSavedBeforeTheDeck) {
+  saveproject();
+  fs::remove(path("model.lqd"));
+  play(writedemo("load.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"
+                             "#defmaterial $s _1 1 3 _2 205000,0,0.29 \n"
+                             "#ewahldlg $a \n#properties _1 1 1021 3 7 _2 1.5 \n"
+                             "#kwahldlg $w _1 3 \n#nodeloads $s _1 2 1 0 0 0 0 0 _2 4 1.000000 _3 0,0,-20 _4 1.000000 \n"));
+  ASSERT_EQ(festruct.elemcount, 2);
+  ASSERT_EQ(festruct.saved, 1);
+  ASSERT_NE(loadsmodified, 0);
+  struct Case {
+    int32_t answer;
+    bool written;
+  };
+  for (const Case c : {Case{platform::answerno, false}, Case{platform::answeryes, true}}) {
+    MessageCapture capture;
+    runcommand(71, 0, nullptr);
+    platform::queueheadlessanswer(c.answer);
+    click(dialog(), 1);
+    platform::clearheadlessanswers();
+    EXPECT_EQ(capture.count("not saved in them: the loads, materials or cross sections."), 1) << capture.text();
+    EXPECT_EQ(capture.count("Is all data in memory saved to file"), 0) << capture.text();
+    EXPECT_EQ(capture.count("NASTRAN file has been created"), c.written ? 1 : 0) << capture.text();
+    EXPECT_EQ(fs::exists(path("model.lqd")), c.written);
+    EXPECT_EQ(fs::exists(path("model.dat")), c.written);
+  }
+  EXPECT_EQ(loadsmodified, 0);
+  const std::string deck = readfile(path("model.dat"));
+  EXPECT_NE(deck.find("\nPSHELL, 7, 3,1.500000"), std::string::npos) << deck;
+  EXPECT_NE(deck.find("\nMAT1, 3,205000.0, ,0.290000\n"), std::string::npos) << deck;
+  EXPECT_NE(deck.find("\nFORCE, 4, 3, 0,1.000000, , ,-20.0000\n"), std::string::npos) << deck;
+  EXPECT_NE(deck.find("\nCQUAD4, 1, 7, 1, 2, 5, 4\n"), std::string::npos) << deck;
+  // All saved now: the one question of the saved project files.
+  MessageCapture capture;
+  runcommand(71, 0, nullptr);
+  platform::queueheadlessanswer(platform::answeryes);
+  platform::queueheadlessanswer(platform::answeryes);  // the deck is replaced
+  click(dialog(), 1);
+  EXPECT_EQ(capture.count("Is all data in memory saved to file"), 1) << capture.text();
+  EXPECT_EQ(capture.count("not saved in them"), 0) << capture.text();
+}
+
+// A structure made in memory without a project title: the "Yes" of the question leads
+// through one save dialog (the project title) to a deck named after it, never to a second
+// unlabelled dialog or to "can not be opened"; the recorded session replays to the same
+// deck.
+TEST_F(NastranCommand, NewProjectIsSavedAndWrittenAfterOneDialog) {
+  twoquadrilaterals();
+  while (currentstructtype != kFeStruct) runcommand(53, 0, nullptr);
+  ASSERT_TRUE(currentfile.empty());
+  startrecording(path("rec.dem"));
+  runcommand(71, 0, nullptr);
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_TRUE(nastrancmd->outname.empty());
+  queuepath(path("beam"));
+  platform::queueheadlessanswer(platform::answeryes);  // "... Save them now?"
+  MessageCapture capture;
+  click(dialog(), 1);
+  platform::clearheadlessanswers();
+  stoprecording();
+  EXPECT_EQ(capture.count("these data in memory are not saved in them: the FE structure."), 1) << capture.text();
+  EXPECT_EQ(capture.count("Specify file title"), 1) << capture.text();
+  EXPECT_EQ(capture.count("can not be opened"), 0) << capture.text();
+  EXPECT_EQ(capture.count("NASTRAN file has been created"), 1) << capture.text();
+  EXPECT_EQ(currentfile, path("beam"));
+  EXPECT_TRUE(fs::exists(path("beam.fes")));
+  const std::string deck = readfile(path("beam.dat"));
+  ASSERT_FALSE(deck.empty());
+  EXPECT_EQ(countof(deck, "\nGRID, "), 6);
+  const std::string journal = readfile(path("rec.dem"));
+  EXPECT_NE(journal.find("#savestruct $t _1 2 _3 ./beam \n#savestruct _1 2 _2 0 _3 ./beam \n"
+                         "#nastran _1 0 0 0 _2 ./beam.dat \n"),
+            std::string::npos)
+      << journal;
+
+  // The journal replays on a fresh program (the structure from its file) to the same deck.
+  exitprogram();
+  fs::remove(path("beam.dat"));
+  startprogram();
+  nastranclock = [] { return std::time_t{1781420701}; };
+  play(writedemo("again.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./beam \n"
+                              "#nastran _1 0 0 0 _2 ./beam.dat \n"));
+  EXPECT_EQ(readfile(path("beam.dat")), deck);
 }
 
 // The same dialog in PATRAN mode: its caption, extension, journal keyword and replay; a

@@ -134,7 +134,7 @@ TEST_F(UserLibAppend, AppendsRowsAndSinglePointElements) {
   for (int32_t n = 1; n <= 2; ++n) addnode(festruct, 50 + n, static_cast<float>(n - 1), 0, 0);
   addrow(festruct, 1, 20, {1, 2});
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   // A triangle on the existing node (1,0,0) and two new ones, a stray word 7 behind it, and
   // a fourth node no row uses.
   Output out(8, {{1, 30, 4, 5, 1, 2, 3, 7}}, {1, 0, 0, 2, 0, 0, 1, 1, 0, 5, 5, 5});
@@ -215,7 +215,7 @@ class UserLibCommand : public ExchangeTest {
     addrow(festruct, 1, 40, {1, 2, 5, 4});
     addrow(festruct, 2, 40, {2, 3, 6, 5});
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
   }
   void ini(const std::string& text) { std::ofstream(path("voka_interface.ini")) << text; }
 };
@@ -287,7 +287,7 @@ TEST_F(UserLibCommand, FunctionLibraryAppendsItsElements) {
 TEST_F(UserLibCommand, InterfaceLibraryWritesFromTheSavedModel) {
   buildstructure();
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   const std::string saved = savestructure();
   currentfile = path("model");
   ini("#DLL 1 vk_summary libexample.so\n");

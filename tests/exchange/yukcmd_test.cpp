@@ -33,7 +33,7 @@ class YukCommands : public ExchangeTest {
     addrow(festruct, 30, 30, {3, 4, 5});
     festruct.saved = 1;
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
   }
 };
 
@@ -100,14 +100,14 @@ TEST_F(YukCommands, ReadingReplacesOnlyAfterAWholeFile) {
     }
   }
   // Declined outside a demo: the file is not even asked for.
-  journalstate = 0;
+  journalstate = JournalState::idle;
   platform::queueheadlessanswer(platform::answerno);
   queuepath(path("good.yuk"));
   yukin(nullptr, 0);
   EXPECT_TRUE(festruct == kept);
   EXPECT_EQ(capture.count("Input file will not be read"), 1);
   platform::clearqueueddialoganswers();
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   queuepath(path("good.yuk"));
   yukin(nullptr, 0);
   ASSERT_EQ(festruct.elemcount, 1);

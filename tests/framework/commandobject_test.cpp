@@ -58,10 +58,10 @@ TEST_F(CommandWaits, SubcommandWaitRefusesCommandsUntilItsCloseEndsIt) {
 }
 
 TEST_F(CommandWaits, NoWaitDuringPlaybackOrInsideAnotherWait) {
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   EXPECT_EQ(waitsubcommand("font"), 0);
   EXPECT_EQ(pickloopopen, 0);
-  journalstate = 0;
+  journalstate = JournalState::idle;
 
   // A second nested wait is refused with the warning; the caller goes on at once.
   pickloopopen = 1;
@@ -83,10 +83,10 @@ TEST_F(CommandWaits, QuitEndsASubcommandWait) {
 // The pick wait ends when its flag drops to 0, and leaves pickloopopen for the pick loop.
 TEST_F(CommandWaits, PickWaitEndsWithItsFlag) {
   int32_t picking = 1;
-  journalstate = 3;
+  journalstate = JournalState::continuous;
   waitforpick(&picking, "Pick a node");
   EXPECT_EQ(pickloopopen, 0);  // playback: no wait at all
-  journalstate = 0;
+  journalstate = JournalState::idle;
 
   int ticks = 0;
   platform::starttimer(73, 5, [&] {

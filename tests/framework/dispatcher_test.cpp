@@ -56,7 +56,7 @@ TEST_F(Dispatcher, RefusalsInTheirOrder) {
   };
   const Case cases[] = {
       // Playing with no line wins over every later refusal.
-      {"playing", [] { journalstate = 2; pickmode = 1; pickloopopen = 1; }, 1, 0, nullptr, 63566, false},
+      {"playing", [] { journalstate = JournalState::stepping; pickmode = 1; pickloopopen = 1; }, 1, 0, nullptr, 63566, false},
       {"nested wait", [] { pickloopopen = 1; pickmode = 1; }, 1, 0, nullptr, 63780, true},
       {"pick", [] { pickmode = 1; }, 999, 0, nullptr, 63561, true},
       {"unknown code", [] { vdafsactive = 1; }, 999, 0, nullptr, 63563, false},
@@ -109,14 +109,14 @@ TEST_F(Dispatcher, RunsWhatMayRun) {
   EXPECT_EQ(spy1.shows[1], 0);
   EXPECT_EQ(spy1.shows[2], 1);
   // A playing demo's own lines run.
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   runcommand(1, 1, "#defelem");
   EXPECT_EQ(spy1.lines.size(), 4u);
   // With the VDAFS sheet open, f6 commands run, and during playback everything does.
   vdafsactive = 1;
   runcommand(1, 1, "#defelem");
   EXPECT_EQ(spy1.lines.size(), 5u);
-  journalstate = 0;
+  journalstate = JournalState::idle;
   runcommand(38, 0, nullptr);
   EXPECT_EQ(spy38.lines.size(), 1u);
 }

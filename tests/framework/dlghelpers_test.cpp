@@ -133,12 +133,12 @@ TEST_F(DlgHelpers, NumberLists) {
   // An unreadable token stops the list and is reported in the message window.
   setctltext(c(2), "1.5 x 3");
   EXPECT_EQ(getctlfloats(c(2), f, 4), 1);
-  EXPECT_NE(messagewindowtext().find("Unadmissible character"), std::string::npos);
+  EXPECT_NE(messagewindowtext().find("Inadmissible character"), std::string::npos);
   // ... but not while a demo plays.
   setmessagetext("");
-  journalstate = 3;
+  journalstate = JournalState::continuous;
   EXPECT_EQ(getctlfloats(c(2), f, 4), 1);
-  EXPECT_EQ(messagewindowtext().find("Unadmissible character"), std::string::npos);
+  EXPECT_EQ(messagewindowtext().find("Inadmissible character"), std::string::npos);
 }
 
 TEST_F(DlgHelpers, ChecksAndRadioGroups) {
@@ -319,9 +319,9 @@ TEST(FileDialogFilters, TableRows) {
             (F{{"Elemente (*.fes)", "*.fes"}, {"Elemente (*.fe)", "*.fe"}, {"Alle Dateien (*.*)", "*.*"}}));
   EXPECT_EQ(filedialogfilters(6, 1), (F{{"Plottext (*.btx)", "*.btx"}, {"All Files (*.*)", "*.*"}}));
   EXPECT_EQ(filedialogfilters(11, 0), (F{{"Lasten (*.lqd)", "*.lqd"}, {"Alle Dateien (*.*)", "*.*"}}));
-  // The English reduction row ends with the German all-files pair.
-  EXPECT_EQ(filedialogfilters(12, 1), (F{{"Reduction (*.red)", "*.red"}, {"Alle Dateien (*.*)", "*.*"}}));
-  EXPECT_EQ(filedialogfilters(13, 1), (F{{"FE-EwahlSet (*.ewf)", "*.ewf"}, {"All Files (*.*)", "*.*"}}));
+  // Every row ends with the all-files pair of its own language.
+  EXPECT_EQ(filedialogfilters(12, 1), (F{{"Reduction (*.red)", "*.red"}, {"All Files (*.*)", "*.*"}}));
+  EXPECT_EQ(filedialogfilters(13, 1), (F{{"FE selection set (*.ewf)", "*.ewf"}, {"All Files (*.*)", "*.*"}}));
   EXPECT_EQ(filedialogfilters(14, 1), (F{{"Helpfile (*.chm)", "*.chm"}}));
   EXPECT_EQ(filedialogfilters(17, 0), (F{{"VD-Datei (*.vd)", "*.vd"}}));
   EXPECT_EQ(filedialogfilters(15, 1), (F{{"DLL file (*.so)", "*.so"}}));

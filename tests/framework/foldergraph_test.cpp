@@ -17,10 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the script on a source tree: exit status and what it printed.
-std::pair<int, std::string> foldergraph(const fs::path& tree) {
+// Runs the script on a source tree (with a build folder: on what its compiler saw): exit
+// status and what it printed.
+std::pair<int, std::string> foldergraph(const fs::path& tree, const std::string& build = "") {
   const std::string cmd = std::string("python3 \"") + VORNIKA_SOURCE_DIR + "/cmake/foldergraph.py\" \"" +
-                          tree.string() + "\" 2>&1";
+                          tree.string() + "\"" + (build.empty() ? "" : " \"" + build + "\"") + " 2>&1";
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return {-1, out};
@@ -34,7 +35,7 @@ std::pair<int, std::string> foldergraph(const fs::path& tree) {
 void plant(const fs::path& base, const std::vector<std::pair<std::string, std::string>>& files) {
   fs::remove_all(base);
   fs::create_directories(base / "cmake");
-  std::ofstream(base / "cmake/checklayers.cmake") << "set(_ranks framework model graphics\n    commands)\n";
+  std::ofstream(base / "cmake/folderranks.txt") << "# lowest first\nframework\nmodel graphics\ncommands\n";
   for (const auto& [path, text] : files) {
     fs::create_directories((base / "lib/cpprout" / path).parent_path());
     std::ofstream(base / "lib/cpprout" / path) << text;
@@ -44,7 +45,7 @@ void plant(const fs::path& base, const std::vector<std::pair<std::string, std::s
 }  // namespace
 
 TEST(FolderGraph, TheProjectHasNoUpwardEdgeAndNoCycle) {
-  const auto [status, out] = foldergraph(VORNIKA_SOURCE_DIR);
+  const auto [status, out] = foldergraph(VORNIKA_SOURCE_DIR, VORNIKA_BINARY_DIR);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("upward edges: 0\n"), std::string::npos) << out;
   EXPECT_NE(out.find("cycles: 0\n"), std::string::npos) << out;

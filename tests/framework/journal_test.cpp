@@ -282,7 +282,7 @@ TEST_F(Journal, LinesAreWrittenOnlyWhileRecording) {
   democmd->recordfile = std::fopen(path.c_str(), "w");
   ASSERT_NE(democmd->recordfile, nullptr);
   writejournalline(53, "_1 2 ");
-  journalstate = 1;
+  journalstate = JournalState::recording;
   writejournalline(53, "_1 2 ");
   writejournalline(60, "");
   writejournalline(12345, "x");
@@ -302,19 +302,21 @@ TEST_F(Journal, CaptionsDuringPlaybackOnly) {
   std::vector<std::string> drawn;
   shellhooks.showcaptiontext = [&drawn](const char* t) { drawn.push_back(t); };
   struct Case {
-    int32_t state, captions, language;
+    JournalState state;
+    int32_t captions, language;
     const char* german;
     const char* english;
     const char* drawn;  // null: nothing
   };
+  constexpr JournalState kStep = JournalState::stepping, kOn = JournalState::continuous;
   const Case cases[] = {
-      {1, 1, 1, "Laden", "Load", nullptr},  // recording is no playback
-      {2, 0, 1, "Laden", "Load", nullptr},  // captions off
-      {2, 1, 1, "Laden", "Load", "Load"},
-      {3, 1, 0, "Laden", "Load", "Laden"},
-      {3, 1, 1, "Laden", "L", nullptr},
-      {3, 1, 1, "Laden", nullptr, nullptr},
-      {3, 1, 0, "", "Load", nullptr},
+      {JournalState::recording, 1, 1, "Laden", "Load", nullptr},  // recording is no playback
+      {kStep, 0, 1, "Laden", "Load", nullptr},  // captions off
+      {kStep, 1, 1, "Laden", "Load", "Load"},
+      {kOn, 1, 0, "Laden", "Load", "Laden"},
+      {kOn, 1, 1, "Laden", "L", nullptr},
+      {kOn, 1, 1, "Laden", nullptr, nullptr},
+      {kOn, 1, 0, "", "Load", nullptr},
   };
   for (const Case& c : cases) {
     drawn.clear();
@@ -323,10 +325,10 @@ TEST_F(Journal, CaptionsDuringPlaybackOnly) {
     languageflag = c.language;
     showcaption(c.german, c.english);
     if (c.drawn) {
-      ASSERT_EQ(drawn.size(), 1u) << c.state << c.captions << c.language;
+      ASSERT_EQ(drawn.size(), 1u) << static_cast<int>(c.state) << c.captions << c.language;
       EXPECT_EQ(drawn[0], c.drawn);
     } else {
-      EXPECT_TRUE(drawn.empty()) << c.state << c.captions << c.language;
+      EXPECT_TRUE(drawn.empty()) << static_cast<int>(c.state) << c.captions << c.language;
     }
   }
   shellhooks.showcaptiontext = nullptr;

@@ -1,14 +1,22 @@
-// The build's layering check (cmake/checklayers.cmake) on small planted trees: each case
-// plants files laid out as the project and runs the check on them, so that the check is
-// known to fail on every kind of violation and to pass what the rules allow.
+// The build's layering check (cmake/checklayers.py) on small planted trees laid out as the
+// project: each case plants files, compiles every source with the real compiler through
+// the build's launcher (cmake/includetree.sh, which keeps each object's include tree) and
+// runs the check on the objects, so that the check is known to fail on every kind of
+// violation the compiler can see and to pass what the rules allow.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,88 +26,288 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Planted {
-  const char* name;
-  std::vector<std::pair<const char*, const char*>> files;  // path below the tree, contents
-  const char* complaint;  // a text of the check's report; null when the tree is sound
+using Files = std::vector<std::pair<std::string, std::string>>;  // path below the tree, contents
+
+// A sound tree that every case starts from: lower folders included and called freely, a
+// command object and a page file that ask, the shell that asks, GL in graphics only.
+const Files kSound = {
+    {"cmake/folderranks.txt", "framework\nmodel\ngraphics\nvdafs\npost\ncommands\n"},
+    {"lib/platform/boxes.h", "#pragma once\nvoid beep();\n"},
+    {"lib/platform/boxes.cpp", "#include \"platform/boxes.h\"\nvoid beep() {}\n"},
+    {"lib/platform/dialogs.h", "#pragma once\n#include \"platform/boxes.h\"\nstruct Dialog;\n"},
+    {"lib/cpprout/framework/messages.h", "#pragma once\nvoid msgid(int id);\nvoid warnid(int id);\nbool confirmed(int id);\n"},
+    {"lib/cpprout/framework/messages.cpp",
+     "#include \"cpprout/framework/messages.h\"\n#include \"platform/boxes.h\"\n"
+     "void msgid(int) {}\nvoid warnid(int) { beep(); }\nbool confirmed(int) { return true; }\n"},
+    {"lib/cpprout/framework/dispatcher.cpp",
+     "#include \"cpprout/framework/messages.h\"\nvoid refuse() { warnid(63566); }\n"},
+    {"lib/cpprout/model/structure.h",
+     "#pragma once\n#include \"cpprout/framework/messages.h\"\nstruct Structure { int count = 0; };\n"
+     "int countelems(const Structure& s);\n"},
+    {"lib/cpprout/model/structure.cpp",
+     "#include \"cpprout/model/structure.h\"\nint countelems(const Structure& s) { msgid(1); return s.count; }\n"},
+    {"lib/cpprout/graphics/services.h", "#pragma once\nvoid plotstruct();\n"},
+    {"lib/cpprout/graphics/plotstruct.cpp",
+     "#include \"cpprout/graphics/services.h\"\n\n#include <GL/gl.h>\n\n#include \"cpprout/model/structure.h\"\n"
+     "void plotstruct() { if (countelems(Structure{}) > 0) glFlush(); }\n"},
+    {"lib/cpprout/vdafs/pagenodes.cpp",
+     "#include \"cpprout/framework/messages.h\"\n#include \"platform/dialogs.h\"\n"
+     "void pagenodesgenerate() { warnid(63742); }\n"},
+    {"lib/cpprout/post/services.h", "#pragma once\nvoid freeresults();\n"},
+    {"lib/cpprout/post/results.h",
+     "#pragma once\n#include \"cpprout/model/structure.h\"\nvoid plotresults(const Structure& s);\n"},
+    {"lib/cpprout/post/results.cpp",
+     "#include \"cpprout/post/results.h\"\n#include \"cpprout/graphics/services.h\"\n"
+     "#include \"cpprout/post/services.h\"\n"
+     "void freeresults() {}\nvoid plotresults(const Structure& s) { if (countelems(s) > 0) plotstruct(); }\n"},
+    {"lib/cpprout/post/cmdresults.cpp",
+     "#include \"cpprout/post/results.h\"\n#include \"platform/dialogs.h\"\n"
+     "struct CmdResults { void apply(); };\n"
+     "void CmdResults::apply() { if (confirmed(63576)) plotresults(Structure{}); else warnid(2); }\n"},
+    {"lib/cpprout/commands/table.cpp",
+     "#include \"cpprout/post/results.h\"\n#include \"cpprout/post/services.h\"\n"
+     "void releaseall() { freeresults(); }\n"},
 };
 
-// A sound tree that every case starts from: lower folders included freely (a services.h
-// among them), a command object that reaches its dialog.
-const std::vector<std::pair<const char*, const char*>> kSound = {
-    {"lib/cpprout/framework/messages.h", "#pragma once\n"},
-    {"lib/cpprout/framework/journal.cpp", "#include \"cpprout/framework/messages.h\"\n"},
-    {"lib/cpprout/model/structure.h", "#pragma once\n#include \"cpprout/framework/messages.h\"\n"},
-    {"lib/cpprout/model/structure.cpp", "#include \"cpprout/model/structure.h\"  // a note\n"},
-    {"lib/cpprout/graphics/services.h", "#pragma once\n"},
-    {"lib/cpprout/graphics/plotstruct.cpp",
-     "#include \"cpprout/model/structure.h\"\n#include \"platform/dialogs.h\"\n"
-     "void CmdPlotstruct::apply() {}\n"},
-    {"lib/cpprout/commands/commandtable.cpp",
-     "#include \"cpprout/graphics/plotstruct.h\"\n#include \"cpprout/graphics/services.h\"\n"
-     "#include \"cpprout/model/structure.h\"\n"},
-    {"lib/platform/dialogs.h", "#pragma once\n#include \"platform/loops.h\"\n"},
+struct Planted {
+  const char* name;
+  Files files;            // added to the sound tree or replacing its files
+  const char* complaint;  // a text of the check's report; null when the tree is sound
+  const char* file;       // the file the report names
+  const char* baseline = "";
 };
+
+
+std::string shellquoted(const std::string& s) { return "'" + s + "'"; }
+
+std::string jsonstring(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// Runs the calls in parallel, a few at a time; their results in order.
+template <typename T>
+std::vector<T> inparallel(size_t count, const std::function<T(size_t)>& call) {
+  std::vector<T> out(count);
+  std::atomic<size_t> next = 0;
+  std::vector<std::thread> workers;
+  for (unsigned w = 0; w < std::max(2u, std::min(8u, std::thread::hardware_concurrency())); ++w)
+    workers.emplace_back([&] {
+      for (size_t i; (i = next++) < count;) out[i] = call(i);
+    });
+  for (auto& w : workers) w.join();
+  return out;
+}
+
+// One planted tree: its files written, its compile commands (run in its build folder with
+// paths relative to it, so that an object and its include tree are the same in every tree
+// that holds the same sources and headers).
+struct PlantedTree {
+  fs::path root;
+  std::vector<std::pair<std::string, std::string>> compiles;  // source path, command
+  std::vector<std::string> keys;                              // per compile: sources and headers
+};
+
+PlantedTree writetree(const fs::path& root, const Planted& c) {
+  fs::remove_all(root);
+  Files files = kSound;
+  for (const auto& [path, text] : c.files) {
+    bool replaced = false;
+    for (auto& f : files)
+      if (f.first == path) f.second = text, replaced = true;
+    if (!replaced) files.emplace_back(path, text);
+  }
+  PlantedTree t{root, {}, {}};
+  fs::create_directories(root / "build");
+  std::string flags = "-std=c++20 -fPIC -I../lib";
+  std::stringstream qt(VORNIKA_QT_INCLUDES);
+  for (std::string dir; std::getline(qt, dir, '|');)
+    if (!dir.empty()) flags += " -isystem " + shellquoted(dir);
+  std::string headers;
+  for (const auto& [path, text] : files) {
+    fs::create_directories((root / path).parent_path());
+    std::ofstream(root / path) << text;
+    if (fs::path(path).extension() != ".cpp") headers += path + "\n" + text + "\n";
+  }
+  for (const auto& [path, text] : files) {
+    if (fs::path(path).extension() != ".cpp") continue;
+    fs::create_directories((root / "build" / path).parent_path());
+    t.compiles.emplace_back(path, std::string(VORNIKA_CXX) + " " + flags + " -o " + path + ".o -c ../" + path);
+    t.keys.push_back(t.compiles.back().second + "\n" + text + "\n" + headers);
+  }
+  std::ofstream(root / "baseline.txt") << c.baseline;
+  return t;
+}
+
+// Compiles through the build's launchers (cmake/includetree.sh keeps the include tree, the
+// build's compile cache, if any, replays a compile it has seen).
+std::pair<int, std::string> compile(const PlantedTree& t, size_t i) {
+  const std::string launcher = std::string(VORNIKA_SOURCE_DIR) + "/cmake/includetree.sh";
+  const std::string cache = VORNIKA_CXX_LAUNCHER;
+  const auto [status, out] = runcaptured("cd " + shellquoted((t.root / "build").string()) + " && sh " + shellquoted(launcher) +
+                                         (cache.empty() ? "" : " " + shellquoted(cache)) + " " + t.compiles[i].second);
+  return {status, status == 0 ? std::string() : t.compiles[i].first + " does not compile:\n" + out};
+}
+
+std::pair<int, std::string> check(const PlantedTree& t) {
+  const fs::path build = t.root / "build";
+  std::string commands = "[";
+  for (const auto& [path, command] : t.compiles)
+    commands += std::string(commands.size() > 1 ? ",\n" : "\n") + "{\"directory\": " + jsonstring(build.string()) +
+                ", \"command\": " + jsonstring(command) + ", \"file\": " + jsonstring("../" + path) + "}";
+  std::ofstream(build / "compile_commands.json") << commands << "\n]\n";
+  return runcaptured(std::string(VORNIKA_PYTHON) + " " + shellquoted(std::string(VORNIKA_SOURCE_DIR) + "/cmake/checklayers.py") +
+             " --source " + shellquoted(t.root.string()) + " --build " + shellquoted(build.string()) + " --baseline " +
+             shellquoted((t.root / "baseline.txt").string()));
+}
+
+// Writes every case's tree, compiles each distinct source once (most cases change one
+// file of the sound tree), links the objects into the trees that share them and runs the
+// check on each tree: the statuses and reports.
+std::vector<std::pair<int, std::string>> plantandcheck(const fs::path& base, const std::vector<Planted>& cases) {
+  std::vector<PlantedTree> trees;
+  for (size_t i = 0; i < cases.size(); ++i) trees.push_back(writetree(base / std::to_string(i), cases[i]));
+  std::map<std::string, std::pair<size_t, size_t>> first;  // key: the tree and compile that make it
+  std::vector<std::pair<size_t, size_t>> jobs;
+  for (size_t i = 0; i < trees.size(); ++i)
+    for (size_t k = 0; k < trees[i].keys.size(); ++k)
+      if (first.emplace(trees[i].keys[k], std::pair(i, k)).second) jobs.emplace_back(i, k);
+  const auto compiled = inparallel<std::pair<int, std::string>>(
+      jobs.size(), [&](size_t j) { return compile(trees[jobs[j].first], jobs[j].second); });
+  std::vector<std::string> broken(trees.size());
+  for (size_t j = 0; j < jobs.size(); ++j)
+    if (compiled[j].first != 0) broken[jobs[j].first] += compiled[j].second;
+  for (size_t i = 0; i < trees.size(); ++i)
+    for (size_t k = 0; k < trees[i].keys.size(); ++k) {
+      const auto [owner, ok] = first.at(trees[i].keys[k]);
+      if (owner == i) continue;
+      const std::string object = trees[i].compiles[k].first + ".o";
+      for (const std::string& name : {object, object + ".includes"}) {
+        std::error_code err;
+        fs::create_hard_link(trees[owner].root / "build" / name, trees[i].root / "build" / name, err);
+        if (err) broken[i] += name + " could not be linked from tree " + std::to_string(owner) + "\n";
+      }
+    }
+  return inparallel<std::pair<int, std::string>>(trees.size(), [&](size_t i) {
+    return broken[i].empty() ? check(trees[i]) : std::pair<int, std::string>(-1, broken[i]);
+  });
+}
 
 }  // namespace
 
 TEST(Layering, PlantedViolationsFailTheCheck) {
-  const Planted cases[] = {
-      {"sound", {}, nullptr},
-      {"framework reaches the model", {{"lib/cpprout/framework/dispatcher.cpp", "#include \"cpprout/model/structure.h\"\n"}},
-       "framework/ includes no other folder"},
-      {"framework reaches a service", {{"lib/cpprout/framework/demo.cpp", "#include \"cpprout/graphics/services.h\"\n"}},
-       "framework/ includes no other folder"},
-      {"upward include", {{"lib/cpprout/model/structfile.cpp", "#include  \"cpprout/graphics/displaylists.h\"\n"}},
-       "model/ reaches the higher folder graphics/"},
-      {"upward through services.h", {{"lib/cpprout/model/structure.cpp", "#include \"cpprout/graphics/services.h\"\n"}},
-       "model/ reaches the higher folder graphics/"},
-      {"indented upward include", {{"lib/cpprout/graphics/view.h", "  #  include \"cpprout/commands/release.h\"\n"}},
-       "graphics/ reaches the higher folder commands/"},
-      {"services header of another name", {{"lib/cpprout/editing/editservices.h", "#pragma once\n"}},
-       "is named services.h"},
-      {"folder without a rank", {{"lib/cpprout/extra/thing.h", "#pragma once\n"}}, "folder extra has no rank"},
-      {"kernel reaches a dialog", {{"lib/cpprout/model/coorsys.cpp", "#include \"cpprout/framework/dlghelpers.h\"\n"}},
-       "dialog header in a kernel file"},
-      {"kernel asks", {{"lib/cpprout/model/coorsys.cpp", "int32_t f() { return askid(63567); }\n"}},
-       "question or warning box in a kernel file"},
-      {"kernel warns", {{"lib/cpprout/subdivision/lengthcounts.cpp", "void g() {\n  warnid(63561);\n}\n"}},
-       "question or warning box in a kernel file"},
-      {"command asks", {{"lib/cpprout/model/loadsave.cpp", "void CmdLoadstruct::load() { if (!confirmed(1)) warnid(2); }\n"}},
-       nullptr},
-      {"the shell asks", {{"lib/cpprout/framework/dispatcher.cpp", "void h() { warnid(63561); }\n"}}, nullptr},
-      {"the dispatcher warns", {{"lib/cpprout/commands/dispatcher.cpp", "void h() { warnid(63561); }\n"}},
-       "question or warning box in a kernel file"},
-      {"Qt in the logic", {{"lib/cpprout/model/text.cpp", "#include <QString>\n"}}, "Qt header in platform-free code"},
-      {"logic reaches the user interface", {{"lib/cpprout/graphics/window.cpp", "#include \"mfcrout/glwindow.h\"\n"}},
-       "the user-interface layer included below it"},
-      {"platform reaches the logic", {{"lib/platform/boxes.cpp", "#include \"cpprout/framework/messages.h\"\n"}},
-       "the platform layer includes a layer above it"},
+  const std::string up = "#include \"cpprout/model/structure.h\"\n";
+  const std::string body = "int countelems(const Structure& s) { msgid(1); return s.count; }\n";
+  const std::vector<Planted> cases = {
+      {"sound", {}, nullptr, nullptr},
+      // Includes of a higher folder, in every way of writing them.
+      {"upward include with quotes",
+       {{"lib/cpprout/model/structure.cpp", up + "#include \"cpprout/graphics/services.h\"\n" + body}},
+       "model/ includes the higher folder graphics/", "lib/cpprout/model/structure.cpp"},
+      {"upward include with angle brackets",
+       {{"lib/cpprout/model/structure.cpp", up + "#include <cpprout/post/results.h>\n" + body}},
+       "model/ includes the higher folder post/", "lib/cpprout/model/structure.cpp"},
+      {"upward include by a relative path",
+       {{"lib/cpprout/model/structure.cpp", up + "#include \"../post/results.h\"\n" + body}},
+       "model/ includes the higher folder post/: lib/cpprout/post/results.h", "lib/cpprout/model/structure.cpp"},
+      {"upward include through a macro",
+       {{"lib/cpprout/model/structure.cpp", up + "#define RESULTS \"cpprout/post/results.h\"\n#include RESULTS\n" + body}},
+       "model/ includes the higher folder post/", "lib/cpprout/model/structure.cpp"},
+      {"upward include through an .inc file",
+       {{"lib/cpprout/model/tables.inc", "#include \"cpprout/graphics/services.h\"\n"},
+        {"lib/cpprout/model/structure.cpp", up + "#include \"tables.inc\"\n" + body}},
+       "model/ includes the higher folder graphics/", "lib/cpprout/model/tables.inc"},
+      {"services.h of a higher folder, brought in by a header",
+       {{"lib/cpprout/model/structure.h",
+         "#pragma once\n#include \"cpprout/framework/messages.h\"\n#include \"cpprout/post/services.h\"\n"
+         "struct Structure { int count = 0; };\nint countelems(const Structure& s);\n"}},
+       "model/ includes the higher folder post/: lib/cpprout/post/services.h", "lib/cpprout/model/structure.h"},
+      {"cycle among folders",
+       {{"lib/cpprout/graphics/plotstruct.cpp",
+         "#include \"cpprout/graphics/services.h\"\n#include \"cpprout/model/structure.h\"\n"
+         "#include \"cpprout/post/services.h\"\nvoid plotstruct() { freeresults(); }\n"}},
+       "cycle among the folders: graphics/ -> post/", nullptr},
+      {"framework includes another folder",
+       {{"lib/cpprout/framework/dispatcher.cpp",
+         "#include \"cpprout/framework/messages.h\"\n#include \"cpprout/model/structure.h\"\nvoid refuse() {}\n"}},
+       "framework/ includes no other folder", "lib/cpprout/framework/dispatcher.cpp"},
+      {"platform includes the logic",
+       {{"lib/platform/boxes.cpp", "#include \"platform/boxes.h\"\n#include \"cpprout/framework/messages.h\"\nvoid beep() {}\n"}},
+       "lib/platform/ includes the higher folder framework/", "lib/platform/boxes.cpp"},
+      {"the logic includes the user interface",
+       {{"lib/mfcrout/glwindow.h", "#pragma once\nstruct GlWindow;\n"},
+        {"lib/cpprout/graphics/plotstruct.cpp",
+         "#include \"cpprout/graphics/services.h\"\n#include \"mfcrout/glwindow.h\"\nvoid plotstruct() {}\n"}},
+       "graphics/ includes the higher folder lib/mfcrout/", "lib/cpprout/graphics/plotstruct.cpp"},
+      // Calls that no include shows.
+      {"bare local declaration of a higher folder's function",
+       {{"lib/cpprout/model/structure.cpp", up + "void freeresults();\nvoid dropall() { freeresults(); }\n" + body}},
+       "calls freeresults() of the higher folder post/ without its header", "lib/cpprout/model/structure.cpp"},
+      {"GL call declared by hand outside graphics",
+       {{"lib/cpprout/post/results.cpp",
+         "#include \"cpprout/post/results.h\"\n#include \"cpprout/post/services.h\"\n"
+         "extern \"C\" void glFlush();\nvoid freeresults() { glFlush(); }\nvoid plotresults(const Structure&) {}\n"}},
+       "calls the GL function glFlush outside graphics/", "lib/cpprout/post/results.cpp"},
+      // GL and Qt headers.
+      {"GL header outside graphics",
+       {{"lib/cpprout/post/results.h",
+         "#pragma once\n#include <GL/gl.h>\n#include \"cpprout/model/structure.h\"\nvoid plotresults(const Structure& s);\n"}},
+       "GL header outside graphics/", "lib/cpprout/post/results.h"},
+      {"GL header reached through a graphics header",
+       {{"lib/cpprout/graphics/services.h", "#pragma once\n#include <GL/gl.h>\nvoid plotstruct();\n"}},
+       "reaches the GL header /usr/include/GL/gl.h through lib/cpprout/graphics/services.h",
+       "lib/cpprout/post/results.cpp"},
+      // A light Qt header: the check reads where a header lies, and <qstring.h> would add
+      // seconds of compiling to each run of this case.
+      {"Qt header in the logic",
+       {{"lib/cpprout/model/text.cpp", "#include <qtconfigmacros.h>\nint textwidth() { return 0; }\n"}},
+       "Qt header outside lib/platform and lib/mfcrout", "lib/cpprout/model/text.cpp"},
+      // Kernels that ask, by their symbols.
+      {"kernel calls warnid",
+       {{"lib/cpprout/model/structure.cpp", up + "int countelems(const Structure& s) { warnid(5); return s.count; }\n"}},
+       "question or warning box in a kernel file: warnid(int)", "lib/cpprout/model/structure.cpp"},
+      {"Cmd:: only in a comment of a kernel that asks",
+       {{"lib/cpprout/model/coorsys.cpp",
+         "// Called by CmdCoorsys::apply() before it asks.\n#include \"cpprout/framework/messages.h\"\n"
+         "bool axesok() { return confirmed(7); }\n"}},
+       "question or warning box in a kernel file: confirmed(int)", "lib/cpprout/model/coorsys.cpp"},
+      {"dialog header in a kernel",
+       {{"lib/cpprout/model/structure.cpp", up + "#include \"platform/dialogs.h\"\n" + body}},
+       "dialog header in a kernel file: lib/platform/dialogs.h", "lib/cpprout/model/structure.cpp"},
+      {"asking kernel in the command table's folder",
+       {{"lib/cpprout/commands/table.cpp",
+         "#include \"cpprout/framework/messages.h\"\nvoid releaseall() { if (confirmed(1)) msgid(2); }\n"}},
+       "question or warning box in a kernel file", "lib/cpprout/commands/table.cpp"},
+      // Names, ranks and the baseline.
+      {"services header of another name", {{"lib/cpprout/post/postservices.h", "#pragma once\n"}},
+       "is named services.h", "lib/cpprout/post/postservices.h"},
+      {"folder without a rank", {{"lib/cpprout/extra/thing.cpp", "int thing() { return 1; }\n"}},
+       "folder extra has no rank", "lib/cpprout/extra/thing.cpp"},
+      {"listed upward include",
+       {{"lib/cpprout/model/structure.cpp", up + "#include \"cpprout/graphics/services.h\"\n" + body}},
+       nullptr, nullptr, "include lib/cpprout/model/structure.cpp -> lib/cpprout/graphics/services.h\n"},
+      {"listed edge that no longer exists", {}, "baseline entry no longer exists", nullptr,
+       "include lib/cpprout/model/structure.cpp -> lib/cpprout/graphics/services.h\n"},
   };
   const fs::path base = fs::temp_directory_path() / ("vornika_layering_" + std::to_string(::getpid()));
-  for (const Planted& c : cases) {
-    fs::remove_all(base);
-    for (const auto& list : {kSound, c.files})
-      for (const auto& [path, text] : list) {
-        fs::create_directories((base / path).parent_path());
-        std::ofstream(base / path) << text;
-      }
-    const auto [status, out] = runcmakescript("checklayers.cmake", base);
+  const auto results = plantandcheck(base, cases);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Planted& c = cases[i];
+    const auto& [status, out] = results[i];
+    EXPECT_NE(status, -1) << c.name << "\n" << out;
+    if (status == -1) continue;
     if (!c.complaint) {
       EXPECT_EQ(status, 0) << c.name << "\n" << out;
-    } else {
-      EXPECT_NE(status, 0) << c.name;
-      // The report names the file and the rule (CMake folds long lines: compare unfolded).
-      std::string flat;
-      for (char ch : out) {
-        if (ch == '\n' || ch == ' ') {
-          if (!flat.empty() && flat.back() != ' ') flat += ' ';
-        } else {
-          flat += ch;
-        }
-      }
-      EXPECT_NE(flat.find(c.complaint), std::string::npos) << c.name << "\n" << out;
-      EXPECT_NE(flat.find(c.files.front().first), std::string::npos) << c.name << "\n" << out;
+      continue;
+    }
+    EXPECT_EQ(status, 1) << c.name << "\n" << out;
+    EXPECT_NE(out.find(c.complaint), std::string::npos) << c.name << "\n" << out;
+    if (c.file) {
+      EXPECT_NE(out.find(std::string(c.file) + ": "), std::string::npos) << c.name << "\n" << out;
     }
   }
   fs::remove_all(base);

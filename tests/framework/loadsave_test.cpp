@@ -131,21 +131,36 @@ TEST_F(LoadSave, OldFormatTitleLoadsNothing) {
   EXPECT_EQ(countmessages(path("proj.mt")), 1);
 }
 
-// A title set elsewhere (command line, save dialog) is not the load dialog's own: "Project
-// file" then loads nothing until a title is chosen in this dialog.
-TEST_F(LoadSave, ProjectFileLoadsOnlyTheDialogsOwnTitle) {
+// "Project file" loads the project title the program has, however it was set (command
+// line, a save); without any title it says so instead of doing nothing (kinds without a
+// title choice of their own), or asks for one.
+TEST_F(LoadSave, ProjectFileLoadsTheProgramsTitleOrSaysThereIsNone) {
   onequad(1);
   ASSERT_EQ(writestructfile(1, path("p").c_str(), 0, true), FileResult::ok);
   freestruct(1);
   currentfile = path("p");
   runcommand(5, 0, nullptr);
   click(loadstructcmd->dialogwindow(), 1);
-  EXPECT_EQ(macrostruct.elemcount, 0);
-  queuepath(path("p.mes"));
-  click(loadstructcmd->dialogwindow(), 1030);
-  click(loadstructcmd->dialogwindow(), 1);
   EXPECT_EQ(macrostruct.elemcount, 1);
   EXPECT_EQ(macrostruct.loaded, 1);
+
+  // A new title set by a save is the one loaded next.
+  ASSERT_EQ(writestructfile(1, path("q").c_str(), 0, true), FileResult::ok);
+  currentfile = path("q");
+  freestruct(1);
+  runcommand(5, 0, nullptr);
+  EXPECT_EQ(loadstructcmd->titlecopy, path("q"));
+  click(loadstructcmd->dialogwindow(), 1);
+  EXPECT_EQ(macrostruct.elemcount, 1);
+
+  // No title at all: the load file has no title choice here, and says why nothing loads.
+  currentfile.clear();
+  loadstructcmd->titlecopy.clear();
+  const int32_t failures = runfailures();
+  runcommand(17, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);
+  EXPECT_EQ(countmessages("No project file is set"), 1);
+  EXPECT_EQ(runfailures(), failures + 1);
 }
 
 // The save refuses an empty structure with 63343 and stays open; the hints name single

@@ -157,16 +157,17 @@ TEST(Menu, ChoosingItems) {
   int unloads = 0;
   mfc::setunloadhandler([&unloads] { ++unloads; });
   struct Case {
-    int32_t state, answer, unloads;
-  } cases[] = {{0, platform::answerno, 0}, {0, platform::answeryes, 1}, {2, platform::answerno, 1},
-               {3, platform::answeryes, 2}};
+    JournalState state;
+    int32_t answer, unloads;
+  } cases[] = {{JournalState::idle, platform::answerno, 0}, {JournalState::idle, platform::answeryes, 1},
+               {JournalState::stepping, platform::answerno, 1}, {JournalState::continuous, platform::answeryes, 2}};
   for (const Case& c : cases) {
     journalstate = c.state;
     platform::setheadlessanswer(c.answer);
     MessageCapture capture;
     mfc::menuselect(32828);
     EXPECT_EQ(capture.count("Do you really want to terminate the program ?"), 1) << capture.text();
-    EXPECT_EQ(unloads, c.unloads) << c.state << " " << c.answer;
+    EXPECT_EQ(unloads, c.unloads) << static_cast<int>(c.state) << " " << c.answer;
   }
   mfc::menuselect(32837);  // the exit without the question
   EXPECT_EQ(unloads, 3);

@@ -108,7 +108,7 @@ TEST_F(Messages, FormattedAndCopiedMessages) {
 }
 
 TEST_F(Messages, BoxesDuringPlaybackAndHeadless) {
-  for (int32_t state : {2, 3}) {
+  for (const JournalState state : {JournalState::stepping, JournalState::continuous}) {
     resetmessages();
     journalstate = state;
     capture.clear();
@@ -123,35 +123,36 @@ TEST_F(Messages, BoxesDuringPlaybackAndHeadless) {
   }
   // Recording (state 1) is no playback: boxes are shown. Headless runs answer questions
   // with No unless told otherwise.
-  journalstate = 1;
+  journalstate = JournalState::recording;
   capture.clear();
   EXPECT_EQ(askid(63411), 7);
   warnid(63561);
-  EXPECT_EQ(capture.boxes(), (std::vector<std::string>{"Save load file?", "Finish last selection first (right mous button)"}));
-  journalstate = 0;
+  EXPECT_EQ(capture.boxes(), (std::vector<std::string>{"Save load file?", "Finish last selection first (right mouse button)"}));
+  journalstate = JournalState::idle;
 }
 
 // confirmed and confirmedtext: yes without a box while a demo plays, otherwise the answer
 // to the box.
 TEST_F(Messages, ConfirmedMeansAnsweredYes) {
   const struct {
-    int32_t state, answer;
+    JournalState state;
+    int32_t answer;
     bool yes;
-  } cases[] = {{2, platform::answerno, true},  {3, platform::answerno, true},
-               {0, platform::answerno, false}, {1, platform::answerno, false},
-               {0, platform::answeryes, true}, {1, platform::answeryes, true}};
+  } cases[] = {{JournalState::stepping, platform::answerno, true},  {JournalState::continuous, platform::answerno, true},
+               {JournalState::idle, platform::answerno, false},     {JournalState::recording, platform::answerno, false},
+               {JournalState::idle, platform::answeryes, true},     {JournalState::recording, platform::answeryes, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.state << " " << c.answer);
+    SCOPED_TRACE(testing::Message() << static_cast<int32_t>(c.state) << " " << c.answer);
     journalstate = c.state;
     platform::setheadlessanswer(c.answer);
     capture.clear();
     EXPECT_EQ(confirmed(63411), c.yes);
     EXPECT_EQ(confirmedtext("Really?"), c.yes);
     const std::vector<std::string> asked = {"Save load file?", "Really?"};
-    EXPECT_EQ(capture.boxes(), c.state < 2 ? asked : std::vector<std::string>{}) << capture.text();
+    EXPECT_EQ(capture.boxes(), c.state == JournalState::idle || c.state == JournalState::recording ? asked : std::vector<std::string>{}) << capture.text();
   }
   platform::setheadlessanswer(platform::answerno);
-  journalstate = 0;
+  journalstate = JournalState::idle;
 }
 
 TEST_F(Messages, EchoGetsShownText) {

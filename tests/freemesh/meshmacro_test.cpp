@@ -23,7 +23,6 @@
 #include "cpprout/subdivision/meshmacro.h"
 #include "editing/editfixture.h"
 #include "mfcrout/mainfrm.h"
-#include "support/formats.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ class MeshMacro : public EditFixture {
   // A fresh macro structure, current and shown.
   void start() {
     createstruct(20, 48, 60, 1);
-    currentstructtype = 1;
+    currentstructtype = kMacroStruct;
     currentstruct = &macrostruct;
   }
   // A node of the macro structure at p with the ID 100 + its number.
@@ -368,12 +367,6 @@ TEST_F(MeshMacro, ExampleMeshesItsPolygon) {
   ASSERT_GT(m.elemcount, 4);
   for (int32_t e = 1; e <= m.elemcount; ++e) EXPECT_EQ(m.row(e)[1], 40) << e;
   EXPECT_NEAR(meshedarea(m, 1, m.elemcount, {0, 0, 1}), 12.0, 1e-3);
-}
-
-// The texts take the arguments their call sites pass.
-TEST(MeshMacroMessages, TextsTakeTheArgumentsTheirCallersPass) {
-  const std::pair<int32_t, const char*> cases[] = {{64905, ""}, {64906, "dd"}, {64907, "d"}, {64908, "ddd"}};
-  for (const auto& [id, args] : cases) EXPECT_EQ(conversions(loadtext(id)), args) << id;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class ColorCommandsTest : public GraphicsFixture {
  protected:
   void TearDown() override {
     resetgraphicscommands();
-    journalstate = 0;
+    journalstate = JournalState::idle;
     currentdialogcommand = nullptr;
     GraphicsFixture::TearDown();
   }
@@ -39,7 +39,7 @@ TEST_F(ColorCommandsTest, HandlersSitInTheCommandTable) {
 }
 
 TEST_F(ColorCommandsTest, ReplayedDefcolorSetsTheBackground) {
-  journalstate = 3;
+  journalstate = JournalState::continuous;
   defcolor("#defcolor $h _1 1 1 2 2 ", 0);
   EXPECT_EQ(backgroundcolour, 1);
   EXPECT_EQ(drawcolour, 0);  // moved off the background
@@ -55,7 +55,7 @@ TEST_F(ColorCommandsTest, ReplayedDefcolorSetsTheBackground) {
 }
 
 TEST_F(ColorCommandsTest, ReplayedPostcolorLinesFillThePalette) {
-  journalstate = 3;
+  journalstate = JournalState::continuous;
   postcolor("#postcolor _1 1 0 _2 2,20 _3 5,255,0,0 _4 2,10,50 ", 0);
   EXPECT_EQ(colourtable[5][0], 255);
   EXPECT_EQ(colourtable[5][1], 0);

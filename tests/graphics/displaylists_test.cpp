@@ -31,7 +31,7 @@ std::string names() {
 class RegistryTest : public GraphicsFixture {
  protected:
   void TearDown() override {
-    journalstate = 0;
+    journalstate = JournalState::idle;
     GraphicsFixture::TearDown();
   }
 };
@@ -78,10 +78,10 @@ TEST_F(RegistryTest, GlobalDeleteSparesProtectedNames) {
   const char* all[] = {"m_elem", "quickview", "textgr_1", "textgr_22", "demo_text",
                        "dlgbox_text", "m_palette", "m_temp"};
   for (const char* n : all) reg(n);
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   EXPECT_EQ(deletelists(nullptr, 1, 0), 3);  // m_elem, m_palette, m_temp
   EXPECT_EQ(names(), "quickview textgr_1 textgr_22 demo_text dlgbox_text ");
-  journalstate = 1;
+  journalstate = JournalState::recording;
   keepcolourbar = 1;
   reg("m_palette");
   EXPECT_EQ(deletelists(nullptr, 1, 0), 2);  // recording: the demo texts go
@@ -130,7 +130,7 @@ TEST_F(RegistryTest, ModelServicesDeleteThroughTheRegistry) {
 class LayerTest : public GraphicsFixture {
  protected:
   void TearDown() override {
-    currentstructtype = 1;
+    currentstructtype = kMacroStruct;
     GraphicsFixture::TearDown();
   }
 };
@@ -138,11 +138,11 @@ class LayerTest : public GraphicsFixture {
 TEST_F(LayerTest, DefineFindAndFeTwins) {
   EXPECT_EQ(definelayer(5, 3, "base", 0), 0);
   EXPECT_EQ(definelayer(7, 4, "roof", 0), 1);
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   const int32_t s = definelayer(0, 0, "new", 0);
   EXPECT_EQ(layertab[s].id, 8 + 100);  // largest 7
   EXPECT_EQ(layertab[s].colour, 1);
-  currentstructtype = 1;
+  currentstructtype = kMacroStruct;
   EXPECT_EQ(definelayer(7, 9, "roof2", 1), 1);  // by id: renamed, colour kept
   EXPECT_STREQ(layertab[1].name, "roof2");
   EXPECT_EQ(layertab[1].colour, 4);
@@ -194,7 +194,7 @@ TEST_F(LayerTest, CollectAndCompactKeepColoursWithIds) {
 }
 
 TEST_F(LayerTest, InformationTextListsTheLayersOfTheStructure) {
-  currentstructtype = 1;
+  currentstructtype = kMacroStruct;
   StructureContainer* keep = currentstruct;
   StructureContainer s;
   s.elemcount = 3;
@@ -206,7 +206,7 @@ TEST_F(LayerTest, InformationTextListsTheLayersOfTheStructure) {
   const std::string text = layerinfotext(nullptr);
   currentstruct = keep;
   SCOPED_TRACE(text);
-  EXPECT_NE(text.find("Makro-Str:"), std::string::npos);
+  EXPECT_NE(text.find("Macro-Str:"), std::string::npos);
   EXPECT_NE(text.find("LayerID  4: wall \r\n"), std::string::npos);
   EXPECT_NE(text.find("LayerID 2: no name \r\n"), std::string::npos);
   EXPECT_NE(text.find("Number of elements: 2"), std::string::npos);

@@ -39,7 +39,7 @@ class GraphicTextsTest : public GraphicsFixture {
   }
   void TearDown() override {
     resetgraphictexts();
-    journalstate = 0;
+    journalstate = JournalState::idle;
     currentdialogcommand = nullptr;
     fs::remove_all(dir);
     GraphicsFixture::TearDown();
@@ -268,7 +268,7 @@ TEST_F(GraphicTextsTest, ReplayedActions) {
   const float p[3] = {10, 10, 0};
   addtext(1, 0, p, 2, "one", 1);
   addtext(2, 0, p, 2, "two\nlines", 1);
-  journalstate = 3;
+  journalstate = JournalState::continuous;
   const std::string file = path("replay.btx");
   displaytext(("#displaytext $s " + file + " ").c_str(), 0);
   ASSERT_TRUE(fs::exists(file));
@@ -319,7 +319,7 @@ TEST_F(GraphicTextsTest, DialogApplyReplacesByGroupId) {
 TEST_F(GraphicTextsTest, PlaybackCaption) {
   ensurecommand(democmd);
   democmd->captions = 1;
-  journalstate = 3;
+  journalstate = JournalState::continuous;
   showcaption("Deutsch", "English");
   EXPECT_TRUE(listed("dlgbox_text"));
   democmd->captions = 0;

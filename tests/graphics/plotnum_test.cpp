@@ -42,7 +42,7 @@ class PlotnumTest : public GraphicsFixture {
     installgraphicshooks();
     createstruct(20, 12, 40, 2);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     StructureContainer& s = festruct;
     // Nodes of a unit square, a beam and a hexahedron's top.
     for (const auto& p : meshfixtures::kUnitCube) {
@@ -64,7 +64,7 @@ class PlotnumTest : public GraphicsFixture {
     resetplotcommands();
     freestruct(2);
     currentstruct = &macrostruct;
-    currentstructtype = 1;
+    currentstructtype = kMacroStruct;
     GraphicsFixture::TearDown();
   }
   void addelement(int32_t type, std::initializer_list<int32_t> nodes) {
@@ -107,9 +107,9 @@ TEST_F(PlotnumTest, FontRadioDoesNotSurviveANewRun) {
 }
 
 TEST_F(PlotnumTest, ReplayedOrientationVectors) {
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   plotnum("#plotnum _1 7 1 0.000000", 0);
-  journalstate = 0;
+  journalstate = JournalState::idle;
   EXPECT_EQ(currentfont, 1);
   EXPECT_FLOAT_EQ(plotnumcmd->length, 0.7f);
   // Only the quadrilateral gets a vector; the beam and the hexahedron are reported.

@@ -97,7 +97,7 @@ class PlotPictureTest : public GraphicsFixture {
     deletelists(nullptr, 1, 0);
     freestruct(2);
     currentstruct = &macrostruct;
-    currentstructtype = 1;
+    currentstructtype = kMacroStruct;
     GraphicsFixture::TearDown();
   }
 
@@ -123,7 +123,7 @@ class PlotPictureTest : public GraphicsFixture {
     s.elemlayer.assign(static_cast<size_t>(elements) + 1, 0);
     for (int32_t e = 1; e <= elements; ++e) s.elemcolor[e] = c.coloured ? 2 + e % 5 : 4;
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     setplotparamdefaults(plotparams);
     plotparams.structtype = 2;
     plotparams.style = c.style;

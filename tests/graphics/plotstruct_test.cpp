@@ -41,7 +41,7 @@ class PlotCommandTest : public GraphicsFixture {
     installlibraryhooks();  // as the program fills them at start-up
     createstruct(20, 8, 40, 1);
     currentstruct = &macrostruct;
-    currentstructtype = 1;
+    currentstructtype = kMacroStruct;
     addquads(3);
     fitbox(-1, 10, -1, 3, -1, 1);
     plotstruct(nullptr, 0);
@@ -87,7 +87,7 @@ class PlotCommandTest : public GraphicsFixture {
     ensurecommand(democmd);
     record = std::tmpfile();
     democmd->recordfile = record;
-    journalstate = 1;
+    journalstate = JournalState::recording;
   }
   std::string stoprecording() {
     std::string text;
@@ -99,7 +99,7 @@ class PlotCommandTest : public GraphicsFixture {
       std::fclose(record);
       record = nullptr;
     }
-    journalstate = 0;
+    journalstate = JournalState::idle;
     return text;
   }
   std::FILE* record = nullptr;
@@ -239,11 +239,11 @@ TEST_F(PlotCommandTest, RecordedPlotReplaysToTheSameParameters) {
   type(1701, "5");
   type(1001, "other");
   click(1);
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   std::string line = journal;
   line.pop_back();
   plotstruct(line.c_str(), 0);
-  journalstate = 0;
+  journalstate = JournalState::idle;
   EXPECT_EQ(plotparams.style, recorded.style);
   EXPECT_EQ(plotparams.edgeangle, 30);
   EXPECT_EQ(plotparams.linewidth, 3);
@@ -282,14 +282,14 @@ TEST_F(PlotCommandTest, CullingAndPointSizeReplay) {
   type(1000, "7");
   click(1);
   ASSERT_EQ(faceculling, FaceCulling{});
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   std::string line = journal;
   line.pop_back();
   plotstruct(line.c_str(), 0);
   EXPECT_EQ(faceculling, recorded);
   EXPECT_FLOAT_EQ(plotparams.pointsize, 4.5f);
   plotstruct("#plotstruct _1 1 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 2 1 _4 m_elem ", 0);
-  journalstate = 0;
+  journalstate = JournalState::idle;
   EXPECT_EQ(faceculling, recorded);
   EXPECT_FLOAT_EQ(plotparams.pointsize, 4.5f);
 }
@@ -397,9 +397,9 @@ TEST_F(PlotCommandTest, LightPositionFromTheViewAndTyped) {
   EXPECT_EQ(lightsourcecmd->dialog->control(1372)->check(), 1);
 
   resetshadingsettings();
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   lightsource(line.c_str(), 0);
-  journalstate = 0;
+  journalstate = JournalState::idle;
   EXPECT_EQ(lightposition[0], 1.0f);
   EXPECT_EQ(lightposition[2], 3.0f);
   EXPECT_EQ(normalsmode, 1);

@@ -211,9 +211,13 @@ TEST_F(PostscriptTest, PageScaleAndTranslation) {
   EXPECT_NE(t.find("grestore\ngsave\n"), std::string::npos);
   EXPECT_NEAR(postscriptcmd->pagescale, 340.0f / 600.0f, 1e-6);
   EXPECT_EQ(postscriptmode, 1);
+  // A landscape sheet is turned as a whole before its first image: an image is only scaled
+  // and moved into its place, the same as on a portrait sheet.
   postscriptcmd->pageformat = 1;
   postscriptcmd->pspage();
-  EXPECT_NE(taken().find("translate \n90 rotate\n"), std::string::npos);
+  const std::string turned = taken();
+  EXPECT_EQ(turned.find("rotate"), std::string::npos) << turned;
+  EXPECT_NE(turned.find("0.57 0.57 scale \n"), std::string::npos) << turned;
   // An image number past the layout takes the last image.
   postscriptcmd->pageformat = 0;
   postscriptcmd->imagecount = 2;
@@ -381,6 +385,27 @@ TEST_F(PostscriptTest, FaceOrder) {
   EXPECT_EQ(o5[count - 2], 2);
   for (int32_t i = 0; i + 2 < count; ++i) EXPECT_EQ(o5[i], 1);
   for (int32_t i = 0; i < count; ++i) EXPECT_EQ(r5[i], i);
+  // Faces of solids overlap whatever "No overlapping" promises: face order 0 gives the
+  // same pieces as the hidden-surface order, in list order without the mark.
+  postscriptcmd->faceorder = 0;
+  for (const int32_t closed : {1, 0}) {
+    std::vector<int32_t> w7(pts, pts + 21), f7 = {1, 2, 3, 0, 4, 3, 5, 0, 1, 4, 0, 0};
+    w7.resize(3 * 41, 0);
+    f7.resize(4 * 20, 0);
+    std::vector<int32_t> c7(4 * 20, 0), o7(20, 0), r7(20, 0);
+    PictureFaces solid{.points = w7.data(), .pointcount = 6, .pointcapacity = 40,
+                       .faces = f7.data(), .codes = c7.data(), .origins = o7.data(),
+                       .order = r7.data(), .facecount = 3, .facecapacity = 20, .closed = closed};
+    const int32_t n7 = psfaceorder(solid);
+    if (closed) {
+      ASSERT_EQ(n7, count);
+      for (int32_t i = 0; i < count; ++i) EXPECT_EQ(o7[i], o5[i]);
+    } else {
+      EXPECT_EQ(n7, 3);
+      EXPECT_EQ(solid.pointcount, 6);
+    }
+  }
+  postscriptcmd->faceorder = 2;
   // No room for the pieces: the order answers kHiddenFacesFailed and shows no box (the
   // PostScript command warns).
   std::vector<int32_t> w6(pts, pts + 21), f6 = {1, 2, 3, 0, 4, 3, 5, 0, 1, 4, 0, 0};

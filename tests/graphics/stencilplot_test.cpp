@@ -479,7 +479,7 @@ TEST_F(StencilPlotTest, ShrunkSolidsLeaveGapsBetweenNeighbours) {
   pixelview([] { glScalef(40, 40, 40); });
   StructureContainer& s = makestruct(2, 2, 12, 20);
   hexablock(s, 2, 1, 1);  // x from 0 to 2, viewed along z
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   plotparams.shrink = 0.5f;
   plotsolidsurface();
   render();

@@ -41,7 +41,7 @@ class StructPlotTest : public GraphicsFixture {
     glViewport(0, 0, glwidth, glheight);
     createstruct(20, 48, 60, 2);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     setplotparamdefaults(plotparams);
     plotparams.structtype = 2;
     plotparams.colormode = kColorIndex;
@@ -52,7 +52,7 @@ class StructPlotTest : public GraphicsFixture {
   void TearDown() override {
     freestruct(2);
     currentstruct = &macrostruct;
-    currentstructtype = 1;
+    currentstructtype = kMacroStruct;
     GraphicsFixture::TearDown();
   }
   int32_t node(float x, float y, float z = 0.0f) { return facetest::node(festruct, x, y, z); }

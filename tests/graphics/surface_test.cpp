@@ -84,8 +84,8 @@ TEST_F(SurfaceTest, TheGivenTypeIsApproximatedNotTheCurrentStructure) {
   elem(f, 40, {1, 2, 5, 4});
   elem(f, 40, {2, 3, 6, 5});
   StructureContainer* keep = currentstruct;
-  const int32_t keeptype = currentstructtype;
-  for (int32_t current : {1, 2}) {
+  const StructType keeptype = currentstructtype;
+  for (StructType current : {kMacroStruct, kFeStruct}) {
     currentstruct = &structbytype(current);
     currentstructtype = current;
     EXPECT_EQ(buildsurface(2), 2) << current;

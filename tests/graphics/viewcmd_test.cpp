@@ -33,7 +33,7 @@ class ViewCmdTest : public GraphicsFixture {
   void TearDown() override {
     stoprecording();
     resetviewcommand();
-    journalstate = 0;
+    journalstate = JournalState::idle;
     GraphicsFixture::TearDown();
   }
   // Opens the sheet as the first interactive "view" does.
@@ -51,13 +51,13 @@ class ViewCmdTest : public GraphicsFixture {
     ensurecommand(democmd);
     record = std::tmpfile();
     democmd->recordfile = record;
-    journalstate = 1;
+    journalstate = JournalState::recording;
   }
   void stoprecording() {
     if (democmd != nullptr) democmd->recordfile = nullptr;
     if (record != nullptr) std::fclose(record);
     record = nullptr;
-    journalstate = 0;
+    journalstate = JournalState::idle;
   }
   // The journal text written since the recording started.
   std::string journal() {
@@ -150,7 +150,7 @@ TEST_F(ViewCmdTest, ApplyWritesTheCameraLine) {
 TEST_F(ViewCmdTest, ReplayedCameraLinesSetTheView) {
   opensheet();
   const ViewRecord& v = *currentview;
-  journalstate = 3;
+  journalstate = JournalState::continuous;
   kamera("#kamera $s _1 10 10 20 _2 270 45 100 ", 0);
   EXPECT_FLOAT_EQ(v.phi, 90.0f);
   EXPECT_FLOAT_EQ(v.psi, 45.0f);
@@ -173,7 +173,7 @@ TEST_F(ViewCmdTest, ReplayedCameraLinesSetTheView) {
 TEST_F(ViewCmdTest, ReplayedRotationLinesSetTheView) {
   opensheet();
   const ViewRecord& v = *currentview;
-  journalstate = 3;
+  journalstate = JournalState::continuous;
   drehung("#drehung $x 5 ", 0);
   EXPECT_EQ(v.axiscase, 5);
   EXPECT_EQ(v.rot[0], 0);

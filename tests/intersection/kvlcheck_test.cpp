@@ -36,7 +36,7 @@ class KvlCheck : public ModelTest {
     addrow(festruct, 10, 40, {1, 2, 3, 4});
     addrow(festruct, 20, 30, {5, 6, 7});
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
   }
   static Ids set(int32_t n) {
     Ids ids;
@@ -105,7 +105,7 @@ TEST_F(KvlCheck, RefusalsChangeNothing) {
     void (*setup)();
     const char* message;
   } cases[] = {
-      {"macro structure current", [] { currentstruct = &macrostruct; currentstructtype = 1; },
+      {"macro structure current", [] { currentstruct = &macrostruct; currentstructtype = kMacroStruct; },
        "FE structure must be used"},
       {"a beam", [] { festruct.row(2)[1] = 20; }, "only elements of type 30 and 40 are allowed"},
   };

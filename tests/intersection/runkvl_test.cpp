@@ -152,7 +152,7 @@ TEST_F(RunKvlTest, SurfaceMeshBecomesTheMacroStructure) {
   const int32_t count = runkvl(0, festruct, eye, 0, 0, 0, 1);
   ASSERT_EQ(count, 3);
   EXPECT_EQ(macrostruct.elemcount, 3);
-  EXPECT_NE(messagewindowtext().find("Visible surfaces are saved as new makro structure"), std::string::npos);
+  EXPECT_NE(messagewindowtext().find("Visible surfaces are saved as new macro structure"), std::string::npos);
   for (int32_t i = 1; i <= 3; ++i) {
     const int32_t* row = macrostruct.row(i);
     EXPECT_EQ(row[2], 100 + row[0] - 1);

@@ -41,7 +41,7 @@ class SurfaceCheck : public AppFixture {
     createstruct(elements, 8, static_cast<int32_t>(points.size()) + 10, 2);
     for (const auto& p : points) demonode(festruct, p[0], p[1], p[2]);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
   }
   static int32_t element(std::initializer_list<int32_t> corners) {
     return demoelement(festruct, corners.size() == 4 ? 40 : 30, 1, corners);
@@ -106,7 +106,7 @@ TEST_F(SurfaceCheck, NothingIsPreparedWhenRefused) {
     void (*setup)();
     const char* message;  // nullptr: silent
   } cases[] = {
-      {"macro structure current", [] { currentstruct = &macrostruct; currentstructtype = 1; }, "FE structure must be used"},
+      {"macro structure current", [] { currentstruct = &macrostruct; currentstructtype = kMacroStruct; }, "FE structure must be used"},
       {"a beam, not plotted", [] { festruct.row(2)[1] = 20; plotparams.plotted[2] = 0; },
        "only elements of type 30 and 40"},
       {"nothing plotted yet", [] { plotparams.plotted.clear(); }, nullptr},

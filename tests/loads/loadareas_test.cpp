@@ -22,7 +22,7 @@ class LoadAreas : public LoadsTest {
   void plate(int32_t nx, int32_t ny, int32_t extra = 2) {
     createstruct(nx * ny + extra + 5, 12, (nx + 1) * (ny + 1) + 10, 2);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     StructureContainer& s = festruct;
     for (int32_t j = 0; j <= ny; ++j)
       for (int32_t i = 0; i <= nx; ++i) addnode(s, 1001 + i + (nx + 1) * j, float(i), float(j), 0.0f);

@@ -39,7 +39,7 @@ class LoadPlots : public GraphicsFixture {
     resetmodelstate();
     createstruct(10, 8, 20, 2);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     StructureContainer& s = festruct;
     const float xy[7][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {5, 5}};
     for (const auto& p : xy) {

@@ -32,7 +32,7 @@ class LoadsTest : public ModelTest {
   static void makestrip(int32_t nx) {
     createstruct(nx + 10, 12, 2 * (nx + 1) + 10, 2);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     StructureContainer& s = festruct;
     for (int32_t row = 0; row < 2; ++row)
       for (int32_t i = 0; i <= nx; ++i) addnode(s, 101 + row * (nx + 1) + i, static_cast<float>(i), static_cast<float>(row), 0.0f);

@@ -30,7 +30,7 @@ class MeshPreviewTest : public vktest::GraphicsFixture {
     resetmodelstate();
     resetsubdivisionstate();
     resetmessages();
-    journalstate = 0;
+    journalstate = JournalState::idle;
   }
   void TearDown() override {
     resetmodelstate();

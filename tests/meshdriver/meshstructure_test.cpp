@@ -61,9 +61,9 @@ class MeshDriverTest : public MacroTest {
   }
   // Meshes during playback, saves the .fes and reads it back as the FE structure.
   int32_t meshandreload(int32_t groupmode = 0, int32_t groupid = 0, int32_t midside = 0) {
-    journalstate = 2;
+    journalstate = JournalState::stepping;
     const int32_t n = meshstructure({.groupmode = groupmode, .groupid = groupid, .midside = midside});
-    journalstate = 0;
+    journalstate = JournalState::idle;
     if (n <= 0) return n;
     EXPECT_EQ(writestructfile(2, path("m.fes").c_str(), 0, true), FileResult::ok);
     freestruct(2);
@@ -195,9 +195,9 @@ TEST_F(MeshDriverTest, GroupModes) {
   macrostruct.row(2)[0] = 40;
   defaults();
   for (const auto& [mode, want1, want2] : {std::array<int32_t, 3>{1, 1, 40}, {2, 11, 11}}) {
-    journalstate = 2;
+    journalstate = JournalState::stepping;
     ASSERT_EQ(meshstructure({.groupmode = mode, .groupid = 11, .mechmode = 1, .mechid = 6}), 2);
-    journalstate = 0;
+    journalstate = JournalState::idle;
     EXPECT_EQ(festruct.row(1)[3], want1);
     EXPECT_EQ(festruct.row(2)[3], want2);
     EXPECT_EQ(festruct.row(1)[2], 6);
@@ -344,7 +344,7 @@ TEST_F(MeshDriverTest, NodesNumberedByPositionOutsidePlayback) {
 // Failures and refusals leave the previous FE structure as it was.
 TEST_F(MeshDriverTest, FailuresKeepThePreviousFeStructure) {
   quadgrid(2, 1);
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   ASSERT_EQ(meshstructure({}), 2);  // zero counts: copies
   EXPECT_EQ(festruct.nodecount, 6);
   const std::vector<int32_t> rows = festruct.rowblock;
@@ -357,7 +357,7 @@ TEST_F(MeshDriverTest, FailuresKeepThePreviousFeStructure) {
   EXPECT_EQ(meshstructure({}), -1);
   EXPECT_EQ(festruct.rowblock, rows);
   EXPECT_EQ(festruct.elemcount, 2);
-  journalstate = 0;
+  journalstate = JournalState::idle;
 }
 
 // Zero counts copy the base element; a type-42 element without one mid-side node is meshed
@@ -369,7 +369,7 @@ TEST_F(MeshDriverTest, ZeroCountsAndMissingMidsideNodes) {
   addrow(macrostruct, 1, 42, {1, 2, 3, 4, 5, 6, 7, 0});  // edge 4 has no mid node
   selectall();
   defaults();
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   ASSERT_EQ(meshstructure({}), 1);
   EXPECT_EQ(festruct.row(1)[1], 40);
   EXPECT_EQ(festruct.nodecount, 4);
@@ -381,7 +381,7 @@ TEST_F(MeshDriverTest, ZeroCountsAndMissingMidsideNodes) {
   for (int32_t v = 1; v <= festruct.nodecount; ++v)
     centreleft = centreleft || (std::fabs(node(v)[0]) < 1e-6 && std::fabs(node(v)[1] - 1) < 1e-6);
   EXPECT_TRUE(centreleft);
-  journalstate = 0;
+  journalstate = JournalState::idle;
 }
 
 // Renumbering by position: rows along x for "xyz", columns along y for "yx"; a start that
@@ -531,7 +531,7 @@ TEST_F(MeshDriverTest, DisagreeingEdgesTakeTheCallersAnswer) {
 TEST_F(MeshDriverTest, MidsideNodes) {
   quadgrid(1, 1);
   setcounts(1, 1, 1, 1, 1);
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   ASSERT_EQ(meshstructure({.midside = 1}), 4);
   EXPECT_EQ(festruct.rowwidth, 12);
   EXPECT_EQ(festruct.row(1)[1], 42);
@@ -548,7 +548,7 @@ TEST_F(MeshDriverTest, MidsideNodes) {
   EXPECT_EQ(festruct.row(1)[1], 82);
   EXPECT_EQ(festruct.nodecount, 27 + 54);  // 3 x 3 x 3 corners, 54 distinct edges
   expectmergedandused();
-  journalstate = 0;
+  journalstate = JournalState::idle;
 }
 
 // Corner-angle check: a parallelogram with 45 degree corners, minimum angle 60: every
@@ -563,7 +563,7 @@ TEST_F(MeshDriverTest, CornerAngleSplit) {
   selectall();
   defaults();
   setcounts(1, 1, 1, 1, 1);
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   ASSERT_EQ(meshstructure({.cornerflag = 1, .minangle = 60}), 8);
   for (int32_t e = 1; e <= 8; ++e) EXPECT_EQ(festruct.row(e)[1], 30);
   const PlaneCheck c = planecheck();
@@ -571,7 +571,7 @@ TEST_F(MeshDriverTest, CornerAngleSplit) {
   EXPECT_TRUE(c.positive);
   // 44 degrees keeps the quadrilaterals.
   ASSERT_EQ(meshstructure({.cornerflag = 1, .minangle = 44}), 4);
-  journalstate = 0;
+  journalstate = JournalState::idle;
 }
 
 // Pattern routes of solids: a wedge with its default pattern 134 and a hexahedron whose
@@ -585,7 +585,7 @@ TEST_F(MeshDriverTest, SolidPatternRoutes) {
   selectall();
   defaults();
   setcounts(1, 3, 3, 3, 0, 1);
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   const int32_t n = meshstructure({});
   ASSERT_GT(n, 0);
   double volume = 0;
@@ -618,7 +618,7 @@ TEST_F(MeshDriverTest, SolidPatternRoutes) {
   rec(1)[14] = 13100;  // sub-pattern 31: no generator
   EXPECT_EQ(meshstructure({}), -1);
   EXPECT_EQ(festruct.rowblock, rows);
-  journalstate = 0;
+  journalstate = JournalState::idle;
 }
 
 // A beam with an orientation node: every generated line refers to one shared copy of it.
@@ -631,14 +631,14 @@ TEST_F(MeshDriverTest, BeamOrientationNodeShared) {
   selectall();
   defaults();
   setcounts(1, 2, 0, 0, 0);
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   ASSERT_EQ(meshstructure({}), 3);
   EXPECT_EQ(festruct.nodecount, 5);
   const int32_t orient = festruct.row(1)[6];
   ASSERT_GT(orient, 0);
   EXPECT_EQ(node(orient)[1], 1.0);
   for (int32_t e = 1; e <= 3; ++e) EXPECT_EQ(festruct.row(e)[6], orient);
-  journalstate = 0;
+  journalstate = JournalState::idle;
 }
 
 // Renumbering FE nodes maps the load tables in memory through the old-to-new IDs (no load
@@ -758,9 +758,9 @@ TEST_F(MeshDriverTest, FreeMeshedFacesAreRestoredAfterTheRun) {
   for (int32_t k = 1; k <= 4; ++k) rec(1)[k] = 3;
   rec(1)[14] = 15000;
   const std::vector<int32_t> row(macrostruct.row(1), macrostruct.row(1) + 12);
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   ASSERT_GT(meshstructure({}), 0) << messagewindowtext();
-  journalstate = 0;
+  journalstate = JournalState::idle;
   EXPECT_EQ(std::vector<int32_t>(macrostruct.row(1), macrostruct.row(1) + 12), row);
   EXPECT_EQ(macrostruct.elemselect[1], 1);
   const PlaneCheck c = planecheck();
@@ -831,7 +831,7 @@ TEST_F(MeshDriverTest, OversizedCountsAreLeftOut) {
   quadgrid(2, 1);
   setcounts(1, 1000000, 1000000, 1000000, 1000000);
   setcounts(2, 1, 1, 1, 1);
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   const MeshOptions playing{.meshdisagreeing = [] { return true; }};  // as a playing demo answers
   EXPECT_EQ(meshstructure(playing), 4);
   EXPECT_TRUE(shown("Too many intermediate nodes"));
@@ -840,7 +840,7 @@ TEST_F(MeshDriverTest, OversizedCountsAreLeftOut) {
   EXPECT_EQ(meshstructure(playing), 0);
   EXPECT_TRUE(shown("Too many intermediate nodes"));
   EXPECT_EQ(festruct.elemcount, 4);
-  journalstate = 0;
+  journalstate = JournalState::idle;
 }
 
 }  // namespace

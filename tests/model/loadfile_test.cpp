@@ -39,7 +39,7 @@ class LoadFile : public ModelTest, protected ScratchFolder {
     createstruct(10, 8, 10, 2);
     for (int32_t n = 1; n <= 5; ++n) addnode(festruct, n, float(n), 0, 0);
     for (int32_t e = 1; e <= 3; ++e) addrow(festruct, e, 20, {e, e + 1});
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     currentstruct = &festruct;
   }
   void TearDown() override {

@@ -96,7 +96,7 @@ TEST_F(MaintenanceTest, PurgeDeletesInTheGivenStructure) {
   strip(2, 3);
   strip(1, 3);
   festruct.row(2)[0] = 0;
-  currentstructtype = 1;
+  currentstructtype = kMacroStruct;
   currentstruct = &macrostruct;
   EXPECT_EQ(purgeinvalidelems(2), 1);
   EXPECT_EQ(festruct.elemcount, 2);
@@ -372,7 +372,7 @@ TEST_F(MaintenanceTest, RequireSelectionCountsTheCurrentStructure) {
   macrostruct.elemselect[2] = 1;
   EXPECT_EQ(requireselection(0), 1);
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   EXPECT_EQ(requireselection(0), 0);
 }
 
@@ -401,7 +401,7 @@ TEST_F(MaintenanceTest, DeleteAllDuringPlaybackReleasesEverythingAndJournalsNoth
   modelhooks.journalline = [&](int32_t code, const std::string&) {
     journal.push_back(std::to_string(code));
   };
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   loescheall(nullptr, 0);
   EXPECT_FALSE(macrostruct.hasrows());
   EXPECT_FALSE(festruct.hasrows());

@@ -13,12 +13,12 @@ class ModelTest : public ::testing::Test {
   void SetUp() override {
     resetmodelstate();
     modelhooks = ModelHooks();
-    journalstate = 0;
+    journalstate = JournalState::idle;
   }
   void TearDown() override {
     resetmodelstate();
     modelhooks = ModelHooks();
-    journalstate = 0;
+    journalstate = JournalState::idle;
   }
   // Appends a row (ID, code, entries...) to a container that has room.
   static int32_t addrow(StructureContainer& s, int32_t id, int32_t code,

@@ -110,12 +110,12 @@ TEST(NumList, ParseFloatsAndDoubles) {
   EXPECT_DOUBLE_EQ(d[0], 0.1);
   EXPECT_DOUBLE_EQ(d[1], 1e-300);
   // Values a float cannot hold, and inf/nan, do not read: they would poison the geometry.
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   EXPECT_EQ(parsefloats("1 1e50 3", f, 3), 1);
   EXPECT_EQ(parsefloats("nan", f, 3), 0);
   EXPECT_EQ(parsefloats("inf", f, 3), 0);
   EXPECT_EQ(parsedoubles("2 1e999", d, 2), 1);
-  journalstate = 0;
+  journalstate = JournalState::idle;
 }
 
 TEST(NumList, ParseFloatsReportsUnreadableTokenUnlessPlayingBack) {
@@ -123,15 +123,15 @@ TEST(NumList, ParseFloatsReportsUnreadableTokenUnlessPlayingBack) {
   {
     MessageCapture log;
     EXPECT_EQ(parsefloats("1.5 abc", f, 4), 1);
-    EXPECT_EQ(log.count("Unadmissible character"), 1) << log.text();
+    EXPECT_EQ(log.count("Inadmissible character"), 1) << log.text();
   }
-  for (int32_t state : {2, 3}) {
+  for (const JournalState state : {JournalState::stepping, JournalState::continuous}) {
     journalstate = state;
     MessageCapture log;
     EXPECT_EQ(parsefloats("1.5 abc", f, 4), 1);
-    EXPECT_TRUE(log.lines().empty()) << state;
+    EXPECT_TRUE(log.lines().empty()) << static_cast<int32_t>(state);
   }
-  journalstate = 0;
+  journalstate = JournalState::idle;
   MessageCapture log;
   int32_t i[2];
   parseints("x", i, 2);

@@ -455,11 +455,11 @@ TEST_F(StructFile, FailedWriteKeepsThePreviousFileAndTheFlag) {
 
 TEST_F(StructFile, NothingWrittenDuringContinuousDemoPlayback) {
   buildfe();
-  journalstate = 3;
+  journalstate = JournalState::continuous;
   currentfile = "/x/demo1";
   EXPECT_EQ(writestructfile(2, path("demo.fes").c_str(), 0, true), FileResult::refused);
   EXPECT_FALSE(fs::exists(path("demo.fes")));
-  journalstate = 0;
+  journalstate = JournalState::idle;
   currentfile.clear();
 }
 

@@ -188,7 +188,7 @@ TEST_F(StructureTest, ChangestructTogglesAndReadsItsJournalLine) {
   EXPECT_EQ(currentstruct, &macrostruct);
   EXPECT_TRUE(journal.empty()) << "nothing journalled while not recording";
 
-  journalstate = 1;
+  journalstate = JournalState::recording;
   changestruct("#changestruct _1 2 ", 0);
   EXPECT_EQ(currentstructtype, 2);
   EXPECT_EQ(currentstruct, &festruct);
@@ -200,7 +200,7 @@ TEST_F(StructureTest, ChangestructTogglesAndReadsItsJournalLine) {
   EXPECT_EQ(journal[1], "53:_1 1 ");
 
   // At start-up there is no type yet: the toggle then picks the macro structure.
-  journalstate = 0;
+  journalstate = JournalState::idle;
   initcurrentstruct();
   EXPECT_EQ(currentstructtype, 0);
   changestruct(nullptr, 0);
@@ -230,7 +230,7 @@ TEST_F(StructureTest, NoteStructChangeReleasesDerivedDataOnlyOnATypeSwitch) {
   EXPECT_EQ(titles, 2);
   EXPECT_TRUE(scratchstruct.hasrows()) << "a count change alone keeps the scratch structure";
 
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   currentstruct = &festruct;
   notestructchange();
   EXPECT_EQ(titles, 3);

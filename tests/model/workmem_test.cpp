@@ -53,7 +53,7 @@ TEST_F(WorkMemTest, FourHundredBlocksThenTheNextFails) {
   EXPECT_EQ(allocworkblock(index, 3, kWorkNew, slot), 0);
   EXPECT_EQ(index, 0);
   EXPECT_EQ(slot, 0);
-  EXPECT_EQ(capture.count("cfalloc: kein Speicher mehr verfuegbar !!"), 1) << capture.text();
+  EXPECT_EQ(capture.count("cfalloc: no more memory available !!"), 1) << capture.text();
 
   // A freed slot is taken again by the next block.
   int32_t freed = 17;
@@ -72,7 +72,7 @@ TEST_F(WorkMemTest, OverwriteIsReportedOnFree) {
   int32_t s = slot;
   freeworkblock(s);
   EXPECT_EQ(s, -1);
-  EXPECT_EQ(capture.count("allokierter Speicher wurde ueberschrieben"), 1) << capture.text();
+  EXPECT_EQ(capture.count("allocated memory has been overwritten"), 1) << capture.text();
   EXPECT_EQ(workmemory.currenttotal, 0);  // released all the same
 }
 
@@ -126,8 +126,8 @@ TEST_F(WorkMemTest, TotalsAndReport) {
   allocworkblock(index, 15, kWorkNew, b);
   EXPECT_EQ(workmemory.currenttotal, 40);
   allocworkblock(index, 0, kWorkReport, a);
-  EXPECT_EQ(capture.count("aktueller Speicher: 40"), 1) << capture.text();
-  EXPECT_EQ(capture.count("max Speicher: 40"), 1) << capture.text();
+  EXPECT_EQ(capture.count("current memory: 40"), 1) << capture.text();
+  EXPECT_EQ(capture.count("max memory: 40"), 1) << capture.text();
   freeworkblock(b);
   EXPECT_EQ(workmemory.currenttotal, 15);
   EXPECT_EQ(workmemory.largesttotal, 40);

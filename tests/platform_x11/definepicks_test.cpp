@@ -59,7 +59,7 @@ TEST_F(DefinePicks, DivisionPairsClickedInTheWindow) {
   createstruct(20, 8, 40, 2);
   meshfixtures::addgridnodes(festruct, 3, 1, 0);
   meshfixtures::addgridquads(festruct, 3, 1, 0, 1, [](int32_t e) { festruct.elemselect[e] = 1; });
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   currentstruct = &festruct;
   plotallelements(2);
   currentview->projection = 2;

@@ -43,7 +43,7 @@ class DialogPlaces : public AppFixture {
     // The macro strip of the examples, with nothing to save at the end (no exit question).
     for (const char* f : {"strip.mes", "strip.mut"})
       fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/" + f, scratch + "/" + f);
-    currentstructtype = 1;
+    currentstructtype = kMacroStruct;
     currentstruct = &macrostruct;
     ASSERT_EQ(readstructfile(1, (scratch + "/strip.mes").c_str(), 0, 0, 0, 0), FileResult::ok);
     macrostruct.saved = 1;
@@ -108,7 +108,7 @@ namespace {
 TEST_F(DialogPlaces, GetLoadFileOpensWhileThePostScriptDialogIsOpen) {
   if (IsSkipped() || HasFatalFailure()) return;
   fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes", scratch + "/plate.fes");
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   currentstruct = &festruct;
   ASSERT_EQ(readstructfile(2, (scratch + "/plate.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
   festruct.saved = 1;

@@ -29,13 +29,7 @@ class FirstWindows : public X11Test {
     if (IsSkipped() || HasFatalFailure()) return;
     resetframeworkstate();
     resetmodelstate();
-    // As the start-up does: slot 0 is the screen.
-    int32_t screen[2];
-    desktopsize(screen);
-    winslots[0].width = screen[0];
-    winslots[0].height = screen[1];
-    mfc::createmainframe();
-    mfc::buildmenu("/nonexistent/voka_interface.ini");
+    createstartupmainframe();
     frame = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* m = qobject_cast<QMainWindow*>(w)) frame = m;

@@ -3,13 +3,24 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWindow>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/state.h"
+#include "mfcrout/mainfrm.h"
 
 // Runs the event loop until the condition holds or three seconds have passed.
 inline bool waitfor(const std::function<bool()>& condition) {
@@ -18,6 +29,60 @@ inline bool waitfor(const std::function<bool()>& condition) {
   while (!condition() && timer.elapsed() < 3000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return condition();
+}
+
+// On the real display a message box waits for a user. While one of these lives, each box a
+// step puts up takes the next expected answer at once (after an optional look at the box);
+// a box beyond them fails the test with its text and is closed as by Escape, so that no test
+// waits for input. The texts of all boxes are kept in order.
+class BoxAnswers {
+ public:
+  using Look = std::function<void(QMessageBox&)>;
+  BoxAnswers() {
+    QObject::connect(&timer, &QTimer::timeout, [this] { answer(); });
+    timer.start(20);
+  }
+  ~BoxAnswers() { EXPECT_TRUE(queued.empty()) << queued.size() << " expected box(es) not shown"; }
+  BoxAnswers(const BoxAnswers&) = delete;
+  BoxAnswers& operator=(const BoxAnswers&) = delete;
+  // The next box is answered with the button (and looked at before).
+  void expect(QMessageBox::StandardButton button, Look look = {}) { queued.push_back({button, std::move(look)}); }
+  const std::vector<std::string>& texts() const { return seen; }
+
+ private:
+  void answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    seen.push_back(box->text().toStdString());
+    QAbstractButton* button = nullptr;
+    if (!queued.empty()) {
+      const auto [wanted, look] = queued.front();
+      queued.pop_front();
+      if (look) look(*box);
+      button = box->button(wanted);
+      EXPECT_NE(button, nullptr) << "the box has not the expected button: " << seen.back();
+    } else {
+      ADD_FAILURE() << "unexpected box: " << seen.back();
+    }
+    if (button)
+      button->click();
+    else
+      box->done(0);  // as Escape: No, or OK
+  }
+  std::deque<std::pair<QMessageBox::StandardButton, Look>> queued;
+  std::vector<std::string> seen;
+  QTimer timer;
+};
+
+// The main window as the start-up makes it: window slot 0 is the screen, the menu the
+// built-in one (no interface file).
+inline void createstartupmainframe() {
+  int32_t screen[2];
+  desktopsize(screen);
+  winslots[0].width = screen[0];
+  winslots[0].height = screen[1];
+  mfc::createmainframe();
+  mfc::buildmenu("/nonexistent/voka_interface.ini");
 }
 
 inline QWindow* findwindow(const std::string& title) {

@@ -145,14 +145,14 @@ TEST_F(PostStoreTest, ReleaseOfThePostData) {
   vectorstate.nodevectors.assign(9, 1.0f);
   animationframes.framecount = 2;
   animationframes.frames.resize(2);
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   clearpostdata();  // step playback keeps the frames
   EXPECT_FALSE(poststore.exists());
   EXPECT_EQ(scalarstate.plotkind, 0);
   EXPECT_TRUE(casefactors.empty());
   EXPECT_TRUE(vectorstate.nodevectors.empty());
   EXPECT_EQ(animationframes.framecount, 2);
-  journalstate = 0;
+  journalstate = JournalState::idle;
   freeanimation();
   EXPECT_EQ(animationframes.framecount, 0);
   // After the store is gone the next data set makes a new one.

@@ -27,7 +27,7 @@ TEST_F(ResultFile, FreeFormatNodeValues) {
   EXPECT_EQ(s.value(3, 0), 4.5f);
   EXPECT_EQ(s.range[0], 3.5f);
   EXPECT_EQ(s.range[1], 4.5f);
-  EXPECT_TRUE(shown("2 data sets read"));
+  EXPECT_TRUE(shown("2 records read"));
   EXPECT_FALSE(shown("All scalar values are equal"));
 }
 
@@ -171,7 +171,7 @@ TEST_F(ResultFile, RefusalsLeaveTheStoreAsItWas) {
   } cases[] = {
       {"0 1\nt\n\n101 2\n", FileResult::damaged, "First data line must contain 3 values"},
       {"6 1 5\nt\n\n101 2\n", FileResult::refused, "Result kind 6 is unknown"},
-      {"0 2 5\nt\n\n101 2 3\n", FileResult::refused, "Number of values and typ ID are not compatible"},
+      {"0 2 5\nt\n\n101 2 3\n", FileResult::refused, "Number of values and type ID are not compatible"},
       {"0 1 5\nt\n(I5,A3)\n  101\n", FileResult::damaged, "Format string can not be interpreted"},
       {"0 1 5\nt\n(I5,E99.2)\n  101\n", FileResult::damaged, "Format string can not be interpreted"},
       {"0 1 5\nt\n(I5,E12.4)\n  101  1.0D+00\n", FileResult::damaged, "Error on reading the file"},

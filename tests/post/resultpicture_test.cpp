@@ -178,7 +178,7 @@ class ResultPictureTest : public vktest::GraphicsFixture {
     }
     meshfixtures::addgridquads(s, m, m, 0, first, [&s](int32_t e) { s.elemselect[e] = 1; });
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     poststore.nodecount = s.nodecount;
     poststore.elemcount = s.elemcount;
     ResultSet set;

@@ -75,7 +75,7 @@ class VectorPlot : public vktest::GraphicsFixture {
     s.elemcolor.assign(static_cast<size_t>(s.elemcapacity) + 1, 0);
     s.elemlayer.assign(static_cast<size_t>(s.elemcapacity) + 1, 0);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     poststore.capacity = 10;
     poststore.nodecount = s.nodecount;
     poststore.elemcount = s.elemcount;

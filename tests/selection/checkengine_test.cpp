@@ -33,7 +33,7 @@ class CheckEngine : public AppFixture {
     if (HasFatalFailure()) return;
     createstruct(40, 12, 80, 2);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
   }
   void TearDown() override {
     platform::setheadlessanswer(platform::answerno);

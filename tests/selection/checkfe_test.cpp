@@ -45,7 +45,7 @@ class CheckfeDialog : public AppFixture {
     for (int32_t e = 1; e <= s.elemcount; ++e) s.row(e)[0] = 10 + e;
     s.saved = 1;
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     plotparams.structtype = 2;
   }
   static Ids set(int32_t n) { return setids(festruct, n); }
@@ -200,7 +200,7 @@ TEST_F(CheckfeDialog, BadInputsChangeNothing) {
   click(d, 2);
   stoprecording();
   EXPECT_EQ(readfile(path("bad.dem")), "#demovers 60\n#changestruct _1 2 \n#ewahldlg $a \n");
-  EXPECT_EQ(countmessages("Unadmissible character"), 1);
+  EXPECT_EQ(countmessages("Inadmissible character"), 1);
   for (int32_t n = 1; n <= 3; ++n) EXPECT_EQ(set(n), (Ids{7, 8, 9}));
   EXPECT_EQ(festruct.rowblock, rows);
 
@@ -217,7 +217,7 @@ TEST_F(CheckfeDialog, BadInputsChangeNothing) {
   EXPECT_EQ(countmessages("No params"), 1);
   EXPECT_EQ(countmessages("checkfe _1 12 1 0 0 _2 1"), 1);
   EXPECT_EQ(countmessages("checkfe _1 1 1 0 _2 45,135"), 1);
-  EXPECT_EQ(countmessages("Unadmissible character"), 2);
+  EXPECT_EQ(countmessages("Inadmissible character"), 2);
   EXPECT_EQ(countmessages("Start element 999 is not among the selected elements"), 1);
   EXPECT_EQ(countmessages("Direction vector is wrong"), 1);
   // The zero direction reaches the check, which finds nothing: its target set 1 is

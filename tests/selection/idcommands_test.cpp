@@ -55,7 +55,7 @@ class IdCommands : public AppFixture {
       s.elemlayer[e] = e <= static_cast<int32_t>(layers.size()) ? layers[e - 1] : 0;
     });
     currentstruct = &s;
-    currentstructtype = type;
+    currentstructtype = static_cast<StructType>(type);
     plotparams.structtype = type;
   }
   static std::vector<int32_t> column(const StructureContainer& s, int32_t word) {
@@ -378,7 +378,7 @@ void grid() {
     s.elemselect[e] = 1;
   });
   currentstruct = &festruct;
-  currentstructtype = 2;
+  currentstructtype = kFeStruct;
   plotparams.structtype = 2;
 }
 

@@ -58,7 +58,7 @@ class InformationPicks : public AppFixture {
     demoelement(s, 40, 1, {1, 2, 4, 3});
     demoelement(s, 40, 2, {6, 1, 3, 5});
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
     plotallelements(2);
     vktest::topview(-2.5f * scale, 4.5f * scale, -0.5f * scale, 4.5f * scale, -scale, scale);
   }

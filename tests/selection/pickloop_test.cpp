@@ -175,9 +175,9 @@ TEST_F(PickLoop, SmallBoxSizeAndPassLimit) {
 
 TEST_F(PickLoop, PlaybackPicksNothing) {
   selectionhooks.pickwait = nullptr;
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   EXPECT_EQ(pick(13), 0);
-  journalstate = 0;
+  journalstate = JournalState::idle;
   EXPECT_EQ(pickmode, 0);
 }
 

@@ -60,7 +60,7 @@ class SelectCommands : public AppFixture {
     s.elemcount = n;
     s.elemselect.assign(static_cast<size_t>(n) + 1, 0);
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
   }
   static Set flagged(const std::vector<int32_t>& flags, int32_t n) {
     Set out;

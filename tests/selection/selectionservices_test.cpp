@@ -43,7 +43,7 @@ class SelectionServices : public AppFixture {
     count = counts->control(1053);
   }
   void TearDown() override {
-    if (journalstate == 1) stoprecording();
+    if (journalstate == JournalState::recording) stoprecording();
     counts.reset();
     AppFixture::TearDown();
   }
@@ -73,7 +73,7 @@ class SelectionServices : public AppFixture {
     }
     s.elemcount = n;
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
   }
   static void select(const Set& elems) {
     for (int32_t i = 0; i <= festruct.elemcount; ++i) festruct.elemselect[i] = elems.count(i) ? 1 : 0;
@@ -100,13 +100,13 @@ class SelectionServices : public AppFixture {
   static void replay(const std::string& journal) {
     std::istringstream in(journal);
     std::string line;
-    journalstate = 2;
+    journalstate = JournalState::stepping;
     while (std::getline(in, line)) {
       const int32_t slot = findcommand(line.c_str());
       ASSERT_GE(slot, 0) << line;
       commandtable[slot].handler(line.c_str(), 0);
     }
-    journalstate = 0;
+    journalstate = JournalState::idle;
   }
   // The count a service returns, shown as the calling dialog shows it.
   void show(int32_t n) { count->settext(std::to_string(n)); }
@@ -157,7 +157,7 @@ TEST_F(SelectionServices, RangeLinesAreWrittenAndReplayed) {
   // Nothing is written unless a demo file is recorded.
   select({1, 2, 3});
   journalselection(0);
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
 }
 
 // Node selections go to "#kwahldlg" range lines (no type shortcut) and replay the same.

@@ -36,7 +36,7 @@ class SetFiles : public AppFixture {
     }
     s.elemcount = n;
     currentstruct = &festruct;
-    currentstructtype = 2;
+    currentstructtype = kFeStruct;
   }
   static std::vector<int32_t> ids(int32_t first, int32_t count) {
     std::vector<int32_t> v;

@@ -44,7 +44,7 @@ inline void startrecording(const std::string& path) {
   queuepath(path);
   ASSERT_NE(democmd, nullptr);
   democmd->record();
-  ASSERT_EQ(journalstate, 1);
+  ASSERT_EQ(journalstate, JournalState::recording);
 }
 
 // A recording begins with the version line and the line that makes the structure current
@@ -63,5 +63,5 @@ inline std::string withoutstructline(std::string journal) {
 inline void stoprecording() {
   ASSERT_NE(democmd, nullptr);
   democmd->record();
-  EXPECT_EQ(journalstate, 0);
+  EXPECT_EQ(journalstate, JournalState::idle);
 }

@@ -24,7 +24,7 @@ class NamePick : public VdaTest {
     platform::killtimer(kTimer);
     resetvdafsstate();
     pickloopopen = 0;
-    journalstate = 0;
+    journalstate = JournalState::idle;
     VdaTest::TearDown();
   }
   static void add(const std::string& name, int32_t kind) { appendvdaentity(makeentity(name, kind, {})); }
@@ -58,7 +58,7 @@ TEST_F(NamePick, ListGroupsSortsAndBreaksLines) {
   add("P1", kVdaPoint);
   const std::string surfs = vdanamelisttext(kVdaSurf);
   // Seven names of ten characters make a line of 70 (more than 60); four remain.
-  EXPECT_EQ(surfs.substr(0, 18), "25 SURF Elemente\r\n");
+  EXPECT_EQ(surfs.substr(0, 18), "25 SURF elements\r\n");
   EXPECT_NE(surfs.find("SURF0001  SURF0002  SURF0003  SURF0004  SURF0005  SURF0006  SURF0007   \r\n"
                        "SURF0008  "),
             std::string::npos)
@@ -75,7 +75,7 @@ TEST_F(NamePick, ListGroupsSortsAndBreaksLines) {
       EXPECT_GT(at[k], at[k - 1]);
     }
   }
-  EXPECT_NE(all.find("2 FACE Elemente\r\nF1 F2  \r\n\r\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("2 FACE elements\r\nF1 F2  \r\n\r\n"), std::string::npos) << all;
   resetvdafsstate();
   EXPECT_EQ(vdanamelisttext(0), "");
 }
@@ -141,7 +141,7 @@ TEST_F(NamePick, PickWaitsForOkOrCancel) {
   showvdanamelist(0);
   p.edit->setselection(0, 40);
   p.ok();
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   flags[2] = 9;
   EXPECT_EQ(pickvdabyname(flags.data(), 0), 0);
   EXPECT_EQ(flags, (std::vector<int32_t>{0, 0, 0, 0}));

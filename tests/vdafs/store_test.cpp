@@ -18,7 +18,7 @@ TEST_F(StoreTest, EmptyStoreAnswersAbsence) {
   EXPECT_EQ(findsurfface(1), -1);
   EXPECT_EQ(findvdasurf("S1"), -1);
   EXPECT_EQ(vdaentitylistname(0, 1), "");
-  EXPECT_EQ(activesurfname(), "non aktiv");
+  EXPECT_EQ(activesurfname(), "not active");
   reportvdacounts();
   EXPECT_TRUE(shown("Number of stored VDAFS elements:\r\n  0 SURF 0 CURVE  0 FACE 0 POINT 0 PSET 0 CIRCLE"));
 }

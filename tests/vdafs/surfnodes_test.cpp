@@ -36,7 +36,7 @@ class SurfNodes : public vktest::GraphicsFixture {
     vdastore.active = 1;
   }
   void TearDown() override {
-    journalstate = 0;
+    journalstate = JournalState::idle;
     resetvdafsstate();
     vktest::GraphicsFixture::TearDown();
   }
@@ -112,7 +112,7 @@ TEST_F(SurfNodes, CrossingsOfTheBoundaryWithBreakLines) {
 // the parameter plane; a pair naming no node of the mesh ends the generation.
 TEST_F(SurfNodes, NodesBetweenReplayedPairs) {
   nodesatsegmentcorners(2);  // (0,0) (0,1) (1,0) (1,1) (2,0) (2,1) as nodes 1..6
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   int32_t pairs[2 * kNodePairs] = {1, 6, 2, 3, 99, 1};
   int32_t count = 0;
   nodesbetweennodes(0, 3, pairs, count);

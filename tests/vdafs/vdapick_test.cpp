@@ -41,7 +41,7 @@ class VdaPick : public vktest::GraphicsFixture {
   void TearDown() override {
     resetvdafsstate();
     resetselectionstate();
-    journalstate = 0;
+    journalstate = JournalState::idle;
     vktest::GraphicsFixture::TearDown();
   }
   static const float* label(int32_t i) { return vdastore.table[i].label; }
@@ -93,7 +93,7 @@ TEST_F(VdaPick, SurfPickPlotsEverySurfWhenNoneIsAndActivates) {
 // when it is a SURF, and an index that names no SURF makes none active.
 TEST_F(VdaPick, PlaybackTakesTheReplayedEntityWhenItIsASurf) {
   vktest::PickScript script;
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   for (const int32_t given : {1, 3, 9, -1}) {
     vdastore.active = given;
     const int32_t want = given == 1 ? 1 : 0;

@@ -10,7 +10,9 @@
 #include "cpprout/editing/sicherung.h"
 #include "cpprout/exchange/commands.h"
 #include "cpprout/framework/demo.h"
+#include "cpprout/framework/messages.h"
 #include "cpprout/graphics/commands.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/intersection/commands.h"
 #include "cpprout/intersection/durchdr.h"
 #include "cpprout/intersection/kvlkk.h"
@@ -18,6 +20,7 @@
 #include "cpprout/intersection/testkvl.h"
 #include "cpprout/loads/commands.h"
 #include "cpprout/model/maintenance.h"
+#include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/commands.h"
 #include "cpprout/selection/commands.h"
@@ -29,7 +32,14 @@
 namespace {
 
 int32_t changestructcommand(const char* line, int32_t show) {
+  const int32_t before = currentstructtype;
   changestruct(line, show);
+  // The switch took the other structure's picture away: the structure now current is shown
+  // (an empty one leaves the picture empty and says so).
+  if (currentstructtype != before) {
+    plotwholestructure(currentstructtype);
+    if (currentstruct != nullptr && currentstruct->elemcount <= 0) msgid(65704);
+  }
   return 0;
 }
 int32_t loeschallcommand(const char* line, int32_t show) {

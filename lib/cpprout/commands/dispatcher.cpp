@@ -14,8 +14,8 @@
 #include "cpprout/selection/services.h"
 
 int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
-  const bool playing = journalstate == 2 || journalstate == 3;
-  if (playing && !line) {
+  const bool demoplays = playing();
+  if (demoplays && !line) {
     refuse(63566);
     return 0;
   }

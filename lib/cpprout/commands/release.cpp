@@ -33,21 +33,3 @@ void freeall(int32_t mode) {
   clearlayers();
   if (mode != 0 && mode != 2) cancelarrayviewifopen();
 }
-
-void loescheall(const char* /*line*/, int32_t /*show*/) {
-  const bool playing = journalstate == 2 || journalstate == 3;
-  if (!playing && !confirmed(63576)) return;
-  freeall(0);
-  if (journalstate == 1 && modelhooks.journalline) modelhooks.journalline(60, "");
-}
-
-void loeschelast(const char* /*line*/, int32_t /*show*/) {
-  const bool playing = journalstate == 2 || journalstate == 3;
-  if (!playing && !confirmed(63576)) return;
-  freenodeloads();
-  freerestrictions();
-  freeelemloads();
-  freesectionvalues();
-  freematerials();
-  if (journalstate == 1 && modelhooks.journalline) modelhooks.journalline(63, "");
-}

@@ -176,7 +176,7 @@ void CmdComprim::apply() {
   // found) must not turn into a merge when the journal is replayed, where every question
   // answers yes.
   if (s->nodecount != nodesbefore || s->elemcount != elemsbefore) {
-    if (journalstate == 1) {
+    if (journalstate == JournalState::recording) {
       char fields[64];
       std::snprintf(fields, sizeof fields, "$k _1 %f ", static_cast<double>(tolerance));
       writejournalline(kComprimCode, fields);
@@ -201,7 +201,7 @@ void CmdComprim::plot() {
   markplottednodes(map.data(), s->nodecount, currentstructtype);
   deletelists("m_temp2", 1, 0);
   compressnodes(currentstructtype, tolerance, kCompressShow, map.data(), 1);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[64];
     std::snprintf(fields, sizeof fields, "$p _1 %f ", static_cast<double>(tolerance));
     writejournalline(kComprimCode, fields);

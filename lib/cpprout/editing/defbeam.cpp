@@ -184,7 +184,7 @@ int32_t CmdDefbeam::run(const char* line, int32_t show) {
 }
 
 void CmdDefbeam::init() {
-  const StructureContainer& s = structbytype(currentedittype());
+  const StructureContainer& s = structbytype(currenttype());
   highestid = 0;
   for (int32_t v = 1; v <= s.nodecount && v < static_cast<int32_t>(s.nodeids.size()); ++v)
     highestid = std::max(highestid, s.nodeids[v]);
@@ -224,7 +224,7 @@ void CmdDefbeam::apply() {
   readcontrols();
   if (nodes.mode[0] == 3 && nodes.mode[1] == 3 && nodes.mode[2] == 3) return;
   if (!finitefields({}, {nodes.text[0], nodes.text[1], nodes.text[2]})) return;
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   // A node number that names no node is refused before anything is written or stored.
   if (const int32_t k = missingbeamnode(structbytype(type), nodes)) {
     refuse(63426, nodes.node[k - 1]);
@@ -232,7 +232,7 @@ void CmdDefbeam::apply() {
   }
   // The line is made from what Apply read and written once the nodes are stored.
   std::string line;
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     std::string texts[3];
     for (int32_t k = 0; k < 3; ++k) {
       if (nodes.mode[k] != 1) continue;
@@ -256,9 +256,9 @@ void CmdDefbeam::apply() {
 void CmdDefbeam::plot() {
   readcontrols();
   // The two checks change the picture: the line carries them.
-  if (journalstate == 1)
+  if (journalstate == JournalState::recording)
     writejournalline(kDefbeamCode, "$p _1 " + std::to_string(node13) + " " + std::to_string(superimpose) + " ");
-  const StructureContainer& s = structbytype(currentedittype());
+  const StructureContainer& s = structbytype(currenttype());
   const BeamSegments segments = beamsegments(s, node13 != 0);
   if (superimpose) {
     ++plotcounter;
@@ -281,7 +281,7 @@ void CmdDefbeam::plot() {
 void CmdDefbeam::graphically(int32_t k) {
   if (runmode != 0 || k < 0 || k > 2) return;
   pickflag = 1;
-  const int32_t n = pickedcount(picknode(currentedittype()));
+  const int32_t n = pickedcount(picknode(currenttype()));
   pickflag = 0;
   if (n < 1) return;
   readcontrols();
@@ -300,7 +300,7 @@ void CmdDefbeam::selection(int32_t id) {
   g.groupedit = groupedit;
   g.countlabel = countlabel;
   if (!isselectionbutton(g, id)) return;
-  selectiongroupbutton(g, id, currentedittype(), currentedittype(), dialog.get(), this, &pickflag);
+  selectiongroupbutton(g, id, currenttype(), currenttype(), dialog.get(), this, &pickflag);
 }
 
 void CmdDefbeam::help() { showhelp(kHelpId); }

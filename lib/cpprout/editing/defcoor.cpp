@@ -119,7 +119,7 @@ void CmdDefcoor::init() {
   axislength = 0.7f;
   newid();
   writecontrols();
-  if (journalstate <= 1 && currentstruct != nullptr) {
+  if (!playing() && currentstruct != nullptr) {
     std::fill(currentstruct->nodeselect.begin(), currentstruct->nodeselect.end(), 0);
     writectlint(nodecountlabel, 0);
   }
@@ -226,7 +226,7 @@ void CmdDefcoor::apply() {
     }
   }
   // The line is written once the system is defined: a refused definition leaves none.
-  if (define && runmode == 0 && journalstate == 1) {
+  if (define && runmode == 0 && journalstate == JournalState::recording) {
     char fields[6 * kCoorText + 160];
     std::snprintf(fields, sizeof fields, "_1 %d %d %d %.9g _2 %s \n _3 %s _4 %s _5 %s _6 %s ", number, kind,
                   increment, static_cast<double>(angle), journallist(points[0]).c_str(),
@@ -261,7 +261,7 @@ void CmdDefcoor::deletesystems() {
   const int32_t n = parseints(idtext.c_str(), v, 2);
   if (n == 0) return;
   const int32_t first = v[0], last = n == 1 ? v[0] : v[1];
-  if (runmode == 0 && journalstate == 1) writejournalline(kDefcoorCode, "$d _6 " + journallist(idtext) + " ");
+  if (runmode == 0 && journalstate == JournalState::recording) writejournalline(kDefcoorCode, "$d _6 " + journallist(idtext) + " ");
   std::set<int32_t> gone;
   for (CoordSystem& cs : coorsystab.sys)
     if (cs.number >= first && cs.number <= last && cs.number > 0 && gone.insert(cs.number).second) cs.number = 0;
@@ -272,7 +272,7 @@ void CmdDefcoor::deletesystems() {
 
 void CmdDefcoor::plot() {
   readcontrols();
-  if (runmode == 0 && journalstate == 1)
+  if (runmode == 0 && journalstate == JournalState::recording)
     writejournalline(kDefcoorCode, std::string(1, kPlotMarker) + "p _6 " + journallist(idtext) + " ");
   const CoorRange r = coorrange(idtext);
   std::vector<int32_t> flags(kCoorSysSlots, 0);
@@ -286,14 +286,14 @@ void CmdDefcoor::plot() {
 void CmdDefcoor::graphically(int32_t k) {
   if (runmode != 0 || k < 0 || k > 2) return;
   pickflag = 1;
-  points[k] = picknodeid(currentedittype());
+  points[k] = picknodeid(currenttype());
   pickflag = 0;
   setctltext(pointedits[k], points[k].c_str());
 }
 
 void CmdDefcoor::nodeselection(int32_t id) {
   if (runmode != 0) return;
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   int32_t n = 0;
   if (id == 1323) {
     n = asknodeselection(dialog.get(), type);

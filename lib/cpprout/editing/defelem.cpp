@@ -83,7 +83,7 @@ int32_t CmdDefelem::run(const char* line, int32_t show) {
 }
 
 void CmdDefelem::init() {
-  structtype = currentstructtype == 2 ? 2 : 1;
+  structtype = currenttype();
   StructureContainer& s = structbytype(structtype);
   startcount = s.hasrows() ? s.elemcount : 0;
   newelement();
@@ -166,7 +166,7 @@ void CmdDefelem::apply(bool pickmode) {
     if (a.message != 0) noterunfailure(messagetextf(a.message, a.messagevalue));
     return;
   }
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char list[kNodeTextSize] = {};
     std::snprintf(list, sizeof list, "%s", trimmed(nodetext).c_str());
     normalizelist(list);
@@ -192,7 +192,7 @@ void CmdDefelem::selectnodes() {
     msgid(63524);
     return;
   }
-  structtype = currentstructtype == 2 ? 2 : 1;
+  structtype = currenttype();
   setctltext(nodeedit, " ");
   type = getctlint(typecombo);
   if (type < 1) type = 40;
@@ -242,7 +242,7 @@ void CmdDefelem::undo() {
   const int32_t dropped = s.row(s.elemcount)[0];
   s.elemcount -= 1;
   s.saved = 0;
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[40];
     std::snprintf(fields, sizeof fields, "$u _1 %d ", dropped);
     writejournalline(kDefelemCode, fields);

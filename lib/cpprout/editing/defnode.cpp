@@ -20,6 +20,7 @@
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
@@ -40,7 +41,6 @@ constexpr int32_t kCirclePoints = 16;
 constexpr int32_t kPlaneNodes = 25;  // most nodes picked for the plane guide
 constexpr double kPi = 3.14159265358979323846;
 
-int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
 StructureContainer& current() { return structbytype(currenttype()); }
 
 // Window x and y of point i (1-based) of a projectpoints result.
@@ -237,7 +237,12 @@ void CmdDefnode::commit() {
   committedelems = s.elemcount;
   committednodes = s.nodecount;
   deletelists("elem_neu", 1, 0);
-  if (plotparams.structtype == type && !plotparams.plotted.empty()) reselectandplot(type, 0);
+  // The new nodes join the picture: the plotted set grows by them, or, when the picture
+  // showed no part of this structure (a structure begun here), the whole structure is drawn.
+  if (plotparams.structtype == type && !plotparams.plotted.empty())
+    reselectandplot(type, 0);
+  else
+    plotwholestructure(type);
   enablectl(undobutton, 0);
 }
 
@@ -261,6 +266,20 @@ void CmdDefnode::addnode(const float* xyz) {
   const float point[6] = {0, 0, 0, xyz[0], xyz[1], xyz[2]};
   const int32_t first = structbytype(type).nodecount + 1;
   if (addpointelements(type, point, 1, group, first) > 0) plotaddedpoints(type, first);
+  // The new node is highlighted where the window shows it: a node beyond the framed box
+  // (a structure begun here has none yet) frames every node of the structure anew.
+  if (currentview != nullptr) {
+    const float* box = currentview->box;
+    bool inside = box[1] > box[0] || box[3] > box[2] || box[5] > box[4];
+    for (int32_t k = 0; k < 3 && inside; ++k) inside = xyz[k] >= box[2 * k] && xyz[k] <= box[2 * k + 1];
+    const StructureContainer& s = structbytype(type);
+    if (!inside && s.nodecount > 0) {
+      float tolerance = 0;
+      pointbbox(s.coords.data(), s.nodecount, currentview->box, tolerance);
+      fitview();
+      redraw();
+    }
+  }
   enablectl(undobutton, 1);
 }
 
@@ -327,7 +346,7 @@ void CmdDefnode::individualnode() {
   }
   convertcoords(coordsys, 1, p, 1);
   const std::string typed = trimmed(nodetext);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char list[kDefnodeText + 1] = {};
     std::snprintf(list, sizeof list, "%s", typed.c_str());
     normalizelist(list);
@@ -376,7 +395,7 @@ void CmdDefnode::divide() {
   }
   picking = 0;
   deletelists("m_temp", 1, 1);
-  if (journalstate == 1 && !recorded.empty()) {
+  if (journalstate == JournalState::recording && !recorded.empty()) {
     const int32_t pairs = static_cast<int32_t>(recorded.size() / 2);
     char head[120];
     std::snprintf(head, sizeof head, "$g _1 %d %d %d %d %d _2 ", pairs, divisions, coordsys, group, committednodes);
@@ -576,7 +595,7 @@ void CmdDefnode::undo() {
     s.nodecount = std::min(s.nodecount, committednodes);
     s.elemcount = std::min(s.elemcount, committedelems);
     s.saved = 0;
-    if (journalstate == 1) {
+    if (journalstate == JournalState::recording) {
       char fields[48];
       std::snprintf(fields, sizeof fields, "$u _1 %d %d ", s.nodecount, s.elemcount);
       writejournalline(kDefnodeCode, fields);

@@ -34,8 +34,6 @@ constexpr int32_t kHelpId = 246;
 // Group of the one-node elements of kept nodes when the dialog names none.
 constexpr int32_t kKeptNodesGroup = 99999;
 
-int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
-
 // The plotted set of the structure of type with at least one flag per element: the one the
 // picture shows, or every element when the picture shows something else or fewer elements.
 void ensureplottedset(int32_t type, const StructureContainer& s) {
@@ -148,7 +146,7 @@ void CmdDeleteelem::apply() {
   freeundo();
   ensureplottedset(type, s);
   undocopy = DeletionUndo{type, s, plotparams.plotted, plotparams.elemcount};
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[64];
     std::snprintf(fields, sizeof fields, "_1 %d %d ", group, keep);
     writejournalline(kDeleteelemCode, fields);
@@ -200,7 +198,7 @@ void CmdDeleteelem::undo() {
   deletelists(nullptr, 1, 1);
   plotstructure();
   selectionmade = 0;
-  if (journalstate == 1) writejournalline(kDeleteelemCode, "$u ");
+  if (journalstate == JournalState::recording) writejournalline(kDeleteelemCode, "$u ");
   writectlint(countlabel, countselected(structbytype(type)));
 }
 

@@ -34,8 +34,6 @@ std::string trimmed(const std::string& text) {
   return text.substr(a, b - a + 1);
 }
 
-int32_t currentedittype() { return currentstructtype == 2 ? 2 : 1; }
-
 bool plottedtype(int32_t type) { return plotparams.structtype == type && !plotparams.plotted.empty(); }
 
 int32_t purgeandplot(int32_t type) {

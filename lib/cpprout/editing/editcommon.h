@@ -20,9 +20,6 @@ bool roomfornewelements(const StructureContainer& s, int64_t count);
 // Removes leading and trailing blanks.
 std::string trimmed(const std::string& text);
 
-// The structure the dialog commands work on: 2 the FE structure when it is the current
-// one, else 1 the macro structure.
-int32_t currentedittype();
 // Whether the picture shows the structure of type.
 bool plottedtype(int32_t type);
 // The rows of the macro (1) or FE structure (else) whose ID is below 1 deleted

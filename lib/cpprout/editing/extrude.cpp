@@ -277,7 +277,7 @@ ExtrudeResult extrude3d(ExtrudeSettings& st) {
   }
   if (!result.unsound.empty()) {
     result.status = 1;
-    result.refusal = 65225;
+    result.refusal = kUnsoundSolids;
     return result;
   }
   const int32_t before = s.elemcount;

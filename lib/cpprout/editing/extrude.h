@@ -44,6 +44,10 @@ struct ExtrudeSettings {
 inline constexpr int32_t kMostLayers = 30;
 inline constexpr int32_t kMostCopies = 30;
 
+// The stop for solids no solver can use: the command shows its text once for each source
+// element, with the element and the reason, rather than through refuse().
+inline constexpr int32_t kUnsoundSolids = 65225;
+
 struct ExtrudeResult {
   int32_t status = 0;       // 0 done, 1 stopped with the structure unchanged
   int32_t refusal = 0;      // message id of the stop; 0 for a silent stop (CS1 equal to CS2)

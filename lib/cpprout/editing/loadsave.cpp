@@ -28,6 +28,7 @@ constexpr int32_t kLoadCode = 5;
 constexpr int32_t kSaveCode = 18;
 constexpr int32_t kSaveAllCode = 21;
 constexpr int32_t kPathSize = 1024;
+constexpr int32_t kNoProjectFile = 65700;
 
 
 bool endswith(const std::string& s, const char* tail) {
@@ -173,7 +174,7 @@ FileResult saveprojectfile(int32_t kind, const char* name, bool overwrite) {
   };
   FileResult result = write(overwrite);
   if (result == FileResult::exists && confirmed(63539)) result = write(true);
-  if (result == FileResult::cannotwrite && (kind == 1 || kind == 2) && journalstate < 2) warnid(63418);
+  if (result == FileResult::cannotwrite && (kind == 1 || kind == 2) && !playing()) warnid(63418);
   // What failed, with the old file kept (a full disk, no permission).
   if (result == FileResult::cannotwrite)
     reportfilefailure(name ? structfilename(name, kind, 0) : std::string(), result, lastfileerror);
@@ -204,7 +205,7 @@ int32_t runload(int32_t kind, const char* line, int32_t show) {
 }  // namespace
 
 int32_t loadstruct(const char* line, int32_t show) {
-  return runload(currentstructtype == 2 ? 2 : 1, line, show);
+  return runload(currenttype(), line, show);
 }
 int32_t loaddivis(const char* line, int32_t show) { return runload(3, line, show); }
 int32_t loadloads(const char* line, int32_t show) { return runload(4, line, show); }
@@ -255,10 +256,16 @@ void CmdLoadstruct::setdefaults() {
   append = 0;
   if (!currentstruct) {
     currentstruct = &macrostruct;
-    currentstructtype = 1;
+    currentstructtype = kMacroStruct;
   }
-  if (currentstructtype < 1) currentstructtype = 1;
-  if (runmode != 0 && currentfile.size() > 2) titlecopy = currentfile;
+  if (currentstructtype == kNoStruct) currentstructtype = kMacroStruct;
+  // The dialog loads the project title the program has now, however it was set (the
+  // command line, a save, a replay): a copy left from an earlier choice would load nothing
+  // or another project. An old-format extension belonged to that earlier choice.
+  if (currentfile.size() > 2 && titlecopy != currentfile) {
+    titlecopy = currentfile;
+    oldformat = 0;
+  }
   groupswitch = 0;
   groupid = 1 + largestgroupid(*currentstruct);
   writecontrols();
@@ -292,7 +299,13 @@ void CmdLoadstruct::loadproject() {
   if (runmode != 0) return;
   another = 0;
   if (currentfile.size() < 2) choosetitle();
-  if (currentfile.size() >= 2) execute();
+  if (currentfile.size() >= 2) {
+    execute();
+    return;
+  }
+  // Subdivision and load files have no title choice of their own here: say why nothing
+  // is loaded (a cancelled file dialog is the user's own choice and says nothing).
+  if (kind == 3 || kind == 4) refuse(kNoProjectFile);
 }
 
 void CmdLoadstruct::loadother() {
@@ -352,7 +365,10 @@ void CmdLoadstruct::execute() {
   if (!validkind(kind)) return;
   readcontrols();
   const std::string name = another == 1 ? othername : titlecopy;
-  if (name.size() < 2) return;
+  if (name.size() < 2) {
+    if (another == 0) refuse(kNoProjectFile);
+    return;
+  }
   // The file must be there before anything is asked or released.
   const std::string file = structfilename(name.c_str(), kind, oldformat);
   if (!fileexists(file)) {
@@ -418,7 +434,7 @@ CmdSavestruct* savecommand(int32_t kind, int32_t titlebutton) {
 }  // namespace
 
 int32_t savestruct(const char* line, int32_t show) {
-  return savecommand(currentstructtype == 2 ? 2 : 1, 1)->run(line, show);
+  return savecommand(currenttype(), 1)->run(line, show);
 }
 int32_t savedivis(const char* line, int32_t show) { return savecommand(3, 0)->run(line, show); }
 int32_t saveloads(const char* line, int32_t show) { return savecommand(4, 0)->run(line, show); }
@@ -543,7 +559,7 @@ void CmdSavestruct::execute() {
     if (single) msgid(63646);
     // A hint, no failure: a played line reports it on standard error only.
     if (nodeids) {
-      if (journalstate > 1)
+      if (playing())
         noterunhint(loadtext(63647));
       else
         warnid(63647);
@@ -559,7 +575,7 @@ void CmdSavestruct::execute() {
       std::snprintf(text, sizeof text, "%s\r\n%s", loadtext(63418).c_str(), file.c_str());
     else
       std::snprintf(text, sizeof text, loadtext(kind == 3 ? 64961 : 64962).c_str(), file.c_str());
-    if (journalstate >= 2 && structure) appendmessage(text);
+    if (playing() && structure) appendmessage(text);
     noterunfailure(text);
   }
   if (written != FileResult::ok) return;
@@ -596,6 +612,29 @@ int32_t saveallfiles(const char* base) {
   if (festruct.elemcount > 0) written += saveprojectfile(2, name.c_str(), overwrite) == FileResult::ok;
   if (hassubdivisions()) written += saveprojectfile(3, name.c_str(), overwrite) == FileResult::ok;
   if (hasloaddata()) written += saveprojectfile(4, name.c_str(), overwrite) == FileResult::ok;
+  return written;
+}
+
+bool chooseprojecttitle(int32_t kind) {
+  if (currentfile.size() >= 2) return true;
+  CmdSavestruct& c = *ensurecommand(savestructcmd);
+  const int32_t keptkind = c.kind, keptmode = c.runmode;
+  c.kind = kind;
+  c.runmode = 0;
+  c.choosetitle();
+  c.kind = keptkind;
+  c.runmode = keptmode;
+  return currentfile.size() >= 2;
+}
+
+FileResult saveunderprojecttitle(int32_t kind) {
+  if (!validkind(kind) || currentfile.size() < 2) return FileResult::refused;
+  const FileResult written = saveprojectfile(kind, currentfile.c_str(), true);
+  if (written != FileResult::ok) return written;
+  if (kind == 1 || kind == 2) loadedother[kind].clear();
+  char fields[64];
+  std::snprintf(fields, sizeof fields, "_1 %d _2 0 _3 ", kind);
+  writejournalline(kSaveCode, fields + journalname(currentfile) + " ");
   return written;
 }
 

@@ -118,6 +118,14 @@ int32_t saveallfiles(const char* base);
 // The file-dialog filter row of a file kind (1..4).
 int32_t kindfilter(int32_t kind);
 
+// --- The project saved for a command that works from its files ------------------------------
+// Asks for the project title as "Save structure" does (63294, the save dialog with the
+// filter of kind, the "$t" journal line); true when a title is set afterwards.
+bool chooseprojecttitle(int32_t kind);
+// Writes the data of kind (1..4) under the project title as "Save structure" does (its
+// journal line), replacing the project's own file without asking; ok when written.
+FileResult saveunderprojecttitle(int32_t kind);
+
 // --- Project files as the commands load and save them ---------------------------------------
 // The readers and writers (structfile.h) never ask or warn; these add the command's part.
 

@@ -111,7 +111,7 @@ int32_t CmdMacro2fe::run(const char* line, int32_t show) {
 }
 
 void CmdMacro2fe::init() {
-  setcaptiontext(dialog.get(), currentstructtype == 1 ? "Macro -> FE" : "FE -> Macro");
+  setcaptiontext(dialog.get(), currentstructtype == kMacroStruct ? "Macro -> FE" : "FE -> Macro");
   append = 0;
   setctlcheck(appendbox, 0);
   if (runmode == 0) writectlint(countlabel, selectall(currentstructtype));
@@ -121,11 +121,11 @@ void CmdMacro2fe::init() {
 void CmdMacro2fe::apply() {
   if (runmode == 0) append = getctlcheck(appendbox) ? 1 : 0;
   // Appended elements whose IDs the target holds already get IDs above its largest.
-  const StructureContainer& target = structbytype(currentstructtype == 2 ? 1 : 2);
+  const StructureContainer& target = structbytype(currentstructtype == kFeStruct ? kMacroStruct : kFeStruct);
   if (append && currentstruct != nullptr && currentstruct->hasrows() && target.hasrows() &&
       !roomfornewelements(target, countselected(*currentstruct)))
     return;
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[32];
     std::snprintf(fields, sizeof fields, "_1 %d ", append);
     writejournalline(kMacro2feCode, fields);

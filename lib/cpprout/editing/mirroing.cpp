@@ -51,7 +51,7 @@ int32_t CmdMirroing::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Spiegeln: Strukturteile an Ebenen spiegeln", "Mirroing: Mirror parts of structure on planes", show,
               dialogwindow());
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   if (journalaction(line) == 'u') {
     if (!kept || kept->type != type || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
@@ -97,7 +97,7 @@ void CmdMirroing::prepare() {
     std::fill(flags, flags + currentstruct->elemcount + 1, 0);
     writectlint(countlabel, 0);
   }
-  const StructureContainer& s = structbytype(currentedittype());
+  const StructureContainer& s = structbytype(currenttype());
   startelems = s.hasrows() ? s.elemcount : 0;
   startnodes = s.hasrows() ? s.nodecount : 0;
   writecontrols();
@@ -112,7 +112,7 @@ void CmdMirroing::writecontrols() {
   setctlcheck(groupradios[std::clamp(groupmode, 0, 2)], 1);
   setctlint(incrementedit, groupincrement);
   setctlint(groupvalueedit, groupvalue);
-  const StructureContainer& s = structbytype(currentedittype());
+  const StructureContainer& s = structbytype(currenttype());
   enablectl(undobutton, s.hasrows() && s.elemcount > startelems ? 1 : 0);
 }
 
@@ -133,7 +133,7 @@ void CmdMirroing::apply() {
   }
   accept();
   readcontrols();
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   if (!s.hasrows()) return;
   if (countselected(s) == 0) {
@@ -168,7 +168,7 @@ void CmdMirroing::apply() {
     writectlint(countlabel, 0);
   }
   enablectl(undobutton, s.elemcount > startelems ? 1 : 0);
-  if (runmode == 0 && journalstate == 1) {
+  if (runmode == 0 && journalstate == JournalState::recording) {
     std::vector<char> list(nodetext.begin(), nodetext.end());
     list.push_back('\0');
     normalizelist(list.data());
@@ -181,7 +181,7 @@ void CmdMirroing::apply() {
 }
 
 void CmdMirroing::accept() {
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   if (!s.hasrows() || s.elemcount <= startelems) return;
   startelems = s.elemcount;
@@ -192,11 +192,11 @@ void CmdMirroing::accept() {
 }
 
 void CmdMirroing::undo() {
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   enablectl(undobutton, 0);
   if (!s.hasrows() || s.elemcount <= startelems) return;
-  if (runmode == 0 && journalstate == 1) writejournalline(kMirroingCode, "$u ");
+  if (runmode == 0 && journalstate == JournalState::recording) writejournalline(kMirroingCode, "$u ");
   s.elemcount = startelems;
   s.nodecount = std::min(s.nodecount, startnodes);
   s.saved = 0;
@@ -213,7 +213,7 @@ void CmdMirroing::graphically() {
   msgid(63527);
   int32_t picked[3] = {};
   pickflag = 1;
-  const int32_t n = pickedcount(picknodes(currentedittype(), picked, 3, nullptr));
+  const int32_t n = pickedcount(picknodes(currenttype(), picked, 3, nullptr));
   pickflag = 0;
   if (n < 3) return;
   char text[48];
@@ -232,7 +232,7 @@ void CmdMirroing::selection(int32_t id) {
   g.countlabel = countlabel;
   if (!isselectionbutton(g, id)) return;
   if (id != g.show) accept();
-  selectiongroupbutton(g, id, currentedittype(), currentedittype(), dialog.get(), this, &pickflag);
+  selectiongroupbutton(g, id, currenttype(), currenttype(), dialog.get(), this, &pickflag);
 }
 
 void CmdMirroing::help() { showhelp(kHelpId); }

@@ -31,8 +31,6 @@ constexpr int32_t kNetzentzCode = 62;
 constexpr int32_t kTemplate = 290;
 constexpr int32_t kHelpId = 290;
 
-int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
-
 bool plotted(int32_t type) { return plotparams.structtype == type && !plotparams.plotted.empty(); }
 }  // namespace
 
@@ -182,7 +180,7 @@ void CmdNetzentz::refinement() {
 }
 
 void CmdNetzentz::journal(char action) {
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   char fields[64];
   std::snprintf(fields, sizeof fields, "$%c _1 %d %d ", action, rule, angle);
   writejournalline(kNetzentzCode, fields);
@@ -241,7 +239,7 @@ void CmdNetzentz::smoothing() {
 void CmdNetzentz::undo() {
   const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
-  if (journalstate == 1 && s.hasrows() && (s.elemcount > committedelems || !undocoords.empty()))
+  if (journalstate == JournalState::recording && s.hasrows() && (s.elemcount > committedelems || !undocoords.empty()))
     writejournalline(kNetzentzCode, "$u ");
   if (s.hasrows()) {
     s.elemcount = std::min(s.elemcount, committedelems);

@@ -81,7 +81,7 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
     maxdistance = md;
     params = text;
     nodeset = set;
-    StructureContainer& s = structbytype(currentedittype());
+    StructureContainer& s = structbytype(currenttype());
     int32_t listed[kListedMost] = {};
     const int32_t n = journalints(line, 4, listed, kListedMost);
     if (n >= 1 && s.hasrows()) {
@@ -93,14 +93,14 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
     }
     // An Apply that added to the move before it starts from that move's copy.
     const bool adding = journalvalues(line, 5, adds) == 1 && adds == 0;
-    if (adding && replaytype == currentedittype() && replaycopy.size() == 3 * (static_cast<size_t>(s.nodecount) + 1))
+    if (adding && replaytype == currenttype() && replaycopy.size() == 3 * (static_cast<size_t>(s.nodecount) + 1))
       coordcopy = std::move(replaycopy);
     replaycopy.clear();
     if (show) writecontrols();
     apply();
     if (!coordcopy.empty()) {
       replaycopy = coordcopy;
-      replaytype = currentedittype();
+      replaytype = currenttype();
     }
   }
   accept();
@@ -162,7 +162,7 @@ void CmdSmooth::apply() {
     return;
   }
   readcontrols();
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   if (!s.hasrows()) return;
   if (nodeset == 1) selectnodesofelements(s);
@@ -214,8 +214,8 @@ void CmdSmooth::apply() {
 }
 
 void CmdSmooth::journal(bool adds) {
-  if (runmode != 0 || journalstate != 1) return;
-  StructureContainer& s = structbytype(currentedittype());
+  if (runmode != 0 || journalstate != JournalState::recording) return;
+  StructureContainer& s = structbytype(currenttype());
   std::vector<char> list(params.begin(), params.end());
   list.push_back('\0');
   normalizelist(list.data());
@@ -236,7 +236,7 @@ void CmdSmooth::accept() {
   if (coordcopy.empty()) return;
   coordcopy.clear();
   deletelists("m_temp", 1, 0);
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   if (plottedtype(type)) reselectandplot(type, 0);
   enablectl(undobutton, 0);
 }
@@ -245,8 +245,8 @@ void CmdSmooth::undo() {
   enablectl(undobutton, 0);
   deletelists("m_temp", 1, 1);
   if (coordcopy.empty()) return;
-  if (runmode == 0 && journalstate == 1) writejournalline(kSmoothCode, "$u ");
-  const int32_t type = currentedittype();
+  if (runmode == 0 && journalstate == JournalState::recording) writejournalline(kSmoothCode, "$u ");
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   std::copy(coordcopy.begin(), coordcopy.begin() + static_cast<std::ptrdiff_t>(std::min(coordcopy.size(), s.coords.size())),
             s.coords.begin());
@@ -258,8 +258,8 @@ void CmdSmooth::undo() {
 }
 
 bool CmdSmooth::undoreplayed() {
-  const StructureContainer& s = structbytype(currentedittype());
-  if (replaycopy.empty() || replaytype != currentedittype() || replaycopy.size() != 3 * (static_cast<size_t>(s.nodecount) + 1))
+  const StructureContainer& s = structbytype(currenttype());
+  if (replaycopy.empty() || replaytype != currenttype() || replaycopy.size() != 3 * (static_cast<size_t>(s.nodecount) + 1))
     return false;
   coordcopy = std::move(replaycopy);
   replaycopy.clear();
@@ -283,7 +283,7 @@ void CmdSmooth::cone() {
   msgid(63570);
   int32_t picked[2] = {};
   pickflag = 1;
-  const int32_t n = pickedcount(picknodes(currentedittype(), picked, 2, nullptr));
+  const int32_t n = pickedcount(picknodes(currenttype(), picked, 2, nullptr));
   pickflag = 0;
   if (n < 2) return;
   params = std::to_string(picked[0]) + " " + std::to_string(picked[1]);
@@ -294,7 +294,7 @@ void CmdSmooth::cone() {
 
 void CmdSmooth::selection(int32_t id) {
   if (runmode != 0 || pickflag) return;
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   if (id == 1767) {
     highlightnodeselection(type);
     return;

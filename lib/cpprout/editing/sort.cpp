@@ -141,7 +141,7 @@ bool renumbered(const StructureContainer& s, int32_t what, int32_t start, int32_
 
 void CmdSort::execute() {
   if (runmode == 0) readcontrols();
-  const int32_t type = currentstructtype == 2 ? 2 : 1;
+  const int32_t type = currenttype();
   StructureContainer& s = selectioncontainer(type);
   if (what == 2 && sortby != 0) {
     if (renumberbyattribute(type, sortby, start, step) != 0 && s.elemcount > 0) noterunfailure(loadtext(63327));
@@ -156,7 +156,7 @@ void CmdSort::execute() {
     if (!renumbered(s, what, start, step)) noterunfailure(loadtext(63327));
   }
   msgid(63558);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[120];
     std::snprintf(fields, sizeof fields, "_1 %d %d %d %d _2 %s _3 %d ", what, step, coordsys, start,
                   key.empty() ? "_" : key.c_str(), sortby);

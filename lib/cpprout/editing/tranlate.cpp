@@ -80,7 +80,7 @@ int32_t tranlate(const char* line, int32_t show) {
 
 ExtrudeSettings CmdTranlate::settings() const {
   ExtrudeSettings st;
-  st.type = currentedittype();
+  st.type = currenttype();
   st.distances = distances;
   st.first = first;
   st.vector = vector;
@@ -107,8 +107,8 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
   beginreplay("3D-Erw/Translation: Volumenelemente erzeugen, Translation", "Create body elements or translate elements",
               show, dialogwindow());
   if (journalaction(line) == 'u') {
-    StructureContainer& s = structbytype(currentedittype());
-    if (!kept || kept->type != currentedittype() || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
+    StructureContainer& s = structbytype(currenttype());
+    if (!kept || kept->type != currenttype() || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
       refuseunreadable(line);
     } else {
       s = std::move(kept->structure);
@@ -154,7 +154,7 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
   if (currentstruct != nullptr) writectlint(elemlabel, countselected(*currentstruct));
   execute();
   // What an Undo would work on, before accepting makes the result final.
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   const StructureContainer& s = structbytype(type);
   if (s.hasrows() && (s.elemcount > startelems || !coordcopy.empty()))
     replayundo = ReplayUndo{s, coordcopy, type, startelems, startnodes};
@@ -169,7 +169,7 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
 }
 
 void CmdTranlate::prepare() {
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   startelems = s.hasrows() ? s.elemcount : 0;
   startnodes = s.hasrows() ? s.nodecount : 0;
@@ -236,7 +236,7 @@ void CmdTranlate::writecontrols() {
   checkradio(targetradios, 2, target);
   enablegroups();
   if (currentstruct != nullptr) writectlint(elemlabel, countselected(*currentstruct));
-  const StructureContainer& s = structbytype(currentedittype());
+  const StructureContainer& s = structbytype(currenttype());
   enablectl(undobutton, s.hasrows() && (s.elemcount > startelems || !coordcopy.empty()) ? 1 : 0);
 }
 
@@ -301,7 +301,7 @@ void CmdTranlate::apply() {
   // The line holds the settings as OK read them; it is written only when the run did its
   // work, so that a refused OK leaves no line for a replay to fail on.
   const std::string line = journalfields();
-  if (execute() && journalstate == 1) writejournalline(kTranlateCode, line);
+  if (execute() && journalstate == JournalState::recording) writejournalline(kTranlateCode, line);
 }
 
 std::string CmdTranlate::journalfields() const {
@@ -315,7 +315,7 @@ std::string CmdTranlate::journalfields() const {
 }
 
 bool CmdTranlate::execute() {
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   if (!finitefields({first}, {distances, vector, factors})) return false;
   deletelists("m_temp", 1, 0);
@@ -402,7 +402,7 @@ bool CmdTranlate::execute() {
 }
 
 void CmdTranlate::accept() {
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   if (!s.hasrows() || (s.elemcount <= startelems && coordcopy.empty())) return;
   coordcopy.clear();
@@ -416,11 +416,11 @@ void CmdTranlate::accept() {
 }
 
 void CmdTranlate::undo() {
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   enablectl(undobutton, 0);
   if (!s.hasrows() || (s.elemcount <= startelems && coordcopy.empty())) return;
-  if (runmode == 0 && journalstate == 1) writejournalline(kTranlateCode, "$u ");
+  if (runmode == 0 && journalstate == JournalState::recording) writejournalline(kTranlateCode, "$u ");
   s.elemcount = std::min(s.elemcount, startelems);
   const bool moved = !coordcopy.empty();
   if (moved) {
@@ -442,7 +442,7 @@ void CmdTranlate::undo() {
 
 void CmdTranlate::selection(int32_t id) {
   if (runmode != 0 || pickflag) return;
-  const int32_t type = currentedittype();
+  const int32_t type = currenttype();
   if (id == 1759) {
     highlightnodeselection(type);
     return;

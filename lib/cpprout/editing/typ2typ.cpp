@@ -130,7 +130,7 @@ void CmdTyp2typ::apply() {
   }
   // The line goes before the new selection of all elements, which journals itself: the
   // replay converts the elements the session converted.
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[48];
     std::snprintf(fields, sizeof fields, "_1 %d %d ", newtype, oldtype);
     writejournalline(kTyp2typCode, fields);

@@ -38,7 +38,6 @@ constexpr int32_t kDxfFilter = 10;
 constexpr int32_t kPositionsPerLine = 20;
 const char* const kEntityTypes[9] = {"POLYLINE", "LINE", "CIRCLE", "ARC", "SOLID", "3DFACE", "TRACE", "POINT", "LWPOLYLINE"};
 
-int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
 StructureContainer& current() { return structbytype(currenttype()); }
 
 // Eps as "%f" where that keeps it, else with all its digits.
@@ -258,7 +257,7 @@ void CmdGetautocad::choosefile() {
     return;
   }
   fillcontrols();
-  if (journalstate == 1) writejournalline(kGetautocadCode, "$f _4 " + journalname(filename) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kGetautocadCode, "$f _4 " + journalname(filename) + " ");
 }
 
 void CmdGetautocad::reportnolayers() {
@@ -295,7 +294,7 @@ void CmdGetautocad::read() {
     return;
   }
   if (layerpositions(chosen) == 0) {
-    if (journalstate >= 2) noterunfailure(loadtext(63431));
+    if (playing()) noterunfailure(loadtext(63431));
     else warnid(63431);
     return;
   }
@@ -384,7 +383,7 @@ void CmdGetautocad::readdxffile() {
   msgidf(63516, t.elemcount, t.nodecount);
   setwindowtitle();
   hidecancel();
-  if (journalstate == 1 && t.elemcount > elemsbefore) writereadline();
+  if (journalstate == JournalState::recording && t.elemcount > elemsbefore) writereadline();
 }
 
 void CmdGetautocad::writereadline() {
@@ -451,7 +450,7 @@ bool CmdGetautocad::undo() {
         plotparams.plotted.resize(static_cast<size_t>(s.elemcount) + 1);
     }
     setwindowtitle();
-    if (journalstate == 1) {
+    if (journalstate == JournalState::recording) {
       char fields[64];
       std::snprintf(fields, sizeof fields, "$u _1 %d %d ", elemsbefore, nodesbefore);
       writejournalline(kGetautocadCode, fields);

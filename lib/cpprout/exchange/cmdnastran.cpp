@@ -20,15 +20,18 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/blockio.h"
+#include "cpprout/loads/services.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
+#include "platform/boxes.h"
 #include "platform/dialogs.h"
 
 namespace {
 
 constexpr int32_t kNastranCode = 71;
 constexpr int32_t kPatranCode = 64;
-constexpr int32_t kPathSize = 1024;
+constexpr int32_t kUnsavedQuestion = 65701;
+constexpr int32_t kInterfaceTitle = 65702;
 
 bool nastranactive() { return nastranmode == 1; }
 const char* defaultextension() { return nastranactive() ? ".dat" : ".pat"; }
@@ -174,10 +177,15 @@ void CmdNastran::readcontrols() {
 
 void CmdNastran::newfiletitle() {
   if (runmode != 0) return;
-  char path[kPathSize];
-  // The name of a deck to read or to write: a new name may be typed (mode 2; writing asks
-  // before it replaces a file).
-  if (filedialog(path, 2, 0, kPathSize) == 0) {
+  // The name of a file to read or to write: a new name may be typed (writing asks before it
+  // replaces a file). The dialog says which file it asks for, and offers the format's files
+  // first.
+  msgidf(kInterfaceTitle, nastranactive() ? "NASTRAN" : "PATRAN");
+  const platform::FileFilters filters = {
+      {nastranactive() ? "NASTRAN bulk data (*.dat)" : "PATRAN neutral file (*.pat)", nastranactive() ? "*.dat" : "*.pat"},
+      {"All Files (*.*)", "*.*"}};
+  std::string path;
+  if (!platform::filedialog(platform::FileDialogMode::save, filters, path) || path.empty()) {
     msgid(63279);
     return;
   }
@@ -187,7 +195,7 @@ void CmdNastran::newfiletitle() {
 
 void CmdNastran::write() {
   // Demo projects are not written over while a demo plays on by itself.
-  if (journalstate == 3 && currentfile.find("demo") != std::string::npos) return;
+  if (journalstate == JournalState::continuous && currentfile.find("demo") != std::string::npos) return;
   readcontrols();
   geometryonly = geometry;
   const int32_t running = code;
@@ -196,19 +204,21 @@ void CmdNastran::write() {
     noterunfailure("No elements to write");
     return;
   }
-  if (journalstate < 2 && !confirmed(63582)) {
+  // The file is made from the project's files: data in memory that differs from them is
+  // saved first (the user agreeing), or nothing is written, so that no file leaves out what
+  // the user sees in memory while it says it was created.
+  const UnsavedProject unsaved = unsavedproject();
+  if (unsaved.structure || unsaved.loads) {
+    if (!saveproject(unsaved)) return;
+  } else if (!playing() && !confirmed(63582)) {
     warnid(63642);
     msgid(64986);
     return;
   }
-  if (currentfile.empty()) {
-    msgid(63294);
-    char path[kPathSize];
-    if (filedialog(path, 1, 2, kPathSize) > 0) currentfile = path;
-    if (currentfile.empty()) {
-      noterunfailure("No project file");
-      return;
-    }
+  // The project title was chosen just now: the file takes its name.
+  if (outname.empty() && !currentfile.empty()) {
+    outname = currentfile;
+    composename();
   }
   if (outname.empty()) newfiletitle();
   if (outname.empty()) {
@@ -257,11 +267,49 @@ void CmdNastran::write() {
   }
   msgidf(63623, outname.c_str());
   close();
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[48];
     std::snprintf(fields, sizeof fields, "_1 %d %d %d _2 ", geometry, separate, spc1);
     writejournalline(running, fields + journalname(outname) + " ");
   }
+}
+
+UnsavedProject CmdNastran::unsavedproject() const {
+  UnsavedProject u;
+  const bool titled = currentfile.size() >= 2;
+  u.structure = festruct.elemcount > 0 &&
+                (!titled || festruct.saved == 0 || !loadedother[2].empty() ||
+                 !fileexists(withextension(currentfile, ".fes")));
+  u.loads = loadsmodifiedflag() != 0 || (hasloaddata() && (!titled || !fileexists(withextension(currentfile, ".lqd"))));
+  return u;
+}
+
+bool CmdNastran::saveproject(const UnsavedProject& unsaved) {
+  const char* what = unsaved.structure && unsaved.loads ? "the FE structure and the loads, materials or cross sections"
+                     : unsaved.structure               ? "the FE structure"
+                                                       : "the loads, materials or cross sections";
+  char text[400];
+  std::snprintf(text, sizeof text, loadtext(kUnsavedQuestion).c_str(), what);
+  if (!confirmedtext(text)) {
+    warnid(63642);
+    noterunfailure(loadtext(63642));
+    return false;
+  }
+  if (!chooseprojecttitle(2)) {
+    noterunfailure("No project file");
+    return false;
+  }
+  // The structure always goes with its loads: a load file names the structure's IDs.
+  if (unsaved.structure && saveunderprojecttitle(2) != FileResult::ok) {
+    noterunfailure(loadtext(63642));
+    return false;
+  }
+  if ((unsaved.loads || unsaved.structure) && (hasloaddata() || loadsmodifiedflag() != 0) &&
+      saveunderprojecttitle(4) != FileResult::ok) {
+    noterunfailure(loadtext(63642));
+    return false;
+  }
+  return true;
 }
 
 void CmdNastran::read() {
@@ -275,12 +323,12 @@ void CmdNastran::read() {
   // A NASTRAN deck replaces the current structure. A PATRAN file always becomes the FE
   // structure; with the macro structure current, that is erased as well.
   const bool patran = !nastranactive();
-  const bool erasemacro = patran && currentstructtype == 1 && macrostruct.elemcount > 0;
+  const bool erasemacro = patran && currentstructtype == kMacroStruct && macrostruct.elemcount > 0;
   if (patran) {
     if (festruct.elemcount > 0 && !confirmed(63339)) return;
     if (erasemacro && !confirmed(63332)) return;
   } else if (currentstruct && currentstruct->elemcount > 0 &&
-             !confirmed(currentstructtype == 2 ? 63339 : 63332)) {
+             !confirmed(currentstructtype == kFeStruct ? 63339 : 63332)) {
     return;
   }
   // The systems of the deck replace the table; a deck that cannot be used leaves the
@@ -298,7 +346,7 @@ void CmdNastran::read() {
   clearpostdata();
   forgetplotpreparation();
   close();
-  if (journalstate == 1) writejournalline(running, "$r _2 " + journalname(outname) + " ");
+  if (journalstate == JournalState::recording) writejournalline(running, "$r _2 " + journalname(outname) + " ");
 }
 
 void CmdNastran::help() { showhelp(nastranactive() ? 300 : 301); }

@@ -21,6 +21,12 @@ class Control;
 class Dialog;
 }  // namespace platform
 
+// What of the project in memory differs from its files.
+struct UnsavedProject {
+  bool structure = false;  // the FE structure (or it has no file under the project title)
+  bool loads = false;      // loads, materials or cross sections
+};
+
 class CmdNastran : public CommandObject {
  public:
   CmdNastran();
@@ -34,6 +40,10 @@ class CmdNastran : public CommandObject {
   void write();         // "Write" (1)
   void read();          // "Read" (1017)
   void help();          // "Help" (1274): 300 NASTRAN, 301 PATRAN
+  UnsavedProject unsavedproject() const;
+  // Says what is not saved and offers to save it under the project title (asked for when
+  // there is none); false when the user declines or a file cannot be written.
+  bool saveproject(const UnsavedProject& unsaved);
   void close() override;
   void createnastrandlg();
   platform::Dialog* dialogwindow() const;  // dialog 300, null until created

@@ -145,7 +145,7 @@ void CmdLoadascii::execute() {
   readcontrols();
   if (filename.empty()) newtitle();
   if (filename.empty()) return;
-  const int32_t type = currentstructtype == 2 ? 2 : 1;
+  const int32_t type = currenttype();
   if (reader == 1) {
     VertFacesReport report;
     const FileCount read = read_vertfaces(filename, type, report);
@@ -169,7 +169,7 @@ void CmdLoadascii::execute() {
   }
   forgetplotpreparation();
   close();
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   char fields[160];
   std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d _2 ", ranges[0].from, ranges[0].to,
                 ranges[1].from, ranges[1].to, ranges[2].from, ranges[2].to, ranges[3].from, ranges[3].to);

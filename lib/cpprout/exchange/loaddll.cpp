@@ -218,7 +218,7 @@ void CmdLoadDLL::callfunctiondll(int32_t function) {
   const DllFunction& f = libraries->functions()[static_cast<size_t>(function)];
   if (f.kind != 0) return;  // never with the other kind's arguments
   auto* call = reinterpret_cast<vk_userfunction*>(f.address);
-  const int32_t type = currentstructtype == 2 ? 2 : 1;
+  const int32_t type = currenttype();
   UserInput in;
   makeuserinput(structbytype(type), in);
   vk_structure_block out{};

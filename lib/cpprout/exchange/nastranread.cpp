@@ -760,7 +760,7 @@ FileResult readnastran(const std::string& filename) {
   int32_t width = 8;
   for (int32_t i = 0; i < mesh.elemcount(); ++i)
     width = std::max(width, elemtypenodes(mesh.rows[static_cast<size_t>(i) * mesh.stride + 1]) + 4);
-  storereadmesh(mesh, width, currentstructtype == 2 ? 2 : 1);
+  storereadmesh(mesh, width, currenttype());
   // A system of a number the table holds is redefined in its slot, any other takes the next
   // free slot; once none is free the rest are counted. The table is looked at once.
   std::unordered_map<int32_t, int32_t> slotofnumber;

@@ -60,7 +60,7 @@ void CmdSaveascii::execute() {
   if (filename.empty()) newfiletitle();
   if (filename.empty()) return;
   std::string written, failed;
-  const FileResult result = ascii_write(filename, currentstructtype == 2 ? 2 : 1, written, failed);
+  const FileResult result = ascii_write(filename, currenttype(), written, failed);
   if (result == FileResult::empty) {
     failmessage(65105);
     return;
@@ -72,7 +72,7 @@ void CmdSaveascii::execute() {
   filename = written;
   msgid(63580);
   close();
-  if (journalstate == 1) writejournalline(kSaveasciiCode, "_1 " + journalname(filename) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kSaveasciiCode, "_1 " + journalname(filename) + " ");
 }
 
 void CmdSaveascii::newfiletitle() {
@@ -89,12 +89,12 @@ void CmdSaveascii::newfiletitle() {
 
 void CmdSaveascii::all() {
   if (runmode != 0) return;
-  writectlint(countstatic, selectall(currentstructtype == 2 ? 2 : 1));
+  writectlint(countstatic, selectall(currenttype()));
 }
 
 void CmdSaveascii::selection() {
   if (runmode != 0) return;
-  writectlint(countstatic, askselection(dialog.get(), currentstructtype == 2 ? 2 : 1));
+  writectlint(countstatic, askselection(dialog.get(), currenttype()));
   currentdialogcommand = this;
 }
 

@@ -61,7 +61,7 @@ int32_t yukin(const char* /*line*/, int32_t /*show*/) {
 void CmdYuk::write() {
   StructureContainer* s = currentstruct;
   if (!s || !s->hasrows() || s->elemcount <= 0) return;
-  const bool fe = currentstructtype == 2;
+  const bool fe = currentstructtype == kFeStruct;
   const int32_t wanted = fe ? 30 : 40;
   int32_t others = 0;
   for (int32_t e = 1; e <= s->elemcount; ++e) others += s->row(e)[1] != wanted ? 1 : 0;
@@ -82,7 +82,7 @@ void CmdYuk::write() {
 }
 
 void CmdYuk::read() {
-  const bool fe = currentstructtype == 2;
+  const bool fe = currentstructtype == kFeStruct;
   const int32_t type = fe ? 2 : 1;
   StructureContainer& s = structbytype(type);
   if (s.elemcount > 0 && !confirmed(fe ? 63339 : 63332)) {

@@ -76,7 +76,7 @@ int32_t commandnotavailable(int32_t code) {
   msgidf(64900, name ? name : "?");
   // A played line that cannot run is a failure of the run (headless: standard error and
   // exit status 1), not a silent success.
-  if (journalstate > 1) {
+  if (playing()) {
     char text[200];
     std::snprintf(text, sizeof text, loadtext(64900).c_str(), name ? name : "?");
     noterunfailure(text);

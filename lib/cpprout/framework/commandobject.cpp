@@ -77,7 +77,7 @@ int32_t checkpickrunning() {
 }
 
 int32_t checkvdafsopen(bool whilevdafs) {
-  if (!vdafsactive || journalstate >= 2 || whilevdafs) return 0;
+  if (!vdafsactive || playing() || whilevdafs) return 0;
   warnid(63716);
   return 1;
 }
@@ -90,7 +90,7 @@ void setwaitingname(const char* name) {
 
 int32_t waitsubcommand(const char* name) {
   if (checkopencommand()) return 0;
-  if (journalstate > 1) return 0;
+  if (playing()) return 0;
   setwaitingname(name);
   pickloopopen = 1;
   subcommandwaitword = -1;
@@ -113,7 +113,7 @@ void endnestedcommand(platform::Window*& caller) {
 }
 
 void waitforpick(int32_t* flag, const char* prompt) {
-  if (journalstate > 1 || !flag) return;
+  if (playing() || !flag) return;
   setwaitingname(prompt);
   pickloopopen = 1;
   // The pick code clears the flag from its mouse handlers, which only run while events

@@ -48,7 +48,7 @@ void CmdDemo::closerecording() {
 void endrecording() {
   if (!democmd) return;
   democmd->closerecording();
-  if (journalstate == 1) journalstate = 0;
+  if (journalstate == JournalState::recording) journalstate = JournalState::idle;
 }
 
 int32_t demo(const char* line, int32_t show) {
@@ -60,7 +60,7 @@ void CmdDemo::createdemodlg() { createcommanddialog(dialog, 233, *this); }
 
 int32_t CmdDemo::run(const char* line, int32_t show) {
   // A playback cannot start another one from inside: the player's own lines handle nesting.
-  if (line && journalstate > 1) {
+  if (line && playing()) {
     msgid(63566);
     noterunfailure(loadtext(63566));
     return 0;
@@ -120,7 +120,7 @@ void CmdDemo::writecontrols() {
   setctlcheck(autopicturebox, autopictures);
   setctlint(delayedit, dialogdelay);
   setctlint(repetitionsedit, repetitions);
-  setcaptiontext(recordbutton, journalstate == 1 ? "Close" : "Open");
+  setcaptiontext(recordbutton, journalstate == JournalState::recording ? "Close" : "Open");
 }
 
 void CmdDemo::close() {
@@ -131,7 +131,7 @@ void CmdDemo::close() {
 void CmdDemo::help() { showhelp(233); }
 
 void CmdDemo::record() {
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     endrecording();
     close();
     writecontrols();
@@ -147,7 +147,7 @@ void CmdDemo::record() {
     return;
   }
   msgid(63462);
-  journalstate = 1;
+  journalstate = JournalState::recording;
   writecontrols();
   journalwrite("#demovers 60\n");
   // A recording may start mid-session: its first lines set what its replay starts from.
@@ -156,22 +156,22 @@ void CmdDemo::record() {
 }
 
 void CmdDemo::play() {
-  if (journalstate == 1) endrecording();
+  if (journalstate == JournalState::recording) endrecording();
   if (runmode != 1) {
     readcontrols();
     char path[1024];
     if (filedialog(path, 0, kDemoFilter, sizeof path) == 0) return;
     filename = path;
   }
-  journalstate = 2;
+  journalstate = JournalState::stepping;
   showdialogmode = showdialogs ? (everytime ? 2 : 1) : 0;
   delay = dialogdelay;
-  if (autopictures) journalstate = 3;
+  if (autopictures) journalstate = JournalState::continuous;
   passes = repetitions + 1;
   closerecording();
   close();
   playdemo();
-  journalstate = 0;
+  journalstate = JournalState::idle;
   writecontrols();
 }
 
@@ -187,6 +187,6 @@ void CmdDemo::journalwrite(const char* text) {
     std::fclose(recordfile);
   }
   recordfile = nullptr;
-  if (journalstate == 1) journalstate = 0;
+  if (journalstate == JournalState::recording) journalstate = JournalState::idle;
 }
 

@@ -69,7 +69,7 @@ class CmdDemo : public CommandObject {
 };
 
 // Ends a running recording: the demo file is put in place (a file that cannot be written
-// whole keeps the old one and is reported); journalstate goes back to 0. The exit path
+// whole keeps the old one and is reported); journalstate goes back to idle. The exit path
 // calls it for a recording the user did not close.
 void endrecording();
 

@@ -99,8 +99,8 @@ bool Player::openfile() {
   }
   if (demoversion < 60) {
     // The box is shown even during playback.
-    const int32_t state = journalstate;
-    journalstate = 0;
+    const JournalState state = journalstate;
+    journalstate = JournalState::idle;
     warnid(63712);
     journalstate = state;
     noterunfailure(loadtext(63712) + ": " + demo.filename);
@@ -217,7 +217,7 @@ void Player::endplayback() {
   // A VDAFS sheet the demo left open closes as a replayed closing line closes it: without
   // the save question. Left open, its state would refuse the user's next commands.
   if (vdafsactive && shellhooks.vdafsclose) shellhooks.vdafsclose();
-  journalstate = 0;
+  journalstate = JournalState::idle;
   msgid(63465);
   hidedemowindow();
   hideimagesequence();
@@ -235,7 +235,7 @@ void Player::run() {
   shortname = basenameof(demo.filename);
   demo.finishrequest = 0;
   demo.stoprequested = 0;
-  if (journalstate == 3) showdemowindow(0, 0);
+  if (journalstate == JournalState::continuous) showdemowindow(0, 0);
   clearplayedmarks();
   if (demo.passes < 1) demo.passes = 1;
   pass = 0;
@@ -304,7 +304,7 @@ void Player::run() {
     shellhooks.runcommand(record.code, runtype, joined.c_str());
     if (demo.stoprequested) break;
 
-    if (journalstate == 2 && !record.has(kNoPause)) {
+    if (journalstate == JournalState::stepping && !record.has(kNoPause)) {
       asknextimage(0, 0);
       if (demo.stoprequested) break;
       if (demo.waitstate == 0) {
@@ -312,12 +312,12 @@ void Player::run() {
         break;
       }
       if (demo.waitstate == 2) {
-        journalstate = 3;
+        journalstate = JournalState::continuous;
         if (demo.delay < 300) demo.delay = 300;
         showdemowindow(0, 0);
       }
     }
-    if (journalstate == 3 && demo.delay > 0) {
+    if (journalstate == JournalState::continuous && demo.delay > 0) {
       demo.timerdone = 0;
       platform::starttimer(kDemoTimer, demo.delay, &demotimerproc);
       platform::modalloop(&demo.timerdone);
@@ -329,7 +329,7 @@ void Player::run() {
       break;
     }
     if (demo.finishrequest == 2) {
-      journalstate = demo.waitstate == 2 ? 3 : 2;
+      journalstate = demo.waitstate == 2 ? JournalState::continuous : JournalState::stepping;
       demo.finishrequest = 0;
     }
   }
@@ -340,7 +340,7 @@ void Player::run() {
 
 bool readplayedline(std::string& line) {
   line.clear();
-  if (journalstate < 2 || !democmd || !democmd->playfile) return false;
+  if (!playing() || !democmd || !democmd->playfile) return false;
   return readdemoline(democmd->playfile, line) == DemoLineRead::line;
 }
 

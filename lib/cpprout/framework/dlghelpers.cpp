@@ -33,26 +33,27 @@ struct Row {
   const char* pattern;
 };
 // The first pair of each row; rows 1 and 2 have a second pair; rows 0 to 13 end with
-// the all-files pair (English row 12 with the German one).
+// the all-files pair of the same language.
 const Row rows[18] = {
-    {"Alle Dateien (*.*)", "All Files (*.*)", "*.*"},
-    {"Elemente (*.mes)", "Elements (*.mes)", "*.mes"},
-    {"Elemente (*.fes)", "Elements (*.fes)", "*.fes"},
-    {"Elemente (*.efe)", "Elements (*.efe)", "*.efe"},
-    {"Unterteilungen (*.mut)", "Subdivisions (*.mut)", "*.mut"},
-    {"Unterteilungen (*.efu)", "Subdivisions (*.efu)", "*.efu"},
-    {"Bildtext (*.btx)", "Plottext (*.btx)", "*.btx"},
-    {"Postdaten (*.pos)", "Postdata (*.pos)", "*.pos"},
-    {"DemoFile (*.dem)", "DemoFile (*.dem)", "*.dem"},
-    {"Makro-EwahlSet (*.ewm)", "Macro-EwahlSet (*.ewm)", "*.ewm"},
-    {"DXF-File (*.dxf)", "DXF-File (*.dxf)", "*.dxf"},
-    {"Lasten (*.lqd)", "Loaddata (*.lqd)", "*.lqd"},
-    {"Reduktion (*.red)", "Reduction (*.red)", "*.red"},
-    {"FE-EwahlSet (*.ewf)", "FE-EwahlSet (*.ewf)", "*.ewf"},
-    {"Hilfedatei (*.chm)", "Helpfile (*.chm)", "*.chm"},
-    {"DLL-Datei (*.so)", "DLL file (*.so)", "*.so"},  // user libraries are shared objects here
-    {"VDAFS-Datei (*.vda)", "VDAFS file (*.vda)", "*.vda"},
-    {"VD-Datei (*.vd)", "VD file (*.vd)", "*.vd"},
+    {.german = "Alle Dateien (*.*)", .english = "All Files (*.*)", .pattern = "*.*"},
+    {.german = "Elemente (*.mes)", .english = "Elements (*.mes)", .pattern = "*.mes"},
+    {.german = "Elemente (*.fes)", .english = "Elements (*.fes)", .pattern = "*.fes"},
+    {.german = "Elemente (*.efe)", .english = "Elements (*.efe)", .pattern = "*.efe"},
+    {.german = "Unterteilungen (*.mut)", .english = "Subdivisions (*.mut)", .pattern = "*.mut"},
+    {.german = "Unterteilungen (*.efu)", .english = "Subdivisions (*.efu)", .pattern = "*.efu"},
+    {.german = "Bildtext (*.btx)", .english = "Plottext (*.btx)", .pattern = "*.btx"},
+    {.german = "Postdaten (*.pos)", .english = "Postdata (*.pos)", .pattern = "*.pos"},
+    {.german = "DemoFile (*.dem)", .english = "DemoFile (*.dem)", .pattern = "*.dem"},
+    {.german = "Makro-EwahlSet (*.ewm)", .english = "Macro selection set (*.ewm)", .pattern = "*.ewm"},
+    {.german = "DXF-File (*.dxf)", .english = "DXF-File (*.dxf)", .pattern = "*.dxf"},
+    {.german = "Lasten (*.lqd)", .english = "Loaddata (*.lqd)", .pattern = "*.lqd"},
+    {.german = "Reduktion (*.red)", .english = "Reduction (*.red)", .pattern = "*.red"},
+    {.german = "FE-EwahlSet (*.ewf)", .english = "FE selection set (*.ewf)", .pattern = "*.ewf"},
+    {.german = "Hilfedatei (*.chm)", .english = "Helpfile (*.chm)", .pattern = "*.chm"},
+    // User libraries are shared objects here.
+    {.german = "DLL-Datei (*.so)", .english = "DLL file (*.so)", .pattern = "*.so"},
+    {.german = "VDAFS-Datei (*.vda)", .english = "VDAFS file (*.vda)", .pattern = "*.vda"},
+    {.german = "VD-Datei (*.vd)", .english = "VD file (*.vd)", .pattern = "*.vd"},
 };
 
 }  // namespace
@@ -327,8 +328,7 @@ std::vector<std::pair<std::string, std::string>> filedialogfilters(int32_t filte
   if (filter == 1) list.emplace_back(english ? "Elements (*.me)" : "Elemente (*.me)", "*.me");
   if (filter == 2) list.emplace_back(english ? "Elements (*.fe)" : "Elemente (*.fe)", "*.fe");
   if (filter >= 1 && filter <= 13) {
-    const bool germanend = !english || filter == 12;
-    list.emplace_back(germanend ? rows[0].german : rows[0].english, "*.*");
+    list.emplace_back(english ? rows[0].english : rows[0].german, "*.*");
   }
   return list;
 }

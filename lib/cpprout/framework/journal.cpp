@@ -99,14 +99,14 @@ void absolutepath(std::string& name) {
 }
 
 void showcaption(const char* german, const char* english) {
-  if (journalstate < 2 || !democmd || democmd->captions != 1) return;
+  if (!playing() || !democmd || democmd->captions != 1) return;
   const char* text = languageflag == 1 ? english : german;
   if (!text || std::strlen(text) <= 1) return;
   if (shellhooks.showcaptiontext) shellhooks.showcaptiontext(text);
 }
 
 void writejournalline(int32_t code, const std::string& fields) {
-  if (journalstate != 1 || !democmd) return;
+  if (journalstate != JournalState::recording || !democmd) return;
   const char* keyword = commandname(code);
   if (!keyword) return;
   const std::string line = std::string("#") + keyword + " " + fields + "\n";
@@ -333,14 +333,14 @@ std::string readjournalname(const char* text) {
 }
 
 void stopdemoplayback() {
-  if (journalstate < 2) return;
+  if (!playing()) return;
   if (democmd) {
     democmd->stoprequested = 1;
     democmd->waitstate = 0;
     democmd->finishrequest = 1;
     democmd->timerdone = 1;
   }
-  journalstate = 0;
+  journalstate = JournalState::idle;
   platform::wake();
 }
 

@@ -19,8 +19,6 @@ constexpr size_t kKeepChars = 2000;
 // longer results are cut, never overrun.
 constexpr int kMessageBuffer = 500;
 
-bool playing() { return journalstate > 1; }
-
 }  // namespace
 
 int32_t loadtext(int32_t id, char* buf, int32_t size) {

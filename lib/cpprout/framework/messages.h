@@ -1,5 +1,5 @@
 // Messages: texts by string id to the message window, warning boxes and yes/no questions.
-// While a demo plays (journalstate 2 or 3) questions answer yes and warnings are skipped;
+// While a demo plays (playing()) questions answer yes and warnings are skipped;
 // messages still reach the message window.
 #pragma once
 #include <cstdint>

@@ -151,7 +151,7 @@ int32_t parseints(const char* text, int32_t* out, int32_t n) {
 int32_t parsefloats(const char* text, float* out, int32_t n) {
   bool bad = false;
   int32_t count = parselist(text, out, n, readfloat, bad);
-  if (bad && journalstate != 2 && journalstate != 3) msgid(63709);
+  if (bad && !playing()) msgid(63709);
   return count;
 }
 

@@ -66,6 +66,24 @@ bool readfontline(std::string_view line, IniFontSlot& font) {
   return true;
 }
 
+// A "#language word" line: the word (letters only, 1..kMaxIniLanguage of them) into
+// language; false for any other line. A line with an unusable word changes nothing.
+bool readlanguageline(std::string_view line, std::string& language) {
+  constexpr std::string_view key = "#language";
+  if (line.substr(0, key.size()) != key) return false;
+  size_t pos = key.size();
+  if (pos < line.size() && !isblank(line[pos])) return false;
+  while (pos < line.size() && isblank(line[pos])) ++pos;
+  size_t end = pos;
+  while (end < line.size() && ((line[end] >= 'a' && line[end] <= 'z') || (line[end] >= 'A' && line[end] <= 'Z'))) ++end;
+  const std::string_view word = line.substr(pos, end - pos);
+  size_t rest = end;
+  while (rest < line.size() && isblank(line[rest])) ++rest;
+  if (word.empty() || word.size() > kMaxIniLanguage || rest != line.size()) return true;
+  language.assign(word);
+  return true;
+}
+
 }  // namespace
 
 void parseprogramini(std::string_view text, int32_t screenw, int32_t screenh, ProgramIni& ini) {
@@ -94,14 +112,16 @@ void parseprogramini(std::string_view text, int32_t screenw, int32_t screenh, Pr
   // characters each (the rest of a longer line is no line of its own).
   const size_t eol = text.find('\n', pos);
   pos = eol == std::string_view::npos ? text.size() : eol + 1;
-  for (int k = 0; k < 3 && pos < text.size(); ++k) {
+  for (int k = 0; pos < text.size(); ++k) {
     const size_t end = std::min(text.find('\n', pos), text.size());
     std::string_view line = text.substr(pos, end - pos);
     if (line.size() > 255) line = line.substr(0, 255);
-    readfontline(line, ini.fonts[k]);
+    if (!readlanguageline(line, ini.language) && k < 3) readfontline(line, ini.fonts[k]);
     pos = end + 1;
   }
 }
+
+int32_t languageofword(std::string_view word) { return word == "usa" ? 1 : 0; }
 
 std::string formatprogramini(const ProgramIni& ini) {
   std::string text;
@@ -118,6 +138,7 @@ std::string formatprogramini(const ProgramIni& ini) {
     std::snprintf(line, sizeof line, " %d %d\n", font.height, font.colour);
     text.append("#font ").append(face).append(line);
   }
+  if (!ini.language.empty()) text.append("#language ").append(ini.language).append("\n");
   return text;
 }
 

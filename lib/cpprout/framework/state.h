@@ -21,6 +21,15 @@ class ImageSequenceWindow;
 class DemoControlWindow;
 namespace platform { class Control; }
 
+// The journal's state. The demo player's "playing" states share what a playing demo does:
+// questions answer yes, warning boxes stay shut, commands need their journal line.
+enum class JournalState : int32_t {
+  idle = 0,
+  recording = 1,   // a demo file is recorded: commands write their journal lines
+  stepping = 2,    // a demo file plays step by step
+  continuous = 3,  // a demo file plays continuously
+};
+
 // Storage of a subsystem's state object: built before main() like any global, but never
 // destroyed. The states own command objects and windows; at the end of the process the
 // application object is gone already, and their destructors would touch freed windows or
@@ -102,7 +111,7 @@ struct FrameworkState {
   bool operator==(const FrameworkState&) const = default;
 
   int32_t languageflag = 1;
-  int32_t journalstate = 0;
+  JournalState journalstate = JournalState::idle;
   // --- Window slots, dialog helpers, Cancel and text output windows -------------------
   WindowSlot winslots[10] = {};
   int32_t placescreenwidth = 0;
@@ -144,15 +153,20 @@ struct FrameworkState {
   int32_t vdafsactive = 0;
   int32_t postscriptmode = 0;
   IniFontSlot inifontslots[3] = {};
+  std::string inilanguage{};
   ShellHooks shellhooks{};
 };
 extern Lifelong<FrameworkState> frameworkstorage;
 inline constinit FrameworkState& frameworkstate = frameworkstorage.value;
 
-// 1 English, 0 German: chosen at start-up from the string table (id 63204 reads "usa").
+// 1 English, 0 German: chosen at start-up from the string table (id 63204 reads "usa"),
+// unless the program ini file names the language ("#language usa" or "#language deu").
 inline auto& languageflag = frameworkstate.languageflag;
-// 0 idle, 1 recording a demo file, 2 playing step by step, 3 playing continuously.
 inline auto& journalstate = frameworkstate.journalstate;
+// A demo file plays (step by step or continuously).
+inline bool playing() {
+  return journalstate == JournalState::stepping || journalstate == JournalState::continuous;
+}
 
 // --- Window slots, dialog helpers, Cancel and text output windows -------------------
 // The ten window slots (0 the screen, 1 most dialogs, 2 the plot dialog, 3 the view sheet,
@@ -234,6 +248,9 @@ inline auto& vdafsactive = frameworkstate.vdafsactive;
 inline auto& postscriptmode = frameworkstate.postscriptmode;
 // Font slots 0 to 2 as the program ini file keeps them.
 inline auto& inifontslots = frameworkstate.inifontslots;
+// The word of the program ini file's "#language" line ("" when it has none): read as string
+// 63204 is read, and written back at exit.
+inline auto& inilanguage = frameworkstate.inilanguage;
 inline auto& shellhooks = frameworkstate.shellhooks;
 
 template <class T>

@@ -78,7 +78,7 @@ void CmdDefcolor::applybackground() {
     if (index != backgroundcolour) {
       char fields[80];
       std::snprintf(fields, sizeof fields, "$h _1 %d %d %d %d ", change, index, first, shown);
-      if (journalstate == 1) writejournalline(kDefcolorCode, fields);
+      if (journalstate == JournalState::recording) writejournalline(kDefcolorCode, fields);
       setbackgroundcolour(index);
     }
     msgidf(63385, colourtable[index][0], colourtable[index][1], colourtable[index][2]);
@@ -104,7 +104,7 @@ void CmdDefcolor::showcolors() {
       colourfield->fillrect(w + 4, y, cw - 6 - (w + 4), h, palettergb(index));
     }
   }
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[80];
     std::snprintf(fields, sizeof fields, "$s _1 %d %d %d %d ", change, backgroundcolour, first, shown);
     writejournalline(kDefcolorCode, fields);

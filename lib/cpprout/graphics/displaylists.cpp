@@ -32,7 +32,7 @@ void setname(char* dst, const char* src) {
 bool protectedname(const char* name) {
   if (std::strcmp(name, "quickview") == 0) return true;
   if (startswith(name, "textgr_")) return true;
-  if (journalstate >= 2 &&
+  if (playing() &&
       (std::strcmp(name, "demo_text") == 0 || std::strcmp(name, "dlgbox_text") == 0))
     return true;
   if (keepcolourbar && std::strcmp(name, "m_palette") == 0) return true;
@@ -211,7 +211,7 @@ void showlists(int32_t count, int32_t mode, const int32_t* slots) {
     if (mode == 2) {
       glnames[s].state = 0;
     } else if (mode == 3) {
-      if (journalstate >= 2 && std::strcmp(glnames[s].name, "dlgbox_text") == 0) continue;
+      if (playing() && std::strcmp(glnames[s].name, "dlgbox_text") == 0) continue;
       glnames[s].state = 1;
     }
   }
@@ -234,8 +234,8 @@ std::string layerinfotext(const int32_t* flags) {
     std::fill(all, all + kLayerSlots, 1);
     flags = all;
   }
-  const bool macro = currentstructtype != 2;
-  std::string text = macro ? "Makro-Str:\r\n\r\n" : "\r\nFE-Str:\r\n\r\n";
+  const bool macro = currentstructtype != kFeStruct;
+  std::string text = macro ? "Macro-Str:\r\n\r\n" : "\r\nFE-Str:\r\n\r\n";
   const StructureContainer* s = currentstruct;
   for (int32_t i = 0; i < kLayerSlots; ++i) {
     const LayerEntry& l = layertab[i];

@@ -149,7 +149,7 @@ void CmdDisplaytext::load() {
   if (const FileResult read = loadtexts(filename.c_str()); read == FileResult::notregular)
     reportfilefailure(filename, read, 0);
   refreshlist();
-  if (journalstate == 1) writejournalline(kDisplaytextCode, "$l " + journalname(filename) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, "$l " + journalname(filename) + " ");
 }
 
 void CmdDisplaytext::save() {
@@ -161,12 +161,12 @@ void CmdDisplaytext::save() {
   if (filename.empty()) return;
   if (!textlist.empty() && texts_write(filename.c_str()) != FileResult::ok)
     reportfilefailure(filename, FileResult::cannotwrite, lastfileerror);
-  if (journalstate == 1) writejournalline(kDisplaytextCode, "$s " + journalname(filename) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, "$s " + journalname(filename) + " ");
 }
 
 void CmdDisplaytext::show() {
   readcontrols();
-  if (journalstate == 1) writejournalline(kDisplaytextCode, "$a " + std::to_string(groupid) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, "$a " + std::to_string(groupid) + " ");
   const GraphicText* t = findtext(groupid);
   shown = t;
   char pos[80];
@@ -237,12 +237,12 @@ void CmdDisplaytext::activate() {
 
 void CmdDisplaytext::setallactive() {
   setalltextsactive();
-  if (journalstate == 1) writejournalline(kDisplaytextCode, "$e ");
+  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, "$e ");
 }
 
 void CmdDisplaytext::setallinactive() {
   setalltextsinactive();
-  if (journalstate == 1) writejournalline(kDisplaytextCode, "$u ");
+  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, "$u ");
 }
 
 void CmdDisplaytext::eraseall() {
@@ -253,7 +253,7 @@ void CmdDisplaytext::eraseall() {
   writecontrols();
   erasealltexts();
   refreshlist();
-  if (journalstate == 1) writejournalline(kDisplaytextCode, "$o ");
+  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, "$o ");
 }
 
 void CmdDisplaytext::replot() {

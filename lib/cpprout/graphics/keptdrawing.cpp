@@ -1,5 +1,7 @@
 #include "cpprout/graphics/keptdrawing.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <bit>
 #include <utility>
@@ -92,17 +94,17 @@ void GlCalls::color(int32_t index) {
                word(colourtable[index][2] / 255.0f)});
 }
 
-void GlCalls::stencilfunc(GLenum func, GLint ref, GLuint mask) {
+void GlCalls::stencilfunc(uint32_t func, int32_t ref, uint32_t mask) {
   if (kept_) put(kStencilFunc, {func, static_cast<uint32_t>(ref), mask});
   else glStencilFunc(func, ref, mask);
 }
 
-void GlCalls::stencilop(GLenum fail, GLenum zfail, GLenum zpass) {
+void GlCalls::stencilop(uint32_t fail, uint32_t zfail, uint32_t zpass) {
   if (kept_) put(kStencilOp, {fail, zfail, zpass});
   else glStencilOp(fail, zfail, zpass);
 }
 
-void GlCalls::polygonmode(GLenum face, GLenum mode) {
+void GlCalls::polygonmode(uint32_t face, uint32_t mode) {
   if (kept_) put(kPolygonMode, {face, mode});
   else glPolygonMode(face, mode);
 }
@@ -112,7 +114,7 @@ void GlCalls::polygonoffset(float factor, float units) {
   else glPolygonOffset(factor, units);
 }
 
-void GlCalls::enable(GLenum cap, bool on) {
+void GlCalls::enable(uint32_t cap, bool on) {
   if (kept_) put(on ? kEnable : kDisable, {cap});
   else if (on) glEnable(cap);
   else glDisable(cap);
@@ -138,7 +140,7 @@ void GlCalls::normal(const float* n) {
   else glNormal3fv(n);
 }
 
-void GlCalls::begin(GLenum mode) {
+void GlCalls::begin(uint32_t mode) {
   if (kept_) put(kBegin, {mode});
   else glBegin(mode);
 }

@@ -3,10 +3,9 @@
 // a list costs the GL library about as much time again as the plot itself and many times
 // the memory of what is drawn, vertex by vertex and state change by state change; drawn
 // from our own arrays at each redraw it costs neither, and the pixels are those the list
-// would give (the same calls in the same order).
+// would give (the same calls in the same order). GL's enumerations and values are passed as
+// the integers they are, so that this header reaches no GL header.
 #pragma once
-#include <GL/gl.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -45,16 +44,16 @@ class GlCalls {
   explicit GlCalls(std::vector<uint32_t>* kept) : kept_(kept) {}
   bool recording() const { return kept_ != nullptr; }
   void color(int32_t index);
-  void stencilfunc(GLenum func, GLint ref, GLuint mask);
-  void stencilop(GLenum fail, GLenum zfail, GLenum zpass);
-  void polygonmode(GLenum face, GLenum mode);
+  void stencilfunc(uint32_t func, int32_t ref, uint32_t mask);
+  void stencilop(uint32_t fail, uint32_t zfail, uint32_t zpass);
+  void polygonmode(uint32_t face, uint32_t mode);
   void polygonoffset(float factor, float units);
-  void enable(GLenum cap, bool on);
+  void enable(uint32_t cap, bool on);
   void lightmodeltwoside(bool on);
   void clearstencil();
   void linewidth(float width);
   void normal(const float* n);
-  void begin(GLenum mode);
+  void begin(uint32_t mode);
   void vertex(const float* p);
   void end();
 

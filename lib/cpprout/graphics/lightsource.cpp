@@ -84,7 +84,7 @@ void CmdLightsource::apply() {
   float v[4] = {};
   parsefloats(positiontext.c_str(), v, 4);
   std::copy(v, v + 4, lightposition);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char text[kPositionText + 1];
     std::snprintf(text, sizeof text, "%s", positiontext.c_str());
     normalizelist(text);

@@ -14,7 +14,7 @@
 #include "cpprout/model/structure.h"
 
 void plotorientationvectors(float length) {
-  const int32_t type = currentstructtype == 1 ? 1 : 2;
+  const int32_t type = currentstructtype == kMacroStruct ? kMacroStruct : kFeStruct;
   StructureContainer& s = type == 1 ? macrostruct : festruct;
   if (s.elemcount <= 0 || !s.hasrows()) return;
   const float* centres = elementcenters(s, type);

@@ -86,7 +86,7 @@ void palettespectrum(int32_t first, int32_t count) {
   if (k <= 0) return;
   const float step = 300.0f / static_cast<float>(k);
   // Entries below 0 are skipped: a negative first jumps to entry 0 at once.
-  const int64_t skip = std::min<int64_t>(std::max(0, -first), k + 1);
+  const int64_t skip = std::min<int64_t>(std::max<int64_t>(0, -int64_t{first}), k + 1);
   float hue = 360.0f - step * static_cast<float>(skip);
   for (int64_t i = skip; i <= k; ++i) {
     if (first + i > 255) return;

@@ -150,7 +150,7 @@ void plotnumnested(platform::Window* calling) {
 
 void plotids(int32_t kind) {
   CmdPlotnum& c = cmd();
-  if (kind == 4 && (currentstructtype != 1 || macrostruct.subdivrecords.empty())) return;
+  if (kind == 4 && (currentstructtype != kMacroStruct || macrostruct.subdivrecords.empty())) return;
   if (c.runmode == 0 && c.dialog) {
     c.length = getctlfloat(c.lengthedit);
     c.superimpose = getctlcheck(c.superimposebox);
@@ -170,7 +170,7 @@ void plotids(int32_t kind) {
     if (static_cast<int32_t>(s->elemselect.size()) < s->elemcount + 1) s->elemselect.resize(s->elemcount + 1, 0);
     std::copy(c.selection.begin(), c.selection.begin() + s->elemcount + 1, s->elemselect.begin());
   }
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[80];
     std::snprintf(fields, sizeof fields, "_1 %d %d %f ", kind, c.font, static_cast<double>(c.length));
     writejournalline(kPlotnumCode, fields);

@@ -12,7 +12,7 @@
 // setlistname and plottempnodes are drawing primitives (primitives.cpp).
 
 void plotnewelems(int32_t type, int32_t usegiven, const int32_t* flags) {
-  if (type != plotparams.structtype || journalstate == 2 || journalstate == 3) return;
+  if (type != plotparams.structtype || playing()) return;
   StructureContainer& s = type == 2 ? festruct : macrostruct;
   const int32_t n = s.elemcount;
   if (n <= 0 || !s.hasrows()) return;

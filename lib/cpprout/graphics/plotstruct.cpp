@@ -172,8 +172,8 @@ int32_t CmdPlotstruct::run(const char* line, int32_t show) {
   prepareplotstruct();
   if (line == nullptr) return 0;
   if (democmd != nullptr) {
-    if (currentstructtype == 1)
-      showcaption("Plot Struktur: Makro-Struktur plotten", "PlotStructure: Plot makro element structure");
+    if (currentstructtype == kMacroStruct)
+      showcaption("Plot Struktur: Makro-Struktur plotten", "PlotStructure: Plot macro element structure");
     else
       showcaption("Plot Struktur: FE-Struktur plotten", "PlotStructure: Plot finite element structure");
     democmd->playbackdialog = nullptr;
@@ -198,7 +198,7 @@ int32_t CmdPlotstruct::run(const char* line, int32_t show) {
 void prepareplotstruct() {
   CmdPlotstruct& c = cmd();
   c.preparedtype = currentstructtype;
-  if (c.dialog) c.dialog->settext(loadtext(currentstructtype == 1 ? 63705 : 63706));
+  if (c.dialog) c.dialog->settext(loadtext(currentstructtype == kMacroStruct ? 63705 : 63706));
   if (plotparams.listname[0] == '\0') setplotlistname(plotparams, "m_elem");
   if (plotparams.shrink == 0.0f) plotparams.shrink = 1.0f;
   if (plotparams.linewidth == 0) plotparams.linewidth = 2;
@@ -341,7 +341,7 @@ void applyplotstruct() {
   StructureContainer& s = *sp;
   const int32_t n = s.elemcount;
   if (static_cast<int32_t>(s.elemselect.size()) < n + 1) s.elemselect.resize(n + 1, 0);
-  if ((journalstate == 2 || journalstate == 3) && !plottedsetmatches(s)) c.selectionchanged = 1;
+  if (playing() && !plottedsetmatches(s)) c.selectionchanged = 1;
   if (c.selectionchanged || plotparams.plotted.empty()) {
     takeplottedset(s, !c.keepfacedata);
     if (c.runmode == 0 && c.dialog) c.samescale = getctlcheck(c.samescalebox);
@@ -369,7 +369,7 @@ void applyplotstruct() {
   faceculling.frontface = c.culledface;
   faceculling.solidonly = c.solidonly;
   plotstructure();
-  if (journalstate == 1) writeplotline(c);
+  if (journalstate == JournalState::recording) writeplotline(c);
   c.adjustscale = 0;
   c.samescale = 0;
   c.externalcad = 0;
@@ -382,7 +382,7 @@ void applyplotstruct() {
 
 void eraseplot() {
   deletelists(nullptr, 1, 1);
-  if (journalstate == 1) writejournalline(kPlotstructCode, "$l");
+  if (journalstate == JournalState::recording) writejournalline(kPlotstructCode, "$l");
 }
 
 void togglesamepicture() {

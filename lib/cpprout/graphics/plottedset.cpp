@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/graphics/view.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "platform/application.h"
+#include "platform/glsurface.h"
 
 void dropelementcentres() {
   plotparams.centres.clear();
@@ -42,6 +47,33 @@ void reselectandplot(int32_t type, int32_t samepicture) {
       }
     }
   }
+  plotstructure();
+  if (graphicshooks.countvisible) graphicshooks.countvisible();
+}
+
+bool picturesfollow() { return !platform::headless() || !platform::headlesscontextpending(); }
+
+void plotwholestructure(int32_t type) {
+  if (!picturesfollow()) return;
+  const int32_t t = type == 2 ? 2 : 1;
+  StructureContainer& s = structbytype(t);
+  const bool sameframe = plotparams.structtype == t && !plotparams.plotted.empty() && plotparams.elemcount > 0;
+  if (s.elemcount <= 0 || !s.hasrows()) {
+    dropplottedset();
+    plotparams.elemcount = 0;
+    plotparams.structtype = t;
+    if (graphicshooks.countvisible) graphicshooks.countvisible();
+    // Redrawn only when something was shown (a run that never drew needs no GL).
+    deletelists(nullptr, 1, 1);
+    return;
+  }
+  deletelists(nullptr, 1, 0);
+  const int32_t n = s.elemcount;
+  if (static_cast<int32_t>(s.elemselect.size()) < n + 1) s.elemselect.resize(static_cast<size_t>(n) + 1, 0);
+  std::fill(s.elemselect.begin() + 1, s.elemselect.begin() + n + 1, 1);
+  plotallelements(t);
+  if (!sameframe) boxselected(s);
+  plotparams.samepicture = 0;
   plotstructure();
   if (graphicshooks.countvisible) graphicshooks.countvisible();
 }

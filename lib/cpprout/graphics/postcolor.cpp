@@ -117,7 +117,7 @@ void CmdPostcolor::apply() {
     if (indices.size() > 15) indices.resize(15);
     setctltext(indicesedit, indices.c_str());
   }
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[240];
     std::snprintf(fields, sizeof fields, "_1 %d %d _2 %s _3 %s _4 %s ", choice, reserved,
                   journaltext(indices).c_str(), journaltext(parameters).c_str(),

@@ -305,6 +305,12 @@ void CmdPostscript::psprologue() {
       refuse(63651);
       return;
     }
+  } else if (pageformat == 1) {
+    // Landscape turns the whole sheet: margins, images, frames, title and date are laid
+    // out on a sheet 297 mm wide and 210 mm high, which the page's coordinates turn onto
+    // the paper.
+    pagewidth = 297;
+    pageheight = 210;
   } else {
     pagewidth = 210;
     pageheight = 297;
@@ -350,6 +356,9 @@ void CmdPostscript::psprologue() {
       "/c {closepath} def",    "/o {stroke} def",       "/cp {currentpoint} def",
       "/sf {scalefont setfont} def", "/sw {dup stringwidth pop } def"};
   for (const char* d : kDefinitions) std::fprintf(output, "%s\n", d);
+  // The turned sheet: its lower left corner at the paper's lower right, its x upwards along
+  // the paper's long side. Everything after it, every image included, is drawn on it.
+  if (pageformat == 1) std::fprintf(output, "%d 0 translate 90 rotate\n", points(pageheight));
   std::fputs("gsave\n\n", output);
   if (projecttitle || datetime) {
     std::fputs("f 12 sf\n", output);
@@ -405,21 +414,13 @@ void CmdPostscript::pspage() {
   const double hp = points(hm);
   const double gw = std::max(glwidth, 1);
   const double gh = std::max(glheight, 1);
-  double s;
-  int32_t tx, ty;
-  if (pageformat == 1) {
-    s = hp / gw;
-    if (wp < gh * s) s = wp / gh;
-    tx = points(r.x0 + wm / 2) + static_cast<int32_t>(gh * s / 2);
-    ty = points(r.y0 + hm / 2) - static_cast<int32_t>(gw * s / 2);
-    std::fprintf(output, "%d %d translate \n90 rotate\n", tx, ty);
-  } else {
-    s = wp / gw;
-    if (hp < gh * s) s = hp / gh;
-    tx = points(r.x0 + wm / 2) - static_cast<int32_t>(gw * s / 2);
-    ty = points(r.y0 + hm / 2) - static_cast<int32_t>(gh * s / 2);
-    std::fprintf(output, "%d %d translate \n", tx, ty);
-  }
+  // The window's picture scaled uniformly into the image and centred in it (a landscape
+  // sheet is turned as a whole in the prologue).
+  double s = wp / gw;
+  if (hp < gh * s) s = hp / gh;
+  const int32_t tx = points(r.x0 + wm / 2) - static_cast<int32_t>(gw * s / 2);
+  const int32_t ty = points(r.y0 + hm / 2) - static_cast<int32_t>(gh * s / 2);
+  std::fprintf(output, "%d %d translate \n", tx, ty);
   std::fprintf(output, "%.2f %.2f scale \n", s, s);
   pagescale = static_cast<float>(s);
   lastpscolour = -1;

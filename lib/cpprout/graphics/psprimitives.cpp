@@ -289,7 +289,8 @@ int32_t psfaceorder(PictureFaces& picture) {
       return c->normalsign == 0 ? cross < 0 : cross > 0;
     });
   }
-  const int32_t mode = c != nullptr ? c->faceorder : 0;
+  int32_t mode = c != nullptr ? c->faceorder : 0;
+  if (mode == 0 && picture.closed) mode = 2;
   if (mode == 2) {
     // The faces are replaced by their visible pieces, already in drawing order.
     PictureFaces kept = picture;
@@ -318,14 +319,25 @@ int32_t psfaceorder(PictureFaces& picture) {
   return n;
 }
 
+bool closedsurface(const StructureContainer& s, const int32_t* faceelem, int32_t facecount) {
+  if (faceelem == nullptr || !s.hasrows()) return false;
+  for (int32_t i = 0; i < facecount; ++i) {
+    const int32_t elem = faceelem[i];
+    if (elem >= 1 && elem <= s.elemcount && s.row(elem)[1] >= 50 && s.row(elem)[1] <= 99) return true;
+  }
+  return false;
+}
+
 void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
                 const int32_t* codes, int32_t facecount, const StructureContainer& s,
                 const int32_t* faceelem) {
   if (psfile() == nullptr || facecount < 1) return;
   const int32_t colourmode = plotparams.colormode;
   const int32_t width = plotparams.linewidth > 0 ? plotparams.linewidth : 1;
+  const bool closed = closedsurface(s, faceelem, facecount);
   // The hidden-surface order replaces faces by their pieces: room for them and their points.
-  const bool pieces = postscriptcmd != nullptr && postscriptcmd->faceorder == 2;
+  const int32_t order = postscriptcmd != nullptr ? postscriptcmd->faceorder : 0;
+  const bool pieces = order == 2 || (order == 0 && closed);
   const int32_t facecap = pieces ? 8 * facecount + 1000 : facecount + 2;
   const int32_t pointcap = pieces ? 8 * pointcount + 4000 : pointcount + 2;
   std::vector<int32_t> f(faces, faces + 4 * static_cast<std::size_t>(facecount));
@@ -333,12 +345,13 @@ void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
   f.resize(4 * static_cast<std::size_t>(facecap), 0);
   e.resize(4 * static_cast<std::size_t>(facecap), 0);
   std::vector<int32_t> origins(static_cast<std::size_t>(facecap) + 2);
-  std::vector<int32_t> order(static_cast<std::size_t>(facecap) + 2);
+  std::vector<int32_t> drawn(static_cast<std::size_t>(facecap) + 2);
   std::vector<int32_t> w(3 * (static_cast<std::size_t>(pointcap) + 1), 0);
   projectpoints(coords, nullptr, w.data(), pointcount, 0);
   PictureFaces picture{.points = w.data(), .pointcount = pointcount, .pointcapacity = pointcap,
                        .faces = f.data(), .codes = e.data(), .origins = origins.data(),
-                       .order = order.data(), .facecount = facecount, .facecapacity = facecap};
+                       .order = drawn.data(), .facecount = facecount, .facecapacity = facecap,
+                       .closed = closed ? 1 : 0};
   int32_t n = psfaceorder(picture);
   if (n == kHiddenFacesFailed) {
     if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed();
@@ -351,7 +364,7 @@ void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
     pslinewidth(width);
   };
   for (int32_t k = 0; k < n; ++k) {
-    const int32_t i = order[static_cast<std::size_t>(k)];
+    const int32_t i = drawn[static_cast<std::size_t>(k)];
     const int32_t* face = f.data() + 4 * i;
     const int32_t* code = e.data() + 4 * i;
     const int32_t elem = faceelem != nullptr ? faceelem[origins[static_cast<std::size_t>(i)] - 1] : 0;

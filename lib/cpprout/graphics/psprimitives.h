@@ -64,7 +64,14 @@ struct PictureFaces {
   int32_t* order = nullptr;          // out (psfaceorder): the positions to draw
   int32_t facecount = 0;
   int32_t facecapacity = 0;          // room of faces, codes, origins and order
+  // 1 when outer faces of solids are among the faces: a closed surface always covers
+  // itself, so face order 0 ("No overlapping") cannot hold and the visible pieces are
+  // computed as for face order 2.
+  int32_t closed = 0;
 };
+// True when a face of the list (faceelem: element per face, 0-based faces) belongs to a
+// solid (element type 50 .. 99): its faces are a closed surface (PictureFaces::closed).
+bool closedsurface(const StructureContainer& s, const int32_t* faceelem, int32_t facecount);
 // Orders the faces (arrays of at least facecount faces, changed in place): drops faces
 // outside the window and, with normals on, faces turned away; origins gets for each kept
 // face its 1-based number in the list given, order the positions to draw. Face order 2

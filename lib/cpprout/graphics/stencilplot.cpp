@@ -405,7 +405,7 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
 }
 
 void plotsolidsurface() {
-  StructureContainer& s = currentstructtype == 2 ? festruct : macrostruct;
+  StructureContainer& s = currentstructtype == kFeStruct ? festruct : macrostruct;
   currentcolour = startcolour();
   std::snprintf(listname, sizeof listname, "%s", plotlistname(plotparams));
   if (!plotparams.samepicture) keeponlylist(listname);

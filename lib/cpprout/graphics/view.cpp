@@ -332,9 +332,9 @@ void shortentitlepath(const char* path, char* out, int32_t size) {
 }
 
 void setwindowtitle() {
-  if (currentstructtype <= 0) return;
+  if (currentstructtype == kNoStruct) return;
   const int32_t n = currentstruct != nullptr ? currentstruct->elemcount : 0;
-  const bool fe = currentstructtype == 2;
+  const bool fe = currentstructtype == kFeStruct;
   const char* kind = languageflag ? (fe ? "FE-Structure:" : "Macro-Structure:")
                                   : (fe ? "FE-Struktur:" : "Makro-Struktur:");
   const std::string& other = loadedother[fe ? 2 : 1];

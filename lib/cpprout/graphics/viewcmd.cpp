@@ -93,7 +93,7 @@ void moveslider(platform::Control* slider, int32_t pos, int32_t& set) {
 // The plotted structure whose box the "Default" buttons fit to.
 StructureContainer& boxstructure() {
   if (arrayviewshown) return scratchstruct;
-  return currentstructtype == 1 ? macrostruct : festruct;
+  return currentstructtype == kMacroStruct ? macrostruct : festruct;
 }
 
 // The box step of "Default" and "Calculate distance". While the VDAFS sheet is open the
@@ -212,7 +212,7 @@ void ViewPageCamera::readcamerapage() {
 void ViewPageCamera::applycamera() {
   readcamerapage();
   perspective(0);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char up[32];
     std::snprintf(up, sizeof up, "%s", uptext.c_str());
     normalizelist(up);
@@ -253,7 +253,7 @@ void ViewPageCamera::cameraslidermoved(int32_t code) {
   std::copy(now, now + 6, pos);
   std::copy(now, now + 6, posset);
   perspective(0);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     static constexpr int32_t kSteps[6] = {2, 2, 2, 10, 5, 4};
     bool far = false;
     for (int k = 0; k < 6; ++k) far = far || std::abs(pos[k] - posjournal[k]) >= kSteps[k];
@@ -443,7 +443,7 @@ void ViewPageRotation::readrotationpage() {
 
 void ViewPageRotation::applyrotation() {
   readrotationpage();
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char line[200];
     std::snprintf(line, sizeof line, "$p _1 %d %d %d %d _2 %d %d %d _3 %d %d %f ", pos[0], pos[1],
                   pos[2], pos[3], pos[4], pos[5], pos[6], reservedint, cv().axiscase,
@@ -481,7 +481,7 @@ void ViewPageRotation::rotationslidermoved(int32_t code) {
   std::copy(now, now + 7, posset);
   parallelview(0);
   std::copy(now, now + 7, pos);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     bool far = false;
     for (int k = 0; k < 7; ++k) far = far || std::abs(pos[k] - posjournal[k]) > (k < 4 ? 2 : 5);
     if (far) {
@@ -519,7 +519,7 @@ void ViewPageRotation::setviewplane() {
   rotationslidersfromview();
   showrotationfields();
   parallelview(0);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char line[40];
     std::snprintf(line, sizeof line, "$x %d ", plane);
     writejournalline(kDrehungCode, line);
@@ -679,7 +679,7 @@ void rotationdefaultview() {
 }
 
 void journaldragview() {
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   const ViewRecord& v = cv();
   if (v.projection == 2)
     writejournalline(kDrehungCode, "$m _4 " + std::to_string(v.rot[0]) + " " + std::to_string(v.rot[1]) + " " +

@@ -13,7 +13,7 @@ namespace {
 
 // The common refusals: the FE structure current, triangles and quadrilaterals only.
 bool kvlstructureready() {
-  if (currentstructtype != 2 || currentstruct != &festruct) {
+  if (currentstructtype != kFeStruct || currentstruct != &festruct) {
     msgid(63754);
     return false;
   }

@@ -65,7 +65,7 @@ int32_t CmdKVLKK::run(const char* line, int32_t /*show*/) {
     msgid(id);
     if (line != nullptr) noterunfailure(loadtext(id));
   };
-  if (currentstructtype != 2 || currentstruct != &festruct) {
+  if (currentstructtype != kFeStruct || currentstruct != &festruct) {
     refuse(63754);
     return 0;
   }

@@ -44,7 +44,7 @@ void CmdKVLMat::command(int32_t id) {
     plotmaterials();
     return;
   }
-  if (currentstructtype != 2) {
+  if (currentstructtype != kFeStruct) {
     msgid(63766);
     return;
   }
@@ -64,7 +64,7 @@ void CmdKVLMat::command(int32_t id) {
 
 void CmdKVLMat::assign() {
   material = getctlint(materialedit);
-  if (currentstructtype != 2) {
+  if (currentstructtype != kFeStruct) {
     msgid(63766);
     return;
   }

@@ -123,7 +123,7 @@ int32_t runkvl(int32_t target, StructureContainer& s, float* eye, int32_t groups
   const std::time_t t1 = std::time(nullptr);
   kvlpenetrationpoints = penetration;
   char text[80];
-  std::snprintf(text, sizeof text, "\nRechenzeit fuer kvl000: %d sec", static_cast<int>(t1 - t0));
+  std::snprintf(text, sizeof text, "\nComputing time of kvl000: %d sec", static_cast<int>(t1 - t0));
   msgtext(text);
   if (out.facecount <= 0) return 0;
 

@@ -41,8 +41,6 @@ constexpr int32_t kHelpId = 1032;
 // Characters of a point or direction text.
 constexpr size_t kTextSize = 49;
 
-int32_t currenttype() { return currentstructtype == 2 ? 2 : 1; }
-
 bool plotted(int32_t type) { return plotparams.structtype == type && !plotparams.plotted.empty(); }
 
 bool finite3(const float* p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
@@ -334,7 +332,7 @@ bool CmdIntersection::pending() const {
 }
 
 void CmdIntersection::journal() const {
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   // Each text as one word: blanks as commas, an empty text as "_".
   const auto word = [](const std::string& text) {
     const std::string w = encodejournalword(journallist(trimmed(text)));
@@ -400,7 +398,7 @@ void CmdIntersection::undo() {
   StructureContainer& s = structbytype(type);
   enablectl(undobutton, 0);
   if (!pending()) return;
-  if (journalstate == 1) writejournalline(kIntersectionCode, "$u ");
+  if (journalstate == JournalState::recording) writejournalline(kIntersectionCode, "$u ");
   s.elemcount = std::min(s.elemcount, saved.elemcount);
   s.nodecount = std::min(s.nodecount, saved.nodecount);
   s.saved = 0;

@@ -99,7 +99,7 @@ int32_t framefrom3(const float* p1, const float* p2, const float* p3, float* fra
 // --- Preparation and release -------------------------------------------------------------
 
 bool preparesurfacecheck() {
-  if (currentstructtype != 2 || currentstruct != &festruct) {
+  if (currentstructtype != kFeStruct || currentstruct != &festruct) {
     msgid(63754);
     return false;
   }

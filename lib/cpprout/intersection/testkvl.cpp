@@ -93,7 +93,7 @@ void CmdTestKVL::picture(float* v, bool switchstructure, bool keepsurfaces) {
 }
 
 void CmdTestKVL::compute() {
-  if (currentstructtype != 2) shellhooks.runcommand(kChangestructCode, 0, nullptr);
+  if (currentstructtype != kFeStruct) shellhooks.runcommand(kChangestructCode, 0, nullptr);
   readcontrols();
   float values[5] = {};
   const int32_t read = parsefloats(viewtext, values, 5);

@@ -100,7 +100,7 @@ void CmdDefmaterial::apply() {
     case MaterialStatus::stored: break;
   }
   loadsmodified = 1;
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[400];
     std::snprintf(fields, sizeof fields, "$s _1 %d %d _2 %s ", type, number, journallist(valuetext).c_str());
     writejournalline(kCode, fields);
@@ -113,7 +113,7 @@ void CmdDefmaterial::deleteid() {
   readcontrols();
   if (deletematerial(number) > 0) {
     loadsmodified = 1;
-    if (journalstate == 1) writejournalline(kCode, "$d _1 0 " + std::to_string(number) + " ");
+    if (journalstate == JournalState::recording) writejournalline(kCode, "$d _1 0 " + std::to_string(number) + " ");
   }
   valuetext.clear();
   number = type = 0;
@@ -124,7 +124,7 @@ void CmdDefmaterial::deleteid() {
 void CmdDefmaterial::deleteall() {
   if (deleteallmaterials() > 0) {
     loadsmodified = 1;
-    if (journalstate == 1) writejournalline(kCode, "$l ");
+    if (journalstate == JournalState::recording) writejournalline(kCode, "$l ");
   }
   valuetext.clear();
   number = type = 0;

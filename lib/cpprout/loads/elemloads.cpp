@@ -176,7 +176,7 @@ void CmdElemloads::apply() {
   index = e.index;
   nodeflags = e.nodeflags;
   msgidf(63497, index, elemloadtab.records[index][10]);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[500];
     std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d %d %d %d %d \n _2 %s _3 %s ", loadset, edgeid,
                   selectmode * 10 + surfaceid + elemloadtype * 100, index, eflag, gflag, icomp, nodeflags, index2,
@@ -203,7 +203,7 @@ void CmdElemloads::remove() {
   if (index >= 1 && index <= elemloadtab.count) {
     deleteelemloads(index, index2);
     loadsmodified = 1;
-    if (journalstate == 1)
+    if (journalstate == JournalState::recording)
       writejournalline(kCode, "$d _1 0 0 0 " + std::to_string(index) + " 0 0 0 0 " + std::to_string(index2) + " ");
   }
   newindex();

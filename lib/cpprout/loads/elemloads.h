@@ -55,7 +55,7 @@ class CmdElemloads : public CommandObject {
   platform::Control* typeedit = nullptr;       // 1868 element-load type
 
   int32_t runmode = 0;
-  int32_t loadset = 0;
+  int32_t loadset = 1;  // a set the first Apply accepts (0 is refused)
   std::string centraltext;  // up to 100 characters
   std::string nodetext;     // up to 100 characters
   int32_t edgeid = 0;

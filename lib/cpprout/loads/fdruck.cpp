@@ -169,8 +169,8 @@ void CmdFdruck::apply() {
   index = e.index;
   loadsmodified = 1;
   msgidf(63588, index, forces);
-  if (journalstate == 1) writejournalline(kCode, journalfields('s'));
-  if (journalstate == 2 || journalstate == 3) {
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('s'));
+  if (playing()) {
     plotloadforces(index, index, vectorlength > 0 ? vectorlength : 1.0f, colour, 0, annotate ? digits : -1);
     control();
   }
@@ -189,7 +189,7 @@ void CmdFdruck::plotforces() {
   if (index2 < index) index2 = index;
   plotloadforces(index, index2, vectorlength > 0 ? vectorlength : 1.0f, colour, 0, annotate ? digits : -1);
   index2 = 0;
-  if (journalstate == 1) writejournalline(kCode, journalfields('p'));
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('p'));
 }
 
 void CmdFdruck::control() {

@@ -57,7 +57,7 @@ class CmdFdruck : public CommandObject {
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
   int32_t index = 0;
   int32_t index2 = 0;
-  int32_t loadset = 0;
+  int32_t loadset = 1;  // a set the first Apply accepts (0 is refused)
   float pressure = 0.0f;
   float vectorlength = 0.0f;  // 0 until the first run
   int32_t colour = 2;

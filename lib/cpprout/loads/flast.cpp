@@ -259,7 +259,7 @@ void CmdFlast::apply() {
   msgidf(63588, index, t.records[index][12]);
   index2 = 0;
   drawdistribution();
-  if (journalstate == 1) writejournalline(kCode, journalfields(typed));
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields(typed));
   if (runmode == 0) writecontrols();
 }
 

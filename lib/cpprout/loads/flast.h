@@ -82,7 +82,7 @@ class CmdFlast : public CommandObject {
   std::string direction;      // up to 49 characters
   int32_t index = 0;
   int32_t index2 = 0;         // end of a range, 0 none
-  int32_t loadset = 0;
+  int32_t loadset = 1;  // a set the first Apply accepts (0 is refused)
   int32_t colour = 2;
   float vectorlength = 0;     // 0 until the first run
   int32_t superimpose = 0;

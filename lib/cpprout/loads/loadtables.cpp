@@ -87,7 +87,7 @@ void growsectionvalues(int32_t n) {
 namespace {
 
 const StructureContainer& loadstruct() {
-  return currentstructtype == 1 ? macrostruct : festruct;
+  return currentstructtype == kMacroStruct ? macrostruct : festruct;
 }
 
 void buildcache(IdLookupCache& cache, int32_t kind, const StructureContainer& s) {

@@ -260,7 +260,7 @@ void CmdNodeloads::apply() {
   coordinates.system = e.system;
   coordinates.increment = e.increment;
   msgidf(63220, index, static_cast<int32_t>(ids.size()));
-  if (journalstate == 1) writejournalline(kCode, journalfields('s'));
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('s'));
   if (colour == 0) colour = 1;
   if (vectorlength <= 0.0f) vectorlength = 1.0f;
   NodeLoadSetPlot p;
@@ -300,7 +300,7 @@ void CmdNodeloads::plot() {
   }
   // The line keeps the dialog's superimpose flag: a replay then clears the earlier load
   // plots just as the recorded plot did.
-  if (journalstate == 1) writejournalline(kCode, journalfields('p'));
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('p'));
   index2 = 0;
   if (runmode == 0) setctlint(index2edit, index2);
 }
@@ -323,7 +323,7 @@ void CmdNodeloads::remove() {
   if (index > nodeloadtab.count) return;
   if (deletenodeloads(index, index2) > 0) {
     loadsmodified = 1;
-    if (journalstate == 1) writejournalline(kCode, journalfields('d'));
+    if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('d'));
   }
   newindex();
 }
@@ -344,7 +344,7 @@ void CmdNodeloads::showvalues() {
     newindex();
     forcetext.clear();
     coordinates = LocalSystem();
-    loadset = 0;
+    loadset = 1;
     writecontrols();
     return;
   }

@@ -81,7 +81,7 @@ class CmdNodeloads : public CommandObject {
   int32_t colour = 2;
   int32_t index = 0;
   int32_t index2 = 0;
-  int32_t loadset = 0;
+  int32_t loadset = 1;  // a set the first Apply accepts (0 is refused)
   int32_t type = 0;     // record word 5; only a journal line sets it
   std::string forcetext;  // up to 100 characters
   LocalSystem coordinates;  // the local coordinate system of the components

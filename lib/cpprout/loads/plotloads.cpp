@@ -288,7 +288,7 @@ void CmdPlotloads::plot() {
       break;
     }
   }
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[200];
     std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %.9g %d %d _2 %s ", plotkind, loadset, colour, superimpose,
                   static_cast<double>(vectorlength), annotate, digits, journallist(indextext).c_str());

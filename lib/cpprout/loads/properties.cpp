@@ -134,7 +134,7 @@ void CmdProperties::apply() {
   msgidf(63505, propertyid, static_cast<int32_t>(ids.size()));
   filllists();
   if (runmode == 0) writecontrols();
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[500];
     std::snprintf(fields, sizeof fields, "_1 %d %d %d %d _2 %s ", valuecount, type, materialid, propertyid,
                   journallist(valuetext).c_str());
@@ -146,7 +146,7 @@ void CmdProperties::remove() {
   readcontrols();
   if (deletesection(propertyid) == 0) return;
   loadsmodified = 1;
-  if (journalstate == 1) writejournalline(kCode, "$d _1 0 0 0 " + std::to_string(propertyid) + " ");
+  if (journalstate == JournalState::recording) writejournalline(kCode, "$d _1 0 0 0 " + std::to_string(propertyid) + " ");
   valuecount = type = materialid = propertyid = 0;
   valuetext.clear();
   writecontrols();
@@ -156,7 +156,7 @@ void CmdProperties::remove() {
 void CmdProperties::deleteall() {
   if (crosssectiontab.count > 0) {
     loadsmodified = 1;
-    if (journalstate == 1) writejournalline(kCode, "$l ");
+    if (journalstate == JournalState::recording) writejournalline(kCode, "$l ");
   }
   freesectionvalues();
   valuecount = type = materialid = propertyid = 0;

@@ -147,9 +147,12 @@ void CmdRestrictions::apply() {
   index = e.index;
   coordinates.system = e.system;
   coordinates.increment = e.increment;
-  msgidf(63230, restrictiontab.count, static_cast<int32_t>(ids.size()));
-  if (journalstate == 1) writejournalline(kCode, journalfields('s'));
+  msgidf(63230, index, static_cast<int32_t>(ids.size()));
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('s'));
   loadsmodified = 1;
+  // The constraints just stored are shown, as the node-load command shows its forces.
+  if (vectorlength <= 0.0f) vectorlength = 1.0f;
+  plotrecord(index, 0);
   if (runmode == 0) writecontrols();
 }
 
@@ -163,20 +166,24 @@ void CmdRestrictions::plot() {
   int32_t drawn = 0;
   for (int32_t r = std::max(first, 1); r <= last; ++r) {
     if (restrictiontab.records[r][6] <= 0) continue;
-    NodeLoadSetPlot p;
-    p.record = r;
-    p.vectorlength = vectorlength;
-    p.components46 = components;
-    p.colour = colour;
-    p.superimpose = drawn ? 1 : superimpose;
-    p.table = 2;
-    plotnodeloadset(p);
+    plotrecord(r, drawn ? 1 : superimpose);
     drawn = 1;
   }
   // The dialog's superimpose flag, so that a replay clears the earlier plots as this did.
-  if (journalstate == 1) writejournalline(kCode, journalfields('p'));
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('p'));
   index2 = 0;
   if (runmode == 0) setctlint(index2edit, index2);
+}
+
+void CmdRestrictions::plotrecord(int32_t record, int32_t superimposed) const {
+  NodeLoadSetPlot p;
+  p.record = record;
+  p.vectorlength = vectorlength;
+  p.components46 = components;
+  p.colour = colour;
+  p.superimpose = superimposed;
+  p.table = 2;
+  plotnodeloadset(p);
 }
 
 std::string CmdRestrictions::journalfields(char action) const {
@@ -192,7 +199,7 @@ void CmdRestrictions::remove() {
   if (index > restrictiontab.count) return;
   if (deleterestrictions(index, index2) > 0) {
     loadsmodified = 1;
-    if (journalstate == 1) writejournalline(kCode, journalfields('d'));
+    if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('d'));
   }
   newindex();
 }

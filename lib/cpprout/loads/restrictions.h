@@ -33,6 +33,8 @@ class CmdRestrictions : public CommandObject {
   void close() override;
   void readcontrols();
   void writecontrols();
+  // Arrows of one record (table 2) with the dialog's length, components and colour.
+  void plotrecord(int32_t record, int32_t superimposed) const;
   // The fields of the journal line of action ('s' Apply, 'p' Plot).
   std::string journalfields(char action) const;
   void createrestrictionsdlg();

@@ -455,6 +455,11 @@ void cleancollapsed(int32_t* block, int32_t rowwidth, int32_t rowcount) {
         for (int32_t q = 0; q < keep && 4 + q < rowwidth; ++q) row[4 + q] = vals[q];
         row[1] = code == 40 ? 30 : 32;
       }
+    } else if (const ElementTypeRecord* t = code <= 100 ? elemtyperecord(code) : nullptr; t && t->corners >= 2) {
+      // A solid whose corners all coincide is a point.
+      bool one = true;
+      for (int32_t k = 2; k <= t->corners && one; ++k) one = e(k) == e(1);
+      if (one) row[0] = -1;
     }
   }
 }

@@ -65,7 +65,7 @@ int32_t definelayer(int32_t id, int32_t colour, const char* name, int32_t byid) 
     int32_t largest = 0;
     for (const LayerEntry& l : layertab) largest = std::max(largest, l.id);
     id = largest + 1;
-    if (currentstructtype == 2 && id < 100) id += 100;
+    if (currentstructtype == kFeStruct && id < 100) id += 100;
   }
   // A new layer takes a free slot: one without a name and without an id, so that a
   // defined layer that has no name is not overwritten.

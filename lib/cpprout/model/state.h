@@ -37,6 +37,16 @@ struct ModelHooks {
   bool operator==(const ModelHooks&) const = default;
 };
 
+// Structure types, numbered as the structure files, the journal lines and the type
+// arguments of the structure services number them (those take the number as an int32_t).
+enum StructType : int32_t {
+  kNoStruct = 0,       // no structure current yet (start-up)
+  kMacroStruct = 1,
+  kFeStruct = 2,
+  kScratchStruct = 3,  // files being appended, macro/FE copies, mesher output
+  kAuxStruct = 6,      // plot geometry
+};
+
 // Every global of this file with its initial value: the one place that holds them.
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
 struct ModelState;
@@ -54,7 +64,7 @@ struct ModelState {
   StructureContainer scratchstruct{};
   StructureContainer auxstruct{};
   StructureContainer* currentstruct = &modelstorage.value.macrostruct;  // the instance's, not a copy's
-  int32_t currentstructtype = 1;
+  StructType currentstructtype = kMacroStruct;
   std::string currentfile{};
   std::array<std::string, 3> loadedother{};
   int32_t notedstructtype = 0;
@@ -85,6 +95,9 @@ inline auto& scratchstruct = modelstate.scratchstruct;
 inline auto& auxstruct = modelstate.auxstruct;
 inline auto& currentstruct = modelstate.currentstruct;
 inline auto& currentstructtype = modelstate.currentstructtype;
+// The structure the commands work on: the FE structure when it is current, else the macro
+// structure (also before any structure is current).
+inline StructType currenttype() { return currentstructtype == kFeStruct ? kFeStruct : kMacroStruct; }
 // The project title: the structure file the load and save commands use and the window
 // titles name.
 inline auto& currentfile = modelstate.currentfile;

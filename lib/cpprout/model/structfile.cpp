@@ -520,7 +520,7 @@ FileResult readstructfile(int32_t type, const char* name, int32_t append, int32_
 }
 
 bool projectfilewritable(const char* name) {
-  return !(journalstate == 3 && currentfile.find("demo") != std::string::npos) && name && *name;
+  return !(journalstate == JournalState::continuous && currentfile.find("demo") != std::string::npos) && name && *name;
 }
 
 FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool overwrite) {

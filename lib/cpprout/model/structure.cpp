@@ -334,11 +334,11 @@ void changestruct(const char* line, int32_t /*show*/) {
     type = 0;
     journalvalues(line, 1, type);
   } else {
-    type = currentstructtype == 1 ? 2 : 1;  // toggles; no structure yet (0) gives the macro one
+    type = currentstructtype == kMacroStruct ? kFeStruct : kMacroStruct;  // toggles; no structure yet (0) gives the macro one
   }
   // Only 1 and 2 name a current structure; anything else selects the macro structure.
-  currentstructtype = type == 2 ? 2 : 1;
-  currentstruct = currentstructtype == 2 ? &festruct : &macrostruct;
+  currentstructtype = type == kFeStruct ? kFeStruct : kMacroStruct;
+  currentstruct = currentstructtype == kFeStruct ? &festruct : &macrostruct;
   notestructchange();
   // The drawing layer fits the view, prepares the plot dialog and drops the quick view's
   // copy of the plotted set.
@@ -347,13 +347,13 @@ void changestruct(const char* line, int32_t /*show*/) {
 }
 
 void journalcurrentstruct() {
-  if (journalstate == 1 && modelhooks.journalline)
+  if (journalstate == JournalState::recording && modelhooks.journalline)
     modelhooks.journalline(53, "_1 " + std::to_string(currentstructtype) + " ");
 }
 
 void initcurrentstruct() {
   currentstruct = &macrostruct;
-  currentstructtype = 0;
+  currentstructtype = kNoStruct;
   notedstructtype = 0;
   notedelemcount = 0;
 }

@@ -11,9 +11,9 @@
 
 namespace {
 
-const char* const kMsgNoSlot = "***cfalloc: kein Speicher mehr verfuegbar !!";
-const char* const kMsgAllocFailed = "***cfalloc: Fehler bei der Speicherallokierung";
-const char* const kMsgOverwritten = "***allokierter Speicher wurde ueberschrieben";
+const char* const kMsgNoSlot = "***cfalloc: no more memory available !!";
+const char* const kMsgAllocFailed = "***cfalloc: error in memory allocation";
+const char* const kMsgOverwritten = "***allocated memory has been overwritten";
 
 // The arena never grows past what a 32-bit word index can address.
 constexpr int64_t kMaxArenaWords = std::numeric_limits<int32_t>::max() - 1;
@@ -95,7 +95,7 @@ int32_t failed(int32_t& index, int32_t& slot) {
 int32_t allocworkblock(int32_t& index, int32_t size, int32_t mode, int32_t& slot) {
   if (mode == kWorkReport) {
     char text[120];
-    std::snprintf(text, sizeof text, "aktueller Speicher: %lld\n  max Speicher: %lld",
+    std::snprintf(text, sizeof text, "current memory: %lld\n  max memory: %lld",
                   static_cast<long long>(workmemory.currenttotal),
                   static_cast<long long>(workmemory.largesttotal));
     msgtext(text);

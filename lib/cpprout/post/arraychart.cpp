@@ -1,18 +1,15 @@
 #include "cpprout/post/arraychart.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/chartdraw.h"
 #include "cpprout/graphics/displaylists.h"
-#include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/state.h"
@@ -24,19 +21,14 @@ namespace {
 constexpr uint16_t kGridStipple = 0x8888;
 constexpr int32_t kDashGrid = 6;
 
-// Where the chart's box (x -0.5 .. u + r, y -0.3 .. 1.3) lands in the window.
-struct ChartBox {
-  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // chart coordinates of the box
-  int32_t vx = 0, vy = 0, vw = 1, vh = 1;  // viewport
-};
-
-// One drawing side: OpenGL into the open list, or PostScript in window pixels.
+// One drawing side: OpenGL into the open list, or PostScript in window pixels. The box is
+// where the chart's box (x -0.5 .. u + r, y -0.3 .. 1.3) lands in the window.
 class ChartPen {
  public:
-  ChartPen(bool ps, const ChartBox& box) : ps_(ps), box_(box) {}
+  ChartPen(bool ps, const ChartFrame& box) : ps_(ps), box_(box) {}
   void width(int32_t w) {
     if (ps_) pslinewidth(w);
-    else glLineWidth(static_cast<float>(w));
+    else chartlinewidth(w);
   }
   // pattern: 0 solid, else a stipple pattern (OpenGL) and dash index (PostScript).
   void line(float xa, float ya, float xb, float yb, int32_t colour, uint16_t stipple, int32_t dash) {
@@ -49,16 +41,7 @@ class ChartPen {
       if (dash != 0) psdash(0);
       return;
     }
-    setcolor(colour);
-    if (stipple != 0) {
-      glLineStipple(1, stipple);
-      glEnable(GL_LINE_STIPPLE);
-    }
-    glBegin(GL_LINES);
-    glVertex2f(xa, ya);
-    glVertex2f(xb, yb);
-    glEnd();
-    if (stipple != 0) glDisable(GL_LINE_STIPPLE);
+    chartline(xa, ya, xb, yb, colour, stipple);
   }
   // alignment (PostScript) 0 left, 2 right; OpenGL texts start at the point.
   void text(float x, float y, const char* s, int32_t colour, int32_t alignment) {
@@ -69,12 +52,7 @@ class ChartPen {
       pstext(p[0], p[1], s, alignment, 0);
       return;
     }
-    setcolor(colour);
-    if (fontlists[0] == 0) createfonts(0, 1);
-    glRasterPos2f(x, y);
-    glListBase(static_cast<GLuint>(fontlistbase(0)));
-    glCallLists(static_cast<GLsizei>(std::strlen(s)), GL_UNSIGNED_BYTE, s);
-    glListBase(0);
+    charttext(x, y, s, colour);
   }
 
  private:
@@ -84,7 +62,7 @@ class ChartPen {
     out[2] = 0;
   }
   bool ps_;
-  ChartBox box_;
+  ChartFrame box_;
 };
 
 }  // namespace
@@ -157,7 +135,7 @@ void arraychart(const ArrayData& a, const std::string& indices, const std::strin
   }
   const float u = chartwidth(blh), v = 1.0f;
   const float r = m > 1 ? 0.5f : 0.2f;
-  ChartBox box{-0.5f, u + r, -0.3f, 1.3f};
+  ChartFrame box{-0.5f, u + r, -0.3f, 1.3f};
   const float A = 1.02f * u + 1;
   const int32_t w = glwidth, h = glheight;
   if (static_cast<float>(h) >= static_cast<float>(w) * 1.6f / A) {
@@ -175,16 +153,7 @@ void arraychart(const ArrayData& a, const std::string& indices, const std::strin
   }
   box.vw = std::max(box.vw, 1);
   box.vh = std::max(box.vh, 1);
-  if (!ps) {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(box.x0, box.x1, box.y0, box.y1, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glViewport(box.vx, box.vy, box.vw, box.vh);
-  }
+  if (!ps) chartframebegin(box);
   ChartPen pen(ps, box);
   // Axes and the horizontal grid.
   pen.width(3);
@@ -256,14 +225,10 @@ void arraychart(const ArrayData& a, const std::string& indices, const std::strin
     }
   }
   if (!ps) {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glViewport(2, 2, w - 2, h - 2);
+    chartframeend(w, h);
     endlist();
     redraw();
-    glLineWidth(1);
+    chartlinewidth(1);
     setcolor(1);
   } else {
     pslinewidth(1);

@@ -286,7 +286,7 @@ void CmdPostdata::readascii() {
   waitcursor(1);
   const bool done = doreadascii(path);
   waitcursor(0);
-  if (done && journalstate == 1)
+  if (done && journalstate == JournalState::recording)
     writejournalline(kPostdataCode, "$l _1 " + std::to_string(readid) + " _2 " + journalname(path) + " ");
   showcount();
   setcaseids();
@@ -303,7 +303,7 @@ void CmdPostdata::readpos() {
   char path[1024] = {};
   if (filedialog(path, 0, kPosFilter, sizeof path) == 0) return;
   const bool done = doreadpos(path);
-  if (done && journalstate == 1) writejournalline(kPostdataCode, "$b _2 " + journalname(path) + " ");
+  if (done && journalstate == JournalState::recording) writejournalline(kPostdataCode, "$b _2 " + journalname(path) + " ");
   setcaseids();
   showcount();
   releasevalues();
@@ -314,13 +314,13 @@ void CmdPostdata::savepos() {
   char buf[1024] = {};
   if (filedialog(buf, 1, kPosFilter, sizeof buf) == 0) return;
   std::string path = buf;
-  if (dosavepos(path) && journalstate == 1) writejournalline(kPostdataCode, "$s _2 " + journalname(path) + " ");
+  if (dosavepos(path) && journalstate == JournalState::recording) writejournalline(kPostdataCode, "$s _2 " + journalname(path) + " ");
 }
 
 void CmdPostdata::deleteall() {
   if (runmode != 0) return;
   freepoststore();
-  if (journalstate == 1) writejournalline(kPostdataCode, "$f ");
+  if (journalstate == JournalState::recording) writejournalline(kPostdataCode, "$f ");
   showcount();
   setcaseids();
   releasevalues();
@@ -330,7 +330,7 @@ void CmdPostdata::convert() {
   if (runmode != 0) return;
   readcontrols();
   const bool done = doconvert();
-  if (done && journalstate == 1) {
+  if (done && journalstate == JournalState::recording) {
     char fields[80];
     std::snprintf(fields, sizeof fields, "$v _1 %d %d %d ", sourceid, newid, component);
     writejournalline(kPostdataCode, fields);

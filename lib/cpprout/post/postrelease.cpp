@@ -41,7 +41,7 @@ void freevectorvalues() {
 
 void freeanimation() {
   // Step playback keeps the frames across the page switches between two replayed lines.
-  if (animationframes.framecount == 0 || journalstate == 2) return;
+  if (animationframes.framecount == 0 || journalstate == JournalState::stepping) return;
   deleteframelists(animationframes.framecount);
   animationframes.frames.clear();
   animationframes.framecount = 0;

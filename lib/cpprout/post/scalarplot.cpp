@@ -11,6 +11,7 @@
 #include "cpprout/graphics/resultbatch.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/postscript.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/psprimitives.h"
@@ -280,7 +281,13 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   std::vector<int32_t> window;
   int32_t drawn = s.facecount;
   if (ps) {
-    const int32_t facecap = 3 * s.facecount + 100, pointcap = 3 * pointcount + 200;
+    // Visible pieces (face order 2, or the closed surface of solids) need room for the
+    // pieces and their points, as on the structure's page.
+    const bool closed = closedsurface(s, s.faceelem.data(), s.facecount);
+    const int32_t order = postscriptcmd != nullptr ? postscriptcmd->faceorder : 0;
+    const bool pieces = order == 2 || (order == 0 && closed);
+    const int32_t facecap = pieces ? 8 * s.facecount + 1000 : 3 * s.facecount + 100;
+    const int32_t pointcap = pieces ? 8 * pointcount + 4000 : 3 * pointcount + 200;
     faces.resize(4 * static_cast<size_t>(facecap), 0);
     codes.resize(4 * static_cast<size_t>(facecap), 0);
     origin.assign(static_cast<size_t>(facecap) + 2, 0);
@@ -289,8 +296,13 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     projectpoints(pts.data(), nullptr, window.data(), pointcount, 0);
     PictureFaces pf{.points = window.data(), .pointcount = pointcount, .pointcapacity = pointcap,
                     .faces = faces.data(), .codes = codes.data(), .origins = origin.data(),
-                    .order = facelist.data(), .facecount = s.facecount, .facecapacity = facecap};
-    drawn = std::max(psfaceorder(pf), 0);
+                    .order = facelist.data(), .facecount = s.facecount, .facecapacity = facecap,
+                    .closed = closed ? 1 : 0};
+    drawn = psfaceorder(pf);
+    if (drawn == kHiddenFacesFailed) {
+      if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed();
+      drawn = 0;
+    }
     if (pf.pointcount > pointcount) patchnodevalues(pf, pointcount, s, values);
     // All geometry is now in window points.
     pts.assign(3 * (static_cast<size_t>(pf.pointcount) + 1), 0.0f);
@@ -604,7 +616,7 @@ void plotscalarfield(ScalarPainter* painter) {
       solid = code > 50;
       triangles = triangles || (code / 10) % 10 == 3;
     }
-    if ((solid || triangles) && journalstate != 2 && journalstate != 3) msgid(63619);
+    if ((solid || triangles) && !playing()) msgid(63619);
     if (solid) return;
   }
   if (fe.facecount <= 0 && buildsurface(2) <= 0) return;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
+#include <utility>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/primitives.h"
@@ -104,6 +107,20 @@ std::vector<SectionBand> cutbands(const StructureContainer& fe, const std::vecto
   return bands;
 }
 
+// A cut that meets no selected element draws nothing: it says so (where names the cut).
+void saynoband(const std::string& where) {
+  char text[300];
+  std::snprintf(text, sizeof text, loadtext(65703).c_str(), where.c_str());
+  msgtext(text);
+  noterunhint(text);
+}
+
+std::string axisplanename(int32_t axis, float value) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%c = %g", "xyz"[axis], static_cast<double>(value));
+  return name;
+}
+
 }  // namespace
 
 float sectionfieldmax(const std::vector<float>& field, int32_t length) {
@@ -115,23 +132,65 @@ float sectionfieldmax(const std::vector<float>& field, int32_t length) {
 
 std::vector<SectionBand> sectionplanebands(const StructureContainer& fe, const std::vector<float>& field,
                                            const float* p, const float* n, float factor, float threshold) {
-  // Crossings at 0 <= t < 1: a corner on the plane counts on the edge that starts there.
-  auto cross = [&](int32_t a, int32_t b) {
-    const float t = lineplaneparam(a, b, fe.coords.data(), p, n);
-    return t >= 0 && t < 1 ? t : -1.0f;
+  // Nodes on the plane are on the cut: cuts are mostly made through node planes, where the
+  // cut runs along element edges. A corner within tol of the plane is a crossing of its own;
+  // an edge crosses where its ends lie on opposite sides.
+  const float tol = std::max(threshold * 1e-3f, 1e-6f * std::max(1.0f, std::fabs(vectordot(p, n))));
+  auto distance = [&](int32_t point) {
+    const float* x = fe.coord(point);
+    return (x[0] - p[0]) * n[0] + (x[1] - p[1]) * n[1] + (x[2] - p[2]) * n[2];
   };
-  // In the plane, across the segment, on the side of the face's normal.
-  auto direction = [&](const SectionBand& band, const int32_t* face, float* d) {
-    float s[3], normal[3];
-    for (int32_t k = 0; k < 3; ++k) s[k] = band.p[1][k] - band.p[0][k];
-    if (vectorlength(s) < threshold) return false;
-    vectorcross(n, s, d, 1);
+  // An edge lying in the plane is shared by the faces on both sides: its band is drawn once.
+  std::set<std::pair<int32_t, int32_t>> edgesdone;
+  std::vector<SectionBand> bands;
+  for (int32_t f = 0; f < fe.facecount; ++f) {
+    if (!selectedface(fe, f)) continue;
+    const int32_t* face = nullptr;
+    const int32_t corners = facecorners(fe, f, face);
+    float d[4];
+    bool on[4];
+    int32_t oncount = 0;
+    for (int32_t k = 0; k < corners; ++k) {
+      d[k] = distance(face[k]);
+      on[k] = std::fabs(d[k]) <= tol;
+      oncount += on[k] ? 1 : 0;
+    }
+    if (oncount == corners) continue;  // the face lies in the plane
+    Crossing c[2];
+    int32_t cornerat[2] = {-1, -1};
+    int32_t found = 0;
+    for (int32_t k = 0; k < corners && found < 2; ++k) {
+      const int32_t next = (k + 1) % corners;
+      if (on[k]) {
+        cornerat[found] = k;
+        c[found++] = {0.0f, face[k], face[next]};
+      } else if (!on[next] && (d[k] > 0) != (d[next] > 0)) {
+        c[found++] = {d[k] / (d[k] - d[next]), face[k], face[next]};
+      }
+    }
+    if (found < 2) continue;
+    // Two neighbouring corners on the plane: the face's edge between them.
+    const int32_t k0 = cornerat[0], k1 = cornerat[1];
+    if (k0 >= 0 && k1 >= 0 && ((k0 + 1) % corners == k1 || (k1 + 1) % corners == k0)) {
+      const int32_t a = face[k0], b = face[k1];
+      if (!edgesdone.insert({std::min(a, b), std::max(a, b)}).second) continue;
+    }
+    SectionBand band;
+    const float v0 = crossingpoint(fe, field, c[0], band.p[0]);
+    const float v1 = crossingpoint(fe, field, c[1], band.p[1]);
+    // In the plane, across the segment, on the side of the face's normal.
+    float seg[3], normal[3], dir[3];
+    for (int32_t k = 0; k < 3; ++k) seg[k] = band.p[1][k] - band.p[0][k];
+    if (vectorlength(seg) < threshold) continue;
+    vectorcross(n, seg, dir, 1);
     trianglenormal(fe.coords.data(), normal, face[0], face[1], face[2], 1);
-    if (vectordot(d, normal) < 0)
-      for (int32_t k = 0; k < 3; ++k) d[k] = -d[k];
-    return true;
-  };
-  return cutbands(fe, field, factor, cross, direction);
+    if (vectordot(dir, normal) < 0)
+      for (float& x : dir) x = -x;
+    raise(band, 0, dir, v0 * factor);
+    raise(band, 1, dir, v1 * factor);
+    bands.push_back(band);
+  }
+  return bands;
 }
 
 float screensegmentcross(int32_t i, int32_t j, const int32_t* w, const int32_t* a, const int32_t* b) {
@@ -179,7 +238,9 @@ void sectionline() {
     if (picklinepoints(line) < 2) break;
     // Rows from the bottom, as the projected points count them.
     const int32_t a[2] = {line[0], line[1]}, b[2] = {line[2], line[3]};
-    drawbands(sectionlinebands(fe, nodefield, window.data(), a, b, factor, fixed ? dir : nullptr), number, colour);
+    const std::vector<SectionBand> bands = sectionlinebands(fe, nodefield, window.data(), a, b, factor, fixed ? dir : nullptr);
+    if (bands.empty()) saynoband("of the line drawn");
+    drawbands(bands, number, colour);
     redraw();
   }
 }
@@ -198,8 +259,9 @@ void sectionplane() {
     const float length = trianglenormal(fe.coords.data(), n, picked[0], picked[1], picked[2], 0);
     if (length < 1e-10f) break;
     for (float& x : n) x /= length;
-    drawbands(sectionplanebands(fe, nodefield, fe.coord(picked[0]), n, factor, threshold), number,
-              static_cast<int32_t>(scalarstate.sectioncolour));
+    const std::vector<SectionBand> bands = sectionplanebands(fe, nodefield, fe.coord(picked[0]), n, factor, threshold);
+    if (bands.empty()) saynoband("through the three nodes");
+    drawbands(bands, number, static_cast<int32_t>(scalarstate.sectioncolour));
     redraw();
   }
   deletelists("m_temp", 1, 1);
@@ -218,7 +280,9 @@ void sectionaxisplanes() {
   for (int32_t j = 0; j < std::min(sf.planecount, kSectionPlanes); ++j) {
     float p[3] = {0, 0, 0};
     p[axis] = sf.planevalues[j];
-    drawbands(sectionplanebands(fe, nodefield, p, n, factor, threshold), j, static_cast<int32_t>(sf.sectioncolour));
+    const std::vector<SectionBand> bands = sectionplanebands(fe, nodefield, p, n, factor, threshold);
+    if (bands.empty()) saynoband(axisplanename(axis, p[axis]));
+    drawbands(bands, j, static_cast<int32_t>(sf.sectioncolour));
   }
   redraw();
 }

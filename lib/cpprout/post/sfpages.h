@@ -470,8 +470,6 @@ class ScalarPageArray : public ScalarPage {
   std::vector<int32_t> replayednodes;  // node positions of a replayed "$n" line
 
  private:
-  // A demo plays (the picks bring nothing).
-  bool playing() const;
   // A demo plays or a line is replayed: nothing is asked.
   bool replaying() const;
   // A message; while replaying also a failure of the run.

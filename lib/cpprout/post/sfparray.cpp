@@ -95,8 +95,6 @@ std::string normalisedlist(const std::string& text) {
 
 ScalarPageArray* CmdScalarfield::arraypage() const { return dynamic_cast<ScalarPageArray*>(page(kPage)); }
 
-bool ScalarPageArray::playing() const { return journalstate == 2 || journalstate == 3; }
-
 bool ScalarPageArray::replaying() const { return playing() || runmode != 0; }
 
 void ScalarPageArray::fail(int32_t id) {
@@ -392,7 +390,7 @@ void ScalarPageArray::fromsequences() {
     data.values[i] = nodefield[static_cast<size_t>(node)];
   }
   // The picked positions stand in the line, on continuation lines as they grow.
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     std::string fields = "$n _1 1 " + std::to_string(kind) + " " + std::to_string(m) + " " + std::to_string(columns) +
                          " " + std::to_string(rows) + " " + std::to_string(correct) + " _8";
     for (size_t i = 0; i < table.size(); ++i) {
@@ -434,7 +432,7 @@ void ScalarPageArray::readfile() {
     return;
   }
   // Written once the file is read: a refused read leaves no line and the picture as it was.
-  if (journalstate == 1)
+  if (journalstate == JournalState::recording)
     writepageline(kPage, "$d _1 " + std::to_string(source) + " " + std::to_string(kind) + " " + std::to_string(m) +
                              " 0 0 " + std::to_string(correct) + " _6 " + journalname(filename) + " ");
   deletelistsprefix("m_arrayview", 1, 1);
@@ -558,7 +556,7 @@ void ScalarPageArray::plot() {
   deletetext(-11, 0);
   deletelistnames(kArrayLists, 3, 0);
   // The texts stand in the line as number lists, and the page keeps them so.
-  if (journalstate == 1)
+  if (journalstate == JournalState::recording)
     for (std::string* t : {&colourtext, &indicestext, &zrangetext, &blhtext}) *t = normalisedlist(*t);
   if (chart) {
     if (!viewshown) switchlayer();
@@ -769,8 +767,8 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
     case 'p': plot(); break;
     case 'k': {
       // Leaving the page in a replay ends the array view but keeps the way the demo plays.
-      const int32_t keep = journalstate;
-      journalstate = 0;
+      const JournalState keep = journalstate;
+      journalstate = JournalState::idle;
       deactivate();
       journalstate = keep;
       break;

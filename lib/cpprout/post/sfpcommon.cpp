@@ -96,7 +96,7 @@ std::string readpagetext(const char* line, int32_t n, size_t size) {
 }
 
 void writepageline(int32_t page, const std::string& fields, int32_t code) {
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   writejournalline(code, std::to_string(page) + " " + fields);
 }
 
@@ -108,7 +108,7 @@ void refusepageline(const char* line) {
 
 platform::Window* scalarsheetwindow() { return scalarfieldcmd ? scalarfieldcmd->sheetwindow() : nullptr; }
 
-bool fecurrent() { return currentstructtype == 2 && currentstruct == &festruct; }
+bool fecurrent() { return currentstructtype == kFeStruct && currentstruct == &festruct; }
 
 void beginpagereplay(const char* german, const char* english, int32_t show) {
   beginreplay(german, english, show, scalarsheetwindow());

@@ -111,7 +111,7 @@ void ScalarPageLoadCase::listcases() {
   choosecontrols();
   const std::vector<float>& f = factors();
   const int32_t count = f.empty() ? 0 : std::min(factorcount(), static_cast<int32_t>(f.size()));
-  std::vector<std::string> lines{"LfNr Typ Faktor"};
+  std::vector<std::string> lines{"Case Type Factor"};
   for (int32_t s = 0; s < poststore.setcount(); ++s) {
     const ResultSet& set = poststore.sets[static_cast<size_t>(s)];
     if ((postmode == 1 && set.vectorflag != 0) || (postmode == 2 && set.vectorflag == 0)) continue;

@@ -124,7 +124,7 @@ void ScalarPageValues::apply() {
   sf.novaluecolour = novaluecolour;
   sf.zerocolour = zerocolour;
   buildcolourclasses();
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   const bool equal = mode == 1;
   char head[80];
   std::snprintf(head, sizeof head, "$s _1 %d %d %d %d ", firstcolour, belowcolour, novaluecolour, abovecolour);

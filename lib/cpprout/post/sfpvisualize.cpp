@@ -173,7 +173,7 @@ void ScalarPageVisualize::deactivate() {
   readcontrols();
   // What leaving the page applied reaches the plots of the other pages: it is journalled
   // (without a plot) unless the last line holds it.
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   const std::string fields = linefields();
   if (fields == journalled) return;
   writepageline(kPage, "$s " + fields);
@@ -183,7 +183,7 @@ void ScalarPageVisualize::deactivate() {
 void ScalarPageVisualize::plot() {
   readcontrols();
   const int32_t k = scalarstate.plotkind;
-  if (k != 8 && k != 9 && journalstate == 1) {
+  if (k != 8 && k != 9 && journalstate == JournalState::recording) {
     journalled = linefields();
     writepageline(kPage, journalled);
   }

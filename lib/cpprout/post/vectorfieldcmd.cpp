@@ -434,7 +434,7 @@ void VectorPageVibration::createimages() {
 
 void VectorPageVibration::showvibration() {
   readcontrols();
-  if (journalstate == 3 && democmd) {
+  if (journalstate == JournalState::continuous && democmd) {
     if (democmd->delay <= 200) delay /= 2;
     if (democmd->delay <= 100) delay = 0;
   }
@@ -573,6 +573,6 @@ void CmdVectorfield::close() {
 
 int32_t vectorfield(const char* line, int32_t show) {
   CmdVectorfield* c = ensurecommand(vectorfieldcmd);
-  if (journalstate == 0 || journalstate == 1) currentdialogcommand = c;
+  if (journalstate == JournalState::idle || journalstate == JournalState::recording) currentdialogcommand = c;
   return c->run(line, show);
 }

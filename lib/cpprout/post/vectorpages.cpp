@@ -144,7 +144,7 @@ void VectorPageSelection::restorevisibility(const std::vector<int32_t>& before) 
 }
 
 void VectorPageSelection::setdefaults() {
-  if (currentstructtype != 2) return;
+  if (currentstructtype != kFeStruct) return;
   setcurrentpage(374);
   elemcount = festruct.elemcount;
   const bool scalarreplays = scalarfieldcmd && scalarfieldcmd->runmode != 0;
@@ -199,7 +199,7 @@ void VectorPageSelection::structset(int32_t n) {
 }
 
 void VectorPageSelection::structgroups() {
-  if (runmode == 0 && journalstate < 2) structgrouptext = getctlstring(structgroupedit, 40);
+  if (runmode == 0 && !playing()) structgrouptext = getctlstring(structgroupedit, 40);
   vectorgrouptext = structgrouptext;
   setctltext(vectorgroupedit, vectorgrouptext.c_str());
   setctlint(structcounttext, selectgroups(currentstructtype, structgrouptext.c_str()));
@@ -261,7 +261,7 @@ void VectorPageSelection::vectorset(int32_t n) {
 }
 
 void VectorPageSelection::vectorgroups() {
-  if (runmode == 0 && journalstate < 2) vectorgrouptext = getctlstring(vectorgroupedit, 40);
+  if (runmode == 0 && !playing()) vectorgrouptext = getctlstring(vectorgroupedit, 40);
   vectoraction([this] { return selectgroups(currentstructtype, vectorgrouptext.c_str()); });
   journal(("$G _1 1 _2 " + journallist(vectorgrouptext) + " ").c_str());
 }
@@ -359,7 +359,7 @@ void VectorPageSelection::replay(const char* line, int32_t show) {
 // --- Load case -----------------------------------------------------------------------------
 
 void VectorPageLoadCase::setdefaults() {
-  if (currentstructtype != 2) return;
+  if (currentstructtype != kFeStruct) return;
   setcurrentpage(375);
   factor = 1.0f;
   VectorFieldState& v = vectorstate;
@@ -389,7 +389,7 @@ void VectorPageLoadCase::writecontrols() {
 }
 
 void VectorPageLoadCase::filllist() {
-  std::vector<std::string> rows = {"LfNr Typ Faktor"};
+  std::vector<std::string> rows = {"Case Type Factor"};
   const VectorFieldState& v = vectorstate;
   for (int32_t s = 0; s < poststore.setcount(); ++s) {
     const ResultSet& set = poststore.sets[static_cast<size_t>(s)];

@@ -24,7 +24,6 @@ constexpr int32_t kAssignCode = 13;
 constexpr int32_t kTemplate = 144;
 constexpr int32_t kHelpId = 1320;
 
-bool playing() { return journalstate == 2 || journalstate == 3; }
 }  // namespace
 
 void CmdAssignids::writecontrols() {
@@ -87,7 +86,7 @@ void CmdAssignids::execute() {
     return;
   }
   assignattributes(*currentstruct, currentstructtype, values);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[200];
     const IdAssignment& v = values;
     std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d %d %d ", v.groupon, v.groupid,

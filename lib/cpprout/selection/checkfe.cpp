@@ -110,7 +110,7 @@ int32_t CmdCheckfe::run(const char* line, int32_t show) {
   runmode = commandrunmode(line, show);
   answers = 0;
   if (currentstructtype != plotparams.structtype) {
-    if (journalstate != 2 && journalstate != 3) warnid(63524);
+    if (!playing()) warnid(63524);
   } else {
     target = 1;
     writecontrols();
@@ -220,7 +220,7 @@ void CmdCheckfe::execute() {
   check.answers = answers;
   check.ask = [](int32_t bit, const std::string& question) {
     // A playing demo never splits without being told.
-    if (bit == kCheckSplitQuads && (journalstate == 2 || journalstate == 3)) return false;
+    if (bit == kCheckSplitQuads && playing()) return false;
     return confirmedtext(question.c_str());
   };
   deletelists("m_temp", 1, 1);
@@ -229,7 +229,7 @@ void CmdCheckfe::execute() {
   waitcursor(0);
   if (runmode != 0 && kind == 6 && check.result < 0) noterunfailure(loadtext(63311));
   // The line follows the run, so that it carries the answers given on the way.
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     normalizelist(values);
     std::string fields = "_1 " + std::to_string(kind) + " " + std::to_string(target) + " " +
                          std::to_string(plot) + " " + std::to_string(correct) + " ";

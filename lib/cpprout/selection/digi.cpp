@@ -51,7 +51,7 @@ void CmdDigi::close() {
 }
 
 int32_t CmdDigi::choose() {
-  if (journalstate > 1) return 0;
+  if (playing()) return 0;
   createcommanddialog(dialog, 183, *this);
   if (!dialog) return 13;
   init();

@@ -135,7 +135,7 @@ std::vector<std::string> xyzlimitlines(const float* points, const int32_t* flags
 }
 
 std::vector<std::string> coordsystemlines(int32_t language) {
-  static const char* const english[5] = {"cartesian", "cylindrical", "spherical", "toroidal", "cylindical"};
+  static const char* const english[5] = {"cartesian", "cylindrical", "spherical", "toroidal", "cylindrical"};
   static const char* const german[5] = {"kartesisch", "zylindrisch", "sphaerisch", "Torus", "zylindrisch"};
   std::vector<std::string> lines = {loadtext(63381), " ------------------"};
   for (int32_t k = 0; k < kSystemsListed && k < kCoorSysSlots; ++k) {

@@ -78,7 +78,7 @@ void CmdInformation::show(const char* caption) {
 }
 
 void CmdInformation::journal(const char* action, int32_t kind) {
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   char fields[80];
   if (kind > 0)
     std::snprintf(fields, sizeof fields, "%s _1 %d _2 %d %d ", action, kind, selectedonly, coordsys);

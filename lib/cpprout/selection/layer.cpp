@@ -110,7 +110,7 @@ void CmdLayer::apply(int32_t m) {
   const std::vector<int32_t> changed = applylayermode(m, slots);
   if (m == 1) filllayerlist();
   // Erasing is journalled too, so that a demo removes the same lists.
-  if (journalstate == 1 && !changed.empty()) {
+  if (journalstate == JournalState::recording && !changed.empty()) {
     char head[48];
     std::snprintf(head, sizeof head, "_1 %d %d _2 ", m, static_cast<int32_t>(changed.size()));
     std::string fields(head);

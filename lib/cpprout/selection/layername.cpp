@@ -107,7 +107,7 @@ void CmdLayername::action(int32_t which) {
       return;
   }
   if (which != 2) filllayers();
-  if (journalstate == 1) writejournalline(kLayernameCode, fields);
+  if (journalstate == JournalState::recording) writejournalline(kLayernameCode, fields);
 }
 
 int32_t CmdLayername::run(const char* line, int32_t show) {

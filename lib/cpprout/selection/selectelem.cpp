@@ -37,8 +37,8 @@ std::string readtext(platform::Control* c, size_t limit) {
 }
 
 platform::FileFilters setfilters() {
-  if (currentstructtype == 1) return {{"Macro-EwahlSet (*.ewm)", "*.ewm"}};
-  return {{"FE-EwahlSet (*.ewf)", "*.ewf"}};
+  if (currentstructtype == kMacroStruct) return {{"Macro selection set (*.ewm)", "*.ewm"}};
+  return {{"FE selection set (*.ewf)", "*.ewf"}};
 }
 
 }  // namespace
@@ -131,13 +131,13 @@ void CmdSelectelem::writesetfile() {
 void elementsetfile(int32_t direction, std::string name) {
   const FileResult result = selectionsetfile(currentstructtype, direction, name);
   if (result == FileResult::ok) {
-    if (journalstate == 1)
+    if (journalstate == JournalState::recording)
       writejournalline(54, std::string(direction == 1 ? "$o" : "$i") + " _1 " + journalname(name) + " ");
   } else if (direction == 1) {
     reportfilefailure(name, FileResult::cannotwrite, lastfileerror);
   } else if (result == FileResult::wrongkind) {
     warnid(63564);
-    if (journalstate > 1) noterunfailure(loadtext(63564));
+    if (playing()) noterunfailure(loadtext(63564));
   } else if (result == FileResult::notregular) {
     reportfilefailure(name, result, 0);
   } else {

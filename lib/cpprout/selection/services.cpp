@@ -69,7 +69,7 @@ int32_t selectbylist(int32_t type, const char* text, int32_t word, char letter) 
   if (n == 0) {
     // The selection was cleared, and the line lets a replay clear it too ("_" is the
     // empty list).
-    if (journalstate == 1) writejournalline(kElementCode, std::string("$") + letter + " _ ");
+    if (journalstate == JournalState::recording) writejournalline(kElementCode, std::string("$") + letter + " _ ");
     return 0;
   }
   int32_t low = values[0], high = values[1];
@@ -87,7 +87,7 @@ int32_t selectbylist(int32_t type, const char* text, int32_t word, char letter) 
     const bool in = range ? v >= low && v <= high : std::find(values, values + n, v) != values + n;
     if (in) flags[i] = 1;
   }
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     // The values read, not the typed text: the replay must find exactly this list as one
     // word, and nothing typed may read as another action of the line.
     std::string fields = std::string("$") + letter + " ";
@@ -102,7 +102,7 @@ int32_t selectbylist(int32_t type, const char* text, int32_t word, char letter) 
 }
 
 void journalset(int32_t code, int32_t n) {
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   char fields[32];
   std::snprintf(fields, sizeof fields, "$s %d ", n);
   writejournalline(code, fields);
@@ -129,7 +129,7 @@ int32_t selecteverything(int32_t type, int32_t nodes) {
   const int32_t count = nodes ? std::max(s.nodecount, 0) : s.elemcount;
   int32_t* flags = nodes ? nodeflags(s) : elementflags(s);
   std::fill(flags + 1, flags + count + 1, 1);
-  if (journalstate == 1) writejournalline(nodes ? kNodeCode : kElementCode, "$a ");
+  if (journalstate == JournalState::recording) writejournalline(nodes ? kNodeCode : kElementCode, "$a ");
   return count;
 }
 
@@ -223,7 +223,7 @@ int32_t journaltypeselection() {
 }
 
 void journalselection(int32_t nodes) {
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   if (!nodes && journaltypeselection()) return;
   StructureContainer* s = currentstruct;
   if (s == nullptr || noelements(*s)) return;
@@ -258,7 +258,7 @@ void journalselection(int32_t nodes) {
 }
 
 void journalstoredset(int32_t nodes, int32_t n) {
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   journalselection(nodes);
   writejournalline(nodes ? kNodeCode : kElementCode, "$v " + std::to_string(n) + " ");
 }

@@ -217,8 +217,3 @@ int32_t requirepageselection() {
 
 void CmdDivision::help(int32_t topic) { showhelp(topic); }
 
-DivisionPageDivision& CmdDivision::pagedivision() { return *divisionpage; }
-DivisionPageEdges& CmdDivision::pageedges() { return *edgespage; }
-DivisionPageCheck& CmdDivision::pagecheck() { return *checkpage; }
-DivisionPageDelete& CmdDivision::pagedelete() { return *deletepage; }
-DivisionPageFile& CmdDivision::pagefile() { return *filepage; }

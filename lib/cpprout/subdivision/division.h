@@ -338,16 +338,6 @@ class CmdDivision : public CommandObject {
   void leavepage(int32_t index);
   void cancelpage(int32_t index);
 
-  DivisionPageDivision& pagedivision();
-  DivisionPagePattern& pagepattern();
-  DivisionPageContinuation& pagecontinuation();
-  DivisionPageEdges& pageedges();
-  DivisionPageCheck& pagecheck();
-  DivisionPageDelete& pagedelete();
-  DivisionPageFile& pagefile();
-  DivisionPageRefPoints& pagerefpoints();
-  DivisionPageSubdivision& pagesubdivision();
-
   std::unique_ptr<platform::PropertySheet> sheet;  // DlgMunt
   int32_t pagenumbers[9] = {};
   std::unique_ptr<DivisionPageDivision> divisionpage;

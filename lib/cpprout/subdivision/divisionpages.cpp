@@ -36,7 +36,7 @@ CmdDivision& cmd() { return *divisioncmd; }
 
 // Writes "#division <fields>" while the journal records.
 void journal(const std::string& fields) {
-  if (journalstate == 1) writejournalline(kDivisionCode, fields);
+  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, fields);
 }
 
 std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
@@ -533,4 +533,3 @@ void DivisionPageFile::cancel() {
 }
 
 // The page objects of these pages, for the sheet's page classes.
-DivisionPageContinuation& CmdDivision::pagecontinuation() { return *continuationpage; }

@@ -147,7 +147,7 @@ void DivisionPagePattern::apply() {
   } else {
     applypattern(n, g, pattern);
   }
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char c[kCountsText + 1] = {};
     char q2[kRatiosText + 1] = {};
     std::snprintf(c, sizeof c, "%s", counts.c_str());
@@ -247,7 +247,7 @@ void DivisionPagePattern::showelement() {
 }
 
 void DivisionPagePattern::plot() {
-  if (journalstate == 1) writejournalline(kDivisionCode, "322 $p ");
+  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, "322 $p ");
   cmd().showpreview();
 }
 
@@ -286,4 +286,3 @@ void DivisionPagePattern::selection(int32_t id) {
   cmd().selectiongroup(id, groupedit, elemcount, replaystate);
 }
 
-DivisionPagePattern& CmdDivision::pagepattern() { return *patternpage; }

@@ -158,7 +158,7 @@ void DivisionPageRefPoints::define() {
       pickflag = 0;
       return;
     }
-    if (journalstate == 1) {
+    if (journalstate == JournalState::recording) {
       char fields[300];
       std::snprintf(fields, sizeof fields,
                     "329 $d _1 %d %d %d %d %d _2 %d %d %d %d %d _3 %5.3f  %5.3f %5.3f %5.3f _4 %d %d %d %d",
@@ -260,7 +260,7 @@ void DivisionPageRefPoints::redefine() {
   if (reversed) std::reverse(sc, sc + c + 1);
   copyrefpointcounts(record, sc);
   plotrefpoints();
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     float ps[4] = {};
     parsefloats(positions.c_str(), ps, 4);
     char fields[300];
@@ -276,7 +276,7 @@ void DivisionPageRefPoints::redefine() {
 
 void DivisionPageRefPoints::plotrefpoints() {
   drawrefpoints(-1);
-  if (journalstate == 1) writejournalline(kDivisionCode, "329 $p ");
+  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, "329 $p ");
 }
 
 void DivisionPageRefPoints::deleteedge() {
@@ -287,7 +287,7 @@ void DivisionPageRefPoints::deleteedge() {
     int32_t edge[2] = {};
     if (pickmacronodes(edge, 2, mask.data()) < 2) break;
     deleterefpoints(edge[0], edge[1]);
-    if (journalstate == 1) {
+    if (journalstate == JournalState::recording) {
       char fields[80];
       std::snprintf(fields, sizeof fields, "329 $e _1 %d %d ", edge[0], edge[1]);
       writejournalline(kDivisionCode, fields);
@@ -303,7 +303,7 @@ void DivisionPageRefPoints::deleteall() {
   refpoints = RefPointTable{};
   deleterefpointlist();
   writectlint(counttext, 0);
-  if (journalstate == 1) writejournalline(kDivisionCode, "329 $x ");
+  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, "329 $x ");
 }
 
 void DivisionPageRefPoints::eraselayer() {
@@ -442,4 +442,3 @@ void DivisionPageRefPoints::cancel() {
   if (replaystate == 0) cmd().close();
 }
 
-DivisionPageRefPoints& CmdDivision::pagerefpoints() { return *refpointspage; }

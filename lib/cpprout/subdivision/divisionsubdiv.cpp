@@ -10,6 +10,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
@@ -163,7 +164,7 @@ void DivisionPageSubdivision::apply() {
   if (replaystate == 0) {
     mismatchanswer = -1;
     // The desktop numbers the nodes by their coordinates; the line says so for the replay.
-    renumber = journalstate < 2 ? 1 : 0;
+    renumber = !playing() ? 1 : 0;
   }
   MeshFindings found;
   MeshOptions options = meshoptions();
@@ -174,16 +175,17 @@ void DivisionPageSubdivision::apply() {
     // The driver reports its own failures; a run that found nothing to mesh says so here.
     if (made == 0 || macrostruct.subdivrecords.empty()) warnid(63343);
     // A run the user declined replays as declined.
-    if (replaystate == 0 && mismatchanswer == 0 && journalstate == 1)
+    if (replaystate == 0 && mismatchanswer == 0 && journalstate == JournalState::recording)
       writejournalline(kDivisionCode, "328 $d " + journalfields());
     return;
   }
   if (replaystate != 0) return;
-  msgidf(63395, festruct.elemcount, festruct.nodecount);
-  StructureContainer& f = festruct;
-  for (int32_t e = 1; e <= f.elemcount && static_cast<size_t>(e) < f.elemselect.size(); ++e)
-    f.elemselect[static_cast<size_t>(e)] = 1;
-  if (journalstate == 1) writejournalline(kDivisionCode, "328 $d " + journalfields());
+  // The counts and the mesh they speak of, drawn over the macro structure as the test of
+  // single elements draws it (every FE element selected); the message says how to go on.
+  deletelistname("eltemp", 0);
+  plotpreview();
+  msgid(65705);
+  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, "328 $d " + journalfields());
 }
 
 void DivisionPageSubdivision::test() {
@@ -192,7 +194,7 @@ void DivisionPageSubdivision::test() {
   writectlint(elemcount, pickselection(currentstructtype));
   mismatchanswer = -1;
   renumber = -1;
-  if (journalstate == 1) writejournalline(kDivisionCode, "328 $s " + journalfields());
+  if (journalstate == JournalState::recording) writejournalline(kDivisionCode, "328 $s " + journalfields());
   MeshFindings found;
   MeshOptions options = meshoptions();
   options.findings = &found;
@@ -256,4 +258,3 @@ void DivisionPageSubdivision::cancel() {
   if (replaystate == 0) cmd().close();
 }
 
-DivisionPageSubdivision& CmdDivision::pagesubdivision() { return *subdivisionpage; }

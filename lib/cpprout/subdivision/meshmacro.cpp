@@ -238,7 +238,7 @@ int32_t meshmacro(const char* line, int32_t /*show*/) {
   msgidf(64908, o.id, o.elems, o.nodes);
   writejournalline(kMeshmacroCode, "");
   // The subdivision preview and the plotted set belonged to the rows that moved.
-  const bool plotted = plotparams.structtype == 1;
+  const bool plotted = plotparams.structtype == kMacroStruct;
   deletelistname("m_munt", plotted ? 0 : 1);
   releaseplottedstructure(1);
   dropelementcentres();

@@ -395,7 +395,7 @@ int32_t meshstructure(const MeshOptions& options) {
   f.nodeselect.assign(static_cast<std::size_t>(nn) + 2, 0);
   f.saved = 0;
 
-  if (options.renumber > 0 || (options.renumber < 0 && journalstate < 2)) renumber(2, 1, 1, 1, "xyz", 0);
+  if (options.renumber > 0 || (options.renumber < 0 && !playing())) renumber(2, 1, 1, 1, "xyz", 0);
   if (!macroof.empty()) subdivisionhooks.meshranges(macroof.data(), ne);
   waitcursor(0);
   return ne;

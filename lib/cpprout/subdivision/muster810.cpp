@@ -43,7 +43,7 @@ void CmdMuster810::apply() {
     return;
   }
   // Written once the work is done: a refused run leaves no line.
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[80];
     std::snprintf(fields, sizeof fields, "_1 %f %d ", static_cast<double>(length), group);
     writejournalline(kMusterCode, fields);

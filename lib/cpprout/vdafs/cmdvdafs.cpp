@@ -30,12 +30,12 @@ int32_t VDAFS(const char* line, int32_t show) {
 
 void vdafsrefuse(int32_t id) {
   msgid(id);
-  if (journalstate >= 2) noterunfailure(loadtext(id));
+  if (playing()) noterunfailure(loadtext(id));
 }
 
 void vdafswarn(int32_t id) {
   warnid(id);
-  if (journalstate >= 2) noterunfailure(loadtext(id));
+  if (playing()) noterunfailure(loadtext(id));
 }
 
 CmdVDAFS::CmdVDAFS() = default;
@@ -119,7 +119,7 @@ void CmdVDAFS::open() {
     if (vdafscmd && vdafscmd->structurepage) vdafscmd->structurepage->noteferanges(macroof, fecount);
   };
   vdafsactive = 1;
-  if (currentstructtype == 2) changestruct(nullptr, 0);
+  if (currentstructtype == kFeStruct) changestruct(nullptr, 0);
   savemacro();
   savefe();
   hidewnd(plotstructdialog());
@@ -136,13 +136,13 @@ void CmdVDAFS::close() {
   dialogrunning = 0;
   vdafsactive = 0;
   if (namepick) namepick->cancel();
-  if (journalstate < 2 && confirmed(63727)) filepage->savebinary();
+  if (!playing() && confirmed(63727)) filepage->savebinary();
   structurepage->table.clear();
   structurepage->macrocount = 0;
   restoremacro();
   restorefe();
   showwnd(plotstructdialog());
-  if (journalstate == 1) writejournalline(kVdafsCode, "-1");
+  if (journalstate == JournalState::recording) writejournalline(kVdafsCode, "-1");
 }
 
 void CmdVDAFS::savemacro() {
@@ -158,8 +158,8 @@ void CmdVDAFS::savefe() {
 namespace {
 // The recorded structure becomes the current one again.
 void makecurrent(int32_t type) {
-  currentstructtype = type == 2 ? 2 : 1;
-  currentstruct = type == 2 ? &festruct : &macrostruct;
+  currentstructtype = type == kFeStruct ? kFeStruct : kMacroStruct;
+  currentstruct = type == kFeStruct ? &festruct : &macrostruct;
 }
 }  // namespace
 

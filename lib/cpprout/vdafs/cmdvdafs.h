@@ -127,6 +127,7 @@ class VdafsPageFile : public CommandObject {
   // Installs a store read aside in place of all data in memory.
   void takestore(VdaStore&& fresh);
   void frameview();
+  void showeverything();  // every entity drawn after a read or a load
 };
 
 // 761 "Plot": what is drawn.
@@ -395,12 +396,6 @@ class CmdVDAFS : public CommandObject {
   platform::Window* sheetwindow() const;
   VdaNamePick& namepicker();
 
-  VdafsPageFile& pagefile();
-  VdafsPagePlot& pageplot();
-  VdafsPageSelect& pageselect();
-  VdafsPageNodes& pagenodes();
-  VdafsPageElements& pageelements();
-  VdafsPageStructure& pagestructure();
   // A pick of the node generation or the element definition runs.
   bool picking() const;
 

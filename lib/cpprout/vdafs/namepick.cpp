@@ -33,7 +33,7 @@ std::string vdanamelisttext(int32_t kind) {
     for (int32_t i = 1; i <= vdastore.count; ++i)
       if (vdastore.table[i].kind == group) names.push_back(vdastore.table[i].name);
     std::sort(names.begin(), names.end());
-    text += std::to_string(names.size()) + " " + vdakeyword(group) + " Elemente\r\n";
+    text += std::to_string(names.size()) + " " + vdakeyword(group) + " elements\r\n";
     const char* gap = group == kVdaFace ? " " : "  ";
     std::string line;
     for (const std::string& name : names) {
@@ -125,7 +125,7 @@ int32_t pickvdabyname(int32_t* flags, int32_t kind) {
   const int32_t n = vdastore.count;
   std::fill(flags, flags + n + 1, 0);
   // A refused or replayed pick picks nothing: no earlier result is handed on.
-  if (journalstate > 1) return 0;
+  if (playing()) return 0;
   VdaNamePick& p = picker();
   p.results.clear();
   p.hasresults = false;

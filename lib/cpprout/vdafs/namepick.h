@@ -4,7 +4,7 @@
 // nested message loop, which OK and Cancel end (only this program's own wait is woken).
 //
 // Name list: groups in the order SURF, FACE, CONS, CURVE, CIRCLE, POINT, PSET (only the
-// group of the kind asked for, when one is), each "<count> <KEYWORD> Elemente" and its names
+// group of the kind asked for, when one is), each "<count> <KEYWORD> elements" and its names
 // sorted byte-wise, two blanks after each name (one in the FACE group), a line end once a
 // line holds more than 60 characters, a blank line after the group.
 // Marking: every word (blanks and line ends separate words) within the marked range counts,

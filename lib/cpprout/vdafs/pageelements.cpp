@@ -56,7 +56,7 @@ int32_t colourvalue(platform::Control* edit) {
 }
 
 void journalstep(int32_t action, const std::string& tail = " ") {
-  if (journalstate == 1)
+  if (journalstate == JournalState::recording)
     writejournalline(kVdafsCode, std::to_string(kVdafsPageElements) + " _1 " + std::to_string(action) + tail);
 }
 
@@ -69,8 +69,6 @@ bool elementpageline(const std::string& line) {
 }
 
 }  // namespace
-
-VdafsPageElements& CmdVDAFS::pageelements() { return *elementspage; }
 
 bool VdafsPageElements::refused(bool needidle, bool needactive) {
   if (vdastore.count == 0) {
@@ -111,7 +109,7 @@ void VdafsPageElements::deactivate() {
 }
 
 void VdafsPageElements::readcontrols() {
-  if (journalstate >= 2) return;
+  if (playing()) return;
   reserved = 0;
   type = getctlint(typeedit);
   neighbourcolour = colourvalue(neighbouredit);
@@ -201,21 +199,21 @@ void VdafsPageElements::definemeshelements() {
   std::vector<int32_t> mask(static_cast<size_t>(s.nodecount) + 1, 1);
   mask[0] = 0;
   std::vector<int32_t> colours;
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[160];
     std::snprintf(fields, sizeof fields, "%d _1 5  _2 %d %d %d %d %d %d _5 %d", kVdafsPageElements, type,
                   neighbourcolour, existingcolour, nodecolour, scope, reserved, meshentity);
     writejournalline(kVdafsCode, fields);
     journalstep(0, "");
   }
-  const bool playing = journalstate >= 2;
+  const bool demoplays = playing();
   for (int32_t pass = 0;; ++pass) {
     if (pass == 0) msgidf(63421, limit);
     plotsurfmeshnodes(meshentity, 2);
     picking = 1;
     pickextrapoint = type == 105 || type == 400 ? 1 : 0;
     int32_t nodes[kDefineNodes + 10] = {};
-    const int32_t n = playing ? nextreplayednodes(nodes) : picknodes(3, nodes, limit, mask.data());
+    const int32_t n = demoplays ? nextreplayednodes(nodes) : picknodes(3, nodes, limit, mask.data());
     if (n < 3) break;
     enablectl(undobutton, 0);
     DefineElement a;
@@ -228,7 +226,7 @@ void VdafsPageElements::definemeshelements() {
     const int32_t result = defineelement(a);
     if (result <= 0) {
       // Refused: reported by the definition (a replayed refusal fails the run); no line.
-      if (result == kDefineError && playing && a.message != 0) noterunfailure(loadtext(a.message));
+      if (result == kDefineError && demoplays && a.message != 0) noterunfailure(loadtext(a.message));
       enablectl(undobutton, s.elemcount > 0 ? 1 : 0);
       continue;
     }
@@ -236,7 +234,7 @@ void VdafsPageElements::definemeshelements() {
     colours.assign(static_cast<size_t>(s.elemcount) + 1, 3);
     std::fill(colours.begin(), colours.begin() + std::min(existingcount, s.elemcount) + 1, existingcolour);
     drawdefinition(colours);
-    if (journalstate == 1) {
+    if (journalstate == JournalState::recording) {
       // Every picked node goes into the line, at least twenty numbers (0 where fewer).
       std::string fields = std::to_string(kVdafsPageElements) + " _1 6  _3";
       for (int32_t k = 0; k < std::max(n, kLineNodes); ++k) fields += " " + std::to_string(nodes[k]);

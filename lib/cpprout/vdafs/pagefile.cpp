@@ -16,6 +16,8 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/model/state.h"
 #include "cpprout/vdafs/cmdvdafs.h"
 #include "cpprout/vdafs/state.h"
@@ -41,7 +43,7 @@ std::string chosenfile(int32_t mode, int32_t filter) {
 }
 
 void journalfile(int32_t action, int32_t group, const std::string& path) {
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   writejournalline(kVdafsCode, std::to_string(kVdafsPageFile) + " _1 " + std::to_string(action) + " _" +
                                    std::to_string(group) + " " + journalname(path) + " ");
 }
@@ -64,8 +66,6 @@ std::string vdafsfilename(const std::string& path, size_t limit, const char* ext
     name.resize(dot);
   return name + ext;
 }
-
-VdafsPageFile& CmdVDAFS::pagefile() { return *filepage; }
 
 void VdafsPageFile::close() {
   if (vdafscmd) vdafscmd->close();
@@ -128,6 +128,16 @@ void VdafsPageFile::takestore(VdaStore&& fresh) {
 
 void VdafsPageFile::frameview() { framevdabox(vdastore.box); }
 
+void VdafsPageFile::showeverything() {
+  // What was read is shown at once, every entity into its kind's list as the Plot page draws
+  // them; the entities' plotted words (kept in the files) stay as they were.
+  if (vdastore.count <= 0 || !picturesfollow()) return;
+  deletelists(nullptr, 1, 0);
+  int32_t (*const kinds[6])(const char*, int32_t, int32_t, int32_t) = {
+      plotvdasurfs, plotvdacurves, plotvdacons, plotvdapoints, plotvdacircles, plotvdafaces};
+  for (auto kind : kinds) kind(nullptr, 0, -1, 0);
+}
+
 void VdafsPageFile::pickvdafile() {
   if (confirmclear(1) != 0) return;
   vdapath = chosenfile(0, kVdaFilter);
@@ -181,6 +191,7 @@ void VdafsPageFile::readalltypes() {
   if (read.count == 0) hintnothingread(vdapath);
   reportvdacounts();
   frameview();
+  showeverything();
   journalfile(1, 2, vdapath);
 }
 
@@ -248,6 +259,7 @@ void VdafsPageFile::loadbinary() {
     return;
   }
   frameview();
+  showeverything();
   journalfile(2, 3, vdpath);
 }
 

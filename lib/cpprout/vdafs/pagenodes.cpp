@@ -54,8 +54,6 @@ std::vector<T> groupvalues(const char* line, int32_t n) {
 
 }  // namespace
 
-VdafsPageNodes& CmdVDAFS::pagenodes() { return *nodespage; }
-
 bool VdafsPageNodes::refused(bool needactive, bool needidle) {
   if (vdastore.count == 0) {
     vdafsrefuse(63742);
@@ -73,7 +71,7 @@ bool VdafsPageNodes::refused(bool needactive, bool needidle) {
 }
 
 void VdafsPageNodes::journal(int32_t action) {
-  if (journalstate != 1) return;
+  if (journalstate != JournalState::recording) return;
   char fields[160];
   std::snprintf(fields, sizeof fields, "%d _1 %d _2 %d _3 %d %d %d %d", kVdafsPageNodes, action, vdastore.active, mode,
                 count, colour, neighbour);
@@ -102,7 +100,7 @@ void VdafsPageNodes::deactivate() {
 }
 
 void VdafsPageNodes::readcontrols() {
-  if (journalstate >= 2) return;
+  if (playing()) return;
   count = getctlint(countedit);
   mode = std::max(getradioindex(moderadios, kModes), 0);
   colour = getctlint(colouredit);
@@ -132,7 +130,7 @@ void VdafsPageNodes::generatenodes() {
     vdafsrefuse(63732);
     return;
   }
-  const bool playing = journalstate >= 2;
+  const bool demoplays = playing();
   undocount = surf->nodecount;
   undoentity = vdastore.active;
   std::string data;  // the picks of the generation, for its journal line
@@ -152,7 +150,7 @@ void VdafsPageNodes::generatenodes() {
     }
     case kModeGraphical: {
       std::vector<float> placed;
-      if (playing) {
+      if (demoplays) {
         placed = groupvalues<float>(replayline.c_str(), 8);
         placed.resize(placed.size() / 2 * 2);
         for (size_t k = 0; k < placed.size(); k += 2) {
@@ -180,13 +178,13 @@ void VdafsPageNodes::generatenodes() {
       if (count < 1) count = 1;
       int32_t pairs[2 * kNodePairs] = {};
       int32_t paircount = 0;
-      if (playing) {
+      if (demoplays) {
         journalvalues(replayline.c_str(), 6, count, origin);
         journalints(replayline.c_str(), 7, pairs, 2 * kNodePairs);
       }
       nodesbetweennodes(count, origin, pairs, paircount);
       pickpending = 0;
-      if (journalstate == 1) {
+      if (journalstate == JournalState::recording) {
         char head[160];
         std::snprintf(head, sizeof head, "%d _1 8  _2 %d _3 %d %d %d %d _7 \n", kVdafsPageNodes, vdastore.active, mode,
                       count, colour, neighbour);
@@ -199,7 +197,7 @@ void VdafsPageNodes::generatenodes() {
     default: break;
   }
   drawnodes();
-  if (journalstate == 1 && mode != kModeBetween) {
+  if (journalstate == JournalState::recording && mode != kModeBetween) {
     char fields[160];
     std::snprintf(fields, sizeof fields, "%d _1 2 _2 %d _3 %d %d %d %d", kVdafsPageNodes, vdastore.active, mode, count,
                   colour, neighbour);
@@ -234,11 +232,11 @@ void VdafsPageNodes::fromneighbour() {
     points[3 * static_cast<size_t>(i) + 1] = n.y;
     points[3 * static_cast<size_t>(i) + 2] = n.z;
   }
-  const std::vector<int32_t> replayed = journalstate >= 2 ? groupvalues<int32_t>(replayline.c_str(), 7) : std::vector<int32_t>{};
+  const std::vector<int32_t> replayed = playing() ? groupvalues<int32_t>(replayline.c_str(), 7) : std::vector<int32_t>{};
   pickpending = 1;
   for (size_t pass = 0;; ++pass) {
     int32_t picked = 0;
-    if (journalstate >= 2) {
+    if (playing()) {
       if (pass >= replayed.size()) break;
       picked = replayed[pass];
     } else {
@@ -284,7 +282,7 @@ void VdafsPageNodes::undo() {
   // there are, never fewer than none.
   if (undoentity == vdastore.active && undocount >= 0 && undocount <= surf->nodecount) {
     surf->nodecount = undocount;
-    if (journalstate == 1) {
+    if (journalstate == JournalState::recording) {
       char fields[80];
       std::snprintf(fields, sizeof fields, "%d _1 11 _2 %d _6 %d", kVdafsPageNodes, vdastore.active, undocount);
       writejournalline(kVdafsCode, fields);
@@ -300,7 +298,7 @@ void VdafsPageNodes::removenodes() {
   if (surf->elemcount > 0) vdafscmd->elementspage->removeunused();
   else surf->nodecount = 0;
   deletelists(kVdaTempList, 1, 0);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[80];
     std::snprintf(fields, sizeof fields, "%d _1 10 _2 %d ", kVdafsPageNodes, vdastore.active);
     writejournalline(kVdafsCode, fields);
@@ -309,7 +307,7 @@ void VdafsPageNodes::removenodes() {
 
 void VdafsPageNodes::activateneighbour(int32_t how) {
   if (refused(true, true)) return;
-  if (journalstate < 2) {
+  if (!playing()) {
     const int32_t picked = picksurf(how);
     if (picked <= 0 || picked == vdastore.active) return;
     neighbour = picked;
@@ -318,7 +316,7 @@ void VdafsPageNodes::activateneighbour(int32_t how) {
   setctltext(neighbourtext, vdastore.table[static_cast<size_t>(neighbour)].name.c_str());
   plotactivesurf(vdastore.table[static_cast<size_t>(neighbour)].name.c_str(), neighbour);
   plotsurfnodes(vdaentitylistname(neighbour, 1).c_str(), 7, 11, neighbour);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[80];
     std::snprintf(fields, sizeof fields, "%d _1 6 _5 %d", kVdafsPageNodes, neighbour);
     writejournalline(kVdafsCode, fields);
@@ -329,7 +327,7 @@ void VdafsPageNodes::plotneighbourelements(int32_t how) {
   if (refused(false, true)) return;
   readcontrols();
   plotneighbourmeshes(how, colour);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[120];
     std::snprintf(fields, sizeof fields, "%d _1 4 _4 %d %d %d %d %d", kVdafsPageNodes, vdaneighbours[0],
                   vdaneighbours[1], vdaneighbours[2], vdaneighbours[3], vdaneighbours[4]);
@@ -340,7 +338,7 @@ void VdafsPageNodes::plotneighbourelements(int32_t how) {
 void VdafsPageNodes::plotneighbourfaces() {
   readcontrols();
   plotneighboursurfs(1);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[120];
     std::snprintf(fields, sizeof fields, "%d _1 9 _4 %d %d %d %d %d", kVdafsPageNodes, vdaneighbours[0],
                   vdaneighbours[1], vdaneighbours[2], vdaneighbours[3], vdaneighbours[4]);
@@ -351,7 +349,7 @@ void VdafsPageNodes::plotneighbourfaces() {
 void VdafsPageNodes::plotsurface() {
   if (refused(true, true)) return;
   plotactivesurf(nullptr, 0);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     char fields[80];
     std::snprintf(fields, sizeof fields, "%d _1 7 _2 %d", kVdafsPageNodes, vdastore.active);
     writejournalline(kVdafsCode, fields);
@@ -364,7 +362,7 @@ void VdafsPageNodes::eraselayer() {
     return;
   }
   deletelists(nullptr, 1, 1);
-  if (journalstate == 1) writejournalline(kVdafsCode, std::to_string(kVdafsPageNodes) + " _1 5");
+  if (journalstate == JournalState::recording) writejournalline(kVdafsCode, std::to_string(kVdafsPageNodes) + " _1 5");
 }
 
 void VdafsPageNodes::help() { showhelp(329); }

@@ -24,8 +24,6 @@ constexpr int32_t kChoices = 13;
 // begin with a blank), and no physical line may grow past the demo file's line limit.
 constexpr int32_t kFlagsPerLine = 200;
 
-bool playing() { return journalstate == 2 || journalstate == 3; }
-
 std::string plotline(int32_t selection, int32_t combine, int32_t uselayer) {
   std::string line = std::to_string(kVdafsPagePlot) + " _1 1 _2 " + std::to_string(selection) + " " +
                      std::to_string(combine) + " " + std::to_string(uselayer) + " _3";
@@ -37,8 +35,6 @@ std::string plotline(int32_t selection, int32_t combine, int32_t uselayer) {
 }
 
 }  // namespace
-
-VdafsPagePlot& CmdVDAFS::pageplot() { return *plotpage; }
 
 void VdafsPagePlot::close() {
   if (vdafscmd) vdafscmd->close();
@@ -88,7 +84,7 @@ void VdafsPagePlot::plot() {
   vdaboundingbox(box, 1);
   framevdabox(box);
   plotvdaplotted(uselayer);
-  if (journalstate == 1) writejournalline(kVdafsCode, plotline(selection, combine, uselayer));
+  if (journalstate == JournalState::recording) writejournalline(kVdafsCode, plotline(selection, combine, uselayer));
 }
 
 void VdafsPagePlot::plotnames() {

@@ -60,12 +60,10 @@ bool readpart(const char* line, std::vector<int32_t>& part) {
 }
 
 void journalselect(const std::string& fields) {
-  if (journalstate == 1) writejournalline(kVdafsCode, std::to_string(kVdafsPageSelect) + " _1 " + fields);
+  if (journalstate == JournalState::recording) writejournalline(kVdafsCode, std::to_string(kVdafsPageSelect) + " _1 " + fields);
 }
 
 }  // namespace
-
-VdafsPageSelect& CmdVDAFS::pageselect() { return *selectpage; }
 
 bool VdafsPageSelect::nodata() {
   if (vdastore.count > 0) return false;

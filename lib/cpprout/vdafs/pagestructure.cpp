@@ -30,14 +30,12 @@
 namespace {
 
 void journalstep(const std::string& fields) {
-  if (journalstate == 1) writejournalline(kVdafsCode, std::to_string(kVdafsPageStructure) + " _1 " + fields);
+  if (journalstate == JournalState::recording) writejournalline(kVdafsCode, std::to_string(kVdafsPageStructure) + " _1 " + fields);
 }
 
 bool selectedornot(const VdaEntity& e, int32_t onlyselected) { return onlyselected == 0 || e.selected != 0; }
 
 }  // namespace
-
-VdafsPageStructure& CmdVDAFS::pagestructure() { return *structurepage; }
 
 void VdafsPageStructure::close() {
   if (vdafscmd) vdafscmd->close();
@@ -50,20 +48,20 @@ void VdafsPageStructure::activate() {
   }
   writectlint(macrotext, vdameshelementcount());
   writecontrols();
-  if (journalstate < 2) {
+  if (!playing()) {
     table.clear();
     macrocount = 0;
   }
 }
 
 void VdafsPageStructure::deactivate() {
-  if (journalstate >= 2) return;
+  if (playing()) return;
   macrogenerated = 0;
   fegenerated = 0;
 }
 
 void VdafsPageStructure::readcontrols() {
-  if (journalstate >= 2) return;
+  if (playing()) return;
   addpoints = getctlcheck(pointcheck);
   addcircles = getctlcheck(circlecheck);
   addcurves = getctlcheck(curvecheck);
@@ -122,12 +120,12 @@ void VdafsPageStructure::subdivide() {
     return;
   }
   dialogrunning = 0;
-  if (journalstate < 2 && confirmed(63727)) vdafscmd->filepage->savebinary();
+  if (!playing() && confirmed(63727)) vdafscmd->filepage->savebinary();
   journalstep("2");
   vdafscmd->restoremacro();
   hidewnd(vdafscmd->sheetwindow());
   // A replay finds the lines of the subdivision in the demo file behind this one.
-  if (journalstate >= 2) return;
+  if (playing()) return;
   division(nullptr, 0);
   if (!waitsubcommand(languageflag == 1 ? "Subdivision" : "Unterteilung") && divisioncmd) divisioncmd->close();
   currentdialogcommand = vdafscmd.get();
@@ -154,7 +152,7 @@ void VdafsPageStructure::smoothfe() {
     vdafsrefuse(63742);
     return;
   }
-  if (journalstate >= 2 && festruct.elemcount > 0) fegenerated = 1;
+  if (playing() && festruct.elemcount > 0) fegenerated = 1;
   if (!tableusable()) {
     vdafswarn(63719);
     return;

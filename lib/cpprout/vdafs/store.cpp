@@ -99,7 +99,7 @@ std::string vdaentitylistname(int32_t index, int32_t suffix) {
 }
 
 std::string activesurfname() {
-  if (!validindex(vdastore.active)) return "non aktiv";
+  if (!validindex(vdastore.active)) return "not active";
   return vdastore.table[vdastore.active].name;
 }
 

@@ -200,7 +200,7 @@ void reportvdacounts();
 // Display-list name of a surface mesh: index <= 0 means the active entity ("" when none);
 // the name followed by "_nodes" (suffix 1), "_elem" (suffix 2) or nothing (other suffixes).
 std::string vdaentitylistname(int32_t index, int32_t suffix);
-// The active entity's name, or "non aktiv" when there is none (the text of the page field).
+// The active entity's name, or "not active" when there is none (the text of the page field).
 std::string activesurfname();
 // Sum of the element counts of the surface meshes of all SURF entities.
 int32_t vdameshelementcount();

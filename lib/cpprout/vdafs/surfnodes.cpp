@@ -15,8 +15,6 @@
 
 namespace {
 
-bool playing() { return journalstate == 2 || journalstate == 3; }
-
 VdaSurf* activesurf() {
   VdaSurf* s = vdasurfat(vdastore.active);
   if (s == nullptr || s->ubreaks.size() < 2 || s->vbreaks.size() < 2) return nullptr;
@@ -196,7 +194,7 @@ void nodesbetweennodes(int32_t m, int32_t origin, int32_t* picklist, int32_t& pi
   if (m <= 0) m = 1;
   VdaSurf* surf = activesurf();
   if (surf == nullptr || surf->nodecount <= 0) return;
-  const bool recording = journalstate == 1;
+  const bool recording = journalstate == JournalState::recording;
   if (recording) pickcount = 0;
   for (int32_t pair = 0;; ++pair) {
     int32_t ab[2] = {0, 0};

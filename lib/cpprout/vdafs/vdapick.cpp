@@ -20,8 +20,6 @@ namespace {
 constexpr int32_t kPickOne = 14;
 constexpr int32_t kPickSingle = 13;
 
-bool playing() { return journalstate == 2 || journalstate == 3; }
-
 bool pickablekind(int32_t kind) {
   return kind == kVdaPoint || kind == kVdaCircle || kind == kVdaCurve || kind == kVdaSurf;
 }
@@ -158,7 +156,7 @@ std::vector<int32_t> chooseneighbours(int32_t mode) {
     return flags;
   }
   const int32_t picked = pickneighboursurfs(flags.data(), mode);
-  if (journalstate == 1) {
+  if (journalstate == JournalState::recording) {
     std::fill(std::begin(vdaneighbours), std::end(vdaneighbours), 0);
     int32_t k = 0;
     for (int32_t i = 1; i <= n && k < 5; ++i)

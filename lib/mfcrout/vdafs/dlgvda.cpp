@@ -205,9 +205,10 @@ void bindstructure(CmdVDAFS& v, platform::Dialog& p) {
 
 std::unique_ptr<platform::PropertySheet> createdlgvda(CommandObject& command) {
   auto& v = static_cast<CmdVDAFS&>(command);
-  // The caption's text id has no text: the sheet shows none.
+  // The caption's text id has no text; an empty caption would show the program file's
+  // name instead, so the sheet is called as its menu item.
   static const std::vector<int32_t> kTemplates = {324, 323, 332, 329, 330, 333};
-  auto sheet = std::make_unique<platform::PropertySheet>("", kTemplates, false);
+  auto sheet = std::make_unique<platform::PropertySheet>("VDAFS data", kTemplates, false);
   void (*const binders[6])(CmdVDAFS&, platform::Dialog&) = {bindfile,  bindplot,     bindselect,
                                                              bindnodes, bindelements, bindstructure};
   // Pages that could not be built are left out of the sheet: bind only a complete one.

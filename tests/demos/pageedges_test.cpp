@@ -1,0 +1,256 @@
+// The hidden-line and face pictures of solids and shells drawn twice from the same view: on
+// the headless GL context (the graphics window) and as a PostScript image rendered by
+// Ghostscript at the window's size. Their element-edge pixels must agree: at least 99 % of
+// the edge pixels of one have an edge pixel of the other within two pixels, both ways. A
+// page that keeps hidden faces shows their edges (and overpaints visible ones), a page that
+// loses edges misses them; either way one of the two figures drops (faces of solids drawn
+// in list order gave 66 % to 97 %). Every case prints its two figures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cpprout/graphics/palette.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/windowcapture.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
+#include "cpprout/model/structure.h"
+#include "mfcrout/glwindow.h"
+#include "support/demohelpers.h"
+#include "support/files.h"
+#include "support/meshfixtures.h"
+#include "support/pictureappfixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One picture as a mask of edge pixels, rows bottom up.
+struct Mask {
+  int w = 0, h = 0;
+  std::vector<uint8_t> on;
+  int64_t count() const { return std::count(on.begin(), on.end(), uint8_t{1}); }
+};
+
+// The share of the edge pixels of a that have an edge pixel of b within r pixels.
+double nearshare(const Mask& a, const Mask& b, int r) {
+  int64_t all = 0, near = 0;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x) {
+      if (!a.on[static_cast<size_t>(y) * a.w + x]) continue;
+      ++all;
+      bool found = false;
+      for (int v = std::max(0, y - r); v <= std::min(b.h - 1, y + r) && !found; ++v)
+        for (int u = std::max(0, x - r); u <= std::min(b.w - 1, x + r) && !found; ++u)
+          found = b.on[static_cast<size_t>(v) * b.w + u] != 0;
+      near += found;
+    }
+  return all > 0 ? static_cast<double>(near) / static_cast<double>(all) : 0.0;
+}
+
+// The drawing colour (the edges) of the window picture; the faces are lit green.
+Mask windowedges(const WindowPicture& p) {
+  Mask m{p.width, p.height, std::vector<uint8_t>(static_cast<size_t>(p.width) * p.height, 0)};
+  const uint8_t* e = colourtable[drawcolour];
+  for (size_t k = 0; k < m.on.size(); ++k) {
+    const uint8_t* c = p.rgba.data() + 4 * k;
+    m.on[k] = std::abs(c[0] - e[0]) < 40 && std::abs(c[1] - e[1]) < 40 && std::abs(c[2] - e[2]) < 40;
+  }
+  return m;
+}
+
+// Renders the page's picture at one point per window pixel (the page set-up is left out, so
+// the picture keeps the window's pixel system) and takes its black pixels: the edges, as
+// the page writes the white drawing colour on white paper.
+Mask pageedges(const std::string& page, const std::string& scratch, int w, int h) {
+  std::string text = readfile(page);
+  text = std::regex_replace(text, std::regex("\n-?[0-9]+ -?[0-9]+ translate \n"), "\n");
+  text = std::regex_replace(text, std::regex("\n[0-9.]+ [0-9.]+ scale \n"), "\n");
+  const std::string plain = scratch + "/plain.ps", ppm = scratch + "/plain.ppm";
+  std::ofstream(plain) << text;
+  const std::string cmd = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ppmraw -r72 -g" + std::to_string(w) + "x" +
+                          std::to_string(h) + " -sOutputFile='" + ppm + "' '" + plain + "' >/dev/null 2>&1";
+  Mask m;
+  if (std::system(cmd.c_str()) != 0) return m;
+  std::ifstream in(ppm, std::ios::binary);
+  // The header: magic, width, height, largest value, with comment lines between them.
+  std::string magic;
+  int fields[3] = {0, 0, 0};
+  in >> magic;
+  for (int& v : fields) {
+    while (in >> std::ws && in.peek() == '#') in.ignore(1 << 16, '\n');
+    in >> v;
+  }
+  in.get();
+  const int pw = fields[0], ph = fields[1];
+  if (magic != "P6" || pw != w || ph != h) return m;
+  std::vector<unsigned char> rgb(3 * static_cast<size_t>(w) * h);
+  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  m = Mask{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 0)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* c = rgb.data() + 3 * (static_cast<size_t>(h - 1 - y) * w + x);
+      m.on[static_cast<size_t>(y) * w + x] = c[0] < 80 && c[1] < 80 && c[2] < 80;
+    }
+  return m;
+}
+
+struct Case {
+  const char* name;
+  const char* file;      // structure file in the scratch folder, without extension
+  const char* rotation;  // the view's three angles
+  int style;             // 1 hidden lines, 3 shaded faces
+  int order;             // face order of the page
+};
+
+std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
+
+class PageEdges : public PictureAppFixture, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    PictureAppFixture::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string examples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
+    for (const char* f : {"block.fes", "shell.fes"}) fs::copy_file(examples + f, scratch + "/" + f);
+  }
+  // A block of n x n x n unit hexahedra.
+  void writeblock(int32_t n) {
+    createstruct(n * n * n + 1, 20, (n + 1) * (n + 1) * (n + 1) + 1, 2);
+    StructureContainer& s = festruct;
+    const int32_t first = meshfixtures::addgridnodes(s, n, n, n);
+    meshfixtures::addgridhexas(s, n, n, n, first, [&s](int32_t e) {
+      s.row(e)[2] = 1;
+      s.elemselect[e] = 1;
+    });
+    ASSERT_EQ(writestructfile(2, (scratch + "/block" + std::to_string(n) + ".fes").c_str(), 0, true), FileResult::ok);
+    freestruct(2);
+  }
+  // Solids and shells: a 2 x 2 x 1 block of hexahedra, a wedge on it, and a plate of 3 x 3
+  // quadrilaterals and two triangles above and beside it, apart from the solids.
+  void writemixed() {
+    createstruct(40, 20, 80, 2);
+    StructureContainer& s = festruct;
+    const int32_t first = meshfixtures::addgridnodes(s, 2, 2, 1);
+    meshfixtures::addgridhexas(s, 2, 2, 1, first, [&s](int32_t e) {
+      s.row(e)[2] = 1;
+      s.elemselect[e] = 1;
+    });
+    const int32_t w[6] = {demonode(s, 0, 0, 1), demonode(s, 1, 0, 1), demonode(s, 0, 1, 1),
+                          demonode(s, 0, 0, 2), demonode(s, 1, 0, 2), demonode(s, 0, 1, 2)};
+    demoelement(s, 60, 1, {w[0], w[1], w[2], w[3], w[4], w[5]});
+    const int32_t plate = meshfixtures::addgridnodes(s, 3, 3, 0, 0, 1.5f, 1.5f, 2.5f);
+    meshfixtures::addgridquads(s, 3, 3, 0, plate, [&s](int32_t e) {
+      s.row(e)[2] = 1;
+      s.elemselect[e] = 1;
+    });
+    const int32_t t[3] = {demonode(s, 3, -1, 0), demonode(s, 4, -1, 0), demonode(s, 3.5f, -1, 2)};
+    demoelement(s, 30, 1, {t[0], t[1], t[2]});
+    ASSERT_EQ(writestructfile(2, (scratch + "/mixed.fes").c_str(), 0, true), FileResult::ok);
+    freestruct(2);
+  }
+};
+
+TEST_P(PageEdges, PageShowsTheEdgesOfTheWindow) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  const Case& c = GetParam();
+  const std::string file = c.file;
+  if (file == "block20") writeblock(20);
+  if (file == "mixed") writemixed();
+  if (HasFatalFailure()) return;
+  installgraphicswindow();
+  creategraphicswindow();
+  // Colour index 4 (green) for every element, width 1, edge angle 0: every element edge.
+  char plot[160];
+  std::snprintf(plot, sizeof plot, "#plotstruct _1 %d 4 1.00 0 0 _2 0 0 0 0 0 0 _3 1 2 0 _4 m_elem \n", c.style);
+  play(writedemo("view.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./" + file +
+                                 " \n#plotstruct _1 0 4 1.00 0 0 _2 0 0 0 0 0 0 _3 1 2 1 _4 m_elem \n"
+                                 "#drehung $s _1 10 10 10 15 _2 " + c.rotation + " \n" + plot));
+  ASSERT_GT(festruct.elemcount, 0);
+  const WindowPicture window = capturewindow();
+  ASSERT_GT(window.width, 0);
+  const Mask screen = windowedges(window);
+  ASSERT_GT(screen.count(), 50) << "no edges on the screen";
+  play(writedemo("page.dem", "#demovers 60\n#postscript _1 1 _2 1 0 _3 " + scratch + "/page.ps _4 0 0 0 0 " +
+                                 std::to_string(c.order) + " 0 0 0 \n" + plot + "#postscript _1 0 \n"));
+  const Mask page = pageedges(scratch + "/page.ps", scratch, window.width, window.height);
+  ASSERT_EQ(page.w, window.width) << "Ghostscript did not render the page";
+  const double pageonscreen = nearshare(page, screen, 2), screenonpage = nearshare(screen, page, 2);
+  std::printf("%s: %lld edge pixels on the screen, %lld on the page; %.4f of the page's near the screen's, "
+              "%.4f of the screen's near the page's\n",
+              c.name, static_cast<long long>(screen.count()), static_cast<long long>(page.count()), pageonscreen,
+              screenonpage);
+  EXPECT_GE(pageonscreen, 0.99) << "the page shows edges the screen hides";
+  EXPECT_GE(screenonpage, 0.99) << "the page loses edges the screen shows";
+  destroygraphicswindow();
+}
+
+// Angles of the view's rotation page: a general direction, the tour's face-on view, a face
+// seen straight on, a view along a side of the block (its top and bottom edge-on), from
+// below, and from behind.
+const Case kCases[] = {
+    {"BlockGeneralHiddenLines", "block", "35 25 15", 1, 0},
+    {"BlockGeneralFaces", "block", "35 25 15", 3, 0},
+    {"BlockFaceOnHiddenLines", "block", "120 90 60", 1, 0},
+    {"BlockFaceOnFaces", "block", "120 90 60", 3, 0},
+    {"BlockStraightOnHiddenLines", "block", "0 0 0", 1, 0},
+    {"BlockEdgeOnHiddenLines", "block", "90 45 0", 1, 0},
+    {"BlockEdgeOnFaces", "block", "90 45 0", 3, 0},
+    {"BlockFromBelowHiddenLines", "block", "200 20 40", 1, 0},
+    {"BlockFromBehindFaces", "block", "330 200 10", 3, 0},
+    {"BlockGeneralHiddenSurfaceOrder", "block", "35 25 15", 1, 2},
+    {"BlockDepthSortedFaces", "block", "60 30 45", 3, 1},
+    {"Block20HiddenLines", "block20", "35 25 15", 1, 0},
+    {"Block20Faces", "block20", "120 90 60", 3, 0},
+    {"ShellHiddenLines", "shell", "90 160 120", 1, 2},
+    {"ShellFaces", "shell", "90 160 120", 3, 2},
+    {"ShellAsListed", "shell", "90 160 120", 1, 0},
+    {"MixedHiddenLines", "mixed", "35 25 15", 1, 0},
+    {"MixedFaces", "mixed", "300 60 20", 3, 0},
+    {"MixedHiddenSurfaceOrder", "mixed", "120 90 60", 1, 2},
+};
+
+// A contour page of solids takes the visible pieces as the structure's page does: with face
+// order 0 ("No overlapping") it is the page of face order 2, not every outer face of the
+// block filled in list order (which painted back faces over front ones: twice the fills).
+class ScalarPage : public PictureAppFixture {};
+
+TEST_F(ScalarPage, ContourPageOfSolidsShowsTheVisiblePieces) {
+  const std::string examples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
+  fs::copy_file(examples + "block.fes", scratch + "/block.fes");
+  std::string values = "0 1 1\nTemperature\n\n";
+  for (int node = 1; node <= 36; ++node) values += std::to_string(node) + " " + std::to_string(node) + ".0\n";
+  std::ofstream(scratch + "/block_t.txt") << values;
+  auto page = [&](int order) {
+    const std::string file = scratch + "/page" + std::to_string(order) + ".ps";
+    play(writedemo("contour.dem",
+                   "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./block \n"
+                   "#postdata $l _1 0 _2 ./block_t.txt \n"
+                   "#plotstruct _1 0 1 1.00 0 0 _2 0 0 30 0 0 0 _3 2 1 1 _4 m_elem \n"
+                   "#drehung $s _1 10 10 10 15 _2 35 25 15 \n#scalarfield 362 $n \n"
+                   "#scalarfield 362 $s 1 _1 0 1.000000 _2  \n"
+                   "#scalarfield 365 $s _1 20 20 10 40 _2 0,36,6 _3  _4  _5 1 -1 \n"
+                   "#postscript _1 1 _2 1 0 _3 " + file + " _4 0 0 0 0 " + std::to_string(order) +
+                   " 0 0 0 \n#scalarfield 365 $p \n#postscript _1 0 \n"));
+    // The page without its title and date lines.
+    std::string text = std::regex_replace(readfile(file), std::regex("%%(Title|CreationDate):[^\n]*\n"), "");
+    return text;
+  };
+  const std::string listed = page(0), hidden = page(2), sorted = page(1);
+  ASSERT_GT(hidden.size(), 1000u) << "no contour page written";
+  EXPECT_EQ(listed, hidden) << "face order 0 drew faces of the block that are hidden";
+  EXPECT_NE(sorted, hidden) << "the face orders gave one page: the comparison shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, PageEdges, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
