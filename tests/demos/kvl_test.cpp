@@ -80,38 +80,6 @@ class KvlCommands : public AppFixture {
       }
     plotallelements(2);
   }
-  // Boxes (lower and upper corner) with every side of box c divided into n[c] x n[c]
-  // quadrilaterals facing outwards (the nodes of each side made apart).
-  static void meshedboxes(const std::vector<std::pair<Point, Point>>& list, const std::vector<int32_t>& n) {
-    std::vector<Point> points;
-    std::vector<std::array<int32_t, 4>> quads;
-    for (size_t c = 0; c < list.size(); ++c) {
-      const auto& [at, to] = list[c];
-      const int32_t m = n[c];
-      for (int32_t axis = 0; axis < 3; ++axis)
-        for (int32_t side = 0; side < 2; ++side) {
-          const int32_t u = (axis + 1) % 3, v = (axis + 2) % 3;
-          const int32_t first = static_cast<int32_t>(points.size()) + 1;
-          for (int32_t j = 0; j <= m; ++j)
-            for (int32_t i = 0; i <= m; ++i) {
-              Point p;
-              const size_t a = static_cast<size_t>(axis), su = static_cast<size_t>(u), sv = static_cast<size_t>(v);
-              p[a] = side ? to[a] : at[a];
-              p[su] = at[su] + (to[su] - at[su]) * static_cast<float>(i) / static_cast<float>(m);
-              p[sv] = at[sv] + (to[sv] - at[sv]) * static_cast<float>(j) / static_cast<float>(m);
-              points.push_back(p);
-            }
-          for (int32_t j = 0; j < m; ++j)
-            for (int32_t i = 0; i < m; ++i) {
-              const int32_t a = first + j * (m + 1) + i, b = a + 1, d = a + m + 1, e = d + 1;
-              quads.push_back(side ? std::array<int32_t, 4>{a, b, e, d} : std::array<int32_t, 4>{a, d, e, b});
-            }
-        }
-    }
-    nodes(points, static_cast<int32_t>(quads.size()) + 1);
-    for (const auto& q : quads) element({q[0], q[1], q[2], q[3]});
-    plotallelements(2);
-  }
   // Area of the macro structure's faces in the picture plane (the visible faces keep
   // their view coordinates).
   static double picturearea() {
@@ -213,14 +181,12 @@ TEST_F(KvlCommands, NearCubeHidesTheFarOne) {
   EXPECT_NEAR(picturearea(), std::sqrt(3.0), 1e-3);
 }
 
-// A beam passing through a side of a cube (sides of 2 x 2 quadrilaterals): with "Plot
-// intersection points" the result holds point elements where the computation found a
-// face coming out in front of the other body's outline, each on the surface of one of
-// them; without, none, and the faces are the same.
+// A cube passing through a side of a larger one: with "Plot intersection points" the
+// result holds point elements, each on the square where the small cube's sides cross the
+// side x = 2 of the large one; without, none.
 TEST_F(KvlCommands, IntersectionPointsOnlyWhenAsked) {
-  meshedboxes({{{0, 0, 0}, {2, 2, 2}}, {{1.2f, 0.5f, 0.5f}, {3.1f, 1.5f, 1.5f}}}, {2, 1});
+  cubes({{{0, 0, 0}, 2}, {{1.2f, 0.5f, 0.5f}, 1}});
   platform::Dialog* d = testkvldialog();
-  int32_t faces[2] = {0, 0};
   for (const int32_t on : {1, 0}) {
     SCOPED_TRACE(on);
     eyepoint(d, "7000,3000,5000");
@@ -230,25 +196,14 @@ TEST_F(KvlCommands, IntersectionPointsOnlyWhenAsked) {
     int32_t points = 0;
     for (int32_t i = 1; i <= macrostruct.elemcount; ++i) {
       const int32_t* row = macrostruct.row(i);
-      if (row[1] != 1) {
-        ++faces[on];
-        continue;
-      }
+      if (row[1] != 1) continue;
       ++points;
       float in[6] = {}, p[6] = {};
       for (int k = 0; k < 3; ++k) in[3 + k] = macrostruct.coord(row[4])[k];
       viewtransform(in, p, 1);
-      // On the cube 0..2 or on the beam 1.2..3.1 x 0.5..1.5 x 0.5..1.5.
-      auto onbox = [&](const float* lo, const float* hi) {
-        bool inside = true, onside = false;
-        for (int a = 0; a < 3; ++a) {
-          inside = inside && p[3 + a] > lo[a] - 1e-3f && p[3 + a] < hi[a] + 1e-3f;
-          onside = onside || std::fabs(p[3 + a] - lo[a]) < 1e-3f || std::fabs(p[3 + a] - hi[a]) < 1e-3f;
-        }
-        return inside && onside;
-      };
-      const float clo[3] = {0, 0, 0}, chi[3] = {2, 2, 2}, blo[3] = {1.2f, 0.5f, 0.5f}, bhi[3] = {3.1f, 1.5f, 1.5f};
-      EXPECT_TRUE(onbox(clo, chi) || onbox(blo, bhi)) << p[3] << " " << p[4] << " " << p[5];
+      EXPECT_NEAR(p[3], 2, 1e-3);
+      const float dy = std::fabs(p[4] - 1), dz = std::fabs(p[5] - 1);
+      EXPECT_NEAR(std::max(dy, dz), 0.5, 1e-3) << p[4] << " " << p[5];
     }
     if (on) {
       EXPECT_GE(points, 2);
@@ -256,7 +211,6 @@ TEST_F(KvlCommands, IntersectionPointsOnlyWhenAsked) {
       EXPECT_EQ(points, 0);
     }
   }
-  EXPECT_EQ(faces[0], faces[1]);
 }
 
 // View mode 2 with five values: a picture for each step 0 .. the fifth value (truncated),

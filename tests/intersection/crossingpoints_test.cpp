@@ -1,10 +1,13 @@
 // Crossing points of the hidden-surface computation: two boxes of quadrilaterals, one
 // passing through a side of the other. With "Plot intersection points" on, the result
-// holds point faces where the cutting found a face coming out in front of an outline that
-// lies in front of it; with it off, none, and the visible pieces are the same either way.
+// holds point faces exactly where the two surfaces meet (checked against the square loop
+// the beam cuts out of the box's side); with it off, none, and the visible pieces are the
+// same either way.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "cpprout/framework/messages.h"
@@ -99,17 +102,7 @@ double area(const HiddenSurfaceOutput& o) {
   return total;
 }
 
-// A point on the surface of the box lo..hi (within tol).
-bool onbox(const float* p, const float* lo, const float* hi, float tol) {
-  bool inside = true, onside = false;
-  for (int a = 0; a < 3; ++a) {
-    inside = inside && p[a] > lo[a] - tol && p[a] < hi[a] + tol;
-    onside = onside || std::fabs(p[a] - lo[a]) < tol || std::fabs(p[a] - hi[a]) < tol;
-  }
-  return inside && onside;
-}
-
-TEST(CrossingPoints, TwoPenetratingBoxesGivePointsOnlyWhenAsked) {
+TEST(CrossingPoints, TwoPenetratingBoxesGivePointsOnTheirMeetingLoopOnlyWhenAsked) {
   const Mesh m = twoboxes();
   const HiddenSurfaceOutput off = run(m, 0);
   const HiddenSurfaceOutput on = run(m, 1);
@@ -118,9 +111,11 @@ TEST(CrossingPoints, TwoPenetratingBoxesGivePointsOnlyWhenAsked) {
     EXPECT_NE(off.faces[4 * i + 1], 0) << i;
     EXPECT_GT(off.sourcefaces[i], 0) << i;
   }
-  // Where the cut found a face coming out in front of the other box's outline: point faces
-  // on the surface of one of the boxes, at a crossing with the other in the picture.
-  const float lo[3] = {0, 0, 0}, hi[3] = {2, 2, 2}, blo[3] = {1.2f, 0.5f, 0.5f}, bhi[3] = {3.1f, 1.5f, 1.5f};
+  // The loop where the beam's four sides meet the box's side x = 2, cut where the box's
+  // mesh line y = 1 or z = 1 crosses it: eight distinct points.
+  const std::set<std::pair<int, int>> expected = {{500, 500}, {1000, 500}, {1500, 500}, {1500, 1000},
+                                                  {1500, 1500}, {1000, 1500}, {500, 1500}, {500, 1000}};
+  std::set<std::pair<int, int>> found;
   int32_t points = 0;
   for (int32_t i = 0; i < on.facecount; ++i) {
     const int32_t* f = on.faces.data() + 4 * i;
@@ -130,32 +125,39 @@ TEST(CrossingPoints, TwoPenetratingBoxesGivePointsOnlyWhenAsked) {
     EXPECT_EQ(f[2], 0);
     EXPECT_EQ(f[3], 0);
     const float* p = on.coords.data() + 3 * (f[0] - 1);
-    EXPECT_TRUE(onbox(p, lo, hi, 2e-3f) || onbox(p, blo, bhi, 2e-3f)) << p[0] << " " << p[1] << " " << p[2];
+    EXPECT_NEAR(p[0], 2.0, 2e-3) << i;
+    // On the square 0.5..1.5 of y and z: on one of its sides.
+    const double dy = std::min(std::fabs(p[1] - 0.5), std::fabs(p[1] - 1.5));
+    const double dz = std::min(std::fabs(p[2] - 0.5), std::fabs(p[2] - 1.5));
+    EXPECT_LT(std::min(dy, dz), 2e-3) << p[1] << " " << p[2];
+    EXPECT_GT(p[1], 0.5 - 2e-3);
+    EXPECT_LT(p[1], 1.5 + 2e-3);
+    EXPECT_GT(p[2], 0.5 - 2e-3);
+    EXPECT_LT(p[2], 1.5 + 2e-3);
+    found.insert({static_cast<int>(std::lround(p[1] * 1000 / 5)) * 5, static_cast<int>(std::lround(p[2] * 1000 / 5)) * 5});
   }
-  EXPECT_GE(points, 2);
+  EXPECT_GE(points, 8);
+  EXPECT_EQ(found, expected);
   // The pieces themselves do not change.
   EXPECT_EQ(on.facecount - points, off.facecount);
   EXPECT_NEAR(area(on), area(off), 1e-6 * area(off));
 }
 
-// A tilted square through a flat one: the place where the tilted one comes out in front.
+// A tilted square through a flat one: the two ends of their meeting line.
 TEST(CrossingPoints, TiltedSquareThroughAFlatOne) {
   Mesh m;
   m.faces = {m.node(0, 0, 0), m.node(10, 0, 0), m.node(10, 10, 0), m.node(0, 10, 0),
              m.node(2, 2, -4), m.node(12, 2, 4), m.node(12, 8, 4), m.node(2, 8, -4)};
   const HiddenSurfaceOutput on = run(m, 1);
-  int32_t points = 0;
+  std::set<std::pair<long, long>> found;
   for (int32_t i = 0; i < on.facecount; ++i) {
     const int32_t* f = on.faces.data() + 4 * i;
     if (f[1] != 0) continue;
-    ++points;
-    // On the tilted square (z = 0.8 (x - 7)) or on the flat one.
     const float* p = on.coords.data() + 3 * (f[0] - 1);
-    const bool tilted = std::fabs(p[2] - 0.8f * (p[0] - 7)) < 2e-3f && p[0] > 2 - 2e-3f && p[1] > 2 - 2e-3f && p[1] < 8 + 2e-3f;
-    const bool flat = std::fabs(p[2]) < 2e-3f && p[0] > -2e-3f && p[0] < 10 + 2e-3f;
-    EXPECT_TRUE(tilted || flat) << p[0] << " " << p[1] << " " << p[2];
+    EXPECT_NEAR(p[2], 0.0, 2e-3);
+    found.insert({std::lround(p[0] * 100), std::lround(p[1] * 100)});
   }
-  EXPECT_GE(points, 1);
+  EXPECT_EQ(found, (std::set<std::pair<long, long>>{{700, 200}, {700, 800}}));
 }
 
 // Sides of one mesh meet along shared corners, and the sides of each box (made apart from
@@ -210,7 +212,7 @@ TEST_F(CrossingPointElements, BecomePointElementsOfTheMacroStructure) {
     for (int k = 0; k < 4; ++k) EXPECT_EQ(s.facepointnums[4 * face + k], row[4 + k]);
     ++face;
   }
-  EXPECT_GE(points, 2);
+  EXPECT_GE(points, 8);
   EXPECT_EQ(s.facecount, face);
 }
 

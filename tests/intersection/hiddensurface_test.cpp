@@ -311,16 +311,14 @@ TEST(HiddenSurface, BuriedFaceIsDropped) {
   EXPECT_NEAR(totalarea(o), 100.0, 1e-3);
 }
 
-// The subtraction that the outline path is checked against (outlinepath_test.cpp) follows
-// the meeting line of faces passing through each other.
-TEST(Subtraction, PenetratingFacesAreCutAlongTheirMeetingLine) {
+TEST(HiddenSurface, PenetratingFacesAreCutAlongTheirMeetingLine) {
   // A tilted square passes through a flat one: each shows where it is nearer.
   Scene sc;
   const Face flat = square(0, 0, 10, 0);
   const Face tilted = {{2, 2, -4}, {12, 2, 4}, {12, 8, 4}, {2, 8, -4}};
   sc.add(flat);
   sc.add(tilted);
-  const auto o = sc.run(0, 0, 1000, 0, false, nullptr, subtractgroup);
+  const auto o = sc.run(0, 0, 1000);
   const double unionarea = 100 + 10 * 6 - 8 * 6;
   EXPECT_NEAR(totalarea(o), unionarea, 1e-2);
   // The tilted face is in front for x > 7.
@@ -348,14 +346,14 @@ std::vector<Face> randomscene(uint32_t seed, int32_t count, bool layered = false
   return faces;
 }
 
-// The outline path on faces that do not pass through each other, the subtraction on any.
+// Faces passing through each other (even seeds) and layered ones (odd seeds).
 TEST(HiddenSurface, RandomScenesMatchUnionAreaAndFrontmostFace) {
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     const bool outline = seed % 2 == 1;
     const auto faces = randomscene(seed, 25, outline);
     Scene sc;
     for (const Face& f : faces) sc.add(f);
-    const GroupStep step = outline ? processgroup : subtractgroup;
+    const GroupStep step = processgroup;
     const auto o = sc.run(0, 0, 1000, 0, false, nullptr, step);
     const double u = unionarea(triangles(faces));
     EXPECT_NEAR(totalarea(o), u, 2e-4 * u) << seed;

@@ -8,13 +8,18 @@
 // units of a piece edge of either result are not compared, a unit being the picture's
 // extent / 32000 (the largest unit of a group's integer grid; new points are rounded to
 // whole units, found again within 4 units, and slivers thinner than 12 units dropped).
-// Where two faces pass through each other the outline path decides each piece by the
-// depth at its centroid and does not follow their meeting line (the face that comes out
-// in front is listed as a penetration point instead): the picture overlap of such a pair
-// is compared apart and only reported.
+// Where faces pass through each other both results follow the line where their planes
+// meet, under the same tolerance. Faces on the same corners are one face to the comparison:
+// which of them shows is a tie. Where two faces lie on each other the outline path may
+// still show both or neither over their overlap: such overlaps are compared apart and only
+// reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "cpprout/intersection/kvlview.h"
 #include "cpprout/model/state.h"
@@ -116,22 +121,39 @@ Scene shelltube(float ex, float ey, float ez) {
 
 struct Case {
   Scene scene;
-  bool passing = false;  // faces pass through each other somewhere
+  bool doubled = false;  // faces lie on each other somewhere
 };
+
+// Source faces on the same corners as an earlier face renamed to it.
+void samecorners(const Scene& s, HiddenSurfaceOutput& o) {
+  std::map<std::vector<int32_t>, int32_t> first;
+  std::vector<int32_t> name(static_cast<size_t>(s.facecount()) + 1, 0);
+  for (int32_t f = 0; f < s.facecount(); ++f) {
+    std::vector<int32_t> c(s.faces.begin() + 4 * f, s.faces.begin() + 4 * f + 4);
+    std::sort(c.begin(), c.end());
+    name[static_cast<size_t>(f) + 1] = first.emplace(c, f + 1).first->second;
+  }
+  for (int32_t& f : o.sourcefaces) f = name[static_cast<size_t>(f)];
+}
 
 void check(const Case& c) {
   SCOPED_TRACE(c.scene.name);
-  const HiddenSurfaceOutput outline = c.scene.run(processgroup);
-  const HiddenSurfaceOutput exact = c.scene.run(subtractgroup);
+  HiddenSurfaceOutput outline = c.scene.run(processgroup);
+  HiddenSurfaceOutput exact = c.scene.run(subtractgroup);
+  samecorners(c.scene, outline);
+  samecorners(c.scene, exact);
   ASSERT_GT(exact.facecount, 0);
   const std::vector<hiddenscenes::Polygon> excuse =
-      c.passing ? hiddenscenes::ambiguousoverlaps(c.scene) : std::vector<hiddenscenes::Polygon>{};
+      c.doubled ? hiddenscenes::ambiguousoverlaps(c.scene) : std::vector<hiddenscenes::Polygon>{};
   const auto cmp = hiddenscenes::compare(outline, exact, tolerance(exact), excuse);
+  if (c.doubled && cmp.excuseddiffering > 0)
+    std::printf("%s: %lld of %lld samples over faces lying on each other differ\n", c.scene.name.c_str(),
+                static_cast<long long>(cmp.excuseddiffering), static_cast<long long>(cmp.excused));
   EXPECT_GT(cmp.compared, 5000);
   EXPECT_EQ(cmp.differing, 0);
   for (const auto& [face, samples] : cmp.perface) ADD_FAILURE() << "source face " << face << ": " << samples << " samples";
   // No place of a face is covered twice.
-  EXPECT_EQ(cmp.doubled[0], 0);
+  if (!c.doubled) EXPECT_EQ(cmp.doubled[0], 0);
 }
 
 TEST(OutlinePath, AgreesWithTheExactSubtractionFaceByFace) {
@@ -174,7 +196,7 @@ TEST(OutlinePath, AgreesWithTheExactSubtractionFaceByFace) {
   cases.push_back({shelltube(-200, 900, 100)});
   // Faces passing through each other: random tilted faces, and a beam through a box.
   for (uint32_t seed : {7u, 19u})
-    cases.push_back({hiddenscenes::randomfaces(seed == 7 ? 300 : 80, seed), true});
+    cases.push_back({hiddenscenes::randomfaces(seed == 7 ? 300 : 80, seed)});
   {
     Scene s;
     s.name = "beam through a box";
@@ -184,7 +206,7 @@ TEST(OutlinePath, AgreesWithTheExactSubtractionFaceByFace) {
     s.eye[0] = 7000;
     s.eye[1] = 3000;
     s.eye[2] = 5000;
-    cases.push_back({s, true});
+    cases.push_back({s});
   }
   for (const Case& c : cases) check(c);
 }
@@ -253,12 +275,12 @@ class OutlinePathExamples : public ModelTest {};
 TEST_F(OutlinePathExamples, AgreeWithTheExactSubtraction) {
   struct Example {
     const char* file;
-    bool passing;
+    bool doubled;
   };
-  // checks.fes holds two triangles on the same corners, kvl.fes two cubes passing through
+  // checks.fes holds two triangles on the same corners; kvl.fes two cubes passing through
   // each other.
   const Example examples[] = {{"block", false}, {"shell", false}, {"plate", false}, {"surfaces", false},
-                              {"checks", true}, {"kvl", true}};
+                              {"checks", true}, {"kvl", false}};
   const float eyes[][3] = {{3000, 2000, 1500}, {-1000, 2500, 800}, {200, -3000, -1500}, {0, 0, 1000}};
   for (const Example& x : examples) {
     const std::string path = std::string(VORNIKA_SOURCE_DIR) + "/examples/" + x.file + ".fes";
@@ -288,7 +310,7 @@ TEST_F(OutlinePathExamples, AgreeWithTheExactSubtraction) {
       s.name = std::string(x.file) + " from " + std::to_string(e[0]) + " " + std::to_string(e[1]) + " " +
                std::to_string(e[2]);
       std::copy(e, e + 3, s.eye);
-      check({s, x.passing});
+      check({s, x.doubled});
     }
     freestruct(2);
   }

@@ -189,10 +189,7 @@ inline Polygon clipleft(const Polygon& p, const std::array<double, 2>& a, const 
 
 // The pictures of the faces of the scene whose depth order against another face is not
 // strict where their pictures overlap: faces that pass through each other (their planes'
-// order changes inside the overlap) and faces lying on each other. There the outline path
-// decides each piece of such a face by the depth at its centroid and does not follow the
-// meeting line, and of two faces in one plane it may show both where the subtraction shows
-// the earlier one.
+// order changes inside the overlap) and faces lying on each other.
 inline std::vector<Polygon> ambiguousoverlaps(const Scene& s) {
   std::vector<float> v(3, 0.0f);
   v.insert(v.end(), s.coords.begin(), s.coords.end());

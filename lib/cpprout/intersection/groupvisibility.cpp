@@ -202,9 +202,11 @@ int32_t facecontaining(const CutWork& w, int32_t x, int32_t y, const std::vector
   return -1;
 }
 
-// -1 when the centroid of polygon c lies inside the current occluder and more than 1 unit
-// behind its face there, 1 inside but not behind, 0 outside.
-int32_t centroidhidden(const CutWork& w, const int32_t* c) {
+// -1 when the centroid of polygon c (of face g, 0-based) lies inside the current occluder
+// and more than 1 unit behind its face there, or within 1 unit of a face there that comes
+// earlier (of two faces in one plane the earlier stays in front); 1 inside but not behind,
+// 0 outside.
+int32_t centroidhidden(const CutWork& w, const int32_t* c, int32_t g) {
   const int32_t nc = c[3] > 0 ? 4 : 3;
   int64_t sx = 0, sy = 0, sd = 0;
   for (int32_t k = 0; k < nc; ++k) {
@@ -232,7 +234,7 @@ int32_t centroidhidden(const CutWork& w, const int32_t* c) {
   if (f < 0) return 0;
   const int64_t d = facedepth(w.pts(), w.faces.data() + 4 * static_cast<size_t>(f), static_cast<int32_t>(cx),
                               static_cast<int32_t>(cy));
-  return cdepth < d - 1 ? -1 : 1;
+  return cdepth < d - 1 || (cdepth <= d + 1 && f < g) ? -1 : 1;
 }
 
 // True when no corner of polygon c lies outside the current occluder (a corner on its
@@ -403,42 +405,10 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     for (auto& l : live) l.clear();
     for (int32_t i = 1; i <= w.fragcount; ++i) note(i);
   };
-  // Cuts polygon P of face g (1-based) along the occluder; fragment i is P in pass 1, 0 in
-  // pass 2.
-  auto process = [&](const CutFragment& P, int32_t g, int32_t mode, int32_t i) {
-    if (!(P.box[0] < w.obox[1] && w.obox[0] < P.box[1] && P.box[2] < w.obox[3] && w.obox[2] < P.box[3]))
-      return;
-    if (apartfromoccluder(w, P)) return;
-    const int32_t base = w.fragcount;
-    const int64_t conflicts = w.conflicts;
-    int32_t status = 0;
-    cutface(w, P, status, mode);
-    const bool passing = w.conflicts != conflicts;
-    auto hidden = [&](const int32_t* c) {
-      return centroidhidden(w, c) < 0 && (!passing || withinoccluder(w, c));
-    };
-    // Where the order is open, or the face came out in front somewhere (the cut may then
-    // have stopped short), what the cut called inside is decided again below.
-    if (mode == -4 || passing)
-      for (int32_t f = base + 1; f <= w.fragcount; ++f)
-        if (w.frag(f).side > 0 && w.frag(f).walk != 2) w.frag(f).side = -1;
-    if (w.fragcount - base == 1 && w.frag(base + 1).side < 0) w.fragcount = base;
+  // The fragments from base + 1 on are face g's (1-based) pieces after a cut: those outside
+  // the occluder (side 0) live on.
+  auto keep = [&](int32_t base, int32_t g) {
     const int32_t made = w.fragcount - base;
-    auto settle = [&] {
-      if (i > 0)
-        w.frag(i).side = -g;
-      else
-        settledface[static_cast<size_t>(g - 1)] = 1;
-    };
-    if (made == 0) {
-      if (hidden(P.corner)) settle();
-      return;
-    }
-    settle();
-    for (int32_t f = base + 1; f <= w.fragcount; ++f) {
-      CutFragment& q = w.frag(f);
-      if (q.side < 0) q.side = hidden(q.corner) ? 1 : 0;
-    }
     for (int32_t f = base + 1; f <= w.fragcount; ++f) {
       CutFragment& q = w.frag(f);
       q.side = q.side == 0 ? g : -1;
@@ -448,6 +418,51 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     for (int32_t f = base + 1; f <= w.fragcount; ++f)
       if (w.frag(f).side > 0) note(f);
     added += made;
+  };
+  // Cuts polygon P of face g (1-based) along the occluder; fragment i is P in pass 1, 0 in
+  // pass 2.
+  auto process = [&](const CutFragment& P, int32_t g, int32_t mode, int32_t i) {
+    if (!(P.box[0] < w.obox[1] && w.obox[0] < P.box[1] && P.box[2] < w.obox[3] && w.obox[2] < P.box[3]))
+      return;
+    if (apartfromoccluder(w, P)) return;
+    const int32_t base = w.fragcount;
+    auto settle = [&] {
+      if (i > 0)
+        w.frag(i).side = -g;
+      else
+        settledface[static_cast<size_t>(g - 1)] = 1;
+    };
+    if (facepassesoccluder(w, g - 1)) {
+      const int32_t r = passingcut(w, P, g - 1);
+      if (r == 0) return;
+      settle();
+      if (r == 2) keep(base, g);
+      return;
+    }
+    const int64_t conflicts = w.conflicts;
+    int32_t status = 0;
+    cutface(w, P, status, mode);
+    const bool passing = w.conflicts != conflicts;
+    auto hidden = [&](const int32_t* c) {
+      return centroidhidden(w, c, g - 1) < 0 && (!passing || withinoccluder(w, c));
+    };
+    // Where the order is open, or the face came out in front somewhere (the cut may then
+    // have stopped short), what the cut called inside is decided again below.
+    if (mode == -4 || passing)
+      for (int32_t f = base + 1; f <= w.fragcount; ++f)
+        if (w.frag(f).side > 0 && w.frag(f).walk != 2) w.frag(f).side = -1;
+    if (w.fragcount - base == 1 && w.frag(base + 1).side < 0) w.fragcount = base;
+    const int32_t made = w.fragcount - base;
+    if (made == 0) {
+      if (hidden(P.corner)) settle();
+      return;
+    }
+    settle();
+    for (int32_t f = base + 1; f <= w.fragcount; ++f) {
+      CutFragment& q = w.frag(f);
+      if (q.side < 0) q.side = hidden(q.corner) ? 1 : 0;
+    }
+    keep(base, g);
   };
   std::vector<int32_t> candidates;
   for (int32_t L = 0; L < m; ++L) {
@@ -568,9 +583,16 @@ void groupvisibility(CutWork& w) {
   for (int32_t i = 0; i < m; ++i)
     for (int32_t p = 0; p < w.outlines.count[static_cast<size_t>(i)]; ++p) {
       const OutlinePair& q = w.outlines.pairs[static_cast<size_t>(w.outlines.first[static_cast<size_t>(i)] + p)];
-      rel[static_cast<size_t>(i)].push_back(q);
-      rel[static_cast<size_t>(q.other)].push_back({i, convertpair(q.code)});
+      OutlinePair r = q;
+      // Outlines whose faces pass through each other are cut by each other.
+      if (outlinespass(w, i, r.other) && r.code != -4) r.code = 4;
+      rel[static_cast<size_t>(i)].push_back(r);
+      rel[static_cast<size_t>(r.other)].push_back({i, convertpair(r.code)});
     }
+  std::sort(w.passing.begin(), w.passing.end());
+  // The penetration points are the ends of the meeting segments; depth conflicts the cuts
+  // meet later (rounding where faces touch) are counted, not listed.
+  const int32_t meetings = w.pool.pencount;
   for (int32_t L = 0; L < m; ++L) {
     bool covered = false, buried = false;
     for (const OutlinePair& p : rel[static_cast<size_t>(L)]) {
@@ -587,6 +609,7 @@ void groupvisibility(CutWork& w) {
     settled[static_cast<size_t>(L)] = 1;
   }
   cutgroup(w, settledface, settled, rel);
+  w.pool.pencount = meetings;
 }
 
 void processgroup(const GroupData& d, GroupResult& res) {

@@ -23,6 +23,7 @@
 // it is cut.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "cpprout/intersection/kvl000.h"
@@ -64,6 +65,9 @@ struct CutWork {
   // Depth conflicts met so far: places where a face came out in front of an occluder that
   // should lie in front of it (the surfaces pass through each other there).
   int64_t conflicts = 0;
+  // Faces that pass through a face of another outline (both ways, sorted once the pairs are
+  // found): their fragments are divided exactly where those outlines cut them.
+  std::vector<std::pair<int32_t, int32_t>> passing;
 
   // The current occluder: its closed node list at positions 1..n (node n = node 1) and the
   // box of each edge j (from node j to node j + 1) at 4 j.
@@ -132,6 +136,17 @@ CutCrossing cutcrossing(const CutWork& w, int32_t a, int32_t b, int32_t u, int32
 
 // Group visibility: settles what the pair list decides, cuts the rest, fills the result.
 void groupvisibility(CutWork& w);
+// True when a face of outline L and a face of outline K pass through each other (each lies
+// clearly on both sides of the other's plane and their depth order changes inside the
+// overlap of their pictures): notes those face pairs and lists the ends of their meeting
+// segments as penetration points.
+bool outlinespass(CutWork& w, int32_t L, int32_t K);
+// True when face f passes through a face of the current occluder.
+bool facepassesoccluder(const CutWork& w, int32_t f);
+// Divides fragment P of face f by the faces of the current occluder exactly (the part of
+// each in front of it cut out, up to the planes' meeting line): 0 nothing hidden, 1 all
+// hidden, 2 the visible parts appended as fragments (side 0).
+int32_t passingcut(CutWork& w, const CutFragment& P, int32_t f);
 // Merges fragments first..first+count-1 of one face across their cut edges (mode 1 inside
 // the cut of a face, mode 2 among the live pieces of the group's processing).
 void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode);
