@@ -334,6 +334,20 @@ bool apartfromoccluder(const CutWork& w, const CutFragment& P) {
   return false;
 }
 
+// True when twice the area of P is below 1000 square units or below the sliver ratio
+// times its longest side.
+bool sliverpolygon(const CutWork& w, const CutFragment& P) {
+  const int32_t nc = P.corners();
+  int64_t a2 = 0, longest = 0;
+  for (int32_t k = 0; k < nc; ++k) {
+    const GroupPoint &s = w.pt(P.corner[k]), &e = w.pt(P.corner[(k + 1) % nc]);
+    a2 += int64_t(s.x) * e.y - int64_t(e.x) * s.y;
+    longest = std::max(longest, screenlength(s, e));
+  }
+  a2 = std::llabs(a2);
+  return a2 < 1000 || a2 < w.sliver * longest;
+}
+
 void appendresult(CutWork& w, const int32_t* corners, const int32_t* codes, int32_t source) {
   for (int32_t k = 0; k < 4; ++k) {
     w.rfaces.push_back(corners[k]);
@@ -425,6 +439,9 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     if (!(P.box[0] < w.obox[1] && w.obox[0] < P.box[1] && P.box[2] < w.obox[3] && w.obox[2] < P.box[3]))
       return;
     if (apartfromoccluder(w, P)) return;
+    // A face seen nearly edge-on is a sliver itself: its overlap with an occluder is one
+    // of rounded corners on shared sides, and it stays whole.
+    if (sliverpolygon(w, P)) return;
     const int32_t base = w.fragcount;
     auto settle = [&] {
       if (i > 0)
