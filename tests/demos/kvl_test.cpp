@@ -206,7 +206,8 @@ TEST_F(KvlCommands, IntersectionPointsOnlyWhenAsked) {
       EXPECT_NEAR(std::max(dy, dz), 0.5, 1e-3) << p[4] << " " << p[5];
     }
     if (on) {
-      EXPECT_GE(points, 2);
+      // The corners of the square where the unit cube's sides meet the side x = 2.
+      EXPECT_EQ(points, 4);
     } else {
       EXPECT_EQ(points, 0);
     }
@@ -659,11 +660,14 @@ TEST_F(KvlCommands, ExampleDemo) {
   eyepoint(t, "7000,3000,5000");
   check(t, 1005, 1);
   click(t, 1);
-  // The large cube's three sides turned to the eye, and of the unit cube the end that
-  // comes out of it.
-  int32_t faces = 0;
-  for (int32_t i = 1; i <= macrostruct.elemcount; ++i) faces += macrostruct.row(i)[1] != 1;
-  EXPECT_GE(faces, 4);
+  // The large cube's three sides turned to the eye (the side x = 2 in pieces around the
+  // unit cube), and of the unit cube the end and the two strips of its sides that come out
+  // of the large one: 15 pieces (outlinepath_test.cpp compares such regions with the exact
+  // subtraction), and the four points.
+  int32_t faces = 0, points = 0;
+  for (int32_t i = 1; i <= macrostruct.elemcount; ++i) (macrostruct.row(i)[1] != 1 ? faces : points) += 1;
+  EXPECT_EQ(faces, 15);
+  EXPECT_EQ(points, 4);
 }
 
 }  // namespace
