@@ -98,17 +98,6 @@ struct PointHash {
   }
 };
 
-// True when faces f and g of the group have a corner point in common: neighbours of one
-// mesh meet along their shared side, which is no crossing of the surfaces.
-bool sharecorner(const GroupData& d, int32_t f, int32_t g) {
-  const int32_t* a = d.faces.data() + 4 * static_cast<size_t>(f);
-  const int32_t* b = d.faces.data() + 4 * static_cast<size_t>(g);
-  for (int32_t i = 0; i < 4; ++i)
-    for (int32_t j = 0; j < 4 && a[i] > 0; ++j)
-      if (a[i] == b[j]) return true;
-  return false;
-}
-
 }  // namespace
 
 void subtractgroup(const GroupData& d, GroupResult& res) {
@@ -209,7 +198,7 @@ void subtractgroup(const GroupData& d, GroupResult& res) {
           stamp[g] = f;
           const Piece& pg = pieces[g];
           double x[2], y[2];
-          if (pg.face == pf.face || sharecorner(d, pf.face, pg.face) || !piecespass(pf, pg, x, y)) continue;
+          if (pg.face == pf.face || sharecorner(d.faces.data() + 4 * static_cast<size_t>(pf.face), d.faces.data() + 4 * static_cast<size_t>(pg.face)) || !piecespass(pf, pg, x, y)) continue;
           for (int32_t k = 0; k < 2; ++k) {
             const double depth = (pf.A * x[k] + pf.B * y[k] + pf.C + pg.A * x[k] + pg.B * y[k] + pg.C) / 2;
             const int32_t p = pointof(x[k], y[k], depth);

@@ -323,3 +323,10 @@ bool piecespass(const ConvexPiece& f, const ConvexPiece& g, double* x, double* y
   clippoly(f.poly, g.poly, h);
   return h.n > 0 && meetingsegment(f, g, h, x, y);
 }
+
+bool sharecorner(const int32_t* a, const int32_t* b) {
+  for (int32_t i = 0; i < 4; ++i)
+    for (int32_t j = 0; j < 4 && a[i] > 0; ++j)
+      if (a[i] == b[j]) return true;
+  return false;
+}

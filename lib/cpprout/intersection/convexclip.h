@@ -57,6 +57,9 @@ void facepieces(const GroupPoint* pts, const int32_t* corners, const int32_t* co
 // gi order the faces for the tie of one plane.
 void hiddenpart(const ConvexPoly& fp, const ConvexPiece& f, int32_t fi, const ConvexPiece& g, int32_t gi,
                 ConvexPoly& h);
+// True when faces a and b (four point numbers each) have a corner point in common:
+// neighbours of one mesh meet along their shared side, which is no crossing of the surfaces.
+bool sharecorner(const int32_t* a, const int32_t* b);
 // Ends of the segment where the planes of f and g meet inside h, the overlap of their
 // pictures: false unless each piece lies clearly on both sides of the other's plane and g
 // lies in front of f on one part of h and behind it on another.

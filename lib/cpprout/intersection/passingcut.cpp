@@ -17,17 +17,6 @@ bool faceboxesmeet(const CutWork& w, int32_t f, int32_t g) {
   return a[0] < b[1] && b[0] < a[1] && a[2] < b[3] && b[2] < a[3];
 }
 
-// True when faces f and g have a corner point in common: neighbours of one mesh meet along
-// their shared side, which is no crossing of the surfaces.
-bool sharecorner(const CutWork& w, int32_t f, int32_t g) {
-  const int32_t* a = w.faces.data() + 4 * static_cast<size_t>(f);
-  const int32_t* b = w.faces.data() + 4 * static_cast<size_t>(g);
-  for (int32_t i = 0; i < 4; ++i)
-    for (int32_t j = 0; j < 4 && a[i] > 0; ++j)
-      if (a[i] == b[j]) return true;
-  return false;
-}
-
 void depthrange(const CutWork& w, int32_t f, int32_t& lo, int32_t& hi) {
   const int32_t* c = w.faces.data() + 4 * static_cast<size_t>(f);
   lo = hi = w.pt(c[0]).depth;
@@ -56,7 +45,7 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K) {
       if (!faceboxesmeet(w, f, g)) continue;
       int32_t glo, ghi;
       depthrange(w, g, glo, ghi);
-      if (ghi < flo || fhi < glo || sharecorner(w, f, g)) continue;
+      if (ghi < flo || fhi < glo || sharecorner(w.faces.data() + 4 * static_cast<size_t>(f), w.faces.data() + 4 * static_cast<size_t>(g))) continue;
       if (!built) piecesof(w, f, a);
       built = true;
       piecesof(w, g, b);
