@@ -662,11 +662,11 @@ TEST_F(KvlCommands, ExampleDemo) {
   click(t, 1);
   // The large cube's three sides turned to the eye (the side x = 2 in pieces around the
   // unit cube), and of the unit cube the end and the two strips of its sides that come out
-  // of the large one: 15 pieces (outlinepath_test.cpp compares such regions with the exact
+  // of the large one: 14 pieces (outlinepath_test.cpp compares such regions with the exact
   // subtraction), and the four points.
   int32_t faces = 0, points = 0;
   for (int32_t i = 1; i <= macrostruct.elemcount; ++i) (macrostruct.row(i)[1] != 1 ? faces : points) += 1;
-  EXPECT_EQ(faces, 15);
+  EXPECT_EQ(faces, 14);
   EXPECT_EQ(points, 4);
 }
 

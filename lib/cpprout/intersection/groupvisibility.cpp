@@ -512,6 +512,13 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
       const CutFragment P = w.frag(i);
       process(P, g, r == 4 || r == -4 ? -4 : -1, i);
     }
+    // Pieces of one face that this occluder left of neighbouring fragments join again
+    // across the cut sides those fragments shared (the join compares every two pieces, so
+    // only where the occluder made few).
+    if (w.fragcount - start > 1 && w.fragcount - start <= 64) {
+      mergefragments(w, start + 1, w.fragcount - start, 2);
+      fragmentboxes(w, start + 1, w.fragcount - start);
+    }
     compact();
     for (const OutlinePair& p : rel[static_cast<size_t>(L)]) {
       const int32_t K = p.other, r = p.code;
