@@ -13,8 +13,14 @@
 // The cut walks the occluder's boundary through the face: it finds where the boundary
 // enters a fragment (at an edge or a corner), follows it to where it leaves, and splits the
 // fragment along that path (cuttriangle, cutquads); what is left of the walk goes on in the
-// new fragments. Where the face lies in front of an occluder that should be in front of it,
-// the surfaces pass through each other: those places are penetration points.
+// new fragments.
+//
+// Faces that pass through each other (each lies clearly on both sides of the other's plane
+// and their depth order changes inside the overlap of their pictures) are found when the
+// outline pairs are read: such outlines are cut by each other, and a fragment of such a
+// face is divided exactly by the occluder's faces (convexclip.h): the part of each in front
+// of it, up to the line where the two planes meet, is cut out (passingcut). The ends of
+// the meeting segments are the penetration points.
 //
 // New points are whole units, found again within 4, 4 and 6 units (x, y, depth); cut edges
 // get the edge code -1, the face's own edges keep their codes. Pieces thinner than the
@@ -63,7 +69,7 @@ struct CutWork {
   int32_t fragcount = 0;
   int64_t fragmentsmade = 0;
   // Depth conflicts met so far: places where a face came out in front of an occluder that
-  // should lie in front of it (the surfaces pass through each other there).
+  // should lie in front of it (rounding where faces touch, or surfaces passing through).
   int64_t conflicts = 0;
   // Faces that pass through a face of another outline (both ways, sorted once the pairs are
   // found): their fragments are divided exactly where those outlines cut them.
