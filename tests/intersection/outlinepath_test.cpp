@@ -121,7 +121,6 @@ Scene shelltube(float ex, float ey, float ez) {
 
 struct Case {
   Scene scene;
-  bool doubled = false;  // faces lie on each other somewhere
 };
 
 // Source faces on the same corners as an earlier face renamed to it.
@@ -143,17 +142,12 @@ void check(const Case& c) {
   samecorners(c.scene, outline);
   samecorners(c.scene, exact);
   ASSERT_GT(exact.facecount, 0);
-  const std::vector<hiddenscenes::Polygon> excuse =
-      c.doubled ? hiddenscenes::ambiguousoverlaps(c.scene) : std::vector<hiddenscenes::Polygon>{};
-  const auto cmp = hiddenscenes::compare(outline, exact, tolerance(exact), excuse);
-  if (c.doubled && cmp.excuseddiffering > 0)
-    std::printf("%s: %lld of %lld samples over faces lying on each other differ\n", c.scene.name.c_str(),
-                static_cast<long long>(cmp.excuseddiffering), static_cast<long long>(cmp.excused));
+  const auto cmp = hiddenscenes::compare(outline, exact, tolerance(exact));
   EXPECT_GT(cmp.compared, 5000);
   EXPECT_EQ(cmp.differing, 0);
   for (const auto& [face, samples] : cmp.perface) ADD_FAILURE() << "source face " << face << ": " << samples << " samples";
-  // No place of a face is covered twice.
-  if (!c.doubled) EXPECT_EQ(cmp.doubled[0], 0);
+  // No place of a face is covered twice (of two faces on the same corners only one shows).
+  EXPECT_EQ(cmp.doubled[0], 0);
 }
 
 TEST(OutlinePath, AgreesWithTheExactSubtractionFaceByFace) {
@@ -273,17 +267,12 @@ TEST(OutlinePath, TheComparisonCatchesADroppedCut) {
 class OutlinePathExamples : public ModelTest {};
 
 TEST_F(OutlinePathExamples, AgreeWithTheExactSubtraction) {
-  struct Example {
-    const char* file;
-    bool doubled;
-  };
-  // checks.fes holds two triangles on the same corners; kvl.fes two cubes passing through
-  // each other.
-  const Example examples[] = {{"block", false}, {"shell", false}, {"plate", false}, {"surfaces", false},
-                              {"checks", true}, {"kvl", false}};
+  // checks.fes holds two triangles on the same corners (seen steeply from the third eye);
+  // kvl.fes two cubes passing through each other.
+  const char* const examples[] = {"block", "shell", "plate", "surfaces", "checks", "kvl"};
   const float eyes[][3] = {{3000, 2000, 1500}, {-1000, 2500, 800}, {200, -3000, -1500}, {0, 0, 1000}};
-  for (const Example& x : examples) {
-    const std::string path = std::string(VORNIKA_SOURCE_DIR) + "/examples/" + x.file + ".fes";
+  for (const char* file : examples) {
+    const std::string path = std::string(VORNIKA_SOURCE_DIR) + "/examples/" + file + ".fes";
     ASSERT_EQ(readstructfile(2, path.c_str(), 0, 0, 0, 0), FileResult::ok) << path;
     Scene base;
     for (int32_t v = 1; v <= festruct.nodecount; ++v) {
@@ -304,13 +293,13 @@ TEST_F(OutlinePathExamples, AgreeWithTheExactSubtraction) {
       }
     }
     base.outerhexfaces(hexes);
-    ASSERT_GT(base.facecount(), 1) << x.file;
+    ASSERT_GT(base.facecount(), 1) << file;
     for (const auto& e : eyes) {
       Scene s = base;
-      s.name = std::string(x.file) + " from " + std::to_string(e[0]) + " " + std::to_string(e[1]) + " " +
+      s.name = std::string(file) + " from " + std::to_string(e[0]) + " " + std::to_string(e[1]) + " " +
                std::to_string(e[2]);
       std::copy(e, e + 3, s.eye);
-      check({s, x.doubled});
+      check({s});
     }
     freestruct(2);
   }

@@ -187,80 +187,12 @@ inline Polygon clipleft(const Polygon& p, const std::array<double, 2>& a, const 
   return out;
 }
 
-// The pictures of the faces of the scene whose depth order against another face is not
-// strict where their pictures overlap: faces that pass through each other (their planes'
-// order changes inside the overlap) and faces lying on each other.
-inline std::vector<Polygon> ambiguousoverlaps(const Scene& s) {
-  std::vector<float> v(3, 0.0f);
-  v.insert(v.end(), s.coords.begin(), s.coords.end());
-  const int32_t nn = static_cast<int32_t>(s.coords.size() / 3);
-  kvlviewsetup(v.data(), nn, s.eye, 0);
-  struct F {
-    Polygon p;
-    double a = 0, b = 0, c = 0;  // depth = a x + b y + c
-    double box[4];
-  };
-  std::vector<F> faces;
-  for (int32_t f = 0; f < s.facecount(); ++f) {
-    F q;
-    std::vector<std::array<double, 3>> c;
-    for (int k = 0; k < 4; ++k) {
-      const int32_t n = s.faces[4 * static_cast<size_t>(f) + k];
-      if (n > 0) c.push_back({v[3 * n], v[3 * n + 1], v[3 * n + 2]});
-    }
-    for (const auto& p : c) q.p.push_back({p[0], p[1]});
-    const double x1 = c[1][0] - c[0][0], y1 = c[1][1] - c[0][1], d1 = c[1][2] - c[0][2];
-    const double x2 = c[2][0] - c[0][0], y2 = c[2][1] - c[0][1], d2 = c[2][2] - c[0][2];
-    const double det = x1 * y2 - x2 * y1;
-    if (std::fabs(det) < 1e-12) continue;
-    q.a = (d1 * y2 - d2 * y1) / det;
-    q.b = (x1 * d2 - x2 * d1) / det;
-    q.c = c[0][2] - q.a * c[0][0] - q.b * c[0][1];
-    if (signedarea(q.p) < 0) std::reverse(q.p.begin(), q.p.end());
-    q.box[0] = q.box[2] = 1e300;
-    q.box[1] = q.box[3] = -1e300;
-    for (const auto& p : q.p) {
-      q.box[0] = std::min(q.box[0], p[0]);
-      q.box[1] = std::max(q.box[1], p[0]);
-      q.box[2] = std::min(q.box[2], p[1]);
-      q.box[3] = std::max(q.box[3], p[1]);
-    }
-    faces.push_back(q);
-  }
-  double lo = 1e300, hi = -1e300;
-  for (size_t k = 1; k < v.size() / 3; ++k) {
-    lo = std::min({lo, double(v[3 * k]), double(v[3 * k + 1]), double(v[3 * k + 2])});
-    hi = std::max({hi, double(v[3 * k]), double(v[3 * k + 1]), double(v[3 * k + 2])});
-  }
-  const double tie = 1e-6 * (hi - lo);
-  std::vector<Polygon> out;
-  for (size_t i = 0; i < faces.size(); ++i)
-    for (size_t k = i + 1; k < faces.size(); ++k) {
-      const F &A = faces[i], &B = faces[k];
-      if (A.box[0] >= B.box[1] || B.box[0] >= A.box[1] || A.box[2] >= B.box[3] || B.box[2] >= A.box[3]) continue;
-      Polygon o = A.p;
-      for (size_t e = 0; e < B.p.size() && o.size() >= 3; ++e) o = clipleft(o, B.p[e], B.p[(e + 1) % B.p.size()]);
-      if (o.size() < 3 || signedarea(o) <= 0) continue;
-      bool front = false, back = false;
-      for (const auto& p : o) {
-        const double d = (A.a - B.a) * p[0] + (A.b - B.b) * p[1] + (A.c - B.c);
-        front = front || d > -tie;
-        back = back || d < tie;
-      }
-      if (front && back) {
-        out.push_back(A.p);
-        out.push_back(B.p);
-      }
-    }
-  return out;
-}
-
 // Face-by-face comparison of two results on a grid of sample points over the picture: at
 // every sample the set of source faces whose pieces cover it. A sample counts as a
 // difference when the two sets differ and it lies farther than tolerance from every piece
-// edge of both results. Samples inside one of the excused polygons are counted apart.
+// edge of both results.
 struct Comparison {
-  int64_t samples = 0, compared = 0, differing = 0, excused = 0, excuseddiffering = 0;
+  int64_t samples = 0, compared = 0, differing = 0;
   int64_t doubled[2] = {0, 0};  // samples covered twice by pieces of one face, per result
   std::map<int32_t, int64_t> perface;  // differing samples by source face
   std::vector<std::array<double, 2>> where;  // the first differing samples
@@ -268,7 +200,7 @@ struct Comparison {
 };
 
 inline Comparison compare(const HiddenSurfaceOutput& a, const HiddenSurfaceOutput& b, double tolerance,
-                          const std::vector<Polygon>& excuse = {}, int32_t grid = 400) {
+                          int32_t grid = 400) {
   const auto pa = pieces(a), pb = pieces(b);
   double box[4] = {1e300, -1e300, 1e300, -1e300};
   for (const auto* set : {&pa, &pb})
@@ -325,17 +257,6 @@ inline Comparison compare(const HiddenSurfaceOutput& a, const HiddenSurfaceOutpu
           if (in && std::fabs(area) > 0) owners[s][cell].push_back(q.source);
         }
     }
-  std::vector<char> excused(near.size(), 0);
-  for (const Polygon& q : excuse)
-    for (int32_t j = 0; j < ny; ++j)
-      for (int32_t i = 0; i < nx; ++i) {
-        bool in = true;
-        for (size_t k = 0; k < q.size() && in; ++k) {
-          const auto &u = q[k], &v = q[(k + 1) % q.size()];
-          in = (v[0] - u[0]) * (sy(j) - u[1]) - (v[1] - u[1]) * (sx(i) - u[0]) >= -tolerance * std::hypot(v[0] - u[0], v[1] - u[1]);
-        }
-        if (in) excused[static_cast<size_t>(j) * nx + i] = 1;
-      }
   c.samples = static_cast<int64_t>(near.size());
   for (size_t cell = 0; cell < near.size(); ++cell) {
     if (near[cell]) continue;
@@ -344,12 +265,7 @@ inline Comparison compare(const HiddenSurfaceOutput& a, const HiddenSurfaceOutpu
       std::sort(o.begin(), o.end());
       const size_t before = o.size();
       o.erase(std::unique(o.begin(), o.end()), o.end());
-      if (o.size() != before && !excused[cell]) ++c.doubled[s];
-    }
-    if (excused[cell]) {
-      ++c.excused;
-      c.excuseddiffering += owners[0][cell] != owners[1][cell];
-      continue;
+      if (o.size() != before) ++c.doubled[s];
     }
     ++c.compared;
     if (owners[0][cell] == owners[1][cell]) continue;

@@ -208,13 +208,12 @@ int32_t facecontaining(const CutWork& w, int32_t x, int32_t y, const std::vector
 // 0 outside.
 int32_t centroidhidden(const CutWork& w, const int32_t* c, int32_t g) {
   const int32_t nc = c[3] > 0 ? 4 : 3;
-  int64_t sx = 0, sy = 0, sd = 0;
+  int64_t sx = 0, sy = 0;
   for (int32_t k = 0; k < nc; ++k) {
     sx += w.pt(c[k]).x;
     sy += w.pt(c[k]).y;
-    sd += w.pt(c[k]).depth;
   }
-  const int64_t cx = sx / nc, cy = sy / nc, cdepth = sd / nc;
+  const int64_t cx = sx / nc, cy = sy / nc;
   int32_t crossings = 0;
   for (int32_t s = 1; s < w.on; ++s) {
     const int32_t* b = w.oboxes.data() + 4 * static_cast<size_t>(s);
@@ -232,8 +231,13 @@ int32_t centroidhidden(const CutWork& w, const int32_t* c, int32_t g) {
   const int32_t f = facecontaining(w, static_cast<int32_t>(cx), static_cast<int32_t>(cy),
                                    w.outlines.outlines[static_cast<size_t>(w.ofaces)].faces);
   if (f < 0) return 0;
+  // Both depths on the faces' planes at the same point: the mean depth of the corners
+  // belongs to the unrounded centroid, and on a steep face the rounding alone would set two
+  // faces in one plane units apart (each then hidden by the other).
   const int64_t d = facedepth(w.pts(), w.faces.data() + 4 * static_cast<size_t>(f), static_cast<int32_t>(cx),
                               static_cast<int32_t>(cy));
+  const int64_t cdepth = facedepth(w.pts(), w.faces.data() + 4 * static_cast<size_t>(g), static_cast<int32_t>(cx),
+                                   static_cast<int32_t>(cy));
   return cdepth < d - 1 || (cdepth <= d + 1 && f < g) ? -1 : 1;
 }
 
