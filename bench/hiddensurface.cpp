@@ -1,73 +1,87 @@
-// Hidden-surface computation: visible pieces of n faces of a random scene (triangles and
-// quadrilaterals scattered over a square with random tilts and depths, about four faces
-// over each point of the picture), seen along a slanted direction.
+// Hidden-surface computation: the outline path (the program's, kvl000) beside the exact
+// face-against-face subtraction it is checked against (tests/support/facesubtraction.h),
+// in the same run, on the outer faces of a 20 x 20 x 20 block of hexahedra seen from a
+// general direction (2400 faces) and on random triangles and quadrilaterals scattered over
+// a square with random tilts and depths (about four faces over each point of the picture).
+// Counters: pieces in the result, fragments the cutting made, and the size of the page
+// text the pieces make (kB) when written as the PostScript face plot writes them (a filled
+// path per piece and a stroke per edge, in whole units of a 1000-unit picture).
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
 
 #include <cmath>
-#include <random>
+#include <cstdio>
 #include <vector>
 
 #include "cpprout/intersection/kvl000.h"
+#include "support/facesubtraction.h"
+#include "support/hiddenscenes.h"
 
 namespace {
 
-struct RandomScene {
-  std::vector<float> coords;
-  std::vector<int32_t> faces;
-  explicit RandomScene(int32_t n) {
-    std::mt19937 rng(1234);
-    std::uniform_real_distribution<double> pos(0, 1), ang(0, 6.2832), jitter(-0.3, 0.3);
-    // Faces of radius r cover about 4 times the unit square together.
-    const double r = std::sqrt(4.0 / (n * 1.5));
-    for (int32_t i = 0; i < n; ++i) {
-      const double cx = pos(rng), cy = pos(rng), cz = pos(rng), a = ang(rng);
-      const double tx = jitter(rng), ty = jitter(rng);
-      const int32_t corners = i % 2 ? 4 : 3;
-      int32_t row[4] = {0, 0, 0, 0};
-      for (int32_t k = 0; k < corners; ++k) {
-        const double t = a + k * 6.2832 / corners;
-        const double x = cx + r * std::cos(t), y = cy + r * std::sin(t);
-        coords.push_back(float(x));
-        coords.push_back(float(y));
-        coords.push_back(float(cz + tx * (x - cx) + ty * (y - cy)));
-        row[k] = static_cast<int32_t>(coords.size() / 3);
-      }
-      faces.insert(faces.end(), row, row + 4);
+GroupStep stepof(int64_t path) { return path == 0 ? processgroup : subtractgroup; }
+
+// Bytes of the face plot's text for the pieces (psprimitives.cpp: pspolygon, psline).
+int64_t pagebytes(const HiddenSurfaceOutput& o) {
+  float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+  for (int32_t k = 0; k < o.nodecount; ++k)
+    for (int d = 0; d < 2; ++d) {
+      lo[d] = std::min(lo[d], o.coords[3 * static_cast<size_t>(k) + d]);
+      hi[d] = std::max(hi[d], o.coords[3 * static_cast<size_t>(k) + d]);
+    }
+  const double scale = 1000.0 / std::max({hi[0] - lo[0], hi[1] - lo[1], 1e-30f});
+  auto px = [&](int32_t node, int d) {
+    return static_cast<int>(std::lround((o.coords[3 * static_cast<size_t>(node - 1) + d] - lo[d]) * scale));
+  };
+  char buf[96];
+  int64_t bytes = 0;
+  for (int32_t i = 0; i < o.facecount; ++i) {
+    const int32_t* f = o.faces.data() + 4 * static_cast<size_t>(i);
+    const int32_t n = f[3] > 0 ? 4 : 3;
+    bytes += std::snprintf(buf, sizeof buf, "0.00 1.00 1.00 rgb ");
+    for (int32_t k = 0; k < n; ++k)
+      bytes += std::snprintf(buf, sizeof buf, k == 0 ? "n %d %d m\n" : "%d %d l\n", px(f[k], 0), px(f[k], 1));
+    bytes += std::snprintf(buf, sizeof buf, "c fill\n");
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t code = o.edgecodes.empty() ? 0 : o.edgecodes[4 * static_cast<size_t>(i) + k];
+      if (code < 0) continue;
+      const int32_t a = f[k], b = f[(k + 1) % n];
+      bytes += std::snprintf(buf, sizeof buf, "0.00 sg n %d %d m %d %d l o\n", px(a, 0), px(a, 1), px(b, 0), px(b, 1));
     }
   }
-};
+  return bytes;
+}
 
-void BM_HiddenSurface(benchmark::State& state) {
-  const int32_t n = static_cast<int32_t>(state.range(0));
-  const RandomScene scene(n);
-  int32_t pieces = 0;
+void run(benchmark::State& state, const hiddenscenes::Scene& scene) {
+  const GroupStep step = stepof(state.range(0));
+  HiddenSurfaceOutput out;
   for (auto _ : state) {
-    HiddenSurfaceInput in;
-    in.eye[0] = 3;
-    in.eye[1] = -2;
-    in.eye[2] = 10;
-    in.nodecount = static_cast<int32_t>(scene.coords.size() / 3);
-    in.facecount = n;
-    in.coords = scene.coords.data();
-    in.faces = scene.faces.data();
-    in.keepview = 1;
-    HiddenSurfaceOutput out;
-    kvl000(in, out);
-    pieces = out.facecount;
+    out = scene.run(step);
     benchmark::DoNotOptimize(out.coords.data());
   }
-  state.counters["faces_per_s"] =
-      benchmark::Counter(double(n) * state.iterations(), benchmark::Counter::kIsRate);
-  state.counters["pieces"] = pieces;
-  state.SetComplexityN(n);
+  state.counters["faces"] = scene.facecount();
+  state.counters["pieces"] = out.facecount;
+  state.counters["fragments"] = static_cast<double>(out.fragments);
+  state.counters["ps_kB"] = static_cast<double>(pagebytes(out)) / 1000.0;
+  state.SetLabel(state.range(0) == 0 ? "outline path" : "subtraction");
 }
-BENCHMARK(BM_HiddenSurface)
-    ->RangeMultiplier(10)
-    ->Range(1000, 1000000)
-    ->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)
-    ->Complexity();
+
+void BM_Block20(benchmark::State& state) {
+  static const hiddenscenes::Scene scene = hiddenscenes::block(20);
+  run(state, scene);
+}
+BENCHMARK(BM_Block20)->Arg(0)->Arg(1)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+
+void BM_RandomFaces(benchmark::State& state) {
+  const hiddenscenes::Scene scene = hiddenscenes::randomfaces(static_cast<int32_t>(state.range(1)));
+  run(state, scene);
+  state.SetComplexityN(state.range(1));
+}
+BENCHMARK(BM_RandomFaces)
+    ->ArgsProduct({{0, 1}, {1000, 10000, 100000}})
+    ->Apply(benchsupport::steady)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -206,7 +206,8 @@ TEST_F(KvlCommands, IntersectionPointsOnlyWhenAsked) {
       EXPECT_NEAR(std::max(dy, dz), 0.5, 1e-3) << p[4] << " " << p[5];
     }
     if (on) {
-      EXPECT_GE(points, 2);
+      // The corners of the square where the unit cube's sides meet the side x = 2.
+      EXPECT_EQ(points, 4);
     } else {
       EXPECT_EQ(points, 0);
     }
@@ -630,8 +631,7 @@ TEST(KvlHelp, PagesAreEmbeddedAndLinked) {
 // The example: kvl.fes holds a cube of edge 2 and a unit cube passing through its side
 // x = 2 (VORNIKA_WRITE_EXAMPLES=1 writes it anew); kvl.dem loads and plots it and opens
 // the three dialogs, changing nothing. What its comments suggest then gives the four
-// points where the small cube's edges pierce that side, and crossing points in the
-// visible faces.
+// points where the small cube's edges pierce that side, and the visible faces.
 TEST_F(KvlCommands, ExampleDemo) {
   const std::string examples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
   cubes({{{0, 0, 0}, 2}, {{1.2f, 0.5f, 0.5f}, 1}});
@@ -660,9 +660,14 @@ TEST_F(KvlCommands, ExampleDemo) {
   eyepoint(t, "7000,3000,5000");
   check(t, 1005, 1);
   click(t, 1);
-  int32_t points = 0;
-  for (int32_t i = 1; i <= macrostruct.elemcount; ++i) points += macrostruct.row(i)[1] == 1;
-  EXPECT_GE(points, 2);
+  // The large cube's three sides turned to the eye (the side x = 2 in pieces around the
+  // unit cube), and of the unit cube the end and the two strips of its sides that come out
+  // of the large one: 14 pieces (outlinepath_test.cpp compares such regions with the exact
+  // subtraction), and the four points.
+  int32_t faces = 0, points = 0;
+  for (int32_t i = 1; i <= macrostruct.elemcount; ++i) (macrostruct.row(i)[1] != 1 ? faces : points) += 1;
+  EXPECT_EQ(faces, 14);
+  EXPECT_EQ(points, 4);
 }
 
 }  // namespace

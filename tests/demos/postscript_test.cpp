@@ -339,8 +339,8 @@ TEST_F(PostscriptDemo, WindowKeepsItsListsThroughAPostScriptPicture) {
 
 // Face order 2: the visible pieces only. The quadrilateral and the triangle lie apart and
 // show whole; of the hexahedron, seen almost along one of its axes, the two faces turned
-// to the eye show and the two seen edge-on remain as thin slivers of the rounded picture,
-// while the two turned away are hidden.
+// to the eye show, while the two turned away and the two seen edge-on (no more than a
+// pixel wide in the rounded picture) are hidden.
 TEST_F(PostscriptDemo, HiddenSurfaceOrderDrawsTheVisibleFaces) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   loadandplot();
@@ -354,7 +354,7 @@ TEST_F(PostscriptDemo, HiddenSurfaceOrderDrawsTheVisibleFaces) {
   d->control(1892)->click();
   EXPECT_EQ(countmessages("not available"), 0);
   const std::string text = readfile(path("hidden.ps"));
-  EXPECT_EQ(countfaces(text), 6) << text;
+  EXPECT_EQ(countfaces(text), 4) << text;
   EXPECT_TRUE(renders(path("hidden.ps")));
 }
 

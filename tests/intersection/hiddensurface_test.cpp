@@ -12,6 +12,7 @@
 #include "cpprout/intersection/kvlgroups.h"
 #include "cpprout/intersection/kvlview.h"
 #include "cpprout/intersection/state.h"
+#include "support/facesubtraction.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct Scene {
     }
   }
   HiddenSurfaceOutput run(float ex, float ey, float ez, int32_t groupsize = 0, bool withcodes = false,
-                          const int32_t* values = nullptr) const {
+                          const int32_t* values = nullptr, GroupStep step = processgroup) const {
     HiddenSurfaceInput in;
     in.eye[0] = ex;
     in.eye[1] = ey;
@@ -51,7 +52,7 @@ struct Scene {
     in.edgecodes = withcodes ? codes.data() : nullptr;
     in.facevalues = values;
     HiddenSurfaceOutput out;
-    kvl000(in, out);
+    kvl000(in, out, step);
     return out;
   }
 };
@@ -325,9 +326,11 @@ TEST(HiddenSurface, PenetratingFacesAreCutAlongTheirMeetingLine) {
   checkownership({flat, tilted}, o, -1, 13, 5, 0.05);
 }
 
-std::vector<Face> randomscene(uint32_t seed, int32_t count) {
+// Random triangles; passing through each other unless layered, when every triangle keeps
+// to a depth slab of its own (tilted within it).
+std::vector<Face> randomscene(uint32_t seed, int32_t count, bool layered = false) {
   std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> pos(0, 100), size(5, 30), depth(-20, 20);
+  std::uniform_real_distribution<double> pos(0, 100), size(5, 30), depth(-20, 20), within(0, 0.9);
   std::vector<Face> faces;
   for (int32_t i = 0; i < count; ++i) {
     const double cx = pos(rng), cy = pos(rng), r = size(rng);
@@ -335,26 +338,30 @@ std::vector<Face> randomscene(uint32_t seed, int32_t count) {
     Face f;
     for (int k = 0; k < 3; ++k) {
       const double t = a + k * 2.0944 + std::uniform_real_distribution<double>(-0.4, 0.4)(rng);
-      f.push_back({cx + r * std::cos(t), cy + r * std::sin(t), depth(rng)});
+      f.push_back({cx + r * std::cos(t), cy + r * std::sin(t), layered ? i * 40.0 / count + within(rng) : depth(rng)});
     }
     faces.push_back(f);
   }
+  if (layered) std::shuffle(faces.begin(), faces.end(), rng);
   return faces;
 }
 
+// Faces passing through each other (even seeds) and layered ones (odd seeds).
 TEST(HiddenSurface, RandomScenesMatchUnionAreaAndFrontmostFace) {
-  for (uint32_t seed = 1; seed <= 6; ++seed) {
-    const auto faces = randomscene(seed, 25);
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    const bool outline = seed % 2 == 1;
+    const auto faces = randomscene(seed, 25, outline);
     Scene sc;
     for (const Face& f : faces) sc.add(f);
-    const auto o = sc.run(0, 0, 1000);
+    const GroupStep step = processgroup;
+    const auto o = sc.run(0, 0, 1000, 0, false, nullptr, step);
     const double u = unionarea(triangles(faces));
     EXPECT_NEAR(totalarea(o), u, 2e-4 * u) << seed;
     for (int32_t f = 1; f <= 25; ++f)
       EXPECT_LE(totalarea(o, f), std::fabs(area(triangles({faces[f - 1]})[0])) + roundingof(200, 160));
     checkownership(faces, o, -30, 130, seed, 0.05);
     // Same input, same output.
-    const auto again = sc.run(0, 0, 1000);
+    const auto again = sc.run(0, 0, 1000, 0, false, nullptr, step);
     EXPECT_EQ(again.faces, o.faces);
     EXPECT_EQ(again.coords, o.coords);
     EXPECT_EQ(again.sourcefaces, o.sourcefaces);
@@ -362,7 +369,7 @@ TEST(HiddenSurface, RandomScenesMatchUnionAreaAndFrontmostFace) {
 }
 
 TEST(HiddenSurface, SmallGroupsGiveTheSameVisibleArea) {
-  const auto faces = randomscene(42, 60);
+  const auto faces = randomscene(42, 60, true);
   Scene sc;
   for (const Face& f : faces) sc.add(f);
   const auto whole = sc.run(0, 0, 1000, 2000);

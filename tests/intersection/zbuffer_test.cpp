@@ -2,11 +2,13 @@
 // the headless GL context: away from edges every pixel shows the same face.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "cpprout/intersection/kvl000.h"
+#include "support/facesubtraction.h"
 #include "support/glfixture.h"
 
 namespace {
@@ -58,10 +60,16 @@ double segdist(double ax, double ay, double bx, double by, double qx, double qy)
   return std::hypot(qx - ax - t * dx, qy - ay - t * dy);
 }
 
+// The outline path on faces in depth slabs of their own (they cross in the picture but do
+// not pass through each other), the subtraction on faces passing through each other.
 TEST_F(ZBufferTest, PiecesAgreeWithTheDepthBuffer) {
-  for (uint32_t seed = 1; seed <= 4; ++seed) {
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    const bool outline = seed % 2 == 1;
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> pos(10, 118), size(8, 40), depth(-50, 50), ang(0, 6.2832);
+    std::vector<int32_t> slab(30);
+    for (int32_t i = 0; i < 30; ++i) slab[static_cast<size_t>(i)] = i;
+    std::shuffle(slab.begin(), slab.end(), rng);
     std::vector<float> coords;
     std::vector<int32_t> faces;
     std::vector<std::vector<float>> inputs;
@@ -72,7 +80,12 @@ TEST_F(ZBufferTest, PiecesAgreeWithTheDepthBuffer) {
       std::vector<float> poly;
       int32_t row[4] = {0, 0, 0, 0};
       // A plane face: depth linear in x and y.
-      const double z0 = depth(rng), gx = depth(rng) / 60, gy = depth(rng) / 60;
+      double z0 = depth(rng), gx = depth(rng) / 60, gy = depth(rng) / 60;
+      if (outline) {
+        z0 = 4.0 * slab[static_cast<size_t>(i)] - 60;
+        gx *= 0.05;
+        gy *= 0.05;
+      }
       for (int32_t k = 0; k < n; ++k) {
         const double t = a + k * 6.2832 / n;
         const double x = cx + r * std::cos(t), y = cy + r * std::sin(t);
@@ -95,7 +108,7 @@ TEST_F(ZBufferTest, PiecesAgreeWithTheDepthBuffer) {
     in.coords = coords.data();
     in.faces = faces.data();
     HiddenSurfaceOutput out;
-    kvl000(in, out);
+    kvl000(in, out, outline ? processgroup : subtractgroup);
     std::vector<std::vector<float>> pieces;
     for (int32_t i = 0; i < out.facecount; ++i) {
       std::vector<float> p;

@@ -81,7 +81,7 @@ int32_t CutPointPool::findoraddpoint(int32_t x, int32_t y, int32_t depth) {
 
 int32_t CutPointPool::addpoint(int32_t x, int32_t y, int32_t depth) {
   ++count;
-  if (points.size() <= static_cast<size_t>(count)) points.resize(count + 1000);
+  if (points.size() <= static_cast<size_t>(count)) points.resize(std::max<size_t>(2 * points.size(), 1024));
   points[count] = GroupPoint{x, y, depth};
   return count;
 }

@@ -6,7 +6,6 @@
 #include "cpprout/intersection/kvlgroups.h"
 #include "cpprout/intersection/kvlview.h"
 #include "cpprout/intersection/state.h"
-#include "cpprout/intersection/visiblefaces.h"
 
 int32_t effectivegroupsize(int32_t groupsize, int32_t facecount) {
   int32_t g = groupsize > 0 ? groupsize : 2000;
@@ -78,7 +77,9 @@ void makegroupdata(const FaceGroup& g, GroupData& d, float tolerance) {
 
 }  // namespace
 
-void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out) {
+void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out) { kvl000(in, out, processgroup); }
+
+void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step) {
   out = HiddenSurfaceOutput{};
   KvlRun& r = kvlrun;
   r = KvlRun{};
@@ -142,7 +143,8 @@ void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out) {
     g.list.shrink_to_fit();
     g.count = 0;
     res = GroupResult{};
-    processgroup(data, res);
+    step(data, res);
+    out.fragments += res.fragments;
     const int32_t base = static_cast<int32_t>(coords.size() / 3);
     const size_t np = res.points.size() / 3;
     for (size_t k = 0; k < np; ++k)

@@ -5,15 +5,15 @@
 // A run (kvl000) moves the nodes into view coordinates (kvlview.h), drops faces that show
 // no area, turns every face counter-clockwise in the picture and divides the picture into
 // groups of at most the group size of faces (kvlgroups.h). Each group is scaled to integer
-// screen units (about +-16000) and processed by itself (processgroup, visiblefaces.h); the
-// visible pieces of all groups form the result. Result nodes are numbered per group.
+// screen units (about +-16000) and processed by itself (processgroup, outlinecut.h): the
+// faces are merged into outlines and cut along the outlines in front of them. The visible
+// pieces of all groups form the result. Result nodes are numbered per group.
 //
-// With kvlpenetrationpoints set (the testKVL command's "Plot intersection points"), every
-// place where two faces pass through each other adds its crossing points to the result:
-// each a point face {node, 0, 0, 0} with source face 0, after the pieces of its group. The
-// crossing points are the ends of the segment where the two faces' planes meet inside the
-// overlap of their pictures, so each lies on both surfaces (faces with a common corner,
-// neighbours of one mesh, never cross).
+// With kvlpenetrationpoints set (the testKVL command's "Plot intersection points"), the
+// places where the cutting found a face coming out in front of an outline that lies in
+// front of it (surfaces passing through each other) are added to the result: each a point
+// face {node, 0, 0, 0} with source face 0, after the pieces of its group, at the crossing
+// on the face's edge where it was found.
 //
 // The library keeps its run state in module-level records and is not re-entrant.
 #pragma once
@@ -45,6 +45,7 @@ struct HiddenSurfaceOutput {
   std::vector<int32_t> edgecodes;    // four per face; empty when the input had none
   std::vector<int32_t> sourcefaces;  // 1-based input face per result face
   std::vector<int32_t> facevalues;   // empty when the input had none
+  int64_t fragments = 0;             // statistics: pieces the cutting made
 };
 
 // One screen group: its faces (run face numbers) and rectangle.
@@ -100,7 +101,14 @@ struct GroupResult {
   std::vector<int32_t> codes;    // four per face
   std::vector<int32_t> sources;  // source face number per face
   std::vector<int32_t> penetration;  // crossing points (indices into points), each once
+  int64_t fragments = 0;             // pieces the cutting made
 };
+
+// The visible pieces of one group (outlinecut.h).
+void processgroup(const GroupData& d, GroupResult& res);
+using GroupStep = void (*)(const GroupData&, GroupResult&);
 
 // The whole computation. The tolerance word of the input is raised as the run requires.
 void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out);
+// The same with another step for the visible pieces of a group (kvl000 uses processgroup).
+void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step);

@@ -432,14 +432,32 @@ void pairoutlines(const OutlineGroup& g, const std::vector<Outline>& outlines,
     return !(int64_t(in.x0) < int64_t(out.x0) - 3 || int64_t(in.x1) > int64_t(out.x1) + 3 ||
              int64_t(in.y0) < int64_t(out.y0) - 3 || int64_t(in.y1) > int64_t(out.y1) + 3);
   };
+  // The pairs whose boxes overlap by more than 3 units both ways, found by a sweep over the
+  // boxes sorted by their left side; each outline's partners then in increasing order.
+  std::vector<uint32_t> byx(n);
+  for (size_t i = 0; i < n; ++i) byx[i] = static_cast<uint32_t>(i);
+  std::sort(byx.begin(), byx.end(), [&](uint32_t a, uint32_t b) {
+    return boxes[a].x0 != boxes[b].x0 ? boxes[a].x0 < boxes[b].x0 : a < b;
+  });
+  auto overlap = [](const Box& a, const Box& b) {
+    return int64_t(a.x0) < int64_t(b.x1) - 3 && int64_t(a.x1) > int64_t(b.x0) + 3 &&
+           int64_t(a.y0) < int64_t(b.y1) - 3 && int64_t(a.y1) > int64_t(b.y0) + 3;
+  };
+  std::vector<std::vector<uint32_t>> partners(n);
+  for (size_t s = 0; s < n; ++s) {
+    const uint32_t a = byx[s];
+    for (size_t t = s + 1; t < n && int64_t(boxes[byx[t]].x0) + 3 < int64_t(boxes[a].x1); ++t) {
+      const uint32_t b = byx[t];
+      if (!overlap(boxes[a], boxes[b])) continue;
+      partners[std::min(a, b)].push_back(std::max(a, b));
+    }
+  }
   for (size_t i = 0; i < n; ++i) {
     first[i] = static_cast<int32_t>(pairs.size());
     const Box& bi = boxes[i];
-    for (size_t k = i + 1; k < n; ++k) {
+    std::sort(partners[i].begin(), partners[i].end());
+    for (const uint32_t k : partners[i]) {
       const Box& bk = boxes[k];
-      if (!(int64_t(bi.x0) < int64_t(bk.x1) - 3 && int64_t(bi.x1) > int64_t(bk.x0) + 3 &&
-            int64_t(bi.y0) < int64_t(bk.y1) - 3 && int64_t(bi.y1) > int64_t(bk.y0) + 3))
-        continue;
       int32_t e, D;
       classifypair(g, outlines[i], outlines[k], e, D);
       if (e <= 0) continue;

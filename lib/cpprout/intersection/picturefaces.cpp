@@ -16,11 +16,22 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
   const int32_t facecapacity = picture.facecapacity;
   if (facecount <= 0 || pointcount <= 0) return std::max(facecount, 0);
   // The library wants depth growing toward the eye; the eye on the z axis keeps the picture.
+  // Window depths (0 near .. 1e6 far) span far more units than the picture's pixels: scaled
+  // to the picture's extent (the order of depths stays), so that a group's integer grid
+  // spends its units on the picture rather than on depth.
+  double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+  for (int32_t k = 1; k <= pointcount; ++k)
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = std::min(lo[a], double(points[3 * k + a]));
+      hi[a] = std::max(hi[a], double(points[3 * k + a]));
+    }
+  const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], 1.0});
+  const double depthscale = hi[2] - lo[2] > extent ? extent / (hi[2] - lo[2]) : 1.0;
   std::vector<float> coords(3 * static_cast<size_t>(pointcount));
   for (int32_t k = 1; k <= pointcount; ++k) {
     coords[3 * (k - 1)] = static_cast<float>(points[3 * k]);
     coords[3 * (k - 1) + 1] = static_cast<float>(points[3 * k + 1]);
-    coords[3 * (k - 1) + 2] = -static_cast<float>(points[3 * k + 2]);
+    coords[3 * (k - 1) + 2] = -static_cast<float>(points[3 * k + 2] * depthscale);
   }
   std::vector<int32_t> inface, incode, inorigin, rest;
   for (int32_t i = 0; i < facecount; ++i) {
@@ -80,7 +91,7 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
     int32_t* p = points + 3 * static_cast<size_t>(base + k);
     p[0] = static_cast<int32_t>(std::lround(c[0]));
     p[1] = static_cast<int32_t>(std::lround(c[1]));
-    p[2] = static_cast<int32_t>(std::lround(-c[2]));
+    p[2] = static_cast<int32_t>(std::lround(-c[2] / depthscale));
   }
   pointcount = base + out.nodecount;
   int32_t n = 0;

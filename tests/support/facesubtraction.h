@@ -1,5 +1,6 @@
-// Visibility inside one screen group: every face keeps exactly the part of its picture that
-// no face in front of it covers.
+// Exact visibility inside one screen group, the oracle the outline path of the
+// hidden-surface library is checked against: every face keeps exactly the part of its
+// picture that no face in front of it covers (kvl000 with subtractgroup as its group step).
 //
 // Each face is one convex planar piece, or two triangles when it is not convex or not plane
 // in the group's integer coordinates. The part of face f hidden by face g is the convex
@@ -19,4 +20,4 @@
 #pragma once
 #include "cpprout/intersection/kvl000.h"
 
-void processgroup(const GroupData& d, GroupResult& res);
+void subtractgroup(const GroupData& d, GroupResult& res);

@@ -1,0 +1,691 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "cpprout/intersection/crosssegments.h"
+#include "cpprout/intersection/outlinecut.h"
+
+int32_t CutWork::addfragment(const CutFragment& f) {
+  ++fragcount;
+  ++fragmentsmade;
+  if (frags.size() <= static_cast<size_t>(fragcount)) frags.resize(std::max<size_t>(2 * frags.size(), 512));
+  frags[static_cast<size_t>(fragcount)] = f;
+  return fragcount;
+}
+
+void CutWork::penetrationat(int32_t x, int32_t y, int32_t depth) {
+  pool.addpenpoint(pool.addpoint(x, y, depth));
+}
+
+bool CutWork::depthmemory(int32_t k, int32_t r, int32_t x, int32_t y, int32_t depth) {
+  if (r == 0) return false;
+  int32_t& mem = memory[k];
+  if (mem == 0) {
+    mem = r;
+    return false;
+  }
+  if (mem + r != 0) return false;
+  penetrationat(x, y, depth);
+  mem = 10;
+  return true;
+}
+
+int32_t sideof(const GroupPoint* pts, int32_t a, int32_t b, int32_t c) {
+  int32_t s, p;
+  sidetest(pts, a, b, c, s, p);
+  return s;
+}
+
+int32_t plainsideof(const GroupPoint* pts, int32_t a, int32_t b, int32_t c) {
+  int32_t s, p;
+  sidetestplain(pts, a, b, c, s, p);
+  return s;
+}
+
+int64_t screenlength(const GroupPoint& a, const GroupPoint& b) {
+  return std::llabs(int64_t(a.x) - b.x) + std::llabs(int64_t(a.y) - b.y);
+}
+
+GroupPoint pointalong(const GroupPoint& a, const GroupPoint& b, int64_t d) {
+  const int64_t len = screenlength(a, b);
+  if (len == 0) return a;
+  return GroupPoint{static_cast<int32_t>(a.x + (int64_t(b.x) - a.x) * d / len),
+                    static_cast<int32_t>(a.y + (int64_t(b.y) - a.y) * d / len),
+                    static_cast<int32_t>(a.depth + (int64_t(b.depth) - a.depth) * d / len)};
+}
+
+CutCrossing cutcrossing(const CutWork& w, int32_t a, int32_t b, int32_t u, int32_t v) {
+  SegmentCrossing x{.pts = w.pts(), .e = a, .f = b, .g = u, .h = v};
+  crosssegmentsf(x);
+  return CutCrossing{GroupPoint{x.x, x.y, x.depthef}, x.code, x.order};
+}
+
+int32_t facedepth(const GroupPoint* pts, const int32_t* c, int32_t x, int32_t y) {
+  const int32_t nc = c[3] > 0 ? 4 : 3;
+  int32_t ia = 0;
+  if (nc == 4) {
+    int64_t best = -1;
+    for (int32_t k = 0; k < 4; ++k) {
+      const int64_t d = std::llabs(int64_t(pts[c[k]].x) - x) + std::llabs(int64_t(pts[c[k]].y) - y);
+      if (best < 0 || d < best) {
+        best = d;
+        ia = k;
+      }
+    }
+  }
+  const GroupPoint& a = pts[c[ia]];
+  int32_t in = (ia + 1) % nc;
+  const int32_t iq = (ia + nc - 1) % nc;
+  for (int32_t attempt = 0; attempt < 2; ++attempt) {
+    const GroupPoint &n = pts[c[in]], &q = pts[c[iq]];
+    const int64_t ux = int64_t(n.x) - a.x, uy = int64_t(n.y) - a.y, ud = int64_t(n.depth) - a.depth;
+    const int64_t wx = int64_t(q.x) - a.x, wy = int64_t(q.y) - a.y, wd = int64_t(q.depth) - a.depth;
+    const int64_t D = wx * uy - wy * ux;
+    const int64_t M = std::max({std::llabs(ux), std::llabs(uy), std::llabs(wx), std::llabs(wy)});
+    if (M > 0 && std::llabs(D / M) >= 3) {
+      const int64_t dx = int64_t(x) - a.x, dy = int64_t(y) - a.y;
+      const int64_t s = dy * wx - dx * wy, t = dx * uy - dy * ux;
+      return static_cast<int32_t>(a.depth + (ud * s + wd * t) / D);
+    }
+    if (nc == 3) break;
+    in = (ia + 2) % 4;
+  }
+  return a.depth;
+}
+
+namespace {
+
+bool repeats(const CutFragment& f) {
+  const int32_t* c = f.corner;
+  if (f.corners() == 3) return c[0] == c[1] || c[1] == c[2] || c[0] == c[2];
+  return false;
+}
+
+// Merges b into a across a's side i (s -> e) and b's side k (e -> s).
+bool mergefragmentpair(CutWork& w, CutFragment& a, CutFragment& b, int32_t i, int32_t k, int32_t mode) {
+  const int32_t na = a.corners(), nb = b.corners();
+  const int32_t s = a.corner[i], e = a.corner[(i + 1) % na];
+  const GroupPoint* pts = w.pts();
+  const int32_t r1 = sideof(pts, a.corner[(i + na - 1) % na], s, b.corner[(k + 2) % nb]);
+  if (r1 < 0) return false;
+  const int32_t r2 = sideof(pts, b.corner[(k + nb - 1) % nb], e, a.corner[(i + 2) % na]);
+  if (r2 < 0) return false;
+  bool dropss = false, dropse = false;
+  if (na + nb == 7) {
+    if (r1 != 0 && r2 != 0) return false;
+    (r1 == 0 ? dropss : dropse) = true;
+  } else if (na + nb == 8) {
+    if (r1 != 0 || r2 != 0) return false;
+    dropss = dropse = true;
+  } else if (r1 == 0) {
+    dropss = true;
+  } else if (r2 == 0) {
+    dropse = true;
+  }
+  // The cycle e, a's corners up to s, b's corners after s up to e; each point with the code
+  // of the side leaving it.
+  int32_t pt[8], cd[8], count = 0;
+  for (int32_t step = 1; step <= na; ++step) {
+    const int32_t idx = (i + step) % na;
+    pt[count] = a.corner[idx];
+    cd[count] = a.code[idx];
+    ++count;
+  }
+  cd[count - 1] = b.code[(k + 1) % nb];  // s leaves along b
+  for (int32_t step = 2; step < nb; ++step) {
+    const int32_t idx = (k + step) % nb;
+    pt[count] = b.corner[idx];
+    cd[count] = b.code[idx];
+    ++count;
+  }
+  // Left-out points: the joined side keeps the code of its part in a.
+  int32_t qt[8], qd[8], m = 0;
+  for (int32_t x = 0; x < count; ++x) {
+    if (x == na - 1 && dropss) continue;  // s: its predecessor's code stays
+    if (x == 0 && dropse) continue;
+    qt[m] = pt[x];
+    qd[m] = cd[x];
+    ++m;
+  }
+  if (dropse) qd[m - 1] = cd[0];  // b's corner before e leaves along e's side in a
+  const int32_t startat = dropse ? m - 1 : 0;
+  if (m < 3 || m > 4) return false;
+  CutFragment merged = a;
+  for (int32_t x = 0; x < 4; ++x) {
+    merged.corner[x] = x < m ? qt[(startat + x) % m] : 0;
+    merged.code[x] = x < m ? qd[(startat + x) % m] : -1;
+  }
+  a = merged;
+  if (mode == 1) {
+    // Replaced by the merged fragment: never taken up again.
+    b.side = 1;
+    b.walk = 2;
+  } else {
+    b.side = -1;
+  }
+  return true;
+}
+
+// Box of every fragment of the run with a side mark of 0 or more.
+void fragmentboxes(CutWork& w, int32_t first, int32_t count) {
+  for (int32_t i = first; i < first + count; ++i) {
+    CutFragment& f = w.frag(i);
+    if (f.side < 0) continue;
+    const GroupPoint& p0 = w.pt(f.corner[0]);
+    f.box[0] = f.box[1] = p0.x;
+    f.box[2] = f.box[3] = p0.y;
+    for (int32_t k = 1; k < 4 && f.corner[k] > 0; ++k) {
+      const GroupPoint& p = w.pt(f.corner[k]);
+      f.box[0] = std::min(f.box[0], p.x);
+      f.box[1] = std::max(f.box[1], p.x);
+      f.box[2] = std::min(f.box[2], p.y);
+      f.box[3] = std::max(f.box[3], p.y);
+    }
+  }
+}
+
+// First face of the outline holding (x, y) on or to the left of all its sides, or -1.
+int32_t facecontaining(const CutWork& w, int32_t x, int32_t y, const std::vector<int32_t>& list) {
+  for (int32_t f : list) {
+    const int32_t* b = w.boxes.data() + 4 * static_cast<size_t>(f);
+    if (x < b[0] || x > b[1] || y < b[2] || y > b[3]) continue;
+    const int32_t* c = w.faces.data() + 4 * static_cast<size_t>(f);
+    const int32_t nc = c[3] > 0 ? 4 : 3;
+    bool in = true;
+    for (int32_t k = 0; k < nc && in; ++k) {
+      const GroupPoint &p = w.pt(c[k]), &q = w.pt(c[(k + 1) % nc]);
+      if ((int64_t(x) - p.x) * (int64_t(q.y) - p.y) - (int64_t(y) - p.y) * (int64_t(q.x) - p.x) > 0) in = false;
+    }
+    if (in) return f;
+  }
+  return -1;
+}
+
+// -1 when the centroid of polygon c (of face g, 0-based) lies inside the current occluder
+// and more than 1 unit behind its face there, or within 1 unit of a face there that comes
+// earlier (of two faces in one plane the earlier stays in front); 1 inside but not behind,
+// 0 outside.
+int32_t centroidhidden(const CutWork& w, const int32_t* c, int32_t g) {
+  const int32_t nc = c[3] > 0 ? 4 : 3;
+  int64_t sx = 0, sy = 0;
+  for (int32_t k = 0; k < nc; ++k) {
+    sx += w.pt(c[k]).x;
+    sy += w.pt(c[k]).y;
+  }
+  const int64_t cx = sx / nc, cy = sy / nc;
+  int32_t crossings = 0;
+  for (int32_t s = 1; s < w.on; ++s) {
+    const int32_t* b = w.oboxes.data() + 4 * static_cast<size_t>(s);
+    if (!(b[2] <= cy && cy < b[3] && cx < b[1])) continue;
+    const GroupPoint &p = w.pt(w.onodes[s]), &q = w.pt(w.onodes[s + 1]);
+    const int64_t dx = int64_t(q.x) - p.x, dy = int64_t(q.y) - p.y;
+    if (dy == 0) continue;
+    if (dx == 0) {
+      crossings += p.x >= cx;
+      continue;
+    }
+    crossings += (cy - p.y) * dx / dy + p.x >= cx;
+  }
+  if (crossings % 2 == 0) return 0;
+  const int32_t f = facecontaining(w, static_cast<int32_t>(cx), static_cast<int32_t>(cy),
+                                   w.outlines.outlines[static_cast<size_t>(w.ofaces)].faces);
+  if (f < 0) return 0;
+  // Both depths on the faces' planes at the same point: the mean depth of the corners
+  // belongs to the unrounded centroid, and on a steep face the rounding alone would set two
+  // faces in one plane units apart (each then hidden by the other).
+  const int64_t d = facedepth(w.pts(), w.faces.data() + 4 * static_cast<size_t>(f), static_cast<int32_t>(cx),
+                              static_cast<int32_t>(cy));
+  const int64_t cdepth = facedepth(w.pts(), w.faces.data() + 4 * static_cast<size_t>(g), static_cast<int32_t>(cx),
+                                   static_cast<int32_t>(cy));
+  return cdepth < d - 1 || (cdepth <= d + 1 && f < g) ? -1 : 1;
+}
+
+// True when no corner of polygon c lies outside the current occluder (a corner on its
+// boundary, within 4 units, counts as inside). Where the cut of a face met a depth conflict
+// (the face passes through the occluder's surface) it may have found no way into the face:
+// a polygon that then reaches outside the occluder cannot be hidden by it as a whole,
+// whatever its centroid says.
+bool withinoccluder(const CutWork& w, const int32_t* c) {
+  const int32_t nc = c[3] > 0 ? 4 : 3;
+  for (int32_t k = 0; k < nc; ++k) {
+    const GroupPoint& p = w.pt(c[k]);
+    bool onboundary = false;
+    int32_t crossings = 0;
+    for (int32_t s = 1; s < w.on && !onboundary; ++s) {
+      const GroupPoint &a = w.pt(w.onodes[s]), &b = w.pt(w.onodes[s + 1]);
+      const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, l2 = dx * dx + dy * dy;
+      double t = l2 > 0 ? ((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / l2 : 0;
+      t = std::clamp(t, 0.0, 1.0);
+      if (std::fabs(a.x + t * dx - p.x) + std::fabs(a.y + t * dy - p.y) <= 4) onboundary = true;
+      if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (double(p.y) - a.y) * dx / dy) ++crossings;
+    }
+    if (!onboundary && crossings % 2 == 0) return false;
+  }
+  return true;
+}
+
+// The outline becomes the current occluder: node list, edge boxes and box.
+void outlinebounds(CutWork& w, int32_t L) {
+  const Outline& o = w.outlines.outlines[static_cast<size_t>(L)];
+  w.ofaces = L;
+  w.on = static_cast<int32_t>(o.nodes.size());
+  w.onodes.assign(1, 0);
+  w.onodes.insert(w.onodes.end(), o.nodes.begin(), o.nodes.end());
+  w.oboxes.assign(4 * (static_cast<size_t>(w.on) + 1), 0);
+  w.pool.outlinestart = w.pool.count;
+  const GroupPoint& p1 = w.pt(w.onodes[1]);
+  w.obox[0] = w.obox[1] = p1.x;
+  w.obox[2] = w.obox[3] = p1.y;
+  for (int32_t s = 1; s < w.on; ++s) {
+    const GroupPoint &p = w.pt(w.onodes[s]), &q = w.pt(w.onodes[s + 1]);
+    int32_t* b = w.oboxes.data() + 4 * static_cast<size_t>(s);
+    b[0] = std::min(p.x, q.x);
+    b[1] = std::max(p.x, q.x);
+    b[2] = std::min(p.y, q.y);
+    b[3] = std::max(p.y, q.y);
+    w.obox[0] = std::min(w.obox[0], p.x);
+    w.obox[1] = std::max(w.obox[1], p.x);
+    w.obox[2] = std::min(w.obox[2], p.y);
+    w.obox[3] = std::max(w.obox[3], p.y);
+  }
+  // Convex hull of the nodes (monotone chain), counter-clockwise.
+  std::vector<std::pair<int64_t, int64_t>> p;
+  p.reserve(static_cast<size_t>(w.on));
+  for (int32_t s = 1; s < w.on; ++s) p.emplace_back(w.pt(w.onodes[s]).x, w.pt(w.onodes[s]).y);
+  std::sort(p.begin(), p.end());
+  p.erase(std::unique(p.begin(), p.end()), p.end());
+  w.ohull.clear();
+  if (p.size() < 3) return;
+  std::vector<std::pair<int64_t, int64_t>> h(2 * p.size());
+  auto turn = [](const std::pair<int64_t, int64_t>& o, const std::pair<int64_t, int64_t>& a,
+                 const std::pair<int64_t, int64_t>& b) {
+    return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+  };
+  size_t k = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  const size_t n = k - 1;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const double ax = double(h[i].first), ay = double(h[i].second);
+    const double ex = double(h[j].first) - ax, ey = double(h[j].second) - ay;
+    w.ohull.push_back({ax, ay, ex, ey, -8.0 * std::sqrt(ex * ex + ey * ey)});
+  }
+}
+
+// True when every corner of P lies more than 8 units outside one side of the occluder's
+// hull: P and the occluder do not meet.
+bool apartfromoccluder(const CutWork& w, const CutFragment& P) {
+  if (w.ohull.size() < 3) return false;
+  const int32_t nc = P.corners();
+  double cx[4], cy[4];
+  for (int32_t k = 0; k < nc; ++k) {
+    cx[k] = double(w.pt(P.corner[k]).x);
+    cy[k] = double(w.pt(P.corner[k]).y);
+  }
+  for (const CutWork::HullSide& h : w.ohull) {
+    bool outside = true;
+    for (int32_t k = 0; k < nc && outside; ++k) outside = h.dx * (cy[k] - h.y) - h.dy * (cx[k] - h.x) < h.margin;
+    if (outside) return true;
+  }
+  return false;
+}
+
+// True when twice the area of P is below 1000 square units or below the sliver ratio
+// times its longest side.
+bool sliverpolygon(const CutWork& w, const CutFragment& P) {
+  const int32_t nc = P.corners();
+  int64_t a2 = 0, longest = 0;
+  for (int32_t k = 0; k < nc; ++k) {
+    const GroupPoint &s = w.pt(P.corner[k]), &e = w.pt(P.corner[(k + 1) % nc]);
+    a2 += int64_t(s.x) * e.y - int64_t(e.x) * s.y;
+    longest = std::max(longest, screenlength(s, e));
+  }
+  a2 = std::llabs(a2);
+  return a2 < 1000 || a2 < w.sliver * longest;
+}
+
+void appendresult(CutWork& w, const int32_t* corners, const int32_t* codes, int32_t source) {
+  for (int32_t k = 0; k < 4; ++k) {
+    w.rfaces.push_back(corners[k]);
+    w.rcodes.push_back(codes[k]);
+  }
+  w.rsources.push_back(source);
+}
+
+// True when no corner of a face of outline L lies more than 3 units in front of the face
+// of outline K over it. The pair classification judges a containment by one point; where
+// the surfaces pass through each other, part of L may come out in front of K.
+bool behind(const CutWork& w, int32_t L, int32_t K) {
+  const std::vector<int32_t>& kfaces = w.outlines.outlines[static_cast<size_t>(K)].faces;
+  for (int32_t f : w.outlines.outlines[static_cast<size_t>(L)].faces) {
+    const int32_t* c = w.faces.data() + 4 * static_cast<size_t>(f);
+    for (int32_t k = 0; k < (c[3] > 0 ? 4 : 3); ++k) {
+      const GroupPoint& p = w.pt(c[k]);
+      const int32_t g = facecontaining(w, p.x, p.y, kfaces);
+      if (g >= 0 && p.depth > facedepth(w.pts(), w.faces.data() + 4 * static_cast<size_t>(g), p.x, p.y) + 3)
+        return false;
+    }
+  }
+  return true;
+}
+
+int32_t convertpair(int32_t c) {
+  switch (c) {
+    case -2: return 3;
+    case 2: return -3;
+    case -3: return 2;
+    case 3: return -2;
+    default: return -c;  // 1 and 4 either way
+  }
+}
+
+CutFragment faceasfragment(const CutWork& w, int32_t f) {
+  CutFragment P;
+  for (int32_t k = 0; k < 4; ++k) {
+    P.corner[k] = w.faces[4 * static_cast<size_t>(f) + k];
+    P.code[k] = w.codes[4 * static_cast<size_t>(f) + k];
+  }
+  std::copy(w.boxes.begin() + 4 * static_cast<std::ptrdiff_t>(f), w.boxes.begin() + 4 * static_cast<std::ptrdiff_t>(f) + 4, P.box);
+  return P;
+}
+
+void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char>& settled,
+              const std::vector<std::vector<OutlinePair>>& rel) {
+  const int32_t m = static_cast<int32_t>(w.outlines.outlines.size());
+  std::vector<int32_t> row(static_cast<size_t>(m), 0);
+  w.fragcount = 0;
+  int32_t added = 0;
+  // The live fragments of the faces of each outline (entries of fragments that died since
+  // stay until the next compaction), so that an occluder visits only the fragments of the
+  // outlines it overlaps.
+  std::vector<std::vector<int32_t>> live(static_cast<size_t>(m));
+  auto note = [&](int32_t i) {
+    live[static_cast<size_t>(w.outlines.faceoutline[static_cast<size_t>(w.frag(i).side - 1)])].push_back(i);
+  };
+  // Compaction keeps the live fragments in their order; it runs once the fragments added
+  // since the last one are more than 100 and more than half the pool, so that its cost
+  // stays in proportion to the fragments made.
+  auto compact = [&] {
+    if (added <= 100 || added < w.fragcount / 2) return;
+    int32_t kept = 0;
+    for (int32_t i = 1; i <= w.fragcount; ++i)
+      if (w.frag(i).side > 0) w.frags[static_cast<size_t>(++kept)] = w.frag(i);
+    w.fragcount = kept;
+    added = 0;
+    for (auto& l : live) l.clear();
+    for (int32_t i = 1; i <= w.fragcount; ++i) note(i);
+  };
+  // The fragments from base + 1 on are face g's (1-based) pieces after a cut: those outside
+  // the occluder (side 0) live on.
+  auto keep = [&](int32_t base, int32_t g) {
+    const int32_t made = w.fragcount - base;
+    for (int32_t f = base + 1; f <= w.fragcount; ++f) {
+      CutFragment& q = w.frag(f);
+      q.side = q.side == 0 ? g : -1;
+    }
+    if (made > 1) mergefragments(w, base + 1, made, 2);
+    fragmentboxes(w, base + 1, made);
+    for (int32_t f = base + 1; f <= w.fragcount; ++f)
+      if (w.frag(f).side > 0) note(f);
+    added += made;
+  };
+  // Cuts polygon P of face g (1-based) along the occluder; fragment i is P in pass 1, 0 in
+  // pass 2.
+  auto process = [&](const CutFragment& P, int32_t g, int32_t mode, int32_t i) {
+    if (!(P.box[0] < w.obox[1] && w.obox[0] < P.box[1] && P.box[2] < w.obox[3] && w.obox[2] < P.box[3]))
+      return;
+    if (apartfromoccluder(w, P)) return;
+    // A face seen nearly edge-on is a sliver itself: its overlap with an occluder is one
+    // of rounded corners on shared sides, and it stays whole.
+    if (sliverpolygon(w, P)) return;
+    const int32_t base = w.fragcount;
+    auto settle = [&] {
+      if (i > 0)
+        w.frag(i).side = -g;
+      else
+        settledface[static_cast<size_t>(g - 1)] = 1;
+    };
+    if (facepassesoccluder(w, g - 1)) {
+      const int32_t r = passingcut(w, P, g - 1);
+      if (r == 0) return;
+      settle();
+      if (r == 2) keep(base, g);
+      return;
+    }
+    const int64_t conflicts = w.conflicts;
+    int32_t status = 0;
+    cutface(w, P, status, mode);
+    const bool passing = w.conflicts != conflicts;
+    auto hidden = [&](const int32_t* c) {
+      return centroidhidden(w, c, g - 1) < 0 && (!passing || withinoccluder(w, c));
+    };
+    // Where the order is open, or the face came out in front somewhere (the cut may then
+    // have stopped short), what the cut called inside is decided again below.
+    if (mode == -4 || passing)
+      for (int32_t f = base + 1; f <= w.fragcount; ++f)
+        if (w.frag(f).side > 0 && w.frag(f).walk != 2) w.frag(f).side = -1;
+    if (w.fragcount - base == 1 && w.frag(base + 1).side < 0) w.fragcount = base;
+    const int32_t made = w.fragcount - base;
+    if (made == 0) {
+      if (hidden(P.corner)) settle();
+      return;
+    }
+    settle();
+    for (int32_t f = base + 1; f <= w.fragcount; ++f) {
+      CutFragment& q = w.frag(f);
+      if (q.side < 0) q.side = hidden(q.corner) ? 1 : 0;
+    }
+    keep(base, g);
+  };
+  std::vector<int32_t> candidates;
+  for (int32_t L = 0; L < m; ++L) {
+    for (const OutlinePair& p : rel[static_cast<size_t>(L)]) row[static_cast<size_t>(p.other)] = p.code;
+    outlinebounds(w, L);
+    // Pass 1: the fragments present now, in their order, of the outlines L lies in front
+    // of or has an open order with.
+    const int32_t start = w.fragcount;
+    candidates.clear();
+    for (const OutlinePair& p : rel[static_cast<size_t>(L)]) {
+      if (p.code >= 0 && p.code != 4) continue;
+      std::vector<int32_t>& l = live[static_cast<size_t>(p.other)];
+      size_t kept = 0;
+      for (int32_t i : l)
+        if (w.frag(i).side > 0) {
+          l[kept++] = i;
+          if (i <= start) candidates.push_back(i);
+        }
+      l.resize(kept);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (int32_t i : candidates) {
+      const int32_t g = w.frag(i).side;
+      if (g <= 0) continue;
+      const int32_t K = w.outlines.faceoutline[static_cast<size_t>(g - 1)];
+      const int32_t r = row[static_cast<size_t>(K)];
+      if (K == L || (r >= 0 && r != 4)) continue;
+      const int32_t* b = w.frag(i).box;
+      if (!(b[0] < w.obox[1] && w.obox[0] < b[1] && b[2] < w.obox[3] && w.obox[2] < b[3])) continue;
+      const CutFragment P = w.frag(i);
+      process(P, g, r == 4 || r == -4 ? -4 : -1, i);
+    }
+    // Pieces of one face that this occluder left of neighbouring fragments join again
+    // across the cut sides those fragments shared (the join compares every two pieces, so
+    // only where the occluder made few).
+    if (w.fragcount - start > 1 && w.fragcount - start <= 64) {
+      mergefragments(w, start + 1, w.fragcount - start, 2);
+      fragmentboxes(w, start + 1, w.fragcount - start);
+    }
+    compact();
+    for (const OutlinePair& p : rel[static_cast<size_t>(L)]) {
+      const int32_t K = p.other, r = p.code;
+      if (K == L || settled[static_cast<size_t>(K)] || (r >= 0 && r != 4)) continue;
+      for (int32_t f : w.outlines.outlines[static_cast<size_t>(K)].faces)
+        if (!settledface[static_cast<size_t>(f)]) process(faceasfragment(w, f), f + 1, r == 4 || r == -4 ? -4 : -1, 0);
+      compact();
+    }
+    for (const OutlinePair& p : rel[static_cast<size_t>(L)]) row[static_cast<size_t>(p.other)] = 0;
+  }
+  for (int32_t K = 0; K < m; ++K) {
+    if (settled[static_cast<size_t>(K)]) continue;
+    for (int32_t f : w.outlines.outlines[static_cast<size_t>(K)].faces)
+      if (!settledface[static_cast<size_t>(f)]) {
+        appendresult(w, w.faces.data() + 4 * static_cast<size_t>(f), w.codes.data() + 4 * static_cast<size_t>(f),
+                     w.sources[static_cast<size_t>(f)]);
+        settledface[static_cast<size_t>(f)] = 1;
+      }
+  }
+  for (int32_t i = 1; i <= w.fragcount; ++i) {
+    const CutFragment& q = w.frag(i);
+    if (q.side > 0) appendresult(w, q.corner, q.code, w.sources[static_cast<size_t>(q.side - 1)]);
+  }
+}
+
+}  // namespace
+
+void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode) {
+  const int32_t last = first + count - 1;
+  if (mode == 1)
+    for (int32_t i = first; i <= last; ++i) {
+      CutFragment& f = w.frag(i);
+      if (f.side >= 1) continue;
+      int32_t* c = f.corner;
+      if (c[3] != 0) {
+        if (c[2] == c[3] || c[0] == c[3]) {
+          c[3] = 0;
+        } else if (c[1] == c[2]) {
+          c[2] = c[3];
+          c[3] = 0;
+        } else if (c[0] == c[1]) {
+          c[1] = c[2];
+          c[2] = c[3];
+          c[3] = 0;
+        }
+      }
+      if (repeats(f)) {
+        f.side = 1;
+        f.walk = 1;
+      }
+    }
+  for (int32_t ia = first; ia < last; ++ia) {
+    CutFragment& a = w.frag(ia);
+    if (mode == 1 ? a.side != 0 : a.side <= 0) continue;
+    bool again = true;
+    while (again) {
+      again = false;
+      const int32_t na = a.corners();
+      for (int32_t i = 0; i < na && !again; ++i) {
+        if (a.code[i] != -1) continue;
+        const int32_t s = a.corner[i], e = a.corner[(i + 1) % na];
+        for (int32_t ib = ia + 1; ib <= last && !again; ++ib) {
+          CutFragment& b = w.frag(ib);
+          if (b.side < 0 || b.side != a.side || b.resume != a.resume) continue;
+          const int32_t nb = b.corners();
+          for (int32_t k = 0; k < nb; ++k)
+            if (b.code[k] == -1 && b.corner[k] == e && b.corner[(k + 1) % nb] == s &&
+                mergefragmentpair(w, a, b, i, k, mode)) {
+              a.walk = -1;
+              again = true;
+              break;
+            }
+        }
+      }
+    }
+  }
+}
+
+void groupvisibility(CutWork& w) {
+  const int32_t m = static_cast<int32_t>(w.outlines.outlines.size());
+  std::vector<char> settledface(static_cast<size_t>(w.facecount), 0);
+  std::vector<char> settled(static_cast<size_t>(m), 0);
+  // Relation rows: for each outline L every overlapping K with the pair code read as if L
+  // came first (negative: L in front, positive: K in front, 3: L lies inside K).
+  std::vector<std::vector<OutlinePair>> rel(static_cast<size_t>(m));
+  for (int32_t i = 0; i < m; ++i)
+    for (int32_t p = 0; p < w.outlines.count[static_cast<size_t>(i)]; ++p) {
+      const OutlinePair& q = w.outlines.pairs[static_cast<size_t>(w.outlines.first[static_cast<size_t>(i)] + p)];
+      OutlinePair r = q;
+      // Outlines whose faces pass through each other are cut by each other.
+      if (outlinespass(w, i, r.other) && r.code != -4) r.code = 4;
+      rel[static_cast<size_t>(i)].push_back(r);
+      rel[static_cast<size_t>(r.other)].push_back({i, convertpair(r.code)});
+    }
+  std::sort(w.passing.begin(), w.passing.end());
+  // The penetration points are the ends of the meeting segments; depth conflicts the cuts
+  // meet later (rounding where faces touch) are counted, not listed.
+  const int32_t meetings = w.pool.pencount;
+  for (int32_t L = 0; L < m; ++L) {
+    bool covered = false, buried = false;
+    for (const OutlinePair& p : rel[static_cast<size_t>(L)]) {
+      covered = covered || p.code > 0 || p.code == -4;
+      buried = buried || (p.code == 3 && behind(w, L, p.other));
+    }
+    if (covered && !buried) continue;
+    for (int32_t f : w.outlines.outlines[static_cast<size_t>(L)].faces) {
+      if (!covered)
+        appendresult(w, w.faces.data() + 4 * static_cast<size_t>(f), w.codes.data() + 4 * static_cast<size_t>(f),
+                     w.sources[static_cast<size_t>(f)]);
+      settledface[static_cast<size_t>(f)] = 1;
+    }
+    settled[static_cast<size_t>(L)] = 1;
+  }
+  cutgroup(w, settledface, settled, rel);
+  w.pool.pencount = meetings;
+}
+
+void processgroup(const GroupData& d, GroupResult& res) {
+  if (d.facecount <= 0) return;
+  CutWork w;
+  w.pool.points = d.points;
+  w.pool.count = d.pointcount;
+  w.facecount = d.facecount;
+  w.faces = d.faces;
+  w.codes = d.codes;
+  w.sources = d.sources;
+  w.sliver = d.sliverratio;
+  buildoutlines(w.pts(), d.pointcount, w.faces.data(), d.facecount, w.boxes, d.rect, d.facecount + 10,
+                w.outlines);
+  groupvisibility(w);
+  res.fragments = w.fragmentsmade;
+  // The points the result faces use (and the listed penetration points), in increasing order.
+  std::vector<int32_t> map(static_cast<size_t>(w.pool.count) + 1, 0);
+  for (int32_t p : w.rfaces)
+    if (p > 0) map[static_cast<size_t>(p)] = 1;
+  if (d.penetration)
+    for (int32_t i = 1; i <= w.pool.pencount; ++i) map[static_cast<size_t>(w.pool.penpoints[static_cast<size_t>(i)])] = 1;
+  int32_t used = 0;
+  for (int32_t p = 1; p <= w.pool.count; ++p)
+    if (map[static_cast<size_t>(p)]) {
+      map[static_cast<size_t>(p)] = used++;
+      const GroupPoint& q = w.pt(p);
+      res.points.insert(res.points.end(), {double(q.x), double(q.y), double(q.depth)});
+    } else {
+      map[static_cast<size_t>(p)] = -1;
+    }
+  for (size_t i = 0; i < w.rsources.size(); ++i) {
+    for (int32_t k = 0; k < 4; ++k) {
+      const int32_t p = w.rfaces[4 * i + k];
+      res.faces.push_back(p > 0 ? map[static_cast<size_t>(p)] : -1);
+      res.codes.push_back(w.rcodes[4 * i + k]);
+    }
+    res.sources.push_back(w.rsources[i]);
+  }
+  if (d.penetration) {
+    std::vector<char> listed(static_cast<size_t>(used), 0);
+    for (int32_t i = 1; i <= w.pool.pencount; ++i) {
+      const int32_t p = map[static_cast<size_t>(w.pool.penpoints[static_cast<size_t>(i)])];
+      if (p >= 0 && !listed[static_cast<size_t>(p)]) {
+        listed[static_cast<size_t>(p)] = 1;
+        res.penetration.push_back(p);
+      }
+    }
+  }
+  w.pool.clearpenetrationlist();
+}
