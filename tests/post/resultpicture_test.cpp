@@ -248,7 +248,9 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
     size_t blocks = 0;
     for (const KeptDrawing& k : keptdrawings)
       if (k.list == glnames[slot].id) blocks = k.result.blocks.size();
-    if (c.rough && c.plotkind == 2) EXPECT_GE(blocks, 2u);
+    if (c.rough && c.plotkind == 2) {
+      EXPECT_GE(blocks, 2u);
+    }
     savepicture((std::string("plotted ") + c.name).c_str());
     const uint32_t ref = plain.draw(c.plotkind != 14);
     const auto reference = picture(ref);
