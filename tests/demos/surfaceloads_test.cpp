@@ -363,7 +363,9 @@ TEST_F(SurfaceLoadsDemo, PressureOnCollapsedFlatAndCrossedElements) {
                                  "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n"));
     EXPECT_EQ(runfailures(), c.failures) << capture.text();
     EXPECT_EQ(capture.count("left out"), c.message ? 1 : 0) << capture.text();
-    if (c.message) EXPECT_EQ(capture.count(c.message), 1) << capture.text();
+    if (c.message) {
+      EXPECT_EQ(capture.count(c.message), 1) << capture.text();
+    }
     ASSERT_EQ(elemloadtab.count, 1);
     EXPECT_NEAR(sums(1).force[2], 2 * 7, 1e-4);
   }
