@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/application.h"
@@ -86,4 +87,35 @@ TEST(GlWait, ReadingBackOrManyCallsMakeTheContext) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 16);
   }
+}
+
+// The driver started on a second thread serves the first surface, waiting or made at once;
+// a start nobody takes is released, and the next surface starts its own.
+TEST(GlWait, ADriverStartedAheadServesTheFirstContext) {
+  ASSERT_TRUE(platform::headless());
+  platform::prestartheadlessgl();
+  {
+    std::unique_ptr<platform::GraphicsSurface> s = waitingsurface();
+    ASSERT_NE(s, nullptr);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(s->readpixels(3, 3, 1, 1, rgba));
+    EXPECT_EQ(rgba[0], 0);
+    EXPECT_EQ(rgba[1], 255);
+    EXPECT_FALSE(platform::headlesscontextpending());
+  }
+  platform::prestartheadlessgl();
+  platform::finishheadlessglprestart();
+  platform::prestartheadlessgl();
+  std::string error;
+  std::unique_ptr<platform::GraphicsSurface> s = platform::createheadlesssurface("at once", 20, 10, &error);
+  ASSERT_NE(s, nullptr) << error;
+  glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(s->readpixels(19, 9, 1, 1, rgba));
+  EXPECT_EQ(rgba[0], 255);
+  EXPECT_EQ(rgba[1], 0);
+  platform::finishheadlessglprestart();
 }
