@@ -33,7 +33,11 @@ int main(int argc, char** argv) {
   // the command line's demo has played, without questions nobody could answer. The exit
   // status tells a script whether every command of the run succeeded (0) or some failed
   // or was refused (1); the failures themselves went to standard error.
-  if (platform::headless()) code = app::finishheadless();
+  if (platform::headless()) {
+    code = app::finishheadless();
+    platform::leaveapplication();
+    return code;
+  }
   platform::exitapplication();
   return code;
 }

@@ -66,6 +66,11 @@ void exitapplication() {
   theapp.reset();
 }
 
+void leaveapplication() {
+  finishheadlessglprestart();
+  (void)theapp.release();
+}
+
 bool headless() {
   return QGuiApplication::platformName() == QLatin1String("offscreen") ||
          QGuiApplication::platformName() == QLatin1String("minimal");
