@@ -89,6 +89,21 @@ TEST(GlWait, ReadingBackOrManyCallsMakeTheContext) {
   }
 }
 
+namespace {
+
+// Clears the surface's buffer to a primary colour and reads one pixel back.
+void expectclearedto(platform::GraphicsSurface& s, int channel, int x, int y) {
+  GLfloat c[3] = {0.0f, 0.0f, 0.0f};
+  c[channel] = 1.0f;
+  glClearColor(c[0], c[1], c[2], 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(s.readpixels(x, y, 1, 1, rgba));
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(rgba[k], k == channel ? 255 : 0) << k;
+}
+
+}  // namespace
+
 // The driver started on a second thread serves the first surface, waiting or made at once;
 // a start nobody takes is released, and the next surface starts its own.
 TEST(GlWait, ADriverStartedAheadServesTheFirstContext) {
@@ -97,12 +112,7 @@ TEST(GlWait, ADriverStartedAheadServesTheFirstContext) {
   {
     std::unique_ptr<platform::GraphicsSurface> s = waitingsurface();
     ASSERT_NE(s, nullptr);
-    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    std::vector<std::uint8_t> rgba;
-    ASSERT_TRUE(s->readpixels(3, 3, 1, 1, rgba));
-    EXPECT_EQ(rgba[0], 0);
-    EXPECT_EQ(rgba[1], 255);
+    expectclearedto(*s, 1, 3, 3);
     EXPECT_FALSE(platform::headlesscontextpending());
   }
   platform::prestartheadlessgl();
@@ -111,11 +121,6 @@ TEST(GlWait, ADriverStartedAheadServesTheFirstContext) {
   std::string error;
   std::unique_ptr<platform::GraphicsSurface> s = platform::createheadlesssurface("at once", 20, 10, &error);
   ASSERT_NE(s, nullptr) << error;
-  glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  std::vector<std::uint8_t> rgba;
-  ASSERT_TRUE(s->readpixels(19, 9, 1, 1, rgba));
-  EXPECT_EQ(rgba[0], 255);
-  EXPECT_EQ(rgba[1], 0);
+  expectclearedto(*s, 0, 19, 9);
   platform::finishheadlessglprestart();
 }
