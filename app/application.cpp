@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string_view>
 #include <thread>
 
 #include "cpprout/commands/dispatcher.h"
@@ -57,6 +59,7 @@ namespace app {
 
 int32_t exitdone = 0;
 std::string programdir;
+bool startdriverahead = false;
 
 namespace {
 
@@ -105,6 +108,8 @@ bool initinstance(int& argc, char** argv) {
   // program: the save reports it as on a full disk and keeps the old file.
   std::signal(SIGXFSZ, SIG_IGN);
   platform::initapplication(argc, argv);
+  if (startdriverahead && platform::headless() && commandlinedraws(parsecommandline(commandlinetext(argc, argv))))
+    platform::prestartheadlessgl();
   mfc::installdialogclasses();
   // A directory set before the start (test fixtures) is kept.
   if (programdir.empty()) programdir = platform::programdirectory();
@@ -188,6 +193,23 @@ CommandLine parsecommandline(const std::string& text) {
     c.demo.clear();  // the structure file wins
   }
   return c;
+}
+
+bool commandlinedraws(const CommandLine& c) {
+  if (!c.structure.empty()) return true;
+  if (c.demo.empty()) return false;
+  std::ifstream in(c.demo);
+  // The commands seen to draw nothing when replayed; a line of any other draws.
+  static constexpr std::string_view quiet[] = {"demovers", "changestruct", "loadstruct", "savestruct",
+                                               "division", "nastran", "postdata"};
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.size() < 2 || line[0] != '#') continue;
+    const size_t end = line.find_first_of(" \t\r", 1);
+    const std::string_view word = std::string_view(line).substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    if (std::find(std::begin(quiet), std::end(quiet), word) == std::end(quiet)) return true;
+  }
+  return false;
 }
 
 int run(int argc, char** argv) {

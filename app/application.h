@@ -40,6 +40,11 @@ struct CommandLine {
 CommandLine parsecommandline(const std::string& text);
 // The command-line text after the program name (arguments joined by blanks).
 std::string commandlinetext(int argc, char** argv);
+// True when the run the command line names will draw: a structure file is plotted once
+// loaded; a demo draws unless each of its command lines is one of those known to draw
+// nothing (loading, saving, meshing, file exchange). Only when the GL driver starts hangs
+// on it: a wrong guess costs time, never a result.
+bool commandlinedraws(const CommandLine& c);
 
 // vornika.ini in the program directory.
 std::string programinipath();
@@ -56,6 +61,10 @@ bool writeprogramini(const std::string& path);
 // Headless runs never call it.
 void savewindowplaces();
 
+// Set by main(): a headless run that will draw (commandlinedraws) starts the GL driver on a
+// second thread as soon as the application object exists (platform::prestartheadlessgl).
+// Off for the test fixtures, which make their own contexts.
+extern bool startdriverahead;
 // 0 until the exit has run once, then 1.
 extern int32_t exitdone;
 // Directory of the program (with a trailing '/'); tests point it elsewhere.

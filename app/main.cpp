@@ -24,13 +24,20 @@ int main(int argc, char** argv) {
     preferlargepages(top, size_t{512} << 20);
     std::free(top);
   }
+  // A headless run that will draw starts the GL driver (a few tenths of a second of loading
+  // libraries and starting threads) beside the rest of its start and first loads.
+  app::startdriverahead = true;
   if (!app::initinstance(argc, argv)) return 1;
   int code = app::run(argc, argv);
   // Without a desktop nobody chooses Stop: the program leaves through the exit path once
   // the command line's demo has played, without questions nobody could answer. The exit
   // status tells a script whether every command of the run succeeded (0) or some failed
   // or was refused (1); the failures themselves went to standard error.
-  if (platform::headless()) code = app::finishheadless();
+  if (platform::headless()) {
+    code = app::finishheadless();
+    platform::leaveapplication();
+    return code;
+  }
   platform::exitapplication();
   return code;
 }

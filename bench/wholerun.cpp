@@ -427,15 +427,19 @@ void BM_FirstTouch(benchmark::State& state) {
 
 void BM_Startup(benchmark::State& state) {
   writestartup();
-  std::vector<double> s, mb;
+  std::vector<double> s, mb, cpu, faults;
   for (auto _ : state) {
     const Run r = demo("empty.dem");
     state.SetIterationTime(r.seconds);
     s.push_back(r.seconds);
     mb.push_back(r.peakmb);
+    cpu.push_back(r.cpu);
+    faults.push_back(r.faults);
   }
   state.counters["s"] = median(s);
   state.counters["MB"] = median(mb);
+  state.counters["cpu"] = median(cpu);
+  state.counters["faults"] = median(faults);
 }
 
 void meshcase(benchmark::State& state, const std::string& demoname, const std::string& output, double elements,

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/glsurface.h"
+
 namespace platform {
 namespace {
 std::unique_ptr<QApplication> theapp;
@@ -59,7 +61,15 @@ void initapplication(int& argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
 }
 
-void exitapplication() { theapp.reset(); }
+void exitapplication() {
+  finishheadlessglprestart();
+  theapp.reset();
+}
+
+void leaveapplication() {
+  finishheadlessglprestart();
+  (void)theapp.release();
+}
 
 bool headless() {
   return QGuiApplication::platformName() == QLatin1String("offscreen") ||

@@ -14,6 +14,11 @@ void initapplication(int& argc, char** argv);
 
 // Destroys the application object built by initapplication (if any).
 void exitapplication();
+// The end of a headless run's process: waits for a GL driver start still running and
+// leaves the application object to the end of the process instead of taking it apart
+// (windows, fonts and plugins are given back with the process). Its files are written and
+// closed by then; only what the process owns goes with it.
+void leaveapplication();
 
 // True when the program runs without a desktop (offscreen platform): the GL context is
 // then the headless EGL one, messages go to standard output and boxes are not shown.

@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "platform/application.h"
 #include "platform/glwrap.h"
@@ -73,6 +74,89 @@ bool hasextension(const char* list, const char* name) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The headless GL driver: the surfaceless display, the configuration and the context. It
+// is most of the cost of a run's first picture (the driver's libraries are loaded and
+// relocated, its threads started), and it needs nothing of the window system, so a run
+// that will draw starts it on a second thread while the rest of the program starts.
+struct DriverStart {
+  bool done = false;  // the start was run (ok or not)
+  bool ok = false;
+  std::string error;
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLConfig config = nullptr;
+  EGLContext context = EGL_NO_CONTEXT;
+  bool usefbo = false;
+};
+
+DriverStart startdriver(HeadlessBuffer buffer) {
+  DriverStart d;
+  d.done = true;
+  auto fail = [&d](const char* text) {
+    d.error = text;
+    return d;
+  };
+  const char* clientext = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (!hasextension(clientext, "EGL_MESA_platform_surfaceless"))
+    return fail("EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)");
+  auto getplatformdisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+      eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (!getplatformdisplay) return fail("EGL offers no eglGetPlatformDisplayEXT");
+  d.display = getplatformdisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLint major = 0, minor = 0;
+  if (d.display == EGL_NO_DISPLAY || !eglInitialize(d.display, &major, &minor)) {
+    d.display = EGL_NO_DISPLAY;
+    return fail("the EGL surfaceless display cannot be initialised");
+  }
+  if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL cannot bind the desktop OpenGL API");
+
+  const EGLint pbufferattribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                   EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                   EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+                                   EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8,
+                                   EGL_NONE};
+  EGLint count = 0;
+  if (buffer == HeadlessBuffer::automatic &&
+      eglChooseConfig(d.display, pbufferattribs, &d.config, 1, &count) && count > 0) {
+    d.usefbo = false;
+  } else {
+    // Surface type 0: no window or pbuffer needed (the default asks for windows).
+    const EGLint anyattribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                 EGL_NONE};
+    if (!eglChooseConfig(d.display, anyattribs, &d.config, 1, &count) || count < 1)
+      return fail("EGL offers no configuration for desktop OpenGL");
+    d.usefbo = true;
+  }
+
+  const EGLint compat[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                           EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+  d.context = eglCreateContext(d.display, d.config, EGL_NO_CONTEXT, compat);
+  if (d.context == EGL_NO_CONTEXT) d.context = eglCreateContext(d.display, d.config, EGL_NO_CONTEXT, nullptr);
+  if (d.context == EGL_NO_CONTEXT) return fail("EGL cannot create an OpenGL context");
+  d.ok = true;
+  return d;
+}
+
+// The start run ahead (prestartheadlessgl), until a surface takes it.
+struct Prestart {
+  std::thread thread;
+  DriverStart result;
+};
+Prestart& prestart() {
+  // Never destroyed: a surface that is a static of another file may take it at exit.
+  static Prestart* p = new Prestart;
+  return *p;
+}
+
+// What the second thread made (waiting for it to end), or a start not yet run.
+DriverStart takeprestart() {
+  Prestart& p = prestart();
+  if (p.thread.joinable()) p.thread.join();
+  DriverStart d = p.result;
+  p.result = DriverStart{};
+  return d;
+}
+
+// ---------------------------------------------------------------------------------------
 // Headless: EGL on Mesa's surfaceless platform. A pbuffer is the drawing buffer when the
 // driver offers one with depth and stencil; otherwise the context is made current without
 // a surface and draws into a framebuffer object of its own.
@@ -113,55 +197,19 @@ class EglSurface final : public GraphicsSurface {
   }
 
   bool makecontext(HeadlessBuffer buffer, std::string* error) {
-    const char* clientext = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!hasextension(clientext, "EGL_MESA_platform_surfaceless")) {
-      seterror(error, "EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)");
+    DriverStart start = buffer == HeadlessBuffer::automatic ? takeprestart() : DriverStart{};
+    if (!start.done) start = startdriver(buffer);
+    if (!start.ok) {
+      seterror(error, start.error);
       return false;
     }
-    auto getplatformdisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getplatformdisplay) {
-      seterror(error, "EGL offers no eglGetPlatformDisplayEXT");
-      return false;
-    }
-    display_ = getplatformdisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0, minor = 0;
-    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, &major, &minor)) {
-      display_ = EGL_NO_DISPLAY;
-      seterror(error, "the EGL surfaceless display cannot be initialised");
-      return false;
-    }
+    display_ = start.display;
+    config_ = start.config;
+    context_ = start.context;
+    usefbo_ = start.usefbo;
+    // The API is bound per thread: the driver may have been started on another one.
     if (!eglBindAPI(EGL_OPENGL_API)) {
       seterror(error, "EGL cannot bind the desktop OpenGL API");
-      return false;
-    }
-
-    const EGLint pbufferattribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                     EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                                     EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8,
-                                     EGL_NONE};
-    EGLint count = 0;
-    if (buffer == HeadlessBuffer::automatic &&
-        eglChooseConfig(display_, pbufferattribs, &config_, 1, &count) && count > 0) {
-      usefbo_ = false;
-    } else {
-      // Surface type 0: no window or pbuffer needed (the default asks for windows).
-      const EGLint anyattribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                   EGL_NONE};
-      if (!eglChooseConfig(display_, anyattribs, &config_, 1, &count) || count < 1) {
-        seterror(error, "EGL offers no configuration for desktop OpenGL");
-        return false;
-      }
-      usefbo_ = true;
-    }
-
-    const EGLint compat[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                             EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, compat);
-    if (context_ == EGL_NO_CONTEXT) context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, nullptr);
-    if (context_ == EGL_NO_CONTEXT) {
-      seterror(error, "EGL cannot create an OpenGL context");
       return false;
     }
 
@@ -572,6 +620,17 @@ std::unique_ptr<GraphicsSurface> creategraphicssurface(const std::string& title,
     return createheadlesssurface(title, width, height, error);
   }
   return createwindowsurface(title, x, y, width, height, error);
+}
+
+void prestartheadlessgl() {
+  Prestart& p = prestart();
+  if (!headless() || p.thread.joinable() || p.result.done) return;
+  p.thread = std::thread([&p] { p.result = startdriver(HeadlessBuffer::automatic); });
+}
+
+void finishheadlessglprestart() {
+  DriverStart d = takeprestart();
+  if (d.context != EGL_NO_CONTEXT) eglDestroyContext(d.display, d.context);
 }
 
 }  // namespace platform

@@ -132,4 +132,15 @@ bool headlesscontextpending();
 // two). On by default.
 void setheadlesscontextwait(bool on);
 
+// Starts the headless GL driver (display, configuration and context) on a second thread:
+// for a run that will draw, its loading then overlaps the rest of the start and the first
+// loads instead of coming before the first picture. The next headless surface with the
+// automatic buffer takes it, waiting for the thread only then. Does nothing for a desktop
+// run or when started already. Called after initapplication: a library Qt loads while the
+// driver's libraries are being loaded would wait for them.
+void prestartheadlessgl();
+// Waits for a driver start still running and releases the context nobody took; the exit
+// calls it (exitapplication) so that no thread is loading libraries while the process ends.
+void finishheadlessglprestart();
+
 }  // namespace platform

@@ -47,6 +47,35 @@ TEST_F(Startup, CommandLineNamesTheFiles) {
   }
 }
 
+// Whether the GL driver is started ahead: a demo draws unless every command line is one of
+// loading, saving, meshing or file exchange; comment lines and unknown files do not count.
+TEST_F(Startup, CommandLineTellsWhetherTheRunDraws) {
+  struct Case {
+    const char* lines;
+    bool draws;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./b \n#nastran _1 0 0 1 _2 ./b.dat \n", false},
+      {"// #plotstruct in a comment\n#division 327 _1 1 0 _2 _ \n#savestruct _1 2 _2 1 _3 ./f \n", false},
+      {"#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./b \n#plotstruct _1 0 1 1.00 0 0 \n", true},
+      {"#defnode $e _1 1 0 0 _2 0,0,0 \n", true},
+      {"#VDAFS 760 _1 1 _2 ./v.vda \n", true},
+      {"#postdata $b _2 ./p.pos \r\n#scalarfield 360\r\n", true},
+  };
+  for (const Case& c : cases) {
+    app::CommandLine l;
+    l.demo = writedemo("draws.dem", std::string("#demovers 60\n") + c.lines);
+    EXPECT_EQ(app::commandlinedraws(l), c.draws) << c.lines;
+  }
+  app::CommandLine missing;
+  missing.demo = scratch + "/missing.dem";
+  EXPECT_FALSE(app::commandlinedraws(missing));
+  EXPECT_FALSE(app::commandlinedraws(app::CommandLine{}));
+  // A structure file on the command line is plotted once loaded.
+  EXPECT_TRUE(app::commandlinedraws(app::parsecommandline("/p/q.fes")));
+}
+
 TEST_F(Startup, StartMakesTheMacroStructureCurrent) {
   EXPECT_EQ(currentstructtype, 1);
   EXPECT_EQ(currentstruct, &macrostruct);

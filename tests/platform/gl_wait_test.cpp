@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/application.h"
@@ -86,4 +87,40 @@ TEST(GlWait, ReadingBackOrManyCallsMakeTheContext) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 16);
   }
+}
+
+namespace {
+
+// Clears the surface's buffer to a primary colour and reads one pixel back.
+void expectclearedto(platform::GraphicsSurface& s, int channel, int x, int y) {
+  GLfloat c[3] = {0.0f, 0.0f, 0.0f};
+  c[channel] = 1.0f;
+  glClearColor(c[0], c[1], c[2], 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(s.readpixels(x, y, 1, 1, rgba));
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(rgba[k], k == channel ? 255 : 0) << k;
+}
+
+}  // namespace
+
+// The driver started on a second thread serves the first surface, waiting or made at once;
+// a start nobody takes is released, and the next surface starts its own.
+TEST(GlWait, ADriverStartedAheadServesTheFirstContext) {
+  ASSERT_TRUE(platform::headless());
+  platform::prestartheadlessgl();
+  {
+    std::unique_ptr<platform::GraphicsSurface> s = waitingsurface();
+    ASSERT_NE(s, nullptr);
+    expectclearedto(*s, 1, 3, 3);
+    EXPECT_FALSE(platform::headlesscontextpending());
+  }
+  platform::prestartheadlessgl();
+  platform::finishheadlessglprestart();
+  platform::prestartheadlessgl();
+  std::string error;
+  std::unique_ptr<platform::GraphicsSurface> s = platform::createheadlesssurface("at once", 20, 10, &error);
+  ASSERT_NE(s, nullptr) << error;
+  expectclearedto(*s, 0, 19, 9);
+  platform::finishheadlessglprestart();
 }
