@@ -264,7 +264,7 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
       {"smooth bands and isolines", 2, 24, false, false, -40, 60},
       {"smooth bands without isolines", 2, 24, false, false, -40, 60, 1},
       {"rough bands without isolines, classes inside the range", 2, 60, true, false, 30, 20, 1, 0.2f},
-      {"bands of unequal steps", 2, 40, false, false, 30, 20, 1, 0, true},
+      {"rough bands and isolines of unequal steps", 2, 120, true, false, 30, 20, 0, 0, true},
       {"isolines in class colours", 14, 40, true, false, 10, 10},
       {"background fill and isolines", 3, 30, true, false, 20, 45},
       {"element colours", 8, 20, false, true, 35, 25},
@@ -291,7 +291,7 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
       }
     // Equal classes of a node field go through the band texture, unequal ones are cut.
     EXPECT_EQ(banded, c.plotkind == 2 && !c.individual);
-    if (c.rough && c.plotkind == 2 && !c.noisolines) {
+    if (c.rough && c.plotkind == 2 && !banded) {
       EXPECT_GE(blocks, 2u);
     }
     savepicture((std::string("plotted ") + c.name).c_str());

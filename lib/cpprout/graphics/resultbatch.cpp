@@ -183,7 +183,8 @@ ResultPicture::Banded& ResultBatch::banded() { return b_->picture.banded; }
 
 namespace {
 bool nothingkept(const ResultPicture& p) {
-  return p.blocks.empty() && p.orderedpoints.empty() && p.banded.indices.empty();
+  const ResultPicture::Banded& b = p.banded;
+  return p.blocks.empty() && p.orderedpoints.empty() && b.indices.empty() && b.sides.empty() && b.isolines.empty();
 }
 }  // namespace
 
@@ -274,8 +275,19 @@ void drawresultpicture(const ResultPicture& p) {
   glDisable(GL_LIGHTING);
   glDisable(GL_POLYGON_OFFSET_FILL);
   draw(kLine, GL_LINES);
+  const ResultPicture::Banded& b = p.banded;
+  if (!b.sides.empty()) {
+    glColor3f(b.sidergb[0], b.sidergb[1], b.sidergb[2]);
+    glVertexPointer(3, GL_FLOAT, 0, b.points.data());
+    glDrawElements(GL_LINES, static_cast<GLsizei>(b.sides.size()), GL_UNSIGNED_INT, b.sides.data());
+  }
   if (p.isolinewidth > 0) glLineWidth(p.isolinewidth);
   draw(kIsoline, GL_LINES);
+  if (!b.isolines.empty()) {
+    glColor3f(b.isorgb[0], b.isorgb[1], b.isorgb[2]);
+    glVertexPointer(3, GL_FLOAT, 0, b.isolines.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(b.isolines.size() / 3));
+  }
   if (!p.orderedpoints.empty()) {
     glShadeModel(GL_FLAT);
     glEnableClientState(GL_COLOR_ARRAY);

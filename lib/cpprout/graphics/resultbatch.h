@@ -36,12 +36,17 @@ struct ResultPicture {
   // Colour bands drawn as whole triangles whose corners carry their value as a coordinate
   // into a texture of the band colours (nearest texel, transparent outside every band):
   // the band boundaries fall where the levels cut the triangles, without a piece per band.
-  // Drawn with the fills.
+  // Drawn with the fills; the faces' sides (lines between the same points, in one colour)
+  // with the lines, and isolines of one colour as plain pairs of points with the isolines.
   struct Banded {
     std::vector<float> points;      // 3 per point
     std::vector<float> coords;      // the texture coordinate of each point
     std::vector<uint32_t> indices;  // 3 per triangle
     std::vector<uint8_t> texels;    // 4 per texel (RGBA), a power of two of them
+    std::vector<uint32_t> sides;    // 2 per line, into points
+    float sidergb[3] = {};
+    std::vector<float> isolines;    // 6 per segment
+    float isorgb[3] = {};
     bool operator==(const Banded&) const = default;
   } banded;
   // Isolines of several colours, in the order they were made (where two of them meet on a

@@ -43,12 +43,24 @@ class OwnPainter : public ScalarPainter {
  public:
   const int32_t* window = nullptr;
   ResultBatch batch;
+  // Set: the sides go into the banded picture as indices into its points (the structure's
+  // own points), and the isolines (of one colour) as plain pairs of points.
+  ResultPicture::Banded* banded = nullptr;
 
   void edges(const float* points, const int32_t* face, const int32_t* codes, int32_t sides,
              int32_t stencil) override {
     if (stencil == 1) return;
     if (window != nullptr) {
       psfaceedges(window, face, codes);
+      return;
+    }
+    if (banded != nullptr) {
+      for (int32_t i = 0; i < sides; ++i) {
+        if (codes[i] < 0) continue;
+        const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
+        banded->sides.push_back(static_cast<uint32_t>(face[i]));
+        banded->sides.push_back(static_cast<uint32_t>(face[j]));
+      }
       return;
     }
     for (int32_t i = 0; i < sides; ++i) {
@@ -66,6 +78,10 @@ class OwnPainter : public ScalarPainter {
       std::vector<int32_t> c(static_cast<size_t>(count) + 1, 1);
       std::copy(colours, colours + count, c.begin() + 1);
       pssegments(one.data(), count, c.data());
+      return;
+    }
+    if (banded != nullptr) {
+      banded->isolines.insert(banded->isolines.end(), segs, segs + 6 * static_cast<size_t>(count));
       return;
     }
     for (int32_t k = 0; k < count; ++k) batch.line(segs + 6 * k, segs + 6 * k + 3, colours[k], 1);
@@ -424,6 +440,35 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     b.texels = std::move(bands.texels);
     b.indices.reserve(6 * static_cast<size_t>(s.facecount));
     bandedindices = &b.indices;
+    // One colour for the sides and one for the isolines (not in class colours here).
+    auto rgb = [](int32_t colour, float* out) {
+      if (colour < 0 || colour > 255) colour = 1;
+      for (int32_t c = 0; c < 3; ++c) out[c] = colourtable[colour][c] / 255.0f;
+    };
+    rgb(drawcolour, b.sidergb);
+    rgb(isocolour, b.isorgb);
+    b.sides.reserve(8 * static_cast<size_t>(s.facecount));
+    if (drawiso) {
+      // Room for the most segments the faces' values allow (a level within a face's values
+      // cuts each of its triangles at most once): pages never written are never touched.
+      size_t most = 0;
+      const float* inner = limits.data() + 1;
+      const float* innerend = limits.data() + size - 1;
+      for (int32_t q = 0; q < s.facecount; ++q) {
+        const int32_t* f = s.facepointnums.data() + 4 * static_cast<size_t>(q);
+        float lo = INFINITY, hi = -INFINITY;
+        for (int32_t k = 0; k < 4; ++k) {
+          if (k == 3 && f[3] == 0) break;
+          if (f[k] < 0 || f[k] > pointcount) continue;
+          lo = std::min(lo, offvalues[static_cast<size_t>(f[k])]);
+          hi = std::max(hi, offvalues[static_cast<size_t>(f[k])]);
+        }
+        if (!(lo <= hi)) continue;
+        most += 2 * static_cast<size_t>(std::upper_bound(inner, innerend, hi) - std::lower_bound(inner, innerend, lo));
+      }
+      b.isolines.reserve(6 * most);
+    }
+    own.banded = &b;
   }
   // With the limits in ascending order the levels and bands near a triangle's values are
   // found by bisection; else all are asked.
