@@ -3,11 +3,14 @@
 // plain drawing of the same pieces in the order the plot made them, in immediate mode: the
 // fills pushed back by the polygon offset, then the edges, then the isolines in their
 // width. Plates large enough for several blocks, rough and smooth fields, each plot kind
-// drawn through that path.
+// drawn through that path. Colour bands of equal classes are drawn on screen as the faces'
+// triangles through a band texture: there the pictures may differ only on pixels where the
+// plain drawing changes colour (the band boundaries), and only on a few of them.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -137,6 +140,23 @@ float noise(int32_t i, int32_t j) {
   return static_cast<float>(h >> 8) / 16777216.0f;
 }
 
+// Pixels of a that differ from b where b has the same colour all around (3 x 3): a
+// difference there is not on a boundary of b's colours.
+int offboundary(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  auto same = [&](int p, int q) { return b[3 * p] == b[3 * q] && b[3 * p + 1] == b[3 * q + 1] && b[3 * p + 2] == b[3 * q + 2]; };
+  int n = 0;
+  for (int y = 1; y + 1 < kH; ++y)
+    for (int x = 1; x + 1 < kW; ++x) {
+      const int p = y * kW + x;
+      if (a[3 * p] == b[3 * p] && a[3 * p + 1] == b[3 * p + 1] && a[3 * p + 2] == b[3 * p + 2]) continue;
+      bool flat = true;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) flat = flat && same(p, p + dy * kW + dx);
+      n += flat;
+    }
+  return n;
+}
+
 struct Case {
   const char* name;
   int32_t plotkind;
@@ -144,6 +164,9 @@ struct Case {
   bool rough;     // node values with noise, many class pieces per element
   bool elementvalues;
   float phi, psi;
+  int32_t noisolines = 0;
+  float narrow = 0;      // the classes span the field's range less this share at each end
+  bool individual = false;  // limits of unequal steps
 };
 
 class ResultPictureTest : public vktest::GraphicsFixture {
@@ -211,7 +234,18 @@ class ResultPictureTest : public vktest::GraphicsFixture {
     classbounds[1] = hi;
     fieldrange.smallest = lo;
     fieldrange.largest = hi;
+    const float cut = c.narrow * (hi - lo);
+    classbounds[0] = lo + cut;
+    classbounds[1] = hi - cut;
+    if (c.individual) {
+      scalarstate.classmode = 2;
+      scalarstate.limitcount = 6;
+      const float at[6] = {0.0f, 0.1f, 0.3f, 0.35f, 0.7f, 1.0f};
+      for (int32_t k = 0; k < 6; ++k) scalarstate.limitvalues[k] = lo + at[k] * (hi - lo);
+      scalarstate.limitcolourson = 0;
+    }
     ASSERT_EQ(buildcolourclasses(), 0);
+    scalarstate.noisolines = c.noisolines;
     scalarstate.plotkind = c.plotkind;
     facevalues.isolinewidth = 2;
     scalarstate.columnsize = 0.6f;
@@ -228,6 +262,9 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
       // The pieces fill several blocks of points.
       {"rough bands and isolines", 2, 120, true, false, 30, 20},
       {"smooth bands and isolines", 2, 24, false, false, -40, 60},
+      {"smooth bands without isolines", 2, 24, false, false, -40, 60, 1},
+      {"rough bands without isolines, classes inside the range", 2, 60, true, false, 30, 20, 1, 0.2f},
+      {"rough bands and isolines of unequal steps", 2, 120, true, false, 30, 20, 0, 0, true},
       {"isolines in class colours", 14, 40, true, false, 10, 10},
       {"background fill and isolines", 3, 30, true, false, 20, 45},
       {"element colours", 8, 20, false, true, 35, 25},
@@ -246,9 +283,15 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
     ASSERT_GE(slot, 0);
     const auto plotted = picture(static_cast<uint32_t>(glnames[slot].id));
     size_t blocks = 0;
+    bool banded = false;
     for (const KeptDrawing& k : keptdrawings)
-      if (k.list == glnames[slot].id) blocks = k.result.blocks.size();
-    if (c.rough && c.plotkind == 2) {
+      if (k.list == glnames[slot].id) {
+        blocks = k.result.blocks.size();
+        banded = !k.result.banded.indices.empty();
+      }
+    // Equal classes of a node field go through the band texture, unequal ones are cut.
+    EXPECT_EQ(banded, c.plotkind == 2 && !c.individual);
+    if (c.rough && c.plotkind == 2 && !banded) {
       EXPECT_GE(blocks, 2u);
     }
     savepicture((std::string("plotted ") + c.name).c_str());
@@ -259,7 +302,26 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
     int shown = 0;
     for (size_t p = 0; p < reference.size(); p += 3) shown += reference[p] || reference[p + 1] || reference[p + 2];
     EXPECT_GT(shown, kW * kH / 8);  // the plate fills a good part of the window
-    EXPECT_EQ(differing(plotted, reference), 0);
+    const int differ = differing(plotted, reference);
+    if (!banded) {
+      EXPECT_EQ(differ, 0);
+    } else {
+      // Only boundary pixels, and few of them (isolines cover most boundaries).
+      int boundary = 0;
+      for (int p = 0; p < kW * kH; ++p) {
+        const int x = p % kW, y = p / kW;
+        if (x == 0 || y == 0 || x + 1 == kW || y + 1 == kH) continue;
+        for (int q : {p - 1, p + 1, p - kW, p + kW})
+          if (reference[3 * p] != reference[3 * q] || reference[3 * p + 1] != reference[3 * q + 1] ||
+              reference[3 * p + 2] != reference[3 * q + 2]) {
+            ++boundary;
+            break;
+          }
+      }
+      std::printf("%s: %d of %d pixels differ, %d pixels on colour boundaries\n", c.name, differ, kW * kH, boundary);
+      EXPECT_EQ(offboundary(plotted, reference), 0);
+      EXPECT_LE(differ, boundary / 4);
+    }
     TearDown();
   }
 }

@@ -179,14 +179,21 @@ void ResultBatch::polygon(const float* corners, int32_t count, int32_t colour) {
   }
 }
 
-bool ResultBatch::empty() const {
-  return b_->picture.blocks.empty() && b_->block.points.empty() && b_->picture.orderedpoints.empty();
+ResultPicture::Banded& ResultBatch::banded() { return b_->picture.banded; }
+
+namespace {
+bool nothingkept(const ResultPicture& p) {
+  const ResultPicture::Banded& b = p.banded;
+  return p.blocks.empty() && p.orderedpoints.empty() && b.indices.empty() && b.sides.empty() && b.isolines.empty();
 }
+}  // namespace
+
+bool ResultBatch::empty() const { return nothingkept(b_->picture) && b_->block.points.empty(); }
 
 void ResultBatch::keep(int32_t list, bool depth) {
   Build& d = *b_;
   d.close();
-  if (d.picture.blocks.empty() && d.picture.orderedpoints.empty()) return;
+  if (nothingkept(d.picture)) return;
   if (!d.picture.blocks.empty()) d.picture.blocks.back().points.shrink_to_fit();
   d.picture.depth = depth;
   d.picture.isolinewidth = facevalues.isolinewidth;
@@ -195,10 +202,43 @@ void ResultBatch::keep(int32_t list, bool depth) {
   d.picture = ResultPicture{};
 }
 
+namespace {
+
+// The banded triangles through their band texture, made for this call and deleted after it
+// (a few kilobytes; the picture may be drawn in any context).
+void drawbanded(const ResultPicture::Banded& b) {
+  if (b.indices.empty() || b.texels.size() < 4) return;
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_1D, texture);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA8, static_cast<GLsizei>(b.texels.size() / 4), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               b.texels.data());
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glEnable(GL_TEXTURE_1D);
+  glAlphaFunc(GL_GREATER, 0.5f);
+  glEnable(GL_ALPHA_TEST);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, b.points.data());
+  glTexCoordPointer(1, GL_FLOAT, 0, b.coords.data());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, b.indices.data());
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_TEXTURE_1D);
+  glBindTexture(GL_TEXTURE_1D, 0);
+  glDeleteTextures(1, &texture);
+}
+
+}  // namespace
+
 void drawresultpicture(const ResultPicture& p) {
-  if (p.blocks.empty() && p.orderedpoints.empty()) return;
-  glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  if (nothingkept(p)) return;
+  glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT |
+               GL_COLOR_BUFFER_BIT);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT | GL_CLIENT_PIXEL_STORE_BIT);
   for (GLenum other : {GL_COLOR_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_INDEX_ARRAY, GL_EDGE_FLAG_ARRAY})
     glDisableClientState(other);
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -222,6 +262,7 @@ void drawresultpicture(const ResultPicture& p) {
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glPolygonOffset(1.0f, 1.0f);
   glEnable(GL_POLYGON_OFFSET_FILL);
+  drawbanded(p.banded);
   draw(kFill, GL_TRIANGLES);
   glLightfv(GL_LIGHT0, GL_POSITION, p.light);
   glEnable(GL_LIGHT0);
@@ -234,8 +275,19 @@ void drawresultpicture(const ResultPicture& p) {
   glDisable(GL_LIGHTING);
   glDisable(GL_POLYGON_OFFSET_FILL);
   draw(kLine, GL_LINES);
+  const ResultPicture::Banded& b = p.banded;
+  if (!b.sides.empty()) {
+    glColor3f(b.sidergb[0], b.sidergb[1], b.sidergb[2]);
+    glVertexPointer(3, GL_FLOAT, 0, b.points.data());
+    glDrawElements(GL_LINES, static_cast<GLsizei>(b.sides.size()), GL_UNSIGNED_INT, b.sides.data());
+  }
   if (p.isolinewidth > 0) glLineWidth(p.isolinewidth);
   draw(kIsoline, GL_LINES);
+  if (!b.isolines.empty()) {
+    glColor3f(b.isorgb[0], b.isorgb[1], b.isorgb[2]);
+    glVertexPointer(3, GL_FLOAT, 0, b.isolines.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(b.isolines.size() / 3));
+  }
   if (!p.orderedpoints.empty()) {
     glShadeModel(GL_FLAT);
     glEnableClientState(GL_COLOR_ARRAY);

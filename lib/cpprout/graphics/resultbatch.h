@@ -33,6 +33,22 @@ struct ResultPicture {
     bool operator==(const Block&) const = default;
   };
   std::vector<Block> blocks;
+  // Colour bands drawn as whole triangles whose corners carry their value as a coordinate
+  // into a texture of the band colours (nearest texel, transparent outside every band):
+  // the band boundaries fall where the levels cut the triangles, without a piece per band.
+  // Drawn with the fills; the faces' sides (lines between the same points, in one colour)
+  // with the lines, and isolines of one colour as plain pairs of points with the isolines.
+  struct Banded {
+    std::vector<float> points;      // 3 per point
+    std::vector<float> coords;      // the texture coordinate of each point
+    std::vector<uint32_t> indices;  // 3 per triangle
+    std::vector<uint8_t> texels;    // 4 per texel (RGBA), a power of two of them
+    std::vector<uint32_t> sides;    // 2 per line, into points
+    float sidergb[3] = {};
+    std::vector<float> isolines;    // 6 per segment
+    float isorgb[3] = {};
+    bool operator==(const Banded&) const = default;
+  } banded;
   // Isolines of several colours, in the order they were made (where two of them meet on a
   // pixel, the order decides its colour): 3 floats and 3 colour bytes per vertex.
   std::vector<float> orderedpoints;
@@ -61,6 +77,8 @@ class ResultBatch {
   // A convex polygon of 3 or more corners (3 floats each) as the fan of triangles from its
   // first corner.
   void polygon(const float* corners, int32_t count, int32_t colour);
+  // The banded triangles of the picture (see ResultPicture::Banded), filled by the caller.
+  ResultPicture::Banded& banded();
   bool empty() const;
   // Keeps what was gathered beside the list (replacing what it kept), drawn after the
   // list's own calls; depth: with the depth test. Nothing is kept when nothing was gathered.

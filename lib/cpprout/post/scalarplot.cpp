@@ -43,12 +43,24 @@ class OwnPainter : public ScalarPainter {
  public:
   const int32_t* window = nullptr;
   ResultBatch batch;
+  // Set: the sides go into the banded picture as indices into its points (the structure's
+  // own points), and the isolines (of one colour) as plain pairs of points.
+  ResultPicture::Banded* banded = nullptr;
 
   void edges(const float* points, const int32_t* face, const int32_t* codes, int32_t sides,
              int32_t stencil) override {
     if (stencil == 1) return;
     if (window != nullptr) {
       psfaceedges(window, face, codes);
+      return;
+    }
+    if (banded != nullptr) {
+      for (int32_t i = 0; i < sides; ++i) {
+        if (codes[i] < 0) continue;
+        const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
+        banded->sides.push_back(static_cast<uint32_t>(face[i]));
+        banded->sides.push_back(static_cast<uint32_t>(face[j]));
+      }
       return;
     }
     for (int32_t i = 0; i < sides; ++i) {
@@ -66,6 +78,10 @@ class OwnPainter : public ScalarPainter {
       std::vector<int32_t> c(static_cast<size_t>(count) + 1, 1);
       std::copy(colours, colours + count, c.begin() + 1);
       pssegments(one.data(), count, c.data());
+      return;
+    }
+    if (banded != nullptr) {
+      banded->isolines.insert(banded->isolines.end(), segs, segs + 6 * static_cast<size_t>(count));
       return;
     }
     for (int32_t k = 0; k < count; ++k) batch.line(segs + 6 * k, segs + 6 * k + 3, colours[k], 1);
@@ -198,6 +214,60 @@ int32_t firstfactorset() {
   for (int32_t s = 0; s < poststore.setcount() && s < static_cast<int32_t>(casefactors.size()); ++s)
     if (casefactors[static_cast<size_t>(s)] != 0) return s;
   return -1;
+}
+
+// The colour bands of a node field on screen as whole triangles through a band texture
+// (ResultPicture::Banded): possible when the inner limits (1 .. size - 2) step equally, so
+// that each inner limit falls on a texel boundary. K texels per class, the outer bands as
+// many texels as they are wide (their far ends, beyond the field's values, to within half a
+// texel), a transparent texel at each end and up to the next power of two. A value v has
+// the coordinate (origin + (v - limits[1]) / width) / texels. False when the limits do not
+// allow it (then the bands are cut piece by piece).
+struct BandTexture {
+  std::vector<uint8_t> texels;
+  double first = 0, width = 1, origin = 0, count = 1;
+  float coord(float v) const { return static_cast<float>((origin + (v - first) / width) / count); }
+};
+bool bandtexture(const float* limits, const int32_t* colours, int32_t size, float t, BandTexture& out) {
+  constexpr int32_t kMaxTexels = 4096;
+  const int32_t n = size - 3;  // inner classes
+  if (n < 1) return false;
+  const double first = limits[1], step = (static_cast<double>(limits[size - 2]) - first) / n;
+  if (!(step > 0)) return false;
+  for (int32_t k = 0; k + 1 < size; ++k)
+    if (!(limits[k + 1] > limits[k])) return false;
+  for (int32_t k = 2; k < size - 2; ++k)
+    if (std::fabs(limits[k] - (first + (k - 1) * step)) > 1e-4 * step) return false;
+  const double below = (first - limits[0]) / step, above = (limits[size - 1] - static_cast<double>(limits[size - 2])) / step;
+  int32_t K = 256;
+  auto needed = [&](int32_t k) {
+    return static_cast<double>(std::ceil(below * k)) + static_cast<double>(n) * k + std::ceil(above * k) + 2;
+  };
+  while (K > 1 && needed(K) > kMaxTexels) K = K / 2;
+  if (needed(K) > kMaxTexels) return false;
+  const int32_t low = static_cast<int32_t>(std::ceil(below * K)) + 1;
+  int32_t count = 1;
+  while (count < needed(K)) count *= 2;
+  out.first = first;
+  out.width = step / K;
+  out.origin = low;
+  out.count = count;
+  out.texels.assign(4 * static_cast<size_t>(count), 0);
+  // The outer bands are left out when narrower than 2 t, as the cut bands are.
+  const bool firstband = limits[1] - limits[0] >= 2 * t;
+  const bool lastband = limits[size - 1] - limits[size - 2] >= 2 * t;
+  for (int32_t i = 1; i + 1 < count; ++i) {
+    const double u = i + 0.5 - low;  // in texels from limits[1]
+    const double v = first + u * out.width;
+    if (v < limits[0] || v > limits[size - 1]) continue;
+    int32_t k = u < 0 ? 0 : std::min(1 + static_cast<int32_t>(u / K), size - 2);
+    if ((k == 0 && !firstband) || (k == size - 2 && !lastband)) continue;
+    const int32_t c = std::clamp(colours[k], 0, 255);
+    uint8_t* texel = out.texels.data() + 4 * static_cast<size_t>(i);
+    std::copy(colourtable[c], colourtable[c] + 3, texel);
+    texel[3] = 255;
+  }
+  return true;
 }
 
 }  // namespace
@@ -356,6 +426,50 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     for (size_t p = 0; p < offvalues.size(); ++p)
       offvalues[p] = offlimit(p < from.size() ? from[p] : 0.0f, limits.data(), size, t);
   }
+  // On screen the bands of a node field are the faces' own triangles through a band texture
+  // when the limits allow it.
+  BandTexture bands;
+  const bool banded = !ps && painter == nullptr && style == 2 && !nomean &&
+                      bandtexture(limits.data(), colours.data(), size, t, bands);
+  std::vector<uint32_t>* bandedindices = nullptr;
+  if (banded) {
+    ResultPicture::Banded& b = own.batch.banded();
+    b.points.assign(P, P + 3 * (static_cast<size_t>(pointcount) + 1));
+    b.coords.resize(offvalues.size());
+    for (size_t p = 0; p < offvalues.size(); ++p) b.coords[p] = bands.coord(offvalues[p]);
+    b.texels = std::move(bands.texels);
+    b.indices.reserve(6 * static_cast<size_t>(s.facecount));
+    bandedindices = &b.indices;
+    // One colour for the sides and one for the isolines (not in class colours here).
+    auto rgb = [](int32_t colour, float* out) {
+      if (colour < 0 || colour > 255) colour = 1;
+      for (int32_t c = 0; c < 3; ++c) out[c] = colourtable[colour][c] / 255.0f;
+    };
+    rgb(drawcolour, b.sidergb);
+    rgb(isocolour, b.isorgb);
+    b.sides.reserve(8 * static_cast<size_t>(s.facecount));
+    if (drawiso) {
+      // Room for the most segments the faces' values allow (a level within a face's values
+      // cuts each of its triangles at most once): pages never written are never touched.
+      size_t most = 0;
+      const float* inner = limits.data() + 1;
+      const float* innerend = limits.data() + size - 1;
+      for (int32_t q = 0; q < s.facecount; ++q) {
+        const int32_t* f = s.facepointnums.data() + 4 * static_cast<size_t>(q);
+        float lo = INFINITY, hi = -INFINITY;
+        for (int32_t k = 0; k < 4; ++k) {
+          if (k == 3 && f[3] == 0) break;
+          if (f[k] < 0 || f[k] > pointcount) continue;
+          lo = std::min(lo, offvalues[static_cast<size_t>(f[k])]);
+          hi = std::max(hi, offvalues[static_cast<size_t>(f[k])]);
+        }
+        if (!(lo <= hi)) continue;
+        most += 2 * static_cast<size_t>(std::upper_bound(inner, innerend, hi) - std::lower_bound(inner, innerend, lo));
+      }
+      b.isolines.reserve(6 * most);
+    }
+    own.banded = &b;
+  }
   // With the limits in ascending order the levels and bands near a triangle's values are
   // found by bisection; else all are asked.
   const bool ascending = std::is_sorted(limits.begin(), limits.begin() + size);
@@ -470,7 +584,10 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
       if (!segcolours.empty())
         out.segments(segs.data(), static_cast<int32_t>(segcolours.size()), segcolours.data(), 1);
     }
-    if (visible && style == 2) {
+    if (visible && banded) {
+      for (int32_t r = 0; r < tricount; ++r)
+        for (int32_t c = 0; c < 3; ++c) bandedindices->push_back(static_cast<uint32_t>(face[tri[r][c]]));
+    } else if (visible && style == 2) {
       // Bands whose upper limit + t lies below lo, or whose lower limit - t above hi, are empty.
       const int32_t first =
           firstof(0, size - 1, [&](int32_t k) { return lo > limits[static_cast<size_t>(k + 1)] + t; });
