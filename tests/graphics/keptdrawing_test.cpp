@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/edgelist.h"
 #include "cpprout/graphics/framelists.h"
 #include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/primitives.h"
@@ -97,6 +99,47 @@ TEST_F(KeptDrawingTest, RecordedCallsAreMadeAfterTheListAsRecorded) {
   GLfloat width = 0;
   glGetFloatv(GL_LINE_WIDTH, &width);
   EXPECT_EQ(width, 1.0f);
+}
+
+// Lines drawn a few per call, each call finished before the next, leave the colours and the
+// depths of one call: a fan of crossing lines at different depths, split at every count,
+// odd ones included (a split inside a node pair would draw other lines).
+TEST_F(KeptDrawingTest, LinesDrawnInSeveralCallsGiveThePixelsOfOneCall) {
+  std::vector<float> points = {0, 0, 0};
+  std::vector<int32_t> pairs;
+  for (int k = 0; k < 40; ++k) {
+    const float t = static_cast<float>(k) / 40.0f;
+    points.insert(points.end(), {2.0f + 120.0f * t, 3.5f, t - 0.5f, 125.0f - 110.0f * t, 120.5f, 0.5f - t});
+    pairs.insert(pairs.end(), {2 * k + 1, 2 * k + 2});
+  }
+  const auto draw = [&](size_t linespercall) {
+    clear();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, surfacewidth, 0, surfaceheight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glLineWidth(2);
+    setcolor(3);
+    drawnodepairs(points.data(), pairs, linespercall);
+    glFinish();
+    std::vector<uint8_t> rgb(3 * surfacewidth * surfaceheight);
+    std::vector<float> depth(static_cast<size_t>(surfacewidth) * surfaceheight);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, surfacewidth, surfaceheight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, surfacewidth, surfaceheight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    glDisable(GL_DEPTH_TEST);
+    glLineWidth(1);
+    return std::make_pair(rgb, depth);
+  };
+  const auto whole = draw(kLinesPerCall);
+  EXPECT_GT(countdiffering(0, 0, surfacewidth, surfaceheight, {0, 0, 0}), 1000);
+  for (size_t count : {1, 3, 7, 39}) {
+    const auto split = draw(count);
+    EXPECT_TRUE(split.first == whole.first) << count << " lines per call: colours";
+    EXPECT_TRUE(split.second == whole.second) << count << " lines per call: depths";
+  }
 }
 
 TEST_F(KeptDrawingTest, FrameListsDropWhatTheyKept) {

@@ -119,7 +119,7 @@ std::vector<int32_t> uniquelinearsides(const StructureContainer& s, const std::v
   });
 }
 
-void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs) {
+void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_t linespercall) {
   if (pairs.size() < 2) return;
   // Only positions come from arrays; the colour, normal and the rest stay current values.
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -128,11 +128,17 @@ void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs) {
     glDisableClientState(other);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, coords);
-  constexpr size_t kChunk = size_t{1} << 22;  // indices per call, an even number
+  // Each call is drawn to the end before the next is made: the GL library bins the lines
+  // of a call into tiles while its threads draw the tiles it binned before, and in one call
+  // of millions of lines the binning ran several tiles' worth ahead, each in fresh memory
+  // (a million hexahedra: 90 MB more, as long again as the drawing itself where fresh
+  // pages are dear). Waiting bounds that to one call's lines; the pixels are the same.
+  const size_t chunk = 2 * std::max<size_t>(linespercall, 1);
   const size_t n = pairs.size() & ~size_t{1};
-  for (size_t first = 0; first < n; first += kChunk) {
-    const size_t count = std::min(kChunk, n - first);
+  for (size_t first = 0; first < n; first += chunk) {
+    const size_t count = std::min(chunk, n - first);
     glDrawElements(GL_LINES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, pairs.data() + first);
+    if (n > chunk) glFinish();
   }
   glPopClientAttrib();
 }

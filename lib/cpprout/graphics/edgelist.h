@@ -2,6 +2,7 @@
 // numbers, the sides several elements share reduced to one line each, and the lines drawn
 // from the node coordinates as one vertex-array call.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,5 +26,7 @@ std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t node
 std::vector<int32_t> uniquelinearsides(const StructureContainer& s, const std::vector<int32_t>& elements);
 
 // Draws the node pairs as GL_LINES between points of `coords` (3 floats per node number)
-// through one vertex array call, into the open list.
-void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs);
+// from one vertex array, at most linespercall lines per call, each call drawn to the end
+// before the next when there are several (bounding the memory the GL library fills).
+inline constexpr size_t kLinesPerCall = size_t{1} << 18;
+void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_t linespercall = kLinesPerCall);
