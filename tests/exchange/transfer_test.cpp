@@ -15,6 +15,8 @@
 #include "cpprout/exchange/transfer.h"
 #include "cpprout/loads/state.h"
 #include "exchange/exchangefixture.h"
+#include "support/files.h"
+#include "support/meshfixtures.h"
 
 namespace {
 
@@ -112,6 +114,43 @@ TEST_F(TransferTest, CompactRecordsAreThoseOfTheOrdinaryRead) {
     EXPECT_EQ(std::memcmp(compact.nodes.data(), full.nodes.data(), full.nodes.size() * sizeof(TransferNode)), 0);
     EXPECT_EQ(std::memcmp(compact.elements.data(), full.elements.data(), full.elements.size() * sizeof scratch), 0);
   }
+}
+
+// A compact read takes the rows from the file a piece at a time: a block of many pieces
+// (and a last piece that is cut short) gives the deck of the ordinary read. A file cut
+// short after the read leaves the cards it no longer holds unmade: the write fails and the
+// deck that was there stays as it was.
+TEST_F(TransferTest, RowsTakenFromTheFileInPieces) {
+  constexpr int32_t n = 24;  // 13824 hexahedra: rows of several pieces
+  createstruct(n * n * n + 1, 12, (n + 1) * (n + 1) * (n + 1) + 1, 2);
+  StructureContainer& s = festruct;
+  const int32_t first = meshfixtures::addgridnodes(s, n, n, n, 1000);
+  meshfixtures::addgridhexas(s, n, n, n, first, [&](int32_t e) {
+    s.row(e)[0] = e + (e > 12000 ? 5 : 0);  // IDs differ only in the second piece
+    s.row(e)[2] = 1;
+  });
+  const std::string name = savestructure();
+  TransferRecord full, compact;
+  ASSERT_EQ(getdata_structure(name.c_str(), full, 0), FileResult::ok);
+  ASSERT_EQ(getdata_structure(name.c_str(), compact, 0, true), FileResult::ok);
+  EXPECT_TRUE(full.elemidsdiffer);
+  EXPECT_EQ(compact.elemidsdiffer, full.elemidsdiffer);
+  const NastranDeck a = nastrandeck(full, "model.fes", 0, 0, 1, 0);
+  const NastranDeck b = nastrandeck(compact, "model.fes", 0, 0, 1, 0);
+  EXPECT_NE(a.main.find("CHEXA, 13829,"), std::string::npos);
+  EXPECT_EQ(a.main, b.main);
+
+  const std::string deck = path("model.dat");
+  ASSERT_EQ(writenastran(deck.c_str(), compact, name.c_str(), 0, 0, 1), FileResult::ok);
+  const std::string before = readfile(deck);
+  EXPECT_NE(before.find("CHEXA, 13829,"), std::string::npos);
+  TransferRecord cut;
+  ASSERT_EQ(getdata_structure(name.c_str(), cut, 0, true), FileResult::ok);
+  std::filesystem::resize_file(name, std::filesystem::file_size(name) / 2);
+  EXPECT_EQ(writenastran(deck.c_str(), cut, name.c_str(), 0, 0, 1), FileResult::damaged);
+  EXPECT_EQ(readfile(deck), before);
+  // The record expanded from a cut file is not the file's either.
+  ASSERT_EQ(getdata_structure(name.c_str(), full, 0), FileResult::damaged);
 }
 
 TEST_F(TransferTest, StructurePartFollowsTheSavedFile) {

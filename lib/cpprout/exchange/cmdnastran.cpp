@@ -259,6 +259,10 @@ void CmdNastran::write() {
     noterunfailure(text);
     return;
   }
+  if (result == FileResult::damaged) {  // the structure file changed while it was read
+    reportfailure(63239, withextension(currentfile, ".fes"));
+    return;
+  }
   if (result != FileResult::ok) {
     const char* sibling = nastranactive() ? ".nprop" : ".pprop";
     const std::string failed = result == FileResult::siblingfailed ? nastransibling(outname, sibling) : outname;

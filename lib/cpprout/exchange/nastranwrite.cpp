@@ -639,6 +639,12 @@ FileResult writenastran(const char* name, const TransferRecord& rec, const char*
   if (!w.open(name)) return FileResult::cannotwrite;
   const NastranDeck deck = nastrandeck(rec, structfile, geometry, separate, spc1, now,
                                        [&w](std::string& text) { w.bytes(text.data(), text.size()); });
+  // Rows taken from the structure file as the cards were made: a file cut short meanwhile
+  // leaves the deck incomplete, and the target as it was.
+  if (rec.rowsfailed || (rec.rowsource && rec.rowsource->failed())) {
+    w.abandon();
+    return FileResult::damaged;
+  }
   if (!w.commit()) return FileResult::cannotwrite;
   if (separate && !geometry) {
     if (!writetext(nastransibling(name, ".nprop"), deck.properties)) return FileResult::siblingfailed;

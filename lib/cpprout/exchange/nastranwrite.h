@@ -137,7 +137,9 @@ void nastranappendint(std::string& out, int64_t v);
 // file only), geometry only, separate files (materials and properties into "<name>.nprop",
 // loads into "<name>.nload"), node constraints as SPC1 cards. Returns ok after writing,
 // cannotwrite when the main file cannot be written (nothing written), siblingfailed when a
-// separate file cannot be written (the main file is complete up to the coordinate frames).
+// separate file cannot be written (the main file is complete up to the coordinate frames),
+// damaged when the record's rows could not be read from the structure file to the end
+// (nothing written).
 FileResult writenastran(const char* name, const TransferRecord& rec, const char* structfile,
                         int32_t geometry, int32_t separate, int32_t spc1);
 // The same deck as texts: main, properties and loads (the last two empty unless separate).

@@ -2,8 +2,14 @@
 // from the saved structure file.
 #include "cpprout/exchange/transfer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -87,9 +93,48 @@ void elementfromrow(const int32_t* row, int32_t W, int32_t N, TransferElement& t
 
 }  // namespace
 
+TransferRowSource::TransferRowSource(int fd, int64_t offset, int32_t width, int32_t count)
+    : fd_(fd), offset_(offset), width_(static_cast<size_t>(std::max(width, 1))),
+      count_(static_cast<size_t>(std::max(count, 0))) {}
+
+TransferRowSource::~TransferRowSource() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+const int32_t* TransferRowSource::row(size_t e) {
+  if (failed_ || e > count_) return nullptr;
+  if (e < first_ || e >= first_ + held_) {
+    // A piece of rows from e on: about 512 KiB, in the cache while its cards are made.
+    const size_t rows = std::min(std::max<size_t>((size_t{1} << 17) / width_, 1), count_ + 1 - e);
+    piece_.resize(rows * width_);
+    const size_t bytes = piece_.size() * sizeof(int32_t);
+    size_t done = 0;
+    char* to = reinterpret_cast<char*>(piece_.data());
+    while (done < bytes) {
+      const ssize_t got = ::pread(fd_, to + done, bytes - done,
+                                  static_cast<off_t>(offset_ + static_cast<int64_t>(e * width_ * sizeof(int32_t) + done)));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        failed_ = true;
+        held_ = 0;
+        return nullptr;
+      }
+      done += static_cast<size_t>(got);
+    }
+    first_ = e;
+    held_ = rows;
+  }
+  return piece_.data() + (e - first_) * width_;
+}
+
 const TransferElement& transferrowelement(const TransferRecord& rec, size_t e, TransferElement& scratch) {
   const size_t W = static_cast<size_t>(rec.elemrowwidth);
-  elementfromrow(rec.elemrows.get() + (e + 1) * W, rec.elemrowwidth, rec.nodecount, scratch);
+  const int32_t* row = rec.elemrows ? rec.elemrows.get() + (e + 1) * W : rec.rowsource->row(e + 1);
+  if (!row) {
+    scratch = TransferElement{};  // the file no longer holds the row: the source says so
+    return scratch;
+  }
+  elementfromrow(row, rec.elemrowwidth, rec.nodecount, scratch);
   return scratch;
 }
 
@@ -102,13 +147,14 @@ void expandtransferrecord(TransferRecord& rec) {
     rec.nodeidblock.reset();
     rec.coordblock.reset();
   }
-  if (!rec.elemrows) return;
+  if (!transfercompactelements(rec)) return;
   const size_t E = transferelementcount(rec);
-  rec.elements.resize(E);
-  const size_t W = static_cast<size_t>(rec.elemrowwidth);
-  for (size_t e = 0; e < E; ++e)
-    elementfromrow(rec.elemrows.get() + (e + 1) * W, rec.elemrowwidth, rec.nodecount, rec.elements[e]);
+  std::vector<TransferElement> elements(E);
+  for (size_t e = 0; e < E; ++e) transferrowelement(rec, e, elements[e]);
+  if (rec.rowsource && rec.rowsource->failed()) rec.rowsfailed = true;
+  rec.elements = std::move(elements);
   rec.elemrows.reset();
+  rec.rowsource.reset();
   rec.elemrowwidth = 0;
 }
 
@@ -126,15 +172,39 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
   // A compact read keeps both blocks as they are (16 bytes a node against 36 of a record).
   std::unique_ptr<int32_t[]> idblock;
   std::unique_ptr<float[]> coordblock;
+  constexpr size_t kPiece = size_t{1} << 14;
   if (compact) {
     idblock = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(N) + 1);
     coordblock = std::make_unique_for_overwrite<float[]>(3 * (static_cast<size_t>(N) + 1));
   } else {
     rec.nodes.resize(static_cast<size_t>(N));
   }
-  auto rows = std::make_unique_for_overwrite<int32_t[]>((static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
+  // A compact read leaves the rows in the file (on a host that reads its words as they
+  // stand): the writer takes them a piece at a time from the same open file, so that a deck
+  // of a million elements needs no copy of their block. Here they are only looked over.
+  const bool streamed = compact && std::endian::native == std::endian::little;
+  std::unique_ptr<int32_t[]> rows;
+  if (!streamed) rows = std::make_unique_for_overwrite<int32_t[]>((static_cast<size_t>(E) + 1) * static_cast<size_t>(W));
+  int rowfd = -1;
+  int64_t rowoffset = 0;
+  auto lookover = [&](WordFileReader& r, size_t n) {
+    std::FILE* stream = r.stream();
+    rowoffset = r.position();
+    rowfd = stream ? ::fcntl(fileno(stream), F_DUPFD_CLOEXEC, 0) : -1;
+    if (rowfd < 0) return false;
+    std::vector<int32_t> piece(std::min(kPiece * static_cast<size_t>(W), n));
+    for (size_t k = 0; k < n; k += piece.size()) {
+      const size_t m = std::min(piece.size(), n - k);
+      if (!r.ints(piece.data(), m)) return false;
+      // Row e starts at word e W; rows start inside the piece where (k + j) % W == 0.
+      for (size_t j = (W - k % W) % W; j < m && !rec.elemidsdiffer; j += W) {
+        const size_t e = (k + j) / W;
+        if (e >= 1 && piece[j] != static_cast<int32_t>(e)) rec.elemidsdiffer = true;
+      }
+    }
+    return true;
+  };
   std::vector<int32_t> coorblock(static_cast<size_t>(kCoordSystemWords) * (std::max(S, 0) + 1), 0);
-  constexpr size_t kPiece = size_t{1} << 14;
   std::vector<int32_t> ids;
   std::vector<float> xyz;
   auto spread = [&rec](WordFileReader& r, auto& piece, size_t n, size_t per, auto&& put) {
@@ -160,13 +230,16 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
       case StructBlock::coords:
         if (compact) return r.floats(coordblock.get(), n);
         return spread(r, xyz, n, 3, [](TransferNode& t, size_t d, float v) { t.xyz[d] = v; });
-      case StructBlock::rows: return r.ints(rows.get(), n);
+      case StructBlock::rows: return streamed ? lookover(r, n) : r.ints(rows.get(), n);
       case StructBlock::coorblock: return r.ints(coorblock.data(), n);
       case StructBlock::layernames: return r.bytes(nullptr, n);
       default: return r.ints(nullptr, n);  // layers, colours and the layer table are not carried
     }
   });
-  if (whole != FileResult::ok) return whole;
+  if (whole != FileResult::ok) {
+    if (rowfd >= 0) ::close(rowfd);
+    return whole;
+  }
 
   if (compact) {
     rec.nodeidblock = std::shared_ptr<const int32_t[]>(std::move(idblock));
@@ -174,10 +247,11 @@ FileResult readstructurepart(const std::string& file, TransferRecord& rec, bool 
   }
   for (int32_t i = 1; i <= N && !rec.nodeidsdiffer; ++i)
     if (transfernodeid(rec, static_cast<size_t>(i - 1)) != i) rec.nodeidsdiffer = true;
-  for (int32_t e = 1; e <= E && !rec.elemidsdiffer; ++e)
+  for (int32_t e = 1; e <= E && rows && !rec.elemidsdiffer; ++e)
     if (rows[static_cast<size_t>(e) * W] != e) rec.elemidsdiffer = true;
   rec.elemrowwidth = W;
-  rec.elemrows = std::shared_ptr<const int32_t[]>(std::move(rows));
+  if (streamed) rec.rowsource = std::make_shared<TransferRowSource>(rowfd, rowoffset, W, E);
+  else rec.elemrows = std::shared_ptr<const int32_t[]>(std::move(rows));
   rec.nodecount = N;
   rec.elemcount = E;
   if (!compact) expandtransferrecord(rec);
@@ -216,5 +290,9 @@ FileResult getdata_structure(const char* name, TransferRecord& rec, int32_t tran
     return read;
   }
   if (!geometryonly) getdata_loads(name, rec, transform);
+  if (rec.rowsfailed) {  // the rows changed in the file while they were read
+    freetransferrecord(rec);
+    return FileResult::damaged;
+  }
   return FileResult::ok;
 }

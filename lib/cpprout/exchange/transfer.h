@@ -113,6 +113,29 @@ struct TransferLoadReport {
   int32_t missingelems = 0;    // and to elements
 };
 
+// The rows of a compact record taken from the structure file a piece at a time: a writer
+// that walks the elements in order holds one piece of rows, never the whole block. It keeps
+// the file it was read from open (the same file even when a save replaces it meanwhile).
+class TransferRowSource {
+ public:
+  // fd (taken over: closed with the source) holds count + 1 rows of width words from offset.
+  TransferRowSource(int fd, int64_t offset, int32_t width, int32_t count);
+  ~TransferRowSource();
+  TransferRowSource(const TransferRowSource&) = delete;
+  TransferRowSource& operator=(const TransferRowSource&) = delete;
+  // Row e (0..count); nullptr when the file no longer holds it (failed then stays set).
+  const int32_t* row(size_t e);
+  bool failed() const { return failed_; }
+
+ private:
+  int fd_;
+  int64_t offset_;
+  size_t width_, count_;
+  std::vector<int32_t> piece_;
+  size_t first_ = 0, held_ = 0;  // rows first_ .. first_ + held_ - 1 are in piece_
+  bool failed_ = false;
+};
+
 struct TransferRecord {
   int32_t elemcount = 0;
   int32_t nodecount = 0;
@@ -133,6 +156,11 @@ struct TransferRecord {
   // words. A writer takes each element through transferelement, so that a deck of a million
   // elements needs no record of 236 bytes per element; expandtransferrecord makes records.
   std::shared_ptr<const int32_t[]> elemrows;
+  // Or the same rows read from the file as they are asked for (a compact read on a
+  // little-endian host); rowsfailed is set when they could not be read to the end (the
+  // file changed meanwhile): the record is then not the file's.
+  std::shared_ptr<TransferRowSource> rowsource;
+  bool rowsfailed = false;
   int32_t elemrowwidth = 0;
   // The nodes of a compact read likewise: nodes empty while nodecount counts them, the ID and
   // x, y, z of node k + 1 in slot k + 1 of the file's blocks (no restrictions: those come
@@ -163,13 +191,14 @@ FileResult getdata_structure(const char* name, TransferRecord& rec, int32_t tran
 // The number of element records (held or compact) and element e (0-based) of either form;
 // scratch holds a compact one.
 // (The accessors are inline: a writer asks them for every element and node of a deck.)
+inline bool transfercompactelements(const TransferRecord& rec) { return rec.elemrows || rec.rowsource; }
 inline size_t transferelementcount(const TransferRecord& rec) {
-  return rec.elemrows ? static_cast<size_t>(rec.elemcount > 0 ? rec.elemcount : 0) : rec.elements.size();
+  return transfercompactelements(rec) ? static_cast<size_t>(rec.elemcount > 0 ? rec.elemcount : 0) : rec.elements.size();
 }
 // Element e of a compact record, made in scratch.
 const TransferElement& transferrowelement(const TransferRecord& rec, size_t e, TransferElement& scratch);
 inline const TransferElement& transferelement(const TransferRecord& rec, size_t e, TransferElement& scratch) {
-  return rec.elemrows ? transferrowelement(rec, e, scratch) : rec.elements[e];
+  return transfercompactelements(rec) ? transferrowelement(rec, e, scratch) : rec.elements[e];
 }
 // The number of nodes (held or compact), the ID and coordinates of node k (0-based), and its
 // record (a compact one as a record without restrictions).

@@ -132,6 +132,10 @@ class WordFileReader {
   // A large file with holes (sparsefile): its counts ask for memory that no file the
   // program saved needs, so readers refuse it.
   bool sparse() const { return input_.sparse(); }
+  // Where the next read starts (bytes from the file's start), and the open file (null
+  // before open): a reader may take a block later from the same file by its position.
+  int64_t position() const { return pos_; }
+  std::FILE* stream() const { return input_.stream(); }
   // Each read fails (false, nothing beyond the file read) when the file is shorter; a null
   // destination skips the words.
   bool ints(int32_t* p, size_t n);

@@ -52,12 +52,6 @@ void reservevector(std::vector<T>& v, std::size_t n) {
   if (v.capacity() >= n) return;
   v.reserve(std::max(n, v.capacity() + v.capacity() / 2));
 }
-template <class T>
-void sizevector(std::vector<T>& v, std::size_t n) {
-  if (v.size() >= n) return;
-  reservevector(v, n);
-  v.resize(n);
-}
 
 // The post-steps of both subdividers on the nodecount parameter points of out.
 void poststeps(const float* localpoints, const int32_t* nodelist, int32_t slotcount,
@@ -114,9 +108,13 @@ void FeArrays::reserve(int32_t elems, int32_t nodes) {
   reservevector(rows, static_cast<std::size_t>(std::max(elems, 0) + 1) * rowwidth);
   reservevector(coords, 3 * static_cast<std::size_t>(std::max(nodes, 0) + 1));
 }
-void FeArrays::size(int32_t elems, int32_t nodes) {
-  sizevector(rows, static_cast<std::size_t>(std::max(elems, 0) + 1) * rowwidth);
-  sizevector(coords, 3 * static_cast<std::size_t>(std::max(nodes, 0) + 1));
+void FeArrays::appendfrom(int32_t elems, int32_t nodes) {
+  const std::size_t rowwords = static_cast<std::size_t>(std::max(elemcount, 0) + 1) * rowwidth;
+  const std::size_t nodewords = 3 * static_cast<std::size_t>(std::max(nodecount, 0) + 1);
+  reservevector(rows, rowwords + static_cast<std::size_t>(std::max(elems, 0)) * rowwidth);
+  reservevector(coords, nodewords + 3 * static_cast<std::size_t>(std::max(nodes, 0)));
+  rows.resize(rowwords, 0);
+  coords.resize(nodewords, 0.0f);
 }
 int32_t FeArrays::elemcapacity() const {
   return rowwidth > 0 ? static_cast<int32_t>(rows.capacity() / rowwidth) - 1 : 0;
@@ -220,6 +218,7 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
                    int32_t midside, int32_t cornerflag, int32_t minangle) {
   StructureContainer& src = sourcetype == 1 ? macrostruct : scratchstruct;
   if (!src.hasrows() || src.elemcount < 1 || src.elemselect.empty()) return fe.elemcount;
+  if (fe.rowwidth < 8 || fe.rowwidth > kWideRows) return fe.elemcount;  // no FE row is so wide
   if (midside > 1) midside = 1;
   const int32_t w = src.rowwidth;
   const float* coords = src.coords.data();
@@ -338,17 +337,19 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
     const int32_t orient = (type == 20 && w > 6) ? std::abs(macrorow[6]) : 0;
     const bool withorient = orient >= 1 && orient <= src.nodecount;
     const int32_t newnodes = nn + (withorient ? 1 : 0);
-    fe.size(fe.elemcount + ne, fe.nodecount + newnodes);
+    // Appended into room reserved ahead: the fresh memory is written once, by these copies.
+    fe.appendfrom(ne, newnodes);
     const int32_t base = fe.nodecount;
-    for (int32_t k = 1; k <= nn; ++k) std::copy(out.point(k), out.point(k) + 3, fe.coord(base + k));
+    fe.coords.insert(fe.coords.end(), out.point(1), out.point(nn) + 3);
     if (withorient)
-      std::copy(coords + 3 * static_cast<std::size_t>(orient),
-                coords + 3 * static_cast<std::size_t>(orient) + 3, fe.coord(base + nn + 1));
+      fe.coords.insert(fe.coords.end(), coords + 3 * static_cast<std::size_t>(orient),
+                       coords + 3 * static_cast<std::size_t>(orient) + 3);
     const int32_t first = fe.elemcount + 1;
     int32_t lasttype = -1, lastslots = 0;  // the rows of an element are mostly of one type
+    int32_t row[kWideRows];  // an FE row is at most 24 words wide
     for (int32_t e = 1; e <= ne; ++e) {
       const int32_t* r = out.row(e);
-      int32_t* f = fe.row(fe.elemcount + e);
+      int32_t* f = row;
       std::fill(f, f + fe.rowwidth, 0);
       f[0] = fe.elemcount + e;
       f[1] = r[0];
@@ -363,6 +364,7 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
         f[4 + j] = (v >= 1 && v <= nn) ? base + v : 0;
       }
       if (withorient && fe.rowwidth > 6) f[6] = base + nn + 1;
+      fe.rows.insert(fe.rows.end(), row, row + fe.rowwidth);
     }
 
     // The merge tolerance follows the shortest generated edges.

@@ -25,8 +25,10 @@ struct FeArrays {
   int32_t nodecount = 0;
   // Capacity for at least elems rows and nodes nodes (nothing written, contents kept).
   void reserve(int32_t elems, int32_t nodes);
-  // Rows 1..elems and nodes 1..nodes exist (contents kept, new slots zero).
-  void size(int32_t elems, int32_t nodes);
+  // The arrays end behind row elemcount and node nodecount (what stood behind them is
+  // dropped; a missing row 0 or node 0 is zero), with room for elems more rows and nodes
+  // more nodes: rows and nodes are then appended, each word written once.
+  void appendfrom(int32_t elems, int32_t nodes);
   int32_t* row(int32_t e) { return rows.data() + static_cast<std::size_t>(e) * rowwidth; }
   const int32_t* row(int32_t e) const {
     return rows.data() + static_cast<std::size_t>(e) * rowwidth;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cpprout/editing/services.h"
+#include "cpprout/framework/largepages.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/waitcursor.h"
@@ -359,8 +360,12 @@ int32_t meshstructure(const MeshOptions& options) {
   const int32_t ne = fe.elemcount, nn = fe.nodecount;
   std::vector<int32_t> macroof;
   if (subdivisionhooks.meshranges) macroof.assign(static_cast<std::size_t>(ne) + 1, 0);
-  std::vector<int32_t> colours(static_cast<std::size_t>(ne) + 2, 0);
-  std::vector<int32_t> layers(static_cast<std::size_t>(ne) + 2, 0);
+  // Colours and layers are appended as they are found: every word written once.
+  std::vector<int32_t> colours, layers;
+  reservelarge(colours, static_cast<std::size_t>(ne) + 2);
+  reservelarge(layers, static_cast<std::size_t>(ne) + 2);
+  colours.push_back(0);
+  layers.push_back(0);
   for (int32_t e = 1; e <= ne; ++e) {
     int32_t* r = fe.row(e);
     const int32_t i = std::clamp(r[3], 1, m.elemcount);
@@ -369,9 +374,11 @@ int32_t meshstructure(const MeshOptions& options) {
     r[0] = firstid - 1 + e;
     r[2] = mechmode >= 1 ? mechid : macro[2];
     r[3] = groupmode == 0 ? macro[3] : groupmode == 1 ? macro[0] : groupid;
-    colours[e] = m.elemcolor.size() > static_cast<std::size_t>(i) ? m.elemcolor[i] : 0;
-    layers[e] = (m.elemlayer.size() > static_cast<std::size_t>(i) ? m.elemlayer[i] : 0) + 100;
+    colours.push_back(m.elemcolor.size() > static_cast<std::size_t>(i) ? m.elemcolor[i] : 0);
+    layers.push_back((m.elemlayer.size() > static_cast<std::size_t>(i) ? m.elemlayer[i] : 0) + 100);
   }
+  colours.push_back(0);
+  layers.push_back(0);
 
   // Install: the previous FE structure goes only now.
   makefelayers();
@@ -390,8 +397,9 @@ int32_t meshstructure(const MeshOptions& options) {
   f.nodecount = nn;
   fe.coords.resize(3 * static_cast<std::size_t>(nn + 100 + 1), 0.0f);
   f.coords = std::move(fe.coords);
-  f.nodeids.resize(static_cast<std::size_t>(nn) + 2);
-  for (int32_t k = 0; k <= nn + 1; ++k) f.nodeids[k] = k;
+  f.nodeids.clear();
+  reservelarge(f.nodeids, static_cast<std::size_t>(nn) + 2);
+  for (int32_t k = 0; k <= nn + 1; ++k) f.nodeids.push_back(k);
   f.nodeselect.assign(static_cast<std::size_t>(nn) + 2, 0);
   f.saved = 0;
 
