@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -289,6 +290,13 @@ void outlinebounds(CutWork& w, int32_t L) {
     w.obox[2] = std::min(w.obox[2], p.y);
     w.obox[3] = std::max(w.obox[3], p.y);
   }
+  w.oconvex = o.faces.size() == 1 && (w.on == 4 || w.on == 5);
+  w.olowest = INT64_MAX;
+  for (int32_t s = 1; s < w.on && w.oconvex; ++s) {
+    const GroupPoint &p = w.pt(w.onodes[s]), &q = w.pt(w.onodes[s + 1]), &r = w.pt(w.onodes[s + 2 >= w.on + 1 ? s + 2 - (w.on - 1) : s + 2]);
+    w.oconvex = (int64_t(q.x) - p.x) * (int64_t(r.y) - p.y) - (int64_t(q.y) - p.y) * (int64_t(r.x) - p.x) > 0;
+    w.olowest = std::min<int64_t>(w.olowest, p.depth);
+  }
   // Convex hull of the nodes (monotone chain), counter-clockwise.
   std::vector<std::pair<int64_t, int64_t>> p;
   p.reserve(static_cast<size_t>(w.on));
@@ -336,6 +344,27 @@ bool apartfromoccluder(const CutWork& w, const CutFragment& P) {
     if (outside) return true;
   }
   return false;
+}
+
+// True when the occluder is one convex face, every corner of P lies more than 8 units inside
+// it and more than 8 units behind its lowest corner: P is hidden as a whole and needs no cut.
+bool clearlyhidden(const CutWork& w, const CutFragment& P) {
+  if (!w.oconvex) return false;
+  constexpr int64_t kClear = 8;
+  const int32_t nc = P.corners();
+  for (int32_t k = 0; k < nc; ++k)
+    if (w.pt(P.corner[k]).depth >= w.olowest - kClear) return false;
+  for (int32_t s = 1; s < w.on; ++s) {
+    const GroupPoint &a = w.pt(w.onodes[s]), &b = w.pt(w.onodes[s + 1]);
+    const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    const double clear2 = double(kClear * kClear) * double(dx * dx + dy * dy);
+    for (int32_t k = 0; k < nc; ++k) {
+      const GroupPoint& p = w.pt(P.corner[k]);
+      const int64_t c = dx * (int64_t(p.y) - a.y) - dy * (int64_t(p.x) - a.x);
+      if (c <= 0 || double(c) * double(c) <= clear2) return false;
+    }
+  }
+  return true;
 }
 
 // True when twice the area of P is below 1000 square units or below the sliver ratio
@@ -458,6 +487,10 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
       if (r == 0) return;
       settle();
       if (r == 2) keep(base, g);
+      return;
+    }
+    if (mode == -1 && clearlyhidden(w, P)) {
+      settle();
       return;
     }
     const int64_t conflicts = w.conflicts;

@@ -89,6 +89,10 @@ struct CutWork {
     double x, y, dx, dy, margin;
   };
   std::vector<HullSide> ohull;
+  // When the occluder is one strictly convex face: its lowest corner depth (a fragment
+  // clearly inside it and clearly behind that depth is hidden without a cut); else unset.
+  bool oconvex = false;
+  int64_t olowest = 0;
   // Scratch lists of the cut routines, kept between cuts.
   std::vector<CutFragment> scratch, slots;
 
