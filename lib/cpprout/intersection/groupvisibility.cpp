@@ -298,14 +298,15 @@ void outlinebounds(CutWork& w, int32_t L) {
     w.olowest = std::min<int64_t>(w.olowest, p.depth);
   }
   // Convex hull of the nodes (monotone chain), counter-clockwise.
-  std::vector<std::pair<int64_t, int64_t>> p;
-  p.reserve(static_cast<size_t>(w.on));
+  std::vector<std::pair<int64_t, int64_t>>& p = w.hullpoints;
+  p.clear();
   for (int32_t s = 1; s < w.on; ++s) p.emplace_back(w.pt(w.onodes[s]).x, w.pt(w.onodes[s]).y);
   std::sort(p.begin(), p.end());
   p.erase(std::unique(p.begin(), p.end()), p.end());
   w.ohull.clear();
   if (p.size() < 3) return;
-  std::vector<std::pair<int64_t, int64_t>> h(2 * p.size());
+  std::vector<std::pair<int64_t, int64_t>>& h = w.hull;
+  h.resize(2 * p.size());
   auto turn = [](const std::pair<int64_t, int64_t>& o, const std::pair<int64_t, int64_t>& a,
                  const std::pair<int64_t, int64_t>& b) {
     return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
@@ -607,8 +608,21 @@ void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode) {
         f.walk = 1;
       }
     }
-  for (int32_t ia = first; ia < last; ++ia) {
-    CutFragment& a = w.frag(ia);
+  // Only pieces of one face that have a cut side can join: those, by face and in their
+  // order, each compared with the later ones of its face.
+  std::vector<std::pair<int32_t, int32_t>>& list = w.mergelist;
+  list.clear();
+  for (int32_t i = first; i <= last; ++i) {
+    const CutFragment& f = w.frag(i);
+    if (mode == 1 ? f.side != 0 : f.side <= 0) continue;
+    if (f.code[0] == -1 || f.code[1] == -1 || f.code[2] == -1 || (f.corner[3] > 0 && f.code[3] == -1))
+      list.emplace_back(f.side, i);
+  }
+  if (list.size() < 2) return;
+  if (mode != 1) std::sort(list.begin(), list.end());
+  const size_t nl = list.size();
+  for (size_t pa = 0; pa + 1 < nl; ++pa) {
+    CutFragment& a = w.frag(list[pa].second);
     if (mode == 1 ? a.side != 0 : a.side <= 0) continue;
     bool again = true;
     while (again) {
@@ -617,8 +631,8 @@ void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode) {
       for (int32_t i = 0; i < na && !again; ++i) {
         if (a.code[i] != -1) continue;
         const int32_t s = a.corner[i], e = a.corner[(i + 1) % na];
-        for (int32_t ib = ia + 1; ib <= last && !again; ++ib) {
-          CutFragment& b = w.frag(ib);
+        for (size_t pb = pa + 1; pb < nl && list[pb].first == list[pa].first && !again; ++pb) {
+          CutFragment& b = w.frag(list[pb].second);
           if (b.side < 0 || b.side != a.side || b.resume != a.resume) continue;
           const int32_t nb = b.corners();
           for (int32_t k = 0; k < nb; ++k)
