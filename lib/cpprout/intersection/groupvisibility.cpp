@@ -453,6 +453,12 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     for (auto& l : live) l.clear();
     for (int32_t i = 1; i <= w.fragcount; ++i) note(i);
   };
+  // The faces of each outline not settled yet (a face is settled once it was cut or hidden).
+  std::vector<int32_t> open(static_cast<size_t>(m), 0);
+  for (int32_t K = 0; K < m; ++K)
+    if (!settled[static_cast<size_t>(K)])
+      for (int32_t f : w.outlines.outlines[static_cast<size_t>(K)].faces)
+        open[static_cast<size_t>(K)] += !settledface[static_cast<size_t>(f)];
   // The fragments from base + 1 on are face g's (1-based) pieces after a cut: those outside
   // the occluder (side 0) live on.
   auto keep = [&](int32_t base, int32_t g) {
@@ -480,8 +486,10 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     auto settle = [&] {
       if (i > 0)
         w.frag(i).side = -g;
-      else
+      else if (!settledface[static_cast<size_t>(g - 1)]) {
         settledface[static_cast<size_t>(g - 1)] = 1;
+        --open[static_cast<size_t>(w.outlines.faceoutline[static_cast<size_t>(g - 1)])];
+      }
     };
     if (facepassesoccluder(w, g - 1)) {
       const int32_t r = passingcut(w, P, g - 1);
@@ -560,7 +568,8 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     compact();
     for (const OutlinePair& p : rel[static_cast<size_t>(L)]) {
       const int32_t K = p.other, r = p.code;
-      if (K == L || settled[static_cast<size_t>(K)] || (r >= 0 && r != 4)) continue;
+      if (K == L || settled[static_cast<size_t>(K)] || open[static_cast<size_t>(K)] == 0 || (r >= 0 && r != 4))
+        continue;
       for (int32_t f : w.outlines.outlines[static_cast<size_t>(K)].faces)
         if (!settledface[static_cast<size_t>(f)]) process(faceasfragment(w, f), f + 1, r == 4 || r == -4 ? -4 : -1, 0);
       compact();

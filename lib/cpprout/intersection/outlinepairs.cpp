@@ -528,20 +528,22 @@ void pairoutlines(const OutlineGroup& g, const std::vector<Outline>& outlines,
     return int64_t(a.x0) < int64_t(b.x1) - 3 && int64_t(a.x1) > int64_t(b.x0) + 3 &&
            int64_t(a.y0) < int64_t(b.y1) - 3 && int64_t(a.y1) > int64_t(b.y0) + 3;
   };
-  std::vector<std::vector<uint32_t>> partners(n);
+  std::vector<std::pair<uint32_t, uint32_t>> partners;
   for (size_t s = 0; s < n; ++s) {
     const uint32_t a = byx[s];
     for (size_t t = s + 1; t < n && int64_t(boxes[byx[t]].x0) + 3 < int64_t(boxes[a].x1); ++t) {
       const uint32_t b = byx[t];
       if (!overlap(boxes[a], boxes[b])) continue;
-      partners[std::min(a, b)].push_back(std::max(a, b));
+      partners.emplace_back(std::min(a, b), std::max(a, b));
     }
   }
+  std::sort(partners.begin(), partners.end());
+  size_t next = 0;
   for (size_t i = 0; i < n; ++i) {
     first[i] = static_cast<int32_t>(pairs.size());
     const Box& bi = boxes[i];
-    std::sort(partners[i].begin(), partners[i].end());
-    for (const uint32_t k : partners[i]) {
+    for (; next < partners.size() && partners[next].first == i; ++next) {
+      const uint32_t k = partners[next].second;
       const Box& bk = boxes[k];
       int32_t e, D;
       classifypair(g, outlines[i], outlines[k], e, D);
