@@ -1,6 +1,9 @@
 // Overlap classification of single-face outlines: the table of pair codes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <random>
 #include <vector>
 
 #include "cpprout/intersection/outlinepairs.h"
@@ -95,6 +98,72 @@ TEST(OutlinePairs, FoldRelation) {
     foldrelation(f.t, f.o, r, d);
     EXPECT_EQ(r, f.r);
     EXPECT_EQ(d, f.d);
+  }
+}
+
+// The quick answer for clear pairs of single faces against the boundary walk, on random
+// triangles and squares of many sizes, rotations and depths, some lying along the group's
+// border: wherever it answers, the relation (and the order of an overlap) is the walk's, and
+// it answers for each kind of pair. Pairs that touch or share a point are left to the walk.
+TEST(OutlinePairs, QuickAnswerAgreesWithTheBoundaryWalk) {
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::map<int32_t, int32_t> answered;  // relation -> count
+  int32_t pairs = 0;
+  for (int32_t trial = 0; trial < 4000; ++trial) {
+    std::vector<GroupPoint> pts{GroupPoint{}};
+    std::vector<int32_t> faces;
+    for (int32_t f = 0; f < 2; ++f) {
+      const int32_t n = u(rng) < 0.5 ? 3 : 4;
+      const double r = 20 + 400 * u(rng), a = 6.2832 * u(rng);
+      const double cx = 500 + 300 * u(rng), cy = 500 + 300 * u(rng), cz = 1000 * u(rng);
+      const double tx = u(rng) - 0.5, ty = u(rng) - 0.5;
+      for (int32_t k = 0; k < 4; ++k) {
+        if (k == n) {
+          faces.push_back(0);
+          continue;
+        }
+        const double t = a + k * 6.2832 / n;
+        const double x = std::clamp(cx + r * std::cos(t), 200.0, 1100.0), y = cy + r * std::sin(t);
+        pts.push_back({static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y)),
+                       static_cast<int32_t>(std::lround(cz + tx * (x - cx) + ty * (y - cy)))});
+        faces.push_back(static_cast<int32_t>(pts.size()) - 1);
+      }
+    }
+    std::vector<int32_t> boxes;
+    const auto outlines = singlefaceoutlines(pts.data(), faces.data(), 2, boxes);
+    OutlineGroup g;
+    g.faces = GroupFaces{pts.data(), faces.data(), boxes.data()};
+    g.box[0] = 200;
+    g.box[1] = 1100;
+    g.box[2] = -16000;
+    g.box[3] = 16000;
+    g.border = 1;
+    int32_t r = 0, d = 0, rq = 0, dq = 0;
+    classifypair(g, outlines[0], outlines[1], r, d, false);
+    ++pairs;
+    if (!quickclassify(g, outlines[0], outlines[1], rq, dq)) continue;
+    ++answered[rq];
+    EXPECT_EQ(rq, r) << "trial " << trial;
+    if (r > 0) EXPECT_EQ(dq, d) << "trial " << trial;
+  }
+  EXPECT_GT(answered[-1], 100);
+  EXPECT_GT(answered[1] + answered[2], 100);
+  EXPECT_GT(answered[3], 100);
+
+  // A corner on the other's side, and a shared corner: no quick answer.
+  const std::vector<GroupPoint> pts{{}, {0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0},
+                                    {50, 100, 50}, {150, 150, 50}, {50, 200, 50}, {100, 100, 50}};
+  const std::vector<int32_t> touching{1, 2, 3, 4, 5, 6, 7, 0}, sharing{1, 2, 3, 4, 3, 6, 7, 0};
+  for (const auto* f : {&touching, &sharing}) {
+    std::vector<int32_t> boxes;
+    const auto outlines = singlefaceoutlines(pts.data(), f->data(), 2, boxes);
+    OutlineGroup g;
+    g.faces = GroupFaces{pts.data(), f->data(), boxes.data()};
+    g.box[0] = g.box[2] = -16000;
+    g.box[1] = g.box[3] = 16000;
+    int32_t r = 0, d = 0;
+    EXPECT_FALSE(quickclassify(g, outlines[0], outlines[1], r, d));
   }
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -289,15 +290,23 @@ void outlinebounds(CutWork& w, int32_t L) {
     w.obox[2] = std::min(w.obox[2], p.y);
     w.obox[3] = std::max(w.obox[3], p.y);
   }
+  w.oconvex = o.faces.size() == 1 && (w.on == 4 || w.on == 5);
+  w.olowest = INT64_MAX;
+  for (int32_t s = 1; s < w.on && w.oconvex; ++s) {
+    const GroupPoint &p = w.pt(w.onodes[s]), &q = w.pt(w.onodes[s + 1]), &r = w.pt(w.onodes[s + 2 >= w.on + 1 ? s + 2 - (w.on - 1) : s + 2]);
+    w.oconvex = (int64_t(q.x) - p.x) * (int64_t(r.y) - p.y) - (int64_t(q.y) - p.y) * (int64_t(r.x) - p.x) > 0;
+    w.olowest = std::min<int64_t>(w.olowest, p.depth);
+  }
   // Convex hull of the nodes (monotone chain), counter-clockwise.
-  std::vector<std::pair<int64_t, int64_t>> p;
-  p.reserve(static_cast<size_t>(w.on));
+  std::vector<std::pair<int64_t, int64_t>>& p = w.hullpoints;
+  p.clear();
   for (int32_t s = 1; s < w.on; ++s) p.emplace_back(w.pt(w.onodes[s]).x, w.pt(w.onodes[s]).y);
   std::sort(p.begin(), p.end());
   p.erase(std::unique(p.begin(), p.end()), p.end());
   w.ohull.clear();
   if (p.size() < 3) return;
-  std::vector<std::pair<int64_t, int64_t>> h(2 * p.size());
+  std::vector<std::pair<int64_t, int64_t>>& h = w.hull;
+  h.resize(2 * p.size());
   auto turn = [](const std::pair<int64_t, int64_t>& o, const std::pair<int64_t, int64_t>& a,
                  const std::pair<int64_t, int64_t>& b) {
     return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
@@ -336,6 +345,27 @@ bool apartfromoccluder(const CutWork& w, const CutFragment& P) {
     if (outside) return true;
   }
   return false;
+}
+
+// True when the occluder is one convex face, every corner of P lies more than 8 units inside
+// it and more than 8 units behind its lowest corner: P is hidden as a whole and needs no cut.
+bool clearlyhidden(const CutWork& w, const CutFragment& P) {
+  if (!w.oconvex) return false;
+  constexpr int64_t kClear = 8;
+  const int32_t nc = P.corners();
+  for (int32_t k = 0; k < nc; ++k)
+    if (w.pt(P.corner[k]).depth >= w.olowest - kClear) return false;
+  for (int32_t s = 1; s < w.on; ++s) {
+    const GroupPoint &a = w.pt(w.onodes[s]), &b = w.pt(w.onodes[s + 1]);
+    const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    const double clear2 = double(kClear * kClear) * double(dx * dx + dy * dy);
+    for (int32_t k = 0; k < nc; ++k) {
+      const GroupPoint& p = w.pt(P.corner[k]);
+      const int64_t c = dx * (int64_t(p.y) - a.y) - dy * (int64_t(p.x) - a.x);
+      if (c <= 0 || double(c) * double(c) <= clear2) return false;
+    }
+  }
+  return true;
 }
 
 // True when twice the area of P is below 1000 square units or below the sliver ratio
@@ -423,6 +453,12 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     for (auto& l : live) l.clear();
     for (int32_t i = 1; i <= w.fragcount; ++i) note(i);
   };
+  // The faces of each outline not settled yet (a face is settled once it was cut or hidden).
+  std::vector<int32_t> open(static_cast<size_t>(m), 0);
+  for (int32_t K = 0; K < m; ++K)
+    if (!settled[static_cast<size_t>(K)])
+      for (int32_t f : w.outlines.outlines[static_cast<size_t>(K)].faces)
+        open[static_cast<size_t>(K)] += !settledface[static_cast<size_t>(f)];
   // The fragments from base + 1 on are face g's (1-based) pieces after a cut: those outside
   // the occluder (side 0) live on.
   auto keep = [&](int32_t base, int32_t g) {
@@ -450,14 +486,20 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     auto settle = [&] {
       if (i > 0)
         w.frag(i).side = -g;
-      else
+      else if (!settledface[static_cast<size_t>(g - 1)]) {
         settledface[static_cast<size_t>(g - 1)] = 1;
+        --open[static_cast<size_t>(w.outlines.faceoutline[static_cast<size_t>(g - 1)])];
+      }
     };
     if (facepassesoccluder(w, g - 1)) {
       const int32_t r = passingcut(w, P, g - 1);
       if (r == 0) return;
       settle();
       if (r == 2) keep(base, g);
+      return;
+    }
+    if (mode == -1 && clearlyhidden(w, P)) {
+      settle();
       return;
     }
     const int64_t conflicts = w.conflicts;
@@ -526,7 +568,8 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     compact();
     for (const OutlinePair& p : rel[static_cast<size_t>(L)]) {
       const int32_t K = p.other, r = p.code;
-      if (K == L || settled[static_cast<size_t>(K)] || (r >= 0 && r != 4)) continue;
+      if (K == L || settled[static_cast<size_t>(K)] || open[static_cast<size_t>(K)] == 0 || (r >= 0 && r != 4))
+        continue;
       for (int32_t f : w.outlines.outlines[static_cast<size_t>(K)].faces)
         if (!settledface[static_cast<size_t>(f)]) process(faceasfragment(w, f), f + 1, r == 4 || r == -4 ? -4 : -1, 0);
       compact();
@@ -574,8 +617,21 @@ void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode) {
         f.walk = 1;
       }
     }
-  for (int32_t ia = first; ia < last; ++ia) {
-    CutFragment& a = w.frag(ia);
+  // Only pieces of one face that have a cut side can join: those, by face and in their
+  // order, each compared with the later ones of its face.
+  std::vector<std::pair<int32_t, int32_t>>& list = w.mergelist;
+  list.clear();
+  for (int32_t i = first; i <= last; ++i) {
+    const CutFragment& f = w.frag(i);
+    if (mode == 1 ? f.side != 0 : f.side <= 0) continue;
+    if (f.code[0] == -1 || f.code[1] == -1 || f.code[2] == -1 || (f.corner[3] > 0 && f.code[3] == -1))
+      list.emplace_back(f.side, i);
+  }
+  if (list.size() < 2) return;
+  if (mode != 1) std::sort(list.begin(), list.end());
+  const size_t nl = list.size();
+  for (size_t pa = 0; pa + 1 < nl; ++pa) {
+    CutFragment& a = w.frag(list[pa].second);
     if (mode == 1 ? a.side != 0 : a.side <= 0) continue;
     bool again = true;
     while (again) {
@@ -584,8 +640,8 @@ void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode) {
       for (int32_t i = 0; i < na && !again; ++i) {
         if (a.code[i] != -1) continue;
         const int32_t s = a.corner[i], e = a.corner[(i + 1) % na];
-        for (int32_t ib = ia + 1; ib <= last && !again; ++ib) {
-          CutFragment& b = w.frag(ib);
+        for (size_t pb = pa + 1; pb < nl && list[pb].first == list[pa].first && !again; ++pb) {
+          CutFragment& b = w.frag(list[pb].second);
           if (b.side < 0 || b.side != a.side || b.resume != a.resume) continue;
           const int32_t nb = b.corners();
           for (int32_t k = 0; k < nb; ++k)

@@ -89,8 +89,14 @@ struct CutWork {
     double x, y, dx, dy, margin;
   };
   std::vector<HullSide> ohull;
+  // When the occluder is one strictly convex face: its lowest corner depth (a fragment
+  // clearly inside it and clearly behind that depth is hidden without a cut); else unset.
+  bool oconvex = false;
+  int64_t olowest = 0;
   // Scratch lists of the cut routines, kept between cuts.
   std::vector<CutFragment> scratch, slots;
+  std::vector<std::pair<int32_t, int32_t>> mergelist;  // (face, fragment) of a merge
+  std::vector<std::pair<int64_t, int64_t>> hullpoints, hull;  // the occluder's hull
 
   int32_t sliver = 12;              // sliver ratio threshold in whole units
   // Depth-relation memories of the cut routines, cleared for the cut of each face: the

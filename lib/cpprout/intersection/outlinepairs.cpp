@@ -1,6 +1,8 @@
 #include "cpprout/intersection/outlinepairs.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "cpprout/intersection/crosssegments.h"
@@ -256,13 +258,96 @@ void foldrelation(int32_t t, int32_t o, int32_t& R, int32_t& D) {
     R = 3;
 }
 
+// Two single-face outlines clearly apart in depth whose corners keep clear of each other's
+// sides: no crossing test of the boundary walk can meet a touch or a shared point, so the
+// walk finds proper crossings exactly where the convex polygons cross, the containment test
+// finds a corner well inside (never near the group's border, which lies outside both), and
+// the order is the same at every crossing. Runs along the group's border are compared only
+// where both outlines have one there, and then a corner of one lies on the other's side.
+bool quickclassify(const OutlineGroup& g, const Outline& A, const Outline& B, int32_t& R, int32_t& D) {
+  constexpr int64_t kClear = 8;  // units: more than every tolerance of the crossing tests
+  if (A.faces.size() != 1 || B.faces.size() != 1) return false;
+  const GroupPoint* pts = g.faces.pts;
+  const int32_t na = static_cast<int32_t>(A.nodes.size()) - 1, nb = static_cast<int32_t>(B.nodes.size()) - 1;
+  if (na < 3 || na > 4 || nb < 3 || nb > 4) return false;
+  int64_t alo = INT64_MAX, ahi = INT64_MIN, blo = INT64_MAX, bhi = INT64_MIN;
+  for (int32_t i = 0; i < na; ++i) {
+    alo = std::min<int64_t>(alo, pts[A.nodes[i]].depth);
+    ahi = std::max<int64_t>(ahi, pts[A.nodes[i]].depth);
+  }
+  for (int32_t i = 0; i < nb; ++i) {
+    blo = std::min<int64_t>(blo, pts[B.nodes[i]].depth);
+    bhi = std::max<int64_t>(bhi, pts[B.nodes[i]].depth);
+  }
+  int32_t order;
+  if (alo > bhi + kClear)
+    order = 1;
+  else if (blo > ahi + kClear)
+    order = 2;
+  else
+    return false;
+  for (int32_t i = 0; i < na; ++i)
+    for (int32_t k = 0; k < nb; ++k)
+      if (A.nodes[i] == B.nodes[k]) return false;
+  // side[k][j]: twice the signed area of side k of P with corner j of Q (left positive);
+  // false when P is not strictly convex counter-clockwise, or a corner of Q comes within the
+  // clearance of one of P's sides.
+  auto sides = [&](const Outline& P, int32_t np, const Outline& Q, int32_t nq, int64_t side[4][4]) {
+    for (int32_t k = 0; k < np; ++k) {
+      const GroupPoint &s = pts[P.nodes[k]], &e = pts[P.nodes[k + 1]];
+      const int64_t dx = int64_t(e.x) - s.x, dy = int64_t(e.y) - s.y, len2 = dx * dx + dy * dy;
+      const GroupPoint& nx = pts[P.nodes[(k + 2) % np]];
+      if (dx * (int64_t(nx.y) - s.y) - dy * (int64_t(nx.x) - s.x) <= 0) return false;
+      const double near2 = kClear * kClear * double(len2);
+      for (int32_t j = 0; j < nq; ++j) {
+        const GroupPoint& q = pts[Q.nodes[j]];
+        const int64_t qx = int64_t(q.x) - s.x, qy = int64_t(q.y) - s.y;
+        const int64_t c = dx * qy - dy * qx;
+        side[k][j] = c;
+        if (double(c) * double(c) > near2) continue;
+        // Near the side's line: near the side itself unless beyond its ends and clear of them.
+        const int64_t t = dx * qx + dy * qy;
+        if (t >= 0 && t <= len2) return false;
+        const int64_t ex = t < 0 ? qx : int64_t(q.x) - e.x, ey = t < 0 ? qy : int64_t(q.y) - e.y;
+        if (ex * ex + ey * ey <= kClear * kClear) return false;
+      }
+    }
+    return true;
+  };
+  int64_t sa[4][4], sb[4][4];
+  if (!sides(A, na, B, nb, sa) || !sides(B, nb, A, na, sb)) return false;
+  auto separates = [](const int64_t side[4][4], int32_t np, int32_t nq) {
+    for (int32_t k = 0; k < np; ++k) {
+      bool all = true;
+      for (int32_t j = 0; j < nq && all; ++j) all = side[k][j] < 0;
+      if (all) return true;
+    }
+    return false;
+  };
+  auto inside = [](const int64_t side[4][4], int32_t np, int32_t nq) {
+    for (int32_t k = 0; k < np; ++k)
+      for (int32_t j = 0; j < nq; ++j)
+        if (side[k][j] <= 0) return false;
+    return true;
+  };
+  if (separates(sa, na, nb) || separates(sb, nb, na)) {
+    R = -1;
+    D = -1;
+  } else {
+    R = inside(sa, na, nb) ? 2 : (inside(sb, nb, na) ? 1 : 3);
+    D = order;
+  }
+  return true;
+}
+
 void classifypair(const OutlineGroup& g, const Outline& A, const Outline& B, int32_t& R,
-                  int32_t& D) {
+                  int32_t& D, bool shortcut) {
   R = -1;
   D = -1;
   const GroupPoint* pts = g.faces.pts;
   const int32_t nA = static_cast<int32_t>(A.nodes.size()), nB = static_cast<int32_t>(B.nodes.size());
   if (nA < 4 || nB < 4) return;
+  if (shortcut && quickclassify(g, A, B, R, D)) return;
   if (nA == nB) {
     int32_t o;
     if (samecycle(g, A, B, o) >= 0) {
@@ -443,20 +528,22 @@ void pairoutlines(const OutlineGroup& g, const std::vector<Outline>& outlines,
     return int64_t(a.x0) < int64_t(b.x1) - 3 && int64_t(a.x1) > int64_t(b.x0) + 3 &&
            int64_t(a.y0) < int64_t(b.y1) - 3 && int64_t(a.y1) > int64_t(b.y0) + 3;
   };
-  std::vector<std::vector<uint32_t>> partners(n);
+  std::vector<std::pair<uint32_t, uint32_t>> partners;
   for (size_t s = 0; s < n; ++s) {
     const uint32_t a = byx[s];
     for (size_t t = s + 1; t < n && int64_t(boxes[byx[t]].x0) + 3 < int64_t(boxes[a].x1); ++t) {
       const uint32_t b = byx[t];
       if (!overlap(boxes[a], boxes[b])) continue;
-      partners[std::min(a, b)].push_back(std::max(a, b));
+      partners.emplace_back(std::min(a, b), std::max(a, b));
     }
   }
+  std::sort(partners.begin(), partners.end());
+  size_t next = 0;
   for (size_t i = 0; i < n; ++i) {
     first[i] = static_cast<int32_t>(pairs.size());
     const Box& bi = boxes[i];
-    std::sort(partners[i].begin(), partners[i].end());
-    for (const uint32_t k : partners[i]) {
+    for (; next < partners.size() && partners[next].first == i; ++next) {
+      const uint32_t k = partners[next].second;
       const Box& bk = boxes[k];
       int32_t e, D;
       classifypair(g, outlines[i], outlines[k], e, D);

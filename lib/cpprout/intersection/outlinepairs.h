@@ -43,8 +43,15 @@ std::vector<Outline> singlefaceoutlines(const GroupPoint* pts, const int32_t* fa
 // Relation and depth order of outline A against outline B: relation -1 no overlap, 0 contact,
 // 1 A inside B, 2 B inside A, 3 crossing, 4 coinciding; order -1 none, 0 equal, 1 A in
 // front, 2 B in front, 3 contradictory.
+// Pairs of single-face outlines that lie clearly apart in depth and keep clear of each other
+// are answered from the two convex polygons at once (quickclassify) unless shortcut is false.
 void classifypair(const OutlineGroup& g, const Outline& a, const Outline& b, int32_t& relation,
-                  int32_t& order);
+                  int32_t& order, bool shortcut = true);
+// The answer for two single-face convex outlines more than 8 units apart in depth whose
+// corners stay more than 8 units from each other's sides (and share no point): separated,
+// one inside the other, or crossing; false for every other pair.
+bool quickclassify(const OutlineGroup& g, const Outline& a, const Outline& b, int32_t& relation,
+                   int32_t& order);
 // Folds one local finding (type t, order o) into the relation of a pair.
 void foldrelation(int32_t t, int32_t o, int32_t& relation, int32_t& order);
 
