@@ -145,7 +145,9 @@ TEST(OutlinePairs, QuickAnswerAgreesWithTheBoundaryWalk) {
     if (!quickclassify(g, outlines[0], outlines[1], rq, dq)) continue;
     ++answered[rq];
     EXPECT_EQ(rq, r) << "trial " << trial;
-    if (r > 0) EXPECT_EQ(dq, d) << "trial " << trial;
+    if (r > 0) {
+      EXPECT_EQ(dq, d) << "trial " << trial;
+    }
   }
   EXPECT_GT(answered[-1], 100);
   EXPECT_GT(answered[1] + answered[2], 100);
