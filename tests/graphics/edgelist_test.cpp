@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <numeric>
 #include <random>
 #include <set>
 #include <utility>
@@ -114,6 +118,169 @@ TEST_F(EdgeListStructTest, SidesFromTheRowsEqualTheReductionOfTheirPairs) {
   for (size_t k = 0; k < lines.size(); k += 2) sides.insert(undirected(lines[k], lines[k + 1]));
   EXPECT_EQ(sides.size(), 33u);
   EXPECT_EQ(lines.size(), 2 * sides.size());  // each once
+}
+
+// The straight lines of the plot against the sides they stand for, checked without the
+// chains of the implementation: every side lies on exactly one line, between its ends, and
+// the sides on a line add up to its length (no gap, nothing twice); every node of those
+// sides lies within 2^-21 of the line's length of it; a line that is one side is that side
+// as uniquelinearsides gives it, direction and all, and so is every side of no length.
+// Returns the number of lines.
+size_t checkstraightlines(const StructureContainer& s, const std::vector<int32_t>& elements) {
+  const std::vector<int32_t> sides = uniquelinearsides(s, elements);
+  const std::vector<int32_t> lines = straightlinearsides(s, elements);
+  EXPECT_EQ(lines.size() % 2, 0u);
+  auto at = [&s](int32_t v) {
+    const float* p = s.coord(v);
+    return std::array<double, 3>{p[0], p[1], p[2]};
+  };
+  auto length = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+  };
+  std::vector<int> claimed(sides.size() / 2, 0);
+  std::set<Side> single;
+  for (size_t k = 0; k + 1 < sides.size(); k += 2) single.insert({sides[k], sides[k + 1]});
+  for (size_t l = 0; l + 1 < lines.size(); l += 2) {
+    const auto a = at(lines[l]), b = at(lines[l + 1]);
+    const double len = length(a, b);
+    const bool oneside = single.count({lines[l], lines[l + 1]}) + single.count({lines[l + 1], lines[l]}) > 0;
+    if (oneside) EXPECT_EQ(single.count({lines[l], lines[l + 1]}), 1u) << "a lone side keeps its direction";
+    if (len == 0) {
+      EXPECT_TRUE(oneside) << "a line of no length is a side of no length";
+      continue;
+    }
+    // Where p lies along the line (0 at a, len at b) and how far from it.
+    auto on = [&](int32_t v) {
+      const auto p = at(v);
+      double t = 0;
+      for (int i = 0; i < 3; ++i) t += (p[i] - a[i]) * (b[i] - a[i]) / len;
+      const double off2 = std::max(0.0, std::pow(length(a, p), 2) - t * t);
+      const double slack = 1e-9 * len;
+      return t >= -slack && t <= len + slack && std::sqrt(off2) <= 0x1p-21 * len + slack;
+    };
+    double covered = 0;
+    for (size_t k = 0; k + 1 < sides.size(); k += 2) {
+      const double part = length(at(sides[k]), at(sides[k + 1]));
+      if (part == 0 || !on(sides[k]) || !on(sides[k + 1])) continue;
+      ++claimed[k / 2];
+      covered += part;
+    }
+    EXPECT_NEAR(covered, len, 1e-9 * len) << "line " << lines[l] << "-" << lines[l + 1];
+  }
+  std::multiset<Side> drawn;
+  for (size_t l = 0; l + 1 < lines.size(); l += 2) drawn.insert({lines[l], lines[l + 1]});
+  for (size_t k = 0; k + 1 < sides.size(); k += 2)
+    if (length(at(sides[k]), at(sides[k + 1])) == 0) claimed[k / 2] += static_cast<int>(drawn.count({sides[k], sides[k + 1]}));
+  for (size_t k = 0; k < claimed.size(); ++k) EXPECT_EQ(claimed[k], 1) << "side " << sides[2 * k] << "-" << sides[2 * k + 1];
+  return lines.size() / 2;
+}
+
+// A block of nx x ny x nz hexahedra with its grid point (i, j, k) at place(i, j, k) and the
+// grid points numbered in the order of `order` (a permutation of i + (nx + 1) (j + (ny + 1) k)).
+std::vector<int32_t> placedblock(StructureContainer& s, int32_t nx, int32_t ny, int32_t nz,
+                                 const std::function<std::array<float, 3>(int32_t, int32_t, int32_t)>& place,
+                                 const std::vector<int32_t>& order) {
+  using namespace facetest;
+  const int32_t px = nx + 1, py = ny + 1;
+  std::vector<int32_t> number(order.size());
+  for (const int32_t g : order) {
+    const auto p = place(g % px, g / px % py, g / (px * py));
+    number[static_cast<size_t>(g)] = node(s, p[0], p[1], p[2]);
+  }
+  auto n = [&](int32_t i, int32_t j, int32_t k) { return number[static_cast<size_t>(i + px * (j + py * k))]; };
+  std::vector<int32_t> elements;
+  for (int32_t k = 0; k < nz; ++k)
+    for (int32_t j = 0; j < ny; ++j)
+      for (int32_t i = 0; i < nx; ++i)
+        elements.push_back(elem(s, 80, {n(i, j, k), n(i + 1, j, k), n(i + 1, j + 1, k), n(i, j + 1, k),
+                                        n(i, j, k + 1), n(i + 1, j, k + 1), n(i + 1, j + 1, k + 1),
+                                        n(i, j + 1, k + 1)}));
+  return elements;
+}
+
+TEST_F(EdgeListStructTest, StraightRunsOfSidesBecomeOneLineEach) {
+  const int32_t nx = 4, ny = 3, nz = 2, points = (nx + 1) * (ny + 1) * (nz + 1);
+  // Lines along x, y and z through the grid points of the faces they cross.
+  const size_t runs = (ny + 1) * (nz + 1) + (nx + 1) * (nz + 1) + (nx + 1) * (ny + 1);
+  std::vector<int32_t> inorder(static_cast<size_t>(points)), reversed, shuffled;
+  std::iota(inorder.begin(), inorder.end(), 0);
+  reversed.assign(inorder.rbegin(), inorder.rend());
+  shuffled = inorder;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+  auto grid = [](int32_t i, int32_t j, int32_t k) {
+    return std::array<float, 3>{0.25f * static_cast<float>(i) - 3, 0.5f * static_cast<float>(j), static_cast<float>(k)};
+  };
+  // Turned about two axes: the rounded coordinates may or may not keep a run straight.
+  auto turned = [](int32_t i, int32_t j, int32_t k) {
+    const double c = std::cos(0.3), sn = std::sin(0.3), c2 = std::cos(1.1), s2 = std::sin(1.1);
+    const double x = i, y = 0.7 * j, z = 1.3 * k;
+    const double x1 = c * x - sn * y, y1 = sn * x + c * y;
+    return std::array<float, 3>{static_cast<float>(c2 * x1 + s2 * z), static_cast<float>(y1),
+                                static_cast<float>(-s2 * x1 + c2 * z)};
+  };
+  // One grid point moved a hundredth of a side off its lines, one onto its neighbour (a
+  // side of no length).
+  auto dented = [&grid](int32_t i, int32_t j, int32_t k) {
+    auto p = grid(i, j, k);
+    if (i == 2 && j == 1 && k == 1) p[1] += 0.005f;
+    if (i == 1 && j == 2 && k == 0) p = grid(2, 2, 0);
+    return p;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::array<float, 3>(int32_t, int32_t, int32_t)> place;
+    const std::vector<int32_t>& order;
+    size_t lines;  // 0: only checked
+    bool broken;   // some runs are cut
+  } cases[] = {{"grid", grid, inorder, runs, false},
+               {"grid numbered backwards", grid, reversed, runs, false},
+               {"grid numbered at random", grid, shuffled, 0, false},
+               {"turned", turned, inorder, 0, false},
+               {"dented", dented, inorder, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StructureContainer& s = facetest::makestruct(2, nx * ny * nz, 12, points);
+    const std::vector<int32_t> elements = placedblock(s, nx, ny, nz, c.place, c.order);
+    const size_t lines = checkstraightlines(s, elements);
+    if (c.lines > 0) EXPECT_EQ(lines, c.lines);
+    if (c.broken) EXPECT_GT(lines, runs);
+    else EXPECT_GE(lines, runs);
+    EXPECT_LE(lines, uniquelinearsides(s, elements).size() / 2);
+  }
+}
+
+// A run that bends by less than the bound at every node but by more along its length is
+// cut where it has bent by the bound from its first side: y = i^2 / 2^25 turns by 2^-24
+// from side to side.
+TEST_F(EdgeListStructTest, AGentleBendEndsTheLineWhereItHasTurnedTooFar) {
+  using namespace facetest;
+  StructureContainer& s = makestruct(2, 40, 12, 41);
+  for (int32_t i = 0; i <= 40; ++i) node(s, static_cast<float>(i), static_cast<float>(i * i) * 0x1p-25f, 0);
+  std::vector<int32_t> elements;
+  for (int32_t i = 1; i <= 40; ++i) elements.push_back(elem(s, 20, {i, i + 1}));
+  const size_t lines = checkstraightlines(s, elements);
+  EXPECT_GT(lines, 1u);
+  EXPECT_LT(lines, 40u);
+  // The mixed structure of the test above: tetrahedra, a wedge, a triangle and a beam
+  // beside a block, in any order.
+  StructureContainer& m = makestruct(2, 12, 12, 40);
+  hexablock(m, 2, 2, 1);
+  const int32_t top = node(m, 0.5f, 0.5f, 2.0f);
+  const int32_t wedge = elem(m, 60, {5, 6, top, 8, 9, top});
+  const int32_t tetra = elem(m, 70, {9, 8, 6, top});
+  const int32_t quad = elem(m, 40, {1, 2, 5, 4});
+  const int32_t tria = elem(m, 30, {6, 9, top});
+  const int32_t beam = elem(m, 20, {top, 1});
+  checkstraightlines(m, {1, 2, 3, 4, wedge, tetra, quad, tria, beam});
+  checkstraightlines(m, {tetra, beam, 3, quad, wedge, 1, tria});
+  EXPECT_EQ(straightlinearsides(m, {tetra}), uniquelinearsides(m, {tetra})) << "nothing straight";
+  EXPECT_TRUE(straightlinearsides(m, {}).empty());
+  // Two sides on top of each other end where a third goes on: only one of them runs on
+  // into it (the first), the other stays as it is.
+  StructureContainer& o = makestruct(2, 3, 12, 4);
+  for (int32_t i = 0; i < 4; ++i) node(o, static_cast<float>(i), 0, 0);
+  const std::vector<int32_t> beams = {elem(o, 20, {1, 3}), elem(o, 20, {2, 3}), elem(o, 20, {3, 4})};
+  EXPECT_EQ(straightlinearsides(o, beams), (std::vector<int32_t>{1, 4, 2, 3}));
 }
 
 }  // namespace

@@ -68,6 +68,26 @@ int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   return n;
 }
 
+// Pixels lit in one picture but not the other that have no pixel lit in both among their
+// eight neighbours.
+int strayed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  auto on = [](const std::vector<uint8_t>& p, int x, int y) {
+    if (x < 0 || y < 0 || x >= kW || y >= kH) return false;
+    const size_t at = 3 * (static_cast<size_t>(y) * kW + x);
+    return (p[at] | p[at + 1] | p[at + 2]) != 0;
+  };
+  int n = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      if (on(a, x, y) == on(b, x, y)) continue;
+      bool beside = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) beside = beside || (on(a, x + dx, y + dy) && on(b, x + dx, y + dy));
+      n += beside ? 0 : 1;
+    }
+  return n;
+}
+
 int lit(const std::vector<uint8_t>& a) {
   int n = 0;
   for (size_t p = 0; p + 2 < a.size(); p += 3) n += (a[p] | a[p + 1] | a[p + 2]) != 0 ? 1 : 0;
@@ -84,6 +104,7 @@ struct Case {
   float phi, psi;
   int projection;  // 1 perspective, 2 parallel
   int nx = 0, ny = 0;  // grid size of the quadrilaterals when not the small one
+  bool straight = false;  // the grid undisturbed: its sides form straight runs
 };
 
 class PlotPictureTest : public GraphicsFixture {
@@ -102,14 +123,14 @@ class PlotPictureTest : public GraphicsFixture {
   }
 
   void build(const Case& c) {
-    const int32_t nx = c.hexa ? 3 : c.nx > 0 ? c.nx : 5, ny = c.hexa ? 2 : c.ny > 0 ? c.ny : 4;
-    const int32_t nz = c.hexa ? 2 : 0;
+    const int32_t nx = c.nx > 0 ? c.nx : c.hexa ? 3 : 5, ny = c.ny > 0 ? c.ny : c.hexa ? 2 : 4;
+    const int32_t nz = c.hexa ? (c.ny > 0 ? c.ny : 2) : 0;
     const int32_t elements = c.hexa ? nx * ny * nz : nx * ny;
     createstruct(elements, 12, (nx + 1) * (ny + 1) * (nz + 1), 2);
     StructureContainer& s = festruct;
     const int32_t first = meshfixtures::addgridnodes(s, nx, ny, nz, 0, 0.1f, 0.2f, 0.3f);
     // A little disorder, so that the lines are not all axis-parallel.
-    for (int32_t v = 1; v <= s.nodecount; ++v) {
+    for (int32_t v = 1; v <= s.nodecount && !c.straight; ++v) {
       float* p = s.coord(v);
       p[0] += 0.13f * static_cast<float>((v * 7) % 5) / 5.0f;
       p[2] += 0.11f * static_cast<float>((v * 3) % 4) / 4.0f;
@@ -269,6 +290,11 @@ TEST_F(PlotPictureTest, PicturesEqualThePlainReferenceDrawing) {
       {"quad hidden-line many faces", false, kStyleSurfaces, 1, 0, true, 30, 40, 1, 23, 17},
       {"quad shaded many faces", false, kStyleShading, 2, 0, true, 10, 70, 1, 23, 17},
       {"quad wireframe many faces", false, kStyleEdges, 1, 0, false, 10, 70, 1, 23, 17},
+      // Straight runs of sides, each drawn as one line.
+      {"hexa wireframe straight runs", true, kStyleEdges, 1, 0, false, 45, 30, 1, 12, 9, true},
+      {"hexa wireframe straight runs wide", true, kStyleEdges, 2, 0, false, -60, 70, 1, 12, 9, true},
+      {"hexa wireframe straight runs parallel", true, kStyleEdges, 1, 0, false, 0, 0, 2, 12, 9, true},
+      {"quad wireframe straight runs", false, kStyleEdges, 1, 0, false, 10, 70, 1, 23, 17, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -286,7 +312,16 @@ TEST_F(PlotPictureTest, PicturesEqualThePlainReferenceDrawing) {
     savepicture((std::string("reference ") + c.name).c_str());
     glDeleteLists(ref, 1);
     EXPECT_GT(lit(reference.first), 200);
-    EXPECT_EQ(differing(plotted.first, reference.first), 0);
+    if (c.style == kStyleEdges && !c.coloured && c.linestyle == 0) {
+      // Sides of one colour, solid: a straight run of them is drawn as one line, which may
+      // light a pixel beside the one its sides light, where a pixel centre lies within the
+      // rounding of a vertex from the line: now and then, and only along the line.
+
+      EXPECT_LE(differing(plotted.first, reference.first), lit(reference.first) / 200);
+      EXPECT_EQ(strayed(plotted.first, reference.first), 0);
+    } else {
+      EXPECT_EQ(differing(plotted.first, reference.first), 0);
+    }
     int depths = 0;
     for (size_t p = 0; p < plotted.second.size(); ++p) depths += plotted.second[p] != reference.second[p];
     EXPECT_EQ(depths, 0);

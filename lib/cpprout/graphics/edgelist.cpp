@@ -59,10 +59,104 @@ bool linearelementsides(const int32_t* row, std::vector<int32_t>& pairs) {
 
 namespace {
 
+// The kept sides, each a pair of node numbers, and the chains through them: the sides whose
+// lower node is v are head[v], next[head[v] - 1], ... (numbers from 1, 0 ends a chain).
+struct KeptSides {
+  std::unique_ptr<uint32_t[]> head, next;
+  std::vector<int32_t> pairs;
+  uint32_t count = 0;
+};
+
+// The run of sides a and b (their vectors, both from the node they share or b from the
+// run's first node): both have a length, they point the same way and the sine of the angle
+// between them is at most 2^-22.
+bool straighton(const double* a, const double* b) {
+  const double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+  const double bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+  if (!(aa > 0) || !(bb > 0) || !(a[0] * b[0] + a[1] * b[1] + a[2] * b[2] > 0)) return false;
+  const double cx = a[1] * b[2] - a[2] * b[1], cy = a[2] * b[0] - a[0] * b[2], cz = a[0] * b[1] - a[1] * b[0];
+  constexpr double kSine2 = 0x1p-44;
+  return cx * cx + cy * cy + cz * cz <= kSine2 * aa * bb;
+}
+
+void vectorof(const float* coords, int32_t from, int32_t to, double* v) {
+  for (int i = 0; i < 3; ++i)
+    v[i] = static_cast<double>(coords[3 * static_cast<size_t>(to) + i]) -
+           static_cast<double>(coords[3 * static_cast<size_t>(from) + i]);
+}
+
+// The kept sides with their straight runs joined (straightlinearsides).
+std::vector<int32_t> straightruns(const KeptSides& k, const float* coords) {
+  const int32_t* const pairs = k.pairs.data();
+  const uint32_t* const head = k.head.get();
+  const uint32_t* const next = k.next.get();
+  auto other = [pairs](uint32_t side, uint32_t node) {
+    return static_cast<int32_t>(static_cast<uint32_t>(pairs[2 * side]) ^ static_cast<uint32_t>(pairs[2 * side + 1]) ^ node);
+  };
+  // link[k] & 0x7f: 1 + the place in the chain of side k's higher node of the side that
+  // continues k, 0 for none; link[k] & 0x80: k continues a side. One byte per side: the
+  // run is found again through the chains.
+  constexpr uint8_t kContinues = 0x80, kPlace = 0x7f;
+  const std::unique_ptr<uint8_t[]> link = std::make_unique<uint8_t[]>(std::max<uint32_t>(k.count, 1));
+  uint32_t runs = 0;
+  for (uint32_t side = 0; side < k.count; ++side) {
+    const int32_t a = pairs[2 * side], b = pairs[2 * side + 1];
+    const int32_t lo = std::min(a, b), hi = std::max(a, b);
+    double d[3], e[3];
+    vectorof(coords, lo, hi, d);
+    uint32_t place = 1;
+    for (uint32_t c = head[hi]; c != 0 && place <= kPlace; c = next[c - 1], ++place) {
+      if (link[c - 1] & kContinues) continue;
+      vectorof(coords, hi, other(c - 1, static_cast<uint32_t>(hi)), e);
+      if (!straighton(d, e)) continue;
+      link[side] = static_cast<uint8_t>(link[side] | place);
+      link[c - 1] |= kContinues;
+      break;
+    }
+  }
+  for (uint32_t side = 0; side < k.count; ++side) runs += (link[side] & kContinues) ? 0 : 1;
+  std::vector<int32_t> lines;
+  lines.reserve(2 * static_cast<size_t>(runs));
+  for (uint32_t side = 0; side < k.count; ++side) {
+    if (link[side] & kContinues) continue;
+    if ((link[side] & kPlace) == 0) {
+      lines.push_back(pairs[2 * side]);
+      lines.push_back(pairs[2 * side + 1]);
+      continue;
+    }
+    const bool upward = pairs[2 * side] < pairs[2 * side + 1];
+    auto put = [&lines, upward](int32_t from, int32_t to) {
+      lines.push_back(upward ? from : to);
+      lines.push_back(upward ? to : from);
+    };
+    int32_t start = std::min(pairs[2 * side], pairs[2 * side + 1]);
+    int32_t end = std::max(pairs[2 * side], pairs[2 * side + 1]);
+    double first[3], reach[3];
+    vectorof(coords, start, end, first);
+    for (uint32_t at = side; (link[at] & kPlace) != 0;) {
+      uint32_t c = head[end];
+      for (uint32_t place = 1; place < (link[at] & kPlace); ++place) c = next[c - 1];
+      at = c - 1;
+      const int32_t further = other(at, static_cast<uint32_t>(end));
+      // Each side turns by at most the bound from the one before; the run ends where it
+      // would have turned by more from its first side, and a new one starts there.
+      vectorof(coords, start, further, reach);
+      if (!straighton(first, reach)) {
+        put(start, end);
+        start = end;
+        vectorof(coords, start, further, first);
+      }
+      end = further;
+    }
+    put(start, end);
+  }
+  return lines;
+}
+
 // The reduction of uniquesides over the pairs that walk(f) hands to f(a, b), in order, at
 // most `bound` pairs; walk is called once.
 template <class Walk>
-std::vector<int32_t> uniquepairs(int32_t nodecount, size_t bound, const Walk& walk) {
+KeptSides keptsides(int32_t nodecount, size_t bound, const Walk& walk) {
   const size_t nodes = static_cast<size_t>(std::max(nodecount, 0)) + 1;
   // The kept sides of each lower node form a chain through the output, newest first:
   // head[v] is the number (from 1) of the last kept side whose lower node is v, next[k] the
@@ -70,14 +164,17 @@ std::vector<int32_t> uniquepairs(int32_t nodecount, size_t bound, const Walk& wa
   // a handful of pairs that were just written. Besides the output this touches one word
   // per node and one per kept side; the parts of `next` and of the output's room that no
   // kept side reaches are never written, so they cost no memory.
-  const std::unique_ptr<uint32_t[]> head = std::make_unique_for_overwrite<uint32_t[]>(nodes);
-  const std::unique_ptr<uint32_t[]> next = std::make_unique_for_overwrite<uint32_t[]>(std::max<size_t>(bound, 1));
-  std::vector<int32_t> out;
+  KeptSides sides;
+  sides.head = std::make_unique_for_overwrite<uint32_t[]>(nodes);
+  sides.next = std::make_unique_for_overwrite<uint32_t[]>(std::max<size_t>(bound, 1));
+  uint32_t* const head = sides.head.get();
+  uint32_t* const next = sides.next.get();
+  std::vector<int32_t>& out = sides.pairs;
   out.reserve(2 * bound);
-  preferlargepages(head.get(), nodes * sizeof(uint32_t));
-  preferlargepages(next.get(), bound * sizeof(uint32_t));
+  preferlargepages(head, nodes * sizeof(uint32_t));
+  preferlargepages(next, bound * sizeof(uint32_t));
   preferlargepages(out.data(), out.capacity() * sizeof(int32_t));
-  std::fill(head.get(), head.get() + nodes, 0u);
+  std::fill(head, head + nodes, 0u);
   uint32_t kept = 0;
   walk([&](int32_t a, int32_t b) {
     const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
@@ -91,20 +188,14 @@ std::vector<int32_t> uniquepairs(int32_t nodecount, size_t bound, const Walk& wa
     out.push_back(a);
     out.push_back(b);
   });
-  return out;
+  sides.count = kept;
+  return sides;
 }
 
-}  // namespace
-
-std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t nodecount) {
-  return uniquepairs(nodecount, pairs.size() / 2, [&pairs](const auto& f) {
-    for (size_t k = 0; k + 1 < pairs.size(); k += 2) f(pairs[k], pairs[k + 1]);
-  });
-}
-
-std::vector<int32_t> uniquelinearsides(const StructureContainer& s, const std::vector<int32_t>& elements) {
+// The kept sides of the linear elements of s.
+KeptSides keptlinearsides(const StructureContainer& s, const std::vector<int32_t>& elements) {
   // A hexahedron has the most sides, 12.
-  return uniquepairs(s.nodecount, 12 * elements.size(), [&](const auto& f) {
+  return keptsides(s.nodecount, 12 * elements.size(), [&](const auto& f) {
     // A row narrower than a hexahedron's reads its missing corners as 0.
     const int32_t words = std::min(s.rowwidth, 12);
     int32_t padded[12] = {};
@@ -117,6 +208,22 @@ std::vector<int32_t> uniquelinearsides(const StructureContainer& s, const std::v
       walksides(row, f);
     }
   });
+}
+
+}  // namespace
+
+std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t nodecount) {
+  return keptsides(nodecount, pairs.size() / 2, [&pairs](const auto& f) {
+    for (size_t k = 0; k + 1 < pairs.size(); k += 2) f(pairs[k], pairs[k + 1]);
+  }).pairs;
+}
+
+std::vector<int32_t> uniquelinearsides(const StructureContainer& s, const std::vector<int32_t>& elements) {
+  return keptlinearsides(s, elements).pairs;
+}
+
+std::vector<int32_t> straightlinearsides(const StructureContainer& s, const std::vector<int32_t>& elements) {
+  return straightruns(keptlinearsides(s, elements), s.coords.data());
 }
 
 void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_t linespercall) {

@@ -25,6 +25,18 @@ std::vector<int32_t> uniquesides(const std::vector<int32_t>& pairs, int32_t node
 // their nodes checked against the node count), without the list of pairs in between.
 std::vector<int32_t> uniquelinearsides(const StructureContainer& s, const std::vector<int32_t>& elements);
 
+// The lines of the element-edge plot of the given linear elements (those of
+// uniquelinearsides): each straight run of sides drawn as one line. A side continues
+// another at their shared node when both have a length, point on in the same direction and
+// the node numbers rise along them; every node of a run lies within 2^-21 of the run's
+// length of its line (about the precision of the float coordinates, far below a pixel
+// of any view that shows the run). A side that continues none and that none continues
+// stays as uniquelinearsides gives it; a run goes from its lowest node to its highest.
+// (Rasterised, a run and its sides differ only in a pixel here and there along the
+// line, where a pixel centre lies within the rounding of a vertex from the line's edge;
+// a block of a million hexahedra is drawn as 30,603 lines instead of 3,060,300.)
+std::vector<int32_t> straightlinearsides(const StructureContainer& s, const std::vector<int32_t>& elements);
+
 // Draws the node pairs as GL_LINES between points of `coords` (3 floats per node number)
 // from one vertex array, at most linespercall lines per call, each call drawn to the end
 // before the next when there are several (bounding the memory the GL library fills).

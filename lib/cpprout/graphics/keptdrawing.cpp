@@ -160,9 +160,22 @@ bool keeplines(int32_t list, const std::vector<float>& points, std::vector<int32
   dropkept(list);
   if (pairs.size() < 2) return false;
   KeptDrawing& k = kept(list);
-  k.points.reserve(points.size());
-  preferlargepages(k.points.data(), points.size() * sizeof(float));
-  k.points.assign(points.begin(), points.end());
+  const size_t ends = pairs.size() & ~size_t{1};
+  if (ends < points.size() / 3) {
+    // Fewer line ends than points: only the ends are kept, in line order.
+    k.points.resize(3 * ends);
+    for (size_t v = 0; v < ends; ++v) {
+      const size_t at = 3 * static_cast<size_t>(pairs[v]);
+      std::copy(points.begin() + static_cast<std::ptrdiff_t>(at), points.begin() + static_cast<std::ptrdiff_t>(at + 3),
+                k.points.begin() + static_cast<std::ptrdiff_t>(3 * v));
+      pairs[v] = static_cast<int32_t>(v);
+    }
+    pairs.resize(ends);
+  } else {
+    k.points.reserve(points.size());
+    preferlargepages(k.points.data(), points.size() * sizeof(float));
+    k.points.assign(points.begin(), points.end());
+  }
   k.pairs = std::move(pairs);
   return true;
 }

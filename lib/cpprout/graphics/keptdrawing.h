@@ -62,8 +62,8 @@ class GlCalls {
   std::vector<uint32_t>* kept_ = nullptr;
 };
 
-// The list keeps these lines (replacing what it kept); the points are copied, the pairs
-// taken over. Only for lines whose order does not matter to the picture, at the list's end.
+// The list keeps these lines (replacing what it kept); the points are copied (only the
+// lines' ends, in line order, when they are fewer than the points), the pairs taken over. Only for lines whose order does not matter to the picture, at the list's end.
 // False (nothing kept) without a line.
 bool keeplines(int32_t list, const std::vector<float>& points, std::vector<int32_t> pairs);
 // Calls recorded for the list (replacing what it kept): the calls after the list's own.

@@ -349,8 +349,9 @@ void plotelements() {
     }
     // The shared sides are kept beside the list and drawn after it: compiled into it they
     // would cost the GL library more than the rest of the plot (the list's last call, the
-    // end of the stipple, then follows them).
-    const bool kept = shared && keeplines(currentlistid, s.coords, uniquelinearsides(s, linear));
+    // end of the stipple, then follows them). Straight runs of sides are drawn as one line:
+    // the GL library's cost goes by the line, not by the pixel.
+    const bool kept = shared && keeplines(currentlistid, s.coords, straightlinearsides(s, linear));
     linear.clear();
     if (kept) endlist();
     else endpass();
