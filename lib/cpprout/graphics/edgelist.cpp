@@ -68,16 +68,18 @@ struct KeptSides {
 };
 
 // The run of sides a and b (their vectors, both from the node they share or b from the
-// run's first node): both have a length, they point the same way and the sine of the angle
-// between them is at most 2^-22.
-bool straighton(const double* a, const double* b) {
-  const double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+// run's first node; aa the square of a's length, 0 when it has none): b has a length, they
+// point the same way and the sine of the angle between them is at most 2^-22.
+bool straighton(const double* a, double aa, const double* b) {
+  const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  if (!(dot > 0) || !(aa > 0)) return false;
   const double bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
-  if (!(aa > 0) || !(bb > 0) || !(a[0] * b[0] + a[1] * b[1] + a[2] * b[2] > 0)) return false;
   const double cx = a[1] * b[2] - a[2] * b[1], cy = a[2] * b[0] - a[0] * b[2], cz = a[0] * b[1] - a[1] * b[0];
   constexpr double kSine2 = 0x1p-44;
   return cx * cx + cy * cy + cz * cz <= kSine2 * aa * bb;
 }
+
+double square(const double* v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
 
 void vectorof(const float* coords, int32_t from, int32_t to, double* v) {
   for (int i = 0; i < 3; ++i)
@@ -104,11 +106,13 @@ std::vector<int32_t> straightruns(const KeptSides& k, const float* coords) {
     const int32_t lo = std::min(a, b), hi = std::max(a, b);
     double d[3], e[3];
     vectorof(coords, lo, hi, d);
+    const double dd = square(d);
+    if (!(dd > 0)) continue;
     uint32_t place = 1;
     for (uint32_t c = head[hi]; c != 0 && place <= kPlace; c = next[c - 1], ++place) {
       if (link[c - 1] & kContinues) continue;
       vectorof(coords, hi, other(c - 1, static_cast<uint32_t>(hi)), e);
-      if (!straighton(d, e)) continue;
+      if (!straighton(d, dd, e)) continue;
       link[side] = static_cast<uint8_t>(link[side] | place);
       link[c - 1] |= kContinues;
       break;
@@ -133,6 +137,7 @@ std::vector<int32_t> straightruns(const KeptSides& k, const float* coords) {
     int32_t end = std::max(pairs[2 * side], pairs[2 * side + 1]);
     double first[3], reach[3];
     vectorof(coords, start, end, first);
+    double firstsquare = square(first);
     for (uint32_t at = side; (link[at] & kPlace) != 0;) {
       uint32_t c = head[end];
       for (uint32_t place = 1; place < (link[at] & kPlace); ++place) c = next[c - 1];
@@ -141,10 +146,11 @@ std::vector<int32_t> straightruns(const KeptSides& k, const float* coords) {
       // Each side turns by at most the bound from the one before; the run ends where it
       // would have turned by more from its first side, and a new one starts there.
       vectorof(coords, start, further, reach);
-      if (!straighton(first, reach)) {
+      if (!straighton(first, firstsquare, reach)) {
         put(start, end);
         start = end;
         vectorof(coords, start, further, first);
+        firstsquare = square(first);
       }
       end = further;
     }
