@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -288,6 +289,22 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
       if (k.list == glnames[slot].id) {
         blocks = k.result.blocks.size();
         banded = !k.result.banded.indices.empty();
+        if (banded) {
+          // The isolines cut while the banded picture is drawn are the plot's own, bit for
+          // bit (in another order, of one colour), in shares of any size.
+          std::vector<std::vector<float>> made, plotted;
+          for (const PlainPainter::Piece& l : plain.isolines) plotted.push_back(l.p);
+          std::vector<float> share;
+          size_t shares = 0;
+          for (size_t next = 0, count = 0; next < k.result.banded.indices.size() / 3; ++shares) {
+            next = bandedisolines(k.result.banded, next, 100, share, count);
+            for (size_t i = 0; i < count; ++i) made.emplace_back(share.begin() + 6 * i, share.begin() + 6 * i + 6);
+          }
+          std::sort(made.begin(), made.end());
+          std::sort(plotted.begin(), plotted.end());
+          EXPECT_TRUE(made == plotted) << made.size() << " segments cut, " << plotted.size() << " plotted";
+          if (!c.noisolines) EXPECT_GT(shares, 2u);
+        }
       }
     // Equal classes of a node field go through the band texture, unequal ones are cut.
     EXPECT_EQ(banded, c.plotkind == 2 && !c.individual);

@@ -184,7 +184,7 @@ ResultPicture::Banded& ResultBatch::banded() { return b_->picture.banded; }
 namespace {
 bool nothingkept(const ResultPicture& p) {
   const ResultPicture::Banded& b = p.banded;
-  return p.blocks.empty() && p.orderedpoints.empty() && b.indices.empty() && b.sides.empty() && b.isolines.empty();
+  return p.blocks.empty() && p.orderedpoints.empty() && b.indices.empty() && b.sides.empty();
 }
 }  // namespace
 
@@ -233,6 +233,35 @@ void drawbanded(const ResultPicture::Banded& b) {
 }
 
 }  // namespace
+
+size_t bandedisolines(const ResultPicture::Banded& b, size_t from, size_t most, std::vector<float>& out,
+                      size_t& segments) {
+  segments = 0;
+  const size_t triangles = b.indices.size() / 3;
+  if (b.cut == nullptr || b.levels.empty()) return triangles;
+  const float t = b.tolerance;
+  const float* first = b.levels.data();
+  const float* end = first + b.levels.size();
+  const size_t values = b.values.size();
+  // Written in full before it is read: grown, never cleared.
+  if (out.size() < 6 * (most + b.levels.size())) out.resize(6 * (most + b.levels.size()));
+  size_t r = from, used = 0;
+  for (; r < triangles && used < 6 * most; ++r) {
+    const uint32_t* tri = b.indices.data() + 3 * r;
+    if (tri[0] >= values || tri[1] >= values || tri[2] >= values) continue;
+    const float v0 = b.values[tri[0]], v1 = b.values[tri[1]], v2 = b.values[tri[2]];
+    // Only the levels from vmin + t to vmax - t can cut the triangle (the cut says so too).
+    const float* low = std::lower_bound(first, end, std::min({v0, v1, v2}) + t);
+    const float* high = std::upper_bound(low, end, std::max({v0, v1, v2}) - t);
+    if (low == high) continue;
+    const int32_t corners[3] = {static_cast<int32_t>(tri[0]), static_cast<int32_t>(tri[1]),
+                                static_cast<int32_t>(tri[2])};
+    used += 6 * static_cast<size_t>(b.cut(b.points.data(), b.values.data(), corners, low,
+                                          static_cast<int32_t>(high - low), t, out.data() + used));
+  }
+  segments = used / 6;
+  return r;
+}
 
 void drawresultpicture(const ResultPicture& p) {
   if (nothingkept(p)) return;
@@ -283,10 +312,18 @@ void drawresultpicture(const ResultPicture& p) {
   }
   if (p.isolinewidth > 0) glLineWidth(p.isolinewidth);
   draw(kIsoline, GL_LINES);
-  if (!b.isolines.empty()) {
+  if (b.cut != nullptr && !b.levels.empty()) {
+    // A share of the segments at a time, through one buffer that stays in the caches.
+    constexpr size_t kShare = 16384;
     glColor3f(b.isorgb[0], b.isorgb[1], b.isorgb[2]);
-    glVertexPointer(3, GL_FLOAT, 0, b.isolines.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(b.isolines.size() / 3));
+    std::vector<float> share;
+    const size_t triangles = b.indices.size() / 3;
+    for (size_t next = 0, count = 0; next < triangles;) {
+      next = bandedisolines(b, next, kShare, share, count);
+      if (count == 0) continue;
+      glVertexPointer(3, GL_FLOAT, 0, share.data());
+      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * count));
+    }
   }
   if (!p.orderedpoints.empty()) {
     glShadeModel(GL_FLAT);

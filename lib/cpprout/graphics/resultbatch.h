@@ -33,11 +33,18 @@ struct ResultPicture {
     bool operator==(const Block&) const = default;
   };
   std::vector<Block> blocks;
+  // The cuts of count levels through a triangle whose corners are point numbers into points
+  // (3 floats each) and values: the segments found (two points, six floats each) into
+  // segments, their count returned.
+  using LevelSegments = int32_t (*)(const float* points, const float* values, const int32_t* corners,
+                                    const float* levels, int32_t count, float tolerance, float* segments);
   // Colour bands drawn as whole triangles whose corners carry their value as a coordinate
   // into a texture of the band colours (nearest texel, transparent outside every band):
   // the band boundaries fall where the levels cut the triangles, without a piece per band.
   // Drawn with the fills; the faces' sides (lines between the same points, in one colour)
-  // with the lines, and isolines of one colour as plain pairs of points with the isolines.
+  // with the lines, and isolines of one colour with the isolines. The isolines are cut from
+  // the triangles while they are drawn, a share at a time (bandedisolines): a rough field
+  // has several per triangle, and kept they would take many times the triangles' memory.
   struct Banded {
     std::vector<float> points;      // 3 per point
     std::vector<float> coords;      // the texture coordinate of each point
@@ -45,7 +52,10 @@ struct ResultPicture {
     std::vector<uint8_t> texels;    // 4 per texel (RGBA), a power of two of them
     std::vector<uint32_t> sides;    // 2 per line, into points
     float sidergb[3] = {};
-    std::vector<float> isolines;    // 6 per segment
+    std::vector<float> values;      // the value of each point, for the isolines
+    std::vector<float> levels;      // the isolines' levels, ascending; none without isolines
+    float tolerance = 0;            // a level within it of a triangle's extremes misses it
+    LevelSegments cut = nullptr;
     float isorgb[3] = {};
     bool operator==(const Banded&) const = default;
   } banded;
@@ -61,6 +71,12 @@ struct ResultPicture {
 
 // Draws a kept picture with the list's matrices; the GL state is left as it was.
 void drawresultpicture(const ResultPicture& picture);
+// The isolines of the banded triangles from triangle `from` on into the front of out (6
+// floats per segment; out grown as needed), until there are at least `most` segments or
+// the triangles end: segments says how many; returns the triangle to go on from. Each
+// triangle gives its segments in ascending levels.
+size_t bandedisolines(const ResultPicture::Banded& banded, size_t from, size_t most, std::vector<float>& out,
+                      size_t& segments);
 
 class ResultBatch {
  public:

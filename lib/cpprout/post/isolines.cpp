@@ -27,6 +27,48 @@ float distancexyz(const float* a, const float* b) {
   return distancexy(a, b) + std::fabs(a[2] - b[2]);
 }
 
+// The cut of one level through the triangle of corner points p and values v: the segment,
+// a flag per crossed edge, and the count of crossings (2 when found). flat[k]: edge k's
+// end values differ by less than 2 t (it is never crossed). isoline, isoband and the cuts
+// of many levels all come through here, so that their points agree bit for bit.
+inline int32_t cutcorners(const float* const p[3], const float v[3], const bool flat[3], float level, float t,
+                          float* segment, int32_t* crossing) {
+  int32_t stored = 0;
+  for (int32_t k = 0; k < 3; ++k) {
+    if (flat[k]) continue;
+    const int32_t k1 = k == 2 ? 0 : k + 1;
+    float a = v[k], b = v[k1];
+    if (std::fabs(a - level) < t) a = level + t;
+    if (std::fabs(b - level) < t) b = level + t;
+    if ((level - b) * (level - a) > 0) continue;
+    crossing[k] = 1;
+    const float* pa = p[k];
+    const float* pb = p[k1];
+    const float s = (level - a) / (b - a);
+    if (stored < 2)
+      for (int32_t c = 0; c < 3; ++c) segment[3 * stored + c] = pa[c] + s * (pb[c] - pa[c]);
+    ++stored;
+  }
+  return stored;
+}
+
+// The corners of a triangle as cutcorners takes them.
+struct Corners {
+  const float* p[3];
+  float v[3];
+  bool flat[3];
+  float vmin, vmax;
+  Corners(const float* coords, const int32_t* nodes, const float* values, float t) {
+    for (int32_t k = 0; k < 3; ++k) {
+      p[k] = coords + 3 * static_cast<size_t>(nodes[k]);
+      v[k] = values[nodes[k]];
+    }
+    for (int32_t k = 0; k < 3; ++k) flat[k] = std::fabs(v[k == 2 ? 0 : k + 1] - v[k]) < 2 * t;
+    vmin = std::min({1e30f, v[0], v[1], v[2]});
+    vmax = std::max({-1e30f, v[0], v[1], v[2]});
+  }
+};
+
 // The segment of isoline on plain arguments: isoband needs two per triangle and builds no
 // struct for them.
 void levelsegment(const float* coords, const int32_t* nodes, const float* values, float level,
@@ -35,26 +77,9 @@ void levelsegment(const float* coords, const int32_t* nodes, const float* values
   const float t = tolerance;
   found = 0;
   crossing[0] = crossing[1] = crossing[2] = 0;
-  const float v1 = valueof(values, nodes, 1), v2 = valueof(values, nodes, 2),
-              v3 = valueof(values, nodes, 3);
-  const float vmin = std::min({1e30f, v1, v2, v3}), vmax = std::max({-1e30f, v1, v2, v3});
-  if (vmin + t > level || vmax - t < level) return;
-  int32_t stored = 0;
-  for (int32_t k = 1; k <= 3; ++k) {
-    float a = valueof(values, nodes, k), b = valueof(values, nodes, cyclic(k + 1));
-    if (std::fabs(b - a) < 2 * t) continue;
-    if (std::fabs(a - level) < t) a = level + t;
-    if (std::fabs(b - level) < t) b = level + t;
-    if ((level - b) * (level - a) > 0) continue;
-    crossing[k - 1] = 1;
-    const float* pa = pointof(coords, nodes, k);
-    const float* pb = pointof(coords, nodes, cyclic(k + 1));
-    const float s = (level - a) / (b - a);
-    if (stored < 2)
-      for (int32_t c = 0; c < 3; ++c) segment[3 * stored + c] = pa[c] + s * (pb[c] - pa[c]);
-    ++stored;
-  }
-  found = stored == 2 ? 1 : 0;
+  const Corners c(coords, nodes, values, t);
+  if (c.vmin + t > level || c.vmax - t < level) return;
+  found = cutcorners(c.p, c.v, c.flat, level, t, segment, crossing) == 2 ? 1 : 0;
 }
 
 }  // namespace
@@ -62,6 +87,20 @@ void levelsegment(const float* coords, const int32_t* nodes, const float* values
 void levelcut(const IsoTriangle& tri, float level, LevelCut& cut) {
   float tolerance = tri.tolerance;
   levelsegment(tri.coords, tri.nodes, tri.values, level, cut.segment, cut.found, tolerance, cut.crossing);
+}
+
+int32_t levelsegments(const float* points, const float* values, const int32_t* corners, const float* levels,
+                      int32_t count, float tolerance, float* segments) {
+  const float t = tolerance == 0 ? 0.00001f : tolerance;
+  const Corners c(points, corners, values, t);
+  int32_t found = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    const float level = levels[k];
+    if (c.vmin + t > level || c.vmax - t < level) continue;
+    int32_t crossing[3] = {0, 0, 0};
+    found += cutcorners(c.p, c.v, c.flat, level, t, segments + 6 * found, crossing) == 2 ? 1 : 0;
+  }
+  return found;
 }
 
 void isoline(IsoTriangle& tri) {

@@ -40,6 +40,13 @@ struct LevelCut {
 // a tolerance of 0 counts as 0.00001).
 void levelcut(const IsoTriangle& tri, float level, LevelCut& cut);
 
+// The cuts of count levels through one triangle (corners: three point numbers into points,
+// 3 floats each, and values; a tolerance of 0 counting as 0.00001), as levelcut makes them:
+// the segments found (6 floats each, in the order of the levels) into segments, their
+// count returned. The banded pictures cut their isolines through it while they are drawn.
+int32_t levelsegments(const float* points, const float* values, const int32_t* corners, const float* levels,
+                      int32_t count, float tolerance, float* segments);
+
 // The segment of the level: segment receives two points, crossing[k] is 1 for each edge
 // k + 1 the level crosses, found 1 when exactly two crossings were found. A tolerance of
 // exactly 0 is replaced by 0.00001 (written back).

@@ -44,7 +44,7 @@ class OwnPainter : public ScalarPainter {
   const int32_t* window = nullptr;
   ResultBatch batch;
   // Set: the sides go into the banded picture as indices into its points (the structure's
-  // own points), and the isolines (of one colour) as plain pairs of points.
+  // own points); its isolines are cut while it is drawn.
   ResultPicture::Banded* banded = nullptr;
 
   void edges(const float* points, const int32_t* face, const int32_t* codes, int32_t sides,
@@ -78,10 +78,6 @@ class OwnPainter : public ScalarPainter {
       std::vector<int32_t> c(static_cast<size_t>(count) + 1, 1);
       std::copy(colours, colours + count, c.begin() + 1);
       pssegments(one.data(), count, c.data());
-      return;
-    }
-    if (banded != nullptr) {
-      banded->isolines.insert(banded->isolines.end(), segs, segs + 6 * static_cast<size_t>(count));
       return;
     }
     for (int32_t k = 0; k < count; ++k) batch.line(segs + 6 * k, segs + 6 * k + 3, colours[k], 1);
@@ -448,25 +444,11 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     rgb(drawcolour, b.sidergb);
     rgb(isocolour, b.isorgb);
     b.sides.reserve(8 * static_cast<size_t>(s.facecount));
+    // The isolines of the inner limits, cut from the triangles as levelcut cuts them here.
     if (drawiso) {
-      // Room for the most segments the faces' values allow (a level within a face's values
-      // cuts each of its triangles at most once): pages never written are never touched.
-      size_t most = 0;
-      const float* inner = limits.data() + 1;
-      const float* innerend = limits.data() + size - 1;
-      for (int32_t q = 0; q < s.facecount; ++q) {
-        const int32_t* f = s.facepointnums.data() + 4 * static_cast<size_t>(q);
-        float lo = INFINITY, hi = -INFINITY;
-        for (int32_t k = 0; k < 4; ++k) {
-          if (k == 3 && f[3] == 0) break;
-          if (f[k] < 0 || f[k] > pointcount) continue;
-          lo = std::min(lo, offvalues[static_cast<size_t>(f[k])]);
-          hi = std::max(hi, offvalues[static_cast<size_t>(f[k])]);
-        }
-        if (!(lo <= hi)) continue;
-        most += 2 * static_cast<size_t>(std::upper_bound(inner, innerend, hi) - std::lower_bound(inner, innerend, lo));
-      }
-      b.isolines.reserve(6 * most);
+      b.levels.assign(limits.begin() + 1, limits.begin() + size - 1);
+      b.tolerance = t;
+      b.cut = levelsegments;
     }
     own.banded = &b;
   }
@@ -564,7 +546,7 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
       }
       return cuts[at];
     };
-    if (visible && drawiso) {
+    if (visible && drawiso && !banded) {
       // Levels below the smallest vmin + t or above the largest vmax - t cut nothing.
       const int32_t first = firstof(1, size - 1, [&](int32_t k) {
         const float level = limits[static_cast<size_t>(k)];
@@ -612,6 +594,7 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
       out.segments(segs.data(), static_cast<int32_t>(segcolours.size()), segcolours.data(), 0);
     out.edges(P, face, code, n, 0);
   }
+  if (banded && drawiso) own.batch.banded().values = std::move(offvalues);
   if (!ps && painter == nullptr) {
     own.batch.keep(currentlistid, style != 14);
     endresultlist();
