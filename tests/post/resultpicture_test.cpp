@@ -303,7 +303,9 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
           std::sort(made.begin(), made.end());
           std::sort(plotted.begin(), plotted.end());
           EXPECT_TRUE(made == plotted) << made.size() << " segments cut, " << plotted.size() << " plotted";
-          if (!c.noisolines) EXPECT_GT(shares, 2u);
+          if (!c.noisolines) {
+            EXPECT_GT(shares, 2u);
+          }
         }
       }
     // Equal classes of a node field go through the band texture, unequal ones are cut.
