@@ -660,7 +660,7 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
       settle();
       return;
     }
-    if (mode == -1) {
+    if (mode == -1 && w.clipconvex) {
       const int32_t r = convexcut(w, P);
       if (r == 0) return;
       if (r == 1) {
@@ -877,6 +877,7 @@ void processgroup(const GroupData& d, GroupResult& res) {
   w.codes = d.codes;
   w.sources = d.sources;
   w.sliver = d.sliverratio;
+  w.clipconvex = d.clipconvex != 0;
   buildoutlines(w.pts(), d.pointcount, w.faces.data(), d.facecount, w.boxes, d.rect, d.facecount + 10,
                 w.outlines);
   groupvisibility(w);
