@@ -29,8 +29,15 @@ void makegroupdata(const FaceGroup& g, GroupData& d, float tolerance, std::vecto
         used.push_back(row[k]);
       }
   }
-  // The group's points in increasing node order.
-  std::sort(used.begin(), used.end());
+  // The group's points in increasing node order: sorted where the group holds few of the
+  // run's nodes, else read off the map.
+  if (used.size() * 16 < static_cast<size_t>(r.nodecount)) {
+    std::sort(used.begin(), used.end());
+  } else {
+    used.clear();
+    for (int32_t k = 1; k <= r.nodecount; ++k)
+      if (map[k]) used.push_back(k);
+  }
   int32_t m = 0;
   double dmin = 1e10, dmax = -1e10;
   for (int32_t k : used) {
