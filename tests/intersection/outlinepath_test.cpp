@@ -205,6 +205,27 @@ TEST(OutlinePath, AgreesWithTheExactSubtractionFaceByFace) {
   for (const Case& c : cases) check(c);
 }
 
+// A fragment clearly behind a single convex face is clipped by that face's sides instead of
+// walked along its boundary: face by face the same visible region as the walk, in fewer
+// fragments (so the clip was taken), and no place of a face covered twice.
+TEST(OutlinePath, ConvexClipAgreesWithTheBoundaryWalk) {
+  const GroupStep walkonly = [](const GroupData& d, GroupResult& r) {
+    GroupData e = d;
+    e.clipconvex = 0;
+    processgroup(e, r);
+  };
+  for (const Scene& s : {slabs(3, 80), slabs(9, 300), hiddenscenes::randomfaces(400, 5),
+                         hiddenscenes::randomfaces(2000, 8)}) {
+    SCOPED_TRACE(s.name + " " + std::to_string(s.facecount()));
+    const HiddenSurfaceOutput clipped = s.run(processgroup), walked = s.run(walkonly);
+    EXPECT_LT(clipped.fragments, walked.fragments);
+    const auto cmp = hiddenscenes::compare(clipped, walked, tolerance(walked));
+    EXPECT_GT(cmp.compared, 5000);
+    EXPECT_EQ(cmp.differing, 0);
+    EXPECT_EQ(cmp.doubled[0], 0);
+  }
+}
+
 // The comparison sees a dropped cut: one face given back whole where the outline path cut
 // it, or one of its pieces left out.
 TEST(OutlinePath, TheComparisonCatchesADroppedCut) {

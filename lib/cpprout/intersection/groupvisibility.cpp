@@ -368,6 +368,164 @@ bool clearlyhidden(const CutWork& w, const CutFragment& P) {
   return true;
 }
 
+// Cut of fragment P by the current occluder where that is one strictly convex face lying
+// clearly in front of all of P (every corner of P more than 8 units behind the occluder's
+// lowest corner) and no corner of either polygon comes within 8 units of a side line of the
+// other (nor shares a point with it): the walk along the occluder's boundary could then meet
+// neither a touch nor a depth conflict, and the part of P outside the occluder is cut off
+// side by side instead, as convex polygons (up to one per occluder side). Each is written as
+// a fan of triangles and quadrilaterals from its first corner, with side 0; new points are
+// whole units on P's plane, found again within 4 units as the walk finds them, so pieces of
+// neighbouring fragments meet at the same points. Polygons thinner than the sliver ratio
+// are dropped as the walk drops its slivers. Returns -1 when the case does not apply (or
+// the rounding left a polygon the walk should judge), 0 when P and the occluder do not
+// meet, 1 when nothing of P stays visible, 2 when the visible pieces were appended.
+int32_t convexcut(CutWork& w, const CutFragment& P) {
+  if (!w.oconvex) return -1;
+  constexpr int64_t kClear = 8;
+  constexpr int32_t kMax = 16;
+  const int32_t nc = P.corners();
+  const int32_t no = w.on - 1;
+  const GroupPoint* pts = w.pts();
+  for (int32_t k = 0; k < nc; ++k)
+    if (pts[P.corner[k]].depth >= w.olowest - kClear) return -1;
+  // Side values of the corners of Q against the side lines of R (left positive); false when
+  // a corner comes within the clearance of a line (or lies on it: a shared point).
+  auto sidevalues = [&](const int32_t* r, int32_t nr, const int32_t* q, int32_t nq, int64_t v[4][4]) {
+    for (int32_t k = 0; k < nr; ++k) {
+      const GroupPoint &a = pts[r[k]], &b = pts[r[(k + 1) % nr]];
+      const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+      const double clear2 = double(kClear * kClear) * double(dx * dx + dy * dy);
+      for (int32_t j = 0; j < nq; ++j) {
+        const GroupPoint& c = pts[q[j]];
+        const int64_t x = dx * (int64_t(c.y) - a.y) - dy * (int64_t(c.x) - a.x);
+        if (double(x) * double(x) <= clear2) return false;
+        v[k][j] = x;
+      }
+    }
+    return true;
+  };
+  const int32_t* oc = w.onodes.data() + 1;
+  int64_t so[4][4], sp[4][4];
+  if (!sidevalues(oc, no, P.corner, nc, so) || !sidevalues(P.corner, nc, oc, no, sp)) return -1;
+  // P strictly convex, counter-clockwise.
+  for (int32_t k = 0; k < nc; ++k) {
+    const GroupPoint &a = pts[P.corner[k]], &b = pts[P.corner[(k + 1) % nc]], &c = pts[P.corner[(k + 2) % nc]];
+    if ((int64_t(b.x) - a.x) * (int64_t(c.y) - a.y) - (int64_t(b.y) - a.y) * (int64_t(c.x) - a.x) <= 0) return -1;
+  }
+  bool inside = true;
+  for (int32_t s = 0; s < no; ++s) {
+    bool right = true;
+    for (int32_t k = 0; k < nc; ++k) {
+      right = right && so[s][k] < 0;
+      inside = inside && so[s][k] > 0;
+    }
+    if (right) return 0;
+  }
+  for (int32_t k = 0; k < nc; ++k) {
+    bool right = true;
+    for (int32_t s = 0; s < no && right; ++s) right = sp[k][s] < 0;
+    if (right) return 0;
+  }
+  if (inside) return 1;
+  struct Corner {
+    int32_t id, code;
+  };
+  Corner rem[kMax], in[kMax], out[kMax];
+  int32_t nrem = nc;
+  for (int32_t k = 0; k < nc; ++k) rem[k] = {P.corner[k], P.code[k]};
+  CutFragment pieces[kMax];
+  int32_t npieces = 0;
+  // New points may move the point array: the occluder's corners are copied.
+  GroupPoint ocorner[5];
+  for (int32_t s = 0; s <= no; ++s) ocorner[s] = pts[oc[s]];
+  for (int32_t s = 0; s < no && nrem >= 3; ++s) {
+    const GroupPoint &a = ocorner[s], &b = ocorner[s + 1];
+    const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    int64_t v[kMax];
+    int32_t left = 0;
+    for (int32_t k = 0; k < nrem; ++k) {
+      const GroupPoint& c = w.pt(rem[k].id);
+      v[k] = dx * (int64_t(c.y) - a.y) - dy * (int64_t(c.x) - a.x);
+      left += v[k] > 0;
+    }
+    if (left == nrem) continue;
+    int32_t nin = 0, nout = 0, changes = 0;
+    for (int32_t k = 0; k < nrem; ++k) {
+      const int32_t k1 = (k + 1) % nrem;
+      const bool pin = v[k] > 0, qin = v[k1] > 0;
+      (pin ? in[nin++] : out[nout++]) = rem[k];
+      if (pin == qin) continue;
+      ++changes;
+      // The crossing on the segment taken from its lower point number, so that the two
+      // fragments on either side of a shared cut side find the same point.
+      const bool fwd = rem[k].id < rem[k1].id;
+      const GroupPoint p = w.pt(fwd ? rem[k].id : rem[k1].id), q = w.pt(fwd ? rem[k1].id : rem[k].id);
+      const double vp = double(fwd ? v[k] : v[k1]), vq = double(fwd ? v[k1] : v[k]);
+      const double t = vp / (vp - vq);
+      const int32_t x = static_cast<int32_t>(std::lround(p.x + t * (double(q.x) - p.x)));
+      const int32_t y = static_cast<int32_t>(std::lround(p.y + t * (double(q.y) - p.y)));
+      const int32_t id = w.pool.findoraddpoint(x, y, facedepth(w.pts(), P.corner, x, y));
+      if (nin >= kMax - 1 || nout >= kMax - 1) return -1;
+      if (pin) {
+        in[nin++] = {id, -1};
+        out[nout++] = {id, rem[k].code};
+      } else {
+        out[nout++] = {id, -1};
+        in[nin++] = {id, rem[k].code};
+      }
+    }
+    if (changes != 2) return -1;
+    // The part outside this side: drop repeated points the rounding made, then the sliver
+    // test, then the fan.
+    int32_t m = 0;
+    for (int32_t k = 0; k < nout; ++k)
+      if (m == 0 || out[k].id != out[m - 1].id) out[m++] = out[k];
+    while (m > 1 && out[m - 1].id == out[0].id) --m;
+    for (int32_t i = 0; i < m; ++i)
+      for (int32_t k = i + 1; k < m; ++k)
+        if (out[i].id == out[k].id) return -1;
+    if (m >= 3) {
+      int64_t a2 = 0, longest = 0;
+      for (int32_t k = 0; k < m; ++k) {
+        const GroupPoint &c = w.pt(out[k].id), &e = w.pt(out[(k + 1) % m].id);
+        a2 += int64_t(c.x) * e.y - int64_t(e.x) * c.y;
+        longest = std::max(longest, screenlength(c, e));
+      }
+      if (a2 <= 0) return -1;
+      if (!(a2 < 1000 || a2 < w.sliver * longest))
+        for (int32_t j = 1; j < m - 1;) {
+          const int32_t last = std::min(j + 2, m - 1);
+          CutFragment& r = pieces[npieces];
+          r = CutFragment{};
+          r.corner[0] = out[0].id;
+          r.code[0] = j == 1 ? out[0].code : -1;
+          int32_t c = 1;
+          for (int32_t k = j; k <= last; ++k, ++c) {
+            r.corner[c] = out[k].id;
+            r.code[c] = k < last ? out[k].code : (last == m - 1 ? out[m - 1].code : -1);
+          }
+          if (c == 3) r.code[3] = -1;
+          j = last;
+          int64_t f2 = 0;
+          for (int32_t k = 0; k < c; ++k) {
+            const GroupPoint &g = w.pt(r.corner[k]), &e = w.pt(r.corner[(k + 1) % c]);
+            f2 += int64_t(g.x) * e.y - int64_t(e.x) * g.y;
+          }
+          if (f2 <= 0) continue;
+          r.side = 0;
+          r.walk = 1;
+          if (++npieces >= kMax) return -1;
+        }
+    }
+    std::copy(in, in + nin, rem);
+    nrem = nin;
+  }
+  if (npieces == 0) return 1;
+  for (int32_t i = 0; i < npieces; ++i) w.addfragment(pieces[i]);
+  return 2;
+}
+
 // True when twice the area of P is below 1000 square units or below the sliver ratio
 // times its longest side.
 bool sliverpolygon(const CutWork& w, const CutFragment& P) {
@@ -501,6 +659,19 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     if (mode == -1 && clearlyhidden(w, P)) {
       settle();
       return;
+    }
+    if (mode == -1 && w.clipconvex) {
+      const int32_t r = convexcut(w, P);
+      if (r == 0) return;
+      if (r == 1) {
+        settle();
+        return;
+      }
+      if (r == 2) {
+        settle();
+        keep(base, g);
+        return;
+      }
     }
     const int64_t conflicts = w.conflicts;
     int32_t status = 0;
@@ -706,6 +877,7 @@ void processgroup(const GroupData& d, GroupResult& res) {
   w.codes = d.codes;
   w.sources = d.sources;
   w.sliver = d.sliverratio;
+  w.clipconvex = d.clipconvex != 0;
   buildoutlines(w.pts(), d.pointcount, w.faces.data(), d.facecount, w.boxes, d.rect, d.facecount + 10,
                 w.outlines);
   groupvisibility(w);

@@ -15,24 +15,37 @@ int32_t effectivegroupsize(int32_t groupsize, int32_t facecount) {
 
 namespace {
 
-// Integer points, faces and scale of group g (run face numbers in its list).
-void makegroupdata(const FaceGroup& g, GroupData& d, float tolerance) {
+// Integer points, faces and scale of group g (run face numbers in its list). map holds a
+// zero per run node and is given back so; used collects the group's nodes.
+void makegroupdata(const FaceGroup& g, GroupData& d, float tolerance, std::vector<int32_t>& map,
+                   std::vector<int32_t>& used) {
   const KvlRun& r = kvlrun;
-  std::vector<int32_t> map(static_cast<size_t>(r.nodecount) + 10, 0);
+  used.clear();
   for (int32_t i = 0; i < g.count; ++i) {
     const int32_t* row = r.faces.data() + 5 * static_cast<size_t>(g.list[i]);
     for (int k = 0; k < 4; ++k)
-      if (row[k] > 0) map[row[k]] = 1;
+      if (row[k] > 0 && !map[row[k]]) {
+        map[row[k]] = 1;
+        used.push_back(row[k]);
+      }
+  }
+  // The group's points in increasing node order: sorted where the group holds few of the
+  // run's nodes, else read off the map.
+  if (used.size() * 16 < static_cast<size_t>(r.nodecount)) {
+    std::sort(used.begin(), used.end());
+  } else {
+    used.clear();
+    for (int32_t k = 1; k <= r.nodecount; ++k)
+      if (map[k]) used.push_back(k);
   }
   int32_t m = 0;
   double dmin = 1e10, dmax = -1e10;
-  for (int32_t k = 1; k <= r.nodecount; ++k)
-    if (map[k]) {
-      map[k] = ++m;
-      const double z = r.coords[3 * static_cast<size_t>(k) + 2];
-      dmin = std::min(dmin, z);
-      dmax = std::max(dmax, z);
-    }
+  for (int32_t k : used) {
+    map[k] = ++m;
+    const double z = r.coords[3 * static_cast<size_t>(k) + 2];
+    dmin = std::min(dmin, z);
+    dmax = std::max(dmax, z);
+  }
   const double lo[3] = {g.xmin, g.ymin, dmin}, hi[3] = {g.xmax, g.ymax, dmax};
   double E = 0;
   for (int a = 0; a < 3; ++a) E = std::max(E, hi[a] - lo[a]);
@@ -46,14 +59,13 @@ void makegroupdata(const FaceGroup& g, GroupData& d, float tolerance) {
   }
   d.pointcount = m;
   d.points.assign(static_cast<size_t>(m) + 1, GroupPoint{});
-  for (int32_t k = 1; k <= r.nodecount; ++k)
-    if (map[k]) {
-      const float* c = r.coords.data() + 3 * static_cast<size_t>(k);
-      GroupPoint& p = d.points[map[k]];
-      p.x = static_cast<int32_t>((c[0] - d.centre[0]) * d.scale[0]);
-      p.y = static_cast<int32_t>((c[1] - d.centre[1]) * d.scale[1]);
-      p.depth = static_cast<int32_t>((c[2] - d.centre[2]) * d.scale[2]);
-    }
+  for (int32_t k : used) {
+    const float* c = r.coords.data() + 3 * static_cast<size_t>(k);
+    GroupPoint& p = d.points[map[k]];
+    p.x = static_cast<int32_t>((c[0] - d.centre[0]) * d.scale[0]);
+    p.y = static_cast<int32_t>((c[1] - d.centre[1]) * d.scale[1]);
+    p.depth = static_cast<int32_t>((c[2] - d.centre[2]) * d.scale[2]);
+  }
   d.rect[0] = static_cast<int32_t>((g.xmin - d.centre[0]) * d.scale[0]);
   d.rect[1] = static_cast<int32_t>((g.xmax - d.centre[0]) * d.scale[0]);
   d.rect[2] = static_cast<int32_t>((g.ymin - d.centre[1]) * d.scale[1]);
@@ -73,6 +85,7 @@ void makegroupdata(const FaceGroup& g, GroupData& d, float tolerance) {
     }
     d.sources[i] = row[4];
   }
+  for (int32_t k : used) map[k] = 0;
 }
 
 }  // namespace
@@ -133,11 +146,12 @@ void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step) {
   std::vector<int32_t> faces, codes, sources;
   GroupData data;
   GroupResult res;
+  std::vector<int32_t> nodemap(static_cast<size_t>(r.nodecount) + 10, 0), groupnodes;
   for (int32_t gi = 0; gi < r.groupcount; ++gi) {
     FaceGroup& g = r.groups[gi];
     if (g.count <= 0) continue;
     data = GroupData{};
-    makegroupdata(g, data, in.tolerance);
+    makegroupdata(g, data, in.tolerance, nodemap, groupnodes);
     data.penetration = kvlpenetrationpoints;
     g.list.clear();
     g.list.shrink_to_fit();

@@ -91,6 +91,9 @@ struct GroupData {
   double scale[3] = {1, 1, 1}, centre[3] = {0, 0, 0};
   int32_t sliverratio = 12;
   int32_t penetration = 0;  // list the crossing points of faces passing through each other
+  // 0: every cut walks the occluder's boundary, also where a fragment lies clearly behind a
+  // single convex face and is clipped by its sides instead (outlinecut.h).
+  int32_t clipconvex = 1;
 };
 
 // Visible pieces of one group: corners in the group's integer units (not rounded), up to

@@ -27,6 +27,12 @@
 // sliver ratio (twice the area below the ratio times the shortest side, or below 1000
 // square units) are dropped; one that carries a real edge is kept as a line remnant while
 // it is cut.
+//
+// Where the occluder is one strictly convex face, the fragment lies more than 8 units
+// behind its lowest corner and no corner of either comes within 8 units of a side line of
+// the other, the walk could meet no touch and no depth conflict: the fragment is clipped
+// by the occluder's sides instead, its visible part written as convex polygons in fans of
+// triangles and quadrilaterals (the same visible region, fewer pieces).
 #pragma once
 #include <cstdint>
 #include <utility>
@@ -93,6 +99,9 @@ struct CutWork {
   // clearly inside it and clearly behind that depth is hidden without a cut); else unset.
   bool oconvex = false;
   int64_t olowest = 0;
+  // Fragments clearly behind such a face, away from its corners and sides, are clipped by
+  // its sides instead of walked (false: always walked).
+  bool clipconvex = true;
   // Scratch lists of the cut routines, kept between cuts.
   std::vector<CutFragment> scratch, slots;
   std::vector<std::pair<int32_t, int32_t>> mergelist;  // (face, fragment) of a merge

@@ -537,7 +537,19 @@ void pairoutlines(const OutlineGroup& g, const std::vector<Outline>& outlines,
       partners.emplace_back(std::min(a, b), std::max(a, b));
     }
   }
-  std::sort(partners.begin(), partners.end());
+  // In increasing order of (first, second): two stable counting passes, by the second
+  // outline and then by the first.
+  {
+    std::vector<std::pair<uint32_t, uint32_t>> byk(partners.size());
+    std::vector<uint32_t> at(n + 1, 0);
+    for (const auto& p : partners) ++at[p.second + 1];
+    for (size_t i = 1; i <= n; ++i) at[i] += at[i - 1];
+    for (const auto& p : partners) byk[at[p.second]++] = p;
+    std::fill(at.begin(), at.end(), 0);
+    for (const auto& p : byk) ++at[p.first + 1];
+    for (size_t i = 1; i <= n; ++i) at[i] += at[i - 1];
+    for (const auto& p : byk) partners[at[p.first]++] = p;
+  }
   size_t next = 0;
   for (size_t i = 0; i < n; ++i) {
     first[i] = static_cast<int32_t>(pairs.size());
