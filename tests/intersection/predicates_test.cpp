@@ -2,7 +2,9 @@
 // extremes of the group coordinate range against 128-bit oracles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -91,6 +93,43 @@ TEST(PointPool, DuplicateSearchAndPenetrationList) {
   pool.clearpenetrationlist();
   EXPECT_EQ(pool.pencount, 0);
   EXPECT_EQ(pool.pencapacity, 0);
+}
+
+// The duplicate search against a plain scan from the outline start mark, on clustered
+// points (many within the 4/4/6 tolerance of each other, on both sides of zero), with points
+// given up front, points appended without the search and the mark moved forwards and back.
+TEST(PointPool, DuplicateSearchAgreesWithAScanFromTheMark) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int32_t> centre(-60, 60), jitter(-6, 6), op(0, 99);
+  CutPointPool pool;
+  std::vector<GroupPoint> ref{GroupPoint{}};
+  for (int32_t k = 0; k < 40; ++k) ref.push_back({centre(rng), centre(rng), jitter(rng)});
+  pool.points = ref;
+  pool.count = 40;
+  int32_t mark = 0;
+  for (int32_t step = 0; step < 20000; ++step) {
+    const int32_t o = op(rng);
+    if (o < 2) {
+      mark = o == 0 ? static_cast<int32_t>(ref.size()) - 1 : std::uniform_int_distribution<int32_t>(0, mark)(rng);
+      pool.outlinestart = mark;
+      continue;
+    }
+    const int32_t x = 8 * (centre(rng) / 8) + jitter(rng), y = 8 * (centre(rng) / 8) + jitter(rng), z = jitter(rng);
+    if (o < 10) {
+      ref.push_back({x, y, z});
+      ASSERT_EQ(pool.addpoint(x, y, z), static_cast<int32_t>(ref.size()) - 1);
+      continue;
+    }
+    int32_t want = 0;
+    for (int32_t k = std::max(mark, 1); k < static_cast<int32_t>(ref.size()) && want == 0; ++k)
+      if (std::abs(x - ref[k].x) <= 4 && std::abs(y - ref[k].y) <= 4 && std::abs(z - ref[k].depth) <= 6) want = k;
+    if (want == 0) {
+      ref.push_back({x, y, z});
+      want = static_cast<int32_t>(ref.size()) - 1;
+    }
+    ASSERT_EQ(pool.findoraddpoint(x, y, z), want) << "step " << step << " at " << x << " " << y << " " << z;
+    ASSERT_EQ(pool.count, static_cast<int32_t>(ref.size()) - 1);
+  }
 }
 
 // 128-bit oracle of the side test without re-basing.

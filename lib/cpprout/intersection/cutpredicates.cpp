@@ -69,14 +69,58 @@ int32_t alongtest(const GroupPoint* pts, int32_t a, int32_t b, int32_t c) {
   return 2;
 }
 
+namespace {
+
+uint32_t buckethash(int32_t cx, int32_t cy, int32_t bits) {
+  const uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cy) * 0x85EBCA77u;
+  return (h ^ (h >> 15)) & ((1u << bits) - 1);
+}
+
+}  // namespace
+
+void CutPointPool::indexpoint(int32_t k) {
+  const GroupPoint& q = points[static_cast<size_t>(k)];
+  const uint32_t h = buckethash(q.x >> 3, q.y >> 3, kBucketBits);
+  if (nextinbucket.size() <= static_cast<size_t>(k)) nextinbucket.resize(std::max<size_t>(2 * nextinbucket.size(), static_cast<size_t>(k) + 1024));
+  nextinbucket[static_cast<size_t>(k)] = bucketstamp[h] == stamp ? buckethead[h] : 0;
+  bucketstamp[h] = stamp;
+  buckethead[h] = k;
+}
+
 int32_t CutPointPool::findoraddpoint(int32_t x, int32_t y, int32_t depth) {
-  for (int32_t k = std::max(outlinestart, 1); k <= count; ++k) {
-    const GroupPoint& q = points[k];
-    if (std::llabs(int64_t(x) - q.x) <= 4 && std::llabs(int64_t(y) - q.y) <= 4 &&
-        std::llabs(int64_t(depth) - q.depth) <= 6)
-      return k;
+  const int32_t first = std::max(outlinestart, 1);
+  if (indexedstart != outlinestart || indexed > count) {
+    if (buckethead.empty()) {
+      buckethead.assign(size_t{1} << kBucketBits, 0);
+      bucketstamp.assign(size_t{1} << kBucketBits, 0);
+    }
+    if (++stamp == 0) {  // the stamps wrapped: old buckets could look current
+      std::fill(bucketstamp.begin(), bucketstamp.end(), 0u);
+      stamp = 1;
+    }
+    indexedstart = outlinestart;
+    indexed = first - 1;
   }
-  return addpoint(x, y, depth);
+  while (indexed < count) indexpoint(++indexed);
+  // A point within 4 units lies in one of at most 2 x 2 buckets; the first such point in
+  // number order is the answer, as a scan from the mark would find it.
+  int32_t best = 0;
+  const int32_t cx0 = (x - 4) >> 3, cx1 = (x + 4) >> 3, cy0 = (y - 4) >> 3, cy1 = (y + 4) >> 3;
+  uint32_t seen[4];
+  int32_t nseen = 0;
+  for (int32_t cx = cx0; cx <= cx1; ++cx)
+    for (int32_t cy = cy0; cy <= cy1; ++cy) {
+      const uint32_t h = buckethash(cx, cy, kBucketBits);
+      if (bucketstamp[h] != stamp || std::find(seen, seen + nseen, h) != seen + nseen) continue;
+      seen[nseen++] = h;
+      for (int32_t k = buckethead[h]; k != 0; k = nextinbucket[static_cast<size_t>(k)]) {
+        const GroupPoint& q = points[static_cast<size_t>(k)];
+        if ((best == 0 || k < best) && std::llabs(int64_t(x) - q.x) <= 4 &&
+            std::llabs(int64_t(y) - q.y) <= 4 && std::llabs(int64_t(depth) - q.depth) <= 6)
+          best = k;
+      }
+    }
+  return best != 0 ? best : addpoint(x, y, depth);
 }
 
 int32_t CutPointPool::addpoint(int32_t x, int32_t y, int32_t depth) {

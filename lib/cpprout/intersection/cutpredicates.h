@@ -51,4 +51,18 @@ struct CutPointPool {
   void addpenpoint(int32_t k);
   void growpenetrationlist();
   void clearpenetrationlist();
+
+ private:
+  // The duplicate search looks only at points from the outline start mark on; they are
+  // chained per bucket of 8 x 8 screen units (hashed), so a search reads the few points near
+  // (x, y) instead of every point the current outline made. Buckets belong to the mark they
+  // were filled for (stamp), so a new mark empties the index without clearing it.
+  static constexpr int32_t kBucketBits = 10;
+  std::vector<int32_t> buckethead;   // newest point of each bucket, 0 for none
+  std::vector<uint32_t> bucketstamp;
+  std::vector<int32_t> nextinbucket;  // next older point of the same bucket, by point number
+  uint32_t stamp = 0;
+  int32_t indexedstart = -1;  // outline start mark the index was built for
+  int32_t indexed = 0;        // points numbered up to here are in the index
+  void indexpoint(int32_t k);
 };
