@@ -2,12 +2,16 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/font.h"
 #include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/state.h"
@@ -105,6 +109,91 @@ TEST_F(PrimitivesTest, DecimalsAreClamped) {
     numberformat(decimals, f);
     EXPECT_STREQ(f, expected);
   }
+}
+
+// The texts of float labels are those of the "%.Nf" format, ties and signs included.
+TEST_F(PrimitivesTest, NumberTextsAreThoseOfTheFormat) {
+  auto expectsame = [](double value, int32_t decimals) {
+    char format[8], expected[64], text[64];
+    numberformat(decimals, format);
+    std::snprintf(expected, sizeof expected, format, value);
+    const int32_t length = numbertext(value, decimals, text);
+    EXPECT_STREQ(text, expected) << value << " " << decimals;
+    EXPECT_EQ(length, static_cast<int32_t>(std::strlen(expected)));
+  };
+  const double values[] = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1.005f, 999.995f, 0.045f, -3.14159f,
+                           1e-7, 123456789.0f, 3.4028235e38f, -3.4028235e38f, 1.0 / 3.0, 9.9999995};
+  for (double v : values)
+    for (int32_t decimals : {-3, 0, 1, 2, 3, 6, 9, 12}) expectsame(v, decimals);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> mantissa(-1.0f, 1.0f);
+  std::uniform_int_distribution<int> exponent(-8, 12), digits(0, 9);
+  for (int k = 0; k < 20000; ++k)
+    expectsame(static_cast<double>(std::ldexp(mantissa(random), exponent(random) * 2)), digits(random));
+}
+
+// Arrows of a complete list with their lengths give the picture of the plain drawing: the
+// flagged arrows as lines in their colours (one outside the palette in colour 1), a point
+// at each start and the number at each end, the unflagged arrow nowhere.
+TEST_F(PrimitivesTest, ArrowPictureEqualsThePlainDrawing) {
+  const float points[] = {0, 0, 0, -6, -6, 0, 2, -5, 0, -7, 4, 0, 5, 5, 0};
+  const float vectors[] = {0, 0, 0, 4, 1, 0, 3, 3, 0, 0, -3, 0, -2, -6, 0};
+  const int32_t flags[] = {0, 1, 1, 1, 0};
+  const int32_t colours[] = {0, 2, 300, 4, 5};
+  const float lengths[] = {0, 4.123f, 2.125f, 1.5f, 6.3f};
+  const float scale = 1.5f;
+  currentfont = 0;
+  fontlists[0] = 0;
+  plotparams.pointsize = 3.0f;
+  deletelists(nullptr, 1, 0);
+  setlistname("m_vektoren");
+  plotvectors({.points = points, .vectors = vectors, .scale = scale, .flags = flags, .first = 1, .last = 4,
+               .fvalues = lengths, .decimals = 2, .colours = colours, .colourperitem = 1, .width = 3, .mode = 0});
+  ASSERT_GE(findnameslot("m_num", 0), 0);
+  std::vector<uint8_t> arrows(3 * static_cast<size_t>(surfacewidth) * surfaceheight);
+  glReadPixels(0, 0, surfacewidth, surfaceheight, GL_RGB, GL_UNSIGNED_BYTE, arrows.data());
+
+  deletelists(nullptr, 1, 0);
+  beginplotlist("plain");
+  glLineWidth(3);
+  glBegin(GL_LINES);
+  for (int32_t j = 1; j <= 3; ++j) {
+    setcolor(colours[j]);
+    const float* p = points + 3 * j;
+    const float* v = vectors + 3 * j;
+    glVertex3fv(p);
+    glVertex3f(p[0] + v[0] * scale, p[1] + v[1] * scale, p[2] + v[2] * scale);
+  }
+  glEnd();
+  glLineWidth(plotlinewidth());
+  glPointSize(3);
+  glBegin(GL_POINTS);
+  for (int32_t j = 1; j <= 3; ++j) {
+    setcolor(colours[j]);
+    glVertex3fv(points + 3 * j);
+  }
+  glEnd();
+  glListBase(static_cast<GLuint>(fontlists[0]));
+  setfontcolor(0);
+  for (int32_t j = 1; j <= 3; ++j) {
+    const float* p = points + 3 * j;
+    const float* v = vectors + 3 * j;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(lengths[j]));
+    glRasterPos3f(p[0] + v[0] * scale, p[1] + v[1] * scale, p[2] + v[2] * scale);
+    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+  }
+  glListBase(0);
+  endplotlist();
+  std::vector<uint8_t> plain(arrows.size());
+  glReadPixels(0, 0, surfacewidth, surfaceheight, GL_RGB, GL_UNSIGNED_BYTE, plain.data());
+  int32_t differing = 0, lit = 0;
+  for (size_t k = 0; k < plain.size(); k += 3) {
+    differing += std::memcmp(&plain[k], &arrows[k], 3) != 0 ? 1 : 0;
+    lit += plain[k] || plain[k + 1] || plain[k + 2] ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(lit, 300);  // lines, points and twelve digits at least
 }
 
 TEST_F(PrimitivesTest, TempNodesGoToTheTemporaryList) {

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -121,29 +122,47 @@ void numberformat(int32_t decimals, char* format) {
   format[2] = static_cast<char>('0' + std::clamp(decimals, 0, 9));
 }
 
+int32_t numbertext(double value, int32_t decimals, char* text) {
+  // to_chars gives the digits printf gives in the C locale, without parsing a format per
+  // number: a plot of a million labels spent more on that than on the labels.
+  const auto r = std::to_chars(text, text + 63, value, std::chars_format::fixed, std::clamp(decimals, 0, 9));
+  *r.ptr = '\0';
+  return static_cast<int32_t>(r.ptr - text);
+}
+
+namespace {
+
+// The text of a label as plotnumbers writes it; its length.
+int32_t labelof(const PrimitivePlot& a, int32_t i, char* text) {
+  if (a.floats) return numbertext(static_cast<double>(a.fvalues[i]), a.decimals, text);
+  const auto r = std::to_chars(text, text + 63, a.ivalues[i]);
+  *r.ptr = '\0';
+  return static_cast<int32_t>(r.ptr - text);
+}
+
+// The glyphs of a text at the raster position, one list call each: the same lists as
+// glCallLists over its bytes with the font's list base, but compiled into a list without
+// the GL library keeping a copy of each text in memory of its own.
+void drawglyphs(const char* text, int32_t length, uint32_t base) {
+  for (int32_t c = 0; c < length; ++c) glCallList(base + static_cast<unsigned char>(text[c]));
+}
+
+}  // namespace
+
 void plotnumbers(const PrimitivePlot& args) {
   const float* points = args.points;
   const int32_t *ivalues = args.ivalues, *flags = args.flags;
   const float* fvalues = args.fvalues;
   const int32_t count = args.count, draw = args.draw, floats = args.floats;
-  const int32_t decimals = args.decimals, nonzero = args.nonzero;
+  const int32_t nonzero = args.nonzero;
   const char* name = args.name;
   if (count <= 0 || points == nullptr) return;
   if (floats ? fvalues == nullptr : ivalues == nullptr) return;
-  char format[8];
-  numberformat(decimals, format);
   currentfont = std::clamp(currentfont, 0, 2);
   if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
   const bool named = name != nullptr && name[0] != '\0';
-  // The text of point i for both outputs; false when the point is not labelled.
-  auto labeltext = [&](int32_t i, char (&text)[64]) {
-    if (!flagged(flags, i)) return false;
-    if (nonzero && ivalues != nullptr && ivalues[i] == 0) return false;
-    if (floats)
-      std::snprintf(text, sizeof text, format, static_cast<double>(fvalues[i]));
-    else
-      std::snprintf(text, sizeof text, "%d", ivalues[i]);
-    return true;
+  auto labelled = [&](int32_t i) {
+    return flagged(flags, i) && !(nonzero && ivalues != nullptr && ivalues[i] == 0);
   };
   // --- PostScript output: the numbers at the projected points ------------------------
   if (postscriptmode) {
@@ -153,7 +172,9 @@ void plotnumbers(const PrimitivePlot& args) {
     psfont(currentfont);
     for (int32_t i = 1; i <= count && draw; ++i) {
       char text[64];
-      if (labeltext(i, text)) pstext(window[3 * i], window[3 * i + 1], text, 1, 1);
+      if (!labelled(i)) continue;
+      labelof(args, i, text);
+      pstext(window[3 * i], window[3 * i + 1], text, 1, 1);
     }
     return;
   }
@@ -161,13 +182,15 @@ void plotnumbers(const PrimitivePlot& args) {
     opennamed(name);
     glCallList(kViewList);
   }
-  glListBase(static_cast<GLuint>(fontlists[currentfont]));
+  const auto base = static_cast<uint32_t>(fontlists[currentfont]);
+  glListBase(base);
   setfontcolor(currentfont);
   for (int32_t i = 1; i <= count && draw; ++i) {
+    if (!labelled(i)) continue;
     char text[64];
-    if (!labeltext(i, text)) continue;
+    const int32_t length = labelof(args, i, text);
     glRasterPos3fv(pt(points, i));
-    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+    drawglyphs(text, length, base);
   }
   if (named) closeandredraw();
   glListBase(0);
@@ -204,10 +227,21 @@ void plotsegments(const PrimitivePlot& args) {
     k.linewidth = static_cast<float>(std::max(width, 1));
     k.afterwidth = plotlinewidth();
     k.pointsize = plotparams.pointsize;
+    // Sized once: a million arrows grown vertex by vertex copied and touched every array
+    // twice over.
+    std::size_t drawn = 0;
+    for (int32_t j = first; j <= last; ++j) drawn += flagged(flags, j) ? 1 : 0;
+    const std::size_t vertices = drawn * (markercolour != 0 ? 3 : 2);
+    k.points.reserve(3 * vertices);
+    k.colours.reserve(3 * vertices);
     auto add = [&k](const float* p, int32_t colour) {
       if (colour < 0 || colour > 255) colour = 1;
-      k.points.insert(k.points.end(), p, p + 3);
-      k.colours.insert(k.colours.end(), colourtable[colour], colourtable[colour] + 3);
+      k.points.push_back(p[0]);
+      k.points.push_back(p[1]);
+      k.points.push_back(p[2]);
+      k.colours.push_back(colourtable[colour][0]);
+      k.colours.push_back(colourtable[colour][1]);
+      k.colours.push_back(colourtable[colour][2]);
     };
     for (int32_t pass = 0; pass < 2; ++pass) {
       if (pass == 1) k.linevertices = static_cast<uint32_t>(k.points.size() / 3);
@@ -271,6 +305,76 @@ void plotsegments(const PrimitivePlot& args) {
   }
 }
 
+namespace {
+
+// The complete-list case of plotvectors (mode 0, markers as points): what plotsegments
+// keeps for the segments with markers in colour 1, then what plotnumbers compiles into
+// "m_num" ("m_num1") for the ends.
+void keptarrows(const PrimitivePlot& a, float scale) {
+  const int32_t first = a.first, last = a.last;
+  const bool persegment = a.colourperitem != 0;
+  auto colourof = [&](int32_t j) { return a.colours != nullptr && persegment ? a.colours[j] : drawcolour; };
+  auto endof = [&](int32_t j, float (&end)[3]) {
+    const float *p = pt(a.points, j), *v = pt(a.vectors, j);
+    for (int k = 0; k < 3; ++k) end[k] = p[k] + v[k] * scale;
+  };
+  int32_t count = 0, firstdrawn = 0;
+  for (int32_t j = first; j <= last; ++j)
+    if (flagged(a.flags, j)) {
+      if (count++ == 0) firstdrawn = j;
+    }
+  if (count == 0) return;
+  opentemplist();
+  glCallList(kViewList);
+  KeptColoured k;
+  k.linewidth = static_cast<float>(std::max(a.width, 1));
+  k.afterwidth = plotlinewidth();
+  k.pointsize = plotparams.pointsize;
+  k.points.reserve(9 * static_cast<std::size_t>(count));
+  k.colours.reserve(9 * static_cast<std::size_t>(count));
+  auto add = [&k](const float* p, int32_t colour) {
+    if (colour < 0 || colour > 255) colour = 1;
+    k.points.insert(k.points.end(), {p[0], p[1], p[2]});
+    k.colours.insert(k.colours.end(), {colourtable[colour][0], colourtable[colour][1], colourtable[colour][2]});
+  };
+  const int32_t common = colourof(firstdrawn);
+  for (int32_t j = first; j <= last; ++j) {
+    if (!flagged(a.flags, j)) continue;
+    const int32_t colour = persegment ? colourof(j) : common;
+    float end[3];
+    endof(j, end);
+    add(pt(a.points, j), colour);
+    add(end, colour);
+  }
+  k.linevertices = static_cast<uint32_t>(k.points.size() / 3);
+  for (int32_t j = first; j <= last; ++j)
+    if (flagged(a.flags, j)) add(pt(a.points, j), persegment ? colourof(j) : 1);
+  keepcoloured(currentlistid, std::move(k));
+  closeandredraw();
+  glLineWidth(plotlinewidth());
+  if (a.decimals < 0) return;
+  currentfont = std::clamp(currentfont, 0, 2);
+  if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
+  opennamed(a.suffix ? "m_num1" : "m_num");
+  glCallList(kViewList);
+  const auto base = static_cast<uint32_t>(fontlists[currentfont]);
+  glListBase(base);
+  setfontcolor(currentfont);
+  for (int32_t j = first; j <= last; ++j) {
+    if (!flagged(a.flags, j)) continue;
+    float end[3];
+    endof(j, end);
+    char text[64];
+    const int32_t length = numbertext(a.fvalues != nullptr ? static_cast<double>(a.fvalues[j]) : 0.0, a.decimals, text);
+    glRasterPos3fv(end);
+    drawglyphs(text, length, base);
+  }
+  closeandredraw();
+  glListBase(0);
+}
+
+}  // namespace
+
 void plotvectors(const PrimitivePlot& args) {
   const float *points = args.points, *vectors = args.vectors, *values = args.fvalues;
   const int32_t *flags = args.flags, *colours = args.colours;
@@ -281,23 +385,44 @@ void plotvectors(const PrimitivePlot& args) {
   const int32_t n = last - first + 1;
   if (n < 1 && mode < 3) return;
   if (scale == 0.0f) scale = 1.0f;
-  std::vector<float> segs(6);  // segment 0 unused
-  std::vector<int32_t> segcolours(1, 0);
-  std::vector<float> ends(3);
-  std::vector<float> endvalues(1, 0.0f);
+  // A complete list on the screen with kept markers: the arrows go straight into the kept
+  // arrays and the numbers into the list, the same calls in the same order as the
+  // segments and numbers below give, without the copies of every arrow in between.
+  if (!postscriptmode && mode == 0 && plotparams.pointsize > 0.0f) {
+    keptarrows(args, scale);
+    return;
+  }
+  // The flagged arrows as segments 1..count (0 unused), and their ends with the numbers;
+  // every array sized once and written in full.
+  int32_t count = 0;
+  for (int32_t j = first; j <= last; ++j) count += flagged(flags, j) ? 1 : 0;
+  const std::size_t slots = static_cast<std::size_t>(count) + 1;
+  const bool labels = decimals >= 0;
+  std::vector<float> segs, ends, endvalues;
+  std::vector<int32_t> segcolours;
+  segs.reserve(6 * slots);
+  segcolours.reserve(slots);
+  segs.assign(6, 0.0f);
+  segcolours.push_back(0);
+  if (labels) {
+    ends.reserve(3 * slots);
+    endvalues.reserve(slots);
+    ends.assign(3, 0.0f);
+    endvalues.push_back(0.0f);
+  }
   for (int32_t j = first; j <= last; ++j) {
     if (!flagged(flags, j)) continue;
     const float* p = pt(points, j);
     const float* v = pt(vectors, j);
-    for (int k = 0; k < 3; ++k) segs.push_back(p[k]);
-    for (int k = 0; k < 3; ++k) segs.push_back(p[k] + v[k] * scale);
+    float end[3];
+    for (int k = 0; k < 3; ++k) end[k] = p[k] + v[k] * scale;
+    segs.insert(segs.end(), {p[0], p[1], p[2], end[0], end[1], end[2]});
     segcolours.push_back(colours != nullptr && colourperpoint ? colours[j] : drawcolour);
-    if (decimals >= 0) {
-      for (int k = 0; k < 3; ++k) ends.push_back(p[k] + v[k] * scale);
+    if (labels) {
+      ends.insert(ends.end(), {end[0], end[1], end[2]});
       endvalues.push_back(values != nullptr ? values[j] : 0.0f);
     }
   }
-  const int32_t count = static_cast<int32_t>(segcolours.size()) - 1;
   if (count > 0 || mode == 3)
     plotsegments({.points = segs.data(), .first = 1, .last = count, .colours = segcolours.data(),
                   .colourperitem = colourperpoint, .markercolour = 1, .width = width,

@@ -55,6 +55,9 @@ void projectpoints(const float* points, const int32_t* flags, int32_t* out, int3
 void plotnumbers(const PrimitivePlot& args);
 // The "%.Nf" format of plotnumbers for the decimals (clamped to 0..9); format holds 5 chars.
 void numberformat(int32_t decimals, char* format);
+// The text of a float number as plotnumbers draws it (the digits of that format, decimals
+// clamped to 0..9) into text (64 chars); its length.
+int32_t numbertext(double value, int32_t decimals, char* text);
 // Vectors first..last from points (points + vector x scale) as segments of plotsegments;
 // labelled with fvalues when decimals >= 0. Reads points, vectors, scale, flags, first,
 // last, colours, colourperitem, decimals, fvalues, width, mode and suffix.

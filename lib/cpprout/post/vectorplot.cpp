@@ -66,6 +66,15 @@ struct Arrows {
   std::vector<int32_t> flags{0};
   std::vector<int32_t> colours{0};
   int32_t count() const { return static_cast<int32_t>(flags.size()) - 1; }
+  // Room for n entries more: a node field of a million arrows grown entry by entry copied
+  // its arrays over and over.
+  void reserve(size_t n) {
+    const size_t total = flags.size() + n;
+    points.reserve(3 * total);
+    vectors.reserve(3 * total);
+    flags.reserve(total);
+    colours.reserve(total);
+  }
   void add(const float* p, const float* vec, int32_t flag, int32_t colour) {
     points.insert(points.end(), p, p + 3);
     vectors.insert(vectors.end(), vec, vec + 3);
@@ -160,6 +169,7 @@ void arrowpass(const std::string& name) {
   for (int32_t second = 0; second <= (two ? 1 : 0); ++second) {
     const int32_t colour = colouror1(v.colours[second]);
     Arrows a;
+    a.reserve(static_cast<size_t>(m) * (two ? 2 : 1));
     for (int32_t i = 1; i <= m; ++i) {
       const float* p = elementbased ? elemvector(i, second) : nodevector(i, second);
       float vec[3] = {0, 0, 0};
