@@ -94,16 +94,28 @@ TEST(EdgeListTest, SharedSidesAreDrawnOnce) {
 // rows give, for a block of hexahedra with a wedge, a tetrahedron, a quadrilateral, a
 // triangle and a beam on it and the elements in any order.
 using EdgeListStructTest = ModelTest;
+
+// The mixed structure: a block of four hexahedra (elements 1-4) with these on it.
+struct MixedElements {
+  int32_t wedge, tetra, quad, tria, beam;
+};
+MixedElements mixedstructure(StructureContainer& s) {
+  using namespace facetest;
+  hexablock(s, 2, 2, 1);
+  const int32_t top = node(s, 0.5f, 0.5f, 2.0f);
+  MixedElements e{};
+  e.wedge = elem(s, 60, {5, 6, top, 8, 9, top});
+  e.tetra = elem(s, 70, {9, 8, 6, top});
+  e.quad = elem(s, 40, {1, 2, 5, 4});
+  e.tria = elem(s, 30, {6, 9, top});
+  e.beam = elem(s, 20, {top, 1});
+  return e;
+}
+
 TEST_F(EdgeListStructTest, SidesFromTheRowsEqualTheReductionOfTheirPairs) {
   using namespace facetest;
   StructureContainer& s = makestruct(2, 12, 12, 40);
-  hexablock(s, 2, 2, 1);
-  const int32_t top = node(s, 0.5f, 0.5f, 2.0f);
-  const int32_t wedge = elem(s, 60, {5, 6, top, 8, 9, top});
-  const int32_t tetra = elem(s, 70, {9, 8, 6, top});
-  const int32_t quad = elem(s, 40, {1, 2, 5, 4});
-  const int32_t tria = elem(s, 30, {6, 9, top});
-  const int32_t beam = elem(s, 20, {top, 1});
+  const auto [wedge, tetra, quad, tria, beam] = mixedstructure(s);
   for (const std::vector<int32_t>& elements :
        {std::vector<int32_t>{1, 2, 3, 4, wedge, tetra, quad, tria, beam},
         std::vector<int32_t>{tetra, beam, 3, quad, wedge, 1, tria}, std::vector<int32_t>{2},
@@ -144,7 +156,9 @@ size_t checkstraightlines(const StructureContainer& s, const std::vector<int32_t
     const auto a = at(lines[l]), b = at(lines[l + 1]);
     const double len = length(a, b);
     const bool oneside = single.count({lines[l], lines[l + 1]}) + single.count({lines[l + 1], lines[l]}) > 0;
-    if (oneside) EXPECT_EQ(single.count({lines[l], lines[l + 1]}), 1u) << "a lone side keeps its direction";
+    if (oneside) {
+      EXPECT_EQ(single.count({lines[l], lines[l + 1]}), 1u) << "a lone side keeps its direction";
+    }
     if (len == 0) {
       EXPECT_TRUE(oneside) << "a line of no length is a side of no length";
       continue;
@@ -242,7 +256,9 @@ TEST_F(EdgeListStructTest, StraightRunsOfSidesBecomeOneLineEach) {
     StructureContainer& s = facetest::makestruct(2, nx * ny * nz, 12, points);
     const std::vector<int32_t> elements = placedblock(s, nx, ny, nz, c.place, c.order);
     const size_t lines = checkstraightlines(s, elements);
-    if (c.lines > 0) EXPECT_EQ(lines, c.lines);
+    if (c.lines > 0) {
+      EXPECT_EQ(lines, c.lines);
+    }
     if (c.broken) EXPECT_GT(lines, runs);
     else EXPECT_GE(lines, runs);
     EXPECT_LE(lines, uniquelinearsides(s, elements).size() / 2);
@@ -264,13 +280,7 @@ TEST_F(EdgeListStructTest, AGentleBendEndsTheLineWhereItHasTurnedTooFar) {
   // The mixed structure of the test above: tetrahedra, a wedge, a triangle and a beam
   // beside a block, in any order.
   StructureContainer& m = makestruct(2, 12, 12, 40);
-  hexablock(m, 2, 2, 1);
-  const int32_t top = node(m, 0.5f, 0.5f, 2.0f);
-  const int32_t wedge = elem(m, 60, {5, 6, top, 8, 9, top});
-  const int32_t tetra = elem(m, 70, {9, 8, 6, top});
-  const int32_t quad = elem(m, 40, {1, 2, 5, 4});
-  const int32_t tria = elem(m, 30, {6, 9, top});
-  const int32_t beam = elem(m, 20, {top, 1});
+  const auto [wedge, tetra, quad, tria, beam] = mixedstructure(m);
   checkstraightlines(m, {1, 2, 3, 4, wedge, tetra, quad, tria, beam});
   checkstraightlines(m, {tetra, beam, 3, quad, wedge, 1, tria});
   EXPECT_EQ(straightlinearsides(m, {tetra}), uniquelinearsides(m, {tetra})) << "nothing straight";

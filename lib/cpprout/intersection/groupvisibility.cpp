@@ -493,30 +493,18 @@ int32_t convexcut(CutWork& w, const CutFragment& P) {
         longest = std::max(longest, screenlength(c, e));
       }
       if (a2 <= 0) return -1;
-      if (!(a2 < 1000 || a2 < w.sliver * longest))
-        for (int32_t j = 1; j < m - 1;) {
-          const int32_t last = std::min(j + 2, m - 1);
-          CutFragment& r = pieces[npieces];
-          r = CutFragment{};
-          r.corner[0] = out[0].id;
-          r.code[0] = j == 1 ? out[0].code : -1;
-          int32_t c = 1;
-          for (int32_t k = j; k <= last; ++k, ++c) {
-            r.corner[c] = out[k].id;
-            r.code[c] = k < last ? out[k].code : (last == m - 1 ? out[m - 1].code : -1);
-          }
-          if (c == 3) r.code[3] = -1;
-          j = last;
-          int64_t f2 = 0;
-          for (int32_t k = 0; k < c; ++k) {
-            const GroupPoint &g = w.pt(r.corner[k]), &e = w.pt(r.corner[(k + 1) % c]);
-            f2 += int64_t(g.x) * e.y - int64_t(e.x) * g.y;
-          }
-          if (f2 <= 0) continue;
-          r.side = 0;
-          r.walk = 1;
-          if (++npieces >= kMax) return -1;
+      if (!(a2 < 1000 || a2 < w.sliver * longest)) {
+        int32_t ids[kMax], codes[kMax];
+        for (int32_t k = 0; k < m; ++k) {
+          ids[k] = out[k].id;
+          codes[k] = out[k].code;
         }
+        const bool room = fanfragments(w, ids, codes, m, [&pieces, &npieces](const CutFragment& r) {
+          pieces[npieces] = r;
+          return ++npieces < kMax;
+        });
+        if (!room) return -1;
+      }
     }
     std::copy(in, in + nin, rem);
     nrem = nin;

@@ -34,6 +34,7 @@
 // by the occluder's sides instead, its visible part written as convex polygons in fans of
 // triangles and quadrilaterals (the same visible region, fewer pieces).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -164,6 +165,36 @@ void groupvisibility(CutWork& w);
 bool outlinespass(CutWork& w, int32_t L, int32_t K);
 // True when face f passes through a face of the current occluder.
 bool facepassesoccluder(const CutWork& w, int32_t f);
+// The convex polygon ids[0..n), counter-clockwise, codes[k] the code of its side from corner
+// k, as a fan of triangles and quadrilaterals from its first corner (the sides inside the
+// polygon coded -1): each piece of positive area goes to put(piece) with side 0 and its walk
+// finished. put returns false to stop the fan; then so does this.
+template <class Put>
+bool fanfragments(const CutWork& w, const int32_t* ids, const int32_t* codes, int32_t n, Put put) {
+  for (int32_t j = 1; j < n - 1;) {
+    const int32_t last = std::min(j + 2, n - 1);
+    CutFragment r;
+    r.corner[0] = ids[0];
+    r.code[0] = j == 1 ? codes[0] : -1;
+    int32_t m = 1;
+    for (int32_t k = j; k <= last; ++k, ++m) {
+      r.corner[m] = ids[k];
+      r.code[m] = k < last ? codes[k] : (last == n - 1 ? codes[n - 1] : -1);
+    }
+    if (m == 3) r.code[3] = -1;
+    j = last;
+    int64_t a2 = 0;
+    for (int32_t k = 0; k < m; ++k) {
+      const GroupPoint &s = w.pt(r.corner[k]), &e = w.pt(r.corner[(k + 1) % m]);
+      a2 += int64_t(s.x) * e.y - int64_t(e.x) * s.y;
+    }
+    if (a2 <= 0) continue;
+    r.side = 0;
+    r.walk = 1;
+    if (!put(r)) return false;
+  }
+  return true;
+}
 // Divides fragment P of face f by the faces of the current occluder exactly (the part of
 // each in front of it cut out, up to the planes' meeting line): 0 nothing hidden, 1 all
 // hidden, 2 the visible parts appended as fragments (side 0).

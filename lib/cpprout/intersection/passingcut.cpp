@@ -129,29 +129,10 @@ int32_t passingcut(CutWork& w, const CutFragment& P, int32_t f) {
       ids[n] = id;
       ++n;
     }
-    // A fan of triangles and quadrilaterals from the first corner.
-    for (int32_t j = 1; j < n - 1;) {
-      const int32_t last = std::min(j + 2, n - 1);
-      CutFragment r;
-      r.corner[0] = ids[0];
-      r.code[0] = j == 1 ? q.code[0] : kClipCutCode;
-      int32_t m = 1;
-      for (int32_t k = j; k <= last; ++k, ++m) {
-        r.corner[m] = ids[k];
-        r.code[m] = k < last ? q.code[k] : (last == n - 1 ? q.code[n - 1] : kClipCutCode);
-      }
-      if (m == 3) r.code[3] = kClipCutCode;
-      j = last;
-      int64_t a2 = 0;
-      for (int32_t k = 0; k < m; ++k) {
-        const GroupPoint &s = w.pt(r.corner[k]), &e = w.pt(r.corner[(k + 1) % m]);
-        a2 += int64_t(s.x) * e.y - int64_t(e.x) * s.y;
-      }
-      if (a2 <= 0) continue;
-      r.side = 0;
-      r.walk = 1;
+    fanfragments(w, ids, q.code, n, [&w](const CutFragment& r) {
       w.addfragment(r);
-    }
+      return true;
+    });
   }
   return w.fragcount > base0 ? 2 : 1;
 }
