@@ -296,8 +296,12 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
           for (const PlainPainter::Piece& l : plain.isolines) plotted.push_back(l.p);
           std::vector<float> share;
           size_t shares = 0;
-          for (size_t next = 0, count = 0; next < k.result.banded.indices.size() / 3; ++shares) {
-            next = bandedisolines(k.result.banded, next, 100, share, count);
+          const size_t triangles = k.result.banded.indices.size() / 3;
+          // Shares ended by their count of segments, inside ranges of triangles that do not
+          // fall on the shares' ends.
+          for (size_t next = 0, count = 0; next < triangles; ++shares) {
+            const size_t to = std::min(triangles, (next / 37 + 1) * 37);
+            next = bandedisolines(k.result.banded, next, to, 100, share, count);
             for (size_t i = 0; i < count; ++i) made.emplace_back(share.begin() + 6 * i, share.begin() + 6 * i + 6);
           }
           std::sort(made.begin(), made.end());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "cpprout/framework/parallel.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
@@ -83,53 +84,60 @@ void faceedgeangles(const float* coords, const int32_t* faces, int32_t* codes, i
   if (count <= 0) return;
   PointFaces pf;
   pf.build(faces, count, pointcount);
+  // Each face's normal, then each face's own codes from its neighbours' normals: faces are
+  // independent of one another in both, so they are shared out over the cores.
+  constexpr size_t kGrain = 16384;
   std::vector<float> normals(3 * static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) facenormal(coords, faces + 4 * i, normals.data() + 3 * i);
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t* f = faces + 4 * i;
-    const int32_t n = corners(f);
-    if (n < 3) continue;
-    for (int32_t k = 0; k < n; ++k) {
-      if (codes[4 * i + k] < 0) continue;
-      const int32_t a = f[k], b = f[(k + 1) % n];
-      if (a < 1 || a > pointcount || b < 1 || b > pointcount) continue;
-      // Other faces holding the edge a-b, in either direction.
-      int32_t others = 0, other = -1, samedir = 0;
-      for (int32_t q = pf.offset[a]; q < pf.offset[a + 1]; ++q) {
-        const int32_t j = pf.faces[q];
-        if (j == i) continue;
-        const int32_t* g = faces + 4 * j;
-        const int32_t m = corners(g);
-        if (m < 3) continue;
-        const int32_t c = cornerof(g, a);
-        if (c < 0) continue;
-        if (g[(c + 1) % m] == b) {
-          ++others;
-          other = j;
-          samedir = 1;
-        } else if (g[(c + m - 1) % m] == b) {
-          ++others;
-          other = j;
-          samedir = 0;
+  parallelranges(static_cast<size_t>(count), kGrain, [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) facenormal(coords, faces + 4 * i, normals.data() + 3 * i);
+  });
+  parallelranges(static_cast<size_t>(count), kGrain, [&](size_t from, size_t to) {
+    for (auto i = static_cast<int32_t>(from); i < static_cast<int32_t>(to); ++i) {
+      const int32_t* f = faces + 4 * i;
+      const int32_t n = corners(f);
+      if (n < 3) continue;
+      for (int32_t k = 0; k < n; ++k) {
+        if (codes[4 * i + k] < 0) continue;
+        const int32_t a = f[k], b = f[(k + 1) % n];
+        if (a < 1 || a > pointcount || b < 1 || b > pointcount) continue;
+        // Other faces holding the edge a-b, in either direction.
+        int32_t others = 0, other = -1, samedir = 0;
+        for (int32_t q = pf.offset[a]; q < pf.offset[a + 1]; ++q) {
+          const int32_t j = pf.faces[q];
+          if (j == i) continue;
+          const int32_t* g = faces + 4 * j;
+          const int32_t m = corners(g);
+          if (m < 3) continue;
+          const int32_t c = cornerof(g, a);
+          if (c < 0) continue;
+          if (g[(c + 1) % m] == b) {
+            ++others;
+            other = j;
+            samedir = 1;
+          } else if (g[(c + m - 1) % m] == b) {
+            ++others;
+            other = j;
+            samedir = 0;
+          }
+        }
+        if (others == 0) {
+          codes[4 * i + k] = 3000;
+        } else if (others > 1) {
+          codes[4 * i + k] = 5000;
+        } else {
+          const float* n1 = normals.data() + 3 * i;
+          float n2[3];
+          for (int c = 0; c < 3; ++c) n2[c] = normals[3 * other + c] * (samedir ? -1.0f : 1.0f);
+          const double cs = double(n1[0]) * n2[0] + double(n1[1]) * n2[1] + double(n1[2]) * n2[2];
+          const double x = double(n1[1]) * n2[2] - double(n1[2]) * n2[1];
+          const double y = double(n1[2]) * n2[0] - double(n1[0]) * n2[2];
+          const double z = double(n1[0]) * n2[1] - double(n1[1]) * n2[0];
+          const double sn = std::min(1.0, std::sqrt(x * x + y * y + z * z));
+          codes[4 * i + k] = static_cast<int32_t>(cs >= 0 ? 1000 * sn : 2000 - 1000 * sn);
         }
       }
-      if (others == 0) {
-        codes[4 * i + k] = 3000;
-      } else if (others > 1) {
-        codes[4 * i + k] = 5000;
-      } else {
-        const float* n1 = normals.data() + 3 * i;
-        float n2[3];
-        for (int c = 0; c < 3; ++c) n2[c] = normals[3 * other + c] * (samedir ? -1.0f : 1.0f);
-        const double cs = double(n1[0]) * n2[0] + double(n1[1]) * n2[1] + double(n1[2]) * n2[2];
-        const double x = double(n1[1]) * n2[2] - double(n1[2]) * n2[1];
-        const double y = double(n1[2]) * n2[0] - double(n1[0]) * n2[2];
-        const double z = double(n1[0]) * n2[1] - double(n1[1]) * n2[0];
-        const double sn = std::min(1.0, std::sqrt(x * x + y * y + z * z));
-        codes[4 * i + k] = static_cast<int32_t>(cs >= 0 ? 1000 * sn : 2000 - 1000 * sn);
-      }
     }
-  }
+  });
 }
 
 void face_normals(int32_t angle) {

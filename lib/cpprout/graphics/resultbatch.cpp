@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "cpprout/framework/parallel.h"
 #include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/stencilplot.h"
@@ -234,19 +235,17 @@ void drawbanded(const ResultPicture::Banded& b) {
 
 }  // namespace
 
-size_t bandedisolines(const ResultPicture::Banded& b, size_t from, size_t most, std::vector<float>& out,
+size_t bandedisolines(const ResultPicture::Banded& b, size_t from, size_t to, size_t most, std::vector<float>& out,
                       size_t& segments) {
   segments = 0;
-  const size_t triangles = b.indices.size() / 3;
-  if (b.cut == nullptr || b.levels.empty()) return triangles;
+  to = std::min(to, b.indices.size() / 3);
+  if (b.cut == nullptr || b.levels.empty()) return std::max(from, to);
   const float t = b.tolerance;
   const float* first = b.levels.data();
   const float* end = first + b.levels.size();
   const size_t values = b.values.size();
-  // Written in full before it is read: grown, never cleared.
-  if (out.size() < 6 * (most + b.levels.size())) out.resize(6 * (most + b.levels.size()));
   size_t r = from, used = 0;
-  for (; r < triangles && used < 6 * most; ++r) {
+  for (; r < to && used < 6 * most; ++r) {
     const uint32_t* tri = b.indices.data() + 3 * r;
     if (tri[0] >= values || tri[1] >= values || tri[2] >= values) continue;
     const float v0 = b.values[tri[0]], v1 = b.values[tri[1]], v2 = b.values[tri[2]];
@@ -254,6 +253,9 @@ size_t bandedisolines(const ResultPicture::Banded& b, size_t from, size_t most, 
     const float* low = std::lower_bound(first, end, std::min({v0, v1, v2}) + t);
     const float* high = std::upper_bound(low, end, std::max({v0, v1, v2}) - t);
     if (low == high) continue;
+    // Written in full before it is read: grown, never cleared.
+    const size_t room = used + 6 * static_cast<size_t>(high - low);
+    if (out.size() < room) out.resize(std::max(room, 2 * out.size()));
     const int32_t corners[3] = {static_cast<int32_t>(tri[0]), static_cast<int32_t>(tri[1]),
                                 static_cast<int32_t>(tri[2])};
     used += 6 * static_cast<size_t>(b.cut(b.points.data(), b.values.data(), corners, low,
@@ -313,17 +315,25 @@ void drawresultpicture(const ResultPicture& p) {
   if (p.isolinewidth > 0) glLineWidth(p.isolinewidth);
   draw(kIsoline, GL_LINES);
   if (b.cut != nullptr && !b.levels.empty()) {
-    // A share of the segments at a time, through one buffer that stays in the caches.
-    constexpr size_t kShare = 16384;
+    // A share of the triangles at a time, cut on the worker threads a few shares ahead and
+    // drawn here in their order, through buffers that are kept from share to share.
+    constexpr size_t kShare = 4096;
     glColor3f(b.isorgb[0], b.isorgb[1], b.isorgb[2]);
-    std::vector<float> share;
     const size_t triangles = b.indices.size() / 3;
-    for (size_t next = 0, count = 0; next < triangles;) {
-      next = bandedisolines(b, next, kShare, share, count);
-      if (count == 0) continue;
-      glVertexPointer(3, GL_FLOAT, 0, share.data());
-      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * count));
-    }
+    struct Share {
+      std::vector<float> points;
+      size_t segments = 0;
+    };
+    orderedchunks<Share>(
+        (triangles + kShare - 1) / kShare,
+        [&b](size_t i, Share& s) {
+          bandedisolines(b, i * kShare, (i + 1) * kShare, SIZE_MAX / 6, s.points, s.segments);
+        },
+        [](size_t, const Share& s) {
+          if (s.segments == 0) return;
+          glVertexPointer(3, GL_FLOAT, 0, s.points.data());
+          glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * s.segments));
+        });
   }
   if (!p.orderedpoints.empty()) {
     glShadeModel(GL_FLAT);

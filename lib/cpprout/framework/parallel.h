@@ -1,0 +1,102 @@
+// Work shared out over the machine's cores. Each piece of work writes only its
+// own output, so what comes out is the same whatever the number of threads; the
+// calling thread keeps every call that must stay on it (GL above all).
+#pragma once
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Threads to start beside the calling one: one less than the cores, at most 7;
+// 0 on one core.
+size_t workerthreads();
+
+// f(begin, end) over [0, count) in ranges of about grain items, on the calling
+// thread and the workers; returns when every range is done.
+void parallelranges(size_t count, size_t grain, const std::function<void(size_t, size_t)>& f);
+
+// make(i, out) fills out for chunk i = 0 .. count - 1 on worker threads, a few
+// chunks ahead; use(i, out) takes them on the calling thread in the order of i.
+// Out (a T) belongs to one of a few slots and is kept from chunk to chunk, so
+// buffers in it are reused. Without workers both run here.
+template <typename T, typename Make, typename Use>
+void orderedchunks(size_t count, Make&& make, Use&& use) {
+  const size_t workers = std::min(workerthreads(), count > 1 ? count - 1 : size_t{0});
+  if (workers == 0) {
+    T out;
+    for (size_t i = 0; i < count; ++i) {
+      make(i, out);
+      use(i, static_cast<const T&>(out));
+    }
+    return;
+  }
+  // Slot i % slots holds chunk i from its making until its use.
+  const size_t slots = 2 * workers + 2;
+  struct Slot {
+    T out;
+    size_t ready = SIZE_MAX;  // the chunk it holds, made
+  };
+  std::vector<Slot> slot(slots);
+  std::mutex m;
+  std::condition_variable changed;
+  size_t next = 0;            // the next chunk to hand out
+  size_t used = 0;            // chunks taken by use
+  std::exception_ptr failed;  // the first exception of a make: no chunk is used after it
+  auto work = [&] {
+    std::unique_lock lock(m);
+    for (;;) {
+      // A chunk is handed out only when its slot's previous chunk has been used.
+      changed.wait(lock, [&] { return next >= count || next < used + slots; });
+      if (next >= count) return;
+      const size_t i = next++;
+      Slot& s = slot[i % slots];
+      lock.unlock();
+      std::exception_ptr error;
+      try {
+        make(i, s.out);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      lock.lock();
+      if (error && !failed) failed = error;
+      if (error) next = count;
+      s.ready = i;
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(workers);
+  for (size_t w = 0; w < workers; ++w) threads.emplace_back(work);
+  auto finish = [&] {
+    {
+      std::lock_guard lock(m);
+      next = count;
+      changed.notify_all();
+    }
+    for (std::thread& t : threads) t.join();
+  };
+  try {
+    for (size_t i = 0; i < count; ++i) {
+      Slot& s = slot[i % slots];
+      {
+        std::unique_lock lock(m);
+        changed.wait(lock, [&] { return s.ready == i || failed; });
+        if (failed) break;
+      }
+      use(i, static_cast<const T&>(s.out));
+      std::lock_guard lock(m);
+      ++used;
+      changed.notify_all();
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  if (failed) std::rethrow_exception(failed);
+}

@@ -1,0 +1,69 @@
+#include "cpprout/framework/parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <numeric>
+#include <stdexcept>
+
+namespace {
+
+// Chunks of unequal work (some slow), so that later chunks are often made before earlier
+// ones: each is still used once, in order, with its own content.
+TEST(Parallel, OrderedChunksAreUsedInOrderWithTheirOwnContent) {
+  for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{7}, size_t{300}}) {
+    SCOPED_TRACE(count);
+    std::vector<size_t> seen;
+    orderedchunks<std::vector<size_t>>(
+        count,
+        [](size_t i, std::vector<size_t>& out) {
+          out.assign(i % 5 + 1, i);
+          volatile size_t spin = 0;
+          for (size_t k = 0; k < (i % 7 == 0 ? 200000u : 10u); ++k) spin = spin + k;
+        },
+        [&](size_t i, const std::vector<size_t>& out) {
+          ASSERT_EQ(out.size(), i % 5 + 1);
+          for (size_t v : out) ASSERT_EQ(v, i);
+          seen.push_back(i);
+        });
+    std::vector<size_t> expected(count);
+    std::iota(expected.begin(), expected.end(), size_t{0});
+    EXPECT_EQ(seen, expected);
+  }
+}
+
+TEST(Parallel, AFailingChunkStopsTheUseAndReachesTheCaller) {
+  std::atomic<size_t> lastused{0};
+  EXPECT_THROW(orderedchunks<int>(
+                   1000,
+                   [](size_t i, int& out) {
+                     if (i == 40) throw std::runtime_error("chunk 40");
+                     out = static_cast<int>(i);
+                   },
+                   [&](size_t i, const int&) { lastused = i; }),
+               std::runtime_error);
+  EXPECT_LT(lastused.load(), 40u);
+  EXPECT_THROW(orderedchunks<int>(
+                   50, [](size_t, int&) {}, [](size_t i, const int&) {
+                     if (i == 3) throw std::logic_error("use 3");
+                   }),
+               std::logic_error);
+}
+
+TEST(Parallel, RangesCoverEveryItemOnce) {
+  for (size_t count : {size_t{0}, size_t{1}, size_t{999}, size_t{100000}}) {
+    SCOPED_TRACE(count);
+    std::vector<std::atomic<int>> hits(count);
+    parallelranges(count, 97, [&](size_t from, size_t to) {
+      ASSERT_LE(to - from, 97u);
+      for (size_t i = from; i < to; ++i) ++hits[i];
+    });
+    for (size_t i = 0; i < count; ++i) ASSERT_EQ(hits[i].load(), 1) << i;
+  }
+  EXPECT_THROW(parallelranges(1000, 10, [](size_t from, size_t) {
+                 if (from == 500) throw std::runtime_error("range 500");
+               }),
+               std::runtime_error);
+}
+
+}  // namespace
