@@ -9,12 +9,30 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 // Threads to start beside the calling one: one less than the cores, at most 7;
 // 0 on one core.
 size_t workerthreads();
+
+// work() run on `count` threads of the program's workers (started at the first use and kept,
+// so that their stacks and heaps are not made afresh for each call) while the caller goes
+// on; wait() (or the end of the object) returns when every one has returned. When the
+// workers are busy with another run (a run started from inside a run), none are given:
+// started() says how many were.
+class WorkerRun {
+ public:
+  WorkerRun(size_t count, std::function<void()> work);
+  ~WorkerRun();
+  WorkerRun(const WorkerRun&) = delete;
+  WorkerRun& operator=(const WorkerRun&) = delete;
+  size_t started() const { return started_; }
+  void wait();
+
+ private:
+  size_t started_ = 0;
+  bool waited_ = false;
+};
 
 // f(begin, end) over [0, count) in ranges of about grain items, on the calling
 // thread and the workers; returns when every range is done.
@@ -27,31 +45,31 @@ void parallelranges(size_t count, size_t grain, const std::function<void(size_t,
 template <typename T, typename Make, typename Use>
 void orderedchunks(size_t count, Make&& make, Use&& use) {
   const size_t workers = std::min(workerthreads(), count > 1 ? count - 1 : size_t{0});
-  if (workers == 0) {
+  auto here = [&] {
     T out;
     for (size_t i = 0; i < count; ++i) {
       make(i, out);
       use(i, static_cast<const T&>(out));
     }
-    return;
-  }
+  };
+  if (workers == 0) return here();
   // Slot i % slots holds chunk i from its making until its use.
-  const size_t slots = 2 * workers + 2;
+  const size_t slots = workers + 2;
   struct Slot {
     T out;
     size_t ready = SIZE_MAX;  // the chunk it holds, made
   };
   std::vector<Slot> slot(slots);
   std::mutex m;
-  std::condition_variable changed;
-  size_t next = 0;            // the next chunk to hand out
-  size_t used = 0;            // chunks taken by use
-  std::exception_ptr failed;  // the first exception of a make: no chunk is used after it
+  std::condition_variable room, made;  // a slot came free; the awaited chunk was made
+  size_t next = 0;                     // the next chunk to hand out
+  size_t used = 0;                     // chunks taken by use
+  std::exception_ptr failed;           // the first exception of a make: no chunk is used after it
   auto work = [&] {
     std::unique_lock lock(m);
     for (;;) {
       // A chunk is handed out only when its slot's previous chunk has been used.
-      changed.wait(lock, [&] { return next >= count || next < used + slots; });
+      room.wait(lock, [&] { return next >= count || next < used + slots; });
       if (next >= count) return;
       const size_t i = next++;
       Slot& s = slot[i % slots];
@@ -66,32 +84,31 @@ void orderedchunks(size_t count, Make&& make, Use&& use) {
       if (error && !failed) failed = error;
       if (error) next = count;
       s.ready = i;
-      changed.notify_all();
+      if (error || i == used) made.notify_one();
     }
   };
-  std::vector<std::thread> threads;
-  threads.reserve(workers);
-  for (size_t w = 0; w < workers; ++w) threads.emplace_back(work);
+  WorkerRun run(workers, work);
+  if (run.started() == 0) return here();
   auto finish = [&] {
     {
       std::lock_guard lock(m);
       next = count;
-      changed.notify_all();
+      room.notify_all();
     }
-    for (std::thread& t : threads) t.join();
+    run.wait();
   };
   try {
     for (size_t i = 0; i < count; ++i) {
       Slot& s = slot[i % slots];
       {
         std::unique_lock lock(m);
-        changed.wait(lock, [&] { return s.ready == i || failed; });
+        made.wait(lock, [&] { return s.ready == i || failed; });
         if (failed) break;
       }
       use(i, static_cast<const T&>(s.out));
       std::lock_guard lock(m);
       ++used;
-      changed.notify_all();
+      room.notify_one();
     }
   } catch (...) {
     finish();
