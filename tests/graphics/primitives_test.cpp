@@ -149,7 +149,13 @@ TEST_F(PrimitivesTest, ArrowPictureEqualsThePlainDrawing) {
   setlistname("m_vektoren");
   plotvectors({.points = points, .vectors = vectors, .scale = scale, .flags = flags, .first = 1, .last = 4,
                .fvalues = lengths, .decimals = 2, .colours = colours, .colourperitem = 1, .width = 3, .mode = 0});
-  ASSERT_GE(findnameslot("m_num", 0), 0);
+  const int32_t numslot = findnameslot("m_num", 0);
+  ASSERT_GE(numslot, 0);
+  // The numbers are kept beside their list, one label per flagged arrow.
+  size_t labels = 0;
+  for (const KeptDrawing& k : keptdrawings)
+    if (k.list == static_cast<int32_t>(glnames[numslot].id)) labels = k.labels.ends.size();
+  EXPECT_EQ(labels, 3u);
   std::vector<uint8_t> arrows(3 * static_cast<size_t>(surfacewidth) * surfaceheight);
   glReadPixels(0, 0, surfacewidth, surfaceheight, GL_RGB, GL_UNSIGNED_BYTE, arrows.data());
 

@@ -78,6 +78,16 @@ void drawcoloured(const KeptColoured& k) {
   glColor3f(last[0] / 255.0f, last[1] / 255.0f, last[2] / 255.0f);
 }
 
+void drawlabels(const KeptLabels& k) {
+  const size_t n = std::min(k.at.size() / 3, k.ends.size());
+  size_t from = 0;
+  for (size_t i = 0; i < n; ++i) {
+    glRasterPos3fv(k.at.data() + 3 * i);
+    const size_t to = std::min<size_t>(k.ends[i], k.bytes.size());
+    for (; from < to; ++from) glCallList(k.base + static_cast<unsigned char>(k.bytes[from]));
+  }
+}
+
 }  // namespace
 
 void GlCalls::put(uint32_t op, std::initializer_list<uint32_t> args) {
@@ -195,6 +205,11 @@ void keepcoloured(int32_t list, KeptColoured coloured) {
   kept(list).coloured = std::move(coloured);
 }
 
+void keeplabels(int32_t list, KeptLabels labels) {
+  dropkept(list);
+  kept(list).labels = std::move(labels);
+}
+
 void dropkept(int32_t list) {
   std::erase_if(keptdrawings, [list](const KeptDrawing& k) { return k.list == list; });
 }
@@ -214,6 +229,7 @@ void calllist(int32_t list) {
     replay(k.calls);
     drawresultpicture(k.result);
     drawcoloured(k.coloured);
+    drawlabels(k.labels);
   }
 }
 

@@ -22,9 +22,21 @@ struct KeptColoured {
   bool operator==(const KeptColoured&) const = default;
 };
 
+// Texts at raster positions, drawn glyph by glyph through the font's lists (list base +
+// byte), each glyph's list called in turn as a list compiled from glRasterPos and those
+// calls would make them: the raster colour is the current colour where they are drawn.
+struct KeptLabels {
+  std::vector<float> at;       // 3 per label: its raster position
+  std::vector<char> bytes;     // the labels' texts one after another
+  std::vector<uint32_t> ends;  // the end of each label's text in bytes
+  uint32_t base = 0;           // the font's list base
+  bool operator==(const KeptLabels&) const = default;
+};
+
 // What one list keeps: GL_LINES between points of `points` (3 floats per point number),
 // the line stipple switched off after them as the edge plot's list ends; recorded calls
-// (GlCalls) made after the lines; the picture of a result plot; coloured lines and points.
+// (GlCalls) made after the lines; the picture of a result plot; coloured lines and points;
+// labels.
 struct KeptDrawing {
   int32_t list = 0;
   std::vector<float> points;
@@ -32,6 +44,7 @@ struct KeptDrawing {
   std::vector<uint32_t> calls;
   ResultPicture result;
   KeptColoured coloured;
+  KeptLabels labels;
   bool operator==(const KeptDrawing&) const = default;
 };
 
@@ -72,6 +85,7 @@ GlCalls keepcalls(int32_t list);
 // what it kept).
 void keepresult(int32_t list, ResultPicture picture);
 void keepcoloured(int32_t list, KeptColoured coloured);
+void keeplabels(int32_t list, KeptLabels labels);
 // The list no longer keeps anything (it is compiled anew or deleted); dropkeptrange for the
 // lists first .. first + count - 1.
 void dropkept(int32_t list);

@@ -360,15 +360,24 @@ void keptarrows(const PrimitivePlot& a, float scale) {
   const auto base = static_cast<uint32_t>(fontlists[currentfont]);
   glListBase(base);
   setfontcolor(currentfont);
+  // The labels are kept beside the list: compiled into it, a million of them cost the GL
+  // library more memory and time than the arrows (a call per glyph).
+  KeptLabels labels;
+  labels.base = base;
+  labels.at.reserve(3 * static_cast<std::size_t>(count));
+  labels.ends.reserve(static_cast<std::size_t>(count));
+  labels.bytes.reserve(6 * static_cast<std::size_t>(count));
   for (int32_t j = first; j <= last; ++j) {
     if (!flagged(a.flags, j)) continue;
     float end[3];
     endof(j, end);
     char text[64];
     const int32_t length = numbertext(a.fvalues != nullptr ? static_cast<double>(a.fvalues[j]) : 0.0, a.decimals, text);
-    glRasterPos3fv(end);
-    drawglyphs(text, length, base);
+    labels.at.insert(labels.at.end(), end, end + 3);
+    labels.bytes.insert(labels.bytes.end(), text, text + length);
+    labels.ends.push_back(static_cast<uint32_t>(labels.bytes.size()));
   }
+  keeplabels(currentlistid, std::move(labels));
   closeandredraw();
   glListBase(0);
 }
