@@ -50,6 +50,24 @@ TEST(Parallel, AFailingChunkStopsTheUseAndReachesTheCaller) {
                std::logic_error);
 }
 
+// A run started from inside a run finds the workers busy and works on its own thread: it
+// still gives every chunk in order and never waits for the workers it is running on.
+TEST(Parallel, RunsInsideRunsFinishInOrder) {
+  std::vector<std::vector<size_t>> seen(64);
+  parallelranges(seen.size(), 1, [&](size_t from, size_t to) {
+    for (size_t r = from; r < to; ++r)
+      orderedchunks<size_t>(
+          50, [](size_t i, size_t& out) { out = i * i; },
+          [&](size_t i, const size_t& out) {
+            if (out == i * i) seen[r].push_back(i);
+          });
+  });
+  for (const std::vector<size_t>& s : seen) {
+    ASSERT_EQ(s.size(), 50u);
+    for (size_t i = 0; i < s.size(); ++i) ASSERT_EQ(s[i], i);
+  }
+}
+
 TEST(Parallel, RangesCoverEveryItemOnce) {
   for (size_t count : {size_t{0}, size_t{1}, size_t{999}, size_t{100000}}) {
     SCOPED_TRACE(count);
