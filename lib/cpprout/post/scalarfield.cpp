@@ -15,6 +15,24 @@
 
 namespace {
 
+// Takes v into a target t that has taken c values before: the first value itself, then
+// by the mode their sum (0, divided by the count at the end), the smallest (1) or the
+// largest (other modes).
+void takevalue(float& t, int32_t& c, float v, int32_t mode) {
+  if (c == 0) {
+    t = v;
+    c = 1;
+    return;
+  }
+  ++c;
+  if (mode == 0) t += v;
+  else if (mode == 1) {
+    if (v < t) t = v;
+  } else if (v > t) {
+    t = v;
+  }
+}
+
 // Values gathered per target by a spreading mode.
 struct Accumulator {
   float* target;
@@ -26,20 +44,7 @@ struct Accumulator {
   int32_t length() const { return static_cast<int32_t>(count.size()) - 1; }
   void add(int32_t j, float v) {
     if (j < 1 || j > length()) return;
-    int32_t& c = count[static_cast<size_t>(j)];
-    float& t = target[j];
-    if (c == 0) {
-      t = v;
-      c = 1;
-      return;
-    }
-    ++c;
-    if (mode == 0) t += v;
-    else if (mode == 1) {
-      if (v < t) t = v;
-    } else if (v > t) {
-      t = v;
-    }
+    takevalue(target[j], count[static_cast<size_t>(j)], v, mode);
   }
   // The mean division over targets 1..upto.
   void finish(int32_t upto) {
@@ -48,6 +53,17 @@ struct Accumulator {
     for (int32_t j = 1; j <= upto; ++j)
       if (count[static_cast<size_t>(j)] > 1) target[j] /= static_cast<float>(count[static_cast<size_t>(j)]);
   }
+};
+
+// One target, as an Accumulator of length 1 takes it, without an array for its count: one
+// per element, where an Accumulator each cost an allocation per element.
+struct Cell {
+  float value = 0;
+  int32_t count = 0;
+  int32_t mode;
+  explicit Cell(int32_t m) : mode(m) {}
+  void add(float v) { takevalue(value, count, v, mode); }
+  float result() const { return mode == 0 && count > 1 ? value / static_cast<float>(count) : value; }
 };
 
 float factorof(int32_t s) {
@@ -350,12 +366,10 @@ void gathernodevalues() {
   const int32_t elems = std::min(elementrange(), elemfieldlength);
   for (int32_t e = 1; e <= elems; ++e) {
     const int32_t* row = fe.row(e);
-    float cell[2] = {0, 0};
-    Accumulator acc(cell, 1, nodetoelemmode);
+    Cell cell(nodetoelemmode);
     for (int32_t w = 4; w < fe.rowwidth; ++w)
-      if (const int32_t n = rownode(row, w, fe.rowwidth, nodes)) acc.add(1, sum[static_cast<size_t>(n)]);
-    acc.finish(1);
-    elemfield[static_cast<size_t>(e)] = cell[1];
+      if (const int32_t n = rownode(row, w, fe.rowwidth, nodes)) cell.add(sum[static_cast<size_t>(n)]);
+    elemfield[static_cast<size_t>(e)] = cell.result();
   }
 }
 
@@ -371,15 +385,13 @@ void addelemvalues() {
 // The value of element e from its first count values in the sets, each weighted by its
 // set's factor, combined by the node-to-element mode.
 static float combinedvalue(int32_t e, int32_t count, const std::vector<int32_t>& sets) {
-  float cell[2] = {0, 0};
-  Accumulator acc(cell, 1, nodetoelemmode);
+  Cell cell(nodetoelemmode);
   for (int32_t i = 0; i < count; ++i) {
     float v = 0;
     for (int32_t s : sets) v += factorof(s) * setof(s).value(e, i);
-    acc.add(1, v);
+    cell.add(v);
   }
-  acc.finish(1);
-  return cell[1];
+  return cell.result();
 }
 
 void gatherelemnodevalues() {
