@@ -317,7 +317,7 @@ void drawresultpicture(const ResultPicture& p) {
   if (b.cut != nullptr && !b.levels.empty()) {
     // A share of the triangles at a time, cut on the worker threads a few shares ahead and
     // drawn here in their order, through buffers that are kept from share to share.
-    constexpr size_t kShare = 8192;
+    constexpr size_t kShare = 4096;
     glColor3f(b.isorgb[0], b.isorgb[1], b.isorgb[2]);
     const size_t triangles = b.indices.size() / 3;
     struct Share {
