@@ -297,11 +297,9 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
           std::vector<float> share;
           size_t shares = 0;
           const size_t triangles = k.result.banded.indices.size() / 3;
-          // Shares ended by their count of segments, inside ranges of triangles that do not
-          // fall on the shares' ends.
-          for (size_t next = 0, count = 0; next < triangles; ++shares) {
-            const size_t to = std::min(triangles, (next / 37 + 1) * 37);
-            next = bandedisolines(k.result.banded, next, to, 100, share, count);
+          // Shares of 37 triangles, whatever their count of segments.
+          for (size_t next = 0; next < triangles; next += 37, ++shares) {
+            const size_t count = bandedisolines(k.result.banded, next, next + 37, share);
             for (size_t i = 0; i < count; ++i) made.emplace_back(share.begin() + 6 * i, share.begin() + 6 * i + 6);
           }
           std::sort(made.begin(), made.end());

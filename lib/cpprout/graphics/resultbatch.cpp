@@ -235,17 +235,15 @@ void drawbanded(const ResultPicture::Banded& b) {
 
 }  // namespace
 
-size_t bandedisolines(const ResultPicture::Banded& b, size_t from, size_t to, size_t most, std::vector<float>& out,
-                      size_t& segments) {
-  segments = 0;
+size_t bandedisolines(const ResultPicture::Banded& b, size_t from, size_t to, std::vector<float>& out) {
   to = std::min(to, b.indices.size() / 3);
-  if (b.cut == nullptr || b.levels.empty()) return std::max(from, to);
+  if (b.cut == nullptr || b.levels.empty()) return 0;
   const float t = b.tolerance;
   const float* first = b.levels.data();
   const float* end = first + b.levels.size();
   const size_t values = b.values.size();
-  size_t r = from, used = 0;
-  for (; r < to && used < 6 * most; ++r) {
+  size_t used = 0;
+  for (size_t r = from; r < to; ++r) {
     const uint32_t* tri = b.indices.data() + 3 * r;
     if (tri[0] >= values || tri[1] >= values || tri[2] >= values) continue;
     const float v0 = b.values[tri[0]], v1 = b.values[tri[1]], v2 = b.values[tri[2]];
@@ -261,8 +259,7 @@ size_t bandedisolines(const ResultPicture::Banded& b, size_t from, size_t to, si
     used += 6 * static_cast<size_t>(b.cut(b.points.data(), b.values.data(), corners, low,
                                           static_cast<int32_t>(high - low), t, out.data() + used));
   }
-  segments = used / 6;
-  return r;
+  return used / 6;
 }
 
 void drawresultpicture(const ResultPicture& p) {
@@ -327,7 +324,7 @@ void drawresultpicture(const ResultPicture& p) {
     orderedchunks<Share>(
         (triangles + kShare - 1) / kShare,
         [&b](size_t i, Share& s) {
-          bandedisolines(b, i * kShare, (i + 1) * kShare, SIZE_MAX / 6, s.points, s.segments);
+          s.segments = bandedisolines(b, i * kShare, (i + 1) * kShare, s.points);
         },
         [](size_t, const Share& s) {
           if (s.segments == 0) return;

@@ -72,11 +72,9 @@ struct ResultPicture {
 // Draws a kept picture with the list's matrices; the GL state is left as it was.
 void drawresultpicture(const ResultPicture& picture);
 // The isolines of the banded triangles from triangle `from` up to (not with) `to` into the
-// front of out (6 floats per segment; out grown as needed), stopping early once there are
-// at least `most` segments: segments says how many; returns the triangle to go on from.
+// front of out (6 floats per segment; out grown as needed); returns how many segments.
 // Each triangle gives its segments in ascending levels.
-size_t bandedisolines(const ResultPicture::Banded& banded, size_t from, size_t to, size_t most, std::vector<float>& out,
-                      size_t& segments);
+size_t bandedisolines(const ResultPicture::Banded& banded, size_t from, size_t to, std::vector<float>& out);
 
 class ResultBatch {
  public:
