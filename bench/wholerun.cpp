@@ -376,10 +376,12 @@ void writeplate(int32_t m) {
   const std::string load = loadfe(base) + "#postdata $b _2 ./" + base + ".pos \n";
   writedemo(base + "_load.dem", load);
   // The load case, the colour bands with isolines (kind 2, width 2), 20 equal classes over
-  // the field's range, the plot.
+  // the field's range, the plot. The page of the kind is left ("$s"), as a session does
+  // that sets it and plots from the page of the values: a line of that page without an
+  // action plots too, and the case would draw its picture twice.
   auto contour = [&](int32_t caseid) {
     return load + "#scalarfield 362 $n \n#scalarfield 362 $s 3 _1 " + std::to_string(caseid) +
-           " 1.000000 _2  \n#scalarfield 364 _1 2 0 2 2 0 1 1 _2 30 0.000000 _3  _4  _5  _6  _7 0 0 2 \n"
+           " 1.000000 _2  \n#scalarfield 364 $s _1 2 0 2 2 0 1 1 _2 30 0.000000 _3  _4  _5  _6  _7 0 0 2 \n"
            "#scalarfield 365 $p \n";
   };
   writedemo(base + "_rough.dem", contour(1));
