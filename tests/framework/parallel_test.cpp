@@ -78,6 +78,12 @@ TEST(Parallel, RangesCoverEveryItemOnce) {
     });
     for (size_t i = 0; i < count; ++i) ASSERT_EQ(hits[i].load(), 1) << i;
   }
+  // A grain beyond any count is one range, whatever its size.
+  for (size_t grain : {size_t{1000}, SIZE_MAX / 2, SIZE_MAX}) {
+    std::vector<std::pair<size_t, size_t>> ranges;
+    parallelranges(1000, grain, [&](size_t from, size_t to) { ranges.emplace_back(from, to); });
+    EXPECT_EQ(ranges, (std::vector<std::pair<size_t, size_t>>{{0, 1000}})) << grain;
+  }
   EXPECT_THROW(parallelranges(1000, 10, [](size_t from, size_t) {
                  if (from == 500) throw std::runtime_error("range 500");
                }),

@@ -259,6 +259,9 @@ TEST_F(EdgeListStructTest, StraightRunsOfSidesBecomeOneLineEach) {
     if (c.lines > 0) {
       EXPECT_EQ(lines, c.lines);
     }
+    // Shared out over the cores in ranges of any size, the lines are those of one range.
+    const std::vector<int32_t> whole = straightlinearsides(s, elements, SIZE_MAX);
+    for (size_t grain : {1, 5, 64}) EXPECT_EQ(straightlinearsides(s, elements, grain), whole) << grain;
     if (c.broken) EXPECT_GT(lines, runs);
     else EXPECT_GE(lines, runs);
     EXPECT_LE(lines, uniquelinearsides(s, elements).size() / 2);
@@ -291,6 +294,9 @@ TEST_F(EdgeListStructTest, AGentleBendEndsTheLineWhereItHasTurnedTooFar) {
   for (int32_t i = 0; i < 4; ++i) node(o, static_cast<float>(i), 0, 0);
   const std::vector<int32_t> beams = {elem(o, 20, {1, 3}), elem(o, 20, {2, 3}), elem(o, 20, {3, 4})};
   EXPECT_EQ(straightlinearsides(o, beams), (std::vector<int32_t>{1, 4, 2, 3}));
+  // The second side finds the third taken only when the first has taken it, whichever
+  // ranges the three fall into.
+  for (size_t grain : {1, 2}) EXPECT_EQ(straightlinearsides(o, beams, grain), (std::vector<int32_t>{1, 4, 2, 3})) << grain;
 }
 
 }  // namespace

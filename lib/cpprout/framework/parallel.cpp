@@ -82,14 +82,15 @@ void WorkerRun::wait() {
 void parallelranges(size_t count, size_t grain, const std::function<void(size_t, size_t)>& f) {
   if (count == 0) return;
   grain = std::max<size_t>(grain, 1);
-  const size_t ranges = (count + grain - 1) / grain;
+  // Without overflow for any grain: a grain of SIZE_MAX is one range.
+  const size_t ranges = (count - 1) / grain + 1;
   std::atomic<size_t> next{0};
   std::mutex m;
   std::exception_ptr failed;
   auto work = [&] {
     for (size_t r; (r = next.fetch_add(1)) < ranges;) {
       try {
-        f(r * grain, std::min(count, (r + 1) * grain));
+        f(r * grain, r * grain + std::min(grain, count - r * grain));
       } catch (...) {
         std::lock_guard lock(m);
         if (!failed) failed = std::current_exception();

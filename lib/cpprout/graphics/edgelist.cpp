@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cpprout/framework/largepages.h"
+#include "cpprout/framework/parallel.h"
 #include "cpprout/model/structure.h"
 
 namespace {
@@ -87,74 +88,113 @@ void vectorof(const float* coords, int32_t from, int32_t to, double* v) {
            static_cast<double>(coords[3 * static_cast<size_t>(from) + i]);
 }
 
-// The kept sides with their straight runs joined (straightlinearsides).
-std::vector<int32_t> straightruns(const KeptSides& k, const float* coords) {
+// The kept sides with their straight runs joined (straightlinearsides); the sides are
+// shared out over the cores in ranges of about `grain`, with the same lines whatever the
+// sharing.
+std::vector<int32_t> straightruns(const KeptSides& k, const float* coords, size_t grain) {
   const int32_t* const pairs = k.pairs.data();
   const uint32_t* const head = k.head.get();
   const uint32_t* const next = k.next.get();
   auto other = [pairs](uint32_t side, uint32_t node) {
     return static_cast<int32_t>(static_cast<uint32_t>(pairs[2 * side]) ^ static_cast<uint32_t>(pairs[2 * side + 1]) ^ node);
   };
-  // link[k] & 0x7f: 1 + the place in the chain of side k's higher node of the side that
-  // continues k, 0 for none; link[k] & 0x80: k continues a side. One byte per side: the
-  // run is found again through the chains.
+  // link[k] & 0x7f: the place (from 1) in the chain of side k's higher node of the side
+  // that continues k, 0 for none; link[k] & 0x80: k continues a side. One byte per side:
+  // the run is found again through the chains.
   constexpr uint8_t kContinues = 0x80, kPlace = 0x7f;
   const std::unique_ptr<uint8_t[]> link = std::make_unique<uint8_t[]>(std::max<uint32_t>(k.count, 1));
-  uint32_t runs = 0;
-  for (uint32_t side = 0; side < k.count; ++side) {
+  // The first side of the chain of a side's higher node that goes straight on from it, at
+  // a place after `after`; 0 for none. With `taken`, sides that already continue another
+  // are passed over.
+  auto straightfrom = [&](uint32_t side, uint32_t after, bool taken) -> uint8_t {
     const int32_t a = pairs[2 * side], b = pairs[2 * side + 1];
     const int32_t lo = std::min(a, b), hi = std::max(a, b);
     double d[3], e[3];
     vectorof(coords, lo, hi, d);
     const double dd = square(d);
-    if (!(dd > 0)) continue;
+    if (!(dd > 0)) return 0;
     uint32_t place = 1;
     for (uint32_t c = head[hi]; c != 0 && place <= kPlace; c = next[c - 1], ++place) {
-      if (link[c - 1] & kContinues) continue;
+      if (place <= after || (taken && (link[c - 1] & kContinues))) continue;
       vectorof(coords, hi, other(c - 1, static_cast<uint32_t>(hi)), e);
-      if (!straighton(d, dd, e)) continue;
-      link[side] = static_cast<uint8_t>(link[side] | place);
-      link[c - 1] |= kContinues;
-      break;
+      if (straighton(d, dd, e)) return static_cast<uint8_t>(place);
     }
-  }
-  for (uint32_t side = 0; side < k.count; ++side) runs += (link[side] & kContinues) ? 0 : 1;
-  std::vector<int32_t> lines;
-  lines.reserve(2 * static_cast<size_t>(runs));
+    return 0;
+  };
+  // Each side's first straight continuation, found for all sides at once; then, in the
+  // order of the sides, each takes its own unless a side before it took it (sides on top
+  // of each other), and then looks on along the chain for one not taken. That is the side
+  // the first free straight continuation of each side in turn would be.
+  parallelranges(k.count, grain, [&](size_t from, size_t to) {
+    for (size_t side = from; side < to; ++side) link[side] = straightfrom(static_cast<uint32_t>(side), 0, false);
+  });
+  auto placed = [&](uint32_t node, uint32_t place) {
+    uint32_t c = head[node];
+    for (uint32_t at = 1; at < place; ++at) c = next[c - 1];
+    return c - 1;
+  };
   for (uint32_t side = 0; side < k.count; ++side) {
-    if (link[side] & kContinues) continue;
-    if ((link[side] & kPlace) == 0) {
-      lines.push_back(pairs[2 * side]);
-      lines.push_back(pairs[2 * side + 1]);
-      continue;
+    uint32_t place = link[side] & kPlace;
+    if (place == 0) continue;
+    const uint32_t hi = static_cast<uint32_t>(std::max(pairs[2 * side], pairs[2 * side + 1]));
+    uint32_t c = placed(hi, place);
+    if (link[c] & kContinues) {
+      place = straightfrom(side, place, true);
+      link[side] = static_cast<uint8_t>((link[side] & kContinues) | place);
+      if (place == 0) continue;
+      c = placed(hi, place);
     }
-    const bool upward = pairs[2 * side] < pairs[2 * side + 1];
-    auto put = [&lines, upward](int32_t from, int32_t to) {
-      lines.push_back(upward ? from : to);
-      lines.push_back(upward ? to : from);
-    };
-    int32_t start = std::min(pairs[2 * side], pairs[2 * side + 1]);
-    int32_t end = std::max(pairs[2 * side], pairs[2 * side + 1]);
-    double first[3], reach[3];
-    vectorof(coords, start, end, first);
-    double firstsquare = square(first);
-    for (uint32_t at = side; (link[at] & kPlace) != 0;) {
-      uint32_t c = head[end];
-      for (uint32_t place = 1; place < (link[at] & kPlace); ++place) c = next[c - 1];
-      at = c - 1;
-      const int32_t further = other(at, static_cast<uint32_t>(end));
-      // Each side turns by at most the bound from the one before; the run ends where it
-      // would have turned by more from its first side, and a new one starts there.
-      vectorof(coords, start, further, reach);
-      if (!straighton(first, firstsquare, reach)) {
-        put(start, end);
-        start = end;
-        vectorof(coords, start, further, first);
-        firstsquare = square(first);
+    link[c] |= kContinues;
+  }
+  // The lines of the runs that start at sides from..to - 1 (straightlinearsides) into lines.
+  auto runsof = [&](size_t from, size_t to, std::vector<int32_t>& lines) {
+    for (size_t side = from; side < to; ++side) {
+      if (link[side] & kContinues) continue;
+      if ((link[side] & kPlace) == 0) {
+        lines.push_back(pairs[2 * side]);
+        lines.push_back(pairs[2 * side + 1]);
+        continue;
       }
-      end = further;
+      const bool upward = pairs[2 * side] < pairs[2 * side + 1];
+      auto put = [&lines, upward](int32_t from, int32_t to) {
+        lines.push_back(upward ? from : to);
+        lines.push_back(upward ? to : from);
+      };
+      int32_t start = std::min(pairs[2 * side], pairs[2 * side + 1]);
+      int32_t end = std::max(pairs[2 * side], pairs[2 * side + 1]);
+      double first[3], reach[3];
+      vectorof(coords, start, end, first);
+      double firstsquare = square(first);
+      for (uint32_t at = static_cast<uint32_t>(side); (link[at] & kPlace) != 0;) {
+        at = placed(static_cast<uint32_t>(end), link[at] & kPlace);
+        const int32_t further = other(at, static_cast<uint32_t>(end));
+        // Each side turns by at most the bound from the one before; the run ends where it
+        // would have turned by more from its first side, and a new one starts there.
+        vectorof(coords, start, further, reach);
+        if (!straighton(first, firstsquare, reach)) {
+          put(start, end);
+          start = end;
+          vectorof(coords, start, further, first);
+          firstsquare = square(first);
+        }
+        end = further;
+      }
+      put(start, end);
     }
-    put(start, end);
+  };
+  // The lines of the runs that start in each range of sides, made on the cores (a range
+  // that starts many long runs takes long: the ranges are small and taken in turn), then
+  // put one after the other in the order of the ranges.
+  const size_t ranges = k.count == 0 ? 0 : (k.count - 1) / grain + 1;
+  std::vector<std::vector<int32_t>> made(ranges);
+  parallelranges(k.count, grain, [&](size_t from, size_t to) { runsof(from, to, made[from / grain]); });
+  size_t total = 0;
+  for (const std::vector<int32_t>& m : made) total += m.size();
+  std::vector<int32_t> lines;
+  lines.reserve(total);
+  for (std::vector<int32_t>& m : made) {
+    lines.insert(lines.end(), m.begin(), m.end());
+    std::vector<int32_t>().swap(m);
   }
   return lines;
 }
@@ -228,8 +268,9 @@ std::vector<int32_t> uniquelinearsides(const StructureContainer& s, const std::v
   return keptlinearsides(s, elements).pairs;
 }
 
-std::vector<int32_t> straightlinearsides(const StructureContainer& s, const std::vector<int32_t>& elements) {
-  return straightruns(keptlinearsides(s, elements), s.coords.data());
+std::vector<int32_t> straightlinearsides(const StructureContainer& s, const std::vector<int32_t>& elements,
+                                         size_t grain) {
+  return straightruns(keptlinearsides(s, elements), s.coords.data(), std::max<size_t>(grain, 1));
 }
 
 void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_t linespercall) {

@@ -35,7 +35,10 @@ std::vector<int32_t> uniquelinearsides(const StructureContainer& s, const std::v
 // (Rasterised, a run and its sides differ only in a pixel here and there along the
 // line, where a pixel centre lies within the rounding of a vertex from the line's edge;
 // a block of a million hexahedra is drawn as 30,603 lines instead of 3,060,300.)
-std::vector<int32_t> straightlinearsides(const StructureContainer& s, const std::vector<int32_t>& elements);
+// The sides are shared out over the cores in ranges of about `grain`; the lines are the
+// same for any grain.
+std::vector<int32_t> straightlinearsides(const StructureContainer& s, const std::vector<int32_t>& elements,
+                                         size_t grain = size_t{1} << 12);
 
 // Draws the node pairs as GL_LINES between points of `coords` (3 floats per node number)
 // from one vertex array, at most linespercall lines per call, each call drawn to the end
