@@ -168,6 +168,9 @@ struct Case {
   int32_t noisolines = 0;
   float narrow = 0;      // the classes span the field's range less this share at each end
   bool individual = false;  // limits of unequal steps
+  // Elements left out of the selection after the surface was built, others hidden from the
+  // plot, and a beam across the first quadrilateral.
+  bool gaps = false;
 };
 
 class ResultPictureTest : public vktest::GraphicsFixture {
@@ -190,7 +193,7 @@ class ResultPictureTest : public vktest::GraphicsFixture {
   // values) and 12 equal classes over its range.
   void plate(const Case& c) {
     const int32_t m = c.side;
-    createstruct(m * m + 1, 8, (m + 1) * (m + 1) + 1, 2);
+    createstruct(m * m + 2, 8, (m + 1) * (m + 1) + 1, 2);
     StructureContainer& s = festruct;
     const float h = 1.0f / static_cast<float>(m);
     const int32_t first = meshfixtures::addgridnodes(s, m, m, 0);
@@ -201,6 +204,15 @@ class ResultPictureTest : public vktest::GraphicsFixture {
       p[2] = 0.2f * p[0] * p[1];
     }
     meshfixtures::addgridquads(s, m, m, 0, first, [&s](int32_t e) { s.elemselect[e] = 1; });
+    if (c.gaps) {
+      const int32_t e = ++s.elemcount;
+      int32_t* row = s.row(e);
+      row[0] = e;
+      row[1] = 20;
+      row[4] = first;
+      row[5] = first + m + 2;
+      s.elemselect[e] = 1;
+    }
     currentstruct = &festruct;
     currentstructtype = kFeStruct;
     poststore.nodecount = s.nodecount;
@@ -227,6 +239,14 @@ class ResultPictureTest : public vktest::GraphicsFixture {
     poststore.sets.push_back(set);
     ASSERT_EQ(nodescalarfield(), 1);
     ASSERT_GT(buildsurface(2), 0);
+    if (c.gaps) {
+      scalarselection.assign(s.elemselect.begin(), s.elemselect.begin() + s.elemcount + 1);
+      scalarselectioncount = s.elemcount;
+      for (int32_t e = 1; e < s.elemcount; ++e) {
+        if (e % 11 == 0) s.elemselect[e] = 0;
+        if (e % 7 == 0) scalarselection[e] = 0;
+      }
+    }
     scalarstate.classmode = 1;
     scalarstate.classcount = 12;
     scalarstate.firstcolour = 20;
@@ -270,6 +290,8 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
       {"background fill and isolines", 3, 30, true, false, 20, 45},
       {"element colours", 8, 20, false, true, 35, 25},
       {"columns", 4, 12, false, true, 30, 40},
+      // Faces in several ranges of the banded picture's making.
+      {"bands of a plate with gaps and a beam", 2, 200, false, false, 30, 20, 0, 0, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -290,6 +312,17 @@ TEST_F(ResultPictureTest, KeptPicturesEqualThePlainDrawingOfTheirPieces) {
         blocks = k.result.blocks.size();
         banded = !k.result.banded.indices.empty();
         if (banded) {
+          // Its sides are the plot's edges, in their order.
+          const ResultPicture::Banded& b = k.result.banded;
+          std::vector<std::vector<float>> sides;
+          for (size_t i = 0; i + 1 < b.sides.size(); i += 2) {
+            std::vector<float> l(b.points.begin() + 3 * b.sides[i], b.points.begin() + 3 * b.sides[i] + 3);
+            l.insert(l.end(), b.points.begin() + 3 * b.sides[i + 1], b.points.begin() + 3 * b.sides[i + 1] + 3);
+            sides.push_back(l);
+          }
+          std::vector<std::vector<float>> edges;
+          for (const PlainPainter::Piece& l : plain.edgelines) edges.push_back(l.p);
+          EXPECT_TRUE(sides == edges) << sides.size() << " sides kept, " << edges.size() << " edges plotted";
           // The isolines cut while the banded picture is drawn are the plot's own, bit for
           // bit (in another order, of one colour), in shares of any size.
           std::vector<std::vector<float>> made, plotted;

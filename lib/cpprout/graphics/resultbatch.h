@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "cpprout/framework/defaultinit.h"
+
 // What a kept result picture draws (see above).
 struct ResultPicture {
   struct Run {
@@ -45,12 +47,14 @@ struct ResultPicture {
   // with the lines, and isolines of one colour with the isolines. The isolines are cut from
   // the triangles while they are drawn, a share at a time (bandedisolines): a rough field
   // has several per triangle, and kept they would take many times the triangles' memory.
+  // The arrays of points, triangles and sides grow without being zeroed: they are written
+  // in full when made (on several threads, each its own part).
   struct Banded {
-    std::vector<float> points;      // 3 per point
-    std::vector<float> coords;      // the texture coordinate of each point
-    std::vector<uint32_t> indices;  // 3 per triangle
-    std::vector<uint8_t> texels;    // 4 per texel (RGBA), a power of two of them
-    std::vector<uint32_t> sides;    // 2 per line, into points
+    UninitVector<float> points;      // 3 per point
+    UninitVector<float> coords;      // the texture coordinate of each point
+    UninitVector<uint32_t> indices;  // 3 per triangle
+    std::vector<uint8_t> texels;     // 4 per texel (RGBA), a power of two of them
+    UninitVector<uint32_t> sides;    // 2 per line, into points
     float sidergb[3] = {};
     std::vector<float> values;      // the value of each point, for the isolines
     std::vector<float> levels;      // the isolines' levels, ascending; none without isolines

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/parallel.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/waitcursor.h"
 #include "cpprout/graphics/colorbar.h"
@@ -43,24 +44,11 @@ class OwnPainter : public ScalarPainter {
  public:
   const int32_t* window = nullptr;
   ResultBatch batch;
-  // Set: the sides go into the banded picture as indices into its points (the structure's
-  // own points); its isolines are cut while it is drawn.
-  ResultPicture::Banded* banded = nullptr;
-
   void edges(const float* points, const int32_t* face, const int32_t* codes, int32_t sides,
              int32_t stencil) override {
     if (stencil == 1) return;
     if (window != nullptr) {
       psfaceedges(window, face, codes);
-      return;
-    }
-    if (banded != nullptr) {
-      for (int32_t i = 0; i < sides; ++i) {
-        if (codes[i] < 0) continue;
-        const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
-        banded->sides.push_back(static_cast<uint32_t>(face[i]));
-        banded->sides.push_back(static_cast<uint32_t>(face[j]));
-      }
       return;
     }
     for (int32_t i = 0; i < sides; ++i) {
@@ -304,6 +292,87 @@ std::vector<float> patchfactors() {
   return factors;
 }
 
+// The banded picture's triangles and sides, in the order of the faces, as the face loop of
+// plot_scalars would give them: of each face within the points whose element is selected
+// and whose first two corners differ, the triangles when its element is shown
+// (quadrilaterals split as splitquad splits them by the values) and the sides whose codes
+// are shown; of a line face its side. Made on the cores: each range of faces is counted,
+// then written at its place.
+void bandedfaces(const StructureContainer& s, const float* P, int32_t points, int32_t threshold,
+                 const std::vector<float>& values, ResultPicture::Banded& b) {
+  struct Face {
+    uint32_t corners[6];
+    uint32_t sides[8];
+    int32_t ncorners = 0, nsides = 0;
+  };
+  auto faceof = [&](size_t q, Face& f) {
+    f.ncorners = f.nsides = 0;
+    const int32_t* face = s.facepointnums.data() + 4 * q;
+    int32_t code[4];
+    std::copy_n(s.faceedgecodes.data() + 4 * q, 4, code);
+    hidesmalledges(code, 4, threshold);
+    bool inside = face[0] >= 1 && face[1] >= 1 && face[0] <= points && face[1] <= points;
+    for (int32_t k = 2; k < 4; ++k) inside = inside && face[k] >= 0 && face[k] <= points;
+    if (!inside) return;
+    auto sides = [&](int32_t n) {
+      for (int32_t i = 0; i < n; ++i) {
+        if (code[i] < 0) continue;
+        const int32_t j = (i == n - 1 && n > 1) ? 0 : i + 1;
+        f.sides[f.nsides++] = static_cast<uint32_t>(face[i]);
+        f.sides[f.nsides++] = static_cast<uint32_t>(face[j]);
+      }
+    };
+    if (face[2] == 0) return sides(1);
+    const int32_t e = s.faceelem[q];
+    if (e < 1 || e > s.elemcount || e >= static_cast<int32_t>(s.elemselect.size()) ||
+        s.elemselect[static_cast<size_t>(e)] <= 0)
+      return;
+    const int32_t n = face[3] == 0 ? 3 : 4;
+    if (std::equal(pointat(P, face[0]), pointat(P, face[0]) + 3, pointat(P, face[1]))) return;
+    if (visibleelement(e)) {
+      float v[4] = {};
+      for (int32_t k = 0; k < n; ++k) v[k] = values[static_cast<size_t>(face[k])];
+      int32_t tri[2][3] = {{0, 1, 2}, {0, 0, 0}};
+      if (n == 4) splitquad(v, tri);
+      for (int32_t r = 0; r < (n == 4 ? 2 : 1); ++r)
+        for (int32_t c = 0; c < 3; ++c) f.corners[f.ncorners++] = static_cast<uint32_t>(face[tri[r][c]]);
+    }
+    sides(n);
+  };
+  constexpr size_t kGrain = 16384;
+  const size_t faces = static_cast<size_t>(std::max(s.facecount, 0));
+  const size_t ranges = faces == 0 ? 0 : (faces - 1) / kGrain + 1;
+  // Where each range's triangles and sides start.
+  std::vector<size_t> corners(ranges + 1, 0), sides(ranges + 1, 0);
+  parallelranges(faces, kGrain, [&](size_t from, size_t to) {
+    Face f;
+    size_t c = 0, d = 0;
+    for (size_t q = from; q < to; ++q) {
+      faceof(q, f);
+      c += static_cast<size_t>(f.ncorners);
+      d += static_cast<size_t>(f.nsides);
+    }
+    corners[from / kGrain + 1] = c;
+    sides[from / kGrain + 1] = d;
+  });
+  for (size_t r = 0; r < ranges; ++r) {
+    corners[r + 1] += corners[r];
+    sides[r + 1] += sides[r];
+  }
+  b.indices.resize(corners[ranges]);
+  b.sides.resize(sides[ranges]);
+  parallelranges(faces, kGrain, [&](size_t from, size_t to) {
+    uint32_t* c = b.indices.data() + corners[from / kGrain];
+    uint32_t* d = b.sides.data() + sides[from / kGrain];
+    Face f;
+    for (size_t q = from; q < to; ++q) {
+      faceof(q, f);
+      c = std::copy_n(f.corners, f.ncorners, c);
+      d = std::copy_n(f.sides, f.nsides, d);
+    }
+  });
+}
+
 void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   ScalarFieldState& sf = scalarstate;
   const int32_t style = sf.plotkind;
@@ -419,23 +488,26 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   if (!nomean) {
     offvalues.resize(ps ? values.size() : static_cast<size_t>(pointcount) + 1);
     const std::vector<float>& from = ps ? values : nodefield;
-    for (size_t p = 0; p < offvalues.size(); ++p)
-      offvalues[p] = offlimit(p < from.size() ? from[p] : 0.0f, limits.data(), size, t);
+    parallelranges(offvalues.size(), 65536, [&](size_t first, size_t end) {
+      for (size_t p = first; p < end; ++p) offvalues[p] = offlimit(p < from.size() ? from[p] : 0.0f, limits.data(), size, t);
+    });
   }
   // On screen the bands of a node field are the faces' own triangles through a band texture
   // when the limits allow it.
   BandTexture bands;
   const bool banded = !ps && painter == nullptr && style == 2 && !nomean &&
                       bandtexture(limits.data(), colours.data(), size, t, bands);
-  std::vector<uint32_t>* bandedindices = nullptr;
   if (banded) {
     ResultPicture::Banded& b = own.batch.banded();
-    b.points.assign(P, P + 3 * (static_cast<size_t>(pointcount) + 1));
+    // The points and their texture coordinates written on the cores, each range by one.
+    constexpr size_t kPointGrain = 65536;
+    b.points.resize(3 * (static_cast<size_t>(pointcount) + 1));
     b.coords.resize(offvalues.size());
-    for (size_t p = 0; p < offvalues.size(); ++p) b.coords[p] = bands.coord(offvalues[p]);
+    parallelranges(static_cast<size_t>(pointcount) + 1, kPointGrain, [&](size_t from, size_t to) {
+      std::copy(P + 3 * from, P + 3 * to, b.points.data() + 3 * from);
+      for (size_t p = from; p < std::min(to, offvalues.size()); ++p) b.coords[p] = bands.coord(offvalues[p]);
+    });
     b.texels = std::move(bands.texels);
-    b.indices.reserve(6 * static_cast<size_t>(s.facecount));
-    bandedindices = &b.indices;
     // One colour for the sides and one for the isolines (not in class colours here).
     auto rgb = [](int32_t colour, float* out) {
       if (colour < 0 || colour > 255) colour = 1;
@@ -443,14 +515,13 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     };
     rgb(drawcolour, b.sidergb);
     rgb(isocolour, b.isorgb);
-    b.sides.reserve(8 * static_cast<size_t>(s.facecount));
+    bandedfaces(s, P, points, edgethreshold, offvalues, b);
     // The isolines of the inner limits, cut from the triangles as levelcut cuts them here.
     if (drawiso) {
       b.levels.assign(limits.begin() + 1, limits.begin() + size - 1);
       b.tolerance = t;
       b.cut = levelsegments;
     }
-    own.banded = &b;
   }
   // With the limits in ascending order the levels and bands near a triangle's values are
   // found by bisection; else all are asked.
@@ -472,7 +543,8 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   // The cuts of each level through each triangle of the face, made once when first asked.
   std::vector<LevelCut> cuts(2 * static_cast<size_t>(size));
   std::vector<int32_t> cutface(2 * static_cast<size_t>(size), -1);
-  for (int32_t i = 0; i < drawn; ++i) {
+  // The banded picture has its triangles and sides already (bandedfaces).
+  for (int32_t i = 0; i < (banded ? 0 : drawn); ++i) {
     const int32_t q = ps ? facelist[static_cast<size_t>(i)] : i;
     const int32_t* face = (ps ? faces.data() : s.facepointnums.data()) + 4 * static_cast<size_t>(q);
     int32_t code[4];
@@ -546,7 +618,7 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
       }
       return cuts[at];
     };
-    if (visible && drawiso && !banded) {
+    if (visible && drawiso) {
       // Levels below the smallest vmin + t or above the largest vmax - t cut nothing.
       const int32_t first = firstof(1, size - 1, [&](int32_t k) {
         const float level = limits[static_cast<size_t>(k)];
@@ -566,10 +638,7 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
       if (!segcolours.empty())
         out.segments(segs.data(), static_cast<int32_t>(segcolours.size()), segcolours.data(), 1);
     }
-    if (visible && banded) {
-      for (int32_t r = 0; r < tricount; ++r)
-        for (int32_t c = 0; c < 3; ++c) bandedindices->push_back(static_cast<uint32_t>(face[tri[r][c]]));
-    } else if (visible && style == 2) {
+    if (visible && style == 2) {
       // Bands whose upper limit + t lies below lo, or whose lower limit - t above hi, are empty.
       const int32_t first =
           firstof(0, size - 1, [&](int32_t k) { return lo > limits[static_cast<size_t>(k + 1)] + t; });
