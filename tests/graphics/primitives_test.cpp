@@ -146,9 +146,21 @@ TEST_F(PrimitivesTest, ArrowPictureEqualsThePlainDrawing) {
   fontlists[0] = 0;
   plotparams.pointsize = 3.0f;
   deletelists(nullptr, 1, 0);
+  // The picture is shown once, with or without the numbers.
+  int32_t shown = 0;
+  const auto keephook = graphicshooks.filllayerlist;
+  graphicshooks.filllayerlist = [&shown] { ++shown; };
+  setlistname("m_vektoren");
+  plotvectors({.points = points, .vectors = vectors, .scale = scale, .flags = flags, .first = 1, .last = 4,
+               .fvalues = lengths, .decimals = -1, .colours = colours, .colourperitem = 1, .width = 3, .mode = 0});
+  EXPECT_EQ(shown, 1) << "without numbers";
+  shown = 0;
+  deletelists(nullptr, 1, 0);
   setlistname("m_vektoren");
   plotvectors({.points = points, .vectors = vectors, .scale = scale, .flags = flags, .first = 1, .last = 4,
                .fvalues = lengths, .decimals = 2, .colours = colours, .colourperitem = 1, .width = 3, .mode = 0});
+  EXPECT_EQ(shown, 1) << "with numbers";
+  graphicshooks.filllayerlist = keephook;
   const int32_t numslot = findnameslot("m_num", 0);
   ASSERT_GE(numslot, 0);
   // The numbers are kept beside their list, one label per flagged arrow.

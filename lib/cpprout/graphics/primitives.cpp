@@ -350,7 +350,10 @@ void keptarrows(const PrimitivePlot& a, float scale) {
   for (int32_t j = first; j <= last; ++j)
     if (flagged(a.flags, j)) add(pt(a.points, j), persegment ? colourof(j) : 1);
   keepcoloured(currentlistid, std::move(k));
-  closeandredraw();
+  // With numbers the picture is shown once, when their list is made too: shown here as
+  // well, the arrows would be drawn twice.
+  if (a.decimals < 0) closeandredraw();
+  else endlist();
   glLineWidth(plotlinewidth());
   if (a.decimals < 0) return;
   currentfont = std::clamp(currentfont, 0, 2);
