@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <numeric>
 #include <stdexcept>
@@ -88,6 +89,17 @@ TEST(Parallel, RangesCoverEveryItemOnce) {
                  if (from == 500) throw std::runtime_error("range 500");
                }),
                std::runtime_error);
+}
+
+TEST(Parallel, AssignFillsEveryPlaceOfAFreshOrUsedArray) {
+  // Several 2 MiB ranges and a part of one; then the same array shorter and longer again.
+  UninitVector<int32_t> v;
+  for (size_t count : {size_t{3} << 20, size_t{1000}, size_t{5} << 19}) {
+    parallelassign(v, count, int32_t{7});
+    ASSERT_EQ(v.size(), count);
+    EXPECT_EQ(std::count(v.begin(), v.end(), 7), static_cast<std::ptrdiff_t>(count)) << count;
+    std::fill(v.begin(), v.end(), -1);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "cpprout/framework/defaultinit.h"
+
 // Threads to start beside the calling one: one less than the cores, at most 7;
 // 0 on one core.
 size_t workerthreads();
@@ -37,6 +39,23 @@ class WorkerRun {
 // f(begin, end) over [0, count) in ranges of about grain items, on the calling
 // thread and the workers; returns when every range is done.
 void parallelranges(size_t count, size_t grain, const std::function<void(size_t, size_t)>& f);
+
+// Sets the count values from data to value on the cores, in ranges of 2 MiB. Written for
+// the first time, a large array's pages are made and cleared by the system as they are
+// touched: that work is shared out too.
+template <typename T>
+void parallelfill(T* data, size_t count, const T& value) {
+  constexpr size_t kGrain = std::max<size_t>((size_t{2} << 20) / sizeof(T), 1);
+  parallelranges(count, kGrain, [&](size_t from, size_t to) { std::fill(data + from, data + to, value); });
+}
+
+// v as count copies of value, as v.assign(count, value) makes it, written on the cores.
+template <typename T>
+void parallelassign(UninitVector<T>& v, size_t count, const T& value) {
+  v.clear();
+  v.resize(count);
+  parallelfill(v.data(), count, value);
+}
 
 // make(i, out) fills out for chunk i = 0 .. count - 1 on worker threads, a few
 // chunks ahead; use(i, out) takes them on the calling thread in the order of i.

@@ -36,25 +36,29 @@ void facenormal(const float* coords, const int32_t* face, float* out) {
   for (int k = 0; k < 3; ++k) out[k] = static_cast<float>(n[k] / l);
 }
 
-// Faces at each point: compressed lists, offsets per point.
+// Faces at each point: compressed lists, offsets per point (the faces of point p are
+// faces[offset[p]] .. faces[offset[p + 1] - 1]).
 struct PointFaces {
-  std::vector<int32_t> offset;  // pointcount + 2
-  std::vector<int32_t> faces;
+  UninitVector<int32_t> offset;  // pointcount + 3
+  UninitVector<int32_t> faces;
 
   void build(const int32_t* f, int32_t count, int32_t pointcount) {
-    offset.assign(static_cast<size_t>(pointcount) + 2, 0);
+    // Each point's count goes two places on, the sums one place on: offset[p + 1] is then
+    // where p's faces start, and moves on with each face put there until it is where
+    // p + 1's start.
+    parallelassign(offset, static_cast<size_t>(pointcount) + 3, 0);
     for (int32_t i = 0; i < count; ++i)
       for (int32_t k = 0; k < corners(f + 4 * i); ++k) {
         const int32_t p = f[4 * i + k];
-        if (p >= 1 && p <= pointcount) ++offset[p + 1];
+        if (p >= 1 && p <= pointcount) ++offset[p + 2];
       }
-    for (int32_t p = 1; p <= pointcount + 1 - 1; ++p) offset[p + 1] += offset[p];
-    faces.assign(static_cast<size_t>(offset[pointcount + 1]), 0);
-    std::vector<int32_t> fill(offset.begin(), offset.end() - 1);
+    for (int32_t p = 2; p <= pointcount + 1; ++p) offset[p + 1] += offset[p];
+    // Every place is written below; filled first on the cores, the pages are made there.
+    parallelassign(faces, static_cast<size_t>(offset[pointcount + 2]), 0);
     for (int32_t i = 0; i < count; ++i)
       for (int32_t k = 0; k < corners(f + 4 * i); ++k) {
         const int32_t p = f[4 * i + k];
-        if (p >= 1 && p <= pointcount) faces[fill[p]++] = i;
+        if (p >= 1 && p <= pointcount) faces[offset[p + 1]++] = i;
       }
   }
 };
