@@ -80,12 +80,18 @@ void drawcoloured(const KeptColoured& k) {
 
 void drawlabels(const KeptLabels& k) {
   const size_t n = std::min(k.at.size() / 3, k.ends.size());
+  // Each label's glyphs in one call: the lists base + byte, as one call per glyph would.
+  GLint base = 0;
+  glGetIntegerv(GL_LIST_BASE, &base);
+  glListBase(k.base);
   size_t from = 0;
   for (size_t i = 0; i < n; ++i) {
     glRasterPos3fv(k.at.data() + 3 * i);
-    const size_t to = std::min<size_t>(k.ends[i], k.bytes.size());
-    for (; from < to; ++from) glCallList(k.base + static_cast<unsigned char>(k.bytes[from]));
+    const size_t to = std::max(from, std::min<size_t>(k.ends[i], k.bytes.size()));
+    if (to > from) glCallLists(static_cast<GLsizei>(to - from), GL_UNSIGNED_BYTE, k.bytes.data() + from);
+    from = to;
   }
+  glListBase(static_cast<GLuint>(base));
 }
 
 }  // namespace
