@@ -2,10 +2,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "cpprout/graphics/displaylists.h"
@@ -212,6 +214,65 @@ TEST_F(PrimitivesTest, ArrowPictureEqualsThePlainDrawing) {
   }
   EXPECT_EQ(differing, 0);
   EXPECT_GT(lit, 300);  // lines, points and twelve digits at least
+}
+
+// Arrows enough for several ranges of the arrays' making, some not flagged: each flagged
+// arrow in its place, in its order (lines, then markers; numbers after each other).
+TEST_F(PrimitivesTest, ManyArrowsKeepTheirPlaces) {
+  constexpr int32_t kArrows = 70000;
+  std::vector<float> points(3 * (kArrows + 1)), vectors(3 * (kArrows + 1)), lengths(kArrows + 1);
+  std::vector<int32_t> flags(kArrows + 1), colours(kArrows + 1);
+  for (int32_t j = 1; j <= kArrows; ++j) {
+    for (int32_t c = 0; c < 3; ++c) {
+      // Far outside the view: the picture is not what is asked here, and off the window
+      // the numbers cost the drawing next to nothing.
+      points[3 * j + c] = 1e5f + static_cast<float>(j % 97) * 0.1f + static_cast<float>(c);
+      vectors[3 * j + c] = static_cast<float>(j % 13) * 0.01f - static_cast<float>(c);
+    }
+    flags[j] = j % 3 != 0;
+    colours[j] = j % 300;  // beyond the palette: colour 1
+    lengths[j] = static_cast<float>(j) * 0.01f;
+  }
+  plotparams.pointsize = 2.0f;
+  currentfont = 0;
+  deletelists(nullptr, 1, 0);
+  setlistname("m_vektoren");
+  const float scale = 1.5f;
+  plotvectors({.points = points.data(), .vectors = vectors.data(), .scale = scale, .flags = flags.data(),
+               .first = 1, .last = kArrows, .fvalues = lengths.data(), .decimals = 2, .colours = colours.data(),
+               .colourperitem = 1, .width = 3, .mode = 0});
+  const KeptColoured* arrows = nullptr;
+  const KeptLabels* numbers = nullptr;
+  for (const KeptDrawing& k : keptdrawings) {
+    if (k.list == glnames[findnameslot("m_vektoren", 0)].id) arrows = &k.coloured;
+    if (k.list == glnames[findnameslot("m_num", 0)].id) numbers = &k.labels;
+  }
+  ASSERT_TRUE(arrows != nullptr && numbers != nullptr);
+  const auto count = static_cast<size_t>(std::count_if(flags.begin() + 1, flags.end(), [](int32_t f) { return f > 0; }));
+  ASSERT_EQ(arrows->linevertices, 2 * count);
+  ASSERT_EQ(arrows->points.size(), 9 * count);
+  ASSERT_EQ(numbers->ends.size(), count);
+  size_t at = 0, mismatches = 0;
+  for (int32_t j = 1; j <= kArrows; ++j) {
+    if (!flags[j]) continue;
+    const float* p = &points[3 * j];
+    float end[3];
+    for (int32_t c = 0; c < 3; ++c) end[c] = p[c] + vectors[3 * j + c] * scale;
+    const uint8_t* rgb = colourtable[colours[j] > 255 ? 1 : colours[j]];
+    for (size_t v : {2 * at, 2 * at + 1, 2 * count + at}) {
+      const float* want = v == 2 * at + 1 ? end : p;
+      mismatches += !std::equal(want, want + 3, arrows->points.begin() + 3 * v);
+      mismatches += !std::equal(rgb, rgb + 3, arrows->colours.begin() + 3 * v);
+    }
+    char text[64];
+    const int32_t length = std::snprintf(text, sizeof text, "%.2f", static_cast<double>(lengths[j]));
+    const size_t from = at == 0 ? 0 : numbers->ends[at - 1];
+    mismatches += std::string(numbers->bytes.begin() + from, numbers->bytes.begin() + numbers->ends[at]) !=
+                   std::string(text, text + length);
+    mismatches += !std::equal(end, end + 3, numbers->at.begin() + 3 * at);
+    ++at;
+  }
+  EXPECT_EQ(mismatches, 0u);
 }
 
 TEST_F(PrimitivesTest, TempNodesGoToTheTemporaryList) {

@@ -9,14 +9,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpprout/framework/defaultinit.h"
 #include "cpprout/graphics/resultbatch.h"
 
 // Lines, then points, with a colour per vertex (3 bytes: the palette entry as setcolor
 // gives it), drawn from arrays in the order they were made: the line width for the lines
 // and after them, the point size (0 leaves it); the last colour stays the current one.
+// The arrays grow without zeroing (defaultinit.h): they are written in full when made.
 struct KeptColoured {
-  std::vector<float> points;      // 3 per vertex, the lines' (two per line) first
-  std::vector<uint8_t> colours;   // 3 per vertex
+  UninitVector<float> points;     // 3 per vertex, the lines' (two per line) first
+  UninitVector<uint8_t> colours;  // 3 per vertex
   uint32_t linevertices = 0;
   float linewidth = 1, afterwidth = 1, pointsize = 0;
   bool operator==(const KeptColoured&) const = default;
@@ -26,9 +28,9 @@ struct KeptColoured {
 // byte), each glyph's list called in turn as a list compiled from glRasterPos and those
 // calls would make them: the raster colour is the current colour where they are drawn.
 struct KeptLabels {
-  std::vector<float> at;       // 3 per label: its raster position
-  std::vector<char> bytes;     // the labels' texts one after another
-  std::vector<uint32_t> ends;  // the end of each label's text in bytes
+  UninitVector<float> at;       // 3 per label: its raster position
+  UninitVector<char> bytes;     // the labels' texts one after another
+  UninitVector<uint32_t> ends;  // the end of each label's text in bytes
   uint32_t base = 0;           // the font's list base
   bool operator==(const KeptLabels&) const = default;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cpprout/framework/parallel.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/facenormals.h"
@@ -318,44 +319,87 @@ void keptarrows(const PrimitivePlot& a, float scale) {
     const float *p = pt(a.points, j), *v = pt(a.vectors, j);
     for (int k = 0; k < 3; ++k) end[k] = p[k] + v[k] * scale;
   };
-  int32_t count = 0, firstdrawn = 0;
-  for (int32_t j = first; j <= last; ++j)
-    if (flagged(a.flags, j)) {
-      if (count++ == 0) firstdrawn = j;
+  // The arrays are made on the cores, a range of arrows by each: the flagged arrows of each
+  // range counted first, so that each range knows where its arrows (and numbers) go.
+  constexpr size_t kGrain = 65536;
+  const size_t items = last >= first ? static_cast<size_t>(last - first) + 1 : 0;
+  const size_t ranges = items == 0 ? 0 : (items - 1) / kGrain + 1;
+  std::vector<size_t> before(ranges + 1, 0), textbefore(ranges + 1, 0);
+  const bool labels = a.decimals >= 0;
+  auto textof = [&](int32_t j, char* text) {
+    return numbertext(a.fvalues != nullptr ? static_cast<double>(a.fvalues[j]) : 0.0, a.decimals, text);
+  };
+  parallelranges(items, kGrain, [&](size_t from, size_t to) {
+    size_t n = 0, bytes = 0;
+    for (size_t i = from; i < to; ++i) {
+      const int32_t j = first + static_cast<int32_t>(i);
+      if (!flagged(a.flags, j)) continue;
+      ++n;
+      char text[64];
+      if (labels) bytes += static_cast<size_t>(textof(j, text));
     }
+    before[from / kGrain + 1] = n;
+    textbefore[from / kGrain + 1] = bytes;
+  });
+  for (size_t r = 0; r < ranges; ++r) {
+    before[r + 1] += before[r];
+    textbefore[r + 1] += textbefore[r];
+  }
+  const size_t count = before[ranges];
   if (count == 0) return;
+  int32_t firstdrawn = first;
+  while (!flagged(a.flags, firstdrawn)) ++firstdrawn;
   opentemplist();
   glCallList(kViewList);
   KeptColoured k;
   k.linewidth = static_cast<float>(std::max(a.width, 1));
   k.afterwidth = plotlinewidth();
   k.pointsize = plotparams.pointsize;
-  k.points.reserve(9 * static_cast<std::size_t>(count));
-  k.colours.reserve(9 * static_cast<std::size_t>(count));
-  auto add = [&k](const float* p, int32_t colour) {
+  // Each arrow's line (its point, then its end), then each arrow's point as a marker.
+  k.points.resize(9 * count);
+  k.colours.resize(9 * count);
+  k.linevertices = static_cast<uint32_t>(2 * count);
+  auto put = [&k](size_t vertex, const float* p, int32_t colour) {
     if (colour < 0 || colour > 255) colour = 1;
-    k.points.insert(k.points.end(), {p[0], p[1], p[2]});
-    k.colours.insert(k.colours.end(), {colourtable[colour][0], colourtable[colour][1], colourtable[colour][2]});
+    std::copy(p, p + 3, k.points.data() + 3 * vertex);
+    std::copy(colourtable[colour], colourtable[colour] + 3, k.colours.data() + 3 * vertex);
   };
   const int32_t common = colourof(firstdrawn);
-  for (int32_t j = first; j <= last; ++j) {
-    if (!flagged(a.flags, j)) continue;
-    const int32_t colour = persegment ? colourof(j) : common;
-    float end[3];
-    endof(j, end);
-    add(pt(a.points, j), colour);
-    add(end, colour);
+  KeptLabels texts;
+  if (labels) {
+    texts.at.resize(3 * count);
+    texts.ends.resize(count);
+    texts.bytes.resize(textbefore[ranges]);
   }
-  k.linevertices = static_cast<uint32_t>(k.points.size() / 3);
-  for (int32_t j = first; j <= last; ++j)
-    if (flagged(a.flags, j)) add(pt(a.points, j), persegment ? colourof(j) : 1);
+  parallelranges(items, kGrain, [&](size_t from, size_t to) {
+    size_t at = before[from / kGrain], byte = textbefore[from / kGrain];
+    for (size_t i = from; i < to; ++i) {
+      const int32_t j = first + static_cast<int32_t>(i);
+      if (!flagged(a.flags, j)) continue;
+      const int32_t colour = persegment ? colourof(j) : common;
+      float end[3];
+      endof(j, end);
+      put(2 * at, pt(a.points, j), colour);
+      put(2 * at + 1, end, colour);
+      put(2 * count + at, pt(a.points, j), persegment ? colourof(j) : 1);
+      if (labels) {
+        char text[64];
+        const int32_t length = textof(j, text);
+        std::copy(end, end + 3, texts.at.data() + 3 * at);
+        std::copy(text, text + length, texts.bytes.data() + byte);
+        byte += static_cast<size_t>(length);
+        texts.ends[at] = static_cast<uint32_t>(byte);
+      }
+      ++at;
+    }
+  });
   keepcoloured(currentlistid, std::move(k));
   // With numbers the picture is shown once, when their list is made too: shown here as
   // well, the arrows would be drawn twice.
-  if (a.decimals < 0) closeandredraw();
+  if (!labels) closeandredraw();
   else endlist();
   glLineWidth(plotlinewidth());
-  if (a.decimals < 0) return;
+  if (!labels) return;
   currentfont = std::clamp(currentfont, 0, 2);
   if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
   opennamed(a.suffix ? "m_num1" : "m_num");
@@ -365,22 +409,8 @@ void keptarrows(const PrimitivePlot& a, float scale) {
   setfontcolor(currentfont);
   // The labels are kept beside the list: compiled into it, a million of them cost the GL
   // library more memory and time than the arrows (a call per glyph).
-  KeptLabels labels;
-  labels.base = base;
-  labels.at.reserve(3 * static_cast<std::size_t>(count));
-  labels.ends.reserve(static_cast<std::size_t>(count));
-  labels.bytes.reserve(6 * static_cast<std::size_t>(count));
-  for (int32_t j = first; j <= last; ++j) {
-    if (!flagged(a.flags, j)) continue;
-    float end[3];
-    endof(j, end);
-    char text[64];
-    const int32_t length = numbertext(a.fvalues != nullptr ? static_cast<double>(a.fvalues[j]) : 0.0, a.decimals, text);
-    labels.at.insert(labels.at.end(), end, end + 3);
-    labels.bytes.insert(labels.bytes.end(), text, text + length);
-    labels.ends.push_back(static_cast<uint32_t>(labels.bytes.size()));
-  }
-  keeplabels(currentlistid, std::move(labels));
+  texts.base = base;
+  keeplabels(currentlistid, std::move(texts));
   closeandredraw();
   glListBase(0);
 }
