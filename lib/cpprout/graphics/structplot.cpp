@@ -331,15 +331,16 @@ void plotelements() {
     if (shared) linear.reserve(static_cast<size_t>(uniform));
     for (int32_t i = 1; i <= s.elemcount; ++i) {
       if (!visible(s, i) || !inpass(s, i, pass)) continue;
-      std::copy(s.row(i), s.row(i) + words, row);
-      if (!nodesvalid(row, words, s.nodecount)) continue;
-      simplifystraightmids(row, s.coords.data());
+      if (!nodesvalid(s.row(i), words, s.nodecount)) continue;
       usecolour(elementplotcolour(s, i));
-      if (!plotparams.nosmoothing) toedgenodes(row, words);
+      // Straight sides go to the shared lines as the element's row has them.
       if (shared && linearsides(s.row(i)[1])) {
         linear.push_back(i);
         continue;
       }
+      std::copy(s.row(i), s.row(i) + words, row);
+      simplifystraightmids(row, s.coords.data());
+      if (!plotparams.nosmoothing) toedgenodes(row, words);
       if (drawelement(s, row, words, buffers)) continue;
       const int32_t type = s.row(i)[1];
       if (std::find(reported, reported + reportedcount, type) != reported + reportedcount) continue;
