@@ -356,16 +356,19 @@ void plotdeformededges() {
     plotparams.samepicture = 1;
     plotparams.linestyle = 0;
   }
-  const std::vector<float> saved = fe.coords;
+  // The deformed points stand in for the structure's while the list is made (one copy of
+  // the points, none back).
+  std::vector<float> moved = fe.coords;
   for (int32_t i = 1; i <= fe.nodecount; ++i) {
     const float* p = nodevector(i);
     if (p == nullptr) break;
-    for (int32_t c = 0; c < 3; ++c) fe.coords[3 * static_cast<size_t>(i) + c] += v.multiplier * p[c];
+    for (int32_t c = 0; c < 3; ++c) moved[3 * static_cast<size_t>(i) + c] += v.multiplier * p[c];
   }
   plotparams.colorindex = v.deformedcolour;
   if (v.deformsuperimpose) plotparams.linestyle = v.deformedline;
+  fe.coords.swap(moved);
   plotdeformlist(1);
-  fe.coords = saved;
+  fe.coords.swap(moved);
   plotparams.linestyle = 0;
 }
 
