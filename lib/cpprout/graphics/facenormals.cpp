@@ -36,6 +36,13 @@ void facenormal(const float* coords, const int32_t* face, float* out) {
   for (int k = 0; k < 3; ++k) out[k] = static_cast<float>(n[k] / l);
 }
 
+// Corner of face f whose point is p, -1 when none.
+int32_t cornerof(const int32_t* face, int32_t p) {
+  for (int32_t k = 0; k < corners(face); ++k)
+    if (face[k] == p) return k;
+  return -1;
+}
+
 // Faces at each point: compressed lists, offsets per point (the faces of point p are
 // faces[offset[p]] .. faces[offset[p + 1] - 1]).
 struct PointFaces {
@@ -61,14 +68,22 @@ struct PointFaces {
         if (p >= 1 && p <= pointcount) faces[offset[p + 1]++] = i;
       }
   }
-};
 
-// Corner of face f whose point is p, -1 when none.
-int32_t cornerof(const int32_t* face, int32_t p) {
-  for (int32_t k = 0; k < corners(face); ++k)
-    if (face[k] == p) return k;
-  return -1;
-}
+  // f(j, g, m, c) for each face j (points g, m corners) of point a but face i that has a
+  // plane and holds point `at`, c the corner of g at it.
+  template <class F>
+  void others(const int32_t* all, int32_t i, int32_t a, int32_t at, F&& f) const {
+    for (int32_t q = offset[a]; q < offset[a + 1]; ++q) {
+      const int32_t j = faces[q];
+      if (j == i) continue;
+      const int32_t* g = all + 4 * j;
+      const int32_t m = corners(g);
+      if (m < 3) continue;
+      const int32_t c = cornerof(g, at);
+      if (c >= 0) f(j, g, m, c);
+    }
+  }
+};
 
 StructureContainer& plottedstructure() {
   return plotparams.structtype == 1 ? macrostruct : festruct;
@@ -106,14 +121,7 @@ void faceedgeangles(const float* coords, const int32_t* faces, int32_t* codes, i
         if (a < 1 || a > pointcount || b < 1 || b > pointcount) continue;
         // Other faces holding the edge a-b, in either direction.
         int32_t others = 0, other = -1, samedir = 0;
-        for (int32_t q = pf.offset[a]; q < pf.offset[a + 1]; ++q) {
-          const int32_t j = pf.faces[q];
-          if (j == i) continue;
-          const int32_t* g = faces + 4 * j;
-          const int32_t m = corners(g);
-          if (m < 3) continue;
-          const int32_t c = cornerof(g, a);
-          if (c < 0) continue;
+        pf.others(faces, i, a, a, [&](int32_t j, const int32_t* g, int32_t m, int32_t c) {
           if (g[(c + 1) % m] == b) {
             ++others;
             other = j;
@@ -123,7 +131,7 @@ void faceedgeangles(const float* coords, const int32_t* faces, int32_t* codes, i
             other = j;
             samedir = 0;
           }
-        }
+        });
         if (others == 0) {
           codes[4 * i + k] = 3000;
         } else if (others > 1) {
@@ -217,17 +225,11 @@ void nodenormals(int32_t angle) {
       int32_t added = 1;
       // Neighbours across each smooth edge run that edge the other way.
       auto addacross = [&](int32_t a, int32_t b) {
-        for (int32_t q = pf.offset[a]; q < pf.offset[a + 1]; ++q) {
-          const int32_t j = pf.faces[q];
-          if (j == i) continue;
-          const int32_t* g = faces + 4 * j;
-          const int32_t m = corners(g);
-          if (m < 3) continue;
-          const int32_t c = cornerof(g, b);
-          if (c < 0 || g[(c + 1) % m] != a) continue;
+        pf.others(faces, i, a, b, [&](int32_t j, const int32_t* g, int32_t m, int32_t c) {
+          if (g[(c + 1) % m] != a) return;
           for (int d = 0; d < 3; ++d) sum[d] += s.facenormals[3 * j + d];
           ++added;
-        }
+        });
       };
       if (smoothout) addacross(p, f[(k + 1) % n]);
       if (smoothin) addacross(f[arriving], p);
