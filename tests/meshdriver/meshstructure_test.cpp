@@ -844,3 +844,87 @@ TEST_F(MeshDriverTest, OversizedCountsAreLeftOut) {
 }
 
 }  // namespace
+
+// The only element meshed takes its subdivision as the FE arrays themselves: its rows are
+// made FE rows where they stand, from the last or the first depending on which rows are
+// wider. Each case is meshed alone, then with a copy of the element far off meshed after
+// it (its rows and nodes copied as they come): the lone element's rows and nodes are the
+// same both ways.
+TEST_F(MeshDriverTest, ALoneElementMeshesAsWhenOthersFollow) {
+  struct Case {
+    const char* name;
+    int32_t type;
+    std::vector<std::array<float, 3>> points;
+    std::array<int32_t, 6> counts;  // edges 1-4, layers, pattern word (0: default)
+    MeshOptions options;
+  };
+  const std::vector<std::array<float, 3>> quad = {{0, 0, 0}, {3, 0, 0}, {3, 2, 0.5f}, {0, 2, 0}};
+  const std::vector<std::array<float, 3>> hexa = {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0},
+                                                  {0, 0, 1}, {3, 0, 1}, {3, 2, 1.5f}, {0, 2, 1}};
+  const std::vector<std::array<float, 3>> beam = {{0, 0, 0}, {3, 0, 0}, {0, 1, 0}};
+  const std::vector<Case> cases = {
+      {"linear quadrilaterals (FE rows wider)", 40, quad, {3, 2, 3, 2, 0, 0}, {}},
+      {"linear hexahedra (FE rows wider)", 80, hexa, {3, 2, 3, 2, 2, 0}, {}},
+      {"quadrilaterals with midside nodes (FE rows narrower)", 40, quad, {3, 2, 3, 2, 0, 0}, {.midside = 1}},
+      {"hexahedra with midside nodes (FE rows narrower)", 80, hexa, {2, 1, 2, 1, 1, 0}, {.midside = 1}},
+      {"quadrilaterals split at sharp corners", 40, {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 1, 0}},
+       {2, 1, 2, 1, 0, 0}, {.cornerflag = 1, .minangle = 60}},
+      {"beam with its orientation node", 20, beam, {4, 0, 0, 0, 0, 0}, {}},
+      {"hexahedron by face pattern", 80, hexa, {1, 1, 3, 1, 2, 14200}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t n = static_cast<int32_t>(c.points.size());
+    struct Mesh {
+      int32_t elems = 0, nodes = 0, width = 0;
+      std::vector<int32_t> rows;
+      std::vector<float> coords;
+    };
+    auto mesh = [&](bool withcopy) {
+      resetmodelstate();
+      createstruct(3, 12, 2 * n + 2, 1);
+      StructureContainer& s = macrostruct;
+      for (int32_t copy = 0; copy < 2; ++copy) {
+        for (const auto& p : c.points) addnode(s, s.nodecount + 1, p[0] + 100.0f * static_cast<float>(copy), p[1], p[2]);
+        const int32_t o = copy * n;
+        if (n == 3) addrow(s, copy + 1, c.type, {o + 1, o + 2, o + 3});
+        else if (n == 4) addrow(s, copy + 1, c.type, {o + 1, o + 2, o + 3, o + 4});
+        else addrow(s, copy + 1, c.type, {o + 1, o + 2, o + 3, o + 4, o + 5, o + 6, o + 7, o + 8});
+      }
+      selectall();
+      defaults();
+      for (int32_t e = 1; e <= 2; ++e) {
+        setcounts(e, c.counts[0], c.counts[1], c.counts[2], c.counts[3], c.counts[4]);
+        if (c.counts[5] != 0) rec(e)[14] = c.counts[5];
+      }
+      s.elemselect[2] = withcopy ? 1 : 0;
+      journalstate = JournalState::stepping;
+      MeshOptions options = c.options;
+      options.selmode = 1;  // the selection as it stands
+      Mesh m;
+      m.elems = meshstructure(options);
+      journalstate = JournalState::idle;
+      m.nodes = festruct.nodecount;
+      m.width = festruct.rowwidth;
+      m.rows = festruct.rowblock;
+      m.coords = festruct.coords;
+      return m;
+    };
+    const Mesh alone = mesh(false), both = mesh(true);
+    ASSERT_GT(alone.elems, 0);
+    EXPECT_EQ(both.elems, 2 * alone.elems);
+    EXPECT_EQ(both.nodes, 2 * alone.nodes);
+    ASSERT_EQ(alone.width, both.width);
+    const size_t words = static_cast<size_t>(alone.elems + 1) * static_cast<size_t>(alone.width);
+    ASSERT_GE(alone.rows.size(), words);
+    ASSERT_GE(both.rows.size(), words);
+    EXPECT_TRUE(std::equal(alone.rows.begin(), alone.rows.begin() + static_cast<ptrdiff_t>(words), both.rows.begin()));
+    const size_t floats = 3 * static_cast<size_t>(alone.nodes + 1);
+    ASSERT_GE(alone.coords.size(), floats);
+    ASSERT_GE(both.coords.size(), floats);
+    EXPECT_TRUE(std::equal(alone.coords.begin(), alone.coords.begin() + static_cast<ptrdiff_t>(floats), both.coords.begin()));
+    // Room for the rows and nodes the FE structure keeps behind its own.
+    EXPECT_GE(alone.rows.size(), words + static_cast<size_t>(alone.width));
+    EXPECT_GE(alone.coords.size(), floats + 300);
+  }
+}

@@ -11,20 +11,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "cpprout/framework/defaultinit.h"
-
 struct DivParams;
 struct FaceParamGrid;
 
 // Output of a generator. Points are 1-based (point k at points[3k..3k + 2]); rows are
 // 1-based with rowwidth words each (row e at rows[e * rowwidth]): word 0 the type code,
 // words 1.. local point numbers in the type's node order, the rest 0. The vectors hold at
-// least the counted points and rows (they may hold more). The arrays grow without zeroing:
-// what a generator reads it has written, or had clearto / growto zero.
+// least the counted points and rows (they may hold more). Plain vectors, so that the
+// subdivision of a lone element can become the FE arrays themselves (meshmacros) instead
+// of being copied into fresh ones: growing them zeroes only what lies beyond their size, and
+// they are reused from element to element.
 struct MappedMesh {
   int32_t rowwidth = 0;
-  UninitVector<float> points;
-  UninitVector<int32_t> rows;
+  std::vector<float> points;
+  std::vector<int32_t> rows;
 
   float* point(int32_t k) { return points.data() + 3 * static_cast<std::size_t>(k); }
   const float* point(int32_t k) const { return points.data() + 3 * static_cast<std::size_t>(k); }
@@ -35,7 +35,8 @@ struct MappedMesh {
   // Room for points 1..npoints and rows 1..nrows, all zero.
   void clearto(int32_t npoints, int32_t nrows);
   // Room for points 1..npoints and rows 1..nrows for a generator that writes every word of
-  // them: only point 0 and row 0 are zero, the rest is left as it is.
+  // them: point 0 and row 0 are zero, the rest keeps what it held (slots beyond the old size
+  // are zero).
   void sizeto(int32_t npoints, int32_t nrows);
   // Room for at least npoints points and nrows rows; existing contents kept, new slots 0.
   void growto(int32_t npoints, int32_t nrows);

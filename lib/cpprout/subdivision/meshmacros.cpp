@@ -287,6 +287,10 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
       fe.reserve(static_cast<int32_t>(e), static_cast<int32_t>(n));
     }
 
+    // The only element meshed into an empty FE structure: its subdivision becomes the FE
+    // arrays themselves (below) instead of being copied into fresh ones.
+    const bool lone = fe.elemcount == 0 && fe.nodecount == 0 && restelems[i + 1] == 0 && restnodes[i + 1] == 0;
+
     // Subdivide into out (parameter form, then placed).
     DivParams& d = divparams;
     d.nodecounter = d.elemcounter = 0;
@@ -327,6 +331,14 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
       setrowwidth(out, midside || quadratic ? kWideRows
                        : route == 0         ? linearrowwidth(localtype / 10)
                                             : kNarrowRows);
+      if (lone) {
+        // Room, reserved only, for the FE rows (which may be wider than the local ones) and
+        // for what the FE structure adds behind them: adopted, the arrays then never move.
+        const size_t elems = static_cast<size_t>(estelems[i]) * (cornerflag ? 2 : 1) + 2;
+        const size_t nodes = static_cast<size_t>(estnodes[i]) * (midside ? 3 : 1) + 103;
+        out.rows.reserve(elems * static_cast<size_t>(std::max(out.rowwidth, fe.rowwidth)));
+        out.points.reserve(3 * nodes);
+      }
       const float* lp = local.points.data();
       if (route == 1) subdivide_by_family(lp, local.nodelist, kLocalSlots, out, ne, nn);
       else subdividemapped(lp, local.nodelist, kLocalSlots, out, ne, nn);
@@ -337,19 +349,11 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
     const int32_t orient = (type == 20 && w > 6) ? std::abs(macrorow[6]) : 0;
     const bool withorient = orient >= 1 && orient <= src.nodecount;
     const int32_t newnodes = nn + (withorient ? 1 : 0);
-    // Appended into room reserved ahead: the fresh memory is written once, by these copies.
-    fe.appendfrom(ne, newnodes);
-    const int32_t base = fe.nodecount;
-    fe.coords.insert(fe.coords.end(), out.point(1), out.point(nn) + 3);
-    if (withorient)
-      fe.coords.insert(fe.coords.end(), coords + 3 * static_cast<std::size_t>(orient),
-                       coords + 3 * static_cast<std::size_t>(orient) + 3);
     const int32_t first = fe.elemcount + 1;
     int32_t lasttype = -1, lastslots = 0;  // the rows of an element are mostly of one type
-    int32_t row[kWideRows];  // an FE row is at most 24 words wide
-    for (int32_t e = 1; e <= ne; ++e) {
-      const int32_t* r = out.row(e);
-      int32_t* f = row;
+    // The FE row of local row r (a copy: f may overlap where it stood), element e of this
+    // macro element, its nodes numbered from base + 1.
+    auto ferow = [&](const int32_t* r, int32_t e, int32_t base, int32_t* f) {
       std::fill(f, f + fe.rowwidth, 0);
       f[0] = fe.elemcount + e;
       f[1] = r[0];
@@ -358,13 +362,50 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
         lasttype = r[0];
         lastslots = std::min({elemtypenodes(lasttype), fe.rowwidth - 4, out.rowwidth - 1});
       }
-      const int32_t slots = lastslots;
-      for (int32_t j = 0; j < slots; ++j) {
+      for (int32_t j = 0; j < lastslots; ++j) {
         const int32_t v = r[1 + j];
         f[4 + j] = (v >= 1 && v <= nn) ? base + v : 0;
       }
       if (withorient && fe.rowwidth > 6) f[6] = base + nn + 1;
-      fe.rows.insert(fe.rows.end(), row, row + fe.rowwidth);
+    };
+    int32_t base = fe.nodecount;
+    int32_t row[kWideRows];  // an FE row is at most 24 words wide, a local one 28
+    if (lone && out.rowwidth <= kWideRows) {
+      // The points are the FE nodes as they stand; the rows become FE rows where they are,
+      // from the last when the FE rows are wider (each lands on rows already done), else
+      // from the first.
+      base = 0;
+      fe.coords = std::move(out.points);
+      fe.coords.resize(3 * (static_cast<std::size_t>(nn) + 1));
+      std::fill_n(fe.coords.data(), 3, 0.0f);
+      if (withorient)
+        fe.coords.insert(fe.coords.end(), coords + 3 * static_cast<std::size_t>(orient),
+                         coords + 3 * static_cast<std::size_t>(orient) + 3);
+      const std::size_t from = static_cast<std::size_t>(out.rowwidth), to = static_cast<std::size_t>(fe.rowwidth);
+      std::vector<int32_t>& rows = out.rows;
+      rows.resize((static_cast<std::size_t>(ne) + 1) * std::max(from, to));
+      auto convert = [&](int32_t e) {
+        std::copy_n(rows.data() + e * from, from, row);
+        ferow(row, e, 0, rows.data() + e * to);
+      };
+      if (to > from)
+        for (int32_t e = ne; e >= 1; --e) convert(e);
+      else
+        for (int32_t e = 1; e <= ne; ++e) convert(e);
+      std::fill_n(rows.data(), to, 0);
+      rows.resize((static_cast<std::size_t>(ne) + 1) * to);
+      fe.rows = std::move(rows);
+    } else {
+      // Appended into room reserved ahead: the fresh memory is written once, by these copies.
+      fe.appendfrom(ne, newnodes);
+      fe.coords.insert(fe.coords.end(), out.point(1), out.point(nn) + 3);
+      if (withorient)
+        fe.coords.insert(fe.coords.end(), coords + 3 * static_cast<std::size_t>(orient),
+                         coords + 3 * static_cast<std::size_t>(orient) + 3);
+      for (int32_t e = 1; e <= ne; ++e) {
+        ferow(out.row(e), e, base, row);
+        fe.rows.insert(fe.rows.end(), row, row + fe.rowwidth);
+      }
     }
 
     // The merge tolerance follows the shortest generated edges.
@@ -403,7 +444,7 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
   if (newcount > 0) {
     // The map takes over the memory of the scratch rows, which are done with: after one
     // large element it needs no fresh pages.
-    UninitVector<int32_t> map = std::move(out.rows);
+    std::vector<int32_t> map = std::move(out.rows);
     map.resize(static_cast<std::size_t>(newcount) + 1);
     MergeInOrder merge{.gridtol = gridtol, .celllimit = 12,
                        .expectednodes = static_cast<int32_t>(expected), .coords = fe.coords.data(),
