@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "cpprout/framework/largepages.h"
+#include "cpprout/framework/parallel.h"
 #include "platform/application.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     preferlargepages(top, size_t{512} << 20);
     std::free(top);
   }
+  // The worker threads are started first: started at their first use, during a load that
+  // ran beside the GL driver's start, they took tens of milliseconds to come up.
+  { WorkerRun start(workerthreads(), [] {}); }
   // A headless run that will draw starts the GL driver (a few tenths of a second of loading
   // libraries and starting threads) beside the rest of its start and first loads.
   app::startdriverahead = true;

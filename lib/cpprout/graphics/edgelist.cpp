@@ -192,6 +192,7 @@ std::vector<int32_t> straightruns(const KeptSides& k, const float* coords, size_
   for (const std::vector<int32_t>& m : made) total += m.size();
   std::vector<int32_t> lines;
   lines.reserve(total);
+  makepages(lines.data(), total * sizeof(int32_t));
   for (std::vector<int32_t>& m : made) {
     lines.insert(lines.end(), m.begin(), m.end());
     std::vector<int32_t>().swap(m);
@@ -220,8 +221,11 @@ KeptSides keptsides(int32_t nodecount, size_t bound, const Walk& walk) {
   preferlargepages(head, nodes * sizeof(uint32_t));
   preferlargepages(next, bound * sizeof(uint32_t));
   preferlargepages(out.data(), out.capacity() * sizeof(int32_t));
-  std::fill(head, head + nodes, 0u);
+  parallelfill(head, nodes, 0u);
   uint32_t kept = 0;
+  // The pages of the kept sides' words are made a step ahead of them, on a few cores.
+  constexpr size_t kStep = size_t{1} << 20;
+  size_t made = 0;
   walk([&](int32_t a, int32_t b) {
     const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
     const int32_t* const pairs = out.data();
@@ -229,6 +233,11 @@ KeptSides keptsides(int32_t nodecount, size_t bound, const Walk& walk) {
     // lo is its other node.
     for (uint32_t k = head[lo]; k != 0; k = next[k - 1])
       if ((static_cast<uint32_t>(pairs[2 * (k - 1)]) ^ static_cast<uint32_t>(pairs[2 * (k - 1) + 1]) ^ lo) == hi) return;
+    if (kept == made) {
+      made = std::min(bound, made + kStep);
+      makepages(next + kept, (made - kept) * sizeof(uint32_t));
+      makepages(out.data() + 2 * size_t{kept}, 2 * (made - kept) * sizeof(int32_t));
+    }
     next[kept] = head[lo];
     head[lo] = ++kept;
     out.push_back(a);

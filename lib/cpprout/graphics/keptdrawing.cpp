@@ -190,6 +190,7 @@ bool keeplines(int32_t list, const std::vector<float>& points, std::vector<int32
   } else {
     k.points.reserve(points.size());
     preferlargepages(k.points.data(), points.size() * sizeof(float));
+    makepages(k.points.data(), points.size() * sizeof(float));
     k.points.assign(points.begin(), points.end());
   }
   k.pairs = std::move(pairs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "cpprout/framework/largepages.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 
@@ -139,13 +140,13 @@ int32_t outerfaces(int32_t type) {
     others += code < 50;
   }
 
-  s.elemfirstface.assign(static_cast<size_t>(n) + 1, 0);
-  s.elemfacecount.assign(static_cast<size_t>(n) + 1, 0);
+  assignlarge(s.elemfirstface, static_cast<size_t>(n) + 1, 0);
+  assignlarge(s.elemfacecount, static_cast<size_t>(n) + 1, 0);
 
   if (volumes == 0) {
     const size_t cap = static_cast<size_t>(considered) + 1;
-    s.faceelem.assign(cap, 0);
-    s.facepointnums.assign(4 * cap, 0);
+    assignlarge(s.faceelem, cap, 0);
+    assignlarge(s.facepointnums, 4 * cap, 0);
     int32_t f = 0;
     for (int32_t i = 1; i <= n; ++i) {
       const int32_t* row = s.row(i);
@@ -157,13 +158,13 @@ int32_t outerfaces(int32_t type) {
       ++f;
     }
     s.facecount = f;
-    s.faceedgecodes.assign(4 * cap, 0);
+    assignlarge(s.faceedgecodes, 4 * cap, 0);
     return f;
   }
 
   FaceSearch& fs = facesearch;
   fs = FaceSearch();
-  fs.heads.assign(4 * static_cast<size_t>(s.nodecount) + 10, 0);
+  assignlarge(fs.heads, 4 * static_cast<size_t>(s.nodecount) + 10, 0);
   fs.capacity = considered + 5 * volumes + 10;
   fs.records.reserve(static_cast<size_t>(fs.capacity) + 1);
   fs.records.resize(1);
@@ -189,8 +190,8 @@ int32_t outerfaces(int32_t type) {
 
   const int32_t kept = fs.oddcount;
   const size_t cap = static_cast<size_t>(kept + lines) + 1;
-  s.faceelem.assign(cap, 0);
-  s.facepointnums.assign(4 * cap, 0);
+  assignlarge(s.faceelem, cap, 0);
+  assignlarge(s.facepointnums, 4 * cap, 0);
   int32_t f = 0;
   for (int32_t r = 1; r <= fs.count; ++r) {
     const FaceRecord& rec = fs.records[r];
@@ -209,7 +210,7 @@ int32_t outerfaces(int32_t type) {
     s.elemfacecount[e] = h - g;
     g = h;
   }
-  s.faceedgecodes.assign(4 * cap, 0);
+  assignlarge(s.faceedgecodes, 4 * cap, 0);
   resetfacesearch();
   return kept;
 }

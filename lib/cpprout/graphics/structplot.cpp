@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cpprout/framework/largepages.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
@@ -328,7 +329,7 @@ void plotelements() {
                                 ? -1
                                 : onecolour(s, pass);
     const bool shared = uniform >= 0;
-    if (shared) linear.reserve(static_cast<size_t>(uniform));
+    if (shared) reservetofill(linear, static_cast<size_t>(uniform));
     for (int32_t i = 1; i <= s.elemcount; ++i) {
       if (!visible(s, i) || !inpass(s, i, pass)) continue;
       if (!nodesvalid(s.row(i), words, s.nodecount)) continue;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cpprout/framework/largepages.h"
 #include "cpprout/freemesh/services.h"
 #include "cpprout/graphics/elemskin.h"
 #include "cpprout/graphics/facenormals.h"
@@ -747,8 +748,8 @@ int32_t surface_approxtype(int32_t type, int32_t intpoints) {
   const int32_t processed = src.elemcount;
   const int32_t nodes = s.nodecount;
 
-  s.elemfirstface.assign(static_cast<size_t>(s.elemcount) + 2, 0);
-  s.elemfacecount.assign(static_cast<size_t>(s.elemcount) + 2, 0);
+  assignlarge(s.elemfirstface, static_cast<size_t>(s.elemcount) + 2, 0);
+  assignlarge(s.elemfacecount, static_cast<size_t>(s.elemcount) + 2, 0);
   if (auxmode) {
     auxstruct.approxfirst.assign(static_cast<size_t>(processed) + 1, 0);
     auxstruct.approxcount.assign(static_cast<size_t>(processed) + 1, 0);
@@ -892,9 +893,9 @@ int32_t surface_approxtype(int32_t type, int32_t intpoints) {
   }
 
   const size_t cap = static_cast<size_t>(facecount) + 2;
-  s.facepointnums.assign(4 * cap, 0);
-  s.faceedgecodes.assign(4 * cap, 0);
-  s.faceelem.assign(cap, 0);
+  assignlarge(s.facepointnums, 4 * cap, 0);
+  assignlarge(s.faceedgecodes, 4 * cap, 0);
+  assignlarge(s.faceelem, cap, 0);
   std::copy(fl.faces.begin(), fl.faces.end(), s.facepointnums.begin());
   std::copy(fl.codes.begin(), fl.codes.end(), s.faceedgecodes.begin());
   std::copy(fl.elems.begin(), fl.elems.end(), s.faceelem.begin());

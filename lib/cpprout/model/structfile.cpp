@@ -13,6 +13,7 @@
 
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/largepages.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/coorsys.h"
@@ -339,12 +340,12 @@ FileResult loadstructure(const std::string& name, LoadedStructure& f) {
   // Arrays get the room of the container they go into: 10 spare slots as createstruct. The
   // large blocks are appended as they are read, so their fresh memory is written once and
   // never zeroed first; the spare slots are zero.
-  f.nodeids.reserve(N + 11);
-  f.coords.reserve(3 * (N + 11));
+  reservetofill(f.nodeids, N + 11);
+  reservetofill(f.coords, 3 * (N + 11));
   // Elements without a row width carry no blocks: their count sizes nothing.
   const bool rows = E > 0 && W > 0;
   const size_t E1 = rows ? E + 11 : 11;
-  if (rows) f.rows.reserve((E + 11) * W);  // installing the block then neither moves nor copies it
+  if (rows) reservetofill(f.rows, (E + 11) * W);  // installing the block then neither moves nor copies it
   f.elemlayers.reserve(E1);
   f.elemcolours.reserve(E1);
   f.coorblock.assign(kCoordSystemWords * (S + 1), 0);

@@ -35,7 +35,7 @@ StructureContainer* structforfree(int32_t type) {
 std::vector<int32_t> newintarray(int32_t n) {
   const size_t count = static_cast<size_t>(std::max(n, 0));
   std::vector<int32_t> v;
-  reservelarge(v, count);
+  reservetofill(v, count);
   v.resize(count, 0);
   return v;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cpprout/framework/defaultinit.h"
+#include "cpprout/framework/largepages.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/geometry.h"
 #include "cpprout/model/maintenance.h"
@@ -338,6 +339,9 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
         const size_t nodes = static_cast<size_t>(estnodes[i]) * (midside ? 3 : 1) + 103;
         out.rows.reserve(elems * static_cast<size_t>(std::max(out.rowwidth, fe.rowwidth)));
         out.points.reserve(3 * nodes);
+        // The estimate's pages are made ahead of the first writes, a few cores at once.
+        makepages(out.rows.data(), (static_cast<size_t>(estelems[i]) + 2) * static_cast<size_t>(fe.rowwidth) * sizeof(int32_t));
+        makepages(out.points.data(), 3 * (static_cast<size_t>(estnodes[i]) + 1) * sizeof(float));
       }
       const float* lp = local.points.data();
       if (route == 1) subdivide_by_family(lp, local.nodelist, kLocalSlots, out, ne, nn);

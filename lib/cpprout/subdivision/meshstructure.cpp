@@ -362,8 +362,8 @@ int32_t meshstructure(const MeshOptions& options) {
   if (subdivisionhooks.meshranges) macroof.assign(static_cast<std::size_t>(ne) + 1, 0);
   // Colours and layers are appended as they are found: every word written once.
   std::vector<int32_t> colours, layers;
-  reservelarge(colours, static_cast<std::size_t>(ne) + 2);
-  reservelarge(layers, static_cast<std::size_t>(ne) + 2);
+  reservetofill(colours, static_cast<std::size_t>(ne) + 2);
+  reservetofill(layers, static_cast<std::size_t>(ne) + 2);
   colours.push_back(0);
   layers.push_back(0);
   for (int32_t e = 1; e <= ne; ++e) {
@@ -389,6 +389,7 @@ int32_t meshstructure(const MeshOptions& options) {
   f.elemcount = ne;
   fe.rows.resize(static_cast<std::size_t>(ne + 2) * fe.rowwidth, 0);
   f.rowblock = std::move(fe.rows);
+  reservetofill(f.elemselect, static_cast<std::size_t>(ne) + 2);
   f.elemselect.assign(static_cast<std::size_t>(ne) + 2, 1);
   f.elemselect[0] = 0;
   f.elemcolor = std::move(colours);
@@ -398,8 +399,9 @@ int32_t meshstructure(const MeshOptions& options) {
   fe.coords.resize(3 * static_cast<std::size_t>(nn + 100 + 1), 0.0f);
   f.coords = std::move(fe.coords);
   f.nodeids.clear();
-  reservelarge(f.nodeids, static_cast<std::size_t>(nn) + 2);
+  reservetofill(f.nodeids, static_cast<std::size_t>(nn) + 2);
   for (int32_t k = 0; k <= nn + 1; ++k) f.nodeids.push_back(k);
+  reservetofill(f.nodeselect, static_cast<std::size_t>(nn) + 2);
   f.nodeselect.assign(static_cast<std::size_t>(nn) + 2, 0);
   f.saved = 0;
 
