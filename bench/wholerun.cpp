@@ -28,9 +28,12 @@
 // steadier than the wall time), MB and ref_MB (median peak resident memory), plus_MB (MB -
 // ref_MB), faults (median minor page faults of the case), MB/s (decks: after start-up),
 // pieces/elem (rough field).
-// Usage: bench_wholerun [--large] [--repeats=N] [--app=PROGRAM] [--dir=FOLDER]
+// Usage: bench_wholerun [--large] [--repeats=N] [--app=PROGRAM] [--dir=FOLDER] [--rest=S]
 //        [benchmark options]   (--app: another build of the program, e.g. an older one for
-// a before/after figure; --dir: the files and demos are made there and kept.)
+// a before/after figure; --dir: the files and demos are made there and kept; --rest: a
+// pause of S seconds, not timed, before every process, so that a virtual machine's host has
+// taken back the memory the last one freed: each run then meets fresh memory at its full
+// cost, as a program started now and then does, not memory the run before left warm.)
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -49,6 +52,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -72,6 +76,7 @@ std::string app = VORNIKA_APP;
 std::string self;
 fs::path kDir = fs::temp_directory_path() / ("vk_bench_wholerun_" + std::to_string(::getpid()));
 bool keepdir = false;
+double restseconds = 0;
 
 // Wall time, processor time (user and system), peak resident memory and minor page faults
 // of one process.
@@ -85,6 +90,7 @@ struct Run {
 
 // Runs argv in dir with standard output and error thrown away, without a display.
 Run runprocess(const std::vector<std::string>& argv, const fs::path& dir) {
+  if (restseconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(restseconds));
   Run r;
   const auto t0 = std::chrono::steady_clock::now();
   const pid_t pid = fork();
@@ -677,6 +683,7 @@ int main(int argc, char** argv) {
     else if (std::strncmp(argv[i], "--repeats=", 10) == 0) repeats = std::max(1, std::atoi(argv[i] + 10));
     else if (std::strncmp(argv[i], "--app=", 6) == 0) app = fs::absolute(argv[i] + 6).string();
     else if (std::strncmp(argv[i], "--dir=", 6) == 0) kDir = fs::absolute(argv[i] + 6), keepdir = true;
+    else if (std::strncmp(argv[i], "--rest=", 7) == 0) restseconds = std::max(0.0, std::atof(argv[i] + 7));
     else rest.push_back(argv[i]);
   }
   int n = static_cast<int>(rest.size());
