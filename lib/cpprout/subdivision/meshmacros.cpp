@@ -447,7 +447,7 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
   const int32_t newcount = fe.nodecount - oldnodes;
   if (newcount > 0) {
     // The map takes over the memory of the scratch rows, which are done with: after one
-    // large element it needs no fresh pages.
+    // large element it needs no fresh pages (unless those rows became the FE rows).
     std::vector<int32_t> map = std::move(out.rows);
     map.resize(static_cast<std::size_t>(newcount) + 1);
     MergeInOrder merge{.gridtol = gridtol, .celllimit = 12,
