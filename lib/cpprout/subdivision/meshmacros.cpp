@@ -268,6 +268,7 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
   out.rowwidth = kNarrowRows;
   LocalElement local;
   UninitVector<int32_t> flags;  // scanedgelengths clears what it uses
+  bool madeahead = false;
 
   for (int32_t i = 1; i <= src.elemcount; ++i) {
     const int32_t* macrorow = src.row(i);
@@ -291,6 +292,16 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
     // The only element meshed into an empty FE structure: its subdivision becomes the FE
     // arrays themselves (below) instead of being copied into fresh ones.
     const bool lone = fe.elemcount == 0 && fe.nodecount == 0 && restelems[i + 1] == 0 && restnodes[i + 1] == 0;
+    // Otherwise the rows and nodes of every remaining element are appended: the pages of
+    // their estimates are made once, ahead, a few cores at once.
+    if (!lone && !madeahead) {
+      madeahead = true;
+      const auto room = [](const auto& v, int64_t words) {
+        return std::min(static_cast<size_t>(std::max<int64_t>(words, 0)), v.capacity() - v.size()) * sizeof(v[0]);
+      };
+      makepages(fe.rows.data() + fe.rows.size(), room(fe.rows, restelems[i] * fe.rowwidth));
+      makepages(fe.coords.data() + fe.coords.size(), room(fe.coords, 3 * restnodes[i]));
+    }
 
     // Subdivide into out (parameter form, then placed).
     DivParams& d = divparams;
