@@ -188,9 +188,7 @@ bool keeplines(int32_t list, const std::vector<float>& points, std::vector<int32
     }
     pairs.resize(ends);
   } else {
-    k.points.reserve(points.size());
-    preferlargepages(k.points.data(), points.size() * sizeof(float));
-    makepages(k.points.data(), points.size() * sizeof(float));
+    reservetofill(k.points, points.size());
     k.points.assign(points.begin(), points.end());
   }
   k.pairs = std::move(pairs);

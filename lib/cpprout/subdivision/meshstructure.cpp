@@ -389,8 +389,7 @@ int32_t meshstructure(const MeshOptions& options) {
   f.elemcount = ne;
   fe.rows.resize(static_cast<std::size_t>(ne + 2) * fe.rowwidth, 0);
   f.rowblock = std::move(fe.rows);
-  reservetofill(f.elemselect, static_cast<std::size_t>(ne) + 2);
-  f.elemselect.assign(static_cast<std::size_t>(ne) + 2, 1);
+  assignlarge(f.elemselect, static_cast<std::size_t>(ne) + 2, 1);
   f.elemselect[0] = 0;
   f.elemcolor = std::move(colours);
   f.elemlayer = std::move(layers);
@@ -401,8 +400,7 @@ int32_t meshstructure(const MeshOptions& options) {
   f.nodeids.clear();
   reservetofill(f.nodeids, static_cast<std::size_t>(nn) + 2);
   for (int32_t k = 0; k <= nn + 1; ++k) f.nodeids.push_back(k);
-  reservetofill(f.nodeselect, static_cast<std::size_t>(nn) + 2);
-  f.nodeselect.assign(static_cast<std::size_t>(nn) + 2, 0);
+  assignlarge(f.nodeselect, static_cast<std::size_t>(nn) + 2, 0);
   f.saved = 0;
 
   if (options.renumber > 0 || (options.renumber < 0 && !playing())) renumber(2, 1, 1, 1, "xyz", 0);
