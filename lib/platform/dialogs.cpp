@@ -659,162 +659,184 @@ class Builder {
     if (w) row->addWidget(w, o.value(QStringLiteral("stretch")).toInt(0));
   }
 
+  using ControlPtr = std::unique_ptr<Control::Impl>;
+
   QWidget* make(const QJsonObject& o, QWidget* parent) {
     const QString kind = o.value(QStringLiteral("kind")).toString();
     const QString label = o.value(QStringLiteral("label")).toString();
-    const int32_t id = o.value(QStringLiteral("id")).toInt(-1);
     auto c = std::make_unique<Control::Impl>();
-    c->id = id;
+    c->id = o.value(QStringLiteral("id")).toInt(-1);
     QWidget* w = nullptr;
-
-    if (kind == QLatin1String("panel") || kind == QLatin1String("group")) {
-      QWidget* box;
-      if (kind == QLatin1String("group")) {
-        auto* g = new QGroupBox(label, parent);
-        c->group = g;
-        c->kind = ControlKind::group;
-        box = g;
-      } else {
-        box = new QWidget(parent);
-      }
-      auto* inner = new QVBoxLayout(box);
-      if (kind == QLatin1String("panel")) inner->setContentsMargins(0, 0, 0, 0);
-      rows(o.value(QStringLiteral("rows")).toArray(), box, inner);
-      if (kind == QLatin1String("panel")) {
-        applysize(o, box);
-        return box;
-      }
-      w = box;
-    } else if (kind == QLatin1String("edit")) {
-      c->kind = ControlKind::edit;
-      if (o.value(QStringLiteral("multiline")).toBool()) {
-        auto* e = new QPlainTextEdit(parent);
-        const bool hscroll = o.value(QStringLiteral("hscroll")).toBool();
-        e->setLineWrapMode(hscroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-        e->setHorizontalScrollBarPolicy(hscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-        if (o.value(QStringLiteral("vscroll")).toBool())
-          e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        e->setReadOnly(o.value(QStringLiteral("readonly")).toBool());
-        e->setPlainText(label);
-        Control::Impl* ci = c.get();
-        QObject::connect(e, &QPlainTextEdit::textChanged, [ci] { ci->sendnotify(notifyeditchange); });
-        c->multi = e;
-        w = e;
-      } else {
-        auto* e = new QLineEdit(label, parent);
-        e->setReadOnly(o.value(QStringLiteral("readonly")).toBool());
-        Control::Impl* ci = c.get();
-        QObject::connect(e, &QLineEdit::textEdited, [ci] { ci->sendnotify(notifyeditchange); });
-        c->line = e;
-        w = e;
-      }
-    } else if (kind == QLatin1String("static")) {
-      c->kind = ControlKind::statictext;
-      auto* l = new QLabel(label, parent);
-      l->setTextFormat(Qt::PlainText);
-      const QString align = o.value(QStringLiteral("align")).toString();
-      if (align == QLatin1String("center")) l->setAlignment(Qt::AlignCenter);
-      else if (align == QLatin1String("right")) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      c->label = l;
-      w = l;
-    } else if (kind == QLatin1String("button")) {
-      c->kind = ControlKind::button;
-      auto* b = new QPushButton(label, parent);
-      const bool isdefault = o.value(QStringLiteral("default")).toBool();
-      b->setAutoDefault(isdefault);
-      b->setDefault(isdefault);
-      c->button = b;
-      w = b;
-    } else if (kind == QLatin1String("check")) {
-      c->kind = ControlKind::check;
-      c->button = new QCheckBox(label, parent);
-      w = c->button;
-    } else if (kind == QLatin1String("radio")) {
-      c->kind = ControlKind::radio;
-      auto* r = new QRadioButton(label, parent);
-      r->setAutoExclusive(false);
-      // Radio buttons of one group name (default: all of one container) exclude each other.
-      const QString key = QString::number(reinterpret_cast<quintptr>(parent)) + QLatin1Char('/') +
-                          o.value(QStringLiteral("group")).toString();
-      QButtonGroup*& g = d->radiogroups[key];
-      if (!g) g = new QButtonGroup(top);
-      g->addButton(r);
-      c->radiogroup = g;
-      c->button = r;
-      w = r;
-    } else if (kind == QLatin1String("list")) {
-      c->kind = ControlKind::list;
-      auto* l = new QListWidget(parent);
-      if (o.value(QStringLiteral("multiple")).toBool())
-        l->setSelectionMode(QAbstractItemView::MultiSelection);
-      else if (o.value(QStringLiteral("extended")).toBool())
-        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-      else
-        l->setSelectionMode(QAbstractItemView::SingleSelection);
-      for (const QJsonValue& item : o.value(QStringLiteral("items")).toArray()) l->addItem(item.toString());
-      Control::Impl* ci = c.get();
-      QObject::connect(l, &QListWidget::itemSelectionChanged, [ci] { ci->sendnotify(notifyselchange); });
-      QObject::connect(l, &QListWidget::itemDoubleClicked, [ci] { ci->sendnotify(notifydoubleclick); });
-      c->list = l;
-      w = l;
-    } else if (kind == QLatin1String("combo")) {
-      c->kind = ControlKind::combo;
-      auto* cb = new DropDownCombo(parent);
-      cb->setEditable(o.value(QStringLiteral("editable")).toBool());
-      cb->setInsertPolicy(QComboBox::NoInsert);
-      for (const QJsonValue& item : o.value(QStringLiteral("items")).toArray()) cb->addItem(item.toString());
-      cb->setCurrentIndex(-1);
-      Control::Impl* ci = c.get();
-      QObject::connect(cb, &QComboBox::activated, [ci] { ci->sendnotify(notifyselchange); });
-      cb->droppingdown = [ci] { ci->sendnotify(notifydropdown); };
-      if (cb->lineEdit())
-        QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, [ci] { ci->sendnotify(notifyeditchange); });
-      c->combo = cb;
-      w = cb;
-    } else if (kind == QLatin1String("slider")) {
-      c->kind = ControlKind::slider;
-      const bool vertical = o.value(QStringLiteral("vertical")).toBool();
-      auto* s = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, parent);
-      s->setRange(o.value(QStringLiteral("min")).toInt(0), o.value(QStringLiteral("max")).toInt(100));
-      s->setPageStep(o.value(QStringLiteral("page")).toInt(10));
-      s->setValue(o.value(QStringLiteral("position")).toInt(0));
-      Control::Impl* ci = c.get();
-      QObject::connect(s, &QAbstractSlider::actionTriggered, [ci](int action) {
-        int32_t code = -1;
-        switch (action) {
-          case QAbstractSlider::SliderSingleStepSub: code = scrolllineup; break;
-          case QAbstractSlider::SliderSingleStepAdd: code = scrolllinedown; break;
-          case QAbstractSlider::SliderPageStepSub: code = scrollpageup; break;
-          case QAbstractSlider::SliderPageStepAdd: code = scrollpagedown; break;
-          case QAbstractSlider::SliderMove: code = scrollthumbtrack; break;
-          case QAbstractSlider::SliderToMinimum: code = scrolltop; break;
-          case QAbstractSlider::SliderToMaximum: code = scrollbottom; break;
-          default: break;
-        }
-        if (code >= 0) ci->sendnotify(code);
-      });
-      QObject::connect(s, &QAbstractSlider::sliderReleased, [ci] {
-        ci->sendnotify(scrollthumbposition);
-        ci->sendnotify(scrollend);
-      });
-      c->slider = s;
-      w = s;
-      for (const QJsonValue& t : o.value(QStringLiteral("ticks")).toArray()) {
-        c->ticks.push_back(t.toInt());
-        s->setTickPosition(QSlider::TicksBelow);
-      }
-    } else if (kind == QLatin1String("colorfield")) {
-      c->kind = ControlKind::colourfield;
-      auto* f = new ColourField(parent);
-      Control::Impl* ci = c.get();
-      f->clicked = [ci] { ci->sendcommand(); };
-      c->field = f;
-      w = f;
-    } else {
+    if (kind == QLatin1String("panel")) return makebox(o, label, parent, *c, false);
+    if (kind == QLatin1String("group")) w = makebox(o, label, parent, *c, true);
+    else if (kind == QLatin1String("edit")) w = makeedit(o, label, parent, *c);
+    else if (kind == QLatin1String("static")) w = makestatic(o, label, parent, *c);
+    else if (kind == QLatin1String("button")) w = makebutton(o, label, parent, *c);
+    else if (kind == QLatin1String("check")) w = makecheck(label, parent, *c);
+    else if (kind == QLatin1String("radio")) w = makeradio(o, label, parent, *c);
+    else if (kind == QLatin1String("list")) w = makelist(o, parent, *c);
+    else if (kind == QLatin1String("combo")) w = makecombo(o, parent, *c);
+    else if (kind == QLatin1String("slider")) w = makeslider(o, parent, *c);
+    else if (kind == QLatin1String("colorfield")) w = makecolourfield(parent, *c);
+    if (!w) {
       error = "unknown control kind \"" + ss(kind) + "\"";
       return nullptr;
     }
+    return registercontrol(o, std::move(c), w);
+  }
 
+  // A panel (rows only, no control of its own) or a group box around rows.
+  QWidget* makebox(const QJsonObject& o, const QString& label, QWidget* parent, Control::Impl& c, bool group) {
+    QWidget* box;
+    if (group) {
+      auto* g = new QGroupBox(label, parent);
+      c.group = g;
+      c.kind = ControlKind::group;
+      box = g;
+    } else {
+      box = new QWidget(parent);
+    }
+    auto* inner = new QVBoxLayout(box);
+    if (!group) inner->setContentsMargins(0, 0, 0, 0);
+    rows(o.value(QStringLiteral("rows")).toArray(), box, inner);
+    if (!group) applysize(o, box);
+    return box;
+  }
+  QWidget* makeedit(const QJsonObject& o, const QString& label, QWidget* parent, Control::Impl& c) {
+    c.kind = ControlKind::edit;
+    Control::Impl* ci = &c;
+    if (o.value(QStringLiteral("multiline")).toBool()) {
+      auto* e = new QPlainTextEdit(parent);
+      const bool hscroll = o.value(QStringLiteral("hscroll")).toBool();
+      e->setLineWrapMode(hscroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+      e->setHorizontalScrollBarPolicy(hscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+      if (o.value(QStringLiteral("vscroll")).toBool()) e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      e->setReadOnly(o.value(QStringLiteral("readonly")).toBool());
+      e->setPlainText(label);
+      QObject::connect(e, &QPlainTextEdit::textChanged, [ci] { ci->sendnotify(notifyeditchange); });
+      c.multi = e;
+      return e;
+    }
+    auto* e = new QLineEdit(label, parent);
+    e->setReadOnly(o.value(QStringLiteral("readonly")).toBool());
+    QObject::connect(e, &QLineEdit::textEdited, [ci] { ci->sendnotify(notifyeditchange); });
+    c.line = e;
+    return e;
+  }
+  static QWidget* makestatic(const QJsonObject& o, const QString& label, QWidget* parent, Control::Impl& c) {
+    c.kind = ControlKind::statictext;
+    auto* l = new QLabel(label, parent);
+    l->setTextFormat(Qt::PlainText);
+    const QString align = o.value(QStringLiteral("align")).toString();
+    if (align == QLatin1String("center")) l->setAlignment(Qt::AlignCenter);
+    else if (align == QLatin1String("right")) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c.label = l;
+    return l;
+  }
+  static QWidget* makebutton(const QJsonObject& o, const QString& label, QWidget* parent, Control::Impl& c) {
+    c.kind = ControlKind::button;
+    auto* b = new QPushButton(label, parent);
+    const bool isdefault = o.value(QStringLiteral("default")).toBool();
+    b->setAutoDefault(isdefault);
+    b->setDefault(isdefault);
+    c.button = b;
+    return b;
+  }
+  static QWidget* makecheck(const QString& label, QWidget* parent, Control::Impl& c) {
+    c.kind = ControlKind::check;
+    c.button = new QCheckBox(label, parent);
+    return c.button;
+  }
+  QWidget* makeradio(const QJsonObject& o, const QString& label, QWidget* parent, Control::Impl& c) {
+    c.kind = ControlKind::radio;
+    auto* r = new QRadioButton(label, parent);
+    r->setAutoExclusive(false);
+    // Radio buttons of one group name (default: all of one container) exclude each other.
+    const QString key = QString::number(reinterpret_cast<quintptr>(parent)) + QLatin1Char('/') +
+                        o.value(QStringLiteral("group")).toString();
+    QButtonGroup*& g = d->radiogroups[key];
+    if (!g) g = new QButtonGroup(top);
+    g->addButton(r);
+    c.radiogroup = g;
+    c.button = r;
+    return r;
+  }
+  static QWidget* makelist(const QJsonObject& o, QWidget* parent, Control::Impl& c) {
+    c.kind = ControlKind::list;
+    auto* l = new QListWidget(parent);
+    if (o.value(QStringLiteral("multiple")).toBool())
+      l->setSelectionMode(QAbstractItemView::MultiSelection);
+    else if (o.value(QStringLiteral("extended")).toBool())
+      l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    else
+      l->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (const QJsonValue& item : o.value(QStringLiteral("items")).toArray()) l->addItem(item.toString());
+    Control::Impl* ci = &c;
+    QObject::connect(l, &QListWidget::itemSelectionChanged, [ci] { ci->sendnotify(notifyselchange); });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, [ci] { ci->sendnotify(notifydoubleclick); });
+    c.list = l;
+    return l;
+  }
+  static QWidget* makecombo(const QJsonObject& o, QWidget* parent, Control::Impl& c) {
+    c.kind = ControlKind::combo;
+    auto* cb = new DropDownCombo(parent);
+    cb->setEditable(o.value(QStringLiteral("editable")).toBool());
+    cb->setInsertPolicy(QComboBox::NoInsert);
+    for (const QJsonValue& item : o.value(QStringLiteral("items")).toArray()) cb->addItem(item.toString());
+    cb->setCurrentIndex(-1);
+    Control::Impl* ci = &c;
+    QObject::connect(cb, &QComboBox::activated, [ci] { ci->sendnotify(notifyselchange); });
+    cb->droppingdown = [ci] { ci->sendnotify(notifydropdown); };
+    if (cb->lineEdit())
+      QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, [ci] { ci->sendnotify(notifyeditchange); });
+    c.combo = cb;
+    return cb;
+  }
+  static QWidget* makeslider(const QJsonObject& o, QWidget* parent, Control::Impl& c) {
+    c.kind = ControlKind::slider;
+    const bool vertical = o.value(QStringLiteral("vertical")).toBool();
+    auto* s = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, parent);
+    s->setRange(o.value(QStringLiteral("min")).toInt(0), o.value(QStringLiteral("max")).toInt(100));
+    s->setPageStep(o.value(QStringLiteral("page")).toInt(10));
+    s->setValue(o.value(QStringLiteral("position")).toInt(0));
+    Control::Impl* ci = &c;
+    QObject::connect(s, &QAbstractSlider::actionTriggered, [ci](int action) {
+      int32_t code = -1;
+      switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: code = scrolllineup; break;
+        case QAbstractSlider::SliderSingleStepAdd: code = scrolllinedown; break;
+        case QAbstractSlider::SliderPageStepSub: code = scrollpageup; break;
+        case QAbstractSlider::SliderPageStepAdd: code = scrollpagedown; break;
+        case QAbstractSlider::SliderMove: code = scrollthumbtrack; break;
+        case QAbstractSlider::SliderToMinimum: code = scrolltop; break;
+        case QAbstractSlider::SliderToMaximum: code = scrollbottom; break;
+        default: break;
+      }
+      if (code >= 0) ci->sendnotify(code);
+    });
+    QObject::connect(s, &QAbstractSlider::sliderReleased, [ci] {
+      ci->sendnotify(scrollthumbposition);
+      ci->sendnotify(scrollend);
+    });
+    c.slider = s;
+    for (const QJsonValue& t : o.value(QStringLiteral("ticks")).toArray()) {
+      c.ticks.push_back(t.toInt());
+      s->setTickPosition(QSlider::TicksBelow);
+    }
+    return s;
+  }
+  static QWidget* makecolourfield(QWidget* parent, Control::Impl& c) {
+    c.kind = ControlKind::colourfield;
+    auto* f = new ColourField(parent);
+    Control::Impl* ci = &c;
+    f->clicked = [ci] { ci->sendcommand(); };
+    c.field = f;
+    return f;
+  }
+
+  // The control of a made widget joins the dialog: its buttons' clicks, its size, its
+  // state, its commands and notifications, its id.
+  QWidget* registercontrol(const QJsonObject& o, ControlPtr c, QWidget* w) {
     if (c->button) {
       Control::Impl* ci = c.get();
       QObject::connect(c->button, &QAbstractButton::clicked, [ci] { ci->sendcommand(); });
@@ -822,11 +844,11 @@ class Builder {
     applysize(o, w);
     if (o.value(QStringLiteral("disabled")).toBool()) w->setEnabled(false);
     if (o.value(QStringLiteral("hidden")).toBool()) w->setVisible(false);
-
     Dialog::Impl* dd = d;
     c->widget = w;
     c->command = [dd](int32_t cid) { dd->command(cid); };
     c->notify = [dd](int32_t cid, int32_t code) { dd->notify(cid, code); };
+    const int32_t id = c->id;
     auto control = std::make_unique<Control>(std::move(c));
     d->list.push_back(control.get());
     if (id >= 0 && !d->byid.count(id)) d->byid[id] = control.get();

@@ -65,198 +65,249 @@ bool blocked(const std::vector<float>& c, FrontNode* Q, std::initializer_list<Fr
   return blocksedge(c, a, b, Q->node, X) != 0;
 }
 
-// The cascade of element-forming rules at K. Returns 3 after a split (first and second
-// set), else 0 with start naming the record of the next classification. A rule whose
-// operation declines (what it would create is not sound) gives way to the next rule; when
-// every rule has declined, a plain cut of a corner at K or a neighbour is tried, and when
-// that is not sound either K is set aside as stuck.
-int32_t cascade(MeshArrays& m, FrontNode* Kin, float X, float& t, FrontNode* Q, float d,
-                int32_t count, FrontNode*& start, FrontNode*& first, FrontNode*& second) {
-  const std::vector<float>& c = cref(m);
-  Window w;
-  w.read(Kin);
-  auto A = [](FrontNode* r) { return r->angle; };
-  const float a65 = 1.134464f, a125 = (float)deg(125), a135 = (float)deg(135);
-  const float a185 = 3.2288592f, a230 = (float)deg(230), a210 = (float)deg(210);
-  const float a180 = kPi, a10 = (float)deg(10), a20 = (float)deg(20), a90 = kPi / 2;
-  const double X2 = (double)X * X;
-  FrontNode* removed = nullptr;
-  // cutcorner at "at"; true when it has cut (start set to its result).
-  auto cut = [&](FrontNode* at) {
-    FrontNode* r = cutcornerx(m, at, X, removed);
-    if (!r) return false;
-    start = r;
-    return true;
-  };
-  // A single triangle that cuts off the corner at b between a and e (a -> b -> e), b
-  // leaving the front.
-  auto ear = [&](FrontNode* a, FrontNode* b, FrontNode* e) {
-    const int32_t t0 = m.tricount, n0 = m.nodecount;
-    addtri(m, a->node, b->node, e->node);
-    if (!keepvalid(m, b, t0, n0)) return false;
-    removefrontnode(c, b);
-    return true;
-  };
+// What a rule of the cascade did: nothing (the next rule is tried), its work (start names
+// the record of the next classification), or a split of the front (first and second set).
+enum class Rule { next, done, split };
 
-  // Sharp corner.
-  if (A(w.K) < a65) {
-    if (Q && Q->node != w.N1->node && Q->node != w.P1->node && Q->node != w.N2->node &&
-        Q->node != w.P2->node && blocksedge(c, w.N1->node, w.P1->node, Q->node, X) &&
-        splitatsharpcorner(m, w.K, Q, first, second) == 0)
-      return 3;
-    if (cut(w.K)) return 0;
-  }
-  // Two reflex or two obtuse nodes.
-  bool reflex = A(w.K) > a185 && A(w.N1) > a185;
-  bool obtuse = A(w.K) > a125 && A(w.N1) > a125;
-  if (reflex || obtuse) {
-    if (A(w.P1) < a135 && dist2(c, w.P2->node, w.K->node) < 2 * X2 && ear(w.P2, w.P1, w.K))
-      return 0;
-    if (A(w.N2) < a135 && dist2(c, w.N3->node, w.N1->node) < 2 * X2 && ear(w.N1, w.N2, w.N3))
-      return 0;
-    if (reflex) {
-      t = X;
-      if (Q && 1.8f * X > d) t = d / 2;
-      if (FrontNode* r = advancereflexpair(m, w.K, t, count)) {
-        start = r;
-        return 0;
-      }
-    } else if (advanceflatpair(m, w.K, count, X) == 0) {
-      start = w.K;
-      return 0;
-    }
-  }
-  // Quadrilateral candidates.
-  bool fwd = A(w.K) + A(w.N1) < a230 && A(w.K) < a135 && A(w.N1) < a135 &&
-             dist2(c, w.N2->node, w.P1->node) < 3 * X2;
-  bool bwd = A(w.K) + A(w.P1) < a230 && A(w.K) < a135 && A(w.P1) < a135 &&
-             dist2(c, w.N1->node, w.P2->node) < 3 * X2;
-  if (fwd && bwd && A(w.P1) < A(w.N1)) w.read(w.P1);
-  // Quadrilateral closure.
-  if (fwd && !blocked(c, Q, {w.N2, w.P1}, w.N2->node, w.P1->node, X)) {
-    if (cornerfails(c, w.P1->node, w.N2->node, w.P2->node, 0.4)) {
-      if (cut(w.K)) return 0;
-    } else if (cornerfails(c, w.N2->node, w.N3->node, w.P1->node, 0.4)) {
-      if (cut(w.N1)) return 0;
-    } else if (FrontNode* r = closequadgap(m, w.K, X)) {
-      start = r;
-      return 0;
-    }
-  }
-  // Hexagon cut.
-  if (A(w.N1) + A(w.N2) + A(w.N3) <= (float)deg(450) && A(w.N1) <= a210 && A(w.N2) <= a210 &&
-      A(w.N3) <= a210 && dist2(c, w.N4->node, w.P1->node) < 2 * X2 &&
-      !blocked(c, Q, {w.N2, w.N3, w.N4, w.P1, w.P2}, w.N4->node, w.P1->node, X) &&
-      !cornerfails(c, w.P1->node, w.N4->node, w.P2->node, 0.4) &&
-      !cornerfails(c, w.N4->node, w.N5->node, w.P1->node, 0.4)) {
-    start = w.P2;
-    if (meshsmallpolygon(m, w.K, 6, X, kCutMode) == 0) return 0;
-  }
-  // Pentagon cut.
-  if (A(w.K) + A(w.N1) + A(w.N2) <= (float)deg(380) && A(w.N1) < a230 &&
-      dist2(c, w.N3->node, w.P1->node) < 2 * X2 &&
-      !blocked(c, Q, {w.N2, w.N3, w.P1, w.P2}, w.N3->node, w.P1->node, X) &&
-      !cornerfails(c, w.P1->node, w.N3->node, w.P2->node, 0.4) &&
-      !cornerfails(c, w.N3->node, w.N4->node, w.P1->node, 0.4)) {
-    start = w.P2;
-    if (meshsmallpolygon(m, w.K, 5, X, kCutMode) == 0) return 0;
-  }
-  // Notch.
-  if (std::fabs(A(w.N2) - a90) < a20 && A(w.N1) > (float)deg(166) && A(w.N1) < (float)deg(190) &&
-      A(w.N3) > a125 && A(w.P1) > a125 && dist2(c, w.N3->node, w.P1->node) < 8 * X2 &&
-      !blocked(c, Q, {w.N3, w.P1, w.N2, w.N4, w.P2}, w.N3->node, w.P1->node, X) &&
-      !cornerfails(c, w.P1->node, w.N3->node, w.P2->node, 0.4) &&
-      !cornerfails(c, w.N3->node, w.N4->node, w.P1->node, 0.4)) {
-    start = w.P2;
-    if (fillnotch(m, w.K, X) == 0) return 0;
-  }
-  // The rules that place a new node W. "Too close to a line" tests and the corner tests
-  // decide whether W replaces a front node or the corner is cut instead.
-  auto startat = [&](FrontNode* want, FrontNode* res) { return removed == want ? res : want; };
-  // W refused: drop it (the last node added) and cut the corner at "at" instead.
-  auto cutinstead = [&](FrontNode* at, FrontNode* want) {
-    dropnode(m);
-    FrontNode* r = cutcornerx(m, at, X, removed);
-    if (!r) return false;
-    start = want ? startat(want, r) : r;
-    return true;
+// The cascade of element-forming rules at K. A rule whose operation declines (what it would
+// create is not sound) gives way to the next rule; when every rule has declined, a plain cut
+// of a corner at K or a neighbour is tried, and when that is not sound either K is set aside
+// as stuck.
+class Cascade {
+ public:
+  struct Step {
+    FrontNode* K;         // the chosen front node
+    float X;              // the element size here
+    float& t;             // in/out: the distance of a new node
+    FrontNode* Q;         // the near front node of the proximity step, or null
+    float d;              // its distance
+    int32_t count;        // nodes of the front
+    FrontNode*& start;    // out: the record of the next classification
+    FrontNode*& first;    // out: the two fronts of a split
+    FrontNode*& second;
   };
-  // W replaces v; when that is not sound, W is dropped.
-  auto replace = [&](FrontNode* v, int32_t W, FrontNode* next) {
-    if (replacefrontnode(m, v, W, X) == 0) {
-      start = next;
-      return true;
-    }
-    dropnode(m);
-    return false;
-  };
-  // The new node from a straight P1 and the fallback of the new node from N1: W placed
-  // from P1, replacing K.
-  auto fromP1 = [&](int32_t W) {
-    if (adjustnewnode(m, W, w.P1, X, count) == 1) return cutinstead(w.K, nullptr);
-    if (dot3(c, w.P1->node, W, w.N1->node) > 0 &&
-        cross3(c, w.P1->node, w.N1->node, W) / dist(c, w.P1->node, w.N1->node) < 0.35 * X)
-      return cutinstead(w.K, nullptr);
-    if (cornerfails(c, w.N1->node, w.N2->node, W, 0.4)) return cutinstead(w.K, w.N1);
-    return replace(w.K, W, w.N1);
-  };
-  // New node from a straight P1.
-  if (std::fabs(A(w.P1) - a180) < a10 && std::fabs(A(w.N1) - a180) > std::fabs(A(w.P1) - a180)) {
-    double nx, ny;
-    leftnormal(c, w.P1->node, w.K->node, nx, ny);
-    int32_t W = addnode(m, px(c, w.P1->node) + t * nx, py(c, w.P1->node) + t * ny);
-    if (fromP1(W)) return 0;
+  Cascade(MeshArrays& m, const Step& s) : m_(m), c_(cref(m)), s_(s), X2_(static_cast<double>(s.X) * s.X) {
+    w_.read(s.K);
   }
-  if (A(w.N1) <= A(w.K)) {
-    // New node from K, replacing N1.
-    double dx, dy;
-    newnodedirection(c, w.K, w.N1->node, w.P1->node, w.K->node, w.N1->node, dx, dy);
-    int32_t W = addnode(m, px(c, w.K->node) + t * dx, py(c, w.K->node) + t * dy);
-    if (adjustnewnode(m, W, w.K, X, count) == 1) {
-      if (cutinstead(w.K, nullptr)) return 0;
-    } else {
-      bool refuse =
-          (dot3(c, w.K->node, w.N2->node, W) > 0 &&
-           cross3(c, w.K->node, w.N2->node, W) / dist(c, w.K->node, W) < 0.35 * X) ||
-          cornerfails(c, w.N2->node, w.N3->node, W, 0.45) ||
-          cornerfails(c, w.K->node, W, w.P1->node, 0.45);
-      if (refuse) {
-        if (cutinstead(w.N1, w.N2)) return 0;
-      } else if (replace(w.N1, W, w.N2)) {
-        return 0;
-      }
+  // 3 after a split, else 0 with start set.
+  int32_t run() {
+    for (Rule (Cascade::*rule)() : {&Cascade::sharpcorner, &Cascade::reflexorobtuse, &Cascade::quadrilateral,
+                                    &Cascade::smallpolygons, &Cascade::newnode}) {
+      const Rule r = (this->*rule)();
+      if (r == Rule::split) return 3;
+      if (r == Rule::done) return 0;
     }
-  } else {
-    // New node from N1, replacing K.
-    double dx, dy;
-    newnodedirection(c, w.N1, w.N2->node, w.K->node, w.K->node, w.N1->node, dx, dy);
-    int32_t W = addnode(m, px(c, w.N1->node) + t * dx, py(c, w.N1->node) + t * dy);
-    if (adjustnewnode(m, W, w.N1, X, count) == 1) {
-      if (cutinstead(w.K, nullptr)) return 0;
-    } else if (dot3(c, w.N1->node, W, w.P1->node) > 0 &&
-               cross3(c, w.N1->node, W, w.P1->node) / dist(c, w.P1->node, w.N1->node) < 0.35 * X) {
-      dropnode(m);
-      newnodedirection(c, w.P1, w.K->node, w.P2->node, w.P1->node, w.K->node, dx, dy);
-      int32_t W2 = addnode(m, px(c, w.P1->node) + t * dx, py(c, w.P1->node) + t * dy);
-      if (fromP1(W2)) return 0;
-    } else if (cornerfails(c, w.P1->node, W, w.P2->node, 0.4)) {
-      if (cutinstead(w.K, w.N1)) return 0;
-    } else if (replace(w.K, W, w.N1)) {
-      return 0;
-    }
-  }
-  // Every rule declined: a plain cut at K or at a neighbour, else K is set aside (the
-  // chosen K, also when the quadrilateral window has moved back).
-  w.read(Kin);
-  start = w.K;
-  if (ear(w.P1, w.K, w.N1)) {
-    start = w.P1;
+    fallback();
     return 0;
   }
-  if (ear(w.K, w.N1, w.N2) || ear(w.P2, w.P1, w.K)) return 0;
-  setstuck(w.K);
-  return 0;
-}
+
+ private:
+  static float A(const FrontNode* r) { return r->angle; }
+  static constexpr float a65 = 1.134464f, a185 = 3.2288592f, a180 = kPi, a90 = kPi / 2;
+  static float deg_(double d) { return static_cast<float>(deg(d)); }
+
+  // cutcorner at "at"; true when it has cut (start set to its result).
+  bool cut(FrontNode* at) {
+    FrontNode* r = cutcornerx(m_, at, s_.X, removed_);
+    if (!r) return false;
+    s_.start = r;
+    return true;
+  }
+  // A single triangle that cuts off the corner at b between a and e (a -> b -> e), b leaving
+  // the front.
+  bool ear(FrontNode* a, FrontNode* b, FrontNode* e) {
+    const int32_t t0 = m_.tricount, n0 = m_.nodecount;
+    addtri(m_, a->node, b->node, e->node);
+    if (!keepvalid(m_, b, t0, n0)) return false;
+    removefrontnode(c_, b);
+    return true;
+  }
+  bool isblocked(std::initializer_list<FrontNode*> skip, int32_t a, int32_t b) const {
+    return blocked(c_, s_.Q, skip, a, b, s_.X);
+  }
+
+  // Sharp corner.
+  Rule sharpcorner() {
+    const Window& w = w_;
+    if (A(w.K) >= a65) return Rule::next;
+    FrontNode* Q = s_.Q;
+    if (Q && Q->node != w.N1->node && Q->node != w.P1->node && Q->node != w.N2->node &&
+        Q->node != w.P2->node && blocksedge(c_, w.N1->node, w.P1->node, Q->node, s_.X) &&
+        splitatsharpcorner(m_, w.K, Q, s_.first, s_.second) == 0)
+      return Rule::split;
+    return cut(w.K) ? Rule::done : Rule::next;
+  }
+  // Two reflex or two obtuse nodes.
+  Rule reflexorobtuse() {
+    const Window& w = w_;
+    const float a125 = deg_(125), a135 = deg_(135);
+    const bool reflex = A(w.K) > a185 && A(w.N1) > a185;
+    const bool obtuse = A(w.K) > a125 && A(w.N1) > a125;
+    if (!reflex && !obtuse) return Rule::next;
+    if (A(w.P1) < a135 && dist2(c_, w.P2->node, w.K->node) < 2 * X2_ && ear(w.P2, w.P1, w.K)) return Rule::done;
+    if (A(w.N2) < a135 && dist2(c_, w.N3->node, w.N1->node) < 2 * X2_ && ear(w.N1, w.N2, w.N3))
+      return Rule::done;
+    if (reflex) {
+      s_.t = s_.X;
+      if (s_.Q && 1.8f * s_.X > s_.d) s_.t = s_.d / 2;
+      if (FrontNode* r = advancereflexpair(m_, w.K, s_.t, s_.count)) {
+        s_.start = r;
+        return Rule::done;
+      }
+    } else if (advanceflatpair(m_, w.K, s_.count, s_.X) == 0) {
+      s_.start = w.K;
+      return Rule::done;
+    }
+    return Rule::next;
+  }
+  // Quadrilateral candidates and their closure; the window may move back to P1, and stays
+  // there for the rules after.
+  Rule quadrilateral() {
+    Window& w = w_;
+    const float a230 = deg_(230), a135 = deg_(135);
+    const bool fwd = A(w.K) + A(w.N1) < a230 && A(w.K) < a135 && A(w.N1) < a135 &&
+                     dist2(c_, w.N2->node, w.P1->node) < 3 * X2_;
+    const bool bwd = A(w.K) + A(w.P1) < a230 && A(w.K) < a135 && A(w.P1) < a135 &&
+                     dist2(c_, w.N1->node, w.P2->node) < 3 * X2_;
+    if (fwd && bwd && A(w.P1) < A(w.N1)) w.read(w.P1);
+    if (!fwd || isblocked({w.N2, w.P1}, w.N2->node, w.P1->node)) return Rule::next;
+    if (cornerfails(c_, w.P1->node, w.N2->node, w.P2->node, 0.4)) return cut(w.K) ? Rule::done : Rule::next;
+    if (cornerfails(c_, w.N2->node, w.N3->node, w.P1->node, 0.4)) return cut(w.N1) ? Rule::done : Rule::next;
+    if (FrontNode* r = closequadgap(m_, w.K, s_.X)) {
+      s_.start = r;
+      return Rule::done;
+    }
+    return Rule::next;
+  }
+  // Hexagon and pentagon cuts, and the notch.
+  Rule smallpolygons() {
+    const Window& w = w_;
+    const float a210 = deg_(210), a230 = deg_(230), a125 = deg_(125), a20 = deg_(20);
+    if (A(w.N1) + A(w.N2) + A(w.N3) <= deg_(450) && A(w.N1) <= a210 && A(w.N2) <= a210 && A(w.N3) <= a210 &&
+        dist2(c_, w.N4->node, w.P1->node) < 2 * X2_ &&
+        !isblocked({w.N2, w.N3, w.N4, w.P1, w.P2}, w.N4->node, w.P1->node) &&
+        !cornerfails(c_, w.P1->node, w.N4->node, w.P2->node, 0.4) &&
+        !cornerfails(c_, w.N4->node, w.N5->node, w.P1->node, 0.4)) {
+      s_.start = w.P2;
+      if (meshsmallpolygon(m_, w.K, 6, s_.X, kCutMode) == 0) return Rule::done;
+    }
+    if (A(w.K) + A(w.N1) + A(w.N2) <= deg_(380) && A(w.N1) < a230 && dist2(c_, w.N3->node, w.P1->node) < 2 * X2_ &&
+        !isblocked({w.N2, w.N3, w.P1, w.P2}, w.N3->node, w.P1->node) &&
+        !cornerfails(c_, w.P1->node, w.N3->node, w.P2->node, 0.4) &&
+        !cornerfails(c_, w.N3->node, w.N4->node, w.P1->node, 0.4)) {
+      s_.start = w.P2;
+      if (meshsmallpolygon(m_, w.K, 5, s_.X, kCutMode) == 0) return Rule::done;
+    }
+    if (std::fabs(A(w.N2) - a90) < a20 && A(w.N1) > deg_(166) && A(w.N1) < deg_(190) && A(w.N3) > a125 &&
+        A(w.P1) > a125 && dist2(c_, w.N3->node, w.P1->node) < 8 * X2_ &&
+        !isblocked({w.N3, w.P1, w.N2, w.N4, w.P2}, w.N3->node, w.P1->node) &&
+        !cornerfails(c_, w.P1->node, w.N3->node, w.P2->node, 0.4) &&
+        !cornerfails(c_, w.N3->node, w.N4->node, w.P1->node, 0.4)) {
+      s_.start = w.P2;
+      if (fillnotch(m_, w.K, s_.X) == 0) return Rule::done;
+    }
+    return Rule::next;
+  }
+
+  // The rules that place a new node W. "Too close to a line" tests and the corner tests
+  // decide whether W replaces a front node or the corner is cut instead.
+  FrontNode* startat(FrontNode* want, FrontNode* res) const { return removed_ == want ? res : want; }
+  // W refused: drop it (the last node added) and cut the corner at "at" instead.
+  bool cutinstead(FrontNode* at, FrontNode* want) {
+    dropnode(m_);
+    FrontNode* r = cutcornerx(m_, at, s_.X, removed_);
+    if (!r) return false;
+    s_.start = want ? startat(want, r) : r;
+    return true;
+  }
+  // W replaces v; when that is not sound, W is dropped.
+  bool replace(FrontNode* v, int32_t W, FrontNode* next) {
+    if (replacefrontnode(m_, v, W, s_.X) == 0) {
+      s_.start = next;
+      return true;
+    }
+    dropnode(m_);
+    return false;
+  }
+  // A new node at the distance t from v in the direction (dx, dy).
+  int32_t nodefrom(const FrontNode* v, double dx, double dy) {
+    return addnode(m_, px(c_, v->node) + s_.t * dx, py(c_, v->node) + s_.t * dy);
+  }
+  // The new node from a straight P1 and the fallback of the new node from N1: W placed from
+  // P1, replacing K.
+  bool fromP1(int32_t W) {
+    const Window& w = w_;
+    const float X = s_.X;
+    if (adjustnewnode(m_, W, w.P1, X, s_.count) == 1) return cutinstead(w.K, nullptr);
+    if (dot3(c_, w.P1->node, W, w.N1->node) > 0 &&
+        cross3(c_, w.P1->node, w.N1->node, W) / dist(c_, w.P1->node, w.N1->node) < 0.35 * X)
+      return cutinstead(w.K, nullptr);
+    if (cornerfails(c_, w.N1->node, w.N2->node, W, 0.4)) return cutinstead(w.K, w.N1);
+    return replace(w.K, W, w.N1);
+  }
+  // New node from K, replacing N1.
+  bool fromK() {
+    const Window& w = w_;
+    const float X = s_.X;
+    double dx, dy;
+    newnodedirection(c_, w.K, w.N1->node, w.P1->node, w.K->node, w.N1->node, dx, dy);
+    const int32_t W = nodefrom(w.K, dx, dy);
+    if (adjustnewnode(m_, W, w.K, X, s_.count) == 1) return cutinstead(w.K, nullptr);
+    const bool refuse = (dot3(c_, w.K->node, w.N2->node, W) > 0 &&
+                         cross3(c_, w.K->node, w.N2->node, W) / dist(c_, w.K->node, W) < 0.35 * X) ||
+                        cornerfails(c_, w.N2->node, w.N3->node, W, 0.45) ||
+                        cornerfails(c_, w.K->node, W, w.P1->node, 0.45);
+    if (refuse) return cutinstead(w.N1, w.N2);
+    return replace(w.N1, W, w.N2);
+  }
+  // New node from N1, replacing K (from P1 when it comes too close to the line to P1).
+  bool fromN1() {
+    const Window& w = w_;
+    const float X = s_.X;
+    double dx, dy;
+    newnodedirection(c_, w.N1, w.N2->node, w.K->node, w.K->node, w.N1->node, dx, dy);
+    const int32_t W = nodefrom(w.N1, dx, dy);
+    if (adjustnewnode(m_, W, w.N1, X, s_.count) == 1) return cutinstead(w.K, nullptr);
+    if (dot3(c_, w.N1->node, W, w.P1->node) > 0 &&
+        cross3(c_, w.N1->node, W, w.P1->node) / dist(c_, w.P1->node, w.N1->node) < 0.35 * X) {
+      dropnode(m_);
+      newnodedirection(c_, w.P1, w.K->node, w.P2->node, w.P1->node, w.K->node, dx, dy);
+      return fromP1(nodefrom(w.P1, dx, dy));
+    }
+    if (cornerfails(c_, w.P1->node, W, w.P2->node, 0.4)) return cutinstead(w.K, w.N1);
+    return replace(w.K, W, w.N1);
+  }
+  Rule newnode() {
+    const Window& w = w_;
+    const float a10 = deg_(10);
+    if (std::fabs(A(w.P1) - a180) < a10 && std::fabs(A(w.N1) - a180) > std::fabs(A(w.P1) - a180)) {
+      double nx, ny;
+      leftnormal(c_, w.P1->node, w.K->node, nx, ny);
+      if (fromP1(nodefrom(w.P1, nx, ny))) return Rule::done;
+    }
+    return (A(w.N1) <= A(w.K) ? fromK() : fromN1()) ? Rule::done : Rule::next;
+  }
+  // Every rule declined: a plain cut at K or at a neighbour, else K is set aside (the chosen
+  // K, also when the quadrilateral window has moved back).
+  void fallback() {
+    w_.read(s_.K);
+    const Window& w = w_;
+    s_.start = w.K;
+    if (ear(w.P1, w.K, w.N1)) {
+      s_.start = w.P1;
+      return;
+    }
+    if (ear(w.K, w.N1, w.N2) || ear(w.P2, w.P1, w.K)) return;
+    setstuck(w.K);
+  }
+
+  MeshArrays& m_;
+  const std::vector<float>& c_;
+  const Step& s_;
+  const double X2_;
+  Window w_{};
+  FrontNode* removed_ = nullptr;
+};
 
 }  // namespace
 
@@ -331,7 +382,9 @@ int32_t freemesh2d(FrontMeshStep& step) {
     if (joinnearfront(m, K, X, first, second, d) == 3) return finish(kMeshSplit);
     FrontNode* Q = nearfrontnode(m, K, 2.0f * X, d);
     FrontNode* start = K;
-    if (cascade(m, K, X, t, Q, d, n, start, first, second) == 3) return finish(kMeshSplit);
+    const Cascade::Step step{.K = K, .X = X, .t = t, .Q = Q, .d = d, .count = n, .start = start,
+                             .first = first, .second = second};
+    if (Cascade(m, step).run() == 3) return finish(kMeshSplit);
     front = start;
   }
 }

@@ -727,6 +727,191 @@ struct FaceList {
   int32_t count() const { return static_cast<int32_t>(elems.size()); }
 };
 
+// The approximation of the shown elements of a structure (through its element skin, when it
+// has one) by plane faces, built into the structure's face arrays.
+class Approximation {
+ public:
+  Approximation(StructureContainer& s, bool auxmode, int32_t intpoints)
+      : s_(s), src_(auxmode ? auxstruct : s), auxmode_(auxmode), intpoints_(intpoints), nodes_(s.nodecount),
+        coords_(s.coords.data()) {
+    const int32_t processed = src_.elemcount;
+    assignlarge(s.elemfirstface, static_cast<size_t>(s.elemcount) + 2, 0);
+    assignlarge(s.elemfacecount, static_cast<size_t>(s.elemcount) + 2, 0);
+    if (auxmode) {
+      auxstruct.approxfirst.assign(static_cast<size_t>(processed) + 1, 0);
+      auxstruct.approxcount.assign(static_cast<size_t>(processed) + 1, 0);
+    }
+    fl_.points.assign(s.coords.begin(), s.coords.begin() + 3 * (static_cast<size_t>(nodes_) + 1));
+    fl_.faces.reserve(static_cast<size_t>(processed) * 16 * 4);
+  }
+
+  // The faces of every element; polygons after the others.
+  void approximate() {
+    std::vector<int32_t> polygons;
+    for (int32_t f = 1; f <= src_.elemcount; ++f) {
+      if (!auxmode_ && s_.elemselect[f] <= 0) continue;
+      const int32_t c = src_.row(f)[1];
+      if (c == 105 || c == 400) polygons.push_back(f);
+      else addelement(f);
+    }
+    for (int32_t f : polygons) addpolygon(f);
+  }
+
+  // Gives the work points their numbers in the structure and stores the faces: the count.
+  int32_t store() {
+    const int32_t total = fl_.pointcount();
+    int32_t pointcount = nodes_;
+    const std::vector<int32_t> newnum = numberpoints(pointcount);
+    for (int32_t& p : fl_.faces)
+      if (p > 0) p = newnum[p];
+    if (pointcount > nodes_) {
+      if (s_.nodecapacity < pointcount + 1) {
+        const size_t slots = static_cast<size_t>(pointcount) + 2;
+        s_.coords.resize(3 * slots, 0.0f);
+        s_.nodeids.resize(slots, 0);
+        s_.nodeselect.resize(slots, 0);
+        s_.nodecapacity = pointcount + 1;
+      }
+      for (int32_t p = nodes_ + 1; p <= total; ++p) {
+        const int32_t q = newnum[p];
+        if (q > nodes_)
+          std::copy(fl_.points.begin() + 3 * p, fl_.points.begin() + 3 * p + 3, s_.coords.edit().begin() + 3 * q);
+      }
+    }
+    const int32_t facecount = fl_.count();
+    const size_t cap = static_cast<size_t>(facecount) + 2;
+    assignlarge(s_.facepointnums, 4 * cap, 0);
+    assignlarge(s_.faceedgecodes, 4 * cap, 0);
+    assignlarge(s_.faceelem, cap, 0);
+    std::copy(fl_.faces.begin(), fl_.faces.end(), s_.facepointnums.begin());
+    std::copy(fl_.codes.begin(), fl_.codes.end(), s_.faceedgecodes.begin());
+    std::copy(fl_.elems.begin(), fl_.elems.end(), s_.faceelem.begin());
+    s_.facecapacity = static_cast<int32_t>(cap);
+    s_.facecount = facecount;
+    s_.facepoints = pointcount;
+    return facecount;
+  }
+
+ private:
+  int32_t element(int32_t f) const { return auxmode_ ? auxstruct.skinsource[f] : f; }
+  void measureof(const int32_t* row) {
+    const int32_t a = std::abs(row[4]), b = std::abs(row[6]);
+    if (a < 1 || b < 1 || a > nodes_ || b > nodes_) return;
+    const float m = std::fabs(coords_[3 * b] - coords_[3 * a]) + std::fabs(coords_[3 * b + 1] - coords_[3 * a + 1]) +
+                    std::fabs(coords_[3 * b + 2] - coords_[3 * a + 2]);
+    if (m > 0) smallest_ = std::min(smallest_, m);
+  }
+  void noteelement(int32_t f, int32_t e, int32_t first, int32_t count) {
+    s_.elemfirstface[e] = first;
+    s_.elemfacecount[e] = count;
+    if (auxmode_) {
+      auxstruct.approxfirst[f] = first;
+      auxstruct.approxcount[f] = count;
+    }
+  }
+  // Every node an element names must exist before its coordinates are read.
+  bool nodesvalid(const int32_t* row, int32_t width) const {
+    for (int32_t w = 4; w < width; ++w)
+      if (std::abs(row[w]) > nodes_) return false;
+    return true;
+  }
+
+  void addelement(int32_t f) {
+    const int32_t e = element(f);
+    const int32_t* row = src_.row(f);
+    const int32_t c = row[1];
+    if (c <= 29) {
+      noteelement(f, e, 1, 0);
+      return;
+    }
+    if (!nodesvalid(row, std::min(src_.rowwidth, std::max(elemrowlength(row, src_.rowwidth), 8)))) return;
+    if (intpoints_ || (c != 30 && c != 40)) {
+      ApproxRecord rec;
+      int32_t result = 1;
+      if (c / 10 == 4) result = approxquad(row, src_.rowwidth, coords_, rec, 0);
+      else if (c / 10 == 3) result = approxtriangle(row, src_.rowwidth, coords_, rec);
+      if (result != 0) return;
+      measureof(row);
+      const int32_t shift = fl_.pointcount();
+      for (int32_t k = 1; k <= rec.pointcount; ++k)
+        fl_.points.insert(fl_.points.end(), rec.points + 3 * k, rec.points + 3 * k + 3);
+      const int32_t first = fl_.count();
+      for (int32_t q = 0; q < rec.facecount; ++q) {
+        for (int32_t k = 0; k < 4; ++k) {
+          const int32_t p = rec.faces[4 * q + k];
+          fl_.faces.push_back(p > 0 ? p + shift : 0);
+          fl_.codes.push_back(rec.codes[4 * q + k]);
+        }
+        fl_.elems.push_back(e);
+      }
+      noteelement(f, e, first, rec.facecount);
+    } else {
+      measureof(row);
+      const int32_t first = fl_.count();
+      for (int32_t k = 0; k < 4; ++k) {
+        fl_.faces.push_back(std::abs(row[4 + k]));
+        fl_.codes.push_back(0);
+      }
+      fl_.elems.push_back(e);
+      noteelement(f, e, first, 1);
+    }
+  }
+
+  void addpolygon(int32_t f) {
+    const int32_t e = element(f);
+    PolygonMesh mesh;
+    float measure = 0;
+    if (!meshpolygonfaces(src_.row(f), src_.rowwidth, coords_, nodes_, mesh, measure)) return;
+    if (measure > 0) smallest_ = std::min(smallest_, measure);
+    // Only the mesh points that faces use are kept.
+    std::vector<int32_t> local(static_cast<size_t>(mesh.count()) + 1, 0);
+    for (int32_t p : mesh.faces)
+      if (p > 0) local[p] = 1;
+    for (int32_t p = 1; p <= mesh.count(); ++p) {
+      if (!local[p]) continue;
+      fl_.points.insert(fl_.points.end(), mesh.points.begin() + 3 * p, mesh.points.begin() + 3 * p + 3);
+      local[p] = fl_.pointcount();
+    }
+    const int32_t first = fl_.count();
+    for (size_t q = 0; q < mesh.faces.size(); ++q) {
+      const int32_t p = mesh.faces[q];
+      fl_.faces.push_back(p > 0 ? local[p] : 0);
+      fl_.codes.push_back(mesh.codes[q]);
+    }
+    const int32_t added = static_cast<int32_t>(mesh.faces.size() / 4);
+    for (int32_t q = 0; q < added; ++q) fl_.elems.push_back(e);
+    noteelement(f, e, first, added);
+  }
+
+  // Approximation points that coincide with nodes or with each other share one number; the
+  // structure's own nodes keep theirs. pointcount: in the structure's count, out the new one.
+  std::vector<int32_t> numberpoints(int32_t& pointcount) const {
+    const int32_t total = fl_.pointcount();
+    std::vector<int32_t> newnum(static_cast<size_t>(total) + 1, 0);
+    for (int32_t p = 1; p <= nodes_; ++p) newnum[p] = p;
+    if (total > nodes_) {
+      std::vector<int32_t> partner(static_cast<size_t>(total) + 1, 0);
+      std::vector<int32_t> flags(static_cast<size_t>(total) + 1, 1);
+      const float tolerance = smallest_ < 1e9f ? smallest_ / 500 : 0;
+      findcoincidentnodes(fl_.points.data(), partner.data(), total, tolerance, flags.data(), 0);
+      for (int32_t p = nodes_ + 1; p <= total; ++p) {
+        const int32_t q = partner[p];
+        newnum[p] = (q > 0 && q < p) ? newnum[q] : ++pointcount;
+      }
+    }
+    return newnum;
+  }
+
+  StructureContainer& s_;
+  const StructureContainer& src_;
+  const bool auxmode_;
+  const int32_t intpoints_;
+  const int32_t nodes_;
+  const float* coords_;
+  FaceList fl_;
+  float smallest_ = 1e10f;
+};
+
 }  // namespace
 
 int32_t surface_approx(int32_t intpoints) {
@@ -744,165 +929,9 @@ int32_t surface_approxtype(int32_t type, int32_t intpoints) {
     elementskin(stype);
     auxmode = s.skinvalid == 1 && auxstruct.elemcount > 0;
   }
-  const StructureContainer& src = auxmode ? auxstruct : s;
-  const int32_t processed = src.elemcount;
-  const int32_t nodes = s.nodecount;
-
-  assignlarge(s.elemfirstface, static_cast<size_t>(s.elemcount) + 2, 0);
-  assignlarge(s.elemfacecount, static_cast<size_t>(s.elemcount) + 2, 0);
-  if (auxmode) {
-    auxstruct.approxfirst.assign(static_cast<size_t>(processed) + 1, 0);
-    auxstruct.approxcount.assign(static_cast<size_t>(processed) + 1, 0);
-  }
-  FaceList fl;
-  fl.points.assign(s.coords.begin(), s.coords.begin() + 3 * (static_cast<size_t>(nodes) + 1));
-  fl.faces.reserve(static_cast<size_t>(processed) * 16 * 4);
-  float smallest = 1e10f;
-  const float* coords = s.coords.data();
-
-  auto measureof = [&](const int32_t* row) {
-    const int32_t a = std::abs(row[4]), b = std::abs(row[6]);
-    if (a < 1 || b < 1 || a > nodes || b > nodes) return;
-    const float m = std::fabs(coords[3 * b] - coords[3 * a]) +
-                    std::fabs(coords[3 * b + 1] - coords[3 * a + 1]) +
-                    std::fabs(coords[3 * b + 2] - coords[3 * a + 2]);
-    if (m > 0) smallest = std::min(smallest, m);
-  };
-  auto noteelement = [&](int32_t f, int32_t e, int32_t first, int32_t count) {
-    s.elemfirstface[e] = first;
-    s.elemfacecount[e] = count;
-    if (auxmode) {
-      auxstruct.approxfirst[f] = first;
-      auxstruct.approxcount[f] = count;
-    }
-  };
-  // Every node an element names must exist before its coordinates are read.
-  auto nodesvalid = [&](const int32_t* row, int32_t width) {
-    for (int32_t w = 4; w < width; ++w)
-      if (std::abs(row[w]) > nodes) return false;
-    return true;
-  };
-
-  std::vector<int32_t> polygons;
-  ApproxRecord rec;
-  for (int32_t f = 1; f <= processed; ++f) {
-    if (!auxmode && s.elemselect[f] <= 0) continue;
-    const int32_t e = auxmode ? auxstruct.skinsource[f] : f;
-    const int32_t* row = src.row(f);
-    const int32_t c = row[1];
-    if (c == 105 || c == 400) {
-      polygons.push_back(f);
-      continue;
-    }
-    if (c <= 29) {
-      noteelement(f, e, 1, 0);
-      continue;
-    }
-    if (!nodesvalid(row, std::min(src.rowwidth, std::max(elemrowlength(row, src.rowwidth), 8))))
-      continue;
-    if (intpoints || (c != 30 && c != 40)) {
-      rec = ApproxRecord();
-      int32_t result = 1;
-      if (c / 10 == 4) result = approxquad(row, src.rowwidth, coords, rec, 0);
-      else if (c / 10 == 3) result = approxtriangle(row, src.rowwidth, coords, rec);
-      if (result != 0) continue;
-      measureof(row);
-      const int32_t shift = fl.pointcount();
-      for (int32_t k = 1; k <= rec.pointcount; ++k)
-        fl.points.insert(fl.points.end(), rec.points + 3 * k, rec.points + 3 * k + 3);
-      const int32_t first = fl.count();
-      for (int32_t q = 0; q < rec.facecount; ++q) {
-        for (int32_t k = 0; k < 4; ++k) {
-          const int32_t p = rec.faces[4 * q + k];
-          fl.faces.push_back(p > 0 ? p + shift : 0);
-          fl.codes.push_back(rec.codes[4 * q + k]);
-        }
-        fl.elems.push_back(e);
-      }
-      noteelement(f, e, first, rec.facecount);
-    } else {
-      measureof(row);
-      const int32_t first = fl.count();
-      for (int32_t k = 0; k < 4; ++k) {
-        fl.faces.push_back(std::abs(row[4 + k]));
-        fl.codes.push_back(0);
-      }
-      fl.elems.push_back(e);
-      noteelement(f, e, first, 1);
-    }
-  }
-
-  for (int32_t f : polygons) {
-    const int32_t e = auxmode ? auxstruct.skinsource[f] : f;
-    PolygonMesh mesh;
-    float measure = 0;
-    if (!meshpolygonfaces(src.row(f), src.rowwidth, coords, nodes, mesh, measure)) continue;
-    if (measure > 0) smallest = std::min(smallest, measure);
-    // Only the mesh points that faces use are kept.
-    std::vector<int32_t> local(static_cast<size_t>(mesh.count()) + 1, 0);
-    for (int32_t p : mesh.faces)
-      if (p > 0) local[p] = 1;
-    for (int32_t p = 1; p <= mesh.count(); ++p) {
-      if (!local[p]) continue;
-      fl.points.insert(fl.points.end(), mesh.points.begin() + 3 * p, mesh.points.begin() + 3 * p + 3);
-      local[p] = fl.pointcount();
-    }
-    const int32_t first = fl.count();
-    for (size_t q = 0; q < mesh.faces.size(); ++q) {
-      const int32_t p = mesh.faces[q];
-      fl.faces.push_back(p > 0 ? local[p] : 0);
-      fl.codes.push_back(mesh.codes[q]);
-    }
-    const int32_t added = static_cast<int32_t>(mesh.faces.size() / 4);
-    for (int32_t q = 0; q < added; ++q) fl.elems.push_back(e);
-    noteelement(f, e, first, added);
-  }
-
-  const int32_t facecount = fl.count();
-  // Approximation points that coincide with nodes or with each other share one number;
-  // the structure's own nodes keep theirs.
-  const int32_t total = fl.pointcount();
-  std::vector<int32_t> newnum(static_cast<size_t>(total) + 1, 0);
-  for (int32_t p = 1; p <= nodes; ++p) newnum[p] = p;
-  int32_t pointcount = nodes;
-  if (total > nodes) {
-    std::vector<int32_t> partner(static_cast<size_t>(total) + 1, 0);
-    std::vector<int32_t> flags(static_cast<size_t>(total) + 1, 1);
-    const float tolerance = smallest < 1e9f ? smallest / 500 : 0;
-    findcoincidentnodes(fl.points.data(), partner.data(), total, tolerance, flags.data(), 0);
-    for (int32_t p = nodes + 1; p <= total; ++p) {
-      const int32_t q = partner[p];
-      newnum[p] = (q > 0 && q < p) ? newnum[q] : ++pointcount;
-    }
-  }
-  for (int32_t& p : fl.faces)
-    if (p > 0) p = newnum[p];
-
-  if (pointcount > nodes) {
-    if (s.nodecapacity < pointcount + 1) {
-      const size_t slots = static_cast<size_t>(pointcount) + 2;
-      s.coords.resize(3 * slots, 0.0f);
-      s.nodeids.resize(slots, 0);
-      s.nodeselect.resize(slots, 0);
-      s.nodecapacity = pointcount + 1;
-    }
-    for (int32_t p = nodes + 1; p <= total; ++p) {
-      const int32_t q = newnum[p];
-      if (q > nodes) std::copy(fl.points.begin() + 3 * p, fl.points.begin() + 3 * p + 3, s.coords.edit().begin() + 3 * q);
-    }
-  }
-
-  const size_t cap = static_cast<size_t>(facecount) + 2;
-  assignlarge(s.facepointnums, 4 * cap, 0);
-  assignlarge(s.faceedgecodes, 4 * cap, 0);
-  assignlarge(s.faceelem, cap, 0);
-  std::copy(fl.faces.begin(), fl.faces.end(), s.facepointnums.begin());
-  std::copy(fl.codes.begin(), fl.codes.end(), s.faceedgecodes.begin());
-  std::copy(fl.elems.begin(), fl.elems.end(), s.faceelem.begin());
-  s.facecapacity = static_cast<int32_t>(cap);
-  s.facecount = facecount;
-  s.facepoints = pointcount;
-  return facecount;
+  Approximation approx(s, auxmode, intpoints);
+  approx.approximate();
+  return approx.store();
 }
 
 int32_t buildsurface(int32_t type) {

@@ -254,40 +254,47 @@ void quadratictriangleparams(const float* lp, float* mesh, int32_t count, const 
   }
 }
 
-int32_t freemeshface(FaceFreeMesh& args, std::vector<int32_t>& rows,
-                     std::vector<float>& outcoords) {
+namespace {
+
+// The face in its local plane: corners 1..k, middle points k + 1..2k (when mids), quarter
+// points after them; face is 30, 40 (straight sides), 32 or 42 (curved sides).
+struct LocalFace {
+  std::vector<float> lp = std::vector<float>(3 * 14, 0.0f);
+  int32_t k = 0;
+  int32_t face = 0;
+  bool mids = false;
+  float* P() { return lp.data(); }
+};
+
+// The middle point of side d as the mean of its corners.
+void meanmiddle(LocalFace& f, int32_t d) {
+  const int32_t a = d + 1, b = d + 1 < f.k ? d + 2 : 1;
+  for (int32_t c = 0; c < 3; ++c) at(f.P(), f.k + 1 + d)[c] = 0.5f * (at(f.P(), a)[c] + at(f.P(), b)[c]);
+}
+
+// The corners and middle points of the element face; false for a type that is no face.
+bool gatherface(const FaceFreeMesh& args, LocalFace& f) {
   const float* coords = args.coords;
-  const int32_t *nodelist = args.nodelist, *record = args.record;
-  const int32_t type = args.type, stride = args.stride;
-  int32_t &elemcount = args.elemcount, &nodecount = args.nodecount;
-  elemcount = nodecount = 0;
-  if (type < 30 || (type >= 70 && type <= 79) || stride < 5) return 0;
-  // Local points: corners 1..k, middle points k + 1..2k, quarter points after them.
-  std::vector<float> lp(3 * 14, 0.0f);
+  const int32_t* nodelist = args.nodelist;
+  const int32_t type = args.type;
   int32_t npts = 0;
   for (int32_t k = 0; k < 4; ++k)
-    if (nodelist[k] != 0) std::copy(at(coords, nodelist[k]), at(coords, nodelist[k]) + 3, at(lp.data(), ++npts));
-  int32_t k = 0, face = 0;
-  bool mids = false;
-  auto mean = [&](int32_t d) {
-    const int32_t a = d + 1, b = d + 1 < k ? d + 2 : 1;
-    for (int32_t c = 0; c < 3; ++c) at(lp.data(), k + 1 + d)[c] = 0.5f * (at(lp.data(), a)[c] + at(lp.data(), b)[c]);
-  };
+    if (nodelist[k] != 0) std::copy(at(coords, nodelist[k]), at(coords, nodelist[k]) + 3, at(f.P(), ++npts));
   if (type % 10 == 0) {
-    k = type == 30 || type == 60 ? 3 : 4;
-    face = 10 * k;
+    f.k = type == 30 || type == 60 ? 3 : 4;
+    f.face = 10 * f.k;
   } else if (type == 42 || type == 82) {
-    k = 4;
-    mids = true;
+    f.k = 4;
+    f.mids = true;
     for (int32_t d = 0; d < 4; ++d) {
       const int32_t v = nodelist[(type == 42 ? 4 : 8) + d];
-      if (v != 0) std::copy(at(coords, v), at(coords, v) + 3, at(lp.data(), k + 1 + d));
-      else mean(d);
+      if (v != 0) std::copy(at(coords, v), at(coords, v) + 3, at(f.P(), f.k + 1 + d));
+      else meanmiddle(f, d);
     }
-    face = 42;
+    f.face = 42;
   } else if (type % 10 == 5 || type == 32 || type == 62) {
-    k = type / 10;
-    if (k > 4) k /= 2;
+    f.k = type / 10;
+    if (f.k > 4) f.k /= 2;
     int32_t row[64] = {};
     row[1] = type;
     const ElementTypeRecord* tr = elemtyperecord(type);
@@ -295,35 +302,42 @@ int32_t freemeshface(FaceFreeMesh& args, std::vector<int32_t>& rows,
     for (int32_t i = 0; i < slots; ++i) row[4 + i] = nodelist[i];
     EdgeTable table{};
     const int32_t edges = elementedges(row, 4, 4 + slots, table, type, 1);
-    if (edges < k) return 0;
-    mids = true;
-    for (int32_t d = 0; d < k; ++d) {
+    if (edges < f.k) return false;
+    f.mids = true;
+    for (int32_t d = 0; d < f.k; ++d) {
       const int32_t c = table[d][0];
-      if (c < 3) mean(d);
-      else {
+      if (c < 3) {
+        meanmiddle(f, d);
+      } else {
         const int32_t v = std::abs(table[d][1 + c / 2]);
-        std::copy(at(coords, v), at(coords, v) + 3, at(lp.data(), k + 1 + d));
+        std::copy(at(coords, v), at(coords, v) + 3, at(f.P(), f.k + 1 + d));
       }
     }
-    face = 10 * k + 2;
+    f.face = 10 * f.k + 2;
   } else {
-    return 0;
+    return false;
   }
-  if (npts < k) return 0;
-  const int32_t count = mids ? 2 * k : k;
-  float* P = lp.data();
+  return npts >= f.k;
+}
+
+// The face's points turned into their plane (z = 0); a face whose middle points lie on its
+// straight sides is meshed as a straight one. False when the face has no plane.
+bool flattenface(LocalFace& f) {
+  const int32_t k = f.k;
+  const int32_t count = f.mids ? 2 * k : k;
+  float* P = f.P();
   if (count == 4) {
     float n1[3], n2[3];
-    if (trianglenormal(P, n1, 1, 2, 4, 0) <= 1e-6f || trianglenormal(P, n2, 2, 3, 4, 0) <= 1e-6f) return 0;
+    if (trianglenormal(P, n1, 1, 2, 4, 0) <= 1e-6f || trianglenormal(P, n2, 2, 3, 4, 0) <= 1e-6f) return false;
     if (vectorsine(n1, n2) > 0.5f || vectordot(n1, n2) < 0) {
-      if (quadtoplane(P, 4, 1, 2, 3, 4) != 0) return 0;
+      if (quadtoplane(P, 4, 1, 2, 3, 4) != 0) return false;
       for (int32_t i = 1; i <= 4; ++i) at(P, i)[2] = 0;
     }
   }
   float normal[3];
-  if (pointstoplane(P, count, 1, 2, k, normal) != 0) return 0;
+  if (pointstoplane(P, count, 1, 2, k, normal) != 0) return false;
   for (int32_t i = 1; i <= count; ++i) at(P, i)[2] = 0;
-  if (mids) {
+  if (f.mids) {
     bool curved = false;
     for (int32_t d = 0; d < k; ++d) {
       const float* a = at(P, d + 1);
@@ -333,17 +347,24 @@ int32_t freemeshface(FaceFreeMesh& args, std::vector<int32_t>& rows,
       if (l2 > 0.0001f && std::fabs((cx * (m[1] - a[1]) - cy * (m[0] - a[0])) / l2) > 0.1f) curved = true;
     }
     if (!curved) {
-      mids = false;
-      face = 10 * k;
+      f.mids = false;
+      f.face = 10 * k;
     }
   }
-  // Edge spacing check along the row.
+  return true;
+}
+
+// Whether the divisions of the record give segments of lengths within a factor of five
+// along the sides, and a straight quadrilateral has room across.
+bool spacingok(LocalFace& f, const int32_t* record) {
+  const int32_t k = f.k;
+  float* P = f.P();
   float lo = 0, hi = 0;
   for (int32_t d = 0; d < k; ++d) {
     const float* a = at(P, d + 1);
     const float* b = at(P, d + 1 < k ? d + 2 : 1);
     float len = std::hypot(b[0] - a[0], b[1] - a[1]);
-    if (mids) {
+    if (f.mids) {
       const float* m = at(P, k + 1 + d);
       len = std::hypot(m[0] - a[0], m[1] - a[1]) + std::hypot(b[0] - m[0], b[1] - m[1]);
     }
@@ -351,23 +372,29 @@ int32_t freemeshface(FaceFreeMesh& args, std::vector<int32_t>& rows,
     lo = d == 0 ? seg : std::min(lo, seg);
     hi = std::max(hi, seg);
   }
-  if (!(lo >= 1e-8f) || hi > 5 * lo) return 0;
-  if (face == 40) {
+  if (!(lo >= 1e-8f) || hi > 5 * lo) return false;
+  if (f.face == 40) {
     const float t = (at(P, 2)[0] - at(P, 1)[0]) / 1000.0f;
-    if (std::fabs(at(P, 3)[1]) < t || std::fabs(at(P, 4)[1]) < t) return 0;
+    if (std::fabs(at(P, 3)[1]) < t || std::fabs(at(P, 4)[1]) < t) return false;
   }
-  // The polygon row.
+  return true;
+}
+
+// The polygon row of the face (a curved triangle's sides get their quarter points); empty
+// when a side has no length.
+std::vector<int32_t> polygonrow(LocalFace& f) {
   std::vector<int32_t> prow(44, 0);
   prow[0] = 1;
   prow[1] = 105;
   int32_t w = 4;
-  if (face == 32) {
+  float* P = f.P();
+  if (f.face == 32) {
     for (int32_t d = 0; d < 3; ++d) {
       const float* e = at(P, d + 1);
-      const float* f = at(P, d + 1 < 3 ? d + 2 : 1);
+      const float* g = at(P, d + 1 < 3 ? d + 2 : 1);
       float* m = at(P, 4 + d);
-      const float cx = f[0] - e[0], cy = f[1] - e[1], l2 = cx * cx + cy * cy;
-      if (l2 < 1e-8f) return 0;
+      const float cx = g[0] - e[0], cy = g[1] - e[1], l2 = cx * cx + cy * cy;
+      if (l2 < 1e-8f) return {};
       const float t = ((m[0] - e[0]) * cx + (m[1] - e[1]) * cy) / l2;
       const float ox = m[0] - (e[0] + t * cx), oy = m[1] - (e[1] + t * cy);
       m[0] = e[0] + cx / 2 + ox;
@@ -375,8 +402,8 @@ int32_t freemeshface(FaceFreeMesh& args, std::vector<int32_t>& rows,
       float* q1 = at(P, 7 + 2 * d);
       float* q2 = at(P, 8 + 2 * d);
       for (int32_t c = 0; c < 2; ++c) {
-        q1[c] = 0.375f * e[c] - 0.125f * f[c] + 0.75f * m[c];
-        q2[c] = -0.125f * e[c] + 0.375f * f[c] + 0.75f * m[c];
+        q1[c] = 0.375f * e[c] - 0.125f * g[c] + 0.75f * m[c];
+        q2[c] = -0.125f * e[c] + 0.375f * g[c] + 0.75f * m[c];
       }
       q1[2] = q2[2] = 0;
       prow[w++] = d + 1;
@@ -385,12 +412,30 @@ int32_t freemeshface(FaceFreeMesh& args, std::vector<int32_t>& rows,
       prow[w++] = -(8 + 2 * d);
     }
   } else {
-    for (int32_t d = 0; d < k; ++d) {
+    for (int32_t d = 0; d < f.k; ++d) {
       prow[w++] = d + 1;
-      if (mids) prow[w++] = -(k + 1 + d);
+      if (f.mids) prow[w++] = -(f.k + 1 + d);
     }
   }
   prow[w] = 1;
+  return prow;
+}
+
+}  // namespace
+
+int32_t freemeshface(FaceFreeMesh& args, std::vector<int32_t>& rows,
+                     std::vector<float>& outcoords) {
+  const int32_t* record = args.record;
+  const int32_t type = args.type, stride = args.stride;
+  int32_t &elemcount = args.elemcount, &nodecount = args.nodecount;
+  elemcount = nodecount = 0;
+  if (type < 30 || (type >= 70 && type <= 79) || stride < 5) return 0;
+  LocalFace f;
+  if (!gatherface(args, f) || !flattenface(f) || !spacingok(f, record)) return 0;
+  const std::vector<int32_t> prow = polygonrow(f);
+  if (prow.empty()) return 0;
+  float* P = f.P();
+  const int32_t face = f.face;
   meshpolygon(P, prow.data(), 44, record, kCountsFromRecord);
   StructureContainer& s = scratchstruct;
   if (!s.hasrows() || s.elemcount < 1 || s.nodecount < 1) {

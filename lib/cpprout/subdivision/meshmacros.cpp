@@ -215,189 +215,225 @@ void fillmidsidenodes(LocalElement& element, int32_t type) {
   }
 }
 
-int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sourcetype,
-                   int32_t midside, int32_t cornerflag, int32_t minangle) {
-  StructureContainer& src = sourcetype == 1 ? macrostruct : scratchstruct;
-  if (!src.hasrows() || src.elemcount < 1 || src.elemselect.empty()) return fe.elemcount;
-  if (fe.rowwidth < 8 || fe.rowwidth > kWideRows) return fe.elemcount;  // no FE row is so wide
-  if (midside > 1) midside = 1;
-  const int32_t w = src.rowwidth;
-  const float* coords = src.coords.data();
-  const bool records = !src.subdivrecords.empty();
+namespace {
+
+// The subdivision of the selected ordinary macro elements of one source structure into the
+// FE arrays: room ahead from their estimates, each element subdivided and its rows and raw
+// nodes appended, the merge tolerance following the shortest generated edges, and at the
+// end one merge of the raw nodes with the FE nodes and each other, in their order.
+class MacroMesher {
+ public:
+  struct Settings {
+    int32_t tolgiven, sourcetype, midside, cornerflag, minangle;
+  };
+  MacroMesher(FeArrays& fe, StructureContainer& src, float& tolerance, const Settings& set)
+      : fe_(fe), src_(src), tolerance_(tolerance), set_(set), w_(src.rowwidth), coords_(src.coords.data()),
+        oldnodes_(fe.nodecount), oldelems_(fe.elemcount) {
+    out_.rowwidth = kNarrowRows;
+  }
 
   // Estimates of every selected ordinary element, summed from the back, so that the arrays
   // grow once for all remaining elements when one does not fit.
-  std::vector<int64_t> restelems(static_cast<std::size_t>(src.elemcount) + 2, 0);
-  std::vector<int64_t> restnodes(static_cast<std::size_t>(src.elemcount) + 2, 0);
-  std::vector<int32_t> estelems(static_cast<std::size_t>(src.elemcount) + 1, 0);
-  std::vector<int32_t> estnodes(static_cast<std::size_t>(src.elemcount) + 1, 0);
-  for (int32_t i = src.elemcount; i >= 1; --i) {
-    restelems[i] = restelems[i + 1];
-    restnodes[i] = restnodes[i + 1];
-    const int32_t* row = src.row(i);
-    if (src.elemselect[i] < 1 || row[1] > 100 || !records) continue;
-    if (!countswithinlimit(src.subdivrecord(i))) continue;
-    int32_t nodes = 0, volume = 0;
-    estelems[i] = estimatesubdivision(row, w, src.subdivrecord(i), nodes, volume);
-    estnodes[i] = nodes;
-    restelems[i] += estelems[i];
-    restnodes[i] += nodes;
+  void estimate() {
+    const size_t n = static_cast<std::size_t>(src_.elemcount);
+    restelems_.assign(n + 2, 0);
+    restnodes_.assign(n + 2, 0);
+    estelems_.assign(n + 1, 0);
+    estnodes_.assign(n + 1, 0);
+    const bool records = !src_.subdivrecords.empty();
+    for (int32_t i = src_.elemcount; i >= 1; --i) {
+      restelems_[i] = restelems_[i + 1];
+      restnodes_[i] = restnodes_[i + 1];
+      const int32_t* row = src_.row(i);
+      if (src_.elemselect[i] < 1 || row[1] > 100 || !records) continue;
+      if (!countswithinlimit(src_.subdivrecord(i))) continue;
+      int32_t nodes = 0, volume = 0;
+      estelems_[i] = estimatesubdivision(row, w_, src_.subdivrecord(i), nodes, volume);
+      estnodes_[i] = nodes;
+      restelems_[i] += estelems_[i];
+      restnodes_[i] += nodes;
+    }
   }
-  if (!records) return fe.elemcount;
 
   // Node grid over the selected elements; the FE nodes already there take part. Its cells
   // follow the expected node count (a few nodes a cell, down to extent / 1000), so that a
   // lookup visits a bounded number of nodes at any size; small meshes keep the 12 cells per
   // axis of the fixed limit.
-  float box[6];
-  selectionbbox(coords, src.nodecount, src.rowblock.data(), w, src.elemselect.data(), src.elemcount,
-                box);
-  const float extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0f});
-  float gridtol = extent / 1000;
-  if (tolgiven && 3 * tolerance > gridtol) gridtol = 3 * tolerance;
-  const int64_t expected = std::min<int64_t>(restnodes[1] + fe.nodecount, 1 << 30);
-  applyedgedivis(0);
+  void grid() {
+    selectionbbox(coords_, src_.nodecount, src_.rowblock.data(), w_, src_.elemselect.data(), src_.elemcount, box_);
+    const float extent = std::max({box_[1] - box_[0], box_[3] - box_[2], box_[5] - box_[4], 0.0f});
+    gridtol_ = extent / 1000;
+    if (set_.tolgiven && 3 * tolerance_ > gridtol_) gridtol_ = 3 * tolerance_;
+    expected_ = std::min<int64_t>(restnodes_[1] + fe_.nodecount, 1 << 30);
+  }
 
-  // The elements' nodes are appended as they come (the raw nodes, numbered from
-  // fe.nodecount + 1), each with the merge tolerance of its element; once all are there,
-  // they are merged with the FE nodes and with each other in one pass, in their order.
-  const int32_t oldnodes = fe.nodecount, oldelems = fe.elemcount;
-  std::vector<int32_t> runends;  // per meshed element: its last raw node and its tolerance
-  std::vector<float> runtols;
-  MappedMesh out;
-  out.rowwidth = kNarrowRows;
-  LocalElement local;
-  UninitVector<int32_t> flags;  // scanedgelengths clears what it uses
-  bool madeahead = false;
-
-  for (int32_t i = 1; i <= src.elemcount; ++i) {
-    const int32_t* macrorow = src.row(i);
-    const int32_t type = macrorow[1];
-    if (src.elemselect[i] < 1 || type > 100 || type < 1) continue;
-    int32_t* record = src.subdivrecord(i);
-    // Records read from a file may carry counts no editor lets through: such an element
-    // is left out rather than meshed into an unbounded number of nodes.
-    if (!countswithinlimit(record)) continue;
-    if (sourcetype == 1 && refpoints.count > 0) applyedgedivis(type < 50 ? i : 0);
-    else applyedgedivis(0);
-
-    // Room for this element's estimate; when short, for every remaining element at once.
-    if (fe.nodecapacity() < estnodes[i] + fe.nodecount + 100 ||
-        fe.elemcapacity() < estelems[i] + fe.elemcount + 20) {
-      const int64_t n = std::min<int64_t>(restnodes[i] + fe.nodecount + 100, 1 << 30);
-      const int64_t e = std::min<int64_t>(restelems[i] + fe.elemcount + 20, 1 << 30);
-      fe.reserve(static_cast<int32_t>(e), static_cast<int32_t>(n));
+  // Every selected ordinary element, in order.
+  void meshall() {
+    for (int32_t i = 1; i <= src_.elemcount; ++i) {
+      const int32_t type = src_.row(i)[1];
+      if (src_.elemselect[i] < 1 || type > 100 || type < 1) continue;
+      // Records read from a file may carry counts no editor lets through: such an element
+      // is left out rather than meshed into an unbounded number of nodes.
+      if (!countswithinlimit(src_.subdivrecord(i))) continue;
+      if (set_.sourcetype == 1 && refpoints.count > 0) applyedgedivis(type < 50 ? i : 0);
+      else applyedgedivis(0);
+      meshone(i);
     }
+  }
 
-    // The only element meshed into an empty FE structure: its subdivision becomes the FE
-    // arrays themselves (below) instead of being copied into fresh ones.
-    const bool lone = fe.elemcount == 0 && fe.nodecount == 0 && restelems[i + 1] == 0 && restnodes[i + 1] == 0;
-    // Otherwise the rows and nodes of every remaining element are appended: the pages of
-    // their estimates are made once, ahead, a few cores at once.
-    if (!lone && !madeahead) {
-      madeahead = true;
+  // Merges the raw nodes with the FE nodes and each other, in order.
+  void mergeall() {
+    const int32_t newcount = fe_.nodecount - oldnodes_;
+    if (newcount <= 0) return;
+    // The map takes over the memory of the scratch rows, which are done with: after one
+    // large element it needs no fresh pages (unless those rows became the FE rows).
+    std::vector<int32_t> map = std::move(out_.rows);
+    map.resize(static_cast<std::size_t>(newcount) + 1);
+    MergeInOrder merge{.gridtol = gridtol_, .celllimit = 12,
+                       .expectednodes = static_cast<int32_t>(expected_), .coords = fe_.coords.data(),
+                       .oldcount = oldnodes_, .newcount = newcount, .runends = runends_.data(),
+                       .runtols = runtols_.data(), .runs = static_cast<int32_t>(runends_.size()),
+                       .map = map.data()};
+    std::copy(box_, box_ + 6, merge.box);
+    fe_.nodecount = mergenodesinorder(merge);
+    // When no node merged, every new node kept its number (each takes the next free one in
+    // order) and the rows stand as they are.
+    const bool renumbered = fe_.nodecount != oldnodes_ + newcount;
+    // The width in a local: the row words written below could otherwise alias it.
+    const int32_t width = fe_.rowwidth;
+    for (int32_t e = oldelems_ + 1; renumbered && e <= fe_.elemcount; ++e) {
+      int32_t* f = fe_.row(e);
+      for (int32_t wd = 4; wd < width; ++wd) {
+        const int32_t v = f[wd];
+        if (v > oldnodes_ && v <= oldnodes_ + newcount) f[wd] = map[v - oldnodes_];
+      }
+    }
+  }
+
+ private:
+  // Room for element i's estimate (when short, for every remaining element at once), and
+  // whether it is the only element meshed into an empty FE structure: its subdivision then
+  // becomes the FE arrays themselves instead of being copied into fresh ones. Otherwise the
+  // rows and nodes of every remaining element are appended: the pages of their estimates are
+  // made once, ahead, a few cores at once.
+  bool makeroom(int32_t i) {
+    if (fe_.nodecapacity() < estnodes_[i] + fe_.nodecount + 100 ||
+        fe_.elemcapacity() < estelems_[i] + fe_.elemcount + 20) {
+      const int64_t n = std::min<int64_t>(restnodes_[i] + fe_.nodecount + 100, 1 << 30);
+      const int64_t e = std::min<int64_t>(restelems_[i] + fe_.elemcount + 20, 1 << 30);
+      fe_.reserve(static_cast<int32_t>(e), static_cast<int32_t>(n));
+    }
+    const bool lone = fe_.elemcount == 0 && fe_.nodecount == 0 && restelems_[i + 1] == 0 && restnodes_[i + 1] == 0;
+    if (!lone && !madeahead_) {
+      madeahead_ = true;
       const auto room = [](const auto& v, int64_t words) {
         return std::min(static_cast<size_t>(std::max<int64_t>(words, 0)), v.capacity() - v.size()) * sizeof(v[0]);
       };
-      makepages(fe.rows.data() + fe.rows.size(), room(fe.rows, restelems[i] * fe.rowwidth));
-      makepages(fe.coords.data() + fe.coords.size(), room(fe.coords, 3 * restnodes[i]));
+      makepages(fe_.rows.data() + fe_.rows.size(), room(fe_.rows, restelems_[i] * fe_.rowwidth));
+      makepages(fe_.coords.data() + fe_.coords.size(), room(fe_.coords, 3 * restnodes_[i]));
     }
+    return lone;
+  }
 
-    // Subdivide into out (parameter form, then placed).
+  // Subdivides element i into out_ (parameter form, then placed): its element and node
+  // counts, 0 when it makes nothing.
+  void subdivide(int32_t i, bool lone, int32_t& ne, int32_t& nn) {
+    const int32_t* macrorow = src_.row(i);
+    const int32_t type = macrorow[1];
+    int32_t* record = src_.subdivrecord(i);
     DivParams& d = divparams;
     d.nodecounter = d.elemcounter = 0;
-    int32_t ne = 0, nn = 0;
+    ne = nn = 0;
     const bool zerocounts = record[1] == 0 && record[2] == 0 && record[3] == 0 && record[4] == 0;
-    if (type == 1 || zerocounts) setrowwidth(out, kNarrowRows);
+    if (type == 1 || zerocounts) setrowwidth(out_, kNarrowRows);
     if (type == 1) {
       const int32_t v = macrorow[4];
-      if (v < 1 || v > src.nodecount) continue;
-      out.clearto(1, 1);
-      std::copy(coords + 3 * static_cast<std::size_t>(v), coords + 3 * static_cast<std::size_t>(v) + 3,
-                out.point(1));
-      out.row(1)[0] = 1;
-      out.row(1)[1] = 1;
+      if (v < 1 || v > src_.nodecount) return;
+      out_.clearto(1, 1);
+      std::copy(coords_ + 3 * static_cast<std::size_t>(v), coords_ + 3 * static_cast<std::size_t>(v) + 3,
+                out_.point(1));
+      out_.row(1)[0] = 1;
+      out_.row(1)[1] = 1;
       ne = nn = 1;
-    } else if (zerocounts) {
-      if (copybaseelement(macrorow, w, coords, src.nodecount, out) == 0) continue;
+      return;
+    }
+    if (zerocounts) {
+      if (copybaseelement(macrorow, w_, coords_, src_.nodecount, out_) == 0) return;
       ne = d.elemcounter;
       nn = d.nodecounter;
-    } else {
-      int32_t rowcopy[kRowCopyWords] = {};
-      std::copy(macrorow, macrorow + std::min(w, kRowCopyWords), rowcopy);
-      int32_t localtype = type;
-      if (localtype == 46) {
-        localtype = 42;
-        rowcopy[1] = 42;
-        std::fill(rowcopy + 12, rowcopy + kRowCopyWords, 0);
-      }
-      if (localtype % 10 == 3 || localtype % 10 == 7) {
-        toedgenodeform(rowcopy, kRowCopyWords);
-        localtype = rowcopy[1];
-      }
-      makelocalelement(rowcopy, kRowCopyWords, coords, src.nodecount, local);
-      if (localtype % 10 == 2) fillmidsidenodes(local, localtype);
-      int32_t route = 0;
-      subdivision_setup(record, localtype, route, midside, cornerflag, minangle);
-      const bool quadratic = route == 0 && d.target % 10 != 0;
-      setrowwidth(out, midside || quadratic ? kWideRows
-                       : route == 0         ? linearrowwidth(localtype / 10)
-                                            : kNarrowRows);
-      if (lone) {
-        // Room, reserved only, for the FE rows (which may be wider than the local ones) and
-        // for what the FE structure adds behind them: adopted, the arrays then never move.
-        const size_t elems = static_cast<size_t>(estelems[i]) * (cornerflag ? 2 : 1) + 2;
-        const size_t nodes = static_cast<size_t>(estnodes[i]) * (midside ? 3 : 1) + 103;
-        out.rows.reserve(elems * static_cast<size_t>(std::max(out.rowwidth, fe.rowwidth)));
-        out.points.reserve(3 * nodes);
-        // The estimate's pages are made ahead of the first writes, a few cores at once.
-        makepages(out.rows.data(), (static_cast<size_t>(estelems[i]) + 2) * static_cast<size_t>(fe.rowwidth) * sizeof(int32_t));
-        makepages(out.points.data(), 3 * (static_cast<size_t>(estnodes[i]) + 1) * sizeof(float));
-      }
-      const float* lp = local.points.data();
-      if (route == 1) subdivide_by_family(lp, local.nodelist, kLocalSlots, out, ne, nn);
-      else subdividemapped(lp, local.nodelist, kLocalSlots, out, ne, nn);
+      return;
     }
-    if (ne <= 0 || nn <= 0) continue;
+    int32_t rowcopy[kRowCopyWords] = {};
+    std::copy(macrorow, macrorow + std::min(w_, kRowCopyWords), rowcopy);
+    int32_t localtype = type;
+    if (localtype == 46) {
+      localtype = 42;
+      rowcopy[1] = 42;
+      std::fill(rowcopy + 12, rowcopy + kRowCopyWords, 0);
+    }
+    if (localtype % 10 == 3 || localtype % 10 == 7) {
+      toedgenodeform(rowcopy, kRowCopyWords);
+      localtype = rowcopy[1];
+    }
+    makelocalelement(rowcopy, kRowCopyWords, coords_, src_.nodecount, local_);
+    if (localtype % 10 == 2) fillmidsidenodes(local_, localtype);
+    int32_t route = 0;
+    subdivision_setup(record, localtype, route, set_.midside, set_.cornerflag, set_.minangle);
+    const bool quadratic = route == 0 && d.target % 10 != 0;
+    setrowwidth(out_, set_.midside || quadratic ? kWideRows
+                      : route == 0              ? linearrowwidth(localtype / 10)
+                                                : kNarrowRows);
+    if (lone) {
+      // Room, reserved only, for the FE rows (which may be wider than the local ones) and for
+      // what the FE structure adds behind them: adopted, the arrays then never move.
+      const size_t elems = static_cast<size_t>(estelems_[i]) * (set_.cornerflag ? 2 : 1) + 2;
+      const size_t nodes = static_cast<size_t>(estnodes_[i]) * (set_.midside ? 3 : 1) + 103;
+      out_.rows.reserve(elems * static_cast<size_t>(std::max(out_.rowwidth, fe_.rowwidth)));
+      out_.points.reserve(3 * nodes);
+      // The estimate's pages are made ahead of the first writes, a few cores at once.
+      makepages(out_.rows.data(), (static_cast<size_t>(estelems_[i]) + 2) * static_cast<size_t>(fe_.rowwidth) * sizeof(int32_t));
+      makepages(out_.points.data(), 3 * (static_cast<size_t>(estnodes_[i]) + 1) * sizeof(float));
+    }
+    const float* lp = local_.points.data();
+    if (route == 1) subdivide_by_family(lp, local_.nodelist, kLocalSlots, out_, ne, nn);
+    else subdividemapped(lp, local_.nodelist, kLocalSlots, out_, ne, nn);
+  }
 
-    // Append rows and points behind the FE arrays.
-    const int32_t orient = (type == 20 && w > 6) ? std::abs(macrorow[6]) : 0;
-    const bool withorient = orient >= 1 && orient <= src.nodecount;
-    const int32_t newnodes = nn + (withorient ? 1 : 0);
-    const int32_t first = fe.elemcount + 1;
+  // The ne rows and nn points of element i's subdivision become FE rows and raw nodes:
+  // the base of their node numbers (the raw nodes numbered from base + 1).
+  int32_t append(int32_t i, bool lone, int32_t ne, int32_t nn, int32_t orient) {
+    const bool withorient = orient != 0;
     int32_t lasttype = -1, lastslots = 0;  // the rows of an element are mostly of one type
     // The FE row of local row r (a copy: f may overlap where it stood), element e of this
     // macro element, its nodes numbered from base + 1.
     auto ferow = [&](const int32_t* r, int32_t e, int32_t base, int32_t* f) {
-      std::fill(f, f + fe.rowwidth, 0);
-      f[0] = fe.elemcount + e;
+      std::fill(f, f + fe_.rowwidth, 0);
+      f[0] = fe_.elemcount + e;
       f[1] = r[0];
       f[2] = f[3] = i;
       if (r[0] != lasttype) {
         lasttype = r[0];
-        lastslots = std::min({elemtypenodes(lasttype), fe.rowwidth - 4, out.rowwidth - 1});
+        lastslots = std::min({elemtypenodes(lasttype), fe_.rowwidth - 4, out_.rowwidth - 1});
       }
       for (int32_t j = 0; j < lastslots; ++j) {
         const int32_t v = r[1 + j];
         f[4 + j] = (v >= 1 && v <= nn) ? base + v : 0;
       }
-      if (withorient && fe.rowwidth > 6) f[6] = base + nn + 1;
+      if (withorient && fe_.rowwidth > 6) f[6] = base + nn + 1;
     };
-    int32_t base = fe.nodecount;
     int32_t row[kWideRows];  // an FE row is at most 24 words wide, a local one 28
-    if (lone && out.rowwidth <= kWideRows) {
+    if (lone && out_.rowwidth <= kWideRows) {
       // The points are the FE nodes as they stand; the rows become FE rows where they are,
       // from the last when the FE rows are wider (each lands on rows already done), else
       // from the first.
-      base = 0;
-      fe.coords = std::move(out.points);
-      fe.coords.resize(3 * (static_cast<std::size_t>(nn) + 1));
-      std::fill_n(fe.coords.data(), 3, 0.0f);
+      fe_.coords = std::move(out_.points);
+      fe_.coords.resize(3 * (static_cast<std::size_t>(nn) + 1));
+      std::fill_n(fe_.coords.data(), 3, 0.0f);
       if (withorient)
-        fe.coords.insert(fe.coords.end(), coords + 3 * static_cast<std::size_t>(orient),
-                         coords + 3 * static_cast<std::size_t>(orient) + 3);
-      const std::size_t from = static_cast<std::size_t>(out.rowwidth), to = static_cast<std::size_t>(fe.rowwidth);
-      std::vector<int32_t>& rows = out.rows;
+        fe_.coords.insert(fe_.coords.end(), coords_ + 3 * static_cast<std::size_t>(orient),
+                          coords_ + 3 * static_cast<std::size_t>(orient) + 3);
+      const std::size_t from = static_cast<std::size_t>(out_.rowwidth), to = static_cast<std::size_t>(fe_.rowwidth);
+      std::vector<int32_t>& rows = out_.rows;
       rows.resize((static_cast<std::size_t>(ne) + 1) * std::max(from, to));
       auto convert = [&](int32_t e) {
         std::copy_n(rows.data() + e * from, from, row);
@@ -409,78 +445,102 @@ int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sou
         for (int32_t e = 1; e <= ne; ++e) convert(e);
       std::fill_n(rows.data(), to, 0);
       rows.resize((static_cast<std::size_t>(ne) + 1) * to);
-      fe.rows = std::move(rows);
-    } else {
-      // Appended into room reserved ahead: the fresh memory is written once, by these copies.
-      fe.appendfrom(ne, newnodes);
-      fe.coords.insert(fe.coords.end(), out.point(1), out.point(nn) + 3);
-      if (withorient)
-        fe.coords.insert(fe.coords.end(), coords + 3 * static_cast<std::size_t>(orient),
-                         coords + 3 * static_cast<std::size_t>(orient) + 3);
+      fe_.rows = std::move(rows);
+      return 0;
+    }
+    // Appended into room reserved ahead: the fresh memory is written once, by these copies.
+    const int32_t base = fe_.nodecount;
+    fe_.appendfrom(ne, nn + (withorient ? 1 : 0));
+    fe_.coords.insert(fe_.coords.end(), out_.point(1), out_.point(nn) + 3);
+    if (withorient)
+      fe_.coords.insert(fe_.coords.end(), coords_ + 3 * static_cast<std::size_t>(orient),
+                        coords_ + 3 * static_cast<std::size_t>(orient) + 3);
+    for (int32_t e = 1; e <= ne; ++e) {
+      ferow(out_.row(e), e, base, row);
+      fe_.rows.insert(fe_.rows.end(), row, row + fe_.rowwidth);
+    }
+    return base;
+  }
+
+  // The merge tolerance follows the shortest generated edges of the ne rows from first on
+  // (their nodes up to nodecount); degenerate quadrilaterals and triangles collapse.
+  void followedges(int32_t first, int32_t ne, int32_t nodecount) {
+    // The element's rows lie side by side; the flags are asked for only when the scan finds
+    // a degenerate edge, so that a sound element needs no array of its size.
+    EdgeLengthScan scan{.block = fe_.row(first - 1), .rowwidth = fe_.rowwidth, .count = ne,
+                        .coords = fe_.coords.data(), .nodecount = nodecount};
+    int32_t flagged = scanedgelengths(scan);
+    if (flagged > 0) {
+      flags_.resize(static_cast<std::size_t>(ne) + 1);
+      scan.flags = flags_.data();
+      flagged = scanedgelengths(scan);
+    }
+    if (flagged > 0)
       for (int32_t e = 1; e <= ne; ++e) {
-        ferow(out.row(e), e, base, row);
-        fe.rows.insert(fe.rows.end(), row, row + fe.rowwidth);
+        if (!flags_[e]) continue;
+        int32_t* f = fe_.row(first - 1 + e);
+        if (f[1] == 40) collapsequad(f, fe_.coords.data(), tolerance_);
+        else if (f[1] == 30) collapsetriangle(f, fe_.coords.data(), tolerance_);
       }
-    }
+    const float candidate = std::max(scan.minlen, scan.maxlen / 1000) / 5;
+    if (candidate > 0) tolerance_ = std::min(tolerance_, candidate);
+  }
 
-    // The merge tolerance follows the shortest generated edges.
-    if (!tolgiven) {
-      // The element's rows lie side by side; the flags are asked for only when the scan
-      // finds a degenerate edge, so that a sound element needs no array of its size.
-      EdgeLengthScan scan{.block = fe.row(first - 1), .rowwidth = fe.rowwidth, .count = ne,
-                          .coords = fe.coords.data(), .nodecount = base + newnodes};
-      int32_t flagged = scanedgelengths(scan);
-      if (flagged > 0) {
-        flags.resize(static_cast<std::size_t>(ne) + 1);
-        scan.flags = flags.data();
-        flagged = scanedgelengths(scan);
-      }
-      if (flagged > 0)
-        for (int32_t e = 1; e <= ne; ++e) {
-          if (!flags[e]) continue;
-          int32_t* f = fe.row(first - 1 + e);
-          if (f[1] == 40) collapsequad(f, fe.coords.data(), tolerance);
-          else if (f[1] == 30) collapsetriangle(f, fe.coords.data(), tolerance);
-        }
-      const float candidate = std::max(scan.minlen, scan.maxlen / 1000) / 5;
-      if (candidate > 0) tolerance = std::min(tolerance, candidate);
-    }
-
+  void meshone(int32_t i) {
+    const bool lone = makeroom(i);
+    int32_t ne = 0, nn = 0;
+    subdivide(i, lone, ne, nn);
+    if (ne <= 0 || nn <= 0) return;
+    const int32_t* macrorow = src_.row(i);
+    int32_t orient = (macrorow[1] == 20 && w_ > 6) ? std::abs(macrorow[6]) : 0;
+    if (orient < 1 || orient > src_.nodecount) orient = 0;
+    const int32_t newnodes = nn + (orient != 0 ? 1 : 0);
+    const int32_t first = fe_.elemcount + 1;
+    const int32_t base = append(i, lone, ne, nn, orient);
+    if (!set_.tolgiven) followedges(first, ne, base + newnodes);
     // The new nodes merge with the tolerance as it stands after this element.
-    runends.push_back(base - oldnodes + newnodes);
-    runtols.push_back(tolerance);
-    fe.nodecount = base + newnodes;
-    fe.elemcount += ne;
+    runends_.push_back(base - oldnodes_ + newnodes);
+    runtols_.push_back(tolerance_);
+    fe_.nodecount = base + newnodes;
+    fe_.elemcount += ne;
   }
-  applyedgedivis(0);
 
-  // Merge the raw nodes with the FE nodes and each other, in order.
-  const int32_t newcount = fe.nodecount - oldnodes;
-  if (newcount > 0) {
-    // The map takes over the memory of the scratch rows, which are done with: after one
-    // large element it needs no fresh pages (unless those rows became the FE rows).
-    std::vector<int32_t> map = std::move(out.rows);
-    map.resize(static_cast<std::size_t>(newcount) + 1);
-    MergeInOrder merge{.gridtol = gridtol, .celllimit = 12,
-                       .expectednodes = static_cast<int32_t>(expected), .coords = fe.coords.data(),
-                       .oldcount = oldnodes, .newcount = newcount, .runends = runends.data(),
-                       .runtols = runtols.data(), .runs = static_cast<int32_t>(runends.size()),
-                       .map = map.data()};
-    std::copy(box, box + 6, merge.box);
-    fe.nodecount = mergenodesinorder(merge);
-    // When no node merged, every new node kept its number (each takes the next free one in
-    // order) and the rows stand as they are.
-    const bool renumbered = fe.nodecount != oldnodes + newcount;
-    // The width in a local: the row words written below could otherwise alias it.
-    const int32_t width = fe.rowwidth;
-    for (int32_t e = oldelems + 1; renumbered && e <= fe.elemcount; ++e) {
-      int32_t* f = fe.row(e);
-      for (int32_t wd = 4; wd < width; ++wd) {
-        const int32_t v = f[wd];
-        if (v > oldnodes && v <= oldnodes + newcount) f[wd] = map[v - oldnodes];
-      }
-    }
-  }
+  FeArrays& fe_;
+  StructureContainer& src_;
+  float& tolerance_;
+  const Settings set_;
+  const int32_t w_;
+  const float* coords_;
+  const int32_t oldnodes_, oldelems_;
+  std::vector<int64_t> restelems_, restnodes_;
+  std::vector<int32_t> estelems_, estnodes_;
+  float box_[6] = {};
+  float gridtol_ = 0;
+  int64_t expected_ = 0;
+  std::vector<int32_t> runends_;  // per meshed element: its last raw node and its tolerance
+  std::vector<float> runtols_;
+  MappedMesh out_;
+  LocalElement local_;
+  UninitVector<int32_t> flags_;  // scanedgelengths clears what it uses
+  bool madeahead_ = false;
+};
+
+}  // namespace
+
+int32_t meshmacros(FeArrays& fe, float& tolerance, int32_t tolgiven, int32_t sourcetype,
+                   int32_t midside, int32_t cornerflag, int32_t minangle) {
+  StructureContainer& src = sourcetype == 1 ? macrostruct : scratchstruct;
+  if (!src.hasrows() || src.elemcount < 1 || src.elemselect.empty()) return fe.elemcount;
+  if (fe.rowwidth < 8 || fe.rowwidth > kWideRows) return fe.elemcount;  // no FE row is so wide
+  if (midside > 1) midside = 1;
+  MacroMesher mesher(fe, src, tolerance, {tolgiven, sourcetype, midside, cornerflag, minangle});
+  mesher.estimate();
+  if (src.subdivrecords.empty()) return fe.elemcount;
+  mesher.grid();
+  applyedgedivis(0);
+  mesher.meshall();
+  applyedgedivis(0);
+  mesher.mergeall();
   nodegridfree();
   return fe.elemcount;
 }

@@ -220,32 +220,21 @@ void restorefreefaces(int32_t* rows, int32_t rowwidth, int32_t count, int32_t* s
   }
 }
 
-int32_t meshstructure(const MeshOptions& options) {
-  int32_t selmode = options.selmode, firstid = options.firstid, midside = options.midside;
-  float eps = options.eps;
-  const int32_t groupmode = options.groupmode, groupid = options.groupid;
-  const int32_t mechmode = options.mechmode, mechid = options.mechid;
-  const int32_t cornerflag = options.cornerflag, minangle = options.minangle;
-  StructureContainer& m = macrostruct;
-  if (!(eps > 0)) eps = 0;
-  if (firstid < 1) firstid = 1;
-  if (!m.hasrows() || m.elemcount < 1 || m.subdivrecords.empty()) return -1;
-  if (midside > 1) midside = 1;
-  waitcursor(1);
-  freeedgetable();
+namespace {
+
+// The macro elements of the run: all of them without a selection, the selected ones else.
+void selectmacros(StructureContainer& m, int32_t selmode) {
   if (m.elemselect.size() < static_cast<std::size_t>(m.elemcount) + 1) {
     m.elemselect.assign(static_cast<std::size_t>(m.elemcapacity) + 1, 0);
     selmode = 0;
   }
   if (selmode == 0)
     for (int32_t i = 1; i <= m.elemcount; ++i) m.elemselect[i] = 1;
+}
 
-  // Macro elements that no sound mesh can come from stay out of this run (their selection
-  // comes back when it ends, whatever the outcome); inverted solids are turned round.
-  MeshFindings ignored;
-  MeshFindings& found = options.findings ? *options.findings : ignored;
-  found = MeshFindings{};
-  LeftOutFlags leftout;
+// Macro elements that no sound mesh can come from stay out of this run (their selection comes
+// back when it ends, whatever the outcome); inverted solids are turned round.
+void setasideunsound(StructureContainer& m, MeshFindings& found, LeftOutFlags& leftout) {
   for (int32_t i = 1; i <= m.elemcount; ++i) {
     int32_t* row = m.editrow(i);
     if (m.elemselect[i] < 1 || row[1] > 100) continue;
@@ -261,49 +250,37 @@ int32_t meshstructure(const MeshOptions& options) {
     leftout.flags.emplace_back(i, m.elemselect[i]);
     m.elemselect[i] = 0;
   }
+}
 
-  const int32_t rewritten = freefacestopolygons(m.rowblock.edit().data(), m.rowwidth, m.elemcount,
-                                                m.elemselect.data(), m.subdivrecords.data(),
-                                                m.coords.data());
-
+// What the selected macro elements will make, estimated.
+struct MeshEstimate {
   int32_t polygons = 0, ordinary = 0, volume = 0;
-  bool toomany = false;
   int64_t elemsum = 0, nodesum = 0;
+};
+MeshEstimate estimatemesh(StructureContainer& m) {
+  MeshEstimate est;
+  bool toomany = false;
   for (int32_t i = 1; i <= m.elemcount; ++i) {
     if (m.elemselect[i] < 1) continue;
     const int32_t* row = m.row(i);
-    if (row[1] <= 100 && !countswithinlimit(m.subdivrecord(i))) {
+    int32_t* record = m.subdivrecord(i);
+    if (row[1] <= 100 && !countswithinlimit(record)) {
       if (!toomany) refusetoomanynodes(kMaxEdgeCount);
       toomany = true;
       continue;
     }
-    (row[1] > 100 ? polygons : ordinary) += 1;
+    (row[1] > 100 ? est.polygons : est.ordinary) += 1;
     int32_t nodes = 0, vol = 0;
-    elemsum += estimatesubdivision(row, m.rowwidth, m.subdivrecord(i), nodes, vol);
-    nodesum += nodes;
-    volume = volume || vol;
+    est.elemsum += estimatesubdivision(row, m.rowwidth, record, nodes, vol);
+    est.nodesum += nodes;
+    est.volume = est.volume || vol;
   }
-  if (elemsum < 1 || nodesum < 1) {
-    if (rewritten > 0)
-      restorefreefaces(m.rowblock.edit().data(), m.rowwidth, m.elemcount, m.elemselect.data());
-    waitcursor(0);
-    return 0;
-  }
-  if (midside) nodesum *= 3;
-  const int64_t elemcap64 = static_cast<int64_t>(1.5 * static_cast<double>(elemsum + 1000));
-  const int64_t nodecap64 = static_cast<int64_t>(1.5 * static_cast<double>(nodesum + 2000));
-  const int32_t elemcap = static_cast<int32_t>(std::min<int64_t>(elemcap64, 1 << 28));
-  const int32_t nodecap = static_cast<int32_t>(std::min<int64_t>(nodecap64, 1 << 28));
-  FeArrays fe;
-  fe.rowwidth = midside ? (volume ? 24 : 12) : (volume ? 12 : 8);
-  try {
-    fe.reserve(elemcap, nodecap);
-  } catch (const std::bad_alloc&) {
-    msgid(63344);
-    return fail(rewritten);
-  }
+  return est;
+}
 
-  // Neighbours must agree on the counts of their shared edges.
+// Neighbours must agree on the counts of their shared edges: the number of disagreeing
+// edges, each named in the findings with its elements.
+int32_t disagreeingedges(StructureContainer& m, MeshFindings& found) {
   std::vector<std::pair<int32_t, int32_t>> mismatches;
   std::vector<int32_t> affected;
   buildedgetable(m.rowblock.data(), m.rowwidth, m.elemcount, m.nodecount, 1, m.elemselect.data(), 0);
@@ -319,31 +296,143 @@ int32_t meshstructure(const MeshOptions& options) {
     found.mismatches.push_back(std::move(x));
   }
   freeedgetable();
-  if (disagreeing > 0 && !(options.meshdisagreeing && options.meshdisagreeing())) return fail(rewritten);
+  return disagreeing;
+}
 
+// The polygons, then the other macro elements, meshed into fe; false when the polygons
+// yielded nothing.
+bool meshselected(FeArrays& fe, const MeshEstimate& est, const MeshOptions& options, float eps, int32_t midside,
+                  int32_t elemcap, int32_t nodecap) {
+  StructureContainer& m = macrostruct;
   float tolerance = eps;
   bool polygonsmeshed = false;
+  if (est.polygons > 0) {
+    int32_t failed = 0;
+    const int32_t n = meshpolygons(fe, elemcap, nodecap, failed, options.cornerflag, options.minangle, midside);
+    // A polygon that yields nothing is reported also when others were meshed.
+    if (n <= 0 || failed > 0) msgidf(63657, failed >= 1 && failed <= m.elemcount ? m.row(failed)[0] : 0);
+    if (n <= 0) return false;
+    tolerance = mergepolygonnodes(fe, eps);
+    polygonsmeshed = true;
+  }
+  if (est.ordinary > 0) {
+    if (est.volume)
+      for (int32_t i = 1; i <= m.elemcount; ++i) {
+        const int32_t type = m.row(i)[1];
+        int32_t* rec = m.subdivrecord(i);
+        if (type >= 60 && type <= 100 && rec[7] < 6000) rec[7] = rec[1] / 1000 * 1000;
+      }
+    if (!(eps > 0)) tolerance = polygonsmeshed ? tolerance : 100000.0f;
+    meshmacros(fe, tolerance, eps > 0 ? 1 : 0, 1, midside, options.cornerflag, options.minangle);
+  }
+  return true;
+}
+
+// The FE elements' IDs, mechanical types and groups from their macro elements; their
+// colours and layers (every word written once), and per element its macro element when the
+// ranges are asked for.
+struct FeAttributes {
+  std::vector<int32_t> colours, layers, macroof;
+};
+FeAttributes attributes(FeArrays& fe, const MeshOptions& options, int32_t firstid) {
+  const StructureContainer& m = macrostruct;
+  const int32_t ne = fe.elemcount;
+  FeAttributes a;
+  if (subdivisionhooks.meshranges) a.macroof.assign(static_cast<std::size_t>(ne) + 1, 0);
+  reservetofill(a.colours, static_cast<std::size_t>(ne) + 2);
+  reservetofill(a.layers, static_cast<std::size_t>(ne) + 2);
+  a.colours.push_back(0);
+  a.layers.push_back(0);
+  for (int32_t e = 1; e <= ne; ++e) {
+    int32_t* r = fe.row(e);
+    const int32_t i = std::clamp(r[3], 1, m.elemcount);
+    if (!a.macroof.empty()) a.macroof[static_cast<std::size_t>(e)] = i;
+    const int32_t* macro = m.row(i);
+    r[0] = firstid - 1 + e;
+    r[2] = options.mechmode >= 1 ? options.mechid : macro[2];
+    r[3] = options.groupmode == 0 ? macro[3] : options.groupmode == 1 ? macro[0] : options.groupid;
+    a.colours.push_back(m.elemcolor.size() > static_cast<std::size_t>(i) ? m.elemcolor[i] : 0);
+    a.layers.push_back((m.elemlayer.size() > static_cast<std::size_t>(i) ? m.elemlayer[i] : 0) + 100);
+  }
+  a.colours.push_back(0);
+  a.layers.push_back(0);
+  return a;
+}
+
+// The meshed arrays become the FE structure: the previous one goes only now.
+void installfe(FeArrays& fe, FeAttributes& a) {
+  const int32_t ne = fe.elemcount, nn = fe.nodecount;
+  makefelayers();
+  freestruct(2);
+  StructureContainer& f = festruct;
+  f.rowwidth = fe.rowwidth;
+  f.elemcapacity = ne + 1;
+  f.elemcount = ne;
+  fe.rows.resize(static_cast<std::size_t>(ne + 2) * fe.rowwidth, 0);
+  f.rowblock = std::move(fe.rows);
+  assignlarge(f.elemselect, static_cast<std::size_t>(ne) + 2, 1);
+  f.elemselect[0] = 0;
+  f.elemcolor = std::move(a.colours);
+  f.elemlayer = std::move(a.layers);
+  f.nodecapacity = nn + 1;
+  f.nodecount = nn;
+  fe.coords.resize(3 * static_cast<std::size_t>(nn + 100 + 1), 0.0f);
+  f.coords = std::move(fe.coords);
+  f.nodeids.clear();
+  reservetofill(f.nodeids, static_cast<std::size_t>(nn) + 2);
+  for (int32_t k = 0; k <= nn + 1; ++k) f.nodeids.push_back(k);
+  assignlarge(f.nodeselect, static_cast<std::size_t>(nn) + 2, 0);
+  f.saved = 0;
+}
+
+}  // namespace
+
+int32_t meshstructure(const MeshOptions& options) {
+  int32_t firstid = options.firstid, midside = options.midside;
+  float eps = options.eps;
+  StructureContainer& m = macrostruct;
+  if (!(eps > 0)) eps = 0;
+  if (firstid < 1) firstid = 1;
+  if (!m.hasrows() || m.elemcount < 1 || m.subdivrecords.empty()) return -1;
+  if (midside > 1) midside = 1;
+  waitcursor(1);
+  freeedgetable();
+  selectmacros(m, options.selmode);
+
+  MeshFindings ignored;
+  MeshFindings& found = options.findings ? *options.findings : ignored;
+  found = MeshFindings{};
+  LeftOutFlags leftout;
+  setasideunsound(m, found, leftout);
+
+  const int32_t rewritten = freefacestopolygons(m.rowblock.edit().data(), m.rowwidth, m.elemcount,
+                                                m.elemselect.data(), m.subdivrecords.data(),
+                                                m.coords.data());
+  const MeshEstimate est = estimatemesh(m);
+  if (est.elemsum < 1 || est.nodesum < 1) {
+    if (rewritten > 0)
+      restorefreefaces(m.rowblock.edit().data(), m.rowwidth, m.elemcount, m.elemselect.data());
+    waitcursor(0);
+    return 0;
+  }
+  const int64_t nodesum = midside ? est.nodesum * 3 : est.nodesum;
+  const int64_t elemcap64 = static_cast<int64_t>(1.5 * static_cast<double>(est.elemsum + 1000));
+  const int64_t nodecap64 = static_cast<int64_t>(1.5 * static_cast<double>(nodesum + 2000));
+  const int32_t elemcap = static_cast<int32_t>(std::min<int64_t>(elemcap64, 1 << 28));
+  const int32_t nodecap = static_cast<int32_t>(std::min<int64_t>(nodecap64, 1 << 28));
+  FeArrays fe;
+  fe.rowwidth = midside ? (est.volume ? 24 : 12) : (est.volume ? 12 : 8);
   try {
-    if (polygons > 0) {
-      int32_t failed = 0;
-      const int32_t n = meshpolygons(fe, elemcap, nodecap, failed, cornerflag, minangle, midside);
-      // A polygon that yields nothing is reported also when others were meshed.
-      if (n <= 0 || failed > 0)
-        msgidf(63657, failed >= 1 && failed <= m.elemcount ? m.row(failed)[0] : 0);
-      if (n <= 0) return fail(rewritten);
-      tolerance = mergepolygonnodes(fe, eps);
-      polygonsmeshed = true;
-    }
-    if (ordinary > 0) {
-      if (volume)
-        for (int32_t i = 1; i <= m.elemcount; ++i) {
-          const int32_t type = m.row(i)[1];
-          int32_t* rec = m.subdivrecord(i);
-          if (type >= 60 && type <= 100 && rec[7] < 6000) rec[7] = rec[1] / 1000 * 1000;
-        }
-      if (!(eps > 0)) tolerance = polygonsmeshed ? tolerance : 100000.0f;
-      meshmacros(fe, tolerance, eps > 0 ? 1 : 0, 1, midside, cornerflag, minangle);
-    }
+    fe.reserve(elemcap, nodecap);
+  } catch (const std::bad_alloc&) {
+    msgid(63344);
+    return fail(rewritten);
+  }
+
+  if (disagreeingedges(m, found) > 0 && !(options.meshdisagreeing && options.meshdisagreeing()))
+    return fail(rewritten);
+  try {
+    if (!meshselected(fe, est, options, eps, midside, elemcap, nodecap)) return fail(rewritten);
   } catch (const std::bad_alloc&) {
     msgid(63344);
     return fail(rewritten);
@@ -356,55 +445,11 @@ int32_t meshstructure(const MeshOptions& options) {
     return -1;
   }
 
-  // Final pass: IDs, mechanical types, groups, colours and layers from the macro elements.
-  const int32_t ne = fe.elemcount, nn = fe.nodecount;
-  std::vector<int32_t> macroof;
-  if (subdivisionhooks.meshranges) macroof.assign(static_cast<std::size_t>(ne) + 1, 0);
-  // Colours and layers are appended as they are found: every word written once.
-  std::vector<int32_t> colours, layers;
-  reservetofill(colours, static_cast<std::size_t>(ne) + 2);
-  reservetofill(layers, static_cast<std::size_t>(ne) + 2);
-  colours.push_back(0);
-  layers.push_back(0);
-  for (int32_t e = 1; e <= ne; ++e) {
-    int32_t* r = fe.row(e);
-    const int32_t i = std::clamp(r[3], 1, m.elemcount);
-    if (!macroof.empty()) macroof[static_cast<std::size_t>(e)] = i;
-    const int32_t* macro = m.row(i);
-    r[0] = firstid - 1 + e;
-    r[2] = mechmode >= 1 ? mechid : macro[2];
-    r[3] = groupmode == 0 ? macro[3] : groupmode == 1 ? macro[0] : groupid;
-    colours.push_back(m.elemcolor.size() > static_cast<std::size_t>(i) ? m.elemcolor[i] : 0);
-    layers.push_back((m.elemlayer.size() > static_cast<std::size_t>(i) ? m.elemlayer[i] : 0) + 100);
-  }
-  colours.push_back(0);
-  layers.push_back(0);
-
-  // Install: the previous FE structure goes only now.
-  makefelayers();
-  freestruct(2);
-  StructureContainer& f = festruct;
-  f.rowwidth = fe.rowwidth;
-  f.elemcapacity = ne + 1;
-  f.elemcount = ne;
-  fe.rows.resize(static_cast<std::size_t>(ne + 2) * fe.rowwidth, 0);
-  f.rowblock = std::move(fe.rows);
-  assignlarge(f.elemselect, static_cast<std::size_t>(ne) + 2, 1);
-  f.elemselect[0] = 0;
-  f.elemcolor = std::move(colours);
-  f.elemlayer = std::move(layers);
-  f.nodecapacity = nn + 1;
-  f.nodecount = nn;
-  fe.coords.resize(3 * static_cast<std::size_t>(nn + 100 + 1), 0.0f);
-  f.coords = std::move(fe.coords);
-  f.nodeids.clear();
-  reservetofill(f.nodeids, static_cast<std::size_t>(nn) + 2);
-  for (int32_t k = 0; k <= nn + 1; ++k) f.nodeids.push_back(k);
-  assignlarge(f.nodeselect, static_cast<std::size_t>(nn) + 2, 0);
-  f.saved = 0;
-
+  FeAttributes a = attributes(fe, options, firstid);
+  const int32_t ne = fe.elemcount;
+  installfe(fe, a);
   if (options.renumber > 0 || (options.renumber < 0 && !playing())) renumber(2, 1, 1, 1, "xyz", 0);
-  if (!macroof.empty()) subdivisionhooks.meshranges(macroof.data(), ne);
+  if (!a.macroof.empty()) subdivisionhooks.meshranges(a.macroof.data(), ne);
   waitcursor(0);
   return ne;
 }
