@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,45 @@ std::vector<std::string> copiedexamples(const std::string& copy, const std::stri
   return demos;
 }
 
+// The regular files under folder, as paths relative to it (only its own files unless deep).
+std::set<std::string> filesin(const std::string& folder, bool deep) {
+  std::set<std::string> names;
+  auto add = [&](const fs::directory_entry& f) {
+    if (f.is_regular_file()) names.insert(fs::relative(f.path(), folder).string());
+  };
+  if (deep)
+    for (const auto& f : fs::recursive_directory_iterator(folder)) add(f);
+  else
+    for (const auto& f : fs::directory_iterator(folder)) add(f);
+  return names;
+}
+
+// Whether the source tree's .gitignore keeps path (relative to the tree) out: 1 yes, 0 no,
+// -1 when git cannot tell (no git, or the source is no git work tree).
+int ignoredinsource(const std::string& path) {
+  const std::string cmd = std::string("git -C '") + VORNIKA_SOURCE_DIR + "' check-ignore -q --no-index '" + path +
+                          "' >/dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  if (!WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 0 ? 1 : WEXITSTATUS(status) == 1 ? 0 : -1;
+}
+
+// The files of examples/ that git tracks (paths relative to the source tree).
+std::vector<std::string> trackedexamples() {
+  std::vector<std::string> names;
+  const std::string cmd = std::string("git -C '") + VORNIKA_SOURCE_DIR + "' ls-files examples 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return names;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), p)) {
+    std::string line = buf.data();
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty()) names.push_back(line);
+  }
+  pclose(p);
+  return names;
+}
+
 // The files hold the generator's structure: the same rows, the same coordinates (within
 // the last bits of the cosine), and they load as any structure file does.
 TEST_F(Examples, StructuresAreWhatTheGeneratorMakes) {
@@ -206,10 +246,13 @@ TEST_F(Examples, StructuresHaveTheirShape) {
 
 // Every example demo replays in-process without a failure or an unbuilt command. The
 // demos play from a copy of the folder (what they save beside themselves must not change
-// the source tree); a bare name lands in the current folder, not beside the demo.
+// the source tree); a bare name lands in the current folder, not beside the demo. What
+// they leave is kept out of the repository by .gitignore, played inside examples/ (where
+// the bare names land too) or from the top folder.
 TEST_F(Examples, DemosReplayWithoutFailures) {
   const fs::path before = fs::current_path();
   const std::string copy = scratch + "/examples";
+  const std::set<std::string> scratchbefore = filesin(scratch, false);
   const std::vector<std::string> demos = copiedexamples(copy, scratch);
   ASSERT_GE(demos.size(), 4u);
   for (const std::string& demo : demos) {
@@ -227,6 +270,25 @@ TEST_F(Examples, DemosReplayWithoutFailures) {
   EXPECT_TRUE(fs::exists(copy + "/nastranplate.dat"));  // "./" names are beside the demo
   EXPECT_TRUE(fs::exists(copy + "/arrayplot.ps"));
   EXPECT_FALSE(fs::exists(scratch + "/arrayplot.ps"));
+  EXPECT_TRUE(fs::exists(copy + "/scalarfield.ps"));
+  EXPECT_FALSE(fs::exists(scratch + "/scalarfield.ps"));
+
+  const std::set<std::string> source = filesin(kExamples, true);
+  std::vector<std::string> left;
+  for (const std::string& f : filesin(copy, true))
+    if (!source.count(f)) left.push_back("examples/" + f);
+  for (const std::string& f : filesin(scratch, false))
+    if (!scratchbefore.count(f)) {
+      left.push_back("examples/" + f);
+      left.push_back(f);
+    }
+  EXPECT_GE(left.size(), 30u);
+  // An unpacked source without git has no repository to keep them out of.
+  if (ignoredinsource("examples") < 0) return;
+  const std::vector<std::string> tracked = trackedexamples();
+  EXPECT_GE(tracked.size(), demos.size());
+  for (const std::string& f : tracked) EXPECT_EQ(ignoredinsource(f), 0) << f << " would be ignored";
+  for (const std::string& f : left) EXPECT_EQ(ignoredinsource(f), 1) << f << " is not in .gitignore";
 }
 
 // The pixels of the picture that are not background.
