@@ -1,18 +1,31 @@
 #!/usr/bin/env python3
-"""The layering check of the program, read from what the compiler saw.
+"""The layering check of the program, read from what the compiler saw and from the text.
 
     checklayers.py --source <tree> --build <build folder> [--pairs]
     checklayers.py --trees <listing>   (many trees in one run, each judged on its own)
 
-Evidence, not include text:
+Evidence, and what each covers:
 - the include tree of every object of lib/cpprout and lib/platform: the compiler's -H output,
   kept beside the object as <object>.includes by cmake/includetree.sh during the build (a
   missing or stale tree is made again by a -E -H run of the object's compile command in
-  compile_commands.json). An include written with angle brackets, a relative or ../ path,
-  through a macro or an .inc file is in it as the compiler resolved it.
+  compile_commands.json). It holds every include of the built configuration as the compiler
+  resolved it: angle brackets, a relative or ../ path, through a macro or an .inc file.
+- the #include lines of the text of every file of lib/cpprout and lib/platform, resolved as
+  the compiler would (a "..." include from the including file's folder first, then the -iquote,
+  -I, -isystem folders of the compile command of a translation unit that opened the file, or
+  of a source of its folder, and the compiler's own): what the build's configuration does not
+  open, the branches of other compilers and platforms (#ifdef __clang__) and headers that no
+  translation unit includes. An include through a macro is seen in the built configuration only.
 - the symbol tables of the objects of lib/ and app/ (nm): which object defines a symbol
   (strong definitions only; inline and template code is weak and comes from a header), which
   object references it.
+- the code of the objects that ask (objdump: the disassembly with its relocations, and the
+  relocations of the data sections): which function of the object makes each reference and
+  what it calls or points at, read only for objects with command code that reference an
+  asking helper and for the objects that call their asking functions (kept in the build
+  folder until the object changes).
+- the declarations of the hook tables in the headers of lib/cpprout (members whose type is a
+  template named Hook) and the rows of the tables of docs/layers.md.
 
 Edges. An include edge runs from a file to a header it includes directly: in a tree, from a
 line's parent to the line, so a header brought in through another header counts against the
@@ -22,8 +35,9 @@ for every header the files that every translation unit had opened before it (the
 includes that can have been lost in all of them) are worked out, and where one of them would
 matter to a rule (another folder, a GL or Qt header, a dialog header), the header is
 preprocessed on its own, where all its includes are new (these runs are kept in the build
-folder until a file of their tree changes). A link edge runs from an object to the folder
-that defines a symbol it references.
+folder until a file of their tree changes). The includes of the text add their edges, judged
+by the same rules (a report of one the compiler did not open says so). A link edge runs from
+an object to the folder that defines a symbol it references.
 
 Rules (each report names the file and the rule):
 - Folders are ranked (cmake/folderranks.txt, lowest first), with lib/platform below them
@@ -35,16 +49,33 @@ Rules (each report names the file and the rule):
 - No file of lib/cpprout reaches a Qt header, directly or through other headers, and none
   outside graphics/ a GL header; no object of lib/cpprout outside graphics/ calls a GL
   function itself.
-- A kernel file asks no question and shows no warning box: an object of lib/cpprout outside
-  framework/ that defines no member of a command class (Cmd<Keyword>), by its symbols, and
-  is no page file or handler of a command without an object (named below), references none
-  of the asking message helpers. No kernel file outside commands/, and no header outside
-  framework/ and commands/, includes a dialog, control or message-box header.
+- A kernel asks no question and shows no warning box. Asking is a reference to one of the
+  asking message helpers (framework/messages.h) or to a box or question of the platform
+  (lib/platform/boxes.h), however it was declared. Command code is: the members of a command
+  class (Cmd<Keyword>) and of a page class of a property sheet (<Sheet>Page<Name>), the
+  handlers the command table names (functions that the objects of commands/ reference with
+  a handler's parameters), the fillers of hooks with command code (named below), every
+  function of a page file or of a handler without a command object (named below), and, in
+  the layers above lib/cpprout and in framework/, everything. An object of lib/cpprout outside
+  framework/ without command code references no asking helper at all. In an object with
+  command code, a function that asks is reached from the object's command code through
+  calls and references of the object (its data included), or everything in the program that
+  calls it is command code by the same measure (and something does). No kernel file outside
+  commands/, and no header outside framework/ and commands/, includes a dialog, control or
+  message-box header.
+- Every hook of lib/cpprout has its line in docs/layers.md: a member of a class or struct
+  in a header of lib/cpprout whose type is a Hook<...> is named when a row of a table of
+  docs/layers.md names the table in backticks in its first cell (the class, or a variable of
+  that class declared in a header: `shellhooks` for ShellHooks) and the member in backticks
+  in its second. The upward hooks have their rows in its "Upward hooks" table, the others in
+  the table after it; which of the two is the author's word (the check does not see who
+  fills a hook).
 - A folder's header for the folders above it is named services.h, never
   <something>services.h; every folder has a rank; every source file is compiled.
 """
 
 import argparse
+import bisect
 import collections
 import concurrent.futures
 import hashlib
@@ -76,6 +107,10 @@ PAGE_FILES = {
 HANDLER_FILES = {"commands/loesche.cpp"}
 # Message helpers that show a box or ask (framework/messages.h).
 ASKING = {"askid", "asktext", "warntext", "warnid", "warnbox", "confirmed", "confirmedtext"}
+# The boxes and questions of the platform (lib/platform/boxes.h), by their symbols: a kernel
+# that declares one itself asks as surely as one that includes the header.
+PLATFORM_ASKING = {"platform::warningbox", "platform::questionbox", "platform::captionquestionbox",
+                   "platform::informationbox", "platform::aboutbox"}
 DIALOG_HEADERS = {"lib/platform/dialogs.h", "lib/platform/boxes.h", "lib/cpprout/framework/dlghelpers.h"}
 # Folders whose files may ask and reach dialog headers: the shell, and (dialog headers
 # only) the command table on top.
@@ -85,6 +120,17 @@ GL_PATH = re.compile(r"/(GL|GLES[0-9]*|EGL|KHR)/")
 QT_PATH = re.compile(r"/qt[56]/|/Qt[A-Z][A-Za-z]*/")
 GL_SYMBOL = re.compile(r"^(gl|glu|egl)[A-Z][A-Za-z0-9_]*$")
 CMD_MEMBER = re.compile(r"^(?:[A-Za-z_][A-Za-z0-9_]*::)*Cmd[A-Z][A-Za-z0-9_]*::")
+# Members of the page logic classes of the property sheets (<Sheet>Page<Name>, and the sheet's
+# page base <Sheet>Page): they fill and read their controls and ask as command objects do.
+PAGE_MEMBER = re.compile(r"^(?:[A-Za-z_][A-Za-z0-9_]*::)*[A-Z][a-z]+Page(?:[A-Z][A-Za-z0-9_]*)?::")
+# The parameters of a command handler (framework/commandtable.h CommandHandler): a function
+# the objects of commands/ (the command table) reference with them is a command's handler.
+HANDLER_PARAMS = "(char const*, int)"
+# Functions that fill a hook with code of the commands, which the hook's callers run only on
+# a command's behalf (no symbol shows that): they count as command code. The default pickers
+# of the selection hooks warn when a pick starts while another runs; the pick services call
+# them for the pick buttons of commands and pages.
+COMMAND_HOOK_FILLERS = {"defaultselectionhooks()"}
 
 
 class Shared:
@@ -476,6 +522,543 @@ def strongly_connected(nodes, succ):
     return out
 
 
+
+# --- Includes as the text writes them ----------------------------------------------------
+
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp", ".tcc", ".cpp", ".cc", ".cxx", ".c")
+INCLUDE_LINE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^">\n]+)[">]', re.M)
+# Comments, raw strings, strings and character literals, in the order a reader meets them.
+LEXEMES = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^()\\\s]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+                     re.S)
+
+
+def blanked(text, strings=True):
+    """The text with its comments (and, with strings, the insides of its string and character
+    literals) turned into spaces, lines kept where they were."""
+    def blank(m):
+        s = m.group(0)
+        if s.startswith("/") or strings:
+            return re.sub(r"[^\n]", " ", s)
+        return s
+    return LEXEMES.sub(blank, text)
+
+
+def read_text(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+BUILTIN_DIRS = {}
+
+
+def builtin_dirs(compiler, directory):
+    """The compiler's own search folders for <...> (asked once per compiler)."""
+    with SHARED.lock:
+        known = BUILTIN_DIRS.get(compiler)
+    if known is not None:
+        return known
+    try:
+        r = subprocess.run([compiler, "-E", "-x", "c++", "-v", "-"], cwd=directory, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
+        said = r.stderr
+    except OSError:
+        said = ""
+    dirs, inside = [], False
+    for line in said.splitlines():
+        if line.startswith("#include <...> search starts here"):
+            inside = True
+        elif line.startswith("End of search list"):
+            break
+        elif inside and line.startswith(" "):
+            dirs.append(os.path.normpath(line.strip()))
+    with SHARED.lock:
+        BUILTIN_DIRS[compiler] = dirs
+    return dirs
+
+
+SEARCH_FLAG = re.compile(r"(?:^|\s)(-iquote|-isystem|-idirafter|-I)\s*([^\s'\"\\]+)")
+
+
+def search_dirs(entry):
+    """The folders entry's compile searches for "..." (after the including file's own) and
+    for <...>: -iquote, -I, -isystem, the compiler's own, -idirafter."""
+    found = {"-iquote": [], "-I": [], "-isystem": [], "-idirafter": []}
+    command = entry.item.get("command")
+    if command is not None and not re.search(r"['\"\\]", command):
+        compiler = command.split(None, 1)[0]
+        pairs = SEARCH_FLAG.findall(command)
+    else:  # quoted arguments: split them as the shell would
+        args = entry.args
+        compiler, pairs, i = args[0], [], 1
+        while i < len(args):
+            for flag in found:
+                if args[i] == flag and i + 1 < len(args):
+                    pairs.append((flag, args[i + 1]))
+                    i += 1
+                    break
+                if args[i].startswith(flag) and len(args[i]) > len(flag):
+                    pairs.append((flag, args[i][len(flag):]))
+                    break
+            i += 1
+    for flag, d in pairs:
+        found[flag].append(os.path.normpath(os.path.join(entry.directory, d)))
+    angle = found["-I"] + found["-isystem"] + builtin_dirs(compiler, entry.directory) + found["-idirafter"]
+    return tuple(found["-iquote"] + angle), tuple(angle)
+
+
+def text_edges(layers, entries, trees):
+    """(file, included file) for every #include of every file of lib/platform and lib/cpprout
+    as its text writes it, whatever the configuration (#if branches the build does not take,
+    headers no translation unit opens), resolved as the compiler would: a "..." include from
+    the including file's folder first, then the search folders of the compile command that
+    opened the file (of a source of its folder when none did). Includes through a macro are
+    left to the compiler's trees; one that no folder resolves names no file and is left out."""
+    own = {e.source: e for e in entries}
+    opener = {}
+    for e in entries:
+        t = trees.get(e.source)
+        for path in (t.paths if t else ()):
+            opener.setdefault(path, e)
+    by_layer = {}
+    for e in entries:
+        by_layer.setdefault(layers.layer(e.source), e)
+    dirs, found = {}, {}
+
+    def resolve(places, name):
+        key = (places, name)
+        if key not in found:
+            found[key] = next((t for t in (os.path.normpath(os.path.join(d, name)) for d in places)
+                               if os.path.isfile(t)), None)
+        return found[key]
+
+    out = set()
+    for top in ("platform", "cpprout"):
+        for dirpath, dirnames, filenames in os.walk(os.path.join(layers.source, "lib", top)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.join(dirpath, name)
+                lay = layers.layer(path)
+                entry = own.get(path) or opener.get(path) or by_layer.get(lay) or (entries[0] if entries else None)
+                if lay is None or entry is None:
+                    continue
+                text = read_text(path)
+                if "include" not in text:
+                    continue
+                # A directive starts its line: only a block comment or a raw string can
+                # hide a line that looks like one.
+                if "/*" in text or 'R"' in text:
+                    text = blanked(text, strings=False)
+                if id(entry) not in dirs:
+                    dirs[id(entry)] = search_dirs(entry)
+                quoted, angle = dirs[id(entry)]
+                for m in INCLUDE_LINE.finditer(text):
+                    kind, header = m.group(1), m.group(2).strip()
+                    target = (resolve((dirpath,), header) or resolve(quoted, header)) if kind == '"' \
+                        else resolve(angle, header)
+                    if target:
+                        out.add((path, target))
+    return out
+
+
+# --- Which function of an object asks ----------------------------------------------------
+
+SYMBOL_LINE = re.compile(r"^([0-9a-f]+) (.{7}) (\S+)\t([0-9a-f]+) (?:\.hidden )?(.*)$")
+LABEL_LINE = re.compile(r"^([0-9a-f]+) <(.*)>:$")
+RELOC_LINE = re.compile(r"^\s+([0-9a-f]+): (R_\S+)\s+(.*)$")
+INSN_LINE = re.compile(r"^\s+([0-9a-f]+):\t")
+INSN_TARGET = re.compile(r"\s([0-9a-f]+) <.*>\s*$")
+DATA_RELOC = re.compile(r"^([0-9a-f]+) (R_\S+)\s+(.*)$")
+ADDEND = re.compile(r"^(.*?)([+-]0x[0-9a-f]+)?$")
+
+
+def asks(name):
+    """The helper or box an undefined symbol names when it is one that asks, else None."""
+    base = name.split("(")[0]
+    return base if base in ASKING or base in PLATFORM_ASKING else None
+
+
+def object_graph(obj):
+    """What the functions of an object reference, read from objdump: the symbol table
+    (functions and data with their sections and sizes), the disassembly with its
+    relocations (per function its calls and references, direct calls within a section
+    included) and the relocations of the data sections (vtables, tables of function
+    pointers), so that what a function reaches through a pointer in the object's data
+    counts as reached. Returns the nodes (functions by their demangled names, data without
+    a symbol by its section), per node the nodes it refers to and the undefined symbols it
+    references (asking helpers apart)."""
+    def run(args):
+        r = subprocess.run(["objdump"] + args + [obj], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           text=True, errors="replace")
+        if r.returncode != 0:
+            raise RuntimeError("objdump failed on %s: %s" % (obj, r.stderr))
+        return r.stdout.splitlines()
+
+    code_lines = run(["-d", "-r", "-t", "-C", "--no-show-raw-insn"])
+    ranges = collections.defaultdict(list)   # section: (start, end, node)
+    names = collections.defaultdict(set)     # defined name: nodes
+    labels = {}                              # local label or section symbol: (section, value)
+    known = {}                               # node: its names
+    linked = set()                           # nodes other objects can reference
+    in_symbols = False
+    for line in code_lines:
+        if line.startswith("SYMBOL TABLE:"):
+            in_symbols = True
+            continue
+        if in_symbols and not line.strip():
+            break
+        m = SYMBOL_LINE.match(line) if in_symbols else None
+        if not m:
+            continue
+        value, flags, section, size, name = int(m.group(1), 16), m.group(2), m.group(3), int(m.group(4), 16), m.group(5)
+        if section.startswith("*"):
+            continue
+        if flags[6] in "FO":
+            node = (section, value)
+            ranges[section].append((value, value + max(size, 1), node))
+            names[name].add(node)
+            known.setdefault(node, []).append(name)
+            if flags[0] in "gu!" or flags[1] == "w":
+                linked.add(node)
+        else:
+            labels[name] = (section, value)
+    for spans in ranges.values():
+        spans.sort()
+    starts = {section: [s[0] for s in spans] for section, spans in ranges.items()}
+
+    def containing(section, offset):
+        spans = ranges.get(section, ())
+        i = bisect.bisect_right(starts.get(section, ()), offset)
+        while i > 0:
+            start, end, node = spans[i - 1]
+            if offset < end:
+                return node
+            if i < 2 or spans[i - 2][0] != start:
+                break
+            i -= 1
+        return ("section", section)
+
+    edges = collections.defaultdict(set)
+    external = collections.defaultdict(set)
+
+    def refer(source, rtype, target):
+        m = ADDEND.match(target.strip())
+        name, addend = m.group(1), int(m.group(2), 16) if m.group(2) else 0
+        if name in names:
+            edges[source].update(names[name])
+        elif name in labels:
+            section, value = labels[name]
+            offset = value + addend + (4 if ("PC" in rtype or "PLT" in rtype) else 0)
+            edges[source].add(containing(section, offset))
+            edges[source].add(("section", section))
+        elif not name.startswith(("std::", "__", ".", "_GLOBAL_OFFSET_TABLE_", "operator new", "operator delete")):
+            external[source].add(name)
+
+    section, current, pending = None, None, None
+    for line in code_lines:
+        if line.startswith("Disassembly of section "):
+            section, current, pending = line[len("Disassembly of section "):].rstrip(":"), None, None
+            continue
+        if section is None:
+            continue
+        m = LABEL_LINE.match(line)
+        if m:
+            current, pending = containing(section, int(m.group(1), 16)), None
+            continue
+        m = RELOC_LINE.match(line)
+        if m and current is not None:
+            pending = None
+            refer(current, m.group(2), m.group(3))
+            continue
+        if pending is not None:
+            edges[current].add(containing(section, pending))
+            pending = None
+        m = INSN_LINE.match(line)
+        if m and current is not None:
+            t = INSN_TARGET.search(line)
+            pending = int(t.group(1), 16) if t else None
+    if pending is not None and current is not None:
+        edges[current].add(containing(section, pending))
+
+    data_section = None
+    for line in run(["-r", "-C"]):
+        if line.startswith("RELOCATION RECORDS FOR ["):
+            data_section = line[len("RELOCATION RECORDS FOR ["):].rstrip("]:")
+            if data_section.startswith((".text", ".debug", ".eh_frame", ".gcc_except_table")):
+                data_section = None
+            continue
+        m = DATA_RELOC.match(line) if data_section else None
+        if m:
+            source = containing(data_section, int(m.group(1), 16))
+            refer(source, m.group(2), m.group(3))
+            if source[0] != "section":
+                edges[("section", data_section)].add(source)
+
+    nodes = sorted(set(known) | set(edges) | {n for s in edges.values() for n in s} | set(external), key=repr)
+    index = {n: i for i, n in enumerate(nodes)}
+    return {
+        "names": [known.get(n) or ["data of %s" % n[1] if n[0] == "section" else "%s+%#x" % n] for n in nodes],
+        "edges": [sorted(index[t] for t in edges.get(n, ())) for n in nodes],
+        "refs": [sorted(external.get(n, ())) for n in nodes],
+        "linked": [n in linked for n in nodes],
+    }
+
+
+GRAPH_FORMAT = 1
+
+
+def read_graphs(objects, cache_dir=None):
+    """object_graph of each object, kept in cache_dir while the object stays the same."""
+    kept_path = os.path.join(cache_dir, "graphs.json") if cache_dir else None
+    kept = {}
+    if kept_path:
+        try:
+            with open(kept_path, encoding="utf-8") as f:
+                stored = json.load(f)
+            if stored.get("format") == GRAPH_FORMAT:
+                kept = stored["objects"]
+        except (OSError, ValueError, KeyError, AttributeError):
+            kept = {}
+
+    def stamp(o):
+        st = os.stat(o)
+        return [st.st_mtime_ns, st.st_size]
+
+    def shared_key(o):
+        st = os.stat(o)
+        return ("graph", st.st_dev, st.st_ino, st.st_mtime_ns, st.st_size)
+
+    out, fresh = {}, []
+    for o in objects:
+        k = kept.get(o)
+        if SHARED.enabled:
+            with SHARED.lock:
+                k = SHARED.symbols.get(shared_key(o)) or k
+        if k and k[0] == stamp(o):
+            out[o] = k[1]
+        else:
+            fresh.append(o)
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        for o, graph in zip(fresh, pool.map(object_graph, fresh)):
+            out[o] = graph
+            if SHARED.enabled:
+                with SHARED.lock:
+                    SHARED.symbols[shared_key(o)] = [stamp(o), graph]
+    if kept_path and fresh:
+        try:
+            os.makedirs(cache_dir, exist_ok=True)
+            kept.update({o: [stamp(o), out[o]] for o in fresh})
+            with open(kept_path + ".tmp", "w", encoding="utf-8") as f:
+                json.dump({"format": GRAPH_FORMAT, "objects": kept}, f)
+            os.replace(kept_path + ".tmp", kept_path)
+        except OSError:
+            pass
+    return out
+
+
+
+def shown(names):
+    """The name a report gives a node of an object graph."""
+    return sorted(names, key=lambda x: ("[clone" in x, len(x)))[0]
+
+
+def asking_findings(layers, present, defined, undefined, cache_dir):
+    """Reports of functions that ask although they are no command code (see the top)."""
+    layer_of = {e.obj: layers.layer(e.source) for e in present}
+    short = {e.obj: layers.rel(e.source) for e in present}
+    handlers = {n for o, lay in layer_of.items() if lay == TOP for n in undefined[o] if n.endswith(HANDLER_PARAMS)}
+
+    def commandname(n):
+        return bool(CMD_MEMBER.match(n) or PAGE_MEMBER.match(n) or n in handlers or n in COMMAND_HOOK_FILLERS)
+
+    def exempt(o):
+        lay = layer_of[o]
+        return (not lay.startswith("cpprout/") or lay == SHELL
+                or short[o][len("lib/cpprout/"):] in PAGE_FILES | HANDLER_FILES)
+
+    commandfile = {o: any(commandname(n) for n in defined[o]) for o in layer_of}
+    graphs, reached = {}, {}
+
+    def load(objects):
+        objects = [o for o in objects if o not in graphs]
+        for o, g in read_graphs(objects, cache_dir).items():
+            graphs[o] = g
+            todo = [i for i, ns in enumerate(g["names"]) if any(commandname(n) for n in ns)]
+            seen = set(todo)
+            while todo:
+                for j in g["edges"][todo.pop()]:
+                    if j not in seen:
+                        seen.add(j)
+                        todo.append(j)
+            reached[o] = seen
+
+    askers = [o for o in layer_of if not exempt(o) and commandfile[o] and any(asks(n) for n in undefined[o])]
+    load(askers)
+    verdicts = {}
+
+    def command(o, i):
+        """Whether node i of object o runs only on behalf of command code: it is reached from
+        the object's command members, or everything that refers to it (in the object and in
+        the program) does so; with the reason when not."""
+        key = (o, i)
+        if key in verdicts:
+            return verdicts[key]
+        verdicts[key] = (True, "")  # a cycle of helpers is judged by its way in
+        if i in reached[o]:
+            return verdicts[key]
+        g = graphs[o]
+        callers = [(o, j) for j, succ in enumerate(g["edges"]) if i in succ and j != i]
+        others = [o2 for o2 in layer_of if o2 != o and g["linked"][i]
+                  and any(n in undefined[o2] for n in g["names"][i])]
+        load([o2 for o2 in others if not exempt(o2) and commandfile[o2]])
+        verdict = (True, "") if callers or others else (False, "nothing in the program calls it")
+        for o2 in others:
+            if exempt(o2):
+                continue
+            if not commandfile[o2]:
+                verdict = (False, "%s calls it, a file without command code" % short[o2])
+                break
+            g2 = graphs[o2]
+            callers += [(o2, j) for j, refs in enumerate(g2["refs"]) if any(n in refs for n in g["names"][i])]
+        for o2, j in callers if verdict[0] else ():
+            ok, why = command(o2, j)
+            if not ok:
+                verdict = (False, "%s (%s) calls it, %s" % (shown(graphs[o2]["names"][j]), short[o2], why))
+                break
+        verdicts[key] = verdict
+        return verdict
+
+    bad = []
+    for o in askers:
+        g = graphs[o]
+        for i, refs in enumerate(g["refs"]):
+            helpers = sorted(n for n in refs if asks(n))
+            if not helpers:
+                continue
+            ok, why = command(o, i)
+            if not ok:
+                bad.append("%s: question or warning box in a kernel function: %s calls %s, and it is no command "
+                           "code: %s" % (short[o], shown(g["names"][i]), ", ".join(helpers), why))
+    return bad
+
+
+# --- Hooks and their lines in docs/layers.md -------------------------------------------
+
+HOOK_TYPE = re.compile(r"(?:^|[^\w:])(?:\w+::)*(\w*Hook)\s*<")
+CLASS_HEAD = re.compile(r"(?:^|[\s;}>])(?:struct|class|union)\s+(?:\[\[[^\]]*\]\]\s*|alignas\s*\([^)]*\)\s*)*"
+                        r"([A-Za-z_]\w*)\s*(?:<.*>)?\s*(?:final\s*)?(?::[^{]*)?$", re.S)
+OTHER_HEAD = re.compile(r"(?:^|[\s;}])(?:namespace(?:\s+[\w:]+)?|extern\s*\"\s*\")\s*$")
+
+
+def hook_members(code):
+    """(class, member, line) for every member of a class or struct whose type is a hook
+    (a template named Hook, or ending in Hook), in code whose comments and strings are
+    blanked."""
+    out = []
+    stack = []  # per open brace: the class's name, "" for a namespace, None for anything else
+    start = 0
+    for m in re.finditer(r"[{};]", code):
+        stmt = code[start:m.start()]
+        scope = stack[-1] if stack else ""
+        if scope:
+            h = HOOK_TYPE.search(stmt)
+            if h:
+                depth, i = 0, h.end() - 1
+                while i < len(stmt):
+                    c = stmt[i]
+                    if c == "<":
+                        depth += 1
+                    elif c == ">" and stmt[i - 1] != "-":
+                        depth -= 1
+                        if depth == 0:
+                            break
+                    i += 1
+                rest = stmt[i + 1:]
+                d = re.match(r"\s*([A-Za-z_]\w*)\s*(?:=|,|$)", rest)
+                if d and depth == 0:
+                    line = code.count("\n", 0, start + h.start(1)) + 1
+                    out.append((scope, d.group(1), line))
+                    for more in re.finditer(r",\s*([A-Za-z_]\w*)", rest[d.end() - 1:] if rest[d.end() - 1:d.end()] == "," else ""):
+                        out.append((scope, more.group(1), line))
+        if m.group(0) == "{":
+            c = CLASS_HEAD.search(stmt)
+            if c:
+                stack.append(c.group(1))
+            elif OTHER_HEAD.search(stmt):
+                stack.append("")
+            else:
+                stack.append(None)
+        elif m.group(0) == "}" and stack:
+            stack.pop()
+        start = m.end()
+    return out
+
+
+def documented_hooks(path):
+    """(table name, hook name) pairs that the tables of docs/layers.md name: per row of a
+    table, every name in backticks of its first cell (the table) with every name in
+    backticks of its second cell (the hooks)."""
+    pairs = set()
+    try:
+        text = read_text(path)
+    except OSError:
+        return None
+    for line in text.splitlines():
+        if not line.lstrip().startswith("|"):
+            continue
+        cells = line.strip().strip("|").split("|")
+        if len(cells) < 2:
+            continue
+        tables = re.findall(r"`([^`]+)`", cells[0])
+        hooks = re.findall(r"`([^`]+)`", cells[1])
+        for t in tables:
+            for h in hooks:
+                pairs.add((t.strip(), h.strip()))
+    return pairs
+
+
+def hook_findings(layers):
+    """Reports of the hooks of lib/cpprout that docs/layers.md does not name."""
+    cpprout = os.path.join(layers.source, "lib", "cpprout")
+    declared, codes = [], []
+    for dirpath, dirnames, filenames in os.walk(cpprout):
+        dirnames.sort()
+        for name in sorted(filenames):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(dirpath, name)
+            if name.endswith((".cpp", ".cc", ".cxx", ".c")):
+                continue
+            text = read_text(path)
+            codes.append(text)
+            if "Hook" in text:
+                declared += [(path,) + h for h in hook_members(blanked(text))]
+    if not declared:
+        return []
+    # A table is named by its class or by a variable of that class (shellhooks of ShellHooks).
+    names = {}
+    for cls in {c for _, c, _, _ in declared}:
+        found = {cls}
+        var = re.compile(r"\b%s\s*&?\s+([A-Za-z_]\w*)\s*(?=[{;=])" % re.escape(cls))
+        for code in codes:
+            if cls in code:
+                found.update(v for v in var.findall(code) if v != "operator")
+        names[cls] = found
+    docs = os.path.join(layers.source, "docs", "layers.md")
+    named = documented_hooks(docs)
+    bad = []
+    for path, cls, member, line in declared:
+        if named is not None and any((t, member) in named for t in names[cls]):
+            continue
+        shown = sorted(names[cls] - {cls})
+        called = " or ".join("`%s`" % n for n in shown + [cls])
+        bad.append("%s: hook %s.%s (line %d) has no line in docs/layers.md: a row of a table there names %s "
+                   "in its first cell and `%s` in its second" % (layers.rel(path), (shown or [cls])[0], member, line,
+                                                                 called, member))
+    return bad
+
+
 def check(source, build, ranks):
     layers, entries, trees, header_trees, edges = gather(source, build, ranks)
     rel = layers.rel
@@ -504,21 +1087,27 @@ def check(source, build, ranks):
                     bad.append("%s: not compiled (no entry in compile_commands.json): the check cannot see it"
                                % rel(path))
 
-    # Include edges.
+    # Include edges: the compiler's, and those the text writes where the compiler did not go.
+    written = text_edges(layers, entries, trees)
+    written_from = collections.defaultdict(set)
+    for a, b in written:
+        written_from[a].add(b)
+    unseen = " (written in the text; the build's configuration does not open it there)"
     folder_edges = collections.defaultdict(set)
-    for a, b in sorted(edges):
+    for a, b in sorted(edges | written):
         la, lb = layers.layer(a), layers.layer(b)
         if la is None or lb is None or la == lb:
             continue
+        note = "" if (a, b) in edges else unseen
         folder_edges[la].add(lb)
         if la == SHELL and lb.startswith("cpprout/"):
-            bad.append("%s: framework/ includes no other folder: %s" % (rel(a), rel(b)))
+            bad.append("%s: framework/ includes no other folder: %s%s" % (rel(a), rel(b), note))
         elif upward(la, lb):
-            bad.append("%s: %s includes the higher folder %s: %s" % (rel(a), folder(la), folder(lb), rel(b)))
+            bad.append("%s: %s includes the higher folder %s: %s%s" % (rel(a), folder(la), folder(lb), rel(b), note))
         # Sources are judged with their symbols below.
         if rel(b) in DIALOG_HEADERS and la.startswith("cpprout/") and la not in (SHELL, TOP) \
                 and not a.endswith(".cpp"):
-            bad.append("%s: dialog header in a header outside framework/ and commands/: %s" % (rel(a), rel(b)))
+            bad.append("%s: dialog header in a header outside framework/ and commands/: %s%s" % (rel(a), rel(b), note))
 
     # GL and Qt headers: reported against the last file on the way that may not reach them.
     def allowed(lay, kind):
@@ -548,6 +1137,13 @@ def check(source, build, ranks):
                                                               else "graphics/, lib/platform and lib/mfcrout", path))
             else:
                 bad.append("%s: reaches the %s header %s through %s" % (rel(p), kind, path, rel(via)))
+    for a, b in sorted(written - edges):
+        kind, la = layers.system_kind(b), layers.layer(a)
+        if kind is None or la is None or allowed(la, kind) or (a, b, kind) in reached:
+            continue
+        reached.add((a, b, kind))
+        bad.append("%s: %s header outside %s: %s%s" % (rel(a), kind, "lib/platform and lib/mfcrout" if kind == "Qt"
+                                                        else "graphics/, lib/platform and lib/mfcrout", b, unseen))
 
     # Symbols.
     missing = [e for e in entries if not os.path.exists(e.obj)]
@@ -555,6 +1151,7 @@ def check(source, build, ranks):
         bad.append("%s: no object %s (build before checking)" % (rel(e.source), e.obj))
     present = [e for e in entries if os.path.exists(e.obj)]
     defined, undefined = read_symbols([e.obj for e in present], os.path.join(layers.build, "checklayers"))
+    handlers = {n for e in present if layers.layer(e.source) == TOP for n in undefined[e.obj] if n.endswith(HANDLER_PARAMS)}
     definers = collections.defaultdict(set)
     for e in present:
         for name in defined[e.obj]:
@@ -579,17 +1176,26 @@ def check(source, build, ranks):
                 bad.append("%s: calls the GL function %s outside graphics/" % (short, name))
         if not lay.startswith("cpprout/") or lay == SHELL:
             continue
-        command = any(CMD_MEMBER.match(n) for n in defined[e.obj])
+        command = any(CMD_MEMBER.match(n) or PAGE_MEMBER.match(n) or n in handlers or n in COMMAND_HOOK_FILLERS
+                      for n in defined[e.obj])
         page = short[len("lib/cpprout/"):] in PAGE_FILES | HANDLER_FILES
-        if command or page:
+        if page or command:
+            # Which functions of a file with command code ask is read from its code (below).
             continue
-        asks = sorted(n for n in undefined[e.obj] if n.split("(")[0] in ASKING)
-        if asks:
-            bad.append("%s: question or warning box in a kernel file: %s" % (short, ", ".join(asks)))
+        asking = sorted(n for n in undefined[e.obj] if asks(n))
+        if asking:
+            bad.append("%s: question or warning box in a kernel file: %s" % (short, ", ".join(asking)))
         if lay != TOP and tree is not None:
-            for i, p in enumerate(tree.paths):
-                if tree.parents[i] == 0 and rel(p) in DIALOG_HEADERS:
-                    bad.append("%s: dialog header in a kernel file: %s" % (short, rel(p)))
+            direct = {p for i, p in enumerate(tree.paths) if tree.parents[i] == 0}
+            for p in sorted(direct | written_from.get(e.source, set())):
+                if rel(p) in DIALOG_HEADERS:
+                    bad.append("%s: dialog header in a kernel file: %s%s" % (short, rel(p), "" if p in direct else unseen))
+
+    # Functions that ask in files with command code: command code, or no caller but command code.
+    bad += asking_findings(layers, present, defined, undefined, os.path.join(layers.build, "checklayers"))
+
+    # Every hook has its line in docs/layers.md.
+    bad += hook_findings(layers)
 
     # Cycles among the folders (with the ranks, each has an upward edge reported above too).
     nodes = set(folder_edges) | {b for s in folder_edges.values() for b in s}

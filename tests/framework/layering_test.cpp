@@ -29,7 +29,9 @@ namespace {
 using Files = std::vector<std::pair<std::string, std::string>>;  // path below the tree, contents
 
 // A sound tree that every case starts from: lower folders included and called freely, a
-// command object and a page file that ask, the shell that asks, GL in graphics only.
+// command object (with a helper of its file) and a page file that ask, the shell that asks,
+// GL in graphics only, a hook of the shell that a higher folder fills, with its line in
+// docs/layers.md.
 const Files kSound = {
     {"cmake/folderranks.txt", "framework\nmodel\ngraphics\nvdafs\npost\ncommands\n"},
     {"lib/platform/boxes.h", "#pragma once\nvoid beep();\n"},
@@ -62,8 +64,21 @@ const Files kSound = {
      "void freeresults() {}\nvoid plotresults(const Structure& s) { if (countelems(s) > 0) plotstruct(); }\n"},
     {"lib/cpprout/post/cmdresults.cpp",
      "#include \"cpprout/post/results.h\"\n#include \"platform/dialogs.h\"\n"
-     "struct CmdResults { void apply(); };\n"
-     "void CmdResults::apply() { if (confirmed(63576)) plotresults(Structure{}); else warnid(2); }\n"},
+     "struct CmdResults { void apply(); };\nnamespace {\nbool sure() { return confirmed(63576); }\n}  // namespace\n"
+     "void CmdResults::apply() { if (sure()) plotresults(Structure{}); else warnid(2); }\n"},
+    {"lib/cpprout/framework/hook.h",
+     "#pragma once\ntemplate <class S>\nstruct Hook;\ntemplate <class R, class... A>\nstruct Hook<R(A...)> {\n"
+     "  R (*call)(A...) = nullptr;\n};\n"},
+    {"lib/cpprout/framework/shell.h",
+     "#pragma once\n#include \"cpprout/framework/hook.h\"\nstruct ShellHooks {\n  Hook<void()> freeresults;\n};\n"
+     "extern ShellHooks shellhooks;\n"},
+    {"lib/cpprout/framework/shell.cpp", "#include \"cpprout/framework/shell.h\"\nShellHooks shellhooks;\n"},
+    {"lib/cpprout/post/hooks.cpp",
+     "#include \"cpprout/framework/shell.h\"\n#include \"cpprout/post/services.h\"\n"
+     "void installposthooks() { shellhooks.freeresults.call = freeresults; }\n"},
+    {"docs/layers.md",
+     "| Table (folder) | Hook | Filled by | Why it goes up |\n| --- | --- | --- | --- |\n"
+     "| `shellhooks` (framework) | `freeresults` | post | The shell drops the results after a replay. |\n"},
     {"lib/cpprout/commands/table.cpp",
      "#include \"cpprout/post/results.h\"\n#include \"cpprout/post/services.h\"\n"
      "void releaseall() { freeresults(); }\n"},
@@ -283,6 +298,16 @@ TEST(Layering, PlantedViolationsFailTheCheck) {
       {"upward include through a macro",
        {{"lib/cpprout/model/structure.cpp", up + "#define RESULTS \"cpprout/post/results.h\"\n#include RESULTS\n" + body}},
        "model/ includes the higher folder post/", "lib/cpprout/model/structure.cpp"},
+      // Includes the compiler does not open in the build: read in the text.
+      {"upward include in a branch of another compiler",
+       {{"lib/cpprout/model/structure.cpp",
+         up + "#ifdef __clang__\n#include \"cpprout/post/results.h\"\n#endif\n" + body}},
+       "model/ includes the higher folder post/: lib/cpprout/post/results.h (written in the text",
+       "lib/cpprout/model/structure.cpp"},
+      {"upward include in a header nothing includes",
+       {{"lib/cpprout/model/orphan.h", "#pragma once\n#include \"cpprout/graphics/services.h\"\n"}},
+       "model/ includes the higher folder graphics/: lib/cpprout/graphics/services.h (written in the text",
+       "lib/cpprout/model/orphan.h"},
       {"upward include through an .inc file",
        {{"lib/cpprout/model/tables.inc", "#include \"cpprout/graphics/services.h\"\n"},
         {"lib/cpprout/model/structure.cpp", up + "#include \"tables.inc\"\n" + body}},
@@ -341,6 +366,17 @@ TEST(Layering, PlantedViolationsFailTheCheck) {
          "// Called by CmdCoorsys::apply() before it asks.\n#include \"cpprout/framework/messages.h\"\n"
          "bool axesok() { return confirmed(7); }\n"}},
        "question or warning box in a kernel file: confirmed(int)", "lib/cpprout/model/coorsys.cpp"},
+      {"kernel with an empty command member",
+       {{"lib/cpprout/model/structure.cpp",
+         up + "struct CmdStructure { void apply(); };\nvoid CmdStructure::apply() {}\n"
+              "int countelems(const Structure& s) { warnid(5); return s.count; }\n"}},
+       "question or warning box in a kernel function: countelems(Structure const&) calls warnid(int)",
+       "lib/cpprout/model/structure.cpp"},
+      {"question box declared in a kernel",
+       {{"lib/cpprout/model/structure.cpp",
+         up + "namespace platform {\nint questionbox(const char* text);\n}\n"
+              "int countelems(const Structure& s) { return platform::questionbox(\"Count?\") == 6 ? s.count : 0; }\n"}},
+       "question or warning box in a kernel file: platform::questionbox(char const*)", "lib/cpprout/model/structure.cpp"},
       {"dialog header in a kernel",
        {{"lib/cpprout/model/structure.cpp", up + "#include \"platform/dialogs.h\"\n" + body}},
        "dialog header in a kernel file: lib/platform/dialogs.h", "lib/cpprout/model/structure.cpp"},
@@ -348,6 +384,12 @@ TEST(Layering, PlantedViolationsFailTheCheck) {
        {{"lib/cpprout/commands/table.cpp",
          "#include \"cpprout/framework/messages.h\"\nvoid releaseall() { if (confirmed(1)) msgid(2); }\n"}},
        "question or warning box in a kernel file", "lib/cpprout/commands/table.cpp"},
+      // Hooks.
+      {"hook without its line in docs/layers.md",
+       {{"lib/cpprout/framework/shell.h",
+         "#pragma once\n#include \"cpprout/framework/hook.h\"\nstruct ShellHooks {\n  Hook<void()> freeresults;\n"
+         "  Hook<void(int)> plotresults;\n};\nextern ShellHooks shellhooks;\n"}},
+       "hook shellhooks.plotresults (line 5) has no line in docs/layers.md", "lib/cpprout/framework/shell.h"},
       // Names and ranks.
       {"services header of another name", {{"lib/cpprout/post/postservices.h", "#pragma once\n"}},
        "is named services.h", "lib/cpprout/post/postservices.h"},
