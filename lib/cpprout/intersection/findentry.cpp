@@ -122,6 +122,191 @@ bool boxesmeet(const int32_t* a, const int32_t* b) {
   return a[0] <= b[1] + 1 && b[0] - 1 <= a[1] && a[2] <= b[3] + 1 && b[2] - 1 <= a[3];
 }
 
+// What the search does after looking at one occluder segment.
+enum class Next { Edge, Corner, Finish, Exhausted, Front };
+
+// One search for the place where the occluder enters fragment F, from occluder node j on
+// to the stop position t: the boxes of F and of its edges, the corner k reached, and the
+// results the caller asked for (o2 the point of entry, status the order there, o3 how it
+// enters).
+class EntrySearch {
+ public:
+  EntrySearch(CutWork& w, int32_t t, CutFragment& F, int32_t mode, int32_t& o2, int32_t& status, int32_t& o3)
+      : w_(w), t_(t), F_(F), mode_(mode), o2_(o2), status_(status), o3_(o3), nf_(F.corners()) {
+    const GroupPoint& p0 = w.pt(F.corner[0]);
+    fbox_[0] = fbox_[1] = p0.x;
+    fbox_[2] = fbox_[3] = p0.y;
+    for (int32_t e = 0; e < nf_; ++e) {
+      const GroupPoint &a = w.pt(F.corner[e]), &b = w.pt(F.corner[(e + 1) % nf_]);
+      fbox_[0] = std::min(fbox_[0], a.x);
+      fbox_[1] = std::max(fbox_[1], a.x);
+      fbox_[2] = std::min(fbox_[2], a.y);
+      fbox_[3] = std::max(fbox_[3], a.y);
+      ebox_[e][0] = std::min(a.x, b.x);
+      ebox_[e][1] = std::max(a.x, b.x);
+      ebox_[e][2] = std::min(a.y, b.y);
+      ebox_[e][3] = std::max(a.y, b.y);
+    }
+  }
+
+  int32_t j = 1;  // the occluder node whose segment is looked at
+
+  bool advance() {
+    j = w_.after(j);
+    return j != t_;
+  }
+
+  // The segment from occluder node j: where it meets F (a corner, or an edge crossed).
+  Next look() {
+    const int32_t u = w_.node(j), v = w_.node(w_.after(j));
+    const int32_t* obox = w_.oboxes.data() + 4 * static_cast<size_t>(j);
+    if (!boxesmeet(fbox_, obox)) return Next::Edge;
+    for (int32_t c = 0; c < nf_; ++c) {
+      if (F_.corner[c] == u || screenlength(w_.pt(F_.corner[c]), w_.pt(u)) <= 4) {
+        k_ = c;
+        return Next::Corner;
+      }
+    }
+    for (int32_t e = 0; e < nf_; ++e) {
+      if (!boxesmeet(ebox_[e], obox)) continue;
+      const int32_t A = F_.corner[e], B = F_.corner[(e + 1) % nf_];
+      const GroupPoint* pts = w_.pts();
+      int32_t su, pu, sv, pv;
+      sidetest(pts, A, B, u, su, pu);
+      if (su == 1) continue;
+      sidetest(pts, A, B, v, sv, pv);
+      if (su == 0 && sv == 0) continue;
+      if (sv < 0) return Next::Edge;
+      if (v == B || screenlength(pts[v], pts[B]) <= 4) {
+        if (!advance()) return Next::Exhausted;
+        k_ = (e + 1) % nf_;
+        return Next::Corner;
+      }
+      if (v == A || screenlength(pts[v], pts[A]) <= 4) {
+        if (!advance()) return Next::Exhausted;
+        k_ = e;
+        return Next::Corner;
+      }
+      GroupPoint p;
+      int32_t code;
+      if (sv > 0 && su == 0 && pu == 0) {
+        p = pointalong(pts[A], pts[B], screenlength(pts[u], pts[A]));
+        code = 3;
+        status_ = p.depth > pts[u].depth ? -1 : 1;
+      } else if (sv == 0 && pv == 0) {
+        p = pointalong(pts[A], pts[B], screenlength(pts[v], pts[A]));
+        code = 4;
+        status_ = 1;
+      } else {
+        SegmentCrossing x{.pts = pts, .e = A, .f = B, .g = u, .h = v};
+        crosssegmentsf(x);
+        if (x.code == -1) continue;
+        p = GroupPoint{x.x, x.y, x.depthef};
+        code = x.code;
+        status_ = x.order;
+      }
+      if (status_ < 0) {
+        ++w_.conflicts;
+        if (mode_ == -4) return openconflict();
+        o2_ = w_.pool.findoraddpoint(p.x, p.y, p.depth);
+        if (sideof(w_.pts(), u, v, A) == 0 || sideof(w_.pts(), u, v, B) == 0) {
+          status_ = 0;
+          continue;
+        }
+        w_.penetrationat(p.x, p.y, p.depth);
+        return Next::Edge;
+      }
+      return crossed(e, code, p);
+    }
+    return Next::Edge;
+  }
+
+  // Corner k reached: the walk along F's edges from there.
+  Next walk() {
+    int32_t r;
+    const int32_t from = j;
+    cornerwalk(w_, j, t_, F_, k_, mode_, r, o2_);
+    if (r == -1) {
+      ++w_.conflicts;
+      return mode_ == -1 ? Next::Front : openconflict();
+    }
+    if (r == 0) {
+      o3_ = 1;
+      return Next::Finish;
+    }
+    if (r == 2) return Next::Finish;
+    // The walk along F's edges reached the stop position.
+    if (j != from && j == t_) return Next::Exhausted;
+    return Next::Edge;
+  }
+
+  // F's corners turned so that the corner of entry comes first.
+  void turnfragment() {
+    if (k_ == 0) return;
+    const CutFragment g = F_;
+    for (int32_t i = 0; i < nf_; ++i) {
+      F_.corner[i] = g.corner[(k_ + i) % nf_];
+      F_.code[i] = g.code[(k_ + i) % nf_];
+    }
+  }
+
+ private:
+  // A conflict in the open order: skip the part of the occluder that stays inside F.
+  Next openconflict() {
+    if (outlineleaves(w_, F_, j, t_) < 0) return Next::Front;
+    j = j - 1;
+    if (j == 0) return Next::Exhausted;
+    return Next::Edge;
+  }
+
+  // The segment crosses or touches edge e (its corners A, B) at p in front: code says how.
+  Next crossed(int32_t e, int32_t code, const GroupPoint& p) {
+    const int32_t A = F_.corner[e], B = F_.corner[(e + 1) % nf_];
+    if (code == 0 || code == 3 || code == 4) {
+      o2_ = w_.pool.findoraddpoint(p.x, p.y, p.depth);
+      if (o2_ == A) code = code == 0 ? 1 : (code == 3 ? 6 : 8);
+      if (o2_ == B) code = code == 0 ? 2 : (code == 3 ? 7 : 9);
+    }
+    if (code == 0 || code == 3) {
+      o3_ = 0;
+      k_ = e;
+      return Next::Finish;
+    }
+    if (code == 4) {
+      if (!advance()) return Next::Exhausted;
+      if (sideof(w_.pts(), A, B, w_.node(w_.after(j))) > 0) {
+        o3_ = 0;
+        k_ = e;
+        return Next::Finish;
+      }
+      return Next::Edge;
+    }
+    if (code == 1 || code == 6) {
+      k_ = e;
+      return Next::Corner;
+    }
+    if (code == 2 || code == 7) {
+      k_ = (e + 1) % nf_;
+      return Next::Corner;
+    }
+    if (code == 8 || code == 9) {
+      if (!advance()) return Next::Exhausted;
+      k_ = code == 8 ? e : (e + 1) % nf_;
+      return Next::Corner;
+    }
+    return Next::Edge;
+  }
+
+  CutWork& w_;
+  const int32_t t_;
+  CutFragment& F_;
+  const int32_t mode_;
+  int32_t &o2_, &status_, &o3_;
+  const int32_t nf_;
+  int32_t fbox_[4] = {}, ebox_[4][4] = {};
+  int32_t k_ = 0;
+};
+
 }  // namespace
 
 void findentry(CutWork& w, int32_t s, int32_t t, CutFragment& F, int32_t& o1, int32_t& o2,
@@ -131,170 +316,21 @@ void findentry(CutWork& w, int32_t s, int32_t t, CutFragment& F, int32_t& o1, in
   o1 = 0;
   o3 = -1;
   status = 0;
-  const int32_t nf = F.corners();
-  int32_t fbox[4], ebox[4][4];
-  {
-    const GroupPoint& p0 = w.pt(F.corner[0]);
-    fbox[0] = fbox[1] = p0.x;
-    fbox[2] = fbox[3] = p0.y;
-    for (int32_t e = 0; e < nf; ++e) {
-      const GroupPoint &a = w.pt(F.corner[e]), &b = w.pt(F.corner[(e + 1) % nf]);
-      fbox[0] = std::min(fbox[0], a.x);
-      fbox[1] = std::max(fbox[1], a.x);
-      fbox[2] = std::min(fbox[2], a.y);
-      fbox[3] = std::max(fbox[3], a.y);
-      ebox[e][0] = std::min(a.x, b.x);
-      ebox[e][1] = std::max(a.x, b.x);
-      ebox[e][2] = std::min(a.y, b.y);
-      ebox[e][3] = std::max(a.y, b.y);
-    }
-  }
-  int32_t j = s >= w.on ? 1 : s;
-  int32_t k = 0;
-  enum class Next { Edge, Corner, Finish, Exhausted, Front };
-  auto advance = [&] {
-    j = w.after(j);
-    return j != t;
-  };
-  // A conflict in the open order: skip the part of the occluder that stays inside F.
-  auto openconflict = [&]() -> Next {
-    if (outlineleaves(w, F, j, t) < 0) return Next::Front;
-    j = j - 1;
-    if (j == 0) return Next::Exhausted;
-    return Next::Edge;
-  };
+  EntrySearch search(w, t, F, mode, o2, status, o3);
+  search.j = s >= w.on ? 1 : s;
   for (int32_t guard = 0; guard <= 4 * w.on + 16; ++guard) {
-    const int32_t u = w.node(j), v = w.node(w.after(j));
-    Next next = Next::Edge;
-    const int32_t* obox = w.oboxes.data() + 4 * static_cast<size_t>(j);
-    if (boxesmeet(fbox, obox)) {
-      int32_t corner = -1;
-      for (int32_t c = 0; c < nf && corner < 0; ++c)
-        if (F.corner[c] == u || screenlength(w.pt(F.corner[c]), w.pt(u)) <= 4) corner = c;
-      if (corner >= 0) {
-        k = corner;
-        next = Next::Corner;
-      } else {
-        for (int32_t e = 0; e < nf; ++e) {
-          if (!boxesmeet(ebox[e], obox)) continue;
-          const int32_t A = F.corner[e], B = F.corner[(e + 1) % nf];
-          const GroupPoint* pts = w.pts();
-          int32_t su, pu, sv, pv;
-          sidetest(pts, A, B, u, su, pu);
-          if (su == 1) continue;
-          sidetest(pts, A, B, v, sv, pv);
-          if (su == 0 && sv == 0) continue;
-          if (sv < 0) break;
-          if (v == B || screenlength(pts[v], pts[B]) <= 4) {
-            if (!advance()) return;
-            k = (e + 1) % nf;
-            next = Next::Corner;
-            break;
-          }
-          if (v == A || screenlength(pts[v], pts[A]) <= 4) {
-            if (!advance()) return;
-            k = e;
-            next = Next::Corner;
-            break;
-          }
-          GroupPoint p;
-          int32_t code;
-          if (sv > 0 && su == 0 && pu == 0) {
-            p = pointalong(pts[A], pts[B], screenlength(pts[u], pts[A]));
-            code = 3;
-            status = p.depth > pts[u].depth ? -1 : 1;
-          } else if (sv == 0 && pv == 0) {
-            p = pointalong(pts[A], pts[B], screenlength(pts[v], pts[A]));
-            code = 4;
-            status = 1;
-          } else {
-            SegmentCrossing x{.pts = pts, .e = A, .f = B, .g = u, .h = v};
-            crosssegmentsf(x);
-            if (x.code == -1) continue;
-            p = GroupPoint{x.x, x.y, x.depthef};
-            code = x.code;
-            status = x.order;
-          }
-          if (status < 0) {
-            ++w.conflicts;
-            if (mode == -4) {
-              next = openconflict();
-              break;
-            }
-            o2 = w.pool.findoraddpoint(p.x, p.y, p.depth);
-            if (sideof(w.pts(), u, v, A) == 0 || sideof(w.pts(), u, v, B) == 0) {
-              status = 0;
-              continue;
-            }
-            w.penetrationat(p.x, p.y, p.depth);
-            break;
-          }
-          if (code == 0 || code == 3 || code == 4) {
-            o2 = w.pool.findoraddpoint(p.x, p.y, p.depth);
-            if (o2 == A) code = code == 0 ? 1 : (code == 3 ? 6 : 8);
-            if (o2 == B) code = code == 0 ? 2 : (code == 3 ? 7 : 9);
-          }
-          if (code == 0 || code == 3) {
-            o3 = 0;
-            k = e;
-            next = Next::Finish;
-          } else if (code == 4) {
-            if (!advance()) return;
-            if (sideof(w.pts(), A, B, w.node(w.after(j))) > 0) {
-              o3 = 0;
-              k = e;
-              next = Next::Finish;
-            }
-          } else if (code == 1 || code == 6) {
-            k = e;
-            next = Next::Corner;
-          } else if (code == 2 || code == 7) {
-            k = (e + 1) % nf;
-            next = Next::Corner;
-          } else if (code == 8 || code == 9) {
-            if (!advance()) return;
-            k = code == 8 ? e : (e + 1) % nf;
-            next = Next::Corner;
-          }
-          break;
-        }
-      }
-    }
-    if (next == Next::Corner) {
-      int32_t r;
-      const int32_t from = j;
-      cornerwalk(w, j, t, F, k, mode, r, o2);
-      if (r == -1) {
-        ++w.conflicts;
-        next = mode == -1 ? Next::Front : openconflict();
-      }
-      else if (r == 0) {
-        o3 = 1;
-        next = Next::Finish;
-      } else if (r == 2) {
-        next = Next::Finish;
-      } else {
-        // The walk along F's edges reached the stop position.
-        if (j != from && j == t) return;
-        next = Next::Edge;
-      }
-    }
+    Next next = search.look();
+    if (next == Next::Corner) next = search.walk();
     if (next == Next::Front) {
       o1 = -1;
       return;
     }
     if (next == Next::Exhausted) return;
     if (next == Next::Finish) {
-      o1 = j;
-      if (k != 0) {
-        CutFragment g = F;
-        for (int32_t i = 0; i < nf; ++i) {
-          F.corner[i] = g.corner[(k + i) % nf];
-          F.code[i] = g.code[(k + i) % nf];
-        }
-      }
+      o1 = search.j;
+      search.turnfragment();
       return;
     }
-    if (!advance()) return;
+    if (!search.advance()) return;
   }
 }

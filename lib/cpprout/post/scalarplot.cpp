@@ -373,6 +373,226 @@ void bandedfaces(const StructureContainer& s, const float* P, int32_t points, in
   });
 }
 
+namespace {
+
+// The class limits of a plot, their colours and the tolerance of a level.
+struct ClassLimits {
+  std::vector<float> limits;
+  std::vector<int32_t> colours;
+  int32_t size = 0;
+  float t = 0;
+  // With the limits in ascending order the levels and bands near a triangle's values are
+  // found by bisection; else all are asked.
+  bool ascending = false;
+  // The first k in [lo, hi) for which before(k) is false, with ascending limits; else lo.
+  template <class Before>
+  int32_t firstof(int32_t lo, int32_t hi, Before&& before) const {
+    if (!ascending) return lo;
+    while (lo < hi) {
+      const int32_t mid = lo + (hi - lo) / 2;
+      if (before(mid)) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  }
+  float limit(int32_t k) const { return limits[static_cast<size_t>(k)]; }
+};
+
+// The faces of the page in their drawing order, with hidden parts cut away where the face
+// order asks for it; the points (pts) and their values are those of the page afterwards,
+// in window points.
+struct PageFaces {
+  std::vector<int32_t> faces, codes, origin, order, window;
+  int32_t drawn = 0;
+};
+
+PageFaces orderpagefaces(const StructureContainer& s, int32_t pointcount, std::vector<float>& pts,
+                         std::vector<float>& values) {
+  PageFaces pg;
+  pg.codes.assign(s.faceedgecodes.begin(), s.faceedgecodes.begin() + 4 * static_cast<size_t>(s.facecount));
+  hidesmalledges(pg.codes);
+  pg.faces.assign(s.facepointnums.begin(), s.facepointnums.begin() + 4 * static_cast<size_t>(s.facecount));
+  // Visible pieces (face order 2, or the closed surface of solids) need room for the
+  // pieces and their points, as on the structure's page.
+  const bool closed = closedsurface(s, s.faceelem.data(), s.facecount);
+  const int32_t order = postscriptcmd != nullptr ? postscriptcmd->faceorder : 0;
+  const bool pieces = order == 2 || (order == 0 && closed);
+  const int32_t facecap = pieces ? 8 * s.facecount + 1000 : 3 * s.facecount + 100;
+  const int32_t pointcap = pieces ? 8 * pointcount + 4000 : 3 * pointcount + 200;
+  pg.faces.resize(4 * static_cast<size_t>(facecap), 0);
+  pg.codes.resize(4 * static_cast<size_t>(facecap), 0);
+  pg.origin.assign(static_cast<size_t>(facecap) + 2, 0);
+  pg.order.assign(static_cast<size_t>(facecap) + 2, 0);
+  pg.window.assign(3 * (static_cast<size_t>(pointcap) + 1), 0);
+  projectpoints(pts.data(), nullptr, pg.window.data(), pointcount, 0);
+  PictureFaces pf{.points = pg.window.data(), .pointcount = pointcount, .pointcapacity = pointcap,
+                  .faces = pg.faces.data(), .codes = pg.codes.data(), .origins = pg.origin.data(),
+                  .order = pg.order.data(), .facecount = s.facecount, .facecapacity = facecap,
+                  .closed = closed ? 1 : 0};
+  pg.drawn = psfaceorder(pf);
+  if (pg.drawn == kHiddenFacesFailed) {
+    if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed();
+    pg.drawn = 0;
+  }
+  if (pf.pointcount > pointcount) patchnodevalues(pf, pointcount, s, values);
+  // All geometry is now in window points.
+  pts.assign(3 * (static_cast<size_t>(pf.pointcount) + 1), 0.0f);
+  for (size_t i = 0; i < pts.size(); ++i) pts[i] = static_cast<float>(pg.window[i]);
+  values.resize(static_cast<size_t>(pf.pointcount) + 1, 0.0f);
+  return pg;
+}
+
+// The screen's bands of a node field as the faces' own triangles through a band texture,
+// when the limits allow it (false: they do not, nothing made).
+bool plotbanded(const StructureContainer& s, const float* P, int32_t points, int32_t edgethreshold,
+                const ClassLimits& cl, int32_t isocolour, bool drawiso, const std::vector<float>& offvalues,
+                ResultBatch& batch) {
+  BandTexture bands;
+  if (!bandtexture(cl.limits.data(), cl.colours.data(), cl.size, cl.t, bands)) return false;
+  ResultPicture::Banded& b = batch.banded();
+  // The points and their texture coordinates written on the cores, each range by one.
+  constexpr size_t kPointGrain = 65536;
+  b.points.resize(3 * (static_cast<size_t>(points) + 1));
+  b.coords.resize(offvalues.size());
+  parallelranges(static_cast<size_t>(points) + 1, kPointGrain, [&](size_t from, size_t to) {
+    std::copy(P + 3 * from, P + 3 * to, b.points.data() + 3 * from);
+    for (size_t p = from; p < std::min(to, offvalues.size()); ++p) b.coords[p] = bands.coord(offvalues[p]);
+  });
+  b.texels = std::move(bands.texels);
+  // One colour for the sides and one for the isolines (not in class colours here).
+  auto rgb = [](int32_t colour, float* out) {
+    if (colour < 0 || colour > 255) colour = 1;
+    for (int32_t c = 0; c < 3; ++c) out[c] = colourtable[colour][c] / 255.0f;
+  };
+  rgb(drawcolour, b.sidergb);
+  rgb(isocolour, b.isorgb);
+  bandedfaces(s, P, points, edgethreshold, offvalues, b);
+  // The isolines of the inner limits, cut from the triangles as levelcut cuts them here.
+  if (drawiso) {
+    b.levels.assign(cl.limits.begin() + 1, cl.limits.begin() + cl.size - 1);
+    b.tolerance = cl.t;
+    b.cut = levelsegments;
+  }
+  return true;
+}
+
+// The isolines and bands of one face after another: its triangles (quadrilaterals split by
+// their values), the levels and bands near each triangle's values, its sides and fill in
+// the order the style asks for.
+class FaceContours {
+ public:
+  FaceContours(const ClassLimits& cl, ScalarPainter& out, int32_t style, bool drawiso, bool classisocolours,
+               int32_t isocolour)
+      : cl_(cl), out_(out), style_(style), drawiso_(drawiso), classisocolours_(classisocolours),
+        isocolour_(isocolour), cuts_(2 * static_cast<size_t>(cl.size)), cutface_(2 * static_cast<size_t>(cl.size), -1) {}
+
+  // Face number i of the loop (the key of the kept cuts), n corners, corner coordinates lc
+  // and values lv counted from 1; visible: its element is shown.
+  void draw(int32_t i, const float* P, const int32_t* face, const int32_t* code, int32_t n, const float* lc,
+            const float* lv, bool visible) {
+    i_ = i;
+    int32_t tri[2][3] = {{0, 1, 2}, {0, 0, 0}};
+    tricount_ = n == 4 ? 2 : 1;
+    if (n == 4) splitquad(lv + 1, tri);
+    if (style_ != 14) out_.edges(P, face, code, n, 1);
+    segs_.clear();
+    segcolours_.clear();
+    // Value range of each triangle: levels and bands outside it give nothing (the kernels
+    // answer so too, with the same tolerance), so only those near it are asked.
+    for (int32_t r = 0; r < tricount_; ++r) {
+      const float a = lv[tri[r][0] + 1], b = lv[tri[r][1] + 1], c = lv[tri[r][2] + 1];
+      vmin_[r] = std::min({a, b, c});
+      vmax_[r] = std::max({a, b, c});
+      for (int32_t k = 0; k < 3; ++k) nodes_[r][k] = tri[r][k] + 1;
+      it_[r] = IsoTriangle{};
+      it_[r].coords = lc;
+      it_[r].values = lv;
+      it_[r].nodes = nodes_[r];
+      it_[r].tolerance = cl_.t;
+      it_[r].polygon = poly_;
+    }
+    if (visible && drawiso_) isolines();
+    if (visible && style_ == 2) bands();
+    if (style_ == 3) out_.fill(P, face, backgroundcolour, nullptr);
+    if (visible && !segcolours_.empty())
+      out_.segments(segs_.data(), static_cast<int32_t>(segcolours_.size()), segcolours_.data(), 0);
+    out_.edges(P, face, code, n, 0);
+  }
+
+ private:
+  // The cut of level k through triangle r of the current face, made once when first asked.
+  const LevelCut& cut(int32_t r, int32_t k) {
+    const size_t at = static_cast<size_t>(r) * static_cast<size_t>(cl_.size) + static_cast<size_t>(k);
+    if (cutface_[at] != i_) {
+      levelcut(it_[r], cl_.limit(k), cuts_[at]);
+      cutface_[at] = i_;
+    }
+    return cuts_[at];
+  }
+
+  void isolines() {
+    const float t = cl_.t;
+    const int32_t last = tricount_ - 1;
+    // Levels below the smallest vmin + t or above the largest vmax - t cut nothing.
+    const int32_t first = cl_.firstof(1, cl_.size - 1, [&](int32_t k) {
+      return std::min(vmin_[0] + t, vmin_[last] + t) > cl_.limit(k);
+    });
+    for (int32_t k = first; k <= cl_.size - 2; ++k) {
+      const float level = cl_.limit(k);
+      if (cl_.ascending && std::max(vmax_[0] - t, vmax_[last] - t) < level) break;
+      for (int32_t r = 0; r < tricount_; ++r) {
+        if (vmin_[r] + t > level || vmax_[r] - t < level) continue;
+        const LevelCut& c = cut(r, k);
+        if (!c.found) continue;
+        segs_.insert(segs_.end(), c.segment, c.segment + 6);
+        segcolours_.push_back(classisocolours_ ? cl_.colours[static_cast<size_t>(k)] : isocolour_);
+      }
+    }
+    if (!segcolours_.empty())
+      out_.segments(segs_.data(), static_cast<int32_t>(segcolours_.size()), segcolours_.data(), 1);
+  }
+
+  void bands() {
+    const float t = cl_.t;
+    const int32_t size = cl_.size;
+    const float lo = tricount_ == 2 ? std::min(vmin_[0], vmin_[1]) : vmin_[0];
+    const float hi = tricount_ == 2 ? std::max(vmax_[0], vmax_[1]) : vmax_[0];
+    // Bands whose upper limit + t lies below lo, or whose lower limit - t above hi, are empty.
+    const int32_t first = cl_.firstof(0, size - 1, [&](int32_t k) { return lo > cl_.limit(k + 1) + t; });
+    for (int32_t k = first; k <= size - 2; ++k) {
+      if (cl_.ascending && hi < cl_.limit(k) - t) break;
+      if (k == 0 && cl_.limit(1) - cl_.limit(0) < 2 * t) continue;
+      if (k == size - 2 && cl_.limit(size - 1) - cl_.limit(size - 2) < 2 * t) continue;
+      for (int32_t r = 0; r < tricount_; ++r) {
+        if (vmin_[r] > cl_.limit(k + 1) + t || vmax_[r] < cl_.limit(k) - t) continue;
+        it_[r].lower = cl_.limit(k);
+        it_[r].upper = cl_.limit(k + 1);
+        if (cl_.ascending) isoband(it_[r], &cut(r, k), &cut(r, k + 1));
+        else isoband(it_[r]);
+        if (it_[r].count >= 4) out_.band(poly_, std::min(it_[r].count - 1, 5), cl_.colours[static_cast<size_t>(k)]);
+      }
+    }
+  }
+
+  const ClassLimits& cl_;
+  ScalarPainter& out_;
+  const int32_t style_;
+  const bool drawiso_, classisocolours_;
+  const int32_t isocolour_;
+  int32_t i_ = -1, tricount_ = 1;
+  float vmin_[2] = {}, vmax_[2] = {};
+  int32_t nodes_[2][3] = {};
+  IsoTriangle it_[2];
+  float poly_[18] = {};
+  std::vector<float> segs_;
+  std::vector<int32_t> segcolours_;
+  // The cuts of each level through each triangle of the face, made once when first asked.
+  std::vector<LevelCut> cuts_;
+  std::vector<int32_t> cutface_;
+};
+
+}  // namespace
+
 void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   ScalarFieldState& sf = scalarstate;
   const int32_t style = sf.plotkind;
@@ -407,13 +627,18 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   }
   if (sf.classtablesize < 3) buildcolourclasses();
   if (sf.classtablesize < 3 || static_cast<int32_t>(sf.classlimits.size()) < sf.classtablesize) return;
-  const int32_t size = sf.classtablesize;
-  const std::vector<float> limits = sf.classlimits;
-  const std::vector<int32_t> colours = sf.classcolours;
+  ClassLimits cl;
+  cl.size = sf.classtablesize;
+  cl.limits = sf.classlimits;
+  cl.colours = sf.classcolours;
+  cl.t = (cl.limit(2) - cl.limit(1)) / 10000.0f;
+  if (cl.t == 0) cl.t = 1e-5f;
+  cl.ascending = std::is_sorted(cl.limits.begin(), cl.limits.begin() + cl.size);
 
   OwnPainter own;
   // Isolines in class colours cross each other's pixels: they keep the order they are made.
-  own.batch.setordered((style == 3 || style == 14) && !sf.isocolouron);
+  const bool classisocolours = (style == 3 || style == 14) && !sf.isocolouron;
+  own.batch.setordered(classisocolours);
   ScalarPainter& out = painter ? *painter : own;
   const char* listname = arrayview ? "m_arrayview" : "isoplot";
   if (ps) {
@@ -423,52 +648,17 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     beginresultlist(listname, style != 14);
   }
   const int32_t isocolour = sf.isocolour == 0 || sf.isocolour == 1 ? drawcolour : sf.isocolour;
-  float t = (limits[2] - limits[1]) / 10000.0f;
-  if (t == 0) t = 1e-5f;
   const bool drawiso = sf.noisolines == 0 || style == 3 || style == 14;
   // On screen the faces and their edge codes are read in place (the codes of small edges
   // hidden face by face); on paper the face order works on copies.
-  std::vector<int32_t> codes, faces;
   const int32_t edgethreshold = smalledgethreshold();
+  PageFaces page;
   if (ps) {
-    codes.assign(s.faceedgecodes.begin(), s.faceedgecodes.begin() + 4 * static_cast<size_t>(s.facecount));
-    hidesmalledges(codes);
-    faces.assign(s.facepointnums.begin(), s.facepointnums.begin() + 4 * static_cast<size_t>(s.facecount));
-  }
-  std::vector<int32_t> facelist, origin;
-  std::vector<int32_t> window;
-  int32_t drawn = s.facecount;
-  if (ps) {
-    // Visible pieces (face order 2, or the closed surface of solids) need room for the
-    // pieces and their points, as on the structure's page.
-    const bool closed = closedsurface(s, s.faceelem.data(), s.facecount);
-    const int32_t order = postscriptcmd != nullptr ? postscriptcmd->faceorder : 0;
-    const bool pieces = order == 2 || (order == 0 && closed);
-    const int32_t facecap = pieces ? 8 * s.facecount + 1000 : 3 * s.facecount + 100;
-    const int32_t pointcap = pieces ? 8 * pointcount + 4000 : 3 * pointcount + 200;
-    faces.resize(4 * static_cast<size_t>(facecap), 0);
-    codes.resize(4 * static_cast<size_t>(facecap), 0);
-    origin.assign(static_cast<size_t>(facecap) + 2, 0);
-    facelist.assign(static_cast<size_t>(facecap) + 2, 0);
-    window.assign(3 * (static_cast<size_t>(pointcap) + 1), 0);
-    projectpoints(pts.data(), nullptr, window.data(), pointcount, 0);
-    PictureFaces pf{.points = window.data(), .pointcount = pointcount, .pointcapacity = pointcap,
-                    .faces = faces.data(), .codes = codes.data(), .origins = origin.data(),
-                    .order = facelist.data(), .facecount = s.facecount, .facecapacity = facecap,
-                    .closed = closed ? 1 : 0};
-    drawn = psfaceorder(pf);
-    if (drawn == kHiddenFacesFailed) {
-      if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed();
-      drawn = 0;
-    }
-    if (pf.pointcount > pointcount) patchnodevalues(pf, pointcount, s, values);
-    // All geometry is now in window points.
-    pts.assign(3 * (static_cast<size_t>(pf.pointcount) + 1), 0.0f);
-    for (size_t i = 0; i < pts.size(); ++i) pts[i] = static_cast<float>(window[i]);
-    values.resize(static_cast<size_t>(pf.pointcount) + 1, 0.0f);
-    own.window = window.data();
+    page = orderpagefaces(s, pointcount, pts, values);
+    own.window = page.window.data();
     P = pts.data();
   }
+  const int32_t drawn = ps ? page.drawn : s.facecount;
   const int32_t points = ps ? static_cast<int32_t>(pts.size() / 3) - 1 : pointcount;
 
   ElementPointValues epv;
@@ -489,68 +679,23 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     offvalues.resize(ps ? values.size() : static_cast<size_t>(pointcount) + 1);
     const std::vector<float>& from = ps ? values : nodefield;
     parallelranges(offvalues.size(), 65536, [&](size_t first, size_t end) {
-      for (size_t p = first; p < end; ++p) offvalues[p] = offlimit(p < from.size() ? from[p] : 0.0f, limits.data(), size, t);
+      for (size_t p = first; p < end; ++p)
+        offvalues[p] = offlimit(p < from.size() ? from[p] : 0.0f, cl.limits.data(), cl.size, cl.t);
     });
   }
   // On screen the bands of a node field are the faces' own triangles through a band texture
-  // when the limits allow it.
-  BandTexture bands;
+  // when the limits allow it; that picture has its triangles and sides already.
   const bool banded = !ps && painter == nullptr && style == 2 && !nomean &&
-                      bandtexture(limits.data(), colours.data(), size, t, bands);
-  if (banded) {
-    ResultPicture::Banded& b = own.batch.banded();
-    // The points and their texture coordinates written on the cores, each range by one.
-    constexpr size_t kPointGrain = 65536;
-    b.points.resize(3 * (static_cast<size_t>(pointcount) + 1));
-    b.coords.resize(offvalues.size());
-    parallelranges(static_cast<size_t>(pointcount) + 1, kPointGrain, [&](size_t from, size_t to) {
-      std::copy(P + 3 * from, P + 3 * to, b.points.data() + 3 * from);
-      for (size_t p = from; p < std::min(to, offvalues.size()); ++p) b.coords[p] = bands.coord(offvalues[p]);
-    });
-    b.texels = std::move(bands.texels);
-    // One colour for the sides and one for the isolines (not in class colours here).
-    auto rgb = [](int32_t colour, float* out) {
-      if (colour < 0 || colour > 255) colour = 1;
-      for (int32_t c = 0; c < 3; ++c) out[c] = colourtable[colour][c] / 255.0f;
-    };
-    rgb(drawcolour, b.sidergb);
-    rgb(isocolour, b.isorgb);
-    bandedfaces(s, P, points, edgethreshold, offvalues, b);
-    // The isolines of the inner limits, cut from the triangles as levelcut cuts them here.
-    if (drawiso) {
-      b.levels.assign(limits.begin() + 1, limits.begin() + size - 1);
-      b.tolerance = t;
-      b.cut = levelsegments;
-    }
-  }
-  // With the limits in ascending order the levels and bands near a triangle's values are
-  // found by bisection; else all are asked.
-  const bool ascending = std::is_sorted(limits.begin(), limits.begin() + size);
-  auto firstof = [&](int32_t lo, int32_t hi, auto&& before) {
-    if (!ascending) return lo;
-    while (lo < hi) {
-      const int32_t mid = lo + (hi - lo) / 2;
-      if (before(mid)) lo = mid + 1;
-      else hi = mid;
-    }
-    return lo;
-  };
-  const bool classisocolours = (style == 3 || style == 14) && !sf.isocolouron;
+                      plotbanded(s, P, pointcount, edgethreshold, cl, isocolour, drawiso, offvalues, own.batch);
 
-  std::vector<float> segs;
-  std::vector<int32_t> segcolours;
-  float poly[18];
-  // The cuts of each level through each triangle of the face, made once when first asked.
-  std::vector<LevelCut> cuts(2 * static_cast<size_t>(size));
-  std::vector<int32_t> cutface(2 * static_cast<size_t>(size), -1);
-  // The banded picture has its triangles and sides already (bandedfaces).
+  FaceContours contours(cl, out, style, drawiso, classisocolours, isocolour);
   for (int32_t i = 0; i < (banded ? 0 : drawn); ++i) {
-    const int32_t q = ps ? facelist[static_cast<size_t>(i)] : i;
-    const int32_t* face = (ps ? faces.data() : s.facepointnums.data()) + 4 * static_cast<size_t>(q);
+    const int32_t q = ps ? page.order[static_cast<size_t>(i)] : i;
+    const int32_t* face = (ps ? page.faces.data() : s.facepointnums.data()) + 4 * static_cast<size_t>(q);
     int32_t code[4];
-    std::copy_n((ps ? codes.data() : s.faceedgecodes.data()) + 4 * static_cast<size_t>(q), 4, code);
+    std::copy_n((ps ? page.codes.data() : s.faceedgecodes.data()) + 4 * static_cast<size_t>(q), 4, code);
     if (!ps) hidesmalledges(code, 4, edgethreshold);
-    const int32_t of = ps ? origin[static_cast<size_t>(q)] - 1 : q;
+    const int32_t of = ps ? page.origin[static_cast<size_t>(q)] - 1 : q;
     const int32_t e = of >= 0 && of < s.facecount ? s.faceelem[static_cast<size_t>(of)] : 0;
     bool inside = face[0] >= 1 && face[1] >= 1 && face[0] <= points && face[1] <= points;
     for (int32_t k = 2; k < 4; ++k) inside = inside && face[k] >= 0 && face[k] <= points;
@@ -566,7 +711,6 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     // A face whose first two corners coincide has no plane.
     if (std::equal(pointat(P, face[0]), pointat(P, face[0]) + 3, pointat(P, face[1])))
       continue;
-    const bool visible = visibleelement(e);
     if (nomean && e != lastelement) {
       epv.element = e;
       usenodefield = elementpointvalues(epv, elemvalues) != 0;
@@ -579,89 +723,12 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
       if (nomean) {
         const std::vector<float>& src = usenodefield ? nodefield : elemvalues;
         const float v = static_cast<size_t>(p) < src.size() ? src[static_cast<size_t>(p)] : 0.0f;
-        lv[k + 1] = offlimit(v, limits.data(), size, t);
+        lv[k + 1] = offlimit(v, cl.limits.data(), cl.size, cl.t);
       } else {
         lv[k + 1] = offvalues[static_cast<size_t>(p)];
       }
     }
-    int32_t tri[2][3] = {{0, 1, 2}, {0, 0, 0}};
-    const int32_t tricount = n == 4 ? 2 : 1;
-    if (n == 4) splitquad(lv + 1, tri);
-    if (style != 14) out.edges(P, face, code, n, 1);
-    segs.clear();
-    segcolours.clear();
-    // Value range of each triangle: levels and bands outside it give nothing (the kernels
-    // answer so too, with the same tolerance), so only those near it are asked.
-    float vmin[2], vmax[2];
-    for (int32_t r = 0; r < tricount; ++r) {
-      const float a = lv[tri[r][0] + 1], b = lv[tri[r][1] + 1], c = lv[tri[r][2] + 1];
-      vmin[r] = std::min({a, b, c});
-      vmax[r] = std::max({a, b, c});
-    }
-    const float lo = tricount == 2 ? std::min(vmin[0], vmin[1]) : vmin[0];
-    const float hi = tricount == 2 ? std::max(vmax[0], vmax[1]) : vmax[0];
-    int32_t nodes[2][3];
-    IsoTriangle it[2];
-    for (int32_t r = 0; r < tricount; ++r) {
-      for (int32_t c = 0; c < 3; ++c) nodes[r][c] = tri[r][c] + 1;
-      it[r].coords = lc;
-      it[r].values = lv;
-      it[r].nodes = nodes[r];
-      it[r].tolerance = t;
-      it[r].polygon = poly;
-    }
-    auto cut = [&](int32_t r, int32_t k) -> const LevelCut& {
-      const size_t at = static_cast<size_t>(r) * static_cast<size_t>(size) + static_cast<size_t>(k);
-      if (cutface[at] != i) {
-        levelcut(it[r], limits[static_cast<size_t>(k)], cuts[at]);
-        cutface[at] = i;
-      }
-      return cuts[at];
-    };
-    if (visible && drawiso) {
-      // Levels below the smallest vmin + t or above the largest vmax - t cut nothing.
-      const int32_t first = firstof(1, size - 1, [&](int32_t k) {
-        const float level = limits[static_cast<size_t>(k)];
-        return std::min(vmin[0] + t, vmin[tricount - 1] + t) > level;
-      });
-      for (int32_t k = first; k <= size - 2; ++k) {
-        const float level = limits[static_cast<size_t>(k)];
-        if (ascending && std::max(vmax[0] - t, vmax[tricount - 1] - t) < level) break;
-        for (int32_t r = 0; r < tricount; ++r) {
-          if (vmin[r] + t > level || vmax[r] - t < level) continue;
-          const LevelCut& c = cut(r, k);
-          if (!c.found) continue;
-          segs.insert(segs.end(), c.segment, c.segment + 6);
-          segcolours.push_back(classisocolours ? colours[static_cast<size_t>(k)] : isocolour);
-        }
-      }
-      if (!segcolours.empty())
-        out.segments(segs.data(), static_cast<int32_t>(segcolours.size()), segcolours.data(), 1);
-    }
-    if (visible && style == 2) {
-      // Bands whose upper limit + t lies below lo, or whose lower limit - t above hi, are empty.
-      const int32_t first =
-          firstof(0, size - 1, [&](int32_t k) { return lo > limits[static_cast<size_t>(k + 1)] + t; });
-      for (int32_t k = first; k <= size - 2; ++k) {
-        if (ascending && hi < limits[static_cast<size_t>(k)] - t) break;
-        if (k == 0 && limits[1] - limits[0] < 2 * t) continue;
-        if (k == size - 2 && limits[static_cast<size_t>(size - 1)] - limits[static_cast<size_t>(size - 2)] < 2 * t)
-          continue;
-        for (int32_t r = 0; r < tricount; ++r) {
-          if (vmin[r] > limits[static_cast<size_t>(k + 1)] + t || vmax[r] < limits[static_cast<size_t>(k)] - t)
-            continue;
-          it[r].lower = limits[static_cast<size_t>(k)];
-          it[r].upper = limits[static_cast<size_t>(k + 1)];
-          if (ascending) isoband(it[r], &cut(r, k), &cut(r, k + 1));
-          else isoband(it[r]);
-          if (it[r].count >= 4) out.band(poly, std::min(it[r].count - 1, 5), colours[static_cast<size_t>(k)]);
-        }
-      }
-    }
-    if (style == 3) out.fill(P, face, backgroundcolour, nullptr);
-    if (visible && !segcolours.empty())
-      out.segments(segs.data(), static_cast<int32_t>(segcolours.size()), segcolours.data(), 0);
-    out.edges(P, face, code, n, 0);
+    contours.draw(i, P, face, code, n, lc, lv, visibleelement(e));
   }
   if (banded && drawiso) own.batch.banded().values = std::move(offvalues);
   if (!ps && painter == nullptr) {

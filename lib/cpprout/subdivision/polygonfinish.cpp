@@ -65,6 +65,212 @@ void smooth(StructureContainer& s) {
              .nodemarks = marks.data(), .evenifnotplane = true});
 }
 
+// The slits close again: the points of each second side become those of its partner, in
+// the nodes, the front (negated there) and the triangles.
+void closeslits(std::vector<float>& nodes, int32_t nodecount, std::vector<int32_t>& tris, int32_t tricount,
+                std::vector<int32_t>& front, int32_t frontcount, const std::vector<PolygonMeshEdge>& edges) {
+  std::vector<int32_t> map(static_cast<size_t>(nodecount) + 1);
+  std::iota(map.begin(), map.end(), 0);
+  for (const PolygonMeshEdge& e : edges) {
+    if (e.partner == 0) continue;
+    const PolygonMeshEdge& q = edges[e.partner - 1];
+    for (int32_t i = 0; i <= e.count + 1; ++i) {
+      const int32_t from = e.firstpoint + i, to = q.firstpoint + e.count + 1 - i;
+      if (from < 1 || from > nodecount || to < 1 || to > nodecount || from == to) continue;
+      std::copy(nodes.begin() + 3 * to, nodes.begin() + 3 * to + 3, nodes.begin() + 3 * from);
+      map[from] = to;
+      for (int32_t j = 0; j < frontcount; ++j) {
+        if (front[j] == from) {
+          front[j] = -to;
+          break;
+        }
+      }
+    }
+  }
+  for (int32_t t = 0; t < 3 * tricount; ++t) {
+    const int32_t v = tris[t];
+    if (v >= 1 && v <= nodecount) tris[t] = map[v];
+  }
+}
+
+// Quadrilaterals at curved boundary segments (front segments marked 2 in coarse meshing):
+// the triangle on the segment joined with the neighbour that makes the squarer
+// quadrilateral, both triangles taken out of the list.
+void curvedquads(const std::vector<float>& nodes, std::vector<int32_t>& tris, int32_t& tricount,
+                 const std::vector<int32_t>& front, const std::vector<int32_t>& marks, int32_t frontcount,
+                 bool marksflag, std::vector<std::array<int32_t, 4>>& elems) {
+  bool anytwo = false;
+  for (int32_t j = 0; j + 1 < frontcount; ++j) anytwo = anytwo || marks[j] == 2;
+  if (marksflag && anytwo) {
+    for (int32_t j = 0; j + 1 < frontcount; ++j) {
+      if (marks[j] != 2) continue;
+      const int32_t a = std::abs(front[j]), b = std::abs(front[j + 1]);
+      int32_t c = 0, d = 0, e = 0;
+      const int32_t t0 = findtriangleonedge(tris.data(), tricount, a, b, c);
+      if (t0 < 0) continue;
+      const int32_t t1 = findtriangleonedge(tris.data(), tricount, a, c, d);
+      const int32_t t2 = findtriangleonedge(tris.data(), tricount, c, b, e);
+      const float dev1 = t1 >= 0 ? quadangledeviation(nodes.data(), a, b, c, d) : 10.0f;
+      const float dev2 = t2 >= 0 ? quadangledeviation(nodes.data(), a, b, e, c) : 10.0f;
+      int32_t other = -1;
+      std::array<int32_t, 4> q{};
+      if (dev2 <= dev1 || dev1 >= kSixtyDegrees) {
+        if (dev2 < kSixtyDegrees) {
+          other = t2;
+          q = {a, b, e, c};
+        }
+      } else {
+        other = t1;
+        q = {a, b, c, d};
+      }
+      if (other < 0) continue;
+      elems.push_back(q);
+      tris[3 * size_t(t0)] = 0;
+      tris[3 * size_t(other)] = 0;
+    }
+    int32_t kept = 0;
+    for (int32_t t = 0; t < tricount; ++t) {
+      if (tris[3 * size_t(t)] == 0) continue;
+      std::copy(tris.begin() + 3 * t, tris.begin() + 3 * t + 3, tris.begin() + 3 * kept);
+      ++kept;
+    }
+    tricount = kept;
+  }
+}
+
+// The triangles from the first one on, as the smoothing left them, paired again into
+// quadrilaterals where they can be; the rows after the last element made are emptied.
+void pairagain(StructureContainer& s) {
+  int32_t firsttri = 0;
+  for (int32_t e = 1; e <= s.elemcount && firsttri == 0; ++e)
+    if (s.row(e)[1] == 30) firsttri = e;
+  if (firsttri > 0 && firsttri < s.elemcount) {
+    std::vector<std::array<int32_t, 4>> quads;
+    std::vector<int32_t> t;
+    for (int32_t e = firsttri; e <= s.elemcount; ++e) {
+      const int32_t* r = s.row(e);
+      if (r[1] == 40) quads.push_back({r[4], r[5], r[6], r[7]});
+      else t.insert(t.end(), {r[4], r[5], r[6]});
+    }
+    const int32_t nt = static_cast<int32_t>(t.size() / 3);
+    std::vector<int32_t> out(4 * static_cast<size_t>(nt) + 4, 0);
+    const int32_t no = nt > 0 ? trianglestoquads(s.coords.data(), s.nodecount, t.data(), nt, out.data()) : 0;
+    for (int32_t i = 0; i < no; ++i) quads.push_back({out[4 * i], out[4 * i + 1], out[4 * i + 2], out[4 * i + 3]});
+    int32_t e = firsttri;
+    for (const auto& q : quads) writerow(s, e++, q.data());
+    for (int32_t f = e; f <= s.elemcount; ++f) {
+      std::fill(s.editrow(f), s.editrow(f) + s.rowwidth, 0);
+      s.elemselect[f] = 0;
+    }
+    s.elemcount = e - 1;
+  }
+}
+
+// Coarse meshing: every element refined, only the new ones kept (moved to the front of
+// the rows); the parent of each new element, counted from 1.
+std::vector<int32_t> keeprefined(StructureContainer& s) {
+  std::vector<int32_t> parents;
+  std::vector<int32_t> parentmap(4 * static_cast<size_t>(s.elemcount) + 4, 0);
+  const int32_t old = s.elemcount;
+  const int32_t added = refinemesh(3, kRefineNoInner, parentmap.data());
+  parents.assign(static_cast<size_t>(added) + 1, 0);
+  for (int32_t i = 1; i <= added; ++i) {
+    int32_t* r = s.editrow(i);
+    std::copy(s.row(old + i), s.row(old + i) + s.rowwidth, r);
+    r[0] = i;
+    s.elemselect[i] = 1;
+    s.elemcolor[i] = s.elemcolor[old + i];
+    s.elemlayer[i] = s.elemlayer[old + i];
+    parents[i] = parentmap[i - 1];
+  }
+  for (int32_t f = added + 1; f <= s.elemcount; ++f) {
+    std::fill(s.editrow(f), s.editrow(f) + s.rowwidth, 0);
+    s.elemselect[f] = 0;
+  }
+  s.elemcount = added;
+  smooth(s);
+  return parents;
+}
+
+// The refinement's boundary midpoints go to the skipped boundary points. The midpoint m of
+// the boundary segment a-b is the new node with element edges a -> m and m -> b (the
+// elements run counter-clockwise like the front); no other new node has both. Where the
+// segment was marked, the quadrilaterals at m are split or the split centre collapsed.
+void boundarymidpoints(StructureContainer& s, int32_t nodecount, const std::vector<int32_t>& front, int32_t frontcount,
+                       const std::vector<int32_t>& marks, bool marksflag, const std::vector<int32_t>& parents) {
+  std::vector<char> onfront(static_cast<size_t>(nodecount) + 1, 0);
+  for (int32_t j = 0; j < frontcount; ++j) {
+    const int32_t v = std::abs(front[j]);
+    if (v >= 1 && v <= nodecount) onfront[v] = 1;
+  }
+  std::vector<std::pair<int32_t, int32_t>> fromfront;  // a -> new node
+  std::vector<std::array<int32_t, 2>> tofront(static_cast<size_t>(s.nodecount) + 1, {0, 0});
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* r = s.row(e);
+    const int32_t n = r[7] == 0 ? 3 : 4;
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t a = r[4 + i], b = r[4 + (i + 1) % n];
+      if (a < 1 || b < 1 || a > s.nodecount || b > s.nodecount) continue;
+      if (a <= nodecount && onfront[a] && b > nodecount) fromfront.emplace_back(a, b);
+      if (a > nodecount && b <= nodecount && onfront[b]) {
+        auto& t = tofront[a];
+        if (t[0] == 0) t[0] = b;
+        else if (t[1] == 0 && t[0] != b) t[1] = b;
+      }
+    }
+  }
+  std::sort(fromfront.begin(), fromfront.end());
+  for (int32_t j = 0; j + 1 < frontcount; ++j) {
+    const int32_t a = std::abs(front[j]), b = std::abs(front[j + 1]);
+    int32_t c = a + 1;
+    if (front[j] < 0) c = std::abs(front[j + 1]) - 1;
+    if (front[j + 1] < 0) c = std::abs(front[j]) + 1;
+    if (c < 1 || c > nodecount || c == a || c == b) continue;
+    int32_t m = 0;
+    for (auto it = std::lower_bound(fromfront.begin(), fromfront.end(), std::make_pair(a, 0));
+         it != fromfront.end() && it->first == a; ++it) {
+      if (tofront[it->second][0] == b || tofront[it->second][1] == b) {
+        m = it->second;
+        break;
+      }
+    }
+    if (m == 0) continue;
+    std::copy(s.coords.begin() + 3 * c, s.coords.begin() + 3 * c + 3, s.coords.edit().begin() + 3 * m);
+    if (!marksflag || marks[j] == 0) continue;
+    const float* pa = pt(s.coords.data(), a);
+    const float* pb = pt(s.coords.data(), b);
+    const float* pc = pt(s.coords.data(), c);
+    const float cross = (pa[0] - pc[0]) * (pb[1] - pc[1]) - (pa[1] - pc[1]) * (pb[0] - pc[0]);
+    if (cross < 0) splitbadquads(m);
+    else collapsesplitcentre(m, parents);
+  }
+}
+
+// Node compaction in the order of the nodes: nodes no element uses are dropped.
+void compactnodes(StructureContainer& s) {
+  std::vector<int32_t> newnum(static_cast<size_t>(s.nodecount) + 1, 0);
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* r = s.row(e);
+    for (int32_t i = 0; i < 4; ++i)
+      if (r[4 + i] >= 1 && r[4 + i] <= s.nodecount) newnum[r[4 + i]] = 1;
+  }
+  int32_t n = 0;
+  for (int32_t i = 1; i <= s.nodecount; ++i) {
+    if (!newnum[i]) continue;
+    newnum[i] = ++n;
+    std::copy(s.coords.begin() + 3 * i, s.coords.begin() + 3 * i + 3, s.coords.edit().begin() + 3 * n);
+  }
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    int32_t* r = s.editrow(e);
+    for (int32_t i = 0; i < 4; ++i)
+      if (r[4 + i] >= 1 && r[4 + i] <= s.nodecount) r[4 + i] = newnum[r[4 + i]];
+  }
+  for (int32_t i = n + 1; i <= s.nodecount; ++i)
+    std::fill(s.coords.edit().begin() + 3 * i, s.coords.edit().begin() + 3 * i + 3, 0.0f);
+  for (int32_t i = 1; i <= n; ++i) s.nodeids[i] = i;
+  s.nodecount = n;
+}
+
 }  // namespace
 
 int32_t findtriangleonedge(const int32_t* tris, int32_t count, int32_t a, int32_t b, int32_t& third) {
@@ -191,73 +397,11 @@ void finishpolygonmesh(const PolygonMeshFinish& finish) {
   int32_t nodecount = finish.nodecount, tricount = finish.tricount;
   const int32_t frontcount = finish.frontcount;
   const bool coarse = finish.coarse, marksflag = finish.marksflag, slitflag = finish.slitflag;
-  // 1. The slits close again: the points of each second side become those of its partner.
-  if (slitflag) {
-    std::vector<int32_t> map(static_cast<size_t>(nodecount) + 1);
-    std::iota(map.begin(), map.end(), 0);
-    for (const PolygonMeshEdge& e : edges) {
-      if (e.partner == 0) continue;
-      const PolygonMeshEdge& q = edges[e.partner - 1];
-      for (int32_t i = 0; i <= e.count + 1; ++i) {
-        const int32_t from = e.firstpoint + i, to = q.firstpoint + e.count + 1 - i;
-        if (from < 1 || from > nodecount || to < 1 || to > nodecount || from == to) continue;
-        std::copy(nodes.begin() + 3 * to, nodes.begin() + 3 * to + 3, nodes.begin() + 3 * from);
-        map[from] = to;
-        for (int32_t j = 0; j < frontcount; ++j) {
-          if (front[j] == from) {
-            front[j] = -to;
-            break;
-          }
-        }
-      }
-    }
-    for (int32_t t = 0; t < 3 * tricount; ++t) {
-      const int32_t v = tris[t];
-      if (v >= 1 && v <= nodecount) tris[t] = map[v];
-    }
-  }
-
-  // 2. Quadrilaterals at curved boundary segments.
+  if (slitflag) closeslits(nodes, nodecount, tris, tricount, front, frontcount, edges);
   std::vector<std::array<int32_t, 4>> elems;
-  bool anytwo = false;
-  for (int32_t j = 0; j + 1 < frontcount; ++j) anytwo = anytwo || marks[j] == 2;
-  if (coarse && marksflag && anytwo) {
-    for (int32_t j = 0; j + 1 < frontcount; ++j) {
-      if (marks[j] != 2) continue;
-      const int32_t a = std::abs(front[j]), b = std::abs(front[j + 1]);
-      int32_t c = 0, d = 0, e = 0;
-      const int32_t t0 = findtriangleonedge(tris.data(), tricount, a, b, c);
-      if (t0 < 0) continue;
-      const int32_t t1 = findtriangleonedge(tris.data(), tricount, a, c, d);
-      const int32_t t2 = findtriangleonedge(tris.data(), tricount, c, b, e);
-      const float dev1 = t1 >= 0 ? quadangledeviation(nodes.data(), a, b, c, d) : 10.0f;
-      const float dev2 = t2 >= 0 ? quadangledeviation(nodes.data(), a, b, e, c) : 10.0f;
-      int32_t other = -1;
-      std::array<int32_t, 4> q{};
-      if (dev2 <= dev1 || dev1 >= kSixtyDegrees) {
-        if (dev2 < kSixtyDegrees) {
-          other = t2;
-          q = {a, b, e, c};
-        }
-      } else {
-        other = t1;
-        q = {a, b, c, d};
-      }
-      if (other < 0) continue;
-      elems.push_back(q);
-      tris[3 * size_t(t0)] = 0;
-      tris[3 * size_t(other)] = 0;
-    }
-    int32_t kept = 0;
-    for (int32_t t = 0; t < tricount; ++t) {
-      if (tris[3 * size_t(t)] == 0) continue;
-      std::copy(tris.begin() + 3 * t, tris.begin() + 3 * t + 3, tris.begin() + 3 * kept);
-      ++kept;
-    }
-    tricount = kept;
-  }
+  if (coarse) curvedquads(nodes, tris, tricount, front, marks, frontcount, marksflag, elems);
 
-  // 3. Pairing of the remaining triangles.
+  // Pairing of the remaining triangles.
   std::vector<int32_t> paired(4 * static_cast<size_t>(tricount) + 4, 0);
   const int32_t np = tricount > 0
                          ? trianglestoquads(nodes.data(), nodecount, tris.data(), tricount, paired.data())
@@ -265,7 +409,7 @@ void finishpolygonmesh(const PolygonMeshFinish& finish) {
   for (int32_t i = 0; i < np; ++i)
     elems.push_back({paired[4 * i], paired[4 * i + 1], paired[4 * i + 2], paired[4 * i + 3]});
 
-  // 4. The scratch structure.
+  // The scratch structure.
   const int32_t ne = static_cast<int32_t>(elems.size());
   createstruct(ne + 10, 8, nodecount + 10, 3);
   StructureContainer& s = scratchstruct;
@@ -275,125 +419,12 @@ void finishpolygonmesh(const PolygonMeshFinish& finish) {
   for (int32_t e = 1; e <= ne; ++e) writerow(s, e, elems[e - 1].data());
   s.elemcount = ne;
 
-  // 5. Smoothing, 6. pairing again what the smoothing made pairable.
+  // Smoothing, then pairing again what the smoothing made pairable.
   smooth(s);
-  int32_t firsttri = 0;
-  for (int32_t e = 1; e <= s.elemcount && firsttri == 0; ++e)
-    if (s.row(e)[1] == 30) firsttri = e;
-  if (firsttri > 0 && firsttri < s.elemcount) {
-    std::vector<std::array<int32_t, 4>> quads;
-    std::vector<int32_t> t;
-    for (int32_t e = firsttri; e <= s.elemcount; ++e) {
-      const int32_t* r = s.row(e);
-      if (r[1] == 40) quads.push_back({r[4], r[5], r[6], r[7]});
-      else t.insert(t.end(), {r[4], r[5], r[6]});
-    }
-    const int32_t nt = static_cast<int32_t>(t.size() / 3);
-    std::vector<int32_t> out(4 * static_cast<size_t>(nt) + 4, 0);
-    const int32_t no = nt > 0 ? trianglestoquads(s.coords.data(), s.nodecount, t.data(), nt, out.data()) : 0;
-    for (int32_t i = 0; i < no; ++i) quads.push_back({out[4 * i], out[4 * i + 1], out[4 * i + 2], out[4 * i + 3]});
-    int32_t e = firsttri;
-    for (const auto& q : quads) writerow(s, e++, q.data());
-    for (int32_t f = e; f <= s.elemcount; ++f) {
-      std::fill(s.editrow(f), s.editrow(f) + s.rowwidth, 0);
-      s.elemselect[f] = 0;
-    }
-    s.elemcount = e - 1;
-  }
-
-  // 7. Coarse meshing: every element refined, only the new ones kept.
-  std::vector<int32_t> parents;
+  pairagain(s);
   if (coarse) {
-    std::vector<int32_t> parentmap(4 * static_cast<size_t>(s.elemcount) + 4, 0);
-    const int32_t old = s.elemcount;
-    const int32_t added = refinemesh(3, kRefineNoInner, parentmap.data());
-    parents.assign(static_cast<size_t>(added) + 1, 0);
-    for (int32_t i = 1; i <= added; ++i) {
-      int32_t* r = s.editrow(i);
-      std::copy(s.row(old + i), s.row(old + i) + s.rowwidth, r);
-      r[0] = i;
-      s.elemselect[i] = 1;
-      s.elemcolor[i] = s.elemcolor[old + i];
-      s.elemlayer[i] = s.elemlayer[old + i];
-      parents[i] = parentmap[i - 1];
-    }
-    for (int32_t f = added + 1; f <= s.elemcount; ++f) {
-      std::fill(s.editrow(f), s.editrow(f) + s.rowwidth, 0);
-      s.elemselect[f] = 0;
-    }
-    s.elemcount = added;
-    smooth(s);
-
-    // 8. The refinement's boundary midpoints go to the skipped boundary points. The midpoint
-    // m of the boundary segment a-b is the new node with element edges a -> m and m -> b
-    // (the elements run counter-clockwise like the front); no other new node has both.
-    std::vector<char> onfront(static_cast<size_t>(nodecount) + 1, 0);
-    for (int32_t j = 0; j < frontcount; ++j) {
-      const int32_t v = std::abs(front[j]);
-      if (v >= 1 && v <= nodecount) onfront[v] = 1;
-    }
-    std::vector<std::pair<int32_t, int32_t>> fromfront;  // a -> new node
-    std::vector<std::array<int32_t, 2>> tofront(static_cast<size_t>(s.nodecount) + 1, {0, 0});
-    for (int32_t e = 1; e <= s.elemcount; ++e) {
-      const int32_t* r = s.row(e);
-      const int32_t n = r[7] == 0 ? 3 : 4;
-      for (int32_t i = 0; i < n; ++i) {
-        const int32_t a = r[4 + i], b = r[4 + (i + 1) % n];
-        if (a < 1 || b < 1 || a > s.nodecount || b > s.nodecount) continue;
-        if (a <= nodecount && onfront[a] && b > nodecount) fromfront.emplace_back(a, b);
-        if (a > nodecount && b <= nodecount && onfront[b]) {
-          auto& t = tofront[a];
-          if (t[0] == 0) t[0] = b;
-          else if (t[1] == 0 && t[0] != b) t[1] = b;
-        }
-      }
-    }
-    std::sort(fromfront.begin(), fromfront.end());
-    for (int32_t j = 0; j + 1 < frontcount; ++j) {
-      const int32_t a = std::abs(front[j]), b = std::abs(front[j + 1]);
-      int32_t c = a + 1;
-      if (front[j] < 0) c = std::abs(front[j + 1]) - 1;
-      if (front[j + 1] < 0) c = std::abs(front[j]) + 1;
-      if (c < 1 || c > nodecount || c == a || c == b) continue;
-      int32_t m = 0;
-      for (auto it = std::lower_bound(fromfront.begin(), fromfront.end(), std::make_pair(a, 0));
-           it != fromfront.end() && it->first == a; ++it) {
-        if (tofront[it->second][0] == b || tofront[it->second][1] == b) {
-          m = it->second;
-          break;
-        }
-      }
-      if (m == 0) continue;
-      std::copy(s.coords.begin() + 3 * c, s.coords.begin() + 3 * c + 3, s.coords.edit().begin() + 3 * m);
-      if (!marksflag || marks[j] == 0) continue;
-      const float* pa = pt(s.coords.data(), a);
-      const float* pb = pt(s.coords.data(), b);
-      const float* pc = pt(s.coords.data(), c);
-      const float cross = (pa[0] - pc[0]) * (pb[1] - pc[1]) - (pa[1] - pc[1]) * (pb[0] - pc[0]);
-      if (cross < 0) splitbadquads(m);
-      else collapsesplitcentre(m, parents);
-    }
+    const std::vector<int32_t> parents = keeprefined(s);
+    boundarymidpoints(s, nodecount, front, frontcount, marks, marksflag, parents);
   }
-
-  // 9. Node compaction in the order of the nodes.
-  std::vector<int32_t> newnum(static_cast<size_t>(s.nodecount) + 1, 0);
-  for (int32_t e = 1; e <= s.elemcount; ++e) {
-    const int32_t* r = s.row(e);
-    for (int32_t i = 0; i < 4; ++i)
-      if (r[4 + i] >= 1 && r[4 + i] <= s.nodecount) newnum[r[4 + i]] = 1;
-  }
-  int32_t n = 0;
-  for (int32_t i = 1; i <= s.nodecount; ++i) {
-    if (!newnum[i]) continue;
-    newnum[i] = ++n;
-    std::copy(s.coords.begin() + 3 * i, s.coords.begin() + 3 * i + 3, s.coords.edit().begin() + 3 * n);
-  }
-  for (int32_t e = 1; e <= s.elemcount; ++e) {
-    int32_t* r = s.editrow(e);
-    for (int32_t i = 0; i < 4; ++i)
-      if (r[4 + i] >= 1 && r[4 + i] <= s.nodecount) r[4 + i] = newnum[r[4 + i]];
-  }
-  for (int32_t i = n + 1; i <= s.nodecount; ++i) std::fill(s.coords.edit().begin() + 3 * i, s.coords.edit().begin() + 3 * i + 3, 0.0f);
-  for (int32_t i = 1; i <= n; ++i) s.nodeids[i] = i;
-  s.nodecount = n;
+  compactnodes(s);
 }
