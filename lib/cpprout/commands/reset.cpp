@@ -17,11 +17,11 @@ void resetsubsystems() {
   resetmodelstate();
   resetgraphicsstate();
   resetselectionstate();
-  resetsubdivisionstate();
-  reseteditingstate();
   resetloadstate();
+  resetpoststate();
+  reseteditingstate();
+  resetsubdivisionstate();
   resetexchangestate();
   resetvdafsstate();
-  resetpoststate();
   resetintersectionstate();
 }

@@ -1,0 +1,148 @@
+// The shape of the tree that no compiler checks: no function of the program longer than a
+// reader can hold (cmake/functionlengths.py, shown to name what it is planted), and the
+// program reset running the subsystems' resets in the order of the folder ranks.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::pair<int, std::string> functionlengths(const fs::path& tree) {
+  const std::string cmd = std::string("python3 \"") + VORNIKA_SOURCE_DIR + "/cmake/functionlengths.py\" \"" +
+                          tree.string() + "\" 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {-1, out};
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  const int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string readfile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// n lines of statements.
+std::string statements(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "  x += " + std::to_string(i) + ";\n";
+  return s;
+}
+
+}  // namespace
+
+TEST(FunctionLengths, NoFunctionOfTheProgramIsLongerThan150Lines) {
+  const auto [status, out] = functionlengths(VORNIKA_SOURCE_DIR);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "");
+}
+
+TEST(FunctionLengths, PlantedLongFunctionsAreNamed) {
+  const fs::path base = fs::temp_directory_path() / ("vornika_functionlengths_" + std::to_string(::getpid()));
+  // A definition's lines run from its head to its closing brace: head, body, brace.
+  const std::string at150 = "int fits(int x) {\n" + statements(147) + "  return x;\n}\n";
+  const std::string at151 = "int toolong(int x) {\n" + statements(148) + "  return x;\n}\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<const char*> named;  // empty: the tree passes
+  } cases[] = {
+      {"150 lines fit", at150, {}},
+      {"151 lines do not", at151, {"151 lib/x.cpp:1 toolong\n"}},
+      {"a member defined outside its class, after a comment with braces",
+       "// } {\nint Cascade::step(int x) const {\n" + statements(160) + "  return x;\n}\n",
+       {"163 lib/x.cpp:2 Cascade::step\n"}},
+      {"lambdas and local classes belong to their function",
+       "void outer() {\n  struct A { void f() {} };\n  auto l = [&] {\n" + statements(150) + "  };\n}\n",
+       {"155 lib/x.cpp:1 outer\n"}},
+      {"a long class of short members and a long table are no function",
+       "class Big {\n public:\n" + [] {
+         std::string s;
+         for (int i = 0; i < 160; ++i) s += "  int f" + std::to_string(i) + "() { return " + std::to_string(i) + "; }\n";
+         return s;
+       }() + "};\nconst int table[] = {\n" + [] {
+         std::string s;
+         for (int i = 0; i < 160; ++i) s += "  " + std::to_string(i) + ",\n";
+         return s;
+       }() + "};\n",
+       {}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(base);
+    fs::create_directories(base / "lib");
+    std::ofstream(base / "lib/x.cpp") << c.text;
+    const auto [status, out] = functionlengths(base);
+    EXPECT_EQ(status, c.named.empty() ? 0 : 1) << c.name << "\n" << out;
+    std::string expected;
+    for (const char* n : c.named) expected += n;
+    EXPECT_EQ(out, expected) << c.name;
+  }
+  fs::remove_all(base);
+}
+
+TEST(ResetOrder, SubsystemsResetLowestFirst) {
+  // The folder ranks, lowest first.
+  std::vector<std::string> ranks;
+  std::istringstream in(readfile(fs::path(VORNIKA_SOURCE_DIR) / "cmake/folderranks.txt"));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    for (std::string w; words >> w;) ranks.push_back(w);
+  }
+  ASSERT_GT(ranks.size(), 5u);
+  // The resets as resetsubsystems calls them: reset<folder>state(), a plural folder may drop
+  // its s (loads: resetloadstate).
+  const std::string text = readfile(fs::path(VORNIKA_SOURCE_DIR) / "lib/cpprout/commands/reset.cpp");
+  const std::regex call(R"(\breset([a-z]+)state\(\);)");
+  std::vector<size_t> order;
+  for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+    const std::string name = (*it)[1];
+    size_t rank = ranks.size();
+    for (size_t r = 0; r < ranks.size(); ++r)
+      if (ranks[r] == name || ranks[r] == name + "s") rank = r;
+    ASSERT_LT(rank, ranks.size()) << "reset" << name << "state names no folder";
+    order.push_back(rank);
+  }
+  ASSERT_GE(order.size(), 10u);
+  for (size_t i = 1; i < order.size(); ++i)
+    EXPECT_LT(order[i - 1], order[i]) << ranks[order[i - 1]] << " is reset before " << ranks[order[i]];
+}
+
+TEST(QtIncludePath, NoCompileOfTheLibrariesBelowTheShellSeesQt) {
+  // Every compile of lib/cpprout, as the build ran it, without a Qt include folder or a Qt
+  // definition; the tests and the shell compile with them.
+  const std::string commands = readfile(fs::path(VORNIKA_BINARY_DIR) / "compile_commands.json");
+  ASSERT_FALSE(commands.empty());
+  size_t cpprout = 0, withqt = 0;
+  std::istringstream in(commands);
+  std::string command;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"command\":") != std::string::npos) command = line;
+    if (line.find("\"file\":") == std::string::npos) continue;
+    const bool qt = command.find("qt6") != std::string::npos || command.find("-DQT_") != std::string::npos;
+    if (line.find("/lib/cpprout/") != std::string::npos) {
+      ++cpprout;
+      EXPECT_FALSE(qt) << line;
+    } else if (qt) {
+      ++withqt;
+    }
+  }
+  EXPECT_GT(cpprout, 100u);
+  EXPECT_GT(withqt, 0u);  // the reading sees Qt where it is
+}
