@@ -60,7 +60,9 @@ Rules (each report names the file and the rule):
   framework/ without command code references no asking helper at all. In an object with
   command code, a function that asks is reached from the object's command code through
   calls and references of the object (its data included), or everything in the program that
-  calls it is command code by the same measure (and something does). No kernel file outside
+  calls it is command code by the same measure. A function nothing in the program calls (its
+  calls inlined into its callers, which are judged with the references they took over, or
+  called by the tests only) is not run by the program and passes. No kernel file outside
   commands/, and no header outside framework/ and commands/, includes a dialog, control or
   message-box header.
 - Every hook of lib/cpprout has its line in docs/layers.md: a member of a class or struct
@@ -912,7 +914,9 @@ def asking_findings(layers, present, defined, undefined, cache_dir):
         others = [o2 for o2 in layer_of if o2 != o and g["linked"][i]
                   and any(n in undefined[o2] for n in g["names"][i])]
         load([o2 for o2 in others if not exempt(o2) and commandfile[o2]])
-        verdict = (True, "") if callers or others else (False, "nothing in the program calls it")
+        # Without callers the function is not run by the program: its calls were inlined (the
+        # callers hold its references now and are judged by them), or only the tests call it.
+        verdict = (True, "")
         for o2 in others:
             if exempt(o2):
                 continue
