@@ -53,6 +53,8 @@ struct FaceGroup {
   int32_t count = 0;
   std::vector<int32_t> list;
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  // No halving divides it: its faces lie over one another (kvlgroups.h).
+  bool whole = false;
   bool operator==(const FaceGroup&) const = default;
 };
 
