@@ -81,6 +81,8 @@ struct CutWork {
   // Faces that pass through a face of another outline (both ways, sorted once the pairs are
   // found): their fragments are divided exactly where those outlines cut them.
   std::vector<std::pair<int32_t, int32_t>> passing;
+  // Per face the last occluder outline it was found to pass through (markpassing), or -1.
+  std::vector<int32_t> passingmark;
 
   // The current occluder: its closed node list at positions 1..n (node n = node 1) and the
   // box of each edge j (from node j to node j + 1) at 4 j.
@@ -195,10 +197,17 @@ bool fanfragments(const CutWork& w, const int32_t* ids, const int32_t* codes, in
   }
   return true;
 }
-// Divides fragment P of face f by the faces of the current occluder exactly (the part of
-// each in front of it cut out, up to the planes' meeting line): 0 nothing hidden, 1 all
-// hidden, 2 the visible parts appended as fragments (side 0).
-int32_t passingcut(CutWork& w, const CutFragment& P, int32_t f);
+// Notes which faces pass through a face of outline L, the occluder now (passingmark).
+void markpassing(CutWork& w, int32_t L);
+// Divides each face that passes through occluders exactly, once every occluder was walked:
+// deferred holds (face, occluder outline) pairs. Of what the walks left of the face (its
+// live fragments, or the whole face while it is not settled) the part of each face of those
+// occluders in front of it, up to the planes' meeting line, is cut out, the largest part
+// first; the face's fragments are then replaced by its visible pieces (side face + 1) and
+// the face is settled. A face of which nothing was cut out stays as it was.
+void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred, std::vector<char>& settledface);
+// Face f (0-based) as a fragment: its corners, codes and box.
+CutFragment faceasfragment(const CutWork& w, int32_t f);
 // Merges fragments first..first+count-1 of one face across their cut edges (mode 1 inside
 // the cut of a face, mode 2 among the live pieces of the group's processing).
 void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode);
