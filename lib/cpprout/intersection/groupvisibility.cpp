@@ -682,6 +682,7 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
   };
   std::vector<int32_t> candidates;
   for (int32_t L = 0; L < m; ++L) {
+    if (w.overlimit()) return;
     for (const OutlinePair& p : rel[static_cast<size_t>(L)]) row[static_cast<size_t>(p.other)] = p.code;
     outlinebounds(w, L);
     markpassing(w, L);
@@ -731,6 +732,7 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     for (const OutlinePair& p : rel[static_cast<size_t>(L)]) row[static_cast<size_t>(p.other)] = 0;
   }
   passingcuts(w, deferred, settledface);
+  if (w.overlimit()) return;
   for (int32_t K = 0; K < m; ++K) {
     if (settled[static_cast<size_t>(K)]) continue;
     for (int32_t f : w.outlines.outlines[static_cast<size_t>(K)].faces)
@@ -872,10 +874,20 @@ void processgroup(const GroupData& d, GroupResult& res) {
   w.sources = d.sources;
   w.sliver = d.sliverratio;
   w.clipconvex = d.clipconvex != 0;
+  w.fragmentlimit = d.fragmentlimit;
   buildoutlines(w.pts(), d.pointcount, w.faces.data(), d.facecount, w.boxes, d.rect, d.facecount + 10,
-                w.outlines);
+                w.outlines, d.pairlimit);
+  if (w.outlines.boxpairs < 0) {
+    res.status = kHiddenTooManyPairs;
+    return;
+  }
+  res.pairs = w.outlines.boxpairs;
   groupvisibility(w);
   res.fragments = w.fragmentsmade;
+  if (w.stopped) {
+    res.status = kHiddenTooManyPieces;
+    return;
+  }
   // The points the result faces use (and the listed penetration points), in increasing order.
   std::vector<int32_t> map(static_cast<size_t>(w.pool.count) + 1, 0);
   for (int32_t p : w.rfaces)

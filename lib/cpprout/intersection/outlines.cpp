@@ -504,7 +504,7 @@ int32_t orientrel(const GroupPoint& a, const GroupPoint& b, const GroupPoint& c)
 
 void buildoutlines(const GroupPoint* pts, int32_t m, const int32_t* faces, int32_t n,
                    std::vector<int32_t>& boxes, const int32_t* groupbox, int32_t maxfaces,
-                   GroupOutlines& out) {
+                   GroupOutlines& out, int64_t pairlimit) {
   out = GroupOutlines{};
   out.outlines = singlefaceoutlines(pts, faces, n, boxes);
   out.faceoutline.resize(static_cast<size_t>(std::max(n, 0)));
@@ -548,6 +548,7 @@ void buildoutlines(const GroupPoint* pts, int32_t m, const int32_t* faces, int32
   g.faces = GroupFaces{pts, faces, boxes.data()};
   std::copy(groupbox, groupbox + 4, g.box);
   g.border = groupbox[0] != groupbox[1] ? 1 : 0;
-  pairoutlines(g, out.outlines, out.pairs, out.first, out.count);
+  out.boxpairs = pairoutlines(g, out.outlines, out.pairs, out.first, out.count, pairlimit);
+  if (out.boxpairs < 0) return;
   for (Outline& o : out.outlines) thinborderruns(pts, groupbox, o.nodes);
 }

@@ -118,7 +118,7 @@ void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred,
   std::vector<std::pair<const ConvexPiece*, ConvexPoly>> visible;
   std::vector<int32_t> known;  // points of the face and its fragments, taken again exactly
   size_t next = 0, nextalive = 0;
-  while (next < deferred.size()) {
+  while (next < deferred.size() && !w.overlimit()) {
     const int32_t f = deferred[next].first;
     size_t end = next;
     while (end < deferred.size() && deferred[end].first == f) ++end;

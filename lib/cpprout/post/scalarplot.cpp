@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/parallel.h"
@@ -456,10 +457,30 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
                     .faces = faces.data(), .codes = codes.data(), .origins = origin.data(),
                     .order = facelist.data(), .facecount = s.facecount, .facecapacity = facecap,
                     .closed = closed ? 1 : 0};
-    drawn = psfaceorder(pf);
+    pf.grow = [&](PictureFaces& p, int32_t points, int32_t count) {
+      faces.resize(4 * static_cast<size_t>(count), 0);
+      codes.resize(4 * static_cast<size_t>(count), 0);
+      origin.resize(static_cast<size_t>(count) + 2, 0);
+      facelist.resize(static_cast<size_t>(count) + 2, 0);
+      window.resize(3 * (static_cast<size_t>(points) + 1), 0);
+      p.points = window.data();
+      p.faces = faces.data();
+      p.codes = codes.data();
+      p.origins = origin.data();
+      p.order = facelist.data();
+      p.pointcapacity = points;
+      p.facecapacity = count;
+    };
+    try {
+      drawn = psfaceorder(pf);
+    } catch (const std::bad_alloc&) {
+      pf.failure = PictureFailure::nomemory;
+      drawn = kHiddenFacesFailed;
+    }
     if (drawn == kHiddenFacesFailed) {
-      if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed();
-      drawn = 0;
+      // The page cannot show the picture: it goes, with the reason.
+      if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed(pf.failure, pf.limit);
+      return;
     }
     if (pf.pointcount > pointcount) patchnodevalues(pf, pointcount, s, values);
     // All geometry is now in window points.
