@@ -83,6 +83,26 @@ BENCHMARK(BM_RandomFaces)
     ->Apply(benchsupport::steady)
     ->Unit(benchmark::kMillisecond);
 
+// Many faces over one place: n squares stacked, and a fan of n rectangles through one axis
+// (every two pass through each other). The outline path only (the subtraction compares every
+// two faces).
+void BM_Stacked(benchmark::State& state) {
+  const hiddenscenes::Scene scene = hiddenscenes::stacked(static_cast<int32_t>(state.range(1)));
+  run(state, scene);
+  state.SetComplexityN(state.range(1));
+}
+BENCHMARK(BM_Stacked)
+    ->ArgsProduct({{0}, {1000, 2000, 2500, 10000}})
+    ->Apply(benchsupport::steady)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Fan(benchmark::State& state) {
+  const hiddenscenes::Scene scene = hiddenscenes::fan(static_cast<int32_t>(state.range(1)));
+  run(state, scene);
+  state.SetComplexityN(state.range(1));
+}
+BENCHMARK(BM_Fan)->ArgsProduct({{0}, {100, 300, 1000}})->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
