@@ -64,6 +64,7 @@ void run(benchmark::State& state, const hiddenscenes::Scene& scene) {
   state.counters["pieces"] = out.facecount;
   state.counters["fragments"] = static_cast<double>(out.fragments);
   state.counters["ps_kB"] = static_cast<double>(pagebytes(out)) / 1000.0;
+  state.counters["stopped"] = out.status != kHiddenDone ? 1 : 0;  // at a limit: no pieces
   state.SetLabel(state.range(0) == 0 ? "outline path" : "subtraction");
 }
 
@@ -102,6 +103,18 @@ void BM_Fan(benchmark::State& state) {
   state.SetComplexityN(state.range(1));
 }
 BENCHMARK(BM_Fan)->ArgsProduct({{0}, {100, 300, 1000}})->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+
+// The fan whose faces all hold the axis (a side of n faces, two points of n faces each);
+// beyond about 4,000 faces it stops at the pair limit, after the outlines are built.
+void BM_AxisFan(benchmark::State& state) {
+  const hiddenscenes::Scene scene = hiddenscenes::axisfan(static_cast<int32_t>(state.range(1)));
+  run(state, scene);
+  state.SetComplexityN(state.range(1));
+}
+BENCHMARK(BM_AxisFan)
+    ->ArgsProduct({{0}, {1000, 3000, 20000}})
+    ->Apply(benchsupport::steady)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
