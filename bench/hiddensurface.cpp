@@ -64,6 +64,7 @@ void run(benchmark::State& state, const hiddenscenes::Scene& scene) {
   state.counters["pieces"] = out.facecount;
   state.counters["fragments"] = static_cast<double>(out.fragments);
   state.counters["ps_kB"] = static_cast<double>(pagebytes(out)) / 1000.0;
+  state.counters["stopped"] = out.status != kHiddenDone ? 1 : 0;  // at a limit: no pieces
   state.SetLabel(state.range(0) == 0 ? "outline path" : "subtraction");
 }
 
@@ -80,6 +81,38 @@ void BM_RandomFaces(benchmark::State& state) {
 }
 BENCHMARK(BM_RandomFaces)
     ->ArgsProduct({{0, 1}, {1000, 10000, 100000}})
+    ->Apply(benchsupport::steady)
+    ->Unit(benchmark::kMillisecond);
+
+// Many faces over one place: n squares stacked, and a fan of n rectangles through one axis
+// (every two pass through each other). The outline path only (the subtraction compares every
+// two faces).
+void BM_Stacked(benchmark::State& state) {
+  const hiddenscenes::Scene scene = hiddenscenes::stacked(static_cast<int32_t>(state.range(1)));
+  run(state, scene);
+  state.SetComplexityN(state.range(1));
+}
+BENCHMARK(BM_Stacked)
+    ->ArgsProduct({{0}, {1000, 2000, 2500, 10000}})
+    ->Apply(benchsupport::steady)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Fan(benchmark::State& state) {
+  const hiddenscenes::Scene scene = hiddenscenes::fan(static_cast<int32_t>(state.range(1)));
+  run(state, scene);
+  state.SetComplexityN(state.range(1));
+}
+BENCHMARK(BM_Fan)->ArgsProduct({{0}, {100, 300, 1000}})->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+
+// The fan whose faces all hold the axis (a side of n faces, two points of n faces each);
+// beyond about 4,000 faces it stops at the pair limit, after the outlines are built.
+void BM_AxisFan(benchmark::State& state) {
+  const hiddenscenes::Scene scene = hiddenscenes::axisfan(static_cast<int32_t>(state.range(1)));
+  run(state, scene);
+  state.SetComplexityN(state.range(1));
+}
+BENCHMARK(BM_AxisFan)
+    ->ArgsProduct({{0}, {1000, 3000, 20000}})
     ->Apply(benchsupport::steady)
     ->Unit(benchmark::kMillisecond);
 

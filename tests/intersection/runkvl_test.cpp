@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/outerfaces.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/surface.h"
+#include "cpprout/intersection/kvl000.h"
 #include "cpprout/intersection/runkvl.h"
 #include "cpprout/model/structure.h"
 #include "model/modelfixture.h"
@@ -164,6 +166,34 @@ TEST_F(RunKvlTest, SurfaceMeshBecomesTheMacroStructure) {
   }
   // The face data of the source mesh was built: one face per element.
   EXPECT_EQ(festruct.facecount, 6);
+}
+
+// 12,000 rectangles through one axis, every two passing through each other, overlap in 72
+// million pairs: the run stops at its pair limit, says which limit, and changes no structure.
+TEST_F(RunKvlTest, FacesBeyondThePairLimitStopTheRunAndChangeNothing) {
+  createstruct(5, 8, 5, 1);
+  addnode(macrostruct, 1, 0, 0, 0);
+  addrow(macrostruct, 1, 20, {1, 1});
+  const int32_t n = 12000;
+  createstruct(n + 1, 8, 4 * n + 1, 2);
+  for (int32_t k = 0; k < n; ++k) {
+    const double t = 3.14159265358979 * k / n;
+    const float c = static_cast<float>(10 * std::cos(t)), s = static_cast<float>(10 * std::sin(t));
+    addnode(festruct, 4 * k + 1, -c, -s, 0);
+    addnode(festruct, 4 * k + 2, c, s, 0);
+    addnode(festruct, 4 * k + 3, c, s, 10);
+    addnode(festruct, 4 * k + 4, -c, -s, 10);
+    addrow(festruct, k + 1, 40, {4 * k + 1, 4 * k + 2, 4 * k + 3, 4 * k + 4});
+  }
+  float eye[3] = {50000, 20000, 15000};
+  KvlStop stop;
+  EXPECT_EQ(runkvl(0, festruct, eye, 0, 0, 0, 1, &stop), 0);
+  EXPECT_EQ(stop.status, kHiddenTooManyPairs);
+  EXPECT_EQ(stop.limit, kGroupPairLimit);
+  EXPECT_NE(kvlstoptext(stop, "nothing done").find("overlap in more than 8000000 pairs"), std::string::npos);
+  EXPECT_EQ(macrostruct.elemcount, 1);
+  EXPECT_EQ(festruct.elemcount, n);
+  EXPECT_EQ(currentstruct, &macrostruct);
 }
 
 }  // namespace

@@ -143,6 +143,53 @@ inline Scene block(int32_t n) {
   return s;
 }
 
+// n squares of side 10 stacked over one place, 0.001 apart, seen from a general direction:
+// every face lies over every other.
+inline Scene stacked(int32_t n) {
+  Scene s;
+  s.name = "stacked " + std::to_string(n);
+  for (int32_t i = 0; i < n; ++i) {
+    const double z = 0.001 * i;
+    s.face(s.node(0, 0, z), s.node(10, 0, z), s.node(10, 10, z), s.node(0, 10, z));
+  }
+  s.eye[0] = 300;
+  s.eye[1] = 200;
+  s.eye[2] = 1700;
+  return s;
+}
+
+// A fan of n rectangles 20 wide and 10 high through one axis (the z axis runs through the
+// middle of each), turned by 180/n degrees one after the other and seen from the side:
+// every two of them pass through each other along the axis.
+inline Scene fan(int32_t n) {
+  Scene s;
+  s.name = "fan " + std::to_string(n);
+  for (int32_t i = 0; i < n; ++i) {
+    const double t = 3.14159265358979 * i / n, c = 10 * std::cos(t), d = 10 * std::sin(t);
+    s.face(s.node(-c, -d, 0), s.node(c, d, 0), s.node(c, d, 10), s.node(-c, -d, 10));
+  }
+  s.eye[0] = 1000;
+  s.eye[1] = 400;
+  s.eye[2] = 300;
+  return s;
+}
+
+// A fan of n rectangles 10 by 10 round one axis (the z axis), one after the other round the
+// whole circle, all holding the axis' two points: one side of every face is the same.
+inline Scene axisfan(int32_t n) {
+  Scene s;
+  s.name = "axis fan " + std::to_string(n);
+  const int32_t a0 = s.node(0, 0, 0), a1 = s.node(0, 0, 10);
+  for (int32_t i = 0; i < n; ++i) {
+    const double t = 2 * 3.14159265358979 * i / n, c = 10 * std::cos(t), d = 10 * std::sin(t);
+    s.face(a0, s.node(c, d, 0), s.node(c, d, 10), a1);
+  }
+  s.eye[0] = 1000;
+  s.eye[1] = 400;
+  s.eye[2] = 300;
+  return s;
+}
+
 // A picture's result: per result face its corners in the picture (x, y), its source.
 struct Piece {
   std::vector<std::array<double, 2>> p;

@@ -83,6 +83,36 @@ struct PointFaces {
       if (c >= 0) f(j, g, m, c);
     }
   }
+
+  // f(j, samedir) for the other faces j that hold the edge a-b, found as others(all, i, a,
+  // a, ..) finds them (a face is taken at its first corner at a, and once for each time it
+  // holds a); samedir 1 where j runs a -> b as well. Only the first two are given: an edge
+  // of more than two faces is told from one of two by the second. The shorter of the two
+  // points' lists is searched (a face holding the edge holds both points, its entries in a
+  // list follow one another): many faces at one point or edge cost no more than their own.
+  template <class F>
+  void edgeothers(const int32_t* all, int32_t i, int32_t a, int32_t b, F&& f) const {
+    const bool ownlist = offset[b + 1] - offset[b] >= offset[a + 1] - offset[a];
+    const int32_t p = ownlist ? a : b;
+    int32_t given = 0;
+    for (int32_t q = offset[p]; q < offset[p + 1] && given < 2; ++q) {
+      const int32_t j = faces[q];
+      if (j == i || (!ownlist && q > offset[p] && faces[q - 1] == j)) continue;
+      const int32_t* g = all + 4 * j;
+      const int32_t m = corners(g);
+      if (m < 3) continue;
+      const int32_t c = cornerof(g, a);
+      if (c < 0) continue;
+      int32_t samedir = -1;
+      if (g[(c + 1) % m] == b)
+        samedir = 1;
+      else if (g[(c + m - 1) % m] == b)
+        samedir = 0;
+      if (samedir < 0) continue;
+      const int32_t times = ownlist ? 1 : static_cast<int32_t>(std::count(g, g + m, a));
+      for (int32_t k = 0; k < times && given < 2; ++k, ++given) f(j, samedir);
+    }
+  }
 };
 
 StructureContainer& plottedstructure() {
@@ -132,16 +162,10 @@ void faceedgeangles(const float* coords, const int32_t* faces, int32_t* codes, i
         if (a < 1 || a > pointcount || b < 1 || b > pointcount) continue;
         // Other faces holding the edge a-b, in either direction.
         int32_t others = 0, other = -1, samedir = 0;
-        pf.others(faces, i, a, a, [&](int32_t j, const int32_t* g, int32_t m, int32_t c) {
-          if (g[(c + 1) % m] == b) {
-            ++others;
-            other = j;
-            samedir = 1;
-          } else if (g[(c + m - 1) % m] == b) {
-            ++others;
-            other = j;
-            samedir = 0;
-          }
+        pf.edgeothers(faces, i, a, b, [&](int32_t j, int32_t dir) {
+          ++others;
+          other = j;
+          samedir = dir;
         });
         if (others == 0) {
           codes[4 * i + k] = 3000;

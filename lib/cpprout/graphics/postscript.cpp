@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -502,7 +503,33 @@ void CmdPostscript::psplottexts() {
 
 void CmdPostscript::pshelp() { showhelp(302); }
 
-void CmdPostscript::hiddenfacesfailed() { warnid(63654); }
+void CmdPostscript::hiddenfacesfailed(PictureFailure why, int64_t limit) {
+  char page[600] = {};
+  std::snprintf(page, sizeof page, loadtext(65783).c_str(), outputfile.target().c_str());
+  char text[800] = {};
+  switch (why) {
+    case PictureFailure::toomanypairs:
+      std::snprintf(text, sizeof text, loadtext(65780).c_str(), static_cast<long>(limit), page);
+      break;
+    case PictureFailure::toomanypieces:
+      std::snprintf(text, sizeof text, loadtext(65781).c_str(), static_cast<long>(limit), page);
+      break;
+    case PictureFailure::nomemory:
+      std::snprintf(text, sizeof text, loadtext(65782).c_str(), page);
+      break;
+    default:
+      std::snprintf(text, sizeof text, "%s: %s", loadtext(63654).c_str(), page);
+      break;
+  }
+  appendmessage(text);
+  noterunfailure(text);
+  // Nothing of the page stays: the temporary file goes, an older file of its name stays.
+  if (output != nullptr && output == outputfile.stream()) outputfile.abandon();
+  else if (output != nullptr) std::fclose(output);
+  output = nullptr;
+  toscreen();
+  psenable(0);
+}
 
 void CmdPostscript::pscancel() {
   if (output != nullptr) psclose();

@@ -16,6 +16,8 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/psformat.h"
 
+enum class PictureFailure : int32_t;  // psprimitives.h
+
 // Control ids of dialog 302 in the order of the command's control table.
 inline constexpr int32_t kPostscriptControlIds[29] = {
     1287, 1002, 1288, 1890, 1193, 1889, 1638, 1005, 1246, 1017, 1883, 1891, 1894, 1, 1892,
@@ -44,8 +46,10 @@ class CmdPostscript : public CommandObject {
   void psplottexts();
   void pshelp();
   void pscancel();
-  // A face plot on the page lost its faces: the hidden-surface computation failed (63654).
-  void hiddenfacesfailed();
+  // A face plot could not be put on the page (psfaceplot): its visible pieces reached a
+  // limit of the hidden-surface computation (the limit given), or the memory ran out. Says
+  // why, and drops the page: no file and no temporary file is left, the output is off.
+  void hiddenfacesfailed(PictureFailure why, int64_t limit);
 
   std::unique_ptr<platform::Dialog> dialog;
   platform::Control* controls[29] = {};  // in the order of the control table of dialog 302

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "cpprout/framework/shellseams.h"
@@ -292,13 +294,15 @@ int32_t psfaceorder(PictureFaces& picture) {
   int32_t mode = c != nullptr ? c->faceorder : 0;
   if (mode == 0 && picture.closed) mode = 2;
   if (mode == 2) {
-    // The faces are replaced by their visible pieces, already in drawing order.
+    // The faces are replaced by their visible pieces, already in drawing order; the arrays
+    // may have grown for them.
     PictureFaces kept = picture;
     kept.facecount = n;
     const int32_t m = graphicshooks.hiddenpicturefaces(kept);
-    pointcount = kept.pointcount;
+    kept.facecount = facecount;
+    picture = std::move(kept);
     if (m < 0) return kHiddenFacesFailed;
-    for (int32_t i = 0; i < m; ++i) order[i] = i;
+    for (int32_t i = 0; i < m; ++i) picture.order[i] = i;
     return m;
   }
   if (mode == 0) {
@@ -328,10 +332,10 @@ bool closedsurface(const StructureContainer& s, const int32_t* faceelem, int32_t
   return false;
 }
 
-void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
-                const int32_t* codes, int32_t facecount, const StructureContainer& s,
-                const int32_t* faceelem) {
-  if (psfile() == nullptr || facecount < 1) return;
+namespace {
+
+void facepage(const float* coords, int32_t pointcount, const int32_t* faces, const int32_t* codes,
+              int32_t facecount, const StructureContainer& s, const int32_t* faceelem) {
   const int32_t colourmode = plotparams.colormode;
   const int32_t width = plotparams.linewidth > 0 ? plotparams.linewidth : 1;
   const bool closed = closedsurface(s, faceelem, facecount);
@@ -352,10 +356,25 @@ void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
                        .faces = f.data(), .codes = e.data(), .origins = origins.data(),
                        .order = drawn.data(), .facecount = facecount, .facecapacity = facecap,
                        .closed = closed ? 1 : 0};
-  int32_t n = psfaceorder(picture);
+  picture.grow = [&](PictureFaces& p, int32_t points, int32_t count) {
+    f.resize(4 * static_cast<std::size_t>(count), 0);
+    e.resize(4 * static_cast<std::size_t>(count), 0);
+    origins.resize(static_cast<std::size_t>(count) + 2);
+    drawn.resize(static_cast<std::size_t>(count) + 2);
+    w.resize(3 * (static_cast<std::size_t>(points) + 1), 0);
+    p.points = w.data();
+    p.faces = f.data();
+    p.codes = e.data();
+    p.origins = origins.data();
+    p.order = drawn.data();
+    p.pointcapacity = points;
+    p.facecapacity = count;
+  };
+  const int32_t n = psfaceorder(picture);
   if (n == kHiddenFacesFailed) {
-    if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed();
-    n = 0;
+    // The page cannot show the picture: it goes, with the reason.
+    if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed(picture.failure, picture.limit);
+    return;
   }
   pslinewidth(width);
   auto twonode = [&](int32_t a, int32_t b) {
@@ -392,6 +411,21 @@ void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
     pspolygon(poly, nodes, 1, 1, 0, colour, 0);
     for (int32_t j = 0; j < nodes; ++j)
       if (code[j] >= 0) pslineindexed(w.data(), face[j], face[(j + 1) % nodes], 1);
+  }
+}
+
+}  // namespace
+
+void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
+                const int32_t* codes, int32_t facecount, const StructureContainer& s,
+                const int32_t* faceelem) {
+  if (psfile() == nullptr || facecount < 1) return;
+  try {
+    facepage(coords, pointcount, faces, codes, facecount, s, faceelem);
+  } catch (const std::bad_alloc&) {
+    if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed(PictureFailure::nomemory, 0);
+  } catch (const std::length_error&) {
+    if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed(PictureFailure::nomemory, 0);
   }
 }
 

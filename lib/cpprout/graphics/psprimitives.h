@@ -10,6 +10,7 @@
 // 0: two-node face) and four edge codes (a side is drawn when its code is not negative).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct StructureContainer;
@@ -47,11 +48,20 @@ void pssegments(const float* segments, int32_t count, const int32_t* colours);
 // Face plot of the plotted structure (the hidden-line plot in PostScript mode).
 void pssurfaceplot();
 // faces/codes: 4 ints per face from index 0; faceelem: element per face (0-based faces).
-// A failed hidden-surface order leaves the faces out; the PostScript command, whose page it
-// is, says so (CmdPostscript::hiddenfacesfailed).
+// A failed hidden-surface order (a limit of the computation reached, or no memory) fails
+// the page: the PostScript command, whose page it is, says why and drops it
+// (CmdPostscript::hiddenfacesfailed).
 void psfaceplot(const float* coords, int32_t pointcount, const int32_t* faces,
                 const int32_t* codes, int32_t facecount, const StructureContainer& s,
                 const int32_t* faceelem);
+// Why the visible pieces of a picture could not be had.
+enum class PictureFailure : int32_t {
+  none,
+  noroom,         // more pieces than the arrays hold, and no way to grow them
+  toomanypairs,   // more overlapping faces than the hidden-surface computation takes
+  toomanypieces,  // the cutting made more fragments than it may
+  nomemory,       // the memory ran out
+};
 // The faces of a picture in window points, as psfaceorder and the hidden-surface pieces
 // (hiddenpicturefaces of the intersection subsystem) take them.
 struct PictureFaces {
@@ -68,6 +78,12 @@ struct PictureFaces {
   // itself, so face order 0 ("No overlapping") cannot hold and the visible pieces are
   // computed as for face order 2.
   int32_t closed = 0;
+  // Makes room for points 0..points and faces faces (the arrays above may move, their
+  // pointers and capacities are renewed); without it the room is fixed.
+  std::function<void(PictureFaces& picture, int32_t points, int32_t faces)> grow;
+  // out, after a failure: why, and the limit that was reached (pairs or fragments).
+  PictureFailure failure = PictureFailure::none;
+  int64_t limit = 0;
 };
 // True when a face of the list (faceelem: element per face, 0-based faces) belongs to a
 // solid (element type 50 .. 99): its faces are a closed surface (PictureFaces::closed).
@@ -76,8 +92,9 @@ bool closedsurface(const StructureContainer& s, const int32_t* faceelem, int32_t
 // outside the window and, with normals on, faces turned away; origins gets for each kept
 // face its 1-based number in the list given, order the positions to draw. Face order 2
 // replaces the faces by their visible pieces: it appends points and may return up to
-// facecapacity faces. Returns the number of faces to draw; kHiddenFacesFailed when the
-// hidden-surface computation fails (nothing to draw).
+// facecapacity faces, more where grow makes room (the arrays and pointers of picture are
+// then the grown ones). Returns the number of faces to draw; kHiddenFacesFailed when the
+// hidden-surface computation fails (nothing to draw, picture.failure says why).
 inline constexpr int32_t kHiddenFacesFailed = -1;
 int32_t psfaceorder(PictureFaces& picture);
 // The window point of a model point through list 9901 (x, y, depth).

@@ -319,6 +319,10 @@ bool meetingsegment(const ConvexPiece& f, const ConvexPiece& g, const ConvexPoly
 bool piecespass(const ConvexPiece& f, const ConvexPiece& g, double* x, double* y) {
   if (!polyboxesoverlap(f.box, g.box)) return false;
   if (g.dmax < f.dmin - kClipDepthTie || f.dmax < g.dmin - kClipDepthTie) return false;
+  // Pieces that do not lie on both sides of each other's plane do not pass through each
+  // other, whatever their overlap (meetingsegment asks the same first).
+  const double dA = g.A - f.A, dB = g.B - f.B, dC = g.C - f.C;
+  if (!straddles(g, dA, dB, dC, 1, f.A, f.B) || !straddles(f, dA, dB, dC, -1, g.A, g.B)) return false;
   ConvexPoly h;
   clippoly(f.poly, g.poly, h);
   return h.n > 0 && meetingsegment(f, g, h, x, y);

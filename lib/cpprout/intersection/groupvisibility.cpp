@@ -563,20 +563,13 @@ int32_t convertpair(int32_t c) {
   }
 }
 
-CutFragment faceasfragment(const CutWork& w, int32_t f) {
-  CutFragment P;
-  for (int32_t k = 0; k < 4; ++k) {
-    P.corner[k] = w.faces[4 * static_cast<size_t>(f) + k];
-    P.code[k] = w.codes[4 * static_cast<size_t>(f) + k];
-  }
-  std::copy(w.boxes.begin() + 4 * static_cast<std::ptrdiff_t>(f), w.boxes.begin() + 4 * static_cast<std::ptrdiff_t>(f) + 4, P.box);
-  return P;
-}
-
 void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char>& settled,
               const std::vector<std::vector<OutlinePair>>& rel) {
   const int32_t m = static_cast<int32_t>(w.outlines.outlines.size());
   std::vector<int32_t> row(static_cast<size_t>(m), 0);
+  // (face, occluder outline) of the faces that pass through an occluder, each pair once.
+  std::vector<std::pair<int32_t, int32_t>> deferred;
+  std::vector<int32_t> lastpassing(static_cast<size_t>(w.facecount), -1);
   w.fragcount = 0;
   int32_t added = 0;
   // The live fragments of the faces of each outline (entries of fragments that died since
@@ -637,11 +630,12 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
         --open[static_cast<size_t>(w.outlines.faceoutline[static_cast<size_t>(g - 1)])];
       }
     };
+    // A face that passes through the occluder is divided once every occluder was walked.
     if (facepassesoccluder(w, g - 1)) {
-      const int32_t r = passingcut(w, P, g - 1);
-      if (r == 0) return;
-      settle();
-      if (r == 2) keep(base, g);
+      if (lastpassing[static_cast<size_t>(g - 1)] != w.ofaces) {
+        lastpassing[static_cast<size_t>(g - 1)] = w.ofaces;
+        deferred.emplace_back(g - 1, w.ofaces);
+      }
       return;
     }
     if (mode == -1 && clearlyhidden(w, P)) {
@@ -688,8 +682,10 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
   };
   std::vector<int32_t> candidates;
   for (int32_t L = 0; L < m; ++L) {
+    if (w.overlimit()) return;
     for (const OutlinePair& p : rel[static_cast<size_t>(L)]) row[static_cast<size_t>(p.other)] = p.code;
     outlinebounds(w, L);
+    markpassing(w, L);
     // Pass 1: the fragments present now, in their order, of the outlines L lies in front
     // of or has an open order with.
     const int32_t start = w.fragcount;
@@ -735,6 +731,8 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     }
     for (const OutlinePair& p : rel[static_cast<size_t>(L)]) row[static_cast<size_t>(p.other)] = 0;
   }
+  passingcuts(w, deferred, settledface);
+  if (w.overlimit()) return;
   for (int32_t K = 0; K < m; ++K) {
     if (settled[static_cast<size_t>(K)]) continue;
     for (int32_t f : w.outlines.outlines[static_cast<size_t>(K)].faces)
@@ -751,6 +749,16 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
 }
 
 }  // namespace
+
+CutFragment faceasfragment(const CutWork& w, int32_t f) {
+  CutFragment P;
+  for (int32_t k = 0; k < 4; ++k) {
+    P.corner[k] = w.faces[4 * static_cast<size_t>(f) + k];
+    P.code[k] = w.codes[4 * static_cast<size_t>(f) + k];
+  }
+  std::copy(w.boxes.begin() + 4 * static_cast<std::ptrdiff_t>(f), w.boxes.begin() + 4 * static_cast<std::ptrdiff_t>(f) + 4, P.box);
+  return P;
+}
 
 void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode) {
   const int32_t last = first + count - 1;
@@ -866,10 +874,20 @@ void processgroup(const GroupData& d, GroupResult& res) {
   w.sources = d.sources;
   w.sliver = d.sliverratio;
   w.clipconvex = d.clipconvex != 0;
+  w.fragmentlimit = d.fragmentlimit;
   buildoutlines(w.pts(), d.pointcount, w.faces.data(), d.facecount, w.boxes, d.rect, d.facecount + 10,
-                w.outlines);
+                w.outlines, d.pairlimit);
+  if (w.outlines.boxpairs < 0) {
+    res.status = kHiddenTooManyPairs;
+    return;
+  }
+  res.pairs = w.outlines.boxpairs;
   groupvisibility(w);
   res.fragments = w.fragmentsmade;
+  if (w.stopped) {
+    res.status = kHiddenTooManyPieces;
+    return;
+  }
   // The points the result faces use (and the listed penetration points), in increasing order.
   std::vector<int32_t> map(static_cast<size_t>(w.pool.count) + 1, 0);
   for (int32_t p : w.rfaces)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 #include "cpprout/intersection/kvlgroups.h"
 #include "cpprout/intersection/kvlview.h"
@@ -88,11 +90,7 @@ void makegroupdata(const FaceGroup& g, GroupData& d, float tolerance, std::vecto
   for (int32_t k : used) map[k] = 0;
 }
 
-}  // namespace
-
-void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out) { kvl000(in, out, processgroup); }
-
-void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step) {
+void run(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step) {
   out = HiddenSurfaceOutput{};
   KvlRun& r = kvlrun;
   r = KvlRun{};
@@ -147,6 +145,8 @@ void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step) {
   GroupData data;
   GroupResult res;
   std::vector<int32_t> nodemap(static_cast<size_t>(r.nodecount) + 10, 0), groupnodes;
+  // What the run may still spend (kvl000.h); a group that reaches a limit ends the run.
+  int64_t pairsleft = runpairlimit(count), fragmentsleft = runfragmentlimit(count);
   for (int32_t gi = 0; gi < r.groupcount; ++gi) {
     FaceGroup& g = r.groups[gi];
     if (g.count <= 0) continue;
@@ -156,9 +156,25 @@ void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step) {
     g.list.clear();
     g.list.shrink_to_fit();
     g.count = 0;
+    data.pairlimit = std::min(kGroupPairLimit, pairsleft);
+    data.fragmentlimit = fragmentsleft;
     res = GroupResult{};
     step(data, res);
+    if (res.status != kHiddenDone) {
+      r = KvlRun{};
+      out = HiddenSurfaceOutput{};
+      out.status = res.status;
+      // The limit that held: the group's own, or what the run had left of its own.
+      if (res.status == kHiddenTooManyPairs)
+        out.limit = data.pairlimit == kGroupPairLimit ? kGroupPairLimit : runpairlimit(count);
+      else
+        out.limit = runfragmentlimit(count);
+      return;
+    }
+    pairsleft -= res.pairs;
+    fragmentsleft -= res.fragments;
     out.fragments += res.fragments;
+    out.pairs += res.pairs;
     const int32_t base = static_cast<int32_t>(coords.size() / 3);
     const size_t np = res.points.size() / 3;
     for (size_t k = 0; k < np; ++k)
@@ -201,4 +217,25 @@ void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step) {
       out.facevalues[i] = sources[i] > 0 && sources[i] <= nf ? in.facevalues[sources[i] - 1] : 0;
   }
   out.sourcefaces = std::move(sources);
+}
+
+// What the run holds goes with it; the caller learns why there is nothing.
+void nomemory(HiddenSurfaceOutput& out) {
+  kvlrun = KvlRun{};
+  out = HiddenSurfaceOutput{};
+  out.status = kHiddenNoMemory;
+}
+
+}  // namespace
+
+void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out) { kvl000(in, out, processgroup); }
+
+void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step) {
+  try {
+    run(in, out, step);
+  } catch (const std::bad_alloc&) {
+    nomemory(out);
+  } catch (const std::length_error&) {
+    nomemory(out);
+  }
 }

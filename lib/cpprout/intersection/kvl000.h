@@ -17,10 +17,30 @@
 //
 // The library keeps its run state in module-level records and is not re-entrant.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "cpprout/intersection/cutpredicates.h"
+
+// What a run, or the processing of one group, came to. A run that stops on a limit (or runs
+// out of memory) gives no result: no nodes, no faces.
+enum HiddenSurfaceStatus : int32_t {
+  kHiddenDone = 0,
+  kHiddenTooManyPairs = 1,   // more overlapping faces in one place than the pair limit allows
+  kHiddenTooManyPieces = 2,  // the cutting made more fragments than the fragment limit allows
+  kHiddenNoMemory = 3,       // the memory the run asked for could not be had
+};
+// The limits that keep a run's time and memory in proportion to its faces. Every two faces
+// (outlines) of a group whose boxes overlap are a pair, kept with its classification while
+// the group is processed (about 40 bytes each): one group classifies at most
+// kGroupPairLimit pairs, a whole run at most runpairlimit(faces). The fragments the cutting
+// makes in a run (its work) are at most runfragmentlimit(faces). Ordinary pictures stay far
+// below them (a few dozen pairs and fragments per face); 2,500 faces stacked over one place
+// make 3.1 million pairs, a fan of 100,000 faces through one axis would make 5 billion.
+inline constexpr int64_t kGroupPairLimit = 8'000'000;
+inline constexpr int64_t runpairlimit(int64_t faces) { return faces > kGroupPairLimit / 200 ? 200 * faces : kGroupPairLimit; }
+inline constexpr int64_t runfragmentlimit(int64_t faces) { return faces > 100'000 ? 200 * faces : 20'000'000; }
 
 struct HiddenSurfaceInput {
   float eye[3] = {0, 0, 0};
@@ -37,7 +57,7 @@ struct HiddenSurfaceInput {
 };
 
 struct HiddenSurfaceOutput {
-  int32_t status = 0;
+  int32_t status = kHiddenDone;      // HiddenSurfaceStatus
   int32_t nodecount = 0;
   int32_t facecount = 0;
   std::vector<float> coords;         // node k at 3(k-1)
@@ -46,6 +66,8 @@ struct HiddenSurfaceOutput {
   std::vector<int32_t> sourcefaces;  // 1-based input face per result face
   std::vector<int32_t> facevalues;   // empty when the input had none
   int64_t fragments = 0;             // statistics: pieces the cutting made
+  int64_t pairs = 0;                 // statistics: pairs of outlines whose boxes overlap
+  int64_t limit = 0;                 // the limit that stopped the run (pairs or fragments)
 };
 
 // One screen group: its faces (run face numbers) and rectangle.
@@ -53,6 +75,8 @@ struct FaceGroup {
   int32_t count = 0;
   std::vector<int32_t> list;
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  // No halving divides it: its faces lie over one another (kvlgroups.h).
+  bool whole = false;
   bool operator==(const FaceGroup&) const = default;
 };
 
@@ -94,6 +118,9 @@ struct GroupData {
   // 0: every cut walks the occluder's boundary, also where a fragment lies clearly behind a
   // single convex face and is clipped by its sides instead (outlinecut.h).
   int32_t clipconvex = 1;
+  // What the group may spend: pairs of outlines whose boxes overlap, and fragments made.
+  int64_t pairlimit = kGroupPairLimit;
+  int64_t fragmentlimit = INT64_MAX;
 };
 
 // Visible pieces of one group: corners in the group's integer units (not rounded), up to
@@ -105,6 +132,9 @@ struct GroupResult {
   std::vector<int32_t> sources;  // source face number per face
   std::vector<int32_t> penetration;  // crossing points (indices into points), each once
   int64_t fragments = 0;             // pieces the cutting made
+  int64_t pairs = 0;                 // pairs of outlines whose boxes overlap
+  // kHiddenDone, or the limit of GroupData that stopped the group (then no pieces).
+  int32_t status = kHiddenDone;
 };
 
 // The visible pieces of one group (outlinecut.h).
@@ -112,6 +142,8 @@ void processgroup(const GroupData& d, GroupResult& res);
 using GroupStep = void (*)(const GroupData&, GroupResult&);
 
 // The whole computation. The tolerance word of the input is raised as the run requires.
+// A run that reaches a limit of its pairs or fragments, or runs out of memory, stops with
+// that status and an empty result (no exception leaves it).
 void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out);
 // The same with another step for the visible pieces of a group (kvl000 uses processgroup).
 void kvl000(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step);

@@ -286,13 +286,29 @@ void partitiongroup(const FaceGroup& g, FaceGroup& lower, FaceGroup& upper, int3
   upper.count = static_cast<int32_t>(upper.list.size());
 }
 
-void splitgroup(int32_t i) {
-  FaceGroup& g = kvlrun.groups[i];
+int32_t halvedaxis(const FaceGroup& g) {
   const float H = kvlrun.picturebox[3] - kvlrun.picturebox[2];
   const float w = g.xmax - g.xmin, h = g.ymax - g.ymin;
-  const int32_t axis = (h > w && h > 0.05f * H) ? 1 : 0;
+  return (h > w && h > 0.05f * H) ? 1 : 0;
+}
+
+int32_t crossingfaces(const FaceGroup& g, int32_t axis) {
+  const float s = axis == 0 ? (g.xmin + g.xmax) / 2 : (g.ymin + g.ymax) / 2;
+  int32_t crossing = 0;
+  for (int32_t i = 0; i < g.count; ++i) {
+    const int32_t* r = facerow(g.list[i]);
+    const int32_t n = cornercount(r);
+    int32_t count = 0;
+    for (int32_t k = 0; k < n; ++k) count += node(r[k])[axis] > s;
+    crossing += count != 0 && count != n;
+  }
+  return crossing;
+}
+
+void splitgroup(int32_t i, int32_t axis) {
+  FaceGroup& g = kvlrun.groups[i];
   FaceGroup lower, upper;
-  partitiongroup(g, lower, upper, axis);
+  partitiongroup(g, lower, upper, axis < 0 ? halvedaxis(g) : axis);
   kvlrun.groups[i] = std::move(lower);
   kvlrun.groups.push_back(std::move(upper));
   kvlrun.groupcount = static_cast<int32_t>(kvlrun.groups.size());
@@ -361,15 +377,35 @@ void buildgroups(float& t) {
   all.ymax = r.picturebox[3];
   r.groups.push_back(std::move(all));
   r.groupcount = 1;
+  // Face rows the halving may make: a crossing face becomes at most three.
+  const int64_t facebudget = 3 * int64_t(kept) + 4000;
+  const float extent[2] = {0.05f * W, 0.05f * H};
   while (r.groupcount <= 400) {
     int32_t found = -1;
     for (int32_t i = 0; i < r.groupcount && found < 0; ++i) {
       const FaceGroup& g = r.groups[i];
-      if (g.count > r.groupsize && (g.xmax - g.xmin >= 0.05f * W || g.ymax - g.ymin >= 0.05f * H))
+      if (!g.whole && g.count > r.groupsize && (g.xmax - g.xmin >= extent[0] || g.ymax - g.ymin >= extent[1]))
         found = i;
     }
     if (found < 0) break;
-    splitgroup(found);
+    FaceGroup& g = r.groups[found];
+    const int32_t first = halvedaxis(g);
+    int32_t axis = -1;
+    int32_t crossing = 0;
+    for (int32_t a : {first, 1 - first}) {
+      if (a != first && (a == 0 ? g.xmax - g.xmin : g.ymax - g.ymin) < extent[a]) continue;
+      crossing = crossingfaces(g, a);
+      if (crossing <= 64 || 2 * crossing <= g.count) {
+        axis = a;
+        break;
+      }
+    }
+    if (axis < 0) {
+      g.whole = true;
+      continue;
+    }
+    if (r.facecount + 2 * int64_t(crossing) > facebudget) break;
+    splitgroup(found, axis);
   }
   r.splitheads.clear();
   r.splitentries.clear();

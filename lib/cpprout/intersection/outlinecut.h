@@ -75,12 +75,19 @@ struct CutWork {
   std::vector<CutFragment> frags{CutFragment{}};
   int32_t fragcount = 0;
   int64_t fragmentsmade = 0;
+  // The fragments the group may make (GroupData::fragmentlimit); once more were made, the
+  // cutting stops and the group gives no pieces.
+  int64_t fragmentlimit = INT64_MAX;
+  bool stopped = false;
+  bool overlimit() { return stopped = stopped || fragmentsmade > fragmentlimit; }
   // Depth conflicts met so far: places where a face came out in front of an occluder that
   // should lie in front of it (rounding where faces touch, or surfaces passing through).
   int64_t conflicts = 0;
   // Faces that pass through a face of another outline (both ways, sorted once the pairs are
   // found): their fragments are divided exactly where those outlines cut them.
   std::vector<std::pair<int32_t, int32_t>> passing;
+  // Per face the last occluder outline it was found to pass through (markpassing), or -1.
+  std::vector<int32_t> passingmark;
 
   // The current occluder: its closed node list at positions 1..n (node n = node 1) and the
   // box of each edge j (from node j to node j + 1) at 4 j.
@@ -157,6 +164,7 @@ struct CutCrossing {
 CutCrossing cutcrossing(const CutWork& w, int32_t a, int32_t b, int32_t u, int32_t v);
 
 // Group visibility: settles what the pair list decides, cuts the rest, fills the result.
+// Stops early, with w.stopped set and the result incomplete, once w.fragmentlimit is passed.
 void groupvisibility(CutWork& w);
 // True when a face of outline L and a face of outline K pass through each other (each lies
 // clearly on both sides of the other's plane and their depth order changes inside the
@@ -195,10 +203,17 @@ bool fanfragments(const CutWork& w, const int32_t* ids, const int32_t* codes, in
   }
   return true;
 }
-// Divides fragment P of face f by the faces of the current occluder exactly (the part of
-// each in front of it cut out, up to the planes' meeting line): 0 nothing hidden, 1 all
-// hidden, 2 the visible parts appended as fragments (side 0).
-int32_t passingcut(CutWork& w, const CutFragment& P, int32_t f);
+// Notes which faces pass through a face of outline L, the occluder now (passingmark).
+void markpassing(CutWork& w, int32_t L);
+// Divides each face that passes through occluders exactly, once every occluder was walked:
+// deferred holds (face, occluder outline) pairs. Of what the walks left of the face (its
+// live fragments, or the whole face while it is not settled) the part of each face of those
+// occluders in front of it, up to the planes' meeting line, is cut out, the largest part
+// first; the face's fragments are then replaced by its visible pieces (side face + 1) and
+// the face is settled. A face of which nothing was cut out stays as it was.
+void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred, std::vector<char>& settledface);
+// Face f (0-based) as a fragment: its corners, codes and box.
+CutFragment faceasfragment(const CutWork& w, int32_t f);
 // Merges fragments first..first+count-1 of one face across their cut edges (mode 1 inside
 // the cut of a face, mode 2 among the live pieces of the group's processing).
 void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode);

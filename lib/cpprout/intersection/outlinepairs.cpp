@@ -502,9 +502,9 @@ void classifypair(const OutlineGroup& g, const Outline& A, const Outline& B, int
   if ((endtouches > 0 || cornertouch) && (R == 1 || R == 2)) R = 3;
 }
 
-void pairoutlines(const OutlineGroup& g, const std::vector<Outline>& outlines,
-                  std::vector<OutlinePair>& pairs, std::vector<int32_t>& first,
-                  std::vector<int32_t>& count) {
+int64_t pairoutlines(const OutlineGroup& g, const std::vector<Outline>& outlines,
+                     std::vector<OutlinePair>& pairs, std::vector<int32_t>& first,
+                     std::vector<int32_t>& count, int64_t limit) {
   const GroupPoint* pts = g.faces.pts;
   const size_t n = outlines.size();
   pairs.clear();
@@ -529,12 +529,21 @@ void pairoutlines(const OutlineGroup& g, const std::vector<Outline>& outlines,
            int64_t(a.y0) < int64_t(b.y1) - 3 && int64_t(a.y1) > int64_t(b.y0) + 3;
   };
   std::vector<std::pair<uint32_t, uint32_t>> partners;
+  const int64_t metlimit = limit < INT64_MAX / 4 ? 4 * limit : INT64_MAX;
+  int64_t met = 0;
   for (size_t s = 0; s < n; ++s) {
     const uint32_t a = byx[s];
-    for (size_t t = s + 1; t < n && int64_t(boxes[byx[t]].x0) + 3 < int64_t(boxes[a].x1); ++t) {
+    size_t t = s + 1;
+    for (; t < n && int64_t(boxes[byx[t]].x0) + 3 < int64_t(boxes[a].x1); ++t) {
       const uint32_t b = byx[t];
       if (!overlap(boxes[a], boxes[b])) continue;
       partners.emplace_back(std::min(a, b), std::max(a, b));
+    }
+    met += static_cast<int64_t>(t - s - 1);
+    if (static_cast<int64_t>(partners.size()) > limit || met > metlimit) {
+      first.assign(n, 0);
+      count.assign(n, 0);
+      return -1;
     }
   }
   // In increasing order of (first, second): two stable counting passes, by the second
@@ -573,4 +582,5 @@ void pairoutlines(const OutlineGroup& g, const std::vector<Outline>& outlines,
       ++count[i];
     }
   }
+  return static_cast<int64_t>(partners.size());
 }

@@ -14,6 +14,7 @@
 //           is contradicted by the boxes
 // Outlines that only touch, or whose boxes overlap by 3 units or less, get no pair.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -56,7 +57,9 @@ bool quickclassify(const OutlineGroup& g, const Outline& a, const Outline& b, in
 void foldrelation(int32_t t, int32_t o, int32_t& relation, int32_t& order);
 
 // All pairs of overlapping outlines: pairs of outline i follow one another from first[i],
-// count[i] of them.
-void pairoutlines(const OutlineGroup& g, const std::vector<Outline>& outlines,
-                  std::vector<OutlinePair>& pairs, std::vector<int32_t>& first,
-                  std::vector<int32_t>& count);
+// count[i] of them. limit bounds the pairs whose boxes overlap (and four times as many
+// boxes met on the way, the sweep's work): beyond it nothing is classified, the lists stay
+// empty and the result is -1. Otherwise the number of pairs whose boxes overlap.
+int64_t pairoutlines(const OutlineGroup& g, const std::vector<Outline>& outlines,
+                     std::vector<OutlinePair>& pairs, std::vector<int32_t>& first,
+                     std::vector<int32_t>& count, int64_t limit = INT64_MAX);

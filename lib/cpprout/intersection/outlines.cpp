@@ -1,6 +1,7 @@
 #include "cpprout/intersection/outlines.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -180,15 +181,37 @@ struct Builder {
     }
   }
 
-  // The side code of a face corner at point p whose previous point is a and next point b.
+  int32_t cornercount(int32_t p) const {
+    return p >= 1 && p <= m ? cornerstart[p + 1] - cornerstart[p] : INT32_MAX;
+  }
+
+  // The side code of a face corner at point p whose previous point is a and next point b
+  // (the first such corner in the order of faces and corners). The corners of whichever of
+  // the three points has the fewest are searched: a point of many faces costs no more than
+  // the faces at the other two.
   int32_t findcornerface(int32_t p, int32_t a, int32_t b) const {
-    for (int32_t i = cornerstart[p]; i < cornerstart[p + 1]; ++i) {
-      const int32_t f = corners[i] / 4, k = corners[i] % 4;
+    const int32_t np = cornercount(p), na = cornercount(a), nb = cornercount(b);
+    // The corner at p that follows (shift 1) or precedes (shift -1) a corner of point via.
+    int32_t via = p, shift = 0;
+    if (na < np && na <= nb) {
+      via = a;
+      shift = 1;
+    } else if (nb < np) {
+      via = b;
+      shift = -1;
+    }
+    int32_t found = INT32_MAX;
+    for (int32_t i = cornerstart[via]; i < cornerstart[via + 1]; ++i) {
+      const int32_t f = corners[i] / 4;
       const int32_t* r = faces + 4 * static_cast<size_t>(f);
       const int32_t nc = cornersof(r);
-      if (r[(k + nc - 1) % nc] == a && r[(k + 1) % nc] == b) return sidecode(f, k);
+      const int32_t k = (corners[i] % 4 + shift + nc) % nc;
+      if (r[k] == p && r[(k + nc - 1) % nc] == a && r[(k + 1) % nc] == b) {
+        if (shift == 0) return sidecode(f, k);
+        found = std::min(found, 4 * f + k);
+      }
     }
-    return 0;
+    return found == INT32_MAX ? 0 : sidecode(found / 4, found % 4);
   }
 
   // The face across the boundary side p -> q (code c): its side code when exactly one face
@@ -504,7 +527,7 @@ int32_t orientrel(const GroupPoint& a, const GroupPoint& b, const GroupPoint& c)
 
 void buildoutlines(const GroupPoint* pts, int32_t m, const int32_t* faces, int32_t n,
                    std::vector<int32_t>& boxes, const int32_t* groupbox, int32_t maxfaces,
-                   GroupOutlines& out) {
+                   GroupOutlines& out, int64_t pairlimit) {
   out = GroupOutlines{};
   out.outlines = singlefaceoutlines(pts, faces, n, boxes);
   out.faceoutline.resize(static_cast<size_t>(std::max(n, 0)));
@@ -548,6 +571,7 @@ void buildoutlines(const GroupPoint* pts, int32_t m, const int32_t* faces, int32
   g.faces = GroupFaces{pts, faces, boxes.data()};
   std::copy(groupbox, groupbox + 4, g.box);
   g.border = groupbox[0] != groupbox[1] ? 1 : 0;
-  pairoutlines(g, out.outlines, out.pairs, out.first, out.count);
+  out.boxpairs = pairoutlines(g, out.outlines, out.pairs, out.first, out.count, pairlimit);
+  if (out.boxpairs < 0) return;
   for (Outline& o : out.outlines) thinborderruns(pts, groupbox, o.nodes);
 }

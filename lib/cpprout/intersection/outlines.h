@@ -33,13 +33,15 @@ struct GroupOutlines {
   std::vector<int32_t> faceoutline;   // per face its outline (0-based)
   std::vector<OutlinePair> pairs;     // outlinepairs.h
   std::vector<int32_t> first, count;  // the pairs of each outline
+  int64_t boxpairs = 0;               // pairs whose boxes overlap; -1 beyond the limit
 };
 
 // Builds the outlines of n faces (four point numbers each, 0-based faces, counter-clockwise)
 // on points 1..m, writes the face boxes (four per face), classifies the overlapping pairs
 // and thins the border runs. groupbox: xmin, xmax, ymin, ymax of the group's rectangle.
-// maxfaces <= 1 makes every face its own outline. A patch whose boundary cannot be closed
+// maxfaces <= 1 makes every face its own outline. pairlimit bounds the overlapping pairs
+// (pairoutlines): beyond it out.boxpairs is -1 and no pair is classified. A patch whose boundary cannot be closed
 // consistently is given back as single faces.
 void buildoutlines(const GroupPoint* pts, int32_t m, const int32_t* faces, int32_t n,
                    std::vector<int32_t>& boxes, const int32_t* groupbox, int32_t maxfaces,
-                   GroupOutlines& out);
+                   GroupOutlines& out, int64_t pairlimit = INT64_MAX);

@@ -26,6 +26,20 @@ void depthrange(const CutWork& w, int32_t f, int32_t& lo, int32_t& hi) {
   }
 }
 
+// True when g's plane lies behind f's over the whole overlap of their boxes (the depth
+// difference is linear, so its largest value there is at a corner): g hides nothing of f.
+// Within the tie the earlier face stays in front, so only a later g is passed over there.
+bool behindoverbox(const ConvexPiece& f, int32_t fi, const ConvexPiece& g, int32_t gi) {
+  const double x0 = std::max(f.box[0], g.box[0]), x1 = std::min(f.box[1], g.box[1]);
+  const double y0 = std::max(f.box[2], g.box[2]), y1 = std::min(f.box[3], g.box[3]);
+  if (x0 > x1 || y0 > y1) return true;
+  const double dA = g.A - f.A, dB = g.B - f.B, dC = g.C - f.C;
+  double hi = -1e300;
+  for (double x : {x0, x1})
+    for (double y : {y0, y1}) hi = std::max(hi, dA * x + dB * y + dC);
+  return gi > fi ? hi <= kClipDepthTie : hi < -kClipDepthTie;
+}
+
 void piecesof(const CutWork& w, int32_t f, std::vector<ConvexPiece>& out) {
   out.clear();
   facepieces(w.pts(), w.faces.data() + 4 * static_cast<size_t>(f), w.codes.data() + 4 * static_cast<size_t>(f),
@@ -71,68 +85,141 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K) {
   return found;
 }
 
-bool facepassesoccluder(const CutWork& w, int32_t f) {
-  auto it = std::lower_bound(w.passing.begin(), w.passing.end(), std::make_pair(f, int32_t{-1}));
-  for (; it != w.passing.end() && it->first == f; ++it)
-    if (w.outlines.faceoutline[static_cast<size_t>(it->second)] == w.ofaces) return true;
-  return false;
+void markpassing(CutWork& w, int32_t L) {
+  if (w.passing.empty()) return;
+  if (w.passingmark.size() != static_cast<size_t>(w.facecount)) w.passingmark.assign(static_cast<size_t>(w.facecount), -1);
+  for (int32_t g : w.outlines.outlines[static_cast<size_t>(L)].faces) {
+    auto it = std::lower_bound(w.passing.begin(), w.passing.end(), std::make_pair(g, int32_t{-1}));
+    for (; it != w.passing.end() && it->first == g; ++it) w.passingmark[static_cast<size_t>(it->second)] = L;
+  }
 }
 
-int32_t passingcut(CutWork& w, const CutFragment& P, int32_t f) {
-  std::vector<ConvexPiece> own, occ, tmp;
-  piecesof(w, f, own);
-  for (int32_t g : w.outlines.outlines[static_cast<size_t>(w.ofaces)].faces) {
-    const int32_t* b = w.boxes.data() + 4 * static_cast<size_t>(g);
-    if (!(P.box[0] < b[1] && b[0] < P.box[1] && P.box[2] < b[3] && b[2] < P.box[3])) continue;
-    piecesof(w, g, tmp);
-    occ.insert(occ.end(), tmp.begin(), tmp.end());
+bool facepassesoccluder(const CutWork& w, int32_t f) {
+  return !w.passingmark.empty() && w.passingmark[static_cast<size_t>(f)] == w.ofaces;
+}
+
+void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred, std::vector<char>& settledface) {
+  if (deferred.empty()) return;
+  std::sort(deferred.begin(), deferred.end());
+  // The live fragments of each face concerned, in their order.
+  std::vector<int32_t> concerned(static_cast<size_t>(w.facecount), 0);
+  for (const auto& d : deferred) concerned[static_cast<size_t>(d.first)] = 1;
+  std::vector<std::pair<int32_t, int32_t>> alive;  // (face, fragment)
+  for (int32_t i = 1; i <= w.fragcount; ++i) {
+    const int32_t side = w.frag(i).side;
+    if (side > 0 && concerned[static_cast<size_t>(side - 1)]) alive.emplace_back(side - 1, i);
   }
-  ConvexPoly poly;
-  poly.n = P.corners();
-  for (int32_t k = 0; k < poly.n; ++k) {
-    poly.x[k] = w.pt(P.corner[k]).x;
-    poly.y[k] = w.pt(P.corner[k]).y;
-    poly.code[k] = P.code[k];
-  }
-  bool changed = false;
+  std::stable_sort(alive.begin(), alive.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<ConvexPiece> own, tmp;
+  std::vector<ConvexPoly> hidden, part;
+  std::vector<std::pair<double, int32_t>> byarea;
+  std::vector<CutFragment> start;
   std::vector<std::pair<const ConvexPiece*, ConvexPoly>> visible;
-  std::vector<ConvexPoly> part;
-  ConvexPoly base, hidden;
-  for (const ConvexPiece& pf : own) {
-    if (own.size() == 1)
-      base = poly;
-    else
-      clippoly(poly, pf.poly, base);
-    if (base.n == 0) continue;
-    part.assign(1, base);
-    for (const ConvexPiece& pg : occ) {
-      hiddenpart(base, pf, f, pg, pg.face, hidden);
-      if (hidden.n == 0 || polysliver(hidden, w.sliver)) continue;
-      subtractconvex(part, hidden);
-      changed = true;
+  std::vector<int32_t> known;  // points of the face and its fragments, taken again exactly
+  size_t next = 0, nextalive = 0;
+  while (next < deferred.size() && !w.overlimit()) {
+    const int32_t f = deferred[next].first;
+    size_t end = next;
+    while (end < deferred.size() && deferred[end].first == f) ++end;
+    // What the walks left of the face: its live fragments, or the face itself while no
+    // occluder cut it.
+    start.clear();
+    while (nextalive < alive.size() && alive[nextalive].first < f) ++nextalive;
+    size_t lastalive = nextalive;
+    while (lastalive < alive.size() && alive[lastalive].first == f) start.push_back(w.frag(alive[lastalive++].second));
+    const bool whole = !settledface[static_cast<size_t>(f)];
+    if (whole) start.push_back(faceasfragment(w, f));
+    if (start.empty()) {
+      next = end;
+      continue;
     }
-    for (const ConvexPoly& q : part) visible.emplace_back(&pf, q);
-  }
-  if (!changed) return 0;
-  const int32_t base0 = w.fragcount;
-  for (const auto& [pf, q] : visible) {
-    if (polysliver(q, w.sliver)) continue;
-    int32_t ids[kClipMaxCorners];
-    int32_t n = 0;
-    for (int32_t k = 0; k < q.n; ++k) {
-      const int32_t x = static_cast<int32_t>(std::lround(q.x[k])), y = static_cast<int32_t>(std::lround(q.y[k]));
-      int32_t id = 0;
-      for (int32_t c = 0; c < P.corners() && id == 0; ++c)
-        if (w.pt(P.corner[c]).x == x && w.pt(P.corner[c]).y == y) id = P.corner[c];
-      if (id == 0)
-        id = w.pool.findoraddpoint(x, y, static_cast<int32_t>(std::lround(pf->A * q.x[k] + pf->B * q.y[k] + pf->C)));
-      ids[n] = id;
-      ++n;
+    // The parts of the face hidden by the faces of the occluders it passes through, per
+    // convex piece of the face, the largest first: the smaller ones then mostly fall within
+    // what is cut out already and divide nothing.
+    piecesof(w, f, own);
+    const int32_t* fb = w.boxes.data() + 4 * static_cast<size_t>(f);
+    bool changed = false;
+    visible.clear();
+    for (const ConvexPiece& pf : own) {
+      hidden.clear();
+      for (size_t d = next; d < end; ++d)
+        for (int32_t g : w.outlines.outlines[static_cast<size_t>(deferred[d].second)].faces) {
+          const int32_t* b = w.boxes.data() + 4 * static_cast<size_t>(g);
+          if (!(fb[0] < b[1] && b[0] < fb[1] && fb[2] < b[3] && b[2] < fb[3])) continue;
+          piecesof(w, g, tmp);
+          for (const ConvexPiece& pg : tmp) {
+            if (behindoverbox(pf, f, pg, g)) continue;
+            hidden.emplace_back();
+            hiddenpart(pf.poly, pf, f, pg, g, hidden.back());
+            if (hidden.back().n == 0 || polysliver(hidden.back(), w.sliver)) hidden.pop_back();
+          }
+        }
+      part.clear();
+      for (const CutFragment& P : start) {
+        ConvexPoly poly;
+        poly.n = P.corners();
+        for (int32_t k = 0; k < poly.n; ++k) {
+          poly.x[k] = w.pt(P.corner[k]).x;
+          poly.y[k] = w.pt(P.corner[k]).y;
+          poly.code[k] = P.code[k];
+        }
+        if (own.size() == 1) {
+          part.push_back(poly);
+        } else {
+          part.emplace_back();
+          clippoly(poly, pf.poly, part.back());
+          if (part.back().n == 0) part.pop_back();
+        }
+      }
+      if (hidden.empty()) {
+        for (const ConvexPoly& q : part) visible.emplace_back(&pf, q);
+        continue;
+      }
+      byarea.clear();
+      for (size_t k = 0; k < hidden.size(); ++k) byarea.emplace_back(-std::fabs(polyarea(hidden[k])), static_cast<int32_t>(k));
+      std::sort(byarea.begin(), byarea.end());
+      for (const auto& [a, k] : byarea) {
+        if (part.empty()) break;
+        const size_t before = part.size();
+        subtractconvex(part, hidden[static_cast<size_t>(k)]);
+        w.fragmentsmade += static_cast<int64_t>(part.size() >= before ? part.size() - before : 0);
+        changed = true;
+      }
+      for (const ConvexPoly& q : part) visible.emplace_back(&pf, q);
     }
-    fanfragments(w, ids, q.code, n, [&w](const CutFragment& r) {
-      w.addfragment(r);
-      return true;
-    });
+    if (!changed) {
+      next = end;
+      continue;
+    }
+    // The face's old fragments go; its visible pieces take their place.
+    for (size_t k = nextalive; k < lastalive; ++k) w.frag(alive[k].second).side = -1;
+    settledface[static_cast<size_t>(f)] = 1;
+    known.clear();
+    for (const CutFragment& P : start)
+      for (int32_t k = 0; k < P.corners(); ++k) known.push_back(P.corner[k]);
+    w.pool.outlinestart = w.pool.count;
+    for (const auto& [pf, q] : visible) {
+      if (polysliver(q, w.sliver)) continue;
+      int32_t ids[kClipMaxCorners];
+      for (int32_t k = 0; k < q.n; ++k) {
+        const int32_t x = static_cast<int32_t>(std::lround(q.x[k])), y = static_cast<int32_t>(std::lround(q.y[k]));
+        int32_t id = 0;
+        for (int32_t c : known)
+          if (w.pt(c).x == x && w.pt(c).y == y) {
+            id = c;
+            break;
+          }
+        if (id == 0)
+          id = w.pool.findoraddpoint(x, y, static_cast<int32_t>(std::lround(pf->A * q.x[k] + pf->B * q.y[k] + pf->C)));
+        ids[k] = id;
+      }
+      fanfragments(w, ids, q.code, q.n, [&w, f](CutFragment r) {
+        r.side = f + 1;
+        w.addfragment(r);
+        return true;
+      });
+    }
+    next = end;
   }
-  return w.fragcount > base0 ? 2 : 1;
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -8,12 +9,23 @@
 #include "cpprout/intersection/services.h"
 #include "cpprout/intersection/state.h"
 
+namespace {
+
+// The picture's failure for a run that stopped.
+PictureFailure failureof(int32_t status) {
+  switch (status) {
+    case kHiddenTooManyPairs: return PictureFailure::toomanypairs;
+    case kHiddenTooManyPieces: return PictureFailure::toomanypieces;
+    default: return PictureFailure::nomemory;
+  }
+}
+
+}  // namespace
+
 int32_t hiddenpicturefaces(PictureFaces& picture) {
   int32_t *points = picture.points, *faces = picture.faces, *codes = picture.codes;
-  int32_t* origins = picture.origins;
   int32_t& pointcount = picture.pointcount;
-  const int32_t pointcapacity = picture.pointcapacity, facecount = picture.facecount;
-  const int32_t facecapacity = picture.facecapacity;
+  const int32_t facecount = picture.facecount;
   if (facecount <= 0 || pointcount <= 0) return std::max(facecount, 0);
   // The library wants depth growing toward the eye; the eye on the z axis keeps the picture.
   // Window depths (0 near .. 1e6 far) span far more units than the picture's pixels: scaled
@@ -45,7 +57,7 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
     }
     inface.insert(inface.end(), f, f + 4);
     incode.insert(incode.end(), codes + 4 * static_cast<size_t>(i), codes + 4 * static_cast<size_t>(i) + 4);
-    inorigin.push_back(origins[i]);
+    inorigin.push_back(picture.origins[i]);
   }
   HiddenSurfaceInput in;
   in.eye[2] = 1000;
@@ -61,8 +73,25 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
   kvlpenetrationpoints = 0;
   kvl000(in, out);
   kvlpenetrationpoints = penetration;
-  const int32_t total = out.facecount + static_cast<int32_t>(rest.size());
-  if (pointcount + out.nodecount > pointcapacity || total > facecapacity) return -1;
+  if (out.status != kHiddenDone) {
+    picture.failure = failureof(out.status);
+    picture.limit = out.limit;
+    return -1;
+  }
+  const int64_t total = int64_t(out.facecount) + static_cast<int64_t>(rest.size());
+  const int64_t needed = int64_t(pointcount) + out.nodecount;
+  if (needed > picture.pointcapacity || total > picture.facecapacity) {
+    if (!picture.grow || needed > INT32_MAX - 2 || total > INT32_MAX - 2) {
+      picture.failure = picture.grow ? PictureFailure::nomemory : PictureFailure::noroom;
+      return -1;
+    }
+    picture.grow(picture, static_cast<int32_t>(std::max<int64_t>(needed, picture.pointcapacity)),
+                 static_cast<int32_t>(std::max<int64_t>(total, picture.facecapacity)));
+  }
+  points = picture.points;
+  faces = picture.faces;
+  codes = picture.codes;
+  int32_t* origins = picture.origins;
   // Farthest first: largest sum of window depths.
   std::vector<int32_t> order(static_cast<size_t>(out.facecount));
   std::iota(order.begin(), order.end(), 0);

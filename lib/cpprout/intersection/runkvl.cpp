@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "cpprout/framework/messages.h"
@@ -76,8 +77,19 @@ void kvleyepoint(int32_t eyemode, float* eye) {
   eye[2] = v.target[2] + 100000.0f * std::cos(e);
 }
 
+std::string kvlstoptext(const KvlStop& stop, const std::string& undone) {
+  char text[800] = {};
+  if (stop.status == kHiddenTooManyPairs)
+    std::snprintf(text, sizeof text, loadtext(65780).c_str(), static_cast<long>(stop.limit), undone.c_str());
+  else if (stop.status == kHiddenTooManyPieces)
+    std::snprintf(text, sizeof text, loadtext(65781).c_str(), static_cast<long>(stop.limit), undone.c_str());
+  else
+    std::snprintf(text, sizeof text, loadtext(65782).c_str(), undone.c_str());
+  return text;
+}
+
 int32_t runkvl(int32_t target, StructureContainer& s, float* eye, int32_t groupsize,
-               float tolerance, int32_t perspective, int32_t eyemode) {
+               float tolerance, int32_t perspective, int32_t eyemode, KvlStop* stop) {
   CurrentGuard guard(s);
   if (s.elemcount < 2 || !s.hasrows()) return 0;
   bool surfaces = true;
@@ -126,6 +138,10 @@ int32_t runkvl(int32_t target, StructureContainer& s, float* eye, int32_t groups
   char text[80];
   std::snprintf(text, sizeof text, "\nComputing time of kvl000: %d sec", static_cast<int>(t1 - t0));
   msgtext(text);
+  if (out.status != kHiddenDone) {
+    if (stop != nullptr) *stop = KvlStop{out.status, out.limit};
+    return 0;
+  }
   if (out.facecount <= 0) return 0;
 
   // Success: only now is the target structure replaced.

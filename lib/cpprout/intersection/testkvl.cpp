@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cpprout/framework/demo.h"
 #include "cpprout/framework/demoplayer.h"
 #include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
@@ -75,7 +77,14 @@ void CmdTestKVL::readcontrols() {
 }
 
 void CmdTestKVL::picture(float* v, bool switchstructure, bool keepsurfaces) {
-  runkvl(0, festruct, v, groupsize, tolerance, central, viewmode);
+  KvlStop stop;
+  runkvl(0, festruct, v, groupsize, tolerance, central, viewmode, &stop);
+  if (stop.status != 0) {
+    const std::string text = kvlstoptext(stop, loadtext(65784));
+    appendmessage(text.c_str());
+    noterunfailure(text);
+    return;
+  }
   if (switchstructure) shellhooks.runcommand(kChangestructCode, 0, nullptr);
   plotparams.style = kStyleEdges;
   plotparams.colormode = kColorFromElement;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/parallel.h"
@@ -404,6 +405,7 @@ struct ClassLimits {
 struct PageFaces {
   std::vector<int32_t> faces, codes, origin, order, window;
   int32_t drawn = 0;
+  bool failed = false;  // the hidden-surface order gave up (said); no page picture
 };
 
 PageFaces orderpagefaces(const StructureContainer& s, int32_t pointcount, std::vector<float>& pts,
@@ -429,10 +431,31 @@ PageFaces orderpagefaces(const StructureContainer& s, int32_t pointcount, std::v
                   .faces = pg.faces.data(), .codes = pg.codes.data(), .origins = pg.origin.data(),
                   .order = pg.order.data(), .facecount = s.facecount, .facecapacity = facecap,
                   .closed = closed ? 1 : 0};
-  pg.drawn = psfaceorder(pf);
+  pf.grow = [&pg](PictureFaces& p, int32_t points, int32_t count) {
+    pg.faces.resize(4 * static_cast<size_t>(count), 0);
+    pg.codes.resize(4 * static_cast<size_t>(count), 0);
+    pg.origin.resize(static_cast<size_t>(count) + 2, 0);
+    pg.order.resize(static_cast<size_t>(count) + 2, 0);
+    pg.window.resize(3 * (static_cast<size_t>(points) + 1), 0);
+    p.points = pg.window.data();
+    p.faces = pg.faces.data();
+    p.codes = pg.codes.data();
+    p.origins = pg.origin.data();
+    p.order = pg.order.data();
+    p.pointcapacity = points;
+    p.facecapacity = count;
+  };
+  try {
+    pg.drawn = psfaceorder(pf);
+  } catch (const std::bad_alloc&) {
+    pf.failure = PictureFailure::nomemory;
+    pg.drawn = kHiddenFacesFailed;
+  }
   if (pg.drawn == kHiddenFacesFailed) {
-    if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed();
-    pg.drawn = 0;
+    // The page cannot show the picture: it goes, with the reason.
+    if (postscriptcmd != nullptr) postscriptcmd->hiddenfacesfailed(pf.failure, pf.limit);
+    pg.failed = true;
+    return pg;
   }
   if (pf.pointcount > pointcount) patchnodevalues(pf, pointcount, s, values);
   // All geometry is now in window points.
@@ -655,6 +678,7 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
   PageFaces page;
   if (ps) {
     page = orderpagefaces(s, pointcount, pts, values);
+    if (page.failed) return;
     own.window = page.window.data();
     P = pts.data();
   }
