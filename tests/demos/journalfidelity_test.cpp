@@ -4,12 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <list>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "cpprout/commands/dispatcher.h"
+#include "cpprout/commands/startstate.h"
+#include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/state.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/postscript.h"
+#include "cpprout/loads/commands.h"
+#include "cpprout/loads/state.h"
+#include "cpprout/selection/layername.h"
+#include "cpprout/selection/state.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaytext.h"
@@ -37,6 +50,22 @@ std::vector<std::string> picturelists() {
   for (const DisplayListEntry& e : glnames)
     if (e.name[0] != '\0') names.push_back(std::string(e.name) + (e.state == 0 ? "" : " (hidden)"));
   return names;
+}
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> filesin(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file()) files[e.path().filename().string()] = readfile(e.path().string());
+  return files;
+}
+
+// Plays a demo file in folder as "vornika <file>" does without a desktop; the exit status.
+int playheadless(const std::string& folder, const std::string& demofile) {
+  const std::string cmd = "cd \"" + folder + "\" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen " +
+                          VORNIKA_BINARY_DIR "/app/vornika " + demofile + " >out.txt 2>err.txt";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class JournalFidelity : public AppFixture {
@@ -184,6 +213,107 @@ TEST_F(JournalFidelity, UndoWithNothingToUndoSaysSo) {
     EXPECT_EQ(capture.count("can not be read"), 0) << capture.text();
     EXPECT_EQ(festructfile("after"), before);
   }
+}
+
+// A recording begun on an empty program starts with "#changestruct _1 1 _2 1 ", and its
+// replay starts from an empty program: played twice in one run (two "#demofile" lines, the
+// second play after the first one's loads, layers, picture and view), it writes the same
+// files as played once, with the same exit status. Without the restore the second play
+// appends a second element load and a second node load.
+TEST_F(JournalFidelity, RecordingPlayedTwiceInOneRunDoesWhatItDoesOnce) {
+  ASSERT_TRUE(modelisempty());
+  startrecording(path("rec.dem"));
+  if (HasFatalFailure()) return;
+  while (currentstructtype != kFeStruct) runcommand(53, 0, nullptr);
+  queuepath(path("plate.fes"));
+  runcommand(5, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);
+  ASSERT_EQ(festruct.elemcount, 4);
+  runcommand(14, 0, nullptr);
+  click(layernamecmd->dialog.get(), 1006);  // default layer names
+
+  runcommand(46, 0, nullptr);  // a node load at a new index
+  platform::Dialog* d = nodeloadscmd->dialogwindow();
+  click(d, 1022);
+  settextof(d, 1265, "3");
+  settextof(d, 1267, "1 0 -2");
+  click(d, 1);
+  runcommand(47, 0, nullptr);  // an element load at the first free index
+  d = elemloadscmd->dialogwindow();
+  click(d, 1107);
+  click(d, 1022);
+  settextof(d, 1265, "4");
+  settextof(d, 1266, "12");
+  settextof(d, 1284, "1 2");
+  click(d, 1);
+  runcommand(68, 0, nullptr);  // a pressure
+  d = fdruckcmd->dialogwindow();
+  click(d, 1022);
+  settextof(d, 1000, "0.5");
+  click(d, 1);
+
+  // A page of the picture as it was drawn after the load, then the view turned.
+  runcommand(73, 0, nullptr);
+  ASSERT_NE(postscriptcmd, nullptr);
+  d = postscriptcmd->dialog.get();
+  queuepath(path("page.ps"));
+  click(d, 1017);
+  d->control(1889)->setcheck(0);  // no date: the plays would differ in it
+  click(d, 1);
+  runcommand(10, 0, nullptr);
+  click(plotstructcmd->dialog.get(), 1);
+  click(d, 1892);
+  play(writedemo("turn.dem", "#demovers 60\n#drehung $s _1 10 10 10 15 _2 120 90 60 \n"));
+  ASSERT_EQ(journalstate, JournalState::idle);  // the play ended the recording
+
+  const std::string journal = readfile(path("rec.dem"));
+  ASSERT_TRUE(journal.starts_with("#demovers 60\n#changestruct _1 1 _2 1 \n")) << journal;
+  // The recording goes on in the journal by hand: the turned view, then the files.
+  writedemo("rec.dem", journal + "#drehung $s _1 10 10 10 15 _2 120 90 60 \n"
+                                 "#savestruct _1 2 _2 1 _3 ./out \n#savestruct _1 4 _2 1 _3 ./out \n");
+
+  // Both plays in one folder, so that the pages name the same file; what a play wrote is
+  // taken away before the next one.
+  writedemo("twice.dem", "#demovers 60\n#demofile ./rec \n#demofile ./rec \n");
+  fs::remove(path("page.ps"));  // the session's own page
+  const std::map<std::string, std::string> inputs = filesin(scratch);
+  auto written = [&] {
+    std::map<std::string, std::string> files = filesin(scratch);
+    for (const auto& [name, bytes] : inputs) files.erase(name);
+    for (auto& [name, bytes] : files) {
+      if (name.ends_with(".ps")) bytes = undatedpostscript(bytes);
+      fs::remove(path(name));
+    }
+    return files;
+  };
+  const int once = playheadless(scratch, "rec.dem");
+  const std::string onceerr = readfile(path("err.txt"));
+  std::map<std::string, std::string> a = written();
+  const int twice = playheadless(scratch, "twice.dem");
+  const std::string twiceerr = readfile(path("err.txt"));
+  std::map<std::string, std::string> b = written();
+  EXPECT_EQ(once, 0) << onceerr;
+  EXPECT_EQ(twice, once) << twiceerr;
+  EXPECT_EQ(twiceerr, onceerr + onceerr);
+  for (const char* f : {"out.fes", "out.lqd", "page.ps"}) EXPECT_EQ(a.count(f), 1u) << f;
+  for (const char* f : {"out.txt", "err.txt"}) a.erase(f), b.erase(f);
+  for (const auto& [name, bytes] : a) EXPECT_EQ(b[name], bytes) << name;
+  EXPECT_EQ(a.size(), b.size());
+}
+
+// A recording begun on a model in memory starts with the plain line and plays on what is
+// there; so do the lines of older files, which know no "_2".
+TEST_F(JournalFidelity, RecordingBegunOnAModelKeepsWhatIsThere) {
+  play(writedemo("plate.dem", kPlate));
+  ASSERT_FALSE(modelisempty());
+  startrecording(path("rec.dem"));
+  if (HasFatalFailure()) return;
+  stoprecording();
+  EXPECT_EQ(readfile(path("rec.dem")), "#demovers 60\n#changestruct _1 2 \n");
+  play(path("rec.dem"));
+  EXPECT_EQ(festruct.elemcount, 4);
+  play(writedemo("start.dem", "#demovers 60\n#changestruct _1 2 _2 1 \n"));
+  EXPECT_TRUE(modelisempty());
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ class NastranCommand : public AppFixture {
   // is given in that coordinate system, whose x axis is the global y axis.
   void saveproject(int32_t forcesystem = 0) {
     StructureContainer& s = twoquadrilaterals();
-    if (forcesystem != 0) ASSERT_EQ(coorsys3points(forcesystem, 1, "0 0 0", "0 1 0", "-1 0 0", false), 0);
+    if (forcesystem != 0) {
+      ASSERT_EQ(coorsys3points(forcesystem, 1, "0 0 0", "0 1 0", "-1 0 0", false), 0);
+    }
     for (int32_t e = 1; e <= 2; ++e) s.editrow(e)[2] = 21;
     createrestrictions(2);
     restrictiontab.count = 1;
@@ -127,7 +129,7 @@ TEST_F(NastranCommand, RecordedWriteReplaysToTheSameDeck) {
   EXPECT_NE(deck.find("CQUAD4, 1, 5, 1, 2, 5, 4\n"), std::string::npos);
   EXPECT_NE(deck.find("FORCE, 1, 6, 0,1.000000, ,-5.00000\n"), std::string::npos);
   EXPECT_EQ(readfile(path("rec.dem")),
-            "#demovers 60\n#changestruct _1 1 \n"
+            "#demovers 60\n#changestruct _1 1 _2 1 \n"
             "#changestruct _1 2 \n"
             "#loadstruct _1 2 _2 0 0 _3 ./model \n"
             "#nastran _1 0 0 1 0 1 _2 ./model.dat \n");
