@@ -13,6 +13,7 @@
 #include "cpprout/editing/comprim.h"
 #include "cpprout/commands/release.h"
 #include "cpprout/commands/reset.h"
+#include "cpprout/commands/startstate.h"
 #include "cpprout/editing/loadsave.h"
 #include "cpprout/editing/sicherung.h"
 #include "cpprout/framework/commandobject.h"
@@ -134,8 +135,9 @@ void startup() {
   languageflag = languageofword(loadtext(63204));
   // Every journal line of the model's commands goes through the recorder.
   modelhooks.journalline = [](int32_t code, const std::string& fields) { writejournalline(code, fields); };
-  // A recording notes the current structure first, so it replays on the same one.
-  shellhooks.recordingstarted = [] { journalcurrentstruct(); };
+  // A recording notes the current structure first, so it replays on the same one, and
+  // whether it began on an empty program, so that its replay begins from one.
+  shellhooks.recordingstarted = [] { journalrecordingstart(); };
   // The VDAFS sheet's "Remove all" releases all model data.
   vdafshooks.freeall = [](int32_t mode) { freeall(mode); };
   // The macro structure becomes current through changestruct, so that its bookkeeping

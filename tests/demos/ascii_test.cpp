@@ -111,7 +111,7 @@ TEST_F(AsciiDemo, RecordedSessionReplaysToTheSameFiles) {
   stoprecording();
 
   EXPECT_EQ(readfile(path("rec.dem")),
-            "#demovers 60\n#changestruct _1 1 \n"
+            "#demovers 60\n#changestruct _1 1 _2 1 \n"
             "#changestruct _1 2 \n"
             "#loadascii _1 0 0 0 0 7 7 0 0 _2 ./bracket.efp \n"
             "#loadascii _1 0 0 0 0 0 0 0 0 _2 ./bracket.efp _3 1 1 9 \n"

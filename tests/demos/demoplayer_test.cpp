@@ -212,12 +212,12 @@ TEST_F(DemoPlayer, RecordingWritesTheJournalThatReplays) {
   EXPECT_EQ(democmd->recordbutton->text(), "Open");
   // The extension of at most four characters is replaced by ".dem".
   const std::string journal = readfile(scratch + "/session.dem");
-  EXPECT_EQ(journal, "#demovers 60\n#changestruct _1 1 \n#changestruct _1 2 \n#loescheall \n#changestruct _1 1 \n");
+  EXPECT_EQ(journal, "#demovers 60\n#changestruct _1 1 _2 1 \n#changestruct _1 2 \n#loescheall \n#changestruct _1 1 \n");
 
   HandlerSpy spy(53);
   play(scratch + "/session.dem");
   ASSERT_EQ(spy.lines.size(), 3u);
-  EXPECT_EQ(spy.lines[0], "#changestruct _1 1 ");
+  EXPECT_EQ(spy.lines[0], "#changestruct _1 1 _2 1 ");
   EXPECT_EQ(spy.lines[1], "#changestruct _1 2 ");
   EXPECT_EQ(spy.lines[2], "#changestruct _1 1 ");
 }
@@ -230,7 +230,7 @@ TEST_F(DemoPlayer, RecordingStartsWithTheCurrentStructure) {
   ASSERT_EQ(currentstructtype, 2);
   startrecording(scratch + "/fe.dem");
   stoprecording();
-  EXPECT_EQ(readfile(scratch + "/fe.dem"), "#demovers 60\n#changestruct _1 2 \n");
+  EXPECT_EQ(readfile(scratch + "/fe.dem"), "#demovers 60\n#changestruct _1 2 _2 1 \n");
   for (int pass = 0; pass < 2; ++pass) {
     runcommand(53, 0, nullptr);  // FE -> macro
     ASSERT_EQ(currentstructtype, 1);
@@ -246,7 +246,7 @@ TEST_F(DemoPlayer, PlayingEndsARecordingAndDoesNotRecordItself) {
   ASSERT_EQ(journalstate, JournalState::recording);
   play(writedemo("p.dem", "#demovers 60\n#changestruct _1 2 \n"));
   EXPECT_EQ(journalstate, JournalState::idle);
-  EXPECT_EQ(readfile(scratch + "/rec.dem"), "#demovers 60\n#changestruct _1 1 \n");
+  EXPECT_EQ(readfile(scratch + "/rec.dem"), "#demovers 60\n#changestruct _1 1 _2 1 \n");
 }
 
 TEST_F(DemoPlayer, MenuCommandsAreRefusedWhilePlaying) {
@@ -363,7 +363,7 @@ TEST_F(DemoPlayer, RecordNamesAndAFileThatCannotBeCreated) {
   democmd->recordbutton->click();
   ASSERT_EQ(journalstate, JournalState::recording);
   democmd->recordbutton->click();
-  EXPECT_EQ(readfile(scratch + "/take.backup.dem"), "#demovers 60\n#changestruct _1 1 \n");
+  EXPECT_EQ(readfile(scratch + "/take.backup.dem"), "#demovers 60\n#changestruct _1 1 _2 1 \n");
   queuepath(scratch + "/no/such/dir/x.dem");
   democmd->recordbutton->click();
   EXPECT_EQ(journalstate, JournalState::idle);

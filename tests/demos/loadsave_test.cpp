@@ -218,7 +218,7 @@ TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
   ASSERT_EQ(journalstate, JournalState::idle);
 
   EXPECT_EQ(readfile(path("rec.dem")),
-            "#demovers 60\n#changestruct _1 1 \n"
+            "#demovers 60\n#changestruct _1 1 _2 1 \n"
             "#loadstruct _1 1 _2 0 0 _3 ./m \n"
             "#loadstruct _1 3 _2 0 0 _3 ./m \n"
             "#changestruct _1 2 \n"

@@ -16,6 +16,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/state.h"
 #include "cpprout/loads/commands.h"
 #include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadtables.h"
@@ -60,6 +61,14 @@ bool sameelemloads(const ElementLoadTable& a, const ElementLoadTable& b) {
         a.forcelists[r] != b.forcelists[r])
       return false;
   return true;
+}
+
+// The display lists of the picture, by name, in registry order.
+std::vector<std::string> picturelists() {
+  std::vector<std::string> names;
+  for (const DisplayListEntry& e : glnames)
+    if (e.name[0] != '\0') names.push_back(std::string(e.name) + (e.state == 0 ? "" : " (hidden)"));
+  return names;
 }
 
 class SurfaceLoadsDemo : public AppFixture {
@@ -228,6 +237,104 @@ TEST_F(SurfaceLoadsDemo, RecordedSessionReplaysToTheSameLoadFile) {
   EXPECT_EQ(readfile(path("out.lqd")), lqd);
 }
 
+// Delete and every plot of the pressure and surface-load dialogs write their lines, with the
+// index range they acted on: a session that stores, plots and deletes through the dialogs
+// replays to the same load file and the same lists in the picture. A Delete of an index that
+// holds no load of the dialog's kind is refused with a message and writes no line.
+TEST_F(SurfaceLoadsDemo, RecordedDeletionsAndPlotsReplayToTheSameFiles) {
+  play(writedemo("surfaces.dem", kSurfaces));
+  ASSERT_EQ(festruct.elemcount, 32);
+  startrecording(path("rec.dem"));
+  if (HasFatalFailure()) return;
+  platform::setheadlessanswer(platform::answeryes);
+  MessageCapture capture;
+
+  runcommand(68, 0, nullptr);
+  platform::Dialog* d = fdruckcmd->dialogwindow();
+  for (const char* r : {"1", "2", "3"}) {
+    click(d, 1022);
+    settextof(d, 1304, r);
+    settextof(d, 1265, r);
+    settextof(d, 1000, "0.5");
+    click(d, 1);
+  }
+  ASSERT_EQ(elemloadtab.count, 3);
+  settextof(d, 1304, "2 3");
+  click(d, 1853);  // the forces of 2 and 3
+  settextof(d, 1304, "1 2");
+  click(d, 1057);
+  EXPECT_EQ(elemloadtab.records[1][0], 0);
+  EXPECT_EQ(elemloadtab.records[2][0], 0);
+  settextof(d, 1304, "7");
+  click(d, 1057);  // no pressure there
+  EXPECT_EQ(capture.count("Index 7 holds no pressure: nothing is deleted"), 1) << capture.text();
+
+  runcommand(66, 0, nullptr);
+  d = flastcmd->dialogwindow();
+  for (const char* r : {"4", "5"}) {
+    click(d, 1351);
+    settextof(d, 1065, "1 5 11");
+    click(d, 1289);
+    settextof(d, 1011, "0 0.5 0 1");
+    click(d, 1291);
+    settextof(d, 1356, "1 2 3 4");
+    settextof(d, 1344, "0 0 1");
+    settextof(d, 1265, "6");
+    settextof(d, 1304, r);
+    click(d, 1);
+  }
+  ASSERT_EQ(elemloadtab.count, 5);
+  settextof(d, 1304, "4");
+  click(d, 1012);  // superimposed: every plot below stays in the picture
+  click(d, 1140);  // the stored distribution
+  click(d, 1853);  // its forces
+  click(d, 1863);  // the resultant
+  settextof(d, 1011, "0 0.25 0 1");
+  click(d, 1864);  // the limits of the input
+  click(d, 1865);  // the input's distribution
+  settextof(d, 1304, "5");
+  click(d, 1057);
+  EXPECT_EQ(elemloadtab.count, 4);
+  settextof(d, 1304, "3");
+  click(d, 1057);  // a pressure, no surface load
+  EXPECT_EQ(capture.count("Index 3 holds no surface load: nothing is deleted"), 1) << capture.text();
+  EXPECT_EQ(elemloadtab.records[3][11], 2);
+
+  runcommand(20, 0, nullptr);
+  queuepath(path("out.lqd"));
+  click(savestructcmd->dialogwindow(), 1105);
+  click(savestructcmd->dialogwindow(), 1017);
+  stoprecording();
+
+  const std::string journal = readfile(path("rec.dem"));
+  // The lines carry the values Show values put into the dialog, and the typed range.
+  EXPECT_EQ(countof(journal, "#fdruck $p _1 2 2 0.5 0 _2 2 1 0 0 _3 0,0,0, _4 3 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#fdruck $d _1 1 2 0.5 0 _2 2 1 0 0 _3 0,0,0 _4 2 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#fdruck $d"), 1) << journal;
+  for (const char* action : {"$p", "$f", "$c", "$a", "$v", "$d"})
+    EXPECT_EQ(countof(journal, std::string("#flast ") + action + " _1 "), 1) << action << "\n" << journal;
+  EXPECT_EQ(countof(journal, "#flast $d _1 5 "), 1) << journal;
+  EXPECT_EQ(countof(journal, "_6 0,0,1 _7 0 \n"), 3) << journal;  // $p, $f and $d
+  EXPECT_EQ(countof(journal, "_2 2 1 1 0 0 \n"), 6) << journal;     // superimposed
+  const std::string lqd = readfile(path("out.lqd"));
+  ASSERT_FALSE(lqd.empty());
+  const ElementLoadTable recorded = elemloadtab;
+  const std::vector<std::string> lists = picturelists();
+  for (const char* name : {"m_fload1_4", "m_fload2_4", "m_fload2_r", "m_fload1_6"})
+    EXPECT_NE(std::find(lists.begin(), lists.end(), name), lists.end()) << name << testing::PrintToString(lists);
+
+  exitprogram();
+  resetloadstate();
+  fs::remove(path("out.lqd"));
+  startprogram();
+  clearrunfailures();
+  play(writedemo("replay.dem", kSurfaces + journal.substr(journal.find('\n') + 1)));
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_TRUE(sameelemloads(recorded, elemloadtab));
+  EXPECT_EQ(readfile(path("out.lqd")), lqd);
+  EXPECT_EQ(picturelists(), lists);
+}
+
 // Bad lines, replayed: each is refused with a message, noted as a failure of the run, and
 // leaves the load data as it was.
 TEST_F(SurfaceLoadsDemo, BadReplayedLinesChangeNothing) {
@@ -283,6 +390,10 @@ TEST_F(SurfaceLoadsDemo, BadReplayedLinesChangeNothing) {
       {"pressure of nan", "#ewahldlg $a \n#fdruck $s _1 3 1 nan 0 _2 2 1 0 0 _3  \n", "not a finite number"},
       {"pressure beyond the float range", "#ewahldlg $a \n#fdruck $s _1 3 1 -1e39 0 _2 2 1 0 0 _3  \n",
        "not a finite number"},
+      {"delete of a surface load as a pressure", "#fdruck $d _1 2 1 1 0 _2 2 1 0 0 _3  _4 0 \n",
+       "Index 2 holds no pressure"},
+      {"delete of a pressure as a surface load", "#flast $d _1 1 1 0 3 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _7 0 \n",
+       "Index 1 holds no surface load"},
   };
   for (const Case& c : cases) {
     clearrunfailures();

@@ -89,7 +89,7 @@ TEST_F(GetautocadCommand, RecordedSessionReplaysToTheSameFile) {
   click(dialog(), 2);
   stoprecording();
   EXPECT_EQ(readfile(path("rec.dem")),
-            "#demovers 60\n#changestruct _1 1 \n"
+            "#demovers 60\n#changestruct _1 1 _2 1 \n"
             "#getautocad $f _4 ./entities.dxf \n"
             "#getautocad $l _1 1 5 1 _2 50 160 1 1 _3 0 0 40 0.000000 _4 ./entities.dxf _5 5 2 _6 2 4 _7 2 ARC \n"
             "#getautocad $l _1 1 6 2 _2 50 160 1 0 _3 0 0 40 0.000000 _4 ./entities.dxf _5 5 0 _7 0 \n");
@@ -235,8 +235,8 @@ TEST_F(GetautocadCommand, BadInputsChangeNothing) {
       {"folder", "#getautocad $f _4 ./folder.dxf \n" + read, "is no file that can be read (a folder, pipe or device)"},
       {"FIFO", "#getautocad $f _4 ./fifo.dxf \n" + read, "is no file that can be read (a folder, pipe or device)"},
       {"no type", "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0 _4 ./entities.dxf _5 5 0 _7 2 \n"},
-      {"no such reading to undo", "#getautocad $u _1 40 2 \n"},
-      {"an undo that would cut elements", "#getautocad $u _1 3 1 \n"},
+      {"no such reading to undo", "#getautocad $u _1 40 2 \n", "there is nothing to undo"},
+      {"an undo that would cut elements", "#getautocad $u _1 3 1 \n", "there is nothing to undo"},
       // Last: its layer becomes a program layer.
       {"no entities, delete old", "#getautocad $f _4 ./tablesonly.dxf \n" + read, "No entities from AutoCAD read", true},
   };

@@ -15,6 +15,7 @@
 #include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
+#include "cpprout/model/coorsys.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
@@ -58,9 +59,13 @@ class NastranCommand : public AppFixture {
   }
 
   // A plate of two quadrilaterals and a beam with a PSHELL, a restriction and a force,
-  // saved as model.fes / model.lqd; memory is emptied afterwards.
-  void saveproject() {
+  // saved as model.fes / model.lqd; memory is emptied afterwards. With forcesystem the force
+  // is given in that coordinate system, whose x axis is the global y axis.
+  void saveproject(int32_t forcesystem = 0) {
     StructureContainer& s = twoquadrilaterals();
+    if (forcesystem != 0) {
+      ASSERT_EQ(coorsys3points(forcesystem, 1, "0 0 0", "0 1 0", "-1 0 0", false), 0);
+    }
     for (int32_t e = 1; e <= 2; ++e) s.editrow(e)[2] = 21;
     createrestrictions(2);
     restrictiontab.count = 1;
@@ -68,7 +73,7 @@ class NastranCommand : public AppFixture {
     restrictiontab.nodelists[1] = {1, 4};
     createnodeloads(2);
     nodeloadtab.count = 1;
-    nodeloadtab.records[1] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    nodeloadtab.records[1] = {1, 1, forcesystem, 0, 0, 0, 0, 0, 0, 0};
     nodeloadtab.values[1] = {0.f, -5.f, 0.f, 1.f, 0.f, 0.f};
     nodeloadtab.nodelists[1] = {6};
     createsectionvalues(2);
@@ -124,10 +129,10 @@ TEST_F(NastranCommand, RecordedWriteReplaysToTheSameDeck) {
   EXPECT_NE(deck.find("CQUAD4, 1, 5, 1, 2, 5, 4\n"), std::string::npos);
   EXPECT_NE(deck.find("FORCE, 1, 6, 0,1.000000, ,-5.00000\n"), std::string::npos);
   EXPECT_EQ(readfile(path("rec.dem")),
-            "#demovers 60\n#changestruct _1 1 \n"
+            "#demovers 60\n#changestruct _1 1 _2 1 \n"
             "#changestruct _1 2 \n"
             "#loadstruct _1 2 _2 0 0 _3 ./model \n"
-            "#nastran _1 0 0 1 _2 ./model.dat \n");
+            "#nastran _1 0 0 1 0 1 _2 ./model.dat \n");
 
   exitprogram();
   fs::remove(path("model.dat"));
@@ -135,6 +140,48 @@ TEST_F(NastranCommand, RecordedWriteReplaysToTheSameDeck) {
   nastranclock = [] { return std::time_t{1781420701}; };
   play(path("rec.dem"));
   EXPECT_EQ(readfile(path("model.dat")), deck);
+}
+
+// Every option of the dialog travels in the line: a deck written with "Transfer forces into
+// global system" replays with it, whatever the dialog held before the replay.
+TEST_F(NastranCommand, ForcesIntoTheGlobalSystemReplayToTheSameDeck) {
+  saveproject(10);
+  startrecording(path("rec.dem"));
+  while (currentstructtype != kFeStruct) runcommand(53, 0, nullptr);
+  queuepath(path("model.fes"));
+  runcommand(5, 0, nullptr);
+  click(loadstructcmd->dialogwindow(), 1);
+  runcommand(71, 0, nullptr);
+  ASSERT_NE(dialog(), nullptr);
+  dialog()->control(1870)->setcheck(1);  // forces into the global system
+  platform::setheadlessanswer(platform::answeryes);
+  click(dialog(), 1);
+  stoprecording();
+  const std::string deck = readfile(path("model.dat"));
+  // The force of -5 along the local y of system 10 is 5 along the global x.
+  EXPECT_NE(deck.find("FORCE, 1, 6, 0,1.000000,5.000000\n"), std::string::npos) << deck;
+  const std::string journal = readfile(path("rec.dem"));
+  EXPECT_NE(journal.find("#nastran _1 0 0 0 1 0 _2 ./model.dat \n"), std::string::npos) << journal;
+
+  exitprogram();
+  fs::remove(path("model.dat"));
+  startprogram();
+  nastranclock = [] { return std::time_t{1781420701}; };
+  clearrunfailures();
+  play(path("rec.dem"));
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_EQ(readfile(path("model.dat")), deck);
+
+  // A line of an older file, without the last two options, keeps them as they were: here
+  // the global system of the replay before.
+  fs::remove(path("model.dat"));
+  play(writedemo("old.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"
+                            "#nastran _1 0 0 0 _2 ./model.dat \n"));
+  EXPECT_EQ(readfile(path("model.dat")), deck);
+  nastrancmd->global = 0;
+  fs::remove(path("model.dat"));
+  play(path("old.dem"));
+  EXPECT_NE(readfile(path("model.dat")).find("FORCE, 1, 6, 10,"), std::string::npos);
 }
 
 // A replayed line with "_1 0 1 0" writes three files whatever the dialog shows, and a
@@ -347,7 +394,7 @@ TEST_F(NastranCommand, NewProjectIsSavedAndWrittenAfterOneDialog) {
   EXPECT_EQ(countof(deck, "\nGRID, "), 6);
   const std::string journal = readfile(path("rec.dem"));
   EXPECT_NE(journal.find("#savestruct $t _1 2 _3 ./beam \n#savestruct _1 2 _2 0 _3 ./beam \n"
-                         "#nastran _1 0 0 0 _2 ./beam.dat \n"),
+                         "#nastran _1 0 0 0 0 0 _2 ./beam.dat \n"),
             std::string::npos)
       << journal;
 
@@ -377,7 +424,7 @@ TEST_F(NastranCommand, PatranModeWritesAndReplays) {
   stoprecording();
   const std::string neutral = readfile(path("model.pat"));
   ASSERT_FALSE(neutral.empty());
-  EXPECT_NE(readfile(path("rec.dem")).find("#patran _1 0 0 0 _2 ./model.pat \n"), std::string::npos);
+  EXPECT_NE(readfile(path("rec.dem")).find("#patran _1 0 0 0 0 0 _2 ./model.pat \n"), std::string::npos);
   fs::remove(path("model.pat"));
   play(path("rec.dem"));
   EXPECT_EQ(readfile(path("model.pat")), neutral);

@@ -250,7 +250,7 @@ TEST_F(IntersectionCmd, RefusedLinesChangeNothing) {
       {"no radii", "#intersection _1 4 0 3 1 _3 0,0,0 _4 _ \n _5 _ _6 _ \n", "can not be read"},
       {"a text too long", "#intersection _1 4 0 3 1 _2 1 0 _3 " + std::string(60, '1') + " _4 _ \n _5 _ _6 _ \n",
        "longer than its field"},
-      {"Undo without an application", "#intersection $u \n", "can not be read"},
+      {"Undo without an application", "#intersection $u \n", "there is nothing to undo"},
   };
   const Contents start = contents(festruct);
   for (const Case& c : cases) {

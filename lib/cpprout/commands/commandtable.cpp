@@ -6,6 +6,7 @@
 
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/commands/release.h"
+#include "cpprout/commands/startstate.h"
 #include "cpprout/editing/commands.h"
 #include "cpprout/editing/comprim.h"
 #include "cpprout/editing/loadsave.h"
@@ -34,6 +35,8 @@
 namespace {
 
 int32_t changestructcommand(const char* line, int32_t show) {
+  // The first line of a recording begun on an empty program starts its replay from one.
+  if (recordingstartline(line)) restorestartstate();
   const int32_t before = currentstructtype;
   changestruct(line, show);
   // The switch took the other structure's picture away: the structure now current is shown

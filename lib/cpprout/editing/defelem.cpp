@@ -255,8 +255,13 @@ void CmdDefelem::undo() {
 void CmdDefelem::replayundo(const char* line) {
   StructureContainer& s = structbytype(structtype);
   int32_t id = 0;
-  if (journalints(line, 1, &id, 1) < 1 || !s.hasrows() || s.elemcount <= 0 || s.row(s.elemcount)[0] != id) {
+  if (journalints(line, 1, &id, 1) < 1) {
     refuseunreadable(line);
+    return;
+  }
+  // The element to take back is the last one, as the recorded Undo found it.
+  if (!s.hasrows() || s.elemcount <= 0 || s.row(s.elemcount)[0] != id) {
+    refusenothingtoundo(line);
     return;
   }
   s.elemcount -= 1;

@@ -171,9 +171,12 @@ int32_t CmdDefnode::run(const char* line, int32_t show) {
   } else if (action == 'u') {
     int32_t counts[2] = {};
     StructureContainer& s = current();
-    if (journalints(line, 1, counts, 2) < 2 || !s.hasrows() || counts[0] < 0 || counts[1] < 0 ||
-        counts[0] > s.nodecount || counts[1] > s.elemcount) {
+    if (journalints(line, 1, counts, 2) < 2 || counts[0] < 0 || counts[1] < 0) {
       refuseunreadable(line);
+    } else if (!s.hasrows() || counts[0] > s.nodecount || counts[1] > s.elemcount ||
+               (counts[0] == s.nodecount && counts[1] == s.elemcount)) {
+      // The structure does not hold the nodes the recorded Undo took back.
+      refusenothingtoundo(line);
     } else {
       committednodes = counts[0];
       committedelems = counts[1];

@@ -81,7 +81,7 @@ int32_t CmdDeleteelem::run(const char* line, int32_t show) {
   beginreplay("Loesche: Elemente loeschen", "Delete: Delete elements", show, dialogwindow());
   if (journalaction(line) == 'u') {
     // The Undo copy of the deletion replayed before (the run kept it).
-    if (!undocopy || undocopy->type != currenttype()) refuseunreadable(line);
+    if (!undocopy || undocopy->type != currenttype()) refusenothingtoundo(line);
     else undo();
     runmode = 0;
     return 1;

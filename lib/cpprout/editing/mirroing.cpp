@@ -55,7 +55,7 @@ int32_t CmdMirroing::run(const char* line, int32_t show) {
   StructureContainer& s = structbytype(type);
   if (journalaction(line) == 'u') {
     if (!kept || kept->type != type || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
-      refuseunreadable(line);
+      refusenothingtoundo(line);
     } else {
       startelems = kept->startelems;
       startnodes = kept->startnodes;

@@ -91,7 +91,7 @@ void CmdNetzentz::undoreplayed(const char* line) {
   StructureContainer* s = replayundo ? &structbytype(replayundo->type) : nullptr;
   if (s == nullptr || replayundo->type != currenttype() || s->elemcount != replayundo->elemcount ||
       s->nodecount != replayundo->nodecount) {
-    refuseunreadable(line);
+    refusenothingtoundo(line);
     return;
   }
   *s = std::move(replayundo->structure);

@@ -62,7 +62,7 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
   beginreplay("Glaettung: Knoten auf Regelflaechen verschieben", "Smooth: Translate nodes on regular surfaces", show,
               dialogwindow());
   if (journalaction(line) == 'u') {
-    if (!undoreplayed()) refuseunreadable(line);
+    if (!undoreplayed()) refusenothingtoundo(line);
     runmode = 0;
     return 1;
   }

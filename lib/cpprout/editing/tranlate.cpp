@@ -109,7 +109,7 @@ int32_t CmdTranlate::run(const char* line, int32_t show) {
   if (journalaction(line) == 'u') {
     StructureContainer& s = structbytype(currenttype());
     if (!kept || kept->type != currenttype() || s.elemcount != kept->elemcount || s.nodecount != kept->nodecount) {
-      refuseunreadable(line);
+      refusenothingtoundo(line);
     } else {
       s = std::move(kept->structure);
       startelems = kept->startelems;

@@ -66,15 +66,18 @@ int32_t CmdGetautocad::run(const char* line, int32_t show) {
   if (journalaction(line) == 'u') {
     // The counts to go back to, as the recorded Undo had them.
     int32_t e = -1, n = -1;
-    journalvalues(line, 1, e, n);
     StructureContainer& s = current();
-    bool done = e >= 0 && n >= 0 && s.hasrows() && e < s.elemcount && n <= s.nodecount;
-    if (done) {
-      elemsbefore = e;
-      nodesbefore = n;
-      done = undo();
+    if (journalvalues(line, 1, e, n) < 2 || e < 0 || n < 0) {
+      refuseunreadable(line);
+    } else {
+      bool done = s.hasrows() && e < s.elemcount && n <= s.nodecount;
+      if (done) {
+        elemsbefore = e;
+        nodesbefore = n;
+        done = undo();
+      }
+      if (!done) refusenothingtoundo(line);
     }
-    if (!done) noterunfailure("Undo of a DXF reading refused: the structure holds no such reading");
     close();
     runmode = 0;
     return 0;

@@ -110,11 +110,17 @@ int32_t CmdNastran::run(const char* line, int32_t show) {
       read();
     }
   } else {
-    int32_t v[3] = {0, 0, 0};
-    if (journalints(line, 1, v, 3) == 3) {
+    // Lines written before the last two options travelled keep their last values.
+    int32_t v[5] = {0, 0, 0, 0, 0};
+    const int32_t n = journalints(line, 1, v, 5);
+    if (n >= 3) {
       geometry = v[0] != 0;
       separate = v[1] != 0;
       spc1 = v[2] != 0;
+    }
+    if (n >= 5) {
+      global = v[3] != 0;
+      check = v[4] != 0;
     }
     if (name.empty()) {
       reportfailure(63279, "");
@@ -273,7 +279,7 @@ void CmdNastran::write() {
   close();
   if (journalstate == JournalState::recording) {
     char fields[48];
-    std::snprintf(fields, sizeof fields, "_1 %d %d %d _2 ", geometry, separate, spc1);
+    std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d _2 ", geometry, separate, spc1, global, check);
     writejournalline(running, fields + journalname(outname) + " ");
   }
 }

@@ -4,11 +4,11 @@
 // (nastranmode) says which format is active.
 //
 // Journal lines (keyword of the running command):
-//   "#nastran _1 <geometry only> <separate files> <SPC1 records> _2 <file> "   a write
+//   "#nastran _1 <geometry only> <separate files> <SPC1 records> <forces into the global
+//      system> <check assignments> _2 <file> "                                 a write
 //   "#nastran $r _2 <file> "                                                   a read
-// A replayed write takes the three options from "_1"; the options the line does not carry
-// (forces into the global system, the assignment check) keep their last values. A replayed
-// read answers its question yes.
+// A replayed write takes its options from "_1"; in older lines, which carry only the first
+// three, the last two keep their last values. A replayed read answers its question yes.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -422,6 +422,8 @@ void refuseunreadable(const char* line) {
 
 void refusetoolong(const char* line) { reportfailure(65010, quoted(line)); }
 
+void refusenothingtoundo(const char* line) { reportfailure(65762, quoted(line)); }
+
 bool finiteline(const char* line) {
   if (finitenumbers(line, true)) return true;
   reportfailure(65221, quoted(line));

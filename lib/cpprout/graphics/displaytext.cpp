@@ -35,6 +35,38 @@ const char* findtag(const char* line, const char* tag) {
   return nullptr;
 }
 
+constexpr int32_t kNoText = 65763;
+constexpr size_t kTextSize = 239;
+constexpr size_t kTextPiece = 100;
+
+// The text of an Apply as pieces of one journal word, each on a continuation line of its own.
+// "_" goes as its escape everywhere, so that no piece reads as a tag and no continuation
+// line holds "_file" (which the player does not join); a piece never cuts an escape.
+std::string journaltextpieces(const std::string& text) {
+  std::string word;
+  for (const char c : encodejournalword(text)) word += c == '_' ? std::string("%5F") : std::string(1, c);
+  std::string pieces;
+  for (size_t i = 0; i < word.size();) {
+    size_t n = std::min(kTextPiece, word.size() - i);
+    if (i + n < word.size()) {
+      if (word[i + n - 1] == '%') n -= 1;
+      else if (word[i + n - 2] == '%') n -= 2;
+    }
+    pieces += "\n " + word.substr(i, n) + " ";
+    i += n;
+  }
+  return pieces;
+}
+
+// The pieces of field group 3 joined and decoded; false when there are none.
+bool replayedtext(const char* line, std::string& text) {
+  const char* p = journalgroup(line, 3);
+  std::string joined, piece;
+  while (p != nullptr && readjournalvalue(p, JournalWord{piece, kDemoLineSize}) && piece[0] != '_') joined += piece;
+  text = decodejournalword(joined);
+  return !joined.empty();
+}
+
 // ".btx" replaces an extension of at most four characters counting its point.
 std::string btxname(std::string name) {
   const std::size_t dot = name.rfind('.');
@@ -64,6 +96,11 @@ int32_t CmdDisplaytext::run(const char* line, int32_t show) {
   refreshlist();
   if (line == nullptr) return 0;
   beginreplay("GrafikText: Grafiktext festlegen", "GraphicText: Define graphical text", show, dialog.get());
+  if (journalaction(line) == 't') {
+    replayapply(line);
+    runmode = 0;
+    return 1;
+  }
   if (const char* p = findtag(line, "$l")) {
     filename = readjournalname(p);
     load();
@@ -79,8 +116,32 @@ int32_t CmdDisplaytext::run(const char* line, int32_t show) {
   if (findtag(line, "$e") != nullptr) setallactive();
   if (findtag(line, "$u") != nullptr) setallinactive();
   if (findtag(line, "$o") != nullptr) eraseall();
+  if (const char* p = findtag(line, "$d")) {
+    if (readjournalvalues(p, groupid) == 1) erase();
+    else refuseunreadable(line);
+  }
+  if (const char* p = findtag(line, "$c")) {
+    if (readjournalvalues(p, groupid, active) == 2) activate();
+    else refuseunreadable(line);
+  }
+  if (findtag(line, "$p") != nullptr) plot();
   runmode = 0;
   return 1;
+}
+
+void CmdDisplaytext::replayapply(const char* line) {
+  float pos[3] = {};
+  if (journalvalues(line, 1, groupid, coordmode, fontslot, active) != 4 ||
+      journalvalues(line, 2, pos[0], pos[1], pos[2]) != 3 || !replayedtext(line, text)) {
+    refuseunreadable(line);
+    return;
+  }
+  if (text.size() > kTextSize) {
+    refusetoolong(line);
+    return;
+  }
+  coordmode = coordmode == 1 ? 1 : 0;
+  storetext(pos);
 }
 
 void CmdDisplaytext::setdefaults() {
@@ -195,9 +256,19 @@ void CmdDisplaytext::show() {
 void CmdDisplaytext::apply() {
   if (runmode != 0) return;
   readcontrols();
-  if (text.empty()) return;
+  if (text.empty() || !finitefields({}, {positiontext})) return;
   float pos[3] = {};
   parsefloats(positiontext.c_str(), pos, 3);
+  storetext(pos);
+}
+
+void CmdDisplaytext::storetext(const float* pos) {
+  if (journalstate == JournalState::recording) {
+    std::string fields = "$t _1 " + std::to_string(groupid) + " " + std::to_string(coordmode) + " " +
+                         std::to_string(fontslot) + " " + std::to_string(active) + " _2";
+    for (int32_t k = 0; k < 3; ++k) fields += " " + journalfloat(pos[k]);
+    writejournalline(kDisplaytextCode, fields + " _3 " + journaltextpieces(text));
+  }
   if (GraphicText* t = findtext(groupid)) {
     t->active = active;
     t->coordmode = coordmode;
@@ -218,9 +289,13 @@ void CmdDisplaytext::apply() {
 }
 
 void CmdDisplaytext::erase() {
-  if (runmode != 0) return;
   readcontrols();
   if (groupid == 0) return;
+  if (findtext(groupid) == nullptr) {
+    refuse(kNoText, groupid);
+    return;
+  }
+  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, "$d " + std::to_string(groupid) + " ");
   deletetext(groupid, 0);
   refreshlist();
   show();
@@ -229,10 +304,16 @@ void CmdDisplaytext::erase() {
 
 void CmdDisplaytext::activate() {
   readcontrols();
-  if (GraphicText* t = findtext(groupid)) {
-    t->active = active;
-    replot();
+  GraphicText* t = findtext(groupid);
+  // Typed, the box without a text is the flag of the next Apply.
+  if (t == nullptr) {
+    if (runmode != 0) refuse(kNoText, groupid);
+    return;
   }
+  t->active = active;
+  replot();
+  if (journalstate == JournalState::recording)
+    writejournalline(kDisplaytextCode, "$c " + std::to_string(groupid) + " " + std::to_string(active) + " ");
 }
 
 void CmdDisplaytext::setallactive() {
@@ -259,6 +340,11 @@ void CmdDisplaytext::eraseall() {
 void CmdDisplaytext::replot() {
   if (!postscriptmode) deletelistsprefix("textgr_", 1, 0);
   replotalltexts();
+}
+
+void CmdDisplaytext::plot() {
+  replot();
+  if (journalstate == JournalState::recording) writejournalline(kDisplaytextCode, "$p ");
 }
 
 void CmdDisplaytext::definefont() {

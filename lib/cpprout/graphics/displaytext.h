@@ -1,5 +1,19 @@
 // The command displaytext (code 39, dialog 222): graphic texts edited, shown, activated,
 // erased, listed, loaded from and saved to ".btx" files (the texts: graphictexts.h).
+//
+// Journal lines (written while recording; each action a word of its own):
+//   "#displaytext $l <file> "   Load        "$s <file>"   Save        "$a <group ID>"  Show
+//   "$e" Set all active         "$u" Set inactive                      "$o" Erase all
+//   "$t _1 <group ID> <coordinate mode> <font slot> <active> _2 <x> <y> <z> _3 "
+//      " <text> ..."           Apply: the text as one journal word (encodejournalword, and
+//                               every "_" as "%5F"), cut into pieces of continuation lines
+//                               that a replay joins again
+//   "$d <group ID>"  Erase (the Show line of the erased group follows)
+//   "$c <group ID> <active>"  the Activate box on an existing text
+//   "$p"  Plot: the active texts drawn again
+// A "$t" line is read on its own, so that no word of its text counts as another action.
+// A replayed Erase or Activate of a group without a text is refused. The font of Define Font
+// (the font dialog) and List write no line.
 #pragma once
 #include "cpprout/graphics/commands.h"
 #include <cstdint>
@@ -24,12 +38,16 @@ class CmdDisplaytext : public CommandObject {
   void save();
   void show();
   void apply();
+  // Stores the text of the fields at pos (Apply, and a replayed "$t" line).
+  void storetext(const float* pos);
+  void replayapply(const char* line);
   void erase();
   void activate();
   void setallactive();
   void setallinactive();
   void eraseall();
   void replot();
+  void plot();  // "Plot" (1140): replot, journalled
   void definefont();
   void list();
   void help();

@@ -100,6 +100,22 @@ CmdPlotstruct::CmdPlotstruct() {
 }
 CmdPlotstruct::~CmdPlotstruct() = default;
 
+void CmdPlotstruct::resetsettings() {
+  preparedtype = -1;
+  selectionchanged = 0;
+  keepfacedata = 0;
+  externalcad = 0;
+  samescale = 0;
+  adjustscale = 0;
+  cullingon = 0;
+  solidonly = 1;
+  culledface = 0;
+  history.clear();
+  baselistname = "m_elem";
+  setnumber = 1;
+  plotparams.pointsize = 7.0f;
+}
+
 int32_t plotstruct(const char* line, int32_t show) { return cmd().run(line, show); }
 
 void CmdPlotstruct::createdialog() {

@@ -23,6 +23,8 @@ class CmdPlotstruct : public CommandObject {
   void createdialog();
   void closeplotstruct();  // "Cancel"
   void command(int32_t id);
+  // The settings a fresh command starts with (the dialog and the graphic copy stay).
+  void resetsettings();
   // The graphic-copy window's close box: its place is kept for the next copy.
   void closegraphiccopy();
 

@@ -24,6 +24,16 @@ void initgraphics() {
   perspective(1);
 }
 
+void resetpicturesettings() {
+  resetplotparams();
+  if (plotstructcmd) plotstructcmd->resetsettings();
+  mainview = ViewRecord{};
+  setviewstartvalues(mainview);
+  initcolors();
+  drawcolour = 1;
+  setbackgroundcolour(0);
+}
+
 void installgraphicshooks() {
   shellhooks.keeponlylist = [] { keeponlylist(nullptr); };
   shellhooks.deletelistsprefix = [](const char* prefix) { deletelistsprefix(prefix, 1, 0); };

@@ -12,6 +12,10 @@ void installgraphicshooks();
 // Start-up after the first commands: initplot for the current type, initcolors, the
 // background colour and perspective(1).
 void initgraphics();
+// The settings of the picture back to those of a fresh start: the plot parameter block and
+// the plot command's own settings, the view's start values, the colour palette and the
+// background colour. The window, the fonts and the display lists stay.
+void resetpicturesettings();
 
 // --- Display lists and layers ----------------------------------------------------------
 void deletelists(int32_t redraw);                       // all unprotected lists

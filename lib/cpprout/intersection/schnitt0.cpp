@@ -270,7 +270,7 @@ void CmdIntersection::undoreplayed(const char* line) {
   if (!replayundo || replayundo->type != type || !s.hasrows() || s.elemcount != replayundo->elemcount ||
       s.nodecount != replayundo->nodecount) {
     replayundo.reset();
-    refuseunreadable(line);
+    refusenothingtoundo(line);
     return;
   }
   saved = std::move(replayundo->saved);

@@ -28,6 +28,7 @@ constexpr int32_t kCode = 68;
 constexpr int32_t kTemplate = 299;
 constexpr int32_t kOrientationSize = 41;
 constexpr int32_t kIndexSize = 31;
+constexpr int32_t kNoPressure = 65760;
 
 // Elements a pressure could not load: a failure of the run when area was lost with them.
 void reportleftout(const std::vector<int32_t>& ids, bool arealost) {
@@ -86,6 +87,9 @@ int32_t CmdFdruck::run(const char* line, int32_t show) {
   journalvalues(line, 1, index, loadset, pressure, nodeselectiongiven);
   journalvalues(line, 2, colour, vectorlength, annotate, digits);
   orientation = journaltext(line, 3, kOrientationSize);
+  // The end of the index range; lines without "_4" name one index.
+  index2 = 0;
+  journalvalues(line, 4, index2);
   if (show) writecontrols();
   switch (journalaction(line)) {
     case 's':
@@ -94,6 +98,7 @@ int32_t CmdFdruck::run(const char* line, int32_t show) {
       apply();
       break;
     case 'p': plotforces(); break;
+    case 'd': remove(); break;
     default: break;
   }
   close();
@@ -131,12 +136,14 @@ void CmdFdruck::writecontrols() {
   writectlint(nodecount, selectednodecount());
 }
 
-std::string CmdFdruck::journalfields(char action) const {
+std::string CmdFdruck::journalfields(char action, int32_t rangeend) const {
   char fields[300];
   std::snprintf(fields, sizeof fields, "$%c _1 %d %d %.9g %d _2 %d %.9g %d %d _3 %s ", action, index, loadset,
                 static_cast<double>(pressure), nodeselectiongiven, colour, static_cast<double>(vectorlength),
                 annotate, digits, journallist(orientation).c_str());
-  return fields;
+  std::string text = fields;
+  if (action != 's') text += "_4 " + std::to_string(rangeend) + " ";
+  return text;
 }
 
 void CmdFdruck::apply() {
@@ -185,11 +192,12 @@ void CmdFdruck::plotforces() {
   if (!finitefields({vectorlength})) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1 || index > t.count) return;
+  const int32_t typed = index2;
   if (runmode == 0) showvalues();
-  if (index2 < index) index2 = index;
-  plotloadforces(index, index2, vectorlength > 0 ? vectorlength : 1.0f, colour, 0, annotate ? digits : -1);
+  plotloadforces(index, std::max(index, typed), vectorlength > 0 ? vectorlength : 1.0f, colour, 0,
+                 annotate ? digits : -1);
   index2 = 0;
-  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('p'));
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('p', typed));
 }
 
 void CmdFdruck::control() {
@@ -236,12 +244,18 @@ void CmdFdruck::newindex() {
 }
 
 void CmdFdruck::remove() {
-  if (runmode != 0) return;
   readcontrols();
   const ElementLoadTable& t = elemloadtab;
-  if (index < 1 || index > t.count || t.records[index][11] != 2) return;
-  if (!confirmed(63587)) return;
-  if (deleteforcerecords(index, index2, 2) > 0) loadsmodified = 1;
+  if (index < 1 || index > t.count || t.records[index][11] != 2) {
+    refuse(kNoPressure, index);
+    return;
+  }
+  // A replayed line is the answer the session gave.
+  if (runmode == 0 && !confirmed(63587)) return;
+  if (deleteforcerecords(index, index2, 2) > 0) {
+    loadsmodified = 1;
+    if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('d', index2));
+  }
   index2 = 0;
   newindex();
 }

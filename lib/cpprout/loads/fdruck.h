@@ -7,11 +7,16 @@
 // Journal lines (written only while recording; the selections journal themselves):
 //   "#fdruck $s _1 <index> <load set> <pressure> <node selection given>
 //      _2 <colour> <vector length> <annotate> <digits> _3 <orientation> "     Apply
-//   "#fdruck $p _1 ... _3 <orientation> "                                      Plot
+//   "#fdruck $p _1 ... _3 <orientation> _4 <range end> "                       Plot
+//   "#fdruck $d _1 ... _3 <orientation> _4 <range end> "                       Delete
 // The orientation vector is one word (blanks turned into commas); reals are written with
 // round-trip precision. A replayed "$s" applies on the selections of the lines before it and,
-// while a demo plays, plots the forces and reports their resultant. Delete, New Index and
-// Show values write no line.
+// while a demo plays, plots the forces and reports their resultant. Plot and Delete act on the
+// indices <index> to <range end> (the second number of the Index field, 0 without one); older
+// lines without "_4" name <index> alone. Delete writes
+// its line only when something went, and a replayed Delete asks nothing (the line is the
+// session's answer); an index that holds no pressure is refused. New Index, Show values and
+// Control (the sums in the message window) write no line.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -36,7 +41,8 @@ class CmdFdruck : public CommandObject {
   void close() override;
   void readcontrols();
   void writecontrols();
-  std::string journalfields(char action) const;
+  // The fields of a line; Plot and Delete add the end of their index range.
+  std::string journalfields(char action, int32_t rangeend = 0) const;
   void createfdruckdlg();
   platform::Dialog* dialogwindow() const;  // dialog 299, null until created
 

@@ -34,6 +34,7 @@ constexpr int32_t kTemplate = 295;
 constexpr int32_t kShortText = 50;
 constexpr int32_t kLimitsText = 200;
 constexpr int32_t kIndexSize = 31;
+constexpr int32_t kNoSurfaceLoad = 65761;
 
 // The warning of a failed check; false when the definition passed.
 bool refused(SurfaceLoadCheck c) {
@@ -133,8 +134,19 @@ int32_t CmdFlast::run(const char* line, int32_t show) {
   const size_t sizes[4] = {kShortText, kLimitsText, kShortText, kShortText};
   for (int32_t g = 0; g < 4; ++g)
     if (journalgroup(line, 3 + g) != nullptr) *texts[g] = journaltext(line, 3 + g, sizes[g]);
+  index2 = 0;
+  journalvalues(line, 7, index2);
   if (show) writecontrols();
-  if (journalaction(line) == 's') apply();
+  switch (journalaction(line)) {
+    case 's': apply(); break;
+    case 'p': plotstored(); break;
+    case 'f': plotforces(); break;
+    case 'c': control(); break;
+    case 'a': plotarea(); break;
+    case 'v': plotpreview(); break;
+    case 'd': remove(); break;
+    default: break;
+  }
   close();
   runmode = 0;
   return 0;
@@ -205,14 +217,16 @@ void CmdFlast::surfacekindclicked(int32_t kind) {
   enablectl(areabutton, !curved);
 }
 
-std::string CmdFlast::journalfields(float typedtotal) const {
+std::string CmdFlast::journalfields(char action, float typedtotal, int32_t rangeend) const {
   char fields[800];
   std::snprintf(fields, sizeof fields,
-                "$s _1 %d %d %d %d %d %d %.9g _2 %d %.9g %d %d %d \n _3 %s _4 %s _5 %s _6 %s ", index, loadset,
-                system, surfacekind, limitkind, distribution, static_cast<double>(typedtotal), colour,
+                "$%c _1 %d %d %d %d %d %d %.9g _2 %d %.9g %d %d %d \n _3 %s _4 %s _5 %s _6 %s ", action, index,
+                loadset, system, surfacekind, limitkind, distribution, static_cast<double>(typedtotal), colour,
                 static_cast<double>(vectorlength), superimpose, annotate, digits, journallist(nodes).c_str(),
                 journallist(limits).c_str(), journallist(values).c_str(), journallist(direction).c_str());
-  return fields;
+  std::string text = fields;
+  if (rangeend >= 0) text += "_7 " + std::to_string(rangeend) + " ";
+  return text;
 }
 
 void CmdFlast::apply() {
@@ -259,22 +273,30 @@ void CmdFlast::apply() {
   msgidf(63588, index, t.records[index][12]);
   index2 = 0;
   drawdistribution();
-  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields(typed));
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('s', typed));
   if (runmode == 0) writecontrols();
 }
 
-void CmdFlast::plotdistribution() {
+void CmdFlast::plotstored() {
+  readcontrols();
+  const int32_t typed = index2;
+  if (plotdistribution() && journalstate == JournalState::recording)
+    writejournalline(kCode, journalfields('p', total, typed));
+}
+
+bool CmdFlast::plotdistribution() {
   const ElementLoadTable& t = elemloadtab;
   if (plotmode == 0 && index2 == 0) {
-    if (index < 1) return;
+    if (index < 1) return false;
     if (index > t.count || t.records[index][12] <= 0) {
       apply();
-      return;
+      return false;
     }
     if (runmode == 0) showvalues();
-    if (t.records[index][12] <= 0) return;
+    if (t.records[index][12] <= 0) return false;
   }
   drawdistribution();
+  return true;
 }
 
 void CmdFlast::drawdistribution() {
@@ -322,30 +344,37 @@ void CmdFlast::plotforces() {
   if (!finitefields({vectorlength})) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1) return;
+  // The range as typed; an index stored here first is plotted alone.
+  int32_t typed = index2;
   if (index > t.count) {
     apply();
+    typed = 0;
   } else if (runmode == 0) {
     showvalues();
   }
   if (index2 <= index) index2 = index;
-  plotloadforces(index, index2, vectorlength > 0 ? vectorlength : 1.0f, colour, superimpose, annotate ? digits : -1);
+  const bool drawn =
+      plotloadforces(index, index2, vectorlength > 0 ? vectorlength : 1.0f, colour, superimpose, annotate ? digits : -1);
   index2 = 0;
+  if (drawn && journalstate == JournalState::recording) writejournalline(kCode, journalfields('f', total, typed));
 }
 
 void CmdFlast::plotarea() {
   readcontrols();
   if (!finitefields({vectorlength}, {nodes, limits})) return;
   plotmode = 1;
-  if (!refused(checksurfaceload(definition(), plotmode))) plotdistribution();
+  const bool drawn = !refused(checksurfaceload(definition(), plotmode)) && plotdistribution();
   plotmode = 0;
+  if (drawn && journalstate == JournalState::recording) writejournalline(kCode, journalfields('a', total));
 }
 
 void CmdFlast::plotpreview() {
   readcontrols();
   if (!finitefields({vectorlength}, {nodes, limits, values, direction})) return;
   plotmode = 2;
-  if (!refused(checksurfaceload(definition(), plotmode))) plotdistribution();
+  const bool drawn = !refused(checksurfaceload(definition(), plotmode)) && plotdistribution();
   plotmode = 0;
+  if (drawn && journalstate == JournalState::recording) writejournalline(kCode, journalfields('v', total));
 }
 
 void CmdFlast::cleartexts() {
@@ -393,12 +422,18 @@ void CmdFlast::newindex() {
 }
 
 void CmdFlast::remove() {
-  if (runmode != 0) return;
   readcontrols();
   const ElementLoadTable& t = elemloadtab;
-  if (index < 1 || index > t.count || t.records[index][11] != 1) return;
-  if (!confirmed(63587)) return;
-  if (deleteforcerecords(index, index2, 1) > 0) loadsmodified = 1;
+  if (index < 1 || index > t.count || t.records[index][11] != 1) {
+    refuse(kNoSurfaceLoad, index);
+    return;
+  }
+  // A replayed line is the answer the session gave.
+  if (runmode == 0 && !confirmed(63587)) return;
+  if (deleteforcerecords(index, index2, 1) > 0) {
+    loadsmodified = 1;
+    if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('d', total, index2));
+  }
   index2 = 0;
   newindex();
 }
@@ -419,6 +454,7 @@ void CmdFlast::control() {
   char where[100];
   std::snprintf(where, sizeof where, "  x = %.2f  y = %.2f", r.x, r.y);
   msgtext((loadtext(63601) + " " + formatted(f, 3) + where).c_str());
+  if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('c', total));
 }
 
 void CmdFlast::picksystemnodes() {
@@ -502,7 +538,7 @@ void CmdFlast::command(int32_t id) {
     case 1865: plotpreview(); break;
     case 1368: newindex(); break;
     case 1803: showvalues(); break;
-    case 1140: readcontrols(); plotdistribution(); break;
+    case 1140: plotstored(); break;
     case 1853: plotforces(); break;
     case 1057: remove(); break;
     case 1863: control(); break;

@@ -4,14 +4,22 @@
 // rectangle or polygon, each turned at once into node forces and stored under an index as a
 // surface load (surfaceloads.h). The dialog shows, plots, deletes and sums them.
 //
-// Journal line of Apply (written only while recording; over two lines, the texts as one
-// word each with blanks turned into commas, reals with round-trip precision):
+// Journal lines (written only while recording; over two lines, the texts as one word each
+// with blanks turned into commas, reals with round-trip precision):
 //   "#flast $s _1 <index> <load set> <system> <surface kind> <limit kind> <distribution>
 //      <total load> _2 <colour> <vector length> <superimpose> <annotate> <digits> "
-//   " _3 <nodes> _4 <limits> _5 <load values> _6 <direction> "
-// The total load is the one typed (0 when the conversion computed it). Every field group is
-// optional on replay: a missing one keeps its value. The plots, Delete, New index and Show
-// values write no line.
+//   " _3 <nodes> _4 <limits> _5 <load values> _6 <direction> "            Apply
+// The other actions write the same fields under their own letter, and those that act on an
+// index range add " _7 <range end> " (the second number of the Index field, 0 without one):
+//   "$p" Plot distribution (1140), "$f" Plot forces (1853), "$d" Delete (1057), each with
+//   "_7"; "$c" Control (1863); "$a" Plot of the limits (1864, also after "Graphically"
+//   picked the area); "$v" Plot of the distribution (1865).
+// The total load of Apply is the one typed (0 when the conversion computed it). Every field
+// group is optional on replay: a missing one keeps its value, a missing "_7" is 0. An action
+// that stores first (a plot or Control of an index without forces) writes the Apply line
+// before its own. Each line is written only for what was done: a refused Apply, a plot that
+// drew nothing or a Delete that found no surface load writes none, and a replayed Delete asks
+// nothing. New index, Show values and the picks of the system nodes write no line.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -30,7 +38,10 @@ class CmdFlast : public CommandObject {
   void command(int32_t id);   // a button of the dialog by control id
   void prepare();
   void apply();               // "Apply" (1): store and convert
-  void plotdistribution();    // "Plot distribution" (1140)
+  void plotstored();          // "Plot distribution" (1140)
+  // The stored records index..index2, or the input in a plot mode; true when it drew them
+  // itself, false when nothing was drawn or Apply stored and drew them.
+  bool plotdistribution();
   void drawdistribution();    // the records index..index2, or the input in a plot mode
   void plotforces();          // "Plot forces" (1853)
   void plotarea();            // "Plot" of the limits (1864)
@@ -47,7 +58,8 @@ class CmdFlast : public CommandObject {
   void readcontrols();
   void writecontrols();
   SurfaceLoadDef definition() const;
-  std::string journalfields(float typedtotal) const;
+  // The fields of a line of the action; rangeend < 0 leaves out "_7".
+  std::string journalfields(char action, float typedtotal, int32_t rangeend = -1) const;
   void createflastdlg();
   platform::Dialog* dialogwindow() const;  // dialog 295, null until created
 

@@ -208,13 +208,13 @@ ForceArrows loadforcearrows(int32_t first, int32_t last, float vectorlength) {
   return out;
 }
 
-void plotloadforces(int32_t first, int32_t last, float vectorlength, int32_t colour,
+bool plotloadforces(int32_t first, int32_t last, float vectorlength, int32_t colour,
                     int32_t superimpose, int32_t digits) {
   const ElementLoadTable& t = elemloadtab;
   const int32_t upto = std::min({std::max(first, last), t.count, t.capacity});
   int32_t entries = 0;
   for (int32_t r = std::max(first, 1); r <= upto; ++r) entries += std::max(t.records[r][12], 0);
-  if (entries == 0) return;
+  if (entries == 0) return false;
   if (!superimpose) {
     const char* names[3] = {"m_fload1", "m_fload2", "m_num"};
     deletelistnames(names, 3, 0);
@@ -225,6 +225,7 @@ void plotloadforces(int32_t first, int32_t last, float vectorlength, int32_t col
   const std::string name = "m_fload2_" + std::to_string(first);
   drawsegments(name.c_str(), arrows.segments, colour, 3);
   drawlabels("m_num", arrows.segments, arrows.lengths, digits);
+  return true;
 }
 
 int32_t plotresultantarrow(const float* point, const float* resultant, float vectorlength) {

@@ -55,7 +55,10 @@ struct ForceArrows {
   std::vector<float> lengths;
 };
 ForceArrows loadforcearrows(int32_t first, int32_t last, float vectorlength);
-void plotloadforces(int32_t first, int32_t last, float vectorlength, int32_t colour,
+// Draws those arrows (and their values with digits >= 0); without superimpose the earlier
+// force and surface-load plots go first. False, the picture untouched, when the records hold
+// no node force.
+bool plotloadforces(int32_t first, int32_t last, float vectorlength, int32_t colour,
                     int32_t superimpose, int32_t digits);
 
 // One arrow of the vector length from point along the resultant (colour 3, width 5);

@@ -47,6 +47,8 @@ void freeanimation() {
   animationframes.framecount = 0;
 }
 
+bool hasresults() { return poststore.exists(); }
+
 void clearpostdata() {
   freepoststore();
   clearscalarfield();

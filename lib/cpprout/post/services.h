@@ -11,5 +11,7 @@ void freevectorvalues();
 // Clears all postprocessing data: the result store and the scalar fields with their
 // factors and element selection (the spreading modes are settings and stay).
 void clearpostdata();
+// A result store exists.
+bool hasresults();
 // Leaves the array view when the scalar-field sheet has its array-plot page.
 void cancelarrayviewifopen();

@@ -7,6 +7,8 @@
 // and puts every word of the store back to 0 (the neighbour list of the active entity is
 // emptied too). Nothing else happens for an empty store.
 void freevdadata();
+// The store holds an entity.
+bool hasvdadata();
 // Box (x min, x max, y min, y max, z min, z max) of the SURF, POINT, PSET, CIRCLE, CURVE and
 // FACE entities (a FACE through its surface). Mode 0 looks at the selected word, other modes
 // at the plotted word: when any entity has it set, only those take part. When nothing

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "cpprout/framework/messages.h"
+#include "cpprout/vdafs/services.h"
 #include "cpprout/vdafs/state.h"
 
 namespace {
@@ -114,6 +115,8 @@ VdaSurf* vdasurfat(int32_t index) {
   if (index < 1 || index > vdastore.count) return nullptr;
   return vdastore.table[static_cast<size_t>(index)].as<VdaSurf>();
 }
+
+bool hasvdadata() { return vdastore.count > 0; }
 
 void freevdadata() {
   // The neighbour list names entities of the store: it goes with them.

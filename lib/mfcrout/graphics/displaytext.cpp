@@ -20,7 +20,7 @@ void installdisplaytext() {
                             case 1614: t.setallactive(); break;
                             case 1615: t.setallinactive(); break;
                             case 1613: t.eraseall(); break;
-                            case 1140: t.replot(); break;
+                            case 1140: t.plot(); break;
                             case 1616: t.definefont(); break;
                             case 2066: t.list(); break;
                             case 1797: t.help(); break;

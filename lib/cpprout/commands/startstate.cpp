@@ -1,0 +1,48 @@
+#include "cpprout/commands/startstate.h"
+
+#include <string>
+
+#include "cpprout/commands/release.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/services.h"
+#include "cpprout/loads/services.h"
+#include "cpprout/model/coorsys.h"
+#include "cpprout/model/layers.h"
+#include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
+#include "cpprout/post/services.h"
+#include "cpprout/vdafs/services.h"
+
+namespace {
+constexpr int32_t kChangestructCode = 53;
+}  // namespace
+
+bool modelisempty() {
+  for (const int32_t type : {1, 2, 3, 6}) {
+    const StructureContainer* s = structforfree(type);
+    if (s != nullptr && (s->elemcount > 0 || s->nodecount > 0)) return false;
+  }
+  for (const CoordSystem& cs : coorsystab.sys)
+    if (cs.number > 0) return false;
+  int32_t layers[kLayerSlots];
+  return !hasloaddata() && !hasresults() && !hasvdadata() && counttexts() == 0 && listlayerids(layers, 0) == 0;
+}
+
+void journalrecordingstart() {
+  if (journalstate != JournalState::recording) return;
+  std::string fields = "_1 " + std::to_string(currentstructtype) + " ";
+  if (modelisempty()) fields += "_2 1 ";
+  writejournalline(kChangestructCode, fields);
+}
+
+bool recordingstartline(const char* line) {
+  int32_t start = 0;
+  return line != nullptr && journalvalues(line, 2, start) == 1 && start == 1;
+}
+
+void restorestartstate() {
+  freeall(0);
+  resetpicturesettings();
+}
