@@ -43,9 +43,9 @@ void ensureplottedset(int32_t type, const StructureContainer& s) {
     plotallelements(type);
 }
 
-// The plotted set's cached data goes and the edges style takes its place, as after every
-// change of the element rows of the structure of type by this command.
-void releaseplotdata(int32_t type) {
+// The edges style takes the place of the picture's style, as after every change of the
+// element rows by this command (the plotted set's kept data sees the rows' new revision).
+void releaseplotdata() {
   plotparams.style = kStyleEdges;
 }
 }  // namespace
@@ -173,7 +173,7 @@ void CmdDeleteelem::deleteselected(int32_t keepgroup) {
   plotparams.plotted = std::move(plotted);
   plotparams.elemcount = n;
   plotparams.structtype = type;
-  releaseplotdata(type);
+  releaseplotdata();
   deletelists(nullptr, 1, 1);
   if (n > 0) {
     plotstructure();
@@ -192,7 +192,7 @@ void CmdDeleteelem::undo() {
   plotparams.elemcount = undocopy->plottedcount;
   plotparams.structtype = type;
   undocopy.reset();
-  releaseplotdata(type);
+  releaseplotdata();
   deletelists(nullptr, 1, 1);
   plotstructure();
   selectionmade = 0;

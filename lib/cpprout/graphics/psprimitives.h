@@ -80,7 +80,7 @@ struct PictureFaces {
   int32_t closed = 0;
   // Makes room for points 0..points and faces faces (the arrays above may move, their
   // pointers and capacities are renewed); without it the room is fixed.
-  std::function<void(PictureFaces& picture, int32_t points, int32_t faces)> grow;
+  std::function<void(PictureFaces& picture, int32_t points, int32_t faces)> grow = nullptr;
   // out, after a failure: why, and the limit that was reached (pairs or fragments).
   PictureFailure failure = PictureFailure::none;
   int64_t limit = 0;
