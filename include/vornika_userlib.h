@@ -57,7 +57,8 @@ typedef struct vk_structure_block {
 
 /* --- Interface libraries: the transfer record ----------------------------------------- */
 /* Arrays are counted from 0 (entry k describes node or element k + 1); node references in
- * them are 1-based positions in the node array. */
+ * them are 1-based positions in the node array, 0 in a slot that holds no node (the unused
+ * slots of a beam, for example). */
 
 typedef struct vk_transfer_node { /* 36 bytes */
   float xyz[3];

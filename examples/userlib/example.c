@@ -111,7 +111,11 @@ EXPORT int32_t vk_summary(void *parent, void *in, void *out, int32_t phase, int3
   for (int32_t i = 0; i < r->elemcount; ++i) {
     const vk_transfer_element *e = &r->elements[i];
     fprintf(f, "element %d shape %d", e->id, e->shape);
-    for (int32_t k = 0; k < e->nodecount && k < 50; ++k) fprintf(f, " %d", r->nodes[e->nodes[k] - 1].id);
+    /* A slot without a node (0, as a beam's unused ones) is written as 0. */
+    for (int32_t k = 0; k < e->nodecount && k < 50; ++k) {
+      const int32_t node = e->nodes[k];
+      fprintf(f, " %d", node >= 1 && node <= r->nodecount ? r->nodes[node - 1].id : 0);
+    }
     fprintf(f, "\n");
   }
   return fclose(f) == 0 ? 0 : -1;

@@ -302,6 +302,8 @@ TEST_F(UserLibCommand, InterfaceLibraryWritesFromTheSavedModel) {
   EXPECT_EQ(text.substr(0, text.find('\n')), "elements 10 nodes 15 materials 0 properties 0");
   EXPECT_NE(text.find("node 101 0 0 0\n"), std::string::npos) << text;
   EXPECT_NE(text.find("element 11 shape 4 101 102 105 104\n"), std::string::npos) << text;
+  // The beam's two slots behind its orientation node hold no node.
+  EXPECT_NE(text.find("element 18 shape 2 101 103 107 0 0\n"), std::string::npos) << text;
   // A project without a saved structure writes nothing and leaves the chosen file alone.
   std::ofstream(path("keep.txt")) << "kept\n";
   currentfile = path("nothing");

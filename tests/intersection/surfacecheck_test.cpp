@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,57 @@ TEST_F(SurfaceCheck, EdgesPiercingFaces) {
   MessageCapture none;
   plotintersectionpoints(results, 0, 1);
   EXPECT_EQ(none.count("No intersection points are stored"), 1);
+}
+
+// A closed 4 x 4 x 2 box (2 x 2 quadrilaterals on top and bottom, two on each side) with a
+// 1 x 1 x 5 post through it, turned 15 degrees about y and 20 about x, centred at
+// (2.1, 1.9, 1): each of the post's four long edges pierces top and bottom (8 points), and
+// the eight inner edges of top and bottom run from the nodes at (2, 2) inside the post out
+// through its sides (8 more). Sixteen points, each once: an edge that joins its chain of the
+// working edge table just as the table grows must not drop out of the chain, to be found
+// missing and stored a second time when its other face comes.
+TEST_F(SurfaceCheck, BoxWithATurnedPostHasSixteenIntersectionPoints) {
+  Pts pts;
+  for (const float z : {0.0f, 2.0f})
+    for (const float y : {0.0f, 2.0f, 4.0f})
+      for (const float x : {0.0f, 2.0f, 4.0f}) pts.push_back({x, y, z});
+  const double ay = 15 * std::numbers::pi / 180, ax = 20 * std::numbers::pi / 180;
+  for (const float z : {-2.5f, 2.5f})
+    for (const auto& c : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
+      const double x1 = c.first * std::cos(ay) + z * std::sin(ay), z1 = -c.first * std::sin(ay) + z * std::cos(ay);
+      const double y2 = c.second * std::cos(ax) - z1 * std::sin(ax), z2 = c.second * std::sin(ax) + z1 * std::cos(ax);
+      pts.push_back({static_cast<float>(2.1 + x1), static_cast<float>(1.9 + y2), static_cast<float>(1 + z2)});
+    }
+  nodes(pts, 30);
+  auto at = [](int32_t i, int32_t j, int32_t k) { return 1 + i + 3 * j + 9 * k; };  // box node
+  auto lid = [&](int32_t k) {
+    for (const int32_t j : {0, 1})
+      for (const int32_t i : {0, 1}) element({at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k), at(i, j + 1, k)});
+  };
+  // Top, sides, bottom, post: in this order an inner edge of the bottom was the one lost.
+  lid(1);
+  for (const int32_t s : {0, 1}) {
+    element({at(s, 0, 0), at(s + 1, 0, 0), at(s + 1, 0, 1), at(s, 0, 1)});
+    element({at(s, 2, 0), at(s + 1, 2, 0), at(s + 1, 2, 1), at(s, 2, 1)});
+    element({at(0, s, 0), at(0, s + 1, 0), at(0, s + 1, 1), at(0, s, 1)});
+    element({at(2, s, 0), at(2, s + 1, 0), at(2, s + 1, 1), at(2, s, 1)});
+  }
+  lid(0);
+  element({19, 20, 21, 22});
+  element({23, 24, 25, 26});
+  for (int32_t c = 0; c < 4; ++c) element({19 + c, 19 + (c + 1) % 4, 23 + (c + 1) % 4, 23 + c});
+  plotall();
+  MessageCapture capture;
+  durchdr_run(10, options, results);
+  EXPECT_EQ(capture.count("Number of found intersection points = 16"), 1) << capture.text();
+  ASSERT_EQ(results.pointcount, 16);
+  // Every point once, and every working edge once in the table.
+  for (int32_t p = 1; p <= 16; ++p)
+    for (int32_t q = 1; q < p; ++q) {
+      const float *a = results.points.data() + 3 * p, *b = results.points.data() + 3 * q;
+      EXPECT_GT(std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]), 1e-3) << p << " " << q;
+    }
+  EXPECT_EQ(durchdrdata.edgecount, 32 + 12);  // the box's 32 edges, the post's 12
 }
 
 // One element with nodes on the edge from node 1 to node 2 (free nodes, found because all

@@ -182,6 +182,34 @@ TEST(PolyLoad, WholeElementsAndOrientation) {
   for (double s : t.shares) EXPECT_EQ(s, 0.0);
 }
 
+// A polygon that touches the element's outline (a corner on its edge) is clipped by its
+// half-planes: the common part comes back closed, its last point its first, and covers what
+// the independent clip covers, whatever the number of its points (the half square's four
+// points fill their list just when it is closed).
+TEST(PolyLoad, TouchingClipIsClosed) {
+  const std::vector<double> square = {0, 0, 1, 0, 1, 1, 0, 1, 0, 0};
+  const std::vector<Poly> polygons = {
+      {{0.5, 0}, {2, 0}, {2, 2}, {0.5, 2}},                // half the square
+      {{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}},            // a diamond on the edges' mid points
+      {{0.5, 0}, {0.9, 0.1}, {1, 0.5}, {0.9, 0.9}, {0.5, 1}, {0.1, 0.9}, {0, 0.5}, {0.1, 0.1}},  // an octagon
+  };
+  for (const Poly& p : polygons) {
+    SCOPED_TRACE(p.size());
+    std::vector<double> closed;
+    for (const auto& q : p) closed.insert(closed.end(), {q[0], q[1]});
+    closed.insert(closed.end(), {p[0][0], p[0][1]});
+    int32_t status = 0;
+    const std::vector<double> common = clipelementpolygon(square, closed, status);
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(common.size(), 8u);
+    EXPECT_EQ(common[common.size() - 2], common[0]);
+    EXPECT_EQ(common[common.size() - 1], common[1]);
+    Poly ring;
+    for (size_t k = 0; k + 2 < common.size(); k += 2) ring.push_back({common[k], common[k + 1]});
+    EXPECT_NEAR(moments(ring)[0], moments(clip({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, p))[0], 1e-12);
+  }
+}
+
 TEST(PolyLoad, ArcEdgesBulgeOnlyOutwards) {
   // Unit square with its edge 2-3 curved: mid node at (1.2, 0.5) bulges out, at (0.8, 0.5) in.
   for (const double mx : {1.2, 0.8}) {

@@ -41,15 +41,20 @@ void buildedges(DurchdrData& d) {
     for (int32_t k = 0; k < n; ++k) {
       int32_t a = face[k], b = face[(k + 1) % n];
       if (a > b) std::swap(a, b);
-      int32_t* link = &d.edgeheads[static_cast<size_t>(a + b)];
-      while (*link != 0) {
-        const int32_t* e = d.edges.data() + 3 * static_cast<size_t>(*link);
-        if (e[0] == a && e[1] == b) break;
-        link = &d.edges[3 * static_cast<size_t>(*link) + 2];
+      // The chain's last edge (0: the chain is empty) by number, not by address: the new
+      // edge's words may move the table.
+      int32_t last = 0, e = d.edgeheads[static_cast<size_t>(a + b)];
+      while (e != 0) {
+        const int32_t* words = d.edges.data() + 3 * static_cast<size_t>(e);
+        if (words[0] == a && words[1] == b) break;
+        last = e;
+        e = words[2];
       }
-      if (*link != 0) continue;
+      if (e != 0) continue;
       d.edges.insert(d.edges.end(), {a, b, 0});
-      *link = ++d.edgecount;
+      ++d.edgecount;
+      if (last == 0) d.edgeheads[static_cast<size_t>(a + b)] = d.edgecount;
+      else d.edges[3 * static_cast<size_t>(last) + 2] = d.edgecount;
     }
   }
 }

@@ -14,9 +14,11 @@ constexpr int32_t kMaxIntersection = 100;
 
 int32_t pointcount(const std::vector<double>& p) { return static_cast<int32_t>(p.size() / 2); }
 const double* pt(const std::vector<double>& p, int32_t i) { return p.data() + 2 * static_cast<size_t>(i); }
+// q may point into p itself: both values are read before p grows.
 void append(std::vector<double>& p, const double* q) {
-  p.push_back(q[0]);
-  p.push_back(q[1]);
+  const double x = q[0], y = q[1];
+  p.push_back(x);
+  p.push_back(y);
 }
 double cross(const double* a, const double* b, const double* q) {
   return (b[0] - a[0]) * (q[1] - a[1]) - (b[1] - a[1]) * (q[0] - a[0]);
