@@ -2,6 +2,9 @@
 // the old target byte for byte, leaves no temporary file and reports what failed; every
 // reader given a FIFO, a directory or a device returns at once with a message; a save
 // through a symbolic link writes where the link points; a name at the length limit saves.
+// Bad input once taken in silence (IDs past the last, self-crossing outlines, values beyond
+// the float range or no numbers at all, rows naming nodes that are not there) is refused
+// with its reason or left out with a hint, as a headless run shows on standard error.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,7 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
@@ -521,4 +527,110 @@ TEST_F(HostileFiles, WritersThatCannotCreateTheirFileSayWhich) {
   EXPECT_EQ(countmessages("no/such/pair.efe can not be written (No such file or directory)"), 1);
   EXPECT_EQ(countmessages("no/such/results.pos can not be written (No such file or directory)"), 1);
   EXPECT_EQ(runfailures(), 3);
+}
+
+namespace {
+
+// Reads a structure file the run saved into the container of its type; false when it does
+// not read.
+bool readsaved(int32_t type, const std::string& file) {
+  freestruct(type);
+  return readstructfile(type, file.c_str(), 0, 0, 0, 0) == FileResult::ok;
+}
+
+// Whether every node entry of every row names a node of the container, and every node ID
+// and element ID is positive.
+bool rowsnameexistingnodes(const StructureContainer& s) {
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* r = s.row(e);
+    if (r[0] <= 0) return false;
+    for (int32_t w = 4; w < s.rowwidth; ++w)
+      if (std::abs(r[w]) > s.nodecount) return false;
+  }
+  for (int32_t v = 1; v <= s.nodecount; ++v)
+    if (s.nodeids[v] <= 0) return false;
+  return true;
+}
+
+// A demo run on bad input: the files it reads, what it must end with, and a look at what
+// it saved (in this process, after the run).
+struct BadInput {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // written into the scratch folder
+  std::string demo;
+  int status;
+  std::vector<std::string> said;  // on standard error (nothing there when empty)
+  std::function<void()> check;
+};
+
+// Bad input that was once taken in silence: what cannot be used is refused with its reason
+// (exit status 1), or, where the rest of the input is used, left out with a hint on standard
+// error (exit status 0); what the run saved afterwards holds nothing unusable.
+class BadInputs : public HostileFiles {
+ protected:
+  void expectruns(const std::vector<BadInput>& cases) {
+    for (const BadInput& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (const char* ext : {".mes", ".fes"}) fs::remove(scratch + "/after" + ext);
+      for (const auto& [name, text] : c.files) writebytes(scratch + "/" + name, std::vector<char>(text.begin(), text.end()));
+      const LimitedRun run = runlimited(writedemo("bad.dem", c.demo), scratch, RLIM_INFINITY);
+      EXPECT_EQ(run.status, c.status) << run.err;
+      for (const std::string& text : c.said) EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+      if (c.said.empty()) {
+        EXPECT_EQ(run.err, "");
+      }
+      resetmodelstate();
+      resetpoststate();
+      c.check();
+    }
+  }
+  std::string after() const { return scratch + "/after"; }
+};
+
+// A macro structure of an L-shaped polygon (ID 1, type 105) and a quadrilateral beside it
+// (ID quadid) on the nodes 1 to 8, the last of them with the ID nodeid, saved as file.
+void polygonbeside(const std::string& file, int32_t quadid, int32_t nodeid) {
+  createstruct(4, 48, 20, 1);
+  StructureContainer& m = macrostruct;
+  const float points[8][2] = {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}, {6, 0}, {6, 2}};
+  for (int32_t v = 1; v <= 8; ++v) {
+    m.nodeids[v] = v == 8 ? nodeid : v;
+    m.coord(v)[0] = points[v - 1][0];
+    m.coord(v)[1] = points[v - 1][1];
+  }
+  m.nodecount = 8;
+  const std::vector<std::vector<int32_t>> rows = {{1, 105, 1, 1, 1, 2, 3, 4, 5, 6, 1}, {quadid, 40, 1, 1, 2, 7, 8, 3}};
+  for (const std::vector<int32_t>& r : rows) {
+    const int32_t e = ++m.elemcount;
+    std::copy(r.begin(), r.end(), m.row(e));
+    m.elemselect[e] = 1;
+  }
+  ASSERT_EQ(writestructfile(1, file.c_str(), 0, true), FileResult::ok);
+}
+
+}  // namespace
+
+// The first macro element, a polygon, is not meshed when its mesh would take IDs past the
+// last element or node ID: the polygon stays.
+TEST_F(BadInputs, MeshmacroRefusesWhatItCannotMesh) {
+  polygonbeside(scratch + "/topelement.mes", kMaxElementId - 6, 8);
+  polygonbeside(scratch + "/topnode.mes", 2, kMaxNodeId - 6);
+  resetmodelstate();
+  const std::string mesh = "#ewahldlg $a \n#division 321 _1 2 1 2 0.700000 \n#meshmacro \n#savestruct _1 1 _2 1 _3 ./after \n";
+  // The polygon stays as it was, the first of the macro elements.
+  const auto polygonstays = [this](int32_t elements) {
+    return [this, elements] {
+      ASSERT_TRUE(readsaved(1, after() + ".mes"));
+      EXPECT_EQ(macrostruct.elemcount, elements);
+      EXPECT_EQ(macrostruct.row(1)[1], 105);
+      EXPECT_TRUE(rowsnameexistingnodes(macrostruct));
+    };
+  };
+  const std::string noids = "Polygon element 1 can not be meshed: no IDs are left for its";
+  expectruns({
+      {"element IDs at their top", {}, "#demovers 60\n#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./topelement \n" + mesh,
+       1, {noids}, polygonstays(2)},
+      {"node IDs at their top", {}, "#demovers 60\n#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./topnode \n" + mesh, 1,
+       {noids}, polygonstays(2)},
+  });
 }
