@@ -611,12 +611,21 @@ void polygonbeside(const std::string& file, int32_t quadid, int32_t nodeid) {
 }  // namespace
 
 // The first macro element, a polygon, is not meshed when its mesh would take IDs past the
-// last element or node ID: the polygon stays.
+// last element or node ID, nor when its outline crosses itself (a pentagram, as the bow
+// tie): the polygon stays.
 TEST_F(BadInputs, MeshmacroRefusesWhatItCannotMesh) {
   polygonbeside(scratch + "/topelement.mes", kMaxElementId - 6, 8);
   polygonbeside(scratch + "/topnode.mes", 2, kMaxNodeId - 6);
   resetmodelstate();
   const std::string mesh = "#ewahldlg $a \n#division 321 _1 2 1 2 0.700000 \n#meshmacro \n#savestruct _1 1 _2 1 _3 ./after \n";
+  std::string pentagram = "#demovers 60\n#loescheall \n#changestruct _1 1 \n";
+  for (int k = 0; k < 5; ++k) {
+    char line[100];
+    std::snprintf(line, sizeof line, "#defnode $e _1 1 %d 0 _2 %f,%f,0 \n", k, 3 * std::cos(M_PI / 2 + k * 2 * M_PI / 5),
+                  3 * std::sin(M_PI / 2 + k * 2 * M_PI / 5));
+    pentagram += line;
+  }
+  pentagram += "#defelem _1 1 105 1 1 _2 1,3,5,2,4,1 \n#ewahldlg $t 1 \n#deleteelem _1 0 0 \n" + mesh;
   // The polygon stays as it was, the first of the macro elements.
   const auto polygonstays = [this](int32_t elements) {
     return [this, elements] {
@@ -632,5 +641,7 @@ TEST_F(BadInputs, MeshmacroRefusesWhatItCannotMesh) {
        1, {noids}, polygonstays(2)},
       {"node IDs at their top", {}, "#demovers 60\n#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./topnode \n" + mesh, 1,
        {noids}, polygonstays(2)},
+      {"a pentagram", {}, pentagram, 1, {"Polygon element 1 can not be meshed: the macro structure is unchanged"},
+       polygonstays(1)},
   });
 }
