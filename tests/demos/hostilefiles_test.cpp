@@ -645,3 +645,49 @@ TEST_F(BadInputs, MeshmacroRefusesWhatItCannotMesh) {
        polygonstays(1)},
   });
 }
+
+namespace {
+
+// A drawing of the entities (group pairs as text) on layer 0.
+std::string drawingof(const std::string& entities) {
+  return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\n0\n62\n7\n0\nENDTAB\n0\nENDSEC\n"
+         "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The getautocad lines that read the drawing into the macro structure (polygon kind T45,
+// mesh type 42, m = n = 1), which is then saved as after.mes.
+std::string readdrawing(const std::string& file) {
+  return "#demovers 60\n#changestruct _1 1 \n#getautocad $f _4 ./" + file + " \n#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 1 1 42 0 _4 ./" +
+         file + " _5 1 0 _7 0 \n#savestruct _1 1 _2 1 _3 ./after \n";
+}
+
+}  // namespace
+
+// A bulge too small to bow a side out of the floats' resolution is a straight side (the
+// element stays what the square without it is), one just above it an arc.
+TEST_F(BadInputs, DxfPolylinesKeepTheirShapeAndTheirNodes) {
+  // The square from (0, 0) to (10, 10) whose first side has the bulge.
+  const auto square = [](const char* bulge) {
+    return drawingof(std::string("0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0\n20\n0\n42\n") + bulge +
+                     "\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n");
+  };
+  // The element's type, and every node a corner or the middle of the first side.
+  const auto side = [this](int32_t type, float middle) {
+    return [this, type, middle] {
+      ASSERT_TRUE(readsaved(1, after() + ".mes"));
+      ASSERT_EQ(macrostruct.elemcount, 1);
+      EXPECT_EQ(macrostruct.row(1)[1], type);
+      for (int32_t v = 1; v <= macrostruct.nodecount; ++v) {
+        const float* p = macrostruct.coord(v);
+        const bool corner = (p[0] == 0 || p[0] == 10) && (p[1] == 0 || p[1] == 10);
+        EXPECT_TRUE(corner || (std::fabs(p[0] - 5) < 1e-5f && std::fabs(p[1] - middle) < 1e-7f)) << p[0] << " " << p[1];
+      }
+    };
+  };
+  expectruns({
+      {"bulge 1e-16", {{"b.dxf", square("1e-16")}}, readdrawing("b.dxf"), 0, {}, side(40, 0)},
+      {"bulge 1e-17", {{"b.dxf", square("1e-17")}}, readdrawing("b.dxf"), 0, {}, side(40, 0)},
+      {"bulge 1e-18", {{"b.dxf", square("1e-18")}}, readdrawing("b.dxf"), 0, {}, side(40, 0)},
+      {"bulge 1e-6, an arc still", {{"b.dxf", square("1e-6")}}, readdrawing("b.dxf"), 0, {}, side(42, -5e-6f)},
+  });
+}
