@@ -30,6 +30,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
+#include "cpprout/model/edgenodelists.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
@@ -664,7 +665,8 @@ std::string readdrawing(const std::string& file) {
 }  // namespace
 
 // A bulge too small to bow a side out of the floats' resolution is a straight side (the
-// element stays what the square without it is), one just above it an arc.
+// element stays what the square without it is), one just above it an arc; a closed polyline
+// that doubles back leaves no row naming a node that is not there.
 TEST_F(BadInputs, DxfPolylinesKeepTheirShapeAndTheirNodes) {
   // The square from (0, 0) to (10, 10) whose first side has the bulge.
   const auto square = [](const char* bulge) {
@@ -684,10 +686,24 @@ TEST_F(BadInputs, DxfPolylinesKeepTheirShapeAndTheirNodes) {
       }
     };
   };
+  const std::string doublingback =
+      drawingof("0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n"
+                "0\nVERTEX\n8\n0\n10\n2\n20\n0\n30\n0\n42\n.5\n0\nVERTEX\n8\n0\n10\n1\n20\n0\n30\n0\n"
+                "0\nVERTEX\n8\n0\n10\n2\n20\n0\n30\n0\n42\n1\n0\nSEQEND\n8\n0\n");
   expectruns({
       {"bulge 1e-16", {{"b.dxf", square("1e-16")}}, readdrawing("b.dxf"), 0, {}, side(40, 0)},
       {"bulge 1e-17", {{"b.dxf", square("1e-17")}}, readdrawing("b.dxf"), 0, {}, side(40, 0)},
       {"bulge 1e-18", {{"b.dxf", square("1e-18")}}, readdrawing("b.dxf"), 0, {}, side(40, 0)},
       {"bulge 1e-6, an arc still", {{"b.dxf", square("1e-6")}}, readdrawing("b.dxf"), 0, {}, side(42, -5e-6f)},
+      {"a closed polyline that doubles back", {{"d.dxf", doublingback}}, readdrawing("d.dxf"), 0, {},
+       [this] {
+         ASSERT_TRUE(readsaved(1, after() + ".mes"));
+         ASSERT_EQ(macrostruct.elemcount, 1);
+         EXPECT_TRUE(rowsnameexistingnodes(macrostruct));
+         // Every edge's run of intermediate nodes ends where its last node is: none was lost.
+         std::vector<EdgeNodeList> lists;
+         EXPECT_EQ(buildedgenodelists(macrostruct.row(1), macrostruct.rowwidth, lists), 4);
+         for (const EdgeNodeList& l : lists) EXPECT_GE(l[0], 2);
+       }},
   });
 }
