@@ -707,3 +707,28 @@ TEST_F(BadInputs, DxfPolylinesKeepTheirShapeAndTheirNodes) {
        }},
   });
 }
+
+// A NASTRAN deck: GRID coordinates that are no numbers are refused as those beyond the
+// float range are, so is the element ID past the last, and elements whose corners lie on
+// one or two points are left out: said on standard error, the rest read.
+TEST_F(BadInputs, NastranDecksAndPicturesSayWhatTheyLeaveOut) {
+  const std::string deck = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
+                           "GRID,5,,nan,0.,0.\nGRID,6,,1.,NaN,0.\nGRID,7,,0.,0.,inf\nGRID,8,,1.+39,0.,0.\n"
+                           "CQUAD4,1,1,1,2,3,4\nCQUAD4,2147483647,1,1,2,3,4\nCQUAD4,10,1,1,1,2,2\nCTRIA3,11,1,3,3,3\n"
+                           "CHEXA,12,1,1,1,1,1,2,2\n,2,2\nENDDATA\n";
+  const std::string read = "#demovers 60\n#changestruct _1 2 \n#nastran $r _2 ./deck.dat \n";
+  expectruns({
+      {"a deck with bad values, the ID past the last and collapsed elements",
+       {{"deck.dat", deck}},
+       read + "#savestruct _1 2 _2 1 _3 ./after \n",
+       0,
+       {"5 cards refused: an ID or a value is invalid or the points do not fit the card (first: GRID 5)",
+        "3 elements were not read: their corners lie on one or two grid points", "(first: CQUAD4 10)"},
+       [this] {
+         ASSERT_TRUE(readsaved(2, after() + ".fes"));
+         EXPECT_EQ(festruct.elemcount, 1);
+         EXPECT_EQ(festruct.nodecount, 4);
+         EXPECT_EQ(festruct.row(1)[0], 1);
+       }},
+  });
+}
