@@ -710,12 +710,15 @@ TEST_F(BadInputs, DxfPolylinesKeepTheirShapeAndTheirNodes) {
 
 // A NASTRAN deck: GRID coordinates that are no numbers are refused as those beyond the
 // float range are, so is the element ID past the last, and elements whose corners lie on
-// one or two points are left out: said on standard error, the rest read.
+// one or two points are left out: said on standard error, the rest read. A structure larger
+// than a picture can take is refused by the plot.
 TEST_F(BadInputs, NastranDecksAndPicturesSayWhatTheyLeaveOut) {
   const std::string deck = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
                            "GRID,5,,nan,0.,0.\nGRID,6,,1.,NaN,0.\nGRID,7,,0.,0.,inf\nGRID,8,,1.+39,0.,0.\n"
                            "CQUAD4,1,1,1,2,3,4\nCQUAD4,2147483647,1,1,2,3,4\nCQUAD4,10,1,1,1,2,2\nCTRIA3,11,1,3,3,3\n"
                            "CHEXA,12,1,1,1,1,1,2,2\n,2,2\nENDDATA\n";
+  const std::string large = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.e19,0.,0.\nGRID,3,,1.e19,1.e19,0.\nGRID,4,,0.,1.e19,0.\n"
+                            "CQUAD4,1,1,1,2,3,4\nENDDATA\n";
   const std::string read = "#demovers 60\n#changestruct _1 2 \n#nastran $r _2 ./deck.dat \n";
   expectruns({
       {"a deck with bad values, the ID past the last and collapsed elements",
@@ -730,5 +733,12 @@ TEST_F(BadInputs, NastranDecksAndPicturesSayWhatTheyLeaveOut) {
          EXPECT_EQ(festruct.nodecount, 4);
          EXPECT_EQ(festruct.row(1)[0], 1);
        }},
+      {"a structure larger than a picture",
+       {{"deck.dat", large}},
+       read + "#postscript _1 1 _2 1 0 _3 ./page.ps \n#plotstruct _1 1 1 1.00 0 0 _2 0 0 30 0 0 0 _3 2 1 0 _4 m_elem \n"
+              "#postscript _1 0 \n",
+       1,
+       {"The structure is not drawn: it extends over 1e+19, more than a picture can take"},
+       [] {}},
   });
 }
