@@ -34,6 +34,9 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/posfile.h"
+#include "cpprout/post/poststore.h"
+#include "cpprout/post/state.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/vdafs/state.h"
 #include "cpprout/vdafs/vdareader.h"
@@ -740,5 +743,38 @@ TEST_F(BadInputs, NastranDecksAndPicturesSayWhatTheyLeaveOut) {
        1,
        {"The structure is not drawn: it extends over 1e+19, more than a picture can take"},
        [] {}},
+  });
+}
+
+// Result vectors whose squares pass the float range go into a ".pos" file and come back;
+// records of vectors longer than the largest float, and of values that are no numbers, are
+// skipped with a hint.
+TEST_F(BadInputs, ResultsAndSurfacesBeyondTheFloatRange) {
+  const std::string plate = readfile(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes");
+  const std::string results = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"
+                              "#postdata $l _1 0 _2 ./values.txt \n#postdata $s _2 ./values.pos \n#postdata $b _2 ./values.pos \n";
+  // Displacements of the plate's nine nodes, node 2's as given.
+  const auto displacements = [&plate](const char* second) {
+    std::string t = "1 1 3\nDisplacement\n\n";
+    for (int32_t n = 1; n <= 9; ++n) t += std::to_string(n) + " " + (n == 2 ? second : "0.0 0.0 0.1") + "\n";
+    return std::vector<std::pair<std::string, std::string>>{{"plate.fes", plate}, {"values.txt", t}};
+  };
+  // The ".pos" file the run wrote reads again, with the vectors of all nodes but those left out.
+  const auto stored = [this](int32_t nodes) {
+    return [this, nodes] {
+      ASSERT_TRUE(readsaved(2, scratch + "/plate.fes"));
+      ASSERT_EQ(post_read_pos(scratch + "/values.pos").result, FileResult::ok);
+      ASSERT_EQ(poststore.setcount(), 1);
+      int32_t given = 0;
+      for (int32_t n = 1; n <= poststore.nodecount; ++n) given += poststore.sets[0].given(n) ? 1 : 0;
+      EXPECT_EQ(given, nodes);
+    };
+  };
+  expectruns({
+      {"a vector of length 2e19", displacements("2e19 0.0 0.1"), results, 0, {}, stored(9)},
+      {"a vector longer than the largest float", displacements("3e38 3e38 0.0"), results, 0,
+       {"1 records skipped: a vector is longer than the largest number a result can hold (first: ID 2)"}, stored(8)},
+      {"a value that is no number", displacements("nan 0.0 0.1"), results, 0,
+       {"1 records skipped: a value is not a number (first in line 5)"}, stored(8)},
   });
 }
