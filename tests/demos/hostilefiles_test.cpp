@@ -748,7 +748,8 @@ TEST_F(BadInputs, NastranDecksAndPicturesSayWhatTheyLeaveOut) {
 
 // Result vectors whose squares pass the float range go into a ".pos" file and come back;
 // records of vectors longer than the largest float, and of values that are no numbers, are
-// skipped with a hint.
+// skipped with a hint. A VDAFS number beyond the float range is a statement that cannot be
+// read: the reading ends there, refused.
 TEST_F(BadInputs, ResultsAndSurfacesBeyondTheFloatRange) {
   const std::string plate = readfile(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes");
   const std::string results = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"
@@ -776,5 +777,15 @@ TEST_F(BadInputs, ResultsAndSurfacesBeyondTheFloatRange) {
        {"1 records skipped: a vector is longer than the largest number a result can hold (first: ID 2)"}, stored(8)},
       {"a value that is no number", displacements("nan 0.0 0.1"), results, 0,
        {"1 records skipped: a value is not a number (first in line 5)"}, stored(8)},
+      {"a VDAFS point beyond the float range",
+       {{"points.vda", "P1 = POINT / 1., 2., 3.\nP2 = POINT / 1.E300, 0., 0.\nP3 = POINT / 4., 5., 6.\n"}},
+       "#demovers 60\n#changestruct _1 2 \n#VDAFS 760 _1 1 _2 ./points.vda \n#VDAFS 760 _1 4 _2 ./after.vda \n#VDAFS -1 \n",
+       1,
+       {"statement P2 in line 2 can not be read", "The 1 statements before it have been read"},
+       [this] {
+         const std::string saved = readfile(scratch + "/after.vda");
+         EXPECT_NE(saved.find("P1"), std::string::npos) << saved;
+         EXPECT_EQ(saved.find("P2"), std::string::npos) << saved;
+       }},
   });
 }
