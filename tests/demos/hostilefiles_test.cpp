@@ -599,14 +599,14 @@ void polygonbeside(const std::string& file, int32_t quadid, int32_t nodeid) {
   const float points[8][2] = {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}, {6, 0}, {6, 2}};
   for (int32_t v = 1; v <= 8; ++v) {
     m.nodeids[v] = v == 8 ? nodeid : v;
-    m.coord(v)[0] = points[v - 1][0];
-    m.coord(v)[1] = points[v - 1][1];
+    m.editcoord(v)[0] = points[v - 1][0];
+    m.editcoord(v)[1] = points[v - 1][1];
   }
   m.nodecount = 8;
   const std::vector<std::vector<int32_t>> rows = {{1, 105, 1, 1, 1, 2, 3, 4, 5, 6, 1}, {quadid, 40, 1, 1, 2, 7, 8, 3}};
   for (const std::vector<int32_t>& r : rows) {
     const int32_t e = ++m.elemcount;
-    std::copy(r.begin(), r.end(), m.row(e));
+    std::copy(r.begin(), r.end(), m.editrow(e));
     m.elemselect[e] = 1;
   }
   ASSERT_EQ(writestructfile(1, file.c_str(), 0, true), FileResult::ok);
