@@ -5,6 +5,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -192,10 +193,17 @@ inline bool nastrandeck(const uint8_t* data, size_t size) {
   const std::string name = writeinput(data, size, ".dat");
   bool ok = true;
   if (readnastran(name) == FileResult::ok) ok = rowsobeytherule(festruct) && festruct.nodecount > 0;
-  // Mid-side slots may be blank, corners never.
+  // Mid-side slots may be blank, corners never; element IDs end at kMaxElementId, and no
+  // element lies on fewer nodes than its shape needs (a line two, a face or a solid three).
   for (int32_t e = 1; ok && e <= festruct.elemcount; ++e) {
     const int32_t* row = festruct.row(e);
-    for (int32_t k = 0; k < elemtyperecord(row[1])->corners && ok; ++k) ok = row[4 + k] > 0;
+    const int32_t corners = elemtyperecord(row[1])->corners;
+    int32_t distinct = 0;
+    for (int32_t k = 0; k < corners && ok; ++k) {
+      ok = row[4 + k] > 0;
+      distinct += std::find(row + 4, row + 4 + k, row[4 + k]) == row + 4 + k ? 1 : 0;
+    }
+    ok = ok && row[0] > 0 && row[0] <= kMaxElementId && distinct >= std::min(corners, 3);
   }
   ok = ok && coorsystemsarefinite();
   resetmodelstate();

@@ -2,6 +2,9 @@
 // the old target byte for byte, leaves no temporary file and reports what failed; every
 // reader given a FIFO, a directory or a device returns at once with a message; a save
 // through a symbolic link writes where the link points; a name at the length limit saves.
+// Bad input once taken in silence (IDs past the last, self-crossing outlines, values beyond
+// the float range or no numbers at all, rows naming nodes that are not there) is refused
+// with its reason or left out with a hint, as a headless run shows on standard error.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,7 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
@@ -24,9 +30,13 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
+#include "cpprout/model/edgenodelists.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/posfile.h"
+#include "cpprout/post/poststore.h"
+#include "cpprout/post/state.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/vdafs/state.h"
 #include "cpprout/vdafs/vdareader.h"
@@ -521,4 +531,261 @@ TEST_F(HostileFiles, WritersThatCannotCreateTheirFileSayWhich) {
   EXPECT_EQ(countmessages("no/such/pair.efe can not be written (No such file or directory)"), 1);
   EXPECT_EQ(countmessages("no/such/results.pos can not be written (No such file or directory)"), 1);
   EXPECT_EQ(runfailures(), 3);
+}
+
+namespace {
+
+// Reads a structure file the run saved into the container of its type; false when it does
+// not read.
+bool readsaved(int32_t type, const std::string& file) {
+  freestruct(type);
+  return readstructfile(type, file.c_str(), 0, 0, 0, 0) == FileResult::ok;
+}
+
+// Whether every node entry of every row names a node of the container, and every node ID
+// and element ID is positive.
+bool rowsnameexistingnodes(const StructureContainer& s) {
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* r = s.row(e);
+    if (r[0] <= 0) return false;
+    for (int32_t w = 4; w < s.rowwidth; ++w)
+      if (std::abs(r[w]) > s.nodecount) return false;
+  }
+  for (int32_t v = 1; v <= s.nodecount; ++v)
+    if (s.nodeids[v] <= 0) return false;
+  return true;
+}
+
+// A demo run on bad input: the files it reads, what it must end with, and a look at what
+// it saved (in this process, after the run).
+struct BadInput {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // written into the scratch folder
+  std::string demo;
+  int status;
+  std::vector<std::string> said;  // on standard error (nothing there when empty)
+  std::function<void()> check;
+};
+
+// Bad input that was once taken in silence: what cannot be used is refused with its reason
+// (exit status 1), or, where the rest of the input is used, left out with a hint on standard
+// error (exit status 0); what the run saved afterwards holds nothing unusable.
+class BadInputs : public HostileFiles {
+ protected:
+  void expectruns(const std::vector<BadInput>& cases) {
+    for (const BadInput& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (const char* ext : {".mes", ".fes"}) fs::remove(scratch + "/after" + ext);
+      for (const auto& [name, text] : c.files) writebytes(scratch + "/" + name, std::vector<char>(text.begin(), text.end()));
+      const LimitedRun run = runlimited(writedemo("bad.dem", c.demo), scratch, RLIM_INFINITY);
+      EXPECT_EQ(run.status, c.status) << run.err;
+      for (const std::string& text : c.said) EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+      if (c.said.empty()) {
+        EXPECT_EQ(run.err, "");
+      }
+      resetmodelstate();
+      resetpoststate();
+      c.check();
+    }
+  }
+  std::string after() const { return scratch + "/after"; }
+};
+
+// A macro structure of an L-shaped polygon (ID 1, type 105) and a quadrilateral beside it
+// (ID quadid) on the nodes 1 to 8, the last of them with the ID nodeid, saved as file.
+void polygonbeside(const std::string& file, int32_t quadid, int32_t nodeid) {
+  createstruct(4, 48, 20, 1);
+  StructureContainer& m = macrostruct;
+  const float points[8][2] = {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}, {6, 0}, {6, 2}};
+  for (int32_t v = 1; v <= 8; ++v) {
+    m.nodeids[v] = v == 8 ? nodeid : v;
+    m.editcoord(v)[0] = points[v - 1][0];
+    m.editcoord(v)[1] = points[v - 1][1];
+  }
+  m.nodecount = 8;
+  const std::vector<std::vector<int32_t>> rows = {{1, 105, 1, 1, 1, 2, 3, 4, 5, 6, 1}, {quadid, 40, 1, 1, 2, 7, 8, 3}};
+  for (const std::vector<int32_t>& r : rows) {
+    const int32_t e = ++m.elemcount;
+    std::copy(r.begin(), r.end(), m.editrow(e));
+    m.elemselect[e] = 1;
+  }
+  ASSERT_EQ(writestructfile(1, file.c_str(), 0, true), FileResult::ok);
+}
+
+}  // namespace
+
+// The first macro element, a polygon, is not meshed when its mesh would take IDs past the
+// last element or node ID, nor when its outline crosses itself (a pentagram, as the bow
+// tie): the polygon stays.
+TEST_F(BadInputs, MeshmacroRefusesWhatItCannotMesh) {
+  polygonbeside(scratch + "/topelement.mes", kMaxElementId - 6, 8);
+  polygonbeside(scratch + "/topnode.mes", 2, kMaxNodeId - 6);
+  resetmodelstate();
+  const std::string mesh = "#ewahldlg $a \n#division 321 _1 2 1 2 0.700000 \n#meshmacro \n#savestruct _1 1 _2 1 _3 ./after \n";
+  std::string pentagram = "#demovers 60\n#loescheall \n#changestruct _1 1 \n";
+  for (int k = 0; k < 5; ++k) {
+    char line[100];
+    std::snprintf(line, sizeof line, "#defnode $e _1 1 %d 0 _2 %f,%f,0 \n", k, 3 * std::cos(M_PI / 2 + k * 2 * M_PI / 5),
+                  3 * std::sin(M_PI / 2 + k * 2 * M_PI / 5));
+    pentagram += line;
+  }
+  pentagram += "#defelem _1 1 105 1 1 _2 1,3,5,2,4,1 \n#ewahldlg $t 1 \n#deleteelem _1 0 0 \n" + mesh;
+  // The polygon stays as it was, the first of the macro elements.
+  const auto polygonstays = [this](int32_t elements) {
+    return [this, elements] {
+      ASSERT_TRUE(readsaved(1, after() + ".mes"));
+      EXPECT_EQ(macrostruct.elemcount, elements);
+      EXPECT_EQ(macrostruct.row(1)[1], 105);
+      EXPECT_TRUE(rowsnameexistingnodes(macrostruct));
+    };
+  };
+  const std::string noids = "Polygon element 1 can not be meshed: no IDs are left for its";
+  expectruns({
+      {"element IDs at their top", {}, "#demovers 60\n#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./topelement \n" + mesh,
+       1, {noids}, polygonstays(2)},
+      {"node IDs at their top", {}, "#demovers 60\n#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./topnode \n" + mesh, 1,
+       {noids}, polygonstays(2)},
+      {"a pentagram", {}, pentagram, 1, {"Polygon element 1 can not be meshed: the macro structure is unchanged"},
+       polygonstays(1)},
+  });
+}
+
+namespace {
+
+// A drawing of the entities (group pairs as text) on layer 0.
+std::string drawingof(const std::string& entities) {
+  return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\n0\n62\n7\n0\nENDTAB\n0\nENDSEC\n"
+         "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The getautocad lines that read the drawing into the macro structure (polygon kind T45,
+// mesh type 42, m = n = 1), which is then saved as after.mes.
+std::string readdrawing(const std::string& file) {
+  return "#demovers 60\n#changestruct _1 1 \n#getautocad $f _4 ./" + file + " \n#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 1 1 42 0 _4 ./" +
+         file + " _5 1 0 _7 0 \n#savestruct _1 1 _2 1 _3 ./after \n";
+}
+
+}  // namespace
+
+// A bulge too small to bow a side out of the floats' resolution is a straight side (the
+// element stays what the square without it is), one just above it an arc; a closed polyline
+// that doubles back leaves no row naming a node that is not there.
+TEST_F(BadInputs, DxfPolylinesKeepTheirShapeAndTheirNodes) {
+  // The square from (0, 0) to (10, 10) whose first side has the bulge.
+  const auto square = [](const char* bulge) {
+    return drawingof(std::string("0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0\n20\n0\n42\n") + bulge +
+                     "\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n");
+  };
+  // The element's type, and every node a corner or the middle of the first side.
+  const auto side = [this](int32_t type, float middle) {
+    return [this, type, middle] {
+      ASSERT_TRUE(readsaved(1, after() + ".mes"));
+      ASSERT_EQ(macrostruct.elemcount, 1);
+      EXPECT_EQ(macrostruct.row(1)[1], type);
+      for (int32_t v = 1; v <= macrostruct.nodecount; ++v) {
+        const float* p = macrostruct.coord(v);
+        const bool corner = (p[0] == 0 || p[0] == 10) && (p[1] == 0 || p[1] == 10);
+        EXPECT_TRUE(corner || (std::fabs(p[0] - 5) < 1e-5f && std::fabs(p[1] - middle) < 1e-7f)) << p[0] << " " << p[1];
+      }
+    };
+  };
+  const std::string doublingback =
+      drawingof("0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n"
+                "0\nVERTEX\n8\n0\n10\n2\n20\n0\n30\n0\n42\n.5\n0\nVERTEX\n8\n0\n10\n1\n20\n0\n30\n0\n"
+                "0\nVERTEX\n8\n0\n10\n2\n20\n0\n30\n0\n42\n1\n0\nSEQEND\n8\n0\n");
+  expectruns({
+      {"bulge 1e-16", {{"b.dxf", square("1e-16")}}, readdrawing("b.dxf"), 0, {}, side(40, 0)},
+      {"bulge 1e-17", {{"b.dxf", square("1e-17")}}, readdrawing("b.dxf"), 0, {}, side(40, 0)},
+      {"bulge 1e-18", {{"b.dxf", square("1e-18")}}, readdrawing("b.dxf"), 0, {}, side(40, 0)},
+      {"bulge 1e-6, an arc still", {{"b.dxf", square("1e-6")}}, readdrawing("b.dxf"), 0, {}, side(42, -5e-6f)},
+      {"a closed polyline that doubles back", {{"d.dxf", doublingback}}, readdrawing("d.dxf"), 0, {},
+       [this] {
+         ASSERT_TRUE(readsaved(1, after() + ".mes"));
+         ASSERT_EQ(macrostruct.elemcount, 1);
+         EXPECT_TRUE(rowsnameexistingnodes(macrostruct));
+         // Every edge's run of intermediate nodes ends where its last node is: none was lost.
+         std::vector<EdgeNodeList> lists;
+         EXPECT_EQ(buildedgenodelists(macrostruct.row(1), macrostruct.rowwidth, lists), 4);
+         for (const EdgeNodeList& l : lists) EXPECT_GE(l[0], 2);
+       }},
+  });
+}
+
+// A NASTRAN deck: GRID coordinates that are no numbers are refused as those beyond the
+// float range are, so is the element ID past the last, and elements whose corners lie on
+// one or two points are left out: said on standard error, the rest read. A structure larger
+// than a picture can take is refused by the plot.
+TEST_F(BadInputs, NastranDecksAndPicturesSayWhatTheyLeaveOut) {
+  const std::string deck = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
+                           "GRID,5,,nan,0.,0.\nGRID,6,,1.,NaN,0.\nGRID,7,,0.,0.,inf\nGRID,8,,1.+39,0.,0.\n"
+                           "CQUAD4,1,1,1,2,3,4\nCQUAD4,2147483647,1,1,2,3,4\nCQUAD4,10,1,1,1,2,2\nCTRIA3,11,1,3,3,3\n"
+                           "CHEXA,12,1,1,1,1,1,2,2\n,2,2\nENDDATA\n";
+  const std::string large = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.e19,0.,0.\nGRID,3,,1.e19,1.e19,0.\nGRID,4,,0.,1.e19,0.\n"
+                            "CQUAD4,1,1,1,2,3,4\nENDDATA\n";
+  const std::string read = "#demovers 60\n#changestruct _1 2 \n#nastran $r _2 ./deck.dat \n";
+  expectruns({
+      {"a deck with bad values, the ID past the last and collapsed elements",
+       {{"deck.dat", deck}},
+       read + "#savestruct _1 2 _2 1 _3 ./after \n",
+       0,
+       {"5 cards refused: an ID or a value is invalid or the points do not fit the card (first: GRID 5)",
+        "3 elements were not read: their corners lie on one or two grid points", "(first: CQUAD4 10)"},
+       [this] {
+         ASSERT_TRUE(readsaved(2, after() + ".fes"));
+         EXPECT_EQ(festruct.elemcount, 1);
+         EXPECT_EQ(festruct.nodecount, 4);
+         EXPECT_EQ(festruct.row(1)[0], 1);
+       }},
+      {"a structure larger than a picture",
+       {{"deck.dat", large}},
+       read + "#postscript _1 1 _2 1 0 _3 ./page.ps \n#plotstruct _1 1 1 1.00 0 0 _2 0 0 30 0 0 0 _3 2 1 0 _4 m_elem \n"
+              "#postscript _1 0 \n",
+       1,
+       {"The structure is not drawn: it extends over 1e+19, more than a picture can take"},
+       [] {}},
+  });
+}
+
+// Result vectors whose squares pass the float range go into a ".pos" file and come back;
+// records of vectors longer than the largest float, and of values that are no numbers, are
+// skipped with a hint. A VDAFS number beyond the float range is a statement that cannot be
+// read: the reading ends there, refused.
+TEST_F(BadInputs, ResultsAndSurfacesBeyondTheFloatRange) {
+  const std::string plate = readfile(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes");
+  const std::string results = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"
+                              "#postdata $l _1 0 _2 ./values.txt \n#postdata $s _2 ./values.pos \n#postdata $b _2 ./values.pos \n";
+  // Displacements of the plate's nine nodes, node 2's as given.
+  const auto displacements = [&plate](const char* second) {
+    std::string t = "1 1 3\nDisplacement\n\n";
+    for (int32_t n = 1; n <= 9; ++n) t += std::to_string(n) + " " + (n == 2 ? second : "0.0 0.0 0.1") + "\n";
+    return std::vector<std::pair<std::string, std::string>>{{"plate.fes", plate}, {"values.txt", t}};
+  };
+  // The ".pos" file the run wrote reads again, with the vectors of all nodes but those left out.
+  const auto stored = [this](int32_t nodes) {
+    return [this, nodes] {
+      ASSERT_TRUE(readsaved(2, scratch + "/plate.fes"));
+      ASSERT_EQ(post_read_pos(scratch + "/values.pos").result, FileResult::ok);
+      ASSERT_EQ(poststore.setcount(), 1);
+      int32_t given = 0;
+      for (int32_t n = 1; n <= poststore.nodecount; ++n) given += poststore.sets[0].given(n) ? 1 : 0;
+      EXPECT_EQ(given, nodes);
+    };
+  };
+  expectruns({
+      {"a vector of length 2e19", displacements("2e19 0.0 0.1"), results, 0, {}, stored(9)},
+      {"a vector longer than the largest float", displacements("3e38 3e38 0.0"), results, 0,
+       {"1 records skipped: a vector is longer than the largest number a result can hold (first: ID 2)"}, stored(8)},
+      {"a value that is no number", displacements("nan 0.0 0.1"), results, 0,
+       {"1 records skipped: a value is not a number (first in line 5)"}, stored(8)},
+      {"a VDAFS point beyond the float range",
+       {{"points.vda", "P1 = POINT / 1., 2., 3.\nP2 = POINT / 1.E300, 0., 0.\nP3 = POINT / 4., 5., 6.\n"}},
+       "#demovers 60\n#changestruct _1 2 \n#VDAFS 760 _1 1 _2 ./points.vda \n#VDAFS 760 _1 4 _2 ./after.vda \n#VDAFS -1 \n",
+       1,
+       {"statement P2 in line 2 can not be read", "The 1 statements before it have been read"},
+       [this] {
+         const std::string saved = readfile(scratch + "/after.vda");
+         EXPECT_NE(saved.find("P1"), std::string::npos) << saved;
+         EXPECT_EQ(saved.find("P2"), std::string::npos) << saved;
+       }},
+  });
 }

@@ -335,11 +335,15 @@ TEST(NastranFields, RealAndIntegerFields) {
     int32_t i;
     double r;
   };
+  // A field that is no number reads as NaN, so that the card that needs it is refused.
+  const double none = std::nan("");
   const Case cases[] = {
       {"12", 12, 12.0},       {"  7  ", 7, 7.0},     {"+5", 0, 5.0},           {"-3", 0, -3.0},
       {"1.5", 0, 1.5},        {"1.5+3", 0, 1500.0},  {"-2.-4", 0, -2e-4},      {"1.5E3", 0, 1500.0},
-      {"1.5e-3", 0, 1.5e-3},  {"2.D+1", 0, 20.0},    {".25", 0, 0.25},         {"ABC", 0, 0.0},
-      {"", 0, 0.0},           {"1.0E", 0, 1.0},      {"1.-400", 0, 0.0},
+      {"1.5e-3", 0, 1.5e-3},  {"2.D+1", 0, 20.0},    {".25", 0, 0.25},         {"ABC", 0, none},
+      {"", 0, 0.0},           {"1.0E", 0, 1.0},      {"1.-400", 0, 0.0},       {"nan", 0, none},
+      {"NaN", 0, none},       {"inf", 0, none},      {"-inf", 0, none},        {"+", 0, none},
+      {".", 0, none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -349,7 +353,11 @@ TEST(NastranFields, RealAndIntegerFields) {
     NastranCard card;
     nastranfields(line, card, in, kNastranInts | kNastranReals);
     EXPECT_EQ(card.ints[0], c.i);
-    EXPECT_DOUBLE_EQ(card.reals[0], c.r);
+    if (std::isnan(c.r)) {
+      EXPECT_TRUE(std::isnan(card.reals[0])) << card.reals[0];
+    } else {
+      EXPECT_DOUBLE_EQ(card.reals[0], c.r);
+    }
     std::fclose(f);
   }
 }

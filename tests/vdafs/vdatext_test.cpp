@@ -229,6 +229,7 @@ TEST_F(TextTest, DamagedStatementsEndTheReading) {
       {"the end inside a statement", "P = POINT / 1 2"},
       {"a count beyond int32", "PS = PSET / 99999999999 1\n"},
       {"a number beyond double", "P = POINT / 1e999 2 3\n"},
+      {"a number beyond float", "P = POINT / 1 2 -1.E300\n"},
       {"a name of 32 characters", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 = POINT / 1 2 3\n"},
       {"a name of a CONS of 32 characters", "K = CONS / ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 C 0 1 1 0 1 2 0 1 0 1\n"},
       {"a float parameter beyond float", "K = CONS / S C 1e40 1 1 0 1 2 0 1 0 1\n"},

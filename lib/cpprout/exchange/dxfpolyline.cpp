@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "cpprout/framework/messages.h"
@@ -349,8 +350,19 @@ double arcstep(const DxfPolylineSettings& s) {
   return std::clamp((180.0 - threshold) * 0.75, 2.0, 30.0);
 }
 
+// Whether the segment from a to b (chord long) with the bulge is an arc: its sagitta, the
+// distance of the arc's middle from the chord (|bulge| x chord / 2), reaches the spacing of
+// the floats that hold the points at the segment's size and place. A bulge below that is a
+// straight side: the points of its arc would lie on the chord, and its centre, ever farther
+// away as the bulge goes to zero, could no longer place them on the arc.
+bool bowsout(double bulge, const float* a, const float* b, double chord) {
+  const double size = std::max({chord, std::fabs(static_cast<double>(a[0])), std::fabs(static_cast<double>(a[1])),
+                                std::fabs(static_cast<double>(b[0])), std::fabs(static_cast<double>(b[1]))});
+  return std::fabs(bulge) * chord / 2 >= std::numeric_limits<float>::epsilon() * size;
+}
+
 // The points of the outline with its arc segments: a segment whose start vertex has a
-// bulge b != 0 is the arc of included angle 4 atan(b) (counter-clockwise for b > 0) from
+// bulge b that bows out (bowsout) is the arc of included angle 4 atan(b) (counter-clockwise for b > 0) from
 // it to the next vertex, and gets points along that arc at most arcstep apart. Of a closed
 // outline the last vertex's bulge shapes the closing segment, which then ends at point 1
 // again. Points in the polyline's own (object) coordinates; z goes linearly.
@@ -375,7 +387,7 @@ void addarcpoints(DxfEntity& ent, const std::vector<double>& bulges, bool closed
     const double bulge = bulges[static_cast<size_t>(i)];
     const double dx = b[0] - a[0], dy = b[1] - a[1];
     const double chord = std::hypot(dx, dy);
-    if (bulge != 0 && chord > 0) {
+    if (chord > 0 && bowsout(bulge, a, b, chord)) {
       const double theta = 4 * std::atan(bulge);
       // Centre: from the chord's middle along its left normal by (c / 2) / tan(theta / 2).
       const double h = chord / 2 / std::tan(theta / 2);

@@ -11,7 +11,8 @@
 //
 // Arc segments of 2D polylines (a vertex with a bulge) are read as the arcs they are: the
 // outline gets points along each arc, close enough that none of them is a corner, so that
-// the arc becomes intermediate nodes of an edge. Closed outlines are classified and
+// the arc becomes intermediate nodes of an edge. A bulge whose arc bows out from its chord
+// by less than the resolution of the points' floats is a straight side. Closed outlines are classified and
 // written counter-clockwise, whichever way they were drawn (an outline drawn clockwise is
 // taken the other way round from its first point): seen from the extrusion direction for
 // a 2D polyline (+z unless the drawing says otherwise), from +z for a 3D polyline (or from

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -122,7 +123,9 @@ int32_t parseintfield(std::string_view t) {
 }
 
 // Mantissa with an optional exponent "E", "e", "D", "d" or the short form "+n"/"-n"; text
-// behind the number is ignored. Out of range: +-inf; a field too long to be a number: NaN.
+// behind the number is ignored. An empty field is 0. Out of range: +-inf; a field that is no
+// number (a word such as NAN or INF, a sign or a point without digits) or too long to be
+// one: NaN.
 // The common field needs no text conversion: at most 15 significant digits and a power of
 // ten up to 22 are exact doubles, so their product or quotient is the correctly rounded
 // value, the same as from_chars gives. False when the field is not of that kind. plain: the
@@ -180,8 +183,9 @@ bool quickrealfield(std::string_view t, double& value, bool& plain) {
 }
 
 double parserealfield(std::string_view t) {
-  if (t.empty() || isletter(t.front())) return 0.0;
-  if (t.size() > 40) return std::numeric_limits<double>::quiet_NaN();
+  constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+  if (t.empty()) return 0.0;
+  if (isletter(t.front()) || t.size() > 40) return kNoNumber;
   char buf[64];
   size_t n = 0;
   size_t i = 0;
@@ -193,7 +197,7 @@ double parserealfield(std::string_view t) {
     buf[n++] = t[i++];
     while (i < t.size() && isdigitchar(t[i])) buf[n++] = t[i++], ++digits;
   }
-  if (digits == 0) return 0.0;
+  if (digits == 0) return kNoNumber;
   size_t e = i;
   if (e < t.size() && (t[e] == 'E' || t[e] == 'e' || t[e] == 'D' || t[e] == 'd')) ++e;
   if (e < t.size() && (t[e] == '+' || t[e] == '-')) ++e;
@@ -210,7 +214,7 @@ double parserealfield(std::string_view t) {
     const char* ep = std::find(buf, buf + n, 'e');
     if (ep == buf + n || ep[1] != '-') v = std::numeric_limits<double>::infinity();
   } else if (r.ec != std::errc()) {
-    return 0.0;
+    return kNoNumber;
   }
   return negative ? -v : v;
 }
@@ -512,6 +516,14 @@ struct ReadCounts {
   int32_t tablefull = 0;
   int32_t blank = 0;  // elements read although some of their mid-side slots are blank
   std::string firstblankname, firstblankid;
+  int32_t collapsed = 0;  // elements left out: their corners lie on one or two grid points
+  std::string firstcollapsedname, firstcollapsedid;
+  void collapse(std::string_view name, const std::string& id) {
+    if (collapsed++ == 0) {
+      firstcollapsedname = name;
+      firstcollapsedid = id;
+    }
+  }
   void blankmidside(std::string_view name, const std::string& id) {
     if (blank++ == 0) {
       firstblankname = name;
@@ -589,6 +601,26 @@ bool coordsystemfromcard(const NastranCard& card, int32_t kind, CoordSystem& cs)
 }
 
 std::string shortname(const std::string& s) { return s.size() > 200 ? s.substr(0, 200) : s; }
+
+// Whether the corners (grid point IDs) of an element make no element: a line on one point,
+// a face or a solid whose corners lie on one or two points (no area, no volume).
+bool collapsedcorners(const int32_t* nodes, int32_t corners) {
+  if (corners < 2) return false;
+  int32_t first = nodes[0], second = 0;
+  for (int32_t k = 1; k < corners; ++k) {
+    if (nodes[k] == first || nodes[k] == second) continue;
+    if (second != 0) return false;  // a third point
+    second = nodes[k];
+  }
+  return corners >= 3 || second == 0;
+}
+
+// A part of the deck that the reading leaves out, said in the message window and, as a
+// hint (the rest of the deck is read), on standard error of a headless run.
+void hintleftout(const char* text) {
+  msgtext(text);
+  noterunhint(text);
+}
 
 }  // namespace
 
@@ -686,8 +718,12 @@ FileResult readnastran(const std::string& filename) {
         for (int32_t k = corners; k < record->corners; ++k)
           if (nodes[k] == 0) type = 0;
       const int32_t id = card.ints[0];
-      if (id <= 0 || type == 0) {
+      if (id <= 0 || id > kMaxElementId || type == 0) {
         counts.refuse(name, card.idtext);
+        continue;
+      }
+      if (collapsedcorners(nodes, corners)) {
+        counts.collapse(name, card.idtext);
         continue;
       }
       const int32_t slots = std::min(elemtypenodes(type), used);
@@ -740,11 +776,26 @@ FileResult readnastran(const std::string& filename) {
   resolvereadmesh(mesh, report);
   const std::string shown = shortname(filename);
   if (in.cutlines() > 0) msgidf(64937, in.cutlines(), static_cast<int>(NastranLines::kMaxLine));
-  if (counts.refused > 0)
-    msgidf(64931, counts.refused, counts.firstrefusedname.c_str(), counts.firstrefusedid.c_str());
-  if (report.duplicatenodes > 0) msgidf(64936, report.duplicatenodes, report.firstduplicate);
-  if (report.unknownrefs > 0)
-    msgidf(64930, report.unknownrefs, report.firstunknownelem, report.firstunknownnode);
+  char text[600];
+  if (counts.refused > 0) {
+    std::snprintf(text, sizeof text, loadtext(64931).c_str(), counts.refused, counts.firstrefusedname.c_str(),
+                  counts.firstrefusedid.c_str());
+    hintleftout(text);
+  }
+  if (counts.collapsed > 0) {
+    std::snprintf(text, sizeof text, loadtext(64935).c_str(), counts.collapsed, counts.firstcollapsedname.c_str(),
+                  counts.firstcollapsedid.c_str());
+    hintleftout(text);
+  }
+  if (report.duplicatenodes > 0) {
+    std::snprintf(text, sizeof text, loadtext(64936).c_str(), report.duplicatenodes, report.firstduplicate);
+    hintleftout(text);
+  }
+  if (report.unknownrefs > 0) {
+    std::snprintf(text, sizeof text, loadtext(64930).c_str(), report.unknownrefs, report.firstunknownelem,
+                  report.firstunknownnode);
+    hintleftout(text);
+  }
   if (counts.blank > 0)
     msgidf(65645, counts.blank, counts.firstblankname.c_str(), counts.firstblankid.c_str());
   if (counts.localsystems > 0) msgidf(64934, counts.localsystems);

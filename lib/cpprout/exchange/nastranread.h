@@ -57,7 +57,7 @@ struct NastranCard {
   std::string name;                          // upper case, without the large-field "*"
   int32_t count = 0;                         // data fields spanned by the card's lines
   // Fields below count, and all below kClearedFields, are defined: 0 for an empty field or
-  // (ints) one that is no integer; reals are inf/NaN when out of range.
+  // (ints) one that is no integer; reals are inf when out of range, NaN when no number.
   int32_t ints[kMaxFields] = {};
   double reals[kMaxFields] = {};
   std::string idtext;  // the first data field (the card's ID) as written, for messages
@@ -83,11 +83,15 @@ int32_t nastranfields(std::string_view line, NastranCard& card, NastranLines& in
 // replace a system of the same number). Card names are exact (upper or lower case, a
 // large-field "*" dropped); the case control above BEGIN BULK and everything behind ENDDATA
 // are passed over. A card whose points do not make an element of its own family, or with
-// an invalid ID or value, is refused; an element naming a point that no GRID defines is
-// skipped; a node ID defined twice keeps its first GRID; coordinates given in a local
-// system (GRID CP, CORD RID) are taken as global; INCLUDE files are not read: each of these
-// is counted and reported, as are the cards of kinds that are not read. When the node IDs
-// are not 1..N in file order, nodes that no element uses are dropped.
+// an invalid ID (an element ID above kMaxElementId too) or value (a coordinate that is no
+// number or beyond the float range), is refused; an element whose corners lie on one or two
+// grid points is left out; an element naming a point that no GRID defines is skipped; a
+// node ID defined twice keeps its first GRID; coordinates given in a local system (GRID CP,
+// CORD RID) are taken as global; INCLUDE files are not read: each of these is counted and
+// reported, as are the cards of kinds that are not read (the refused and left-out cards,
+// the skipped elements and the repeated IDs also on standard error of a headless run, as
+// hints). When the node IDs are not 1..N in file order, nodes that no element uses are
+// dropped.
 // Returns ok when the structure was rebuilt; cannotopen when the name is shorter than 2
 // characters or the file cannot be opened (message 63239); empty when the file holds no
 // usable grid point (message 64938; structure and coordinate systems unchanged).

@@ -1,11 +1,13 @@
 #include "cpprout/graphics/quickview.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "cpprout/framework/waitcursor.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/state.h"
@@ -55,6 +57,15 @@ void plotstructure() {
     if (type == 1 || type == 2) call(graphicshooks.countvisible);
     if (static_cast<int32_t>(s.elemcolor.size()) < n + 1) s.elemcolor.assign(n + 1, 0);
     if (static_cast<int32_t>(s.elemlayer.size()) < n + 1) s.elemlayer.assign(n + 1, 0);
+  }
+  // A box larger than a picture can take would come out as an empty picture: refused.
+  const ViewRecord& fitted = currentview != nullptr ? *currentview : mainview;
+  if (const float extent = boxextent(fitted.box); !(extent <= kMaxDrawableExtent)) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%g", static_cast<double>(extent));
+    if (!quickviewon) waitcursor(0);
+    reportfailure(65706, size);
+    return;
   }
   if (style == 2)
     call(graphicshooks.plotsurfaceedges);

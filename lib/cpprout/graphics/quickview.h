@@ -4,7 +4,8 @@
 #pragma once
 #include "cpprout/graphics/services.h"
 
-// Draws the structure of the plotted type (plot parameter block, word 0).
+// Draws the structure of the plotted type (plot parameter block, word 0). A structure whose
+// fitted box passes kMaxDrawableExtent is not drawn: refused (65706) with its extent.
 void plotstructure();
 // Quick view on (the view sheet's quick-view buttons).
 void showquickview();

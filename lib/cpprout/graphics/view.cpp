@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "cpprout/framework/waitcursor.h"
@@ -98,6 +99,16 @@ void beginlist(uint32_t id) {
   glNewList(id, GL_COMPILE);
 }
 void endlist() { glEndList(); }
+
+float boxextent(const float* box) {
+  float largest = 0.0f;
+  for (int k = 0; k < 3; ++k) {
+    const float e = box[2 * k + 1] - box[2 * k];
+    if (!std::isfinite(e)) return std::numeric_limits<float>::infinity();
+    largest = std::max(largest, e);
+  }
+  return largest;
+}
 
 void boxselected(StructureContainer& s) {
   currentview = arrayviewshown ? &arrayplotview : &mainview;

@@ -32,6 +32,13 @@ struct ViewRecord {
   bool operator==(const ViewRecord&) const = default;
 };
 
+// The largest extent of a box that a picture can show: the view's distances, squared by
+// the projection in floats, stay far below the float range.
+inline constexpr float kMaxDrawableExtent = 1e18f;
+// The largest extent of the box (min x, max x, min y, max y, min z, max z); infinite when
+// the box is not finite.
+float boxextent(const float* box);
+
 // Start values of a view when the graphics window is created: up (0, 0, 1), azimuth 45,
 // polar angle 30, zoom 100.
 void setviewstartvalues(ViewRecord& v);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cpprout/framework/messages.h"
+#include "cpprout/model/elemtypes.h"
 #include "cpprout/model/localedges.h"
 
 namespace {
@@ -97,7 +98,9 @@ void thinedgenodes(int32_t* rows, int32_t rowwidth, int32_t count) {
       }
       runs.push_back(run);
     }
-    if (p <= 25) continue;  // the runs end at or before word 24
+    // The runs fit when they end within the type's node slots (words 4 to 23): a word
+    // beyond them is no node entry for anything that reads the row by its type.
+    if (p <= 4 + elemtypenodes(type)) continue;
     std::vector<int32_t> out;
     for (std::vector<int32_t>& run : runs) {
       const int32_t l = static_cast<int32_t>(run.size());

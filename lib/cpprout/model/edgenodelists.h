@@ -16,8 +16,8 @@ int32_t buildedgenodelists(const int32_t* row, int32_t rowlength, std::vector<Ed
 // 0 when the row fits the form (2..10 nodes per edge, no word beyond word 43); 1 with
 // message 63663 when it does not. Other types pass.
 int32_t checkedgenodes(const int32_t* row, int32_t rowlength);
-// Rows of types 35 and 45 whose runs end beyond word 24 keep three nodes of every longer
-// run (rows 1..count of a 1-based block of rowwidth-word rows).
+// Rows of types 35 and 45 whose runs end beyond their type's node slots (word 23) keep
+// three nodes of every longer run (rows 1..count of a 1-based block of rowwidth-word rows).
 void thinedgenodes(int32_t* rows, int32_t rowwidth, int32_t count);
 // Rows whose edges all hold the same number n <= 4 of nodes become the plain (n = 2),
 // quadratic (3) or cubic (4) type with positive node entries.

@@ -299,12 +299,27 @@ void freesurfacedata() {
   if (auxstruct.elemcount > 0) freestruct(6);
 }
 
-int32_t firstnewelementid(const StructureContainer& s, int64_t count) {
-  int32_t smallest = 0, largest = 0;
-  getelemidrange(s, smallest, largest);
+int32_t firstnewelementid(const StructureContainer& s, int64_t count, int32_t replaced) {
+  int32_t largest = 0;
+  if (replaced < 1) {
+    int32_t smallest = 0;
+    getelemidrange(s, smallest, largest);
+  } else if (s.hasrows()) {
+    for (int32_t i = 1; i <= s.elemcount; ++i)
+      if (i != replaced) largest = std::max(largest, s.row(i)[0]);
+  }
   const int64_t first = int64_t{std::max(largest, 0)} + 1;
   if (count < 1) count = 1;
   return first + count - 1 <= kMaxElementId ? static_cast<int32_t>(first) : 0;
+}
+
+int32_t firstnewnodeid(const StructureContainer& s, int64_t count) {
+  int32_t largest = 0;
+  const auto n = static_cast<int32_t>(std::min<int64_t>(s.nodecount, static_cast<int64_t>(s.nodeids.size()) - 1));
+  for (int32_t v = 1; v <= n; ++v) largest = std::max(largest, s.nodeids[v]);
+  const int64_t first = int64_t{largest} + 1;
+  if (count < 1) count = 1;
+  return first + count - 1 <= kMaxNodeId ? static_cast<int32_t>(first) : 0;
 }
 
 bool structurecanhold(const StructureContainer& s, int64_t nodes, int64_t elements) {

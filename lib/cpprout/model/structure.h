@@ -162,8 +162,14 @@ void freesurfacenormals();
 // and a deletion mark (the negated ID) always stay within int32.
 inline constexpr int32_t kMaxElementId = 2147483646;
 // The first of count new element IDs above the largest ID of s (1 for an empty structure);
-// 0 when the last of them would pass kMaxElementId.
-int32_t firstnewelementid(const StructureContainer& s, int64_t count);
+// 0 when the last of them would pass kMaxElementId. replaced (1-based, 0 for none) names an
+// element that the new ones take the place of: its ID is not counted.
+int32_t firstnewelementid(const StructureContainer& s, int64_t count, int32_t replaced = 0);
+// Node IDs run from 1 to kMaxNodeId.
+inline constexpr int32_t kMaxNodeId = 2147483647;
+// The first of count new node IDs above the largest node ID of s (1 for a structure without
+// nodes); 0 when the last of them would pass kMaxNodeId.
+int32_t firstnewnodeid(const StructureContainer& s, int64_t count);
 // Whether s can grow by nodes nodes and elements elements: both counts stay below the int32
 // limit and the grown arrays (with the copies a growth makes) fit into the physical memory
 // of the machine.

@@ -235,6 +235,8 @@ bool CmdPostdata::doreadascii(const std::string& path) {
     if (!r.message.empty()) noterunfailure(r.message);
     return false;
   }
+  // The records left out: the rest of the file is stored.
+  for (const std::string& h : r.hints) noterunhint(h);
   return true;
 }
 

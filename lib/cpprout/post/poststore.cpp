@@ -155,8 +155,9 @@ void resultminmax(int32_t index, float& smallest, float& largest) {
       take(set.value(e, 0));
       take(set.value(e, 1));
     } else {
-      const float x = set.value(e, 0), y = set.value(e, 1), z = set.value(e, 2);
-      take(std::sqrt(x * x + y * y + z * z));
+      // The length in double: the squares of components beyond 1.8e19 pass the float range.
+      const double x = set.value(e, 0), y = set.value(e, 1), z = set.value(e, 2);
+      take(static_cast<float>(std::sqrt(x * x + y * y + z * z)));
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "cpprout/model/idmap.h"
@@ -80,6 +81,9 @@ struct RecordTable {
   int32_t stored = 0;
   int32_t skipped = 0;     // records refused for a value that is no number
   int32_t firstbad = 0;    // line of the first of them
+  int32_t overlong = 0;    // records refused for a vector longer than a float holds
+  int32_t firstoverlong = 0;  // ID of the first of them
+  std::vector<std::string> hints;  // what the reading left out, as shown
   void make(int32_t e, int32_t w, bool list) {
     entries = e;
     width = w;
@@ -120,13 +124,30 @@ struct EntryIds {
   }
 };
 
+// Whether the values (n, in threes) hold a vector longer than the largest float: its length
+// could not be the range of a data set, nor go into a ".pos" file and come back.
+bool overlongvector(const float* v, int32_t n) {
+  for (int32_t i = 0; i + 2 < n; i += 3) {
+    const double x = v[i], y = v[i + 1], z = v[i + 2];
+    if (!(std::sqrt(x * x + y * y + z * z) <= std::numeric_limits<float>::max())) return true;
+  }
+  return false;
+}
+
+// A record of a vector kind is refused for a vector too long: true when it is (counted).
+bool refusedoverlong(RecordTable& t, bool vector, const float* v, int32_t n, int32_t id) {
+  if (!vector || !overlongvector(v, n)) return false;
+  if (t.overlong++ == 0) t.firstoverlong = id;
+  return true;
+}
+
 void stored(RecordTable& t) {
   ++t.stored;
   if (t.stored % kProgressStep == 0) msgidf(63559, t.stored);
 }
 
 // Free-format records: filen values per record go to the first filen of the table's width.
-void readfreerecords(TextLines& text, RecordTable& t, int32_t filen, bool elements) {
+void readfreerecords(TextLines& text, RecordTable& t, int32_t filen, bool elements, bool vector) {
   EntryIds map(elements);
   std::vector<float> values(static_cast<size_t>(std::max(filen, 1)), 0.0f);
   for (;;) {
@@ -138,6 +159,7 @@ void readfreerecords(TextLines& text, RecordTable& t, int32_t filen, bool elemen
       if (t.skipped++ == 0) t.firstbad = line;
       continue;
     }
+    if (refusedoverlong(t, vector, values.data(), filen, id)) continue;
     const int32_t e = map.index(id);
     if (e < 0) continue;
     t.put(e, values.data(), filen);
@@ -145,22 +167,24 @@ void readfreerecords(TextLines& text, RecordTable& t, int32_t filen, bool elemen
   }
 }
 
-void reportskipped(const RecordTable& t) {
-  if (t.skipped > 0) msgidf(64990, t.skipped, t.firstbad);
+// What the reading left out: shown, and kept for the command (a hint on standard error).
+void reportskipped(RecordTable& t) {
+  if (t.skipped > 0) t.hints.push_back(shownmessage(64990, t.skipped, t.firstbad));
+  if (t.overlong > 0) t.hints.push_back(shownmessage(64996, t.overlong, t.firstoverlong));
 }
 
 // The formatted records of the whole text into the table; false (message 63470 shown) when
 // none could be read. A record with an ID of 0 or below ends the records, or with
 // skipnonpositive is passed over.
 bool readformattedrecords(std::string_view text, RecordTable& t, int32_t filen, int32_t capacity,
-                          bool elements, bool skipnonpositive) {
+                          bool elements, bool skipnonpositive, bool vector) {
   FormattedRecords recs;
   const int32_t count = readresultstext(recs, filen, text, capacity);
   if (count <= 0) {
     msgid(63470);
     return false;
   }
-  if (recs.truncated) msgidf(64991, count);
+  if (recs.truncated) t.hints.push_back(shownmessage(64991, count));
   EntryIds map(elements);
   for (int32_t k = 0; k < count; ++k) {
     const int32_t id = recs.ids[static_cast<size_t>(k)];
@@ -168,9 +192,11 @@ bool readformattedrecords(std::string_view text, RecordTable& t, int32_t filen, 
       if (skipnonpositive) continue;
       break;
     }
+    const float* values = recs.values.data() + static_cast<size_t>(k) * static_cast<size_t>(filen);
+    if (refusedoverlong(t, vector, values, filen, id)) continue;
     const int32_t e = map.index(id);
     if (e < 0) continue;
-    t.put(e, recs.values.data() + static_cast<size_t>(k) * static_cast<size_t>(filen), filen);
+    t.put(e, values, filen);
     if (skipnonpositive) stored(t);
     else ++t.stored;
   }
@@ -229,6 +255,7 @@ ResultFileRead readresultcolumns(const RecordTable& t, const PostKind& pk, int32
     }
   }
   r.records = t.stored;
+  r.hints = t.hints;
   msgidf(63559, t.stored);
   return r;
 }
@@ -397,12 +424,12 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
     // columns of a multi-column file go into one entry each.
     const int64_t capacity =
         columns ? entries + 1 : std::min<int64_t>(lines.remaininglines() + 1, INT32_MAX);
-    if (!readformattedrecords(text, t, n, static_cast<int32_t>(capacity), elements, columns))
+    if (!readformattedrecords(text, t, n, static_cast<int32_t>(capacity), elements, columns, pk->vectorflag != 0))
       return refused(FileResult::damaged, 63470, loadtext(63470));
   } else {
-    readfreerecords(lines, t, n, elements);
-    reportskipped(t);
+    readfreerecords(lines, t, n, elements, pk->vectorflag != 0);
   }
+  reportskipped(t);
   // A data set of a multi-column file exists for the values it receives: none, none made.
   if (columns && t.stored == 0) return refusal(FileResult::empty, 64995, path.c_str());
   if (checkcaseid(id, overwrite) != 0) {
@@ -417,6 +444,7 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   if (r.index < 0) return refused(FileResult::refused, 0, "");
   r.sets = 1;
   r.records = t.stored;
+  r.hints = std::move(t.hints);
   ResultSet& s = poststore.sets[static_cast<size_t>(r.index)];
   s.values = std::move(t.values);
   s.present = std::move(t.present);

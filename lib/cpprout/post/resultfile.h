@@ -8,7 +8,9 @@
 // the end of the file, at a line that does not begin with an integer (an empty line too),
 // at an ID of 0 or below, and when the file ends inside a record (that record is
 // dropped). A record holding a value that is not a number is skipped with a message; so is
-// a record whose ID is not a whole number. IDs the store's copy lacks are skipped silently.
+// a record whose ID is not a whole number, and (in either format) a record of a vector kind
+// whose vector is longer than the largest float. IDs the store's copy lacks are skipped
+// silently.
 //
 // Nothing of the store changes until the whole file is read and checked: a refused file
 // leaves every data set as it was, also the one whose load-case ID it would replace.
@@ -27,6 +29,7 @@ struct ResultFileRead {
   int32_t sets = 0;       // data sets added
   int32_t records = 0;    // records stored
   int32_t caseid = 0;     // the load-case ID (result exists: the one a data set holds)
+  std::vector<std::string> hints;  // what a reading that was stored left out (shown already)
 };
 
 // Reads a result file into the store, making the store first when there is none (nothing

@@ -29,6 +29,25 @@ constexpr int32_t kWorkWidth = 32;
 float* at(float* c, int32_t n) { return c + 3 * static_cast<size_t>(n); }
 const float* at(const float* c, int32_t n) { return c + 3 * static_cast<size_t>(n); }
 
+// Whether the closed loop of local points (x, y) has two edges that cross each other, each
+// passing through the inside of the other. Edges that meet at a point of the loop, or run
+// along each other (the two banks of a slit), do not cross.
+bool loopcrossesitself(const float* points, const std::vector<int32_t>& loop) {
+  const size_t k = loop.size();
+  auto orient = [points](int32_t a, int32_t b, int32_t c) {
+    const float *p = at(points, a), *q = at(points, b), *r = at(points, c);
+    const double v = (double(q[0]) - p[0]) * (double(r[1]) - p[1]) - (double(q[1]) - p[1]) * (double(r[0]) - p[0]);
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+  };
+  for (size_t i = 0; i < k; ++i)
+    for (size_t j = i + 2; j < k; ++j) {
+      if (i == 0 && j == k - 1) continue;  // neighbours across the closing corner
+      const int32_t a = loop[i], b = loop[(i + 1) % k], c = loop[j], d = loop[(j + 1) % k];
+      if (orient(a, b, c) * orient(a, b, d) < 0 && orient(c, d, a) * orient(c, d, b) < 0) return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 int32_t localizepolygon(LocalizedPolygon& polygon) {
@@ -110,7 +129,7 @@ int32_t localizepolygon(LocalizedPolygon& polygon) {
   for (int32_t k : loop) inplane = inplane && std::fabs(at(localpoints, k)[2]) <= tol;
   if (inplane) {
     for (int32_t k : loop) at(localpoints, k)[2] = 0.0f;
-    return count;
+    return loopcrossesitself(localpoints, loop) ? 0 : count;
   }
   // A plane system with its z axis along the normal: the loop runs counter-clockwise.
   const float* p1 = at(localpoints, 1);
@@ -148,6 +167,7 @@ int32_t localizepolygon(LocalizedPolygon& polygon) {
   numerr = savederr;
   if (fail) return 0;
   for (int32_t k : loop) at(localpoints, k)[2] = 0.0f;
+  if (loopcrossesitself(localpoints, loop)) return 0;
   csys = kPlaneSystem;
   return count;
 }
@@ -225,7 +245,11 @@ int32_t meshfreeform(FreeformMesh& mesh, std::vector<int32_t>& ferows,
     LocalizedPolygon local{.row = row, .rowwidth = rowwidth, .coords = coords, .localrow = lrow,
                            .localpoints = lp};
     const int32_t points = localizepolygon(local);
-    if (points == 0) continue;
+    if (points == 0) {
+      // Not laid into a plane, or its outline crosses itself: it yields nothing.
+      if (failed == 0) failed = i;
+      continue;
+    }
     const int32_t csys = local.csys, firstnode = local.firstnode, extrusion = local.extrusion;
     const int32_t* rec = records + static_cast<size_t>(i) * kSubdivRecordWords;
     const int32_t target = patterntarget(rec[kRecPattern]);

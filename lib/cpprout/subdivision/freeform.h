@@ -60,8 +60,9 @@ struct LocalizedPolygon {
 // temporary coordinate system of the transformation (0 when the polygon already lay
 // counter-clockwise in the x-y plane), firstnode the polygon's first corner node and
 // extrusion the extrusion node (0 when none), both global node numbers. Result: the number
-// of local points, 0 when the polygon cannot be laid into a plane (or does not fit the
-// local lists).
+// of local points, 0 when the polygon cannot be laid into a plane, when its outline (the
+// loop through its nodes in row order) crosses itself in that plane, or when it does not
+// fit the local lists.
 int32_t localizepolygon(LocalizedPolygon& polygon);
 
 // One polygon in its local form (points in its own plane, a local row numbering them) as

@@ -161,10 +161,16 @@ MeshMacroOutcome meshfirstmacro() {
     if (polyrow[w] != 0) polygonnodes.push_back(std::abs(polyrow[w]));
   const std::vector<int32_t> same = coincidentloopnodes(m, loopnodes(polyrow, m.rowwidth), coords, nn);
   const int32_t added = static_cast<int32_t>(std::count(same.begin() + 1, same.end(), 0));
-  int32_t largestid = 0;
-  for (int32_t e = 2; e <= m.elemcount; ++e) largestid = std::max(largestid, m.row(e)[0]);
-  int32_t largestnodeid = 0;
-  for (int32_t v = 1; v <= m.nodecount; ++v) largestnodeid = std::max(largestnodeid, m.nodeids[v]);
+  // The mesh's IDs follow the largest of the other elements and of the nodes; the polygon
+  // stays when they would run past the last ID.
+  const int32_t firstid = firstnewelementid(m, ne, 1);
+  const int32_t firstnodeid = added > 0 ? firstnewnodeid(m, added) : 1;
+  if (firstid == 0 || firstnodeid == 0) {
+    out.result = MeshMacroResult::noids;
+    out.elems = ne;
+    out.nodes = added;
+    return out;
+  }
 
   // Room, then the other rows moved behind the mesh's with their per-element arrays.
   const int32_t others = m.elemcount - 1;
@@ -192,14 +198,14 @@ MeshMacroOutcome meshfirstmacro() {
     }
     nodeof[k] = ++n;
     std::copy(coords.begin() + 3 * k, coords.begin() + 3 * k + 3, m.editcoord(n));
-    m.nodeids[n] = ++largestnodeid;
+    m.nodeids[n] = firstnodeid + (n - m.nodecount - 1);
   }
   m.nodecount = n;
   for (int32_t e = 1; e <= ne; ++e) {
     const int32_t* src = rows.data() + static_cast<size_t>(e) * kMeshRowWords;
     int32_t* r = m.editrow(e);
     std::fill(r, r + m.rowwidth, 0);
-    r[0] = largestid + e;
+    r[0] = firstid + (e - 1);
     r[1] = src[1];
     r[2] = mechtype;
     r[3] = group;
@@ -233,6 +239,7 @@ int32_t meshmacro(const char* line, int32_t /*show*/) {
     case MeshMacroResult::noelements: refuse(64905); return 0;
     case MeshMacroResult::notpolygon: refuse(64906, o.id, o.type); return 0;
     case MeshMacroResult::notmeshed: refuse(64907, o.id); return 0;
+    case MeshMacroResult::noids: refuse(64909, o.id, o.elems, o.nodes); return 0;
     case MeshMacroResult::meshed: break;
   }
   msgidf(64908, o.id, o.elems, o.nodes);

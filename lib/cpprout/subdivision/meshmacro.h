@@ -9,7 +9,9 @@
 // with a node of the polygon's loop are that node, so neighbours stay connected at its
 // corners; the others are appended with IDs above the largest node ID. Nodes that only the
 // polygon used and the mesh does not are removed; every other node stays. Reference points
-// follow their elements to their new places.
+// follow their elements to their new places. A polygon whose outline crosses itself is not
+// meshed, nor one whose mesh would take IDs beyond the last element or node ID (the
+// structure is then left as it was, refused with the reason).
 //
 // Journal line (written after a mesh replaced the polygon while recording):
 //   "#meshmacro "
@@ -20,15 +22,19 @@ enum class MeshMacroResult {
   meshed,      // the polygon gave way to its mesh
   noelements,  // the macro structure holds no element
   notpolygon,  // the first macro element is of another type: nothing changed
-  notmeshed,   // the polygon cannot be laid into a plane or the mesher gave no element
+  notmeshed,   // the polygon cannot be laid into a plane, its outline crosses itself, or the
+               // mesher gave no element
+  noids,       // the mesh's element or node IDs would run past the last ID (firstnewelementid,
+               // firstnewnodeid): nothing changed
 };
 
 struct MeshMacroOutcome {
   MeshMacroResult result = MeshMacroResult::noelements;
   int32_t id = 0;     // ID of the first macro element
   int32_t type = 0;   // its type
-  int32_t elems = 0;  // meshed: the mesh's elements
-  int32_t nodes = 0;  // meshed: the macro structure's node count afterwards
+  int32_t elems = 0;  // meshed, noids: the mesh's elements
+  int32_t nodes = 0;  // meshed: the macro structure's node count afterwards; noids: the
+                      // mesh's new nodes
 };
 
 // Meshes the first macro element as described above; the macro structure is changed only

@@ -139,6 +139,8 @@ class Parser {
     double x = 0;
     const auto r = std::from_chars(d_.data() + body, d_.data() + p, x, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != d_.data() + p) return false;
+    // The geometry is computed in floats: a number beyond them cannot be used.
+    if (!(x <= std::numeric_limits<float>::max())) return false;
     v = d_[pos_] == '-' ? -x : x;
     pos_ = p;
     skipcomma();
@@ -146,7 +148,7 @@ class Parser {
   }
   bool single(float& v) {
     double x;
-    if (!real(x) || !(std::fabs(x) <= std::numeric_limits<float>::max())) return false;
+    if (!real(x)) return false;
     v = static_cast<float>(x);
     return true;
   }

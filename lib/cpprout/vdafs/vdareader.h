@@ -44,7 +44,10 @@ int32_t nextvdastatement(int32_t restart, size_t* linestart = nullptr);
 
 // Reads every kind. Returns ok with the number of entities added, or cannotopen (message
 // 63239; 64984 for no regular file, 64987 or 64988 for one too large) or damaged (message
-// 64940; store unchanged) with none. The input stays open.
+// 64940; store unchanged) with none. A statement that does not read (a number beyond the
+// float range the geometry is computed in among them) is damaged: behind whole statements
+// they are kept and the reading ends there, which the run notes as a failure (65640).
+// The input stays open.
 // Afterwards the counts are recounted and the boxes updated.
 FileCount readvdafile(const std::string& path);
 // One pass for one kind (the open input when it is this path, else the file is opened):

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "cpprout/framework/journal.h"
@@ -118,7 +119,8 @@ class Input {
   void skip(size_t words) {
     if (ok_ && !r_.ints(nullptr, words)) ok_ = false;
   }
-  // n values of 8 bytes, refused (before allocating) when the file holds fewer; finite only.
+  // n values of 8 bytes, refused (before allocating) when the file holds fewer; only values
+  // within the float range the geometry is computed in (as the text reader takes them).
   void doubles(std::vector<double>& out, int64_t n) {
     if (!ok_ || n < 0 || n > remaining() / 8) {
       ok_ = false;
@@ -127,7 +129,7 @@ class Input {
     out.resize(static_cast<size_t>(n));
     if (!r_.doubles(out.data(), out.size())) ok_ = false;
     for (double x : out)
-      if (!std::isfinite(x)) ok_ = false;
+      if (!(std::fabs(x) <= std::numeric_limits<float>::max())) ok_ = false;
   }
   void name(std::string& out) {
     char buf[32];
