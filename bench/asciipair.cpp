@@ -29,13 +29,13 @@ void plate(int64_t n) {
     for (int32_t i = 0; i < p; ++i) {
       const int32_t k = ++s.nodecount;
       s.nodeids[k] = k;
-      s.coord(k)[0] = 0.01f * static_cast<float>(i);
-      s.coord(k)[1] = 0.01f * static_cast<float>(j);
+      s.editcoord(k)[0] = 0.01f * static_cast<float>(i);
+      s.editcoord(k)[1] = 0.01f * static_cast<float>(j);
     }
   for (int32_t j = 0; j + 1 < p; ++j)
     for (int32_t i = 0; i + 1 < p; ++i) {
       const int32_t e = ++s.elemcount;
-      int32_t* r = s.row(e);
+      int32_t* r = s.editrow(e);
       const int32_t a = 1 + i + p * j;
       r[0] = e;
       r[1] = 40;

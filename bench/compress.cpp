@@ -24,7 +24,7 @@ void buildtwogrids(int32_t nodes) {
     const int32_t first = meshfixtures::addgridnodes(s, k, k, 0, 0, static_cast<float>(g * k));
     for (int32_t j = 0; j <= k; ++j)
       for (int32_t i = 0; i <= k; ++i)
-        s.coord(meshfixtures::gridnode(i, j, 0, k, k, first))[0] += ((i * 7 + j * 3) % 5) * 1e-4f;
+        s.editcoord(meshfixtures::gridnode(i, j, 0, k, k, first))[0] += ((i * 7 + j * 3) % 5) * 1e-4f;
     meshfixtures::addgridquads(s, k, k, 0, first, [&s](int32_t e) { s.elemselect[e] = 1; });
   }
 }

@@ -23,14 +23,14 @@ void grid(int32_t m) {
   for (int32_t j = 0; j <= m; ++j)
     for (int32_t i = 0; i <= m; ++i) {
       const int32_t n = ++s.nodecount;
-      s.coord(n)[0] = static_cast<float>(i);
-      s.coord(n)[1] = static_cast<float>(j);
+      s.editcoord(n)[0] = static_cast<float>(i);
+      s.editcoord(n)[1] = static_cast<float>(j);
     }
   auto node = [m](int32_t i, int32_t j) { return j * (m + 1) + i + 1; };
   for (int32_t j = 0; j < m; ++j)
     for (int32_t i = 0; i < m; ++i) {
       const int32_t e = ++s.elemcount;
-      int32_t* row = s.row(e);
+      int32_t* row = s.editrow(e);
       row[0] = e;
       row[1] = 40;
       row[4] = node(i, j);

@@ -29,7 +29,7 @@ void buildgrid(int32_t n, bool doubles) {
   const int32_t base = s.elemcount;
   for (int32_t e = 1; e <= base; e += 10) {
     const int32_t d = ++s.elemcount;
-    int32_t* row = s.row(d);
+    int32_t* row = s.editrow(d);
     const int32_t* src = s.row(e);
     for (int32_t w = 0; w < 8; ++w) row[w] = src[w];
     std::swap(row[4], row[5]);
@@ -93,7 +93,7 @@ void BM_OrientByStartElement(benchmark::State& state) {
   // Every other row of elements reversed: half of the grid is found.
   const int32_t k = static_cast<int32_t>(std::sqrt(static_cast<double>(s.elemcount)));
   for (int32_t e = 1; e <= s.elemcount; ++e)
-    if (((e - 1) / k) % 2 == 1) std::swap(s.row(e)[5], s.row(e)[7]);
+    if (((e - 1) / k) % 2 == 1) std::swap(s.editrow(e)[5], s.editrow(e)[7]);
   std::vector<int32_t> found(static_cast<size_t>(s.elemcount) + 1);
   int32_t n = 0;
   for (auto _ : state) n = orientbystartelement(s, 1, found.data());

@@ -46,7 +46,7 @@ void quadmacro(int32_t m) {
   createstruct(m * m + 1, 8, (m + 1) * (m + 1) + 1, 1);
   StructureContainer& s = macrostruct;
   const int32_t first = meshfixtures::addgridnodes(s, m, m, 0);
-  meshfixtures::addgridquads(s, m, m, 0, first, [&](int32_t e) { s.row(e)[3] = 1; });
+  meshfixtures::addgridquads(s, m, m, 0, first, [&](int32_t e) { s.editrow(e)[3] = 1; });
   records(9, 9, 0);
 }
 
@@ -55,7 +55,7 @@ void hexamacro(int32_t a, int32_t b, int32_t c) {
   createstruct(a * b * c + 1, 12, (a + 1) * (b + 1) * (c + 1) + 1, 1);
   StructureContainer& s = macrostruct;
   const int32_t first = meshfixtures::addgridnodes(s, a, b, c);
-  meshfixtures::addgridhexas(s, a, b, c, first, [&](int32_t e) { s.row(e)[3] = 1; });
+  meshfixtures::addgridhexas(s, a, b, c, first, [&](int32_t e) { s.editrow(e)[3] = 1; });
   records(9, 9, 9);
 }
 

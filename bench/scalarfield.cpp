@@ -32,7 +32,7 @@ void makeplate(int32_t n) {
   const int32_t first = meshfixtures::addgridnodes(s, m, m, 0);
   for (int32_t j = 0; j <= m; ++j)
     for (int32_t i = 0; i <= m; ++i)
-      s.coord(meshfixtures::gridnode(i, j, 0, m, m, first))[2] =
+      s.editcoord(meshfixtures::gridnode(i, j, 0, m, m, first))[2] =
           0.1f * std::sin(0.1f * i) * std::cos(0.07f * j);
   meshfixtures::addgridquads(s, m, m, 0, first, [&s](int32_t e) { s.elemselect[e] = 1; });
   poststore.nodecount = s.nodecount;

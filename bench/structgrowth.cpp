@@ -23,12 +23,12 @@ void BM_ReserveGrowth(benchmark::State& state) {
       if (s.elemcount >= s.elemcapacity || s.nodecount + 4 > s.nodecapacity)
         reservestruct(2, 1, 4, 8);
       const int32_t e = ++s.elemcount;
-      int32_t* row = s.row(e);
+      int32_t* row = s.editrow(e);
       row[0] = k;
       row[1] = 40;
       for (int32_t q = 0; q < 4; ++q) {
         row[4 + q] = ++s.nodecount;
-        s.coord(s.nodecount)[0] = float(k);
+        s.editcoord(s.nodecount)[0] = float(k);
       }
     }
     benchmark::DoNotOptimize(festruct.elemcount);

@@ -247,7 +247,7 @@ void writequads(int32_t m, int32_t n) {
   createstruct(m * m + 1, 8, (m + 1) * (m + 1) + 1, 1);
   StructureContainer& s = macrostruct;
   const int32_t first = meshfixtures::addgridnodes(s, m, m, 0);
-  meshfixtures::addgridquads(s, m, m, 0, first, [&](int32_t e) { s.row(e)[3] = 1; });
+  meshfixtures::addgridquads(s, m, m, 0, first, [&](int32_t e) { s.editrow(e)[3] = 1; });
   for (int32_t i = 1; i <= s.elemcount; ++i) {
     int32_t* r = s.subdivrecord(i);
     defaultsubdivrecord(r, s.row(i));
@@ -272,7 +272,7 @@ void writehexas(int32_t n) {
   createstruct(2, 12, 9, 1);
   StructureContainer& m = macrostruct;
   const int32_t first = meshfixtures::addgridnodes(m, 1, 1, 1);
-  meshfixtures::addgridhexas(m, 1, 1, 1, first, [&](int32_t e) { m.row(e)[3] = 1; });
+  meshfixtures::addgridhexas(m, 1, 1, 1, first, [&](int32_t e) { m.editrow(e)[3] = 1; });
   int32_t* r = m.subdivrecord(1);
   defaultsubdivrecord(r, m.row(1));
   r[1] = r[2] = r[3] = r[4] = r[12] = n - 1;
@@ -282,7 +282,7 @@ void writehexas(int32_t n) {
   createstruct(n * n * n + 1, 12, (n + 1) * (n + 1) * (n + 1) + 1, 2);
   StructureContainer& s = festruct;
   const int32_t nodes = meshfixtures::addgridnodes(s, n, n, n);
-  meshfixtures::addgridhexas(s, n, n, n, nodes, [&](int32_t e) { s.row(e)[2] = 1; });
+  meshfixtures::addgridhexas(s, n, n, n, nodes, [&](int32_t e) { s.editrow(e)[2] = 1; });
   writestructfile(2, (kDir / (block + ".fes")).c_str(), 0, true);
   resetmodelstate();
   const std::string load = loadfe(block);
@@ -356,7 +356,7 @@ void writeplate(int32_t m) {
   createstruct(m * m + 1, 8, (m + 1) * (m + 1) + 1, 2);
   StructureContainer& s = festruct;
   const int32_t first = meshfixtures::addgridnodes(s, m, m, 0);
-  meshfixtures::addgridquads(s, m, m, 0, first, [&](int32_t e) { s.row(e)[2] = 1; });
+  meshfixtures::addgridquads(s, m, m, 0, first, [&](int32_t e) { s.editrow(e)[2] = 1; });
   writestructfile(2, (kDir / (base + ".fes")).c_str(), 0, true);
   createpoststore();
   const int32_t rough = post_add_case(0, 1, 1, "rough", 0);

@@ -14,13 +14,13 @@ inline void macrostrip(float spacing) {
   StructureContainer& m = macrostruct;
   for (int32_t n = 1; n <= 6; ++n) {
     m.nodeids[n] = n;
-    m.coord(n)[0] = spacing * static_cast<float>((n - 1) % 3);
-    m.coord(n)[1] = static_cast<float>((n - 1) / 3);
+    m.editcoord(n)[0] = spacing * static_cast<float>((n - 1) % 3);
+    m.editcoord(n)[1] = static_cast<float>((n - 1) / 3);
   }
   m.nodecount = 6;
   const int32_t quads[2][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}};
   for (int32_t e = 1; e <= 2; ++e) {
-    int32_t* row = m.row(e);
+    int32_t* row = m.editrow(e);
     row[0] = e;
     row[1] = 40;
     for (int k = 0; k < 4; ++k) row[4 + k] = quads[e - 1][k];

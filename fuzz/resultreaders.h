@@ -31,15 +31,15 @@ inline void smallstructure() {
   StructureContainer& s = festruct;
   for (int32_t n = 1; n <= 16; ++n) {
     s.nodeids[n] = n;
-    s.coord(n)[0] = static_cast<float>(n % 5);
-    s.coord(n)[1] = static_cast<float>(n / 5);
+    s.editcoord(n)[0] = static_cast<float>(n % 5);
+    s.editcoord(n)[1] = static_cast<float>(n / 5);
   }
   s.nodecount = 16;
   const int32_t rows[3][10] = {{1, 42, 1, 2, 3, 4, 5, 6, 7, 8},
                                {2, 42, 2, 9, 10, 3, 11, 12, 13, 6},
                                {3, 32, 10, 14, 15, 16, 1, 2, 0, 0}};
   for (const auto& r : rows) {
-    int32_t* row = s.row(++s.elemcount);
+    int32_t* row = s.editrow(++s.elemcount);
     row[0] = r[0];
     row[1] = r[1];
     for (int32_t k = 0; k < 8; ++k) row[4 + k] = r[2 + k];

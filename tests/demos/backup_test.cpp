@@ -65,11 +65,11 @@ void fewithloads() {
   createstruct(10, 8, 10, 2);
   for (int32_t n = 1; n <= 4; ++n) {
     festruct.nodeids[n] = n;
-    festruct.coord(n)[0] = static_cast<float>(n % 2);
-    festruct.coord(n)[1] = static_cast<float>(n / 2);
+    festruct.editcoord(n)[0] = static_cast<float>(n % 2);
+    festruct.editcoord(n)[1] = static_cast<float>(n / 2);
   }
   festruct.nodecount = 4;
-  int32_t* r = festruct.row(1);
+  int32_t* r = festruct.editrow(1);
   r[0] = 1;
   r[1] = 40;
   for (int32_t k = 0; k < 4; ++k) r[4 + k] = k + 1;

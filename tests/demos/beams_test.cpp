@@ -101,9 +101,9 @@ TEST_F(Beams, SetsSegmentsAndLeftOutBeams) {
   EXPECT_NEAR(faces[3].p[2][2], 0.0f, 1e-6f);
   // Outside the selection, of another type, or all values 0: nothing.
   EXPECT_TRUE(beambands(festruct, store, {1}, {0, 0, 1}, 5, none).empty());
-  festruct.row(1)[1] = 21;
+  festruct.editrow(1)[1] = 21;
   EXPECT_TRUE(beambands(festruct, store, {1}, {0, 1, 0}, 5, none).empty());
-  festruct.row(1)[1] = 20;
+  festruct.editrow(1)[1] = 20;
   store.sets = {beamset(30, 1, {{0}, {0}})};
   EXPECT_TRUE(beambands(festruct, store, {1}, both, 5, none).empty());
   // No set with a factor: nothing.

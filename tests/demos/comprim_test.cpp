@@ -20,7 +20,7 @@ void appendgrid(float x0, float y0, int32_t nx, int32_t ny, int32_t group) {
   StructureContainer& s = festruct;
   const int32_t first = meshfixtures::addgridnodes(s, nx, ny, 0, 0, x0, y0);
   meshfixtures::addgridquads(s, nx, ny, 0, first, [&s, group](int32_t e) {
-    s.row(e)[3] = group;
+    s.editrow(e)[3] = group;
     s.elemselect[e] = 1;
   });
 }

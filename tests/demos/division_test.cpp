@@ -689,7 +689,7 @@ class DivisionPicks : public DivisionDemo {
     const int32_t e = demoelement(s, 400, 4, {});
     for (int32_t k = 0; k < 12; ++k) {
       const double a = k * std::acos(-1.0) / 6;
-      s.row(e)[4 + k] = demonode(s, static_cast<float>(8.5 + 0.7 * std::cos(a)), static_cast<float>(0.75 + 0.7 * std::sin(a)));
+      s.editrow(e)[4 + k] = demonode(s, static_cast<float>(8.5 + 0.7 * std::cos(a)), static_cast<float>(0.75 + 0.7 * std::sin(a)));
     }
     ASSERT_EQ(writestructfile(1, (scratch + "/strip").c_str(), 0, true), FileResult::ok);
     freestruct(1);

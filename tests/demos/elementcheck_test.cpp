@@ -28,13 +28,13 @@ void examplestructure() {
   StructureContainer& s = elementcheckfaults();
   const int32_t first = meshfixtures::addgridnodes(s, 2, 1, 1, 0, 11, 0, 0);
   meshfixtures::addgridhexas(s, 2, 1, 1, first, [&s](int32_t e) {
-    s.row(e)[2] = 1;
-    s.row(e)[3] = 4;
+    s.editrow(e)[2] = 1;
+    s.editrow(e)[3] = 4;
     s.elemselect[e] = 1;
   });
-  int32_t* neg = s.row(8);
+  int32_t* neg = s.editrow(8);
   for (int32_t k = 0; k < 4; ++k) std::swap(neg[4 + k], neg[8 + k]);
-  for (int32_t e = 1; e <= 3; ++e) s.row(e)[2] = s.row(e)[3] = 1;
+  for (int32_t e = 1; e <= 3; ++e) s.editrow(e)[2] = s.editrow(e)[3] = 1;
   s.elemcolor.assign(static_cast<size_t>(s.elemcapacity) + 1, 0);
   s.elemlayer.assign(static_cast<size_t>(s.elemcapacity) + 1, 101);
   currentstruct = &festruct;

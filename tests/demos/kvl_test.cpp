@@ -335,7 +335,7 @@ TEST_F(KvlEdgeFile, RefusalsWriteNothing) {
   } cases[] = {
       {"macro structure current", [] { currentstruct = &macrostruct; currentstructtype = kMacroStruct; },
        "FE structure must be used"},
-      {"a beam", [] { festruct.row(2)[1] = 20; }, "only elements of type 30 and 40 are allowed"},
+      {"a beam", [] { festruct.editrow(2)[1] = 20; }, "only elements of type 30 and 40 are allowed"},
       {"one element", [] { festruct.elemcount = 1; }, nullptr},
   };
   for (const Case& c : cases) {
@@ -404,7 +404,7 @@ TEST_F(KvlCommands, MaterialIDsAreAssignedToTheSelection) {
 
 TEST_F(KvlCommands, MaterialPlotDrawsOnlyElementsWithAMaterial) {
   cubes({{{0, 0, 0}, 1}});
-  for (int32_t i = 1; i <= 3; ++i) festruct.row(i)[2] = 0;
+  for (int32_t i = 1; i <= 3; ++i) festruct.editrow(i)[2] = 0;
   const std::vector<int32_t> select = festruct.elemselect, colors = festruct.elemcolor;
   runcommand(kKVLMat, 0, nullptr);
   click(kvlmatcmd->dialog.get(), 1140);

@@ -65,13 +65,13 @@ void twoquads(int32_t type, int32_t idbase = 1) {
   const float xy[6][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
   for (int32_t n = 1; n <= 6; ++n) {
     s.nodeids[n] = idbase + n - 1;
-    s.coord(n)[0] = xy[n - 1][0];
-    s.coord(n)[1] = xy[n - 1][1];
+    s.editcoord(n)[0] = xy[n - 1][0];
+    s.editcoord(n)[1] = xy[n - 1][1];
   }
   s.nodecount = 6;
   const int32_t rows[2][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}};
   for (int32_t e = 1; e <= 2; ++e) {
-    int32_t* r = s.row(e);
+    int32_t* r = s.editrow(e);
     r[0] = e;
     r[1] = 40;
     r[3] = 7;
@@ -306,7 +306,7 @@ TEST_F(LoadSaveDemo, HeadlessHintLeavesTheStatusZero) {
 TEST_F(LoadSaveDemo, DeclinedOrFailedLoadKeepsStructureAndJournalsNothing) {
   twoquads(1);
   ASSERT_EQ(writestructfile(1, path("other").c_str(), 0, true), FileResult::ok);
-  macrostruct.row(1)[0] = 99;  // tells the structure in memory from the file's
+  macrostruct.editrow(1)[0] = 99;  // tells the structure in memory from the file's
   demo(nullptr, 0);
   queuepath(path("rec.dem"));
   democmd->record();
@@ -396,7 +396,7 @@ TEST_F(LoadSaveDemo, LoadReplacesTheRequestedKindNotTheCurrentOne) {
   ASSERT_EQ(writestructfile(2, path("fe").c_str(), 0, true), FileResult::ok);
   freestruct(2);
   twoquads(1);
-  macrostruct.row(1)[0] = 77;
+  macrostruct.editrow(1)[0] = 77;
   ASSERT_EQ(currentstructtype, 1);
   play(writedemo("kind.dem", "#demovers 60\n#loadstruct _1 2 _2 0 0 _3 ./fe \n"));
   EXPECT_EQ(festruct.elemcount, 2);

@@ -111,7 +111,7 @@ TEST_F(MeshFaults, ElementsNoSoundMeshComesFromAreLeftOut) {
     StructureContainer& s = strip();
     for (const auto& p : c.extra) demonode(s, p[0], p[1]);
     const int32_t e = demoelement(s, 40, 1, {});
-    for (size_t k = 0; k < c.nodes.size(); ++k) s.row(e)[4 + k] = c.nodes[k];
+    for (size_t k = 0; k < c.nodes.size(); ++k) s.editrow(e)[4 + k] = c.nodes[k];
     counts({2, 2});
     const HeadlessRun r = meshheadless();
     EXPECT_EQ(r.status, 1) << r.err;
@@ -196,8 +196,8 @@ TEST_F(MeshFaults, DisagreeingNeighboursAreNamed) {
   {
     SCOPED_TRACE("an arc against a straight edge");
     StructureContainer& s = strip();
-    s.row(1)[1] = 42;
-    s.row(1)[9] = demonode(s, 1.3f, 0.5f);  // the mid-side node of edge 2-5
+    s.editrow(1)[1] = 42;
+    s.editrow(1)[9] = demonode(s, 1.3f, 0.5f);  // the mid-side node of edge 2-5
     demoelement(s, 40, 1, {2, 3, 6, 5});
     counts({2, 2});
     const HeadlessRun r = meshheadless();

@@ -128,7 +128,7 @@ class PageEdges : public PictureAppFixture, public ::testing::WithParamInterface
     StructureContainer& s = festruct;
     const int32_t first = meshfixtures::addgridnodes(s, n, n, n);
     meshfixtures::addgridhexas(s, n, n, n, first, [&s](int32_t e) {
-      s.row(e)[2] = 1;
+      s.editrow(e)[2] = 1;
       s.elemselect[e] = 1;
     });
     ASSERT_EQ(writestructfile(2, (scratch + "/block" + std::to_string(n) + ".fes").c_str(), 0, true), FileResult::ok);
@@ -141,7 +141,7 @@ class PageEdges : public PictureAppFixture, public ::testing::WithParamInterface
     StructureContainer& s = festruct;
     const int32_t first = meshfixtures::addgridnodes(s, 2, 2, 1);
     meshfixtures::addgridhexas(s, 2, 2, 1, first, [&s](int32_t e) {
-      s.row(e)[2] = 1;
+      s.editrow(e)[2] = 1;
       s.elemselect[e] = 1;
     });
     const int32_t w[6] = {demonode(s, 0, 0, 1), demonode(s, 1, 0, 1), demonode(s, 0, 1, 1),
@@ -149,7 +149,7 @@ class PageEdges : public PictureAppFixture, public ::testing::WithParamInterface
     demoelement(s, 60, 1, {w[0], w[1], w[2], w[3], w[4], w[5]});
     const int32_t plate = meshfixtures::addgridnodes(s, 3, 3, 0, 0, 1.5f, 1.5f, 2.5f);
     meshfixtures::addgridquads(s, 3, 3, 0, plate, [&s](int32_t e) {
-      s.row(e)[2] = 1;
+      s.editrow(e)[2] = 1;
       s.elemselect[e] = 1;
     });
     const int32_t t[3] = {demonode(s, 3, -1, 0), demonode(s, 4, -1, 0), demonode(s, 3.5f, -1, 2)};

@@ -599,7 +599,7 @@ TEST_F(ScalarSheet, ElementSelections) {
   EXPECT_EQ(scalarselectioncount, 0);
   EXPECT_EQ(textof(page(kSelection), 1497), textof(page(kSelection), 1706));
   // Element 4 gets group 2; the structure plot shows elements 1 and 4.
-  festruct.row(4)[3] = 2;
+  festruct.editrow(4)[3] = 2;
   festruct.elemselect = {0, 1, 0, 0, 1};
   settextof(page(kSelection), 1026, "1");
   click(page(kSelection), 1321);

@@ -40,7 +40,7 @@ class SelectionDemo : public AppFixture {
     createstruct(10, 8, 20, 2);
     StructureContainer& s = festruct;
     meshfixtures::addstrip(s, 6, [&s](int32_t e) {
-      int32_t* row = s.row(e);
+      int32_t* row = s.editrow(e);
       row[0] = 10 + e;
       row[2] = 1;
       row[3] = (e + 1) / 2;

@@ -353,8 +353,8 @@ TEST_F(SurfaceLoadsDemo, PressureOnCollapsedFlatAndCrossedElements) {
     const int32_t f = demonode(s, 6, 0), g = demonode(s, 7, 1), h = demonode(s, 7, 0), k = demonode(s, 6, 1);
     demoelement(s, 40, 1, {a, b, n3, d});  // area 4
     demoelement(s, 40, 1, {b, e, n3, n3});  // the triangle b e n3: area 3
-    if (c.elements >= 3) s.row(demoelement(s, 30, 1, {a, b, e}))[0] = 33;      // on a line
-    if (c.elements >= 4) s.row(demoelement(s, 40, 1, {f, g, h, k}))[0] = 44;  // crossed
+    if (c.elements >= 3) s.editrow(demoelement(s, 30, 1, {a, b, e}))[0] = 33;      // on a line
+    if (c.elements >= 4) s.editrow(demoelement(s, 40, 1, {f, g, h, k}))[0] = 44;  // crossed
     ASSERT_EQ(writestructfile(2, path("pieces.fes").c_str(), 0, true), FileResult::ok);
     resetloadstate();
     clearrunfailures();

@@ -604,7 +604,7 @@ TEST_F(VdaMeshDemo, NodesTheSmoothingCannotPlace) {
   if (HasFatalFailure()) return;
   ASSERT_GT(festruct.nodecount, 1);
   // Every node far aside, out of every surface's reach.
-  for (int32_t k = 1; k <= festruct.nodecount; ++k) festruct.coord(k)[0] += 100;
+  for (int32_t k = 1; k <= festruct.nodecount; ++k) festruct.editcoord(k)[0] += 100;
   const std::vector<std::array<float, 3>> aside = fenodes();
   MessageCapture capture;
   clearrunfailures();
@@ -616,7 +616,7 @@ TEST_F(VdaMeshDemo, NodesTheSmoothingCannotPlace) {
   EXPECT_EQ(fenodes(), aside);
   EXPECT_FALSE(vdafscmd->structurepage->table.empty());
   // Back in place but for node 1: the rest is smoothed, node 1 is named and stays.
-  for (int32_t k = 2; k <= festruct.nodecount; ++k) festruct.coord(k)[0] -= 100;
+  for (int32_t k = 2; k <= festruct.nodecount; ++k) festruct.editcoord(k)[0] -= 100;
   const std::array<float, 3> one = {festruct.coord(1)[0], festruct.coord(1)[1], festruct.coord(1)[2]};
   capture.clear();
   clearrunfailures();

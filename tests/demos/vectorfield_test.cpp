@@ -322,7 +322,7 @@ TEST_F(VectorfieldDemo, ElemSelectionKeepsTheFieldInsideTheStructurePlot) {
   load();
   if (HasFatalFailure()) return;
   StructureContainer& fe = festruct;
-  for (int32_t e = 1; e <= 4; ++e) fe.row(e)[3] = e;  // group IDs 1..4
+  for (int32_t e = 1; e <= 4; ++e) fe.editrow(e)[3] = e;  // group IDs 1..4
   selectall(2);
   opensheet();
   if (HasFatalFailure()) return;

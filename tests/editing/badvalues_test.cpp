@@ -18,7 +18,7 @@ namespace {
 class BadValues : public EditFixture {};
 
 TEST_F(BadValues, ReplayedLinesAreRefusedAndChangeNothing) {
-  const auto topid = [] { festruct.row(2)[0] = kMaxElementId; };
+  const auto topid = [] { festruct.editrow(2)[0] = kMaxElementId; };
   struct Case {
     const char* name;
     std::string lines;

@@ -141,7 +141,7 @@ TEST_F(Compression, TouchingMeshesMergeOnce) {
     a.elems.push_back(e);
   }
   StructureContainer& s = loadmesh(a, 2);
-  s.row(5)[4] = -s.row(5)[4];
+  s.editrow(5)[4] = -s.editrow(5)[4];
   const int32_t flaggednode = std::abs(s.row(5)[4]);
   const int32_t before = s.nodecount;
   std::vector<int32_t> map(before + 1, -1);

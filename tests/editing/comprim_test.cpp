@@ -33,14 +33,14 @@ void touchingmeshes() {
                            {2, 0}, {3, 0}, {4, 0}, {2, 1}, {3, 1}, {4, 1}};
   for (int32_t n = 1; n <= 12; ++n) {
     s.nodeids[n] = n <= 6 ? n : 94 + n;
-    s.coord(n)[0] = xy[n - 1][0];
-    s.coord(n)[1] = xy[n - 1][1];
-    s.coord(n)[2] = 0;
+    s.editcoord(n)[0] = xy[n - 1][0];
+    s.editcoord(n)[1] = xy[n - 1][1];
+    s.editcoord(n)[2] = 0;
   }
   s.nodecount = 12;
   const int32_t rows[4][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}, {7, 8, 11, 10}, {8, 9, 12, 11}};
   for (int32_t e = 1; e <= 4; ++e) {
-    int32_t* r = s.row(e);
+    int32_t* r = s.editrow(e);
     r[0] = e;
     r[1] = 40;
     r[3] = e <= 2 ? 1 : 2;
@@ -114,7 +114,7 @@ TEST_F(ComprimDialog, ApplyMergesAndJournals) {
 // nodes); an element that collapsed leaves the plotted set, which is taken anew. Nothing
 // found, nothing plotted.
 TEST_F(ComprimDialog, ChangesReplotThePlottedStructure) {
-  int32_t* r = festruct.row(5);
+  int32_t* r = festruct.editrow(5);
   r[0] = 5;
   r[1] = 30;
   r[3] = 1;

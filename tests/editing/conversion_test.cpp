@@ -112,7 +112,7 @@ TEST_F(Conversion, AddingAndDroppingIntermediateNodes) {
 
   // Bend the midpoint of the bottom edge of element 1 onto a circle arc.
   const int32_t mid = s.row(1)[8];
-  s.coord(mid)[1] = -0.2f;
+  s.editcoord(mid)[1] = -0.2f;
   convertelemtype(42, 43);
   EXPECT_EQ(s.row(1)[1], 43);
   // The arc through (0,0), (0.5,-0.2), (1,0): centre (0.5, 0.525), radius 0.725.
@@ -139,7 +139,7 @@ TEST_F(Conversion, AddingAndDroppingIntermediateNodes) {
 
 TEST_F(Conversion, RefusedPairsChangeNothing) {
   StructureContainer& s = current(gridmesh(1, 1, 0, false));
-  s.row(1)[1] = 42;
+  s.editrow(1)[1] = 42;
   const std::vector<int32_t> rows = s.rowblock;
   convertelemtype(42, 30);
   EXPECT_EQ(s.rowblock, rows);

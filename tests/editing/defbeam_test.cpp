@@ -89,7 +89,7 @@ TEST_F(Defbeam, SharedNewNodeAndWiderRows) {
 // A node number that names no node is refused before anything is written or stored;
 // 0 removes the node.
 TEST_F(Defbeam, NodeNumbersOutsideTheTable) {
-  festruct.row(1)[6] = 3;
+  festruct.editrow(1)[6] = 3;
   startrecording();
   platform::Dialog* d = open();
   selectall(d);
@@ -112,14 +112,14 @@ TEST_F(Defbeam, NodeNumbersOutsideTheTable) {
 TEST_F(Defbeam, PlotSegmentsAndLists) {
   StructureContainer& s = festruct;
   setrowwidth(2, 9);
-  s.row(1)[7] = 4;  // eccentricity at node 1
+  s.editrow(1)[7] = 4;  // eccentricity at node 1
   BeamSegments none = beamsegments(s, false);
   EXPECT_EQ(none.orientations(), 0);
   ASSERT_EQ(none.eccentricities(), 1);
   EXPECT_EQ(std::vector<float>(none.eccentricity.begin() + 6, none.eccentricity.end()),
             (std::vector<float>{0, 0, 0, 0, 1, 0}));
-  s.row(1)[6] = 6;  // (0, 2, 0): from the middle (1, 0, 0) towards it
-  s.row(2)[6] = 3;  // on the beam's own end: along the beam
+  s.editrow(1)[6] = 6;  // (0, 2, 0): from the middle (1, 0, 0) towards it
+  s.editrow(2)[6] = 3;  // on the beam's own end: along the beam
   const BeamSegments mid = beamsegments(s, false);
   ASSERT_EQ(mid.orientations(), 2);
   const float third = 2.0f / 3.0f;

@@ -162,7 +162,7 @@ TEST_F(DefElem, PickedNodesDefineElements) {
 // while the picture shows the other structure.
 TEST_F(DefElem, ShowExistingElementAndUnplottedStructure) {
   vktest::topview(-0.5f, 2.5f, -0.5f, 2.5f);
-  festruct.row(4)[2] = 8;
+  festruct.editrow(4)[2] = 8;
   platform::Dialog* d = open();
   vktest::PickScript script;
   script.clicks({{1.5f, 1.5f, 0}});

@@ -26,7 +26,7 @@ class DefineElement : public EditFixture {
     createstruct(10, 8, 20, 2);
     for (int32_t n = 1; n <= 8; ++n) {
       festruct.nodeids[n] = n;
-      festruct.coord(n)[0] = static_cast<float>(n);
+      festruct.editcoord(n)[0] = static_cast<float>(n);
     }
     festruct.nodecount = 8;
     currentstructtype = kFeStruct;

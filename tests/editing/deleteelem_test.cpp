@@ -109,7 +109,7 @@ TEST_F(DeleteElem, KeptNodesGetPointElementsInTheirGroup) {
 // A node that no element used before the deletion gets its point element too; "Node
 // elements (type 1)" then removes every point element with its node.
 TEST_F(DeleteElem, NodeElementsButtonRemovesPointElementsAndTheirNodes) {
-  festruct.coord(++festruct.nodecount)[0] = 9;  // node 13, used by nothing
+  festruct.editcoord(++festruct.nodecount)[0] = 9;  // node 13, used by nothing
   festruct.nodeids[13] = 113;
   platform::Dialog* d = open();
   set1({6});

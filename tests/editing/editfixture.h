@@ -66,7 +66,7 @@ class EditFixture : public AppFixture {
     StructureContainer& s = structbytype(type);
     meshfixtures::addgridnodes(s, nx, ny, 0, 100);
     meshfixtures::addgridquads(s, nx, ny, 0, 1, [&s](int32_t e) {
-      s.row(e)[3] = 1 + (e - 1) % 2;
+      s.editrow(e)[3] = 1 + (e - 1) % 2;
       s.elemcolor[e] = e + 1;
       s.elemlayer[e] = e;
       s.elemselect[e] = 1;

@@ -103,9 +103,9 @@ TEST_F(Extrude, NodeSlotsOfWedgesAndLines) {
   currentstructtype = kFeStruct;
   s.elemcount = 2;
   const std::vector<int32_t> tri = {1, 32, 1, 5, a, b, c, ab, bc, ca};
-  std::copy(tri.begin(), tri.end(), s.row(1));
+  std::copy(tri.begin(), tri.end(), s.editrow(1));
   const std::vector<int32_t> line = {2, 20, 1, 5, a, b, 0, 0};
-  std::copy(line.begin(), line.end(), s.row(2));
+  std::copy(line.begin(), line.end(), s.editrow(2));
   s.elemselect[1] = s.elemselect[2] = 1;
   ExtrudeSettings st = along("2", "0 0 1");
   ASSERT_EQ(extrude3d(st).appended, 2);
@@ -185,7 +185,7 @@ TEST_F(Extrude, RefusalsChangeNothing) {
 TEST_F(Extrude, OtherTypesAreLeftOut) {
   Mesh m = gridmesh(2, 1, 0, false);
   StructureContainer& s = fe(m);
-  s.row(2)[1] = 70;  // a tetrahedron's code: no extension
+  s.editrow(2)[1] = 70;  // a tetrahedron's code: no extension
   ExtrudeSettings st = along("1", "0 0 1");
   const ExtrudeResult r = extrude3d(st);
   EXPECT_EQ(r.leftout, 1);

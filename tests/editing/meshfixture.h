@@ -64,7 +64,7 @@ inline StructureContainer& loadmesh(const Mesh& m, int32_t type, int32_t width =
   StructureContainer& s = structbytype(type);
   s.elemcount = static_cast<int32_t>(m.elems.size());
   for (int32_t e = 1; e <= s.elemcount; ++e) {
-    int32_t* r = s.row(e);
+    int32_t* r = s.editrow(e);
     const auto& c = m.elems[e - 1];
     r[0] = e;
     r[1] = c.size() == 1 ? 1 : c.size() == 3 ? 30 : 40;
@@ -75,7 +75,7 @@ inline StructureContainer& loadmesh(const Mesh& m, int32_t type, int32_t width =
     s.elemlayer[e] = 2;
   }
   s.nodecount = m.nodecount();
-  std::copy(m.coords.begin(), m.coords.end(), s.coords.begin());
+  std::copy(m.coords.begin(), m.coords.end(), s.coords.edit().begin());
   for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = v;
   return s;
 }

@@ -161,8 +161,8 @@ TEST_F(Mirror, GroupsOfTheImages) {
 // Plane nodes that are not in the node table refuse the whole run.
 TEST_F(Mirror, TypesWithoutOrderAndMissingPlaneNodes) {
   StructureContainer& s = plate(3, 1, 1);
-  s.row(1)[1] = 45;
-  s.row(2)[1] = 45;
+  s.editrow(1)[1] = 45;
+  s.editrow(2)[1] = 45;
   const MirrorResult r = mirrorstruct(atx(0));
   EXPECT_EQ(r.leftouttypes, std::vector<int32_t>{45});
   EXPECT_EQ(r.added, 1);
@@ -189,8 +189,8 @@ TEST_F(Mirror, LoadsAndBeamNodesFollowTheirNodes) {
   const int32_t up = m.addnode(0.5, 0.5, 1);
   m.elems.push_back({1, 2});
   StructureContainer& s = loadmesh(m, 2);
-  s.row(2)[1] = 20;
-  s.row(2)[6] = up;
+  s.editrow(2)[1] = 20;
+  s.editrow(2)[6] = up;
   for (int32_t v = 1; v <= s.nodecount; ++v) s.nodeids[v] = 500 - v;
   currentstruct = &s;
   currentstructtype = kFeStruct;

@@ -22,8 +22,8 @@ class Netzentz : public EditFixture {
     EditFixture::SetUp();
     if (HasFatalFailure()) return;
     plate(2, 2);
-    festruct.coord(5)[0] = 1.4f;
-    festruct.coord(5)[1] = 1.3f;
+    festruct.editcoord(5)[0] = 1.4f;
+    festruct.editcoord(5)[1] = 1.3f;
   }
   platform::Dialog* open() {
     runcommand(62, 0, nullptr);
@@ -81,8 +81,8 @@ TEST_F(Netzentz, RefinementIsPendingUntilUndoOrCommit) {
 // Only triangles and quadrilaterals are refined: other selected elements are asked about
 // (63542) and left out; with none left nothing is refined or journalled.
 TEST_F(Netzentz, OtherTypesAreLeftOut) {
-  festruct.row(1)[1] = 20;
-  festruct.row(1)[6] = festruct.row(1)[7] = 0;
+  festruct.editrow(1)[1] = 20;
+  festruct.editrow(1)[6] = festruct.editrow(1)[7] = 0;
   startrecording();
   platform::Dialog* d = open();
   group(d, "1");  // the line 1 and the quadrilateral 3
@@ -116,12 +116,12 @@ TEST_F(Netzentz, SmoothingParametersAndTheHeldFactor) {
     std::vector<int32_t> flags(5, 1), marks(10, 0);
     flags[0] = 0;
     Undistort u;
-    u.rows = festruct.rowblock.data();
+    u.rows = festruct.rowblock.edit().data();
     u.rowwidth = festruct.rowwidth;
     u.elemflags = flags.data();
     u.useflags = 1;
     u.elemcount = 4;
-    u.coords = festruct.coords.data();
+    u.coords = festruct.coords.edit().data();
     u.nodecount = 9;
     u.anglelimit = 45;
     u.lengthfactor = factor;

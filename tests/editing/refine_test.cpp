@@ -72,7 +72,7 @@ TEST_F(Refinement, PatternTable) {
 TEST_F(Refinement, ChildrenTileParents) {
   Mesh m = gridmesh(4, 4, 0.2, false, 9);
   StructureContainer& s = loadmesh(m, 3);
-  s.row(16)[0] = 100;
+  s.editrow(16)[0] = 100;
   for (int32_t e = 1; e <= s.elemcount; ++e) s.elemselect[e] = (e % 3 == 0) ? 1 : 0;
   const int32_t old = s.elemcount;
   std::vector<int32_t> parents(4 * old, 0);
@@ -140,7 +140,7 @@ TEST_F(Refinement, RuleTwoOverWholeMeshConforms) {
 TEST_F(Refinement, RuleZeroWholeMeshAndOtherTypes) {
   Mesh m = gridmesh(3, 2, 0, false);
   StructureContainer& s = loadmesh(m, 3);
-  s.row(6)[1] = 42;
+  s.editrow(6)[1] = 42;
   std::vector<int32_t> parents(4 * s.elemcount, 0);
   refinemesh(3, kRefineNoInner, parents.data());
   EXPECT_EQ(s.elemselect[6], 0);

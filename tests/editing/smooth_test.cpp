@@ -121,7 +121,7 @@ TEST_F(Smooth, RecordedSessionReplaysToTheSameFile) {
   int32_t status = 1;
   sysfrom3points(points, 2, 2, status);
   ASSERT_EQ(status, 0);
-  festruct.coord(9)[2] = 4;  // the cone runs between nodes 1 (r 0, z 0) and 9 (r 2.83, z 4)
+  festruct.editcoord(9)[2] = 4;  // the cone runs between nodes 1 (r 0, z 0) and 9 (r 2.83, z 4)
   save(2, "start");
   startrecording();
   platform::Dialog* d = open();

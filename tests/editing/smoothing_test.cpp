@@ -12,8 +12,8 @@ namespace {
 
 // The smoothing of every row of s with the usual limits.
 Undistort meshof(StructureContainer& s, std::vector<int32_t>& marks) {
-  return {.rows = s.rowblock.data(), .rowwidth = s.rowwidth, .elemcount = s.elemcount,
-          .coords = s.coords.data(), .nodecount = s.nodecount, .anglelimit = 30,
+  return {.rows = s.rowblock.edit().data(), .rowwidth = s.rowwidth, .elemcount = s.elemcount,
+          .coords = s.coords.edit().data(), .nodecount = s.nodecount, .anglelimit = 30,
           .lengthfactor = 0.2f, .nodemarks = marks.data()};
 }
 
@@ -65,7 +65,7 @@ TEST_F(Smoothing, MarksAndMask) {
   Mesh m = gridmesh(2, 2, 0, false);
   m.addnode(5, 5);  // used by no element
   StructureContainer& s = loadmesh(m, 3);
-  s.row(1)[1] = 42;  // not a plane corner element any more
+  s.editrow(1)[1] = 42;  // not a plane corner element any more
   std::vector<int32_t> flags(s.elemcount + 1, 1), marks(s.nodecount + 1, -1);
   Undistort flagged = meshof(s, marks);
   flagged.elemflags = flags.data();

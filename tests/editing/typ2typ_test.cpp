@@ -34,7 +34,7 @@ class Typ2typ : public EditFixture {
 // filled when it drops down, the row of the old type without it and the splits beyond the
 // family base.
 TEST_F(Typ2typ, TypeLists) {
-  festruct.row(2)[1] = 20;
+  festruct.editrow(2)[1] = 20;
   platform::Dialog* d = open();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(items(d->control(1309)), (std::vector<std::string>{"40", "20"}));

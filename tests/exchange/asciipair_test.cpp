@@ -61,8 +61,8 @@ TEST_F(AsciiPair, WrittenPairReadsBackTheSameStructure) {
   for (int32_t n = 1; n <= 7; ++n) addnode(s, 4 + n, 0.5f * n, n % 3 * 1.25f, -0.75f);  // IDs 5..11
   const auto row = [&](int32_t id, int32_t code, int32_t mech, int32_t group, std::initializer_list<int32_t> nodes) {
     const int32_t e = addrow(s, id, code, nodes);
-    s.row(e)[2] = mech;
-    s.row(e)[3] = group;
+    s.editrow(e)[2] = mech;
+    s.editrow(e)[3] = group;
     s.elemselect[e] = 1;
   };
   row(10, 40, 21, 3, {1, 2, 3, 4});

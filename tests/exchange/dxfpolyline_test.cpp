@@ -270,11 +270,11 @@ TEST_F(DxfPolylineTest, SolidTemplateMidNodes) {
   createstruct(10, 8, 10, 3);
   StructureContainer& target = scratchstruct;
   for (int k = 0; k < 3; ++k) {
-    target.coord(++target.nodecount)[0] = 100.0f + static_cast<float>(k);
+    target.editcoord(++target.nodecount)[0] = 100.0f + static_cast<float>(k);
     target.nodeids[static_cast<size_t>(target.nodecount)] = target.nodecount;
   }
   for (int32_t mid : {2, 3}) {
-    int32_t* l = target.row(++target.elemcount);
+    int32_t* l = target.editrow(++target.elemcount);
     l[1] = 22;
     l[4] = 1;
     l[5] = 1;

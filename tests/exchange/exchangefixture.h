@@ -57,7 +57,7 @@ class ExchangeTest : public ModelTest, protected ScratchFolder {
     const int32_t eid = plainids ? 0 : 10;
     auto row = [&](int32_t id, int32_t code, int32_t mech, std::initializer_list<int32_t> nodes) {
       const int32_t e = addrow(s, id, code, {});
-      int32_t* r = s.row(e);
+      int32_t* r = s.editrow(e);
       r[2] = mech;
       r[3] = 1;
       int32_t w = 4;

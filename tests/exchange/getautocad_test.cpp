@@ -113,14 +113,14 @@ TEST_F(GetautocadCommand, UndoTakesBackTheLastReadingOnly) {
   ASSERT_GT(first, 0);
   EXPECT_EQ(dialog()->control(1087)->check(), 1);  // "Append new elements" from now on
   // The elements of the first reading get group IDs up to 7 by hand: the field shows 8.
-  macrostruct.row(first)[3] = 7;
+  macrostruct.editrow(first)[3] = 7;
   click(dialog(), 1087);
   EXPECT_EQ(textof(dialog(), 1799), "8");
   queuepath(path("polylines.dxf"));
   click(dialog(), 1846);  // another file
   ASSERT_EQ(getautocadcmd->filename, path("polylines.dxf"));
   // The reading gives every element its position as ID; Undo gives them back theirs.
-  macrostruct.row(1)[0] = 77;
+  macrostruct.editrow(1)[0] = 77;
   click(dialog(), 1017);
   click(dialog(), 1);
   ASSERT_GT(macrostruct.elemcount, first);

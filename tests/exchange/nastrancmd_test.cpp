@@ -61,7 +61,7 @@ class NastranCommand : public AppFixture {
   // saved as model.fes / model.lqd; memory is emptied afterwards.
   void saveproject() {
     StructureContainer& s = twoquadrilaterals();
-    for (int32_t e = 1; e <= 2; ++e) s.row(e)[2] = 21;
+    for (int32_t e = 1; e <= 2; ++e) s.editrow(e)[2] = 21;
     createrestrictions(2);
     restrictiontab.count = 1;
     restrictiontab.records[1] = {6, 'G', 0, 123, 0, 0, 2, 0, 0, 0};
@@ -193,7 +193,7 @@ TEST_F(NastranCommand, RecordedReadReplays) {
   play(writedemo("w.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"
                           "#nastran _1 0 0 0 _2 ./deck.dat \n"));
   ASSERT_TRUE(fs::exists(path("deck.dat")));
-  festruct.row(1)[0] = 77;  // tells the structure in memory from the deck's
+  festruct.editrow(1)[0] = 77;  // tells the structure in memory from the deck's
   startrecording(path("rec.dem"));
   runcommand(71, 0, nullptr);
   queuepath(path("deck.dat"));
@@ -253,7 +253,7 @@ TEST_F(NastranCommand, BadInputsWriteNothing) {
   fs::rename(path("moved.fes"), path("model.fes"));
   // The assignment check fails (mechanical type 0 on element 2) and "create anyway?" is
   // answered no.
-  festruct.row(2)[2] = 0;
+  festruct.editrow(2)[2] = 0;
   ASSERT_EQ(writestructfile(2, path("model").c_str(), 0, true), FileResult::ok);
   runcommand(71, 0, nullptr);
   dialog()->control(1312)->setcheck(1);
@@ -394,7 +394,7 @@ TEST_F(NastranCommand, PatranReadWithTheMacroStructureCurrent) {
   play(writedemo("w.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./model \n"
                           "#patran _1 0 0 0 _2 ./model.pat \n"));
   ASSERT_TRUE(fs::exists(path("model.pat")));
-  festruct.row(1)[0] = 77;  // tells the structure in memory from the file's
+  festruct.editrow(1)[0] = 77;  // tells the structure in memory from the file's
   play(writedemo("m.dem", "#demovers 60\n#changestruct _1 1 \n"));
   ASSERT_EQ(currentstructtype, 1);
   createstruct(5, 8, 5, 1);
@@ -421,7 +421,7 @@ TEST_F(NastranCommand, PatranReadWithTheMacroStructureCurrent) {
     EXPECT_EQ(festruct.row(1)[0], c.read ? 1 : 77);
   }
   // Nothing left to erase: no question, the file is read again.
-  festruct.row(1)[0] = 77;
+  festruct.editrow(1)[0] = 77;
   freestruct(2);
   MessageCapture capture;
   play(writedemo("r.dem", "#demovers 60\n#patran $r _2 ./model.pat \n"));

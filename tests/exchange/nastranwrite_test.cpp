@@ -684,7 +684,7 @@ TEST_F(NastranDeckTest, DecksReadBackWithTheirNodesAndElements) {
   buildstructure(true);
   StructureContainer& s = festruct;
   for (int32_t v = 1; v <= s.nodecount; ++v) {
-    float* c = s.coord(v);
+    float* c = s.editcoord(v);
     c[0] = c[0] / 3.0f + 1234.5678f;
     c[1] = c[1] * 4.0f / 3.0f - 0.000123f;
     c[2] = c[2] / 7.0f + 1.0f / 3.0f;

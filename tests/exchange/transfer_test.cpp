@@ -126,8 +126,8 @@ TEST_F(TransferTest, RowsTakenFromTheFileInPieces) {
   StructureContainer& s = festruct;
   const int32_t first = meshfixtures::addgridnodes(s, n, n, n, 1000);
   meshfixtures::addgridhexas(s, n, n, n, first, [&](int32_t e) {
-    s.row(e)[0] = e + (e > 12000 ? 5 : 0);  // IDs differ only in the second piece
-    s.row(e)[2] = 1;
+    s.editrow(e)[0] = e + (e > 12000 ? 5 : 0);  // IDs differ only in the second piece
+    s.editrow(e)[2] = 1;
   });
   const std::string name = savestructure();
   TransferRecord full, compact;
@@ -164,7 +164,7 @@ TEST_F(TransferTest, StructurePartFollowsTheSavedFile) {
   coorsystab.sys[1].kind = 4;  // toroidal: not carried
   const std::string name = savestructure();
   // The structure in memory changes after saving: the record follows the file.
-  festruct.coord(1)[0] = 99.0f;
+  festruct.editcoord(1)[0] = 99.0f;
 
   TransferRecord rec;
   ASSERT_EQ(getdata_structure(path("model.dat").c_str(), rec, 0), FileResult::ok);

@@ -105,8 +105,8 @@ TEST_F(MeshTexts, YukMeshWritesPositionsAndReadsBack) {
   addnode(s, 41, 1.5f, 2.25f, -1);
   for (const int32_t id : {10, 20}) {
     const int32_t e = addrow(s, id, 30, id == 10 ? std::initializer_list<int32_t>{1, 2, 3} : std::initializer_list<int32_t>{2, 4, 3});
-    s.row(e)[2] = 11;
-    s.row(e)[3] = id / 10;
+    s.editrow(e)[2] = 11;
+    s.editrow(e)[3] = id / 10;
   }
   ASSERT_EQ(writeyukmesh(path("m.yuk"), s), FileResult::ok);
   const std::string written = readfile(path("m.yuk"));
@@ -160,7 +160,7 @@ TEST_F(MeshTexts, SurfaceScriptNumbersTheCorners) {
   addrow(s, 1, 40, {1, 2, 4, 3});
   for (const auto& [largest, line] : std::vector<std::pair<float, std::string>>{
            {10.0f, "PN 1,10.00000,"}, {100.0f, "PN 1,100.000,"}, {100.5f, "PN 1,100.50,"}, {20000.0f, "PN 1,20000,"}}) {
-    s.coord(1)[0] = largest;
+    s.editcoord(1)[0] = largest;
     ASSERT_EQ(writesurfacescript(path("d.ses"), s), FileResult::ok);
     EXPECT_NE(readfile(path("d.ses")).find(line), std::string::npos) << largest;
   }

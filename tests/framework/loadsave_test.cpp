@@ -48,11 +48,11 @@ void onequad(int32_t type, int32_t elemid = 1, int32_t firstnode = 1, int32_t co
   StructureContainer& s = structbytype(type);
   for (int32_t n = 1; n <= 4; ++n) {
     s.nodeids[n] = firstnode + n - 1;
-    s.coord(n)[0] = static_cast<float>(n % 2);
-    s.coord(n)[1] = static_cast<float>(n / 2);
+    s.editcoord(n)[0] = static_cast<float>(n % 2);
+    s.editcoord(n)[1] = static_cast<float>(n / 2);
   }
   s.nodecount = 4;
-  int32_t* r = s.row(1);
+  int32_t* r = s.editrow(1);
   r[0] = elemid;
   r[1] = code;
   for (int32_t k = 0; k < 4; ++k) r[4 + k] = k + 1;

@@ -80,7 +80,7 @@ class MeshMacro : public EditFixture {
     StructureContainer& s = macrostruct;
     const int32_t v = ++s.nodecount;
     s.nodeids[v] = 100 + v;
-    for (int32_t d = 0; d < 3; ++d) s.coord(v)[d] = static_cast<float>(p[d]);
+    for (int32_t d = 0; d < 3; ++d) s.editcoord(v)[d] = static_cast<float>(p[d]);
     return v;
   }
   // An element row (ID, type, mechanical type 3, group 4, the entries), colour 5, layer 6,
@@ -90,7 +90,7 @@ class MeshMacro : public EditFixture {
                   const std::vector<int32_t>& counts = {}) {
     StructureContainer& s = macrostruct;
     const int32_t e = ++s.elemcount;
-    int32_t* r = s.row(e);
+    int32_t* r = s.editrow(e);
     r[0] = id;
     r[1] = type;
     r[2] = 3;

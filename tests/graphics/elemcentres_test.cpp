@@ -1,5 +1,5 @@
 // Element centres (corners only, polygons up to their closing node, the cache kept while
-// the element count stays) and the flagged-node and number plots into named lists.
+// the structure stays as it is) and the flagged-node and number plots into named lists.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ class ElemCentresTest : public vktest::GraphicsFixture {
     createstruct(10, 48, 60, 2);
     // Nodes 1..50 on a line x = i, y = i * i (no three centres alike).
     for (int32_t i = 1; i <= 50; ++i) {
-      festruct.coord(i)[0] = static_cast<float>(i);
-      festruct.coord(i)[1] = static_cast<float>(i * i);
+      festruct.editcoord(i)[0] = static_cast<float>(i);
+      festruct.editcoord(i)[1] = static_cast<float>(i * i);
       festruct.nodeids[i] = i;
     }
     festruct.nodecount = 50;
@@ -37,7 +37,7 @@ class ElemCentresTest : public vktest::GraphicsFixture {
     GraphicsFixture::TearDown();
   }
   void add(int32_t type, std::initializer_list<int32_t> nodes) {
-    int32_t* row = festruct.row(++festruct.elemcount);
+    int32_t* row = festruct.editrow(++festruct.elemcount);
     row[0] = festruct.elemcount;
     row[1] = type;
     int32_t w = 4;
@@ -57,7 +57,7 @@ TEST_F(ElemCentresTest, CornersAndPolygons) {
   add(70, {5, 6, 7, 8});
   add(105, {1, 2, 3, 4, 5, 6, 1, 9, 9});
   add(105, {});
-  for (int32_t w = 0; w < 40; ++w) festruct.row(5)[4 + w] = w % 2 ? -(w + 1) : w + 1;
+  for (int32_t w = 0; w < 40; ++w) festruct.editrow(5)[4 + w] = w % 2 ? -(w + 1) : w + 1;
   const float* c = elementcenters(festruct, 2);
   EXPECT_FLOAT_EQ(c[3 * 1], 7);
   EXPECT_FLOAT_EQ(c[3 * 2], meanx({1, 2, 3, 4}));
@@ -67,15 +67,16 @@ TEST_F(ElemCentresTest, CornersAndPolygons) {
   EXPECT_FLOAT_EQ(c[3 * 5], 20.5f);  // all forty nodes, signs taken away
 }
 
-TEST_F(ElemCentresTest, TheCacheLastsWhileTheCountDoes) {
+// The centres are kept while the structure stays as it is, and found anew once its rows or
+// coordinates changed, with no one to drop them.
+TEST_F(ElemCentresTest, TheCacheLastsWhileTheStructureDoes) {
   add(40, {1, 2, 3, 4});
   const float* c = elementcenters(festruct, 2);
-  const float before = c[3];
-  festruct.coord(1)[0] = 100;  // moved without a change of the count
-  EXPECT_EQ(elementcenters(festruct, 2), c);
-  EXPECT_FLOAT_EQ(elementcenters(festruct, 2)[3], before);
-  dropelementcentres();
+  const std::vector<float> kept(c, c + 6);
+  EXPECT_EQ(elementcenters(festruct, 2), c);  // read again: the same cache
+  festruct.editcoord(1)[0] = 100;  // moved without a change of the count
   EXPECT_FLOAT_EQ(elementcenters(festruct, 2)[3], (100 + 2 + 3 + 4) / 4.0f);
+  EXPECT_NE(elementcenters(festruct, 2)[3], kept[3]);
   add(20, {1, 2});
   EXPECT_FLOAT_EQ(elementcenters(festruct, 2)[6], (100 + 2) / 2.0f);
 }

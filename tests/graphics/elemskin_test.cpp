@@ -42,7 +42,7 @@ TEST_F(ElemSkinTest, UnchangedVisibilityReturnsTheCachedSkin) {
   hexablock(s, 2, 1, 1);
   ASSERT_EQ(elementskin(2), 10);
   // A change that keeps type, count and visibility is not seen by the cache.
-  s.row(2)[1] = 70;
+  s.editrow(2)[1] = 70;
   EXPECT_EQ(elementskin(2), 10);
   EXPECT_EQ(auxstruct.elemcount, 10);
 }

@@ -48,7 +48,7 @@ class PlotnumTest : public GraphicsFixture {
     // Nodes of a unit square, a beam and a hexahedron's top.
     for (const auto& p : meshfixtures::kUnitCube) {
       const int32_t i = ++s.nodecount;
-      for (int k = 0; k < 3; ++k) s.coord(i)[k] = static_cast<float>(p[k]);
+      for (int k = 0; k < 3; ++k) s.editcoord(i)[k] = static_cast<float>(p[k]);
       s.nodeids[i] = 50 + i;
     }
     addelement(40, {1, 2, 3, 4});
@@ -71,7 +71,7 @@ class PlotnumTest : public GraphicsFixture {
   void addelement(int32_t type, std::initializer_list<int32_t> nodes) {
     StructureContainer& s = festruct;
     const int32_t e = ++s.elemcount;
-    int32_t* row = s.row(e);
+    int32_t* row = s.editrow(e);
     row[0] = 10 * e;
     row[1] = type;
     row[3] = e + 3;
@@ -248,7 +248,7 @@ TEST_F(PlotnumTest, NodesBehindAFaceAreDroppedInTheHiddenLineStyleOnly) {
                           {0.4f, 0.4f, 0}, {0.6f, 0.4f, 0}, {0.6f, 0.6f, 0}, {0.4f, 0.6f, 0}};
   for (const auto& p : xyz) {
     const int32_t i = ++s.nodecount;
-    for (int k = 0; k < 3; ++k) s.coord(i)[k] = p[k];
+    for (int k = 0; k < 3; ++k) s.editcoord(i)[k] = p[k];
     s.nodeids[i] = i;
   }
   addelement(40, {1, 2, 3, 4});

@@ -131,7 +131,7 @@ class PlotPictureTest : public GraphicsFixture {
     const int32_t first = meshfixtures::addgridnodes(s, nx, ny, nz, 0, 0.1f, 0.2f, 0.3f);
     // A little disorder, so that the lines are not all axis-parallel.
     for (int32_t v = 1; v <= s.nodecount && !c.straight; ++v) {
-      float* p = s.coord(v);
+      float* p = s.editcoord(v);
       p[0] += 0.13f * static_cast<float>((v * 7) % 5) / 5.0f;
       p[2] += 0.11f * static_cast<float>((v * 3) % 4) / 4.0f;
     }

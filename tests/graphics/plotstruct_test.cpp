@@ -64,12 +64,12 @@ class PlotCommandTest : public GraphicsFixture {
       const float xy[4][2] = {{x, 0}, {x + 1, 0}, {x + 1, 1}, {x, 1}};
       for (int c = 0; c < 4; ++c) {
         const int32_t i = ++s.nodecount;
-        s.coord(i)[0] = xy[c][0];
-        s.coord(i)[1] = xy[c][1];
+        s.editcoord(i)[0] = xy[c][0];
+        s.editcoord(i)[1] = xy[c][1];
         s.nodeids[i] = i;
       }
       const int32_t e = ++s.elemcount;
-      int32_t* row = s.row(e);
+      int32_t* row = s.editrow(e);
       row[0] = e;
       row[1] = 40;
       for (int c = 0; c < 4; ++c) row[4 + c] = base + c + 1;
@@ -112,13 +112,13 @@ TEST_F(PlotCommandTest, SwitchRenewsCaptionAndCount) {
   StructureContainer& fe = festruct;
   for (int32_t k = 1; k <= 4; ++k) {
     fe.nodeids[k] = k;
-    fe.coord(k)[0] = static_cast<float>(k % 2);
-    fe.coord(k)[1] = static_cast<float>(k / 3);
+    fe.editcoord(k)[0] = static_cast<float>(k % 2);
+    fe.editcoord(k)[1] = static_cast<float>(k / 3);
   }
   fe.nodecount = 4;
   fe.elemcount = 2;
   for (int32_t e = 1; e <= 2; ++e) {
-    int32_t* row = fe.row(e);
+    int32_t* row = fe.editrow(e);
     row[0] = e;
     row[1] = 30;
     row[4] = 1;

@@ -147,7 +147,7 @@ TEST_F(StructPlotTest, CurvedAndStraightQuadraticQuadrilaterals) {
   fit();
   plotelements();
   EXPECT_EQ(feedbackof("m_elem").lines.size(), 4u);  // drawn as a linear quadrilateral
-  festruct.coord(m1)[1] = -0.4f;                     // first edge bulges out
+  festruct.editcoord(m1)[1] = -0.4f;                     // first edge bulges out
   plotelements();
   EXPECT_EQ(feedbackof("m_elem").lines.size(), 32u);  // 4 edges of 8 segments
 }
@@ -209,6 +209,10 @@ TEST_F(StructPlotTest, SharpEdgeThresholds) {
   s.faceelem = {1};
   s.facepointnums = {a, b, c, d};
   s.faceedgecodes = {0, 400, 500, 999};
+  // The faces made by hand stand for the structure as it is.
+  s.facekeycount = s.elemcount;
+  s.facekeyselect.assign(s.elemselect.begin(), s.elemselect.begin() + s.elemcount + 1);
+  s.facerevision = s.revision();
   fit();
   struct Case {
     int32_t angle;

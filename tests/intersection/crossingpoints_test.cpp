@@ -184,8 +184,8 @@ TEST_F(CrossingPointElements, BecomePointElementsOfTheMacroStructure) {
   for (int32_t v = 1; v <= nodes; ++v) addnode(festruct, v, m.coords[3 * (v - 1)], m.coords[3 * v - 2], m.coords[3 * v - 1]);
   for (int32_t f = 0; f < faces; ++f) {
     const int32_t i = addrow(festruct, f + 1, 40, {m.faces[4 * f], m.faces[4 * f + 1], m.faces[4 * f + 2], m.faces[4 * f + 3]});
-    festruct.row(i)[2] = 7;
-    festruct.row(i)[3] = 9;
+    festruct.editrow(i)[2] = 7;
+    festruct.editrow(i)[3] = 9;
   }
   kvlpenetrationpoints = 1;
   float eye[3] = {7000, 3000, 5000};

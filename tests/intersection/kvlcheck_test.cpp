@@ -107,7 +107,7 @@ TEST_F(KvlCheck, RefusalsChangeNothing) {
   } cases[] = {
       {"macro structure current", [] { currentstruct = &macrostruct; currentstructtype = kMacroStruct; },
        "FE structure must be used"},
-      {"a beam", [] { festruct.row(2)[1] = 20; }, "only elements of type 30 and 40 are allowed"},
+      {"a beam", [] { festruct.editrow(2)[1] = 20; }, "only elements of type 30 and 40 are allowed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

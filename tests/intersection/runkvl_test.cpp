@@ -8,6 +8,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/outerfaces.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/graphics/surface.h"
 #include "cpprout/intersection/runkvl.h"
 #include "cpprout/model/structure.h"
 #include "model/modelfixture.h"
@@ -106,7 +107,7 @@ TEST_F(RunKvlTest, EyeFromTheViewUsesTheRoundedDegree) {
 TEST_F(RunKvlTest, HexahedralBlocksSeenFromACorner) {
   for (int32_t n : {2, 3}) {
     hexblock(n);
-    ASSERT_EQ(outerfaces(2), 6 * n * n);
+    ASSERT_EQ(buildsurface(2), 6 * n * n);
     float eye[3] = {100000, 100000, 100000};
     const int32_t count = runkvl(1, festruct, eye, 2000, 0, 0, 1);
     // The three sides facing the eye show whole, nothing else shows.
@@ -145,8 +146,8 @@ TEST_F(RunKvlTest, SurfaceMeshBecomesTheMacroStructure) {
   const int32_t quads[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
   for (int32_t f = 0; f < 6; ++f) {
     const int32_t i = addrow(festruct, f + 1, 40, {quads[f][0], quads[f][1], quads[f][2], quads[f][3]});
-    festruct.row(i)[2] = 100 + f;
-    festruct.row(i)[3] = 10 + f;
+    festruct.editrow(i)[2] = 100 + f;
+    festruct.editrow(i)[3] = 10 + f;
   }
   float eye[3] = {50000, 30000, 20000};
   const int32_t count = runkvl(0, festruct, eye, 0, 0, 0, 1);

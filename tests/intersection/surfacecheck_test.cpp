@@ -107,7 +107,7 @@ TEST_F(SurfaceCheck, NothingIsPreparedWhenRefused) {
     const char* message;  // nullptr: silent
   } cases[] = {
       {"macro structure current", [] { currentstruct = &macrostruct; currentstructtype = kMacroStruct; }, "FE structure must be used"},
-      {"a beam, not plotted", [] { festruct.row(2)[1] = 20; plotparams.plotted[2] = 0; },
+      {"a beam, not plotted", [] { festruct.editrow(2)[1] = 20; plotparams.plotted[2] = 0; },
        "only elements of type 30 and 40"},
       {"nothing plotted yet", [] { plotparams.plotted.clear(); }, nullptr},
       {"the macro structure plotted", [] { plotparams.structtype = 1; }, "Plot selected structure first"},
@@ -188,11 +188,11 @@ TEST_F(SurfaceCheck, EdgesPiercingFaces) {
   plotintersectionpoints(results, 1, 1);
   EXPECT_EQ(set3(), (Ids{1, 3}));
   // A steep edge that stops short of the face by less than the tolerance still counts.
-  for (int32_t v : {7, 8}) festruct.coord(v)[2] = 0.005f;
+  for (int32_t v : {7, 8}) festruct.editcoord(v)[2] = 0.005f;
   clearsurfacecheckdata();
   durchdr_run(10, options, results);
   EXPECT_EQ(results.pointcount, 2);
-  for (int32_t v : {7, 8}) festruct.coord(v)[2] = 0.02f;
+  for (int32_t v : {7, 8}) festruct.editcoord(v)[2] = 0.02f;
   clearsurfacecheckdata();
   durchdr_run(10, options, results);
   EXPECT_EQ(results.pointcount, 0);
@@ -221,8 +221,8 @@ TEST_F(SurfaceCheck, CorrectionSplitsEveryKindOfElement) {
     nodes(pts);
     if (c.quad) element({1, 2, 3, 4});
     else element({1, 2, 3});
-    festruct.row(1)[0] = 50;
-    festruct.row(1)[3] = 7;
+    festruct.editrow(1)[0] = 50;
+    festruct.editrow(1)[3] = 7;
     plotall();
     const StructureContainer before = festruct;
     const double area0 = totalarea();
@@ -267,7 +267,7 @@ TEST_F(SurfaceCheck, ANodeBelongsToTheNearestEdge) {
   EXPECT_EQ(Ids(results.endnodes.begin(), results.endnodes.begin() + results.endlength), (Ids{-1, 4, 5, 7}));
   // Just off the tube of either edge: nothing.
   clearsurfacecheckdata();
-  festruct.coord(7)[2] = 0.02f;
+  festruct.editcoord(7)[2] = 0.02f;
   durchdr_run(20, options, results);
   EXPECT_EQ(results.endgroupcount, 0);
 }

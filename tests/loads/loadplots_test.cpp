@@ -45,15 +45,15 @@ class LoadPlots : public GraphicsFixture {
     for (const auto& p : xy) {
       const int32_t i = ++s.nodecount;
       s.nodeids[i] = 10 * i;
-      s.coord(i)[0] = p[0];
-      s.coord(i)[1] = p[1];
-      s.coord(i)[2] = 0.0f;
+      s.editcoord(i)[0] = p[0];
+      s.editcoord(i)[1] = p[1];
+      s.editcoord(i)[2] = 0.0f;
     }
     for (const auto& q : {std::vector<int32_t>{1, 2, 5, 4}, std::vector<int32_t>{2, 3, 6, 5}}) {
       const int32_t e = ++s.elemcount;
-      s.row(e)[0] = e;
-      s.row(e)[1] = 40;
-      for (int k = 0; k < 4; ++k) s.row(e)[4 + k] = q[static_cast<size_t>(k)];
+      s.editrow(e)[0] = e;
+      s.editrow(e)[1] = 40;
+      for (int k = 0; k < 4; ++k) s.editrow(e)[4 + k] = q[static_cast<size_t>(k)];
       s.elemselect[e] = 1;
     }
     plotallelements(2);

@@ -272,7 +272,7 @@ TEST(Pressure, ClosedBoxOfHexahedraIsInBalance) {
     for (int32_t j = 0; j < ny; ++j)
       for (int32_t i = 0; i < nx; ++i) {
         const int32_t e = ++s.elemcount;
-        int32_t* row = s.row(e);
+        int32_t* row = s.editrow(e);
         row[0] = e;
         row[1] = 80;
         for (int32_t c = 0; c < 8; ++c)

@@ -152,8 +152,8 @@ void expectmergedandused() {
 // nodes appear once, inner edges are used twice and boundary edges lie on the rectangle.
 TEST_F(MeshDriverTest, TwoQuadsSharingAnEdgeGiveOneConformingMesh) {
   quadgrid(2, 1);
-  macrostruct.row(1)[3] = 7;  // group IDs
-  macrostruct.row(2)[3] = 9;
+  macrostruct.editrow(1)[3] = 7;  // group IDs
+  macrostruct.editrow(2)[3] = 9;
   macrostruct.elemlayer[1] = 3;
   macrostruct.elemlayer[2] = 5;
   for (int32_t e = 1; e <= 2; ++e) {
@@ -192,7 +192,7 @@ TEST_F(MeshDriverTest, TwoQuadsSharingAnEdgeGiveOneConformingMesh) {
 // Group mode 1 gives the macro element's ID, mode 2 the given group.
 TEST_F(MeshDriverTest, GroupModes) {
   quadgrid(2, 1);
-  macrostruct.row(2)[0] = 40;
+  macrostruct.editrow(2)[0] = 40;
   defaults();
   for (const auto& [mode, want1, want2] : {std::array<int32_t, 3>{1, 1, 40}, {2, 11, 11}}) {
     journalstate = JournalState::stepping;
@@ -426,7 +426,7 @@ TEST_F(MeshDriverTest, RenumberByAttribute) {
   quadgrid(4, 1);
   StructureContainer& s = macrostruct;
   const int32_t groups[4] = {5, 3, 5, 3};
-  for (int32_t e = 1; e <= 4; ++e) s.row(e)[3] = groups[e - 1];
+  for (int32_t e = 1; e <= 4; ++e) s.editrow(e)[3] = groups[e - 1];
   rec(3)[1] = 2;  // element 3 (old ID 3) carries counts and a reference point
   growrefpoints(1);
   refpoints.records[0].elemid = 3;
@@ -809,7 +809,7 @@ TEST_F(MeshDriverTest, RenumberRewritesTheLoadFileAndKeepsUnsavedLoads) {
 TEST_F(MeshDriverTest, RenumberingMacroElementsCarriesTheRecordsInMemory) {
   quadgrid(3, 1);
   StructureContainer& s = macrostruct;
-  for (int32_t e = 1; e <= 3; ++e) s.row(e)[0] = rec(e)[0] = 40 - 10 * e;
+  for (int32_t e = 1; e <= 3; ++e) s.editrow(e)[0] = rec(e)[0] = 40 - 10 * e;
   rec(1)[1] = 2;
   renumberwithreferences(1, 2, 1, 1, "xyz", 0);
   EXPECT_TRUE(shown("Subdivision data has also been changed"));

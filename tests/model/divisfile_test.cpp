@@ -98,7 +98,7 @@ TEST_F(DivisFile, RoundTripWithRelinkAndMeshBlock) {
   std::memcpy(&quarter, &q, 4);
   EXPECT_EQ(word(rp + 10), quarter);  // positions from word 10
   // The same elements in another order: records follow their element IDs.
-  std::swap_ranges(macrostruct.row(1), macrostruct.row(1) + 8, macrostruct.row(3));
+  std::swap_ranges(macrostruct.editrow(1), macrostruct.editrow(1) + 8, macrostruct.editrow(3));
   std::fill(macrostruct.subdivrecords.begin(), macrostruct.subdivrecords.end(), 0);
   freerefpoints();
   ASSERT_EQ(readstructfile(3, path("case.mut").c_str(), 0, 0, 0, 0), FileResult::ok);

@@ -95,7 +95,7 @@ TEST_F(MaintenanceTest, DeleteMarked) {
 TEST_F(MaintenanceTest, PurgeDeletesInTheGivenStructure) {
   strip(2, 3);
   strip(1, 3);
-  festruct.row(2)[0] = 0;
+  festruct.editrow(2)[0] = 0;
   currentstructtype = kMacroStruct;
   currentstruct = &macrostruct;
   EXPECT_EQ(purgeinvalidelems(2), 1);
@@ -108,7 +108,7 @@ TEST_F(MaintenanceTest, SortElementsKeepsPerRowData) {
   strip(1, 3);
   int32_t ids[3] = {30, 10, 20};
   for (int32_t i = 1; i <= 3; ++i) {
-    macrostruct.row(i)[0] = ids[i - 1];
+    macrostruct.editrow(i)[0] = ids[i - 1];
     macrostruct.elemcolor[i] = ids[i - 1] + 1;
     macrostruct.elemlayer[i] = ids[i - 1] + 2;
     macrostruct.subdivrecord(i)[0] = ids[i - 1];
@@ -185,10 +185,10 @@ TEST_F(MaintenanceTest, CollapseQuadrilateralsAndTriangles) {
 
 TEST_F(MaintenanceTest, ScanEdgeLengths) {
   strip(2, 3);
-  festruct.coord(8)[0] = 3.0f;  // element 3 stretched: edge 4-8 of length 2
-  festruct.coord(8)[1] = 2.0f;
+  festruct.editcoord(8)[0] = 3.0f;  // element 3 stretched: edge 4-8 of length 2
+  festruct.editcoord(8)[1] = 2.0f;
   std::vector<int32_t*> rows(4, nullptr);
-  for (int32_t i = 1; i <= 3; ++i) rows[i] = festruct.row(i);
+  for (int32_t i = 1; i <= 3; ++i) rows[i] = festruct.editrow(i);
   std::vector<int32_t> flags(4, 9);
   EdgeLengthScan scan{.rows = rows.data(), .rowwidth = 8, .count = 3,
                       .coords = festruct.coords.data(), .nodecount = festruct.nodecount,
@@ -359,9 +359,9 @@ TEST(ScanEdgeLengthsTest, CornerPathMatchesTheEdgeService) {
 
 TEST_F(MaintenanceTest, ElementIdsToIndices) {
   strip(2, 3);
-  festruct.row(1)[0] = 50;
-  festruct.row(2)[0] = 40;
-  festruct.row(3)[0] = 60;
+  festruct.editrow(1)[0] = 50;
+  festruct.editrow(2)[0] = 40;
+  festruct.editrow(3)[0] = 60;
   int32_t list[4] = {60, 0, 41, 50};
   EXPECT_EQ(elemidstoindices(2, list, 4), 4);
   EXPECT_EQ(std::vector<int32_t>(list, list + 4), (std::vector<int32_t>{3, 0, -1, 1}));
@@ -378,7 +378,7 @@ TEST_F(MaintenanceTest, RequireSelectionCountsTheCurrentStructure) {
 
 TEST_F(MaintenanceTest, DropMacroDivisionsRefillsSelectedRecords) {
   strip(1, 2);
-  macrostruct.row(2)[1] = 30;
+  macrostruct.editrow(2)[1] = 30;
   for (int32_t i = 1; i <= 2; ++i) {
     macrostruct.subdivrecord(i)[0] = i;
     macrostruct.subdivrecord(i)[5] = 77;

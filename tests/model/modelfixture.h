@@ -24,7 +24,7 @@ class ModelTest : public ::testing::Test {
   static int32_t addrow(StructureContainer& s, int32_t id, int32_t code,
                         std::initializer_list<int32_t> entries) {
     const int32_t i = ++s.elemcount;
-    int32_t* row = s.row(i);
+    int32_t* row = s.editrow(i);
     row[0] = id;
     row[1] = code;
     int32_t w = 4;
@@ -34,8 +34,8 @@ class ModelTest : public ::testing::Test {
   static void addnode(StructureContainer& s, int32_t id, float x, float y, float z) {
     const int32_t n = ++s.nodecount;
     s.nodeids[n] = id;
-    s.coord(n)[0] = x;
-    s.coord(n)[1] = y;
-    s.coord(n)[2] = z;
+    s.editcoord(n)[0] = x;
+    s.editcoord(n)[1] = y;
+    s.editcoord(n)[2] = z;
   }
 };

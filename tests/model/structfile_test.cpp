@@ -215,8 +215,8 @@ TEST_F(StructFile, FullCoordinateTableDropsTheFilesSystem) {
 TEST_F(StructFile, AppendWithGroupMarksOnlyTheNewElements) {
   buildfe();
   ASSERT_EQ(writestructfile(2, path("part.fes").c_str(), 0, true), FileResult::ok);
-  festruct.row(1)[3] = 0;
-  festruct.row(2)[3] = 0;
+  festruct.editrow(1)[3] = 0;
+  festruct.editrow(2)[3] = 0;
   ASSERT_EQ(readstructfile(2, path("part.fes").c_str(), 1, 0, 1, 77), FileResult::ok);
   StructureContainer& s = festruct;
   ASSERT_EQ(s.elemcount, 4);
@@ -251,7 +251,7 @@ TEST_F(StructFile, MissingFilesAndNoQuestions) {
   buildfe();
   ASSERT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, true), FileResult::ok);
   const auto before = fs::last_write_time(path("keep.fes"));
-  festruct.row(1)[0] = 77;
+  festruct.editrow(1)[0] = 77;
   const std::string boxes = printedby([&] {
     EXPECT_EQ(readstructfile(2, path("none.fes").c_str(), 0, 0, 0, 0), FileResult::cannotopen);
     EXPECT_EQ(festruct.row(1)[0], 77);
@@ -384,7 +384,7 @@ TEST_F(StructFile, WordsPastTheSlotsNamingNoNodeAreCleared) {
   createstruct(10, 12, 10, 2);
   for (int32_t n = 1; n <= 4; ++n) addnode(festruct, 100 + n, static_cast<float>(n & 1), static_cast<float>(n / 2), 0);
   addrow(festruct, 7, 40, {1, 2, 3, 4});
-  festruct.row(1)[9] = 3;  // a stale node entry that still names a node stays
+  festruct.editrow(1)[9] = 3;  // a stale node entry that still names a node stays
   ASSERT_EQ(writestructfile(2, path("wide.fes").c_str(), 0, true), FileResult::ok);
   std::vector<char> bytes = readbytes(path("wide.fes"));
   const int32_t W = wordat(bytes, 2);

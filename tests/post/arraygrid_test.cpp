@@ -82,7 +82,7 @@ TEST(ArrayGrid, QuadrilateralsOfElements) {
   s.rowblock.assign(24, 0);
   s.elemselect = {0, 1};
   s.nodeselect.assign(9, 0);
-  int32_t* row = s.row(1);
+  int32_t* row = s.editrow(1);
   row[1] = 81;
   for (int32_t k = 0; k < 8; ++k) row[4 + k] = k + 1;
   std::vector<GridQuad> quads;

@@ -217,11 +217,11 @@ TEST_F(InterpolationTest, ValuesAtTheNodesOfElements) {
   for (int32_t rule = 2; rule <= 4; ++rule) {
     ASSERT_EQ(trianglefitmatrix(rule, fit), 0);
     const std::vector<float> c(13, 2.5f);
-    s.row(3)[1] = rule == 2 ? 30 : (rule == 3 ? 32 : 33);
+    s.editrow(3)[1] = rule == 2 ? 30 : (rule == 3 ? 32 : 33);
     evaltrianglenodes(g, s, 3, c.data(), fit);
     for (int32_t k = 1; k <= g.pointcount; ++k) EXPECT_NEAR(g.values[k], 2.5f, 1e-5);
   }
-  s.row(3)[1] = 34;
+  s.editrow(3)[1] = 34;
   evaltrianglenodes(g, s, 3, v13.data(), fit);
   EXPECT_EQ(g.pointcount, 0);
 }

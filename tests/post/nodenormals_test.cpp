@@ -76,7 +76,7 @@ TEST_F(NodeNormalsTest, EightNodeQuadrilaterals) {
   elem(s, 42, {1, 2, 3, 4, 5, 6, 7, 8});
   float table[120];
   elementnodenormals(s.coords.data(), s.row(1), s.rowwidth, table);
-  s.row(1)[1] = 40;
+  s.editrow(1)[1] = 40;
   float flat[120];
   elementnodenormals(s.coords.data(), s.row(1), s.rowwidth, flat);
   for (int32_t k = 0; k < 12; ++k) EXPECT_NEAR(table[k], flat[k], 1e-5);
@@ -189,8 +189,8 @@ TEST_F(NodeNormalsTest, MasksMarksAndRows) {
   t.nodecount = 0;
   const float nine[9][2] = {{0, 0}, {3, 0}, {0, 3}, {1, 0}, {2, 0}, {2, 1}, {1, 2}, {0, 2}, {0, 1}};
   for (const auto& q : nine) node(t, q[0], q[1], 0);
-  t.row(1)[1] = 33;
-  for (int32_t k = 0; k < 9; ++k) t.row(1)[4 + k] = 1 + k;
+  t.editrow(1)[1] = 33;
+  for (int32_t k = 0; k < 9; ++k) t.editrow(1)[4 + k] = 1 + k;
   const std::vector<int32_t> before(t.row(1), t.row(1) + t.rowwidth);
   r = compute(t);
   EXPECT_EQ(std::vector<int32_t>(t.row(1), t.row(1) + t.rowwidth), before);

@@ -20,7 +20,7 @@ TEST_F(PostStoreTest, MadeForTheFEStructureSortedByIds) {
   EXPECT_EQ(post_add_case(0, 1, 1, "t", 0), -1);  // no FE elements: no store
   EXPECT_FALSE(poststore.exists());
   StructureContainer& s = plate(2, 1);
-  s.row(1)[0] = 2000;  // elements 2000, 1002 and the first two nodes out of ID order
+  s.editrow(1)[0] = 2000;  // elements 2000, 1002 and the first two nodes out of ID order
   std::swap(s.nodeids[1], s.nodeids[2]);
   createpoststore();
   ASSERT_TRUE(poststore.exists());

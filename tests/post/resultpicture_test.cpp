@@ -198,7 +198,7 @@ class ResultPictureTest : public vktest::GraphicsFixture {
     const float h = 1.0f / static_cast<float>(m);
     const int32_t first = meshfixtures::addgridnodes(s, m, m, 0);
     for (int32_t v = first; v <= s.nodecount; ++v) {
-      float* p = s.coord(v);
+      float* p = s.editcoord(v);
       p[0] *= h;
       p[1] *= h;
       p[2] = 0.2f * p[0] * p[1];
@@ -206,7 +206,7 @@ class ResultPictureTest : public vktest::GraphicsFixture {
     meshfixtures::addgridquads(s, m, m, 0, first, [&s](int32_t e) { s.elemselect[e] = 1; });
     if (c.gaps) {
       const int32_t e = ++s.elemcount;
-      int32_t* row = s.row(e);
+      int32_t* row = s.editrow(e);
       row[0] = e;
       row[1] = 20;
       row[4] = first;

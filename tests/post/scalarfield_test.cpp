@@ -120,7 +120,7 @@ TEST_F(ScalarFieldTest, ValuesPerElementNodeUseTheFirstSlots) {
   addset(3, 50, 1, many);
   freescalarfields();
   casefactorcount = 0;
-  q.row(1)[1] = 40;
+  q.editrow(1)[1] = 40;
   ASSERT_EQ(nodescalarfield(), 1);
   EXPECT_FLOAT_EQ(nf(4), 3);
 }

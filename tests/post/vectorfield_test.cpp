@@ -92,7 +92,7 @@ TEST_F(VectorField, NothingWithoutVectorData) {
 // behind it; an element with a first edge shorter than 0.00001 gets nothing.
 TEST_F(VectorField, PrincipalVectorsOfKindSeven) {
   StructureContainer& s = plate(2, 1);
-  s.coord(2)[0] = s.coord(1)[0] + 0.000005f;  // element 1: its first edge nearly vanishes
+  s.editcoord(2)[0] = s.editcoord(1)[0] + 0.000005f;  // element 1: its first edge nearly vanishes
   read("p.txt", "7 1 5\np\n\n1001 2 1 0\n1002 2 1 0\n");
   ASSERT_EQ(buildvectorfield(), 1);
   EXPECT_EQ(vectorstate.twovectors, 1);

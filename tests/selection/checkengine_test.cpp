@@ -52,7 +52,7 @@ class CheckEngine : public AppFixture {
 
   // Element IDs 100 + position, so that sets (IDs) and positions differ.
   void renumber() {
-    for (int32_t e = 1; e <= s.elemcount; ++e) s.row(e)[0] = 100 + e;
+    for (int32_t e = 1; e <= s.elemcount; ++e) s.editrow(e)[0] = 100 + e;
   }
   // The IDs of stored set n (up to its first zero).
   Ids set(int32_t n) const { return setids(s, n); }
@@ -184,7 +184,7 @@ TEST_F(CheckEngine, DoubleElementsGoToSetOneAndTwo) {
   EXPECT_EQ(countmessages("No double defined elements found"), 1);
   EXPECT_EQ(set(1), Ids{});
   // Reversed, the pair is found by "Minus" only.
-  std::swap(s.row(2)[4], s.row(2)[5]);
+  std::swap(s.editrow(2)[4], s.editrow(2)[5]);
   run(7, {});
   EXPECT_EQ(set(1), Ids{101});
   EXPECT_EQ(set(2), Ids{102});
@@ -215,7 +215,7 @@ TEST_F(CheckEngine, BoxProductsSortSolidsIntoTheSets) {
   const int32_t first = meshfixtures::addgridnodes(s, 3, 1, 1);
   meshfixtures::addgridhexas(s, 3, 1, 1, first, [this](int32_t e) { s.elemselect[e] = 1; });
   renumber();
-  int32_t* neg = s.row(2);
+  int32_t* neg = s.editrow(2);
   for (int32_t k = 0; k < 4; ++k) std::swap(neg[4 + k], neg[8 + k]);
   CheckRun r = run(5, {}, 3);
   EXPECT_EQ(r.result, 2);
@@ -224,7 +224,7 @@ TEST_F(CheckEngine, BoxProductsSortSolidsIntoTheSets) {
   EXPECT_EQ(set(2), Ids{102});
   // The outer bottom corner of the third cube lifted through its top face: mixed.
   const int32_t moved = s.row(3)[5];
-  s.coord(moved)[2] = 1.5f;
+  s.editcoord(moved)[2] = 1.5f;
   fillsets();
   r = run(5, {});
   EXPECT_EQ(r.result, -2);
@@ -248,7 +248,7 @@ TEST_F(CheckEngine, BoxProductsSortSolidsIntoTheSets) {
 TEST_F(CheckEngine, OrientationByVectorReversesAClockwiseMesh) {
   const int32_t first = meshfixtures::addgridnodes(s, 2, 2, 0);
   meshfixtures::addgridquads(s, 2, 2, 0, first, [this](int32_t e) {
-    std::swap(s.row(e)[5], s.row(e)[7]);  // clockwise seen from +z
+    std::swap(s.editrow(e)[5], s.editrow(e)[7]);  // clockwise seen from +z
     s.elemselect[e] = 1;
   });
   renumber();
@@ -273,7 +273,7 @@ TEST_F(CheckEngine, OrientationByVectorReversesAClockwiseMesh) {
   EXPECT_EQ(countmessages("All surface elements are oriented in the direction of v"), 1);
   EXPECT_EQ(set(1), Ids{});
   // Against -z every element is found; a type-45 element is reported, never reversed.
-  s.row(4)[1] = 45;
+  s.editrow(4)[1] = 45;
   const Ids before = corners(4, 4);
   r = run(6, {0, 0, -1});
   EXPECT_EQ(r.result, 4);
@@ -285,7 +285,7 @@ TEST_F(CheckEngine, OrientationByVectorReversesAClockwiseMesh) {
 TEST_F(CheckEngine, OrientationFromAStartElementFindsTheFlippedQuad) {
   meshfixtures::addstrip(s, 3, [this](int32_t e) { s.elemselect[e] = 1; });
   renumber();
-  std::reverse(s.row(2) + 4, s.row(2) + 8);
+  std::reverse(s.editrow(2) + 4, s.editrow(2) + 8);
   fillsets();
   CheckRun r;
   r.kind = 10;
@@ -305,7 +305,7 @@ TEST_F(CheckEngine, OrientationFromAStartElementFindsTheFlippedQuad) {
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(set(2), Ids{});
   // Started on a flipped mesh, the whole rest is found.
-  std::reverse(s.row(1) + 4, s.row(1) + 8);
+  std::reverse(s.editrow(1) + 4, s.editrow(1) + 8);
   r.start = 1;
   r.replay = 1;  // replayed: reversal unless the bits say no
   r.answers = kCheckKeepOrientation;
@@ -315,7 +315,7 @@ TEST_F(CheckEngine, OrientationFromAStartElementFindsTheFlippedQuad) {
   // Nothing picked, a start element that is not selected, a declined type question: the
   // check does not run, and its target set is emptied so that no older set reads as its
   // result; the other sets stay.
-  s.row(3)[1] = 20;  // a beam among the quadrilaterals
+  s.editrow(3)[1] = 20;  // a beam among the quadrilaterals
   for (const int32_t start : {0, 2, 1}) {
     fillsets();
     std::fill(s.elemselect.begin() + 1, s.elemselect.end(), 1);

@@ -42,7 +42,7 @@ class CheckfeDialog : public AppFixture {
   // shows the FE structure.
   static void buildmesh() {
     StructureContainer& s = elementcheckfaults();
-    for (int32_t e = 1; e <= s.elemcount; ++e) s.row(e)[0] = 10 + e;
+    for (int32_t e = 1; e <= s.elemcount; ++e) s.editrow(e)[0] = 10 + e;
     s.saved = 1;
     currentstruct = &festruct;
     currentstructtype = kFeStruct;
@@ -130,7 +130,7 @@ TEST_F(CheckfeDialog, AnswersAndThePickedStartElementAreJournalled) {
   EXPECT_EQ(set(2), Ids{13});
   // Declined: found, not reversed.
   platform::setheadlessanswer(platform::answerno);
-  std::swap(festruct.row(2)[5], festruct.row(2)[7]);
+  std::swap(festruct.editrow(2)[5], festruct.editrow(2)[7]);
   const Ids before(festruct.row(2) + 4, festruct.row(2) + 8);
   apply(d, 1002, "", 1042);
   EXPECT_EQ(set(2), Ids{12});
@@ -152,7 +152,7 @@ TEST_F(CheckfeDialog, AnswersAndThePickedStartElementAreJournalled) {
   std::ofstream(path("part1.dem")) << first;
   std::ofstream(path("part2.dem")) << "#demovers 60\n" << tail;
   play(path("part1.dem"));
-  std::swap(festruct.row(2)[5], festruct.row(2)[7]);
+  std::swap(festruct.editrow(2)[5], festruct.editrow(2)[7]);
   play(path("part2.dem"));
   EXPECT_EQ(festruct.elemcount, 7);
   EXPECT_EQ(set(2), Ids{12});

@@ -49,7 +49,7 @@ class IdCommands : public AppFixture {
     createstruct(n, 8, 2 * n + 2, type);
     StructureContainer& s = type == 2 ? festruct : macrostruct;
     meshfixtures::addstrip(s, n, [&](int32_t e) {
-      int32_t* row = s.row(e);
+      int32_t* row = s.editrow(e);
       row[2] = 10 + e;
       row[3] = e <= static_cast<int32_t>(groups.size()) ? groups[e - 1] : 1;
       s.elemlayer[e] = e <= static_cast<int32_t>(layers.size()) ? layers[e - 1] : 0;
@@ -374,7 +374,7 @@ void grid() {
   StructureContainer& s = festruct;
   const int32_t first = meshfixtures::addgridnodes(s, 3, 2, 0, 100);
   meshfixtures::addgridquads(s, 3, 2, 0, first, [&s](int32_t e) {
-    s.row(e)[3] = e % 2 == 1 ? 2 : 1;
+    s.editrow(e)[3] = e % 2 == 1 ? 2 : 1;
     s.elemselect[e] = 1;
   });
   currentstruct = &festruct;

@@ -253,14 +253,14 @@ TEST_F(PickLoop, EdgeEndNodesArePickedAmongTheCornersOfThePlottedElements) {
   createstruct(4, 8, 9, 1);
   macrostruct.nodecount = 9;
   for (int32_t i = 1; i <= 9; ++i) {
-    for (int k = 0; k < 3; ++k) macrostruct.coords[3 * i + k] = points[3 * i + k];
+    for (int k = 0; k < 3; ++k) macrostruct.coords.edit()[3 * i + k] = points[3 * i + k];
     macrostruct.nodeids[i] = i;
   }
   // Two quadrilaterals on the lower row of the grid; nodes 7, 8, 9 belong to none.
   const int32_t quads[2][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}};
   macrostruct.elemcount = 2;
   for (int32_t e = 1; e <= 2; ++e) {
-    int32_t* r = macrostruct.row(e);
+    int32_t* r = macrostruct.editrow(e);
     r[0] = e;
     r[1] = 40;
     for (int c = 0; c < 4; ++c) r[4 + c] = quads[e - 1][c];

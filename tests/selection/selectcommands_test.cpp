@@ -40,13 +40,13 @@ class SelectCommands : public AppFixture {
     s.nodecount = 2 * n + 2;
     for (int32_t k = 1; k <= s.nodecount; ++k) {
       s.nodeids[k] = 10 * k;
-      s.coord(k)[0] = static_cast<float>((k - 1) / 2);
-      s.coord(k)[1] = static_cast<float>((k - 1) % 2);
-      s.coord(k)[2] = 0.0f;
+      s.editcoord(k)[0] = static_cast<float>((k - 1) / 2);
+      s.editcoord(k)[1] = static_cast<float>((k - 1) % 2);
+      s.editcoord(k)[2] = 0.0f;
     }
     s.elemlayer.assign(static_cast<size_t>(n) + 1, 0);
     for (int32_t i = 1; i <= n; ++i) {
-      int32_t* r = s.row(i);
+      int32_t* r = s.editrow(i);
       r[0] = i;
       r[1] = 40;
       r[2] = 10 + i;
@@ -215,13 +215,13 @@ TEST_F(SelectCommands, ElementNodeFaces) {
   StructureContainer& s = festruct;
   s.nodecount = 40;
   s.elemcount = 3;
-  int32_t* hexa = s.row(1);
+  int32_t* hexa = s.editrow(1);
   hexa[1] = 82;
   for (int k = 0; k < 20; ++k) hexa[4 + k] = 1 + k;
-  int32_t* wedge = s.row(2);
+  int32_t* wedge = s.editrow(2);
   wedge[1] = 62;
   for (int k = 0; k < 15; ++k) wedge[4 + k] = 21 + k;
-  int32_t* quad = s.row(3);
+  int32_t* quad = s.editrow(3);
   quad[1] = 40;
   for (int k = 0; k < 4; ++k) quad[4 + k] = 36 + k;
   std::vector<int32_t> flags;

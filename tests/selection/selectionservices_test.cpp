@@ -55,14 +55,14 @@ class SelectionServices : public AppFixture {
     StructureContainer& s = festruct;
     for (int32_t k = 1; k <= 2 * n + 2; ++k) {
       s.nodeids[k] = k;
-      s.coord(k)[0] = static_cast<float>((k - 1) / 2);
-      s.coord(k)[1] = static_cast<float>((k - 1) % 2);
-      s.coord(k)[2] = 0.0f;
+      s.editcoord(k)[0] = static_cast<float>((k - 1) / 2);
+      s.editcoord(k)[1] = static_cast<float>((k - 1) % 2);
+      s.editcoord(k)[2] = 0.0f;
     }
     s.nodecount = 2 * n + 2;
     const std::vector<int32_t> t(types);
     for (int32_t i = 1; i <= n; ++i) {
-      int32_t* r = s.row(i);
+      int32_t* r = s.editrow(i);
       r[0] = 100 + i;
       r[1] = i <= static_cast<int32_t>(t.size()) ? t[i - 1] : 40;
       r[3] = i;
@@ -362,7 +362,7 @@ TEST_F(SelectionServices, SetsRecallByIds) {
   saveselectionset(festruct, 0, 2);
   EXPECT_EQ(countmessages("2 elements saved under set2"), 1);
   // Rows 2 and 6 change places: the IDs 102 and 105 now stand in rows 6 and 5.
-  std::swap_ranges(festruct.row(2), festruct.row(2) + festruct.rowwidth, festruct.row(6));
+  std::swap_ranges(festruct.editrow(2), festruct.editrow(2) + festruct.rowwidth, festruct.editrow(6));
   select({1});
   startrecording();
   show(recallselection(2, 2));
@@ -381,7 +381,7 @@ TEST_F(SelectionServices, SetsRecallByIds) {
   replay("#ewahldlg $s 2 \n");
   EXPECT_EQ(selectedelems(), (Set{5, 6}));
   // An ID that names no element any more is dropped at recall.
-  festruct.row(6)[0] = 999;
+  festruct.editrow(6)[0] = 999;
   recallselection(2, 2);
   EXPECT_EQ(selectedelems(), Set{5});
   // Saving with a set number outside 1..3 does nothing.

@@ -26,7 +26,7 @@ class SetFiles : public AppFixture {
     StructureContainer& s = festruct;
     s.nodecount = 2 * n + 2;
     for (int32_t i = 1; i <= n; ++i) {
-      int32_t* r = s.row(i);
+      int32_t* r = s.editrow(i);
       r[0] = 100 + i;
       r[1] = 40;
       r[4] = 2 * i - 1;
@@ -148,7 +148,7 @@ TEST_F(SetFiles, NodesOfElementsAndElementsOfNodes) {
   EXPECT_EQ(selectnodesofelements(festruct), 10);  // every node, unreferenced ones too
   festruct.nodeselect.assign(11, 0);
   festruct.nodeselect[1] = 1;
-  festruct.row(3)[7] = 0;  // an empty slot never selects
+  festruct.editrow(3)[7] = 0;  // an empty slot never selects
   festruct.nodeselect[0] = 1;
   EXPECT_EQ(selectelementsofnodes(festruct), 1);
   EXPECT_EQ(festruct.elemselect[1], 1);

@@ -221,8 +221,8 @@ TEST_F(EdgeTableTest, DifferentMidSideNodesAreDifferentEdges) {
   for (int32_t k = 1; k <= 12; ++k) addnode(s, k, k, k * 0.5f, 0);
   addrow(s, 1, 42, {1, 2, 3, 4, 5, 6, 7, 8});
   addrow(s, 2, 42, {2, 1, 9, 10, 11, 12, 0, 0});  // same corners 1-2, other mid node 11
-  s.row(2)[10] = 3;
-  s.row(2)[11] = 4;
+  s.editrow(2)[10] = 3;
+  s.editrow(2)[11] = 4;
   selectall();
   defaults();
   rec(1)[kRecN1] = 2;
@@ -232,7 +232,7 @@ TEST_F(EdgeTableTest, DifferentMidSideNodesAreDifferentEdges) {
   EXPECT_EQ(checkedgecounts(pairs, 20, affected, 1), 0);
   EXPECT_EQ(rec(2)[kRecN1], 6);
   EXPECT_FALSE(sameedge(s, 1, 2, 1, 2));
-  s.row(2)[8] = 5;  // now the same mid node
+  s.editrow(2)[8] = 5;  // now the same mid node
   EXPECT_TRUE(sameedge(s, 1, 2, 1, 2));
 }
 
@@ -257,7 +257,7 @@ TEST_F(EdgeTableTest, ArcAgainstStraightEdgeIsAMismatch) {
   EXPECT_EQ(affected, (std::vector<int32_t>{1, 2}));
   EXPECT_FALSE(sameedgeshape(s, 1, 2, 2, 5));
   EXPECT_EQ(checkedgecounts(pairs, 20, affected, 2), 0);  // counts agree: nothing to correct
-  s.coord(7)[0] = 2.0f;  // the mid-side node on the straight edge
+  s.editcoord(7)[0] = 2.0f;  // the mid-side node on the straight edge
   EXPECT_TRUE(sameedgeshape(s, 1, 2, 2, 5));
   EXPECT_EQ(checkedgecounts(pairs, 20, affected, 0), 0);
 }

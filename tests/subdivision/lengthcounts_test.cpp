@@ -54,7 +54,7 @@ TEST_F(LengthCountTest, EachEdgeOnItsOwn) {
 TEST_F(LengthCountTest, RegularAlongParallelEdges) {
   // Three trapezoids in a row whose vertical edges are 2.0 and 3.0 long in turn.
   quadgrid(3, 1);
-  for (int32_t i = 0; i <= 3; ++i) macrostruct.coord(5 + i)[1] = i % 2 ? 3.0f : 2.0f;
+  for (int32_t i = 0; i <= 3; ++i) macrostruct.editcoord(5 + i)[1] = i % 2 ? 3.0f : 2.0f;
   divideedgesbylength(2, 0, 1, 1.0f);
   for (int32_t e = 1; e <= 3; ++e) {
     SCOPED_TRACE(e);

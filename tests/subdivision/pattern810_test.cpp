@@ -22,7 +22,7 @@ class Pattern810 : public MacroTest {
   // group 1, then the surfaces added by plane().
   static void box(float x1, float y1, float z1, float x0 = 0, float y0 = 0, float z0 = 0) {
     hexabox(x1, y1, z1, x0, y0, z0);
-    macrostruct.row(1)[3] = 1;
+    macrostruct.editrow(1)[3] = 1;
   }
   // A quadrilateral (type 40, group) across axis at position c, spanning 1..9 on the other
   // two axes.
@@ -38,7 +38,7 @@ class Pattern810 : public MacroTest {
       addnode(s, s.nodecount + 1, p[0], p[1], p[2]);
     }
     const int32_t e = addrow(s, s.elemcount + 1, type, {first, first + 1, first + 2, first + 3});
-    s.row(e)[3] = group;
+    s.editrow(e)[3] = group;
   }
   // Checks the FE structure: every element positive, the volumes add up to the box, the
   // faces conform. Returns the total volume.
@@ -137,10 +137,10 @@ TEST_F(Pattern810, RefusalsGenerateNothing) {
     switch (k) {
       case 0: plane(0, 0.05f); break;                      // within 1 % of the lower face
       case 1: addrow(macrostruct, 9, 80, {1, 2, 3, 4, 5, 6, 7, 8}); break;
-      case 2: addrow(macrostruct, 9, 30, {1, 2, 3}); macrostruct.row(2)[3] = 7; break;
+      case 2: addrow(macrostruct, 9, 30, {1, 2, 3}); macrostruct.editrow(2)[3] = 7; break;
       case 3: plane(0, 12); break;                         // outside the box
-      case 4: plane(2, 5, 0, 400); macrostruct.coord(macrostruct.nodecount)[2] = 6; break;
-      case 5: macrostruct.row(1)[1] = 40; break;           // no box
+      case 4: plane(2, 5, 0, 400); macrostruct.editcoord(macrostruct.nodecount)[2] = 6; break;
+      case 5: macrostruct.editrow(1)[1] = 40; break;           // no box
       default: break;
     }
   };

@@ -209,8 +209,8 @@ TEST_F(WritePatternTest, RefusalsSkipOrStop) {
   EXPECT_TRUE(shown("incompatible with the choosen pattern"));
   // A refused code skips the element without a stop.
   resetmessages();
-  macrostruct.row(2)[1] = 30;
-  macrostruct.row(2)[7] = 0;
+  macrostruct.editrow(2)[1] = 30;
+  macrostruct.editrow(2)[7] = 0;
   EXPECT_EQ(writepatternrecords(macrostruct, counts, ratios, 121), 2);
   EXPECT_TRUE(shown("Wrong pattern ID 121 for element type 30; element ID 2"));
 }
@@ -237,7 +237,7 @@ TEST_F(WritePatternTest, PolygonPatternsAndFileRoundTrip) {
   // Round trip: the records follow their element IDs when the rows come back reordered.
   std::vector<int32_t> first(rec(1), rec(1) + 15);
   ASSERT_EQ(writestructfile(3, path("p").c_str(), 0, true), FileResult::ok);
-  std::swap_ranges(s.row(1), s.row(1) + s.rowwidth, s.row(3));
+  std::swap_ranges(s.editrow(1), s.editrow(1) + s.rowwidth, s.editrow(3));
   std::fill(s.subdivrecords.begin(), s.subdivrecords.end(), 0);
   ASSERT_EQ(readstructfile(3, path("p.mut").c_str(), 0, 0, 0, 0), FileResult::ok);
   EXPECT_TRUE(std::equal(first.begin(), first.end(), rec(3)));

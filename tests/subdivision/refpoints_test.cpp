@@ -37,12 +37,12 @@ TEST_F(RefPointTest, SharedEdgeStoredInBothDirections) {
   // Picked nodes: a node at 0.9995 of the edge is refused; a node off any such element's
   // edge finds no element.
   int32_t extra = ++macrostruct.nodecount;
-  macrostruct.coord(extra)[0] = 1;
-  macrostruct.coord(extra)[1] = 0.9995f;
+  macrostruct.editcoord(extra)[0] = 1;
+  macrostruct.editcoord(extra)[1] = 0.9995f;
   float pos[1];
   EXPECT_EQ(refpointpositions(macrostruct.coords.data(), 2, 5, &extra, 1, pos), 0);
   EXPECT_TRUE(shown("Reference points do no lie on the edge"));
-  macrostruct.coord(extra)[1] = 0.25f;
+  macrostruct.editcoord(extra)[1] = 0.25f;
   EXPECT_EQ(refpointpositions(macrostruct.coords.data(), 2, 5, &extra, 1, pos), 1);
   EXPECT_FLOAT_EQ(pos[0], 0.25f);
   RefPointEdge other = typed;
@@ -59,7 +59,7 @@ TEST_F(RefPointTest, SharedEdgeStoredInBothDirections) {
   EXPECT_EQ(refpoints.count, 0);
   // Positions that cannot be had leave no record behind (a picked node off the edge once
   // left an empty one counted; given positions that are no fractions are refused).
-  macrostruct.coord(extra)[0] = 3;
+  macrostruct.editcoord(extra)[0] = 3;
   RefPointEdge picked{.a = 2, .b = 5, .count = 1, .positions = t, .picked = &extra, .curved = 1,
                       .counts = n};
   EXPECT_EQ(addrefpoints(picked), -1);
@@ -109,7 +109,7 @@ TEST_F(RefPointTest, CountsFromLengthAndRelink) {
     EXPECT_EQ(refpoints.records[0].segments[1], 5);
   }
   // A changed element ID drops the record at the next use.
-  macrostruct.row(1)[0] = 77;
+  macrostruct.editrow(1)[0] = 77;
   relinkrefpoints();
   EXPECT_EQ(refpoints.count, 0);
 }

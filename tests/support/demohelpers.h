@@ -40,9 +40,9 @@ inline std::string undatedpostscript(const std::string& text) {
 inline int32_t demonode(StructureContainer& s, float x, float y, float z = 0.0f) {
   const int32_t i = ++s.nodecount;
   s.nodeids[i] = i;
-  s.coord(i)[0] = x;
-  s.coord(i)[1] = y;
-  s.coord(i)[2] = z;
+  s.editcoord(i)[0] = x;
+  s.editcoord(i)[1] = y;
+  s.editcoord(i)[2] = z;
   return i;
 }
 
@@ -50,7 +50,7 @@ inline int32_t demonode(StructureContainer& s, float x, float y, float z = 0.0f)
 inline int32_t demoelement(StructureContainer& s, int32_t type, int32_t groupid,
                            std::initializer_list<int32_t> nodes) {
   const int32_t e = ++s.elemcount;
-  int32_t* row = s.row(e);
+  int32_t* row = s.editrow(e);
   row[0] = e;
   row[1] = type;
   row[2] = 1;
@@ -80,7 +80,7 @@ inline StructureContainer& elementcheckfaults() {
   createstruct(20, 12, 60, 2);
   StructureContainer& s = festruct;
   meshfixtures::addstrip(s, 3, [&s](int32_t e) { s.elemselect[e] = 1; });
-  std::swap(s.row(3)[5], s.row(3)[7]);
+  std::swap(s.editrow(3)[5], s.editrow(3)[7]);
   const float h = 0.70710678f;
   demoelement(s, 40, 2, {demonode(s, 5, 0), demonode(s, 6, 0), demonode(s, 6 + h, h), demonode(s, 5 + h, h)});
   const int32_t a = demonode(s, 8, 0), b = demonode(s, 9, 0), c = demonode(s, 8, 1);

@@ -20,15 +20,15 @@ inline StructureContainer& makestruct(int32_t type, int32_t elems, int32_t width
 inline int32_t node(StructureContainer& s, float x, float y, float z) {
   const int32_t n = ++s.nodecount;
   s.nodeids[n] = 100 + n;
-  s.coord(n)[0] = x;
-  s.coord(n)[1] = y;
-  s.coord(n)[2] = z;
+  s.editcoord(n)[0] = x;
+  s.editcoord(n)[1] = y;
+  s.editcoord(n)[2] = z;
   return n;
 }
 
 inline int32_t elem(StructureContainer& s, int32_t code, std::initializer_list<int32_t> nodes) {
   const int32_t i = ++s.elemcount;
-  int32_t* row = s.row(i);
+  int32_t* row = s.editrow(i);
   row[0] = 1000 + i;
   row[1] = code;
   row[3] = 7;
@@ -67,7 +67,7 @@ inline int32_t gridnode(int32_t i, int32_t j, int32_t k, int32_t nx, int32_t ny)
 inline void hexablock(StructureContainer& s, int32_t nx, int32_t ny, int32_t nz) {
   const int32_t first = meshfixtures::addgridnodes(s, nx, ny, nz, 100);
   meshfixtures::addgridhexas(s, nx, ny, nz, first, [&s](int32_t e) {
-    int32_t* row = s.row(e);
+    int32_t* row = s.editrow(e);
     row[0] = 1000 + e;
     row[3] = 7;
     s.elemselect[e] = 1;

@@ -30,7 +30,7 @@ inline int32_t addgridnodes(StructureContainer& s, int32_t nx, int32_t ny, int32
       for (int32_t i = 0; i <= nx; ++i) {
         const int32_t v = ++s.nodecount;
         s.nodeids[v] = idbase + v;
-        float* c = s.coord(v);
+        float* c = s.editcoord(v);
         c[0] = x0 + static_cast<float>(i);
         c[1] = y0 + static_cast<float>(j);
         c[2] = z0 + static_cast<float>(k);
@@ -47,7 +47,7 @@ void addgridquads(StructureContainer& s, int32_t nx, int32_t ny, int32_t k, int3
   for (int32_t j = 0; j < ny; ++j)
     for (int32_t i = 0; i < nx; ++i) {
       const int32_t e = ++s.elemcount;
-      int32_t* row = s.row(e);
+      int32_t* row = s.editrow(e);
       row[0] = e;
       row[1] = 40;
       row[4] = gridnode(i, j, k, nx, ny, first);
@@ -67,7 +67,7 @@ void addgridhexas(StructureContainer& s, int32_t nx, int32_t ny, int32_t nz, int
     for (int32_t j = 0; j < ny; ++j)
       for (int32_t i = 0; i < nx; ++i) {
         const int32_t e = ++s.elemcount;
-        int32_t* row = s.row(e);
+        int32_t* row = s.editrow(e);
         row[0] = e;
         row[1] = 80;
         auto g = [&](int32_t a, int32_t b, int32_t c) {
@@ -91,14 +91,14 @@ int32_t addstrip(StructureContainer& s, int32_t n, Finish finish, int32_t idbase
     for (int32_t y = 0; y <= 1; ++y) {
       const int32_t v = ++s.nodecount;
       s.nodeids[v] = idbase + v;
-      float* c = s.coord(v);
+      float* c = s.editcoord(v);
       c[0] = static_cast<float>(k);
       c[1] = static_cast<float>(y);
       c[2] = 0;
     }
   for (int32_t k = 0; k < n; ++k) {
     const int32_t e = ++s.elemcount;
-    int32_t* row = s.row(e);
+    int32_t* row = s.editrow(e);
     const int32_t a = first + 2 * k;
     row[0] = e;
     row[1] = 40;

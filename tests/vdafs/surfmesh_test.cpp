@@ -125,7 +125,7 @@ TEST_F(SurfMesh, PolygonsBecomePlainTypes) {
   createstruct(10, 44, 10, 3);
   StructureContainer& s = scratchstruct;
   for (const Case& c : cases) {
-    int32_t* r = s.row(++s.elemcount);
+    int32_t* r = s.editrow(++s.elemcount);
     r[0] = s.elemcount;
     r[1] = c.type;
     std::copy(c.in.begin(), c.in.end(), r + 4);

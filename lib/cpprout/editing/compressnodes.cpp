@@ -61,7 +61,7 @@ int32_t markselectednodes(StructureContainer& s) {
 // Renumbers the node entries of every row of a known type through newnum (signs kept).
 void renumberrows(StructureContainer& s, const std::vector<int32_t>& newnum, int32_t oldcount) {
   for (int32_t e = 1; e <= s.elemcount; ++e) {
-    int32_t* r = s.row(e);
+    int32_t* r = s.editrow(e);
     if (!elemtyperecord(r[1])) continue;
     const int32_t k = rownodeentries(r[1], s.rowwidth);
     for (int32_t w = 4; w < 4 + k; ++w) {
@@ -115,7 +115,7 @@ void removeunusednodes(int32_t type, int32_t shrink) {
     if (!newnum[v]) continue;
     newnum[v] = ++n;
     if (n != v) {
-      std::copy(s.coord(v), s.coord(v) + 3, s.coord(n));
+      std::copy(s.coord(v), s.coord(v) + 3, s.editcoord(n));
       s.nodeids[n] = s.nodeids[v];
     }
   }
@@ -147,11 +147,11 @@ int32_t removecollapsed(int32_t type, std::vector<int32_t>* nodemap) {
   if (!s.hasrows() || s.elemcount <= 0) return 0;
   // A second pass catches the triangle that a quadrilateral with two coincident corner
   // pairs leaves behind.
-  cleancollapsed(s.rowblock.data(), s.rowwidth, s.elemcount);
-  cleancollapsed(s.rowblock.data(), s.rowwidth, s.elemcount);
+  cleancollapsed(s.rowblock.edit().data(), s.rowwidth, s.elemcount);
+  cleancollapsed(s.rowblock.edit().data(), s.rowwidth, s.elemcount);
   std::vector<char> pointed(static_cast<size_t>(s.nodecount) + 1, 0);
   for (int32_t e = 1; e <= s.elemcount; ++e) {
-    int32_t* r = s.row(e);
+    int32_t* r = s.editrow(e);
     if (r[1] != 1 || r[0] < 0) continue;
     const int32_t v = std::abs(r[4]);
     if (v < 1 || v > s.nodecount) continue;
@@ -219,7 +219,6 @@ int32_t compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldt
   if (!s.hasrows() || s.elemcount <= 0 || s.nodecount <= 0) return 0;
   s.saved = 0;
   if (onlyselected && markselectednodes(s) == 0) return 0;
-  notestructedit(s);
   waitcursor(1);
   if (mode == kCompressTranslate || mode == kCompressMirror) {
     removeunusednodes(type, 0);
@@ -303,7 +302,7 @@ int32_t compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldt
     }
     newnum[v] = ++n;
     if (n != v) {
-      std::copy(s.coord(v), s.coord(v) + 3, s.coord(n));
+      std::copy(s.coord(v), s.coord(v) + 3, s.editcoord(n));
       s.nodeids[n] = s.nodeids[v];
     }
   }
@@ -329,7 +328,7 @@ void mergenodepair(int32_t type, int32_t keep, int32_t drop) {
       drop > s.nodecount)
     return;
   for (int32_t e = 1; e <= s.elemcount; ++e) {
-    int32_t* r = s.row(e);
+    int32_t* r = s.editrow(e);
     for (int32_t w = 4; w < s.rowwidth; ++w)
       if (std::abs(r[w]) == drop) r[w] = r[w] < 0 ? -keep : keep;
   }
@@ -355,7 +354,7 @@ int32_t removesinglenodes(int32_t type) {
       if (!newnum[v]) continue;
       newnum[v] = ++n;
       from[n] = v;
-      if (n != v) std::copy(s.coord(v), s.coord(v) + 3, s.coord(n));
+      if (n != v) std::copy(s.coord(v), s.coord(v) + 3, s.editcoord(n));
     }
     dropped = oldcount - n;
     if (dropped > 0) {
@@ -363,7 +362,7 @@ int32_t removesinglenodes(int32_t type) {
       s.nodecount = n;
       resetnodeids(s, oldids, oldcount, from.data());
       for (int32_t e = 1; e <= s.elemcount; ++e) {
-        int32_t* r = s.row(e);
+        int32_t* r = s.editrow(e);
         for (int32_t w = 4; w < s.rowwidth; ++w) {
           const int32_t v = std::abs(r[w]);
           if (v >= 1 && v <= oldcount) r[w] = r[w] < 0 ? -newnum[v] : newnum[v];

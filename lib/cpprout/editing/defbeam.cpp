@@ -67,7 +67,7 @@ BeamResult defbeamnodes(int32_t type, const BeamNodes& b, int32_t& highestid) {
     if (parsefloats(b.text[k].c_str(), p, 3) == 0) continue;
     if (s.nodecount >= s.nodecapacity) reservestruct(type, 0, 1, s.rowwidth);
     const int32_t n = ++s.nodecount;
-    std::copy(p, p + 3, s.coord(n));
+    std::copy(p, p + 3, s.editcoord(n));
     s.nodeids[n] = ++highestid;
     store[k] = n;
     ++result.created;
@@ -75,7 +75,7 @@ BeamResult defbeamnodes(int32_t type, const BeamNodes& b, int32_t& highestid) {
   if ((store[1] != 0 || store[2] != 0) && s.rowwidth < kWideRow) setrowwidth(type, kWideRow);
   const int32_t* flags = elementflags(s);
   for (int32_t e = 1; e <= s.elemcount; ++e) {
-    int32_t* r = s.row(e);
+    int32_t* r = s.editrow(e);
     if (flags[e] <= 0 || r[1] != kBeam) continue;
     for (int32_t k = 0; k < 3; ++k)
       if (b.mode[k] != 3 && 6 + k < s.rowwidth) r[6 + k] = store[k];

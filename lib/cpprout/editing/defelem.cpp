@@ -183,7 +183,6 @@ void CmdDefelem::apply(bool pickmode) {
     setctlint(idedit, elementid);
   }
   msgid(63423);
-  notestructedit(s);
 }
 
 void CmdDefelem::selectnodes() {

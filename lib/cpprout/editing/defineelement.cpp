@@ -152,7 +152,7 @@ int32_t defineelement(DefineElement& a) {
       return refusal(a, 63422, type);
   } else {
     if (count + 4 > s.rowwidth) setrowwidth(a.structtype, count + 4);
-    int32_t* r = s.row(found);
+    int32_t* r = s.editrow(found);
     std::fill(r, r + s.rowwidth, 0);
     std::copy(row, row + 4 + count, r);
     char name[24];

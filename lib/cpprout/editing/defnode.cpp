@@ -578,11 +578,9 @@ void CmdDefnode::assign() {
   if (index == 0 || !finitefields({}, {coordstext})) return;
   float p[3] = {};
   if (parsefloats(coordstext.c_str(), p, 3) != 3) return;
-  std::copy(p, p + 3, s.coord(index));
+  std::copy(p, p + 3, s.editcoord(index));
   // The node moved: what was derived from the old place goes, and the file is out of date.
   s.saved = 0;
-  dropelementcentres();
-  notestructedit(s);
   nodeid = 0;
   coordstext.clear();
   setctltext(nodeidedit, "");

@@ -46,8 +46,6 @@ void ensureplottedset(int32_t type, const StructureContainer& s) {
 // The plotted set's cached data goes and the edges style takes its place, as after every
 // change of the element rows of the structure of type by this command.
 void releaseplotdata(int32_t type) {
-  dropelementcentres();
-  notestructedit(type);
   plotparams.style = kStyleEdges;
 }
 }  // namespace

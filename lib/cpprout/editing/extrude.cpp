@@ -288,7 +288,7 @@ ExtrudeResult extrude3d(ExtrudeSettings& st) {
   for (int32_t i = 1; i <= p.count; ++i) {
     const int32_t* r = p.row(i);
     if (r[1] != 20) continue;
-    int32_t* out = s.row(before + i);
+    int32_t* out = s.editrow(before + i);
     for (int32_t w = 6; w <= 7 && w < s.rowwidth; ++w)
       out[w] = r[w] >= 1 && r[w] <= p.nodecount ? nodemap[r[w]] : 0;
   }
@@ -378,7 +378,7 @@ ExtrudeResult extrude3dtrans(ExtrudeSettings& st) {
       if (marks[j]) place(j, 0, moved.data() + 3 * static_cast<size_t>(j));
     if (back != 0 && convertcoords(back, 1, moved.data(), s.nodecount) == 0) return refused(63312, back);
     for (int32_t j = 1; j <= s.nodecount; ++j)
-      if (marks[j]) std::copy(moved.begin() + 3 * j, moved.begin() + 3 * j + 3, s.coord(j));
+      if (marks[j]) std::copy(moved.begin() + 3 * j, moved.begin() + 3 * j + 3, s.editcoord(j));
     s.saved = 0;
     result.moved = marked;
     return result;

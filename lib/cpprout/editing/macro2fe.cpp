@@ -28,7 +28,7 @@ void selectedtoscratch(const StructureContainer& src) {
   createstruct(src.elemcount + 1, src.rowwidth, src.nodecount + 1, 3);
   StructureContainer& t = scratchstruct;
   std::copy(src.rowblock.begin(), src.rowblock.begin() + static_cast<std::ptrdiff_t>(src.elemcount + 1) * src.rowwidth,
-            t.rowblock.begin());
+            t.rowblock.edit().begin());
   for (int32_t i = 1; i <= src.elemcount; ++i) {
     // Inverted: the elements not selected in the source are deleted.
     t.elemselect[i] = src.elemselect[i] > 0 ? 0 : 1;
@@ -36,7 +36,7 @@ void selectedtoscratch(const StructureContainer& src) {
     t.elemcolor[i] = src.elemcolor[i];
   }
   std::copy(src.coords.begin(), src.coords.begin() + 3 * static_cast<std::ptrdiff_t>(src.nodecount + 1),
-            t.coords.begin());
+            t.coords.edit().begin());
   for (int32_t n = 1; n <= src.nodecount; ++n) t.nodeids[n] = n;
   t.elemcount = src.elemcount;
   t.nodecount = src.nodecount;
@@ -48,14 +48,14 @@ void exactcopy(const StructureContainer& src, int32_t target) {
   createstruct(src.elemcount + 10, src.rowwidth, src.nodecount + 10, target);
   StructureContainer& t = structbytype(target);
   const auto rows = static_cast<std::ptrdiff_t>(src.elemcount + 1) * src.rowwidth;
-  std::copy(src.rowblock.begin(), src.rowblock.begin() + rows, t.rowblock.begin());
+  std::copy(src.rowblock.begin(), src.rowblock.begin() + rows, t.rowblock.edit().begin());
   const auto elems = static_cast<std::ptrdiff_t>(src.elemcount + 1);
   std::copy(src.elemselect.begin(), src.elemselect.begin() + elems, t.elemselect.begin());
   std::copy(src.elemcolor.begin(), src.elemcolor.begin() + elems, t.elemcolor.begin());
   std::copy(src.elemlayer.begin(), src.elemlayer.begin() + elems, t.elemlayer.begin());
   const auto nodes = static_cast<std::ptrdiff_t>(src.nodecount + 1);
   std::copy(src.nodeids.begin(), src.nodeids.begin() + nodes, t.nodeids.begin());
-  std::copy(src.coords.begin(), src.coords.begin() + 3 * nodes, t.coords.begin());
+  std::copy(src.coords.begin(), src.coords.begin() + 3 * nodes, t.coords.edit().begin());
   t.elemcount = src.elemcount;
   t.nodecount = src.nodecount;
   t.saved = 0;

@@ -157,8 +157,6 @@ void CmdMirroing::apply() {
   }
   for (const int32_t code : r.leftouttypes) hint(63528, code);
   startnodes = r.keptnodes;
-  notestructedit(s);
-  dropelementcentres();
   int32_t* flags = elementflags(s);
   for (int32_t e = startelems + 1; e <= s.elemcount; ++e) flags[e] = 1;
   if (plottedtype(type)) boxselected(s);
@@ -200,8 +198,6 @@ void CmdMirroing::undo() {
   s.elemcount = startelems;
   s.nodecount = std::min(s.nodecount, startnodes);
   s.saved = 0;
-  notestructedit(s);
-  dropelementcentres();
   deletelists("elem_neu", 1, 1);
   if (plottedtype(type)) reselectandplot(type, 0);
 }

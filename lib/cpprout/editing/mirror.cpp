@@ -116,7 +116,7 @@ MirrorResult mirrorstruct(const MirrorOptions& o) {
   // that the compression below knows them from the nodes that were there.
   const std::vector<int32_t> oldids = copynodeids(s);
   for (int32_t j = 1; j <= n; ++j) {
-    std::copy(image.begin() + 3 * j, image.begin() + 3 * j + 3, s.coord(n + j));
+    std::copy(image.begin() + 3 * j, image.begin() + 3 * j + 3, s.editcoord(n + j));
     s.nodeids[n + j] = 0;
   }
   s.nodecount = 2 * n;
@@ -134,7 +134,7 @@ MirrorResult mirrorstruct(const MirrorOptions& o) {
       const int32_t node = std::abs(src[4]);
       if (node >= 1 && node <= n && std::fabs(s.coord(node)[o.plane - 1] - o.value[o.plane - 1]) < tolerance) continue;
     }
-    int32_t* r = s.row(e + 1);
+    int32_t* r = s.editrow(e + 1);
     std::copy(src, src + s.rowwidth, r);
     if (!mirrornodeorder(r)) {
       const int32_t code = src[1];

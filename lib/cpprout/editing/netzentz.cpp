@@ -71,9 +71,9 @@ int32_t CmdNetzentz::run(const char* line, int32_t show) {
       StructureContainer& k = u.structure;
       k.elemcount = std::min(k.elemcount, committedelems);
       k.nodecount = std::min(k.nodecount, committednodes);
-      for (int32_t i = 1; i <= k.elemcount; ++i) k.row(i)[0] = std::abs(k.row(i)[0]);
+      for (int32_t i = 1; i <= k.elemcount; ++i) k.editrow(i)[0] = std::abs(k.editrow(i)[0]);
       std::copy(undocoords.begin(), undocoords.begin() + static_cast<std::ptrdiff_t>(std::min(undocoords.size(), k.coords.size())),
-                k.coords.begin());
+                k.coords.edit().begin());
       replayundo = std::move(u);
     }
   }
@@ -98,8 +98,6 @@ void CmdNetzentz::undoreplayed(const char* line) {
   replayundo.reset();
   committedelems = s->elemcount;
   committednodes = s->nodecount;
-  notestructedit(*s);
-  dropelementcentres();
   deletelists("elem_neu", 1, 1);
   if (plotted(currenttype())) reselectandplot(currenttype(), 0);
 }
@@ -215,12 +213,12 @@ void CmdNetzentz::smoothing() {
   if (angle < 5) angle = 30;
   std::vector<int32_t> marks(static_cast<size_t>(s.nodecount) + 1, 0);
   Undistort u;
-  u.rows = s.rowblock.data();
+  u.rows = s.rowblock.edit().data();
   u.rowwidth = s.rowwidth;
   u.elemflags = elementflags(s);
   u.useflags = 1;
   u.elemcount = s.elemcount;
-  u.coords = s.coords.data();
+  u.coords = s.coords.edit().data();
   u.nodecount = s.nodecount;
   u.anglelimit = static_cast<float>(angle);
   u.lengthfactor = factor;
@@ -233,7 +231,6 @@ void CmdNetzentz::smoothing() {
   plotnewelems(type, 1, elementflags(s));
   clearselection();
   enablectl(undobutton, 1);
-  dropelementcentres();
 }
 
 void CmdNetzentz::undo() {
@@ -245,15 +242,14 @@ void CmdNetzentz::undo() {
     s.elemcount = std::min(s.elemcount, committedelems);
     s.nodecount = std::min(s.nodecount, committednodes);
     for (int32_t i = 1; i <= s.elemcount; ++i)
-      if (s.row(i)[0] < 0) s.row(i)[0] = -s.row(i)[0];
+      if (s.editrow(i)[0] < 0) s.editrow(i)[0] = -s.editrow(i)[0];
   }
   enablectl(undobutton, 0);
   deletelists("elem_neu", 1, 1);
   if (!undocoords.empty()) {
     const size_t n = std::min(undocoords.size(), s.coords.size());
-    std::copy(undocoords.begin(), undocoords.begin() + static_cast<std::ptrdiff_t>(n), s.coords.begin());
+    std::copy(undocoords.begin(), undocoords.begin() + static_cast<std::ptrdiff_t>(n), s.coords.edit().begin());
     undocoords.clear();
-    dropelementcentres();
     if (plotted(type)) reselectandplot(type, 0);
   }
 }

@@ -74,7 +74,7 @@ class Refiner {
     const std::vector<int32_t> oldids = copynodeids(s_);
     reservestruct(type, std::max(0, s_.elemcount + added - s_.elemcapacity),
                   std::max(0, nodes_ - s_.nodecapacity), 0);
-    std::copy(newcoords_.begin() + 3, newcoords_.end(), s_.coords.begin() + 3);
+    std::copy(newcoords_.begin() + 3, newcoords_.end(), s_.coords.edit().begin() + 3);
     s_.nodecount = nodes_;
     std::vector<int32_t> from(static_cast<size_t>(nodes_) + 1, 0);
     for (int32_t k = 1; k <= oldnodes; ++k) from[k] = k;
@@ -82,7 +82,7 @@ class Refiner {
     for (int32_t k = 0; k < added; ++k) {
       const Child& c = children_[k];
       const int32_t e = ++s_.elemcount;
-      int32_t* r = s_.row(e);
+      int32_t* r = s_.editrow(e);
       const int32_t* p = s_.row(c.parent);
       std::fill(r, r + s_.rowwidth, 0);
       r[0] = ++largest;
@@ -338,7 +338,7 @@ class Refiner {
       ++split;
     }
     if (split == 0) return;
-    s_.row(e)[0] = -s_.row(e)[0];
+    s_.editrow(e)[0] = -s_.editrow(e)[0];
     // Rotation: corner r of the element becomes P1 of the pattern.
     int32_t r = 0;
     auto splitat = [&](int32_t i) { return M[i % n] != 0; };

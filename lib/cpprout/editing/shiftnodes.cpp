@@ -81,7 +81,7 @@ ShiftResult shiftnodestosurface(const ShiftNodes& a) {
     if (m >= u) result.marks[j] = 1;
   }
   if (a.coordsys != 0) convertcoords(a.coordsys, 1, work.data(), n);
-  for (const int32_t j : took) std::copy(work.begin() + 3 * j, work.begin() + 3 * j + 3, s.coord(j));
+  for (const int32_t j : took) std::copy(work.begin() + 3 * j, work.begin() + 3 * j + 3, s.editcoord(j));
   result.moved = static_cast<int32_t>(took.size());
   return result;
 }

@@ -200,8 +200,6 @@ void CmdSmooth::apply() {
   }
   journal(adds);
   s.saved = 0;
-  notestructedit(s);
-  dropelementcentres();
   msgidf(63318, static_cast<double>(r.biggest));
   deletelists("m_temp", 1, 0);
   plotflaggednodes(s.coords.data(), r.marks.data(), s.nodecount, "m_temp", 1, 3);
@@ -249,11 +247,9 @@ void CmdSmooth::undo() {
   const int32_t type = currenttype();
   StructureContainer& s = structbytype(type);
   std::copy(coordcopy.begin(), coordcopy.begin() + static_cast<std::ptrdiff_t>(std::min(coordcopy.size(), s.coords.size())),
-            s.coords.begin());
+            s.coords.edit().begin());
   coordcopy.clear();
   s.saved = 0;
-  notestructedit(s);
-  dropelementcentres();
   if (plottedtype(type)) reselectandplot(type, 0);
 }
 

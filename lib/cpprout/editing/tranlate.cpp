@@ -379,8 +379,6 @@ bool CmdTranlate::execute() {
     if (r.refusal != 0 && r.unsound.empty()) refuse(r.refusal, r.refusalarg);
     return false;
   }
-  notestructedit(s);
-  dropelementcentres();
   // The sources that were extended or copied (those of other types were left out).
   const std::vector<int32_t> sources(s.elemselect.begin(), s.elemselect.begin() + startelems + 1);
   if (mode == 2 && r.appended == 0) {
@@ -394,7 +392,7 @@ bool CmdTranlate::execute() {
   msgid(63536);
   if (keep == 0 && r.appended > 0)
     for (int32_t e = 1; e <= startelems; ++e)
-      if (sources[e] > 0) s.row(e)[0] = -std::abs(s.row(e)[0]);
+      if (sources[e] > 0) s.editrow(e)[0] = -std::abs(s.editrow(e)[0]);
   clearselections();
   std::copy(before.begin(), before.end(), s.elemselect.begin());
   writectlint(elemlabel, countselected(s));
@@ -425,16 +423,14 @@ void CmdTranlate::undo() {
   const bool moved = !coordcopy.empty();
   if (moved) {
     std::copy(coordcopy.begin(), coordcopy.begin() + static_cast<std::ptrdiff_t>(std::min(coordcopy.size(), s.coords.size())),
-              s.coords.begin());
+              s.coords.edit().begin());
     coordcopy.clear();
   }
-  for (int32_t e = 1; e <= s.elemcount; ++e) s.row(e)[0] = std::abs(s.row(e)[0]);
+  for (int32_t e = 1; e <= s.elemcount; ++e) s.editrow(e)[0] = std::abs(s.editrow(e)[0]);
   // The appended nodes are the ones after the start count; nodes that were there stay,
   // with an element or without.
   s.nodecount = std::min(s.nodecount, startnodes);
   s.saved = 0;
-  notestructedit(s);
-  dropelementcentres();
   deletelists("elem_neu", 1, 1);
   if (moved && plottedtype(type)) reselectandplot(type, 0);
   clearselections();

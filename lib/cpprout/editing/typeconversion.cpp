@@ -115,7 +115,7 @@ class Converter {
     if (!target) return;
     if (new_ % 10 == 0) {
       for (int32_t e = 1; e <= s_.elemcount; ++e) {
-        int32_t* r = s_.row(e);
+        int32_t* r = s_.editrow(e);
         if (s_.elemselect[e] <= 0 || r[1] != old_) continue;
         std::fill(r + 4 + target->nodeslots, r + s_.rowwidth, 0);
         r[1] = new_;
@@ -136,7 +136,7 @@ class Converter {
     buildtable();
     EdgeTable runs = {};
     for (int32_t e = 1; e <= s_.elemcount; ++e) {
-      int32_t* r = s_.row(e);
+      int32_t* r = s_.editrow(e);
       if (s_.elemselect[e] <= 0 || r[1] != old_) continue;
       if (old_ == 45 || old_ == 35) {
         const ElementTypeRecord* base = elemtyperecord(old_ - 5);
@@ -194,7 +194,7 @@ class Converter {
     ++nodes_;
     if (nodes_ > s_.nodecapacity)
       reservestruct(structtypeof(s_), 0, nodes_ - s_.nodecapacity, 0);
-    float* q = s_.coord(nodes_);
+    float* q = s_.editcoord(nodes_);
     for (int a = 0; a < 3; ++a) q[a] = static_cast<float>(p[a]);
     s_.nodeids[nodes_] = 0;  // a new node has no ID until the IDs are renewed
     return nodes_;
@@ -355,7 +355,6 @@ bool typeconversionallowed(int32_t oldtype, int32_t newtype) {
 bool convertelemtype(int32_t oldtype, int32_t newtype) {
   if (oldtype == newtype || !currentstruct) return false;
   StructureContainer& s = *currentstruct;
-  notestructedit(s);
   if (!s.hasrows()) return false;
   const int32_t oldcount = s.nodecount;
   const int32_t oldelems = s.elemcount;

@@ -204,13 +204,13 @@ int32_t dropnodes(StructureContainer& s, const std::vector<char>& used) {
     if (!used[static_cast<size_t>(i)]) continue;
     newindex[static_cast<size_t>(i)] = ++n;
     if (n == i) continue;
-    std::copy(s.coord(i), s.coord(i) + 3, s.coord(n));
+    std::copy(s.coord(i), s.coord(i) + 3, s.editcoord(n));
     s.nodeids[static_cast<size_t>(n)] = s.nodeids[static_cast<size_t>(i)];
   }
   const int32_t removed = s.nodecount - n;
   if (removed == 0) return 0;
   for (int32_t e = 1; e <= s.elemcount; ++e) {
-    int32_t* row = s.row(e);
+    int32_t* row = s.editrow(e);
     for (int32_t w = 4; w < s.rowwidth; ++w) {
       const int32_t v = row[w];
       if (v == 0) continue;
@@ -324,7 +324,7 @@ FileResult readfilepair(const std::string& name, AsciiReadReport& report) {
   appendelementrows(kScratch, rows.data(), kRecordWords, n, layers.data(), colours.data());
   StructureContainer& s = scratchstruct;
   std::copy(nodes.ids.begin(), nodes.ids.end(), s.nodeids.begin() + 1);
-  std::copy(nodes.coords.begin(), nodes.coords.end(), s.coords.begin() + 3);
+  std::copy(nodes.coords.begin(), nodes.coords.end(), s.coords.edit().begin() + 3);
   s.nodecount = nodecount;
 
   // Every node ID the rows name must be in the node file; the rows are then given node
@@ -368,7 +368,7 @@ int32_t settleisolatednodes(int32_t type, bool remove) {
   for (int32_t i = 1; i <= s.nodecount; ++i) {
     if (used[static_cast<size_t>(i)]) continue;
     const int32_t e = ++s.elemcount;
-    int32_t* row = s.row(e);
+    int32_t* row = s.editrow(e);
     std::fill(row, row + s.rowwidth, 0);
     row[0] = ++largestid;
     row[1] = 1;
@@ -404,7 +404,7 @@ int32_t keepidranges(int32_t type, const AsciiIdRange ranges[kAsciiRanges]) {
     if (!match) continue;
     ++kept;
     if (kept == e) continue;
-    std::copy(row, row + s.rowwidth, s.row(kept));
+    std::copy(row, row + s.rowwidth, s.editrow(kept));
     const auto move = [kept, e](std::vector<int32_t>& v) {
       if (static_cast<size_t>(e) < v.size()) v[static_cast<size_t>(kept)] = v[static_cast<size_t>(e)];
     };
@@ -444,7 +444,7 @@ int32_t appendasciiscratch(const AsciiAppend& a) {
   }
   freestruct(kScratch);
   if (a.newgroup)
-    for (int32_t e = first; e <= t.elemcount; ++e) t.row(e)[3] = a.group;
+    for (int32_t e = first; e <= t.elemcount; ++e) t.editrow(e)[3] = a.group;
   msgidf(63531, t.elemcount);
   return t.elemcount;
 }

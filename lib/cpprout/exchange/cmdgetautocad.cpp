@@ -378,8 +378,7 @@ void CmdGetautocad::readdxffile() {
   freestruct(3);
   clearpostdata();
   StructureContainer& t = current();
-  for (int32_t e = 1; e <= t.elemcount; ++e) t.row(e)[0] = e;
-  dropelementcentres();
+  for (int32_t e = 1; e <= t.elemcount; ++e) t.editrow(e)[0] = e;
   msgidf(63516, t.elemcount, t.nodecount);
   setwindowtitle();
   hidecancel();
@@ -438,12 +437,10 @@ bool CmdGetautocad::undo() {
     // The IDs the reading gave by position go back to what they were.
     if (oldtype == currenttype() && static_cast<int32_t>(oldelemids.size()) == elemsbefore + 1 &&
         static_cast<int32_t>(oldnodeids.size()) == nodesbefore + 1) {
-      for (int32_t e = 1; e <= elemsbefore; ++e) s.row(e)[0] = oldelemids[static_cast<size_t>(e)];
+      for (int32_t e = 1; e <= elemsbefore; ++e) s.editrow(e)[0] = oldelemids[static_cast<size_t>(e)];
       for (int32_t v = 1; v <= nodesbefore; ++v) s.nodeids[static_cast<size_t>(v)] = oldnodeids[static_cast<size_t>(v)];
     }
     s.saved = 0;
-    notestructedit(s);
-    dropelementcentres();
     if (plotparams.elemcount > s.elemcount) {
       plotparams.elemcount = s.elemcount;
       if (static_cast<int32_t>(plotparams.plotted.size()) > s.elemcount + 1)

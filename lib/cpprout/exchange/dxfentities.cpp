@@ -175,7 +175,7 @@ void keepentity(DxfEntity& ent, int32_t type, int32_t& runningid, const DxfReadO
     int32_t v = nodes.find(s, ent.point(i));
     if (v == 0) {
       v = ++s.nodecount;
-      std::copy(ent.point(i), ent.point(i) + 3, s.coord(v));
+      std::copy(ent.point(i), ent.point(i) + 3, s.editcoord(v));
       s.nodeids[static_cast<size_t>(v)] = v;
       nodes.insert(s, v);
     }
@@ -185,7 +185,7 @@ void keepentity(DxfEntity& ent, int32_t type, int32_t& runningid, const DxfReadO
   for (int32_t j = 1; j <= kept; ++j) {
     const int32_t* in = ent.row(j);
     const int32_t e = ++s.elemcount;
-    int32_t* out = s.row(e);
+    int32_t* out = s.editrow(e);
     std::copy(in, in + 4, out);
     for (int32_t w = 4; w < words; ++w) {
       const int32_t v = in[w];
@@ -207,7 +207,7 @@ int32_t droprows(StructureContainer& s, const std::vector<int32_t>& drop) {
     if (drop[static_cast<size_t>(e)]) continue;
     ++kept;
     if (kept == e) continue;
-    std::copy(s.row(e), s.row(e) + s.rowwidth, s.row(kept));
+    std::copy(s.row(e), s.row(e) + s.rowwidth, s.editrow(kept));
     s.elemlayer[kept] = s.elemlayer[e];
     s.elemcolor[kept] = s.elemcolor[e];
     s.elemselect[kept] = s.elemselect[e];
@@ -248,7 +248,7 @@ int32_t finishtarget(int32_t type, float eps) {
       int32_t deleted = 0;
       for (int32_t i = 1; i <= s.elemcount; ++i) {
         if (flags[static_cast<size_t>(i)] <= 0) continue;
-        int32_t* row = s.row(i);
+        int32_t* row = s.editrow(i);
         int32_t failed = 0;
         if (row[1] == 40) failed = collapsequad(row, s.coords.data(), e);
         else if (row[1] == 30) failed = collapsetriangle(row, s.coords.data(), e);

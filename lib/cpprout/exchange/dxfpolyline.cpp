@@ -611,7 +611,7 @@ void takeverticalmids(StructureContainer& target, int32_t type, int32_t* row, Dx
     const int32_t* line = t.row(t.elemcount - i);
     mids[i] = line[1] == 21 || line[1] == 22 ? line[6] : (t.rowwidth > 7 ? std::abs(line[7]) : 0);
   }
-  for (int32_t i = 0; i < need; ++i) std::fill(t.row(t.elemcount - i), t.row(t.elemcount - i) + t.rowwidth, 0);
+  for (int32_t i = 0; i < need; ++i) std::fill(t.editrow(t.elemcount - i), t.editrow(t.elemcount - i) + t.rowwidth, 0);
   t.elemcount -= need;
   if (type != 62 && type != 82) return;
   const int32_t first = type == 62 ? 4 + 6 + 3 : 4 + 8 + 4;  // word of the first vertical mid node

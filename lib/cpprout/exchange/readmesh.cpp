@@ -125,7 +125,6 @@ void storereadmesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type) {
   s.nodecount = n;
   s.elemcount = e;
   s.saved = 0;
-  notestructedit(s);
 }
 
 void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
@@ -170,6 +169,5 @@ void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
   s.nodecount = n;
   s.elemcount = static_cast<int32_t>(e);
   s.saved = 0;
-  notestructedit(s);
   mesh = ReadMesh();
 }

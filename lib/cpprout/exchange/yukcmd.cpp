@@ -34,7 +34,7 @@ void idsbyposition(StructureContainer& s) {
   NodeIdChanges map;
   map.unlisted = -1;
   for (int32_t e = 1; e <= s.elemcount; ++e) {
-    int32_t* row = s.row(e);
+    int32_t* row = s.editrow(e);
     if (row[0] == e) continue;
     map.changes.emplace(row[0], e);
     map.largest = std::max(map.largest, row[0]);

@@ -314,7 +314,7 @@ int32_t elementskin(int32_t type) {
   }
 
   StructureContainer& a = auxstruct;
-  if (a.skintype == type && a.skinelemcount == n &&
+  if (a.skintype == type && a.skinelemcount == n && a.skinrevision == s.revision() &&
       static_cast<int32_t>(a.skinvisible.size()) == n + 1 &&
       std::equal(a.skinvisible.begin() + 1, a.skinvisible.end(), visible + 1))
     return a.elemcount;
@@ -339,7 +339,7 @@ int32_t elementskin(int32_t type) {
   a.elemcount = count;
   a.rowwidth = width;
   a.rowblock.assign(static_cast<size_t>(count + 1) * width, 0);
-  std::copy(faces.begin(), faces.end(), a.rowblock.begin() + width);
+  std::copy(faces.begin(), faces.end(), a.rowblock.edit().begin() + width);
   a.elemselect.assign(static_cast<size_t>(count) + 1, 1);
   a.elemselect[0] = 0;
   a.skinsource.assign(static_cast<size_t>(count) + 1, 0);
@@ -347,7 +347,7 @@ int32_t elementskin(int32_t type) {
   s.skinfirst.assign(static_cast<size_t>(n) + 1, 0);
   s.skincount.assign(static_cast<size_t>(n) + 1, 0);
   for (int32_t f = 1; f <= count; ++f) {
-    int32_t* row = a.row(f);
+    int32_t* row = a.editrow(f);
     const int32_t e = row[2];
     a.skinsource[f] = e;
     if (f == 1 || a.skinsource[f - 1] != e) {
@@ -361,5 +361,6 @@ int32_t elementskin(int32_t type) {
   a.skintype = type;
   a.skinelemcount = n;
   a.skinvisible.assign(visible, visible + n + 1);
+  a.skinrevision = s.revision();
   return count;
 }

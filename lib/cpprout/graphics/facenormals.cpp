@@ -89,6 +89,17 @@ StructureContainer& plottedstructure() {
   return plotparams.structtype == 1 ? macrostruct : festruct;
 }
 
+// Normals computed for an earlier state of the container go.
+void dropstalenormals(StructureContainer& s) {
+  if (s.normalrevision == s.revision()) return;
+  s.facenormals.clear();
+  s.nodenormals.clear();
+  s.facecornerentry.clear();
+  s.cornernormals.clear();
+  s.normalangle = 0;
+  s.normalrevision = s.revision();
+}
+
 void computefacenormals(StructureContainer& s) {
   const int32_t n = s.facecount;
   s.facenormals.assign(3 * static_cast<size_t>(n), 0.0f);
@@ -155,6 +166,7 @@ void faceedgeangles(const float* coords, const int32_t* faces, int32_t* codes, i
 void face_normals(int32_t angle) {
   StructureContainer& s = plottedstructure();
   if (s.facecount <= 0) return;
+  dropstalenormals(s);
   if (std::abs(s.normalangle - angle) < 1 && !s.facenormals.empty() && !s.nodenormals.empty())
     return;
   if (s.facenormals.size() < 3 * static_cast<size_t>(s.facecount)) computefacenormals(s);
@@ -165,6 +177,7 @@ void nodenormals(int32_t angle) {
   StructureContainer& s = plottedstructure();
   const int32_t count = s.facecount;
   if (count <= 0) return;
+  dropstalenormals(s);
   if (std::abs(s.normalangle - angle) < 1 && !s.nodenormals.empty() && !s.cornernormals.empty())
     return;
   if (s.facenormals.size() < 3 * static_cast<size_t>(count)) computefacenormals(s);

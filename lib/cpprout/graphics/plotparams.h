@@ -51,6 +51,7 @@ struct PlotParams {
   int32_t towindow = 0;          // the plot goes to the graphics window (always 1)
   int32_t centrecount = 0;       // element count of the element-centre cache
   int32_t centretype = 0;        // structure type of the element-centre cache
+  uint64_t centrerevision = 0;   // revision of the structure the centres were found for
   std::vector<float> centres;    // element centres, 3 floats per element, 1-based
   bool operator==(const PlotParams&) const = default;
 };

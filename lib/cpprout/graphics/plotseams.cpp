@@ -51,5 +51,4 @@ void plotnewelems(int32_t type, int32_t usegiven, const int32_t* flags) {
   fresh[0] = 0;
   plotparams.plotted.swap(fresh);
   plotparams.elemcount = n;
-  dropelementcentres();
 }

@@ -69,7 +69,7 @@ int32_t markfeaturenodes(const int32_t* elemflags, int32_t elemcount, int32_t* n
   if (elemflags == nullptr) return 0;
   std::fill(nodeflags, nodeflags + nodecount + 1, 0);
   const StructureContainer& s = plotparams.structtype == 1 ? macrostruct : festruct;
-  if (s.facecount <= 0 || plotparams.edgeangle <= 0) return 0;
+  if (!facesvalid(s) || plotparams.edgeangle <= 0) return 0;
   if (s.facepointnums.size() < 4 * static_cast<size_t>(s.facecount) ||
       s.faceedgecodes.size() < 4 * static_cast<size_t>(s.facecount) ||
       s.faceelem.size() < static_cast<size_t>(s.facecount))
@@ -241,6 +241,7 @@ int32_t markplottednodes(int32_t* nodeflags, int32_t nodecount, int32_t type) {
 
 const float* elementcenters(StructureContainer& s, int32_t type) {
   if (plotparams.centretype == type && plotparams.centrecount == s.elemcount &&
+      plotparams.centrerevision == s.revision() &&
       static_cast<int32_t>(plotparams.centres.size()) >= 3 * (s.elemcount + 1))
     return plotparams.centres.data();
   plotparams.centres.assign(3 * (static_cast<size_t>(std::max(s.elemcount, 0)) + 1), 0.0f);
@@ -264,6 +265,7 @@ const float* elementcenters(StructureContainer& s, int32_t type) {
   }
   plotparams.centrecount = s.elemcount;
   plotparams.centretype = type;
+  plotparams.centrerevision = s.revision();
   return plotparams.centres.data();
 }
 

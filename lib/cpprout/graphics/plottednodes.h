@@ -30,8 +30,8 @@ int32_t visibleelements(int32_t type, int32_t* elemflags, int32_t elemcount);
 void plotnodenumbers(int32_t type, int32_t indexflag);
 void plotelemnumbers(int32_t type, int32_t kind);
 // Centres of all elements of s, 3 floats per element, 1-based, cached in the plot
-// parameter block for the structure type and its element count (a command that moves nodes
-// without changing the count drops the cache, dropelementcentres). An element of type c up
+// parameter block for the structure type, its element count and revision (so that any
+// change of its rows or coordinates is seen). An element of type c up
 // to 100 has the mean of its first c / 10 node entries (4 for tetrahedra, at least 1: the
 // corners), a polygon the centre polygoncenter gives.
 const float* elementcenters(StructureContainer& s, int32_t type);

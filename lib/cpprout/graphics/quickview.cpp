@@ -51,9 +51,7 @@ void plotstructure() {
       if (static_cast<int32_t>(s.elemselect.size()) < n + 1) s.elemselect.resize(n + 1, 0);
       std::copy(set.begin(), set.begin() + plotparams.elemcount + 1, s.elemselect.begin());
     }
-    ViewRecord& v = currentview != nullptr ? *currentview : mainview;
-    if (!(v.box[1] - v.box[0] > 0 || v.box[3] - v.box[2] > 0 || v.box[5] - v.box[4] > 0))
-      boxselected(s);
+    fitviewifnone(s);
     if (type == 1 || type == 2) call(graphicshooks.countvisible);
     if (static_cast<int32_t>(s.elemcolor.size()) < n + 1) s.elemcolor.assign(n + 1, 0);
     if (static_cast<int32_t>(s.elemlayer.size()) < n + 1) s.elemlayer.assign(n + 1, 0);

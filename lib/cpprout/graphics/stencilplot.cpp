@@ -301,8 +301,12 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
     return !layerfilter ||
            (e < static_cast<int32_t>(s.elemlayer.size()) && s.elemlayer[e] == layer);
   };
-  const bool facenormalsok = s.facenormals.size() >= 3 * static_cast<size_t>(count);
-  const bool nodenormalsok = !s.nodenormals.empty();
+  // The structure's normals are taken only for its own points as they stand: normals
+  // computed for another state of it, or points drawn in place of its own (the frames of a
+  // vibration), get the normals of the faces drawn.
+  const bool normalscurrent = coords == s.coords.data() && s.normalrevision == s.revision();
+  const bool facenormalsok = normalscurrent && s.facenormals.size() >= 3 * static_cast<size_t>(count);
+  const bool nodenormalsok = normalscurrent && !s.nodenormals.empty();
   LayerColour lc;
   FaceMarks marks;
   bool lighton = false;
@@ -358,7 +362,8 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
       fillin(2, face, colours, nrm);
     } else if (style == kStyleShading) {
       float nrm[12] = {};
-      const int32_t entry = f < static_cast<int32_t>(s.facecornerentry.size()) ? s.facecornerentry[f] : 0;
+      const int32_t entry =
+          normalscurrent && f < static_cast<int32_t>(s.facecornerentry.size()) ? s.facecornerentry[f] : 0;
       if (entry > 0 && s.cornernormals.size() >= 12 * static_cast<size_t>(entry + 1)) {
         std::copy(s.cornernormals.begin() + 12 * entry, s.cornernormals.begin() + 12 * entry + 12, nrm);
       } else {

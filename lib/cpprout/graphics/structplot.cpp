@@ -380,7 +380,7 @@ void plotsurfaceedges() {
   StructureContainer* sp = currentstruct;
   if (sp == nullptr || sp->elemcount <= 0 || !sp->hasrows()) return;
   StructureContainer& s = *sp;
-  if (s.facecount <= 0) buildsurface(currentstructtype);
+  buildsurface(currentstructtype);
   if (s.facecount <= 0 || s.facepointnums.empty() || s.faceedgecodes.empty()) return;
   const int32_t threshold = plotparams.edgeangle > 0 ? edgeanglethreshold(plotparams.edgeangle) : 0;
   if (plotparams.linewidth == 0) plotparams.linewidth = 2;

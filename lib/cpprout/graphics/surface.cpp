@@ -888,7 +888,7 @@ int32_t surface_approxtype(int32_t type, int32_t intpoints) {
     }
     for (int32_t p = nodes + 1; p <= total; ++p) {
       const int32_t q = newnum[p];
-      if (q > nodes) std::copy(fl.points.begin() + 3 * p, fl.points.begin() + 3 * p + 3, s.coords.begin() + 3 * q);
+      if (q > nodes) std::copy(fl.points.begin() + 3 * p, fl.points.begin() + 3 * p + 3, s.coords.edit().begin() + 3 * q);
     }
   }
 
@@ -914,8 +914,7 @@ int32_t buildsurface(int32_t type) {
   const int32_t intpoints =
       stype == 2 && surfacehooks.integrationpointresults && surfacehooks.integrationpointresults();
 
-  if (s.facekeycount == n && s.facecount > 0 &&
-      static_cast<int32_t>(s.facekeyselect.size()) == n + 1 &&
+  if (facesvalid(s) && static_cast<int32_t>(s.facekeyselect.size()) == n + 1 &&
       std::equal(s.facekeyselect.begin() + 1, s.facekeyselect.end(), s.elemselect.begin() + 1)) {
     bool rebuild = false;
     if (intpoints && static_cast<int32_t>(s.elemfacecount.size()) > n)
@@ -993,5 +992,8 @@ int32_t buildsurface(int32_t type) {
     }
     s.facecount = faces;
   }
+  // The faces belong to the container as it is now, the approximation points written
+  // behind its nodes included.
+  s.facerevision = s.revision();
   return faces;
 }

@@ -119,6 +119,11 @@ void boxselected(StructureContainer& s) {
   fitview();
 }
 
+void fitviewifnone(StructureContainer& s) {
+  const ViewRecord& v = currentview != nullptr ? *currentview : mainview;
+  if (!(v.box[1] - v.box[0] > 0 || v.box[3] - v.box[2] > 0 || v.box[5] - v.box[4] > 0)) boxselected(s);
+}
+
 void fitview() {
   ViewRecord& v = view();
   v.largest = 0.0f;
@@ -247,6 +252,15 @@ void parallelview(int32_t mode) {
   redraw();
 }
 
+namespace {
+// The axis triad is a list of the window's own, also when it is made while a page is written
+// (a first fit of the view): its colours go into the list, never onto the page.
+void triadcolour(int32_t index) {
+  if (index < 0 || index > 255) index = 1;
+  glColor3f(colourtable[index][0] / 255.0f, colourtable[index][1] / 255.0f, colourtable[index][2] / 255.0f);
+}
+}  // namespace
+
 void drawaxes() {
   ViewRecord& v = view();
   beginlist(kAxesList);
@@ -283,14 +297,14 @@ void drawaxes() {
               up[2]);
   }
   glLineWidth(3);
-  setcolor(axiscolourxy);
+  triadcolour(axiscolourxy);
   glBegin(GL_LINES);
   glVertex3f(0, 0, 0);
   glVertex3f(1.5f, 0, 0);
   glVertex3f(0, 0, 0);
   glVertex3f(0, 1.5f, 0);
   glEnd();
-  setcolor(axiscolourz);
+  triadcolour(axiscolourz);
   glBegin(GL_LINES);
   glVertex3f(0, 0, 0);
   glVertex3f(0, 0, 1.5f);

@@ -40,6 +40,10 @@ void setviewstartvalues(ViewRecord& v);
 void boxselected(StructureContainer& s);
 // Fits the view to the box in the view record.
 void fitview();
+// Fits the view to the shown elements of s when no view was fitted yet (the box is empty):
+// a picture of moved coordinates (a deformed structure) asks for it before it moves them, so
+// that its view is the structure's as after any other first plot.
+void fitviewifnone(StructureContainer& s);
 // Builds list 9901 as a perspective view: mode <= 0 recomputes the picture scale, mode >= 0
 // redraws.
 void perspective(int32_t mode);

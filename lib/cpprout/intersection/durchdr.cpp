@@ -94,7 +94,6 @@ void CmdDurchdr::moveoffplane(int32_t op) {
     std::snprintf(text, sizeof text, loadtext(63759).c_str(), moved);
     if (confirmedtext(text)) {
       festruct.saved = 0;
-      dropelementcentres();
     } else {
       restoremovednodes();
     }

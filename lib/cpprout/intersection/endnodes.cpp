@@ -44,8 +44,8 @@ void makeroom(int32_t margin, int32_t more) {
 void appendtriangle(int32_t i, int32_t a, int32_t b, int32_t c) {
   StructureContainer& s = festruct;
   const int32_t j = ++s.elemcount;
-  std::copy(s.row(i), s.row(i) + s.rowwidth, s.row(j));
-  int32_t* row = s.row(j);
+  std::copy(s.row(i), s.row(i) + s.rowwidth, s.editrow(j));
+  int32_t* row = s.editrow(j);
   row[0] = j;
   row[1] = 30;
   row[4] = a;
@@ -257,11 +257,10 @@ void correctendnodes(SurfaceCheckResults& r) {
   }
   for (int32_t i = before + 1; i <= s.elemcount; ++i) {
     changed.push_back(i);
-    s.row(i)[0] = ++largest;
+    s.editrow(i)[0] = ++largest;
   }
   if (s.elemcount != before || !records.empty()) {
     s.saved = 0;
-    dropelementcentres();
   }
   plotelementoutlines(changed, 3, "durchdr");
 }
@@ -271,7 +270,7 @@ bool undoendnodes(SurfaceCheckResults& r) {
   StructureContainer& s = festruct;
   const int32_t saved = std::min(r.savedelemcount, s.elemcount);
   for (int32_t i = saved + 1; i <= s.elemcount; ++i) {
-    std::fill(s.row(i), s.row(i) + s.rowwidth, 0);
+    std::fill(s.editrow(i), s.editrow(i) + s.rowwidth, 0);
     if (static_cast<int32_t>(s.elemselect.size()) > i) s.elemselect[i] = 0;
   }
   s.elemcount = saved;
@@ -282,10 +281,9 @@ bool undoendnodes(SurfaceCheckResults& r) {
     const int32_t i = u[8];
     if (i < 1 || i > saved || done[i]) continue;
     done[i] = 1;
-    std::copy(u, u + std::min(8, s.rowwidth), s.row(i));
+    std::copy(u, u + std::min(8, s.rowwidth), s.editrow(i));
   }
   s.saved = 0;
-  dropelementcentres();
   return true;
 }
 
@@ -297,7 +295,7 @@ void splitside(int32_t element, int32_t a, int32_t b, int32_t n1, int32_t n2, bo
   int32_t r[4], n;
   if (!sidecorners(element, a, b, r, n)) return;
   order2(r[0], n1, n2);
-  int32_t* row = festruct.row(element);
+  int32_t* row = festruct.editrow(element);
   row[4] = r[0];
   row[5] = n1;
   row[6] = r[2];
@@ -328,7 +326,7 @@ void splittrianglemany(int32_t element, int32_t a, int32_t b, const std::vector<
   std::vector<int32_t> sorted(nodes);
   std::stable_sort(sorted.begin(), sorted.end(),
                    [&](int32_t p, int32_t q) { return distance2(r[0], p) < distance2(r[0], q); });
-  int32_t* row = festruct.row(element);
+  int32_t* row = festruct.editrow(element);
   row[4] = r[0];
   row[5] = sorted[0];
   row[6] = r[2];
@@ -342,7 +340,7 @@ void splitquadmany(int32_t element, int32_t a, int32_t b, const std::vector<int3
   int32_t r[4], n;
   if (!sidecorners(element, a, b, r, n)) return;
   // Cut on the diagonal r0-r2: the element keeps the triangle on the side a-b.
-  int32_t* row = festruct.row(element);
+  int32_t* row = festruct.editrow(element);
   row[1] = 30;
   row[4] = r[0];
   row[5] = r[1];

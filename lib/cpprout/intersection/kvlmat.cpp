@@ -72,7 +72,7 @@ void CmdKVLMat::assign() {
   const int32_t n = std::min<int32_t>(s.elemcount, static_cast<int32_t>(s.elemselect.size()) - 1);
   for (int32_t i = 1; i <= n; ++i)
     if (s.elemselect[i] > 0 && s.row(i)[2] != material) {
-      s.row(i)[2] = material;
+      s.editrow(i)[2] = material;
       s.saved = 0;
     }
 }

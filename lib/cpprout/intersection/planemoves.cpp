@@ -330,7 +330,7 @@ void applymoves(int32_t mode, const float* vector) {
     const int32_t* m = d.moves.data() + 4 * static_cast<size_t>(k);
     const float t = d.movelengths[2 * static_cast<size_t>(k) + 1];
     if (mode == 1 && !(t > 0)) continue;
-    float* p = s.coord(d.nodemap[m[0]]);
+    float* p = s.editcoord(d.nodemap[m[0]]);
     old.insert(old.end(), p, p + 3);
     const float* q = s.coord(d.nodemap[m[1]]);
     for (int a = 0; a < 3; ++a) p[a] += mode == 0 ? vector[a] : t * (q[a] - p[a]);
@@ -344,7 +344,7 @@ void restoremovednodes() {
   const DurchdrData& d = durchdrdata;
   StructureContainer& s = festruct;
   for (int32_t v = 1; v <= d.nodecount; ++v)
-    for (int a = 0; a < 3; ++a) s.coord(d.nodemap[v])[a] = d.savedcoords[3 * static_cast<size_t>(v) + a];
+    for (int a = 0; a < 3; ++a) s.editcoord(d.nodemap[v])[a] = d.savedcoords[3 * static_cast<size_t>(v) + a];
 }
 
 int32_t movednodecount() {

@@ -32,7 +32,7 @@ struct CurrentGuard {
 
 void buildfacedata(StructureContainer& s) {
   const int32_t n = s.elemcount, m = s.nodecount;
-  if (s.facecount == n && !s.facepointnums.empty()) return;
+  if (facesvalid(s) && s.facecount == n && !s.facepointnums.empty()) return;
   s.facepointnums.assign(4 * (static_cast<size_t>(n) + 1), 0);
   s.faceedgecodes.assign(4 * (static_cast<size_t>(n) + 1), 0);
   s.elemfirstface.assign(static_cast<size_t>(n) + 1, 0);
@@ -57,6 +57,7 @@ void buildfacedata(StructureContainer& s) {
     s.elemfacecount[i] = 1;
     s.faceelem[i - 1] = i;
   }
+  s.facerevision = s.revision();
 }
 
 void kvleyepoint(int32_t eyemode, float* eye) {
@@ -85,7 +86,7 @@ int32_t runkvl(int32_t target, StructureContainer& s, float* eye, int32_t groups
     msgid(63756);
     return 0;
   }
-  const bool hasfaces = s.facecount > 0 &&
+  const bool hasfaces = facesvalid(s) &&
                         s.facepointnums.size() >= 4 * static_cast<size_t>(s.facecount);
   if (target == 0 ? (!hasfaces || s.facecount != s.elemcount) : !hasfaces) {
     // Picture faces of other structures (outer faces of volumes) come with their face rows.
@@ -144,7 +145,7 @@ int32_t runkvl(int32_t target, StructureContainer& s, float* eye, int32_t groups
     const int32_t src = out.sourcefaces[i - 1];
     const int32_t id = src > 0 ? src : 1;
     const int32_t code = f[1] == 0 ? 1 : (f[3] == 0 ? 30 : 40);
-    int32_t* row = r.row(i);
+    int32_t* row = r.editrow(i);
     row[0] = id;
     row[1] = code;
     row[2] = code == 1 ? 0 : out.facevalues[i - 1];
@@ -170,10 +171,12 @@ int32_t runkvl(int32_t target, StructureContainer& s, float* eye, int32_t groups
   r.facekeyselect.assign(r.elemselect.begin(), r.elemselect.begin() + fc + 1);
   r.facepoints = nc;
   r.nodecount = nc;
+  std::vector<float>& xyz = r.coords.edit();
   for (int32_t k = 1; k <= nc; ++k) {
     r.nodeids[k] = k;
-    for (int a = 0; a < 3; ++a) r.coords[3 * static_cast<size_t>(k) + a] = out.coords[3 * static_cast<size_t>(k - 1) + a];
+    for (int a = 0; a < 3; ++a) xyz[3 * static_cast<size_t>(k) + a] = out.coords[3 * static_cast<size_t>(k - 1) + a];
   }
+  r.facerevision = r.revision();
   r.saved = 0;
   if (target == 0) boxselected(r);
   return fc;

@@ -183,10 +183,8 @@ IntersectResult intersectstruct(const IntersectStruct& a) {
     if (largest > limit || largestnodeid(s) > limit) return fail();
     storeintersectionnodes(type, out.data(), m, a.group);
   } else if (a.storing == 0 && m > 0) {
-    for (int32_t j = 1; j <= m; ++j) std::memcpy(s.coord(positions[j]), &out[3 * static_cast<size_t>(j)], 3 * sizeof(float));
+    for (int32_t j = 1; j <= m; ++j) std::memcpy(s.editcoord(positions[j]), &out[3 * static_cast<size_t>(j)], 3 * sizeof(float));
     s.saved = 0;
-    notestructedit(s);
-    dropelementcentres();
   }
   if (a.draw == 1) {
     deletelists("m_temp", 1, 1);
@@ -408,12 +406,10 @@ void CmdIntersection::undo() {
     if (static_cast<int32_t>(plotparams.plotted.size()) > s.elemcount + 1)
       plotparams.plotted.resize(static_cast<size_t>(s.elemcount) + 1);
   }
-  notestructedit(s);
-  dropelementcentres();
   deletelists("elem_neu", 1, 1);
   if (!saved.coords.empty()) {
     std::copy(saved.coords.begin(), saved.coords.begin() + std::min(saved.coords.size(), s.coords.size()),
-              s.coords.begin());
+              s.coords.edit().begin());
     saved.coords.clear();
     if (plotted(type)) reselectandplot(type, 1);
   }

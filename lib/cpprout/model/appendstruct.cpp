@@ -10,7 +10,7 @@
 
 std::vector<int32_t*> rowpointers(StructureContainer& s) {
   std::vector<int32_t*> rows(static_cast<size_t>(std::max(s.elemcount, 0)) + 1, nullptr);
-  for (int32_t i = 1; i <= s.elemcount; ++i) rows[i] = s.row(i);
+  for (int32_t i = 1; i <= s.elemcount; ++i) rows[i] = s.editrow(i);
   return rows;
 }
 
@@ -79,7 +79,6 @@ void appendstructure(AppendStructure& append) {
   count = std::max(count, 0);
   nodecount = std::max(nodecount, 0);
   StructureContainer& s = structbytype(type);
-  notestructedit(s);
 
   if (renumber && count >= 1) {
     int32_t smallest, largest;
@@ -114,7 +113,7 @@ void appendstructure(AppendStructure& append) {
 
   std::vector<int32_t> map(static_cast<size_t>(nodecount) + 1, 0);
   AppendNodesRecord r;
-  r.coords = s.coords.data();
+  r.coords = s.coords.edit().data();
   r.nodecount = s.nodecount;
   r.newcoords = coords;
   r.map = map.data();
@@ -133,7 +132,7 @@ void appendstructure(AppendStructure& append) {
     const int32_t k = elemtypenodes(in[1]);
     if (k == 0) continue;
     ++e;
-    int32_t* out = s.row(e);
+    int32_t* out = s.editrow(e);
     std::copy(in, in + b, out);
     std::fill(out + b, out + s.rowwidth, 0);
     const int32_t last = std::min(k + 4, b);
@@ -177,7 +176,7 @@ int32_t appendelementrows(int32_t type, const int32_t* const* rows, int32_t inwi
       reservestruct(type, more, 0, std::max(s.rowwidth, k + 4));
     }
     const int32_t e = ++s.elemcount;
-    int32_t* out = s.row(e);
+    int32_t* out = s.editrow(e);
     std::fill(out, out + s.rowwidth, 0);
     std::copy(in, in + std::min(k + 4, inwidth), out);
     s.elemlayer[e] = layers ? layers[j] : 0;

@@ -445,7 +445,7 @@ int32_t addpointelements(int32_t type, const float* points, int32_t n, int32_t g
   std::vector<int32_t> colours(static_cast<std::size_t>(n) + 1, 1);
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t index = ++s.nodecount;
-    std::memcpy(s.coord(index), node(points, k), 3 * sizeof(float));
+    std::memcpy(s.editcoord(index), node(points, k), 3 * sizeof(float));
     s.nodeids[index] = index;
     int32_t* row = rows.data() + static_cast<std::ptrdiff_t>(k) * kWidth;
     row[0] = largest + k;

@@ -44,7 +44,7 @@ void renumbernodesets(StructureContainer& s, const std::vector<int32_t>& newinde
 // Renumbers every node entry (row words 4 up to the row width), keeping its sign.
 void renumberentries(StructureContainer& s, const std::vector<int32_t>& newindex) {
   for (int32_t i = 1; i <= s.elemcount; ++i) {
-    int32_t* row = s.row(i);
+    int32_t* row = s.editrow(i);
     for (int32_t w = 4; w < s.rowwidth; ++w) {
       const int32_t v = row[w];
       if (v == 0) continue;
@@ -77,7 +77,7 @@ bool dropunusednodes(StructureContainer& s, const std::vector<char>& used) {
     if (!used[i]) continue;
     newindex[i] = ++n;
     if (n != i) {
-      std::copy(s.coord(i), s.coord(i) + 3, s.coord(n));
+      std::copy(s.coord(i), s.coord(i) + 3, s.editcoord(n));
       s.nodeids[n] = s.nodeids[i];
     }
   }
@@ -123,7 +123,7 @@ void resolvenoderefs(int32_t type) {
   if (!ascending) sortidpairs(pairs.data() + 1, s.nodecount);
   std::vector<int32_t> missing;
   for (int32_t i = 1; i <= s.elemcount; ++i) {
-    int32_t* row = s.row(i);
+    int32_t* row = s.editrow(i);
     const int32_t k = entrycount(s, row);
     for (int32_t q = 4; q < 4 + k; ++q) {
       const int32_t v = row[q];
@@ -188,7 +188,7 @@ bool deletemarked(int32_t type, int32_t group) {
   int32_t selected = 0;
   for (int32_t i = 1; i <= s.elemcount; ++i)
     if (s.elemselect[i] > 0) {
-      s.row(i)[0] = -1;
+      s.editrow(i)[0] = -1;
       ++selected;
     }
   if (selected == 0) return false;
@@ -203,7 +203,7 @@ bool deletemarked(int32_t type, int32_t group) {
     if (s.row(i)[0] <= 0) continue;
     ++n;
     if (n == i) continue;
-    std::copy(s.row(i), s.row(i) + s.rowwidth, s.row(n));
+    std::copy(s.row(i), s.row(i) + s.rowwidth, s.editrow(n));
     s.elemcolor[n] = s.elemcolor[i];
     s.elemlayer[n] = s.elemlayer[i];
     if (!s.subdivrecords.empty())
@@ -226,7 +226,7 @@ bool deletemarked(int32_t type, int32_t group) {
     for (int32_t i = 1; i <= s.nodecount; ++i) {
       if (used[i]) continue;
       const int32_t e = ++s.elemcount;
-      int32_t* row = s.row(e);
+      int32_t* row = s.editrow(e);
       std::fill(row, row + s.rowwidth, 0);
       row[0] = ++largest;
       row[1] = 1;

@@ -95,9 +95,9 @@ int32_t splitflaggedelements(StructureContainer& s, const int32_t* flags, int32_
   for (int32_t e : todo) {
     const int32_t k = ++s.elemcount;
     if (hexa)
-      splithexaelement(s.row(e), s.row(k), s.rowwidth, ++id, s.coords.data(), -1);
+      splithexaelement(s.editrow(e), s.editrow(k), s.rowwidth, ++id, s.coords.edit().data(), -1);
     else
-      splitquadelement(s.row(e), s.row(k), s.rowwidth, ++id, s.coords.data(), -1);
+      splitquadelement(s.editrow(e), s.editrow(k), s.rowwidth, ++id, s.coords.edit().data(), -1);
     s.elemselect[k] = 1;
     s.elemcolor[k] = s.elemcolor[e];
     s.elemlayer[k] = s.elemlayer[e];

@@ -403,7 +403,7 @@ void installstructure(LoadedStructure& f, int32_t type) {
     s.rowblock.assign(static_cast<size_t>(E + 11) * width, 0);
     for (int32_t e = 0; e <= E && !f.rows.empty(); ++e)
       std::copy_n(f.rows.data() + static_cast<size_t>(e) * W, W,
-                  s.rowblock.data() + static_cast<size_t>(e) * width);
+                  s.rowblock.edit().data() + static_cast<size_t>(e) * width);
   }
   s.elemselect = newintarray(E + 11);
   s.elemcolor = std::move(f.elemcolours);
@@ -475,7 +475,7 @@ FileResult readstructure(int32_t type, const std::string& name, int32_t append, 
     copystruct(type, 3, 0.0f);
   }
   if (groupswitch > 0)
-    for (int32_t e = m + 1; e <= target.elemcount; ++e) target.row(e)[3] = groupid;
+    for (int32_t e = m + 1; e <= target.elemcount; ++e) target.editrow(e)[3] = groupid;
   for (int32_t e = 1; e <= target.elemcount; ++e) target.elemselect[e] = 1;
   if (target.elemcount > 0 && target.nodecount > 0) {
     target.loaded = 1;
@@ -581,8 +581,8 @@ FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool 
            s.elemcolor.size() >= E1;
   StructBlocks b;
   b.nodeids = s.nodeids.empty() ? nullptr : s.nodeids.data();
-  b.coords = s.coords.empty() ? nullptr : s.coords.data();
-  b.rows = s.rowblock.empty() ? nullptr : s.rowblock.data();
+  b.coords = s.coords.empty() ? nullptr : s.coords.edit().data();
+  b.rows = s.rowblock.empty() ? nullptr : s.rowblock.edit().data();
   b.elemlayers = s.elemlayer.empty() ? nullptr : s.elemlayer.data();
   b.elemcolours = s.elemcolor.empty() ? nullptr : s.elemcolor.data();
   b.layerids = layerids.data();

@@ -90,17 +90,17 @@ void createstructunfilled(int32_t elemcapacity, int32_t rowwidth, int32_t nodeca
   const int32_t ncap = std::max(nodecapacity, 0);
   s.rowwidth = std::max(rowwidth, 8);
   s.elemcapacity = cap;
-  reservelarge(s.rowblock, static_cast<size_t>(cap + 1) * s.rowwidth);
+  reservelarge(s.rowblock.edit(), static_cast<size_t>(cap + 1) * s.rowwidth);
   s.elemselect = newintarray(cap + 1);
   s.elemcolor = newintarray(cap + 1);
   s.elemlayer = newintarray(cap + 1);
   if (type == 1) s.subdivrecords = newintarray((cap + 1) * kSubdivRecordWords);
   s.nodecapacity = ncap;
-  reservelarge(s.coords, 3 * static_cast<size_t>(ncap + 1));
+  reservelarge(s.coords.edit(), 3 * static_cast<size_t>(ncap + 1));
   reservelarge(s.nodeids, static_cast<size_t>(ncap) + 1);
   s.nodeselect = newintarray(ncap + 1);
   raiserevision(s);
-  s.generation = s.revision;
+  s.generation = s.revision();
 }
 
 void createstruct(int32_t elemcapacity, int32_t rowwidth, int32_t nodecapacity, int32_t type) {
@@ -113,11 +113,11 @@ void createstruct(int32_t elemcapacity, int32_t rowwidth, int32_t nodecapacity, 
 
 void reservestruct(int32_t type, int32_t moreelems, int32_t morenodes, int32_t rowwidth) {
   StructureContainer& s = structbytype(type);
-  notestructedit(s);
   int32_t a = std::max(moreelems, 0);
   int32_t b = std::max(morenodes, 0);
   int32_t w = rowwidth;
   if (s.hasrows() && a == 0 && b == 0 && w <= s.rowwidth) return;
+  raiserevision(s);
   if (a > 0 && a < 200) a = 200;
   if (b > 0 && b < 800) b = 800;
   if (w < 8) w = 8;
@@ -160,7 +160,7 @@ void reservestruct(int32_t type, int32_t moreelems, int32_t morenodes, int32_t r
 
 void compactstruct(int32_t type) {
   StructureContainer& s = structbytype(type);
-  notestructedit(s);
+  raiserevision(s);
   if (s.elemcount < 400 && s.nodecount < 600) return;
   if (s.elemcapacity <= s.elemcount + 200 && s.nodecapacity <= s.nodecount + 300) return;
   if (s.hasrows()) {
@@ -222,7 +222,7 @@ void freestruct(int32_t type) {
       *s = StructureContainer();
     }
     raiserevision(*s);
-    s->generation = s->revision;
+    s->generation = s->revision();
   }
   if (type == 1 || type == 2) modelhooks.released(type);
 }
@@ -266,14 +266,20 @@ bool releasefaces(StructureContainer& s) {
 
 }  // namespace
 
-void raiserevision(StructureContainer& s) { s.revision = ++structrevisions; }
+uint64_t newstructrevision() { return ++structrevisions; }
 
-void notestructedit(StructureContainer& s) {
-  raiserevision(s);
-  freesurfacedata();
+void raiserevision(StructureContainer& s) { s.markedrevision = newstructrevision(); }
+
+bool facesvalid(const StructureContainer& s) {
+  return s.facecount > 0 && s.facerevision == s.revision() && s.facekeycount == s.elemcount;
 }
 
-void notestructedit(int32_t type) { notestructedit(structbytype(type)); }
+MovedCoordinates::MovedCoordinates(StructureContainer& s, std::vector<float> points)
+    : s_(s), saved_(std::move(points)) {
+  s_.coords.swap(saved_);
+}
+
+MovedCoordinates::~MovedCoordinates() { s_.coords.swap(saved_); }
 
 void freesurfacenormals() {
   for (int32_t type : {2, 1}) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpprout/model/trackedarray.h"
+
 // Words of one subdivision record (macro structure only; record i belongs to element row i).
 inline constexpr int32_t kSubdivRecordWords = 15;
 
@@ -17,7 +19,7 @@ struct StructureContainer {
   int32_t elemcapacity = 0;                 // rows 1..elemcapacity exist
   int32_t elemcount = 0;                    // rows 1..elemcount are in use
   int32_t rowwidth = 0;                     // int32 words per element row, at least 8
-  std::vector<int32_t> rowblock;            // (elemcapacity + 1) x rowwidth words
+  TrackedArray<int32_t> rowblock;           // (elemcapacity + 1) x rowwidth words
   std::vector<int32_t> elemselect;          // > 0 selected
   std::vector<int32_t> elemcolor;           // colour index, 0 none
   std::vector<int32_t> elemlayer;           // layer id
@@ -33,12 +35,11 @@ struct StructureContainer {
   std::vector<int32_t> nodeids;             // not cleared on creation
   std::vector<int32_t> nodeselect;          // > 0 selected; zeroed whenever capacity changes
   std::vector<int32_t> nodesets[3];         // node selection sets: indices from slot 0, 0-ended
-  std::vector<float> coords;                // x, y, z of node i at 3i..3i+2; not cleared
+  TrackedArray<float> coords;               // x, y, z of node i at 3i..3i+2; not cleared
   int32_t reserved24[6] = {};               // never set nor read by the container operations
-  // Raised by every change of rows, nodes or coordinates (raiserevision), and taken from
-  // one program-wide count, so that no two states of any container share a value: a cache
-  // built from a container keeps the revision it was built for and sees any change since.
-  uint64_t revision = 0;
+  // Raised by the container operations for changes the arrays below do not show
+  // themselves (counts, capacities, a release): see revision().
+  uint64_t markedrevision = 0;
   // The revision the container had when it was last made anew (created or released): what
   // is derived from a structure but outlives its edits (the vector field's values, the
   // animation frames) keeps it and goes with the structure it was made for.
@@ -54,7 +55,14 @@ struct StructureContainer {
   std::vector<int32_t> skinsource;          // aux only: per skin face its source element
   std::vector<int32_t> approxfirst;         // aux only: per skin face first approximated face
   std::vector<int32_t> approxcount;         // aux only: per skin face number of faces
+  uint64_t skinrevision = 0;                // aux only: revision of the structure at build time
   int32_t reserved39 = 0;
+  // The outer faces, their edge codes and approximation points below belong to the state of
+  // the container they were built for: its revision (after the build, whose approximation
+  // points are coordinates too), element count and selection. The normals keep the
+  // revision they were computed for.
+  uint64_t facerevision = 0;
+  uint64_t normalrevision = 0;
   int32_t facekeycount = 0;                 // element count when the outer faces were computed
   std::vector<int32_t> facekeyselect;       // copy of the selection flags at that time
   int32_t facecount = 0;
@@ -73,12 +81,25 @@ struct StructureContainer {
 
   // A container is empty (has no rows) when its row block is absent.
   bool hasrows() const { return !rowblock.empty(); }
-  int32_t* row(int32_t i) { return rowblock.data() + static_cast<std::size_t>(i) * rowwidth; }
+  // The rows and coordinates are read through row() and coord() and written only through
+  // what raises the revision: editrow(), editcoord(), rowblock.edit(), coords.edit() or
+  // the arrays' own changing calls (trackedarray.h).
   const int32_t* row(int32_t i) const {
     return rowblock.data() + static_cast<std::size_t>(i) * rowwidth;
   }
-  float* coord(int32_t node) { return coords.data() + 3 * static_cast<std::size_t>(node); }
+  int32_t* editrow(int32_t i) { return rowblock.edit().data() + static_cast<std::size_t>(i) * rowwidth; }
   const float* coord(int32_t node) const { return coords.data() + 3 * static_cast<std::size_t>(node); }
+  float* editcoord(int32_t node) { return coords.edit().data() + 3 * static_cast<std::size_t>(node); }
+  // Rises with every change of the rows, the coordinates or (through raiserevision) the
+  // counts, and is taken from one program-wide count, so that no two states of any
+  // container share a value: a cache built from a container keeps the revision it was
+  // built for and sees any change since.
+  uint64_t revision() const {
+    uint64_t r = markedrevision;
+    if (rowblock.stamp() > r) r = rowblock.stamp();
+    if (coords.stamp() > r) r = coords.stamp();
+    return r;
+  }
   int32_t* subdivrecord(int32_t i) {
     return subdivrecords.data() + static_cast<std::size_t>(i) * kSubdivRecordWords;
   }
@@ -108,10 +129,28 @@ void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& lar
 // container a new revision; the container operations here and in maintenance.h raise it
 // for their own changes.
 void raiserevision(StructureContainer& s);
-// raiserevision, and the plot geometry derived from the containers (freesurfacedata) is
-// released: what code that writes rows or coordinates itself calls after (or before) it.
-void notestructedit(StructureContainer& s);
-void notestructedit(int32_t type);  // the container structbytype(type) names
+// Whether the outer faces the container holds were built for it as it stands (its
+// revision and element count); what reads them without building them asks this first.
+bool facesvalid(const StructureContainer& s);
+// Coordinates that stand in for a container's own while a picture of a moved shape is made
+// (a deformed structure, the frames of a vibration): from construction to destruction the
+// container holds the given points. Both exchanges raise its revision, so that what is built
+// from the container meanwhile (outer faces, edge codes, normals, element centres) belongs
+// to the moved shape, and is built anew for the structure afterwards. Between frames the
+// moved points are changed through the container (coords.edit()), which raises it again.
+class MovedCoordinates {
+ public:
+  MovedCoordinates(StructureContainer& s, std::vector<float> points);
+  ~MovedCoordinates();
+  MovedCoordinates(const MovedCoordinates&) = delete;
+  MovedCoordinates& operator=(const MovedCoordinates&) = delete;
+  // The container's own coordinates, kept aside.
+  const std::vector<float>& original() const { return saved_; }
+
+ private:
+  StructureContainer& s_;
+  std::vector<float> saved_;
+};
 // Releases the plot geometry the containers hold, derived from their rows (outer faces,
 // their edge codes and normals of the macro and FE structures, the element skin in the
 // auxiliary structure), compacting a container with much node slack that held the faces'

@@ -1,6 +1,7 @@
 #include "cpprout/post/animation.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "cpprout/framework/messages.h"
@@ -15,6 +16,7 @@
 #include "cpprout/graphics/surface.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
 #include "cpprout/post/postrelease.h"
 #include "cpprout/post/poststore.h"
 #include "cpprout/post/services.h"
@@ -74,10 +76,15 @@ int32_t makeanimation() {
   const int32_t style = plotparams.style;
   const bool edges = style == 0 || style == 2;
   const bool faces = style == 1 || style == 3;
-  const std::vector<float> base = fe.coords;
+  // The view is the structure's, as for any first plot. The frames of the edge styles are
+  // drawn from the structure itself, its points moved frame by frame; its own points come
+  // back when the frames are made.
+  fitviewifnone(fe);
+  std::optional<MovedCoordinates> moving;
+  if (edges) moving.emplace(fe, fe.coords);
   FaceTables ft;
   if (faces) {
-    if (fe.facecount <= 0 && buildsurface(2) <= 0) return 0;
+    if (buildsurface(2) <= 0) return 0;
     if (fe.facepoints != fe.nodecount) {
       msgid(63486);
       return 63486;
@@ -104,10 +111,12 @@ int32_t makeanimation() {
     const float a = framefactor(v.multiplier, f, n);
     if (v.animationmode == 2 && !sequencecase(v.firstcase + f)) continue;
     if (edges) {
+      const std::vector<float>& base = moving->original();
+      std::vector<float>& xyz = fe.coords.edit();
       for (int32_t i = 1; i <= fe.nodecount; ++i) {
         const float* p = nodevector(i);
         for (int32_t c = 0; c < 3; ++c)
-          fe.coords[3 * static_cast<size_t>(i) + c] = base[3 * static_cast<size_t>(i) + c] + (p ? a * p[c] : 0.0f);
+          xyz[3 * static_cast<size_t>(i) + c] = base[3 * static_cast<size_t>(i) + c] + (p ? a * p[c] : 0.0f);
       }
       if (!bindframelist("m_deform0", f)) continue;
       plotdeformlist(0);
@@ -134,7 +143,6 @@ int32_t makeanimation() {
     }
     animationframes.frames[static_cast<size_t>(f)] = framelistid(f);
   }
-  if (edges) fe.coords = base;
   return 0;
 }
 

@@ -23,7 +23,7 @@ constexpr int32_t kFrame[9][2] = {{8, 2}, {9, 3}, {2, 4}, {3, 4}, {1, 10}, {2, 6
 
 void addelement(StructureContainer& s, int32_t type, int32_t a, int32_t b, int32_t c = 0, int32_t d = 0) {
   const int32_t e = ++s.elemcount;
-  int32_t* row = s.row(e);
+  int32_t* row = s.editrow(e);
   std::fill(row, row + s.rowwidth, 0);
   row[0] = e;
   row[1] = type;
@@ -92,13 +92,13 @@ bool arrayview3d(const ArrayData& a, const std::string& blh, int32_t kind, const
   const float frame[kFrameNodes][3] = {{0, 0, 0}, {B, 0, 0},         {0, L, 0},         {B, L, 0},
                                        {0, 0, H}, {B, 0, H},         {0, L, H},         {-0.1f * B, 0, 0},
                                        {0, -0.1f * L, 0}, {0, 0, 1.1f * H}};
-  for (int32_t n = 1; n <= kFrameNodes; ++n) std::copy(frame[n - 1], frame[n - 1] + 3, s.coord(n));
+  for (int32_t n = 1; n <= kFrameNodes; ++n) std::copy(frame[n - 1], frame[n - 1] + 3, s.editcoord(n));
   s.elemcount = 0;
   for (const auto& e : kFrame) addelement(s, 20, e[0], e[1]);
   const float zscale = H / (range[1] - range[0]);
   for (int32_t r = 0; r < rows; ++r)
     for (int32_t c = 0; c < columns; ++c) {
-      float* p = s.coord(11 + r * columns + c);
+      float* p = s.editcoord(11 + r * columns + c);
       p[0] = static_cast<float>(columns - 1 - c) * B / static_cast<float>(columns - 1);
       p[1] = static_cast<float>(rows - 1 - r) * L / static_cast<float>(rows - 1);
       p[2] = (a.at(r, c) - range[0]) * zscale;

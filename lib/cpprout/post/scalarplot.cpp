@@ -853,7 +853,7 @@ void plotscalarfield(ScalarPainter* painter) {
     if ((solid || triangles) && !playing()) msgid(63619);
     if (solid) return;
   }
-  if (fe.facecount <= 0 && buildsurface(2) <= 0) return;
+  if (buildsurface(2) <= 0) return;
   remakevisibility(fe);
   nodescalarfield();
   if (nodefield.empty()) return;
@@ -868,7 +868,7 @@ void plotscalarfield(ScalarPainter* painter) {
     case 1: {
       waitcursor(1);
       deletelists(nullptr, 1, 1);
-      if (fe.facecount <= 0 && buildsurface(2) <= 0) break;
+      if (buildsurface(2) <= 0) break;
       std::vector<int32_t> codes = sf.edgeson && plotparams.edgeangle > 0 ? markfeatureedges(plotparams.edgeangle)
                                                                            : std::vector<int32_t>();
       if (codes.empty())

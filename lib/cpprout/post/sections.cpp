@@ -220,7 +220,7 @@ std::vector<SectionBand> sectionlinebands(const StructureContainer& fe, const st
 void sectionline() {
   StructureContainer& fe = festruct;
   const float factor = bandfactor();
-  if (factor == 0 || fe.facecount <= 0) return;
+  if (factor == 0 || !facesvalid(fe)) return;
   const int32_t points = std::max(fe.facepoints, fe.nodecount);
   std::vector<int32_t> window(3 * (static_cast<size_t>(points) + 1), 0);
   projectpoints(fe.coords.data(), nullptr, window.data(), points, 0);
@@ -248,7 +248,7 @@ void sectionline() {
 void sectionplane() {
   StructureContainer& fe = festruct;
   const float factor = bandfactor();
-  if (factor == 0 || fe.facecount <= 0) return;
+  if (factor == 0 || !facesvalid(fe)) return;
   const float threshold = currentview ? currentview->largest / 1000 : 0;
   for (int32_t number = 0;; ++number) {
     msgid(63460);
@@ -270,7 +270,7 @@ void sectionplane() {
 void sectionaxisplanes() {
   StructureContainer& fe = festruct;
   const ScalarFieldState& sf = scalarstate;
-  if (sf.planecount <= 0 || fe.facecount <= 0) return;
+  if (sf.planecount <= 0 || !facesvalid(fe)) return;
   const float factor = bandfactor();
   if (factor == 0) return;
   const int32_t axis = std::clamp(sf.plotkind - 10, 0, 2);

@@ -66,6 +66,16 @@ bool elemflagged(int32_t e) {
 const float* nodevector(int32_t e, int32_t second) { return vectorof(vectorstate.nodevectors, e, second); }
 const float* elemvector(int32_t e, int32_t second) { return vectorof(vectorstate.elemvectors, e, second); }
 
+std::vector<float> movedpoints(const StructureContainer& fe, float factor) {
+  std::vector<float> moved = fe.coords;
+  for (int32_t i = 1; i <= fe.nodecount; ++i) {
+    const float* p = nodevector(i);
+    if (p == nullptr) continue;
+    for (int32_t c = 0; c < 3; ++c) moved[3 * static_cast<size_t>(i) + c] += factor * p[c];
+  }
+  return moved;
+}
+
 int32_t firstvectorcase() {
   for (int32_t s = 0; s < poststore.setcount(); ++s)
     if (poststore.sets[static_cast<size_t>(s)].vectorflag != 0 && factorof(s) != 0.0f) return s;

@@ -13,6 +13,9 @@
 // vector field; an empty array marks every element.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+struct StructureContainer;
 
 // Resets the field (resetvectorplot) and builds it; when node vectors result, the
 // multiplier becomes 1, the images 12, the delay 0, the cycles 15 and the plot mode 1.
@@ -55,6 +58,10 @@ void pointvectorrange();
 // The first vector of node or element e (3 floats), or of a second vector with second set;
 // null beyond the array.
 const float* nodevector(int32_t e, int32_t second = 0);
+// The points of the FE structure moved by factor times their first node vectors (a node
+// without one stays where it is); the points behind the nodes (the faces' approximation
+// points) are copied as they are.
+std::vector<float> movedpoints(const StructureContainer& fe, float factor);
 const float* elemvector(int32_t e, int32_t second = 0);
 // Index of the first data set with the vector flag and a non-zero factor; -1 when none.
 int32_t firstvectorcase();

@@ -16,8 +16,10 @@
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/surface.h"
+#include "cpprout/graphics/view.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/structure.h"
 #include "cpprout/post/postrelease.h"
 #include "cpprout/post/poststore.h"
 #include "cpprout/post/state.h"
@@ -150,7 +152,7 @@ void arrowpass(const std::string& name) {
     if (v.sharpedges) {
       ensureelemflags();
       // The feature edges are those of the outer faces: made when there are none yet.
-      if (fe.facecount <= 0) buildsurface(2);
+      buildsurface(2);
       if (markfeaturenodes(v.elemflags.data(), fe.elemcount, marks.data(), m) > 0)
         for (int32_t i = 1; i <= m; ++i)
           if (marks[static_cast<size_t>(i)] <= 0) flags[static_cast<size_t>(i)] = 0;
@@ -356,19 +358,13 @@ void plotdeformededges() {
     plotparams.samepicture = 1;
     plotparams.linestyle = 0;
   }
-  // The deformed points stand in for the structure's while the list is made (one copy of
-  // the points, none back).
-  std::vector<float> moved = fe.coords;
-  for (int32_t i = 1; i <= fe.nodecount; ++i) {
-    const float* p = nodevector(i);
-    if (p == nullptr) break;
-    for (int32_t c = 0; c < 3; ++c) moved[3 * static_cast<size_t>(i) + c] += v.multiplier * p[c];
-  }
   plotparams.colorindex = v.deformedcolour;
   if (v.deformsuperimpose) plotparams.linestyle = v.deformedline;
-  fe.coords.swap(moved);
-  plotdeformlist(1);
-  fe.coords.swap(moved);
+  {
+    fitviewifnone(fe);
+    const MovedCoordinates deformed(fe, movedpoints(fe, v.multiplier));
+    plotdeformlist(1);
+  }
   plotparams.linestyle = 0;
 }
 
@@ -376,7 +372,7 @@ int32_t plotdeformedsurface() {
   dropstalevectors();
   VectorFieldState& v = vectorstate;
   StructureContainer& fe = festruct;
-  if (fe.facecount <= 0 && buildsurface(2) <= 0) return 0;
+  if (buildsurface(2) <= 0) return 0;
   if (fe.facepoints != fe.nodecount) {
     msgid(63486);
     return 63486;
@@ -385,13 +381,11 @@ int32_t plotdeformedsurface() {
     msgid(63489);
     return 63489;
   }
-  const std::vector<float> saved = fe.coords;
-  for (int32_t i = 1; i <= fe.nodecount; ++i) {
-    const float* p = nodevector(i);
-    if (p == nullptr) break;
-    for (int32_t c = 0; c < 3; ++c) fe.coords[3 * static_cast<size_t>(i) + c] += v.multiplier * p[c];
-  }
+  // A new picture, as the deformed edges make one: the structure drawn before does not stay
+  // under the deformed surface.
+  plotparams.samepicture = 0;
+  fitviewifnone(fe);
+  const MovedCoordinates deformed(fe, movedpoints(fe, v.multiplier));
   plotstructure();
-  fe.coords = saved;
   return 0;
 }

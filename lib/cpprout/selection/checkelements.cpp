@@ -74,7 +74,7 @@ int32_t cornercount(const int32_t* row) { return row[1] == 30 || row[7] == 0 ? 3
 
 // Reverses the element: the node slots from word 4 as the type defines it.
 void reverse(StructureContainer& s, int32_t e) {
-  int32_t* row = s.row(e);
+  int32_t* row = s.editrow(e);
   reverseelement(row + 4, s.rowwidth - 4, row[1]);
 }
 
@@ -92,7 +92,6 @@ void offerquadsplit(StructureContainer& s, CheckRun& run) {
   }
   msgidf(63263, all);
   if (!answer(run, loadtext(63264), kCheckSplitQuads, true)) return;
-  notestructedit(s);
   const int32_t before = s.elemcount;
   std::vector<int32_t> flags(run.found.begin(), run.found.end());
   const int32_t split = splitselectedquads(s, flags.data(), 1);
@@ -151,7 +150,7 @@ void boxproducts(StructureContainer& s, CheckRun& run, int32_t& resultset) {
   auto reorient = [&](int32_t e) {
     const int32_t t = s.row(e)[1];
     if (t == 60 || t == 62 || t == 80 || t == 82) {
-      orientsolid(s.row(e), s.coords.data());
+      orientsolid(s.editrow(e), s.coords.edit().data());
       ++run.changed;
     }
   };
@@ -423,7 +422,6 @@ void checkelements(CheckRun& run) {
       if (n == 0) {
         msgid(63313);
       } else if (answer(run, textwithcount(63262, n), kCheckKeepOrientation, false)) {
-        notestructedit(s);
         int32_t reversed = 0, skipped = 0;
         for (int32_t e = 1; e <= s.elemcount; ++e) {
           if (found[e] <= 0) continue;
@@ -460,7 +458,7 @@ void checkelements(CheckRun& run) {
       } else if (answer(run, textwithcount(63262, n), kCheckKeepOrientation, false)) {
         for (int32_t e = 1; e <= s.elemcount; ++e) {
           if (found[e] <= 0) continue;
-          int32_t* row = s.row(e);
+          int32_t* row = s.editrow(e);
           std::reverse(row + 4, row + 4 + cornercount(row));
         }
         run.changed = n;

@@ -55,7 +55,7 @@ int32_t assignattributes(StructureContainer& s, int32_t type, const IdAssignment
   int32_t changed = 0;
   for (int32_t e = 1; e <= s.elemcount; ++e) {
     if (!selected(s, e)) continue;
-    int32_t* row = s.row(e);
+    int32_t* row = s.editrow(e);
     bool c = false;
     switch (a.mode) {
       case 1:

@@ -146,9 +146,6 @@ bool planrenumber(int32_t structtype, int32_t kind, int32_t start, int32_t step,
 
   // Positions, converted into the local system when one is named.
   std::vector<float> local;
-  // Element positions are worked out afresh: the cached centres are only as good as the
-  // last drop, and rows or coordinates may have changed since without one.
-  if (!nodes) dropelementcentres();
   const float* points = nodes ? s.coords.data() : elementcenters(s, structtype);
   if (!points) return false;
   if (csys != 0) {
@@ -189,10 +186,9 @@ void applyrenumber(const Renumbering& plan) {
   } else {
     for (int32_t i = 1; i <= count; ++i)
       if (flags[i] > 0) {
-        s.row(i)[0] = flags[i];
+        s.editrow(i)[0] = flags[i];
         if (structtype == 1 && !s.subdivrecords.empty()) s.subdivrecord(i)[0] = flags[i];
       }
-    dropelementcentres();
     sortelemsbyid(structtype);
   }
 }
@@ -246,8 +242,7 @@ int32_t renumberbyattribute(int32_t structtype, int32_t attribute, int32_t start
     renumbersubdivisiondata(newids.data());
   }
   for (int32_t i = 1; i <= s.elemcount; ++i)
-    if (newids[i] > 0) s.row(i)[0] = newids[i];
-  dropelementcentres();
+    if (newids[i] > 0) s.editrow(i)[0] = newids[i];
   sortelemsbyid(structtype);
   return 0;
 }

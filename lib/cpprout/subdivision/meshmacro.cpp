@@ -99,12 +99,12 @@ void dropunusednodes(StructureContainer& m, const std::vector<int32_t>& candidat
     if (!newnum[v]) continue;
     newnum[v] = ++n;
     if (n == v) continue;
-    std::copy(m.coord(v), m.coord(v) + 3, m.coord(n));
+    std::copy(m.coord(v), m.coord(v) + 3, m.editcoord(n));
     m.nodeids[n] = m.nodeids[v];
   }
   if (n == m.nodecount) return;
   for (int32_t e = 1; e <= m.elemcount; ++e) {
-    int32_t* r = m.row(e);
+    int32_t* r = m.editrow(e);
     const int32_t k = nodeentries(r[1], m.rowwidth);
     for (int32_t w = 4; w < 4 + k; ++w) {
       const int32_t v = std::abs(r[w]);
@@ -173,7 +173,7 @@ MeshMacroOutcome meshfirstmacro() {
                 kMeshRowWords);
   const size_t width = static_cast<size_t>(m.rowwidth);
   std::copy_backward(m.rowblock.begin() + 2 * width, m.rowblock.begin() + (m.elemcount + 1) * width,
-                     m.rowblock.begin() + (count + 1) * width);
+                     m.rowblock.edit().begin() + (count + 1) * width);
   for (std::vector<int32_t>* a : {&m.elemselect, &m.elemcolor, &m.elemlayer})
     std::copy_backward(a->begin() + 2, a->begin() + m.elemcount + 1, a->begin() + count + 1);
   if (!m.subdivrecords.empty())
@@ -191,13 +191,13 @@ MeshMacroOutcome meshfirstmacro() {
       continue;
     }
     nodeof[k] = ++n;
-    std::copy(coords.begin() + 3 * k, coords.begin() + 3 * k + 3, m.coord(n));
+    std::copy(coords.begin() + 3 * k, coords.begin() + 3 * k + 3, m.editcoord(n));
     m.nodeids[n] = ++largestnodeid;
   }
   m.nodecount = n;
   for (int32_t e = 1; e <= ne; ++e) {
     const int32_t* src = rows.data() + static_cast<size_t>(e) * kMeshRowWords;
-    int32_t* r = m.row(e);
+    int32_t* r = m.editrow(e);
     std::fill(r, r + m.rowwidth, 0);
     r[0] = largestid + e;
     r[1] = src[1];
@@ -241,7 +241,6 @@ int32_t meshmacro(const char* line, int32_t /*show*/) {
   const bool plotted = plotparams.structtype == kMacroStruct;
   deletelistname("m_munt", plotted ? 0 : 1);
   releaseplottedstructure(1);
-  dropelementcentres();
   if (plotted) {
     plotallelements(1);
     plotstructure();

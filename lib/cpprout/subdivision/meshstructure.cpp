@@ -71,7 +71,7 @@ float mergepolygonnodes(FeArrays& fe, float eps) {
   work.nodeselect.assign(static_cast<std::size_t>(fe.nodecount) + 1, 0);
   work.nodeids.resize(static_cast<std::size_t>(fe.nodecount) + 1);
   for (int32_t k = 0; k <= fe.nodecount; ++k) work.nodeids[k] = k;
-  for (int32_t e = 1; e <= fe.elemcount; ++e) work.row(e)[0] = e;
+  for (int32_t e = 1; e <= fe.elemcount; ++e) work.editrow(e)[0] = e;
   std::swap(festruct, work);
   compressnodes(2, tol, kCompressSubdivision, nullptr, 0);
   std::swap(festruct, work);
@@ -98,7 +98,7 @@ struct LeftOutFlags {
 
 int32_t fail(int32_t rewritten) {
   if (rewritten > 0)
-    restorefreefaces(macrostruct.rowblock.data(), macrostruct.rowwidth, macrostruct.elemcount,
+    restorefreefaces(macrostruct.rowblock.edit().data(), macrostruct.rowwidth, macrostruct.elemcount,
                      macrostruct.elemselect.data());
   freeedgetable();
   waitcursor(0);
@@ -247,7 +247,7 @@ int32_t meshstructure(const MeshOptions& options) {
   found = MeshFindings{};
   LeftOutFlags leftout;
   for (int32_t i = 1; i <= m.elemcount; ++i) {
-    int32_t* row = m.row(i);
+    int32_t* row = m.editrow(i);
     if (m.elemselect[i] < 1 || row[1] > 100) continue;
     MacroFault fault = macroelementfault(row, m.rowwidth, m.coords.data());
     if (fault == MacroFault::inverted && orientable(row[1])) {
@@ -262,7 +262,7 @@ int32_t meshstructure(const MeshOptions& options) {
     m.elemselect[i] = 0;
   }
 
-  const int32_t rewritten = freefacestopolygons(m.rowblock.data(), m.rowwidth, m.elemcount,
+  const int32_t rewritten = freefacestopolygons(m.rowblock.edit().data(), m.rowwidth, m.elemcount,
                                                 m.elemselect.data(), m.subdivrecords.data(),
                                                 m.coords.data());
 
@@ -285,7 +285,7 @@ int32_t meshstructure(const MeshOptions& options) {
   }
   if (elemsum < 1 || nodesum < 1) {
     if (rewritten > 0)
-      restorefreefaces(m.rowblock.data(), m.rowwidth, m.elemcount, m.elemselect.data());
+      restorefreefaces(m.rowblock.edit().data(), m.rowwidth, m.elemcount, m.elemselect.data());
     waitcursor(0);
     return 0;
   }
@@ -349,7 +349,7 @@ int32_t meshstructure(const MeshOptions& options) {
     return fail(rewritten);
   }
   if (rewritten > 0)
-    restorefreefaces(m.rowblock.data(), m.rowwidth, m.elemcount, m.elemselect.data());
+    restorefreefaces(m.rowblock.edit().data(), m.rowwidth, m.elemcount, m.elemselect.data());
   freeedgetable();
   if (fe.elemcount <= 0) {
     waitcursor(0);

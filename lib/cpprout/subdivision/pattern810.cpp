@@ -239,8 +239,8 @@ int32_t mesh810(float length, int32_t group, Grid810Store& store, int32_t& statu
     return 0;
   createstruct(elems + 1, kRowWidth, nodes + 1, 2);
   StructureContainer& f = festruct;
-  std::copy(rows.begin(), rows.end(), f.rowblock.begin());
-  std::copy(coords.begin(), coords.end(), f.coords.begin());
+  std::copy(rows.begin(), rows.end(), f.rowblock.edit().begin());
+  std::copy(coords.begin(), coords.end(), f.coords.edit().begin());
   for (int32_t i = 1; i <= nodes; ++i) f.nodeids[i] = i;
   f.elemcount = elems;
   f.nodecount = nodes;

@@ -47,7 +47,7 @@ bool badcorner(const StructureContainer& s, const int32_t* r) {
 }
 
 void writerow(StructureContainer& s, int32_t e, const int32_t* q) {
-  int32_t* r = s.row(e);
+  int32_t* r = s.editrow(e);
   std::fill(r, r + s.rowwidth, 0);
   r[0] = e;
   r[1] = q[3] == 0 ? 30 : 40;
@@ -60,8 +60,8 @@ void writerow(StructureContainer& s, int32_t e, const int32_t* q) {
 void smooth(StructureContainer& s) {
   std::vector<int32_t> marks(static_cast<size_t>(s.nodecount) + 1, 0);
   // The polygon is meshed in its local plane, every node at one z: the mesh is plane.
-  undistort({.rows = s.rowblock.data(), .rowwidth = s.rowwidth, .elemcount = s.elemcount,
-             .coords = s.coords.data(), .nodecount = s.nodecount, .anglelimit = 30.0f, .lengthfactor = 0.2f,
+  undistort({.rows = s.rowblock.edit().data(), .rowwidth = s.rowwidth, .elemcount = s.elemcount,
+             .coords = s.coords.edit().data(), .nodecount = s.nodecount, .anglelimit = 30.0f, .lengthfactor = 0.2f,
              .nodemarks = marks.data(), .evenifnotplane = true});
 }
 
@@ -119,11 +119,11 @@ void splitbadquads(int32_t m) {
     if (s.elemcount >= s.elemcapacity) reservestruct(3, 20, 0, 0);
     const int32_t id = s.row(s.elemcount)[0] + 1;
     const int32_t n = ++s.elemcount;
-    std::copy(s.row(e), s.row(e) + s.rowwidth, s.row(n));
-    int32_t* x = s.row(e);
+    std::copy(s.row(e), s.row(e) + s.rowwidth, s.editrow(n));
+    int32_t* x = s.editrow(e);
     x[1] = 30;
     std::copy(one, one + 4, x + 4);
-    int32_t* y = s.row(n);
+    int32_t* y = s.editrow(n);
     y[0] = id;
     y[1] = 30;
     std::copy(two, two + 4, y + 4);
@@ -158,7 +158,7 @@ void collapsesplitcentre(int32_t m, const std::vector<int32_t>& parents) {
     for (int32_t f : sib) bad = bad || badcorner(s, s.row(f));
     if (!bad) return;
     for (int32_t f : sib) {
-      int32_t* r = s.row(f);
+      int32_t* r = s.editrow(f);
       if (r[1] != 40) continue;
       for (int32_t i = 0; i < 4; ++i) {
         if (r[4 + i] == centre) {
@@ -269,7 +269,7 @@ void finishpolygonmesh(const PolygonMeshFinish& finish) {
   const int32_t ne = static_cast<int32_t>(elems.size());
   createstruct(ne + 10, 8, nodecount + 10, 3);
   StructureContainer& s = scratchstruct;
-  std::copy(nodes.begin() + 3, nodes.begin() + 3 * (nodecount + 1), s.coords.begin() + 3);
+  std::copy(nodes.begin() + 3, nodes.begin() + 3 * (nodecount + 1), s.coords.edit().begin() + 3);
   for (int32_t i = 1; i <= nodecount; ++i) s.nodeids[i] = i;
   s.nodecount = nodecount;
   for (int32_t e = 1; e <= ne; ++e) writerow(s, e, elems[e - 1].data());
@@ -295,7 +295,7 @@ void finishpolygonmesh(const PolygonMeshFinish& finish) {
     int32_t e = firsttri;
     for (const auto& q : quads) writerow(s, e++, q.data());
     for (int32_t f = e; f <= s.elemcount; ++f) {
-      std::fill(s.row(f), s.row(f) + s.rowwidth, 0);
+      std::fill(s.editrow(f), s.editrow(f) + s.rowwidth, 0);
       s.elemselect[f] = 0;
     }
     s.elemcount = e - 1;
@@ -309,7 +309,7 @@ void finishpolygonmesh(const PolygonMeshFinish& finish) {
     const int32_t added = refinemesh(3, kRefineNoInner, parentmap.data());
     parents.assign(static_cast<size_t>(added) + 1, 0);
     for (int32_t i = 1; i <= added; ++i) {
-      int32_t* r = s.row(i);
+      int32_t* r = s.editrow(i);
       std::copy(s.row(old + i), s.row(old + i) + s.rowwidth, r);
       r[0] = i;
       s.elemselect[i] = 1;
@@ -318,7 +318,7 @@ void finishpolygonmesh(const PolygonMeshFinish& finish) {
       parents[i] = parentmap[i - 1];
     }
     for (int32_t f = added + 1; f <= s.elemcount; ++f) {
-      std::fill(s.row(f), s.row(f) + s.rowwidth, 0);
+      std::fill(s.editrow(f), s.editrow(f) + s.rowwidth, 0);
       s.elemselect[f] = 0;
     }
     s.elemcount = added;
@@ -364,7 +364,7 @@ void finishpolygonmesh(const PolygonMeshFinish& finish) {
         }
       }
       if (m == 0) continue;
-      std::copy(s.coords.begin() + 3 * c, s.coords.begin() + 3 * c + 3, s.coords.begin() + 3 * m);
+      std::copy(s.coords.begin() + 3 * c, s.coords.begin() + 3 * c + 3, s.coords.edit().begin() + 3 * m);
       if (!marksflag || marks[j] == 0) continue;
       const float* pa = pt(s.coords.data(), a);
       const float* pb = pt(s.coords.data(), b);
@@ -386,14 +386,14 @@ void finishpolygonmesh(const PolygonMeshFinish& finish) {
   for (int32_t i = 1; i <= s.nodecount; ++i) {
     if (!newnum[i]) continue;
     newnum[i] = ++n;
-    std::copy(s.coords.begin() + 3 * i, s.coords.begin() + 3 * i + 3, s.coords.begin() + 3 * n);
+    std::copy(s.coords.begin() + 3 * i, s.coords.begin() + 3 * i + 3, s.coords.edit().begin() + 3 * n);
   }
   for (int32_t e = 1; e <= s.elemcount; ++e) {
-    int32_t* r = s.row(e);
+    int32_t* r = s.editrow(e);
     for (int32_t i = 0; i < 4; ++i)
       if (r[4 + i] >= 1 && r[4 + i] <= s.nodecount) r[4 + i] = newnum[r[4 + i]];
   }
-  for (int32_t i = n + 1; i <= s.nodecount; ++i) std::fill(s.coords.begin() + 3 * i, s.coords.begin() + 3 * i + 3, 0.0f);
+  for (int32_t i = n + 1; i <= s.nodecount; ++i) std::fill(s.coords.edit().begin() + 3 * i, s.coords.edit().begin() + 3 * i + 3, 0.0f);
   for (int32_t i = 1; i <= n; ++i) s.nodeids[i] = i;
   s.nodecount = n;
 }

@@ -36,7 +36,7 @@ void emptyresult(const std::vector<float>& nodes, int32_t nodecount) {
   createstruct(10, 8, nodecount + 10, 3);
   StructureContainer& s = scratchstruct;
   for (int32_t i = 1; i <= nodecount; ++i) {
-    std::copy(nodes.begin() + 3 * i, nodes.begin() + 3 * i + 3, s.coords.begin() + 3 * i);
+    std::copy(nodes.begin() + 3 * i, nodes.begin() + 3 * i + 3, s.coords.edit().begin() + 3 * i);
     s.nodeids[i] = i;
   }
   s.nodecount = nodecount;

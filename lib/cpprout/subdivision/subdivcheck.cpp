@@ -26,9 +26,9 @@ int32_t checksubdivision(int32_t mode) {
   StructureContainer& s = scratchstruct;
   for (int32_t k = 1; k <= n; ++k) {
     const auto [a, b] = pairs[static_cast<size_t>(k - 1)];
-    std::copy(m.coord(a), m.coord(a) + 3, s.coord(2 * k - 1));
-    std::copy(m.coord(b), m.coord(b) + 3, s.coord(2 * k));
-    int32_t* row = s.row(k);
+    std::copy(m.coord(a), m.coord(a) + 3, s.editcoord(2 * k - 1));
+    std::copy(m.coord(b), m.coord(b) + 3, s.editcoord(2 * k));
+    int32_t* row = s.editrow(k);
     row[0] = k;
     row[1] = 20;
     row[4] = 2 * k - 1;

@@ -39,7 +39,7 @@ int32_t buildmacrofromsurfs(std::vector<SurfAssignment>& table) {
     const int32_t before = m.elemcount;
     copystruct(1, 3, 0.0f);
     for (int32_t k = before + 1; k <= m.elemcount; ++k) {
-      int32_t* row = m.row(k);
+      int32_t* row = m.editrow(k);
       row[0] = k;
       row[2] = i;
       row[3] = group;

@@ -183,7 +183,6 @@ void VdafsPageStructure::smoothfe() {
   table.clear();
   macrocount = 0;
   // The nodes moved: the faces and normals drawn from them are stale.
-  notestructedit(festruct);
   festruct.saved = 0;
   vdafscmd->savemacro();
   vdafscmd->savefe();

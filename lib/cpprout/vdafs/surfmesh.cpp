@@ -74,13 +74,13 @@ int32_t loadsurfmesh(int32_t structtype, int32_t entity) {
   StructureContainer& s = structbytype(type);
   for (int32_t i = 1; i <= n; ++i) {
     const VdaMeshNode& node = surf->nodes[static_cast<size_t>(i)];
-    float* c = s.coord(i);
+    float* c = s.editcoord(i);
     c[0] = node.x;
     c[1] = node.y;
     c[2] = node.z;
     s.nodeids[static_cast<size_t>(i)] = i;
   }
-  for (int32_t e = 1; e <= elems; ++e) std::copy(surf->row(e), surf->row(e) + w, s.row(e));
+  for (int32_t e = 1; e <= elems; ++e) std::copy(surf->row(e), surf->row(e) + w, s.editrow(e));
   s.subdivrecords.assign(static_cast<size_t>(elems + 1) * kSubdivRecordWords, 0);
   s.nodecount = n;
   s.elemcount = elems;
@@ -200,7 +200,7 @@ void polygonstotypes(int32_t structtype) {
   const int32_t w = s.rowwidth;
   if (!s.hasrows() || w <= 5) return;
   for (int32_t e = 1; e <= s.elemcount; ++e) {
-    int32_t* row = s.row(e);
+    int32_t* row = s.editrow(e);
     if (row[1] != 105 && row[1] != 400) continue;
     const int32_t f = row[4];
     // Corners and the intermediate entries of each edge, walking the polygon.

@@ -181,12 +181,12 @@ bool buildworkstructure(int32_t first, int32_t last, std::vector<int32_t>& fenod
     if (number[static_cast<size_t>(i)] == 0) continue;
     number[static_cast<size_t>(i)] = ++count;
     fenode.push_back(i);
-    std::copy(fe.coord(i), fe.coord(i) + 3, s.coord(count));
+    std::copy(fe.coord(i), fe.coord(i) + 3, s.editcoord(count));
     s.nodeids[static_cast<size_t>(count)] = count;
   }
   for (int32_t e = first; e <= last; ++e) {
     const int32_t* row = fe.row(e);
-    int32_t* out = s.row(e - first + 1);
+    int32_t* out = s.editrow(e - first + 1);
     std::copy(row, row + w, out);
     for (int32_t q = 4; q < w; ++q) {
       const int32_t r = std::abs(row[q]);
@@ -351,7 +351,7 @@ int32_t projectnodesonsurf(VdaSurf& surf, const VdaSurf& saved, const float* d, 
   int32_t count = 0;
   for (int32_t k = 1; k <= n; ++k) {
     if (flags[static_cast<size_t>(k)] != 0) continue;
-    evalvdasurface(saved, &placed[2 * static_cast<size_t>(k)], 1, s.coord(k));
+    evalvdasurface(saved, &placed[2 * static_cast<size_t>(k)], 1, s.editcoord(k));
     ++count;
   }
   return count;
@@ -496,13 +496,13 @@ void smoothfeonsurf(int32_t surface, const std::vector<SurfAssignment>& table, s
       const float m[9] = {cs.e1[0], cs.e1[1], cs.e1[2], cs.e2[0], cs.e2[1], cs.e2[2], cs.e3[0], cs.e3[1], cs.e3[2]};
       rotatevdasurf(*surf, m);
       for (int r = 0; r < 3; ++r) d[r] = m[3 * r] * cs.p1[0] + m[3 * r + 1] * cs.p1[1] + m[3 * r + 2] * cs.p1[2];
-      convertcoords(kPlaneSystem, 0, work.coords.data(), work.nodecount);
+      convertcoords(kPlaneSystem, 0, work.coords.edit().data(), work.nodecount);
     }
     projectnodesonsurf(*surf, saved, d, tol, flags);
     for (int32_t k = 1; k <= work.nodecount; ++k) {
       const int32_t fe = fenode[static_cast<size_t>(k)];
       const bool placed = flags[static_cast<size_t>(k)] == 0;
-      if (placed) std::copy(work.coord(k), work.coord(k) + 3, festruct.coord(fe));
+      if (placed) std::copy(work.coord(k), work.coord(k) + 3, festruct.editcoord(fe));
       note(fe, placed ? kNodePlaced : kNodeMissed);
     }
   }
@@ -525,7 +525,7 @@ void reservescratch(int32_t elems, int32_t nodes) {
 int32_t addnode(const float* p) {
   StructureContainer& s = scratchstruct;
   const int32_t k = ++s.nodecount;
-  std::copy(p, p + 3, s.coord(k));
+  std::copy(p, p + 3, s.editcoord(k));
   s.nodeids[static_cast<size_t>(k)] = k;
   return k;
 }
@@ -533,7 +533,7 @@ int32_t addnode(const float* p) {
 void addrow(int32_t type, std::initializer_list<int32_t> nodes) {
   StructureContainer& s = scratchstruct;
   const int32_t e = ++s.elemcount;
-  int32_t* row = s.row(e);
+  int32_t* row = s.editrow(e);
   std::fill(row, row + s.rowwidth, 0);
   row[0] = e;
   row[1] = type;
