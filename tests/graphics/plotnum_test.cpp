@@ -295,7 +295,7 @@ TEST_F(PlotnumTest, HiddenElementsGetNoIdsInTheHiddenLineStyles) {
                           {0.4f, 0.4f, 0}, {0.6f, 0.4f, 0}, {0.6f, 0.6f, 0}, {0.4f, 0.6f, 0}};
   for (const auto& p : xyz) {
     const int32_t i = ++s.nodecount;
-    for (int k = 0; k < 3; ++k) s.coord(i)[k] = p[k];
+    for (int k = 0; k < 3; ++k) s.editcoord(i)[k] = p[k];
     s.nodeids[i] = i;
   }
   addelement(40, {1, 2, 3, 4});
@@ -322,7 +322,7 @@ TEST_F(PlotnumTest, HiddenElementsGetNoIdsInTheHiddenLineStyles) {
   createstruct(28, 12, 65, 2);
   const int32_t first = meshfixtures::addgridnodes(festruct, 3, 3, 3);
   meshfixtures::addgridhexas(festruct, 3, 3, 3, first, [](int32_t e) {
-    festruct.row(e)[0] = 100 + e;
+    festruct.editrow(e)[0] = 100 + e;
     festruct.elemselect[e] = 1;
   });
   ASSERT_EQ(festruct.elemcount, 27);
