@@ -126,6 +126,7 @@ void fitviewifnone(StructureContainer& s) {
 
 void fitview() {
   ViewRecord& v = view();
+  const float previous = v.largest;
   v.largest = 0.0f;
   for (int k = 0; k < 3; ++k) {
     const float lo = v.box[2 * k];
@@ -134,11 +135,11 @@ void fitview() {
     v.centre[k] = (hi + lo) / 2.0f;
     v.largest = std::max(v.largest, v.extent[k]);
   }
-  // A box without extent (one node, or every node in one place) has no size to fit, and a
-  // view of no size is never built: the window would stay black. It gets a size of its own,
-  // a tenth of its distance from the origin and at least one unit, with the point in the
-  // middle.
-  if (v.largest <= kNoExtent) {
+  // A box without extent (one node, or every node in one place) has no size to fit: the
+  // view that was built stays. Without one the window would stay black: then the box gets a
+  // size of its own, a tenth of its distance from the origin and at least one unit, with the
+  // point in the middle.
+  if (v.largest <= kNoExtent && previous <= kNoExtent) {
     float size = 1.0f;
     for (const float c : v.centre) size = std::max(size, 0.1f * std::fabs(c));
     for (float& e : v.extent) e = size;
