@@ -29,6 +29,7 @@
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
 #include "support/files.h"
+#include "support/listfeedback.h"
 #include "support/messagecapture.h"
 #include "support/pickhelpers.h"
 
@@ -343,7 +344,9 @@ TEST_F(ArrayPlot, ElementPatchLine) {
   EXPECT_EQ(page()->data.at(0, 0), nodefield[static_cast<size_t>(a)]);
   EXPECT_EQ(page()->data.at(0, 2), nodefield[static_cast<size_t>(b)]);
   EXPECT_EQ(page()->data.at(1, 1), nodefield[static_cast<size_t>(centre[0])]);
-  EXPECT_GE(findnameslot("m_arrayview", 0), 0);  // the outline
+  // The outline: the patch's eight sides between its border nodes, nothing more.
+  vktest::topview(-20, 120, -20, 100);
+  EXPECT_EQ(vktest::listfeedback("m_arrayview").lines.size(), 8u);
   EXPECT_GT(replay("#scalarfield 369 $e _7 0 " + std::to_string(a) + " " + std::to_string(centre[0]) + " \n"), 0);
   EXPECT_EQ(page()->rows, 0);
   // With the macro structure current the FE node field has no values for its nodes.
@@ -383,6 +386,12 @@ TEST_F(ArrayPlot, PickedNodeSequences) {
   stoprecording();
   ASSERT_EQ(page()->rows, 2);
   ASSERT_EQ(page()->columns, 3);
+  // Each sequence is drawn as the line through its three nodes: two segments.
+  auto sequencelines = [] {
+    for (const char* list : {"m_arrayview0", "m_arrayview1"})
+      EXPECT_EQ(vktest::listfeedback(list).lines.size(), 2u) << list;
+  };
+  sequencelines();
   const float xs[3] = {0, 50, 100};
   for (int32_t c = 0; c < 3; ++c) {
     EXPECT_EQ(page()->data.at(0, c), nodefield[static_cast<size_t>(node(xs[c], 0))]);
@@ -402,7 +411,7 @@ TEST_F(ArrayPlot, PickedNodeSequences) {
   script.clear();
   EXPECT_EQ(replay(readfile(session).substr(readfile(session).find('\n') + 1)), 0);
   EXPECT_EQ(page()->data.values, picked);
-  EXPECT_GE(findnameslot("m_arrayview1", 0), 0);
+  sequencelines();
   // Positions outside the node table are refused.
   MessageCapture capture;
   EXPECT_GE(replay("#scalarfield 369 $n _1 1 0 1 2 1 0 _8 1 99999 \n"), 1);

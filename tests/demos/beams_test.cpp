@@ -3,11 +3,19 @@
 // the diagram of a replayed Visualize line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cpprout/framework/journal.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/palette.h"
+#include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/graphics/windowcapture.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/beamdiagram.h"
@@ -15,6 +23,7 @@
 #include "cpprout/post/state.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/pictureappfixture.h"
 
 namespace {
 
@@ -119,6 +128,62 @@ TEST_F(Beams, DiagramOfAVisualizeLine) {
   // The plane (0, 1, 0) puts the bands into the x-y plane.
   EXPECT_NEAR(std::abs(faces[0].p[3][1]), 2.0f, 1e-5f);
   EXPECT_NEAR(faces[0].p[3][1], -faces[1].p[3][1], 1e-5f);
+}
+
+// The diagram of examples/beams.dem seen from the side, the z axis downwards: where the
+// moment changes sign along a beam, each side of the beam is filled between the beam and the
+// diagram's line, up to the zero crossing, and nothing across it (a band drawn as one
+// quadrilateral that crosses itself filled the wrong triangles).
+class BeamPicture : public PictureAppFixture {};
+
+TEST_F(BeamPicture, SignChangeFillsEachSideUpToTheCrossing) {
+  namespace fs = std::filesystem;
+  for (const char* f : {"beams.dem", "beams_moments.txt"})
+    fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/" + f, scratch + "/" + f);
+  installgraphicswindow();
+  creategraphicswindow();
+  clearrunfailures();
+  play(scratch + "/beams.dem");
+  ASSERT_EQ(runfailures(), 0);
+  ASSERT_GE(findnameslot("m_bar", 0), 0);
+  // Parallel view along y, z downwards on the screen, framing both beams and their bands.
+  currentview->projection = 2;
+  currentview->axiscase = 2;
+  for (int32_t& r : currentview->rot) r = 0;
+  const float box[6] = {-1, 9, -1, 1, -2, 2};
+  std::copy(box, box + 6, currentview->box);
+  fitview();
+  parallelview(1);
+  const WindowPicture p = capturewindow();
+  ASSERT_GT(p.width, 0);
+  auto colourat = [&p](float x, float z) {
+    const float at[6] = {0, 0, 0, x, 0, z};
+    int32_t w[6] = {};
+    projectpoints(at, nullptr, w, 1, 0);
+    EXPECT_TRUE(w[3] >= 0 && w[4] >= 0 && w[3] < p.width && w[4] < p.height) << x << " " << z;
+    const size_t k = 4 * (static_cast<size_t>(std::clamp(w[4], 0, p.height - 1)) * p.width +
+                          static_cast<size_t>(std::clamp(w[3], 0, p.width - 1)));
+    return std::array<uint8_t, 3>{p.rgba[k], p.rgba[k + 1], p.rgba[k + 2]};
+  };
+  const std::array<uint8_t, 3> fill = {colourtable[4][0], colourtable[4][1], colourtable[4][2]};
+  const std::array<uint8_t, 3> empty = {colourtable[backgroundcolour][0], colourtable[backgroundcolour][1],
+                                        colourtable[backgroundcolour][2]};
+  // Beam 1 (x 0 to 4): moments 2 and -1, bands 1.5 and -0.75 high, zero at x = 8/3. Beam 2
+  // (x 4 to 8): -1 and 1.5, bands -0.75 and 1.125, zero at x = 5.6.
+  struct Probe {
+    float x, z;
+    bool filled;
+  };
+  const Probe probes[] = {
+      {0.5f, 0.6f, true},    {2.0f, 0.2f, true},    {3.6f, -0.4f, true},   {4.5f, -0.3f, true},
+      {7.5f, 0.6f, true},    {2.0f, -0.25f, false}, {3.0f, -0.4f, false},  {1.0f, -0.15f, false},
+      {5.0f, 0.15f, false},   {6.5f, -0.3f, false},  {2.0f, 0.6f, false},   {4.5f, -0.7f, false},
+  };
+  for (const Probe& q : probes) {
+    const std::array<uint8_t, 3> c = colourat(q.x, q.z);
+    EXPECT_EQ(c, q.filled ? fill : empty) << "x " << q.x << " z " << q.z;
+  }
+  destroygraphicswindow();
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(PlotsDemo, OpenPlotDialogCountsTheLoadedElements) {
 }
 
 // Loading another structure over the plotted one takes the old picture with it: no list of
-// the old structure is left, and the plotted set no longer claims its element count.
+// the old structure is left, and the picture and the plotted set are the new structure's.
 TEST_F(PlotsDemo, ReplacedStructureLeavesNoListOfTheOldOne) {
   writefiles();
   if (HasFatalFailure()) return;
@@ -175,10 +175,10 @@ TEST_F(PlotsDemo, ReplacedStructureLeavesNoListOfTheOldOne) {
   ASSERT_EQ(plotparams.elemcount, 4);
   play(writedemo("other.dem", "#demovers 60\n#loadstruct _1 2 _2 0 0 _3 ./plots.fes \n"));
   ASSERT_EQ(festruct.elemcount, 8);
-  EXPECT_LT(findnameslot("m_elem", 0), 0);
   EXPECT_LT(findnameslot("m_num", 0), 0);
-  EXPECT_EQ(plotparams.elemcount, 0);
-  EXPECT_TRUE(plotparams.plotted.empty());
+  EXPECT_GE(findnameslot("m_elem", 0), 0);
+  EXPECT_EQ(plotparams.elemcount, 8);
+  EXPECT_EQ(plotparams.plotted, std::vector<int32_t>({0, 1, 1, 1, 1, 1, 1, 1, 1}));
   // Plotting the new structure shows all of it.
   play(writedemo("replot.dem",
                  "#demovers 60\n#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 2 1 _4 m_elem \n"));

@@ -25,6 +25,7 @@
 #include "cpprout/model/structure.h"
 #include "platform/dialogs.h"
 #include "support/graphicsfixture.h"
+#include "support/listfeedback.h"
 #include "support/meshfixtures.h"
 #include "support/messagecapture.h"
 
@@ -273,6 +274,76 @@ TEST_F(PlotnumTest, NodesBehindAFaceAreDroppedInTheHiddenLineStyleOnly) {
     for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(nodes[i], 1) << c.style << " node " << i;
     if (c.style == 1) {
       for (int32_t i = 5; i <= 8; ++i) EXPECT_EQ(nodes[i], 0) << "node " << i;
+    }
+  }
+}
+
+// Element IDs follow what the picture shows as node numbers do: in the hidden-line and face
+// styles the small quad under the large one, and the hexahedra of a 3 x 3 x 3 block that
+// have no face toward the viewer (the 2 x 2 x 2 at the back, the inner one among them),
+// get no number; the edge style and the value style number every element.
+TEST_F(PlotnumTest, HiddenElementsGetNoIdsInTheHiddenLineStyles) {
+  // The numbers drawn into "m_num", each of `digits` characters.
+  auto numbers = [](int32_t digits) {
+    plotids(1);
+    return vktest::listfeedback("m_num").bitmaps / digits;
+  };
+  freestruct(2);
+  createstruct(4, 8, 40, 2);
+  StructureContainer& s = festruct;
+  const float xyz[][3] = {{-1, -1, 1},   {2, -1, 1},   {2, 2, 1},   {-1, 2, 1},
+                          {0.4f, 0.4f, 0}, {0.6f, 0.4f, 0}, {0.6f, 0.6f, 0}, {0.4f, 0.6f, 0}};
+  for (const auto& p : xyz) {
+    const int32_t i = ++s.nodecount;
+    for (int k = 0; k < 3; ++k) s.editcoord(i)[k] = p[k];
+    s.nodeids[i] = i;
+  }
+  addelement(40, {1, 2, 3, 4});
+  addelement(40, {5, 6, 7, 8});
+  fitbox(-1, 2, -1, 2, 0, 1);
+  currentview->phi = 45;
+  currentview->psi = 0;  // straight down the z axis
+  perspective(0);
+  plotparams.structtype = 2;
+  plotparams.edgeangle = 0;
+  plotparams.plotted.clear();
+  markselectionchanged();
+  struct Case {
+    int32_t style, shown;
+  };
+  for (const Case& c : {Case{1, 1}, Case{3, 1}, Case{5, 2}, Case{0, 2}}) {
+    plotparams.style = c.style;
+    applyplotstruct();
+    ASSERT_EQ(plotparams.elemcount, 2) << c.style;
+    EXPECT_EQ(numbers(2), c.shown) << "quads, style " << c.style;
+  }
+
+  freestruct(2);
+  createstruct(28, 12, 65, 2);
+  const int32_t first = meshfixtures::addgridnodes(festruct, 3, 3, 3);
+  meshfixtures::addgridhexas(festruct, 3, 3, 3, first, [](int32_t e) {
+    festruct.editrow(e)[0] = 100 + e;
+    festruct.elemselect[e] = 1;
+  });
+  ASSERT_EQ(festruct.elemcount, 27);
+  setviewstartvalues(mainview);  // seen from a corner of the block, x, y and z toward the viewer
+  fitbox(0, 3, 0, 3, 0, 3);
+  plotparams.plotted.clear();
+  markselectionchanged();
+  for (const Case& c : {Case{1, 27 - 8}, Case{3, 27 - 8}, Case{0, 27}}) {
+    plotparams.style = c.style;
+    applyplotstruct();
+    ASSERT_EQ(plotparams.elemcount, 27) << c.style;
+    EXPECT_EQ(numbers(3), c.shown) << "block, style " << c.style;
+    if (c.style == 0) continue;
+    // Which ones: those with a side on x = 3, y = 3 or z = 3.
+    std::vector<int32_t> flags(28, 1);
+    flags[0] = 0;
+    visibleelements(2, flags.data(), 27);
+    for (int32_t e = 1; e <= 27; ++e) {
+      const float* centre = elementcenters(festruct, 2) + 3 * e;
+      EXPECT_EQ(flags[static_cast<size_t>(e)], centre[0] > 2 || centre[1] > 2 || centre[2] > 2 ? 1 : 0)
+          << "element " << e << ", style " << c.style;
     }
   }
 }

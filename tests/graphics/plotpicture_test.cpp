@@ -174,7 +174,8 @@ class PlotPictureTest : public GraphicsFixture {
     }
     glLineWidth(static_cast<float>(std::max(plotparams.linewidth, 1)));
     auto v = [&s](const int32_t* row, int q) { glVertex3fv(s.coord(row[4 + q - 1])); };
-    if (!coloured && plotparams.linestyle == 0) {
+    // Sides of one colour, solid or dashed, are drawn once each.
+    if (!coloured) {
       setcolor(elementplotcolour(s, 1));
       std::set<std::pair<int32_t, int32_t>> drawn;
       glBegin(GL_LINES);
@@ -192,7 +193,7 @@ class PlotPictureTest : public GraphicsFixture {
       }
       glEnd();
     }
-    for (int32_t e = 1; e <= s.elemcount && (coloured || plotparams.linestyle != 0); ++e) {
+    for (int32_t e = 1; e <= s.elemcount && coloured; ++e) {
       const int32_t* row = s.row(e);
       setcolor(elementplotcolour(s, e));
       if (row[1] == 80) {
@@ -319,6 +320,11 @@ TEST_F(PlotPictureTest, PicturesEqualThePlainReferenceDrawing) {
 
       EXPECT_LE(differing(plotted.first, reference.first), lit(reference.first) / 200);
       EXPECT_EQ(strayed(plotted.first, reference.first), 0);
+    } else if (c.style == kStyleEdges && !c.coloured) {
+      // Dashed sides of one colour, each drawn once: the dashes of a straight run follow on
+      // along it, so they stand elsewhere than those of its sides one by one, but light as
+      // many pixels (a side drawn twice fills its gaps).
+      EXPECT_NEAR(lit(plotted.first), lit(reference.first), lit(reference.first) / 20);
     } else {
       EXPECT_EQ(differing(plotted.first, reference.first), 0);
     }

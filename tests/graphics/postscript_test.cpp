@@ -5,16 +5,19 @@
 
 #include <vector>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/colorbar.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/postscript.h"
 #include "cpprout/graphics/psprimitives.h"
@@ -329,6 +332,63 @@ TEST_F(PostscriptTest, FileThatCannotBeOpenedLeavesOutputAndShowsTheWindow) {
   const std::string good = readfile(path("good.ps"));
   ASSERT_GE(good.size(), 17u);
   EXPECT_EQ(good.substr(good.size() - 17), "showpage\nrestore\n");
+}
+
+// A legend on the page: its labels stand left of the boxes, each with its digits centred on
+// the class bound it names (not half a class higher), and a bound a hair below 0 reads 0.
+TEST_F(PostscriptTest, ColourBarLabelsStandBesideTheBoxesOnTheirBounds) {
+  capture();
+  fontheights[1] = 20;
+  const int32_t colours[4] = {3, 4, 5, 6};
+  const float values[5] = {-12345.678f, -2.5f, -1e-6f, 2.5f, 12345.678f};
+  const int32_t flags[5] = {1, 1, 1, 1, 1};
+  ColorBar bar;
+  bar.x = 5;
+  bar.y = 10;
+  bar.size = 50;
+  bar.colours = colours;
+  bar.values = values;
+  bar.labelflags = flags;
+  bar.count = 5;
+  bar.decimals = 2;
+  for (const float scale : {1.0f, 0.5f}) {
+    postscriptcmd->pagescale = scale;
+    lastpscolour = -1;
+    drawcolorbar(bar);
+    const std::string page = taken();
+    // The boxes: "n x0 y0 m x1 y0 l ..." with their left x and lower y.
+    std::vector<int32_t> left, low;
+    const std::regex box(R"((?:^|[ \n])n (-?\d+) (-?\d+) m\n)");
+    for (std::sregex_iterator m(page.begin(), page.end(), box), end; m != end; ++m) {
+      left.push_back(std::stoi((*m)[1]));
+      low.push_back(std::stoi((*m)[2]));
+    }
+    ASSERT_EQ(left.size(), 4u) << page;
+    const int32_t step = low[1] - low[0];
+    ASSERT_GT(step, 0);
+    // The labels: "(text)\nx y m\nshow".
+    std::vector<std::string> texts;
+    std::vector<int32_t> xs, ys;
+    const std::regex label(R"(\(([^)]*)\)\n(-?\d+) (-?\d+) m\nshow)");
+    for (std::sregex_iterator m(page.begin(), page.end(), label), end; m != end; ++m) {
+      texts.push_back((*m)[1]);
+      xs.push_back(std::stoi((*m)[2]));
+      ys.push_back(std::stoi((*m)[3]));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"-12345.68", "-2.50", "0.00", "2.50", "12345.68"})) << page;
+    ASSERT_EQ(texts.size(), 5u);
+    const float height = std::floor(20 / scale);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      // Times-Roman: digits half the height wide, the sign a third, the point a quarter.
+      float em = 0;
+      for (char c : texts[k]) em += c == '-' ? 0.333f : c == '.' ? 0.25f : 0.5f;
+      EXPECT_LE(static_cast<float>(xs[k]) + em * height, static_cast<float>(left[0])) << texts[k] << ", scale " << scale;
+      // Digits are about 0.7 of the height high: their middle on the bound below box k.
+      const float middle = static_cast<float>(ys[k]) + 0.35f * height;
+      EXPECT_NEAR(middle, static_cast<float>(low[0] + static_cast<int32_t>(k) * step), 1.0f)
+          << texts[k] << ", scale " << scale;
+    }
+  }
 }
 
 TEST_F(PostscriptTest, FaceOrder) {

@@ -148,26 +148,49 @@ TEST_F(PicturesFollow, ActivatingAnEmptyStructureSaysSo) {
   EXPECT_EQ(capture.count(loadtext(65704)), 1) << capture.text();
 }
 
-// Nodes typed into "Define nodes" on an empty program are in the picture at once, and stay
-// there when the dialog closes.
+// Nodes typed into "Define nodes" on an empty program are in the picture at once, the first
+// alone too (a structure of one point is framed as well), and stay there when the dialog
+// closes.
 TEST_F(PicturesFollow, DefinedNodesAreShown) {
   runcommand(7, 0, nullptr);
   ASSERT_NE(defnodecmd, nullptr);
   platform::Dialog* d = defnodecmd->dialogwindow();
   ASSERT_NE(d, nullptr);
   const float nodes[3][3] = {{100, 0, 0}, {300, 0, 0}, {300, 150, 0}};
+  WindowPicture p;
   for (const auto& n : nodes) {
     settextof(d, 1246, std::to_string(n[0]) + " " + std::to_string(n[1]) + " " + std::to_string(n[2]));
     click(d, 1287);
+    p = capturewindow();
+    EXPECT_TRUE(drawnnear(p, n)) << "node " << macrostruct.nodecount << " at " << n[0] << " " << n[1];
   }
   ASSERT_EQ(macrostruct.nodecount, 3);
-  WindowPicture p = capturewindow();
   for (const auto& n : nodes) EXPECT_TRUE(drawnnear(p, n)) << n[0] << " " << n[1];
   click(d, 2);  // Cancel: the new nodes join the structure's picture
   p = capturewindow();
   for (const auto& n : nodes) EXPECT_TRUE(drawnnear(p, n)) << n[0] << " " << n[1];
   EXPECT_EQ(plotparams.structtype, 1);
   EXPECT_EQ(plotparams.elemcount, 3);
+}
+
+// A structure file loaded into the current structure is shown at once: on an empty program,
+// and in place of the structure shown before it (all of the new one, framed anew).
+TEST_F(PicturesFollow, LoadedStructureIsShown) {
+  line(5, "#loadstruct _1 1 _2 0 0 _3 " + path("strip") + " ");
+  ASSERT_GT(macrostruct.elemcount, 0);
+  const WindowPicture macro = capturewindow();
+  ASSERT_TRUE(showssomething(macro));
+  for (int32_t n = 1; n <= macrostruct.nodecount; ++n) EXPECT_TRUE(drawnnear(macro, macrostruct.coord(n))) << n;
+  runcommand(53, 0, nullptr);  // "Activate FE-Str": empty, the picture too
+  ASSERT_EQ(currentstructtype, 2);
+  ASSERT_FALSE(showssomething(capturewindow()));
+  line(5, "#loadstruct _1 2 _2 0 0 _3 " + path("plate") + " ");
+  ASSERT_GT(festruct.elemcount, 0);
+  const WindowPicture fe = capturewindow();
+  ASSERT_TRUE(showssomething(fe));
+  EXPECT_NE(fe.rgba, macro.rgba);
+  EXPECT_EQ(plotparams.structtype, 2);
+  for (int32_t n = 1; n <= festruct.nodecount; ++n) EXPECT_TRUE(drawnnear(fe, festruct.coord(n))) << n;
 }
 
 // "Apply" of the Subdivision page draws the new mesh over the macro structure and says how

@@ -127,4 +127,16 @@ TEST(ColourBars, LabelsAndPlaces) {
   EXPECT_EQ(h.height, 20);
 }
 
+// A bound that rounds to 0 reads without a sign; one that does not keeps it.
+TEST(ColourBars, LabelTexts) {
+  const struct {
+    float value;
+    int32_t decimals;
+    const char* text;
+  } cases[] = {{-1e-6f, 2, "0.00"}, {-0.004f, 2, "0.00"}, {-0.006f, 2, "-0.01"}, {-0.4f, 0, "0"},
+               {-0.6f, 0, "-1"},    {-1e-9f, 8, "0.00000000"}, {-2.5f, 1, "-2.5"}, {0.0f, 3, "0.000"},
+               {12.5f, 9, "12"}};
+  for (const auto& c : cases) EXPECT_EQ(colorbarlabel(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,80 @@ TEST_F(VectorPlot, DeformedEdgesOverTheUndeformedOnes) {
   bool moved = false;
   for (const auto& l : undeformed) moved = moved || !(atcorner(l[0], l[1]) && atcorner(l[2], l[3]));
   EXPECT_TRUE(moved);  // the undeformed plate is the unit square
+}
+
+// Segments (x0, y0, x1, y1) that lie on one line and overlap by more than a pixel: a side
+// drawn twice.
+int32_t overlaps(const std::vector<std::array<double, 4>>& segments) {
+  int32_t found = 0;
+  for (size_t i = 0; i < segments.size(); ++i)
+    for (size_t j = i + 1; j < segments.size(); ++j) {
+      const auto& a = segments[i];
+      const auto& b = segments[j];
+      const double dx = a[2] - a[0], dy = a[3] - a[1], l = std::hypot(dx, dy);
+      if (l < 1) continue;
+      // Distances of b's ends from a's line, and their places along it.
+      const double d0 = ((b[0] - a[0]) * dy - (b[1] - a[1]) * dx) / l;
+      const double d1 = ((b[2] - a[0]) * dy - (b[3] - a[1]) * dx) / l;
+      if (std::fabs(d0) > 0.5 || std::fabs(d1) > 0.5) continue;
+      const double t0 = ((b[0] - a[0]) * dx + (b[1] - a[1]) * dy) / l;
+      const double t1 = ((b[2] - a[0]) * dx + (b[3] - a[1]) * dy) / l;
+      if (std::min(std::max(t0, t1), l) - std::max(std::min(t0, t1), 0.0) > 1) ++found;
+    }
+  return found;
+}
+
+// The segments of the paths a page draws ("n x y m x y l ... o").
+std::vector<std::array<double, 4>> pagesegments(const std::string& page) {
+  std::vector<std::array<double, 4>> out;
+  static const std::regex step(R"((-?\d+) (-?\d+) ([ml])\b)");
+  double x = 0, y = 0;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), step); it != std::sregex_iterator(); ++it) {
+    const double nx = std::stod((*it)[1]), ny = std::stod((*it)[2]);
+    if ((*it)[3] == "l") out.push_back({x, y, nx, ny});
+    x = nx;
+    y = ny;
+  }
+  return out;
+}
+
+// A dashed deformed mesh, and the dashed undeformed one under it, draw every side once, on
+// the screen and on the page: a side drawn twice, from either end, has the dashes of one
+// fill the gaps of the other. A 3 x 3 plate sheared (x += y / 4) keeps its lines straight:
+// four runs across and four along, each drawn as one line.
+TEST_F(VectorPlot, DashedMeshesDrawEachSideOnce) {
+  StructureContainer& s = plate(3, 3);
+  std::vector<float> shear;
+  for (int32_t n = 1; n <= s.nodecount; ++n) shear.insert(shear.end(), {s.coord(n)[1] / 4, 0, 0});
+  addset(1, 1, shear);
+  ASSERT_EQ(buildvectorfield(), 1);
+  fitbox(-1, 5, -1, 4, -1, 1);
+  vectorstate.plotmode = 2;
+  vectorstate.multiplier = 1.0f;
+  vectorstate.deformsuperimpose = 1;
+  vectorstate.undeformedline = 2;
+  vectorstate.deformedline = 3;
+  plotparams.style = 0;
+  plotvectorfield();
+  for (const char* list : {"m_deform0", "m_deform1"}) {
+    const auto drawn = lines(listfeedback(list));
+    EXPECT_EQ(overlaps(drawn), 0) << list;
+    EXPECT_EQ(drawn.size(), 8u) << list;
+  }
+  vktest::PostscriptCapture page;
+  page.open();
+  plotvectorfield();
+  const std::string text = page.taken();
+  page.close();
+  // Each mesh dashed, then solid again: the undeformed and the deformed one.
+  const size_t first = text.find("[4 4] 0 sd\n"), second = text.find("[6 2] 0 sd\n");
+  ASSERT_NE(first, std::string::npos) << text;
+  ASSERT_NE(second, std::string::npos) << text;
+  for (const std::string& mesh : {text.substr(first, second - first), text.substr(second)}) {
+    const auto drawn = pagesegments(mesh);
+    EXPECT_EQ(overlaps(drawn), 0) << mesh;
+    EXPECT_EQ(drawn.size(), 8u) << mesh;
+  }
 }
 
 // Surface styles need one vector per node: an element field is refused.

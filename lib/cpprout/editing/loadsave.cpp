@@ -12,6 +12,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/services.h"
@@ -407,6 +408,9 @@ void CmdLoadstruct::execute() {
   std::string group;
   if (groupswitch == 1) group = "_4 1 " + std::to_string(groupid) + " ";
   writejournalline(kLoadCode, fields + journalname(name) + " " + group);
+  // The current structure was replaced or grew: the picture shows it at once, as after a
+  // switch of the current structure, instead of the structure that was there before.
+  if (structure && kind == currentstructtype) plotwholestructure(kind);
   close();
 }
 

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,14 +13,58 @@
 #include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
+#include "platform/glfont.h"
 
-ColorBarBox colorbarbox(const ColorBar& bar, int32_t width, int32_t height) {
+namespace {
+// The least width of the label column and the space between the widest label and the boxes.
+constexpr int32_t kLabelColumn = 40;
+constexpr int32_t kLabelGap = 4;
+constexpr int32_t kBoxWidth = 30;
+
+platform::FontSpec labelfont() {
+  const FontDescription d = fontdescription(1);
+  platform::FontSpec spec;
+  spec.facename = d.face;
+  spec.pixelheight = d.pixelheight;
+  return spec;
+}
+}  // namespace
+
+std::string colorbarlabel(float value, int32_t decimals) {
+  char format[8] = "%.0f";
+  if (decimals >= 1 && decimals <= 8) format[2] = static_cast<char>('0' + decimals);
+  char text[64];
+  std::snprintf(text, sizeof text, format, static_cast<double>(value));
+  // A tiny negative bound (sums of class steps rarely meet 0 exactly) shows as 0.
+  if (text[0] == '-' && std::strspn(text + 1, "0.") == std::strlen(text + 1)) return text + 1;
+  return text;
+}
+
+int32_t colorbarlabelwidth(const ColorBar& bar) {
+  if (!bar.labels || bar.values == nullptr || bar.labelflags == nullptr) return 0;
+  const platform::FontSpec font = labelfont();
+  int32_t widest = 0;
+  for (int32_t k = 0; k < bar.count; ++k)
+    if (bar.labelflags[k])
+      widest = std::max(widest, platform::textextent(font, colorbarlabel(bar.values[k], bar.decimals)));
+  return widest;
+}
+
+int32_t colorbarlabelplace(const ColorBar& bar, int32_t k, int32_t step) {
+  return k * step + (bar.entrylabels ? step / 2 : 0);
+}
+
+// Digits are about seven tenths of the font's pixel height high.
+int32_t colorbarlabeldrop() { return (labelfont().pixelheight * 35 + 50) / 100; }
+
+ColorBarBox colorbarbox(const ColorBar& bar, int32_t width, int32_t height, int32_t labelwidth) {
   ColorBarBox b;
   b.x = bar.x * width / 100;
   b.y = bar.y * height / 100;
   if (!bar.horizontal) {
     b.height = bar.size * height / 100;
-    b.width = bar.labels ? 70 : 30;
+    b.column = bar.labels ? std::max(kLabelColumn, labelwidth + kLabelGap) : 0;
+    b.width = b.column + kBoxWidth;
   } else {
     b.width = bar.size * width / 100;
     b.height = bar.labels ? 40 : 20;
@@ -32,11 +77,13 @@ ColorBarBox colorbarbox(const ColorBar& bar, int32_t width, int32_t height) {
 void drawcolorbar(const ColorBar& bar) {
   if (bar.count < 2 || bar.colours == nullptr) return;
   if (postscriptmode) {
-    pscolorbar(bar.x, bar.y, bar.size, bar.colours, bar.values, bar.labelflags, bar.count, bar.decimals,
-               bar.labels, bar.horizontal);
+    pscolorbar(bar);
     return;
   }
-  const ColorBarBox b = colorbarbox(bar, glwidth, glheight);
+  // The font's lists cannot be built while the bar's list is being compiled.
+  const bool labelled = bar.labels && bar.values != nullptr && bar.labelflags != nullptr;
+  if (labelled && fontlists[1] == 0) createfonts(1, 1);
+  const ColorBarBox b = colorbarbox(bar, glwidth, glheight, labelled ? colorbarlabelwidth(bar) : 0);
   char name[kListNameSize] = "m_palette";
   currentlistid = registerlist(name, 1);
   beginlist(static_cast<uint32_t>(currentlistid));
@@ -55,23 +102,28 @@ void drawcolorbar(const ColorBar& bar) {
   for (int32_t k = 0; k < n - 1; ++k) {
     setcolor(bar.colours[k]);
     if (!bar.horizontal)
-      glRecti(bar.labels ? 40 : 0, k * hb, b.width, k * hb + hb);
+      glRecti(b.column, k * hb, b.width, k * hb + hb);
     else
       glRecti(k * wb, bar.labels ? b.height / 2 : 0, k * wb + wb, b.height);
   }
-  if (bar.labels && bar.values != nullptr && bar.labelflags != nullptr) {
-    if (fontlists[1] == 0) createfonts(1, 1);
+  if (labelled) {
     setcolor(drawcolour);
     glListBase(static_cast<GLuint>(fontlists[1]));
-    char format[8] = "%.0f";
-    if (bar.decimals >= 1 && bar.decimals <= 8) format[2] = static_cast<char>('0' + bar.decimals);
+    const int32_t drop = colorbarlabeldrop();
     for (int32_t k = 0; k < n; ++k) {
       if (!bar.labelflags[k]) continue;
-      char text[40];
-      std::snprintf(text, sizeof text, format, static_cast<double>(bar.values[k]));
-      if (!bar.horizontal) glRasterPos2i(0, k * hb + hb / 2);
-      else glRasterPos2i(k * wb, 0);
-      glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+      const std::string text = colorbarlabel(bar.values[k], bar.decimals);
+      if (!bar.horizontal) {
+        // From a corner of the bar, which is always a valid raster position, to the label's
+        // place, which may lie below the bar's lowest bound: a move by a blank bitmap (a
+        // bitmap of no size is not kept in a list everywhere).
+        static const GLubyte blank[4] = {};
+        glRasterPos2i(0, 0);
+        glBitmap(1, 1, 0, 0, 0, static_cast<float>(colorbarlabelplace(bar, k, hb) - drop), blank);
+      } else {
+        glRasterPos2i(k * wb, 0);
+      }
+      glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
     }
     glListBase(0);
   }

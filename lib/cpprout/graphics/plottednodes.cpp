@@ -91,50 +91,125 @@ int32_t markfeaturenodes(const int32_t* elemflags, int32_t elemcount, int32_t* n
   return countflags(nodeflags, nodecount);
 }
 
+namespace {
+
+// Whether the plot of type shows the structure s in a hidden-line style (1 or 3), so that
+// what its faces hide can be read from the depth of the picture.
+bool hiddenlinepicture(int32_t type, const StructureContainer& s) {
+  const int32_t style = plotparams.style;
+  return type == plotparams.structtype && (style == 1 || style == 3) && plotparams.elemcount == s.elemcount &&
+         glsurface != nullptr;
+}
+
+// The depth of the picture as shown, read back before any swap (afterwards the buffer is
+// undefined); the window is drawn again afterwards.
+class ShownDepth {
+ public:
+  ShownDepth() {
+    glsurface->makecurrent();
+    drawshownlists();
+    glFinish();
+    w = glsurface->width();
+    h = glsurface->height();
+    depth.resize(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)));
+    read = !depth.empty();
+    if (read) {
+      while (glGetError() != GL_NO_ERROR) {
+      }
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+      read = glGetError() == GL_NO_ERROR;
+    }
+  }
+  ~ShownDepth() { redraw(); }
+  ShownDepth(const ShownDepth&) = delete;
+  ShownDepth& operator=(const ShownDepth&) = delete;
+  // Whether a projected point (window x, y and depth in millionths, as projectpoints gives
+  // them) shows: nothing lies clearly in front of it at its pixel, or with reach 1 at the
+  // pixels around it as well, the farthest of them taken. A point on a face has the face's
+  // depth, and the outlines drawn over it share that depth up to rounding, so the comparison
+  // allows a small tolerance rather than asking for a colour of its own, which an edge may
+  // win at equal depth. A point inside a face seen at a slant may lie more than that behind
+  // the depth of its own pixel's centre; around it the face reaches at least as far back.
+  bool shows(const int32_t* window, int32_t reach = 0) const {
+    const int32_t x = window[0], y = window[1];
+    if (!read || x < 0 || y < 0 || x >= w || y >= h) return false;
+    float farthest = 0.0f;
+    for (int32_t v = std::max(y - reach, 0); v <= std::min(y + reach, h - 1); ++v)
+      for (int32_t u = std::max(x - reach, 0); u <= std::min(x + reach, w - 1); ++u)
+        farthest = std::max(farthest, depth[static_cast<size_t>(v) * static_cast<size_t>(w) + static_cast<size_t>(u)]);
+    // Window depth runs from 0 (near) to 1 (far); projected depths come in millionths.
+    constexpr float kDepthTolerance = 0.001f;
+    const float z = static_cast<float>(window[2]) * 1e-6f;
+    return z <= farthest + kDepthTolerance;
+  }
+
+ private:
+  std::vector<float> depth;
+  int32_t w = 0, h = 0;
+  bool read = false;
+};
+
+}  // namespace
+
 int32_t visiblenodes(int32_t type, int32_t* nodeflags, int32_t nodecount) {
   StructureContainer& s = plottedstruct();
-  const int32_t style = plotparams.style;
-  if (type != plotparams.structtype || (style != 1 && style != 3) ||
-      plotparams.elemcount != s.elemcount || nodecount < s.nodecount || glsurface == nullptr)
-    return countflags(nodeflags, nodecount);
+  if (!hiddenlinepicture(type, s) || nodecount < s.nodecount) return countflags(nodeflags, nodecount);
   const int32_t n = std::min(nodecount, s.nodecount);
-  // The picture as shown, read back before any swap (afterwards the buffer is undefined):
-  // a node counts as visible when nothing lies clearly in front of it at its pixel. A node
-  // on a face has the face's depth, and the outlines drawn over it share that depth up to
-  // rounding, so the comparison allows a small tolerance rather than asking for the node's
-  // own marker colour, which an edge may win at equal depth.
-  glsurface->makecurrent();
-  drawshownlists();
-  glFinish();
-  const int32_t w = glsurface->width(), h = glsurface->height();
-  std::vector<float> depth(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)));
-  bool read = !depth.empty();
-  if (read) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-    read = glGetError() == GL_NO_ERROR;
-  }
+  const ShownDepth shown;
   std::vector<int32_t> window(3 * (static_cast<size_t>(n) + 1), 0);
   projectpoints(s.coords.data(), nodeflags, window.data(), n, 1);
-  // Window depth runs from 0 (near) to 1 (far); projected depths come in millionths.
-  constexpr float kDepthTolerance = 0.001f;
   int32_t count = 0;
   for (int32_t i = 1; i <= n; ++i) {
     if (nodeflags[i] <= 0) continue;
-    nodeflags[i] = 0;
-    const int32_t x = window[3 * i], y = window[3 * i + 1];
-    if (!read || x < 0 || y < 0 || x >= w || y >= h) continue;
-    const float z = static_cast<float>(window[3 * i + 2]) * 1e-6f;
-    if (z <= depth[static_cast<size_t>(y) * w + x] + kDepthTolerance) {
-      nodeflags[i] = 1;
-      ++count;
-    }
+    nodeflags[i] = shown.shows(&window[3 * static_cast<size_t>(i)]) ? 1 : 0;
+    count += nodeflags[i];
   }
   for (int32_t i = n + 1; i <= nodecount; ++i) nodeflags[i] = 0;
-  redraw();
   return count;
+}
+
+int32_t visibleelements(int32_t type, int32_t* elemflags, int32_t elemcount) {
+  StructureContainer& s = plottedstruct();
+  if (!hiddenlinepicture(type, s) || elemcount < s.elemcount || !s.hasrows())
+    return countflags(elemflags, elemcount);
+  const int32_t n = s.elemcount;
+  const float* centres = elementcenters(s, type);
+  // The points looked at, 1-based: each flagged element's centre, then the centre of each
+  // outer face of a flagged element; owner gives the element of each point.
+  std::vector<float> points(3, 0.0f);
+  std::vector<int32_t> owner(1, 0);
+  for (int32_t e = 1; e <= n; ++e) {
+    if (elemflags[e] <= 0) continue;
+    points.insert(points.end(), centres + 3 * static_cast<size_t>(e), centres + 3 * static_cast<size_t>(e) + 3);
+    owner.push_back(e);
+  }
+  const int32_t coordpoints = static_cast<int32_t>(s.coords.size() / 3) - 1;
+  const bool faces = s.facecount > 0 && s.facepointnums.size() >= 4 * static_cast<size_t>(s.facecount) &&
+                     s.faceelem.size() >= static_cast<size_t>(s.facecount);
+  for (int32_t f = 0; faces && f < s.facecount; ++f) {
+    const int32_t e = s.faceelem[static_cast<size_t>(f)];
+    if (e < 1 || e > n || elemflags[e] <= 0) continue;
+    const int32_t* corners = &s.facepointnums[4 * static_cast<size_t>(f)];
+    float c[3] = {0, 0, 0};
+    int32_t m = 0;
+    for (int32_t k = 0; k < 4; ++k) {
+      if (corners[k] < 1 || corners[k] > coordpoints) continue;
+      for (int32_t a = 0; a < 3; ++a) c[a] += s.coords[3 * static_cast<size_t>(corners[k]) + static_cast<size_t>(a)];
+      ++m;
+    }
+    if (m == 0) continue;
+    for (float& v : c) points.push_back(v / static_cast<float>(m));
+    owner.push_back(e);
+  }
+  const int32_t count = static_cast<int32_t>(owner.size()) - 1;
+  const ShownDepth shown;
+  std::vector<int32_t> window(3 * (static_cast<size_t>(count) + 1), 0);
+  projectpoints(points.data(), nullptr, window.data(), count, 0);
+  std::fill(elemflags, elemflags + elemcount + 1, 0);
+  for (int32_t i = 1; i <= count; ++i)
+    if (shown.shows(&window[3 * static_cast<size_t>(i)], 1)) elemflags[owner[static_cast<size_t>(i)]] = 1;
+  return countflags(elemflags, elemcount);
 }
 
 int32_t markplottednodes(int32_t* nodeflags, int32_t nodecount, int32_t type) {
@@ -264,9 +339,13 @@ void plotelemnumbers(int32_t type, int32_t kind) {
   const float* centres = elementcenters(s, type);
   std::vector<int32_t> flags(s.elemcount + 1, 0), values(s.elemcount + 1, 0);
   const bool records = static_cast<int32_t>(s.subdivrecords.size()) >= kSubdivRecordWords * (s.elemcount + 1);
+  for (int32_t i = 1; i <= s.elemcount; ++i) flags[i] = selected(s, i) && plotted[i] > 0 ? 1 : 0;
+  // In the hidden-line styles only the elements the picture shows are numbered, as their
+  // nodes are.
+  const int32_t style = plotparams.style;
+  if (style == 1 || style == 3 || style == 5) visibleelements(type, flags.data(), s.elemcount);
   for (int32_t i = 1; i <= s.elemcount; ++i) {
-    if (!selected(s, i) || plotted[i] <= 0) continue;
-    flags[i] = 1;
+    if (flags[i] <= 0) continue;
     const int32_t* row = s.row(i);
     switch (kind) {
       case 1: values[i] = row[0]; break;

@@ -18,9 +18,15 @@ int32_t markfeaturenodes(const int32_t* elemflags, int32_t elemcount, int32_t* n
 // Keeps only the flagged nodes whose marker is the front-most colour at their pixel in
 // the hidden-line styles; the number kept.
 int32_t visiblenodes(int32_t type, int32_t* nodeflags, int32_t nodecount);
+// The same for elements (flags 1..elemcount): an element is kept when its centre or the
+// centre of one of its outer faces shows (an element inside a solid has neither); the
+// number kept.
+int32_t visibleelements(int32_t type, int32_t* elemflags, int32_t elemcount);
 // Node numbers (indices with indexflag, else IDs) and element numbers of a kind (1 ID,
 // 2 group, 3 mechanical type, 4 subdivision value / 100, 8 layer, 9 colour, 10 index,
-// anything else 0) at the shown elements, into the list named by listname.
+// anything else 0) at the shown elements, into the list named by listname; in the
+// hidden-line styles only at the nodes and elements the picture shows (visiblenodes,
+// visibleelements).
 void plotnodenumbers(int32_t type, int32_t indexflag);
 void plotelemnumbers(int32_t type, int32_t kind);
 // Centres of all elements of s, 3 floats per element, 1-based, cached in the plot

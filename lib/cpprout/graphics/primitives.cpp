@@ -563,6 +563,10 @@ void nodemarks(const float* points, const int32_t* flags, int32_t count, int32_t
 
 void plottempnodes(const float* points, const int32_t* flags, int32_t count, int32_t colour) {
   opentemplist();
+  // With the view of its own, as every temporary plot: the markers must not depend on a
+  // list before them having left its view in force (the first nodes of a new structure
+  // have no such list).
+  glCallList(kViewList);
   nodemarks(points, flags, count, colour);
   closeandredraw();
 }

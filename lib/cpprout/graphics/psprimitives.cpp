@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cpprout/framework/shellseams.h"
+#include "cpprout/graphics/colorbar.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/postscript.h"
@@ -29,6 +30,14 @@ bool inside(const int32_t* p) { return p[0] > 0 && p[0] < glwidth && p[1] > 0 &&
 float pagescale() {
   const float s = postscriptcmd != nullptr ? postscriptcmd->pagescale : 1.0f;
   return s < 0.1f || s > 100.0f ? 1.0f : s;
+}
+
+// The width of a number's text in the page's font (Times-Roman) of the given height:
+// digits are half the height wide, a sign a third, a point a quarter.
+float pagenumberwidth(const std::string& text, float height) {
+  float em = 0;
+  for (char c : text) em += c == '-' ? 0.333f : c == '.' ? 0.25f : c == '+' ? 0.564f : 0.5f;
+  return em * height;
 }
 
 // Nodes of a face up to the first 0 (at most four).
@@ -482,31 +491,43 @@ void psaxes() {
   axis(4);
 }
 
-void pscolorbar(int32_t xpercent, int32_t ypercent, int32_t sizepercent, const int32_t* colours,
-                const float* values, const int32_t* labelflags, int32_t count, int32_t decimals,
-                int32_t labels, int32_t horizontal) {
-  if (psfile() == nullptr || count < 2 || colours == nullptr) return;
+void pscolorbar(const ColorBar& bar) {
+  const int32_t count = bar.count, horizontal = bar.horizontal;
+  if (psfile() == nullptr || count < 2 || bar.colours == nullptr) return;
   const float s = postscriptcmd != nullptr && postscriptcmd->pagescale > 0 ? postscriptcmd->pagescale : 1.0f;
   const int32_t e = static_cast<int32_t>(glwidth / s);
   const int32_t g = static_cast<int32_t>(glheight / s);
-  int32_t x0 = xpercent * e / 100;
-  int32_t y0 = ypercent * g / 100;
-  int32_t hb, wb;
+  int32_t x0 = bar.x * e / 100;
+  int32_t y0 = bar.y * g / 100;
+  const bool labelled = bar.labels && bar.values != nullptr;
+  // The labels' height on the page (psfont).
+  const float height = static_cast<float>(static_cast<int32_t>(static_cast<float>(fontheights[1]) / s));
+  int32_t hb, wb, column = 0;
   if (!horizontal) {
-    hb = sizepercent * g / 100;
-    wb = static_cast<int32_t>((labels ? 70 : 30) / s);
+    hb = bar.size * g / 100;
+    wb = static_cast<int32_t>((bar.labels ? 70 : 30) / s);
+    // The boxes stand right of the labels, as on the screen, in a column as wide as the
+    // widest label needs in the page's font.
+    column = wb / 2;
+    if (labelled) {
+      float widest = 0;
+      for (int32_t i = 0; i < count; ++i)
+        if (bar.labelflags == nullptr || bar.labelflags[i] != 0)
+          widest = std::max(widest, pagenumberwidth(colorbarlabel(bar.values[i], bar.decimals), height));
+      column = std::max(column, static_cast<int32_t>(std::ceil(widest + 4 / s)));
+    }
+    wb = column + (wb - wb / 2);
   } else {
-    hb = static_cast<int32_t>((labels ? 40 : 20) / s);
-    wb = sizepercent * e / 100;
+    hb = static_cast<int32_t>((bar.labels ? 40 : 20) / s);
+    wb = bar.size * e / 100;
   }
   if (y0 + hb > g) y0 = g - hb;
   if (x0 + wb > e) x0 = e - wb;
   const int32_t step = (horizontal ? wb : hb) / count;
   for (int32_t i = 0; i < count - 1; ++i) {
-    int32_t box[12];
     int32_t bx0, bx1, by0, by1;
     if (!horizontal) {
-      bx0 = x0 + wb / 2;
+      bx0 = x0 + column;
       bx1 = x0 + wb;
       by0 = y0 + i * step;
       by1 = y0 + (i + 1) * step;
@@ -516,23 +537,21 @@ void pscolorbar(int32_t xpercent, int32_t ypercent, int32_t sizepercent, const i
       by0 = y0;
       by1 = y0 + hb;
     }
-    const int32_t corners[12] = {bx0, by0, 0, bx1, by0, 0, bx1, by1, 0, bx0, by1, 0};
-    std::copy(corners, corners + 12, box);
-    pspolygon(box, 4, 1, 1, 0, colours[i], 0);
+    const int32_t box[12] = {bx0, by0, 0, bx1, by0, 0, bx1, by1, 0, bx0, by1, 0};
+    pspolygon(box, 4, 1, 1, 0, bar.colours[i], 0);
   }
   pscolor(1);
   psfont(1);
-  if (!labels || values == nullptr) return;
-  char format[8] = "%.0f";
-  if (decimals >= 1 && decimals <= 8) format[2] = static_cast<char>('0' + decimals);
+  if (!labelled) return;
+  // Digits are about seven tenths of the font's height high: half of that below the place.
+  const int32_t drop = static_cast<int32_t>(height * 0.35f + 0.5f);
   for (int32_t i = 0; i < count; ++i) {
-    if (labelflags != nullptr && labelflags[i] == 0) continue;
-    char text[64];
-    std::snprintf(text, sizeof text, format, static_cast<double>(values[i]));
+    if (bar.labelflags != nullptr && bar.labelflags[i] == 0) continue;
+    const std::string text = colorbarlabel(bar.values[i], bar.decimals);
     if (!horizontal)
-      pstext(x0, y0 + i * step + step / 2, text, 0, 0);
+      pstext(x0, y0 + colorbarlabelplace(bar, i, step) - drop, text.c_str(), 0, 0);
     else
-      pstext(x0 + i * step, y0, text, 0, 0);
+      pstext(x0 + i * step, y0, text.c_str(), 0, 0);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+struct ColorBar;
 struct StructureContainer;
 
 // A line between two window points; nothing unless both lie strictly inside the window.
@@ -40,9 +41,8 @@ void pslinewidth(int32_t width);
 void pstextlines(int32_t slot, int32_t count, float x, float y, float z, const std::string* lines,
                  int32_t project);
 void psaxes();
-void pscolorbar(int32_t xpercent, int32_t ypercent, int32_t sizepercent, const int32_t* colours,
-                const float* values, const int32_t* labelflags, int32_t count, int32_t decimals,
-                int32_t labels, int32_t horizontal);
+// The colour bar on the page (colorbar.h): what the screen shows, in page units.
+void pscolorbar(const ColorBar& bar);
 // Segments 1..count (segment k: two window points of 3 floats at segments[6k]).
 void pssegments(const float* segments, int32_t count, const int32_t* colours);
 // Face plot of the plotted structure (the hidden-line plot in PostScript mode).

@@ -205,6 +205,14 @@ bool drawelement(const StructureContainer& s, int32_t* row, int32_t words, EdgeB
   return false;
 }
 
+// Node pairs as lines on the page in the current colour, every node projected once.
+void pssides(const StructureContainer& s, const std::vector<int32_t>& pairs) {
+  if (pairs.size() < 2) return;
+  std::vector<int32_t> window(3 * (static_cast<size_t>(s.nodecount) + 1), 0);
+  projectpoints(s.coords.data(), nullptr, window.data(), s.nodecount, 0);
+  for (size_t k = 0; k + 1 < pairs.size(); k += 2) pslineindexed(window.data(), pairs[k], pairs[k + 1], currentcolour);
+}
+
 // The colour a pass of the edge plots starts with; on the screen it is set at once, in
 // PostScript it is written with the line settings.
 void startcolour() {
@@ -321,13 +329,14 @@ void plotelements() {
     beginpass(pass);
     startcolour();
     linesettings();
-    // Solid lines of one colour, not shrunk: the straight sides of linear elements are
-    // collected and drawn at the end of the pass, a side shared by elements once. A
-    // stipple runs along each polyline and colours overwrite each other in drawing order,
-    // so other plots draw element by element.
-    const int32_t uniform = postscriptmode || plotparams.linestyle != 0 || plotparams.shrink < 0.98f
-                                ? -1
-                                : onecolour(s, pass);
+    // Lines of one colour, not shrunk: the straight sides of linear elements are collected
+    // and drawn at the end of the pass, a side shared by elements once. Dashed above all: a
+    // side drawn twice, walked from either end, has the dashes of one fill the gaps of the
+    // other, and a dashed mesh looks solid inside. Colours overwrite each other in drawing
+    // order, so other plots draw element by element, and so does the page with solid lines
+    // (where a side drawn twice looks as one).
+    const bool solid = plotparams.linestyle == 0;
+    const int32_t uniform = (postscriptmode && solid) || plotparams.shrink < 0.98f ? -1 : onecolour(s, pass);
     const bool shared = uniform >= 0;
     if (shared) reservetofill(linear, static_cast<size_t>(uniform));
     for (int32_t i = 1; i <= s.elemcount; ++i) {
@@ -353,8 +362,14 @@ void plotelements() {
     // would cost the GL library more than the rest of the plot (the list's last call, the
     // end of the stipple, then follows them). Straight runs of sides are drawn as one line:
     // the GL library's cost goes by the line, not by the pixel.
-    const bool kept = shared && keeplines(currentlistid, s.coords, straightlinearsides(s, linear));
+    std::vector<int32_t> sides = shared ? straightlinearsides(s, linear) : std::vector<int32_t>();
     linear.clear();
+    if (postscriptmode) {
+      pssides(s, sides);
+      endpass();
+      continue;
+    }
+    const bool kept = shared && keeplines(currentlistid, s.coords, std::move(sides));
     if (kept) endlist();
     else endpass();
   }

@@ -26,6 +26,8 @@
 namespace {
 
 constexpr double kPi = 3.1416;  // the value the view angles have always been converted with
+// The least extent of a fitted box; a box no larger has no size of its own.
+constexpr float kNoExtent = 0.00001f;
 
 ViewRecord& view() {
   if (currentview == nullptr) currentview = &mainview;
@@ -135,13 +137,24 @@ void fitviewifnone(StructureContainer& s) {
 
 void fitview() {
   ViewRecord& v = view();
+  const float previous = v.largest;
   v.largest = 0.0f;
   for (int k = 0; k < 3; ++k) {
     const float lo = v.box[2 * k];
     const float hi = v.box[2 * k + 1];
-    v.extent[k] = std::max((hi - lo) * 1.3f, 0.00001f);
+    v.extent[k] = std::max((hi - lo) * 1.3f, kNoExtent);
     v.centre[k] = (hi + lo) / 2.0f;
     v.largest = std::max(v.largest, v.extent[k]);
+  }
+  // A box without extent (one node, or every node in one place) has no size to fit: the
+  // view that was built stays. Without one the window would stay black: then the box gets a
+  // size of its own, a tenth of its distance from the origin and at least one unit, with the
+  // point in the middle.
+  if (v.largest <= kNoExtent && previous <= kNoExtent) {
+    float size = 1.0f;
+    for (const float c : v.centre) size = std::max(size, 0.1f * std::fabs(c));
+    for (float& e : v.extent) e = size;
+    v.largest = size;
   }
   for (float& e : v.extent) e = std::max(e, v.largest / 2.0f);
   const float w = static_cast<float>(std::max(glwidth, 1));
@@ -165,7 +178,7 @@ void fitview() {
 
 void perspective(int32_t mode) {
   ViewRecord& v = view();
-  if (glheight < 1 || v.largest <= 0.00001f) return;
+  if (glheight < 1 || v.largest <= kNoExtent) return;
   v.distance = std::max(v.distance, 0.7f * v.largest);
   const double w = glwidth;
   const double h = glheight;
@@ -207,7 +220,7 @@ void perspective(int32_t mode) {
 
 void parallelview(int32_t mode) {
   ViewRecord& v = view();
-  if (glheight < 1 || v.largest <= 0.00001f) return;
+  if (glheight < 1 || v.largest <= kNoExtent) return;
   const float w = static_cast<float>(glwidth);
   const float h = static_cast<float>(glheight);
   if (mode > 0 || v.scale == 0.0f) {

@@ -228,5 +228,6 @@ void showpaletterange(int32_t first, int32_t count) {
   bar.decimals = 0;
   bar.labels = 1;
   bar.horizontal = 0;
+  bar.entrylabels = 1;
   drawcolorbar(bar);
 }

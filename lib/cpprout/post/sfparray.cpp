@@ -287,11 +287,18 @@ void ScalarPageArray::fromelements() {
   for (int32_t i = 1; i < r; ++i) loop.push_back(table[static_cast<size_t>(i * c + c - 1)]);
   for (int32_t j = c - 2; j >= 0; --j) loop.push_back(table[static_cast<size_t>((r - 1) * c + j)]);
   for (int32_t i = r - 2; i >= 0; --i) loop.push_back(table[static_cast<size_t>(i * c)]);
-  loop.insert(loop.begin(), 0);  // the node list is 1-based
   plotnodepolyline(s.coords.data(), loop.data(), static_cast<int32_t>(loop.size()) - 1, 2, 3, 3, "m_arrayview");
   writepageline(kPage, "$e _7 " + std::to_string(source) + " " + std::to_string(picked[0]) + " " +
                            std::to_string(picked[1]) + " ");
 }
+
+namespace {
+// The line through the nodes of sequence r (count nodes, count - 1 segments), each in a
+// list of its own.
+void plotsequence(const StructureContainer& s, const int32_t* nodes, int32_t count, int32_t r) {
+  plotnodepolyline(s.coords.data(), nodes, count - 1, 2, 3, 3, ("m_arrayview" + std::to_string(r)).c_str());
+}
+}  // namespace
 
 void ScalarPageArray::fromsequences() {
   deletelistsprefix("m_arrayview", 1, 1);
@@ -343,9 +350,7 @@ void ScalarPageArray::fromsequences() {
     if (given) {
       const auto first = replayednodes.begin() + static_cast<std::ptrdiff_t>(r) * columns;
       table.insert(table.end(), first, first + columns);
-      std::vector<int32_t> list(1, 0);
-      list.insert(list.end(), first, first + columns);
-      plotnodepolyline(s.coords.data(), list.data(), columns, 2, 3, 3, ("m_arrayview" + std::to_string(r)).c_str());
+      plotsequence(s, &*first, columns, r);
       continue;
     }
     msgid(63679);
@@ -371,9 +376,7 @@ void ScalarPageArray::fromsequences() {
     std::vector<int32_t> seq(picked.begin(), picked.begin() + columns);
     if (correct) seq = nearestchain(s.coords.data(), seq);
     table.insert(table.end(), seq.begin(), seq.end());
-    std::vector<int32_t> list(1, 0);
-    list.insert(list.end(), seq.begin(), seq.end());
-    plotnodepolyline(s.coords.data(), list.data(), columns, 2, 3, 3, ("m_arrayview" + std::to_string(r)).c_str());
+    plotsequence(s, seq.data(), columns, r);
   }
   if (!allocdata()) {
     rows = columns = 0;
