@@ -2,6 +2,7 @@
 // lines while the PostScript dialog, driven by control id, writes the sheet; every file
 // must render with Ghostscript, and the print button runs the configured command.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -515,6 +516,39 @@ TEST_F(PostscriptDemo, FirstImageNumberAndOutputSwitchReplay) {
   play(path("second.dem"));
   EXPECT_EQ(runfailures(), 0);
   EXPECT_EQ(undatedpostscript(readfile(path("second.ps"))), recorded);
+}
+
+// A face with a corner outside the picture is left out of the page whole (the page takes
+// only what lies wholly inside the window), and the run says how many faces it left out:
+// on standard error of a run without a desktop, as a hint, not a failure. The plate of four
+// quadrilaterals, shifted so that two of them reach past the window's edge.
+TEST_F(PostscriptDemo, FacesOutsideThePictureAreLeftOutAndSaid) {
+  fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes", path("plate.fes"));
+  struct Case {
+    int shift;     // the view target's x position (10 centred)
+    int faces;     // the faces on the page
+    int leftout;   // the faces said to be left out
+  };
+  for (const Case c : {Case{10, 4, 0}, Case{14, 2, 2}}) {
+    SCOPED_TRACE(c.shift);
+    writedemo("out.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n" +
+                             plotline(1, "1.00", 0, 0, 1, 1, 0, 1) + "#drehung $s _1 " + std::to_string(c.shift) +
+                             " 10 10 10 _2 90 90 90 \n#postscript _1 1 _2 1 0 _3 out.ps \n" +
+                             plotline(1, "1.00", 0, 0, 1, 1, 0) + "#postscript _1 0 \n");
+    const std::string cmd = "cd \"" + scratch + "\" && env -u DISPLAY QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR
+                            "/app/vornika out.dem >stdout.txt 2>stderr.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string page = readfile(path("out.ps")), err = readfile(path("stderr.txt"));
+    EXPECT_EQ(countof(page, "c fill\n"), c.faces) << page;
+    const std::string said =
+        std::to_string(c.leftout) + " faces with a corner outside the picture are left out of the PostScript page";
+    EXPECT_EQ(countof(err, "faces with a corner outside the picture"), c.leftout > 0 ? 1 : 0) << err;
+    if (c.leftout > 0) {
+      EXPECT_NE(err.find(said), std::string::npos) << err;
+    }
+  }
 }
 
 // A page file chosen with an upper-case extension keeps it.
