@@ -21,7 +21,14 @@
 
 namespace {
 
-std::FILE* psfile() { return postscriptcmd != nullptr ? postscriptcmd->output : nullptr; }
+// The page being written, while the output is on (or the sheet itself is begun): a plot
+// made while the output is switched off goes to the window alone, so that what a page holds
+// depends on the output switch only, never on what was drawn in the window meanwhile.
+std::FILE* psfile() {
+  const CmdPostscript* c = postscriptcmd.get();
+  if (c == nullptr || (postscriptmode == 0 && !c->opening)) return nullptr;
+  return c->output;
+}
 
 bool inside(const int32_t* p) { return p[0] > 0 && p[0] < glwidth && p[1] > 0 && p[1] < glheight; }
 

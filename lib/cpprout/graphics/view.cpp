@@ -270,15 +270,17 @@ void drawaxes() {
     gluLookAt(2000 * d[0] / len, 2000 * d[1] / len, 2000 * d[2] / len, 0, 0, 0, up[0], up[1],
               up[2]);
   }
+  // The triad is the window's alone: rebuilt while the plots go to a page (a view that is
+  // fitted or resized), it keeps its colours and writes nothing into the page.
   glLineWidth(3);
-  setcolor(axiscolourxy);
+  setwindowcolor(axiscolourxy);
   glBegin(GL_LINES);
   glVertex3f(0, 0, 0);
   glVertex3f(1.5f, 0, 0);
   glVertex3f(0, 0, 0);
   glVertex3f(0, 1.5f, 0);
   glEnd();
-  setcolor(axiscolourz);
+  setwindowcolor(axiscolourz);
   glBegin(GL_LINES);
   glVertex3f(0, 0, 0);
   glVertex3f(0, 0, 1.5f);
