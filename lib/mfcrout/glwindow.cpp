@@ -70,7 +70,9 @@ GraphicsWindow::GraphicsWindow() {
     if (k.character != 0) pickkey(k.character);
   };
   surf->onkeyrelease = [](const platform::SurfaceKey&) { graphicskeyup(); };
-  surf->show();
+  // Shown once, when it is set up (creategraphicswindow): a window mapped, unmapped and
+  // mapped again at once may be left unframed by a window manager (twm keeps it on the
+  // root, without its title bar).
   oncreate();
 }
 
@@ -109,7 +111,6 @@ void creategraphicswindow() {
   glwindow = thewindow.get();
   platform::GraphicsSurface* s = glwindow->surface();
   if (s == nullptr) return;
-  s->hide();
   glwidth = s->width();
   glheight = s->height();
   lastresize[0] = glwidth;

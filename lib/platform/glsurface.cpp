@@ -449,7 +449,13 @@ class WindowSurface final : public GraphicsSurface {
     window_->setFormat(QSurfaceFormat::defaultFormat());
     window_->setTitle(QString::fromStdString(title));
     window_->setFlags(Qt::Window);
-    window_->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
+    // Placed by its frame: a place given to the drawing area would put the window
+    // manager's title bar above it, above the top of the screen for a window at the top,
+    // and a place remembered from windowrect (the frame's) would move down by the title
+    // bar's height on every run.
+    // (Sized first: a resize takes the place as the drawing area's again.)
+    window_->resize(std::max(width, 1), std::max(height, 1));
+    window_->setFramePosition(QPoint(x, y));
     window_->create();
     if (!window_->handle()) {
       seterror(error, "the graphics window cannot be created");
@@ -519,8 +525,10 @@ class WindowSurface final : public GraphicsSurface {
     return {p.x(), p.y(), window_->width(), window_->height()};
   }
   void setwindowrect(const SurfaceRect& rect) override {
-    window_->setFramePosition(QPoint(rect.x, rect.y));
+    // Sized first: a resize after the move would place the drawing area where the frame
+    // was asked to stand.
     window_->resize(std::max(rect.width, 1), std::max(rect.height, 1));
+    window_->setFramePosition(QPoint(rect.x, rect.y));
   }
   void requestpaint() override { window_->requestUpdate(); }
   bool isheadless() const override { return false; }

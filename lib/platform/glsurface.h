@@ -95,7 +95,8 @@ class GraphicsSurface {
 
 // Creates the graphics surface: the top-level window with its own GL context, or the EGL
 // off-screen surface when the program runs headless. The window is created hidden; the
-// caller shows it. The context is current on return, except for a headless surface made
+// caller shows it. x and y place the window's frame (its title bar and border included, as
+// windowrect reports it), width and height are those of the drawing area. The context is current on return, except for a headless surface made
 // between beginglstartup and endglstartup: its context is made at the first GL call that
 // needs it (platform/glwrap.h; oncontextfailed reports a failure then). Returns null and fills `error` when
 // no context can be had or it gives no GL_VERSION.

@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +55,8 @@ QUrl pageurl(const std::string& path) {
 
 QString htmlescaped(const QString& s) { return s.toHtmlEscaped(); }
 
-// The title of a page (its file name when it has none).
+// The title of a page as plain text, its character references decoded ("Macro <-> FE",
+// not "Macro &lt;-&gt; FE"); its file name when it has none.
 QString pagetitle(const QString& file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return QFileInfo(file).fileName();
@@ -62,7 +64,7 @@ QString pagetitle(const QString& file) {
   static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"),
                                         QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch m = title.match(text);
-  const QString t = m.hasMatch() ? m.captured(1).trimmed() : QString();
+  const QString t = m.hasMatch() ? QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText().trimmed() : QString();
   return t.isEmpty() ? QFileInfo(file).fileName() : t;
 }
 

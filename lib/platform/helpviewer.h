@@ -14,7 +14,8 @@ const std::string& lasthelpviewerpage();
 // True when the file or embedded page exists.
 bool helppageexists(const std::string& path);
 // The pages of a help folder (a file path or an embedded ":/" path ending in "/"), but its
-// start page index.htm: file name and title, ordered by title.
+// start page index.htm: file name and title (plain text, as the page's title shows it),
+// ordered by title.
 std::vector<std::pair<std::string, std::string>> helppages(const std::string& folder);
 // The list of those pages as HTML links, which the help window puts into a start page
 // where it holds the marker "<!-- contents -->".

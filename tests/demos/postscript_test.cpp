@@ -2,6 +2,7 @@
 // lines while the PostScript dialog, driven by control id, writes the sheet; every file
 // must render with Ghostscript, and the print button runs the configured command.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
 #include "cpprout/graphics/windowcapture.h"
+#include "cpprout/graphics/windowlogic.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
@@ -515,6 +519,100 @@ TEST_F(PostscriptDemo, FirstImageNumberAndOutputSwitchReplay) {
   play(path("second.dem"));
   EXPECT_EQ(runfailures(), 0);
   EXPECT_EQ(undatedpostscript(readfile(path("second.ps"))), recorded);
+}
+
+// A face with a corner outside the picture is left out of the page whole (the page takes
+// only what lies wholly inside the window), and the run says how many faces it left out:
+// on standard error of a run without a desktop, as a hint, not a failure. The plate of four
+// quadrilaterals, shifted so that two of them reach past the window's edge.
+TEST_F(PostscriptDemo, FacesOutsideThePictureAreLeftOutAndSaid) {
+  fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes", path("plate.fes"));
+  struct Case {
+    int shift;     // the view target's x position (10 centred)
+    int faces;     // the faces on the page
+    int leftout;   // the faces said to be left out
+  };
+  for (const Case c : {Case{10, 4, 0}, Case{14, 2, 2}}) {
+    SCOPED_TRACE(c.shift);
+    writedemo("out.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n" +
+                             plotline(1, "1.00", 0, 0, 1, 1, 0, 1) + "#drehung $s _1 " + std::to_string(c.shift) +
+                             " 10 10 10 _2 90 90 90 \n#postscript _1 1 _2 1 0 _3 out.ps \n" +
+                             plotline(1, "1.00", 0, 0, 1, 1, 0) + "#postscript _1 0 \n");
+    const std::string cmd = "cd \"" + scratch + "\" && env -u DISPLAY QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR
+                            "/app/vornika out.dem >stdout.txt 2>stderr.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string page = readfile(path("out.ps")), err = readfile(path("stderr.txt"));
+    EXPECT_EQ(countof(page, "c fill\n"), c.faces) << page;
+    const std::string said =
+        std::to_string(c.leftout) + " faces with a corner outside the picture are left out of the PostScript page";
+    EXPECT_EQ(countof(err, "faces with a corner outside the picture"), c.leftout > 0 ? 1 : 0) << err;
+    if (c.leftout > 0) {
+      EXPECT_NE(err.find(said), std::string::npos) << err;
+    }
+  }
+}
+
+// Two colour operators in a row: the first one colours nothing. (The page start writes its
+// colour before anything is drawn, and so may a plot's line settings before its first line:
+// those are followed by the line width, not by another colour.)
+int wastedcolours(const std::string& page) {
+  static const std::regex twice(R"((rgb|sg) +[0-9.]+ ([0-9.]+ [0-9.]+ rgb|sg))");
+  return static_cast<int>(std::distance(std::sregex_iterator(page.begin(), page.end(), twice), std::sregex_iterator()));
+}
+
+// The axis triad is the window's own: a plot into the page that fits the view (or a window
+// resized while the page is written, as on a desktop) rebuilds the triad's list, and that
+// wrote the triad's two colours into the page ("... rgb ... rgb") where nothing was drawn
+// in them. The page now holds what the plot draws, whichever way the view was rebuilt.
+TEST_F(PostscriptDemo, TheWindowsAxisTriadStaysOutOfThePage) {
+  loadandplot();
+  if (HasFatalFailure()) return;
+  replay("open.dem", "#postscript _1 1 _2 1 0 _3 ./triad.ps \n");
+  ASSERT_NE(postscriptcmd->output, nullptr);
+  std::fflush(postscriptcmd->output);
+  const long start = std::ftell(postscriptcmd->output);
+  // The window resized while the page is written, as the desktop's window system may do.
+  resizegraphics(glwidth - 20, glheight - 10);
+  std::fflush(postscriptcmd->output);
+  EXPECT_EQ(std::ftell(postscriptcmd->output), start);
+  // A plot that fits the view to the structure ("Adjust scale"), in one fixed colour.
+  replay("fit.dem", plotline(0, "1.00", 0, 0, 1, 2, 0, 1) + "#postscript _1 0 \n");
+  const std::string page = readfile(path("triad.ps"));
+  const std::string image = page.substr(page.rfind("scale \n"));
+  EXPECT_EQ(wastedcolours(image), 0) << image;
+  const std::string axes[2] = {"1.00 0.00 0.00 rgb", "0.00 1.00 1.00 rgb"};  // palette entries 2 and 5
+  for (const std::string& a : axes) EXPECT_EQ(countof(image, a), 0) << image;
+}
+
+// What is drawn in the window while the output is switched off stays out of the page: the
+// page is the same as that of the session without it. (The ArrayPlot chart wrote its first
+// colour into the open file whether the output was on or not.)
+TEST_F(PostscriptDemo, WindowPlotsWhileTheOutputIsOffStayOutOfThePage) {
+  for (const char* f : {"plate.fes", "plate_temperature.txt", "arrayplot.txt"})
+    fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/" + f, path(f));
+  const std::string start = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"
+                            "#postdata $l _1 0 _2 ./plate_temperature.txt \n"
+                            "#scalarfield 369 $d _1 2 0 0 0 0 0 _6 ./arrayplot.txt \n";
+  const std::string chart = "#scalarfield 369 $p _1 2 3 0 5 4 0 _2 2,-3,4,5 _3  _4  _5 3,1,1 \n";
+  const std::string off = "#postscript _1 3 _2 0 \n", on = "#postscript _1 3 _2 1 \n";
+  const std::string plot = plotline(0, "1.00", 0, 0, 1, 1, 0);
+  auto page = [&](const std::string& name, const std::string& whileoff) {
+    resetpostscript();
+    play(writedemo(name + ".dem", start + "#postscript _1 1 _2 1 0 _3 ./" + name + ".ps \n" + off + whileoff + on +
+                                      plot + "#postscript _1 0 \n"));
+    return undatedpostscript(readfile(path(name + ".ps")));
+  };
+  const std::string plain = page("plain", "");
+  ASSERT_GT(countof(plain, " l\no\n"), 0) << plain;  // the edges went into the page
+  for (const std::string& whileoff : {chart, plot, chart + plot}) {
+    SCOPED_TRACE(whileoff);
+    std::string drawn = page("drawn", whileoff);
+    const std::size_t at = drawn.find("drawn.ps");
+    if (at != std::string::npos) drawn.replace(at, 8, "plain.ps");
+    EXPECT_EQ(drawn, plain);
+  }
 }
 
 // A page file chosen with an upper-case extension keeps it.

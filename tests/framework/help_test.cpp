@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <QTextDocument>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/messages.h"
@@ -92,6 +99,44 @@ TEST_F(Help, EveryEnglishPageHasItsGermanPage) {
     EXPECT_TRUE(platform::helppageexists(std::string(":/help/de/") + german)) << id << " " << german;
   }
   EXPECT_GE(dialogs, 57);  // the help ids whose dialogs have their English page
+}
+
+// The contents of the start page name every page by its title as the page shows it: the
+// character references of the titles ("&lt;", "&auml;") decoded, not shown as written.
+TEST_F(Help, ContentsShowTheTitlesAsThePagesDo) {
+  static const QRegularExpression reference(QStringLiteral("&[#A-Za-z0-9]+;"));
+  struct Case {
+    const char* folder;
+    const char* expected;  // one title with references in its page
+  };
+  const Case cases[] = {{":/help/en/", "Macro <-> FE"}, {":/help/de/", "Elementtyp \u00e4ndern"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const auto pages = platform::helppages(c.folder);
+    ASSERT_GT(pages.size(), 50u);
+    std::vector<QString> titles;
+    for (const auto& [file, title] : pages) {
+      // The title as the page itself shows it, read by Qt's own HTML reader.
+      QFile f(QString::fromStdString(c.folder + file));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+      QTextDocument page;
+      page.setHtml(QString::fromUtf8(f.readAll()));
+      const QString shown = page.metaInformation(QTextDocument::DocumentTitle).trimmed();
+      const QString listed = QString::fromStdString(title);
+      EXPECT_FALSE(listed.contains(reference)) << file << ": " << title;
+      if (!shown.isEmpty()) {
+        EXPECT_EQ(listed, shown) << file;
+      }
+      titles.push_back(listed);
+    }
+    EXPECT_NE(std::find(titles.begin(), titles.end(), QString::fromUtf8(c.expected)), titles.end());
+    // The contents list, as the help window renders it: one line per page, its title.
+    QTextDocument contents;
+    contents.setHtml(QString::fromStdString(platform::helpcontents(c.folder)));
+    const QStringList lines = contents.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(static_cast<size_t>(lines.size()), titles.size());
+    for (size_t k = 0; k < titles.size(); ++k) EXPECT_EQ(lines[static_cast<qsizetype>(k)].trimmed(), titles[k]);
+  }
 }
 
 TEST_F(Help, MissingHelpFolderAsksForIt) {

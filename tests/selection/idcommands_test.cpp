@@ -11,6 +11,7 @@
 #include "cpprout/editing/sort.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
@@ -266,6 +267,57 @@ TEST_F(IdCommands, AssignmentDialogRecordsAndReplays) {
   play(writedemo("bad.dem", "#demovers 60\n#ewahldlg $a \n#assignids _1 1 77 0 0 0 0 1 7 1 0 \n"));
   EXPECT_EQ(column(festruct, 3), groups);
   EXPECT_GT(runfailures(), failures);
+}
+
+// Ticking a check box proposes the largest ID + 1 in place of what was typed: the message
+// window says which typed ID was replaced, and every Apply says what it assigned to how
+// many elements; the journal holds what was applied, and its replay says the same.
+TEST_F(IdCommands, AssignmentSaysWhatReplacedATypedId) {
+  strip(2, 4);  // mechanical types 11 to 14
+  const std::string file = scratch + "/typed.dem";
+  startrecording(file);
+  runcommand(13, 0, nullptr);
+  ASSERT_NE(assignidscmd, nullptr);
+  platform::Dialog* d = assignidscmd->dialog.get();
+  ASSERT_NE(d, nullptr);
+  click(d, 1022);
+  settextof(d, 1097, "61");
+  click(d, 1027);  // "Mech type" ticked after the ID was typed: the proposal replaces it
+  EXPECT_EQ(textof(d, 1097), "15");
+  EXPECT_EQ(countmessages("The typed mech type 61 is replaced by 15"), 1) << messagewindowtext();
+  click(d, 1);
+  EXPECT_EQ(column(festruct, 2), (std::vector<int32_t>{15, 15, 15, 15}));
+  EXPECT_EQ(countmessages("4 of the 4 selected elements changed (mech type 15)"), 1) << messagewindowtext();
+  // Typed after ticking, the ID is kept; a proposal that replaces no typed ID says nothing.
+  click(d, 1022);
+  click(d, 1027);
+  EXPECT_EQ(textof(d, 1097), "16");
+  settextof(d, 1097, "61");
+  d->control(1067)->setcheck(1);
+  settextof(d, 1096, "7");
+  click(d, 1);
+  EXPECT_EQ(countmessages("The typed"), 1);
+  EXPECT_EQ(column(festruct, 2), (std::vector<int32_t>{61, 61, 61, 61}));
+  EXPECT_EQ(countmessages("4 of the 4 selected elements changed (group ID 7, mech type 61)"), 1)
+      << messagewindowtext();
+  // Nothing selected: said as well.
+  click(d, 1111);
+  click(d, 1);
+  EXPECT_EQ(countmessages("0 of the 0 selected elements changed (layer ID = f(group ID))"), 1)
+      << messagewindowtext();
+  click(d, 2);
+  stoprecording();
+  const std::string journal = readfile(file);
+  EXPECT_NE(journal.find("#assignids _1 0 0 1 15 0 0 0 0 1 0 \n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("#assignids _1 1 7 1 61 0 0 0 0 1 0 \n"), std::string::npos) << journal;
+
+  const std::vector<int32_t> mech = column(festruct, 2), groups = column(festruct, 3);
+  strip(2, 4);
+  play(file);
+  EXPECT_EQ(column(festruct, 2), mech);
+  EXPECT_EQ(column(festruct, 3), groups);
+  EXPECT_EQ(countmessages("4 of the 4 selected elements changed (mech type 15)"), 2);
+  EXPECT_EQ(countmessages("4 of the 4 selected elements changed (group ID 7, mech type 61)"), 2);
 }
 
 // --- Information ------------------------------------------------------------------------------

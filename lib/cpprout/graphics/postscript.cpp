@@ -330,6 +330,7 @@ void CmdPostscript::psprologue() {
     reportfilefailure(filepath, FileResult::cannotopen, outputfile.error());
     return;
   }
+  opening = true;  // the sheet's title, date and frames go into the page before its first image
   std::string title = filepath;
   title.erase(std::remove_if(title.begin(), title.end(), [](char ch) { return ch == '\r' || ch == '\n'; }),
               title.end());
@@ -384,7 +385,6 @@ void CmdPostscript::psprologue() {
       pspolygon(corners, 4, 1, 0, 1, 1, 0);
     }
   }
-  opening = true;
   pspage();
   opening = false;
   psenable(1);

@@ -75,7 +75,7 @@ class CmdPostscript : public CommandObject {
   std::FILE* output = nullptr;  // the page being written (outputfile's stream)
   SafeFileWriter outputfile;    // put in place when the page ends, the old file kept till then
   float pagescale = 0.0f;  // page points per window pixel of the current image
-  bool opening = false;    // psprologue runs: its first page is part of the open line
+  bool opening = false;    // psprologue writes the sheet: its first page is part of the open line
 };
 
 // The command object, the last colour written and the print command's interface

@@ -57,6 +57,11 @@ void setcolor(int32_t index) {
     pscolor(index);
     return;
   }
+  setwindowcolor(index);
+}
+
+void setwindowcolor(int32_t index) {
+  if (index < 0 || index > 255) index = 1;
   glColor3f(colourtable[index][0] / 255.0f, colourtable[index][1] / 255.0f,
             colourtable[index][2] / 255.0f);
 }

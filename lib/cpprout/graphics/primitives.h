@@ -39,8 +39,12 @@ struct PrimitivePlot {
   int32_t suffix = 0;                // plotvectors labels into "m_num1" instead of "m_num"
 };
 
-// Drawing colour of a colour index; an index outside 0..255 draws in 1.
+// Drawing colour of a colour index; an index outside 0..255 draws in 1. While the plots go
+// to a PostScript page, the colour goes into the page.
 void setcolor(int32_t index);
+// The window's drawing colour alone, also while the plots go to a PostScript page: for
+// what only the window shows (the axis triad), which never reaches the page.
+void setwindowcolor(int32_t index);
 // Drawing colour of a font slot's text: its own colour through palette entry 255, or the
 // drawing colour when it has none.
 void setfontcolor(int32_t font);

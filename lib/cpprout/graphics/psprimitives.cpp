@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/colorbar.h"
 #include "cpprout/graphics/displaylists.h"
@@ -23,7 +24,14 @@
 
 namespace {
 
-std::FILE* psfile() { return postscriptcmd != nullptr ? postscriptcmd->output : nullptr; }
+// The page being written, while the output is on (or the sheet itself is begun): a plot
+// made while the output is switched off goes to the window alone, so that what a page holds
+// depends on the output switch only, never on what was drawn in the window meanwhile.
+std::FILE* psfile() {
+  const CmdPostscript* c = postscriptcmd.get();
+  if (c == nullptr || (postscriptmode == 0 && !c->opening)) return nullptr;
+  return c->output;
+}
 
 bool inside(const int32_t* p) { return p[0] > 0 && p[0] < glwidth && p[1] > 0 && p[1] < glheight; }
 
@@ -282,11 +290,15 @@ int32_t psfaceorder(PictureFaces& picture) {
     const int32_t* p = points + 3 * node;
     return p[0] < 1 || p[0] > glwidth || p[1] < 1 || p[1] > glheight;
   };
+  // A face with a corner outside the window is left out whole, not cut at the picture's
+  // edge as the screen cuts it: the page keeps what lies wholly inside, and says how much
+  // it left out.
   int32_t n = compactfaces(faces, codes, origins, facecount, [&](int32_t i) {
     for (int k = 0; k < 4; ++k)
       if (outside(faces[4 * i + k])) return true;
     return false;
   });
+  if (n < facecount) hint(65774, facecount - n);
   const CmdPostscript* c = postscriptcmd.get();
   if (c != nullptr && c->normals) {
     n = compactfaces(faces, codes, origins, n, [&](int32_t i) {

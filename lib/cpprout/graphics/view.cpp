@@ -264,15 +264,6 @@ void parallelview(int32_t mode) {
   redraw();
 }
 
-namespace {
-// The axis triad is a list of the window's own, also when it is made while a page is written
-// (a first fit of the view): its colours go into the list, never onto the page.
-void triadcolour(int32_t index) {
-  if (index < 0 || index > 255) index = 1;
-  glColor3f(colourtable[index][0] / 255.0f, colourtable[index][1] / 255.0f, colourtable[index][2] / 255.0f);
-}
-}  // namespace
-
 void drawaxes() {
   ViewRecord& v = view();
   beginlist(kAxesList);
@@ -308,15 +299,17 @@ void drawaxes() {
     gluLookAt(2000 * d[0] / len, 2000 * d[1] / len, 2000 * d[2] / len, 0, 0, 0, up[0], up[1],
               up[2]);
   }
+  // The triad is the window's alone: rebuilt while the plots go to a page (a view that is
+  // fitted or resized), it keeps its colours and writes nothing into the page.
   glLineWidth(3);
-  triadcolour(axiscolourxy);
+  setwindowcolor(axiscolourxy);
   glBegin(GL_LINES);
   glVertex3f(0, 0, 0);
   glVertex3f(1.5f, 0, 0);
   glVertex3f(0, 0, 0);
   glVertex3f(0, 1.5f, 0);
   glEnd();
-  triadcolour(axiscolourz);
+  setwindowcolor(axiscolourz);
   glBegin(GL_LINES);
   glVertex3f(0, 0, 0);
   glVertex3f(0, 0, 1.5f);

@@ -1,5 +1,6 @@
 #include "cpprout/selection/assignids.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,26 @@ namespace {
 constexpr int32_t kAssignCode = 13;
 constexpr int32_t kTemplate = 144;
 constexpr int32_t kHelpId = 1320;
+// Names of the group ID, mechanical type ID, colour index and layer ID in messages.
+constexpr int32_t kAttributeNames[4] = {65762, 65763, 65764, 65765};
+// Names of the modes 2 to 7 ("Color index = f(group ID)" ... "Mech type = group").
+constexpr int32_t kModeNames[6] = {65766, 65767, 65768, 65769, 65771, 65772};
+
+// What an assignment sets, as its summary names it: the ticked values of "Assign new IDs
+// to", or the rule of another mode.
+std::string assignmenttext(const IdAssignment& v) {
+  if (v.mode >= 2 && v.mode <= 7) return loadtext(kModeNames[v.mode - 2]);
+  if (v.mode != 1) return loadtext(65773);
+  const int32_t on[4] = {v.groupon, v.mechon, v.colouron && v.colour >= 0, v.layeron};
+  const int32_t value[4] = {v.groupid, v.mechid, v.colour, v.layerid};
+  std::string text;
+  for (int32_t k = 0; k < 4; ++k) {
+    if (!on[k]) continue;
+    if (!text.empty()) text += ", ";
+    text += loadtext(kAttributeNames[k]) + " " + std::to_string(value[k]);
+  }
+  return text.empty() ? loadtext(65773) : text;
+}
 
 }  // namespace
 
@@ -38,6 +59,8 @@ void CmdAssignids::writecontrols() {
   setctlint(colouredit, values.colour);
   setctlint(layeredit, values.layerid);
   setctlint(ix1edit, values.ix1);
+  const int32_t written[4] = {values.groupid, values.mechid, values.colour, values.layerid};
+  std::copy(written, written + 4, shown);
 }
 
 void CmdAssignids::readcontrols() {
@@ -85,7 +108,11 @@ void CmdAssignids::execute() {
     noterunfailure(loadtext(63464));
     return;
   }
-  assignattributes(*currentstruct, currentstructtype, values);
+  StructureContainer& s = *currentstruct;
+  const int32_t changed = assignattributes(s, currentstructtype, values);
+  // What was assigned to how many elements, never in silence: a value the user typed may
+  // have been replaced by a proposal since.
+  msgidf(65761, changed, countselected(s), assignmenttext(values).c_str());
   if (journalstate == JournalState::recording) {
     char fields[200];
     const IdAssignment& v = values;
@@ -104,12 +131,19 @@ void CmdAssignids::command(int32_t id) {
   if (runmode != 0 || currentstruct == nullptr) return;
   const int32_t type = currentstructtype;
   StructureContainer& s = *currentstruct;
-  // The check boxes propose the next free value and choose "Assign new IDs to".
+  // The check boxes propose the next free value and choose "Assign new IDs to". A number
+  // the user typed there is replaced, and the message window says so.
   platform::Control* edits[4] = {groupedit, mechedit, colouredit, layeredit};
   const int32_t boxids[4] = {1067, 1027, 1092, 1099};
   for (int32_t k = 0; k < 4; ++k) {
     if (id != boxids[k]) continue;
-    setctlint(edits[k], nextattributeid(s, k + 1));
+    const int32_t proposal = nextattributeid(s, k + 1);
+    const int32_t typed = getctlint(edits[k]);
+    if (edits[k] != nullptr && typed != shown[k] && typed != proposal) {
+      msgidf(65770, loadtext(kAttributeNames[k]).c_str(), typed, proposal, typed);
+    }
+    setctlint(edits[k], proposal);
+    shown[k] = proposal;
     setchecks(moderadios, 7, 0);
     setctlcheck(moderadios[0], 1);
     return;

@@ -39,6 +39,9 @@ class CmdAssignids : public CommandObject {
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
   int32_t picking = 0;
   IdAssignment values{};
+  // What the command itself last put into the group, mechanical type, colour and layer
+  // edits: a different number there was typed by the user.
+  int32_t shown[4] = {};
 };
 
 // The command object, assignidscmd, lives in the selection state (state.h).
