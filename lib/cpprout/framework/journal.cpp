@@ -422,7 +422,7 @@ void refuseunreadable(const char* line) {
 
 void refusetoolong(const char* line) { reportfailure(65010, quoted(line)); }
 
-void refusenothingtoundo(const char* line) { reportfailure(65762, quoted(line)); }
+void refusenothingtoundo(const char* line) { reportfailure(65792, quoted(line)); }
 
 bool finiteline(const char* line) {
   if (finitenumbers(line, true)) return true;

@@ -167,7 +167,7 @@ void reporthint(int32_t id, const std::string& arg);
 void refuseunreadable(const char* line);
 void refusetoolong(const char* line);
 // Refuses a replayed Undo line that finds nothing of its command to take back on the
-// current structure (65762, quoting the line).
+// current structure (65792, quoting the line).
 void refusenothingtoundo(const char* line);
 // A replayed line whose fields are numbers and lists of numbers only (as those of the load
 // commands): true when each number is finite; otherwise the refusal 65221 quoting the line,

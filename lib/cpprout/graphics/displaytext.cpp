@@ -35,7 +35,7 @@ const char* findtag(const char* line, const char* tag) {
   return nullptr;
 }
 
-constexpr int32_t kNoText = 65763;
+constexpr int32_t kNoText = 65793;
 constexpr size_t kTextSize = 239;
 constexpr size_t kTextPiece = 100;
 

@@ -28,7 +28,7 @@ constexpr int32_t kCode = 68;
 constexpr int32_t kTemplate = 299;
 constexpr int32_t kOrientationSize = 41;
 constexpr int32_t kIndexSize = 31;
-constexpr int32_t kNoPressure = 65760;
+constexpr int32_t kNoPressure = 65790;
 
 // Elements a pressure could not load: a failure of the run when area was lost with them.
 void reportleftout(const std::vector<int32_t>& ids, bool arealost) {

@@ -34,7 +34,7 @@ constexpr int32_t kTemplate = 295;
 constexpr int32_t kShortText = 50;
 constexpr int32_t kLimitsText = 200;
 constexpr int32_t kIndexSize = 31;
-constexpr int32_t kNoSurfaceLoad = 65761;
+constexpr int32_t kNoSurfaceLoad = 65791;
 
 // The warning of a failed check; false when the definition passed.
 bool refused(SurfaceLoadCheck c) {
