@@ -622,6 +622,122 @@ void hintleftout(const char* text) {
   noterunhint(text);
 }
 
+// An element card: its grid points in the order of the element type, refused (no type, a
+// blank corner, an ID out of range) or left out (corners on one or two points) with its
+// count, else its row appended to the mesh (widen makes the rows wide enough first).
+template <class Widen>
+void readelementcard(const ElementCard& ec, std::string_view name, std::string_view line, NastranLines& in,
+                     NastranCard& card, ReadMesh& mesh, ReadCounts& counts, Widen&& widen) {
+  nastranfields(line, card, in, kNastranInts);
+  int32_t nodes[20] = {};
+  if (ec.fields[0] > 0) {
+    for (int k = 0; k < 2; ++k)
+      if (ec.fields[k] > 0) nodes[k] = card.ints[ec.fields[k] - 1];
+  } else {
+    for (int32_t k = 0; k < ec.nodes; ++k) nodes[k] = card.ints[2 + k];
+  }
+  if (name == "CTRIAX6") {  // corners and edge nodes alternate on this card
+    const int32_t g[6] = {nodes[0], nodes[1], nodes[2], nodes[3], nodes[4], nodes[5]};
+    const int32_t order[6] = {0, 2, 4, 1, 3, 5};
+    for (int k = 0; k < 6; ++k) nodes[k] = g[order[k]];
+  }
+  int32_t used = 0;
+  for (int32_t k = 0; k < ec.nodes; ++k)
+    if (nodes[k] != 0) used = k + 1;
+  // A blank corner makes no element; blank mid-side slots do (their edges are straight).
+  const int32_t corners = std::min(cornerslots(ec), used);
+  bool gap = false;
+  for (int32_t k = 0; k < corners; ++k) gap = gap || nodes[k] == 0;
+  int32_t type = gap ? 0 : elementtypecode(ec, used);
+  // A type whose every node is a corner (the nine-node quadrilateral) has no blank slot.
+  if (const ElementTypeRecord* record = type != 0 ? elemtyperecord(type) : nullptr)
+    for (int32_t k = corners; k < record->corners; ++k)
+      if (nodes[k] == 0) type = 0;
+  const int32_t id = card.ints[0];
+  if (id <= 0 || id > kMaxElementId || type == 0) {
+    counts.refuse(name, card.idtext);
+    return;
+  }
+  if (collapsedcorners(nodes, corners)) {
+    counts.collapse(name, card.idtext);
+    return;
+  }
+  const int32_t slots = std::min(elemtypenodes(type), used);
+  const int32_t midend = ec.nodes == 9 ? 8 : ec.nodes;  // the ninth is the centre
+  if (std::find(nodes + cornerslots(ec), nodes + midend, 0) != nodes + midend)
+    counts.blankmidside(name, card.idtext);
+  // The mid-side nodes that the element without them leaves out stay grid points.
+  for (int32_t k = slots; k < used; ++k)
+    if (nodes[k] != 0) mesh.keepids.push_back(nodes[k]);
+  if (4 + slots > mesh.stride) widen();
+  const size_t at = mesh.rows.size();
+  mesh.rows.resize(at + static_cast<size_t>(mesh.stride), 0);
+  int32_t* row = mesh.rows.data() + at;
+  row[0] = id;
+  row[1] = type;
+  row[2] = ec.mechtype;
+  row[3] = 0;
+  std::copy(nodes, nodes + slots, row + 4);
+}
+
+// What the reading left out or could not use, said once the deck is read.
+void sayleftout(const ReadCounts& counts, const ReadMeshReport& report, int32_t cutlines) {
+  if (cutlines > 0) msgidf(64937, cutlines, static_cast<int>(NastranLines::kMaxLine));
+  char text[600];
+  if (counts.refused > 0) {
+    std::snprintf(text, sizeof text, loadtext(64931).c_str(), counts.refused, counts.firstrefusedname.c_str(),
+                  counts.firstrefusedid.c_str());
+    hintleftout(text);
+  }
+  if (counts.collapsed > 0) {
+    std::snprintf(text, sizeof text, loadtext(64935).c_str(), counts.collapsed, counts.firstcollapsedname.c_str(),
+                  counts.firstcollapsedid.c_str());
+    hintleftout(text);
+  }
+  if (report.duplicatenodes > 0) {
+    std::snprintf(text, sizeof text, loadtext(64936).c_str(), report.duplicatenodes, report.firstduplicate);
+    hintleftout(text);
+  }
+  if (report.unknownrefs > 0) {
+    std::snprintf(text, sizeof text, loadtext(64930).c_str(), report.unknownrefs, report.firstunknownelem,
+                  report.firstunknownnode);
+    hintleftout(text);
+  }
+  if (counts.blank > 0)
+    msgidf(65645, counts.blank, counts.firstblankname.c_str(), counts.firstblankid.c_str());
+  if (counts.localsystems > 0) msgidf(64934, counts.localsystems);
+  if (counts.notread > 0) {
+    std::string names;
+    for (const std::string& n : counts.notreadnames) names += (names.empty() ? "" : ", ") + n;
+    if (counts.morenames) names += ", ...";
+    msgidf(64932, counts.notread, names.c_str());
+  }
+}
+
+// The deck's coordinate systems into the table: a system of a number the table holds is
+// redefined in its slot, any other takes the next free slot; once none is free the rest
+// are counted. The table is looked at once.
+void storesystems(const std::vector<CoordSystem>& systems, ReadCounts& counts) {
+  std::unordered_map<int32_t, int32_t> slotofnumber;
+  for (int32_t k = 0; k < kCoorSysSlots; ++k)
+    if (coorsystab.sys[k].number > 0) slotofnumber.emplace(coorsystab.sys[k].number, k);
+  int32_t freeslot = 0;
+  for (const CoordSystem& cs : systems) {
+    const auto held = slotofnumber.find(cs.number);
+    int32_t slot = held != slotofnumber.end() ? held->second : -1;
+    while (slot < 0 && freeslot < kCoorUserSlots) {
+      if (coorsystab.sys[freeslot].number == 0) slot = freeslot;
+      ++freeslot;
+    }
+    if (slot < 0) {
+      ++counts.tablefull;
+      continue;
+    }
+    coorsystab.sys[slot] = cs;
+    slotofnumber[cs.number] = slot;
+  }
+}
+
 }  // namespace
 
 FileResult readnastran(const std::string& filename) {
@@ -692,56 +808,7 @@ FileResult readnastran(const std::string& filename) {
       mesh.nodeids.push_back(id);
       mesh.coords.insert(mesh.coords.end(), {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
     } else if (const ElementCard* ec = findelementcard(key)) {
-      nastranfields(line, card, in, kNastranInts);
-      int32_t nodes[20] = {};
-      if (ec->fields[0] > 0) {
-        for (int k = 0; k < 2; ++k)
-          if (ec->fields[k] > 0) nodes[k] = card.ints[ec->fields[k] - 1];
-      } else {
-        for (int32_t k = 0; k < ec->nodes; ++k) nodes[k] = card.ints[2 + k];
-      }
-      if (name == "CTRIAX6") {  // corners and edge nodes alternate on this card
-        const int32_t g[6] = {nodes[0], nodes[1], nodes[2], nodes[3], nodes[4], nodes[5]};
-        const int32_t order[6] = {0, 2, 4, 1, 3, 5};
-        for (int k = 0; k < 6; ++k) nodes[k] = g[order[k]];
-      }
-      int32_t used = 0;
-      for (int32_t k = 0; k < ec->nodes; ++k)
-        if (nodes[k] != 0) used = k + 1;
-      // A blank corner makes no element; blank mid-side slots do (their edges are straight).
-      const int32_t corners = std::min(cornerslots(*ec), used);
-      bool gap = false;
-      for (int32_t k = 0; k < corners; ++k) gap = gap || nodes[k] == 0;
-      int32_t type = gap ? 0 : elementtypecode(*ec, used);
-      // A type whose every node is a corner (the nine-node quadrilateral) has no blank slot.
-      if (const ElementTypeRecord* record = type != 0 ? elemtyperecord(type) : nullptr)
-        for (int32_t k = corners; k < record->corners; ++k)
-          if (nodes[k] == 0) type = 0;
-      const int32_t id = card.ints[0];
-      if (id <= 0 || id > kMaxElementId || type == 0) {
-        counts.refuse(name, card.idtext);
-        continue;
-      }
-      if (collapsedcorners(nodes, corners)) {
-        counts.collapse(name, card.idtext);
-        continue;
-      }
-      const int32_t slots = std::min(elemtypenodes(type), used);
-      const int32_t midend = ec->nodes == 9 ? 8 : ec->nodes;  // the ninth is the centre
-      if (std::find(nodes + cornerslots(*ec), nodes + midend, 0) != nodes + midend)
-        counts.blankmidside(name, card.idtext);
-      // The mid-side nodes that the element without them leaves out stay grid points.
-      for (int32_t k = slots; k < used; ++k)
-        if (nodes[k] != 0) mesh.keepids.push_back(nodes[k]);
-      if (4 + slots > mesh.stride) widen();
-      const size_t at = mesh.rows.size();
-      mesh.rows.resize(at + static_cast<size_t>(mesh.stride), 0);
-      int32_t* row = mesh.rows.data() + at;
-      row[0] = id;
-      row[1] = type;
-      row[2] = ec->mechtype;
-      row[3] = 0;
-      std::copy(nodes, nodes + slots, row + 4);
+      readelementcard(*ec, name, line, in, card, mesh, counts, widen);
     } else if (name == "CORD2R" || name == "CORD2C" || name == "CORD2S") {
       nastranfields(line, card, in, kNastranInts | kNastranReals);
       const int32_t kind = name[5] == 'R' ? 1 : name[5] == 'C' ? 2 : 3;
@@ -775,36 +842,7 @@ FileResult readnastran(const std::string& filename) {
   ReadMeshReport report;
   resolvereadmesh(mesh, report);
   const std::string shown = shortname(filename);
-  if (in.cutlines() > 0) msgidf(64937, in.cutlines(), static_cast<int>(NastranLines::kMaxLine));
-  char text[600];
-  if (counts.refused > 0) {
-    std::snprintf(text, sizeof text, loadtext(64931).c_str(), counts.refused, counts.firstrefusedname.c_str(),
-                  counts.firstrefusedid.c_str());
-    hintleftout(text);
-  }
-  if (counts.collapsed > 0) {
-    std::snprintf(text, sizeof text, loadtext(64935).c_str(), counts.collapsed, counts.firstcollapsedname.c_str(),
-                  counts.firstcollapsedid.c_str());
-    hintleftout(text);
-  }
-  if (report.duplicatenodes > 0) {
-    std::snprintf(text, sizeof text, loadtext(64936).c_str(), report.duplicatenodes, report.firstduplicate);
-    hintleftout(text);
-  }
-  if (report.unknownrefs > 0) {
-    std::snprintf(text, sizeof text, loadtext(64930).c_str(), report.unknownrefs, report.firstunknownelem,
-                  report.firstunknownnode);
-    hintleftout(text);
-  }
-  if (counts.blank > 0)
-    msgidf(65645, counts.blank, counts.firstblankname.c_str(), counts.firstblankid.c_str());
-  if (counts.localsystems > 0) msgidf(64934, counts.localsystems);
-  if (counts.notread > 0) {
-    std::string names;
-    for (const std::string& n : counts.notreadnames) names += (names.empty() ? "" : ", ") + n;
-    if (counts.morenames) names += ", ...";
-    msgidf(64932, counts.notread, names.c_str());
-  }
+  sayleftout(counts, report, in.cutlines());
   if (mesh.nodecount() == 0) {
     msgidf(64938, shown.c_str());
     return FileResult::empty;
@@ -814,26 +852,7 @@ FileResult readnastran(const std::string& filename) {
   for (int32_t i = 0; i < mesh.elemcount(); ++i)
     width = std::max(width, elemtypenodes(mesh.rows[static_cast<size_t>(i) * mesh.stride + 1]) + 4);
   storereadmesh(std::move(mesh), width, currenttype());
-  // A system of a number the table holds is redefined in its slot, any other takes the next
-  // free slot; once none is free the rest are counted. The table is looked at once.
-  std::unordered_map<int32_t, int32_t> slotofnumber;
-  for (int32_t k = 0; k < kCoorSysSlots; ++k)
-    if (coorsystab.sys[k].number > 0) slotofnumber.emplace(coorsystab.sys[k].number, k);
-  int32_t freeslot = 0;
-  for (const CoordSystem& cs : systems) {
-    const auto held = slotofnumber.find(cs.number);
-    int32_t slot = held != slotofnumber.end() ? held->second : -1;
-    while (slot < 0 && freeslot < kCoorUserSlots) {
-      if (coorsystab.sys[freeslot].number == 0) slot = freeslot;
-      ++freeslot;
-    }
-    if (slot < 0) {
-      ++counts.tablefull;
-      continue;
-    }
-    coorsystab.sys[slot] = cs;
-    slotofnumber[cs.number] = slot;
-  }
+  storesystems(systems, counts);
   if (counts.tablefull > 0) msgidf(64964, counts.tablefull);
   return FileResult::ok;
 }

@@ -563,58 +563,91 @@ int32_t convertpair(int32_t c) {
   }
 }
 
-void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char>& settled,
-              const std::vector<std::vector<OutlinePair>>& rel) {
-  const int32_t m = static_cast<int32_t>(w.outlines.outlines.size());
-  std::vector<int32_t> row(static_cast<size_t>(m), 0);
-  // (face, occluder outline) of the faces that pass through an occluder, each pair once.
-  std::vector<std::pair<int32_t, int32_t>> deferred;
-  std::vector<int32_t> lastpassing(static_cast<size_t>(w.facecount), -1);
-  w.fragcount = 0;
-  int32_t added = 0;
-  // The live fragments of the faces of each outline (entries of fragments that died since
-  // stay until the next compaction), so that an occluder visits only the fragments of the
-  // outlines it overlaps.
-  std::vector<std::vector<int32_t>> live(static_cast<size_t>(m));
-  auto note = [&](int32_t i) {
-    live[static_cast<size_t>(w.outlines.faceoutline[static_cast<size_t>(w.frag(i).side - 1)])].push_back(i);
-  };
+// The cut of the faces of one group by each outline in turn as occluder: the fragments
+// present, in their order, of the outlines it lies in front of or has an open order with
+// (pass 1), then the faces of those outlines not settled yet (pass 2); faces that pass
+// through an occluder are divided after the walks; what stays unsettled or lives on is
+// the result.
+class GroupCut {
+ public:
+  GroupCut(CutWork& w, std::vector<char>& settledface, const std::vector<char>& settled,
+           const std::vector<std::vector<OutlinePair>>& rel)
+      : w_(w), settledface_(settledface), settled_(settled), rel_(rel),
+        m_(static_cast<int32_t>(w.outlines.outlines.size())), row_(static_cast<size_t>(m_), 0),
+        lastpassing_(static_cast<size_t>(w.facecount), -1), live_(static_cast<size_t>(m_)),
+        open_(static_cast<size_t>(m_), 0) {
+    w.fragcount = 0;
+    for (int32_t K = 0; K < m_; ++K)
+      if (!settled[static_cast<size_t>(K)])
+        for (int32_t f : w.outlines.outlines[static_cast<size_t>(K)].faces)
+          open_[static_cast<size_t>(K)] += !settledface[static_cast<size_t>(f)];
+  }
+
+  void run() {
+    for (int32_t L = 0; L < m_; ++L) {
+      if (w_.overlimit()) return;
+      for (const OutlinePair& p : rel_[static_cast<size_t>(L)]) row_[static_cast<size_t>(p.other)] = p.code;
+      outlinebounds(w_, L);
+      markpassing(w_, L);
+      presentfragments(L);
+      unsettledfaces(L);
+      for (const OutlinePair& p : rel_[static_cast<size_t>(L)]) row_[static_cast<size_t>(p.other)] = 0;
+    }
+    passingcuts(w_, deferred_, settledface_);
+    if (w_.overlimit()) return;
+    results();
+  }
+
+ private:
+  static int32_t cutmode(int32_t code) { return code == 4 || code == -4 ? -4 : -1; }
+
+  void note(int32_t i) {
+    live_[static_cast<size_t>(w_.outlines.faceoutline[static_cast<size_t>(w_.frag(i).side - 1)])].push_back(i);
+  }
+
   // Compaction keeps the live fragments in their order; it runs once the fragments added
   // since the last one are more than 100 and more than half the pool, so that its cost
   // stays in proportion to the fragments made.
-  auto compact = [&] {
-    if (added <= 100 || added < w.fragcount / 2) return;
+  void compact() {
+    if (added_ <= 100 || added_ < w_.fragcount / 2) return;
     int32_t kept = 0;
-    for (int32_t i = 1; i <= w.fragcount; ++i)
-      if (w.frag(i).side > 0) w.frags[static_cast<size_t>(++kept)] = w.frag(i);
-    w.fragcount = kept;
-    added = 0;
-    for (auto& l : live) l.clear();
-    for (int32_t i = 1; i <= w.fragcount; ++i) note(i);
-  };
-  // The faces of each outline not settled yet (a face is settled once it was cut or hidden).
-  std::vector<int32_t> open(static_cast<size_t>(m), 0);
-  for (int32_t K = 0; K < m; ++K)
-    if (!settled[static_cast<size_t>(K)])
-      for (int32_t f : w.outlines.outlines[static_cast<size_t>(K)].faces)
-        open[static_cast<size_t>(K)] += !settledface[static_cast<size_t>(f)];
+    for (int32_t i = 1; i <= w_.fragcount; ++i)
+      if (w_.frag(i).side > 0) w_.frags[static_cast<size_t>(++kept)] = w_.frag(i);
+    w_.fragcount = kept;
+    added_ = 0;
+    for (auto& l : live_) l.clear();
+    for (int32_t i = 1; i <= w_.fragcount; ++i) note(i);
+  }
+
   // The fragments from base + 1 on are face g's (1-based) pieces after a cut: those outside
   // the occluder (side 0) live on.
-  auto keep = [&](int32_t base, int32_t g) {
-    const int32_t made = w.fragcount - base;
-    for (int32_t f = base + 1; f <= w.fragcount; ++f) {
-      CutFragment& q = w.frag(f);
+  void keep(int32_t base, int32_t g) {
+    const int32_t made = w_.fragcount - base;
+    for (int32_t f = base + 1; f <= w_.fragcount; ++f) {
+      CutFragment& q = w_.frag(f);
       q.side = q.side == 0 ? g : -1;
     }
-    if (made > 1) mergefragments(w, base + 1, made, 2);
-    fragmentboxes(w, base + 1, made);
-    for (int32_t f = base + 1; f <= w.fragcount; ++f)
-      if (w.frag(f).side > 0) note(f);
-    added += made;
-  };
+    if (made > 1) mergefragments(w_, base + 1, made, 2);
+    fragmentboxes(w_, base + 1, made);
+    for (int32_t f = base + 1; f <= w_.fragcount; ++f)
+      if (w_.frag(f).side > 0) note(f);
+    added_ += made;
+  }
+
+  // Fragment i (pass 1), or face g itself (i = 0, pass 2), is settled: cut or hidden.
+  void settle(int32_t g, int32_t i) {
+    if (i > 0) {
+      w_.frag(i).side = -g;
+    } else if (!settledface_[static_cast<size_t>(g - 1)]) {
+      settledface_[static_cast<size_t>(g - 1)] = 1;
+      --open_[static_cast<size_t>(w_.outlines.faceoutline[static_cast<size_t>(g - 1)])];
+    }
+  }
+
   // Cuts polygon P of face g (1-based) along the occluder; fragment i is P in pass 1, 0 in
   // pass 2.
-  auto process = [&](const CutFragment& P, int32_t g, int32_t mode, int32_t i) {
+  void process(const CutFragment& P, int32_t g, int32_t mode, int32_t i) {
+    CutWork& w = w_;
     if (!(P.box[0] < w.obox[1] && w.obox[0] < P.box[1] && P.box[2] < w.obox[3] && w.obox[2] < P.box[3]))
       return;
     if (apartfromoccluder(w, P)) return;
@@ -622,35 +655,27 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     // of rounded corners on shared sides, and it stays whole.
     if (sliverpolygon(w, P)) return;
     const int32_t base = w.fragcount;
-    auto settle = [&] {
-      if (i > 0)
-        w.frag(i).side = -g;
-      else if (!settledface[static_cast<size_t>(g - 1)]) {
-        settledface[static_cast<size_t>(g - 1)] = 1;
-        --open[static_cast<size_t>(w.outlines.faceoutline[static_cast<size_t>(g - 1)])];
-      }
-    };
     // A face that passes through the occluder is divided once every occluder was walked.
     if (facepassesoccluder(w, g - 1)) {
-      if (lastpassing[static_cast<size_t>(g - 1)] != w.ofaces) {
-        lastpassing[static_cast<size_t>(g - 1)] = w.ofaces;
-        deferred.emplace_back(g - 1, w.ofaces);
+      if (lastpassing_[static_cast<size_t>(g - 1)] != w.ofaces) {
+        lastpassing_[static_cast<size_t>(g - 1)] = w.ofaces;
+        deferred_.emplace_back(g - 1, w.ofaces);
       }
       return;
     }
     if (mode == -1 && clearlyhidden(w, P)) {
-      settle();
+      settle(g, i);
       return;
     }
     if (mode == -1 && w.clipconvex) {
       const int32_t r = convexcut(w, P);
       if (r == 0) return;
       if (r == 1) {
-        settle();
+        settle(g, i);
         return;
       }
       if (r == 2) {
-        settle();
+        settle(g, i);
         keep(base, g);
         return;
       }
@@ -670,82 +695,108 @@ void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char
     if (w.fragcount - base == 1 && w.frag(base + 1).side < 0) w.fragcount = base;
     const int32_t made = w.fragcount - base;
     if (made == 0) {
-      if (hidden(P.corner)) settle();
+      if (hidden(P.corner)) settle(g, i);
       return;
     }
-    settle();
+    settle(g, i);
     for (int32_t f = base + 1; f <= w.fragcount; ++f) {
       CutFragment& q = w.frag(f);
       if (q.side < 0) q.side = hidden(q.corner) ? 1 : 0;
     }
     keep(base, g);
-  };
-  std::vector<int32_t> candidates;
-  for (int32_t L = 0; L < m; ++L) {
-    if (w.overlimit()) return;
-    for (const OutlinePair& p : rel[static_cast<size_t>(L)]) row[static_cast<size_t>(p.other)] = p.code;
-    outlinebounds(w, L);
-    markpassing(w, L);
-    // Pass 1: the fragments present now, in their order, of the outlines L lies in front
-    // of or has an open order with.
-    const int32_t start = w.fragcount;
-    candidates.clear();
-    for (const OutlinePair& p : rel[static_cast<size_t>(L)]) {
+  }
+
+  // Pass 1: the fragments present now, in their order, of the outlines L lies in front of
+  // or has an open order with.
+  void presentfragments(int32_t L) {
+    const int32_t start = w_.fragcount;
+    candidates_.clear();
+    for (const OutlinePair& p : rel_[static_cast<size_t>(L)]) {
       if (p.code >= 0 && p.code != 4) continue;
-      std::vector<int32_t>& l = live[static_cast<size_t>(p.other)];
+      std::vector<int32_t>& l = live_[static_cast<size_t>(p.other)];
       size_t kept = 0;
       for (int32_t i : l)
-        if (w.frag(i).side > 0) {
+        if (w_.frag(i).side > 0) {
           l[kept++] = i;
-          if (i <= start) candidates.push_back(i);
+          if (i <= start) candidates_.push_back(i);
         }
       l.resize(kept);
     }
-    std::sort(candidates.begin(), candidates.end());
-    for (int32_t i : candidates) {
-      const int32_t g = w.frag(i).side;
+    std::sort(candidates_.begin(), candidates_.end());
+    for (int32_t i : candidates_) {
+      const int32_t g = w_.frag(i).side;
       if (g <= 0) continue;
-      const int32_t K = w.outlines.faceoutline[static_cast<size_t>(g - 1)];
-      const int32_t r = row[static_cast<size_t>(K)];
+      const int32_t K = w_.outlines.faceoutline[static_cast<size_t>(g - 1)];
+      const int32_t r = row_[static_cast<size_t>(K)];
       if (K == L || (r >= 0 && r != 4)) continue;
-      const int32_t* b = w.frag(i).box;
-      if (!(b[0] < w.obox[1] && w.obox[0] < b[1] && b[2] < w.obox[3] && w.obox[2] < b[3])) continue;
-      const CutFragment P = w.frag(i);
-      process(P, g, r == 4 || r == -4 ? -4 : -1, i);
+      const int32_t* b = w_.frag(i).box;
+      if (!(b[0] < w_.obox[1] && w_.obox[0] < b[1] && b[2] < w_.obox[3] && w_.obox[2] < b[3])) continue;
+      const CutFragment P = w_.frag(i);
+      process(P, g, cutmode(r), i);
     }
     // Pieces of one face that this occluder left of neighbouring fragments join again
     // across the cut sides those fragments shared (the join compares every two pieces, so
     // only where the occluder made few).
-    if (w.fragcount - start > 1 && w.fragcount - start <= 64) {
-      mergefragments(w, start + 1, w.fragcount - start, 2);
-      fragmentboxes(w, start + 1, w.fragcount - start);
+    if (w_.fragcount - start > 1 && w_.fragcount - start <= 64) {
+      mergefragments(w_, start + 1, w_.fragcount - start, 2);
+      fragmentboxes(w_, start + 1, w_.fragcount - start);
     }
     compact();
-    for (const OutlinePair& p : rel[static_cast<size_t>(L)]) {
+  }
+
+  // Pass 2: the faces not settled yet of the outlines L lies in front of or has an open
+  // order with.
+  void unsettledfaces(int32_t L) {
+    for (const OutlinePair& p : rel_[static_cast<size_t>(L)]) {
       const int32_t K = p.other, r = p.code;
-      if (K == L || settled[static_cast<size_t>(K)] || open[static_cast<size_t>(K)] == 0 || (r >= 0 && r != 4))
+      if (K == L || settled_[static_cast<size_t>(K)] || open_[static_cast<size_t>(K)] == 0 || (r >= 0 && r != 4))
         continue;
-      for (int32_t f : w.outlines.outlines[static_cast<size_t>(K)].faces)
-        if (!settledface[static_cast<size_t>(f)]) process(faceasfragment(w, f), f + 1, r == 4 || r == -4 ? -4 : -1, 0);
+      for (int32_t f : w_.outlines.outlines[static_cast<size_t>(K)].faces)
+        if (!settledface_[static_cast<size_t>(f)]) process(faceasfragment(w_, f), f + 1, cutmode(r), 0);
       compact();
     }
-    for (const OutlinePair& p : rel[static_cast<size_t>(L)]) row[static_cast<size_t>(p.other)] = 0;
   }
-  passingcuts(w, deferred, settledface);
-  if (w.overlimit()) return;
-  for (int32_t K = 0; K < m; ++K) {
-    if (settled[static_cast<size_t>(K)]) continue;
-    for (int32_t f : w.outlines.outlines[static_cast<size_t>(K)].faces)
-      if (!settledface[static_cast<size_t>(f)]) {
-        appendresult(w, w.faces.data() + 4 * static_cast<size_t>(f), w.codes.data() + 4 * static_cast<size_t>(f),
-                     w.sources[static_cast<size_t>(f)]);
-        settledface[static_cast<size_t>(f)] = 1;
-      }
+
+  // The faces never settled whole, then the fragments that live on.
+  void results() {
+    for (int32_t K = 0; K < m_; ++K) {
+      if (settled_[static_cast<size_t>(K)]) continue;
+      for (int32_t f : w_.outlines.outlines[static_cast<size_t>(K)].faces)
+        if (!settledface_[static_cast<size_t>(f)]) {
+          appendresult(w_, w_.faces.data() + 4 * static_cast<size_t>(f), w_.codes.data() + 4 * static_cast<size_t>(f),
+                       w_.sources[static_cast<size_t>(f)]);
+          settledface_[static_cast<size_t>(f)] = 1;
+        }
+    }
+    for (int32_t i = 1; i <= w_.fragcount; ++i) {
+      const CutFragment& q = w_.frag(i);
+      if (q.side > 0) appendresult(w_, q.corner, q.code, w_.sources[static_cast<size_t>(q.side - 1)]);
+    }
   }
-  for (int32_t i = 1; i <= w.fragcount; ++i) {
-    const CutFragment& q = w.frag(i);
-    if (q.side > 0) appendresult(w, q.corner, q.code, w.sources[static_cast<size_t>(q.side - 1)]);
-  }
+
+  CutWork& w_;
+  std::vector<char>& settledface_;
+  const std::vector<char>& settled_;
+  const std::vector<std::vector<OutlinePair>>& rel_;
+  const int32_t m_;
+  // The pair codes of the current occluder with every outline (0 where there is none).
+  std::vector<int32_t> row_;
+  // (face, occluder outline) of the faces that pass through an occluder, each pair once.
+  std::vector<std::pair<int32_t, int32_t>> deferred_;
+  std::vector<int32_t> lastpassing_;
+  int32_t added_ = 0;
+  // The live fragments of the faces of each outline (entries of fragments that died since
+  // stay until the next compaction), so that an occluder visits only the fragments of the
+  // outlines it overlaps.
+  std::vector<std::vector<int32_t>> live_;
+  // The faces of each outline not settled yet (a face is settled once it was cut or hidden).
+  std::vector<int32_t> open_;
+  std::vector<int32_t> candidates_;
+};
+
+void cutgroup(CutWork& w, std::vector<char>& settledface, const std::vector<char>& settled,
+              const std::vector<std::vector<OutlinePair>>& rel) {
+  GroupCut(w, settledface, settled, rel).run();
 }
 
 }  // namespace

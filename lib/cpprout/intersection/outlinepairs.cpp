@@ -340,6 +340,63 @@ bool quickclassify(const OutlineGroup& g, const Outline& A, const Outline& B, in
   return true;
 }
 
+namespace {
+
+// In border mode, where A's boundary from node j runs along side c of the group's box (0:
+// a side of constant x, 1: of constant y), that run compared with the first run of B along
+// the same side that overlaps it, folded into R and D. Returns the run's last node (j when
+// A's boundary does not run along the border there).
+int32_t borderrunpair(const OutlineGroup& g, const Outline& A, const Outline& B, int32_t j, int32_t& R, int32_t& D) {
+  if (!g.border) return j;
+  const GroupPoint* pts = g.faces.pts;
+  const std::vector<int32_t>&a = A.nodes, &b = B.nodes;
+  const int32_t nB = static_cast<int32_t>(b.size());
+  const int32_t w = a[j];
+  int32_t c = -1;
+  if (pts[w].x == g.box[0] || pts[w].x == g.box[1])
+    c = 0;
+  else if (pts[w].y == g.box[2] || pts[w].y == g.box[3])
+    c = 1;
+  if (c < 0) return j;
+  const int32_t ea = borderrun(pts, a, j, c);
+  if (ea <= j) return j;
+  const int64_t lo = std::min(along(pts[w], c), along(pts[a[ea]], c));
+  const int64_t hi = std::max(along(pts[w], c), along(pts[a[ea]], c));
+  const int32_t wc = c == 0 ? pts[w].x : pts[w].y;
+  for (int32_t m = 0; m <= nB - 2; ++m) {
+    const int32_t bc = c == 0 ? pts[b[m]].x : pts[b[m]].y;
+    if (iabs(int64_t(bc) - wc) > 3) continue;
+    const int32_t eb = borderrun(pts, b, m, c);
+    if (eb <= m) continue;
+    const int64_t blo = std::min(along(pts[b[m]], c), along(pts[b[eb]], c));
+    const int64_t bhi = std::max(along(pts[b[m]], c), along(pts[b[eb]], c));
+    if (!(blo < hi && lo < bhi)) continue;
+    int32_t t, o;
+    compareborderruns(pts, A, j, ea, B, m, eb, c, t, o);
+    foldrelation(t, o, R, D);
+    break;
+  }
+  return ea;
+}
+
+// Where no side decided the pair: whether a point of one outline lies inside the other
+// (R 2: A inside B, 1: B inside A), and the depth order there.
+void insiderelation(const OutlineGroup& g, const Outline& A, const Outline& B, int32_t& R, int32_t& D) {
+  const GroupPoint* pts = g.faces.pts;
+  int32_t f, p;
+  if (pointinside(g, A, B, f, p)) {
+    R = 2;
+    const int64_t d = facedepthat(g.faces, f, pts[p].x, pts[p].y), z = pts[p].depth;
+    D = d > z + 3 ? 1 : (d < z - 3 ? 2 : 0);
+  } else if (pointinside(g, B, A, f, p)) {
+    R = 1;
+    const int64_t d = facedepthat(g.faces, f, pts[p].x, pts[p].y), z = pts[p].depth;
+    D = d > z + 3 ? 2 : (d < z - 3 ? 1 : 0);
+  }
+}
+
+}  // namespace
+
 void classifypair(const OutlineGroup& g, const Outline& A, const Outline& B, int32_t& R,
                   int32_t& D, bool shortcut) {
   R = -1;
@@ -365,37 +422,13 @@ void classifypair(const OutlineGroup& g, const Outline& A, const Outline& B, int
   while (j <= nA - 2) {
     const int32_t w = a[j], M = a[j + 1], pw = a[j == 0 ? nA - 2 : j - 1];
     const int32_t m2 = j + 2 <= nA - 1 ? a[j + 2] : a[1];
-    // Border mode.
-    int32_t c = -1;
-    if (g.border) {
-      if (pts[w].x == g.box[0] || pts[w].x == g.box[1])
-        c = 0;
-      else if (pts[w].y == g.box[2] || pts[w].y == g.box[3])
-        c = 1;
-    }
-    const int32_t ea = c >= 0 ? borderrun(pts, a, j, c) : j;
-    if (c >= 0 && ea > j) {
-      const int64_t lo = std::min(along(pts[w], c), along(pts[a[ea]], c));
-      const int64_t hi = std::max(along(pts[w], c), along(pts[a[ea]], c));
-      const int32_t wc = c == 0 ? pts[w].x : pts[w].y;
-      for (int32_t m = 0; m <= nB - 2; ++m) {
-        const int32_t bc = c == 0 ? pts[b[m]].x : pts[b[m]].y;
-        if (iabs(int64_t(bc) - wc) > 3) continue;
-        const int32_t eb = borderrun(pts, b, m, c);
-        if (eb <= m) continue;
-        const int64_t blo = std::min(along(pts[b[m]], c), along(pts[b[eb]], c));
-        const int64_t bhi = std::max(along(pts[b[m]], c), along(pts[b[eb]], c));
-        if (!(blo < hi && lo < bhi)) continue;
-        int32_t t, o;
-        compareborderruns(pts, A, j, ea, B, m, eb, c, t, o);
-        fold(t, o);
-        break;
-      }
+    const int32_t ea = borderrunpair(g, A, B, j, R, D);
+    if (ea > j) {
       if (D == 3) {
         R = 3;
         return;
       }
-      if (ea < j || ea >= nA - 1) break;
+      if (ea >= nA - 1) break;
       j = ea;
       continue;
     }
@@ -487,18 +520,7 @@ void classifypair(const OutlineGroup& g, const Outline& A, const Outline& B, int
     }
     ++j;
   }
-  if (R < 0 || R == 4) {
-    int32_t f, p;
-    if (pointinside(g, A, B, f, p)) {
-      R = 2;
-      const int64_t d = facedepthat(g.faces, f, pts[p].x, pts[p].y), z = pts[p].depth;
-      D = d > z + 3 ? 1 : (d < z - 3 ? 2 : 0);
-    } else if (pointinside(g, B, A, f, p)) {
-      R = 1;
-      const int64_t d = facedepthat(g.faces, f, pts[p].x, pts[p].y), z = pts[p].depth;
-      D = d > z + 3 ? 2 : (d < z - 3 ? 1 : 0);
-    }
-  }
+  if (R < 0 || R == 4) insiderelation(g, A, B, R, D);
   if ((endtouches > 0 || cornertouch) && (R == 1 || R == 2)) R = 3;
 }
 

@@ -235,26 +235,67 @@ std::vector<double> elementoutline(const double* nodes, int32_t corners, bool mi
   return out;
 }
 
+namespace {
+
+// Whether the element's outline lies wholly inside the polygon: shrunk towards its centre
+// by a ten-thousandth (so that an element that only touches the polygon's edges from
+// inside counts as inside despite rounding), it lies left of every polygon edge.
+bool wholeinside(const std::vector<double>& outline, const std::vector<double>& polygon) {
+  const int32_t nout = pointcount(outline), npoly = pointcount(polygon);
+  double c[2] = {0, 0};
+  for (int32_t i = 0; i < nout - 1; ++i) {
+    c[0] += pt(outline, i)[0] / (nout - 1);
+    c[1] += pt(outline, i)[1] / (nout - 1);
+  }
+  for (int32_t i = 0; i < nout - 1; ++i) {
+    const double q[2] = {c[0] + 0.9999 * (pt(outline, i)[0] - c[0]), c[1] + 0.9999 * (pt(outline, i)[1] - c[1])};
+    for (int32_t k = 0; k + 1 < npoly; ++k)
+      if (cross(pt(polygon, k), pt(polygon, k + 1), q) < 0) return false;
+  }
+  return true;
+}
+
+// Crossing of outline edge j by polygon edge k: 1 entering, 2 leaving, 0 none.
+int32_t crossingkind(const std::vector<double>& outline, const std::vector<double>& polygon, int32_t j, int32_t k) {
+  const int32_t s1 = segmentside(pt(polygon, k), pt(polygon, k + 1), pt(outline, j));
+  const int32_t s2 = segmentside(pt(polygon, k), pt(polygon, k + 1), pt(outline, j + 1));
+  const int32_t t1 = segmentside(pt(outline, j), pt(outline, j + 1), pt(polygon, k));
+  const int32_t t2 = segmentside(pt(outline, j), pt(outline, j + 1), pt(polygon, k + 1));
+  const bool apart = (s1 == 1 && s2 == 2) || (s1 == 2 && s2 == 1);
+  const bool across = (t1 == 1 && t2 == 2) || (t1 == 2 && t2 == 1);
+  if (!apart || !across) return 0;
+  return t1 == 2 ? 1 : 2;
+}
+
+// The point x where outline edge j and polygon edge k cross (false: nearly parallel, or
+// they do not meet within both).
+bool crossingpoint(const std::vector<double>& outline, const std::vector<double>& polygon, int32_t j, int32_t k,
+                   double* x) {
+  const double* a = pt(outline, j);
+  const double* b = pt(outline, j + 1);
+  const double* p = pt(polygon, k);
+  const double* q = pt(polygon, k + 1);
+  const double d1[2] = {b[0] - a[0], b[1] - a[1]}, d2[2] = {q[0] - p[0], q[1] - p[1]};
+  const double det = d1[0] * -d2[1] - d1[1] * -d2[0];
+  if (std::fabs(det) < 1e-5 * std::hypot(d1[0], d1[1]) * std::hypot(d2[0], d2[1])) return false;
+  const double r[2] = {p[0] - a[0], p[1] - a[1]};
+  const double s = (r[0] * -d2[1] - r[1] * -d2[0]) / det;
+  const double t = (d1[0] * r[1] - d1[1] * r[0]) / det;
+  if (s < 0 || s > 1 || t < 0 || t > 1) return false;
+  x[0] = a[0] + s * d1[0];
+  x[1] = a[1] + s * d1[1];
+  return true;
+}
+
+}  // namespace
+
 std::vector<double> clipelementpolygon(const std::vector<double>& outline, const std::vector<double>& polygon,
                                        int32_t& status) {
   status = 0;
   std::vector<double> out;
   const int32_t nout = pointcount(outline), npoly = pointcount(polygon);
   if (nout < 4 || npoly < 4) return out;
-  // The whole element inside: its outline shrunk towards its centre lies left of every edge.
-  double c[2] = {0, 0};
-  for (int32_t i = 0; i < nout - 1; ++i) {
-    c[0] += pt(outline, i)[0] / (nout - 1);
-    c[1] += pt(outline, i)[1] / (nout - 1);
-  }
-  // Shrunk by a ten-thousandth, so that an element that only touches the polygon's edges
-  // from inside counts as inside despite rounding.
-  bool inside = true;
-  for (int32_t i = 0; i < nout - 1 && inside; ++i) {
-    const double q[2] = {c[0] + 0.9999 * (pt(outline, i)[0] - c[0]), c[1] + 0.9999 * (pt(outline, i)[1] - c[1])};
-    for (int32_t k = 0; k + 1 < npoly && inside; ++k) inside = cross(pt(polygon, k), pt(polygon, k + 1), q) >= 0;
-  }
-  if (inside) return outline;
+  if (wholeinside(outline, polygon)) return outline;
   if (touching(outline, polygon)) return halfplaneclip(outline, polygon);
   double extent = 0;
   for (int32_t i = 1; i < nout; ++i)
@@ -270,39 +311,12 @@ std::vector<double> clipelementpolygon(const std::vector<double>& outline, const
     }
     append(out, q);
   };
-  // Crossing of outline edge j by polygon edge k: 1 entering, 2 leaving, 0 none.
-  auto crossingkind = [&](int32_t j, int32_t k) {
-    const int32_t s1 = segmentside(pt(polygon, k), pt(polygon, k + 1), pt(outline, j));
-    const int32_t s2 = segmentside(pt(polygon, k), pt(polygon, k + 1), pt(outline, j + 1));
-    const int32_t t1 = segmentside(pt(outline, j), pt(outline, j + 1), pt(polygon, k));
-    const int32_t t2 = segmentside(pt(outline, j), pt(outline, j + 1), pt(polygon, k + 1));
-    const bool apart = (s1 == 1 && s2 == 2) || (s1 == 2 && s2 == 1);
-    const bool across = (t1 == 1 && t2 == 2) || (t1 == 2 && t2 == 1);
-    if (!apart || !across) return 0;
-    return t1 == 2 ? 1 : 2;
-  };
-  auto intersection = [&](int32_t j, int32_t k, double* x) {
-    const double* a = pt(outline, j);
-    const double* b = pt(outline, j + 1);
-    const double* p = pt(polygon, k);
-    const double* q = pt(polygon, k + 1);
-    const double d1[2] = {b[0] - a[0], b[1] - a[1]}, d2[2] = {q[0] - p[0], q[1] - p[1]};
-    const double det = d1[0] * -d2[1] - d1[1] * -d2[0];
-    if (std::fabs(det) < 1e-5 * std::hypot(d1[0], d1[1]) * std::hypot(d2[0], d2[1])) return false;
-    const double r[2] = {p[0] - a[0], p[1] - a[1]};
-    const double s = (r[0] * -d2[1] - r[1] * -d2[0]) / det;
-    const double t = (d1[0] * r[1] - d1[1] * r[0]) / det;
-    if (s < 0 || s > 1 || t < 0 || t > 1) return false;
-    x[0] = a[0] + s * d1[0];
-    x[1] = a[1] + s * d1[1];
-    return true;
-  };
   // The next crossing of the wanted kind from polygon edge k on.
   auto nextcrossing = [&](int32_t kind, int32_t& k, int32_t& j, double* x) {
     for (; k + 1 < npoly; ++k)
       for (int32_t jj = 0; jj + 1 < nout; ++jj) {
-        if (crossingkind(jj, k) != kind) continue;
-        if (intersection(jj, k, x)) {
+        if (crossingkind(outline, polygon, jj, k) != kind) continue;
+        if (crossingpoint(outline, polygon, jj, k, x)) {
           j = jj;
           return true;
         }
