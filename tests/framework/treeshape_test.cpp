@@ -3,7 +3,6 @@
 // program reset running the subsystems' resets in the order of the folder ranks.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,20 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "support/cmakescript.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 std::pair<int, std::string> functionlengths(const fs::path& tree) {
-  const std::string cmd = std::string("python3 \"") + VORNIKA_SOURCE_DIR + "/cmake/functionlengths.py\" \"" +
-                          tree.string() + "\" 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {-1, out};
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  const int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return runcaptured(std::string("python3 \"") + VORNIKA_SOURCE_DIR + "/cmake/functionlengths.py\" \"" +
+                     tree.string() + "\"");
 }
 
 std::string readfile(const fs::path& path) {
