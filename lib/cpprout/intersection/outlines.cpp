@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -25,14 +26,24 @@ struct Builder {
   int32_t n = 0;  // faces 0..n-1
   int32_t maxfaces = 0;
 
-  // Edge table: a slot per sum of the side's two point numbers holding 0, one side code
-  // or -(bucket); buckets of four codes and a link (0 empty, -1 removed).
-  std::vector<int32_t> slot;
-  std::vector<int32_t> bucket;  // five per bucket from bucket 1 on
-  int32_t buckets = 0;
+  // Side table: every side of every face, grouped by its two end points (either way round),
+  // each group in the order of the side codes; groups sorted by their end points. A side
+  // taken out is cleared to 0 in its group and has no entry any more.
+  std::vector<uint64_t> sidekey;          // per group: lower end point << 32 | higher
+  std::vector<int32_t> sidebegin, sideend;  // per group: its entries [begin, end) in sides
+  std::vector<int32_t> sides;             // side codes, 0 once taken out
+  std::vector<int32_t> entry;             // per side code: its index in sides, -1 none
 
-  // Corners at each point, in face and corner order: face * 4 + corner.
-  std::vector<int32_t> cornerstart, corners;
+  // Corners at each point, each point's sorted by the points before and after the corner,
+  // then in face and corner order (corner: face * 4 + corner).
+  struct Corner {
+    int32_t before, after, corner;
+    bool operator<(const Corner& o) const {
+      return before != o.before ? before < o.before : after != o.after ? after < o.after : corner < o.corner;
+    }
+  };
+  std::vector<int32_t> cornerstart;
+  std::vector<Corner> corners;
 
   // Boundary of the outline being grown, per point.
   std::vector<int32_t> prev, next, code;
@@ -46,108 +57,51 @@ struct Builder {
     b = f[(k + 1) % cornersof(f)];
   }
 
-  int32_t newbucket() {
-    ++buckets;
-    bucket.resize(5 * (static_cast<size_t>(buckets) + 1), 0);
-    return buckets;
+  static uint64_t pairkey(int32_t p, int32_t q) {
+    const auto lo = static_cast<uint32_t>(std::min(p, q)), hi = static_cast<uint32_t>(std::max(p, q));
+    return uint64_t(lo) << 32 | hi;
   }
-  int32_t* codesof(int32_t b) { return bucket.data() + 5 * static_cast<size_t>(b); }
 
   void buildgroupedges() {
-    slot.assign(2 * (static_cast<size_t>(m) + 1) + 2, 0);
-    bucket.assign(5, 0);
-    buckets = 0;
+    std::vector<std::pair<uint64_t, int32_t>> all;  // (end points, code)
+    all.reserve(4 * static_cast<size_t>(n));
     for (int32_t f = 0; f < n; ++f) {
       const int32_t* r = faces + 4 * static_cast<size_t>(f);
       const int32_t nc = cornersof(r);
-      for (int32_t k = 0; k < nc; ++k) {
-        const int32_t key = r[k] + r[(k + 1) % nc], c = sidecode(f, k);
-        int32_t& s = slot[key];
-        if (s == 0) {
-          s = c;
-        } else if (s > 0) {
-          const int32_t b = newbucket();
-          codesof(b)[0] = slot[key];
-          codesof(b)[1] = c;
-          slot[key] = -b;
-        } else {
-          int32_t b = -s;
-          while (codesof(b)[4] != 0) b = codesof(b)[4];
-          if (codesof(b)[3] > 0) {
-            const int32_t nb = newbucket();
-            codesof(b)[4] = nb;
-            b = nb;
-          }
-          int32_t* cs = codesof(b);
-          for (int32_t i = 0; i < 4; ++i)
-            if (cs[i] <= 0) {
-              cs[i] = c;
-              break;
-            }
-        }
+      for (int32_t k = 0; k < nc; ++k) all.emplace_back(pairkey(r[k], r[(k + 1) % nc]), sidecode(f, k));
+    }
+    std::sort(all.begin(), all.end());
+    sidekey.clear();
+    sidebegin.clear();
+    sideend.clear();
+    sides.resize(all.size());
+    entry.assign(static_cast<size_t>(sidecode(n, 0)), -1);
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (i == 0 || all[i].first != all[i - 1].first) {
+        sidekey.push_back(all[i].first);
+        sidebegin.push_back(static_cast<int32_t>(i));
+        sideend.push_back(static_cast<int32_t>(i));
       }
+      sides[i] = all[i].second;
+      entry[static_cast<size_t>(all[i].second)] = static_cast<int32_t>(i);
+      ++sideend.back();
     }
   }
 
   // Sides shared by three or more faces connect none of them.
   void dropsharededges() {
-    struct Pair {
-      int32_t a, b, count;
-      int32_t* first;
-      int32_t* second;
-    };
-    std::vector<Pair> pairs;
-    for (size_t key = 0; key < slot.size(); ++key) {
-      if (slot[key] >= 0) continue;
-      const int32_t b0 = -slot[key];
-      int32_t held = 0;
-      for (int32_t i = 0; i < 4; ++i) held += codesof(b0)[i] > 0;
-      if (held < 3) continue;
-      pairs.clear();
-      for (int32_t b = b0; b != 0; b = codesof(b)[4]) {
-        for (int32_t i = 0; i < 4; ++i) {
-          int32_t* cs = codesof(b);
-          if (cs[i] <= 0) break;
-          int32_t p, q;
-          sideof(cs[i], p, q);
-          const int32_t lo = std::min(p, q), hi = std::max(p, q);
-          Pair* found = nullptr;
-          for (Pair& pr : pairs)
-            if (pr.a == lo && pr.b == hi) found = &pr;
-          if (found == nullptr) {
-            if (pairs.size() < 200) pairs.push_back({lo, hi, 1, cs + i, nullptr});
-            continue;
-          }
-          ++found->count;
-          if (found->count == 2)
-            found->second = cs + i;
-          else
-            cs[i] = -1;
-        }
-      }
-      for (Pair& pr : pairs)
-        if (pr.count > 2) {
-          *pr.first = -1;
-          *pr.second = -1;
-        }
+    for (size_t g = 0; g < sidekey.size(); ++g) {
+      if (sideend[g] - sidebegin[g] <= 2) continue;
+      for (int32_t i = sidebegin[g]; i < sideend[g]; ++i) entry[static_cast<size_t>(sides[i])] = -1;
+      sideend[g] = sidebegin[g];
     }
   }
 
   void removesidecode(int32_t c) {
-    int32_t a, b;
-    sideof(c, a, b);
-    int32_t& s = slot[a + b];
-    if (s == c) {
-      s = 0;
-      return;
-    }
-    if (s >= 0) return;
-    for (int32_t k = -s; k != 0; k = codesof(k)[4])
-      for (int32_t i = 0; i < 4; ++i)
-        if (codesof(k)[i] == c) {
-          codesof(k)[i] = -1;
-          return;
-        }
+    int32_t& e = entry[static_cast<size_t>(c)];
+    if (e < 0) return;
+    sides[static_cast<size_t>(e)] = 0;
+    e = -1;
   }
 
   void removefaceedges(int32_t f) {
@@ -155,16 +109,7 @@ struct Builder {
     for (int32_t k = 0; k < nc; ++k) removesidecode(sidecode(f, k));
   }
 
-  bool inchain(int32_t c) {
-    int32_t a, b;
-    sideof(c, a, b);
-    const int32_t s = slot[a + b];
-    if (s >= 0) return false;
-    for (int32_t k = -s; k != 0; k = codesof(k)[4])
-      for (int32_t i = 0; i < 4; ++i)
-        if (codesof(k)[i] == c) return true;
-    return false;
-  }
+  bool inchain(int32_t c) const { return entry[static_cast<size_t>(c)] >= 0; }
 
   void buildcornerindex() {
     cornerstart.assign(static_cast<size_t>(m) + 2, 0);
@@ -173,66 +118,44 @@ struct Builder {
       for (int32_t k = 0; k < cornersof(r); ++k) ++cornerstart[r[k] + 1];
     }
     for (size_t p = 1; p < cornerstart.size(); ++p) cornerstart[p] += cornerstart[p - 1];
-    corners.assign(static_cast<size_t>(cornerstart.back()), 0);
+    corners.assign(static_cast<size_t>(cornerstart.back()), Corner{});
     std::vector<int32_t> fill(cornerstart.begin(), cornerstart.end() - 1);
     for (int32_t f = 0; f < n; ++f) {
       const int32_t* r = faces + 4 * static_cast<size_t>(f);
-      for (int32_t k = 0; k < cornersof(r); ++k) corners[fill[r[k]]++] = 4 * f + k;
+      const int32_t nc = cornersof(r);
+      for (int32_t k = 0; k < nc; ++k) corners[fill[r[k]]++] = {r[(k + nc - 1) % nc], r[(k + 1) % nc], 4 * f + k};
     }
-  }
-
-  int32_t cornercount(int32_t p) const {
-    return p >= 1 && p <= m ? cornerstart[p + 1] - cornerstart[p] : INT32_MAX;
+    for (int32_t p = 1; p <= m; ++p) std::sort(corners.begin() + cornerstart[p], corners.begin() + cornerstart[p + 1]);
   }
 
   // The side code of a face corner at point p whose previous point is a and next point b
-  // (the first such corner in the order of faces and corners). The corners of whichever of
-  // the three points has the fewest are searched: a point of many faces costs no more than
-  // the faces at the other two.
+  // (the first such corner in the order of faces and corners), 0 when there is none.
   int32_t findcornerface(int32_t p, int32_t a, int32_t b) const {
-    const int32_t np = cornercount(p), na = cornercount(a), nb = cornercount(b);
-    // The corner at p that follows (shift 1) or precedes (shift -1) a corner of point via.
-    int32_t via = p, shift = 0;
-    if (na < np && na <= nb) {
-      via = a;
-      shift = 1;
-    } else if (nb < np) {
-      via = b;
-      shift = -1;
-    }
-    int32_t found = INT32_MAX;
-    for (int32_t i = cornerstart[via]; i < cornerstart[via + 1]; ++i) {
-      const int32_t f = corners[i] / 4;
-      const int32_t* r = faces + 4 * static_cast<size_t>(f);
-      const int32_t nc = cornersof(r);
-      const int32_t k = (corners[i] % 4 + shift + nc) % nc;
-      if (r[k] == p && r[(k + nc - 1) % nc] == a && r[(k + 1) % nc] == b) {
-        if (shift == 0) return sidecode(f, k);
-        found = std::min(found, 4 * f + k);
-      }
-    }
-    return found == INT32_MAX ? 0 : sidecode(found / 4, found % 4);
+    if (p < 1 || p > m) return 0;
+    const auto first = corners.begin() + cornerstart[p], last = corners.begin() + cornerstart[p + 1];
+    const auto at = std::lower_bound(first, last, Corner{a, b, INT32_MIN});
+    if (at == last || at->before != a || at->after != b) return 0;
+    return sidecode(at->corner / 4, at->corner % 4);
   }
 
   // The face across the boundary side p -> q (code c): its side code when exactly one face
   // runs q -> p there; 0 when none; -(number) when several or flipped ones are found.
-  int32_t findedgeneighbour(int32_t c, int32_t p, int32_t q, std::vector<int32_t>& listed) {
+  int32_t findedgeneighbour(int32_t c, int32_t p, int32_t q, std::vector<int32_t>& listed) const {
     listed.clear();
-    const int32_t s = slot[p + q];
-    if (s >= 0) return 0;
-    for (int32_t k = -s; k != 0; k = codesof(k)[4])
-      for (int32_t i = 0; i < 4; ++i) {
-        const int32_t v = codesof(k)[i];
-        if (v == 0) goto done;
-        if (v < 0 || v == c) continue;
-        int32_t a, b;
-        sideof(v, a, b);
-        if (a == q && b == p)
-          listed.push_back(v);
-        else if (a == p && b == q)
-          listed.push_back(-v);
-      }
-  done:
+    const uint64_t key = pairkey(p, q);
+    const auto at = std::lower_bound(sidekey.begin(), sidekey.end(), key);
+    if (at == sidekey.end() || *at != key) return 0;
+    const size_t g = static_cast<size_t>(at - sidekey.begin());
+    for (int32_t i = sidebegin[g]; i < sideend[g]; ++i) {
+      const int32_t v = sides[static_cast<size_t>(i)];
+      if (v == 0 || v == c) continue;
+      int32_t a, b;
+      sideof(v, a, b);
+      if (a == q && b == p)
+        listed.push_back(v);
+      else if (a == p && b == q)
+        listed.push_back(-v);
+    }
     if (listed.empty()) return 0;
     if (listed.size() == 1 && listed[0] > 0) return listed[0];
     return -static_cast<int32_t>(listed.size());
