@@ -256,14 +256,15 @@ TEST(CutSlivers, DroppedOrKeptAsALine) {
     const char* name;
     std::vector<GroupPoint> pts;  // corners a, b, c
     int32_t codes[3];
-    int32_t side;                 // after the clean-up
+    FragmentSide side;            // after the clean-up
     int32_t line[2];              // corners 1 and 2 of a line remnant
   };
+  using enum FragmentSide;
   const Case cases[] = {
-      {"a proper triangle stays", {{0, 0, 0}, {1000, 0, 0}, {0, 1000, 0}}, {-1, -1, -1}, -1, {0, 0}},
-      {"thin, no real edge: dropped", {{0, 0, 0}, {5000, 0, 0}, {2500, 4, 0}}, {-1, -1, -1}, 1, {0, 0}},
-      {"thin with a real long edge: kept as its line", {{0, 0, 0}, {5000, 0, 0}, {2500, 4, 0}}, {7, -1, -1}, 99, {2, 3}},
-      {"clockwise: a sliver whatever its size", {{0, 0, 0}, {0, 3000, 0}, {3000, 0, 0}}, {-1, -1, -1}, 1, {0, 0}},
+      {"a proper triangle stays", {{0, 0, 0}, {1000, 0, 0}, {0, 1000, 0}}, {-1, -1, -1}, Undecided, {0, 0}},
+      {"thin, no real edge: dropped", {{0, 0, 0}, {5000, 0, 0}, {2500, 4, 0}}, {-1, -1, -1}, Inside, {0, 0}},
+      {"thin with a real long edge: kept as its line", {{0, 0, 0}, {5000, 0, 0}, {2500, 4, 0}}, {7, -1, -1}, Sliver, {2, 3}},
+      {"clockwise: a sliver whatever its size", {{0, 0, 0}, {0, 3000, 0}, {3000, 0, 0}}, {-1, -1, -1}, Inside, {0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,12 +275,12 @@ TEST(CutSlivers, DroppedOrKeptAsALine) {
     f.corner[1] = 2;
     f.corner[2] = 3;
     for (int k = 0; k < 3; ++k) f.code[k] = c.codes[k];
-    f.side = -1;
+    f.side = Undecided;
     f.walk = -1;
     w.addfragment(f);
     cleanslivers(w, 1);
     EXPECT_EQ(w.frag(1).side, c.side);
-    if (c.side == 99) {
+    if (c.side == Sliver) {
       EXPECT_EQ(w.frag(1).corner[0], c.line[0]);
       EXPECT_EQ(w.frag(1).corner[1], c.line[1]);
       EXPECT_EQ(w.frag(1).code[0], 7);

@@ -9,7 +9,7 @@ CutFragment pendingcopy(const CutFragment& F, int32_t resume, int32_t walk) {
   CutFragment P;
   std::copy(F.corner, F.corner + 4, P.corner);
   std::copy(F.code, F.code + 4, P.code);
-  P.side = -1;
+  P.side = FragmentSide::Undecided;
   P.resume = resume;
   P.entry = 0;
   P.walk = walk;
@@ -44,25 +44,24 @@ void fancut(CutWork& w, int32_t s, int32_t t, const CutFragment& F, int32_t mode
     f.code[0] = -1;
     f.code[1] = F.code[k];
     f.code[2] = f.code[3] = -1;
-    f.side = -1;
+    f.side = FragmentSide::Undecided;
     f.resume = -1;
     f.entry = 0;
     f.walk = -t;
     w.addfragment(f);
   }
   for (int32_t i = first; i < first + nf; ++i) {
-    int32_t o1, o2, o3, status = mode;
-    findentry(w, s, t, w.frag(i), o1, o2, status, o3);
+    const OccluderEntry e = findentry(w, s, t, w.frag(i), mode);
     CutFragment& f = w.frag(i);
-    if (status < 0 && mode == -1) {
-      w.pool.addpenpoint(o2);
+    if (e.order < 0 && mode == -1) {
+      w.pool.addpenpoint(e.point);
       result = -1;
-    } else if (o1 < 1) {
+    } else if (e.position < 1) {
       f.walk = 1;
     } else {
-      f.resume = o1;
+      f.resume = e.position;
       f.walk = -t;
-      f.entry = o3 == 1 ? -f.corner[0] : o2;
+      f.entry = e.atcorner ? -f.corner[0] : e.point;
     }
   }
 }
@@ -77,7 +76,7 @@ void splitondiagonal(CutWork& w, int32_t q) {
   t1.code[1] = -1;
   t1.code[2] = Q.code[3];
   t1.code[3] = -1;
-  t1.side = -1;
+  t1.side = FragmentSide::Undecided;
   t2.corner[0] = Q.corner[1];
   t2.corner[1] = Q.corner[2];
   t2.corner[2] = Q.corner[3];
@@ -86,18 +85,18 @@ void splitondiagonal(CutWork& w, int32_t q) {
   t2.code[1] = Q.code[2];
   t2.code[2] = -1;
   t2.code[3] = -1;
-  t2.side = -1;
+  t2.side = FragmentSide::Undecided;
   t2.resume = -Q.resume;
   t2.entry = 0;
   w.frag(q).walk = 2;
-  w.frag(q).side = 1;
+  w.frag(q).side = FragmentSide::Inside;
   w.addfragment(t1);
   w.addfragment(t2);
 }
 
 // Pending passes over the fragments from base + 1 on; false when a cut made so many
 // fragments that the cutting of this face ends.
-bool pendingpasses(CutWork& w, int32_t base, int32_t& status, int32_t mode) {
+bool pendingpasses(CutWork& w, int32_t base, int32_t mode) {
   std::vector<CutFragment>& out = w.scratch;
   for (int32_t pass = 0; pass < 31; ++pass) {
     const int32_t end = w.fragcount;
@@ -109,24 +108,22 @@ bool pendingpasses(CutWork& w, int32_t base, int32_t& status, int32_t mode) {
       const int32_t t = std::max(-w.frag(q).walk, 1);
       if (s < 1) {
         s = s == 0 ? 1 : -s;
-        int32_t o1, o2, o3;
-        status = mode;
-        findentry(w, s, t, w.frag(q), o1, o2, status, o3);
+        const OccluderEntry e = findentry(w, s, t, w.frag(q), mode);
         CutFragment& Q = w.frag(q);
-        if (status < 0 && mode == -1) {
+        if (e.order < 0 && mode == -1) {
           // The face comes out in front further on: what its earlier cut said of this
           // piece no longer holds; the group's processing decides it.
           Q.walk = 1;
-          Q.side = -1;
-          w.pool.addpenpoint(o2);
+          Q.side = FragmentSide::Undecided;
+          w.pool.addpenpoint(e.point);
           continue;
         }
-        if (o1 < 1) {
+        if (e.position < 1) {
           Q.walk = 1;
           continue;
         }
-        Q.resume = o1;
-        Q.entry = o3 == 1 ? -Q.corner[0] : o2;
+        Q.resume = e.position;
+        Q.entry = e.atcorner ? -Q.corner[0] : e.point;
       }
       if (w.frag(q).corners() == 4) {
         splitondiagonal(w, q);
@@ -148,12 +145,11 @@ bool pendingpasses(CutWork& w, int32_t base, int32_t& status, int32_t mode) {
       const int32_t Rn = R >= w.on ? 1 : R;
       if (rc == -2) {
         ++w.conflicts;
-        status = -1;
         if (mode == -1) w.pool.addpenpoint(std::abs(E));
         // The fragment stays whole and undecided; pieces of it beside it would cover its
         // area twice.
         kept.resume = -R;
-        kept.side = -1;
+        kept.side = FragmentSide::Undecided;
         if (t == R || t == Rn) kept.walk = 1;
         continue;
       }
@@ -164,7 +160,7 @@ bool pendingpasses(CutWork& w, int32_t base, int32_t& status, int32_t mode) {
         continue;
       }
       kept.walk = 2;
-      kept.side = 1;
+      kept.side = FragmentSide::Inside;
       const int32_t first = w.fragcount + 1;
       for (CutFragment f : out) {
         f.entry = 0;
@@ -195,14 +191,14 @@ void markdegenerate(CutFragment& q) {
                                     : (c[0] == c[2] || c[1] == c[3]);
   if (bad) {
     q.walk = 1;
-    q.side = 1;
+    q.side = FragmentSide::Inside;
   }
 }
 
 void cleanslivers(CutWork& w, int32_t first) {
   for (int32_t i = first; i <= w.fragcount; ++i) {
     CutFragment& f = w.frag(i);
-    if (f.side >= 1 && f.walk >= 1) continue;
+    if (covered(f.side) && f.walk >= 1) continue;
     int32_t* c = f.corner;
     int32_t* e = f.code;
     if (c[3] != 0) {
@@ -245,14 +241,14 @@ void cleanslivers(CutWork& w, int32_t first) {
       sliver = q < 1000 || (m > 0 && q / m < w.sliver);
     }
     if (!sliver) continue;
-    f.side = 1;
+    f.side = FragmentSide::Inside;
     f.walk = 1;
     const int32_t A = c[0], B = c[1], C = c[2];
     auto line = [&](int32_t p, int32_t q, int32_t code) {
       c[0] = p;
       c[1] = q;
       e[0] = code;
-      f.side = 99;
+      f.side = FragmentSide::Sliver;
     };
     if (lab < lbc && lab < lca) {
       if (e[1] >= 0)
@@ -273,9 +269,8 @@ void cleanslivers(CutWork& w, int32_t first) {
   }
 }
 
-void cutface(CutWork& w, const CutFragment& F, int32_t& status, int32_t mode) {
+void cutface(CutWork& w, const CutFragment& F, int32_t mode) {
   const int32_t base = w.fragcount;
-  status = 0;
   std::fill(w.memory, w.memory + 5, 0);
   int32_t s = 1;
   const int32_t t = 1;
@@ -301,21 +296,18 @@ void cutface(CutWork& w, const CutFragment& F, int32_t& status, int32_t mode) {
   if (whole) {
     const int32_t P = w.addfragment(pendingcopy(F, 1, -1));
     for (;;) {
-      int32_t o1, o2, o3;
-      status = mode;
-      findentry(w, s, t, w.frag(P), o1, o2, status, o3);
-      if (o1 < 1) {
+      const OccluderEntry e = findentry(w, s, t, w.frag(P), mode);
+      if (e.position < 1) {
         w.frag(P).walk = 1;
         break;
       }
-      if (status < 0 && mode == -1) {
-        w.pool.addpenpoint(o2);
+      if (e.order < 0 && mode == -1) {
+        w.pool.addpenpoint(e.point);
         break;
       }
       CutFragment& Q = w.frag(P);
-      if (o3 == 1) o2 = -Q.corner[0];
-      Q.resume = o1;
-      Q.entry = o2;
+      Q.resume = e.position;
+      Q.entry = e.atcorner ? -Q.corner[0] : e.point;
       Q.walk = -t;
       if (Q.corners() == 3) {
         passes = true;
@@ -329,15 +321,16 @@ void cutface(CutWork& w, const CutFragment& F, int32_t& status, int32_t mode) {
         passes = result != 0;
         break;
       }
-      o1 = o1 + 1 >= w.on ? 1 : o1 + 1;
-      w.frag(P).resume = o1;
-      if (o1 == t || o1 > w.on) {
+      // The occluder runs along the first edge: the search goes on after it.
+      const int32_t next = e.position + 1 >= w.on ? 1 : e.position + 1;
+      w.frag(P).resume = next;
+      if (next == t || next > w.on) {
         w.frag(P).walk = 1;
         break;
       }
-      s = o1;
+      s = next;
     }
   }
-  if (passes) pendingpasses(w, base, status, mode);
+  if (passes) pendingpasses(w, base, mode);
   if (w.fragcount - base > 1) mergefragments(w, base + 1, w.fragcount - base, 1);
 }

@@ -7,7 +7,7 @@
 namespace {
 
 void setpiece(CutFragment& s, std::initializer_list<int32_t> corners, std::initializer_list<int32_t> codes,
-              int32_t mark) {
+              FragmentSide mark) {
   int32_t k = 0;
   for (int32_t c : corners) s.corner[k++] = c;
   for (; k < 4; ++k) s.corner[k] = 0;
@@ -52,7 +52,7 @@ void finishpieces(CutWork& w, int32_t& i, int32_t t, bool moved, std::vector<Cut
   for (CutFragment& s : slots) {
     const int32_t* c = s.corner;
     if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) {
-      s.side = -1;
+      s.side = FragmentSide::Undecided;
       s.resume = 1;
       s.entry = 1;
       s.walk = 1;
@@ -73,12 +73,12 @@ void cutquad(CutWork& w, int32_t& i, CutFragment& Q, std::vector<CutFragment>& s
   m = 2;
   x = 0;
   auto throughw3 = [&] {
-    setpiece(slots[0], {w1, e, w3, w4}, {c12, -1, c34, c41}, 1);
-    setpiece(slots[1], {e, w2, w3}, {c12, c23, -1}, 0);
+    setpiece(slots[0], {w1, e, w3, w4}, {c12, -1, c34, c41}, FragmentSide::Inside);
+    setpiece(slots[1], {e, w2, w3}, {c12, c23, -1}, FragmentSide::Outside);
   };
   auto throughw4 = [&] {
-    setpiece(slots[0], {w1, e, w4}, {c12, -1, c41}, 1);
-    setpiece(slots[1], {e, w2, w3, w4}, {c12, c23, c34, -1}, 0);
+    setpiece(slots[0], {w1, e, w4}, {c12, -1, c41}, FragmentSide::Inside);
+    setpiece(slots[1], {e, w2, w3, w4}, {c12, c23, c34, -1}, FragmentSide::Outside);
   };
   bool cut = false, conflict = false;
   CutCrossing c;
@@ -89,8 +89,8 @@ void cutquad(CutWork& w, int32_t& i, CutFragment& Q, std::vector<CutFragment>& s
     conflict = true;
   } else if (r > 0) {
     if (c.k == 0 || c.k == 4) {
-      setpiece(slots[0], {w1, e, o, w4}, {c12, -1, c34, c41}, 1);
-      setpiece(slots[1], {e, w2, w3, o}, {c12, c23, c34, -1}, 0);
+      setpiece(slots[0], {w1, e, o, w4}, {c12, -1, c34, c41}, FragmentSide::Inside);
+      setpiece(slots[1], {e, w2, w3, o}, {c12, c23, c34, -1}, FragmentSide::Outside);
       cut = true;
     } else if (c.k == 2 || c.k == 9) {
       throughw3();
@@ -104,7 +104,7 @@ void cutquad(CutWork& w, int32_t& i, CutFragment& Q, std::vector<CutFragment>& s
   auto exitatentry = [&] {
     if (o != e) return false;
     m = 0;
-    Q.side = -1;
+    Q.side = FragmentSide::Undecided;
     x = 2;
     return true;
   };
@@ -116,9 +116,9 @@ void cutquad(CutWork& w, int32_t& i, CutFragment& Q, std::vector<CutFragment>& s
       if (c.k == 0 || c.k == 4) {
         if (exitatentry()) return;
         m = 3;
-        setpiece(slots[0], {w1, e, o, w4}, {c12, -1, -1, c41}, 1);
-        setpiece(slots[1], {e, w2, o}, {c12, c23, -1}, 0);
-        setpiece(slots[2], {o, w3, w4}, {c23, c34, -1}, 1);
+        setpiece(slots[0], {w1, e, o, w4}, {c12, -1, -1, c41}, FragmentSide::Inside);
+        setpiece(slots[1], {e, w2, o}, {c12, c23, -1}, FragmentSide::Outside);
+        setpiece(slots[2], {o, w3, w4}, {c23, c34, -1}, FragmentSide::Inside);
         cut = true;
       } else if (c.k == 1 || c.k == 8) {
         throughw3();
@@ -134,9 +134,9 @@ void cutquad(CutWork& w, int32_t& i, CutFragment& Q, std::vector<CutFragment>& s
       if (c.k == 0 || c.k == 4) {
         if (exitatentry()) return;
         m = 3;
-        setpiece(slots[0], {w1, e, o}, {c12, -1, c41}, 1);
-        setpiece(slots[1], {e, w2, w3, o}, {c12, c23, -1, -1}, 0);
-        setpiece(slots[2], {o, w3, w4}, {-1, c34, c41}, 0);
+        setpiece(slots[0], {w1, e, o}, {c12, -1, c41}, FragmentSide::Inside);
+        setpiece(slots[1], {e, w2, w3, o}, {c12, c23, -1, -1}, FragmentSide::Outside);
+        setpiece(slots[2], {o, w3, w4}, {-1, c34, c41}, FragmentSide::Outside);
         cut = true;
       } else if (c.k == 2 || c.k == 9) {
         throughw4();
@@ -165,8 +165,8 @@ void cutquadcorner(CutWork& w, int32_t& i, CutFragment& Q, std::vector<CutFragme
   x = 0;
   bool cut = false, conflict = false, done = false;
   auto throughw3 = [&] {
-    setpiece(slots[0], {w1, w3, w4}, {-1, c34, c41}, 1);
-    setpiece(slots[1], {w1, w2, w3}, {c12, c23, -1}, 0);
+    setpiece(slots[0], {w1, w3, w4}, {-1, c34, c41}, FragmentSide::Inside);
+    setpiece(slots[1], {w1, w2, w3}, {c12, c23, -1}, FragmentSide::Outside);
     cut = true;
   };
   CutCrossing c;
@@ -182,8 +182,8 @@ void cutquadcorner(CutWork& w, int32_t& i, CutFragment& Q, std::vector<CutFragme
     conflict = true;
   } else if (r > 0) {
     if (c.k == 0 || c.k == 4) {
-      setpiece(slots[0], {w1, o, w4}, {-1, c34, c41}, 1);
-      setpiece(slots[1], {w1, w2, w3, o}, {c12, c23, c34, -1}, 0);
+      setpiece(slots[0], {w1, o, w4}, {-1, c34, c41}, FragmentSide::Inside);
+      setpiece(slots[1], {w1, w2, w3, o}, {c12, c23, c34, -1}, FragmentSide::Outside);
       cut = true;
     } else if (c.k == 1 || c.k == 8) {
       throughw3();
@@ -195,8 +195,8 @@ void cutquadcorner(CutWork& w, int32_t& i, CutFragment& Q, std::vector<CutFragme
     if (r < 0) {
       conflict = true;
     } else if (r > 0 && (c.k == 0 || c.k == 4)) {
-      setpiece(slots[0], {w1, o, w3, w4}, {-1, c23, c34, c41}, 1);
-      setpiece(slots[1], {w1, w2, o}, {c12, c23, -1}, 0);
+      setpiece(slots[0], {w1, o, w3, w4}, {-1, c23, c34, c41}, FragmentSide::Inside);
+      setpiece(slots[1], {w1, w2, o}, {c12, c23, -1}, FragmentSide::Outside);
       cut = true;
     } else if (r > 0 && (c.k == 1 || c.k == 8)) {
       throughw3();
@@ -242,42 +242,41 @@ void cutquads(CutWork& w, int32_t first, int32_t& count, int32_t mode, int32_t& 
     }
     if (m > 0) {
       w.frag(idx).walk = 2;
-      w.frag(idx).side = 1;
+      w.frag(idx).side = FragmentSide::Inside;
     }
     if (x != 0) {
       const CutFragment& q = w.frag(idx);
       CutFragment t1 = q, t2 = q;
-      setpiece(t1, {q.corner[0], q.corner[1], q.corner[3]}, {q.code[0], -1, q.code[3]}, -1);
+      setpiece(t1, {q.corner[0], q.corner[1], q.corner[3]}, {q.code[0], -1, q.code[3]}, FragmentSide::Undecided);
       t1.resume = q.resume;
       t1.entry = q.entry;
       t1.walk = -t;
-      setpiece(t2, {q.corner[1], q.corner[2], q.corner[3]}, {q.code[1], q.code[2], -1}, -1);
+      setpiece(t2, {q.corner[1], q.corner[2], q.corner[3]}, {q.code[1], q.code[2], -1}, FragmentSide::Undecided);
       t2.resume = -q.resume;
       t2.entry = 0;
       t2.walk = -t;
       slots = {t1, t2};
       m = 2;
       w.frag(idx).walk = 2;
-      w.frag(idx).side = 1;
+      w.frag(idx).side = FragmentSide::Inside;
     }
     const int32_t from = w.fragcount + 1;
     for (int32_t s = 0; s < m; ++s) w.addfragment(slots[static_cast<size_t>(s)]);
     for (int32_t f = from; f <= w.fragcount; ++f) {
       CutFragment& g = w.frag(f);
       if (g.resume >= 1 || g.walk >= 1) continue;
-      int32_t o1, o2, o3, status = mode;
-      findentry(w, -g.resume, t, w.frag(f), o1, o2, status, o3);
+      const OccluderEntry e = findentry(w, -g.resume, t, w.frag(f), mode);
       CutFragment& h = w.frag(f);
-      if (status < 0 && mode == -1) {
-        w.pool.addpenpoint(o2);
-        h.side = -1;
+      if (e.order < 0 && mode == -1) {
+        w.pool.addpenpoint(e.point);
+        h.side = FragmentSide::Undecided;
       }
-      if (o1 < 1) {
+      if (e.position < 1) {
         h.walk = 1;
       } else {
-        h.resume = o1;
+        h.resume = e.position;
         h.walk = -t;
-        h.entry = o3 == 1 ? -h.corner[0] : o2;
+        h.entry = e.atcorner ? -h.corner[0] : e.point;
       }
     }
     count += m;

@@ -13,7 +13,7 @@ int32_t sideonly(const CutWork& w, int32_t a, int32_t b, int32_t c) { return sid
 
 int32_t findpoint(CutWork& w, const GroupPoint& p) { return w.pool.findoraddpoint(p.x, p.y, p.depth); }
 
-CutFragment tri(int32_t a, int32_t b, int32_t c, int32_t ca, int32_t cb, int32_t cc, int32_t mark) {
+CutFragment tri(int32_t a, int32_t b, int32_t c, int32_t ca, int32_t cb, int32_t cc, FragmentSide mark) {
   CutFragment f;
   f.corner[0] = a;
   f.corner[1] = b;
@@ -87,6 +87,24 @@ int32_t classifyedgeentry(CutWork& w, int32_t K1, int32_t K2, int32_t K3, int32_
     x = w.pool.findoraddpoint(q.x, q.y, z);
     return x == e ? 4 : 0;
   };
+  // Where u -> v meets the side A -> K3 (A is K2 or K1; its crossing c): the path leaves
+  // across it at x (result through) or at K3; where it misses the side, missed() says.
+  auto leaves = [&](const CutCrossing& c, int32_t through, auto missed) -> int32_t {
+    switch (c.k) {
+      case 0:
+      case 3:
+      case 4:
+        x = findpoint(w, c.p);
+        return through;
+      case 2:
+      case 9:
+        return exitatK3();
+      case -1:
+        return missed();
+      default:
+        return -1;
+    }
+  };
   // Against K3 -> K1 once v is known to lie on the inner side of K2 -> K3.
   auto againstK3K1 = [&]() -> int32_t {
     int32_t s2, p2;
@@ -105,20 +123,7 @@ int32_t classifyedgeentry(CutWork& w, int32_t K1, int32_t K2, int32_t K3, int32_
     if (s2 < 0) return interior();
     const CutCrossing c = cutcrossing(w, K1, K3, u, v);
     if (w.depthmemory(kMemEdgeEntry, c.r, c.p.x, c.p.y, c.p.depth) || c.r < 0) return -3;
-    switch (c.k) {
-      case 0:
-      case 3:
-      case 4:
-        x = findpoint(w, c.p);
-        return 2;
-      case 2:
-      case 9:
-        return exitatK3();
-      case -1:
-        return interior();
-      default:
-        return -1;
-    }
+    return leaves(c, 2, interior);
   };
   int32_t s, ps;
   side(w, K2, K3, v, s, ps);
@@ -136,22 +141,7 @@ int32_t classifyedgeentry(CutWork& w, int32_t K1, int32_t K2, int32_t K3, int32_
   if (s < 0) {
     const CutCrossing c = cutcrossing(w, K2, K3, u, v);
     if (w.depthmemory(kMemEdgeEntry, c.r, c.p.x, c.p.y, c.p.depth) || c.r < 0) return -3;
-    if (f != 1) {
-      switch (c.k) {
-        case 0:
-        case 3:
-        case 4:
-          x = findpoint(w, c.p);
-          return 1;
-        case 2:
-        case 9:
-          return exitatK3();
-        case -1:
-          return againstK3K1();
-        default:
-          return -1;
-      }
-    }
+    if (f != 1) return leaves(c, 1, againstK3K1);
     if (c.k == 0) {
       x = findpoint(w, c.p);
       return 1;
@@ -224,9 +214,9 @@ namespace {
 int32_t fansplit(CutWork& w, int32_t u, int32_t v, const CutFragment& R, int32_t& p,
                  std::vector<CutFragment>& out) {
   const int32_t a = R.corner[0], b = R.corner[1], c = R.corner[2];
-  out.push_back(tri(p, a, b, -1, R.code[0], -1, 0));
-  out.push_back(tri(p, c, a, -1, R.code[2], -1, 1));
-  out.push_back(tri(p, b, c, -1, R.code[1], -1, 1));
+  out.push_back(tri(p, a, b, -1, R.code[0], -1, FragmentSide::Outside));
+  out.push_back(tri(p, c, a, -1, R.code[2], -1, FragmentSide::Inside));
+  out.push_back(tri(p, b, c, -1, R.code[1], -1, FragmentSide::Inside));
   CutFragment& F3 = out.back();
   const int32_t pp = p;
   auto distance = [&](int32_t Q) {
@@ -239,12 +229,12 @@ int32_t fansplit(CutWork& w, int32_t u, int32_t v, const CutFragment& R, int32_t
   int32_t s2, p2;
   side(w, p, c, v, s2, p2);
   if (s2 > 0) {
-    F3.side = 0;
+    F3.side = FragmentSide::Outside;
     return -1;
   }
   if (s2 == 0) {
     if (p2 < 0) return -1;
-    F3.side = 0;
+    F3.side = FragmentSide::Outside;
     return distance(c);
   }
   int32_t x = 0;
@@ -252,8 +242,8 @@ int32_t fansplit(CutWork& w, int32_t u, int32_t v, const CutFragment& R, int32_t
     case 0: {
       const int32_t outer = F3.code[1];
       F3.corner[2] = x;
-      F3.side = 0;
-      out.push_back(tri(p, x, c, -1, outer, -1, 1));
+      F3.side = FragmentSide::Outside;
+      out.push_back(tri(p, x, c, -1, outer, -1, FragmentSide::Inside));
       p = x;
       return 0;
     }
@@ -281,7 +271,7 @@ int32_t fansector(CutWork& w, int32_t v, int32_t u, int32_t w2, const int32_t* r
   side(w, v, u, w2, prev, pp);
   if (prev == 0 && pp >= 0) return 0;
   for (int32_t i = 0; i < nrays; ++i) {
-    fan[first + i].side = 0;
+    fan[first + i].side = FragmentSide::Outside;
     int32_t s, ps;
     side(w, v, rays[i], w2, s, ps);
     if (s == 0 && ps >= 0) {
@@ -340,14 +330,14 @@ void cuttrianglecorner(CutWork& w, int32_t& j, int32_t t, CutFragment& T,
   }
   if (code < 0) return;
   if (code == 2 || code == 3) {
-    CutFragment copy = tri(K1, K2, K3, c12, c23, c31, code == 2 ? 1 : 0);
+    CutFragment copy = tri(K1, K2, K3, c12, c23, c31, code == 2 ? FragmentSide::Inside : FragmentSide::Outside);
     out.push_back(copy);
     rc = 0;
     return;
   }
   if (code == 0) {
-    out.push_back(tri(K1, K2, x, c12, c23, -1, 0));
-    out.push_back(tri(x, K3, K1, c23, c31, -1, 1));
+    out.push_back(tri(K1, K2, x, c12, c23, -1, FragmentSide::Outside));
+    out.push_back(tri(x, K3, K1, c23, c31, -1, FragmentSide::Inside));
     rc = 0;
     return;
   }
@@ -355,9 +345,9 @@ void cuttrianglecorner(CutWork& w, int32_t& j, int32_t t, CutFragment& T,
   if (j == t) return;
   j = w.after(j);
   const int32_t w2 = w.node(j);
-  out.push_back(tri(x, K1, K2, -1, c12, -1, 1));
-  out.push_back(tri(x, K2, K3, -1, c23, -1, 1));
-  out.push_back(tri(x, K3, K1, -1, c31, -1, 1));
+  out.push_back(tri(x, K1, K2, -1, c12, -1, FragmentSide::Inside));
+  out.push_back(tri(x, K2, K3, -1, c23, -1, FragmentSide::Inside));
+  out.push_back(tri(x, K3, K1, -1, c31, -1, FragmentSide::Inside));
   const int32_t rays[2] = {K2, K3};
   int32_t ray;
   const int32_t sector = fansector(w, v, u, w2, rays, 2, out, 0, ray);
@@ -369,7 +359,7 @@ void cuttrianglecorner(CutWork& w, int32_t& j, int32_t t, CutFragment& T,
   if (sector == 0) {
     rc = 1;
     j = w.before(j);
-    for (CutFragment& f : out) f.side = -1;
+    for (CutFragment& f : out) f.side = FragmentSide::Undecided;
     return;
   }
   if (sector < 0) {
@@ -385,8 +375,8 @@ void cuttrianglecorner(CutWork& w, int32_t& j, int32_t t, CutFragment& T,
       return;
     case 0:
       out[si].corner[2] = y;
-      out[si].side = 0;
-      out.push_back(tri(x, y, P2, -1, outer, -1, 1));
+      out[si].side = FragmentSide::Outside;
+      out.push_back(tri(x, y, P2, -1, outer, -1, FragmentSide::Inside));
       rc = 0;
       return;
     case 1: {
@@ -463,27 +453,28 @@ void cuttriangle(CutWork& w, int32_t& j, int32_t t, CutFragment& T, int32_t e,
     return;
   }
   if (k == 1) {
-    out.push_back(tri(e, K2, x, c12, c23, -1, 0));
-    out.push_back(tri(x, K3, e, c23, f == 1 ? c31 : -1, -1, 1));
-    out.push_back(tri(K1, e, K3, c12, -1, c31, 1));
-    if (sideonly(w, v, u, t0) == -1 && sideonly(w, u, t0, K1) > 0) out[1].side = out[2].side = -1;
+    out.push_back(tri(e, K2, x, c12, c23, -1, FragmentSide::Outside));
+    out.push_back(tri(x, K3, e, c23, f == 1 ? c31 : -1, -1, FragmentSide::Inside));
+    out.push_back(tri(K1, e, K3, c12, -1, c31, FragmentSide::Inside));
+    if (sideonly(w, v, u, t0) == -1 && sideonly(w, u, t0, K1) > 0)
+      out[1].side = out[2].side = FragmentSide::Undecided;
     rc = 0;
     if (f == 1) {
-      out[0] = tri(K1, K2, x, c12, c23, -1, 0);
+      out[0] = tri(K1, K2, x, c12, c23, -1, FragmentSide::Outside);
       out.pop_back();
     }
     return;
   }
   if (k == 2) {
-    out.push_back(tri(e, K2, K3, c12, c23, -1, 0));
-    out.push_back(tri(x, K1, e, c31, c12, -1, 1));
-    out.push_back(tri(K3, x, e, c31, -1, -1, 0));
+    out.push_back(tri(e, K2, K3, c12, c23, -1, FragmentSide::Outside));
+    out.push_back(tri(x, K1, e, c31, c12, -1, FragmentSide::Inside));
+    out.push_back(tri(K3, x, e, c31, -1, -1, FragmentSide::Outside));
     rc = 0;
     return;
   }
   if (k == 3) {
-    out.push_back(tri(e, K2, K3, c12, c23, -1, 0));
-    out.push_back(tri(K3, K1, e, c31, c12, -1, 1));
+    out.push_back(tri(e, K2, K3, c12, c23, -1, FragmentSide::Outside));
+    out.push_back(tri(K3, K1, e, c31, c12, -1, FragmentSide::Inside));
     rc = 0;
     return;
   }
@@ -494,10 +485,10 @@ void cuttriangle(CutWork& w, int32_t& j, int32_t t, CutFragment& T, int32_t e,
   }
   if (j == t) return;
   const int32_t w2 = w.node(w.after(j));
-  out.push_back(tri(x, e, K2, -1, c12, -1, 1));
-  out.push_back(tri(x, K2, K3, -1, c23, -1, 1));
-  out.push_back(tri(x, K3, K1, -1, c31, -1, 1));
-  out.push_back(tri(x, K1, e, -1, c12, -1, 1));
+  out.push_back(tri(x, e, K2, -1, c12, -1, FragmentSide::Inside));
+  out.push_back(tri(x, K2, K3, -1, c23, -1, FragmentSide::Inside));
+  out.push_back(tri(x, K3, K1, -1, c31, -1, FragmentSide::Inside));
+  out.push_back(tri(x, K1, e, -1, c12, -1, FragmentSide::Inside));
   rc = 1;
   const int32_t rays[3] = {K2, K3, K1};
   int32_t ray;
@@ -505,7 +496,7 @@ void cuttriangle(CutWork& w, int32_t& j, int32_t t, CutFragment& T, int32_t e,
   auto turnback = [&] {
     rc = 1;
     j = w.before(j);
-    for (CutFragment& g : out) g.side = -1;
+    for (CutFragment& g : out) g.side = FragmentSide::Undecided;
   };
   if (sector == 0) {
     turnback();
@@ -526,8 +517,8 @@ void cuttriangle(CutWork& w, int32_t& j, int32_t t, CutFragment& T, int32_t e,
       return;
     case 0:
       out[si].corner[2] = y;
-      out[si].side = 0;
-      out.push_back(tri(x, y, P2, -1, outer, -1, 1));
+      out[si].side = FragmentSide::Outside;
+      out.push_back(tri(x, y, P2, -1, outer, -1, FragmentSide::Inside));
       rc = 0;
       return;
     case 1: {

@@ -32,7 +32,7 @@ void cornerwalk(CutWork& w, int32_t& j, int32_t t, CutFragment& F, int32_t& k, i
     r = 1;
     const int32_t s = plainsideof(pts, a, b, v);
     if (s < 0) {
-      F.side = -1;
+      F.side = FragmentSide::Undecided;
       return;
     }
     int32_t along = 0, dir = 0;
@@ -42,7 +42,7 @@ void cornerwalk(CutWork& w, int32_t& j, int32_t t, CutFragment& F, int32_t& k, i
     } else {
       const int32_t s2 = plainsideof(pts, a, c, v);
       if (s2 > 0) {
-        F.side = -1;
+        F.side = FragmentSide::Undecided;
         return;
       }
       if (s2 < 0) {
@@ -66,13 +66,13 @@ void cornerwalk(CutWork& w, int32_t& j, int32_t t, CutFragment& F, int32_t& k, i
     bool nextcorner = false;
     for (int32_t steps = 0; steps <= w.on + 1; ++steps) {
       if (q == -1 || q == 1) {
-        F.side = -1;
+        F.side = FragmentSide::Undecided;
         return;
       }
       if (q == 2) {
         j = w.after(j);
         if (j == t) {
-          F.side = -1;
+          F.side = FragmentSide::Undecided;
           F.walk = 1;
           return;
         }
@@ -84,7 +84,7 @@ void cornerwalk(CutWork& w, int32_t& j, int32_t t, CutFragment& F, int32_t& k, i
       j = w.after(j);
       if (j == t) {
         F.walk = 1;
-        F.side = -1;
+        F.side = FragmentSide::Undecided;
         return;
       }
       const int32_t u = v;
@@ -95,12 +95,12 @@ void cornerwalk(CutWork& w, int32_t& j, int32_t t, CutFragment& F, int32_t& k, i
         continue;
       }
       if (dir == 1 ? s2 < 0 : s2 > 0) {
-        F.side = -1;
+        F.side = FragmentSide::Undecided;
         return;
       }
       const GroupPoint p = pointalong(w.pt(a), w.pt(along), screenlength(w.pt(u), w.pt(a)));
       if (mode != -1 && p.depth > w.pt(u).depth + 1) {
-        F.side = -1;
+        F.side = FragmentSide::Undecided;
         r = -1;
         return;
       }
@@ -110,11 +110,11 @@ void cornerwalk(CutWork& w, int32_t& j, int32_t t, CutFragment& F, int32_t& k, i
       return;
     }
     if (!nextcorner) {
-      F.side = -1;
+      F.side = FragmentSide::Undecided;
       return;
     }
   }
-  F.side = -1;
+  F.side = FragmentSide::Undecided;
   r = 1;
 }
 
@@ -126,13 +126,12 @@ bool boxesmeet(const int32_t* a, const int32_t* b) {
 enum class Next { Edge, Corner, Finish, Exhausted, Front };
 
 // One search for the place where the occluder enters fragment F, from occluder node j on
-// to the stop position t: the boxes of F and of its edges, the corner k reached, and the
-// results the caller asked for (o2 the point of entry, status the order there, o3 how it
-// enters).
+// to the stop position t: the boxes of F and of its edges, the corner k reached, and what
+// it found so far (the entry point, the depth order there, whether at a corner).
 class EntrySearch {
  public:
-  EntrySearch(CutWork& w, int32_t t, CutFragment& F, int32_t mode, int32_t& o2, int32_t& status, int32_t& o3)
-      : w_(w), t_(t), F_(F), mode_(mode), o2_(o2), status_(status), o3_(o3), nf_(F.corners()) {
+  EntrySearch(CutWork& w, int32_t t, CutFragment& F, int32_t mode)
+      : w_(w), t_(t), F_(F), mode_(mode), nf_(F.corners()) {
     const GroupPoint& p0 = w.pt(F.corner[0]);
     fbox_[0] = fbox_[1] = p0.x;
     fbox_[2] = fbox_[3] = p0.y;
@@ -150,6 +149,7 @@ class EntrySearch {
   }
 
   int32_t j = 1;  // the occluder node whose segment is looked at
+  OccluderEntry found;
 
   bool advance() {
     j = w_.after(j);
@@ -192,25 +192,25 @@ class EntrySearch {
       if (sv > 0 && su == 0 && pu == 0) {
         p = pointalong(pts[A], pts[B], screenlength(pts[u], pts[A]));
         code = 3;
-        status_ = p.depth > pts[u].depth ? -1 : 1;
+        found.order = p.depth > pts[u].depth ? -1 : 1;
       } else if (sv == 0 && pv == 0) {
         p = pointalong(pts[A], pts[B], screenlength(pts[v], pts[A]));
         code = 4;
-        status_ = 1;
+        found.order = 1;
       } else {
         SegmentCrossing x{.pts = pts, .e = A, .f = B, .g = u, .h = v};
         crosssegmentsf(x);
         if (x.code == -1) continue;
         p = GroupPoint{x.x, x.y, x.depthef};
         code = x.code;
-        status_ = x.order;
+        found.order = x.order;
       }
-      if (status_ < 0) {
+      if (found.order < 0) {
         ++w_.conflicts;
         if (mode_ == -4) return openconflict();
-        o2_ = w_.pool.findoraddpoint(p.x, p.y, p.depth);
+        found.point = w_.pool.findoraddpoint(p.x, p.y, p.depth);
         if (sideof(w_.pts(), u, v, A) == 0 || sideof(w_.pts(), u, v, B) == 0) {
-          status_ = 0;
+          found.order = 0;
           continue;
         }
         w_.penetrationat(p.x, p.y, p.depth);
@@ -225,13 +225,13 @@ class EntrySearch {
   Next walk() {
     int32_t r;
     const int32_t from = j;
-    cornerwalk(w_, j, t_, F_, k_, mode_, r, o2_);
+    cornerwalk(w_, j, t_, F_, k_, mode_, r, found.point);
     if (r == -1) {
       ++w_.conflicts;
       return mode_ == -1 ? Next::Front : openconflict();
     }
     if (r == 0) {
-      o3_ = 1;
+      found.atcorner = true;
       return Next::Finish;
     }
     if (r == 2) return Next::Finish;
@@ -263,19 +263,17 @@ class EntrySearch {
   Next crossed(int32_t e, int32_t code, const GroupPoint& p) {
     const int32_t A = F_.corner[e], B = F_.corner[(e + 1) % nf_];
     if (code == 0 || code == 3 || code == 4) {
-      o2_ = w_.pool.findoraddpoint(p.x, p.y, p.depth);
-      if (o2_ == A) code = code == 0 ? 1 : (code == 3 ? 6 : 8);
-      if (o2_ == B) code = code == 0 ? 2 : (code == 3 ? 7 : 9);
+      found.point = w_.pool.findoraddpoint(p.x, p.y, p.depth);
+      if (found.point == A) code = code == 0 ? 1 : (code == 3 ? 6 : 8);
+      if (found.point == B) code = code == 0 ? 2 : (code == 3 ? 7 : 9);
     }
     if (code == 0 || code == 3) {
-      o3_ = 0;
       k_ = e;
       return Next::Finish;
     }
     if (code == 4) {
       if (!advance()) return Next::Exhausted;
       if (sideof(w_.pts(), A, B, w_.node(w_.after(j))) > 0) {
-        o3_ = 0;
         k_ = e;
         return Next::Finish;
       }
@@ -301,7 +299,6 @@ class EntrySearch {
   const int32_t t_;
   CutFragment& F_;
   const int32_t mode_;
-  int32_t &o2_, &status_, &o3_;
   const int32_t nf_;
   int32_t fbox_[4] = {}, ebox_[4][4] = {};
   int32_t k_ = 0;
@@ -309,28 +306,24 @@ class EntrySearch {
 
 }  // namespace
 
-void findentry(CutWork& w, int32_t s, int32_t t, CutFragment& F, int32_t& o1, int32_t& o2,
-               int32_t& status, int32_t& o3) {
+OccluderEntry findentry(CutWork& w, int32_t s, int32_t t, CutFragment& F, int32_t mode) {
   if (s < 1) s = 1;
-  const int32_t mode = status;
-  o1 = 0;
-  o3 = -1;
-  status = 0;
-  EntrySearch search(w, t, F, mode, o2, status, o3);
+  EntrySearch search(w, t, F, mode);
   search.j = s >= w.on ? 1 : s;
   for (int32_t guard = 0; guard <= 4 * w.on + 16; ++guard) {
     Next next = search.look();
     if (next == Next::Corner) next = search.walk();
     if (next == Next::Front) {
-      o1 = -1;
-      return;
+      search.found.position = -1;
+      break;
     }
-    if (next == Next::Exhausted) return;
+    if (next == Next::Exhausted) break;
     if (next == Next::Finish) {
-      o1 = search.j;
+      search.found.position = search.j;
       search.turnfragment();
-      return;
+      break;
     }
-    if (!search.advance()) return;
+    if (!search.advance()) break;
   }
+  return search.found;
 }

@@ -160,19 +160,19 @@ bool mergefragmentpair(CutWork& w, CutFragment& a, CutFragment& b, int32_t i, in
   a = merged;
   if (mode == 1) {
     // Replaced by the merged fragment: never taken up again.
-    b.side = 1;
+    b.side = FragmentSide::Inside;
     b.walk = 2;
   } else {
-    b.side = -1;
+    b.face = 0;
   }
   return true;
 }
 
-// Box of every fragment of the run with a side mark of 0 or more.
+// Box of every live piece of the run.
 void fragmentboxes(CutWork& w, int32_t first, int32_t count) {
   for (int32_t i = first; i < first + count; ++i) {
     CutFragment& f = w.frag(i);
-    if (f.side < 0) continue;
+    if (f.face <= 0) continue;
     const GroupPoint& p0 = w.pt(f.corner[0]);
     f.box[0] = f.box[1] = p0.x;
     f.box[2] = f.box[3] = p0.y;
@@ -602,7 +602,7 @@ class GroupCut {
   static int32_t cutmode(int32_t code) { return code == 4 || code == -4 ? -4 : -1; }
 
   void note(int32_t i) {
-    live_[static_cast<size_t>(w_.outlines.faceoutline[static_cast<size_t>(w_.frag(i).side - 1)])].push_back(i);
+    live_[static_cast<size_t>(w_.outlines.faceoutline[static_cast<size_t>(w_.frag(i).face - 1)])].push_back(i);
   }
 
   // Compaction keeps the live fragments in their order; it runs once the fragments added
@@ -612,7 +612,7 @@ class GroupCut {
     if (added_ <= 100 || added_ < w_.fragcount / 2) return;
     int32_t kept = 0;
     for (int32_t i = 1; i <= w_.fragcount; ++i)
-      if (w_.frag(i).side > 0) w_.frags[static_cast<size_t>(++kept)] = w_.frag(i);
+      if (w_.frag(i).face > 0) w_.frags[static_cast<size_t>(++kept)] = w_.frag(i);
     w_.fragcount = kept;
     added_ = 0;
     for (auto& l : live_) l.clear();
@@ -620,24 +620,24 @@ class GroupCut {
   }
 
   // The fragments from base + 1 on are face g's (1-based) pieces after a cut: those outside
-  // the occluder (side 0) live on.
+  // the occluder live on as pieces of face g.
   void keep(int32_t base, int32_t g) {
     const int32_t made = w_.fragcount - base;
     for (int32_t f = base + 1; f <= w_.fragcount; ++f) {
       CutFragment& q = w_.frag(f);
-      q.side = q.side == 0 ? g : -1;
+      q.face = q.side == FragmentSide::Outside ? g : 0;
     }
     if (made > 1) mergefragments(w_, base + 1, made, 2);
     fragmentboxes(w_, base + 1, made);
     for (int32_t f = base + 1; f <= w_.fragcount; ++f)
-      if (w_.frag(f).side > 0) note(f);
+      if (w_.frag(f).face > 0) note(f);
     added_ += made;
   }
 
   // Fragment i (pass 1), or face g itself (i = 0, pass 2), is settled: cut or hidden.
   void settle(int32_t g, int32_t i) {
     if (i > 0) {
-      w_.frag(i).side = -g;
+      w_.frag(i).face = 0;
     } else if (!settledface_[static_cast<size_t>(g - 1)]) {
       settledface_[static_cast<size_t>(g - 1)] = 1;
       --open_[static_cast<size_t>(w_.outlines.faceoutline[static_cast<size_t>(g - 1)])];
@@ -681,8 +681,7 @@ class GroupCut {
       }
     }
     const int64_t conflicts = w.conflicts;
-    int32_t status = 0;
-    cutface(w, P, status, mode);
+    cutface(w, P, mode);
     const bool passing = w.conflicts != conflicts;
     auto hidden = [&](const int32_t* c) {
       return centroidhidden(w, c, g - 1) < 0 && (!passing || withinoccluder(w, c));
@@ -691,8 +690,8 @@ class GroupCut {
     // have stopped short), what the cut called inside is decided again below.
     if (mode == -4 || passing)
       for (int32_t f = base + 1; f <= w.fragcount; ++f)
-        if (w.frag(f).side > 0 && w.frag(f).walk != 2) w.frag(f).side = -1;
-    if (w.fragcount - base == 1 && w.frag(base + 1).side < 0) w.fragcount = base;
+        if (covered(w.frag(f).side) && w.frag(f).walk != 2) w.frag(f).side = FragmentSide::Undecided;
+    if (w.fragcount - base == 1 && w.frag(base + 1).side == FragmentSide::Undecided) w.fragcount = base;
     const int32_t made = w.fragcount - base;
     if (made == 0) {
       if (hidden(P.corner)) settle(g, i);
@@ -701,7 +700,7 @@ class GroupCut {
     settle(g, i);
     for (int32_t f = base + 1; f <= w.fragcount; ++f) {
       CutFragment& q = w.frag(f);
-      if (q.side < 0) q.side = hidden(q.corner) ? 1 : 0;
+      if (q.side == FragmentSide::Undecided) q.side = hidden(q.corner) ? FragmentSide::Inside : FragmentSide::Outside;
     }
     keep(base, g);
   }
@@ -716,7 +715,7 @@ class GroupCut {
       std::vector<int32_t>& l = live_[static_cast<size_t>(p.other)];
       size_t kept = 0;
       for (int32_t i : l)
-        if (w_.frag(i).side > 0) {
+        if (w_.frag(i).face > 0) {
           l[kept++] = i;
           if (i <= start) candidates_.push_back(i);
         }
@@ -724,7 +723,7 @@ class GroupCut {
     }
     std::sort(candidates_.begin(), candidates_.end());
     for (int32_t i : candidates_) {
-      const int32_t g = w_.frag(i).side;
+      const int32_t g = w_.frag(i).face;
       if (g <= 0) continue;
       const int32_t K = w_.outlines.faceoutline[static_cast<size_t>(g - 1)];
       const int32_t r = row_[static_cast<size_t>(K)];
@@ -770,7 +769,7 @@ class GroupCut {
     }
     for (int32_t i = 1; i <= w_.fragcount; ++i) {
       const CutFragment& q = w_.frag(i);
-      if (q.side > 0) appendresult(w_, q.corner, q.code, w_.sources[static_cast<size_t>(q.side - 1)]);
+      if (q.face > 0) appendresult(w_, q.corner, q.code, w_.sources[static_cast<size_t>(q.face - 1)]);
     }
   }
 
@@ -816,7 +815,7 @@ void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode) {
   if (mode == 1)
     for (int32_t i = first; i <= last; ++i) {
       CutFragment& f = w.frag(i);
-      if (f.side >= 1) continue;
+      if (covered(f.side)) continue;
       int32_t* c = f.corner;
       if (c[3] != 0) {
         if (c[2] == c[3] || c[0] == c[3]) {
@@ -831,26 +830,28 @@ void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode) {
         }
       }
       if (repeats(f)) {
-        f.side = 1;
+        f.side = FragmentSide::Inside;
         f.walk = 1;
       }
     }
-  // Only pieces of one face that have a cut side can join: those, by face and in their
-  // order, each compared with the later ones of its face.
+  // Only pieces of one face that have a cut side can join (in the cut of a face those
+  // outside the occluder, among the group's pieces the live ones): those, by face and in
+  // their order, each compared with the later ones of its face.
+  auto joins = [mode](const CutFragment& f) { return mode == 1 ? f.side == FragmentSide::Outside : f.face > 0; };
   std::vector<std::pair<int32_t, int32_t>>& list = w.mergelist;
   list.clear();
   for (int32_t i = first; i <= last; ++i) {
     const CutFragment& f = w.frag(i);
-    if (mode == 1 ? f.side != 0 : f.side <= 0) continue;
+    if (!joins(f)) continue;
     if (f.code[0] == -1 || f.code[1] == -1 || f.code[2] == -1 || (f.corner[3] > 0 && f.code[3] == -1))
-      list.emplace_back(f.side, i);
+      list.emplace_back(f.face, i);
   }
   if (list.size() < 2) return;
   if (mode != 1) std::sort(list.begin(), list.end());
   const size_t nl = list.size();
   for (size_t pa = 0; pa + 1 < nl; ++pa) {
     CutFragment& a = w.frag(list[pa].second);
-    if (mode == 1 ? a.side != 0 : a.side <= 0) continue;
+    if (!joins(a)) continue;
     bool again = true;
     while (again) {
       again = false;
@@ -860,7 +861,7 @@ void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode) {
         const int32_t s = a.corner[i], e = a.corner[(i + 1) % na];
         for (size_t pb = pa + 1; pb < nl && list[pb].first == list[pa].first && !again; ++pb) {
           CutFragment& b = w.frag(list[pb].second);
-          if (b.side < 0 || b.side != a.side || b.resume != a.resume) continue;
+          if (!joins(b) || b.face != a.face || b.resume != a.resume) continue;
           const int32_t nb = b.corners();
           for (int32_t k = 0; k < nb; ++k)
             if (b.code[k] == -1 && b.corner[k] == e && b.corner[(k + 1) % nb] == s &&

@@ -42,14 +42,25 @@
 #include "cpprout/intersection/kvl000.h"
 #include "cpprout/intersection/outlines.h"
 
+// How a fragment lies against the occluder while a face is cut.
+enum class FragmentSide : int8_t {
+  Undecided,  // not known yet: the walk goes on, or the depth at its centroid decides
+  Outside,    // outside the occluder: it lives on
+  Inside,     // inside the occluder, or dropped (replaced by its pieces, degenerate, a sliver)
+  Sliver,     // a sliver kept as the line of its real edge while the face is cut
+};
+// Inside, or a sliver kept as a line: nothing of the fragment lives on past the cut.
+inline bool covered(FragmentSide s) { return s == FragmentSide::Inside || s == FragmentSide::Sliver; }
+
 // A fragment of a face while it is cut. Corners counter-clockwise, corner[3] = 0 for a
 // triangle; code[k] belongs to the edge from corner k to the next corner.
 struct CutFragment {
   int32_t corner[4] = {0, 0, 0, 0};
   int32_t code[4] = {0, 0, 0, 0};
-  // -1 undecided, 0 outside the occluder, 1 inside (or dropped), 99 a sliver kept as the
-  // line of its edge; in the group's processing the face number (alive) or negative (dead).
-  int32_t side = 0;
+  FragmentSide side = FragmentSide::Outside;
+  // In the group's processing, once the cut that made it is over: the face (1-based) whose
+  // visible piece it is; 0 while it is cut, and once it is hidden, cut again or replaced.
+  int32_t face = 0;
   // Occluder position where the walk through this fragment goes on; -j: restart the entry
   // search at position j.
   int32_t resume = 0;
@@ -175,8 +186,8 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K);
 bool facepassesoccluder(const CutWork& w, int32_t f);
 // The convex polygon ids[0..n), counter-clockwise, codes[k] the code of its side from corner
 // k, as a fan of triangles and quadrilaterals from its first corner (the sides inside the
-// polygon coded -1): each piece of positive area goes to put(piece) with side 0 and its walk
-// finished. put returns false to stop the fan; then so does this.
+// polygon coded -1): each piece of positive area goes to put(piece), outside the occluder and
+// its walk finished. put returns false to stop the fan; then so does this.
 template <class Put>
 bool fanfragments(const CutWork& w, const int32_t* ids, const int32_t* codes, int32_t n, Put put) {
   for (int32_t j = 1; j < n - 1;) {
@@ -197,7 +208,7 @@ bool fanfragments(const CutWork& w, const int32_t* ids, const int32_t* codes, in
       a2 += int64_t(s.x) * e.y - int64_t(e.x) * s.y;
     }
     if (a2 <= 0) continue;
-    r.side = 0;
+    r.side = FragmentSide::Outside;
     r.walk = 1;
     if (!put(r)) return false;
   }
@@ -209,7 +220,7 @@ void markpassing(CutWork& w, int32_t L);
 // deferred holds (face, occluder outline) pairs. Of what the walks left of the face (its
 // live fragments, or the whole face while it is not settled) the part of each face of those
 // occluders in front of it, up to the planes' meeting line, is cut out, the largest part
-// first; the face's fragments are then replaced by its visible pieces (side face + 1) and
+// first; the face's fragments are then replaced by its visible pieces (of face number f + 1) and
 // the face is settled. A face of which nothing was cut out stays as it was.
 void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred, std::vector<char>& settledface);
 // Face f (0-based) as a fragment: its corners, codes and box.
@@ -221,16 +232,21 @@ void mergefragments(CutWork& w, int32_t first, int32_t count, int32_t mode);
 // Cuts face F (corners and codes of a fragment) along the current occluder; mode -1 when
 // the occluder lies in front of the face's outline, -4 when their order is open. The
 // fragments are appended from the fragment count on.
-void cutface(CutWork& w, const CutFragment& F, int32_t& status, int32_t mode);
+void cutface(CutWork& w, const CutFragment& F, int32_t mode);
 // Drops repeated corners and slivers of fragments first..count.
 void cleanslivers(CutWork& w, int32_t first);
 void markdegenerate(CutFragment& q);
 
-// Where the occluder, walked from position s (up to t), first enters fragment F: o1 the
-// position of the entering edge (0 none, -1 F lies in front), o2 the entry point, o3 = 1
-// at corner 1 (F rotated so); status in: the mode, out: the depth relation found.
-void findentry(CutWork& w, int32_t s, int32_t t, CutFragment& F, int32_t& o1, int32_t& o2,
-               int32_t& status, int32_t& o3);
+// Where the occluder enters a fragment (findentry).
+struct OccluderEntry {
+  int32_t position = 0;   // occluder position of the entering edge; 0 none, -1 F lies in front
+  int32_t point = 0;      // the entry point, or where the fragment came out in front
+  int32_t order = 0;      // -1 once the fragment came out in front of the occluder somewhere
+  bool atcorner = false;  // it enters at corner 1 (the fragment turned so)
+};
+// Where the occluder, walked from position s (up to t), first enters fragment F; mode as
+// cutface takes it.
+OccluderEntry findentry(CutWork& w, int32_t s, int32_t t, CutFragment& F, int32_t mode);
 
 // Triangle cuts: new fragments written into out (count c), result rc (0 or 1 cut, -1 no
 // cut, -2 depth conflict); j is the occluder position, moved along the path.

@@ -106,8 +106,8 @@ void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred,
   for (const auto& d : deferred) concerned[static_cast<size_t>(d.first)] = 1;
   std::vector<std::pair<int32_t, int32_t>> alive;  // (face, fragment)
   for (int32_t i = 1; i <= w.fragcount; ++i) {
-    const int32_t side = w.frag(i).side;
-    if (side > 0 && concerned[static_cast<size_t>(side - 1)]) alive.emplace_back(side - 1, i);
+    const int32_t face = w.frag(i).face;
+    if (face > 0 && concerned[static_cast<size_t>(face - 1)]) alive.emplace_back(face - 1, i);
   }
   std::stable_sort(alive.begin(), alive.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -193,7 +193,7 @@ void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred,
       continue;
     }
     // The face's old fragments go; its visible pieces take their place.
-    for (size_t k = nextalive; k < lastalive; ++k) w.frag(alive[k].second).side = -1;
+    for (size_t k = nextalive; k < lastalive; ++k) w.frag(alive[k].second).face = 0;
     settledface[static_cast<size_t>(f)] = 1;
     known.clear();
     for (const CutFragment& P : start)
@@ -215,7 +215,7 @@ void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred,
         ids[k] = id;
       }
       fanfragments(w, ids, q.code, q.n, [&w, f](CutFragment r) {
-        r.side = f + 1;
+        r.face = f + 1;
         w.addfragment(r);
         return true;
       });
