@@ -105,14 +105,15 @@ void BM_Fan(benchmark::State& state) {
 BENCHMARK(BM_Fan)->ArgsProduct({{0}, {100, 300, 1000}})->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
 // The fan whose faces all hold the axis (a side of n faces, two points of n faces each);
-// beyond about 4,000 faces it stops at the pair limit, after the outlines are built.
+// beyond about 4,000 faces it stops at the pair limit, after the outlines are built (which
+// look the shared side and points up instead of walking their faces: 100,000 faces).
 void BM_AxisFan(benchmark::State& state) {
   const hiddenscenes::Scene scene = hiddenscenes::axisfan(static_cast<int32_t>(state.range(1)));
   run(state, scene);
   state.SetComplexityN(state.range(1));
 }
 BENCHMARK(BM_AxisFan)
-    ->ArgsProduct({{0}, {1000, 3000, 20000}})
+    ->ArgsProduct({{0}, {1000, 3000, 20000, 100000}})
     ->Apply(benchsupport::steady)
     ->Unit(benchmark::kMillisecond);
 
