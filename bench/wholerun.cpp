@@ -13,6 +13,9 @@
 //   Nastran_Write/n, Nastran_Read/n: the FE block of n^3 hexahedra loaded and written as a
 //                   NASTRAN deck; the deck read back (MB/s of deck after start-up).
 //   Plot_Edges/n, Plot_HiddenLine/n, Plot_Shaded/n: the block loaded and plotted.
+//   Plot_HiddenLineTurned/n: the block plotted with hidden lines, the view turned, and
+//                   plotted again with every side shown (edge angle 0), beside the same run
+//                   without the second plot (129^3 with --large: 99,846 outer faces).
 //   Result_*/m:     a plate of m x m quadrilaterals with its results (.pos) loaded and shown:
 //                   colour bands with isolines of a rough field (many class pieces per
 //                   element) and of a smooth one, the deformed plate, and node arrows with
@@ -262,6 +265,12 @@ void writequads(int32_t m, int32_t n) {
   resetmodelstate();
 }
 
+// The plot command's line: a style and edge angle, otherwise the dialog's settings.
+std::string plotline(int style, int edgeangle) {
+  return "#plotstruct _1 " + std::to_string(style) + " 1 1.00 0 0 _2 0 0 " + std::to_string(edgeangle) +
+         " 0 0 0 _3 2 1 0 _4 m_elem \n";
+}
+
 // One macro hexahedron subdivided into n x n x n (hexa_<n>.mes/.mut and its demo), and the
 // n x n x n block of FE hexahedra (mechanical type 1) as block_<n>.fes with the demos that
 // load, plot and exchange it.
@@ -293,10 +302,18 @@ void writehexas(int32_t n) {
   writedemo(block + "_load.dem", load);
   writedemo(block + "_write.dem", load + "#nastran _1 0 0 1 _2 ./" + block + ".dat \n");
   writedemo(block + "_read.dem", "#changestruct _1 2 \n#nastran $r _2 ./" + block + ".dat \n");
-  for (int style : {0, 1, 3})
-    writedemo(block + "_plot" + std::to_string(style) + ".dem",
-              load + "#plotstruct _1 " + std::to_string(style) +
-                  " 1 1.00 0 0 _2 0 0 30 0 0 0 _3 2 1 0 _4 m_elem \n");
+  for (int style : {0, 1, 3}) writedemo(block + "_plot" + std::to_string(style) + ".dem", load + plotline(style, 30));
+}
+
+// The block of n^3 hexahedra (writehexas) plotted with hidden lines as the dialog plots
+// them, the view turned, and plotted again with every side shown (edge angle 0): the demo
+// block_<n>_turnedplot.dem, and block_<n>_turned.dem that stops before that plot.
+void writeturnedplot(int32_t n) {
+  writehexas(n);
+  const std::string block = "block_" + std::to_string(n);
+  const std::string turned = loadfe(block) + plotline(1, 30) + "#drehung $s _1 10 10 10 15 _2 35 25 15 \n";
+  writedemo(block + "_turned.dem", turned);
+  writedemo(block + "_turnedplot.dem", turned + plotline(1, 0));
 }
 
 // A hash of (i, j) in [0, 1): the rough part of the field, the same on every run.
@@ -516,6 +533,15 @@ void structureplot(benchmark::State& state, int style) {
 void BM_Plot_Edges(benchmark::State& state) { structureplot(state, 0); }
 void BM_Plot_HiddenLine(benchmark::State& state) { structureplot(state, 1); }
 void BM_Plot_Shaded(benchmark::State& state) { structureplot(state, 3); }
+void BM_Plot_HiddenLineTurned(benchmark::State& state) {
+  const int32_t n = side3(state.range(0));
+  writeturnedplot(n);
+  const std::string block = "block_" + std::to_string(n);
+  paired(state, {.run = [&] { return demo(block + "_turnedplot.dem"); },
+                 .reference = [&] { return demo(block + "_turned.dem"); }});
+  state.counters["elements"] = double(n) * n * n;
+  state.counters["faces"] = 6.0 * n * n;
+}
 
 void resultplot(benchmark::State& state, const char* what) {
   const int32_t m = side2(state.range(0));
@@ -664,6 +690,11 @@ void registerall() {
     for (int64_t c : counts) b->Arg(c);
     timed(b);
   }
+  // The block of 129^3 has 99,846 outer faces.
+  auto* turned = benchmark::RegisterBenchmark("BM_Plot_HiddenLineTurned", BM_Plot_HiddenLineTurned);
+  for (int64_t c : counts) turned->Arg(c);
+  if (large) turned->Arg(2146689);
+  timed(turned);
 }
 
 }  // namespace
