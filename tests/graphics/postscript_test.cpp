@@ -480,6 +480,7 @@ TEST_F(PostscriptTest, FaceOrder) {
 // (a block's inner nodes) are neither projected nor carried into the hidden-surface run,
 // and the page is the one drawn from the faces' points by themselves.
 TEST_F(PostscriptTest, FacePageCarriesOnlyTheFacesPoints) {
+  capture();
   fitbox(0, 10, 0, 10, 0, 10);
   postscriptcmd->faceorder = 2;
   // A far square and a nearer one over part of it, counterclockwise (points 1..8).
@@ -509,10 +510,10 @@ TEST_F(PostscriptTest, FacePageCarriesOnlyTheFacesPoints) {
       std::copy(corners[c], corners[c] + 3, coords.begin() + 3 * faces[c]);
     }
     seen = -1;
+    lastpscolour = -1;  // each page from its start
     psfaceplot(coords.data(), count, faces, codes, 2, none, nullptr);
     return taken();
   };
-  capture();
   const std::string alone = page(0);
   EXPECT_EQ(seen, 8);
   EXPECT_NE(alone.find(" m\n"), std::string::npos) << alone;
