@@ -16,6 +16,15 @@
 //   Plot_HiddenLineTurned/n: the block plotted with hidden lines, the view turned, and
 //                   plotted again with every side shown (edge angle 0), beside the same run
 //                   without the second plot (129^3 with --large: 99,846 outer faces).
+//   Page_HiddenLine/n: the block loaded, plotted in hidden lines and the picture written as
+//                   a PostScript page (n = 46, 100; 129 with --large), beside the same run
+//                   without the page (the screen's hidden-line plot: ref_s, ref_MB), the
+//                   load alone (load_s; a plot made for a page is not drawn on the screen)
+//                   and, when gmsh and Xvfb are installed, gmsh drawing the block's outer
+//                   quadrilaterals (faces and edges, its default EPS sort and occlusion
+//                   culling) in a 1000 x 800 window and printing them as EPS; all run in
+//                   turn. us/face: the page's time over the load per outer face; gmsh_s,
+//                   gmsh_MB, vs_gmsh (s / gmsh_s).
 //   Result_*/m:     a plate of m x m quadrilaterals with its results (.pos) loaded and shown:
 //                   colour bands with isolines of a rough field (many class pieces per
 //                   element) and of a smooth one, the deformed plate, and node arrows with
@@ -45,6 +54,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -91,16 +102,21 @@ struct Run {
   int status = -1;
 };
 
-// Runs argv in dir with standard output and error thrown away, without a display.
-Run runprocess(const std::vector<std::string>& argv, const fs::path& dir) {
+// Runs argv in dir with standard output and error thrown away, without a display (or on
+// the X display named).
+Run runprocess(const std::vector<std::string>& argv, const fs::path& dir, const std::string& display = "") {
   if (restseconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(restseconds));
   Run r;
   const auto t0 = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
-    unsetenv("DISPLAY");
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (display.empty()) {
+      unsetenv("DISPLAY");
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else {
+      setenv("DISPLAY", display.c_str(), 1);
+    }
     if (std::FILE* devnull = std::fopen("/dev/null", "w")) {
       dup2(fileno(devnull), 1);
       dup2(fileno(devnull), 2);
@@ -303,6 +319,8 @@ void writehexas(int32_t n) {
   writedemo(block + "_write.dem", load + "#nastran _1 0 0 1 _2 ./" + block + ".dat \n");
   writedemo(block + "_read.dem", "#changestruct _1 2 \n#nastran $r _2 ./" + block + ".dat \n");
   for (int style : {0, 1, 3}) writedemo(block + "_plot" + std::to_string(style) + ".dem", load + plotline(style, 30));
+  writedemo(block + "_page.dem", load + "#postscript _1 1 _2 1 0 _3 ./" + block +
+                                     ".ps \n" + plotline(1, 30) + "#postscript _1 0 \n");
 }
 
 // The block of n^3 hexahedra (writehexas) plotted with hidden lines as the dialog plots
@@ -314,6 +332,48 @@ void writeturnedplot(int32_t n) {
   const std::string turned = loadfe(block) + plotline(1, 30) + "#drehung $s _1 10 10 10 15 _2 35 25 15 \n";
   writedemo(block + "_turned.dem", turned);
   writedemo(block + "_turnedplot.dem", turned + plotline(1, 0));
+}
+
+// The outer quadrilaterals of the n x n x n block (6 n^2, each side's faces turned outward)
+// with their nodes as a gmsh mesh file (format 2.2), and the script that draws them, faces
+// and edges, in a 1000 x 800 window turned as the program's view and prints the EPS.
+void writesurfacemsh(int32_t n) {
+  const std::string base = "surface_" + std::to_string(n);
+  if (fs::exists(kDir / (base + ".geo"))) return;
+  const int32_t p = n + 1;
+  std::vector<int32_t> id(static_cast<size_t>(p) * p * p, 0);
+  std::vector<int32_t> order;
+  auto node = [&](int32_t i, int32_t j, int32_t k) {
+    int32_t& slot = id[static_cast<size_t>(i) + static_cast<size_t>(p) * (j + static_cast<size_t>(p) * k)];
+    if (slot == 0) {
+      order.push_back(i + p * (j + p * k));
+      slot = static_cast<int32_t>(order.size());
+    }
+    return slot;
+  };
+  std::vector<std::array<int32_t, 4>> quads;
+  for (int32_t a = 0; a < n; ++a)
+    for (int32_t b = 0; b < n; ++b) {
+      quads.push_back({node(a, b, 0), node(a, b + 1, 0), node(a + 1, b + 1, 0), node(a + 1, b, 0)});
+      quads.push_back({node(a, b, n), node(a + 1, b, n), node(a + 1, b + 1, n), node(a, b + 1, n)});
+      quads.push_back({node(a, 0, b), node(a + 1, 0, b), node(a + 1, 0, b + 1), node(a, 0, b + 1)});
+      quads.push_back({node(a, n, b), node(a, n, b + 1), node(a + 1, n, b + 1), node(a + 1, n, b)});
+      quads.push_back({node(0, a, b), node(0, a, b + 1), node(0, a + 1, b + 1), node(0, a + 1, b)});
+      quads.push_back({node(n, a, b), node(n, a + 1, b), node(n, a + 1, b + 1), node(n, a, b + 1)});
+    }
+  std::ofstream out(kDir / (base + ".msh"));
+  out << "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n" << order.size() << "\n";
+  for (size_t k = 0; k < order.size(); ++k)
+    out << k + 1 << ' ' << order[k] % p << ' ' << order[k] / p % p << ' ' << order[k] / p / p << '\n';
+  out << "$EndNodes\n$Elements\n" << quads.size() << "\n";
+  for (size_t e = 0; e < quads.size(); ++e)
+    out << e + 1 << " 3 2 1 1 " << quads[e][0] << ' ' << quads[e][1] << ' ' << quads[e][2] << ' ' << quads[e][3] << '\n';
+  out << "$EndElements\n";
+  out.close();
+  std::ofstream(kDir / (base + ".geo")) << "General.GraphicsWidth = 1000;\nGeneral.GraphicsHeight = 800;\n"
+                                           "Mesh.SurfaceEdges = 1;\nMesh.SurfaceFaces = 1;\n"
+                                           "Print.EpsCompress = 0;\nMerge \"" + base + ".msh\";\n"
+                                           "General.RotationX = 30;\nDraw;\nPrint \"" + base + ".eps\";\nExit;\n";
 }
 
 // A hash of (i, j) in [0, 1): the rough part of the field, the same on every run.
@@ -532,6 +592,113 @@ void structureplot(benchmark::State& state, int style) {
 }
 void BM_Plot_Edges(benchmark::State& state) { structureplot(state, 0); }
 void BM_Plot_HiddenLine(benchmark::State& state) { structureplot(state, 1); }
+
+// --- gmsh on a virtual display ------------------------------------------------------------
+
+// An Xvfb display for gmsh's drawing, started at the first need and kept for the run ("" if
+// gmsh or Xvfb is not installed or the display did not come up).
+pid_t xvfbpid = 0;
+std::string peerdisplay() {
+  static std::string display = [] {
+    if (std::system("command -v gmsh >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0) return std::string();
+    int fds[2];
+    if (pipe(fds) != 0) return std::string();
+    xvfbpid = fork();
+    if (xvfbpid == 0) {
+      close(fds[0]);
+      if (std::FILE* devnull = std::fopen("/dev/null", "w")) {
+        dup2(fileno(devnull), 1);
+        dup2(fileno(devnull), 2);
+      }
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    const ssize_t got = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (got <= 0) return std::string();
+    return ":" + std::string(buf, static_cast<size_t>(std::strcspn(buf, "\n")));
+  }();
+  return display;
+}
+
+void stoppeerdisplay() {
+  if (xvfbpid > 0) {
+    kill(xvfbpid, SIGTERM);
+    waitpid(xvfbpid, nullptr, 0);
+  }
+}
+
+// The hidden-line page of the block beside the run without it and gmsh's EPS of the block's
+// outer surface, the three in turn (the order rotating).
+void BM_Page_HiddenLine(benchmark::State& state) {
+  const int32_t n = side3(state.range(0));
+  writehexas(n);
+  const std::string block = "block_" + std::to_string(n), page = block + ".ps";
+  const std::string display = peerdisplay();
+  if (!display.empty()) writesurfacemsh(n);
+  const std::string eps = "surface_" + std::to_string(n) + ".eps";
+  std::vector<std::function<bool()>> runs;
+  std::vector<double> s, ref, load, gs, mb, refmb, gmb;
+  runs.push_back([&] {
+    fs::remove(kDir / page);
+    const Run r = demo(block + "_page.dem");
+    if (r.status != 0 || filesize(kDir / page) == 0) return false;
+    state.SetIterationTime(r.seconds);
+    s.push_back(r.seconds);
+    mb.push_back(r.peakmb);
+    return true;
+  });
+  runs.push_back([&] {
+    const Run r = demo(block + "_plot1.dem");
+    ref.push_back(r.seconds);
+    refmb.push_back(r.peakmb);
+    return r.status == 0;
+  });
+  runs.push_back([&] {
+    const Run r = demo(block + "_load.dem");
+    load.push_back(r.seconds);
+    return r.status == 0;
+  });
+  if (!display.empty())
+    runs.push_back([&] {
+      fs::remove(kDir / eps);
+      const Run r = runprocess({"gmsh", "surface_" + std::to_string(n) + ".geo"}, kDir, display);
+      gs.push_back(r.seconds);
+      gmb.push_back(r.peakmb);
+      return r.status == 0 && filesize(kDir / eps) > 0;
+    });
+  int i = 0;
+  for (auto _ : state) {
+    bool ok = true;
+    for (size_t k = 0; k < runs.size(); ++k) ok = runs[(k + static_cast<size_t>(i)) % runs.size()]() && ok;
+    ++i;
+    if (!ok) {
+      state.SkipWithError("a run failed");
+      break;
+    }
+  }
+  if (s.empty()) return;
+  const double faces = 6.0 * n * n;
+  state.counters["s"] = median(s);
+  state.counters["ref_s"] = median(ref);
+  state.counters["ratio"] = median(s) / std::max(median(ref), 1e-6);
+  state.counters["MB"] = median(mb);
+  state.counters["ref_MB"] = median(refmb);
+  state.counters["plus_MB"] = median(mb) - median(refmb);
+  state.counters["faces"] = faces;
+  state.counters["load_s"] = median(load);
+  state.counters["us/face"] = (median(s) - median(load)) / faces * 1e6;
+  state.counters["page_MB"] = static_cast<double>(filesize(kDir / page)) / 1e6;
+  if (!gs.empty()) {
+    state.counters["gmsh_s"] = median(gs);
+    state.counters["gmsh_MB"] = median(gmb);
+    state.counters["vs_gmsh"] = median(s) / std::max(median(gs), 1e-6);
+  }
+}
 void BM_Plot_Shaded(benchmark::State& state) { structureplot(state, 3); }
 void BM_Plot_HiddenLineTurned(benchmark::State& state) {
   const int32_t n = side3(state.range(0));
@@ -695,6 +862,11 @@ void registerall() {
   for (int64_t c : counts) turned->Arg(c);
   if (large) turned->Arg(2146689);
   timed(turned);
+  // 46^3, 100^3 and 129^3 hexahedra: 12,696, 60,000 and 99,846 outer faces.
+  auto* page = benchmark::RegisterBenchmark("BM_Page_HiddenLine", BM_Page_HiddenLine);
+  for (int64_t c : {int64_t{97336}, int64_t{1000000}}) page->Arg(c);
+  if (large) page->Arg(2146689);
+  timed(page);
 }
 
 }  // namespace
@@ -722,6 +894,7 @@ int main(int argc, char** argv) {
   registerall();
   benchmark::Initialize(&n, rest.data());
   benchmark::RunSpecifiedBenchmarks();
+  stoppeerdisplay();
   if (!keepdir) fs::remove_all(kDir);
   benchmark::Shutdown();
   return 0;

@@ -476,6 +476,53 @@ TEST_F(PostscriptTest, FaceOrder) {
   EXPECT_EQ(printedby([&] { EXPECT_EQ(psfaceorder(full), kHiddenFacesFailed); }), "");
 }
 
+// A face page's picture is made of its faces' points alone: the structure's other nodes
+// (a block's inner nodes) are neither projected nor carried into the hidden-surface run,
+// and the page is the one drawn from the faces' points by themselves.
+TEST_F(PostscriptTest, FacePageCarriesOnlyTheFacesPoints) {
+  capture();
+  fitbox(0, 10, 0, 10, 0, 10);
+  postscriptcmd->faceorder = 2;
+  // A far square and a nearer one over part of it, counterclockwise (points 1..8).
+  const float corners[8][3] = {{2, 2, 0}, {8, 2, 0}, {8, 8, 0}, {2, 8, 0},
+                               {4, 4, 5}, {7, 4, 5}, {7, 7, 5}, {4, 7, 5}};
+  const int32_t codes[8] = {};
+  StructureContainer none;
+  int32_t seen = -1;
+  const auto real = graphicshooks.hiddenpicturefaces;
+  graphicshooks.hiddenpicturefaces = [&](PictureFaces& p) {
+    seen = p.pointcount;
+    return real(p);
+  };
+  // The same faces among `spare` other nodes (inside the faces' box, so that the picture's
+  // extent is the same), the face points spread over the node numbers.
+  auto page = [&](int32_t spare) {
+    const int32_t count = 8 + spare, step = spare / 8 + 1;
+    std::vector<float> coords(3 * (static_cast<size_t>(count) + 1), 0.0f);
+    for (int32_t k = 1; k <= count; ++k) {
+      coords[3 * k] = 3.0f + static_cast<float>(k % 5);
+      coords[3 * k + 1] = 3.0f + static_cast<float>(k % 4);
+      coords[3 * k + 2] = static_cast<float>(k % 3);
+    }
+    int32_t faces[8];
+    for (int32_t c = 0; c < 8; ++c) {
+      faces[c] = 1 + c * step;
+      std::copy(corners[c], corners[c] + 3, coords.begin() + 3 * faces[c]);
+    }
+    seen = -1;
+    lastpscolour = -1;  // each page from its start
+    psfaceplot(coords.data(), count, faces, codes, 2, none, nullptr);
+    return taken();
+  };
+  const std::string alone = page(0);
+  EXPECT_EQ(seen, 8);
+  EXPECT_NE(alone.find(" m\n"), std::string::npos) << alone;
+  for (const int32_t spare : {100, 5000}) {
+    EXPECT_EQ(page(spare), alone) << spare;
+    EXPECT_EQ(seen, 8) << spare;
+  }
+}
+
 TEST_F(PostscriptTest, PrintRunsTheConfiguredCommand) {
   postscriptcmd.reset(new CmdPostscript);
   postscriptcmd->filepath = path("my sheet.ps");

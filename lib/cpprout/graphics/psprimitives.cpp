@@ -355,24 +355,49 @@ bool closedsurface(const StructureContainer& s, const int32_t* faceelem, int32_t
 
 namespace {
 
+// The points the faces name (numbers 1..pointcount), renumbered 1..m in the order of their
+// numbers, and their coordinates as points 1..m of `kept`; the faces' corners are renumbered
+// in place. The page's picture is made of the surface alone: a block's inner nodes would
+// otherwise be projected, carried into the hidden-surface run and given room for its pieces.
+int32_t facepoints(const float* coords, int32_t pointcount, int32_t* faces, int32_t facecount,
+                   std::vector<float>& kept) {
+  std::vector<int32_t> slot(static_cast<std::size_t>(pointcount) + 1, 0);
+  const std::size_t corners = 4 * static_cast<std::size_t>(facecount);
+  for (std::size_t c = 0; c < corners; ++c)
+    if (faces[c] > 0 && faces[c] <= pointcount) slot[static_cast<std::size_t>(faces[c])] = 1;
+  int32_t m = 0;
+  for (int32_t k = 1; k <= pointcount; ++k)
+    if (slot[static_cast<std::size_t>(k)] != 0) slot[static_cast<std::size_t>(k)] = ++m;
+  kept.assign(3 * (static_cast<std::size_t>(m) + 1), 0.0f);
+  for (int32_t k = 1; k <= pointcount; ++k)
+    if (const int32_t to = slot[static_cast<std::size_t>(k)]; to != 0)
+      std::copy(coords + 3 * static_cast<std::size_t>(k), coords + 3 * static_cast<std::size_t>(k) + 3,
+                kept.begin() + 3 * static_cast<std::ptrdiff_t>(to));
+  for (std::size_t c = 0; c < corners; ++c)
+    if (faces[c] > 0 && faces[c] <= pointcount) faces[c] = slot[static_cast<std::size_t>(faces[c])];
+  return m;
+}
+
 void facepage(const float* coords, int32_t pointcount, const int32_t* faces, const int32_t* codes,
               int32_t facecount, const StructureContainer& s, const int32_t* faceelem) {
   const int32_t colourmode = plotparams.colormode;
   const int32_t width = plotparams.linewidth > 0 ? plotparams.linewidth : 1;
   const bool closed = closedsurface(s, faceelem, facecount);
+  std::vector<int32_t> f(faces, faces + 4 * static_cast<std::size_t>(facecount));
+  std::vector<float> surfacecoords;
+  pointcount = facepoints(coords, pointcount, f.data(), facecount, surfacecoords);
   // The hidden-surface order replaces faces by their pieces: room for them and their points.
   const int32_t order = postscriptcmd != nullptr ? postscriptcmd->faceorder : 0;
   const bool pieces = order == 2 || (order == 0 && closed);
   const int32_t facecap = pieces ? 8 * facecount + 1000 : facecount + 2;
   const int32_t pointcap = pieces ? 8 * pointcount + 4000 : pointcount + 2;
-  std::vector<int32_t> f(faces, faces + 4 * static_cast<std::size_t>(facecount));
   std::vector<int32_t> e(codes, codes + 4 * static_cast<std::size_t>(facecount));
   f.resize(4 * static_cast<std::size_t>(facecap), 0);
   e.resize(4 * static_cast<std::size_t>(facecap), 0);
   std::vector<int32_t> origins(static_cast<std::size_t>(facecap) + 2);
   std::vector<int32_t> drawn(static_cast<std::size_t>(facecap) + 2);
   std::vector<int32_t> w(3 * (static_cast<std::size_t>(pointcap) + 1), 0);
-  projectpoints(coords, nullptr, w.data(), pointcount, 0);
+  projectpoints(surfacecoords.data(), nullptr, w.data(), pointcount, 0);
   PictureFaces picture{.points = w.data(), .pointcount = pointcount, .pointcapacity = pointcap,
                        .faces = f.data(), .codes = e.data(), .origins = origins.data(),
                        .order = drawn.data(), .facecount = facecount, .facecapacity = facecap,
