@@ -21,6 +21,7 @@
 #include "modelfixture.h"
 #include "platform/boxes.h"
 #include "support/filebytes.h"
+#include "support/meshfixtures.h"
 #include "support/messagecapture.h"
 #include "support/noboxes.h"
 
@@ -376,6 +377,59 @@ TEST_F(StructFile, RowsOutsideTheTypeTableAreRefused) {
     EXPECT_NE(refusedread(FileResult::damaged).find("Can not read the element file"), std::string::npos);
     EXPECT_TRUE(Snapshot::take(festruct) == fe);
   }
+}
+
+// A file of more rows and coordinates than the reader takes at a time: the rule of every
+// row and the finite coordinates hold in every piece (the first row, the last of a piece,
+// the first of the next, the last), words past the slots are cleared there too, and a file
+// cut inside a later piece is damaged.
+TEST_F(StructFile, LargeFilesAreCheckedPieceByPiece) {
+  // 6400 quadrilaterals in rows of 12 words (1365 rows a piece), 6561 nodes.
+  const int32_t k = 80;
+  createstruct(k * k + 1, 12, (k + 1) * (k + 1) + 1, 2);
+  const int32_t first = meshfixtures::addgridnodes(festruct, k, k, 0);
+  meshfixtures::addgridquads(festruct, k, k, 0, first, [](int32_t) {});
+  festruct.editrow(1)[1] = 42;  // one eight-node quadrilateral (its mid-side slots empty): rows 12 wide
+  ASSERT_EQ(writestructfile(2, path("large.fes").c_str(), 0, true), FileResult::ok);
+  const std::vector<char> good = readbytes(path("large.fes"));
+  const int32_t N = wordat(good, 0), E = wordat(good, 1), W = wordat(good, 2);
+  ASSERT_EQ(W, 12);
+  ASSERT_GT(3 * (N + 1), 1 << 14);
+  const size_t coords = 12 + static_cast<size_t>(N) + 1;
+  const size_t rows = coords + 3 * (static_cast<size_t>(N) + 1);
+  auto word = [rows](int32_t e, int32_t w) { return rows + static_cast<size_t>(e) * 12 + static_cast<size_t>(w); };
+  const Snapshot fe = Snapshot::take(festruct);
+  std::vector<std::pair<std::string, std::vector<char>>> corpus;
+  auto patch = [&](const std::string& what, size_t at, int32_t v) {
+    corpus.emplace_back(what, good);
+    setword(corpus.back().second, at, v);
+  };
+  for (const int32_t e : {1, 1364, 1365, 2730, E}) {
+    patch("node above N in row " + std::to_string(e), word(e, 5), N + 1);
+    patch("type code 0 in row " + std::to_string(e), word(e, 1), 0);
+  }
+  for (const size_t w : {size_t{3}, size_t{16383}, size_t{16384}, 3 * static_cast<size_t>(N) + 2})
+    patch("infinite coordinate word " + std::to_string(w), coords + w, 0x7f800000);
+  for (const size_t cut : {coords + 17000, word(3000, 0)})
+    corpus.emplace_back("cut at " + std::to_string(cut),
+                                std::vector<char>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(4 * cut)));
+  for (const auto& [what, bytes] : corpus) {
+    SCOPED_TRACE(what);
+    writebytes(path("bad.fes"), bytes);
+    EXPECT_EQ(readstructfile(2, path("bad.fes").c_str(), 0, 0, 0, 0), FileResult::damaged);
+    EXPECT_TRUE(Snapshot::take(festruct) == fe);
+  }
+  // Words past the slots that name no node are cleared in any piece; one that names a node
+  // stays.
+  std::vector<char> bytes = good;
+  setword(bytes, word(1365, 9), N + 1);
+  setword(bytes, word(1365, 10), N);
+  setword(bytes, word(E, 11), -N - 1);
+  writebytes(path("large.fes"), bytes);
+  ASSERT_EQ(readstructfile(2, path("large.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
+  EXPECT_EQ(festruct.row(1365)[9], 0);
+  EXPECT_EQ(festruct.row(1365)[10], N);
+  EXPECT_EQ(festruct.row(E)[11], 0);
 }
 
 // Words past a type's slots name nothing: one that names no node is cleared on reading,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,64 @@ TEST_F(PosFile, DamagedFilesLeaveNoData) {
   std::memcpy(b.data() + b.size() - 4, &nan, 4);
   writebytes(cut, b);
   EXPECT_EQ(post_read_pos(cut).result, FileResult::damaged);
+}
+
+// A file of more nodes than the reader takes at a time: an ID or a value that does not fit
+// is found in any piece (the first, one past a piece's end, the last), and a file cut
+// inside a later piece is damaged, however the pieces fall.
+TEST_F(PosFile, LargeFilesAreCheckedPieceByPiece) {
+  StructureContainer& s = plate(200, 100);  // 20301 nodes, 20000 elements
+  const int32_t index = post_add_case(0, 1, 1, "abc", 0);  // a title of one word with its NUL
+  ASSERT_EQ(index, 0);
+  ResultSet& set = poststore.sets[0];
+  for (int32_t n = 1; n <= s.nodecount; ++n) {
+    set.present[static_cast<size_t>(n)] = 1;
+    set.values[static_cast<size_t>(n)] = 0.5f * static_cast<float>(n);
+  }
+  std::string name = (folder / "large.pos").string();
+  ASSERT_EQ(post_write_pos(name), FileResult::ok);
+  const PostStore before = poststore;
+  ASSERT_EQ(post_read_pos(name).result, FileResult::ok);
+  EXPECT_TRUE(poststore == before);
+  const std::vector<char> whole = readbytes(name);
+  ASSERT_EQ(whole.size() % 4, 0u);
+  const size_t nodeids = 10, elemids = nodeids + static_cast<size_t>(s.nodecount) + 1;
+  const size_t values = whole.size() / 4 - static_cast<size_t>(s.nodecount) - 1;
+  const std::string other = (folder / "other.pos").string();
+  auto patched = [&](size_t word, int32_t value) {
+    std::vector<char> b = whole;
+    std::memcpy(b.data() + 4 * word, &value, 4);
+    writebytes(other, b);
+    return post_read_pos(other).result;
+  };
+  MessageCapture capture;
+  int32_t nodes = 0, elems = 0;
+  for (const size_t at : {size_t{1}, size_t{16383}, size_t{16384}, size_t{20301}}) {
+    SCOPED_TRACE(at);
+    EXPECT_EQ(patched(nodeids + at, 99), FileResult::wrongkind);
+    EXPECT_EQ(capture.count("Node IDs are different"), ++nodes);
+    EXPECT_EQ(poststore.setcount(), 0);
+    if (at > 20000) continue;
+    EXPECT_EQ(patched(elemids + at, 99), FileResult::wrongkind);
+    EXPECT_EQ(capture.count("Element IDs are different"), ++elems);
+    const float infinite = std::numeric_limits<float>::infinity();
+    int32_t word = 0;
+    std::memcpy(&word, &infinite, 4);
+    EXPECT_EQ(patched(values + at, word), FileResult::damaged);
+    EXPECT_EQ(poststore.setcount(), 0);
+  }
+  // Cut inside the second piece of the node IDs (an ID before the cut differing: damaged,
+  // not another structure), of the values.
+  for (const size_t cut : {nodeids + 17000, values + 17000}) {
+    SCOPED_TRACE(cut);
+    std::vector<char> b(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(4 * cut));
+    const int32_t changed = 99;
+    if (cut < values) std::memcpy(b.data() + 4 * (nodeids + 5), &changed, 4);
+    writebytes(other, b);
+    EXPECT_EQ(post_read_pos(other).result, FileResult::damaged);
+    EXPECT_EQ(poststore.setcount(), 0);
+  }
+  EXPECT_EQ(capture.count("Node IDs are different"), nodes);
 }
 
 TEST_F(PosFile, FilesThatCannotBeOpened) {

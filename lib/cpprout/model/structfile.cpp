@@ -306,27 +306,28 @@ struct LoadedStructure {
 // entry), and every node slot is empty (0) or names a node of the file (1..N, negative with
 // a flag). Words past the slots carry nothing a kernel may use: entries there that name no
 // node are cleared. Colours must index the palette and coordinates be finite; anything else
-// is a damaged file.
-bool rowsconsistent(LoadedStructure& f) {
-  const int32_t N = f.header[0], E = f.header[1], W = f.header[2];
+// is a damaged file. The checks of the large blocks run on each piece as it is read (while
+// it is in the cache), the rest once the whole file is read.
+bool rowconsistent(int32_t* row, int32_t N, int32_t W) {
   auto names = [N](int64_t v) { return v >= -static_cast<int64_t>(N) && v <= N; };
-  for (int32_t e = 1; e <= E; ++e) {
-    int32_t* row = f.rows.data() + static_cast<size_t>(e) * W;
-    if (!elemtyperecord(row[1])) return false;
-    // A polygon row ends at its first empty entry (or at the row's end): its slots are the
-    // words up to there, however wide the row.
-    const int32_t slots = row[1] > 100 ? elemrowlength(row, W) - 4 : elemtypenodes(row[1]);
-    if (slots > W - 4) return false;
-    for (int32_t k = 0; k < slots; ++k)
-      if (!names(row[4 + k])) return false;
-    for (int32_t k = 4 + slots; k < W; ++k)
-      if (!names(row[k])) row[k] = 0;
+  if (!elemtyperecord(row[1])) return false;
+  // A polygon row ends at its first empty entry (or at the row's end): its slots are the
+  // words up to there, however wide the row.
+  const int32_t slots = row[1] > 100 ? elemrowlength(row, W) - 4 : elemtypenodes(row[1]);
+  if (slots > W - 4) return false;
+  for (int32_t k = 0; k < slots; ++k)
+    if (!names(row[4 + k])) return false;
+  for (int32_t k = 4 + slots; k < W; ++k)
+    if (!names(row[k])) row[k] = 0;
+  return true;
+}
+
+bool restconsistent(const LoadedStructure& f) {
+  const int32_t E = f.header[1];
+  for (int32_t e = 1; e <= E; ++e)
     if (f.elemcolours[static_cast<size_t>(e)] < 0 || f.elemcolours[static_cast<size_t>(e)] > 255) return false;
-  }
   for (int32_t k = 0; k < f.header[5]; ++k)
     if (f.layercolours[k] < 0 || f.layercolours[k] > 255) return false;
-  for (size_t k = 3; k < 3 * (static_cast<size_t>(N) + 1); ++k)
-    if (!std::isfinite(f.coords[k])) return false;
   return true;
 }
 
@@ -349,28 +350,46 @@ FileResult loadstructure(const std::string& name, LoadedStructure& f) {
   f.elemlayers.reserve(E1);
   f.elemcolours.reserve(E1);
   f.coorblock.assign(kCoordSystemWords * (S + 1), 0);
-  auto append = [](WordFileReader& r, auto& v, size_t n) {
-    constexpr size_t kChunk = size_t{1} << 14;
+  // A block is appended a piece at a time (whole rows for the rows), and each piece is
+  // checked as soon as it is in place: check(first, count) gets its words' place in v.
+  auto append = [](WordFileReader& r, auto& v, size_t n, size_t unit, auto&& check) {
+    const size_t piece = std::max(size_t{1}, (size_t{1} << 14) / unit) * unit;
     using T = typename std::remove_reference_t<decltype(v)>::value_type;
-    std::vector<T> chunk(std::min(kChunk, n));
+    std::vector<T> chunk(std::min(piece, n));
     T* words = chunk.data();
-    for (size_t k = 0; k < n; k += kChunk) {
-      const size_t m = std::min(kChunk, n - k);
+    for (size_t k = 0; k < n; k += piece) {
+      const size_t m = std::min(piece, n - k);
       bool ok;
       if constexpr (std::is_same_v<T, float>) ok = r.floats(words, m);
       else ok = r.ints(words, m);
       if (!ok) return false;
       v.insert(v.end(), words, words + m);
+      if (!check(v.size() - m, m)) return false;
     }
     return true;
   };
+  const auto anywords = [](size_t, size_t) { return true; };
+  // Coordinates past node 0 are finite.
+  const auto finite = [&f](size_t first, size_t count) {
+    for (size_t k = std::max(first, size_t{3}); k < first + count; ++k)
+      if (!std::isfinite(f.coords[k])) return false;
+    return true;
+  };
+  // Each row past row 0 keeps the rule of rowconsistent.
+  const auto rowsfit = [&f, filenodes = h[0], width = h[2]](size_t first, size_t count) {
+    const size_t w = static_cast<size_t>(width);
+    for (size_t e = std::max(first / w, size_t{1}); e < (first + count) / w; ++e)
+      if (!rowconsistent(f.rows.data() + e * w, filenodes, width)) return false;
+    return true;
+  };
+  // A piece that breaks the rule stops the read as a short block does: the file is damaged.
   const FileResult whole = readstructfileblocks(2, name.c_str(), f.header, [&](WordFileReader& r, StructBlock block, size_t n) {
     switch (block) {
-      case StructBlock::nodeids: return append(r, f.nodeids, n);
-      case StructBlock::coords: return append(r, f.coords, n);
-      case StructBlock::rows: return append(r, f.rows, n);
-      case StructBlock::elemlayers: return append(r, f.elemlayers, n);
-      case StructBlock::elemcolours: return append(r, f.elemcolours, n);
+      case StructBlock::nodeids: return append(r, f.nodeids, n, 1, anywords);
+      case StructBlock::coords: return append(r, f.coords, n, 1, finite);
+      case StructBlock::rows: return append(r, f.rows, n, W, rowsfit);
+      case StructBlock::elemlayers: return append(r, f.elemlayers, n, 1, anywords);
+      case StructBlock::elemcolours: return append(r, f.elemcolours, n, 1, anywords);
       case StructBlock::layerids: return r.ints(f.layerids, n);
       case StructBlock::layercolours: return r.ints(f.layercolours, n);
       case StructBlock::layernames: return r.bytes(f.layernames, n);
@@ -384,7 +403,7 @@ FileResult loadstructure(const std::string& name, LoadedStructure& f) {
   f.elemlayers.resize(E1, 0);
   f.elemcolours.resize(E1, 0);
   if (!rows) f.header[1] = 0;  // elements without a row width carry no rows
-  if (!rowsconsistent(f)) return FileResult::damaged;
+  if (!restconsistent(f)) return FileResult::damaged;
   for (int32_t k = 0; k < kFileLayers; ++k) f.layernames[(k + 1) * kLayerNameBytes - 1] = '\0';
   return FileResult::ok;
 }

@@ -33,6 +33,18 @@ void tell(std::string* shown, int32_t id, A... args) {
   if (shown) *shown = text;
 }
 
+// Words of a file block taken at a time where each piece is checked as it comes: a piece
+// is checked while it is still in the cache, not in a second pass over the whole array.
+constexpr size_t kPiece = size_t{1} << 14;
+
+// Calls step(at, n) for the pieces of [0, count) in order; false as soon as one fails.
+template <class Step>
+bool inpieces(size_t count, Step&& step) {
+  for (size_t at = 0; at < count; at += kPiece)
+    if (!step(at, std::min(kPiece, count - at))) return false;
+  return true;
+}
+
 // Reads the data sets of the file into the new store; false on any block that cannot be
 // read whole or does not fit what the slots and the kinds table say.
 bool readsets(WordFileReader& in, int32_t version, int32_t count, int32_t capacity) {
@@ -63,10 +75,12 @@ bool readsets(WordFileReader& in, int32_t version, int32_t count, int32_t capaci
     const int32_t index = post_add_case(s.kind[j], vpe, s.caseid[j], title, p);
     if (index < 0) return false;
     ResultSet& set = poststore.sets[static_cast<size_t>(index)];
-    if (!in.ints(set.present.data(), set.present.size()) || !in.floats(set.values.data(), set.values.size()))
-      return false;
-    for (float v : set.values)
-      if (!std::isfinite(v)) return false;
+    if (!in.ints(set.present.data(), set.present.size())) return false;
+    const bool finite = inpieces(set.values.size(), [&](size_t at, size_t n) {
+      float* v = set.values.data() + at;
+      return in.floats(v, n) && std::all_of(v, v + n, [](float x) { return std::isfinite(x); });
+    });
+    if (!finite) return false;
     set.range[0] = s.range[2 * j];
     set.range[1] = s.range[2 * j + 1];
     if (!std::isfinite(set.range[0]) || !std::isfinite(set.range[1])) return false;
@@ -74,8 +88,17 @@ bool readsets(WordFileReader& in, int32_t version, int32_t count, int32_t capaci
   return true;
 }
 
-bool sameids(const std::vector<int32_t>& file, const std::vector<int32_t>& store) {
-  return file.size() == store.size() && std::equal(file.begin() + 1, file.end(), store.begin() + 1);
+// Whether the next count + 1 IDs of the file (index 0 included, not compared) are the
+// store's own; read a piece at a time, never as a whole array.
+bool sameids(WordFileReader& in, size_t count, const std::vector<int32_t>& store, bool& readable) {
+  std::vector<int32_t> piece(std::min(count + 1, kPiece));
+  bool same = store.size() == count + 1;
+  readable = inpieces(count + 1, [&](size_t at, size_t n) {
+    if (!in.ints(piece.data(), n)) return false;
+    for (size_t k = at == 0 ? 1 : 0; k < n && same; ++k) same = piece[k] == store[at + k];
+    return true;
+  });
+  return same;
 }
 
 }  // namespace
@@ -162,13 +185,17 @@ FileCount post_read_pos(const std::string& path, std::string* shown) {
   }
   createpoststore();
   if (!poststore.exists()) return {FileResult::refused, 0};
-  std::vector<int32_t> nodeids(static_cast<size_t>(nodes) + 1), elemids(static_cast<size_t>(elems) + 1);
-  if (!in.ints(nodeids.data(), nodeids.size()) || !in.ints(elemids.data(), elemids.size())) return damaged(true);
-  if (!sameids(nodeids, poststore.nodeids)) {
+  // The ID blocks are compared with the store's copies as they are read. A file cut short
+  // is damaged even where an ID differs before the cut, as when the blocks were read whole.
+  bool nodesread = true, elemsread = true;
+  const bool samenodes = sameids(in, static_cast<size_t>(nodes), poststore.nodeids, nodesread);
+  const bool sameelems = nodesread && sameids(in, static_cast<size_t>(elems), poststore.elemids, elemsread);
+  if (!nodesread || !elemsread) return damaged(true);
+  if (!samenodes) {
     tell(shown, 63473);
     return {FileResult::wrongkind, 0};
   }
-  if (!sameids(elemids, poststore.elemids)) {
+  if (!sameelems) {
     tell(shown, 63474);
     return {FileResult::wrongkind, 0};
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cpprout/graphics/services.h"
 #include "cpprout/model/idmap.h"
@@ -37,38 +38,65 @@ int32_t resultentries(const ResultSet& set) {
   return std::max(set.elementbased ? poststore.elemcount : poststore.nodecount, 0);
 }
 
-void createpoststore() {
-  StructureContainer& fe = festruct;
-  if (fe.elemcount < 1 || !fe.hasrows()) return;
-  bool ordered = true;
-  for (int32_t e = 2; e <= fe.elemcount && ordered; ++e) ordered = fe.row(e)[0] >= fe.row(e - 1)[0];
-  for (int32_t n = 2; n <= fe.nodecount && ordered; ++n) ordered = fe.nodeids[static_cast<size_t>(n)] >= fe.nodeids[static_cast<size_t>(n - 1)];
-  sortelemsbyid(2);
-  sortnodesbyid(2);
-  if (!ordered) {
-    // What was derived from the old order goes: the faces and the plotted set.
-    freesurfacedata();
-    dropplottedset();
-  }
-  std::vector<int32_t> elemids(static_cast<size_t>(fe.elemcount) + 1, 0);
-  for (int32_t e = 1; e <= fe.elemcount; ++e) elemids[static_cast<size_t>(e)] = fe.row(e)[0];
-  std::vector<int32_t> nodeids(static_cast<size_t>(fe.nodecount) + 1, 0);
-  for (int32_t n = 1; n <= fe.nodecount && n < static_cast<int32_t>(fe.nodeids.size()); ++n)
-    nodeids[static_cast<size_t>(n)] = fe.nodeids[static_cast<size_t>(n)];
-  post_create(fe.nodecount, nodeids.data(), fe.elemcount, elemids.data());
-  resetscalarfield();
-}
+namespace {
 
-void post_create(int32_t nodecount, const int32_t* nodeids, int32_t elemcount, const int32_t* elemids) {
+// The new empty store, taking over the two ID arrays (index 0 included).
+void makestore(int32_t nodecount, std::vector<int32_t>&& nodeids, int32_t elemcount, std::vector<int32_t>&& elemids) {
   if (poststore.exists()) clearpostdata();
   PostStore s;
   s.capacity = kGrowth;
   s.nodecount = std::max(nodecount, 0);
   s.elemcount = std::max(elemcount, 0);
-  s.nodeids.assign(nodeids, nodeids + s.nodecount + 1);
-  s.elemids.assign(elemids, elemids + s.elemcount + 1);
+  s.nodeids = std::move(nodeids);
+  s.elemids = std::move(elemids);
   s.sets.reserve(kGrowth);
   poststore = std::move(s);
+}
+
+// The element IDs of the rows (index 0 holds 0); ordered tells whether they ascend. The
+// rows of a large structure lie far beyond the caches: one pass reads them once.
+std::vector<int32_t> rowids(const StructureContainer& fe, bool& ordered) {
+  std::vector<int32_t> ids(static_cast<size_t>(fe.elemcount) + 1, 0);
+  ordered = true;
+  for (int32_t e = 1; e <= fe.elemcount; ++e) {
+    const int32_t id = fe.row(e)[0];
+    ids[static_cast<size_t>(e)] = id;
+    ordered = ordered && (e == 1 || id >= ids[static_cast<size_t>(e) - 1]);
+  }
+  return ids;
+}
+
+}  // namespace
+
+void createpoststore() {
+  StructureContainer& fe = festruct;
+  if (fe.elemcount < 1 || !fe.hasrows()) return;
+  bool elemsordered = true, nodesordered = true;
+  std::vector<int32_t> elemids = rowids(fe, elemsordered);
+  for (int32_t n = 2; n <= fe.nodecount && nodesordered; ++n)
+    nodesordered = fe.nodeids[static_cast<size_t>(n)] >= fe.nodeids[static_cast<size_t>(n - 1)];
+  if (!elemsordered) {
+    sortelemsbyid(2);
+    elemids = rowids(fe, elemsordered);
+  }
+  if (!nodesordered) sortnodesbyid(2);
+  if (!elemsordered || !nodesordered) {
+    // What was derived from the old order goes: the faces and the plotted set.
+    freesurfacedata();
+    dropplottedset();
+  }
+  std::vector<int32_t> nodeids(static_cast<size_t>(fe.nodecount) + 1, 0);
+  for (int32_t n = 1; n <= fe.nodecount && n < static_cast<int32_t>(fe.nodeids.size()); ++n)
+    nodeids[static_cast<size_t>(n)] = fe.nodeids[static_cast<size_t>(n)];
+  makestore(fe.nodecount, std::move(nodeids), fe.elemcount, std::move(elemids));
+  resetscalarfield();
+}
+
+void post_create(int32_t nodecount, const int32_t* nodeids, int32_t elemcount, const int32_t* elemids) {
+  nodecount = std::max(nodecount, 0);
+  elemcount = std::max(elemcount, 0);
+  makestore(nodecount, std::vector<int32_t>(nodeids, nodeids + nodecount + 1), elemcount,
+            std::vector<int32_t>(elemids, elemids + elemcount + 1));
 }
 
 void growpoststore() {
