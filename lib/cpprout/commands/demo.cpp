@@ -35,7 +35,7 @@ DemoState::DemoState() = default;
 DemoState::~DemoState() = default;
 DemoState& DemoState::operator=(DemoState&&) = default;
 
-void resetdemostate() {
+void resetcommandstate() {
   // Outside the state: the player's timer.
   stopdemotimer();
   demostate = DemoState{};

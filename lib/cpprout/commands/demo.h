@@ -81,8 +81,9 @@ inline auto& demoversion = demostate.demoversion;
 
 // The demo command's object (with the demo session), created on its first use.
 CmdDemo& ensuredemocommand();
-// Stops the player's timer and puts the state above back to its start values.
-void resetdemostate();
+// The commands folder's reset: stops the player's timer and puts the state above back to its
+// start values.
+void resetcommandstate();
 
 // Handler of command 52.
 int32_t demo(const char* line, int32_t show);

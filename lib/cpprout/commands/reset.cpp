@@ -25,5 +25,5 @@ void resetsubsystems() {
   resetexchangestate();
   resetvdafsstate();
   resetintersectionstate();
-  resetdemostate();
+  resetcommandstate();
 }
