@@ -16,6 +16,7 @@
 #include "cpprout/commands/startstate.h"
 #include "cpprout/editing/loadsave.h"
 #include "cpprout/editing/sicherung.h"
+#include "cpprout/framework/commandids.h"
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/intersection/services.h"
 #include "cpprout/selection/services.h"
@@ -135,9 +136,6 @@ void startup() {
   languageflag = languageofword(loadtext(63204));
   // Every journal line of the model's commands goes through the recorder.
   modelhooks.journalline = [](int32_t code, const std::string& fields) { writejournalline(code, fields); };
-  // A recording notes the current structure first, so it replays on the same one, and
-  // whether it began on an empty program, so that its replay begins from one.
-  shellhooks.recordingstarted = [] { journalrecordingstart(); };
   // The VDAFS sheet's "Remove all" releases all model data.
   vdafshooks.freeall = [](int32_t mode) { freeall(mode); };
   // The macro structure becomes current through changestruct, so that its bookkeeping
@@ -164,8 +162,8 @@ void startup() {
   // call: a run that never draws never loads the GL driver.
   platform::beginglstartup();
   if (shellhooks.creategraphicswindow) shellhooks.creategraphicswindow();
-  runcommand(58, 0, nullptr);
-  runcommand(10, 0, nullptr);
+  runcommand(kViewCode, 0, nullptr);
+  runcommand(kPlotstructCode, 0, nullptr);
   initgraphics();
   platform::endglstartup();
 }
@@ -226,7 +224,7 @@ int run(int argc, char** argv) {
   }
   mfc::buildmenu(programdir + "voka_interface.ini");
   if (!c.demo.empty())
-    runcommand(52, 1, c.demo.c_str());
+    runcommand(kDemoCode, 1, c.demo.c_str());
   else if (!c.structure.empty() && shellhooks.applyplotstruct)
     shellhooks.applyplotstruct();
   if (platform::headless()) return 0;

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/demo.h"
+#include "cpprout/commands/demoplayer.h"
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/commandtable.h"
-#include "cpprout/framework/demoplayer.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/displaylists.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/state.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
@@ -46,6 +49,25 @@ TEST_F(DemoPlayer, ContinuationLinesCommentsAndTutorialTexts) {
   EXPECT_EQ(countmessages("Tutorial: Hello tutorial"), 1);
   EXPECT_EQ(countmessages("Hallo"), 0);
   EXPECT_EQ(journalstate, JournalState::idle);
+}
+
+// The end of a playback takes away what the demo put up for the watcher: the picture
+// texts ("text..." lists), the caption "dlgbox_text" and the animation frames; other
+// lists stay.
+TEST_F(DemoPlayer, EndOfPlaybackClearsTextsCaptionAndFrames) {
+  HandlerStandIn standin(kDefelem, [](const char*, int32_t) {
+    for (const char* name : {"textgr_1", "dlgbox_text", "kept"}) listid(name);
+    animationframes.frames.push_back(listid("kept_frame"));
+    animationframes.framecount = 1;
+    return 0;
+  });
+  play(writedemo("t.dem", "#demovers 60\n#defelem _1 1\n"));
+  EXPECT_EQ(findnameslot("textgr_1", 0), -1);
+  EXPECT_EQ(findnameslot("dlgbox_text", 0), -1);
+  EXPECT_GE(findnameslot("kept", 0), 0);
+  EXPECT_EQ(animationframes.framecount, 0);
+  EXPECT_TRUE(animationframes.frames.empty());
+  EXPECT_EQ(runfailures(), 0);
 }
 
 TEST_F(DemoPlayer, VersionSixtyAndAbovePlays) {
@@ -269,19 +291,19 @@ TEST_F(DemoPlayer, MenuCommandsAreRefusedWhilePlaying) {
 TEST_F(DemoPlayer, FastAndSlowlyChangeTheDelay) {
   runcommand(52, 0, nullptr);
   ASSERT_NE(democmd, nullptr);
-  democmd->delay = 150;
-  democmd->timerdone = 0;
+  demosession->delay = 150;
+  demosession->timerdone = 0;
   demofaster();
-  EXPECT_EQ(democmd->delay, 50);
-  EXPECT_EQ(democmd->timerdone, 1);
+  EXPECT_EQ(demosession->delay, 50);
+  EXPECT_EQ(demosession->timerdone, 1);
   EXPECT_EQ(countmessages("New delay time (ms): 50"), 1);
   demofaster();
   demofaster();
-  EXPECT_EQ(democmd->delay, 20);
-  democmd->timerdone = 0;
+  EXPECT_EQ(demosession->delay, 20);
+  demosession->timerdone = 0;
   for (int i = 0; i < 100; ++i) demoslower();
-  EXPECT_EQ(democmd->delay, 10020);
-  EXPECT_EQ(democmd->timerdone, 0);
+  EXPECT_EQ(demosession->delay, 10020);
+  EXPECT_EQ(demosession->timerdone, 0);
 }
 
 namespace {
@@ -297,7 +319,7 @@ struct Pressing {
   static int32_t handler(const char*, int32_t) {
     ++line;
     states.push_back(journalstate);
-    delays.push_back(democmd->delay);
+    delays.push_back(demosession->delay);
     controlshown.push_back(democontrolwindow && democontrolwindow->dialog &&
                            democontrolwindow->dialog->isvisible());
     if (line == pressat && press) press();

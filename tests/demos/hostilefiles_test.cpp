@@ -199,8 +199,8 @@ TEST_F(HostileFiles, RecordingStopsAtOnceOnAFullDisk) {
     DiskLimit full(64);
     ASSERT_EQ(opendemofile(name, 1), 1);
     journalstate = JournalState::recording;
-    democmd->journalwrite("#demovers 60\n");
-    for (int i = 0; i < 10; ++i) democmd->journalwrite("#changestruct _1 2 \n");
+    writerecordedline("#demovers 60\n");
+    for (int i = 0; i < 10; ++i) writerecordedline("#changestruct _1 2 \n");
   }
   EXPECT_EQ(journalstate, JournalState::idle);
   EXPECT_EQ(countmessages("take.dem can not be written (the disk is full)"), 1);

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "cpprout/commands/dispatcher.h"
-#include "cpprout/framework/demo.h"
+#include "cpprout/framework/demosession.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -246,7 +246,7 @@ TEST_F(KvlCommands, ImageSequence) {
     // sequence leaves the wait word at -1.
     EXPECT_EQ(capture.count("Visible surfaces are saved"), c.computed);
     if (std::count(c.values, c.values + std::strlen(c.values), ' ') == 4) {
-      EXPECT_EQ(democmd->waitstate, -1);
+      EXPECT_EQ(demosession->waitstate, -1);
     }
   }
   demopauseanswer = nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "application.h"
+#include "cpprout/commands/demo.h"
 #include "cpprout/editing/comprim.h"
 #include "cpprout/editing/defnode.h"
 #include "cpprout/editing/defbeam.h"
@@ -27,7 +28,7 @@
 #include "cpprout/exchange/loadascii.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/commandtable.h"
-#include "cpprout/framework/demo.h"
+#include "cpprout/framework/demosession.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
@@ -79,10 +80,11 @@ const Subsystem kSubsystems[] = {
     {"vdafs", [] { return isfresh(vdafsstate); }},
     {"post", [] { return isfresh(poststate); }},
     {"intersection", [] { return isfresh(intersectionstate); }},
+    {"demo", [] { return isfresh(demostate); }},
 };
 constexpr int kSubsystemCount = static_cast<int>(std::size(kSubsystems));
 enum : int { kFramework, kModel, kGraphics, kSelection, kSubdivision, kEditing, kLoads, kExchange,
-             kVdafs, kPost, kIntersection };
+             kVdafs, kPost, kIntersection, kDemo };
 
 const std::string kExamples = std::string(VORNIKA_SOURCE_DIR) + "/examples";
 
@@ -125,9 +127,10 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
   };
   const Case cases[] = {
       {"ini font face", kFramework, [] { inifontslots[2].face[149] = 'x'; }},
-      {"shell hook", kFramework, [] { shellhooks.freeanimation = [] {}; }},
+      {"shell hook", kFramework, [] { shellhooks.graphicswindowrect = [] {}; }},
       {"message echo", kFramework, [] { messagehooks.echo = [](const std::string&) {}; }},
-      {"demo recorder", kFramework, [] { ensurecommand(democmd); }},
+      {"demo session", kFramework, [] { ensuredemosession(); }},
+      {"demo command", kDemo, [] { ensurecommand(democmd); }},
       {"help root", kFramework, [] { helproot = "/elsewhere/"; }},
       {"parameter row", kModel, [] { parrows[9][19] = 1.0f; }},
       {"current structure", kModel, [] { currentstruct = &festruct; }},

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cpprout/commands/dispatcher.h"
-#include "cpprout/framework/demo.h"
+#include "cpprout/framework/demosession.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
@@ -398,7 +398,7 @@ TEST_F(VectorfieldDemo, VibrationRefusalsAndDelay) {
   const struct {
     int32_t step, recorded, played;
   } cases[] = {{250, 400, 400}, {150, 400, 200}, {80, 400, 0}};
-  ensurecommand(democmd);
+  ensuredemosession();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
     VectorPageVibration& v = *vectorfieldcmd->vibrationpage;
@@ -406,7 +406,7 @@ TEST_F(VectorfieldDemo, VibrationRefusalsAndDelay) {
     v.cycles = 0;  // nothing to wait for
     v.runmode = 1;
     journalstate = JournalState::continuous;
-    democmd->delay = c.step;
+    demosession->delay = c.step;
     v.showvibration();
     journalstate = JournalState::idle;
     v.runmode = 0;

@@ -20,8 +20,7 @@ class Journal : public ::testing::Test {
  protected:
   void SetUp() override {
     resetframeworkstate();
-    ensurecommand(democmd);
-    democmd->demodir = "/work/demo";
+    ensuredemosession().demodir = "/work/demo";
   }
   void TearDown() override { resetframeworkstate(); }
 };
@@ -271,7 +270,7 @@ TEST_F(Journal, DemoFileNamesAndTheirDirectory) {
     endrecording();
     EXPECT_TRUE(std::filesystem::exists(c.opened));
   }
-  EXPECT_EQ(democmd->demodir, dir + "/d.v1");
+  EXPECT_EQ(demosession->demodir, dir + "/d.v1");
   std::string missing = dir + "/nothere";
   EXPECT_EQ(opendemofile(missing, 0), -1);
   std::filesystem::remove_all(dir);
@@ -279,15 +278,15 @@ TEST_F(Journal, DemoFileNamesAndTheirDirectory) {
 
 TEST_F(Journal, LinesAreWrittenOnlyWhileRecording) {
   const std::string path = (std::filesystem::temp_directory_path() / "vornika_journal_lines.dem").string();
-  democmd->recordfile = std::fopen(path.c_str(), "w");
-  ASSERT_NE(democmd->recordfile, nullptr);
+  demosession->recordfile = std::fopen(path.c_str(), "w");
+  ASSERT_NE(demosession->recordfile, nullptr);
   writejournalline(53, "_1 2 ");
   journalstate = JournalState::recording;
   writejournalline(53, "_1 2 ");
   writejournalline(60, "");
   writejournalline(12345, "x");
-  std::fclose(democmd->recordfile);
-  democmd->recordfile = nullptr;
+  std::fclose(demosession->recordfile);
+  demosession->recordfile = nullptr;
   std::FILE* f = std::fopen(path.c_str(), "r");
   char buf[200] = {};
   const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
@@ -299,8 +298,6 @@ TEST_F(Journal, LinesAreWrittenOnlyWhileRecording) {
 // Captions appear only while a demo plays with "Graphic text" checked, in the language of
 // the program; a missing text or one of a single character is skipped.
 TEST_F(Journal, CaptionsDuringPlaybackOnly) {
-  std::vector<std::string> drawn;
-  shellhooks.showcaptiontext = [&drawn](const char* t) { drawn.push_back(t); };
   struct Case {
     JournalState state;
     int32_t captions, language;
@@ -319,19 +316,17 @@ TEST_F(Journal, CaptionsDuringPlaybackOnly) {
       {kOn, 1, 0, "", "Load", nullptr},
   };
   for (const Case& c : cases) {
-    drawn.clear();
     journalstate = c.state;
-    democmd->captions = c.captions;
+    demosession->captions = c.captions;
     languageflag = c.language;
-    showcaption(c.german, c.english);
+    const char* shown = playbackcaption(c.german, c.english);
     if (c.drawn) {
-      ASSERT_EQ(drawn.size(), 1u) << static_cast<int>(c.state) << c.captions << c.language;
-      EXPECT_EQ(drawn[0], c.drawn);
+      ASSERT_NE(shown, nullptr) << static_cast<int>(c.state) << c.captions << c.language;
+      EXPECT_STREQ(shown, c.drawn);
     } else {
-      EXPECT_TRUE(drawn.empty()) << static_cast<int>(c.state) << c.captions << c.language;
+      EXPECT_EQ(shown, nullptr) << static_cast<int>(c.state) << c.captions << c.language;
     }
   }
-  shellhooks.showcaptiontext = nullptr;
 }
 
 // A field group's word as it stands: split at blanks, tabs and line ends only, cut to

@@ -317,12 +317,11 @@ TEST_F(GraphicTextsTest, DialogApplyReplacesByGroupId) {
 }
 
 TEST_F(GraphicTextsTest, PlaybackCaption) {
-  ensurecommand(democmd);
-  democmd->captions = 1;
+  ensuredemosession().captions = 1;
   journalstate = JournalState::continuous;
   showcaption("Deutsch", "English");
   EXPECT_TRUE(listed("dlgbox_text"));
-  democmd->captions = 0;
+  demosession->captions = 0;
 }
 
 }  // namespace

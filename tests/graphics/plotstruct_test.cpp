@@ -84,9 +84,8 @@ class PlotCommandTest : public GraphicsFixture {
   bool registered(const char* name) { return findnameslot(name, 0) >= 0; }
 
   void startrecording() {
-    ensurecommand(democmd);
     record = std::tmpfile();
-    democmd->recordfile = record;
+    ensuredemosession().recordfile = record;
     journalstate = JournalState::recording;
   }
   std::string stoprecording() {
@@ -95,7 +94,7 @@ class PlotCommandTest : public GraphicsFixture {
       std::rewind(record);
       char buf[512];
       while (std::fgets(buf, sizeof buf, record)) text += buf;
-      democmd->recordfile = nullptr;
+      demosession->recordfile = nullptr;
       std::fclose(record);
       record = nullptr;
     }

@@ -48,13 +48,12 @@ class ViewCmdTest : public GraphicsFixture {
   void press(int p, int id) { page(p)->callbacks().command(id); }
 
   void startrecording() {
-    ensurecommand(democmd);
     record = std::tmpfile();
-    democmd->recordfile = record;
+    ensuredemosession().recordfile = record;
     journalstate = JournalState::recording;
   }
   void stoprecording() {
-    if (democmd != nullptr) democmd->recordfile = nullptr;
+    if (demosession) demosession->recordfile = nullptr;
     if (record != nullptr) std::fclose(record);
     record = nullptr;
     journalstate = JournalState::idle;

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "cpprout/framework/demo.h"
-#include "cpprout/framework/demoplayer.h"
+#include "cpprout/framework/demosession.h"
+#include "cpprout/framework/pausewindow.h"
 #include "cpprout/framework/state.h"
 #include "platform/boxes.h"
 #include "support/appfixture.h"
@@ -55,7 +55,7 @@ TEST_F(DesktopTour, WritesTheSamePageAsHeadless) {
   int answered = 0;
   QTimer next;
   QObject::connect(&next, &QTimer::timeout, [&answered] {
-    if (democmd && democmd->waitstate < 0) {
+    if (demosession && demosession->waitstate < 0) {
       shownextimage();
       ++answered;
     }

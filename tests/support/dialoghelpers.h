@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cpprout/framework/demo.h"
+#include "cpprout/commands/demo.h"
 #include "cpprout/framework/state.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"

@@ -4,6 +4,7 @@
 // reads them only there.
 #include "cpprout/framework/commandtable.h"
 
+#include "cpprout/commands/demo.h"
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/commands/release.h"
 #include "cpprout/commands/startstate.h"
@@ -12,7 +13,7 @@
 #include "cpprout/editing/loadsave.h"
 #include "cpprout/editing/sicherung.h"
 #include "cpprout/exchange/commands.h"
-#include "cpprout/framework/demo.h"
+#include "cpprout/framework/commandids.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/commands.h"
 #include "cpprout/graphics/plottedset.h"
@@ -73,7 +74,7 @@ const CommandRecord rows[kCommandSlots] = {
     {7, "defnode", &defnode, kWithoutElements},
     {8, "defcoor", &defcoor, kClosesDialog | kWithoutElements},
     {9, "tranlate", &tranlate, kClosesDialog},
-    {10, "plotstruct", &plotstruct, kWithoutElements},
+    {kPlotstructCode, "plotstruct", &plotstruct, kWithoutElements},
     {11, "lightsource", &lightsource, kClosesDialog | kWithoutElements},
     {12, "checkfe", &checkfe, kClosesDialog},
     {13, "assignids", &assignids, kClosesDialog},
@@ -99,12 +100,12 @@ const CommandRecord rows[kCommandSlots] = {
     {41, "getautocad", &getautocad, kClosesDialog | kWithoutElements},
     {42, "typ2typ", &typ2typ, kClosesDialog},
     {44, "sort", &sort, kClosesDialog},
-    {53, "changestruct", &changestructcommand, kClosesDialog | kWithoutElements},
+    {kChangestructCode, "changestruct", &changestructcommand, kClosesDialog | kWithoutElements},
     {54, "ewahldlg", &ewahldlg, kNoPlaybackDialog | kNoPause | kWithoutElements},
     {55, "kwahldlg", &kwahldlg, kNoPlaybackDialog | kNoPause | kWithoutElements},
     {56, "kamera", &kamera, kNoPlaybackDialog | kNoPause | kWithoutElements | kWhileVdafs},
     {57, "drehung", &drehung, kNoPlaybackDialog | kNoPause | kWithoutElements | kWhileVdafs},
-    {58, "view", &view, kNoPlaybackDialog | kNoPause | kWithoutElements | kWhileVdafs},
+    {kViewCode, "view", &view, kNoPlaybackDialog | kNoPause | kWithoutElements | kWhileVdafs},
     {60, "loescheall", &loeschallcommand, kNoPlaybackDialog | kNoPause | kWithoutElements | kWhileVdafs},
     {61, "sicherung", &sicherung, kClosesDialog | kNoPlaybackDialog | kNoPause | kWithoutElements},
     {62, "netzentz", &netzentz, kClosesDialog},
@@ -114,7 +115,7 @@ const CommandRecord rows[kCommandSlots] = {
     {70, "yukin", &yukin, kNoPlaybackDialog | kNoPause | kWithoutElements},
     {71, "nastran", &nastran, kClosesDialog | kWithoutElements},  // reading needs no elements
     {72, "checknastran", &checknastran, kNoPlaybackDialog | kNoPause | kWithoutElements},
-    {2, "font", &font, kClosesDialog | kWithoutElements | kWhileVdafs},
+    {kFontCode, "font", &font, kClosesDialog | kWithoutElements | kWhileVdafs},
     {74, "loadDLL", &loadDLL, kClosesDialog | kNoPlaybackDialog | kNoPause | kWithoutElements},
     {75, "loadDLLIntf", &loadDLLIntf, kClosesDialog | kNoPlaybackDialog | kNoPause | kWithoutElements},
     {73, "postscript", &postscript, 0},
@@ -128,7 +129,7 @@ const CommandRecord rows[kCommandSlots] = {
     {49, "restrictions", &restrictions, kClosesDialog},
     {50, "loadinform", &loadinform, 0},
     {51, "properties", &properties, kClosesDialog},
-    {52, "demo", &demo, kClosesDialog | kWithoutElements},
+    {kDemoCode, "demo", &demo, kClosesDialog | kWithoutElements},
     {66, "flast", &flast, kClosesDialog},
     {67, "ksum", &ksum, kClosesDialog},
     {68, "fdruck", &fdruck, kClosesDialog},

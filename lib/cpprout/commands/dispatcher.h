@@ -1,9 +1,9 @@
 // The dispatcher: every command, from the menu, a demo line, the start-up or another
 // command, runs through runcommand, which checks whether it may run now. It lives with the
 // command table on top of every subsystem, since it checks the current structure; the
-// program, the user interface and the tests call it here, the demo player and the commands
-// of lower folders that start another command through the shell's hook runcommand, which
-// installdispatcher fills at start-up.
+// program, the user interface, the demo player and the tests call it here, the commands of
+// lower folders that start another command through the shell's hook runcommand (by a code
+// of framework/commandids.h), which installdispatcher fills at start-up.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "cpprout/commands/reset.h"
 
+#include "cpprout/commands/demo.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/state.h"
@@ -24,4 +25,5 @@ void resetsubsystems() {
   resetexchangestate();
   resetvdafsstate();
   resetintersectionstate();
+  resetcommandstate();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cpprout/commands/release.h"
+#include "cpprout/framework/commandids.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
@@ -14,10 +15,6 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/post/services.h"
 #include "cpprout/vdafs/services.h"
-
-namespace {
-constexpr int32_t kChangestructCode = 53;
-}  // namespace
 
 bool modelisempty() {
   for (const int32_t type : {1, 2, 3, 6}) {

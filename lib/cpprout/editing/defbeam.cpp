@@ -13,6 +13,7 @@
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"

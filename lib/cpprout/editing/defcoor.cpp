@@ -16,6 +16,7 @@
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/coordsystems.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/digi.h"

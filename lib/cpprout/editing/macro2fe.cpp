@@ -11,6 +11,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"

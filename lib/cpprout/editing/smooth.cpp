@@ -15,6 +15,7 @@
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/services.h"

@@ -14,6 +14,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plotnum.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/loads/loadremap.h"

@@ -13,6 +13,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"

@@ -8,6 +8,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/model/state.h"
 #include "cpprout/selection/services.h"
 #include "platform/dialogs.h"

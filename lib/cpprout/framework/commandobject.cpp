@@ -59,11 +59,6 @@ void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templa
   if (dialog) dialog->show();
 }
 
-void beginreplay(const char* german, const char* english, int32_t show, platform::Window* dialog) {
-  showcaption(german, english);
-  if (show && democmd != nullptr) democmd->playbackdialog = dialog;
-}
-
 int32_t checkopencommand() {
   if (pickloopopen == 0) return 0;
   warntext((loadtext(63780) + waitingname).c_str());

@@ -7,9 +7,9 @@
 //   currentdialogcommand to it and returns its run(line, show).
 // - run: without a line or with show set, the dialog is created once (placed by its window
 //   slot) and shown; the run mode becomes 0, 1 with a line, 2 with a line and show; with a
-//   line the command shows its caption (showcaption), records its dialog as the player's
-//   playbackdialog when show is set, parses the line, performs the action without
-//   questions, closes and sets the run mode back to 0.
+//   line the command shows its caption and, when show is set, records its dialog as the
+//   player's playbackdialog (beginreplay of graphics/graphictexts.h), parses the line,
+//   performs the action without questions, closes and sets the run mode back to 0.
 // - close (virtual): nothing while the run mode is not 0; else hide the dialog,
 //   dialogrunning = 0, remember the dialog's rectangle in slot 1.
 #pragma once
@@ -56,10 +56,6 @@ void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templa
 void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
                        std::function<void(int32_t)> command, std::function<void()> close,
                        const std::function<void(platform::Dialog&)>& bind, int32_t slot = 1);
-
-// The start of a replayed line: the command's caption (German, English) for the watcher and,
-// with show set, dialog as the one the player keeps in view while the line runs.
-void beginreplay(const char* german, const char* english, int32_t show, platform::Window* dialog);
 
 // 1 after the 63780 warning (with waitingname) when a nested wait is active, else 0.
 int32_t checkopencommand();

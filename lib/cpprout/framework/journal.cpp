@@ -11,7 +11,7 @@
 
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/commandtable.h"
-#include "cpprout/framework/demoplayer.h"
+#include "cpprout/framework/demoline.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
@@ -36,13 +36,30 @@ bool escaped(char c) { return c == '%' || c == '&' || c == '\t' || c == '\n' || 
 
 }  // namespace
 
+DemoSession::DemoSession() = default;
+
+DemoSession::~DemoSession() {
+  if (playfile) std::fclose(playfile);
+  if (!recordfile) return;
+  if (recordfile == recording.stream()) {
+    if (!recording.commit()) reportfilefailure(recording.target(), FileResult::cannotwrite, recording.error());
+  } else {
+    std::fclose(recordfile);
+  }
+}
+
+DemoSession& ensuredemosession() {
+  if (!demosession) demosession = std::make_unique<DemoSession>();
+  return *demosession;
+}
+
 int32_t opendemofile(std::string& name, int32_t forwrite) {
-  ensurecommand(democmd);
+  DemoSession& demo = ensuredemosession();
   if (forwrite) {
     endrecording();
-  } else if (democmd->playfile) {
-    std::fclose(democmd->playfile);
-    democmd->playfile = nullptr;
+  } else if (demo.playfile) {
+    std::fclose(demo.playfile);
+    demo.playfile = nullptr;
   }
   if (name.find(".dem") == std::string::npos) {
     const size_t slash = name.find_last_of("/\\");
@@ -52,38 +69,38 @@ int32_t opendemofile(std::string& name, int32_t forwrite) {
   }
   if (forwrite) {
     // The recording goes beside the file and replaces it when it ends.
-    if (!democmd->recording.open(name)) return -1;
-    democmd->recordfile = democmd->recording.stream();
+    if (!demo.recording.open(name)) return -1;
+    demo.recordfile = demo.recording.stream();
   } else {
     FileResult opened;
-    democmd->playfile = openregularfile(name, opened);
-    if (!democmd->playfile) return opened == FileResult::notregular ? -2 : -1;
+    demo.playfile = openregularfile(name, opened);
+    if (!demo.playfile) return opened == FileResult::notregular ? -2 : -1;
   }
   longdemodir(name);
   return 1;
 }
 
 void longdemodir(const std::string& name) {
-  ensurecommand(democmd);
+  DemoSession& demo = ensuredemosession();
   const size_t slash = name.find_last_of('/');
   if (slash == std::string::npos) {
     std::error_code ec;
-    democmd->demodir = std::filesystem::current_path(ec).string();
+    demo.demodir = std::filesystem::current_path(ec).string();
   } else {
-    democmd->demodir = name.substr(0, slash);
+    demo.demodir = name.substr(0, slash);
   }
 }
 
 void relativepath(std::string& name) {
-  if (!democmd || democmd->demodir.empty()) return;
-  const std::string& dir = democmd->demodir;
+  if (!demosession || demosession->demodir.empty()) return;
+  const std::string& dir = demosession->demodir;
   // Only a whole directory counts: /work/demo must not match /work/demo2/x.
   if (name.size() > dir.size() && name.compare(0, dir.size(), dir) == 0 && name[dir.size()] == '/')
     name = kDemoRelative + name.substr(dir.size() + 1);
 }
 
 void absolutepath(std::string& name) {
-  if (!democmd || democmd->demodir.empty()) return;
+  if (!demosession || demosession->demodir.empty()) return;
   const std::string marker = kDemoRelative;
   std::string rest;
   if (name.compare(0, marker.size(), marker) == 0) {
@@ -95,22 +112,55 @@ void absolutepath(std::string& name) {
   } else {
     return;
   }
-  name = democmd->demodir + "/" + rest;
+  name = demosession->demodir + "/" + rest;
 }
 
-void showcaption(const char* german, const char* english) {
-  if (!playing() || !democmd || democmd->captions != 1) return;
+const char* playbackcaption(const char* german, const char* english) {
+  if (!playing() || !demosession || demosession->captions != 1) return nullptr;
   const char* text = languageflag == 1 ? english : german;
-  if (!text || std::strlen(text) <= 1) return;
-  if (shellhooks.showcaptiontext) shellhooks.showcaptiontext(text);
+  if (!text || std::strlen(text) <= 1) return nullptr;
+  return text;
+}
+
+void writerecordedline(const char* text) {
+  if (!demosession || !demosession->recordfile || !text) return;
+  DemoSession& demo = *demosession;
+  if (std::fputs(text, demo.recordfile) >= 0 && std::fflush(demo.recordfile) == 0) return;
+  // A line the demo file cannot take ends the recording at once; the old file stays.
+  const int error = errno;
+  if (demo.recordfile == demo.recording.stream()) {
+    demo.recording.abandon();
+    reportfilefailure(demo.recording.target(), FileResult::cannotwrite, error);
+  } else {
+    std::fclose(demo.recordfile);
+  }
+  demo.recordfile = nullptr;
+  if (journalstate == JournalState::recording) journalstate = JournalState::idle;
+}
+
+void closerecording() {
+  if (!demosession || !demosession->recordfile) return;
+  DemoSession& demo = *demosession;
+  if (demo.recordfile == demo.recording.stream()) {
+    if (!demo.recording.commit()) reportfilefailure(demo.recording.target(), FileResult::cannotwrite, demo.recording.error());
+  } else {
+    std::fclose(demo.recordfile);
+  }
+  demo.recordfile = nullptr;
+}
+
+void endrecording() {
+  if (!demosession) return;
+  closerecording();
+  if (journalstate == JournalState::recording) journalstate = JournalState::idle;
 }
 
 void writejournalline(int32_t code, const std::string& fields) {
-  if (journalstate != JournalState::recording || !democmd) return;
+  if (journalstate != JournalState::recording || !demosession) return;
   const char* keyword = commandname(code);
   if (!keyword) return;
   const std::string line = std::string("#") + keyword + " " + fields + "\n";
-  democmd->journalwrite(line.c_str());
+  writerecordedline(line.c_str());
 }
 
 std::string journalfloat(float value) {
@@ -332,13 +382,19 @@ std::string readjournalname(const char* text) {
   return name;
 }
 
+bool readplayedline(std::string& line) {
+  line.clear();
+  if (!playing() || !demosession || !demosession->playfile) return false;
+  return readdemoline(demosession->playfile, line) == DemoLineRead::line;
+}
+
 void stopdemoplayback() {
   if (!playing()) return;
-  if (democmd) {
-    democmd->stoprequested = 1;
-    democmd->waitstate = 0;
-    democmd->finishrequest = 1;
-    democmd->timerdone = 1;
+  if (demosession) {
+    demosession->stoprequested = 1;
+    demosession->waitstate = 0;
+    demosession->finishrequest = 1;
+    demosession->timerdone = 1;
   }
   journalstate = JournalState::idle;
   platform::wake();

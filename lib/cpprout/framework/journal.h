@@ -1,7 +1,8 @@
 // The journal: the command language of the program. While a recording runs, every
 // command that completes writes one line into the open demo file; the demo player runs
-// such files again. The recorder keeps its files and options in the demo command's object
-// (demo.h).
+// such files again. The files and the demo directory are the demo session's
+// (demosession.h): the demo command on top opens and ends a recording, the journal writes
+// its lines.
 //
 // Line syntax: "#" and the keyword (commandname of the code); for property-sheet lines the
 // page's dialog id; an optional action "$" + letter; field groups "_1" .. "_7", each
@@ -19,7 +20,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "cpprout/framework/demo.h"
+#include "cpprout/framework/demosession.h"
 #include "cpprout/framework/fileresult.h"
 
 // Marker of a file name relative to the demo directory in journal lines. Lines of older
@@ -45,8 +46,22 @@ void relativepath(std::string& name);
 // A name marked relative (kDemoRelative or a leading backslash) gets the demo directory in
 // front; any other name stays as it is.
 void absolutepath(std::string& name);
-// The command's caption as picture text while a demo plays with captions on.
-void showcaption(const char* german, const char* english);
+// The caption a replayed command shows for the watcher (german or english, by the
+// program's language) while a demo plays with captions on; null otherwise, and for a
+// missing text or one of a single character. The drawing layer shows it (showcaption).
+const char* playbackcaption(const char* german, const char* english);
+
+// --- The recording -------------------------------------------------------------------------
+// Appends one complete journal line to the record file (nothing when none is open); a line
+// that cannot be written ends the recording, reported, and keeps the old file.
+void writerecordedline(const char* text);
+// Puts the recorded file in place (reported when it cannot be written whole); a test's own
+// stream is closed.
+void closerecording();
+// Ends a running recording: the demo file is put in place (a file that cannot be written
+// whole keeps the old one and is reported); journalstate goes back to idle. The exit path
+// calls it for a recording the user did not close.
+void endrecording();
 
 // --- Writing and reading journal lines ---------------------------------------------------
 // Writes "#<keyword of code> <fields>\n" while a recording runs (fields may be empty:

@@ -1,8 +1,8 @@
 #include "cpprout/framework/state.h"
 
 #include "cpprout/framework/cancelwindow.h"
-#include "cpprout/framework/demo.h"
-#include "cpprout/framework/demoplayer.h"
+#include "cpprout/framework/demosession.h"
+#include "cpprout/framework/pausewindow.h"
 #include "cpprout/framework/textwindow.h"
 
 Lifelong<FrameworkState> frameworkstorage;
@@ -11,8 +11,4 @@ FrameworkState::FrameworkState() = default;
 FrameworkState::~FrameworkState() = default;
 FrameworkState& FrameworkState::operator=(FrameworkState&&) = default;
 
-void resetframeworkstate() {
-  // Outside the state: the player's timer.
-  stopdemotimer();
-  frameworkstate = FrameworkState{};
-}
+void resetframeworkstate() { frameworkstate = FrameworkState{}; }

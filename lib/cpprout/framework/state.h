@@ -16,9 +16,8 @@
 class CancelWindow;
 class TextWindow;
 class CommandObject;
-class CmdDemo;
+class DemoSession;
 class ImageSequenceWindow;
-class DemoControlWindow;
 namespace platform { class Control; }
 
 // The journal's state. The demo player's "playing" states share what a playing demo does:
@@ -75,18 +74,12 @@ struct IniFontSlot {
   bool operator==(const IniFontSlot&) const = default;
 };
 struct ShellHooks {
-  Hook<void()> vdafsclose;                // close the VDAFS sheet
-  Hook<void()> keeponlylist;              // delete all but the protected lists
-  Hook<void(const char* prefix)> deletelistsprefix;  // lists by name prefix, no redraw
-  Hook<void(const char* name)> deletelistredraw;     // one list by name, then a redraw
-  Hook<void()> freeanimation;             // stored animation frames of the results
-  Hook<void(const char* text)> showcaptiontext;      // the "dlgbox_text" picture text
   Hook<void()> creategraphicswindow;      // the graphics window (start-up)
   Hook<void()> graphicswindowrect;        // stores the graphics window into slot 4
   Hook<void()> applyplotstruct;           // plot the current structure
-  Hook<void()> recordingstarted;          // journals the state a replay starts from
-  // The dispatcher of the command table (commands/dispatcher.h runcommand): the demo player
-  // and commands that start another command run it through here.
+  // The dispatcher of the command table (commands/dispatcher.h runcommand): a command of a
+  // lower folder that starts another command runs it through here, by its code of
+  // commandids.h.
   Hook<int32_t(int32_t code, int32_t runtype, const char* line)> runcommand;
   bool operator==(const ShellHooks&) const = default;
 };
@@ -101,7 +94,7 @@ struct MessageHooks {
 // The reset assigns a fresh instance, so that a reset start equals a fresh start.
 // Comparison is member by member: owned objects by identity, hooks by kind of target.
 struct FrameworkState {
-  // Out of line: the owned windows and the recorder are complete only in state.cpp.
+  // Out of line: the owned windows and the demo session are complete only in state.cpp.
   FrameworkState();
   ~FrameworkState();
   FrameworkState& operator=(FrameworkState&&);
@@ -127,10 +120,8 @@ struct FrameworkState {
   int32_t pickloopopen = 0;
   char waitingname[40] = {};
   int32_t subcommandwaitword = 0;
-  CommandPtr<CmdDemo> democmd{};
+  std::unique_ptr<DemoSession> demosession{};
   CommandPtr<ImageSequenceWindow> imagesequencewindow{};
-  CommandPtr<DemoControlWindow> democontrolwindow{};
-  int32_t demoversion = 0;
   int32_t demopausecount = 0;
   int32_t (*demopauseanswer)() = nullptr;
   int32_t runfailurecount = 0;
@@ -198,14 +189,11 @@ inline auto& pickloopopen = frameworkstate.pickloopopen;
 inline auto& waitingname = frameworkstate.waitingname;
 // The word the sub-command wait runs on: -1 while waiting, 0 once the sub-command closed.
 inline auto& subcommandwaitword = frameworkstate.subcommandwaitword;
-// The demo recorder and player (command demo), null until its first use.
-inline auto& democmd = frameworkstate.democmd;
-// The player's pause window (dialog 270) and its control window of continuous playback
-// (dialog 255), null until first shown.
+// What the demo recorder and player share with the journal and the replayed commands
+// (demosession.h), null until its first use.
+inline auto& demosession = frameworkstate.demosession;
+// The pause window of step playback (dialog 270, pausewindow.h), null until first shown.
 inline auto& imagesequencewindow = frameworkstate.imagesequencewindow;
-inline auto& democontrolwindow = frameworkstate.democontrolwindow;
-// Version read from the first line of the demo file being played.
-inline auto& demoversion = frameworkstate.demoversion;
 // Pauses of step playback taken without a window (headless runs), and the answer such a
 // pause gives: 1 next image, 0 stop, 2 go on automatically. Tests set the answer.
 inline auto& demopausecount = frameworkstate.demopausecount;

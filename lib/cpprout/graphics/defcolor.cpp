@@ -9,6 +9,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/palette.h"
 #include "cpprout/graphics/postcolor.h"
 #include "cpprout/graphics/state.h"

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cpprout/framework/demosession.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -293,6 +295,15 @@ void showdialogtext(const char* text) {
   std::string line = text != nullptr ? text : "";
   drawtextlist("dlgbox_text", 2, 1, static_cast<float>(glwidth) * 0.05f,
                static_cast<float>(glheight) * 0.9f, 0.0f, &line, 0, 1);
+}
+
+void showcaption(const char* german, const char* english) {
+  if (const char* text = playbackcaption(german, english)) showdialogtext(text);
+}
+
+void beginreplay(const char* german, const char* english, int32_t show, platform::Window* dialog) {
+  showcaption(german, english);
+  if (show && demosession) demosession->playbackdialog = dialog;
 }
 
 void resetgraphictexts() { graphicsstate.graphictexts = GraphicTexts{}; }

@@ -11,6 +11,8 @@
 
 #include "cpprout/framework/fileresult.h"
 
+namespace platform { class Window; }
+
 struct GraphicText {
   int32_t groupid = 0;
   int32_t active = 0;
@@ -54,6 +56,12 @@ FileResult texts_read(const char* file);
 int32_t splittextlines(const std::string& text, std::string* lines, int32_t maxlines);
 // One line into "dlgbox_text" at 5 % of the width and 90 % of the height (playback caption).
 void showdialogtext(const char* text);
+// The command's caption (German, English) as the playback caption, while a demo plays with
+// captions on (playbackcaption of framework/journal.h chooses it).
+void showcaption(const char* german, const char* english);
+// The start of a replayed line: the command's caption for the watcher and, with show set,
+// dialog as the one the player keeps in view while the line runs.
+void beginreplay(const char* german, const char* english, int32_t show, platform::Window* dialog);
 
 // Releases the displaytext command object and every text (exit path, tests).
 void resetgraphictexts();

@@ -11,6 +11,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/facenormals.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/framework/numlist.h"
 #include "platform/dialogs.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cpprout/framework/commandids.h"
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
@@ -15,6 +16,7 @@
 #include "cpprout/graphics/coordsystems.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/fonts.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/orientationvectors.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plottednodes.h"
@@ -122,7 +124,7 @@ void CmdPlotnum::command(int32_t id) {
       writectlint(counttext, graphicshooks.selectionbutton(id, dialog.get(), nullptr, 0));
       currentdialogcommand = this;
       break;
-    case 1443: shellhooks.runcommand(2, 0, nullptr); return;
+    case 1443: shellhooks.runcommand(kFontCode, 0, nullptr); return;
     default: return;
   }
   keepselection();

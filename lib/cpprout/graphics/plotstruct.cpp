@@ -9,6 +9,7 @@
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
+#include "cpprout/framework/demosession.h"
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
@@ -18,6 +19,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/lightsource.h"
 #include "cpprout/graphics/plotnum.h"
 #include "cpprout/graphics/plotparams.h"
@@ -187,12 +189,12 @@ int32_t CmdPlotstruct::run(const char* line, int32_t show) {
   runmode = commandrunmode(line, show);
   prepareplotstruct();
   if (line == nullptr) return 0;
-  if (democmd != nullptr) {
+  if (demosession) {
     if (currentstructtype == kMacroStruct)
       showcaption("Plot Struktur: Makro-Struktur plotten", "PlotStructure: Plot macro element structure");
     else
       showcaption("Plot Struktur: FE-Struktur plotten", "PlotStructure: Plot finite element structure");
-    democmd->playbackdialog = nullptr;
+    demosession->playbackdialog = nullptr;
   }
   if (journalaction(line) == 'l') {
     eraseplot();

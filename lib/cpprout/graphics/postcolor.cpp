@@ -12,6 +12,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/palette.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/framework/numlist.h"

@@ -35,9 +35,6 @@ void resetpicturesettings() {
 }
 
 void installgraphicshooks() {
-  shellhooks.keeponlylist = [] { keeponlylist(nullptr); };
-  shellhooks.deletelistsprefix = [](const char* prefix) { deletelistsprefix(prefix, 1, 0); };
-  shellhooks.deletelistredraw = [](const char* name) { deletelistname(name, 1); };
   modelhooks.setwindowtitle = [] { setwindowtitle(); };
   modelhooks.countchanged = [] { showplotcount(); };
   modelhooks.switchedtype = [] {

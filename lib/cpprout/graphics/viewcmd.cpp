@@ -806,7 +806,6 @@ void installoutputhooks() {
   };
   faceplothooks.psface3d = [](const float* coords, const int32_t* face, const int32_t* codes,
                               int32_t colour) { psface3d(coords, face, codes, colour); };
-  shellhooks.showcaptiontext = [](const char* text) { showdialogtext(text); };
 }
 
 void resetviewcommand() { graphicsstate.viewcommand = ViewCommand{}; }

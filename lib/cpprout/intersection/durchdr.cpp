@@ -8,6 +8,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/intersection/state.h"
 #include "cpprout/model/structure.h"

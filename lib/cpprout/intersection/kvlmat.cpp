@@ -5,6 +5,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/state.h"

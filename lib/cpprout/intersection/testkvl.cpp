@@ -4,13 +4,15 @@
 #include <cstring>
 #include <string>
 
-#include "cpprout/framework/demo.h"
-#include "cpprout/framework/demoplayer.h"
+#include "cpprout/framework/commandids.h"
+#include "cpprout/framework/demosession.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
+#include "cpprout/framework/pausewindow.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/state.h"
@@ -19,11 +21,11 @@
 #include "cpprout/intersection/runkvl.h"
 #include "cpprout/intersection/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/vdafs/cmdvdafs.h"
 #include "platform/dialogs.h"
 
 namespace {
 constexpr int32_t kTemplate = 338;
-constexpr int32_t kChangestructCode = 53;
 }  // namespace
 
 CmdTestKVL::~CmdTestKVL() = default;
@@ -112,10 +114,8 @@ void CmdTestKVL::compute() {
     picture(values, true, true);
     return;
   }
-  if (!democmd) {
-    ensurecommand(democmd);
-    democmd->waitstate = 1;
-  }
+  if (!demosession) ensuredemosession().waitstate = 1;
+  DemoSession& demo = *demosession;
   const int32_t last = static_cast<int32_t>(values[4]);
   for (int32_t i = 0; i <= last; ++i) {
     waitcursor(1);
@@ -127,16 +127,17 @@ void CmdTestKVL::compute() {
     msgtext(text);
     picture(eye, i == 0, false);
     drainmessages();
-    if (democmd->waitstate == 0) break;
-    if (democmd->waitstate < 2) {
+    if (demo.waitstate == 0) break;
+    if (demo.waitstate < 2) {
       asknextimage(0, 0);
       drainmessages();
-      if (democmd->waitstate == 0) break;
+      if (demo.waitstate == 0) break;
     }
   }
   waitcursor(0);
-  democmd->waitstate = -1;
-  hideimagesequence();
+  demo.waitstate = -1;
+  // A VDAFS sheet the sequence left open closes with its pause window.
+  if (hideimagesequence() && vdafsactive) closevdafssheet();
 }
 
 void CmdTestKVL::check() {

@@ -8,6 +8,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/loads/materials.h"
 #include "cpprout/loads/nodeloads.h"
 #include "cpprout/loads/state.h"

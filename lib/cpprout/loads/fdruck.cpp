@@ -11,6 +11,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/loads/elast.h"
 #include "cpprout/loads/forcerecords.h"
 #include "cpprout/loads/loadplots.h"

@@ -12,6 +12,7 @@
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/loads/elast.h"
 #include "cpprout/loads/forcerecords.h"
 #include "cpprout/loads/loadareas.h"

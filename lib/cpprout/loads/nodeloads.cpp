@@ -10,6 +10,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/loads/loadplots.h"
 #include "cpprout/loads/loadrecords.h"
 #include "cpprout/loads/loadtables.h"

@@ -8,6 +8,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/loads/elast.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/materials.h"

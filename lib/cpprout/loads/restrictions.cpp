@@ -9,6 +9,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/loads/loadplots.h"
 #include "cpprout/loads/loadrecords.h"
 #include "cpprout/loads/loadtables.h"

@@ -19,5 +19,4 @@ void installposthooks() {
       if (s.kind == 20) return true;
     return false;
   };
-  shellhooks.freeanimation = [] { freeanimation(); };
 }

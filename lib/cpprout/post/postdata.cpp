@@ -11,6 +11,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/textwindow.h"
 #include "cpprout/framework/waitcursor.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/nodenormals.h"
 #include "cpprout/post/posfile.h"

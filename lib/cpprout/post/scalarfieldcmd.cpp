@@ -1,6 +1,6 @@
 #include "cpprout/post/scalarfieldcmd.h"
 
-#include "cpprout/framework/demo.h"
+#include "cpprout/framework/demosession.h"
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
@@ -99,7 +99,7 @@ int32_t CmdScalarfield::run(const char* line, int32_t show) {
     p->activate();
   }
   if (line != nullptr) {
-    if (show && democmd != nullptr) democmd->playbackdialog = sheet.get();
+    if (show && demosession) demosession->playbackdialog = sheet.get();
     // A line of a page that does not exist (here) is refused, not passed over.
     if (ScalarPage* p = page(currentpageid)) p->replay(line, show);
     else refusepageline(line);

@@ -8,6 +8,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/scalarfieldcmd.h"
 #include "cpprout/post/sfpages.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "cpprout/framework/demo.h"
+#include "cpprout/framework/demosession.h"
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
@@ -15,6 +15,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/lightsource.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/services.h"
@@ -434,9 +435,9 @@ void VectorPageVibration::createimages() {
 
 void VectorPageVibration::showvibration() {
   readcontrols();
-  if (journalstate == JournalState::continuous && democmd) {
-    if (democmd->delay <= 200) delay /= 2;
-    if (democmd->delay <= 100) delay = 0;
+  if (journalstate == JournalState::continuous && demosession) {
+    if (demosession->delay <= 200) delay /= 2;
+    if (demosession->delay <= 100) delay = 0;
   }
   vectorstate.delay = delay;
   vectorstate.cycles = cycles;
@@ -542,7 +543,7 @@ int32_t CmdVectorfield::run(const char* line, int32_t show) {
     activatepage(index);
   }
   if (line != nullptr) {
-    if (show && democmd) democmd->playbackdialog = sheet.get();
+    if (show && demosession) demosession->playbackdialog = sheet.get();
     switch (index) {
       case 0: plotpage->replay(line, show); break;
       case 1: deformationpage->replay(line, show); break;

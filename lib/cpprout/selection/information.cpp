@@ -15,6 +15,7 @@
 #include "cpprout/framework/textwindow.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plottednodes.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/structure.h"

@@ -14,6 +14,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/layernames.h"
 #include "platform/dialogs.h"

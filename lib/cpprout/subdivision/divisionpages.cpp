@@ -14,6 +14,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"

@@ -10,6 +10,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"

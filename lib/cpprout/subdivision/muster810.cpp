@@ -8,6 +8,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/subdivision/pattern810.h"
 #include "cpprout/subdivision/state.h"

@@ -112,9 +112,6 @@ void CmdVDAFS::open() {
     elementspage = std::make_unique<VdafsPageElements>();
     structurepage = std::make_unique<VdafsPageStructure>();
   }
-  shellhooks.vdafsclose = [] {
-    if (vdafscmd) vdafscmd->close();
-  };
   subdivisionhooks.meshranges = [](const int32_t* macroof, int32_t fecount) {
     if (vdafscmd && vdafscmd->structurepage) vdafscmd->structurepage->noteferanges(macroof, fecount);
   };
@@ -124,6 +121,10 @@ void CmdVDAFS::open() {
   savefe();
   hidewnd(plotstructdialog());
   plotparams.style = 0;
+}
+
+void closevdafssheet() {
+  if (vdafscmd) vdafscmd->close();
 }
 
 void CmdVDAFS::close() {

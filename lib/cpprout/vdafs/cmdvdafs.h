@@ -414,3 +414,7 @@ class CmdVDAFS : public CommandObject {
   int32_t recordedtype = 0;  // the current structure type when last recorded
   int32_t activeindex = -1;  // sheet index of the page last activated
 };
+
+// Closes an open VDAFS sheet as its closing line does (during playback without the save
+// question): the demo player ends its replay and its sequence of pictures with it.
+void closevdafssheet();

@@ -21,6 +21,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/waitcursor.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/pickloop.h"

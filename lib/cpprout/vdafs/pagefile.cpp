@@ -17,6 +17,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plottedset.h"
 #include "cpprout/model/state.h"
 #include "cpprout/vdafs/cmdvdafs.h"

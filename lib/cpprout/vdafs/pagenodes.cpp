@@ -14,6 +14,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/vdafs/cmdvdafs.h"

@@ -11,6 +11,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/vdafs/cmdvdafs.h"
 #include "cpprout/vdafs/namepick.h"
 #include "cpprout/vdafs/state.h"

@@ -17,6 +17,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/waitcursor.h"
+#include "cpprout/graphics/graphictexts.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/subdivision/commands.h"

@@ -1,6 +1,6 @@
 // DlgDemo (template 233 "Start or create demo file"): the two "Open ->" buttons start a
 // demo file (1595) or create one (1017); the options are read when a playback starts.
-#include "cpprout/framework/demo.h"
+#include "cpprout/commands/demo.h"
 #include "cpprout/framework/dialogclasses.h"
 #include "mfcrout/dialogclasses.h"
 #include "platform/dialogs.h"

@@ -2,8 +2,9 @@
 // playback) and FinishDemo (template 255 "Finish Demo", the control window of continuous
 // playback). Their buttons reach the player's functions; the close box stops the images
 // resp. finishes the demo.
-#include "cpprout/framework/demoplayer.h"
+#include "cpprout/commands/demoplayer.h"
 #include "cpprout/framework/dialogclasses.h"
+#include "cpprout/framework/pausewindow.h"
 #include "mfcrout/dialogclasses.h"
 #include "platform/dialogs.h"
 

@@ -1,8 +1,9 @@
-#include "cpprout/framework/demo.h"
+#include "cpprout/commands/demo.h"
 
-#include <cerrno>
 #include <string>
 
+#include "cpprout/commands/demoplayer.h"
+#include "cpprout/commands/startstate.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
@@ -28,31 +29,28 @@ bool wordboundary(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\
 
 }  // namespace
 
+Lifelong<DemoState> demostorage;
+
+DemoState::DemoState() = default;
+DemoState::~DemoState() = default;
+DemoState& DemoState::operator=(DemoState&&) = default;
+
+void resetcommandstate() {
+  // Outside the state: the player's timer.
+  stopdemotimer();
+  demostate = DemoState{};
+}
+
 CmdDemo::CmdDemo() = default;
+CmdDemo::~CmdDemo() = default;
 
-CmdDemo::~CmdDemo() {
-  if (playfile) std::fclose(playfile);
-  closerecording();
-}
-
-void CmdDemo::closerecording() {
-  if (!recordfile) return;
-  if (recordfile == recording.stream()) {
-    if (!recording.commit()) reportfilefailure(recording.target(), FileResult::cannotwrite, recording.error());
-  } else {
-    std::fclose(recordfile);
-  }
-  recordfile = nullptr;
-}
-
-void endrecording() {
-  if (!democmd) return;
-  democmd->closerecording();
-  if (journalstate == JournalState::recording) journalstate = JournalState::idle;
+CmdDemo& ensuredemocommand() {
+  ensuredemosession();
+  return *ensurecommand(democmd);
 }
 
 int32_t demo(const char* line, int32_t show) {
-  currentdialogcommand = ensurecommand(democmd);
+  currentdialogcommand = &ensuredemocommand();
   return democmd->run(line, show);
 }
 
@@ -97,8 +95,9 @@ void CmdDemo::setdefaults() {
   repetitions = 0;
   everytime = 0;
   captions = 0;
-  waitstate = 1;
-  timerdone = 0;
+  DemoSession& session = ensuredemosession();
+  session.waitstate = 1;
+  session.timerdone = 0;
   writecontrols();
 }
 
@@ -141,6 +140,7 @@ void CmdDemo::record() {
   if (filedialog(path, 1, kDemoFilter, sizeof path) == 0) return;
   std::string name = withdemoextension(path);
   if (opendemofile(name, 1) < 0) {
+    const SafeFileWriter& recording = ensuredemosession().recording;
     reportfilefailure(recording.target().empty() ? name : recording.target(), FileResult::cannotwrite,
                       recording.error());
     close();
@@ -149,9 +149,9 @@ void CmdDemo::record() {
   msgid(63462);
   journalstate = JournalState::recording;
   writecontrols();
-  journalwrite("#demovers 60\n");
+  writerecordedline("#demovers 60\n");
   // A recording may start mid-session: its first lines set what its replay starts from.
-  if (shellhooks.recordingstarted) shellhooks.recordingstarted();
+  journalrecordingstart();
   close();
 }
 
@@ -165,7 +165,9 @@ void CmdDemo::play() {
   }
   journalstate = JournalState::stepping;
   showdialogmode = showdialogs ? (everytime ? 2 : 1) : 0;
-  delay = dialogdelay;
+  DemoSession& session = ensuredemosession();
+  session.delay = dialogdelay;
+  session.captions = captions;
   if (autopictures) journalstate = JournalState::continuous;
   passes = repetitions + 1;
   closerecording();
@@ -174,19 +176,3 @@ void CmdDemo::play() {
   journalstate = JournalState::idle;
   writecontrols();
 }
-
-void CmdDemo::journalwrite(const char* text) {
-  if (!recordfile || !text) return;
-  if (std::fputs(text, recordfile) >= 0 && std::fflush(recordfile) == 0) return;
-  // A line the demo file cannot take ends the recording at once; the old file stays.
-  const int error = errno;
-  if (recordfile == recording.stream()) {
-    recording.abandon();
-    reportfilefailure(recording.target(), FileResult::cannotwrite, error);
-  } else {
-    std::fclose(recordfile);
-  }
-  recordfile = nullptr;
-  if (journalstate == JournalState::recording) journalstate = JournalState::idle;
-}
-

@@ -1,14 +1,14 @@
 // The command demo (code 52, dialog 233 "Start or create demo file"): records the journal
-// into a demo file and plays demo files. Its object holds the recorder's and the player's
-// files and options; the journal (journal.h) and the player (demoplayer.h) work on them.
+// into a demo file and plays demo files. Its object holds the dialog and the options of
+// the next playback; the files, the demo directory and where a playback stands are the demo
+// session's (framework/demosession.h), which the journal and the replayed commands share.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "cpprout/framework/blockio.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/demosession.h"
 
 class CmdDemo : public CommandObject {
  public:
@@ -24,11 +24,6 @@ class CmdDemo : public CommandObject {
   void close() override;
   void help();
   void createdemodlg();
-  // Appends one complete journal line to the record file (nothing when none is open); a
-  // line that cannot be written ends the recording, reported, and keeps the old file.
-  void journalwrite(const char* text);
-  // Puts the recorded file in place (reported when it cannot be written whole).
-  void closerecording();
   // Plays the file named in filename with the options set by play.
   void playdemo();
 
@@ -45,15 +40,10 @@ class CmdDemo : public CommandObject {
 
   int32_t runmode = 0;
   std::string filename;    // the demo file being played
-  std::string demodir;     // directory of the demo file opened last
-  // Playback options, copied from the dialog values when a playback starts.
+  // Playback options, copied from the dialog values when a playback starts (the delay and
+  // the captions into the demo session).
   int32_t showdialogmode = 0;  // 0 off, 1 on, 2 on every time
-  int32_t delay = 250;
   int32_t passes = 1;
-  std::FILE* playfile = nullptr;
-  std::FILE* recordfile = nullptr;  // the recording's stream (recording's, or a test's own)
-  SafeFileWriter recording;         // put in place when the recording ends
-  platform::Window* playbackdialog = nullptr;
   // Dialog values.
   int32_t showdialogs = 0;
   int32_t dialogdelay = 250;
@@ -61,17 +51,39 @@ class CmdDemo : public CommandObject {
   int32_t repetitions = 0;
   int32_t everytime = 0;
   int32_t captions = 0;
-
-  int32_t waitstate = 1;      // 1 go on, 0 stop, 2 go on automatically, -1 waiting
-  int32_t finishrequest = 0;  // 0 none, 1 finish, 2 back to step playback
-  int32_t timerdone = 0;
-  int32_t stoprequested = 0;  // the exit path ended the playback
 };
 
-// Ends a running recording: the demo file is put in place (a file that cannot be written
-// whole keeps the old one and is reported); journalstate goes back to idle. The exit path
-// calls it for a recording the user did not close.
-void endrecording();
+class DemoControlWindow;
+
+// The demo command's state: its object, the player's control window and the version of
+// the file being played.
+struct DemoState {
+  // Out of line: the command objects are complete only in demo.cpp.
+  DemoState();
+  ~DemoState();
+  DemoState& operator=(DemoState&&);
+
+  CommandPtr<CmdDemo> democmd{};
+  CommandPtr<DemoControlWindow> democontrolwindow{};
+  int32_t demoversion = 0;
+  bool operator==(const DemoState&) const = default;
+};
+extern Lifelong<DemoState> demostorage;
+inline constinit DemoState& demostate = demostorage.value;
+
+// The demo recorder and player (command demo), null until its first use; it creates the
+// demo session (framework/demosession.h) with it.
+inline auto& democmd = demostate.democmd;
+// The control window of continuous playback (dialog 255), null until first shown.
+inline auto& democontrolwindow = demostate.democontrolwindow;
+// Version read from the first line of the demo file being played.
+inline auto& demoversion = demostate.demoversion;
+
+// The demo command's object (with the demo session), created on its first use.
+CmdDemo& ensuredemocommand();
+// The commands folder's reset: stops the player's timer and puts the state above back to its
+// start values.
+void resetcommandstate();
 
 // Handler of command 52.
 int32_t demo(const char* line, int32_t show);

@@ -1,4 +1,4 @@
-#include "cpprout/framework/demoplayer.h"
+#include "cpprout/commands/demoplayer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,12 +6,19 @@
 #include <filesystem>
 #include <vector>
 
+#include "cpprout/commands/demo.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/demoline.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/pausewindow.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/windowslots.h"
+#include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/services.h"
+#include "cpprout/post/services.h"
+#include "cpprout/vdafs/cmdvdafs.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/loops.h"
@@ -38,7 +45,7 @@ std::string basenameof(const std::string& name) {
 // One playback: the files, the line buffers and where it stands.
 class Player {
  public:
-  explicit Player(CmdDemo& d) : demo(d) {}
+  explicit Player(CmdDemo& d) : demo(d), session(ensuredemosession()) {}
   void run();
 
  private:
@@ -60,6 +67,7 @@ class Player {
   void closesuspended();
 
   CmdDemo& demo;
+  DemoSession& session;
   std::vector<Suspended> suspended;
   std::string startname;
   std::string shortname;
@@ -69,7 +77,7 @@ class Player {
 };
 
 bool Player::openfile() {
-  demo.waitstate = 1;
+  session.waitstate = 1;
   if (const int32_t opened = opendemofile(demo.filename, 0); opened < 0) {
     if (opened == -2) {
       reportfilefailure(demo.filename, FileResult::notregular, 0);
@@ -82,7 +90,7 @@ bool Player::openfile() {
   }
   demoversion = 0;
   char first[50];
-  if (!std::fgets(first, sizeof first, demo.playfile)) {
+  if (!std::fgets(first, sizeof first, session.playfile)) {
     closefile();  // an empty file ends without a message
     return false;
   }
@@ -94,7 +102,7 @@ bool Player::openfile() {
   if (!std::strchr(first, '\n')) {
     // The rest of an over-long first line is no journal line.
     int c;
-    while ((c = std::fgetc(demo.playfile)) != EOF && c != '\n') {
+    while ((c = std::fgetc(session.playfile)) != EOF && c != '\n') {
     }
   }
   if (demoversion < 60) {
@@ -110,26 +118,26 @@ bool Player::openfile() {
   char text[600];
   std::snprintf(text, sizeof text, "\nDemo-File: %s\n", shortname.c_str());
   appendmessage(text);
-  if (shellhooks.keeponlylist) shellhooks.keeponlylist();
+  keeponlylist(nullptr);
   lookahead.clear();
   return true;
 }
 
 void Player::closefile() {
-  if (!demo.playfile) return;
-  std::fclose(demo.playfile);
-  demo.playfile = nullptr;
+  if (!session.playfile) return;
+  std::fclose(session.playfile);
+  session.playfile = nullptr;
 }
 
 bool Player::endoffile() {
   closefile();
-  if (demo.waitstate == 0 || demo.stoprequested) return false;
+  if (session.waitstate == 0 || session.stoprequested) return false;
   if (!suspended.empty()) {
     // The suspended file goes on, and its names resolve against its own directory again.
     Suspended& s = suspended.back();
-    demo.playfile = s.file;
+    session.playfile = s.file;
     demo.filename = s.filename;
-    demo.demodir = s.demodir;
+    session.demodir = s.demodir;
     shortname = s.shortname;
     suspended.pop_back();
     lookahead.clear();
@@ -178,9 +186,9 @@ bool Player::nestedfile(const std::string& line) {
     reportfailure(64904, basenameof(full));
     return false;
   }
-  suspended.push_back({demo.playfile, demo.filename, demo.demodir, shortname});
+  suspended.push_back({session.playfile, demo.filename, session.demodir, shortname});
   shortname = basenameof(full);
-  demo.playfile = nullptr;
+  session.playfile = nullptr;
   if (full == startname) {
     // A file that names itself starts again from its beginning.
     closesuspended();
@@ -208,22 +216,22 @@ void Player::closesuspended() {
 }
 
 void Player::hideplaybackdialog() {
-  if (!demo.playbackdialog) return;
-  demo.playbackdialog->hide();
-  demo.playbackdialog = nullptr;
+  if (!session.playbackdialog) return;
+  session.playbackdialog->hide();
+  session.playbackdialog = nullptr;
 }
 
 void Player::endplayback() {
   // A VDAFS sheet the demo left open closes as a replayed closing line closes it: without
   // the save question. Left open, its state would refuse the user's next commands.
-  if (vdafsactive && shellhooks.vdafsclose) shellhooks.vdafsclose();
+  if (vdafsactive) closevdafssheet();
   journalstate = JournalState::idle;
   msgid(63465);
   hidedemowindow();
-  hideimagesequence();
-  if (shellhooks.freeanimation) shellhooks.freeanimation();
-  if (shellhooks.deletelistsprefix) shellhooks.deletelistsprefix("text");
-  if (shellhooks.deletelistredraw) shellhooks.deletelistredraw("dlgbox_text");
+  endimagesequence();
+  freeanimation();
+  deletelistsprefix("text", 1, 0);
+  deletelistname("dlgbox_text", 1);
   hideplaybackdialog();
   closefile();
   closesuspended();
@@ -233,8 +241,8 @@ void Player::endplayback() {
 void Player::run() {
   startname = demo.filename;
   shortname = basenameof(demo.filename);
-  demo.finishrequest = 0;
-  demo.stoprequested = 0;
+  session.finishrequest = 0;
+  session.stoprequested = 0;
   if (journalstate == JournalState::continuous) showdemowindow(0, 0);
   clearplayedmarks();
   if (demo.passes < 1) demo.passes = 1;
@@ -244,12 +252,12 @@ void Player::run() {
     // The next line: a "#" line waiting in the look-ahead, or the next physical line.
     std::string line;
     if (!lookahead.empty() && lookahead[0] == '#') {
-      if (demo.playbackdialog && !beginswith(lookahead, firstword(joined))) hideplaybackdialog();
+      if (session.playbackdialog && !beginswith(lookahead, firstword(joined))) hideplaybackdialog();
       line = lookahead;
       lookahead.clear();
     } else {
       lookahead.clear();
-      const DemoLineRead r = readdemoline(demo.playfile, line);
+      const DemoLineRead r = readdemoline(session.playfile, line);
       if (r == DemoLineRead::end) {
         playing = endoffile();
         continue;
@@ -268,7 +276,7 @@ void Player::run() {
     if (isplayerline(line, "#demovers")) continue;
     if (line[0] != '/') {
       for (;;) {
-        const DemoLineRead r = readdemoline(demo.playfile, lookahead);
+        const DemoLineRead r = readdemoline(session.playfile, lookahead);
         if (r == DemoLineRead::end) {
           lookahead.clear();
           break;
@@ -296,41 +304,41 @@ void Player::run() {
     if (demo.showdialogmode != 0) {
       runtype = (demo.everytime == 1 || !commandplayed(slot)) ? 2 : 1;
       if (record.has(kNoPlaybackDialog)) runtype = 1;
-      if (demo.playbackdialog && !beginswith(lookahead, firstword(joined)) &&
+      if (session.playbackdialog && !beginswith(lookahead, firstword(joined)) &&
           !beginswith(lookahead, "#ewahldlg"))
         hideplaybackdialog();
     }
     markplayed(slot);
-    shellhooks.runcommand(record.code, runtype, joined.c_str());
-    if (demo.stoprequested) break;
+    runcommand(record.code, runtype, joined.c_str());
+    if (session.stoprequested) break;
 
     if (journalstate == JournalState::stepping && !record.has(kNoPause)) {
       asknextimage(0, 0);
-      if (demo.stoprequested) break;
-      if (demo.waitstate == 0) {
+      if (session.stoprequested) break;
+      if (session.waitstate == 0) {
         closefile();
         break;
       }
-      if (demo.waitstate == 2) {
+      if (session.waitstate == 2) {
         journalstate = JournalState::continuous;
-        if (demo.delay < 300) demo.delay = 300;
+        if (session.delay < 300) session.delay = 300;
         showdemowindow(0, 0);
       }
     }
-    if (journalstate == JournalState::continuous && demo.delay > 0) {
-      demo.timerdone = 0;
-      platform::starttimer(kDemoTimer, demo.delay, &demotimerproc);
-      platform::modalloop(&demo.timerdone);
-      if (demo.stoprequested) break;
+    if (journalstate == JournalState::continuous && session.delay > 0) {
+      session.timerdone = 0;
+      platform::starttimer(kDemoTimer, session.delay, &demotimerproc);
+      platform::modalloop(&session.timerdone);
+      if (session.stoprequested) break;
     }
-    if (demo.finishrequest == 1) {
+    if (session.finishrequest == 1) {
       hidedemowindow();
       closefile();
       break;
     }
-    if (demo.finishrequest == 2) {
-      journalstate = demo.waitstate == 2 ? JournalState::continuous : JournalState::stepping;
-      demo.finishrequest = 0;
+    if (session.finishrequest == 2) {
+      journalstate = session.waitstate == 2 ? JournalState::continuous : JournalState::stepping;
+      session.finishrequest = 0;
     }
   }
   endplayback();
@@ -338,39 +346,14 @@ void Player::run() {
 
 }  // namespace
 
-bool readplayedline(std::string& line) {
-  line.clear();
-  if (!playing() || !democmd || !democmd->playfile) return false;
-  return readdemoline(democmd->playfile, line) == DemoLineRead::line;
-}
-
 void CmdDemo::playdemo() {
   Player player(*this);
   player.run();
 }
 
-// --- Pause window (dialog 270) and control window (dialog 255) ----------------------------
+// --- Control window (dialog 255) and the end of a pause ----------------------------------
 
-ImageSequenceWindow::~ImageSequenceWindow() = default;
 DemoControlWindow::~DemoControlWindow() = default;
-
-void asknextimage(int32_t quiet, int32_t force) {
-  if (!democmd) return;
-  if (platform::headless()) {
-    // Nobody can answer a window: the pause is counted and answered at once.
-    ++demopausecount;
-    democmd->waitstate = demopauseanswer ? demopauseanswer() : 1;
-    if (democmd->waitstate == 2) democmd->finishrequest = 0;
-    return;
-  }
-  if (quiet == 0 || force == 1) {
-    ensurecommand(imagesequencewindow);
-    showcommanddialog(imagesequencewindow->dialog, 270, *imagesequencewindow, 7);
-  }
-  democmd->waitstate = -1;
-  platform::waitwhilenegative(&democmd->waitstate);
-  if (democmd->waitstate < 0) democmd->waitstate = 0;  // the program is ending
-}
 
 void showdemowindow(int32_t quiet, int32_t force) {
   ensurecommand(democontrolwindow);
@@ -378,55 +361,42 @@ void showdemowindow(int32_t quiet, int32_t force) {
   if ((quiet == 0 || force == 1) && democontrolwindow->dialog) democontrolwindow->dialog->show();
 }
 
-void shownextimage() {
-  if (democmd) democmd->waitstate = 1;
-}
-
-void showautomatically() {
-  if (!democmd) return;
-  democmd->waitstate = 2;
-  democmd->finishrequest = 0;
-}
-
 void stopimagesequence() {
-  if (democmd) democmd->waitstate = 0;
-  hideimagesequence();
+  if (demosession) demosession->waitstate = 0;
+  endimagesequence();
 }
 
-void hideimagesequence() {
-  if (!imagesequencewindow || !imagesequencewindow->dialog) return;
-  imagesequencewindow->dialog->hide();
-  rememberwindow(imagesequencewindow->dialog.get(), 7);
-  if (vdafsactive && shellhooks.vdafsclose) shellhooks.vdafsclose();
+void endimagesequence() {
+  if (hideimagesequence() && vdafsactive) closevdafssheet();
 }
 
 void demofaster() {
-  if (!democmd) return;
-  democmd->delay -= 100;
-  if (democmd->delay < 20) democmd->delay = 20;
-  msgidf(63548, democmd->delay);
-  democmd->timerdone = 1;
+  if (!demosession) return;
+  demosession->delay -= 100;
+  if (demosession->delay < 20) demosession->delay = 20;
+  msgidf(63548, demosession->delay);
+  demosession->timerdone = 1;
 }
 
 void demoslower() {
-  if (!democmd) return;
-  democmd->delay += 100;
-  msgidf(63548, democmd->delay);
+  if (!demosession) return;
+  demosession->delay += 100;
+  msgidf(63548, demosession->delay);
 }
 
 void demostepwise() {
-  if (!democmd) return;
-  democmd->timerdone = 1;
-  democmd->waitstate = 1;
-  democmd->finishrequest = 2;
+  if (!demosession) return;
+  demosession->timerdone = 1;
+  demosession->waitstate = 1;
+  demosession->finishrequest = 2;
   hidedemowindow();
 }
 
 void finishdemo() {
-  if (!democmd) return;
-  democmd->waitstate = 1;
-  democmd->finishrequest = 1;
-  democmd->timerdone = 1;
+  if (!demosession) return;
+  demosession->waitstate = 1;
+  demosession->finishrequest = 1;
+  demosession->timerdone = 1;
   hidedemowindow();
 }
 
@@ -434,12 +404,12 @@ void hidedemowindow() {
   if (!democontrolwindow || !democontrolwindow->dialog) return;
   democontrolwindow->dialog->hide();
   rememberwindow(democontrolwindow->dialog.get(), 7);
-  if (vdafsactive && shellhooks.vdafsclose) shellhooks.vdafsclose();
+  if (vdafsactive) closevdafssheet();
 }
 
 void demotimerproc() {
   platform::killtimer(kDemoTimer);
-  if (democmd) democmd->timerdone = 1;
+  if (demosession) demosession->timerdone = 1;
 }
 
 void showtutorialtext(const std::string& line) {
