@@ -414,3 +414,7 @@ class CmdVDAFS : public CommandObject {
   int32_t recordedtype = 0;  // the current structure type when last recorded
   int32_t activeindex = -1;  // sheet index of the page last activated
 };
+
+// Start-up (part of installlibraryhooks): the mesh driver's ranges of a mesh run
+// (subdivisionhooks.meshranges) go to the sheet's Structure page while it is there.
+void installvdafshooks();
