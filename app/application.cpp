@@ -134,10 +134,11 @@ bool initinstance(int& argc, char** argv) {
 
 void startup() {
   languageflag = languageofword(loadtext(63204));
-  // Every journal line of the model's commands goes through the recorder.
-  modelhooks.journalline = [](int32_t code, const std::string& fields) { writejournalline(code, fields); };
-  // The VDAFS sheet's "Remove all" releases all model data.
-  vdafshooks.freeall = [](int32_t mode) { freeall(mode); };
+  // Every hook of lib/cpprout that lib/cpprout fills: what the lower layers ask of the
+  // higher ones (the dispatcher, the drawing layer's structure events and plots, the
+  // results, the selection buttons, the hidden faces of PostScript pictures, the journal
+  // lines of the model, the program-wide release), before anything runs.
+  installlibraryhooks();
   // The macro structure becomes current through changestruct, so that its bookkeeping
   // runs: from no type, the toggle picks the macro structure.
   initcurrentstruct();
@@ -147,12 +148,9 @@ void startup() {
   readprogramini(programinipath(), screen[0], screen[1]);
   winslots[0].width = screen[0];
   winslots[0].height = screen[1];
-  // The drawing layer's window, hooks and commands; the main window shows its titles.
+  // The drawing layer's window and the user interface's own hooks; the main window shows
+  // its titles.
   installgraphicswindow();
-  // What the lower layers ask of the higher ones at run time: the dispatcher (demo player),
-  // the results, the selection buttons of the plot dialogs, the hidden faces of PostScript
-  // pictures.
-  installlibraryhooks();
   psinterfacedir = programdir;  // the print command's voka_interface.ini is the menu's
   userlibdir = programdir;      // so are the "#DLL" lines and the base of relative library paths
   graphicshooks.setmaintitle = [](const std::string& title) {

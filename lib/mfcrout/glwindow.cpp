@@ -122,7 +122,6 @@ void creategraphicswindow() {
 }
 
 void installgraphicswindow() {
-  installgraphicshooks();
   shellhooks.creategraphicswindow = [] { creategraphicswindow(); };
   shellhooks.graphicswindowrect = [] {
     if (glwindow == nullptr || glwindow->surface() == nullptr) return;

@@ -35,7 +35,8 @@ void graphicswindowrect(int32_t rect[4]);
 // Start-up: creates the window (or shows the existing one), the fonts, the view's start
 // values and the viewport.
 void creategraphicswindow();
-// Sets the shell's hooks of the graphics window and of the drawing layer.
+// The user interface's own hooks (after installlibraryhooks): the shell's graphics window
+// and its rectangle, the window raised for picking.
 void installgraphicswindow();
 // Releases the window (tests; the program keeps it to the end).
 void destroygraphicswindow();

@@ -36,8 +36,8 @@ class MeshPreviewTest : public vktest::GraphicsFixture {
     resetmodelstate();
     resetsubdivisionstate();
     resetmessages();
-    graphicshooks = GraphicsHooks();
-    modelhooks = ModelHooks();
+    graphicshooks = installedhooks<GraphicsHooks>();
+    modelhooks = installedhooks<ModelHooks>();
     GraphicsFixture::TearDown();
   }
 };

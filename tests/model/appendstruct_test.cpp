@@ -54,7 +54,7 @@ using AppendTest = ModelTest;
 
 TEST_F(AppendTest, NothingToAppendChangesNothing) {
   int titles = 0;
-  modelhooks.setwindowtitle = [&] { ++titles; };
+  modelhooks.structurechanged = [&](StructureEvent e, int32_t) { titles += e == StructureEvent::contentchanged; };
   Incoming empty;
   float tol = 0;
   empty.append(2, 1, tol, 1);

@@ -179,7 +179,7 @@ TEST_F(StructureTest, ChangestructTogglesAndReadsItsJournalLine) {
     journal.push_back(std::to_string(code) + ":" + fields);
   };
   int switched = 0;
-  modelhooks.afterswitch = [&] { ++switched; };
+  modelhooks.structurechanged = [&](StructureEvent e, int32_t) { switched += e == StructureEvent::madecurrent; };
   changestruct(nullptr, 1);
   EXPECT_EQ(currentstructtype, 2);
   EXPECT_EQ(currentstruct, &festruct);
@@ -210,8 +210,10 @@ TEST_F(StructureTest, ChangestructTogglesAndReadsItsJournalLine) {
 
 TEST_F(StructureTest, NoteStructChangeReleasesDerivedDataOnlyOnATypeSwitch) {
   int titles = 0, listdeletes = 0;
-  modelhooks.setwindowtitle = [&] { ++titles; };
-  modelhooks.switchedtype = [&] { ++listdeletes; };
+  modelhooks.structurechanged = [&](StructureEvent e, int32_t) {
+    titles += e == StructureEvent::contentchanged;
+    listdeletes += e == StructureEvent::typechanged;
+  };
   createstruct(10, 8, 10, 1);
   addrow(macrostruct, 1, 30, {1, 2, 3});
   addnode(macrostruct, 1, 0, 0, 0);

@@ -28,7 +28,7 @@ class GraphicsFixture : public GlFixture {
       if (e.id > 0) glDeleteLists(static_cast<GLuint>(e.id), 1);
     GraphicsHooks hooks = graphicshooks;
     resetgraphicsstate();
-    graphicshooks = GraphicsHooks();
+    graphicshooks = installedhooks<GraphicsHooks>();
     resetplotparams();
     pickmode = 0;
     quickviewon = 0;

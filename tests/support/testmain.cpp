@@ -33,8 +33,7 @@ class QtEnvironment : public ::testing::Environment {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-  // The command table, as the program hands it to the shell at start-up (the other hooks
-  // of installlibraryhooks are left to the tests that want them).
-  installcommandtable();
+  // The command table and every hook table, as the program fills them at start-up.
+  installlibraryhooks();
   return RUN_ALL_TESTS();
 }

@@ -8,7 +8,16 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/commands/release.h"
+#include "cpprout/editing/comprim.h"
+#include "cpprout/editing/state.h"
 #include "cpprout/graphics/quickview.h"
+#include "cpprout/graphics/services.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/model/state.h"
+#include "cpprout/subdivision/state.h"
+#include "cpprout/vdafs/cmdvdafs.h"
+#include "cpprout/vdafs/state.h"
 #include "cpprout/intersection/services.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/commands.h"
@@ -57,7 +66,23 @@ void installdispatcher() {
 void installlibraryhooks() {
   installcommandtable();
   installdispatcher();
+  installgraphicshooks();
+  installeditinghooks();
   installposthooks();
   installselectionhooks();
+  installvdafshooks();
   installintersectionhooks();
+  // The structure bookkeeping journals through the recorder; the VDAFS sheet's "Remove
+  // all" releases all model data through the program-wide release.
+  modelhooks.journalline = [](int32_t code, const std::string& fields) { writejournalline(code, fields); };
+  vdafshooks.freeall = [](int32_t mode) { freeall(mode); };
+  // A fresh state of each subsystem starts from these (a reset keeps them).
+  installedhooks<ShellHooks>() = shellhooks;
+  installedhooks<ModelHooks>() = modelhooks;
+  installedhooks<GraphicsHooks>() = graphicshooks;
+  installedhooks<SurfaceHooks>() = surfacehooks;
+  installedhooks<FacePlotHooks>() = faceplothooks;
+  installedhooks<EditingHooks>() = editinghooks;
+  installedhooks<SubdivisionHooks>() = subdivisionhooks;
+  installedhooks<VdafsHooks>() = vdafshooks;
 }

@@ -14,10 +14,15 @@ void installdispatcher();
 // Every program that reads journal lines or runs commands calls it (installlibraryhooks
 // does, the test programs' main does).
 void installcommandtable();
-// Start-up: the command table and every hook table of a lower folder that a higher folder
-// of lib/cpprout fills (docs/layers.md): the dispatcher, the results, the selection
-// buttons, the hidden faces of PostScript pictures. The drawing layer's own
-// (installgraphicshooks) come with its window.
+// Start-up: the command table and every hook of lib/cpprout that lib/cpprout fills
+// (docs/layers.md), in one place: the dispatcher, the drawing layer's own and the
+// structure events it follows, the editing commands' drawing, the results, the selection
+// buttons, layer list and nearest node, the VDAFS sheet's mesh ranges, the hidden faces of
+// PostScript pictures, the journal lines of the model, the program-wide release. Every
+// table filled here is kept as installed (framework/hook.h installedhooks): a fresh state
+// starts from it, so that a reset keeps the hooks. The user interface fills its optional
+// ones after this (lib/mfcrout installgraphicswindow, app). Called again, it fills the
+// same.
 void installlibraryhooks();
 
 // Run types: 0 interactive (the line is ignored), 1 replay of a journal line, 2 replay with

@@ -11,7 +11,7 @@
 void loescheall(const char* /*line*/, int32_t /*show*/) {
   if (!playing() && !confirmed(63576)) return;
   freeall(0);
-  if (journalstate == JournalState::recording && modelhooks.journalline) modelhooks.journalline(60, "");
+  if (journalstate == JournalState::recording) modelhooks.journalline(60, "");
 }
 
 void loeschelast(const char* /*line*/, int32_t /*show*/) {
@@ -21,5 +21,5 @@ void loeschelast(const char* /*line*/, int32_t /*show*/) {
   freeelemloads();
   freesectionvalues();
   freematerials();
-  if (journalstate == JournalState::recording && modelhooks.journalline) modelhooks.journalline(63, "");
+  if (journalstate == JournalState::recording) modelhooks.journalline(63, "");
 }

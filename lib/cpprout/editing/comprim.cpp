@@ -99,7 +99,6 @@ void installeditinghooks() {
 
 int32_t comprim(const char* line, int32_t show) {
   currentdialogcommand = ensurecommand(comprimcmd);
-  installeditinghooks();
   return comprimcmd->run(line, show);
 }
 

@@ -27,15 +27,17 @@ class CmdSort;
 class CmdTranlate;
 class CmdTyp2typ;
 
+// The editing commands' drawing seam (installeditinghooks, part of installlibraryhooks);
+// tests put stand-ins in to watch it.
 struct EditingHooks {
-  Hook<void(int32_t on)> waitcursor;              // 1 hourglass, 0 back
-  Hook<void(const char* name)> deletelist;        // delete a display list, redraw
+  Hook<void(int32_t on)> waitcursor{"editinghooks.waitcursor"};        // 1 hourglass, 0 back
+  Hook<void(const char* name)> deletelist{"editinghooks.deletelist"};  // delete a display list, redraw
   // Draws the flagged nodes (flags 1-based, count nodes) into the named list.
   Hook<void(const float* coords, const int32_t* flags, int32_t count, const char* list)>
-      plotflaggednodes;
+      plotflaggednodes{"editinghooks.plotflaggednodes"};
   // Draws a line between each pair of nodes (pairs: 2 per pair, count pairs) into the list.
   Hook<void(const float* coords, const int32_t* pairs, int32_t count, const char* list)>
-      plotnodepairs;
+      plotnodepairs{"editinghooks.plotnodepairs"};
   bool operator==(const EditingHooks&) const = default;
 };
 
@@ -66,7 +68,7 @@ struct EditingState {
   CommandPtr<CmdSicherung> sicherungcmd{};
   std::time_t (*backupclock)() = &systemclock;
   CommandPtr<CmdSort> sortcmd{};
-  EditingHooks editinghooks{};
+  EditingHooks editinghooks = installedhooks<EditingHooks>();
 };
 extern Lifelong<EditingState> editingstorage;
 inline constinit EditingState& editingstate = editingstorage.value;

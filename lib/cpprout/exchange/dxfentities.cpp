@@ -536,7 +536,7 @@ int32_t readentities(DxfReadOptions& o) {
   if (o.stats.unshaped > 0) msgidf(64884, o.stats.unshaped);
 
   if (!t.hasrows() || t.elemcount == elemsbefore) return t.hasrows() ? t.elemcount : 0;
-  if (modelhooks.setwindowtitle) modelhooks.setwindowtitle();
+  modelhooks.structurechanged(StructureEvent::contentchanged, currentstructtype);
   o.stats.collapsed = finishtarget(o.target, o.eps);
   if (o.stats.collapsed > 0) msgidf(64885, o.stats.collapsed);
   msgidf(63518, t.nodecount - nodesbefore, t.elemcount - elemsbefore);

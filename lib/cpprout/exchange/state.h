@@ -34,7 +34,7 @@ struct ExchangeState {
   // The "Write only geometry data" option of the NASTRAN/PATRAN command at its last run.
   int32_t geometryonly = 0;
   // The clock of the NASTRAN header's date; unset: the system clock.
-  Hook<std::time_t()> nastranclock{};
+  OptionalHook<std::time_t()> nastranclock{};  // tests' stand-in
   // The command object shared by nastran and patran, created on first use.
   CommandPtr<CmdNastran> nastrancmd{};
   // The ASCII commands: loadascii and leserst share one object; the ID-range step; saveascii.

@@ -74,20 +74,22 @@ struct IniFontSlot {
   bool operator==(const IniFontSlot&) const = default;
 };
 struct ShellHooks {
-  Hook<void()> creategraphicswindow;      // the graphics window (start-up)
-  Hook<void()> graphicswindowrect;        // stores the graphics window into slot 4
-  Hook<void()> applyplotstruct;           // plot the current structure
+  // The user interface's own (lib/mfcrout): headless there is no graphics window.
+  OptionalHook<void()> creategraphicswindow;  // the graphics window (start-up)
+  OptionalHook<void()> graphicswindowrect;    // stores the graphics window into slot 4
+  Hook<void()> applyplotstruct{"shellhooks.applyplotstruct"};  // plot the current structure
   // The dispatcher of the command table (commands/dispatcher.h runcommand): a command of a
   // lower folder that starts another command runs it through here, by its code of
   // commandids.h.
-  Hook<int32_t(int32_t code, int32_t runtype, const char* line)> runcommand;
+  Hook<int32_t(int32_t code, int32_t runtype, const char* line)> runcommand{"shellhooks.runcommand"};
   bool operator==(const ShellHooks&) const = default;
 };
-// Where the message window's text goes besides the window; empty, nowhere.
+// Where the message window's text goes besides the window; empty, nowhere (optional by
+// design: the user interface, the program's headless run and tests fill them).
 struct MessageHooks {
-  Hook<void(const std::string& text, int scrolllines)> sink;  // the desktop's message window
-  Hook<void(const std::string& shown)> echo;                   // each message as shown
-  Hook<void(const std::string& text)> hiddenwarning;           // warnings playback keeps from their box
+  OptionalHook<void(const std::string& text, int scrolllines)> sink;  // the desktop's message window
+  OptionalHook<void(const std::string& shown)> echo;                   // each message as shown
+  OptionalHook<void(const std::string& text)> hiddenwarning;           // warnings playback keeps from their box
   bool operator==(const MessageHooks&) const = default;
 };
 // Every global of this file with its initial value: the one place that holds them.
@@ -127,7 +129,7 @@ struct FrameworkState {
   int32_t runfailurecount = 0;
   int32_t lastfileerror = 0;
   int32_t playedmarks[kCommandSlots] = {};
-  Hook<bool(int32_t slot, const char* line, int32_t show)> standinhandler{};
+  OptionalHook<bool(int32_t slot, const char* line, int32_t show)> standinhandler{};  // tests' stand-in
   // --- Message window ----------------------------------------------------------------------
   std::string messagetext{};
   MessageHooks messagehooks{};
@@ -142,7 +144,7 @@ struct FrameworkState {
   int32_t postscriptmode = 0;
   IniFontSlot inifontslots[3] = {};
   std::string inilanguage{};
-  ShellHooks shellhooks{};
+  ShellHooks shellhooks = installedhooks<ShellHooks>();
 };
 extern Lifelong<FrameworkState> frameworkstorage;
 inline constinit FrameworkState& frameworkstate = frameworkstorage.value;

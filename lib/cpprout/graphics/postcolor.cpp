@@ -132,9 +132,8 @@ void CmdPostcolor::plotpalette() {
   readcontrols();
   int32_t v[2] = {};
   if (parseints(indices.c_str(), v, 2) != 2) return;
-  // The colour bar is drawn by the result plots; without them the button says so.
-  if (graphicshooks.showpaletterange) graphicshooks.showpaletterange(v[0], v[1]);
-  else msgidf(64900, "showpaletterange");
+  // The colour bar is drawn by the result plots (installed at start-up).
+  graphicshooks.showpaletterange(v[0], v[1]);
 }
 
 void CmdPostcolor::help() { showhelp(217); }

@@ -34,24 +34,30 @@ void resetpicturesettings() {
   setbackgroundcolour(0);
 }
 
+void followstructure(StructureEvent event, int32_t type) {
+  switch (event) {
+    case StructureEvent::contentchanged: setwindowtitle(); return;
+    case StructureEvent::countchanged: showplotcount(); return;
+    case StructureEvent::typechanged:
+      dropplottedset();
+      deletelists(nullptr, 1, 1);
+      return;
+    case StructureEvent::madecurrent:
+      // The new current structure's box, and the plot dialog (when there is one) for its
+      // kind, so that its caption and count never speak of the other one.
+      if (currentstruct != nullptr) boxselected(*currentstruct);
+      if (plotstructcmd != nullptr) prepareplotstruct();
+      dropquickviewflags();
+      return;
+    case StructureEvent::released:
+      dropquickviewflags();
+      releaseplottedstructure(type);
+      return;
+  }
+}
+
 void installgraphicshooks() {
-  modelhooks.setwindowtitle = [] { setwindowtitle(); };
-  modelhooks.countchanged = [] { showplotcount(); };
-  modelhooks.switchedtype = [] {
-    dropplottedset();
-    deletelists(nullptr, 1, 1);
-  };
-  modelhooks.released = [](int32_t type) {
-    dropquickviewflags();
-    releaseplottedstructure(type);
-  };
-  // After a switch of the current structure: its box, and the plot dialog (when there is
-  // one) for the new kind, so that its caption and count never speak of the other one.
-  modelhooks.afterswitch = [] {
-    if (currentstruct != nullptr) boxselected(*currentstruct);
-    if (plotstructcmd != nullptr) prepareplotstruct();
-    dropquickviewflags();
-  };
+  modelhooks.structurechanged = [](StructureEvent event, int32_t type) { followstructure(event, type); };
   installplothooks();
   installoutputhooks();
 }

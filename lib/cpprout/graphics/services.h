@@ -5,10 +5,16 @@
 #pragma once
 #include <cstdint>
 
+enum class StructureEvent : int32_t;
+
 // --- Start-up ----------------------------------------------------------------------------
 // Sets the drawing layer's entries of shellhooks and modelhooks and its own plot and view
-// hooks (start-up; the program reset clears them).
+// hooks (part of installlibraryhooks, commands/dispatcher.h).
 void installgraphicshooks();
+// What the picture does on a structure event of the model (modelhooks.structurechanged):
+// the window titles, the plot dialog's count, the plotted set and display lists of a
+// structure that changed type or was released, the view box of the new current one.
+void followstructure(StructureEvent event, int32_t type);
 // Start-up after the first commands: initplot for the current type, initcolors, the
 // background colour and perspective(1).
 void initgraphics();

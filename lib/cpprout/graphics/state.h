@@ -49,38 +49,41 @@ struct DisplayListEntry {
 static_assert(kListNameSize == kLayerNameSize);
 inline constexpr int32_t kFontSlots = 5;
 inline constexpr int32_t kFontNameSize = 150;
-// Effects of the drawing layer on windows and subsystems built elsewhere; an unset hook
-// does nothing (or, for picknearestnode, finds no node).
+// Effects of the drawing layer on windows and subsystems built elsewhere, filled by
+// installlibraryhooks (commands/dispatcher.h) but for the user interface's optional ones.
 struct GraphicsHooks {
-  Hook<void()> refreshcamerapage;    // view sheet, Camera position page
-  Hook<void()> refreshrotationpage;  // view sheet, Rotation page
-  Hook<void()> filllayerlist;        // layer dialog list after a redraw
-  Hook<void(const std::string&)> setmaintitle;  // main window title
-  Hook<void()> activatewindow;       // raise the graphics window (picking)
-  Hook<void(const char* text)> quickviewbuttons;  // both quick-view button texts
+  Hook<void()> refreshcamerapage{"graphicshooks.refreshcamerapage"};      // view sheet, Camera position page
+  Hook<void()> refreshrotationpage{"graphicshooks.refreshrotationpage"};  // view sheet, Rotation page
+  // The layer dialog's list after a redraw (it refills only while the dialog is shown).
+  Hook<void()> filllayerlist{"graphicshooks.filllayerlist"};
+  // The user interface's own: headless there is no main window to name or graphics
+  // window to raise.
+  OptionalHook<void(const std::string&)> setmaintitle;  // main window title
+  OptionalHook<void()> activatewindow;                  // raise the graphics window (picking)
+  Hook<void(const char* text)> quickviewbuttons{"graphicshooks.quickviewbuttons"};  // both quick-view button texts
   // Nearest node to pickedpoints[index]; returns the new point count (index + 1 when a
   // node was taken, index when none); -1 redraws the marks.
-  Hook<int32_t(int32_t index)> picknearestnode;
-  Hook<void()> countvisible;         // shown count of the plotted set (plot command)
+  Hook<int32_t(int32_t index)> picknearestnode{"graphicshooks.picknearestnode"};
+  Hook<void()> countvisible{"graphicshooks.countvisible"};  // shown count of the plotted set (plot command)
   // Structure plots by style (drawn through the primitives into the plot's lists).
-  Hook<void()> plotelements;
-  Hook<void()> plotsurfaceedges;
-  Hook<void()> plothiddenline;
-  Hook<void()> plotsolidsurface;
-  Hook<void()> psaxes;               // PostScript axis triad
+  Hook<void()> plotelements{"graphicshooks.plotelements"};
+  Hook<void()> plotsurfaceedges{"graphicshooks.plotsurfaceedges"};
+  Hook<void()> plothiddenline{"graphicshooks.plothiddenline"};
+  Hook<void()> plotsolidsurface{"graphicshooks.plotsolidsurface"};
+  Hook<void()> psaxes{"graphicshooks.psaxes"};  // PostScript axis triad
   // The selection buttons of the plot dialogs, served by the selection subsystem (its
   // services pick in the graphics window and open dialogs of their own, so it ranks above
   // the drawing layer): "All" (1022), the stored sets (1381..1383), the group IDs of text
   // (1320), the selection dialog over parent (1040), picking (1019), each answering the
   // count of selected elements; "Save set" (2099) stores the selection as set.
   Hook<int32_t(int32_t button, platform::Window* parent, const char* text, int32_t set)>
-      selectionbutton;
+      selectionbutton{"graphicshooks.selectionbutton"};
   // The visible pieces of the faces of a PostScript picture (psfaceorder, face order 2):
   // the hidden-surface computation of the intersection subsystem, which draws through this
   // layer (intersection/services.h hiddenpicturefaces).
-  Hook<int32_t(PictureFaces& picture)> hiddenpicturefaces;
-  Hook<void(int32_t first, int32_t count)> showpaletterange;  // "m_palette" bar
-  Hook<void()> showvisualizeangle;   // scalar-field sheet: the shared edge angle shown
+  Hook<int32_t(PictureFaces& picture)> hiddenpicturefaces{"graphicshooks.hiddenpicturefaces"};
+  Hook<void(int32_t first, int32_t count)> showpaletterange{"graphicshooks.showpaletterange"};  // "m_palette" bar
+  Hook<void()> showvisualizeangle{"graphicshooks.showvisualizeangle"};  // scalar-field sheet: the shared edge angle shown
   bool operator==(const GraphicsHooks&) const = default;
 };
 
@@ -138,7 +141,7 @@ struct FacePlotState {
   int32_t currentcolour = -1;
   FaceCulling faceculling{};
   FaceValues facevalues{};
-  FacePlotHooks faceplothooks{};
+  FacePlotHooks faceplothooks = installedhooks<FacePlotHooks>();
   bool operator==(const FacePlotState&) const = default;
 };
 
@@ -227,11 +230,11 @@ struct GraphicsState {
   int32_t quickviewmarks[kListSlots] = {};
   int32_t quickviewcount = 0;
   std::vector<int32_t> quickviewset{};
-  GraphicsHooks graphicshooks{};
+  GraphicsHooks graphicshooks = installedhooks<GraphicsHooks>();
   // --- Face plots --------------------------------------------------------------------------
   FaceSearch facesearch{};
   SkinClasses skinclasses{};
-  SurfaceHooks surfacehooks{};
+  SurfaceHooks surfacehooks = installedhooks<SurfaceHooks>();
   ShadingSettings shadingsettings{};
   FacePlotState faceplotstate{};
 };

@@ -38,14 +38,13 @@ struct FaceValues {
   bool operator==(const FaceValues&) const = default;
 };
 
-// Services of other subsystems the face plots call; an empty hook does nothing (a colour
-// hook without function gives the no-value colour).
+// Services of other subsystems the face plots call (filled by installlibraryhooks).
 struct FacePlotHooks {
-  Hook<int32_t(float value)> valuecolorindex;  // palette index of a result value
+  Hook<int32_t(float value)> valuecolorindex{"faceplothooks.valuecolorindex"};  // palette index of a result value
   // PostScript output of one side (two points) and of one face in a colour index.
-  Hook<void(const float* a, const float* b, int32_t colour)> psline3d;
+  Hook<void(const float* a, const float* b, int32_t colour)> psline3d{"faceplothooks.psline3d"};
   Hook<void(const float* coords, const int32_t* face, const int32_t* codes,
-            int32_t colour)> psface3d;
+            int32_t colour)> psface3d{"faceplothooks.psface3d"};
   bool operator==(const FacePlotHooks&) const = default;
 };
 

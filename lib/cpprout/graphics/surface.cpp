@@ -17,7 +17,7 @@
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
 
-void resetsurfacehooks() { surfacehooks = SurfaceHooks(); }
+void resetsurfacehooks() { surfacehooks = installedhooks<SurfaceHooks>(); }
 
 namespace {
 

@@ -23,13 +23,14 @@ struct ApproxRecord {
   int32_t codes[4 * kMaxFaces] = {};   // edge codes: 0 element boundary, -1 inner line
 };
 
-// What the face list asks of the result store; an empty hook answers no.
+// What the face list asks of the result store (filled by installlibraryhooks).
 struct SurfaceHooks {
   // The result store holds a case of values at integration points (kind 20).
-  Hook<bool()> integrationpointresults;
+  Hook<bool()> integrationpointresults{"surfacehooks.integrationpointresults"};
   bool operator==(const SurfaceHooks&) const = default;
 };
-// The hooks, surfacehooks, live in the graphics state (state.h); this empties them.
+// The hooks, surfacehooks, live in the graphics state (state.h); this puts the installed
+// ones back.
 void resetsurfacehooks();
 
 // The face count of the structure of type (1 macro, 3 scratch, else FE), rebuilding the

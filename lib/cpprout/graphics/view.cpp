@@ -335,7 +335,7 @@ void redraw() {
   glFlush();
   glsurface->swap();
   if (!quickviewon) waitcursor(0);
-  if (graphicshooks.filllayerlist) graphicshooks.filllayerlist();
+  graphicshooks.filllayerlist();
 }
 
 void shortentitlepath(const char* path, char* out, int32_t size) {

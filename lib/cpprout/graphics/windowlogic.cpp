@@ -49,8 +49,7 @@ void addline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 int32_t nearestnode(int32_t index) {
-  if (graphicshooks.picknearestnode) return graphicshooks.picknearestnode(index);
-  return index < 0 ? 0 : index;  // no node can be found without the selection subsystem
+  return graphicshooks.picknearestnode(index);
 }
 
 // Repaints the picture with the overlay in its new state.

@@ -154,7 +154,7 @@ void appendstructure(AppendStructure& append) {
   if (!(keepnodeids && nodeids))
     for (int32_t n = 1; n <= s.nodecount; ++n) s.nodeids[n] = n;
   s.saved = 0;
-  if (modelhooks.setwindowtitle) modelhooks.setwindowtitle();
+  modelhooks.structurechanged(StructureEvent::contentchanged, type);
 }
 
 int32_t appendelementrows(int32_t type, const int32_t* const* rows, int32_t inwidth,

@@ -17,23 +17,32 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/model/workmem.h"
 
-// Effects of the structure bookkeeping on subsystems that set these hooks when they start:
-// the model itself neither draws nor writes journals. An unset hook does nothing.
+// What the structure bookkeeping tells whoever shows the structures (the drawing layer):
+// the model itself neither draws nor writes journals.
+enum class StructureEvent : int32_t {
+  // A structure was filled, read, appended to or renamed: the window titles name it anew.
+  contentchanged,
+  // The current structure's type or element count changed: the plot dialog's count.
+  countchanged,
+  // The current structure changed its type: what was plotted of the other type goes.
+  typechanged,
+  // changestruct made a structure current (the same or another): its view box, the plot
+  // dialog for its kind.
+  madecurrent,
+  // The macro (type 1) or FE (type 2) structure was released: when it is the plotted one,
+  // its picture goes at once, so that the window never shows what is no longer in memory.
+  released,
+};
+
+// Filled by installlibraryhooks (commands/dispatcher.h); the state starts from the
+// installed table, so that a reset keeps it.
 struct ModelHooks {
-  Hook<void()> setwindowtitle;   // renew the window titles
-  // The current structure changed its type: the plotted set and every unprotected display
-  // list go, the window is redrawn.
-  Hook<void()> switchedtype;
-  // changestruct: fit the view, prepare the plot dialog, drop the quick view's set.
-  Hook<void()> afterswitch;
-  Hook<void()> countchanged;     // the current structure's element count changed
-  // The macro (1) or FE (2) structure was released: when it is the plotted one, its plotted
-  // set and every unprotected display list go and the window is redrawn at once, so that
-  // the picture never shows what is no longer in memory.
-  Hook<void(int32_t type)> released;
+  // One structure event; type is the structure it concerns (the current one's type but for
+  // released).
+  Hook<void(StructureEvent event, int32_t type)> structurechanged{"modelhooks.structurechanged"};
   // Writes one journal line "#<keyword of code> <fields>" ended by a newline; called only
   // while a journal records.
-  Hook<void(int32_t code, const std::string& fields)> journalline;
+  Hook<void(int32_t code, const std::string& fields)> journalline{"modelhooks.journalline"};
   bool operator==(const ModelHooks&) const = default;
 };
 
@@ -80,7 +89,7 @@ struct ModelState {
   LayerEntry layertab[kLayerSlots] = {};
   int32_t layernamecache = 0;
   int32_t layeridcache = 0;
-  ModelHooks modelhooks{};
+  ModelHooks modelhooks = installedhooks<ModelHooks>();
   // --- Coordinate systems and project files -------------------------------------------------
   CoordSystemTable coorsystab{};
   CurrentCoordSys currentcoordsys{};

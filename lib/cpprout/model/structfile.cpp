@@ -499,7 +499,7 @@ FileResult readstructure(int32_t type, const std::string& name, int32_t append, 
   if (target.elemcount > 0 && target.nodecount > 0) {
     target.loaded = 1;
     target.saved = append ? 0 : 1;
-    if (modelhooks.setwindowtitle) modelhooks.setwindowtitle();
+    modelhooks.structurechanged(StructureEvent::contentchanged, type);
     msgidf(63389, target.elemcount, target.nodecount);
   }
   return FileResult::ok;

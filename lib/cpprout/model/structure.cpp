@@ -224,7 +224,7 @@ void freestruct(int32_t type) {
     raiserevision(*s);
     s->generation = s->revision();
   }
-  if (type == 1 || type == 2) modelhooks.released(type);
+  if (type == 1 || type == 2) modelhooks.structurechanged(StructureEvent::released, type);
 }
 
 void getelemidrange(const StructureContainer& s, int32_t& smallest, int32_t& largest) {
@@ -343,13 +343,13 @@ void notestructchange() {
   const int32_t count = currentstruct->elemcount;
   if (notedstructtype == 0) notedstructtype = type;
   if (type != notedstructtype || count != notedelemcount) {
-    if (modelhooks.setwindowtitle) modelhooks.setwindowtitle();
-    modelhooks.countchanged();
+    modelhooks.structurechanged(StructureEvent::contentchanged, type);
+    modelhooks.structurechanged(StructureEvent::countchanged, type);
     notedelemcount = count;
   }
   if (type != notedstructtype) {
     for (int32_t t = 3; t <= 6; ++t) freestruct(t);
-    modelhooks.switchedtype();
+    modelhooks.structurechanged(StructureEvent::typechanged, type);
   }
   notedstructtype = type;
 }
@@ -368,12 +368,12 @@ void changestruct(const char* line, int32_t /*show*/) {
   notestructchange();
   // The drawing layer fits the view, prepares the plot dialog and drops the quick view's
   // copy of the plotted set.
-  modelhooks.afterswitch();
+  modelhooks.structurechanged(StructureEvent::madecurrent, currentstructtype);
   journalcurrentstruct();
 }
 
 void journalcurrentstruct() {
-  if (journalstate == JournalState::recording && modelhooks.journalline)
+  if (journalstate == JournalState::recording)
     modelhooks.journalline(53, "_1 " + std::to_string(currentstructtype) + " ");
 }
 

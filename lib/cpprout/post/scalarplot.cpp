@@ -1039,7 +1039,7 @@ void plotscalarfield(ScalarPainter* painter) {
     case 10:
     case 11:
     case 12: {
-      Hook<void()>& section = style == 7 ? scalarfieldhooks.sectionline
+      OptionalHook<void()>& section = style == 7 ? scalarfieldhooks.sectionline
                               : style == 9 ? scalarfieldhooks.sectionplane
                                            : scalarfieldhooks.sectiondiagrams;
       if (section) section();

@@ -29,23 +29,24 @@ struct FieldRange {
 };
 
 // What the field computation and the plots ask of parts of the scalar-field sheet that
-// are not always there; an unset hook does nothing (answers no).
+// are not always there: optional by design (tests leave parts out); an unset hook does
+// nothing (answers no). A fresh state has the post folder's own (defaultscalarfieldhooks).
 struct ScalarFieldHooks {
-  Hook<void()> buildcolourclasses;  // rebuild the colour classes from the field
-  Hook<bool()> arraydataheld;       // the array-plot page holds data of its own
+  OptionalHook<void()> buildcolourclasses;  // rebuild the colour classes from the field
+  OptionalHook<bool()> arraydataheld;       // the array-plot page holds data of its own
   // The section plots (plot kinds 7, 9, 10 to 12) and the beam diagrams (13).
-  Hook<void()> sectionline;
-  Hook<void()> sectionplane;
-  Hook<void()> sectiondiagrams;
-  Hook<void()> beamdiagram;
+  OptionalHook<void()> sectionline;
+  OptionalHook<void()> sectionplane;
+  OptionalHook<void()> sectiondiagrams;
+  OptionalHook<void()> beamdiagram;
   // The page-logic object of a page of the scalar-field sheet (page ids 361 to 369); null
   // for a page that is not built.
-  Hook<std::unique_ptr<ScalarPage>(int32_t pageid)> makescalarpage;
+  OptionalHook<std::unique_ptr<ScalarPage>(int32_t pageid)> makescalarpage;
   // The vector field, which the Load case page serves while postmode is not 1: built from
   // the vector factors, plotted, and its sheet closed.
-  Hook<void()> buildvectorfield;
-  Hook<void()> plotvectorfield;
-  Hook<void()> closevectorfield;
+  OptionalHook<void()> buildvectorfield;
+  OptionalHook<void()> plotvectorfield;
+  OptionalHook<void()> closevectorfield;
   bool operator==(const ScalarFieldHooks&) const = default;
 };
 // The hooks a fresh state starts with: the colour classes of this subsystem.
@@ -187,7 +188,7 @@ struct AnimationFrames {
   uint64_t structgenerations[2] = {};
   int32_t timerdone = 0;
   // Shows the picture of one frame (a display list); empty: the graphics window shows it.
-  Hook<void(int32_t list)> showframe{};
+  OptionalHook<void(int32_t list)> showframe{};  // tests' stand-in
   bool operator==(const AnimationFrames&) const = default;
 };
 

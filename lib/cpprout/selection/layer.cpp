@@ -67,10 +67,6 @@ int32_t CmdLayer::run(const char* line, int32_t show) {
   replay = line == nullptr ? 0 : (show ? 2 : 1);
   if (erasebox != nullptr) erasebox->enable(false);
   filllayerlist();
-  graphicshooks.filllayerlist = [] {
-    if (layercmd != nullptr && layercmd->replay == 0 && layercmd->dialog && layercmd->dialog->isvisible())
-      layercmd->filllayerlist();
-  };
   if (line == nullptr) return 1;
   beginreplay("Layer: Displaylisten ein oder ausschalten", "Layer: Turn display lists on or off",
               show, dialog.get());
@@ -131,9 +127,13 @@ void CmdLayer::layernames() {
 
 void CmdLayer::help() { showhelp(1317); }
 
+void refilllayerdialog() {
+  if (layercmd != nullptr && layercmd->replay == 0 && layercmd->dialog && layercmd->dialog->isvisible())
+    layercmd->filllayerlist();
+}
+
 void CmdLayer::close() {
   lines.clear();
-  graphicshooks.filllayerlist = nullptr;
   if (replay != 0) return;
   if (dialog) dialog->hide();
   dialogrunning = 0;

@@ -34,6 +34,8 @@ class CmdLayer : public CommandObject {
 
 // Command 40.
 int32_t layer(const char* line, int32_t show);
+// After a redraw: the list of the layer dialog anew, while the dialog is shown to the user.
+void refilllayerdialog();
 // The list lines "<hidden state>  <layer id>  <name>" of the used registry slots.
 std::vector<std::string> layerlistlines();
 // Applies mode 2 (on), 3 (off) or 1 (erase) to the registry slots; the slots changed.

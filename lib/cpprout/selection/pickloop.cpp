@@ -251,7 +251,7 @@ int32_t pickpoints(const PickPoints& pick) {
     pickpointlist = points;
     pickflaglist = flags;
     pickpointcount = count;
-    graphicshooks.picknearestnode = [](int32_t k) { return picknearestnode(k); };
+    nodepickbegun = 1;
     picknodecount = 0;
     setpicklimit(limit);
     clearpickoverlay();

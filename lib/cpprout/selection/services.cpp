@@ -16,6 +16,8 @@
 #include "cpprout/framework/numlist.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/layer.h"
+#include "cpprout/selection/pickloop.h"
 #include "cpprout/selection/selectelem.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/selection/state.h"
@@ -355,6 +357,10 @@ int32_t kwahldlg(const char* line, int32_t /*show*/) {
 }
 
 void installselectionhooks() {
+  // The layer dialog's list follows each redraw while the dialog is shown.
+  graphicshooks.filllayerlist = [] { refilllayerdialog(); };
+  // The node nearest to a picked point, once a pick of nodes has begun.
+  graphicshooks.picknearestnode = [](int32_t k) { return nodepickbegun ? picknearestnode(k) : (k < 0 ? 0 : k); };
   graphicshooks.selectionbutton = [](int32_t button, platform::Window* parent, const char* text, int32_t set) {
     const int32_t type = currentstructtype;
     switch (button) {

@@ -21,8 +21,10 @@ namespace platform {
 class Window;
 }  // namespace platform
 
-// Start-up: the selection buttons of the drawing layer's plot dialogs (its hook
-// selectionbutton) run the services below on the current structure.
+// Start-up (part of installlibraryhooks): the selection buttons of the drawing layer's plot
+// dialogs (its hook selectionbutton) run the services below on the current structure; the
+// layer dialog's list follows the redraws (filllayerlist); picking takes the nearest node
+// (picknearestnode).
 void installselectionhooks();
 
 // The container a structure type names: 2 the FE structure, anything else the macro one.

@@ -28,16 +28,16 @@ struct SelectionHooks {
   // Picks several elements among the plotted ones of the container: sets the flags
   // (1-based, element count + 1 entries) of the picked elements, clears all others and
   // returns the number picked (0 when nothing was picked or picking was refused).
-  Hook<int32_t(StructureContainer& s, int32_t* flags)> pickelements;
+  Hook<int32_t(StructureContainer& s, int32_t* flags)> pickelements{"selectionhooks.pickelements"};
   // Picks several nodes of the structure type: their numbers go to results (capacity
   // entries, cleared first); returns the number picked.
-  Hook<int32_t(int32_t type, int32_t* results, int32_t capacity)> picknodes;
+  Hook<int32_t(int32_t type, int32_t* results, int32_t capacity)> picknodes{"selectionhooks.picknodes"};
   // The pick-mode dialog (183 "Type of selection"): the chosen mode 11..14, 0 cancelled.
   // Installed by the interface layer; empty, the pick takes several points (13).
-  Hook<int32_t()> pickmodedialog;
+  Hook<int32_t()> pickmodedialog{"selectionhooks.pickmodedialog"};
   // The wait of one pick pass; empty: the message loop until the window ends the pass.
   // Tests put synthetic mouse and key events here.
-  Hook<void()> pickwait;
+  OptionalHook<void()> pickwait;
   bool operator==(const SelectionHooks&) const = default;
 };
 
@@ -73,6 +73,9 @@ struct SelectionState {
   int32_t* pickflaglist = nullptr;
   int32_t pickpointcount = 0;
   int32_t picklastnode = 0;      // node of the last accepted click of the pick
+  // A pick of nodes was begun in this run: until then the graphics window's nearest node
+  // is the picked point itself (graphicshooks.picknearestnode).
+  int32_t nodepickbegun = 0;
 };
 extern Lifelong<SelectionState> selectionstorage;
 inline constinit SelectionState& selectionstate = selectionstorage.value;
@@ -96,6 +99,7 @@ inline auto& pickpointlist = selectionstate.pickpointlist;
 inline auto& pickflaglist = selectionstate.pickflaglist;
 inline auto& pickpointcount = selectionstate.pickpointcount;
 inline auto& picklastnode = selectionstate.picklastnode;
+inline auto& nodepickbegun = selectionstate.nodepickbegun;
 
 // Releases the command objects and puts the selection state back to its start values (the
 // pickers connected).

@@ -338,7 +338,7 @@ FeAttributes attributes(FeArrays& fe, const MeshOptions& options, int32_t firsti
   const StructureContainer& m = macrostruct;
   const int32_t ne = fe.elemcount;
   FeAttributes a;
-  if (subdivisionhooks.meshranges) a.macroof.assign(static_cast<std::size_t>(ne) + 1, 0);
+  a.macroof.assign(static_cast<std::size_t>(ne) + 1, 0);
   reservetofill(a.colours, static_cast<std::size_t>(ne) + 2);
   reservetofill(a.layers, static_cast<std::size_t>(ne) + 2);
   a.colours.push_back(0);
@@ -449,7 +449,7 @@ int32_t meshstructure(const MeshOptions& options) {
   const int32_t ne = fe.elemcount;
   installfe(fe, a);
   if (options.renumber > 0 || (options.renumber < 0 && !playing())) renumber(2, 1, 1, 1, "xyz", 0);
-  if (!a.macroof.empty()) subdivisionhooks.meshranges(a.macroof.data(), ne);
+  subdivisionhooks.meshranges(a.macroof.data(), ne);
   waitcursor(0);
   return ne;
 }

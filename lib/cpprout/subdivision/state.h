@@ -11,12 +11,12 @@
 class CmdDivision;
 class CmdMuster810;
 
-// What the mesh driver tells the layers above it.
+// What the mesh driver tells the layers above it (filled by installlibraryhooks).
 struct SubdivisionHooks {
   // After a mesh run made the FE structure: the macro element (index) each FE element
   // came from, macroof[1..fecount]. The VDAFS sheet records with it which FE elements each
   // of its macro elements became.
-  Hook<void(const int32_t* macroof, int32_t fecount)> meshranges;
+  Hook<void(const int32_t* macroof, int32_t fecount)> meshranges{"subdivisionhooks.meshranges"};
   bool operator==(const SubdivisionHooks&) const = default;
 };
 
@@ -34,7 +34,7 @@ struct SubdivisionState {
   DivParams divparams{};
   RefPointBlock refpointblock{};
   Grid810Store grid810store{};
-  SubdivisionHooks subdivisionhooks{};
+  SubdivisionHooks subdivisionhooks = installedhooks<SubdivisionHooks>();
 };
 extern Lifelong<SubdivisionState> subdivisionstorage;
 inline constinit SubdivisionState& subdivisionstate = subdivisionstorage.value;

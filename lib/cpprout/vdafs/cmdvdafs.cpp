@@ -103,6 +103,13 @@ int32_t CmdVDAFS::run(const char* line, int32_t show) {
   return 0;
 }
 
+void installvdafshooks() {
+  // The sheet's Structure page records which FE elements each macro element became.
+  subdivisionhooks.meshranges = [](const int32_t* macroof, int32_t fecount) {
+    if (vdafscmd && vdafscmd->structurepage) vdafscmd->structurepage->noteferanges(macroof, fecount);
+  };
+}
+
 void CmdVDAFS::open() {
   if (!filepage) {
     filepage = std::make_unique<VdafsPageFile>();
@@ -112,9 +119,6 @@ void CmdVDAFS::open() {
     elementspage = std::make_unique<VdafsPageElements>();
     structurepage = std::make_unique<VdafsPageStructure>();
   }
-  subdivisionhooks.meshranges = [](const int32_t* macroof, int32_t fecount) {
-    if (vdafscmd && vdafscmd->structurepage) vdafscmd->structurepage->noteferanges(macroof, fecount);
-  };
   vdafsactive = 1;
   if (currentstructtype == kFeStruct) changestruct(nullptr, 0);
   savemacro();

@@ -101,8 +101,7 @@ int32_t VdafsPageFile::askclear(int32_t closeflag) {
 void VdafsPageFile::clearall(bool report) {
   vdafscmd->restoremacro();
   vdafscmd->restorefe();
-  if (vdafshooks.freeall) vdafshooks.freeall(0);
-  else freevdadata();
+  vdafshooks.freeall(0);
   vdafscmd->savemacro();
   vdafscmd->savefe();
   if (report) reportvdacounts();

@@ -9,11 +9,12 @@
 
 class CmdVDAFS;
 
-// What the VDAFS sheet needs of the layer above every subsystem; set at program start.
+// What the VDAFS sheet needs of the layer above every subsystem (filled by
+// installlibraryhooks).
 struct VdafsHooks {
   // Releases all model data (structures, loads, results, VDAFS data, lists); the mode as
   // the program-wide release takes it.
-  Hook<void(int32_t mode)> freeall;
+  Hook<void(int32_t mode)> freeall{"vdafshooks.freeall"};
   bool operator==(const VdafsHooks&) const = default;
 };
 
@@ -36,7 +37,7 @@ struct VdafsState {
   // The largest distance along the frame's normal by which the last smoothing of the FE
   // structure moved a node onto its surface (vdaproject.h).
   float maxdeviation = 0.0f;
-  VdafsHooks vdafshooks{};
+  VdafsHooks vdafshooks = installedhooks<VdafsHooks>();
 };
 extern Lifelong<VdafsState> vdafsstorage;
 inline constinit VdafsState& vdafsstate = vdafsstorage.value;

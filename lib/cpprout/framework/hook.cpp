@@ -1,0 +1,13 @@
+#include "cpprout/framework/hook.h"
+
+#include <cstdio>
+
+#include "cpprout/framework/state.h"
+
+void hookmissing(const char* name) {
+  // A fault of the program, not of the user's input: on standard error with or without a
+  // window, and a failure of the run (a headless run ends with exit status 1).
+  ++runfailurecount;
+  std::fprintf(stderr, "vornika: internal error: hook %s called before it was installed\n", name);
+  std::fflush(stderr);
+}
