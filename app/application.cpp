@@ -223,8 +223,8 @@ int run(int argc, char** argv) {
   mfc::buildmenu(programdir + "voka_interface.ini");
   if (!c.demo.empty())
     runcommand(kDemoCode, 1, c.demo.c_str());
-  else if (!c.structure.empty() && shellhooks.applyplotstruct)
-    shellhooks.applyplotstruct();
+  else if (!c.structure.empty())
+    applyplotstruct();
   if (platform::headless()) return 0;
   platform::setmainloophook([] {
     // A pick left unfinished when control came back to the main loop is dropped.

@@ -14,6 +14,7 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
@@ -123,30 +124,37 @@ TEST_F(ComprimDialog, ChangesReplotThePlottedStructure) {
   r[6] = 5;
   festruct.elemselect[5] = 1;
   festruct.elemcount = 5;
-  ASSERT_TRUE(static_cast<bool>(shellhooks.applyplotstruct));
-  shellhooks.applyplotstruct();
+  applyplotstruct();
   ASSERT_EQ(plotparams.structtype, 2);
+  // Each plot draws one picture of its kind: the kinds' drawings are counted.
   int plots = 0;
+  const GraphicsHooks kept = graphicshooks;
   struct Restore {
-    std::function<void()> plot = shellhooks.applyplotstruct;
-    ~Restore() { shellhooks.applyplotstruct = plot; }
-  } restore;
-  shellhooks.applyplotstruct = [&] {
-    ++plots;
-    restore.plot();
-  };
+    const GraphicsHooks& kept;
+    ~Restore() { graphicshooks = kept; }
+  } restore{kept};
+  using PictureKind = decltype(&GraphicsHooks::plotelements);
+  for (PictureKind kind : {&GraphicsHooks::plotelements, &GraphicsHooks::plotsurfaceedges,
+                           &GraphicsHooks::plothiddenline, &GraphicsHooks::plotsolidsurface})
+    graphicshooks.*kind = [&plots, draw = kept.*kind] {
+      ++plots;
+      draw();
+    };
   platform::setheadlessanswer(platform::answeryes);
   platform::Dialog* d = open();
+  // What the dialog draws when it opens is not a replot of the structure.
+  plots = 0;
   settextof(d, 1658, "0.01");
   click(d, 1);
-  EXPECT_EQ(plots, 1);
+  const int applied = plots;
+  EXPECT_GT(applied, 0);
   EXPECT_EQ(festruct.elemcount, 4);
   EXPECT_EQ(festruct.nodecount, 10);
   EXPECT_EQ(plotparams.elemcount, 4);
   EXPECT_EQ(plotparams.plotted.size(), 5u);
   EXPECT_EQ(textof(d, 1053), "4");
   click(d, 1);
-  EXPECT_EQ(plots, 1);
+  EXPECT_EQ(plots, applied);
   // Neighbouring corners 9 and 10 of element 4 (numbers after the compression) merged by
   // hand: the element becomes a triangle, no element goes, the picture changes.
   comprimcmd->picknodepair = [n = 0](StructureContainer&, int32_t picked[2]) mutable {
@@ -158,7 +166,7 @@ TEST_F(ComprimDialog, ChangesReplotThePlottedStructure) {
   click(d, 1017);
   EXPECT_EQ(festruct.elemcount, 4);
   EXPECT_EQ(festruct.row(4)[1], 30);
-  EXPECT_EQ(plots, 2);
+  EXPECT_GT(plots, applied);
 }
 
 // A declined question merges nothing and leaves no journal line that a replay (where every

@@ -67,11 +67,11 @@ bool hasaction(const char* line, char letter) {
 // The picture shows the structure that changed: plot it again, with a new plotted set
 // when elements went away (their positions in the set moved).
 void replot(int32_t elemsbefore) {
-  if (plotparams.structtype != currentstructtype || !shellhooks.applyplotstruct) return;
+  if (plotparams.structtype != currentstructtype) return;
   StructureContainer* s = currentstruct;
   if (s == nullptr || s->elemcount <= 0) return;
   if (s->elemcount != elemsbefore) markselectionchanged();
-  shellhooks.applyplotstruct();
+  applyplotstruct();
 }
 
 }  // namespace

@@ -77,7 +77,6 @@ struct ShellHooks {
   // The user interface's own (lib/mfcrout): headless there is no graphics window.
   OptionalHook<void()> creategraphicswindow;  // the graphics window (start-up)
   OptionalHook<void()> graphicswindowrect;    // stores the graphics window into slot 4
-  Hook<void()> applyplotstruct{"shellhooks.applyplotstruct"};  // plot the current structure
   // The dispatcher of the command table (commands/dispatcher.h runcommand): a command of a
   // lower folder that starts another command runs it through here, by its code of
   // commandids.h.

@@ -461,7 +461,6 @@ void installplothooks() {
   graphicshooks.plothiddenline = [] { plothiddenline(); };
   graphicshooks.plotsolidsurface = [] { plotsolidsurface(); };
   graphicshooks.countvisible = [] { countvisible(); };
-  shellhooks.applyplotstruct = [] { applyplotstruct(); };
 }
 
 void resetplotcommands() { graphicsstate.plotcommands = PlotCommands{}; }

@@ -263,9 +263,9 @@ void CmdCheckfe::plotnew() {
   if (runmode != 0) return;
   writectlint(countlabel, selectall(currentstructtype));
   deletelists("m_temp", 1, 1);
-  if (current() != nullptr && shellhooks.applyplotstruct) {
+  if (current() != nullptr) {
     markselectionchanged();
-    shellhooks.applyplotstruct();
+    applyplotstruct();
   }
 }
 
