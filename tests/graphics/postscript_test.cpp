@@ -483,7 +483,7 @@ TEST_F(PostscriptTest, FacePageCarriesOnlyTheFacesPoints) {
   capture();
   fitbox(0, 10, 0, 10, 0, 10);
   postscriptcmd->faceorder = 2;
-  // A far square and a nearer one over part of it, counterclockwise (points 1..8).
+  // A far square and a nearer one covering some of it, counterclockwise (points 1..8).
   const float corners[8][3] = {{2, 2, 0}, {8, 2, 0}, {8, 8, 0}, {2, 8, 0},
                                {4, 4, 5}, {7, 4, 5}, {7, 7, 5}, {4, 7, 5}};
   const int32_t codes[8] = {};

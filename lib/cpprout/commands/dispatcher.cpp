@@ -2,26 +2,26 @@
 // against the state of the shell and of the current structure.
 #include "cpprout/commands/dispatcher.h"
 
+#include "cpprout/commands/release.h"
+#include "cpprout/editing/comprim.h"
+#include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
-#include "cpprout/commands/release.h"
-#include "cpprout/editing/comprim.h"
-#include "cpprout/editing/state.h"
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
-#include "cpprout/model/state.h"
-#include "cpprout/subdivision/state.h"
-#include "cpprout/vdafs/cmdvdafs.h"
-#include "cpprout/vdafs/state.h"
 #include "cpprout/intersection/services.h"
+#include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/commands.h"
 #include "cpprout/selection/services.h"
+#include "cpprout/subdivision/state.h"
+#include "cpprout/vdafs/cmdvdafs.h"
+#include "cpprout/vdafs/state.h"
 
 int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
   const bool demoplays = playing();

@@ -27,7 +27,7 @@ class CmdSort;
 class CmdTranlate;
 class CmdTyp2typ;
 
-// The editing commands' drawing seam (installeditinghooks, part of installlibraryhooks);
+// The editing commands' drawing seam (installeditinghooks, called by installlibraryhooks);
 // tests put stand-ins in to watch it.
 struct EditingHooks {
   Hook<void(int32_t on)> waitcursor{"editinghooks.waitcursor"};        // 1 hourglass, 0 back

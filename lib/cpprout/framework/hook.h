@@ -21,7 +21,7 @@
 #include <functional>
 #include <utility>
 
-// A required hook was called while empty (framework/journal.cpp).
+// A required hook was called while empty (framework/hook.cpp).
 void hookmissing(const char* name);
 
 template <class Signature>

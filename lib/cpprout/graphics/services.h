@@ -9,7 +9,7 @@ enum class StructureEvent : int32_t;
 
 // --- Start-up ----------------------------------------------------------------------------
 // Sets the drawing layer's entries of shellhooks and modelhooks and its own plot and view
-// hooks (part of installlibraryhooks, commands/dispatcher.h).
+// hooks (called by installlibraryhooks, commands/dispatcher.h).
 void installgraphicshooks();
 // What the picture does on a structure event of the model (modelhooks.structurechanged):
 // the window titles, the plot dialog's count, the plotted set and display lists of a

@@ -29,7 +29,7 @@ struct FieldRange {
 };
 
 // What the field computation and the plots ask of parts of the scalar-field sheet that
-// are not always there: optional by design (tests leave parts out); an unset hook does
+// are not always there: optional by design (tests leave some of them out); an unset hook does
 // nothing (answers no). A fresh state has the post folder's own (defaultscalarfieldhooks).
 struct ScalarFieldHooks {
   OptionalHook<void()> buildcolourclasses;  // rebuild the colour classes from the field

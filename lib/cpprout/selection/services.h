@@ -21,7 +21,7 @@ namespace platform {
 class Window;
 }  // namespace platform
 
-// Start-up (part of installlibraryhooks): the selection buttons of the drawing layer's plot
+// Start-up (called by installlibraryhooks): the selection buttons of the drawing layer's plot
 // dialogs (its hook selectionbutton) run the services below on the current structure; the
 // layer dialog's list follows the redraws (filllayerlist); picking takes the nearest node
 // (picknearestnode).

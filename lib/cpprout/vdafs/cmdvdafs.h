@@ -418,6 +418,6 @@ class CmdVDAFS : public CommandObject {
 // Closes an open VDAFS sheet as its closing line does (during playback without the save
 // question): the demo player ends its replay and its sequence of pictures with it.
 void closevdafssheet();
-// Start-up (part of installlibraryhooks): the mesh driver's ranges of a mesh run
+// Start-up (called by installlibraryhooks): the mesh driver's ranges of a mesh run
 // (subdivisionhooks.meshranges) go to the sheet's Structure page while it is there.
 void installvdafshooks();
