@@ -274,7 +274,8 @@ TEST_F(ScalarSheet, LoadCaseChoices) {
 }
 
 // The list of the Load case page: scalar sets while it serves the scalar field, every set
-// with postmode 0 (after its Cancel), "0 0" in both ranges after "New".
+// with postmode 0 (after its Cancel), "0 0" in both ranges after "New"; with postmode 0 the
+// page serves the vector field.
 TEST_F(ScalarSheet, LoadCaseListAndNew) {
   fs::copy_file(kExamples + "/plate_displacement.txt", path("plate_displacement.txt"));
   load({"t1.txt", "plate_stress.txt", "plate_displacement.txt"});
@@ -299,6 +300,11 @@ TEST_F(ScalarSheet, LoadCaseListAndNew) {
   activate(kValues);
   activate(kLoadCase);
   EXPECT_EQ(items().size(), 4u);
+  // Serving the vector field, "All" combines the displacements into the vectors.
+  EXPECT_TRUE(vectorstate.nodevectors.empty());
+  click(page(kLoadCase), 1022);
+  EXPECT_EQ(vectorstate.vectorfactors, (std::vector<float>{0, 0, 1}));
+  EXPECT_EQ(vectorstate.nodevectors.size(), 6u * (static_cast<size_t>(festruct.nodecount) + 1));
   click(page(kLoadCase), 1592);
   EXPECT_EQ(postmode, 0);
   EXPECT_FALSE(scalarfieldcmd->sheet->isvisible());

@@ -23,6 +23,9 @@
 #include "cpprout/post/services.h"
 #include "cpprout/post/sfpages.h"
 #include "cpprout/post/state.h"
+#include "cpprout/post/vectorfield.h"
+#include "cpprout/post/vectorfieldcmd.h"
+#include "cpprout/post/vectorpagehelpers.h"
 
 namespace {
 
@@ -202,7 +205,7 @@ void ScalarPageLoadCase::selectcases(int32_t how) {
     nodescalarfield();
     elemscalarfield();
   } else {
-    scalarfieldhooks.buildvectorfield();
+    buildvectorfield();
   }
   showranges();
   forcerecompute = 0;
@@ -210,7 +213,7 @@ void ScalarPageLoadCase::selectcases(int32_t how) {
 
 void ScalarPageLoadCase::plot() {
   showranges();
-  if (vectormode) scalarfieldhooks.plotvectorfield();
+  if (vectormode) plotvectorpage(runmode);
   else plotscalarfield();
   writepageline(kPage, "$p ", keyword());
 }
@@ -226,7 +229,7 @@ void ScalarPageLoadCase::showranges() {
 void ScalarPageLoadCase::cancel() {
   if (runmode != 0) return;
   postmode = 0;
-  if (vectormode) scalarfieldhooks.closevectorfield();
+  if (vectormode && vectorfieldcmd) vectorfieldcmd->close();
   // The button is on the scalar-field sheet: that sheet goes in either mode.
   if (scalarfieldcmd) scalarfieldcmd->close();
 }

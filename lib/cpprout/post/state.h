@@ -42,11 +42,6 @@ struct ScalarFieldHooks {
   // The page-logic object of a page of the scalar-field sheet (page ids 361 to 369); null
   // for a page that is not built.
   OptionalHook<std::unique_ptr<ScalarPage>(int32_t pageid)> makescalarpage;
-  // The vector field, which the Load case page serves while postmode is not 1: built from
-  // the vector factors, plotted, and its sheet closed.
-  OptionalHook<void()> buildvectorfield;
-  OptionalHook<void()> plotvectorfield;
-  OptionalHook<void()> closevectorfield;
   bool operator==(const ScalarFieldHooks&) const = default;
 };
 // The hooks a fresh state starts with: the colour classes of this subsystem.
