@@ -10,6 +10,7 @@
 #include <string>
 
 #include "benchsupport.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/exchange/asciipair.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/state.h"
@@ -100,6 +101,7 @@ BENCHMARK(Read)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchsupport:
 }  // namespace
 
 int main(int argc, char** argv) {
+  installlibraryhooks();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // Node compression: merging the shared nodes of two touching grids of n nodes in all.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 
 #include <cmath>
@@ -102,4 +103,4 @@ BENCHMARK(BM_FindCoincidentNodesTwoClusters)->RangeMultiplier(10)->Range(10000, 
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

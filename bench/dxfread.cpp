@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/exchange/dxfentities.h"
 #include "cpprout/exchange/dxfreader.h"
@@ -194,4 +195,4 @@ const bool cleanup = [] {
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

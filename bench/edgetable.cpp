@@ -13,6 +13,7 @@
 #include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/state.h"
+#include "benchmain.h"
 
 namespace {
 
@@ -80,4 +81,4 @@ void BM_ReconcileCounts(benchmark::State& state) {
 BENCHMARK(BM_BuildEdgeTable)->Arg(100000)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReconcileCounts)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

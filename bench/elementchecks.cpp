@@ -3,6 +3,7 @@
 // orientation walk from a start element over the same grid.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 
 #include <cmath>
@@ -107,4 +108,4 @@ BENCHMARK(BM_OrientByStartElement)->RangeMultiplier(10)->Range(1000, 1000000)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

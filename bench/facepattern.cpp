@@ -4,6 +4,7 @@
 // largest an edge may carry (120). Counters: elements and elements per second.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 
 #include <cstdint>
@@ -75,4 +76,4 @@ BENCHMARK(BM_quadpattern)->RangeMultiplier(2)->Range(8, 120)->Apply(benchsupport
 BENCHMARK(BM_quadbandpattern)->RangeMultiplier(2)->Range(8, 120)->Apply(benchsupport::steady)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_tripattern)->RangeMultiplier(2)->Range(8, 120)->Apply(benchsupport::steady)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_rowpattern)->RangeMultiplier(2)->Range(8, 120)->Apply(benchsupport::steady)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

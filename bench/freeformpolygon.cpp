@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/model/subdivrecord.h"
@@ -104,4 +105,4 @@ BENCHMARK(BM_FreeformSquareMapped)->Arg(119)->Unit(benchmark::kMillisecond)->App
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

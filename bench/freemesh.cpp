@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/freemesh/dnetz.h"
 #include "cpprout/freemesh/services.h"
@@ -118,4 +119,4 @@ BENCHMARK(BM_freemesh_lshape) SIZES;
 BENCHMARK(BM_freemesh_disk) SIZES;
 BENCHMARK(BM_freemesh_holes16) SIZES;
 BENCHMARK(BM_freemesh_jittered) SIZES;
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

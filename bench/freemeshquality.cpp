@@ -18,6 +18,7 @@
 #include "cpprout/editing/undistort.h"
 #include "cpprout/freemesh/dnetz.h"
 #include "freemeshregions.h"
+#include "benchmain.h"
 
 namespace {
 
@@ -87,4 +88,4 @@ BENCHMARK(BM_quality_circle200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_quality_square_n) SIZES;
 BENCHMARK(BM_quality_lshape_n) SIZES;
 BENCHMARK(BM_quality_holes16_n) SIZES;
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

@@ -8,6 +8,7 @@
 // path per piece and a stroke per edge, in whole units of a 1000-unit picture).
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 
 #include <cmath>
@@ -119,4 +120,4 @@ BENCHMARK(BM_AxisFan)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/loads/loadfile.h"
@@ -143,4 +144,4 @@ BENCHMARK(BM_Session)->Apply(sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "benchsupport.h"
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/exchange/patranread.h"
 #include "cpprout/exchange/nastranread.h"
 #include "cpprout/framework/messages.h"
@@ -155,6 +156,7 @@ BENCHMARK(PatranNeutral)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benc
 }  // namespace
 
 int main(int argc, char** argv) {
+  installlibraryhooks();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

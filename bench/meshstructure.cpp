@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/maintenance.h"
@@ -166,4 +167,4 @@ BENCHMARK(BM_Peer_GmshExtrudedHexas)->Iterations(1)->UseManualTime()->Unit(bench
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

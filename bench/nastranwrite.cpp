@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/exchange/nastranwrite.h"
 #include "cpprout/exchange/transfer.h"
@@ -78,4 +79,4 @@ void NastranDeckFile(benchmark::State& state) {
 
 BENCHMARK(NastranDeckText)->RangeMultiplier(10)->Range(1000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(NastranDeckFile)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

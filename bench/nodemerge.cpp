@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/model/nodegrid.h"
 #include "cpprout/model/nodegridmerge.h"
@@ -123,4 +124,4 @@ BENCHMARK(BM_MergeMeshSeams)->Arg(10)->Apply(benchsupport::steady)->Unit(benchma
 BENCHMARK(BM_MergeSpace)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_MergePlate)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_MergeSpace_Cold)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

@@ -3,6 +3,7 @@
 // and node normals as the shaded plot asks for it.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 
 #include <cstdint>
@@ -71,4 +72,4 @@ void BM_FacesAndNormals(benchmark::State& state) {
 BENCHMARK(BM_OuterFaces)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FacesAndNormals)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

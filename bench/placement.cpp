@@ -5,6 +5,7 @@
 // Counters: points and points per second.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 
 #include <array>
@@ -95,4 +96,4 @@ BENCHMARK(BM_ArcQuad)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Apply(benchsuppor
 BENCHMARK(BM_CurvedQuad)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArcHexa)->Arg(10)->Arg(22)->Arg(46)->Arg(100)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

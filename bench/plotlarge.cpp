@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/palette.h"
 #include "cpprout/graphics/plotparams.h"
@@ -237,6 +238,7 @@ void warmup() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  installlibraryhooks();
   bool large = false;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {

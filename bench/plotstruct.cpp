@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "benchgl.h"
+#include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
@@ -82,4 +83,4 @@ void BM_PlotQuadrilaterals_Cold(benchmark::State& state) { plotbench(state, fals
 BENCHMARK(BM_PlotQuadrilaterals)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_PlotHexahedra)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_PlotQuadrilaterals_Cold)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

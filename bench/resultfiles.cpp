@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/structure.h"
@@ -212,4 +213,4 @@ BENCHMARK(BM_WritePos)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmar
 BENCHMARK(BM_AddSets)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ReadPosSets)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_PeerMeshioVtk)->RangeMultiplier(10)->Range(10000, 1000000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

@@ -3,6 +3,7 @@
 // and the colour bands of ten classes on its 2n triangles. Each should scale linearly.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 
 #include <cmath>
@@ -134,4 +135,4 @@ BENCHMARK(BM_IntegrationPointsToNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(
 BENCHMARK(BM_SurfaceNodeNormals)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColourBands)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "benchgl.h"
+#include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
@@ -93,4 +94,4 @@ void BM_PlotScalarIsolines(benchmark::State& state) { contour(state, 14); }
 BENCHMARK(BM_PlotStructureEdges)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_PlotScalarBands)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_PlotScalarIsolines)->RangeMultiplier(10)->Range(10000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

@@ -1,6 +1,7 @@
 // Distortion correction of a perturbed quadrilateral grid of n elements.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 
 #include <cmath>
@@ -69,4 +70,4 @@ BENCHMARK(BM_Undistort)->RangeMultiplier(10)->Range(1000, 100000)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

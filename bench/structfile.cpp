@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/state.h"
@@ -133,4 +134,4 @@ BENCHMARK(BM_ReadFes) SIZES;
 BENCHMARK(BM_ReadFes_Cold)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadBytes_Reused) SIZES;
 BENCHMARK(BM_ReadBytes_Fresh) SIZES;
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

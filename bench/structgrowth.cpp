@@ -2,6 +2,7 @@
 // grow the container) and a whole quadrilateral mesh appended through appendstructure.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 
 #include <algorithm>
@@ -101,4 +102,4 @@ void BM_AppendMesh(benchmark::State& state) {
 BENCHMARK(BM_ReserveGrowth)->RangeMultiplier(10)->Range(1000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_AppendRows)->RangeMultiplier(10)->Range(1000, 100000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_AppendMesh)->RangeMultiplier(10)->Range(1000, 1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/model/coons.h"
 #include "cpprout/subdivision/divparams.h"
@@ -114,4 +115,4 @@ BENCHMARK(BM_QuadTransfinite) QUADSIZES;
 BENCHMARK(BM_HexaParameterGrid) HEXASIZES;
 BENCHMARK(BM_HexaTrilinear) HEXASIZES;
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

@@ -4,6 +4,7 @@
 // long line or of many short ones.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "benchsupport.h"
 #include <unistd.h>
 
@@ -187,4 +188,4 @@ BENCHMARK(BM_EvalSurface)->RangeMultiplier(10)->Range(1000, 100000)->Apply(bench
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VORNIKA_BENCHMARK_MAIN()

@@ -70,6 +70,7 @@
 #include <utility>
 #include <vector>
 
+#include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
@@ -879,6 +880,8 @@ int main(int argc, char** argv) {
       if (std::sscanf(argv[i] + 8, "%llu,%llu,%255s", &touch, &save, name) != 3) return 1;
       return floorprocess(touch, save, name);
     }
+  // The fixtures are written through the library, with its hooks as the program installs them.
+  installlibraryhooks();
   self = fs::canonical("/proc/self/exe").string();
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
