@@ -217,8 +217,8 @@ class PlotPictureTest : public GraphicsFixture {
     return list;
   }
 
-  // Reference of the hidden-line and shaded plots: each outer face outlined, filled where
-  // its outline is not, outlined again.
+  // Reference of the hidden-line and shaded plots: each outer face outlined, filled a little
+  // behind its plane where its outline is not, outlined again.
   uint32_t referencefaces() {
     StructureContainer& s = festruct;
     const int32_t faces = buildsurface(2);
@@ -233,11 +233,9 @@ class PlotPictureTest : public GraphicsFixture {
     glClear(GL_STENCIL_BUFFER_BIT);
     glStencilFunc(GL_ALWAYS, 0, 1);
     glStencilOp(GL_INVERT, GL_INVERT, GL_INVERT);
-    if (shaded) {
-      beginshading(colorson != 0);
-      glPolygonOffset(1.0f, 1.0f);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-    }
+    if (shaded) beginshading(colorson != 0);
+    glPolygonOffset(1.0f, 1.0f);
+    glEnable(GL_POLYGON_OFFSET_FILL);
     for (int32_t f = 0; f < faces; ++f) {
       const int32_t* face = &s.facepointnums[4 * static_cast<size_t>(f)];
       const int32_t* codes = &s.faceedgecodes[4 * static_cast<size_t>(f)];
@@ -256,9 +254,9 @@ class PlotPictureTest : public GraphicsFixture {
     if (shaded) {
       GlCalls now;
       endshading(now);
-      glDisable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(0.0f, 0.0f);
     }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, 0.0f);
     glLineWidth(static_cast<float>(plotparams.linewidth));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -325,12 +323,18 @@ TEST_F(PlotPictureTest, PicturesEqualThePlainReferenceDrawing) {
       // along it, so they stand elsewhere than those of its sides one by one, but light as
       // many pixels (a side drawn twice fills its gaps).
       EXPECT_NEAR(lit(plotted.first), lit(reference.first), lit(reference.first) / 20);
-    } else {
-      EXPECT_EQ(differing(plotted.first, reference.first), 0);
+    }
+    // Faces: the plot draws every fill, then every side; the reference outlines and fills
+    // face by face, each fill kept off its own outline by a stencil mark. Sides one pixel
+    // wide give the same pixels and depths. Where wider sides meet at a corner, a pixel or
+    // two of one side's width lies over another face, and the order decides which shows.
+    const int allowed = c.style != kStyleEdges && c.linewidth > 1 ? 2 : 0;
+    if (c.style != kStyleEdges || c.coloured) {
+      EXPECT_LE(differing(plotted.first, reference.first), allowed);
     }
     int depths = 0;
     for (size_t p = 0; p < plotted.second.size(); ++p) depths += plotted.second[p] != reference.second[p];
-    EXPECT_EQ(depths, 0);
+    EXPECT_LE(depths, allowed);
     deletelists(nullptr, 1, 0);
     freestruct(2);
   }

@@ -114,103 +114,45 @@ void unitnormal(const float* coords, const int32_t* face, float* n) {
     for (int k = 0; k < 3; ++k) n[k] /= l;
 }
 
-// Whether one of the face's sides is drawn.
-bool showsside(const int32_t* codes, int32_t sides) {
-  for (int32_t i = 0; i < sides; ++i)
-    if (codes[i] >= 0) return true;
-  return false;
-}
-
-// The visible sides of one face as lines (the stencil set by the caller).
-void drawsides(GlCalls& gl, const float* coords, const int32_t* face, const int32_t* codes, int32_t sides) {
-  gl.begin(GL_LINES);
+// The visible sides of one face, two vertices each, inside a run of lines.
+void sidevertices(GlCalls& gl, const float* coords, const int32_t* face, const int32_t* codes, int32_t sides) {
   for (int32_t i = 0; i < sides; ++i) {
     if (codes[i] < 0) continue;
     const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
     gl.vertex(point(coords, face[i]));
     gl.vertex(point(coords, face[j]));
   }
+}
+
+// The visible sides of one face as lines (the stencil set by the caller).
+void drawsides(GlCalls& gl, const float* coords, const int32_t* face, const int32_t* codes, int32_t sides) {
+  gl.begin(GL_LINES);
+  sidevertices(gl, coords, face, codes, sides);
   gl.end();
 }
 
-// One face of n corners as triangles (0, 1, 2) and (2, 3, 0), coloured and lit by the fill
-// mode (the stencil set by the caller).
-void drawfill(GlCalls& gl, int32_t mode, const float* coords, const int32_t* face, int32_t n,
-              const int32_t* colours, const float* normals) {
+// One face of n corners as triangles (0, 1, 2) and (2, 3, 0) inside a run of triangles,
+// coloured and lit by the fill mode.
+void fillvertices(GlCalls& gl, int32_t mode, const float* coords, const int32_t* face, int32_t n,
+                  const int32_t* colours, const float* normals) {
   if (mode == 0 || ((mode == 2 || mode == 3) && colorson)) gl.color(colours[0]);
   if (mode == 2) gl.normal(normals);
   static constexpr int32_t kCorners[2][6] = {{0, 1, 2, -1, -1, -1}, {0, 1, 2, 2, 3, 0}};
-  gl.begin(GL_TRIANGLES);
   for (int32_t k = 0; k < (n == 4 ? 6 : 3); ++k) {
     const int32_t c = kCorners[n == 4][k];
     if (mode == 1) gl.color(colours[c]);
     if (mode == 3) gl.normal(normals + 3 * c);
     gl.vertex(point(coords, face[c]));
   }
-  gl.end();
 }
 
-// Marks of the face outlines in an 8-bit stencil buffer. Outlining a face and filling it
-// where its outline is not, then outlining it again to take the mark back, gives the same
-// pixels as writing a mark of its own for each face and filling where the stencil does not
-// hold that mark: the second outline lies exactly on the first and never passes the depth
-// test. Marks are 1..255 and the stencil is cleared when they run out, so each face has
-// one no other face in the buffer shares; the list then draws two things per face, not
-// three. Buffers of fewer bits keep the take-back.
-// A face none of whose sides shows (the sides below the edge angle are hidden) marks no
-// pixel, so its fill passes the stencil test everywhere and leaves the stencil as it is:
-// such faces share one stencil setting that does the same (plain), and a run of them
-// draws its fills without a change of state between them.
-struct FaceMarks {
-  static constexpr GLuint kMask = 0xFF;
-  bool on = false;
-  int32_t mark = 0;
-  bool plain = false;  // the stencil is set for the fills of faces without a visible side
-  bool used = false;
-  FaceMarks() {
-    GLint bits = 0;
-    glGetIntegerv(GL_STENCIL_BITS, &bits);
-    on = bits >= 8;
-  }
-  void outline(GlCalls& gl, const float* coords, const int32_t* face, const int32_t* codes,
-               int32_t sides, int32_t colour) {
-    used = true;
-    if (!showsside(codes, sides)) {
-      gl.color(colour);
-      if (!plain) {
-        gl.stencilfunc(GL_ALWAYS, 0, kMask);
-        gl.stencilop(GL_KEEP, GL_KEEP, GL_KEEP);
-        plain = true;
-      }
-      return;
-    }
-    plain = false;
-    if (mark == 255) {
-      gl.clearstencil();
-      mark = 0;
-    }
-    ++mark;
-    gl.color(colour);
-    gl.stencilfunc(GL_ALWAYS, mark, kMask);
-    gl.stencilop(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    drawsides(gl, coords, face, codes, sides);
-  }
-  void fill(GlCalls& gl, int32_t mode, const float* coords, const int32_t* face,
-            const int32_t* colours, const float* normals) {
-    if (!plain) {
-      gl.stencilfunc(GL_NOTEQUAL, mark, kMask);
-      gl.stencilop(GL_KEEP, GL_KEEP, GL_KEEP);
-    }
-    gl.polygonmode(GL_FRONT_AND_BACK, GL_FILL);
-    drawfill(gl, mode, coords, face, face[3] == 0 ? 3 : 4, colours, normals);
-  }
-  // The stencil settings the take-back leaves for what follows the faces.
-  void done(GlCalls& gl) const {
-    if (!on || !used) return;
-    gl.stencilfunc(GL_ALWAYS, 0, 1);
-    gl.stencilop(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-  }
-};
+// One face as triangles (the stencil set by the caller).
+void drawfill(GlCalls& gl, int32_t mode, const float* coords, const int32_t* face, int32_t n,
+              const int32_t* colours, const float* normals) {
+  gl.begin(GL_TRIANGLES);
+  fillvertices(gl, mode, coords, face, n, colours, normals);
+  gl.end();
+}
 
 void faceedges(GlCalls& gl, const float* coords, const int32_t* face, const int32_t* codes,
                int32_t sides, int32_t colour, int32_t stencil) {
@@ -287,11 +229,9 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
   if (style == kStyleShading) {
     face_normals(plotparams.edgeangle);
     beginshading(colorson != 0);
-    // Fills lie a little behind their own outlines, so that an edge wins the depth
-    // comparison against every face it bounds and shows wherever its face does.
-    glPolygonOffset(1.0f, 1.0f);
-    glEnable(GL_POLYGON_OFFSET_FILL);
   }
+  glPolygonOffset(1.0f, 1.0f);
+  glEnable(GL_POLYGON_OFFSET_FILL);
   const bool lit = style == kStyleShading;
 
   const int32_t start = currentcolour;
@@ -308,38 +248,37 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
   const bool facenormalsok = normalscurrent && s.facenormals.size() >= 3 * static_cast<size_t>(count);
   const bool nodenormalsok = normalscurrent && !s.nodenormals.empty();
   LayerColour lc;
-  FaceMarks marks;
-  bool lighton = false;
   // The faces' calls are kept beside the list (a PostScript page takes them at once).
   GlCalls gl = postscriptmode ? GlCalls() : keepcalls(currentlistid);
-  auto fillin = [&](int32_t mode, const int32_t* face, const int32_t* colours, const float* normals) {
-    if (marks.on)
-      marks.fill(gl, mode, coords, face, colours, normals);
-    else
-      fill(gl, mode, coords, face, colours, normals);
-  };
-  for (int32_t f = 0; f < count; ++f) {
+  auto drawn = [&](int32_t f) {
     const int32_t* face = faces + 4 * f;
-    if (face[2] == 0) continue;
     const int32_t e = faceelem[f];
     // A face without a valid element is not drawn: its colour and culling are unknown.
-    if (e < 1 || e > s.elemcount || !inlayer(e)) continue;
+    return face[2] != 0 && e >= 1 && e <= s.elemcount && inlayer(e);
+  };
+  // Every fill first, then every visible side: one run of triangles and one of lines,
+  // whatever the number of faces (a change of state between two faces ends a draw). The
+  // fills lie a little behind their own planes, so a side wins the depth comparison against
+  // the faces it bounds and shows wherever no fill lies in front of it.
+  gl.polygonmode(GL_FRONT_AND_BACK, GL_FILL);
+  if (lit) gl.enable(GL_LIGHTING, true);
+  int32_t culled = -1;  // the element type class the culling is set for (solid or not)
+  bool open = false;
+  for (int32_t f = 0; f < count; ++f) {
+    if (!drawn(f)) continue;
+    const int32_t* face = faces + 4 * f;
+    const int32_t e = faceelem[f];
     const int32_t n = face[3] == 0 ? 3 : 4;
-    cullface(gl, s.row(e)[1]);
-    // Outlines are drawn unlit, in their own colour; only the fill takes the light. A face
-    // whose outline draws nothing keeps the light on from the fill before.
-    const bool outlined = !marks.on || showsside(codes + 4 * f, n);
-    if (lighton && outlined) {
-      gl.enable(GL_LIGHTING, false);
-      lighton = false;
+    const int32_t type = s.row(e)[1];
+    if ((type >= 50 ? 1 : 0) != culled) {
+      if (open) gl.end();
+      cullface(gl, type);
+      culled = type >= 50 ? 1 : 0;
+      open = false;
     }
-    if (marks.on)
-      marks.outline(gl, coords, face, codes + 4 * f, n, drawcolour);
-    else
-      faceedges(gl, coords, face, codes + 4 * f, n, drawcolour, 1);
-    if (lit && !lighton) {
-      gl.enable(GL_LIGHTING, true);
-      lighton = true;
+    if (!open) {
+      gl.begin(GL_TRIANGLES);
+      open = true;
     }
     int32_t colours[4];
     colours[0] = values ? start : elementcolour(s, e, start, lc);
@@ -354,12 +293,12 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
         else
           colours[k] = facevalues.novaluecolour;
       }
-      fillin(1, face, colours, nullptr);
+      fillvertices(gl, 1, coords, face, n, colours, nullptr);
     } else if (style == kStyleShading && normalsmode == 0) {
       float nrm[3];
       if (facenormalsok) std::copy(s.facenormals.begin() + 3 * f, s.facenormals.begin() + 3 * f + 3, nrm);
       else unitnormal(coords, face, nrm);
-      fillin(2, face, colours, nrm);
+      fillvertices(gl, 2, coords, face, n, colours, nrm);
     } else if (style == kStyleShading) {
       float nrm[12] = {};
       const int32_t entry =
@@ -375,19 +314,19 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
             unitnormal(coords, face, nrm + 3 * k);
         }
       }
-      fillin(3, face, colours, nrm);
+      fillvertices(gl, 3, coords, face, n, colours, nrm);
     } else {
-      fillin(0, face, colours, nullptr);
+      fillvertices(gl, 0, coords, face, n, colours, nullptr);
     }
-    if (lighton && outlined) {
-      gl.enable(GL_LIGHTING, false);
-      lighton = false;
-    }
-    if (!marks.on) faceedges(gl, coords, face, codes + 4 * f, n, drawcolour, 0);
   }
-  if (lighton) gl.enable(GL_LIGHTING, false);
-
-  marks.done(gl);
+  if (open) gl.end();
+  if (lit) gl.enable(GL_LIGHTING, false);
+  // Outlines are drawn unlit, in their own colour.
+  gl.color(drawcolour);
+  gl.begin(GL_LINES);
+  for (int32_t f = 0; f < count; ++f)
+    if (drawn(f)) sidevertices(gl, coords, faces + 4 * f, codes + 4 * f, faces[4 * f + 3] == 0 ? 3 : 4);
+  gl.end();
   // Beams last and wider, so that they show over the faces.
   gl.linewidth(3);
   for (int32_t f = 0; f < count; ++f) {
@@ -399,11 +338,9 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
     faceedges(gl, coords, face, codes + 4 * f, 1, drawcolour, -1);
   }
   gl.linewidth(1);
-  if (lit) {
-    endshading(gl);
-    gl.enable(GL_POLYGON_OFFSET_FILL, false);
-    gl.polygonoffset(0.0f, 0.0f);
-  }
+  if (lit) endshading(gl);
+  gl.enable(GL_POLYGON_OFFSET_FILL, false);
+  gl.polygonoffset(0.0f, 0.0f);
   endstates(gl);
   endlist();
   glLineWidth(static_cast<float>(plotparams.linewidth));
