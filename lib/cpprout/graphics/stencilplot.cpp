@@ -262,6 +262,8 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
   // the faces it bounds and shows wherever no fill lies in front of it.
   gl.polygonmode(GL_FRONT_AND_BACK, GL_FILL);
   if (lit) gl.enable(GL_LIGHTING, true);
+  // Culling that changes with the element type ends the run of triangles where it changes.
+  const bool cullbytype = faceculling.enabled && faceculling.solidonly;
   int32_t culled = -1;  // the element type class the culling is set for (solid or not)
   bool open = false;
   for (int32_t f = 0; f < count; ++f) {
@@ -270,7 +272,7 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
     const int32_t e = faceelem[f];
     const int32_t n = face[3] == 0 ? 3 : 4;
     const int32_t type = s.row(e)[1];
-    if ((type >= 50 ? 1 : 0) != culled) {
+    if (cullbytype && (type >= 50 ? 1 : 0) != culled) {
       if (open) gl.end();
       cullface(gl, type);
       culled = type >= 50 ? 1 : 0;
