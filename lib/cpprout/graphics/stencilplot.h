@@ -1,8 +1,10 @@
-// Hidden-line face plots by the one-bit stencil method: inside a display list with the
-// depth test on, every face is outlined (writing 1 into the stencil), filled only where
-// the stencil is 0 (so it covers what lies behind it but not its own outline) and outlined
-// again (writing 0). No sorting of faces is needed. Used by the hidden-line, shaded and
-// value plots of the structure and by the result plots.
+// Hidden-line face plots inside a display list with the depth test on; no sorting of faces
+// is needed. The single faces (plotfaceedges, fillface, plotfaces, plotsolidsurface) use the
+// one-bit stencil method: every face is outlined (writing 1 into the stencil), filled only
+// where the stencil is 0 (so it covers what lies behind it but not its own outline) and
+// outlined again (writing 0). The face list (stencilplot), used by the hidden-line, shaded
+// and value plots of the structure and by the result plots, fills every face a little
+// behind its plane and then draws every visible side, in two runs for the whole list.
 //
 // Faces are four point numbers (fourth 0 for a triangle, third 0 for a two-node beam
 // face), four edge codes each (a side is drawn when its code is 0 or more), coordinates 3
