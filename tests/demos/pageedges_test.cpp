@@ -215,9 +215,11 @@ const Case kCases[] = {
     {"ShellHiddenLines", "shell", "90 160 120", 1, 2},
     {"ShellFaces", "shell", "90 160 120", 3, 2},
     {"ShellAsListed", "shell", "90 160 120", 1, 0},
-    // One side, where the wedge stands on the block, is drawn on the screen and not on the
-    // page; the screen draws every side after every fill, so no neighbouring fill covers
-    // half its width any more: about 70 pixels of the screen's 5000.
+    // The page loses one edge: the foot of the wedge's slanted face, which faces the eye,
+    // where it stands on the block's top face. The block's top face meets that edge at the
+    // same depth, and the page's hidden-surface run on whole window points lets it hide the
+    // edge. The screen draws it (about 70 pixels of 5000; before the face plots drew every
+    // side after every fill, the next face's fill covered half its width).
     {"MixedHiddenLines", "mixed", "35 25 15", 1, 0, 0.98},
     {"MixedFaces", "mixed", "300 60 20", 3, 0},
     {"MixedHiddenSurfaceOrder", "mixed", "120 90 60", 1, 2},
