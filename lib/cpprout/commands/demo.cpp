@@ -15,8 +15,10 @@ namespace {
 
 constexpr int32_t kDemoFilter = 8;  // "DemoFile (*.dem)"
 
-// Cuts an extension of at most four characters counting its point (a point in a directory
-// name does not count) and appends ".dem".
+bool wordboundary(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
 std::string withdemoextension(std::string name) {
   const size_t slash = name.find_last_of("/\\");
   const size_t dot = name.rfind('.');
@@ -24,10 +26,6 @@ std::string withdemoextension(std::string name) {
     name.resize(dot);
   return name + ".dem";
 }
-
-bool wordboundary(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
 
 Lifelong<DemoState> demostorage;
 

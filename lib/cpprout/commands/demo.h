@@ -85,6 +85,10 @@ CmdDemo& ensuredemocommand();
 // start values.
 void resetcommandstate();
 
+// The name with an extension of at most four characters counting its point cut (a point in
+// a directory name does not count) and ".dem" appended.
+std::string withdemoextension(std::string name);
+
 // Handler of command 52.
 int32_t demo(const char* line, int32_t show);
 

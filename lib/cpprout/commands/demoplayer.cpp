@@ -160,14 +160,7 @@ bool Player::nestedfile(const std::string& line) {
   std::string name = line.substr(std::strlen("#demofile"));
   const size_t b = name.find_first_not_of(" \t");
   if (b == std::string::npos) return true;
-  name = decodejournalword(name.substr(b, name.find_first_of(" \t", b) - b));
-  {
-    const size_t slash = name.find_last_of("/\\");
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && name.size() - dot <= 4)
-      name.resize(dot);
-    name += ".dem";
-  }
+  name = withdemoextension(decodejournalword(name.substr(b, name.find_first_of(" \t", b) - b)));
   std::string full;
   if (name[0] == '/') {
     full = name;

@@ -22,6 +22,9 @@ class DemoSession {
   ~DemoSession();
   DemoSession(const DemoSession&) = delete;
   DemoSession& operator=(const DemoSession&) = delete;
+  // Puts the recorded file in place (reported when it cannot be written whole) or closes a
+  // test's own stream; nothing when no recording is open.
+  void closerecord();
 
   std::string demodir;              // directory of the demo file opened last
   std::FILE* recordfile = nullptr;  // the recording's stream (recording's, or a test's own)

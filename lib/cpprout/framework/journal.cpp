@@ -40,12 +40,17 @@ DemoSession::DemoSession() = default;
 
 DemoSession::~DemoSession() {
   if (playfile) std::fclose(playfile);
+  closerecord();
+}
+
+void DemoSession::closerecord() {
   if (!recordfile) return;
   if (recordfile == recording.stream()) {
     if (!recording.commit()) reportfilefailure(recording.target(), FileResult::cannotwrite, recording.error());
   } else {
     std::fclose(recordfile);
   }
+  recordfile = nullptr;
 }
 
 DemoSession& ensuredemosession() {
@@ -139,14 +144,7 @@ void writerecordedline(const char* text) {
 }
 
 void closerecording() {
-  if (!demosession || !demosession->recordfile) return;
-  DemoSession& demo = *demosession;
-  if (demo.recordfile == demo.recording.stream()) {
-    if (!demo.recording.commit()) reportfilefailure(demo.recording.target(), FileResult::cannotwrite, demo.recording.error());
-  } else {
-    std::fclose(demo.recordfile);
-  }
-  demo.recordfile = nullptr;
+  if (demosession) demosession->closerecord();
 }
 
 void endrecording() {
