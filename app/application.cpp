@@ -229,7 +229,7 @@ int run(int argc, char** argv) {
   platform::setmainloophook([] {
     // A pick left unfinished when control came back to the main loop is dropped.
     pickmode = 0;
-    notestructchange();
+    aftercommand();
   });
   return platform::runmainloop();
 }

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -334,6 +335,9 @@ TEST_F(PlotnumTest, HiddenElementsGetNoIdsInTheHiddenLineStyles) {
     plotparams.style = c.style;
     applyplotstruct();
     ASSERT_EQ(plotparams.elemcount, 27) << c.style;
+    // The eye a little farther back, so that the small window holds every corner.
+    currentview->distance *= 1.5f;
+    perspective(0);
     EXPECT_EQ(numbers(3), c.shown) << "block, style " << c.style;
     if (c.style == 0) continue;
     // Which ones: those with a side on x = 3, y = 3 or z = 3.
@@ -344,6 +348,43 @@ TEST_F(PlotnumTest, HiddenElementsGetNoIdsInTheHiddenLineStyles) {
       const float* centre = elementcenters(festruct, 2) + 3 * e;
       EXPECT_EQ(flags[static_cast<size_t>(e)], centre[0] > 2 || centre[1] > 2 || centre[2] > 2 ? 1 : 0)
           << "element " << e << ", style " << c.style;
+    }
+    // Where: each number stands on a side of its own element that faces the viewer, not at
+    // the element's centre, which lies behind that side and, seen at a slant, inside the
+    // picture of a neighbour in front.
+    const std::vector<std::array<float, 3>> at = vktest::listfeedback("m_num").bitmapat;
+    ASSERT_EQ(at.size(), 3u * (27 - 8)) << c.style;
+    size_t label = 0;
+    for (int32_t e = 1; e <= 27; ++e) {
+      if (flags[static_cast<size_t>(e)] == 0) continue;
+      const float* first = at[3 * label++].data();  // the first digit stands at the point
+      const float* centre = elementcenters(festruct, 2) + 3 * e;
+      bool onaside = false;
+      for (int32_t axis = 0; axis < 3; ++axis) {
+        if (centre[axis] < 2) continue;  // this side of the element is inside the block
+        // The side's corners: the axis at 3, the other two coordinates at centre +- 0.5.
+        const int32_t u = (axis + 1) % 3, v = (axis + 2) % 3;
+        float corners[15] = {};
+        const float du[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, dv[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+        for (int32_t k = 0; k < 4; ++k) {
+          corners[3 * (k + 1) + axis] = 3;
+          corners[3 * (k + 1) + u] = centre[u] + du[k];
+          corners[3 * (k + 1) + v] = centre[v] + dv[k];
+        }
+        int32_t w[15] = {};
+        projectpoints(corners, nullptr, w, 4, 0);
+        // Inside the convex window quadrilateral: on the same side of all four edges.
+        int32_t sides = 0;
+        for (int32_t k = 0; k < 4; ++k) {
+          const int32_t* a = w + 3 * (k + 1);
+          const int32_t* b = w + 3 * ((k + 1) % 4 + 1);
+          const double cross = (b[0] - a[0]) * (first[1] - a[1]) - (b[1] - a[1]) * (first[0] - a[0]);
+          sides += cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        }
+        onaside = onaside || sides == 4 || sides == -4;
+      }
+      EXPECT_TRUE(onaside) << "the number of element " << e << " at " << first[0] << " " << first[1] << ", style "
+                           << c.style;
     }
   }
 }

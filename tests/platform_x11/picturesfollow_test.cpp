@@ -4,15 +4,24 @@
 // that is no longer current.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "application.h"
 #include "cpprout/editing/defnode.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/commands/dispatcher.h"
+#include "cpprout/framework/demosession.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/pausewindow.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/palette.h"
@@ -32,6 +41,7 @@
 #include "platform/dialogs.h"
 #include "platform/glsurface.h"
 #include "platform/loops.h"
+#include "support/appfixture.h"
 #include "support/dialoghelpers.h"
 #include "support/files.h"
 #include "support/messagecapture.h"
@@ -245,6 +255,155 @@ TEST_F(PicturesFollow, StoredConstraintsAreShown) {
   const WindowPicture after = capturewindow();
   EXPECT_GT(drawn(after), drawn(before) + 50);
   EXPECT_EQ(capture.count("Node data for index 1 stored"), 1) << capture.text();
+}
+
+
+// The program as it starts (the plot dialog's settings, the macro structure current, no
+// plot yet), playing demos step by step as the desktop does: at every pause the user sees
+// the window.
+class FirstPictures : public AppFixture {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_X11();
+    AppFixture::SetUp();
+    if (HasFatalFailure()) return;
+    for (const char* f : {"block.fes", "plate.fes", "bracket.dxf", "bracket.efe", "bracket.efp",
+                          "tour.dem", "shell.fes"})
+      fs::copy_file(kExamples + "/" + f, fs::path(scratch) / f);
+    start = fs::current_path();
+    fs::current_path(scratch);
+  }
+  void TearDown() override {
+    if (scratch.empty()) return;
+    fs::current_path(start);
+    nosaving();
+    AppFixture::TearDown();
+  }
+  // What the demos made needs no saving at the exit.
+  static void nosaving() {
+    macrostruct.saved = 1;
+    festruct.saved = 1;
+  }
+  // A fresh program.
+  void restart() {
+    nosaving();
+    exitprogram();
+    startprogram();
+  }
+  // Plays the demo file step by step; at every pause look() sees the window, and the playback
+  // goes on while it returns true. The number of pauses.
+  int32_t playstepwise(const std::string& file, const std::function<bool()>& look) {
+    int32_t pauses = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (!demosession || demosession->waitstate >= 0) return;
+      ++pauses;
+      if (look())
+        shownextimage();
+      else
+        demosession->waitstate = 0;  // "Stop"
+    });
+    user.start(10);
+    play(file);
+    return pauses;
+  }
+  static std::string title() { return glwindow->surface()->title(); }
+  // The title the window has for the current structure's element count.
+  static std::string titlenow() {
+    return std::string(currentstructtype == kFeStruct ? "FE-Structure: " : "Macro-Structure: ") +
+           std::to_string(currentstruct->elemcount) + " Elements";
+  }
+  // Whether every node of the current structure is drawn where it projects.
+  static bool shownodes(const WindowPicture& p, std::string& missing) {
+    for (int32_t n = 1; n <= currentstruct->nodecount; ++n)
+      if (!drawnnear(p, currentstruct->coord(n))) missing += " " + std::to_string(n);
+    return missing.empty();
+  }
+  fs::path start;
+};
+
+// Nodes and beams typed into a new structure, before any "Plot": each is in the picture as
+// it comes, and the window's title counts the elements at every step.
+TEST_F(FirstPictures, NewNodesAndBeamsAreShownAndCounted) {
+  const float nodes[3][3] = {{100, 0, 0}, {300, 0, 0}, {300, 150, 0}};
+  int32_t defined = 0;
+  const int32_t pauses = playstepwise(
+      writedemo("new.dem", "#demovers 60\n#defnode $e _1 1 0 0 _2 100,0,0 \n#defnode $e _1 1 1 0 _2 300,0,0 \n"
+                           "#defnode $e _1 1 2 0 _2 300,150,0 \n#defelem _1 11 20 1 1 _2 1,2 \n"
+                           "#defelem _1 12 20 1 1 _2 2,3 \n"),
+      [&] {
+        const WindowPicture p = capturewindow();
+        EXPECT_EQ(title(), titlenow());
+        defined = std::min(macrostruct.nodecount, 3);
+        for (int32_t n = 0; n < defined; ++n) EXPECT_TRUE(drawnnear(p, nodes[n])) << "node " << n + 1;
+        if (macrostruct.elemcount > 3) {
+          // The beams: their middles.
+          for (int32_t b = 0; b < macrostruct.elemcount - 3; ++b) {
+            const float middle[3] = {(nodes[b][0] + nodes[b + 1][0]) / 2, (nodes[b][1] + nodes[b + 1][1]) / 2, 0};
+            EXPECT_TRUE(drawnnear(p, middle)) << "beam " << b + 1;
+          }
+        }
+        return true;
+      });
+  EXPECT_EQ(pauses, 5);
+  EXPECT_EQ(macrostruct.elemcount, 5);
+}
+
+// A structure read from a file by any reader is in the window at once, all of it (framed
+// anew in place of the one it replaced), and the title counts it.
+TEST_F(FirstPictures, StructuresReadAreShownAtOnce) {
+  // A strip of two quadrilaterals far from the plate it replaces.
+  writedemo("deck.dat",
+            "BEGIN BULK\nGRID,1,,100.,100.,0.\nGRID,2,,200.,100.,0.\nGRID,3,,300.,100.,0.\nGRID,4,,100.,150.,0.\n"
+            "GRID,5,,200.,150.,0.\nGRID,6,,300.,150.,0.\nCQUAD4,1,1,1,2,5,4\nCQUAD4,2,1,2,3,6,5\nENDDATA\n");
+  writedemo("square.txt", "A square of two triangles.\nVertices\n4\n10, 10, 0\n30, 10, 0\n30, 30, 0\n10, 30, 0\n"
+                          "Faces\n2\n1, 1, 1, 2, 3\n1, 1, 1, 3, 4\n");
+  struct Read {
+    const char* name;
+    const char* lines;
+    int32_t elements;
+  };
+  const Read reads[] = {
+      {"a drawing, into the macro structure",
+       "#getautocad $f _4 ./bracket.dxf \n"
+       "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0.000000 _4 ./bracket.dxf _5 2 0 \n",
+       5},
+      {"an ASCII pair", "#changestruct _1 2 \n#loadascii _1 0 0 0 0 0 0 0 0 _2 ./bracket.efp \n", 8},
+      {"vertices and faces in place of the plate",
+       "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n#leserst _1 0 0 0 0 0 0 0 0 _2 ./square.txt \n", 2},
+      {"a NASTRAN deck in place of the plate shown",
+       "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"
+       "#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 1 1 _4 m_elem \n#nastran $r _2 ./deck.dat \n",
+       2},
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.name);
+    restart();
+    WindowPicture last;
+    playstepwise(writedemo("read.dem", std::string("#demovers 60\n") + r.lines), [&] {
+      last = capturewindow();
+      return true;
+    });
+    ASSERT_EQ(currentstruct->elemcount, r.elements);
+    EXPECT_EQ(title(), titlenow());
+    std::string missing;
+    EXPECT_TRUE(shownodes(last, missing)) << "nodes not drawn:" << missing;
+  }
+}
+
+// The tour's first picture is the block its first caption speaks of: the switch to the
+// empty FE structure before it leaves nothing to look at and makes no pause.
+TEST_F(FirstPictures, TheTourOpensOnTheBlock) {
+  int32_t pauses = 0;
+  WindowPicture first;
+  playstepwise(scratch + "/tour.dem", [&] {
+    if (++pauses == 1) first = capturewindow();
+    return false;
+  });
+  ASSERT_EQ(pauses, 1);
+  ASSERT_EQ(festruct.elemcount, 12);
+  std::string missing;
+  EXPECT_TRUE(shownodes(first, missing)) << "nodes not drawn:" << missing;
 }
 
 }  // namespace

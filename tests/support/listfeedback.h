@@ -1,6 +1,6 @@
 // What one named display list draws, read back through GL feedback (GL_3D): its line
-// segments and points in window coordinates, and the number of bitmaps (characters of
-// texts). The matrices in force stay as they were.
+// segments and points in window coordinates, and the bitmaps (characters of texts) with
+// where each stands. The matrices in force stay as they were.
 #pragma once
 #include <GL/gl.h>
 
@@ -18,6 +18,8 @@ struct ListFeedback {
   std::vector<std::array<float, 6>> lines;
   std::vector<std::array<float, 3>> points;
   int bitmaps = 0;
+  // Where each bitmap (character) stands: the raster position, window x, y and depth.
+  std::vector<std::array<float, 3>> bitmapat;
 };
 
 // What the GL list of that id draws (nothing for an id that is no list).
@@ -47,6 +49,7 @@ inline ListFeedback listfeedbackid(GLuint id) {
       k += 4;
     } else if (token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
       ++f.bitmaps;
+      if (token == GL_BITMAP_TOKEN) f.bitmapat.push_back({buf[k + 1], buf[k + 2], buf[k + 3]});
       k += 4;
     } else if (token == GL_POLYGON_TOKEN) {
       k += 2 + 3 * static_cast<GLint>(buf[k + 1]);

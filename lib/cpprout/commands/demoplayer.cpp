@@ -8,6 +8,7 @@
 
 #include "cpprout/commands/demo.h"
 #include "cpprout/commands/dispatcher.h"
+#include "cpprout/framework/commandids.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/demoline.h"
 #include "cpprout/framework/journal.h"
@@ -17,6 +18,8 @@
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/services.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
 #include "cpprout/vdafs/cmdvdafs.h"
 #include "platform/application.h"
@@ -35,6 +38,16 @@ bool beginswith(const std::string& s, const std::string& prefix) {
 bool isplayerline(const std::string& s, const char* word) {
   const size_t n = std::strlen(word);
   return beginswith(s, word) && (s.size() == n || s[n] == ' ' || s[n] == '\t');
+}
+
+// A line that made a structure without elements current and left the window without a
+// picture (as a demo's first line does): a pause there would show an empty window under the
+// demo's first caption, so step playback goes on to the line that shows something.
+bool emptyswitch(int32_t code) {
+  if (code != kChangestructCode || currentstruct == nullptr || currentstruct->elemcount > 0) return false;
+  for (const DisplayListEntry& l : glnames)
+    if (l.name[0] != '\0' && l.state == 0) return false;
+  return true;
 }
 
 std::string basenameof(const std::string& name) {
@@ -303,9 +316,13 @@ void Player::run() {
     }
     markplayed(slot);
     runcommand(record.code, runtype, joined.c_str());
+    // What the main loop does after each command it dispatches: the playback keeps the
+    // user-interface thread to itself, so without it the titles would still count the
+    // elements the structure had before the demo.
+    aftercommand();
     if (session.stoprequested) break;
 
-    if (journalstate == JournalState::stepping && !record.has(kNoPause)) {
+    if (journalstate == JournalState::stepping && !record.has(kNoPause) && !emptyswitch(record.code)) {
       asknextimage(0, 0);
       if (session.stoprequested) break;
       if (session.waitstate == 0) {

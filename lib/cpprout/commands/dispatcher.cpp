@@ -14,6 +14,7 @@
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/graphics/view.h"
 #include "cpprout/intersection/services.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
@@ -85,4 +86,9 @@ void installlibraryhooks() {
   installedhooks<EditingHooks>() = editinghooks;
   installedhooks<SubdivisionHooks>() = subdivisionhooks;
   installedhooks<VdafsHooks>() = vdafshooks;
+}
+
+void aftercommand() {
+  notestructchange();
+  setwindowtitle();
 }

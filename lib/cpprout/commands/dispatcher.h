@@ -36,3 +36,7 @@ void installlibraryhooks();
 //  dialog command: dialogrunning = 1;  11. the handler (or a test's stand-in).
 // Returns the handler's result (0 after a refusal).
 int32_t runcommand(int32_t code, int32_t runtype, const char* line);
+// What follows every command the main loop dispatches and every line a demo plays: the
+// structure bookkeeping (notestructchange) and the window titles, which a command may have
+// set halfway through (an append before a purge leaves a count that is no longer true).
+void aftercommand();

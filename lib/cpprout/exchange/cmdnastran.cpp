@@ -19,6 +19,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/loads/services.h"
@@ -357,6 +358,7 @@ void CmdNastran::read() {
   clearpostdata();
   forgetplotpreparation();
   close();
+  showstructureread(patran ? kFeStruct : currentstructtype);
   if (journalstate == JournalState::recording) writejournalline(running, "$r _2 " + journalname(outname) + " ");
 }
 

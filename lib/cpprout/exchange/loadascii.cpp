@@ -14,6 +14,7 @@
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
@@ -170,6 +171,7 @@ void CmdLoadascii::execute() {
   }
   forgetplotpreparation();
   close();
+  showstructureread(type);
   if (journalstate != JournalState::recording) return;
   char fields[160];
   std::snprintf(fields, sizeof fields, "_1 %d %d %d %d %d %d %d %d _2 ", ranges[0].from, ranges[0].to,

@@ -15,6 +15,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/model/state.h"
 #include "platform/application.h"
@@ -236,6 +237,7 @@ void CmdLoadDLL::callfunctiondll(int32_t function) {
       if (added > 0) {
         msgidf(63673, added);
         forgetplotpreparation();
+        showstructureread(type);
       }
       break;
     }

@@ -11,6 +11,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/plottedset.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/loads/loadremap.h"
 #include "cpprout/loads/services.h"
@@ -105,4 +106,5 @@ void CmdYuk::read() {
   storereadmesh(mesh, 8, type);
   msgidf(63272, mesh.elemcount());
   forgetplotpreparation();
+  showstructureread(type);
 }

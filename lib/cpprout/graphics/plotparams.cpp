@@ -17,6 +17,9 @@ void setplotparamdefaults(PlotParams& p) {
   p.samepicture = 0;
   p.linewidth = 2;
   p.towindow = 1;
+  p.colormode = kColorIndex;
+  p.colorindex = 1;
+  p.pointsize = 7.0f;
   setplotlistname(p, "m_elem");
 }
 

@@ -61,8 +61,11 @@ struct PlotParams {
 // The block with its start values (setplotparamdefaults).
 PlotParams plotparamstartvalues();
 // Start values of the block: all zero but the stipple table, shrink 1.0, line width 2,
-// drawing to the window and the list name "m_elem". The plotted set, its element count
-// and the point size are set by their owners (initplot, the plot command).
+// drawing to the window, the list name "m_elem", and what the plot dialog starts with:
+// colour index 1 in colour mode 2 and nodes marked 7 pixels wide. A picture drawn before
+// the first "Plot" of a run (nodes just defined, a drawing just read) is seen: in colour 0
+// it would be drawn in the background's colour, and nodes of size 0 not at all. The plotted
+// set and its element count are set by their owners (initplot, the plot command).
 void setplotparamdefaults(PlotParams& p);
 // Puts plotparams back to its start values (releases the plotted set and centre cache).
 void resetplotparams();

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -101,6 +102,10 @@ bool hiddenlinepicture(int32_t type, const StructureContainer& s) {
          glsurface != nullptr;
 }
 
+// A point the projection clipped away: projectpoints leaves its window coordinates and
+// depth 0, which would read as a point in front of everything at the window's corner.
+bool clipped(const int32_t* window) { return window[0] == 0 && window[1] == 0 && window[2] == 0; }
+
 // The depth of the picture as shown, read back before any swap (afterwards the buffer is
 // undefined); the window is drawn again afterwards.
 class ShownDepth {
@@ -133,7 +138,7 @@ class ShownDepth {
   // the depth of its own pixel's centre; around it the face reaches at least as far back.
   bool shows(const int32_t* window, int32_t reach = 0) const {
     const int32_t x = window[0], y = window[1];
-    if (!read || x < 0 || y < 0 || x >= w || y >= h) return false;
+    if (!read || x < 0 || y < 0 || x >= w || y >= h || clipped(window)) return false;
     float farthest = 0.0f;
     for (int32_t v = std::max(y - reach, 0); v <= std::min(y + reach, h - 1); ++v)
       for (int32_t u = std::max(x - reach, 0); u <= std::min(x + reach, w - 1); ++u)
@@ -169,46 +174,97 @@ int32_t visiblenodes(int32_t type, int32_t* nodeflags, int32_t nodecount) {
   return count;
 }
 
-int32_t visibleelements(int32_t type, int32_t* elemflags, int32_t elemcount) {
+namespace {
+
+// The area of the window polygon of n corners (window coordinates, 3 ints per corner).
+double windowarea(const int32_t* corners, int32_t n) {
+  double twice = 0.0;
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t* a = corners + 3 * k;
+    const int32_t* b = corners + 3 * ((k + 1) % n);
+    twice += static_cast<double>(a[0]) * b[1] - static_cast<double>(b[0]) * a[1];
+  }
+  return std::fabs(twice) / 2.0;
+}
+
+}  // namespace
+
+int32_t visibleelements(int32_t type, int32_t* elemflags, int32_t elemcount, float* shownat) {
   StructureContainer& s = plottedstruct();
   if (!hiddenlinepicture(type, s) || elemcount < s.elemcount || !s.hasrows())
     return countflags(elemflags, elemcount);
   const int32_t n = s.elemcount;
   const float* centres = elementcenters(s, type);
   // The points looked at, 1-based: each flagged element's centre, then the centre of each
-  // outer face of a flagged element; owner gives the element of each point.
+  // outer face of a flagged element; owner gives the element of each point, and face the
+  // outer face of a face's centre (-1 for an element's centre).
   std::vector<float> points(3, 0.0f);
-  std::vector<int32_t> owner(1, 0);
+  std::vector<int32_t> owner(1, 0), face(1, -1);
   for (int32_t e = 1; e <= n; ++e) {
     if (elemflags[e] <= 0) continue;
     points.insert(points.end(), centres + 3 * static_cast<size_t>(e), centres + 3 * static_cast<size_t>(e) + 3);
     owner.push_back(e);
+    face.push_back(-1);
   }
   const int32_t coordpoints = static_cast<int32_t>(s.coords.size() / 3) - 1;
   const bool faces = s.facecount > 0 && s.facepointnums.size() >= 4 * static_cast<size_t>(s.facecount) &&
                      s.faceelem.size() >= static_cast<size_t>(s.facecount);
+  // The corners of the faces looked at, four per face (a missing one repeats the first), so
+  // that a number can stand on the face seen largest.
+  std::vector<float> corners(3, 0.0f);
   for (int32_t f = 0; faces && f < s.facecount; ++f) {
     const int32_t e = s.faceelem[static_cast<size_t>(f)];
     if (e < 1 || e > n || elemflags[e] <= 0) continue;
-    const int32_t* corners = &s.facepointnums[4 * static_cast<size_t>(f)];
+    const int32_t* ends = &s.facepointnums[4 * static_cast<size_t>(f)];
     float c[3] = {0, 0, 0};
     int32_t m = 0;
     for (int32_t k = 0; k < 4; ++k) {
-      if (corners[k] < 1 || corners[k] > coordpoints) continue;
-      for (int32_t a = 0; a < 3; ++a) c[a] += s.coords[3 * static_cast<size_t>(corners[k]) + static_cast<size_t>(a)];
+      if (ends[k] < 1 || ends[k] > coordpoints) continue;
+      for (int32_t a = 0; a < 3; ++a) c[a] += s.coords[3 * static_cast<size_t>(ends[k]) + static_cast<size_t>(a)];
       ++m;
     }
     if (m == 0) continue;
     for (float& v : c) points.push_back(v / static_cast<float>(m));
     owner.push_back(e);
+    face.push_back(f);
+    const int32_t firstcorner = ends[0] >= 1 && ends[0] <= coordpoints ? ends[0] : 0;
+    for (int32_t k = 0; k < 4; ++k) {
+      const int32_t nd = ends[k] >= 1 && ends[k] <= coordpoints ? ends[k] : firstcorner;
+      for (int32_t a = 0; a < 3; ++a) corners.push_back(s.coords[3 * static_cast<size_t>(nd) + static_cast<size_t>(a)]);
+    }
   }
   const int32_t count = static_cast<int32_t>(owner.size()) - 1;
+  const int32_t facepoints = static_cast<int32_t>(corners.size() / 3) - 1;
   const ShownDepth shown;
   std::vector<int32_t> window(3 * (static_cast<size_t>(count) + 1), 0);
   projectpoints(points.data(), nullptr, window.data(), count, 0);
+  std::vector<int32_t> cornerwindow(3 * (static_cast<size_t>(facepoints) + 1), 0);
+  if (shownat != nullptr && facepoints > 0) projectpoints(corners.data(), nullptr, cornerwindow.data(), facepoints, 0);
   std::fill(elemflags, elemflags + elemcount + 1, 0);
-  for (int32_t i = 1; i <= count; ++i)
-    if (shown.shows(&window[3 * static_cast<size_t>(i)], 1)) elemflags[owner[static_cast<size_t>(i)]] = 1;
+  // The window area of the face each element's number stands on so far (-1: its centre).
+  std::vector<double> largest(static_cast<size_t>(n) + 1, -2.0);
+  int32_t facecorner = 0;  // the first corner (0-based, four per face) of the next face point
+  for (int32_t i = 1; i <= count; ++i) {
+    const int32_t e = owner[static_cast<size_t>(i)];
+    const bool facepoint = face[static_cast<size_t>(i)] >= 0;
+    const int32_t* w = &window[3 * static_cast<size_t>(i)];
+    const int32_t* cw = facepoint ? &cornerwindow[3 * (static_cast<size_t>(facecorner) + 1)] : nullptr;
+    if (facepoint) facecorner += 4;
+    if (!shown.shows(w, 1)) continue;
+    elemflags[e] = 1;
+    if (shownat == nullptr) continue;
+    // A number stands where its element is seen: on the outer face of it that the window
+    // shows largest, or at its centre when no face of it shows (a beam, an element left
+    // without outer faces); never at the centre of a solid, which lies behind its faces.
+    // A face cut by the window's edge counts by its centre alone.
+    bool whole = facepoint;
+    for (int32_t k = 0; whole && k < 4; ++k) whole = !clipped(cw + 3 * k);
+    const double area = !facepoint ? -1.0 : whole ? windowarea(cw, 4) : 0.0;
+    if (area <= largest[static_cast<size_t>(e)]) continue;
+    largest[static_cast<size_t>(e)] = area;
+    const float* p = &points[3 * static_cast<size_t>(i)];
+    std::copy(p, p + 3, shownat + 3 * static_cast<size_t>(e));
+  }
   return countflags(elemflags, elemcount);
 }
 
@@ -343,7 +399,12 @@ void plotelemnumbers(int32_t type, int32_t kind) {
   // In the hidden-line styles only the elements the picture shows are numbered, as their
   // nodes are.
   const int32_t style = plotparams.style;
-  if (style == 1 || style == 3 || style == 5) visibleelements(type, flags.data(), s.elemcount);
+  std::vector<float> at;
+  if (style == 1 || style == 3 || style == 5) {
+    at.assign(centres, centres + 3 * (static_cast<size_t>(s.elemcount) + 1));
+    visibleelements(type, flags.data(), s.elemcount, at.data());
+    centres = at.data();
+  }
   for (int32_t i = 1; i <= s.elemcount; ++i) {
     if (flags[i] <= 0) continue;
     const int32_t* row = s.row(i);

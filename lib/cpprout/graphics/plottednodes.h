@@ -20,8 +20,10 @@ int32_t markfeaturenodes(const int32_t* elemflags, int32_t elemcount, int32_t* n
 int32_t visiblenodes(int32_t type, int32_t* nodeflags, int32_t nodecount);
 // The same for elements (flags 1..elemcount): an element is kept when its centre or the
 // centre of one of its outer faces shows (an element inside a solid has neither); the
-// number kept.
-int32_t visibleelements(int32_t type, int32_t* elemflags, int32_t elemcount);
+// number kept. With shownat (3 floats per element, 1-based), a kept element's entry becomes
+// the point where it is seen, for its number: the centre of the shown outer face of it that
+// is largest in the window, or its centre when it has no such face; the other entries stay.
+int32_t visibleelements(int32_t type, int32_t* elemflags, int32_t elemcount, float* shownat = nullptr);
 // Node numbers (indices with indexflag, else IDs) and element numbers of a kind (1 ID,
 // 2 group, 3 mechanical type, 4 subdivision value / 100, 8 layer, 9 colour, 10 index,
 // anything else 0) at the shown elements, into the list named by listname; in the

@@ -32,8 +32,16 @@ void plotallelements(int32_t type) {
 }
 
 void reselectandplot(int32_t type, int32_t samepicture) {
-  StructureContainer& s = structbytype(type == 2 ? 2 : 1);
+  const int32_t t = type == 2 ? 2 : 1;
+  StructureContainer& s = structbytype(t);
   plotparams.samepicture = samepicture;
+  // The plot draws the structure of type: a plotted set of another (or of none, as at the
+  // start of a run) is not its own, so all of it is shown.
+  if (plotparams.structtype != t) {
+    dropplottedset();
+    plotparams.elemcount = 0;
+    plotparams.structtype = t;
+  }
   if (!plotparams.plotted.empty() && s.hasrows()) {
     const int32_t plotted = std::min<int32_t>(plotparams.elemcount,
                                               static_cast<int32_t>(plotparams.plotted.size()) - 1);
@@ -49,6 +57,17 @@ void reselectandplot(int32_t type, int32_t samepicture) {
   }
   plotstructure();
   if (graphicshooks.countvisible) graphicshooks.countvisible();
+}
+
+void showstructureread(int32_t type) {
+  const int32_t t = type == 2 ? 2 : 1;
+  if (t != currentstructtype) return;
+  // What was plotted of the structure before is gone with it: the view frames the new one.
+  if (plotparams.structtype == t) {
+    dropplottedset();
+    plotparams.elemcount = 0;
+  }
+  plotwholestructure(t);
 }
 
 bool picturesfollow() { return !platform::headless() || !platform::headlesscontextpending(); }

@@ -15,3 +15,9 @@ void plotwholestructure(int32_t type);
 // Whether a command's picture follows it now: always on a desktop; in a headless run only
 // once the run has drawn (a run that never draws never makes the GL context).
 bool picturesfollow();
+
+// After a command read or filled the structure of type anew (a NASTRAN or PATRAN deck, an
+// ASCII or YUK file, a user library's elements): when it is the current structure it is
+// shown at once, all of it, framed anew (plotwholestructure), so that the window does not
+// stay black, or show the structure it replaced, until the next "Plot".
+void showstructureread(int32_t type);

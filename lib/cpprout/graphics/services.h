@@ -58,7 +58,8 @@ void dropelementcentres();
 // Makes every element of the structure of type the plotted set.
 void plotallelements(int32_t type);
 // Makes the plotted set the selection again after rows changed and replots the structure
-// of type (2 FE, else macro); samepicture goes to the plot parameter block.
+// of type (2 FE, else macro), all of it when the plotted set was another structure's;
+// samepicture goes to the plot parameter block.
 void reselectandplot(int32_t type, int32_t samepicture);
 
 // --- The mesh driver's preview ------------------------------------------------------------
