@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <regex>
@@ -551,6 +552,55 @@ TEST_F(PostscriptDemo, FacesOutsideThePictureAreLeftOutAndSaid) {
     if (c.leftout > 0) {
       EXPECT_NE(err.find(said), std::string::npos) << err;
     }
+  }
+}
+
+// A picture refused while a page takes the plots leaves no page: the older file of that
+// name stays byte for byte, the run says the refusal and which page is not written, ends
+// with status 1 and leaves no temporary file. (The page lacking the picture was written
+// over the older one, empty.) A structure too large for a picture, and the field plots asked
+// without results, each after a good picture on the page.
+TEST_F(PostscriptDemo, ARefusedPictureLeavesTheOlderPageAsItWas) {
+  createstruct(4, 12, 10, 2);
+  StructureContainer& f = festruct;
+  const int32_t a = node(f, 0, 0), b = node(f, 1, 0), c = node(f, 1, 1), d = node(f, 0, 1);
+  const int32_t e = node(f, 2e18f, 0), g = node(f, 2e18f, 1);
+  element(f, 40, {a, b, c, d});
+  element(f, 40, {b, e, g, c});
+  ASSERT_EQ(writestructfile(2, path("far.fes").c_str(), 0, true), FileResult::ok);
+  freestruct(2);
+  const std::string open = "#postscript _1 1 _2 1 0 _3 refused.ps _4 0 0 0 0 0 0 0 0 \n";
+  const std::string good = "#loadstruct _1 2 _2 0 0 _3 ./ps.fes \n" + plotline(0, "1.00", 0, 0, 1, 1, 0);
+  struct Case {
+    const char* name;
+    std::string lines;  // after the demo's start and the structure made current
+    const char* said;
+  };
+  const Case cases[] = {
+      {"structure beyond a picture", "#loadstruct _1 2 _2 0 0 _3 ./far \n" + open + plotline(1, "1.00", 0, 0, 1, 1, 0),
+       "more than a picture can take"},
+      {"scalar field without results", good + open + plotline(0, "1.00", 0, 0, 1, 1, 0) + "#scalarfield 365 $p \n",
+       "There are no scalar data existent"},
+      {"vectors without results", good + open + plotline(0, "1.00", 0, 0, 1, 1, 0) +
+                                      "#vectorfield 373 $p _1 1 0 12 1 0 1 0 _2 0,0 \n",
+       "There are no vector data loaded"},
+  };
+  const std::string old = "%!PS-Adobe-3.0\n% an older page\n";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    { std::ofstream(path("refused.ps")) << old; }
+    writedemo("refused.dem", "#demovers 60\n#changestruct _1 2 \n" + k.lines + "#postscript _1 0 \n");
+    const std::string cmd = "cd \"" + scratch + "\" && env -u DISPLAY QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR
+                            "/app/vornika refused.dem >stdout.txt 2>stderr.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    const std::string err = readfile(path("stderr.txt"));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+    EXPECT_NE(err.find(k.said), std::string::npos) << err;
+    EXPECT_NE(err.find("refused.ps is not written"), std::string::npos) << err;
+    EXPECT_EQ(readfile(path("refused.ps")), old);
+    for (const auto& entry : fs::directory_iterator(scratch))
+      EXPECT_EQ(entry.path().filename().string().find(".part~"), std::string::npos) << entry.path();
   }
 }
 
