@@ -582,8 +582,8 @@ TEST_F(PostscriptDemo, ARefusedPictureLeavesTheOlderPageAsItWas) {
        "more than a picture can take"},
       {"scalar field without results", good + open + plotline(0, "1.00", 0, 0, 1, 1, 0) + "#scalarfield 365 $p \n",
        "There are no scalar data existent"},
-      {"vectors without results", good + open + plotline(0, "1.00", 0, 0, 1, 1, 0) +
-                                      "#vectorfield 373 $p _1 1 0 12 1 0 1 0 _2 0,0 \n",
+      {"deformation without results", good + open + plotline(0, "1.00", 0, 0, 1, 1, 0) +
+                                          "#vectorfield 372 _1 1 0 1 0 30 1.000000 _2  _3  \n",
        "There are no vector data loaded"},
   };
   const std::string old = "%!PS-Adobe-3.0\n% an older page\n";
@@ -591,8 +591,8 @@ TEST_F(PostscriptDemo, ARefusedPictureLeavesTheOlderPageAsItWas) {
     SCOPED_TRACE(k.name);
     { std::ofstream(path("refused.ps")) << old; }
     writedemo("refused.dem", "#demovers 60\n#changestruct _1 2 \n" + k.lines + "#postscript _1 0 \n");
-    const std::string cmd = "cd \"" + scratch + "\" && env -u DISPLAY QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR
-                            "/app/vornika refused.dem >stdout.txt 2>stderr.txt";
+    const std::string cmd = "cd \"" + scratch + "\" && env -u DISPLAY QT_QPA_PLATFORM=offscreen " +
+                            std::string(VORNIKA_BINARY_DIR) + "/app/vornika refused.dem >stdout.txt 2>stderr.txt";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << status;
     const std::string err = readfile(path("stderr.txt"));
