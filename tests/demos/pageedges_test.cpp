@@ -127,17 +127,7 @@ class PageEdges : public PictureAppFixture, public ::testing::WithParamInterface
     for (const char* f : {"block.fes", "shell.fes"}) fs::copy_file(examples + f, scratch + "/" + f);
   }
   // A block of n x n x n unit hexahedra.
-  void writeblock(int32_t n) {
-    createstruct(n * n * n + 1, 20, (n + 1) * (n + 1) * (n + 1) + 1, 2);
-    StructureContainer& s = festruct;
-    const int32_t first = meshfixtures::addgridnodes(s, n, n, n);
-    meshfixtures::addgridhexas(s, n, n, n, first, [&s](int32_t e) {
-      s.editrow(e)[2] = 1;
-      s.elemselect[e] = 1;
-    });
-    ASSERT_EQ(writestructfile(2, (scratch + "/block" + std::to_string(n) + ".fes").c_str(), 0, true), FileResult::ok);
-    freestruct(2);
-  }
+  void writeblock(int32_t n) { ASSERT_TRUE(writehexablock(scratch + "/block" + std::to_string(n) + ".fes", n, n, n)); }
   // Solids and shells: a 2 x 2 x 1 block of hexahedra, a wedge on it, and a plate of 3 x 3
   // quadrilaterals and two triangles above and beside it, apart from the solids.
   void writemixed() {
@@ -271,15 +261,7 @@ class PageNumbers : public PictureAppFixture {
   void SetUp() override {
     PictureAppFixture::SetUp();
     if (HasFatalFailure()) return;
-    createstruct(kNx * kNy * kNz + 1, 20, (kNx + 1) * (kNy + 1) * (kNz + 1) + 1, 2);
-    StructureContainer& s = festruct;
-    const int32_t first = meshfixtures::addgridnodes(s, kNx, kNy, kNz);
-    meshfixtures::addgridhexas(s, kNx, kNy, kNz, first, [&s](int32_t e) {
-      s.editrow(e)[2] = 1;
-      s.elemselect[e] = 1;
-    });
-    ASSERT_EQ(writestructfile(2, (scratch + "/ids.fes").c_str(), 0, true), FileResult::ok);
-    freestruct(2);
+    ASSERT_TRUE(writehexablock(scratch + "/ids.fes", kNx, kNy, kNz));
   }
   // Whether the point lies on a side of the block that faces the eye.
   static bool onfrontside(const float* p, const double* eye) {

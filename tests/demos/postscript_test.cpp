@@ -41,7 +41,6 @@
 #include "platform/glsurface.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
-#include "support/meshfixtures.h"
 #include "support/pictureappfixture.h"
 #include "support/testpaths.h"
 
@@ -564,15 +563,7 @@ TEST_F(PostscriptDemo, FacesOutsideThePictureAreLeftOutAndSaid) {
 // picture and the page dropped every face with a corner there (78 of a 20^3 block).
 TEST_F(PostscriptDemo, AFittedFirstViewHoldsTheWholeBlockOnThePage) {
   constexpr int n = 6;
-  createstruct(n * n * n + 1, 20, (n + 1) * (n + 1) * (n + 1) + 1, 2);
-  StructureContainer& s = festruct;
-  const int32_t first = meshfixtures::addgridnodes(s, n, n, n);
-  meshfixtures::addgridhexas(s, n, n, n, first, [&s](int32_t e) {
-    s.editrow(e)[2] = 1;
-    s.elemselect[e] = 1;
-  });
-  ASSERT_EQ(writestructfile(2, path("cube.fes").c_str(), 0, true), FileResult::ok);
-  freestruct(2);
+  ASSERT_TRUE(writehexablock(path("cube.fes"), n, n, n));
   installgraphicswindow();
   creategraphicswindow();
   replay("cube.dem", "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./cube \n"
