@@ -439,13 +439,15 @@ TEST_F(DxfConvertTest, RealDrawingsAreReadWhole) {
     return n;
   };
   // Thirty polylines of an R12 drawing, most of them with arcs, each with a thickness, and
-  // a face: every one becomes an element or is said to fit none (the closed circles).
+  // a face: every one becomes an element, or is said to fit none (the closed circles) or,
+  // an outline in space, to cross itself in the plane that best holds it.
   const std::string poli = readfile(fixture("POLI-ALL210_12.DXF"));
   const int32_t n = readall(fixture("POLI-ALL210_12.DXF"));
   EXPECT_EQ(last.stats.entities, present(poli));
   EXPECT_EQ(present(poli), 31);
-  EXPECT_EQ(n + last.stats.unshaped, 31);
-  EXPECT_GT(n, 20);
+  EXPECT_EQ(n + last.stats.unshaped + last.stats.crossing, 31);
+  EXPECT_LE(last.stats.crossing, 4);
+  EXPECT_GT(n, 18);
   // A construction drawing (compressed): every line, arc, circle and polyline is read.
   const std::string details = gunzip(fixture("api-cw750-details.dxf.gz"));
   ASSERT_GT(details.size(), 1000000u);
