@@ -1018,3 +1018,62 @@ TEST_F(BadInputs, DxfOutlinesThatCrossThemselvesAreLeftOut) {
       reading("polygons of every outline", polygons, 2),
   });
 }
+
+namespace {
+
+// The load-case IDs of the data sets of a ".pos" file, in the order of its slots: the
+// words after the head (10 words, of which the set count, the slot count K, the node count
+// N and the element count E), the N + 1 node and E + 1 element IDs, and K kinds, K value
+// counts and K point counts. Empty when the file is missing or short.
+std::vector<int32_t> poscaseids(const std::string& file) {
+  const std::string bytes = readfile(file);
+  const auto word = [&bytes](size_t i) {
+    uint32_t w = 0;
+    for (size_t b = 0; b < 4; ++b) w |= uint32_t{static_cast<unsigned char>(bytes[4 * i + b])} << (8 * b);
+    return static_cast<int32_t>(w);
+  };
+  if (bytes.size() < 40) return {};
+  const size_t count = static_cast<size_t>(word(1)), slots = static_cast<size_t>(word(2));
+  const size_t first = 10 + static_cast<size_t>(word(3)) + 1 + static_cast<size_t>(word(4)) + 1 + 3 * slots;
+  if (bytes.size() < 4 * (first + count)) return {};
+  std::vector<int32_t> ids;
+  for (size_t i = 0; i < count; ++i) ids.push_back(word(first + i));
+  return ids;
+}
+
+}  // namespace
+
+// Load-case IDs end at 2147483647: a conversion that takes the ID above the largest stored
+// is refused when none is left, so is a file of several data sets (one per column) whose
+// IDs would pass the limit; and those sets never share an ID with a stored one (the
+// question to overwrite, answered yes in a headless run, replaces them). The IDs are those
+// of the ".pos" file the run saves.
+TEST_F(BadInputs, LoadCaseIdsEndAtTheInt32Limit) {
+  const std::string plate = readfile(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes");
+  std::string top = "1 1 2147483647\nDisplacement\n\n", five = "0 1 5\nTemperature\n\n", columns = "8 3 0\nColumns\n\n";
+  for (int32_t n = 1; n <= 9; ++n) {
+    top += std::to_string(n) + " 0.0 0.0 0.1\n";
+    five += std::to_string(n) + " 20.0\n";
+    columns += std::to_string(n) + " 1.0 2.0 3.0\n";
+  }
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"plate.fes", plate}, {"top.txt", top}, {"five.txt", five}, {"columns.txt", columns}};
+  const std::string start = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n";
+  const std::string save = "#postdata $s _2 ./after \n";
+  const auto ids = [this](std::vector<int32_t> expected) {
+    return [this, expected] { EXPECT_EQ(poscaseids(after() + ".pos"), expected); };
+  };
+  expectruns({
+      {"a conversion above the largest ID", files,
+       start + "#postdata $l _1 0 _2 ./top.txt \n#postdata $v _1 2147483647 0 0 \n" + save, 1,
+       {"No load case ID is left above the largest one stored (2147483647)"}, ids({2147483647})},
+      {"columns beyond the largest ID", files,
+       start + "#postdata $l _1 0 _2 ./five.txt \n#postdata $l _1 2147483646 _2 ./columns.txt \n" + save, 1,
+       {"its 3 data sets would take the load case IDs from 2147483646 on, beyond the largest ID 2147483647"}, ids({5})},
+      {"columns up to the largest ID", files,
+       start + "#postdata $l _1 0 _2 ./five.txt \n#postdata $l _1 2147483645 _2 ./columns.txt \n" + save, 0, {},
+       ids({5, 2147483645, 2147483646, 2147483647})},
+      {"columns over a stored ID", files,
+       start + "#postdata $l _1 0 _2 ./five.txt \n#postdata $l _1 4 _2 ./columns.txt \n" + save, 0, {}, ids({4, 5, 6})},
+  });
+}
