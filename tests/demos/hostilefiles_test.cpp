@@ -1077,3 +1077,27 @@ TEST_F(BadInputs, LoadCaseIdsEndAtTheInt32Limit) {
        start + "#postdata $l _1 0 _2 ./five.txt \n#postdata $l _1 4 _2 ./columns.txt \n" + save, 0, {}, ids({4, 5, 6})},
   });
 }
+
+// A journal line whose keyword names no command is skipped as a failure, said with the line
+// and its keyword; the lines after it run. Comment lines, empty and blank lines, and the
+// continuation lines a comment cut off from their journal line pass without a word.
+TEST_F(BadInputs, JournalLinesThatNameNoCommandFail) {
+  polygonbeside(scratch + "/two.mes", 2, 8);
+  resetmodelstate();
+  const std::string load = "#demovers 60\n#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./two \n";
+  const std::string save = "#savestruct _1 1 _2 1 _3 ./after \n";
+  // The two elements were loaded and saved again: the lines around the bad one ran.
+  const auto saved = [this] {
+    ASSERT_TRUE(readsaved(1, after() + ".mes"));
+    EXPECT_EQ(macrostruct.elemcount, 2);
+  };
+  expectruns({
+      {"a misspelt keyword", {}, load + "#plotstrukt _1 1 1 1.00 0 0 \n" + save, 1,
+       {"no command has the keyword \"plotstrukt\": line skipped: #plotstrukt _1 1 1 1.00 0 0"}, saved},
+      {"a line without its \"#\" after a comment", {}, load + "// a comment\nsavestruct _1 1 _2 1 _3 ./elsewhere \n" + save, 1,
+       {"the line names no command", "line skipped: savestruct _1 1 _2 1 _3 ./elsewhere"}, saved},
+      {"comments, empty and blank lines", {},
+       load + "// a comment\n\n   \n#changestruct _1 1 \n// a comment that cuts off a continuation\n _2 5 \n" + save, 0, {},
+       saved},
+  });
+}
