@@ -895,39 +895,23 @@ std::string readdrawingas(const std::string& file, int kind) {
 
 // A coordinate or another number of an entity that is no number, not finite or beyond 1e20
 // in magnitude leaves its entity out, whatever the entity, said on standard error with the
-// first of them; a number too small for a float reads as 0. A drawing with nothing else
-// is refused.
+// first of them (each kind and group: the conversion's tests); a number too small for a
+// float reads as 0. A drawing with nothing else is refused.
 TEST_F(BadInputs, DxfValuesThatAreNoNumbersLeaveTheirEntityOut) {
   const std::string good = dxfline(100, 100, 110, 100);
-  const std::string square = "10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n";
   const std::string vertex = "0\nVERTEX\n8\n0\n10\n";
-  struct Bad {
-    const char* what;
-    std::string entity;
-    const char* first;  // "(first: <name>, group <code>)"
+  const std::string face = "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n12\n10\n22\n10\n32\n0\n13\nnan\n23\n10\n33\n0\n";
+  const std::string bad[] = {
+      face,                                                                   // the fourth x nan
+      "0\nSOLID\n8\n0\n10\n0\n20\n0\n11\n10\n21\ninf\n12\n0\n22\n10\n",             // a y inf
+      dxfline(0, 0, 10, 0, 31, "1e30"),                                       // a z 1e30
+      "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n1\n10\nnan\n20\n0\n10\n10\n20\n0\n10\n0\n20\n10\n",  // a vertex x nan
+      "0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n" + vertex + "0\n20\n0\n" + vertex + "10\n20\n1e39\n" + vertex +
+          "10\n20\n10\n0\nSEQEND\n8\n0\n",                                    // a vertex y 1e39
+      "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\nnan\n",                         // the radius nan
   };
-  const Bad bad[] = {
-      {"a 3DFACE's fourth x is nan",
-       "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n12\n10\n22\n10\n32\n0\n13\nnan\n23\n10\n33\n0\n",
-       "3DFACE, group 13"},
-      {"a SOLID's y is inf", "0\nSOLID\n8\n0\n10\n0\n20\n0\n11\n10\n21\ninf\n12\n0\n22\n10\n", "SOLID, group 21"},
-      {"a LINE's z is 1e30", dxfline(0, 0, 10, 0, 31, "1e30"), "LINE, group 31"},
-      {"a LINE's extrusion direction is nan", dxfline(0, 0, 10, 0) + "210\n0\n220\nnan\n230\n1\n", "LINE, group 220"},
-      {"a LINE's thickness is no number", dxfline(0, 0, 10, 0) + "39\nthick\n", "LINE, group 39"},
-      {"an LWPOLYLINE vertex x is nan", "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\nnan\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n",
-       "LWPOLYLINE, group 10"},
-      {"an LWPOLYLINE bulge is inf", "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n" + square.substr(0, 16) + "42\ninf\n" + square.substr(16),
-       "LWPOLYLINE, group 42"},
-      {"a POLYLINE vertex y is 1e39", "0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n" + vertex + "0\n20\n0\n" + vertex + "10\n20\n1e39\n" +
-                                         vertex + "10\n20\n10\n0\nSEQEND\n8\n0\n", "POLYLINE, group 20"},
-      {"a POLYLINE's flags pass the 16-bit range", "0\nPOLYLINE\n8\n0\n66\n1\n70\n99999\n" + vertex + "0\n20\n0\n" + vertex +
-                                                       "10\n20\n0\n" + vertex + "10\n20\n10\n0\nSEQEND\n8\n0\n", "POLYLINE, group 70"},
-      {"a POINT's z is -inf", "0\nPOINT\n8\n0\n10\n1\n20\n2\n30\n-inf\n", "POINT, group 30"},
-      {"a CIRCLE's radius is nan", "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\nnan\n", "CIRCLE, group 40"},
-      {"an ARC's start angle is 1e30", "0\nARC\n8\n0\n10\n0\n20\n0\n30\n0\n40\n5\n50\n1e30\n51\n90\n", "ARC, group 50"},
-      {"a TRACE's colour is no number", "0\nTRACE\n8\n0\n62\nred\n10\n0\n20\n0\n11\n10\n21\n0\n12\n0\n22\n10\n13\n10\n23\n10\n",
-       "SOLID, group 62"},
-  };
+  std::string all;
+  for (const std::string& b : bad) all += b;
   // The good line alone, at its place.
   const auto goodline = [this] {
     ASSERT_TRUE(readsaved(1, after() + ".mes"));
@@ -939,19 +923,17 @@ TEST_F(BadInputs, DxfValuesThatAreNoNumbersLeaveTheirEntityOut) {
       EXPECT_EQ(macrostruct.coord(v)[2], 0.0f);
     }
   };
-  std::vector<BadInput> cases;
-  for (const Bad& b : bad)
-    cases.push_back({b.what, {{"bad.dxf", drawingof(b.entity + good)}}, readdrawing("bad.dxf"), 0,
-                     {"1 entities were not read: a coordinate or other number of theirs is no number",
-                      std::string("(first: ") + b.first + ")"},
-                     goodline});
-  cases.push_back({"nothing else to read", {{"bad.dxf", drawingof(bad[2].entity)}}, readdrawing("bad.dxf"), 1,
-                   {"1 entities were not read", "No entities from AutoCAD read"}, [this] {
-                     EXPECT_FALSE(fs::exists(after() + ".mes"));
-                   }});
-  cases.push_back({"a z too small for a float is 0", {{"tiny.dxf", drawingof(dxfline(100, 100, 110, 100, 31, "1e-60"))}},
-                   readdrawing("tiny.dxf"), 0, {}, goodline});
-  expectruns(cases);
+  expectruns({
+      {"entities with a value that does not read", {{"bad.dxf", drawingof(all + good)}}, readdrawing("bad.dxf"), 0,
+       {std::to_string(std::size(bad)) + " entities were not read: a coordinate or other number of theirs is no number",
+        "(first: 3DFACE, group 13)"},
+       goodline},
+      {"nothing else to read", {{"bad.dxf", drawingof(bad[2])}}, readdrawing("bad.dxf"), 1,
+       {"1 entities were not read", "(first: LINE, group 31)", "No entities from AutoCAD read"},
+       [this] { EXPECT_FALSE(fs::exists(after() + ".mes")); }},
+      {"a z too small for a float is 0", {{"tiny.dxf", drawingof(dxfline(100, 100, 110, 100, 31, "1e-60"))}},
+       readdrawing("tiny.dxf"), 0, {}, goodline},
+  });
 }
 
 // Outlines that cross themselves are not read, whatever entity draws them and whatever
