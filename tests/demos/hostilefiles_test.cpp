@@ -791,6 +791,71 @@ TEST_F(BadInputs, ResultsAndSurfacesBeyondTheFloatRange) {
   });
 }
 
+// A deformed picture whose coordinates would leave what a picture can take (a displacement
+// of 1.9e19 at scale 1, or the scale 1e30) is refused naming the first node that leaves, in
+// every deformed style, in the vibration's frames and in the deformed contour plot: nothing
+// is drawn, the page that was to take it is not written and an older one stays as it was.
+TEST_F(BadInputs, DeformedPicturesBeyondWhatAPictureCanTake) {
+  const std::string plate = readfile(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes");
+  ASSERT_TRUE(readsaved(2, std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes"));
+  ASSERT_GE(festruct.nodecount, 2);
+  // Where node n goes: its coordinate c moved by factor times v, as the message gives it.
+  const auto reach = [](int32_t n, int32_t c, float factor, float v) {
+    char text[80];
+    std::snprintf(text, sizeof text, "node %d moves to %g", n,
+                  static_cast<double>(festruct.coord(n)[c]) + static_cast<double>(factor) * v);
+    return std::string(text);
+  };
+  const std::string far2 = reach(2, 0, 1.0f, 1.9e19f), scaled1 = reach(1, 2, 1e30f, 0.1f);
+  const std::string scaled1back = reach(1, 2, -1e30f, 0.1f);
+  resetmodelstate();
+  const std::string values = "1 1 3\nDisplacement\n\n";
+  std::string far = values, near = values;
+  for (int32_t n = 1; n <= 9; ++n) {
+    far += std::to_string(n) + (n == 2 ? " 1.9e19 0.0 0.1\n" : " 0.0 0.0 0.1\n");
+    near += std::to_string(n) + " 0.0 0.0 0.1\n";
+  }
+  const std::string load = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"
+                           "#postdata $l _1 0 _2 ./values.txt \n";
+  const std::string page = "#postscript _1 1 _2 1 0 _3 ./page.ps \n";
+  const auto deform = [](int32_t style, int32_t superimpose, const char* scale) {
+    return "#vectorfield 372 _1 " + std::to_string(style) + " 2 1 " + std::to_string(superimpose) + " 30 " + scale +
+           " _2 1,2 _3 0,1 \n";
+  };
+  const auto vibrate = [](int32_t style, const char* amplitude) {
+    return "#vectorfield 373 $p _1 1 " + std::to_string(style) + " 12 2 0 " + amplitude + " 20 _2 0,0 \n";
+  };
+  const std::string older = "%!PS an older page\n";
+  const auto olderstays = [this, &older] { EXPECT_EQ(readfile(scratch + "/page.ps"), older); };
+  const std::vector<std::pair<std::string, std::string>> farfiles = {
+      {"plate.fes", plate}, {"values.txt", far}, {"page.ps", older}};
+  const std::vector<std::pair<std::string, std::string>> nearfiles = {
+      {"plate.fes", plate}, {"values.txt", near}, {"page.ps", older}};
+  std::vector<std::pair<std::string, std::string>> contourfiles = nearfiles;
+  contourfiles.emplace_back("temperature.txt", readfile(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate_temperature.txt"));
+  const std::string refused = "The deformed structure is not drawn: ";
+  expectruns({
+      {"edges, 1.9e19", farfiles, load + page + deform(0, 0, "1") + "#postscript _1 0 \n", 1, {refused + far2},
+       olderstays},
+      {"edges over the undeformed ones, scale 1e30", nearfiles, load + page + deform(0, 1, "1e30") + "#postscript _1 0 \n",
+       1, {refused + scaled1}, olderstays},
+      {"faces, 1.9e19", farfiles, load + page + deform(1, 0, "1") + "#postscript _1 0 \n", 1, {refused + far2},
+       olderstays},
+      {"hidden lines, scale 1e30", nearfiles, load + page + deform(3, 0, "1e30") + "#postscript _1 0 \n", 1,
+       {refused + scaled1}, olderstays},
+      {"vibration of the edges, 1.9e19", farfiles, load + vibrate(0, "1"), 1, {refused + far2}, olderstays},
+      {"vibration of the faces, amplitude 1e30", nearfiles, load + vibrate(1, "1e30"), 1, {refused + scaled1},
+       olderstays},
+      {"vibration, amplitude -1e30", nearfiles, load + vibrate(0, "-1e30"), 1, {refused + scaled1back}, olderstays},
+      {"temperatures on the plate deformed 1e30 times", contourfiles,
+       load + "#postdata $l _1 0 _2 ./temperature.txt \n" + deform(0, 0, "1") +
+           "#scalarfield 362 $n \n#scalarfield 362 $s 2 _1 0 1.000000 _2  \n" + page +
+           "#scalarfield 364 _1 2 0 2 2 1 1 0 _2 30 1e30 _3  _4  _5  _6  _7 0 0 1 \n#postscript _1 0 \n",
+       1, {refused + scaled1}, olderstays},
+  });
+}
+
+
 namespace {
 
 // A LINE on layer 0 from (x1, y1, 0) to (x2, y2, 0), one of its values replaced when code

@@ -112,6 +112,13 @@ int32_t makeanimation() {
   for (int32_t f = 0; f < n; ++f) {
     const float a = framefactor(v.multiplier, f, n);
     if (v.animationmode == 2 && !sequencecase(v.firstcase + f)) continue;
+    // A frame that would leave what a picture can take ends the animation, none of it kept.
+    if (deformationleavespicture(a, false)) {
+      deleteframelists(n);
+      animationframes.frames.clear();
+      animationframes.framecount = 0;
+      return 65707;
+    }
     if (edges) {
       const std::vector<float>& base = moving->original();
       std::vector<float>& xyz = fe.coords.edit();

@@ -19,7 +19,8 @@ inline constexpr int32_t kMaxAnimationFrames = 1000;
 // 63486 when the outer faces have points that are no nodes; 64870 for more frames than
 // kMaxAnimationFrames. The node coordinates and the plot parameter block are as before
 // afterwards; in sequence mode the factors stay as the last frame set them. Returns 0, or
-// the id of the message shown when no frames could be made (63486, 64870).
+// the id of the message shown when no frames could be made (63486, 64870, or 65707 when a
+// frame would leave what a picture can take: then no frame is kept).
 int32_t makeanimation();
 // Plays the frames: per cycle 0, 1, .., N - 1, N - 2, .., 1 (empty frames passed over),
 // waiting the delay after each picture when it is above 1 ms.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/parallel.h"
 #include "cpprout/framework/state.h"
@@ -19,6 +20,7 @@
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/quickview.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/stencilplot.h"
 #include "cpprout/graphics/structplot.h"
@@ -31,6 +33,7 @@
 #include "cpprout/post/scalarfield.h"
 #include "cpprout/post/state.h"
 #include "cpprout/post/surfacevalues.h"
+#include "cpprout/post/vectorplot.h"
 
 namespace {
 
@@ -948,6 +951,14 @@ void plotscalarfield(ScalarPainter* painter) {
   remakevisibility(fe);
   nodescalarfield();
   if (nodefield.empty()) return;
+  // A deformed picture that would leave what a picture can take is refused: the picture
+  // shown before stays, a page taking the plots is dropped.
+  if (deformedpoints(fe, std::max(fe.facepoints, fe.nodecount)) &&
+      deformationleavespicture(vectorstate.multiplier, false)) {
+    noterunfailure(deformationrefusal(65707));
+    refusepagepicture();
+    return;
+  }
   setlistname("isoplot");
   deletelists("isoplot", 1, 0);
   const bool contourkinds = style == 1 || style == 2 || style == 3 || style == 4 || style == 7 || style == 8 ||

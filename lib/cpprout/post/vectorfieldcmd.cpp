@@ -58,7 +58,7 @@ void writevectorline(int32_t pageid, const std::string& fields) {
 void plotvectorpage(int32_t pagerunmode) {
   const int32_t refused = plotvectorfield();
   if (refused != 0 && (pagerunmode != 0 || vectorcommandreplays())) {
-    noterunfailure(loadtext(refused));
+    noterunfailure(deformationrefusal(refused));
     refusepagepicture();
   }
 }
@@ -430,7 +430,7 @@ void VectorPageVibration::createimages() {
   v.plotmode = 2;
   const int32_t refused = makeanimation();
   if (refused != 0 && (runmode != 0 || vectorcommandreplays())) {
-    noterunfailure(refused == 64870 ? messagetextf(64870, kMaxAnimationFrames) : loadtext(refused));
+    noterunfailure(refused == 64870 ? messagetextf(64870, kMaxAnimationFrames) : deformationrefusal(refused));
     refusepagepicture();
   }
   // The images raised to the default count show on the page.

@@ -229,6 +229,37 @@ int32_t elementgausspoints(const StructureContainer& fe, int32_t e, const Result
 
 }  // namespace
 
+namespace {
+
+std::string lastdeformationrefusal;
+
+}  // namespace
+
+bool deformationleavespicture(float factor, bool bothways) {
+  const StructureContainer& fe = festruct;
+  const size_t points = std::min(fe.coords.size() / 3, static_cast<size_t>(std::max(fe.nodecount, 0)) + 1);
+  for (size_t i = 1; i < points; ++i) {
+    const float* p = nodevector(static_cast<int32_t>(i));
+    if (p == nullptr) continue;
+    for (int32_t c = 0; c < 3; ++c) {
+      // In double, so that a product past the float range is seen as the number it is.
+      const double base = fe.coords[3 * i + static_cast<size_t>(c)], move = static_cast<double>(factor) * p[c];
+      double reach = base + move;
+      if (bothways && std::fabs(base - move) > std::fabs(reach)) reach = base - move;
+      if (std::isfinite(reach) && std::fabs(reach) <= kMaxDrawableExtent) continue;
+      const int32_t id = i < fe.nodeids.size() && fe.nodeids[i] != 0 ? fe.nodeids[i] : static_cast<int32_t>(i);
+      char text[600] = {};
+      std::snprintf(text, sizeof text, loadtext(65707).c_str(), static_cast<int>(id), reach);
+      lastdeformationrefusal = text;
+      appendmessage(text);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string deformationrefusal(int32_t id) { return id == 65707 ? lastdeformationrefusal : loadtext(id); }
+
 void plotdeformlist(int32_t n) {
   setplotlistname(plotparams, ("m_deform" + std::to_string(n)).c_str());
   plotstructure();
@@ -252,7 +283,7 @@ int32_t plotvectorfield() {
   int32_t refused = 0;
   if (v.plotmode == 2) {
     if (plotparams.style == 0)
-      plotdeformededges();
+      refused = plotdeformededges();
     else
       refused = plotdeformedsurface();
   } else if (v.plotmode == 1) {
@@ -344,11 +375,12 @@ void plotpointvectors() {
   }
 }
 
-void plotdeformededges() {
+int32_t plotdeformededges() {
   dropstalevectors();
   VectorFieldState& v = vectorstate;
   StructureContainer& fe = festruct;
-  if (v.nodevectors.empty()) return;
+  if (v.nodevectors.empty()) return 0;
+  if (deformationleavespicture(v.multiplier, false)) return 65707;
   plotparams.samepicture = 0;
   plotparams.colormode = kColorIndex;
   if (v.deformsuperimpose) {
@@ -366,6 +398,7 @@ void plotdeformededges() {
     plotdeformlist(1);
   }
   plotparams.linestyle = 0;
+  return 0;
 }
 
 int32_t plotdeformedsurface() {
@@ -381,6 +414,7 @@ int32_t plotdeformedsurface() {
     msgid(63489);
     return 63489;
   }
+  if (deformationleavespicture(v.multiplier, false)) return 65707;
   // A new picture, as the deformed edges make one: the structure drawn before does not stay
   // under the deformed surface.
   plotparams.samepicture = 0;
