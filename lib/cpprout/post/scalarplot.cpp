@@ -955,7 +955,7 @@ void plotscalarfield(ScalarPainter* painter) {
   // shown before stays, a page taking the plots is dropped.
   if (deformedpoints(fe, std::max(fe.facepoints, fe.nodecount)) &&
       deformationleavespicture(vectorstate.multiplier, false)) {
-    noterunfailure(deformationrefusal(65707));
+    noterunfailure(lastdeformationrefusal());
     refusepagepicture();
     return;
   }

@@ -231,7 +231,7 @@ int32_t elementgausspoints(const StructureContainer& fe, int32_t e, const Result
 
 namespace {
 
-std::string lastdeformationrefusal;
+std::string deformationrefused;
 
 }  // namespace
 
@@ -250,7 +250,7 @@ bool deformationleavespicture(float factor, bool bothways) {
       const int32_t id = i < fe.nodeids.size() && fe.nodeids[i] != 0 ? fe.nodeids[i] : static_cast<int32_t>(i);
       char text[600] = {};
       std::snprintf(text, sizeof text, loadtext(65707).c_str(), static_cast<int>(id), reach);
-      lastdeformationrefusal = text;
+      deformationrefused = text;
       appendmessage(text);
       return true;
     }
@@ -258,7 +258,9 @@ bool deformationleavespicture(float factor, bool bothways) {
   return false;
 }
 
-std::string deformationrefusal(int32_t id) { return id == 65707 ? lastdeformationrefusal : loadtext(id); }
+const std::string& lastdeformationrefusal() { return deformationrefused; }
+
+std::string deformationrefusal(int32_t id) { return id == 65707 ? deformationrefused : loadtext(id); }
 
 void plotdeformlist(int32_t n) {
   setplotlistname(plotparams, ("m_deform" + std::to_string(n)).c_str());

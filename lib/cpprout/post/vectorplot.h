@@ -43,3 +43,5 @@ void plotdeformlist(int32_t n);
 bool deformationleavespicture(float factor, bool bothways);
 // The text of a refusal id plotvectorfield or makeanimation returned: the one shown.
 std::string deformationrefusal(int32_t id);
+// The text of the last refusal deformationleavespicture showed.
+const std::string& lastdeformationrefusal();
