@@ -3,6 +3,7 @@
 // ranges and old-style names; and bad lines that fail without changing the structure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -160,6 +161,8 @@ TEST_F(AsciiDemo, BadLinesFailAndChangeNothing) {
   std::ofstream(path("bad.txt")) << "Vertices\n3\n0 0 0\n1 0 0\n0 1 0\nFaces\n1\n0 0 1 2 4\n";
   play(writedemo("load.dem", "#demovers 60\n#changestruct _1 2 \n#loadascii _1 0 0 0 0 0 0 0 0 _2 ./bracket.efp \n"));
   ASSERT_EQ(festruct.elemcount, 8);
+  // The structure read is shown, all of it selected: none is here, for the refused write.
+  std::fill(festruct.elemselect.begin(), festruct.elemselect.end(), 0);
   const StructureContainer kept = festruct;
   struct Case {
     const char* line;

@@ -27,7 +27,10 @@ TEST(PlotParams, StartValues) {
   EXPECT_EQ(p.style, 0);
   EXPECT_EQ(p.elemcount, 0);
   EXPECT_EQ(p.samepicture, 0);
-  EXPECT_EQ(p.pointsize, 0.0f);
+  // What the plot dialog starts with: a picture before the first "Plot" is seen.
+  EXPECT_EQ(p.pointsize, 7.0f);
+  EXPECT_EQ(p.colormode, kColorIndex);
+  EXPECT_EQ(p.colorindex, 1);
   EXPECT_TRUE(p.plotted.empty());
   EXPECT_TRUE(p.centres.empty());
   EXPECT_EQ(p.centrecount, 0);

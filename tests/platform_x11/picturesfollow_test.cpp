@@ -257,6 +257,118 @@ TEST_F(PicturesFollow, StoredConstraintsAreShown) {
   EXPECT_EQ(capture.count("Node data for index 1 stored"), 1) << capture.text();
 }
 
+// Element IDs in the hidden-line style stand on the faces the window shows of their own
+// elements: on the block of twelve hexahedra, every number the IDs add to the picture lies
+// on a face of the block that faces the viewer, and no such face holds two numbers (the
+// number of an element behind, drawn at its centre, would stand inside the face of the
+// element in front of it, beside that element's own number).
+TEST_F(PicturesFollow, ElementIdsStandOnTheFacesSeen) {
+  fs::copy_file(kExamples + "/block.fes", dir / "block.fes");
+  changestruct("#changestruct _1 2 ", 0);
+  line(5, "#loadstruct _1 2 _2 0 0 _3 " + path("block") + " ");
+  line(10, "#plotstruct _1 1 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 1 0 _4 m_elem ");
+  const WindowPicture bare = capturewindow();
+  line(6, "#plotnum _1 1 1 0.700000 ");
+  const WindowPicture numbered = capturewindow();
+  ASSERT_EQ(bare.width, numbered.width);
+  ASSERT_EQ(festruct.elemcount, 12);
+  // The block's hexahedra are boxes on the axes: each one's extent from its eight corners.
+  const StructureContainer& s = festruct;
+  std::vector<std::array<float, 6>> box(13);
+  std::array<float, 6> block = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+  for (int32_t e = 1; e <= 12; ++e) {
+    box[e] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+    for (int32_t k = 0; k < 8; ++k)
+      for (int32_t a = 0; a < 3; ++a) {
+        const float v = s.coord(s.row(e)[4 + k])[a];
+        box[e][2 * a] = std::min(box[e][2 * a], v);
+        box[e][2 * a + 1] = std::max(box[e][2 * a + 1], v);
+        block[2 * a] = std::min(block[2 * a], v);
+        block[2 * a + 1] = std::max(block[2 * a + 1], v);
+      }
+  }
+  // The window polygons of the sides of the block (the block is convex) that face the
+  // viewer: a side faces the viewer when its centre is nearer than its element's centre.
+  std::vector<std::array<int32_t, 8>> front;
+  for (int32_t e = 1; e <= 12; ++e)
+    for (int32_t a = 0; a < 3; ++a)
+      for (int32_t side = 0; side < 2; ++side) {
+        if (box[e][2 * a + side] != block[2 * a + side]) continue;  // inside the block
+        const int32_t u = (a + 1) % 3, v = (a + 2) % 3;
+        float points[3 * 7] = {};  // 1-based: four corners, the side's centre, the element's centre
+        const int32_t cu[4] = {0, 1, 1, 0}, cv[4] = {0, 0, 1, 1};
+        for (int32_t k = 0; k < 4; ++k) {
+          points[3 * (k + 1) + a] = box[e][2 * a + side];
+          points[3 * (k + 1) + u] = box[e][2 * u + cu[k]];
+          points[3 * (k + 1) + v] = box[e][2 * v + cv[k]];
+        }
+        for (int32_t c = 0; c < 3; ++c) {
+          points[15 + c] = (box[e][2 * c] + box[e][2 * c + 1]) / 2;
+          points[18 + c] = points[15 + c];
+        }
+        points[15 + a] = box[e][2 * a + side];
+        int32_t w[3 * 7] = {};
+        projectpoints(points, nullptr, w, 6, 0);
+        if (w[17] >= w[20]) continue;  // turned away
+        front.push_back({w[3], w[4], w[6], w[7], w[9], w[10], w[12], w[13]});
+      }
+  ASSERT_GE(front.size(), 4u);
+  const auto inside = [](const std::array<int32_t, 8>& q, double x, double y) {
+    int32_t sides = 0;
+    for (int32_t k = 0; k < 4; ++k) {
+      const double ax = q[2 * k], ay = q[2 * k + 1], bx = q[2 * ((k + 1) % 4)], by = q[2 * ((k + 1) % 4) + 1];
+      const double cross = (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+      sides += cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    }
+    return sides == 4 || sides == -4;
+  };
+  // The numbers: the pixels the IDs changed, gathered into groups of pixels at most six
+  // apart across and three up or down (the digits of one number stand side by side).
+  const int32_t width = numbered.width, height = numbered.height;
+  std::vector<int32_t> group(static_cast<size_t>(width) * height, 0);
+  const auto changed = [&](int32_t x, int32_t y) {
+    const size_t k = 4 * (static_cast<size_t>(y) * width + x);
+    return !std::equal(&bare.rgba[k], &bare.rgba[k] + 3, &numbered.rgba[k]);
+  };
+  std::vector<std::array<double, 2>> centres;  // the middle of each group's extent
+  for (int32_t y0 = 0; y0 < height; ++y0)
+    for (int32_t x0 = 0; x0 < width; ++x0) {
+      if (!changed(x0, y0) || group[static_cast<size_t>(y0) * width + x0] != 0) continue;
+      const int32_t g = static_cast<int32_t>(centres.size()) + 1;
+      int32_t lo[2] = {x0, y0}, hi[2] = {x0, y0};
+      std::vector<std::array<int32_t, 2>> todo = {{x0, y0}};
+      group[static_cast<size_t>(y0) * width + x0] = g;
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        lo[0] = std::min(lo[0], x), lo[1] = std::min(lo[1], y), hi[0] = std::max(hi[0], x), hi[1] = std::max(hi[1], y);
+        for (int32_t dy = -3; dy <= 3; ++dy)
+          for (int32_t dx = -6; dx <= 6; ++dx) {
+            const int32_t nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height || !changed(nx, ny)) continue;
+            int32_t& mark = group[static_cast<size_t>(ny) * width + nx];
+            if (mark != 0) continue;
+            mark = g;
+            todo.push_back({nx, ny});
+          }
+      }
+      centres.push_back({(lo[0] + hi[0]) / 2.0, (lo[1] + hi[1]) / 2.0});
+    }
+  ASSERT_GE(centres.size(), 4u);
+  std::vector<int32_t> held(front.size(), 0);
+  for (const auto& c : centres) {
+    bool onafront = false;
+    for (size_t f = 0; f < front.size(); ++f)
+      if (inside(front[f], c[0], c[1])) {
+        onafront = true;
+        ++held[f];
+      }
+    EXPECT_TRUE(onafront) << "a number at " << c[0] << " " << c[1] << " stands on no side facing the viewer";
+  }
+  for (size_t f = 0; f < front.size(); ++f)
+    EXPECT_LE(held[f], 1) << "the side at " << front[f][0] << " " << front[f][1] << " holds " << held[f] << " numbers";
+}
+
 
 // The program as it starts (the plot dialog's settings, the macro structure current, no
 // plot yet), playing demos step by step as the desktop does: at every pause the user sees
