@@ -16,6 +16,7 @@
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/post/services.h"
 #include "platform/dialogs.h"
 
@@ -147,6 +148,8 @@ void CmdLoadascii::execute() {
   if (filename.empty()) newtitle();
   if (filename.empty()) return;
   const int32_t type = currenttype();
+  // A file read in place of the structure (or into an empty one) makes the model its own.
+  const bool replacing = reader == 1 || replacemode == 0 || structbytype(type).elemcount == 0;
   if (reader == 1) {
     VertFacesReport report;
     const FileCount read = read_vertfaces(filename, type, report);
@@ -168,6 +171,7 @@ void CmdLoadascii::execute() {
                                    .group = groupvalue});
     filename = withextension(filename, ".efp");
   }
+  if (replacing) titleimportedmodel(filename, type);
   forgetplotpreparation();
   close();
   if (journalstate != JournalState::recording) return;

@@ -15,6 +15,7 @@
 #include "cpprout/loads/loadremap.h"
 #include "cpprout/loads/services.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/post/services.h"
 
 namespace {
@@ -103,6 +104,7 @@ void CmdYuk::read() {
   }
   clearpostdata();
   storereadmesh(mesh, 8, type);
+  titleimportedmodel(path, type);
   msgidf(63272, mesh.elemcount());
   forgetplotpreparation();
 }
