@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -40,7 +41,8 @@ bool intcolumn(const std::string& line, size_t from, size_t width, int32_t& out)
 }
 
 // Up to n reals of a data line, separated by blanks or by the sign of the next value;
-// missing values are 0. False when a value is no finite number.
+// missing values are 0. False when a value is no finite number or has text behind it
+// ("1.5abc", "0x1p200").
 bool reals(const std::string& line, double* out, int n) {
   std::fill(out, out + n, 0.0);
   const char* p = line.data();
@@ -52,8 +54,9 @@ bool reals(const std::string& line, double* out, int n) {
     double v = 0.0;
     const auto r = std::from_chars(p, end, v);
     if (r.ec != std::errc() || !std::isfinite(v)) return false;
-    out[k] = v;
     p = r.ptr;
+    if (p < end && !blank(*p) && *p != '+' && *p != '-') return false;
+    out[k] = v;
   }
   return true;
 }
@@ -83,6 +86,7 @@ struct PatranCounts {
   bool summary = false;
   int32_t announced[2] = {};
   std::vector<int32_t> unknowntypes;
+  int32_t loadpackets[2] = {};  // packets 6 (element loads) and 7 (node loads), not read
   void refuse(int32_t packet, int32_t id) {
     if (refused++ == 0) {
       firstpacket = packet;
@@ -255,10 +259,15 @@ int64_t PacketReader::run() {
       case 3: ok = material(h); break;
       case 4: ok = property(h); break;
       case 5: ok = frame(h); break;
+      case 6:
+      case 7: ++counts_.loadpackets[h.it - 6]; break;  // the loads the writer writes: said at the end
       default:
         if (std::find(counts_.unknowntypes.begin(), counts_.unknowntypes.end(), h.it) == counts_.unknowntypes.end()) {
           counts_.unknowntypes.push_back(h.it);
-          msgidf(63584, h.it);
+          char text[200];
+          std::snprintf(text, sizeof text, loadtext(63584).c_str(), h.it);
+          msgtext(text);
+          noterunhint(text);
         }
         break;
     }
@@ -322,6 +331,15 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec) {
   rec.propertycount = static_cast<int32_t>(rec.properties.size());
   rec.coorsyscount = static_cast<int32_t>(rec.coorsystems.size());
 
+  // The loads are not read: the reading takes the structure (the rest of the file).
+  for (int k = 0; k < 2; ++k) {
+    if (counts.loadpackets[k] == 0) continue;
+    char text[300];
+    std::snprintf(text, sizeof text, loadtext(65834).c_str(), counts.loadpackets[k], 6 + k,
+                  k == 0 ? "element loads" : "node loads");
+    msgtext(text);
+    noterunhint(text);
+  }
   if (counts.refused > 0) msgidf(64924, counts.refused, counts.firstpacket, counts.firstid);
   if (counts.toolarge > 0) msgidf(64926, counts.toolarge, counts.largeshape, counts.largenodes, counts.largeelem);
   if (unknown > 0) msgidf(64927, unknown, firstelem, firstnode);
@@ -387,6 +405,14 @@ int32_t patrantostructure(const TransferRecord& rec) {
   if (dropped > 0) msgidf(64926, dropped, dropshape, dropcount, firstdropped);
   if (badref > 0) msgidf(64927, badref, badelem, badnode);
   if (report.duplicatenodes > 0) msgidf(64936, report.duplicatenodes, report.firstduplicate);
+  if (report.flat > 0) {
+    char text[400];
+    std::snprintf(text, sizeof text, loadtext(64935).c_str(), report.flat, "element",
+                  std::to_string(report.firstflat[0]).c_str());
+    msgtext(text);
+    noterunhint(text);
+  }
+  sayrepeatedids(report);
   storereadmesh(mesh, widestkept + 6, 2);
 
   // Coordinate frames: the k-th record into slot k.

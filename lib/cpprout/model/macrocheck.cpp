@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "cpprout/model/elemtypes.h"
@@ -146,3 +147,53 @@ MacroFault macroelementfault(const int32_t* row, int32_t rowwidth, const float* 
 }
 
 bool orientable(int32_t type) { return type == 60 || type == 62 || type == 80 || type == 82; }
+
+int32_t flatcornercount(int32_t type) {
+  if (type < 30 || type >= 100) return 0;
+  switch (type / 10) {
+    case 3: return 3;
+    case 4: return 4;
+    case 6: return 6;
+    case 7: return 4;
+    case 8: return 8;
+    default: return 0;
+  }
+}
+
+bool flatelement(int32_t type, const float (*corners)[3]) {
+  const int32_t n = flatcornercount(type);
+  if (n < 3) return false;
+  // Every element of a file read is judged: no allocation per element.
+  std::array<Point, 8> p;
+  double l = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    p[static_cast<size_t>(k)] = {corners[k][0], corners[k][1], corners[k][2]};
+    for (int32_t j = 0; j < k; ++j)
+      l = std::max(l, norm(sub(p[static_cast<size_t>(k)], p[static_cast<size_t>(j)])));
+  }
+  if (!(l > 0)) return true;  // one point
+  const auto used = std::span<const Point>(p.data(), static_cast<size_t>(n));
+  // The line from the first corner to the corner farthest from it, then the corner farthest
+  // from that line: their plane is the one the corners would lie in.
+  size_t far = 0;
+  for (size_t k = 1; k < used.size(); ++k)
+    if (norm(sub(used[k], p[0])) > norm(sub(used[far], p[0]))) far = k;
+  const Point axis = sub(p[far], p[0]);
+  Point normal{0, 0, 0};
+  double off = 0;  // the largest distance from the line
+  for (const Point& q : used) {
+    const Point c = cross(axis, sub(q, p[0]));
+    const double d = norm(c) / norm(axis);
+    if (d > off) {
+      off = d;
+      normal = c;
+    }
+  }
+  if (off <= 1e-6 * l) return true;  // on one line
+  const int32_t family = type / 10;
+  if (family == 3 || family == 4) return false;
+  const double length = norm(normal);
+  double out = 0;  // the largest distance from the plane
+  for (const Point& q : used) out = std::max(out, std::fabs(dot(normal, sub(q, p[0]))) / length);
+  return out <= 1e-6 * l;
+}
