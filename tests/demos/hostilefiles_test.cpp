@@ -733,7 +733,7 @@ TEST_F(BadInputs, NastranDecksAndPicturesSayWhatTheyLeaveOut) {
        read + "#savestruct _1 2 _2 1 _3 ./after \n",
        0,
        {"5 cards refused: an ID or a value is invalid or the points do not fit the card (first: GRID 5)",
-        "3 elements were not read: their corners lie on one or two grid points", "(first: CQUAD4 10)"},
+        "3 elements were not read: their corners lie on one point, on one line or (a solid) in one plane", "(first: CQUAD4 10)"},
        [this] {
          ASSERT_TRUE(readsaved(2, after() + ".fes"));
          EXPECT_EQ(festruct.elemcount, 1);

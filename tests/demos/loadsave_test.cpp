@@ -700,6 +700,7 @@ TEST_F(LoadSaveDemo, ImportsLeaveNoTitleOfAnotherModel) {
     ASSERT_EQ(currentfile, path("proj"));
     if (c.lines.empty()) {
       queuepath(path("tri.yuk"));
+      platform::queueheadlessanswer(platform::answeryes);  // "Delete stored FE structure ?"
       yukin(nullptr, 0);
     } else {
       play(writedemo("import.dem", "#demovers 60\n" + c.lines));

@@ -3,6 +3,7 @@
 // readers of foreign meshes collect into it, resolve the IDs and then replace one container
 // with it, so that a file that turns out to be unusable leaves the structure as it was.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct ReadMeshReport {
   int32_t firstnewid = 0;       // the first new ID (the others follow it)
   int32_t unnumbered = 0;       // such elements dropped: no ID was left above the largest
   std::vector<int32_t> repeatedids;  // the repeated IDs in file order, the first kMaxNamed
-  static constexpr size_t kMaxNamed = 8;
+  static constexpr std::size_t kMaxNamed = 8;
 };
 
 // Turns the node IDs of the rows into 1-based node indices. A node ID defined twice keeps
