@@ -631,13 +631,6 @@ bool collapsedcorners(const int32_t* nodes, int32_t corners) {
   return corners >= 3 || second == 0;
 }
 
-// A part of the deck that the reading leaves out, said in the message window and, as a
-// hint (the rest of the deck is read), on standard error of a headless run.
-void hintleftout(const char* text) {
-  msgtext(text);
-  noterunhint(text);
-}
-
 // An element card: its grid points in the order of the element type, refused (no type, a
 // blank corner, an ID out of range) or left out (corners on one or two points) with its
 // count, else its row appended to the mesh (widen makes the rows wide enough first).

@@ -266,8 +266,7 @@ int64_t PacketReader::run() {
           counts_.unknowntypes.push_back(h.it);
           char text[200];
           std::snprintf(text, sizeof text, loadtext(63584).c_str(), h.it);
-          msgtext(text);
-          noterunhint(text);
+          hintleftout(text);
         }
         break;
     }
@@ -337,12 +336,24 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec) {
     char text[300];
     std::snprintf(text, sizeof text, loadtext(65834).c_str(), counts.loadpackets[k], 6 + k,
                   k == 0 ? "element loads" : "node loads");
-    msgtext(text);
-    noterunhint(text);
+    hintleftout(text);
   }
-  if (counts.refused > 0) msgidf(64924, counts.refused, counts.firstpacket, counts.firstid);
-  if (counts.toolarge > 0) msgidf(64926, counts.toolarge, counts.largeshape, counts.largenodes, counts.largeelem);
-  if (unknown > 0) msgidf(64927, unknown, firstelem, firstnode);
+  // What is left out of the structure is said as the NASTRAN reader says it: also on
+  // standard error.
+  char text[300];
+  if (counts.refused > 0) {
+    std::snprintf(text, sizeof text, loadtext(64924).c_str(), counts.refused, counts.firstpacket, counts.firstid);
+    hintleftout(text);
+  }
+  if (counts.toolarge > 0) {
+    std::snprintf(text, sizeof text, loadtext(64926).c_str(), counts.toolarge, counts.largeshape, counts.largenodes,
+                  counts.largeelem);
+    hintleftout(text);
+  }
+  if (unknown > 0) {
+    std::snprintf(text, sizeof text, loadtext(64927).c_str(), unknown, firstelem, firstnode);
+    hintleftout(text);
+  }
   if (counts.beforesummary > 0) msgidf(64929, counts.beforesummary);
   const int32_t held[2] = {rec.nodecount, rec.elemcount + unknown + counts.toolarge};
   if (counts.summary && (held[0] != counts.announced[0] || held[1] != counts.announced[1]))
@@ -402,15 +413,23 @@ int32_t patrantostructure(const TransferRecord& rec) {
   }
   ReadMeshReport report;
   resolvereadmesh(mesh, report);
-  if (dropped > 0) msgidf(64926, dropped, dropshape, dropcount, firstdropped);
-  if (badref > 0) msgidf(64927, badref, badelem, badnode);
-  if (report.duplicatenodes > 0) msgidf(64936, report.duplicatenodes, report.firstduplicate);
+  char text[400];
+  if (dropped > 0) {
+    std::snprintf(text, sizeof text, loadtext(64926).c_str(), dropped, dropshape, dropcount, firstdropped);
+    hintleftout(text);
+  }
+  if (badref > 0) {
+    std::snprintf(text, sizeof text, loadtext(64927).c_str(), badref, badelem, badnode);
+    hintleftout(text);
+  }
+  if (report.duplicatenodes > 0) {
+    std::snprintf(text, sizeof text, loadtext(64936).c_str(), report.duplicatenodes, report.firstduplicate);
+    hintleftout(text);
+  }
   if (report.flat > 0) {
-    char text[400];
     std::snprintf(text, sizeof text, loadtext(64935).c_str(), report.flat, "element",
                   std::to_string(report.firstflat[0]).c_str());
-    msgtext(text);
-    noterunhint(text);
+    hintleftout(text);
   }
   sayrepeatedids(report);
   storereadmesh(mesh, widestkept + 6, 2);

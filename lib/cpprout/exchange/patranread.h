@@ -12,13 +12,13 @@
 // only announce: the arrays hold what the file holds, and a difference is reported.
 // The load packets 6 and 7 are passed over by their line count and counted (message 65834
 // at the end); packets of other types are reported once per type (message 63584) and passed
-// over as well; both also as hints on standard error of a headless run. Packet 99 ends the
-// file. Elements naming a node that the file lacks are
-// dropped and node IDs defined twice keep their first definition (both reported).
+// over as well. Elements naming a node that the file lacks are dropped (as are packets with
+// an invalid ID or value, and elements of more nodes than an element has). All of these are
+// said in the message window and, as hints, on standard error of a headless run. Node IDs
+// defined twice keep their first definition. Packet 99 ends the file.
 // Returns ok; cannotopen (message 63239); damaged (a header that is no header, a packet
 // shorter than it needs or cut by the file's end, a value that is no number or has text
-// behind it: message
-// 64925, rec empty).
+// behind it: message 64925, rec empty).
 FileResult readpatranrecord(const std::string& filename, TransferRecord& rec);
 
 // Builds the FE structure (type 2) from the record: nodes in record order, the elements

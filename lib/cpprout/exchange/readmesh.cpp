@@ -243,6 +243,11 @@ void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
   mesh = ReadMesh();
 }
 
+void hintleftout(const char* text) {
+  msgtext(text);
+  noterunhint(text);
+}
+
 void sayrepeatedids(const ReadMeshReport& report) {
   if (report.renumbered == 0 && report.unnumbered == 0) return;
   std::string ids;
@@ -251,12 +256,10 @@ void sayrepeatedids(const ReadMeshReport& report) {
   char text[400];
   if (report.renumbered > 0) {
     std::snprintf(text, sizeof text, loadtext(65832).c_str(), report.renumbered, ids.c_str(), report.firstnewid);
-    msgtext(text);
-    noterunhint(text);
+    hintleftout(text);
   }
   if (report.unnumbered > 0) {
     std::snprintf(text, sizeof text, loadtext(65833).c_str(), report.unnumbered, ids.c_str());
-    msgtext(text);
-    noterunhint(text);
+    hintleftout(text);
   }
 }

@@ -52,6 +52,10 @@ void storereadmesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type);
 // mesh is left empty.
 void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type);
 
+// A part of a foreign file that the reading leaves out (the rest is read): said in the
+// message window and, as a hint, on standard error of a headless run.
+void hintleftout(const char* text);
+
 // Says the elements of the report that got new IDs or were dropped for want of one (the
 // repeated IDs named), in the message window and, as a hint, on standard error of a
 // headless run.
