@@ -341,29 +341,30 @@ TEST_F(NastranRead, RealFieldsWithTextBehindTheNumber) {
     if (format == 1) return fixed("GRID", {"5", "", x, "0.", "0."});
     return fixed("GRID*", {"5", "", x, "0."}, 16) + fixed("*", {"0."}, 16);
   };
+  // The field and the x it reads as; NaN: the field is no number and refuses its GRID.
+  const float refused = std::nanf("");
+  const std::pair<const char*, float> fields[] = {
+      {"1.5abc", refused}, {"1-2-3", refused},   {"0x1p200", refused}, {"1.0E", refused},
+      {"2.5.1", refused},  {"1.5-3", 1.5e-3f},   {"1.5+3", 1500.0f},   {"1.5D-3", 1.5e-3f},
+      {"-.5E2", -50.0f},   {".5", 0.5f},         {"7", 7.0f}};
   const char* formats[] = {"free", "small", "large"};
   for (int format = 0; format < 3; ++format) {
-    for (const char* junk : {"1.5abc", "1-2-3", "0x1p200", "1.0E", "2.5.1"}) {
-      SCOPED_TRACE(std::string(formats[format]) + " " + junk);
-      resetmodelstate();
-      resetmessages();
-      ASSERT_EQ(readnastran(writefile("j.dat", kGrids4 + grid5(junk, format) + "CQUAD4,1,1,1,2,3,4\n")),
-                FileResult::ok);
-      EXPECT_EQ(currentstruct->nodecount, 4);
-      EXPECT_NE(messagewindowtext().find("1 cards refused"), std::string::npos) << messagewindowtext();
-      EXPECT_NE(messagewindowtext().find("(first: GRID 5)"), std::string::npos) << messagewindowtext();
-    }
-    const std::pair<const char*, float> good[] = {
-        {"1.5-3", 1.5e-3f}, {"1.5+3", 1500.0f}, {"1.5D-3", 1.5e-3f}, {"-.5E2", -50.0f}, {".5", 0.5f}, {"7", 7.0f}};
-    for (const auto& [text, x] : good) {
+    for (const auto& [text, x] : fields) {
       SCOPED_TRACE(std::string(formats[format]) + " " + text);
       resetmodelstate();
       resetmessages();
       ASSERT_EQ(readnastran(writefile("g.dat", kGrids4 + grid5(text, format) + "CQUAD4,1,1,1,2,3,4\n")),
                 FileResult::ok);
-      ASSERT_EQ(currentstruct->nodecount, 5);
-      EXPECT_EQ(nodeat(*currentstruct, 5), (std::array<float, 3>{x, 0, 0}));
-      EXPECT_EQ(messagewindowtext().find("refused"), std::string::npos) << messagewindowtext();
+      const std::string& m = messagewindowtext();
+      if (std::isnan(x)) {
+        EXPECT_EQ(currentstruct->nodecount, 4);
+        EXPECT_NE(m.find("1 cards refused"), std::string::npos) << m;
+        EXPECT_NE(m.find("(first: GRID 5)"), std::string::npos) << m;
+      } else {
+        ASSERT_EQ(currentstruct->nodecount, 5);
+        EXPECT_EQ(nodeat(*currentstruct, 5), (std::array<float, 3>{x, 0, 0}));
+        EXPECT_EQ(m.find("refused"), std::string::npos) << m;
+      }
     }
   }
 }

@@ -148,17 +148,7 @@ MacroFault macroelementfault(const int32_t* row, int32_t rowwidth, const float* 
 
 bool orientable(int32_t type) { return type == 60 || type == 62 || type == 80 || type == 82; }
 
-int32_t flatcornercount(int32_t type) {
-  if (type < 30 || type >= 100) return 0;
-  switch (type / 10) {
-    case 3: return 3;
-    case 4: return 4;
-    case 6: return 6;
-    case 7: return 4;
-    case 8: return 8;
-    default: return 0;
-  }
-}
+int32_t flatcornercount(int32_t type) { return type >= 30 && type < 100 ? familycorners(type) : 0; }
 
 bool flatelement(int32_t type, const float (*corners)[3]) {
   const int32_t n = flatcornercount(type);
