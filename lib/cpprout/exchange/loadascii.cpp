@@ -5,6 +5,7 @@
 
 #include "cpprout/exchange/failmessage.h"
 #include "cpprout/exchange/loadascii2.h"
+#include "cpprout/exchange/readmesh.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/vertfaces.h"
 #include "cpprout/framework/blockio.h"
@@ -158,6 +159,7 @@ void CmdLoadascii::execute() {
       return;
     }
     clearpostdata();
+    sayflatandrepeated(report.settled);
     msgidf(63272, read.count);
   } else {
     AsciiReadReport report;

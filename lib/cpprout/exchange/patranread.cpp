@@ -426,12 +426,7 @@ int32_t patrantostructure(const TransferRecord& rec) {
     std::snprintf(text, sizeof text, loadtext(64936).c_str(), report.duplicatenodes, report.firstduplicate);
     hintleftout(text);
   }
-  if (report.flat > 0) {
-    std::snprintf(text, sizeof text, loadtext(64935).c_str(), report.flat, "element",
-                  std::to_string(report.firstflat[0]).c_str());
-    hintleftout(text);
-  }
-  sayrepeatedids(report);
+  sayflatandrepeated(report);
   storereadmesh(mesh, widestkept + 6, 2);
 
   // Coordinate frames: the k-th record into slot k.

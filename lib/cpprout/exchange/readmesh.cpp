@@ -71,6 +71,26 @@ void renumberrepeated(ReadMesh& mesh, ReadMeshReport& report) {
 
 }  // namespace
 
+void settlereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
+  const size_t stride = static_cast<size_t>(std::max(mesh.stride, 0));
+  const int32_t e = mesh.elemcount();
+  size_t kept = 0;
+  for (int32_t i = 0; i < e; ++i) {
+    int32_t* row = mesh.rows.data() + static_cast<size_t>(i) * stride;
+    if (flatrow(mesh, row)) {
+      if (report.flat++ == 0) {
+        std::copy(row, row + 3, report.firstflat);
+        report.firstflatrow = i;
+      }
+      continue;
+    }
+    if (kept != static_cast<size_t>(i)) std::copy(row, row + stride, mesh.rows.data() + kept * stride);
+    ++kept;
+  }
+  mesh.rows.resize(kept * stride);
+  renumberrepeated(mesh, report);
+}
+
 void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
   const int32_t n = mesh.nodecount();
   bool identity = true;
@@ -104,7 +124,7 @@ void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
     return (it != pairs.end() && it->first == id) ? it->second : -1;
   };
 
-  // Rows: IDs to positions + 1; rows naming an unknown node, and flat ones, are dropped.
+  // Rows: IDs to positions + 1; rows naming an unknown node are dropped.
   const size_t stride = static_cast<size_t>(std::max(mesh.stride, 0));
   const int32_t e = mesh.elemcount();
   size_t kept = 0;
@@ -125,19 +145,12 @@ void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
       }
     }
     if (!good) continue;
-    if (flatrow(mesh, row)) {
-      if (report.flat++ == 0) {
-        std::copy(row, row + 3, report.firstflat);
-        report.firstflatrow = i;
-      }
-      continue;
-    }
     if (kept != static_cast<size_t>(i))
       std::copy(row, row + stride, mesh.rows.data() + kept * stride);
     ++kept;
   }
   mesh.rows.resize(kept * stride);
-  renumberrepeated(mesh, report);
+  settlereadmesh(mesh, report);
   if (identity) return;
   for (size_t w = 0; w < mesh.rows.size(); ++w)
     if (w % stride >= 4 && mesh.rows[w] != 0) used[static_cast<size_t>(mesh.rows[w] - 1)] = 1;
@@ -246,6 +259,16 @@ void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
 void hintleftout(const char* text) {
   msgtext(text);
   noterunhint(text);
+}
+
+void sayflatandrepeated(const ReadMeshReport& report) {
+  if (report.flat > 0) {
+    char text[400];
+    std::snprintf(text, sizeof text, loadtext(64935).c_str(), report.flat, "element",
+                  std::to_string(report.firstflat[0]).c_str());
+    hintleftout(text);
+  }
+  sayrepeatedids(report);
 }
 
 void sayrepeatedids(const ReadMeshReport& report) {
