@@ -195,11 +195,11 @@ inline bool noflatorrepeated(const StructureContainer& s) {
     ids.push_back(row[0]);
     if (row[1] >= 11 && row[1] <= 29 && s.rowwidth >= 6 && row[4] != 0 && row[4] == row[5]) return false;
     const int32_t n = std::min(flatcornercount(row[1]), s.rowwidth - 4);
-    float corners[8][3];
+    const float* corners[8];
     bool complete = n >= 3;
     for (int32_t k = 0; k < n && complete; ++k) {
       complete = row[4 + k] != 0;
-      if (complete) std::copy_n(s.coord(std::abs(row[4 + k])), 3, corners[k]);
+      if (complete) corners[k] = s.coord(std::abs(row[4 + k]));
     }
     if (complete && flatelement(row[1], corners)) return false;
   }

@@ -20,11 +20,11 @@ bool flatrow(const ReadMesh& mesh, const int32_t* row) {
   if (row[1] >= 11 && row[1] <= 29) return mesh.stride >= 6 && row[4] != 0 && row[4] == row[5];
   const int32_t n = std::min(flatcornercount(row[1]), mesh.stride - 4);
   if (n < 3) return false;
-  float corners[8][3];
+  const float* corners[8];
   for (int32_t k = 0; k < n; ++k) {
     const int32_t p = row[4 + k];
     if (p <= 0) return false;
-    std::copy_n(mesh.coords.data() + 3 * static_cast<size_t>(p - 1), 3, corners[k]);
+    corners[k] = mesh.coords.data() + 3 * static_cast<size_t>(p - 1);
   }
   return flatelement(row[1], corners);
 }

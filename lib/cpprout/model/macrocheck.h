@@ -35,8 +35,8 @@ bool orientable(int32_t type);
 // (points, lines, polygons, unknown codes), which is never flat by its points: a spring or a
 // gap between two points at one place is an element.
 int32_t flatcornercount(int32_t type);
-// Whether an element of type makes no element with its corners (corners[k], flatcornercount
-// of them, three floats each): a plane element whose corners lie on one point or one line,
-// a solid whose corners lie in one plane. Corners closer to that line or plane than 1e-6 L
-// lie on it.
-bool flatelement(int32_t type, const float (*corners)[3]);
+// Whether an element of type makes no element with its corners (corners[k] the three floats
+// of corner k, flatcornercount of them): a plane element whose corners lie on one point or
+// one line, a solid whose corners lie in one plane. Corners closer to that line or plane
+// than 1e-6 L lie on it, L here the diagonal of the corners' bounding box.
+bool flatelement(int32_t type, const float* const corners[]);
