@@ -25,6 +25,7 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/services.h"
+#include "cpprout/selection/idassignment.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -426,8 +427,8 @@ void CmdGetautocad::adjustids() {
     groupid = getctlint(groupedit);
     mechid = getctlint(mechedit);
   }
-  if (groupid <= group) groupid = group + 1;
-  if (mechid <= mech) mechid = mech + 1;
+  if (groupid <= group) groupid = nextattributeid(s, 1);
+  if (mechid <= mech) mechid = nextattributeid(s, 2);
   fillcontrols();
 }
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <ctime>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/psprimitives.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/geometry.h"
 #include "platform/application.h"
@@ -70,6 +72,28 @@ void toscreen() {
   }
   showgraphicswindow(true);
 }
+
+}  // namespace
+
+void drawforwindow(const std::function<void()>& draw) {
+  PostScriptOutput& o = graphicsstate.postscriptoutput;
+  if (postscriptmode == 0) {
+    draw();
+    return;
+  }
+  // Output turned on without the window's settings kept (no page set up): nothing is
+  // drawn for the window then.
+  if (!o.screenkept) return;
+  std::swap(plotparams, o.screenparams);
+  postscriptmode = 0;
+  o.forwindow = 1;
+  draw();
+  o.forwindow = 0;
+  postscriptmode = 1;
+  std::swap(plotparams, o.screenparams);
+}
+
+namespace {
 
 // The current time in UTC in the 24-character form "Sun Sep 16 01:03:52 1973" (English
 // names whatever the locale), followed by a line break.
@@ -523,12 +547,29 @@ void CmdPostscript::hiddenfacesfailed(PictureFailure why, int64_t limit) {
   }
   appendmessage(text);
   noterunfailure(text);
+  abandonpage();
+}
+
+void CmdPostscript::picturerefused() {
+  if (output == nullptr || postscriptmode == 0) return;
+  char page[600] = {};
+  std::snprintf(page, sizeof page, loadtext(65783).c_str(), outputfile.target().c_str());
+  appendmessage(page);
+  noterunhint(page);
+  abandonpage();
+}
+
+void CmdPostscript::abandonpage() {
   // Nothing of the page stays: the temporary file goes, an older file of its name stays.
   if (output != nullptr && output == outputfile.stream()) outputfile.abandon();
   else if (output != nullptr) std::fclose(output);
   output = nullptr;
   toscreen();
   psenable(0);
+}
+
+void refusepagepicture() {
+  if (postscriptcmd != nullptr) postscriptcmd->picturerefused();
 }
 
 void CmdPostscript::pscancel() {

@@ -19,8 +19,9 @@ void followstructure(StructureEvent event, int32_t type);
 // background colour and perspective(1).
 void initgraphics();
 // The settings of the picture back to those of a fresh start: the plot parameter block and
-// the plot command's own settings, the view's start values, the colour palette and the
-// background colour. The window, the fonts and the display lists stay.
+// the plot command's own settings, the view and the view pages as a fresh program has them
+// (restartview), the colour palette and the background colour. The window, the fonts and the
+// display lists stay.
 void resetpicturesettings();
 
 // --- Display lists and layers ----------------------------------------------------------
@@ -31,6 +32,10 @@ void deletelistname(const char* name, int32_t redraw);  // one list by name
 // Group ID 0 removes every text, another the first text with that ID. For ID 0 and for an
 // ID no text had, the list "textgr_<id>" is deleted (redrawing when asked).
 void deletetext(int32_t groupid, int32_t redraw);
+// A picture was refused (its refusal said and counted): while a PostScript page takes the
+// plots, that page, which now lacks the picture, is dropped with a word and an older file
+// of its name stays as it was.
+void refusepagepicture();
 // Drops the quick view's copy of the plotted set.
 void dropquickviewflags();
 // The plot dialog prepares itself again at its next plot (its structure was replaced).
