@@ -798,6 +798,12 @@ TEST_F(BadInputs, ExchangeReadsSayWhatTheyPassOver) {
                            "GRID,7,,0x1p200,0.,0.\nCQUAD4,1,1,1,2,3,4\nENDDATA\n";
   const std::string quad = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
                            "CQUAD4,1,1,1,2,3,4\nENDDATA\n";
+  // Nodes 10, 20, 30 on one line and the triangle on them.
+  std::string patranflat = "25       0       0       1\nflat\n";
+  for (int id = 10; id <= 30; id += 10)
+    patranflat += " 1" + std::string(6, ' ') + std::to_string(id) + "       0       2\n" + std::to_string(id) +
+                  ". 0. 0.\n0G       6       0       0  000000\n";
+  patranflat += " 2       1       3       2       0       0\n       3       0       0\n      10      20      30\n";
   expectruns({
       {"the program's own PATRAN file with a force",
        {},
@@ -817,6 +823,15 @@ TEST_F(BadInputs, ExchangeReadsSayWhatTheyPassOver) {
        1,
        {"packets of type 7 (node loads) are not read", "Not read: "},
        [] {}},
+      {"a PATRAN file whose only element is flat: nothing read, the structure kept",
+       {{"flat.pat", patranflat}},
+       plate + "#patran $r _2 ./flat.pat \n" + save,
+       1,
+       {"1 elements were not read", "Not read: "},
+       [this] {
+         ASSERT_TRUE(readsaved(2, after() + ".fes"));
+         EXPECT_EQ(festruct.elemcount, 4);
+       }},
       {"a deck with flat elements and a repeated ID",
        {{"deck.dat", flat}},
        head + "#nastran $r _2 ./deck.dat \n" + save,

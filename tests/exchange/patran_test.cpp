@@ -350,6 +350,17 @@ TEST_F(PatranRead, DamagedFilesChangeNothing) {
     EXPECT_TRUE(saw(64925));
     unchanged();
   }
+  // Nodes numbered other than 1..N go with their elements: when no element is kept (flat,
+  // naming a node the file lacks, of no known shape), nothing is read.
+  const std::string apart = nodepacket(10, 0, 0, 0) + nodepacket(20, 1, 0, 0) + nodepacket(30, 2, 0, 0);
+  for (const std::string& none : {apart + elementpacket(1, 3, {10, 20, 30}), apart + elementpacket(1, 3, {10, 20, 40}),
+                                  apart + elementpacket(1, 9, {10, 20, 30})}) {
+    SCOPED_TRACE(none);
+    resetmessages();
+    EXPECT_EQ(readpatran(writefile("none.pat", none)), FileResult::empty);
+    EXPECT_TRUE(saw(64938));
+    unchanged();
+  }
   resetmessages();
   EXPECT_EQ(readpatran(path("missing.pat")), FileResult::cannotopen);
   EXPECT_TRUE(saw(63239));

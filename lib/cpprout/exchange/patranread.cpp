@@ -427,6 +427,8 @@ int32_t patrantostructure(const TransferRecord& rec) {
     hintleftout(text);
   }
   sayflatandrepeated(report);
+  // Nodes numbered other than 1..N go with their elements: none may be left.
+  if (mesh.nodecount() == 0) return -1;
   storereadmesh(mesh, widestkept + 6, 2);
 
   // Coordinate frames: the k-th record into slot k.
@@ -476,11 +478,11 @@ FileResult readpatran(const std::string& filename) {
   TransferRecord rec;
   const FileResult status = readpatranrecord(filename, rec);
   if (status != FileResult::ok) return status;
-  if (rec.nodes.empty()) {
+  const int32_t built = patrantostructure(rec);
+  freetransferrecord(rec);
+  if (built < 0) {
     msgidf(64938, filename.size() > 200 ? filename.substr(0, 200).c_str() : filename.c_str());
     return FileResult::empty;
   }
-  patrantostructure(rec);
-  freetransferrecord(rec);
   return FileResult::ok;
 }

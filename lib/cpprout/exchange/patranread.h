@@ -27,10 +27,11 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec);
 // element IDs renumbered (resolvereadmesh; both said, also as hints), and when the node IDs
 // are not 1..N in order the nodes that no element uses dropped. The coordinate-system table is cleared and
 // receives the record's frames (a degenerate frame leaves its slot empty). Returns the
-// number of elements built, -1 when the record holds no nodes (nothing changed).
+// number of elements built, -1 when no node is left (the record holds none, or none that a
+// kept element uses when they are not 1..N in order): nothing changed.
 int32_t patrantostructure(const TransferRecord& rec);
 
 // Reads the file and makes it the FE structure. Returns ok when the structure was rebuilt;
-// cannotopen (63239); damaged, or empty when it holds no nodes (message 64938; structure
-// and coordinate systems unchanged).
+// cannotopen (63239); damaged, or empty when it holds no node to keep (message 64938;
+// structure and coordinate systems unchanged).
 FileResult readpatran(const std::string& filename);
