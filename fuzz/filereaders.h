@@ -250,14 +250,16 @@ inline bool patranfile(const uint8_t* data, size_t size) {
       for (int32_t k = 0; ok && k < e.nodecount; ++k) ok = e.nodes[k] >= 0 && e.nodes[k] <= rec.nodecount;
     }
     if (ok && !rec.nodes.empty()) {
-      patrantostructure(rec);
-      ok = rowsobeytherule(festruct) && noflatorrepeated(festruct) && coorsystemsarefinite();
+      // No node kept (numbered apart, no element kept): nothing read, the structure as it was.
+      const bool none = patrantostructure(rec) < 0;
+      ok = none ? festruct.nodecount == 0 && festruct.elemcount == 0
+                : rowsobeytherule(festruct) && noflatorrepeated(festruct) && coorsystemsarefinite();
       const int32_t elems = festruct.elemcount, nodes = festruct.nodecount;
       const std::string again = name + ".out";
       rec.elemcount = static_cast<int32_t>(rec.elements.size());
       if (ok && writepatran(again, rec, "fuzz", 0, 0) == FileResult::ok) {
         resetmessages();
-        ok = readpatran(again) == FileResult::ok && festruct.elemcount == elems &&
+        ok = readpatran(again) == (none ? FileResult::empty : FileResult::ok) && festruct.elemcount == elems &&
              festruct.nodecount == nodes;
       }
       std::remove(again.c_str());
