@@ -76,6 +76,21 @@ TEST(FunctionLengths, PlantedLongFunctionsAreNamed) {
          return s;
        }() + "};\n",
        {}},
+      // Lambdas outside functions and operators are functions as well.
+      {"a lambda at namespace scope",
+       "#include <functional>\nconst auto step = [](int x) {\n" + statements(150) + "  return x;\n};\n",
+       {"153 lib/x.cpp:2 step (lambda)\n"}},
+      {"a lambda as a member's default",
+       "struct Panel {\n  std::function<int(int)> onclick = [](int x) {\n" + statements(150) + "    return x;\n  };\n};\n",
+       {"153 lib/x.cpp:2 onclick (lambda)\n"}},
+      {"a lambda handed to a namespace-scope initialiser",
+       "static const int registered = enrol(3, [] {\n  int x = 0;\n" + statements(150) + "  return x;\n});\n",
+       {"154 lib/x.cpp:1 registered (lambda)\n"}},
+      {"operators whose names hold \"=\"",
+       "struct Row {\n  bool operator==(const Row& o) const {\n  int x = 0;\n" + statements(150) +
+           "    return x == o.x;\n  }\n  Row& operator=(const Row& o) {\n  int x = 0;\n" + statements(151) +
+           "    return *this;\n  }\n};\nRow& operator+=(Row& a, int x) {\n" + statements(160) + "  return a;\n}\n",
+       {"163 lib/x.cpp:312 operator+=\n", "155 lib/x.cpp:156 operator=\n", "154 lib/x.cpp:2 operator==\n"}},
   };
   for (const Case& c : cases) {
     fs::remove_all(base);
