@@ -48,7 +48,7 @@ void reselectandplot(int32_t type, int32_t samepicture) {
     }
   }
   plotstructure();
-  if (graphicshooks.countvisible) graphicshooks.countvisible();
+  graphicshooks.countvisible();
 }
 
 bool picturesfollow() { return !platform::headless() || !platform::headlesscontextpending(); }
@@ -62,7 +62,7 @@ void plotwholestructure(int32_t type) {
     dropplottedset();
     plotparams.elemcount = 0;
     plotparams.structtype = t;
-    if (graphicshooks.countvisible) graphicshooks.countvisible();
+    graphicshooks.countvisible();
     // Redrawn only when something was shown (a run that never drew needs no GL).
     deletelists(nullptr, 1, 1);
     return;
@@ -75,5 +75,5 @@ void plotwholestructure(int32_t type) {
   if (!sameframe) boxselected(s);
   plotparams.samepicture = 0;
   plotstructure();
-  if (graphicshooks.countvisible) graphicshooks.countvisible();
+  graphicshooks.countvisible();
 }

@@ -736,7 +736,7 @@ void initplot(int32_t type) {
     plotparams.plotted.assign(s.elemcount + 1, 0);
     for (int32_t i = 1; i <= s.elemcount && i < static_cast<int32_t>(s.elemselect.size()); ++i)
       plotparams.plotted[i] = s.elemselect[i];
-    if (graphicshooks.countvisible) graphicshooks.countvisible();
+    graphicshooks.countvisible();
     plotparams.centres.clear();
     plotparams.centrecount = 0;
     if (currentview == nullptr) currentview = &mainview;

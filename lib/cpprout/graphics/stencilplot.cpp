@@ -161,8 +161,7 @@ void faceedges(GlCalls& gl, const float* coords, const int32_t* face, const int3
     for (int32_t i = 0; i < sides; ++i) {
       if (codes[i] < 0) continue;
       const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
-      if (faceplothooks.psline3d)
-        faceplothooks.psline3d(point(coords, face[i]), point(coords, face[j]), colour);
+      faceplothooks.psline3d(point(coords, face[i]), point(coords, face[j]), colour);
     }
     return;
   }
@@ -289,8 +288,7 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
                        facevalues.elemhasvalues[e] > 0;
       for (int32_t k = 0; k < 4; ++k) {
         const int32_t p = face[k];
-        if (has && faceplothooks.valuecolorindex && p > 0 &&
-            p < static_cast<int32_t>(facevalues.nodevalues.size()))
+        if (has && p > 0 && p < static_cast<int32_t>(facevalues.nodevalues.size()))
           colours[k] = faceplothooks.valuecolorindex(facevalues.nodevalues[p]);
         else
           colours[k] = facevalues.novaluecolour;
@@ -439,7 +437,7 @@ void plotfaces(const FacePlot& plot) {
     const int32_t* face = faces + 4 * f;
     if (face[2] == 0) continue;
     if (postscriptmode) {
-      if (faceplothooks.psface3d) faceplothooks.psface3d(coords, face, codes + 4 * f, colour);
+      faceplothooks.psface3d(coords, face, codes + 4 * f, colour);
       continue;
     }
     const int32_t n = face[3] == 0 ? 3 : 4;
