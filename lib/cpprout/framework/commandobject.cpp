@@ -52,13 +52,6 @@ void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templa
   if (dialog) dialog->show();
 }
 
-void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
-                       std::function<void(int32_t)> command, std::function<void()> close,
-                       const std::function<void(platform::Dialog&)>& bind, int32_t slot) {
-  createcommanddialog(dialog, templateid, std::move(command), std::move(close), bind, slot);
-  if (dialog) dialog->show();
-}
-
 int32_t checkopencommand() {
   if (pickloopopen == 0) return 0;
   warntext((loadtext(63780) + waitingname).c_str());

@@ -52,10 +52,6 @@ void createcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t temp
 // createcommanddialog, then shows the dialog.
 void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
                        CommandObject& command, int32_t slot = 1);
-// createcommanddialog, then shows the dialog.
-void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
-                       std::function<void(int32_t)> command, std::function<void()> close,
-                       const std::function<void(platform::Dialog&)>& bind, int32_t slot = 1);
 
 // 1 after the 63780 warning (with waitingname) when a nested wait is active, else 0.
 int32_t checkopencommand();

@@ -60,13 +60,6 @@ void msgtext(const char* text) {
   if (text) appendmessage(text);
 }
 
-void msgtextcopy(const char* text) {
-  if (!text) return;
-  char buf[kMessageBuffer];
-  std::snprintf(buf, sizeof buf, "%s", text);
-  appendmessage(buf);
-}
-
 void appendmessage(const char* text) {
   if (!text) return;
   // A "**" starting within the first five characters marks a message that beeps; the
