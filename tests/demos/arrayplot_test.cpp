@@ -32,6 +32,7 @@
 #include "support/listfeedback.h"
 #include "support/messagecapture.h"
 #include "support/pickhelpers.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -26,6 +26,7 @@
 #include "platform/loops.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -24,6 +24,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/pictureappfixture.h"
+#include "support/testpaths.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/model/state.h"
 #include "support/appfixture.h"
+#include "support/testpaths.h"
 
 using CommandTableDemo = AppFixture;
 

@@ -22,6 +22,7 @@
 
 #include "support/appfixture.h"
 #include "support/files.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -53,7 +54,7 @@ HeadlessRun runheadless(const std::string& demofile, const std::string& folder, 
   const std::string runtime = folder + "/xdg", errfile = folder + "/stderr.txt";
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all);
-  const std::string program = VORNIKA_BINARY_DIR "/app/vornika";
+  const std::string program = std::string(VORNIKA_BINARY_DIR) + "/app/vornika";
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);

@@ -33,6 +33,7 @@
 #include "support/dialoghelpers.h"
 #include "support/messagecapture.h"
 #include "support/pickhelpers.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

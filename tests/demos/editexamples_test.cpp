@@ -22,6 +22,7 @@
 #include "support/appfixture.h"
 #include "support/files.h"
 #include "support/solids.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

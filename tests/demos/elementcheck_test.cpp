@@ -16,6 +16,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/meshfixtures.h"
+#include "support/testpaths.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "mfcrout/glwindow.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -334,7 +335,7 @@ TEST_F(Examples, TourRunsHeadlessAndWritesItsPage) {
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all);
   const std::string cmd = "cd \"" + scratch + "\" && XDG_RUNTIME_DIR=\"" + runtime +
-                          "\" QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR "/app/vornika \"" + kExamples +
+                          "\" QT_QPA_PLATFORM=offscreen " + std::string(VORNIKA_BINARY_DIR) + "/app/vornika \"" + kExamples +
                           "/tour.dem\" 2>stderr.txt";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);

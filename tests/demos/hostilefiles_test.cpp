@@ -45,6 +45,7 @@
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
 #include "support/files.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -345,7 +346,7 @@ LimitedRun runlimited(const std::string& demofile, const std::string& folder, rl
   const std::string runtime = folder + "/xdg";
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all);
-  const std::string program = VORNIKA_BINARY_DIR "/app/vornika";
+  const std::string program = std::string(VORNIKA_BINARY_DIR) + "/app/vornika";
   const std::string runtimevar = "XDG_RUNTIME_DIR=" + runtime;
   int pipefd[2];
   if (::pipe(pipefd) != 0) return r;

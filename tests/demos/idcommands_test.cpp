@@ -21,6 +21,7 @@
 #include "cpprout/subdivision/muster810.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/testpaths.h"
 
 namespace {
 

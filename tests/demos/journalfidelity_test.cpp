@@ -36,6 +36,7 @@
 #include "support/demohelpers.h"
 #include "support/files.h"
 #include "support/messagecapture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +64,7 @@ std::map<std::string, std::string> filesin(const std::string& folder) {
 // Plays a demo file in folder as "vornika <file>" does without a desktop; the exit status.
 int playheadless(const std::string& folder, const std::string& demofile) {
   const std::string cmd = "cd \"" + folder + "\" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen " +
-                          VORNIKA_BINARY_DIR "/app/vornika " + demofile + " >out.txt 2>err.txt";
+                          std::string(VORNIKA_BINARY_DIR) + "/app/vornika " + demofile + " >out.txt 2>err.txt";
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

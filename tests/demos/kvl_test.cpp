@@ -40,6 +40,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/messagecapture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

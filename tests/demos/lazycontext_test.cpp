@@ -12,6 +12,7 @@
 #include "platform/glsurface.h"
 #include "platform/glwrap.h"
 #include "support/pictureappfixture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -34,6 +34,7 @@
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
 #include "support/messagecapture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -293,7 +294,7 @@ TEST_F(LoadSaveDemo, HeadlessHintLeavesTheStatusZero) {
   writedemo("hint.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./g \n"
                         "#savestruct _1 2 _2 1 _3 ./h \n");
   const std::string cmd = "cd \"" + scratch + "\" && env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY "
-                          "QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR "/app/vornika hint.dem >out.txt 2>err.txt";
+                          "QT_QPA_PLATFORM=offscreen " + std::string(VORNIKA_BINARY_DIR) + "/app/vornika hint.dem >out.txt 2>err.txt";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << readfile(path("err.txt"));

@@ -21,6 +21,7 @@
 #include "support/demohelpers.h"
 #include "support/elementcheck.h"
 #include "support/filebytes.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +75,7 @@ class MeshFaults : public AppFixture {
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
     const std::string cmd = "cd \"" + scratch + "\" && XDG_RUNTIME_DIR=\"" + runtime +
-                            "\" QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR "/app/vornika mesh.dem "
+                            "\" QT_QPA_PLATFORM=offscreen " + std::string(VORNIKA_BINARY_DIR) + "/app/vornika mesh.dem "
                             ">stdout.txt 2>stderr.txt";
     HeadlessRun r;
     const int status = std::system(cmd.c_str());

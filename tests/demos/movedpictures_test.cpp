@@ -18,6 +18,7 @@
 #include "support/demohelpers.h"
 #include "support/files.h"
 #include "support/pictureappfixture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -21,6 +21,7 @@
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

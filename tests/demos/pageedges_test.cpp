@@ -29,6 +29,7 @@
 #include "support/files.h"
 #include "support/meshfixtures.h"
 #include "support/pictureappfixture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -23,6 +23,7 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "platform/dialogs.h"
+#include "support/testpaths.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -41,6 +41,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/pictureappfixture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -538,7 +539,7 @@ TEST_F(PostscriptDemo, FacesOutsideThePictureAreLeftOutAndSaid) {
                              plotline(1, "1.00", 0, 0, 1, 1, 0, 1) + "#drehung $s _1 " + std::to_string(c.shift) +
                              " 10 10 10 _2 90 90 90 \n#postscript _1 1 _2 1 0 _3 out.ps \n" +
                              plotline(1, "1.00", 0, 0, 1, 1, 0) + "#postscript _1 0 \n");
-    const std::string cmd = "cd \"" + scratch + "\" && env -u DISPLAY QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR
+    const std::string cmd = "cd \"" + scratch + "\" && env -u DISPLAY QT_QPA_PLATFORM=offscreen " + std::string(VORNIKA_BINARY_DIR) +
                             "/app/vornika out.dem >stdout.txt 2>stderr.txt";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << status;

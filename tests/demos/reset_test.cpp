@@ -53,6 +53,7 @@
 #include "cpprout/vdafs/state.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -245,7 +246,7 @@ TEST_F(ProgramReset, StatesOutliveTheExit) {
                                      "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./block \n"
                                      "#postscript _1 1 _2 2 0 _3 open.ps \n"
                                      "#plotstruct _1 1 1 1.00 0 0 _2 0 0 30 0 0 0 _3 2 1 0 _4 m_elem \n");
-  const std::string cmd = "cd \"" + scratch + "\" && QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR
+  const std::string cmd = "cd \"" + scratch + "\" && QT_QPA_PLATFORM=offscreen " + std::string(VORNIKA_BINARY_DIR) +
                           "/app/vornika \"" + demo + "\" >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string page = readfile(scratch + "/open.ps");

@@ -14,6 +14,7 @@
 #include "cpprout/post/state.h"
 #include "support/appfixture.h"
 #include "support/messagecapture.h"
+#include "support/testpaths.h"
 
 namespace {
 

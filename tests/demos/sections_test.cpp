@@ -23,6 +23,7 @@
 #include "support/demohelpers.h"
 #include "support/messagecapture.h"
 #include "support/pickhelpers.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -25,6 +25,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/meshfixtures.h"
+#include "support/testpaths.h"
 
 namespace {
 

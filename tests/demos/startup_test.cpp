@@ -19,6 +19,7 @@
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
 #include "support/messagecapture.h"
+#include "support/testpaths.h"
 
 using Startup = AppFixture;
 
@@ -100,7 +101,7 @@ TEST_F(Startup, DemoVersionIsChecked) {
 // The README's run command without a display: the program plays the demo file given on
 // its command line, prints its messages and leaves with exit code 0.
 TEST(Program, RunsADemoFileHeadlessAndExits) {
-  const std::string cmd = "QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR "/app/vornika " VORNIKA_SOURCE_DIR
+  const std::string cmd = "QT_QPA_PLATFORM=offscreen " + std::string(VORNIKA_BINARY_DIR) + "/app/vornika " + std::string(VORNIKA_SOURCE_DIR) +
                           "/examples/start.dem 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
@@ -127,7 +128,7 @@ HeadlessRun runheadless(const std::string& demofile, const std::string& folder) 
   const std::string runtime = folder + "/xdg";
   std::filesystem::create_directories(runtime);
   std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-  const std::string cmd = "XDG_RUNTIME_DIR=\"" + runtime + "\" QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR "/app/vornika \"" + demofile +
+  const std::string cmd = "XDG_RUNTIME_DIR=\"" + runtime + "\" QT_QPA_PLATFORM=offscreen " + std::string(VORNIKA_BINARY_DIR) + "/app/vornika \"" + demofile +
                           "\" 2>\"" + errfile + "\"";
   HeadlessRun r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -148,7 +149,7 @@ HeadlessRun runheadless(const std::string& demofile, const std::string& folder) 
 // and prints no error.
 TEST_F(Startup, HeadlessRunsReportFailureInTheirExitStatus) {
   namespace fs = std::filesystem;
-  fs::copy_file(VORNIKA_SOURCE_DIR "/examples/plate.fes", scratch + "/plate.fes");
+  fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes", scratch + "/plate.fes");
   // A load file for nodes the plate does not have.
   play(writedemo("load.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"));
   ASSERT_GT(festruct.elemcount, 0);

@@ -30,6 +30,7 @@
 #include "support/demohelpers.h"
 #include "support/files.h"
 #include "support/messagecapture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

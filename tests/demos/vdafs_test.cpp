@@ -31,6 +31,7 @@
 #include "support/dialoghelpers.h"
 #include "support/files.h"
 #include "support/messagecapture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

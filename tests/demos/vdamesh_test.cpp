@@ -38,6 +38,7 @@
 #include "support/files.h"
 #include "support/messagecapture.h"
 #include "support/pickhelpers.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -23,6 +23,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -20,6 +20,7 @@
 #include "cpprout/editing/loadsave.h"
 #include "editing/editfixture.h"
 #include "support/demohelpers.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST_F(RefusedLines, SessionWithARefusedOkReplaysHeadless) {
   writedemo("replay.dem", "#demovers 60\n#loadstruct _1 2 _2 0 0 _3 ./start \n#changestruct _1 2 \n" +
                               journal.substr(journal.find('\n') + 1));
   const std::string cmd = "cd \"" + scratch + "\" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen " +
-                          VORNIKA_BINARY_DIR "/app/vornika replay.dem >out.txt 2>err.txt";
+                          std::string(VORNIKA_BINARY_DIR) + "/app/vornika replay.dem >out.txt 2>err.txt";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << readfile(path("err.txt"));

@@ -16,6 +16,7 @@
 #include "cpprout/model/state.h"
 #include "exchange/exchangefixture.h"
 #include "support/messagecapture.h"
+#include "support/testpaths.h"
 
 // One group pair.
 struct Group {

@@ -22,6 +22,7 @@
 #include "platform/helpviewer.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

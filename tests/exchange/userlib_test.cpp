@@ -19,6 +19,7 @@
 #include "exchangefixture.h"
 #include "platform/dialogs.h"
 #include "support/dialoghelpers.h"
+#include "support/testpaths.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "cpprout/framework/messages.h"
 #include "platform/boxes.h"
 #include "support/files.h"
+#include "support/testpaths.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

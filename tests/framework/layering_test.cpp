@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/cmakescript.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -163,7 +164,7 @@ std::pair<int, std::string> compile(const PlantedTree& t, size_t i) {
   const std::string launcher = std::string(VORNIKA_SOURCE_DIR) + "/cmake/includetree.sh";
   const std::string cache = VORNIKA_CXX_LAUNCHER;
   const auto [status, out] = runcaptured("cd " + shellquoted((t.root / "build").string()) + " && sh " + shellquoted(launcher) +
-                                         (cache.empty() ? "" : " " + shellquoted(cache)) + " " + t.compiles[i].second);
+                                         (cache.empty() ? "" : " " + cache) + " " + t.compiles[i].second);
   return {status, status == 0 ? std::string() : t.compiles[i].first + " does not compile:\n" + out};
 }
 

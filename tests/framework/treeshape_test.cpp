@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/cmakescript.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

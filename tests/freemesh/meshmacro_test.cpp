@@ -23,6 +23,7 @@
 #include "cpprout/subdivision/meshmacro.h"
 #include "editing/editfixture.h"
 #include "mfcrout/mainfrm.h"
+#include "support/testpaths.h"
 
 namespace {
 

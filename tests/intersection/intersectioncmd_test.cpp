@@ -16,6 +16,7 @@
 #include "platform/helpviewer.h"
 #include "editing/editfixture.h"
 #include "support/pickhelpers.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -27,6 +27,7 @@
 #include "model/modelfixture.h"
 #include "support/facesubtraction.h"
 #include "support/hiddenscenes.h"
+#include "support/testpaths.h"
 
 namespace {
 

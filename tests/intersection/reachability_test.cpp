@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include "support/testpaths.h"
 
 namespace {
 

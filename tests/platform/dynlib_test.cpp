@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dynlib.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(Dynlib, FailuresAreReportedWithTheLoadersText) {
 
   // A file that is not a library.
   error.clear();
-  EXPECT_EQ(platform::loadlibrary(VORNIKA_SOURCE_DIR "/CMakeLists.txt", error), nullptr);
+  EXPECT_EQ(platform::loadlibrary(std::string(VORNIKA_SOURCE_DIR) + "/CMakeLists.txt", error), nullptr);
   EXPECT_FALSE(error.empty());
 
   // The empty path would hand back the program itself.

@@ -19,6 +19,7 @@
 #include "support/demohelpers.h"
 #include "support/files.h"
 #include "x11fixture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,7 @@ TEST_F(DesktopTour, WritesTheSamePageAsHeadless) {
   fs::copy(examples, desk, fs::copy_options::recursive);
   fs::copy(examples, alone, fs::copy_options::recursive);
 
-  const std::string cmd = "cd \"" + alone + "\" && env -u DISPLAY QT_QPA_PLATFORM=offscreen " VORNIKA_BINARY_DIR
+  const std::string cmd = "cd \"" + alone + "\" && env -u DISPLAY QT_QPA_PLATFORM=offscreen " + std::string(VORNIKA_BINARY_DIR) +
                           "/app/vornika tour.dem >/dev/null 2>&1";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

@@ -27,6 +27,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "x11fixture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

@@ -33,6 +33,7 @@
 #include "platform/dialogs.h"
 #include "support/dialoghelpers.h"
 #include "x11fixture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

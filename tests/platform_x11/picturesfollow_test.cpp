@@ -36,6 +36,7 @@
 #include "support/files.h"
 #include "support/messagecapture.h"
 #include "x11fixture.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 

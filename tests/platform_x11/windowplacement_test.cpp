@@ -34,8 +34,6 @@
 #include "platform/glsurface.h"
 #include "x11fixture.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr const char* kChildVariable = "VORNIKA_PLACEMENT_CHILD";

@@ -15,6 +15,7 @@
 #include "support/appfixture.h"
 #include "support/messagecapture.h"
 #include "support/noboxes.h"
+#include "support/testpaths.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include "support/testpaths.h"
 
 inline std::pair<int, std::string> runcaptured(const std::string& command) {
   std::string out;

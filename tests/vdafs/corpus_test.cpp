@@ -6,6 +6,7 @@
 #include "cpprout/vdafs/vdareader.h"
 #include "cpprout/vdafs/vdfile.h"
 #include "vdafixture.h"
+#include "support/testpaths.h"
 
 namespace {
 
