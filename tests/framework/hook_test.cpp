@@ -25,6 +25,7 @@
 #include "cpprout/selection/state.h"
 #include "cpprout/subdivision/state.h"
 #include "cpprout/vdafs/state.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
