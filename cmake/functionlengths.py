@@ -93,14 +93,12 @@ def tokens(text):
         i += 1
 
 
-def closing(toks, k):
-    """Index just past the brace that closes the one at toks[k]."""
+def closing(toks, k, pair="{}"):
+    """Index just past the bracket that closes the one at toks[k] (pair: the opening and the
+    closing bracket)."""
     depth, m = 1, k + 1
     while m < len(toks) and depth > 0:
-        if toks[m][1] == "{":
-            depth += 1
-        elif toks[m][1] == "}":
-            depth -= 1
+        depth += (toks[m][1] == pair[0]) - (toks[m][1] == pair[1])
         m += 1
     return m
 
@@ -111,23 +109,9 @@ def lambda_body(toks, k):
     if k == 0 or toks[k - 1][1] not in ("=", "(", ",", "{", "return", "?", ":") or \
             (k + 1 < len(toks) and toks[k + 1][1] == "["):
         return None
-    depth, m = 0, k
-    while m < len(toks):  # the captures
-        v = toks[m][1]
-        depth += v == "["
-        depth -= v == "]"
-        m += 1
-        if depth == 0:
-            break
+    m = closing(toks, k, "[]")  # the captures
     if m < len(toks) and toks[m][1] == "(":  # the parameters
-        depth = 0
-        while m < len(toks):
-            v = toks[m][1]
-            depth += v == "("
-            depth -= v == ")"
-            m += 1
-            if depth == 0:
-                break
+        m = closing(toks, m, "()")
     # Specifiers and a trailing return type up to the body.
     while m < len(toks) and toks[m][1] not in ("{", ";", "}", "(", ")", "=", "["):
         m += 1
