@@ -576,11 +576,6 @@ void plottempnodes(const float* points, const int32_t* flags, int32_t count, int
   closeandredraw();
 }
 
-void plotnodesnamed(const char* name, const float* points, int32_t count, int32_t colour) {
-  setlistnamebuf(name);
-  plottempnodes(points, nullptr, count, colour);
-}
-
 void plotnodesinlist(const char* name, int32_t mode, const float* points, const int32_t* flags,
                      int32_t count, int32_t colour) {
   if (mode < 0) {

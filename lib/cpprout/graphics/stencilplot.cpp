@@ -196,24 +196,6 @@ void fillface(int32_t mode, const float* coords, const int32_t* face, const int3
   fill(gl, mode, coords, face, colours, normals);
 }
 
-void plotcolorsegments(const float* segments, int32_t count, const int32_t* colours,
-                       int32_t stencil) {
-  glStencilFunc(GL_ALWAYS, stencil, 1);
-  glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-  GLfloat previous = 1;
-  glGetFloatv(GL_LINE_WIDTH, &previous);
-  const bool widen = facevalues.isolinewidth > 0 && facevalues.isolinewidth != previous;
-  if (widen) glLineWidth(facevalues.isolinewidth);
-  glBegin(GL_LINES);
-  for (int32_t k = 0; k < count; ++k) {
-    setcolor(colours[k]);
-    glVertex3fv(segments + 6 * k);
-    glVertex3fv(segments + 6 * k + 3);
-  }
-  glEnd();
-  if (widen) glLineWidth(previous);
-}
-
 void stencilplot(const FacePlot& plot, const StructureContainer& s) {
   const float* coords = plot.coords;
   const int32_t *faces = plot.faces, *faceelem = plot.faceelem, *layerids = plot.layerids;

@@ -914,10 +914,6 @@ class Approximation {
 
 }  // namespace
 
-int32_t surface_approx(int32_t intpoints) {
-  return surface_approxtype(currentstructtype, intpoints);
-}
-
 int32_t surface_approxtype(int32_t type, int32_t intpoints) {
   const int32_t stype = type == 1 ? 1 : (type == 3 ? 3 : 2);
   StructureContainer& s = structbytype(stype);
