@@ -87,8 +87,9 @@ bool readstructbody(const int32_t* header, Read&& read) {
   return ok;
 }
 
-// The read modes of structblockio (2 the whole file, 3 the header alone) with each block of
-// the body handed to read(reader, block, size) in file order.
+// The read modes of a structure file (2 the whole file: readstructblocks; 3 the header
+// alone: structblockio) with each block of the body handed to read(reader, block, size) in
+// file order.
 template <class Read>
 FileResult readstructfileblocks(int32_t mode, const char* name, int32_t* header, Read&& read) {
   int32_t expected[kStructHeaderWords];

@@ -46,7 +46,7 @@ FileResult structblockio(int32_t mode, const char* name, int32_t* header, const 
 // The blocks of a structure file's body, in file order.
 enum class StructBlock { nodeids, coords, rows, elemlayers, elemcolours, layerids, layercolours, layernames, coorblock };
 class WordFileReader;
-// structblockio's read of the whole file (mode 2) with each block of the body handed to
+// The read of the whole structure file (mode 2) with each block of the body handed to
 // read(reader, block, size) in file order, sizes as StructBlocks gives them (the layer
 // names in bytes): a reader that spreads a block over its own records need not hold it
 // whole. read returns false when its read of the block fails.
