@@ -11,7 +11,7 @@
 //   a failure (a headless run ends with exit status 1), and it answers a value-initialised
 //   result. Its declaration gives the name: Hook<void()> plotelements{"graphicshooks.plotelements"}.
 //   A caller calls it, never asks first whether it is there: the hook is no std::function
-//   and has no test for emptiness, and a std::function made from it holds the hook itself,
+//   and does not convert to bool, and a std::function made from it holds the hook itself,
 //   so every way to call it passes the check. installed() is for the tests that walk the
 //   tables.
 // - OptionalHook: an observer that may stay empty by design (what only the user interface
