@@ -5,8 +5,9 @@
 
 Most of a test file's compile is the headers and templates it shares with its neighbours,
 so a few of them compiled together cost little more than one. Each test file keeps its own
-names: its text is included inside a namespace of its own (its anonymous namespace with
-it), so that two files of a folder may both have a `Mesh`, a `kPlate` or an `enum Page`.
+names: its text is included inside an anonymous namespace inside a namespace of its own,
+so that two files of a folder may both have a `Mesh`, a `kPlate` or an `enum Page`, and its
+tests stay local to the program as its helpers are.
 The headers they include are included first, once, outside those namespaces; an include
 of a header beside the test file is named by its path below tests/. The unit names the
 files by paths relative to tests/, found through the include path, so that it is the same
@@ -58,7 +59,8 @@ def main():
                 text.append(line)
     for rel in files:
         space = "unit_" + re.sub(r"\W", "_", os.path.splitext(rel)[0])
-        text += ["namespace %s {" % space, '#include "%s"' % rel, "}  // namespace %s" % space]
+        text += ["namespace %s {" % space, "namespace {", '#include "%s"' % rel, "}  // namespace",
+                 "}  // namespace %s" % space]
     text = "\n".join(text) + "\n"
     os.makedirs(os.path.dirname(output), exist_ok=True)
     with open(output + ".tmp", "w", encoding="utf-8") as f:

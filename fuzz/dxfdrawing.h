@@ -2,9 +2,11 @@
 // first byte chooses the conversion settings (polygon kind: byte % 3; polygon-mesh element
 // type 40, 42, 45: byte / 3 % 3; mesh counts byte / 9 % 4 each; only LINE entities when
 // the byte is 255); the rest is the drawing. The layer list must keep its limits, and
-// whatever the conversion puts into the scratch structure must keep the row rule and hold
-// no element on one node.
+// whatever the conversion puts into the scratch structure must keep the row rule, hold no
+// element on one node, no coordinate that is not finite and no triangle or quadrilateral
+// whose outline crosses itself.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/services.h"
+#include "cpprout/model/macrocheck.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "filereaders.h"
@@ -35,6 +38,16 @@ inline bool elementononenode(const StructureContainer& s) {
     if (same) return true;
   }
   return false;
+}
+
+// Every coordinate finite, and no plane element whose outline crosses itself.
+inline bool finiteanduncrossed(const StructureContainer& s) {
+  for (int32_t v = 1; s.hasrows() && v <= s.nodecount; ++v)
+    for (int k = 0; k < 3; ++k)
+      if (!std::isfinite(s.coord(v)[k])) return false;
+  for (int32_t e = 1; s.hasrows() && e <= s.elemcount; ++e)
+    if (macroelementfault(s.row(e), s.rowwidth, s.coords.data()) == MacroFault::selfintersecting) return false;
+  return true;
 }
 
 inline bool dxfdrawing(const uint8_t* data, size_t size) {
@@ -63,7 +76,7 @@ inline bool dxfdrawing(const uint8_t* data, size_t size) {
     }
     readentities(o);
     ok = rowsobeytherule(scratchstruct) && names.names.size() <= static_cast<size_t>(kDxfReportedCapacity) &&
-         resbufpool.used == 0 && !elementononenode(scratchstruct);
+         resbufpool.used == 0 && !elementononenode(scratchstruct) && finiteanduncrossed(scratchstruct);
   }
   reader.closedxf();
   resetmodelstate();

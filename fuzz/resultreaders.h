@@ -2,8 +2,8 @@
 // it, against a fixed FE structure of two 8-node quadrilaterals and a 6-node triangle (node
 // IDs 1 to 16, element IDs 1 to 3). Whatever a reader accepts must keep the store's rules
 // (arrays as long as the counts say, known kinds, finite values from a .pos file; the sets a
-// multi-column file is split into each hold values), and what is accepted must go through a
-// .pos file and come back unchanged.
+// multi-column file is split into each hold values, under load-case IDs no two of them
+// share), and what is accepted must go through a .pos file and come back unchanged.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/state.h"
@@ -63,6 +64,14 @@ inline bool storekeepsitsrules() {
   return true;
 }
 
+// No two data sets share a load-case ID.
+inline bool caseidsunique() {
+  std::vector<int32_t> ids;
+  for (const ResultSet& s : poststore.sets) ids.push_back(s.loadcase);
+  std::sort(ids.begin(), ids.end());
+  return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
 // The store through a .pos file and back: the same store.
 inline bool posroundtrip() {
   if (!poststore.exists()) return true;
@@ -79,7 +88,7 @@ inline bool resultfile(const uint8_t* data, size_t size) {
   smallstructure();
   const std::string name = filefuzz::writeinput(data, size, ".txt");
   const ResultFileRead r = readresultfile(name, 0, true);
-  bool ok = storekeepsitsrules() && posroundtrip();
+  bool ok = storekeepsitsrules() && caseidsunique() && posroundtrip();
   // The data sets a multi-column file is split into each received values.
   for (int32_t k = 0; r.sets > 1 && k < r.sets; ++k) {
     const ResultSet& s = poststore.sets[static_cast<size_t>(r.index + k)];

@@ -49,6 +49,10 @@ TEST_F(DemoPlayer, ContinuationLinesCommentsAndTutorialTexts) {
   EXPECT_EQ(countmessages("Tutorial: Hello tutorial"), 1);
   EXPECT_EQ(countmessages("Hallo"), 0);
   EXPECT_EQ(journalstate, JournalState::idle);
+  // The unknown keyword is the one failure: the comments, the empty line and the
+  // continuation a comment cut off pass without a word.
+  EXPECT_EQ(countmessages("a.dem: no command has the keyword \"unknownkeyword\": line skipped: #unknownkeyword _1 1"), 1);
+  EXPECT_EQ(runfailures(), 1);
 }
 
 // The end of a playback takes away what the demo put up for the watcher: the picture

@@ -790,3 +790,296 @@ TEST_F(BadInputs, ResultsAndSurfacesBeyondTheFloatRange) {
        }},
   });
 }
+
+namespace {
+
+// A LINE on layer 0 from (x1, y1, 0) to (x2, y2, 0), one of its values replaced when code
+// names it.
+std::string dxfline(double x1, double y1, double x2, double y2, int code = 0, const std::string& value = "") {
+  std::string out = "0\nLINE\n8\n0\n";
+  const std::pair<int, double> groups[] = {{10, x1}, {20, y1}, {30, 0}, {11, x2}, {21, y2}, {31, 0}};
+  for (const auto& [c, v] : groups) out += std::to_string(c) + "\n" + (c == code ? value : std::to_string(v)) + "\n";
+  return out;
+}
+
+// The outline of points as an LWPOLYLINE (closed), with extra groups after its flags.
+std::string lwpolyline(const std::vector<std::array<double, 2>>& points, const std::string& extra = "") {
+  std::string out = "0\nLWPOLYLINE\n8\n0\n90\n" + std::to_string(points.size()) + "\n70\n1\n" + extra;
+  for (const auto& p : points) out += "10\n" + std::to_string(p[0]) + "\n20\n" + std::to_string(p[1]) + "\n";
+  return out;
+}
+
+// The corners of an entity of four corners (3DFACE, SOLID) as groups 10..13.
+std::string fourcorners(const char* name, const std::vector<std::array<double, 2>>& c, const std::string& extra = "") {
+  std::string out = std::string("0\n") + name + "\n8\n0\n" + extra;
+  for (int k = 0; k < 4; ++k)
+    out += std::to_string(10 + k) + "\n" + std::to_string(c[k][0]) + "\n" + std::to_string(20 + k) + "\n" +
+           std::to_string(c[k][1]) + "\n" + std::to_string(30 + k) + "\n0\n";
+  return out;
+}
+
+// The five points of a star of radius 3 about (x, 0), every second one (a pentagram), or in
+// turn (a pentagon).
+std::vector<std::array<double, 2>> star(double x, bool pentagram) {
+  std::vector<std::array<double, 2>> p;
+  for (int k = 0; k < 5; ++k) {
+    const double a = M_PI / 2 + (pentagram ? 4 : 2) * M_PI * k / 5;
+    p.push_back({x + 3 * std::cos(a), 3 * std::sin(a)});
+  }
+  return p;
+}
+
+// Whether the closed polygon has two sides, not neighbours, that cross each other, each
+// through the inside of the other.
+bool crossesitself(const std::vector<std::array<double, 2>>& p) {
+  const size_t n = p.size();
+  const auto side = [](const std::array<double, 2>& a, const std::array<double, 2>& b, const std::array<double, 2>& c) {
+    const double v = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    return v > 1e-9 ? 1 : v < -1e-9 ? -1 : 0;
+  };
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      const auto &a = p[i], &b = p[(i + 1) % n], &c = p[j], &d = p[(j + 1) % n];
+      if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0) return true;
+    }
+  return false;
+}
+
+// The outline of a saved element in the x-y plane: corners with the nodes of its edges in
+// turn (a solid: its bottom face's corners); empty for lines and points.
+std::vector<std::array<double, 2>> outlineof(const StructureContainer& s, int32_t e) {
+  const int32_t* r = s.row(e);
+  const int32_t type = r[1];
+  std::vector<int32_t> nodes;
+  if (type == 105 || type == 400) {
+    for (int32_t w = 4; w < s.rowwidth && r[w] != 0 && !(w > 4 && std::abs(r[w]) == std::abs(r[4])); ++w)
+      nodes.push_back(std::abs(r[w]));
+  } else if (type / 10 == 3 || type / 10 == 4) {
+    const int32_t corners = type / 10;
+    std::vector<std::vector<int32_t>> edges(static_cast<size_t>(corners));
+    for (int32_t w = 4 + corners, k = 0; k < corners && w < s.rowwidth; ++k) {
+      if (type % 10 == 2) {
+        if (r[w] != 0) edges[static_cast<size_t>(k)].push_back(r[w]);
+        ++w;
+      } else if (type % 10 == 5) {
+        for (; w < s.rowwidth; ++w) {
+          if (r[w] == 0) { ++w; break; }
+          edges[static_cast<size_t>(k)].push_back(std::abs(r[w]));
+          if (r[w] < 0) { ++w; break; }
+        }
+      }
+    }
+    for (int32_t k = 0; k < corners; ++k) {
+      nodes.push_back(r[4 + k]);
+      for (int32_t v : edges[static_cast<size_t>(k)]) nodes.push_back(v);
+    }
+  } else if (type / 10 == 6 || type / 10 == 8) {
+    for (int32_t k = 0; k < (type / 10 == 6 ? 3 : 4); ++k) nodes.push_back(r[4 + k]);
+  }
+  std::vector<std::array<double, 2>> p;
+  for (int32_t v : nodes) p.push_back({s.coord(v)[0], s.coord(v)[1]});
+  return p;
+}
+
+// The getautocad lines that read the drawing into the macro structure with the polygon
+// kind (0 T45, 1 T105, 2 T400), which is then saved as after.mes.
+std::string readdrawingas(const std::string& file, int kind) {
+  std::string demo = readdrawing(file);
+  const std::string from = "_2 50 160 0 1";
+  demo.replace(demo.find(from), from.size(), "_2 50 160 " + std::to_string(kind) + " 1");
+  return demo;
+}
+
+}  // namespace
+
+// A coordinate or another number of an entity that is no number, not finite or beyond 1e20
+// in magnitude leaves its entity out, whatever the entity, said on standard error with the
+// first of them (each kind and group: the conversion's tests); a number too small for a
+// float reads as 0. A drawing with nothing else is refused.
+TEST_F(BadInputs, DxfValuesThatAreNoNumbersLeaveTheirEntityOut) {
+  const std::string good = dxfline(100, 100, 110, 100);
+  const std::string vertex = "0\nVERTEX\n8\n0\n10\n";
+  const std::string face = "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n12\n10\n22\n10\n32\n0\n13\nnan\n23\n10\n33\n0\n";
+  const std::string bad[] = {
+      face,                                                                   // the fourth x nan
+      "0\nSOLID\n8\n0\n10\n0\n20\n0\n11\n10\n21\ninf\n12\n0\n22\n10\n",             // a y inf
+      dxfline(0, 0, 10, 0, 31, "1e30"),                                       // a z 1e30
+      "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n1\n10\nnan\n20\n0\n10\n10\n20\n0\n10\n0\n20\n10\n",  // a vertex x nan
+      "0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n" + vertex + "0\n20\n0\n" + vertex + "10\n20\n1e39\n" + vertex +
+          "10\n20\n10\n0\nSEQEND\n8\n0\n",                                    // a vertex y 1e39
+      "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\nnan\n",                         // the radius nan
+  };
+  std::string all;
+  for (const std::string& b : bad) all += b;
+  // The good line alone, at its place.
+  const auto goodline = [this] {
+    ASSERT_TRUE(readsaved(1, after() + ".mes"));
+    ASSERT_EQ(macrostruct.elemcount, 1);
+    ASSERT_EQ(macrostruct.nodecount, 2);
+    for (int32_t v = 1; v <= 2; ++v) {
+      EXPECT_EQ(macrostruct.coord(v)[0], v == 1 ? 100.0f : 110.0f);
+      EXPECT_EQ(macrostruct.coord(v)[1], 100.0f);
+      EXPECT_EQ(macrostruct.coord(v)[2], 0.0f);
+    }
+  };
+  expectruns({
+      {"entities with a value that does not read", {{"bad.dxf", drawingof(all + good)}}, readdrawing("bad.dxf"), 0,
+       {std::to_string(std::size(bad)) + " entities were not read: a coordinate or other number of theirs is no number",
+        "(first: 3DFACE, group 13)"},
+       goodline},
+      {"nothing else to read", {{"bad.dxf", drawingof(bad[2])}}, readdrawing("bad.dxf"), 1,
+       {"1 entities were not read", "(first: LINE, group 31)", "No entities from AutoCAD read"},
+       [this] { EXPECT_FALSE(fs::exists(after() + ".mes")); }},
+      {"a z too small for a float is 0", {{"tiny.dxf", drawingof(dxfline(100, 100, 110, 100, 31, "1e-60"))}},
+       readdrawing("tiny.dxf"), 0, {}, goodline},
+  });
+}
+
+// Outlines that cross themselves are not read, whatever entity draws them and whatever
+// element they would become (a quadrilateral, a polygon, the face of a solid): each element
+// the reading saves has an outline that does not cross, and every drawn outline that does
+// not cross becomes one, as a crossing test of the drawn points says.
+TEST_F(BadInputs, DxfOutlinesThatCrossThemselvesAreLeftOut) {
+  struct Drawn {
+    std::string entity;
+    std::vector<std::array<double, 2>> outline;  // as the entity draws it
+  };
+  const std::vector<std::array<double, 2>> bowtie = {{{90, 0}}, {{94, 4}}, {{94, 0}}, {{90, 4}}};
+  std::string pentagram = "0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n";
+  for (const auto& p : star(20, true))
+    pentagram += "0\nVERTEX\n8\n0\n10\n" + std::to_string(p[0]) + "\n20\n" + std::to_string(p[1]) + "\n30\n0\n";
+  pentagram += "0\nSEQEND\n8\n0\n";
+  const std::vector<std::array<double, 2>> ring = {{{50, 0}}, {{54, 0}}, {{54, 4}}, {{50, 4}}};
+  const std::vector<std::array<double, 2>> zorder = {{{60, 0}}, {{64, 0}}, {{60, 4}}, {{64, 4}}};
+  const std::vector<std::array<double, 2>> square = {{{80, 0}}, {{84, 0}}, {{84, 4}}, {{80, 4}}};
+  // A SOLID's outline runs through its corners 1, 2, 4, 3.
+  const auto solidoutline = [](const std::vector<std::array<double, 2>>& c) {
+    return std::vector<std::array<double, 2>>{c[0], c[1], c[3], c[2]};
+  };
+  const std::vector<Drawn> polygons = {
+      {lwpolyline(star(0, true)), star(0, true)},
+      {lwpolyline(star(10, false)), star(10, false)},
+      {lwpolyline(bowtie), bowtie},
+  };
+  std::vector<Drawn> all = polygons;
+  const std::vector<Drawn> more = {
+      {pentagram, star(20, true)},
+      {fourcorners("3DFACE", {{{30, 0}}, {{34, 4}}, {{34, 0}}, {{30, 4}}}), {{{30, 0}}, {{34, 4}}, {{34, 0}}, {{30, 4}}}},
+      {fourcorners("3DFACE", {{{40, 0}}, {{44, 0}}, {{44, 4}}, {{40, 4}}}), {{{40, 0}}, {{44, 0}}, {{44, 4}}, {{40, 4}}}},
+      {fourcorners("SOLID", ring), solidoutline(ring)},
+      {fourcorners("SOLID", zorder), solidoutline(zorder)},
+      {lwpolyline(star(70, true), "39\n2\n"), star(70, true)},
+      {lwpolyline(square, "39\n2\n"), square},
+      {fourcorners("SOLID", ring, "39\n2\n"), solidoutline(ring)},
+  };
+  all.insert(all.end(), more.begin(), more.end());
+  // The drawing of the entities, and what its reading with the polygon kind must save.
+  const auto reading = [this](const char* what, const std::vector<Drawn>& entities, int kind) {
+    std::string text;
+    int32_t expected = 0, crossing = 0;
+    for (const Drawn& d : entities) {
+      text += d.entity;
+      (crossesitself(d.outline) ? crossing : expected) += 1;
+    }
+    EXPECT_GE(crossing, 2);
+    return BadInput{what, {{"cross.dxf", drawingof(text)}}, readdrawingas("cross.dxf", kind), 0,
+                    {"outlines were not read: they cross themselves"}, [this, expected] {
+                      ASSERT_TRUE(readsaved(1, after() + ".mes"));
+                      EXPECT_EQ(macrostruct.elemcount, expected);
+                      for (int32_t e = 1; e <= macrostruct.elemcount; ++e) {
+                        const std::vector<std::array<double, 2>> outline = outlineof(macrostruct, e);
+                        EXPECT_GE(outline.size(), 3u) << "element " << e << " type " << macrostruct.row(e)[1];
+                        EXPECT_FALSE(crossesitself(outline)) << "element " << e << " type " << macrostruct.row(e)[1];
+                      }
+                    }};
+  };
+  expectruns({
+      reading("every entity, quadrilaterals and solids", all, 0),
+      reading("polygons of five corners", polygons, 1),
+      reading("polygons of every outline", polygons, 2),
+  });
+}
+
+namespace {
+
+// The load-case IDs of the data sets of a ".pos" file, in the order of its slots: the
+// words after the head (10 words, of which the set count, the slot count K, the node count
+// N and the element count E), the N + 1 node and E + 1 element IDs, and K kinds, K value
+// counts and K point counts. Empty when the file is missing or short.
+std::vector<int32_t> poscaseids(const std::string& file) {
+  const std::string bytes = readfile(file);
+  const auto word = [&bytes](size_t i) {
+    uint32_t w = 0;
+    for (size_t b = 0; b < 4; ++b) w |= uint32_t{static_cast<unsigned char>(bytes[4 * i + b])} << (8 * b);
+    return static_cast<int32_t>(w);
+  };
+  if (bytes.size() < 40) return {};
+  const size_t count = static_cast<size_t>(word(1)), slots = static_cast<size_t>(word(2));
+  const size_t first = 10 + static_cast<size_t>(word(3)) + 1 + static_cast<size_t>(word(4)) + 1 + 3 * slots;
+  if (bytes.size() < 4 * (first + count)) return {};
+  std::vector<int32_t> ids;
+  for (size_t i = 0; i < count; ++i) ids.push_back(word(first + i));
+  return ids;
+}
+
+}  // namespace
+
+// Load-case IDs end at 2147483647: a conversion that takes the ID above the largest stored
+// is refused when none is left, so is a file of several data sets (one per column) whose
+// IDs would pass the limit; and those sets never share an ID with a stored one (the
+// question to overwrite, answered yes in a headless run, replaces them). The IDs are those
+// of the ".pos" file the run saves.
+TEST_F(BadInputs, LoadCaseIdsEndAtTheInt32Limit) {
+  const std::string plate = readfile(std::string(VORNIKA_SOURCE_DIR) + "/examples/plate.fes");
+  std::string top = "1 1 2147483647\nDisplacement\n\n", five = "0 1 5\nTemperature\n\n", columns = "8 3 0\nColumns\n\n";
+  for (int32_t n = 1; n <= 9; ++n) {
+    top += std::to_string(n) + " 0.0 0.0 0.1\n";
+    five += std::to_string(n) + " 20.0\n";
+    columns += std::to_string(n) + " 1.0 2.0 3.0\n";
+  }
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"plate.fes", plate}, {"top.txt", top}, {"five.txt", five}, {"columns.txt", columns}};
+  const std::string start = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n";
+  const std::string save = "#postdata $s _2 ./after \n";
+  const auto ids = [this](std::vector<int32_t> expected) {
+    return [this, expected] { EXPECT_EQ(poscaseids(after() + ".pos"), expected); };
+  };
+  expectruns({
+      {"a conversion above the largest ID", files,
+       start + "#postdata $l _1 0 _2 ./top.txt \n#postdata $v _1 2147483647 0 0 \n" + save, 1,
+       {"No load case ID is left above the largest one stored (2147483647)"}, ids({2147483647})},
+      {"columns beyond the largest ID", files,
+       start + "#postdata $l _1 0 _2 ./five.txt \n#postdata $l _1 2147483646 _2 ./columns.txt \n" + save, 1,
+       {"its 3 data sets would take the load case IDs from 2147483646 on, beyond the largest ID 2147483647"}, ids({5})},
+      {"columns up to the largest ID", files,
+       start + "#postdata $l _1 0 _2 ./five.txt \n#postdata $l _1 2147483645 _2 ./columns.txt \n" + save, 0, {},
+       ids({5, 2147483645, 2147483646, 2147483647})},
+      {"columns over a stored ID", files,
+       start + "#postdata $l _1 0 _2 ./five.txt \n#postdata $l _1 4 _2 ./columns.txt \n" + save, 0, {}, ids({4, 5, 6})},
+  });
+}
+
+// A journal line whose keyword names no command is skipped as a failure, said with the line
+// and its keyword; the lines after it run. Comment lines, empty and blank lines, and the
+// continuation lines a comment cut off from their journal line pass without a word.
+TEST_F(BadInputs, JournalLinesThatNameNoCommandFail) {
+  polygonbeside(scratch + "/two.mes", 2, 8);
+  resetmodelstate();
+  const std::string load = "#demovers 60\n#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./two \n";
+  const std::string save = "#savestruct _1 1 _2 1 _3 ./after \n";
+  // The two elements were loaded and saved again: the lines around the bad one ran.
+  const auto saved = [this] {
+    ASSERT_TRUE(readsaved(1, after() + ".mes"));
+    EXPECT_EQ(macrostruct.elemcount, 2);
+  };
+  expectruns({
+      {"a misspelt keyword", {}, load + "#plotstrukt _1 1 1 1.00 0 0 \n" + save, 1,
+       {"no command has the keyword \"plotstrukt\": line skipped: #plotstrukt _1 1 1 1.00 0 0"}, saved},
+      {"a line without its \"#\" after a comment", {}, load + "// a comment\nsavestruct _1 1 _2 1 _3 ./elsewhere \n" + save, 1,
+       {"the line names no command", "line skipped: savestruct _1 1 _2 1 _3 ./elsewhere"}, saved},
+      {"comments, empty and blank lines", {},
+       load + "// a comment\n\n   \n#changestruct _1 1 \n// a comment that cuts off a continuation\n _2 5 \n" + save, 0, {},
+       saved},
+  });
+}

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,17 +127,7 @@ class PageEdges : public PictureAppFixture, public ::testing::WithParamInterface
     for (const char* f : {"block.fes", "shell.fes"}) fs::copy_file(examples + f, scratch + "/" + f);
   }
   // A block of n x n x n unit hexahedra.
-  void writeblock(int32_t n) {
-    createstruct(n * n * n + 1, 20, (n + 1) * (n + 1) * (n + 1) + 1, 2);
-    StructureContainer& s = festruct;
-    const int32_t first = meshfixtures::addgridnodes(s, n, n, n);
-    meshfixtures::addgridhexas(s, n, n, n, first, [&s](int32_t e) {
-      s.editrow(e)[2] = 1;
-      s.elemselect[e] = 1;
-    });
-    ASSERT_EQ(writestructfile(2, (scratch + "/block" + std::to_string(n) + ".fes").c_str(), 0, true), FileResult::ok);
-    freestruct(2);
-  }
+  void writeblock(int32_t n) { ASSERT_TRUE(writehexablock(scratch + "/block" + std::to_string(n) + ".fes", n, n, n)); }
   // Solids and shells: a 2 x 2 x 1 block of hexahedra, a wedge on it, and a plate of 3 x 3
   // quadrilaterals and two triangles above and beside it, apart from the solids.
   void writemixed() {
@@ -256,6 +247,88 @@ TEST_F(ScalarPage, ContourPageOfSolidsShowsTheVisiblePieces) {
   ASSERT_GT(hidden.size(), 1000u) << "no contour page written";
   EXPECT_EQ(listed, hidden) << "face order 0 drew faces of the block that are hidden";
   EXPECT_NE(sorted, hidden) << "the face orders gave one page: the comparison shows nothing";
+}
+
+// The numbers a page of element or node IDs writes in a hidden-line or face style are those
+// of what the page's own picture shows: on a block seen in the first view, the elements and
+// nodes on the sides that face the eye, computed here from the block and the eye. The page
+// keeps no display list of its picture, so its numbers came from the screen's last picture:
+// with none, every element and node was numbered (the block's inner ones too), and after an
+// edge plot on the screen, whose lines hide nothing, likewise.
+class PageNumbers : public PictureAppFixture {
+ protected:
+  static constexpr int kNx = 3, kNy = 3, kNz = 2;
+  void SetUp() override {
+    PictureAppFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(writehexablock(scratch + "/ids.fes", kNx, kNy, kNz));
+  }
+  // Whether the point lies on a side of the block that faces the eye.
+  static bool onfrontside(const float* p, const double* eye) {
+    const float hi[3] = {kNx, kNy, kNz};
+    for (int a = 0; a < 3; ++a) {
+      if (p[a] == 0.0f && eye[a] < 0.0) return true;
+      if (p[a] == hi[a] && eye[a] > hi[a]) return true;
+    }
+    return false;
+  }
+  // The numbers the page writes as texts.
+  static std::set<int32_t> pagenumbers(const std::string& page) {
+    std::set<int32_t> out;
+    static const std::regex text(R"(\n\((-?[0-9]+)\)\n)");
+    for (auto m = std::sregex_iterator(page.begin(), page.end(), text); m != std::sregex_iterator(); ++m)
+      out.insert(std::stoi((*m)[1]));
+    return out;
+  }
+};
+
+TEST_F(PageNumbers, IdsOfAPageAreThoseItsPictureShows) {
+  struct Case {
+    const char* name;
+    int style;         // 1 hidden lines, 3 faces
+    int kind;          // 1 element IDs, 5 node IDs
+    bool screenedges;  // an edge plot on the screen before the page
+  };
+  const Case cases[] = {
+      {"element IDs, hidden lines, first picture", 1, 1, false},
+      {"node IDs, faces, first picture", 3, 5, false},
+      {"element IDs, faces, after screen edges", 3, 1, true},
+      {"node IDs, hidden lines, after screen edges", 1, 5, true},
+  };
+  installgraphicswindow();
+  creategraphicswindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string page = scratch + "/ids.ps";
+    fs::remove(page);
+    char plot[160], ids[80];
+    std::snprintf(plot, sizeof plot, "#plotstruct _1 %d 4 1.00 0 0 _2 0 0 0 0 0 0 _3 1 2 0 _4 m_elem \n", c.style);
+    std::snprintf(ids, sizeof ids, "#plotnum _1 %d 1 0.700000 \n", c.kind);
+    play(writedemo("ids.dem", std::string("#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./ids \n") +
+                                  (c.screenedges ? "#plotstruct _1 0 4 1.00 0 0 _2 0 0 0 0 0 0 _3 1 2 1 _4 m_elem \n" : "") +
+                                  "#postscript _1 1 _2 1 0 _3 " + page + " _4 0 0 0 0 0 0 0 0 \n" + plot + ids +
+                                  "#postscript _1 0 \n"));
+    const StructureContainer& s = festruct;
+    ASSERT_EQ(s.elemcount, kNx * kNy * kNz);
+    ASSERT_NE(mainview.projection, 2) << "the first view is a perspective";
+    std::set<int32_t> seen;
+    if (c.kind == 5) {
+      for (int32_t n = 1; n <= s.nodecount; ++n)
+        if (onfrontside(s.coord(n), mainview.eye)) seen.insert(s.nodeids[n]);
+    } else {
+      // An element is seen when its four nodes of one side lie on a side that faces the eye.
+      for (int32_t e = 1; e <= s.elemcount; ++e) {
+        int32_t front = 0;
+        for (int32_t w = 4; w < 12; ++w) front += onfrontside(s.coord(s.row(e)[w]), mainview.eye) ? 1 : 0;
+        if (front >= 4) seen.insert(s.row(e)[0]);
+      }
+    }
+    const int32_t all = c.kind == 5 ? s.nodecount : s.elemcount;
+    ASSERT_GT(static_cast<int32_t>(seen.size()), 0);
+    ASSERT_LT(static_cast<int32_t>(seen.size()), all) << "the block hides nothing from this eye";
+    EXPECT_EQ(pagenumbers(readfile(page)), seen);
+  }
+  destroygraphicswindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, PageEdges, ::testing::ValuesIn(kCases),

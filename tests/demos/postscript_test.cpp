@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <regex>
@@ -552,6 +553,121 @@ TEST_F(PostscriptDemo, FacesOutsideThePictureAreLeftOutAndSaid) {
     if (c.leftout > 0) {
       EXPECT_NE(err.find(said), std::string::npos) << err;
     }
+  }
+}
+
+// The first view fitted to a block holds the whole block: its eight corners, projected here
+// through the view's eye, target and field of view, lie inside the window, and the page's
+// faces reach as far as those corners, none left out. The fit's distance held the box's
+// extents but not its corners seen along a diagonal: the block's nearest corner left the
+// picture and the page dropped every face with a corner there (78 of a 20^3 block).
+TEST_F(PostscriptDemo, AFittedFirstViewHoldsTheWholeBlockOnThePage) {
+  constexpr int n = 6;
+  ASSERT_TRUE(writehexablock(path("cube.fes"), n, n, n));
+  installgraphicswindow();
+  creategraphicswindow();
+  replay("cube.dem", "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./cube \n"
+                     "#postscript _1 1 _2 1 0 _3 " + path("cube.ps") + " _4 0 0 0 0 0 0 0 0 \n" +
+                         plotline(1, "1.00", 30, 0, 1, 1, 0) + "#postscript _1 0 \n");
+  ASSERT_EQ(festruct.elemcount, n * n * n);
+  EXPECT_EQ(countmessages("left out of the PostScript page"), 0);
+  const ViewRecord& v = mainview;
+  ASSERT_NE(v.projection, 2);
+  // The perspective as the view builds it: looking from the eye at the target, the window's
+  // up the view's up (the y axis when looking straight down), the field of view zoom / 4.
+  const double gw = glwidth, gh = glheight;
+  double f[3], up[3] = {v.up[0], v.up[1], v.up[2]};
+  if (v.psi < 1.0f && up[0] == 0 && up[1] == 0 && up[2] == 1) up[1] = 1, up[2] = 0;
+  for (int k = 0; k < 3; ++k) f[k] = v.target[k] - v.eye[k];
+  auto cross = [](const double* a, const double* b, double* c) {
+    c[0] = a[1] * b[2] - a[2] * b[1];
+    c[1] = a[2] * b[0] - a[0] * b[2];
+    c[2] = a[0] * b[1] - a[1] * b[0];
+    const double l = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    for (int k = 0; k < 3; ++k) c[k] /= l;
+  };
+  const double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+  for (double& x : f) x /= fl;
+  double side[3], top[3];
+  cross(f, up, side);
+  cross(side, f, top);
+  const double t = std::tan(std::clamp(v.zoom / 4.0, 0.2, 35.0) * 3.1416 / 360.0);
+  double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
+  for (int corner = 0; corner < 8; ++corner) {
+    double d[3];
+    for (int k = 0; k < 3; ++k) d[k] = ((corner >> k) & 1 ? n : 0) - v.eye[k];
+    const double depth = d[0] * f[0] + d[1] * f[1] + d[2] * f[2];
+    ASSERT_GT(depth, 0.0);
+    const double x = (d[0] * side[0] + d[1] * side[1] + d[2] * side[2]) / (depth * t * gw / gh);
+    const double y = (d[0] * top[0] + d[1] * top[1] + d[2] * top[2]) / (depth * t);
+    // The picture fills the window but for its two first pixels.
+    const double wx = 2 + (x + 1) / 2 * (gw - 2), wy = 2 + (y + 1) / 2 * (gh - 2);
+    EXPECT_TRUE(wx > 1 && wx < gw && wy > 1 && wy < gh) << "corner " << corner << " at " << wx << ", " << wy;
+    lo[0] = std::min(lo[0], wx), lo[1] = std::min(lo[1], wy), hi[0] = std::max(hi[0], wx), hi[1] = std::max(hi[1], wy);
+  }
+  // The page's points, in window pixels.
+  const std::string page = readfile(path("cube.ps"));
+  ASSERT_NE(page.find("c fill"), std::string::npos) << "no face on the page";
+  static const std::regex point(R"((?:\bn |\n)(-?[0-9]+) (-?[0-9]+) [ml](?=\n))");
+  double plo[2] = {1e30, 1e30}, phi[2] = {-1e30, -1e30};
+  for (auto m = std::sregex_iterator(page.begin(), page.end(), point); m != std::sregex_iterator(); ++m)
+    for (int k = 0; k < 2; ++k) {
+      const double c = std::stod((*m)[k + 1]);
+      plo[k] = std::min(plo[k], c), phi[k] = std::max(phi[k], c);
+    }
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(plo[k], lo[k], 2.0) << "axis " << k;
+    EXPECT_NEAR(phi[k], hi[k], 2.0) << "axis " << k;
+  }
+  destroygraphicswindow();
+}
+
+// A picture refused while a page takes the plots leaves no page: the older file of that
+// name stays byte for byte, the run says the refusal and which page is not written, ends
+// with status 1 and leaves no temporary file. (The page lacking the picture was written
+// over the older one, empty.) A structure too large for a picture, and the field plots asked
+// without results, each after a good picture on the page.
+TEST_F(PostscriptDemo, ARefusedPictureLeavesTheOlderPageAsItWas) {
+  createstruct(4, 12, 10, 2);
+  StructureContainer& f = festruct;
+  const int32_t a = node(f, 0, 0), b = node(f, 1, 0), c = node(f, 1, 1), d = node(f, 0, 1);
+  const int32_t e = node(f, 2e18f, 0), g = node(f, 2e18f, 1);
+  element(f, 40, {a, b, c, d});
+  element(f, 40, {b, e, g, c});
+  ASSERT_EQ(writestructfile(2, path("far.fes").c_str(), 0, true), FileResult::ok);
+  freestruct(2);
+  const std::string open = "#postscript _1 1 _2 1 0 _3 refused.ps _4 0 0 0 0 0 0 0 0 \n";
+  const std::string good = "#loadstruct _1 2 _2 0 0 _3 ./ps.fes \n" + plotline(0, "1.00", 0, 0, 1, 1, 0);
+  struct Case {
+    const char* name;
+    std::string lines;  // after the demo's start and the structure made current
+    const char* said;
+  };
+  const Case cases[] = {
+      {"structure beyond a picture", "#loadstruct _1 2 _2 0 0 _3 ./far \n" + open + plotline(1, "1.00", 0, 0, 1, 1, 0),
+       "more than a picture can take"},
+      {"scalar field without results", good + open + plotline(0, "1.00", 0, 0, 1, 1, 0) + "#scalarfield 365 $p \n",
+       "There are no scalar data existent"},
+      {"deformation without results", good + open + plotline(0, "1.00", 0, 0, 1, 1, 0) +
+                                          "#vectorfield 372 _1 1 0 1 0 30 1.000000 _2  _3  \n",
+       "There are no vector data loaded"},
+  };
+  const std::string old = "%!PS-Adobe-3.0\n% an older page\n";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    { std::ofstream(path("refused.ps")) << old; }
+    writedemo("refused.dem", "#demovers 60\n#changestruct _1 2 \n" + k.lines + "#postscript _1 0 \n");
+    const std::string cmd = "cd \"" + scratch + "\" && env -u DISPLAY QT_QPA_PLATFORM=offscreen " +
+                            std::string(VORNIKA_BINARY_DIR) + "/app/vornika refused.dem >stdout.txt 2>stderr.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    const std::string err = readfile(path("stderr.txt"));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+    EXPECT_NE(err.find(k.said), std::string::npos) << err;
+    EXPECT_NE(err.find("refused.ps is not written"), std::string::npos) << err;
+    EXPECT_EQ(readfile(path("refused.ps")), old);
+    for (const auto& entry : fs::directory_iterator(scratch))
+      EXPECT_EQ(entry.path().filename().string().find(".part~"), std::string::npos) << entry.path();
   }
 }
 

@@ -149,6 +149,25 @@ TEST_F(Defcoor, BoundarySystemsBeyondTheTable) {
   click(d, 2);
 }
 
+// The number the dialog offers is the one above the largest; past the largest a system may
+// have (99998, or any number a file brought), the smallest free one.
+TEST_F(Defcoor, TheOfferedNumberIsOneThatCanBeDefined) {
+  for (const int32_t top : {7, 99998, 2147483647}) {
+    SCOPED_TRACE(top);
+    for (const int32_t n : {1, top}) {
+      float p[12] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+      int32_t status = 1;
+      sysfrom3points(p, n, 1, status);
+      ASSERT_EQ(status, 0);
+    }
+    platform::Dialog* d = open();
+    EXPECT_EQ(textof(d, 1216), top == 7 ? "8" : "2");
+    click(d, 2);
+    for (CoordSystem& cs : coorsystab.sys)
+      if (cs.number == top) cs.number = 0;
+  }
+}
+
 // Answering "no" to the question before an existing system is replaced keeps it and writes
 // no line, so that a replay (which answers yes) does the same; "yes" replaces it.
 TEST_F(Defcoor, ReplacingAsksFirst) {

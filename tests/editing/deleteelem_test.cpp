@@ -106,6 +106,36 @@ TEST_F(DeleteElem, KeptNodesGetPointElementsInTheirGroup) {
   }
 }
 
+// The point elements of the kept nodes take IDs above the largest of the elements that
+// stay: where none is left, the deletion is refused and changes nothing.
+TEST_F(DeleteElem, KeptNodesNeedElementIdsAboveTheLargest) {
+  for (const int32_t top : {kMaxElementId - 1, kMaxElementId}) {
+    SCOPED_TRACE(top);
+    plate(3, 2);
+    festruct.editrow(6)[0] = top;
+    platform::Dialog* d = open();
+    set1({1});  // the corner element: one node is left without an element
+    click(d, 1381);
+    const int32_t failures = runfailures();
+    click(d, 1);
+    if (top == kMaxElementId) {
+      EXPECT_EQ(countmessages("No element ID is left for 1 new elements"), 1);
+      EXPECT_EQ(runfailures(), failures + 1);
+      EXPECT_EQ(festruct.elemcount, 6);
+      EXPECT_EQ(count(1), 0);
+    } else {
+      ASSERT_EQ(festruct.elemcount, 6);
+      ASSERT_EQ(count(1), 1);
+      for (int32_t e = 1; e <= 6; ++e) {
+        if (festruct.row(e)[1] == 1) {
+          EXPECT_EQ(festruct.row(e)[0], kMaxElementId);
+        }
+      }
+    }
+    click(d, 2);
+  }
+}
+
 // A node that no element used before the deletion gets its point element too; "Node
 // elements (type 1)" then removes every point element with its node.
 TEST_F(DeleteElem, NodeElementsButtonRemovesPointElementsAndTheirNodes) {

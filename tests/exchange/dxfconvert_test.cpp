@@ -190,6 +190,54 @@ TEST_F(DxfConvertTest, LinesSolidsAndFaces) {
   }
 }
 
+// An entity holding a value that does not read (a coordinate, size, angle, direction,
+// bulge, count or flag that is no number, not finite, beyond 1e20 or beyond its integer
+// range) is left out whole, counted, the first named by its kind and group; the line after
+// it is read.
+TEST_F(DxfConvertTest, ValuesThatDoNotReadLeaveTheirEntityOut) {
+  const std::string square = "10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n";
+  const std::string vertex = "0\nVERTEX\n8\n0\n10\n";
+  const std::string lineto = pairs({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "10"}, {21, "0"}});
+  const struct {
+    std::string entity;
+    const char* kind;
+    int32_t code;
+  } cases[] = {
+      {pairs({{0, "3DFACE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"}, {12, "10"}, {22, "10"}, {13, "nan"},
+              {23, "10"}}),
+       "3DFACE", 13},
+      {pairs({{0, "SOLID"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "inf"}, {12, "0"}, {22, "10"}}), "SOLID", 21},
+      {pairs({{0, "TRACE"}, {8, "0"}, {62, "red"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"}, {12, "0"}, {22, "10"}}),
+       "SOLID", 62},
+      {lineto + pairs({{31, "1e30"}}), "LINE", 31},
+      {lineto + pairs({{31, "0"}, {39, "thick"}}), "LINE", 39},
+      {lineto + pairs({{31, "0"}, {210, "0"}, {220, "nan"}, {230, "1"}}), "LINE", 220},
+      {"0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\nnan\n" + square.substr(5), "LWPOLYLINE", 10},
+      {"0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n" + square.substr(0, 16) + "42\ninf\n" + square.substr(16), "LWPOLYLINE", 42},
+      {"0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n" + vertex + "0\n20\n0\n" + vertex + "10\n20\n1e39\n" + vertex +
+           "10\n20\n10\n0\nSEQEND\n8\n0\n",
+       "POLYLINE", 20},
+      {"0\nPOLYLINE\n8\n0\n66\n1\n70\n99999\n" + vertex + "0\n20\n0\n" + vertex + "10\n20\n0\n" + vertex +
+           "10\n20\n10\n0\nSEQEND\n8\n0\n",
+       "POLYLINE", 70},
+      {pairs({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "-inf"}}), "POINT", 30},
+      {pairs({{0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "nan"}}), "CIRCLE", 40},
+      {pairs({{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "5"}, {50, "1e30"}, {51, "90"}}), "ARC", 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entity);
+    capture.clear();
+    ASSERT_EQ(readall(write("bad.dxf", drawing(c.entity + line(100, 100, 110, 100)))), 1);
+    EXPECT_EQ(row(1)[1], 20);
+    expectpoint(node(1, 1), 100, 100, 0);
+    expectpoint(node(1, 2), 110, 100, 0);
+    EXPECT_EQ(last.stats.badnumbers, 1);
+    EXPECT_STREQ(dxfkindnames[last.stats.badkind], c.kind);
+    EXPECT_EQ(last.stats.badcode, c.code);
+    EXPECT_EQ(capture.count("DXF file: 1 entities were not read"), 1) << capture.text();
+  }
+}
+
 TEST_F(DxfConvertTest, ColoursLayersAndTypesFilter) {
   const std::string tables = layertable(pairs({{0, "LAYER"}, {2, "Red"}, {62, "5"}, {0, "LAYER"}, {2, "Blue"}, {62, "6"}}));
   const std::string body =
@@ -439,13 +487,15 @@ TEST_F(DxfConvertTest, RealDrawingsAreReadWhole) {
     return n;
   };
   // Thirty polylines of an R12 drawing, most of them with arcs, each with a thickness, and
-  // a face: every one becomes an element or is said to fit none (the closed circles).
+  // a face: every one becomes an element, or is said to fit none (the closed circles) or,
+  // an outline in space, to cross itself in the plane that best holds it.
   const std::string poli = readfile(fixture("POLI-ALL210_12.DXF"));
   const int32_t n = readall(fixture("POLI-ALL210_12.DXF"));
   EXPECT_EQ(last.stats.entities, present(poli));
   EXPECT_EQ(present(poli), 31);
-  EXPECT_EQ(n + last.stats.unshaped, 31);
-  EXPECT_GT(n, 20);
+  EXPECT_EQ(n + last.stats.unshaped + last.stats.crossing, 31);
+  EXPECT_LE(last.stats.crossing, 4);
+  EXPECT_GT(n, 18);
   // A construction drawing (compressed): every line, arc, circle and polyline is read.
   const std::string details = gunzip(fixture("api-cw750-details.dxf.gz"));
   ASSERT_GT(details.size(), 1000000u);

@@ -16,6 +16,8 @@ struct Chain {
   std::string name, layer;
   std::vector<int> codes;
   std::vector<double> first;  // the first point group's coordinates
+  int bad = 0;                 // values of the entity's kept groups that did not read
+  int badcode = 0;             // the code of the last of them
 };
 
 Chain describe(const ResultBuffer* c) {
@@ -42,9 +44,13 @@ class DxfReaderTest : public DxfTest {
     EXPECT_TRUE(r.finddxfentities(write("d.dxf", text)));
     std::vector<Chain> out;
     for (int guard = 0; guard < 1000; ++guard) {
+      const int32_t bad = r.badvalues;
       const DxfStep s = r.nextdxfentity(false);
       if (s == DxfStep::end) break;
-      if (s == DxfStep::entity) out.push_back(describe(resbufchain()));
+      if (s != DxfStep::entity) continue;
+      out.push_back(describe(resbufchain()));
+      out.back().bad = r.badvalues - bad;
+      out.back().badcode = r.badcode;
     }
     return out;
   }
@@ -170,12 +176,48 @@ TEST_F(DxfReaderTest, LineEndsBlanksAndLongLines) {
   ASSERT_EQ(c.size(), 1u);
   EXPECT_EQ(c[0].layer, std::string(39, 'L'));
   EXPECT_EQ(c[0].first, (std::vector<double>{4, 5, 6}));
-  // Numbers that do not read keep what they had; codes that do not read are no codes.
+  // Numbers that do not read keep what they had and are counted (the point once, by the
+  // code of its first such value); codes that do not read are no codes.
   const std::vector<Chain> d = chains(drawing(pairs({{0, "POINT"}, {8, "0"}, {10, "x1"}, {20, "nan"}, {30, "1e30"},
                                                      {-5, "junk"}, {0, "POINT"}, {8, "0"}, {10, "2"}})));
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[0].first, (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(d[0].bad, 1);
+  EXPECT_EQ(d[0].badcode, 10);
   EXPECT_EQ(d[1].first, (std::vector<double>{2, 0, 0}));
+  EXPECT_EQ(d[1].bad, 0);
+}
+
+// Which values of the kept number groups read: reals as "%f" within 1e20 (one below the
+// float range reads as 0), counts and flags as 16-bit integers but the 32-bit vertex count.
+// Values of groups the chain does not keep (before its layer, or of no use) are not looked
+// at.
+TEST_F(DxfReaderTest, ValuesThatDoNotReadAreCounted) {
+  const struct {
+    Group group;
+    int bad;
+  } cases[] = {
+      {{30, "1e-60"}, 0},  {{30, " -2.5e3"}, 0}, {{30, "1.5abc"}, 0},  {{30, "1e20"}, 0},  {{30, "2e20"}, 1},
+      {{30, "inf"}, 1},    {{30, "-nan"}, 1},    {{30, "1e400"}, 1},   {{30, ""}, 1},      {{30, "--1"}, 1},
+      {{39, "nan"}, 1},    {{62, "40000"}, 1},   {{62, "-256"}, 0},    {{62, "blue"}, 1},  {{90, "100000"}, 0},
+      {{70, "x"}, 1},      {{5, "nan"}, 0},      {{999, "junk"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.group.code) + " " + c.group.value);
+    // The group in a POINT (its z when 30) or, for the vertex count, in an LWPOLYLINE.
+    const std::string entity =
+        c.group.code == 90 || c.group.code == 70
+            ? pairs({{0, "LWPOLYLINE"}, {8, "0"}, c.group, {10, "1"}, {20, "2"}})
+            : pairs({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}}) + pairs({c.group});
+    const std::vector<Chain> d = chains(drawing(entity + pairs({{0, "POINT"}, {10, "nan"}, {8, "0"}, {10, "3"}})));
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].bad, c.bad);
+    if (c.bad > 0) {
+      EXPECT_EQ(d[0].badcode, c.group.code);
+    }
+    // A value before the layer group belongs to no chain.
+    EXPECT_EQ(d[1].bad, 0);
+  }
 }
 
 TEST_F(DxfReaderTest, InsertAsksOnceAndNoEndsTheReading) {

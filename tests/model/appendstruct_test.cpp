@@ -72,6 +72,9 @@ TEST_F(AppendTest, IdsShiftOnlyWhenRangesOverlap) {
       {0, 0, {1, 2, 3}},        // ... and renumbers from 1 when the smallest is 0
       {10, 5, {11, 12, 13}},    // overlap: largest + 1, + 2, ...
       {10, 20, {20, 21, 22}},   // above the target's range: kept
+      {2147483643, 5, {2147483644, 2147483645, 2147483646}},  // up to the last element ID
+      {2147483644, 5, {1, 2, 3}},  // past it: the smallest IDs the target does not hold
+      {2147483646, 2147483646, {1, 2, 3}},
   };
   for (const Case& c : cases) {
     resetmodelstate();

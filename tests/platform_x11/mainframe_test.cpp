@@ -27,6 +27,8 @@ class MainFrameTest : public X11Test {
   void SetUp() override {
     X11Test::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    // As at a program's start: no main frame that an earlier test of the process left.
+    mfc::destroymainframe();
     resetframeworkstate();
     resetmodelstate();
     resetmessages();

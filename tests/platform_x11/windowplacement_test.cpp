@@ -190,7 +190,9 @@ class GraphicsWindowPlacement : public X11Test {
     if (n <= 0) return {};
     const pid_t child = spawn({self, "--gtest_filter=PlacementChild.*"},
                               {"DISPLAY=" + display, std::string(kChildVariable) + "=" + out,
-                               "VORNIKA_DESKTOP_TESTS=1", "QT_QPA_PLATFORM=xcb"});
+                               "VORNIKA_DESKTOP_TESTS=1", "QT_QPA_PLATFORM=xcb",
+                               // the whole filter, not the share of a shard this one runs in
+                               "GTEST_TOTAL_SHARDS=1", "GTEST_SHARD_INDEX=0"});
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child test failed: " << status;

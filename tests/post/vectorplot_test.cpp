@@ -570,6 +570,14 @@ TEST_F(Vibration, FrameCountsAtTheLimits) {
   makeanimation();
   EXPECT_EQ(animationframes.framecount, 0);
   EXPECT_EQ(capture.count("At most 1000 images"), 1);
+  // A sequence over the whole int32 range is as many frames too many, not a count that
+  // wraps round.
+  vectorstate.firstcase = -2147483647 - 1;
+  vectorstate.lastcase = 2147483647;
+  makeanimation();
+  EXPECT_EQ(animationframes.framecount, 0);
+  EXPECT_EQ(capture.count("At most 1000 images"), 2);
+  vectorstate.firstcase = 4;
   vectorstate.lastcase = 3;
   makeanimation();
   EXPECT_EQ(animationframes.framecount, 0);

@@ -101,6 +101,20 @@ TEST_F(IdCommands, LayerNamesDefaultsCutsAndFullTable) {
   EXPECT_EQ(std::memcmp(before, layertab, sizeof before), 0);
 }
 
+// A layer defined by its name takes the ID above the largest; with a layer at the int32
+// limit, the smallest one no layer holds (of the FE structure from 101 on).
+TEST_F(IdCommands, NewLayerIdsStayWithinInt32) {
+  for (const StructType type : {kMacroStruct, kFeStruct}) {
+    clearlayers();
+    currentstructtype = type;
+    definelayer(5, 1, "five", 1);
+    EXPECT_EQ(layertab[definelayer(0, 1, "six", 0)].id, type == kFeStruct ? 106 : 6);
+    definelayer(2147483647, 1, "top", 1);
+    definelayer(type == kFeStruct ? 101 : 1, 1, "first", 1);
+    EXPECT_EQ(layertab[definelayer(0, 1, "next", 0)].id, type == kFeStruct ? 102 : 2) << type;
+  }
+}
+
 TEST_F(IdCommands, FeLayerListShowsFeIdsAndUsedIds) {
   strip(2, 2, {}, {105, 0});
   setlayername(3, "macro");
@@ -203,6 +217,13 @@ TEST_F(IdCommands, AssignmentModes) {
   EXPECT_EQ(perelement(festruct.elemcolor, 3), (std::vector<int32_t>{3, 2, 3}));
   EXPECT_EQ(nextattributeid(festruct, 1), 14);
   EXPECT_EQ(nextattributeid(festruct, 4), 103);
+  // A group at the int32 limit leaves no ID above it: the smallest one no element holds.
+  festruct.editrow(2)[3] = 2147483647;
+  EXPECT_EQ(nextattributeid(festruct, 1), 1);
+  festruct.editrow(1)[3] = 1;
+  festruct.editrow(3)[3] = 2;
+  EXPECT_EQ(nextattributeid(festruct, 1), 3);
+  festruct.editrow(2)[3] = 11;
 
   // A layer outside the range of the structure type is refused and changes nothing.
   strip(1, 2, {12, 4});

@@ -35,6 +35,9 @@ void AppFixture::startprogram() {
   static int argc = 1;
   static char name[] = "vornika";
   static char* argv[] = {name, nullptr};
+  // A program starts from a fresh state, whatever the tests before this one in the same
+  // process left behind (a failure counted, a hook table emptied).
+  app::resetprogramstate();
   platform::clearquit();
   platform::setheadlessanswer(platform::answerno);
   platform::clearheadlessanswers();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "support/dialoghelpers.h"
 #include "support/meshfixtures.h"
@@ -34,6 +35,22 @@ inline std::string undatedpostscript(const std::string& text) {
   if (at != std::string::npos) t.erase(at, t.find('\n', at) - at);
   static const std::regex printed(R"(\([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]{2} [0-9:]{8} [0-9]{4}\))");
   return std::regex_replace(t, printed, "(DATE)");
+}
+
+// A block of nx x ny x nz unit hexahedra from the origin (mechanical type 1, all selected)
+// written as the FE structure file at path; the FE structure is released again. Whether
+// the file was written.
+inline bool writehexablock(const std::string& path, int32_t nx, int32_t ny, int32_t nz) {
+  createstruct(nx * ny * nz + 1, 20, (nx + 1) * (ny + 1) * (nz + 1) + 1, 2);
+  StructureContainer& s = festruct;
+  const int32_t first = meshfixtures::addgridnodes(s, nx, ny, nz);
+  meshfixtures::addgridhexas(s, nx, ny, nz, first, [&s](int32_t e) {
+    s.editrow(e)[2] = 1;
+    s.elemselect[e] = 1;
+  });
+  const bool written = writestructfile(2, path.c_str(), 0, true) == FileResult::ok;
+  freestruct(2);
+  return written;
 }
 
 // Appends a node whose ID is its position; returns the position.

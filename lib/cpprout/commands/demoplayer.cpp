@@ -1,5 +1,6 @@
 #include "cpprout/commands/demoplayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +54,7 @@ class Player {
   void closefile();
   bool endoffile();     // false: the playback ends
   bool nestedfile(const std::string& line);
+  void unknownline(const std::string& line) const;
   void hideplaybackdialog();
   void endplayback();
 
@@ -191,6 +193,28 @@ bool Player::nestedfile(const std::string& line) {
   return true;
 }
 
+// A line that names no command is skipped as a failure of the run, said with the file, the
+// keyword it holds and the line itself: a misspelt keyword never passes as success. A line
+// that begins with a blank is a continuation whose journal line a comment ended: skipped
+// without a word, as the file's form has it.
+void Player::unknownline(const std::string& line) const {
+  if (line[0] == ' ' || line[0] == '\t') return;
+  constexpr size_t kShownChars = 200;
+  std::string shown = line.substr(0, kShownChars);
+  if (line.size() > kShownChars) shown += "...";
+  char text[600];
+  const size_t hash = line.find('#');
+  if (hash == std::string::npos) {
+    std::snprintf(text, sizeof text, loadtext(65051).c_str(), shortname.c_str(), shown.c_str());
+  } else {
+    const size_t end = line.find_first_of(" \t$", hash + 1);
+    const std::string keyword = line.substr(hash + 1, std::min(end, hash + 1 + kShownChars) - hash - 1);
+    std::snprintf(text, sizeof text, loadtext(65050).c_str(), shortname.c_str(), keyword.c_str(), shown.c_str());
+  }
+  appendmessage(text);
+  noterunfailure(text);
+}
+
 bool Player::alreadyplaying(const std::string& full) const {
   std::error_code ec;
   auto same = [&](const std::string& a) {
@@ -291,7 +315,10 @@ void Player::run() {
       continue;
     }
     const int32_t slot = findcommand(joined.c_str());
-    if (slot < 0) continue;
+    if (slot < 0) {
+      unknownline(joined);
+      continue;
+    }
     const CommandRecord& record = commandtable[slot];
     int32_t runtype = 1;
     if (demo.showdialogmode != 0) {

@@ -18,6 +18,7 @@
 #include "cpprout/graphics/coordsystems.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/model/coorsys.h"
+#include "cpprout/model/idmap.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/digi.h"
 #include "cpprout/selection/pickloop.h"
@@ -128,8 +129,13 @@ void CmdDefcoor::init() {
 
 void CmdDefcoor::newid() {
   int32_t largest = 0;
-  for (const CoordSystem& cs : coorsystab.sys) largest = std::max(largest, cs.number);
-  number = largest + 1;
+  std::vector<int32_t> numbers;
+  for (const CoordSystem& cs : coorsystab.sys) {
+    largest = std::max(largest, cs.number);
+    numbers.push_back(cs.number);
+  }
+  // Past the largest number a system may have, the smallest free one.
+  number = largest < kLargestNumber ? largest + 1 : smallestfreeid(std::move(numbers), 1);
   setctlint(numberedit, number);
 }
 

@@ -142,6 +142,12 @@ void CmdDeleteelem::apply() {
     refuse(63319);
     return;
   }
+  // The nodes kept as point elements need IDs above those of the elements that stay.
+  int32_t kept = 0;
+  if (keep != 0 && !roomforkeptnodes(s, kept)) {
+    refuse(65223, kept);
+    return;
+  }
   freeundo();
   ensureplottedset(type, s);
   undocopy = DeletionUndo{type, s, plotparams.plotted, plotparams.elemcount};

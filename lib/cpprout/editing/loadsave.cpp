@@ -22,6 +22,7 @@
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/services.h"
+#include "cpprout/selection/idassignment.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -53,13 +54,6 @@ void refusenameless(const char* line) {
   std::string text = line ? line : "";
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
   reportfailure(64903, text);
-}
-
-int32_t largestgroupid(const StructureContainer& s) {
-  int32_t largest = 0;
-  if (!s.hasrows()) return 0;
-  for (int32_t e = 1; e <= s.elemcount; ++e) largest = std::max(largest, s.row(e)[3]);
-  return largest;
 }
 
 // The subdivision data worth a file: the first macro element has a record.
@@ -269,7 +263,7 @@ void CmdLoadstruct::setdefaults() {
     oldformat = 0;
   }
   groupswitch = 0;
-  groupid = 1 + largestgroupid(*currentstruct);
+  groupid = nextattributeid(*currentstruct, 1);
   writecontrols();
   if (runmode == 0 && currentfile.size() < 2) choosetitle();
 }

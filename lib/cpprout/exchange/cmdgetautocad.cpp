@@ -24,6 +24,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/services.h"
+#include "cpprout/selection/idassignment.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -423,8 +424,8 @@ void CmdGetautocad::adjustids() {
     groupid = getctlint(groupedit);
     mechid = getctlint(mechedit);
   }
-  if (groupid <= group) groupid = group + 1;
-  if (mechid <= mech) mechid = mech + 1;
+  if (groupid <= group) groupid = nextattributeid(s, 1);
+  if (mechid <= mech) mechid = nextattributeid(s, 2);
   fillcontrols();
 }
 

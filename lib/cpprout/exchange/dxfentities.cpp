@@ -1,13 +1,16 @@
 #include "cpprout/exchange/dxfentities.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "cpprout/editing/compressnodes.h"
 #include "cpprout/exchange/dxfpolyline.h"
 #include "cpprout/exchange/state.h"
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -15,6 +18,7 @@
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/edgenodelists.h"
 #include "cpprout/model/elemtypes.h"
+#include "cpprout/model/macrocheck.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
@@ -271,6 +275,40 @@ int32_t finishtarget(int32_t type, float eps) {
   return before - s.elemcount;
 }
 
+// What a reading left out, in the message window and as a hint on standard error of a
+// headless run: the rest of the drawing was read.
+void hintleftout(const char* text) {
+  msgtext(text);
+  noterunhint(text);
+}
+
+void sayleftout(const DxfReadStats& st) {
+  char text[400];
+  if (st.badnumbers > 0) {
+    const char* name = st.badkind >= 0 ? dxfkindnames[st.badkind] : "?";
+    std::snprintf(text, sizeof text, loadtext(65052).c_str(), st.badnumbers, name, st.badcode);
+    hintleftout(text);
+  }
+  if (st.droppedfaces > 0) hint(64880, st.droppedfaces);
+  if (st.shortmeshes > 0) hint(64881, st.shortmeshes);
+  if (st.longoutlines > 0) hint(64882, st.longoutlines, kDxfMaxEntries);
+  if (st.unshaped > 0) hint(64884, st.unshaped);
+  if (st.crossing > 0) hint(65053, st.crossing);
+}
+
+// The rows of the entity whose outline crosses itself leave it; the number that left.
+int32_t dropcrossingrows(DxfEntity& ent) {
+  int32_t kept = 0;
+  for (int32_t j = 1; j <= ent.nrows; ++j) {
+    if (rowcrossesitself(ent.row(j), ent.points.data())) continue;
+    if (++kept != j) std::copy(ent.row(j), ent.row(j) + kDxfRowWidth, ent.row(kept));
+  }
+  const int32_t dropped = ent.nrows - kept;
+  ent.nrows = kept;
+  ent.rows.resize(static_cast<size_t>(kept + 1) * kDxfRowWidth);
+  return dropped;
+}
+
 }  // namespace
 
 // --- Entity and target -----------------------------------------------------------------
@@ -319,6 +357,37 @@ int32_t entitykind(const ResultBuffer* chain, int32_t& colour) {
   const ResultBuffer* c = findgroup(head, 62);
   colour = c ? c->value.i : 1;
   return kind;
+}
+
+bool rowcrossesitself(const int32_t* row, const float* points) {
+  const auto at = [points](int32_t v) {
+    const float* p = points + 3 * static_cast<size_t>(std::abs(v));
+    return std::array<double, 3>{p[0], p[1], p[2]};
+  };
+  const int32_t type = row[1];
+  std::vector<std::array<double, 3>> loop;
+  if (type == 105 || type == 400) {
+    // The node entries up to the return to the first one.
+    for (int32_t w = 4; w < 4 + kDxfMaxEntries && row[w] != 0; ++w) {
+      if (w > 4 && std::abs(row[w]) == std::abs(row[4])) break;
+      loop.push_back(at(row[w]));
+    }
+    return loopcrossesitself(loop);
+  }
+  const int32_t family = type / 10;
+  if (type > 100 || family < 3 || family == 5 || family == 7 || family > 8) return false;
+  if (family == 3 || family == 4) return macroelementfault(row, kDxfRowWidth, points) == MacroFault::selfintersecting;
+  // A wedge or hexahedron: its bottom and top faces, edge by edge with their nodes.
+  EdgeTable edges{};
+  const int32_t corners = family == 6 ? 3 : 4;
+  if (elementedges(row, 4, kDxfRowWidth, edges, type, 1) < 2 * corners) return false;
+  for (int32_t face = 0; face < 2; ++face) {
+    loop.clear();
+    for (int32_t e = face * corners; e < (face + 1) * corners; ++e)
+      for (int32_t q = 1; q < edges[e][0]; ++q) loop.push_back(at(edges[e][q]));
+    if (loopcrossesitself(loop)) return true;
+  }
+  return false;
 }
 
 float cityblock(const float* a, const float* b) {
@@ -492,6 +561,7 @@ int32_t readentities(DxfReadOptions& o) {
       o.aborted = 1;
       break;
     }
+    const int32_t badbefore = reader.badvalues;
     const DxfStep step = reader.nextdxfentity(false);
     if (step == DxfStep::none) continue;
     if (step == DxfStep::end) break;
@@ -515,9 +585,10 @@ int32_t readentities(DxfReadOptions& o) {
     if (o.selectionmode == 2 && std::strncmp(dxfkindnames[kind], o.typetext.c_str(), o.typetext.size()) != 0) continue;
     ent.clear();
     if (kind != kDxfVertex) ++o.stats.entities;  // a VERTEX here is one outside its polyline
+    bool converted = true;
     switch (kind) {
       case kDxfPolyline:
-      case kDxfLwpolyline: convertpolyline(reader, chain, o.polyline, ent, t, o.stats); break;
+      case kDxfLwpolyline: convertpolyline(reader, chain, o.polyline, ent, t, o.stats, badbefore); break;
       case kDxf3dface: convert3dface(chain, ent); break;
       case kDxfLine: convertline(chain, ent); break;
       case kDxfPoint: convertpoint(chain, ent); break;
@@ -525,20 +596,30 @@ int32_t readentities(DxfReadOptions& o) {
       case kDxfArc: convertarc(chain, false, ent); break;
       case kDxfSolid:
       case kDxfTrace: convertsolid(chain, ent); break;
-      default: reportunreadname(reader.reported, dxfkindnames[kind]); break;
+      default:
+        converted = false;
+        reportunreadname(reader.reported, dxfkindnames[kind]);
+        break;
     }
+    // An entity with a value that did not read is left out whole: no coordinate or size of
+    // it is taken as 0 in silence.
+    if (converted && reader.badvalues != badbefore) {
+      if (o.stats.badnumbers++ == 0) {
+        o.stats.badkind = kind;
+        o.stats.badcode = reader.badcode;
+      }
+      continue;
+    }
+    o.stats.crossing += dropcrossingrows(ent);
     if (ent.nrows > 0 && ent.npoints > 0) keepentity(ent, o.target, runningid, o, layerid, colour, nodes, map);
   }
   freeresbufpool();
-  if (o.stats.droppedfaces > 0) msgidf(64880, o.stats.droppedfaces);
-  if (o.stats.shortmeshes > 0) msgidf(64881, o.stats.shortmeshes);
-  if (o.stats.longoutlines > 0) msgidf(64882, o.stats.longoutlines, kDxfMaxEntries);
-  if (o.stats.unshaped > 0) msgidf(64884, o.stats.unshaped);
+  sayleftout(o.stats);
 
   if (!t.hasrows() || t.elemcount == elemsbefore) return t.hasrows() ? t.elemcount : 0;
   modelhooks.structurechanged(StructureEvent::contentchanged, currentstructtype);
   o.stats.collapsed = finishtarget(o.target, o.eps);
-  if (o.stats.collapsed > 0) msgidf(64885, o.stats.collapsed);
+  if (o.stats.collapsed > 0) hint(64885, o.stats.collapsed);
   msgidf(63518, t.nodecount - nodesbefore, t.elemcount - elemsbefore);
   return t.elemcount;
 }

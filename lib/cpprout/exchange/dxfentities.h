@@ -16,12 +16,15 @@
 // meshes one element per face; polylines and polygon meshes as dxfpolyline.h says. Arc
 // angles are degrees, as the DXF format writes them.
 //
-// What a reading cannot use is said once at its end: faces of polyface meshes that name a
-// vertex the mesh does not have, polygon meshes with fewer vertices than M x N, outlines
-// too long for an element row, polylines no element shape fits, and elements whose corners
+// What a reading cannot use is said once at its end: entities holding a value that does
+// not read (a coordinate or other number that is no number, not finite or beyond 1e20 in
+// magnitude: nothing of the entity is read), faces of polyface meshes that name a vertex
+// the mesh does not have, polygon meshes with fewer vertices than M x N, outlines too long
+// for an element row, polylines no element shape fits, outlines that cross themselves (of
+// every entity that makes one: polylines, faces, solids, meshes), and elements whose corners
 // coincide (a line of length 0, a point drawn twice) are left out with a message each (not
-// element by element). A reading has no limit of entities and never ends at an entity it
-// can pass over.
+// element by element), in the message window and as a hint on standard error of a headless
+// run. A reading has no limit of entities and never ends at an entity it can pass over.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -70,6 +73,10 @@ struct DxfReadStats {
   int32_t longoutlines = 0;   // outlines whose element would not fit a row
   int32_t unshaped = 0;       // polylines no element fits (too few corners, mixed loops)
   int32_t collapsed = 0;      // elements whose corners coincide, deleted at the end
+  int32_t badnumbers = 0;     // entities holding a value that does not read (DxfReader::badvalues)
+  int32_t badkind = -1;       // the first of them: its kind and the group code of the value
+  int32_t badcode = 0;
+  int32_t crossing = 0;       // outlines that cross themselves
 };
 
 // The layer list of the getautocad command: the drawing's layers with the program layer
@@ -104,7 +111,7 @@ struct DxfReadOptions {
 // and points are appended to it as they come, a point written twice with the very same
 // coordinates becoming one node at once). Result: its element count (0 when it holds none).
 // Messages: 63577 progress, 63300 interrupt, 63400 names not read, 63517 elements deleted,
-// 63518 the counts, and the stats above.
+// 63518 the counts, and the stats above (64880 .. 64885, 65052, 65053).
 int32_t readentities(DxfReadOptions& options);
 
 // --- Pieces of the conversion, on one chain (for readentities and its tests) -------------
@@ -126,3 +133,7 @@ void convertarc(const ResultBuffer* chain, bool circle, DxfEntity& ent);
 void ocstoworld(const double* n, float* points, int32_t first, int32_t last, double minaxis);
 // The city-block distance of two points.
 float cityblock(const float* a, const float* b);
+// Whether the outline of an entity's row (node entries 1-based into points) crosses itself:
+// a triangle or quadrilateral with the nodes of its edges, a polygon (105, 400), or the
+// bottom or top face of a wedge or hexahedron (macrocheck.h says what crosses).
+bool rowcrossesitself(const int32_t* row, const float* points);

@@ -1,6 +1,7 @@
 // Numbers of DXF group pairs as "%d" and "%f" read them: leading blanks skipped, an
 // optional sign, then as much of a number as there is. Reals are single precision; one
-// that is not finite or lies beyond 1e20 in magnitude does not read.
+// that is not finite or lies beyond 1e20 in magnitude does not read, one too small for a
+// float reads as 0.
 #pragma once
 #include <charconv>
 #include <climits>
@@ -40,9 +41,19 @@ inline bool scandxffloat(std::string_view text, float& value) {
   bool minus = false;
   if (text[i] == '+' || text[i] == '-') minus = text[i++] == '-';
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) return false;
+  const char* const first = text.data() + i;
+  const char* const last = text.data() + text.size();
   float v = 0.0f;
-  const auto r = std::from_chars(text.data() + i, text.data() + text.size(), v);
-  if (r.ec != std::errc{} || r.ptr == text.data() + i || !std::isfinite(v) || std::fabs(v) > 1e20f) return false;
+  const auto r = std::from_chars(first, last, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond the float range, or below its smallest number: only the latter reads (as 0).
+    long double wide = 0;
+    const auto w = std::from_chars(first, last, wide);
+    if (w.ec != std::errc{} || !(std::fabs(wide) < 1)) return false;
+    v = 0.0f;
+  } else if (r.ec != std::errc{} || r.ptr == first || !std::isfinite(v) || std::fabs(v) > 1e20f) {
+    return false;
+  }
   value = minus ? -v : v;
   return true;
 }

@@ -801,15 +801,28 @@ int32_t meshtoelements(DxfEntity& ent, int32_t m, int32_t n, int32_t flags, cons
 }
 
 void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPolylineSettings& s, DxfEntity& ent,
-                     StructureContainer& target, DxfReadStats& stats) {
+                     StructureContainer& target, DxfReadStats& stats, int32_t badbefore) {
   const PolylineInfo info = polylinekind(chain);
+  // Every vertex is read, so that none is left for the walk, but nothing is made of a
+  // polyline with a value that does not read.
+  const auto unread = [&reader, &ent, badbefore] {
+    if (reader.badvalues == badbefore) return false;
+    ent.clear();
+    return true;
+  };
   switch (info.kind) {
     case 0: return;
-    case 5: readpolyface(reader, info, ent, stats); return;
+    case 5: {
+      DxfReadStats faces;
+      readpolyface(reader, info, ent, faces);
+      if (!unread()) stats.droppedfaces += faces.droppedfaces;
+      return;
+    }
     case 1:
     case 2: {
       const int64_t grid = static_cast<int64_t>(info.m) * info.n;
       readpolylinevertices(reader, info.kind == 1 ? 64 : 72, ent, std::max<int64_t>(kDxfPointCapacity, grid + 10), nullptr);
+      if (unread()) return;
       if (grid < 1 || info.m < 2 || info.n < 2) {
         ent.clear();
       } else if (ent.npoints < grid) {
@@ -825,6 +838,7 @@ void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPoly
   std::vector<double> bulges{0.0};  // 1-based
   if (info.lwpolyline) readlwpolylinevertices(chain, ent, kDxfPointCapacity, &bulges);
   else readpolylinevertices(reader, info.kind == 4 ? 32 : 0, ent, kDxfPointCapacity, &bulges);
+  if (unread()) return;
   if (ent.npoints < 2) {
     ent.clear();
     return;
@@ -854,7 +868,8 @@ void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPoly
   const int32_t toolong = stats.longoutlines;
   if ((s.polygonkind == 0 || s.polygonkind == 1) && (n == 8 || n == 10 || n == 15 || n == 19 || n == 29 || n == 37)) {
     type = solidtemplate(ent.points.data(), n, row);
-    if (type > 0) takeverticalmids(target, type, row, ent);
+    // A solid whose face crosses itself is left out (readentities): it takes no edges.
+    if (type > 0 && !rowcrossesitself(row, ent.points.data())) takeverticalmids(target, type, row, ent);
   }
   if (type <= 0) {
     // An outline of a 2D polyline runs counter-clockwise in its own plane (about its

@@ -50,9 +50,11 @@ struct PolylineInfo {
 PolylineInfo polylinekind(const ResultBuffer* chain);
 
 // One POLYLINE (its VERTEX records are read from the reader) or LWPOLYLINE into ent; the
-// solid templates may take the last line elements of target as vertical edges.
+// solid templates may take the last line elements of target as vertical edges. badbefore
+// is the reader's badvalues before the polyline's own record was read: when a value of it
+// or of its vertices did not read, ent stays empty (and target as it was).
 void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPolylineSettings& settings,
-                     DxfEntity& ent, StructureContainer& target, DxfReadStats& stats);
+                     DxfEntity& ent, StructureContainer& target, DxfReadStats& stats, int32_t badbefore);
 
 // The vertices of an LWPOLYLINE chain: every point group from group 90 on (none without
 // group 90 or with a count of 0), at most capacity. bulges (when given) receives each

@@ -95,6 +95,7 @@ bool DxfReader::opendxf(const std::string& path) {
   line = {};
   pendingcode = false;
   layer[0] = '\0';
+  badvalues = badcode = 0;
   return true;
 }
 
@@ -191,21 +192,27 @@ bool DxfReader::nextdxfrecord() {
   return !(contains(line, "EOF") || line.empty());
 }
 
-void DxfReader::readdxfpoint(int32_t xcode, float* point) {
+int32_t DxfReader::readdxfpoint(int32_t xcode, float* point) {
   point[0] = point[1] = point[2] = 0.0f;
-  scandxffloat(line, point[0]);
+  int32_t unread = scandxffloat(line, point[0]) ? 0 : xcode;
   int32_t code = 0;
   for (int32_t axis = 1; axis <= 2; ++axis) {
-    if (!readcode(code)) return;
+    if (!readcode(code)) return unread;
     // Only the point's own Y and Z groups belong to it (a 210 after a vertex is the next
     // group, not the vertex's z).
     if (code != xcode + 10 * axis) {
       pendingcode = true;  // a shorter point: the code line is the next group's
-      return;
+      return unread;
     }
-    if (!readline()) return;
-    scandxffloat(line, point[axis]);
+    if (!readline()) return unread;
+    if (!scandxffloat(line, point[axis]) && unread == 0) unread = code;
   }
+  return unread;
+}
+
+void DxfReader::notebad(int32_t code) {
+  if (badvalues < std::numeric_limits<int32_t>::max()) ++badvalues;
+  badcode = code;
 }
 
 void DxfReader::setlayer() {
@@ -238,17 +245,23 @@ void DxfReader::readrecord(int32_t kind, int32_t recordtype) {
       continue;
     }
     const bool head = resbufpool.used > 0;  // groups before the head are not kept
+    // A value that does not read is noted only for a group the chain keeps.
     if (among(g.points, code)) {
-      readdxfpoint(code, point);
+      const int32_t unread = readdxfpoint(code, point);
+      if (head && unread != 0) notebad(unread);
       if (head) appendpoint(static_cast<int16_t>(code), point);
     } else if (among(g.reals, code)) {
       float v = 0.0f;
-      scandxffloat(line, v);
+      if (head && !scandxffloat(line, v)) notebad(code);
       if (head) appendreal(static_cast<int16_t>(code), v);
     } else if (among(g.shorts, code)) {
+      // Counts and flags are 16-bit integers, but for the 32-bit vertex count (group 90),
+      // of which only whether it is 0 counts.
       int32_t v = 0;
-      scandxfint(line, v);
-      v = std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
+      const bool read = scandxfint(line, v);
+      const int32_t lo = std::numeric_limits<int16_t>::min(), hi = std::numeric_limits<int16_t>::max();
+      if (head && (!read || (code != 90 && (v < lo || v > hi)))) notebad(code);
+      v = std::clamp<int32_t>(v, lo, hi);
       if (head) appendshort(static_cast<int16_t>(code), static_cast<int16_t>(v));
     }
   }

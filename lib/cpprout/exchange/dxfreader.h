@@ -19,10 +19,11 @@
 //
 // Lines: a line ends at its line feed; a carriage return ends its text; a value keeps at
 // most 255 characters (the rest of a longer line is dropped, so pairs never slip). Codes
-// are read as "%d" and values as "%f" (single precision) after leading blanks; a number
-// that does not read, or a real that is not finite or beyond 1e20 in magnitude, keeps the
-// value it had (0 for a fresh point). Counts and flags are held as int16 (limited to its
-// range).
+// are read as "%d" and values as "%f" (single precision) after leading blanks. A value of
+// a number group that does not read (no number, a real that is not finite or beyond 1e20
+// in magnitude, a 16-bit count or flag beyond the int16 range) keeps the value it had (0
+// for a fresh point) and is counted in badvalues: the conversion leaves its entity out.
+// Counts and flags are held as int16 (group 90, a 32-bit count, limited to that range).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -107,10 +108,18 @@ class DxfReader {
   DxfNameList* reported = nullptr;                  // names reported; null reports none
   std::function<bool()> continueafterinsert;        // asked once per reading; unset: yes
   int32_t insertasked = 0;                          // cleared by the caller at a reading's start
+  // Values of the number groups kept in the chains handed out that did not read, counted
+  // since the file was opened (a caller compares the count before and after an entity),
+  // and the group code of the last of them.
+  int32_t badvalues = 0;
+  int32_t badcode = 0;
 
  private:
   bool readcode(int32_t& code);
-  void readdxfpoint(int32_t xcode, float* point);
+  // The point of the X group whose value line is current; the group code of its first
+  // value that does not read, 0 when all read.
+  int32_t readdxfpoint(int32_t xcode, float* point);
+  void notebad(int32_t code);
   void readrecord(int32_t kind, int32_t recordtype);
 
   std::FILE* file = nullptr;

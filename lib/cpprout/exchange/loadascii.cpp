@@ -17,6 +17,7 @@
 #include "cpprout/graphics/services.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
+#include "cpprout/selection/idassignment.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -29,13 +30,6 @@ int32_t runloadascii(int32_t reader, const char* line, int32_t show) {
   currentdialogcommand = ensurecommand(loadasciicmd);
   loadasciicmd->reader = reader;
   return loadasciicmd->run(line, show);
-}
-
-int32_t largestgroupid(const StructureContainer& s) {
-  int32_t largest = 0;
-  if (s.hasrows())
-    for (int32_t e = 1; e <= s.elemcount; ++e) largest = std::max(largest, s.row(e)[3]);
-  return largest;
 }
 
 // The message of a pair that was not read.
@@ -115,7 +109,7 @@ void CmdLoadascii::setdefaults() {
   for (AsciiIdRange& r : ranges) r = {};
   groupmode = 0;
   replacemode = 0;
-  groupvalue = 1 + (currentstruct ? largestgroupid(*currentstruct) : 0);
+  groupvalue = currentstruct ? nextattributeid(*currentstruct, 1) : 1;
   writecontrols();
 }
 

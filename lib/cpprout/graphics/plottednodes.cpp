@@ -16,6 +16,7 @@
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/stencilplot.h"
+#include "cpprout/graphics/surface.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/structure.h"
 #include "platform/glsurface.h"
@@ -101,13 +102,56 @@ bool hiddenlinepicture(int32_t type, const StructureContainer& s) {
          glsurface != nullptr;
 }
 
+// The depth of the page's own picture: a page keeps no display list, and the window's lists
+// hold the screen's picture (or none), so the faces the page's face plot fills (the outer
+// faces of its plotted elements) are filled here in the view, depth only.
+void drawpagedepth() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  StructureContainer& s = plottedstruct();
+  if (buildsurface(plotparams.structtype) < 1 || !glIsList(kViewList)) return;
+  const int32_t points = static_cast<int32_t>(s.coords.size() / 3) - 1;
+  if (s.facepointnums.size() < 4 * static_cast<size_t>(s.facecount) ||
+      s.faceelem.size() < static_cast<size_t>(s.facecount))
+    return;
+  glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glCallList(kViewList);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  for (int32_t f = 0; f < s.facecount; ++f) {
+    if (!plottedelement(s.faceelem[static_cast<size_t>(f)])) continue;
+    const int32_t* corners = &s.facepointnums[4 * static_cast<size_t>(f)];
+    if (corners[2] <= 0) continue;  // a beam's line hides nothing
+    glBegin(GL_POLYGON);
+    for (int32_t k = 0; k < 4 && corners[k] >= 1 && corners[k] <= points; ++k)
+      glVertex3fv(&s.coords[3 * static_cast<size_t>(corners[k])]);
+    glEnd();
+  }
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopAttrib();
+}
+
 // The depth of the picture as shown, read back before any swap (afterwards the buffer is
-// undefined); the window is drawn again afterwards.
+// undefined); the window is drawn again afterwards. While a page takes the plots, the
+// picture is the page's.
 class ShownDepth {
  public:
   ShownDepth() {
     glsurface->makecurrent();
-    drawshownlists();
+    if (postscriptmode)
+      drawpagedepth();
+    else
+      drawshownlists();
     glFinish();
     w = glsurface->width();
     h = glsurface->height();

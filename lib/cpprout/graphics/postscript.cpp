@@ -20,6 +20,7 @@
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/psprimitives.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/geometry.h"
 #include "platform/application.h"
@@ -523,12 +524,29 @@ void CmdPostscript::hiddenfacesfailed(PictureFailure why, int64_t limit) {
   }
   appendmessage(text);
   noterunfailure(text);
+  abandonpage();
+}
+
+void CmdPostscript::picturerefused() {
+  if (output == nullptr || postscriptmode == 0) return;
+  char page[600] = {};
+  std::snprintf(page, sizeof page, loadtext(65783).c_str(), outputfile.target().c_str());
+  appendmessage(page);
+  noterunhint(page);
+  abandonpage();
+}
+
+void CmdPostscript::abandonpage() {
   // Nothing of the page stays: the temporary file goes, an older file of its name stays.
   if (output != nullptr && output == outputfile.stream()) outputfile.abandon();
   else if (output != nullptr) std::fclose(output);
   output = nullptr;
   toscreen();
   psenable(0);
+}
+
+void refusepagepicture() {
+  if (postscriptcmd != nullptr) postscriptcmd->picturerefused();
 }
 
 void CmdPostscript::pscancel() {

@@ -50,6 +50,10 @@ class CmdPostscript : public CommandObject {
   // limit of the hidden-surface computation (the limit given), or the memory ran out. Says
   // why, and drops the page: no file and no temporary file is left, the output is off.
   void hiddenfacesfailed(PictureFailure why, int64_t limit);
+  // A picture asked of the page was refused (its refusal is said and counted where it was
+  // made): the page, which now lacks it, is dropped as above and an older file of its name
+  // stays. Nothing while no page takes the plots.
+  void picturerefused();
 
   std::unique_ptr<platform::Dialog> dialog;
   platform::Control* controls[29] = {};  // in the order of the control table of dialog 302
@@ -76,6 +80,10 @@ class CmdPostscript : public CommandObject {
   SafeFileWriter outputfile;    // put in place when the page ends, the old file kept till then
   float pagescale = 0.0f;  // page points per window pixel of the current image
   bool opening = false;    // psprologue writes the sheet: its first page is part of the open line
+
+ private:
+  // Drops the page being written: no file and no temporary file is left, the output is off.
+  void abandonpage();
 };
 
 // The command object, the last colour written and the print command's interface

@@ -10,6 +10,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/structure.h"
@@ -62,6 +63,7 @@ void plotstructure() {
     std::snprintf(size, sizeof size, "%g", static_cast<double>(extent));
     if (!quickviewon) waitcursor(0);
     reportfailure(65706, size);
+    refusepagepicture();
     return;
   }
   if (style == 2)

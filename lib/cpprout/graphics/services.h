@@ -31,6 +31,10 @@ void deletelistname(const char* name, int32_t redraw);  // one list by name
 // Group ID 0 removes every text, another the first text with that ID. For ID 0 and for an
 // ID no text had, the list "textgr_<id>" is deleted (redrawing when asked).
 void deletetext(int32_t groupid, int32_t redraw);
+// A picture was refused (its refusal said and counted): while a PostScript page takes the
+// plots, that page, which now lacks the picture, is dropped with a word and an older file
+// of its name stays as it was.
+void refusepagepicture();
 // Drops the quick view's copy of the plotted set.
 void dropquickviewflags();
 // The plot dialog prepares itself again at its next plot (its structure was replaced).

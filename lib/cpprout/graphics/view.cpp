@@ -85,6 +85,43 @@ void caserotations(const ViewRecord& v) {
   }
 }
 
+// The eye distance at which the perspective of v (its angles, up vector and field of view,
+// the window w x h) holds every corner of the fitted box, with a small margin; at least
+// `distance`. The distance of the fit is a fixed multiple of the largest extent, and a box
+// seen along a diagonal reaches farther out than that from the axis: its nearest corners
+// left the picture (and with them whole faces of a page).
+double holdingdistance(const ViewRecord& v, double distance, double w, double h) {
+  const double fovy = std::clamp(v.zoom / 4.0, 0.2, 35.0);
+  const double t = std::tan(fovy * kPi / 360.0) * 0.98;
+  const double phi = std::clamp(v.phi, -180.0f, 180.0f) * kPi / 180.0;
+  const double psi = std::clamp(v.psi, 0.0f, 180.0f) * kPi / 180.0;
+  // Towards the eye, and the picture's right and up directions, as gluLookAt makes them.
+  const double back[3] = {std::cos(phi) * std::sin(psi), std::sin(phi) * std::sin(psi), std::cos(psi)};
+  double up[3] = {v.up[0], v.up[1], v.up[2]};
+  if (v.psi < 1.0f && v.up[0] == 0.0f && v.up[1] == 0.0f && v.up[2] == 1.0f) {
+    up[1] = 1.0;
+    up[2] = 0.0;
+  }
+  double right[3] = {up[1] * back[2] - up[2] * back[1], up[2] * back[0] - up[0] * back[2],
+                     up[0] * back[1] - up[1] * back[0]};
+  const double length = std::sqrt(right[0] * right[0] + right[1] * right[1] + right[2] * right[2]);
+  if (!(length > 1e-12) || !(t > 0.0) || !(w > 0.0) || !(h > 0.0)) return distance;
+  for (double& r : right) r /= length;
+  const double upright[3] = {back[1] * right[2] - back[2] * right[1], back[2] * right[0] - back[0] * right[2],
+                             back[0] * right[1] - back[1] * right[0]};
+  const double aspect = w / h;
+  for (int corner = 0; corner < 8; ++corner) {
+    double p[3];
+    for (int k = 0; k < 3; ++k) p[k] = v.box[2 * k + ((corner >> k) & 1)] - v.target[k];
+    const double x = p[0] * right[0] + p[1] * right[1] + p[2] * right[2];
+    const double y = p[0] * upright[0] + p[1] * upright[1] + p[2] * upright[2];
+    const double z = p[0] * back[0] + p[1] * back[1] + p[2] * back[2];
+    // The corner's distance in front of the eye is distance - z.
+    distance = std::max({distance, z + std::fabs(y) / t, z + std::fabs(x) / (t * aspect)});
+  }
+  return distance;
+}
+
 }  // namespace
 
 void setviewstartvalues(ViewRecord& v) {
@@ -169,6 +206,7 @@ void fitview() {
   for (int k = 0; k < 3; ++k) v.target[k] = v.centre[k];
   v.zoom = 100.0f;
   v.distance = static_cast<float>(v.largest * 0.5 / std::tan(v.zoom * kPi / 1440.0));
+  if (v.projection != 2) v.distance = static_cast<float>(holdingdistance(v, v.distance, w, h));
   refreshpages(true);
   if (v.projection == 2)
     parallelview(-1);

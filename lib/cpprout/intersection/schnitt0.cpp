@@ -29,6 +29,7 @@
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/digi.h"
+#include "cpprout/selection/idassignment.h"
 #include "cpprout/selection/pickloop.h"
 #include "cpprout/selection/selectionsets.h"
 #include "cpprout/selection/services.h"
@@ -285,9 +286,7 @@ void CmdIntersection::setdefaults() {
   saved = UndoState{s.hasrows() ? s.elemcount : 0, s.hasrows() ? s.nodecount : 0, {}};
   if (runmode == 0) clearselection();
   storing = 1;
-  int32_t largest = 0;
-  for (int32_t e = 1; s.hasrows() && e <= s.elemcount; ++e) largest = std::max(largest, s.row(e)[3]);
-  group = largest + 1;
+  group = nextattributeid(s, 1);
   writecontrols();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/maintenance.h"
@@ -27,6 +28,26 @@ bool measure(const int32_t* const* rows, int32_t width, int32_t count, const flo
   l = scan.maxlen;
   e = scan.extent;
   return s < 1e30f;
+}
+
+// The appended rows take the IDs above the largest of the target; where they would pass
+// kMaxElementId, the smallest IDs that no element of the target holds, in order.
+void renumberappended(const StructureContainer& s, int32_t* const* rows, int32_t count, int32_t largest) {
+  if (int64_t{std::max(largest, 0)} + count <= kMaxElementId) {
+    for (int32_t i = 1; i <= count; ++i) rows[i][0] = std::max(largest, 0) + i;
+    return;
+  }
+  std::vector<int32_t> held;
+  for (int32_t e = 1; e <= s.elemcount; ++e) held.push_back(s.row(e)[0]);
+  std::sort(held.begin(), held.end());
+  int32_t id = 0;
+  size_t next = 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    ++id;
+    for (; next < held.size() && held[next] <= id; ++next)
+      if (held[next] == id) ++id;
+    rows[i][0] = id;
+  }
 }
 
 }  // namespace
@@ -85,8 +106,7 @@ void appendstructure(AppendStructure& append) {
     getelemidrange(s, smallest, largest);
     int32_t m = rows[1][0];
     for (int32_t i = 2; i <= count; ++i) m = std::min(m, rows[i][0]);
-    if (m <= largest)
-      for (int32_t i = 1; i <= count; ++i) rows[i][0] = largest + i;
+    if (m <= largest) renumberappended(s, rows, count, largest);
   }
 
   int32_t w = 8;

@@ -1,6 +1,7 @@
 #include "cpprout/model/idmap.h"
 
 #include <algorithm>
+#include <limits>
 
 int32_t compareidpairs(const IdMapPair& a, const IdMapPair& b) {
   return a[0] < b[0] ? -1 : (a[0] > b[0] ? 1 : 0);
@@ -32,4 +33,14 @@ void idtoindex(int32_t* ids, int32_t count, const int32_t* idarray, int32_t size
 void idtoindex(int32_t* ids, int32_t count, const int32_t* idarray, int32_t size) {
   IdPairCache cache;
   idtoindex(ids, count, idarray, size, cache);
+}
+
+int32_t smallestfreeid(std::vector<int32_t> ids, int32_t first) {
+  std::sort(ids.begin(), ids.end());
+  int64_t id = first;
+  for (int32_t v : ids) {
+    if (v > id) break;
+    if (v == id) ++id;
+  }
+  return id > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(id);
 }

@@ -17,3 +17,7 @@ void idtoindex(int32_t* ids, int32_t count, const int32_t* idarray, int32_t size
                IdPairCache& cache);
 // The same with a cache of its own for one call.
 void idtoindex(int32_t* ids, int32_t count, const int32_t* idarray, int32_t size);
+
+// The smallest ID from first on that none of ids holds: a new ID where none is left above
+// the largest (0 when every one up to 2147483647 is held).
+int32_t smallestfreeid(std::vector<int32_t> ids, int32_t first);

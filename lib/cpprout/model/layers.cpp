@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <vector>
 
+#include "cpprout/model/idmap.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 
@@ -63,9 +66,18 @@ int32_t definelayer(int32_t id, int32_t colour, const char* name, int32_t byid) 
   }
   if (id == 0) {
     int32_t largest = 0;
-    for (const LayerEntry& l : layertab) largest = std::max(largest, l.id);
-    id = largest + 1;
-    if (currentstructtype == kFeStruct && id < 100) id += 100;
+    std::vector<int32_t> ids;
+    for (const LayerEntry& l : layertab) {
+      largest = std::max(largest, l.id);
+      ids.push_back(l.id);
+    }
+    // Without an ID left above the largest, the smallest free one (FE layers from 101 on).
+    if (largest == std::numeric_limits<int32_t>::max()) {
+      id = smallestfreeid(std::move(ids), currentstructtype == kFeStruct ? 101 : 1);
+    } else {
+      id = largest + 1;
+      if (currentstructtype == kFeStruct && id < 100) id += 100;
+    }
   }
   // A new layer takes a free slot: one without a name and without an id, so that a
   // defined layer that has no name is not overwritten.

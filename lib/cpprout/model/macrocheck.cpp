@@ -146,3 +146,23 @@ MacroFault macroelementfault(const int32_t* row, int32_t rowwidth, const float* 
 }
 
 bool orientable(int32_t type) { return type == 60 || type == 62 || type == 80 || type == 82; }
+
+bool loopcrossesitself(const std::vector<Point>& loop) {
+  const size_t k = loop.size();
+  if (k < 4) return false;
+  const double l = extent(loop);
+  if (!(l > 0)) return false;
+  Point plane{0, 0, 0};
+  for (size_t i = 0; i < k; ++i) {
+    const Point c = cross(loop[i], loop[(i + 1) % k]);
+    for (int d = 0; d < 3; ++d) plane[d] += c[d] / 2;
+  }
+  if (norm(plane) <= 1e-6 * l * l)
+    for (size_t a = 0; a < k; ++a)
+      for (size_t b = a + 1; b < k; ++b)
+        for (size_t c = b + 1; c < k; ++c) {
+          const Point t3 = cross(sub(loop[b], loop[a]), sub(loop[c], loop[a]));
+          if (norm(t3) > norm(plane)) plane = t3;
+        }
+  return norm(plane) > 1e-6 * l * l && crossesitself(loop, plane);
+}

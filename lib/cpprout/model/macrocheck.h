@@ -12,7 +12,9 @@
 // two corners closer than 1e-6 L are one corner; an area below 1e-6 L^2 or a volume below
 // 1e-6 L^3 is none.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <vector>
 
 enum class MacroFault : int32_t {
   none = 0,
@@ -29,3 +31,9 @@ MacroFault macroelementfault(const int32_t* row, int32_t rowwidth, const float* 
 // Whether orientsolid can turn an element of this type round (wedges 60, 62; hexahedra 80,
 // 82).
 bool orientable(int32_t type);
+// Whether the closed loop of points (in order, the last joined to the first) crosses itself:
+// two edges that are not neighbours cross, each through the inside of the other, in the
+// plane that best holds the loop (across its vector area; for a loop whose halves cancel,
+// such as a symmetric bow-tie, across the largest triangle of its points). A loop without
+// such a plane (its points on a line) does not cross.
+bool loopcrossesitself(const std::vector<std::array<double, 3>>& loop);

@@ -181,6 +181,24 @@ int32_t purgeinvalidelems(int32_t type) {
   return n;
 }
 
+bool roomforkeptnodes(const StructureContainer& s, int32_t& count) {
+  count = 0;
+  if (!s.hasrows()) return true;
+  std::vector<char> used(static_cast<size_t>(s.nodecount) + 1, 0);
+  int32_t largest = 0;
+  for (int32_t i = 1; i <= s.elemcount; ++i) {
+    const int32_t* row = s.row(i);
+    if (s.elemselect[i] > 0 || row[0] <= 0) continue;
+    largest = std::max(largest, row[0]);
+    for (int32_t w = 4; w < s.rowwidth; ++w) {
+      const int32_t n = std::abs(row[w]);
+      if (n >= 1 && n <= s.nodecount) used[static_cast<size_t>(n)] = 1;
+    }
+  }
+  for (int32_t v = 1; v <= s.nodecount; ++v) count += used[static_cast<size_t>(v)] ? 0 : 1;
+  return int64_t{largest} + count <= kMaxElementId;
+}
+
 bool deletemarked(int32_t type, int32_t group) {
   type = maintype(type);
   StructureContainer& s = structbytype(type);

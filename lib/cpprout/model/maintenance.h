@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+struct StructureContainer;
+
 struct IdPair {
   int32_t id;
   int32_t index;
@@ -19,6 +21,10 @@ int32_t purgeinvalidelems(int32_t type);
 // when rows of the macro or FE structure were deleted and some remain: the command plots
 // it again (reselectandplot).
 bool deletemarked(int32_t type, int32_t group);
+// Before deletemarked with a group: the nodes that no row staying in s uses (count), and
+// whether the point elements they become find IDs above the largest ID of the rows that
+// stay (within kMaxElementId).
+bool roomforkeptnodes(const StructureContainer& s, int32_t& count);
 void sortelemsbyid(int32_t type);
 void sortnodesbyid(int32_t type);
 void sortints(int32_t* values, int32_t n);

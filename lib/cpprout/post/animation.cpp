@@ -98,12 +98,14 @@ int32_t makeanimation() {
     ft.deformed = fe.coords;
   }
   if (v.images < 3) v.images = 12;
-  const int32_t n = v.animationmode == 2 ? v.lastcase - v.firstcase + 1 : v.images;
-  if (n < 1) return 0;
-  if (n > kMaxAnimationFrames) {
+  // The sequence of load-case IDs counted in 64 bits: first and last may lie anywhere in int32.
+  const int64_t frames = v.animationmode == 2 ? int64_t{v.lastcase} - v.firstcase + 1 : v.images;
+  if (frames < 1) return 0;
+  if (frames > kMaxAnimationFrames) {
     msgidf(64870, kMaxAnimationFrames);
     return 64870;
   }
+  const int32_t n = static_cast<int32_t>(frames);
   animationframes.frames.assign(static_cast<size_t>(n), 0);
   animationframes.framecount = n;
   notestructgenerations(animationframes.structgenerations);

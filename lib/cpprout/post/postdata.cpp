@@ -51,7 +51,11 @@ ConvertResult vectortoscalar(int32_t source, int32_t newid, int32_t component, b
     return ConvertResult::notnodevector;
   }
   if (newid == 0) {
-    newid = largestcaseid() + 1;
+    newid = nextcaseid();
+    if (newid == 0) {
+      msgid(65054);
+      return ConvertResult::noid;
+    }
   } else if (newid == source) {
     // Replacing the source by its own conversion would delete what is to be read.
     msgid(64992);
@@ -202,14 +206,14 @@ void CmdPostdata::writecontrols() {
 }
 
 void CmdPostdata::setdefaults() {
-  readid = largestcaseid() + 1;
+  readid = nextcaseid();
   component = -1;
   sourceid = newid = 0;
   showcount();
 }
 
 void CmdPostdata::setcaseids() {
-  const int32_t next = largestcaseid() + 1;
+  const int32_t next = nextcaseid();
   setctlint(readidedit, next);
   setctlint(newidedit, next);
 }
@@ -276,6 +280,7 @@ bool CmdPostdata::doconvert() {
     case ConvertResult::notnodevector: noterunfailure(loadtext(63477)); break;
     case ConvertResult::sameid: noterunfailure(loadtext(64992)); break;
     case ConvertResult::badcomponent: noterunfailure(loadtext(63651)); break;
+    case ConvertResult::noid: noterunfailure(loadtext(65054)); break;
     case ConvertResult::exists: break;
   }
   return false;
@@ -298,7 +303,9 @@ void CmdPostdata::readascii() {
 
 void CmdPostdata::newcaseid() {
   if (runmode != 0) return;
-  setctlint(readidedit, largestcaseid() + 1);
+  const int32_t next = nextcaseid();
+  if (next == 0) msgid(65054);
+  setctlint(readidedit, next);
 }
 
 void CmdPostdata::readpos() {

@@ -24,11 +24,13 @@ enum class ConvertResult {
   exists,       // a data set holds the new ID (overwrite not given)
   sameid,       // 64992: the new ID is the source's own
   badcomponent, // 63651: a component outside 0..4
+  noid,         // 65054: newid 0, and no load-case ID is left above the largest stored
 };
 // Makes a kind-0 data set of the kind-1 data set with load-case ID source: the vector
 // length (component 0), its x, y or z component (1, 2, 3) or its component along the
-// surface normal at the node (4). newid 0 takes the largest stored ID + 1; a data set of
-// newid is replaced only with overwrite. index receives the new data set.
+// surface normal at the node (4). newid 0 takes the largest stored ID + 1 (refused when
+// none is left above it); a data set of newid is replaced only with overwrite. index
+// receives the new data set.
 ConvertResult vectortoscalar(int32_t source, int32_t newid, int32_t component, bool overwrite,
                              int32_t* index = nullptr);
 // The normal component of every node vector (3 floats per node, 1-based, store node count):

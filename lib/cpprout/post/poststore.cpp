@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "cpprout/graphics/services.h"
@@ -188,4 +189,9 @@ int32_t largestcaseid() {
   for (const ResultSet& s : poststore.sets)
     if (s.loadcase > largest) largest = s.loadcase;
   return largest;
+}
+
+int32_t nextcaseid() {
+  const int32_t largest = largestcaseid();
+  return largest == std::numeric_limits<int32_t>::max() ? 0 : largest + 1;
 }

@@ -102,3 +102,6 @@ void deleteresultset(int32_t index);
 void resultminmax(int32_t index, float& smallest, float& largest);
 // Largest load-case ID of the store, 0 when it holds no data set.
 int32_t largestcaseid();
+// The load-case ID above the largest stored (1 for an empty store); 0 when no ID is left
+// above it (a data set holds the int32 limit 2147483647).
+int32_t nextcaseid();

@@ -214,13 +214,10 @@ void storerange(int32_t index) {
   resultminmax(index, s.range[0], s.range[1]);
 }
 
-int32_t saturatedid(int32_t id, int32_t k) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{id} + k, INT32_MIN, INT32_MAX));
-}
-
 // Kinds 8, 9, 11, 12 and 14: one data set per column (scalars) or per three columns
 // (vectors) of the records read (a listed table), load-case IDs from the given one on. The
-// caller has made sure that records were stored: no data set is made without values.
+// caller has made sure that records were stored (no data set is made without values) and
+// that the IDs are free and within int32.
 ResultFileRead readresultcolumns(const RecordTable& t, const PostKind& pk, int32_t n, int32_t caseid,
                                  const std::string& title) {
   ResultFileRead r;
@@ -238,7 +235,7 @@ ResultFileRead readresultcolumns(const RecordTable& t, const PostKind& pk, int32
   }
   const size_t records = t.present.size();
   for (int32_t k = 0; k < sets; ++k) {
-    const int32_t index = post_add_case(target, width, saturatedid(caseid, k), title, 0);
+    const int32_t index = post_add_case(target, width, caseid + k, title, 0);
     if (index < 0) break;
     if (r.index < 0) r.index = index;
     ++r.sets;
@@ -272,6 +269,17 @@ ResultFileRead refused(FileResult why, int32_t id, const std::string& text) {
 template <typename... A>
 ResultFileRead refusal(FileResult why, int32_t id, A... args) {
   return refused(why, id, shownmessage(id, args...));
+}
+
+// 0 when no data set holds one of the count load-case IDs from id on. Otherwise 1, or with
+// overwrite 0 once the sets that hold them are deleted.
+int32_t checkcaseids(int32_t id, int64_t count, bool overwrite) {
+  bool held = false;
+  for (int64_t k = 0; k < count && !held; ++k) held = findcaseid(static_cast<int32_t>(id + k)) >= 0;
+  if (!held) return 0;
+  if (!overwrite) return 1;
+  for (int64_t k = 0; k < count; ++k) checkcaseid(static_cast<int32_t>(id + k), true);
+  return 0;
 }
 
 }  // namespace
@@ -409,6 +417,9 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
       sets > kMaxColumnSets) {
     return refusal(FileResult::toolarge, 64994, stored, static_cast<int32_t>(entries));
   }
+  // Each data set takes the next load-case ID: the last of them stays within int32.
+  if (id > std::numeric_limits<int32_t>::max() - (sets - 1))
+    return refusal(FileResult::refused, 65055, static_cast<int32_t>(sets), id);
   if (formatted) {
     ResultFormat format;
     if (parseformat(formatlistof(formatline), format) < 0) {
@@ -432,7 +443,7 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   reportskipped(t);
   // A data set of a multi-column file exists for the values it receives: none, none made.
   if (columns && t.stored == 0) return refusal(FileResult::empty, 64995, path.c_str());
-  if (checkcaseid(id, overwrite) != 0) {
+  if (checkcaseids(id, sets, overwrite) != 0) {
     ResultFileRead r = refused(FileResult::exists, 0, "");
     r.caseid = id;
     return r;

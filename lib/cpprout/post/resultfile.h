@@ -34,9 +34,11 @@ struct ResultFileRead {
 
 // Reads a result file into the store, making the store first when there is none (nothing
 // happens without FE elements: result refused, no message). caseid above 0 replaces the
-// file's load-case ID. When a data set of that ID exists and overwrite is false, nothing
-// changes and the result is exists (the command asks and calls again, or reports 63468
-// "Data will not be stored"); with overwrite that set is replaced.
+// file's load-case ID. A file of several data sets (one per column) gives them the IDs
+// from that one on: refused (65055) when the last of them would pass 2147483647. When a
+// data set of such an ID exists and overwrite is false, nothing changes and the result is
+// exists (the command asks and calls again, or reports 63468 "Data will not be stored");
+// with overwrite those sets are replaced.
 ResultFileRead readresultfile(const std::string& path, int32_t caseid, bool overwrite);
 ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool overwrite);
 

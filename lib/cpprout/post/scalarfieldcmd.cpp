@@ -8,6 +8,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/services.h"
 #include "cpprout/graphics/surface.h"
 #include "cpprout/post/colourclasses.h"
 #include "cpprout/post/sfpages.h"
@@ -68,7 +69,10 @@ int32_t CmdScalarfield::run(const char* line, int32_t show) {
   const int32_t refused = prepare();
   if (refused != 0 || nodefield.empty()) {
     // Nothing is shown and a replayed line is not run.
-    if (line != nullptr) noterunfailure(loadtext(refused != 0 ? refused : 63483));
+    if (line != nullptr) {
+      noterunfailure(loadtext(refused != 0 ? refused : 63483));
+      refusepagepicture();
+    }
     runmode = 0;
     return 0;
   }

@@ -57,12 +57,18 @@ void writevectorline(int32_t pageid, const std::string& fields) {
 
 void plotvectorpage(int32_t pagerunmode) {
   const int32_t refused = plotvectorfield();
-  if (refused != 0 && (pagerunmode != 0 || vectorcommandreplays())) noterunfailure(loadtext(refused));
+  if (refused != 0 && (pagerunmode != 0 || vectorcommandreplays())) {
+    noterunfailure(loadtext(refused));
+    refusepagepicture();
+  }
 }
 
 void refusevectorpage(int32_t id, int32_t pagerunmode) {
   msgid(id);
-  if (pagerunmode != 0 || vectorcommandreplays()) noterunfailure(loadtext(id));
+  if (pagerunmode != 0 || vectorcommandreplays()) {
+    noterunfailure(loadtext(id));
+    refusepagepicture();
+  }
 }
 
 namespace {
@@ -423,8 +429,10 @@ void VectorPageVibration::createimages() {
   v.multiplier = amplitude;
   v.plotmode = 2;
   const int32_t refused = makeanimation();
-  if (refused != 0 && (runmode != 0 || vectorcommandreplays()))
+  if (refused != 0 && (runmode != 0 || vectorcommandreplays())) {
     noterunfailure(refused == 64870 ? messagetextf(64870, kMaxAnimationFrames) : loadtext(refused));
+    refusepagepicture();
+  }
   // The images raised to the default count show on the page.
   images = v.images;
   writecontrols();

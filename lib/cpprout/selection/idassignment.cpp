@@ -1,8 +1,10 @@
 #include "cpprout/selection/idassignment.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
+#include "cpprout/model/idmap.h"
 #include "cpprout/model/structure.h"
 
 namespace {
@@ -79,7 +81,7 @@ int32_t assignattributes(StructureContainer& s, int32_t type, const IdAssignment
 }
 
 int32_t nextattributeid(const StructureContainer& s, int32_t which) {
-  int32_t largest = 0;
+  std::vector<int32_t> values;
   for (int32_t e = 1; e <= s.elemcount && s.hasrows(); ++e) {
     int32_t v = 0;
     switch (which) {
@@ -89,7 +91,9 @@ int32_t nextattributeid(const StructureContainer& s, int32_t which) {
       case 4: v = e < static_cast<int32_t>(s.elemlayer.size()) ? s.elemlayer[e] : 0; break;
       default: break;
     }
-    largest = std::max(largest, v);
+    values.push_back(v);
   }
-  return largest + 1;
+  const int32_t largest = values.empty() ? 0 : std::max(0, *std::max_element(values.begin(), values.end()));
+  // No value is left above the largest: the smallest positive one that no element holds.
+  return largest < std::numeric_limits<int32_t>::max() ? largest + 1 : smallestfreeid(std::move(values), 1);
 }

@@ -31,5 +31,6 @@ bool layeridfits(int32_t type, int32_t layerid);
 // the number of elements changed; a change marks the structure unsaved.
 int32_t assignattributes(StructureContainer& s, int32_t type, const IdAssignment& a);
 // The largest group ID (which 1), mechanical type ID (2), colour index (3) or layer ID (4)
-// over all elements of s, from 0, plus 1.
+// over all elements of s, from 0, plus 1; when the largest is 2147483647 (no ID is left
+// above it), the smallest positive one that no element holds.
 int32_t nextattributeid(const StructureContainer& s, int32_t which);
