@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <list>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@
 #include "cpprout/graphics/displaytext.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/graphics/view.h"
+#include "cpprout/graphics/viewcmd.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "platform/boxes.h"
@@ -300,6 +304,57 @@ TEST_F(JournalFidelity, RecordingPlayedTwiceInOneRunDoesWhatItDoesOnce) {
   for (const char* f : {"out.txt", "err.txt"}) a.erase(f), b.erase(f);
   for (const auto& [name, bytes] : a) EXPECT_EQ(b[name], bytes) << name;
   EXPECT_EQ(a.size(), b.size());
+}
+
+// The first line of a recording begun on an empty program leaves the view as a fresh
+// program has it, projection included, and the view pages' values with it, whatever the run
+// did to the view before; the page the recording then writes shows the plate at the
+// slant of the fresh program's camera (it showed a turned view from above: the view record
+// was emptied, not set up as the start sets it).
+TEST_F(JournalFidelity, StartLineLeavesTheViewOfAFreshProgram) {
+  const ViewRecord fresh = mainview;
+  ASSERT_NE(viewcmd, nullptr);
+  ASSERT_TRUE(viewcmd->camera && viewcmd->rotation);
+  const CameraPageValues camera = *viewcmd->camera;
+  const RotationPageValues rotation = *viewcmd->rotation;
+  const std::string plot = "#plotstruct _1 1 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 1 0 _4 m_elem \n";
+  play(writedemo("turn.dem", kPlate + plot + "#drehung $x 4 \n#drehung $s _1 12 9 10 18 _2 90 120 60 \n"
+                                               "#kamera $s _1 10 12 10 _2 270 45 80 \n"));
+  ASSERT_FALSE(mainview == fresh);
+  play(writedemo("start.dem", "#demovers 60\n#changestruct _1 1 _2 1 \n"));
+  EXPECT_TRUE(mainview == fresh);
+  EXPECT_TRUE(static_cast<const CameraPageValues&>(*viewcmd->camera) == camera);
+  EXPECT_TRUE(static_cast<const RotationPageValues&>(*viewcmd->rotation) == rotation);
+
+  play(writedemo("page.dem", kPlate + plot + "#postscript _1 1 _2 1 0 _3 ./slant.ps \n" + plot + "#postscript _1 0 \n"));
+  // The plate's corners seen along the fresh camera's direction (a parallel projection:
+  // the perspective changes the proportions a little): height over width of the picture.
+  constexpr double kDegree = 3.14159265358979 / 180;
+  const double phi = fresh.phi * kDegree, psi = fresh.psi * kDegree;
+  const double eye[3] = {std::cos(phi) * std::sin(psi), std::sin(phi) * std::sin(psi), std::cos(psi)};
+  double right[3] = {eye[1] * fresh.up[2] - eye[2] * fresh.up[1], eye[2] * fresh.up[0] - eye[0] * fresh.up[2],
+                     eye[0] * fresh.up[1] - eye[1] * fresh.up[0]};  // up x eye, unnormed
+  const double up[3] = {eye[1] * right[2] - eye[2] * right[1], eye[2] * right[0] - eye[0] * right[2],
+                        eye[0] * right[1] - eye[1] * right[0]};  // eye x right
+  double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
+  for (int32_t j = 1; j <= festruct.nodecount; ++j) {
+    const float* c = festruct.coord(j);
+    const double along[2] = {c[0] * right[0] + c[1] * right[1] + c[2] * right[2], c[0] * up[0] + c[1] * up[1] + c[2] * up[2]};
+    for (int k = 0; k < 2; ++k) lo[k] = std::min(lo[k], along[k]), hi[k] = std::max(hi[k], along[k]);
+  }
+  const double expected = (hi[1] - lo[1]) / (hi[0] - lo[0]);
+  // The page's picture: the points of its faces and edges.
+  const std::string page = readfile(path("slant.ps"));
+  const std::string image = page.substr(page.rfind(" scale \n"));
+  const std::regex point(R"((-?[0-9]+) (-?[0-9]+) [ml]\b)");
+  double plo[2] = {1e30, 1e30}, phi2[2] = {-1e30, -1e30};
+  for (auto it = std::sregex_iterator(image.begin(), image.end(), point); it != std::sregex_iterator(); ++it)
+    for (int k = 0; k < 2; ++k) {
+      const double v = std::stod((*it)[k + 1]);
+      plo[k] = std::min(plo[k], v), phi2[k] = std::max(phi2[k], v);
+    }
+  ASSERT_GT(phi2[0], plo[0]);
+  EXPECT_NEAR((phi2[1] - plo[1]) / (phi2[0] - plo[0]), expected, 0.3 * expected) << image;
 }
 
 // A recording begun on a model in memory starts with the plain line and plays on what is

@@ -85,6 +85,38 @@ int countfaces(const std::string& text) {
   return static_cast<int>(std::count_if(areas.begin(), areas.end(), [&](double a) { return a > largest / 100; }));
 }
 
+// The paths of a page's text, each a list of points: "n" starts one, "x y m" gives its
+// first point and "x y l" each further one (a move outside a path places a text).
+using PagePoint = std::pair<double, double>;
+std::vector<std::vector<PagePoint>> pagepaths(const std::string& text) {
+  std::vector<std::vector<PagePoint>> paths;
+  std::vector<double> numbers;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) {
+    if (word == "n") {
+      paths.emplace_back();
+    } else if (word == "m" || word == "l") {
+      if (numbers.size() >= 2 && !paths.empty() && (word == "l" || paths.back().empty()))
+        paths.back().push_back({numbers[numbers.size() - 2], numbers.back()});
+    } else {
+      char* end = nullptr;
+      const double v = std::strtod(word.c_str(), &end);
+      if (end != word.c_str() && *end == '\0') {
+        numbers.push_back(v);
+        continue;
+      }
+    }
+    numbers.clear();
+  }
+  return paths;
+}
+
+// What the last image of a page draws: its text after the last page set-up.
+std::string lastimage(const std::string& page) {
+  const std::size_t at = page.rfind(" scale \n");
+  return at == std::string::npos ? std::string() : page.substr(at);
+}
+
 // Replayed plot lines: style, shrink, edge angle, line style, line width (a replayed width
 // below 2 counts as 2), colour mode, "Same picture", "Adjust scale".
 std::string plotline(int style, const char* shrink, int angle, int linestyle, int width, int colourmode,
@@ -150,6 +182,19 @@ class PostscriptDemo : public PictureAppFixture {
   }
   void replay(const std::string& name, const std::string& lines) {
     play(writedemo(name, "#demovers 60\n" + lines));
+  }
+  // The program anew, its GL context made when first needed (as without a desktop) or at
+  // start (as on a desktop).
+  void restart(bool contextatstart) {
+    exitprogram();
+    resetpostscript();
+    resetviewcommand();
+    resetgraphictexts();
+    destroygraphicswindow();
+    platform::setheadlesscontextwait(!contextatstart);
+    startprogram();
+    platform::setheadlesscontextwait(true);
+    installgraphicshooks();
   }
 };
 
@@ -765,6 +810,147 @@ TEST_F(PostscriptDemo, PrinterRunsTheConfiguredCommandWithTheFile) {
   const std::string printed = readfile(path("printed.ps"));
   EXPECT_EQ(printed, readfile(path("print me.ps")));
   EXPECT_EQ(printed.substr(printed.size() - 17), "showpage\nrestore\n");
+}
+
+// The element edges of the current structure as pairs of node indices (lines, triangles,
+// quadrilaterals and the twelve edges of a hexahedron).
+std::vector<std::pair<int32_t, int32_t>> elementedges(const StructureContainer& s) {
+  std::vector<std::pair<int32_t, int32_t>> edges;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* r = s.row(e);
+    const int32_t* n = r + 4;
+    switch (r[1] / 10) {
+      case 2: edges.push_back({n[0], n[1]}); break;
+      case 3: edges.insert(edges.end(), {{n[0], n[1]}, {n[1], n[2]}, {n[2], n[0]}}); break;
+      case 4: edges.insert(edges.end(), {{n[0], n[1]}, {n[1], n[2]}, {n[2], n[3]}, {n[3], n[0]}}); break;
+      case 8:
+        for (int k = 0; k < 4; ++k)
+          edges.insert(edges.end(), {{n[k], n[(k + 1) % 4]}, {n[4 + k], n[4 + (k + 1) % 4]}, {n[k], n[k + 4]}});
+        break;
+      default: ADD_FAILURE() << "element type " << r[1];
+    }
+  }
+  return edges;
+}
+
+// A view set before the first plot reaches the page of a run without a desktop as it does
+// on a desktop. The view plane "(xy)" or "-(xy)" is a parallel view along z, from above or
+// from below: every edge on the page is the edge of an element seen so (x to the right,
+// y upwards or downwards), and every edge that does not stand along z is on it. (Without a
+// desktop the structure had not been framed before the first plot, the plane was set on a
+// view of no size and lost: the page showed the default view.)
+TEST_F(PostscriptDemo, AViewPlaneSetBeforeTheFirstPlotReachesThePage) {
+  for (const auto& [plane, ysign] : {std::pair{1, 1.0}, std::pair{4, -1.0}}) {
+    SCOPED_TRACE(plane);
+    restart(false);
+    replay("plane.dem", "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./ps.fes \n#drehung $x " +
+                            std::to_string(plane) + " \n#postscript _1 1 _2 1 0 _3 ./plane.ps \n" +
+                            plotline(0, "1.00", 0, 0, 1, 1, 0) + "#postscript _1 0 \n");
+    const StructureContainer& f = festruct;
+    ASSERT_EQ(f.elemcount, 4);
+    // The model's points seen along z: (x, y) or (x, -y).
+    auto seen = [&](int32_t node) { return PagePoint{f.coord(node)[0], ysign * f.coord(node)[1]}; };
+    double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
+    for (int32_t j = 1; j <= f.nodecount; ++j)
+      for (int k = 0; k < 2; ++k) {
+        const double v = k == 0 ? seen(j).first : seen(j).second;
+        lo[k] = std::min(lo[k], v);
+        hi[k] = std::max(hi[k], v);
+      }
+    std::vector<std::pair<PagePoint, PagePoint>> drawn;
+    double plo[2] = {1e30, 1e30}, phi[2] = {-1e30, -1e30};
+    for (const std::vector<PagePoint>& path : pagepaths(lastimage(readfile(path("plane.ps"))))) {
+      for (std::size_t k = 0; k < path.size(); ++k) {
+        plo[0] = std::min(plo[0], path[k].first), phi[0] = std::max(phi[0], path[k].first);
+        plo[1] = std::min(plo[1], path[k].second), phi[1] = std::max(phi[1], path[k].second);
+        if (k > 0) drawn.push_back({path[k - 1], path[k]});
+      }
+    }
+    ASSERT_FALSE(drawn.empty());
+    // One scale for both directions: the page's box is the model's seen along z.
+    const double scale = (phi[0] - plo[0]) / (hi[0] - lo[0]);
+    EXPECT_NEAR(phi[1] - plo[1], scale * (hi[1] - lo[1]), 2.0);
+    auto onpage = [&](int32_t node) {
+      const PagePoint p = seen(node);
+      return PagePoint{plo[0] + scale * (p.first - lo[0]), plo[1] + scale * (p.second - lo[1])};
+    };
+    auto near = [](const PagePoint& a, const PagePoint& b) {
+      return std::abs(a.first - b.first) <= 2.0 && std::abs(a.second - b.second) <= 2.0;
+    };
+    auto same = [&](const std::pair<PagePoint, PagePoint>& d, const PagePoint& a, const PagePoint& b) {
+      return (near(d.first, a) && near(d.second, b)) || (near(d.first, b) && near(d.second, a));
+    };
+    const std::vector<std::pair<int32_t, int32_t>> edges = elementedges(f);
+    for (const auto& d : drawn)
+      EXPECT_TRUE(std::any_of(edges.begin(), edges.end(), [&](const auto& e) { return same(d, onpage(e.first), onpage(e.second)); }))
+          << d.first.first << " " << d.first.second << " - " << d.second.first << " " << d.second.second;
+    for (const auto& [a, b] : edges) {
+      if (near(onpage(a), onpage(b))) continue;  // along z: a point
+      EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const auto& d) { return same(d, onpage(a), onpage(b)); }))
+          << a << " " << b;
+    }
+  }
+}
+
+// The other view lines before the first plot: the page of a run without a desktop is the
+// page of a run that made its GL context at start, as a desktop does.
+TEST_F(PostscriptDemo, ViewLinesBeforeTheFirstPlotActAsOnADesktop) {
+  const char* const lines[] = {
+      "#drehung $s _1 12 9 10 18 _2 120 90 60 \n",
+      "#drehung $x 6 \n#drehung $m _4 20 -30 10 \n",
+      "#kamera $s _1 10 12 10 _2 270 45 80 \n",
+      "#kamera $p _1 10 10 10 _2 180 30 60 _3 1 0.000000 25.000000 0.0,1.0,0.0 \n",
+      "#kamera $m _4 30.0 60.0 \n",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    std::string pages[2];
+    for (const bool atstart : {false, true}) {
+      restart(atstart);
+      replay("view.dem", std::string("#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./ps.fes \n") + line +
+                             "#postscript _1 1 _2 1 0 _3 ./view.ps \n" + plotline(0, "1.00", 0, 0, 1, 1, 0) +
+                             "#postscript _1 0 \n");
+      pages[atstart] = undatedpostscript(readfile(path("view.ps")));
+    }
+    ASSERT_GT(countof(pages[1], " l"), 10);
+    EXPECT_EQ(pages[0], pages[1]);
+  }
+}
+
+// A structure shown by the command that loads it or makes it current, while a page is
+// open, is the window's picture: the page holds what is plotted into it, here one face
+// plot in the view turned after the command. (The load drew the structure into the page
+// too, in the view before the turn: 72 faces for the 36 of the shell.) The window shows
+// the structure when the page is closed.
+TEST_F(PostscriptDemo, StructuresShownByTheirCommandsStayOutOfThePage) {
+  for (const char* f : {"block.fes", "shell.fes", "strip.mes"})
+    fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/" + f, path(f));
+  const std::string block = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./block \n";
+  struct Case {
+    std::string before, during;
+  };
+  const Case cases[] = {
+      {block, "#loadstruct _1 2 _2 0 0 _3 ./shell \n"},
+      {block + "#loadstruct _1 1 _2 0 0 _3 ./strip \n", "#changestruct _1 1 \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.during);
+    restart(false);
+    replay("shown.dem", c.before + plotline(1, "1.00", 0, 0, 1, 1, 0) + "#postscript _1 1 _2 1 0 _3 ./shown.ps \n" +
+                            c.during + "#kamera $m _4 30.0 60.0 \n" + plotline(1, "1.00", 0, 0, 1, 1, 0) +
+                            "#postscript _1 0 \n");
+    // Plane elements only: one face each.
+    const StructureContainer& s = *currentstruct;
+    ASSERT_GT(s.elemcount, 1);
+    for (int32_t e = 1; e <= s.elemcount; ++e) ASSERT_TRUE(s.row(e)[1] / 10 == 3 || s.row(e)[1] / 10 == 4) << e;
+    const std::string image = lastimage(readfile(path("shown.ps")));
+    EXPECT_EQ(countof(image, "c fill\n"), s.elemcount) << image;
+    // The window: the picture of the structure, as the same plot draws it again.
+    const WindowPicture shown = capturewindow();
+    ASSERT_GT(shown.width, 0);
+    replay("again.dem", plotline(1, "1.00", 0, 0, 1, 1, 0));
+    EXPECT_TRUE(capturewindow().rgba == shown.rgba);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -25,6 +27,7 @@
 #include "cpprout/graphics/plotstruct.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/graphics/windowcapture.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/scalarfieldcmd.h"
@@ -434,11 +437,13 @@ TEST_F(ScalarSheet, VisualizeLines) {
   }
 }
 
-// A Plot of "Constant element color" or "Intersection plane (3 nodes)" writes no line.
+// A Plot of "Constant element color" or "Intersection plane (3 nodes)" writes no line. (The
+// plane's plot asks for three nodes of the plotted structure: the user ends the pick.)
 TEST_F(ScalarSheet, PlotsThatWriteNoLine) {
   load({"t1.txt"});
   opensheet();
   if (HasFatalFailure()) return;
+  vktest::PickScript picks;
   struct Case {
     Tab tab;
     int32_t kind, plot;
@@ -590,6 +595,74 @@ TEST_F(ScalarSheet, ColourBarPlotReplays) {
   play(rec);
   EXPECT_EQ(runfailures(), 0);
   EXPECT_GE(findnameslot("m_palette", 0), 0);
+}
+
+// One label per class bound: a bar of n classes with n + 1 labels names each bound once,
+// from the lower to the upper bound, on the page and in the window. (The step 1 also
+// reached the table's last entry, the top of the box above the classes: the field's
+// largest value raised by a thousandth of its range, "1.00" a second time for the field
+// -1 .. 1.)
+TEST_F(ScalarSheet, ColourBarLabelsEveryClassBoundOnce) {
+  struct Case {
+    float lo, hi;
+    int n;
+  };
+  bool first = true;
+  for (const Case c : {Case{-1, 1, 10}, Case{0, 10, 5}, Case{0, 1, 4}}) {
+    SCOPED_TRACE(c.n);
+    if (!first) {
+      exitprogram();
+      startprogram();
+    }
+    first = false;
+    // The field: the nine node values from the lower to the upper bound.
+    std::string values = "0 1 1\nRange\n\n";
+    for (int k = 0; k < 9; ++k) values += std::to_string(k + 1) + " " + std::to_string(c.lo + (c.hi - c.lo) * k / 8) + "\n";
+    writedemo("range.txt", values);
+    char bounds[80];
+    std::snprintf(bounds, sizeof bounds, "%g,%g,%d", static_cast<double>(c.lo), static_cast<double>(c.hi), c.n);
+    const std::string bar = "#scalarfield 363 $b _1 0 2 " + std::to_string(c.n + 1) + " 0 2 1 _2 2,10,50 _3 20,5 \n _4  \n";
+    ASSERT_EQ(replay(loadlines({"range.txt"}).substr(13) + "#scalarfield 362 $n \n#scalarfield 362 $s 1 _1 0 1.000000 _2  \n" +
+                     "#scalarfield 365 $s _1 20 20 10 40 _2 " + bounds + " _3  _4  _5 1 -1 \n" + bar),
+              0);
+    std::vector<std::string> expected;
+    for (int k = 0; k <= c.n; ++k) {
+      char text[32];
+      const double v = c.lo + static_cast<double>(c.hi - c.lo) * k / c.n;
+      std::snprintf(text, sizeof text, "%.2f", std::abs(v) < 1e-9 ? 0.0 : v);
+      expected.push_back(text);
+    }
+    // The window: the labels stand in the column left of the boxes, one run of rows each.
+    const WindowPicture p = capturewindow();
+    ASSERT_GT(p.width, 0);
+    const int32_t x0 = colorbarsettings.colourbarx * p.width / 100;
+    int runs = 0, last = -10;
+    for (int32_t y = 0; y < p.height; ++y) {
+      bool ink = false;
+      for (int32_t x = x0; x < x0 + 36 && x < p.width && !ink; ++x) {
+        const size_t k = 4 * (static_cast<size_t>(y) * p.width + x);
+        ink = p.rgba[k] == colourtable[drawcolour][0] && p.rgba[k + 1] == colourtable[drawcolour][1] &&
+              p.rgba[k + 2] == colourtable[drawcolour][2];
+      }
+      if (!ink) continue;
+      if (y > last + 2) ++runs;
+      last = y;
+    }
+    EXPECT_EQ(runs, c.n + 1);
+    // The page: the labels' texts from below, evenly spaced.
+    replay("#postscript _1 1 _2 1 0 _3 ./bar.ps \n" + bar + "#postscript _1 0 \n");
+    const std::string page = readfile(path("bar.ps"));
+    const std::string image = page.substr(page.rfind(" scale \n"));
+    const std::regex label(R"(\(([^)]*)\)\n(-?[0-9]+) (-?[0-9]+) m\n)");
+    std::vector<std::string> texts;
+    std::vector<int> heights;
+    for (auto it = std::sregex_iterator(image.begin(), image.end(), label); it != std::sregex_iterator(); ++it) {
+      texts.push_back((*it)[1]);
+      heights.push_back(std::stoi((*it)[3]));
+    }
+    EXPECT_EQ(texts, expected) << image;
+    for (size_t k = 2; k < heights.size(); ++k) EXPECT_NEAR(heights[k] - heights[k - 1], heights[1] - heights[0], 1) << k;
+  }
 }
 
 // Elem Selection: every element selected keeps no array; the scalar side's group IDs give

@@ -74,7 +74,7 @@ TEST_F(AppendTest, IdsShiftOnlyWhenRangesOverlap) {
       {10, 20, {20, 21, 22}},   // above the target's range: kept
       {2147483643, 5, {2147483644, 2147483645, 2147483646}},  // up to the last element ID
       {2147483644, 5, {1, 2, 3}},  // past it: the smallest IDs the target does not hold
-      {2147483646, 2147483646, {1, 2, 3}},
+      {2147483646, 2147483645, {1, 2, 3}},
   };
   for (const Case& c : cases) {
     resetmodelstate();

@@ -105,6 +105,11 @@ TEST(ColourBars, LabelsAndPlaces) {
   for (int32_t k = 0; k < 23; ++k)
     if (flags[static_cast<size_t>(k)]) at.push_back(k);
   EXPECT_EQ(at, (std::vector<int32_t>{1, 6, 11, 16, 21}));
+  // One label per bound of 10 classes (size 13): bounds 1 .. 11, not the top of the box
+  // above them (12).
+  legendlabels(13, 11, flags.data());
+  EXPECT_EQ(std::vector<int32_t>(flags.begin(), flags.begin() + 13),
+            (std::vector<int32_t>{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
   legendlabels(23, 0, flags.data());
   EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 0);
   const struct {

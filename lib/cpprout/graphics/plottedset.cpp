@@ -4,6 +4,7 @@
 
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/postscript.h"
 #include "cpprout/graphics/quickview.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
@@ -53,9 +54,11 @@ void reselectandplot(int32_t type, int32_t samepicture) {
 
 bool picturesfollow() { return !platform::headless() || !platform::headlesscontextpending(); }
 
-void plotwholestructure(int32_t type) {
-  if (!picturesfollow()) return;
-  const int32_t t = type == 2 ? 2 : 1;
+namespace {
+
+// The whole structure of type t (1 or 2) as the plotted set, the view framed anew when the
+// plotted set was of another structure or none; drawn when draw is set.
+void takewholestructure(int32_t t, bool draw) {
   StructureContainer& s = structbytype(t);
   const bool sameframe = plotparams.structtype == t && !plotparams.plotted.empty() && plotparams.elemcount > 0;
   if (s.elemcount <= 0 || !s.hasrows()) {
@@ -64,16 +67,32 @@ void plotwholestructure(int32_t type) {
     plotparams.structtype = t;
     graphicshooks.countvisible();
     // Redrawn only when something was shown (a run that never drew needs no GL).
-    deletelists(nullptr, 1, 1);
+    if (draw) deletelists(nullptr, 1, 1);
     return;
   }
-  deletelists(nullptr, 1, 0);
+  if (draw) deletelists(nullptr, 1, 0);
   const int32_t n = s.elemcount;
   if (static_cast<int32_t>(s.elemselect.size()) < n + 1) s.elemselect.resize(static_cast<size_t>(n) + 1, 0);
   std::fill(s.elemselect.begin() + 1, s.elemselect.begin() + n + 1, 1);
   plotallelements(t);
+  // The view is GL state only: without the context yet it waits for it with the rest.
   if (!sameframe) boxselected(s);
   plotparams.samepicture = 0;
-  plotstructure();
+  if (draw) plotstructure();
   graphicshooks.countvisible();
+}
+
+}  // namespace
+
+void plotwholestructure(int32_t type) {
+  const int32_t t = type == 2 ? 2 : 1;
+  const bool draw = picturesfollow();
+  if (!postscriptmode) {
+    takewholestructure(t, draw);
+    return;
+  }
+  // The window's picture and plot settings take the structure; so do the page's settings,
+  // without a picture: the next plot into the page draws it.
+  drawforwindow([t, draw] { takewholestructure(t, draw); });
+  takewholestructure(t, false);
 }

@@ -9,7 +9,10 @@
 // anew when the picture showed another structure or none. An empty structure leaves the
 // picture empty. For commands whose picture would otherwise lag behind what they changed.
 // No journal line: a replay draws the same.
-// Drawn only where the picture is shown (see picturesfollow).
+// Drawn only where the picture is shown (see picturesfollow); where it is not, the plotted
+// set and the view follow all the same, so that the lines after it act on the view a
+// desktop has. While a PostScript page is written the picture is the window's alone
+// (drawforwindow): the page holds what is plotted into it.
 void plotwholestructure(int32_t type);
 
 // Whether a command's picture follows it now: always on a desktop; in a headless run only

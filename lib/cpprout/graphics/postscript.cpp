@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <ctime>
 #include <string>
 
@@ -71,6 +72,28 @@ void toscreen() {
   }
   showgraphicswindow(true);
 }
+
+}  // namespace
+
+void drawforwindow(const std::function<void()>& draw) {
+  PostScriptOutput& o = graphicsstate.postscriptoutput;
+  if (postscriptmode == 0) {
+    draw();
+    return;
+  }
+  // Output turned on without the window's settings kept (no page set up): nothing is
+  // drawn for the window then.
+  if (!o.screenkept) return;
+  std::swap(plotparams, o.screenparams);
+  postscriptmode = 0;
+  o.forwindow = 1;
+  draw();
+  o.forwindow = 0;
+  postscriptmode = 1;
+  std::swap(plotparams, o.screenparams);
+}
+
+namespace {
 
 // The current time in UTC in the 24-character form "Sun Sep 16 01:03:52 1973" (English
 // names whatever the locale), followed by a line break.

@@ -8,6 +8,7 @@
 #include "cpprout/graphics/commands.h"
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,13 @@ class CmdPostscript : public CommandObject {
 
 // The command object, the last colour written and the print command's interface
 // directory live in the graphics state (state.h).
+
+// Runs draw for the window: while a page is written, with the window's plot settings in
+// force and into the window's lists (the window stays hidden until the page ends), so that
+// nothing of it reaches the page; the page's plot settings are back afterwards. Without
+// page output draw simply runs. For the pictures a command shows by itself (a structure
+// loaded or made current): the page holds what is plotted into it.
+void drawforwindow(const std::function<void()>& draw);
 
 // Closes an open file with its trailer and releases the command (exit path, tests).
 void resetpostscript();

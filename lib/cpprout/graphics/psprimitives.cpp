@@ -561,6 +561,10 @@ void pscolorbar(const ColorBar& bar) {
   if (y0 + hb > g) y0 = g - hb;
   if (x0 + wb > e) x0 = e - wb;
   const int32_t step = (horizontal ? wb : hb) / count;
+  // The boxes are filled in their palette colours as the faces of the field plots are (see
+  // psgray): with the black screen background a grey is turned round on the white paper, so
+  // the box above the classes, white on the screen by default, is black on the page, as the
+  // faces of values above the range are, and a box in the background colour stays unseen.
   for (int32_t i = 0; i < count - 1; ++i) {
     int32_t bx0, bx1, by0, by1;
     if (!horizontal) {

@@ -27,8 +27,7 @@ void initgraphics() {
 void resetpicturesettings() {
   resetplotparams();
   if (plotstructcmd) plotstructcmd->resetsettings();
-  mainview = ViewRecord{};
-  setviewstartvalues(mainview);
+  restartview();
   initcolors();
   drawcolour = 1;
   setbackgroundcolour(0);

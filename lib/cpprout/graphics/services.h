@@ -19,8 +19,9 @@ void followstructure(StructureEvent event, int32_t type);
 // background colour and perspective(1).
 void initgraphics();
 // The settings of the picture back to those of a fresh start: the plot parameter block and
-// the plot command's own settings, the view's start values, the colour palette and the
-// background colour. The window, the fonts and the display lists stay.
+// the plot command's own settings, the view and the view pages as a fresh program has them
+// (restartview), the colour palette and the background colour. The window, the fonts and the
+// display lists stay.
 void resetpicturesettings();
 
 // --- Display lists and layers ----------------------------------------------------------

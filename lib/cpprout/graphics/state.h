@@ -121,6 +121,9 @@ struct PostScriptOutput {
   // the page change them, and the screen keeps the picture it had.
   PlotParams screenparams{};
   int32_t screenkept = 0;
+  // Set while a picture is drawn for the window during page output (drawforwindow): it
+  // goes into the window's lists, and the window stays hidden until the page ends.
+  int32_t forwindow = 0;
   bool operator==(const PostScriptOutput&) const = default;
 };
 // The graphic texts and their command.

@@ -362,7 +362,8 @@ void drawaxes() {
 }
 
 void redraw() {
-  if (postscriptmode || glsurface == nullptr) return;
+  // While a page is written the window is hidden, also when a picture is drawn for it.
+  if (postscriptmode || graphicsstate.postscriptoutput.forwindow || glsurface == nullptr) return;
   if (!quickviewon) waitcursor(1);
   glsurface->makecurrent();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -672,6 +672,20 @@ int32_t view(const char* line, int32_t show) {
   return 0;
 }
 
+void restartview() {
+  mainview = ViewRecord{};
+  setviewstartvalues(mainview);
+  currentview = &mainview;
+  if (viewcmd == nullptr || !viewcmd->camera) return;
+  static_cast<CameraPageValues&>(*viewcmd->camera) = CameraPageValues{};
+  static_cast<RotationPageValues&>(*viewcmd->rotation) = RotationPageValues{};
+  // As the sheet made at start activates its two pages, then the view command's defaults.
+  viewcmd->pageactivated(0);
+  viewcmd->pageactivated(1);
+  viewcmd->camera->defaultcamera();
+  cv().projection = 1;
+}
+
 void rotationdefaultview() {
   ensurepages();
   if (viewcmd->sheet) viewcmd->sheet->activatepage(1);

@@ -20,18 +20,9 @@ class PropertySheet;
 // The six view planes of the Rotation page, index 1..6 (entry 0 unused).
 extern const char* const kViewPlaneTexts[7];
 
-// Logic of the "Camera position" page.
-class ViewPageCamera {
- public:
-  // Controls (null until the sheet exists).
-  platform::Control* sliders[6] = {};  // 1410 x, 1411 y, 1412 z, 1400 phi, 1401 psi, 1402 zoom
-  platform::Control* edits[6] = {};    // 1413 x, 1414 y, 1415 z, 1403 phi, 1404 psi, 1405 zoom
-  platform::Control* upedit = nullptr;        // 1416
-  platform::Control* eyeedit = nullptr;       // 1693
-  platform::Control* distanceedit = nullptr;  // 1421
-  platform::Control* qvbutton = nullptr;      // 1017
-  platform::Control* slotcombo = nullptr;     // 1922
-
+// What the "Camera position" page holds besides its controls; a fresh program's values are
+// these defaults.
+struct CameraPageValues {
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the sheet shown
   int32_t setup = 0;
   std::string uptext;   // at most 29 characters
@@ -46,6 +37,20 @@ class ViewPageCamera {
   // Field texts x, y, z, phi, psi, zoom, up vector, distance (the ninth stays empty).
   std::string stored[3][9];
   std::string fields[9];
+  bool operator==(const CameraPageValues&) const = default;
+};
+
+// Logic of the "Camera position" page.
+class ViewPageCamera : public CameraPageValues {
+ public:
+  // Controls (null until the sheet exists).
+  platform::Control* sliders[6] = {};  // 1410 x, 1411 y, 1412 z, 1400 phi, 1401 psi, 1402 zoom
+  platform::Control* edits[6] = {};    // 1413 x, 1414 y, 1415 z, 1403 phi, 1404 psi, 1405 zoom
+  platform::Control* upedit = nullptr;        // 1416
+  platform::Control* eyeedit = nullptr;       // 1693
+  platform::Control* distanceedit = nullptr;  // 1421
+  platform::Control* qvbutton = nullptr;      // 1017
+  platform::Control* slotcombo = nullptr;     // 1922
 
   void showcamerafields();
   void cameraslidersfromview();
@@ -66,16 +71,9 @@ class ViewPageCamera {
   void setupsliders();
 };
 
-// Logic of the "Rotation" page.
-class ViewPageRotation {
- public:
-  platform::Control* sliders[7] = {};  // 1410 x, 1411 y, 1412 z, 1812 scale, 1395..1397 wx..wz
-  platform::Control* edits[7] = {};    // 1413 x, 1414 y, 1415 z, 1813 scale, 1019..1021 wx..wz
-  platform::Control* planecombo = nullptr;    // 1696
-  platform::Control* qvbutton = nullptr;      // 1017
-  platform::Control* slotcombo = nullptr;     // 1922
-  platform::Control* defaultedit = nullptr;   // 1703
-
+// What the "Rotation" page holds besides its controls; a fresh program's values are these
+// defaults.
+struct RotationPageValues {
   int32_t runmode = 0;
   int32_t setup = 0;
   std::string planetext;  // at most 9 characters
@@ -89,6 +87,18 @@ class ViewPageRotation {
   // Field texts x, y, z, scale, wx, wy, wz and the plane text.
   std::string stored[4][8];
   std::string fields[8];
+  bool operator==(const RotationPageValues&) const = default;
+};
+
+// Logic of the "Rotation" page.
+class ViewPageRotation : public RotationPageValues {
+ public:
+  platform::Control* sliders[7] = {};  // 1410 x, 1411 y, 1412 z, 1812 scale, 1395..1397 wx..wz
+  platform::Control* edits[7] = {};    // 1413 x, 1414 y, 1415 z, 1813 scale, 1019..1021 wx..wz
+  platform::Control* planecombo = nullptr;    // 1696
+  platform::Control* qvbutton = nullptr;      // 1017
+  platform::Control* slotcombo = nullptr;     // 1922
+  platform::Control* defaultedit = nullptr;   // 1703
   bool pageexists = false;
 
   void showrotationfields();
@@ -141,6 +151,10 @@ int32_t rotationscaleposition(float scale, float refscale);
 // The view sheet turned to its rotation page, whose "Default" view runs (commands that
 // show a new structure in its default view).
 void rotationdefaultview();
+// The view and the view pages' values as a fresh program starts with them: the start values
+// of the view record, then what the view command's first run sets up (its two pages and the
+// default camera). The sheet and its controls stay as they are.
+void restartview();
 
 // Connects the view pages and the playback caption to the drawing layer's hooks (part of
 // installgraphicshooks).

@@ -170,7 +170,10 @@ void legendlabels(int32_t size, int32_t labels, int32_t* flags) {
   flags[size - 2] = 1;
   if (labels <= 2) return;
   const int32_t step = std::max((size - 2) / (labels - 1), 1);
-  for (int32_t k = step + 1; k < size; k += step) flags[k] = 1;
+  // Only the class bounds 1 .. size - 2 are labelled: entry size - 1 is the top of the box
+  // above the classes (the field's largest value raised by a thousandth of its range), no
+  // bound of the scale, and a step that divides the classes would reach it.
+  for (int32_t k = step + 1; k <= size - 2; k += step) flags[k] = 1;
 }
 
 void showlegend() {

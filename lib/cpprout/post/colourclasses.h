@@ -43,7 +43,8 @@ void showlegend();
 void showpaletterange(int32_t first, int32_t count);
 
 // The label flags of the legend for a class table of size entries with labels wanted:
-// entries 1 and size - 2, and every step-th from 1 with step (size - 2) / (labels - 1).
+// entries 1 and size - 2, and every step-th from 1 with step (size - 2) / (labels - 1), all
+// of them class bounds (1 .. size - 2): one label per bound at most.
 void legendlabels(int32_t size, int32_t labels, int32_t* flags);
 // The label step of a palette range of m entries.
 int32_t palettelabelstep(int32_t m);
