@@ -25,6 +25,7 @@
 #include "cpprout/selection/state.h"
 #include "cpprout/subdivision/state.h"
 #include "cpprout/vdafs/state.h"
+#include "support/hookwatch.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +87,7 @@ TEST(Hook, RequiredHookCalledEmptyIsLoudOptionalIsSilent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.said) ++hookwatch::expected;  // the empty calls are this test's point
     clearrunfailures();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(c.call(), 0);

@@ -25,6 +25,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/hookwatch.h"
 #include "support/messagecapture.h"
 #include "support/noboxes.h"
 
@@ -414,6 +415,7 @@ TEST_F(SelectionServices, PickServices) {
   festrip(6, {40, 40, 40, 40, 40, 30});
   select({1, 2});
   selectionhooks = SelectionHooks{};
+  hookwatch::expected = 2;  // the two calls below without pickers are the point
   clearrunfailures();
   ::testing::internal::CaptureStderr();
   pickselection(2);

@@ -28,6 +28,9 @@
 
 // A required hook was called while empty (framework/hook.cpp).
 void hookmissing(const char* name);
+// How many times a required hook was called while empty since the process started; no reset
+// clears it (the test programs fail a test during which it grows).
+long hookmissingcalls();
 
 template <class Signature>
 class Hook;
