@@ -59,8 +59,11 @@ Rules (each report names the file and the rule):
   the layers above lib/cpprout and in framework/, everything. An object of lib/cpprout outside
   framework/ without command code references no asking helper at all. In an object with
   command code, a function that asks is reached from the object's command code through
-  calls and references of the object (its data included), or everything in the program that
-  calls it is command code by the same measure. A function nothing in the program calls (its
+  calls and references of the object (its data included), or, in a command's own object
+  (one that defines a handler the command table names), everything in the program that calls
+  it is command code by the same measure; elsewhere a call from another object does not
+  count, so that a command member (an empty one beside a kernel) does not make a kernel that
+  a command calls command code. A function nothing in the program calls (its
   calls inlined into its callers, which are judged with the references they took over, or
   called by the tests only) is not run by the program and passes. No kernel file outside
   commands/, and no header outside framework/ and commands/, includes a dialog, control or
@@ -880,6 +883,7 @@ def asking_findings(layers, present, defined, undefined, cache_dir):
                 or short[o][len("lib/cpprout/"):] in PAGE_FILES | HANDLER_FILES)
 
     commandfile = {o: any(commandname(n) for n in defined[o]) for o in layer_of}
+    handlerfile = {o: any(n in handlers for n in defined[o]) for o in layer_of}
     graphs, reached = {}, {}
 
     def load(objects):
@@ -917,7 +921,13 @@ def asking_findings(layers, present, defined, undefined, cache_dir):
         # Without callers the function is not run by the program: its calls were inlined (the
         # callers hold its references now and are judged by them), or only the tests call it.
         verdict = (True, "")
-        for o2 in others:
+        # Calls from other files count only for a command's own file, one that defines a
+        # handler the command table names: elsewhere a command member (an empty one beside a
+        # kernel, say) would make any function that a command calls command code.
+        if others and not handlerfile[o]:
+            verdict = (False, "%s calls it from another file, and %s defines no command's handler: only "
+                              "its own command code counts" % (short[others[0]], short[o]))
+        for o2 in others if verdict[0] else ():
             if exempt(o2):
                 continue
             if not commandfile[o2]:

@@ -11,7 +11,11 @@ every definition of 40 lines or more is printed and the status is 0.
 
 A definition is a brace block that follows the closing parenthesis of a parameter list (with
 const, noexcept, override, a trailing return type or a constructor's initialisers between)
-at namespace or class scope; the blocks inside it (lambdas, local classes) belong to it.
+at namespace or class scope, operators included (operator==, operator=, operator+=,
+operator(), conversions); the blocks inside it (lambdas, local classes) belong to it. A
+lambda at namespace or class scope (a variable's value, a member's default, an argument of
+an initialiser) is a definition too, from the line that starts its declaration to its
+closing brace, named "<what it initialises> (lambda)".
 Comments, strings and character literals are skipped, and so are preprocessor lines.
 """
 
@@ -89,9 +93,75 @@ def tokens(text):
         i += 1
 
 
+def closing(toks, k, pair="{}"):
+    """Index just past the bracket that closes the one at toks[k] (pair: the opening and the
+    closing bracket)."""
+    depth, m = 1, k + 1
+    while m < len(toks) and depth > 0:
+        depth += (toks[m][1] == pair[0]) - (toks[m][1] == pair[1])
+        m += 1
+    return m
+
+
+def lambda_body(toks, k):
+    """When toks[k] is the "[" that introduces a lambda (after "=", "(", ",", "{", "return",
+    "?" or ":", and no attribute), the index of the brace that opens its body, else None."""
+    if k == 0 or toks[k - 1][1] not in ("=", "(", ",", "{", "return", "?", ":") or \
+            (k + 1 < len(toks) and toks[k + 1][1] == "["):
+        return None
+    m = closing(toks, k, "[]")  # the captures
+    if m < len(toks) and toks[m][1] == "(":  # the parameters
+        m = closing(toks, m, "()")
+    # Specifiers and a trailing return type up to the body.
+    while m < len(toks) and toks[m][1] not in ("{", ";", "}", "(", ")", "=", "["):
+        m += 1
+    return m if m < len(toks) and toks[m][1] == "{" else None
+
+
+def function_name(toks, head_start, opener):
+    """The name of the function whose parameter list opens at toks[opener], with its
+    qualifiers: an operator with its symbol (operator==, operator(), operator bool), and the
+    index of its first token."""
+    first = opener - 1
+    for i in range(head_start, opener):
+        if toks[i][1] == "operator":
+            first = i
+            break
+    if first >= head_start and toks[first][1] == "operator":
+        name = "operator"
+        for t in toks[first + 1:opener]:
+            name += (" " if kind_word(t[1]) and kind_word(name[-1]) else "") + t[1]
+    else:
+        name = toks[first][1] if first >= head_start else ""
+    qual = []
+    j = first
+    while j - 2 >= head_start and toks[j - 1][1] == "::":
+        qual.insert(0, toks[j - 2][1])
+        j -= 2
+    return "::".join(qual + [name]), first
+
+
+def declared_name(toks, head_start, k):
+    """The name a declaration up to toks[k] declares: the word before its first "=" (outside
+    parentheses), else before its first "("."""
+    depth, call = 0, None
+    for i in range(head_start + 1, k):
+        v = toks[i][1]
+        if v == "=" and depth == 0:
+            return toks[i - 1][1]
+        if v == "(":
+            if depth == 0 and call is None:
+                call = toks[i - 1][1]
+            depth += 1
+        elif v == ")":
+            depth -= 1
+    return call or toks[head_start][1]
+
+
 def definitions(text):
     """(first line, last line, name) of every function definition at namespace or class
-    scope."""
+    scope, and of every lambda there (a variable's value, a member's default, an argument):
+    a lambda is named after what it initialises, "<name> (lambda)"."""
     toks = list(tokens(text))
     out = []
     # The scopes: for each open brace, whether it is a function body (or inside one).
@@ -105,6 +175,14 @@ def definitions(text):
         infunction = any(scopes)
         if not infunction and head_start is None and val not in (";", "}", "{"):
             head_start = k
+        body = lambda_body(toks, k) if val == "[" and not infunction and head_start is not None else None
+        if body is not None:
+            m = closing(toks, body)
+            end = toks[m - 1][2] if m - 1 < len(toks) else toks[-1][2]
+            out.append((toks[head_start][2], end, declared_name(toks, head_start, k) + " (lambda)"))
+            k = m
+            last_close = None
+            continue
         if val == "(":
             paren += 1
         elif val == ")":
@@ -118,8 +196,7 @@ def definitions(text):
             is_body = False
             if not infunction and paren == 0 and last_close is not None and head_start is not None:
                 between = [t[1] for t in toks[last_close + 1:k]]
-                before = [t[1] for t in toks[head_start:last_close]]
-                opener = next((i for i in range(last_close - 1, head_start - 1, -1) if toks[i][1] == "("), None)
+                opener = None
                 depth = 0
                 for i in range(last_close, head_start - 1, -1):
                     v = toks[i][1]
@@ -130,32 +207,19 @@ def definitions(text):
                         if depth == 0:
                             opener = i
                             break
-                name = toks[opener - 1][1] if opener and opener > head_start else ""
+                full, first = function_name(toks, head_start, opener) if opener else ("", head_start)
+                name = full.split("::")[-1]
+                before = [t[1] for t in toks[head_start:max(head_start, first)]]
                 head_words = set(before)
-                if name not in KEYWORDS_BEFORE_PAREN and "=" not in before[:max(0, opener - head_start)] \
+                if opener and opener > head_start and name not in KEYWORDS_BEFORE_PAREN and "=" not in before \
                         and not head_words & {"class", "struct", "namespace", "enum", "union"} - {name} \
                         and all(v in ("const", "noexcept", "override", "final", "mutable", "->", "::", "&", "&&", "*",
                                       "<", ">", ",", ":", "(", ")", "{", "}", "=", "default", "delete")
                                 or kind_word(v) for v in between):
-                    is_body = True
                     # Constructor initialisers and trailing return types are part of the head.
-                    qual = []
-                    j = opener - 1
-                    while j - 2 >= head_start and toks[j - 1][1] == "::":
-                        qual.insert(0, toks[j - 2][1])
-                        j -= 2
-                    full = "::".join(qual + [name])
-                    start = toks[head_start][2]
-                    depth = 1
-                    m = k + 1
-                    while m < len(toks) and depth > 0:
-                        if toks[m][1] == "{":
-                            depth += 1
-                        elif toks[m][1] == "}":
-                            depth -= 1
-                        m += 1
+                    m = closing(toks, k)
                     end = toks[m - 1][2] if m - 1 < len(toks) else toks[-1][2]
-                    out.append((start, end, full))
+                    out.append((toks[head_start][2], end, full))
                     k = m
                     last_close = None
                     head_start = None

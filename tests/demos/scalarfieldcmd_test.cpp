@@ -111,7 +111,7 @@ TEST_F(ScalarfieldCommand, CloseRemovesTheColourBars) {
 
 // The colour bar of "Plot palette" is drawn by the postprocessing once the program runs.
 TEST_F(ScalarfieldCommand, PlotPaletteDrawsTheBar) {
-  ASSERT_TRUE(graphicshooks.showpaletterange);
+  ASSERT_TRUE(graphicshooks.showpaletterange.installed());
   graphicshooks.showpaletterange(0, 255);
   EXPECT_GE(findnameslot("m_palette", 0), 0);
 }

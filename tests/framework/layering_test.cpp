@@ -373,6 +373,24 @@ TEST(Layering, PlantedViolationsFailTheCheck) {
               "int countelems(const Structure& s) { warnid(5); return s.count; }\n"}},
        "question or warning box in a kernel function: countelems(Structure const&) calls warnid(int)",
        "lib/cpprout/model/structure.cpp"},
+      // The empty member makes the file one with command code, and a command of another
+      // file calls the model function that asks: no command's own file, so no command code.
+      {"kernel with an empty command member, asking for a model function a command runs",
+       {{"lib/cpprout/model/structure.h",
+         "#pragma once\n#include \"cpprout/framework/messages.h\"\nstruct Structure { int count = 0; };\n"
+         "int countelems(const Structure& s);\nint recount(const Structure& s);\n"},
+        {"lib/cpprout/model/structure.cpp",
+         up + "namespace platform {\nint questionbox(const char* text);\n}\n"
+              "struct CmdStructure { void run(); };\nvoid CmdStructure::run() {}\n"
+              "int askcount() { return platform::questionbox(\"Count?\"); }\n"
+              "int countelems(const Structure& s) { return s.count; }\n"
+              "int recount(const Structure& s) { return askcount() == 6 ? s.count : 0; }\n"},
+        {"lib/cpprout/post/cmdresults.cpp",
+         "#include \"cpprout/post/results.h\"\n#include \"platform/dialogs.h\"\n"
+         "struct CmdResults { void apply(); };\n"
+         "void CmdResults::apply() { if (recount(Structure{}) > 0) plotresults(Structure{}); else warnid(2); }\n"}},
+       "question or warning box in a kernel function: askcount() calls platform::questionbox(char const*)",
+       "lib/cpprout/model/structure.cpp"},
       {"question box declared in a kernel",
        {{"lib/cpprout/model/structure.cpp",
          up + "namespace platform {\nint questionbox(const char* text);\n}\n"

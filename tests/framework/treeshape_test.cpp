@@ -77,16 +77,47 @@ TEST(FunctionLengths, PlantedLongFunctionsAreNamed) {
          return s;
        }() + "};\n",
        {}},
+      // Lambdas outside functions and operators are functions as well.
+      {"a lambda at namespace scope",
+       "#include <functional>\nconst auto step = [](int x) {\n" + statements(150) + "  return x;\n};\n",
+       {"153 lib/x.cpp:2 step (lambda)\n"}},
+      {"a lambda as a member's default",
+       "struct Panel {\n  std::function<int(int)> onclick = [](int x) {\n" + statements(150) + "    return x;\n  };\n};\n",
+       {"153 lib/x.cpp:2 onclick (lambda)\n"}},
+      {"a lambda handed to a namespace-scope initialiser",
+       "static const int registered = enrol(3, [] {\n  int x = 0;\n" + statements(150) + "  return x;\n});\n",
+       {"154 lib/x.cpp:1 registered (lambda)\n"}},
+      {"operators whose names hold \"=\"",
+       "struct Row {\n  bool operator==(const Row& o) const {\n  int x = 0;\n" + statements(150) +
+           "    return x == o.x;\n  }\n  Row& operator=(const Row& o) {\n  int x = 0;\n" + statements(151) +
+           "    return *this;\n  }\n};\nRow& operator+=(Row& a, int x) {\n" + statements(160) + "  return a;\n}\n",
+       {"163 lib/x.cpp:312 operator+=\n", "155 lib/x.cpp:156 operator=\n", "154 lib/x.cpp:2 operator==\n"}},
   };
-  for (const Case& c : cases) {
-    fs::remove_all(base);
-    fs::create_directories(base / "lib");
-    std::ofstream(base / "lib/x.cpp") << c.text;
-    const auto [status, out] = functionlengths(base);
-    EXPECT_EQ(status, c.named.empty() ? 0 : 1) << c.name << "\n" << out;
+  // One run over all cases, each in a folder of its own (lib/<case>/x.cpp): its lines of the
+  // report, in the report's order, with the folder taken out of the path.
+  fs::remove_all(base);
+  bool anylong = false;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    fs::create_directories(base / "lib" / std::to_string(i));
+    std::ofstream(base / "lib" / std::to_string(i) / "x.cpp") << cases[i].text;
+    anylong = anylong || !cases[i].named.empty();
+  }
+  const auto [status, out] = functionlengths(base);
+  EXPECT_EQ(status, anylong ? 1 : 0) << out;
+  std::vector<std::string> reported(std::size(cases));
+  std::istringstream lines(out);
+  const std::regex inbase(R"((\d+ lib/)(\d+)/(.*))");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, inbase)) << line;
+    const size_t i = std::stoul(m[2]);
+    ASSERT_LT(i, std::size(cases)) << line;
+    reported[i] += m[1].str() + m[3].str() + "\n";
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
     std::string expected;
-    for (const char* n : c.named) expected += n;
-    EXPECT_EQ(out, expected) << c.name;
+    for (const char* n : cases[i].named) expected += n;
+    EXPECT_EQ(reported[i], expected) << cases[i].name;
   }
   fs::remove_all(base);
 }

@@ -5,6 +5,7 @@
 
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
+#include "cpprout/graphics/plottednodes.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/surface.h"
 #include "model/modelfixture.h"
@@ -37,6 +38,14 @@ class SurfaceTest : public ModelTest {
           if (s.facepointnums[4 * f + k] > 0) pts.insert(s.facepointnums[4 * f + k]);
     return pts;
   }
+  // Two unit quadrilaterals side by side in the plane z = 0 (the FE structure).
+  static StructureContainer& twoflatquads() {
+    StructureContainer& s = makestruct(2, 4, 12, 20);
+    for (int32_t i = 0; i < 6; ++i) node(s, float(i % 3), float(i / 3), 0);
+    elem(s, 40, {1, 2, 5, 4});
+    elem(s, 40, {2, 3, 6, 5});
+    return s;
+  }
   static int32_t facesof(const StructureContainer& s, int32_t e) {
     int32_t n = 0;
     for (int32_t f = 0; f < s.facecount; ++f) n += s.faceelem[f] == e;
@@ -58,10 +67,7 @@ int32_t curvedquad(StructureContainer& s, float x0, float h, int32_t c1, int32_t
 }
 
 TEST_F(SurfaceTest, LinearShellsOneFaceEachCachedUntilTheSelectionChanges) {
-  StructureContainer& s = makestruct(2, 4, 12, 20);
-  for (int32_t i = 0; i < 6; ++i) node(s, float(i % 3), float(i / 3), 0);
-  elem(s, 40, {1, 2, 5, 4});
-  elem(s, 40, {2, 3, 6, 5});
+  StructureContainer& s = twoflatquads();
   ASSERT_EQ(buildsurface(2), 2);
   // The shared side of the flat pair has angle code 0; free sides 3000.
   EXPECT_EQ(s.faceedgecodes[1], 0);
@@ -72,6 +78,27 @@ TEST_F(SurfaceTest, LinearShellsOneFaceEachCachedUntilTheSelectionChanges) {
   s.elemselect[2] = 0;
   EXPECT_EQ(buildsurface(2), 1);
   EXPECT_EQ(s.faceedgecodes[0], 3000);
+}
+
+// The element count is no part of the revision (a command drops an element by cutting the
+// count back): the outer faces and the element centres compare it themselves and are built
+// anew for the element that stays.
+TEST_F(SurfaceTest, CachesSeeTheElementCountCutBackWithoutANewRevision) {
+  StructureContainer& s = twoflatquads();
+  ASSERT_EQ(buildsurface(2), 2);
+  ASSERT_EQ(elementcenters(s, 2)[3 * 2], 1.5f);
+  ASSERT_TRUE(facesvalid(s));
+  const uint64_t revision = s.revision();
+  s.elemcount -= 1;
+  EXPECT_EQ(s.revision(), revision);
+  EXPECT_FALSE(facesvalid(s));
+  EXPECT_EQ(buildsurface(2), 1);
+  EXPECT_EQ(s.faceelem[0], 1);
+  EXPECT_EQ(s.faceedgecodes[1], 3000);  // the shared side is free now
+  const float* centre = elementcenters(s, 2) + 3;
+  EXPECT_EQ(plotparams.centrecount, 1);
+  EXPECT_FLOAT_EQ(centre[0], 0.5f);
+  EXPECT_FLOAT_EQ(centre[1], 0.5f);
 }
 
 // The type asked for decides the structure, whichever one is current.

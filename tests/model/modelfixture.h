@@ -1,5 +1,7 @@
 // Shared fixture of the structure-model tests: every test starts and ends with empty
-// containers, the macro structure current and no hooks.
+// containers, the macro structure current, and the model's hooks as the program has them but
+// for the structure events, which nothing here draws: a stand-in that ignores them (a test
+// that watches them puts its own in).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,12 +14,11 @@ class ModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetmodelstate();
-    modelhooks = ModelHooks();
+    modelhooks.structurechanged = [](StructureEvent, int32_t) {};
     journalstate = JournalState::idle;
   }
   void TearDown() override {
     resetmodelstate();
-    modelhooks = ModelHooks();
     journalstate = JournalState::idle;
   }
   // Appends a row (ID, code, entries...) to a container that has room.

@@ -25,6 +25,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/hookwatch.h"
 #include "support/messagecapture.h"
 #include "support/noboxes.h"
 
@@ -407,18 +408,25 @@ TEST_F(SelectionServices, NodeSets) {
   EXPECT_EQ(selectednodes(), (Set{2, 7}));
 }
 
-// Without pickers the pick services say so and change nothing; with a picker the
-// picked elements or nodes become the selection and are journalled as range lines.
+// Without pickers the pick services are a fault of the program, named on standard error
+// and counted as a failure of the run; with a picker the picked elements or nodes become
+// the selection and are journalled as range lines.
 TEST_F(SelectionServices, PickServices) {
   festrip(6, {40, 40, 40, 40, 40, 30});
   select({1, 2});
   selectionhooks = SelectionHooks{};
-  startrecording();
-  show(pickselection(2));
-  show(picknodeselection(2));
-  EXPECT_EQ(countmessages("Command pickpoints is not available yet"), 2);
-  EXPECT_EQ(selectedelems(), (Set{1, 2}));
-  EXPECT_EQ(stoprecording(), "");
+  hookwatch::expected = 2;  // the two calls below without pickers are the point
+  clearrunfailures();
+  ::testing::internal::CaptureStderr();
+  pickselection(2);
+  picknodeselection(2);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("internal error: hook selectionhooks.pickelements called before it was installed"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("internal error: hook selectionhooks.picknodes called before it was installed"),
+            std::string::npos) << err;
+  EXPECT_EQ(runfailures(), 2);
+  clearrunfailures();
 
   selectionhooks.pickelements = [](StructureContainer& s, int32_t* flags) {
     for (int32_t i = 0; i <= s.elemcount; ++i) flags[i] = (i == 2 || i == 3 || i == 4) ? 1 : 0;
@@ -442,8 +450,8 @@ TEST_F(SelectionServices, PickServices) {
   EXPECT_EQ(selectedelems(), Set{});
   // The reset connects the pick loop again.
   resetselectionstate();
-  EXPECT_TRUE(selectionhooks.pickelements);
-  EXPECT_TRUE(selectionhooks.picknodes);
+  EXPECT_TRUE(selectionhooks.pickelements.installed());
+  EXPECT_TRUE(selectionhooks.picknodes.installed());
 }
 
 // The highlight refuses when the picture shows the other structure, without a box (the

@@ -2,11 +2,14 @@
 // GoogleTest has parsed its flags, so listing the tests needs no display.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "cpprout/commands/dispatcher.h"
+#include "cpprout/framework/hook.h"
 #include "mfcrout/dialogclasses.h"
 #include "platform/application.h"
+#include "support/hookwatch.h"
 
 namespace {
 int gargc = 1;
@@ -28,6 +31,28 @@ class QtEnvironment : public ::testing::Environment {
   }
   void TearDown() override { platform::exitapplication(); }
 };
+
+// A required hook called while empty is a fault of the program (or of a fixture that did not
+// install what the code needs): the test during which it happens fails, and calls outside
+// any test fail the program.
+class HookWatch : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    hookwatch::expected = 0;
+    atstart = hookmissingcalls();
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    const long calls = hookmissingcalls() - atstart;
+    EXPECT_EQ(calls, hookwatch::expected)
+        << "required hooks called before they were installed (their names are on standard error)";
+    withintests += calls;
+  }
+  long outsidetests() const { return hookmissingcalls() - withintests; }
+
+ private:
+  long atstart = 0;
+  long withintests = 0;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,5 +60,13 @@ int main(int argc, char** argv) {
   ::testing::AddGlobalTestEnvironment(new QtEnvironment);
   // The command table and every hook table, as the program fills them at start-up.
   installlibraryhooks();
-  return RUN_ALL_TESTS();
+  auto* watch = new HookWatch;  // the listener list owns it
+  ::testing::UnitTest::GetInstance()->listeners().Append(watch);
+  const int status = RUN_ALL_TESTS();
+  if (watch->outsidetests() > 0) {
+    std::fprintf(stderr, "vornika_test: %ld calls of required hooks before they were installed, outside any test\n",
+                 watch->outsidetests());
+    return 1;
+  }
+  return status;
 }

@@ -52,8 +52,6 @@ int32_t demo(const char* line, int32_t show) {
   return democmd->run(line, show);
 }
 
-void CmdDemo::createdemodlg() { createcommanddialog(dialog, 233, *this); }
-
 int32_t CmdDemo::run(const char* line, int32_t show) {
   // A playback cannot start another one from inside: the player's own lines handle nesting.
   if (line && playing()) {

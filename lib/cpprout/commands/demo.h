@@ -23,7 +23,6 @@ class CmdDemo : public CommandObject {
   void record();  // button 1017
   void close() override;
   void help();
-  void createdemodlg();
   // Plays the file named in filename with the options set by play.
   void playdemo();
 

@@ -19,10 +19,10 @@
 namespace {
 
 void waitcursor(int32_t on) {
-  if (editinghooks.waitcursor) editinghooks.waitcursor(on);
+  editinghooks.waitcursor(on);
 }
 void deletelist(const char* name) {
-  if (editinghooks.deletelist) editinghooks.deletelist(name);
+  editinghooks.deletelist(name);
 }
 
 // The node selection as a cleared array of node capacity + 1 entries.
@@ -267,11 +267,8 @@ int32_t compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldt
         pairs.push_back(v);
       }
     std::copy(marks.begin(), marks.end(), s.nodeselect.begin());
-    if (editinghooks.plotflaggednodes)
-      editinghooks.plotflaggednodes(s.coords.data(), marks.data(), oldcount, "m_temp");
-    if (editinghooks.plotnodepairs)
-      editinghooks.plotnodepairs(s.coords.data(), pairs.data(),
-                                 static_cast<int32_t>(pairs.size() / 2), "m_temp2");
+    editinghooks.plotflaggednodes(s.coords.data(), marks.data(), oldcount, "m_temp");
+    editinghooks.plotnodepairs(s.coords.data(), pairs.data(), static_cast<int32_t>(pairs.size() / 2), "m_temp2");
     msgidf(63267, static_cast<int>(pairs.size()));
     if (oldtonew) std::copy(marks.begin(), marks.end(), oldtonew);
     waitcursor(0);

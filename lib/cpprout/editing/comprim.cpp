@@ -106,8 +106,6 @@ namespace {
 constexpr float kDefaultTolerance = 0.001f;
 }  // namespace
 
-void CmdComprim::createcomprimdlg() { createcommanddialog(dialog, kComprimDialog, *this); }
-
 platform::Dialog* CmdComprim::dialogwindow() const { return dialog.get(); }
 
 int32_t CmdComprim::run(const char* line, int32_t show) {

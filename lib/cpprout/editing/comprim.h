@@ -23,8 +23,6 @@ class CmdComprim : public CommandObject {
   ~CmdComprim() override;
 
   int32_t run(const char* line, int32_t show);
-  // Creates dialog 133 once and places it by window slot 1.
-  void createcomprimdlg();
   void apply();            // "Apply" (1): compress with the tolerance
   void plot();             // "Plot" (1140): show the pairs within the tolerance
   void individualnodes();  // "Individual nodes" (1017): merge picked pairs of nodes

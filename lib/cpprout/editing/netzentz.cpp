@@ -214,19 +214,24 @@ void CmdNetzentz::smoothing() {
   if (angle < 5) angle = 30;
   std::vector<int32_t> marks(static_cast<size_t>(s.nodecount) + 1, 0);
   Undistort u;
-  u.rows = s.rowblock.edit().data();
   u.rowwidth = s.rowwidth;
   u.elemflags = elementflags(s);
   u.useflags = 1;
   u.elemcount = s.elemcount;
-  u.coords = s.coords.edit().data();
   u.nodecount = s.nodecount;
   u.anglelimit = static_cast<float>(angle);
   u.lengthfactor = factor;
   u.nodemarks = marks.data();
-  if (!undistort(u) && confirmed(63702)) {
+  // The rows and coordinates are taken for each run right before it: the question between
+  // the runs may redraw, and what the redraw builds from the structure must see the second.
+  auto smooth = [&] {
+    u.rows = s.rowblock.edit().data();
+    u.coords = s.coords.edit().data();
+    return undistort(u);
+  };
+  if (!smooth() && confirmed(63702)) {
     u.evenifnotplane = true;
-    undistort(u);
+    smooth();
   }
   waitcursor(0);
   plotnewelems(type, 1, elementflags(s));

@@ -27,19 +27,6 @@ int32_t commandrunmode(const char* line, int32_t show) {
 }
 
 void createcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
-                         std::function<void(int32_t)> command, std::function<void()> close,
-                         const std::function<void(platform::Dialog&)>& bind, int32_t slot) {
-  if (dialog) return;
-  platform::DialogCallbacks callbacks;
-  callbacks.command = std::move(command);
-  callbacks.close = std::move(close);
-  dialog = platform::Dialog::create(templateid, std::move(callbacks));
-  if (!dialog) return;
-  if (bind) bind(*dialog);
-  placewindow(dialog.get(), slot);
-}
-
-void createcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
                          CommandObject& command, int32_t slot) {
   if (dialog) return;
   dialog = createclassdialog(templateid, command);
@@ -49,13 +36,6 @@ void createcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t temp
 void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
                        CommandObject& command, int32_t slot) {
   createcommanddialog(dialog, templateid, command, slot);
-  if (dialog) dialog->show();
-}
-
-void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
-                       std::function<void(int32_t)> command, std::function<void()> close,
-                       const std::function<void(platform::Dialog&)>& bind, int32_t slot) {
-  createcommanddialog(dialog, templateid, std::move(command), std::move(close), bind, slot);
   if (dialog) dialog->show();
 }
 

@@ -39,23 +39,14 @@ void closecommanddialog(platform::Window* dialog, int32_t runmode, int32_t slot 
 // 1 replaying a line, 2 replaying a line with the dialog shown.
 int32_t commandrunmode(const char* line, int32_t show);
 
-// Creates a command's modeless dialog once from template templateid: buttons go to command,
-// the system close box to close, bind takes the controls, and the new dialog is placed at
-// its window slot. Nothing when the dialog exists or the template cannot be built.
-void createcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
-                         std::function<void(int32_t)> command, std::function<void()> close,
-                         const std::function<void(platform::Dialog&)>& bind, int32_t slot = 1);
 // Creates a command's modeless dialog once through the dialog class installed for the
-// template (see dialogclasses.h) and places it at its window slot.
+// template (see dialogclasses.h) and places it at its window slot. Nothing when the dialog
+// exists or the template cannot be built.
 void createcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
                          CommandObject& command, int32_t slot = 1);
 // createcommanddialog, then shows the dialog.
 void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
                        CommandObject& command, int32_t slot = 1);
-// createcommanddialog, then shows the dialog.
-void showcommanddialog(std::unique_ptr<platform::Dialog>& dialog, int32_t templateid,
-                       std::function<void(int32_t)> command, std::function<void()> close,
-                       const std::function<void(platform::Dialog&)>& bind, int32_t slot = 1);
 
 // 1 after the 63780 warning (with waitingname) when a nested wait is active, else 0.
 int32_t checkopencommand();

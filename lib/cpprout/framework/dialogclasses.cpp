@@ -20,8 +20,6 @@ std::map<int32_t, SheetClass>& sheetclasses() {
 void installdialogclass(const DialogClass& row) { dialogclasses()[row.templateid] = row; }
 void installsheetclass(const SheetClass& row) { sheetclasses()[row.sheetid] = row; }
 
-bool hasdialogclass(int32_t templateid) { return dialogclasses().count(templateid) != 0; }
-
 std::unique_ptr<platform::Dialog> createclassdialog(int32_t templateid, CommandObject& command) {
   const auto it = dialogclasses().find(templateid);
   if (it == dialogclasses().end()) return nullptr;

@@ -41,5 +41,3 @@ void installsheetclass(const SheetClass& row);
 std::unique_ptr<platform::Dialog> createclassdialog(int32_t templateid, CommandObject& command);
 // The same for a property sheet.
 std::unique_ptr<platform::PropertySheet> createclasssheet(int32_t sheetid, CommandObject& command);
-// True when a class is installed for the template (for checks).
-bool hasdialogclass(int32_t templateid);

@@ -1,18 +1,23 @@
-// The hooks of the hook tables: std::functions that also compare. Callables have no equality
-// of their own, so two hooks count as equal when they hold the same kind of target (both
-// empty, or callables of one type); that lets a state struct holding hook tables default its
-// comparison, and a reset be checked against a fresh start.
+// The hooks of the hook tables: a function held privately, called only through the hook, and
+// compared. Callables have no equality of their own, so two hooks count as equal when they
+// hold the same kind of target (both empty, or callables of one type); that lets a state
+// struct holding hook tables default its comparison, and a reset be checked against a fresh
+// start.
 //
 // Two kinds, said where each hook is declared:
 // - Hook: must be installed (installlibraryhooks, commands/dispatcher.h, fills every one at
-//   start-up). Called while empty, it writes "internal error: hook <table>.<member> called
-//   before it was installed" on standard error, the run counts a failure (a headless run
-//   ends with exit status 1), and it answers a value-initialised result. Its declaration
-//   gives the name: Hook<void()> plotelements{"graphicshooks.plotelements"}.
+//   start-up, or its folder's default table). Called while empty, it writes "internal error:
+//   hook <table>.<member> called before it was installed" on standard error, the run counts
+//   a failure (a headless run ends with exit status 1), and it answers a value-initialised
+//   result. Its declaration gives the name: Hook<void()> plotelements{"graphicshooks.plotelements"}.
+//   A caller calls it, never asks first whether it is there: the hook is no std::function
+//   and does not convert to bool, and a std::function made from it holds the hook itself,
+//   so every way to call it passes the check. installed() is for the tests that walk the
+//   tables.
 // - OptionalHook: an observer that may stay empty by design (what only the user interface
-//   has, a test's stand-in); empty, it does nothing and answers a value-initialised result.
-// A hook copied into a plain std::function is wrapped by it (std::function takes any
-// callable), so the copy of an empty hook is not empty; calling it calls the hook.
+//   has, a test's stand-in), said why where it is declared; empty, it does nothing and
+//   answers a value-initialised result, and a caller may ask whether it is there.
+// Both are filled by assigning a callable (nullptr empties them, as a test leaves a stand-in).
 //
 // installedhooks<Table>() holds a table as installlibraryhooks filled it. The state structs
 // start their upward tables from it, so that a reset (a fresh struct) keeps the installed
@@ -23,6 +28,9 @@
 
 // A required hook was called while empty (framework/hook.cpp).
 void hookmissing(const char* name);
+// How many times a required hook was called while empty since the process started; no reset
+// clears it (the test programs fail a test during which it grows).
+long hookmissingcalls();
 
 template <class Signature>
 class Hook;
@@ -30,46 +38,60 @@ template <class Signature>
 class OptionalHook;
 
 template <class R, class... Args>
-class Hook<R(Args...)> : public std::function<R(Args...)> {
+class Hook<R(Args...)> {
+ public:
   using Function = std::function<R(Args...)>;
 
- public:
-  using Function::Function;
-  using Function::operator=;
-  Hook() = default;
   explicit Hook(const char* name) : hookname(name) {}
+  Hook& operator=(Function f) {
+    function = std::move(f);
+    return *this;
+  }
 
   R operator()(Args... args) const {
-    if (!static_cast<bool>(*this)) {
+    if (!function) {
       hookmissing(hookname);
       return R();
     }
-    return Function::operator()(std::forward<Args>(args)...);
+    return function(std::forward<Args>(args)...);
   }
   const char* name() const { return hookname; }
+  bool installed() const { return static_cast<bool>(function); }
 
-  friend bool operator==(const Hook& a, const Hook& b) { return a.target_type() == b.target_type(); }
+  friend bool operator==(const Hook& a, const Hook& b) {
+    return a.function.target_type() == b.function.target_type();
+  }
 
  private:
-  const char* hookname = "(unnamed)";
+  Function function;
+  const char* hookname;
 };
 
 template <class R, class... Args>
-class OptionalHook<R(Args...)> : public std::function<R(Args...)> {
+class OptionalHook<R(Args...)> {
+ public:
   using Function = std::function<R(Args...)>;
 
- public:
-  using Function::Function;
-  using Function::operator=;
+  OptionalHook() = default;
+  OptionalHook& operator=(Function f) {
+    function = std::move(f);
+    return *this;
+  }
 
   R operator()(Args... args) const {
-    if (!static_cast<bool>(*this)) return R();
-    return Function::operator()(std::forward<Args>(args)...);
+    if (!function) return R();
+    return function(std::forward<Args>(args)...);
   }
+  explicit operator bool() const { return static_cast<bool>(function); }
+  // The function it holds, empty when the hook is (to hand it on and put it back later).
+  const Function& held() const { return function; }
 
   friend bool operator==(const OptionalHook& a, const OptionalHook& b) {
-    return a.target_type() == b.target_type();
+    return a.function.target_type() == b.function.target_type();
   }
+
+ private:
+  Function function;
 };
 
 template <class Table>

@@ -60,13 +60,6 @@ void msgtext(const char* text) {
   if (text) appendmessage(text);
 }
 
-void msgtextcopy(const char* text) {
-  if (!text) return;
-  char buf[kMessageBuffer];
-  std::snprintf(buf, sizeof buf, "%s", text);
-  appendmessage(buf);
-}
-
 void appendmessage(const char* text) {
   if (!text) return;
   // A "**" starting within the first five characters marks a message that beeps; the
@@ -168,13 +161,13 @@ void setmessagesink(std::function<void(const std::string&, int)> sink) { message
 MessageEcho setmessageecho(MessageEcho echo) {
   // The hook is handed on as the plain function it holds (converting the hook itself would
   // wrap it, and an empty hook would then look set).
-  MessageEcho previous = static_cast<MessageEcho&&>(messagehooks.echo);
+  MessageEcho previous = messagehooks.echo.held();
   messagehooks.echo = std::move(echo);
   return previous;
 }
 
 MessageEcho sethiddenwarningsink(MessageEcho sink) {
-  MessageEcho previous = static_cast<MessageEcho&&>(messagehooks.hiddenwarning);
+  MessageEcho previous = messagehooks.hiddenwarning.held();
   messagehooks.hiddenwarning = std::move(sink);
   return previous;
 }

@@ -15,7 +15,6 @@ std::string loadtext(int32_t id);
 void msgid(int32_t id);                 // shows the text of id (nothing for id 0 or an empty text)
 void msgidf(int32_t id, ...);           // the text of id as printf format with the arguments
 void msgtext(const char* text);         // shows the text
-void msgtextcopy(const char* text);     // shows a copy of the text (at most 499 characters)
 void appendmessage(const char* text);   // appends to the message window (beep marker, limits)
 void soundbeep();
 void setmessagetext(const char* text);  // replaces the whole message-window text

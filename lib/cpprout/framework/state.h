@@ -128,7 +128,8 @@ struct FrameworkState {
   int32_t runfailurecount = 0;
   int32_t lastfileerror = 0;
   int32_t playedmarks[kCommandSlots] = {};
-  OptionalHook<bool(int32_t slot, const char* line, int32_t show)> standinhandler{};  // tests' stand-in
+  // Optional by design: a test's stand-in for a command's handler; the program leaves it empty.
+  OptionalHook<bool(int32_t slot, const char* line, int32_t show)> standinhandler{};
   // --- Message window ----------------------------------------------------------------------
   std::string messagetext{};
   MessageHooks messagehooks{};

@@ -59,6 +59,6 @@ void releaseplottedstructure(int32_t type) {
   if (plotparams.plotted.empty() && plotparams.elemcount == 0) return;
   dropplottedset();
   plotparams.elemcount = 0;
-  if (graphicshooks.countvisible) graphicshooks.countvisible();
+  graphicshooks.countvisible();
   deletelists(nullptr, 1, 1);
 }

@@ -57,7 +57,7 @@ void reselectandplot(int32_t type, int32_t samepicture) {
     }
   }
   plotstructure();
-  if (graphicshooks.countvisible) graphicshooks.countvisible();
+  graphicshooks.countvisible();
 }
 
 void showstructureread(int32_t type) {
@@ -84,7 +84,7 @@ void takewholestructure(int32_t t, bool draw) {
     dropplottedset();
     plotparams.elemcount = 0;
     plotparams.structtype = t;
-    if (graphicshooks.countvisible) graphicshooks.countvisible();
+    graphicshooks.countvisible();
     // Redrawn only when something was shown (a run that never drew needs no GL).
     if (draw) deletelists(nullptr, 1, 1);
     return;
@@ -98,7 +98,7 @@ void takewholestructure(int32_t t, bool draw) {
   if (!sameframe) boxselected(s);
   plotparams.samepicture = 0;
   if (draw) plotstructure();
-  if (graphicshooks.countvisible) graphicshooks.countvisible();
+  graphicshooks.countvisible();
 }
 
 }  // namespace

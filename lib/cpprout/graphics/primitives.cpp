@@ -576,11 +576,6 @@ void plottempnodes(const float* points, const int32_t* flags, int32_t count, int
   closeandredraw();
 }
 
-void plotnodesnamed(const char* name, const float* points, int32_t count, int32_t colour) {
-  setlistnamebuf(name);
-  plottempnodes(points, nullptr, count, colour);
-}
-
 void plotnodesinlist(const char* name, int32_t mode, const float* points, const int32_t* flags,
                      int32_t count, int32_t colour) {
   if (mode < 0) {
@@ -736,7 +731,7 @@ void initplot(int32_t type) {
     plotparams.plotted.assign(s.elemcount + 1, 0);
     for (int32_t i = 1; i <= s.elemcount && i < static_cast<int32_t>(s.elemselect.size()); ++i)
       plotparams.plotted[i] = s.elemselect[i];
-    if (graphicshooks.countvisible) graphicshooks.countvisible();
+    graphicshooks.countvisible();
     plotparams.centres.clear();
     plotparams.centrecount = 0;
     if (currentview == nullptr) currentview = &mainview;

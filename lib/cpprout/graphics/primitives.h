@@ -78,7 +78,6 @@ void drawsquare(const float* point, float size);
 void opentemplist();
 void plotpoints(const char* name, int32_t mode, const float* points, const int32_t* flags,
                 int32_t count, int32_t colour, float size);
-void plotnodesnamed(const char* name, const float* points, int32_t count, int32_t colour);
 void plotnodesinlist(const char* name, int32_t mode, const float* points, const int32_t* flags,
                      int32_t count, int32_t colour);
 void plotnodepolyline(const float* points, const int32_t* nodes, int32_t count, int32_t mode,

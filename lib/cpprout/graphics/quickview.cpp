@@ -17,10 +17,7 @@
 
 namespace {
 void buttons(const char* english, const char* german) {
-  if (graphicshooks.quickviewbuttons) graphicshooks.quickviewbuttons(languageflag ? english : german);
-}
-void call(const std::function<void()>& f) {
-  if (f) f();
+  graphicshooks.quickviewbuttons(languageflag ? english : german);
 }
 }  // namespace
 
@@ -36,7 +33,7 @@ void plotstructure() {
   StructureContainer& s = type == 1 ? macrostruct : type == 2 ? festruct : scratchstruct;
   if (s.elemcount <= 0) return;
   if (!quickviewon) waitcursor(1);
-  if (postscriptmode) call(graphicshooks.psaxes);
+  if (postscriptmode) graphicshooks.psaxes();
   if (!quickviewon) {
     const int32_t n = s.elemcount;
     std::vector<int32_t>& set = plotparams.plotted;
@@ -55,7 +52,7 @@ void plotstructure() {
       std::copy(set.begin(), set.begin() + plotparams.elemcount + 1, s.elemselect.begin());
     }
     fitviewifnone(s);
-    if (type == 1 || type == 2) call(graphicshooks.countvisible);
+    if (type == 1 || type == 2) graphicshooks.countvisible();
     if (static_cast<int32_t>(s.elemcolor.size()) < n + 1) s.elemcolor.assign(n + 1, 0);
     if (static_cast<int32_t>(s.elemlayer.size()) < n + 1) s.elemlayer.assign(n + 1, 0);
   }
@@ -70,13 +67,13 @@ void plotstructure() {
     return;
   }
   if (style == 2)
-    call(graphicshooks.plotsurfaceedges);
+    graphicshooks.plotsurfaceedges();
   else if (style == 1 && plotparams.shrink < 0.95f && !postscriptmode)
-    call(graphicshooks.plotsolidsurface);
+    graphicshooks.plotsolidsurface();
   else if (style == 1 || style == 3 || style == 5)
-    call(graphicshooks.plothiddenline);
+    graphicshooks.plothiddenline();
   else
-    call(graphicshooks.plotelements);
+    graphicshooks.plotelements();
   if (!quickviewon) waitcursor(0);
   if (postscriptmode) msgid(63652);
 }

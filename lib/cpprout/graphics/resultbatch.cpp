@@ -189,8 +189,6 @@ bool nothingkept(const ResultPicture& p) {
 }
 }  // namespace
 
-bool ResultBatch::empty() const { return nothingkept(b_->picture) && b_->block.points.empty(); }
-
 void ResultBatch::keep(int32_t list, bool depth) {
   Build& d = *b_;
   d.close();

@@ -97,7 +97,6 @@ class ResultBatch {
   void polygon(const float* corners, int32_t count, int32_t colour);
   // The banded triangles of the picture (see ResultPicture::Banded), filled by the caller.
   ResultPicture::Banded& banded();
-  bool empty() const;
   // Keeps what was gathered beside the list (replacing what it kept), drawn after the
   // list's own calls; depth: with the depth test. Nothing is kept when nothing was gathered.
   void keep(int32_t list, bool depth);

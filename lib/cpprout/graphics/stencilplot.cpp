@@ -161,8 +161,7 @@ void faceedges(GlCalls& gl, const float* coords, const int32_t* face, const int3
     for (int32_t i = 0; i < sides; ++i) {
       if (codes[i] < 0) continue;
       const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
-      if (faceplothooks.psline3d)
-        faceplothooks.psline3d(point(coords, face[i]), point(coords, face[j]), colour);
+      faceplothooks.psline3d(point(coords, face[i]), point(coords, face[j]), colour);
     }
     return;
   }
@@ -195,24 +194,6 @@ void fillface(int32_t mode, const float* coords, const int32_t* face, const int3
               const float* normals) {
   GlCalls gl;
   fill(gl, mode, coords, face, colours, normals);
-}
-
-void plotcolorsegments(const float* segments, int32_t count, const int32_t* colours,
-                       int32_t stencil) {
-  glStencilFunc(GL_ALWAYS, stencil, 1);
-  glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-  GLfloat previous = 1;
-  glGetFloatv(GL_LINE_WIDTH, &previous);
-  const bool widen = facevalues.isolinewidth > 0 && facevalues.isolinewidth != previous;
-  if (widen) glLineWidth(facevalues.isolinewidth);
-  glBegin(GL_LINES);
-  for (int32_t k = 0; k < count; ++k) {
-    setcolor(colours[k]);
-    glVertex3fv(segments + 6 * k);
-    glVertex3fv(segments + 6 * k + 3);
-  }
-  glEnd();
-  if (widen) glLineWidth(previous);
 }
 
 void stencilplot(const FacePlot& plot, const StructureContainer& s) {
@@ -289,8 +270,7 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
                        facevalues.elemhasvalues[e] > 0;
       for (int32_t k = 0; k < 4; ++k) {
         const int32_t p = face[k];
-        if (has && faceplothooks.valuecolorindex && p > 0 &&
-            p < static_cast<int32_t>(facevalues.nodevalues.size()))
+        if (has && p > 0 && p < static_cast<int32_t>(facevalues.nodevalues.size()))
           colours[k] = faceplothooks.valuecolorindex(facevalues.nodevalues[p]);
         else
           colours[k] = facevalues.novaluecolour;
@@ -439,7 +419,7 @@ void plotfaces(const FacePlot& plot) {
     const int32_t* face = faces + 4 * f;
     if (face[2] == 0) continue;
     if (postscriptmode) {
-      if (faceplothooks.psface3d) faceplothooks.psface3d(coords, face, codes + 4 * f, colour);
+      faceplothooks.psface3d(coords, face, codes + 4 * f, colour);
       continue;
     }
     const int32_t n = face[3] == 0 ? 3 : 4;

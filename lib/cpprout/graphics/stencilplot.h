@@ -86,9 +86,6 @@ void plotfaceedges(const float* coords, const int32_t* face, const int32_t* code
 // colour is set only when colorson.
 void fillface(int32_t mode, const float* coords, const int32_t* face, const int32_t* colours,
               const float* normals);
-// Coloured segments (two points of 3 floats each) writing value into the stencil.
-void plotcolorsegments(const float* segments, int32_t count, const int32_t* colours,
-                       int32_t stencil);
 // The shown elements of the current structure shrunk toward their centres (plot style 1
 // with a shrink factor below 0.95) as hidden-line faces; ends with a redraw.
 void plotsolidsurface();

@@ -914,10 +914,6 @@ class Approximation {
 
 }  // namespace
 
-int32_t surface_approx(int32_t intpoints) {
-  return surface_approxtype(currentstructtype, intpoints);
-}
-
 int32_t surface_approxtype(int32_t type, int32_t intpoints) {
   const int32_t stype = type == 1 ? 1 : (type == 3 ? 3 : 2);
   StructureContainer& s = structbytype(stype);
@@ -940,8 +936,7 @@ int32_t buildsurface(int32_t type) {
   const int32_t n = s.elemcount;
   if (n <= 0 || !s.hasrows()) return 0;
   if (static_cast<int32_t>(s.elemselect.size()) < n + 1) s.elemselect.resize(n + 1, 0);
-  const int32_t intpoints =
-      stype == 2 && surfacehooks.integrationpointresults && surfacehooks.integrationpointresults();
+  const int32_t intpoints = stype == 2 && surfacehooks.integrationpointresults();
 
   if (facesvalid(s) && static_cast<int32_t>(s.facekeyselect.size()) == n + 1 &&
       std::equal(s.facekeyselect.begin() + 1, s.facekeyselect.end(), s.elemselect.begin() + 1)) {

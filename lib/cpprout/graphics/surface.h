@@ -36,9 +36,7 @@ void resetsurfacehooks();
 // The face count of the structure of type (1 macro, 3 scratch, else FE), rebuilding the
 // face list when its element count or selection changed.
 int32_t buildsurface(int32_t type);
-// Approximates the current structure (currentstructtype); returns its face count.
-int32_t surface_approx(int32_t intpoints);
-// The same for the structure of type (1, 2 or 3).
+// Approximates the structure of type (1, 2 or 3); returns its face count.
 int32_t surface_approxtype(int32_t type, int32_t intpoints);
 
 // Grid of one quadrilateral (codes 40-47) / triangle (codes 30-37) element on its curved

@@ -35,8 +35,8 @@ ViewRecord& view() {
 }
 
 void refreshpages(bool camera) {
-  if (camera && graphicshooks.refreshcamerapage) graphicshooks.refreshcamerapage();
-  if (graphicshooks.refreshrotationpage) graphicshooks.refreshrotationpage();
+  if (camera) graphicshooks.refreshcamerapage();
+  graphicshooks.refreshrotationpage();
 }
 
 // Translation before the rotations, by axis case (see parallelview).

@@ -192,7 +192,7 @@ void rotateview(int32_t x, int32_t y) {
     lastmouse[1] = y;
     dragturned = 1;
     parallelview(0);
-    if (graphicshooks.refreshrotationpage) graphicshooks.refreshrotationpage();
+    graphicshooks.refreshrotationpage();
     return;
   }
   const int32_t ax = (x - lastmouse[0]) * 180 / glwidth;
@@ -208,7 +208,7 @@ void rotateview(int32_t x, int32_t y) {
   lastmouse[1] = y;
   dragturned = 1;
   perspective(0);
-  if (graphicshooks.refreshcamerapage) graphicshooks.refreshcamerapage();
+  graphicshooks.refreshcamerapage();
 }
 
 void graphicsleftdown(int32_t x, int32_t y) {

@@ -28,8 +28,6 @@ int32_t defmaterial(const char* line, int32_t show) {
   return defmaterialcmd->run(line, show);
 }
 
-void CmdDefmaterial::createdefmaterialdlg() { createcommanddialog(dialog, kTemplate, *this); }
-
 platform::Dialog* CmdDefmaterial::dialogwindow() const { return dialog.get(); }
 
 int32_t CmdDefmaterial::run(const char* line, int32_t show) {

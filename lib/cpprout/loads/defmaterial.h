@@ -31,7 +31,6 @@ class CmdDefmaterial : public CommandObject {
   void close() override;
   void readcontrols();
   void writecontrols();
-  void createdefmaterialdlg();
   platform::Dialog* dialogwindow() const;  // dialog 163, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgMatr

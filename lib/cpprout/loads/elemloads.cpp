@@ -35,8 +35,6 @@ int32_t elemloads(const char* line, int32_t show) {
   return elemloadscmd->run(line, show);
 }
 
-void CmdElemloads::createelemloadsdlg() { createcommanddialog(dialog, kTemplate, *this); }
-
 platform::Dialog* CmdElemloads::dialogwindow() const { return dialog.get(); }
 
 int32_t CmdElemloads::run(const char* line, int32_t show) {

@@ -33,7 +33,6 @@ class CmdElemloads : public CommandObject {
   void close() override;
   void readcontrols();
   void writecontrols();
-  void createelemloadsdlg();
   platform::Dialog* dialogwindow() const;  // dialog 164, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class dlgellast

@@ -51,8 +51,6 @@ int32_t fdruck(const char* line, int32_t show) {
   return fdruckcmd->run(line, show);
 }
 
-void CmdFdruck::createfdruckdlg() { createcommanddialog(dialog, kTemplate, *this); }
-
 platform::Dialog* CmdFdruck::dialogwindow() const { return dialog.get(); }
 
 int32_t CmdFdruck::run(const char* line, int32_t show) {

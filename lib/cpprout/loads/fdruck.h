@@ -43,7 +43,6 @@ class CmdFdruck : public CommandObject {
   void writecontrols();
   // The fields of a line; Plot and Delete add the end of their index range.
   std::string journalfields(char action, int32_t rangeend = 0) const;
-  void createfdruckdlg();
   platform::Dialog* dialogwindow() const;  // dialog 299, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgDruck

@@ -76,8 +76,6 @@ int32_t flast(const char* line, int32_t show) {
   return flastcmd->run(line, show);
 }
 
-void CmdFlast::createflastdlg() { createcommanddialog(dialog, kTemplate, *this); }
-
 platform::Dialog* CmdFlast::dialogwindow() const { return dialog.get(); }
 
 SurfaceLoadDef CmdFlast::definition() const {

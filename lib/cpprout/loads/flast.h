@@ -60,7 +60,6 @@ class CmdFlast : public CommandObject {
   SurfaceLoadDef definition() const;
   // The fields of a line of the action; rangeend < 0 leaves out "_7".
   std::string journalfields(char action, float typedtotal, int32_t rangeend = -1) const;
-  void createflastdlg();
   platform::Dialog* dialogwindow() const;  // dialog 295, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgFlast

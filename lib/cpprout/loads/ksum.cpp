@@ -34,8 +34,6 @@ int32_t ksum(const char* line, int32_t show) {
   return ksumcmd->run(line, show);
 }
 
-void CmdKsum::createksumdlg() { createcommanddialog(dialog, kTemplate, *this); }
-
 platform::Dialog* CmdKsum::dialogwindow() const { return dialog.get(); }
 
 int32_t CmdKsum::run(const char* line, int32_t show) {

@@ -22,7 +22,6 @@ class CmdKsum : public CommandObject {
   void fillindices();
   void close() override;
   void readcontrols();
-  void createksumdlg();
   platform::Dialog* dialogwindow() const;  // dialog 298, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgKSum

@@ -33,8 +33,6 @@ int32_t loadinform(const char* line, int32_t show) {
   return loadinformcmd->run(line, show);
 }
 
-void CmdLoadinform::createloadinformdlg() { createcommanddialog(dialog, kTemplate, *this); }
-
 platform::Dialog* CmdLoadinform::dialogwindow() const { return dialog.get(); }
 
 int32_t CmdLoadinform::run(const char* line, int32_t show) {

@@ -24,7 +24,6 @@ class CmdLoadinform : public CommandObject {
   void close() override;
   void readcontrols();
   void writecontrols();
-  void createloadinformdlg();
   platform::Dialog* dialogwindow() const;  // dialog 166, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgLastInf

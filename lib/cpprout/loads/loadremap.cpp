@@ -33,11 +33,6 @@ void remapall(const NewOf& newof, int32_t largest) {
 
 }  // namespace
 
-void remaploadnodeids(const int32_t* oldtonew, int32_t oldcount) {
-  if (!oldtonew || oldcount < 1) return;
-  remapall([&](int32_t id) { return (id >= 1 && id <= oldcount) ? oldtonew[id] : id; }, oldcount);
-}
-
 void remaploadnodeids(const NodeIdChanges& map) {
   if (map.largest < 1) return;
   remapall(map, map.largest);

@@ -4,13 +4,9 @@
 #include <cstdint>
 #include <unordered_map>
 
-// oldtonew[id] (id = 1..oldcount) is the new ID of the node that had ID id, 0 when that
-// node is gone; IDs above oldcount stay as they are.
-void remaploadnodeids(const int32_t* oldtonew, int32_t oldcount);
-
-// The same renumbering without an array as large as the largest ID: changes[id] is the new
-// ID of id; an ID from 1 to largest that changes does not hold becomes unlisted (-1: keeps
-// its ID); IDs above largest stay as they are.
+// A renumbering of IDs: changes[id] is the new ID of id (0 for a node that is gone: the
+// next check of the assignments drops its loads); an ID from 1 to largest that changes does
+// not hold becomes unlisted (-1: keeps its ID); IDs above largest stay as they are.
 struct NodeIdChanges {
   std::unordered_map<int32_t, int32_t> changes;
   int32_t largest = 0;
@@ -21,6 +17,8 @@ struct NodeIdChanges {
     return it != changes.end() ? it->second : unlisted < 0 ? id : unlisted;
   }
 };
+// Every node ID of the load tables through map (a force's node number counts as an ID up
+// to largest).
 void remaploadnodeids(const NodeIdChanges& map);
 // The element IDs held by the load tables (the element lists of element loads and
 // pressures, cross-section element lists) through map, as remaploadnodeids does for node

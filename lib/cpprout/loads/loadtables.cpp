@@ -169,12 +169,6 @@ void addstretch(std::vector<Stretch>& stretches, std::vector<int32_t>& work,
 
 }  // namespace
 
-int32_t mapnodeids(int32_t* ids, int32_t count, IdLookupCache& cache) {
-  return mapids(ids, count, cache, 1, loadstruct());
-}
-int32_t mapelemids(int32_t* ids, int32_t count, IdLookupCache& cache) {
-  return mapids(ids, count, cache, 2, loadstruct());
-}
 int32_t mapfenodeids(int32_t* ids, int32_t count, IdLookupCache& cache) {
   return mapids(ids, count, cache, 1, festruct);
 }

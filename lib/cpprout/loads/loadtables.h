@@ -24,8 +24,8 @@ void freeelemloads();
 void freesectionvalues();
 void freematerials();  // the 100 material records
 
-// Sorted {ID, index} lookup of the current structure's node or element IDs, built on first
-// use by mapnodeids / mapelemids and shared over a pass; the caller drops it.
+// Sorted {ID, index} lookup of a structure's node or element IDs, built on first use by the
+// mappings of IDs and shared over a pass; the caller drops it.
 struct StructureContainer;
 struct IdLookupCache {
   int32_t kind = 0;  // 0 not built, 1 nodes, 2 elements
@@ -33,12 +33,9 @@ struct IdLookupCache {
   std::vector<int32_t> ids;      // sorted IDs
   std::vector<int32_t> indices;  // their 1-based positions
 };
-// Convert count IDs in place to 1-based indices of the current structure (macro when the
-// current type is 1, else FE): missing IDs become -1, 0 stays 0. Result: missing IDs.
-int32_t mapnodeids(int32_t* ids, int32_t count, IdLookupCache& cache);
-int32_t mapelemids(int32_t* ids, int32_t count, IdLookupCache& cache);
-// The same against the FE structure whatever structure is current (the plots and the
-// selections of the load records).
+// Convert count IDs in place to 1-based indices of the FE structure whatever structure is
+// current (the plots and the selections of the load records): missing IDs become -1, 0
+// stays 0. Result: missing IDs.
 int32_t mapfenodeids(int32_t* ids, int32_t count, IdLookupCache& cache);
 int32_t mapfeelemids(int32_t* ids, int32_t count, IdLookupCache& cache);
 

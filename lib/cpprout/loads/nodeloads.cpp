@@ -151,8 +151,6 @@ int32_t nodeloads(const char* line, int32_t show) {
   return nodeloadscmd->run(line, show);
 }
 
-void CmdNodeloads::createnodeloadsdlg() { createcommanddialog(dialog, kTemplate, *this); }
-
 platform::Dialog* CmdNodeloads::dialogwindow() const { return dialog.get(); }
 
 int32_t CmdNodeloads::run(const char* line, int32_t show) {

@@ -59,7 +59,6 @@ class CmdNodeloads : public CommandObject {
   void writecontrols();
   // The fields of the journal line of action ('s' Apply, 'p' Plot).
   std::string journalfields(char action) const;
-  void createnodeloadsdlg();
   platform::Dialog* dialogwindow() const;  // dialog 174, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgKnlast

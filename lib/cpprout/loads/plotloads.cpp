@@ -55,8 +55,6 @@ int32_t plotloads(const char* line, int32_t show) {
   return plotloadscmd->run(line, show);
 }
 
-void CmdPlotloads::createplotloadsdlg() { createcommanddialog(dialog, kTemplate, *this); }
-
 platform::Dialog* CmdPlotloads::dialogwindow() const { return dialog.get(); }
 
 void plotdistributedforces(int32_t loadset, float vectorlength, int32_t colour, int32_t superimpose,

@@ -32,7 +32,6 @@ class CmdPlotloads : public CommandObject {
   void close() override;
   void readcontrols();
   void writecontrols();
-  void createplotloadsdlg();
   platform::Dialog* dialogwindow() const;  // dialog 165, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgLastPlot

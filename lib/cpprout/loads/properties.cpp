@@ -44,8 +44,6 @@ int32_t properties(const char* line, int32_t show) {
   return propertiescmd->run(line, show);
 }
 
-void CmdProperties::createpropertiesdlg() { createcommanddialog(dialog, kTemplate, *this); }
-
 platform::Dialog* CmdProperties::dialogwindow() const { return dialog.get(); }
 
 int32_t CmdProperties::run(const char* line, int32_t show) {

@@ -30,7 +30,6 @@ class CmdProperties : public CommandObject {
   void writecontrols();
   // Fills the property and material lists.
   void filllists();
-  void createpropertiesdlg();
   platform::Dialog* dialogwindow() const;  // dialog 162, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgProperties

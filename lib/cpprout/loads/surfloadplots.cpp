@@ -259,13 +259,6 @@ void polygonload(LoadPicture& pic, const Vec* sys, const std::array<float, kElem
 
 }  // namespace
 
-int32_t LoadPicture::loadsegments() const {
-  int32_t n = 0;
-  for (const Line& l : lines)
-    if (l.colour != 2) n += static_cast<int32_t>(l.points.size() / 3) - 1;
-  return n;
-}
-
 double quadraticweights(double q1, double q2, double q3, double t) {
   return q1 * t * (t - 1) / 2 - (t * t - 1) * q2 + q3 * t * (t + 1) / 2;
 }

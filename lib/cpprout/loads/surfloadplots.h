@@ -34,7 +34,6 @@ struct LoadPicture {
   std::vector<Marker> markers;
   std::vector<Line> lines;
   std::vector<Hatch> hatches;
-  int32_t loadsegments() const;  // segments drawn in the load colour
 };
 
 // The picture of a surface-load record; false (and nothing) for a record that is no surface

@@ -133,7 +133,6 @@ void appendstructure(AppendStructure& append) {
 
   std::vector<int32_t> map(static_cast<size_t>(nodecount) + 1, 0);
   AppendNodesRecord r;
-  r.coords = s.coords.edit().data();
   r.nodecount = s.nodecount;
   r.newcoords = coords;
   r.map = map.data();
@@ -143,7 +142,11 @@ void appendstructure(AppendStructure& append) {
   r.nodeids = s.nodeids.data();
   r.newids = nodeids;
   r.idflag = (keepnodeids && nodeids) ? 1 : 0;
-  const int32_t newnodecount = nodecount > 0 ? appendnodes(r) : s.nodecount;
+  int32_t newnodecount = s.nodecount;
+  if (nodecount > 0) {
+    r.coords = s.coords.edit().data();  // right before appendnodes writes them
+    newnodecount = appendnodes(r);
+  }
   if (append.nodemap) std::copy(map.begin(), map.end(), append.nodemap);
 
   int32_t e = s.elemcount;

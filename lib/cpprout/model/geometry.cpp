@@ -76,8 +76,6 @@ float trianglenormal(const float* coords, float* out, int32_t a, int32_t b, int3
 
 float vectorlength(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
-float vectornorm(const float* v) { return vectorlength(v); }
-
 float nodedistance(const float* coords, int32_t a, int32_t b) {
   float d[3];
   diff(node(coords, b), node(coords, a), d);

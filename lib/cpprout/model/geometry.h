@@ -19,7 +19,6 @@ float crossvectors(const float* a, const float* b, float* out, int32_t normalise
 float trianglenormal(const float* coords, float* out, int32_t a, int32_t b, int32_t c,
                      int32_t normalise);
 float vectorlength(const float* v);
-float vectornorm(const float* v);
 float nodedistance(const float* coords, int32_t a, int32_t b);
 // Distance of p and q; its square when root is 0.
 float pointdistance(const float* p, const float* q, int32_t root);

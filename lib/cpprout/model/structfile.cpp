@@ -87,8 +87,9 @@ bool readstructbody(const int32_t* header, Read&& read) {
   return ok;
 }
 
-// The read modes of structblockio (2 the whole file, 3 the header alone) with each block of
-// the body handed to read(reader, block, size) in file order.
+// The read modes of a structure file (2 the whole file: readstructblocks; 3 the header
+// alone: structblockio) with each block of the body handed to read(reader, block, size) in
+// file order.
 template <class Read>
 FileResult readstructfileblocks(int32_t mode, const char* name, int32_t* header, Read&& read) {
   int32_t expected[kStructHeaderWords];
@@ -148,21 +149,8 @@ FileResult structblockio(int32_t mode, const char* name, int32_t* header, const 
     if (S > 0) ints(b.coorblock, static_cast<size_t>(kCoordSystemWords) * (S + 1));
     return w.commit() ? FileResult::ok : FileResult::cannotwrite;
   }
-  if (mode != 2 && mode != 3) return FileResult::refused;
-  return readstructfileblocks(mode, name, header, [&b](WordFileReader& r, StructBlock block, size_t n) {
-    switch (block) {
-      case StructBlock::nodeids: return r.ints(b.nodeids, n);
-      case StructBlock::coords: return r.floats(b.coords, n);
-      case StructBlock::rows: return r.ints(b.rows, n);
-      case StructBlock::elemlayers: return r.ints(b.elemlayers, n);
-      case StructBlock::elemcolours: return r.ints(b.elemcolours, n);
-      case StructBlock::layerids: return r.ints(b.layerids, n);
-      case StructBlock::layercolours: return r.ints(b.layercolours, n);
-      case StructBlock::layernames: return r.bytes(b.layernames, n);
-      case StructBlock::coorblock: return r.ints(b.coorblock, n);
-    }
-    return false;
-  });
+  if (mode != 3) return FileResult::refused;
+  return readstructfileblocks(mode, name, header, [](WordFileReader&, StructBlock, size_t) { return false; });
 }
 
 // --- Subdivision file --------------------------------------------------------------------------
@@ -608,8 +596,8 @@ FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool 
            s.elemcolor.size() >= E1;
   StructBlocks b;
   b.nodeids = s.nodeids.empty() ? nullptr : s.nodeids.data();
-  b.coords = s.coords.empty() ? nullptr : s.coords.edit().data();
-  b.rows = s.rowblock.empty() ? nullptr : s.rowblock.edit().data();
+  b.coords = s.coords.empty() ? nullptr : s.coords.data();
+  b.rows = s.rowblock.empty() ? nullptr : s.rowblock.data();
   b.elemlayers = s.elemlayer.empty() ? nullptr : s.elemlayer.data();
   b.elemcolours = s.elemcolor.empty() ? nullptr : s.elemcolor.data();
   b.layerids = layerids.data();

@@ -27,24 +27,26 @@ inline constexpr int32_t kFileCoorSystems = 500;
 // Widest element row a file may carry (polygon rows are the widest the system writes).
 inline constexpr int32_t kFileRowWidthLimit = 4096;
 
-// Arrays of a structure file: sizes as the header gives them. A null array of a block
-// that is present is skipped on reading (and written as zeros).
+// Arrays of a structure file to write: sizes as the header gives them. A null array of a
+// block that is present is written as zeros.
 struct StructBlocks {
-  int32_t* nodeids = nullptr;      // N + 1, slot 0 first
-  float* coords = nullptr;         // 3 (N + 1)
-  int32_t* rows = nullptr;         // (E + 1) W
-  int32_t* elemlayers = nullptr;   // E + 1
-  int32_t* elemcolours = nullptr;  // E + 1
-  int32_t* layerids = nullptr;     // L
-  int32_t* layercolours = nullptr; // L
-  char* layernames = nullptr;      // header word 6 bytes
-  int32_t* coorblock = nullptr;    // 21 (S + 1) words: capacity, 10 reserved, S records, 10 zeros
+  const int32_t* nodeids = nullptr;      // N + 1, slot 0 first
+  const float* coords = nullptr;         // 3 (N + 1)
+  const int32_t* rows = nullptr;         // (E + 1) W
+  const int32_t* elemlayers = nullptr;   // E + 1
+  const int32_t* elemcolours = nullptr;  // E + 1
+  const int32_t* layerids = nullptr;     // L
+  const int32_t* layercolours = nullptr; // L
+  const char* layernames = nullptr;      // header word 6 bytes
+  const int32_t* coorblock = nullptr;    // 21 (S + 1) words: capacity, 10 reserved, S records, 10 zeros
 };
+// Modes 0 and 1 write the blocks, 3 reads the header; the whole read is readstructblocks
+// (mode 2 is refused here).
 FileResult structblockio(int32_t mode, const char* name, int32_t* header, const StructBlocks& b);
 // The blocks of a structure file's body, in file order.
 enum class StructBlock { nodeids, coords, rows, elemlayers, elemcolours, layerids, layercolours, layernames, coorblock };
 class WordFileReader;
-// structblockio's read of the whole file (mode 2) with each block of the body handed to
+// The read of the whole structure file (mode 2) with each block of the body handed to
 // read(reader, block, size) in file order, sizes as StructBlocks gives them (the layer
 // names in bytes): a reader that spreads a block over its own records need not hold it
 // whole. read returns false when its read of the block fails.

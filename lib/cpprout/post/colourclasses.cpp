@@ -24,7 +24,7 @@ void allelementsvisible() {
   scalarselectioncount = elems;
 }
 
-bool arrayvaluesheld() { return scalarfieldhooks.arraydataheld && scalarfieldhooks.arraydataheld(); }
+bool arrayvaluesheld() { return scalarfieldhooks.arraydataheld(); }
 
 }  // namespace
 

@@ -272,8 +272,3 @@ int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text,
   return last < 0 ? -1 : out.count;
 }
 
-int32_t readresultsfile(FormattedRecords& out, int32_t n, const std::string& path, int32_t capacity) {
-  std::string text;
-  if (readtextfile(path, text) != FileResult::ok) return -1;
-  return readresultstext(out, n, text, capacity);
-}

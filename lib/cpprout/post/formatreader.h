@@ -71,7 +71,7 @@ std::string_view formatlistof(std::string_view line);
 // 0); the number read.
 int32_t headerints(std::string_view line, int32_t* values, int32_t max);
 
-// The records of a formatted result file read into ids (one per record, at most capacity)
+// The records of a formatted result file (its text, in memory) read into ids (one per record, at most capacity)
 // and values (n per record; values a record lacks are 0), in memory in proportion to the
 // records found. Returns the number of records read, or -1 (a bad record,
 // the end of the file inside a record, a list that cannot be interpreted (message 63643),
@@ -84,8 +84,6 @@ struct FormattedRecords {
   int32_t count = 0;
   bool truncated = false;
 };
-int32_t readresultsfile(FormattedRecords& out, int32_t n, const std::string& path, int32_t capacity);
-// The same on a file already in memory.
 int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text, int32_t capacity);
 
 // Reads one record (the fields of all its lines) into buffer (n values, zeroed first; the

@@ -93,13 +93,6 @@ void createpoststore() {
   resetscalarfield();
 }
 
-void post_create(int32_t nodecount, const int32_t* nodeids, int32_t elemcount, const int32_t* elemids) {
-  nodecount = std::max(nodecount, 0);
-  elemcount = std::max(elemcount, 0);
-  makestore(nodecount, std::vector<int32_t>(nodeids, nodeids + nodecount + 1), elemcount,
-            std::vector<int32_t>(elemids, elemids + elemcount + 1));
-}
-
 void growpoststore() {
   poststore.capacity += kGrowth;
   // The slots the ".pos" file records grow by ten; the memory behind them at least doubles,

@@ -74,12 +74,10 @@ bool storedkind(int32_t kind);
 int32_t resultentries(const ResultSet& set);
 
 // Makes a new store for the FE structure when it has elements: sorts its elements and
-// nodes by ID, releases all earlier postprocessing data (post_create) and resets the
-// scalar field. Without FE elements there stays no store.
+// nodes by ID, releases all earlier postprocessing data and resets the scalar field. The
+// new store is empty, of capacity 10, with copies of the sorted IDs (index 0 included).
+// Without FE elements there stays no store.
 void createpoststore();
-// A new empty store of capacity 10 with copies of count + 1 IDs of each array (index 0
-// included); an existing store and everything derived from it are released first.
-void post_create(int32_t nodecount, const int32_t* nodeids, int32_t elemcount, const int32_t* elemids);
 // Ten more slots (the memory behind them at least doubles when it runs out).
 void growpoststore();
 // Appends a data set (making the store when there is none): the kind's flags from the

@@ -186,7 +186,7 @@ bool factorupkeep() {
 
 bool noscalardata() {
   if (firstscalarset() >= 0) return false;
-  return !(scalarfieldhooks.arraydataheld && scalarfieldhooks.arraydataheld());
+  return !scalarfieldhooks.arraydataheld();
 }
 
 // The first active scalar set, made active (factor 1) when none is; -1 with 63485.
@@ -504,7 +504,7 @@ int32_t nodescalarfield() {
   scalarfieldrange(fieldrange);
   classbounds[0] = fieldrange.smallest;
   classbounds[1] = fieldrange.largest;
-  if (scalarfieldhooks.buildcolourclasses) scalarfieldhooks.buildcolourclasses();
+  scalarfieldhooks.buildcolourclasses();
   return 1;
 }
 

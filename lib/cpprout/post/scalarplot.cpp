@@ -930,8 +930,7 @@ void plotscalarfield(ScalarPainter* painter) {
     if (postscriptmode) msgid(63652);
   };
   if (style == 13) {
-    if (scalarfieldhooks.beamdiagram) scalarfieldhooks.beamdiagram();
-    else msgid(63486);
+    scalarfieldhooks.beamdiagram();
     done();
     return;
   }
@@ -1050,11 +1049,10 @@ void plotscalarfield(ScalarPainter* painter) {
     case 10:
     case 11:
     case 12: {
-      OptionalHook<void()>& section = style == 7 ? scalarfieldhooks.sectionline
-                              : style == 9 ? scalarfieldhooks.sectionplane
-                                           : scalarfieldhooks.sectiondiagrams;
-      if (section) section();
-      else msgid(63486);
+      const Hook<void()>& section = style == 7 ? scalarfieldhooks.sectionline
+                                    : style == 9 ? scalarfieldhooks.sectionplane
+                                                 : scalarfieldhooks.sectiondiagrams;
+      section();
       break;
     }
     default: break;

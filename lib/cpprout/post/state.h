@@ -28,20 +28,20 @@ struct FieldRange {
   bool operator==(const FieldRange&) const = default;
 };
 
-// What the field computation and the plots ask of parts of the scalar-field sheet that
-// are not always there: optional by design (tests leave some of them out); an unset hook does
-// nothing (answers no). A fresh state has the post folder's own (defaultscalarfieldhooks).
+// What the field computation and the plots ask of parts of the scalar-field sheet and of
+// the section and beam plots, a seam that tests replace. A fresh state has the post
+// folder's own (defaultscalarfieldhooks), which fills every one.
 struct ScalarFieldHooks {
-  OptionalHook<void()> buildcolourclasses;  // rebuild the colour classes from the field
-  OptionalHook<bool()> arraydataheld;       // the array-plot page holds data of its own
+  Hook<void()> buildcolourclasses{"scalarfieldhooks.buildcolourclasses"};  // rebuild the colour classes from the field
+  Hook<bool()> arraydataheld{"scalarfieldhooks.arraydataheld"};  // the array-plot page holds data of its own
   // The section plots (plot kinds 7, 9, 10 to 12) and the beam diagrams (13).
-  OptionalHook<void()> sectionline;
-  OptionalHook<void()> sectionplane;
-  OptionalHook<void()> sectiondiagrams;
-  OptionalHook<void()> beamdiagram;
+  Hook<void()> sectionline{"scalarfieldhooks.sectionline"};
+  Hook<void()> sectionplane{"scalarfieldhooks.sectionplane"};
+  Hook<void()> sectiondiagrams{"scalarfieldhooks.sectiondiagrams"};
+  Hook<void()> beamdiagram{"scalarfieldhooks.beamdiagram"};
   // The page-logic object of a page of the scalar-field sheet (page ids 361 to 369); null
   // for a page that is not built.
-  OptionalHook<std::unique_ptr<ScalarPage>(int32_t pageid)> makescalarpage;
+  Hook<std::unique_ptr<ScalarPage>(int32_t pageid)> makescalarpage{"scalarfieldhooks.makescalarpage"};
   bool operator==(const ScalarFieldHooks&) const = default;
 };
 // The hooks a fresh state starts with: the colour classes of this subsystem.
@@ -182,8 +182,9 @@ struct AnimationFrames {
   // structure was made anew since, the frames go before they would be shown.
   uint64_t structgenerations[2] = {};
   int32_t timerdone = 0;
-  // Shows the picture of one frame (a display list); empty: the graphics window shows it.
-  OptionalHook<void(int32_t list)> showframe{};  // tests' stand-in
+  // Shows the picture of one frame (a display list). Optional by design: a test's stand-in;
+  // empty, the graphics window shows it.
+  OptionalHook<void(int32_t list)> showframe{};
   bool operator==(const AnimationFrames&) const = default;
 };
 

@@ -221,7 +221,7 @@ int32_t pickpoints(const PickPoints& pick) {
   pickresults.assign(static_cast<size_t>(std::abs(capacity)) + 1, 0);
   pickwanted = capacity;
   const int32_t limit = std::min(kPassLimit, std::abs(capacity));
-  if (mode == 0) mode = selectionhooks.pickmodedialog ? selectionhooks.pickmodedialog() : 13;
+  if (mode == 0) mode = selectionhooks.pickmodedialog();
   if (pickboxsize <= 5) pickboxsize = 25;
   if (mode < 11 || mode > 14) {
     pickmode = 0;

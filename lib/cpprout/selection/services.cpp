@@ -11,7 +11,6 @@
 
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/journal.h"
-#include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/graphics/state.h"
@@ -163,10 +162,6 @@ int32_t countselected(StructureContainer& s) {
 int32_t pickselection(int32_t type) {
   StructureContainer& s = selectioncontainer(type);
   if (noelements(s)) return 0;
-  if (!selectionhooks.pickelements) {
-    msgidf(64900, "pickpoints");
-    return countselected(s);
-  }
   int32_t* flags = elementflags(s);
   if (selectionhooks.pickelements(s, flags) == 0) std::fill(flags, flags + s.elemcount + 1, 0);
   journalselection(0);
@@ -188,10 +183,6 @@ int32_t countselectednodes(StructureContainer& s) { return countflags(nodeflags(
 int32_t picknodeselection(int32_t type) {
   StructureContainer& s = selectioncontainer(type);
   if (currentstruct == nullptr || currentstruct->elemcount <= 0) return countselectednodes(s);
-  if (!selectionhooks.picknodes) {
-    msgidf(64900, "pickpoints");
-    return countselectednodes(s);
-  }
   const int32_t count = std::max(s.nodecount, 0);
   int32_t* flags = nodeflags(s);
   std::fill(flags, flags + count + 1, 0);

@@ -22,8 +22,8 @@ class CmdAssignids;
 class CmdInformation;
 class CmdCheckfe;
 
-// The pickers of the pick loop (pickloop.h) from the start; tests may put stand-ins in.
-// An empty entry makes the pick services report that picking is not available.
+// The pickers of the pick loop (pickloop.h) from the start (defaultselectionhooks); tests
+// may put stand-ins in.
 struct SelectionHooks {
   // Picks several elements among the plotted ones of the container: sets the flags
   // (1-based, element count + 1 entries) of the picked elements, clears all others and
@@ -33,10 +33,9 @@ struct SelectionHooks {
   // entries, cleared first); returns the number picked.
   Hook<int32_t(int32_t type, int32_t* results, int32_t capacity)> picknodes{"selectionhooks.picknodes"};
   // The pick-mode dialog (183 "Type of selection"): the chosen mode 11..14, 0 cancelled.
-  // Installed by the interface layer; empty, the pick takes several points (13).
   Hook<int32_t()> pickmodedialog{"selectionhooks.pickmodedialog"};
-  // The wait of one pick pass; empty: the message loop until the window ends the pass.
-  // Tests put synthetic mouse and key events here.
+  // The wait of one pick pass. Optional by design: empty, the message loop runs until the
+  // window ends the pass; tests put synthetic mouse and key events here.
   OptionalHook<void()> pickwait;
   bool operator==(const SelectionHooks&) const = default;
 };

@@ -66,9 +66,9 @@ struct LocalizedPolygon {
 int32_t localizepolygon(LocalizedPolygon& polygon);
 
 // One polygon in its local form (points in its own plane, a local row numbering them) as
-// the routes that mesh it into work arrays take it: the pattern splits below and, of the
-// free meshing, freemeshpolygon and subdividepolygon. Each reads the members its comment
-// names.
+// the routes that mesh it into work arrays take it: the pattern split (polygonpatternmesh)
+// and, of the free meshing, freemeshpolygon and subdividepolygon. Each reads the members its
+// comment names.
 struct LocalPolygonMesh {
   const float* points = nullptr;       // 1-based
   int32_t pointcount = 0;
@@ -82,14 +82,6 @@ struct LocalPolygonMesh {
   int32_t elemcount = 0;               // out (subdividepolygon)
   int32_t nodecount = 0;               // out: nodes written
 };
-
-// Pattern splits of a local five- or six-corner polygon into quadrilateral macro elements
-// that are subdivided by their records. ferows points at the row slot before the first new
-// row (new row k at ferows[k * rowwidth]), fecoords at the node slot before the first new
-// node. Reads points, pointcount, row, rowlength, record, rowwidth, elemroom and noderoom.
-// Result: the number of elements (0 on failure).
-int32_t meshpentagonpattern(LocalPolygonMesh& polygon, int32_t* ferows, float* fecoords);
-int32_t meshhexagonpattern(LocalPolygonMesh& polygon, int32_t* ferows, float* fecoords);
 
 // Orientation of an extruded polygon mesh: rows last + 1 .. last + count of ferows; coords
 // points at the slot before the polygon's first node (its local node k at coords[3k]).

@@ -287,35 +287,3 @@ int32_t polygonpatternmesh(LocalPolygonMesh& polygon, std::vector<int32_t>& rows
   meshquads(g, quads, rows, outwidth, coords, nodes, elems);
   return elems;
 }
-
-namespace {
-
-int32_t writepattern(int32_t kind, LocalPolygonMesh& polygon, int32_t* ferows, float* fecoords) {
-  const int32_t fewidth = polygon.rowwidth;
-  polygon.nodecount = 0;
-  std::vector<int32_t> rows;
-  std::vector<float> coords;
-  LocalPolygonMesh split = polygon;
-  split.kind = kind;
-  split.rowwidth = std::max(fewidth, 8);
-  const int32_t ne = polygonpatternmesh(split, rows, coords);
-  const int32_t nn = split.nodecount;
-  // Too little room: the polygon is refused rather than the caller's arrays replaced.
-  if (ne <= 0 || ne > polygon.elemroom || nn > polygon.noderoom || fewidth < 8) return 0;
-  for (int32_t e = 1; e <= ne; ++e)
-    std::copy(rows.begin() + static_cast<size_t>(e) * fewidth,
-              rows.begin() + static_cast<size_t>(e + 1) * fewidth, ferows + static_cast<size_t>(e) * fewidth);
-  std::copy(coords.begin() + 3, coords.begin() + 3 * (static_cast<size_t>(nn) + 1), fecoords + 3);
-  polygon.nodecount = nn;
-  return ne;
-}
-
-}  // namespace
-
-int32_t meshpentagonpattern(LocalPolygonMesh& polygon, int32_t* ferows, float* fecoords) {
-  return writepattern(5, polygon, ferows, fecoords);
-}
-
-int32_t meshhexagonpattern(LocalPolygonMesh& polygon, int32_t* ferows, float* fecoords) {
-  return writepattern(6, polygon, ferows, fecoords);
-}
