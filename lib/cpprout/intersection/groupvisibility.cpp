@@ -895,6 +895,7 @@ void groupvisibility(CutWork& w) {
       OutlinePair r = q;
       // Outlines whose faces pass through each other are cut by each other.
       if (outlinespass(w, i, r.other) && r.code != -4) r.code = 4;
+      if (w.overlimit()) return;
       rel[static_cast<size_t>(i)].push_back(r);
       rel[static_cast<size_t>(r.other)].push_back({i, convertpair(r.code)});
     }
