@@ -71,15 +71,16 @@ inline bool vertfacestext(const uint8_t* data, size_t size) {
   const std::string name = writeinput(data, size, ".txt");
   VertFacesReport report;
   const FileCount read = read_vertfaces(name, 2, report);
-  const bool ok = read.result == FileResult::ok ? rowsobeytherule(festruct) && festruct.elemcount == read.count
-                                                : festruct.elemcount == 0 && festruct.nodecount == 0;
+  const bool ok = read.result == FileResult::ok
+                      ? rowsobeytherule(festruct) && noflatorrepeated(festruct) && festruct.elemcount == read.count
+                      : festruct.elemcount == 0 && festruct.nodecount == 0;
   resetmodelstate();
   return ok;
 }
 
 // A YUK file: the first byte chooses the triangle mesh (even) or the surface script (odd);
 // every corner of what is accepted names a node, and the structure made of it keeps the
-// row rule.
+// row rule, with no flat element and no repeated ID.
 inline bool yukfile(const uint8_t* data, size_t size) {
   if (size == 0) return true;
   resetmodelstate();
@@ -91,8 +92,11 @@ inline bool yukfile(const uint8_t* data, size_t size) {
   if (readyukfile(name, surface, mesh, report) == FileResult::ok) {
     ok = mesh.stride == 8 && mesh.rows.size() == 8 * static_cast<size_t>(mesh.elemcount()) &&
          mesh.coords.size() == 3 * static_cast<size_t>(mesh.nodecount());
+    // As the command stores it: flat elements left out, repeated IDs renumbered.
+    ReadMeshReport settled;
+    settlereadmesh(mesh, settled);
     storereadmesh(mesh, 8, surface ? 1 : 2);
-    ok = ok && rowsobeytherule(structbytype(surface ? 1 : 2));
+    ok = ok && rowsobeytherule(structbytype(surface ? 1 : 2)) && noflatorrepeated(structbytype(surface ? 1 : 2));
   }
   resetmodelstate();
   return ok;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/framework/demoline.h"
@@ -27,6 +28,7 @@
 #include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/elemtypes.h"
+#include "cpprout/model/macrocheck.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
@@ -184,6 +186,27 @@ inline bool coorsystemsarefinite() {
   return true;
 }
 
+// A structure a foreign mesh became: every element ID once, and no flat element (corners on
+// one point or line, a solid's in one plane; a line from a node to itself).
+inline bool noflatorrepeated(const StructureContainer& s) {
+  std::vector<int32_t> ids;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* row = s.row(e);
+    ids.push_back(row[0]);
+    if (row[1] >= 11 && row[1] <= 29 && s.rowwidth >= 6 && row[4] != 0 && row[4] == row[5]) return false;
+    const int32_t n = std::min(flatcornercount(row[1]), s.rowwidth - 4);
+    const float* corners[8];
+    bool complete = n >= 3;
+    for (int32_t k = 0; k < n && complete; ++k) {
+      complete = row[4 + k] != 0;
+      if (complete) corners[k] = s.coord(std::abs(row[4 + k]));
+    }
+    if (complete && flatelement(row[1], corners)) return false;
+  }
+  std::sort(ids.begin(), ids.end());
+  return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
 // A NASTRAN bulk-data deck into the current (FE) structure: whatever is read keeps the
 // row rule, and every element's entries name nodes.
 inline bool nastrandeck(const uint8_t* data, size_t size) {
@@ -205,7 +228,7 @@ inline bool nastrandeck(const uint8_t* data, size_t size) {
     }
     ok = ok && row[0] > 0 && row[0] <= kMaxElementId && distinct >= std::min(corners, 3);
   }
-  ok = ok && coorsystemsarefinite();
+  ok = ok && noflatorrepeated(festruct) && coorsystemsarefinite();
   resetmodelstate();
   resetmessages();
   return ok;
@@ -227,14 +250,16 @@ inline bool patranfile(const uint8_t* data, size_t size) {
       for (int32_t k = 0; ok && k < e.nodecount; ++k) ok = e.nodes[k] >= 0 && e.nodes[k] <= rec.nodecount;
     }
     if (ok && !rec.nodes.empty()) {
-      patrantostructure(rec);
-      ok = rowsobeytherule(festruct) && coorsystemsarefinite();
+      // No node kept (numbered apart, no element kept): nothing read, the structure as it was.
+      const bool none = patrantostructure(rec) < 0;
+      ok = none ? festruct.nodecount == 0 && festruct.elemcount == 0
+                : rowsobeytherule(festruct) && noflatorrepeated(festruct) && coorsystemsarefinite();
       const int32_t elems = festruct.elemcount, nodes = festruct.nodecount;
       const std::string again = name + ".out";
       rec.elemcount = static_cast<int32_t>(rec.elements.size());
       if (ok && writepatran(again, rec, "fuzz", 0, 0) == FileResult::ok) {
         resetmessages();
-        ok = readpatran(again) == FileResult::ok && festruct.elemcount == elems &&
+        ok = readpatran(again) == (none ? FileResult::empty : FileResult::ok) && festruct.elemcount == elems &&
              festruct.nodecount == nodes;
       }
       std::remove(again.c_str());

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@
 #include "cpprout/vdafs/vdawriter.h"
 #include "cpprout/vdafs/vdfile.h"
 #include "support/appfixture.h"
+#include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
 #include "support/files.h"
 #include "support/testpaths.h"
@@ -730,7 +733,7 @@ TEST_F(BadInputs, NastranDecksAndPicturesSayWhatTheyLeaveOut) {
        read + "#savestruct _1 2 _2 1 _3 ./after \n",
        0,
        {"5 cards refused: an ID or a value is invalid or the points do not fit the card (first: GRID 5)",
-        "3 elements were not read: their corners lie on one or two grid points", "(first: CQUAD4 10)"},
+        "3 elements were not read: their corners lie on one point, on one line or (a solid) in one plane", "(first: CQUAD4 10)"},
        [this] {
          ASSERT_TRUE(readsaved(2, after() + ".fes"));
          EXPECT_EQ(festruct.elemcount, 1);
@@ -744,6 +747,125 @@ TEST_F(BadInputs, NastranDecksAndPicturesSayWhatTheyLeaveOut) {
        1,
        {"The structure is not drawn: it extends over 1e+19, more than a picture can take"},
        [] {}},
+  });
+}
+
+namespace {
+
+// The packets of a PATRAN file by type: the type in columns 1-2 of each header, the data
+// lines it announces in columns 19-26.
+std::map<int, int> patranpackets(const std::string& text) {
+  std::map<int, int> packets;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() < 26) break;
+    ++packets[std::stoi(line.substr(0, 2))];
+    for (int k = std::stoi(line.substr(18, 8)); k > 0; --k) std::getline(in, line);
+  }
+  return packets;
+}
+
+}  // namespace
+
+// The exchange readers on their own files and on decks that were once read in silence:
+// what they pass over is said on standard error and the rest read (exit status 0); a read
+// that reads nothing fails (exit status 1); a read file never takes the project's name.
+TEST_F(BadInputs, ExchangeReadsSayWhatTheyPassOver) {
+  for (const char* name : {"nastranplate.fes", "nastranplate.lqd", "block.fes"}) copyexample(name);
+  const std::string block = readfile(scratch + "/block.fes");
+  const std::string head = "#demovers 60\n#changestruct _1 2 \n";
+  const std::string plate = head + "#loadstruct _1 2 _2 0 0 _3 ./nastranplate \n";
+  const std::string save = "#savestruct _1 2 _2 1 _3 ./after \n";
+  const std::string grids = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
+                            "GRID,5,,0.,0.,1.\nGRID,6,,1.,0.,1.\nGRID,7,,1.,1.,1.\nGRID,8,,0.,1.,1.\n";
+  const std::string flat = grids + "GRID,9,,5.,5.,5.\nGRID,10,,5.,5.,5.\nGRID,11,,5.,5.,5.\nGRID,12,,5.,5.,5.\n"
+                           "CHEXA,1,1,1,2,3,4,1,2\n,3,4\nCTETRA,2,1,1,2,3,3\nCQUAD4,3,1,9,10,11,12\n"
+                           "CHEXA,4,1,1,2,3,4,5,6\n,7,8\nCQUAD4,4,1,5,6,7,8\nENDDATA\n";
+  // A fixed-field line: the name in 8 columns, then the fields right-aligned in width columns.
+  const auto columns = [](const char* name, std::vector<const char*> fields, int width) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%-8s", name);
+    std::string line = buf;
+    for (const char* f : fields) {
+      std::snprintf(buf, sizeof buf, "%*s", width, f);
+      line += buf;
+    }
+    return line + "\n";
+  };
+  const std::string junk = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n" +
+                           columns("GRID", {"5", "", "1.5abc", "0.", "0."}, 8) +
+                           columns("GRID*", {"6", "", "1-2-3", "0."}, 16) + columns("*", {"0."}, 16) +
+                           "GRID,7,,0x1p200,0.,0.\nCQUAD4,1,1,1,2,3,4\nENDDATA\n";
+  const std::string quad = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
+                           "CQUAD4,1,1,1,2,3,4\nENDDATA\n";
+  // Nodes 10, 20, 30 on one line and the triangle on them.
+  std::string patranflat = "25       0       0       1\nflat\n";
+  for (int id = 10; id <= 30; id += 10)
+    patranflat += " 1" + std::string(6, ' ') + std::to_string(id) + "       0       2\n" + std::to_string(id) +
+                  ". 0. 0.\n0G       6       0       0  000000\n";
+  patranflat += " 2       1       3       2       0       0\n       3       0       0\n      10      20      30\n";
+  expectruns({
+      {"the program's own PATRAN file with a force",
+       {},
+       plate + "#patran _1 0 0 0 _2 ./plate.pat \n#patran $r _2 ./plate.pat \n" + save,
+       0,
+       {"1 packets of type 7 (node loads) are not read: the reading takes the nodes, elements and coordinate frames"},
+       [this] {
+         const std::map<int, int> packets = patranpackets(readfile(scratch + "/plate.pat"));
+         ASSERT_EQ(packets.at(7), 1);
+         ASSERT_TRUE(readsaved(2, after() + ".fes"));
+         EXPECT_EQ(festruct.elemcount, packets.at(2));
+         EXPECT_EQ(festruct.nodecount, packets.at(1));
+       }},
+      {"the PATRAN load file alone: nothing read",
+       {},
+       plate + "#patran _1 0 1 0 _2 ./apart.pat \n#patran $r _2 ./apart.pload \n",
+       1,
+       {"packets of type 7 (node loads) are not read", "Not read: "},
+       [] {}},
+      {"a PATRAN file whose only element is flat: nothing read, the structure kept",
+       {{"flat.pat", patranflat}},
+       plate + "#patran $r _2 ./flat.pat \n" + save,
+       1,
+       {"1 elements were not read", "Not read: "},
+       [this] {
+         ASSERT_TRUE(readsaved(2, after() + ".fes"));
+         EXPECT_EQ(festruct.elemcount, 4);
+       }},
+      {"a deck with flat elements and a repeated ID",
+       {{"deck.dat", flat}},
+       head + "#nastran $r _2 ./deck.dat \n" + save,
+       0,
+       {"3 elements were not read: their corners lie on one point, on one line or (a solid) in one plane",
+        "(first: CHEXA 1)", "1 elements repeat the ID of an earlier element (4): they were given new IDs from 5 on"},
+       [this] {
+         ASSERT_TRUE(readsaved(2, after() + ".fes"));
+         ASSERT_EQ(festruct.elemcount, 2);
+         EXPECT_EQ(festruct.row(1)[0], 4);
+         EXPECT_EQ(festruct.row(2)[0], 5);
+       }},
+      {"real fields with text behind the number, in free, small and large field",
+       {{"deck.dat", junk}},
+       head + "#nastran $r _2 ./deck.dat \n" + save,
+       0,
+       {"3 cards refused: an ID or a value is invalid or the points do not fit the card (first: GRID 5)"},
+       [this] {
+         ASSERT_TRUE(readsaved(2, after() + ".fes"));
+         EXPECT_EQ(festruct.nodecount, 4);
+       }},
+      {"a deck read after a project, then a deck written: the project stays",
+       {{"quad.dat", quad}},
+       head + "#loadstruct _1 2 _2 0 0 _3 ./block \n#nastran $r _2 ./quad.dat \n#nastran _1 0 0 0 _2 ./out.dat \n",
+       0,
+       {},
+       [this, &block] {
+         EXPECT_EQ(readfile(scratch + "/block.fes"), block);
+         ASSERT_TRUE(readsaved(2, scratch + "/quad.fes"));
+         EXPECT_EQ(festruct.elemcount, 1);
+         const std::string deck = readfile(scratch + "/out.dat");
+         EXPECT_NE(deck.find("$ Project file: " + scratch + "/quad\n"), std::string::npos) << deck;
+         EXPECT_EQ(countof(deck, "\nGRID, "), 4) << deck;
+       }},
   });
 }
 

@@ -16,6 +16,7 @@
 #include "cpprout/editing/loadsave.h"
 #include "cpprout/editing/sicherung.h"
 #include "cpprout/editing/state.h"
+#include "cpprout/exchange/yukcmd.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -634,4 +635,89 @@ TEST_F(LoadSaveDemo, NamesResolveAgainstTheirOwnDemoAfterNesting) {
   EXPECT_EQ(readfile(path("after.fes")), fes);
   EXPECT_FALSE(fs::exists(path("sub/after.fes")));
   EXPECT_EQ(runfailures(), 0);
+}
+
+namespace {
+
+// A PATRAN file of one quadrilateral on four nodes, as the writer lays it out.
+std::string onequadpatran() {
+  std::string s = "25       0       0       1\nquad\n26       0       0       1       4       1       0       0       0\n"
+                  "Mon Jan 05 10:00:00 2026\n";
+  const char* xy[4] = {"       0.0000000       0.0000000", "       1.0000000       0.0000000",
+                       "       1.0000000       1.0000000", "       0.0000000       1.0000000"};
+  for (int n = 1; n <= 4; ++n)
+    s += " 1       " + std::to_string(n) + "       0       2\n" + xy[n - 1] + "       0.0000000\n0G       6       0       0  000000\n";
+  return s + " 2       1       4       2       0       0\n       4       0       0       0\n       1       2       3       4\n";
+}
+
+}  // namespace
+
+// Every import that replaces the model in memory leaves the project title naming no file
+// of another model: the model is named after the file read, or untitled when a project file
+// of that name exists. The worst that follows, a NASTRAN deck (which first saves the
+// project) and "Save all", then writes beside the file read, never over the project that
+// was loaded before.
+TEST_F(LoadSaveDemo, ImportsLeaveNoTitleOfAnotherModel) {
+  const fs::path examples = fs::path(VORNIKA_SOURCE_DIR) / "examples";
+  for (const char* f : {"bracket.dxf", "bracket.efe", "bracket.efp", "pyramid.txt", "vdafs.vda"})
+    fs::copy_file(examples / f, path(f), fs::copy_options::overwrite_existing);
+  fs::copy_file(examples / "strip.mes", path("proj.mes"), fs::copy_options::overwrite_existing);
+  fs::copy_file(examples / "plate.fes", path("proj.fes"), fs::copy_options::overwrite_existing);
+  const std::string deck = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nCTRIA3,1,1,1,2,3\nENDDATA\n";
+  std::ofstream(path("deck.dat")) << deck;
+  std::ofstream(path("proj.dat")) << deck;  // a deck named as the project
+  std::ofstream(path("quad.pat")) << onequadpatran();
+  std::ofstream(path("tri.yuk")) << "NODE 7 0 0 0 0\nNODE 8 0 1 0 0\nNODE 9 0 0 1 0\nTRI 5 1 2 1 2 3\n";
+  const std::string mes = readfile(path("proj.mes")), fes = readfile(path("proj.fes"));
+  // The lines of examples/vdamesh.dem up to its own save: read, meshed, an FE structure.
+  std::string vdamesh = readfile((examples / "vdamesh.dem").string());
+  vdamesh = vdamesh.substr(vdamesh.find("#VDAFS 760"));
+  vdamesh = vdamesh.substr(0, vdamesh.find("#savestruct"));
+  const struct {
+    const char* name;
+    std::string lines;  // the import (none: yukin is called, with its file dialog answered)
+    const char* title;  // the project title afterwards, in the scratch folder ("": untitled)
+  } cases[] = {
+      {"NASTRAN", "#nastran $r _2 ./deck.dat \n", "deck"},
+      {"PATRAN", "#patran $r _2 ./quad.pat \n", "quad"},
+      {"DXF", "#changestruct _1 1 \n#getautocad $f _4 ./bracket.dxf \n"
+              "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0.000000 _4 ./bracket.dxf _5 2 1 _6 0 _7 0 \n"
+              "#changestruct _1 2 \n", "bracket"},
+      {"ASCII pair", "#loadascii _1 0 0 0 0 0 0 0 0 _2 ./bracket.efp \n", "bracket"},
+      {"Vertices/Faces", "#leserst _1 0 0 0 0 0 0 0 0 _2 ./pyramid.txt \n", "pyramid"},
+      {"VDAFS", vdamesh, "vdafs"},
+      {"YUK", "", "tri"},
+      {"NASTRAN deck named as the project", "#nastran $r _2 ./proj.dat \n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* stem : {"deck", "quad", "bracket", "pyramid", "vdafs", "tri"})
+      for (const char* ext : {".mes", ".fes", ".mut", ".lqd"}) fs::remove(path(std::string(stem) + ext));
+    fs::remove(path("out.dat"));
+    clearrunfailures();
+    play(writedemo("load.dem", "#demovers 60\n#loescheall \n#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./proj \n"
+                               "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./proj \n"));
+    ASSERT_EQ(currentfile, path("proj"));
+    if (c.lines.empty()) {
+      queuepath(path("tri.yuk"));
+      platform::queueheadlessanswer(platform::answeryes);  // "Delete stored FE structure ?"
+      yukin(nullptr, 0);
+    } else {
+      play(writedemo("import.dem", "#demovers 60\n" + c.lines));
+    }
+    EXPECT_EQ(currentfile, *c.title ? path(c.title) : std::string());
+    play(writedemo("write.dem", "#demovers 60\n#changestruct _1 2 \n#nastran _1 0 0 0 _2 ./out.dat \n#saveall \n"));
+    EXPECT_EQ(readfile(path("proj.mes")), mes);
+    EXPECT_EQ(readfile(path("proj.fes")), fes);
+    if (*c.title) {
+      // The deck is written from the files saved under the new title.
+      EXPECT_EQ(runfailures(), 0);
+      EXPECT_TRUE(fs::exists(path(std::string(c.title) + ".fes")));
+      EXPECT_NE(readfile(path("out.dat")).find("$ Project file: " + path(c.title) + "\n"), std::string::npos);
+    } else {
+      // Untitled: the deck asks for a title first, which a headless run cannot give.
+      EXPECT_GE(runfailures(), 1);
+      EXPECT_FALSE(fs::exists(path("out.dat")));
+    }
+  }
 }

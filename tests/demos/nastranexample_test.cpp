@@ -9,15 +9,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cpprout/exchange/assigncheck.h"
 #include "cpprout/exchange/cmdnastran.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/transfer.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
@@ -123,5 +127,99 @@ TEST_F(NastranExample, WritesTheDeckAndReadsItBack) {
   EXPECT_EQ(deck.substr(deck.size() - 9), "$\nENDDATA");
   EXPECT_EQ(festruct.elemcount, 4);
   EXPECT_EQ(festruct.nodecount, 9);
+  EXPECT_EQ(runfailures(), 0);
+}
+
+namespace {
+
+// The data fields of the free-field cards whose name is card (the name and its comma
+// dropped, each field trimmed); a continuation line ("     ,") adds its fields to the card.
+std::vector<std::vector<std::string>> cardsof(const std::string& deck, const std::string& card) {
+  std::vector<std::vector<std::string>> cards;
+  std::istringstream in(deck);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    const bool continued = line.rfind("     ,", 0) == 0;
+    if (!continued) inside = line.rfind(card + ",", 0) == 0;
+    if (!inside) continue;
+    if (!continued) cards.emplace_back();
+    std::istringstream fields(line.substr(line.find(',') + 1));
+    for (std::string f; std::getline(fields, f, ',');) {
+      f.erase(0, f.find_first_not_of(' '));
+      f.erase(f.find_last_not_of(' ') + 1);
+      cards.back().push_back(f);
+    }
+  }
+  return cards;
+}
+
+}  // namespace
+
+// The program's own deck of plain hexahedra and wedges, with constrained grid points, read
+// back: every element comes back, none is said to have blank mid-side nodes, and the
+// constraints of the GRID cards (PS), which the reading leaves out, are counted as the deck
+// holds them.
+TEST_F(NastranExample, OwnDeckOfSolidsReadsBackAsWritten) {
+  // Two hexahedra and two wedges side by side: columns x = 0..3, y = 0..1, z = 0..1.
+  freestruct(2);
+  createstruct(10, 12, 20, 2);
+  StructureContainer& s = festruct;
+  for (int z = 0; z < 2; ++z)
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) demonode(s, static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+  const auto at = [](int x, int y, int z) { return 1 + x + 4 * y + 8 * z; };
+  for (int x = 0; x < 2; ++x)
+    demoelement(s, 80, 1, {at(x, 0, 0), at(x + 1, 0, 0), at(x + 1, 1, 0), at(x, 1, 0), at(x, 0, 1), at(x + 1, 0, 1),
+                           at(x + 1, 1, 1), at(x, 1, 1)});
+  demoelement(s, 60, 1, {at(2, 0, 0), at(3, 0, 0), at(3, 1, 0), at(2, 0, 1), at(3, 0, 1), at(3, 1, 1)});
+  demoelement(s, 60, 1, {at(2, 0, 0), at(3, 1, 0), at(2, 1, 0), at(2, 0, 1), at(3, 1, 1), at(2, 1, 1)});
+  ASSERT_EQ(writestructfile(2, (scratch + "/solids").c_str(), 0, true), FileResult::ok);
+  freestruct(2);
+  currentfile.clear();
+  play(writedemo("solids.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./solids \n"
+                               "#kwahldlg $w _1 1 5 9 13 \n"
+                               "#restrictions $s _1 6 2 1 0 0 0 0 0 0 0.300000 _2 G _3 123456 \n"
+                               "#nastran _1 0 0 0 _2 ./solids.dat \n#nastran $r _2 ./solids.dat \n"));
+  const std::string deck = readfile(scratch + "/solids.dat");
+  const auto hexa = cardsof(deck, "CHEXA"), penta = cardsof(deck, "CPENTA"), grids = cardsof(deck, "GRID");
+  ASSERT_EQ(hexa.size(), 2u) << deck;
+  ASSERT_EQ(penta.size(), 2u) << deck;
+  // The cards as the deck writes them: ID, PID, then the corners alone.
+  for (const auto& c : hexa) EXPECT_EQ(c.size(), 2u + 8u) << deck;
+  for (const auto& c : penta) EXPECT_EQ(c.size(), 2u + 6u) << deck;
+  size_t constrained = 0;
+  for (const auto& g : grids) constrained += g.size() > 6 && !g[6].empty() ? 1 : 0;
+  ASSERT_GT(constrained, 0u) << deck;
+  EXPECT_EQ(festruct.elemcount, static_cast<int32_t>(hexa.size() + penta.size()));
+  EXPECT_EQ(festruct.nodecount, static_cast<int32_t>(grids.size()));
+  EXPECT_EQ(countmessages("blank mid-side"), 0);
+  EXPECT_EQ(countmessages(std::to_string(constrained) + " GRID cards hold constraints (PS) that are not read"), 1);
+  EXPECT_EQ(runfailures(), 0);
+}
+
+// The program's own PATRAN file with a force read back: the nodes and elements come back,
+// the load packets are passed over with a hint, and the write names the file it made as a
+// PATRAN file.
+TEST_F(NastranExample, OwnPatranFileWithForcesReadsBack) {
+  const fs::path examples = fs::path(VORNIKA_SOURCE_DIR) / "examples";
+  for (const char* f : {"nastranplate.fes", "nastranplate.lqd"})
+    fs::copy_file(examples / f, fs::path(scratch) / f, fs::copy_options::overwrite_existing);
+  currentfile.clear();
+  play(writedemo("patran.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./nastranplate \n"
+                               "#patran _1 0 0 0 _2 ./plate.pat \n#patran $r _2 ./plate.pat \n"));
+  const std::string text = readfile(scratch + "/plate.pat");
+  // Packet headers: the type in columns 1-2, the data lines they announce (columns 19-26).
+  std::map<int, int> packets;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    ++packets[std::stoi(line.substr(0, 2))];
+    for (int k = std::stoi(line.substr(18, 8)); k > 0; --k) std::getline(in, line);
+  }
+  ASSERT_GT(packets[7], 0) << text;
+  EXPECT_EQ(festruct.elemcount, packets[2]);
+  EXPECT_EQ(festruct.nodecount, packets[1]);
+  EXPECT_EQ(countmessages("PATRAN file has been created"), 1);
+  EXPECT_EQ(countmessages("NASTRAN file has been created"), 0);
+  EXPECT_EQ(countmessages(std::to_string(packets[7]) + " packets of type 7 (node loads) are not read"), 1);
   EXPECT_EQ(runfailures(), 0);
 }

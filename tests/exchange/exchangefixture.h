@@ -67,7 +67,7 @@ class ExchangeTest : public ModelTest, protected ScratchFolder {
     row(eid + 2, 40, 21, {2, 3, 6, 5});
     row(eid + 3, 40, 21, {4, 5, 8, 7});
     row(eid + 4, 40, 21, {5, 6, 9, 8});
-    row(eid + 5, 30, 11, {3, 9, 6});
+    row(eid + 5, 30, 11, {3, 6, 5});
     row(eid + 6, 80, 60, {10, 11, 14, 13, 1, 2, 5, 4});
     row(eid + 7, 80, 60, {11, 12, 15, 14, 2, 3, 6, 5});
     row(eid + 8, 20, 111, {1, 3, 7});

@@ -33,10 +33,13 @@ const char* kGrids4 =
     "GRID,3,,1.,1.,0.\n"
     "GRID,4,,0.,1.,0.\n";
 
-// A 20-node hexahedron's grid points 1..20 (coordinates are the IDs).
+// Grid points 1..20 at (n, n^2, n^3): no three on one line, no four in one plane, so that
+// no element on distinct points is flat.
 std::string hexgrids() {
   std::string s;
-  for (int n = 1; n <= 20; ++n) s += "GRID," + std::to_string(n) + ",," + std::to_string(n) + ".,0.,0.\n";
+  for (int n = 1; n <= 20; ++n)
+    s += "GRID," + std::to_string(n) + ",," + std::to_string(n) + ".," + std::to_string(n * n) + ".," +
+         std::to_string(n * n * n) + ".\n";
   return s;
 }
 
@@ -329,6 +332,100 @@ TEST_F(NastranRead, DuplicateGridsLocalSystemsAndLongLines) {
   EXPECT_TRUE(saw(64937));
 }
 
+// A real field with text behind its number refuses its GRID in every field format, as an
+// integer field with text refuses its card; NASTRAN's own forms read as they are.
+TEST_F(NastranRead, RealFieldsWithTextBehindTheNumber) {
+  // GRID 5 with x as given, in free, small and large field.
+  const auto grid5 = [](const std::string& x, int format) {
+    if (format == 0) return "GRID,5,," + x + ",0.,0.\n";
+    if (format == 1) return fixed("GRID", {"5", "", x, "0.", "0."});
+    return fixed("GRID*", {"5", "", x, "0."}, 16) + fixed("*", {"0."}, 16);
+  };
+  // The field and the x it reads as; NaN: the field is no number and refuses its GRID.
+  const float refused = std::nanf("");
+  const std::pair<const char*, float> fields[] = {
+      {"1.5abc", refused}, {"1-2-3", refused},   {"0x1p200", refused}, {"1.0E", refused},
+      {"2.5.1", refused},  {"1.5-3", 1.5e-3f},   {"1.5+3", 1500.0f},   {"1.5D-3", 1.5e-3f},
+      {"-.5E2", -50.0f},   {".5", 0.5f},         {"7", 7.0f}};
+  const char* formats[] = {"free", "small", "large"};
+  for (int format = 0; format < 3; ++format) {
+    for (const auto& [text, x] : fields) {
+      SCOPED_TRACE(std::string(formats[format]) + " " + text);
+      resetmodelstate();
+      resetmessages();
+      ASSERT_EQ(readnastran(writefile("g.dat", kGrids4 + grid5(text, format) + "CQUAD4,1,1,1,2,3,4\n")),
+                FileResult::ok);
+      const std::string& m = messagewindowtext();
+      if (std::isnan(x)) {
+        EXPECT_EQ(currentstruct->nodecount, 4);
+        EXPECT_NE(m.find("1 cards refused"), std::string::npos) << m;
+        EXPECT_NE(m.find("(first: GRID 5)"), std::string::npos) << m;
+      } else {
+        ASSERT_EQ(currentstruct->nodecount, 5);
+        EXPECT_EQ(nodeat(*currentstruct, 5), (std::array<float, 3>{x, 0, 0}));
+        EXPECT_EQ(m.find("refused"), std::string::npos) << m;
+      }
+    }
+  }
+}
+
+// Elements without volume or area are left out as those on one or two grid points are: a
+// hexahedron whose top is its bottom, a tetrahedron on three grid points, a quadrilateral on
+// four grid points at one place. Repeated element IDs are renumbered above the largest, in
+// file order, and named; the first keeps its ID.
+TEST_F(NastranRead, FlatElementsAndRepeatedIds) {
+  std::string deck;
+  for (int n = 0; n < 8; ++n)
+    deck += "GRID," + std::to_string(n + 1) + ",," + std::to_string(n % 2) + ".," + std::to_string(n / 2 % 2) + ".," +
+            std::to_string(n / 4) + ".\n";
+  for (int n = 9; n <= 12; ++n) deck += "GRID," + std::to_string(n) + ",,5.,5.,5.\n";
+  deck += "CHEXA,1,1,1,2,4,3,1,2\n,4,3\n"       // top = bottom
+          "CTETRA,2,1,1,2,3,3\n"                 // three grid points
+          "CQUAD4,3,1,9,10,11,12\n"              // four grid points at one place
+          "CTRIA3,6,1,1,2,2\n"                   // two grid points (left out on its card)
+          "CHEXA,4,1,1,2,4,3,5,6\n,8,7\n"
+          "CQUAD4,4,1,1,2,4,3\n"                 // repeats 4
+          "CTRIA3,7,1,5,6,8\n"
+          "CTRIA3,7,1,1,2,4\n"                   // repeats 7
+          "CTRIA3,4,1,1,2,4\n";                  // repeats 4 again
+  ASSERT_EQ(readnastran(writefile("flat.dat", deck)), FileResult::ok);
+  const StructureContainer& s = *currentstruct;
+  ASSERT_EQ(s.elemcount, 5);
+  // The kept elements in file order; the repeated ones take 8, 9, 10 (the largest was 7).
+  const int32_t ids[5] = {4, 8, 7, 9, 10};
+  const int32_t types[5] = {80, 40, 30, 30, 30};
+  for (int32_t e = 1; e <= 5; ++e) {
+    EXPECT_EQ(s.row(e)[0], ids[e - 1]) << e;
+    EXPECT_EQ(s.row(e)[1], types[e - 1]) << e;
+  }
+  const std::string& m = messagewindowtext();
+  EXPECT_NE(m.find("4 elements were not read: their corners lie on one point, on one line or (a solid) in one plane"),
+            std::string::npos) << m;
+  // The first in file order, found flat once the grid points are known, named by its card.
+  EXPECT_NE(m.find("(first: CHEXA 1)"), std::string::npos) << m;
+  EXPECT_NE(m.find("3 elements repeat the ID of an earlier element (4, 7, 4): they were given new IDs from 8 on"),
+            std::string::npos) << m;
+}
+
+// The solids of corners alone are plain elements, not elements with blank mid-side nodes;
+// a solid with some of its mid-side nodes is. The constraints of GRID cards (PS) are said to
+// be left out; the grid points are read.
+TEST_F(NastranRead, PlainSolidsAndGridConstraints) {
+  std::string deck = hexgrids();
+  for (const char* grid : {"GRID,1,", "GRID,2,", "GRID,3,"}) deck.insert(deck.find('\n', deck.find(grid)), ", 0, 123456");
+  deck += "CHEXA,1,1,1,2,3,4,5,6\n,7,8\n"
+          "CPENTA,2,1,1,2,3,4,5,6\n"
+          "CTETRA,3,1,1,2,3,5\n"
+          "CQUAD,4,1,1,2,3,4\n"
+          "CHEXA,5,1,1,2,3,4,5,6\n,7,8,9,10,11,12\n";  // four of its mid-side nodes
+  ASSERT_EQ(readnastran(writefile("solids.dat", deck)), FileResult::ok);
+  ASSERT_EQ(currentstruct->elemcount, 5);
+  const std::string& m = messagewindowtext();
+  EXPECT_NE(m.find("1 elements have blank mid-side nodes"), std::string::npos) << m;
+  EXPECT_NE(m.find("(first: CHEXA 5)"), std::string::npos) << m;
+  EXPECT_NE(m.find("3 GRID cards hold constraints (PS) that are not read"), std::string::npos) << m;
+}
+
 TEST(NastranFields, RealAndIntegerFields) {
   struct Case {
     const char* text;
@@ -341,9 +438,13 @@ TEST(NastranFields, RealAndIntegerFields) {
       {"12", 12, 12.0},       {"  7  ", 7, 7.0},     {"+5", 0, 5.0},           {"-3", 0, -3.0},
       {"1.5", 0, 1.5},        {"1.5+3", 0, 1500.0},  {"-2.-4", 0, -2e-4},      {"1.5E3", 0, 1500.0},
       {"1.5e-3", 0, 1.5e-3},  {"2.D+1", 0, 20.0},    {".25", 0, 0.25},         {"ABC", 0, none},
-      {"", 0, 0.0},           {"1.0E", 0, 1.0},      {"1.-400", 0, 0.0},       {"nan", 0, none},
+      {"", 0, 0.0},           {"1.0E", 0, none},     {"1.-400", 0, 0.0},       {"nan", 0, none},
       {"NaN", 0, none},       {"inf", 0, none},      {"-inf", 0, none},        {"+", 0, none},
       {".", 0, none},
+      // Text behind the number: no number, as in an integer field.
+      {"1.5abc", 0, none},    {"1-2-3", 0, none},    {"0x1p200", 0, none},     {"12abc", 0, none},
+      {"1.5E+", 0, none},     {"1.5 3", 0, none},    {"1.5D-3", 0, 1.5e-3},    {"-.5E2", 0, -50.0},
+      {".5", 0, 0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -647,7 +647,7 @@ TEST_F(NastranDeckTest, MixedStructureReadsBack) {
   EXPECT_EQ(quads[0].fields, (std::vector<std::string>{"CQUAD4", "11", "5", "101", "102", "105", "104"}));
   const std::vector<Card> trias = named(cards, "CTRIA3");
   ASSERT_EQ(trias.size(), 1u);
-  EXPECT_EQ(trias[0].fields, (std::vector<std::string>{"CTRIA3", "15", "2", "103", "109", "106"}));
+  EXPECT_EQ(trias[0].fields, (std::vector<std::string>{"CTRIA3", "15", "2", "103", "106", "105"}));
   const std::vector<Card> hexas = named(cards, "CHEXA");
   ASSERT_EQ(hexas.size(), 2u);
   EXPECT_EQ(hexas[0].lines, 2);
@@ -736,7 +736,7 @@ TEST_F(NastranDeckTest, DecksReadBackWithTheirNodesAndElements) {
     elements[r.row(e)[0]] = ids;
   }
   EXPECT_EQ(elements[1], (std::vector<int32_t>{1, 2, 5, 4}));
-  EXPECT_EQ(elements[5], (std::vector<int32_t>{3, 9, 6}));
+  EXPECT_EQ(elements[5], (std::vector<int32_t>{3, 6, 5}));
   EXPECT_EQ(elements[6], (std::vector<int32_t>{10, 11, 14, 13, 1, 2, 5, 4}));
   EXPECT_EQ(elements[7], (std::vector<int32_t>{11, 12, 15, 14, 2, 3, 6, 5}));
 

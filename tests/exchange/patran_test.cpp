@@ -1,5 +1,6 @@
 // PATRAN neutral files: the packets the writer makes from a transfer record, the reader's
 // way back to the FE structure, and files that must be refused without harm.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -100,11 +101,15 @@ TEST_F(PatranTest, RoundTripGivesTheSameStructure) {
     EXPECT_NEAR(cs.e2[k], want[1][k], 1e-6);
     EXPECT_NEAR(cs.e3[k], want[2][k], 1e-6);
   }
-  // The load packets are not read back: one message each.
+  // The load packets are passed over, the rest read: their counts as the file holds them.
+  const std::vector<int> types = packettypes(readfile(out));
   const std::string& m = messagewindowtext();
-  EXPECT_NE(m.find("Packet type 6 can not be read"), std::string::npos) << m;
-  EXPECT_NE(m.find("Packet type 7 can not be read"), std::string::npos) << m;
-  EXPECT_EQ(m.find("Packet type 6 can not be read"), m.rfind("Packet type 6 can not be read"));
+  for (int t : {6, 7}) {
+    const std::string said = std::to_string(std::count(types.begin(), types.end(), t)) + " packets of type " +
+                             std::to_string(t) + (t == 6 ? " (element loads)" : " (node loads)") + " are not read";
+    EXPECT_NE(m.find(said), std::string::npos) << m;
+  }
+  EXPECT_EQ(m.find("can not be read"), std::string::npos) << m;
   EXPECT_TRUE(sawmessage(64928));  // the summary counts the element of type 41 too
 
   // The record the reader collects holds the packets as written.
@@ -190,7 +195,9 @@ TEST_F(PatranTest, WriterDetails) {
   ASSERT_EQ(readpatran(out), FileResult::ok);
   EXPECT_FLOAT_EQ(nodecoords(festruct, 2)[0], 1.5e9f);
   EXPECT_EQ(nodecoords(festruct, 1), (std::array<float, 3>{4.0e7f, 9999999.0f, -1.25e7f}));
-  EXPECT_EQ(festruct.row(1)[1], 82);
+  // A hexahedron on two points is no element: left out, and said.
+  EXPECT_EQ(festruct.elemcount, 0);
+  EXPECT_TRUE(sawmessage(64935));
   // An ID wider than the format's 8 columns would shift the columns behind it.
   rec.nodes[1].id = 100000000;
   EXPECT_EQ(writepatran(path("wide.pat"), rec, "d", 0, 0, &kNoon), FileResult::toolarge);
@@ -231,7 +238,7 @@ using PatranRead = MeshReadTest;
 
 TEST_F(PatranRead, ElementsByShapeAndNodeCount) {
   std::string file = header(25, 0, 0, 1) + "title\n" + header(26, 0, 0, 1) + "date\n";
-  for (int n = 1; n <= 20; ++n) file += nodepacket(10 * n, n, 0, 0);
+  for (int n = 1; n <= 20; ++n) file += nodepacket(10 * n, n, n * n, n * n * n);  // no four in a plane
   std::vector<int> twenty;
   for (int n = 1; n <= 20; ++n) twenty.push_back(10 * n);
   file += elementpacket(1, 8, twenty);                                                 // hexahedron, 20 nodes
@@ -256,6 +263,31 @@ TEST_F(PatranRead, ElementsByShapeAndNodeCount) {
   EXPECT_EQ(m.find("Packet type 42"), m.rfind("Packet type 42"));
   // The summary announced no nodes and elements.
   EXPECT_TRUE(saw(64928));
+}
+
+// As in a NASTRAN deck: flat elements (a hexahedron whose top is its bottom, a tetrahedron
+// on three nodes, a quadrilateral on four nodes at one place) are left out and said, and
+// repeated element IDs are renumbered above the largest, in file order, and named.
+TEST_F(PatranRead, FlatElementsAndRepeatedIds) {
+  std::string file = header(26, 0, 0, 1) + "date\n";
+  for (int n = 0; n < 8; ++n) file += nodepacket(n + 1, n % 2, n / 2 % 2, n / 4);
+  for (int n = 9; n <= 12; ++n) file += nodepacket(n, 5, 5, 5);
+  file += elementpacket(1, 8, {1, 2, 4, 3, 1, 2, 4, 3}) + elementpacket(2, 5, {1, 2, 3, 3}) +
+          elementpacket(3, 4, {9, 10, 11, 12}) + elementpacket(4, 8, {1, 2, 4, 3, 5, 6, 8, 7}) +
+          elementpacket(4, 4, {1, 2, 4, 3}) + elementpacket(7, 3, {5, 6, 8}) + elementpacket(7, 3, {1, 2, 4});
+  ASSERT_EQ(readpatran(writefile("flat.pat", file)), FileResult::ok);
+  const StructureContainer& s = festruct;
+  ASSERT_EQ(s.elemcount, 4);
+  const int32_t ids[4] = {4, 8, 7, 9}, types[4] = {80, 40, 30, 30};
+  for (int32_t e = 1; e <= 4; ++e) {
+    EXPECT_EQ(s.row(e)[0], ids[e - 1]) << e;
+    EXPECT_EQ(s.row(e)[1], types[e - 1]) << e;
+  }
+  const std::string& m = messagewindowtext();
+  EXPECT_NE(m.find("3 elements were not read"), std::string::npos) << m;
+  EXPECT_NE(m.find("(first: element 1)"), std::string::npos) << m;
+  EXPECT_NE(m.find("2 elements repeat the ID of an earlier element (4, 7): they were given new IDs from 8 on"),
+            std::string::npos) << m;
 }
 
 TEST_F(PatranRead, CountsOfTheSummaryOnlyAnnounce) {
@@ -308,11 +340,25 @@ TEST_F(PatranRead, DamagedFilesChangeNothing) {
                                  header(1, 1, 0, 2) + "1.0 abc 2.0\n0G\n", header(1, 1, 0, 99999999) + "1 2 3\n",
                                  header(2, 1, 8, 3) + "      20       0       0\n       1\n",
                                  propertyheader(99999999) + "1 2 3 4 5\n",
-                                 header(1, 1, 0, 2) + "nan 0 0\n0G\n", header(3, 1, 1, 20) + "1 2 3 4 5\n"}) {
+                                 header(1, 1, 0, 2) + "nan 0 0\n0G\n", header(3, 1, 1, 20) + "1 2 3 4 5\n",
+                                 // text behind a number, the last of the line too
+                                 header(1, 1, 0, 2) + "1.5abc 0 0\n0G\n", header(1, 1, 0, 2) + "0 0 1.0xyz\n0G\n",
+                                 header(1, 1, 0, 2) + "0x1p200 0 0\n0G\n"}) {
     SCOPED_TRACE(bad);
     resetmessages();
     EXPECT_EQ(readpatran(writefile("bad.pat", nodepacket(1, 0, 0, 0) + bad)), FileResult::damaged);
     EXPECT_TRUE(saw(64925));
+    unchanged();
+  }
+  // Nodes numbered other than 1..N go with their elements: when no element is kept (flat,
+  // naming a node the file lacks, of no known shape), nothing is read.
+  const std::string apart = nodepacket(10, 0, 0, 0) + nodepacket(20, 1, 0, 0) + nodepacket(30, 2, 0, 0);
+  for (const std::string& none : {apart + elementpacket(1, 3, {10, 20, 30}), apart + elementpacket(1, 3, {10, 20, 40}),
+                                  apart + elementpacket(1, 9, {10, 20, 30})}) {
+    SCOPED_TRACE(none);
+    resetmessages();
+    EXPECT_EQ(readpatran(writefile("none.pat", none)), FileResult::empty);
+    EXPECT_TRUE(saw(64938));
     unchanged();
   }
   resetmessages();

@@ -57,6 +57,20 @@ TEST_F(MeshTexts, VerticesAndFacesMakeTheStructure) {
   EXPECT_EQ(std::vector<int32_t>(s.row(2), s.row(2) + 8), (std::vector<int32_t>{2, 30, 5, 6, 2, 4, 3, 0}));
 }
 
+// A face on one point or on one line of vertices is no element: left out and counted.
+TEST_F(MeshTexts, FlatFacesAreLeftOut) {
+  const std::string name = text("flat.txt", "Vertices\n4\n0 0 0\n1 0 0\n2 0 0\n0 1 0\nFaces\n3\n"
+                                            "1 1 1 2 4\n1 1 1 2 3\n1 1 2 2 2\n");
+  VertFacesReport r;
+  const FileCount read = read_vertfaces(name, 2, r);
+  ASSERT_EQ(read.result, FileResult::ok);
+  EXPECT_EQ(read.count, 1);
+  ASSERT_EQ(festruct.elemcount, 1);
+  EXPECT_EQ(festruct.row(1)[0], 1);
+  EXPECT_EQ(r.settled.flat, 2);
+  EXPECT_EQ(r.settled.firstflat[0], 2);
+}
+
 TEST_F(MeshTexts, UnusableVerticesAndFacesChangeNothing) {
   struct Case {
     const char* what;

@@ -115,4 +115,23 @@ TEST_F(YukCommands, ReadingReplacesOnlyAfterAWholeFile) {
   EXPECT_EQ(festruct.nodeids[3], 9);
 }
 
+// Flat triangles are left out and repeated IDs renumbered above the largest, both said;
+// the model is named after the file.
+TEST_F(YukCommands, FlatTrianglesAndRepeatedIds) {
+  std::ofstream(path("f.yuk")) << "NODE 1 0 0 0 0\nNODE 2 0 1 0 0\nNODE 3 0 0 1 0\nNODE 4 0 0 2 0\n"
+                                  "TRI 5 1 2 1 2 3\nTRI 6 1 2 1 3 4\nTRI 5 1 2 1 2 4\n";
+  currentstruct = &festruct;
+  currentstructtype = kFeStruct;
+  queuepath(path("f.yuk"));
+  yukin(nullptr, 0);
+  ASSERT_EQ(festruct.elemcount, 2);
+  EXPECT_EQ(festruct.row(1)[0], 5);
+  EXPECT_EQ(festruct.row(2)[0], 6);
+  EXPECT_EQ(capture.count("1 elements were not read: their corners lie on one point, on one line"), 1) << capture.text();
+  EXPECT_EQ(capture.count("(first: element 6)"), 1) << capture.text();
+  EXPECT_EQ(capture.count("1 elements repeat the ID of an earlier element (5): they were given new IDs from 6 on"), 1)
+      << capture.text();
+  EXPECT_EQ(currentfile, path("f"));
+}
+
 }  // namespace

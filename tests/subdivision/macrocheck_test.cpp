@@ -104,3 +104,64 @@ TEST(MacroCheck, OtherRowsPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the element of type on the points (in row order) is flat.
+bool flat(int32_t type, const std::vector<std::array<float, 3>>& points) {
+  std::vector<const float*> corners;
+  for (const auto& p : points) corners.push_back(p.data());
+  return flatelement(type, corners.data());
+}
+
+}  // namespace
+
+// Flat: the corners on one point or one line (plane elements), in one plane (solids), up to
+// 1e-6 of the corners' extent, wherever the corners lie and however they are ordered; a
+// thin element well above the tolerance is not flat, nor is a warped quadrilateral or a
+// bow tie. Lines and points are never judged.
+TEST(MacroCheck, FlatElements) {
+  // The cube with its top lowered to height h, at a place far from the origin.
+  const auto cube = [](float h, float at) {
+    std::vector<std::array<float, 3>> p = kCube;
+    for (auto& q : p) {
+      q[2] *= h;
+      for (float& v : q) v += at;
+    }
+    return p;
+  };
+  // The wedge and the tetrahedron below the cube's corners 0, 1, 3 and 4 (5, 7).
+  const auto pick = [](const std::vector<std::array<float, 3>>& from, std::vector<int> which) {
+    std::vector<std::array<float, 3>> p;
+    for (int k : which) p.push_back(from[static_cast<size_t>(k)]);
+    return p;
+  };
+  const struct {
+    const char* what;
+    int32_t type;
+    std::vector<std::array<float, 3>> points;
+    bool flat;
+  } cases[] = {
+      {"cube", 80, cube(1, 0), false},
+      {"cube far away", 80, cube(1, 1000), false},
+      {"top on the bottom", 80, cube(0, 0), true},
+      {"top 1e-8 above the bottom", 80, cube(1e-8f, 0), true},
+      {"top 1e-4 above the bottom", 80, cube(1e-4f, 0), false},
+      {"top on the bottom, corners shuffled", 80, pick(cube(0, 5), {6, 0, 5, 3, 1, 7, 4, 2}), true},
+      {"wedge", 60, pick(cube(1, 0), {0, 1, 3, 4, 5, 7}), false},
+      {"flat wedge", 60, pick(cube(0, 0), {0, 1, 3, 4, 5, 7}), true},
+      {"tetrahedron", 70, pick(cube(1, 0), {0, 1, 3, 4}), false},
+      {"tetrahedron on three points", 70, pick(cube(1, 0), {0, 1, 3, 3}), true},
+      {"tetrahedron in a plane", 70, pick(cube(1, 0), {0, 1, 2, 3}), true},
+      {"square", 40, kSquare, false},
+      {"warped quadrilateral", 40, pick(cube(1, 0), {0, 1, 2, 7}), false},
+      {"bow tie", 40, {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}}, false},
+      {"quadrilateral on one point", 40, {{3, 3, 3}, {3, 3, 3}, {3, 3, 3}, {3, 3, 3}}, true},
+      {"quadrilateral on a line", 40, {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}, {2, 2, 2}}, true},
+      {"triangle on a line, nearly", 30, {{0, 0, 0}, {10, 0, 0}, {5, 1e-6f, 0}}, true},
+      {"thin triangle", 30, {{0, 0, 0}, {10, 0, 0}, {5, 1e-3f, 0}}, false},
+      {"triangle with two corners at one place", 30, {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}}, true},
+      {"line of length 0", 20, {{1, 1, 1}, {1, 1, 1}}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(flat(c.type, c.points), c.flat) << c.what;
+}

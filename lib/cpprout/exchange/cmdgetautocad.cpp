@@ -22,6 +22,7 @@
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/services.h"
 #include "cpprout/selection/idassignment.h"
@@ -385,6 +386,8 @@ void CmdGetautocad::readdxffile() {
   StructureContainer& t = current();
   for (int32_t e = 1; e <= t.elemcount; ++e) t.editrow(e)[0] = e;
   msgidf(63516, t.elemcount, t.nodecount);
+  // Elements in place of the old ones (or in an empty structure): the drawing names the model.
+  if (elemsbefore == 0) titleimportedmodel(filename, type);
   setwindowtitle();
   hidecancel();
   if (journalstate == JournalState::recording && t.elemcount > elemsbefore) writereadline();

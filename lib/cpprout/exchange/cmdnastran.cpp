@@ -23,6 +23,7 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/loads/services.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/post/services.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
@@ -276,7 +277,7 @@ void CmdNastran::write() {
     reportfilefailure(failed, FileResult::cannotwrite, lastfileerror);
     return;
   }
-  msgidf(63623, outname.c_str());
+  msgidf(nastranactive() ? 63623 : 65830, outname.c_str());
   close();
   if (journalstate == JournalState::recording) {
     char fields[48];
@@ -354,6 +355,10 @@ void CmdNastran::read() {
     return;
   }
   if (erasemacro) freestruct(1);
+  // The model in memory is the file's now: the project no longer names the files of the
+  // model it replaced.
+  titleimportedmodel(outname, patran ? 2 : currenttype());
+  if (erasemacro) loadedother[1].clear();
   clearpostdata();
   forgetplotpreparation();
   close();

@@ -5,6 +5,7 @@
 
 #include "cpprout/exchange/failmessage.h"
 #include "cpprout/exchange/loadascii2.h"
+#include "cpprout/exchange/readmesh.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/vertfaces.h"
 #include "cpprout/framework/blockio.h"
@@ -16,6 +17,7 @@
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/post/services.h"
 #include "cpprout/selection/idassignment.h"
 #include "platform/dialogs.h"
@@ -141,6 +143,8 @@ void CmdLoadascii::execute() {
   if (filename.empty()) newtitle();
   if (filename.empty()) return;
   const int32_t type = currenttype();
+  // A file read in place of the structure (or into an empty one) makes the model its own.
+  const bool replacing = reader == 1 || replacemode == 0 || structbytype(type).elemcount == 0;
   if (reader == 1) {
     VertFacesReport report;
     const FileCount read = read_vertfaces(filename, type, report);
@@ -149,6 +153,7 @@ void CmdLoadascii::execute() {
       return;
     }
     clearpostdata();
+    sayflatandrepeated(report.settled);
     msgidf(63272, read.count);
   } else {
     AsciiReadReport report;
@@ -162,6 +167,7 @@ void CmdLoadascii::execute() {
                                    .group = groupvalue});
     filename = withextension(filename, ".efp");
   }
+  if (replacing) titleimportedmodel(filename, type);
   forgetplotpreparation();
   close();
   if (journalstate != JournalState::recording) return;

@@ -122,8 +122,8 @@ int32_t parseintfield(std::string_view t) {
   return v > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(v);
 }
 
-// Mantissa with an optional exponent "E", "e", "D", "d" or the short form "+n"/"-n"; text
-// behind the number is ignored. An empty field is 0. Out of range: +-inf; a field that is no
+// Mantissa with an optional exponent "E", "e", "D", "d" or the short form "+n"/"-n", and
+// nothing behind it. An empty field is 0. Out of range: +-inf; a field that is no
 // number (a word such as NAN or INF, a sign or a point without digits) or too long to be
 // one: NaN.
 // The common field needs no text conversion: at most 15 significant digits and a power of
@@ -155,20 +155,21 @@ bool quickrealfield(std::string_view t, double& value, bool& plain) {
   if (digits == 0 || significant > 15) return false;
   plain = static_cast<size_t>(digits) == t.size();
   if (p < end) {
-    // An exponent: "E", "D" (either case) and/or a sign, then digits; anything else behind
-    // the number is ignored, as is a marker without digits.
+    // An exponent: "E", "D" (either case) and/or a sign, then digits up to the field's end.
+    // Anything else behind the number (a marker without digits too) is left to
+    // parserealfield, which refuses it.
     const char* e = p;
     if (*e == 'E' || *e == 'e' || *e == 'D' || *e == 'd') ++e;
     const bool minus = e < end && *e == '-';
     if (e < end && (*e == '+' || *e == '-')) ++e;
-    if (e > p && e < end && isdigitchar(*e)) {
-      int exponent = 0;
-      for (int k = 0; e < end && isdigitchar(*e); ++k, ++e) {
-        if (k == 4) return false;
-        exponent = exponent * 10 + (*e - '0');
-      }
-      scale += minus ? -exponent : exponent;
+    if (e == p || e == end || !isdigitchar(*e)) return false;
+    int exponent = 0;
+    for (int k = 0; e < end && isdigitchar(*e); ++k, ++e) {
+      if (k == 4) return false;
+      exponent = exponent * 10 + (*e - '0');
     }
+    if (e != end) return false;
+    scale += minus ? -exponent : exponent;
   }
   constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -201,11 +202,16 @@ double parserealfield(std::string_view t) {
   size_t e = i;
   if (e < t.size() && (t[e] == 'E' || t[e] == 'e' || t[e] == 'D' || t[e] == 'd')) ++e;
   if (e < t.size() && (t[e] == '+' || t[e] == '-')) ++e;
+  size_t last = i;  // behind the number
   if (e < t.size() && isdigitchar(t[e]) && (e > i)) {
     buf[n++] = 'e';
     if (t[e - 1] == '-') buf[n++] = '-';
     while (e < t.size() && isdigitchar(t[e])) buf[n++] = t[e++];
+    last = e;
   }
+  // Text behind the number ("1.5abc", "1-2-3", "0x1p200", a marker without digits) makes
+  // the field no number, as it makes an integer field none.
+  if (last != t.size()) return kNoNumber;
   double v = 0.0;
   const auto r = std::from_chars(buf, buf + n, v);
   if (r.ec == std::errc::result_out_of_range) {
@@ -481,6 +487,13 @@ int32_t cornerslots(const ElementCard& card) {
   return name.substr(0, 5) == "CTRIA" ? 3 : 4;
 }
 
+// Whether corners alone are a plain element of the card (the solids, which have 4, 6 or 8
+// nodes or all their mid-side nodes too, and the quadrilaterals whose further nodes are each
+// optional), not one whose mid-side nodes were left blank.
+bool midsideoptional(const ElementCard& card) {
+  return card.mechtype == 60 || card.name == "CQUAD" || card.name == "CQUADX";
+}
+
 // Element type code from the card and the position of its last node slot in use. A card
 // whose mid-side slots are blank behind the last one given keeps its corners as the
 // element without mid-side nodes of its family (a triangle stays a triangle, a solid the
@@ -512,16 +525,19 @@ struct ReadCounts {
   std::vector<std::string> notreadnames;  // the first six kinds
   bool morenames = false;
   int32_t localsystems = 0;  // GRID/CORD cards given in another coordinate system
+  int32_t gridconstraints = 0;  // GRID cards with constraints (PS), which are not read
   int32_t includes = 0;
   int32_t tablefull = 0;
   int32_t blank = 0;  // elements read although some of their mid-side slots are blank
   std::string firstblankname, firstblankid;
   int32_t collapsed = 0;  // elements left out: their corners lie on one or two grid points
   std::string firstcollapsedname, firstcollapsedid;
-  void collapse(std::string_view name, const std::string& id) {
+  int32_t firstcollapsedrow = 0;  // the element rows read before it
+  void collapse(std::string_view name, const std::string& id, int32_t rowsbefore) {
     if (collapsed++ == 0) {
       firstcollapsedname = name;
       firstcollapsedid = id;
+      firstcollapsedrow = rowsbefore;
     }
   }
   void blankmidside(std::string_view name, const std::string& id) {
@@ -615,13 +631,6 @@ bool collapsedcorners(const int32_t* nodes, int32_t corners) {
   return corners >= 3 || second == 0;
 }
 
-// A part of the deck that the reading leaves out, said in the message window and, as a
-// hint (the rest of the deck is read), on standard error of a headless run.
-void hintleftout(const char* text) {
-  msgtext(text);
-  noterunhint(text);
-}
-
 // An element card: its grid points in the order of the element type, refused (no type, a
 // blank corner, an ID out of range) or left out (corners on one or two points) with its
 // count, else its row appended to the mesh (widen makes the rows wide enough first).
@@ -659,12 +668,13 @@ void readelementcard(const ElementCard& ec, std::string_view name, std::string_v
     return;
   }
   if (collapsedcorners(nodes, corners)) {
-    counts.collapse(name, card.idtext);
+    counts.collapse(name, card.idtext, mesh.elemcount());
     return;
   }
   const int32_t slots = std::min(elemtypenodes(type), used);
   const int32_t midend = ec.nodes == 9 ? 8 : ec.nodes;  // the ninth is the centre
-  if (std::find(nodes + cornerslots(ec), nodes + midend, 0) != nodes + midend)
+  const bool cornersonly = used <= cornerslots(ec) && midsideoptional(ec);
+  if (!cornersonly && std::find(nodes + cornerslots(ec), nodes + midend, 0) != nodes + midend)
     counts.blankmidside(name, card.idtext);
   // The mid-side nodes that the element without them leaves out stay grid points.
   for (int32_t k = slots; k < used; ++k)
@@ -680,6 +690,17 @@ void readelementcard(const ElementCard& ec, std::string_view name, std::string_v
   std::copy(nodes, nodes + slots, row + 4);
 }
 
+// The name of the first card of the table that makes elements of the type code with the
+// mechanical type (the card an element row was read from, as far as the row tells).
+std::string_view cardofrow(int32_t type, int32_t mechtype) {
+  for (const ElementCard& card : kElementCards) {
+    if (card.mechtype != mechtype) continue;
+    for (int32_t used = 1; used <= card.nodes; ++used)
+      if (elementtypecode(card, used) == type) return card.name;
+  }
+  return "element";
+}
+
 // What the reading left out or could not use, said once the deck is read.
 void sayleftout(const ReadCounts& counts, const ReadMeshReport& report, int32_t cutlines) {
   if (cutlines > 0) msgidf(64937, cutlines, static_cast<int>(NastranLines::kMaxLine));
@@ -689,11 +710,17 @@ void sayleftout(const ReadCounts& counts, const ReadMeshReport& report, int32_t 
                   counts.firstrefusedid.c_str());
     hintleftout(text);
   }
-  if (counts.collapsed > 0) {
-    std::snprintf(text, sizeof text, loadtext(64935).c_str(), counts.collapsed, counts.firstcollapsedname.c_str(),
-                  counts.firstcollapsedid.c_str());
+  // Elements on one or two grid points are seen on their card, the other flat ones once the
+  // grid points are known: one count, the first named as the deck writes it where it can.
+  if (const int32_t flat = counts.collapsed + report.flat; flat > 0) {
+    const bool oncard = counts.collapsed > 0 && (report.flat == 0 || counts.firstcollapsedrow <= report.firstflatrow);
+    const std::string name =
+        oncard ? counts.firstcollapsedname : std::string(cardofrow(report.firstflat[1], report.firstflat[2]));
+    const std::string id = oncard ? counts.firstcollapsedid : std::to_string(report.firstflat[0]);
+    std::snprintf(text, sizeof text, loadtext(64935).c_str(), flat, name.c_str(), id.c_str());
     hintleftout(text);
   }
+  sayrepeatedids(report);
   if (report.duplicatenodes > 0) {
     std::snprintf(text, sizeof text, loadtext(64936).c_str(), report.duplicatenodes, report.firstduplicate);
     hintleftout(text);
@@ -706,6 +733,7 @@ void sayleftout(const ReadCounts& counts, const ReadMeshReport& report, int32_t 
   if (counts.blank > 0)
     msgidf(65645, counts.blank, counts.firstblankname.c_str(), counts.firstblankid.c_str());
   if (counts.localsystems > 0) msgidf(64934, counts.localsystems);
+  if (counts.gridconstraints > 0) msgidf(65831, counts.gridconstraints);
   if (counts.notread > 0) {
     std::string names;
     for (const std::string& n : counts.notreadnames) names += (names.empty() ? "" : ", ") + n;
@@ -805,6 +833,7 @@ FileResult readnastran(const std::string& filename) {
         continue;
       }
       if (card.ints[1] != 0) ++counts.localsystems;
+      if (card.ints[6] != 0) ++counts.gridconstraints;  // PS: the reading takes no constraints
       mesh.nodeids.push_back(id);
       mesh.coords.insert(mesh.coords.end(), {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
     } else if (const ElementCard* ec = findelementcard(key)) {

@@ -75,7 +75,8 @@ inline constexpr int32_t kNastranReals = 2;
 // over. The line that ends the card is handed back to in. Text from a "$" on is a comment.
 // mode: kNastranInts and/or kNastranReals. Integer fields hold digits only (a sign, a
 // point or a letter makes them 0); real fields take a mantissa with an exponent "E", "D"
-// or the short form "+n"/"-n" ("1.5+3" is 1500). Returns card.count.
+// or the short form "+n"/"-n" ("1.5+3" is 1500), and nothing behind it (a field with text
+// behind the number, "1.5abc", is no number: NaN). Returns card.count.
 int32_t nastranfields(std::string_view line, NastranCard& card, NastranLines& in, int32_t mode);
 
 // Reads the deck and makes it the current structure (macro or FE), replacing what it held;
@@ -84,14 +85,16 @@ int32_t nastranfields(std::string_view line, NastranCard& card, NastranLines& in
 // large-field "*" dropped); the case control above BEGIN BULK and everything behind ENDDATA
 // are passed over. A card whose points do not make an element of its own family, or with
 // an invalid ID (an element ID above kMaxElementId too) or value (a coordinate that is no
-// number or beyond the float range), is refused; an element whose corners lie on one or two
-// grid points is left out; an element naming a point that no GRID defines is skipped; a
-// node ID defined twice keeps its first GRID; coordinates given in a local system (GRID CP,
-// CORD RID) are taken as global; INCLUDE files are not read: each of these is counted and
-// reported, as are the cards of kinds that are not read (the refused and left-out cards,
-// the skipped elements and the repeated IDs also on standard error of a headless run, as
-// hints). When the node IDs are not 1..N in file order, nodes that no element uses are
-// dropped.
+// number or beyond the float range), is refused; a flat element (its corners on one or two
+// grid points, or at one point or on one line, a solid's in one plane) is left out; an
+// element naming a point that no GRID defines is skipped; an element that repeats the ID of
+// an earlier one gets a new ID above the largest; a node ID defined twice keeps its first
+// GRID; coordinates given in a local system (GRID CP, CORD RID) are taken as global; the
+// constraints of GRID cards (PS) are not read, nor are INCLUDE files: each of these is
+// counted and reported, as are the cards of kinds that are not read (the refused and
+// left-out cards, the skipped and renumbered elements and the repeated node IDs also on
+// standard error of a headless run, as hints). When the node IDs are not 1..N in file
+// order, nodes that no element uses are dropped.
 // Returns ok when the structure was rebuilt; cannotopen when the name is shorter than 2
 // characters or the file cannot be opened (message 63239); empty when the file holds no
 // usable grid point (message 64938; structure and coordinate systems unchanged).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -40,7 +41,8 @@ bool intcolumn(const std::string& line, size_t from, size_t width, int32_t& out)
 }
 
 // Up to n reals of a data line, separated by blanks or by the sign of the next value;
-// missing values are 0. False when a value is no finite number.
+// missing values are 0. False when a value is no finite number or has text behind it
+// ("1.5abc", "0x1p200").
 bool reals(const std::string& line, double* out, int n) {
   std::fill(out, out + n, 0.0);
   const char* p = line.data();
@@ -52,8 +54,9 @@ bool reals(const std::string& line, double* out, int n) {
     double v = 0.0;
     const auto r = std::from_chars(p, end, v);
     if (r.ec != std::errc() || !std::isfinite(v)) return false;
-    out[k] = v;
     p = r.ptr;
+    if (p < end && !blank(*p) && *p != '+' && *p != '-') return false;
+    out[k] = v;
   }
   return true;
 }
@@ -83,6 +86,7 @@ struct PatranCounts {
   bool summary = false;
   int32_t announced[2] = {};
   std::vector<int32_t> unknowntypes;
+  int32_t loadpackets[2] = {};  // packets 6 (element loads) and 7 (node loads), not read
   void refuse(int32_t packet, int32_t id) {
     if (refused++ == 0) {
       firstpacket = packet;
@@ -255,10 +259,14 @@ int64_t PacketReader::run() {
       case 3: ok = material(h); break;
       case 4: ok = property(h); break;
       case 5: ok = frame(h); break;
+      case 6:
+      case 7: ++counts_.loadpackets[h.it - 6]; break;  // the loads the writer writes: said at the end
       default:
         if (std::find(counts_.unknowntypes.begin(), counts_.unknowntypes.end(), h.it) == counts_.unknowntypes.end()) {
           counts_.unknowntypes.push_back(h.it);
-          msgidf(63584, h.it);
+          char text[200];
+          std::snprintf(text, sizeof text, loadtext(63584).c_str(), h.it);
+          hintleftout(text);
         }
         break;
     }
@@ -322,9 +330,30 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec) {
   rec.propertycount = static_cast<int32_t>(rec.properties.size());
   rec.coorsyscount = static_cast<int32_t>(rec.coorsystems.size());
 
-  if (counts.refused > 0) msgidf(64924, counts.refused, counts.firstpacket, counts.firstid);
-  if (counts.toolarge > 0) msgidf(64926, counts.toolarge, counts.largeshape, counts.largenodes, counts.largeelem);
-  if (unknown > 0) msgidf(64927, unknown, firstelem, firstnode);
+  // The loads are not read: the reading takes the structure (the rest of the file).
+  for (int k = 0; k < 2; ++k) {
+    if (counts.loadpackets[k] == 0) continue;
+    char text[300];
+    std::snprintf(text, sizeof text, loadtext(65834).c_str(), counts.loadpackets[k], 6 + k,
+                  k == 0 ? "element loads" : "node loads");
+    hintleftout(text);
+  }
+  // What is left out of the structure is said as the NASTRAN reader says it: also on
+  // standard error.
+  char text[300];
+  if (counts.refused > 0) {
+    std::snprintf(text, sizeof text, loadtext(64924).c_str(), counts.refused, counts.firstpacket, counts.firstid);
+    hintleftout(text);
+  }
+  if (counts.toolarge > 0) {
+    std::snprintf(text, sizeof text, loadtext(64926).c_str(), counts.toolarge, counts.largeshape, counts.largenodes,
+                  counts.largeelem);
+    hintleftout(text);
+  }
+  if (unknown > 0) {
+    std::snprintf(text, sizeof text, loadtext(64927).c_str(), unknown, firstelem, firstnode);
+    hintleftout(text);
+  }
   if (counts.beforesummary > 0) msgidf(64929, counts.beforesummary);
   const int32_t held[2] = {rec.nodecount, rec.elemcount + unknown + counts.toolarge};
   if (counts.summary && (held[0] != counts.announced[0] || held[1] != counts.announced[1]))
@@ -384,9 +413,22 @@ int32_t patrantostructure(const TransferRecord& rec) {
   }
   ReadMeshReport report;
   resolvereadmesh(mesh, report);
-  if (dropped > 0) msgidf(64926, dropped, dropshape, dropcount, firstdropped);
-  if (badref > 0) msgidf(64927, badref, badelem, badnode);
-  if (report.duplicatenodes > 0) msgidf(64936, report.duplicatenodes, report.firstduplicate);
+  char text[400];
+  if (dropped > 0) {
+    std::snprintf(text, sizeof text, loadtext(64926).c_str(), dropped, dropshape, dropcount, firstdropped);
+    hintleftout(text);
+  }
+  if (badref > 0) {
+    std::snprintf(text, sizeof text, loadtext(64927).c_str(), badref, badelem, badnode);
+    hintleftout(text);
+  }
+  if (report.duplicatenodes > 0) {
+    std::snprintf(text, sizeof text, loadtext(64936).c_str(), report.duplicatenodes, report.firstduplicate);
+    hintleftout(text);
+  }
+  sayflatandrepeated(report);
+  // Nodes numbered other than 1..N go with their elements: none may be left.
+  if (mesh.nodecount() == 0) return -1;
   storereadmesh(mesh, widestkept + 6, 2);
 
   // Coordinate frames: the k-th record into slot k.
@@ -436,11 +478,11 @@ FileResult readpatran(const std::string& filename) {
   TransferRecord rec;
   const FileResult status = readpatranrecord(filename, rec);
   if (status != FileResult::ok) return status;
-  if (rec.nodes.empty()) {
+  const int32_t built = patrantostructure(rec);
+  freetransferrecord(rec);
+  if (built < 0) {
     msgidf(64938, filename.size() > 200 ? filename.substr(0, 200).c_str() : filename.c_str());
     return FileResult::empty;
   }
-  patrantostructure(rec);
-  freetransferrecord(rec);
   return FileResult::ok;
 }

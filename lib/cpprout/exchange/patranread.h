@@ -10,23 +10,28 @@
 // Collects the packets 1 to 5 of the file into rec (node references of the elements as
 // 1-based node indices, as in every transfer record). The counts of the summary packet 26
 // only announce: the arrays hold what the file holds, and a difference is reported.
-// Packets of other types are reported once per type (message 63584) and passed over by
-// their line count; packet 99 ends the file. Elements naming a node that the file lacks are
-// dropped and node IDs defined twice keep their first definition (both reported).
+// The load packets 6 and 7 are passed over by their line count and counted (message 65834
+// at the end); packets of other types are reported once per type (message 63584) and passed
+// over as well. Elements naming a node that the file lacks are dropped (as are packets with
+// an invalid ID or value, and elements of more nodes than an element has). All of these are
+// said in the message window and, as hints, on standard error of a headless run. Node IDs
+// defined twice keep their first definition. Packet 99 ends the file.
 // Returns ok; cannotopen (message 63239); damaged (a header that is no header, a packet
-// shorter than it needs or cut by the file's end, a value that is no number: message
-// 64925, rec empty).
+// shorter than it needs or cut by the file's end, a value that is no number or has text
+// behind it: message 64925, rec empty).
 FileResult readpatranrecord(const std::string& filename, TransferRecord& rec);
 
 // Builds the FE structure (type 2) from the record: nodes in record order, the elements
 // whose shape and node count make an element type (mechanical type and group 1; others are
-// dropped and reported), node references resolved, and when the node IDs are not 1..N in
-// order the nodes that no element uses dropped. The coordinate-system table is cleared and
+// dropped and reported), node references resolved, flat elements left out and repeated
+// element IDs renumbered (resolvereadmesh; both said, also as hints), and when the node IDs
+// are not 1..N in order the nodes that no element uses dropped. The coordinate-system table is cleared and
 // receives the record's frames (a degenerate frame leaves its slot empty). Returns the
-// number of elements built, -1 when the record holds no nodes (nothing changed).
+// number of elements built, -1 when no node is left (the record holds none, or none that a
+// kept element uses when they are not 1..N in order): nothing changed.
 int32_t patrantostructure(const TransferRecord& rec);
 
 // Reads the file and makes it the FE structure. Returns ok when the structure was rebuilt;
-// cannotopen (63239); damaged, or empty when it holds no nodes (message 64938; structure
-// and coordinate systems unchanged).
+// cannotopen (63239); damaged, or empty when it holds no node to keep (message 64938;
+// structure and coordinate systems unchanged).
 FileResult readpatran(const std::string& filename);

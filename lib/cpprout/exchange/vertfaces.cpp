@@ -92,6 +92,7 @@ FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport&
     const int32_t row[8] = {f, 30, v[0], v[1], v[2], v[3], v[4], 0};
     mesh.rows.insert(mesh.rows.end(), row, row + 8);
   }
+  settlereadmesh(mesh, report.settled);
   storereadmesh(mesh, 8, type);
-  return {FileResult::ok, nf};
+  return {FileResult::ok, mesh.elemcount()};
 }

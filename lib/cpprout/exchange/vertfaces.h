@@ -8,11 +8,13 @@
 //   nf lines beginning with five integers: mechanical type ID, group ID and the vertex
 //   numbers (1..nv) of the three corners.
 // The whole text is read and checked before anything changes: then the structure is made
-// anew of nodes 1..nv (node ID = index) and elements 1..nf (ID = face number, type 30).
+// anew of nodes 1..nv (node ID = index) and elements 1..nf (ID = face number, type 30); a
+// face whose corners lie on one line (or one point) is left out and counted in the report.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "cpprout/exchange/readmesh.h"
 #include "cpprout/framework/fileresult.h"
 
 enum class VertFacesFault {
@@ -29,8 +31,10 @@ struct VertFacesReport {
   int32_t face = 0;
   int32_t vertex = 0;
   int32_t vertices = 0;
+  ReadMeshReport settled;  // faces left out as flat (settlereadmesh)
 };
 
-// Reads the text and makes it the structure of type (1 macro, 2 FE): count is nf. Any
-// failure leaves every structure as it was: cannotopen, empty (nocount) or damaged.
+// Reads the text and makes it the structure of type (1 macro, 2 FE): count is the faces
+// kept. Any failure leaves every structure as it was: cannotopen, empty (nocount) or
+// damaged.
 FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport& report);

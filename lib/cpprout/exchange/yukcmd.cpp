@@ -15,6 +15,7 @@
 #include "cpprout/loads/loadremap.h"
 #include "cpprout/loads/services.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/post/services.h"
 
 namespace {
@@ -101,8 +102,12 @@ void CmdYuk::read() {
     case FileResult::notregular: reportfilefailure(path, result, 0); return;
     default: reportfailure(63239, path); return;
   }
+  ReadMeshReport settled;
+  settlereadmesh(mesh, settled);
   clearpostdata();
   storereadmesh(mesh, 8, type);
+  titleimportedmodel(path, type);
+  sayflatandrepeated(settled);
   msgidf(63272, mesh.elemcount());
   forgetplotpreparation();
 }

@@ -91,6 +91,19 @@ int32_t elemtypeedges(int32_t code) {
   return r ? r->edges : 0;
 }
 
+int32_t familycorners(int32_t code) {
+  if (code >= 0 && code < 10) return 1;
+  switch (code / 10) {
+    case 2: return 2;
+    case 3: return 3;
+    case 4: return 4;
+    case 6: return 6;
+    case 7: return 4;
+    case 8: return 8;
+    default: return 0;
+  }
+}
+
 int32_t elemrowlength(const int32_t* row, int32_t rowwidth) {
   const int32_t code = row[1];
   if (code <= 100) {

@@ -35,6 +35,9 @@ int32_t elemtype_index(int32_t code);  // 0-based table index, -1 when missing
 const ElementTypeRecord* elemtyperecord(int32_t code);  // null when missing
 int32_t elemtypenodes(int32_t code);   // node entries of a type (20: 2), 0 when missing
 int32_t elemtypeedges(int32_t code);   // edge count, 0 when missing
+// Corners of the element family (tens digit of the type code): line 2, triangle 3,
+// quadrilateral 4, wedge 6, tetrahedron 4, hexahedron 8; codes below 10 have 1; others 0.
+int32_t familycorners(int32_t code);
 // Length of a row in words: 4 + node slots for codes up to 100 (-1 when missing); for the
 // polygon codes the position after the first 0 entry from word 5 on, the whole row (44)
 // when there is none. rowwidth bounds the scan of a narrower row.

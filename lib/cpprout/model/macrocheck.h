@@ -31,6 +31,18 @@ MacroFault macroelementfault(const int32_t* row, int32_t rowwidth, const float* 
 // Whether orientsolid can turn an element of this type round (wedges 60, 62; hexahedra 80,
 // 82).
 bool orientable(int32_t type);
+
+// The corners an element of type is judged flat by: 3 and 4 for triangles and
+// quadrilaterals, 4, 6 and 8 for tetrahedra, wedges and hexahedra; 0 for every other type
+// (points, lines, polygons, unknown codes), which is never flat by its points: a spring or a
+// gap between two points at one place is an element.
+int32_t flatcornercount(int32_t type);
+// Whether an element of type makes no element with its corners (corners[k] the three floats
+// of corner k, flatcornercount of them): a plane element whose corners lie on one point or
+// one line, a solid whose corners lie in one plane. Corners closer to that line or plane
+// than 1e-6 L lie on it, L here the diagonal of the corners' bounding box.
+bool flatelement(int32_t type, const float* const corners[]);
+
 // Whether the closed loop of points (in order, the last joined to the first) crosses itself:
 // two edges that are not neighbours cross, each through the inside of the other, in the
 // plane that best holds the loop (across its vector area; for a loop whose halves cancel,

@@ -227,6 +227,14 @@ std::string structfilename(const char* name, int32_t type, int32_t old) {
   return withextension(given, ext);
 }
 
+void titleimportedmodel(const std::string& file, int32_t type) {
+  const std::string base = withextension(file, "");
+  bool taken = base.size() < 2;
+  for (int32_t kind = 1; kind <= 4 && !taken; ++kind) taken = fileexists(structfilename(base.c_str(), kind, 0));
+  currentfile = taken ? std::string() : base;
+  if (type == 1 || type == 2) loadedother[static_cast<size_t>(type)] = file;
+}
+
 // --- Subdivision file service -------------------------------------------------------------------
 
 // The subdivision file is read and checked whole before anything in memory changes.

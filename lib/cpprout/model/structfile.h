@@ -95,3 +95,11 @@ void installdivisfile(const LoadedDivision& f, bool replace);
 
 // The name with the kind's extension (the extension rule of the project files).
 std::string structfilename(const char* name, int32_t type, int32_t old);
+
+// After a file from outside replaced a structure in memory (an import): the project title
+// becomes the file's name without its extension, unless a project file of that name
+// (".mes", ".fes", ".mut", ".lqd") exists already; then the model is untitled (the title
+// empty), so that no later save of the project writes the imported model over the files of
+// another. type 1 or 2 (0: none) remembers the file as the one that structure came from
+// (loadedother, which the window title names).
+void titleimportedmodel(const std::string& file, int32_t type);

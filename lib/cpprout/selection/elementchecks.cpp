@@ -103,19 +103,6 @@ ElementArrays elementarrays(const StructureContainer& s) {
   return a;
 }
 
-int32_t familycorners(int32_t code) {
-  if (code >= 0 && code < 10) return 1;
-  switch (code / 10) {
-    case 2: return 2;
-    case 3: return 3;
-    case 4: return 4;
-    case 6: return 6;
-    case 7: return 4;
-    case 8: return 8;
-    default: return 0;
-  }
-}
-
 void check_corner_angles(const ElementArrays& a, int32_t* found, float wmin, float wmax,
                          float& smallest, float& largest) {
   smallest = 1e20f;

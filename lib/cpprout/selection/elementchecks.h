@@ -30,10 +30,6 @@ struct StructureContainer;
 // The view of a structure container with its own selection flags.
 ElementArrays elementarrays(const StructureContainer& s);
 
-// Corners of the element family (tens digit of the type code): line 2, triangle 3,
-// quadrilateral 4, wedge 6, tetrahedron 4, hexahedron 8; codes below 10 have 1; others 0.
-int32_t familycorners(int32_t code);
-
 // Corner angles of the faces of triangles, quadrilaterals, wedges, tetrahedra and
 // hexahedra, in degrees. A corner whose cosine lies within 0.0001 of 0 reads as 90; the
 // sine is taken as 0 when |cos| > 0.99 and as 1 when |cos| < 0.01, so corners within

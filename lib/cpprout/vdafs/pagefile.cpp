@@ -20,6 +20,7 @@
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plottedset.h"
 #include "cpprout/model/state.h"
+#include "cpprout/model/structfile.h"
 #include "cpprout/vdafs/cmdvdafs.h"
 #include "cpprout/vdafs/state.h"
 #include "cpprout/vdafs/vdaeval.h"
@@ -120,6 +121,14 @@ void VdafsPageFile::removeall() {
   clearall(existed);
 }
 
+namespace {
+// The surfaces read are the model when no structure is left beside them (the read cleared
+// the model, or there was none): the project is named after the file, as after an import.
+void titlevdamodel(const std::string& file) {
+  if (macrostruct.elemcount == 0 && festruct.elemcount == 0) titleimportedmodel(file, 0);
+}
+}  // namespace
+
 void VdafsPageFile::takestore(VdaStore&& fresh) {
   // The counts of the new store follow at once: the release reports none.
   clearall(false);
@@ -189,6 +198,7 @@ void VdafsPageFile::readalltypes() {
     return;
   }
   if (read.count == 0) hintnothingread(vdapath);
+  if (read.count > 0) titlevdamodel(vdapath);
   reportvdacounts();
   frameview();
   showeverything();
@@ -258,6 +268,7 @@ void VdafsPageFile::loadbinary() {
     if (runmode != 0) noterunfailure("VDAFS binary file not loaded: " + vdpath);
     return;
   }
+  titlevdamodel(vdpath);
   frameview();
   showeverything();
   journalfile(2, 3, vdpath);
