@@ -474,40 +474,26 @@ Tally tally(const Model& m, const std::vector<P3>& w, const Mask& page) {
   return r;
 }
 
-// A 2 x 2 x 1 block of hexahedra with something standing on its top face.
-Model wedgeonblock() {
+// A 2 x 2 x 1 block of hexahedra with one element of the given type standing on it.
+Model onblock(int32_t type, const std::vector<Node>& corners) {
   Model m;
   m.block(2, 2, 1);
-  m.element(60, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}});
+  m.element(type, corners);
   return m;
 }
-Model shellonblock() {
-  Model m;
-  m.block(2, 2, 1);
-  m.element(40, {{0.3, 0.6, 1}, {1.4, 0.35, 1}, {1.3, 1.25, 1.8}, {0.2, 1.5, 1.8}});
-  return m;
-}
+const std::vector<Node> kStandingHexa = {{0.5, 0.5, 1}, {1.5, 0.5, 1}, {1.5, 1.5, 1}, {0.5, 1.5, 1},
+                                         {0.5, 0.5, 2}, {1.5, 0.5, 2}, {1.5, 1.5, 2}, {0.5, 1.5, 2}};
+Model wedgeonblock() { return onblock(60, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}}); }
+Model shellonblock() { return onblock(40, {{0.3, 0.6, 1}, {1.4, 0.35, 1}, {1.3, 1.25, 1.8}, {0.2, 1.5, 1.8}}); }
+Model centreshell() { return onblock(40, {{0.5, 0.5, 1}, {1.5, 0.5, 1}, {1.3, 1.3, 1.8}, {0.3, 1.3, 1.8}}); }
+Model hexaonblock() { return onblock(80, kStandingHexa); }
 // Two blocks of 1 x 2 x 1 side by side, each on nodes of its own, and a hexahedron
 // standing across the joint.
 Model hexaacrossblocks() {
   Model m;
   m.block(1, 2, 1);
   m.block(1, 2, 1, 1, 0, 0);
-  m.element(80, {{0.5, 0.5, 1}, {1.5, 0.5, 1}, {1.5, 1.5, 1}, {0.5, 1.5, 1},
-                 {0.5, 0.5, 2}, {1.5, 0.5, 2}, {1.5, 1.5, 2}, {0.5, 1.5, 2}});
-  return m;
-}
-Model centreshell() {
-  Model m;
-  m.block(2, 2, 1);
-  m.element(40, {{0.5, 0.5, 1}, {1.5, 0.5, 1}, {1.3, 1.3, 1.8}, {0.3, 1.3, 1.8}});
-  return m;
-}
-Model hexaonblock() {
-  Model m;
-  m.block(2, 2, 1);
-  m.element(80, {{0.5, 0.5, 1}, {1.5, 0.5, 1}, {1.5, 1.5, 1}, {0.5, 1.5, 1},
-                 {0.5, 0.5, 2}, {1.5, 0.5, 2}, {1.5, 1.5, 2}, {0.5, 1.5, 2}});
+  m.element(80, kStandingHexa);
   return m;
 }
 
