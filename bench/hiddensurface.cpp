@@ -98,12 +98,19 @@ BENCHMARK(BM_Stacked)
     ->Apply(benchsupport::steady)
     ->Unit(benchmark::kMillisecond);
 
+// The fan compares every two faces and divides every face by every other: that work counts
+// against the run's fragment limit (10,000 per face), so the curve follows the square of the
+// faces up to about 900 faces, and larger fans stop at the limit (stopped=1) after at most
+// about 3 s per thousand faces instead of running for minutes.
 void BM_Fan(benchmark::State& state) {
   const hiddenscenes::Scene scene = hiddenscenes::fan(static_cast<int32_t>(state.range(1)));
   run(state, scene);
   state.SetComplexityN(state.range(1));
 }
-BENCHMARK(BM_Fan)->ArgsProduct({{0}, {100, 300, 1000}})->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fan)
+    ->ArgsProduct({{0}, {100, 300, 600, 900, 1000, 2000, 3000}})
+    ->Apply(benchsupport::steady)
+    ->Unit(benchmark::kMillisecond);
 
 // The fan whose faces all hold the axis (a side of n faces, two points of n faces each);
 // beyond about 4,000 faces it stops at the pair limit, after the outlines are built (which

@@ -8,19 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "cpprout/graphics/palette.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/graphics/view.h"
 #include "cpprout/graphics/windowcapture.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
@@ -71,16 +77,20 @@ Mask windowedges(const WindowPicture& p) {
 }
 
 // Renders the page's picture at one point per window pixel (the page set-up is left out, so
-// the picture keeps the window's pixel system) and takes its black pixels: the edges, as
-// the page writes the white drawing colour on white paper.
-Mask pageedges(const std::string& page, const std::string& scratch, int w, int h) {
+// the picture keeps the window's pixel system), or at fine x fine pixels per window pixel,
+// and takes its black pixels: the edges, as the page writes the white drawing colour on
+// white paper.
+Mask pageedges(const std::string& page, const std::string& scratch, int w, int h, int fine = 1) {
   std::string text = readfile(page);
   text = std::regex_replace(text, std::regex("\n-?[0-9]+ -?[0-9]+ translate \n"), "\n");
   text = std::regex_replace(text, std::regex("\n[0-9.]+ [0-9.]+ scale \n"), "\n");
   const std::string plain = scratch + "/plain.ps", ppm = scratch + "/plain.ppm";
   std::ofstream(plain) << text;
-  const std::string cmd = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ppmraw -r72 -g" + std::to_string(w) + "x" +
-                          std::to_string(h) + " -sOutputFile='" + ppm + "' '" + plain + "' >/dev/null 2>&1";
+  w *= fine;
+  h *= fine;
+  const std::string cmd = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ppmraw -r" + std::to_string(72 * fine) + " -g" +
+                          std::to_string(w) + "x" + std::to_string(h) + " -sOutputFile='" + ppm + "' '" + plain +
+                          "' >/dev/null 2>&1";
   Mask m;
   if (std::system(cmd.c_str()) != 0) return m;
   std::ifstream in(ppm, std::ios::binary);
@@ -207,12 +217,7 @@ const Case kCases[] = {
     {"ShellHiddenLines", "shell", "90 160 120", 1, 2},
     {"ShellFaces", "shell", "90 160 120", 3, 2},
     {"ShellAsListed", "shell", "90 160 120", 1, 0},
-    // The page loses one edge: the foot of the wedge's slanted face, which faces the eye,
-    // where it stands on the block's top face. The block's top face meets that edge at the
-    // same depth, and the page's hidden-surface run on whole window points lets it hide the
-    // edge. The screen draws it (about 70 pixels of 5000; before the face plots drew every
-    // side after every fill, the next face's fill covered half its width).
-    {"MixedHiddenLines", "mixed", "35 25 15", 1, 0, 0.98},
+    {"MixedHiddenLines", "mixed", "35 25 15", 1, 0},
     {"MixedFaces", "mixed", "300 60 20", 3, 0},
     {"MixedHiddenSurfaceOrder", "mixed", "120 90 60", 1, 2},
 };
@@ -248,6 +253,313 @@ TEST_F(ScalarPage, ContourPageOfSolidsShowsTheVisiblePieces) {
   EXPECT_EQ(listed, hidden) << "face order 0 drew faces of the block that are hidden";
   EXPECT_NE(sorted, hidden) << "the face orders gave one page: the comparison shows nothing";
 }
+
+// Faces standing on another element's face, with nodes of their own: the foot of the
+// standing face lies in the face below it, at the same depth. Which element edges the eye
+// sees is worked out here from the elements alone: every outer face's sides sampled each
+// pixel, projected through the view's matrices and cast against the outer faces. A side the
+// eye clearly sees (no face nearer within 2 pixels of the point) is drawn on the page within
+// 2 pixels; one it clearly cannot see (behind a face, more than 2 pixels inside it) has no
+// line within a pixel, unless a seen side passes within 3 pixels.
+namespace standing {
+
+struct Node {
+  double x, y, z;
+};
+struct Element {
+  int32_t type;
+  std::vector<int32_t> nodes;  // 1-based
+};
+struct Model {
+  std::vector<Node> nodes;
+  std::vector<Element> elements;
+  int32_t node(double x, double y, double z) {
+    nodes.push_back({x, y, z});
+    return static_cast<int32_t>(nodes.size());
+  }
+  // A block of unit hexahedra from (x0, y0, z0) on nodes of its own.
+  void block(int nx, int ny, int nz, double x0 = 0, double y0 = 0, double z0 = 0) {
+    const int32_t first = static_cast<int32_t>(nodes.size()) + 1;
+    for (int k = 0; k <= nz; ++k)
+      for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) node(x0 + i, y0 + j, z0 + k);
+    auto g = [&](int i, int j, int k) { return first + i + (nx + 1) * (j + (ny + 1) * k); };
+    for (int k = 0; k < nz; ++k)
+      for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+          elements.push_back({80, {g(i, j, k), g(i + 1, j, k), g(i + 1, j + 1, k), g(i, j + 1, k), g(i, j, k + 1),
+                                   g(i + 1, j, k + 1), g(i + 1, j + 1, k + 1), g(i, j + 1, k + 1)}});
+  }
+  void element(int32_t type, const std::vector<Node>& corners) {
+    Element e{type, {}};
+    for (const Node& c : corners) e.nodes.push_back(node(c.x, c.y, c.z));
+    elements.push_back(e);
+  }
+};
+
+// The outer faces: the sides of solids that no other solid shares, and the shells.
+std::vector<std::vector<int32_t>> outerfaces(const Model& m) {
+  static const std::vector<std::vector<int>> hexa = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                                     {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  static const std::vector<std::vector<int>> wedge = {{0, 2, 1}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}};
+  static const std::vector<std::vector<int>> shell = {{0, 1, 2, 3}};
+  std::vector<std::vector<int32_t>> all;
+  std::map<std::vector<int32_t>, int> seen;
+  for (const Element& e : m.elements) {
+    const auto& local = e.type == 80 ? hexa : e.type == 60 ? wedge : shell;
+    for (const auto& f : local) {
+      std::vector<int32_t> face;
+      for (int k : f) face.push_back(e.nodes[static_cast<size_t>(k)]);
+      std::vector<int32_t> key = face;
+      std::sort(key.begin(), key.end());
+      ++seen[key];
+      all.push_back(face);
+    }
+  }
+  std::vector<std::vector<int32_t>> outer;
+  for (const auto& f : all) {
+    std::vector<int32_t> key = f;
+    std::sort(key.begin(), key.end());
+    if (seen[key] == 1) outer.push_back(f);
+  }
+  return outer;
+}
+
+using P3 = std::array<double, 3>;
+// Pixels per window pixel of the rendered page: a line that a later fill half covers (the
+// page draws each piece's sides after its fill) stays a visible sliver.
+constexpr int kFine = 4;  // window x, y and depth (0 near, 1 far)
+
+// The window points of the nodes through the view's matrices (the drawing's view list).
+std::vector<P3> project(const Model& m) {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glCallList(kViewList);
+  double mv[16], pr[16];
+  int vp[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+  glGetDoublev(GL_PROJECTION_MATRIX, pr);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  std::vector<P3> out;
+  for (const Node& n : m.nodes) {
+    double e[4], c[4];
+    const double v[4] = {n.x, n.y, n.z, 1};
+    for (int r = 0; r < 4; ++r) e[r] = mv[r] * v[0] + mv[4 + r] * v[1] + mv[8 + r] * v[2] + mv[12 + r] * v[3];
+    for (int r = 0; r < 4; ++r) c[r] = pr[r] * e[0] + pr[4 + r] * e[1] + pr[8 + r] * e[2] + pr[12 + r] * e[3];
+    out.push_back({vp[0] + vp[2] * (c[0] / c[3] + 1) / 2, vp[1] + vp[3] * (c[1] / c[3] + 1) / 2, (c[2] / c[3] + 1) / 2});
+  }
+  return out;
+}
+
+// True when the page, rendered at fine pixels per window pixel, has an edge pixel within r
+// window pixels of window point (x, y).
+bool inked(const Mask& m, double x, double y, double r) {
+  x *= kFine;
+  y *= kFine;
+  r *= kFine;
+  for (int v = std::max(0, static_cast<int>(std::floor(y - r))); v <= std::min(m.h - 1, static_cast<int>(std::floor(y + r))); ++v)
+    for (int u = std::max(0, static_cast<int>(std::floor(x - r))); u <= std::min(m.w - 1, static_cast<int>(std::floor(x + r))); ++u)
+      if (m.on[static_cast<size_t>(v) * m.w + u]) return true;
+  return false;
+}
+
+// How a face lies against a point: the face's plane depth there, and the point's signed
+// distance inside the face's picture (negative outside). Faces are plane and convex here.
+struct Cover {
+  double depth = 0, inside = -1e30;
+};
+Cover cover(const std::vector<P3>& w, const std::vector<int32_t>& f, double x, double y) {
+  const size_t n = f.size();
+  const P3 &a = w[f[0] - 1], &b = w[f[1] - 1], &c = w[f[2] - 1];
+  const double ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - a[0], vy = c[1] - a[1];
+  const double d = ux * vy - uy * vx;
+  Cover r;
+  if (std::fabs(d) < 1e-9) return r;
+  const double s = ((x - a[0]) * vy - (y - a[1]) * vx) / d, t = (ux * (y - a[1]) - uy * (x - a[0])) / d;
+  r.depth = a[2] + s * (b[2] - a[2]) + t * (c[2] - a[2]);
+  const double turn = d > 0 ? 1 : -1;
+  r.inside = 1e30;
+  for (size_t k = 0; k < n; ++k) {
+    const P3 &p = w[f[k] - 1], &q = w[f[(k + 1) % n] - 1];
+    const double ex = q[0] - p[0], ey = q[1] - p[1], len = std::hypot(ex, ey);
+    if (len <= 0) continue;
+    r.inside = std::min(r.inside, turn * (ex * (y - p[1]) - ey * (x - p[0])) / len);
+  }
+  return r;
+}
+
+// What the page shows of the sides of the outer faces, sampled about every pixel (not within
+// 3 % or 3 pixels of a side's ends): the samples the eye clearly sees and how many of them the page
+// draws; the samples clearly hidden, more than 4 pixels from every sample not clearly hidden
+// and 8 from the corners of sides not wholly hidden, and how many of them the page draws.
+struct Tally {
+  int64_t seen = 0, seendrawn = 0, hidden = 0, hiddendrawn = 0;
+  // The side (two node numbers) whose seen samples the page draws least, and its share.
+  double worst = 1;
+  std::string worstside;
+};
+
+Tally tally(const Model& m, const std::vector<P3>& w, const Mask& page) {
+  const auto faces = outerfaces(m);
+  double dlo = 1e30, dhi = -1e30;
+  for (const P3& p : w) {
+    dlo = std::min(dlo, p[2]);
+    dhi = std::max(dhi, p[2]);
+  }
+  const double tie = 1e-4 * (dhi - dlo);
+  // The sides of the faces the picture shows as areas (not seen edge-on, thinner than 2
+  // pixels), each once.
+  std::map<std::pair<int32_t, int32_t>, int> sides;
+  for (const auto& f : faces) {
+    double twice = 0, longest = 0;
+    for (size_t k = 0; k < f.size(); ++k) {
+      const P3 &p = w[f[k] - 1], &q = w[f[(k + 1) % f.size()] - 1];
+      twice += p[0] * q[1] - q[0] * p[1];
+      longest = std::max(longest, std::hypot(q[0] - p[0], q[1] - p[1]));
+    }
+    if (std::fabs(twice) < 4 * longest) continue;
+    for (size_t k = 0; k < f.size(); ++k) sides[{std::min(f[k], f[(k + 1) % f.size()]), std::max(f[k], f[(k + 1) % f.size()])}] = 1;
+  }
+  Tally r;
+  // Samples clearly hidden; samples not clearly hidden and corners of sides not wholly
+  // hidden, with the distance a hidden sample keeps from each.
+  std::vector<std::array<double, 2>> buried;
+  std::vector<std::array<double, 3>> shown;
+  for (const auto& [side, unused] : sides) {
+    const P3 &a = w[side.first - 1], &b = w[side.second - 1];
+    const int steps = std::max(4, static_cast<int>(std::hypot(b[0] - a[0], b[1] - a[1])));
+    int64_t seen = 0, drawn = 0;
+    bool wholly = true;
+    for (int i = 1; i < steps; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      const double x = a[0] + t * (b[0] - a[0]), y = a[1] + t * (b[1] - a[1]), z = a[2] + t * (b[2] - a[2]);
+      if (t < 0.03 || t > 0.97 || std::hypot(x - a[0], y - a[1]) < 3 || std::hypot(x - b[0], y - b[1]) < 3) continue;
+      if (x < 3 || y < 3 || x > page.w / kFine - 3 || y > page.h / kFine - 3) continue;
+      bool nearer = false, behind = false;
+      for (const auto& f : faces) {
+        const Cover c = cover(w, f, x, y);
+        if (c.inside < -2 || c.depth >= z - tie) continue;
+        nearer = true;
+        behind = behind || c.inside > 2;
+      }
+      if (behind) buried.push_back({x, y});
+      if (!behind) shown.push_back({x, y, 4});
+      wholly = wholly && behind;
+      if (nearer) continue;
+      ++seen;
+      drawn += inked(page, x, y, 2);
+    }
+    if (!wholly)
+      for (const P3* end : {&a, &b}) shown.push_back({(*end)[0], (*end)[1], 8});
+    r.seen += seen;
+    r.seendrawn += drawn;
+    if (seen >= 5 && static_cast<double>(drawn) / static_cast<double>(seen) < r.worst) {
+      r.worst = static_cast<double>(drawn) / static_cast<double>(seen);
+      r.worstside = std::to_string(side.first) + "-" + std::to_string(side.second);
+    }
+  }
+  for (const auto& s : buried) {
+    bool near = false;
+    for (const auto& o : shown) near = near || std::hypot(o[0] - s[0], o[1] - s[1]) <= o[2];
+    if (near) continue;
+    ++r.hidden;
+    r.hiddendrawn += inked(page, s[0], s[1], 1);
+  }
+  return r;
+}
+
+// A 2 x 2 x 1 block of hexahedra with one element of the given type standing on it.
+Model onblock(int32_t type, const std::vector<Node>& corners) {
+  Model m;
+  m.block(2, 2, 1);
+  m.element(type, corners);
+  return m;
+}
+const std::vector<Node> kStandingHexa = {{0.5, 0.5, 1}, {1.5, 0.5, 1}, {1.5, 1.5, 1}, {0.5, 1.5, 1},
+                                         {0.5, 0.5, 2}, {1.5, 0.5, 2}, {1.5, 1.5, 2}, {0.5, 1.5, 2}};
+Model wedgeonblock() { return onblock(60, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}}); }
+Model shellonblock() { return onblock(40, {{0.3, 0.6, 1}, {1.4, 0.35, 1}, {1.3, 1.25, 1.8}, {0.2, 1.5, 1.8}}); }
+Model centreshell() { return onblock(40, {{0.5, 0.5, 1}, {1.5, 0.5, 1}, {1.3, 1.3, 1.8}, {0.3, 1.3, 1.8}}); }
+Model hexaonblock() { return onblock(80, kStandingHexa); }
+// Two blocks of 1 x 2 x 1 side by side, each on nodes of its own, and a hexahedron
+// standing across the joint.
+Model hexaacrossblocks() {
+  Model m;
+  m.block(1, 2, 1);
+  m.block(1, 2, 1, 1, 0, 0);
+  m.element(80, kStandingHexa);
+  return m;
+}
+
+struct Case {
+  const char* name;
+  Model (*build)();
+  const char* rotation;
+  int style;  // 1 hidden lines, 3 shaded faces
+};
+std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
+
+}  // namespace standing
+
+class StandingFaces : public PictureAppFixture, public ::testing::WithParamInterface<standing::Case> {};
+
+TEST_P(StandingFaces, PageDrawsTheEdgesTheEyeSees) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  const standing::Case& c = GetParam();
+  const standing::Model m = c.build();
+  createstruct(static_cast<int32_t>(m.elements.size()) + 1, 20, static_cast<int32_t>(m.nodes.size()) + 1, 2);
+  for (const standing::Node& n : m.nodes) demonode(festruct, static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
+  for (const standing::Element& e : m.elements) {
+    const int32_t row = demoelement(festruct, e.type, 1, {});
+    for (size_t k = 0; k < e.nodes.size(); ++k) festruct.editrow(row)[4 + k] = e.nodes[k];
+  }
+  ASSERT_EQ(writestructfile(2, (scratch + "/standing.fes").c_str(), 0, true), FileResult::ok);
+  freestruct(2);
+  installgraphicswindow();
+  creategraphicswindow();
+  char plot[160];
+  std::snprintf(plot, sizeof plot, "#plotstruct _1 %d 4 1.00 0 0 _2 0 0 0 0 0 0 _3 1 2 0 _4 m_elem \n", c.style);
+  play(writedemo("page.dem", std::string("#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./standing \n"
+                                         "#plotstruct _1 0 4 1.00 0 0 _2 0 0 0 0 0 0 _3 1 2 1 _4 m_elem \n"
+                                         "#drehung $s _1 10 10 10 19 _2 ") + c.rotation + " \n" +
+                                 "#postscript _1 1 _2 1 0 _3 " + scratch + "/page.ps _4 0 0 0 0 2 0 0 0 \n" + plot +
+                                 "#postscript _1 0 \n"));
+  ASSERT_EQ(festruct.elemcount, static_cast<int32_t>(m.elements.size()));
+  const auto w = standing::project(m);
+  for (const auto& p : w) ASSERT_TRUE(p[0] > 0 && p[1] > 0 && p[0] < glwidth && p[1] < glheight) << "the view leaves a node out";
+  const Mask page = pageedges(scratch + "/page.ps", scratch, glwidth, glheight, standing::kFine);
+  ASSERT_EQ(page.w, glwidth * standing::kFine) << "Ghostscript did not render the page";
+  ASSERT_GT(page.count(), 500) << "no edges on the page";
+  const standing::Tally t = standing::tally(m, w, page);
+  std::printf("%s: %lld seen samples, %lld drawn (worst side %s: %.3f); %lld hidden, %lld drawn\n", c.name,
+              static_cast<long long>(t.seen), static_cast<long long>(t.seendrawn), t.worstside.c_str(), t.worst,
+              static_cast<long long>(t.hidden), static_cast<long long>(t.hiddendrawn));
+  ASSERT_GT(t.seen, 500);
+  EXPECT_GE(t.worst, 0.97) << "side " << t.worstside << " is seen but not drawn";
+  EXPECT_EQ(t.hiddendrawn, 0) << "hidden sides drawn";
+  destroygraphicswindow();
+}
+
+const standing::Case kStanding[] = {
+    {"WedgeOnBlock", standing::wedgeonblock, "35 25 15", 1},
+    {"WedgeOnBlockFaces", standing::wedgeonblock, "120 90 60", 3},
+    {"ShellOnBlock", standing::shellonblock, "35 25 15", 1},
+    {"HexaAcrossBlocks", standing::hexaacrossblocks, "35 25 15", 1},
+    {"HexaOnBlock", standing::hexaonblock, "35 25 15", 1},
+    // Seen steeply: the block's top face changes depth by many units per pixel, and the
+    // shell's foot, rounded to the group's grid, lies that far off its plane.
+    {"ShellOnBlockSteep", standing::shellonblock, "6 110 208", 1},
+    {"CentreShellSteep", standing::centreshell, "6 110 208", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Feet, StandingFaces, ::testing::ValuesIn(kStanding),
+                         [](const ::testing::TestParamInfo<standing::Case>& i) { return std::string(i.param.name); });
 
 // The numbers a page of element or node IDs writes in a hidden-line or face style are those
 // of what the page's own picture shows: on a block seen in the first view, the elements and

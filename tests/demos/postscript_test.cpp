@@ -234,9 +234,11 @@ TEST_F(PostscriptDemo, OneImageWithEveryPrimitiveOfTheStructurePlots) {
   // Hidden-line plot: the quadrilateral, the triangle and the faces of the hexahedron that
   // the window shows filled (its three faces toward the viewer, one of them may come in
   // two pieces; not the three behind them), their sides in colour index 1, the beam as a
-  // thick line.
+  // thick line. The hexahedron's face toward +x is seen at a grazing angle in this view
+  // (its picture is under a pixel wide, along the sides of the two others): the page may
+  // leave it out as a sliver.
   const int hexafaces = countof(hidden, "1.00 0.00 1.00 rgb n ");
-  EXPECT_GE(hexafaces, 3) << hidden;
+  EXPECT_GE(hexafaces, 2) << hidden;
   EXPECT_LE(hexafaces, 4) << hidden;
   EXPECT_GE(countof(hidden, "c fill\n"), hexafaces + 2) << hidden;
   EXPECT_NE(hidden.find("2.00 lw\n"), std::string::npos);
@@ -340,8 +342,9 @@ TEST_F(PostscriptDemo, SixImagesOnOneSheet) {
   EXPECT_LE(ymax, 595);
   EXPECT_EQ(countof(text, " scale \n"), 6);
   EXPECT_EQ(countof(text, "c o\n"), 6);  // the six frames
-  // Three face plots of the quadrilateral, the triangle and the visible hexahedron faces.
-  EXPECT_GE(countof(text, "c fill\n"), 3 * 5);
+  // Three face plots of the quadrilateral, the triangle and the visible hexahedron faces
+  // (two of them wide, the third under a pixel: it may be left out as a sliver).
+  EXPECT_GE(countof(text, "c fill\n"), 3 * 4);
   EXPECT_NE(text.find("[6 2] 0 sd\n"), std::string::npos);
   EXPECT_NE(text.find("[6 4 2 4] 0 sd\n"), std::string::npos);
   EXPECT_GE(countof(text, "n 30 30 m "), 6 * 3);  // the triad of every image

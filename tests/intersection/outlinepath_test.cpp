@@ -327,4 +327,37 @@ TEST_F(OutlinePathExamples, AgreeWithTheExactSubtraction) {
   }
 }
 
+// The exact division of faces that pass through each other counts as the cutting's work:
+// a fan of faces through one axis compares every two faces and divides every face by every
+// other, so its work grows with the square of the faces while its pieces stay few. Counted,
+// the run's fragment limit (in proportion to the faces) refuses a large fan in seconds;
+// uncounted, a fan under the pair limit ran for minutes. The fan's result stays that of the
+// exact subtraction.
+int64_t lowlimit = 0;
+void limitedstep(const GroupData& d, GroupResult& r) {
+  GroupData low = d;
+  low.fragmentlimit = lowlimit;
+  processgroup(low, r);
+}
+
+TEST(OutlinePath, PassingFacesCountAsWorkOfTheCutting) {
+  const int32_t n = 120;
+  const Scene fan = hiddenscenes::fan(n);
+  const HiddenSurfaceOutput out = fan.run(processgroup);
+  ASSERT_EQ(out.status, kHiddenDone);
+  EXPECT_GE(out.fragments, int64_t{n} * (n - 1) / 2) << "the pairs of passing faces are not counted";
+  const HiddenSurfaceOutput exact = fan.run(subtractgroup);
+  EXPECT_EQ(hiddenscenes::compare(out, exact, tolerance(exact)).differing, 0);
+  // Under a limit of a tenth of that work the run stops with no result.
+  lowlimit = out.fragments / 10;
+  const HiddenSurfaceOutput stopped = fan.run(limitedstep);
+  EXPECT_EQ(stopped.status, kHiddenTooManyPieces);
+  EXPECT_EQ(stopped.facecount, 0);
+  // The run's limit grows with the faces, the fan's work with their square: at this work
+  // per pair a fan of 2,000 faces is refused, one of 500 is not.
+  const double perpair = static_cast<double>(out.fragments) / (n * (n - 1) / 2.0);
+  EXPECT_LT(static_cast<double>(runfragmentlimit(2000)), perpair * 2000 * 1999 / 2);
+  EXPECT_GT(static_cast<double>(runfragmentlimit(500)), perpair * 500 * 499 / 2);
+}
+
 }  // namespace

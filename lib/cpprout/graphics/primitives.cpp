@@ -80,9 +80,10 @@ void setfontcolor(int32_t font) {
 }
 
 void projectpoints(const float* points, const int32_t* flags, int32_t* out, int32_t count,
-                   int32_t useflags) {
+                   int32_t useflags, float* exact) {
   if (count <= 0) return;
   for (int32_t i = 1; i <= count; ++i) out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = 0;
+  if (exact != nullptr) std::fill(exact + 3, exact + 3 * (static_cast<std::size_t>(count) + 1), 0.0f);
   // Per point a pass-through token (2 floats) and a 3D point token (4 floats).
   std::vector<GLfloat> buffer(6 * static_cast<std::size_t>(count) + 6, 0.0f);
   glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
@@ -115,6 +116,11 @@ void projectpoints(const float* points, const int32_t* flags, int32_t* out, int3
         out[3 * current] = static_cast<int32_t>(buffer[k + 1]);
         out[3 * current + 1] = static_cast<int32_t>(buffer[k + 2]);
         out[3 * current + 2] = static_cast<int32_t>(buffer[k + 3] * 1000000.0f);
+        if (exact != nullptr) {
+          exact[3 * current] = buffer[k + 1];
+          exact[3 * current + 1] = buffer[k + 2];
+          exact[3 * current + 2] = buffer[k + 3] * 1000000.0f;
+        }
       }
       k += 4;
     } else {

@@ -50,9 +50,10 @@ void setwindowcolor(int32_t index);
 void setfontcolor(int32_t font);
 // Window x, y (GL window coordinates, origin lower left) and depth x 1e6 of the points
 // through the matrices of list 9901; out holds 3 ints per point, 1-based. Points clipped
-// away, and unflagged ones when useflags is set, keep 0.
+// away, and unflagged ones when useflags is set, keep 0. exact, when given, gets the same
+// points unrounded (3 floats per point, 1-based).
 void projectpoints(const float* points, const int32_t* flags, int32_t* out, int32_t count,
-                   int32_t useflags);
+                   int32_t useflags, float* exact = nullptr);
 // Numbers at points 1..count: ivalues, or fvalues with floats set (decimals 0..9). With a
 // list name the numbers go into that list (then a redraw); without, into the open list.
 // Reads points, flags, count, the value members, draw and name.

@@ -397,8 +397,10 @@ void facepage(const float* coords, int32_t pointcount, const int32_t* faces, con
   std::vector<int32_t> origins(static_cast<std::size_t>(facecap) + 2);
   std::vector<int32_t> drawn(static_cast<std::size_t>(facecap) + 2);
   std::vector<int32_t> w(3 * (static_cast<std::size_t>(pointcap) + 1), 0);
-  projectpoints(surfacecoords.data(), nullptr, w.data(), pointcount, 0);
-  PictureFaces picture{.points = w.data(), .pointcount = pointcount, .pointcapacity = pointcap,
+  std::vector<float> exact(3 * (static_cast<std::size_t>(pointcount) + 1));
+  projectpoints(surfacecoords.data(), nullptr, w.data(), pointcount, 0, exact.data());
+  PictureFaces picture{.points = w.data(), .pointcount = pointcount, .exact = exact.data(),
+                       .pointcapacity = pointcap,
                        .faces = f.data(), .codes = e.data(), .origins = origins.data(),
                        .order = drawn.data(), .facecount = facecount, .facecapacity = facecap,
                        .closed = closed ? 1 : 0};

@@ -67,6 +67,10 @@ enum class PictureFailure : int32_t {
 struct PictureFaces {
   int32_t* points = nullptr;         // in/out: point k at 3k; pieces append points
   int32_t pointcount = 0;            // in/out
+  // The points as they were given, unrounded (point k at 3k), or none. Faces that meet
+  // along a line meet there only in these: with corners on whole pixels, the line where
+  // two nearly parallel planes meet can turn away from it by many pixels.
+  const float* exact = nullptr;
   int32_t pointcapacity = 0;         // room for points 0..pointcapacity
   int32_t* faces = nullptr;          // in/out: four per face from index 0
   int32_t* codes = nullptr;          // in/out: four per face

@@ -184,7 +184,17 @@ int32_t crosssegments(SegmentCrossing& crossing) {
   y = static_cast<int32_t>(Y);
   depthef = static_cast<int32_t>(DE);
   depthgh = static_cast<int32_t>(DG);
-  order = DE < DG - 3 ? -1 : (DG + 3 < DE ? 1 : 0);
+  // The ends lie within a unit of their true places in x and in y, so the crossing lies
+  // within about two units over the sine of the segments' angle of the true one, along
+  // either: the depths there may be off by each segment's change of depth over that length.
+  const double le = std::hypot(double(u.x), double(u.y)), lg = std::hypot(double(d.x - c.x), double(d.y - c.y));
+  double slack = 0;
+  if (le > 0 && lg > 0) {
+    const double sine = std::fabs(double(u.x) * double(d.y - c.y) - double(u.y) * double(d.x - c.x)) / (le * lg);
+    slack = 2 * (double(iabs(u.d)) / le + double(iabs(d.d - c.d)) / lg) / std::max(sine, 1.0 / 64);
+  }
+  const int64_t tie = 3 + static_cast<int64_t>(std::ceil(std::min(slack, 1e12)));
+  order = DE < DG - tie ? -1 : (DG + tie < DE ? 1 : 0);
   return code;
 }
 

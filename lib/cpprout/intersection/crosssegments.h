@@ -19,8 +19,10 @@ struct SegmentCrossing {
 };
 // Where EF and GH meet. Returns -1 no meeting point; 0 an inner crossing; 1..4 shared or
 // nearly shared ends (E=G, E=H, F=G, F=H); 5..8 the crossing lies at G, H, E, F. For 0 and
-// 5..8: the crossing, the depths there, and order 1 when EF is more than 3 in front, -1 when
-// GH is, else 0.
+// 5..8: the crossing, the depths there, and order 1 when EF is in front by more than the
+// tie, -1 when GH is, else 0. The tie is 3 units and each segment's change of depth over
+// two units over the sine of their angle (that at least 1/64): so far the crossing may move
+// along them with their ends a unit off in x and y. Segments that meet in depth stay tied.
 int32_t crosssegments(SegmentCrossing& crossing);
 // The same with the codes the cutting uses: 0 and -1 stay; 1 at E, 2 at F, 3 at G, 4 at H,
 // 6 E=G, 7 F=G, 8 E=H, 9 F=H; the order is reported from GH's side (1: GH in front).

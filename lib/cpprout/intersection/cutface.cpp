@@ -24,7 +24,7 @@ void fancut(CutWork& w, int32_t s, int32_t t, const CutFragment& F, int32_t mode
   const int32_t p1 = w.node(1);
   const GroupPoint q = w.pt(p1);
   const int32_t z = facedepth(w.pts(), F.corner, q.x, q.y);
-  if (z > q.depth + 3) {
+  if (z > q.depth + 3 + planeslack(w.pts(), F.corner, q.x, q.y)) {
     ++w.conflicts;
     if (mode == -1) {
       w.pool.addpenpoint(p1);

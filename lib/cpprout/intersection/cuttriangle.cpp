@@ -83,7 +83,7 @@ int32_t classifyedgeentry(CutWork& w, int32_t K1, int32_t K2, int32_t K3, int32_
     const GroupPoint& q = w.pt(v);
     int32_t corners[4] = {K1, K2, K3, 0};
     const int32_t z = facedepth(w.pts(), corners, q.x, q.y);
-    if (q.depth < z - 1) return -3;
+    if (q.depth < z - 1 - planeslack(w.pts(), corners, q.x, q.y)) return -3;
     x = w.pool.findoraddpoint(q.x, q.y, z);
     return x == e ? 4 : 0;
   };
@@ -173,7 +173,7 @@ int32_t classifycornerentry(CutWork& w, int32_t a, int32_t b, int32_t c, int32_t
     const GroupPoint q = w.pt(v);
     int32_t corners[4] = {a, b, c, 0};
     const int32_t z = facedepth(w.pts(), corners, q.x, q.y);
-    if (q.depth < z - 3) return 4;
+    if (q.depth < z - 3 - planeslack(w.pts(), corners, q.x, q.y)) return 4;
     x = w.pool.addpoint(q.x, q.y, z);
     return 1;
   };

@@ -95,6 +95,12 @@ int32_t facedepth(const GroupPoint* pts, const int32_t* c, int32_t x, int32_t y)
   return a.depth;
 }
 
+int32_t planeslack(const GroupPoint* pts, const int32_t* c, int32_t x, int32_t y) {
+  const int64_t z = facedepth(pts, c, x, y);
+  const int64_t s = std::llabs(facedepth(pts, c, x + 1, y) - z) + std::llabs(facedepth(pts, c, x, y + 1) - z);
+  return static_cast<int32_t>(std::min<int64_t>(s, 1 << 20));
+}
+
 namespace {
 
 bool repeats(const CutFragment& f) {
@@ -889,6 +895,7 @@ void groupvisibility(CutWork& w) {
       OutlinePair r = q;
       // Outlines whose faces pass through each other are cut by each other.
       if (outlinespass(w, i, r.other) && r.code != -4) r.code = 4;
+      if (w.overlimit()) return;
       rel[static_cast<size_t>(i)].push_back(r);
       rel[static_cast<size_t>(r.other)].push_back({i, convertpair(r.code)});
     }

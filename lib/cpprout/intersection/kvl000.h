@@ -17,6 +17,7 @@
 //
 // The library keeps its run state in module-level records and is not re-entrant.
 #pragma once
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -35,12 +36,21 @@ enum HiddenSurfaceStatus : int32_t {
 // (outlines) of a group whose boxes overlap are a pair, kept with its classification while
 // the group is processed (about 40 bytes each): one group classifies at most
 // kGroupPairLimit pairs, a whole run at most runpairlimit(faces). The fragments the cutting
-// makes in a run (its work) are at most runfragmentlimit(faces). Ordinary pictures stay far
-// below them (a few dozen pairs and fragments per face); 2,500 faces stacked over one place
-// make 3.1 million pairs, a fan of 100,000 faces through one axis would make 5 billion.
+// makes in a run (its work) are at most runfragmentlimit(faces): 10,000 per face (at least a
+// million), at most 20 million up to 100,000 faces. The exact division of faces that pass
+// through each other counts as fragments each pair of faces it compares, each pair found to
+// pass (for the division to come), each occluder face it takes and each piece it goes
+// through, so that the time stays in proportion to the faces: a fan of n faces through one
+// axis, every two passing, makes about 10 n^2 of that work and is refused from about 900
+// faces: the largest fan that passes and a refused one take up to about 3 s per thousand
+// faces. Ordinary pictures stay far below the limits
+// (a few dozen pairs and fragments per face); 2,500 faces stacked over one place make 3.1
+// million pairs.
 inline constexpr int64_t kGroupPairLimit = 8'000'000;
 inline constexpr int64_t runpairlimit(int64_t faces) { return faces > kGroupPairLimit / 200 ? 200 * faces : kGroupPairLimit; }
-inline constexpr int64_t runfragmentlimit(int64_t faces) { return faces > 100'000 ? 200 * faces : 20'000'000; }
+inline constexpr int64_t runfragmentlimit(int64_t faces) {
+  return faces > 100'000 ? 200 * faces : std::min<int64_t>(20'000'000, 10'000 * std::max<int64_t>(faces, 100));
+}
 
 struct HiddenSurfaceInput {
   float eye[3] = {0, 0, 0};

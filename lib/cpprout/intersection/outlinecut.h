@@ -157,6 +157,10 @@ enum : int32_t { kMemEdgeEntry = 0, kMemCornerEntry, kMemTriangle, kMemQuad, kMe
 // Depth of the plane of a face or fragment (corners c, 3 or 4) at (x, y): from the corner
 // nearest in L1 and its two neighbours; the apex depth when that triangle is degenerate.
 int32_t facedepth(const GroupPoint* pts, const int32_t* c, int32_t x, int32_t y);
+// How far a point's depth may lie off that plane at (x, y) by the rounding of the points'
+// places alone: the plane's change over one unit in x and one in y. On a face seen at a
+// slant it is many units, and a face standing on it meets it there.
+int32_t planeslack(const GroupPoint* pts, const int32_t* c, int32_t x, int32_t y);
 // Side of point c against a -> b as sidetest gives it (1 left, -1 right, 0 on the line).
 int32_t sideof(const GroupPoint* pts, int32_t a, int32_t b, int32_t c);
 // The same as sidetestplain gives it.

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int64_t kPassingPairWork = 8;
+
 bool faceboxesmeet(const CutWork& w, int32_t f, int32_t g) {
   const int32_t* a = w.boxes.data() + 4 * static_cast<size_t>(f);
   const int32_t* b = w.boxes.data() + 4 * static_cast<size_t>(g);
@@ -63,6 +65,9 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K) {
       if (!built) piecesof(w, f, a);
       built = true;
       piecesof(w, g, b);
+      // Each pair of faces compared exactly is work of the cutting, counted with its
+      // fragments: a fan of faces through one axis compares every two.
+      ++w.fragmentsmade;
       bool pass = false;
       for (const ConvexPiece& pf : a)
         for (const ConvexPiece& pg : b) {
@@ -77,6 +82,9 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K) {
           }
         }
       if (!pass) continue;
+      // The pair is divided exactly later, both ways: its share of that work counts now, so
+      // that a picture of many such pairs reaches the limit before it is sorted and cut.
+      w.fragmentsmade += kPassingPairWork;
       found = true;
       w.passing.emplace_back(f, g);
       w.passing.emplace_back(g, f);
@@ -148,6 +156,7 @@ void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred,
           const int32_t* b = w.boxes.data() + 4 * static_cast<size_t>(g);
           if (!(fb[0] < b[1] && b[0] < fb[1] && fb[2] < b[3] && b[2] < fb[3])) continue;
           piecesof(w, g, tmp);
+          ++w.fragmentsmade;
           for (const ConvexPiece& pg : tmp) {
             if (behindoverbox(pf, f, pg, g)) continue;
             hidden.emplace_back();
@@ -183,7 +192,8 @@ void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred,
         if (part.empty()) break;
         const size_t before = part.size();
         subtractconvex(part, hidden[static_cast<size_t>(k)]);
-        w.fragmentsmade += static_cast<int64_t>(part.size() >= before ? part.size() - before : 0);
+        // The pieces it went through and the new ones.
+        w.fragmentsmade += static_cast<int64_t>(before + (part.size() >= before ? part.size() - before : 0));
         changed = true;
       }
       for (const ConvexPoly& q : part) visible.emplace_back(&pf, q);

@@ -30,20 +30,27 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
   // The library wants depth growing toward the eye; the eye on the z axis keeps the picture.
   // Window depths (0 near .. 1e6 far) span far more units than the picture's pixels: scaled
   // to the picture's extent (the order of depths stays), so that a group's integer grid
-  // spends its units on the picture rather than on depth.
+  // spends its units on the picture rather than on depth. The unrounded points, where the
+  // caller has them, keep a face that stands on another in the other's plane: rounded to
+  // whole pixels, its foot would leave that plane and the two would seem to pass through
+  // each other along a line turned away from the foot.
+  const float* exact = picture.exact;
+  auto given = [&](int32_t k, int a) {
+    return exact != nullptr ? double(exact[3 * k + a]) : double(points[3 * k + a]);
+  };
   double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
   for (int32_t k = 1; k <= pointcount; ++k)
     for (int a = 0; a < 3; ++a) {
-      lo[a] = std::min(lo[a], double(points[3 * k + a]));
-      hi[a] = std::max(hi[a], double(points[3 * k + a]));
+      lo[a] = std::min(lo[a], given(k, a));
+      hi[a] = std::max(hi[a], given(k, a));
     }
   const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], 1.0});
   const double depthscale = hi[2] - lo[2] > extent ? extent / (hi[2] - lo[2]) : 1.0;
   std::vector<float> coords(3 * static_cast<size_t>(pointcount));
   for (int32_t k = 1; k <= pointcount; ++k) {
-    coords[3 * (k - 1)] = static_cast<float>(points[3 * k]);
-    coords[3 * (k - 1) + 1] = static_cast<float>(points[3 * k + 1]);
-    coords[3 * (k - 1) + 2] = -static_cast<float>(points[3 * k + 2] * depthscale);
+    coords[3 * (k - 1)] = static_cast<float>(given(k, 0));
+    coords[3 * (k - 1) + 1] = static_cast<float>(given(k, 1));
+    coords[3 * (k - 1) + 2] = -static_cast<float>(given(k, 2) * depthscale);
   }
   std::vector<int32_t> inface, incode, inorigin, rest;
   for (int32_t i = 0; i < facecount; ++i) {
@@ -114,13 +121,18 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
     restcodes.insert(restcodes.end(), codes + 4 * static_cast<size_t>(i), codes + 4 * static_cast<size_t>(i) + 4);
     restorigins.push_back(origins[i]);
   }
+  // Window points as the caller's own: rounded where they were whole already, cut off
+  // toward zero as the projection cuts them where they were not.
   const int32_t base = pointcount;
+  auto towindow = [exact](double v) {
+    return static_cast<int32_t>(exact != nullptr ? std::trunc(v) : std::round(v));
+  };
   for (int32_t k = 1; k <= out.nodecount; ++k) {
     const float* c = out.coords.data() + 3 * static_cast<size_t>(k - 1);
     int32_t* p = points + 3 * static_cast<size_t>(base + k);
-    p[0] = static_cast<int32_t>(std::lround(c[0]));
-    p[1] = static_cast<int32_t>(std::lround(c[1]));
-    p[2] = static_cast<int32_t>(std::lround(-c[2] / depthscale));
+    p[0] = towindow(c[0]);
+    p[1] = towindow(c[1]);
+    p[2] = towindow(-c[2] / depthscale);
   }
   pointcount = base + out.nodecount;
   int32_t n = 0;

@@ -429,8 +429,10 @@ PageFaces orderpagefaces(const StructureContainer& s, int32_t pointcount, std::v
   pg.origin.assign(static_cast<size_t>(facecap) + 2, 0);
   pg.order.assign(static_cast<size_t>(facecap) + 2, 0);
   pg.window.assign(3 * (static_cast<size_t>(pointcap) + 1), 0);
-  projectpoints(pts.data(), nullptr, pg.window.data(), pointcount, 0);
-  PictureFaces pf{.points = pg.window.data(), .pointcount = pointcount, .pointcapacity = pointcap,
+  std::vector<float> exact(3 * (static_cast<size_t>(pointcount) + 1));
+  projectpoints(pts.data(), nullptr, pg.window.data(), pointcount, 0, exact.data());
+  PictureFaces pf{.points = pg.window.data(), .pointcount = pointcount, .exact = exact.data(),
+                  .pointcapacity = pointcap,
                   .faces = pg.faces.data(), .codes = pg.codes.data(), .origins = pg.origin.data(),
                   .order = pg.order.data(), .facecount = s.facecount, .facecapacity = facecap,
                   .closed = closed ? 1 : 0};
