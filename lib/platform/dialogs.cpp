@@ -178,6 +178,9 @@ bool WidgetWindow::isenabled() const {
 struct Control::Impl {
   int32_t id = 0;
   ControlKind kind = ControlKind::statictext;
+  int32_t templateid = 0;
+  NumberField number = NumberField::none;
+  std::string fieldname;
   QWidget* widget = nullptr;
   QLineEdit* line = nullptr;
   QPlainTextEdit* multi = nullptr;
@@ -217,6 +220,15 @@ Control::~Control() = default;
 
 int32_t Control::id() const { return d->id; }
 ControlKind Control::kind() const { return d->kind; }
+int32_t Control::templateid() const { return d->templateid; }
+NumberField Control::numberfield() const { return d->number; }
+const std::string& Control::fieldname() const { return d->fieldname; }
+
+bool Control::typable() const {
+  if (d->line) return !d->line->isReadOnly();
+  if (d->multi) return !d->multi->isReadOnly();
+  return d->combo && d->combo->isEditable();
+}
 
 void* Control::widget() const { return d->widget; }
 
@@ -643,6 +655,7 @@ class Builder {
  private:
   Dialog::Impl* d;
   QWidget* top;
+  QString laststatic;  // the text of the static text built last
 
   void additem(const QJsonValue& value, QWidget* parent, QHBoxLayout* row) {
     if (!value.isObject()) {
@@ -682,7 +695,30 @@ class Builder {
       error = "unknown control kind \"" + ss(kind) + "\"";
       return nullptr;
     }
+    if (c->kind == ControlKind::statictext && !label.trimmed().isEmpty()) laststatic = label.trimmed();
+    if (!marknumber(o, *c)) return nullptr;
     return registercontrol(o, std::move(c), w);
+  }
+
+  // The number a field holds ("number") and its name for messages ("name", else the
+  // static text built last before it).
+  bool marknumber(const QJsonObject& o, Control::Impl& c) {
+    c.templateid = d->templateid;
+    const QString number = o.value(QStringLiteral("number")).toString();
+    if (number.isEmpty()) return true;
+    static const std::pair<const char*, NumberField> kinds[] = {
+        {"int", NumberField::integer}, {"ints", NumberField::integers}, {"real", NumberField::real}, {"reals", NumberField::reals}};
+    for (const auto& [word, field] : kinds)
+      if (number == QLatin1String(word)) c.number = field;
+    if (c.number == NumberField::none || (c.kind != ControlKind::edit && c.kind != ControlKind::combo)) {
+      error = "\"number\": \"" + ss(number) + "\" on control " + std::to_string(c.id) + ", which takes none";
+      return false;
+    }
+    QString name = o.value(QStringLiteral("name")).toString();
+    if (name.isEmpty()) name = laststatic;
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char(' '))) name.chop(1);
+    c.fieldname = name.isEmpty() ? "field " + std::to_string(c.id) : ss(name);
+    return true;
   }
 
   // A panel (rows only, no control of its own) or a group box around rows.

@@ -228,14 +228,15 @@ TEST_F(DivisionDemo, DivisionPageWarnsAndJournals) {
   click(d, 1);
   EXPECT_EQ(capture.count("Specify element selection"), 1) << capture.text();
   EXPECT_EQ(records(), before);
-  // A typed l-max that is no positive number.
+  // A typed l-max that is no positive number, or no number at all.
   for (const char* typed : {"abc", "-1", "0"}) {
     click(d, 1117);
     click(d, 1022);
     settextof(d, 1054, typed);
     capture.clear();
     click(d, 1);
-    EXPECT_EQ(capture.count("Specify max edge length"), 1) << typed;
+    const bool word = std::string(typed) == "abc";
+    EXPECT_EQ(capture.count(word ? "Inadmissible character in l-max: \"abc\"" : "Specify max edge length"), 1) << typed;
     EXPECT_EQ(records(), before) << typed;
   }
 

@@ -286,8 +286,10 @@ TEST_F(LoadsDemo, BadReplayedLinesChangeNothing) {
   const Case cases[] = {
       {"node load without load set", "#kwahldlg $a \n#nodeloads $s _1 2 2 0 0 0 0 0 _2 0 1.0 _3 1 _4 1.0 \n",
        "No Load Set ID"},
-      {"node load without vector", "#kwahldlg $a \n#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 1.0 _3 x _4 1.0 \n",
+      {"node load without vector", "#kwahldlg $a \n#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 1.0 _3  _4 1.0 \n",
        "No load vector"},
+      {"node load with a word among its forces", "#kwahldlg $a \n#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 1.0 _3 5,abc,-2 _4 1.0 \n",
+       "Line refused: \"abc\" is no number"},
       {"node load without nodes", "#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 1.0 _3 1 _4 1.0 \n",
        "Number of selected nodes is 0"},
       {"node load in a missing system", "#kwahldlg $a \n#nodeloads $s _1 2 2 5 0 0 0 0 _2 1 1.0 _3 1 _4 1.0 \n",

@@ -188,8 +188,9 @@ TEST_F(DxfReaderTest, LineEndsBlanksAndLongLines) {
   EXPECT_EQ(d[1].bad, 0);
 }
 
-// Which values of the kept number groups read: reals as "%f" within 1e20 (one below the
-// float range reads as 0), counts and flags as 16-bit integers but the 32-bit vertex count.
+// Which values of the kept number groups read: a real is the whole value (blanks around it)
+// within 1e20 (one below the float range reads as 0), counts and flags are whole 16-bit
+// integers but the 32-bit vertex count; text behind a number makes it none.
 // Values of groups the chain does not keep (before its layer, or of no use) are not looked
 // at.
 TEST_F(DxfReaderTest, ValuesThatDoNotReadAreCounted) {
@@ -197,7 +198,9 @@ TEST_F(DxfReaderTest, ValuesThatDoNotReadAreCounted) {
     Group group;
     int bad;
   } cases[] = {
-      {{30, "1e-60"}, 0},  {{30, " -2.5e3"}, 0}, {{30, "1.5abc"}, 0},  {{30, "1e20"}, 0},  {{30, "2e20"}, 1},
+      {{30, "1e-60"}, 0},  {{30, " -2.5e3 "}, 0}, {{30, "1.5abc"}, 1}, {{30, "1,5"}, 1},   {{30, "1.0E"}, 1},
+      {{30, "90deg"}, 1},  {{70, "2x"}, 1},       {{90, "4294967303"}, 1}, {{30, "1.5-3"}, 1},
+      {{30, "1e20"}, 0},   {{30, "2e20"}, 1},
       {{30, "inf"}, 1},    {{30, "-nan"}, 1},    {{30, "1e400"}, 1},   {{30, ""}, 1},      {{30, "--1"}, 1},
       {{39, "nan"}, 1},    {{62, "40000"}, 1},   {{62, "-256"}, 0},    {{62, "blue"}, 1},  {{90, "100000"}, 0},
       {{70, "x"}, 1},      {{5, "nan"}, 0},      {{999, "junk"}, 0},

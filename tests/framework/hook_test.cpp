@@ -161,8 +161,8 @@ std::set<std::string> declaredhooks() {
 TEST(Hook, EveryRequiredHookOfEveryTableIsInstalled) {
   Walk w;
   {
-    const auto& [creategraphicswindow, graphicswindowrect, runcommand] = installedhooks<ShellHooks>();
-    walk(w, creategraphicswindow, graphicswindowrect, runcommand);
+    const auto& [creategraphicswindow, graphicswindowrect, runcommand, unmarkednumber] = installedhooks<ShellHooks>();
+    walk(w, creategraphicswindow, graphicswindowrect, runcommand, unmarkednumber);
   }
   {
     const auto& [sink, echo, hiddenwarning] = MessageHooks{};

@@ -15,6 +15,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/viewcmd.h"
 #include "platform/dialogs.h"
+#include "support/messagecapture.h"
 #include "support/graphicsfixture.h"
 
 namespace {
@@ -322,15 +323,20 @@ TEST_F(ViewCmdTest, SliderPositionsOfTheView) {
   EXPECT_EQ(rotationscaleposition(nan, 1.0f), 0);
 }
 
-// Typed values that are not numbers leave whole-number fields that read back.
-TEST_F(ViewCmdTest, TypedNotANumberRotationGivesZero) {
+// Typed values that are not numbers are refused, named with their field: the view stays.
+TEST_F(ViewCmdTest, TypedNotANumberRotationIsRefused) {
   opensheet();
   viewcmd->sheet->activatepage(1);
-  type(1, 1019, "nan");
-  type(1, 1020, "-inf");
-  press(1, 1);
-  EXPECT_EQ(currentview->rot[0], 0);
-  EXPECT_EQ(currentview->rot[1], -90);
+  const ViewRecord before = *currentview;
+  MessageCapture capture;
+  for (const char* typed : {"nan", "-inf", "30deg"}) {
+    type(1, 1019, typed);
+    press(1, 1);
+    EXPECT_EQ(currentview->rot[0], before.rot[0]) << typed;
+  }
+  EXPECT_EQ(capture.count("not a finite number: wx: nan"), 1) << capture.text();
+  EXPECT_EQ(capture.count("not a finite number: wx: -inf"), 1) << capture.text();
+  EXPECT_EQ(capture.count("Inadmissible character in wx: \"30deg\" is no number"), 1) << capture.text();
 }
 
 }  // namespace

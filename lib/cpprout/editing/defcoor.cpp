@@ -165,11 +165,11 @@ void CmdDefcoor::readcontrols() {
   kind = kCoorKinds[std::max(getradioindex(kindradios, 9), 0)];
   number = getctlint(numberedit);
   angle = getctlfloat(rotateedit);
-  for (int32_t k = 0; k < 3; ++k) points[k] = trimmed(getctlstring(pointedits[k], kCoorText + 1));
-  idtext = trimmed(getctlstring(numberedit, kCoorIdText + 1));
+  for (int32_t k = 0; k < 3; ++k) points[k] = trimmed(getctlnumbers(pointedits[k], kCoorText + 1));
+  idtext = trimmed(getctlnumbers(numberedit, kCoorIdText + 1));
   increment = getctlint(incrementedit);
   axislength = getctlfloat(lengthedit);
-  zdirection = trimmed(getctlstring(zdiredit, kCoorText + 1));
+  zdirection = trimmed(getctlnumbers(zdiredit, kCoorText + 1));
   showdefined();
 }
 

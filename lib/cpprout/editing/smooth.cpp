@@ -12,6 +12,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -149,7 +150,7 @@ void CmdSmooth::writecontrols() {
 void CmdSmooth::readcontrols() {
   if (runmode != 0) return;
   maxdistance = getctlfloat(maxedit);
-  params = trimmed(getctlstring(paramedit, kSmoothParams + 1));
+  params = trimmed(getctlnumbers(paramedit, kSmoothParams + 1));
   coordsys = getcoorsysfield(coorscombo);
   kind = 0;
   for (int32_t k = 0; k < 7 && kind == 0; ++k)
@@ -187,7 +188,7 @@ void CmdSmooth::apply() {
       refuse(63298);
       return;
     }
-  } else if (std::sscanf(params.c_str(), "%f", &a.value) != 1) {
+  } else if (scanfloat(params, a.value) != NumberScan::ok) {
     refuse(63298);
     return;
   }

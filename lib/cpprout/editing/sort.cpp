@@ -186,9 +186,8 @@ void CmdSort::command(int32_t id) {
     case 1019: writectlint(counttext, pickselection(type)); break;
     case 1381: case 1382: case 1383: writectlint(counttext, recallselection(type, id - 1380)); break;
     case 1320: {
-      char text[40] = {};
-      getctltext(groupidedit, text, sizeof text);
-      writectlint(counttext, selectgroups(type, text));
+      const std::string text = getctlnumbers(groupidedit, 40);
+      writectlint(counttext, selectgroups(type, text.c_str()));
       setctltext(groupidedit, " ");
       break;
     }

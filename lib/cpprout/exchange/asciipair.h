@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cpprout/framework/numberscan.h"
+
 #include "cpprout/framework/fileresult.h"
 
 // Element, type, group and mechanical-type ID ranges, in this order; a range is active
@@ -45,6 +47,8 @@ enum class AsciiFault {
   noelements,   // file: the element file holds no record
   nonodes,      // file: the node file holds no record
   missingnodes, // value: the number of node IDs the rows name but the node file lacks
+  nonumber,     // file, line, word: a word that is no integer (no real) where one stands,
+                // or one beyond its range (why)
   aborted,      // the abort flag was set
 };
 struct AsciiReadReport {
@@ -56,6 +60,9 @@ struct AsciiReadReport {
   int32_t elements = 0;  // records read
   int32_t nodes = 0;
   int32_t isolated = 0;  // nodes of the scratch structure no element refers to
+  int32_t line = 0;      // nonumber: the line of the word, the word and why it is none
+  std::string word;
+  NumberScan why = NumberScan::ok;
 };
 
 // The names of the pair come from withextension (framework/blockio.h): a last "." with at

@@ -200,7 +200,7 @@ void CmdGetautocad::readcontrols() {
   lengthratio = getctlint(ratioedit);
   meshtype = getctlint(meshtypeedit);
   eps = getctlfloat(epsedit);
-  const std::string counts = getctlstring(countsedit, kCountsTextSize);
+  const std::string counts = getctlnumbers(countsedit, kCountsTextSize);
   int32_t mn[2] = {0, 0};
   parseints(counts.c_str(), mn, 2);
   meshm = mn[0];

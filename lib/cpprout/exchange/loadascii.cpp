@@ -9,6 +9,7 @@
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/vertfaces.h"
 #include "cpprout/framework/blockio.h"
+#include "cpprout/framework/numberrefusal.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
@@ -49,6 +50,7 @@ void reportascii(const AsciiReadReport& r) {
     case AsciiFault::nonodes: reportfailure(65104, r.file); break;
     case AsciiFault::missingnodes: failmessage(63248, r.value); break;
     case AsciiFault::aborted: failmessage(63300); break;
+    case AsciiFault::nonumber: refusefilenumber(r.file, r.line, r.word, r.why); break;
     case AsciiFault::none: break;
   }
 }
@@ -59,6 +61,7 @@ void reportvertfaces(const std::string& name, const VertFacesReport& r) {
     case VertFacesFault::notregular: reportfilefailure(name, FileResult::notregular, 0); break;
     case VertFacesFault::nocount: reportfailure(65106, name); break;
     case VertFacesFault::badline: failmessage(65107, r.line); break;
+    case VertFacesFault::nonumber: refusefilenumber(name, r.line, r.word, r.why); break;
     case VertFacesFault::badvertex: failmessage(65108, r.face, r.vertex, r.vertices); break;
     case VertFacesFault::none: break;
   }

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cpprout/framework/numberscan.h"
+
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/framework/fileresult.h"
 
@@ -24,6 +26,8 @@ enum class VertFacesFault {
   nocount,    // no "Vertices"/"Faces" line, or no count above 0 on the line after it
   badline,    // line: a vertex or face line that is missing or does not begin with its numbers
   badvertex,  // face names vertex, which is not among the vertices
+  nonumber,   // line, word: a word of a vertex or face line that is no number, or one
+              // beyond its range (why)
 };
 struct VertFacesReport {
   VertFacesFault fault = VertFacesFault::none;
@@ -31,6 +35,8 @@ struct VertFacesReport {
   int32_t face = 0;
   int32_t vertex = 0;
   int32_t vertices = 0;
+  std::string word;
+  NumberScan why = NumberScan::ok;
   ReadMeshReport settled;  // faces left out as flat (settlereadmesh)
 };
 

@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cpprout/framework/numberscan.h"
+
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/framework/fileresult.h"
 
@@ -34,6 +36,8 @@ struct YukReport {
   int32_t line = 0;
   int32_t position = 0;
   int32_t nodes = 0;
+  std::string word;  // damaged by a word that is no number (why) in line; else empty
+  NumberScan why = NumberScan::ok;
 };
 
 // Writes the triangle mesh of a structure whose elements are all of type 30. The writers

@@ -10,6 +10,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberrefusal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plottedset.h"
 #include "cpprout/graphics/services.h"
@@ -99,7 +100,10 @@ void CmdYuk::read() {
   switch (result) {
     case FileResult::ok: break;
     case FileResult::empty: reportfailure(65110, path); return;
-    case FileResult::damaged: failmessage(65109, report.line, report.position, report.nodes); return;
+    case FileResult::damaged:
+      if (report.why != NumberScan::ok) refusefilenumber(path, report.line, report.word, report.why);
+      else failmessage(65109, report.line, report.position, report.nodes);
+      return;
     case FileResult::notregular: reportfilefailure(path, result, 0); return;
     default: reportfailure(63239, path); return;
   }

@@ -114,9 +114,8 @@ void CmdPlotnum::command(int32_t id) {
       writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, nullptr, 0));
       break;
     case 1320: {
-      char text[51] = {};
-      getctltext(groupidedit, text, sizeof text);
-      writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, text, 0));
+      const std::string text = getctlnumbers(groupidedit, 51);
+      writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, text.c_str(), 0));
       setctltext(groupidedit, " ");
       break;
     }

@@ -1,4 +1,5 @@
 #include "cpprout/graphics/plotstruct.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/graphics/services.h"
 
 #include <algorithm>
@@ -156,7 +157,7 @@ void CmdPlotstruct::command(int32_t id) {
       writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, nullptr, 0));
       break;
     case 1320: {
-      const std::string text = controltext(groupidedit, 41);
+      const std::string text = getctlnumbers(groupidedit, 41);
       writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, text.c_str(), 0));
       setctltext(groupidedit, " ");
       break;
@@ -412,7 +413,9 @@ void togglesamepicture() {
       if (e.name[0] == '\0' || std::strstr(e.name, "m_superp") == nullptr) continue;
       if (std::strlen(e.name) <= 8) continue;
       int32_t v = 0;
-      if (std::sscanf(e.name + 8, "%d", &v) == 1) highest = std::max(highest, v);
+      // "m_superp<n>" and its parts "m_superp<n>-<k>": the number before the dash.
+      const std::string_view number(e.name + 8);
+      if (scanint(number.substr(0, number.find('-')), v) == NumberScan::ok) highest = std::max(highest, v);
     }
     char name[kPlotListNameSize];
     std::snprintf(name, sizeof name, "m_superp%d", highest + 1);

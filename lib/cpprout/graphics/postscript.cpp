@@ -14,6 +14,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -182,11 +183,7 @@ void CmdPostscript::psreplay(const char* line) {
         p = end;
         continue;
       }
-      long v = 0;
-      const std::from_chars_result r = std::from_chars(p, end, v);
-      if (r.ec != std::errc() || r.ptr != end || v < INT32_MIN || v > INT32_MAX) return false;
-      value = static_cast<int32_t>(v);
-      return true;
+      return scanint(std::string_view(p, static_cast<size_t>(end - p)), value) == NumberScan::ok;
     }
     return false;
   };
@@ -271,8 +268,8 @@ void CmdPostscript::psreadcontrols() {
   insert = getctlcheck(controls[kInsert]);
   normals = getctlcheck(controls[kNormals]);
   axes = getctlcheck(controls[kAxes]);
-  pagesize = getctlstring(controls[kPageSize], 20);
-  border = getctlstring(controls[kBorder], 30);
+  pagesize = getctlnumbers(controls[kPageSize], 20);
+  border = getctlnumbers(controls[kBorder], 30);
   imagecount = getctlint(controls[kCount]);
   imagenumber = getctlint(controls[kNumber]);
 }

@@ -13,6 +13,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -58,18 +59,14 @@ void showfield(platform::Control* c, std::string& field, const std::string& text
 // "%f" of a field; false when the field does not read (its view value is then kept).
 bool readfloat(platform::Control* c, float& value) {
   if (c == nullptr) return false;
-  const std::string t = c->text();
-  float v = 0.0f;
-  if (std::sscanf(t.c_str(), "%f", &v) != 1) return false;
-  value = v;
-  return true;
+  return scanfloat(c->text(), value) == NumberScan::ok;
 }
 
 // The stored-view number chosen in combo box 1922; 0 when none can be read.
 int32_t slotofcombo(platform::Control* c) {
   if (c == nullptr) return 0;
   int32_t v = 0;
-  if (std::sscanf(c->text().c_str(), "%d", &v) == 1) return v;
+  if (scanint(c->text(), v) == NumberScan::ok) return v;
   const int32_t index = c->currentindex();
   return index >= 0 ? index + 1 : 0;
 }
@@ -188,7 +185,7 @@ void ViewPageCamera::readcamerapage() {
   ViewRecord& v = cv();
   readfloat(distanceedit, v.distance);
   if (upedit != nullptr) {
-    uptext = getctlstring(upedit, 30);
+    uptext = getctlnumbers(upedit, 30);
     float up[3] = {};
     const int32_t n = parsefloats(uptext.c_str(), up, 3);
     for (int32_t k = 0; k < n; ++k) v.up[k] = up[k];
@@ -323,7 +320,7 @@ void ViewPageCamera::calculatedistance() {
 }
 
 void ViewPageCamera::eyepointangles() {
-  if (eyeedit != nullptr) eyetext = getctlstring(eyeedit, 100);
+  if (eyeedit != nullptr) eyetext = getctlnumbers(eyeedit, 100);
   float eye[3] = {};
   if (parsefloats(eyetext.c_str(), eye, 3) < 3) return;
   ViewRecord& v = cv();

@@ -296,8 +296,8 @@ void CmdIntersection::readcontrols() {
   kind = getradioindex(surfacebuttons, 6) + 1;
   storing = std::max(getradioindex(storingbuttons, 2), 0);
   directionmode = std::max(getradioindex(directionbuttons, 2), 0);
-  for (int i = 0; i < 3; ++i) points[i] = trimmed(controltext(pointedits[i], kTextSize + 1));
-  direction = trimmed(controltext(directionedit, kTextSize + 1));
+  for (int i = 0; i < 3; ++i) points[i] = trimmed(controlnumbers(pointedits[i], kTextSize + 1));
+  direction = trimmed(controlnumbers(directionedit, kTextSize + 1));
   r1 = getctlfloat(radiusedits[0]);
   r2 = getctlfloat(radiusedits[1]);
   group = getctlint(groupedit);

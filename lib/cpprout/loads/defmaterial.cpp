@@ -39,8 +39,8 @@ int32_t CmdDefmaterial::run(const char* line, int32_t show) {
     return 0;
   }
   beginreplay("Material: Materialdaten definieren", "Material: Define material data", show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
+  // Numbers only: a word that is none refuses the line before anything changes.
+  if (!numericline(line)) {
     close();
     runmode = 0;
     return 0;
@@ -72,7 +72,7 @@ void CmdDefmaterial::readcontrols() {
   if (runmode != 0) return;
   number = getctlint(numbercombo);
   type = getctlint(typeedit);
-  valuetext = controltext(valuesedit, kValueTextSize);
+  valuetext = controlnumbers(valuesedit, kValueTextSize);
   given = getctlint(countedit);
 }
 

@@ -56,8 +56,8 @@ int32_t CmdElemloads::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("ElementLast: Verteilte Elementlasten definieren", "ElementLoad: Define distributed element loads",
               show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
+  // Numbers only: a word that is none refuses the line before anything changes.
+  if (!numericline(line)) {
     close();
     runmode = 0;
     return 0;
@@ -91,8 +91,8 @@ void CmdElemloads::readcontrols() {
   nodeflags = getctlint(nodeedit);
   eflag = getctlcheck(eflagcheck);
   gflag = getctlcheck(gflagcheck);
-  centraltext = controltext(centraledit, kTextSize);
-  nodetext = controltext(nodevaluesedit, kTextSize);
+  centraltext = controlnumbers(centraledit, kTextSize);
+  nodetext = controlnumbers(nodevaluesedit, kTextSize);
   selectmode = getradioindex(selectradios, 2) == 1 ? 1 : 0;
   // No load-type button checked counts as a surface load.
   loadtype = getctlcheck(loadtyperadios[0]) && !getctlcheck(loadtyperadios[1]) ? 0 : 1;

@@ -77,8 +77,8 @@ int32_t CmdFdruck::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("FlaechenDruck: Druckbelastung senkrecht zur Oberflaeche",
               "Surface pressure: constant pressure on surface elements", show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
+  // Numbers only: a word that is none refuses the line before anything changes.
+  if (!numericline(line)) {
     close();
     runmode = 0;
     return 0;
@@ -107,15 +107,15 @@ int32_t CmdFdruck::run(const char* line, int32_t show) {
 
 void CmdFdruck::readcontrols() {
   if (runmode != 0) return;
-  readindexrange(controltext(indexcombo, kIndexSize), index, index2);
+  readindexrange(controlnumbers(indexcombo, kIndexSize), index, index2);
   loadset = getctlint(loadsetcombo);
   pressure = getctlfloat(pressureedit);
-  orientation = controltext(orientationedit, kOrientationSize);
+  orientation = controlnumbers(orientationedit, kOrientationSize);
   vectorlength = getctlfloat(lengthedit);
   colour = getctlint(colouredit);
   digits = getctlint(digitsedit);
   annotate = getctlcheck(annotatecheck);
-  point = controltext(pointedit, 100);
+  point = controlnumbers(pointedit, 100);
 }
 
 void CmdFdruck::writecontrols() {

@@ -118,8 +118,8 @@ int32_t CmdFlast::run(const char* line, int32_t show) {
   prepare();
   if (line == nullptr) return 0;
   beginreplay("FlaechenLast: Verteilte Last definieren", "Surface load: Define distributed loads", show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
+  // Numbers only: a word that is none refuses the line before anything changes.
+  if (!numericline(line)) {
     close();
     runmode = 0;
     return 0;
@@ -156,13 +156,13 @@ void CmdFlast::readcontrols() {
   surfacekind = getradioindex(surfaceradios, 4);
   limitkind = getradioindex(limitradios, 3);
   distribution = getradioindex(distributionradios, 3);
-  nodes = controltext(nodesedit, kShortText);
+  nodes = controlnumbers(nodesedit, kShortText);
   system = getcoorsysfield(systemcombo);
-  limits = controltext(limitsedit, kLimitsText);
-  values = controltext(valuesedit, kShortText);
+  limits = controlnumbers(limitsedit, kLimitsText);
+  values = controlnumbers(valuesedit, kShortText);
   total = getctlfloat(totaledit);
-  direction = controltext(directionedit, kShortText);
-  readindexrange(controltext(indexcombo, kIndexSize), index, index2);
+  direction = controlnumbers(directionedit, kShortText);
+  readindexrange(controlnumbers(indexcombo, kIndexSize), index, index2);
   loadset = getctlint(loadsetcombo);
   colour = getctlint(colouredit);
   vectorlength = getctlfloat(lengthedit);

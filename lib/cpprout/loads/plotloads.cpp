@@ -151,8 +151,8 @@ int32_t CmdPlotloads::run(const char* line, int32_t show) {
   prepare();
   if (line == nullptr) return 0;
   beginreplay("LastPlot: Lastzuordnungen plotten", "LoadPlot: Plot load assignments", show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
+  // Numbers only: a word that is none refuses the line before anything changes.
+  if (!numericline(line)) {
     close();
     runmode = 0;
     return 0;
@@ -173,7 +173,7 @@ int32_t CmdPlotloads::run(const char* line, int32_t show) {
 void CmdPlotloads::readcontrols() {
   if (runmode != 0) return;
   loadset = getctlint(loadsetcombo);
-  indextext = controltext(indexcombo, kIndexSize);
+  indextext = controlnumbers(indexcombo, kIndexSize);
   vectorlength = getctlfloat(lengthedit);
   colour = getctlint(colouredit);
   superimpose = getctlcheck(superimposecheck);

@@ -58,8 +58,8 @@ int32_t CmdProperties::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Querschnitte: Querschnittswerte definieren", "Properties: Define cross section properties", show,
               dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
+  // Numbers only: a word that is none refuses the line before anything changes.
+  if (!numericline(line)) {
     close();
     runmode = 0;
     return 0;
@@ -90,7 +90,7 @@ void CmdProperties::readcontrols() {
   materialid = getctlint(materialcombo);
   type = getctlint(typeedit);
   valuecount = getctlint(countedit);
-  valuetext = controltext(valuesedit, kValueTextSize);
+  valuetext = controlnumbers(valuesedit, kValueTextSize);
 }
 
 void CmdProperties::writecontrols() {

@@ -64,8 +64,8 @@ int32_t CmdRestrictions::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Randbedingungen: Randbedingungen und Knotendaten definieren",
               "Restrictions: Define boundary constraints and node data", show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
+  // Numbers only: a word that is none refuses the line before anything changes.
+  if (!numericline(line, {2})) {
     close();
     runmode = 0;
     return 0;

@@ -131,12 +131,12 @@ void ScalarPageArray::readcontrols() {
   kind = std::max(getradioindex(kindbuttons, 7), 0);
   m = getctlint(medit);
   correct = getctlcheck(correctcheck);
-  blhtext = getctlstring(blhedit, 30);
-  colourtext = getctlstring(colouredit, 60);
-  indicestext = getctlstring(indicesedit, 80);
-  zrangetext = getctlstring(zrangeedit, 25);
-  loadidstext = getctlstring(loadidsedit, 30);
-  nodestext = getctlstring(nodesedit, 120);
+  blhtext = getctlnumbers(blhedit, 30);
+  colourtext = getctlnumbers(colouredit, 60);
+  indicestext = getctlnumbers(indicesedit, 80);
+  zrangetext = getctlnumbers(zrangeedit, 25);
+  loadidstext = getctlnumbers(loadidsedit, 30);
+  nodestext = getctlnumbers(nodesedit, 120);
 }
 
 void ScalarPageArray::writecontrols() {
@@ -414,7 +414,8 @@ void ScalarPageArray::journalplot() const {
 
 void ScalarPageArray::readfile() {
   ArrayData read;
-  const FileResult result = readarrayfile(filename, read);
+  FileNumberFault fault;
+  const FileResult result = readarrayfile(filename, read, &fault);
   if (result == FileResult::cannotopen) {
     if (replaying()) reportfailure(63239, filename);
     else msgidf(63239, filename.c_str());
@@ -424,14 +425,17 @@ void ScalarPageArray::readfile() {
     reportfilefailure(filename, FileResult::notregular, 0);
     return;
   }
-  if (result == FileResult::wrongkind) {
+  if (result == FileResult::wrongkind && fault.why == NumberScan::ok) {
     fail(63680);
     return;
   }
   if (result != FileResult::ok) {
     deletelistsprefix("m_arrayview", 1, 1);
     freedata();
-    fail(63470);
+    // A word that is no number is named with its line; other damage is said plainly.
+    if (fault.why == NumberScan::ok) fail(63470);
+    else if (replaying()) refusefilenumber(filename, fault.line, fault.word, fault.why);
+    else msgtext(filenumbertext(filename, fault.line, fault.word, fault.why).c_str());
     return;
   }
   // Written once the file is read: a refused read leaves no line and the picture as it was.

@@ -64,8 +64,8 @@ void ScalarPagePalette::readcontrols() {
     c.colourbardigits = getctlint(digitsedit);
     c.colourbarvalues = getctlint(valuesedit);
     l.legendfont = getctlint(fontedit);
-    positiontext = getctlstring(positionedit, kPositionSize);
-    legendpostext = getctlstring(legendposedit, kPositionSize);
+    positiontext = getctlnumbers(positionedit, kPositionSize);
+    legendpostext = getctlnumbers(legendposedit, kPositionSize);
     l.legendtext = getctlstring(textedit, kLegendSize);
     while (pagetextword(l.legendtext, false).size() > kLegendWord) l.legendtext.pop_back();
   }

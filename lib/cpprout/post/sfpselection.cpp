@@ -170,7 +170,7 @@ void ScalarPageSelection::askstructure() {
 }
 
 void ScalarPageSelection::groupstructure() {
-  if (!playing()) structgrouptext = getctlstring(structgroupedit, kGroupSize);
+  if (!playing()) structgrouptext = getctlnumbers(structgroupedit, kGroupSize);
   scalargrouptext = structgrouptext;
   setctltext(scalargroupedit, scalargrouptext.c_str());
   setctlint(structcount, selectgroups(currentstructtype, structgrouptext.c_str()));
@@ -244,7 +244,7 @@ void ScalarPageSelection::askscalar() {
 }
 
 void ScalarPageSelection::groupscalar() {
-  if (!playing()) scalargrouptext = getctlstring(scalargroupedit, kGroupSize);
+  if (!playing()) scalargrouptext = getctlnumbers(scalargroupedit, kGroupSize);
   beginscalarstep();
   setctlint(scalarcount, selectgroups(2, scalargrouptext.c_str()));
   endscalarstep(("$G _1 0 _2 " + pagetextword(scalargrouptext, true) + " ").c_str());

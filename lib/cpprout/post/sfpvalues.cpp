@@ -87,9 +87,9 @@ void ScalarPageValues::readcontrols() {
     belowcolour = getctlint(belowedit);
     novaluecolour = getctlint(novalueedit);
     zerocolour = getctlint(zeroedit);
-    equaltext = getctlstring(equaledit, kTextSize);
-    discretetext = getctlstring(discreteedit, kTextSize);
-    colourtext = getctlstring(colouredit, kTextSize);
+    equaltext = getctlnumbers(equaledit, kTextSize);
+    discretetext = getctlnumbers(discreteedit, kTextSize);
+    colourtext = getctlnumbers(colouredit, kTextSize);
   }
   apply();
 }

@@ -82,10 +82,10 @@ void ScalarPageVisualize::readcontrols() {
     digits = getctlint(digitsedit);
     font = getctlint(fontedit);
     scalarstate.isolinewidth = getctlint(widthedit);
-    columntext = getctlstring(columnedit, kTextSize);
-    sectiontext = getctlstring(sectionedit, kTextSize);
-    planetext = getctlstring(planeedit, kTextSize);
-    beamtext = getctlstring(beamedit, kTextSize);
+    columntext = getctlnumbers(columnedit, kTextSize);
+    sectiontext = getctlnumbers(sectionedit, kTextSize);
+    planetext = getctlnumbers(planeedit, kTextSize);
+    beamtext = getctlnumbers(beamedit, kTextSize);
   }
   apply();
   if (runmode == 0) writecontrols();

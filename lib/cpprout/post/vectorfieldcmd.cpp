@@ -129,13 +129,13 @@ void VectorPagePlot::readcontrols() {
     superimpose = getctlcheck(superimposebox);
     elemlayers = getctlcheck(layerbox);
     lowerlimit = getctlfloat(loweredit);
-    rangetext = getctlstring(rangeedit, 30);
+    rangetext = getctlnumbers(rangeedit, 30);
     marklength = getctlfloat(marklengthedit);
     markcolour = getctlint(markcolouredit);
     digits = getctlint(digitsedit);
     font = getctlint(fontedit);
     multiplier = getctlfloat(multiplieredit);
-    colourtext = getctlstring(colouredit, 20);
+    colourtext = getctlnumbers(colouredit, 20);
   }
   apply();
 }
@@ -263,8 +263,8 @@ void VectorPageDeformation::readcontrols() {
   }
   plotparams.style = getradioindex(styleradios, 4);
   plotparams.colormode = getradioindex(colourradios, 4);
-  colourtext = getctlstring(colouredit, 20);
-  linetext = getctlstring(lineedit, 10);
+  colourtext = getctlnumbers(colouredit, 20);
+  linetext = getctlnumbers(lineedit, 10);
   superimpose = getctlcheck(superimposebox);
   plotparams.colorindex = getctlint(colourindexedit);
   plotparams.edgeangle = getctlint(angleedit);
@@ -362,7 +362,7 @@ void VectorPageVibration::readcontrols() {
   if (runmode != 0 || vectorcommandreplays()) return;
   mode = getradioindex(moderadios, 2) + 1;
   plotparams.style = getradioindex(styleradios, 4);
-  casestext = getctlstring(casesedit, 20);
+  casestext = getctlnumbers(casesedit, 20);
   amplitude = getctlfloat(amplitudeedit);
   plotparams.edgeangle = getctlint(angleedit);
   images = getctlint(imagesedit);

@@ -199,7 +199,7 @@ void VectorPageSelection::structset(int32_t n) {
 }
 
 void VectorPageSelection::structgroups() {
-  if (runmode == 0 && !playing()) structgrouptext = getctlstring(structgroupedit, 40);
+  if (runmode == 0 && !playing()) structgrouptext = getctlnumbers(structgroupedit, 40);
   vectorgrouptext = structgrouptext;
   setctltext(vectorgroupedit, vectorgrouptext.c_str());
   setctlint(structcounttext, selectgroups(currentstructtype, structgrouptext.c_str()));
@@ -261,7 +261,7 @@ void VectorPageSelection::vectorset(int32_t n) {
 }
 
 void VectorPageSelection::vectorgroups() {
-  if (runmode == 0 && !playing()) vectorgrouptext = getctlstring(vectorgroupedit, 40);
+  if (runmode == 0 && !playing()) vectorgrouptext = getctlnumbers(vectorgroupedit, 40);
   vectoraction([this] { return selectgroups(currentstructtype, vectorgrouptext.c_str()); });
   journal(("$G _1 1 _2 " + journallist(vectorgrouptext) + " ").c_str());
 }
@@ -376,7 +376,7 @@ void VectorPageLoadCase::setdefaults() {
 void VectorPageLoadCase::readcontrols() {
   if (runmode != 0) return;
   factor = getctlfloat(factoredit);
-  rangetextvalue = getctlstring(rangeedit, 30);
+  rangetextvalue = getctlnumbers(rangeedit, 30);
   loadid = getctlint(loadidedit);
 }
 
@@ -544,7 +544,7 @@ void VectorPageText::readcontrols() {
   if (runmode == 0) {
     l.legendon = getctlcheck(activebox);
     l.legendfont = getctlint(fontedit);
-    positiontext = getctlstring(positionedit, 50);
+    positiontext = getctlnumbers(positionedit, 50);
     l.legendtext = getctlstring(textedit, 256);
   }
   apply();

@@ -161,9 +161,8 @@ void CmdAssignids::command(int32_t id) {
     case 1022: writectlint(counttext, selectall(type)); return;
     case 1381: case 1382: case 1383: writectlint(counttext, recallselection(type, id - 1380)); return;
     case 1867: {
-      char text[40] = {};
-      getctltext(groupidedit, text, sizeof text);
-      writectlint(counttext, selectgroups(type, text));
+      const std::string text = getctlnumbers(groupidedit, 40);
+      writectlint(counttext, selectgroups(type, text.c_str()));
       setctltext(groupidedit, " ");
       return;
     }

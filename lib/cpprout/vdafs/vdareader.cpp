@@ -1,7 +1,5 @@
 #include "cpprout/vdafs/vdareader.h"
 
-
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/vdafs/state.h"
 #include "cpprout/vdafs/vdaeval.h"
 
@@ -26,7 +25,6 @@ constexpr size_t kIntMax = 15;      // characters of an integer (sign included)
 constexpr size_t kFloatMax = 28;    // characters of a floating-point number
 
 bool isblank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string key(int32_t kind, std::string_view name) {
   std::string k(1, static_cast<char>('0' + kind));
@@ -98,51 +96,29 @@ class Parser {
     const size_t p = runend(pos_, true);
     if (p < d_.size() && d_[p] == ',') pos_ = runend(p, false);
   }
+  // A number stands alone: a blank, a comma or the end of the text follows it ("1.5abc",
+  // "1.0E" and "2x" are none).
   bool integer(int32_t& v) {
     skipblanks();
-    size_t p = pos_;
-    const bool minus = p < d_.size() && d_[p] == '-';
-    if (p < d_.size() && (d_[p] == '-' || d_[p] == '+')) ++p;
-    const size_t digits = p;
-    while (p < d_.size() && isdigit(d_[p])) ++p;
-    if (p == digits || p - pos_ > kIntMax) return false;
-    int64_t x = 0;
-    if (std::from_chars(d_.data() + digits, d_.data() + p, x).ec != std::errc()) return false;
-    if (minus) x = -x;
-    if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max()) return false;
-    v = static_cast<int32_t>(x);
-    pos_ = p;
+    const std::string_view rest = std::string_view(d_).substr(pos_);
+    const size_t n = intprefix(rest);
+    if (n == 0 || n > kIntMax || !separated(pos_ + n)) return false;
+    if (scanint(rest.substr(0, n), v) != NumberScan::ok) return false;
+    pos_ += n;
     skipcomma();
     return true;
   }
   bool real(double& v) {
     skipblanks();
-    size_t p = pos_;
-    if (p < d_.size() && (d_[p] == '-' || d_[p] == '+')) ++p;
-    const size_t body = p;
-    size_t ndigits = 0;
-    while (p < d_.size() && isdigit(d_[p])) ++p, ++ndigits;
-    if (p < d_.size() && d_[p] == '.') {
-      ++p;
-      while (p < d_.size() && isdigit(d_[p])) ++p, ++ndigits;
-    }
-    if (ndigits == 0) return false;
-    if (p < d_.size() && (d_[p] == 'e' || d_[p] == 'E')) {
-      size_t e = p + 1;
-      if (e < d_.size() && (d_[e] == '-' || d_[e] == '+')) ++e;
-      if (e < d_.size() && isdigit(d_[e])) {
-        while (e < d_.size() && isdigit(d_[e])) ++e;
-        p = e;
-      }
-    }
-    if (p - pos_ > kFloatMax) return false;
+    const std::string_view rest = std::string_view(d_).substr(pos_);
+    const size_t n = realprefix(rest);
+    if (n == 0 || n > kFloatMax || !separated(pos_ + n)) return false;
     double x = 0;
-    const auto r = std::from_chars(d_.data() + body, d_.data() + p, x, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != d_.data() + p) return false;
+    if (scandouble(rest.substr(0, n), x) != NumberScan::ok) return false;
     // The geometry is computed in floats: a number beyond them cannot be used.
-    if (!(x <= std::numeric_limits<float>::max())) return false;
-    v = d_[pos_] == '-' ? -x : x;
-    pos_ = p;
+    if (!(std::fabs(x) <= std::numeric_limits<float>::max())) return false;
+    v = x;
+    pos_ += n;
     skipcomma();
     return true;
   }
@@ -182,6 +158,7 @@ class Parser {
 
  private:
   void skipblanks() { pos_ = runend(pos_, true); }
+  bool separated(size_t p) const { return p >= d_.size() || isblank(d_[p]) || d_[p] == ','; }
   // The end of the run of blanks (or of other characters) that p stands in. A long run is
   // remembered: the scanner starts statements inside one long line again and again, and
   // each would otherwise walk the rest of the run anew.
