@@ -3,6 +3,7 @@
 #include "platform/application.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -576,6 +577,7 @@ class DialogWidget : public QDialog {
 }  // namespace
 
 struct Dialog::Impl {
+  Dialog* self = nullptr;  // the dialog of the implementation
   int32_t templateid = 0;
   QPointer<DialogWidget> widget;
   std::vector<std::unique_ptr<Control>> owned;
@@ -996,7 +998,15 @@ std::unique_ptr<Dialog> Dialog::create(int32_t templateid, DialogCallbacks callb
   return dialog;
 }
 
-Dialog::Dialog(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Dialog::Dialog(std::unique_ptr<Impl> impl) : d(std::move(impl)) { d->self = this; }
+
+std::vector<Dialog*> Dialog::built() {
+  std::vector<Dialog*> out;
+  if (!QCoreApplication::instance()) return out;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* dw = dynamic_cast<DialogWidget*>(w); dw && dw->owner && dw->owner->self) out.push_back(dw->owner->self);
+  return out;
+}
 
 Dialog::~Dialog() {
   // After the application object is gone the widgets are no longer safe to touch.

@@ -181,6 +181,9 @@ class Dialog : public WidgetWindow {
   ~Dialog() override;
 
   int32_t templateid() const;
+  // Every dialog and property-sheet page that is built and not yet destroyed, in no
+  // particular order: the tests walk the program's dialogs by template with it.
+  static std::vector<Dialog*> built();
   Control* control(int32_t id) const;  // null when the dialog has no such control
   const std::vector<Control*>& controls() const;
   void setcallbacks(DialogCallbacks callbacks);  // does not run init

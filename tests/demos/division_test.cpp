@@ -155,7 +155,9 @@ TEST_F(DivisionDemo, RefusedAndEmptyLinesChangeNothing) {
          "#division 329 $d _1 1 99 1 0 1 _2 1 1 0 0 0 _3 0.5 0 0 0 _4 0 0 0 0\n"
          "#division 327 _1 1 1 _2 ./missing.mut \n");
   EXPECT_EQ(records(), before);
-  EXPECT_EQ(countlines(capture.hidden(), "Specify max edge length"), 3) << capture.text();
+  EXPECT_EQ(countlines(capture.hidden(), "Specify max edge length"), 1) << capture.text();
+  EXPECT_EQ(countmessages("Line refused: a value is not a finite number"), 1);
+  EXPECT_EQ(countmessages("Line refused: \"x\" is no number"), 1);
   EXPECT_GE(runfailures() - failures, 3);
   EXPECT_GE(countmessages("can not be opened"), 1);
   EXPECT_EQ(refpoints.count, 0);

@@ -30,6 +30,7 @@
 #include "support/demohelpers.h"
 #include "support/files.h"
 #include "support/messagecapture.h"
+#include "support/modelsnapshot.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -53,15 +54,6 @@ Sums sums(int32_t record) {
     s.magnitude += std::hypot(f.force[0], f.force[1], f.force[2]);
   }
   return s;
-}
-
-bool sameelemloads(const ElementLoadTable& a, const ElementLoadTable& b) {
-  if (a.count != b.count) return false;
-  for (int32_t r = 1; r <= a.count; ++r)
-    if (a.records[r] != b.records[r] || a.values[r] != b.values[r] || a.idlists[r] != b.idlists[r] ||
-        a.forcelists[r] != b.forcelists[r])
-      return false;
-  return true;
 }
 
 // The display lists of the picture, by name, in registry order.

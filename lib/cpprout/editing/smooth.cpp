@@ -71,10 +71,15 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
   int32_t k = 0, cs = 0, set = 1, adds = 1;
   float md = 0;
   std::string text;
+  int32_t listed[kListedMost] = {};
   const bool ok = journalaction(line) == 0 && journalvalues(line, 1, k, cs, md) == 3 &&
                   boundedjournaltext(line, 2, kSmoothParams, text) >= 0 && journalvalues(line, 3, set) <= 1 &&
                   (set == 0 || set == 1);
-  if (!ok) {
+  // The listed elements or nodes and whether the Apply added to the move before it: every
+  // number of the line reads, or nothing moves.
+  const int32_t n = journalints(line, 4, listed, kListedMost);
+  const bool adding = journalvalues(line, 5, adds) == 1 && adds == 0;
+  if (!ok || journalrefused(line)) {
     replaycopy.clear();
     refuseunreadable(line);
   } else {
@@ -84,8 +89,6 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
     params = text;
     nodeset = set;
     StructureContainer& s = structbytype(currenttype());
-    int32_t listed[kListedMost] = {};
-    const int32_t n = journalints(line, 4, listed, kListedMost);
     if (n >= 1 && s.hasrows()) {
       int32_t* flags = nodeset == 1 ? elementflags(s) : nodeflags(s);
       const int32_t count = nodeset == 1 ? s.elemcount : s.nodecount;
@@ -94,7 +97,6 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
         if (listed[i] >= 1 && listed[i] <= count) flags[listed[i]] = 1;
     }
     // An Apply that added to the move before it starts from that move's copy.
-    const bool adding = journalvalues(line, 5, adds) == 1 && adds == 0;
     if (adding && replaytype == currenttype() && replaycopy.size() == 3 * (static_cast<size_t>(s.nodecount) + 1))
       coordcopy = std::move(replaycopy);
     replaycopy.clear();

@@ -91,9 +91,15 @@ int32_t CmdLoadascii::run(const char* line, int32_t show) {
               dialogwindow());
   int32_t v[2 * kAsciiRanges] = {};
   journalints(line, 1, v, 2 * kAsciiRanges);
-  for (int32_t k = 0; k < kAsciiRanges; ++k) ranges[k] = {v[2 * k], v[2 * k + 1]};
   int32_t options[3] = {};
-  if (journalints(line, 3, options, 3) == 3) {
+  const bool optionsgiven = journalints(line, 3, options, 3) == 3;
+  if (journalrefused(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
+  for (int32_t k = 0; k < kAsciiRanges; ++k) ranges[k] = {v[2 * k], v[2 * k + 1]};
+  if (optionsgiven) {
     replacemode = options[0] != 0 ? 1 : 0;
     groupmode = options[1] != 0 ? 1 : 0;
     groupvalue = options[2];

@@ -278,16 +278,25 @@ bool refusejournalword(const char* line, const char* stop) {
   if (line == nullptr || stop == nullptr) return false;
   const std::string_view w = wordat(stop);
   if (w.empty() || tagword(w)) return false;
+  // A word of digits beyond int32 failed an integer's read (a real takes it); another word
+  // beyond its range is a real beyond float; any other is no number.
   int32_t i = 0;
   float f = 0;
-  NumberScan why = scanint(w, i);
-  if (why != NumberScan::range) why = scanfloat(w, f) == NumberScan::range ? NumberScan::range : NumberScan::nonumber;
-  if (refusedline != line) refuselinenumber(line, w, why);
+  const bool integer = scanint(w, i) == NumberScan::range;
+  const NumberScan why = integer || scanfloat(w, f) == NumberScan::range ? NumberScan::range : NumberScan::nonumber;
+  if (refusedline != line) refuselinenumber(line, w, why, integer);
   refusedline = line;
   return true;
 }
 
 bool journalrefused(const char* line) { return line != nullptr && !refusedline.empty() && refusedline == line; }
+
+bool journalrange(const char* line, int32_t value, int32_t low, int32_t high) {
+  if (value >= low && value <= high) return true;
+  if (line != nullptr && refusedline != line) refuselinevalue(line, std::to_string(value));
+  refusedline = line ? line : "";
+  return false;
+}
 
 void clearjournalrefusal() { refusedline.clear(); }
 
@@ -328,13 +337,23 @@ std::string journaltext(const char* line, int32_t n, size_t size) {
   return {};
 }
 
+int32_t journalpage(const char* line) {
+  std::string keyword;
+  int32_t page = 0;
+  return readjournalvalues(line, JournalWord{keyword, 64}, page) == 2 ? page : 0;
+}
+
+bool numberlistword(const char* line, std::string_view text, bool integers) {
+  const NumberList list = integers ? checkintlist(text) : checkreallist(text);
+  if (list.status == NumberScan::ok) return true;
+  if (line != nullptr && refusedline != line) refuselinenumber(line, list.word, list.status, integers);
+  refusedline = line ? line : "";
+  return false;
+}
+
 std::string journalnumbers(const char* line, int32_t n, size_t size) {
   const std::string word = journaltext(line, n, size);
-  const NumberList list = checkreallist(word);
-  if (list.status == NumberScan::ok) return word;
-  if (refusedline != line) refuselinenumber(line, list.word, list.status);
-  refusedline = line;
-  return {};
+  return numberlistword(line, word, false) ? word : std::string();
 }
 
 std::string journalfield(const char* line, int32_t n, size_t maxlength) {
@@ -459,7 +478,7 @@ void refuseunreadable(const char* line) {
 namespace {
 // The first word of the line's groups (the words after the keyword that are no tag and no
 // action, outside the text groups) that is no list of numbers; empty when there is none.
-NumberList firstnonnumber(const char* line, std::initializer_list<int32_t> textgroups) {
+NumberList firstnonnumber(const char* line, const std::vector<int32_t>& textgroups) {
   const char* p = line ? line : "";
   bool first = true;
   int32_t group = 0;
@@ -468,7 +487,8 @@ NumberList firstnonnumber(const char* line, std::initializer_list<int32_t> textg
     const bool keyword = first;
     first = false;
     if (tagword(w)) group = w[1] - '0';
-    if (keyword || tagword(w) || (w.size() == 2 && w[0] == '$')) continue;
+    // "_" stands for an empty text.
+    if (keyword || tagword(w) || (w.size() == 2 && w[0] == '$') || w == "_") continue;
     if (std::find(textgroups.begin(), textgroups.end(), group) != textgroups.end()) continue;
     const NumberList list = checkreallist(w);
     if (list.status != NumberScan::ok) return list;
@@ -481,7 +501,7 @@ void refusetoolong(const char* line) { reportfailure(65010, quotedline(line)); }
 
 void refusenothingtoundo(const char* line) { reportfailure(65792, quotedline(line)); }
 
-bool numericline(const char* line, std::initializer_list<int32_t> textgroups) {
+bool numericline(const char* line, const std::vector<int32_t>& textgroups) {
   const NumberList bad = firstnonnumber(line, textgroups);
   if (bad.status == NumberScan::ok) return true;
   refuselinenumber(line, bad.word, bad.status);

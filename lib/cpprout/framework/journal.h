@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "cpprout/framework/demosession.h"
 #include "cpprout/framework/fileresult.h"
@@ -135,6 +136,9 @@ int32_t readjournalvalues(const char* text, T&&... values) {
 bool refusejournalword(const char* line, const char* stop);
 // Whether a number of the replayed line was refused: the command then changes nothing.
 bool journalrefused(const char* line);
+// Whether a value read from the line lies in low..high; otherwise the line is refused (the
+// message names the value) and journalrefused holds for it.
+bool journalrange(const char* line, int32_t value, int32_t low, int32_t high);
 // Forgets the refusal (the dispatcher, before each replayed line).
 void clearjournalrefusal();
 // The values of field group n, e.g. journalvalues(line, 1, style, index, shrink).
@@ -154,6 +158,12 @@ std::string journaltext(const char* line, int32_t n, size_t size);
 // The same for a word that is a list of numbers (numbers and commas, as journallist writes a
 // field's list): a word that is not refuses the line, and the result is "".
 std::string journalnumbers(const char* line, int32_t n, size_t size);
+// The page of a property-sheet line, the number after its keyword ("#scalarfield 364 ...");
+// 0 when none stands there.
+int32_t journalpage(const char* line);
+// Whether a text read from the line is a list of numbers (integers only with integers):
+// otherwise the line is refused naming the word that is none, and the result is false.
+bool numberlistword(const char* line, std::string_view text, bool integers);
 // The first word of field group n as it stands in the line: split only at blanks, tabs
 // and line ends (so a word may hold any other character), cut to maxlength characters;
 // "" when the group is missing or its word begins with "_" (the next tag).
@@ -202,10 +212,10 @@ void refusetoolong(const char* line);
 // current structure (65792, quoting the line).
 void refusenothingtoundo(const char* line);
 // A replayed line whose fields are numbers and lists of numbers only (as those of the load
-// commands), but for the groups textgroups: true when each word of its groups is one
-// (numbers separated by commas); otherwise the line is refused naming the first word that
-// is none, and the result is false.
-bool numericline(const char* line, std::initializer_list<int32_t> textgroups = {});
+// commands and the pages of the property sheets), but for the groups textgroups: true when
+// each word of its groups is one (numbers separated by commas; "_" for an empty text);
+// otherwise the line is refused naming the first word that is none, and the result is false.
+bool numericline(const char* line, const std::vector<int32_t>& textgroups = {});
 // The fields of an action hold only finite numbers: every value, and every word of the
 // texts (lists as typed or replayed). Otherwise the action is refused naming the first
 // value that is not finite (65220) or the first word that is no number (and the replayed

@@ -44,12 +44,19 @@ void refusefieldnumber(std::string_view field, std::string_view word, NumberScan
   refusetext(fieldnumbertext(field, word, why).c_str());
 }
 
-void refuselinenumber(const char* line, std::string_view word, NumberScan why) {
+void refuselinenumber(const char* line, std::string_view word, NumberScan why, bool integers) {
   char text[600] = {};
   const std::string w = shown(word), l = quotedline(line);
   if (why != NumberScan::range) std::snprintf(text, sizeof text, loadtext(65902).c_str(), w.c_str(), l.c_str());
-  else if (integerword(word)) std::snprintf(text, sizeof text, loadtext(65903).c_str(), w.c_str(), l.c_str());
+  else if (integers) std::snprintf(text, sizeof text, loadtext(65903).c_str(), w.c_str(), l.c_str());
   else std::snprintf(text, sizeof text, loadtext(65221).c_str(), l.c_str());
+  refusetext(text);
+}
+
+void refuselinevalue(const char* line, std::string_view word) {
+  char text[600] = {};
+  const std::string w = shown(word), l = quotedline(line);
+  std::snprintf(text, sizeof text, loadtext(65906).c_str(), w.c_str(), l.c_str());
   refusetext(text);
 }
 

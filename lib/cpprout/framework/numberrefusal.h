@@ -13,8 +13,13 @@
 // dialog field named field.
 std::string fieldnumbertext(std::string_view field, std::string_view word, NumberScan why);
 void refusefieldnumber(std::string_view field, std::string_view word, NumberScan why);
-// The same for a word of a replayed journal line.
-void refuselinenumber(const char* line, std::string_view word, NumberScan why);
+// The same for a word of a replayed journal line; a word beyond its range is named as an
+// integer beyond int32 when the field takes integers (integers), else as a value that is not
+// a finite number.
+void refuselinenumber(const char* line, std::string_view word, NumberScan why, bool integers = false);
+// A number of a replayed line that is none of the values its field takes ("#changestruct _1
+// 5": structures 1 and 2).
+void refuselinevalue(const char* line, std::string_view word);
 // A word of a file's line that is no number (why nonumber) or beyond its type (range).
 struct FileNumberFault {
   int64_t line = 0;

@@ -51,8 +51,16 @@ int32_t CmdPlotnum::run(const char* line, int32_t show) {
   prepare();
   if (line == nullptr) return 0;
   beginreplay("PlotNum: Elementnummern etc plotten", "PlotIds: Plot element IDs etc", show, dialog.get());
-  int32_t kind = 0;
-  journalvalues(line, 1, kind, font, length);
+  int32_t kind = 0, f = font;
+  float l = length;
+  journalvalues(line, 1, kind, f, l);
+  if (journalrefused(line)) {
+    closeplotnum();
+    runmode = 0;
+    return 1;
+  }
+  font = f;
+  length = l;
   if (show) fill();
   plotids(kind);
   closeplotnum();

@@ -209,6 +209,9 @@ int32_t intersection(const char* line, int32_t show) {
 }
 
 int32_t CmdIntersection::run(const char* line, int32_t show) {
+  // Every word of the line's groups is a number or a list of numbers: one that is none
+  // changes nothing.
+  if (line != nullptr && !numericline(line)) return 1;
   if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
   runmode = commandrunmode(line, show);
   // Only a "$u" line right after its application finds what it takes back.
@@ -247,6 +250,8 @@ void CmdIntersection::replay(const char* line) {
       refusetoolong(line);
       return;
     }
+    // The points and the direction are lists of numbers.
+    if (!numberlistword(line, texts[n - 3], false)) return;
   }
   kind = k;
   directionmode = mode;

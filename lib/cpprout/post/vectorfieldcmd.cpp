@@ -523,6 +523,9 @@ void CmdVectorfield::prepare() {
 }
 
 int32_t CmdVectorfield::run(const char* line, int32_t show) {
+  // A line with a word among its numbers (the text page's text is a text) changes nothing.
+  if (line != nullptr && !numericline(line, journalpage(line) == 376 ? std::vector<int32_t>{4} : std::vector<int32_t>{}))
+    return 1;
   currentpageid = 0;
   runmode = commandrunmode(line, show);
   prepare();

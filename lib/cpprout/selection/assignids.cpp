@@ -191,6 +191,11 @@ int32_t CmdAssignids::run(const char* line, int32_t show) {
   IdAssignment& v = values;
   journalvalues(line, 1, v.groupon, v.groupid, v.mechon, v.mechid, v.colouron, v.colour, v.layeron,
                 v.layerid, v.mode, v.ix1);
+  if (journalrefused(line)) {
+    close();
+    runmode = 0;
+    return 1;
+  }
   if (show) writecontrols();
   execute();
   close();

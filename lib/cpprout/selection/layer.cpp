@@ -74,12 +74,16 @@ int32_t CmdLayer::run(const char* line, int32_t show) {
   beginreplay("Layer: Displaylisten ein oder ausschalten", "Layer: Turn display lists on or off",
               show, dialog.get());
   int32_t header[2] = {mode, 10};
-  if (const char* g = journalgroup(line, 1)) scanints(g, 2, header);
+  journalints(line, 1, header, 2);
   const char* g2 = journalgroup(line, 2);
+  const int32_t count = std::clamp(header[1], 0, kMaxSlots);
+  std::vector<int32_t> slots(static_cast<size_t>(count) + 1, 0);
+  const int32_t n = g2 != nullptr ? journalints(line, 2, slots.data(), count) : 0;
+  if (journalrefused(line)) {
+    close();
+    return 1;
+  }
   if (g2 != nullptr) {
-    const int32_t count = std::clamp(header[1], 0, kMaxSlots);
-    std::vector<int32_t> slots(static_cast<size_t>(count) + 1, 0);
-    const int32_t n = scanints(g2, count, slots.data());
     slots.resize(static_cast<size_t>(std::max(n, 0)));
     mode = header[0];
     std::vector<int32_t> states(lines.size() + 1, 0);

@@ -48,7 +48,7 @@ bool actionnumber(const char* line, const char* p, int32_t& value) {
 bool intlistword(const char* line, const std::string& list) {
   const NumberList l = checkintlist(list);
   if (l.status == NumberScan::ok) return true;
-  refuselinenumber(line, l.word, l.status);
+  refuselinenumber(line, l.word, l.status, true);
   return false;
 }
 
@@ -311,7 +311,7 @@ bool selectionentries(const char* line, const std::string& text, std::vector<std
                                                                                           : std::string_view();
     if (!bad.empty()) {
       int32_t v = 0;
-      refuselinenumber(line, bad, scanint(bad, v) == NumberScan::nonumber ? NumberScan::nonumber : NumberScan::range);
+      refuselinenumber(line, bad, scanint(bad, v) == NumberScan::nonumber ? NumberScan::nonumber : NumberScan::range, true);
       return false;
     }
     if (a <= 0 || (range && b <= 0)) {  // numbers begin at 1
