@@ -163,6 +163,7 @@ TEST_F(LoadRecords, ShownForceTexts) {
       {{10, 0, 2.25f}, " 10. 0. 2.25"},
       {{0, 0, 0}, " 0."},
       {{0, -0.125f, 0}, " 0. -0.125"},
+      {{7.85e-9f, 0, 1.00001f}, " 7.85e-09 0. 1.00001"},  // read back as the same floats
   };
   int32_t k = 0;
   for (const Case& c : cases) {
