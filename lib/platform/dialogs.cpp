@@ -1047,6 +1047,7 @@ void* Dialog::widget() const { return d->widget.data(); }
 namespace {
 class SheetWidget : public QDialog {
  public:
+  PropertySheet* self = nullptr;
   std::function<void()> onreject;
   std::function<void()> onclose;
 
@@ -1085,6 +1086,7 @@ PropertySheet::PropertySheet(const std::string& caption, const std::vector<int32
     : d(std::make_unique<Impl>()) {
   if (!QCoreApplication::instance()) return;
   auto* w = new SheetWidget;
+  w->self = this;
   d->widget = w;
   w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
   w->setModal(false);
@@ -1127,12 +1129,21 @@ PropertySheet::PropertySheet(const std::string& caption, const std::vector<int32
 
 PropertySheet::~PropertySheet() {
   d->destroying = true;
+  if (d->widget) d->widget->self = nullptr;
   d->activated = nullptr;
   d->closecb = nullptr;
   // The tab widget lives as long as the sheet's widget, its parent.
   if (d->widget && d->tabs) QObject::disconnect(d->tabs, &QTabWidget::currentChanged, nullptr, nullptr);
   d->pages.clear();
   if (d->widget && QCoreApplication::instance()) delete d->widget.data();
+}
+
+std::vector<PropertySheet*> PropertySheet::built() {
+  std::vector<PropertySheet*> out;
+  if (!QCoreApplication::instance()) return out;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* sw = dynamic_cast<SheetWidget*>(w); sw && sw->self) out.push_back(sw->self);
+  return out;
 }
 
 int32_t PropertySheet::pagecount() const { return static_cast<int32_t>(d->pages.size()); }

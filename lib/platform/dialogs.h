@@ -220,6 +220,9 @@ class PropertySheet : public WidgetWindow {
                 bool withbuttons = true);
   ~PropertySheet() override;
 
+  // Every sheet that is built and not yet destroyed, in no particular order (for the tests,
+  // as Dialog::built).
+  static std::vector<PropertySheet*> built();
   int32_t pagecount() const;
   Dialog* page(int32_t index) const;   // null outside 0..pagecount-1
   int32_t activepage() const;
