@@ -221,6 +221,7 @@ TEST_F(LoadSaveDemo, RecordedSessionReplaysToTheSameFiles) {
 
   EXPECT_EQ(readfile(path("rec.dem")),
             "#demovers 60\n#changestruct _1 1 _2 1 \n"
+            "#loadstruct $t _1 1 _3 ./m \n"
             "#loadstruct _1 1 _2 0 0 _3 ./m \n"
             "#loadstruct _1 3 _2 0 0 _3 ./m \n"
             "#changestruct _1 2 \n"
@@ -268,7 +269,7 @@ TEST_F(LoadSaveDemo, TitleChangeAndSaveAllReplay) {
   runcommand(21, 0, nullptr);  // "Save all"
   stoprecording();
   const std::string journal = readfile(path("rec.dem"));
-  EXPECT_NE(journal.find("#savestruct $t _1 1 _3 ./new&title.mes \n#saveall _1 ./new&title.mes \n"),
+  EXPECT_NE(journal.find("#savestruct $t _1 1 _3 ./new&title.mes \n#saveall _1 ./new&title.mes _2 1 3 \n"),
             std::string::npos)
       << journal;
   const std::string mes = readfile(path("new title.mes")), mut = readfile(path("new title.mut"));
@@ -339,17 +340,17 @@ TEST_F(LoadSaveDemo, DeclinedOrFailedLoadKeepsStructureAndJournalsNothing) {
   EXPECT_EQ(macrostruct.elemcount, 2);
   democmd->record();
   platform::setheadlessanswer(platform::answerno);
-  EXPECT_EQ(readfile(path("rec.dem")), "#demovers 60\n#changestruct _1 1 \n");
+  // The title chosen in the dialog is the one line: the loads that did not happen wrote none.
+  EXPECT_EQ(readfile(path("rec.dem")), "#demovers 60\n#changestruct _1 1 \n#loadstruct $t _1 1 _3 ./other \n");
 }
 
 // Exit with unsaved data: each yes runs the save command and waits until its dialog is done;
 // data saved before (or only loaded) are not asked about.
 TEST_F(LoadSaveDemo, ExitSavesOnlyUnsavedDataThroughTheSaveCommand) {
   twoquads(1);
-  macrostruct.saved = 1;
+  ASSERT_EQ(writestructfile(1, path("kept").c_str(), 0, true), FileResult::ok);  // saved, under another name
   twoquads(2);
   oneforce();
-  loadsmodified = 1;
   currentfile = path("proj");
   platform::setheadlessanswer(platform::answeryes);
   // The user presses "Project title" in whichever save dialog the exit opens.

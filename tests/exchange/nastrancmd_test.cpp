@@ -131,6 +131,7 @@ TEST_F(NastranCommand, RecordedWriteReplaysToTheSameDeck) {
   EXPECT_EQ(readfile(path("rec.dem")),
             "#demovers 60\n#changestruct _1 1 _2 1 \n"
             "#changestruct _1 2 \n"
+            "#loadstruct $t _1 2 _3 ./model \n"
             "#loadstruct _1 2 _2 0 0 _3 ./model \n"
             "#nastran _1 0 0 1 0 1 _2 ./model.dat \n");
 
@@ -291,7 +292,10 @@ TEST_F(NastranCommand, BadInputsWriteNothing) {
     runcommand(71, 0, nullptr);
     platform::queueheadlessanswer(platform::answerno);  // "... Save them now?"
     click(dialog(), 1);
-    EXPECT_EQ(capture.count("these data in memory are not saved in them: the FE structure."), 1) << capture.text();
+    EXPECT_EQ(capture.count("these data in memory are not saved in them: model.fes will be written with the 2 "
+                            "elements of the FE structure in memory."),
+              1)
+        << capture.text();
     EXPECT_EQ(capture.count("No interface file is created"), 1) << capture.text();
     EXPECT_EQ(capture.count("NASTRAN file has been created"), 0);
   }
@@ -343,7 +347,10 @@ TEST_F(NastranCommand, UnsavedLoadsAreSavedBeforeTheDeck) {
     platform::queueheadlessanswer(c.answer);
     click(dialog(), 1);
     platform::clearheadlessanswers();
-    EXPECT_EQ(capture.count("not saved in them: the loads, materials or cross sections."), 1) << capture.text();
+    EXPECT_EQ(capture.count("not saved in them: model.lqd will be written with the 3 loads, restrictions, materials "
+                            "and cross sections in memory."),
+              1)
+        << capture.text();
     EXPECT_EQ(capture.count("Is all data in memory saved to file"), 0) << capture.text();
     EXPECT_EQ(capture.count("NASTRAN file has been created"), c.written ? 1 : 0) << capture.text();
     EXPECT_EQ(fs::exists(path("model.lqd")), c.written);
@@ -383,7 +390,9 @@ TEST_F(NastranCommand, NewProjectIsSavedAndWrittenAfterOneDialog) {
   click(dialog(), 1);
   platform::clearheadlessanswers();
   stoprecording();
-  EXPECT_EQ(capture.count("these data in memory are not saved in them: the FE structure."), 1) << capture.text();
+  EXPECT_EQ(capture.count("these data in memory are not saved in them: the 2 elements of the FE structure in memory."),
+            1)
+      << capture.text();
   EXPECT_EQ(capture.count("Specify file title"), 1) << capture.text();
   EXPECT_EQ(capture.count("can not be opened"), 0) << capture.text();
   EXPECT_EQ(capture.count("NASTRAN file has been created"), 1) << capture.text();

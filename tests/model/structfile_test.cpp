@@ -265,11 +265,22 @@ TEST_F(StructFile, MissingFilesAndNoQuestions) {
   EXPECT_EQ(fs::last_write_time(path("keep.fes")), before);
   platform::setheadlessanswer(platform::answerno);
   const std::string keep = path("keep.fes");
+  // The structure changed since the file was read: the question names the file and what
+  // would replace it.
+  festruct.editrow(1)[0] = 78;
   const std::string out = printedby([&] {
     EXPECT_EQ(saveprojectfile(2, keep.c_str(), false), FileResult::exists);
   });
+  EXPECT_NE(out.find("keep.fes will be replaced by the 2 elements of the FE structure in memory (changed since "
+                     "loaded from keep.fes)"),
+            std::string::npos)
+      << out;
   EXPECT_NE(out.find("Overwrite existing file ?"), std::string::npos) << out;
   EXPECT_EQ(fs::last_write_time(path("keep.fes")), before);
+  // As it was read again: the file holds it, and is written again without a question.
+  festruct.editrow(1)[0] = 7;
+  const std::string again = printedby([&] { EXPECT_EQ(saveprojectfile(2, keep.c_str(), false), FileResult::ok); });
+  EXPECT_EQ(again.find("Overwrite existing file ?"), std::string::npos) << again;
 }
 
 TEST_F(StructFile, ExtensionRuleAndOldNames) {

@@ -8,9 +8,12 @@
 //   "#loadstruct _1 <kind> _2 <another-file switch> <append switch> _3 <name> [_4 1 <group id>] "
 //   "#savestruct _1 <kind> _2 <another-file switch> _3 <name> "
 //   "#savestruct $t _1 <kind> _3 <name> "   the project title chosen in the save dialog
-//   "#saveall _1 <project title> "
+//   "#saveall _1 <project title> _2 <kinds written> "   Save all, and the saves that a title
+//                                             change or a load over unsaved data offers
+//   "#loadstruct $t _1 <kind> _3 <name> "     the project title chosen in the load dialog
 // They are written after the file was loaded or written (the title when chosen); a
-// "#saveall" line without a title saves under the run's project title. "_4" stands
+// "#saveall" line without a title saves under the run's project title, one without kinds
+// every kind that holds data. "_4" stands
 // only when the loaded elements got a new group ID ("New:"). A replayed line without a
 // file name is refused.
 #pragma once
@@ -18,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/fileresult.h"
@@ -43,6 +47,10 @@ class CmdLoadstruct : public CommandObject {
   void chooseother();  // "Another file title ->" (1105)
   // Loads the chosen file; the current data are replaced only once the file was read.
   void execute();
+  // Before data of the kind that no file holds (with the macro structure: its subdivision
+  // data too) are replaced by file: offers to save them under the project title, naming
+  // each file and what replaces it. false when the user wanted them saved and they were not.
+  bool savereplaced(const std::string& file);
   void close() override;
   void help();
   void createloadstructdlg();
@@ -111,9 +119,14 @@ int32_t saveall(const char* line, int32_t show);
 
 // Writes every kind that holds data: the macro and FE structures with elements, the
 // subdivision data of the macro structure, the loads. Under base (without overwrite
-// questions) or, for a null base, under the project title (asking before overwriting).
-// Returns the number of files written.
+// questions: the backups, which count as no save: no file is noted to hold the data) or,
+// for a null base, under the project title (asking before overwriting). Returns the number
+// of files written; writes no journal line.
 int32_t saveallfiles(const char* base);
+// Saves the data of kinds under base (a project title), each file as saveprojectfile does
+// (without a question when overwrite is set: the caller's question named the files), and
+// writes the one "#saveall" line that names the kinds written. Returns the kinds written.
+std::vector<int32_t> savekinds(const std::vector<int32_t>& kinds, const std::string& base, bool overwrite);
 
 // The file-dialog filter row of a file kind (1..4).
 int32_t kindfilter(int32_t kind);

@@ -136,5 +136,6 @@ inline auto& fdruckcmd = loadstate.fdruckcmd;
 inline auto& flastcmd = loadstate.flastcmd;
 inline auto& plotloadscmd = loadstate.plotloadscmd;
 
-// Frees every table and material, clears loadsmodified and releases the command objects.
+// Frees every table and material, clears loadsmodified and releases the command objects; no
+// file counts as the origin of the loads any more (model/heldfiles.h).
 void resetloadstate();
