@@ -8,12 +8,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <vector>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "application.h"
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/mirroing.h"
+#include "cpprout/editing/projectdata.h"
 #include "cpprout/editing/sicherung.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/exchange/yukcmd.h"
@@ -721,4 +726,407 @@ TEST_F(LoadSaveDemo, ImportsLeaveNoTitleOfAnotherModel) {
       EXPECT_FALSE(fs::exists(path("out.dat")));
     }
   }
+}
+
+// --- One rule for every write: what is written is what memory holds ---------------------------
+
+namespace {
+
+// The little-endian words of a file.
+std::vector<int32_t> filewords(const std::string& file) {
+  const std::string bytes = readfile(file);
+  std::vector<int32_t> w(bytes.size() / 4);
+  for (size_t k = 0; k < w.size(); ++k)
+    w[k] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned char>(bytes[4 * k])) |
+                                static_cast<uint32_t>(static_cast<unsigned char>(bytes[4 * k + 1])) << 8 |
+                                static_cast<uint32_t>(static_cast<unsigned char>(bytes[4 * k + 2])) << 16 |
+                                static_cast<uint32_t>(static_cast<unsigned char>(bytes[4 * k + 3])) << 24);
+  return w;
+}
+
+// Each element as its ID, type and the IDs of its first four nodes, sorted: what a structure
+// holds, told apart from another structure. Read from the FE structure in memory, or from a
+// structure file by its own layout (header of 12 words, node IDs and coordinates with slot 0,
+// then the rows of W words with row 0).
+using ElementList = std::vector<std::vector<int32_t>>;
+ElementList elementsinmemory() {
+  const StructureContainer& s = festruct;
+  ElementList out;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    std::vector<int32_t> v = {s.row(e)[0], s.row(e)[1]};
+    for (int32_t k = 4; k < 8; ++k) v.push_back(s.row(e)[k] > 0 ? s.nodeids[static_cast<size_t>(s.row(e)[k])] : 0);
+    out.push_back(v);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+ElementList elementsinfile(const std::string& file) {
+  const std::vector<int32_t> w = filewords(file);
+  if (w.size() < 12) return {{-1}};
+  const size_t N = static_cast<size_t>(w[0]), E = static_cast<size_t>(w[1]), W = static_cast<size_t>(w[2]);
+  const size_t ids = 12, rows = ids + (N + 1) + 3 * (N + 1);
+  if (W < 8 || w.size() < rows + (E + 1) * W) return {{-2}};
+  ElementList out;
+  for (size_t e = 1; e <= E; ++e) {
+    const int32_t* r = w.data() + rows + e * W;
+    std::vector<int32_t> v = {r[0], r[1]};
+    for (size_t k = 4; k < 8; ++k) v.push_back(r[k] > 0 && static_cast<size_t>(r[k]) <= N ? w[ids + static_cast<size_t>(r[k])] : 0);
+    out.push_back(v);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The counts of a load file's header: node loads, element loads, restrictions, materials,
+// cross sections; and those of the load tables in memory.
+std::vector<int32_t> loadcounts(const std::string& file) {
+  const std::vector<int32_t> w = filewords(file);
+  if (w.size() < 30) return {-1};
+  return {w[0], w[4], w[8], w[13], w[14]};
+}
+std::vector<int32_t> loadcountsinmemory() {
+  int32_t materials = 0;
+  for (const auto& m : materialtab) materials += m ? 1 : 0;
+  return {nodeloadtab.count, elemloadtab.count, restrictiontab.count, materials, crosssectiontab.count};
+}
+
+// Lines of text that start with one of the heads.
+int linesstarting(const std::string& text, std::initializer_list<const char*> heads) {
+  int n = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    for (const char* h : heads) n += line.rfind(h, 0) == 0 ? 1 : 0;
+  return n;
+}
+
+// PATRAN packets of a type: header lines of 8-column integers behind the type (three for a
+// node, five for an element).
+int patranpackets(const std::string& text, int type) {
+  int n = 0;
+  std::istringstream in(text);
+  const std::string head = " " + std::to_string(type);
+  const size_t width = 2 + 8 * (type == 1 ? 3 : 5);
+  for (std::string line; std::getline(in, line);)
+    n += line.size() == width && line.rfind(head, 0) == 0 &&
+         line.find_first_not_of(" -0123456789") == std::string::npos;
+  return n;
+}
+
+// The nodes the FE structure's elements use.
+int usednodes() {
+  const StructureContainer& s = festruct;
+  std::set<int32_t> used;
+  for (int32_t e = 1; e <= s.elemcount; ++e)
+    for (int32_t k = 4; k < s.rowwidth; ++k)
+      if (s.row(e)[k] > 0) used.insert(s.row(e)[k]);
+  return static_cast<int>(used.size());
+}
+
+}  // namespace
+
+// Every command that writes the project's data out, after every way of changing them: the
+// file written holds what memory holds (read back here by a parser of the test's own), and
+// the project files that the interface files are made from hold it too once they are
+// written. The scene of the stale deck is among them: a plate mirrored and saved under
+// another name gave a NASTRAN deck of the plate before the mirroring.
+TEST_F(LoadSaveDemo, EveryWriteAfterEveryChangeWritesWhatIsInMemory) {
+  const fs::path examples = fs::path(VORNIKA_SOURCE_DIR) / "examples";
+  std::ofstream(path("deck.dat")) << "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\n"
+                                     "CTRIA3,1,1,1,2,3\nENDDATA\n";
+  fs::copy_file(examples / "block.fes", path("block.fes"));
+  const std::string mirror = "#ewahldlg $a \n#mirroing _1 1 0 0 0 _2 0.000000 0.000000 0.000000 _3  \n";
+  const struct {
+    const char* name;
+    std::string lines;
+  } changes[] = {
+      {"nothing changed", ""},
+      {"mirrored", mirror},
+      {"mirrored and saved under another name", mirror + "#savestruct _1 2 _2 1 _3 ./other \n"},
+      {"another file loaded", "#loadstruct _1 2 _2 1 0 _3 ./block \n"},
+      {"a node load added", "#kwahldlg $w _1 3 6 9 \n#nodeloads $s _1 2 1 0 0 0 0 0 _2 1 20.000000 _3 0,0,-10 _4 1.000000 \n"},
+      {"the loads deleted", "#loeschelast \n"},
+      {"the loads deleted and a NASTRAN deck read", "#loeschelast \n#nastran $r _2 ./deck.dat \n"},
+      {"the project title changed", "#loadstruct $t _1 2 _3 ./renamed \n"},
+  };
+  enum Write { save, saveas, saveallmenu, nastran, patran, ascii };
+  const struct {
+    const char* name;
+    Write write;
+  } writes[] = {{"save", save},      {"save as", saveas}, {"save all", saveallmenu},
+                {"NASTRAN", nastran}, {"PATRAN", patran}, {"ASCII", ascii}};
+  for (const auto& c : changes) {
+    for (const auto& w : writes) {
+      SCOPED_TRACE(std::string(c.name) + ", then " + w.name);
+      for (const char* ext : {".fes", ".lqd"}) {
+        fs::copy_file(examples / (std::string("nastranplate") + ext), path(std::string("proj") + ext),
+                      fs::copy_options::overwrite_existing);
+        for (const char* stem : {"other", "copy", "deck", "renamed"}) fs::remove(path(std::string(stem) + ext));
+      }
+      for (const char* out : {"out.dat", "out.pat", "out.efe", "out.efp"}) fs::remove(path(out));
+      clearrunfailures();
+      play(writedemo("change.dem", "#demovers 60\n#loescheall \n#changestruct _1 2 \n"
+                                   "#loadstruct _1 2 _2 0 0 _3 ./proj \n#loadstruct _1 4 _2 0 0 _3 ./proj \n" + c.lines));
+      const std::string title = currentfile;
+      ASSERT_GE(title.size(), 2u);
+      const std::string project = readfile(title + ".fes");
+      switch (w.write) {
+        case save: play(writedemo("w.dem", "#demovers 60\n#savestruct _1 2 _2 0 _3 " + title + " \n")); break;
+        case saveas: play(writedemo("w.dem", "#demovers 60\n#savestruct _1 2 _2 1 _3 ./copy \n")); break;
+        case saveallmenu:
+          platform::setheadlessanswer(platform::answeryes);
+          runcommand(21, 0, nullptr);
+          platform::setheadlessanswer(platform::answerno);
+          break;
+        case nastran: play(writedemo("w.dem", "#demovers 60\n#nastran _1 0 0 0 _2 ./out.dat \n")); break;
+        case patran: play(writedemo("w.dem", "#demovers 60\n#patran _1 0 0 0 _2 ./out.pat \n")); break;
+        case ascii: play(writedemo("w.dem", "#demovers 60\n#ewahldlg $a \n#saveascii _1 ./out.efp \n")); break;
+      }
+      EXPECT_EQ(runfailures(), 0);
+      const ElementList memory = elementsinmemory();
+      ASSERT_FALSE(memory.empty());
+      if (w.write == saveas) {
+        EXPECT_EQ(elementsinfile(path("copy.fes")), memory);
+        EXPECT_EQ(readfile(title + ".fes"), project);  // the project file is not touched
+      } else if (w.write != ascii) {
+        // Saved under the project title, or saved there first for the interface file, with
+        // the loads (but by the save of the FE structure alone).
+        EXPECT_EQ(elementsinfile(title + ".fes"), memory);
+        if (w.write != save && (datatosave(4) || fs::exists(title + ".lqd"))) {
+          EXPECT_EQ(loadcounts(title + ".lqd"), loadcountsinmemory());
+        }
+      }
+      const int elements = static_cast<int>(memory.size());
+      if (w.write == nastran) {
+        const std::string deck = readfile(path("out.dat"));
+        EXPECT_EQ(linesstarting(deck, {"CQUAD4,", "CTRIA3,", "CHEXA,"}), elements) << deck;
+        EXPECT_EQ(linesstarting(deck, {"GRID,"}), festruct.nodecount);
+        EXPECT_EQ(linesstarting(deck, {"FORCE,"}) > 0, nodeloadtab.count > 0) << deck;
+      }
+      if (w.write == patran) {
+        const std::string neutral = readfile(path("out.pat"));
+        EXPECT_EQ(patranpackets(neutral, 2), elements);
+        EXPECT_EQ(patranpackets(neutral, 1), festruct.nodecount);
+      }
+      if (w.write == ascii) {
+        EXPECT_EQ(countof(readfile(path("out.efp")), "\n"), usednodes());
+      }
+    }
+  }
+}
+
+// --- The user's files stay the user's: sessions through the dialogs, recorded and replayed -----
+
+namespace {
+
+// The files of a folder (not the demo files) and their bytes.
+using Files = std::map<std::string, std::string>;
+Files folderfiles(const std::string& dir) {
+  Files f;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file() && e.path().extension() != ".dem" && e.path().extension() != ".ini")
+      f[e.path().filename().string()] = readfile(e.path().string());
+  return f;
+}
+
+// The names whose bytes differ between two states of a folder (new and removed files too).
+std::set<std::string> changedfiles(const Files& before, const Files& after) {
+  std::set<std::string> changed;
+  for (const auto& [name, bytes] : after)
+    if (!before.contains(name) || before.at(name) != bytes) changed.insert(name);
+  for (const auto& [name, bytes] : before)
+    if (!after.contains(name)) changed.insert(name);
+  return changed;
+}
+
+// A session at the desktop: the answers the user gives to the questions in turn, what the
+// questions must say, and which files of the folder it may change.
+struct DeskSession {
+  const char* name;
+  std::function<void()> run;
+  std::vector<int32_t> answers;
+  std::vector<std::string> asked;     // texts the questions hold
+  std::vector<std::string> notasked;  // texts no question holds
+  std::set<std::string> changed;      // the files that change, all others keep their bytes
+};
+
+}  // namespace
+
+class DeskSessions : public LoadSaveDemo {
+ protected:
+  // Plays setup, runs the session through the dialogs while the journal records, checks what
+  // it asked and which files it changed, then plays setup and the journal on a fresh program
+  // started with the folder as it was before the session: the files end byte for byte as
+  // the desktop left them.
+  void check(const std::string& setup, const DeskSession& s) {
+    SCOPED_TRACE(s.name);
+    play(writedemo("setup.dem", "#demovers 60\n" + setup));
+    const Files before = folderfiles(scratch);
+    MessageCapture capture;
+    startrecording(path("rec.dem"));
+    for (int32_t a : s.answers) platform::queueheadlessanswer(a);
+    s.run();
+    platform::clearheadlessanswers();
+    stoprecording();
+    std::string boxes;
+    for (const std::string& b : capture.boxes()) boxes += b + "\n";
+    std::erase(boxes, '\r');
+    for (const std::string& t : s.asked) EXPECT_NE(boxes.find(t), std::string::npos) << t << "\n" << boxes;
+    for (const std::string& t : s.notasked) EXPECT_EQ(boxes.find(t), std::string::npos) << t << "\n" << boxes;
+    const Files after = folderfiles(scratch);
+    EXPECT_EQ(changedfiles(before, after), s.changed) << readfile(path("rec.dem"));
+
+    platform::setheadlessanswer(platform::answerno);
+    exitprogram();
+    for (const auto& [name, bytes] : after) fs::remove(path(name));
+    for (const auto& [name, bytes] : before) std::ofstream(path(name), std::ios::binary) << bytes;
+    resetloadsavecommands();
+    resetloadstate();
+    currentfile.clear();
+    startprogram();
+    clearrunfailures();
+    play(path("setup.dem"));
+    play(path("rec.dem"));
+    EXPECT_EQ(runfailures(), 0);
+    const Files replayed = folderfiles(scratch);
+    EXPECT_EQ(changedfiles(after, replayed), std::set<std::string>()) << readfile(path("rec.dem"));
+    platform::setheadlessanswer(platform::answerno);
+    exitprogram();
+    for (const auto& [name, bytes] : replayed) fs::remove(path(name));
+    for (const auto& [name, bytes] : before) std::ofstream(path(name), std::ios::binary) << bytes;
+    resetloadsavecommands();
+    resetloadstate();
+    currentfile.clear();
+    startprogram();
+  }
+  // The load dialog (the FE structure current): a file of its own, "Another file" (1017).
+  void loadother(const std::string& file) {
+    runcommand(5, 0, nullptr);
+    queuepath(path(file));
+    click(loadstructcmd->dialogwindow(), 1105);
+    click(loadstructcmd->dialogwindow(), 1017);
+  }
+  // The load dialog: "Change project title ->" (1030) to file, then "Project file" (OK).
+  void loadnewtitle(const std::string& file) {
+    runcommand(5, 0, nullptr);
+    queuepath(path(file));
+    click(loadstructcmd->dialogwindow(), 1030);
+    click(loadstructcmd->dialogwindow(), 1);
+  }
+  // Every FE element mirrored at the plane x = 0 through the mirroring dialog.
+  static void mirroratx0() {
+    runcommand(27, 0, nullptr);
+    platform::Dialog* d = mirroingcmd->dialogwindow();
+    click(d, 1022);
+    click(d, 1222);
+    settextof(d, 1413, "0");
+    click(d, 1);
+    click(d, 2);
+  }
+  void copyexample(const char* name, const std::string& as) {
+    fs::copy_file(fs::path(VORNIKA_SOURCE_DIR) / "examples" / name, path(as), fs::copy_options::overwrite_existing);
+  }
+};
+
+// A project title changed after another file was loaded: what a file holds is not written
+// again (the block loaded from block.fes, the macro structure from lbracket.mes); what no file
+// holds is offered, naming the file it replaces and what replaces it, and written with its
+// journal line only when the user agrees.
+TEST_F(DeskSessions, TitleChangeSavesOnlyWhatNoFileHolds) {
+  copyexample("strip.mes", "lbracket.mes");
+  copyexample("plate.fes", "lbracket.fes");
+  copyexample("block.fes", "block.fes");
+  copyexample("shell.fes", "shell.fes");
+  const std::string project = "#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./lbracket \n#changestruct _1 2 \n"
+                              "#loadstruct _1 2 _2 0 0 _3 ./lbracket \n";
+  const std::string replaced = "lbracket.fes will be replaced by the 24 elements of the FE structure in memory "
+                               "(changed since loaded from block.fes)";
+  const DeskSession sessions[] = {
+      {"the block as loaded",
+       [&] {
+         loadother("block.fes");
+         loadnewtitle("shell.fes");
+       },
+       {platform::answeryes, platform::answeryes},
+       {"Existing FE structure will be removed"},
+       {"Save all existent files ?", "will be replaced", "saved in no file"},
+       {}},
+      {"the block changed, saved under the old title",
+       [&] {
+         loadother("block.fes");
+         mirroratx0();
+         loadnewtitle("shell.fes");
+       },
+       {platform::answeryes, platform::answeryes, platform::answeryes},
+       {"Save all existent files ?\n" + replaced},
+       {"lbracket.mes"},
+       {"lbracket.fes"}},
+      {"the block changed, not saved",
+       [&] {
+         loadother("block.fes");
+         mirroratx0();
+         loadnewtitle("shell.fes");
+       },
+       {platform::answeryes, platform::answerno, platform::answeryes},
+       {replaced},
+       {"saved in no file"},  // shell.fes itself loaded again is no file to save into
+       {}},
+  };
+  for (const DeskSession& s : sessions) check(project, s);
+}
+
+// Saved under another name, the structure in memory is not in the project file that the
+// NASTRAN deck and the PATRAN file are made from: both say so, naming the file and what
+// replaces it, and either save it and write the mirrored plate or write nothing.
+TEST_F(DeskSessions, InterfaceFilesAfterASaveUnderAnotherName) {
+  copyexample("plate.fes", "plate.fes");
+  const std::string project = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n";
+  const auto session = [this](int32_t code) {
+    return [this, code] {
+      mirroratx0();
+      runcommand(18, 0, nullptr);
+      queuepath(path("plate_mirrored.fes"));
+      click(savestructcmd->dialogwindow(), 1105);
+      click(savestructcmd->dialogwindow(), 1017);
+      runcommand(code, 0, nullptr);
+      click(nastrancmd->dialogwindow(), 1);
+    };
+  };
+  const std::string replaced = "plate.fes will be replaced by the 8 elements of the FE structure saved in plate_mirrored.fes";
+  const DeskSession sessions[] = {
+      {"NASTRAN, saved first", session(71), {platform::answeryes}, {replaced}, {}, {"plate_mirrored.fes", "plate.fes", "plate.dat"}},
+      {"NASTRAN, declined", session(71), {platform::answerno}, {replaced}, {}, {"plate_mirrored.fes"}},
+      {"PATRAN, saved first", session(64), {platform::answeryes}, {replaced}, {}, {"plate_mirrored.fes", "plate.fes", "plate.pat"}},
+      {"PATRAN, declined", session(64), {platform::answerno}, {replaced}, {}, {"plate_mirrored.fes"}},
+  };
+  for (const DeskSession& s : sessions) {
+    check(project, s);
+    const std::string deck = readfile(path("plate.dat")), neutral = readfile(path("plate.pat"));
+    EXPECT_TRUE(deck.empty() || countof(deck, "\nCQUAD4,") == 8) << deck;
+    EXPECT_TRUE(neutral.empty() || patranpackets(neutral, 2) == 8) << neutral;
+  }
+}
+
+// Another structure loaded over data that no file holds: the load offers to save them,
+// naming the file and what replaces it, and says that the results in memory go too; a
+// yes saves them with their journal line, a no leaves the project file as it was.
+TEST_F(DeskSessions, LoadOverUnsavedDataOffersToSave) {
+  copyexample("plate.fes", "plate.fes");
+  copyexample("plate_temperature.txt", "plate_temperature.txt");
+  copyexample("block.fes", "block.fes");
+  const std::string project = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n"
+                              "#postdata $l _1 0 _2 ./plate_temperature.txt \n";
+  const auto session = [this] {
+    mirroratx0();
+    loadother("block.fes");
+  };
+  const std::string offered = "Before block.fes is loaded: these data in memory are saved in no file.\nSave them now?\n"
+                              "plate.fes will be replaced by the 8 elements of the FE structure in memory (changed "
+                              "since loaded from plate.fes)";
+  const std::string removed = "Existing FE structure will be removed\n Is this OK ?\nThe results in memory are dropped as well.";
+  const DeskSession sessions[] = {
+      {"saved first", session, {platform::answeryes, platform::answeryes}, {offered, removed}, {}, {"plate.fes"}},
+      {"not saved", session, {platform::answerno, platform::answeryes}, {offered, removed}, {}, {}},
+      {"nothing loaded", session, {platform::answerno, platform::answerno}, {offered, removed}, {}, {}},
+  };
+  for (const DeskSession& s : sessions) check(project, s);
 }

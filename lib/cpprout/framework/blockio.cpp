@@ -456,6 +456,5 @@ FileStamp filestamp(const std::string& name) {
   s.inode = static_cast<uint64_t>(st.st_ino);
   s.size = static_cast<int64_t>(st.st_size);
   s.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  s.changed = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
   return s;
 }
