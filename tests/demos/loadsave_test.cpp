@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,9 @@
 #include "cpprout/editing/projectdata.h"
 #include "cpprout/editing/sicherung.h"
 #include "cpprout/editing/state.h"
+#include "cpprout/exchange/cmdgetautocad.h"
+#include "cpprout/exchange/loadascii.h"
+#include "cpprout/exchange/state.h"
 #include "cpprout/exchange/yukcmd.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
@@ -824,12 +828,22 @@ int usednodes() {
 
 }  // namespace
 
+enum class Write { save, saveas, saveall, nastran, patran, ascii };
+
 // Every command that writes the project's data out, after every way of changing them: the
 // file written holds what memory holds (read back here by a parser of the test's own), and
 // the project files that the interface files are made from hold it too once they are
 // written. The scene of the stale deck is among them: a plate mirrored and saved under
 // another name gave a NASTRAN deck of the plate before the mirroring.
-TEST_F(LoadSaveDemo, EveryWriteAfterEveryChangeWritesWhatIsInMemory) {
+class WriteWalk : public LoadSaveDemo {
+ protected:
+  void walk(std::initializer_list<Write> writes);
+};
+
+TEST_F(WriteWalk, SavesAfterEveryChange) { walk({Write::save, Write::saveas, Write::saveall}); }
+TEST_F(WriteWalk, InterfaceFilesAfterEveryChange) { walk({Write::nastran, Write::patran, Write::ascii}); }
+
+void WriteWalk::walk(std::initializer_list<Write> writes) {
   const fs::path examples = fs::path(VORNIKA_SOURCE_DIR) / "examples";
   std::ofstream(path("deck.dat")) << "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\n"
                                      "CTRIA3,1,1,1,2,3\nENDDATA\n";
@@ -848,15 +862,10 @@ TEST_F(LoadSaveDemo, EveryWriteAfterEveryChangeWritesWhatIsInMemory) {
       {"the loads deleted and a NASTRAN deck read", "#loeschelast \n#nastran $r _2 ./deck.dat \n"},
       {"the project title changed", "#loadstruct $t _1 2 _3 ./renamed \n"},
   };
-  enum Write { save, saveas, saveallmenu, nastran, patran, ascii };
-  const struct {
-    const char* name;
-    Write write;
-  } writes[] = {{"save", save},      {"save as", saveas}, {"save all", saveallmenu},
-                {"NASTRAN", nastran}, {"PATRAN", patran}, {"ASCII", ascii}};
+  static const char* const names[] = {"save", "save as", "save all", "NASTRAN", "PATRAN", "ASCII"};
   for (const auto& c : changes) {
-    for (const auto& w : writes) {
-      SCOPED_TRACE(std::string(c.name) + ", then " + w.name);
+    for (const Write write : writes) {
+      SCOPED_TRACE(std::string(c.name) + ", then " + names[static_cast<int>(write)]);
       for (const char* ext : {".fes", ".lqd"}) {
         fs::copy_file(examples / (std::string("nastranplate") + ext), path(std::string("proj") + ext),
                       fs::copy_options::overwrite_existing);
@@ -869,45 +878,45 @@ TEST_F(LoadSaveDemo, EveryWriteAfterEveryChangeWritesWhatIsInMemory) {
       const std::string title = currentfile;
       ASSERT_GE(title.size(), 2u);
       const std::string project = readfile(title + ".fes");
-      switch (w.write) {
-        case save: play(writedemo("w.dem", "#demovers 60\n#savestruct _1 2 _2 0 _3 " + title + " \n")); break;
-        case saveas: play(writedemo("w.dem", "#demovers 60\n#savestruct _1 2 _2 1 _3 ./copy \n")); break;
-        case saveallmenu:
+      switch (write) {
+        case Write::save: play(writedemo("w.dem", "#demovers 60\n#savestruct _1 2 _2 0 _3 " + title + " \n")); break;
+        case Write::saveas: play(writedemo("w.dem", "#demovers 60\n#savestruct _1 2 _2 1 _3 ./copy \n")); break;
+        case Write::saveall:
           platform::setheadlessanswer(platform::answeryes);
           runcommand(21, 0, nullptr);
           platform::setheadlessanswer(platform::answerno);
           break;
-        case nastran: play(writedemo("w.dem", "#demovers 60\n#nastran _1 0 0 0 _2 ./out.dat \n")); break;
-        case patran: play(writedemo("w.dem", "#demovers 60\n#patran _1 0 0 0 _2 ./out.pat \n")); break;
-        case ascii: play(writedemo("w.dem", "#demovers 60\n#ewahldlg $a \n#saveascii _1 ./out.efp \n")); break;
+        case Write::nastran: play(writedemo("w.dem", "#demovers 60\n#nastran _1 0 0 0 _2 ./out.dat \n")); break;
+        case Write::patran: play(writedemo("w.dem", "#demovers 60\n#patran _1 0 0 0 _2 ./out.pat \n")); break;
+        case Write::ascii: play(writedemo("w.dem", "#demovers 60\n#ewahldlg $a \n#saveascii _1 ./out.efp \n")); break;
       }
       EXPECT_EQ(runfailures(), 0);
       const ElementList memory = elementsinmemory();
       ASSERT_FALSE(memory.empty());
-      if (w.write == saveas) {
+      if (write == Write::saveas) {
         EXPECT_EQ(elementsinfile(path("copy.fes")), memory);
         EXPECT_EQ(readfile(title + ".fes"), project);  // the project file is not touched
-      } else if (w.write != ascii) {
+      } else if (write != Write::ascii) {
         // Saved under the project title, or saved there first for the interface file, with
         // the loads (but by the save of the FE structure alone).
         EXPECT_EQ(elementsinfile(title + ".fes"), memory);
-        if (w.write != save && (datatosave(4) || fs::exists(title + ".lqd"))) {
+        if (write != Write::save && (datatosave(4) || fs::exists(title + ".lqd"))) {
           EXPECT_EQ(loadcounts(title + ".lqd"), loadcountsinmemory());
         }
       }
       const int elements = static_cast<int>(memory.size());
-      if (w.write == nastran) {
+      if (write == Write::nastran) {
         const std::string deck = readfile(path("out.dat"));
         EXPECT_EQ(linesstarting(deck, {"CQUAD4,", "CTRIA3,", "CHEXA,"}), elements) << deck;
         EXPECT_EQ(linesstarting(deck, {"GRID,"}), festruct.nodecount);
         EXPECT_EQ(linesstarting(deck, {"FORCE,"}) > 0, nodeloadtab.count > 0) << deck;
       }
-      if (w.write == patran) {
+      if (write == Write::patran) {
         const std::string neutral = readfile(path("out.pat"));
         EXPECT_EQ(patranpackets(neutral, 2), elements);
         EXPECT_EQ(patranpackets(neutral, 1), festruct.nodecount);
       }
-      if (w.write == ascii) {
+      if (write == Write::ascii) {
         EXPECT_EQ(countof(readfile(path("out.efp")), "\n"), usednodes());
       }
     }
@@ -947,6 +956,7 @@ struct DeskSession {
   std::vector<std::string> asked;     // texts the questions hold
   std::vector<std::string> notasked;  // texts no question holds
   std::set<std::string> changed;      // the files that change, all others keep their bytes
+  std::function<void()> then = nullptr;  // checks of what the session left, before the replay
 };
 
 }  // namespace
@@ -959,6 +969,8 @@ class DeskSessions : public LoadSaveDemo {
   // the desktop left them.
   void check(const std::string& setup, const DeskSession& s) {
     SCOPED_TRACE(s.name);
+    // The interface files carry the date of their writing: one date for both runs.
+    nastranclock = [] { return std::time_t{1781420701}; };
     play(writedemo("setup.dem", "#demovers 60\n" + setup));
     const Files before = folderfiles(scratch);
     MessageCapture capture;
@@ -974,6 +986,7 @@ class DeskSessions : public LoadSaveDemo {
     for (const std::string& t : s.notasked) EXPECT_EQ(boxes.find(t), std::string::npos) << t << "\n" << boxes;
     const Files after = folderfiles(scratch);
     EXPECT_EQ(changedfiles(before, after), s.changed) << readfile(path("rec.dem"));
+    if (s.then) s.then();
 
     platform::setheadlessanswer(platform::answerno);
     exitprogram();
@@ -983,6 +996,7 @@ class DeskSessions : public LoadSaveDemo {
     resetloadstate();
     currentfile.clear();
     startprogram();
+    nastranclock = [] { return std::time_t{1781420701}; };
     clearrunfailures();
     play(path("setup.dem"));
     play(path("rec.dem"));
@@ -1059,7 +1073,8 @@ TEST_F(DeskSessions, TitleChangeSavesOnlyWhatNoFileHolds) {
        {platform::answeryes, platform::answeryes, platform::answeryes},
        {"Save all existent files ?\n" + replaced},
        {"lbracket.mes"},
-       {"lbracket.fes"}},
+       {"lbracket.fes"},
+       [this] { EXPECT_EQ(elementsinfile(path("lbracket.fes")).size(), 24u); }},
       {"the block changed, not saved",
        [&] {
          loadother("block.fes");
@@ -1092,18 +1107,26 @@ TEST_F(DeskSessions, InterfaceFilesAfterASaveUnderAnotherName) {
     };
   };
   const std::string replaced = "plate.fes will be replaced by the 8 elements of the FE structure saved in plate_mirrored.fes";
+  // Written, the files hold the mirrored plate: the project file, and the interface file its
+  // 15 nodes (the plate's elements have no mechanical type: the deck carries no card for
+  // them) or its 8 elements.
+  const auto mirrored = [this](const char* file) {
+    return [this, file] {
+      EXPECT_EQ(elementsinfile(path("plate.fes")).size(), 8u);
+      const std::string text = readfile(path(file));
+      if (fs::path(file).extension() == ".dat") EXPECT_EQ(countof(text, "\nGRID, "), 15) << text;
+      else EXPECT_EQ(patranpackets(text, 2), 8) << text;
+    };
+  };
   const DeskSession sessions[] = {
-      {"NASTRAN, saved first", session(71), {platform::answeryes}, {replaced}, {}, {"plate_mirrored.fes", "plate.fes", "plate.dat"}},
+      {"NASTRAN, saved first", session(71), {platform::answeryes}, {replaced}, {},
+       {"plate_mirrored.fes", "plate.fes", "plate.dat"}, mirrored("plate.dat")},
       {"NASTRAN, declined", session(71), {platform::answerno}, {replaced}, {}, {"plate_mirrored.fes"}},
-      {"PATRAN, saved first", session(64), {platform::answeryes}, {replaced}, {}, {"plate_mirrored.fes", "plate.fes", "plate.pat"}},
+      {"PATRAN, saved first", session(64), {platform::answeryes}, {replaced}, {},
+       {"plate_mirrored.fes", "plate.fes", "plate.pat"}, mirrored("plate.pat")},
       {"PATRAN, declined", session(64), {platform::answerno}, {replaced}, {}, {"plate_mirrored.fes"}},
   };
-  for (const DeskSession& s : sessions) {
-    check(project, s);
-    const std::string deck = readfile(path("plate.dat")), neutral = readfile(path("plate.pat"));
-    EXPECT_TRUE(deck.empty() || countof(deck, "\nCQUAD4,") == 8) << deck;
-    EXPECT_TRUE(neutral.empty() || patranpackets(neutral, 2) == 8) << neutral;
-  }
+  for (const DeskSession& s : sessions) check(project, s);
 }
 
 // Another structure loaded over data that no file holds: the load offers to save them,
@@ -1124,9 +1147,78 @@ TEST_F(DeskSessions, LoadOverUnsavedDataOffersToSave) {
                               "since loaded from plate.fes)";
   const std::string removed = "Existing FE structure will be removed\n Is this OK ?\nThe results in memory are dropped as well.";
   const DeskSession sessions[] = {
-      {"saved first", session, {platform::answeryes, platform::answeryes}, {offered, removed}, {}, {"plate.fes"}},
+      {"saved first", session, {platform::answeryes, platform::answeryes}, {offered, removed}, {}, {"plate.fes"},
+       [this] { EXPECT_EQ(elementsinfile(path("plate.fes")).size(), 8u); }},
       {"not saved", session, {platform::answerno, platform::answeryes}, {offered, removed}, {}, {}},
       {"nothing loaded", session, {platform::answerno, platform::answerno}, {offered, removed}, {}, {}},
   };
   for (const DeskSession& s : sessions) check(project, s);
+}
+
+// Every import that replaces the structure in memory passes the same gate as a load: data
+// that no file holds are offered to be saved first, the question naming the file and what
+// replaces it; the save and the import replay to the same files.
+TEST_F(DeskSessions, ImportsOverUnsavedDataOfferToSave) {
+  copyexample("plate.fes", "plate.fes");
+  for (const char* f : {"bracket.dxf", "bracket.efe", "bracket.efp"}) copyexample(f, f);
+  std::ofstream(path("deck.dat")) << "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\n"
+                                     "CTRIA3,1,1,1,2,3\nENDDATA\n";
+  std::ofstream(path("quad.pat")) << onequadpatran();
+  std::ofstream(path("tri.yuk")) << "NODE 7 0 0 0 0\nNODE 8 0 1 0 0\nNODE 9 0 0 1 0\nTRI 5 1 2 1 2 3\n";
+  // The plate mirrored: 8 elements that no file holds.
+  const std::string project = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n#ewahldlg $a \n"
+                              "#mirroing _1 1 0 0 0 _2 0.000000 0.000000 0.000000 _3  \n";
+  const std::string unsaved = "plate.fes will be replaced by the 8 elements of the FE structure in memory (changed "
+                              "since loaded from plate.fes)";
+  const auto interfaceread = [this](int32_t code, const char* file) {
+    return [this, code, file] {
+      runcommand(code, 0, nullptr);
+      queuepath(path(file));
+      click(nastrancmd->dialogwindow(), 1763);
+      click(nastrancmd->dialogwindow(), 1017);
+    };
+  };
+  const int32_t yes = platform::answeryes;
+  const DeskSession sessions[] = {
+      {"NASTRAN deck", interfaceread(71, "deck.dat"), {yes, yes}, {"Before deck.dat is loaded", unsaved}, {}, {"plate.fes"}},
+      {"PATRAN file", interfaceread(64, "quad.pat"), {yes, yes}, {"Before quad.pat is loaded", unsaved}, {}, {"plate.fes"}},
+      {"YUK file",
+       [this] {
+         queuepath(path("tri.yuk"));
+         yukin(nullptr, 0);
+       },
+       {yes, yes},
+       {"Before another structure is read", unsaved},
+       {},
+       {"plate.fes"}},
+      {"ASCII pair",
+       [this] {
+         runcommand(23, 0, nullptr);
+         queuepath(path("bracket.efe"));
+         click(loadasciicmd->dialogwindow(), 1765);
+         click(loadasciicmd->dialogwindow(), 1);
+       },
+       {yes},
+       {"Before bracket.efe is loaded", unsaved},
+       {},
+       {"plate.fes"}},
+      {"DXF drawing",
+       [this] {
+         runcommand(41, 0, nullptr);
+         queuepath(path("bracket.dxf"));
+         click(getautocadcmd->dialogwindow(), 1640);
+         click(getautocadcmd->dialogwindow(), 1017);
+         click(getautocadcmd->dialogwindow(), 1186);
+         click(getautocadcmd->dialogwindow(), 1);
+         click(getautocadcmd->dialogwindow(), 2);
+       },
+       {yes},
+       {"Before bracket.dxf is loaded", unsaved},
+       {},
+       {"plate.fes"}},
+  };
+  for (DeskSession s : sessions) {
+    s.then = [this] { EXPECT_EQ(elementsinfile(path("plate.fes")).size(), 8u); };
+    check(project, s);
+  }
 }

@@ -235,8 +235,9 @@ TEST_F(VdafsDemo, FilesWithoutEntitiesAreAHint) {
   EXPECT_EQ(vdastore.count, 7);
 }
 
-// "Read all types" with a structure in memory asks 63718, then 63576: yes twice clears
-// everything before reading; no to the first stops with 63721 and reads nothing.
+// "Read all types" with a structure in memory that no file holds offers to save it first,
+// then asks 63718, then 63576: yes twice clears everything before reading; no to the first
+// stops with 63721 and reads nothing.
 TEST_F(VdafsDemo, ReadingAsksBeforeDataInMemoryGoes) {
   onequad();
   opensheet();
@@ -248,13 +249,14 @@ TEST_F(VdafsDemo, ReadingAsksBeforeDataInMemoryGoes) {
     int32_t entities, elements;
   };
   const Case cases[] = {
-      {{platform::answerno}, "Save data before continuing", 0, 1},
-      {{platform::answeryes, platform::answeryes}, "Do you really want to delete all", 7, 0},
+      {{platform::answerno, platform::answerno}, "Save data before continuing", 0, 1},
+      {{platform::answerno, platform::answeryes, platform::answeryes}, "Do you really want to delete all", 7, 0},
   };
   for (const Case& c : cases) {
     MessageCapture capture;
     for (int32_t a : c.answers) platform::queueheadlessanswer(a);
     click(page(kFile), 1022);
+    EXPECT_EQ(capture.count("these data in memory are saved in no file"), 1) << capture.text();
     EXPECT_EQ(capture.count("All data in memory will be removed"), 1) << capture.text();
     EXPECT_EQ(capture.count(c.second), 1) << capture.text();
     EXPECT_EQ(vdastore.count, c.entities);

@@ -392,8 +392,9 @@ void CmdLoadstruct::execute() {
   }
   const bool structure = kind == 1 || kind == 2;
   StructureContainer& target = structbytype(structure ? kind : 1);
-  // What the file replaces and no file holds: the user may save it first.
-  if (append == 0 && !savereplaced(file)) {
+  // What the file replaces and no file holds: the user may save it first. A macro structure
+  // takes its subdivision data along; the other kinds replace only their own.
+  if (append == 0 && !savebeforereplacing(kind == 1 ? std::vector<int32_t>{1, 3} : std::vector<int32_t>{kind}, file)) {
     msgid(63721);
     return;
   }
@@ -434,27 +435,6 @@ void CmdLoadstruct::execute() {
   // switch of the current structure, instead of the structure that was there before.
   if (structure && kind == currentstructtype) plotwholestructure(kind);
   close();
-}
-
-bool CmdLoadstruct::savereplaced(const std::string& file) {
-  // A replay does what the recording did: a save the user made is a line of its own.
-  if (playing()) return true;
-  // A macro structure takes its subdivision data along; the other kinds replace only their own.
-  std::vector<int32_t> kinds = kind == 1 ? unsavedkinds({1, 3}) : unsavedkinds({kind});
-  const bool titled = currentfile.size() >= 2;
-  // The project file itself loaded again goes back to what it holds: saving into it first
-  // would load the data in memory again.
-  const FileStamp loading = filestamp(file);
-  std::erase_if(kinds, [&](int32_t k) { return titled && filestamp(structfilename(currentfile.c_str(), k, 0)) == loading; });
-  if (kinds.empty()) return true;
-  char head[1400];
-  std::snprintf(head, sizeof head, loadtext(65862).c_str(), std::filesystem::path(file).filename().c_str());
-  std::string text = head;
-  for (int32_t k : kinds) text += "\r\n" + saveline(k, titled ? currentfile : std::string());
-  if (!confirmedtext(text.c_str())) return true;  // declined: the removal is asked next
-  if (!titled && !chooseprojecttitle(kind)) return false;
-  // A title chosen just now may name files that exist: the save asks before it replaces one.
-  return savekinds(kinds, currentfile, titled).size() == kinds.size();
 }
 
 void CmdLoadstruct::close() {
@@ -668,6 +648,29 @@ platform::Dialog* CmdSavestruct::dialogwindow() const { return dialog.get(); }
 void CmdSavestruct::help() { showhelp(1335); }
 
 // --- Save all -----------------------------------------------------------------------------
+
+bool savebeforereplacing(std::vector<int32_t> kinds, const std::string& file) {
+  // A replay does what the recording did: a save the user made is a line of its own.
+  if (playing()) return true;
+  std::erase_if(kinds, [](int32_t k) { return !dataunsaved(k); });
+  const bool titled = currentfile.size() >= 2;
+  // The project file itself loaded again goes back to what it holds: saving into it first
+  // would load the data in memory again.
+  const FileStamp loading = file.empty() ? FileStamp{} : filestamp(file);
+  std::erase_if(kinds, [&](int32_t k) {
+    return titled && loading.size >= 0 && filestamp(structfilename(currentfile.c_str(), k, 0)) == loading;
+  });
+  if (kinds.empty()) return true;
+  char head[1400];
+  std::snprintf(head, sizeof head, loadtext(65862).c_str(), std::filesystem::path(file).filename().c_str());
+  // A file not chosen yet (the reader asks for it after the removal) goes unnamed.
+  std::string text = file.empty() ? loadtext(65865) : std::string(head);
+  for (int32_t k : kinds) text += "\r\n" + saveline(k, titled ? currentfile : std::string());
+  if (!confirmedtext(text.c_str())) return true;  // declined: the removal is asked next
+  if (!titled && !chooseprojecttitle(kinds.front() == 2 ? 2 : 1)) return false;
+  // A title chosen just now may name files that exist: the save asks before it replaces one.
+  return savekinds(kinds, currentfile, titled).size() == kinds.size();
+}
 
 std::vector<int32_t> savekinds(const std::vector<int32_t>& kinds, const std::string& base, bool overwrite) {
   std::vector<int32_t> written;

@@ -47,10 +47,6 @@ class CmdLoadstruct : public CommandObject {
   void chooseother();  // "Another file title ->" (1105)
   // Loads the chosen file; the current data are replaced only once the file was read.
   void execute();
-  // Before data of the kind that no file holds (with the macro structure: its subdivision
-  // data too) are replaced by file: offers to save them under the project title, naming
-  // each file and what replaces it. false when the user wanted them saved and they were not.
-  bool savereplaced(const std::string& file);
   void close() override;
   void help();
   void createloadstructdlg();
@@ -127,6 +123,14 @@ int32_t saveallfiles(const char* base);
 // (without a question when overwrite is set: the caller's question named the files), and
 // writes the one "#saveall" line that names the kinds written. Returns the kinds written.
 std::vector<int32_t> savekinds(const std::vector<int32_t>& kinds, const std::string& base, bool overwrite);
+
+// Before the data of kinds in memory are replaced by what file brings (a load or an import):
+// those that no file holds are offered to be saved under the project title (asked for first
+// when there is none), the question naming each file and what replaces it; a yes saves them
+// with their "#saveall" line. false when the user wanted them saved and they were not (the
+// caller stops). A playing demo is asked nothing (a save the user made is a line of its own),
+// and the project's own file loaded again is no file to save into.
+bool savebeforereplacing(std::vector<int32_t> kinds, const std::string& file);
 
 // The file-dialog filter row of a file kind (1..4).
 int32_t kindfilter(int32_t kind);

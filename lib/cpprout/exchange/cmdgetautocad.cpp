@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/cancelwindow.h"
@@ -366,6 +367,13 @@ void CmdGetautocad::readdxffile() {
   const int32_t type = currenttype();
   if (o.aborted || scratchstruct.elemcount <= 0 || !scratchstruct.hasrows()) {
     hidecancel();
+    return;
+  }
+  // What the drawing replaces and no file holds may be saved first.
+  if (deleteold && !savebeforereplacing(type == 1 ? std::vector<int32_t>{1, 3} : std::vector<int32_t>{2}, filename)) {
+    freestruct(3);
+    hidecancel();
+    msgid(63721);
     return;
   }
   if (deleteold) {

@@ -333,6 +333,14 @@ void CmdNastran::read() {
   // structure; with the macro structure current, that is erased as well.
   const bool patran = !nastranactive();
   const bool erasemacro = patran && currentstructtype == kMacroStruct && macrostruct.elemcount > 0;
+  // What the file replaces and no file holds may be saved first (a macro structure with its
+  // subdivision data).
+  std::vector<int32_t> replaced = {patran ? 2 : static_cast<int32_t>(currenttype())};
+  if (erasemacro || replaced.front() == 1) replaced.insert(replaced.end(), {1, 3});
+  if (!savebeforereplacing(replaced, outname)) {
+    msgid(63721);
+    return;
+  }
   if (patran) {
     if (festruct.elemcount > 0 && !confirmed(63339)) return;
     if (erasemacro && !confirmed(63332)) return;

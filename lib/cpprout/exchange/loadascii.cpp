@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/exchange/failmessage.h"
 #include "cpprout/exchange/loadascii2.h"
 #include "cpprout/exchange/readmesh.h"
@@ -146,6 +147,11 @@ void CmdLoadascii::execute() {
   const int32_t type = currenttype();
   // A file read in place of the structure (or into an empty one) makes the model its own.
   const bool replacing = reader == 1 || replacemode == 0 || structbytype(type).elemcount == 0;
+  // What it replaces and no file holds may be saved first.
+  if (replacing && !savebeforereplacing(type == 1 ? std::vector<int32_t>{1, 3} : std::vector<int32_t>{2}, filename)) {
+    msgid(63721);
+    return;
+  }
   if (reader == 1) {
     VertFacesReport report;
     const FileCount read = read_vertfaces(filename, type, report);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/exchange/failmessage.h"
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/exchange/state.h"
@@ -87,6 +88,10 @@ void CmdYuk::read() {
   const bool fe = currentstructtype == kFeStruct;
   const int32_t type = fe ? 2 : 1;
   StructureContainer& s = structbytype(type);
+  if (!savebeforereplacing(fe ? std::vector<int32_t>{2} : std::vector<int32_t>{1, 3}, std::string())) {
+    msgid(63721);
+    return;
+  }
   if (s.elemcount > 0 && !confirmed(fe ? 63339 : 63332)) {
     msgid(63323);
     return;

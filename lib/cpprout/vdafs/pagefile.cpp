@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
@@ -90,6 +91,12 @@ bool VdafsPageFile::dataexists() {
 
 int32_t VdafsPageFile::askclear(int32_t closeflag) {
   if (!dataexists()) return kClearRemove;
+  // Data in memory that no file holds may be saved before they go.
+  if (!savebeforereplacing({1, 2, 3, 4}, std::string())) {
+    if (closeflag) close();
+    msgid(63721);
+    return kClearStop;
+  }
   if (!confirmed(63718)) {
     if (closeflag) close();
     msgid(63721);
