@@ -456,6 +456,9 @@ TEST_F(NastranCommand, PatranReadWithTheMacroStructureCurrent) {
   createstruct(5, 8, 5, 1);
   demoelement(macrostruct, 40, 1, {demonode(macrostruct, 0, 0), demonode(macrostruct, 1, 0),
                                    demonode(macrostruct, 1, 1), demonode(macrostruct, 0, 1)});
+  // Both saved under names of their own: the questions are those of the removal alone.
+  ASSERT_EQ(writestructfile(1, path("keptmacro").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writestructfile(2, path("keptfe").c_str(), 0, true), FileResult::ok);
   struct Case {
     int32_t fe, macro;  // the answers to 63339 and 63332
     bool read;
