@@ -75,12 +75,10 @@ void fewithloads() {
   r[1] = 40;
   for (int32_t k = 0; k < 4; ++k) r[4 + k] = k + 1;
   festruct.elemcount = 1;
-  festruct.saved = 0;
   createnodeloads(2);
   nodeloadtab.count = 1;
   nodeloadtab.records[1] = {5, 1, 0, 0, 0, 1, 0, 0, 0, 0};
   nodeloadtab.nodelists[1] = {1};
-  loadsmodified = 1;
 }
 
 }  // namespace

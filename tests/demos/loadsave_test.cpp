@@ -90,7 +90,6 @@ void twoquads(int32_t type, int32_t idbase = 1) {
     s.elemcolor[e] = 3;
   }
   s.elemcount = 2;
-  s.saved = 0;
 }
 
 void LoadSaveDemo::writemacroproject() {
@@ -132,7 +131,7 @@ TEST_F(LoadSaveDemo, FesLoadedAndSavedUnderNewNameIsByteIdentical) {
   ASSERT_GT(in.size(), 48u);
   EXPECT_EQ(readfile(path("out.fes")), in);
   EXPECT_EQ(currentfile, path("in"));
-  EXPECT_EQ(festruct.saved, 1);
+  EXPECT_FALSE(dataunsaved(2));
   // Replayed lines without the show flag create no dialog.
   ASSERT_NE(loadstructcmd, nullptr);
   ASSERT_NE(savestructcmd, nullptr);
@@ -175,7 +174,7 @@ TEST_F(LoadSaveDemo, ReplayedAppendJoinsTheFile) {
   plotstructcmd->preparedtype = 2;
   play(writedemo("append.dem", "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 1 _3 \\part \n"));
   EXPECT_EQ(festruct.elemcount, 4);
-  EXPECT_EQ(festruct.saved, 0);
+  EXPECT_TRUE(dataunsaved(2));  // no file holds the two joined
   EXPECT_EQ(plotstructcmd->preparedtype, -1);  // the next plot prepares its dialog again
   resetplotcommands();
 }
@@ -391,7 +390,7 @@ TEST_F(LoadSaveDemo, CommandLineStructureIsLoaded) {
   app::run(2, argv);
   EXPECT_EQ(currentstructtype, 2);
   EXPECT_EQ(festruct.elemcount, 2);
-  EXPECT_EQ(festruct.saved, 1);
+  EXPECT_FALSE(dataunsaved(2));
   EXPECT_EQ(currentfile, path("cmd"));
   // It is plotted, and the picture survives the bookkeeping the main loop runs after the
   // first event (the switch of the current type was noted before the plot).

@@ -39,6 +39,7 @@
 #include "cpprout/intersection/state.h"
 #include "cpprout/intersection/testkvl.h"
 #include "cpprout/loads/commands.h"
+#include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/postdata.h"
@@ -103,7 +104,7 @@ TEST_F(ProgramReset, ARunThroughEverySubsystemResetsToFreshStates) {
   for (const char* demo : {"tour", "sort", "division", "nastran", "postdata"}) play(copy + "/" + demo + ".dem");
   fs::current_path(before);
   ensurecommand(comprimcmd);
-  loadsmodified = 1;
+  createnodeloads(3);  // the demos leave no load tables behind
   pickhints[3] = 1;  // none of the demos leaves a mark in the selection's state
   vdastore.count = 2;
   poststore.elemcount = 4;

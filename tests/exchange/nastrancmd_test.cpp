@@ -7,6 +7,7 @@
 
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/projectdata.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/exchange/cmdnastran.h"
 #include "cpprout/exchange/state.h"
@@ -335,8 +336,8 @@ TEST_F(NastranCommand, UnsavedLoadsAreSavedBeforeTheDeck) {
                              "#ewahldlg $a \n#properties _1 1 1021 3 7 _2 1.5 \n"
                              "#kwahldlg $w _1 3 \n#nodeloads $s _1 2 1 0 0 0 0 0 _2 4 1.000000 _3 0,0,-20 _4 1.000000 \n"));
   ASSERT_EQ(festruct.elemcount, 2);
-  ASSERT_EQ(festruct.saved, 1);
-  ASSERT_NE(loadsmodified, 0);
+  ASSERT_FALSE(dataunsaved(2));
+  ASSERT_TRUE(dataunsaved(4));
   struct Case {
     int32_t answer;
     bool written;
@@ -356,7 +357,7 @@ TEST_F(NastranCommand, UnsavedLoadsAreSavedBeforeTheDeck) {
     EXPECT_EQ(fs::exists(path("model.lqd")), c.written);
     EXPECT_EQ(fs::exists(path("model.dat")), c.written);
   }
-  EXPECT_EQ(loadsmodified, 0);
+  EXPECT_FALSE(dataunsaved(4));
   const std::string deck = readfile(path("model.dat"));
   EXPECT_NE(deck.find("\nPSHELL, 7, 3,1.500000"), std::string::npos) << deck;
   EXPECT_NE(deck.find("\nMAT1, 3,205000.0, ,0.290000\n"), std::string::npos) << deck;

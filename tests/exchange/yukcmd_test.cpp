@@ -31,7 +31,6 @@ class YukCommands : public ExchangeTest {
     addrow(festruct, 10, 30, {1, 2, 3});
     addrow(festruct, 20, 30, {2, 3, 4});
     addrow(festruct, 30, 30, {3, 4, 5});
-    festruct.saved = 1;
     currentstruct = &festruct;
     currentstructtype = kFeStruct;
   }
@@ -48,7 +47,6 @@ TEST_F(YukCommands, WritingRenumbersTheElementsAndTheirLoads) {
   EXPECT_NE(text.find("TRI        3       0       0       3       4       5\n"), std::string::npos) << text;
   for (int32_t e = 1; e <= 3; ++e) EXPECT_EQ(festruct.row(e)[0], e);
   EXPECT_EQ(elemloadtab.idlists[1], std::vector<int32_t>{2});
-  EXPECT_EQ(festruct.saved, 0);
   // A quadrilateral among them: nothing is written, no file is asked for.
   addrow(festruct, 4, 40, {1, 2, 3, 4});
   queuepath(path("q.yuk"));

@@ -144,7 +144,6 @@ FileResult loadprojectfile(int32_t kind, const char* name, int32_t append, int32
   if (opened != FileResult::ok) return opened;
   if (kind == 3) {
     const FileResult result = loaddivisfile(file.c_str(), true);
-    macrostruct.subdivsaved = 0;
     return result;
   }
   if (festruct.elemcount <= 0) return FileResult::refused;

@@ -379,7 +379,6 @@ int32_t settleisolatednodes(int32_t type, bool remove) {
     s.elemlayer[static_cast<size_t>(e)] = 0;
     s.elemcolor[static_cast<size_t>(e)] = 1;
   }
-  s.saved = 0;
   return isolated;
 }
 
@@ -422,7 +421,6 @@ int32_t keepidranges(int32_t type, const AsciiIdRange ranges[kAsciiRanges]) {
   }
   s.elemcount = kept;
   dropnodes(s, nodesused(s));
-  s.saved = 0;
   return kept;
 }
 

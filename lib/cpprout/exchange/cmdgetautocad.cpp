@@ -456,7 +456,6 @@ bool CmdGetautocad::undo() {
       for (int32_t e = 1; e <= elemsbefore; ++e) s.editrow(e)[0] = oldelemids[static_cast<size_t>(e)];
       for (int32_t v = 1; v <= nodesbefore; ++v) s.nodeids[static_cast<size_t>(v)] = oldnodeids[static_cast<size_t>(v)];
     }
-    s.saved = 0;
     if (plotparams.elemcount > s.elemcount) {
       plotparams.elemcount = s.elemcount;
       if (static_cast<int32_t>(plotparams.plotted.size()) > s.elemcount + 1)

@@ -200,7 +200,6 @@ void keepentity(DxfEntity& ent, int32_t type, int32_t& runningid, const DxfReadO
     s.elemcolor[static_cast<size_t>(e)] = colour;
     s.elemselect[static_cast<size_t>(e)] = 0;
   }
-  s.saved = 0;
 }
 
 // Drops the rows of the scratch structure whose flag is set, keeping order, layers and

@@ -208,7 +208,6 @@ void storereadmesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type) {
   s.coords.resize(s.coords.size() + 6, 0.0f);
   s.nodecount = n;
   s.elemcount = e;
-  s.saved = 0;
 }
 
 void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
@@ -252,7 +251,6 @@ void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
   s.coords = std::move(mesh.coords);
   s.nodecount = n;
   s.elemcount = static_cast<int32_t>(e);
-  s.saved = 0;
   mesh = ReadMesh();
 }
 

@@ -44,9 +44,7 @@ void idsbyposition(StructureContainer& s) {
     row[0] = e;
   }
   if (map.changes.empty()) return;
-  s.saved = 0;
   remaploadelemids(map);
-  if (hasloaddata()) setloadsmodified(1);
 }
 
 }  // namespace

@@ -121,7 +121,6 @@ FileResult writeloads(const char* name) {
   b.sectionvalues = sectionvalues.data();
   const FileResult result = loadblockio(0, name, h, b);
   if (result == FileResult::ok) {
-    loadsmodified = 0;
     noteheldfile(4, name, loadscontent(), false, loadrecordcount());
   }
   return result;

@@ -14,10 +14,6 @@ bool hasloaddata() {
   return false;
 }
 
-int32_t loadsmodifiedflag() { return loadsmodified; }
-
-void setloadsmodified(int32_t modified) { loadsmodified = modified; }
-
 void withfreshloadtables(const std::function<void()>& work) {
   // What the files were noted to hold of the session's loads goes aside with them: a file
   // read and written meanwhile holds the fresh tables, not those of the session.

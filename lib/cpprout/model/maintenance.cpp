@@ -231,7 +231,6 @@ bool deletemarked(int32_t type, int32_t group) {
             s.elemselect.begin() + std::min<std::ptrdiff_t>(oldcount + 1, s.elemselect.size()), 0);
   s.elemwork.clear();
   s.elemcount = n;
-  s.saved = 0;
 
   const std::vector<char> used = nodesinuse(s);
   int32_t orphans = 0;
@@ -353,7 +352,6 @@ bool dropmacrodivis() {
       ++n;
     }
   fillsubdivdefaults();
-  s.subdivsaved = 0;
   msgidf(63398, n);
   return true;
 }
