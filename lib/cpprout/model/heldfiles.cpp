@@ -1,6 +1,7 @@
 #include "cpprout/model/heldfiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -75,26 +76,45 @@ bool unchanged(const HeldFile& note) { return note.stamp.size >= 0 && filestamp(
 
 }  // namespace
 
-void ContentHash::floats(const float* p, size_t n) {
-  for (size_t k = 0; k < n; ++k) {
-    uint32_t w;
-    std::memcpy(&w, p + k, sizeof w);
-    word(w);
+void ContentHash::words(const void* p, size_t n) {
+  const auto* w = static_cast<const unsigned char*>(p);
+  size_t k = 0;
+  if (half_ && n > 0) {
+    uint32_t first;
+    std::memcpy(&first, w, sizeof first);
+    word(first);
+    k = 1;
   }
-}
-
-void ContentHash::doubles(const double* p, size_t n) {
-  for (size_t k = 0; k < n; ++k) {
-    uint64_t w;
-    std::memcpy(&w, p + k, sizeof w);
-    word(static_cast<uint32_t>(w));
-    word(static_cast<uint32_t>(w >> 32));
+  for (; k + 1 < n; k += 2) {
+    uint64_t pair;
+    std::memcpy(&pair, w + 4 * k, sizeof pair);  // word k in the low half, as word() packs it
+    if constexpr (std::endian::native == std::endian::big) pair = pair << 32 | pair >> 32;
+    mix(pair);
+  }
+  if (k < n) {
+    uint32_t last;
+    std::memcpy(&last, w + 4 * k, sizeof last);
+    word(last);
   }
 }
 
 void ContentHash::bytes(const char* p, size_t n) {
   word(static_cast<uint32_t>(n));
   for (size_t k = 0; k < n; ++k) word(static_cast<unsigned char>(p[k]));
+}
+
+uint64_t ContentHash::value() const {
+  // The lanes, the count of pairs and a word left over, each spread over all 64 bits.
+  const auto spread = [](uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+  };
+  uint64_t v = spread(count_ * 2 + (half_ ? 1 : 0)) ^ spread(pending_ + 0x51ull);
+  for (int k = 0; k < 4; ++k) v = spread(v ^ lanes_[k]);
+  return v;
 }
 
 uint64_t structcontent(int32_t kind) {

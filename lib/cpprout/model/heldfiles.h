@@ -23,23 +23,39 @@
 
 #include "cpprout/framework/blockio.h"
 
-// FNV-1a over 32-bit words: a value that tells one content from another (not a secret).
+// A 64-bit value of a sequence of 32-bit words that tells one content from another (not a
+// secret, not kept anywhere: the same program computes and compares it). Words go in pairs
+// to four lanes in turn, so that the multiplications of neighbouring pairs overlap; each
+// step of a lane is one to one in its state, so a single changed word always changes the
+// value, and other changes do so but by a chance of about 2^-64.
 class ContentHash {
  public:
   void word(uint32_t w) {
-    h_ ^= w;
-    h_ *= 0x100000001b3ull;
+    if (half_) {
+      mix(pending_ | static_cast<uint64_t>(w) << 32);
+      half_ = false;
+    } else {
+      pending_ = w;
+      half_ = true;
+    }
   }
-  void ints(const int32_t* p, size_t n) {
-    for (size_t k = 0; k < n; ++k) word(static_cast<uint32_t>(p[k]));
-  }
-  void floats(const float* p, size_t n);
-  void doubles(const double* p, size_t n);
+  void ints(const int32_t* p, size_t n) { words(p, n); }
+  void floats(const float* p, size_t n) { words(p, n); }
+  void doubles(const double* p, size_t n) { words(p, 2 * n); }
   void bytes(const char* p, size_t n);
-  uint64_t value() const { return h_; }
+  uint64_t value() const;
 
  private:
-  uint64_t h_ = 0xcbf29ce484222325ull;
+  // n 32-bit words from p (the bit patterns of ints or floats), as word() takes them.
+  void words(const void* p, size_t n);
+  void mix(uint64_t v) {
+    uint64_t& h = lanes_[count_++ & 3];
+    h = (h ^ v) * 0x9e3779b97f4a7c15ull;
+  }
+  uint64_t lanes_[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9ce484222325cbf2ull, 0x2325cbf29ce48422ull};
+  uint64_t count_ = 0;
+  uint64_t pending_ = 0;
+  bool half_ = false;
 };
 
 // A file noted as holding one state of a kind's data.
