@@ -987,14 +987,7 @@ class DeskSessions : public LoadSaveDemo {
     EXPECT_EQ(changedfiles(before, after), s.changed) << readfile(path("rec.dem"));
     if (s.then) s.then();
 
-    platform::setheadlessanswer(platform::answerno);
-    exitprogram();
-    for (const auto& [name, bytes] : after) fs::remove(path(name));
-    for (const auto& [name, bytes] : before) std::ofstream(path(name), std::ios::binary) << bytes;
-    resetloadsavecommands();
-    resetloadstate();
-    currentfile.clear();
-    startprogram();
+    restart(after, before);
     nastranclock = [] { return std::time_t{1781420701}; };
     clearrunfailures();
     play(path("setup.dem"));
@@ -1002,10 +995,14 @@ class DeskSessions : public LoadSaveDemo {
     EXPECT_EQ(runfailures(), 0);
     const Files replayed = folderfiles(scratch);
     EXPECT_EQ(changedfiles(after, replayed), std::set<std::string>()) << readfile(path("rec.dem"));
+    restart(replayed, before);
+  }
+  // A fresh program on the folder as it was: the files of now go, those of then come back.
+  void restart(const Files& now, const Files& then) {
     platform::setheadlessanswer(platform::answerno);
     exitprogram();
-    for (const auto& [name, bytes] : replayed) fs::remove(path(name));
-    for (const auto& [name, bytes] : before) std::ofstream(path(name), std::ios::binary) << bytes;
+    for (const auto& [name, bytes] : now) fs::remove(path(name));
+    for (const auto& [name, bytes] : then) std::ofstream(path(name), std::ios::binary) << bytes;
     resetloadsavecommands();
     resetloadstate();
     currentfile.clear();
