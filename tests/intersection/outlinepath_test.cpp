@@ -120,6 +120,40 @@ Scene shelltube(float ex, float ey, float ez) {
   return s;
 }
 
+// Shell plates meeting exactly: a 4 x 3 plate of quadrilaterals at z = 0, a plate of
+// triangles passing up through it whose diagonals pierce it on its corners (and whose line
+// through the plate runs along a side of the quadrilaterals), and a plate above crossing
+// both, seen from above turned.
+Scene meetingplates(float ex, float ey, float ez) {
+  Scene s;
+  s.name = "plates meeting on corners and sides";
+  auto plate = [&s](int nx, int ny, auto at, bool triangles) {
+    std::vector<int32_t> g;
+    for (int j = 0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i) {
+        const std::array<double, 3> p = at(i, j);
+        g.push_back(s.node(p[0], p[1], p[2]));
+      }
+    auto n = [&](int i, int j) { return g[static_cast<size_t>(i + (nx + 1) * j)]; };
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        if (!triangles) {
+          s.face(n(i, j), n(i + 1, j), n(i + 1, j + 1), n(i, j + 1));
+          continue;
+        }
+        s.face(n(i, j), n(i + 1, j), n(i + 1, j + 1));
+        s.face(n(i, j), n(i + 1, j + 1), n(i, j + 1));
+      }
+  };
+  plate(4, 3, [](int i, int j) { return std::array<double, 3>{double(i), double(j), 0}; }, false);
+  plate(3, 2, [](int i, int j) { return std::array<double, 3>{0.5 + i, 0.5 + j, -1 + 2.0 * i / 3}; }, true);
+  plate(2, 4, [](int i, int j) { return std::array<double, 3>{1.2 + 0.8 * i, -0.5 + j, -0.5 + 0.75 * j}; }, false);
+  s.eye[0] = ex;
+  s.eye[1] = ey;
+  s.eye[2] = ez;
+  return s;
+}
+
 struct Case {
   Scene scene;
 };
@@ -187,6 +221,8 @@ TEST(OutlinePath, AgreesWithTheExactSubtractionFaceByFace) {
     s.eye[2] = 0;
     cases.push_back({s});
   }
+  cases.push_back({meetingplates(600, -1100, 2000)});
+  cases.push_back({meetingplates(-300, 200, 1500)});
   cases.push_back({shelltube(800, -300, 900)});
   cases.push_back({shelltube(-200, 900, 100)});
   // Faces passing through each other: random tilted faces, and a beam through a box.
@@ -361,3 +397,4 @@ TEST(OutlinePath, PassingFacesCountAsWorkOfTheCutting) {
 }
 
 }  // namespace
+

@@ -328,6 +328,25 @@ bool piecespass(const ConvexPiece& f, const ConvexPiece& g, double* x, double* y
   return h.n > 0 && meetingsegment(f, g, h, x, y);
 }
 
+bool piecesmeet(const ConvexPiece& f, const ConvexPiece& g) {
+  if (!polyboxesoverlap(f.box, g.box)) return false;
+  if (g.dmax < f.dmin - kClipPlaneTie || f.dmax < g.dmin - kClipPlaneTie) return false;
+  const double dA = g.A - f.A, dB = g.B - f.B, dC = g.C - f.C;
+  if (!straddles(g, dA, dB, dC, 1, f.A, f.B) && !straddles(f, dA, dB, dC, -1, g.A, g.B)) return false;
+  ConvexPoly h;
+  clippoly(f.poly, g.poly, h);
+  // The planes' depths apart somewhere in the overlap, and within the tie of a plane
+  // somewhere else: the meeting line reaches the overlap.
+  const double tie = kClipPlaneTie * std::sqrt(1 + f.A * f.A + f.B * f.B);
+  bool apart = false, level = false;
+  for (int32_t i = 0; i < h.n; ++i) {
+    const double v = std::fabs(dA * h.x[i] + dB * h.y[i] + dC);
+    apart = apart || v > tie;
+    level = level || v <= tie;
+  }
+  return apart && level;
+}
+
 bool sharecorner(const int32_t* a, const int32_t* b) {
   for (int32_t i = 0; i < 4; ++i)
     for (int32_t j = 0; j < 4 && a[i] > 0; ++j)

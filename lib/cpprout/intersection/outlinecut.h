@@ -20,7 +20,11 @@
 // outline pairs are read: such outlines are cut by each other, and a fragment of such a
 // face is divided exactly by the occluder's faces (convexclip.h): the part of each in front
 // of it, up to the line where the two planes meet, is cut out (passingcut). The ends of
-// the meeting segments are the penetration points.
+// the meeting segments are the penetration points. Faces that only meet, one passing
+// through the other's plane where the other ends on it (a face standing on another, or one
+// whose corner or side lies exactly in the other's plane), are divided so as well: their
+// outlines cross only on the meeting line, where their depths are equal, and a walk along
+// them cannot tell which side of it is in front.
 //
 // New points are whole units, found again within 4, 4 and 6 units (x, y, depth); cut edges
 // get the edge code -1, the face's own edges keep their codes. Pieces thinner than the
@@ -184,7 +188,8 @@ void groupvisibility(CutWork& w);
 // True when a face of outline L and a face of outline K pass through each other (each lies
 // clearly on both sides of the other's plane and their depth order changes inside the
 // overlap of their pictures): notes those face pairs and lists the ends of their meeting
-// segments as penetration points.
+// segments as penetration points. Faces that only meet (piecesmeet) are noted too, with no
+// penetration points.
 bool outlinespass(CutWork& w, int32_t L, int32_t K);
 // True when face f passes through a face of the current occluder.
 bool facepassesoccluder(const CutWork& w, int32_t f);

@@ -72,7 +72,12 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K) {
       for (const ConvexPiece& pf : a)
         for (const ConvexPiece& pg : b) {
           double x[2], y[2];
-          if (!piecespass(pf, pg, x, y)) continue;
+          if (!piecespass(pf, pg, x, y)) {
+            // Faces that meet without passing (one ends on the other's plane inside the
+            // overlap) are divided exactly too; they have no penetration points.
+            pass = pass || piecesmeet(pf, pg);
+            continue;
+          }
           pass = true;
           for (int32_t k = 0; k < 2; ++k) {
             const double depth = (pf.A * x[k] + pf.B * y[k] + pf.C + pg.A * x[k] + pg.B * y[k] + pg.C) / 2;
