@@ -59,7 +59,8 @@ enum class PictureFailure : int32_t {
   none,
   noroom,         // more pieces than the arrays hold, and no way to grow them
   toomanypairs,   // more overlapping faces than the hidden-surface computation takes
-  toomanypieces,  // the cutting made more fragments than it may
+  toomanypieces,  // the cutting held more fragments than it may
+  toomuchwork,    // the cutting took more steps than it may
   nomemory,       // the memory ran out
 };
 // The faces of a picture in window points, as psfaceorder and the hidden-surface pieces

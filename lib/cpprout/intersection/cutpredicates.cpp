@@ -80,7 +80,7 @@ uint32_t buckethash(int32_t cx, int32_t cy, int32_t bits) {
 
 void CutPointPool::indexpoint(int32_t k) {
   const GroupPoint& q = points[static_cast<size_t>(k)];
-  const uint32_t h = buckethash(q.x >> 3, q.y >> 3, kBucketBits);
+  const uint32_t h = buckethash(q.x >> 3, q.y >> 3, bucketbits);
   if (nextinbucket.size() <= static_cast<size_t>(k)) nextinbucket.resize(std::max<size_t>(2 * nextinbucket.size(), static_cast<size_t>(k) + 1024));
   nextinbucket[static_cast<size_t>(k)] = bucketstamp[h] == stamp ? buckethead[h] : 0;
   bucketstamp[h] = stamp;
@@ -91,14 +91,21 @@ int32_t CutPointPool::findoraddpoint(int32_t x, int32_t y, int32_t depth) {
   const int32_t first = std::max(outlinestart, 1);
   if (indexedstart != outlinestart || indexed > count) {
     if (buckethead.empty()) {
-      buckethead.assign(size_t{1} << kBucketBits, 0);
-      bucketstamp.assign(size_t{1} << kBucketBits, 0);
+      buckethead.assign(size_t{1} << bucketbits, 0);
+      bucketstamp.assign(size_t{1} << bucketbits, 0);
     }
     if (++stamp == 0) {  // the stamps wrapped: old buckets could look current
       std::fill(bucketstamp.begin(), bucketstamp.end(), 0u);
       stamp = 1;
     }
     indexedstart = outlinestart;
+    indexed = first - 1;
+  }
+  if (count - first + 1 > (int32_t{1} << bucketbits) && bucketbits < 24) {
+    while (count - first + 1 > (int32_t{1} << bucketbits) && bucketbits < 24) ++bucketbits;
+    buckethead.assign(size_t{1} << bucketbits, 0);
+    bucketstamp.assign(size_t{1} << bucketbits, 0);
+    stamp = 1;
     indexed = first - 1;
   }
   while (indexed < count) indexpoint(++indexed);
@@ -110,7 +117,7 @@ int32_t CutPointPool::findoraddpoint(int32_t x, int32_t y, int32_t depth) {
   int32_t nseen = 0;
   for (int32_t cx = cx0; cx <= cx1; ++cx)
     for (int32_t cy = cy0; cy <= cy1; ++cy) {
-      const uint32_t h = buckethash(cx, cy, kBucketBits);
+      const uint32_t h = buckethash(cx, cy, bucketbits);
       if (bucketstamp[h] != stamp || std::find(seen, seen + nseen, h) != seen + nseen) continue;
       seen[nseen++] = h;
       for (int32_t k = buckethead[h]; k != 0; k = nextinbucket[static_cast<size_t>(k)]) {

@@ -89,12 +89,23 @@ struct CutWork {
   // Fragments from 1 on; fragment 0 unused.
   std::vector<CutFragment> frags{CutFragment{}};
   int32_t fragcount = 0;
-  int64_t fragmentsmade = 0;
-  // The fragments the group may make (GroupData::fragmentlimit); once more were made, the
-  // cutting stops and the group gives no pieces.
+  // The cutting's work (kvl000.h): each fragment made, and every two steps of the exact
+  // division of faces passing through each other (a step takes half the time of a fragment).
+  int64_t fragmentsmade = 0, divisionsteps = 0;
+  int64_t work() const { return fragmentsmade + divisionsteps / 2; }
+  // What the group may hold and spend (GroupData::fragmentlimit, worklimit); past either,
+  // the cutting stops with the status of the limit and the group gives no pieces.
   int64_t fragmentlimit = INT64_MAX;
+  int64_t worklimit = INT64_MAX;
   bool stopped = false;
-  bool overlimit() { return stopped = stopped || fragmentsmade > fragmentlimit; }
+  int32_t stopstatus = kHiddenDone;
+  bool overlimit() {
+    if (!stopped && (fragcount > fragmentlimit || work() > worklimit)) {
+      stopped = true;
+      stopstatus = fragcount > fragmentlimit ? kHiddenTooManyPieces : kHiddenTooMuchWork;
+    }
+    return stopped;
+  }
   // Depth conflicts met so far: places where a face came out in front of an occluder that
   // should lie in front of it (rounding where faces touch, or surfaces passing through).
   int64_t conflicts = 0;
@@ -183,7 +194,7 @@ struct CutCrossing {
 CutCrossing cutcrossing(const CutWork& w, int32_t a, int32_t b, int32_t u, int32_t v);
 
 // Group visibility: settles what the pair list decides, cuts the rest, fills the result.
-// Stops early, with w.stopped set and the result incomplete, once w.fragmentlimit is passed.
+// Stops early, with w.stopped set and the result incomplete, once a limit of w is passed.
 void groupvisibility(CutWork& w);
 // True when a face of outline L and a face of outline K pass through each other (each lies
 // clearly on both sides of the other's plane and their depth order changes inside the

@@ -67,7 +67,7 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K) {
       piecesof(w, g, b);
       // Each pair of faces compared exactly is work of the cutting, counted with its
       // fragments: a fan of faces through one axis compares every two.
-      ++w.fragmentsmade;
+      ++w.divisionsteps;
       bool pass = false;
       for (const ConvexPiece& pf : a)
         for (const ConvexPiece& pg : b) {
@@ -89,7 +89,7 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K) {
       if (!pass) continue;
       // The pair is divided exactly later, both ways: its share of that work counts now, so
       // that a picture of many such pairs reaches the limit before it is sorted and cut.
-      w.fragmentsmade += kPassingPairWork;
+      w.divisionsteps += kPassingPairWork;
       found = true;
       w.passing.emplace_back(f, g);
       w.passing.emplace_back(g, f);
@@ -161,7 +161,7 @@ void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred,
           const int32_t* b = w.boxes.data() + 4 * static_cast<size_t>(g);
           if (!(fb[0] < b[1] && b[0] < fb[1] && fb[2] < b[3] && b[2] < fb[3])) continue;
           piecesof(w, g, tmp);
-          ++w.fragmentsmade;
+          ++w.divisionsteps;
           for (const ConvexPiece& pg : tmp) {
             if (behindoverbox(pf, f, pg, g)) continue;
             hidden.emplace_back();
@@ -198,7 +198,7 @@ void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred,
         const size_t before = part.size();
         subtractconvex(part, hidden[static_cast<size_t>(k)]);
         // The pieces it went through and the new ones.
-        w.fragmentsmade += static_cast<int64_t>(before + (part.size() >= before ? part.size() - before : 0));
+        w.divisionsteps += static_cast<int64_t>(before + (part.size() >= before ? part.size() - before : 0));
         changed = true;
       }
       for (const ConvexPoly& q : part) visible.emplace_back(&pf, q);
