@@ -43,11 +43,13 @@ enum HiddenSurfaceStatus : int32_t {
 // unit is a fragment the cutting makes, or two steps of the exact division of faces that
 // pass through each other (each pair of faces it compares, each pair found to pass, each
 // occluder face it takes and each piece it goes through: a step takes about half the time
-// of a fragment). A unit takes 0.2 to 0.4 us, so a run may take a few seconds per thousand
-// faces and is refused once it would take longer: of fans of faces passing through each
-// other (BM_Fan), 1,000 faces make 5.2 million units (1.5 s), 2,000 faces 21.5 million
-// (7 s), 3,000 faces 49 million and are refused at 45 million; a fan of 1,000 faces round
-// one axis (BM_AxisFan) makes 11.8 million (4 s). Ordinary pictures stay far below the
+// of a fragment); the division of a pair found to pass counts in advance, while the pairs
+// are compared, so that a picture of too many such pairs is refused before it is divided.
+// A unit takes 0.2 to 0.4 us, so a run may take a few seconds per thousand faces and is
+// refused once it would take longer: of fans of faces passing through each other (BM_Fan),
+// 1,000 faces make 5.2 million units (about 2 s), 2,000 faces 21 million (about 7 s), 3,000
+// faces are refused while their pairs are compared (about 4 s); a fan of 1,000 faces round
+// one axis (BM_AxisFan) makes 11.8 million (about 4 s). Ordinary pictures stay far below the
 // limits (a few dozen pairs and units per face); 2,500 faces stacked over one place make
 // 3.1 million pairs.
 inline constexpr int64_t kGroupPairLimit = 8'000'000;

@@ -90,9 +90,10 @@ struct CutWork {
   std::vector<CutFragment> frags{CutFragment{}};
   int32_t fragcount = 0;
   // The cutting's work (kvl000.h): each fragment made, and every two steps of the exact
-  // division of faces passing through each other (a step takes half the time of a fragment).
-  int64_t fragmentsmade = 0, divisionsteps = 0;
-  int64_t work() const { return fragmentsmade + divisionsteps / 2; }
+  // division of faces passing through each other (a step takes half the time of a fragment),
+  // the steps taken or, where more, those counted in advance for the pairs found to pass.
+  int64_t fragmentsmade = 0, divisionsteps = 0, divisionadvance = 0;
+  int64_t work() const { return fragmentsmade + std::max(divisionsteps, divisionadvance) / 2; }
   // What the group may hold and spend (GroupData::fragmentlimit, worklimit); past either,
   // the cutting stops with the status of the limit and the group gives no pieces.
   int64_t fragmentlimit = INT64_MAX;

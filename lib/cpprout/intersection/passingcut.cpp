@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr int64_t kPassingPairWork = 8;
+// The steps the exact division of a pair of faces passing through each other takes, both
+// ways, as counted in advance (a fan of faces through one axis: 12 to 14).
+constexpr int64_t kPassingPairSteps = 20;
 
 bool faceboxesmeet(const CutWork& w, int32_t f, int32_t g) {
   const int32_t* a = w.boxes.data() + 4 * static_cast<size_t>(f);
@@ -68,6 +70,7 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K) {
       // Each pair of faces compared exactly is work of the cutting, counted with its
       // fragments: a fan of faces through one axis compares every two.
       ++w.divisionsteps;
+      ++w.divisionadvance;
       bool pass = false;
       for (const ConvexPiece& pf : a)
         for (const ConvexPiece& pg : b) {
@@ -87,9 +90,9 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K) {
           }
         }
       if (!pass) continue;
-      // The pair is divided exactly later, both ways: its share of that work counts now, so
-      // that a picture of many such pairs reaches the limit before it is sorted and cut.
-      w.divisionsteps += kPassingPairWork;
+      // The pair is divided exactly later, both ways: that work counts now, in advance, so
+      // that a picture of many such pairs reaches the limit while its pairs are compared.
+      w.divisionadvance += kPassingPairSteps;
       found = true;
       w.passing.emplace_back(f, g);
       w.passing.emplace_back(g, f);
