@@ -670,7 +670,6 @@ class FaceContours {
   std::vector<int32_t> cutface_;
 };
 
-
 // The element values on paper: the page's faces in its face order (with the hidden-surface
 // order their visible pieces), each filled in its element's colour (the outside colour where
 // the element is not shown), their sides after the fills as the page's rule has them.
@@ -702,6 +701,7 @@ void elementvaluespage(const StructureContainer& s, int32_t elems, bool flags, i
   };
   pspaintfaces(page.drawn, page.pieces, fill, lines);
 }
+
 }  // namespace
 
 void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
