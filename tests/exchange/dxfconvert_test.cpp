@@ -317,13 +317,14 @@ TEST_F(DxfConvertTest, ElementsOnOneNodeAlwaysGo) {
     SCOPED_TRACE(c.what);
     capture.clear();
     EXPECT_EQ(readall(write("z.dxf", drawing(c.entities))), c.elements);
-    EXPECT_EQ(last.stats.collapsed, c.deleted);
+    EXPECT_EQ(last.stats.settled.flat, c.deleted);
     for (int32_t e = 1; e <= scratchstruct.elemcount; ++e) {
       if (row(e)[1] == 20) {
         EXPECT_NE(row(e)[4], row(e)[5]) << e;
       }
     }
-    EXPECT_EQ(capture.count(std::to_string(c.deleted) + " elements have been deleted: their corners coincide"),
+    EXPECT_EQ(capture.count("DXF file: " + std::to_string(c.deleted) + " elements were left out: " +
+                            std::to_string(c.deleted) + " have no length, area or volume"),
               c.deleted > 0 ? 1 : 0)
         << capture.text();
   }
@@ -493,8 +494,8 @@ TEST_F(DxfConvertTest, RealDrawingsAreReadWhole) {
   const int32_t n = readall(fixture("POLI-ALL210_12.DXF"));
   EXPECT_EQ(last.stats.entities, present(poli));
   EXPECT_EQ(present(poli), 31);
-  EXPECT_EQ(n + last.stats.unshaped + last.stats.crossing, 31);
-  EXPECT_LE(last.stats.crossing, 4);
+  EXPECT_EQ(n + last.stats.unshaped + last.stats.settled.crossing, 31);
+  EXPECT_LE(last.stats.settled.crossing, 4);
   EXPECT_GT(n, 18);
   // A construction drawing (compressed): every line, arc, circle and polyline is read.
   const std::string details = gunzip(fixture("api-cw750-details.dxf.gz"));
