@@ -800,6 +800,13 @@ TEST_F(BadInputs, ExchangeReadsSayWhatTheyPassOver) {
     patranflat += " 1" + std::string(6, ' ') + std::to_string(id) + "       0       2\n" + std::to_string(id) +
                   ". 0. 0.\n0G       6       0       0  000000\n";
   patranflat += " 2       1       3       2       0       0\n       3       0       0\n      10      20      30\n";
+  // A square of nodes 10..40, the quadrilateral on it and triangle 6 whose node list holds 0.
+  std::string patranzero = "25       0       0       1\nzero\n";
+  for (int id = 10; id <= 40; id += 10)
+    patranzero += " 1" + std::string(6, ' ') + std::to_string(id) + "       0       2\n" + (id == 20 || id == 30 ? "1." : "0.") +
+                  (id >= 30 ? " 1." : " 0.") + " 0.\n0G       6       0       0  000000\n";
+  patranzero += " 2       1       4       2       0       0\n       4       0       0\n      10      20      30      40\n"
+                " 2       6       3       2       0       0\n       3       0       0\n      10      20       0\n";
   expectruns({
       {"the program's own PATRAN file with a force",
        {},
@@ -828,6 +835,34 @@ TEST_F(BadInputs, ExchangeReadsSayWhatTheyPassOver) {
        [this] {
          ASSERT_TRUE(readsaved(2, after() + ".fes"));
          EXPECT_EQ(festruct.elemcount, 4);
+       }},
+      {"a PATRAN element whose node list holds 0: left out, and no deck written from the model holds it",
+       {{"zero.pat", patranzero}},
+       head + "#patran $r _2 ./zero.pat \n" + save + "#nastran _1 0 0 0 _2 ./zero.dat \n",
+       0,
+       {"zero.pat: 1 elements were left out: 1 have a blank corner or name a node that is not there (first: element 6, node 0)"},
+       [this] {
+         ASSERT_TRUE(readsaved(2, after() + ".fes"));
+         ASSERT_EQ(festruct.elemcount, 1);
+         EXPECT_EQ(festruct.row(1)[1], 40);
+         // Every element card of the deck names its grid points: no field of 0 among them.
+         const std::string deck = readfile(scratch + "/zero.dat");
+         std::istringstream in(deck);
+         int32_t cards = 0;
+         for (std::string line; std::getline(in, line);) {
+           if (line.rfind("CQUAD4", 0) != 0 && line.rfind("CTRIA3", 0) != 0) continue;
+           ++cards;
+           std::vector<std::string> fields;
+           std::istringstream f(line);
+           for (std::string field; std::getline(f, field, ',');) fields.push_back(field);
+           for (size_t k = 3; k < fields.size(); ++k) {
+             if (fields[k].find_first_not_of(' ') != std::string::npos) {
+               EXPECT_NE(std::stoi(fields[k]), 0) << line;
+             }
+           }
+         }
+         EXPECT_EQ(cards, 1) << deck;
+         EXPECT_EQ(deck.find("CTRIA3"), std::string::npos) << deck;
        }},
       {"a deck with flat elements and a repeated ID",
        {{"deck.dat", flat}},

@@ -412,6 +412,35 @@ TEST_F(NastranRead, FlatElementsAndRepeatedIds) {
             std::string::npos) << m;
 }
 
+// A line between two grid points at one place has no length: rods, tubes, bars and beams
+// are left out and counted; springs, dampers, gaps, viscous dampers and rigid bars may join
+// two points at one place and are kept. A line from a grid point to itself is left out
+// whatever its card.
+TEST_F(NastranRead, LinesBetweenGridPointsAtOnePlace) {
+  const std::string grids = "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,5,,0.,0.,0.\n";
+  const struct {
+    const char* card;  // element 2, between the grid points 1 and 5 at one place
+    bool kept;
+  } cases[] = {
+      {"CROD,2,1,1,5", false},        {"CONROD,2,1,5,7,0.1", false}, {"CTUBE,2,1,1,5", false},
+      {"CBAR,2,3,1,5,0.,1.,0.", false}, {"CBEAM,2,3,1,5,0.,1.,0.", false},
+      {"CELAS1,2,5,1,1,5,1", true},   {"CELAS2,2,1.,1,1,5,1", true}, {"CDAMP1,2,5,1,1,5,1", true},
+      {"CDAMP2,2,1.,1,1,5,1", true},  {"CGAP,2,1,1,5,0.,1.,0.", true}, {"CVISC,2,1,1,5", true},
+      {"RBAR,2,1,5,123456", true},    {"CELAS1,2,5,1,1,1,1", false},  {"CBAR,2,3,1,1,0.,1.,0.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.card);
+    resetmodelstate();
+    resetmessages();
+    ASSERT_EQ(readnastran(writefile("l.dat", grids + "CTRIA3,1,1,1,2,3\n" + c.card + "\n")), FileResult::ok);
+    const StructureContainer& s = *currentstruct;
+    ASSERT_EQ(s.elemcount, c.kept ? 2 : 1);
+    EXPECT_EQ(s.row(s.elemcount)[0], c.kept ? 2 : 1);
+    EXPECT_EQ(messagewindowtext().find("1 have no length, area or volume") != std::string::npos, !c.kept)
+        << messagewindowtext();
+  }
+}
+
 // The solids of corners alone are plain elements, not elements with blank mid-side nodes;
 // a solid with some of its mid-side nodes is. The constraints of GRID cards (PS) are said to
 // be left out; the grid points are read.
