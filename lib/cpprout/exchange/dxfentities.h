@@ -118,7 +118,8 @@ struct DxfReadOptions {
 // and points are appended to it as they come, a point written twice with the very same
 // coordinates becoming one node at once). Result: its element count (0 when it holds none).
 // Messages: 63577 progress, 63300 interrupt, 63400 names not read, 63517 elements deleted,
-// 63518 the counts, and the stats above (64880 .. 64885, 65052, 65053).
+// 63518 the counts, the stats above (64880 .. 64884, 65052) and what the settling left out
+// (model/settle.h, one message).
 int32_t readentities(DxfReadOptions& options);
 
 // --- Pieces of the conversion, on one chain (for readentities and its tests) -------------

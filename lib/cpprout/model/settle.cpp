@@ -126,24 +126,26 @@ bool planeoutlinefault(const double (*q)[2], int32_t k, double tol) {
   return false;
 }
 
-// A quadrilateral that turns the same way at each corner about its diagonals' normal is
-// convex and neither crosses nor touches itself: the common face is settled here.
-bool plainlyconvex(const double (*p)[3]) {
-  double d1[3], d2[3], n[3];
-  sub(p[2], p[0], d1);
-  sub(p[3], p[1], d2);
+// Whether the quadrilateral a b c d is plainly convex: its diagonals cross each other, each
+// pair of opposite corners well apart on the two sides of the other diagonal (in the plane
+// across the diagonals' normal). Such a face neither crosses nor touches itself: the common
+// face is settled here, by a few products.
+bool plainlyconvex(const float* a, const float* b, const float* c, const float* d) {
+  const double d1[3] = {double{c[0]} - a[0], double{c[1]} - a[1], double{c[2]} - a[2]};
+  const double d2[3] = {double{d[0]} - b[0], double{d[1]} - b[1], double{d[2]} - b[2]};
+  double n[3], m1[3], m2[3];
   cross(d1, d2, n);
-  const double n2 = dot(n, n);
-  if (!(n2 > 0)) return false;
-  for (int32_t i = 0; i < 4; ++i) {
-    double e1[3], e2[3], t[3];
-    sub(p[i], p[(i + 3) % 4], e1);
-    sub(p[(i + 1) % 4], p[i], e2);
-    cross(e1, e2, t);
-    const double s = dot(t, n);
-    if (!(s * s > 1e-8 * dot(t, t) * n2) || s < 0) return false;
-  }
-  return true;
+  cross(n, d1, m1);  // across diagonal a-c, in the plane
+  cross(n, d2, m2);  // across diagonal b-d
+  const double ab[3] = {double{b[0]} - a[0], double{b[1]} - a[1], double{b[2]} - a[2]};
+  const double ad[3] = {double{d[0]} - a[0], double{d[1]} - a[1], double{d[2]} - a[2]};
+  const double sb = dot(m1, ab), sd = dot(m1, ad);
+  // a and c seen from b: c - b = d1 - ab, a - b = -ab.
+  const double cb[3] = {d1[0] - ab[0], d1[1] - ab[1], d1[2] - ab[2]};
+  const double sa = -dot(m2, ab), sc = dot(m2, cb);
+  // Each corner farther than 1e-6 of its diagonal's length from the other diagonal.
+  const double near1 = 1e-12 * dot(m1, m1) * dot(d1, d1), near2 = 1e-12 * dot(m2, m2) * dot(d2, d2);
+  return sb * sd < 0 && sa * sc < 0 && sb * sb > near1 && sd * sd > near1 && sa * sa > near2 && sc * sc > near2;
 }
 
 // The mechanical types of lines that may join two nodes at one point: springs, dampers,
@@ -272,8 +274,9 @@ bool Judge::crosses(const int32_t* row, int32_t slots, int32_t type) const {
     if (drawn) {
       faceoutline(row, slots, type, face * corners, (face + 1) * corners, o);
     } else {
-      for (int32_t k = 0; k < 4; ++k) o.add(at(row[4 + 4 * face + k]));
-      if (plainlyconvex(o.p)) continue;
+      const int32_t* c = row + 4 + 4 * face;
+      if (plainlyconvex(at(c[0]), at(c[1]), at(c[2]), at(c[3]))) continue;
+      for (int32_t k = 0; k < 4; ++k) o.add(at(c[k]));
     }
     if (!o.full && outlinecrossesitself(o.p, o.k)) return true;
   }
@@ -285,23 +288,19 @@ Verdict Judge::verdict(const int32_t* row, bool outline, int32_t& badnode) {
   const ElementTypeRecord* t = record(type);
   if (t == nullptr) return Verdict::keep;
   const int32_t slots = std::min(t->nodeslots, in_.stride - 4);
-  // Every word of the row, its type's nodes or not, names a node or none (a line's
-  // orientation node stands behind its two).
-  for (int32_t w = 4; w < in_.stride; ++w) {
-    const int64_t v = row[w] < 0 ? -int64_t{row[w]} : int64_t{row[w]};
-    if (v > in_.nodecount) {
-      badnode = row[w];
-      return Verdict::nonode;
-    }
-  }
   // Corners: of a line its two ends; of the elements whose every node is a corner (the
   // nine- and sixteen-node quadrilaterals, the ten-node triangle) all of them.
   const int32_t corners = type < 20 ? 1 : type < 30 ? 2 : t->corners;
-  for (int32_t k = 0; k < std::min(corners, slots); ++k)
-    if (row[4 + k] == 0) {
-      badnode = 0;
+  // Every word of the row, its type's nodes or not, names a node or none (a line's
+  // orientation node stands behind its two); a corner names one.
+  const int32_t n = in_.nodecount, cornerend = 4 + std::min(corners, slots);
+  for (int32_t w = 4; w < in_.stride; ++w) {
+    const int32_t v = row[w];
+    if (v > n || v < -n || (v == 0 && w < cornerend)) {
+      badnode = v;
       return Verdict::nonode;
     }
+  }
   if (corners > slots) return Verdict::keep;  // a row too narrow for its type: not judged
   if (type >= 20 && type < 30) return linewithoutlength(row, slots) ? Verdict::flat : Verdict::keep;
   if (type < 30) return Verdict::keep;
@@ -429,11 +428,12 @@ std::vector<char> settlestructure(int32_t type, int32_t from, SettleReport& repo
   from = std::max(from, 1);
   if (!s.hasrows() || s.elemcount < from) return {};
   const int32_t count = s.elemcount - from + 1;
-  const std::vector<char> usedbefore = nodesinuse(s);
   const SettleRows in{.rows = s.editrow(from), .count = count, .stride = s.rowwidth, .node1 = s.coords.data() + 3,
                       .nodecount = s.nodecount, .walls = walls};
   const std::vector<char> drop = settlerows(in, report);
   if (std::find(drop.begin(), drop.end(), 1) == drop.end()) return drop;
+  // The settling changes no node entry: the rows as they stand are those before it.
+  const std::vector<char> usedbefore = nodesinuse(s);
   raiserevision(s);
   int32_t kept = from - 1;
   for (int32_t e = from; e <= s.elemcount; ++e) {
