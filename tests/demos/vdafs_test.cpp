@@ -200,10 +200,10 @@ TEST_F(VdafsDemo, RefusedFilesKeepTheDataInMemory) {
   EXPECT_EQ(vdafscmd->filepage->vdpath, scratch + "/part.vd");
 }
 
-// A file without a statement to read (empty, random bytes) is a hint: the data in memory
-// stay (nothing replaces them), and the run does not fail. Read kind by kind, a file whose
-// statements are all in memory already says so too.
-TEST_F(VdafsDemo, FilesWithoutEntitiesAreAHint) {
+// A file without a statement to read (empty, random bytes) fails, as every reading that
+// gives nothing: the data in memory stay (nothing replaces them). Read kind by kind, a file
+// whose statements are all in memory already says so too.
+TEST_F(VdafsDemo, FilesWithoutEntitiesFailAndChangeNothing) {
   replay("read.dem", "#VDAFS 760 _1 1 _2 ./part.vda \n");
   ASSERT_EQ(vdastore.count, 7);
   onequad();
@@ -216,7 +216,7 @@ TEST_F(VdafsDemo, FilesWithoutEntitiesAreAHint) {
     clearrunfailures();
     messages.clear();
     replay("again.dem", std::string("#VDAFS 760 _1 1 _2 ./") + file + " \n");
-    EXPECT_EQ(runfailures(), 0);
+    EXPECT_EQ(runfailures(), 1);
     EXPECT_EQ(countmessages("No VDAFS entity found in file " + scratch + "/" + file), 1)
         << ::testing::PrintToString(messages);
     EXPECT_EQ(vdastore.count, 7);

@@ -83,7 +83,7 @@ TEST_F(YukCommands, ReadingReplacesOnlyAfterAWholeFile) {
   };
   const Case cases[] = {
       {"cancelled", nullptr, nullptr},
-      {"corner beyond the nodes", "bad.yuk", "line 3 refers to point 3, but the file has 2 points"},
+      {"its only element's corner beyond the nodes", "bad.yuk", "bad.yuk holds no element that can be read"},
       {"no element lines", "nodes.yuk", "holds no node or no element lines"},
       {"not there", "none.yuk", "none.yuk \r\ncan not be opened"},
   };
@@ -125,8 +125,8 @@ TEST_F(YukCommands, FlatTrianglesAndRepeatedIds) {
   ASSERT_EQ(festruct.elemcount, 2);
   EXPECT_EQ(festruct.row(1)[0], 5);
   EXPECT_EQ(festruct.row(2)[0], 6);
-  EXPECT_EQ(capture.count("1 elements were not read: their corners lie on one point, on one line"), 1) << capture.text();
-  EXPECT_EQ(capture.count("(first: element 6)"), 1) << capture.text();
+  EXPECT_EQ(capture.count("f.yuk: 1 elements were left out: 1 have no length, area or volume (first: element 6)"), 1)
+      << capture.text();
   EXPECT_EQ(capture.count("1 elements repeat the ID of an earlier element (5): they were given new IDs from 6 on"), 1)
       << capture.text();
   EXPECT_EQ(currentfile, path("f"));

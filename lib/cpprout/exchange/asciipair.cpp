@@ -17,6 +17,7 @@
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/maintenance.h"
+#include "cpprout/model/settle.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
 
@@ -337,6 +338,14 @@ FileResult readfilepair(const std::string& name, AsciiReadReport& report) {
   }
   resolvenoderefs(kScratch);
   compactstruct(kScratch);
+  // The settling of every reading: what it leaves out goes with the nodes only it used.
+  settlestructure(kScratch, 1, report.settled);
+  if (s.elemcount == 0) {
+    report.fault = AsciiFault::nothingleft;
+    report.file = efe;
+    freestruct(kScratch);
+    return FileResult::empty;
+  }
   const std::vector<char> used = nodesused(s);
   report.isolated = static_cast<int32_t>(std::count(used.begin() + 1, used.end(), 0));
   return FileResult::ok;

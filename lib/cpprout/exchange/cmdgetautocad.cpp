@@ -361,6 +361,7 @@ void CmdGetautocad::readdxffile() {
   o.typetext = entitytype;
   o.layers = &layers;
   o.eps = eps;
+  o.source = filename;
   o.drain = [] { drainmessages(); };
   readentities(o);
   reader.closedxf();

@@ -97,21 +97,23 @@ void CmdYuk::read() {
   std::string path;
   if (!choosefile(path, 0)) return;
   ReadMesh mesh;
-  YukReport report;
-  const FileResult result = readyukfile(path, !fe, mesh, report);
+  SettleReport settled;
+  const FileResult result = readyukfile(path, !fe, mesh, settled);
   switch (result) {
     case FileResult::ok: break;
     case FileResult::empty: reportfailure(65110, path); return;
-    case FileResult::damaged: failmessage(65109, report.line, report.position, report.nodes); return;
     case FileResult::notregular: reportfilefailure(path, result, 0); return;
     default: reportfailure(63239, path); return;
   }
-  ReadMeshReport settled;
   settlereadmesh(mesh, settled);
+  saysettled(settled, path);
+  if (mesh.elemcount() == 0) {
+    refuseemptyread(path);
+    return;
+  }
   clearpostdata();
   storereadmesh(mesh, 8, type);
   titleimportedmodel(path, type);
-  sayflatandrepeated(settled);
   msgidf(63272, mesh.elemcount());
   forgetplotpreparation();
   showstructureread(type);

@@ -51,12 +51,13 @@ void journalfile(int32_t action, int32_t group, const std::string& path) {
                                    std::to_string(group) + " " + journalname(path) + " ");
 }
 
-// A reading that found nothing to add: said as a hint (the data in memory stays).
-void hintnothingread(const std::string& path) {
+// A reading that found nothing to add fails, as every reading that gives nothing: the data
+// in memory stay.
+void refusenothingread(const std::string& path) {
   char text[1400] = {};
   std::snprintf(text, sizeof text, loadtext(64946).c_str(), path.c_str());
   msgtext(text);
-  noterunhint(text);
+  noterunfailure(text);
 }
 
 }  // namespace
@@ -204,8 +205,11 @@ void VdafsPageFile::readalltypes() {
     if (runmode != 0) noterunfailure("VDAFS file not read: " + vdapath);
     return;
   }
-  if (read.count == 0) hintnothingread(vdapath);
-  if (read.count > 0) titlevdamodel(vdapath);
+  if (read.count == 0) {
+    refusenothingread(vdapath);
+    return;
+  }
+  titlevdamodel(vdapath);
   reportvdacounts();
   frameview();
   showeverything();
@@ -246,7 +250,10 @@ void VdafsPageFile::readselectedtypes() {
   closevdafile();
   waitcursor(0);
   if (failed) return;
-  if (added == 0) hintnothingread(vdapath);
+  if (added == 0) {
+    refusenothingread(vdapath);
+    return;
+  }
   countvdaentities(0);
   reportvdacounts();
   updatevdaboxes();

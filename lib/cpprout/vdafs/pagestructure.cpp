@@ -103,7 +103,7 @@ void VdafsPageStructure::generatemacro() {
   }
   vdafscmd->restoremacro();
   vdafscmd->restorefe();
-  buildmacrofromsurfs(table);
+  macrocount = buildmacrofromsurfs(table);
   vdafscmd->savemacro();
   macrogenerated = 1;
   fegenerated = 0;
