@@ -196,8 +196,8 @@ TEST_F(PatranTest, WriterDetails) {
   // A hexahedron on two points is no element: left out, and said; the file then keeps no
   // element, so nothing is read. The record holds the nodes as written.
   EXPECT_EQ(readpatran(out), FileResult::empty);
-  EXPECT_TRUE(sawmessage(65861));
-  EXPECT_TRUE(sawmessage(65869));
+  EXPECT_TRUE(sawmessage(65921));
+  EXPECT_TRUE(sawmessage(65929));
   EXPECT_EQ(festruct.elemcount, 0);
   TransferRecord back;
   SettleReport settled;
@@ -367,7 +367,7 @@ TEST_F(PatranRead, DamagedFilesChangeNothing) {
     SCOPED_TRACE(none);
     resetmessages();
     EXPECT_EQ(readpatran(writefile("none.pat", none)), FileResult::empty);
-    EXPECT_TRUE(saw(65869));
+    EXPECT_TRUE(saw(65929));
     unchanged();
   }
   resetmessages();

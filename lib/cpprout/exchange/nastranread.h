@@ -98,6 +98,6 @@ int32_t nastranfields(std::string_view line, NastranCard& card, NastranLines& in
 // file order, nodes that no element uses are dropped.
 // Returns ok when the structure was rebuilt; cannotopen when the name is shorter than 2
 // characters or the file cannot be opened (message 63239); empty when the file holds no
-// grid point (message 64938) or no element that can be read (65869, noted as a failure):
+// grid point (message 64938) or no element that can be read (65929, noted as a failure):
 // structure and coordinate systems unchanged.
 FileResult readnastran(const std::string& filename);

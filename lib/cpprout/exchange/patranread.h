@@ -36,5 +36,5 @@ int32_t patrantostructure(const TransferRecord& rec, SettleReport& settled, cons
 
 // Reads the file and makes it the FE structure. Returns ok when the structure was rebuilt;
 // cannotopen (63239); damaged; empty when it holds no node (message 64938) or no element
-// that can be read (65869, noted as a failure): structure and coordinate systems unchanged.
+// that can be read (65929, noted as a failure): structure and coordinate systems unchanged.
 FileResult readpatran(const std::string& filename);

@@ -14,6 +14,6 @@ std::string counttoolargetext(const std::string& file, const char* what, int64_t
   const std::string shown = file.size() > 300 ? file.substr(0, 300) : file;
   const std::string counted = std::to_string(count), held = std::to_string(most);
   char text[800];
-  std::snprintf(text, sizeof text, loadtext(65860).c_str(), shown.c_str(), what, counted.c_str(), held.c_str());
+  std::snprintf(text, sizeof text, loadtext(65920).c_str(), shown.c_str(), what, counted.c_str(), held.c_str());
   return text;
 }

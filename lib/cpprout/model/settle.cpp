@@ -447,7 +447,6 @@ std::vector<char> settlestructure(int32_t type, int32_t from, SettleReport& repo
   }
   s.elemcount = kept;
   s.elemwork.clear();
-  s.saved = 0;
   // The nodes that only the rows left out used go with them.
   std::vector<char> keep = nodesinuse(s);
   for (size_t v = 1; v < keep.size(); ++v) keep[v] = keep[v] || !usedbefore[v];
@@ -478,20 +477,20 @@ std::string elementparts(const SettleReport& r, SettleNamer namer) {
   char piece[600];
   const auto add = [&parts, &piece] { parts += (parts.empty() ? "" : "; ") + std::string(piece); };
   if (r.nonode > 0) {
-    std::snprintf(piece, sizeof piece, loadtext(65862).c_str(), r.nonode, r.nonodeelem, r.nonodenode);
+    std::snprintf(piece, sizeof piece, loadtext(65922).c_str(), r.nonode, r.nonodeelem, r.nonodenode);
     add();
   }
   if (r.flat > 0) {
-    std::snprintf(piece, sizeof piece, loadtext(65863).c_str(), r.flat, name(r.firstflat).c_str(), r.firstflat[0]);
+    std::snprintf(piece, sizeof piece, loadtext(65923).c_str(), r.flat, name(r.firstflat).c_str(), r.firstflat[0]);
     add();
   }
   if (r.crossing > 0) {
-    std::snprintf(piece, sizeof piece, loadtext(65864).c_str(), r.crossing, name(r.firstcrossing).c_str(),
+    std::snprintf(piece, sizeof piece, loadtext(65924).c_str(), r.crossing, name(r.firstcrossing).c_str(),
                   r.firstcrossing[0]);
     add();
   }
   if (r.unnumbered > 0) {
-    std::snprintf(piece, sizeof piece, loadtext(65865).c_str(), r.unnumbered, repeatedlist(r).c_str());
+    std::snprintf(piece, sizeof piece, loadtext(65925).c_str(), r.unnumbered, repeatedlist(r).c_str());
     add();
   }
   return parts;
@@ -504,7 +503,7 @@ std::vector<std::string> settledtexts(const SettleReport& r, const std::string& 
   std::vector<std::string> texts;
   char text[1600];
   if (r.elementsleftout() > 0) {
-    std::snprintf(text, sizeof text, loadtext(65861).c_str(), shown.c_str(), r.elementsleftout(),
+    std::snprintf(text, sizeof text, loadtext(65921).c_str(), shown.c_str(), r.elementsleftout(),
                   elementparts(r, namer).c_str());
     texts.emplace_back(text);
   }
@@ -516,14 +515,14 @@ std::vector<std::string> settledtexts(const SettleReport& r, const std::string& 
     std::string parts;
     char piece[400];
     if (r.unknownrecords > 0) {
-      std::snprintf(piece, sizeof piece, loadtext(65867).c_str(), r.unknownrecords, r.firstunknownid);
+      std::snprintf(piece, sizeof piece, loadtext(65927).c_str(), r.unknownrecords, r.firstunknownid);
       parts = piece;
     }
     if (r.repeatedrecords > 0) {
-      std::snprintf(piece, sizeof piece, loadtext(65868).c_str(), r.repeatedrecords, r.firstrepeatedid);
+      std::snprintf(piece, sizeof piece, loadtext(65928).c_str(), r.repeatedrecords, r.firstrepeatedid);
       parts += (parts.empty() ? "" : "; ") + std::string(piece);
     }
-    std::snprintf(text, sizeof text, loadtext(65866).c_str(), shown.c_str(), r.recordsleftout(), parts.c_str());
+    std::snprintf(text, sizeof text, loadtext(65926).c_str(), shown.c_str(), r.recordsleftout(), parts.c_str());
     texts.emplace_back(text);
   }
   return texts;
@@ -535,7 +534,7 @@ void saysettled(const SettleReport& r, const std::string& source, SettleNamer na
 
 void refuseemptyread(const std::string& source) {
   char text[600];
-  std::snprintf(text, sizeof text, loadtext(65869).c_str(), shortsource(source).c_str());
+  std::snprintf(text, sizeof text, loadtext(65929).c_str(), shortsource(source).c_str());
   msgtext(text);
   noterunfailure(text);
 }

@@ -109,6 +109,6 @@ void saysettled(const SettleReport& report, const std::string& source, SettleNam
 // The texts saysettled shows, for a reader whose command notes its hints itself.
 std::vector<std::string> settledtexts(const SettleReport& report, const std::string& source,
                                       SettleNamer namer = nullptr);
-// A reading that keeps nothing to read into the model: message 65869 naming the file,
+// A reading that keeps nothing to read into the model: message 65929 naming the file,
 // noted as a failure of the run; the caller leaves the model as it was.
 void refuseemptyread(const std::string& source);

@@ -447,7 +447,7 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   if (!countfits(n, per, rest)) {
     const std::string shown = counttoolargetext(path, "the values per record", n, fillablecount(rest, per));
     msgtext(shown.c_str());
-    return refused(FileResult::toolarge, 65860, shown);
+    return refused(FileResult::toolarge, 65920, shown);
   }
   const bool columns = kind == 8 || kind == 9 || kind == 11 || kind == 12 || kind == 14;
   const int64_t entries = pk->elementbased ? poststore.elemcount : poststore.nodecount;

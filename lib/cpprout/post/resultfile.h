@@ -14,7 +14,7 @@
 // the ID of an earlier record (the first stands), is left out; both are counted in one
 // message, a hint. The values per record are a count of the file: one that the rest of the
 // file cannot hold (two bytes a value in free format, one column in fixed columns) is
-// refused (toolarge, message 65860) before memory is taken for it.
+// refused (toolarge, message 65920) before memory is taken for it.
 //
 // Nothing of the store changes until the whole file is read and checked: a refused file
 // leaves every data set as it was, also the one whose load-case ID it would replace; so

@@ -335,7 +335,7 @@ FileCount readpass(int32_t kindfilter) {
   }
   if (repeated > 0) {
     char text[800];
-    std::snprintf(text, sizeof text, loadtext(65870).c_str(), in.path.substr(0, 300).c_str(), repeated,
+    std::snprintf(text, sizeof text, loadtext(65930).c_str(), in.path.substr(0, 300).c_str(), repeated,
                   firstrepeated.c_str());
     hintleftout(text);
   }

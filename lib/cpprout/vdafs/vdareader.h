@@ -13,7 +13,7 @@
 // resumes behind its first line. A statement whose name is already stored for its kind is
 // passed over, so reading a file again, or kind by kind, adds each entity once; one that
 // repeats the name of a statement read before from the same file is passed over too, and
-// counted (message 65870, a hint: the first stands). A pass
+// counted (message 65930, a hint: the first stands). A pass
 // takes time in proportion to the file's length, however long its lines are; the whole
 // text is held in memory, so a file beyond kMaxVdaTextBytes, or a sparse one, is refused.
 //
