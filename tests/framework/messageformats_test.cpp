@@ -116,7 +116,7 @@ TEST(MessageFormats, PlantedMismatchesAreFound) {
   EXPECT_EQ(status, 1) << out;
   EXPECT_NE(out.find("not typed: lib/cpprout/model/untyped.cpp:2: msgidf(100, count)"), std::string::npos) << out;
   EXPECT_EQ(out.find("\nlib/cpprout/model/untyped.cpp:"), std::string::npos) << out;
-  EXPECT_NE(out.find("resources/strings/strings.txt:10: id 106 has a text already in line 9"), std::string::npos)
+  EXPECT_NE(out.find("resources/strings/strings.txt:9: id 106 has a text already in line 8"), std::string::npos)
       << out;
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Planted& c = cases[i];
