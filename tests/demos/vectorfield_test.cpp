@@ -416,7 +416,7 @@ TEST_F(VectorfieldDemo, VibrationRefusalsAndDelay) {
 }
 
 // A vibration refused on the desktop writes no line: its replay would fail where the
-// session did nothing.
+// session did nothing. The refusal stands in the message window and in a box.
 TEST_F(VectorfieldDemo, RefusedVibrationWritesNoLine) {
   load();
   if (HasFatalFailure()) return;
@@ -428,7 +428,8 @@ TEST_F(VectorfieldDemo, RefusedVibrationWritesNoLine) {
   page(kVibration)->control(1573)->usertype("0");
   click(page(kVibration), 1017);
   stoprecording();
-  EXPECT_EQ(capture.count("Amplitude must be > 0"), 1);
+  EXPECT_EQ(countlines(capture.messages(), "Amplitude must be > 0"), 1) << capture.text();
+  EXPECT_EQ(countlines(capture.boxes(), "Amplitude must be > 0"), 1) << capture.text();
   EXPECT_EQ(animationframes.framecount, 0);
   EXPECT_EQ(countof(readfile(path("refused.dem")), "#vectorfield 373"), 0) << readfile(path("refused.dem"));
 }

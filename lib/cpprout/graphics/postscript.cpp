@@ -427,6 +427,7 @@ void CmdPostscript::psprologue() {
 
 void CmdPostscript::pspage() {
   if (output == nullptr) return;
+  sayleftout();
   psreadcontrols();
   topage();
   std::fputs("grestore\ngsave\n", output);
@@ -458,6 +459,7 @@ void CmdPostscript::pspage() {
 
 void CmdPostscript::psclose() {
   if (output == nullptr) return;
+  sayleftout();
   endfile(*this);
   psenable(0);
   toscreen();
@@ -550,17 +552,24 @@ void CmdPostscript::hiddenfacesfailed(PictureFailure why, int64_t limit) {
   abandonpage();
 }
 
+bool CmdPostscript::takesplots() const { return output != nullptr && postscriptmode != 0; }
+
 void CmdPostscript::picturerefused() {
-  if (output == nullptr || postscriptmode == 0) return;
-  char page[600] = {};
-  std::snprintf(page, sizeof page, loadtext(65783).c_str(), outputfile.target().c_str());
-  appendmessage(page);
-  noterunhint(page);
-  abandonpage();
+  if (takesplots()) abandonpage();
+}
+
+void CmdPostscript::sayleftout() {
+  const int32_t faces = leftout[0], lines = leftout[1], labels = leftout[2];
+  leftout[0] = leftout[1] = leftout[2] = 0;
+  if (faces == 0 && lines == 0 && labels == 0) return;
+  const std::string text = messagetextf(65775, faces, lines, labels);
+  msgtext(text.c_str());
+  noterunhint(text);
 }
 
 void CmdPostscript::abandonpage() {
   // Nothing of the page stays: the temporary file goes, an older file of its name stays.
+  leftout[0] = leftout[1] = leftout[2] = 0;
   if (output != nullptr && output == outputfile.stream()) outputfile.abandon();
   else if (output != nullptr) std::fclose(output);
   output = nullptr;
@@ -568,8 +577,22 @@ void CmdPostscript::abandonpage() {
   psenable(0);
 }
 
-void refusepagepicture() {
-  if (postscriptcmd != nullptr) postscriptcmd->picturerefused();
+std::string refusepicture(const std::string& reason) {
+  std::string text = reason;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  CmdPostscript* c = postscriptcmd.get();
+  const bool page = c != nullptr && c->takesplots();
+  if (page) {
+    // One line says both: the page's own line after the refusal was a second statement of
+    // the same event (and, without a desktop, a line repeated on both output streams).
+    char dropped[600] = {};
+    std::snprintf(dropped, sizeof dropped, loadtext(65783).c_str(), c->outputfile.target().c_str());
+    text += std::string(": ") + dropped;
+  }
+  appendmessage(text.c_str());
+  noterunfailure(text);
+  if (page) c->picturerefused();
+  return text;
 }
 
 void CmdPostscript::pscancel() {
@@ -580,5 +603,7 @@ void CmdPostscript::pscancel() {
 void resetpostscript() { graphicsstate.postscriptoutput = PostScriptOutput{}; }
 
 void keepopenpostscript() {
-  if (postscriptcmd != nullptr) keepfile(*postscriptcmd);
+  if (postscriptcmd == nullptr) return;
+  if (postscriptcmd->output != nullptr) postscriptcmd->sayleftout();
+  keepfile(*postscriptcmd);
 }
