@@ -169,7 +169,8 @@ int32_t CmdPostscript::run(const char* line, int32_t show) {
 // (a line without "_4" .. "_7", as older files have it, with the run's other settings; one
 // without the image number starts with image 1), "_1 2 _2 number" started an image, "_1 3
 // _2 on" switched the output off (0) or on again (1), "_1 4" plotted the text groups into the
-// page, "_1 0" closed the file. A line with no action only opens the dialog, as a line always
+// page, "_1 5" dropped the page (a picture it was to take was refused; an older file of its
+// name stays), "_1 0" closed the file. A line with no action only opens the dialog, as a line always
 // did.
 void CmdPostscript::psreplay(const char* line) {
   auto readint = [line](int32_t group, int32_t word, int32_t& value) {
@@ -240,6 +241,8 @@ void CmdPostscript::psreplay(const char* line) {
     if (output != nullptr && (on != 0) != (postscriptmode != 0)) psswitch();
   } else if (action == 4) {
     psplottexts();
+  } else if (action == 5) {
+    picturerefused();
   } else if (action == 0) {
     psclose();
   }
@@ -570,6 +573,9 @@ void CmdPostscript::sayleftout() {
 void CmdPostscript::abandonpage() {
   // Nothing of the page stays: the temporary file goes, an older file of its name stays.
   leftout[0] = leftout[1] = leftout[2] = 0;
+  // The page is gone for a replay too, which has not the picture (a refused picture writes
+  // no line) that drops it here.
+  if (output != nullptr) writejournalline(73, "_1 5 ");
   if (output != nullptr && output == outputfile.stream()) outputfile.abandon();
   else if (output != nullptr) std::fclose(output);
   output = nullptr;

@@ -155,6 +155,39 @@ void psline3d(const float* points, int32_t i, int32_t j, int32_t colour) {
   psline(a, b, colour);
 }
 
+namespace {
+
+// A clipped line through count window points (closed: back to the first) that has a point
+// outside the window: its sides with both ends inside go onto the page as the runs they
+// form, each other side is left out and counted.
+void pspartlines(std::FILE* f, const int32_t* points, int32_t count, bool closed) {
+  const int32_t sides = closed ? count : count - 1;
+  auto kept = [&](int32_t k) { return inside(points + 3 * k) && inside(points + 3 * ((k + 1) % count)); };
+  // A closed line is walked from a side that is left out, so that no run is cut in two.
+  int32_t start = 0;
+  if (closed)
+    while (start < sides && kept(start)) ++start;
+  int32_t run = 0, out = 0;
+  for (int32_t j = 0; j < sides; ++j) {
+    const int32_t k = (start + j) % count;
+    if (!kept(k)) {
+      ++out;
+      if (run > 0) std::fputs("o\n", f);
+      run = 0;
+      continue;
+    }
+    const int32_t* a = points + 3 * k;
+    const int32_t* b = points + 3 * ((k + 1) % count);
+    if (run == 0) std::fprintf(f, "n %d %d m\n", a[0], a[1]);
+    std::fprintf(f, "%d %d l\n", b[0], b[1]);
+    ++run;
+  }
+  if (run > 0) std::fputs("o\n", f);
+  psleftout(0, out, 0);
+}
+
+}  // namespace
+
 void pspolygon(const int32_t* points, int32_t count, int32_t closed, int32_t filled,
                int32_t outlined, int32_t colour, int32_t clip) {
   std::FILE* f = psfile();
@@ -162,7 +195,14 @@ void pspolygon(const int32_t* points, int32_t count, int32_t closed, int32_t fil
   if (clip)
     for (int32_t i = 0; i < count; ++i)
       if (!inside(points + 3 * i)) {
-        psleftout(filled ? 1 : 0, filled ? 0 : 1, 0);
+        // A face goes whole or not at all; of a line, what lies inside.
+        if (filled) {
+          psleftout(1, 0, 0);
+          return;
+        }
+        if (colour == 0) colour = 1;
+        if (colour >= 0) pscolor(colour);
+        if (outlined) pspartlines(f, points, count, closed != 0);
         return;
       }
   if (colour == 0 && !filled) colour = 1;

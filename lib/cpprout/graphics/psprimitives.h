@@ -27,9 +27,9 @@ void psline3d(const float* points, int32_t i, int32_t j, int32_t colour);
 // The fill of pspolygon in the paper's white, whatever the palette and the background.
 inline constexpr int32_t kPaperWhite = -2;
 // count window points from points[0]; a negative colour keeps the current one
-// (kPaperWhite: the paper's white). With clip,
-// nothing unless every point lies strictly inside the window (counted as a face left out
-// when filled, else as a line).
+// (kPaperWhite: the paper's white). With clip, a filled polygon with a point outside the
+// window is left out whole (counted as a face); of an outline only the sides with both ends
+// strictly inside are drawn, each other side counted as a line left out.
 void pspolygon(const int32_t* points, int32_t count, int32_t closed, int32_t filled,
                int32_t outlined, int32_t colour, int32_t clip);
 // count model points from points[0] (3 floats each), projected, then clipped pspolygon.

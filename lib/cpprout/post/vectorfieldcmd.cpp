@@ -328,7 +328,8 @@ void VectorPageDeformation::activate() {
 
 void VectorPageDeformation::plot() {
   readcontrols();
-  deletepostlists();
+  // The deformed picture is a new picture (it starts with the other lists gone); a refused
+  // one leaves the window's picture as it was.
   if (!plotvectorpage()) return;
   const std::string fields = "_1 " + std::to_string(plotparams.style) + " " + std::to_string(plotparams.colormode) +
                              " " + std::to_string(plotparams.colorindex) + " " + std::to_string(superimpose) + " " +
