@@ -265,13 +265,22 @@ constexpr int32_t kCorner = 45;
 constexpr double kAway[3] = {0.8, 0.5, 0.33};  // the direction the corner moves in
 
 // A kind of picture of the structure whose corner is moved far away.
+// What the screen shows towards the far corner: its three sides in the plot's colour 4; or
+// faces covering the way, at least two of the sides shown over them in the drawing colour;
+// or the faces in the background's colour with the sides so drawn over them.
+enum class FarScreen { sides, faces, outlines };
+// What the page says it left out: the sides at the corner (at the end of the image); the
+// faces at it (the face order's word); the faces at it and each face's two sides at it (at
+// the end of the image).
+enum class FarPage { sides, faces, facesandsides };
 struct FarKind {
   const char* name;
-  bool deformed;        // by a node vector at the corner (else the corner's coordinates move)
-  bool faces;           // faces hide the lines: the picture covers the ray, in any colour
-  const char* draw;     // the picture's lines
-  bool frames = false;  // the frames of a vibration: a page refuses them
-  bool ids = false;     // the nodes' IDs too
+  bool deformed;         // by a node vector at the corner (else the corner's coordinates move)
+  FarScreen screen;
+  FarPage page;
+  const char* draw;      // the picture's lines
+  bool frames = false;   // the frames of a vibration: a page refuses them
+  bool ids = false;      // the nodes' IDs too
 };
 
 class PictureRules : public PictureAppFixture {
@@ -354,9 +363,8 @@ class PictureRules : public PictureAppFixture {
         ASSERT_GT(screen.width, 0);
         keeppicture(screen, std::string(k.name) + " 1e" + std::to_string(std::lround(std::log10(distance))));
         const uint8_t* background = colourtable[backgroundcolour];
-        // The lines' colour: the plot's colour 4, or for the faces the drawing colour of their
-        // sides.
-        const uint8_t* sidecolour = colourtable[k.faces ? drawcolour : 4];
+        const bool lines = k.screen == FarScreen::sides;
+        const uint8_t* sidecolour = colourtable[lines ? 4 : drawcolour];
         // Each side from a neighbour of the corner, its neighbour inside the window: drawn to
         // the border in its direction; on the face pictures the faces cover the way there and
         // at least two of the three sides show over them (the third may lie behind).
@@ -370,14 +378,14 @@ class PictureRules : public PictureAppFixture {
           ASSERT_GT(ray.size(), 10u) << "the side leaves the window at once";
           const double line = sharenear(screen, ray, [&](const uint8_t* c) { return near(c, sidecolour); });
           if (line >= 0.95) ++shown;
-          if (!k.faces)
+          if (lines)
             EXPECT_GE(line, 0.95) << "the side from node " << neighbour << " is not drawn to the border";
-          else
+          if (k.screen == FarScreen::faces)
             EXPECT_GE(sharenear(screen, ray, [&](const uint8_t* c) { return !near(c, background); }), 0.97)
                 << "the faces at the side from node " << neighbour << " are not drawn to the border";
         }
         EXPECT_EQ(sides, 3);
-        EXPECT_GE(shown, k.faces ? 2 : 3) << "the sides to the far corner are not drawn";
+        EXPECT_GE(shown, lines ? 3 : 2) << "the sides to the far corner are not drawn";
         // The page: nothing outside the window; what it left out is said, as many as the sides
         // (or faces) at the corner.
         int cornerfaces = 0;
@@ -392,8 +400,12 @@ class PictureRules : public PictureAppFixture {
         const std::vector<vktest::PageImage> images = vktest::drawnimages(text);
         ASSERT_EQ(images.size(), 1u) << text.substr(0, 400);
         EXPECT_TRUE(allinside(images[0], eye.width, eye.height));
-        if (k.faces) {
+        if (k.page == FarPage::faces) {
           EXPECT_EQ(facesleftout(said.lines()), cornerfaces) << said.text();
+          continue;
+        }
+        if (k.page == FarPage::facesandsides) {
+          EXPECT_EQ(leftout(said.lines()), (std::array<int, 3>{cornerfaces, 2 * cornerfaces, 0})) << said.text();
           continue;
         }
         EXPECT_EQ(leftout(said.lines()), (std::array<int, 3>{0, sides, k.ids ? 1 : 0})) << said.text();
@@ -432,25 +444,38 @@ class PictureRules : public PictureAppFixture {
 // deformed picture, and the first frame of its vibration.
 TEST_F(PictureRules, TheStructuresLinesToAFarNodeRunToTheBorderAndAreCountedOnPage) {
   farcorner({
-      {"edges", false, false, "#plotstruct _1 0 4 1.00 0 0 _2 1 0 0 0 0 0 _3 1 2 0 _4 m_elem \n"},
-      {"hidden lines", false, true, "#plotstruct _1 1 4 1.00 0 0 _2 1 0 0 0 0 0 _3 1 2 0 _4 m_elem \n"},
-      {"shading", false, true, "#plotstruct _1 3 4 1.00 0 0 _2 1 0 0 0 0 0 _3 1 2 0 _4 m_elem \n"},
-      {"edges with the nodes' IDs", false, false,
+      {"edges", false, FarScreen::sides, FarPage::sides,
+       "#plotstruct _1 0 4 1.00 0 0 _2 1 0 0 0 0 0 _3 1 2 0 _4 m_elem \n"},
+      {"hidden lines", false, FarScreen::faces, FarPage::faces,
+       "#plotstruct _1 1 4 1.00 0 0 _2 1 0 0 0 0 0 _3 1 2 0 _4 m_elem \n"},
+      {"shading", false, FarScreen::faces, FarPage::faces,
+       "#plotstruct _1 3 4 1.00 0 0 _2 1 0 0 0 0 0 _3 1 2 0 _4 m_elem \n"},
+      {"edges with the nodes' IDs", false, FarScreen::sides, FarPage::sides,
        "#plotstruct _1 0 4 1.00 0 0 _2 1 0 0 0 0 0 _3 1 2 0 _4 m_elem \n#plotnum _1 5 1 0.700000 \n", false, true},
   });
 }
 
-// The same for the pictures of moved points: the deformed structure, the bands on it and
-// the first frame of its vibration (whose frames a page refuses).
+// The same for the pictures of moved points: the deformed structure, the bands, isolines
+// and element values on it, and the first frame of its vibration (whose frames a page
+// refuses).
 TEST_F(PictureRules, MovedPicturesLinesToAFarNodeRunToTheBorderAndAreCountedOnPage) {
+  const std::string field =
+      "#vectorfield 377 \n#scalarfield 362 $n \n#scalarfield 362 $s 1 _1 0 1.000000 _2  \n"
+      "#scalarfield 365 $s _1 20 20 10 40 _2 0,4,8 _3  _4  _5 1 -1 \n";
+  // The scalar-field picture of a kind on the structure deformed by the field's vectors.
+  auto onthedeformed = [&field](int kind) {
+    return field + "#scalarfield 364 _1 " + std::to_string(kind) +
+           " 0 2 2 1 1 1 _2 30 1.000000 _3  _4  _5  _6  _7 0 0 2 \n";
+  };
+  const std::string bands = onthedeformed(2), isolines = onthedeformed(3), elements = onthedeformed(8);
   farcorner({
-      {"deformed edges", true, false, "#vectorfield 372 _1 0 2 4 0 30 1 _2 1,4 _3 0,0 \n"},
-      {"deformed faces", true, true, "#vectorfield 372 _1 1 2 4 0 30 1 _2 1,4 _3 0,0 \n"},
-      {"bands on the deformed structure", true, true,
-       "#vectorfield 377 \n#scalarfield 362 $n \n#scalarfield 362 $s 1 _1 0 1.000000 _2  \n"
-       "#scalarfield 365 $s _1 20 20 10 40 _2 0,4,8 _3  _4  _5 1 -1 \n"
-       "#scalarfield 364 _1 2 0 2 2 1 1 1 _2 30 1.000000 _3  _4  _5  _6  _7 0 0 2 \n"},
-      {"vibration's first frame", true, false, "#vectorfield 373 $p $s _1 1 0 3 1 0 1 30 _2 0,0 \n", true},
+      {"deformed edges", true, FarScreen::sides, FarPage::sides, "#vectorfield 372 _1 0 2 4 0 30 1 _2 1,4 _3 0,0 \n"},
+      {"deformed faces", true, FarScreen::faces, FarPage::faces, "#vectorfield 372 _1 1 2 4 0 30 1 _2 1,4 _3 0,0 \n"},
+      {"bands on the deformed structure", true, FarScreen::faces, FarPage::faces, bands.c_str()},
+      {"isolines on the deformed structure", true, FarScreen::outlines, FarPage::faces, isolines.c_str()},
+      {"element values on the deformed structure", true, FarScreen::faces, FarPage::facesandsides, elements.c_str()},
+      {"vibration's first frame", true, FarScreen::sides, FarPage::sides,
+       "#vectorfield 373 $p $s _1 1 0 3 1 0 1 30 _2 0,0 \n", true},
   });
 }
 
