@@ -38,6 +38,7 @@
 #include "platform/glsurface.h"
 #include "support/demohelpers.h"
 #include "support/files.h"
+#include "support/graphicsfixture.h"
 #include "support/listfeedback.h"
 #include "support/messagecapture.h"
 #include "support/pictureappfixture.h"
@@ -58,19 +59,11 @@ struct Eye {
 };
 
 Eye eyeofview() {
+  const vktest::ViewMatrices m = vktest::viewmatrices();
   Eye e;
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glCallList(kViewList);
-  glGetDoublev(GL_MODELVIEW_MATRIX, e.model);
-  glGetDoublev(GL_PROJECTION_MATRIX, e.proj);
-  glGetIntegerv(GL_VIEWPORT, e.viewport);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  std::copy(m.model, m.model + 16, e.model);
+  std::copy(m.proj, m.proj + 16, e.proj);
+  std::copy(m.viewport, m.viewport + 4, e.viewport);
   e.width = glwidth;
   e.height = glheight;
   return e;

@@ -96,6 +96,22 @@ class VectorfieldDemo : public PictureAppFixture {
     ASSERT_EQ(poststore.setcount(), 3);
   }
   static std::vector<float> factors() { return vectorstate.vectorfactors; }
+  // Opens a page of images as the PostScript dialog does, without the date (a replay would
+  // differ in it): its dialog, null (a failed test) when it did not open.
+  platform::Dialog* openpage(const std::string& file, const char* images) {
+    runcommand(73, 0, nullptr);
+    if (postscriptcmd == nullptr || !postscriptcmd->dialog) {
+      ADD_FAILURE() << "the PostScript dialog did not open";
+      return nullptr;
+    }
+    platform::Dialog* ps = postscriptcmd->dialog.get();
+    postscriptcmd->filepath = path(file);
+    ps->control(1534)->usertype(images);
+    ps->control(1889)->setcheck(0);
+    ps->control(1)->click();
+    EXPECT_EQ(postscriptmode, 1);
+    return ps;
+  }
 };
 
 // Arrows and the deformed plate onto a PostScript page, a legend, another load case, the
@@ -107,15 +123,8 @@ TEST_F(VectorfieldDemo, RecordedSessionReplaysToTheSameFiles) {
   opensheet();
   if (HasFatalFailure()) return;
   startrecording(path("session.dem"));
-  runcommand(73, 0, nullptr);
-  ASSERT_NE(postscriptcmd, nullptr);
-  platform::Dialog* ps = postscriptcmd->dialog.get();
+  platform::Dialog* ps = openpage("session.ps", "2");
   ASSERT_NE(ps, nullptr);
-  postscriptcmd->filepath = path("session.ps");
-  ps->control(1534)->usertype("2");
-  ps->control(1889)->setcheck(0);  // no date: the replay would differ in it
-  ps->control(1)->click();
-  ASSERT_EQ(postscriptmode, 1);
 
   activate(kPlot);
   page(kPlot)->control(1307)->usertype("0.0000003");  // below what "%f" would keep
@@ -451,14 +460,8 @@ TEST_F(VectorfieldDemo, ARefusedDeformationIntoAPageEndsAsItsReplay) {
   { std::ofstream(path("deformed.ps")) << old; }
   MessageCapture capture;
   startrecording(path("refused.dem"));
-  runcommand(73, 0, nullptr);
-  ASSERT_NE(postscriptcmd, nullptr);
-  platform::Dialog* ps = postscriptcmd->dialog.get();
+  platform::Dialog* ps = openpage("deformed.ps", "1");
   ASSERT_NE(ps, nullptr);
-  postscriptcmd->filepath = path("deformed.ps");
-  ps->control(1889)->setcheck(0);
-  ps->control(1)->click();
-  ASSERT_EQ(postscriptmode, 1);
   activate(kDeformation);
   click(page(kDeformation), 1287);  // Edge plot
   page(kDeformation)->control(1819)->usertype("1e30");

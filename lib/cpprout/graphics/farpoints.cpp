@@ -57,24 +57,27 @@ void farpoint(const FarReach& r, const float* p, double* out) {
   out[3] = w;
 }
 
-void modelvertex(const FarReach& r, const float* p) {
+namespace {
+// The point as it is (plain), or in homogeneous coordinates when it is far.
+template <class Plain, class Homogeneous>
+void handover(const FarReach& r, const float* p, Plain plain, Homogeneous homogeneous) {
   if (farweight(r, p) == 1.0) {
-    glVertex3fv(p);
+    plain(p);
     return;
   }
   double h[4];
   farpoint(r, p, h);
-  glVertex4d(h[0], h[1], h[2], h[3]);
+  homogeneous(h);
+}
+}  // namespace
+
+void modelvertex(const FarReach& r, const float* p) {
+  handover(r, p, [](const float* q) { glVertex3fv(q); }, [](const double* h) { glVertex4d(h[0], h[1], h[2], h[3]); });
 }
 
 void modelrasterpos(const FarReach& r, const float* p) {
-  if (farweight(r, p) == 1.0) {
-    glRasterPos3fv(p);
-    return;
-  }
-  double h[4];
-  farpoint(r, p, h);
-  glRasterPos4d(h[0], h[1], h[2], h[3]);
+  handover(r, p, [](const float* q) { glRasterPos3fv(q); },
+           [](const double* h) { glRasterPos4d(h[0], h[1], h[2], h[3]); });
 }
 
 std::vector<float> farvertexarray(const FarReach& r, const float* points, size_t count) {
