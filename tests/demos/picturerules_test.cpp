@@ -371,11 +371,13 @@ class PictureRules : public PictureAppFixture {
           ASSERT_GT(ray.size(), 10u) << "the side leaves the window at once";
           const double line = sharenear(screen, ray, [&](const uint8_t* c) { return near(c, sidecolour); });
           if (line >= 0.95) ++shown;
-          if (lines)
+          if (lines) {
             EXPECT_GE(line, 0.95) << "the side from node " << neighbour << " is not drawn to the border";
-          if (k.screen == FarScreen::faces)
+          }
+          if (k.screen == FarScreen::faces) {
             EXPECT_GE(sharenear(screen, ray, [&](const uint8_t* c) { return !near(c, background); }), 0.97)
                 << "the faces at the side from node " << neighbour << " are not drawn to the border";
+          }
         }
         EXPECT_EQ(sides, 3);
         EXPECT_GE(shown, lines ? 3 : 2) << "the sides to the far corner are not drawn";
@@ -728,8 +730,11 @@ TEST_F(PictureRules, TheColourBarStandsInItsImageAsOnTheScreen) {
           const auto& b = boxes[static_cast<size_t>(k)];
           EXPECT_NEAR(b[1], low + k * step, 0.5) << "box " << k;
           EXPECT_NEAR(b[3] - b[1], step, 0.5) << "box " << k;
-          if (values == 0) EXPECT_NEAR(b[0], left, 0.5);
-          else EXPECT_GE(b[0], left + 40);
+          if (values == 0) {
+            EXPECT_NEAR(b[0], left, 0.5);
+          } else {
+            EXPECT_GE(b[0], left + 40);
+          }
           EXPECT_LT(b[2], w);
         }
         // The labels: inside the bar's column, left of the boxes, inside the window.

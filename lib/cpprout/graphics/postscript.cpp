@@ -170,8 +170,8 @@ int32_t CmdPostscript::run(const char* line, int32_t show) {
 // without the image number starts with image 1), "_1 2 _2 number" started an image, "_1 3
 // _2 on" switched the output off (0) or on again (1), "_1 4" plotted the text groups into the
 // page, "_1 5" dropped the page (a picture it was to take was refused; an older file of its
-// name stays), "_1 0" closed the file. A line with no action only opens the dialog, as a line always
-// did.
+// name stays), "_1 0" closed the file. A line with no action only opens the dialog, as a line
+// always did.
 void CmdPostscript::psreplay(const char* line) {
   auto readint = [line](int32_t group, int32_t word, int32_t& value) {
     const char* p = journalgroup(line, group);
@@ -589,8 +589,8 @@ std::string refusepicture(const std::string& reason) {
   CmdPostscript* c = postscriptcmd.get();
   const bool page = c != nullptr && c->takesplots();
   if (page) {
-    // One line says both: the page's own line after the refusal was a second statement of
-    // the same event (and, without a desktop, a line repeated on both output streams).
+    // One line says both: the refusal and the page it drops are one event, and a line of the
+    // page's own after it said the same a second time.
     char dropped[600] = {};
     std::snprintf(dropped, sizeof dropped, loadtext(65783).c_str(), c->outputfile.target().c_str());
     text += std::string(": ") + dropped;
