@@ -703,6 +703,18 @@ TEST_F(PictureRules, TheColourBarStandsInItsImageAsOnTheScreen) {
   const double w = glwidth, h = glheight;
   const double left = std::floor(2 * w / 100), low = std::floor(10 * h / 100);
   const double step = std::floor(std::floor(50 * h / 100) / n);
+  // The model's picture: the box of its corners seen. The bar stands beside it (at most
+  // 40 + 30 pixels wide from its left place and up the window's middle half).
+  const Eye eye = eyeofview();
+  double model[4] = {1e30, 1e30, -1e30, -1e30};
+  for (int32_t v = 1; v <= festruct.nodecount; ++v) {
+    const std::array<double, 3> p = coord(festruct, v);
+    const Seen at = see(eye, p.data());
+    model[0] = std::min(model[0], at.x), model[1] = std::min(model[1], at.y);
+    model[2] = std::max(model[2], at.x), model[3] = std::max(model[3], at.y);
+  }
+  const bool beside = left + 70 < model[0] || low + (n - 1) * step < model[1] || low > model[3];
+  ASSERT_TRUE(beside) << "the scene's bar would stand over the model";
   for (const int values : {0, 5}) {
     SCOPED_TRACE(values);
     const std::string bar = "#scalarfield 363 $b _1 0 2 " + std::to_string(values) + " 0 2 1 _2 2,10,50 _3 20,5 \n";
