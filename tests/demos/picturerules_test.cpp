@@ -262,10 +262,9 @@ constexpr double kAway[3] = {0.8, 0.5, 0.33};  // the direction the corner moves
 // faces covering the way, at least two of the sides shown over them in the drawing colour;
 // or the faces in the background's colour with the sides so drawn over them.
 enum class FarScreen { sides, faces, outlines };
-// What the page says it left out: the sides at the corner (at the end of the image); the
-// faces at it (the face order's word); the faces at it and each face's two sides at it (at
-// the end of the image).
-enum class FarPage { sides, faces, facesandsides };
+// What the page says it left out: the sides at the corner (at the end of the image), or the
+// faces at it (the face order's word).
+enum class FarPage { sides, faces };
 struct FarKind {
   const char* name;
   bool deformed;         // by a node vector at the corner (else the corner's coordinates move)
@@ -399,10 +398,6 @@ class PictureRules : public PictureAppFixture {
           EXPECT_EQ(facesleftout(said.lines()), cornerfaces) << said.text();
           continue;
         }
-        if (k.page == FarPage::facesandsides) {
-          EXPECT_EQ(leftout(said.lines()), (std::array<int, 3>{cornerfaces, 2 * cornerfaces, 0})) << said.text();
-          continue;
-        }
         EXPECT_EQ(leftout(said.lines()), (std::array<int, 3>{0, sides, k.ids ? 1 : 0})) << said.text();
         if (k.ids) {
           // Each node's ID where the node is, the far corner's left out with it.
@@ -468,7 +463,7 @@ TEST_F(PictureRules, MovedPicturesLinesToAFarNodeRunToTheBorderAndAreCountedOnPa
       {"deformed faces", true, FarScreen::faces, FarPage::faces, "#vectorfield 372 _1 1 2 4 0 30 1 _2 1,4 _3 0,0 \n"},
       {"bands on the deformed structure", true, FarScreen::faces, FarPage::faces, bands.c_str()},
       {"isolines on the deformed structure", true, FarScreen::outlines, FarPage::faces, isolines.c_str()},
-      {"element values on the deformed structure", true, FarScreen::faces, FarPage::facesandsides, elements.c_str()},
+      {"element values on the deformed structure", true, FarScreen::faces, FarPage::faces, elements.c_str()},
       {"vibration's first frame", true, FarScreen::sides, FarPage::sides,
        "#vectorfield 373 $p $s _1 1 0 3 1 0 1 30 _2 0,0 \n", true},
   });
