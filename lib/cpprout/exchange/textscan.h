@@ -43,6 +43,8 @@ class TextScanner {
   int32_t cutlines() const { return cutlines_; }
   // The line (from 1) of the last word handed out, or of the last line.
   int32_t linenumber() const { return wordline_; }
+  // Bytes of the file behind what was handed out (for the size rule of the counts).
+  int64_t left() const;
 
  private:
   int get();   // the next character or EOF
@@ -56,6 +58,9 @@ class TextScanner {
   int32_t cutlines_ = 0;
   int32_t lines_ = 1;     // the line the read position stands in
   int32_t wordline_ = 0;
+  int64_t filesize_ = 0;  // as the file was opened
+  int64_t start_ = 0;     // where the reading began
+  int64_t fetched_ = 0;   // bytes taken into the read-ahead
 };
 
 // The words of a line: split at blanks, tabs, CR and LF and, with commas set, at commas.

@@ -126,8 +126,9 @@ FileResult writesurfacescript(const std::string& name, const StructureContainer&
   return commitfile(file, text);
 }
 
-FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, YukReport& report) {
-  report = YukReport{};
+FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, SettleReport& settled,
+                       FileNumberFault& refused) {
+  refused = FileNumberFault{};
   mesh = ReadMesh{};
   mesh.stride = 8;
   FileResult why;
@@ -135,27 +136,26 @@ FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, Yu
   if (!file) return why;
   const char* nodekey = surface ? "PN" : "NODE";
   const char* elemkey = surface ? "SN" : "TRI";
-  const int32_t corners = surface ? 4 : 3;
   TextScanner in(file.get());
   std::string line;
-  std::vector<int32_t> elemlines;  // the line of each element, for the report
-  int32_t number = 0;
+  bool elements = false;
+  int64_t number = 0;
   while (in.line(line, kLineLength)) {
     ++number;
     if (surface && line.size() > 1) std::replace(line.begin() + 1, line.end(), ',', ' ');
     LineNumbers v;
-    const auto refused = [&](NumberScan why) {
-      if (why == NumberScan::ok) return false;
-      report.line = number;
-      report.why = why;
+    const auto unreadable = [&](NumberScan scan) {
+      if (scan == NumberScan::ok) return false;
+      refused.line = number;
+      refused.why = scan;
       return true;
     };
     if (line.find(nodekey) != std::string::npos) {
-      if (refused(readnumbers(line, false, surface ? 1 : 2, 3, v, report.word))) return FileResult::damaged;
+      if (unreadable(readnumbers(line, false, surface ? 1 : 2, 3, v, refused.word))) return FileResult::damaged;
       mesh.nodeids.push_back(v.ints[0]);
       mesh.coords.insert(mesh.coords.end(), v.reals, v.reals + 3);
     } else if (line.find(elemkey) != std::string::npos) {
-      if (refused(readnumbers(line, false, surface ? 5 : 6, 0, v, report.word))) return FileResult::damaged;
+      if (unreadable(readnumbers(line, false, surface ? 5 : 6, 0, v, refused.word))) return FileResult::damaged;
       int32_t row[8] = {v.ints[0], surface ? 40 : 30, 0, 0, 0, 0, 0, 0};
       if (surface) {
         std::copy(v.ints + 1, v.ints + 5, row + 4);
@@ -165,20 +165,21 @@ FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, Yu
         std::copy(v.ints + 3, v.ints + 6, row + 4);
       }
       mesh.rows.insert(mesh.rows.end(), row, row + 8);
-      elemlines.push_back(number);
+      elements = true;
     }
   }
-  if (mesh.nodecount() == 0 || mesh.elemcount() == 0) return FileResult::empty;
-  const int32_t nodes = mesh.nodecount();
-  for (int32_t e = 0; e < mesh.elemcount(); ++e)
-    for (int32_t k = 0; k < corners; ++k) {
-      const int32_t c = mesh.rows[static_cast<size_t>(e) * 8 + 4 + static_cast<size_t>(k)];
-      if (c < 1 || c > nodes) {
-        report.line = elemlines[static_cast<size_t>(e)];
-        report.position = c;
-        report.nodes = nodes;
-        return FileResult::damaged;
+  if (mesh.nodecount() == 0 || !elements) return FileResult::empty;
+  // Corners are positions among the node lines, known only once every line is read.
+  const int32_t nodes = mesh.nodecount(), corners = surface ? 4 : 3;
+  std::vector<char> drop(static_cast<size_t>(mesh.elemcount()), 0);
+  for (int32_t e = 0; e < mesh.elemcount(); ++e) {
+    const int32_t* row = mesh.rows.data() + static_cast<size_t>(e) * 8;
+    for (int32_t k = 0; k < corners && !drop[static_cast<size_t>(e)]; ++k)
+      if (row[4 + k] < 1 || row[4 + k] > nodes) {
+        settled.missingnode(row[0], row[4 + k]);
+        drop[static_cast<size_t>(e)] = 1;
       }
-    }
+  }
+  mesh.rows.resize(8 * static_cast<size_t>(keepunmarked(mesh.rows.data(), mesh.elemcount(), 8, drop)));
   return FileResult::ok;
 }
