@@ -351,6 +351,29 @@ bool numberlistword(const char* line, std::string_view text, bool integers) {
   return false;
 }
 
+bool journalintgroup(const char* line, int32_t n) {
+  const char* p = journalgroup(line, n);
+  if (p == nullptr) return true;
+  for (std::string_view w = wordat(p); !w.empty() && !tagword(w); w = wordat(p)) {
+    if (!numberlistword(line, w, true)) return false;
+    p = w.data() + w.size();
+  }
+  return true;
+}
+
+bool journalintlist(const char* line, int32_t n, size_t size, std::string& text) {
+  if (journalgroup(line, n) == nullptr) return true;
+  const std::string word = journaltext(line, n, size + 1);
+  if (word.size() >= size) {
+    if (!journalrefused(line)) refusetoolong(line);
+    refusedline = line ? line : "";
+    return false;
+  }
+  if (!numberlistword(line, word, true)) return false;
+  text = word;
+  return true;
+}
+
 std::string journalnumbers(const char* line, int32_t n, size_t size) {
   const std::string word = journaltext(line, n, size);
   return numberlistword(line, word, false) ? word : std::string();

@@ -164,6 +164,14 @@ int32_t journalpage(const char* line);
 // Whether a text read from the line is a list of numbers (integers only with integers):
 // otherwise the line is refused naming the word that is none, and the result is false.
 bool numberlistword(const char* line, std::string_view text, bool integers);
+// Whether every word of group n (up to the next tag) is an integer or a list of integers
+// ("100,50"): otherwise the line is refused naming the word, and the result is false. A
+// missing group holds none.
+bool journalintgroup(const char* line, int32_t n);
+// The list of integers of group n into text, for a field of fewer than size characters:
+// text stays as it was when the group is missing; false, the line refused and text as it
+// was, when a word of the list is no integer or the list is longer than its field.
+bool journalintlist(const char* line, int32_t n, size_t size, std::string& text);
 // The first word of field group n as it stands in the line: split only at blanks, tabs
 // and line ends (so a word may hold any other character), cut to maxlength characters;
 // "" when the group is missing or its word begins with "_" (the next tag).

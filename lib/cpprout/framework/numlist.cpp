@@ -6,15 +6,20 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberrefusal.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/state.h"
 
 namespace {
 
 // The common loop of the three parse routines: the numbers of the list up to the first
-// word that is none (or lies beyond its type); unreadable tells whether there was one.
+// word that is none (or lies beyond its type); unreadable tells whether there was one. In a
+// replay such a word refuses the replayed line (once), whatever group of it the list came
+// from: the command then stores nothing of it.
 template <typename T, typename Scan>
 int32_t parselist(const char* text, T* out, int32_t n, Scan scan, bool& unreadable) {
   unreadable = false;
@@ -23,6 +28,10 @@ int32_t parselist(const char* text, T* out, int32_t n, Scan scan, bool& unreadab
   if (text == nullptr) return 0;
   const NumberList list = scan(text, out, n);
   unreadable = list.status != NumberScan::ok;
+  if (unreadable && !replayedline.empty() && !journalrefused(replayedline.c_str())) {
+    refuselinenumber(replayedline.c_str(), list.word, list.status, std::is_same_v<T, int32_t>);
+    refusedline = replayedline;
+  }
   return std::min(list.count, n);
 }
 

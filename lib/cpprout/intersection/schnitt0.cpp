@@ -211,6 +211,10 @@ int32_t CmdIntersection::run(const char* line, int32_t show) {
   // Every word of the line's groups is a number or a list of numbers: one that is none
   // changes nothing.
   if (line != nullptr && !numericline(line)) return 1;
+  // The kind, mode, group and store flag are integers: one beyond int32 refuses the line
+  // before the command's defaults are set.
+  int32_t head[4] = {};
+  if (line != nullptr && (journalints(line, 1, head, 4), journalrefused(line))) return 1;
   if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
   runmode = commandrunmode(line, show);
   // Only a "$u" line right after its application finds what it takes back.

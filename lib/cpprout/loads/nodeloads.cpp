@@ -180,18 +180,19 @@ int32_t CmdNodeloads::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Knotenlasten: Kraefte und Verschiebungen an Knoten", "NodeLoads: Define forces and displacements on nodes",
               show, dialogwindow());
-  // Numbers only: a word that is none refuses the line before anything changes.
-  if (!numericline(line)) {
-    close();
-    runmode = 0;
-    return 0;
-  }
   journalvalues(line, 1, colour, index, coordinates.system, superimpose, coordinates.increment, index2, type);
   journalvalues(line, 2, loadset, vectorlength);
   forcetext = journaltext(line, 3, kForceTextSize);
   scale = 1.0f;
   journalvalues(line, 4, scale);
   coordinates.fromnumbers();
+  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
+  // before anything changes.
+  if (journalrefused(line) || !numericline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   if (show) writecontrols();
   switch (journalaction(line)) {
     case 's': apply(); break;

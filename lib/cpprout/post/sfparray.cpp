@@ -704,9 +704,7 @@ void ScalarPageArray::help() { showhelp(312); }
 
 void ScalarPageArray::replay(const char* line, int32_t show) {
   runmode = show ? 2 : 1;
-  init();
-  beginpagereplay("Visualisierung: 3D-Plot / XY-Plot von Array-Feldern", "Visualize: 3D-Plot / XY- Plot of ArrayData",
-                  show);
+  // The line is read and checked before the page's start touches the settings.
   PageLine pl;
   parsepageline(line, pl);
   const char action = pl.action;
@@ -716,11 +714,20 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
                     action != 'f' && action != 'n') ||
                    (hasone && (journalvalues(line, 1, v[0], v[1], v[2], v[3], v[4], v[5]) != 6 || v[0] < 0 ||
                                v[0] > 3 || v[1] < 0 || v[1] > 6));
-  if (bad) {
-    refusepageline(line);
+  if (bad || journalrefused(line)) {
+    if (!journalrefused(line)) refusepageline(line);
     runmode = 0;
     return;
   }
+  // The plotted indices are integers.
+  const std::string indices = action == 'p' ? readpagetext(line, 3, 80) : std::string();
+  if (!numberlistword(line, indices, true)) {
+    runmode = 0;
+    return;
+  }
+  init();
+  beginpagereplay("Visualisierung: 3D-Plot / XY-Plot von Array-Feldern", "Visualize: 3D-Plot / XY- Plot of ArrayData",
+                  show);
   if (hasone) {
     source = v[0];
     kind = v[1];
@@ -734,7 +741,7 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
   }
   if (action == 'p') {
     colourtext = readpagetext(line, 2, 60);
-    indicestext = readpagetext(line, 3, 80);
+    indicestext = indices;
     zrangetext = readpagetext(line, 4, 25);
     blhtext = readpagetext(line, 5, 30);
   }

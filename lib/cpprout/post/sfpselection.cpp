@@ -276,6 +276,10 @@ void ScalarPageSelection::cancel() {
 void ScalarPageSelection::help() { showhelp(228); }
 
 void ScalarPageSelection::replay(const char* line, int32_t show) {
+  // The step's flag ("_1") is an integer, though none of the steps uses its value.
+  int32_t flag = 0;
+  journalvalues(line, 1, flag);
+  if (journalrefused(line)) return;
   runmode = show ? 2 : 1;
   fill();
   beginpagereplay("Ewahl: Elementauswahl fuer Strukturplot bzw Scalarfeld-/Vektorplot",

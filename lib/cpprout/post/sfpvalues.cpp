@@ -197,6 +197,12 @@ void ScalarPageValues::replay(const char* line, int32_t show) {
     // under the mode in force, and exact zeros get colour 0.
     int32_t tail[2] = {mode, 0};
     journalints(line, 5, tail, 2);
+    // The colours of the limits are integers.
+    const std::string limitcolourtext = readpagetext(line, 4, kTextSize);
+    if (journalrefused(line) || !numberlistword(line, limitcolourtext, true)) {
+      runmode = 0;
+      return;
+    }
     if (tail[0] < 1 || tail[0] > 2 || tail[1] < -1) {
       refusepageline(line);
       runmode = 0;
@@ -211,7 +217,7 @@ void ScalarPageValues::replay(const char* line, int32_t show) {
     scalarstate.zerocolour = zerocolour;
     equaltext = readpagetext(line, 2, kTextSize);
     discretetext = readpagetext(line, 3, kTextSize);
-    colourtext = readpagetext(line, 4, kTextSize);
+    colourtext = limitcolourtext;
     readcontrols();
     if (show) writecontrols();
   } else {

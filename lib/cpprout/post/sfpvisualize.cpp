@@ -218,6 +218,10 @@ void ScalarPageVisualize::replay(const char* line, int32_t show) {
   journalvalues(line, 2, angle, f);
   int32_t tail[3] = {intpoints, nomeanvalue, scalarstate.isolinewidth};
   journalints(line, 7, tail, 3);
+  if (journalrefused(line)) {
+    runmode = 0;
+    return;
+  }
   kind = head[0];
   noisolines = head[1];
   digits = head[2];

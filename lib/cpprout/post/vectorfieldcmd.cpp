@@ -250,6 +250,13 @@ void VectorPagePlot::replay(const char* line, int32_t show) {
   showcaption("Vektorplot: Vektorfeld plotten", "Vector plot: Plot vector field");
   int32_t ints[9] = {mode, markon, markcolour, annotate, digits, superimpose, sharpedges, font, elemlayers};
   journalints(line, 1, ints, 9);
+  float reals[3] = {marklength, multiplier, lowerlimit};
+  journalvalues(line, 2, reals[0], reals[1], reals[2]);
+  std::string colours = colourtext;
+  if (journalrefused(line) || !journalintlist(line, 3, 20, colours)) {
+    runmode = 0;
+    return;
+  }
   mode = ints[0];
   markon = ints[1];
   markcolour = ints[2];
@@ -259,8 +266,10 @@ void VectorPagePlot::replay(const char* line, int32_t show) {
   sharpedges = ints[6];
   font = ints[7];
   elemlayers = ints[8];
-  journalvalues(line, 2, marklength, multiplier, lowerlimit);
-  if (journalgroup(line, 3)) colourtext = journaltext(line, 3, 20);
+  marklength = reals[0];
+  multiplier = reals[1];
+  lowerlimit = reals[2];
+  colourtext = colours;
   if (journalgroup(line, 4)) rangetext = journaltext(line, 4, 30);
   if (show) writecontrols();
   // The plot applies the values once, as the recorded plot did.
@@ -355,10 +364,24 @@ void VectorPageDeformation::replay(const char* line, int32_t show) {
   multiplier = vectorstate.multiplier;
   writecontrols();
   showcaption("Deformation: plot deformierte Struktur", "Deformations: Plot deformed structure");
-  journalvalues(line, 1, plotparams.style, plotparams.colormode, plotparams.colorindex, superimpose,
-                plotparams.edgeangle, multiplier);
-  if (journalgroup(line, 2)) colourtext = journaltext(line, 2, 20);
-  if (journalgroup(line, 3)) linetext = journaltext(line, 3, 10);
+  int32_t style = plotparams.style, colormode = plotparams.colormode, colorindex = plotparams.colorindex;
+  int32_t over = superimpose, edgeangle = plotparams.edgeangle;
+  float factor = multiplier;
+  journalvalues(line, 1, style, colormode, colorindex, over, edgeangle, factor);
+  // The colours and the line styles are pairs of integers.
+  std::string colours = colourtext, lines = linetext;
+  if (journalrefused(line) || !journalintlist(line, 2, 20, colours) || !journalintlist(line, 3, 10, lines)) {
+    runmode = 0;
+    return;
+  }
+  plotparams.style = style;
+  plotparams.colormode = colormode;
+  plotparams.colorindex = colorindex;
+  superimpose = over;
+  plotparams.edgeangle = edgeangle;
+  multiplier = factor;
+  colourtext = colours;
+  linetext = lines;
   apply();
   if (show) writecontrols();
   plot();
@@ -495,8 +518,23 @@ void VectorPageVibration::replay(const char* line, int32_t show) {
   runmode = show ? 2 : 1;
   setdefaults();
   showcaption("Schwingung: dynamische Simulation", "Dynamics: Simulate vibrations");
-  journalvalues(line, 1, mode, plotparams.style, images, cycles, delay, amplitude, plotparams.edgeangle);
-  if (journalgroup(line, 2)) casestext = journaltext(line, 2, 20);
+  int32_t ints[5] = {mode, plotparams.style, images, cycles, delay}, edgeangle = plotparams.edgeangle;
+  float factor = amplitude;
+  journalvalues(line, 1, ints[0], ints[1], ints[2], ints[3], ints[4], factor, edgeangle);
+  // The first and the last load case: integers.
+  std::string cases = casestext;
+  if (journalrefused(line) || !journalintlist(line, 2, 20, cases)) {
+    runmode = 0;
+    return;
+  }
+  mode = ints[0];
+  plotparams.style = ints[1];
+  images = ints[2];
+  cycles = ints[3];
+  delay = ints[4];
+  amplitude = factor;
+  plotparams.edgeangle = edgeangle;
+  casestext = cases;
   if (show) writecontrols();
   if (journalhasaction(line, 'p')) createimages();
   if (journalhasaction(line, 's')) showvibration();

@@ -327,6 +327,10 @@ void VectorPageSelection::cancel() {
 void VectorPageSelection::help() { showhelp(228); }
 
 void VectorPageSelection::replay(const char* line, int32_t show) {
+  // The step's flag ("_1") is an integer, though none of the steps uses its value.
+  int32_t flag = 0;
+  journalvalues(line, 1, flag);
+  if (journalrefused(line)) return;
   runmode = show ? 2 : 1;
   setdefaults();
   showcaption("Ewahl: Elementauswahl fuer Strukturplot bzw Scalarfeld-/Vektorplot",
@@ -520,10 +524,20 @@ void VectorPageLoadCase::replay(const char* line, int32_t show) {
     // Lines of older files name neither value: the controls give them.
     int32_t values[2] = {getctlcheck(superimposebox), getctlint(colouredit)};
     journalints(line, 1, values, 2);
-    doplot(values[0], values[1]);
+    if (!journalrefused(line)) doplot(values[0], values[1]);
   } else {
-    journalvalues(line, 1, loadid, factor);
-    if (journalgroup(line, 2)) rangetextvalue = journaltext(line, 2, 30);
+    int32_t id = loadid;
+    float f = factor;
+    journalvalues(line, 1, id, f);
+    // The range of load cases: integers.
+    std::string range = rangetextvalue;
+    if (journalrefused(line) || !journalintlist(line, 2, 30, range)) {
+      runmode = 0;
+      return;
+    }
+    loadid = id;
+    factor = f;
+    rangetextvalue = range;
     if (journalhasaction(line, 'n')) newcombination();
     if (journalhasaction(line, 's')) select(actionvalue(line, 's'));
   }
@@ -618,8 +632,17 @@ void VectorPageText::replay(const char* line, int32_t show) {
   setdefaults();
   showcaption("Farbleiste+Text: Bildbeschriftung festlegen", "Colorbar+Text: Define graphic text");
   LoadCaseLegend& l = loadcaselegend;
-  journalvalues(line, 1, l.legendon, l.legendfont);
-  if (journalgroup(line, 2)) positiontext = journaltext(line, 2, 50);
+  int32_t on = l.legendon, font = l.legendfont;
+  journalvalues(line, 1, on, font);
+  // The position: integers.
+  std::string position = positiontext;
+  if (journalrefused(line) || !journalintlist(line, 2, 50, position)) {
+    runmode = 0;
+    return;
+  }
+  l.legendon = on;
+  l.legendfont = font;
+  positiontext = position;
   if (journalgroup(line, 4)) l.legendtext = decodejournalword(journaltext(line, 4, 1024)).substr(0, 255);
   if (journalhasaction(line, 't')) plot();
   if (journalhasaction(line, 's')) applytext();

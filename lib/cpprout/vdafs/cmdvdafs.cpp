@@ -61,6 +61,9 @@ int32_t CmdVDAFS::run(const char* line, int32_t show) {
   // the sheet is not even opened.
   if (line != nullptr && !numericline(line, journalpage(line) == kVdafsPageFile ? std::vector<int32_t>{2, 3} : std::vector<int32_t>{}))
     return 0;
+  // Every page's action ("_1") is an integer: one beyond int32 refuses the line as well.
+  int32_t action = 0;
+  if (line != nullptr && journalgroup(line, 1) != nullptr && journalvalues(line, 1, action) != 1) return 0;
   runmode = commandrunmode(line, show);
   pageid = 0;
   open();
