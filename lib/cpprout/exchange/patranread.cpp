@@ -308,10 +308,14 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec, Se
   const std::string shown = filename.size() > 200 ? filename.substr(0, 200) : filename;
   if (damaged != 0) {
     freetransferrecord(rec);
-    if (counts.fault.why != NumberScan::ok)
-      msgtext(filenumbertext(shown, damaged, counts.fault.word, counts.fault.why).c_str());
-    else
+    if (counts.fault.why != NumberScan::ok) {
+      // The word that is no number reaches a headless run's standard error as well.
+      const std::string text = filenumbertext(shown, damaged, counts.fault.word, counts.fault.why);
+      msgtext(text.c_str());
+      noterunhint(text);
+    } else {
       msgidf(64925, shown.c_str(), static_cast<int>(std::min<int64_t>(damaged, std::numeric_limits<int>::max())));
+    }
     return FileResult::damaged;
   }
   // Element node IDs to node indices through the node IDs (the first definition of an ID).

@@ -25,6 +25,7 @@ constexpr size_t kLinePart = 264;   // characters of a scanned line part
 constexpr size_t kWordMax = 19;     // the "=", keyword and "/" words
 constexpr size_t kIntMax = 15;      // characters of an integer (sign included)
 constexpr size_t kFloatMax = 28;    // characters of a floating-point number
+constexpr size_t kWordShown = 60;   // characters of a word named in a message
 
 bool isblank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
@@ -104,8 +105,8 @@ class Parser {
     skipblanks();
     const std::string_view rest = std::string_view(d_).substr(pos_);
     const size_t n = intprefix(rest);
-    if (n == 0 || n > kIntMax || !separated(pos_ + n)) return false;
-    if (scanint(rest.substr(0, n), v) != NumberScan::ok) return false;
+    if (n == 0 || n > kIntMax || !separated(pos_ + n)) return nonumber();
+    if (scanint(rest.substr(0, n), v) != NumberScan::ok) return nonumber();
     pos_ += n;
     skipcomma();
     return true;
@@ -114,11 +115,11 @@ class Parser {
     skipblanks();
     const std::string_view rest = std::string_view(d_).substr(pos_);
     const size_t n = realprefix(rest);
-    if (n == 0 || n > kFloatMax || !separated(pos_ + n)) return false;
+    if (n == 0 || n > kFloatMax || !separated(pos_ + n)) return nonumber();
     double x = 0;
-    if (scandouble(rest.substr(0, n), x) != NumberScan::ok) return false;
+    if (scandouble(rest.substr(0, n), x) != NumberScan::ok) return nonumber();
     // The geometry is computed in floats: a number beyond them cannot be used.
-    if (!(std::fabs(x) <= std::numeric_limits<float>::max())) return false;
+    if (!(std::fabs(x) <= std::numeric_limits<float>::max())) return nonumber();
     v = x;
     pos_ += n;
     skipcomma();
@@ -158,6 +159,13 @@ class Parser {
   int64_t rest() const { return static_cast<int64_t>(d_.size() - pos_); }
 
  private:
+  // Notes the word where a number was looked for (up to a blank or a comma); false.
+  bool nonumber() {
+    size_t e = pos_;
+    while (e < d_.size() && e - pos_ < kWordShown && !separated(e)) ++e;
+    in_.nonumber.assign(d_, pos_, e - pos_);
+    return false;
+  }
   void skipblanks() { pos_ = runend(pos_, true); }
   bool separated(size_t p) const { return p >= d_.size() || isblank(d_[p]) || d_[p] == ','; }
   // The end of the run of blanks (or of other characters) that p stands in. A long run is
@@ -289,21 +297,33 @@ FileCount readpass(int32_t kindfilter) {
   for (int32_t kind = scan(in, true, exists, linestart); kind != -1; kind = scan(in, false, exists, linestart)) {
     if (kind == kVdaMdi || kind == kVdaTop || (kindfilter != 0 && kind != kindfilter)) continue;
     VdaEntity e;
+    in.nonumber.clear();
     const ParseResult r = parsestatement(in, linestart, kind, e);
     if (r == kMismatch) continue;
     if (r == kDamaged) {
       const std::string shown = e.name.empty() ? std::string(vdakeyword(kind)) : e.name;
       const int32_t line = linenumber(in.data, linestart);
+      // A word that is no number is named; the statements before the damaged one are
+      // whole: they are kept, the reading stops here, and the run is told that the rest of
+      // the file is missing.
+      const bool word = !in.nonumber.empty();
+      char text[900];
+      const std::string path = in.path.substr(0, 300);
+      const int32_t before = static_cast<int32_t>(staged.size());
+      if (staged.empty() && word)
+        std::snprintf(text, sizeof text, loadtext(65907).c_str(), path.c_str(), shown.c_str(), line, in.nonumber.c_str());
+      else if (staged.empty())
+        std::snprintf(text, sizeof text, loadtext(64940).c_str(), path.c_str(), shown.c_str(), line);
+      else if (word)
+        std::snprintf(text, sizeof text, loadtext(65908).c_str(), path.c_str(), shown.c_str(), line,
+                      in.nonumber.c_str(), before);
+      else
+        std::snprintf(text, sizeof text, loadtext(65640).c_str(), path.c_str(), shown.c_str(), line, before);
+      msgtext(text);
       if (staged.empty()) {
-        msgidf(64940, in.path.c_str(), shown.c_str(), line);
+        noterunhint(text);
         return {FileResult::damaged, 0};
       }
-      // The statements before the damaged one are whole: they are kept, and the reading
-      // stops here. The run is told that the rest of the file is missing.
-      char text[800];
-      std::snprintf(text, sizeof text, loadtext(65640).c_str(), in.path.substr(0, 300).c_str(),
-                    shown.c_str(), line, static_cast<int32_t>(staged.size()));
-      msgtext(text);
       noterunfailure(text);
       break;
     }
