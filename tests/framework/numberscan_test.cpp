@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -146,6 +147,56 @@ TEST(NumberScan, FloatsAreCorrectlyRounded) {
     EXPECT_EQ(got, std::strtof(text, nullptr)) << text;
     EXPECT_EQ(gotd, std::strtod(text, nullptr)) << text;
   }
+}
+
+// The quick readings of the common forms give what the C library gives: plain decimals of
+// up to 18 digits (with and without a point, a sign, leading zeros; the quick path takes 15)
+// as doubles, floats and fields of both kinds, with the digits read eight at a time where
+// the line goes on behind the field; a field that is no plain decimal is left to the
+// grammar.
+TEST(NumberScan, QuickFormsReadAsTheLibraryReads) {
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 18);
+    std::string text = random() % 3 == 0 ? "-" : random() % 4 == 0 ? "+" : "";
+    const int point = static_cast<int>(random() % (digits + 2)) - 1;  // -1: none
+    for (int k = 0; k < digits; ++k) {
+      if (k == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    if (point == digits) text += '.';
+    SCOPED_TRACE(text);
+    double d = 0;
+    float f = 0;
+    ASSERT_EQ(scandouble(text, d), NumberScan::ok);
+    ASSERT_EQ(scanfloat(text, f), NumberScan::ok);
+    EXPECT_EQ(d, std::strtod(text.c_str(), nullptr));
+    EXPECT_EQ(f, std::strtof(text.c_str(), nullptr));
+    // As one field of either kind: the integer where it is written as one within int32.
+    int32_t whole = 0, asint = 0;
+    bool integer = false;
+    double v = 0;
+    ASSERT_EQ(scannumber(text, v, RealForm::fortran, whole, integer), NumberScan::ok);
+    EXPECT_EQ(v, d);
+    EXPECT_EQ(integer, scanint(text, asint) == NumberScan::ok);
+    if (integer) {
+      EXPECT_EQ(whole, asint);
+    }
+    // The plain reading of the field followed by more of its line.
+    const std::string line = text + ",12345678,9";
+    PlainDecimal p;
+    const char* end = plaindecimalat(line.data(), line.data() + line.size(), p);
+    if (digits > 15) {
+      EXPECT_EQ(end, nullptr);
+      continue;
+    }
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end, line.data() + text.size());
+    EXPECT_EQ(plaindecimalvalue(p), d);
+  }
+  // Not plain: the grammar reads them, or refuses them.
+  PlainDecimal p;
+  for (const char* t : {".", "-", "+.", "e5", "abc"}) EXPECT_EQ(plaindecimalat(t, t + std::strlen(t), p), nullptr) << t;
 }
 
 TEST(NumberScan, Prefixes) {

@@ -128,29 +128,26 @@ void clearslots(NastranCard& card, int32_t from, int32_t to) {
 // digits only (an ID, a grid point, a code); one with a sign is a number, but stands for
 // none of these and reads as 0 (blank). A field that is no whole integer marks the slot
 // bad. A real field holds a number in Fortran's forms.
-void storefield(NastranCard& card, int32_t slot, std::string_view text, int32_t mode) {
-  if (slot < 0 || slot >= NastranCard::kMaxFields) return;
-  const std::string_view t = trimmed(text);
+//
+// The slot emptied for the field t (trimmed); false outside the slots.
+bool clearslot(NastranCard& card, int32_t slot, std::string_view t) {
+  if (slot < 0 || slot >= NastranCard::kMaxFields) return false;
   if (slot == 0) card.idtext.assign(t.substr(0, 24));
-  const uint64_t bit = uint64_t{1} << slot;
-  card.badints &= ~bit;
+  card.badints &= ~(uint64_t{1} << slot);
   card.ints[slot] = 0;
   card.reals[slot] = 0.0;
-  if (t.empty()) return;
-  int32_t i = 0;
-  const NumberScan asint = scanint(t, i);
-  const bool integer = asint == NumberScan::ok;
+  return true;
+}
+
+// The field's integer (whole, when integer) and real as read into the slot.
+void storevalues(NastranCard& card, int32_t slot, std::string_view t, int32_t mode, NumberScan read, double v,
+                 int32_t whole, bool integer) {
   if (mode & kNastranInts) {
-    if (!integer) card.badints |= bit;
-    else if (isdigitchar(t.front())) card.ints[slot] = i;
+    if (!integer) card.badints |= uint64_t{1} << slot;
+    else if (isdigitchar(t.front())) card.ints[slot] = whole;
   }
   if (!(mode & kNastranReals)) return;
-  if (integer) {
-    card.reals[slot] = i;
-    return;
-  }
-  double v = 0.0;
-  switch (scandouble(t, v, RealForm::fortran)) {
+  switch (read) {
     case NumberScan::ok: card.reals[slot] = v; break;
     case NumberScan::range:  // beyond double: inf; a word ("nan", "inf"): no number
       card.reals[slot] = realprefix(t, RealForm::fortran) > 0 ? std::numeric_limits<double>::infinity()
@@ -158,6 +155,37 @@ void storefield(NastranCard& card, int32_t slot, std::string_view text, int32_t 
       break;
     default: card.reals[slot] = std::numeric_limits<double>::quiet_NaN(); break;
   }
+}
+
+// A plain decimal field (numberscan.h), as the scanner reads it: stored as storevalues
+// stores the field, in one step (the common field of every deck).
+void storeplain(NastranCard& card, int32_t slot, std::string_view t, const PlainDecimal& d, int32_t mode) {
+  if (slot < 0 || slot >= NastranCard::kMaxFields) return;
+  if (slot == 0) card.idtext.assign(t.substr(0, 24));
+  const uint64_t bit = uint64_t{1} << slot;
+  // Digits alone within int32: an integer (read as one only without a sign).
+  const bool digitsonly = d.decimals < 0 && isdigitchar(t.front());
+  const bool integer = d.decimals < 0 && d.digits <= uint64_t{std::numeric_limits<int32_t>::max()} + (d.negative ? 1 : 0);
+  const bool ints = (mode & kNastranInts) != 0;
+  card.ints[slot] = ints && digitsonly && integer ? static_cast<int32_t>(d.digits) : 0;
+  card.badints = ints && !integer ? card.badints | bit : card.badints & ~bit;
+  card.reals[slot] = (mode & kNastranReals) ? plaindecimalvalue(d) : 0.0;
+}
+
+// Any field. The line's bytes end at stop (at or behind the field's end): the common
+// number is read there eight digits at a time.
+void storefield(NastranCard& card, int32_t slot, std::string_view text, int32_t mode, const char* stop) {
+  const std::string_view t = trimmed(text);
+  if (PlainDecimal d; !t.empty() && plaindecimalat(t.data(), stop, d) == t.data() + t.size()) {
+    storeplain(card, slot, t, d, mode);
+    return;
+  }
+  if (!clearslot(card, slot, t) || t.empty()) return;
+  int32_t whole = 0;
+  bool integer = false;
+  double v = 0.0;
+  const NumberScan read = scannumber(t, v, RealForm::fortran, whole, integer);
+  storevalues(card, slot, t, mode, read, v, whole, integer);
 }
 
 // Tabs to 8-column stops (fixed field only), bounded by the line limit.
@@ -195,8 +223,21 @@ int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_
     int32_t k = 0;
     while (k < span) {
       const char* from = at + 1;
-      at = delimiter(from);
-      storefield(card, base + k, std::string_view(from, static_cast<size_t>(at - from)), mode);
+      // The common field in one pass: blanks, a plain decimal, blanks, then the comma, the
+      // comment or the line's end; any other field is found and read whole.
+      const char* first = from;
+      while (first < stop && isblankchar(*first)) ++first;
+      PlainDecimal d;
+      const char* last = first < stop ? plaindecimalat(first, stop, d) : nullptr;
+      const char* end = last;
+      while (end != nullptr && end < stop && isblankchar(*end)) ++end;
+      if (end != nullptr && (end == stop || *end == ',' || *end == '$')) {
+        storeplain(card, base + k, std::string_view(first, static_cast<size_t>(last - first)), d, mode);
+        at = end;
+      } else {
+        at = delimiter(from);
+        storefield(card, base + k, std::string_view(from, static_cast<size_t>(at - from)), mode, stop);
+      }
       ++k;
       if (at == stop || *at == '$') break;
     }
@@ -216,7 +257,7 @@ int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_
   for (; k < span; ++k) {
     const size_t from = 8 + static_cast<size_t>(k) * width;
     if (from >= line.size()) break;
-    storefield(card, base + k, line.substr(from, width), mode);
+    storefield(card, base + k, line.substr(from, width), mode, line.data() + line.size());
   }
   clearslots(card, base + k, base + span);
   return span;

@@ -1,6 +1,8 @@
 #include "cpprout/framework/numberscan.h"
 
 #include <algorithm>
+#include <bit>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +29,7 @@ struct RealParts {
   bool negative = false;
   bool plussign = false;     // a "+" in front (from_chars takes none)
   bool fortranexp = false;   // an exponent written with D or with its sign alone
+  bool point = false;        // a decimal point stands in the mantissa
   size_t mantissa = 0;       // where the digits begin (behind the sign)
   size_t mantissaend = 0;    // behind the digits and the point
   size_t exponent = 0;       // where the exponent's sign or digits begin (0: none)
@@ -36,6 +39,42 @@ struct RealParts {
   bool exact = true;         // digits and scale hold the value (no digit dropped)
   int64_t exponentvalue = 0;
 };
+
+// The end of the mantissa at i, and the exponent behind it: a letter (e, E; in the Fortran
+// form also d, D) with an optional sign, or in the Fortran form a sign alone; then digits.
+// Without digits it is no part of the number.
+RealParts exponentpart(std::string_view t, size_t i, RealForm form, RealParts& r) {
+  r.mantissaend = i;
+  r.end = i;
+  size_t e = i;
+  bool letter = false;
+  if (e < t.size()) {
+    const char c = lowerchar(t[e]);
+    if (c == 'e' || (form == RealForm::fortran && c == 'd')) {
+      letter = true;
+      ++e;
+    }
+  }
+  bool sign = false, minus = false;
+  if (e < t.size() && (t[e] == '+' || t[e] == '-') && (letter || form == RealForm::fortran)) {
+    sign = true;
+    minus = t[e] == '-';
+    ++e;
+  }
+  if ((letter || sign) && e < t.size() && isdigitchar(t[e])) {
+    r.exponent = letter ? i + 1 : i;
+    r.fortranexp = !letter || lowerchar(t[i]) == 'd';
+    int64_t x = 0;
+    while (e < t.size() && isdigitchar(t[e])) {
+      if (x < 100000000) x = x * 10 + (t[e] - '0');
+      ++e;
+    }
+    r.exponentvalue = minus ? -x : x;
+    r.end = e;
+  }
+  return r;
+}
+
 
 // The real at the start of text (no white space skipped), with the power of ten of its
 // digits for the quick conversion.
@@ -65,41 +104,12 @@ RealParts parsereal(std::string_view t, RealForm form) {
   };
   while (i < t.size() && isdigitchar(t[i])) digit(t[i++], false), ++count;
   if (i < t.size() && t[i] == '.') {
+    r.point = true;
     ++i;
     while (i < t.size() && isdigitchar(t[i])) digit(t[i++], true), ++count;
   }
   if (count == 0) return RealParts{};
-  r.mantissaend = i;
-  r.end = i;
-  // The exponent: a letter (e, E; in the Fortran form also d, D) with an optional sign, or
-  // in the Fortran form a sign alone; then digits. Without digits it is no part of the number.
-  size_t e = i;
-  bool letter = false;
-  if (e < t.size()) {
-    const char c = lowerchar(t[e]);
-    if (c == 'e' || (form == RealForm::fortran && c == 'd')) {
-      letter = true;
-      ++e;
-    }
-  }
-  bool sign = false, minus = false;
-  if (e < t.size() && (t[e] == '+' || t[e] == '-') && (letter || form == RealForm::fortran)) {
-    sign = true;
-    minus = t[e] == '-';
-    ++e;
-  }
-  if ((letter || sign) && e < t.size() && isdigitchar(t[e])) {
-    r.exponent = letter ? i + 1 : i;
-    r.fortranexp = !letter || lowerchar(t[i]) == 'd';
-    int64_t x = 0;
-    while (e < t.size() && isdigitchar(t[e])) {
-      if (x < 100000000) x = x * 10 + (t[e] - '0');
-      ++e;
-    }
-    r.exponentvalue = minus ? -x : x;
-    r.end = e;
-  }
-  return r;
+  return exponentpart(t, i, form, r);
 }
 
 constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -168,10 +178,30 @@ bool nonfiniteword(std::string_view t) {
   return equalsnocase(t, "inf") || equalsnocase(t, "infinity") || equalsnocase(t, "nan");
 }
 
+// The whole text as a plain decimal (plaindecimalat reads no byte beyond it).
+bool plaindecimal(std::string_view t, PlainDecimal& d) {
+  return plaindecimalat(t.data(), t.data() + t.size(), d) == t.data() + t.size();
+}
+
 template <typename T, typename Convert>
 NumberScan scanreal(std::string_view text, T& value, RealForm form, Convert convert) {
   const std::string_view t = trimmednumber(text);
   if (t.empty()) return NumberScan::blank;
+  if constexpr (std::is_same_v<T, float>) {
+    // The library reads the decimal forms of floats correctly rounded: a finite value that
+    // takes the whole text is the scanner's too (a sign "+", an exponent with D or with its
+    // sign alone, and words such as "inf" are left to the grammar below).
+    float v = 0;
+    const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (res.ec == std::errc() && res.ptr == t.data() + t.size() && std::isfinite(v) &&
+        (std::isdigit(static_cast<unsigned char>(t.back())) || t.back() == '.')) {
+      value = v;
+      return NumberScan::ok;
+    }
+  } else if (PlainDecimal d; plaindecimal(t, d)) {
+    value = plaindecimalvalue(d);
+    return NumberScan::ok;
+  }
   const RealParts r = parsereal(t, form);
   if (r.end != t.size()) return nonfiniteword(t) ? NumberScan::range : NumberScan::nonumber;
   T v{};
@@ -225,14 +255,6 @@ std::string shortestfieldtext(T value, int32_t decimals) {
 
 }  // namespace
 
-bool numberspace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view trimmednumber(std::string_view text) {
-  while (!text.empty() && numberspace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && numberspace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 size_t intprefix(std::string_view text) {
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -243,24 +265,39 @@ size_t intprefix(std::string_view text) {
 
 size_t realprefix(std::string_view text, RealForm form) { return parsereal(text, form).end; }
 
-NumberScan scanint(std::string_view text, int32_t& value) {
-  const std::string_view t = trimmednumber(text);
-  if (t.empty()) return NumberScan::blank;
-  if (intprefix(t) != t.size()) return NumberScan::nonumber;
-  const bool negative = t[0] == '-';
-  int64_t v = 0;
-  for (size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0; i < t.size(); ++i) {
-    v = v * 10 + (t[i] - '0');
-    if (v > int64_t{std::numeric_limits<int32_t>::max()} + 1) return NumberScan::range;
-  }
-  if (negative) v = -v;
-  if (v > std::numeric_limits<int32_t>::max()) return NumberScan::range;
-  value = static_cast<int32_t>(v);
-  return NumberScan::ok;
-}
-
 NumberScan scandouble(std::string_view text, double& value, RealForm form) {
   return scanreal(text, value, form, doublevalue);
+}
+
+NumberScan scannumber(std::string_view text, double& value, RealForm form, int32_t& whole, bool& integer) {
+  integer = false;
+  const std::string_view t = trimmednumber(text);
+  if (t.empty()) return NumberScan::blank;
+  if (PlainDecimal d; plaindecimal(t, d)) {
+    value = plaindecimalvalue(d);
+    const int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + (d.negative ? 1 : 0);
+    if (d.decimals < 0 && static_cast<int64_t>(d.digits) <= limit) {
+      whole = d.negative ? static_cast<int32_t>(-static_cast<int64_t>(d.digits)) : static_cast<int32_t>(d.digits);
+      integer = true;
+    }
+    return NumberScan::ok;
+  }
+  const RealParts r = parsereal(t, form);
+  if (r.end != t.size()) return nonfiniteword(t) ? NumberScan::range : NumberScan::nonumber;
+  if (!r.point && r.exponent == 0 && r.significant <= 10) {
+    // Digits alone: an integer when within int32 (the digits hold it whole, scale 0).
+    const int64_t v = r.negative ? -static_cast<int64_t>(r.digits) : static_cast<int64_t>(r.digits);
+    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+      whole = static_cast<int32_t>(v);
+      integer = true;
+      value = static_cast<double>(v);
+      return NumberScan::ok;
+    }
+  }
+  double v = 0;
+  if (!doublevalue(t, r, v)) return NumberScan::range;
+  value = v;
+  return NumberScan::ok;
 }
 
 NumberScan scanfloat(std::string_view text, float& value, RealForm form) {

@@ -7,8 +7,11 @@
 // field, names it and its value, and stores nothing. White space around the number is no
 // part of it and is allowed. Everything is independent of the process locale.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -30,11 +33,87 @@ enum class RealForm : uint8_t {
   fortran,
 };
 
-// The whole text as an int32 ([+-] digits).
-NumberScan scanint(std::string_view text, int32_t& value);
 // The whole text as a real within double (float); a value below the smallest reads as 0.
 NumberScan scandouble(std::string_view text, double& value, RealForm form = RealForm::decimal);
 NumberScan scanfloat(std::string_view text, float& value, RealForm form = RealForm::decimal);
+
+// The whole text as a real of the form, read once for fields that hold either: integer
+// tells whether it is written as an integer within int32 ([+-] digits), which whole then
+// holds as well.
+NumberScan scannumber(std::string_view text, double& value, RealForm form, int32_t& whole, bool& integer);
+
+// The common number of the files, read quickly: [+-] digits [. digits], at most 15 digits.
+struct PlainDecimal {
+  uint64_t digits = 0;    // all of them, leading zeros included: below 1e15, an exact double
+  int32_t count = 0;
+  int32_t decimals = -1;  // digits behind the point; -1: no point
+  bool negative = false;
+};
+// The digits from p on (up to stop) appended to mantissa; returns the first byte behind
+// them. Eight bytes are looked at together where the text holds them (never beyond stop):
+// the length of the run of digits comes from a mask of the bytes that are no digit, and
+// the digits become their number in three multiplications.
+inline const char* digitrun(const char* p, const char* stop, uint64_t& mantissa) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    static constexpr uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    while (stop - p >= 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, p, 8);
+      const uint64_t values = word ^ (kOnes * '0');  // a digit's byte is its value 0..9
+      // Bit 7 of a byte: set when the byte is 10 or more (no carry crosses a byte).
+      const uint64_t nodigit = (((values & (kOnes * 0x7f)) + kOnes * 0x76) | values) & (kOnes * 0x80);
+      const int n = nodigit == 0 ? 8 : std::countr_zero(nodigit) / 8;
+      if (n == 0) return p;
+      // The n digits moved to the top bytes (leading zeros below them), then pairs, fours
+      // and eights of digits combined.
+      uint64_t v = (values << (8 * (8 - n))) & (kOnes * 0x0f);
+      v = (v * 2561) >> 8;
+      v = ((v & 0x00ff00ff00ff00ffu) * 6553601) >> 16;
+      v = ((v & 0x0000ffff0000ffffu) * 42949672960001u) >> 32;
+      mantissa = mantissa * kScale[n] + v;
+      p += n;
+      if (n < 8) return p;
+    }
+  }
+  while (p < stop && (*p >= '0' && *p <= '9')) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+  return p;
+}
+
+// The plain decimal at p, reading no byte at or beyond stop (the digits are taken eight at
+// a time where stop leaves room): the end of the number, or null where none of this form
+// (or one of more digits) begins. What follows the number is the caller's to judge; where
+// it is the end of the field, the number reads as scannumber reads the field.
+[[gnu::always_inline]] inline const char* plaindecimalat(const char* p, const char* stop, PlainDecimal& d) {
+  d = PlainDecimal{};
+  if (p < stop && (*p == '+' || *p == '-')) {
+    d.negative = *p == '-';
+    ++p;
+  }
+  const char* const whole = p;
+  p = digitrun(p, stop, d.digits);
+  ptrdiff_t count = p - whole;
+  if (p < stop && *p == '.') {
+    const char* const fraction = ++p;
+    // Digits beyond the nineteenth wrap the number: such a run is refused below anyway.
+    p = digitrun(fraction, stop, d.digits);
+    d.decimals = static_cast<int32_t>(p - fraction);
+    count += p - fraction;
+  }
+  if (count == 0 || count > 15) return nullptr;
+  d.count = static_cast<int32_t>(count);
+  return p;
+}
+
+// Its value as a double, correctly rounded: the digits are an exact double, and so is the
+// power of ten they are divided by.
+inline double plaindecimalvalue(const PlainDecimal& d) {
+  constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  double v = static_cast<double>(d.digits);
+  if (d.decimals > 0 && d.digits != 0) v /= kTens[d.decimals];
+  return d.negative ? -v : v;
+}
 
 // The length of the real at the start of text (no white space skipped), 0 when none
 // begins there: for numbers that stand close together in a file ("1.0E+00-1.5E-01" holds
@@ -46,9 +125,37 @@ size_t intprefix(std::string_view text);
 
 // White space as the scanner sees it: blank, tab, line feed, carriage return, form feed
 // and vertical tab.
-bool numberspace(char c);
+inline bool numberspace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // The text without white space at either end.
-std::string_view trimmednumber(std::string_view text);
+inline std::string_view trimmednumber(std::string_view text) {
+  while (!text.empty() && numberspace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && numberspace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The whole text as an int32 ([+-] digits).
+inline NumberScan scanint(std::string_view text, int32_t& value) {
+  const std::string_view t = trimmednumber(text);
+  if (t.empty()) return NumberScan::blank;
+  const bool negative = t[0] == '-';
+  size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  if (i == t.size()) return NumberScan::nonumber;
+  // One pass: every character a digit (else no number); ten digits at most fit the
+  // accumulator (leading zeros not counted), more are beyond the range once they are all
+  // digits.
+  while (i + 1 < t.size() && t[i] == '0') ++i;
+  const size_t digits = t.size() - i;
+  uint64_t v = 0;
+  for (; i < t.size(); ++i) {
+    const unsigned d = static_cast<unsigned char>(t[i]) - static_cast<unsigned>('0');
+    if (d > 9) return NumberScan::nonumber;
+    if (digits <= 10) v = v * 10 + d;
+  }
+  const uint64_t limit = uint64_t{std::numeric_limits<int32_t>::max()} + (negative ? 1 : 0);
+  if (digits > 10 || v > limit) return NumberScan::range;
+  value = negative ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
+  return NumberScan::ok;
+}
 
 // A list of numbers as typed into a field or written into one journal word: numbers
 // separated by white space and commas (a run of them separates once). Every word is
