@@ -118,8 +118,9 @@ class RefusedNumbers : public AppFixture {
   // the run) and changes nothing of the model. The words that are no numbers are tried
   // before the line itself runs, the integers beyond int32 after it (a sheet's first line
   // prepares the sheet, whatever it holds: that is no change the number made). Returns the
-  // lines tried.
-  int32_t walkexamples(bool beyond32, std::vector<std::string>& faults) {
+  // lines tried, at least atleast.
+  void walkexamples(bool beyond32, int32_t atleast) {
+    std::vector<std::string> faults;
     const fs::path before = fs::current_path();
     const std::vector<std::string> demos = copiedexamples();
     EXPECT_GE(demos.size(), 20u);
@@ -162,30 +163,19 @@ class RefusedNumbers : public AppFixture {
     standinhandler = nullptr;
     fs::current_path(before);
     clearrunfailures();
-    return tried;
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << tried << " lines:\n" << all;
+    EXPECT_GE(tried, atleast);
   }
 };
 
 // Text behind a number ("12x"), a word in a list ("1,2x,3").
-TEST_F(RefusedNumbers, ExampleLinesWithAWordAmongTheirNumbersChangeNothing) {
-  std::vector<std::string> faults;
-  const int32_t tried = walkexamples(false, faults);
-  std::string all;
-  for (const std::string& f : faults) all += f + "\n";
-  EXPECT_TRUE(faults.empty()) << faults.size() << " of " << tried << " lines:\n" << all;
-  EXPECT_GE(tried, 500);
-}
+TEST_F(RefusedNumbers, ExampleLinesWithAWordAmongTheirNumbersChangeNothing) { walkexamples(false, 500); }
 
 // An integer beyond int32 whose low 32 bits are the number the line holds: never read as
 // that number.
-TEST_F(RefusedNumbers, ExampleLinesWithIntegersBeyond32BitsChangeNothing) {
-  std::vector<std::string> faults;
-  const int32_t tried = walkexamples(true, faults);
-  std::string all;
-  for (const std::string& f : faults) all += f + "\n";
-  EXPECT_TRUE(faults.empty()) << faults.size() << " of " << tried << " lines:\n" << all;
-  EXPECT_GE(tried, 400);
-}
+TEST_F(RefusedNumbers, ExampleLinesWithIntegersBeyond32BitsChangeNothing) { walkexamples(true, 400); }
 
 // Integers beyond int32 (never their low 32 bits) and values none of a field's choices:
 // each line is refused once, naming the value, and the model, the current structure and the
