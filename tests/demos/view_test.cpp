@@ -12,6 +12,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/postscript.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/graphics/viewcmd.h"
@@ -57,6 +58,26 @@ class ViewDemo : public AppFixture {
     play(writedemo(name, "#demovers 60\n" + lines));
   }
   platform::Control* ctl(int page, int id) { return viewcmd->sheet->page(page)->control(id); }
+  // A page of the structure as it is shown, through the PostScript dialog and the plot
+  // dialog, without the date.
+  void writepage(const std::string& name) {
+    runcommand(73, 0, nullptr);
+    ASSERT_NE(postscriptcmd, nullptr);
+    platform::Dialog* d = postscriptcmd->dialog.get();
+    queuepath(scratch + "/" + name);
+    click(d, 1017);
+    d->control(1889)->setcheck(0);
+    click(d, 1);
+    runcommand(10, 0, nullptr);
+    click(plotstructcmd->dialog.get(), 1);
+    click(d, 1892);
+  }
+  // The recording played headless after the load of the plate, as one demo file.
+  int replayheadless(const std::string& recording) {
+    const std::string journal = readfile(recording);
+    writedemo("full.dem", readfile(scratch + "/load.dem") + journal.substr(journal.find('\n') + 1));
+    return playheadless(scratch, "full.dem");
+  }
   // Starts or ends a recording through the demo dialog.
   void recordbutton(const std::string& file) {
     runcommand(52, 0, nullptr);
@@ -218,6 +239,47 @@ TEST_F(ViewDemo, DragRotationReplaysToTheSamePage) {
   EXPECT_FLOAT_EQ(v.psi, recorded.psi);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(v.rot[k], recorded.rot[k]) << k;
   EXPECT_EQ(page("replay"), ps);
+}
+
+// The view a typed Apply leaves is the view its line gives back: after a turn on the
+// Rotation page, the camera page's Apply of a psi (the zoom and target as the page shows
+// them, neither on a whole slider step) replays headless to the same page, byte for byte;
+// a phi typed beyond its range is written as the view takes it (180) and the field shows it.
+TEST_F(ViewDemo, TypedApplyReplaysToTheSamePage) {
+  ViewRecord& v = *currentview;
+  const std::string session = scratch + "/typed.dem";
+  recordbutton(session);
+  ASSERT_EQ(journalstate, JournalState::recording);
+  viewcmd->sheet->activatepage(1);
+  ctl(1, 1019)->usertype("45");
+  ctl(1, 1)->click();
+  ASSERT_EQ(v.rot[0], 45);
+  viewcmd->sheet->activatepage(0);
+  ctl(0, 1404)->usertype("30");
+  ctl(0, 1)->click();
+  ASSERT_FLOAT_EQ(v.psi, 30.0f);
+  writepage("typed.ps");
+  ctl(0, 1403)->usertype("200");
+  ctl(0, 1)->click();
+  EXPECT_FLOAT_EQ(v.phi, 180.0f);
+  EXPECT_EQ(ctl(0, 1403)->text(), "180");
+  writepage("phi.ps");
+  recordbutton(session);
+  ASSERT_EQ(journalstate, JournalState::idle);
+  const std::string journal = readfile(session);
+  EXPECT_EQ(countof(journal, "#kamera $p "), 3) << journal;  // the page activation, two Apply
+  // The live view, not a whole slider step: the line carries it exactly.
+  EXPECT_NE(v.zoom, static_cast<float>(static_cast<int32_t>(v.zoom))) << v.zoom;
+  EXPECT_NE(journal.find(" _5 " + journalfloat(v.target[0]) + " "), std::string::npos) << journal;
+  const std::string typed = undatedpostscript(readfile(scratch + "/typed.ps"));
+  const std::string phi = undatedpostscript(readfile(scratch + "/phi.ps"));
+  ASSERT_FALSE(typed.empty());
+  ASSERT_NE(typed, phi);
+  fs::remove(scratch + "/typed.ps");
+  fs::remove(scratch + "/phi.ps");
+  EXPECT_EQ(replayheadless(session), 0) << readfile(scratch + "/err.txt");
+  EXPECT_EQ(undatedpostscript(readfile(scratch + "/typed.ps")), typed);
+  EXPECT_EQ(undatedpostscript(readfile(scratch + "/phi.ps")), phi);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
@@ -120,6 +121,24 @@ bool actionnumber(const char* line, const char* tag, int32_t& value) {
   return readjournalvalues(p + std::strlen(tag), value) == 1;
 }
 
+// The texts of the fields an Apply reads hold finite numbers only: otherwise the Apply is
+// refused (message, no line, the view as it was). Replayed lines read no fields.
+bool finitepagefields(std::initializer_list<platform::Control*> controls) {
+  std::vector<std::string> texts;
+  for (platform::Control* c : controls)
+    if (c != nullptr) texts.push_back(c->text());
+  for (const std::string& t : texts)
+    if (!finitefields({}, {t})) return false;
+  return true;
+}
+
+// The view as exact numbers: " _5 " and the values as journal words.
+std::string exactgroup(std::initializer_list<float> values) {
+  std::string text = "_5 ";
+  for (const float v : values) text += journalfloat(v) + " ";
+  return text;
+}
+
 void setup_slider(platform::Control* s, int32_t low, int32_t high,
                   std::initializer_list<int32_t> tics, int32_t page, int32_t pos) {
   setupslider(s, low, high, static_cast<int32_t>(tics.size()), tics.begin(), page, pos);
@@ -210,6 +229,8 @@ void ViewPageCamera::readcamerapage() {
 }
 
 void ViewPageCamera::applycamera() {
+  if (runmode == 0 && !finitepagefields({edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], upedit, distanceedit}))
+    return;
   readcamerapage();
   perspective(0);
   if (journalstate == JournalState::recording) {
@@ -223,7 +244,10 @@ void ViewPageCamera::applycamera() {
                   pos[0], pos[1], pos[2], pos[3], pos[4], pos[5], reservedint,
                   static_cast<double>(reservedfloat), static_cast<double>(cv().distance),
                   *u != '\0' ? u : "_");
-    writejournalline(kKameraCode, fieldsline);
+    // The positions are whole slider steps; the view the page shows follows them exactly.
+    const ViewRecord& v = cv();
+    writejournalline(kKameraCode, fieldsline + exactgroup({v.target[0], v.target[1], v.target[2], v.phi, v.psi,
+                                                           v.zoom, v.distance, v.up[0], v.up[1], v.up[2]}));
     // The line carries all six positions: the next slider movement is measured from them.
     std::copy(pos, pos + 6, posjournal);
   }
@@ -324,6 +348,7 @@ void ViewPageCamera::calculatedistance() {
 
 void ViewPageCamera::eyepointangles() {
   if (eyeedit != nullptr) eyetext = getctlstring(eyeedit, 100);
+  if (!finitefields({}, {eyetext})) return;
   float eye[3] = {};
   if (parsefloats(eyetext.c_str(), eye, 3) < 3) return;
   ViewRecord& v = cv();
@@ -442,13 +467,16 @@ void ViewPageRotation::readrotationpage() {
 }
 
 void ViewPageRotation::applyrotation() {
+  if (runmode == 0 && !finitepagefields({edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], edits[6]}))
+    return;
   readrotationpage();
   if (journalstate == JournalState::recording) {
     char line[200];
     std::snprintf(line, sizeof line, "$p _1 %d %d %d %d _2 %d %d %d _3 %d %d %f ", pos[0], pos[1],
                   pos[2], pos[3], pos[4], pos[5], pos[6], reservedint, cv().axiscase,
                   static_cast<double>(scalevalue));
-    writejournalline(kDrehungCode, line);
+    const ViewRecord& v = cv();
+    writejournalline(kDrehungCode, line + exactgroup({v.target[0], v.target[1], v.target[2], v.scale}));
     std::copy(pos, pos + 7, posjournal);
   }
   posjournal[0] = -1;
@@ -711,9 +739,17 @@ int32_t kamera(const char* line, int32_t show) {
     // Without the sheet the player keeps the dialog it had.
     beginreplay("Ansicht: Kameraposition", "View: Camera position", show && viewcmd->sheet,
                 viewcmd->sheet.get());
+    ViewRecord& v = cv();
+    // An Apply of this version: the view exactly as the desktop showed it.
+    float exact[10];
+    const bool exactview = journalgroup(line, 5) != nullptr && journalaction(line) == 'p';
+    if (exactview && journalfloats(line, 5, exact, 10) != 10) {
+      refuseunreadable(line);
+      c.runmode = 0;
+      return 0;
+    }
     journalints(line, 1, c.pos, 3);
     journalints(line, 2, c.pos + 3, 3);
-    ViewRecord& v = cv();
     if (journalgroup(line, 3)) {
       std::string up;
       journalvalues(line, 3, c.reservedint, c.reservedfloat, v.distance, JournalWord{up, 32});
@@ -737,12 +773,20 @@ int32_t kamera(const char* line, int32_t show) {
       c.cameraslidersfromview();
       c.applycamera();
     } else if (action == 'p') {
-      // A recorded "Apply" reproduces its view: the positions, the eye distance and the
-      // up vector of the line become the view.
+      // A recorded "Apply" reproduces its view: the exact view of the line, or in lines
+      // written before it the positions, the eye distance and the up vector.
       c.viewfrompositions();
       float up[3] = {};
       const int32_t n = parsefloats(c.uptext.c_str(), up, 3);
       for (int32_t k = 0; k < n; ++k) v.up[k] = up[k];
+      if (exactview) {
+        std::copy(exact, exact + 3, v.target);
+        v.phi = exact[3];
+        v.psi = exact[4];
+        v.zoom = exact[5];
+        v.distance = exact[6];
+        std::copy(exact + 7, exact + 10, v.up);
+      }
       c.cameraslidersfromview();
       c.applycamera();
     }
@@ -761,6 +805,14 @@ int32_t drehung(const char* line, int32_t show) {
     beginreplay("Ansicht: Drehung", "View: Rotation", show && viewcmd->sheet, viewcmd->sheet.get());
     if (viewcmd->sheet && viewcmd->sheet->activepage() != 1) viewcmd->sheet->activatepage(1);
     ViewRecord& v = cv();
+    // An Apply of this version: target and picture scale exactly as the desktop showed them.
+    float exact[4];
+    const bool exactview = journalgroup(line, 5) != nullptr && journalaction(line) == 'p';
+    if (exactview && journalfloats(line, 5, exact, 4) != 4) {
+      refuseunreadable(line);
+      r.runmode = 0;
+      return 0;
+    }
     journalints(line, 1, r.pos, 4);
     journalints(line, 2, r.pos + 4, 3);
     journalvalues(line, 3, r.reservedint, v.axiscase, r.scalevalue);
@@ -791,6 +843,10 @@ int32_t drehung(const char* line, int32_t show) {
       // the picture scale from the scale value of the line.
       r.viewfrompositions();
       if (r.scalevalue != 0.0f && pixelspercm != 0.0f) v.scale = r.scalevalue / pixelspercm;
+      if (exactview) {
+        std::copy(exact, exact + 3, v.target);
+        v.scale = exact[3];
+      }
       if (v.axiscase >= 1 && v.axiscase <= 6) r.planetext = kViewPlaneTexts[v.axiscase];
       r.rotationslidersfromview();
       r.applyrotation();
