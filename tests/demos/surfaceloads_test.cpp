@@ -308,15 +308,18 @@ TEST_F(SurfaceLoadsDemo, RecordedDeletionsAndPlotsReplayToTheSameFiles) {
   stoprecording();
 
   const std::string journal = readfile(path("rec.dem"));
-  // The lines carry the values Show values put into the dialog, and the typed range.
-  EXPECT_EQ(countof(journal, "#fdruck $p _1 2 2 0.5 0 _2 2 1 0 0 _3 0,0,0, _4 3 \n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#fdruck $d _1 1 2 0.5 0 _2 2 1 0 0 _3 0,0,0 _4 2 \n"), 1) << journal;
+  // A plot's line carries the index, what the plot draws with and the typed range; a
+  // Delete's the index and the range.
+  EXPECT_EQ(countof(journal, "#fdruck $p _1 2 _2 2 1 0 0 _4 3 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#fdruck $d _1 1 _4 2 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#fdruck $d"), 1) << journal;
   for (const char* action : {"$p", "$f", "$c", "$a", "$v", "$d"})
     EXPECT_EQ(countof(journal, std::string("#flast ") + action + " _1 "), 1) << action << "\n" << journal;
   EXPECT_EQ(countof(journal, "#flast $d _1 5 "), 1) << journal;
-  EXPECT_EQ(countof(journal, "_6 0,0,1 _7 0 \n"), 3) << journal;  // $p, $f and $d
-  EXPECT_EQ(countof(journal, "_2 2 1 1 0 0 \n"), 6) << journal;     // superimposed
+  for (const char* line : {"#flast $p _1 4 _2 2 1 1 0 0 _7 0 \n", "#flast $f _1 4 _2 2 1 1 0 0 _7 0 \n",
+                           "#flast $c _1 4 _2 2 1 1 0 0 \n", "#flast $d _1 5 _7 0 \n"})
+    EXPECT_EQ(countof(journal, line), 1) << line << journal;
+  EXPECT_EQ(countof(journal, " _2 2 1 1 0 0 "), 5) << journal;  // every plot superimposed
   const std::string lqd = readfile(path("out.lqd"));
   ASSERT_FALSE(lqd.empty());
   const ElementLoadTable recorded = elemloadtab;
@@ -334,6 +337,63 @@ TEST_F(SurfaceLoadsDemo, RecordedDeletionsAndPlotsReplayToTheSameFiles) {
   EXPECT_TRUE(sameelemloads(recorded, elemloadtab));
   EXPECT_EQ(readfile(path("out.lqd")), lqd);
   EXPECT_EQ(picturelists(), lists);
+}
+
+// A Delete whose dialog still holds a pressure that was refused: the Delete's line carries
+// the index it deletes and nothing of the field, and the session replays headless to the
+// same load file. A line of an older recording that carried the field deletes as well.
+TEST_F(SurfaceLoadsDemo, DeleteAfterARefusedPressureReplaysHeadless) {
+  play(writedemo("surfaces.dem", kSurfaces));
+  ASSERT_EQ(festruct.elemcount, 32);
+  startrecording(path("rec.dem"));
+  if (HasFatalFailure()) return;
+  platform::setheadlessanswer(platform::answeryes);
+  MessageCapture capture;
+  runcommand(68, 0, nullptr);
+  platform::Dialog* d = fdruckcmd->dialogwindow();
+  for (const char* r : {"1", "2"}) {
+    click(d, 1022);
+    settextof(d, 1304, r);
+    settextof(d, 1265, "1");
+    settextof(d, 1000, "2");
+    click(d, 1);
+  }
+  ASSERT_EQ(elemloadtab.count, 2);
+  click(d, 1022);
+  settextof(d, 1000, "inf");
+  click(d, 1);
+  EXPECT_EQ(capture.count("not a finite number"), 1) << capture.text();
+  ASSERT_EQ(elemloadtab.count, 2);
+  settextof(d, 1304, "1");
+  click(d, 1057);
+  EXPECT_EQ(elemloadtab.records[1][0], 0);
+  runcommand(20, 0, nullptr);
+  queuepath(path("out.lqd"));
+  click(savestructcmd->dialogwindow(), 1105);
+  click(savestructcmd->dialogwindow(), 1017);
+  stoprecording();
+  const std::string journal = readfile(path("rec.dem"));
+  EXPECT_EQ(countof(journal, "#fdruck $d _1 1 _4 0 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#fdruck $s"), 2) << journal;
+  EXPECT_EQ(countof(journal, "inf"), 0) << journal;
+  const std::string lqd = readfile(path("out.lqd"));
+  ASSERT_FALSE(lqd.empty());
+  const ElementLoadTable recorded = elemloadtab;
+
+  fs::remove(path("out.lqd"));
+  writedemo("replay.dem", kSurfaces + journal.substr(journal.find('\n') + 1));
+  EXPECT_EQ(playheadless(scratch, "replay.dem"), 0) << readfile(path("err.txt"));
+  EXPECT_EQ(readfile(path("out.lqd")), lqd);
+
+  exitprogram();
+  resetloadstate();
+  startprogram();
+  clearrunfailures();
+  play(writedemo("old.dem", kSurfaces + "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n"
+                                      "#ewahldlg $a \n#fdruck $s _1 2 1 2 0 _2 2 1 0 0 _3  \n"
+                                      "#fdruck $d _1 1 1 inf 0 _2 2 1 0 0 _3 nan,0,0 _4 0 \n"));
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_TRUE(sameelemloads(recorded, elemloadtab));
 }
 
 // Bad lines, replayed: each is refused with a message, noted as a failure of the run, and
