@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <vector>
 
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/commandtable.h"
@@ -195,15 +196,9 @@ bool grouptag(const std::string& word) { return word.size() == 2 && word[0] == '
 std::string keepactionfields(const char* keep, const std::string& fields) {
   int32_t groups[10];
   if (!keptgroups(keep, journalaction(fields.c_str()), groups)) return fields;
-  std::string text, physical;
+  // The kept words, a piece per group (the words before the first group in the first).
+  std::vector<std::string> pieces(1);
   int32_t group = 0, taken = 0;
-  const auto add = [&](const std::string& word) {
-    if (grouptag(word) && physical.size() + word.size() > 400) {
-      text += physical + "\n";
-      physical = " ";
-    }
-    physical += word + " ";
-  };
   for (size_t at = 0; at < fields.size();) {
     at = fields.find_first_not_of(" \t\r\n", at);
     if (at == std::string::npos) break;
@@ -213,10 +208,18 @@ std::string keepactionfields(const char* keep, const std::string& fields) {
     if (grouptag(word)) {
       group = word[1] - '0';
       taken = 0;
-      if (groups[group] >= 0) add(word);
+      if (groups[group] >= 0) pieces.push_back(word + " ");
     } else if (group == 0 || (groups[group] >= 0 && (groups[group] == 0 || taken++ < groups[group]))) {
-      add(word);
+      pieces.back() += word + " ";
     }
+  }
+  std::string text, physical = pieces[0];
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    if (physical.size() + pieces[k].size() > 400) {
+      text += physical + "\n";
+      physical = " ";
+    }
+    physical += pieces[k];
   }
   return text + physical;
 }
