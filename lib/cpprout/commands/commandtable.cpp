@@ -133,7 +133,7 @@ const CommandRecord rows[kCommandSlots] = {
     {50, "loadinform", &loadinform, 0},
     {51, "properties", &properties, kClosesDialog, "d:1;l:"},
     {kDemoCode, "demo", &demo, kClosesDialog | kWithoutElements},
-    {66, "flast", &flast, kClosesDialog, "d:1.1 7;p:1.1 2 7;f:1.1 2 7;c:1.1 2"},
+    {66, "flast", &flast, kClosesDialog, "d:1.1 7;p:1.1 2 7;f:1.1 2 7;c:1.1 2;a:1.6 2 3 4;v:1.6 2 3 4 5 6"},
     {67, "ksum", &ksum, kClosesDialog},
     {68, "fdruck", &fdruck, kClosesDialog, "d:1.1 4;p:1.1 2 4"},
     {771, "testKVL", &testKVL, kClosesDialog},

@@ -1,0 +1,222 @@
+// Every dialog whose fields can hold a value the program refuses, walked field by field and
+// button by button: a value that is not a finite number, one beyond the float range, one
+// out of range, typed into one field while the others hold what the action needs, then an
+// action button. An action that wrote no journal line changed nothing; an action that wrote
+// one was not refused, and its lines replayed in a fresh program on the same start give the
+// same structures, load data, view, texts and picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cpprout/commands/dispatcher.h"
+#include "cpprout/framework/demosession.h"
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/state.h"
+#include "cpprout/loads/commands.h"
+#include "cpprout/loads/state.h"
+#include "platform/boxes.h"
+#include "platform/dialogs.h"
+#include "support/appfixture.h"
+#include "support/demohelpers.h"
+#include "support/files.h"
+#include "support/messagecapture.h"
+#include "support/sessionstate.h"
+#include "support/testpaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The refused values, one in each field in turn (the next field, or the next button, takes
+// the next): not a number, infinite, beyond the float range, out of range.
+const char* const kRefused[] = {"nan", "inf", "1e39", "-99999"};
+
+// One dialog of the walk.
+struct Walk {
+  const char* name;
+  int32_t code;                    // the command that opens it, as the menu does
+  platform::Dialog* (*dialog)();   // the dialog once open
+  std::string setup;               // demo lines played first (files from examples/)
+  std::vector<int32_t> actions;    // the buttons walked
+  // What the user enters before the refused value, in order: a button (text empty) or a
+  // field and its text. The fields walked are the dialog's edit fields and combo boxes.
+  std::vector<std::pair<int32_t, std::string>> input;
+  std::vector<int32_t> skipped = {};  // fields not walked
+};
+
+void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
+
+const std::string kPlate = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n";
+const std::string kSurfaces = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./surfaces \n";
+// The load data of examples/loads.dem.
+const std::string kLoads =
+    "#kwahldlg $w _1 1 4 7 \n#restrictions $s _1 6 2 1 0 0 0 0 0 0 10.000000 _2 G _3 123 \n"
+    "#kwahldlg $w _1 3 6 9 \n#nodeloads $s _1 2 1 0 0 0 0 0 _2 1 20.000000 _3 0,0,-10 _4 1.000000 \n"
+    "#defmaterial $s _1 1 1 _2 210000,0.3,7.85e-9 \n#ewahldlg $a \n#properties _1 1 10 1 1 _2 2 \n"
+    "#ewahldlg $w _1 3 4 \n#elemloads _1 3 0 1201 0 1 0 1 0 0 1 0 0 \n _2 0.5 _3 \n";
+
+const Walk kWalks[] = {
+    {"node loads", 46, [] { return nodeloadscmd->dialogwindow(); }, kPlate + kLoads, {1, 1140, 1153, 1803},
+     {{1022, ""}, {1304, "1"}, {1265, "1"}, {1267, "1 0 -2"}, {1307, "2"}}},
+    {"constraints", 49, [] { return restrictionscmd->dialogwindow(); }, kPlate + kLoads, {1, 1140, 1153, 1803},
+     {{1022, ""}, {1304, "1"}, {1301, "123"}, {1307, "2"}}},
+    {"element loads", 47, [] { return elemloadscmd->dialogwindow(); }, kPlate + kLoads, {1, 1153, 1803},
+     {{1022, ""}, {1304, "1"}, {1265, "1"}, {1266, "12"}, {1284, "0.5"}}},
+    {"materials", 45, [] { return defmaterialcmd->dialogwindow(); }, kPlate + kLoads, {1, 1153, 1017, 1803},
+     {{1654, "1"}, {1276, "1"}, {1000, "210000 0.3"}}},
+    {"cross sections", 51, [] { return propertiescmd->dialogwindow(); }, kPlate + kLoads, {1, 1153, 1017, 1803},
+     {{1022, ""}, {1269, "1"}, {1271, "1"}, {1272, "10"}, {1273, "1"}, {1010, "2"}}},
+    {"pressure", 68, [] { return fdruckcmd->dialogwindow(); },
+     kSurfaces + "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n", {1, 1057, 1853, 1803, 1863},
+     {{1022, ""}, {1304, "1"}, {1265, "1"}, {1000, "2"}, {1307, "1"}, {1246, "0 0 0"}}},
+    {"surface loads", 66, [] { return flastcmd->dialogwindow(); },
+     kSurfaces + "#flast $s _1 1 1 0 3 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 0,0,1 \n",
+     {1, 1057, 1140, 1853, 1863, 1864, 1865},
+     {{1854, ""}, {1065, "1 5 11"}, {1289, ""}, {1011, "0 1 0 1"}, {1287, ""}, {1356, "1"}, {1344, "0 0 1"},
+      {1265, "1"}, {1304, "1"}, {1307, "1"}}},
+};
+
+class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Walk> {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    for (const char* f : {"plate.fes", "surfaces.fes"})
+      fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/" + f, scratch + "/" + f);
+    // A small graphics window (slot 4): every restart draws its pictures anew.
+    std::ofstream(scratch + "/vornika.ini") << " 0  0  1280  994\n 0  0  0  0\n 0  0  0  0\n 0  0  0  0\n"
+                                               " 10  10  120  100\n";
+  }
+  void TearDown() override {
+    endjournal();
+    platform::clearqueueddialoganswers();
+    platform::setheadlessanswer(platform::answerno);
+    AppFixture::TearDown();
+  }
+  // A fresh program with the start given.
+  void restart(const std::string& setup) {
+    // No to the questions of the exit (save the loads?).
+    platform::setheadlessanswer(platform::answerno);
+    exitprogram();
+    resetloadstate();
+    startprogram();
+    platform::setheadlessanswer(platform::answeryes);
+    if (!setup.empty()) play(writedemo("setup.dem", "#demovers 60\n" + setup));
+  }
+  // The journal goes to a file of the test's own, so that the lines of one click can be
+  // told from those of the input before it.
+  void beginjournal() {
+    journal = std::fopen((scratch + "/rec.dem").c_str(), "w+");
+    ASSERT_NE(journal, nullptr);
+    std::fputs("#demovers 60\n", journal);
+    ensuredemosession().recordfile = journal;
+    journalstate = JournalState::recording;
+  }
+  void endjournal() {
+    if (journal == nullptr) return;
+    if (demosession) demosession->recordfile = nullptr;
+    journalstate = JournalState::idle;
+    std::fclose(journal);
+    journal = nullptr;
+  }
+  std::string journaltext() {
+    std::fflush(journal);
+    return readfile(scratch + "/rec.dem");
+  }
+
+  // The dialog as the menu opens it, every field walked as it was first shown.
+  platform::Dialog* open(const Walk& w) {
+    runcommand(w.code, 0, nullptr);
+    platform::Dialog* d = w.dialog();
+    if (d == nullptr) return nullptr;
+    for (const auto& [id, text] : shown) d->control(id)->settext(text);
+    return d;
+  }
+
+  // One case: the input, the refused value in field, a click on action. False when the
+  // program is no longer as the walk's start left it.
+  bool walkcase(const Walk& w, int32_t field, const std::string& value, int32_t action) {
+    SCOPED_TRACE(std::string(w.name) + ": field " + std::to_string(field) + " \"" + value + "\", button " +
+                 std::to_string(action));
+    const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    platform::Dialog* d = open(w);
+    EXPECT_NE(d, nullptr);
+    if (d == nullptr) return false;
+    beginjournal();
+    for (const auto& [id, text] : w.input)
+      if (text.empty()) click(d, id);
+      else settextof(d, id, text);
+    settextof(d, field, value);
+    const std::string input = journaltext();
+    const SessionState before;
+    clearrunfailures();
+    MessageCapture capture;
+    click(d, action);
+    const int32_t refused = runfailures();
+    const SessionState after;
+    const std::string all = journaltext();
+    endjournal();
+    const std::string lines = all.substr(input.size());
+    if (lines.empty()) {
+      EXPECT_EQ(after.differences(before), "") << "changed without a line\n" << capture.text();
+      return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures &&
+             after.differences(before).empty();
+    }
+    EXPECT_EQ(refused, 0) << "refused, and wrote\n" << lines << capture.text();
+    // The same lines after the same start replay alike: each journal is played once.
+    for (const auto& [journal, state] : replayed)
+      if (journal == all && state.differences(after).empty()) return false;
+    replayed.emplace_back(all, after);
+    // One file, as a headless run plays it (the start of a file clears the picture).
+    restart(std::string());
+    clearrunfailures();
+    MessageCapture replay;
+    play(writedemo("replay.dem", "#demovers 60\n" + w.setup + all.substr(all.find('\n') + 1)));
+    EXPECT_EQ(runfailures(), 0) << all << replay.text();
+    EXPECT_EQ(SessionState().differences(after), "") << all;
+    return false;
+  }
+
+  // Every action with every field holding a refused value in turn. The program starts
+  // afresh only after a case that left it changed: a refused action changes nothing.
+  void walk(const Walk& w) {
+    restart(w.setup);
+    runcommand(w.code, 0, nullptr);
+    platform::Dialog* d = w.dialog();
+    ASSERT_NE(d, nullptr);
+    shown.clear();
+    for (const platform::Control* c : d->controls())
+      if ((c->kind() == platform::ControlKind::edit || c->kind() == platform::ControlKind::combo) && c->id() > 0 &&
+          std::find(w.skipped.begin(), w.skipped.end(), c->id()) == w.skipped.end())
+        shown.emplace_back(c->id(), c->text());
+    ASSERT_FALSE(shown.empty());
+    replayed.clear();
+    for (size_t a = 0; a < w.actions.size(); ++a)
+      for (size_t f = 0; f < shown.size(); ++f)
+        if (!walkcase(w, shown[f].first, kRefused[(a + f) % std::size(kRefused)], w.actions[a])) restart(w.setup);
+  }
+
+  std::FILE* journal = nullptr;
+  std::vector<std::pair<int32_t, std::string>> shown;  // the fields walked, as first shown
+  std::vector<std::pair<std::string, SessionState>> replayed;  // journals replayed, the state they left
+};
+
+TEST_P(RefusedValues, ActionsWriteLinesThatReplayOrChangeNothing) { walk(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, RefusedValues, ::testing::ValuesIn(kWalks),
+                         [](const ::testing::TestParamInfo<Walk>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (c == ' ') c = '_';
+                           return name;
+                         });
+
+}  // namespace
