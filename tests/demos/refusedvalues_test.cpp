@@ -21,6 +21,19 @@
 #include "cpprout/framework/demosession.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/editing/comprim.h"
+#include "cpprout/editing/defbeam.h"
+#include "cpprout/editing/defcoor.h"
+#include "cpprout/editing/defelem.h"
+#include "cpprout/editing/defnode.h"
+#include "cpprout/editing/deleteelem.h"
+#include "cpprout/editing/mirroing.h"
+#include "cpprout/editing/netzentz.h"
+#include "cpprout/editing/smooth.h"
+#include "cpprout/editing/sort.h"
+#include "cpprout/editing/state.h"
+#include "cpprout/editing/tranlate.h"
+#include "cpprout/editing/typ2typ.h"
 #include "cpprout/loads/commands.h"
 #include "cpprout/loads/state.h"
 #include "platform/boxes.h"
@@ -51,6 +64,9 @@ struct Walk {
   // field and its text. The fields walked are the dialog's edit fields and combo boxes.
   std::vector<std::pair<int32_t, std::string>> input;
   std::vector<int32_t> skipped = {};  // fields not walked
+  // Whether the picture is compared too: not where the desktop and a replay differ in it by
+  // design (a highlight the dialog shows while it is open).
+  bool picture = true;
 };
 
 void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
@@ -83,6 +99,31 @@ const Walk kWalks[] = {
      {1, 1057, 1140, 1853, 1863, 1864, 1865},
      {{1854, ""}, {1065, "1 5 11"}, {1289, ""}, {1011, "0 1 0 1"}, {1287, ""}, {1356, "1"}, {1344, "0 0 1"},
       {1265, "1"}, {1304, "1"}, {1307, "1"}}},
+    {"compress nodes", 34, [] { return comprimcmd->dialogwindow(); }, kPlate, {1, 1140},
+     {{1022, ""}, {1658, "0.01"}}},
+    {"change element type", 42, [] { return typ2typcmd->dialogwindow(); }, kPlate, {1},
+     {{1022, ""}, {1309, "40"}, {1180, "42"}}},
+    {"refinement", 62, [] { return netzentzcmd->dialogwindow(); }, kPlate, {1, 1017, 1833}, {{1022, ""}}},
+    // A replayed line leaves the new element highlighted, as the open dialog shows it; the
+    // desktop's Close takes the highlight away.
+    {"define elements", 1, [] { return defelemcmd->dialogwindow(); }, kPlate, {1017, 1030, 1153},
+     {{1080, "77"}, {1003, "40"}, {1065, "1 2 5 4"}}, {}, false},
+    {"define nodes", 7, [] { return defnodecmd->dialogwindow(); }, kPlate, {1287, 1153}, {{1246, "4 5 6"}}},
+    {"coordinate systems", 8, [] { return defcoorcmd->dialogwindow(); },
+     kPlate, {1, 1140, 1186},
+     {{1203, ""}, {1216, "1"}, {1209, "1"}, {1211, "3"}, {1213, "7"}}},
+    {"translation", 9, [] { return tranlatecmd->dialogwindow(); }, kPlate, {1, 1833},
+     {{1290, ""}, {1022, ""}, {1287, ""}, {1757, "2"}}},
+    {"beam nodes", 15, [] { return defbeamcmd->dialogwindow(); },
+     "#changestruct _1 2 \n#defnode $e _1 1 0 0 _2 0,0,0 \n#defnode $e _1 1 1 0 _2 2,0,0 \n"
+     "#defelem _1 11 20 1 1 _2 1,2 \n",
+     {1, 1140}, {{1022, ""}, {1002, ""}, {1663, "0 0 1"}}},
+    {"delete elements", 22, [] { return deleteelemcmd->dialogwindow(); }, kPlate, {1, 1833}, {{1022, ""}}},
+    {"mirroring", 27, [] { return mirroingcmd->dialogwindow(); }, kPlate, {1, 1833},
+     {{1022, ""}, {1222, ""}, {1413, "5"}}},
+    {"shift nodes", 35, [] { return smoothcmd->dialogwindow(); }, kPlate, {1, 1833},
+     {{1222, ""}, {1789, "1"}, {1022, ""}}},
+    {"sort", 44, [] { return sortcmd->dialog.get(); }, kPlate, {1}, {{1233, ""}, {1022, ""}, {1236, "10"}}},
 };
 
 class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Walk> {
@@ -161,6 +202,9 @@ class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Wa
     MessageCapture capture;
     click(d, action);
     const int32_t refused = runfailures();
+    // The user closes the dialog (Cancel): what waits to be accepted, such as new elements
+    // still highlighted, is accepted then, as a replayed line accepts it at once.
+    if (d->control(2) != nullptr && d->isvisible()) click(d, 2);
     const SessionState after;
     const std::string all = journaltext();
     endjournal();
@@ -173,7 +217,7 @@ class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Wa
     EXPECT_EQ(refused, 0) << "refused, and wrote\n" << lines << capture.text();
     // The same lines after the same start replay alike: each journal is played once.
     for (const auto& [journal, state] : replayed)
-      if (journal == all && state.differences(after).empty()) return false;
+      if (journal == all && state.differences(after, w.picture).empty()) return false;
     replayed.emplace_back(all, after);
     // One file, as a headless run plays it (the start of a file clears the picture).
     restart(std::string());
@@ -181,7 +225,7 @@ class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Wa
     MessageCapture replay;
     play(writedemo("replay.dem", "#demovers 60\n" + w.setup + all.substr(all.find('\n') + 1)));
     EXPECT_EQ(runfailures(), 0) << all << replay.text();
-    EXPECT_EQ(SessionState().differences(after), "") << all;
+    EXPECT_EQ(SessionState().differences(after, w.picture), "") << all;
     return false;
   }
 

@@ -39,8 +39,9 @@ struct SessionState {
   std::list<GraphicText> texts = textlist;
   std::vector<std::string> picture = takepicture();
 
-  // The names of the parts that differ from other ("" when none does).
-  std::string differences(const SessionState& o) const {
+  // The names of the parts that differ from other ("" when none does); the picture only
+  // with withpicture set.
+  std::string differences(const SessionState& o, bool withpicture = true) const {
     std::string d;
     const auto note = [&d](bool same, const std::string& name) {
       if (!same) d += (d.empty() ? "" : ", ") + name;
@@ -55,7 +56,7 @@ struct SessionState {
     note(systems == o.systems, "coordinate systems");
     note(view == o.view, "view");
     note(texts == o.texts, "graphic texts");
-    if (picture != o.picture) note(false, "picture: " + joined(picture) + "/ " + joined(o.picture));
+    if (withpicture && picture != o.picture) note(false, "picture: " + joined(picture) + "/ " + joined(o.picture));
     return d;
   }
 
