@@ -34,7 +34,28 @@
 #include "cpprout/editing/state.h"
 #include "cpprout/editing/tranlate.h"
 #include "cpprout/editing/typ2typ.h"
+#include "cpprout/graphics/defcolor.h"
+#include "cpprout/graphics/displaytext.h"
+#include "cpprout/graphics/lightsource.h"
+#include "cpprout/graphics/plotnum.h"
+#include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/postcolor.h"
+#include "cpprout/graphics/state.h"
+#include "cpprout/graphics/viewcmd.h"
+#include "cpprout/intersection/kvlmat.h"
+#include "cpprout/intersection/schnitt0.h"
+#include "cpprout/intersection/state.h"
 #include "cpprout/loads/commands.h"
+#include "cpprout/selection/assignids.h"
+#include "cpprout/selection/checkfe.h"
+#include "cpprout/selection/information.h"
+#include "cpprout/selection/layername.h"
+#include "cpprout/selection/selectelem.h"
+#include "cpprout/selection/selectnode.h"
+#include "cpprout/selection/state.h"
+#include "cpprout/subdivision/division.h"
+#include "cpprout/subdivision/muster810.h"
+#include "cpprout/subdivision/state.h"
 #include "cpprout/loads/state.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
@@ -56,6 +77,7 @@ const char* const kRefused[] = {"nan", "inf", "1e39", "-99999"};
 // One dialog of the walk.
 struct Walk {
   const char* name;
+  int32_t templateid;              // the dialog's template
   int32_t code;                    // the command that opens it, as the menu does
   platform::Dialog* (*dialog)();   // the dialog once open
   std::string setup;               // demo lines played first (files from examples/)
@@ -67,11 +89,34 @@ struct Walk {
   // Whether the picture is compared too: not where the desktop and a replay differ in it by
   // design (a highlight the dialog shows while it is open).
   bool picture = true;
+  // Whether the user closes the dialog (Cancel) before the state is compared with the
+  // replay's: the editing dialogs keep their result open (new elements highlighted, parents
+  // kept for Undo) until it is accepted, as their close does and a replayed line does at once.
+  bool close = false;
+  // Buttons that draw a preview and write no line, as the dialog's Part has it: the picture
+  // they change goes again when the dialog closes.
+  std::vector<int32_t> previews = {};
 };
 
 void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
 
+// A page of the division sheet, made the active one.
+platform::Dialog* divisionpage(int32_t index) {
+  if (divisioncmd == nullptr || !divisioncmd->sheet) return nullptr;
+  divisioncmd->sheet->activatepage(index);
+  return divisioncmd->sheet->page(index);
+}
+
+// A page of the view sheet, made the active one.
+platform::Dialog* viewpage(int32_t index) {
+  if (viewcmd == nullptr || !viewcmd->sheet) return nullptr;
+  viewcmd->sheet->activatepage(index);
+  return viewcmd->sheet->page(index);
+}
+
 const std::string kPlate = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n";
+const std::string kStrip = "#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./strip \n";
+const std::string kPlot = "#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 1 1 _4 m_elem \n";
 const std::string kSurfaces = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./surfaces \n";
 // The load data of examples/loads.dem.
 const std::string kLoads =
@@ -81,56 +126,96 @@ const std::string kLoads =
     "#ewahldlg $w _1 3 4 \n#elemloads _1 3 0 1201 0 1 0 1 0 0 1 0 0 \n _2 0.5 _3 \n";
 
 const Walk kWalks[] = {
-    {"node loads", 46, [] { return nodeloadscmd->dialogwindow(); }, kPlate + kLoads, {1, 1140, 1153, 1803},
+    {"node loads", 174, 46, [] { return nodeloadscmd->dialogwindow(); }, kPlate + kLoads, {1, 1140, 1153, 1803},
      {{1022, ""}, {1304, "1"}, {1265, "1"}, {1267, "1 0 -2"}, {1307, "2"}}},
-    {"constraints", 49, [] { return restrictionscmd->dialogwindow(); }, kPlate + kLoads, {1, 1140, 1153, 1803},
+    {"constraints", 169, 49, [] { return restrictionscmd->dialogwindow(); }, kPlate + kLoads, {1, 1140, 1153, 1803},
      {{1022, ""}, {1304, "1"}, {1301, "123"}, {1307, "2"}}},
-    {"element loads", 47, [] { return elemloadscmd->dialogwindow(); }, kPlate + kLoads, {1, 1153, 1803},
+    {"element loads", 164, 47, [] { return elemloadscmd->dialogwindow(); }, kPlate + kLoads, {1, 1153, 1803},
      {{1022, ""}, {1304, "1"}, {1265, "1"}, {1266, "12"}, {1284, "0.5"}}},
-    {"materials", 45, [] { return defmaterialcmd->dialogwindow(); }, kPlate + kLoads, {1, 1153, 1017, 1803},
+    {"materials", 163, 45, [] { return defmaterialcmd->dialogwindow(); }, kPlate + kLoads, {1, 1153, 1017, 1803},
      {{1654, "1"}, {1276, "1"}, {1000, "210000 0.3"}}},
-    {"cross sections", 51, [] { return propertiescmd->dialogwindow(); }, kPlate + kLoads, {1, 1153, 1017, 1803},
+    {"cross sections", 162, 51, [] { return propertiescmd->dialogwindow(); }, kPlate + kLoads, {1, 1153, 1017, 1803},
      {{1022, ""}, {1269, "1"}, {1271, "1"}, {1272, "10"}, {1273, "1"}, {1010, "2"}}},
-    {"pressure", 68, [] { return fdruckcmd->dialogwindow(); },
+    {"pressure", 299, 68, [] { return fdruckcmd->dialogwindow(); },
      kSurfaces + "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n", {1, 1057, 1853, 1803, 1863},
      {{1022, ""}, {1304, "1"}, {1265, "1"}, {1000, "2"}, {1307, "1"}, {1246, "0 0 0"}}},
-    {"surface loads", 66, [] { return flastcmd->dialogwindow(); },
+    {"surface loads", 295, 66, [] { return flastcmd->dialogwindow(); },
      kSurfaces + "#flast $s _1 1 1 0 3 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 0,0,1 \n",
      {1, 1057, 1140, 1853, 1863, 1864, 1865},
      {{1854, ""}, {1065, "1 5 11"}, {1289, ""}, {1011, "0 1 0 1"}, {1287, ""}, {1356, "1"}, {1344, "0 0 1"},
       {1265, "1"}, {1304, "1"}, {1307, "1"}}},
-    {"compress nodes", 34, [] { return comprimcmd->dialogwindow(); }, kPlate, {1, 1140},
-     {{1022, ""}, {1658, "0.01"}}},
-    {"change element type", 42, [] { return typ2typcmd->dialogwindow(); }, kPlate, {1},
-     {{1022, ""}, {1309, "40"}, {1180, "42"}}},
-    {"refinement", 62, [] { return netzentzcmd->dialogwindow(); }, kPlate, {1, 1017, 1833}, {{1022, ""}}},
+    {"compress nodes", 133, 34, [] { return comprimcmd->dialogwindow(); }, kPlate, {1, 1140},
+     {{1022, ""}, {1658, "0.01"}}, {}, true, true},
+    {"change element type", 154, 42, [] { return typ2typcmd->dialogwindow(); }, kPlate, {1},
+     {{1022, ""}, {1309, "40"}, {1180, "42"}}, {}, true, true},
+    {"refinement", 290, 62, [] { return netzentzcmd->dialogwindow(); }, kPlate, {1, 1017, 1833}, {{1022, ""}}, {}, true, true},
     // A replayed line leaves the new element highlighted, as the open dialog shows it; the
     // desktop's Close takes the highlight away.
-    {"define elements", 1, [] { return defelemcmd->dialogwindow(); }, kPlate, {1017, 1030, 1153},
-     {{1080, "77"}, {1003, "40"}, {1065, "1 2 5 4"}}, {}, false},
-    {"define nodes", 7, [] { return defnodecmd->dialogwindow(); }, kPlate, {1287, 1153}, {{1246, "4 5 6"}}},
-    {"coordinate systems", 8, [] { return defcoorcmd->dialogwindow(); },
+    {"define elements", 204, 1, [] { return defelemcmd->dialogwindow(); }, kPlate, {1017, 1030, 1153},
+     {{1080, "77"}, {1003, "40"}, {1065, "1 2 5 4"}}, {}, false, true},
+    {"define nodes", 261, 7, [] { return defnodecmd->dialogwindow(); }, kPlate, {1287, 1153}, {{1246, "4 5 6"}}, {}, true, true},
+    {"coordinate systems", 156, 8, [] { return defcoorcmd->dialogwindow(); },
      kPlate, {1, 1140, 1186},
-     {{1203, ""}, {1216, "1"}, {1209, "1"}, {1211, "3"}, {1213, "7"}}},
-    {"translation", 9, [] { return tranlatecmd->dialogwindow(); }, kPlate, {1, 1833},
-     {{1290, ""}, {1022, ""}, {1287, ""}, {1757, "2"}}},
-    {"beam nodes", 15, [] { return defbeamcmd->dialogwindow(); },
+     {{1203, ""}, {1216, "1"}, {1209, "1"}, {1211, "3"}, {1213, "7"}}, {}, true, true},
+    {"translation", 260, 9, [] { return tranlatecmd->dialogwindow(); }, kPlate, {1, 1833},
+     {{1290, ""}, {1022, ""}, {1287, ""}, {1757, "2"}}, {}, true, true},
+    {"beam nodes", 262, 15, [] { return defbeamcmd->dialogwindow(); },
      "#changestruct _1 2 \n#defnode $e _1 1 0 0 _2 0,0,0 \n#defnode $e _1 1 1 0 _2 2,0,0 \n"
      "#defelem _1 11 20 1 1 _2 1,2 \n",
-     {1, 1140}, {{1022, ""}, {1002, ""}, {1663, "0 0 1"}}},
-    {"delete elements", 22, [] { return deleteelemcmd->dialogwindow(); }, kPlate, {1, 1833}, {{1022, ""}}},
-    {"mirroring", 27, [] { return mirroingcmd->dialogwindow(); }, kPlate, {1, 1833},
-     {{1022, ""}, {1222, ""}, {1413, "5"}}},
-    {"shift nodes", 35, [] { return smoothcmd->dialogwindow(); }, kPlate, {1, 1833},
-     {{1222, ""}, {1789, "1"}, {1022, ""}}},
-    {"sort", 44, [] { return sortcmd->dialog.get(); }, kPlate, {1}, {{1233, ""}, {1022, ""}, {1236, "10"}}},
+     {1, 1140}, {{1022, ""}, {1002, ""}, {1663, "0 0 1"}}, {}, true, true},
+    {"delete elements", 246, 22, [] { return deleteelemcmd->dialogwindow(); }, kPlate, {1, 1833}, {{1022, ""}}, {}, true, true},
+    {"mirroring", 263, 27, [] { return mirroingcmd->dialogwindow(); }, kPlate, {1, 1833},
+     {{1022, ""}, {1222, ""}, {1413, "5"}}, {}, true, true},
+    {"shift nodes", 157, 35, [] { return smoothcmd->dialogwindow(); }, kPlate, {1, 1833},
+     {{1222, ""}, {1789, "1"}, {1022, ""}}, {}, true, true},
+    {"sort", 158, 44, [] { return sortcmd->dialog.get(); }, kPlate, {1}, {{1233, ""}, {1022, ""}, {1236, "10"}}, {}, true, true},
+    {"plot structure", 138, 10, [] { return plotstructcmd->dialog.get(); }, kPlate, {1, 1058}, {}},
+    {"plot IDs", 155, 6, [] { return plotnumcmd->dialog.get(); }, kPlate, {1194, 1189}, {{1022, ""}}},
+    {"colours", 181, 38, [] { return defcolorcmd->dialog.get(); }, kPlate, {1262, 1017}, {}},
+    {"shading", 212, 11, [] { return lightsourcecmd->dialog.get(); }, kPlate, {1}, {}},
+    {"palette", 281, 59, [] { return postcolorcmd->dialog.get(); }, kPlate, {1, 1017}, {}, {}, true, false, {1017}},
+    // The end of a playback takes the texts off the picture: the texts themselves compare.
+    {"graphic texts", 222, 39, [] { return displaytextcmd->dialog.get(); },
+     kPlate + "#displaytext $t _1 1 0 2 1 _2 10 10 0 _3 \n one \n", {1017, 1153, 1140, 1614, 1615, 1613},
+     {{1533, "1"}, {1527, "two"}, {1528, "20 20"}}, {}, false},
+    // Default, Calculate distance and Eye point write no line (as the view's Parts have it).
+    {"camera", 206, 58, [] { return viewpage(0); }, kPlate + kPlot, {1, 1642, 1923}, {}},
+    {"rotation", 207, 58, [] { return viewpage(1); }, kPlate + kPlot, {1, 1809, 1811, 1642, 1923}, {}},
+    {"assign IDs", 144, 13, [] { return assignidscmd->dialog.get(); }, kPlate, {1},
+     {{1022, ""}, {1108, ""}, {1067, ""}, {1096, "5"}}},
+    {"layer names", 245, 14, [] { return layernamecmd->dialog.get(); }, kPlate, {1, 1004, 1005, 1006, 1007},
+     {{1001, "1"}, {1002, "top"}, {1003, "3"}}},
+    {"information", 149, 4, [] { return informationcmd->dialog.get(); }, kPlate, {1128, 1082, 1190}, {}},
+    {"check elements", 152, 12, [] { return checkfecmd->dialog.get(); }, kPlate, {1, 1017}, {{1022, ""}, {1156, ""}}},
+    {"element selection", 104, 29, [] { return selectelemcmd->dialog.get(); }, kPlate, {1138, 1141, 1},
+     {{1101, ""}, {1120, "1 2"}}},
+    {"node selection", 175, 30, [] { return selectnodecmd->dialog.get(); }, kPlate, {1156, 1157, 1},
+     {{1154, "1 3"}, {1155, "0 50 0 50 -1 1"}}},
+    {"intersection nodes", 173, 28, [] { return intersectioncmd->dialogwindow(); }, kPlate + "#kwahldlg $a \n", {1, 1833},
+     {{1226, ""}, {1356, "1 1 -2"}, {1010, "3"}}},
+    {"pattern 810", 341, 778, [] { return muster810cmd->dialog.get(); },
+     "#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./box810 \n", {1}, {{1287, "2.5"}}},
+    {"plot loads", 165, 48, [] { return plotloadscmd->dialogwindow(); }, kPlate + kLoads, {1}, {{1022, ""}}},
+    {"list loads", 166, 50, [] { return loadinformcmd->dialogwindow(); }, kPlate + kLoads, {1},
+     {{1022, ""}, {1292, ""}, {1477, "8.3"}}},
+    {"resultant", 298, 67, [] { return ksumcmd->dialogwindow(); }, kPlate + kLoads, {1},
+     {{1265, "1"}, {1638, ""}, {1246, "0 0 0"}}},
+    {"division", 105, 32, [] { return divisionpage(0); }, kStrip, {1, 1140}, {{1022, ""}, {1117, ""}, {1054, "0.5"}}, {}, true, false, {1140}},
+    {"pattern", 103, 32, [] { return divisionpage(1); }, kStrip, {1, 1140},
+     {{1022, ""}, {1002, ""}, {1015, "40"}, {1814, "5 2"}, {1815, "1.5"}}},
+    {"continuation", 248, 32, [] { return divisionpage(2); }, kStrip, {1, 1140}, {{1022, ""}}},
+    {"edges", 254, 32, [] { return divisionpage(3); }, kStrip + "#kwahldlg $a \n", {1, 1140}, {{1647, "3"}}, {}, true, false, {1140}},
+    {"check", 110, 32, [] { return divisionpage(4); }, kStrip, {1, 1140}, {{1022, ""}, {1017, ""}, {1043, "2"}}},
+    {"delete counts", 150, 32, [] { return divisionpage(5); }, kStrip, {1, 1140}, {{1022, ""}}, {}, true, false, {1140}},
+    // The desktop shows the new mesh as a test picture until it is accepted; a replay does not.
+    {"subdivision", 112, 32, [] { return divisionpage(8); }, kStrip, {1}, {{1022, ""}}, {}, false},
 };
 
 class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Walk> {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    for (const char* f : {"plate.fes", "surfaces.fes"})
+    for (const char* f : {"plate.fes", "surfaces.fes", "box810.mes", "strip.mes", "strip.mut"})
       fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/" + f, scratch + "/" + f);
     // A small graphics window (slot 4): every restart draws its pictures anew.
     std::ofstream(scratch + "/vornika.ini") << " 0  0  1280  994\n 0  0  0  0\n 0  0  0  0\n 0  0  0  0\n"
@@ -204,13 +289,14 @@ class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Wa
     const int32_t refused = runfailures();
     // The user closes the dialog (Cancel): what waits to be accepted, such as new elements
     // still highlighted, is accepted then, as a replayed line accepts it at once.
-    if (d->control(2) != nullptr && d->isvisible()) click(d, 2);
+    if (w.close && d->control(2) != nullptr && d->isvisible()) click(d, 2);
     const SessionState after;
     const std::string all = journaltext();
     endjournal();
     const std::string lines = all.substr(input.size());
     if (lines.empty()) {
-      EXPECT_EQ(after.differences(before), "") << "changed without a line\n" << capture.text();
+      const bool preview = std::find(w.previews.begin(), w.previews.end(), action) != w.previews.end();
+      EXPECT_EQ(after.differences(before, !preview), "") << "changed without a line\n" << capture.text();
       return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures &&
              after.differences(before).empty();
     }

@@ -217,15 +217,20 @@ void ViewPageCamera::readcamerapage() {
   readfloat(edits[4], v.psi);
   float zoom = 0.0f;
   if (readfloat(edits[5], zoom)) v.zoom = zoom * 4.0f;
+  readcameratexts();
+  v.phi = std::clamp(v.phi, -180.0f, 180.0f);
+  v.psi = std::clamp(v.psi, 0.0f, 180.0f);
+  v.zoom = std::clamp(v.zoom, 0.8f, 140.0f);
+  cameraslidersfromview();
+}
+
+void ViewPageCamera::readcameratexts() {
+  if (runmode != 0) return;
   for (int k = 0; k < 8; ++k) {
     platform::Control* c = k < 6 ? edits[k] : k == 6 ? upedit : distanceedit;
     if (c != nullptr) fields[k] = getctlstring(c, 30);
   }
   if (slotcombo != nullptr) slot = std::clamp(slotofcombo(slotcombo), 1, 3);
-  v.phi = std::clamp(v.phi, -180.0f, 180.0f);
-  v.psi = std::clamp(v.psi, 0.0f, 180.0f);
-  v.zoom = std::clamp(v.zoom, 0.8f, 140.0f);
-  cameraslidersfromview();
 }
 
 void ViewPageCamera::applycamera() {
@@ -370,7 +375,8 @@ void ViewPageCamera::eyepointangles() {
 }
 
 void ViewPageCamera::savecameraview() {
-  readcamerapage();
+  // Only the texts: a save writes no line, so it leaves the view as it is.
+  readcameratexts();
   const int32_t s = std::clamp(slot, 1, 3);
   for (int k = 0; k < 8; ++k) stored[s - 1][k] = fields[k];
 }
@@ -445,10 +451,6 @@ void ViewPageRotation::showrotationfields() {
 void ViewPageRotation::readrotationpage() {
   if (runmode != 0) return;
   ViewRecord& v = cv();
-  if (planecombo != nullptr) {
-    planetext = getctlstring(planecombo, 10);
-    if (planetext.empty()) planetext = kViewPlaneTexts[1];
-  }
   auto value = [&](platform::Control* c) {
     float f = 0.0f;
     readfloat(c, f);
@@ -459,24 +461,40 @@ void ViewPageRotation::readrotationpage() {
   v.scale = pixelspercm != 0.0f ? scalevalue / pixelspercm : scalevalue;
   for (int k = 0; k < 3; ++k)
     v.rot[k] = toint(std::clamp(value(edits[4 + k]), -90.0f, 90.0f));
+  readrotationtexts();
+  rotationslidersfromview();
+}
+
+void ViewPageRotation::readrotationtexts() {
+  if (runmode != 0) return;
+  if (planecombo != nullptr) {
+    planetext = getctlstring(planecombo, 10);
+    if (planetext.empty()) planetext = kViewPlaneTexts[1];
+  }
   for (int k = 0; k < 7; ++k)
     if (edits[k] != nullptr) fields[k] = getctlstring(edits[k], 20);
   fields[7] = planetext;
-  rotationslidersfromview();
   if (slotcombo != nullptr) slot = std::clamp(slotofcombo(slotcombo), 1, 4);
 }
 
+bool ViewPageRotation::finitefieldsread() const {
+  return runmode != 0 || finitepagefields({edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], edits[6]});
+}
+
+std::string ViewPageRotation::exactview() const {
+  const ViewRecord& v = cv();
+  return exactgroup({v.target[0], v.target[1], v.target[2], v.scale, v.refscale});
+}
+
 void ViewPageRotation::applyrotation() {
-  if (runmode == 0 && !finitepagefields({edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], edits[6]}))
-    return;
+  if (!finitefieldsread()) return;
   readrotationpage();
   if (journalstate == JournalState::recording) {
     char line[200];
     std::snprintf(line, sizeof line, "$p _1 %d %d %d %d _2 %d %d %d _3 %d %d %f ", pos[0], pos[1],
                   pos[2], pos[3], pos[4], pos[5], pos[6], reservedint, cv().axiscase,
                   static_cast<double>(scalevalue));
-    const ViewRecord& v = cv();
-    writejournalline(kDrehungCode, line + exactgroup({v.target[0], v.target[1], v.target[2], v.scale}));
+    writejournalline(kDrehungCode, line + exactview());
     std::copy(pos, pos + 7, posjournal);
   }
   posjournal[0] = -1;
@@ -533,6 +551,7 @@ void ViewPageRotation::slidernotify(int32_t id, int32_t code) {
 void ViewPageRotation::help() { showhelp(207); }
 
 void ViewPageRotation::setviewplane() {
+  if (!finitefieldsread()) return;
   readrotationpage();
   ViewRecord& v = cv();
   int32_t plane = 1;
@@ -548,9 +567,10 @@ void ViewPageRotation::setviewplane() {
   showrotationfields();
   parallelview(0);
   if (journalstate == JournalState::recording) {
+    // The picture scale was read from its field with the plane: the view goes exactly.
     char line[40];
     std::snprintf(line, sizeof line, "$x %d ", plane);
-    writejournalline(kDrehungCode, line);
+    writejournalline(kDrehungCode, line + exactview());
   }
 }
 
@@ -607,7 +627,8 @@ void ViewPageRotation::activaterotationpage() {
 }
 
 void ViewPageRotation::saverotationview() {
-  readrotationpage();
+  // Only the texts: a save writes no line, so it leaves the view as it is.
+  readrotationtexts();
   const int32_t s = std::clamp(slot, 1, 4);
   for (int k = 0; k < 8; ++k) stored[s - 1][k] = fields[k];
 }
@@ -805,10 +826,11 @@ int32_t drehung(const char* line, int32_t show) {
     beginreplay("Ansicht: Drehung", "View: Rotation", show && viewcmd->sheet, viewcmd->sheet.get());
     if (viewcmd->sheet && viewcmd->sheet->activepage() != 1) viewcmd->sheet->activatepage(1);
     ViewRecord& v = cv();
-    // An Apply of this version: target and picture scale exactly as the desktop showed them.
-    float exact[4];
-    const bool exactview = journalgroup(line, 5) != nullptr && journalaction(line) == 'p';
-    if (exactview && journalfloats(line, 5, exact, 4) != 4) {
+    // An Apply or a plane of this version: target, picture scale and reference scale exactly
+    // as the desktop showed them.
+    float exact[5];
+    const bool exactview = journalgroup(line, 5) != nullptr && (journalaction(line) == 'p' || journalaction(line) == 'x');
+    if (exactview && journalfloats(line, 5, exact, 5) != 5) {
       refuseunreadable(line);
       r.runmode = 0;
       return 0;
@@ -838,6 +860,13 @@ int32_t drehung(const char* line, int32_t show) {
       v.axiscase = plane;
       r.planetext = kViewPlaneTexts[plane];
       r.setviewplane();
+      if (exactview) {
+        std::copy(exact, exact + 3, v.target);
+        v.scale = exact[3];
+        v.refscale = exact[4];
+        r.rotationslidersfromview();
+        parallelview(0);
+      }
     } else if (action == 'p') {
       // A recorded "Apply" reproduces its view: target and rotations from the positions,
       // the picture scale from the scale value of the line.
@@ -846,6 +875,7 @@ int32_t drehung(const char* line, int32_t show) {
       if (exactview) {
         std::copy(exact, exact + 3, v.target);
         v.scale = exact[3];
+        v.refscale = exact[4];
       }
       if (v.axiscase >= 1 && v.axiscase <= 6) r.planetext = kViewPlaneTexts[v.axiscase];
       r.rotationslidersfromview();
