@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,23 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/editing/comprim.h"
+#include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/macro2fe.h"
+#include "cpprout/editing/sicherung.h"
+#include "cpprout/exchange/cmdgetautocad.h"
+#include "cpprout/exchange/cmdnastran.h"
+#include "cpprout/exchange/loadascii.h"
+#include "cpprout/exchange/loadascii2.h"
+#include "cpprout/exchange/state.h"
+#include "cpprout/graphics/postscript.h"
+#include "cpprout/intersection/durchdr.h"
+#include "cpprout/intersection/testkvl.h"
+#include "cpprout/post/postdata.h"
+#include "cpprout/post/scalarfieldcmd.h"
+#include "cpprout/post/state.h"
+#include "cpprout/post/vectorfieldcmd.h"
+#include "cpprout/vdafs/cmdvdafs.h"
+#include "cpprout/vdafs/state.h"
 #include "cpprout/editing/defbeam.h"
 #include "cpprout/editing/defcoor.h"
 #include "cpprout/editing/defelem.h"
@@ -60,9 +79,11 @@
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
+#include "support/dialoghelpers.h"
 #include "support/demohelpers.h"
 #include "support/files.h"
 #include "support/messagecapture.h"
+#include "support/pickhelpers.h"
 #include "support/sessionstate.h"
 #include "support/testpaths.h"
 
@@ -81,9 +102,10 @@ struct Walk {
   int32_t code;                    // the command that opens it, as the menu does
   platform::Dialog* (*dialog)();   // the dialog once open
   std::string setup;               // demo lines played first (files from examples/)
-  std::vector<int32_t> actions;    // the buttons walked
-  // What the user enters before the refused value, in order: a button (text empty) or a
-  // field and its text. The fields walked are the dialog's edit fields and combo boxes.
+  std::vector<int32_t> actions;    // the buttons walked (none that opens another dialog)
+  // What the user enters before the refused value, in order: a button (text empty), a field
+  // and its text, or (id -1) the file the next file dialog answers with, in the test's
+  // folder. The fields walked are the dialog's edit fields and combo boxes.
   std::vector<std::pair<int32_t, std::string>> input;
   std::vector<int32_t> skipped = {};  // fields not walked
   // Whether the picture is compared too: not where the desktop and a replay differ in it by
@@ -93,12 +115,19 @@ struct Walk {
   // replay's: the editing dialogs keep their result open (new elements highlighted, parents
   // kept for Undo) until it is accepted, as their close does and a replayed line does at once.
   bool close = false;
-  // Buttons that draw a preview and write no line, as the dialog's Part has it: the picture
-  // they change goes again when the dialog closes.
+  // Buttons that draw a preview that no line carries, as the dialog's Part has it (the
+  // picture goes again when the dialog closes): their picture is not compared.
   std::vector<int32_t> previews = {};
 };
 
 void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
+
+// A page of a property sheet, made the active one.
+platform::Dialog* sheetpage(const std::unique_ptr<platform::PropertySheet>& sheet, int32_t index) {
+  if (!sheet) return nullptr;
+  sheet->activatepage(index);
+  return sheet->page(index);
+}
 
 // A page of the division sheet, made the active one.
 platform::Dialog* divisionpage(int32_t index) {
@@ -116,6 +145,9 @@ platform::Dialog* viewpage(int32_t index) {
 
 const std::string kPlate = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n";
 const std::string kStrip = "#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./strip \n";
+const std::string kResults = "#postdata $l _1 0 _2 ./plate_temperature.txt \n#postdata $l _1 0 _2 ./plate_stress.txt \n"
+                             "#postdata $l _1 0 _2 ./plate_displacement.txt \n";
+const std::string kVdafs = "#VDAFS 760 _1 1 _2 ./vdafs.vda \n";
 const std::string kPlot = "#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 2 1 1 _4 m_elem \n";
 const std::string kSurfaces = "#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./surfaces \n";
 // The load data of examples/loads.dem.
@@ -209,13 +241,69 @@ const Walk kWalks[] = {
     {"delete counts", 150, 32, [] { return divisionpage(5); }, kStrip, {1, 1140}, {{1022, ""}}, {}, true, false, {1140}},
     // The desktop shows the new mesh as a test picture until it is accepted; a replay does not.
     {"subdivision", 112, 32, [] { return divisionpage(8); }, kStrip, {1}, {{1022, ""}}, {}, false},
+    {"macro to FE", 265, 26, [] { return macro2fecmd->dialogwindow(); }, kPlate, {1}, {{1022, ""}}},
+    {"load structure", 151, 5, [] { return loadstructcmd->dialogwindow(); }, kPlate, {1},
+     {{1154, ""}, {1699, ""}, {1000, "100"}}},
+    {"read ASCII", 167, 23, [] { return loadasciicmd->dialogwindow(); }, kPlate, {1},
+     {{-1, "bracket.efp"}, {1765, ""}, {1154, ""}, {1699, ""}, {1000, "100"}}},
+    {"read DXF", 109, 41, [] { return getautocadcmd->dialogwindow(); },
+     "#changestruct _1 1 \n#getautocad $f _4 ./bracket.dxf \n", {1, 1833}, {{1017, ""}}},
+    {"NASTRAN", 300, 71, [] { return nastrancmd->dialogwindow(); }, kPlate, {1}, {{-1, "out.dat"}, {1763, ""}}},
+    {"PostScript", 302, 73, [] { return postscriptcmd->dialog.get(); }, kPlate + kPlot, {1, 1891, 1892},
+     {{-1, "page.ps"}, {1017, ""}, {1889, ""}}},
+    {"backups", 289, 61, [] { return sicherungcmd->dialogwindow(); }, kPlate, {1}, {{1507, ""}, {1570, "10"}}},
+    {"surface checks", 339, 772, [] { return durchdrcmd->dialog.get(); }, kPlate + kPlot, {2089, 1790, 1017}, {}},
+    {"postprocessing data", 225, 43, [] { return postdatacmd->dialog.get(); }, kPlate + kResults, {1540, 1057, 1604},
+     {}},
+    {"visualize", 216, 36, [] { return sheetpage(scalarfieldcmd->sheet, 0); }, kPlate + kResults, {1140, 1057}, {}},
+    {"scalar values", 215, 36, [] { return sheetpage(scalarfieldcmd->sheet, 1); }, kPlate + kResults,
+     {1140, 1017, 1057}, {}, {}, true, false, {1017}},
+    {"colour definition", 217, 36, [] { return sheetpage(scalarfieldcmd->sheet, 3); }, kPlate + kResults,
+     {1518, 1017, 1140, 1057}, {}},
+    // Texts and colour bars leave the picture at the end of a playback: the texts compare.
+    {"palette and text", 221, 36, [] { return sheetpage(scalarfieldcmd->sheet, 5); }, kPlate + kResults,
+     {1017, 1554, 1794, 1821}, {}, {}, false},
+    {"scalar load case", 227, 36, [] { return sheetpage(scalarfieldcmd->sheet, 6); }, kPlate + kResults,
+     {1030, 1022, 1288, 1496, 1140, 1057}, {}},
+    {"scalar selection", 228, 36, [] { return sheetpage(scalarfieldcmd->sheet, 7); }, kPlate + kResults,
+     {1017, 1140, 1057}, {}},
+    // Get Data asks for the elements in the selection dialog, nested.
+    {"array plot", 312, 36, [] { return sheetpage(scalarfieldcmd->sheet, 8); }, kPlate + kResults, {1, 1926}, {}},
+    {"vector plot", 229, 37, [] { return sheetpage(vectorfieldcmd->sheet, 0); }, kPlate + kResults, {1140, 1057}, {}},
+    {"deformation", 230, 37, [] { return sheetpage(vectorfieldcmd->sheet, 1); }, kPlate + kResults, {1140, 1057}, {}},
+    {"vibration", 231, 37, [] { return sheetpage(vectorfieldcmd->sheet, 2); }, kPlate + kResults, {1017, 1057}, {}},
+    {"vector selection", 286, 37, [] { return sheetpage(vectorfieldcmd->sheet, 3); }, kPlate + kResults,
+     {1017, 1140, 1057}, {}},
+    {"vector load case", 283, 37, [] { return sheetpage(vectorfieldcmd->sheet, 4); }, kPlate + kResults,
+     {1030, 1022, 1288, 1496, 1140, 1057}, {}},
+    {"vector text", 288, 37, [] { return sheetpage(vectorfieldcmd->sheet, 5); }, kPlate + kResults,
+     {1554, 1794, 1821, 1556}, {}, {}, false},
+    {"VDAFS plot", 323, 76, [] { return sheetpage(vdafscmd->sheet, 1); }, kVdafs, {1, 1001}, {}},
+    {"VDAFS selection", 332, 76, [] { return sheetpage(vdafscmd->sheet, 2); }, kVdafs,
+     {1030, 1022, 2018, 2055, 2056, 2054, 1057, 1142}, {}},
+    {"VDAFS nodes", 329, 76, [] { return sheetpage(vdafscmd->sheet, 3); }, kVdafs, {1983, 1833, 1057}, {}},
+    {"VDAFS elements", 330, 76, [] { return sheetpage(vdafscmd->sheet, 4); }, kVdafs, {1997, 1833, 1995, 2011}, {}},
+};
+
+// The dialogs with fields that are not walked, and why.
+const std::pair<int32_t, const char*> kNotWalked[] = {
+    {143, "a step of the ASCII reader, waiting nested for it: its IDs go into the reader's line"},
+    {183, "the kind of a pick in the window: its fields pick, no action of its own"},
+    {196, "shows what a load file holds: no button acts on its field"},
+    {233, "the demo dialog: its fields set a playback's delay and repetitions, its buttons open demo files"},
+    {307, "calls functions of a user library"},
+    {316, "reference points: every action picks an edge in the window first"},
+    {334, "picks VDAFS elements with the cursor"},
+    {338, "visible surfaces for the KVL analysis: writes no journal line, as its Part has it"},
+    {340, "material IDs: writes no journal line, as its Part has it"},
 };
 
 class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Walk> {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    for (const char* f : {"plate.fes", "surfaces.fes", "box810.mes", "strip.mes", "strip.mut"})
+    for (const char* f : {"plate.fes", "surfaces.fes", "box810.mes", "strip.mes", "strip.mut", "bracket.efp", "bracket.efe", "bracket.dxf",
+                          "plate_temperature.txt", "plate_stress.txt", "plate_displacement.txt", "vdafs.vda"})
       fs::copy_file(std::string(VORNIKA_SOURCE_DIR) + "/examples/" + f, scratch + "/" + f);
     // A small graphics window (slot 4): every restart draws its pictures anew.
     std::ofstream(scratch + "/vornika.ini") << " 0  0  1280  994\n 0  0  0  0\n 0  0  0  0\n 0  0  0  0\n"
@@ -276,9 +364,12 @@ class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Wa
     platform::Dialog* d = open(w);
     EXPECT_NE(d, nullptr);
     if (d == nullptr) return false;
+    // A pick the action starts ends at once, without a click: nothing waits for the window.
+    vktest::PickScript nopicks;
     beginjournal();
     for (const auto& [id, text] : w.input)
-      if (text.empty()) click(d, id);
+      if (id < 0) queuepath(scratch + "/" + text);
+      else if (text.empty()) click(d, id);
       else settextof(d, id, text);
     settextof(d, field, value);
     const std::string input = journaltext();
@@ -294,8 +385,9 @@ class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Wa
     const std::string all = journaltext();
     endjournal();
     const std::string lines = all.substr(input.size());
+    const bool preview = std::find(w.previews.begin(), w.previews.end(), action) != w.previews.end();
+    const bool picture = w.picture && !preview;
     if (lines.empty()) {
-      const bool preview = std::find(w.previews.begin(), w.previews.end(), action) != w.previews.end();
       EXPECT_EQ(after.differences(before, !preview), "") << "changed without a line\n" << capture.text();
       return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures &&
              after.differences(before).empty();
@@ -303,7 +395,7 @@ class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Wa
     EXPECT_EQ(refused, 0) << "refused, and wrote\n" << lines << capture.text();
     // The same lines after the same start replay alike: each journal is played once.
     for (const auto& [journal, state] : replayed)
-      if (journal == all && state.differences(after, w.picture).empty()) return false;
+      if (journal == all && state.differences(after, picture).empty()) return false;
     replayed.emplace_back(all, after);
     // One file, as a headless run plays it (the start of a file clears the picture).
     restart(std::string());
@@ -311,7 +403,7 @@ class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Wa
     MessageCapture replay;
     play(writedemo("replay.dem", "#demovers 60\n" + w.setup + all.substr(all.find('\n') + 1)));
     EXPECT_EQ(runfailures(), 0) << all << replay.text();
-    EXPECT_EQ(SessionState().differences(after, w.picture), "") << all;
+    EXPECT_EQ(SessionState().differences(after, picture), "") << all;
     return false;
   }
 
@@ -340,6 +432,25 @@ class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Wa
 };
 
 TEST_P(RefusedValues, ActionsWriteLinesThatReplayOrChangeNothing) { walk(GetParam()); }
+
+// Every dialog template with an edit field or an editable combo box is walked, or listed as
+// not walked with its reason.
+TEST(RefusedValuesWalk, EveryDialogWithFieldsIsWalked) {
+  std::vector<int32_t> listed;
+  for (const Walk& w : kWalks) listed.push_back(w.templateid);
+  for (const auto& [id, why] : kNotWalked) listed.push_back(id);
+  const std::regex field(R"re("kind": "edit"|"editable": true)re");
+  int32_t templates = 0;
+  for (const fs::path& f : listfiles(std::string(VORNIKA_SOURCE_DIR) + "/resources/dialogs")) {
+    if (f.extension() != ".json") continue;
+    const std::string text = readfile(f);
+    if (!std::regex_search(text, field)) continue;
+    ++templates;
+    const int32_t id = std::stoi(f.stem().string());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end()) << "dialog " << id << " is not walked";
+  }
+  EXPECT_GT(templates, 60);
+}
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, RefusedValues, ::testing::ValuesIn(kWalks),
                          [](const ::testing::TestParamInfo<Walk>& info) {

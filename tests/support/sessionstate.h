@@ -1,7 +1,7 @@
 // What a session leaves that the replay of its journal must give again: the macro and FE
 // structures (rows, coordinates, IDs, layers, colours, subdivision records), the load
-// data, the coordinate systems, the view, the graphic texts and the picture's display
-// lists by name. A test takes it before and after an action and after the replay, and
+// data, the coordinate systems, the view, the graphic texts, whether a PostScript page is
+// open and the picture's display lists by name. A test takes it before and after an action and after the replay, and
 // names the parts that differ.
 #pragma once
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
@@ -38,6 +39,7 @@ struct SessionState {
   ViewRecord view = mainview;
   std::list<GraphicText> texts = textlist;
   std::vector<std::string> picture = takepicture();
+  int32_t pageopen = postscriptmode;  // a PostScript page takes the pictures
 
   // The names of the parts that differ from other ("" when none does); the picture only
   // with withpicture set.
@@ -56,6 +58,7 @@ struct SessionState {
     note(systems == o.systems, "coordinate systems");
     note(view == o.view, "view");
     note(texts == o.texts, "graphic texts");
+    note(pageopen == o.pageopen, "PostScript page");
     if (withpicture && picture != o.picture) note(false, "picture: " + joined(picture) + "/ " + joined(o.picture));
     return d;
   }
