@@ -16,17 +16,28 @@
 struct ColorBar;
 struct StructureContainer;
 
-// A line between two window points; nothing unless both lie strictly inside the window.
+// What the page leaves out (a point outside the picture) is counted for the image and said
+// when it ends (CmdPostscript::sayleftout): filled faces, lines and labels.
+void psleftout(int32_t faces, int32_t lines, int32_t labels);
+// A line between two window points; nothing unless both lie strictly inside the window
+// (counted as left out).
 void psline(const int32_t* a, const int32_t* b, int32_t colour);
 void pslineindexed(const int32_t* points, int32_t i, int32_t j, int32_t colour);
 void psline3d(const float* points, int32_t i, int32_t j, int32_t colour);
-// count window points from points[0]; a negative colour keeps the current one.
+// The fill of pspolygon in the paper's white, whatever the palette and the background.
+inline constexpr int32_t kPaperWhite = -2;
+// count window points from points[0]; a negative colour keeps the current one
+// (kPaperWhite: the paper's white). With clip, a filled polygon with a point outside the
+// window is left out whole (counted as a face); of an outline only the sides with both ends
+// strictly inside are drawn, each other side counted as a line left out.
 void pspolygon(const int32_t* points, int32_t count, int32_t closed, int32_t filled,
                int32_t outlined, int32_t colour, int32_t clip);
 // count model points from points[0] (3 floats each), projected, then clipped pspolygon.
 void pspolyline3d(const float* points, int32_t count, int32_t closed, int32_t filled,
                   int32_t outlined, int32_t colour);
-// Alignment 0 left, 1 centred, other right.
+// Alignment 0 left, 1 centred, other right. With clip, nothing unless the place lies inside
+// the window, 10 pixels off its top and right (counted as a label left out); a place on the
+// window's lower or left border is a point that the projection clipped away.
 void pstext(int32_t x, int32_t y, const char* text, int32_t alignment, int32_t clip);
 void psface(const int32_t* points, const int32_t* face, const int32_t* codes, int32_t colour);
 void psface3d(const float* points, const int32_t* face, const int32_t* codes, int32_t colour);
@@ -35,13 +46,16 @@ void psfaceedges3d(const float* points, const int32_t* face, const int32_t* code
 void pscolor(int32_t index);
 void psrgb(int32_t r, int32_t g, int32_t b);
 void psgray(float level);
-void psfont(int32_t slot);
+// The font of a slot in its colour, as high on the paper as the slot's pixels on the screen
+// (height given: that many units of the image, the window's pixels).
+void psfont(int32_t slot, float height = 0.0f);
 void psdash(int32_t pattern);
 void pslinewidth(int32_t width);
 void pstextlines(int32_t slot, int32_t count, float x, float y, float z, const std::string* lines,
                  int32_t project);
 void psaxes();
-// The colour bar on the page (colorbar.h): what the screen shows, in page units.
+// The colour bar on the page (colorbar.h): where and as large as the screen shows it, in the
+// window's pixels of the image.
 void pscolorbar(const ColorBar& bar);
 // Segments 1..count (segment k: two window points of 3 floats at segments[6k]).
 void pssegments(const float* segments, int32_t count, const int32_t* colours);
@@ -59,7 +73,8 @@ enum class PictureFailure : int32_t {
   none,
   noroom,         // more pieces than the arrays hold, and no way to grow them
   toomanypairs,   // more overlapping faces than the hidden-surface computation takes
-  toomanypieces,  // the cutting made more fragments than it may
+  toomanypieces,  // the cutting held more fragments than it may
+  toomuchwork,    // the cutting took more steps than it may
   nomemory,       // the memory ran out
 };
 // The faces of a picture in window points, as psfaceorder and the hidden-surface pieces
@@ -76,12 +91,14 @@ struct PictureFaces {
   int32_t* codes = nullptr;          // in/out: four per face
   int32_t* origins = nullptr;        // in/out: per face its number in the caller's list
   int32_t* order = nullptr;          // out (psfaceorder): the positions to draw
-  int32_t facecount = 0;
+  int32_t facecount = 0;             // in: the faces given; out (psfaceorder): the faces to draw
   int32_t facecapacity = 0;          // room of faces, codes, origins and order
   // 1 when outer faces of solids are among the faces: a closed surface always covers
   // itself, so face order 0 ("No overlapping") cannot hold and the visible pieces are
   // computed as for face order 2.
   int32_t closed = 0;
+  // out (psfaceorder): true when the faces are the visible pieces, which never overlap.
+  bool pieces = false;
   // Makes room for points 0..points and faces faces (the arrays above may move, their
   // pointers and capacities are renewed); without it the room is fixed.
   std::function<void(PictureFaces& picture, int32_t points, int32_t faces)> grow = nullptr;
@@ -94,12 +111,28 @@ struct PictureFaces {
 bool closedsurface(const StructureContainer& s, const int32_t* faceelem, int32_t facecount);
 // Orders the faces (arrays of at least facecount faces, changed in place): drops faces
 // outside the window and, with normals on, faces turned away; origins gets for each kept
-// face its 1-based number in the list given, order the positions to draw. Face order 2
+// face its 1-based number in the list given, order the positions to draw, facecount their
+// number (the faces now in the arrays, kept faces or pieces). Face order 2
 // replaces the faces by their visible pieces: it appends points and may return up to
 // facecapacity faces, more where grow makes room (the arrays and pointers of picture are
 // then the grown ones). Returns the number of faces to draw; kHiddenFacesFailed when the
 // hidden-surface computation fails (nothing to draw, picture.failure says why).
 inline constexpr int32_t kHiddenFacesFailed = -1;
 int32_t psfaceorder(PictureFaces& picture);
+// Paints the faces 0..count-1 of a page in their drawing order, each by its fill and its
+// lines (sides, isolines). Visible pieces never overlap: every fill comes first and every
+// line after all of them, so that no fill is painted over a line that bounds it (the side
+// of one piece half covered by the piece beside it). Faces that overlap are painted from far
+// to near, each face's lines right after its fill, so that a nearer fill covers what lies
+// behind it.
+template <class Fill, class Lines>
+void pspaintfaces(int32_t count, bool pieces, Fill fill, Lines lines) {
+  for (int32_t k = 0; k < count; ++k) {
+    fill(k);
+    if (!pieces) lines(k);
+  }
+  if (pieces)
+    for (int32_t k = 0; k < count; ++k) lines(k);
+}
 // The window point of a model point through list 9901 (x, y, depth).
 void psproject(const float* point, int32_t* out);

@@ -83,6 +83,8 @@ std::string kvlstoptext(const KvlStop& stop, const std::string& undone) {
     std::snprintf(text, sizeof text, loadtext(65780).c_str(), static_cast<long>(stop.limit), undone.c_str());
   else if (stop.status == kHiddenTooManyPieces)
     std::snprintf(text, sizeof text, loadtext(65781).c_str(), static_cast<long>(stop.limit), undone.c_str());
+  else if (stop.status == kHiddenTooMuchWork)
+    std::snprintf(text, sizeof text, loadtext(65785).c_str(), static_cast<long>(stop.limit), undone.c_str());
   else
     std::snprintf(text, sizeof text, loadtext(65782).c_str(), undone.c_str());
   return text;
@@ -193,7 +195,6 @@ int32_t runkvl(int32_t target, StructureContainer& s, float* eye, int32_t groups
     for (int a = 0; a < 3; ++a) xyz[3 * static_cast<size_t>(k) + a] = out.coords[3 * static_cast<size_t>(k - 1) + a];
   }
   r.facerevision = r.revision();
-  r.saved = 0;
   if (target == 0) boxselected(r);
   return fc;
 }

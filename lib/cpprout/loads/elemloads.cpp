@@ -25,7 +25,7 @@ constexpr int32_t kCode = 47;
 constexpr int32_t kTemplate = 164;
 constexpr int32_t kTextSize = 101;
 constexpr int32_t kBadSurface = 64972;
-constexpr int32_t kBadType = 65861;
+constexpr int32_t kBadType = 65941;
 }  // namespace
 
 CmdElemloads::CmdElemloads() = default;
@@ -185,7 +185,6 @@ void CmdElemloads::apply() {
     writejournalline(kCode, fields);
   }
   newindex();
-  loadsmodified = 1;
 }
 
 void CmdElemloads::newindex() {
@@ -203,7 +202,6 @@ void CmdElemloads::remove() {
   if (runmode == 0 && !confirmed(63587)) return;
   if (index >= 1 && index <= elemloadtab.count) {
     deleteelemloads(index, index2);
-    loadsmodified = 1;
     if (journalstate == JournalState::recording)
       writejournalline(kCode, "$d _1 0 0 0 " + std::to_string(index) + " 0 0 0 0 " + std::to_string(index2) + " ");
   }

@@ -269,7 +269,6 @@ void CmdNodeloads::apply() {
   p.vectorlength = vectorlength;
   p.colour = colour;
   plotnodeloadset(p);
-  loadsmodified = 1;
   if (runmode == 0) writecontrols();
 }
 
@@ -324,7 +323,6 @@ void CmdNodeloads::remove() {
   readcontrols();
   if (index > nodeloadtab.count) return;
   if (deletenodeloads(index, index2) > 0) {
-    loadsmodified = 1;
     if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('d'));
   }
   newindex();

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int32_t kPage = 365;
-constexpr int32_t kZeroColour = 65862;
+constexpr int32_t kZeroColour = 65942;
 constexpr size_t kTextSize = 80;
 
 int32_t rangedecimals(float a, float b) { return decimalsforvalue(std::max(std::fabs(a), std::fabs(b))); }
