@@ -1,9 +1,10 @@
 // Every dialog whose fields can hold a value the program refuses, walked field by field and
 // button by button: a value that is not a finite number, one beyond the float range, one
-// out of range, typed into one field while the others hold what the action needs, then an
-// action button. An action that wrote no journal line changed nothing; an action that wrote
-// one was not refused, and its lines replayed in a fresh program on the same start give the
-// same structures, load data, view, texts and picture.
+// out of range or a number followed by more, typed into one field while the others hold
+// what the action needs, then an action button. An action that wrote no journal line
+// changed nothing; an action that wrote one was not refused, and its lines replayed in a
+// fresh program on the same start give the same structures, load data, view, texts and
+// picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,8 +93,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The refused values, one in each field in turn (the next field, or the next button, takes
-// the next): not a number, infinite, beyond the float range, out of range.
-const char* const kRefused[] = {"nan", "inf", "1e39", "-99999"};
+// the next): not a number, infinite, beyond the float range, out of range, and a number
+// followed by what is no number.
+const char* const kRefused[] = {"nan", "inf", "1e39", "-99999", "5,abc"};
 
 // One dialog of the walk.
 struct Walk {
