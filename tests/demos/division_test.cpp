@@ -15,6 +15,7 @@
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/loadsave.h"
 #include "cpprout/editing/state.h"
+#include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -331,11 +332,28 @@ TEST_F(DivisionDemo, DivisionLeavesTheThirdDirectionToThePatternPage) {
   openSheet();
   if (HasFatalFailure()) return;
   platform::Dialog* d = page(kDivision);
-  click(d, 1274);
-  EXPECT_EQ(platform::lasthelpviewerpage(), ":/help/en/Division.htm");
-  const std::string help = readfile(std::string(VORNIKA_SOURCE_DIR) + "/resources/help/en/Division.htm");
-  EXPECT_NE(help.find("Only the edges of the base faces are divided"), std::string::npos) << help;
-  EXPECT_NE(help.find("page <i>Pattern</i> with\n<b>3.Direction of solid element</b>"), std::string::npos) << help;
+  // The page the Help button opens, in either language.
+  const struct {
+    int32_t language;
+    const char* page;
+    const char* baseonly;
+    const char* pattern;
+  } helps[] = {{1, "en/Division.htm", "Only the edges of the base faces are divided",
+                "page <i>Pattern</i> with\n<b>3.Direction of solid element</b>"},
+               {0, "de/Division.htm", "Geteilt werden nur die Kanten der Grundfl&auml;chen",
+                "der Seite <i>Pattern</i> mit <b>3.Direction of solid element</b>"}};
+  const int32_t language = languageflag;
+  for (const auto& h : helps) {
+    languageflag = h.language;
+    sethelproot(helproot);  // the help of the language is looked for anew
+    click(d, 1274);
+    EXPECT_EQ(platform::lasthelpviewerpage(), std::string(":/help/") + h.page);
+    const std::string help = readfile(std::string(VORNIKA_SOURCE_DIR) + "/resources/help/" + h.page);
+    EXPECT_NE(help.find(h.baseonly), std::string::npos) << help;
+    EXPECT_NE(help.find(h.pattern), std::string::npos) << help;
+  }
+  languageflag = language;
+  sethelproot(helproot);
 
   const std::string session = scratch + "/layers.dem";
   startrecording(session);

@@ -385,6 +385,8 @@ TEST_F(SurfaceLoadsDemo, DeleteAfterARefusedPressureReplaysHeadless) {
   EXPECT_EQ(playheadless(scratch, "replay.dem"), 0) << readfile(path("err.txt"));
   EXPECT_EQ(readfile(path("out.lqd")), lqd);
 
+  // The load file was written anew by another run: no to the exit's question to save.
+  platform::setheadlessanswer(platform::answerno);
   exitprogram();
   resetloadstate();
   startprogram();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/graphics/services.h"
@@ -241,45 +242,73 @@ TEST_F(ViewDemo, DragRotationReplaysToTheSamePage) {
   EXPECT_EQ(page("replay"), ps);
 }
 
-// The view a typed Apply leaves is the view its line gives back: after a turn on the
-// Rotation page, the camera page's Apply of a psi (the zoom and target as the page shows
-// them, neither on a whole slider step) replays headless to the same page, byte for byte;
-// a phi typed beyond its range is written as the view takes it (180) and the field shows it.
-TEST_F(ViewDemo, TypedApplyReplaysToTheSamePage) {
+// The view a typed action leaves is the view its line gives back, on either page of the
+// sheet: each scene types into the fields of a page and presses its button after another
+// page's change left the view between whole slider steps (a turn, a typed target, zoom or
+// scale), and the pages written after the scenes come back byte for byte when the
+// recording is replayed headless. Every line of an Apply or a plane carries the view
+// exactly; a phi typed beyond its range is written as the view takes it (180), which the
+// field shows.
+TEST_F(ViewDemo, TypedActionsReplayToTheSamePages) {
+  struct Step {
+    int page;
+    int32_t id;
+    const char* text;  // typed; null: the button is pressed
+  };
+  struct Scene {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Scene scenes[] = {
+      {"psi after a turn", {{1, 1019, "45"}, {1, 1, nullptr}, {0, 1404, "30"}, {0, 1, nullptr}}},
+      {"phi beyond its range", {{0, 1403, "200"}, {0, 1, nullptr}}},
+      {"zoom between steps", {{0, 1405, "21.37"}, {0, 1, nullptr}}},
+      {"turn after a typed target", {{0, 1413, "47.65"}, {0, 1, nullptr}, {1, 1020, "20"}, {1, 1, nullptr}}},
+      {"plane after a typed scale", {{1, 1813, "7.913"}, {1, 1696, "-(xz)"}, {1, 1811, nullptr}}},
+      {"camera after a plane", {{0, 1404, "50"}, {0, 1405, "25"}, {0, 1, nullptr}}},
+  };
   ViewRecord& v = *currentview;
   const std::string session = scratch + "/typed.dem";
   recordbutton(session);
   ASSERT_EQ(journalstate, JournalState::recording);
-  viewcmd->sheet->activatepage(1);
-  ctl(1, 1019)->usertype("45");
-  ctl(1, 1)->click();
-  ASSERT_EQ(v.rot[0], 45);
-  viewcmd->sheet->activatepage(0);
-  ctl(0, 1404)->usertype("30");
-  ctl(0, 1)->click();
-  ASSERT_FLOAT_EQ(v.psi, 30.0f);
-  writepage("typed.ps");
-  ctl(0, 1403)->usertype("200");
-  ctl(0, 1)->click();
-  EXPECT_FLOAT_EQ(v.phi, 180.0f);
-  EXPECT_EQ(ctl(0, 1403)->text(), "180");
-  writepage("phi.ps");
+  std::vector<std::string> pages;
+  for (size_t k = 0; k < std::size(scenes); ++k) {
+    SCOPED_TRACE(scenes[k].name);
+    for (const Step& st : scenes[k].steps) {
+      if (viewcmd->sheet->activepage() != st.page) viewcmd->sheet->activatepage(st.page);
+      if (st.text != nullptr) ctl(st.page, st.id)->usertype(st.text);
+      else ctl(st.page, st.id)->click();
+    }
+    if (k == 1) {
+      EXPECT_FLOAT_EQ(v.phi, 180.0f);
+      EXPECT_EQ(ctl(0, 1403)->text(), "180");
+    }
+    if (k == 2) {
+      EXPECT_NE(v.zoom, static_cast<float>(static_cast<int32_t>(v.zoom))) << v.zoom;  // between steps
+    }
+    const std::string name = "scene" + std::to_string(k) + ".ps";
+    writepage(name);
+    pages.push_back(undatedpostscript(readfile(scratch + "/" + name)));
+    ASSERT_FALSE(pages.back().empty());
+    for (size_t j = 0; j < k; ++j) EXPECT_NE(pages[j], pages[k]) << "the same page as " << scenes[j].name;
+    fs::remove(scratch + "/" + name);
+  }
   recordbutton(session);
   ASSERT_EQ(journalstate, JournalState::idle);
   const std::string journal = readfile(session);
-  EXPECT_EQ(countof(journal, "#kamera $p "), 3) << journal;  // the page activation, two Apply
-  // The live view, not a whole slider step: the line carries it exactly.
-  EXPECT_NE(v.zoom, static_cast<float>(static_cast<int32_t>(v.zoom))) << v.zoom;
+  int32_t exact = 0;
+  for (size_t at = journal.find('#'); at != std::string::npos; at = journal.find('#', at + 1)) {
+    const std::string line = journal.substr(at, journal.find('\n', at) - at);
+    if (line.rfind("#kamera $p", 0) != 0 && line.rfind("#drehung $p", 0) != 0 && line.rfind("#drehung $x", 0) != 0)
+      continue;
+    ++exact;
+    EXPECT_NE(line.find(" _5 "), std::string::npos) << line;
+  }
+  EXPECT_GE(exact, 7) << journal;  // every Apply and the plane, besides page activations
   EXPECT_NE(journal.find(" _5 " + journalfloat(v.target[0]) + " "), std::string::npos) << journal;
-  const std::string typed = undatedpostscript(readfile(scratch + "/typed.ps"));
-  const std::string phi = undatedpostscript(readfile(scratch + "/phi.ps"));
-  ASSERT_FALSE(typed.empty());
-  ASSERT_NE(typed, phi);
-  fs::remove(scratch + "/typed.ps");
-  fs::remove(scratch + "/phi.ps");
   EXPECT_EQ(replayheadless(session), 0) << readfile(scratch + "/err.txt");
-  EXPECT_EQ(undatedpostscript(readfile(scratch + "/typed.ps")), typed);
-  EXPECT_EQ(undatedpostscript(readfile(scratch + "/phi.ps")), phi);
+  for (size_t k = 0; k < std::size(scenes); ++k)
+    EXPECT_EQ(undatedpostscript(readfile(scratch + "/scene" + std::to_string(k) + ".ps")), pages[k]) << scenes[k].name;
 }
 
 }  // namespace

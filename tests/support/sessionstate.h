@@ -1,8 +1,8 @@
 // What a session leaves that the replay of its journal must give again: the macro and FE
 // structures (rows, coordinates, IDs, layers, colours, subdivision records), the load
 // data, the coordinate systems, the view, the graphic texts, whether a PostScript page is
-// open and the picture's display lists by name. A test takes it before and after an action and after the replay, and
-// names the parts that differ.
+// open and the picture's display lists by name. A test takes it before and after an action
+// and after the replay, and names the parts that differ.
 #pragma once
 #include <algorithm>
 #include <array>
