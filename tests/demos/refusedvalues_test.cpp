@@ -4,7 +4,8 @@
 // what the action needs, then an action button. An action that wrote no journal line
 // changed nothing; an action that wrote one was not refused, and its lines replayed in a
 // fresh program on the same start give the same structures, load data, view, texts and
-// picture.
+// picture. The Delete of every load dialog after a refused Apply replays headless to the
+// same load file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -300,7 +301,8 @@ const std::pair<int32_t, const char*> kNotWalked[] = {
     {340, "material IDs: writes no journal line, as its Part has it"},
 };
 
-class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Walk> {
+// A program started afresh on the example files, with a journal of the test's own.
+class JournalFixture : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
@@ -347,6 +349,12 @@ class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Wa
     std::fflush(journal);
     return readfile(scratch + "/rec.dem");
   }
+
+  std::FILE* journal = nullptr;
+};
+
+class RefusedValues : public JournalFixture, public ::testing::WithParamInterface<Walk> {
+ protected:
 
   // The dialog as the menu opens it, every field walked as it was first shown.
   platform::Dialog* open(const Walk& w) {
@@ -428,12 +436,99 @@ class RefusedValues : public AppFixture, public ::testing::WithParamInterface<Wa
         if (!walkcase(w, shown[f].first, kRefused[(a + f) % std::size(kRefused)], w.actions[a])) restart(w.setup);
   }
 
-  std::FILE* journal = nullptr;
   std::vector<std::pair<int32_t, std::string>> shown;  // the fields walked, as first shown
   std::vector<std::pair<std::string, SessionState>> replayed;  // journals replayed, the state they left
 };
 
 TEST_P(RefusedValues, ActionsWriteLinesThatReplayOrChangeNothing) { walk(GetParam()); }
+
+// A Delete of a load dialog whose value field still holds what an Apply refused: the
+// Apply writes no line and changes nothing, the Delete clears the index of its own kind of
+// load data only, its line carries nothing of the refused field, and the session replayed
+// headless writes the same load file.
+struct DeleteScene {
+  const char* name;
+  int32_t code;                    // the command that opens the dialog
+  platform::Dialog* (*dialog)();   // the dialog once open
+  std::string setup;               // demo lines played first
+  int32_t indexfield, valuefield, deletebutton;
+  const char* refused;             // typed into the value field
+  const char* kind;                // the load data the Delete clears, as SessionState names it
+  // What the Apply needs but the refused value, entered first: a button (text empty) or a
+  // field and its text.
+  std::vector<std::pair<int32_t, std::string>> input = {};
+};
+
+void PrintTo(const DeleteScene& s, std::ostream* os) { *os << s.name; }
+
+const std::string kPressure = kSurfaces + "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n";
+const std::string kSurfaceLoad =
+    kSurfaces + "#flast $s _1 1 1 0 3 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 0,0,1 \n";
+
+const DeleteScene kDeletes[] = {
+    {"node loads", 46, [] { return nodeloadscmd->dialogwindow(); }, kPlate + kLoads, 1304, 1267, 1153, "inf 0 0",
+     "node loads", {{1022, ""}}},
+    {"constraints", 49, [] { return restrictionscmd->dialogwindow(); }, kPlate + kLoads, 1304, 1307, 1153, "nan",
+     "constraints", {{1022, ""}, {1301, "123"}}},
+    {"element loads", 47, [] { return elemloadscmd->dialogwindow(); }, kPlate + kLoads, 1304, 1284, 1153, "1e39",
+     "element loads", {{1022, ""}}},
+    {"materials", 45, [] { return defmaterialcmd->dialogwindow(); }, kPlate + kLoads, 1654, 1000, 1153,
+     "210000 nan", "materials"},
+    {"cross sections", 51, [] { return propertiescmd->dialogwindow(); }, kPlate + kLoads, 1269, 1010, 1153, "-inf",
+     "cross sections"},
+    {"pressure", 68, [] { return fdruckcmd->dialogwindow(); }, kPressure, 1304, 1000, 1057, "inf", "element loads", {{1022, ""}}},
+    {"surface loads", 66, [] { return flastcmd->dialogwindow(); }, kSurfaceLoad, 1304, 1356, 1057, "nan",
+     "element loads", {{1854, ""}}},
+};
+
+class RefusedDeletes : public JournalFixture, public ::testing::WithParamInterface<DeleteScene> {};
+
+TEST_P(RefusedDeletes, DeleteAfterARefusedApplyReplaysHeadless) {
+  const DeleteScene& c = GetParam();
+  restart(c.setup);
+  const SessionState start;
+  beginjournal();
+  runcommand(c.code, 0, nullptr);
+  platform::Dialog* d = c.dialog();
+  ASSERT_NE(d, nullptr);
+  for (const auto& [id, text] : c.input)
+    if (text.empty()) click(d, id);
+    else settextof(d, id, text);
+  settextof(d, c.indexfield, "1");
+  settextof(d, c.valuefield, c.refused);
+  const std::string before = journaltext();
+  MessageCapture capture;
+  click(d, 1);
+  EXPECT_EQ(journaltext(), before) << "a refused Apply wrote a line";
+  EXPECT_EQ(SessionState().differences(start, false), "");
+  EXPECT_NE(capture.text(), "") << "refused without a word";
+  click(d, c.deletebutton);
+  const std::string line = journaltext().substr(before.size());
+  EXPECT_EQ(countof(line, "\n#"), 0) << line;  // one line, written by the Delete
+  EXPECT_NE(line.find(" $d "), std::string::npos) << line;
+  EXPECT_EQ(line.find(c.refused), std::string::npos) << line;
+  EXPECT_EQ(SessionState().differences(start, false), c.kind);
+  click(d, 2);
+  runcommand(20, 0, nullptr);
+  queuepath(scratch + "/out.lqd");
+  click(savestructcmd->dialogwindow(), 1105);
+  click(savestructcmd->dialogwindow(), 1017);
+  const std::string all = journaltext();
+  endjournal();
+  const std::string lqd = readfile(scratch + "/out.lqd");
+  ASSERT_FALSE(lqd.empty());
+  fs::remove(scratch + "/out.lqd");
+  writedemo("replay.dem", "#demovers 60\n" + c.setup + all.substr(all.find('\n') + 1));
+  EXPECT_EQ(playheadless(scratch, "replay.dem"), 0) << all << readfile(scratch + "/err.txt");
+  EXPECT_EQ(readfile(scratch + "/out.lqd"), lqd) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadDialogs, RefusedDeletes, ::testing::ValuesIn(kDeletes),
+                         [](const ::testing::TestParamInfo<DeleteScene>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 // Every dialog template with an edit field or an editable combo box is walked, or listed as
 // not walked with its reason.
