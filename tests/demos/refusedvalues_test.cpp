@@ -461,7 +461,9 @@ struct DeleteScene {
 
 void PrintTo(const DeleteScene& s, std::ostream* os) { *os << s.name; }
 
-const std::string kPressure = kSurfaces + "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n";
+// Two pressures: the Delete of the first leaves the second.
+const std::string kPressure = kSurfaces + "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n"
+                                          "#ewahldlg $a \n#fdruck $s _1 2 1 2 0 _2 2 1 0 0 _3  \n";
 const std::string kSurfaceLoad =
     kSurfaces + "#flast $s _1 1 1 0 3 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 0,0,1 \n";
 

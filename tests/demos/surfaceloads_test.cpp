@@ -339,63 +339,22 @@ TEST_F(SurfaceLoadsDemo, RecordedDeletionsAndPlotsReplayToTheSameFiles) {
   EXPECT_EQ(picturelists(), lists);
 }
 
-// A Delete whose dialog still holds a pressure that was refused: the Delete's line carries
-// the index it deletes and nothing of the field, and the session replays headless to the
-// same load file. A line of an older recording that carried the field deletes as well.
-TEST_F(SurfaceLoadsDemo, DeleteAfterARefusedPressureReplaysHeadless) {
-  play(writedemo("surfaces.dem", kSurfaces));
-  ASSERT_EQ(festruct.elemcount, 32);
-  startrecording(path("rec.dem"));
-  if (HasFatalFailure()) return;
-  platform::setheadlessanswer(platform::answeryes);
-  MessageCapture capture;
-  runcommand(68, 0, nullptr);
-  platform::Dialog* d = fdruckcmd->dialogwindow();
-  for (const char* r : {"1", "2"}) {
-    click(d, 1022);
-    settextof(d, 1304, r);
-    settextof(d, 1265, "1");
-    settextof(d, 1000, "2");
-    click(d, 1);
-  }
+// A Delete line of an older recording carries the pressure and orientation fields the
+// dialog held, even values a replay refuses: the Delete reads the index and the range
+// only, and deletes as the line of the index alone does.
+TEST_F(SurfaceLoadsDemo, OlderDeleteLineWithRefusedFieldsDeletes) {
+  const std::string pressures = kSurfaces + "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n"
+                                            "#ewahldlg $a \n#fdruck $s _1 2 1 2 0 _2 2 1 0 0 _3  \n";
+  play(writedemo("new.dem", pressures + "#fdruck $d _1 1 _4 0 \n"));
   ASSERT_EQ(elemloadtab.count, 2);
-  click(d, 1022);
-  settextof(d, 1000, "inf");
-  click(d, 1);
-  EXPECT_EQ(capture.count("not a finite number"), 1) << capture.text();
-  ASSERT_EQ(elemloadtab.count, 2);
-  settextof(d, 1304, "1");
-  click(d, 1057);
   EXPECT_EQ(elemloadtab.records[1][0], 0);
-  runcommand(20, 0, nullptr);
-  queuepath(path("out.lqd"));
-  click(savestructcmd->dialogwindow(), 1105);
-  click(savestructcmd->dialogwindow(), 1017);
-  stoprecording();
-  const std::string journal = readfile(path("rec.dem"));
-  EXPECT_EQ(countof(journal, "#fdruck $d _1 1 _4 0 \n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#fdruck $s"), 2) << journal;
-  EXPECT_EQ(countof(journal, "inf"), 0) << journal;
-  const std::string lqd = readfile(path("out.lqd"));
-  ASSERT_FALSE(lqd.empty());
-  const ElementLoadTable recorded = elemloadtab;
-
-  fs::remove(path("out.lqd"));
-  writedemo("replay.dem", kSurfaces + journal.substr(journal.find('\n') + 1));
-  EXPECT_EQ(playheadless(scratch, "replay.dem"), 0) << readfile(path("err.txt"));
-  EXPECT_EQ(readfile(path("out.lqd")), lqd);
-
-  // The load file was written anew by another run: no to the exit's question to save.
-  platform::setheadlessanswer(platform::answerno);
-  exitprogram();
+  EXPECT_NE(elemloadtab.records[2][0], 0);
+  const ElementLoadTable deleted = elemloadtab;
   resetloadstate();
-  startprogram();
   clearrunfailures();
-  play(writedemo("old.dem", kSurfaces + "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n"
-                                      "#ewahldlg $a \n#fdruck $s _1 2 1 2 0 _2 2 1 0 0 _3  \n"
-                                      "#fdruck $d _1 1 1 inf 0 _2 2 1 0 0 _3 nan,0,0 _4 0 \n"));
+  play(writedemo("old.dem", pressures + "#fdruck $d _1 1 1 inf 0 _2 2 1 0 0 _3 nan,0,0 _4 0 \n"));
   EXPECT_EQ(runfailures(), 0);
-  EXPECT_TRUE(sameelemloads(recorded, elemloadtab));
+  EXPECT_TRUE(sameelemloads(deleted, elemloadtab));
 }
 
 // Bad lines, replayed: each is refused with a message, noted as a failure of the run, and
