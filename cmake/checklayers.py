@@ -106,10 +106,18 @@ PAGE_FILES = {
     "vdafs/pageplot.cpp",
     "vdafs/pageselect.cpp",
     "vdafs/pagestructure.cpp",
+    # The VDAFS sheet's picks for its pages: the name list it shows and waits on, and the
+    # picks by label point or by name.
+    "vdafs/namepick.cpp",
+    "vdafs/vdapick.cpp",
 }
 # Handlers of commands that have no dialog and no command object: they ask as command
 # objects do.
 HANDLER_FILES = {"commands/loesche.cpp"}
+# The dispatcher: the shell's gate before every command (another command open, a pick
+# unfinished, the VDAFS sheet open), on top only because it reads the command table; it
+# refuses through the shell's checks (framework/commandobject.h) as the shell itself does.
+SHELL_FILES = {"commands/dispatcher.cpp"}
 # Message helpers that show a box or ask (framework/messages.h).
 ASKING = {"askid", "asktext", "warntext", "warnid", "warnbox", "confirmed", "confirmedtext"}
 # The boxes and questions of the platform (lib/platform/boxes.h), by their symbols: a kernel
@@ -134,8 +142,9 @@ HANDLER_PARAMS = "(char const*, int)"
 # Functions that fill a hook with code of the commands, which the hook's callers run only on
 # a command's behalf (no symbol shows that): they count as command code. The default pickers
 # of the selection hooks warn when a pick starts while another runs; the pick services call
-# them for the pick buttons of commands and pages.
-COMMAND_HOOK_FILLERS = {"defaultselectionhooks()"}
+# them for the pick buttons of commands and pages; the selection buttons of the plot dialogs
+# (installselectionhooks) open the selection dialogs and their nested waits.
+COMMAND_HOOK_FILLERS = {"defaultselectionhooks()", "installselectionhooks()"}
 
 
 class Shared:
@@ -746,21 +755,36 @@ def object_graph(obj):
 
     edges = collections.defaultdict(set)
     external = collections.defaultdict(set)
+    # The calls among them (a call or a jump to another function: a tail call), apart from
+    # the other references (an address taken, a vtable, a table of pointers).
+    calls = collections.defaultdict(set)
+    externalcalls = collections.defaultdict(set)
 
-    def refer(source, rtype, target):
+    def refer(source, rtype, target, call=False):
         m = ADDEND.match(target.strip())
         name, addend = m.group(1), int(m.group(2), 16) if m.group(2) else 0
         if name in names:
             edges[source].update(names[name])
+            if call:
+                calls[source].update(names[name])
         elif name in labels:
             section, value = labels[name]
             offset = value + addend + (4 if ("PC" in rtype or "PLT" in rtype) else 0)
             edges[source].add(containing(section, offset))
             edges[source].add(("section", section))
+            if call:
+                calls[source].add(containing(section, offset))
         elif not name.startswith(("std::", "__", ".", "_GLOBAL_OFFSET_TABLE_", "operator new", "operator delete")):
             external[source].add(name)
+            if call:
+                externalcalls[source].add(name)
 
-    section, current, pending = None, None, None
+    def reach(source, target, call):
+        edges[source].add(target)
+        if call and target != source:
+            calls[source].add(target)
+
+    section, current, pending, calling = None, None, None, False
     for line in code_lines:
         if line.startswith("Disassembly of section "):
             section, current, pending = line[len("Disassembly of section "):].rstrip(":"), None, None
@@ -774,17 +798,19 @@ def object_graph(obj):
         m = RELOC_LINE.match(line)
         if m and current is not None:
             pending = None
-            refer(current, m.group(2), m.group(3))
+            refer(current, m.group(2), m.group(3), calling)
             continue
         if pending is not None:
-            edges[current].add(containing(section, pending))
+            reach(current, containing(section, pending), calling)
             pending = None
         m = INSN_LINE.match(line)
         if m and current is not None:
             t = INSN_TARGET.search(line)
             pending = int(t.group(1), 16) if t else None
+            words = line[m.end():].split()
+            calling = any(w.startswith(("call", "jmp")) for w in words[:2])
     if pending is not None and current is not None:
-        edges[current].add(containing(section, pending))
+        reach(current, containing(section, pending), calling)
 
     data_section = None
     for line in run(["-r", "-C"]):
@@ -806,11 +832,13 @@ def object_graph(obj):
         "names": [known.get(n) or ["data of %s" % n[1] if n[0] == "section" else "%s+%#x" % n] for n in nodes],
         "edges": [sorted(index[t] for t in edges.get(n, ())) for n in nodes],
         "refs": [sorted(external.get(n, ())) for n in nodes],
+        "calls": [sorted(index[t] for t in calls.get(n, ())) for n in nodes],
+        "callrefs": [sorted(externalcalls.get(n, ())) for n in nodes],
         "linked": [n in linked for n in nodes],
     }
 
 
-GRAPH_FORMAT = 1
+GRAPH_FORMAT = 2
 
 
 def read_graphs(objects, cache_dir=None):
@@ -868,8 +896,64 @@ def shown(names):
     return sorted(names, key=lambda x: ("[clone" in x, len(x)))[0]
 
 
-def asking_findings(layers, present, defined, undefined, cache_dir):
-    """Reports of functions that ask although they are no command code (see the top)."""
+def asking_functions(layers, present, undefined, handlers, cache_dir):
+    """The functions of lib/platform and lib/cpprout that ask through others: each function
+    that calls an asking helper or box, or a function found here, directly or through the
+    functions of its own object that it calls. A kernel that calls one asks as surely as one
+    that calls the helper: the rule follows the calls across files (a helper of the shell, a
+    static member of a command class), not the addresses handed on (a hook filled, a
+    vtable). A command's handler and a filler of hooks with command code start or hand over
+    command code and pass nothing on. Returns per such function its file and the calls from
+    it down to the first that asks, and per object what it calls of them."""
+    layer_of = {e.obj: layers.layer(e.source) for e in present}
+    short = {e.obj: layers.rel(e.source) for e in present}
+    objects = [o for o, lay in layer_of.items() if lay == "platform" or lay.startswith("cpprout/")]
+    via, graphs = {}, {}
+
+    def asking(n):
+        return asks(n) is not None or n in via
+
+    while True:
+        graphs.update(read_graphs([o for o in objects if o not in graphs and any(asking(n) for n in undefined[o])],
+                                  cache_dir))
+        found = False
+        for o, g in graphs.items():
+            # Per function, the calls down to one that asks: a call of its own, or of a
+            # function of the object that asks.
+            path = {i: [min(n for n in refs if asking(n))] for i, refs in enumerate(g["callrefs"])
+                    if any(asking(n) for n in refs)}
+            grown = True
+            while grown:
+                grown = False
+                for i, succ in enumerate(g["calls"]):
+                    j = None if i in path else next((j for j in succ if j in path), None)
+                    if j is not None:
+                        path[i] = [shown(g["names"][j])] + path[j]
+                        grown = True
+            for i, steps in path.items():
+                for n in g["names"][i] if g["linked"][i] else ():
+                    if not (n in via or asks(n) or n in handlers or n in COMMAND_HOOK_FILLERS):
+                        via[n] = (short[o], steps)
+                        found = True
+        if not found:
+            called = {o: {n for refs in g["callrefs"] for n in refs if n in via} for o, g in graphs.items()}
+            return via, called
+
+
+def asking_chain(name, via):
+    """How a function asks, for a report: "f() (file) calls g(), which calls warnid(int)"."""
+    words, seen = [], set()
+    while name in via and name not in seen:
+        seen.add(name)
+        where, calls = via[name]
+        words.append("%s (%s) calls %s" % (name, where, ", which calls ".join(calls)))
+        name = calls[-1]
+    return "; ".join(words)
+
+
+def asking_findings(layers, present, defined, undefined, cache_dir, via):
+    """Reports of functions that ask although they are no command code (see the top); via:
+    the functions that ask through others (asking_functions)."""
     layer_of = {e.obj: layers.layer(e.source) for e in present}
     short = {e.obj: layers.rel(e.source) for e in present}
     handlers = {n for o, lay in layer_of.items() if lay == TOP for n in undefined[o] if n.endswith(HANDLER_PARAMS)}
@@ -880,7 +964,7 @@ def asking_findings(layers, present, defined, undefined, cache_dir):
     def exempt(o):
         lay = layer_of[o]
         return (not lay.startswith("cpprout/") or lay == SHELL
-                or short[o][len("lib/cpprout/"):] in PAGE_FILES | HANDLER_FILES)
+                or short[o][len("lib/cpprout/"):] in PAGE_FILES | HANDLER_FILES | SHELL_FILES)
 
     commandfile = {o: any(commandname(n) for n in defined[o]) for o in layer_of}
     handlerfile = {o: any(n in handlers for n in defined[o]) for o in layer_of}
@@ -899,7 +983,10 @@ def asking_findings(layers, present, defined, undefined, cache_dir):
                         todo.append(j)
             reached[o] = seen
 
-    askers = [o for o in layer_of if not exempt(o) and commandfile[o] and any(asks(n) for n in undefined[o])]
+    def asking(n):
+        return asks(n) is not None or n in via
+
+    askers = [o for o in layer_of if not exempt(o) and commandfile[o] and any(asking(n) for n in undefined[o])]
     load(askers)
     verdicts = {}
 
@@ -947,13 +1034,14 @@ def asking_findings(layers, present, defined, undefined, cache_dir):
     for o in askers:
         g = graphs[o]
         for i, refs in enumerate(g["refs"]):
-            helpers = sorted(n for n in refs if asks(n))
+            helpers = sorted({n for n in refs if asks(n)} | {n for n in g["callrefs"][i] if n in via})
             if not helpers:
                 continue
             ok, why = command(o, i)
             if not ok:
+                chains = "".join(" (%s)" % asking_chain(n, via) for n in helpers if n in via)
                 bad.append("%s: question or warning box in a kernel function: %s calls %s, and it is no command "
-                           "code: %s" % (short[o], shown(g["names"][i]), ", ".join(helpers), why))
+                           "code: %s%s" % (short[o], shown(g["names"][i]), ", ".join(helpers), why, chains))
     return bad
 
 
@@ -1166,6 +1254,7 @@ def check(source, build, ranks):
     present = [e for e in entries if os.path.exists(e.obj)]
     defined, undefined = read_symbols([e.obj for e in present], os.path.join(layers.build, "checklayers"))
     handlers = {n for e in present if layers.layer(e.source) == TOP for n in undefined[e.obj] if n.endswith(HANDLER_PARAMS)}
+    via, called = asking_functions(layers, present, undefined, handlers, os.path.join(layers.build, "checklayers"))
     definers = collections.defaultdict(set)
     for e in present:
         for name in defined[e.obj]:
@@ -1192,13 +1281,14 @@ def check(source, build, ranks):
             continue
         command = any(CMD_MEMBER.match(n) or PAGE_MEMBER.match(n) or n in handlers or n in COMMAND_HOOK_FILLERS
                       for n in defined[e.obj])
-        page = short[len("lib/cpprout/"):] in PAGE_FILES | HANDLER_FILES
+        page = short[len("lib/cpprout/"):] in PAGE_FILES | HANDLER_FILES | SHELL_FILES
         if page or command:
             # Which functions of a file with command code ask is read from its code (below).
             continue
-        asking = sorted(n for n in undefined[e.obj] if asks(n))
+        asking = sorted({n for n in undefined[e.obj] if asks(n)} | called.get(e.obj, set()))
         if asking:
-            bad.append("%s: question or warning box in a kernel file: %s" % (short, ", ".join(asking)))
+            chains = "".join(" (%s)" % asking_chain(n, via) for n in asking if n in via)
+            bad.append("%s: question or warning box in a kernel file: %s%s" % (short, ", ".join(asking), chains))
         if lay != TOP and tree is not None:
             direct = {p for i, p in enumerate(tree.paths) if tree.parents[i] == 0}
             for p in sorted(direct | written_from.get(e.source, set())):
@@ -1206,7 +1296,7 @@ def check(source, build, ranks):
                     bad.append("%s: dialog header in a kernel file: %s%s" % (short, rel(p), "" if p in direct else unseen))
 
     # Functions that ask in files with command code: command code, or no caller but command code.
-    bad += asking_findings(layers, present, defined, undefined, os.path.join(layers.build, "checklayers"))
+    bad += asking_findings(layers, present, defined, undefined, os.path.join(layers.build, "checklayers"), via)
 
     # Every hook has its line in docs/layers.md.
     bad += hook_findings(layers)

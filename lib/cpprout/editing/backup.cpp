@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cpprout/editing/loadsave.h"
-#include "cpprout/framework/messages.h"
-#include "cpprout/loads/services.h"
-#include "cpprout/model/structure.h"
 #include "platform/loops.h"
 
 std::time_t systemclock() { return std::time(nullptr); }
@@ -14,19 +10,6 @@ std::time_t systemclock() { return std::time(nullptr); }
 int32_t nextbackupset(int32_t alternation) { return alternation + 1 >= 2 ? 0 : alternation + 1; }
 
 std::string backupname(const std::string& base, int32_t set) { return base + (set == 0 ? "_1" : "_2"); }
-
-void writebackup(const std::string& name) {
-  msgidf(63573, name.c_str());
-  // A backup is a copy beside the project files: what the user saved, and what not, stays
-  // as it was, so that the exit still offers to save unsaved work.
-  const int32_t macrosaved = macrostruct.saved, fesaved = festruct.saved;
-  const int32_t divissaved = macrostruct.subdivsaved, modified = loadsmodifiedflag();
-  saveallfiles(name.c_str());
-  macrostruct.saved = macrosaved;
-  festruct.saved = fesaved;
-  macrostruct.subdivsaved = divissaved;
-  setloadsmodified(modified);
-}
 
 int32_t startbackuptimer(int32_t minutes, void (*proc)()) {
   platform::starttimer(kBackupTimer, minutes * 60000, proc);

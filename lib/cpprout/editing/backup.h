@@ -20,9 +20,6 @@ std::time_t systemclock();
 int32_t nextbackupset(int32_t alternation);
 // The base name of set 0 (base + "_1") or set 1 (base + "_2").
 std::string backupname(const std::string& base, int32_t set);
-// Writes all project data under name (message 63573 names it) and leaves the saved flags
-// of the structures and loads as they were.
-void writebackup(const std::string& name);
 
 // Starts the backup timer for the given minutes with proc as its expiry; returns the timer
 // id, 0 when the timer could not start.
