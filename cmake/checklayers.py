@@ -21,11 +21,13 @@ Evidence, and what each covers:
   object references it.
 - the code of the objects that ask (objdump: the disassembly with its relocations, and the
   relocations of the data sections): which function of the object makes each reference and
-  what it calls or points at, read only for objects with command code that reference an
-  asking helper and for the objects that call their asking functions (kept in the build
-  folder until the object changes).
+  what it calls (a call or a jump to another function) or points at, read for the objects
+  that call an asking helper or a function that asks, and for the objects that call their
+  asking functions (kept in the build folder until the object changes).
 - the declarations of the hook tables in the headers of lib/cpprout (members whose type is a
-  template named Hook) and the rows of the tables of docs/layers.md.
+  template named Hook, however they are initialised) and the rows of the hook tables of
+  docs/layers.md; the text of lib/ and app/ for the tests' hook probe and for hook types
+  under other names; the text of lib/cpprout for casts that drop const.
 
 Edges. An include edge runs from a file to a header it includes directly: in a tree, from a
 line's parent to the line, so a header brought in through another header counts against the
@@ -42,7 +44,9 @@ an object to the folder that defines a symbol it references.
 Rules (each report names the file and the rule):
 - Folders are ranked (cmake/folderranks.txt, lowest first), with lib/platform below them
   and lib/mfcrout and app above: no file includes a file of a higher folder (a services.h
-  of a higher folder too), and framework/ includes no other folder.
+  of a higher folder too), and framework/ includes no other folder. lib/ holds no other
+  folder, and no header outside the ranked folders (include/, lib/ itself) includes a file
+  of one: an include would pass the ranks through it.
 - No object references a symbol defined in a higher folder without reaching a header of
   that folder (a bare local declaration of a higher folder's function).
 - The folders form no cycle, counting every include and link edge.
@@ -51,12 +55,16 @@ Rules (each report names the file and the rule):
   function itself.
 - A kernel asks no question and shows no warning box. Asking is a reference to one of the
   asking message helpers (framework/messages.h) or to a box or question of the platform
-  (lib/platform/boxes.h), however it was declared. Command code is: the members of a command
+  (lib/platform/boxes.h), however it was declared, or a call of a function of lib/platform or
+  lib/cpprout that asks: one that calls an asking helper or such a function, in its object
+  or another (a helper of framework/, a static member of a command class), so that the rule
+  follows the calls; a command's handler and a filler of hooks with command code pass
+  nothing on. Command code is: the members of a command
   class (Cmd<Keyword>) and of a page class of a property sheet (<Sheet>Page<Name>), the
   handlers the command table names (functions that the objects of commands/ reference with
   a handler's parameters), the fillers of hooks with command code (named below), every
-  function of a page file or of a handler without a command object (named below), and, in
-  the layers above lib/cpprout and in framework/, everything. An object of lib/cpprout outside
+  function of a page file, of a handler without a command object and of the dispatcher
+  (named below), and, in the layers above lib/cpprout and in framework/, everything. An object of lib/cpprout outside
   framework/ without command code references no asking helper at all. In an object with
   command code, a function that asks is reached from the object's command code through
   calls and references of the object (its data included), or, in a command's own object
@@ -69,12 +77,20 @@ Rules (each report names the file and the rule):
   commands/, and no header outside framework/ and commands/, includes a dialog, control or
   message-box header.
 - Every hook of lib/cpprout has its line in docs/layers.md: a member of a class or struct
-  in a header of lib/cpprout whose type is a Hook<...> is named when a row of a table of
-  docs/layers.md names the table in backticks in its first cell (the class, or a variable of
-  that class declared in a header: `shellhooks` for ShellHooks) and the member in backticks
-  in its second. The upward hooks have their rows in its "Upward hooks" table, the others in
-  the table after it; which of the two is the author's word (the check does not see who
-  fills a hook).
+  in a header of lib/cpprout whose type is a Hook<...> or OptionalHook<...> is named when a
+  row of a hook table of docs/layers.md (first column "Table (folder)") names the table in
+  backticks in its first cell (the class, or a variable of that class declared in a header:
+  `shellhooks` for ShellHooks) and the member in backticks in its second. Its declaration
+  gives its name, "<table>.<member>", and an optional hook's its reason; the row's third
+  cell says "(optional)" exactly for an optional hook and "refilled" exactly for one
+  declared HookFill::refilled. The upward hooks have their rows in its "Upward hooks" table,
+  the others in the table after it; which of the two is the author's word (the check does
+  not see who fills a hook). No file of lib/ or app/ but framework/hook.h names HookProbe
+  (the tests' way to ask whether a hook is there and to put stand-ins in), and none gives a
+  hook's type another name (using, typedef), which the walk of the tables would not see.
+- No file of lib/cpprout casts const away: no const_cast, no C-style cast to a pointer or
+  reference that is not const (the rows and coordinates are written only through what
+  raises the revision).
 - A folder's header for the folders above it is named services.h, never
   <something>services.h; every folder has a rank; every source file is compiled.
 """
@@ -125,6 +141,8 @@ ASKING = {"askid", "asktext", "warntext", "warnid", "warnbox", "confirmed", "con
 PLATFORM_ASKING = {"platform::warningbox", "platform::questionbox", "platform::captionquestionbox",
                    "platform::informationbox", "platform::aboutbox"}
 DIALOG_HEADERS = {"lib/platform/dialogs.h", "lib/platform/boxes.h", "lib/cpprout/framework/dlghelpers.h"}
+# The folders of lib/: the platform, the logic with its ranked folders, the user interface.
+LIB_FOLDERS = ("platform", "cpprout", "mfcrout")
 # Folders whose files may ask and reach dialog headers: the shell, and (dialog headers
 # only) the command table on top.
 SHELL = "cpprout/framework"
@@ -1045,6 +1063,52 @@ def asking_findings(layers, present, defined, undefined, cache_dir, via):
     return bad
 
 
+# --- Casts that drop const ----------------------------------------------------------------
+
+# A type in parentheses that ends in a pointer or a reference: a C-style cast where an
+# expression follows and no name or closing bracket stands before it (a declaration's
+# parameter list, sizeof(T*), a function type).
+PAREN_TYPE = re.compile(r"\(\s*((?:(?:const|volatile|unsigned|signed|struct|class|enum)\s+)*[A-Za-z_][\w:]*"
+                        r"(?:\s*<[^<>;(){}]*(?:<[^<>;(){}]*>[^<>;(){}]*)*>)?(?:\s*(?:\*|const\b|volatile\b))*\s*[*&]{1,2})"
+                        r"\s*\)\s*(?=[\w(&*!~+-]|::)")
+CAST_CONTEXT = {"return", "case", "throw", "co_return", "co_yield", "else", "do"}
+NOT_EXPRESSION = re.compile(r"(?:const|volatile|noexcept|override|final|requires|throw|try|mutable)\b|->")
+
+
+def cast_findings(layers):
+    """Reports of casts in lib/cpprout that can drop const: const_cast, and a C-style cast to a
+    pointer or reference whose target is not const. The structure's rows and coordinates are
+    read through const views and written only through what raises the revision (docs/
+    layers.md): a cast that drops const would write past it, and past every other rule of a
+    read."""
+    bad = []
+    cpprout = os.path.join(layers.source, "lib", "cpprout")
+    for dirpath, dirnames, filenames in os.walk(cpprout):
+        dirnames.sort()
+        for name in sorted(filenames):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(dirpath, name)
+            code = blanked(read_text(path))
+            for m in re.finditer(r"\bconst_cast\s*<", code):
+                bad.append("%s: const_cast in lib/cpprout (line %d): a read stays a read; a write goes through what "
+                           "raises the revision" % (layers.rel(path), code.count("\n", 0, m.start()) + 1))
+            for m in PAREN_TYPE.finditer(code):
+                before = code[:m.start()].rstrip()
+                word = re.search(r"(\w+)$", before)
+                if (before[-1:] in ")]>" or (word and word.group(1) not in CAST_CONTEXT)
+                        or NOT_EXPRESSION.match(code, m.end())):
+                    continue
+                target = re.sub(r"\s+", " ", m.group(1))
+                if re.match(r"(?:\w+\s+)*const\b", target.split("*")[0].split("&")[0]):
+                    continue
+                target = re.sub(r"\s+(?=[*&])", "", target)
+                bad.append("%s: a C-style cast to %s (line %d) can drop const: in lib/cpprout a read stays a read "
+                           "(static_cast says what it converts)" % (layers.rel(path), target,
+                                                                   code.count("\n", 0, m.start()) + 1))
+    return bad
+
+
 # --- Hooks and their lines in docs/layers.md -------------------------------------------
 
 HOOK_TYPE = re.compile(r"(?:^|[^\w:])(?:\w+::)*(\w*Hook)\s*<")
@@ -1053,36 +1117,86 @@ CLASS_HEAD = re.compile(r"(?:^|[\s;}>])(?:struct|class|union)\s+(?:\[\[[^\]]*\]\
 OTHER_HEAD = re.compile(r"(?:^|[\s;}])(?:namespace(?:\s+[\w:]+)?|extern\s*\"\s*\")\s*$")
 
 
-def hook_members(code):
-    """(class, member, line) for every member of a class or struct whose type is a hook
-    (a template named Hook, or ending in Hook), in code whose comments and strings are
-    blanked."""
+def declarator_end(code, i):
+    """Where the declarator starting at i ends: the comma or semicolon after it at the depth
+    of its brackets and template arguments."""
+    depth = 0
+    while i < len(code):
+        c = code[i]
+        if c in "([{" or (c == "<" and code[i - 1:i] != "<" and code[i + 1:i + 2] != "<"):
+            depth += 1
+        elif c in ")]}" or (c == ">" and code[i - 1] != "-"):
+            depth -= 1
+            if depth < 0:
+                return i
+        elif c in ",;" and depth == 0:
+            return i
+        i += 1
+    return i
+
+
+STRING = re.compile(r'"((?:\\.|[^"\\\n])*)"')
+DECLARATOR = re.compile(r"\s*([A-Za-z_]\w*)\s*(?=[={,;])")
+
+
+class HookMember:
+    """A member of a hook table as its header declares it: the table's class, the member,
+    its line, its kind (the template's name: Hook, OptionalHook) and the string literals of
+    its initialiser (its name, the reason of an optional one), and whether it is declared
+    refilled."""
+
+    def __init__(self, cls, member, line, kind, strings, refilled):
+        self.cls, self.member, self.line, self.kind = cls, member, line, kind
+        self.strings, self.refilled = strings, refilled
+
+    @property
+    def optional(self):
+        return self.kind.startswith("Optional")
+
+
+def hook_members(code, text=None):
+    """A HookMember for every member of a class or struct whose type is a hook (a template
+    named Hook, or ending in Hook), however it is initialised, in code whose comments and
+    strings are blanked (text: the same code as written, for the literals)."""
+    text = code if text is None else text
     out = []
     stack = []  # per open brace: the class's name, "" for a namespace, None for anything else
     start = 0
     for m in re.finditer(r"[{};]", code):
+        if m.start() < start:
+            continue
         stmt = code[start:m.start()]
         scope = stack[-1] if stack else ""
-        if scope:
-            h = HOOK_TYPE.search(stmt)
-            if h:
-                depth, i = 0, h.end() - 1
-                while i < len(stmt):
-                    c = stmt[i]
-                    if c == "<":
-                        depth += 1
-                    elif c == ">" and stmt[i - 1] != "-":
-                        depth -= 1
-                        if depth == 0:
-                            break
-                    i += 1
-                rest = stmt[i + 1:]
-                d = re.match(r"\s*([A-Za-z_]\w*)\s*(?:=|,|$)", rest)
-                if d and depth == 0:
-                    line = code.count("\n", 0, start + h.start(1)) + 1
-                    out.append((scope, d.group(1), line))
-                    for more in re.finditer(r",\s*([A-Za-z_]\w*)", rest[d.end() - 1:] if rest[d.end() - 1:d.end()] == "," else ""):
-                        out.append((scope, more.group(1), line))
+        h = HOOK_TYPE.search(stmt) if scope else None
+        if h:
+            depth, i = 0, h.end() - 1
+            while i < len(stmt):
+                c = stmt[i]
+                if c == "<":
+                    depth += 1
+                elif c == ">" and stmt[i - 1] != "-":
+                    depth -= 1
+                    if depth == 0:
+                        break
+                i += 1
+            at = start + i + 1
+            line = code.count("\n", 0, start + h.start(1)) + 1
+            while depth == 0:
+                d = DECLARATOR.match(code, at)
+                if not d:
+                    break
+                end = declarator_end(code, d.end())
+                init = slice(d.end(), end)
+                out.append(HookMember(scope, d.group(1), line, h.group(1), STRING.findall(text[init]),
+                                      bool(re.search(r"\brefilled\b", code[init]))))
+                if code[end:end + 1] != ",":
+                    # The initialiser's braces are the member's own: go on after it.
+                    if end > m.start():
+                        start = end + 1 if code[end:end + 1] == ";" else end
+                    break
+                at = end + 1
+            if start > m.start():
+                continue
         if m.group(0) == "{":
             c = CLASS_HEAD.search(stmt)
             if c:
@@ -1098,67 +1212,148 @@ def hook_members(code):
 
 
 def documented_hooks(path):
-    """(table name, hook name) pairs that the tables of docs/layers.md name: per row of a
-    table, every name in backticks of its first cell (the table) with every name in
-    backticks of its second cell (the hooks)."""
-    pairs = set()
+    """Per (table name, hook name) that the hook tables of docs/layers.md name (the tables
+    whose first column is "Table (folder)"), the "Filled by" cells of its rows: per row, every
+    name in backticks of its first cell (the table) with every name in backticks of its second
+    cell (the hooks), and its third."""
+    rows = collections.defaultdict(list)
     try:
         text = read_text(path)
     except OSError:
         return None
+    hooktable = False
     for line in text.splitlines():
         if not line.lstrip().startswith("|"):
+            hooktable = False
             continue
         cells = line.strip().strip("|").split("|")
-        if len(cells) < 2:
+        if cells[0].strip() == "Table (folder)":
+            hooktable = True
+        if len(cells) < 2 or not hooktable:
             continue
         tables = re.findall(r"`([^`]+)`", cells[0])
         hooks = re.findall(r"`([^`]+)`", cells[1])
         for t in tables:
             for h in hooks:
-                pairs.add((t.strip(), h.strip()))
-    return pairs
+                rows[(t.strip(), h.strip())].append(cells[2] if len(cells) > 2 else "")
+    return rows
 
 
-def hook_findings(layers):
-    """Reports of the hooks of lib/cpprout that docs/layers.md does not name."""
-    cpprout = os.path.join(layers.source, "lib", "cpprout")
+# A hook's type under another name, which the walk of the tables would not see.
+HOOK_ALIAS = re.compile(r"\busing\s+(\w+)\s*=\s*(?:::)?(?:\w+::)*(\w*Hook)\s*<|\btypedef\s+(?:\w+::)*(\w*Hook)\s*<")
+# The tests' way to a hook's function (tests/support/hookprobe.h): framework/hook.h names it as
+# a friend, nothing else of the program may.
+HOOK_PROBE = re.compile(r"\bHookProbe\b")
+
+
+def declared_hooks(source):
+    """Every hook member declared in a header of lib/cpprout: (path, HookMember), and the
+    names of each table (its class and the variables of that class)."""
+    cpprout = os.path.join(source, "lib", "cpprout")
     declared, codes = [], []
     for dirpath, dirnames, filenames in os.walk(cpprout):
         dirnames.sort()
         for name in sorted(filenames):
-            if not name.endswith(SOURCE_SUFFIXES):
+            if not name.endswith(SOURCE_SUFFIXES) or name.endswith((".cpp", ".cc", ".cxx", ".c")):
                 continue
             path = os.path.join(dirpath, name)
-            if name.endswith((".cpp", ".cc", ".cxx", ".c")):
-                continue
             text = read_text(path)
             codes.append(text)
             if "Hook" in text:
-                declared += [(path,) + h for h in hook_members(blanked(text))]
-    if not declared:
-        return []
+                declared += [(path, h) for h in hook_members(blanked(text), text)]
     # A table is named by its class or by a variable of that class (shellhooks of ShellHooks).
     names = {}
-    for cls in {c for _, c, _, _ in declared}:
+    for cls in {h.cls for _, h in declared}:
         found = {cls}
         var = re.compile(r"\b%s\s*&?\s+([A-Za-z_]\w*)\s*(?=[{;=])" % re.escape(cls))
         for code in codes:
             if cls in code:
                 found.update(v for v in var.findall(code) if v != "operator")
         names[cls] = found
-    docs = os.path.join(layers.source, "docs", "layers.md")
-    named = documented_hooks(docs)
+    return declared, names
+
+
+def hook_findings(layers):
+    """Reports of the hooks of lib/cpprout against their declarations and their rows in
+    docs/layers.md, of hook types under other names, and of the tests' hook probe outside
+    the tests."""
     bad = []
-    for path, cls, member, line in declared:
-        if named is not None and any((t, member) in named for t in names[cls]):
+    for top in ("lib", "app"):
+        for dirpath, dirnames, filenames in os.walk(os.path.join(layers.source, top)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                path = os.path.join(dirpath, name)
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                text = read_text(path)
+                if "Hook" not in text:
+                    continue
+                code = blanked(text)
+                for m in HOOK_ALIAS.finditer(code):
+                    bad.append("%s: a hook's type under another name (line %d): a hook table's member is declared "
+                               "Hook<...> or OptionalHook<...>, so that the walk of the tables sees it"
+                               % (layers.rel(path), code.count("\n", 0, m.start()) + 1))
+                if layers.rel(path) == os.path.join("lib", "cpprout", "framework", "hook.h"):
+                    continue
+                for m in HOOK_PROBE.finditer(code):
+                    bad.append("%s: HookProbe (line %d) is the tests' own (tests/support/hookprobe.h): the program "
+                               "calls a hook and never asks whether it is there"
+                               % (layers.rel(path), code.count("\n", 0, m.start()) + 1))
+                    break
+    declared, names = declared_hooks(layers.source)
+    docs = os.path.join(layers.source, "docs", "layers.md")
+    rows = documented_hooks(docs)
+    for path, h in declared:
+        where = "%s: hook %s.%s (line %d)" % (layers.rel(path), table_name(h.cls, names, rows), h.member, h.line)
+        wanted = "%s.%s" % (table_name(h.cls, names, rows), h.member)
+        if not h.strings or h.strings[0] not in {"%s.%s" % (t, h.member) for t in names[h.cls]}:
+            bad.append('%s does not give its name "%s" where it is declared (%s<...> %s{"%s"}): the name an '
+                       "empty or twice filled hook reports" % (where, wanted, h.kind, h.member, wanted))
+        if h.optional and (len(h.strings) < 2 or not h.strings[1].strip()):
+            bad.append("%s gives no reason beside its name: an optional hook says why it may stay empty "
+                       '(%s<...> %s{"%s", "why"})' % (where.replace(": hook ", ": optional hook ", 1), h.kind, h.member,
+                                                        wanted))
+        filled = [] if rows is None else [c for t in names[h.cls] for c in rows.get((t, h.member), ())]
+        if not filled:
+            shown = sorted(names[h.cls] - {h.cls})
+            called = " or ".join("`%s`" % n for n in shown + [h.cls])
+            bad.append("%s has no line in docs/layers.md: a row of a table there names %s in its first cell and "
+                       "`%s` in its second" % (where, called, h.member))
             continue
-        shown = sorted(names[cls] - {cls})
-        called = " or ".join("`%s`" % n for n in shown + [cls])
-        bad.append("%s: hook %s.%s (line %d) has no line in docs/layers.md: a row of a table there names %s "
-                   "in its first cell and `%s` in its second" % (layers.rel(path), (shown or [cls])[0], member, line,
-                                                                 called, member))
+        says_optional = any("(optional)" in c for c in filled)
+        if h.optional and not says_optional:
+            bad.append("%s is optional, and its row in docs/layers.md does not say so: \"(optional)\" in its "
+                       "third cell" % where)
+        if not h.optional and says_optional:
+            bad.append("%s is required, and its row in docs/layers.md says (optional)" % where)
+        says_refilled = any(re.search(r"\brefilled\b", c) for c in filled)
+        if h.refilled and not says_refilled:
+            bad.append("%s is refilled, and its row in docs/layers.md does not say so: \"refilled\" in its third "
+                       "cell" % where)
+        if not h.refilled and says_refilled:
+            bad.append("%s is filled once, and its row in docs/layers.md says refilled (declare it with "
+                       "HookFill::refilled)" % where)
     return bad
+
+
+def table_name(cls, names, rows):
+    """The name a report gives a table: the variable its rows name, else a variable of its
+    class, else the class."""
+    named = {t for t, _ in rows} if rows else set()
+    variables = sorted(names[cls] - {cls})
+    for n in [v for v in variables if v in named] + [v for v in variables if v == cls.lower()] + variables:
+        return n
+    return cls
+
+
+def list_hooks(source):
+    """The hook members of lib/cpprout, a line each: kind, the name its declaration gives
+    (or -), table class, member, file:line (for the walk of the tables in the tests)."""
+    declared, _ = declared_hooks(os.path.abspath(source))
+    for path, h in declared:
+        print("%s\t%s\t%s\t%s\t%s:%d" % (h.kind, h.strings[0] if h.strings else "-", h.cls, h.member,
+                                         os.path.relpath(path, source), h.line))
+    return 0
 
 
 def check(source, build, ranks):
@@ -1172,11 +1367,21 @@ def check(source, build, ranks):
     # Names and ranks of the folders; every source file compiled.
     cpprout = os.path.join(layers.source, "lib", "cpprout")
     compiled = {e.source for e in entries}
+    unranked = set()
     for dirpath, dirnames, filenames in os.walk(os.path.join(layers.source, "lib")):
         dirnames.sort()
         for name in sorted(filenames):
             path = os.path.join(dirpath, name)
             lay = layers.layer(path)
+            top = rel(path).split(os.sep)[1:]
+            if len(top) > 1 and top[0] not in LIB_FOLDERS:
+                # A folder of no rank would carry includes past the rules (a header that
+                # forwards to a higher folder): none may exist.
+                if top[0] not in unranked:
+                    unranked.add(top[0])
+                    bad.append("%s: folder lib/%s has no rank: the folders of lib/ are %s" % (
+                        rel(path), top[0], ", ".join("lib/" + f for f in LIB_FOLDERS)))
+                continue
             if path.startswith(cpprout + os.sep):
                 sub = rel(path).split(os.sep)
                 if len(sub) > 3 and "cpprout/" + sub[2] not in layers.rank:
@@ -1196,8 +1401,16 @@ def check(source, build, ranks):
         written_from[a].add(b)
     unseen = " (written in the text; the build's configuration does not open it there)"
     folder_edges = collections.defaultdict(set)
+    passed = set()
     for a, b in sorted(edges | written):
         la, lb = layers.layer(a), layers.layer(b)
+        if la is None and lb is not None and a not in passed and a.startswith(layers.source + os.sep) \
+                and not a.startswith(layers.build + os.sep) and a not in trees:
+            # A header of no folder (include/, lib/ itself) between two ranked ones would let
+            # an include pass the ranks unseen.
+            passed.add(a)
+            bad.append("%s: a header outside the ranked folders includes %s: no include passes through a file "
+                       "of no rank%s" % (rel(a), rel(b), "" if (a, b) in edges else unseen))
         if la is None or lb is None or la == lb:
             continue
         note = "" if (a, b) in edges else unseen
@@ -1298,6 +1511,9 @@ def check(source, build, ranks):
     # Functions that ask in files with command code: command code, or no caller but command code.
     bad += asking_findings(layers, present, defined, undefined, os.path.join(layers.build, "checklayers"), via)
 
+    # Reads stay reads: no cast in lib/cpprout drops const.
+    bad += cast_findings(layers)
+
     # Every hook has its line in docs/layers.md.
     bad += hook_findings(layers)
 
@@ -1360,11 +1576,15 @@ def main():
     ap.add_argument("--build")
     ap.add_argument("--ranks", help="rank list (default <source>/cmake/folderranks.txt)")
     ap.add_argument("--pairs", action="store_true", help="print the (file, included file) pairs and stop")
+    ap.add_argument("--hooks", action="store_true", help="print the hook members of lib/cpprout (with --source) "
+                    "and stop")
     ap.add_argument("--trees", help="judge many trees in one run: a file with a line per tree, "
                     "<source>\t<build>; each tree's status and report go to standard output")
     args = ap.parse_args()
     if args.trees:
         return judge_trees(args.trees)
+    if args.hooks and args.source:
+        return list_hooks(args.source)
     if not args.source or not args.build:
         ap.error("--source and --build are needed (or --trees)")
     source, build = os.path.abspath(args.source), os.path.abspath(args.build)
