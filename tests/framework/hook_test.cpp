@@ -66,6 +66,19 @@ TEST(Hook, ComparesByTargetAndEmptyAnswersNothing) {
   EXPECT_EQ(keptset(5), 10);
 }
 
+namespace {
+// Runs call, which answers answer and makes the hook fault said on standard error (empty:
+// none), a failure of the run (a headless run ends with exit status 1).
+void expectfault(const std::function<int()>& call, int answer, const std::string& said) {
+  if (!said.empty()) ++hookwatch::expected;  // the fault is the case's point
+  clearrunfailures();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(call(), answer);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), said);
+  EXPECT_EQ(runfailures(), said.empty() ? 0 : 1);
+}
+}  // namespace
+
 // A required hook called before it was installed names itself (table and member) on standard
 // error, counts a failure of the run (a headless run ends with exit status 1) and answers a
 // value-initialised result, also when it is called through a plain std::function it was
@@ -99,13 +112,7 @@ TEST(Hook, RequiredHookCalledEmptyIsLoudOptionalIsSilent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.said) ++hookwatch::expected;  // the empty calls are this test's point
-    clearrunfailures();
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(c.call(), 0);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, c.said ? c.said : "");
-    EXPECT_EQ(runfailures(), c.said ? 1 : 0);
+    expectfault(c.call, 0, c.said ? c.said : "");
   }
   clearrunfailures();
 }
@@ -155,13 +162,7 @@ TEST(Hook, ASecondFillIsAFaultUnlessTheHookIsRefilled) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.fault) ++hookwatch::expected;  // the second fill is this case's point
-    clearrunfailures();
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(c.fills(), 1);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, c.fault ? "vornika: internal error: hook t.h filled twice\n" : "");
-    EXPECT_EQ(runfailures(), c.fault ? 1 : 0);
+    expectfault(c.fills, 1, c.fault ? "vornika: internal error: hook t.h filled twice\n" : "");
   }
   clearrunfailures();
 }
