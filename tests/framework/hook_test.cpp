@@ -199,12 +199,11 @@ TEST(Hook, DeclarationsAndQuestionsTheCompilerRefuses) {
 
   // A reason without a word is refused where the literal is checked, while compiling.
   const fs::path file = fs::temp_directory_path() / ("vornika_hookreason_" + std::to_string(::getpid()) + ".cpp");
-  for (const auto& [reason, compiles] : {std::pair{"a test's stand-in", true}, std::pair{" - ", false}}) {
-    std::ofstream(file) << "#include \"cpprout/framework/hook.h\"\nOptionalHook<void()> h{\"t.h\", \"" << reason << "\"};\n";
-    const auto [status, out] = runcaptured(std::string(VORNIKA_CXX) + " -std=c++20 -fsyntax-only -I'" +
-                                           VORNIKA_SOURCE_DIR + "/lib' '" + file.string() + "'");
-    EXPECT_EQ(status == 0, compiles) << "reason \"" << reason << "\"\n" << out;
-  }
+  std::ofstream(file) << "#include \"cpprout/framework/hook.h\"\nOptionalHook<void()> h{\"t.h\", \" - \"};\n";
+  const auto [status, out] = runcaptured(std::string(VORNIKA_CXX) + " -std=c++20 -fsyntax-only -I'" + VORNIKA_SOURCE_DIR +
+                                         "/lib' '" + file.string() + "'");
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("an optional hook says in words why it may stay empty"), std::string::npos) << out;
   fs::remove(file);
 }
 
