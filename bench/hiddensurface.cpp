@@ -3,7 +3,7 @@
 // in the same run, on the outer faces of a 20 x 20 x 20 block of hexahedra seen from a
 // general direction (2400 faces) and on random triangles and quadrilaterals scattered over
 // a square with random tilts and depths (about four faces over each point of the picture).
-// Counters: pieces in the result, fragments the cutting made, and the size of the page
+// Counters: pieces in the result, the cutting's work (kvl000.h), and the size of the page
 // text the pieces make (kB) when written as the PostScript face plot writes them (a filled
 // path per piece and a stroke per edge, in whole units of a 1000-unit picture).
 #include <benchmark/benchmark.h>
@@ -63,7 +63,7 @@ void run(benchmark::State& state, const hiddenscenes::Scene& scene) {
   }
   state.counters["faces"] = scene.facecount();
   state.counters["pieces"] = out.facecount;
-  state.counters["fragments"] = static_cast<double>(out.fragments);
+  state.counters["work"] = static_cast<double>(out.work);
   state.counters["ps_kB"] = static_cast<double>(pagebytes(out)) / 1000.0;
   state.counters["stopped"] = out.status != kHiddenDone ? 1 : 0;  // at a limit: no pieces
   state.SetLabel(state.range(0) == 0 ? "outline path" : "subtraction");
@@ -99,9 +99,9 @@ BENCHMARK(BM_Stacked)
     ->Unit(benchmark::kMillisecond);
 
 // The fan compares every two faces and divides every face by every other: that work counts
-// against the run's fragment limit (10,000 per face), so the curve follows the square of the
-// faces up to about 900 faces, and larger fans stop at the limit (stopped=1) after at most
-// about 3 s per thousand faces instead of running for minutes.
+// against the run's work limit (15,000 units per face), so the curve follows the square of
+// the faces while a fan can be drawn in a few seconds per thousand faces (2,000 faces), and
+// larger fans stop at the limit (stopped=1) instead of running for minutes.
 void BM_Fan(benchmark::State& state) {
   const hiddenscenes::Scene scene = hiddenscenes::fan(static_cast<int32_t>(state.range(1)));
   run(state, scene);
@@ -112,9 +112,10 @@ BENCHMARK(BM_Fan)
     ->Apply(benchsupport::steady)
     ->Unit(benchmark::kMillisecond);
 
-// The fan whose faces all hold the axis (a side of n faces, two points of n faces each);
-// beyond about 4,000 faces it stops at the pair limit, after the outlines are built (which
-// look the shared side and points up instead of walking their faces: 100,000 faces).
+// The fan whose faces all hold the axis (a side of n faces, two points of n faces each):
+// 1,000 faces are drawn, 3,000 stop at the work limit; beyond about 4,000 faces it stops at
+// the pair limit, after the outlines are built (which look the shared side and points up
+// instead of walking their faces: 100,000 faces).
 void BM_AxisFan(benchmark::State& state) {
   const hiddenscenes::Scene scene = hiddenscenes::axisfan(static_cast<int32_t>(state.range(1)));
   run(state, scene);

@@ -35,6 +35,7 @@
 #include "support/demohelpers.h"
 #include "support/files.h"
 #include "support/meshfixtures.h"
+#include "support/pagescenes.h"
 #include "support/pictureappfixture.h"
 #include "support/testpaths.h"
 
@@ -42,12 +43,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One picture as a mask of edge pixels, rows bottom up.
-struct Mask {
-  int w = 0, h = 0;
-  std::vector<uint8_t> on;
-  int64_t count() const { return std::count(on.begin(), on.end(), uint8_t{1}); }
-};
+using pagescenes::Mask;
 
 // The share of the edge pixels of a that have an edge pixel of b within r pixels.
 double nearshare(const Mask& a, const Mask& b, int r) {
@@ -67,7 +63,7 @@ double nearshare(const Mask& a, const Mask& b, int r) {
 
 // The drawing colour (the edges) of the window picture; the faces are lit green.
 Mask windowedges(const WindowPicture& p) {
-  Mask m{p.width, p.height, std::vector<uint8_t>(static_cast<size_t>(p.width) * p.height, 0)};
+  Mask m{p.width, p.height, 1, std::vector<uint8_t>(static_cast<size_t>(p.width) * p.height, 0)};
   const uint8_t* e = colourtable[drawcolour];
   for (size_t k = 0; k < m.on.size(); ++k) {
     const uint8_t* c = p.rgba.data() + 4 * k;
@@ -76,44 +72,9 @@ Mask windowedges(const WindowPicture& p) {
   return m;
 }
 
-// Renders the page's picture at one point per window pixel (the page set-up is left out, so
-// the picture keeps the window's pixel system), or at fine x fine pixels per window pixel,
-// and takes its black pixels: the edges, as the page writes the white drawing colour on
-// white paper.
+// The page's edges at one point per window pixel (fine x fine pixels per window pixel).
 Mask pageedges(const std::string& page, const std::string& scratch, int w, int h, int fine = 1) {
-  std::string text = readfile(page);
-  text = std::regex_replace(text, std::regex("\n-?[0-9]+ -?[0-9]+ translate \n"), "\n");
-  text = std::regex_replace(text, std::regex("\n[0-9.]+ [0-9.]+ scale \n"), "\n");
-  const std::string plain = scratch + "/plain.ps", ppm = scratch + "/plain.ppm";
-  std::ofstream(plain) << text;
-  w *= fine;
-  h *= fine;
-  const std::string cmd = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ppmraw -r" + std::to_string(72 * fine) + " -g" +
-                          std::to_string(w) + "x" + std::to_string(h) + " -sOutputFile='" + ppm + "' '" + plain +
-                          "' >/dev/null 2>&1";
-  Mask m;
-  if (std::system(cmd.c_str()) != 0) return m;
-  std::ifstream in(ppm, std::ios::binary);
-  // The header: magic, width, height, largest value, with comment lines between them.
-  std::string magic;
-  int fields[3] = {0, 0, 0};
-  in >> magic;
-  for (int& v : fields) {
-    while (in >> std::ws && in.peek() == '#') in.ignore(1 << 16, '\n');
-    in >> v;
-  }
-  in.get();
-  const int pw = fields[0], ph = fields[1];
-  if (magic != "P6" || pw != w || ph != h) return m;
-  std::vector<unsigned char> rgb(3 * static_cast<size_t>(w) * h);
-  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-  m = Mask{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 0)};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const unsigned char* c = rgb.data() + 3 * (static_cast<size_t>(h - 1 - y) * w + x);
-      m.on[static_cast<size_t>(y) * w + x] = c[0] < 80 && c[1] < 80 && c[2] < 80;
-    }
-  return m;
+  return pagescenes::blackpixels(pagescenes::renderpage(page, scratch, w, h, fine), fine);
 }
 
 struct Case {
@@ -263,216 +224,11 @@ TEST_F(ScalarPage, ContourPageOfSolidsShowsTheVisiblePieces) {
 // line within a pixel, unless a seen side passes within 3 pixels.
 namespace standing {
 
-struct Node {
-  double x, y, z;
-};
-struct Element {
-  int32_t type;
-  std::vector<int32_t> nodes;  // 1-based
-};
-struct Model {
-  std::vector<Node> nodes;
-  std::vector<Element> elements;
-  int32_t node(double x, double y, double z) {
-    nodes.push_back({x, y, z});
-    return static_cast<int32_t>(nodes.size());
-  }
-  // A block of unit hexahedra from (x0, y0, z0) on nodes of its own.
-  void block(int nx, int ny, int nz, double x0 = 0, double y0 = 0, double z0 = 0) {
-    const int32_t first = static_cast<int32_t>(nodes.size()) + 1;
-    for (int k = 0; k <= nz; ++k)
-      for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i) node(x0 + i, y0 + j, z0 + k);
-    auto g = [&](int i, int j, int k) { return first + i + (nx + 1) * (j + (ny + 1) * k); };
-    for (int k = 0; k < nz; ++k)
-      for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i)
-          elements.push_back({80, {g(i, j, k), g(i + 1, j, k), g(i + 1, j + 1, k), g(i, j + 1, k), g(i, j, k + 1),
-                                   g(i + 1, j, k + 1), g(i + 1, j + 1, k + 1), g(i, j + 1, k + 1)}});
-  }
-  void element(int32_t type, const std::vector<Node>& corners) {
-    Element e{type, {}};
-    for (const Node& c : corners) e.nodes.push_back(node(c.x, c.y, c.z));
-    elements.push_back(e);
-  }
-};
-
-// The outer faces: the sides of solids that no other solid shares, and the shells.
-std::vector<std::vector<int32_t>> outerfaces(const Model& m) {
-  static const std::vector<std::vector<int>> hexa = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                                                     {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
-  static const std::vector<std::vector<int>> wedge = {{0, 2, 1}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}};
-  static const std::vector<std::vector<int>> shell = {{0, 1, 2, 3}};
-  std::vector<std::vector<int32_t>> all;
-  std::map<std::vector<int32_t>, int> seen;
-  for (const Element& e : m.elements) {
-    const auto& local = e.type == 80 ? hexa : e.type == 60 ? wedge : shell;
-    for (const auto& f : local) {
-      std::vector<int32_t> face;
-      for (int k : f) face.push_back(e.nodes[static_cast<size_t>(k)]);
-      std::vector<int32_t> key = face;
-      std::sort(key.begin(), key.end());
-      ++seen[key];
-      all.push_back(face);
-    }
-  }
-  std::vector<std::vector<int32_t>> outer;
-  for (const auto& f : all) {
-    std::vector<int32_t> key = f;
-    std::sort(key.begin(), key.end());
-    if (seen[key] == 1) outer.push_back(f);
-  }
-  return outer;
-}
-
-using P3 = std::array<double, 3>;
-// Pixels per window pixel of the rendered page: a line that a later fill half covers (the
-// page draws each piece's sides after its fill) stays a visible sliver.
-constexpr int kFine = 4;  // window x, y and depth (0 near, 1 far)
-
-// The window points of the nodes through the view's matrices (the drawing's view list).
-std::vector<P3> project(const Model& m) {
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glCallList(kViewList);
-  double mv[16], pr[16];
-  int vp[4];
-  glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-  glGetDoublev(GL_PROJECTION_MATRIX, pr);
-  glGetIntegerv(GL_VIEWPORT, vp);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  std::vector<P3> out;
-  for (const Node& n : m.nodes) {
-    double e[4], c[4];
-    const double v[4] = {n.x, n.y, n.z, 1};
-    for (int r = 0; r < 4; ++r) e[r] = mv[r] * v[0] + mv[4 + r] * v[1] + mv[8 + r] * v[2] + mv[12 + r] * v[3];
-    for (int r = 0; r < 4; ++r) c[r] = pr[r] * e[0] + pr[4 + r] * e[1] + pr[8 + r] * e[2] + pr[12 + r] * e[3];
-    out.push_back({vp[0] + vp[2] * (c[0] / c[3] + 1) / 2, vp[1] + vp[3] * (c[1] / c[3] + 1) / 2, (c[2] / c[3] + 1) / 2});
-  }
-  return out;
-}
-
-// True when the page, rendered at fine pixels per window pixel, has an edge pixel within r
-// window pixels of window point (x, y).
-bool inked(const Mask& m, double x, double y, double r) {
-  x *= kFine;
-  y *= kFine;
-  r *= kFine;
-  for (int v = std::max(0, static_cast<int>(std::floor(y - r))); v <= std::min(m.h - 1, static_cast<int>(std::floor(y + r))); ++v)
-    for (int u = std::max(0, static_cast<int>(std::floor(x - r))); u <= std::min(m.w - 1, static_cast<int>(std::floor(x + r))); ++u)
-      if (m.on[static_cast<size_t>(v) * m.w + u]) return true;
-  return false;
-}
-
-// How a face lies against a point: the face's plane depth there, and the point's signed
-// distance inside the face's picture (negative outside). Faces are plane and convex here.
-struct Cover {
-  double depth = 0, inside = -1e30;
-};
-Cover cover(const std::vector<P3>& w, const std::vector<int32_t>& f, double x, double y) {
-  const size_t n = f.size();
-  const P3 &a = w[f[0] - 1], &b = w[f[1] - 1], &c = w[f[2] - 1];
-  const double ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - a[0], vy = c[1] - a[1];
-  const double d = ux * vy - uy * vx;
-  Cover r;
-  if (std::fabs(d) < 1e-9) return r;
-  const double s = ((x - a[0]) * vy - (y - a[1]) * vx) / d, t = (ux * (y - a[1]) - uy * (x - a[0])) / d;
-  r.depth = a[2] + s * (b[2] - a[2]) + t * (c[2] - a[2]);
-  const double turn = d > 0 ? 1 : -1;
-  r.inside = 1e30;
-  for (size_t k = 0; k < n; ++k) {
-    const P3 &p = w[f[k] - 1], &q = w[f[(k + 1) % n] - 1];
-    const double ex = q[0] - p[0], ey = q[1] - p[1], len = std::hypot(ex, ey);
-    if (len <= 0) continue;
-    r.inside = std::min(r.inside, turn * (ex * (y - p[1]) - ey * (x - p[0])) / len);
-  }
-  return r;
-}
-
-// What the page shows of the sides of the outer faces, sampled about every pixel (not within
-// 3 % or 3 pixels of a side's ends): the samples the eye clearly sees and how many of them the page
-// draws; the samples clearly hidden, more than 4 pixels from every sample not clearly hidden
-// and 8 from the corners of sides not wholly hidden, and how many of them the page draws.
-struct Tally {
-  int64_t seen = 0, seendrawn = 0, hidden = 0, hiddendrawn = 0;
-  // The side (two node numbers) whose seen samples the page draws least, and its share.
-  double worst = 1;
-  std::string worstside;
-};
-
-Tally tally(const Model& m, const std::vector<P3>& w, const Mask& page) {
-  const auto faces = outerfaces(m);
-  double dlo = 1e30, dhi = -1e30;
-  for (const P3& p : w) {
-    dlo = std::min(dlo, p[2]);
-    dhi = std::max(dhi, p[2]);
-  }
-  const double tie = 1e-4 * (dhi - dlo);
-  // The sides of the faces the picture shows as areas (not seen edge-on, thinner than 2
-  // pixels), each once.
-  std::map<std::pair<int32_t, int32_t>, int> sides;
-  for (const auto& f : faces) {
-    double twice = 0, longest = 0;
-    for (size_t k = 0; k < f.size(); ++k) {
-      const P3 &p = w[f[k] - 1], &q = w[f[(k + 1) % f.size()] - 1];
-      twice += p[0] * q[1] - q[0] * p[1];
-      longest = std::max(longest, std::hypot(q[0] - p[0], q[1] - p[1]));
-    }
-    if (std::fabs(twice) < 4 * longest) continue;
-    for (size_t k = 0; k < f.size(); ++k) sides[{std::min(f[k], f[(k + 1) % f.size()]), std::max(f[k], f[(k + 1) % f.size()])}] = 1;
-  }
-  Tally r;
-  // Samples clearly hidden; samples not clearly hidden and corners of sides not wholly
-  // hidden, with the distance a hidden sample keeps from each.
-  std::vector<std::array<double, 2>> buried;
-  std::vector<std::array<double, 3>> shown;
-  for (const auto& [side, unused] : sides) {
-    const P3 &a = w[side.first - 1], &b = w[side.second - 1];
-    const int steps = std::max(4, static_cast<int>(std::hypot(b[0] - a[0], b[1] - a[1])));
-    int64_t seen = 0, drawn = 0;
-    bool wholly = true;
-    for (int i = 1; i < steps; ++i) {
-      const double t = static_cast<double>(i) / steps;
-      const double x = a[0] + t * (b[0] - a[0]), y = a[1] + t * (b[1] - a[1]), z = a[2] + t * (b[2] - a[2]);
-      if (t < 0.03 || t > 0.97 || std::hypot(x - a[0], y - a[1]) < 3 || std::hypot(x - b[0], y - b[1]) < 3) continue;
-      if (x < 3 || y < 3 || x > page.w / kFine - 3 || y > page.h / kFine - 3) continue;
-      bool nearer = false, behind = false;
-      for (const auto& f : faces) {
-        const Cover c = cover(w, f, x, y);
-        if (c.inside < -2 || c.depth >= z - tie) continue;
-        nearer = true;
-        behind = behind || c.inside > 2;
-      }
-      if (behind) buried.push_back({x, y});
-      if (!behind) shown.push_back({x, y, 4});
-      wholly = wholly && behind;
-      if (nearer) continue;
-      ++seen;
-      drawn += inked(page, x, y, 2);
-    }
-    if (!wholly)
-      for (const P3* end : {&a, &b}) shown.push_back({(*end)[0], (*end)[1], 8});
-    r.seen += seen;
-    r.seendrawn += drawn;
-    if (seen >= 5 && static_cast<double>(drawn) / static_cast<double>(seen) < r.worst) {
-      r.worst = static_cast<double>(drawn) / static_cast<double>(seen);
-      r.worstside = std::to_string(side.first) + "-" + std::to_string(side.second);
-    }
-  }
-  for (const auto& s : buried) {
-    bool near = false;
-    for (const auto& o : shown) near = near || std::hypot(o[0] - s[0], o[1] - s[1]) <= o[2];
-    if (near) continue;
-    ++r.hidden;
-    r.hiddendrawn += inked(page, s[0], s[1], 1);
-  }
-  return r;
-}
+using pagescenes::Model;
+using pagescenes::Node;
+// Pixels per window pixel of the rendered page: a line that a later fill half covers stays a
+// visible sliver.
+constexpr int kFine = 4;
 
 // A 2 x 2 x 1 block of hexahedra with one element of the given type standing on it.
 Model onblock(int32_t type, const std::vector<Node>& corners) {
@@ -512,15 +268,8 @@ class StandingFaces : public PictureAppFixture, public ::testing::WithParamInter
 TEST_P(StandingFaces, PageDrawsTheEdgesTheEyeSees) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   const standing::Case& c = GetParam();
-  const standing::Model m = c.build();
-  createstruct(static_cast<int32_t>(m.elements.size()) + 1, 20, static_cast<int32_t>(m.nodes.size()) + 1, 2);
-  for (const standing::Node& n : m.nodes) demonode(festruct, static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
-  for (const standing::Element& e : m.elements) {
-    const int32_t row = demoelement(festruct, e.type, 1, {});
-    for (size_t k = 0; k < e.nodes.size(); ++k) festruct.editrow(row)[4 + k] = e.nodes[k];
-  }
-  ASSERT_EQ(writestructfile(2, (scratch + "/standing.fes").c_str(), 0, true), FileResult::ok);
-  freestruct(2);
+  const pagescenes::Model m = c.build();
+  ASSERT_TRUE(pagescenes::writemodel(m, scratch + "/standing.fes"));
   installgraphicswindow();
   creategraphicswindow();
   char plot[160];
@@ -531,12 +280,12 @@ TEST_P(StandingFaces, PageDrawsTheEdgesTheEyeSees) {
                                  "#postscript _1 1 _2 1 0 _3 " + scratch + "/page.ps _4 0 0 0 0 2 0 0 0 \n" + plot +
                                  "#postscript _1 0 \n"));
   ASSERT_EQ(festruct.elemcount, static_cast<int32_t>(m.elements.size()));
-  const auto w = standing::project(m);
+  const auto w = pagescenes::project(m);
   for (const auto& p : w) ASSERT_TRUE(p[0] > 0 && p[1] > 0 && p[0] < glwidth && p[1] < glheight) << "the view leaves a node out";
   const Mask page = pageedges(scratch + "/page.ps", scratch, glwidth, glheight, standing::kFine);
   ASSERT_EQ(page.w, glwidth * standing::kFine) << "Ghostscript did not render the page";
   ASSERT_GT(page.count(), 500) << "no edges on the page";
-  const standing::Tally t = standing::tally(m, w, page);
+  const pagescenes::Tally t = pagescenes::tally(m, w, page);
   std::printf("%s: %lld seen samples, %lld drawn (worst side %s: %.3f); %lld hidden, %lld drawn\n", c.name,
               static_cast<long long>(t.seen), static_cast<long long>(t.seendrawn), t.worstside.c_str(), t.worst,
               static_cast<long long>(t.hidden), static_cast<long long>(t.hiddendrawn));

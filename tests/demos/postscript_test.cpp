@@ -62,9 +62,12 @@ int countfaces(const std::string& text) {
   std::vector<double> areas;
   std::size_t end = 0;
   while ((end = text.find("c fill\n", end)) != std::string::npos) {
-    const std::size_t start = text.rfind(" n ", end);
+    // The path's start: "n" at the start of a line or after a colour.
+    std::size_t start = end;
+    while (start > 0 && !(text.compare(start, 2, "n ") == 0 && (text[start - 1] == ' ' || text[start - 1] == '\n')))
+      --start;
     std::vector<double> x, y;
-    std::size_t at = start + 3;
+    std::size_t at = start + 2;
     double a = 0, b = 0;
     int used = 0;
     while (at < end && std::sscanf(text.c_str() + at, "%lf %lf %*c%n", &a, &b, &used) == 2) {
@@ -83,6 +86,20 @@ int countfaces(const std::string& text) {
   double largest = 0;
   for (double a : areas) largest = std::max(largest, a);
   return static_cast<int>(std::count_if(areas.begin(), areas.end(), [&](double a) { return a > largest / 100; }));
+}
+
+// How many of a page's fills are painted in a colour ("r g b rgb" or "v sg" as the page
+// writes it): the colour set last before each fill.
+int fillsincolour(const std::string& text, const std::string& colour) {
+  static const std::regex paint(R"([0-9.]+ [0-9.]+ [0-9.]+ rgb|[0-9.]+ sg|c fill)");
+  std::string current;
+  int n = 0;
+  for (auto m = std::sregex_iterator(text.begin(), text.end(), paint); m != std::sregex_iterator(); ++m)
+    if (m->str() == "c fill")
+      n += current == colour;
+    else
+      current = m->str();
+  return n;
 }
 
 // The paths of a page's text, each a list of points: "n" starts one, "x y m" gives its
@@ -237,7 +254,7 @@ TEST_F(PostscriptDemo, OneImageWithEveryPrimitiveOfTheStructurePlots) {
   // thick line. The hexahedron's face toward +x is seen at a grazing angle in this view
   // (its picture is under a pixel wide, along the sides of the two others): the page may
   // leave it out as a sliver.
-  const int hexafaces = countof(hidden, "1.00 0.00 1.00 rgb n ");
+  const int hexafaces = fillsincolour(hidden, "1.00 0.00 1.00 rgb");
   EXPECT_GE(hexafaces, 2) << hidden;
   EXPECT_LE(hexafaces, 4) << hidden;
   EXPECT_GE(countof(hidden, "c fill\n"), hexafaces + 2) << hidden;

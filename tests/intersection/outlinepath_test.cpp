@@ -120,6 +120,40 @@ Scene shelltube(float ex, float ey, float ez) {
   return s;
 }
 
+// Shell plates meeting exactly: a 4 x 3 plate of quadrilaterals at z = 0, a plate of
+// triangles passing up through it whose diagonals pierce it on its corners (and whose line
+// through the plate runs along a side of the quadrilaterals), and a plate above crossing
+// both, seen from above turned.
+Scene meetingplates(float ex, float ey, float ez) {
+  Scene s;
+  s.name = "plates meeting on corners and sides";
+  auto plate = [&s](int nx, int ny, auto at, bool triangles) {
+    std::vector<int32_t> g;
+    for (int j = 0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i) {
+        const std::array<double, 3> p = at(i, j);
+        g.push_back(s.node(p[0], p[1], p[2]));
+      }
+    auto n = [&](int i, int j) { return g[static_cast<size_t>(i + (nx + 1) * j)]; };
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        if (!triangles) {
+          s.face(n(i, j), n(i + 1, j), n(i + 1, j + 1), n(i, j + 1));
+          continue;
+        }
+        s.face(n(i, j), n(i + 1, j), n(i + 1, j + 1));
+        s.face(n(i, j), n(i + 1, j + 1), n(i, j + 1));
+      }
+  };
+  plate(4, 3, [](int i, int j) { return std::array<double, 3>{double(i), double(j), 0}; }, false);
+  plate(3, 2, [](int i, int j) { return std::array<double, 3>{0.5 + i, 0.5 + j, -1 + 2.0 * i / 3}; }, true);
+  plate(2, 4, [](int i, int j) { return std::array<double, 3>{1.2 + 0.8 * i, -0.5 + j, -0.5 + 0.75 * j}; }, false);
+  s.eye[0] = ex;
+  s.eye[1] = ey;
+  s.eye[2] = ez;
+  return s;
+}
+
 struct Case {
   Scene scene;
 };
@@ -187,6 +221,8 @@ TEST(OutlinePath, AgreesWithTheExactSubtractionFaceByFace) {
     s.eye[2] = 0;
     cases.push_back({s});
   }
+  cases.push_back({meetingplates(600, -1100, 2000)});
+  cases.push_back({meetingplates(-300, 200, 1500)});
   cases.push_back({shelltube(800, -300, 900)});
   cases.push_back({shelltube(-200, 900, 100)});
   // Faces passing through each other: random tilted faces, and a beam through a box.
@@ -219,7 +255,7 @@ TEST(OutlinePath, ConvexClipAgreesWithTheBoundaryWalk) {
                          hiddenscenes::randomfaces(2000, 8)}) {
     SCOPED_TRACE(s.name + " " + std::to_string(s.facecount()));
     const HiddenSurfaceOutput clipped = s.run(processgroup), walked = s.run(walkonly);
-    EXPECT_LT(clipped.fragments, walked.fragments);
+    EXPECT_LT(clipped.work, walked.work);
     const auto cmp = hiddenscenes::compare(clipped, walked, tolerance(walked));
     EXPECT_GT(cmp.compared, 5000);
     EXPECT_EQ(cmp.differing, 0);
@@ -329,14 +365,18 @@ TEST_F(OutlinePathExamples, AgreeWithTheExactSubtraction) {
 
 // The exact division of faces that pass through each other counts as the cutting's work:
 // a fan of faces through one axis compares every two faces and divides every face by every
-// other, so its work grows with the square of the faces while its pieces stay few. Counted,
-// the run's fragment limit (in proportion to the faces) refuses a large fan in seconds;
-// uncounted, a fan under the pair limit ran for minutes. The fan's result stays that of the
-// exact subtraction.
-int64_t lowlimit = 0;
+// other, so its work grows with the square of the faces while its pieces stay few. The run's
+// work limit follows its faces (a few seconds per thousand faces), the fragments a group
+// holds at once are bounded apart: a run past either stops with that limit's status and no
+// result, and a fan that can be drawn in a few seconds per thousand faces is not refused
+// (the fan of 1,000 faces passing through each other, about 2 s, was refused by a limit of
+// work capped at 20 million whatever the faces). The fan's result stays that of the exact
+// subtraction.
+GroupData limited;
 void limitedstep(const GroupData& d, GroupResult& r) {
   GroupData low = d;
-  low.fragmentlimit = lowlimit;
+  low.worklimit = std::min(low.worklimit, limited.worklimit);
+  low.fragmentlimit = std::min(low.fragmentlimit, limited.fragmentlimit);
   processgroup(low, r);
 }
 
@@ -345,19 +385,29 @@ TEST(OutlinePath, PassingFacesCountAsWorkOfTheCutting) {
   const Scene fan = hiddenscenes::fan(n);
   const HiddenSurfaceOutput out = fan.run(processgroup);
   ASSERT_EQ(out.status, kHiddenDone);
-  EXPECT_GE(out.fragments, int64_t{n} * (n - 1) / 2) << "the pairs of passing faces are not counted";
+  EXPECT_GE(out.work, int64_t{n} * (n - 1) / 2) << "the pairs of passing faces are not counted";
   const HiddenSurfaceOutput exact = fan.run(subtractgroup);
   EXPECT_EQ(hiddenscenes::compare(out, exact, tolerance(exact)).differing, 0);
-  // Under a limit of a tenth of that work the run stops with no result.
-  lowlimit = out.fragments / 10;
-  const HiddenSurfaceOutput stopped = fan.run(limitedstep);
-  EXPECT_EQ(stopped.status, kHiddenTooManyPieces);
-  EXPECT_EQ(stopped.facecount, 0);
-  // The run's limit grows with the faces, the fan's work with their square: at this work
-  // per pair a fan of 2,000 faces is refused, one of 500 is not.
-  const double perpair = static_cast<double>(out.fragments) / (n * (n - 1) / 2.0);
-  EXPECT_LT(static_cast<double>(runfragmentlimit(2000)), perpair * 2000 * 1999 / 2);
-  EXPECT_GT(static_cast<double>(runfragmentlimit(500)), perpair * 500 * 499 / 2);
+  // Under a limit of a tenth of that work, or of a few fragments held, the run stops with no
+  // result and the status of the limit.
+  const struct {
+    int64_t work, fragments;
+    int32_t status;
+  } limits[] = {{out.work / 10, INT64_MAX, kHiddenTooMuchWork}, {INT64_MAX, 50, kHiddenTooManyPieces}};
+  for (const auto& l : limits) {
+    limited.worklimit = l.work;
+    limited.fragmentlimit = l.fragments;
+    const HiddenSurfaceOutput stopped = fan.run(limitedstep);
+    EXPECT_EQ(stopped.status, l.status);
+    EXPECT_EQ(stopped.facecount, 0);
+  }
+  // The run's limit grows with the faces, the fan's work with their square (its work per
+  // pair stays near that of this fan up to 3,000 faces): fans of 1,000 and 2,000 faces, drawn
+  // in a few seconds per thousand faces, stay under it, one of 3,000 does not.
+  const double perpair = static_cast<double>(out.work) / (n * (n - 1) / 2.0);
+  for (const auto& [faces, drawn] : {std::pair{1000, true}, std::pair{2000, true}, std::pair{3000, false}})
+    EXPECT_EQ(static_cast<double>(runworklimit(faces)) > perpair * faces * (faces - 1) / 2, drawn) << faces;
 }
 
 }  // namespace
+

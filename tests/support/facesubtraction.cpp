@@ -145,7 +145,7 @@ void subtractgroup(const GroupData& d, GroupResult& res) {
           // A sliver of overlap comes from rounded corners on shared sides: it hides nothing.
           if (h.n > 0 && !polysliver(h, d.sliverratio)) {
             subtractconvex(visible, h);
-            res.fragments += static_cast<int64_t>(visible.size());
+            res.work += static_cast<int64_t>(visible.size());
           }
         }
       }

@@ -538,6 +538,9 @@ void CmdPostscript::hiddenfacesfailed(PictureFailure why, int64_t limit) {
     case PictureFailure::toomanypieces:
       std::snprintf(text, sizeof text, loadtext(65781).c_str(), static_cast<long>(limit), page);
       break;
+    case PictureFailure::toomuchwork:
+      std::snprintf(text, sizeof text, loadtext(65785).c_str(), static_cast<long>(limit), page);
+      break;
     case PictureFailure::nomemory:
       std::snprintf(text, sizeof text, loadtext(65782).c_str(), page);
       break;

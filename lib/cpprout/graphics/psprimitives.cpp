@@ -320,12 +320,14 @@ int32_t psfaceorder(PictureFaces& picture) {
     PictureFaces kept = picture;
     kept.facecount = n;
     const int32_t m = graphicshooks.hiddenpicturefaces(kept);
-    kept.facecount = facecount;
     picture = std::move(kept);
     if (m < 0) return kHiddenFacesFailed;
     for (int32_t i = 0; i < m; ++i) picture.order[i] = i;
+    picture.facecount = m;
+    picture.pieces = true;
     return m;
   }
+  picture.facecount = n;
   if (mode == 0) {
     for (int32_t i = 0; i < n; ++i) order[i] = i;
     return n;
@@ -430,36 +432,41 @@ void facepage(const float* coords, int32_t pointcount, const int32_t* faces, con
     pslineindexed(w.data(), a, b, drawcolour);
     pslinewidth(width);
   };
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t i = drawn[static_cast<std::size_t>(k)];
-    const int32_t* face = f.data() + 4 * i;
-    const int32_t* code = e.data() + 4 * i;
-    const int32_t elem = faceelem != nullptr ? faceelem[origins[static_cast<std::size_t>(i)] - 1] : 0;
-    if (face[2] <= 0) {
-      twonode(face[0], face[1]);
-      continue;
-    }
-    int32_t colour = currentcolour;
+  auto facecolour = [&](int32_t elem) {
     const bool valid = elem >= 1 && elem <= s.elemcount;
     if (colourmode == kColorFromElement && valid)
-      colour = static_cast<int32_t>(s.elemcolor.size()) > elem ? s.elemcolor[elem] : 0;
-    else if (colourmode == kColorFromLayer && valid) {
+      return static_cast<int32_t>(s.elemcolor.size()) > elem ? s.elemcolor[elem] : 0;
+    if (colourmode == kColorFromLayer && valid) {
       const int32_t layer = static_cast<int32_t>(s.elemlayer.size()) > elem ? s.elemlayer[elem] : 0;
       const int32_t slot = findlayerid(layer);
-      colour = slot >= 0 ? layertab[slot].colour : drawcolour;
-    } else if (colourmode == kColorGroupIds && valid && s.hasrows())
-      colour = s.row(elem)[3];
-    const int32_t nodes = facenodes(face);
-    if (nodes == 2) {
-      twonode(face[0], face[1]);
-      continue;
+      return slot >= 0 ? layertab[slot].colour : drawcolour;
     }
+    if (colourmode == kColorGroupIds && valid && s.hasrows()) return s.row(elem)[3];
+    return currentcolour;
+  };
+  auto face = [&](int32_t k) { return f.data() + 4 * drawn[static_cast<std::size_t>(k)]; };
+  auto fill = [&](int32_t k) {
+    const int32_t* corners = face(k);
+    const int32_t nodes = facenodes(corners);
+    if (corners[2] <= 0 || nodes == 2) return;
+    const int32_t i = drawn[static_cast<std::size_t>(k)];
+    const int32_t elem = faceelem != nullptr ? faceelem[origins[static_cast<std::size_t>(i)] - 1] : 0;
     int32_t poly[12];
-    for (int32_t j = 0; j < nodes; ++j) std::copy(w.data() + 3 * face[j], w.data() + 3 * face[j] + 3, poly + 3 * j);
-    pspolygon(poly, nodes, 1, 1, 0, colour, 0);
+    for (int32_t j = 0; j < nodes; ++j) std::copy(w.data() + 3 * corners[j], w.data() + 3 * corners[j] + 3, poly + 3 * j);
+    pspolygon(poly, nodes, 1, 1, 0, facecolour(elem), 0);
+  };
+  auto lines = [&](int32_t k) {
+    const int32_t* corners = face(k);
+    const int32_t* code = e.data() + 4 * drawn[static_cast<std::size_t>(k)];
+    const int32_t nodes = facenodes(corners);
+    if (corners[2] <= 0 || nodes == 2) {
+      twonode(corners[0], corners[1]);
+      return;
+    }
     for (int32_t j = 0; j < nodes; ++j)
-      if (code[j] >= 0) pslineindexed(w.data(), face[j], face[(j + 1) % nodes], 1);
-  }
+      if (code[j] >= 0) pslineindexed(w.data(), corners[j], corners[(j + 1) % nodes], 1);
+  };
+  pspaintfaces(n, picture.pieces, fill, lines);
 }
 
 }  // namespace

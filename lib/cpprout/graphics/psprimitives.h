@@ -59,7 +59,8 @@ enum class PictureFailure : int32_t {
   none,
   noroom,         // more pieces than the arrays hold, and no way to grow them
   toomanypairs,   // more overlapping faces than the hidden-surface computation takes
-  toomanypieces,  // the cutting made more fragments than it may
+  toomanypieces,  // the cutting held more fragments than it may
+  toomuchwork,    // the cutting took more steps than it may
   nomemory,       // the memory ran out
 };
 // The faces of a picture in window points, as psfaceorder and the hidden-surface pieces
@@ -76,12 +77,14 @@ struct PictureFaces {
   int32_t* codes = nullptr;          // in/out: four per face
   int32_t* origins = nullptr;        // in/out: per face its number in the caller's list
   int32_t* order = nullptr;          // out (psfaceorder): the positions to draw
-  int32_t facecount = 0;
+  int32_t facecount = 0;             // in: the faces given; out (psfaceorder): the faces to draw
   int32_t facecapacity = 0;          // room of faces, codes, origins and order
   // 1 when outer faces of solids are among the faces: a closed surface always covers
   // itself, so face order 0 ("No overlapping") cannot hold and the visible pieces are
   // computed as for face order 2.
   int32_t closed = 0;
+  // out (psfaceorder): true when the faces are the visible pieces, which never overlap.
+  bool pieces = false;
   // Makes room for points 0..points and faces faces (the arrays above may move, their
   // pointers and capacities are renewed); without it the room is fixed.
   std::function<void(PictureFaces& picture, int32_t points, int32_t faces)> grow = nullptr;
@@ -94,12 +97,28 @@ struct PictureFaces {
 bool closedsurface(const StructureContainer& s, const int32_t* faceelem, int32_t facecount);
 // Orders the faces (arrays of at least facecount faces, changed in place): drops faces
 // outside the window and, with normals on, faces turned away; origins gets for each kept
-// face its 1-based number in the list given, order the positions to draw. Face order 2
+// face its 1-based number in the list given, order the positions to draw, facecount their
+// number (the faces now in the arrays, kept faces or pieces). Face order 2
 // replaces the faces by their visible pieces: it appends points and may return up to
 // facecapacity faces, more where grow makes room (the arrays and pointers of picture are
 // then the grown ones). Returns the number of faces to draw; kHiddenFacesFailed when the
 // hidden-surface computation fails (nothing to draw, picture.failure says why).
 inline constexpr int32_t kHiddenFacesFailed = -1;
 int32_t psfaceorder(PictureFaces& picture);
+// Paints the faces 0..count-1 of a page in their drawing order, each by its fill and its
+// lines (sides, isolines). Visible pieces never overlap: every fill comes first and every
+// line after all of them, so that no fill is painted over a line that bounds it (the side
+// of one piece half covered by the piece beside it). Faces that overlap are painted from far
+// to near, each face's lines right after its fill, so that a nearer fill covers what lies
+// behind it.
+template <class Fill, class Lines>
+void pspaintfaces(int32_t count, bool pieces, Fill fill, Lines lines) {
+  for (int32_t k = 0; k < count; ++k) {
+    fill(k);
+    if (!pieces) lines(k);
+  }
+  if (pieces)
+    for (int32_t k = 0; k < count; ++k) lines(k);
+}
 // The window point of a model point through list 9901 (x, y, depth).
 void psproject(const float* point, int32_t* out);

@@ -155,47 +155,57 @@ bool polyboxesoverlap(const double* a, const double* b) {
          b[2] < a[3] - kClipOnLine;
 }
 
-// p clipped to the inside (left) of every side of the convex polygon c.
+// p clipped to the inside (left) of every side of the convex polygon c. The parts are made
+// in two buffers taken in turn: a polygon is over a kilobyte, and a clip may take many.
 void clippoly(const ConvexPoly& p, const ConvexPoly& c, ConvexPoly& out) {
-  ConvexPoly cur = p, left, right;
-  for (int32_t i = 0; i < c.n && cur.n > 0; ++i) {
+  ConvexPoly buffer[2], right;
+  const ConvexPoly* cur = &p;
+  for (int32_t i = 0; i < c.n && cur->n > 0; ++i) {
     const int32_t j = (i + 1) % c.n;
-    splitpoly(cur, c.x[i], c.y[i], c.x[j], c.y[j], left, right);
-    cur = left;
+    ConvexPoly& left = buffer[i % 2];
+    splitpoly(*cur, c.x[i], c.y[i], c.x[j], c.y[j], left, right);
+    cur = &left;
   }
-  out = cur;
+  if (cur != &out) out = *cur;
 }
 
-// Cuts the convex region h out of the pieces.
+// Cuts the convex region h out of the pieces, each replaced in its place by its parts
+// outside h. The list is written anew only from the first piece h reaches on: most regions
+// cut out of a face's remaining pieces reach none of them.
 void subtractconvex(std::vector<ConvexPoly>& pieces, const ConvexPoly& h) {
   double hb[4];
   polybox(h, hb);
-  std::vector<ConvexPoly> next;
-  next.reserve(pieces.size() + 4);
-  ConvexPoly left, right;
-  for (const ConvexPoly& p : pieces) {
+  ConvexPoly buffer[2], right;
+  std::vector<ConvexPoly> next, outside;
+  bool changed = false;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const ConvexPoly& p = pieces[k];
     double pb[4];
     polybox(p, pb);
-    if (!polyboxesoverlap(pb, hb)) {
-      next.push_back(p);
-      continue;
-    }
-    ConvexPoly cur = p;
-    std::vector<ConvexPoly> outside;
-    for (int32_t i = 0; i < h.n && cur.n > 0; ++i) {
+    bool reached = polyboxesoverlap(pb, hb);
+    const ConvexPoly* cur = &p;
+    outside.clear();
+    for (int32_t i = 0; reached && i < h.n && cur->n > 0; ++i) {
       const int32_t j = (i + 1) % h.n;
-      splitpoly(cur, h.x[i], h.y[i], h.x[j], h.y[j], left, right);
+      ConvexPoly& left = buffer[i % 2];
+      splitpoly(*cur, h.x[i], h.y[i], h.x[j], h.y[j], left, right);
       if (right.n > 0) outside.push_back(right);
-      cur = left;
+      cur = &left;
     }
-    if (cur.n == 0) {
-      // Nothing of p lay inside h.
+    // Nothing of the piece lay inside h: it stays.
+    reached = reached && cur->n > 0;
+    if (reached && !changed) {
+      changed = true;
+      next.reserve(pieces.size() + outside.size());
+      next.assign(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (!changed) continue;
+    if (reached)
+      next.insert(next.end(), outside.begin(), outside.end());
+    else
       next.push_back(p);
-      continue;
-    }
-    for (ConvexPoly& q : outside) next.push_back(q);
   }
-  pieces.swap(next);
+  if (changed) pieces.swap(next);
 }
 
 bool polysliver(const ConvexPoly& p, int32_t ratio) {
@@ -326,6 +336,25 @@ bool piecespass(const ConvexPiece& f, const ConvexPiece& g, double* x, double* y
   ConvexPoly h;
   clippoly(f.poly, g.poly, h);
   return h.n > 0 && meetingsegment(f, g, h, x, y);
+}
+
+bool piecesmeet(const ConvexPiece& f, const ConvexPiece& g) {
+  if (!polyboxesoverlap(f.box, g.box)) return false;
+  if (g.dmax < f.dmin - kClipPlaneTie || f.dmax < g.dmin - kClipPlaneTie) return false;
+  const double dA = g.A - f.A, dB = g.B - f.B, dC = g.C - f.C;
+  if (!straddles(g, dA, dB, dC, 1, f.A, f.B) && !straddles(f, dA, dB, dC, -1, g.A, g.B)) return false;
+  ConvexPoly h;
+  clippoly(f.poly, g.poly, h);
+  // The planes' depths apart somewhere in the overlap, and within the tie of a plane
+  // somewhere else: the meeting line reaches the overlap.
+  const double tie = kClipPlaneTie * std::sqrt(1 + f.A * f.A + f.B * f.B);
+  bool apart = false, level = false;
+  for (int32_t i = 0; i < h.n; ++i) {
+    const double v = std::fabs(dA * h.x[i] + dB * h.y[i] + dC);
+    apart = apart || v > tie;
+    level = level || v <= tie;
+  }
+  return apart && level;
 }
 
 bool sharecorner(const int32_t* a, const int32_t* b) {

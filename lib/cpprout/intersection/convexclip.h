@@ -67,3 +67,10 @@ bool meetingsegment(const ConvexPiece& f, const ConvexPiece& g, const ConvexPoly
 // The ends of the meeting segment of pieces f and g (false when they do not pass through
 // each other).
 bool piecespass(const ConvexPiece& f, const ConvexPiece& g, double* x, double* y);
+// True when one piece lies clearly on both sides of the other's plane and the line where
+// their planes meet reaches the overlap of their pictures, though they need not pass through
+// each other there: one may end on the other's plane (a face standing on another, a side or
+// a corner of one lying in the other's plane), or the meeting line runs along the overlap's
+// border. Where they meet their depths are equal: crossings of their outlines that all lie
+// on that line cannot tell which one is in front.
+bool piecesmeet(const ConvexPiece& f, const ConvexPiece& g);

@@ -71,8 +71,9 @@ int32_t alongtest(const GroupPoint* pts, int32_t a, int32_t b, int32_t c) {
 
 namespace {
 
-uint32_t buckethash(int32_t cx, int32_t cy, int32_t bits) {
-  const uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cy) * 0x85EBCA77u;
+uint32_t buckethash(int32_t cx, int32_t cy, int32_t cd, int32_t bits) {
+  const uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cy) * 0x85EBCA77u ^
+                     static_cast<uint32_t>(cd) * 0xC2B2AE3Du;
   return (h ^ (h >> 15)) & ((1u << bits) - 1);
 }
 
@@ -80,7 +81,7 @@ uint32_t buckethash(int32_t cx, int32_t cy, int32_t bits) {
 
 void CutPointPool::indexpoint(int32_t k) {
   const GroupPoint& q = points[static_cast<size_t>(k)];
-  const uint32_t h = buckethash(q.x >> 3, q.y >> 3, kBucketBits);
+  const uint32_t h = buckethash(q.x >> 3, q.y >> 3, q.depth >> 4, bucketbits);
   if (nextinbucket.size() <= static_cast<size_t>(k)) nextinbucket.resize(std::max<size_t>(2 * nextinbucket.size(), static_cast<size_t>(k) + 1024));
   nextinbucket[static_cast<size_t>(k)] = bucketstamp[h] == stamp ? buckethead[h] : 0;
   bucketstamp[h] = stamp;
@@ -91,8 +92,8 @@ int32_t CutPointPool::findoraddpoint(int32_t x, int32_t y, int32_t depth) {
   const int32_t first = std::max(outlinestart, 1);
   if (indexedstart != outlinestart || indexed > count) {
     if (buckethead.empty()) {
-      buckethead.assign(size_t{1} << kBucketBits, 0);
-      bucketstamp.assign(size_t{1} << kBucketBits, 0);
+      buckethead.assign(size_t{1} << bucketbits, 0);
+      bucketstamp.assign(size_t{1} << bucketbits, 0);
     }
     if (++stamp == 0) {  // the stamps wrapped: old buckets could look current
       std::fill(bucketstamp.begin(), bucketstamp.end(), 0u);
@@ -101,25 +102,34 @@ int32_t CutPointPool::findoraddpoint(int32_t x, int32_t y, int32_t depth) {
     indexedstart = outlinestart;
     indexed = first - 1;
   }
+  if (count - first + 1 > (int32_t{1} << bucketbits) && bucketbits < 24) {
+    while (count - first + 1 > (int32_t{1} << bucketbits) && bucketbits < 24) ++bucketbits;
+    buckethead.assign(size_t{1} << bucketbits, 0);
+    bucketstamp.assign(size_t{1} << bucketbits, 0);
+    stamp = 1;
+    indexed = first - 1;
+  }
   while (indexed < count) indexpoint(++indexed);
-  // A point within 4 units lies in one of at most 2 x 2 buckets; the first such point in
-  // number order is the answer, as a scan from the mark would find it.
+  // A point within 4, 4 and 6 units lies in one of at most 2 x 2 x 2 buckets; the first such
+  // point in number order is the answer, as a scan from the mark would find it.
   int32_t best = 0;
   const int32_t cx0 = (x - 4) >> 3, cx1 = (x + 4) >> 3, cy0 = (y - 4) >> 3, cy1 = (y + 4) >> 3;
-  uint32_t seen[4];
+  const int32_t cd0 = (depth - 6) >> 4, cd1 = (depth + 6) >> 4;
+  uint32_t seen[8];
   int32_t nseen = 0;
   for (int32_t cx = cx0; cx <= cx1; ++cx)
-    for (int32_t cy = cy0; cy <= cy1; ++cy) {
-      const uint32_t h = buckethash(cx, cy, kBucketBits);
-      if (bucketstamp[h] != stamp || std::find(seen, seen + nseen, h) != seen + nseen) continue;
-      seen[nseen++] = h;
-      for (int32_t k = buckethead[h]; k != 0; k = nextinbucket[static_cast<size_t>(k)]) {
-        const GroupPoint& q = points[static_cast<size_t>(k)];
-        if ((best == 0 || k < best) && std::llabs(int64_t(x) - q.x) <= 4 &&
-            std::llabs(int64_t(y) - q.y) <= 4 && std::llabs(int64_t(depth) - q.depth) <= 6)
-          best = k;
+    for (int32_t cy = cy0; cy <= cy1; ++cy)
+      for (int32_t cd = cd0; cd <= cd1; ++cd) {
+        const uint32_t h = buckethash(cx, cy, cd, bucketbits);
+        if (bucketstamp[h] != stamp || std::find(seen, seen + nseen, h) != seen + nseen) continue;
+        seen[nseen++] = h;
+        for (int32_t k = buckethead[h]; k != 0; k = nextinbucket[static_cast<size_t>(k)]) {
+          const GroupPoint& q = points[static_cast<size_t>(k)];
+          if ((best == 0 || k < best) && std::llabs(int64_t(x) - q.x) <= 4 &&
+              std::llabs(int64_t(y) - q.y) <= 4 && std::llabs(int64_t(depth) - q.depth) <= 6)
+            best = k;
+        }
       }
-    }
   return best != 0 ? best : addpoint(x, y, depth);
 }
 

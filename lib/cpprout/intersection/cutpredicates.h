@@ -54,10 +54,13 @@ struct CutPointPool {
 
  private:
   // The duplicate search looks only at points from the outline start mark on; they are
-  // chained per bucket of 8 x 8 screen units (hashed), so a search reads the few points near
-  // (x, y) instead of every point the current outline made. Buckets belong to the mark they
-  // were filled for (stamp), so a new mark empties the index without clearing it.
-  static constexpr int32_t kBucketBits = 10;
+  // chained per bucket of 8 x 8 screen units and 16 units of depth (hashed), so a search reads
+  // the few points near (x, y, depth) instead of every point the current outline made. Buckets belong to the mark they
+  // were filled for (stamp), so a new mark empties the index without clearing it. The table
+  // holds at least as many buckets as points indexed (it doubles and is filled again as they
+  // grow): an outline that makes many points (faces round one axis are one outline) would
+  // otherwise chain them by the hundred per bucket.
+  int32_t bucketbits = 10;
   std::vector<int32_t> buckethead;   // newest point of each bucket, 0 for none
   std::vector<uint32_t> bucketstamp;
   std::vector<int32_t> nextinbucket;  // next older point of the same bucket, by point number

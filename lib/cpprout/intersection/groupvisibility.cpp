@@ -934,6 +934,7 @@ void processgroup(const GroupData& d, GroupResult& res) {
   w.sliver = d.sliverratio;
   w.clipconvex = d.clipconvex != 0;
   w.fragmentlimit = d.fragmentlimit;
+  w.worklimit = d.worklimit;
   buildoutlines(w.pts(), d.pointcount, w.faces.data(), d.facecount, w.boxes, d.rect, d.facecount + 10,
                 w.outlines, d.pairlimit);
   if (w.outlines.boxpairs < 0) {
@@ -942,9 +943,9 @@ void processgroup(const GroupData& d, GroupResult& res) {
   }
   res.pairs = w.outlines.boxpairs;
   groupvisibility(w);
-  res.fragments = w.fragmentsmade;
+  res.work = w.work();
   if (w.stopped) {
-    res.status = kHiddenTooManyPieces;
+    res.status = w.stopstatus;
     return;
   }
   // The points the result faces use (and the listed penetration points), in increasing order.

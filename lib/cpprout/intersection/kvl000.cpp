@@ -146,7 +146,7 @@ void run(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step) {
   GroupResult res;
   std::vector<int32_t> nodemap(static_cast<size_t>(r.nodecount) + 10, 0), groupnodes;
   // What the run may still spend (kvl000.h); a group that reaches a limit ends the run.
-  int64_t pairsleft = runpairlimit(count), fragmentsleft = runfragmentlimit(count);
+  int64_t pairsleft = runpairlimit(count), workleft = runworklimit(count);
   for (int32_t gi = 0; gi < r.groupcount; ++gi) {
     FaceGroup& g = r.groups[gi];
     if (g.count <= 0) continue;
@@ -157,7 +157,8 @@ void run(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step) {
     g.list.shrink_to_fit();
     g.count = 0;
     data.pairlimit = std::min(kGroupPairLimit, pairsleft);
-    data.fragmentlimit = fragmentsleft;
+    data.fragmentlimit = runfragmentlimit(count);
+    data.worklimit = workleft;
     res = GroupResult{};
     step(data, res);
     if (res.status != kHiddenDone) {
@@ -168,12 +169,12 @@ void run(HiddenSurfaceInput& in, HiddenSurfaceOutput& out, GroupStep step) {
       if (res.status == kHiddenTooManyPairs)
         out.limit = data.pairlimit == kGroupPairLimit ? kGroupPairLimit : runpairlimit(count);
       else
-        out.limit = runfragmentlimit(count);
+        out.limit = res.status == kHiddenTooMuchWork ? runworklimit(count) : runfragmentlimit(count);
       return;
     }
     pairsleft -= res.pairs;
-    fragmentsleft -= res.fragments;
-    out.fragments += res.fragments;
+    workleft -= res.work;
+    out.work += res.work;
     out.pairs += res.pairs;
     const int32_t base = static_cast<int32_t>(coords.size() / 3);
     const size_t np = res.points.size() / 3;

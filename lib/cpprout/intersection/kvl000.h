@@ -29,28 +29,34 @@
 enum HiddenSurfaceStatus : int32_t {
   kHiddenDone = 0,
   kHiddenTooManyPairs = 1,   // more overlapping faces in one place than the pair limit allows
-  kHiddenTooManyPieces = 2,  // the cutting made more fragments than the fragment limit allows
+  kHiddenTooManyPieces = 2,  // the cutting held more fragments at once than the fragment limit allows
   kHiddenNoMemory = 3,       // the memory the run asked for could not be had
+  kHiddenTooMuchWork = 4,    // the cutting's work passed the work limit
 };
 // The limits that keep a run's time and memory in proportion to its faces. Every two faces
 // (outlines) of a group whose boxes overlap are a pair, kept with its classification while
 // the group is processed (about 40 bytes each): one group classifies at most
-// kGroupPairLimit pairs, a whole run at most runpairlimit(faces). The fragments the cutting
-// makes in a run (its work) are at most runfragmentlimit(faces): 10,000 per face (at least a
-// million), at most 20 million up to 100,000 faces. The exact division of faces that pass
-// through each other counts as fragments each pair of faces it compares, each pair found to
-// pass (for the division to come), each occluder face it takes and each piece it goes
-// through, so that the time stays in proportion to the faces: a fan of n faces through one
-// axis, every two passing, makes about 10 n^2 of that work and is refused from about 900
-// faces: the largest fan that passes and a refused one take up to about 3 s per thousand
-// faces. Ordinary pictures stay far below the limits
-// (a few dozen pairs and fragments per face); 2,500 faces stacked over one place make 3.1
-// million pairs.
+// kGroupPairLimit pairs, a whole run at most runpairlimit(faces). The fragments a group
+// holds at once (about 80 bytes each) are at most runfragmentlimit(faces): 20 million up to
+// 100,000 faces, 200 per face beyond. The cutting's work in a run is at most
+// runworklimit(faces): kWorkPerFace units per face, as many as for 1,000 faces at least. A
+// unit is a fragment the cutting makes, or two steps of the exact division of faces that
+// pass through each other (each pair of faces it compares, each pair found to pass, each
+// occluder face it takes and each piece it goes through: a step takes about half the time
+// of a fragment); the division of a pair found to pass counts in advance, while the pairs
+// are compared, so that a picture of too many such pairs is refused before it is divided.
+// A unit takes 0.2 to 0.4 us, so a run may take a few seconds per thousand faces and is
+// refused once it would take longer: of fans of faces passing through each other (BM_Fan),
+// 1,000 faces make 5.2 million units (about 2 s), 2,000 faces 21 million (about 7 s), 3,000
+// faces are refused while their pairs are compared (about 4 s); a fan of 1,000 faces round
+// one axis (BM_AxisFan) makes 11.8 million (about 4 s). Ordinary pictures stay far below the
+// limits (a few dozen pairs and units per face); 2,500 faces stacked over one place make
+// 3.1 million pairs.
 inline constexpr int64_t kGroupPairLimit = 8'000'000;
 inline constexpr int64_t runpairlimit(int64_t faces) { return faces > kGroupPairLimit / 200 ? 200 * faces : kGroupPairLimit; }
-inline constexpr int64_t runfragmentlimit(int64_t faces) {
-  return faces > 100'000 ? 200 * faces : std::min<int64_t>(20'000'000, 10'000 * std::max<int64_t>(faces, 100));
-}
+inline constexpr int64_t runfragmentlimit(int64_t faces) { return faces > 100'000 ? 200 * faces : 20'000'000; }
+inline constexpr int64_t kWorkPerFace = 15'000;
+inline constexpr int64_t runworklimit(int64_t faces) { return kWorkPerFace * std::max<int64_t>(faces, 1000); }
 
 struct HiddenSurfaceInput {
   float eye[3] = {0, 0, 0};
@@ -75,9 +81,9 @@ struct HiddenSurfaceOutput {
   std::vector<int32_t> edgecodes;    // four per face; empty when the input had none
   std::vector<int32_t> sourcefaces;  // 1-based input face per result face
   std::vector<int32_t> facevalues;   // empty when the input had none
-  int64_t fragments = 0;             // statistics: pieces the cutting made
+  int64_t work = 0;                  // statistics: the cutting's work (runworklimit)
   int64_t pairs = 0;                 // statistics: pairs of outlines whose boxes overlap
-  int64_t limit = 0;                 // the limit that stopped the run (pairs or fragments)
+  int64_t limit = 0;                 // the limit that stopped the run (pairs, fragments or work)
 };
 
 // One screen group: its faces (run face numbers) and rectangle.
@@ -128,9 +134,11 @@ struct GroupData {
   // 0: every cut walks the occluder's boundary, also where a fragment lies clearly behind a
   // single convex face and is clipped by its sides instead (outlinecut.h).
   int32_t clipconvex = 1;
-  // What the group may spend: pairs of outlines whose boxes overlap, and fragments made.
+  // What the group may spend: pairs of outlines whose boxes overlap, fragments held at once,
+  // and work (the limits above).
   int64_t pairlimit = kGroupPairLimit;
   int64_t fragmentlimit = INT64_MAX;
+  int64_t worklimit = INT64_MAX;
 };
 
 // Visible pieces of one group: corners in the group's integer units (not rounded), up to
@@ -141,7 +149,7 @@ struct GroupResult {
   std::vector<int32_t> codes;    // four per face
   std::vector<int32_t> sources;  // source face number per face
   std::vector<int32_t> penetration;  // crossing points (indices into points), each once
-  int64_t fragments = 0;             // pieces the cutting made
+  int64_t work = 0;                  // the cutting's work
   int64_t pairs = 0;                 // pairs of outlines whose boxes overlap
   // kHiddenDone, or the limit of GroupData that stopped the group (then no pieces).
   int32_t status = kHiddenDone;

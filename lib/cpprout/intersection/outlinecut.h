@@ -20,7 +20,11 @@
 // outline pairs are read: such outlines are cut by each other, and a fragment of such a
 // face is divided exactly by the occluder's faces (convexclip.h): the part of each in front
 // of it, up to the line where the two planes meet, is cut out (passingcut). The ends of
-// the meeting segments are the penetration points.
+// the meeting segments are the penetration points. Faces that only meet, one passing
+// through the other's plane where the other ends on it (a face standing on another, or one
+// whose corner or side lies exactly in the other's plane), are divided so as well: their
+// outlines cross only on the meeting line, where their depths are equal, and a walk along
+// them cannot tell which side of it is in front.
 //
 // New points are whole units, found again within 4, 4 and 6 units (x, y, depth); cut edges
 // get the edge code -1, the face's own edges keep their codes. Pieces thinner than the
@@ -85,12 +89,24 @@ struct CutWork {
   // Fragments from 1 on; fragment 0 unused.
   std::vector<CutFragment> frags{CutFragment{}};
   int32_t fragcount = 0;
-  int64_t fragmentsmade = 0;
-  // The fragments the group may make (GroupData::fragmentlimit); once more were made, the
-  // cutting stops and the group gives no pieces.
+  // The cutting's work (kvl000.h): each fragment made, and every two steps of the exact
+  // division of faces passing through each other (a step takes half the time of a fragment),
+  // the steps taken or, where more, those counted in advance for the pairs found to pass.
+  int64_t fragmentsmade = 0, divisionsteps = 0, divisionadvance = 0;
+  int64_t work() const { return fragmentsmade + std::max(divisionsteps, divisionadvance) / 2; }
+  // What the group may hold and spend (GroupData::fragmentlimit, worklimit); past either,
+  // the cutting stops with the status of the limit and the group gives no pieces.
   int64_t fragmentlimit = INT64_MAX;
+  int64_t worklimit = INT64_MAX;
   bool stopped = false;
-  bool overlimit() { return stopped = stopped || fragmentsmade > fragmentlimit; }
+  int32_t stopstatus = kHiddenDone;
+  bool overlimit() {
+    if (!stopped && (fragcount > fragmentlimit || work() > worklimit)) {
+      stopped = true;
+      stopstatus = fragcount > fragmentlimit ? kHiddenTooManyPieces : kHiddenTooMuchWork;
+    }
+    return stopped;
+  }
   // Depth conflicts met so far: places where a face came out in front of an occluder that
   // should lie in front of it (rounding where faces touch, or surfaces passing through).
   int64_t conflicts = 0;
@@ -179,12 +195,13 @@ struct CutCrossing {
 CutCrossing cutcrossing(const CutWork& w, int32_t a, int32_t b, int32_t u, int32_t v);
 
 // Group visibility: settles what the pair list decides, cuts the rest, fills the result.
-// Stops early, with w.stopped set and the result incomplete, once w.fragmentlimit is passed.
+// Stops early, with w.stopped set and the result incomplete, once a limit of w is passed.
 void groupvisibility(CutWork& w);
 // True when a face of outline L and a face of outline K pass through each other (each lies
 // clearly on both sides of the other's plane and their depth order changes inside the
 // overlap of their pictures): notes those face pairs and lists the ends of their meeting
-// segments as penetration points.
+// segments as penetration points. Faces that only meet (piecesmeet) are noted too, with no
+// penetration points.
 bool outlinespass(CutWork& w, int32_t L, int32_t K);
 // True when face f passes through a face of the current occluder.
 bool facepassesoccluder(const CutWork& w, int32_t f);

@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr int64_t kPassingPairWork = 8;
+// The steps the exact division of a pair of faces passing through each other takes, both
+// ways, as counted in advance (a fan of faces through one axis: 12 to 14).
+constexpr int64_t kPassingPairSteps = 20;
 
 bool faceboxesmeet(const CutWork& w, int32_t f, int32_t g) {
   const int32_t* a = w.boxes.data() + 4 * static_cast<size_t>(f);
@@ -67,12 +69,18 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K) {
       piecesof(w, g, b);
       // Each pair of faces compared exactly is work of the cutting, counted with its
       // fragments: a fan of faces through one axis compares every two.
-      ++w.fragmentsmade;
+      ++w.divisionsteps;
+      ++w.divisionadvance;
       bool pass = false;
       for (const ConvexPiece& pf : a)
         for (const ConvexPiece& pg : b) {
           double x[2], y[2];
-          if (!piecespass(pf, pg, x, y)) continue;
+          if (!piecespass(pf, pg, x, y)) {
+            // Faces that meet without passing (one ends on the other's plane inside the
+            // overlap) are divided exactly too; they have no penetration points.
+            pass = pass || piecesmeet(pf, pg);
+            continue;
+          }
           pass = true;
           for (int32_t k = 0; k < 2; ++k) {
             const double depth = (pf.A * x[k] + pf.B * y[k] + pf.C + pg.A * x[k] + pg.B * y[k] + pg.C) / 2;
@@ -82,9 +90,9 @@ bool outlinespass(CutWork& w, int32_t L, int32_t K) {
           }
         }
       if (!pass) continue;
-      // The pair is divided exactly later, both ways: its share of that work counts now, so
-      // that a picture of many such pairs reaches the limit before it is sorted and cut.
-      w.fragmentsmade += kPassingPairWork;
+      // The pair is divided exactly later, both ways: that work counts now, in advance, so
+      // that a picture of many such pairs reaches the limit while its pairs are compared.
+      w.divisionadvance += kPassingPairSteps;
       found = true;
       w.passing.emplace_back(f, g);
       w.passing.emplace_back(g, f);
@@ -156,7 +164,7 @@ void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred,
           const int32_t* b = w.boxes.data() + 4 * static_cast<size_t>(g);
           if (!(fb[0] < b[1] && b[0] < fb[1] && fb[2] < b[3] && b[2] < fb[3])) continue;
           piecesof(w, g, tmp);
-          ++w.fragmentsmade;
+          ++w.divisionsteps;
           for (const ConvexPiece& pg : tmp) {
             if (behindoverbox(pf, f, pg, g)) continue;
             hidden.emplace_back();
@@ -193,7 +201,7 @@ void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred,
         const size_t before = part.size();
         subtractconvex(part, hidden[static_cast<size_t>(k)]);
         // The pieces it went through and the new ones.
-        w.fragmentsmade += static_cast<int64_t>(before + (part.size() >= before ? part.size() - before : 0));
+        w.divisionsteps += static_cast<int64_t>(before + (part.size() >= before ? part.size() - before : 0));
         changed = true;
       }
       for (const ConvexPoly& q : part) visible.emplace_back(&pf, q);

@@ -16,6 +16,7 @@ PictureFailure failureof(int32_t status) {
   switch (status) {
     case kHiddenTooManyPairs: return PictureFailure::toomanypairs;
     case kHiddenTooManyPieces: return PictureFailure::toomanypieces;
+    case kHiddenTooMuchWork: return PictureFailure::toomuchwork;
     default: return PictureFailure::nomemory;
   }
 }

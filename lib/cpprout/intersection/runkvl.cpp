@@ -83,6 +83,8 @@ std::string kvlstoptext(const KvlStop& stop, const std::string& undone) {
     std::snprintf(text, sizeof text, loadtext(65780).c_str(), static_cast<long>(stop.limit), undone.c_str());
   else if (stop.status == kHiddenTooManyPieces)
     std::snprintf(text, sizeof text, loadtext(65781).c_str(), static_cast<long>(stop.limit), undone.c_str());
+  else if (stop.status == kHiddenTooMuchWork)
+    std::snprintf(text, sizeof text, loadtext(65785).c_str(), static_cast<long>(stop.limit), undone.c_str());
   else
     std::snprintf(text, sizeof text, loadtext(65782).c_str(), undone.c_str());
   return text;

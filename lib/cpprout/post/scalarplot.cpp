@@ -148,23 +148,34 @@ void hidesmalledges(int32_t* codes, size_t count, int32_t threshold) {
 }
 void hidesmalledges(std::vector<int32_t>& codes) { hidesmalledges(codes.data(), codes.size(), smalledgethreshold()); }
 
-// Values of points the face order added (pieces of faces): interpolated in the window plane
-// in the triangle of their original face that holds them.
-void patchnodevalues(const PictureFaces& pf, int32_t original, const StructureContainer& s,
-                     std::vector<float>& values) {
-  values.resize(static_cast<size_t>(pf.pointcount) + 1, 0.0f);
-  std::vector<char> done(static_cast<size_t>(pf.pointcount) + 1, 0);
+// How a point the face order added (a corner of a piece) takes a value: from three corners
+// of its own face (the piece's origin), by its place in the window plane in the triangle of
+// the face that holds it, or, for a point a rounding put just outside the face, in the
+// nearest one with the weights clamped to it: each point takes the values of its own face,
+// whatever values a picture gives the face's corners.
+struct PointWeights {
+  int32_t corner[3] = {0, 0, 0};
+  float weight[3] = {1, 0, 0};
+};
+
+// The weights of the points original + 1 .. pf.pointcount.
+std::vector<PointWeights> pieceweights(const PictureFaces& pf, int32_t original, const StructureContainer& s) {
+  std::vector<PointWeights> out(static_cast<size_t>(std::max(pf.pointcount - original, 0)));
+  std::vector<char> done(out.size(), 0);
+  const int32_t* w = pf.points;
   for (int32_t q = 0; q < pf.facecount; ++q) {
     const int32_t o = pf.origins[q];
     if (o < 1 || o > s.facecount) continue;
     const int32_t* of = s.facepointnums.data() + 4 * static_cast<size_t>(o - 1);
     for (int32_t k = 0; k < 4; ++k) {
       const int32_t p = pf.faces[4 * q + k];
-      if (p <= original || p > pf.pointcount || done[static_cast<size_t>(p)]) continue;
-      const int32_t* w = pf.points;
+      if (p <= original || p > pf.pointcount || done[static_cast<size_t>(p - original - 1)]) continue;
+      done[static_cast<size_t>(p - original - 1)] = 1;
+      PointWeights& pw = out[static_cast<size_t>(p - original - 1)];
+      pw.corner[0] = pw.corner[1] = pw.corner[2] = of[0];
       const double px = w[3 * p], py = w[3 * p + 1];
-      const int32_t triangles = of[3] == 0 ? 1 : 2;
-      for (int32_t t = 0; t < triangles && !done[static_cast<size_t>(p)]; ++t) {
+      double best = -1e300;
+      for (int32_t t = 0; t < (of[3] == 0 ? 1 : 2); ++t) {
         const int32_t a = of[0], b = of[t + 1], c = of[t + 2];
         const double ax = w[3 * a], ay = w[3 * a + 1], bx = w[3 * b], by = w[3 * b + 1];
         const double cx = w[3 * c], cy = w[3 * c + 1];
@@ -172,16 +183,19 @@ void patchnodevalues(const PictureFaces& pf, int32_t original, const StructureCo
         if (std::fabs(d) < 1e-9) continue;
         const double l1 = ((px - ax) * (cy - ay) - (cx - ax) * (py - ay)) / d;
         const double l2 = ((bx - ax) * (py - ay) - (px - ax) * (by - ay)) / d;
-        if (l1 < -1e-6 || l2 < -1e-6 || l1 + l2 > 1 + 1e-6) continue;
-        values[static_cast<size_t>(p)] =
-            static_cast<float>((1 - l1 - l2) * values[static_cast<size_t>(a)] + l1 * values[static_cast<size_t>(b)] +
-                               l2 * values[static_cast<size_t>(c)]);
-        done[static_cast<size_t>(p)] = 1;
+        const double l[3] = {std::max(1 - l1 - l2, 0.0), std::max(l1, 0.0), std::max(l2, 0.0)};
+        const double least = std::min({1 - l1 - l2, l1, l2});
+        if (least <= best) continue;
+        best = least;
+        const int32_t corners[3] = {a, b, c};
+        for (int32_t j = 0; j < 3; ++j) {
+          pw.corner[j] = corners[j];
+          pw.weight[j] = static_cast<float>(l[j] / (l[0] + l[1] + l[2]));
+        }
       }
-      if (!done[static_cast<size_t>(p)]) values[static_cast<size_t>(p)] = values[static_cast<size_t>(of[0])];
-      done[static_cast<size_t>(p)] = 1;
     }
   }
+  return out;
 }
 
 // Numbers of the values at the points 1..count (flags > 0 select, null all) into the open
@@ -402,12 +416,39 @@ struct ClassLimits {
   float limit(int32_t k) const { return limits[static_cast<size_t>(k)]; }
 };
 
+// The class tables of the settings as the contour plot takes them (built when missing);
+// false when there are none.
+bool contourclasses(ClassLimits& cl) {
+  const ScalarFieldState& sf = scalarstate;
+  if (sf.classtablesize < 3) buildcolourclasses();
+  if (sf.classtablesize < 3 || static_cast<int32_t>(sf.classlimits.size()) < sf.classtablesize) return false;
+  cl.size = sf.classtablesize;
+  cl.limits = sf.classlimits;
+  cl.colours = sf.classcolours;
+  cl.t = (cl.limit(2) - cl.limit(1)) / 10000.0f;
+  if (cl.t == 0) cl.t = 1e-5f;
+  cl.ascending = std::is_sorted(cl.limits.begin(), cl.limits.begin() + cl.size);
+  return true;
+}
+
 // The faces of the page in their drawing order, with hidden parts cut away where the face
 // order asks for it; the points (pts) and their values are those of the page afterwards,
 // in window points.
 struct PageFaces {
   std::vector<int32_t> faces, codes, origin, order, window;
   int32_t drawn = 0;
+  bool pieces = false;  // the faces are the visible pieces (they never overlap)
+  // The points of the structure (1..original) and how each point added after them takes a
+  // value from its own face's corners.
+  int32_t original = 0;
+  std::vector<PointWeights> added;
+  // The value at point p of values given at the structure's points (src, 1-based).
+  float valueat(const std::vector<float>& src, int32_t p) const {
+    auto at = [&](int32_t k) { return k >= 0 && static_cast<size_t>(k) < src.size() ? src[static_cast<size_t>(k)] : 0.0f; };
+    if (p <= original || p - original > static_cast<int32_t>(added.size())) return at(p);
+    const PointWeights& w = added[static_cast<size_t>(p - original - 1)];
+    return w.weight[0] * at(w.corner[0]) + w.weight[1] * at(w.corner[1]) + w.weight[2] * at(w.corner[2]);
+  }
   bool failed = false;  // the hidden-surface order gave up (said); no page picture
 };
 
@@ -462,11 +503,14 @@ PageFaces orderpagefaces(const StructureContainer& s, int32_t pointcount, std::v
     pg.failed = true;
     return pg;
   }
-  if (pf.pointcount > pointcount) patchnodevalues(pf, pointcount, s, values);
+  pg.pieces = pf.pieces;
+  pg.original = pointcount;
+  pg.added = pieceweights(pf, pointcount, s);
+  values.resize(static_cast<size_t>(pf.pointcount) + 1, 0.0f);
+  for (int32_t p = pointcount + 1; p <= pf.pointcount; ++p) values[static_cast<size_t>(p)] = pg.valueat(values, p);
   // All geometry is now in window points.
   pts.assign(3 * (static_cast<size_t>(pf.pointcount) + 1), 0.0f);
   for (size_t i = 0; i < pts.size(); ++i) pts[i] = static_cast<float>(pg.window[i]);
-  values.resize(static_cast<size_t>(pf.pointcount) + 1, 0.0f);
   return pg;
 }
 
@@ -514,15 +558,20 @@ class FaceContours {
       : cl_(cl), out_(out), style_(style), drawiso_(drawiso), classisocolours_(classisocolours),
         isocolour_(isocolour), cuts_(2 * static_cast<size_t>(cl.size)), cutface_(2 * static_cast<size_t>(cl.size), -1) {}
 
+  // What one call draws of a face: all of it (the screen, whose stencil keeps the lines),
+  // or on a page of visible pieces its fills (bands, the background of isolines) or its
+  // lines (isolines and sides), all fills of the page coming before all lines.
+  enum class Paint { All, Fills, Lines };
   // Face number i of the loop (the key of the kept cuts), n corners, corner coordinates lc
   // and values lv counted from 1; visible: its element is shown.
   void draw(int32_t i, const float* P, const int32_t* face, const int32_t* code, int32_t n, const float* lc,
-            const float* lv, bool visible) {
+            const float* lv, bool visible, Paint paint = Paint::All) {
     i_ = i;
     int32_t tri[2][3] = {{0, 1, 2}, {0, 0, 0}};
     tricount_ = n == 4 ? 2 : 1;
     if (n == 4) splitquad(lv + 1, tri);
-    if (style_ != 14) out_.edges(P, face, code, n, 1);
+    const bool fills = paint != Paint::Lines, lines = paint != Paint::Fills;
+    if (fills && style_ != 14) out_.edges(P, face, code, n, 1);
     segs_.clear();
     segcolours_.clear();
     // Value range of each triangle: levels and bands outside it give nothing (the kernels
@@ -539,9 +588,10 @@ class FaceContours {
       it_[r].tolerance = cl_.t;
       it_[r].polygon = poly_;
     }
-    if (visible && drawiso_) isolines();
-    if (visible && style_ == 2) bands();
-    if (style_ == 3) out_.fill(P, face, backgroundcolour, nullptr);
+    if (visible && drawiso_) isolines(fills);
+    if (fills && visible && style_ == 2) bands();
+    if (fills && style_ == 3) out_.fill(P, face, backgroundcolour, nullptr);
+    if (!lines) return;
     if (visible && !segcolours_.empty())
       out_.segments(segs_.data(), static_cast<int32_t>(segcolours_.size()), segcolours_.data(), 0);
     out_.edges(P, face, code, n, 0);
@@ -558,7 +608,8 @@ class FaceContours {
     return cuts_[at];
   }
 
-  void isolines() {
+  // The segments of the levels through the face; with stencil, drawn writing the stencil.
+  void isolines(bool stencil) {
     const float t = cl_.t;
     const int32_t last = tricount_ - 1;
     // Levels below the smallest vmin + t or above the largest vmax - t cut nothing.
@@ -576,7 +627,7 @@ class FaceContours {
         segcolours_.push_back(classisocolours_ ? cl_.colours[static_cast<size_t>(k)] : isocolour_);
       }
     }
-    if (!segcolours_.empty())
+    if (stencil && !segcolours_.empty())
       out_.segments(segs_.data(), static_cast<int32_t>(segcolours_.size()), segcolours_.data(), 1);
   }
 
@@ -619,6 +670,38 @@ class FaceContours {
   std::vector<int32_t> cutface_;
 };
 
+// The element values on paper: the page's faces in its face order (with the hidden-surface
+// order their visible pieces), each filled in its element's colour (the outside colour where
+// the element is not shown), their sides after the fills as the page's rule has them.
+void elementvaluespage(const StructureContainer& s, int32_t elems, bool flags, int32_t outside) {
+  const int32_t count = std::max(s.facepoints, s.nodecount);
+  std::vector<float> pts = facepoints(s, count), values(static_cast<size_t>(count) + 1, 0.0f);
+  const PageFaces page = orderpagefaces(s, count, pts, values);
+  if (page.failed) return;
+  const int32_t* window = page.window.data();
+  auto face = [&](int32_t i) { return page.faces.data() + 4 * static_cast<size_t>(page.order[static_cast<size_t>(i)]); };
+  auto element = [&](int32_t i) {
+    const int32_t of = page.origin[static_cast<size_t>(page.order[static_cast<size_t>(i)])] - 1;
+    const int32_t e = of >= 0 && of < s.facecount ? s.faceelem[static_cast<size_t>(of)] : 0;
+    return e >= 1 && e <= elems && s.elemselect[static_cast<size_t>(e)] > 0 ? e : 0;
+  };
+  auto fill = [&](int32_t i) {
+    const int32_t* f = face(i);
+    const int32_t e = element(i);
+    if (f[2] <= 0 || e == 0) return;
+    const int32_t n = f[3] > 0 ? 4 : 3;
+    int32_t corners[12];
+    for (int32_t k = 0; k < n; ++k) std::copy(window + 3 * f[k], window + 3 * f[k] + 3, corners + 3 * k);
+    const int32_t colour = flags && !visibleelement(e) ? outside : valuecolorindex(elemfield[static_cast<size_t>(e)]);
+    pspolygon(corners, n, 1, 1, 0, colour, 0);
+  };
+  auto lines = [&](int32_t i) {
+    if (face(i)[2] > 0 && element(i) != 0)
+      psfaceedges(window, face(i), page.codes.data() + 4 * static_cast<size_t>(page.order[static_cast<size_t>(i)]));
+  };
+  pspaintfaces(page.drawn, page.pieces, fill, lines);
+}
+
 }  // namespace
 
 void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
@@ -653,15 +736,8 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     msgid(63484);
     return;
   }
-  if (sf.classtablesize < 3) buildcolourclasses();
-  if (sf.classtablesize < 3 || static_cast<int32_t>(sf.classlimits.size()) < sf.classtablesize) return;
   ClassLimits cl;
-  cl.size = sf.classtablesize;
-  cl.limits = sf.classlimits;
-  cl.colours = sf.classcolours;
-  cl.t = (cl.limit(2) - cl.limit(1)) / 10000.0f;
-  if (cl.t == 0) cl.t = 1e-5f;
-  cl.ascending = std::is_sorted(cl.limits.begin(), cl.limits.begin() + cl.size);
+  if (!contourclasses(cl)) return;
 
   OwnPainter own;
   // Isolines in class colours cross each other's pixels: they keep the order they are made.
@@ -718,7 +794,7 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
                       plotbanded(s, P, pointcount, edgethreshold, cl, isocolour, drawiso, offvalues, own.batch);
 
   FaceContours contours(cl, out, style, drawiso, classisocolours, isocolour);
-  for (int32_t i = 0; i < (banded ? 0 : drawn); ++i) {
+  auto paintface = [&](int32_t i, FaceContours::Paint paint) {
     const int32_t q = ps ? page.order[static_cast<size_t>(i)] : i;
     const int32_t* face = (ps ? page.faces.data() : s.facepointnums.data()) + 4 * static_cast<size_t>(q);
     int32_t code[4];
@@ -728,18 +804,17 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     const int32_t e = of >= 0 && of < s.facecount ? s.faceelem[static_cast<size_t>(of)] : 0;
     bool inside = face[0] >= 1 && face[1] >= 1 && face[0] <= points && face[1] <= points;
     for (int32_t k = 2; k < 4; ++k) inside = inside && face[k] >= 0 && face[k] <= points;
-    if (!inside) continue;
+    if (!inside) return;
     if (face[2] == 0) {
-      out.edges(P, face, code, 1, 0);
-      continue;
+      if (paint != FaceContours::Paint::Fills) out.edges(P, face, code, 1, 0);
+      return;
     }
     if (e < 1 || e > s.elemcount || e >= static_cast<int32_t>(s.elemselect.size()) ||
         s.elemselect[static_cast<size_t>(e)] <= 0)
-      continue;
+      return;
     const int32_t n = face[3] == 0 ? 3 : 4;
     // A face whose first two corners coincide has no plane.
-    if (std::equal(pointat(P, face[0]), pointat(P, face[0]) + 3, pointat(P, face[1])))
-      continue;
+    if (std::equal(pointat(P, face[0]), pointat(P, face[0]) + 3, pointat(P, face[1]))) return;
     if (nomean && e != lastelement) {
       epv.element = e;
       usenodefield = elementpointvalues(epv, elemvalues) != 0;
@@ -751,14 +826,20 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
       std::copy(pointat(P, p), pointat(P, p) + 3, lc + 3 * (k + 1));
       if (nomean) {
         const std::vector<float>& src = usenodefield ? nodefield : elemvalues;
-        const float v = static_cast<size_t>(p) < src.size() ? src[static_cast<size_t>(p)] : 0.0f;
+        const float v = ps ? page.valueat(src, p) : static_cast<size_t>(p) < src.size() ? src[static_cast<size_t>(p)] : 0.0f;
         lv[k + 1] = offlimit(v, cl.limits.data(), cl.size, cl.t);
       } else {
         lv[k + 1] = offvalues[static_cast<size_t>(p)];
       }
     }
-    contours.draw(i, P, face, code, n, lc, lv, visibleelement(e));
-  }
+    contours.draw(i, P, face, code, n, lc, lv, visibleelement(e), paint);
+  };
+  if (ps)
+    pspaintfaces(
+        drawn, page.pieces, [&](int32_t i) { paintface(i, FaceContours::Paint::Fills); },
+        [&](int32_t i) { paintface(i, FaceContours::Paint::Lines); });
+  else
+    for (int32_t i = 0; i < (banded ? 0 : drawn); ++i) paintface(i, FaceContours::Paint::All);
   if (banded && drawiso) own.batch.banded().values = std::move(offvalues);
   if (!ps && painter == nullptr) {
     own.batch.keep(currentlistid, style != 14);
@@ -800,7 +881,9 @@ void plotelementvalues(ScalarPainter* painter) {
     out.edges(points, face, codes, n, 0);
   };
   const int32_t outside = sf.novaluecolour;
-  if (sf.plotkind == 8) {
+  if (sf.plotkind == 8 && ps) {
+    elementvaluespage(s, elems, flags, outside);
+  } else if (sf.plotkind == 8) {
     std::vector<int32_t> codes(s.faceedgecodes.begin(), s.faceedgecodes.begin() + 4 * static_cast<size_t>(s.facecount));
     hidesmalledges(codes);
     const int32_t count = std::max(s.facepoints, s.nodecount);
@@ -814,8 +897,7 @@ void plotelementvalues(ScalarPainter* painter) {
       if (!inside) continue;
       const int32_t colour =
           flags && !visibleelement(e) ? outside : valuecolorindex(elemfield[static_cast<size_t>(e)]);
-      if (ps) psface3d(pts.data(), face, codes.data() + 4 * static_cast<size_t>(f), colour);
-      else face3d(pts.data(), face, codes.data() + 4 * static_cast<size_t>(f), colour, nullptr);
+      face3d(pts.data(), face, codes.data() + 4 * static_cast<size_t>(f), colour, nullptr);
     }
   } else if (sf.plotkind == 4) {
     const float sh = (1.0f - sf.columnsize) / 2.0f;
