@@ -15,6 +15,7 @@
 #include "cpprout/commands/reset.h"
 #include "cpprout/commands/startstate.h"
 #include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/projectdata.h"
 #include "cpprout/editing/sicherung.h"
 #include "cpprout/framework/commandids.h"
 #include "cpprout/framework/commandobject.h"
@@ -281,14 +282,13 @@ void leave(bool ask) {
     if (!platform::headless()) savewindowplaces();
   }
   if (exitdone == 0 && ask) {
-    if (macrostruct.elemcount > 0 && macrostruct.saved == 0 && confirmed(63334)) savewithtype(1, 18);
-    if (festruct.elemcount > 0 && festruct.saved == 0 && confirmed(63335)) savewithtype(2, 18);
-    if (!macrostruct.subdivrecords.empty() && macrostruct.subdivsaved == 0 && macrostruct.elemcount > 0 &&
-        macrostruct.subdivrecords[kSubdivRecordWords] != 0 && confirmed(63336))
-      savewithtype(1, 19);
+    // Data that no file holds, whatever name they were saved under (projectdata.h).
+    if (dataunsaved(1) && confirmed(63334)) savewithtype(1, 18);
+    if (dataunsaved(2) && confirmed(63335)) savewithtype(2, 18);
+    if (dataunsaved(3) && confirmed(63336)) savewithtype(1, 19);
     // The loads belong to the FE structure: saving them from there is not refused for an
     // empty current structure.
-    if (loadsmodified != 0 && confirmed(63411)) savewithtype(festruct.elemcount > 0 ? 2 : 0, 20);
+    if (dataunsaved(4) && confirmed(63411)) savewithtype(festruct.elemcount > 0 ? 2 : 0, 20);
   }
   // A PostScript page still open is put in place as it stands, and so is a recording.
   keepopenpostscript();

@@ -9,6 +9,9 @@
 //   ReadBytes_Reused / ReadBytes_Fresh: the same bytes read plainly (fread) into one reused
 //     buffer or into a fresh one per run: the floor of reading, and what fresh memory adds.
 //     ReadFes_Cold minus ReadBytes_Fresh is about ReadFes.
+//   ContentValue: the content value of the structure (model/heldfiles.h), which every write
+//     and every whole read takes once and every question whether a file holds the data in
+//     memory takes again: its share of WriteFes and ReadFes.
 // Every case reports MB/s of file.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,7 @@
 #include "benchmain.h"
 #include "benchsupport.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "support/meshfixtures.h"
@@ -89,6 +93,19 @@ void readfes(benchmark::State& state, bool cold) {
 }
 
 void BM_ReadFes(benchmark::State& state) { readfes(state, false); }
+
+void BM_ContentValue(benchmark::State& state) {
+  resetmodelstate();
+  journalstate = JournalState::idle;
+  buildhexagrid(static_cast<int32_t>(state.range(0)));
+  const std::string name = benchfile();
+  if (writestructfile(2, name.c_str(), 0, true) != FileResult::ok) state.SkipWithError("write failed");
+  for (auto _ : state) benchmark::DoNotOptimize(structcontent(2));
+  benchsupport::megabytespersecond(state, filebytes(name));
+  state.SetComplexityN(festruct.elemcount);
+  std::remove(name.c_str());
+  resetmodelstate();
+}
 void BM_ReadFes_Cold(benchmark::State& state) { readfes(state, true); }
 
 void readbytes(benchmark::State& state, bool fresh) {
@@ -131,6 +148,7 @@ void BM_ReadBytes_Fresh(benchmark::State& state) { readbytes(state, true); }
 #define SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::steady)->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN)
 BENCHMARK(BM_WriteFes) SIZES;
 BENCHMARK(BM_ReadFes) SIZES;
+BENCHMARK(BM_ContentValue) SIZES;
 BENCHMARK(BM_ReadFes_Cold)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadBytes_Reused) SIZES;
 BENCHMARK(BM_ReadBytes_Fresh) SIZES;

@@ -15,7 +15,7 @@ app/ is checked against both texts of the id:
   fixed arguments may leave trailing ones unused.
 - a helper that shows a text as it stands (msgid, warnid, askid, confirmed and the
   functions that pass their id on to one of them) gets a text without conversions.
-- the id is in the table.
+- the id is in the table, and the table gives no id two texts.
 The kind of an argument is read from the text of the call: literals, casts, .c_str(),
 sizes, and the declarations of the names it uses (in the file first, then anywhere in the
 sources, where all of them agree). Call sites whose arguments cannot be typed so are
@@ -75,16 +75,22 @@ def conversions(text):
     return kinds
 
 
-def read_table(path):
+def read_table(path, repeated=None):
+    """Texts by id; an id given a text twice is noted in repeated (line numbers)."""
     table = {}
+    seen = {}
     with open(path, encoding="utf-8") as f:
-        for line in f:
+        for number, line in enumerate(f, 1):
             line = line.rstrip("\n").rstrip("\r")
             if not line or line.startswith("#") or "\t" not in line:
                 continue
             fields = line.split("\t")
             if not fields[0].isdigit():
                 continue
+            if int(fields[0]) in seen and repeated is not None:
+                repeated.append("resources/strings/strings.txt:%d: id %s has a text already in line %d"
+                                % (number, fields[0], seen[int(fields[0])]))
+            seen.setdefault(int(fields[0]), number)
             table[int(fields[0])] = [t.replace("\\t", "\t") for t in fields[1:3]]
     return table
 
@@ -558,10 +564,11 @@ def literal_ids(expr, consts, text="", pos=0):
 
 
 def check(root):
-    table = read_table(os.path.join(root, "resources", "strings", "strings.txt"))
+    bad, untyped, checked = [], [], 0
+    # Two texts of one id: the later one would silently replace the earlier one's calls.
+    table = read_table(os.path.join(root, "resources", "strings", "strings.txt"), bad)
     src = Sources(root)
     helpers = Helpers(src)
-    bad, untyped, checked = [], [], 0
     for rel, text in sorted(src.files.items()):
         consts = src.constants(rel)
         calls = list(formatting_calls(text, helpers.of(rel)))

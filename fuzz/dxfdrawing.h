@@ -3,12 +3,13 @@
 // type 40, 42, 45: byte / 3 % 3; mesh counts byte / 9 % 4 each; only LINE entities when
 // the byte is 255); the rest is the drawing. The layer list must keep its limits, and
 // whatever the conversion puts into the scratch structure must keep the row rule, hold no
-// element on one node, no coordinate that is not finite and no triangle or quadrilateral
-// whose outline crosses itself.
+// element on one node, no coordinate that is not finite and nothing that the settling of a
+// reading leaves out (a flat element, an outline that crosses or touches itself).
 #pragma once
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/graphics/services.h"
-#include "cpprout/model/macrocheck.h"
+#include "cpprout/model/settle.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "filereaders.h"
@@ -40,14 +41,22 @@ inline bool elementononenode(const StructureContainer& s) {
   return false;
 }
 
-// Every coordinate finite, and no plane element whose outline crosses itself.
-inline bool finiteanduncrossed(const StructureContainer& s) {
+// Every coordinate finite, and nothing the settling would still leave out: no flat element,
+// no outline that crosses itself (walls, the IDs in walls, are no outlines).
+inline bool finiteandsettled(const StructureContainer& s, const std::vector<int32_t>& walls) {
   for (int32_t v = 1; s.hasrows() && v <= s.nodecount; ++v)
     for (int k = 0; k < 3; ++k)
       if (!std::isfinite(s.coord(v)[k])) return false;
-  for (int32_t e = 1; s.hasrows() && e <= s.elemcount; ++e)
-    if (macroelementfault(s.row(e), s.rowwidth, s.coords.data()) == MacroFault::selfintersecting) return false;
-  return true;
+  if (!s.hasrows() || s.elemcount == 0) return true;
+  std::vector<int32_t> rows(s.row(1), s.row(1) + static_cast<size_t>(s.elemcount) * s.rowwidth);
+  std::vector<char> wall(static_cast<size_t>(s.elemcount), 0);
+  for (int32_t e = 1; e <= s.elemcount; ++e)
+    wall[static_cast<size_t>(e - 1)] = std::binary_search(walls.begin(), walls.end(), s.row(e)[0]) ? 1 : 0;
+  SettleReport again;
+  const SettleRows in{.rows = rows.data(), .count = s.elemcount, .stride = s.rowwidth, .node1 = s.coord(1),
+                      .nodecount = s.nodecount, .walls = &wall};
+  const std::vector<char> drop = settlerows(in, again);
+  return std::find(drop.begin(), drop.end(), 1) == drop.end() && again.renumbered == 0;
 }
 
 inline bool dxfdrawing(const uint8_t* data, size_t size) {
@@ -76,7 +85,7 @@ inline bool dxfdrawing(const uint8_t* data, size_t size) {
     }
     readentities(o);
     ok = rowsobeytherule(scratchstruct) && names.names.size() <= static_cast<size_t>(kDxfReportedCapacity) &&
-         resbufpool.used == 0 && !elementononenode(scratchstruct) && finiteanduncrossed(scratchstruct);
+         resbufpool.used == 0 && !elementononenode(scratchstruct) && finiteandsettled(scratchstruct, o.walls);
   }
   reader.closedxf();
   resetmodelstate();

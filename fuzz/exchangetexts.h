@@ -35,7 +35,8 @@ inline bool asciipair(const uint8_t* data, size_t size) {
   bool ok = true;
   AsciiReadReport report;
   if (readfilepair(base, report) == FileResult::ok) {
-    ok = rowsobeytherule(scratchstruct) && report.isolated >= 0 && report.isolated <= scratchstruct.nodecount;
+    ok = rowsobeytherule(scratchstruct) && settledstructure(scratchstruct) && report.isolated >= 0 &&
+         report.isolated <= scratchstruct.nodecount;
     settleisolatednodes(3, (size & 1) != 0);
     const AsciiIdRange ranges[kAsciiRanges] = {{size % 7 == 0 ? 1 : 0, 1000}};
     keepidranges(3, ranges);
@@ -72,7 +73,7 @@ inline bool vertfacestext(const uint8_t* data, size_t size) {
   VertFacesReport report;
   const FileCount read = read_vertfaces(name, 2, report);
   const bool ok = read.result == FileResult::ok
-                      ? rowsobeytherule(festruct) && noflatorrepeated(festruct) && festruct.elemcount == read.count
+                      ? rowsobeytherule(festruct) && settledstructure(festruct) && festruct.elemcount == read.count
                       : festruct.elemcount == 0 && festruct.nodecount == 0;
   resetmodelstate();
   return ok;
@@ -87,16 +88,17 @@ inline bool yukfile(const uint8_t* data, size_t size) {
   const bool surface = (data[0] & 1) != 0;
   const std::string name = writeinput(data + 1, size - 1, ".yuk");
   ReadMesh mesh;
-  YukReport report;
+  SettleReport settled;
   bool ok = true;
-  if (readyukfile(name, surface, mesh, report) == FileResult::ok) {
+  if (readyukfile(name, surface, mesh, settled) == FileResult::ok) {
     ok = mesh.stride == 8 && mesh.rows.size() == 8 * static_cast<size_t>(mesh.elemcount()) &&
          mesh.coords.size() == 3 * static_cast<size_t>(mesh.nodecount());
-    // As the command stores it: flat elements left out, repeated IDs renumbered.
-    ReadMeshReport settled;
+    // As the command stores it: settled, and nothing stored when no element is left.
     settlereadmesh(mesh, settled);
-    storereadmesh(mesh, 8, surface ? 1 : 2);
-    ok = ok && rowsobeytherule(structbytype(surface ? 1 : 2)) && noflatorrepeated(structbytype(surface ? 1 : 2));
+    if (mesh.elemcount() > 0) {
+      storereadmesh(mesh, 8, surface ? 1 : 2);
+      ok = ok && rowsobeytherule(structbytype(surface ? 1 : 2)) && settledstructure(structbytype(surface ? 1 : 2));
+    }
   }
   resetmodelstate();
   return ok;

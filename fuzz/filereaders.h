@@ -29,6 +29,7 @@
 #include "cpprout/loads/state.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/macrocheck.h"
+#include "cpprout/model/settle.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
@@ -186,25 +187,28 @@ inline bool coorsystemsarefinite() {
   return true;
 }
 
-// A structure a foreign mesh became: every element ID once, and no flat element (corners on
-// one point or line, a solid's in one plane; a line from a node to itself).
-inline bool noflatorrepeated(const StructureContainer& s) {
+// A structure a foreign mesh became: every element ID once, every corner naming a node,
+// no line from a node to itself, and nothing the settling of a reading would still leave out
+// or renumber (it has passed it).
+inline bool settledstructure(const StructureContainer& s) {
   std::vector<int32_t> ids;
   for (int32_t e = 1; e <= s.elemcount; ++e) {
     const int32_t* row = s.row(e);
     ids.push_back(row[0]);
-    if (row[1] >= 11 && row[1] <= 29 && s.rowwidth >= 6 && row[4] != 0 && row[4] == row[5]) return false;
-    const int32_t n = std::min(flatcornercount(row[1]), s.rowwidth - 4);
-    const float* corners[8];
-    bool complete = n >= 3;
-    for (int32_t k = 0; k < n && complete; ++k) {
-      complete = row[4 + k] != 0;
-      if (complete) corners[k] = s.coord(std::abs(row[4 + k]));
-    }
-    if (complete && flatelement(row[1], corners)) return false;
+    if (row[1] >= 20 && row[1] <= 29 && s.rowwidth >= 6 && std::abs(row[4]) == std::abs(row[5])) return false;
+    const int32_t corners = std::min(row[1] > 100 ? 3 : familycorners(row[1]), s.rowwidth - 4);
+    for (int32_t k = 0; k < corners; ++k)
+      if (row[4 + k] == 0 || std::abs(static_cast<int64_t>(row[4 + k])) > s.nodecount) return false;
   }
   std::sort(ids.begin(), ids.end());
-  return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+  if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return false;
+  if (!s.hasrows() || s.elemcount == 0) return true;
+  std::vector<int32_t> rows(s.row(1), s.row(1) + static_cast<size_t>(s.elemcount) * s.rowwidth);
+  SettleReport again;
+  const SettleRows in{.rows = rows.data(), .count = s.elemcount, .stride = s.rowwidth, .node1 = s.coord(1),
+                      .nodecount = s.nodecount};
+  const std::vector<char> drop = settlerows(in, again);
+  return std::find(drop.begin(), drop.end(), 1) == drop.end() && again.renumbered == 0;
 }
 
 // A NASTRAN bulk-data deck into the current (FE) structure: whatever is read keeps the
@@ -228,7 +232,7 @@ inline bool nastrandeck(const uint8_t* data, size_t size) {
     }
     ok = ok && row[0] > 0 && row[0] <= kMaxElementId && distinct >= std::min(corners, 3);
   }
-  ok = ok && noflatorrepeated(festruct) && coorsystemsarefinite();
+  ok = ok && settledstructure(festruct) && coorsystemsarefinite();
   resetmodelstate();
   resetmessages();
   return ok;
@@ -242,7 +246,8 @@ inline bool patranfile(const uint8_t* data, size_t size) {
   const std::string name = writeinput(data, size, ".pat");
   bool ok = true;
   TransferRecord rec;
-  if (readpatranrecord(name, rec) == FileResult::ok) {
+  SettleReport settled;
+  if (readpatranrecord(name, rec, settled) == FileResult::ok) {
     ok = rec.nodecount == static_cast<int32_t>(rec.nodes.size()) &&
          rec.elemcount == static_cast<int32_t>(rec.elements.size());
     for (const TransferElement& e : rec.elements) {
@@ -250,10 +255,10 @@ inline bool patranfile(const uint8_t* data, size_t size) {
       for (int32_t k = 0; ok && k < e.nodecount; ++k) ok = e.nodes[k] >= 0 && e.nodes[k] <= rec.nodecount;
     }
     if (ok && !rec.nodes.empty()) {
-      // No node kept (numbered apart, no element kept): nothing read, the structure as it was.
-      const bool none = patrantostructure(rec) < 0;
+      // No element kept: nothing read, the structure as it was.
+      const bool none = patrantostructure(rec, settled, name) < 0;
       ok = none ? festruct.nodecount == 0 && festruct.elemcount == 0
-                : rowsobeytherule(festruct) && noflatorrepeated(festruct) && coorsystemsarefinite();
+                : rowsobeytherule(festruct) && settledstructure(festruct) && coorsystemsarefinite();
       const int32_t elems = festruct.elemcount, nodes = festruct.nodecount;
       const std::string again = name + ".out";
       rec.elemcount = static_cast<int32_t>(rec.elements.size());

@@ -172,7 +172,7 @@ TEST_F(AsciiDemo, BadLinesFailAndChangeNothing) {
       {"#loadascii _1 0 0 0 0 0 0 0 0 ", "without a file name refused"},
       {"#loadascii _1 0 0 0 0 0 0 0 0 _2 ./missing.efp ", "missing.efe \r\ncan not be opened"},
       {"#loadascii _1 0 0 0 0 0 0 0 0 _2 ./damaged.efp ", "Elementtyp 99 \n 2 element"},
-      {"#leserst _1 0 0 0 0 0 0 0 0 _2 ./bad.txt ", "face 1 refers to vertex 4, but there are 3 vertices"},
+      {"#leserst _1 0 0 0 0 0 0 0 0 _2 ./bad.txt ", "bad.txt holds no element that can be read: the model is unchanged"},
       {"#leserst _1 0 0 0 0 0 0 0 0 _2 ./missing.txt ", "missing.txt \r\ncan not be opened"},
       {"#saveascii ", "without a file name refused"},
       {"#saveascii _1 ./none.efp ", "No element selected: no ASCII file written"},

@@ -10,6 +10,7 @@
 #include "application.h"
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/projectdata.h"
 #include "cpprout/editing/sicherung.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/state.h"
@@ -74,12 +75,10 @@ void fewithloads() {
   r[1] = 40;
   for (int32_t k = 0; k < 4; ++k) r[4 + k] = k + 1;
   festruct.elemcount = 1;
-  festruct.saved = 0;
   createnodeloads(2);
   nodeloadtab.count = 1;
   nodeloadtab.records[1] = {5, 1, 0, 0, 0, 1, 0, 0, 0, 0};
   nodeloadtab.nodelists[1] = {1};
-  loadsmodified = 1;
 }
 
 }  // namespace
@@ -126,8 +125,9 @@ TEST_F(Backup, AlternatingFileSetsLeaveTheSavedFlags) {
   autosavetimer();
   EXPECT_TRUE(fs::exists(path("bk_2.fes")));  // after _1, _2, _1 comes _2
 
-  EXPECT_EQ(festruct.saved, 0);
-  EXPECT_EQ(loadsmodified, 1);
+  // A backup is a copy, not a save: no file counts as holding the data.
+  EXPECT_TRUE(dataunsaved(2));
+  EXPECT_TRUE(dataunsaved(4));
   MessageCapture capture;
   exitprogram();
   EXPECT_EQ(capture.count("Save FE structure ?"), 1) << capture.text();

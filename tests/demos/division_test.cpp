@@ -565,9 +565,22 @@ TEST_F(DivisionDemo, FileLoadWithAnotherTitleReplays) {
   EXPECT_NE(textof(f, 1170).find("my plate"), std::string::npos) << textof(f, 1170);
   click(f, 1002);
   const std::string session = scratch + "/file.dem";
+  const std::string project = readfile(scratch + "/strip.mut");
   startrecording(session);
-  click(f, 1048);
+  {
+    // The records in memory are in no file: the load offers to save them first, naming the
+    // project's file; declined, that file stays as it is.
+    MessageCapture capture;
+    platform::queueheadlessanswer(platform::answerno);
+    click(f, 1048);
+    platform::clearheadlessanswers();
+    EXPECT_EQ(capture.count("Before my plate.mut is loaded: these data in memory are saved in no file."), 1)
+        << capture.text();
+    EXPECT_EQ(capture.count("strip.mut will be replaced by the subdivision data of 2 macro elements in memory"), 1)
+        << capture.text();
+  }
   stoprecording();
+  EXPECT_EQ(readfile(scratch + "/strip.mut"), project);
   EXPECT_EQ(records(), saved);
   const std::string journal = readfile(session);
   EXPECT_EQ(countof(journal, "#division 327 _1 1 1 _2 ./my&plate.mut \n"), 1) << journal;

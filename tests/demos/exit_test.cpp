@@ -13,6 +13,7 @@
 #include "cpprout/graphics/plotstruct.h"
 #include "platform/dialogs.h"
 #include "cpprout/graphics/state.h"
+#include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/structure.h"
 #include "support/appfixture.h"
@@ -25,7 +26,15 @@ namespace {
 void unsavedmacro() {
   createstruct(10, 8, 10, 1);
   macrostruct.elemcount = 1;
-  macrostruct.saved = 0;
+}
+
+// One node load that no load file holds.
+void unsavedload() {
+  createnodeloads(3);
+  nodeloadtab.count = 1;
+  nodeloadtab.records[1] = {5, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+  nodeloadtab.values[1] = {1.f, 0.f, 0.f, 1.f, 0.f, 0.f};
+  nodeloadtab.nodelists[1] = {1};
 }
 }  // namespace
 
@@ -69,7 +78,7 @@ TEST_F(Exit, QuestionsOnlyForUnsavedData) {
   EXPECT_EQ(capture.count("Save FE structure ?"), 0) << capture.text();
   EXPECT_EQ(macrostruct.elemcount, 0);  // freeall released it after the answer no
   app::exitdone = 0;
-  loadsmodified = 1;
+  unsavedload();
   capture.clear();
   app::unload();
   EXPECT_EQ(capture.count("Save load file?"), 1) << capture.text();
@@ -81,8 +90,7 @@ TEST_F(Exit, HeadlessEndAsksNothing) {
   unsavedmacro();
   macrostruct.subdivrecords.assign(3 * kSubdivRecordWords, 0);
   macrostruct.subdivrecords[kSubdivRecordWords] = 1;
-  macrostruct.subdivsaved = 0;
-  loadsmodified = 1;
+  unsavedload();
   MessageCapture capture;
   clearrunfailures();
   EXPECT_EQ(app::finishheadless(), 0);

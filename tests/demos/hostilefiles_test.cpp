@@ -228,7 +228,8 @@ TEST_F(HostileFiles, ReadersRefuseWhatIsNoRegularFile) {
       {"PATRAN file",
        [](const std::string& p) {
          TransferRecord rec;
-         return readpatranrecord(p, rec);
+         SettleReport settled;
+         return readpatranrecord(p, rec, settled);
        }},
       {"structure file",
        [](const std::string& p) { return readstructfile(2, withext(p, ".fes").c_str(), 0, 0, 0, 0); }},
@@ -702,16 +703,11 @@ TEST_F(BadInputs, DxfPolylinesKeepTheirShapeAndTheirNodes) {
       {"bulge 1e-17", {{"b.dxf", square("1e-17")}}, readdrawing("b.dxf"), 0, {}, side(40, 0)},
       {"bulge 1e-18", {{"b.dxf", square("1e-18")}}, readdrawing("b.dxf"), 0, {}, side(40, 0)},
       {"bulge 1e-6, an arc still", {{"b.dxf", square("1e-6")}}, readdrawing("b.dxf"), 0, {}, side(42, -5e-6f)},
-      {"a closed polyline that doubles back", {{"d.dxf", doublingback}}, readdrawing("d.dxf"), 0, {},
-       [this] {
-         ASSERT_TRUE(readsaved(1, after() + ".mes"));
-         ASSERT_EQ(macrostruct.elemcount, 1);
-         EXPECT_TRUE(rowsnameexistingnodes(macrostruct));
-         // Every edge's run of intermediate nodes ends where its last node is: none was lost.
-         std::vector<EdgeNodeList> lists;
-         EXPECT_EQ(buildedgenodelists(macrostruct.row(1), macrostruct.rowwidth, lists), 4);
-         for (const EdgeNodeList& l : lists) EXPECT_GE(l[0], 2);
-       }},
+      // Its outline runs along one line and back: no face, left out and said; the drawing
+      // then gives nothing, which fails the run and leaves nothing to save.
+      {"a closed polyline that doubles back", {{"d.dxf", doublingback}}, readdrawing("d.dxf"), 1,
+       {"d.dxf: 1 elements were left out: 1 have an outline that crosses or touches itself", "No entities from AutoCAD read"},
+       [this] { EXPECT_FALSE(fs::exists(after() + ".mes")); }},
   });
 }
 
@@ -733,7 +729,7 @@ TEST_F(BadInputs, NastranDecksAndPicturesSayWhatTheyLeaveOut) {
        read + "#savestruct _1 2 _2 1 _3 ./after \n",
        0,
        {"5 cards refused: an ID or a value is invalid or the points do not fit the card (first: GRID 5)",
-        "3 elements were not read: their corners lie on one point, on one line or (a solid) in one plane", "(first: CQUAD4 10)"},
+        "deck.dat: 3 elements were left out: 3 have no length, area or volume (first: CQUAD4 10)"},
        [this] {
          ASSERT_TRUE(readsaved(2, after() + ".fes"));
          EXPECT_EQ(festruct.elemcount, 1);
@@ -804,6 +800,13 @@ TEST_F(BadInputs, ExchangeReadsSayWhatTheyPassOver) {
     patranflat += " 1" + std::string(6, ' ') + std::to_string(id) + "       0       2\n" + std::to_string(id) +
                   ". 0. 0.\n0G       6       0       0  000000\n";
   patranflat += " 2       1       3       2       0       0\n       3       0       0\n      10      20      30\n";
+  // A square of nodes 10..40, the quadrilateral on it and triangle 6 whose node list holds 0.
+  std::string patranzero = "25       0       0       1\nzero\n";
+  for (int id = 10; id <= 40; id += 10)
+    patranzero += " 1" + std::string(6, ' ') + std::to_string(id) + "       0       2\n" + (id == 20 || id == 30 ? "1." : "0.") +
+                  (id >= 30 ? " 1." : " 0.") + " 0.\n0G       6       0       0  000000\n";
+  patranzero += " 2       1       4       2       0       0\n       4       0       0\n      10      20      30      40\n"
+                " 2       6       3       2       0       0\n       3       0       0\n      10      20       0\n";
   expectruns({
       {"the program's own PATRAN file with a force",
        {},
@@ -827,17 +830,46 @@ TEST_F(BadInputs, ExchangeReadsSayWhatTheyPassOver) {
        {{"flat.pat", patranflat}},
        plate + "#patran $r _2 ./flat.pat \n" + save,
        1,
-       {"1 elements were not read", "Not read: "},
+       {"flat.pat: 1 elements were left out: 1 have no length, area or volume", "flat.pat holds no element that can be read",
+        "Not read: "},
        [this] {
          ASSERT_TRUE(readsaved(2, after() + ".fes"));
          EXPECT_EQ(festruct.elemcount, 4);
+       }},
+      {"a PATRAN element whose node list holds 0: left out, and no deck written from the model holds it",
+       {{"zero.pat", patranzero}},
+       head + "#patran $r _2 ./zero.pat \n" + save + "#nastran _1 0 0 0 _2 ./zero.dat \n",
+       0,
+       {"zero.pat: 1 elements were left out: 1 have a blank corner or name a node that is not there (first: element 6, node 0)"},
+       [this] {
+         ASSERT_TRUE(readsaved(2, after() + ".fes"));
+         ASSERT_EQ(festruct.elemcount, 1);
+         EXPECT_EQ(festruct.row(1)[1], 40);
+         // Every element card of the deck names its grid points: no field of 0 among them.
+         const std::string deck = readfile(scratch + "/zero.dat");
+         std::istringstream in(deck);
+         int32_t cards = 0;
+         for (std::string line; std::getline(in, line);) {
+           if (line.rfind("CQUAD4", 0) != 0 && line.rfind("CTRIA3", 0) != 0) continue;
+           ++cards;
+           std::vector<std::string> fields;
+           std::istringstream f(line);
+           for (std::string field; std::getline(f, field, ',');) fields.push_back(field);
+           for (size_t k = 3; k < fields.size(); ++k) {
+             if (fields[k].find_first_not_of(' ') != std::string::npos) {
+               EXPECT_NE(std::stoi(fields[k]), 0) << line;
+             }
+           }
+         }
+         EXPECT_EQ(cards, 1) << deck;
+         EXPECT_EQ(deck.find("CTRIA3"), std::string::npos) << deck;
        }},
       {"a deck with flat elements and a repeated ID",
        {{"deck.dat", flat}},
        head + "#nastran $r _2 ./deck.dat \n" + save,
        0,
-       {"3 elements were not read: their corners lie on one point, on one line or (a solid) in one plane",
-        "(first: CHEXA 1)", "1 elements repeat the ID of an earlier element (4): they were given new IDs from 5 on"},
+       {"deck.dat: 3 elements were left out: 3 have no length, area or volume (first: CHEXA 1)",
+        "1 elements repeat the ID of an earlier element (4): they were given new IDs from 5 on"},
        [this] {
          ASSERT_TRUE(readsaved(2, after() + ".fes"));
          ASSERT_EQ(festruct.elemcount, 2);
@@ -1171,7 +1203,8 @@ TEST_F(BadInputs, DxfOutlinesThatCrossThemselvesAreLeftOut) {
     }
     EXPECT_GE(crossing, 2);
     return BadInput{what, {{"cross.dxf", drawingof(text)}}, readdrawingas("cross.dxf", kind), 0,
-                    {"outlines were not read: they cross themselves"}, [this, expected] {
+                    {"cross.dxf: ", " have an outline that crosses or touches itself"},
+                    [this, expected] {
                       ASSERT_TRUE(readsaved(1, after() + ".mes"));
                       EXPECT_EQ(macrostruct.elemcount, expected);
                       for (int32_t e = 1; e <= macrostruct.elemcount; ++e) {

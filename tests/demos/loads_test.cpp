@@ -11,6 +11,7 @@
 
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/projectdata.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
@@ -134,7 +135,7 @@ TEST_F(LoadsDemo, ExampleStoresListsAndSavesEveryKind) {
   EXPECT_EQ(elemloadtab.records[1][15], 12);
   EXPECT_EQ(crosssectiontab.elemlists[findsection(1)], (std::vector<int32_t>{1, 2, 3, 4}));
   ASSERT_EQ(materials().size(), 1u);
-  EXPECT_EQ(loadsmodified, 0);  // the load file was written last
+  EXPECT_FALSE(dataunsaved(4));  // the load file was written last
 
   // Each kind listed, line for line.
   struct Case {
@@ -336,9 +337,9 @@ TEST_F(LoadsDemo, EveryStoredChangeMarksTheLoadsModified) {
       "#defmaterial $l \n",
   };
   for (const char* line : lines) {
-    loadsmodified = 0;
+    const uint64_t before = loadscontent();
     playlines("change.dem", line);
-    EXPECT_EQ(loadsmodified, 1) << line;
+    EXPECT_NE(loadscontent(), before) << line;  // what a load file holds changed
   }
 }
 
@@ -383,7 +384,6 @@ TEST_F(LoadsDemo, ShowValuesAndDeleteThroughTheDialogs) {
   EXPECT_EQ(nodeloadtab.count, 2);
   EXPECT_EQ(nodeloadtab.records[1][0], 0);
   EXPECT_EQ(textof(d, 1304), "1");  // New index: the cleared record
-  EXPECT_EQ(loadsmodified, 1);
 
   runcommand(49, 0, nullptr);
   d = restrictionscmd->dialogwindow();

@@ -48,6 +48,7 @@ const Earlier kEarlier[] = {
 struct Moved {
   const char* name;
   const char* line;
+  bool onpage = true;  // the frames of a vibration are pictures of the window: a page refuses them
 };
 const Moved kMoved[] = {
     {"deformed edges", "#vectorfield 372 _1 0 1 1 0 30 1 _2 1,2 _3 0,1 \n"},
@@ -57,9 +58,9 @@ const Moved kMoved[] = {
     // The frames of a vibration (mode 1, style, 3 images, 1 cycle, no delay, amplitude 1,
     // edge angle 30), made and shown: the window keeps the last one shown.
     {"vibration of the edges",
-     "#vectorfield 373 $p _1 1 0 3 1 0 1 30 _2 0,0 \n#vectorfield 373 $s _1 1 0 3 1 0 1 30 _2 0,0 \n"},
+     "#vectorfield 373 $p _1 1 0 3 1 0 1 30 _2 0,0 \n#vectorfield 373 $s _1 1 0 3 1 0 1 30 _2 0,0 \n", false},
     {"vibration of the hidden lines",
-     "#vectorfield 373 $p _1 1 1 3 1 0 1 30 _2 0,0 \n#vectorfield 373 $s _1 1 1 3 1 0 1 30 _2 0,0 \n"},
+     "#vectorfield 373 $p _1 1 1 3 1 0 1 30 _2 0,0 \n#vectorfield 373 $s _1 1 1 3 1 0 1 30 _2 0,0 \n", false},
 };
 
 class MovedPictures : public PictureAppFixture {
@@ -109,14 +110,18 @@ TEST_F(MovedPictures, AfterAnyEarlierPlotAsInAFreshRun) {
     SCOPED_TRACE(m.name);
     const WindowPicture fresh = screen("", m.line);
     ASSERT_GT(fresh.width, 0);
-    const std::string freshpage = page("", m.line);
-    ASSERT_NE(freshpage.find(" l\n"), std::string::npos);
+    const std::string freshpage = m.onpage ? page("", m.line) : std::string();
+    if (m.onpage) {
+      ASSERT_NE(freshpage.find(" l\n"), std::string::npos);
+    }
     for (const Earlier& e : kEarlier) {
       SCOPED_TRACE(e.name);
       const WindowPicture after = screen(e.lines, m.line);
       EXPECT_EQ(after.width, fresh.width);
       EXPECT_TRUE(after.rgba == fresh.rgba) << "the screen differs";
-      EXPECT_EQ(page(e.lines, m.line), freshpage);
+      if (m.onpage) {
+        EXPECT_EQ(page(e.lines, m.line), freshpage);
+      }
     }
   }
 }

@@ -39,11 +39,14 @@
 #include "cpprout/intersection/state.h"
 #include "cpprout/intersection/testkvl.h"
 #include "cpprout/loads/commands.h"
+#include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/postdata.h"
 #include "cpprout/post/scalarfieldcmd.h"
+#include "cpprout/post/vectorfield.h"
 #include "cpprout/post/vectorfieldcmd.h"
+#include "cpprout/post/vectorplot.h"
 #include "cpprout/post/state.h"
 #include "cpprout/selection/layer.h"
 #include "cpprout/selection/state.h"
@@ -104,17 +107,22 @@ TEST_F(ProgramReset, ARunThroughEverySubsystemResetsToFreshStates) {
   for (const char* demo : {"tour", "sort", "division", "nastran", "postdata"}) play(copy + "/" + demo + ".dem");
   fs::current_path(before);
   ensurecommand(comprimcmd);
-  loadsmodified = 1;
+  createnodeloads(3);  // the demos leave no load tables behind
   pickhints[3] = 1;  // none of the demos leaves a mark in the selection's state
   vdastore.count = 2;
   poststore.elemcount = 4;
   kvlpenetrationpoints = 1;
   markplayed(commandslot(5));  // a played marker
+  // A deformed picture refused: its text is kept for the command that asked for it.
+  buildvectorfield();
+  ASSERT_TRUE(deformationleavespicture(1e30f, false));
+  ASSERT_FALSE(lastdeformationrefusal().empty());
   for (const Subsystem& s : kSubsystems) EXPECT_FALSE(s.fresh()) << s.name << " was not touched";
 
   app::resetprogramstate();
 
   for (const Subsystem& s : kSubsystems) EXPECT_TRUE(s.fresh()) << s.name;
+  EXPECT_EQ(lastdeformationrefusal(), "");
   EXPECT_FALSE(commandplayed(commandslot(5)));
 }
 
@@ -195,6 +203,7 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"scalarfield command", kPost, [] { ensurecommand(scalarfieldcmd); }},
       {"vectorfield command", kPost, [] { ensurecommand(vectorfieldcmd); }},
       {"vector multiplier", kPost, [] { vectorstate.multiplier = 2.0f; }},
+      {"deformation refusal", kPost, [] { deformationrefused = "refused"; }},
       {"frame show hook", kPost, [] { standin(animationframes.showframe) = [](int32_t) {}; }},
       {"class limit", kPost, [] { scalarstate.classlimits.push_back(1.0f); }},
       {"colour bar", kPost, [] { colorbarsettings.colourbary = 50; }},

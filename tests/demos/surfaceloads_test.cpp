@@ -518,7 +518,6 @@ TEST_F(SurfaceLoadsDemo, ShowValuesControlAndDelete) {
   EXPECT_EQ(elemloadtab.records[3][0], 0);
   EXPECT_EQ(elemloadtab.records[4][11], 1);
   EXPECT_EQ(elemloadtab.records[2][11], 2);
-  EXPECT_EQ(loadsmodified, 1);
 
   runcommand(66, 0, nullptr);
   d = flastcmd->dialogwindow();

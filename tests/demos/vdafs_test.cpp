@@ -200,10 +200,10 @@ TEST_F(VdafsDemo, RefusedFilesKeepTheDataInMemory) {
   EXPECT_EQ(vdafscmd->filepage->vdpath, scratch + "/part.vd");
 }
 
-// A file without a statement to read (empty, random bytes) is a hint: the data in memory
-// stay (nothing replaces them), and the run does not fail. Read kind by kind, a file whose
-// statements are all in memory already says so too.
-TEST_F(VdafsDemo, FilesWithoutEntitiesAreAHint) {
+// A file without a statement to read (empty, random bytes) fails, as every reading that
+// gives nothing: the data in memory stay (nothing replaces them). Read kind by kind, a file
+// whose statements are all in memory already says so too.
+TEST_F(VdafsDemo, FilesWithoutEntitiesFailAndChangeNothing) {
   replay("read.dem", "#VDAFS 760 _1 1 _2 ./part.vda \n");
   ASSERT_EQ(vdastore.count, 7);
   onequad();
@@ -216,7 +216,7 @@ TEST_F(VdafsDemo, FilesWithoutEntitiesAreAHint) {
     clearrunfailures();
     messages.clear();
     replay("again.dem", std::string("#VDAFS 760 _1 1 _2 ./") + file + " \n");
-    EXPECT_EQ(runfailures(), 0);
+    EXPECT_EQ(runfailures(), 1);
     EXPECT_EQ(countmessages("No VDAFS entity found in file " + scratch + "/" + file), 1)
         << ::testing::PrintToString(messages);
     EXPECT_EQ(vdastore.count, 7);
@@ -235,8 +235,9 @@ TEST_F(VdafsDemo, FilesWithoutEntitiesAreAHint) {
   EXPECT_EQ(vdastore.count, 7);
 }
 
-// "Read all types" with a structure in memory asks 63718, then 63576: yes twice clears
-// everything before reading; no to the first stops with 63721 and reads nothing.
+// "Read all types" with a structure in memory that no file holds offers to save it first,
+// then asks 63718, then 63576: yes twice clears everything before reading; no to the first
+// stops with 63721 and reads nothing.
 TEST_F(VdafsDemo, ReadingAsksBeforeDataInMemoryGoes) {
   onequad();
   opensheet();
@@ -248,13 +249,14 @@ TEST_F(VdafsDemo, ReadingAsksBeforeDataInMemoryGoes) {
     int32_t entities, elements;
   };
   const Case cases[] = {
-      {{platform::answerno}, "Save data before continuing", 0, 1},
-      {{platform::answeryes, platform::answeryes}, "Do you really want to delete all", 7, 0},
+      {{platform::answerno, platform::answerno}, "Save data before continuing", 0, 1},
+      {{platform::answerno, platform::answeryes, platform::answeryes}, "Do you really want to delete all", 7, 0},
   };
   for (const Case& c : cases) {
     MessageCapture capture;
     for (int32_t a : c.answers) platform::queueheadlessanswer(a);
     click(page(kFile), 1022);
+    EXPECT_EQ(capture.count("these data in memory are saved in no file"), 1) << capture.text();
     EXPECT_EQ(capture.count("All data in memory will be removed"), 1) << capture.text();
     EXPECT_EQ(capture.count(c.second), 1) << capture.text();
     EXPECT_EQ(vdastore.count, c.entities);

@@ -4,8 +4,11 @@
 // the legend's round trip; the two element selections of the Elem Selection page; the
 // refusals and the delay of the Vibration page; the sheet's pages, help and page ids.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
+#include <map>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,22 @@ class VectorfieldDemo : public PictureAppFixture {
     ASSERT_EQ(poststore.setcount(), 3);
   }
   static std::vector<float> factors() { return vectorstate.vectorfactors; }
+  // Opens a page of images as the PostScript dialog does, without the date (a replay would
+  // differ in it): its dialog, null (a failed test) when it did not open.
+  platform::Dialog* openpage(const std::string& file, const char* images) {
+    runcommand(73, 0, nullptr);
+    if (postscriptcmd == nullptr || !postscriptcmd->dialog) {
+      ADD_FAILURE() << "the PostScript dialog did not open";
+      return nullptr;
+    }
+    platform::Dialog* ps = postscriptcmd->dialog.get();
+    postscriptcmd->filepath = path(file);
+    ps->control(1534)->usertype(images);
+    ps->control(1889)->setcheck(0);
+    ps->control(1)->click();
+    EXPECT_EQ(postscriptmode, 1);
+    return ps;
+  }
 };
 
 // Arrows and the deformed plate onto a PostScript page, a legend, another load case, the
@@ -105,15 +124,8 @@ TEST_F(VectorfieldDemo, RecordedSessionReplaysToTheSameFiles) {
   opensheet();
   if (HasFatalFailure()) return;
   startrecording(path("session.dem"));
-  runcommand(73, 0, nullptr);
-  ASSERT_NE(postscriptcmd, nullptr);
-  platform::Dialog* ps = postscriptcmd->dialog.get();
+  platform::Dialog* ps = openpage("session.ps", "2");
   ASSERT_NE(ps, nullptr);
-  postscriptcmd->filepath = path("session.ps");
-  ps->control(1534)->usertype("2");
-  ps->control(1889)->setcheck(0);  // no date: the replay would differ in it
-  ps->control(1)->click();
-  ASSERT_EQ(postscriptmode, 1);
 
   activate(kPlot);
   page(kPlot)->control(1307)->usertype("0.0000003");  // below what "%f" would keep
@@ -417,7 +429,7 @@ TEST_F(VectorfieldDemo, VibrationRefusalsAndDelay) {
 }
 
 // A vibration refused on the desktop writes no line: its replay would fail where the
-// session did nothing.
+// session did nothing. The refusal stands in the message window and in a box.
 TEST_F(VectorfieldDemo, RefusedVibrationWritesNoLine) {
   load();
   if (HasFatalFailure()) return;
@@ -429,9 +441,52 @@ TEST_F(VectorfieldDemo, RefusedVibrationWritesNoLine) {
   page(kVibration)->control(1573)->usertype("0");
   click(page(kVibration), 1017);
   stoprecording();
-  EXPECT_EQ(capture.count("Amplitude must be > 0"), 1);
+  EXPECT_EQ(countlines(capture.messages(), "Amplitude must be > 0"), 1) << capture.text();
+  EXPECT_EQ(countlines(capture.boxes(), "Amplitude must be > 0"), 1) << capture.text();
   EXPECT_EQ(animationframes.framecount, 0);
   EXPECT_EQ(countof(readfile(path("refused.dem")), "#vectorfield 373"), 0) << readfile(path("refused.dem"));
+}
+
+// A deformed picture beyond what a picture can take, plotted on the desktop into an open
+// page, ends as its replay does: a box says why, the journal gets no line for the refused
+// picture but the page's drop, the page is not written and the older file of its name stays.
+// The recording replayed without a desktop leaves the same files. (The desktop said nothing,
+// journalled the picture and closed a page of frame and title only; its replay refused.)
+TEST_F(VectorfieldDemo, ARefusedDeformationIntoAPageEndsAsItsReplay) {
+  load();
+  if (HasFatalFailure()) return;
+  opensheet();
+  if (HasFatalFailure()) return;
+  const std::string old = "%!PS-Adobe-3.0\n% an older page\n";
+  { std::ofstream(path("deformed.ps")) << old; }
+  MessageCapture capture;
+  startrecording(path("refused.dem"));
+  platform::Dialog* ps = openpage("deformed.ps", "1");
+  ASSERT_NE(ps, nullptr);
+  activate(kDeformation);
+  click(page(kDeformation), 1287);  // Edge plot
+  page(kDeformation)->control(1819)->usertype("1e30");
+  click(page(kDeformation), 1140);
+  ps->control(1892)->click();  // Close file: there is none any more
+  stoprecording();
+  EXPECT_EQ(countlines(capture.boxes(), "The deformed structure is not drawn"), 1) << capture.text();
+  EXPECT_EQ(countlines(capture.boxes(), "deformed.ps is not written"), 1) << capture.text();
+  EXPECT_EQ(readfile(path("deformed.ps")), old);
+  const std::string journal = readfile(path("refused.dem"));
+  EXPECT_EQ(countof(journal, "#vectorfield 372"), 0) << journal;
+  EXPECT_EQ(countof(journal, "#postscript _1 5 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#postscript _1 0"), 0) << journal;
+  // The replay without a desktop, in the same folder: every file as the desktop left it.
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(scratch))
+    if (e.is_regular_file()) files[e.path().filename().string()] = readfile(e.path().string());
+  writedemo("replay.dem", std::string(kLoad) + journal.substr(journal.find('\n') + 1));
+  const std::string run = "cd \"" + scratch + "\" && env -u DISPLAY QT_QPA_PLATFORM=offscreen " +
+                          std::string(VORNIKA_BINARY_DIR) + "/app/vornika replay.dem >/dev/null 2>&1";
+  const int status = std::system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (const auto& [name, bytes] : files) EXPECT_EQ(readfile(path(name)), bytes) << name;
 }
 
 // The sheet: it opens on the page shown last; each page's Help opens its page; a line of a

@@ -105,7 +105,6 @@ TEST_F(DefineElement, ListsBecomeRowsOrAreRefused) {
       EXPECT_EQ(festruct.row(1)[0], 1);
       EXPECT_EQ(festruct.row(1)[2], 4);
       EXPECT_EQ(festruct.row(1)[3], 3);
-      EXPECT_EQ(festruct.saved, 0);
     }
   }
 }

@@ -179,7 +179,6 @@ TEST_F(DefNode, AssignMovesAnExistingNode) {
   click(d, 1019);
   EXPECT_EQ(textof(d, 1000), "106");
   EXPECT_EQ(textof(d, 1239), "1.0000 1.0000 0.0000");
-  festruct.saved = 1;
   settextof(d, 1239, "7 8");
   click(d, 1882);
   EXPECT_EQ(node(6), (std::vector<float>{1, 1, 0}));
@@ -190,7 +189,6 @@ TEST_F(DefNode, AssignMovesAnExistingNode) {
   settextof(d, 1000, "106");
   click(d, 1882);
   EXPECT_EQ(node(6), (std::vector<float>{7, 8, 9}));
-  EXPECT_EQ(festruct.saved, 0);
   EXPECT_EQ(textof(d, 1000), "");
   EXPECT_EQ(festruct.nodecount, 8);
 }

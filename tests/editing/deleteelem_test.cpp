@@ -169,7 +169,6 @@ TEST_F(DeleteElem, UndoRestoresEveryArrayOfTheStructure) {
   }
   s.elemsets[1] = {3, 5, 0};
   s.nodesets[2] = {4, 9, 12, 0};
-  s.saved = 1;
   const Contents before = contents(s);
   for (const int32_t keep : {0, 1}) {
     SCOPED_TRACE(keep);
@@ -181,7 +180,6 @@ TEST_F(DeleteElem, UndoRestoresEveryArrayOfTheStructure) {
     ASSERT_TRUE(d->control(1833)->isenabled());
     click(d, 1833);
     EXPECT_EQ(contents(s), before);
-    EXPECT_EQ(s.saved, 1);
     EXPECT_FALSE(d->control(1833)->isenabled());
     EXPECT_EQ(plotparams.elemcount, 6);
     click(d, 2);

@@ -44,7 +44,6 @@ TEST_F(Macro2fe, WholeStructureIsCopiedExactly) {
   Contents macro = contents(macrostruct);
   macro.subdiv.clear();  // the macro structure has records, the FE structure none
   EXPECT_EQ(macro, fe);
-  EXPECT_EQ(macrostruct.saved, 0);
 }
 
 // One element selected: the target holds it with its nodes only, renumbered from 1; the

@@ -65,17 +65,17 @@ TEST_F(AsciiPair, WrittenPairReadsBackTheSameStructure) {
     s.editrow(e)[3] = group;
     s.elemselect[e] = 1;
   };
-  row(10, 40, 21, 3, {1, 2, 3, 4});
+  row(10, 40, 21, 3, {1, 3, 4, 2});  // a convex quadrilateral (1, 2, 3, 4 would cross itself)
   row(11, 105, 0, 3, {1, 2, 3, 1});  // nodes with the IDs 5, 6, 7, closed
   row(12, 30, 11, 4, {-5, 6, 7});
   row(13, 20, 111, 4, {6, 7});
-  const std::vector<std::vector<int32_t>> before = {{10, 40, 21, 3, 5, 6, 7, 8}, {11, 105, 0, 3, 5, 6, 7, 5},
+  const std::vector<std::vector<int32_t>> before = {{10, 40, 21, 3, 5, 7, 8, 6}, {11, 105, 0, 3, 5, 6, 7, 5},
                                                     {12, 30, 11, 4, -9, 10, 11}, {13, 20, 111, 4, 10, 11}};
   std::string written, failed;
   ASSERT_EQ(ascii_write(path("pair.efe"), 2, written, failed), FileResult::ok);
   EXPECT_EQ(written, path("pair.efp"));
   const std::string efe = readfile(path("pair.efe"));
-  EXPECT_EQ(efe.substr(0, 72), "      10       40       21        3        5        6        7        8\n");
+  EXPECT_EQ(efe.substr(0, 72), "      10       40       21        3        5        7        8        6\n");
   EXPECT_NE(efe.find("        5        6        7        5\n      12 "), std::string::npos) << efe;
   EXPECT_NE(efe.find("      12       30       11        4       -9       10       11 \n"), std::string::npos) << efe;
 

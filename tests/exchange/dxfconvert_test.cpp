@@ -3,6 +3,7 @@
 // independent DXF writer (data/*.dxf) and by hand.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -317,13 +318,14 @@ TEST_F(DxfConvertTest, ElementsOnOneNodeAlwaysGo) {
     SCOPED_TRACE(c.what);
     capture.clear();
     EXPECT_EQ(readall(write("z.dxf", drawing(c.entities))), c.elements);
-    EXPECT_EQ(last.stats.collapsed, c.deleted);
+    EXPECT_EQ(last.stats.settled.flat, c.deleted);
     for (int32_t e = 1; e <= scratchstruct.elemcount; ++e) {
       if (row(e)[1] == 20) {
         EXPECT_NE(row(e)[4], row(e)[5]) << e;
       }
     }
-    EXPECT_EQ(capture.count(std::to_string(c.deleted) + " elements have been deleted: their corners coincide"),
+    EXPECT_EQ(capture.count("DXF file: " + std::to_string(c.deleted) + " elements were left out: " +
+                            std::to_string(c.deleted) + " have no length, area or volume"),
               c.deleted > 0 ? 1 : 0)
         << capture.text();
   }
@@ -486,16 +488,52 @@ TEST_F(DxfConvertTest, RealDrawingsAreReadWhole) {
     }
     return n;
   };
-  // Thirty polylines of an R12 drawing, most of them with arcs, each with a thickness, and
-  // a face: every one becomes an element, or is said to fit none (the closed circles) or,
-  // an outline in space, to cross itself in the plane that best holds it.
+  // Thirty polylines of an R12 drawing, most of them with arcs, each with a thickness and a
+  // tilted extrusion, and a face: every one becomes an element, or is said to fit none (the
+  // closed outlines of two vertices). An open one becomes a wall, which is no outline: it is
+  // kept however it bends in space (walls once were refused as outlines crossing themselves).
   const std::string poli = readfile(fixture("POLI-ALL210_12.DXF"));
   const int32_t n = readall(fixture("POLI-ALL210_12.DXF"));
   EXPECT_EQ(last.stats.entities, present(poli));
   EXPECT_EQ(present(poli), 31);
-  EXPECT_EQ(n + last.stats.unshaped + last.stats.crossing, 31);
-  EXPECT_LE(last.stats.crossing, 4);
-  EXPECT_GT(n, 18);
+  EXPECT_EQ(n + last.stats.unshaped, 31);
+  EXPECT_EQ(last.stats.settled.elementsleftout(), 0);
+  EXPECT_EQ(n, 23);
+  // The first POLYLINE (five vertices, open) is the wall through its first and its last
+  // vertex and the two moved by its thickness along its extrusion, here placed by the
+  // arbitrary-axis rule from the file's own numbers.
+  const auto groups = [&poli](size_t from, const std::string& code, int count) {
+    std::istringstream in(poli.substr(from));
+    std::string c, v;
+    std::vector<double> out;
+    while (static_cast<int>(out.size()) < count && std::getline(in, c) && std::getline(in, v))
+      if (std::stoi(c) == std::stoi(code)) out.push_back(std::stod(v));
+    return out;
+  };
+  const auto after = [&poli](const char* name, size_t from) { return poli.find('\n', poli.find(name, from)) + 1; };
+  const size_t first = after("POLYLINE", 0);
+  const std::vector<double> nz = {groups(first, "210", 1)[0], groups(first, "220", 1)[0], groups(first, "230", 1)[0]};
+  const double thickness = groups(first, "39", 1)[0], elevation = groups(first, "30", 1)[0];
+  const std::vector<double> xs = groups(after("VERTEX", first), "10", 5), ys = groups(after("VERTEX", first), "20", 5);
+  const double nl = std::sqrt(nz[0] * nz[0] + nz[1] * nz[1] + nz[2] * nz[2]);
+  const double az[3] = {nz[0] / nl, nz[1] / nl, nz[2] / nl};
+  // Not near the z axis: the x axis of the object coordinates is (0, 0, 1) x az.
+  ASSERT_FALSE(std::fabs(az[0]) < 1.0 / 64 && std::fabs(az[1]) < 1.0 / 64);
+  double ax[3] = {-az[1], az[0], 0};
+  const double al = std::hypot(ax[0], ax[1]);
+  for (double& v : ax) v /= al;
+  const double ay[3] = {az[1] * ax[2] - az[2] * ax[1], az[2] * ax[0] - az[0] * ax[2], az[0] * ax[1] - az[1] * ax[0]};
+  const auto world = [&](double x, double y, double up) {
+    std::array<double, 3> p{};
+    for (int k = 0; k < 3; ++k) p[k] = x * ax[k] + y * ay[k] + elevation * az[k] + up * az[k];
+    return p;
+  };
+  ASSERT_EQ(row(1)[1], 45);
+  const std::array<double, 3> corners[4] = {world(xs[0], ys[0], 0), world(xs[4], ys[4], 0),
+                                            world(xs[4], ys[4], thickness), world(xs[0], ys[0], thickness)};
+  for (int32_t k = 0; k < 4; ++k) expectpoint(node(1, k + 1), corners[k][0], corners[k][1], corners[k][2], 1e-3);
+  expectpoint(node(1, 1), 6.653, 6.0, 1.570, 1e-3);  // as the drawing's program shows it
+  expectpoint(node(1, 2), 10.41, 1.544, 3.013, 1e-3);
   // A construction drawing (compressed): every line, arc, circle and polyline is read.
   const std::string details = gunzip(fixture("api-cw750-details.dxf.gz"));
   ASSERT_GT(details.size(), 1000000u);

@@ -152,7 +152,8 @@ TEST_F(DxfPolylineTest, StackedOutlinesBecomeSolids) {
   three.insert(three.end(), top.begin(), top.end());
   p = pointlist(three);
   ASSERT_EQ(polylinetomacro(p.data(), 15, row, {}, stats), 85);
-  EXPECT_EQ(rowwords(row, 24), (std::vector<int32_t>{1, 2, 3, 4, 11, 12, 13, 14, 0, 0, 0, 0, 0, 0, 0, 0, -6, -7, -8, -9,
+  // Edge lists as a solid's row stores them: bottom, vertical, top.
+  EXPECT_EQ(rowwords(row, 24), (std::vector<int32_t>{1, 2, 3, 4, 11, 12, 13, 14, 0, 0, 0, 0, -6, -7, -8, -9, 0, 0, 0, 0,
                                                      0, 0, 0, 0}));
   // The same box drawn clockwise: counter-clockwise outlines, a hexahedron of positive
   // volume (the top above the counter-clockwise bottom).
@@ -186,7 +187,7 @@ TEST_F(DxfPolylineTest, ExtrudedOutlines) {
        82, {1, 3, 5, 7, 10, 11, 12, 13, 2, 4, 6, 8, 0, 0, 0, 0, 14, 15, 16, 17}},
       {"quadrilateral with edge lists",
        closed({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {3, 2, 0}, {1.5f, 2, 0}, {0, 2, 0}, {0, 1, 0}}), 85,
-       {1, 4, 6, 8, 11, 12, 13, 14, 2, -3, -5, -7, -9, 15, -16, -17, -18, -19, 0, 0, 0, 0}},
+       {1, 4, 6, 8, 11, 12, 13, 14, 2, -3, -5, -7, -9, 0, 0, 0, 0, 15, -16, -17, -18, -19}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -259,7 +260,7 @@ TEST_F(DxfPolylineTest, StackedOutlinesKeepTheirIntermediateNodes) {
   ASSERT_EQ(readall(write("s.dxf", drawing(polyline3d(three) + polyline3d(two)))), 2);
   EXPECT_EQ(row(1)[1], 85);
   expectpoint(node(1, 7), 2, 2, 2);
-  expectpoint(scratchstruct.coord(std::abs(row(1)[4 + 8 + 8 + 2])), 2, 2, 1);  // third vertical edge
+  expectpoint(scratchstruct.coord(std::abs(row(1)[4 + 8 + 4 + 2])), 2, 2, 1);  // third vertical edge
   EXPECT_EQ(row(2)[1], 85);
   EXPECT_EQ(scratchstruct.nodecount, 12 + 4);  // the second shares all but its four mid nodes
 }

@@ -7,6 +7,7 @@
 
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/projectdata.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/exchange/cmdnastran.h"
 #include "cpprout/exchange/state.h"
@@ -131,6 +132,7 @@ TEST_F(NastranCommand, RecordedWriteReplaysToTheSameDeck) {
   EXPECT_EQ(readfile(path("rec.dem")),
             "#demovers 60\n#changestruct _1 1 _2 1 \n"
             "#changestruct _1 2 \n"
+            "#loadstruct $t _1 2 _3 ./model \n"
             "#loadstruct _1 2 _2 0 0 _3 ./model \n"
             "#nastran _1 0 0 1 0 1 _2 ./model.dat \n");
 
@@ -291,7 +293,10 @@ TEST_F(NastranCommand, BadInputsWriteNothing) {
     runcommand(71, 0, nullptr);
     platform::queueheadlessanswer(platform::answerno);  // "... Save them now?"
     click(dialog(), 1);
-    EXPECT_EQ(capture.count("these data in memory are not saved in them: the FE structure."), 1) << capture.text();
+    EXPECT_EQ(capture.count("these data in memory are not saved in them: model.fes will be written with the 2 "
+                            "elements of the FE structure in memory."),
+              1)
+        << capture.text();
     EXPECT_EQ(capture.count("No interface file is created"), 1) << capture.text();
     EXPECT_EQ(capture.count("NASTRAN file has been created"), 0);
   }
@@ -331,8 +336,8 @@ TEST_F(NastranCommand, UnsavedLoadsAreSavedBeforeTheDeck) {
                              "#ewahldlg $a \n#properties _1 1 1021 3 7 _2 1.5 \n"
                              "#kwahldlg $w _1 3 \n#nodeloads $s _1 2 1 0 0 0 0 0 _2 4 1.000000 _3 0,0,-20 _4 1.000000 \n"));
   ASSERT_EQ(festruct.elemcount, 2);
-  ASSERT_EQ(festruct.saved, 1);
-  ASSERT_NE(loadsmodified, 0);
+  ASSERT_FALSE(dataunsaved(2));
+  ASSERT_TRUE(dataunsaved(4));
   struct Case {
     int32_t answer;
     bool written;
@@ -343,13 +348,16 @@ TEST_F(NastranCommand, UnsavedLoadsAreSavedBeforeTheDeck) {
     platform::queueheadlessanswer(c.answer);
     click(dialog(), 1);
     platform::clearheadlessanswers();
-    EXPECT_EQ(capture.count("not saved in them: the loads, materials or cross sections."), 1) << capture.text();
+    EXPECT_EQ(capture.count("not saved in them: model.lqd will be written with the 3 loads, restrictions, materials "
+                            "and cross sections in memory."),
+              1)
+        << capture.text();
     EXPECT_EQ(capture.count("Is all data in memory saved to file"), 0) << capture.text();
     EXPECT_EQ(capture.count("NASTRAN file has been created"), c.written ? 1 : 0) << capture.text();
     EXPECT_EQ(fs::exists(path("model.lqd")), c.written);
     EXPECT_EQ(fs::exists(path("model.dat")), c.written);
   }
-  EXPECT_EQ(loadsmodified, 0);
+  EXPECT_FALSE(dataunsaved(4));
   const std::string deck = readfile(path("model.dat"));
   EXPECT_NE(deck.find("\nPSHELL, 7, 3,1.500000"), std::string::npos) << deck;
   EXPECT_NE(deck.find("\nMAT1, 3,205000.0, ,0.290000\n"), std::string::npos) << deck;
@@ -383,7 +391,9 @@ TEST_F(NastranCommand, NewProjectIsSavedAndWrittenAfterOneDialog) {
   click(dialog(), 1);
   platform::clearheadlessanswers();
   stoprecording();
-  EXPECT_EQ(capture.count("these data in memory are not saved in them: the FE structure."), 1) << capture.text();
+  EXPECT_EQ(capture.count("these data in memory are not saved in them: the 2 elements of the FE structure in memory."),
+            1)
+      << capture.text();
   EXPECT_EQ(capture.count("Specify file title"), 1) << capture.text();
   EXPECT_EQ(capture.count("can not be opened"), 0) << capture.text();
   EXPECT_EQ(capture.count("NASTRAN file has been created"), 1) << capture.text();
@@ -447,6 +457,9 @@ TEST_F(NastranCommand, PatranReadWithTheMacroStructureCurrent) {
   createstruct(5, 8, 5, 1);
   demoelement(macrostruct, 40, 1, {demonode(macrostruct, 0, 0), demonode(macrostruct, 1, 0),
                                    demonode(macrostruct, 1, 1), demonode(macrostruct, 0, 1)});
+  // Both saved under names of their own: the questions are those of the removal alone.
+  ASSERT_EQ(writestructfile(1, path("keptmacro").c_str(), 0, true), FileResult::ok);
+  ASSERT_EQ(writestructfile(2, path("keptfe").c_str(), 0, true), FileResult::ok);
   struct Case {
     int32_t fe, macro;  // the answers to 63339 and 63332
     bool read;

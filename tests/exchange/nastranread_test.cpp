@@ -285,14 +285,17 @@ TEST_F(NastranRead, BlankMidsideNodesKeepTheElementAndItsNodes) {
   EXPECT_NE(m.find("5 elements have blank mid-side nodes"), std::string::npos) << m;
   EXPECT_NE(m.find("(first: CQUAD8 1)"), std::string::npos) << m;
   EXPECT_EQ(m.find("refused"), std::string::npos) << m;
-  // A blank corner still makes no element.
+  // A blank corner still makes no element: it is left out by the settling of the reading.
   resetmodelstate();
   resetmessages();
   // Nor does a blank slot of the nine-node quadrilateral, whose every node is a corner.
   ASSERT_EQ(readnastran(writefile("corner.bdf", hexgrids() + "CTRIA6,1,1,1,,3,4,5,6\nCTRIA3,2,1,1,2,3\n"
                                                              "CQUAD,3,1,1,2,3,4,,6\n,7,8,9\n")), FileResult::ok);
   EXPECT_EQ(currentstruct->elemcount, 1);
-  EXPECT_NE(messagewindowtext().find("2 cards refused"), std::string::npos) << messagewindowtext();
+  EXPECT_NE(messagewindowtext().find("corner.bdf: 2 elements were left out: 2 have a blank corner or name a node that "
+                                     "is not there (first: element 1, node 0)"),
+            std::string::npos)
+      << messagewindowtext();
 }
 
 TEST_F(NastranRead, ElementsThatDoNotFitAreSkippedAndCounted) {
@@ -312,10 +315,13 @@ TEST_F(NastranRead, ElementsThatDoNotFitAreSkippedAndCounted) {
   EXPECT_EQ(element(s, 1), (std::vector<int32_t>{1, 80, 60, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(element(s, 2), (std::vector<int32_t>{7, 30, 11, 0, 1, 2, 3}));
   const std::string& m = messagewindowtext();
-  EXPECT_NE(m.find("5 cards refused"), std::string::npos) << m;
-  EXPECT_NE(m.find("(first: CHEXA 2)"), std::string::npos) << m;
+  EXPECT_NE(m.find("1 cards refused"), std::string::npos) << m;
+  EXPECT_NE(m.find("(first: CTRIA3 0)"), std::string::npos) << m;
   EXPECT_NE(m.find("1 elements have blank mid-side nodes"), std::string::npos) << m;
-  EXPECT_NE(m.find("1 elements refer to points that are no grid point of the file and were skipped (first: element 6, point 77)"),
+  // The six-node hexahedron, the blank and the negative corner, the grounded spring and the
+  // point that is no grid point: each an element with a corner that names no grid point.
+  EXPECT_NE(m.find("f.dat: 5 elements were left out: 5 have a blank corner or name a node that is not there "
+                   "(first: element 2, node 0)"),
             std::string::npos) << m;
   EXPECT_NE(m.find("INCLUDE file more grids.bdf is not read"), std::string::npos) << m;
 }
@@ -399,12 +405,40 @@ TEST_F(NastranRead, FlatElementsAndRepeatedIds) {
     EXPECT_EQ(s.row(e)[1], types[e - 1]) << e;
   }
   const std::string& m = messagewindowtext();
-  EXPECT_NE(m.find("4 elements were not read: their corners lie on one point, on one line or (a solid) in one plane"),
+  // One message for what the settling left out; the first in file order named by its card.
+  EXPECT_NE(m.find("flat.dat: 4 elements were left out: 4 have no length, area or volume (first: CHEXA 1)"),
             std::string::npos) << m;
-  // The first in file order, found flat once the grid points are known, named by its card.
-  EXPECT_NE(m.find("(first: CHEXA 1)"), std::string::npos) << m;
   EXPECT_NE(m.find("3 elements repeat the ID of an earlier element (4, 7, 4): they were given new IDs from 8 on"),
             std::string::npos) << m;
+}
+
+// A line between two grid points at one place has no length: rods, tubes, bars and beams
+// are left out and counted; springs, dampers, gaps, viscous dampers and rigid bars may join
+// two points at one place and are kept. A line from a grid point to itself is left out
+// whatever its card.
+TEST_F(NastranRead, LinesBetweenGridPointsAtOnePlace) {
+  const std::string grids = "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,5,,0.,0.,0.\n";
+  const struct {
+    const char* card;  // element 2, between the grid points 1 and 5 at one place
+    bool kept;
+  } cases[] = {
+      {"CROD,2,1,1,5", false},        {"CONROD,2,1,5,7,0.1", false}, {"CTUBE,2,1,1,5", false},
+      {"CBAR,2,3,1,5,0.,1.,0.", false}, {"CBEAM,2,3,1,5,0.,1.,0.", false},
+      {"CELAS1,2,5,1,1,5,1", true},   {"CELAS2,2,1.,1,1,5,1", true}, {"CDAMP1,2,5,1,1,5,1", true},
+      {"CDAMP2,2,1.,1,1,5,1", true},  {"CGAP,2,1,1,5,0.,1.,0.", true}, {"CVISC,2,1,1,5", true},
+      {"RBAR,2,1,5,123456", true},    {"CELAS1,2,5,1,1,1,1", false},  {"CBAR,2,3,1,1,0.,1.,0.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.card);
+    resetmodelstate();
+    resetmessages();
+    ASSERT_EQ(readnastran(writefile("l.dat", grids + "CTRIA3,1,1,1,2,3\n" + c.card + "\n")), FileResult::ok);
+    const StructureContainer& s = *currentstruct;
+    ASSERT_EQ(s.elemcount, c.kept ? 2 : 1);
+    EXPECT_EQ(s.row(s.elemcount)[0], c.kept ? 2 : 1);
+    EXPECT_EQ(messagewindowtext().find("1 have no length, area or volume") != std::string::npos, !c.kept)
+        << messagewindowtext();
+  }
 }
 
 // The solids of corners alone are plain elements, not elements with blank mid-side nodes;

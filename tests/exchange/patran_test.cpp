@@ -114,7 +114,8 @@ TEST_F(PatranTest, RoundTripGivesTheSameStructure) {
 
   // The record the reader collects holds the packets as written.
   TransferRecord back;
-  ASSERT_EQ(readpatranrecord(out, back), FileResult::ok);
+  SettleReport settled;
+  ASSERT_EQ(readpatranrecord(out, back, settled), FileResult::ok);
   ASSERT_EQ(back.materials.size(), 1u);
   EXPECT_EQ(back.materials[0].number, 1);
   EXPECT_NEAR(back.materials[0].values[0], 2.1e5, 1e-1);
@@ -192,12 +193,18 @@ TEST_F(PatranTest, WriterDetails) {
   EXPECT_NE(text.find("  4.0000000e+007 9999999.0000000 -1.2500000e+007\n"), std::string::npos) << text;
   EXPECT_EQ(packettypes(text), (std::vector<int>{25, 26, 1, 1, 2}));
   EXPECT_NE(text.find(" 2       3       8       3       0       0\n"), std::string::npos);  // KC 3
-  ASSERT_EQ(readpatran(out), FileResult::ok);
-  EXPECT_FLOAT_EQ(nodecoords(festruct, 2)[0], 1.5e9f);
-  EXPECT_EQ(nodecoords(festruct, 1), (std::array<float, 3>{4.0e7f, 9999999.0f, -1.25e7f}));
-  // A hexahedron on two points is no element: left out, and said.
+  // A hexahedron on two points is no element: left out, and said; the file then keeps no
+  // element, so nothing is read. The record holds the nodes as written.
+  EXPECT_EQ(readpatran(out), FileResult::empty);
+  EXPECT_TRUE(sawmessage(65921));
+  EXPECT_TRUE(sawmessage(65929));
   EXPECT_EQ(festruct.elemcount, 0);
-  EXPECT_TRUE(sawmessage(64935));
+  TransferRecord back;
+  SettleReport settled;
+  ASSERT_EQ(readpatranrecord(out, back, settled), FileResult::ok);
+  ASSERT_EQ(back.nodes.size(), 2u);
+  EXPECT_FLOAT_EQ(back.nodes[1].xyz[0], 1.5e9f);
+  EXPECT_EQ(std::vector<float>(back.nodes[0].xyz, back.nodes[0].xyz + 3), (std::vector<float>{4.0e7f, 9999999.0f, -1.25e7f}));
   // An ID wider than the format's 8 columns would shift the columns behind it.
   rec.nodes[1].id = 100000000;
   EXPECT_EQ(writepatran(path("wide.pat"), rec, "d", 0, 0, &kNoon), FileResult::toolarge);
@@ -258,7 +265,8 @@ TEST_F(PatranRead, ElementsByShapeAndNodeCount) {
   EXPECT_EQ(s.nodeids[s.row(3)[6]], 30);
   const std::string& m = messagewindowtext();
   EXPECT_NE(m.find("1 elements not read: shape 2 with 2 nodes is no element type (first: element 3)"), std::string::npos) << m;
-  EXPECT_NE(m.find("1 elements refer to nodes that are not in the file and were skipped (first: element 5, node 999)"),
+  EXPECT_NE(m.find("e.pat: 1 elements were left out: 1 have a blank corner or name a node that is not there (first: "
+                   "element 5, node 999)"),
             std::string::npos) << m;
   EXPECT_EQ(m.find("Packet type 42"), m.rfind("Packet type 42"));
   // The summary announced no nodes and elements.
@@ -284,8 +292,8 @@ TEST_F(PatranRead, FlatElementsAndRepeatedIds) {
     EXPECT_EQ(s.row(e)[1], types[e - 1]) << e;
   }
   const std::string& m = messagewindowtext();
-  EXPECT_NE(m.find("3 elements were not read"), std::string::npos) << m;
-  EXPECT_NE(m.find("(first: element 1)"), std::string::npos) << m;
+  EXPECT_NE(m.find("flat.pat: 3 elements were left out: 3 have no length, area or volume (first: element 1)"),
+            std::string::npos) << m;
   EXPECT_NE(m.find("2 elements repeat the ID of an earlier element (4, 7): they were given new IDs from 8 on"),
             std::string::npos) << m;
 }
@@ -350,17 +358,22 @@ TEST_F(PatranRead, DamagedFilesChangeNothing) {
     EXPECT_TRUE(saw(64925));
     unchanged();
   }
-  // Nodes numbered other than 1..N go with their elements: when no element is kept (flat,
-  // naming a node the file lacks, of no known shape), nothing is read.
+  // A file that keeps no element (flat, naming a node the file lacks, of no known shape, a
+  // blank corner, or nodes alone) reads nothing, and says so; so does one without nodes.
   const std::string apart = nodepacket(10, 0, 0, 0) + nodepacket(20, 1, 0, 0) + nodepacket(30, 2, 0, 0);
   for (const std::string& none : {apart + elementpacket(1, 3, {10, 20, 30}), apart + elementpacket(1, 3, {10, 20, 40}),
-                                  apart + elementpacket(1, 9, {10, 20, 30})}) {
+                                  apart + elementpacket(1, 9, {10, 20, 30}), apart + elementpacket(1, 3, {10, 20, 0}),
+                                  apart, nodepacket(1, 0, 0, 0) + nodepacket(2, 1, 0, 0)}) {
     SCOPED_TRACE(none);
     resetmessages();
     EXPECT_EQ(readpatran(writefile("none.pat", none)), FileResult::empty);
-    EXPECT_TRUE(saw(64938));
+    EXPECT_TRUE(saw(65929));
     unchanged();
   }
+  resetmessages();
+  EXPECT_EQ(readpatran(writefile("none.pat", header(25, 0, 0, 1) + "title\n")), FileResult::empty);
+  EXPECT_TRUE(saw(64938));
+  unchanged();
   resetmessages();
   EXPECT_EQ(readpatran(path("missing.pat")), FileResult::cannotopen);
   EXPECT_TRUE(saw(63239));

@@ -17,6 +17,7 @@
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "exchangefixture.h"
+#include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/dialoghelpers.h"
 #include "support/testpaths.h"
@@ -305,14 +306,20 @@ TEST_F(UserLibCommand, InterfaceLibraryWritesFromTheSavedModel) {
   EXPECT_NE(text.find("element 11 shape 4 101 102 105 104\n"), std::string::npos) << text;
   // The beam's two slots behind its orientation node hold no node.
   EXPECT_NE(text.find("element 18 shape 2 101 103 107 0 0\n"), std::string::npos) << text;
-  // A project without a saved structure writes nothing and leaves the chosen file alone.
+  // A project whose files do not hold the structure: the command says so, naming the file
+  // it would save; declined, it writes nothing and leaves the chosen file alone.
   std::ofstream(path("keep.txt")) << "kept\n";
   currentfile = path("nothing");
   settextof(d, 1912, "vk_summary");
-  queuepath(path("keep.txt"));
+  journalstate = JournalState::idle;  // the question is put to the user
+  platform::queueheadlessanswer(platform::answerno);
   click(d, 1910);
+  platform::clearheadlessanswers();
+  journalstate = JournalState::stepping;
   EXPECT_EQ(readfile(path("keep.txt")), "kept\n");
-  EXPECT_EQ(capture.count("nothing.fes"), 1) << capture.text();
+  EXPECT_FALSE(fs::exists(path("nothing.fes")));
+  EXPECT_EQ(capture.count("nothing.fes will be written with the 10 elements of the FE structure saved in model.fes"), 1)
+      << capture.text();
 }
 
 #endif

@@ -84,11 +84,13 @@ TEST_F(MeshTexts, UnusableVerticesAndFacesChangeNothing) {
       {"count no number", "Vertices\nfour\n", VertFacesFault::nocount, 2},
       {"short vertex line", "Vertices\n2\n0 0 0\n1 1\nFaces\n1\n0 0 1 2 2\n", VertFacesFault::badline, 4},
       {"vertex not finite", "Vertices\n1\n0 nan 0\n", VertFacesFault::badline, 3},
-      {"text ends in the vertices", "Vertices\n3\n0 0 0\n", VertFacesFault::badline, 4},
+      {"text ends in the vertices", "Vertices\n3\n0.0 0.0 0.0\n1.0 1.0 1.0\n", VertFacesFault::badline, 5},
       {"no faces line", "Vertices\n1\n0 0 0\n", VertFacesFault::nocount, 3},
-      {"short face line", "Vertices\n3\n0 0 0\n1 0 0\n0 1 0\nFaces\n1\n0 0 1 2\n", VertFacesFault::badline, 8},
-      {"corner beyond the vertices", "Vertices\n3\n0 0 0\n1 0 0\n0 1 0\nFaces\n1\n0 0 1 2 4\n", VertFacesFault::badvertex, 8},
-      {"corner 0", "Vertices\n3\n0 0 0\n1 0 0\n0 1 0\nFaces\n1\n0 0 0 2 3\n", VertFacesFault::badvertex, 8},
+      {"short face line", "Vertices\n3\n0 0 0\n1 0 0\n0 1 0\nFaces\n1\n0 0 1 2    \n", VertFacesFault::badline, 8},
+      {"the only face names no vertex", "Vertices\n3\n0 0 0\n1 0 0\n0 1 0\nFaces\n1\n0 0 1 2 4\n", VertFacesFault::nofaces, 8},
+      {"the only face flat", "Vertices\n3\n0 0 0\n1 0 0\n2 0 0\nFaces\n1\n0 0 1 2 3\n", VertFacesFault::nofaces, 8},
+      {"more vertices than the text holds", "Vertices\n5000000\n0 0 0\n", VertFacesFault::toolarge, 2},
+      {"more faces than the text holds", "Vertices\n3\n0 0 0\n1 0 0\n0 1 0\nFaces\n4000\n0 0 1 2 3\n", VertFacesFault::toolarge, 7},
   };
   onequad();
   const StructureContainer kept = macrostruct;
@@ -102,10 +104,26 @@ TEST_F(MeshTexts, UnusableVerticesAndFacesChangeNothing) {
   }
   VertFacesReport r;
   read_vertfaces(text("bad.txt", "Vertices\n3\n0 0 0\n1 0 0\n0 1 0\nFaces\n1\n0 0 1 2 4\n"), 1, r);
-  EXPECT_EQ(r.face, 1);
-  EXPECT_EQ(r.vertex, 4);
-  EXPECT_EQ(r.vertices, 3);
+  EXPECT_EQ(r.settled.nonode, 1);
+  EXPECT_EQ(r.settled.nonodeelem, 1);
+  EXPECT_EQ(r.settled.nonodenode, 4);
+  read_vertfaces(text("bad.txt", "Vertices\n5000000\n0 0 0\n"), 1, r);
+  EXPECT_EQ(r.vertices, 5000000);
+  EXPECT_EQ(r.most, 1);  // the 7 bytes behind the count hold one vertex line
   EXPECT_EQ(read_vertfaces(path("none.txt"), 1, r).result, FileResult::cannotopen);
+}
+
+// A face that names a vertex the text does not have (beyond the vertices, or 0) is left out
+// and counted as one naming no node; the other faces are read.
+TEST_F(MeshTexts, FacesNamingNoVertexAreLeftOut) {
+  VertFacesReport r;
+  const FileCount read = read_vertfaces(
+      text("v.txt", "Vertices\n3\n0 0 0\n1 0 0\n0 1 0\nFaces\n3\n0 0 1 2 4\n0 0 0 2 3\n0 0 1 2 3\n"), 2, r);
+  ASSERT_EQ(read.result, FileResult::ok);
+  EXPECT_EQ(read.count, 1);
+  EXPECT_EQ(festruct.row(1)[0], 3);
+  EXPECT_EQ(r.settled.nonode, 2);
+  EXPECT_EQ(r.settled.nonodeelem, 1);
 }
 
 // The triangle mesh: node IDs kept, corners by position, element IDs written as positions;
@@ -134,7 +152,7 @@ TEST_F(MeshTexts, YukMeshWritesPositionsAndReadsBack) {
             std::string::npos)
       << written;
   ReadMesh mesh;
-  YukReport r;
+  SettleReport r;
   ASSERT_EQ(readyukfile(path("m.yuk"), false, mesh, r), FileResult::ok);
   EXPECT_EQ(mesh.nodeids, (std::vector<int32_t>{17, 3, 40, 41}));
   EXPECT_EQ(mesh.coords[3 * 3 + 1], 2.25f);
@@ -163,7 +181,7 @@ TEST_F(MeshTexts, SurfaceScriptNumbersTheCorners) {
             "SN 7,1,2,3,4\nAG GROUP.1  0  S 1\nDC\nDM\nDS\n"
             "SN 6,4,3,5,6\nAG GROUP.1  0  S 2\n");
   ReadMesh mesh;
-  YukReport r;
+  SettleReport r;
   ASSERT_EQ(readyukfile(path("s.ses"), true, mesh, r), FileResult::ok);
   EXPECT_EQ(mesh.nodeids, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
   ASSERT_EQ(mesh.elemcount(), 2);
@@ -183,33 +201,35 @@ TEST_F(MeshTexts, SurfaceScriptNumbersTheCorners) {
   EXPECT_EQ(writesurfacescript(path("e.ses"), macrostruct), FileResult::empty);
 }
 
-// Corners that name no node line, and files without node or element lines, are refused;
-// lines are otherwise read as far as their fields go, a number glued to the key word
-// included.
+// Elements whose corners name no node line are left out and counted, files without node or
+// element lines are refused; lines are otherwise read as far as their fields go, a number
+// glued to the key word included.
 TEST_F(MeshTexts, YukFilesReadAsFarAsTheyGo) {
   struct Case {
     const char* what;
     bool surface;
     const char* text;
     FileResult result;
-    int32_t line, position;
+    int32_t elements, nonode, firstnode;
   };
   const Case cases[] = {
-      {"corner beyond the nodes", false, "NODE 1 0 0 0 0\nNODE 2 0 1 0 0\nNODE 3 0 0 1 0\nTRI 1 1 1 1 2 4\n", FileResult::damaged, 4, 4},
-      {"corner missing", false, "NODE 1 0 0 0 0\nNODE 2 0 1 0 0\nTRI 1 1 1 1 2\n", FileResult::damaged, 3, 0},
-      {"point beyond", true, "PN 1,0,0,0\nPN 2,1,0,0\nPN 3,1,1,0\nSN 1,1,2,3,7\n", FileResult::damaged, 4, 7},
-      {"no element line", true, "DR 20,42,10\nPN 1,0,0,0\n", FileResult::empty, 0, 0},
-      {"no node line", false, "TRI 1 1 1 1 2 3\n", FileResult::empty, 0, 0},
-      {"glued ID, short node line", false, "NODE12345678 0 1.5\nNODE 2 0 1 0 0\nNODE 3\nTRI 1 1 1 1 2 3\n", FileResult::ok, 0, 0},
+      {"corner beyond the nodes", false, "NODE 1 0 0 0 0\nNODE 2 0 1 0 0\nNODE 3 0 0 1 0\nTRI 1 1 1 1 2 4\nTRI 2 1 1 1 2 3\n", FileResult::ok, 1, 1, 4},
+      {"corner missing", false, "NODE 1 0 0 0 0\nNODE 2 0 1 0 0\nTRI 1 1 1 1 2\n", FileResult::ok, 0, 1, 0},
+      {"point beyond", true, "PN 1,0,0,0\nPN 2,1,0,0\nPN 3,1,1,0\nSN 1,1,2,3,7\n", FileResult::ok, 0, 1, 7},
+      {"no element line", true, "DR 20,42,10\nPN 1,0,0,0\n", FileResult::empty, 0, 0, 0},
+      {"no node line", false, "TRI 1 1 1 1 2 3\n", FileResult::empty, 0, 0, 0},
+      {"glued ID, short node line", false, "NODE12345678 0 1.5\nNODE 2 0 1 0 0\nNODE 3\nTRI 1 1 1 1 2 3\n", FileResult::ok, 1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ReadMesh mesh;
-    YukReport r;
+    SettleReport r;
     EXPECT_EQ(readyukfile(text("y.txt", c.text), c.surface, mesh, r), c.result);
-    EXPECT_EQ(r.line, c.line);
-    EXPECT_EQ(r.position, c.position);
     if (c.result != FileResult::ok) continue;
+    EXPECT_EQ(mesh.elemcount(), c.elements);
+    EXPECT_EQ(r.nonode, c.nonode);
+    EXPECT_EQ(r.nonodenode, c.firstnode);
+    if (c.nonode > 0) continue;
     EXPECT_EQ(mesh.nodeids, (std::vector<int32_t>{12345678, 2, 3}));
     EXPECT_EQ(std::vector<float>(mesh.coords.begin(), mesh.coords.begin() + 3), (std::vector<float>{1.5f, 0, 0}));
   }

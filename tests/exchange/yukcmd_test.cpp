@@ -31,7 +31,6 @@ class YukCommands : public ExchangeTest {
     addrow(festruct, 10, 30, {1, 2, 3});
     addrow(festruct, 20, 30, {2, 3, 4});
     addrow(festruct, 30, 30, {3, 4, 5});
-    festruct.saved = 1;
     currentstruct = &festruct;
     currentstructtype = kFeStruct;
   }
@@ -48,7 +47,6 @@ TEST_F(YukCommands, WritingRenumbersTheElementsAndTheirLoads) {
   EXPECT_NE(text.find("TRI        3       0       0       3       4       5\n"), std::string::npos) << text;
   for (int32_t e = 1; e <= 3; ++e) EXPECT_EQ(festruct.row(e)[0], e);
   EXPECT_EQ(elemloadtab.idlists[1], std::vector<int32_t>{2});
-  EXPECT_EQ(festruct.saved, 0);
   // A quadrilateral among them: nothing is written, no file is asked for.
   addrow(festruct, 4, 40, {1, 2, 3, 4});
   queuepath(path("q.yuk"));
@@ -85,7 +83,7 @@ TEST_F(YukCommands, ReadingReplacesOnlyAfterAWholeFile) {
   };
   const Case cases[] = {
       {"cancelled", nullptr, nullptr},
-      {"corner beyond the nodes", "bad.yuk", "line 3 refers to point 3, but the file has 2 points"},
+      {"its only element's corner beyond the nodes", "bad.yuk", "bad.yuk holds no element that can be read"},
       {"no element lines", "nodes.yuk", "holds no node or no element lines"},
       {"not there", "none.yuk", "none.yuk \r\ncan not be opened"},
   };
@@ -127,8 +125,8 @@ TEST_F(YukCommands, FlatTrianglesAndRepeatedIds) {
   ASSERT_EQ(festruct.elemcount, 2);
   EXPECT_EQ(festruct.row(1)[0], 5);
   EXPECT_EQ(festruct.row(2)[0], 6);
-  EXPECT_EQ(capture.count("1 elements were not read: their corners lie on one point, on one line"), 1) << capture.text();
-  EXPECT_EQ(capture.count("(first: element 6)"), 1) << capture.text();
+  EXPECT_EQ(capture.count("f.yuk: 1 elements were left out: 1 have no length, area or volume (first: element 6)"), 1)
+      << capture.text();
   EXPECT_EQ(capture.count("1 elements repeat the ID of an earlier element (5): they were given new IDs from 6 on"), 1)
       << capture.text();
   EXPECT_EQ(currentfile, path("f"));

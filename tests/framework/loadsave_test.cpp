@@ -7,6 +7,7 @@
 
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/projectdata.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
@@ -187,7 +188,7 @@ TEST_F(LoadSave, SaveRefusesEmptyStructureAndGivesHints) {
   EXPECT_EQ(countmessages("single point elements"), 1);
   EXPECT_EQ(capture.count("the nodes should get external ids"), 1) << capture.text();
   EXPECT_EQ(countmessages("the elements should get IDs"), 1);
-  EXPECT_EQ(macrostruct.saved, 1);
+  EXPECT_FALSE(dataunsaved(1));
 }
 
 // saveloads does not need elements of its own; saveall with no title asks for one first.
@@ -201,7 +202,7 @@ TEST_F(LoadSave, SaveLoadsAndSaveAllWithoutTitle) {
   click(savestructcmd->dialogwindow(), 1105);
   click(savestructcmd->dialogwindow(), 1017);
   EXPECT_TRUE(fs::exists(path("l.lqd")));
-  EXPECT_EQ(loadsmodified, 0);
+  EXPECT_FALSE(dataunsaved(4));
 
   onequad(1);
   currentfile.clear();

@@ -50,7 +50,9 @@ constexpr const char* kStrings =
     "102\tFile %s \\r\\ncan not be opened\n"
     "103\t%d of %d nodes\n"
     "104\tLargest shift %f\n"
-    "105\tLine %d is damaged\tZeile %s ist besch\xc3\xa4""digt\n";
+    "105\tLine %d is damaged\tZeile %s ist besch\xc3\xa4""digt\n"
+    "106\tFirst text\n"
+    "106\tSecond text of the same id\n";
 
 struct Planted {
   const char* name;
@@ -114,6 +116,8 @@ TEST(MessageFormats, PlantedMismatchesAreFound) {
   EXPECT_EQ(status, 1) << out;
   EXPECT_NE(out.find("not typed: lib/cpprout/model/untyped.cpp:2: msgidf(100, count)"), std::string::npos) << out;
   EXPECT_EQ(out.find("\nlib/cpprout/model/untyped.cpp:"), std::string::npos) << out;
+  EXPECT_NE(out.find("resources/strings/strings.txt:9: id 106 has a text already in line 8"), std::string::npos)
+      << out;
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Planted& c = cases[i];
     std::string said;  // the report's lines on this case's file

@@ -220,8 +220,6 @@ TEST_F(MeshMacro, PolygonBecomesItsMeshInItsPlane) {
     }
     std::set<int32_t> ids(m.nodeids.begin() + 1, m.nodeids.begin() + m.nodecount + 1);
     EXPECT_EQ(ids.size(), static_cast<size_t>(m.nodecount));
-    EXPECT_EQ(m.saved, 0);
-    EXPECT_EQ(m.subdivsaved, 0);
   }
 }
 

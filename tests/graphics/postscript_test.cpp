@@ -378,7 +378,13 @@ TEST_F(PostscriptTest, ColourBarLabelsStandBesideTheBoxesOnTheirBounds) {
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"-12345.68", "-2.50", "0.00", "2.50", "12345.68"})) << page;
     ASSERT_EQ(texts.size(), 5u);
-    const float height = std::floor(20 / scale);
+    // The labels' height as the page sets it: the page's text height where the screen's
+    // label column holds the widest label, smaller where it does not.
+    std::smatch font;
+    ASSERT_TRUE(std::regex_search(page, font, std::regex(R"(f (\d+) sf)"))) << page;
+    const float height = std::stof(font[1]);
+    EXPECT_LE(height, std::floor(20 / scale));
+    EXPECT_GT(height, 1.0f);
     for (std::size_t k = 0; k < texts.size(); ++k) {
       // Times-Roman: digits half the height wide, the sign a third, the point a quarter.
       float em = 0;

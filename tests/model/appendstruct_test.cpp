@@ -117,7 +117,6 @@ TEST_F(AppendTest, NodesMergeReferencesTranslateAndIdsBecomeIndices) {
   EXPECT_EQ(r[6], 8);
   EXPECT_EQ(r[7], 6);
   for (int32_t n = 1; n <= festruct.nodecount; ++n) EXPECT_EQ(festruct.nodeids[n], n);
-  EXPECT_EQ(festruct.saved, 0);
   EXPECT_EQ(festruct.elemselect[3], 0) << "new elements are not selected";
 }
 

@@ -10,6 +10,7 @@
 
 #include "cpprout/editing/loadsave.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/model/refpoints.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
@@ -70,7 +71,7 @@ class DivisFile : public ModelTest, protected ScratchFolder {
 
 TEST_F(DivisFile, RoundTripWithRelinkAndMeshBlock) {
   ASSERT_EQ(writestructfile(3, path("case").c_str(), 0, true), FileResult::ok);
-  EXPECT_EQ(macrostruct.subdivsaved, 1);
+  EXPECT_NE(fileholding(3, structcontent(3), path("case.mut")), nullptr);
   EXPECT_NE(messagewindowtext().find("Subdivision data saved in"), std::string::npos);
   const std::vector<char> bytes = readbytes(path("case.mut"));
   ASSERT_EQ(bytes.size(), 4u * (12 + 4 * 15 + 14));
@@ -106,7 +107,8 @@ TEST_F(DivisFile, RoundTripWithRelinkAndMeshBlock) {
   EXPECT_EQ(macrostruct.subdivrecord(1)[1], 3);
   EXPECT_EQ(macrostruct.subdivrecord(3)[1], 1);
   EXPECT_EQ(macrostruct.subdivrecord(2)[14], 4000);
-  EXPECT_EQ(macrostruct.subdivsaved, 0);  // cleared by the file service after reading
+  // Read whole, the records are what the file holds (in the order of the elements now).
+  EXPECT_NE(fileholding(3, structcontent(3), path("case.mut")), nullptr);
   ASSERT_EQ(refpoints.count, 1);
   EXPECT_GE(refpoints.capacity, 11);
   EXPECT_EQ(refpoints.records[0].total, 7);
@@ -233,11 +235,10 @@ TEST_F(DivisFile, CountsOutsideTheirRangeRefuseTheFile) {
   }
 }
 
-TEST_F(DivisFile, FailedWriteIsReportedAndKeepsTheFlag) {
-  macrostruct.subdivsaved = 0;
+TEST_F(DivisFile, FailedWriteIsReportedAndHoldsNothing) {
   fs::create_directories(path("w.mut.part~"));
   EXPECT_EQ(writestructfile(3, path("w").c_str(), 0, true), FileResult::cannotwrite);
-  EXPECT_EQ(macrostruct.subdivsaved, 0);
+  EXPECT_EQ(fileholding(3, structcontent(3)), nullptr);
   EXPECT_NE(messagewindowtext().find("Can not write the subdivision file"), std::string::npos);
 }
 

@@ -15,6 +15,7 @@
 #include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "modelfixture.h"
@@ -166,9 +167,8 @@ TEST_F(LoadFile, LoadSetIdsAndSelectedNodes) {
 
 TEST_F(LoadFile, RoundTripOfEveryTableWithMaterialSlotsCompacted) {
   filltables();
-  loadsmodified = 1;
   ASSERT_EQ(writeloadfile(path("case").c_str(), true), FileResult::ok);
-  EXPECT_EQ(loadsmodified, 0);
+  EXPECT_NE(fileholding(4, loadscontent(), path("case.lqd")), nullptr);
   EXPECT_NE(messagewindowtext().find("Loads saved in"), std::string::npos);
   const NodeLoadTable nl = nodeloadtab;
   const ElementLoadTable el = elemloadtab;
@@ -339,12 +339,11 @@ TEST_F(LoadFile, ValuesThatAreNoNumbersAreRefused) {
   }
 }
 
-TEST_F(LoadFile, FailedWriteKeepsTheModifiedFlag) {
+TEST_F(LoadFile, FailedWriteHoldsNothing) {
   filltables();
-  loadsmodified = 1;
   fs::create_directories(path("x.lqd.part~"));
   EXPECT_EQ(writeloadfile(path("x").c_str(), true), FileResult::cannotwrite);
-  EXPECT_EQ(loadsmodified, 1);
+  EXPECT_EQ(fileholding(4, loadscontent()), nullptr);
   EXPECT_NE(messagewindowtext().find("Can not write the load file"), std::string::npos);
 }
 

@@ -6,6 +6,7 @@
 
 #include "cpprout/commands/release.h"
 #include "cpprout/model/coorsys.h"
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/model/maintenance.h"
 #include "modelfixture.h"
 #include "support/hookprobe.h"
@@ -76,7 +77,6 @@ TEST_F(MaintenanceTest, DeleteMarked) {
   festruct.elemselect[2] = 1;
   deletemarked(2, 0);
   EXPECT_EQ(festruct.nodecount, 4);
-  EXPECT_EQ(festruct.saved, 0);
 
   // With a group the left-over nodes become point elements of that group.
   strip(2, 2);
@@ -385,13 +385,13 @@ TEST_F(MaintenanceTest, DropMacroDivisionsRefillsSelectedRecords) {
     macrostruct.subdivrecord(i)[5] = 77;
     macrostruct.elemselect[i] = 1;
   }
-  macrostruct.subdivsaved = 1;
+  const uint64_t before = structcontent(3);
   dropmacrodivis();
   EXPECT_EQ(macrostruct.subdivrecord(1)[5], 0);
   EXPECT_EQ(macrostruct.subdivrecord(1)[14], 4000);
   EXPECT_EQ(macrostruct.subdivrecord(2)[14], 13400);
   EXPECT_EQ(macrostruct.subdivrecord(2)[0], 2);
-  EXPECT_EQ(macrostruct.subdivsaved, 0);
+  EXPECT_NE(structcontent(3), before);
 }
 
 TEST_F(MaintenanceTest, DeleteAllDuringPlaybackReleasesEverythingAndJournalsNothing) {

@@ -16,6 +16,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/model/coorsys.h"
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "modelfixture.h"
@@ -78,13 +79,13 @@ class StructFile : public ModelTest, protected ScratchFolder {
 
 // Everything a refused file must leave alone.
 struct Snapshot {
-  int32_t elemcount, nodecount, rowwidth, saved;
+  int32_t elemcount, nodecount, rowwidth;
   std::vector<int32_t> rows, ids, layers, colours, subdiv;
   std::vector<float> coords;
   std::vector<int32_t> coorwords;
   std::vector<int32_t> layerids;
   static Snapshot take(const StructureContainer& s) {
-    Snapshot n{s.elemcount, s.nodecount, s.rowwidth, s.saved, s.rowblock, s.nodeids, s.elemlayer,
+    Snapshot n{s.elemcount, s.nodecount, s.rowwidth, s.rowblock, s.nodeids, s.elemlayer,
                s.elemcolor, s.subdivrecords, s.coords, {}, {}};
     for (const CoordSystem& cs : coorsystab.sys) {
       int32_t w[kCoordSystemWords];
@@ -105,7 +106,7 @@ TEST_F(StructFile, FeRoundTripFieldByField) {
   definelayer(106, 5, "beams", 1);
   const Snapshot before = Snapshot::take(festruct);
   ASSERT_EQ(writestructfile(2, path("model.fes").c_str(), 0, true), FileResult::ok);
-  EXPECT_EQ(festruct.saved, 1);
+  EXPECT_NE(fileholding(2, structcontent(2), path("model.fes")), nullptr);
   EXPECT_NE(messagewindowtext().find("Element structure saved in"), std::string::npos);
   EXPECT_EQ(coorsysslot(-99), -1);  // compacted away before writing
 
@@ -140,7 +141,8 @@ TEST_F(StructFile, FeRoundTripFieldByField) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(s.coord(n)[k], before.coords[3 * n + k]);
   }
   EXPECT_EQ(s.loaded, 1);
-  EXPECT_EQ(s.saved, 1);
+  ASSERT_NE(fileholding(2, structcontent(2), path("model.fes")), nullptr);
+  EXPECT_TRUE(fileholding(2, structcontent(2))->loaded);
   ASSERT_GE(coorsysslot(3), 0);
   EXPECT_FLOAT_EQ(coorsystab.sys[coorsysslot(3)].p1[0], 2.0f);
   EXPECT_EQ(layertab[findlayerid(105)].colour, 4);
@@ -226,7 +228,7 @@ TEST_F(StructFile, AppendWithGroupMarksOnlyTheNewElements) {
   EXPECT_EQ(s.row(3)[3], 77);
   EXPECT_EQ(s.row(4)[3], 77);
   for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(s.elemselect[e], 1);
-  EXPECT_EQ(s.saved, 0);
+  EXPECT_EQ(fileholding(2, structcontent(2)), nullptr);  // appended: no file holds the whole
 }
 
 TEST_F(StructFile, FeFileWithNodesOnly) {
@@ -265,11 +267,22 @@ TEST_F(StructFile, MissingFilesAndNoQuestions) {
   EXPECT_EQ(fs::last_write_time(path("keep.fes")), before);
   platform::setheadlessanswer(platform::answerno);
   const std::string keep = path("keep.fes");
+  // The structure changed since the file was read: the question names the file and what
+  // would replace it.
+  festruct.editrow(1)[0] = 78;
   const std::string out = printedby([&] {
     EXPECT_EQ(saveprojectfile(2, keep.c_str(), false), FileResult::exists);
   });
+  EXPECT_NE(out.find("keep.fes will be replaced by the 2 elements of the FE structure in memory (changed since "
+                     "loaded from keep.fes)"),
+            std::string::npos)
+      << out;
   EXPECT_NE(out.find("Overwrite existing file ?"), std::string::npos) << out;
   EXPECT_EQ(fs::last_write_time(path("keep.fes")), before);
+  // As it was read again: the file holds it, and is written again without a question.
+  festruct.editrow(1)[0] = 7;
+  const std::string again = printedby([&] { EXPECT_EQ(saveprojectfile(2, keep.c_str(), false), FileResult::ok); });
+  EXPECT_EQ(again.find("Overwrite existing file ?"), std::string::npos) << again;
 }
 
 TEST_F(StructFile, ExtensionRuleAndOldNames) {
@@ -492,7 +505,7 @@ TEST_F(StructFile, FailedWriteKeepsThePreviousFileAndTheFlag) {
   buildfe();
   ASSERT_EQ(writestructfile(2, path("keep.fes").c_str(), 0, true), FileResult::ok);
   const std::vector<char> before = readbytes(path("keep.fes"));
-  festruct.saved = 0;
+  festruct.editcoord(1)[0] = 9.0f;  // changed since: no file holds it
   // A directory where the temporary file would go makes every write fail.
   fs::create_directories(path("keep.fes.part~"));
   const std::string keep = path("keep.fes");
@@ -503,7 +516,7 @@ TEST_F(StructFile, FailedWriteKeepsThePreviousFileAndTheFlag) {
     EXPECT_EQ(saveprojectfile(2, keep.c_str(), true), FileResult::cannotwrite);
   });
   EXPECT_NE(out.find("Can not write the element file"), std::string::npos) << out;
-  EXPECT_EQ(festruct.saved, 0);
+  EXPECT_EQ(fileholding(2, structcontent(2)), nullptr);
   EXPECT_EQ(readbytes(path("keep.fes")), before);
 }
 

@@ -32,7 +32,9 @@ class DesktopTour : public AppFixture {
     AppFixture::SetUp();
   }
   void TearDown() override {
-    if (!scratch.empty()) AppFixture::TearDown();
+    if (scratch.empty()) return;
+    savedforexit(scratch + "/kept");
+    AppFixture::TearDown();
   }
 };
 

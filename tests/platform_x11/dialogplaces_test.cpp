@@ -26,6 +26,7 @@
 #include "cpprout/subdivision/state.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
+#include "support/demohelpers.h"
 #include "x11fixture.h"
 #include "support/testpaths.h"
 
@@ -47,8 +48,10 @@ class DialogPlaces : public AppFixture {
     currentstructtype = kMacroStruct;
     currentstruct = &macrostruct;
     ASSERT_EQ(readstructfile(1, (scratch + "/strip.mes").c_str(), 0, 0, 0, 0), FileResult::ok);
-    macrostruct.saved = 1;
-    macrostruct.subdivsaved = 1;
+  }
+  void TearDown() override {
+    if (!scratch.empty()) savedforexit(scratch + "/kept");
+    AppFixture::TearDown();
   }
 };
 
@@ -112,7 +115,6 @@ TEST_F(DialogPlaces, GetLoadFileOpensWhileThePostScriptDialogIsOpen) {
   currentstructtype = kFeStruct;
   currentstruct = &festruct;
   ASSERT_EQ(readstructfile(2, (scratch + "/plate.fes").c_str(), 0, 0, 0, 0), FileResult::ok);
-  festruct.saved = 1;
   runcommand(73, 0, nullptr);
   ASSERT_TRUE(postscriptcmd && postscriptcmd->dialog);
   auto* output = static_cast<QWidget*>(postscriptcmd->dialog->nativewidget());

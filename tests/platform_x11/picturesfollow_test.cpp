@@ -42,6 +42,7 @@
 #include "platform/glsurface.h"
 #include "platform/loops.h"
 #include "support/appfixture.h"
+#include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
 #include "support/files.h"
 #include "support/messagecapture.h"
@@ -392,10 +393,7 @@ class FirstPictures : public AppFixture {
     AppFixture::TearDown();
   }
   // What the demos made needs no saving at the exit.
-  static void nosaving() {
-    macrostruct.saved = 1;
-    festruct.saved = 1;
-  }
+  void nosaving() const { savedforexit(scratch + "/kept"); }
   // A fresh program.
   void restart() {
     nosaving();

@@ -147,7 +147,7 @@ TEST_F(ResultFile, EqualValuesAreReported) {
   const struct {
     const char* records;
     bool equal;
-  } cases[] = {{"101 0\n102 0\n", false}, {"", true}, {"101 5\n102 5\n", true}, {"101 5\n102 6\n", false}};
+  } cases[] = {{"101 0\n102 0\n", false}, {"101 5\n102 5\n", true}, {"101 5\n102 6\n", false}};
   int32_t id = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.records);
@@ -175,10 +175,17 @@ TEST_F(ResultFile, RefusalsLeaveTheStoreAsItWas) {
       {"0 1 5\nt\n(I5,A3)\n  101\n", FileResult::damaged, "Format string can not be interpreted"},
       {"0 1 5\nt\n(I5,E99.2)\n  101\n", FileResult::damaged, "Format string can not be interpreted"},
       {"0 1 5\nt\n(I5,E12.4)\n  101  1.0D+00\n", FileResult::damaged, "Error on reading the file"},
-      {"3 2000000000 5\nt\n\n", FileResult::toolarge, "more than one file may hold"},
+      // Values per record that the rest of the file cannot hold: refused before memory is
+      // taken for them (a 23-byte file once took 2 GB); without a record, it holds nothing.
+      {"3 2000000000 5\nt\n\n101 1\n", FileResult::toolarge, "the values per record 2000000000 is more than the file can hold"},
+      {"3 50000000 5\nt\n\n1 1.0\n", FileResult::toolarge, "(at most 3)"},
+      {"3 2000000000 5\nt\n\n", FileResult::empty, "holds no values of a node or element"},
       // Columns that receive no value make no data set (an 11-byte file once made 267).
       {"8 267 5\nt\n\n", FileResult::empty, "holds no values of a node or element"},
+      // A file that stores no value makes no data set, whatever its kind.
       {"11 2 5\nt\n\n9999 1 2 3 4 5 6\n", FileResult::empty, "holds no values of a node or element"},
+      {"0 1 5\nt\n\n", FileResult::empty, "holds no values of a node or element"},
+      {"0 1 5\nt\n\n9999 1\n", FileResult::empty, "holds no values of a node or element"},
       {"0 1 5\nsecond\n\n101 2\n", FileResult::exists, nullptr},
   };
   for (const auto& c : cases) {
@@ -213,7 +220,9 @@ TEST_F(ResultFile, TheSizeLimitCountsEveryDataSet) {
   ASSERT_LE((entries + 1) * 10000, kMaxResultValues);
   ASSERT_GT((entries + 1) * 20000, kMaxResultValues);
   MessageCapture capture;
-  const ResultFileRead r = readresultfile(write("wide.txt", "8 10000 1\nt\n\n"), 0, false);
+  std::string record = "101";
+  for (int k = 0; k < 10000; ++k) record += " 0";
+  const ResultFileRead r = readresultfile(write("wide.txt", "8 10000 1\nt\n\n" + record + "\n"), 0, false);
   EXPECT_EQ(r.result, FileResult::toolarge);
   EXPECT_EQ(capture.count("more than one file may hold"), 1) << capture.text();
   EXPECT_EQ(poststore.setcount(), 0);

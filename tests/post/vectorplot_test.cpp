@@ -454,7 +454,8 @@ TEST_F(VectorPlot, DashedMeshesDrawEachSideOnce) {
   }
 }
 
-// Surface styles need one vector per node: an element field is refused.
+// Surface styles need one vector per node: an element field is refused (the command that
+// asked says it).
 TEST_F(VectorPlot, DeformedSurfacesNeedNodeVectors) {
   plate(1, 1);
   addset(5, 1, {1, 0, 0}, true);
@@ -462,8 +463,7 @@ TEST_F(VectorPlot, DeformedSurfacesNeedNodeVectors) {
   ASSERT_EQ(buildvectorfield(), 1);
   vectorstate.plotmode = 2;
   plotparams.style = 1;
-  plotvectorfield();
-  EXPECT_EQ(capture.count("No node vectors active"), 1);
+  EXPECT_EQ(plotvectorfield(), 63489);
   EXPECT_FALSE(haslist("m_deform"));
 }
 
@@ -567,17 +567,16 @@ TEST_F(Vibration, FrameCountsAtTheLimits) {
   makeanimation();
   ASSERT_EQ(animationframes.framecount, 1);
   expectframe(0, 0.5f);
+  // Refused, the frames made before stay.
   vectorstate.lastcase = 4 + kMaxAnimationFrames;
-  makeanimation();
-  EXPECT_EQ(animationframes.framecount, 0);
-  EXPECT_EQ(capture.count("At most 1000 images"), 1);
+  EXPECT_EQ(makeanimation(), 64870);
+  EXPECT_EQ(animationframes.framecount, 1);
   // A sequence over the whole int32 range is as many frames too many, not a count that
   // wraps round.
   vectorstate.firstcase = -2147483647 - 1;
   vectorstate.lastcase = 2147483647;
-  makeanimation();
-  EXPECT_EQ(animationframes.framecount, 0);
-  EXPECT_EQ(capture.count("At most 1000 images"), 2);
+  EXPECT_EQ(makeanimation(), 64870);
+  EXPECT_EQ(animationframes.framecount, 1);
   vectorstate.firstcase = 4;
   vectorstate.lastcase = 3;
   makeanimation();

@@ -146,7 +146,6 @@ TEST_F(CheckEngine, MixedMeshByKind) {
 TEST_F(CheckEngine, AcceptedSplitTurnsTheFoundQuadsIntoTriangles) {
   mixedmesh();
   yes = true;
-  s.saved = 1;
   CheckRun r = run(1, {50, 130});
   EXPECT_EQ(r.answers, kCheckSplitQuads);
   ASSERT_EQ(s.elemcount, 6);
@@ -154,7 +153,6 @@ TEST_F(CheckEngine, AcceptedSplitTurnsTheFoundQuadsIntoTriangles) {
   EXPECT_EQ(s.row(6)[1], 30);
   EXPECT_EQ(r.foundcount, 3);  // the rhombus's new half counts as found
   EXPECT_EQ(set(1), (Ids{102, 103}));
-  EXPECT_EQ(s.saved, 0);
   // Replayed with the answer bits, nothing is asked and the split follows the bits.
   yes = false;
   CheckRun again;
@@ -232,13 +230,11 @@ TEST_F(CheckEngine, BoxProductsSortSolidsIntoTheSets) {
   EXPECT_EQ(set(2), Ids{102});
   EXPECT_EQ(set(3), Ids{103});
   // Correct turns the negative one round; afterwards only the mixed one is left.
-  s.saved = 1;
   CheckRun c;
   c.kind = 5;
   c.correct = 1;
   checkelements(c);
   EXPECT_EQ(c.changed, 1);
-  EXPECT_EQ(s.saved, 0);
   run(5, {});
   EXPECT_EQ(set(1), (Ids{101, 102}));
   EXPECT_EQ(set(2), Ids{});

@@ -43,7 +43,6 @@ class CheckfeDialog : public AppFixture {
   static void buildmesh() {
     StructureContainer& s = elementcheckfaults();
     for (int32_t e = 1; e <= s.elemcount; ++e) s.editrow(e)[0] = 10 + e;
-    s.saved = 1;
     currentstruct = &festruct;
     currentstructtype = kFeStruct;
     plotparams.structtype = 2;
@@ -89,7 +88,6 @@ TEST_F(CheckfeDialog, RecordedSessionReplaysTheSame) {
   EXPECT_EQ(textof(d, 1257), "vx vy vz ks:");
   EXPECT_EQ(set(3), Ids{13});
   EXPECT_EQ(countmessages("Orientation of 1 elements is changed"), 1);
-  EXPECT_EQ(festruct.saved, 0);
   // Edge lengths > dmax with an empty text: the limit 0 finds every element.
   apply(d, 1054, "", 1043);
   EXPECT_EQ(textof(d, 1257), "dmax:");

@@ -199,10 +199,8 @@ TEST_F(IdCommands, AssignmentModes) {
   EXPECT_EQ(assignattributes(festruct, 2, a), 3);
   EXPECT_EQ(perelement(festruct.elemcolor, 3), (std::vector<int32_t>{3, 2, 3}));
   a.mode = 4;
-  festruct.saved = 1;
   assignattributes(festruct, 2, a);
   EXPECT_EQ(perelement(festruct.elemlayer, 3), (std::vector<int32_t>{102, 101, 102}));
-  EXPECT_EQ(festruct.saved, 0);
   a.mode = 6;
   festruct.elemselect[2] = 0;
   assignattributes(festruct, 2, a);
@@ -228,7 +226,6 @@ TEST_F(IdCommands, AssignmentModes) {
   // A layer outside the range of the structure type is refused and changes nothing.
   strip(1, 2, {12, 4});
   macrostruct.elemselect[1] = macrostruct.elemselect[2] = 1;
-  macrostruct.saved = 1;
   IdAssignment b;
   b.groupon = 1;
   b.groupid = 9;
@@ -236,7 +233,6 @@ TEST_F(IdCommands, AssignmentModes) {
   b.layerid = 100;
   EXPECT_EQ(assignattributes(macrostruct, 1, b), -1);
   EXPECT_EQ(column(macrostruct, 3), (std::vector<int32_t>{12, 4}));
-  EXPECT_EQ(macrostruct.saved, 1);
 }
 
 TEST_F(IdCommands, AssignmentDialogRecordsAndReplays) {
@@ -282,7 +278,6 @@ TEST_F(IdCommands, AssignmentDialogRecordsAndReplays) {
   play(file);
   EXPECT_EQ(column(festruct, 3), groups);
   EXPECT_EQ(perelement(festruct.elemlayer, 4), layers);
-  EXPECT_EQ(festruct.saved, 0);
   // A bad replayed line: message, failure, nothing changed.
   const int32_t failures = runfailures();
   play(writedemo("bad.dem", "#demovers 60\n#ewahldlg $a \n#assignids _1 1 77 0 0 0 0 1 7 1 0 \n"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cpprout/model/edgetable.h"
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/subdivision/edgecounts.h"
 #include "cpprout/subdivision/subdivcheck.h"
 #include "macrofixture.h"
@@ -159,12 +160,12 @@ TEST_F(EdgeTableTest, TwoQuadsThreeAgainstFiveInEveryMode) {
     resetmodelstate();
     resetmessages();
     twoquads(3, 5);
-    macrostruct.subdivsaved = 1;
+    const uint64_t before = structcontent(3);
     EXPECT_EQ(checksubdivision(c.mode), 1);
     EXPECT_TRUE(shown("Number of incompatible edges: 1"));
     EXPECT_EQ(rec(1)[kRecN2], c.left);
     EXPECT_EQ(rec(2)[kRecN4], c.right);
-    EXPECT_EQ(macrostruct.subdivsaved, c.mode == 0 ? 1 : 0);
+    EXPECT_EQ(structcontent(3) == before, c.mode == 0);  // mode 0 only reports
     if (c.mode != 0) {
       // The element whose opposite counts still agree gets the plain code, the other one
       // is given edge by edge.

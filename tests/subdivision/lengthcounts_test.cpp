@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/subdivision/lengthcounts.h"
 #include "macrofixture.h"
 
@@ -28,11 +29,12 @@ using C4 = std::array<int32_t, 4>;
 
 TEST_F(LengthCountTest, EachEdgeOnItsOwn) {
   quadgrid(2, 1, {3.2f, 0.4f});  // a 3.2 x 1 and a 0.4 x 1 quadrilateral
+  const uint64_t before = structcontent(3);
   divideedgesbylength(2, 0, 2, 1.0f);
   EXPECT_EQ(counts(1), (C4{2, 0, 2, 0}));  // trunc(3.69) - 1; trunc(1.49) - 1
   EXPECT_EQ(counts(2), (C4{0, 0, 0, 0}));  // 0.4 gives no node
   EXPECT_EQ(rec(1)[kRecPattern], 4000);
-  EXPECT_EQ(macrostruct.subdivsaved, 0);
+  EXPECT_NE(structcontent(3), before);
   selectall();
   divideedgesbylength(2, 1, 2, 1.0f);  // odd counts
   EXPECT_EQ(counts(1), (C4{3, 1, 3, 1}));

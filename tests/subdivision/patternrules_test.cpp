@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/subdivrecord.h"
 #include "cpprout/subdivision/patternrules.h"
@@ -158,7 +159,7 @@ class WritePatternTest : public MacroTest, protected ScratchFolder {
 
 TEST_F(WritePatternTest, PlainPatternWithRatioKeepsThirdDirection) {
   quadgrid(2, 1);
-  macrostruct.subdivsaved = 1;
+  const uint64_t before = structcontent(3);
   rec(1)[kRecLayers] = 4;
   rec(1)[kRecLayerRatio] = 1500;
   rec(1)[11] = 9;
@@ -180,7 +181,7 @@ TEST_F(WritePatternTest, PlainPatternWithRatioKeepsThirdDirection) {
   EXPECT_EQ(r[kRecLayerRatio], 1500);
   EXPECT_EQ(r[11], 9);  // words 11..13 keep their values
   EXPECT_EQ(rec(2)[kRecN1], 0);  // not selected
-  EXPECT_EQ(macrostruct.subdivsaved, 0);  // an edit is unsaved
+  EXPECT_NE(structcontent(3), before);  // what a file of them holds changed
 }
 
 TEST_F(WritePatternTest, RefusalsSkipOrStop) {
@@ -189,11 +190,11 @@ TEST_F(WritePatternTest, RefusalsSkipOrStop) {
   // 121 with n1 = 40 asks for 122 nodes on edge 3: the operation stops, nothing written.
   counts[1] = 0;
   counts[0] = 40;
-  macrostruct.subdivsaved = 1;
+  const uint64_t before = structcontent(3);
   EXPECT_EQ(writepatternrecords(macrostruct, counts, ratios, 121), 0);  // (40+1)*3-1 = 122
   EXPECT_TRUE(shown("Too many intermediate nodes"));
   EXPECT_EQ(rec(1)[kRecPattern], 4000);
-  EXPECT_EQ(macrostruct.subdivsaved, 1);
+  EXPECT_EQ(structcontent(3), before);
   counts[0] = 120;
   counts[1] = 0;
   EXPECT_EQ(writepatternrecords(macrostruct, counts, ratios, 124), 3);
@@ -254,25 +255,22 @@ TEST_F(WritePatternTest, PolygonPatternsAndFileRoundTrip) {
   EXPECT_EQ(rec(1)[1], 50);
   EXPECT_EQ(rec(2)[1], 51);
   EXPECT_EQ(rec(3)[1], 53);
-  EXPECT_EQ(s.subdivsaved, 0);
 }
 
-TEST_F(WritePatternTest, AllocCreatesTableAndDefaultsAreNotSaving) {
+TEST_F(WritePatternTest, AllocCreatesTableAndDefaultsFillEmptyRecords) {
   quadgrid(2, 1);
   macrostruct.subdivrecords.clear();
   allocsubdivrecords();
   ASSERT_FALSE(macrostruct.subdivrecords.empty());
-  EXPECT_EQ(macrostruct.subdivsaved, 0);
   EXPECT_EQ(rec(2)[kRecId], 2);
   EXPECT_EQ(rec(2)[kRecPattern], 4000);
-  macrostruct.subdivsaved = 1;
   rec(1)[kRecId] = 0;
   fillsubdivdefaults();
   EXPECT_EQ(rec(1)[kRecId], 1);
-  EXPECT_EQ(macrostruct.subdivsaved, 1);
-  macrostruct.subdivsaved = 0;
+  // Records that hold their values keep them.
+  const uint64_t filled = structcontent(3);
   fillsubdivdefaults();
-  EXPECT_EQ(macrostruct.subdivsaved, 0);
+  EXPECT_EQ(structcontent(3), filled);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/subdivision/refpointops.h"
 #include "macrofixture.h"
 
@@ -16,7 +17,7 @@ TEST_F(RefPointTest, SharedEdgeStoredInBothDirections) {
   quadgrid(2, 1);  // edge 2-5: local edge 2 of element 1, local edge 4 (5 -> 2) of element 2
   const float t[1] = {0.3f};
   const int32_t n[2] = {1, 2};
-  macrostruct.subdivsaved = 1;
+  const uint64_t before = structcontent(3);
   const RefPointEdge typed{.a = 2, .b = 5, .count = 1, .positions = t, .typed = 1, .counts = n};
   ASSERT_GE(addrefpoints(typed), 0);
   ASSERT_EQ(refpoints.count, 2);
@@ -33,7 +34,7 @@ TEST_F(RefPointTest, SharedEdgeStoredInBothDirections) {
   // The totals are forced into both subdivision records.
   EXPECT_EQ(rec(1)[2], 4);
   EXPECT_EQ(rec(2)[4], 4);
-  EXPECT_EQ(macrostruct.subdivsaved, 0);
+  EXPECT_NE(structcontent(3), before);
   // Picked nodes: a node at 0.9995 of the edge is refused; a node off any such element's
   // edge finds no element.
   int32_t extra = ++macrostruct.nodecount;

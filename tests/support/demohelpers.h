@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "cpprout/editing/projectdata.h"
+#include "cpprout/loads/loadfile.h"
+#include "cpprout/loads/services.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
@@ -51,6 +54,16 @@ inline bool writehexablock(const std::string& path, int32_t nx, int32_t ny, int3
   const bool written = writestructfile(2, path.c_str(), 0, true) == FileResult::ok;
   freestruct(2);
   return written;
+}
+
+// Saves every kind of project data that memory holds into files under base, as a save
+// does: the exit then has nothing to ask about (a test on a real display, where a question
+// would wait for a user, ends without one).
+inline void savedforexit(const std::string& base) {
+  if (macrostruct.elemcount > 0) writestructfile(1, base.c_str(), 0, true);
+  if (festruct.elemcount > 0) writestructfile(2, base.c_str(), 0, true);
+  if (hassubdivisions()) writestructfile(3, base.c_str(), 0, true);
+  if (datatosave(4)) writeloadfile(base.c_str(), true);
 }
 
 // Appends a node whose ID is its position; returns the position.

@@ -1,8 +1,8 @@
 // Automatic backups: all project data written at a fixed interval into two file sets that
 // alternate, base + "_1" and base + "_2", each with the extensions of the kinds written.
-// The base name is the backup's own, not the project title. Backups are copies: they leave
-// the saved flags as they were, so the exit still asks about data that were never saved
-// under the project title. The command sicherung (sicherung.h) drives them.
+// The base name is the backup's own, not the project title. Backups are copies: no file
+// of theirs counts as holding the project's data, so the exit still asks about data that
+// were never saved under the project title. The command sicherung (sicherung.h) drives them.
 #pragma once
 #include <cstdint>
 #include <ctime>

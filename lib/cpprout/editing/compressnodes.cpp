@@ -120,7 +120,6 @@ void removeunusednodes(int32_t type, int32_t shrink) {
     }
   }
   if (n == oldcount) return;
-  s.saved = 0;
   s.nodecount = n;
   if (shrink && s.nodecapacity > n + 200) {
     const size_t size = static_cast<size_t>(n) + 101;
@@ -217,7 +216,6 @@ int32_t compressnodes(int32_t type, float tolerance, int32_t mode, int32_t* oldt
   StructureContainer& s = structbytype(type);
   deletelist("m_temp");
   if (!s.hasrows() || s.elemcount <= 0 || s.nodecount <= 0) return 0;
-  s.saved = 0;
   if (onlyselected && markselectednodes(s) == 0) return 0;
   waitcursor(1);
   if (mode == kCompressTranslate || mode == kCompressMirror) {
@@ -329,7 +327,6 @@ void mergenodepair(int32_t type, int32_t keep, int32_t drop) {
     for (int32_t w = 4; w < s.rowwidth; ++w)
       if (std::abs(r[w]) == drop) r[w] = r[w] < 0 ? -keep : keep;
   }
-  s.saved = 0;
 }
 
 int32_t removesinglenodes(int32_t type) {
@@ -365,7 +362,6 @@ int32_t removesinglenodes(int32_t type) {
           if (v >= 1 && v <= oldcount) r[w] = r[w] < 0 ? -newnum[v] : newnum[v];
         }
       }
-      s.saved = 0;
     }
   }
   msgidf(63659, static_cast<int>(dropped));

@@ -82,7 +82,6 @@ BeamResult defbeamnodes(int32_t type, const BeamNodes& b, int32_t& highestid) {
       if (b.mode[k] != 3 && 6 + k < s.rowwidth) r[6 + k] = store[k];
     ++result.changed;
   }
-  if (result.created > 0 || result.changed > 0) s.saved = 0;
   return result;
 }
 

@@ -241,7 +241,6 @@ void CmdDefelem::undo() {
   if (!s.hasrows() || s.elemcount <= startcount) return;
   const int32_t dropped = s.row(s.elemcount)[0];
   s.elemcount -= 1;
-  s.saved = 0;
   if (journalstate == JournalState::recording) {
     char fields[40];
     std::snprintf(fields, sizeof fields, "$u _1 %d ", dropped);
@@ -266,7 +265,6 @@ void CmdDefelem::replayundo(const char* line) {
     return;
   }
   s.elemcount -= 1;
-  s.saved = 0;
   deletelistsprefix("eltemp", 1, 1);
 }
 

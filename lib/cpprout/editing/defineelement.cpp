@@ -159,7 +159,6 @@ int32_t defineelement(DefineElement& a) {
     std::snprintf(name, sizeof name, "eltemp%d", found);
     plotelementrange(a.structtype, name, found, found, 3, nullptr);
   }
-  s.saved = 0;
   return found == 0 ? kDefineAppended : kDefineReplaced;
 }
 

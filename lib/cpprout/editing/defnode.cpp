@@ -584,7 +584,6 @@ void CmdDefnode::assign() {
   if (parsefloats(coordstext.c_str(), p, 3) != 3) return;
   std::copy(p, p + 3, s.editcoord(index));
   // The node moved: what was derived from the old place goes, and the file is out of date.
-  s.saved = 0;
   nodeid = 0;
   coordstext.clear();
   setctltext(nodeidedit, "");
@@ -596,7 +595,6 @@ void CmdDefnode::undo() {
   if (s.hasrows() && (s.nodecount > committednodes || s.elemcount > committedelems)) {
     s.nodecount = std::min(s.nodecount, committednodes);
     s.elemcount = std::min(s.elemcount, committedelems);
-    s.saved = 0;
     if (journalstate == JournalState::recording) {
       char fields[48];
       std::snprintf(fields, sizeof fields, "$u _1 %d %d ", s.nodecount, s.elemcount);

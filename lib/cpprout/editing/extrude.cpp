@@ -379,7 +379,6 @@ ExtrudeResult extrude3dtrans(ExtrudeSettings& st) {
     if (back != 0 && convertcoords(back, 1, moved.data(), s.nodecount) == 0) return refused(63312, back);
     for (int32_t j = 1; j <= s.nodecount; ++j)
       if (marks[j]) std::copy(moved.begin() + 3 * j, moved.begin() + 3 * j + 3, s.editcoord(j));
-    s.saved = 0;
     result.moved = marked;
     return result;
   }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
+#include <vector>
 
+#include "cpprout/editing/projectdata.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/dlghelpers.h"
@@ -19,6 +22,7 @@
 #include "cpprout/loads/services.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/model/geometry.h"
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/model/structfile.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/post/services.h"
@@ -56,13 +60,6 @@ void refusenameless(const char* line) {
   reportfailure(64903, text);
 }
 
-// The subdivision data worth a file: the first macro element has a record.
-bool hassubdivisions() {
-  const StructureContainer& m = macrostruct;
-  return m.elemcount > 0 && m.subdivrecords.size() > static_cast<size_t>(2 * kSubdivRecordWords) &&
-         m.subdivrecords[kSubdivRecordWords] != 0;
-}
-
 // A structure file was read into target: the results of the structure it replaced go, and
 // with a structure of elements and nodes the plotted set, the plot geometry and the array
 // view of the results go too.
@@ -73,6 +70,19 @@ void releasereplaced(const StructureContainer& target) {
   freesurfacedata();
   clearpostdata();
   cancelarrayviewifopen();
+}
+
+// The question before a save replaces the file of kind under name: the file, what replaces
+// it, "Overwrite existing file ?".
+std::string replacequestion(int32_t kind, const char* name) {
+  return saveline(kind, name ? name : "") + "\r\n" + loadtext(63539);
+}
+
+// The kinds of a "#saveall" line: "_1 <title> _2 <kinds written> ".
+std::string saveallfields(const std::string& base, const std::vector<int32_t>& kinds) {
+  std::string fields = "_1 " + journalname(base) + " _2";
+  for (int32_t k : kinds) fields += " " + std::to_string(k);
+  return fields + " ";
 }
 
 }  // namespace
@@ -134,7 +144,6 @@ FileResult loadprojectfile(int32_t kind, const char* name, int32_t append, int32
   if (opened != FileResult::ok) return opened;
   if (kind == 3) {
     const FileResult result = loaddivisfile(file.c_str(), true);
-    macrostruct.subdivsaved = 0;
     return result;
   }
   if (festruct.elemcount <= 0) return FileResult::refused;
@@ -169,7 +178,10 @@ FileResult saveprojectfile(int32_t kind, const char* name, bool overwrite) {
     return kind == 4 ? writeloadfile(name, over) : writestructfile(kind, name, 0, over);
   };
   FileResult result = write(overwrite);
-  if (result == FileResult::exists && confirmed(63539)) result = write(true);
+  // A file that holds these data already is written again without a question; any other is
+  // replaced only when the user agrees to the question that names it and what replaces it.
+  if (result == FileResult::exists && (fileholdsdata(kind, name) || confirmedtext(replacequestion(kind, name).c_str())))
+    result = write(true);
   if (result == FileResult::cannotwrite && (kind == 1 || kind == 2) && !playing()) warnid(63418);
   // What failed, with the old file kept (a full disk, no permission).
   if (result == FileResult::cannotwrite)
@@ -234,6 +246,10 @@ int32_t CmdLoadstruct::run(const char* line, int32_t show) {
   if (name.empty()) {
     // Without its file name the line would load (or retitle) nothing the user named.
     refusenameless(line);
+  } else if (journalaction(line) == 't') {
+    titlecopy = currentfile = name;  // the project title chosen in the dialog, nothing loaded
+    oldformat = 0;
+    if (show) writecontrols();
   } else if (validkind(kind)) {
     titlecopy = name;
     if (another == 1)
@@ -334,16 +350,18 @@ void CmdLoadstruct::choosetitle() {
     chosen.resize(chosen.size() - 4);
   }
   currentfile = chosen;
-  // A new project title: the data in memory may be saved under the previous one first.
-  if (titlecopy != currentfile && (macrostruct.elemcount > 0 || festruct.elemcount > 0) &&
-      confirmed(63412)) {
-    const std::string next = currentfile;
-    currentfile = previous;
-    saveallfiles(nullptr);
-    currentfile = next;
+  // A new project title: the data in memory that no file holds may be saved under the
+  // previous one first. The question names each file and what replaces it; what a file
+  // holds already (loaded and not changed since, or saved under any name) is not written.
+  if (previous.size() >= 2 && previous != currentfile) {
+    const std::vector<int32_t> kinds = unsavedkinds();
+    std::string text = loadtext(63412);
+    for (int32_t k : kinds) text += "\r\n" + saveline(k, previous);
+    if (!kinds.empty() && confirmedtext(text.c_str())) savekinds(kinds, previous, true);
   }
   titlecopy = currentfile;
   writecontrols();
+  writejournalline(kLoadCode, "$t _1 " + std::to_string(kind) + " _3 " + journalname(currentfile) + " ");
 }
 
 void CmdLoadstruct::chooseother() {
@@ -373,8 +391,17 @@ void CmdLoadstruct::execute() {
   }
   const bool structure = kind == 1 || kind == 2;
   StructureContainer& target = structbytype(structure ? kind : 1);
+  // What the file replaces and no file holds: the user may save it first. A macro structure
+  // takes its subdivision data along; the other kinds replace only their own.
+  if (append == 0 && !savebeforereplacing(kind == 1 ? std::vector<int32_t>{1, 3} : std::vector<int32_t>{kind}, file)) {
+    msgid(63721);
+    return;
+  }
   if (structure && append == 0 && target.elemcount > 0) {
-    if (!confirmed(kind == 1 ? 63332 : 63736)) {
+    // The question says what goes with the structure: the results in memory.
+    std::string text = loadtext(kind == 1 ? 63332 : 63736);
+    if (hasresults()) text += "\r\n" + loadtext(65863);
+    if (!confirmedtext(text.c_str())) {
       msgid(63721);
       return;
     }
@@ -442,10 +469,21 @@ int32_t saveall(const char* line, int32_t) {
   CmdSavestruct* c = savecommand(1, 1);
   if (line != nullptr) {
     // A replayed line saves under the title it names; one without (hand-written) under the
-    // run's title.
+    // run's title. "_2" names the kinds the user saved; a line without it (written before
+    // the kinds travelled) saves every kind that holds data.
     const std::string name = readjournalname(journalgroup(line, 1));
     if (!name.empty()) currentfile = name;
-    if (currentfile.size() >= 2) saveallfiles(nullptr);
+    if (currentfile.size() >= 2) {
+      int32_t v[4] = {};
+      const int32_t n = journalints(line, 2, v, 4);
+      std::vector<int32_t> kinds;
+      for (int32_t k = 0; k < n; ++k)
+        if (validkind(v[k])) kinds.push_back(v[k]);
+      if (n <= 0)
+        for (int32_t k = 1; k <= 4; ++k)
+          if (datatosave(k)) kinds.push_back(k);
+      savekinds(kinds, currentfile, true);
+    }
   } else {
     c->saveallaction();
   }
@@ -588,8 +626,15 @@ void CmdSavestruct::saveallaction() {
   if (runmode != 0) return;
   if (currentfile.size() < 2) choosetitle();
   if (currentfile.size() < 2) return;
-  saveallfiles(nullptr);
-  writejournalline(kSaveAllCode, "_1 " + journalname(currentfile) + " ");
+  // What the project files hold already is not written again.
+  std::vector<int32_t> kinds;
+  for (int32_t k = 1; k <= 4; ++k)
+    if (datatosave(k) && !fileholdsdata(k, currentfile)) kinds.push_back(k);
+  if (kinds.empty()) {
+    msgid(65864);
+    return;
+  }
+  savekinds(kinds, currentfile, false);
 }
 
 void CmdSavestruct::close() {
@@ -603,6 +648,41 @@ void CmdSavestruct::help() { showhelp(1335); }
 
 // --- Save all -----------------------------------------------------------------------------
 
+bool savebeforereplacing(std::vector<int32_t> kinds, const std::string& file) {
+  // A replay does what the recording did: a save the user made is a line of its own.
+  if (playing()) return true;
+  std::erase_if(kinds, [](int32_t k) { return !dataunsaved(k); });
+  const bool titled = currentfile.size() >= 2;
+  // The project file itself loaded again goes back to what it holds: saving into it first
+  // would load the data in memory again.
+  const FileStamp loading = file.empty() ? FileStamp{} : filestamp(file);
+  std::erase_if(kinds, [&](int32_t k) {
+    return titled && loading.size >= 0 && filestamp(structfilename(currentfile.c_str(), k, 0)) == loading;
+  });
+  if (kinds.empty()) return true;
+  char head[1400];
+  std::snprintf(head, sizeof head, loadtext(65862).c_str(), std::filesystem::path(file).filename().c_str());
+  // A file not chosen yet (the reader asks for it after the removal) goes unnamed.
+  std::string text = file.empty() ? loadtext(65865) : std::string(head);
+  for (int32_t k : kinds) text += "\r\n" + saveline(k, titled ? currentfile : std::string());
+  if (!confirmedtext(text.c_str())) return true;  // declined: the removal is asked next
+  if (!titled && !chooseprojecttitle(kinds.front() == 2 ? 2 : 1)) return false;
+  // A title chosen just now may name files that exist: the save asks before it replaces one.
+  return savekinds(kinds, currentfile, titled).size() == kinds.size();
+}
+
+std::vector<int32_t> savekinds(const std::vector<int32_t>& kinds, const std::string& base, bool overwrite) {
+  std::vector<int32_t> written;
+  if (base.size() < 2) return written;
+  for (int32_t k : kinds) {
+    if (saveprojectfile(k, base.c_str(), overwrite) != FileResult::ok) continue;
+    written.push_back(k);
+    if ((k == 1 || k == 2) && base == currentfile) loadedother[k].clear();
+  }
+  if (!written.empty()) writejournalline(kSaveAllCode, saveallfields(base, written));
+  return written;
+}
+
 int32_t saveallfiles(const char* base) {
   const std::string name = base ? std::string(base) : currentfile;
   const bool overwrite = base != nullptr;
@@ -611,6 +691,10 @@ int32_t saveallfiles(const char* base) {
   if (festruct.elemcount > 0) written += saveprojectfile(2, name.c_str(), overwrite) == FileResult::ok;
   if (hassubdivisions()) written += saveprojectfile(3, name.c_str(), overwrite) == FileResult::ok;
   if (hasloaddata()) written += saveprojectfile(4, name.c_str(), overwrite) == FileResult::ok;
+  // Copies under a base name of their own (the backups) are no saves: the data stay unsaved
+  // until the user saves them.
+  if (base)
+    for (int32_t kind = 1; kind <= 4; ++kind) forgetheldfile(kind, structfilename(name.c_str(), kind, 0));
   return written;
 }
 

@@ -8,9 +8,12 @@
 //   "#loadstruct _1 <kind> _2 <another-file switch> <append switch> _3 <name> [_4 1 <group id>] "
 //   "#savestruct _1 <kind> _2 <another-file switch> _3 <name> "
 //   "#savestruct $t _1 <kind> _3 <name> "   the project title chosen in the save dialog
-//   "#saveall _1 <project title> "
+//   "#saveall _1 <project title> _2 <kinds written> "   Save all, and the saves that a title
+//                                             change or a load over unsaved data offers
+//   "#loadstruct $t _1 <kind> _3 <name> "     the project title chosen in the load dialog
 // They are written after the file was loaded or written (the title when chosen); a
-// "#saveall" line without a title saves under the run's project title. "_4" stands
+// "#saveall" line without a title saves under the run's project title, one without kinds
+// every kind that holds data. "_4" stands
 // only when the loaded elements got a new group ID ("New:"). A replayed line without a
 // file name is refused.
 #pragma once
@@ -18,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/fileresult.h"
@@ -111,9 +115,22 @@ int32_t saveall(const char* line, int32_t show);
 
 // Writes every kind that holds data: the macro and FE structures with elements, the
 // subdivision data of the macro structure, the loads. Under base (without overwrite
-// questions) or, for a null base, under the project title (asking before overwriting).
-// Returns the number of files written.
+// questions: the backups, which count as no save: no file is noted to hold the data) or,
+// for a null base, under the project title (asking before overwriting). Returns the number
+// of files written; writes no journal line.
 int32_t saveallfiles(const char* base);
+// Saves the data of kinds under base (a project title), each file as saveprojectfile does
+// (without a question when overwrite is set: the caller's question named the files), and
+// writes the one "#saveall" line that names the kinds written. Returns the kinds written.
+std::vector<int32_t> savekinds(const std::vector<int32_t>& kinds, const std::string& base, bool overwrite);
+
+// Before the data of kinds in memory are replaced by what file brings (a load or an import):
+// those that no file holds are offered to be saved under the project title (asked for first
+// when there is none), the question naming each file and what replaces it; a yes saves them
+// with their "#saveall" line. false when the user wanted them saved and they were not (the
+// caller stops). A playing demo is asked nothing (a save the user made is a line of its own),
+// and the project's own file loaded again is no file to save into.
+bool savebeforereplacing(std::vector<int32_t> kinds, const std::string& file);
 
 // The file-dialog filter row of a file kind (1..4).
 int32_t kindfilter(int32_t kind);

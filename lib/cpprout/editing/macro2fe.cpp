@@ -59,7 +59,6 @@ void exactcopy(const StructureContainer& src, int32_t target) {
   std::copy(src.coords.begin(), src.coords.begin() + 3 * nodes, t.coords.edit().begin());
   t.elemcount = src.elemcount;
   t.nodecount = src.nodecount;
-  t.saved = 0;
 }
 }  // namespace
 

@@ -198,7 +198,6 @@ void CmdMirroing::undo() {
   if (runmode == 0 && journalstate == JournalState::recording) writejournalline(kMirroingCode, "$u ");
   s.elemcount = startelems;
   s.nodecount = std::min(s.nodecount, startnodes);
-  s.saved = 0;
   deletelists("elem_neu", 1, 1);
   if (plottedtype(type)) reselectandplot(type, 0);
 }

@@ -153,7 +153,6 @@ MirrorResult mirrorstruct(const MirrorOptions& o) {
   }
   s.elemcount = e;
   result.added = e - elems;
-  s.saved = 0;
 
   compressnodes(o.type, 0.0f, kCompressMirror, nullptr, 0);
   // The nodes that were there keep their order in front of the mirror nodes.

@@ -96,7 +96,6 @@ class Refiner {
       if (parentmap) parentmap[k] = c.parent;
     }
     if (added > 0) {
-      s_.saved = 0;
       s_.elemwork.clear();
     }
     return added;

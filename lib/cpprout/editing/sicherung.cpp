@@ -19,20 +19,14 @@ constexpr int32_t kAllFilesFilter = 0;
 
 void starttimer(CmdSicherung& c) { c.timerid = startbackuptimer(c.interval, &autosavetimer); }
 
-// Writes all project data under name (message 63573 names it) and leaves the saved flags
-// of the structures and loads as they were. The command's own work: the save of all files
-// asks and warns as the save command does (a file it cannot write).
+// Writes all project data under name (message 63573 names it). The command's own work: the
+// save of all files asks and warns as the save command does (a file it cannot write).
 void writebackup(const std::string& name) {
   msgidf(63573, name.c_str());
   // A backup is a copy beside the project files: what the user saved, and what not, stays
-  // as it was, so that the exit still offers to save unsaved work.
-  const int32_t macrosaved = macrostruct.saved, fesaved = festruct.saved;
-  const int32_t divissaved = macrostruct.subdivsaved, modified = loadsmodifiedflag();
+  // as it was (saveallfiles notes no file for it), so that the exit still offers to save
+  // unsaved work.
   saveallfiles(name.c_str());
-  macrostruct.saved = macrosaved;
-  festruct.saved = fesaved;
-  macrostruct.subdivsaved = divissaved;
-  setloadsmodified(modified);
 }
 }  // namespace
 

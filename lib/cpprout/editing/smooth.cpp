@@ -200,7 +200,6 @@ void CmdSmooth::apply() {
     return;
   }
   journal(adds);
-  s.saved = 0;
   msgidf(63318, static_cast<double>(r.biggest));
   deletelists("m_temp", 1, 0);
   plotflaggednodes(s.coords.data(), r.marks.data(), s.nodecount, "m_temp", 1, 3);
@@ -250,7 +249,6 @@ void CmdSmooth::undo() {
   std::copy(coordcopy.begin(), coordcopy.begin() + static_cast<std::ptrdiff_t>(std::min(coordcopy.size(), s.coords.size())),
             s.coords.edit().begin());
   coordcopy.clear();
-  s.saved = 0;
   if (plottedtype(type)) reselectandplot(type, 0);
 }
 

@@ -431,7 +431,6 @@ void CmdTranlate::undo() {
   // The appended nodes are the ones after the start count; nodes that were there stay,
   // with an element or without.
   s.nodecount = std::min(s.nodecount, startnodes);
-  s.saved = 0;
   deletelists("elem_neu", 1, 1);
   if (moved && plottedtype(type)) reselectandplot(type, 0);
   clearselections();

@@ -384,7 +384,6 @@ bool convertelemtype(int32_t oldtype, int32_t newtype) {
     if (oldids[i] >= 1 && map(oldids[i]) != oldids[i]) changed = true;
   for (int32_t k = 1; k <= s.nodecount; ++k) s.nodeids[k] = k;
   if (changed) remaploadnodeids(map);
-  s.saved = 0;
   msgidf(63607, static_cast<int>(s.nodecount));
   if (s.elemcount > oldelems) msgidf(63513, static_cast<int>(s.elemcount));
   freestruct(6);

@@ -17,6 +17,7 @@
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/maintenance.h"
+#include "cpprout/model/settle.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/services.h"
 
@@ -337,6 +338,14 @@ FileResult readfilepair(const std::string& name, AsciiReadReport& report) {
   }
   resolvenoderefs(kScratch);
   compactstruct(kScratch);
+  // The settling of every reading: what it leaves out goes with the nodes only it used.
+  settlestructure(kScratch, 1, report.settled);
+  if (s.elemcount == 0) {
+    report.fault = AsciiFault::nothingleft;
+    report.file = efe;
+    freestruct(kScratch);
+    return FileResult::empty;
+  }
   const std::vector<char> used = nodesused(s);
   report.isolated = static_cast<int32_t>(std::count(used.begin() + 1, used.end(), 0));
   return FileResult::ok;
@@ -379,7 +388,6 @@ int32_t settleisolatednodes(int32_t type, bool remove) {
     s.elemlayer[static_cast<size_t>(e)] = 0;
     s.elemcolor[static_cast<size_t>(e)] = 1;
   }
-  s.saved = 0;
   return isolated;
 }
 
@@ -422,7 +430,6 @@ int32_t keepidranges(int32_t type, const AsciiIdRange ranges[kAsciiRanges]) {
   }
   s.elemcount = kept;
   dropnodes(s, nodesused(s));
-  s.saved = 0;
   return kept;
 }
 

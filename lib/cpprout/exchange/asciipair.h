@@ -23,6 +23,7 @@
 #include <string>
 
 #include "cpprout/framework/fileresult.h"
+#include "cpprout/model/settle.h"
 
 // Element, type, group and mechanical-type ID ranges, in this order; a range is active
 // when from is not 0, and to below from counts as from.
@@ -45,6 +46,7 @@ enum class AsciiFault {
   noelements,   // file: the element file holds no record
   nonodes,      // file: the node file holds no record
   missingnodes, // value: the number of node IDs the rows name but the node file lacks
+  nothingleft,  // file: the element file; the settling left no element
   aborted,      // the abort flag was set
 };
 struct AsciiReadReport {
@@ -56,6 +58,7 @@ struct AsciiReadReport {
   int32_t elements = 0;  // records read
   int32_t nodes = 0;
   int32_t isolated = 0;  // nodes of the scratch structure no element refers to
+  SettleReport settled;  // what the settling left out or renumbered
 };
 
 // The names of the pair come from withextension (framework/blockio.h): a last "." with at
@@ -64,9 +67,12 @@ struct AsciiReadReport {
 // Reads the pair named by name (either file's name or the base) into the scratch structure,
 // which is freed first: node references become node indices (ID order kept), nodes that no
 // element uses go when the node IDs are not 1..N in file order, and the container is
-// compacted. ok, with the isolated nodes counted; otherwise the scratch structure is empty
-// and the report says why (cannotopen, notregular, damaged, toolarge for a sparse file,
-// empty, refused for an abort).
+// compacted; then the elements pass the settling of every reading (model/settle.h: a blank
+// corner, a flat or self-crossing element left out with the nodes only it used, repeated
+// element IDs renumbered; counted in report.settled, which the caller says). ok, with the
+// isolated nodes counted; otherwise the scratch structure is empty and the report says why
+// (cannotopen, notregular, damaged, toolarge for a sparse file, empty (also when the
+// settling leaves no element), refused for an abort).
 // Shows the progress messages 63272 and 63273 every 5000 records.
 FileResult readfilepair(const std::string& name, AsciiReadReport& report);
 

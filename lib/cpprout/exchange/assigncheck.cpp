@@ -194,7 +194,6 @@ int32_t checkstructassignments() {
       if (slot > 0 && slot != T) {
         ++conflicts;
         list[k] = 0;
-        loadsmodified = 1;
       } else {
         slot = T;
       }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/cancelwindow.h"
@@ -360,12 +361,20 @@ void CmdGetautocad::readdxffile() {
   o.typetext = entitytype;
   o.layers = &layers;
   o.eps = eps;
+  o.source = filename;
   o.drain = [] { drainmessages(); };
   readentities(o);
   reader.closedxf();
   const int32_t type = currenttype();
   if (o.aborted || scratchstruct.elemcount <= 0 || !scratchstruct.hasrows()) {
     hidecancel();
+    return;
+  }
+  // What the drawing replaces and no file holds may be saved first.
+  if (deleteold && !savebeforereplacing(type == 1 ? std::vector<int32_t>{1, 3} : std::vector<int32_t>{2}, filename)) {
+    freestruct(3);
+    hidecancel();
+    msgid(63721);
     return;
   }
   if (deleteold) {
@@ -448,7 +457,6 @@ bool CmdGetautocad::undo() {
       for (int32_t e = 1; e <= elemsbefore; ++e) s.editrow(e)[0] = oldelemids[static_cast<size_t>(e)];
       for (int32_t v = 1; v <= nodesbefore; ++v) s.nodeids[static_cast<size_t>(v)] = oldnodeids[static_cast<size_t>(v)];
     }
-    s.saved = 0;
     if (plotparams.elemcount > s.elemcount) {
       plotparams.elemcount = s.elemcount;
       if (static_cast<int32_t>(plotparams.plotted.size()) > s.elemcount + 1)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/projectdata.h"
 #include "cpprout/exchange/assigncheck.h"
 #include "cpprout/exchange/nastranread.h"
 #include "cpprout/exchange/nastranwrite.h"
@@ -216,9 +217,8 @@ void CmdNastran::write() {
   // The file is made from the project's files: data in memory that differs from them is
   // saved first (the user agreeing), or nothing is written, so that no file leaves out what
   // the user sees in memory while it says it was created.
-  const UnsavedProject unsaved = unsavedproject();
-  if (unsaved.structure || unsaved.loads) {
-    if (!saveproject(unsaved)) return;
+  if (!unsavedprojectkinds().empty()) {
+    if (!saveprojectforexport()) return;
   } else if (!playing() && !confirmed(63582)) {
     warnid(63642);
     msgid(64986);
@@ -287,22 +287,22 @@ void CmdNastran::write() {
   }
 }
 
-UnsavedProject CmdNastran::unsavedproject() const {
-  UnsavedProject u;
-  const bool titled = currentfile.size() >= 2;
-  u.structure = festruct.elemcount > 0 &&
-                (!titled || festruct.saved == 0 || !loadedother[2].empty() ||
-                 !fileexists(withextension(currentfile, ".fes")));
-  u.loads = loadsmodifiedflag() != 0 || (hasloaddata() && (!titled || !fileexists(withextension(currentfile, ".lqd"))));
-  return u;
+std::vector<int32_t> unsavedprojectkinds() {
+  std::vector<int32_t> kinds;
+  const bool structure = festruct.elemcount > 0 && !fileholdsdata(2, currentfile);
+  if (structure) kinds.push_back(2);
+  // The structure always goes with its loads: a load file names the structure's IDs.
+  if (datatosave(4) && (structure || !fileholdsdata(4, currentfile))) kinds.push_back(4);
+  return kinds;
 }
 
-bool CmdNastran::saveproject(const UnsavedProject& unsaved) {
-  const char* what = unsaved.structure && unsaved.loads ? "the FE structure and the loads, materials or cross sections"
-                     : unsaved.structure               ? "the FE structure"
-                                                       : "the loads, materials or cross sections";
-  char text[400];
-  std::snprintf(text, sizeof text, loadtext(kUnsavedQuestion).c_str(), what);
+bool saveprojectforexport() {
+  const std::vector<int32_t> kinds = unsavedprojectkinds();
+  if (kinds.empty()) return true;
+  std::string what;
+  for (int32_t k : kinds) what += (what.empty() ? "" : "; ") + saveline(k, currentfile);
+  char text[2400];
+  std::snprintf(text, sizeof text, loadtext(kUnsavedQuestion).c_str(), what.c_str());
   if (!confirmedtext(text)) {
     warnid(63642);
     noterunfailure(loadtext(63642));
@@ -312,15 +312,11 @@ bool CmdNastran::saveproject(const UnsavedProject& unsaved) {
     noterunfailure("No project file");
     return false;
   }
-  // The structure always goes with its loads: a load file names the structure's IDs.
-  if (unsaved.structure && saveunderprojecttitle(2) != FileResult::ok) {
-    noterunfailure(loadtext(63642));
-    return false;
-  }
-  if ((unsaved.loads || unsaved.structure) && (hasloaddata() || loadsmodifiedflag() != 0) &&
-      saveunderprojecttitle(4) != FileResult::ok) {
-    noterunfailure(loadtext(63642));
-    return false;
+  for (int32_t k : kinds) {
+    if (saveunderprojecttitle(k) != FileResult::ok) {
+      noterunfailure(loadtext(63642));
+      return false;
+    }
   }
   return true;
 }
@@ -337,6 +333,14 @@ void CmdNastran::read() {
   // structure; with the macro structure current, that is erased as well.
   const bool patran = !nastranactive();
   const bool erasemacro = patran && currentstructtype == kMacroStruct && macrostruct.elemcount > 0;
+  // What the file replaces and no file holds may be saved first (a macro structure with its
+  // subdivision data).
+  std::vector<int32_t> replaced = {patran ? 2 : static_cast<int32_t>(currenttype())};
+  if (erasemacro || replaced.front() == 1) replaced.insert(replaced.end(), {1, 3});
+  if (!savebeforereplacing(replaced, outname)) {
+    msgid(63721);
+    return;
+  }
   if (patran) {
     if (festruct.elemcount > 0 && !confirmed(63339)) return;
     if (erasemacro && !confirmed(63332)) return;

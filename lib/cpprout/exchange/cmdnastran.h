@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cpprout/framework/commandobject.h"
 
@@ -20,12 +21,6 @@ namespace platform {
 class Control;
 class Dialog;
 }  // namespace platform
-
-// What of the project in memory differs from its files.
-struct UnsavedProject {
-  bool structure = false;  // the FE structure (or it has no file under the project title)
-  bool loads = false;      // loads, materials or cross sections
-};
 
 class CmdNastran : public CommandObject {
  public:
@@ -40,10 +35,6 @@ class CmdNastran : public CommandObject {
   void write();         // "Write" (1)
   void read();          // "Read" (1017)
   void help();          // "Help" (1274): 300 NASTRAN, 301 PATRAN
-  UnsavedProject unsavedproject() const;
-  // Says what is not saved and offers to save it under the project title (asked for when
-  // there is none); false when the user declines or a file cannot be written.
-  bool saveproject(const UnsavedProject& unsaved);
   void close() override;
   void createnastrandlg();
   platform::Dialog* dialogwindow() const;  // dialog 300, null until created
@@ -87,3 +78,12 @@ void reporttransferloads(const TransferLoadReport& report);
 // file, the record empty) when it cannot be built.
 struct TransferRecord;
 bool projecttransferrecord(TransferRecord& rec, int32_t transform, bool compact = false);
+// What of the data in memory the project files (the FE structure file and the load file
+// under the project title, which the interface files are made from) do not hold: kinds 2
+// and 4 (projectdata.h). The structure goes with its loads: a load file names its IDs.
+std::vector<int32_t> unsavedprojectkinds();
+// Says which project files do not hold the data in memory, naming each file and what
+// replaces it, and on a yes saves them under the project title (asked for when there is
+// none). true when the project files hold the data; false (declined: warning 63642; or a
+// file not written) when no interface file is to be made.
+bool saveprojectforexport();

@@ -19,6 +19,7 @@
 #include "cpprout/model/edgenodelists.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/macrocheck.h"
+#include "cpprout/model/settle.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
@@ -131,7 +132,7 @@ class ExactNodes {
 // The entity's rows completed and appended to the target structure with the entity's
 // points as its nodes (see readentities).
 void keepentity(DxfEntity& ent, int32_t type, int32_t& runningid, const DxfReadOptions& o, int32_t layerid,
-                int32_t colour, ExactNodes& nodes, std::vector<int32_t>& map) {
+                int32_t colour, ExactNodes& nodes, std::vector<int32_t>& map, std::vector<int32_t>& wallids) {
   int32_t kept = 0;
   for (int32_t j = 1; j <= ent.nrows; ++j) {
     int32_t* row = ent.row(j);
@@ -196,11 +197,11 @@ void keepentity(DxfEntity& ent, int32_t type, int32_t& runningid, const DxfReadO
       out[w] = v == 0 || std::abs(v) > ent.npoints ? 0 : v > 0 ? map[static_cast<size_t>(v)] : -map[static_cast<size_t>(-v)];
     }
     std::fill(out + words, out + s.rowwidth, 0);
+    if (ent.walls) wallids.push_back(out[0]);
     s.elemlayer[static_cast<size_t>(e)] = layerid;
     s.elemcolor[static_cast<size_t>(e)] = colour;
     s.elemselect[static_cast<size_t>(e)] = 0;
   }
-  s.saved = 0;
 }
 
 // Drops the rows of the scratch structure whose flag is set, keeping order, layers and
@@ -221,9 +222,20 @@ int32_t droprows(StructureContainer& s, const std::vector<int32_t>& drop) {
   return dropped;
 }
 
-// Degenerate elements collapsed or deleted, coincident nodes merged (readentities, end).
-// Result: the elements deleted because their corners coincide.
-int32_t finishtarget(int32_t type, float eps) {
+// The first ID of the rows from..elemcount (in order) that is not among the IDs kept.
+int32_t firstgone(const std::vector<int32_t>& before, const StructureContainer& s, int32_t from) {
+  std::vector<int32_t> kept;
+  for (int32_t e = from; e <= s.elemcount; ++e) kept.push_back(s.row(e)[0]);
+  std::sort(kept.begin(), kept.end());
+  for (const int32_t id : before)
+    if (!std::binary_search(kept.begin(), kept.end(), id)) return id;
+  return 0;
+}
+
+// Degenerate elements collapsed or deleted, coincident nodes merged (readentities, end):
+// those whose corners came to lie on one node (a line of length 0, a point drawn twice) are
+// counted in the report as elements without length, area or volume.
+void finishtarget(int32_t type, float eps, SettleReport& report) {
   StructureContainer& s = structbytype(type);
   float e = eps;
   if (e <= 0) {
@@ -270,16 +282,13 @@ int32_t finishtarget(int32_t type, float eps) {
   // Merging nodes may leave elements on one node; so may the drawing itself (a line of
   // length 0 is one node from the start): such elements go whether or not anything merged.
   const int32_t before = s.elemcount;
+  std::vector<int32_t> ids;
+  for (int32_t i = 1; i <= s.elemcount; ++i) ids.push_back(s.row(i)[0]);
   if (s.elemcount > 0) compressnodes(type, e, kCompressTranslate, nullptr, 0);
   if (s.elemcount > 0) removecollapsedelements(type);
-  return before - s.elemcount;
-}
-
-// What a reading left out, in the message window and as a hint on standard error of a
-// headless run: the rest of the drawing was read.
-void hintleftout(const char* text) {
-  msgtext(text);
-  noterunhint(text);
+  if (s.elemcount == before) return;
+  if (report.flat == 0) report.firstflat[0] = firstgone(ids, s, 1);
+  report.flat += before - s.elemcount;
 }
 
 void sayleftout(const DxfReadStats& st) {
@@ -293,20 +302,18 @@ void sayleftout(const DxfReadStats& st) {
   if (st.shortmeshes > 0) hint(64881, st.shortmeshes);
   if (st.longoutlines > 0) hint(64882, st.longoutlines, kDxfMaxEntries);
   if (st.unshaped > 0) hint(64884, st.unshaped);
-  if (st.crossing > 0) hint(65053, st.crossing);
 }
 
-// The rows of the entity whose outline crosses itself leave it; the number that left.
-int32_t dropcrossingrows(DxfEntity& ent) {
-  int32_t kept = 0;
-  for (int32_t j = 1; j <= ent.nrows; ++j) {
-    if (rowcrossesitself(ent.row(j), ent.points.data())) continue;
-    if (++kept != j) std::copy(ent.row(j), ent.row(j) + kDxfRowWidth, ent.row(kept));
-  }
-  const int32_t dropped = ent.nrows - kept;
-  ent.nrows = kept;
-  ent.rows.resize(static_cast<size_t>(kept + 1) * kDxfRowWidth);
-  return dropped;
+// The settling of the elements the reading made (from element from on): the walls made by
+// extruding an open line are no outlines.
+void settleread(int32_t type, int32_t from, std::vector<int32_t>& wallids, SettleReport& report) {
+  const StructureContainer& s = structbytype(type);
+  if (!s.hasrows() || s.elemcount < from) return;
+  std::sort(wallids.begin(), wallids.end());
+  std::vector<char> walls(static_cast<size_t>(s.elemcount - from + 1), 0);
+  for (int32_t e = from; e <= s.elemcount; ++e)
+    walls[static_cast<size_t>(e - from)] = std::binary_search(wallids.begin(), wallids.end(), s.row(e)[0]) ? 1 : 0;
+  settlestructure(type, from, report, &walls);
 }
 
 }  // namespace
@@ -334,6 +341,7 @@ void DxfEntity::clear() {
   npoints = 0;
   rows.clear();
   nrows = 0;
+  walls = false;
 }
 
 // --- Chains ----------------------------------------------------------------------------
@@ -359,35 +367,12 @@ int32_t entitykind(const ResultBuffer* chain, int32_t& colour) {
   return kind;
 }
 
-bool rowcrossesitself(const int32_t* row, const float* points) {
-  const auto at = [points](int32_t v) {
-    const float* p = points + 3 * static_cast<size_t>(std::abs(v));
-    return std::array<double, 3>{p[0], p[1], p[2]};
-  };
-  const int32_t type = row[1];
-  std::vector<std::array<double, 3>> loop;
-  if (type == 105 || type == 400) {
-    // The node entries up to the return to the first one.
-    for (int32_t w = 4; w < 4 + kDxfMaxEntries && row[w] != 0; ++w) {
-      if (w > 4 && std::abs(row[w]) == std::abs(row[4])) break;
-      loop.push_back(at(row[w]));
-    }
-    return loopcrossesitself(loop);
-  }
-  const int32_t family = type / 10;
-  if (type > 100 || family < 3 || family == 5 || family == 7 || family > 8) return false;
-  if (family == 3 || family == 4) return macroelementfault(row, kDxfRowWidth, points) == MacroFault::selfintersecting;
-  // A wedge or hexahedron: its bottom and top faces, edge by edge with their nodes.
-  EdgeTable edges{};
-  const int32_t corners = family == 6 ? 3 : 4;
-  if (elementedges(row, 4, kDxfRowWidth, edges, type, 1) < 2 * corners) return false;
-  for (int32_t face = 0; face < 2; ++face) {
-    loop.clear();
-    for (int32_t e = face * corners; e < (face + 1) * corners; ++e)
-      for (int32_t q = 1; q < edges[e][0]; ++q) loop.push_back(at(edges[e][q]));
-    if (loopcrossesitself(loop)) return true;
-  }
-  return false;
+bool rowcrossesitself(const int32_t* row, const float* points, int32_t npoints) {
+  SettleReport report;
+  const SettleRows one{.rows = const_cast<int32_t*>(row), .count = 1, .stride = kDxfRowWidth, .node1 = points + 3,
+                       .nodecount = npoints};
+  // A row of one entity has its own ID and repeats none: only its shape can leave it out.
+  return settlerows(one, report)[0] != 0 && report.crossing > 0;
 }
 
 float cityblock(const float* a, const float* b) {
@@ -440,6 +425,7 @@ void convertline(const ResultBuffer* chain, DxfEntity& ent) {
   ent.addpoint(p[1][0] + d[0], p[1][1] + d[1], p[1][2] + d[2]);
   ent.addpoint(p[0][0] + d[0], p[0][1] + d[1], p[0][2] + d[2]);
   setrow(ent, 40, {1, 2, 3, 4});
+  ent.walls = true;
 }
 
 void convertsolid(const ResultBuffer* chain, DxfEntity& ent) {
@@ -522,6 +508,7 @@ void convertarc(const ResultBuffer* chain, bool circle, DxfEntity& ent) {
   }
   setrow(ent, 42, {1, 3, m + 3, m + 1, 2, 0, m + 2, 0});
   if (m > 3) setrow(ent, 42, {3, second, m + second, m + 3, 4, 0, m + 4, 0});
+  ent.walls = true;
 }
 
 // --- The reading --------------------------------------------------------------------------
@@ -543,7 +530,7 @@ int32_t readentities(DxfReadOptions& o) {
   size_t lastlayer = 0;
   DxfEntity ent;
   ExactNodes nodes;
-  std::vector<int32_t> map;
+  std::vector<int32_t> map, wallids;
   const int32_t elemsbefore = t.hasrows() ? t.elemcount : 0;
   const int32_t nodesbefore = t.hasrows() ? t.nodecount : 0;
   int32_t reportedcount = elemsbefore;
@@ -610,16 +597,18 @@ int32_t readentities(DxfReadOptions& o) {
       }
       continue;
     }
-    o.stats.crossing += dropcrossingrows(ent);
-    if (ent.nrows > 0 && ent.npoints > 0) keepentity(ent, o.target, runningid, o, layerid, colour, nodes, map);
+    if (ent.nrows > 0 && ent.npoints > 0)
+      keepentity(ent, o.target, runningid, o, layerid, colour, nodes, map, wallids);
   }
   freeresbufpool();
   sayleftout(o.stats);
 
   if (!t.hasrows() || t.elemcount == elemsbefore) return t.hasrows() ? t.elemcount : 0;
   modelhooks.structurechanged(StructureEvent::contentchanged, currentstructtype);
-  o.stats.collapsed = finishtarget(o.target, o.eps);
-  if (o.stats.collapsed > 0) hint(64885, o.stats.collapsed);
+  finishtarget(o.target, o.eps, o.stats.settled);
+  settleread(o.target, elemsbefore + 1, wallids, o.stats.settled);
+  saysettled(o.stats.settled, o.source);
+  o.walls = std::move(wallids);
   msgidf(63518, t.nodecount - nodesbefore, t.elemcount - elemsbefore);
   return t.elemcount;
 }

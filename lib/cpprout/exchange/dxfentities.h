@@ -20,11 +20,15 @@
 // not read (a coordinate or other number that is no number, not finite or beyond 1e20 in
 // magnitude: nothing of the entity is read), faces of polyface meshes that name a vertex
 // the mesh does not have, polygon meshes with fewer vertices than M x N, outlines too long
-// for an element row, polylines no element shape fits, outlines that cross themselves (of
-// every entity that makes one: polylines, faces, solids, meshes), and elements whose corners
-// coincide (a line of length 0, a point drawn twice) are left out with a message each (not
-// element by element), in the message window and as a hint on standard error of a headless
-// run. A reading has no limit of entities and never ends at an entity it can pass over.
+// for an element row and polylines no element shape fits are left out with a message each
+// (not element by element). The elements made then pass the settling of every reading
+// (model/settle.h), after the nodes are merged: elements whose corners came to lie on one
+// node (a line of length 0, a point drawn twice), elements without length or area (a face
+// on collinear corners) and outlines that cross or touch themselves (of every entity that
+// makes one: closed polylines, faces, solids, meshes; the wall of an open line extruded by
+// its thickness is no outline) are left out and said in one message. Each message goes to
+// the message window and as a hint to standard error of a headless run. A reading has no
+// limit of entities and never ends at an entity it can pass over.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -32,6 +36,7 @@
 #include <vector>
 
 #include "cpprout/exchange/dxfreader.h"
+#include "cpprout/model/settle.h"
 
 inline constexpr int32_t kDxfRowWidth = 45;
 // Points an entity takes before its capacity is raised (polyface and polygon meshes).
@@ -43,6 +48,7 @@ struct DxfEntity {
   int32_t npoints = 0;
   std::vector<int32_t> rows;                       // 1-based, kDxfRowWidth words a row
   int32_t nrows = 0;
+  bool walls = false;  // the rows are walls made by extruding an open line: no outlines
 
   float* point(int32_t i) { return points.data() + 3 * static_cast<size_t>(i); }
   const float* point(int32_t i) const { return points.data() + 3 * static_cast<size_t>(i); }
@@ -72,11 +78,10 @@ struct DxfReadStats {
   int32_t shortmeshes = 0;    // polygon meshes with fewer than M x N vertices
   int32_t longoutlines = 0;   // outlines whose element would not fit a row
   int32_t unshaped = 0;       // polylines no element fits (too few corners, mixed loops)
-  int32_t collapsed = 0;      // elements whose corners coincide, deleted at the end
   int32_t badnumbers = 0;     // entities holding a value that does not read (DxfReader::badvalues)
   int32_t badkind = -1;       // the first of them: its kind and the group code of the value
   int32_t badcode = 0;
-  int32_t crossing = 0;       // outlines that cross themselves
+  SettleReport settled;       // what the settling left out (corners on one node among them)
 };
 
 // The layer list of the getautocad command: the drawing's layers with the program layer
@@ -101,17 +106,20 @@ struct DxfReadOptions {
   std::string typetext{};
   const std::vector<DxfLayerEntry>* layers = nullptr;  // null or all chosen: every layer
   float eps = 0;                // node tolerance; 0: derived from the edges
+  std::string source = "DXF file";  // the file, as the messages name it
   // Called at every progress step (every 250 entities) to let window events through.
   std::function<void()> drain = nullptr;
   int32_t aborted = 0;          // out: 1 when the abort flag stopped the reading
   DxfReadStats stats{};         // out
+  std::vector<int32_t> walls{}; // out: the IDs of the elements that are walls, ascending
 };
 
 // Reads every entity into the target structure (emptied by the caller; the entities' rows
 // and points are appended to it as they come, a point written twice with the very same
 // coordinates becoming one node at once). Result: its element count (0 when it holds none).
 // Messages: 63577 progress, 63300 interrupt, 63400 names not read, 63517 elements deleted,
-// 63518 the counts, and the stats above (64880 .. 64885, 65052, 65053).
+// 63518 the counts, the stats above (64880 .. 64884, 65052) and what the settling left out
+// (model/settle.h, one message).
 int32_t readentities(DxfReadOptions& options);
 
 // --- Pieces of the conversion, on one chain (for readentities and its tests) -------------
@@ -133,7 +141,8 @@ void convertarc(const ResultBuffer* chain, bool circle, DxfEntity& ent);
 void ocstoworld(const double* n, float* points, int32_t first, int32_t last, double minaxis);
 // The city-block distance of two points.
 float cityblock(const float* a, const float* b);
-// Whether the outline of an entity's row (node entries 1-based into points) crosses itself:
-// a triangle or quadrilateral with the nodes of its edges, a polygon (105, 400), or the
-// bottom or top face of a wedge or hexahedron (macrocheck.h says what crosses).
-bool rowcrossesitself(const int32_t* row, const float* points);
+// Whether the outline of an entity's row (node entries 1-based into its npoints points)
+// crosses or touches itself, as the settling of every reading judges it (model/settle.h):
+// a face with the nodes of its edges, a polygon (105, 400), or the bottom or top face of a
+// wedge or hexahedron.
+bool rowcrossesitself(const int32_t* row, const float* points, int32_t npoints);

@@ -575,14 +575,15 @@ int32_t polylinetomacro(const float* points, int32_t n, int32_t* row, const DxfP
   e.assign(bottom.entries.begin(), bottom.entries.begin() + corners);
   e.insert(e.end(), top.entries.begin(), top.entries.begin() + corners);
   if (!plain) {
+    // The edge lists as a row of a solid stores them: bottom, vertical, top.
     for (const Entries& l : looplists(bottom.type, bottom.entries, true)) appendlist(e, l);
-    for (const Entries& l : looplists(top.type, top.entries, true)) appendlist(e, l);
     for (int32_t j = 0; j < corners; ++j) {
       Entries vertical;
       for (size_t i = 1; i + 1 < loops.size(); ++i) vertical.push_back(loops[i].entries[static_cast<size_t>(j)]);
       if (!vertical.empty()) vertical.back() = -vertical.back();
       appendlist(e, vertical);
     }
+    for (const Entries& l : looplists(top.type, top.entries, true)) appendlist(e, l);
   }
   return result(type, e, row, stats);
 }
@@ -699,9 +700,10 @@ int32_t extrudeoutline(DxfEntity& ent, int32_t* row, const double* n, double thi
         for (int32_t i = 0; i < k; ++i) e.push_back(0);
         for (int32_t i = 0; i < k; ++i) e.push_back(moved(row[4 + k + i]));
       } else if (units == 5) {
+        // Bottom lists, vertical edges without nodes, top lists (the row order of a solid).
         e.insert(e.end(), lists.begin(), lists.end());
-        for (int32_t v : lists) e.push_back(moved(v));
         for (int32_t i = 0; i < k; ++i) e.push_back(0);
+        for (int32_t v : lists) e.push_back(moved(v));
       }
       out = (k == 3 ? 60 : 80) + units;
       break;
@@ -869,14 +871,18 @@ void convertpolyline(DxfReader& reader, const ResultBuffer* chain, const DxfPoly
   if ((s.polygonkind == 0 || s.polygonkind == 1) && (n == 8 || n == 10 || n == 15 || n == 19 || n == 29 || n == 37)) {
     type = solidtemplate(ent.points.data(), n, row);
     // A solid whose face crosses itself is left out (readentities): it takes no edges.
-    if (type > 0 && !rowcrossesitself(row, ent.points.data())) takeverticalmids(target, type, row, ent);
+    if (type > 0 && !rowcrossesitself(row, ent.points.data(), ent.npoints)) takeverticalmids(target, type, row, ent);
   }
   if (type <= 0) {
     // An outline of a 2D polyline runs counter-clockwise in its own plane (about its
     // extrusion direction), so that a thickness extrudes it to its positive side.
     const bool ocs = info.kind == 3 && (info.normal[0] != 0 || info.normal[1] != 0 || info.normal[2] != 0);
     type = polylinetomacro(ent.points.data(), n, row, s, stats, ocs ? info.normal : kUp);
-    if (type > 0 && info.kind == 3 && info.thickness != 0) type = extrudeoutline(ent, row, info.normal, info.thickness, stats);
+    if (type > 0 && info.kind == 3 && info.thickness != 0) {
+      // An open line extruded is a wall, not the outline of a face.
+      ent.walls = type >= 20 && type < 30;
+      type = extrudeoutline(ent, row, info.normal, info.thickness, stats);
+    }
   }
   if (type <= 0) {
     if (stats.longoutlines == toolong) ++stats.unshaped;  // too long an outline is said on its own

@@ -21,8 +21,8 @@
 // Rows are written from word 1 (type code) and word 4 (node entries) on; node entries are
 // 1-based indices into the polyline's points. Rows of types ending in 5 hold their corners,
 // then per edge its intermediate nodes with the last one negative (a single 0 for an edge
-// without), edges in the order of the element type's edge table (for wedges and hexahedra
-// the bottom, top and vertical edges). An element never holds more node entries than its
+// without), edges in the order a row of the element type stores them (for wedges and
+// hexahedra the bottom, vertical and top edges). An element never holds more node entries than its
 // row has words: an outline that would need more is refused (counted in the stats).
 // Distances are city-block distances unless said otherwise; segment lengths Euclidean.
 #pragma once

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/exchange/failmessage.h"
 #include "cpprout/exchange/loadascii2.h"
 #include "cpprout/exchange/readmesh.h"
@@ -13,6 +14,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/sizerule.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/graphictexts.h"
 #include "cpprout/graphics/plottedset.h"
@@ -48,6 +50,10 @@ void reportascii(const AsciiReadReport& r) {
     case AsciiFault::noelements:
     case AsciiFault::nonodes: reportfailure(65104, r.file); break;
     case AsciiFault::missingnodes: failmessage(63248, r.value); break;
+    case AsciiFault::nothingleft:
+      saysettled(r.settled, r.file);
+      refuseemptyread(r.file);
+      break;
     case AsciiFault::aborted: failmessage(63300); break;
     case AsciiFault::none: break;
   }
@@ -59,7 +65,16 @@ void reportvertfaces(const std::string& name, const VertFacesReport& r) {
     case VertFacesFault::notregular: reportfilefailure(name, FileResult::notregular, 0); break;
     case VertFacesFault::nocount: reportfailure(65106, name); break;
     case VertFacesFault::badline: failmessage(65107, r.line); break;
-    case VertFacesFault::badvertex: failmessage(65108, r.face, r.vertex, r.vertices); break;
+    case VertFacesFault::toolarge: {
+      const std::string text = counttoolargetext(name, "the count of lines", r.vertices, r.most);
+      msgtext(text.c_str());
+      noterunfailure(text);
+      break;
+    }
+    case VertFacesFault::nofaces:
+      saysettled(r.settled, name);
+      refuseemptyread(name);
+      break;
     case VertFacesFault::none: break;
   }
 }
@@ -146,6 +161,11 @@ void CmdLoadascii::execute() {
   const int32_t type = currenttype();
   // A file read in place of the structure (or into an empty one) makes the model its own.
   const bool replacing = reader == 1 || replacemode == 0 || structbytype(type).elemcount == 0;
+  // What it replaces and no file holds may be saved first.
+  if (replacing && !savebeforereplacing(type == 1 ? std::vector<int32_t>{1, 3} : std::vector<int32_t>{2}, filename)) {
+    msgid(63721);
+    return;
+  }
   if (reader == 1) {
     VertFacesReport report;
     const FileCount read = read_vertfaces(filename, type, report);
@@ -154,7 +174,7 @@ void CmdLoadascii::execute() {
       return;
     }
     clearpostdata();
-    sayflatandrepeated(report.settled);
+    saysettled(report.settled, filename);
     msgidf(63272, read.count);
   } else {
     AsciiReadReport report;
@@ -162,6 +182,7 @@ void CmdLoadascii::execute() {
       reportascii(report);
       return;
     }
+    saysettled(report.settled, withextension(filename, ".efe"));
     if (report.isolated > 0) settleisolatednodes(3, confirmed(63660));
     keepidranges(3, ranges);
     appendasciiscratch(AsciiAppend{.target = type, .replace = replacemode == 0, .newgroup = groupmode == 1,

@@ -248,7 +248,10 @@ void CmdLoadDLL::callfunctiondll(int32_t function) {
 void CmdLoadDLL::callinterfacedll(int32_t function) {
   const DllFunction& f = libraries->functions()[static_cast<size_t>(function)];
   if (f.kind != 1) return;  // never with the other kind's arguments
-  if (!confirmed(63582)) {
+  // The interface file is made from the project files: they must hold what is in memory.
+  if (!unsavedprojectkinds().empty()) {
+    if (!saveprojectforexport()) return;
+  } else if (!confirmed(63582)) {
     warnid(63642);
     return;
   }

@@ -22,6 +22,7 @@
 #include "cpprout/framework/largepages.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/readahead.h"
+#include "cpprout/framework/sizerule.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/geometry.h"
@@ -530,16 +531,6 @@ struct ReadCounts {
   int32_t tablefull = 0;
   int32_t blank = 0;  // elements read although some of their mid-side slots are blank
   std::string firstblankname, firstblankid;
-  int32_t collapsed = 0;  // elements left out: their corners lie on one or two grid points
-  std::string firstcollapsedname, firstcollapsedid;
-  int32_t firstcollapsedrow = 0;  // the element rows read before it
-  void collapse(std::string_view name, const std::string& id, int32_t rowsbefore) {
-    if (collapsed++ == 0) {
-      firstcollapsedname = name;
-      firstcollapsedid = id;
-      firstcollapsedrow = rowsbefore;
-    }
-  }
   void blankmidside(std::string_view name, const std::string& id) {
     if (blank++ == 0) {
       firstblankname = name;
@@ -618,22 +609,11 @@ bool coordsystemfromcard(const NastranCard& card, int32_t kind, CoordSystem& cs)
 
 std::string shortname(const std::string& s) { return s.size() > 200 ? s.substr(0, 200) : s; }
 
-// Whether the corners (grid point IDs) of an element make no element: a line on one point,
-// a face or a solid whose corners lie on one or two points (no area, no volume).
-bool collapsedcorners(const int32_t* nodes, int32_t corners) {
-  if (corners < 2) return false;
-  int32_t first = nodes[0], second = 0;
-  for (int32_t k = 1; k < corners; ++k) {
-    if (nodes[k] == first || nodes[k] == second) continue;
-    if (second != 0) return false;  // a third point
-    second = nodes[k];
-  }
-  return corners >= 3 || second == 0;
-}
-
-// An element card: its grid points in the order of the element type, refused (no type, a
-// blank corner, an ID out of range) or left out (corners on one or two points) with its
-// count, else its row appended to the mesh (widen makes the rows wide enough first).
+// An element card: its grid points in the order of the element type, refused (points that
+// make no element of the card's family, an ID out of range) with its count, else its row
+// appended to the mesh (widen makes the rows wide enough first). A blank corner stays blank:
+// the settling leaves such an element out, as it leaves out one whose corners lie on one or
+// two grid points.
 template <class Widen>
 void readelementcard(const ElementCard& ec, std::string_view name, std::string_view line, NastranLines& in,
                      NastranCard& card, ReadMesh& mesh, ReadCounts& counts, Widen&& widen) {
@@ -653,22 +633,13 @@ void readelementcard(const ElementCard& ec, std::string_view name, std::string_v
   int32_t used = 0;
   for (int32_t k = 0; k < ec.nodes; ++k)
     if (nodes[k] != 0) used = k + 1;
-  // A blank corner makes no element; blank mid-side slots do (their edges are straight).
-  const int32_t corners = std::min(cornerslots(ec), used);
-  bool gap = false;
-  for (int32_t k = 0; k < corners; ++k) gap = gap || nodes[k] == 0;
-  int32_t type = gap ? 0 : elementtypecode(ec, used);
-  // A type whose every node is a corner (the nine-node quadrilateral) has no blank slot.
-  if (const ElementTypeRecord* record = type != 0 ? elemtyperecord(type) : nullptr)
-    for (int32_t k = corners; k < record->corners; ++k)
-      if (nodes[k] == 0) type = 0;
+  // Blank corners (the last ones too) stay in the row as blank entries; blank mid-side
+  // slots make the element without mid-side nodes where they end the card.
+  used = std::max(used, cornerslots(ec));
+  const int32_t type = elementtypecode(ec, used);
   const int32_t id = card.ints[0];
   if (id <= 0 || id > kMaxElementId || type == 0) {
     counts.refuse(name, card.idtext);
-    return;
-  }
-  if (collapsedcorners(nodes, corners)) {
-    counts.collapse(name, card.idtext, mesh.elemcount());
     return;
   }
   const int32_t slots = std::min(elemtypenodes(type), used);
@@ -701,8 +672,10 @@ std::string_view cardofrow(int32_t type, int32_t mechtype) {
   return "element";
 }
 
+std::string namecardofrow(int32_t type, int32_t mechtype) { return std::string(cardofrow(type, mechtype)); }
+
 // What the reading left out or could not use, said once the deck is read.
-void sayleftout(const ReadCounts& counts, const ReadMeshReport& report, int32_t cutlines) {
+void sayleftout(const ReadCounts& counts, const ReadMeshReport& report, int32_t cutlines, const std::string& file) {
   if (cutlines > 0) msgidf(64937, cutlines, static_cast<int>(NastranLines::kMaxLine));
   char text[600];
   if (counts.refused > 0) {
@@ -710,24 +683,9 @@ void sayleftout(const ReadCounts& counts, const ReadMeshReport& report, int32_t 
                   counts.firstrefusedid.c_str());
     hintleftout(text);
   }
-  // Elements on one or two grid points are seen on their card, the other flat ones once the
-  // grid points are known: one count, the first named as the deck writes it where it can.
-  if (const int32_t flat = counts.collapsed + report.flat; flat > 0) {
-    const bool oncard = counts.collapsed > 0 && (report.flat == 0 || counts.firstcollapsedrow <= report.firstflatrow);
-    const std::string name =
-        oncard ? counts.firstcollapsedname : std::string(cardofrow(report.firstflat[1], report.firstflat[2]));
-    const std::string id = oncard ? counts.firstcollapsedid : std::to_string(report.firstflat[0]);
-    std::snprintf(text, sizeof text, loadtext(64935).c_str(), flat, name.c_str(), id.c_str());
-    hintleftout(text);
-  }
-  sayrepeatedids(report);
+  saysettled(report.settled, file, namecardofrow);
   if (report.duplicatenodes > 0) {
     std::snprintf(text, sizeof text, loadtext(64936).c_str(), report.duplicatenodes, report.firstduplicate);
-    hintleftout(text);
-  }
-  if (report.unknownrefs > 0) {
-    std::snprintf(text, sizeof text, loadtext(64930).c_str(), report.unknownrefs, report.firstunknownelem,
-                  report.firstunknownnode);
     hintleftout(text);
   }
   if (counts.blank > 0)
@@ -787,17 +745,17 @@ FileResult readnastran(const std::string& filename) {
   // (a GRID card takes more than 24 bytes, an element card more than 32): the arrays then
   // never move while they fill, and room they do not use is never touched. A denser deck
   // grows them as usual.
-  const size_t plausible = static_cast<size_t>(std::clamp<int64_t>(input.size(), 0, int64_t{1} << 28));
+  const int64_t plausible = std::clamp<int64_t>(input.size(), 0, int64_t{1} << 28);
   auto reserverows = [&mesh, plausible](std::vector<int32_t>& rows) {
     try {
-      reservelarge(rows, static_cast<size_t>(mesh.stride) * (plausible / 32));
+      reservelarge(rows, static_cast<size_t>(mesh.stride) * static_cast<size_t>(fillablecount(plausible, 32)));
     } catch (const std::bad_alloc&) {
       // no room in advance: the rows grow as they fill
     }
   };
   try {
-    reservelarge(mesh.nodeids, plausible / 24);
-    reservelarge(mesh.coords, 3 * (plausible / 24));
+    reservelarge(mesh.nodeids, static_cast<size_t>(fillablecount(plausible, 24)));
+    reservelarge(mesh.coords, 3 * static_cast<size_t>(fillablecount(plausible, 24)));
   } catch (const std::bad_alloc&) {
     mesh.nodeids = std::vector<int32_t>();  // no room in advance: the arrays grow as they fill
     mesh.coords = std::vector<float>();
@@ -868,12 +826,15 @@ FileResult readnastran(const std::string& filename) {
   }
   input.close();
 
+  const int32_t grids = mesh.nodecount();
   ReadMeshReport report;
   resolvereadmesh(mesh, report);
   const std::string shown = shortname(filename);
-  sayleftout(counts, report, in.cutlines());
-  if (mesh.nodecount() == 0) {
-    msgidf(64938, shown.c_str());
+  sayleftout(counts, report, in.cutlines(), shown);
+  // Grid points without an element make no model: the one in memory stays.
+  if (mesh.elemcount() == 0) {
+    if (grids == 0) msgidf(64938, shown.c_str());
+    else refuseemptyread(shown);
     return FileResult::empty;
   }
 

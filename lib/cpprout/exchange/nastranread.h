@@ -85,17 +85,19 @@ int32_t nastranfields(std::string_view line, NastranCard& card, NastranLines& in
 // large-field "*" dropped); the case control above BEGIN BULK and everything behind ENDDATA
 // are passed over. A card whose points do not make an element of its own family, or with
 // an invalid ID (an element ID above kMaxElementId too) or value (a coordinate that is no
-// number or beyond the float range), is refused; a flat element (its corners on one or two
-// grid points, or at one point or on one line, a solid's in one plane) is left out; an
-// element naming a point that no GRID defines is skipped; an element that repeats the ID of
-// an earlier one gets a new ID above the largest; a node ID defined twice keeps its first
-// GRID; coordinates given in a local system (GRID CP, CORD RID) are taken as global; the
-// constraints of GRID cards (PS) are not read, nor are INCLUDE files: each of these is
-// counted and reported, as are the cards of kinds that are not read (the refused and
-// left-out cards, the skipped and renumbered elements and the repeated node IDs also on
-// standard error of a headless run, as hints). When the node IDs are not 1..N in file
-// order, nodes that no element uses are dropped.
+// number or beyond the float range), is refused. The elements read pass the settling of
+// every reading (model/settle.h): an element with a blank corner or one naming a point that
+// no GRID defines, a flat element (a rod, bar or beam whose ends lie at one point, a face on
+// one line, a solid in one plane) and one whose outline crosses itself are left out, an
+// element that repeats the ID of an earlier one gets a new ID above the largest. A node ID
+// defined twice keeps its first GRID; coordinates given in a local system (GRID CP, CORD
+// RID) are taken as global; the constraints of GRID cards (PS) are not read, nor are
+// INCLUDE files: each of these is counted and reported, as are the cards of kinds that are
+// not read (the refused and left-out cards, the renumbered elements and the repeated node
+// IDs also on standard error of a headless run, as hints). When the node IDs are not 1..N in
+// file order, nodes that no element uses are dropped.
 // Returns ok when the structure was rebuilt; cannotopen when the name is shorter than 2
 // characters or the file cannot be opened (message 63239); empty when the file holds no
-// usable grid point (message 64938; structure and coordinate systems unchanged).
+// grid point (message 64938) or no element that can be read (65929, noted as a failure):
+// structure and coordinate systems unchanged.
 FileResult readnastran(const std::string& filename);

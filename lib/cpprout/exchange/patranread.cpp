@@ -15,6 +15,7 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/sizerule.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/structure.h"
 
@@ -237,7 +238,7 @@ int64_t PacketReader::run() {
     if (!parseheader(s, h)) return in_.linenumber();
     if (h.it == 99) return 0;
     // Every data line has a line end: no packet can hold more lines than the file has bytes.
-    if (h.kc > filesize_) return in_.linenumber();
+    if (!countfits(h.kc, 1, filesize_)) return in_.linenumber();
     left_ = h.kc;
     if (!counts_.summary && h.it >= 1 && h.it <= 5) ++counts_.beforesummary;
     bool ok = true;
@@ -248,10 +249,10 @@ int64_t PacketReader::run() {
         counts_.summary = true;
         counts_.announced[0] = h.n[0];
         counts_.announced[1] = h.n[1];
-        // The announced counts only reserve room, and never more than the file can hold.
-        const int64_t most = filesize_ / 40;
-        rec_.nodes.reserve(static_cast<size_t>(std::clamp<int64_t>(h.n[0], 0, most)));
-        rec_.elements.reserve(static_cast<size_t>(std::clamp<int64_t>(h.n[1], 0, most / 6)));
+        // The announced counts only reserve room, and never more than the file can hold: a
+        // node packet takes 40 bytes at least, an element packet 240.
+        rec_.nodes.reserve(static_cast<size_t>(std::clamp<int64_t>(h.n[0], 0, fillablecount(filesize_, 40))));
+        rec_.elements.reserve(static_cast<size_t>(std::clamp<int64_t>(h.n[1], 0, fillablecount(filesize_, 240))));
         break;
       }
       case 1: ok = node(h); break;
@@ -279,7 +280,7 @@ int64_t PacketReader::run() {
 
 }  // namespace
 
-FileResult readpatranrecord(const std::string& filename, TransferRecord& rec) {
+FileResult readpatranrecord(const std::string& filename, TransferRecord& rec, SettleReport& settled) {
   freetransferrecord(rec);
   // Only a regular file is read (a pipe or device would never end).
   InputFile input;
@@ -303,7 +304,7 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec) {
   ids.reserve(rec.nodes.size());
   for (size_t k = 0; k < rec.nodes.size(); ++k) ids.emplace_back(rec.nodes[k].id, static_cast<int32_t>(k + 1));
   std::sort(ids.begin(), ids.end());
-  int32_t unknown = 0, firstelem = 0, firstnode = 0;
+  int32_t unknown = 0;
   size_t kept = 0;
   for (size_t e = 0; e < rec.elements.size(); ++e) {
     TransferElement& t = rec.elements[e];
@@ -314,10 +315,8 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec) {
       if (it != ids.end() && it->first == t.nodes[k]) {
         t.nodes[k] = it->second;
       } else {
-        if (unknown++ == 0) {
-          firstelem = t.id;
-          firstnode = t.nodes[k];
-        }
+        settled.missingnode(t.id, t.nodes[k]);
+        ++unknown;
         good = false;
       }
     }
@@ -350,10 +349,6 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec) {
                   counts.largeelem);
     hintleftout(text);
   }
-  if (unknown > 0) {
-    std::snprintf(text, sizeof text, loadtext(64927).c_str(), unknown, firstelem, firstnode);
-    hintleftout(text);
-  }
   if (counts.beforesummary > 0) msgidf(64929, counts.beforesummary);
   const int32_t held[2] = {rec.nodecount, rec.elemcount + unknown + counts.toolarge};
   if (counts.summary && (held[0] != counts.announced[0] || held[1] != counts.announced[1]))
@@ -361,9 +356,12 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec) {
   return FileResult::ok;
 }
 
-int32_t patrantostructure(const TransferRecord& rec) {
+int32_t patrantostructure(const TransferRecord& rec, SettleReport& settled, const std::string& source) {
   const int32_t n = static_cast<int32_t>(rec.nodes.size());
-  if (n == 0) return -1;
+  if (n == 0) {
+    saysettled(settled, source);
+    return -1;
+  }
   ReadMesh mesh;
   int32_t widest = 0;
   for (const TransferElement& e : rec.elements) widest = std::max(widest, std::clamp(e.nodecount, 0, kTransferNodeSlots));
@@ -375,7 +373,6 @@ int32_t patrantostructure(const TransferRecord& rec) {
     mesh.coords.insert(mesh.coords.end(), t.xyz, t.xyz + 3);
   }
   int32_t dropped = 0, firstdropped = 0, dropshape = 0, dropcount = 0;
-  int32_t badref = 0, badelem = 0, badnode = 0;
   int32_t widestkept = 0;
   for (const TransferElement& e : rec.elements) {
     const int32_t count = std::clamp(e.nodecount, 0, kTransferNodeSlots);
@@ -398,10 +395,7 @@ int32_t patrantostructure(const TransferRecord& rec) {
       const int32_t i = e.nodes[k];
       if (i == 0) continue;
       if (i < 1 || i > n) {
-        if (badref++ == 0) {
-          badelem = e.id;
-          badnode = i;
-        }
+        settled.missingnode(e.id, i);
         good = false;
       } else {
         row[4 + static_cast<size_t>(k)] = rec.nodes[static_cast<size_t>(i - 1)].id;
@@ -412,23 +406,20 @@ int32_t patrantostructure(const TransferRecord& rec) {
     mesh.rows.insert(mesh.rows.end(), row.begin(), row.end());
   }
   ReadMeshReport report;
+  report.settled = settled;
   resolvereadmesh(mesh, report);
   char text[400];
   if (dropped > 0) {
     std::snprintf(text, sizeof text, loadtext(64926).c_str(), dropped, dropshape, dropcount, firstdropped);
     hintleftout(text);
   }
-  if (badref > 0) {
-    std::snprintf(text, sizeof text, loadtext(64927).c_str(), badref, badelem, badnode);
-    hintleftout(text);
-  }
   if (report.duplicatenodes > 0) {
     std::snprintf(text, sizeof text, loadtext(64936).c_str(), report.duplicatenodes, report.firstduplicate);
     hintleftout(text);
   }
-  sayflatandrepeated(report);
-  // Nodes numbered other than 1..N go with their elements: none may be left.
-  if (mesh.nodecount() == 0) return -1;
+  saysettled(report.settled, source);
+  // A file that keeps no element makes no model: the one in memory stays.
+  if (mesh.elemcount() == 0) return -1;
   storereadmesh(mesh, widestkept + 6, 2);
 
   // Coordinate frames: the k-th record into slot k.
@@ -476,12 +467,16 @@ int32_t patrantostructure(const TransferRecord& rec) {
 
 FileResult readpatran(const std::string& filename) {
   TransferRecord rec;
-  const FileResult status = readpatranrecord(filename, rec);
+  SettleReport settled;
+  const FileResult status = readpatranrecord(filename, rec, settled);
   if (status != FileResult::ok) return status;
-  const int32_t built = patrantostructure(rec);
+  const std::string shown = filename.size() > 200 ? filename.substr(0, 200) : filename;
+  const bool nodes = !rec.nodes.empty();
+  const int32_t built = patrantostructure(rec, settled, shown);
   freetransferrecord(rec);
   if (built < 0) {
-    msgidf(64938, filename.size() > 200 ? filename.substr(0, 200).c_str() : filename.c_str());
+    if (nodes) refuseemptyread(shown);
+    else msgidf(64938, shown.c_str());
     return FileResult::empty;
   }
   return FileResult::ok;

@@ -6,32 +6,35 @@
 #include <string>
 
 #include "cpprout/exchange/transfer.h"
+#include "cpprout/model/settle.h"
 
 // Collects the packets 1 to 5 of the file into rec (node references of the elements as
 // 1-based node indices, as in every transfer record). The counts of the summary packet 26
 // only announce: the arrays hold what the file holds, and a difference is reported.
 // The load packets 6 and 7 are passed over by their line count and counted (message 65834
 // at the end); packets of other types are reported once per type (message 63584) and passed
-// over as well. Elements naming a node that the file lacks are dropped (as are packets with
-// an invalid ID or value, and elements of more nodes than an element has). All of these are
-// said in the message window and, as hints, on standard error of a headless run. Node IDs
-// defined twice keep their first definition. Packet 99 ends the file.
+// over as well. Elements naming a node that the file lacks are left out and counted in
+// settled (said with the rest of the settling by patrantostructure); packets with an invalid
+// ID or value, and elements of more nodes than an element has, are refused and said here,
+// also as hints on standard error of a headless run. Node IDs defined twice keep their first
+// definition. Packet 99 ends the file.
 // Returns ok; cannotopen (message 63239); damaged (a header that is no header, a packet
 // shorter than it needs or cut by the file's end, a value that is no number or has text
 // behind it: message 64925, rec empty).
-FileResult readpatranrecord(const std::string& filename, TransferRecord& rec);
+FileResult readpatranrecord(const std::string& filename, TransferRecord& rec, SettleReport& settled);
 
 // Builds the FE structure (type 2) from the record: nodes in record order, the elements
 // whose shape and node count make an element type (mechanical type and group 1; others are
-// dropped and reported), node references resolved, flat elements left out and repeated
-// element IDs renumbered (resolvereadmesh; both said, also as hints), and when the node IDs
-// are not 1..N in order the nodes that no element uses dropped. The coordinate-system table is cleared and
-// receives the record's frames (a degenerate frame leaves its slot empty). Returns the
-// number of elements built, -1 when no node is left (the record holds none, or none that a
-// kept element uses when they are not 1..N in order): nothing changed.
-int32_t patrantostructure(const TransferRecord& rec);
+// dropped and reported), node references resolved, and the settling of every reading
+// (model/settle.h: an element with a blank corner, node 0 of the file, or a flat or
+// self-crossing one left out, repeated element IDs renumbered; said with what settled holds
+// already, naming source); when the node IDs are not 1..N in order the nodes that no element
+// uses are dropped. The coordinate-system table is cleared and receives the record's frames
+// (a degenerate frame leaves its slot empty). Returns the number of elements built, -1 when
+// no element is left (the record holds none, or none that can be read): nothing changed.
+int32_t patrantostructure(const TransferRecord& rec, SettleReport& settled, const std::string& source);
 
 // Reads the file and makes it the FE structure. Returns ok when the structure was rebuilt;
-// cannotopen (63239); damaged, or empty when it holds no node to keep (message 64938;
-// structure and coordinate systems unchanged).
+// cannotopen (63239); damaged; empty when it holds no node (message 64938) or no element
+// that can be read (65929, noted as a failure): structure and coordinate systems unchanged.
 FileResult readpatran(const std::string& filename);

@@ -3,92 +3,19 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
-#include "cpprout/framework/journal.h"
-#include "cpprout/framework/messages.h"
-#include "cpprout/model/macrocheck.h"
 #include "cpprout/model/structure.h"
 
-namespace {
-
-// Whether the row's corners (entries as 1-based positions of the mesh's nodes) make no
-// element: a line from a node to itself, or flatelement; a row with a blank corner is not
-// judged here.
-bool flatrow(const ReadMesh& mesh, const int32_t* row) {
-  if (row[1] >= 11 && row[1] <= 29) return mesh.stride >= 6 && row[4] != 0 && row[4] == row[5];
-  const int32_t n = std::min(flatcornercount(row[1]), mesh.stride - 4);
-  if (n < 3) return false;
-  const float* corners[8];
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t p = row[4 + k];
-    if (p <= 0) return false;
-    corners[k] = mesh.coords.data() + 3 * static_cast<size_t>(p - 1);
-  }
-  return flatelement(row[1], corners);
-}
-
-// Elements that repeat the ID of an earlier element (in file order) get new IDs above the
-// largest, in file order; once none is left they are dropped.
-void renumberrepeated(ReadMesh& mesh, ReadMeshReport& report) {
-  const size_t stride = static_cast<size_t>(mesh.stride);
-  const size_t e = static_cast<size_t>(mesh.elemcount());
-  bool rising = true;  // the common file: IDs rising, none repeated
-  for (size_t i = 1; i < e && rising; ++i) rising = mesh.rows[i * stride] > mesh.rows[(i - 1) * stride];
-  if (rising) return;
-  std::vector<std::pair<int32_t, size_t>> ids(e);
-  for (size_t i = 0; i < e; ++i) ids[i] = {mesh.rows[i * stride], i};
-  std::sort(ids.begin(), ids.end());
-  std::vector<size_t> repeated;  // rows, in file order
-  for (size_t k = 1; k < e; ++k)
-    if (ids[k].first == ids[k - 1].first) repeated.push_back(ids[k].second);
-  if (repeated.empty()) return;
-  std::sort(repeated.begin(), repeated.end());
-  int64_t next = static_cast<int64_t>(ids.back().first) + 1;
-  report.firstnewid = static_cast<int32_t>(std::min<int64_t>(next, kMaxElementId));
-  std::vector<char> drop(e, 0);
-  for (const size_t i : repeated) {
-    int32_t* row = mesh.rows.data() + i * stride;
-    if (report.repeatedids.size() < ReadMeshReport::kMaxNamed) report.repeatedids.push_back(row[0]);
-    if (next > kMaxElementId) {
-      ++report.unnumbered;
-      drop[i] = 1;
-      continue;
-    }
-    row[0] = static_cast<int32_t>(next++);
-    ++report.renumbered;
-  }
-  if (report.unnumbered == 0) return;
-  size_t kept = 0;
-  for (size_t i = 0; i < e; ++i) {
-    if (drop[i]) continue;
-    if (kept != i) std::copy_n(mesh.rows.data() + i * stride, stride, mesh.rows.data() + kept * stride);
-    ++kept;
-  }
-  mesh.rows.resize(kept * stride);
-}
-
-}  // namespace
-
-void settlereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
-  const size_t stride = static_cast<size_t>(std::max(mesh.stride, 0));
-  const int32_t e = mesh.elemcount();
-  size_t kept = 0;
-  for (int32_t i = 0; i < e; ++i) {
-    int32_t* row = mesh.rows.data() + static_cast<size_t>(i) * stride;
-    if (flatrow(mesh, row)) {
-      if (report.flat++ == 0) {
-        std::copy(row, row + 3, report.firstflat);
-        report.firstflatrow = i;
-      }
-      continue;
-    }
-    if (kept != static_cast<size_t>(i)) std::copy(row, row + stride, mesh.rows.data() + kept * stride);
-    ++kept;
-  }
-  mesh.rows.resize(kept * stride);
-  renumberrepeated(mesh, report);
+void settlereadmesh(ReadMesh& mesh, SettleReport& report) {
+  const SettleRows in{.rows = mesh.rows.data(), .count = mesh.elemcount(), .stride = mesh.stride,
+                      .node1 = mesh.coords.data(), .nodecount = mesh.nodecount()};
+  const std::vector<char> drop = settlerows(in, report);
+  if (std::find(drop.begin(), drop.end(), 1) == drop.end()) return;
+  const int32_t kept = keepunmarked(mesh.rows.data(), mesh.elemcount(), mesh.stride, drop);
+  mesh.rows.resize(static_cast<size_t>(kept) * static_cast<size_t>(mesh.stride));
 }
 
 void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
@@ -124,33 +51,24 @@ void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
     return (it != pairs.end() && it->first == id) ? it->second : -1;
   };
 
-  // Rows: IDs to positions + 1; rows naming an unknown node are dropped.
+  // Rows: IDs to positions + 1. An entry naming no node of the mesh becomes one beyond its
+  // nodes, so that the settling leaves its element out with the others that name no node
+  // (and counts them in file order); the first such ID is put back into the report.
   const size_t stride = static_cast<size_t>(std::max(mesh.stride, 0));
   const int32_t e = mesh.elemcount();
-  size_t kept = 0;
+  constexpr int32_t kNoNode = std::numeric_limits<int32_t>::max();
+  int32_t firstunknown = 0;
   for (int32_t i = 0; i < e; ++i) {
     int32_t* row = mesh.rows.data() + static_cast<size_t>(i) * stride;
-    bool good = true;
-    for (size_t w = 4; w < stride && good; ++w) {
+    for (size_t w = 4; w < stride; ++w) {
       if (row[w] == 0) continue;
       const int32_t p = position(row[w]);
-      if (p < 0) {
-        if (report.unknownrefs++ == 0) {
-          report.firstunknownelem = row[0];
-          report.firstunknownnode = row[w];
-        }
-        good = false;
-      } else {
-        row[w] = p + 1;
-      }
+      if (p < 0 && firstunknown == 0) firstunknown = row[w];
+      row[w] = p < 0 ? kNoNode : p + 1;
     }
-    if (!good) continue;
-    if (kept != static_cast<size_t>(i))
-      std::copy(row, row + stride, mesh.rows.data() + kept * stride);
-    ++kept;
   }
-  mesh.rows.resize(kept * stride);
-  settlereadmesh(mesh, report);
+  settlereadmesh(mesh, report.settled);
+  if (report.settled.nonodenode == kNoNode) report.settled.nonodenode = firstunknown;
   if (identity) return;
   for (size_t w = 0; w < mesh.rows.size(); ++w)
     if (w % stride >= 4 && mesh.rows[w] != 0) used[static_cast<size_t>(mesh.rows[w] - 1)] = 1;
@@ -208,7 +126,6 @@ void storereadmesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type) {
   s.coords.resize(s.coords.size() + 6, 0.0f);
   s.nodecount = n;
   s.elemcount = e;
-  s.saved = 0;
 }
 
 void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
@@ -252,37 +169,5 @@ void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
   s.coords = std::move(mesh.coords);
   s.nodecount = n;
   s.elemcount = static_cast<int32_t>(e);
-  s.saved = 0;
   mesh = ReadMesh();
-}
-
-void hintleftout(const char* text) {
-  msgtext(text);
-  noterunhint(text);
-}
-
-void sayflatandrepeated(const ReadMeshReport& report) {
-  if (report.flat > 0) {
-    char text[400];
-    std::snprintf(text, sizeof text, loadtext(64935).c_str(), report.flat, "element",
-                  std::to_string(report.firstflat[0]).c_str());
-    hintleftout(text);
-  }
-  sayrepeatedids(report);
-}
-
-void sayrepeatedids(const ReadMeshReport& report) {
-  if (report.renumbered == 0 && report.unnumbered == 0) return;
-  std::string ids;
-  for (const int32_t id : report.repeatedids) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-  if (report.renumbered + report.unnumbered > static_cast<int32_t>(report.repeatedids.size())) ids += ", ...";
-  char text[400];
-  if (report.renumbered > 0) {
-    std::snprintf(text, sizeof text, loadtext(65832).c_str(), report.renumbered, ids.c_str(), report.firstnewid);
-    hintleftout(text);
-  }
-  if (report.unnumbered > 0) {
-    std::snprintf(text, sizeof text, loadtext(65833).c_str(), report.unnumbered, ids.c_str());
-    hintleftout(text);
-  }
 }

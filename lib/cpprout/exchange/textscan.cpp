@@ -1,5 +1,6 @@
 #include "cpprout/exchange/textscan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -26,7 +27,13 @@ bool equalsnocase(std::string_view text, std::string_view lower) {
 }  // namespace
 
 TextScanner::TextScanner(std::FILE* file)
-    : file_(file), size_(readaheadsize(file, size_t{1} << 16)), buffer_(new char[size_]) {}
+    : file_(file), size_(readaheadsize(file, size_t{1} << 16)), buffer_(new char[size_]),
+      filesize_(file ? openfilesize(file) : 0), start_(file ? std::ftell(file) : 0) {}
+
+int64_t TextScanner::left() const {
+  const int64_t taken = start_ + fetched_ - static_cast<int64_t>(end_ - pos_);
+  return std::max<int64_t>(filesize_ - taken, 0);
+}
 
 int TextScanner::get() {
   const int c = peek();
@@ -38,6 +45,7 @@ int TextScanner::peek() {
   if (pos_ == end_) {
     if (eof_ || !file_) return EOF;
     end_ = std::fread(buffer_.get(), 1, size_, file_);
+    fetched_ += static_cast<int64_t>(end_);
     pos_ = 0;
     if (end_ == 0) {
       eof_ = true;

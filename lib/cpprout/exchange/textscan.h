@@ -40,6 +40,8 @@ class TextScanner {
   bool line(std::string& out, size_t maxlength);
   // Lines that were longer than the maxlength they were read with.
   int32_t cutlines() const { return cutlines_; }
+  // Bytes of the file behind what was handed out (for the size rule of the counts).
+  int64_t left() const;
 
  private:
   int get();   // the next character or EOF
@@ -51,6 +53,9 @@ class TextScanner {
   size_t end_ = 0;
   bool eof_ = false;
   int32_t cutlines_ = 0;
+  int64_t filesize_ = 0;  // as the file was opened
+  int64_t start_ = 0;     // where the reading began
+  int64_t fetched_ = 0;   // bytes taken into the read-ahead
 };
 
 // The whole text as a decimal integer ([+-]digits) within int32; false otherwise.

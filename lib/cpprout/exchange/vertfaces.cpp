@@ -4,6 +4,7 @@
 
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/exchange/textscan.h"
+#include "cpprout/framework/sizerule.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ class VertFacesText {
       if (text_.find(key) != std::string::npos) return true;
     return false;
   }
+  // Bytes of the text not yet read.
+  int64_t left() const { return in_.left(); }
   // The count on the next line: its first word as an integer, else 0.
   int32_t count() {
     if (!next()) return 0;
@@ -43,7 +46,21 @@ class VertFacesText {
 FileResult fail(VertFacesReport& report, VertFacesFault fault, int32_t line) {
   report.fault = fault;
   report.line = line;
-  return fault == VertFacesFault::nocount ? FileResult::empty : FileResult::damaged;
+  if (fault == VertFacesFault::toolarge) return FileResult::toolarge;
+  return fault == VertFacesFault::nocount || fault == VertFacesFault::nofaces ? FileResult::empty : FileResult::damaged;
+}
+
+// The least bytes a vertex line ("0 0 0" and its end) and a face line take.
+constexpr int64_t kVertexLineBytes = 3 * kTextNumberBytes;
+constexpr int64_t kFaceLineBytes = 5 * kTextNumberBytes;
+
+// Whether the count of lines of at least bytesper bytes each fits the rest of the text; if
+// not, the report says so.
+bool countfitstext(VertFacesText& text, int32_t n, int64_t bytesper, VertFacesReport& report) {
+  if (countfits(n, bytesper, text.left())) return true;
+  report.vertices = n;
+  report.most = fillablecount(text.left(), bytesper);
+  return false;
 }
 
 }  // namespace
@@ -62,6 +79,7 @@ FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport&
   if (!text.skipto("Vertices")) return {fail(report, VertFacesFault::nocount, text.number()), 0};
   const int32_t nv = text.count();
   if (nv <= 0) return {fail(report, VertFacesFault::nocount, text.number()), 0};
+  if (!countfitstext(text, nv, kVertexLineBytes, report)) return {fail(report, VertFacesFault::toolarge, text.number()), 0};
   for (int32_t i = 1; i <= nv; ++i) {
     if (!text.next()) return {fail(report, VertFacesFault::badline, text.number() + 1), 0};
     const auto words = splitwords(text.text(), true);
@@ -75,6 +93,7 @@ FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport&
   if (!text.skipto("Faces")) return {fail(report, VertFacesFault::nocount, text.number()), 0};
   const int32_t nf = text.count();
   if (nf <= 0) return {fail(report, VertFacesFault::nocount, text.number()), 0};
+  if (!countfitstext(text, nf, kFaceLineBytes, report)) return {fail(report, VertFacesFault::toolarge, text.number()), 0};
   for (int32_t f = 1; f <= nf; ++f) {
     if (!text.next()) return {fail(report, VertFacesFault::badline, text.number() + 1), 0};
     const auto words = splitwords(text.text(), true);
@@ -82,17 +101,18 @@ FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport&
     for (int k = 0; k < 5; ++k)
       if (static_cast<size_t>(k) >= words.size() || !scanint32(words[static_cast<size_t>(k)], v[k]))
         return {fail(report, VertFacesFault::badline, text.number()), 0};
-    for (int k = 2; k < 5; ++k)
+    bool named = true;
+    for (int k = 2; k < 5 && named; ++k)
       if (v[k] < 1 || v[k] > nv) {
-        report.face = f;
-        report.vertex = v[k];
-        report.vertices = nv;
-        return {fail(report, VertFacesFault::badvertex, text.number()), 0};
+        report.settled.missingnode(f, v[k]);
+        named = false;
       }
+    if (!named) continue;
     const int32_t row[8] = {f, 30, v[0], v[1], v[2], v[3], v[4], 0};
     mesh.rows.insert(mesh.rows.end(), row, row + 8);
   }
   settlereadmesh(mesh, report.settled);
+  if (mesh.elemcount() == 0) return {fail(report, VertFacesFault::nofaces, text.number()), 0};
   storereadmesh(mesh, 8, type);
   return {FileResult::ok, mesh.elemcount()};
 }

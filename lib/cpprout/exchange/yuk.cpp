@@ -119,8 +119,7 @@ FileResult writesurfacescript(const std::string& name, const StructureContainer&
   return commitfile(file, text);
 }
 
-FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, YukReport& report) {
-  report = YukReport{};
+FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, SettleReport& settled) {
   mesh = ReadMesh{};
   mesh.stride = 8;
   FileResult why;
@@ -128,13 +127,10 @@ FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, Yu
   if (!file) return why;
   const char* nodekey = surface ? "PN" : "NODE";
   const char* elemkey = surface ? "SN" : "TRI";
-  const int32_t corners = surface ? 4 : 3;
   TextScanner in(file.get());
   std::string line;
-  std::vector<int32_t> elemlines;  // the line of each element, for the report
-  int32_t number = 0;
+  bool elements = false;
   while (in.line(line, kLineLength)) {
-    ++number;
     if (surface && line.size() > 1) std::replace(line.begin() + 1, line.end(), ',', ' ');
     LineNumbers v;
     if (line.find(nodekey) != std::string::npos) {
@@ -152,20 +148,21 @@ FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, Yu
         std::copy(v.ints + 3, v.ints + 6, row + 4);
       }
       mesh.rows.insert(mesh.rows.end(), row, row + 8);
-      elemlines.push_back(number);
+      elements = true;
     }
   }
-  if (mesh.nodecount() == 0 || mesh.elemcount() == 0) return FileResult::empty;
-  const int32_t nodes = mesh.nodecount();
-  for (int32_t e = 0; e < mesh.elemcount(); ++e)
-    for (int32_t k = 0; k < corners; ++k) {
-      const int32_t c = mesh.rows[static_cast<size_t>(e) * 8 + 4 + static_cast<size_t>(k)];
-      if (c < 1 || c > nodes) {
-        report.line = elemlines[static_cast<size_t>(e)];
-        report.position = c;
-        report.nodes = nodes;
-        return FileResult::damaged;
+  if (mesh.nodecount() == 0 || !elements) return FileResult::empty;
+  // Corners are positions among the node lines, known only once every line is read.
+  const int32_t nodes = mesh.nodecount(), corners = surface ? 4 : 3;
+  std::vector<char> drop(static_cast<size_t>(mesh.elemcount()), 0);
+  for (int32_t e = 0; e < mesh.elemcount(); ++e) {
+    const int32_t* row = mesh.rows.data() + static_cast<size_t>(e) * 8;
+    for (int32_t k = 0; k < corners && !drop[static_cast<size_t>(e)]; ++k)
+      if (row[4 + k] < 1 || row[4 + k] > nodes) {
+        settled.missingnode(row[0], row[4 + k]);
+        drop[static_cast<size_t>(e)] = 1;
       }
-    }
+  }
+  mesh.rows.resize(8 * static_cast<size_t>(keepunmarked(mesh.rows.data(), mesh.elemcount(), 8, drop)));
   return FileResult::ok;
 }

@@ -19,7 +19,7 @@
 //
 // Lines are read up to 119 characters. Fields a line lacks read as 0. A number glued to
 // the line's first word ("NODE12345678", as eight-digit IDs are written) is read as the
-// first number. A corner that names no node of the file refuses the whole file.
+// first number. An element with a corner that names no node of the file is left out.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,13 +29,6 @@
 
 struct StructureContainer;
 
-// What refused a file: the line and the position it names (0 when it was something else).
-struct YukReport {
-  int32_t line = 0;
-  int32_t position = 0;
-  int32_t nodes = 0;
-};
-
 // Writes the triangle mesh of a structure whose elements are all of type 30. The writers
 // answer cannotopen or cannotwrite when the file cannot be written (lastfileerror says why).
 FileResult writeyukmesh(const std::string& name, const StructureContainer& s);
@@ -44,5 +37,6 @@ FileResult writeyukmesh(const std::string& name, const StructureContainer& s);
 FileResult writesurfacescript(const std::string& name, const StructureContainer& s);
 // Reads a triangle mesh (surface: false) or a surface script (surface: true) into mesh,
 // its rows of stride 8 holding node positions: ok; cannotopen; empty without node or
-// without element lines; damaged when a corner names no node (report).
-FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, YukReport& report);
+// without element lines. An element with a corner outside the node lines is left out and
+// counted in settled (as one naming no node).
+FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, SettleReport& settled);

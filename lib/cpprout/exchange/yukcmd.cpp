@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/exchange/failmessage.h"
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/exchange/state.h"
@@ -43,9 +44,7 @@ void idsbyposition(StructureContainer& s) {
     row[0] = e;
   }
   if (map.changes.empty()) return;
-  s.saved = 0;
   remaploadelemids(map);
-  if (hasloaddata()) setloadsmodified(1);
 }
 
 }  // namespace
@@ -87,6 +86,10 @@ void CmdYuk::read() {
   const bool fe = currentstructtype == kFeStruct;
   const int32_t type = fe ? 2 : 1;
   StructureContainer& s = structbytype(type);
+  if (!savebeforereplacing(fe ? std::vector<int32_t>{2} : std::vector<int32_t>{1, 3}, std::string())) {
+    msgid(63721);
+    return;
+  }
   if (s.elemcount > 0 && !confirmed(fe ? 63339 : 63332)) {
     msgid(63323);
     return;
@@ -94,21 +97,23 @@ void CmdYuk::read() {
   std::string path;
   if (!choosefile(path, 0)) return;
   ReadMesh mesh;
-  YukReport report;
-  const FileResult result = readyukfile(path, !fe, mesh, report);
+  SettleReport settled;
+  const FileResult result = readyukfile(path, !fe, mesh, settled);
   switch (result) {
     case FileResult::ok: break;
     case FileResult::empty: reportfailure(65110, path); return;
-    case FileResult::damaged: failmessage(65109, report.line, report.position, report.nodes); return;
     case FileResult::notregular: reportfilefailure(path, result, 0); return;
     default: reportfailure(63239, path); return;
   }
-  ReadMeshReport settled;
   settlereadmesh(mesh, settled);
+  saysettled(settled, path);
+  if (mesh.elemcount() == 0) {
+    refuseemptyread(path);
+    return;
+  }
   clearpostdata();
   storereadmesh(mesh, 8, type);
   titleimportedmodel(path, type);
-  sayflatandrepeated(settled);
   msgidf(63272, mesh.elemcount());
   forgetplotpreparation();
   showstructureread(type);

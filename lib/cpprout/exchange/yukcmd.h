@@ -5,9 +5,11 @@
 //
 // Writing the triangle mesh gives every FE element its position 1..E as ID, in the file and
 // in the structure (the loads given by element follow). Reading asks before it replaces a
-// structure with elements, then reads the whole file before anything changes; flat
-// elements are left out and repeated element IDs renumbered (settlereadmesh, both said),
-// and the model is named after the file (titleimportedmodel).
+// structure with elements, then reads the whole file before anything changes; the elements
+// pass the settling of every reading (settlereadmesh: a corner naming no node, a flat or
+// self-crossing element left out, repeated element IDs renumbered, all said), a file that
+// keeps no element is refused and changes nothing, and the model is named after the file
+// (titleimportedmodel).
 #pragma once
 #include <cstdint>
 

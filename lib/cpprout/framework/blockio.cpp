@@ -447,3 +447,14 @@ bool fileexists(const std::string& name) {
   struct stat st {};
   return ::stat(name.c_str(), &st) == 0;
 }
+
+FileStamp filestamp(const std::string& name) {
+  struct stat st {};
+  FileStamp s;
+  if (::stat(name.c_str(), &st) != 0) return s;
+  s.device = static_cast<uint64_t>(st.st_dev);
+  s.inode = static_cast<uint64_t>(st.st_ino);
+  s.size = static_cast<int64_t>(st.st_size);
+  s.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return s;
+}

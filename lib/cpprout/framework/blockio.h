@@ -160,3 +160,16 @@ std::string withextension(const std::string& name, const char* ext);
 // Whether the name ends in ext, letter case aside.
 bool hasextension(const std::string& name, const char* ext);
 bool fileexists(const std::string& name);
+
+// What tells one state of a file on the disk from another: the file (device and inode, so
+// that another name of the same file, a link or a rename, is the same file), its size and
+// the time of its last write. A file that is written again, or replaced, gets another
+// stamp; a missing file has size -1.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = -1;
+  int64_t modified = 0;  // nanoseconds
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp filestamp(const std::string& name);

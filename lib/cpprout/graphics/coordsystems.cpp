@@ -6,6 +6,7 @@
 
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
@@ -80,11 +81,12 @@ int32_t plotcoordsystems(float size, int32_t selectedonly, const int32_t* flags,
   opentemplist();
   glCallList(kViewList);
   glLineWidth(2.0f);
+  const FarReach far = farreach();
   glBegin(GL_LINES);
   for (size_t s = 0; s < colours.size(); ++s) {
     setcolor(colours[s]);
-    glVertex3fv(segments.data() + 6 * s);
-    glVertex3fv(segments.data() + 6 * s + 3);
+    modelvertex(far, segments.data() + 6 * s);
+    modelvertex(far, segments.data() + 6 * s + 3);
   }
   glEnd();
   currentfont = 2;

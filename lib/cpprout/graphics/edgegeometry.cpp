@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cpprout/framework/shellseams.h"
+#include "cpprout/graphics/farpoints.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/splines.h"
@@ -575,8 +576,9 @@ void shrinkpoints(const float* corners, int32_t cornercount, float* points, int3
 namespace {
 void polyline(const float* points, int32_t first, int32_t count) {
   if (count < 2) return;
+  const FarReach far = farreach();
   glBegin(count == 2 ? GL_LINES : GL_LINE_STRIP);
-  for (int32_t i = first; i < first + count; ++i) glVertex3fv(points + 3 * static_cast<std::ptrdiff_t>(i));
+  for (int32_t i = first; i < first + count; ++i) modelvertex(far, points + 3 * static_cast<std::ptrdiff_t>(i));
   glEnd();
 }
 }  // namespace
@@ -600,17 +602,18 @@ void drawsolidpolylines(float* points, int32_t count, const int32_t* polylines,
 void drawpolygonoutline(const float* points, int32_t pointcount, const float* segments,
                         int32_t segmentcount) {
   if (postscriptmode || pointcount < 2) return;
+  const FarReach far = farreach();
   glBegin(GL_LINE_STRIP);
-  for (int32_t i = 1; i <= pointcount; ++i) glVertex3fv(points + 3 * i);
+  for (int32_t i = 1; i <= pointcount; ++i) modelvertex(far, points + 3 * i);
   glEnd();
   if (segmentcount <= 0) return;
   glBegin(GL_LINE_STRIP);
-  for (int32_t i = 1; i <= pointcount; ++i) glVertex3fv(points + 3 * (pointcount + i));
+  for (int32_t i = 1; i <= pointcount; ++i) modelvertex(far, points + 3 * (pointcount + i));
   glEnd();
   glBegin(GL_LINES);
   for (int32_t k = 1; k <= segmentcount; ++k) {
-    glVertex3fv(segments + 3 * (2 * k - 1));
-    glVertex3fv(segments + 3 * (2 * k));
+    modelvertex(far, segments + 3 * (2 * k - 1));
+    modelvertex(far, segments + 3 * (2 * k));
   }
   glEnd();
 }

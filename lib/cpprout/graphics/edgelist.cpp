@@ -282,7 +282,8 @@ std::vector<int32_t> straightlinearsides(const StructureContainer& s, const std:
   return straightruns(keptlinearsides(s, elements), s.coords.data(), std::max<size_t>(grain, 1));
 }
 
-void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_t linespercall) {
+void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_t linespercall,
+                   const std::vector<float>* far) {
   if (pairs.size() < 2) return;
   // Only positions come from arrays; the colour, normal and the rest stay current values.
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -290,7 +291,10 @@ void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_
                        GL_EDGE_FLAG_ARRAY})
     glDisableClientState(other);
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, coords);
+  if (far != nullptr && !far->empty())
+    glVertexPointer(4, GL_FLOAT, 0, far->data());
+  else
+    glVertexPointer(3, GL_FLOAT, 0, coords);
   // Each call is drawn to the end before the next is made: the GL library bins the lines
   // of a call into tiles while its threads draw the tiles it binned before, and in one call
   // of millions of lines the binning ran several tiles' worth ahead, each in fresh memory

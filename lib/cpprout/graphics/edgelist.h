@@ -42,6 +42,8 @@ std::vector<int32_t> straightlinearsides(const StructureContainer& s, const std:
 
 // Draws the node pairs as GL_LINES between points of `coords` (3 floats per node number)
 // from one vertex array, at most linespercall lines per call, each call drawn to the end
-// before the next when there are several (bounding the memory the GL library fills).
+// before the next when there are several (bounding the memory the GL library fills). With
+// far (farpoints.h, not empty), the points are taken from it, 4 floats per node number.
 inline constexpr size_t kLinesPerCall = size_t{1} << 18;
-void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_t linespercall = kLinesPerCall);
+void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_t linespercall = kLinesPerCall,
+                   const std::vector<float>* far = nullptr);

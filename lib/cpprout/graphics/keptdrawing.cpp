@@ -6,8 +6,8 @@
 #include <bit>
 #include <utility>
 
-#include "cpprout/graphics/edgelist.h"
 #include "cpprout/framework/largepages.h"
+#include "cpprout/graphics/edgelist.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/state.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 enum Op : uint32_t {
   kColor, kStencilFunc, kStencilOp, kPolygonMode, kPolygonOffset, kEnable, kDisable,
-  kTwoSide, kClearStencil, kLineWidth, kNormal, kBegin, kVertex, kEnd
+  kTwoSide, kClearStencil, kLineWidth, kNormal, kBegin, kVertex, kEnd, kVertex4
 };
 
 uint32_t word(float f) { return std::bit_cast<uint32_t>(f); }
@@ -47,6 +47,7 @@ void replay(const std::vector<uint32_t>& w) {
       case kNormal: glNormal3f(real(w[i + 1]), real(w[i + 2]), real(w[i + 3])); i += 4; break;
       case kBegin: glBegin(w[i + 1]); i += 2; break;
       case kVertex: glVertex3f(real(w[i + 1]), real(w[i + 2]), real(w[i + 3])); i += 4; break;
+      case kVertex4: glVertex4d(real(w[i + 1]), real(w[i + 2]), real(w[i + 3]), real(w[i + 4])); i += 5; break;
       case kEnd: glEnd(); i += 1; break;
       default: return;
     }
@@ -61,7 +62,7 @@ void drawcoloured(const KeptColoured& k) {
     glDisableClientState(other);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, k.points.data());
+  modelvertexpointer(k.points.data(), k.far);
   glColorPointer(3, GL_UNSIGNED_BYTE, 0, k.colours.data());
   const auto lines = static_cast<GLsizei>(k.linevertices);
   if (lines > 0) {
@@ -84,9 +85,10 @@ void drawlabels(const KeptLabels& k) {
   GLint base = 0;
   glGetIntegerv(GL_LIST_BASE, &base);
   glListBase(k.base);
+  const FarReach far = farreach();
   size_t from = 0;
   for (size_t i = 0; i < n; ++i) {
-    glRasterPos3fv(k.at.data() + 3 * i);
+    modelrasterpos(far, k.at.data() + 3 * i);
     const size_t to = std::max(from, std::min<size_t>(k.ends[i], k.bytes.size()));
     if (to > from) glCallLists(static_cast<GLsizei>(to - from), GL_UNSIGNED_BYTE, k.bytes.data() + from);
     from = to;
@@ -109,6 +111,12 @@ void GlCalls::color(int32_t index) {
   if (index < 0 || index > 255) index = 1;
   put(kColor, {word(colourtable[index][0] / 255.0f), word(colourtable[index][1] / 255.0f),
                word(colourtable[index][2] / 255.0f)});
+}
+
+void GlCalls::rgb(const std::array<uint8_t, 3>& c) {
+  const float r = c[0] / 255.0f, g = c[1] / 255.0f, b = c[2] / 255.0f;
+  if (kept_) put(kColor, {word(r), word(g), word(b)});
+  else glColor3f(r, g, b);
 }
 
 void GlCalls::stencilfunc(uint32_t func, int32_t ref, uint32_t mask) {
@@ -163,8 +171,18 @@ void GlCalls::begin(uint32_t mode) {
 }
 
 void GlCalls::vertex(const float* p) {
-  if (kept_) put(kVertex, {word(p[0]), word(p[1]), word(p[2])});
-  else glVertex3fv(p);
+  if (!kept_) {
+    modelvertex(far_, p);
+    return;
+  }
+  if (farweight(far_, p) == 1.0) {
+    put(kVertex, {word(p[0]), word(p[1]), word(p[2])});
+    return;
+  }
+  double h[4];
+  farpoint(far_, p, h);
+  put(kVertex4, {word(static_cast<float>(h[0])), word(static_cast<float>(h[1])), word(static_cast<float>(h[2])),
+                 word(static_cast<float>(h[3]))});
 }
 
 void GlCalls::end() {
@@ -191,6 +209,7 @@ bool keeplines(int32_t list, const std::vector<float>& points, std::vector<int32
     reservetofill(k.points, points.size());
     k.points.assign(points.begin(), points.end());
   }
+  k.far = farvertexarray(farreach(), k.points.data(), k.points.size() / 3);
   k.pairs = std::move(pairs);
   return true;
 }
@@ -202,11 +221,13 @@ GlCalls keepcalls(int32_t list) {
 
 void keepresult(int32_t list, ResultPicture picture) {
   dropkept(list);
+  farresultpoints(picture);
   kept(list).result = std::move(picture);
 }
 
 void keepcoloured(int32_t list, KeptColoured coloured) {
   dropkept(list);
+  coloured.far = farvertexarray(farreach(), coloured.points.data(), coloured.points.size() / 3);
   kept(list).coloured = std::move(coloured);
 }
 
@@ -228,7 +249,7 @@ void calllist(int32_t list) {
   for (const KeptDrawing& k : keptdrawings) {
     if (k.list != list) continue;
     if (!k.pairs.empty()) {
-      drawnodepairs(k.points.data(), k.pairs);
+      drawnodepairs(k.points.data(), k.pairs, kLinesPerCall, &k.far);
       glDisable(GL_LINE_STIPPLE);
     }
     replay(k.calls);

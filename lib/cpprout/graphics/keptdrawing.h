@@ -6,10 +6,12 @@
 // would give (the same calls in the same order). GL's enumerations and values are passed as
 // the integers they are, so that this header reaches no GL header.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "cpprout/framework/defaultinit.h"
+#include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/resultbatch.h"
 
 // Lines, then points, with a colour per vertex (3 bytes: the palette entry as setcolor
@@ -19,6 +21,7 @@
 struct KeptColoured {
   UninitVector<float> points;     // 3 per vertex, the lines' (two per line) first
   UninitVector<uint8_t> colours;  // 3 per vertex
+  std::vector<float> far;          // the points as GL takes them when one is far (farpoints.h)
   uint32_t linevertices = 0;
   float linewidth = 1, afterwidth = 1, pointsize = 0;
   bool operator==(const KeptColoured&) const = default;
@@ -42,6 +45,7 @@ struct KeptLabels {
 struct KeptDrawing {
   int32_t list = 0;
   std::vector<float> points;
+  std::vector<float> far;  // the points as GL takes them when one is far (farpoints.h)
   std::vector<int32_t> pairs;
   std::vector<uint32_t> calls;
   ResultPicture result;
@@ -55,10 +59,11 @@ struct KeptDrawing {
 // recorded, as a list would hold them.
 class GlCalls {
  public:
-  GlCalls() = default;
-  explicit GlCalls(std::vector<uint32_t>* kept) : kept_(kept) {}
+  GlCalls() : far_(farreach()) {}
+  explicit GlCalls(std::vector<uint32_t>* kept) : kept_(kept), far_(farreach()) {}
   bool recording() const { return kept_ != nullptr; }
   void color(int32_t index);
+  void rgb(const std::array<uint8_t, 3>& c);  // a colour not taken from the palette
   void stencilfunc(uint32_t func, int32_t ref, uint32_t mask);
   void stencilop(uint32_t fail, uint32_t zfail, uint32_t zpass);
   void polygonmode(uint32_t face, uint32_t mode);
@@ -69,16 +74,20 @@ class GlCalls {
   void linewidth(float width);
   void normal(const float* n);
   void begin(uint32_t mode);
+  // A model point, far ones as GL takes them (farpoints.h).
   void vertex(const float* p);
   void end();
 
  private:
   void put(uint32_t op, std::initializer_list<uint32_t> args);
   std::vector<uint32_t>* kept_ = nullptr;
+  FarReach far_;
 };
 
 // The list keeps these lines (replacing what it kept); the points are copied (only the
 // lines' ends, in line order, when they are fewer than the points), the pairs taken over. Only for lines whose order does not matter to the picture, at the list's end.
+// Points far from the current view are kept as GL takes them too (farpoints.h), as they are
+// for keepcoloured.
 // False (nothing kept) without a line.
 bool keeplines(int32_t list, const std::vector<float>& points, std::vector<int32_t> pairs);
 // Calls recorded for the list (replacing what it kept): the calls after the list's own.

@@ -11,6 +11,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/facenormals.h"
+#include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plotseams.h"
@@ -130,13 +131,14 @@ void drawpagedepth() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  const FarReach far = farreach();
   for (int32_t f = 0; f < s.facecount; ++f) {
     if (!plottedelement(s.faceelem[static_cast<size_t>(f)])) continue;
     const int32_t* corners = &s.facepointnums[4 * static_cast<size_t>(f)];
     if (corners[2] <= 0) continue;  // a beam's line hides nothing
     glBegin(GL_POLYGON);
     for (int32_t k = 0; k < 4 && corners[k] >= 1 && corners[k] <= points; ++k)
-      glVertex3fv(&s.coords[3 * static_cast<size_t>(corners[k])]);
+      modelvertex(far, &s.coords[3 * static_cast<size_t>(corners[k])]);
     glEnd();
   }
   glMatrixMode(GL_PROJECTION);

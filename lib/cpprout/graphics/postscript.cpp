@@ -169,8 +169,9 @@ int32_t CmdPostscript::run(const char* line, int32_t show) {
 // (a line without "_4" .. "_7", as older files have it, with the run's other settings; one
 // without the image number starts with image 1), "_1 2 _2 number" started an image, "_1 3
 // _2 on" switched the output off (0) or on again (1), "_1 4" plotted the text groups into the
-// page, "_1 0" closed the file. A line with no action only opens the dialog, as a line always
-// did.
+// page, "_1 5" dropped the page (a picture it was to take was refused; an older file of its
+// name stays), "_1 0" closed the file. A line with no action only opens the dialog, as a line
+// always did.
 void CmdPostscript::psreplay(const char* line) {
   auto readint = [line](int32_t group, int32_t word, int32_t& value) {
     const char* p = journalgroup(line, group);
@@ -240,6 +241,8 @@ void CmdPostscript::psreplay(const char* line) {
     if (output != nullptr && (on != 0) != (postscriptmode != 0)) psswitch();
   } else if (action == 4) {
     psplottexts();
+  } else if (action == 5) {
+    picturerefused();
   } else if (action == 0) {
     psclose();
   }
@@ -427,6 +430,7 @@ void CmdPostscript::psprologue() {
 
 void CmdPostscript::pspage() {
   if (output == nullptr) return;
+  sayleftout();
   psreadcontrols();
   topage();
   std::fputs("grestore\ngsave\n", output);
@@ -458,6 +462,7 @@ void CmdPostscript::pspage() {
 
 void CmdPostscript::psclose() {
   if (output == nullptr) return;
+  sayleftout();
   endfile(*this);
   psenable(0);
   toscreen();
@@ -553,17 +558,27 @@ void CmdPostscript::hiddenfacesfailed(PictureFailure why, int64_t limit) {
   abandonpage();
 }
 
+bool CmdPostscript::takesplots() const { return output != nullptr && postscriptmode != 0; }
+
 void CmdPostscript::picturerefused() {
-  if (output == nullptr || postscriptmode == 0) return;
-  char page[600] = {};
-  std::snprintf(page, sizeof page, loadtext(65783).c_str(), outputfile.target().c_str());
-  appendmessage(page);
-  noterunhint(page);
-  abandonpage();
+  if (takesplots()) abandonpage();
+}
+
+void CmdPostscript::sayleftout() {
+  const int32_t faces = leftout[0], lines = leftout[1], labels = leftout[2];
+  leftout[0] = leftout[1] = leftout[2] = 0;
+  if (faces == 0 && lines == 0 && labels == 0) return;
+  const std::string text = messagetextf(65775, faces, lines, labels);
+  msgtext(text.c_str());
+  noterunhint(text);
 }
 
 void CmdPostscript::abandonpage() {
   // Nothing of the page stays: the temporary file goes, an older file of its name stays.
+  leftout[0] = leftout[1] = leftout[2] = 0;
+  // The page is gone for a replay too, which has not the picture (a refused picture writes
+  // no line) that drops it here.
+  if (output != nullptr) writejournalline(73, "_1 5 ");
   if (output != nullptr && output == outputfile.stream()) outputfile.abandon();
   else if (output != nullptr) std::fclose(output);
   output = nullptr;
@@ -571,8 +586,22 @@ void CmdPostscript::abandonpage() {
   psenable(0);
 }
 
-void refusepagepicture() {
-  if (postscriptcmd != nullptr) postscriptcmd->picturerefused();
+std::string refusepicture(const std::string& reason) {
+  std::string text = reason;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  CmdPostscript* c = postscriptcmd.get();
+  const bool page = c != nullptr && c->takesplots();
+  if (page) {
+    // One line says both: the refusal and the page it drops are one event, and a line of the
+    // page's own after it said the same a second time.
+    char dropped[600] = {};
+    std::snprintf(dropped, sizeof dropped, loadtext(65783).c_str(), c->outputfile.target().c_str());
+    text += std::string(": ") + dropped;
+  }
+  appendmessage(text.c_str());
+  noterunfailure(text);
+  if (page) c->picturerefused();
+  return text;
 }
 
 void CmdPostscript::pscancel() {
@@ -583,5 +612,7 @@ void CmdPostscript::pscancel() {
 void resetpostscript() { graphicsstate.postscriptoutput = PostScriptOutput{}; }
 
 void keepopenpostscript() {
-  if (postscriptcmd != nullptr) keepfile(*postscriptcmd);
+  if (postscriptcmd == nullptr) return;
+  if (postscriptcmd->output != nullptr) postscriptcmd->sayleftout();
+  keepfile(*postscriptcmd);
 }

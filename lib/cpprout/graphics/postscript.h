@@ -51,10 +51,16 @@ class CmdPostscript : public CommandObject {
   // limit of the hidden-surface computation (the limit given), or the memory ran out. Says
   // why, and drops the page: no file and no temporary file is left, the output is off.
   void hiddenfacesfailed(PictureFailure why, int64_t limit);
-  // A picture asked of the page was refused (its refusal is said and counted where it was
-  // made): the page, which now lacks it, is dropped as above and an older file of its name
-  // stays. Nothing while no page takes the plots.
+  // A picture asked of the page was refused (refusepicture says it, naming the page): the
+  // page, which now lacks it, is dropped as above and an older file of its name stays.
+  // Nothing while no page takes the plots.
   void picturerefused();
+  // Whether a page takes the plots now.
+  bool takesplots() const;
+  // Says how many faces, lines and labels the image that ends left out (a point of theirs
+  // outside the picture: a page holds only what lies wholly inside the window), and starts
+  // the count of the next image. Nothing when none was left out.
+  void sayleftout();
 
   std::unique_ptr<platform::Dialog> dialog;
   platform::Control* controls[29] = {};  // in the order of the control table of dialog 302
@@ -80,6 +86,8 @@ class CmdPostscript : public CommandObject {
   std::FILE* output = nullptr;  // the page being written (outputfile's stream)
   SafeFileWriter outputfile;    // put in place when the page ends, the old file kept till then
   float pagescale = 0.0f;  // page points per window pixel of the current image
+  // Faces, lines and labels the current image left out (psleftout), said when it ends.
+  int32_t leftout[3] = {};
   bool opening = false;    // psprologue writes the sheet: its first page is part of the open line
 
  private:

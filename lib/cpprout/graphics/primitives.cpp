@@ -13,6 +13,7 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/facenormals.h"
+#include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/plotparams.h"
@@ -93,11 +94,12 @@ void projectpoints(const float* points, const int32_t* flags, int32_t* out, int3
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   if (glIsList(kViewList)) glCallList(kViewList);
+  const FarReach far = farreach();
   for (int32_t i = 1; i <= count; ++i) {
     if (useflags && !flagged(flags, i)) continue;
     glPassThrough(static_cast<GLfloat>(i));
     glBegin(GL_POINTS);
-    glVertex3fv(pt(points, i));
+    modelvertex(far, pt(points, i));
     glEnd();
   }
   glMatrixMode(GL_PROJECTION);
@@ -145,8 +147,13 @@ int32_t numbertext(double value, int32_t decimals, char* text) {
 namespace {
 
 // The text of a label as plotnumbers writes it; its length.
+double floatlabel(const PrimitivePlot& a, int32_t i) {
+  if (a.dvalues != nullptr) return a.dvalues[i];
+  return a.fvalues != nullptr ? static_cast<double>(a.fvalues[i]) : 0.0;
+}
+
 int32_t labelof(const PrimitivePlot& a, int32_t i, char* text) {
-  if (a.floats) return numbertext(static_cast<double>(a.fvalues[i]), a.decimals, text);
+  if (a.floats) return numbertext(floatlabel(a, i), a.decimals, text);
   const auto r = std::to_chars(text, text + 63, a.ivalues[i]);
   *r.ptr = '\0';
   return static_cast<int32_t>(r.ptr - text);
@@ -169,7 +176,7 @@ void plotnumbers(const PrimitivePlot& args) {
   const int32_t nonzero = args.nonzero;
   const char* name = args.name;
   if (count <= 0 || points == nullptr) return;
-  if (floats ? fvalues == nullptr : ivalues == nullptr) return;
+  if (floats ? fvalues == nullptr && args.dvalues == nullptr : ivalues == nullptr) return;
   currentfont = std::clamp(currentfont, 0, 2);
   if (fontlists[currentfont] == 0) createfonts(currentfont, 1);
   const bool named = name != nullptr && name[0] != '\0';
@@ -197,11 +204,12 @@ void plotnumbers(const PrimitivePlot& args) {
   const auto base = static_cast<uint32_t>(fontlists[currentfont]);
   glListBase(base);
   setfontcolor(currentfont);
+  const FarReach far = farreach();
   for (int32_t i = 1; i <= count && draw; ++i) {
     if (!labelled(i)) continue;
     char text[64];
     const int32_t length = labelof(args, i, text);
-    glRasterPos3fv(pt(points, i));
+    modelrasterpos(far, pt(points, i));
     drawglyphs(text, length, base);
   }
   if (named) closeandredraw();
@@ -284,12 +292,13 @@ void plotsegments(const PrimitivePlot& args) {
     setcolor(colourof(first));
     glLineWidth(static_cast<float>(std::max(width, 1)));
   }
+  const FarReach far = farreach();
   glBegin(GL_LINES);
   for (int32_t k = first; k <= last; ++k) {
     if (!flagged(flags, k)) continue;
     if (persegment && mode <= 1) setcolor(colourof(k));
-    glVertex3fv(segments + 6 * static_cast<std::ptrdiff_t>(k));
-    glVertex3fv(segments + 6 * static_cast<std::ptrdiff_t>(k) + 3);
+    modelvertex(far, segments + 6 * static_cast<std::ptrdiff_t>(k));
+    modelvertex(far, segments + 6 * static_cast<std::ptrdiff_t>(k) + 3);
   }
   glEnd();
   glLineWidth(plotlinewidth());
@@ -302,7 +311,7 @@ void plotsegments(const PrimitivePlot& args) {
       const float* p = segments + 6 * static_cast<std::ptrdiff_t>(k);
       if (size > 0.0f) {
         glBegin(GL_POINTS);
-        glVertex3fv(p);
+        modelvertex(far, p);
         glEnd();
       } else {
         drawsquare(p, size);
@@ -337,9 +346,7 @@ void keptarrows(const PrimitivePlot& a, float scale) {
   const size_t ranges = items == 0 ? 0 : (items - 1) / kGrain + 1;
   std::vector<size_t> before(ranges + 1, 0), textbefore(ranges + 1, 0);
   const bool labels = a.decimals >= 0;
-  auto textof = [&](int32_t j, char* text) {
-    return numbertext(a.fvalues != nullptr ? static_cast<double>(a.fvalues[j]) : 0.0, a.decimals, text);
-  };
+  auto textof = [&](int32_t j, char* text) { return numbertext(floatlabel(a, j), a.decimals, text); };
   parallelranges(items, kGrain, [&](size_t from, size_t to) {
     size_t n = 0, bytes = 0;
     for (size_t i = from; i < to; ++i) {
@@ -428,8 +435,58 @@ void keptarrows(const PrimitivePlot& a, float scale) {
 
 }  // namespace
 
+namespace {
+
+bool inpicture(const int32_t* w) { return w[0] > 0 && w[0] < glwidth && w[1] > 0 && w[1] < glheight; }
+
+// The arrows on a page: segments 1..count (six floats each from segs[6]) in their colours,
+// labelled at their ends with labels (none when it is empty). An arrow goes onto the page
+// with its label when both its ends lie inside the picture; one with an end outside is left
+// out with its label, and both are counted (psleftout).
+void psarrows(const std::vector<float>& segs, const std::vector<int32_t>& colours, int32_t count,
+              bool persegment, int32_t width, const std::vector<double>& labels, int32_t decimals) {
+  // Both ends of every arrow in one projection: the starts 1..count, the ends after them.
+  const std::size_t n = static_cast<std::size_t>(count);
+  std::vector<float> ends(3 * (2 * n + 1), 0.0f);
+  for (std::size_t k = 1; k <= n; ++k) {
+    std::copy(segs.begin() + 6 * k, segs.begin() + 6 * k + 3, ends.begin() + 3 * k);
+    std::copy(segs.begin() + 6 * k + 3, segs.begin() + 6 * k + 6, ends.begin() + 3 * (n + k));
+  }
+  std::vector<int32_t> w(3 * (2 * n + 1), 0);
+  projectpoints(ends.data(), nullptr, w.data(), 2 * count, 0);
+  auto start = [&](std::size_t k) { return w.data() + 3 * k; };
+  auto end = [&](std::size_t k) { return w.data() + 3 * (n + k); };
+  std::vector<std::size_t> drawn;
+  for (std::size_t k = 1; k <= n; ++k)
+    if (inpicture(start(k)) && inpicture(end(k))) drawn.push_back(k);
+  const int32_t out = count - static_cast<int32_t>(drawn.size());
+  psleftout(0, out, labels.empty() ? 0 : out);
+  if (drawn.empty()) return;
+  pscolor(colours[drawn.front()]);
+  pslinewidth(std::max(width, 1));
+  for (const std::size_t k : drawn) {
+    if (persegment) {
+      pscolor(colours[k]);
+      pslinewidth(std::max(width, 1));
+    }
+    psline(start(k), end(k), persegment ? colours[k] : colours[drawn.front()]);
+  }
+  pslinewidth(static_cast<int32_t>(plotlinewidth()));
+  if (labels.empty()) return;
+  currentfont = std::clamp(currentfont, 0, 2);
+  setfontcolor(currentfont);
+  psfont(currentfont);
+  for (const std::size_t k : drawn) {
+    char text[64];
+    numbertext(labels[k], decimals, text);
+    pstext(end(k)[0], end(k)[1], text, 1, 0);
+  }
+}
+
+}  // namespace
+
 void plotvectors(const PrimitivePlot& args) {
-  const float *points = args.points, *vectors = args.vectors, *values = args.fvalues;
+  const float *points = args.points, *vectors = args.vectors;
   const int32_t *flags = args.flags, *colours = args.colours;
   const int32_t first = args.first, last = args.last, colourperpoint = args.colourperitem;
   const int32_t decimals = args.decimals, width = args.width, mode = args.mode;
@@ -451,7 +508,8 @@ void plotvectors(const PrimitivePlot& args) {
   for (int32_t j = first; j <= last; ++j) count += flagged(flags, j) ? 1 : 0;
   const std::size_t slots = static_cast<std::size_t>(count) + 1;
   const bool labels = decimals >= 0;
-  std::vector<float> segs, ends, endvalues;
+  std::vector<float> segs, ends;
+  std::vector<double> endvalues;
   std::vector<int32_t> segcolours;
   segs.reserve(6 * slots);
   segcolours.reserve(slots);
@@ -461,7 +519,7 @@ void plotvectors(const PrimitivePlot& args) {
     ends.reserve(3 * slots);
     endvalues.reserve(slots);
     ends.assign(3, 0.0f);
-    endvalues.push_back(0.0f);
+    endvalues.push_back(0.0);
   }
   for (int32_t j = first; j <= last; ++j) {
     if (!flagged(flags, j)) continue;
@@ -473,8 +531,13 @@ void plotvectors(const PrimitivePlot& args) {
     segcolours.push_back(colours != nullptr && colourperpoint ? colours[j] : drawcolour);
     if (labels) {
       ends.insert(ends.end(), {end[0], end[1], end[2]});
-      endvalues.push_back(values != nullptr ? values[j] : 0.0f);
+      endvalues.push_back(floatlabel(args, j));
     }
+  }
+  if (postscriptmode) {
+    if (count > 0)
+      psarrows(segs, segcolours, count, colourperpoint != 0 && mode <= 1, width, endvalues, decimals);
+    return;
   }
   if (count > 0 || mode == 3)
     plotsegments({.points = segs.data(), .first = 1, .last = count, .colours = segcolours.data(),
@@ -482,18 +545,18 @@ void plotvectors(const PrimitivePlot& args) {
                   .mode = mode});
   if (decimals >= 0 && count > 0) {
     const char* name = mode == 0 ? (suffix ? "m_num1" : "m_num") : nullptr;
-    plotnumbers({.points = ends.data(), .count = count, .fvalues = endvalues.data(), .floats = 1,
+    plotnumbers({.points = ends.data(), .count = count, .dvalues = endvalues.data(), .floats = 1,
                  .decimals = decimals, .name = name});
   }
 }
 
 void drawsquare(const float* point, float size) {
   const float s = std::fabs(size);
+  const FarReach far = farreach();
+  const float corners[12] = {point[0] - s, point[1] - s, point[2], point[0] + s, point[1] - s, point[2],
+                             point[0] + s, point[1] + s, point[2], point[0] - s, point[1] + s, point[2]};
   glBegin(GL_LINE_LOOP);
-  glVertex3f(point[0] - s, point[1] - s, point[2]);
-  glVertex3f(point[0] + s, point[1] - s, point[2]);
-  glVertex3f(point[0] + s, point[1] + s, point[2]);
-  glVertex3f(point[0] - s, point[1] + s, point[2]);
+  for (int k = 0; k < 4; ++k) modelvertex(far, corners + 3 * k);
   glEnd();
 }
 
@@ -536,10 +599,11 @@ void plotpoints(const char* name, int32_t mode, const float* points, const int32
   if (mode >= 0 && count >= 1) {
     setcolor(colour);
     if (size > 0.0f) {
+      const FarReach far = farreach();
       glPointSize(size);
       glBegin(GL_POINTS);
       for (int32_t i = 1; i <= count; ++i)
-        if (flagged(flags, i)) glVertex3fv(pt(points, i));
+        if (flagged(flags, i)) modelvertex(far, pt(points, i));
       glEnd();
     } else {
       plotsquares({.points = points, .flags = flags, .count = count, .colour = colour, .width = 4,
@@ -558,10 +622,11 @@ void nodemarks(const float* points, const int32_t* flags, int32_t count, int32_t
   setcolor(colour);
   const float size = plotparams.pointsize;
   if (size > 0.0f) {
+    const FarReach far = farreach();
     glPointSize(size);
     glBegin(GL_POINTS);
     for (int32_t i = 1; i <= count; ++i)
-      if (flagged(flags, i)) glVertex3fv(pt(points, i));
+      if (flagged(flags, i)) modelvertex(far, pt(points, i));
     glEnd();
   } else {
     for (int32_t i = 1; i <= count; ++i)
@@ -629,10 +694,11 @@ void stipple(int32_t dashed) {
 void plotnodepolyline(const float* points, const int32_t* nodes, int32_t count, int32_t mode,
                       int32_t colour, int32_t width, const char* name) {
   linesinlist(mode, colour, width, name, [&] {
+    const FarReach far = farreach();
     glBegin(GL_LINES);
     for (int32_t i = 0; i < count; ++i) {
-      glVertex3fv(pt(points, nodes[i]));
-      glVertex3fv(pt(points, nodes[i + 1]));
+      modelvertex(far, pt(points, nodes[i]));
+      modelvertex(far, pt(points, nodes[i + 1]));
     }
     glEnd();
   });
@@ -643,8 +709,9 @@ void plotpolyline(const float* points, int32_t count, int32_t mode, int32_t colo
   linesinlist(mode, colour, width, name, [&] {
     if (count <= 1) return;
     stipple(dashed);
+    const FarReach far = farreach();
     glBegin(GL_LINE_STRIP);
-    for (int32_t i = 0; i < count; ++i) glVertex3fv(points + 3 * static_cast<std::ptrdiff_t>(i));
+    for (int32_t i = 0; i < count; ++i) modelvertex(far, points + 3 * static_cast<std::ptrdiff_t>(i));
     glEnd();
   });
 }
@@ -657,10 +724,11 @@ void plotnodepairs(const PrimitivePlot& args) {
   const char* name = args.name;
   linesinlist(mode, colour, width, name, [&] {
     stipple(dashed);
+    const FarReach far = farreach();
     glBegin(GL_LINES);
     for (int32_t i = 0; i + 1 < count; i += 2) {
-      glVertex3fv(pt(points, nodes[i]));
-      glVertex3fv(pt(points, nodes[i + 1]));
+      modelvertex(far, pt(points, nodes[i]));
+      modelvertex(far, pt(points, nodes[i + 1]));
     }
     glEnd();
   });
@@ -682,9 +750,10 @@ void plotsymbols(const char* name, int32_t mode, const float* points, const int3
   glListBase(static_cast<GLuint>(fontlists[currentfont]));
   setfontcolor(currentfont);
   const unsigned char c = static_cast<unsigned char>(character) & 0x7F;
+  const FarReach far = farreach();
   for (int32_t i = 1; i <= count; ++i) {
     if (!flagged(flags, i)) continue;
-    glRasterPos3fv(pt(points, i));
+    modelrasterpos(far, pt(points, i));
     glCallLists(1, GL_UNSIGNED_BYTE, &c);
   }
   glListBase(0);
@@ -706,17 +775,18 @@ void plotmarkertexts(const char* name, int32_t mode, const float* points, const 
     if (size > 0.0f) glPointSize(size);
     const bool withtexts = texts != nullptr && fontlists[currentfont] != 0;
     glListBase(static_cast<GLuint>(fontlists[currentfont]));
+    const FarReach far = farreach();
     for (int32_t i = 1; i <= count; ++i) {
       if (size > 0.0f) {
         glBegin(GL_POINTS);
-        glVertex3fv(pt(points, i));
+        modelvertex(far, pt(points, i));
         glEnd();
       } else {
         drawsquare(pt(points, i), square);
       }
       const char* text = withtexts ? texts[i] : nullptr;
       if (text == nullptr || text[0] == '\0') continue;
-      glRasterPos3fv(pt(points, i));
+      modelrasterpos(far, pt(points, i));
       glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
     }
     glListBase(0);
@@ -774,13 +844,14 @@ void plothatchedpolygon(const float* points, int32_t count, int32_t outline, int
     for (int32_t b = 0; b < 4; ++b) pattern[4 * r + b] = rows[r % 4];
   glEnable(GL_POLYGON_STIPPLE);
   glPolygonStipple(pattern);
+  const FarReach far = farreach();
   glBegin(GL_POLYGON);
-  for (int32_t k = 0; k < count; ++k) glVertex3fv(points + 3 * k);
+  for (int32_t k = 0; k < count; ++k) modelvertex(far, points + 3 * k);
   glEnd();
   glDisable(GL_POLYGON_STIPPLE);
   if (outline) {
     glBegin(GL_LINE_LOOP);
-    for (int32_t k = 0; k < count; ++k) glVertex3fv(points + 3 * k);
+    for (int32_t k = 0; k < count; ++k) modelvertex(far, points + 3 * k);
     glEnd();
   }
 }

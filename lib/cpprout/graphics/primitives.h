@@ -22,6 +22,7 @@ struct PrimitivePlot {
   int32_t count = 0;                 // items 1..count (plotnodepairs: entries of nodes)
   const int32_t* ivalues = nullptr;  // int numbers at the points
   const float* fvalues = nullptr;    // float numbers at the points (with floats)
+  const double* dvalues = nullptr;   // the same in double, taken before fvalues when given
   int32_t floats = 0;
   int32_t decimals = 0;              // of float numbers; plotvectors labels only when >= 0
   int32_t nonzero = 0;               // skips points whose int value is 0
@@ -64,8 +65,10 @@ void numberformat(int32_t decimals, char* format);
 // clamped to 0..9) into text (64 chars); its length.
 int32_t numbertext(double value, int32_t decimals, char* text);
 // Vectors first..last from points (points + vector x scale) as segments of plotsegments;
-// labelled with fvalues when decimals >= 0. Reads points, vectors, scale, flags, first,
-// last, colours, colourperitem, decimals, fvalues, width, mode and suffix.
+// labelled with dvalues (or fvalues) at their ends when decimals >= 0. Reads points,
+// vectors, scale, flags, first, last, colours, colourperitem, decimals, dvalues, fvalues,
+// width, mode and suffix. On a page an arrow is drawn with its label when both its ends lie
+// inside the picture, and left out with its label (both counted, psleftout) when not.
 void plotvectors(const PrimitivePlot& args);
 // Segments first..last into the temporary list (mode <= 1 opens it; 0 and 3 end it and
 // redraw). Reads points, flags, first, last, colours, colourperitem, markercolour, width

@@ -11,6 +11,7 @@
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/colorbar.h"
 #include "cpprout/graphics/displaylists.h"
+#include "cpprout/graphics/meshcolours.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/postscript.h"
 #include "cpprout/graphics/primitives.h"
@@ -88,12 +89,7 @@ void psproject(const float* point, int32_t* out) {
 void psgray(float level) {
   std::FILE* f = psfile();
   if (f == nullptr) return;
-  // The screen's light-on-dark picture is dark-on-light on paper: with the black background
-  // every grey is turned round; with any other background the paper is white all the same,
-  // so white ink (frames, outlines, texts without a colour of their own) is drawn black.
-  float paper = backgroundcolour == 0 ? 1.0f - level : level;
-  if (backgroundcolour != 0 && level >= 0.995f) paper = 0.0f;
-  std::fprintf(f, "%.2f sg ", static_cast<double>(paper));
+  std::fprintf(f, "%.2f sg ", static_cast<double>(static_cast<float>(paperlevel(level))));
 }
 
 void psrgb(int32_t r, int32_t g, int32_t b) {
@@ -128,9 +124,21 @@ void psdash(int32_t pattern) {
 
 // --- Lines, polygons, texts ---------------------------------------------------------------
 
+void psleftout(int32_t faces, int32_t lines, int32_t labels) {
+  CmdPostscript* c = postscriptcmd.get();
+  if (c == nullptr || psfile() == nullptr) return;
+  c->leftout[0] += faces;
+  c->leftout[1] += lines;
+  c->leftout[2] += labels;
+}
+
 void psline(const int32_t* a, const int32_t* b, int32_t colour) {
   std::FILE* f = psfile();
-  if (f == nullptr || !inside(a) || !inside(b)) return;
+  if (f == nullptr) return;
+  if (!inside(a) || !inside(b)) {
+    psleftout(0, 1, 0);
+    return;
+  }
   pscolor(colour);
   std::fprintf(f, "n %d %d m %d %d l o\n", a[0], a[1], b[0], b[1]);
 }
@@ -147,15 +155,63 @@ void psline3d(const float* points, int32_t i, int32_t j, int32_t colour) {
   psline(a, b, colour);
 }
 
+namespace {
+
+// A clipped line through count window points (closed: back to the first) that has a point
+// outside the window: its sides with both ends inside go onto the page as the runs they
+// form, each other side is left out and counted.
+void pspartlines(std::FILE* f, const int32_t* points, int32_t count, bool closed) {
+  const int32_t sides = closed ? count : count - 1;
+  auto kept = [&](int32_t k) { return inside(points + 3 * k) && inside(points + 3 * ((k + 1) % count)); };
+  // A closed line is walked from a side that is left out, so that no run is cut in two.
+  int32_t start = 0;
+  if (closed)
+    while (start < sides && kept(start)) ++start;
+  int32_t run = 0, out = 0;
+  for (int32_t j = 0; j < sides; ++j) {
+    const int32_t k = (start + j) % count;
+    if (!kept(k)) {
+      ++out;
+      if (run > 0) std::fputs("o\n", f);
+      run = 0;
+      continue;
+    }
+    const int32_t* a = points + 3 * k;
+    const int32_t* b = points + 3 * ((k + 1) % count);
+    if (run == 0) std::fprintf(f, "n %d %d m\n", a[0], a[1]);
+    std::fprintf(f, "%d %d l\n", b[0], b[1]);
+    ++run;
+  }
+  if (run > 0) std::fputs("o\n", f);
+  psleftout(0, out, 0);
+}
+
+}  // namespace
+
 void pspolygon(const int32_t* points, int32_t count, int32_t closed, int32_t filled,
                int32_t outlined, int32_t colour, int32_t clip) {
   std::FILE* f = psfile();
   if (f == nullptr || count < 2) return;
   if (clip)
     for (int32_t i = 0; i < count; ++i)
-      if (!inside(points + 3 * i)) return;
+      if (!inside(points + 3 * i)) {
+        // A face goes whole or not at all; of a line, what lies inside.
+        if (filled) {
+          psleftout(1, 0, 0);
+          return;
+        }
+        if (colour == 0) colour = 1;
+        if (colour >= 0) pscolor(colour);
+        if (outlined) pspartlines(f, points, count, closed != 0);
+        return;
+      }
   if (colour == 0 && !filled) colour = 1;
-  if (colour >= 0) pscolor(colour);
+  if (colour == kPaperWhite) {
+    std::fputs("1.00 sg ", f);
+    lastpscolour = -1;
+  } else if (colour >= 0) {
+    pscolor(colour);
+  }
   auto path = [&] {
     std::fprintf(f, "n %d %d m\n", points[0], points[1]);
     for (int32_t i = 1; i < count; ++i) std::fprintf(f, "%d %d l\n", points[3 * i], points[3 * i + 1]);
@@ -189,7 +245,10 @@ void pspolyline3d(const float* points, int32_t count, int32_t closed, int32_t fi
 void pstext(int32_t x, int32_t y, const char* text, int32_t alignment, int32_t clip) {
   std::FILE* f = psfile();
   if (f == nullptr || text == nullptr) return;
-  if (clip && (x < 0 || y < 0 || x > glwidth - 10 || y > glheight - 10)) return;
+  if (clip && (x <= 0 || y <= 0 || x > glwidth - 10 || y > glheight - 10)) {
+    psleftout(0, 0, 1);
+    return;
+  }
   std::fprintf(f, "(%s)\n", psescape(text).c_str());
   if (alignment == 0) {
     std::fprintf(f, "%d %d m\nshow\n", x, y);
@@ -200,7 +259,7 @@ void pstext(int32_t x, int32_t y, const char* text, int32_t alignment, int32_t c
   std::fprintf(f, "%d exch sub %d m\nshow\n", x, y);
 }
 
-void psfont(int32_t slot) {
+void psfont(int32_t slot, float height) {
   std::FILE* f = psfile();
   if (f == nullptr) return;
   if (slot < 0 || slot > 2) slot = 2;
@@ -209,7 +268,8 @@ void psfont(int32_t slot) {
     psrgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
   else
     psrgb(255, 255, 255);
-  std::fprintf(f, "f %d sf\n", static_cast<int32_t>(static_cast<float>(fontheights[slot]) / pagescale()));
+  if (height <= 0.0f) height = static_cast<float>(fontheights[slot]) / pagescale();
+  std::fprintf(f, "f %d sf\n", static_cast<int32_t>(height));
 }
 
 void pstextlines(int32_t slot, int32_t count, float x, float y, float z, const std::string* lines,
@@ -453,7 +513,8 @@ void facepage(const float* coords, int32_t pointcount, const int32_t* faces, con
     const int32_t elem = faceelem != nullptr ? faceelem[origins[static_cast<std::size_t>(i)] - 1] : 0;
     int32_t poly[12];
     for (int32_t j = 0; j < nodes; ++j) std::copy(w.data() + 3 * corners[j], w.data() + 3 * corners[j] + 3, poly + 3 * j);
-    pspolygon(poly, nodes, 1, 1, 0, facecolour(elem), 0);
+    const int32_t colour = facecolour(elem);
+    pspolygon(poly, nodes, 1, 1, 0, paperwhitefill(colour) ? kPaperWhite : colour, 0);
   };
   auto lines = [&](int32_t k) {
     const int32_t* corners = face(k);
@@ -538,70 +599,58 @@ void psaxes() {
 }
 
 void pscolorbar(const ColorBar& bar) {
-  const int32_t count = bar.count, horizontal = bar.horizontal;
+  const int32_t count = bar.count;
   if (psfile() == nullptr || count < 2 || bar.colours == nullptr) return;
-  const float s = postscriptcmd != nullptr && postscriptcmd->pagescale > 0 ? postscriptcmd->pagescale : 1.0f;
-  const int32_t e = static_cast<int32_t>(glwidth / s);
-  const int32_t g = static_cast<int32_t>(glheight / s);
-  int32_t x0 = bar.x * e / 100;
-  int32_t y0 = bar.y * g / 100;
-  const bool labelled = bar.labels && bar.values != nullptr;
-  // The labels' height on the page (psfont).
-  const float height = static_cast<float>(static_cast<int32_t>(static_cast<float>(fontheights[1]) / s));
-  int32_t hb, wb, column = 0;
-  if (!horizontal) {
-    hb = bar.size * g / 100;
-    wb = static_cast<int32_t>((bar.labels ? 70 : 30) / s);
-    // The boxes stand right of the labels, as on the screen, in a column as wide as the
-    // widest label needs in the page's font.
-    column = wb / 2;
-    if (labelled) {
-      float widest = 0;
-      for (int32_t i = 0; i < count; ++i)
-        if (bar.labelflags == nullptr || bar.labelflags[i] != 0)
-          widest = std::max(widest, pagenumberwidth(colorbarlabel(bar.values[i], bar.decimals), height));
-      column = std::max(column, static_cast<int32_t>(std::ceil(widest + 4 / s)));
-    }
-    wb = column + (wb - wb / 2);
-  } else {
-    hb = static_cast<int32_t>((bar.labels ? 40 : 20) / s);
-    wb = bar.size * e / 100;
+  // The bar stands where the screen has it, in the window's pixels that the page scales into
+  // its image: inside the image whatever the sheet's format and number of images, beside
+  // the model as on the screen.
+  const bool labelled = bar.labels && bar.values != nullptr && bar.labelflags != nullptr;
+  const ColorBarBox b = colorbarbox(bar, glwidth, glheight, labelled ? colorbarlabelwidth(bar) : 0);
+  // The labels keep the height of the page's texts where the screen's label column holds
+  // the widest of them; where it does not (an image smaller than the window), they are
+  // made as small as it needs.
+  float height = static_cast<float>(fontheights[1]) / pagescale();
+  if (labelled && !bar.horizontal) {
+    float widest = 0;
+    for (int32_t i = 0; i < count; ++i)
+      if (bar.labelflags[i] != 0) widest = std::max(widest, pagenumberwidth(colorbarlabel(bar.values[i], bar.decimals), 1.0f));
+    const float room = static_cast<float>(b.column - 4);
+    if (widest > 0 && widest * height > room) height = std::max(room / widest, 1.0f);
   }
-  if (y0 + hb > g) y0 = g - hb;
-  if (x0 + wb > e) x0 = e - wb;
-  const int32_t step = (horizontal ? wb : hb) / count;
+  const int32_t n = count;
+  const int32_t hb = b.height / n, wb = b.width / n;
   // The boxes are filled in their palette colours as the faces of the field plots are (see
   // psgray): with the black screen background a grey is turned round on the white paper, so
   // the box above the classes, white on the screen by default, is black on the page, as the
   // faces of values above the range are, and a box in the background colour stays unseen.
-  for (int32_t i = 0; i < count - 1; ++i) {
-    int32_t bx0, bx1, by0, by1;
-    if (!horizontal) {
-      bx0 = x0 + column;
-      bx1 = x0 + wb;
-      by0 = y0 + i * step;
-      by1 = y0 + (i + 1) * step;
+  for (int32_t k = 0; k < n - 1; ++k) {
+    int32_t x0, x1, y0, y1;
+    if (!bar.horizontal) {
+      x0 = b.x + b.column;
+      x1 = b.x + b.width;
+      y0 = b.y + k * hb;
+      y1 = y0 + hb;
     } else {
-      bx0 = x0 + i * step;
-      bx1 = x0 + (i + 1) * step;
-      by0 = y0;
-      by1 = y0 + hb;
+      x0 = b.x + k * wb;
+      x1 = x0 + wb;
+      y0 = b.y + (bar.labels ? b.height / 2 : 0);
+      y1 = b.y + b.height;
     }
-    const int32_t box[12] = {bx0, by0, 0, bx1, by0, 0, bx1, by1, 0, bx0, by1, 0};
-    pspolygon(box, 4, 1, 1, 0, bar.colours[i], 0);
+    const int32_t box[12] = {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0};
+    pspolygon(box, 4, 1, 1, 0, bar.colours[k], 0);
   }
   pscolor(1);
-  psfont(1);
+  psfont(1, height);
   if (!labelled) return;
   // Digits are about seven tenths of the font's height high: half of that below the place.
   const int32_t drop = static_cast<int32_t>(height * 0.35f + 0.5f);
-  for (int32_t i = 0; i < count; ++i) {
-    if (bar.labelflags != nullptr && bar.labelflags[i] == 0) continue;
-    const std::string text = colorbarlabel(bar.values[i], bar.decimals);
-    if (!horizontal)
-      pstext(x0, y0 + colorbarlabelplace(bar, i, step) - drop, text.c_str(), 0, 0);
+  for (int32_t k = 0; k < n; ++k) {
+    if (bar.labelflags[k] == 0) continue;
+    const std::string text = colorbarlabel(bar.values[k], bar.decimals);
+    if (!bar.horizontal)
+      pstext(b.x, b.y + colorbarlabelplace(bar, k, hb) - drop, text.c_str(), 0, 0);
     else
-      pstext(x0 + i * step, y0, text.c_str(), 0, 0);
+      pstext(b.x + k * wb, b.y, text.c_str(), 0, 0);
   }
 }
 

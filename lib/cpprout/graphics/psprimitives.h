@@ -16,17 +16,28 @@
 struct ColorBar;
 struct StructureContainer;
 
-// A line between two window points; nothing unless both lie strictly inside the window.
+// What the page leaves out (a point outside the picture) is counted for the image and said
+// when it ends (CmdPostscript::sayleftout): filled faces, lines and labels.
+void psleftout(int32_t faces, int32_t lines, int32_t labels);
+// A line between two window points; nothing unless both lie strictly inside the window
+// (counted as left out).
 void psline(const int32_t* a, const int32_t* b, int32_t colour);
 void pslineindexed(const int32_t* points, int32_t i, int32_t j, int32_t colour);
 void psline3d(const float* points, int32_t i, int32_t j, int32_t colour);
-// count window points from points[0]; a negative colour keeps the current one.
+// The fill of pspolygon in the paper's white, whatever the palette and the background.
+inline constexpr int32_t kPaperWhite = -2;
+// count window points from points[0]; a negative colour keeps the current one
+// (kPaperWhite: the paper's white). With clip, a filled polygon with a point outside the
+// window is left out whole (counted as a face); of an outline only the sides with both ends
+// strictly inside are drawn, each other side counted as a line left out.
 void pspolygon(const int32_t* points, int32_t count, int32_t closed, int32_t filled,
                int32_t outlined, int32_t colour, int32_t clip);
 // count model points from points[0] (3 floats each), projected, then clipped pspolygon.
 void pspolyline3d(const float* points, int32_t count, int32_t closed, int32_t filled,
                   int32_t outlined, int32_t colour);
-// Alignment 0 left, 1 centred, other right.
+// Alignment 0 left, 1 centred, other right. With clip, nothing unless the place lies inside
+// the window, 10 pixels off its top and right (counted as a label left out); a place on the
+// window's lower or left border is a point that the projection clipped away.
 void pstext(int32_t x, int32_t y, const char* text, int32_t alignment, int32_t clip);
 void psface(const int32_t* points, const int32_t* face, const int32_t* codes, int32_t colour);
 void psface3d(const float* points, const int32_t* face, const int32_t* codes, int32_t colour);
@@ -35,13 +46,16 @@ void psfaceedges3d(const float* points, const int32_t* face, const int32_t* code
 void pscolor(int32_t index);
 void psrgb(int32_t r, int32_t g, int32_t b);
 void psgray(float level);
-void psfont(int32_t slot);
+// The font of a slot in its colour, as high on the paper as the slot's pixels on the screen
+// (height given: that many units of the image, the window's pixels).
+void psfont(int32_t slot, float height = 0.0f);
 void psdash(int32_t pattern);
 void pslinewidth(int32_t width);
 void pstextlines(int32_t slot, int32_t count, float x, float y, float z, const std::string* lines,
                  int32_t project);
 void psaxes();
-// The colour bar on the page (colorbar.h): what the screen shows, in page units.
+// The colour bar on the page (colorbar.h): where and as large as the screen shows it, in the
+// window's pixels of the image.
 void pscolorbar(const ColorBar& bar);
 // Segments 1..count (segment k: two window points of 3 floats at segments[6k]).
 void pssegments(const float* segments, int32_t count, const int32_t* colours);

@@ -62,8 +62,9 @@ void plotstructure() {
     char size[32];
     std::snprintf(size, sizeof size, "%g", static_cast<double>(extent));
     if (!quickviewon) waitcursor(0);
-    reportfailure(65706, size);
-    refusepagepicture();
+    char text[600] = {};
+    std::snprintf(text, sizeof text, loadtext(65706).c_str(), size);
+    refusepicture(text);
     return;
   }
   if (style == 2)

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cpprout/framework/parallel.h"
+#include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/stencilplot.h"
@@ -221,8 +222,11 @@ void drawbanded(const ResultPicture::Banded& b) {
   glAlphaFunc(GL_GREATER, 0.5f);
   glEnable(GL_ALPHA_TEST);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, b.points.data());
-  glTexCoordPointer(1, GL_FLOAT, 0, b.coords.data());
+  modelvertexpointer(b.points.data(), b.far);
+  if (b.fartex.empty())
+    glTexCoordPointer(1, GL_FLOAT, 0, b.coords.data());
+  else
+    glTexCoordPointer(4, GL_FLOAT, 0, b.fartex.data());
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, b.indices.data());
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisable(GL_ALPHA_TEST);
@@ -260,6 +264,15 @@ size_t bandedisolines(const ResultPicture::Banded& b, size_t from, size_t to, st
   return used / 6;
 }
 
+void farresultpoints(ResultPicture& p) {
+  const FarReach far = farreach();
+  for (ResultPicture::Block& b : p.blocks) b.far = farvertexarray(far, b.points.data(), b.points.size() / 3);
+  ResultPicture::Banded& b = p.banded;
+  b.far = farvertexarray(far, b.points.data(), b.points.size() / 3);
+  b.fartex = fartexcoords(b.far, b.coords.data(), b.points.size() / 3);
+  p.orderedfar = farvertexarray(far, p.orderedpoints.data(), p.orderedpoints.size() / 3);
+}
+
 void drawresultpicture(const ResultPicture& p) {
   if (nothingkept(p)) return;
   glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT |
@@ -276,7 +289,7 @@ void drawresultpicture(const ResultPicture& p) {
       for (const ResultPicture::Run& r : b.runs) {
         if (r.kind != kind || r.count == 0) continue;
         if (!pointer) {
-          glVertexPointer(3, GL_FLOAT, 0, b.points.data());
+          modelvertexpointer(b.points.data(), b.far);
           if (kind == kLitFill) glNormalPointer(GL_FLOAT, 0, b.normals.data());
           pointer = true;
         }
@@ -304,7 +317,7 @@ void drawresultpicture(const ResultPicture& p) {
   const ResultPicture::Banded& b = p.banded;
   if (!b.sides.empty()) {
     glColor3f(b.sidergb[0], b.sidergb[1], b.sidergb[2]);
-    glVertexPointer(3, GL_FLOAT, 0, b.points.data());
+    modelvertexpointer(b.points.data(), b.far);
     glDrawElements(GL_LINES, static_cast<GLsizei>(b.sides.size()), GL_UNSIGNED_INT, b.sides.data());
   }
   if (p.isolinewidth > 0) glLineWidth(p.isolinewidth);
@@ -317,23 +330,26 @@ void drawresultpicture(const ResultPicture& p) {
     const size_t triangles = b.indices.size() / 3;
     struct Share {
       std::vector<float> points;
+      std::vector<float> far;
       size_t segments = 0;
     };
+    const FarReach far = farreach();
     orderedchunks<Share>(
         (triangles + kShare - 1) / kShare,
-        [&b](size_t i, Share& s) {
+        [&b, &far](size_t i, Share& s) {
           s.segments = bandedisolines(b, i * kShare, (i + 1) * kShare, s.points);
+          s.far = farvertexarray(far, s.points.data(), 2 * s.segments);
         },
         [](size_t, const Share& s) {
           if (s.segments == 0) return;
-          glVertexPointer(3, GL_FLOAT, 0, s.points.data());
+          modelvertexpointer(s.points.data(), s.far);
           glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * s.segments));
         });
   }
   if (!p.orderedpoints.empty()) {
     glShadeModel(GL_FLAT);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, p.orderedpoints.data());
+    modelvertexpointer(p.orderedpoints.data(), p.orderedfar);
     glColorPointer(3, GL_UNSIGNED_BYTE, 0, p.orderedcolours.data());
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(p.orderedpoints.size() / 3));
   }

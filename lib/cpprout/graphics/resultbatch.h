@@ -29,6 +29,7 @@ struct ResultPicture {
   };
   struct Block {
     std::vector<float> points;    // 3 per point
+    std::vector<float> far;       // the points as GL takes them when one is far (farpoints.h)
     std::vector<float> normals;   // 3 per point for blocks with lit fills, else empty
     std::vector<uint16_t> indices;
     std::vector<Run> runs;        // by kind, then colour
@@ -52,6 +53,8 @@ struct ResultPicture {
   struct Banded {
     UninitVector<float> points;      // 3 per point
     UninitVector<float> coords;      // the texture coordinate of each point
+    std::vector<float> far;          // points and texture coordinates as GL takes them when
+    std::vector<float> fartex;       // a point is far (farpoints.h), 4 floats per point
     UninitVector<uint32_t> indices;  // 3 per triangle
     std::vector<uint8_t> texels;     // 4 per texel (RGBA), a power of two of them
     UninitVector<uint32_t> sides;    // 2 per line, into points
@@ -66,6 +69,7 @@ struct ResultPicture {
   // Isolines of several colours, in the order they were made (where two of them meet on a
   // pixel, the order decides its colour): 3 floats and 3 colour bytes per vertex.
   std::vector<float> orderedpoints;
+  std::vector<float> orderedfar;  // as GL takes them when one is far (farpoints.h)
   std::vector<uint8_t> orderedcolours;
   bool depth = false;           // the list draws with the depth test
   float isolinewidth = 0;       // 0 keeps the current width
@@ -75,6 +79,9 @@ struct ResultPicture {
 
 // Draws a kept picture with the list's matrices; the GL state is left as it was.
 void drawresultpicture(const ResultPicture& picture);
+// Makes the copies of the picture's points that GL takes when some lie far from the current
+// view (farpoints.h); the kept picture is made with them.
+void farresultpoints(ResultPicture& picture);
 // The isolines of the banded triangles from triangle `from` up to (not with) `to` into the
 // front of out (6 floats per segment; out grown as needed); returns how many segments.
 // Each triangle gives its segments in ascending levels.

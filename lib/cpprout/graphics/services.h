@@ -4,6 +4,7 @@
 // modelhooks), which it fills at start-up.
 #pragma once
 #include <cstdint>
+#include <string>
 
 enum class StructureEvent : int32_t;
 
@@ -32,10 +33,12 @@ void deletelistname(const char* name, int32_t redraw);  // one list by name
 // Group ID 0 removes every text, another the first text with that ID. For ID 0 and for an
 // ID no text had, the list "textgr_<id>" is deleted (redrawing when asked).
 void deletetext(int32_t groupid, int32_t redraw);
-// A picture was refused (its refusal said and counted): while a PostScript page takes the
-// plots, that page, which now lacks the picture, is dropped with a word and an older file
-// of its name stays as it was.
-void refusepagepicture();
+// A picture asked for is refused for the reason given (its message's text): the reason goes
+// to the message window and counts as the run's failure (standard error without a desktop).
+// While a PostScript page takes the plots, the same line names that page, which now lacks
+// the picture: it is dropped, not written, and an older file of its name stays as it was.
+// Every refusal of a picture, on the desktop as in a replay, passes here. Returns the line.
+std::string refusepicture(const std::string& reason);
 // Drops the quick view's copy of the plotted set.
 void dropquickviewflags();
 // The plot dialog prepares itself again at its next plot (its structure was replaced).

@@ -12,9 +12,11 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/keptdrawing.h"
+#include "cpprout/graphics/meshcolours.h"
 #include "cpprout/graphics/outerfaces.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/primitives.h"
+#include "cpprout/graphics/psprimitives.h"
 #include "cpprout/graphics/shading.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
@@ -154,8 +156,10 @@ void drawfill(GlCalls& gl, int32_t mode, const float* coords, const int32_t* fac
   gl.end();
 }
 
+// The sides in colour; on the screen, with fill 0 or more (the colour the face is filled
+// in), in the colour that stands out from the fill (screensides) instead.
 void faceedges(GlCalls& gl, const float* coords, const int32_t* face, const int32_t* codes,
-               int32_t sides, int32_t colour, int32_t stencil) {
+               int32_t sides, int32_t colour, int32_t stencil, int32_t fill = -1) {
   if (codes == nullptr) return;
   if (postscriptmode) {
     for (int32_t i = 0; i < sides; ++i) {
@@ -165,7 +169,10 @@ void faceedges(GlCalls& gl, const float* coords, const int32_t* face, const int3
     }
     return;
   }
-  gl.color(colour);
+  if (fill >= 0)
+    gl.rgb(screensides(fill));
+  else
+    gl.color(colour);
   if (stencil >= 0) {
     gl.stencilfunc(GL_ALWAYS, stencil, 1);
     gl.stencilop(GL_REPLACE, GL_REPLACE, GL_REPLACE);
@@ -303,11 +310,23 @@ void stencilplot(const FacePlot& plot, const StructureContainer& s) {
   }
   if (open) gl.end();
   if (lit) gl.enable(GL_LIGHTING, false);
-  // Outlines are drawn unlit, in their own colour.
+  // Outlines are drawn unlit, in their own colour; the sides of a face filled in the
+  // structure's colours stand out from its fill (meshcolours.h).
+  const bool mesh = !values && style != kStyleShading;
+  std::array<uint8_t, 3> sidecolour = {colourtable[drawcolour][0], colourtable[drawcolour][1],
+                                       colourtable[drawcolour][2]};
   gl.color(drawcolour);
   gl.begin(GL_LINES);
-  for (int32_t f = 0; f < count; ++f)
-    if (drawn(f)) sidevertices(gl, coords, faces + 4 * f, codes + 4 * f, faces[4 * f + 3] == 0 ? 3 : 4);
+  LayerColour sidelc;
+  for (int32_t f = 0; f < count; ++f) {
+    if (!drawn(f)) continue;
+    if (mesh) {
+      const std::array<uint8_t, 3> wanted = screensides(elementcolour(s, faceelem[f], start, sidelc));
+      if (wanted != sidecolour) gl.rgb(wanted);
+      sidecolour = wanted;
+    }
+    sidevertices(gl, coords, faces + 4 * f, codes + 4 * f, faces[4 * f + 3] == 0 ? 3 : 4);
+  }
   gl.end();
   // Beams last and wider, so that they show over the faces.
   gl.linewidth(3);
@@ -381,9 +400,9 @@ void plotsolidsurface() {
       if (!ok) continue;
       if (face[2] != 0) {
         const int32_t n = face[3] == 0 ? 3 : 4;
-        plotfaceedges(local, face, allvisible, n, drawcolour, 1);
+        faceedges(now, local, face, allvisible, n, drawcolour, 1, colour[0]);
         fillface(0, local, face, colour, nullptr);
-        plotfaceedges(local, face, allvisible, n, drawcolour, 0);
+        faceedges(now, local, face, allvisible, n, drawcolour, 0, colour[0]);
       } else {
         glLineWidth(3);
         plotfaceedges(local, face, allvisible, 1, drawcolour, -1);
@@ -419,13 +438,14 @@ void plotfaces(const FacePlot& plot) {
     const int32_t* face = faces + 4 * f;
     if (face[2] == 0) continue;
     if (postscriptmode) {
-      faceplothooks.psface3d(coords, face, codes + 4 * f, colour);
+      faceplothooks.psface3d(coords, face, codes + 4 * f, paperwhitefill(colour) ? kPaperWhite : colour);
       continue;
     }
     const int32_t n = face[3] == 0 ? 3 : 4;
-    plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 1);
+    GlCalls gl;
+    faceedges(gl, coords, face, codes + 4 * f, n, drawcolour, 1, colour);
     fillface(0, coords, face, colours, nullptr);
-    plotfaceedges(coords, face, codes + 4 * f, n, drawcolour, 0);
+    faceedges(gl, coords, face, codes + 4 * f, n, drawcolour, 0, colour);
   }
   if (width > 1 && !postscriptmode) glLineWidth(1);
   if (closelist && !postscriptmode) {

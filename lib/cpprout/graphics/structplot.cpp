@@ -14,6 +14,7 @@
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/edgegeometry.h"
 #include "cpprout/graphics/edgelist.h"
+#include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/facenormals.h"
 #include "cpprout/graphics/plotparams.h"
@@ -157,7 +158,7 @@ bool drawelement(const StructureContainer& s, int32_t* row, int32_t words, EdgeB
       if (size > 0.0f) {
         glPointSize(size);
         glBegin(GL_POINTS);
-        glVertex3fv(p);
+        modelvertex(farreach(), p);
         glEnd();
       } else {
         drawsquare(p, size);
@@ -397,6 +398,7 @@ void plotsurfaceedges() {
     window.assign(3 * (static_cast<size_t>(usable) + 1), 0);
     projectpoints(coords, nullptr, window.data(), usable, 0);
   }
+  const FarReach far = farreach();
   for (const PlotPass& pass : passes) {
     beginpass(pass);
     startcolour();
@@ -426,8 +428,8 @@ void plotsurfaceedges() {
           pslineindexed(window.data(), a, b, currentcolour);
           continue;
         }
-        glVertex3fv(coords + 3 * static_cast<std::ptrdiff_t>(a));
-        glVertex3fv(coords + 3 * static_cast<std::ptrdiff_t>(b));
+        modelvertex(far, coords + 3 * static_cast<std::ptrdiff_t>(a));
+        modelvertex(far, coords + 3 * static_cast<std::ptrdiff_t>(b));
       }
     }
     if (!postscriptmode) glEnd();

@@ -93,11 +93,8 @@ void CmdDurchdr::moveoffplane(int32_t op) {
   if (moved > 0) {
     char text[200];
     std::snprintf(text, sizeof text, loadtext(63759).c_str(), moved);
-    if (confirmedtext(text)) {
-      festruct.saved = 0;
-    } else {
-      restoremovednodes();
-    }
+    // Kept when agreed to; otherwise the nodes go back.
+    if (!confirmedtext(text)) restoremovednodes();
   } else if (durchdrdata.failed == 0) {
     msgid(63765);
   }

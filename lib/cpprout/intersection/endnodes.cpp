@@ -259,9 +259,6 @@ void correctendnodes(SurfaceCheckResults& r) {
     changed.push_back(i);
     s.editrow(i)[0] = ++largest;
   }
-  if (s.elemcount != before || !records.empty()) {
-    s.saved = 0;
-  }
   plotelementoutlines(changed, 3, "durchdr");
 }
 
@@ -283,7 +280,6 @@ bool undoendnodes(SurfaceCheckResults& r) {
     done[i] = 1;
     std::copy(u, u + std::min(8, s.rowwidth), s.editrow(i));
   }
-  s.saved = 0;
   return true;
 }
 

@@ -42,7 +42,6 @@ int32_t splitflagged(const std::vector<int32_t>& flags, int32_t set) {
   std::vector<int32_t>& target = s.elemsets[set - 1];
   target.assign(static_cast<size_t>(s.elemcount) + 1, 0);
   std::copy(ids.begin(), ids.end(), target.begin());
-  s.saved = 0;
   return count;
 }
 

@@ -74,7 +74,6 @@ void CmdKVLMat::assign() {
   for (int32_t i = 1; i <= n; ++i)
     if (s.elemselect[i] > 0 && s.row(i)[2] != material) {
       s.editrow(i)[2] = material;
-      s.saved = 0;
     }
 }
 

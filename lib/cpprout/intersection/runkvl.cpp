@@ -195,7 +195,6 @@ int32_t runkvl(int32_t target, StructureContainer& s, float* eye, int32_t groups
     for (int a = 0; a < 3; ++a) xyz[3 * static_cast<size_t>(k) + a] = out.coords[3 * static_cast<size_t>(k - 1) + a];
   }
   r.facerevision = r.revision();
-  r.saved = 0;
   if (target == 0) boxselected(r);
   return fc;
 }

@@ -186,7 +186,6 @@ IntersectResult intersectstruct(const IntersectStruct& a) {
     storeintersectionnodes(type, out.data(), m, a.group);
   } else if (a.storing == 0 && m > 0) {
     for (int32_t j = 1; j <= m; ++j) std::memcpy(s.editcoord(positions[j]), &out[3 * static_cast<size_t>(j)], 3 * sizeof(float));
-    s.saved = 0;
   }
   if (a.draw == 1) {
     deletelists("m_temp", 1, 1);
@@ -399,7 +398,6 @@ void CmdIntersection::undo() {
   if (journalstate == JournalState::recording) writejournalline(kIntersectionCode, "$u ");
   s.elemcount = std::min(s.elemcount, saved.elemcount);
   s.nodecount = std::min(s.nodecount, saved.nodecount);
-  s.saved = 0;
   // The plotted set forgets the elements that went.
   if (plotparams.structtype == type && plotparams.elemcount > s.elemcount) {
     plotparams.elemcount = s.elemcount;

@@ -98,7 +98,6 @@ void CmdDefmaterial::apply() {
     case MaterialStatus::occupied: return;
     case MaterialStatus::stored: break;
   }
-  loadsmodified = 1;
   if (journalstate == JournalState::recording) {
     char fields[400];
     std::snprintf(fields, sizeof fields, "$s _1 %d %d _2 %s ", type, number, journallist(valuetext).c_str());
@@ -111,7 +110,6 @@ void CmdDefmaterial::apply() {
 void CmdDefmaterial::deleteid() {
   readcontrols();
   if (deletematerial(number) > 0) {
-    loadsmodified = 1;
     if (journalstate == JournalState::recording) writejournalline(kCode, "$d _1 0 " + std::to_string(number) + " ");
   }
   valuetext.clear();
@@ -122,7 +120,6 @@ void CmdDefmaterial::deleteid() {
 
 void CmdDefmaterial::deleteall() {
   if (deleteallmaterials() > 0) {
-    loadsmodified = 1;
     if (journalstate == JournalState::recording) writejournalline(kCode, "$l ");
   }
   valuetext.clear();

@@ -183,7 +183,6 @@ void CmdElemloads::apply() {
     writejournalline(kCode, fields);
   }
   newindex();
-  loadsmodified = 1;
 }
 
 void CmdElemloads::newindex() {
@@ -201,7 +200,6 @@ void CmdElemloads::remove() {
   if (runmode == 0 && !confirmed(63587)) return;
   if (index >= 1 && index <= elemloadtab.count) {
     deleteelemloads(index, index2);
-    loadsmodified = 1;
     if (journalstate == JournalState::recording)
       writejournalline(kCode, "$d _1 0 0 0 " + std::to_string(index) + " 0 0 0 0 " + std::to_string(index2) + " ");
   }

@@ -173,7 +173,6 @@ void CmdFdruck::apply() {
     case PressureStatus::stored: break;
   }
   index = e.index;
-  loadsmodified = 1;
   msgidf(63588, index, forces);
   if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('s'));
   if (playing()) {
@@ -252,7 +251,6 @@ void CmdFdruck::remove() {
   // A replayed line is the answer the session gave.
   if (runmode == 0 && !confirmed(63587)) return;
   if (deleteforcerecords(index, index2, 2) > 0) {
-    loadsmodified = 1;
     if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('d', index2));
   }
   index2 = 0;

@@ -268,7 +268,6 @@ void CmdFlast::apply() {
   t.records[index][12] = static_cast<int32_t>(forces.size());
   t.forcelists[index] = std::move(forces);
   total = given;
-  loadsmodified = 1;
   msgidf(63588, index, t.records[index][12]);
   index2 = 0;
   drawdistribution();
@@ -430,7 +429,6 @@ void CmdFlast::remove() {
   // A replayed line is the answer the session gave.
   if (runmode == 0 && !confirmed(63587)) return;
   if (deleteforcerecords(index, index2, 1) > 0) {
-    loadsmodified = 1;
     if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('d', total, index2));
   }
   index2 = 0;

@@ -5,6 +5,7 @@
 
 #include "cpprout/loads/state.h"
 #include "cpprout/framework/blockio.h"
+#include "cpprout/framework/sizerule.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ FileResult loadblockio(int32_t mode, const char* name, int32_t* h, const LoadBlo
   if (!loadheaderfits(h) || loadbodybytes(h) > r.remaining()) return FileResult::damaged;
   // Every count must fit the file on its own, whether or not its table is present.
   for (const BlockLayout& l : kLayout)
-    if (static_cast<int64_t>(h[l.count]) * 4 > r.remaining()) return FileResult::damaged;
+    if (!countfits(h[l.count], 4, r.remaining())) return FileResult::damaged;
   if (mode == 3) return FileResult::ok;
   if (!sameheader(h, expected)) return FileResult::damaged;
   for (const BlockLayout& l : kLayout) {

@@ -15,6 +15,7 @@
 #include "cpprout/loads/loadblockio.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structfile.h"
 
@@ -119,7 +120,9 @@ FileResult writeloads(const char* name) {
   b.sectionlists = sectionlists.data();
   b.sectionvalues = sectionvalues.data();
   const FileResult result = loadblockio(0, name, h, b);
-  if (result == FileResult::ok) loadsmodified = 0;
+  if (result == FileResult::ok) {
+    noteheldfile(4, name, loadscontent(), false, loadrecordcount());
+  }
   return result;
 }
 
@@ -254,7 +257,11 @@ FileResult readloads(const char* name) {
   }
   if (!ok) return refusedloads(FileResult::damaged);
 
-  // The file holds together: it replaces the tables it fills.
+  // The file holds together: it replaces the tables it fills. What memory holds afterwards
+  // is what the file holds unless a table the file leaves alone holds something.
+  const bool whole = (h[0] > 0 || nodeloadtab.count <= 0) && (h[4] > 0 || elemloadtab.count <= 0) &&
+                     (h[8] > 0 || restrictiontab.count <= 0) && (h[14] > 0 || crosssectiontab.count <= 0) &&
+                     (h[13] > 0 || std::none_of(materialtab.begin(), materialtab.end(), [](const auto& m) { return m != nullptr; }));
   if (h[0] > 0) nodeloadtab = std::move(nl);
   if (h[4] > 0) elemloadtab = std::move(el);
   if (h[8] > 0) restrictiontab = std::move(rt);
@@ -268,7 +275,88 @@ FileResult readloads(const char* name) {
     }
   }
   msgidf(63405, h[0], h[4], h[8], h[13], h[14]);
+  if (whole) noteheldfile(4, name, loadscontent(), true, loadrecordcount());
   return FileResult::ok;
+}
+
+namespace {
+
+// A record as the file keeps it: its count word cut to its list as the writer cuts it, its
+// offset words (which the writer sets) left out.
+template <typename Rec, typename T>
+void hashrecord(ContentHash& h, Rec rec, const std::vector<T>& list, int32_t countword, int32_t offsetword) {
+  rec[countword] = std::clamp<int32_t>(rec[countword], 0, static_cast<int32_t>(list.size()));
+  rec[offsetword] = 0;
+  h.ints(rec.data(), rec.size());
+}
+
+void hashlist(ContentHash& h, const std::vector<int32_t>& list, int32_t n) {
+  h.ints(list.data(), static_cast<size_t>(std::clamp<int32_t>(n, 0, static_cast<int32_t>(list.size()))));
+}
+void hashlist(ContentHash& h, const std::vector<float>& list, int32_t n) {
+  h.floats(list.data(), static_cast<size_t>(std::clamp<int32_t>(n, 0, static_cast<int32_t>(list.size()))));
+}
+void hashlist(ContentHash& h, const std::vector<NodeForce>& list, int32_t n) {
+  const int32_t m = std::clamp<int32_t>(n, 0, static_cast<int32_t>(list.size()));
+  for (int32_t k = 0; k < m; ++k) {
+    h.floats(&list[static_cast<size_t>(k)].nodeid, 1);
+    h.floats(list[static_cast<size_t>(k)].force, 3);
+  }
+}
+
+}  // namespace
+
+uint64_t loadscontent() {
+  ContentHash h;
+  h.word(4);
+  const NodeLoadTable& nl = nodeloadtab;
+  const int32_t nn = std::min(nl.count, nl.capacity);
+  h.word(static_cast<uint32_t>(std::max(nn, 0)));
+  for (int32_t r = 1; r <= nn; ++r) {
+    hashrecord(h, nl.records[r], nl.nodelists[r], 1, 4);
+    hashlist(h, nl.nodelists[r], nl.records[r][1]);
+    h.floats(nl.values[r].data(), kNodeLoadValues);
+  }
+  const ElementLoadTable& el = elemloadtab;
+  const int32_t ne = std::min(el.count, el.capacity);
+  h.word(static_cast<uint32_t>(std::max(ne, 0)));
+  for (int32_t r = 1; r <= ne; ++r) {
+    ElementLoad rec = el.records[r];
+    rec[12] = std::clamp<int32_t>(rec[12], 0, static_cast<int32_t>(el.forcelists[r].size()));
+    rec[14] = 0;
+    hashrecord(h, rec, el.idlists[r], 10, 13);
+    hashlist(h, el.idlists[r], el.records[r][10]);
+    hashlist(h, el.forcelists[r], el.records[r][12]);
+    h.floats(el.values[r].data(), kElemLoadValues);
+  }
+  const RestrictionTable& rt = restrictiontab;
+  const int32_t nr = std::min(rt.count, rt.capacity);
+  h.word(static_cast<uint32_t>(std::max(nr, 0)));
+  for (int32_t r = 1; r <= nr; ++r) {
+    hashrecord(h, rt.records[r], rt.nodelists[r], 6, 7);
+    hashlist(h, rt.nodelists[r], rt.records[r][6]);
+  }
+  const CrossSectionTable& cs = crosssectiontab;
+  const int32_t nc = std::min(cs.count, cs.capacity);
+  h.word(static_cast<uint32_t>(std::max(nc, 0)));
+  for (int32_t r = 1; r <= nc; ++r) {
+    CrossSection rec = cs.records[r];
+    rec[3] = std::clamp<int32_t>(rec[3], 0, static_cast<int32_t>(cs.valuelists[r].size()));
+    rec[8] = 0;
+    hashrecord(h, rec, cs.elemlists[r], 6, 7);
+    hashlist(h, cs.elemlists[r], cs.records[r][6]);
+    hashlist(h, cs.valuelists[r], cs.records[r][3]);
+  }
+  for (const auto& m : materialtab)
+    if (m) h.doubles(m->data(), kMaterialDoubles);
+  return h.value();
+}
+
+int32_t loadrecordcount() {
+  int32_t n = std::max(nodeloadtab.count, 0) + std::max(elemloadtab.count, 0) + std::max(restrictiontab.count, 0) +
+              std::max(crosssectiontab.count, 0);
+  for (const auto& m : materialtab) n += m ? 1 : 0;
+  return n;
 }
 
 int32_t missingloadids() {

@@ -23,4 +23,9 @@ int32_t missingloadids();
 // exists), refused when projectfilewritable says no, cannotwrite with message 64962 when
 // the write failed, ok with message 63242.
 FileResult readloadfile(const char* name, int32_t old);
+// The content value of the load tables as the load file keeps them (model/heldfiles.h): the
+// writer and a read that fills every table note it with their file.
+uint64_t loadscontent();
+// Records of the load tables and materials defined, as the questions count them.
+int32_t loadrecordcount();
 FileResult writeloadfile(const char* name, bool overwrite);

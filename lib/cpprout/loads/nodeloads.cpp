@@ -267,7 +267,6 @@ void CmdNodeloads::apply() {
   p.vectorlength = vectorlength;
   p.colour = colour;
   plotnodeloadset(p);
-  loadsmodified = 1;
   if (runmode == 0) writecontrols();
 }
 
@@ -321,7 +320,6 @@ void CmdNodeloads::remove() {
   readcontrols();
   if (index > nodeloadtab.count) return;
   if (deletenodeloads(index, index2) > 0) {
-    loadsmodified = 1;
     if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('d'));
   }
   newindex();

@@ -129,7 +129,6 @@ void CmdProperties::apply() {
     case SectionStatus::stored: break;
   }
   // The load file stores the sets: the exit offers to save them.
-  loadsmodified = 1;
   msgidf(63505, propertyid, static_cast<int32_t>(ids.size()));
   filllists();
   if (runmode == 0) writecontrols();
@@ -144,7 +143,6 @@ void CmdProperties::apply() {
 void CmdProperties::remove() {
   readcontrols();
   if (deletesection(propertyid) == 0) return;
-  loadsmodified = 1;
   if (journalstate == JournalState::recording) writejournalline(kCode, "$d _1 0 0 0 " + std::to_string(propertyid) + " ");
   valuecount = type = materialid = propertyid = 0;
   valuetext.clear();
@@ -154,7 +152,6 @@ void CmdProperties::remove() {
 
 void CmdProperties::deleteall() {
   if (crosssectiontab.count > 0) {
-    loadsmodified = 1;
     if (journalstate == JournalState::recording) writejournalline(kCode, "$l ");
   }
   freesectionvalues();

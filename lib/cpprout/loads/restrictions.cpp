@@ -150,7 +150,6 @@ void CmdRestrictions::apply() {
   coordinates.increment = e.increment;
   msgidf(63230, index, static_cast<int32_t>(ids.size()));
   if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('s'));
-  loadsmodified = 1;
   // The constraints just stored are shown, as the node-load command shows its forces.
   if (vectorlength <= 0.0f) vectorlength = 1.0f;
   plotrecord(index, 0);
@@ -199,7 +198,6 @@ void CmdRestrictions::remove() {
   readcontrols();
   if (index > restrictiontab.count) return;
   if (deleterestrictions(index, index2) > 0) {
-    loadsmodified = 1;
     if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('d'));
   }
   newindex();

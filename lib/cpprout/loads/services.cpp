@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cpprout/loads/state.h"
+#include "cpprout/model/state.h"
 
 bool hasloaddata() {
   if (nodeloadtab.count > 0 || elemloadtab.count > 0 || restrictiontab.count > 0 ||
@@ -13,13 +14,13 @@ bool hasloaddata() {
   return false;
 }
 
-int32_t loadsmodifiedflag() { return loadsmodified; }
-
-void setloadsmodified(int32_t modified) { loadsmodified = modified; }
-
 void withfreshloadtables(const std::function<void()>& work) {
+  // What the files were noted to hold of the session's loads goes aside with them: a file
+  // read and written meanwhile holds the fresh tables, not those of the session.
   LoadTables held = std::move(loadstate.tables);
+  std::vector<HeldFile> notes = heldfiles[4];
   loadstate.tables = LoadTables();
   work();
   loadstate.tables = std::move(held);
+  heldfiles[4] = std::move(notes);
 }

@@ -1,7 +1,6 @@
 // What the loads subsystem offers the folders above it: the node IDs held by the load
 // tables follow the operations that renumber or merge nodes (editing, the sort command),
-// and the project files' commands and the backups ask whether load data is held and whether
-// it changed since it was saved.
+// and the project files' commands and the backups ask whether load data is held.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,10 +9,6 @@
 
 // True when any load table holds a record or any material is defined.
 bool hasloaddata();
-// The word that says the loads changed since they were last saved (the exit offers to save
-// them): read and set.
-int32_t loadsmodifiedflag();
-void setloadsmodified(int32_t modified);
 // Runs work with the load tables of a fresh start in place of those held in memory, which
 // are put back afterwards: a load file on disk is read, changed and written again without
 // touching the loads of the session.

@@ -10,6 +10,7 @@
 #include "cpprout/loads/plotloads.h"
 #include "cpprout/loads/properties.h"
 #include "cpprout/loads/restrictions.h"
+#include "cpprout/model/state.h"
 
 Lifelong<LoadState> loadstorage;
 
@@ -17,4 +18,8 @@ LoadState::LoadState() = default;
 LoadState::~LoadState() = default;
 LoadState& LoadState::operator=(LoadState&&) = default;
 
-void resetloadstate() { loadstate = LoadState{}; }
+void resetloadstate() {
+  loadstate = LoadState{};
+  // Loads made anew came from no file.
+  heldfiles[4].clear();
+}

@@ -80,7 +80,7 @@ class CmdFdruck;
 class CmdFlast;
 class CmdPlotloads;
 
-// What the load file stores, and the flag that it changed since it was written.
+// What the load file stores (whether a file holds it: model/heldfiles.h).
 // Comparison is member by member; the materials by identity of their records.
 struct LoadTables {
   NodeLoadTable nodeloadtab{};
@@ -88,7 +88,6 @@ struct LoadTables {
   ElementLoadTable elemloadtab{};
   CrossSectionTable crosssectiontab{};
   std::array<std::unique_ptr<MaterialRecord>, kMaterialSlots> materialtab{};
-  int32_t loadsmodified = 0;
   bool operator==(const LoadTables&) const = default;
 };
 
@@ -123,8 +122,6 @@ inline auto& elemloadtab = loadstate.tables.elemloadtab;
 inline auto& crosssectiontab = loadstate.tables.crosssectiontab;
 // 100 slots, null = free; occupied slots come first.
 inline auto& materialtab = loadstate.tables.materialtab;
-// 1 after a change to data the load file stores; 0 once the load file is written.
-inline auto& loadsmodified = loadstate.tables.loadsmodified;
 inline auto& nodeloadscmd = loadstate.nodeloadscmd;
 inline auto& restrictionscmd = loadstate.restrictionscmd;
 inline auto& defmaterialcmd = loadstate.defmaterialcmd;
@@ -136,5 +133,6 @@ inline auto& fdruckcmd = loadstate.fdruckcmd;
 inline auto& flastcmd = loadstate.flastcmd;
 inline auto& plotloadscmd = loadstate.plotloadscmd;
 
-// Frees every table and material, clears loadsmodified and releases the command objects.
+// Frees every table and material and releases the command objects; no file counts as the
+// origin of the loads any more (model/heldfiles.h).
 void resetloadstate();

@@ -176,7 +176,6 @@ void appendstructure(AppendStructure& append) {
   s.nodecount = newnodecount;
   if (!(keepnodeids && nodeids))
     for (int32_t n = 1; n <= s.nodecount; ++n) s.nodeids[n] = n;
-  s.saved = 0;
   modelhooks.structurechanged(StructureEvent::contentchanged, type);
 }
 
@@ -205,7 +204,6 @@ int32_t appendelementrows(int32_t type, const int32_t* const* rows, int32_t inwi
     s.elemlayer[e] = layers ? layers[j] : 0;
     s.elemcolor[e] = colours ? colours[j] : 0;
   }
-  s.saved = 0;
   for (int32_t i = 1; i <= s.elemcount; ++i) s.elemselect[i] = 1;
   return s.elemcount;
 }

@@ -55,7 +55,14 @@ void renumberentries(StructureContainer& s, const std::vector<int32_t>& newindex
   }
 }
 
-// Which nodes a row of the container refers to (row words 4 up to the row width).
+float cityblock(const float* coords, int32_t a, int32_t b) {
+  const float* p = coords + 3 * static_cast<size_t>(a);
+  const float* q = coords + 3 * static_cast<size_t>(b);
+  return std::fabs(p[0] - q[0]) + std::fabs(p[1] - q[1]) + std::fabs(p[2] - q[2]);
+}
+
+}  // namespace
+
 std::vector<char> nodesinuse(const StructureContainer& s) {
   std::vector<char> used(static_cast<size_t>(s.nodecount) + 1, 0);
   for (int32_t i = 1; i <= s.elemcount; ++i) {
@@ -68,8 +75,6 @@ std::vector<char> nodesinuse(const StructureContainer& s) {
   return used;
 }
 
-// Moves the nodes in use up in order and renumbers the rows; returns false when every node
-// is in use. The node selection flags are cleared.
 bool dropunusednodes(StructureContainer& s, const std::vector<char>& used) {
   std::vector<int32_t> newindex(static_cast<size_t>(s.nodecount) + 1, 0);
   int32_t n = 0;
@@ -88,14 +93,6 @@ bool dropunusednodes(StructureContainer& s, const std::vector<char>& used) {
   renumbernodesets(s, newindex);
   return true;
 }
-
-float cityblock(const float* coords, int32_t a, int32_t b) {
-  const float* p = coords + 3 * static_cast<size_t>(a);
-  const float* q = coords + 3 * static_cast<size_t>(b);
-  return std::fabs(p[0] - q[0]) + std::fabs(p[1] - q[1]) + std::fabs(p[2] - q[2]);
-}
-
-}  // namespace
 
 void sortints(int32_t* values, int32_t n) {
   if (n > 1) std::sort(values, values + n);
@@ -231,7 +228,6 @@ bool deletemarked(int32_t type, int32_t group) {
             s.elemselect.begin() + std::min<std::ptrdiff_t>(oldcount + 1, s.elemselect.size()), 0);
   s.elemwork.clear();
   s.elemcount = n;
-  s.saved = 0;
 
   const std::vector<char> used = nodesinuse(s);
   int32_t orphans = 0;
@@ -353,7 +349,6 @@ bool dropmacrodivis() {
       ++n;
     }
   fillsubdivdefaults();
-  s.subdivsaved = 0;
   msgidf(63398, n);
   return true;
 }

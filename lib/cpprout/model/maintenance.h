@@ -3,6 +3,7 @@
 // edge checks other subsystems lean on.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct StructureContainer;
 
@@ -12,6 +13,12 @@ struct IdPair {
 };
 
 void resolvenoderefs(int32_t type);
+// Which nodes a row of the container refers to (row words 4 up to the row width), 1-based.
+std::vector<char> nodesinuse(const StructureContainer& s);
+// Moves the nodes that used marks up in order (their coordinates and IDs) and renumbers the
+// rows and node sets; returns false when every node is marked. The node selection flags
+// are cleared.
+bool dropunusednodes(StructureContainer& s, const std::vector<char>& used);
 // Deletes the rows of the macro (1) or FE structure (else) whose ID is below 1 (as
 // deletemarked does); returns the number deleted. The command plots the structure again.
 int32_t purgeinvalidelems(int32_t type);

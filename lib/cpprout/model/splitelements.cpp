@@ -102,7 +102,6 @@ int32_t splitflaggedelements(StructureContainer& s, const int32_t* flags, int32_
     s.elemcolor[k] = s.elemcolor[e];
     s.elemlayer[k] = s.elemlayer[e];
   }
-  s.saved = 0;
   s.elemwork.clear();
   raiserevision(s);
   return static_cast<int32_t>(todo.size());

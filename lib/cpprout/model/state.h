@@ -7,10 +7,12 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cpprout/framework/state.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/edgetable.h"
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/model/layers.h"
 #include "cpprout/model/nodegrid.h"
 #include "cpprout/model/refpoints.h"
@@ -76,6 +78,7 @@ struct ModelState {
   StructType currentstructtype = kMacroStruct;
   std::string currentfile{};
   std::array<std::string, 3> loadedother{};
+  std::array<std::vector<HeldFile>, 5> heldfiles{};
   int32_t notedstructtype = 0;
   int32_t notedelemcount = 0;
   int32_t coornodecount = 0;
@@ -113,6 +116,9 @@ inline auto& currentfile = modelstate.currentfile;
 // Per structure type (1 macro, 2 FE): the other file (not the project title) the structure
 // was last loaded from; empty once it came from, or was saved to, the project file.
 inline auto& loadedother = modelstate.loadedother;
+// Per kind of project data (1 macro, 2 FE structure, 3 subdivision data, 4 loads): the files
+// noted as holding a state of it, oldest first (heldfiles.h).
+inline auto& heldfiles = modelstate.heldfiles;
 
 // Bookkeeping of notestructchange: the type and element count seen at its previous call
 // (type 0 before the first call).

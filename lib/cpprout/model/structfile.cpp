@@ -18,6 +18,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/elemtypes.h"
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/model/layers.h"
 #include "cpprout/model/maintenance.h"
 #include "cpprout/model/refpoints.h"
@@ -230,6 +231,7 @@ FileResult readdivisfile(const char* name, LoadedDivision& f) {
   const StructureContainer& m = macrostruct;
   if (m.elemcount <= 0 || !m.hasrows()) return FileResult::refused;
   int32_t* header = f.header;
+  f.file = name;
   FileResult result = divisblockio(3, name, header, nullptr, nullptr);
   // Refusals of the version or kind are the command's to warn about; anything else that
   // keeps the file out is said here.
@@ -279,7 +281,8 @@ void installdivisfile(const LoadedDivision& f, bool replace) {
   if (replace) m.subdivrecords.clear();
   relinksubdivrecords(f.records.data(), R);
   msgid(63390);
-  m.subdivsaved = 1;
+  // Records merged into those in memory are not what the file holds.
+  if (replace) noteheldfile(3, f.file, structcontent(3), true, m.elemcount);
 }
 
 // --- Structure file services --------------------------------------------------------------------
@@ -492,9 +495,9 @@ FileResult readstructure(int32_t type, const std::string& name, int32_t append, 
   if (groupswitch > 0)
     for (int32_t e = m + 1; e <= target.elemcount; ++e) target.editrow(e)[3] = groupid;
   for (int32_t e = 1; e <= target.elemcount; ++e) target.elemselect[e] = 1;
+  if (!append) noteheldfile(type, name, structcontent(type), true, target.elemcount);
   if (target.elemcount > 0 && target.nodecount > 0) {
     target.loaded = 1;
-    target.saved = append ? 0 : 1;
     modelhooks.structurechanged(StructureEvent::contentchanged, type);
     msgidf(63389, target.elemcount, target.nodecount);
   }
@@ -528,7 +531,6 @@ FileResult readstructfile(int32_t type, const char* name, int32_t append, int32_
     // Records for other elements than the macro structure holds are the user's call.
     if (loaded == FileResult::ok && f.header[0] != macrostruct.elemcount) loaded = FileResult::refused;
     if (loaded == FileResult::ok) installdivisfile(f, true);
-    macrostruct.subdivsaved = 0;
     return loaded;
   }
   if (type == 4) return FileResult::refused;  // the loads' own: loads/loadfile.h
@@ -560,7 +562,7 @@ FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool 
       return FileResult::cannotwrite;
     }
     msgidf(64960, file.c_str());
-    macro.subdivsaved = 1;
+    noteheldfile(3, file, structcontent(3), false, macro.elemcount);
     return FileResult::ok;
   }
   StructureContainer& s = structbytype(type);
@@ -606,6 +608,6 @@ FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool 
   b.coorblock = coorblock.data();
   if (!fits || structblockio(0, file.c_str(), header, b) != FileResult::ok) return FileResult::cannotwrite;
   msgidf(63244, file.c_str());
-  s.saved = 1;
+  noteheldfile(type, file, structcontent(type), false, s.elemcount);
   return FileResult::ok;
 }

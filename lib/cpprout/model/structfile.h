@@ -86,6 +86,7 @@ FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool 
 struct LoadedDivision {
   int32_t header[kDivisHeaderWords] = {};  // word 0 the record count, word 11 the version
   std::vector<int32_t> records, refwords;
+  std::string file;  // the file read
 };
 // Reads and checks the subdivision file: ok, refused (the macro structure has no elements),
 // empty (no records), cannotopen or damaged or toolarge (message 64965), wrongversion or

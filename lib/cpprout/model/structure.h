@@ -28,8 +28,6 @@ struct StructureContainer {
   int32_t loaded = 0;                       // a structure file with elements and nodes was read
   std::vector<int32_t> subdivrecords;       // kSubdivRecordWords per row (macro only)
   std::vector<int32_t> pickflags;           // picking: element was plotted when picking began
-  int32_t saved = 0;                        // 0 after every change, 1 after saving / plain load
-  int32_t subdivsaved = 0;                  // subdivision data saved (macro only)
   int32_t nodecapacity = 0;
   int32_t nodecount = 0;
   std::vector<int32_t> nodeids;             // not cleared on creation

@@ -35,5 +35,4 @@ void relinksubdivrecords(const int32_t* records, int32_t count) {
     if (target == 0) continue;
     std::copy(rec, rec + kSubdivRecordWords, s.subdivrecord(target));
   }
-  s.subdivsaved = 0;
 }

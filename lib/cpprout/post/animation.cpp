@@ -58,24 +58,65 @@ float framefactor(float multiplier, int32_t f, int32_t n) {
   return multiplier * static_cast<float>(std::sin(pi / 2 + f * pi / (n - 1)));
 }
 
+namespace {
+
+// Why the frames cannot be made, found before anything of them is drawn (a refused vibration
+// leaves the window's picture, and the frames it had, as they were): 0, or 64870 for more
+// frames than are kept, 65707 when a frame would move a node beyond what a picture can
+// take. In sequence mode each frame's load case is built for the look; the factors and the
+// field are put back afterwards.
+int32_t framesrefusal(int64_t frames) {
+  if (frames > kMaxAnimationFrames) return 64870;
+  VectorFieldState& v = vectorstate;
+  const int32_t n = static_cast<int32_t>(frames);
+  if (v.animationmode != 2) return deformationleavespicture(v.multiplier, true) ? 65707 : 0;
+  const std::vector<float> factors = v.vectorfactors;
+  const int32_t factorcount = v.vectorfactorcount;
+  int32_t refused = 0;
+  for (int32_t f = 0; f < n && refused == 0; ++f)
+    if (sequencecase(v.firstcase + f) && deformationleavespicture(framefactor(v.multiplier, f, n), false))
+      refused = 65707;
+  v.vectorfactors = factors;
+  v.vectorfactorcount = factorcount;
+  buildvectorfield();
+  return refused;
+}
+
+}  // namespace
+
 int32_t makeanimation() {
-  if (postscriptmode) return 0;
-  freeanimation();
+  // Frames are pictures of the window: a page cannot take them.
+  if (postscriptmode) return 65708;
   dropstalevectors();
   VectorFieldState& v = vectorstate;
   if (v.nodevectors.empty()) buildvectorfield();
-  if (v.nodevectors.empty() || v.selrange[1] <= 1e-10f) return 0;
   StructureContainer& fe = festruct;
-  if (!fe.hasrows() || fe.elemcount <= 0) return 0;
+  const int32_t style = plotparams.style;
+  const bool edges = style == 0 || style == 2;
+  const bool faces = style == 1 || style == 3;
+  // Nothing to make: the earlier frames go all the same.
+  auto nothing = [] {
+    freeanimation();
+    return 0;
+  };
+  if (v.nodevectors.empty() || v.selrange[1] <= 1e-10f) return nothing();
+  if (!fe.hasrows() || fe.elemcount <= 0) return nothing();
+  if (faces) {
+    if (buildsurface(2) <= 0) return nothing();
+    if (fe.facepoints != fe.nodecount) return 63486;
+  }
+  if (v.images < 3) v.images = 12;
+  // The sequence of load-case IDs counted in 64 bits: first and last may lie anywhere in int32.
+  const int64_t frames = v.animationmode == 2 ? int64_t{v.lastcase} - v.firstcase + 1 : v.images;
+  if (frames < 1) return nothing();
+  if (const int32_t refused = framesrefusal(frames); refused != 0) return refused;
+  freeanimation();
   plotparams.structtype = 2;
   PlotParamsGuard keep;
   plotparams.elemlayer = 0;
   setplotlistname(plotparams, "m_deform");
   plotparams.shrink = 1.0f;
   deletelists(nullptr, 1, 1);
-  const int32_t style = plotparams.style;
-  const bool edges = style == 0 || style == 2;
-  const bool faces = style == 1 || style == 3;
   // The view is the structure's, as for any first plot. The frames of the edge styles are
   // drawn from the structure itself, its points moved frame by frame; its own points come
   // back when the frames are made.
@@ -84,11 +125,6 @@ int32_t makeanimation() {
   if (edges) moving.emplace(fe, fe.coords);
   FaceTables ft;
   if (faces) {
-    if (buildsurface(2) <= 0) return 0;
-    if (fe.facepoints != fe.nodecount) {
-      msgid(63486);
-      return 63486;
-    }
     ft.count = fe.facecount;
     ft.codes.assign(fe.faceedgecodes.begin(), fe.faceedgecodes.begin() + 4 * static_cast<size_t>(ft.count));
     if (style > 0 && plotparams.edgeangle > 2) {
@@ -97,14 +133,6 @@ int32_t makeanimation() {
     }
     ft.deformed = fe.coords;
   }
-  if (v.images < 3) v.images = 12;
-  // The sequence of load-case IDs counted in 64 bits: first and last may lie anywhere in int32.
-  const int64_t frames = v.animationmode == 2 ? int64_t{v.lastcase} - v.firstcase + 1 : v.images;
-  if (frames < 1) return 0;
-  if (frames > kMaxAnimationFrames) {
-    msgidf(64870, kMaxAnimationFrames);
-    return 64870;
-  }
   const int32_t n = static_cast<int32_t>(frames);
   animationframes.frames.assign(static_cast<size_t>(n), 0);
   animationframes.framecount = n;
@@ -112,13 +140,6 @@ int32_t makeanimation() {
   for (int32_t f = 0; f < n; ++f) {
     const float a = framefactor(v.multiplier, f, n);
     if (v.animationmode == 2 && !sequencecase(v.firstcase + f)) continue;
-    // A frame that would leave what a picture can take ends the animation, none of it kept.
-    if (deformationleavespicture(a, false)) {
-      deleteframelists(n);
-      animationframes.frames.clear();
-      animationframes.framecount = 0;
-      return 65707;
-    }
     if (edges) {
       const std::vector<float>& base = moving->original();
       std::vector<float>& xyz = fe.coords.edit();

@@ -14,13 +14,15 @@
 inline constexpr int32_t kMaxAnimationFrames = 1000;
 
 // Builds the frames in the plot style of the plot parameter block (0 and 2 the edge plots,
-// 1 and 3 the face plots; the others draw nothing). Nothing while PostScript output runs,
-// without node vectors or when the longest vector is at most 1e-10. Images below 3 become 12.
-// 63486 when the outer faces have points that are no nodes; 64870 for more frames than
-// kMaxAnimationFrames. The node coordinates and the plot parameter block are as before
-// afterwards; in sequence mode the factors stay as the last frame set them. Returns 0, or
-// the id of the message shown when no frames could be made (63486, 64870, or 65707 when a
-// frame would leave what a picture can take: then no frame is kept).
+// 1 and 3 the face plots; the others draw nothing). Nothing (and no frames kept) without
+// node vectors or when the longest vector is at most 1e-10. Images below 3 become 12. The
+// node coordinates and the plot parameter block are as before afterwards; in sequence mode
+// the factors stay as the last frame set them. Returns 0, or the id of the refusal when no
+// frames can be made, found before anything is drawn or dropped (the window's picture and
+// the earlier frames stay; nothing is said: the caller refuses with deformationrefusal's
+// text): 65708 while PostScript output runs (frames are pictures of the window), 63486 when
+// the outer faces have points that are no nodes, 64870 for more frames than
+// kMaxAnimationFrames, 65707 when a frame would leave what a picture can take.
 int32_t makeanimation();
 // Plays the frames: per cycle 0, 1, .., N - 1, N - 2, .., 1 (empty frames passed over),
 // waiting the delay after each picture when it is above 1 ms.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cpprout/framework/blockio.h"
+#include "cpprout/framework/sizerule.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/postmessages.h"
@@ -67,11 +68,11 @@ bool readsets(WordFileReader& in, int32_t version, int32_t count, int32_t capaci
     if (s.kind[j] >= 20 && s.kind[j] <= 22 ? (p != 0 && (p < 2 || p > 6)) : p != 0) return false;
     const int64_t entries = pk->elementbased ? poststore.elemcount : poststore.nodecount;
     if (s.valuebytes[j] != (entries + 1) * vpe * 4 || s.flagbytes[j] != (entries + 1) * 4) return false;
-    if (tb < 1 || tb > in.remaining()) return false;
+    if (tb < 1 || !countfits(tb, 1, in.remaining())) return false;
     std::string title(static_cast<size_t>(tb), '\0');
     if (!in.bytes(title.data(), title.size()) || title.back() != '\0') return false;
     title.pop_back();
-    if (int64_t{s.flagbytes[j]} + s.valuebytes[j] > in.remaining()) return false;
+    if (!countfits(int64_t{s.flagbytes[j]} + s.valuebytes[j], 1, in.remaining())) return false;
     const int32_t index = post_add_case(s.kind[j], vpe, s.caseid[j], title, p);
     if (index < 0) return false;
     ResultSet& set = poststore.sets[static_cast<size_t>(index)];
@@ -177,7 +178,7 @@ FileCount post_read_pos(const std::string& path, std::string* shown) {
   const int32_t version = head[0], count = head[1], capacity = head[2], nodes = head[3], elems = head[4];
   const int64_t slotwords = version > 1 ? 9 : 8;  // kind, values, points, ID, range (2), three byte counts
   if (version < 1 || version > kPosVersion || count < 0 || capacity < count || nodes < 0 || elems < 0 ||
-      (int64_t{nodes} + elems + 2 + slotwords * capacity) * 4 > in.remaining())
+      !countfits(int64_t{nodes} + elems + 2 + slotwords * capacity, 4, in.remaining()))
     return damaged(false);
   if (nodes != fe.nodecount || elems != fe.elemcount) {
     tell(shown, 63472, fe.elemcount, elems, fe.nodecount, nodes);

@@ -8,6 +8,8 @@
 #include "cpprout/model/idmap.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/sizerule.h"
+#include "cpprout/model/settle.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
 #include "cpprout/post/formatreader.h"
@@ -84,20 +86,40 @@ struct RecordTable {
   int32_t overlong = 0;    // records refused for a vector longer than a float holds
   int32_t firstoverlong = 0;  // ID of the first of them
   std::vector<std::string> hints;  // what the reading left out, as shown
+  SettleReport settled;            // records naming no entry, or repeating an earlier one's ID
+  std::vector<char> seen;          // listed: the entries that hold a record
   void make(int32_t e, int32_t w, bool list) {
     entries = e;
     width = w;
     listed = list;
     values.clear();
     present.clear();
-    if (listed) return;
+    seen.clear();
+    if (listed) {
+      seen.assign(static_cast<size_t>(e) + 1, 0);
+      return;
+    }
     values.assign((static_cast<size_t>(e) + 1) * static_cast<size_t>(w), 0.0f);
     present.assign(static_cast<size_t>(e) + 1, 0);
+  }
+  // Whether a record of id may go to entry e (-1: none): the entry exists, and no earlier
+  // record of the file went to it (the first record of an ID stands). Counted when not.
+  bool takes(int32_t e, int32_t id) {
+    if (e < 0) {
+      if (settled.unknownrecords++ == 0) settled.firstunknownid = id;
+      return false;
+    }
+    if (listed ? seen[static_cast<size_t>(e)] != 0 : present[static_cast<size_t>(e)] != 0) {
+      if (settled.repeatedrecords++ == 0) settled.firstrepeatedid = id;
+      return false;
+    }
+    return true;
   }
   // The first n (at most width) of the values v go to entry e.
   void put(int32_t e, const float* v, int32_t n) {
     const size_t w = static_cast<size_t>(width);
     if (listed) {
+      seen[static_cast<size_t>(e)] = 1;
       present.push_back(e);
       values.resize(values.size() + w, 0.0f);
       std::copy(v, v + n, values.end() - static_cast<std::ptrdiff_t>(w));
@@ -161,16 +183,20 @@ void readfreerecords(TextLines& text, RecordTable& t, int32_t filen, bool elemen
     }
     if (refusedoverlong(t, vector, values.data(), filen, id)) continue;
     const int32_t e = map.index(id);
-    if (e < 0) continue;
+    if (!t.takes(e, id)) continue;
     t.put(e, values.data(), filen);
     stored(t);
   }
 }
 
 // What the reading left out: shown, and kept for the command (a hint on standard error).
-void reportskipped(RecordTable& t) {
+void reportskipped(RecordTable& t, const std::string& path) {
   if (t.skipped > 0) t.hints.push_back(shownmessage(64990, t.skipped, t.firstbad));
   if (t.overlong > 0) t.hints.push_back(shownmessage(64996, t.overlong, t.firstoverlong));
+  for (const std::string& text : settledtexts(t.settled, path)) {
+    msgtext(text.c_str());
+    t.hints.push_back(text);
+  }
 }
 
 // The formatted records of the whole text into the table; false (message 63470 shown) when
@@ -195,7 +221,7 @@ bool readformattedrecords(std::string_view text, RecordTable& t, int32_t filen, 
     const float* values = recs.values.data() + static_cast<size_t>(k) * static_cast<size_t>(filen);
     if (refusedoverlong(t, vector, values, filen, id)) continue;
     const int32_t e = map.index(id);
-    if (e < 0) continue;
+    if (!t.takes(e, id)) continue;
     t.put(e, values, filen);
     if (skipnonpositive) stored(t);
     else ++t.stored;
@@ -409,6 +435,20 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   if (pk->valuecount > 0 && n != pk->valuecount) {
     return refusal(FileResult::refused, 63469);
   }
+  // The values of a record take some bytes each (a number and its blank; a column of a
+  // fixed format at least): a count the rest of the file cannot hold is no count of it, and
+  // no memory is taken for it.
+  const size_t body = std::min(text.size(), lines.offset());
+  const int64_t rest = static_cast<int64_t>(text.size() - body);
+  const int64_t per = formatted ? 1 : kTextNumberBytes;
+  // A file without a record holds no values, whatever its header counts.
+  if (text.find_first_not_of(" \t\r\n", body) == std::string::npos)
+    return refusal(FileResult::empty, 64995, path.c_str());
+  if (!countfits(n, per, rest)) {
+    const std::string shown = counttoolargetext(path, "the values per record", n, fillablecount(rest, per));
+    msgtext(shown.c_str());
+    return refused(FileResult::toolarge, 65920, shown);
+  }
   const bool columns = kind == 8 || kind == 9 || kind == 11 || kind == 12 || kind == 14;
   const int64_t entries = pk->elementbased ? poststore.elemcount : poststore.nodecount;
   // What the new data sets take: each its values and a flag per entry.
@@ -440,9 +480,9 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   } else {
     readfreerecords(lines, t, n, elements, pk->vectorflag != 0);
   }
-  reportskipped(t);
-  // A data set of a multi-column file exists for the values it receives: none, none made.
-  if (columns && t.stored == 0) return refusal(FileResult::empty, 64995, path.c_str());
+  reportskipped(t, path);
+  // A data set exists for the values it receives: none, none made (the store as it was).
+  if (t.stored == 0) return refusal(FileResult::empty, 64995, path.c_str());
   if (checkcaseids(id, sets, overwrite) != 0) {
     ResultFileRead r = refused(FileResult::exists, 0, "");
     r.caseid = id;

@@ -9,11 +9,16 @@
 // at an ID of 0 or below, and when the file ends inside a record (that record is
 // dropped). A record holding a value that is not a number is skipped with a message; so is
 // a record whose ID is not a whole number, and (in either format) a record of a vector kind
-// whose vector is longer than the largest float. IDs the store's copy lacks are skipped
-// silently.
+// whose vector is longer than the largest float. The records then pass the settling of
+// every reading (model/settle.h): a record whose ID the store's copy lacks, or that repeats
+// the ID of an earlier record (the first stands), is left out; both are counted in one
+// message, a hint. The values per record are a count of the file: one that the rest of the
+// file cannot hold (two bytes a value in free format, one column in fixed columns) is
+// refused (toolarge, message 65920) before memory is taken for it.
 //
 // Nothing of the store changes until the whole file is read and checked: a refused file
-// leaves every data set as it was, also the one whose load-case ID it would replace.
+// leaves every data set as it was, also the one whose load-case ID it would replace; so
+// does a file that stores no record (message 64995).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -36,15 +36,9 @@ int32_t CmdScalarfield::prepare() {
   for (const std::unique_ptr<ScalarPage>& p : pages)
     if (p) p->refresh();
   currentpageid = keep;
-  if (buildsurface(2) <= 0) {
-    msgid(63437);
-    return 63437;
-  }
+  if (buildsurface(2) <= 0) return 63437;
   const ScalarPage* array = page(369);
-  if (poststore.setcount() == 0 && !(array && array->arrayvaluesheld())) {
-    msgid(63438);
-    return 63438;
-  }
+  if (poststore.setcount() == 0 && !(array && array->arrayvaluesheld())) return 63438;
   ensurenodefield();
   if (!nodefield.empty()) {
     // The sheet's Load case page serves the scalar field again.
@@ -68,11 +62,11 @@ int32_t CmdScalarfield::run(const char* line, int32_t show) {
   runmode = commandrunmode(line, show);
   const int32_t refused = prepare();
   if (refused != 0 || nodefield.empty()) {
-    // Nothing is shown and a replayed line is not run.
-    if (line != nullptr) {
-      noterunfailure(loadtext(refused != 0 ? refused : 63483));
-      refusepagepicture();
-    }
+    // Nothing is shown and a replayed line is not run: its picture is refused.
+    if (line != nullptr)
+      refusepicture(loadtext(refused != 0 ? refused : 63483));
+    else if (refused != 0)
+      msgid(refused);
     runmode = 0;
     return 0;
   }

@@ -1038,8 +1038,7 @@ void plotscalarfield(ScalarPainter* painter) {
   // shown before stays, a page taking the plots is dropped.
   if (deformedpoints(fe, std::max(fe.facepoints, fe.nodecount)) &&
       deformationleavespicture(vectorstate.multiplier, false)) {
-    noterunfailure(lastdeformationrefusal());
-    refusepagepicture();
+    refusepicture(lastdeformationrefusal());
     return;
   }
   setlistname("isoplot");

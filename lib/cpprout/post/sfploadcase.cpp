@@ -213,8 +213,11 @@ void ScalarPageLoadCase::selectcases(int32_t how) {
 
 void ScalarPageLoadCase::plot() {
   showranges();
-  if (vectormode) plotvectorpage(runmode);
-  else plotscalarfield();
+  if (vectormode) {
+    if (!plotvectorpage()) return;
+  } else {
+    plotscalarfield();
+  }
   writepageline(kPage, "$p ", keyword());
 }
 

@@ -228,6 +228,9 @@ struct PostState {
   // --- Vector field and animation ------------------------------------------------------------
   VectorFieldState vectorstate{};
   AnimationFrames animationframes{};
+  // The text of the last refusal of a deformed picture (deformationleavespicture): what the
+  // command that asked for the picture repeats on standard error.
+  std::string deformationrefused{};
 };
 extern Lifelong<PostState> poststorage;
 inline constinit PostState& poststate = poststorage.value;
@@ -272,6 +275,7 @@ inline auto& activepostsheet = poststate.activepostsheet;
 inline auto& postmode = poststate.postmode;
 inline auto& vectorstate = poststate.vectorstate;
 inline auto& animationframes = poststate.animationframes;
+inline auto& deformationrefused = poststate.deformationrefused;
 
 // Frees the node and element fields so that the next computation makes them anew.
 void freescalarfields();

@@ -55,20 +55,16 @@ void writevectorline(int32_t pageid, const std::string& fields) {
   writejournalline(kVectorfieldCode, std::to_string(pageid) + " " + fields);
 }
 
-void plotvectorpage(int32_t pagerunmode) {
+bool plotvectorpage() {
   const int32_t refused = plotvectorfield();
-  if (refused != 0 && (pagerunmode != 0 || vectorcommandreplays())) {
-    noterunfailure(deformationrefusal(refused));
-    refusepagepicture();
-  }
+  if (refused != 0) refusevectorpicture(deformationrefusal(refused));
+  return refused == 0;
 }
 
-void refusevectorpage(int32_t id, int32_t pagerunmode) {
-  msgid(id);
-  if (pagerunmode != 0 || vectorcommandreplays()) {
-    noterunfailure(loadtext(id));
-    refusepagepicture();
-  }
+void refusevectorpicture(const std::string& reason) {
+  // One gate for the desktop and a replay: both end alike, the page not written.
+  const std::string said = refusepicture(reason);
+  if (!playing()) warnbox(said.c_str());
 }
 
 namespace {
@@ -97,6 +93,32 @@ void refreshrepresentation() {
 
 void closecommand() {
   if (vectorfieldcmd) vectorfieldcmd->close();
+}
+
+// The settings of the field that a vibration is made with (only those: the vectors and
+// flags stay out of the copy).
+VectorFieldState animationsettings(const VectorFieldState& v) {
+  VectorFieldState s;
+  s.firstcase = v.firstcase;
+  s.lastcase = v.lastcase;
+  s.animationmode = v.animationmode;
+  s.images = v.images;
+  s.delay = v.delay;
+  s.cycles = v.cycles;
+  s.multiplier = v.multiplier;
+  s.plotmode = v.plotmode;
+  return s;
+}
+
+void putanimationsettings(const VectorFieldState& s, VectorFieldState& v) {
+  v.firstcase = s.firstcase;
+  v.lastcase = s.lastcase;
+  v.animationmode = s.animationmode;
+  v.images = s.images;
+  v.delay = s.delay;
+  v.cycles = s.cycles;
+  v.multiplier = s.multiplier;
+  v.plotmode = s.plotmode;
 }
 
 }  // namespace
@@ -204,7 +226,7 @@ void VectorPagePlot::activate() {
 
 void VectorPagePlot::plot() {
   readcontrols();
-  plotvectorpage(runmode);
+  if (!plotvectorpage()) return;
   const std::string fields =
       "_1 " + std::to_string(mode) + " " + std::to_string(markon) + " " + std::to_string(markcolour) + " " +
       std::to_string(annotate) + " " + std::to_string(digits) + " " + std::to_string(superimpose) + " " +
@@ -306,8 +328,9 @@ void VectorPageDeformation::activate() {
 
 void VectorPageDeformation::plot() {
   readcontrols();
-  deletepostlists();
-  plotvectorpage(runmode);
+  // The deformed picture is a new picture (it starts with the other lists gone); a refused
+  // one leaves the window's picture as it was.
+  if (!plotvectorpage()) return;
   const std::string fields = "_1 " + std::to_string(plotparams.style) + " " + std::to_string(plotparams.colormode) +
                              " " + std::to_string(plotparams.colorindex) + " " + std::to_string(superimpose) + " " +
                              std::to_string(plotparams.edgeangle) + " " + journalreal(multiplier) + " _2 " +
@@ -407,17 +430,19 @@ void VectorPageVibration::createimages() {
       const ResultSet& set = poststore.sets[static_cast<size_t>(s)];
       if (set.loadcase < first || set.loadcase > last || findcaseid(set.loadcase) != s) continue;
       if (set.kind != 1) {
-        refusevectorpage(63572, runmode);
+        refusevectorpicture(loadtext(63572));
         return;
       }
     }
   }
   if (amplitude == 0.0f) {
-    refusevectorpage(63569, runmode);
+    refusevectorpicture(loadtext(63569));
     return;
   }
-  deletepostlists();
+  // The field's settings the frames are made with; a refusal puts them back, so that it
+  // changes nothing.
   VectorFieldState& v = vectorstate;
+  const VectorFieldState before = animationsettings(v);
   if (mode == 2) {
     v.firstcase = first;
     v.lastcase = last;
@@ -429,16 +454,17 @@ void VectorPageVibration::createimages() {
   v.multiplier = amplitude;
   v.plotmode = 2;
   const int32_t refused = makeanimation();
-  if (refused != 0 && (runmode != 0 || vectorcommandreplays())) {
-    noterunfailure(refused == 64870 ? messagetextf(64870, kMaxAnimationFrames) : deformationrefusal(refused));
-    refusepagepicture();
+  if (refused != 0) {
+    putanimationsettings(before, v);
+    // A refused plot leaves no line: its replay would fail where the session did nothing.
+    refusevectorpicture(deformationrefusal(refused));
+    return;
   }
   // The images raised to the default count show on the page.
   images = v.images;
   writecontrols();
   if (animationframes.framecount > 0) enablectl(showbutton, 1);
-  // A refused plot leaves no line: its replay would fail where the session did nothing.
-  if (refused == 0) journal('p');
+  journal('p');
 }
 
 void VectorPageVibration::showvibration() {

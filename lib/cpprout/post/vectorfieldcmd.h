@@ -254,7 +254,7 @@ class VectorPageLoadCase {
   float factor = 0;
 
  private:
-  void doplot(int32_t superimpose, int32_t colour);
+  bool doplot(int32_t superimpose, int32_t colour);  // false when the picture was refused
 };
 
 // Text (376): the load-case legend (graphic text -1).

@@ -13,8 +13,11 @@ bool journalhasaction(const char* line, char action);
 bool vectorcommandreplays();
 // Writes "#vectorfield <page id> <fields>" while a demo is recorded.
 void writevectorline(int32_t pageid, const std::string& fields);
-// Plots the vector field (plotvectorfield); when nothing could be drawn while a page or the
-// command replays, the reason counts as a failure of the run.
-void plotvectorpage(int32_t pagerunmode);
-// A refused action of a page: its message, and while replaying a failure of the run.
-void refusevectorpage(int32_t id, int32_t pagerunmode);
+// Plots the vector field (plotvectorfield); a picture that cannot be drawn is refused
+// (refusevectorpicture), on the desktop as in a replay. Whether it was drawn: a refused
+// picture writes no journal line.
+bool plotvectorpage();
+// A picture or action of a page refused for the reason given (a message's text): said and
+// counted as the run's failure, the page that was to take it dropped (refusepicture of the
+// drawing layer), and on the desktop a box says it too.
+void refusevectorpicture(const std::string& reason);

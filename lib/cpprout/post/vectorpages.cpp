@@ -312,8 +312,7 @@ void VectorPageSelection::showranges() {
 
 void VectorPageSelection::plot() {
   takeplotselection();
-  plotvectorpage(runmode);
-  journal("$p _1 1 ");
+  if (plotvectorpage()) journal("$p _1 1 ");
 }
 
 void VectorPageSelection::erase() {
@@ -486,18 +485,18 @@ void VectorPageLoadCase::select(int32_t type) {
   showranges();
 }
 
-void VectorPageLoadCase::doplot(int32_t superimpose, int32_t colour) {
+bool VectorPageLoadCase::doplot(int32_t superimpose, int32_t colour) {
   VectorFieldState& v = vectorstate;
   v.superimpose = superimpose ? v.superimpose + 1 : 0;
   v.colours[0] = colour;
   showranges();
-  plotvectorpage(runmode);
+  return plotvectorpage();
 }
 
 void VectorPageLoadCase::plot() {
   const int32_t superimpose = getctlcheck(superimposebox);
   const int32_t colour = getctlint(colouredit);
-  doplot(superimpose, colour);
+  if (!doplot(superimpose, colour)) return;
   // Both values travel in the line: a replay without the sheet has no controls to read.
   writevectorline(375, "$p _1 " + std::to_string(superimpose) + " " + std::to_string(colour) + " ");
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/graphics/displaylists.h"
@@ -20,6 +21,7 @@
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/post/animation.h"
 #include "cpprout/post/postrelease.h"
 #include "cpprout/post/poststore.h"
 #include "cpprout/post/state.h"
@@ -27,7 +29,9 @@
 
 namespace {
 
-float length3(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+// The length of a vector in double: its square from components near 1e19 would pass the
+// float range.
+double length3(const float* v) { return std::hypot(double{v[0]}, double{v[1]}, double{v[2]}); }
 
 int32_t colouror1(int32_t c) { return c > 0 ? c : 1; }
 
@@ -60,26 +64,40 @@ std::string arrowlistname() {
   return "m_vektor_" + std::to_string(2 * k);
 }
 
-// Arrows of one list: entries 1..count with their points, vectors already multiplied, flags
-// and the colour each entry has without marks.
+// Arrows of one list: entries 1..count with their points, vectors already multiplied, the
+// lengths of the vectors as given (unscaled, in double: a product past the float range
+// still has its length), flags and the colour each entry has without marks.
 struct Arrows {
   std::vector<float> points{0, 0, 0};
   std::vector<float> vectors{0, 0, 0};
+  std::vector<double> lengths{0};
   std::vector<int32_t> flags{0};
   std::vector<int32_t> colours{0};
   int32_t count() const { return static_cast<int32_t>(flags.size()) - 1; }
+  // The entries of other after these.
+  void append(const Arrows& other) {
+    points.insert(points.end(), other.points.begin() + 3, other.points.end());
+    vectors.insert(vectors.end(), other.vectors.begin() + 3, other.vectors.end());
+    lengths.insert(lengths.end(), other.lengths.begin() + 1, other.lengths.end());
+    flags.insert(flags.end(), other.flags.begin() + 1, other.flags.end());
+    colours.insert(colours.end(), other.colours.begin() + 1, other.colours.end());
+  }
   // Room for n entries more: a node field of a million arrows grown entry by entry copied
   // its arrays over and over.
   void reserve(size_t n) {
     const size_t total = flags.size() + n;
     points.reserve(3 * total);
     vectors.reserve(3 * total);
+    lengths.reserve(total);
     flags.reserve(total);
     colours.reserve(total);
   }
+  // vec as given; it is kept multiplied by the multiplier.
   void add(const float* p, const float* vec, int32_t flag, int32_t colour) {
+    const float m = vectorstate.multiplier;
     points.insert(points.end(), p, p + 3);
-    vectors.insert(vectors.end(), vec, vec + 3);
+    vectors.insert(vectors.end(), {m * vec[0], m * vec[1], m * vec[2]});
+    lengths.push_back(length3(vec));
     flags.push_back(flag);
     colours.push_back(colour);
   }
@@ -91,12 +109,12 @@ struct Arrows {
 // Returns whether any entry stayed flagged.
 bool filterarrows(Arrows& a) {
   const VectorFieldState& v = vectorstate;
-  const float scale = std::fabs(v.multiplier);
+  const double scale = std::fabs(v.multiplier);
   bool any = false;
   for (int32_t i = 1; i <= a.count(); ++i) {
     const size_t k = static_cast<size_t>(i);
     if (a.flags[k] <= 0) continue;
-    const float l = length3(&a.vectors[3 * k]);
+    const double l = scale * a.lengths[k];
     if (v.markon && l > scale * v.marklength) a.colours[k] = v.markcolour;
     if ((v.plotwhich == 2 || v.plotwhich == 3) && l < scale * v.lowerlimit) a.flags[k] = 0;
     if (v.plotwhich == 3 && l > scale * v.upperlimit) a.flags[k] = 0;
@@ -110,13 +128,9 @@ bool filterarrows(Arrows& a) {
 // writes the numbers into "m_num1".
 void plotarrows(const Arrows& a, int32_t phase, int32_t suffix) {
   const VectorFieldState& v = vectorstate;
-  const float scale = std::fabs(v.multiplier);
   currentfont = v.font - 1;
-  std::vector<float> numbers(a.flags.size(), 0.0f);
-  if (v.annotate && scale > 0.0f)
-    for (size_t k = 1; k < numbers.size(); ++k) numbers[k] = length3(&a.vectors[3 * k]) / scale;
   plotvectors({.points = a.points.data(), .vectors = a.vectors.data(), .scale = 1.0f, .flags = a.flags.data(),
-               .first = 1, .last = a.count(), .fvalues = numbers.data(), .decimals = v.annotate ? v.digits : -1,
+               .first = 1, .last = a.count(), .dvalues = a.lengths.data(), .decimals = v.annotate ? v.digits : -1,
                .colours = a.colours.data(), .colourperitem = 1, .width = 3, .mode = phase, .suffix = suffix});
 }
 
@@ -174,16 +188,14 @@ void arrowpass(const std::string& name) {
     a.reserve(static_cast<size_t>(m) * (two ? 2 : 1));
     for (int32_t i = 1; i <= m; ++i) {
       const float* p = elementbased ? elemvector(i, second) : nodevector(i, second);
-      float vec[3] = {0, 0, 0};
-      if (p != nullptr)
-        for (int32_t c = 0; c < 3; ++c) vec[c] = v.multiplier * p[c];
-      a.add(points + 3 * static_cast<size_t>(i), vec, flags[static_cast<size_t>(i)], colour);
+      const float none[3] = {0, 0, 0};
+      a.add(points + 3 * static_cast<size_t>(i), p != nullptr ? p : none, flags[static_cast<size_t>(i)], colour);
     }
     // A two-vector field draws each vector as a line through its point in both directions.
     if (two)
       for (int32_t i = 1; i <= m; ++i) {
-        const float* vec = &a.vectors[3 * static_cast<size_t>(i)];
-        const float neg[3] = {-vec[0], -vec[1], -vec[2]};
+        const float* p = elementbased ? elemvector(i, second) : nodevector(i, second);
+        const float neg[3] = {p != nullptr ? -p[0] : 0.0f, p != nullptr ? -p[1] : 0.0f, p != nullptr ? -p[2] : 0.0f};
         a.add(points + 3 * static_cast<size_t>(i), neg, flags[static_cast<size_t>(i)], colour);
       }
     const std::string list = second ? name + "1" : name;
@@ -229,12 +241,6 @@ int32_t elementgausspoints(const StructureContainer& fe, int32_t e, const Result
 
 }  // namespace
 
-namespace {
-
-std::string deformationrefused;
-
-}  // namespace
-
 bool deformationleavespicture(float factor, bool bothways) {
   const StructureContainer& fe = festruct;
   const size_t points = std::min(fe.coords.size() / 3, static_cast<size_t>(std::max(fe.nodecount, 0)) + 1);
@@ -251,7 +257,6 @@ bool deformationleavespicture(float factor, bool bothways) {
       char text[600] = {};
       std::snprintf(text, sizeof text, loadtext(65707).c_str(), static_cast<int>(id), reach);
       deformationrefused = text;
-      appendmessage(text);
       return true;
     }
   }
@@ -260,7 +265,10 @@ bool deformationleavespicture(float factor, bool bothways) {
 
 const std::string& lastdeformationrefusal() { return deformationrefused; }
 
-std::string deformationrefusal(int32_t id) { return id == 65707 ? deformationrefused : loadtext(id); }
+std::string deformationrefusal(int32_t id) {
+  if (id == 65707) return deformationrefused;
+  return id == 64870 ? messagetextf(64870, kMaxAnimationFrames) : loadtext(id);
+}
 
 void plotdeformlist(int32_t n) {
   setplotlistname(plotparams, ("m_deform" + std::to_string(n)).c_str());
@@ -355,15 +363,10 @@ void plotpointvectors() {
       const float values[3] = {set.value(e, 3 * (k - 1)), set.value(e, 3 * (k - 1) + 1), set.value(e, 3 * (k - 1) + 2)};
       float v1[3] = {values[0], values[1], values[2]}, v2[3] = {0, 0, 0};
       if (set.kind == 22) principalvectors(fe.coords.data(), fe.nodecount, fe.row(e), values, true, v1, v2);
-      for (int32_t c = 0; c < 3; ++c) {
-        v1[c] *= v.multiplier;
-        v2[c] *= v.multiplier;
-      }
       a.add(p, v1, 1, colours[0]);
       if (set.kind == 22) second.add(p, v2, 1, colours[1]);
     }
-    for (int32_t k = 1; k <= second.count(); ++k)
-      a.add(&second.points[3 * static_cast<size_t>(k)], &second.vectors[3 * static_cast<size_t>(k)], 1, colours[1]);
+    a.append(second);
     // An element whose arrows the limits all remove neither opens nor extends the list.
     if (!filterarrows(a)) continue;
     plotarrows(a, phase, 0);
@@ -408,14 +411,8 @@ int32_t plotdeformedsurface() {
   VectorFieldState& v = vectorstate;
   StructureContainer& fe = festruct;
   if (buildsurface(2) <= 0) return 0;
-  if (fe.facepoints != fe.nodecount) {
-    msgid(63486);
-    return 63486;
-  }
-  if (v.nodevectors.empty() || v.elementbased || v.twovectors) {
-    msgid(63489);
-    return 63489;
-  }
+  if (fe.facepoints != fe.nodecount) return 63486;
+  if (v.nodevectors.empty() || v.elementbased || v.twovectors) return 63489;
   if (deformationleavespicture(v.multiplier, false)) return 65707;
   // A new picture, as the deformed edges make one: the structure drawn before does not stay
   // under the deformed surface.

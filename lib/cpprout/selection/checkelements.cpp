@@ -96,7 +96,6 @@ void offerquadsplit(StructureContainer& s, CheckRun& run) {
   std::vector<int32_t> flags(run.found.begin(), run.found.end());
   const int32_t split = splitselectedquads(s, flags.data(), 1);
   if (split > 0) {
-    s.saved = 0;
     run.changed += split;
     // The new halves count as found.
     run.found.resize(static_cast<size_t>(s.elemcount) + 1, 0);
@@ -176,7 +175,6 @@ void boxproducts(StructureContainer& s, CheckRun& run, int32_t& resultset) {
     }
     resultset = 1;
   }
-  if (run.changed > 0) s.saved = 0;
   freestruct(6);
 }
 
@@ -436,7 +434,6 @@ void checkelements(CheckRun& run) {
         msgidf(63546, reversed);
         if (skipped > 0) msgidf(64952, skipped);
         run.changed = reversed;
-        if (reversed > 0) s.saved = 0;
         freestruct(6);
       }
       break;
@@ -462,7 +459,6 @@ void checkelements(CheckRun& run) {
           std::reverse(row + 4, row + 4 + cornercount(row));
         }
         run.changed = n;
-        s.saved = 0;
         msgidf(63546, n);
       }
       break;

@@ -76,7 +76,6 @@ int32_t assignattributes(StructureContainer& s, int32_t type, const IdAssignment
     }
     changed += c ? 1 : 0;
   }
-  if (changed > 0) s.saved = 0;
   return changed;
 }
 

@@ -114,7 +114,6 @@ bool planrenumber(int32_t structtype, int32_t kind, int32_t start, int32_t step,
                   const char* key, int32_t csys, Renumbering& plan) {
   if (structtype != 1 && structtype != 2) return false;
   StructureContainer& s = structbytype(structtype);
-  s.saved = 0;
   if (!s.hasrows() || s.elemcount < 1) return false;
   int32_t order = 1;
   int32_t cells[3];
@@ -236,7 +235,6 @@ int32_t renumberbyattribute(int32_t structtype, int32_t attribute, int32_t start
   std::vector<int32_t> result(static_cast<std::size_t>(s.elemcount) + 1, 0);
   for (int32_t i = 1; i <= s.elemcount; ++i) result[i] = newids[i] > 0 ? newids[i] : s.row(i)[0];
   if (checkuniqueids(result.data(), s.elemcount) != 0) return 1;
-  s.saved = 0;
   if (structtype == 1) {
     if (hasrefpoints()) relinkrefpoints();
     renumbersubdivisiondata(newids.data());

@@ -482,6 +482,11 @@ void DivisionPageFile::load() {
   readchoice();
   const std::string name = choice == 1 ? filename : currentfile;
   const int32_t old = name.find(".mt") != std::string::npos ? 1 : 0;
+  // Subdivision data that no file holds may be saved before the file replaces them.
+  if (!savebeforereplacing({3}, structfilename(name.c_str(), 3, old))) {
+    msgid(63721);
+    return;
+  }
   if (loadprojectfile(3, name.c_str(), 0, old, 0, 0) != FileResult::ok) {
     if (replaystate != 0) noterunfailure("Subdivision file not loaded: " + name);
     return;

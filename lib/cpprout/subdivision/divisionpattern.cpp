@@ -122,7 +122,6 @@ void DivisionPagePattern::apply() {
       int32_t* r = s.subdivrecord(e);
       r[kRecLayers] = m;
       r[kRecLayerRatio] = static_cast<int32_t>(std::clamp(q * 1000.0f, -2.0e9f, 2.0e9f));
-      s.subdivsaved = 0;
     }
   } else if (mode == 2 && (newid < 0 || newid > 999)) {
     refuse(63419, newid);
@@ -143,7 +142,6 @@ void DivisionPagePattern::apply() {
         std::copy(out, out + 10, r + 1);
       }
       r[kRecPattern] = newid * 100;
-      s.subdivsaved = 0;
     }
   } else {
     applypattern(n, g, pattern);

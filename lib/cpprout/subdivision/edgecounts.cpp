@@ -281,7 +281,6 @@ int32_t reconcileedgecounts(StructureContainer& s, std::vector<std::pair<int32_t
     }
   }
   if (mode == 1 || mode == 2) {
-    bool stored = false;
     for (const int32_t e : affected) {
       const int32_t* row = s.row(e);
       int32_t* record = s.subdivrecord(e);
@@ -293,11 +292,8 @@ int32_t reconcileedgecounts(StructureContainer& s, std::vector<std::pair<int32_t
         const int32_t c = r > 0 ? newcount[static_cast<size_t>(r)] : -1;
         counts[k] = c >= 0 ? c : std::max(d.count, 0);
       }
-      if (storeedgecounts(row, s.coords.data(), record, counts, record[kRecLayers],
-                          record[kRecLayerRatio], 1) == 0)
-        stored = true;
+      storeedgecounts(row, s.coords.data(), record, counts, record[kRecLayers], record[kRecLayerRatio], 1);
     }
-    if (stored) s.subdivsaved = 0;
   }
   return static_cast<int32_t>(mismatches.size());
 }

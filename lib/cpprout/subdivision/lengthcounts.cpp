@@ -131,7 +131,6 @@ int32_t applyedgecounts(StructureContainer& s, int32_t e, const std::vector<int3
   }
   if (!changed) return 0;
   if (storeedgecounts(row, s.coords.data(), s.subdivrecord(e), counts, layers, ratio, 0) != 0) return 0;
-  s.subdivsaved = 0;
   return 1;
 }
 
@@ -237,8 +236,7 @@ void countsfromlength(StructureContainer& s, float lmax, int32_t odd, int32_t ov
       if (counts[k] != c) changed = true;
       counts[k] = c;
     }
-    if (changed && storeedgecounts(row, s.coords.data(), s.subdivrecord(e), counts, -1, 1000, 1) == 0)
-      s.subdivsaved = 0;
+    if (changed) storeedgecounts(row, s.coords.data(), s.subdivrecord(e), counts, -1, 1000, 1);
   }
 }
 
@@ -427,8 +425,7 @@ void setedgecounts(int32_t n, int32_t layers, int32_t overwrite, int32_t cont) {
         if (counts[k] != n) changed = true;
         counts[k] = n;
       }
-      if (changed && storeedgecounts(s.row(e), s.coords.data(), s.subdivrecord(e), counts, layers, 1000, 1) == 0)
-        s.subdivsaved = 0;
+      if (changed) storeedgecounts(s.row(e), s.coords.data(), s.subdivrecord(e), counts, layers, 1000, 1);
     }
   }
   freeedgetable();

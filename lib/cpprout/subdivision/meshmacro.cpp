@@ -223,8 +223,6 @@ MeshMacroOutcome meshfirstmacro() {
   // Reference points name their element by index, and the other elements moved (polygons
   // carry none, and the mesh's IDs are not the others').
   if (hasrefpoints()) relinkrefpoints();
-  m.saved = 0;
-  m.subdivsaved = 0;
   out.result = MeshMacroResult::meshed;
   out.elems = ne;
   out.nodes = m.nodecount;

@@ -241,7 +241,6 @@ void setasideunsound(StructureContainer& m, MeshFindings& found, LeftOutFlags& l
     MacroFault fault = macroelementfault(row, m.rowwidth, m.coords.data());
     if (fault == MacroFault::inverted && orientable(row[1])) {
       orientsolid(row, m.coords.data());
-      m.saved = 0;
       found.oriented.push_back(row[0]);
       fault = macroelementfault(row, m.rowwidth, m.coords.data());
     }
@@ -382,7 +381,6 @@ void installfe(FeArrays& fe, FeAttributes& a) {
   reservetofill(f.nodeids, static_cast<std::size_t>(nn) + 2);
   for (int32_t k = 0; k <= nn + 1; ++k) f.nodeids.push_back(k);
   assignlarge(f.nodeselect, static_cast<std::size_t>(nn) + 2, 0);
-  f.saved = 0;
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ void allocsubdivrecords() {
     s.subdivrecords.assign(cap * kSubdivRecordWords, 0);
     s.elemwork.assign(cap, 0);
     s.nodeselect.assign(static_cast<size_t>(std::max(s.nodecapacity, 0)) + 1, 0);
-    s.subdivsaved = 0;
   }
   fillsubdivdefaults();
 }
@@ -284,7 +283,6 @@ int32_t writepatternrecords(StructureContainer& s, const int32_t* counts, const 
     } else {
       for (int32_t k = 0; k < 10; ++k) rec[kRecN1 + k] = n[k];
     }
-    s.subdivsaved = 0;
     ++written;
   }
   return written;

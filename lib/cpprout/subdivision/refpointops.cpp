@@ -251,7 +251,7 @@ void forcerefpointcounts(int32_t index) {
     for (int32_t k = 0; k < corners(row[1]); ++k) counts[k] = rec[kRecN1 + k];
     if (counts[r.edge - 1] == r.total) continue;
     counts[r.edge - 1] = r.total;
-    if (storeedgecounts(row, s.coords.data(), rec, counts, 0, 1000, 0) == 0) s.subdivsaved = 0;
+    storeedgecounts(row, s.coords.data(), rec, counts, 0, 1000, 0);
   }
 }
 

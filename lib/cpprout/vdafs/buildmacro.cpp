@@ -8,6 +8,7 @@
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/model/maintenance.h"
+#include "cpprout/model/settle.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/vdafs/state.h"
 #include "cpprout/vdafs/surfmesh.h"
@@ -51,6 +52,23 @@ int32_t buildmacrofromsurfs(std::vector<SurfAssignment>& table) {
   }
   polygonstotypes(1);
   vdastore.active = active;
+  // The mesh elements pass the settling of every reading: a flat one (at a pole of a
+  // surface) or one whose outline crosses itself is left out, and the table follows.
+  SettleReport settled;
+  const int32_t made = m.elemcount;
+  const std::vector<char> drop = settlestructure(1, 1, settled);
+  if (m.elemcount != made) {
+    int32_t kept = 0;
+    for (int32_t k = 1; k <= made; ++k) {
+      if (drop[static_cast<size_t>(k - 1)]) continue;
+      ++kept;
+      m.editrow(kept)[0] = kept;
+      if (kept < static_cast<int32_t>(table.size()) && k < static_cast<int32_t>(table.size()))
+        table[static_cast<size_t>(kept)] = table[static_cast<size_t>(k)];
+    }
+    for (size_t k = static_cast<size_t>(kept) + 1; k < table.size(); ++k) table[k] = SurfAssignment{};
+    saysettled(settled, "VDAFS surfaces");
+  }
 
   plotparams.structtype = 1;
   plotparams.style = kStyleEdges;

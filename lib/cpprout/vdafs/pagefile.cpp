@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
@@ -50,12 +51,13 @@ void journalfile(int32_t action, int32_t group, const std::string& path) {
                                    std::to_string(group) + " " + journalname(path) + " ");
 }
 
-// A reading that found nothing to add: said as a hint (the data in memory stays).
-void hintnothingread(const std::string& path) {
+// A reading that found nothing to add fails, as every reading that gives nothing: the data
+// in memory stay.
+void refusenothingread(const std::string& path) {
   char text[1400] = {};
   std::snprintf(text, sizeof text, loadtext(64946).c_str(), path.c_str());
   msgtext(text);
-  noterunhint(text);
+  noterunfailure(text);
 }
 
 }  // namespace
@@ -90,6 +92,12 @@ bool VdafsPageFile::dataexists() {
 
 int32_t VdafsPageFile::askclear(int32_t closeflag) {
   if (!dataexists()) return kClearRemove;
+  // Data in memory that no file holds may be saved before they go.
+  if (!savebeforereplacing({1, 2, 3, 4}, std::string())) {
+    if (closeflag) close();
+    msgid(63721);
+    return kClearStop;
+  }
   if (!confirmed(63718)) {
     if (closeflag) close();
     msgid(63721);
@@ -197,8 +205,11 @@ void VdafsPageFile::readalltypes() {
     if (runmode != 0) noterunfailure("VDAFS file not read: " + vdapath);
     return;
   }
-  if (read.count == 0) hintnothingread(vdapath);
-  if (read.count > 0) titlevdamodel(vdapath);
+  if (read.count == 0) {
+    refusenothingread(vdapath);
+    return;
+  }
+  titlevdamodel(vdapath);
   reportvdacounts();
   frameview();
   showeverything();
@@ -239,7 +250,10 @@ void VdafsPageFile::readselectedtypes() {
   closevdafile();
   waitcursor(0);
   if (failed) return;
-  if (added == 0) hintnothingread(vdapath);
+  if (added == 0) {
+    refusenothingread(vdapath);
+    return;
+  }
   countvdaentities(0);
   reportvdacounts();
   updatevdaboxes();

@@ -103,7 +103,7 @@ void VdafsPageStructure::generatemacro() {
   }
   vdafscmd->restoremacro();
   vdafscmd->restorefe();
-  buildmacrofromsurfs(table);
+  macrocount = buildmacrofromsurfs(table);
   vdafscmd->savemacro();
   macrogenerated = 1;
   fegenerated = 0;
@@ -184,7 +184,6 @@ void VdafsPageStructure::smoothfe() {
   table.clear();
   macrocount = 0;
   // The nodes moved: the faces and normals drawn from them are stale.
-  festruct.saved = 0;
   vdafscmd->savemacro();
   vdafscmd->savefe();
   msgid(63723);

@@ -15,6 +15,8 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/sizerule.h"
+#include "cpprout/model/settle.h"
 #include "cpprout/vdafs/state.h"
 #include "cpprout/vdafs/vdaeval.h"
 
@@ -171,14 +173,13 @@ class Parser {
     if (!integer(v) || v < 1) return false;
     return room(static_cast<int64_t>(v) * valuesper);
   }
-  bool room(int64_t values) const {
-    const int64_t rest = static_cast<int64_t>(d_.size() - pos_);
-    return values >= 0 && values <= (rest + 1) / 2;
-  }
+  // Values of a number and a blank each fit the rest (the last one needs no blank).
+  bool room(int64_t values) const { return countfits(values, kTextNumberBytes, rest() + 1); }
+  // a x b items of per values each: each factor is checked first, so no product overflows.
   bool roomproduct(int64_t a, int64_t b, int64_t per) const {
-    const int64_t rest = static_cast<int64_t>(d_.size() - pos_);
-    return a <= rest && b <= rest && room(a * b) && room(a * b * per);
+    return countfits(a, 1, rest()) && countfits(b, 1, rest()) && room(a * b) && room(a * b * per);
   }
+  int64_t rest() const { return static_cast<int64_t>(d_.size() - pos_); }
 
  private:
   void skipblanks() { pos_ = runend(pos_, true); }
@@ -292,9 +293,20 @@ int32_t linenumber(const std::string& d, size_t pos) {
 // the store changes.
 FileCount readpass(int32_t kindfilter) {
   VdaTextInput& in = *vdastore.textinput;
-  std::unordered_set<std::string> stored;
+  std::unordered_set<std::string> stored, fromfile;
   for (int32_t i = 1; i <= vdastore.count; ++i) stored.insert(key(vdastore.table[i].kind, vdastore.table[i].name));
-  auto exists = [&](int32_t kind, std::string_view name) { return stored.count(key(kind, name)) > 0; };
+  // A statement that repeats the name of one read before from this file is passed over,
+  // and counted (the first stands); one that names an entity in memory already is read.
+  int32_t repeated = 0;
+  std::string firstrepeated;
+  auto exists = [&](int32_t kind, std::string_view name) {
+    const std::string k = key(kind, name);
+    if (fromfile.count(k) > 0) {
+      if ((kindfilter == 0 || kind == kindfilter) && repeated++ == 0) firstrepeated.assign(name.substr(0, 100));
+      return true;
+    }
+    return stored.count(k) > 0;
+  };
   std::vector<VdaEntity> staged;
   size_t linestart = 0;
   for (int32_t kind = scan(in, true, exists, linestart); kind != -1; kind = scan(in, false, exists, linestart)) {
@@ -318,8 +330,14 @@ FileCount readpass(int32_t kindfilter) {
       noterunfailure(text);
       break;
     }
-    stored.insert(key(kind, e.name));
+    fromfile.insert(key(kind, e.name));
     staged.push_back(std::move(e));
+  }
+  if (repeated > 0) {
+    char text[800];
+    std::snprintf(text, sizeof text, loadtext(65930).c_str(), in.path.substr(0, 300).c_str(), repeated,
+                  firstrepeated.c_str());
+    hintleftout(text);
   }
   const int32_t added = static_cast<int32_t>(staged.size());
   if (added == 0) return {FileResult::ok, 0};

@@ -11,13 +11,16 @@
 //
 // Scanning: lines are taken in parts of at most 264 characters; after a statement the scan
 // resumes behind its first line. A statement whose name is already stored for its kind is
-// passed over, so reading a file again, or kind by kind, adds each entity once. A pass
+// passed over, so reading a file again, or kind by kind, adds each entity once; one that
+// repeats the name of a statement read before from the same file is passed over too, and
+// counted (message 65930, a hint: the first stands). A pass
 // takes time in proportion to the file's length, however long its lines are; the whole
 // text is held in memory, so a file beyond kMaxVdaTextBytes, or a sparse one, is refused.
 //
 // Damaged files: a statement whose keyword matches but whose values cannot be read whole (a
 // word that is not a number, the end of the file, a count or order below 1, a count larger
-// than the rest of the file can hold, a word longer than the syntax allows) ends the reading
+// than the rest of the file can hold (framework/sizerule.h: a number and its blank take two
+// bytes at least), a word longer than the syntax allows) ends the reading
 // there. The statements read before it are kept (message 65640 names the statement, its
 // line and how many were kept; the run notes a failure); when it is the first one to be
 // read, the file is refused (message 64940) and the store stays unchanged. Every pass

@@ -8,6 +8,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/blockio.h"
+#include "cpprout/framework/sizerule.h"
 #include "cpprout/vdafs/state.h"
 
 namespace {
@@ -122,7 +123,7 @@ class Input {
   // n values of 8 bytes, refused (before allocating) when the file holds fewer; only values
   // within the float range the geometry is computed in (as the text reader takes them).
   void doubles(std::vector<double>& out, int64_t n) {
-    if (!ok_ || n < 0 || n > remaining() / 8) {
+    if (!ok_ || !countfits(n, 8, remaining())) {
       ok_ = false;
       return;
     }
@@ -142,7 +143,7 @@ class Input {
   // A count from 1 (or from 0 with zero set) whose items of at least `bytes` each fit.
   int32_t count(int64_t bytes, bool zero = false) {
     const int32_t n = integer();
-    if (!ok_ || n < (zero ? 0 : 1) || static_cast<int64_t>(n) > remaining() / bytes) ok_ = false;
+    if (!ok_ || n < (zero ? 0 : 1) || !countfits(n, bytes, remaining())) ok_ = false;
     return ok_ ? n : 0;
   }
   void fail() { ok_ = false; }
@@ -154,7 +155,7 @@ class Input {
 
 void getsegments(Input& in, int32_t n, int32_t dims, std::vector<double>& breaks, std::vector<VdaSegment>& segs) {
   in.doubles(breaks, static_cast<int64_t>(n) + 1);
-  if (!in.ok() || n > in.remaining() / 8) return in.fail();
+  if (!in.ok() || !countfits(n, 8, in.remaining())) return in.fail();
   segs.resize(n);
   for (VdaSegment& s : segs) {
     s.p = in.count(8LL * dims);
@@ -174,22 +175,22 @@ void getsurf(Input& in, VdaSurf& g) {
   in.skip(1);
   const int32_t w = in.integer();
   in.skip(1);
-  if (!in.ok() || (e > 0 && (w < 4 || w > in.remaining() / 4))) return in.fail();
+  if (!in.ok() || (e > 0 && (w < 4 || !countfits(w, 4, in.remaining())))) return in.fail();
   in.doubles(g.ubreaks, static_cast<int64_t>(g.m) + 1);
   in.doubles(g.vbreaks, static_cast<int64_t>(g.k) + 1);
-  if (!in.ok() || static_cast<int64_t>(g.m) * g.k > in.remaining() / 12) return in.fail();
+  if (!in.ok() || !countfits(static_cast<int64_t>(g.m) * g.k, 12, in.remaining())) return in.fail();
   g.patches.resize(static_cast<size_t>(g.m) * g.k);
   for (VdaPatch& p : g.patches) {
     p.p = in.count(24);
     p.q = in.count(24);
     in.skip(1);
-    if (!in.ok() || static_cast<int64_t>(p.p) * p.q > in.remaining() / 24) return in.fail();
+    if (!in.ok() || !countfits(static_cast<int64_t>(p.p) * p.q, 24, in.remaining())) return in.fail();
     in.doubles(p.coef, 3LL * p.p * p.q);
     if (!in.ok()) return;
   }
   g.nodecount = g.nodecapacity = c;
   if (c > 0) {
-    if (static_cast<int64_t>(c) + 1 > in.remaining() / 32) return in.fail();
+    if (!countfits(static_cast<int64_t>(c) + 1, 32, in.remaining())) return in.fail();
     g.nodes.resize(static_cast<size_t>(c) + 1);
     for (VdaMeshNode& nd : g.nodes) {
       nd.origin = in.integer();
@@ -206,7 +207,7 @@ void getsurf(Input& in, VdaSurf& g) {
   g.rowwidth = e > 0 ? w : 0;
   if (e > 0) {
     const int64_t words = (static_cast<int64_t>(e) + 1) * w;
-    if (!in.ok() || words > in.remaining() / 4) return in.fail();
+    if (!in.ok() || !countfits(words, 4, in.remaining())) return in.fail();
     g.rowblock.resize(static_cast<size_t>(words));
     for (int32_t& v : g.rowblock) v = in.integer();
     if (!in.ok()) return;

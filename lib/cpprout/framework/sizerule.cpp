@@ -1,0 +1,19 @@
+#include "cpprout/framework/sizerule.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cpprout/framework/messages.h"
+
+int64_t fillablecount(int64_t bytesleft, int64_t bytesper) {
+  if (bytesleft <= 0) return 0;
+  return bytesleft / std::max<int64_t>(bytesper, 1);
+}
+
+std::string counttoolargetext(const std::string& file, const char* what, int64_t count, int64_t most) {
+  const std::string shown = file.size() > 300 ? file.substr(0, 300) : file;
+  const std::string counted = std::to_string(count), held = std::to_string(most);
+  char text[800];
+  std::snprintf(text, sizeof text, loadtext(65920).c_str(), shown.c_str(), what, counted.c_str(), held.c_str());
+  return text;
+}

@@ -1,0 +1,540 @@
+#include "cpprout/model/settle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
+#include "cpprout/model/elemtypes.h"
+#include "cpprout/model/macrocheck.h"
+#include "cpprout/model/maintenance.h"
+#include "cpprout/model/structure.h"
+
+namespace {
+
+// Points an outline holds at most (a polygon's 40 entries; a face of 4 corners with 8
+// nodes on each edge): a longer one is not judged.
+constexpr int32_t kMaxOutline = 48;
+
+struct Outline {
+  double p[kMaxOutline][3];
+  int32_t k = 0;
+  bool full = false;
+  void add(const float* q) {
+    if (k == kMaxOutline) {
+      full = true;
+      return;
+    }
+    p[k][0] = q[0];
+    p[k][1] = q[1];
+    p[k][2] = q[2];
+    ++k;
+  }
+};
+
+void sub(const double* a, const double* b, double* out) {
+  for (int d = 0; d < 3; ++d) out[d] = a[d] - b[d];
+}
+void cross(const double* a, const double* b, double* out) {
+  out[0] = a[1] * b[2] - a[2] * b[1];
+  out[1] = a[2] * b[0] - a[0] * b[2];
+  out[2] = a[0] * b[1] - a[1] * b[0];
+}
+double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// The diagonal of the box of the points, squared.
+double boxdiagonal2(const double (*p)[3], int32_t k) {
+  double lo[3] = {p[0][0], p[0][1], p[0][2]}, hi[3] = {p[0][0], p[0][1], p[0][2]};
+  for (int32_t i = 1; i < k; ++i)
+    for (int d = 0; d < 3; ++d) {
+      lo[d] = std::min(lo[d], p[i][d]);
+      hi[d] = std::max(hi[d], p[i][d]);
+    }
+  const double box[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+  return dot(box, box);
+}
+
+// Twice the vector area of the closed outline (Newell's sum).
+void vectorarea(const double (*p)[3], int32_t k, double* n) {
+  n[0] = n[1] = n[2] = 0;
+  for (int32_t i = 0; i < k; ++i) {
+    double c[3];
+    cross(p[i], p[(i + 1) % k], c);
+    for (int d = 0; d < 3; ++d) n[d] += c[d];
+  }
+}
+
+// A normal of the plane that best holds the points when their vector area vanishes (an
+// outline whose halves cancel): the line from the first point to the point farthest from
+// it, and the point farthest from that line. Zero when they lie on one line.
+void spreadnormal(const double (*p)[3], int32_t k, double* n) {
+  double axis[3] = {0, 0, 0};
+  for (int32_t i = 1; i < k; ++i) {
+    double d[3];
+    sub(p[i], p[0], d);
+    if (dot(d, d) > dot(axis, axis)) std::copy(d, d + 3, axis);
+  }
+  n[0] = n[1] = n[2] = 0;
+  for (int32_t i = 1; i < k; ++i) {
+    double d[3], c[3];
+    sub(p[i], p[0], d);
+    cross(axis, d, c);
+    if (dot(c, c) > dot(n, n)) std::copy(c, c + 3, n);
+  }
+}
+
+double orient(const double* a, const double* b, const double* c) {
+  return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+}
+
+// The distance of c from the segment a-b, squared (2D).
+double segmentdistance2(const double* a, const double* b, const double* c) {
+  const double ab[2] = {b[0] - a[0], b[1] - a[1]}, ac[2] = {c[0] - a[0], c[1] - a[1]};
+  const double l2 = ab[0] * ab[0] + ab[1] * ab[1];
+  const double t = l2 > 0 ? std::clamp((ab[0] * ac[0] + ab[1] * ac[1]) / l2, 0.0, 1.0) : 0.0;
+  const double d[2] = {ac[0] - t * ab[0], ac[1] - t * ab[1]};
+  return d[0] * d[0] + d[1] * d[1];
+}
+
+bool neighbours(int32_t i, int32_t j, int32_t k) { return j == i + 1 || (i == 0 && j == k - 1); }
+
+// Whether the 2D outline q of k points crosses or touches itself (tolerance tol): it turns
+// back at a point, or two edges that are not neighbours cross, or one's end lies on the other.
+bool planeoutlinefault(const double (*q)[2], int32_t k, double tol) {
+  const double tol2 = tol * tol;
+  for (int32_t i = 0; i < k; ++i) {
+    const double* a = q[(i + k - 1) % k];
+    const double* b = q[i];
+    const double* c = q[(i + 1) % k];
+    const double ab[2] = {b[0] - a[0], b[1] - a[1]}, bc[2] = {c[0] - b[0], c[1] - b[1]};
+    const double lab = std::sqrt(ab[0] * ab[0] + ab[1] * ab[1]);
+    if (lab > 0 && std::fabs(orient(a, b, c)) <= tol * lab && ab[0] * bc[0] + ab[1] * bc[1] < 0) return true;
+  }
+  for (int32_t i = 0; i < k; ++i)
+    for (int32_t j = i + 2; j < k; ++j) {
+      if (neighbours(i, j, k)) continue;
+      const double *a = q[i], *b = q[(i + 1) % k], *c = q[j], *d = q[(j + 1) % k];
+      const double o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
+      if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0))) return true;
+      if (segmentdistance2(a, b, c) <= tol2 || segmentdistance2(a, b, d) <= tol2 ||
+          segmentdistance2(c, d, a) <= tol2 || segmentdistance2(c, d, b) <= tol2)
+        return true;
+    }
+  return false;
+}
+
+// Whether the quadrilateral a b c d is plainly convex: its diagonals cross each other, each
+// pair of opposite corners well apart on the two sides of the other diagonal (in the plane
+// across the diagonals' normal). Such a face neither crosses nor touches itself: the common
+// face is settled here, by a few products.
+bool plainlyconvex(const float* a, const float* b, const float* c, const float* d) {
+  const double d1[3] = {double{c[0]} - a[0], double{c[1]} - a[1], double{c[2]} - a[2]};
+  const double d2[3] = {double{d[0]} - b[0], double{d[1]} - b[1], double{d[2]} - b[2]};
+  double n[3], m1[3], m2[3];
+  cross(d1, d2, n);
+  cross(n, d1, m1);  // across diagonal a-c, in the plane
+  cross(n, d2, m2);  // across diagonal b-d
+  const double ab[3] = {double{b[0]} - a[0], double{b[1]} - a[1], double{b[2]} - a[2]};
+  const double ad[3] = {double{d[0]} - a[0], double{d[1]} - a[1], double{d[2]} - a[2]};
+  const double sb = dot(m1, ab), sd = dot(m1, ad);
+  // a and c seen from b: c - b = d1 - ab, a - b = -ab.
+  const double cb[3] = {d1[0] - ab[0], d1[1] - ab[1], d1[2] - ab[2]};
+  const double sa = -dot(m2, ab), sc = dot(m2, cb);
+  // Each corner farther than 1e-6 of its diagonal's length from the other diagonal.
+  const double near1 = 1e-12 * dot(m1, m1) * dot(d1, d1), near2 = 1e-12 * dot(m2, m2) * dot(d2, d2);
+  return sb * sd < 0 && sa * sc < 0 && sb * sb > near1 && sd * sd > near1 && sa * sa > near2 && sc * sc > near2;
+}
+
+// The mechanical types of lines that may join two nodes at one point: springs, dampers,
+// gaps, viscous dampers, rigid bars, masses, constraints.
+bool mayhavenolength(int32_t mech) {
+  return (mech >= 103 && mech <= 106) || (mech >= 130 && mech <= 150) || (mech >= 201 && mech <= 211);
+}
+
+enum class Verdict { keep, nonode, flat, crossing };
+
+// One row judged against the nodes of the reading.
+class Judge {
+ public:
+  explicit Judge(const SettleRows& in) : in_(in) {}
+  Verdict verdict(const int32_t* row, bool outline, int32_t& badnode);
+
+ private:
+  const float* at(int32_t entry) const {
+    return in_.node1 + 3 * (static_cast<size_t>(std::abs(entry)) - 1);
+  }
+  const ElementTypeRecord* record(int32_t type) {
+    if (last_ == nullptr || last_->code != type) last_ = elemtyperecord(type);
+    return last_;
+  }
+  bool linewithoutlength(const int32_t* row, int32_t slots);
+  bool flatface(const int32_t* row, int32_t slots, int32_t type);
+  bool polygonoutline(const int32_t* row, int32_t slots, Outline& o) const;
+  void faceoutline(const int32_t* row, int32_t slots, int32_t type, int32_t from, int32_t to, Outline& o) const;
+  bool crosses(const int32_t* row, int32_t slots, int32_t type) const;
+  double linetolerance2();
+
+  const SettleRows& in_;
+  const ElementTypeRecord* last_ = nullptr;
+  double linetol2_ = -1;
+};
+
+double Judge::linetolerance2() {
+  if (linetol2_ >= 0) return linetol2_;
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  for (int32_t v = 1; v <= in_.nodecount; ++v)
+    for (int d = 0; d < 3; ++d) {
+      const double x = at(v)[d];
+      lo[d] = v == 1 ? x : std::min(lo[d], x);
+      hi[d] = v == 1 ? x : std::max(hi[d], x);
+    }
+  const double box[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+  linetol2_ = 1e-12 * dot(box, box);
+  return linetol2_;
+}
+
+bool Judge::linewithoutlength(const int32_t* row, int32_t slots) {
+  const int32_t first = std::abs(row[4]);
+  if (first == std::abs(row[5])) return true;  // from a node to itself
+  if (mayhavenolength(row[2])) return false;
+  const double tol2 = linetolerance2();
+  const float* a = at(first);
+  for (int32_t w = 5; w < 4 + slots; ++w) {
+    if (row[w] == 0) continue;
+    const float* b = at(row[w]);
+    const double d[3] = {static_cast<double>(b[0]) - a[0], static_cast<double>(b[1]) - a[1],
+                         static_cast<double>(b[2]) - a[2]};
+    if (dot(d, d) > tol2) return false;
+  }
+  return true;
+}
+
+void Judge::faceoutline(const int32_t* row, int32_t slots, int32_t type, int32_t from, int32_t to,
+                        Outline& o) const {
+  EdgeTable edges{};
+  const int32_t n = elementedges(row, 4, 4 + slots, edges, type, 1);
+  for (int32_t e = from; e < std::min(to, n); ++e)
+    for (int32_t q = 1; q < edges[e][0]; ++q) o.add(at(edges[e][q]));
+}
+
+// The entries of a polygon up to the return to its first one; false with fewer than three.
+bool Judge::polygonoutline(const int32_t* row, int32_t slots, Outline& o) const {
+  for (int32_t w = 4; w < 4 + slots && row[w] != 0; ++w) {
+    if (w > 4 && std::abs(row[w]) == std::abs(row[4])) break;
+    o.add(at(row[w]));
+  }
+  return o.k >= 3;
+}
+
+bool Judge::flatface(const int32_t* row, int32_t slots, int32_t type) {
+  if (type == 105 || type == 400) {
+    Outline o;
+    if (!polygonoutline(row, slots, o)) return true;
+    const double l2 = boxdiagonal2(o.p, o.k);
+    double n[3];
+    vectorarea(o.p, o.k, n);
+    return !(l2 > 0) || dot(n, n) <= 4e-12 * l2 * l2;
+  }
+  const int32_t corners = flatcornercount(type);
+  if (corners < 3) return false;
+  const float* c[8];
+  for (int32_t k = 0; k < corners; ++k) c[k] = at(row[4 + k]);
+  if (!flatelement(type, c)) return false;
+  // A face drawn with nodes along its edges is flat only when its whole outline encloses no
+  // area.
+  const int32_t family = type / 10;
+  if ((family != 3 && family != 4) || type % 10 != 5) return true;
+  Outline o;
+  faceoutline(row, slots, type, 0, kEdgeRows, o);
+  if (o.k < 3 || o.full) return true;
+  const double l2 = boxdiagonal2(o.p, o.k);
+  double n[3];
+  vectorarea(o.p, o.k, n);
+  return !(l2 > 0) || dot(n, n) <= 4e-12 * l2 * l2;
+}
+
+bool Judge::crosses(const int32_t* row, int32_t slots, int32_t type) const {
+  const int32_t family = type / 10;
+  if (type == 105 || type == 400) {
+    Outline o;
+    return polygonoutline(row, slots, o) && !o.full && outlinecrossesitself(o.p, o.k);
+  }
+  if (family != 3 && family != 4 && family != 6 && family != 8) return false;
+  // Faces drawn with nodes along their edges (types ending in 5) by their whole outline;
+  // the others by their corners (the mid-side nodes of a finite element bend its edges).
+  const bool drawn = type % 10 == 5;
+  const int32_t corners = family == 3 || family == 6 ? 3 : 4;
+  const bool solid = family == 6 || family == 8;
+  if (corners == 3 && !drawn) return false;  // three corners that are no line cross nothing
+  for (int32_t face = 0; face < (solid ? 2 : 1); ++face) {
+    Outline o;
+    if (drawn) {
+      faceoutline(row, slots, type, face * corners, (face + 1) * corners, o);
+    } else {
+      const int32_t* c = row + 4 + 4 * face;
+      if (plainlyconvex(at(c[0]), at(c[1]), at(c[2]), at(c[3]))) continue;
+      for (int32_t k = 0; k < 4; ++k) o.add(at(c[k]));
+    }
+    if (!o.full && outlinecrossesitself(o.p, o.k)) return true;
+  }
+  return false;
+}
+
+Verdict Judge::verdict(const int32_t* row, bool outline, int32_t& badnode) {
+  const int32_t type = row[1];
+  const ElementTypeRecord* t = record(type);
+  if (t == nullptr) return Verdict::keep;
+  const int32_t slots = std::min(t->nodeslots, in_.stride - 4);
+  // Corners: of a line its two ends; of the elements whose every node is a corner (the
+  // nine- and sixteen-node quadrilaterals, the ten-node triangle) all of them.
+  const int32_t corners = type < 20 ? 1 : type < 30 ? 2 : t->corners;
+  // Every word of the row, its type's nodes or not, names a node or none (a line's
+  // orientation node stands behind its two); a corner names one.
+  const int32_t n = in_.nodecount, cornerend = 4 + std::min(corners, slots);
+  for (int32_t w = 4; w < in_.stride; ++w) {
+    const int32_t v = row[w];
+    if (v > n || v < -n || (v == 0 && w < cornerend)) {
+      badnode = v;
+      return Verdict::nonode;
+    }
+  }
+  if (corners > slots) return Verdict::keep;  // a row too narrow for its type: not judged
+  if (type >= 20 && type < 30) return linewithoutlength(row, slots) ? Verdict::flat : Verdict::keep;
+  if (type < 30) return Verdict::keep;
+  if (flatface(row, slots, type)) return Verdict::flat;
+  return outline && crosses(row, slots, type) ? Verdict::crossing : Verdict::keep;
+}
+
+void first(int32_t (&to)[3], const int32_t* row) { std::copy(row, row + 3, to); }
+
+}  // namespace
+
+bool outlinecrossesitself(const double (*p)[3], int32_t k) {
+  if (k < 3) return false;
+  const double l2 = boxdiagonal2(p, k);
+  if (!(l2 > 0)) return false;
+  const double tol2 = 1e-12 * l2;
+  for (int32_t i = 0; i < k; ++i)
+    for (int32_t j = i + 2; j < k; ++j) {
+      if (neighbours(i, j, k)) continue;
+      double d[3];
+      sub(p[i], p[j], d);
+      if (dot(d, d) <= tol2) return true;  // the outline passes one point twice
+    }
+  double n[3];
+  vectorarea(p, k, n);
+  if (dot(n, n) <= 4e-12 * l2 * l2) spreadnormal(p, k, n);
+  const double n2 = dot(n, n);
+  if (!(n2 > 1e-24 * l2 * l2)) return false;  // on one line: no plane to cross in
+  // Two axes of the plane across n.
+  const double ex[3] = {1, 0, 0}, ey[3] = {0, 1, 0};
+  double u[3], v[3];
+  cross(n, std::fabs(n[0]) < 0.9 * std::sqrt(n2) ? ex : ey, u);
+  const double lu = std::sqrt(dot(u, u));
+  for (double& x : u) x /= lu;
+  cross(n, u, v);
+  const double lv = std::sqrt(dot(v, v));
+  for (double& x : v) x /= lv;
+  double q[kMaxOutline][2];
+  const int32_t m = std::min(k, kMaxOutline);
+  for (int32_t i = 0; i < m; ++i) {
+    q[i][0] = dot(p[i], u);
+    q[i][1] = dot(p[i], v);
+  }
+  return planeoutlinefault(q, m, std::sqrt(tol2));
+}
+
+std::vector<char> settlerows(const SettleRows& in, SettleReport& report) {
+  const size_t stride = static_cast<size_t>(std::max(in.stride, 0));
+  std::vector<char> drop(static_cast<size_t>(std::max(in.count, 0)), 0);
+  if (stride < 5) return drop;
+  Judge judge(in);
+  for (int32_t i = 0; i < in.count; ++i) {
+    const int32_t* row = in.rows + static_cast<size_t>(i) * stride;
+    const bool outline = in.walls == nullptr || static_cast<size_t>(i) >= in.walls->size() || (*in.walls)[i] == 0;
+    int32_t badnode = 0;
+    switch (judge.verdict(row, outline, badnode)) {
+      case Verdict::keep: continue;
+      case Verdict::nonode: report.missingnode(row[0], badnode); break;
+      case Verdict::flat:
+        if (report.flat++ == 0) first(report.firstflat, row);
+        break;
+      case Verdict::crossing:
+        if (report.crossing++ == 0) first(report.firstcrossing, row);
+        break;
+    }
+    drop[static_cast<size_t>(i)] = 1;
+  }
+  renumberrepeatedids(in.rows, in.count, in.stride, drop, report);
+  return drop;
+}
+
+void renumberrepeatedids(int32_t* rows, int32_t count, int32_t stride, std::vector<char>& drop,
+                         SettleReport& report) {
+  const size_t w = static_cast<size_t>(std::max(stride, 1));
+  const auto id = [rows, w](size_t i) { return rows[i * w]; };
+  // The common file: IDs rising, none repeated.
+  bool rising = true;
+  int32_t previous = 0;
+  bool any = false;
+  for (size_t i = 0; i < static_cast<size_t>(std::max(count, 0)) && rising; ++i) {
+    if (drop[i]) continue;
+    rising = !any || id(i) > previous;
+    previous = id(i);
+    any = true;
+  }
+  if (rising) return;
+  std::vector<std::pair<int32_t, size_t>> ids;
+  for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+    if (!drop[i]) ids.emplace_back(id(i), i);
+  std::sort(ids.begin(), ids.end());
+  std::vector<size_t> repeated;  // rows, in order
+  for (size_t k = 1; k < ids.size(); ++k)
+    if (ids[k].first == ids[k - 1].first) repeated.push_back(ids[k].second);
+  if (repeated.empty()) return;
+  std::sort(repeated.begin(), repeated.end());
+  int64_t next = static_cast<int64_t>(ids.back().first) + 1;
+  report.firstnewid = static_cast<int32_t>(std::min<int64_t>(next, kMaxElementId));
+  for (const size_t i : repeated) {
+    int32_t* row = rows + i * w;
+    if (report.repeatedids.size() < SettleReport::kMaxNamed) report.repeatedids.push_back(row[0]);
+    if (next > kMaxElementId) {
+      ++report.unnumbered;
+      drop[i] = 1;
+      continue;
+    }
+    row[0] = static_cast<int32_t>(next++);
+    ++report.renumbered;
+  }
+}
+
+int32_t keepunmarked(int32_t* rows, int32_t count, int32_t stride, const std::vector<char>& drop) {
+  const size_t w = static_cast<size_t>(std::max(stride, 0));
+  size_t kept = 0;
+  for (size_t i = 0; i < static_cast<size_t>(std::max(count, 0)); ++i) {
+    if (drop[i]) continue;
+    if (kept != i) std::copy_n(rows + i * w, w, rows + kept * w);
+    ++kept;
+  }
+  return static_cast<int32_t>(kept);
+}
+
+std::vector<char> settlestructure(int32_t type, int32_t from, SettleReport& report,
+                                  const std::vector<char>* walls) {
+  StructureContainer& s = structbytype(type);
+  from = std::max(from, 1);
+  if (!s.hasrows() || s.elemcount < from) return {};
+  const int32_t count = s.elemcount - from + 1;
+  const SettleRows in{.rows = s.editrow(from), .count = count, .stride = s.rowwidth, .node1 = s.coords.data() + 3,
+                      .nodecount = s.nodecount, .walls = walls};
+  const std::vector<char> drop = settlerows(in, report);
+  if (std::find(drop.begin(), drop.end(), 1) == drop.end()) return drop;
+  // The settling changes no node entry: the rows as they stand are those before it.
+  const std::vector<char> usedbefore = nodesinuse(s);
+  raiserevision(s);
+  int32_t kept = from - 1;
+  for (int32_t e = from; e <= s.elemcount; ++e) {
+    if (drop[static_cast<size_t>(e - from)]) continue;
+    if (++kept == e) continue;
+    std::copy(s.row(e), s.row(e) + s.rowwidth, s.editrow(kept));
+    for (std::vector<int32_t>* v : {&s.elemselect, &s.elemcolor, &s.elemlayer})
+      if (static_cast<size_t>(e) < v->size()) (*v)[static_cast<size_t>(kept)] = (*v)[static_cast<size_t>(e)];
+    if (!s.subdivrecords.empty())
+      std::copy(s.subdivrecord(e), s.subdivrecord(e) + kSubdivRecordWords, s.subdivrecord(kept));
+  }
+  s.elemcount = kept;
+  s.elemwork.clear();
+  // The nodes that only the rows left out used go with them.
+  std::vector<char> keep = nodesinuse(s);
+  for (size_t v = 1; v < keep.size(); ++v) keep[v] = keep[v] || !usedbefore[v];
+  dropunusednodes(s, keep);
+  return drop;
+}
+
+void hintleftout(const char* text) {
+  msgtext(text);
+  noterunhint(text);
+}
+
+namespace {
+
+std::string shortsource(const std::string& source) { return source.size() > 300 ? source.substr(0, 300) : source; }
+
+std::string repeatedlist(const SettleReport& r) {
+  std::string ids;
+  for (const int32_t id : r.repeatedids) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+  if (r.renumbered + r.unnumbered > static_cast<int32_t>(r.repeatedids.size())) ids += ", ...";
+  return ids;
+}
+
+// The families of elements left out, as the parts of one message.
+std::string elementparts(const SettleReport& r, SettleNamer namer) {
+  const auto name = [namer](const int32_t* f) { return namer ? namer(f[1], f[2]) : std::string("element"); };
+  std::string parts;
+  char piece[600];
+  const auto add = [&parts, &piece] { parts += (parts.empty() ? "" : "; ") + std::string(piece); };
+  if (r.nonode > 0) {
+    std::snprintf(piece, sizeof piece, loadtext(65922).c_str(), r.nonode, r.nonodeelem, r.nonodenode);
+    add();
+  }
+  if (r.flat > 0) {
+    std::snprintf(piece, sizeof piece, loadtext(65923).c_str(), r.flat, name(r.firstflat).c_str(), r.firstflat[0]);
+    add();
+  }
+  if (r.crossing > 0) {
+    std::snprintf(piece, sizeof piece, loadtext(65924).c_str(), r.crossing, name(r.firstcrossing).c_str(),
+                  r.firstcrossing[0]);
+    add();
+  }
+  if (r.unnumbered > 0) {
+    std::snprintf(piece, sizeof piece, loadtext(65925).c_str(), r.unnumbered, repeatedlist(r).c_str());
+    add();
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::vector<std::string> settledtexts(const SettleReport& r, const std::string& source, SettleNamer namer) {
+  const std::string shown = shortsource(source);
+  std::vector<std::string> texts;
+  char text[1600];
+  if (r.elementsleftout() > 0) {
+    std::snprintf(text, sizeof text, loadtext(65921).c_str(), shown.c_str(), r.elementsleftout(),
+                  elementparts(r, namer).c_str());
+    texts.emplace_back(text);
+  }
+  if (r.renumbered > 0) {
+    std::snprintf(text, sizeof text, loadtext(65832).c_str(), r.renumbered, repeatedlist(r).c_str(), r.firstnewid);
+    texts.emplace_back(text);
+  }
+  if (r.recordsleftout() > 0) {
+    std::string parts;
+    char piece[400];
+    if (r.unknownrecords > 0) {
+      std::snprintf(piece, sizeof piece, loadtext(65927).c_str(), r.unknownrecords, r.firstunknownid);
+      parts = piece;
+    }
+    if (r.repeatedrecords > 0) {
+      std::snprintf(piece, sizeof piece, loadtext(65928).c_str(), r.repeatedrecords, r.firstrepeatedid);
+      parts += (parts.empty() ? "" : "; ") + std::string(piece);
+    }
+    std::snprintf(text, sizeof text, loadtext(65926).c_str(), shown.c_str(), r.recordsleftout(), parts.c_str());
+    texts.emplace_back(text);
+  }
+  return texts;
+}
+
+void saysettled(const SettleReport& r, const std::string& source, SettleNamer namer) {
+  for (const std::string& text : settledtexts(r, source, namer)) hintleftout(text.c_str());
+}
+
+void refuseemptyread(const std::string& source) {
+  char text[600];
+  std::snprintf(text, sizeof text, loadtext(65929).c_str(), shortsource(source).c_str());
+  msgtext(text);
+  noterunfailure(text);
+}

@@ -1,0 +1,114 @@
+// The settling of what a reading of an outside file made, before it goes into the model.
+// Every reader of elements (NASTRAN decks, PATRAN files, DXF drawings, the macro structure
+// of VDAFS surfaces, ASCII pairs, Vertices/Faces texts, YUK files) passes its rows through
+// settlerows, and the reader of result files its records through the record counts below,
+// so that a family of what cannot be used is treated alike whichever file brought it:
+//
+// - an element with a corner that names no node (a blank corner), or a node entry beyond
+//   the nodes read, is left out;
+// - an element without length, area or volume is left out: a line whose nodes all lie at
+//   one point (a line from a node to itself always; a line of a spring, damper, gap, rigid
+//   bar, mass or constraint, mechanical types 103-106, 130-150 and 201-211, may join two
+//   nodes at one point), a face whose corners lie on one point or one line (a face drawn
+//   with nodes along its edges, a type ending in 5: when its whole outline encloses no
+//   area), a solid whose corners lie in one plane, a polygon whose outline encloses no area;
+// - an element whose outline crosses or touches itself is left out: faces, polygons, and
+//   the bottom and top faces of wedges and hexahedra; a face drawn with nodes along its
+//   edges by its whole outline, any other by its corners (the mid-side nodes of a finite
+//   element bend its edges, they draw no outline). Two edges that are not neighbours cross
+//   or touch, two points of the outline that are not neighbours coincide, or the outline
+//   turns back on itself at a point (a spike that doubles back); an outline in space is
+//   judged in the plane that best holds it. A row the reader marks as a wall (the face made
+//   by extruding an open line) is no outline and is not judged so;
+// - an element that repeats the ID of an earlier element (in file order) gets a new ID
+//   above the largest; once no ID is left it is left out;
+// - a result record that names a node or element the structure lacks, or repeats the ID
+//   of an earlier record of its file, is left out (the first record of an ID stands).
+//
+// Tolerances are relative: two points closer than 1e-6 L are one point, L being the
+// element's own size (the diagonal of the box of its corners, or of its outline), and for
+// lines the diagonal of the box of all nodes read. What was left out is said in one message
+// (saysettled); a reading that keeps nothing is a failure that changes nothing
+// (refuseemptyread).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a reading left out (and renumbered), each family with its first case.
+struct SettleReport {
+  int32_t nonode = 0;  // elements with a blank corner or a node entry that names no node
+  int32_t nonodeelem = 0, nonodenode = 0;
+  int32_t flat = 0;  // elements without length, area or volume
+  int32_t firstflat[3] = {};  // the first: ID, type code, mechanical type
+  int32_t crossing = 0;  // elements whose outline crosses or touches itself
+  int32_t firstcrossing[3] = {};
+  int32_t renumbered = 0;  // elements that repeat an earlier element's ID: new IDs
+  int32_t firstnewid = 0;  // the first new ID (the others follow it)
+  int32_t unnumbered = 0;  // such elements left out: no ID was left above the largest
+  std::vector<int32_t> repeatedids;  // the repeated IDs in file order, the first kMaxNamed
+  int32_t unknownrecords = 0;  // result records naming a node or element the structure lacks
+  int32_t firstunknownid = 0;
+  int32_t repeatedrecords = 0;  // result records repeating the ID of an earlier record
+  int32_t firstrepeatedid = 0;
+  static constexpr size_t kMaxNamed = 8;
+  int32_t elementsleftout() const { return nonode + flat + crossing + unnumbered; }
+  int32_t recordsleftout() const { return unknownrecords + repeatedrecords; }
+  // Counts an element left out for want of a node (the first kept for the message).
+  void missingnode(int32_t element, int32_t node) {
+    if (nonode++ == 0) {
+      nonodeelem = element;
+      nonodenode = node;
+    }
+  }
+};
+
+// The rows of a reading as settlerows judges them.
+struct SettleRows {
+  int32_t* rows = nullptr;          // count rows of stride words each (ID, type, mechanical
+  int32_t count = 0;                // type, group, node entries as 1-based node positions;
+  int32_t stride = 0;               // a negative entry is the node with a flag)
+  const float* node1 = nullptr;     // x, y, z of node 1; node k at node1[3(k - 1)]
+  int32_t nodecount = 0;
+  const std::vector<char>* walls = nullptr;  // per row: 1 for a wall (no outline); null: none
+};
+
+// Judges every row (see the top): returns per row 1 for a row to leave out, counted in the
+// report; then renumberrepeatedids over the rows that stay.
+std::vector<char> settlerows(const SettleRows& in, SettleReport& report);
+// Rows (not marked in drop) that repeat the ID of an earlier such row get new IDs above the
+// largest, in order; those left without one are marked in drop. Counted in the report.
+void renumberrepeatedids(int32_t* rows, int32_t count, int32_t stride, std::vector<char>& drop,
+                         SettleReport& report);
+// The rows not marked in drop moved up in order (stride words each); returns how many stay.
+int32_t keepunmarked(int32_t* rows, int32_t count, int32_t stride, const std::vector<char>& drop);
+
+// Settles the elements from..elemcount of the container of type (1 macro, 2 FE, else the
+// scratch structure): the rows left out go with their selection, colour, layer and
+// subdivision record, and so do the nodes that only they used (nodes that no element used
+// before stay). walls: per element from `from` on (null: none). Returns the drop marks of
+// those elements (1: left out).
+std::vector<char> settlestructure(int32_t type, int32_t from, SettleReport& report,
+                                  const std::vector<char>* walls = nullptr);
+
+// Whether the closed outline of k points (x, y, z each; the last joined to the first)
+// crosses or touches itself, as the top says.
+bool outlinecrossesitself(const double (*points)[3], int32_t k);
+
+// The name of an element in a message, from its type code and mechanical type (the card a
+// NASTRAN deck wrote it with); null: "element".
+using SettleNamer = std::string (*)(int32_t type, int32_t mechtype);
+
+// A part of an outside file that the reading leaves out (the rest is read): said in the
+// message window and, as a hint, on standard error of a headless run.
+void hintleftout(const char* text);
+// Says what the report holds: the elements or records left out in one message, the
+// elements that got new IDs in a second; each a hint (hintleftout). source names the file.
+void saysettled(const SettleReport& report, const std::string& source, SettleNamer namer = nullptr);
+// The texts saysettled shows, for a reader whose command notes its hints itself.
+std::vector<std::string> settledtexts(const SettleReport& report, const std::string& source,
+                                      SettleNamer namer = nullptr);
+// A reading that keeps nothing to read into the model: message 65929 naming the file,
+// noted as a failure of the run; the caller leaves the model as it was.
+void refuseemptyread(const std::string& source);

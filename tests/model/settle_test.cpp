@@ -1,0 +1,144 @@
+// The settling of what a reading made: which rows it leaves out and why, the outlines it
+// takes for crossing or touching themselves, and the IDs it gives rows that repeat one.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cpprout/model/settle.h"
+#include "cpprout/model/structure.h"
+
+namespace {
+
+using Points = std::vector<std::array<double, 3>>;
+
+bool crosses(const Points& p) {
+  std::vector<double> flat;
+  for (const auto& q : p) flat.insert(flat.end(), q.begin(), q.end());
+  return outlinecrossesitself(reinterpret_cast<const double(*)[3]>(flat.data()), static_cast<int32_t>(p.size()));
+}
+
+TEST(Settle, OutlinesThatCrossOrTouchThemselves) {
+  const struct {
+    const char* what;
+    Points outline;
+    bool crossing;
+  } cases[] = {
+      {"a square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, false},
+      {"a bow-tie", {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, true},
+      {"a dart, concave", {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {1, 2, 0}}, false},
+      {"an L of six corners", {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {2, 2, 0}, {2, 4, 0}, {0, 4, 0}}, false},
+      {"a square with nodes along its sides", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {0, 2, 0}}, false},
+      {"a spike that doubles back to its foot", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1, 2, 0}, {1, 3, 0}, {1, 2, 0}, {0, 2, 0}}, true},
+      {"a spike that turns back half way", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1, 2, 0}, {1, 3, 0}, {1, 2.5, 0}, {0, 2, 0}}, true},
+      {"a point passed twice", {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, 0}, {0, 2, 0}}, true},
+      {"a corner on another side", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1, 0, 0}, {0, 2, 0}}, true},
+      {"a pentagram", {{0, 3, 0}, {1.76, -2.43, 0}, {-2.85, 0.93, 0}, {2.85, 0.93, 0}, {-1.76, -2.43, 0}}, true},
+      {"a bow-tie standing in space", {{0, 0, 0}, {0, 1, 1}, {0, 1, 0}, {0, 0, 1}}, true},
+      {"a warped quadrilateral", {{0, 0, 0}, {1, 0, 0.3}, {1, 1, 0}, {0, 1, 0.3}}, false},
+      {"points on a line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(crosses(c.outline), c.crossing);
+  }
+}
+
+// Rows on a few nodes, each settled as a reading settles it: kept or left out, and counted
+// in its family with its first case.
+TEST(Settle, EachRowByItsFamily) {
+  // Nodes: a unit square 1-4, node 5 where node 1 is, node 6 on the line of 1 and 2, node 7
+  // below it (an arc's node), 8 a unit above node 1.
+  const std::vector<float> nodes = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 1, -0.5f, 0, 0, 0, 1};
+  constexpr int32_t kStride = 14;
+  enum Verdict { keep, nonode, flat, crossing };
+  const struct {
+    const char* what;
+    std::vector<int32_t> row;  // from word 1 on (the ID is the case's position)
+    Verdict verdict;
+    bool wall = false;
+  } cases[] = {
+      {"a square", {40, 11, 0, 1, 2, 3, 4}, keep},
+      {"a square with a flagged node", {40, 11, 0, 1, -2, 3, 4}, keep},
+      {"a blank corner", {30, 11, 0, 1, 2, 0}, nonode},
+      {"a node beyond the nodes", {30, 11, 0, 1, 2, 9}, nonode},
+      {"the blank centre of a nine-node quadrilateral", {46, 13, 0, 1, 2, 3, 4, 6, 3, 3, 4, 0}, nonode},
+      {"a blank mid-side node", {42, 11, 0, 1, 2, 3, 4, 0, 0, 0, 0}, keep},
+      {"a rod of two nodes at one point", {20, 102, 0, 1, 5}, flat},
+      {"a spring of two nodes at one point", {20, 103, 0, 1, 5}, keep},
+      {"a gap of two nodes at one point", {20, 130, 0, 1, 5}, keep},
+      {"a spring from a node to itself", {20, 103, 0, 1, 1}, flat},
+      {"a line of some length", {20, 1, 0, 1, 2}, keep},
+      {"a triangle on one line", {30, 11, 0, 1, 2, 6}, flat},
+      {"a triangle of corners on one line with an arc", {35, 1, 0, 1, 2, 6, 0, 0, -7}, keep},
+      {"the same with its arc node on the line", {35, 1, 0, 1, 2, 6, 0, 0, -2}, flat},
+      {"a hexahedron whose top is its bottom", {80, 60, 0, 1, 2, 3, 4, 1, 2, 3, 4}, flat},
+      {"a collapsed hexahedron with volume", {80, 60, 0, 1, 2, 3, 4, 8, 8, 8, 8}, keep},
+      {"a bow-tie", {40, 11, 0, 1, 3, 2, 4}, crossing},
+      {"a bow-tie that is a wall", {40, 11, 0, 1, 3, 2, 4}, keep, true},
+      {"a quadratic quadrilateral with a mid-side node astray", {42, 11, 0, 1, 2, 3, 4, 7, 8, 6, 5}, keep},
+      {"a polygon with a spike", {105, 1, 0, 1, 2, 6, 2, 3, 1}, crossing},
+      {"a polygon on one line", {105, 1, 0, 1, 2, 6, 1}, flat},
+  };
+  std::vector<int32_t> rows;
+  std::vector<char> walls;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<int32_t> row(kStride, 0);
+    row[0] = static_cast<int32_t>(i) + 1;
+    std::copy(cases[i].row.begin(), cases[i].row.end(), row.begin() + 1);
+    rows.insert(rows.end(), row.begin(), row.end());
+    walls.push_back(cases[i].wall ? 1 : 0);
+  }
+  SettleReport report;
+  const SettleRows in{.rows = rows.data(), .count = static_cast<int32_t>(std::size(cases)), .stride = kStride,
+                      .node1 = nodes.data(), .nodecount = 8, .walls = &walls};
+  const std::vector<char> drop = settlerows(in, report);
+  int32_t counts[4] = {};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(drop[i] != 0, cases[i].verdict != keep);
+    ++counts[cases[i].verdict];
+  }
+  EXPECT_EQ(report.nonode, counts[nonode]);
+  EXPECT_EQ(report.flat, counts[flat]);
+  EXPECT_EQ(report.crossing, counts[crossing]);
+  // The first of each family, as the message names it.
+  EXPECT_EQ(report.nonodeelem, 3);
+  EXPECT_EQ(report.nonodenode, 0);
+  EXPECT_EQ(report.firstflat[0], 7);
+  EXPECT_EQ(report.firstflat[2], 102);
+  EXPECT_EQ(report.firstcrossing[0], 17);
+  EXPECT_EQ(report.renumbered, 0);
+}
+
+// Rows that repeat an earlier ID get the IDs above the largest, in order, the first keeping
+// its own; once none is left above kMaxElementId they are left out. Rows left out for their
+// shape take no new ID.
+TEST(Settle, RepeatedIds) {
+  const std::vector<float> nodes = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const auto settle = [&nodes](std::vector<int32_t> ids, SettleReport& report) {
+    std::vector<int32_t> rows;
+    for (const int32_t id : ids) rows.insert(rows.end(), {id, 30, 1, 0, 1, 2, id == 9 ? 2 : 3, 0});
+    const SettleRows in{.rows = rows.data(), .count = static_cast<int32_t>(ids.size()), .stride = 8, .node1 = nodes.data(),
+                        .nodecount = 3};
+    const std::vector<char> drop = settlerows(in, report);
+    std::vector<int32_t> kept;
+    for (size_t i = 0; i < ids.size(); ++i)
+      if (!drop[i]) kept.push_back(rows[i * 8]);
+    return kept;
+  };
+  SettleReport report;
+  EXPECT_EQ(settle({4, 7, 4, 9, 7, 4}, report), (std::vector<int32_t>{4, 7, 8, 9, 10}));  // 9 is flat
+  EXPECT_EQ(report.renumbered, 3);
+  EXPECT_EQ(report.firstnewid, 8);
+  EXPECT_EQ(report.repeatedids, (std::vector<int32_t>{4, 7, 4}));
+  SettleReport top;
+  EXPECT_EQ(settle({kMaxElementId - 1, kMaxElementId, kMaxElementId}, top),
+                   (std::vector<int32_t>{kMaxElementId - 1, kMaxElementId}));
+  EXPECT_EQ(top.unnumbered, 1);
+  EXPECT_EQ(top.renumbered, 0);
+}
+
+}  // namespace
