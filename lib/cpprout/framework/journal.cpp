@@ -181,7 +181,8 @@ bool keptgroups(const char* keep, char action, int32_t (&groups)[10]) {
       }
       const int32_t group = *p++ - '0';
       int32_t first = 0;
-      if (*p == '.') first = static_cast<int32_t>(std::strtol(p + 1, const_cast<char**>(&p), 10));
+      if (*p == '.')
+        for (++p; *p >= '0' && *p <= '9'; ++p) first = first * 10 + (*p - '0');
       groups[group] = std::max(first, 0);
     }
     return true;
