@@ -89,8 +89,9 @@ inline bool yukfile(const uint8_t* data, size_t size) {
   const std::string name = writeinput(data + 1, size - 1, ".yuk");
   ReadMesh mesh;
   SettleReport settled;
+  FileNumberFault refused;
   bool ok = true;
-  if (readyukfile(name, surface, mesh, settled) == FileResult::ok) {
+  if (readyukfile(name, surface, mesh, settled, refused) == FileResult::ok) {
     ok = mesh.stride == 8 && mesh.rows.size() == 8 * static_cast<size_t>(mesh.elemcount()) &&
          mesh.coords.size() == 3 * static_cast<size_t>(mesh.nodecount());
     // As the command stores it: settled, and nothing stored when no element is left.

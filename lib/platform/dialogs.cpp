@@ -3,6 +3,7 @@
 #include "platform/application.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -178,6 +179,9 @@ bool WidgetWindow::isenabled() const {
 struct Control::Impl {
   int32_t id = 0;
   ControlKind kind = ControlKind::statictext;
+  int32_t templateid = 0;
+  NumberField number = NumberField::none;
+  std::string fieldname;
   QWidget* widget = nullptr;
   QLineEdit* line = nullptr;
   QPlainTextEdit* multi = nullptr;
@@ -217,6 +221,15 @@ Control::~Control() = default;
 
 int32_t Control::id() const { return d->id; }
 ControlKind Control::kind() const { return d->kind; }
+int32_t Control::templateid() const { return d->templateid; }
+NumberField Control::numberfield() const { return d->number; }
+const std::string& Control::fieldname() const { return d->fieldname; }
+
+bool Control::typable() const {
+  if (d->line) return !d->line->isReadOnly();
+  if (d->multi) return !d->multi->isReadOnly();
+  return d->combo && d->combo->isEditable();
+}
 
 void* Control::widget() const { return d->widget; }
 
@@ -564,6 +577,7 @@ class DialogWidget : public QDialog {
 }  // namespace
 
 struct Dialog::Impl {
+  Dialog* self = nullptr;  // the dialog of the implementation
   int32_t templateid = 0;
   QPointer<DialogWidget> widget;
   std::vector<std::unique_ptr<Control>> owned;
@@ -643,6 +657,7 @@ class Builder {
  private:
   Dialog::Impl* d;
   QWidget* top;
+  QString laststatic;  // the text of the static text built last
 
   void additem(const QJsonValue& value, QWidget* parent, QHBoxLayout* row) {
     if (!value.isObject()) {
@@ -682,7 +697,30 @@ class Builder {
       error = "unknown control kind \"" + ss(kind) + "\"";
       return nullptr;
     }
+    if (c->kind == ControlKind::statictext && !label.trimmed().isEmpty()) laststatic = label.trimmed();
+    if (!marknumber(o, *c)) return nullptr;
     return registercontrol(o, std::move(c), w);
+  }
+
+  // The number a field holds ("number") and its name for messages ("name", else the
+  // static text built last before it).
+  bool marknumber(const QJsonObject& o, Control::Impl& c) {
+    c.templateid = d->templateid;
+    const QString number = o.value(QStringLiteral("number")).toString();
+    if (number.isEmpty()) return true;
+    static const std::pair<const char*, NumberField> kinds[] = {
+        {"int", NumberField::integer}, {"ints", NumberField::integers}, {"real", NumberField::real}, {"reals", NumberField::reals}};
+    for (const auto& [word, field] : kinds)
+      if (number == QLatin1String(word)) c.number = field;
+    if (c.number == NumberField::none || (c.kind != ControlKind::edit && c.kind != ControlKind::combo)) {
+      error = "\"number\": \"" + ss(number) + "\" on control " + std::to_string(c.id) + ", which takes none";
+      return false;
+    }
+    QString name = o.value(QStringLiteral("name")).toString();
+    if (name.isEmpty()) name = laststatic;
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char(' '))) name.chop(1);
+    c.fieldname = name.isEmpty() ? "field " + std::to_string(c.id) : ss(name);
+    return true;
   }
 
   // A panel (rows only, no control of its own) or a group box around rows.
@@ -960,7 +998,15 @@ std::unique_ptr<Dialog> Dialog::create(int32_t templateid, DialogCallbacks callb
   return dialog;
 }
 
-Dialog::Dialog(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Dialog::Dialog(std::unique_ptr<Impl> impl) : d(std::move(impl)) { d->self = this; }
+
+std::vector<Dialog*> Dialog::built() {
+  std::vector<Dialog*> out;
+  if (!QCoreApplication::instance()) return out;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* dw = dynamic_cast<DialogWidget*>(w); dw && dw->owner && dw->owner->self) out.push_back(dw->owner->self);
+  return out;
+}
 
 Dialog::~Dialog() {
   // After the application object is gone the widgets are no longer safe to touch.
@@ -1001,6 +1047,7 @@ void* Dialog::widget() const { return d->widget.data(); }
 namespace {
 class SheetWidget : public QDialog {
  public:
+  PropertySheet* self = nullptr;
   std::function<void()> onreject;
   std::function<void()> onclose;
 
@@ -1039,6 +1086,7 @@ PropertySheet::PropertySheet(const std::string& caption, const std::vector<int32
     : d(std::make_unique<Impl>()) {
   if (!QCoreApplication::instance()) return;
   auto* w = new SheetWidget;
+  w->self = this;
   d->widget = w;
   w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
   w->setModal(false);
@@ -1081,12 +1129,21 @@ PropertySheet::PropertySheet(const std::string& caption, const std::vector<int32
 
 PropertySheet::~PropertySheet() {
   d->destroying = true;
+  if (d->widget) d->widget->self = nullptr;
   d->activated = nullptr;
   d->closecb = nullptr;
   // The tab widget lives as long as the sheet's widget, its parent.
   if (d->widget && d->tabs) QObject::disconnect(d->tabs, &QTabWidget::currentChanged, nullptr, nullptr);
   d->pages.clear();
   if (d->widget && QCoreApplication::instance()) delete d->widget.data();
+}
+
+std::vector<PropertySheet*> PropertySheet::built() {
+  std::vector<PropertySheet*> out;
+  if (!QCoreApplication::instance()) return out;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* sw = dynamic_cast<SheetWidget*>(w); sw && sw->self) out.push_back(sw->self);
+  return out;
 }
 
 int32_t PropertySheet::pagecount() const { return static_cast<int32_t>(d->pages.size()); }

@@ -56,6 +56,10 @@ class WidgetWindow : public Window {
 
 enum class ControlKind { edit, statictext, button, check, radio, group, list, combo, slider, colourfield };
 
+// What a typed field holds, as its template marks it ("number": "int", "ints", "real",
+// "reals"): one integer, a list of integers, one real, a list of reals; none for a text.
+enum class NumberField { none, integer, integers, real, reals };
+
 // Notification codes passed to the notify callback.
 constexpr int32_t notifyselchange = 1;     // list or combo box selection changed by the user
 constexpr int32_t notifydoubleclick = 2;   // list box item double-clicked
@@ -83,6 +87,15 @@ class Control : public WidgetWindow {
 
   int32_t id() const;
   ControlKind kind() const;
+  // The template of the dialog the control belongs to.
+  int32_t templateid() const;
+  // A field the user types into: an edit that is not read-only, or an editable combo box.
+  bool typable() const;
+  // The number field the template marks, and its name for messages (the template's "name",
+  // else the text before it: the static text last built before it, without a final
+  // colon; else "field <id>").
+  NumberField numberfield() const;
+  const std::string& fieldname() const;
 
   bool isvisible() const override;  // shown itself (whether or not its dialog is)
   void settext(const std::string& text) override;  // the label, edit text or combo text
@@ -168,6 +181,9 @@ class Dialog : public WidgetWindow {
   ~Dialog() override;
 
   int32_t templateid() const;
+  // Every dialog and property-sheet page that is built and not yet destroyed, in no
+  // particular order: the tests walk the program's dialogs by template with it.
+  static std::vector<Dialog*> built();
   Control* control(int32_t id) const;  // null when the dialog has no such control
   const std::vector<Control*>& controls() const;
   void setcallbacks(DialogCallbacks callbacks);  // does not run init
@@ -204,6 +220,9 @@ class PropertySheet : public WidgetWindow {
                 bool withbuttons = true);
   ~PropertySheet() override;
 
+  // Every sheet that is built and not yet destroyed, in no particular order (for the tests,
+  // as Dialog::built).
+  static std::vector<PropertySheet*> built();
   int32_t pagecount() const;
   Dialog* page(int32_t index) const;   // null outside 0..pagecount-1
   int32_t activepage() const;

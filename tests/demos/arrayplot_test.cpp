@@ -224,8 +224,10 @@ TEST_F(ArrayPlot, ArrayFiles) {
       {"2 1\n0.005 0.009\n", "1 x 2", "0.00500 - 0.00900", "Array data is stored for plot"},
       {"2 1\n-150 20\n", "1 x 2", "-150 - 20", "Array data is stored for plot"},
       {"301 2\n1 2\n", "0 x 0", "", "array dimension is wrong"},
-      {"3 2\n1 2 x 4 5 6\n", "0 x 0", "", "Error on reading the file"},
-      {"2 1\n1 nan\n", "0 x 0", "", "Error on reading the file"},
+      {"3 2\n1 2 x 4 5 6\n", "0 x 0", "", "line 2: \"x\" is no number"},
+      {"3 2\n1 2 3 4 5 6x\n", "0 x 0", "", "line 2: \"6x\" is no number"},
+      {"2 1\n1 nan\n", "0 x 0", "", "line 2: nan lies beyond the range of its field"},
+      {"2x 1\n1 2\n", "0 x 0", "", "line 1: \"2x\" is no number"},
       {"", "0 x 0", "", "array dimension is wrong"},
   };
   opensheet();

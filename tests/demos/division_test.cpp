@@ -159,7 +159,9 @@ TEST_F(DivisionDemo, RefusedAndEmptyLinesChangeNothing) {
          "#division 329 $d _1 1 99 1 0 1 _2 1 1 0 0 0 _3 0.5 0 0 0 _4 0 0 0 0\n"
          "#division 327 _1 1 1 _2 ./missing.mut \n");
   EXPECT_EQ(records(), before);
-  EXPECT_EQ(countlines(capture.hidden(), "Specify max edge length"), 3) << capture.text();
+  EXPECT_EQ(countlines(capture.hidden(), "Specify max edge length"), 1) << capture.text();
+  EXPECT_EQ(countmessages("Line refused: a value is not a finite number"), 1);
+  EXPECT_EQ(countmessages("Line refused: \"x\" is no number"), 1);
   EXPECT_GE(runfailures() - failures, 3);
   EXPECT_GE(countmessages("can not be opened"), 1);
   EXPECT_EQ(refpoints.count, 0);
@@ -232,14 +234,15 @@ TEST_F(DivisionDemo, DivisionPageWarnsAndJournals) {
   click(d, 1);
   EXPECT_EQ(capture.count("Specify element selection"), 1) << capture.text();
   EXPECT_EQ(records(), before);
-  // A typed l-max that is no positive number.
+  // A typed l-max that is no positive number, or no number at all.
   for (const char* typed : {"abc", "-1", "0"}) {
     click(d, 1117);
     click(d, 1022);
     settextof(d, 1054, typed);
     capture.clear();
     click(d, 1);
-    EXPECT_EQ(capture.count("Specify max edge length"), 1) << typed;
+    const bool word = std::string(typed) == "abc";
+    EXPECT_EQ(capture.count(word ? "Inadmissible character in l-max: \"abc\"" : "Specify max edge length"), 1) << typed;
     EXPECT_EQ(records(), before) << typed;
   }
 

@@ -931,7 +931,7 @@ TEST_F(BadInputs, ResultsAndSurfacesBeyondTheFloatRange) {
       {"a vector longer than the largest float", displacements("3e38 3e38 0.0"), results, 0,
        {"1 records skipped: a vector is longer than the largest number a result can hold (first: ID 2)"}, stored(8)},
       {"a value that is no number", displacements("nan 0.0 0.1"), results, 0,
-       {"1 records skipped: a value is not a number (first in line 5)"}, stored(8)},
+       {"1 records skipped: a value is not a number (first in line 5: \"nan\")"}, stored(8)},
       {"a VDAFS point beyond the float range",
        {{"points.vda", "P1 = POINT / 1., 2., 3.\nP2 = POINT / 1.E300, 0., 0.\nP3 = POINT / 4., 5., 6.\n"}},
        "#demovers 60\n#changestruct _1 2 \n#VDAFS 760 _1 1 _2 ./points.vda \n#VDAFS 760 _1 4 _2 ./after.vda \n#VDAFS -1 \n",

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,7 +42,7 @@ enum Target { kMacro = 1, kFe = 2, kResults = 3, kVdafs = 4 };
 // changes nothing (kept < 0).
 struct Hostile {
   const char* reader;
-  const char* family;
+  std::string family;
   Target target;
   std::string file;     // the input's name in the scratch folder
   std::string text;     // its contents
@@ -49,6 +50,7 @@ struct Hostile {
   std::string said;     // a part of the message
   int32_t kept;         // what the target holds afterwards; -1: as before the reading
   bool count = false;   // a count the file cannot hold: the reading takes no memory for it
+  std::function<void()> check = {};  // what the reading must have read, computed apart
 };
 
 // Bytes of the process's resident memory at the top since the last reset (VmHWM), or -1
@@ -142,6 +144,47 @@ std::vector<Hostile> nastran() {
   };
 }
 
+// The node of an ID in the FE structure, null when it has none.
+const float* fenode(int32_t id) {
+  for (int32_t v = 1; v <= festruct.nodecount; ++v)
+    if (festruct.nodeids[static_cast<size_t>(v)] == id) return festruct.coord(v);
+  return nullptr;
+}
+// A check that the FE node of an ID stands at x (a Fortran number, converted here by the C
+// library with its exponent written out), y and z.
+std::function<void()> nodeat(int32_t id, const char* fortranx, float y, float z) {
+  std::string x = fortranx;
+  const size_t sign = x.find_first_of("+-", 1);
+  if (sign != std::string::npos && x[sign - 1] != 'E' && x[sign - 1] != 'e') x.insert(sign, "e");
+  const float expected = static_cast<float>(std::strtod(x.c_str(), nullptr));
+  return [id, expected, y, z] {
+    const float* p = fenode(id);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], expected);
+    EXPECT_EQ(p[1], y);
+    EXPECT_EQ(p[2], z);
+  };
+}
+
+// Numbers that are none: text behind a number, a word among numbers, an ID beyond int32;
+// and the Fortran exponent with its sign alone, which the formats define. NASTRAN refuses
+// the card and reads the rest.
+std::vector<Hostile> nastrannumbers() {
+  const std::string quad = "CQUAD4,1,1,1,2,3,4\n";
+  return {
+      {"NASTRAN", "text behind a corner", kFe, "f.dat", kGrids + quad + "CTRIA3,2,1,1,2,3x\n", kNastranRead,
+       "1 cards refused: an ID or a value is invalid or the points do not fit the card (first: CTRIA3 2)", 1},
+      {"NASTRAN", "text behind a coordinate", kFe, "f.dat", kGrids + quad + "GRID,7,,1.5abc,0.,0.\nCTRIA3,2,1,1,2,7\n",
+       kNastranRead, "(first: GRID 7)", 1},
+      {"NASTRAN", "an element ID beyond int32", kFe, "f.dat", kGrids + quad + "CTRIA3,4294967298,1,1,2,3\n",
+       kNastranRead, "(first: CTRIA3 4294967298)", 1},
+      {"NASTRAN", "an inner-sign exponent", kFe, "f.dat", kGrids + quad + "GRID,7,,-1.-1,1.,0.\nCTRIA3,2,1,1,2,7\n",
+       kNastranRead, "", 2, false, nodeat(7, "-1.-1", 1, 0)},
+      {"NASTRAN", "an exponent with D", kFe, "f.dat", kGrids + quad + "GRID,7,,1.5D-3,1.,0.\nCTRIA3,2,1,1,2,7\n",
+       kNastranRead, "", 2, false, nodeat(7, "1.5-3", 1, 0)},
+  };
+}
+
 std::string patranheader(int it, int id, int iv, int kc) {
   char buf[80];
   std::snprintf(buf, sizeof buf, "%2d%8d%8d%8d%8d%8d\n", it, id, iv, kc, 0, 0);
@@ -161,6 +204,33 @@ std::string patranelement(int id, int shape, const std::vector<int>& nodes) {
     s += buf;
   }
   return s + "\n";
+}
+
+std::string patranfield(const char* text) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%16s", text);
+  return buf;
+}
+// A node whose x is written as it stands in the file.
+std::string patrannodex(int id, const char* x, double y) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%16.7f%16.7f\n", y, 0.0);
+  return patranheader(1, id, 0, 2) + patranfield(x) + buf + "0G       6       0       0  000000\n";
+}
+
+// PATRAN reads Fortran's exponents; a word that is no number damages the file.
+std::vector<Hostile> patrannumbers() {
+  const std::string quad = patrannode(1, 0, 0) + patrannode(2, 1, 0) + patrannode(3, 1, 1) + patrannode(4, 0, 1) +
+                           patranelement(1, 4, {1, 2, 3, 4});
+  const std::string read = "#demovers 60\n#changestruct _1 2 \n#patran $r _2 ./f.pat \n";
+  const auto with = [&quad](const char* x) { return quad + patrannodex(5, x, 1) + patranelement(2, 3, {1, 2, 5}); };
+  return {
+      {"PATRAN", "text behind a coordinate", kFe, "f.pat", with("1.5abc"), read, "\"1.5abc\" is no number", -1},
+      {"PATRAN", "a word among the coordinates", kFe, "f.pat", with("abc"), read, "\"abc\" is no number", -1},
+      {"PATRAN", "an inner-sign exponent", kFe, "f.pat", with("-1.5000-01"), read, "", 2, false, nodeat(5, "-1.5000-01", 1, 0)},
+      {"PATRAN", "a short inner-sign exponent", kFe, "f.pat", with("-1.-1"), read, "", 2, false, nodeat(5, "-1.-1", 1, 0)},
+      {"PATRAN", "a positive inner-sign exponent", kFe, "f.pat", with("2.0+1"), read, "", 2, false, nodeat(5, "2.0+1", 1, 0)},
+  };
 }
 
 std::vector<Hostile> patran() {
@@ -248,6 +318,36 @@ std::vector<Hostile> dxf() {
   };
 }
 
+// A DXF value with text behind it, or an integer beyond int32: the entity is left out and
+// counted, the rest read.
+std::vector<Hostile> dxfnumbers() {
+  const std::string read = "#demovers 60\n#changestruct _1 1 \n#getautocad $f _4 ./f.dxf \n"
+                           "#getautocad $l _1 1 1 1 _2 50 160 0 1 _3 0 0 40 0.000000 _4 ./f.dxf _5 1 0 _7 0 \n";
+  const std::string good = dxfline(10, 10, 20, 10);
+  const auto line = [](const char* x) {
+    return dxfgroups({{0, "LINE"}, {8, "0"}, {10, x}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}});
+  };
+  const auto lwpolyline = [](const char* count, const char* flags) {
+    return dxfgroups({{0, "LWPOLYLINE"}, {8, "0"}, {90, count}, {70, flags}, {10, "0"}, {20, "0"}, {10, "1"},
+                      {20, "0"}, {10, "0"}, {20, "1"}});
+  };
+  const auto circle = [](const char* radius) {
+    return dxfgroups({{0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, radius}});
+  };
+  const std::string said = "1 entities were not read: a coordinate or other number of theirs is no number";
+  std::vector<Hostile> cases;
+  for (const char* x : {"4.5abc", "1,5", "1.0E", "90deg"})
+    cases.push_back({"DXF", std::string("a coordinate ") + x, kMacro, "f.dxf", drawing(good + line(x)), read,
+                     said + ", not finite or beyond 1e20 in magnitude (first: LINE, group 10)", 1});
+  cases.push_back({"DXF", "flags 2x", kMacro, "f.dxf", drawing(good + lwpolyline("3", "2x")), read,
+                   "(first: LWPOLYLINE, group 70)", 1});
+  cases.push_back({"DXF", "a vertex count beyond int32", kMacro, "f.dxf", drawing(good + lwpolyline("4294967303", "1")),
+                   read, "(first: LWPOLYLINE, group 90)", 1});
+  cases.push_back({"DXF", "a radius 5x", kMacro, "f.dxf", drawing(good + circle("5x")), read,
+                   "(first: CIRCLE, group 40)", 1});
+  return cases;
+}
+
 std::vector<Hostile> asciipair() {
   const std::string nodes = "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 0 0 0\n6 2 0 0\n";
   const std::string quad = "1 40 1 1 1 2 3 4\n";
@@ -268,6 +368,33 @@ std::vector<Hostile> asciipair() {
        "1 have an outline that crosses or touches itself", 1},
       {"ASCII pair", "nothing but what is left out", kFe, "f", pair("2 30 1 1 1 2 6\n"), read,
        "f.efe holds no element that can be read", -1},
+  };
+}
+
+// The ASCII pair, Vertices/Faces and YUK texts: a word that is no number, or an ID beyond
+// int32, refuses the file at its line.
+std::vector<Hostile> textnumbers() {
+  const std::string nodes = "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n";
+  const std::string asciiread = "#demovers 60\n#changestruct _1 2 \n#loadascii _1 0 0 0 0 0 0 0 0 _2 ./f.efp \n";
+  const std::string vfread = "#demovers 60\n#changestruct _1 2 \n#leserst _1 0 0 0 0 0 0 0 0 _2 ./f.txt \n";
+  const std::string yuknodes = "NODE 1 0 0 0 0\nNODE 2 0 1 0 0\nNODE 3 0 1 1 0\n";
+  return {
+      {"ASCII pair", "text behind a coordinate", kFe, "f", "1 40 1 1 1 2 3 4\n" + std::string(1, '\0') +
+       "1 0 0 0\n2 1 0 0\n3 1.5abc 1 0\n4 0 1 0\n", asciiread, "f.efp, line 3: \"1.5abc\" is no number", -1},
+      {"ASCII pair", "a word among the corners", kFe, "f", "1 40 1 1 1 abc 3 4\n" + std::string(1, '\0') + nodes,
+       asciiread, "f.efe, line 1: \"abc\" is no number", -1},
+      {"ASCII pair", "an element ID beyond int32", kFe, "f", "4294967297 40 1 1 1 2 3 4\n" + std::string(1, '\0') + nodes,
+       asciiread, "f.efe, line 1: 4294967297 lies beyond the range of its field", -1},
+      {"Vertices/Faces", "text behind a coordinate", kFe, "f.txt", "Vertices\n3\n0 0 0\n1 4.5abc 0\n0 1 0\nFaces\n1\n1 1 1 2 3\n",
+       vfread, "f.txt, line 4: \"4.5abc\" is no number", -1},
+      {"Vertices/Faces", "a count with text behind it", kFe, "f.txt", "Vertices\n3x\n0 0 0\n1 0 0\n0 1 0\n", vfread,
+       "f.txt, line 2: \"3x\" is no number", -1},
+      {"Vertices/Faces", "a corner beyond int32", kFe, "f.txt", "Vertices\n3\n0 0 0\n1 0 0\n0 1 0\nFaces\n1\n1 1 1 2 4294967299\n",
+       vfread, "f.txt, line 8: 4294967299 lies beyond the range of its field", -1},
+      {"YUK", "text behind a coordinate", kFe, "f.yuk", "NODE 1 0 0 0 0\nNODE 2 0 1 0 0\nNODE 3 0 1 1.5abc 0\nTRI 1 1 1 1 2 3\n",
+       "", "f.yuk, line 3: \"1.5abc\" is no number", -1},
+      {"YUK", "an element ID beyond int32", kFe, "f.yuk", yuknodes + "TRI 4294967297 1 1 1 2 3\n", "",
+       "f.yuk, line 4: 4294967297 lies beyond the range of its field", -1},
   };
 }
 
@@ -319,6 +446,33 @@ std::vector<Hostile> results() {
   };
 }
 
+// A value with text behind it leaves its record out (counted); Fortran's exponents read; a
+// load case beyond int32 refuses the file.
+std::vector<Hostile> resultnumbers() {
+  const std::string read = "#demovers 60\n#postdata $l _1 0 _2 ./f.txt \n";
+  const auto valueof = [](int32_t node, float expected) {
+    return [node, expected] {
+      for (const ResultSet& s : poststore.sets)
+        if (s.loadcase == 7) {
+          ASSERT_GT(s.values.size(), static_cast<size_t>(node));
+          EXPECT_EQ(s.values[static_cast<size_t>(node)], expected);
+          return;
+        }
+      ADD_FAILURE() << "no load case 7";
+    };
+  };
+  return {
+      {"result file", "a value with text behind it", kResults, "f.txt", "0 1 7\nt\n\n1 1.0abc\n2 2.0\n", read,
+       "1 records skipped: a value is not a number (first in line 4: \"1.0abc\")", 1},
+      {"result file", "an inner-sign exponent", kResults, "f.txt", "0 1 7\nt\n\n1 -1.5000-01\n2 2.0\n", read, "", 2,
+       false, valueof(1, static_cast<float>(std::strtod("-1.5000e-01", nullptr)))},
+      {"result file", "load case 2147483648", kResults, "f.txt", "0 1 2147483648\nt\n\n1 1.0\n", read,
+       "f.txt, line 1: 2147483648 lies beyond the range of its field", -1},
+      {"result file", "a node ID beyond int32", kResults, "f.txt", "0 1 7\nt\n\n1 1.0\n4294967297 2.0\n", read,
+       "1 records skipped: a value is not a number (first in line 5: \"4294967297\")", 1},
+  };
+}
+
 std::vector<Hostile> vdafs() {
   const std::string read = "#demovers 60\n#VDAFS 760 _1 1 _2 ./f.vda \n";
   return {
@@ -327,6 +481,10 @@ std::vector<Hostile> vdafs() {
       {"VDAFS", "no statement", kVdafs, "f.vda", "nothing of VDAFS here\n", read, "No VDAFS entity found in file", -1},
       {"VDAFS", "a PSET of 50000000 points in a small file", kVdafs, "f.vda", "S1 = PSET / 50000000, 1, 2, 3\n", read,
        "statement S1 in line 1 can not be read", -1, true},
+      {"VDAFS", "text behind a coordinate", kVdafs, "f.vda", "P1 = POINT / 1, 2.5abc, 3\n", read,
+       "statement P1 in line 1 can not be read: \"2.5abc\" is no number", -1},
+      {"VDAFS", "a count beyond int32", kVdafs, "f.vda", "S1 = PSET / 4294967297, 1, 2, 3\n", read,
+       "statement S1 in line 1 can not be read: \"4294967297\" is no number", -1},
   };
 }
 
@@ -373,7 +531,8 @@ int32_t holds(Target target) {
 
 TEST_F(HostileReads, EveryReaderOverEveryFamily) {
   std::vector<Hostile> cases;
-  for (const auto& table : {nastran(), patran(), dxf(), asciipair(), vertfaces(), yuk(), results(), vdafs()})
+  for (const auto& table : {nastran(), nastrannumbers(), patran(), patrannumbers(), dxf(), dxfnumbers(), asciipair(),
+                             textnumbers(), vertfaces(), yuk(), results(), resultnumbers(), vdafs()})
     cases.insert(cases.end(), table.begin(), table.end());
   const bool measured = resetpeak() && peakbytes() > 0;
   for (const Hostile& c : cases) {
@@ -402,7 +561,9 @@ TEST_F(HostileReads, EveryReaderOverEveryFamily) {
     if (measured && c.count) {
       EXPECT_LT(peakbytes() - before, int64_t{64} << 20) << "memory taken for a count";
     }
-    EXPECT_GE(countmessages(c.said), 1) << ::testing::PrintToString(messages);
+    if (!c.said.empty()) {
+      EXPECT_GE(countmessages(c.said), 1) << ::testing::PrintToString(messages);
+    }
     if (c.kept < 0) {
       EXPECT_GE(runfailures(), 1);
       EXPECT_TRUE(macrostruct == macro && festruct == fe && poststore.sets == sets && vdastore.count == entities);
@@ -413,5 +574,6 @@ TEST_F(HostileReads, EveryReaderOverEveryFamily) {
     if (c.target == kMacro || c.target == kFe) {
       EXPECT_TRUE(soundelements(c.target == kMacro ? macrostruct : festruct));
     }
+    if (c.check) c.check();
   }
 }

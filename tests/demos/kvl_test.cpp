@@ -487,7 +487,9 @@ TEST_F(KvlSurfaceChecks, ValuesBelowTheLimitAreRefused) {
     settextof(d, c.edit, c.value);
     MessageCapture capture;
     click(d, c.button);
-    EXPECT_EQ(capture.count("Given value for eps is wrong"), 1) << capture.text();
+    const bool word = std::string(c.value) == "x";
+    EXPECT_EQ(capture.count(word ? "Inadmissible character in Min distance of nodes from surface: \"x\"" : "Given value for eps is wrong"), 1)
+        << capture.text();
     EXPECT_EQ(durchdrdata.facecount, 0);
   }
   EXPECT_EQ(save("after.fes"), before);

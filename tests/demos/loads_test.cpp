@@ -29,6 +29,7 @@
 #include "support/demohelpers.h"
 #include "support/files.h"
 #include "support/messagecapture.h"
+#include "support/modelsnapshot.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -37,59 +38,6 @@ namespace {
 
 const std::string kExamples = std::string(VORNIKA_SOURCE_DIR) + "/examples/";
 const std::string kPlate = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./plate \n";
-
-// The records 1..count of a table with their lists: what the load file keeps of it.
-template <typename Table>
-bool samerecords(const Table& a, const Table& b) {
-  if (a.count != b.count) return false;
-  for (int32_t r = 1; r <= a.count; ++r)
-    if (a.records[r] != b.records[r]) return false;
-  return true;
-}
-bool samenodeloads(const NodeLoadTable& a, const NodeLoadTable& b) {
-  if (!samerecords(a, b)) return false;
-  for (int32_t r = 1; r <= a.count; ++r)
-    if (a.values[r] != b.values[r] || a.nodelists[r] != b.nodelists[r]) return false;
-  return true;
-}
-bool samerestrictions(const RestrictionTable& a, const RestrictionTable& b) {
-  if (!samerecords(a, b)) return false;
-  for (int32_t r = 1; r <= a.count; ++r)
-    if (a.nodelists[r] != b.nodelists[r]) return false;
-  return true;
-}
-bool sameelemloads(const ElementLoadTable& a, const ElementLoadTable& b) {
-  if (!samerecords(a, b)) return false;
-  for (int32_t r = 1; r <= a.count; ++r)
-    if (a.values[r] != b.values[r] || a.idlists[r] != b.idlists[r] || a.forcelists[r] != b.forcelists[r])
-      return false;
-  return true;
-}
-bool samesections(const CrossSectionTable& a, const CrossSectionTable& b) {
-  if (!samerecords(a, b)) return false;
-  for (int32_t r = 1; r <= a.count; ++r)
-    if (a.valuelists[r] != b.valuelists[r] || a.elemlists[r] != b.elemlists[r]) return false;
-  return true;
-}
-std::vector<MaterialRecord> materials() {
-  std::vector<MaterialRecord> out;
-  for (const auto& m : materialtab)
-    if (m) out.push_back(*m);
-  return out;
-}
-
-// Everything the load file stores, copied.
-struct Snapshot {
-  NodeLoadTable nodeloads = nodeloadtab;
-  RestrictionTable restrictions = restrictiontab;
-  ElementLoadTable elemloads = elemloadtab;
-  CrossSectionTable sections = crosssectiontab;
-  std::vector<MaterialRecord> mats = materials();
-  bool equalsnow() const {
-    return samenodeloads(nodeloads, nodeloadtab) && samerestrictions(restrictions, restrictiontab) &&
-           sameelemloads(elemloads, elemloadtab) && samesections(sections, crosssectiontab) && mats == materials();
-  }
-};
 
 class LoadsDemo : public AppFixture {
  protected:
@@ -158,7 +106,7 @@ TEST_F(LoadsDemo, ExampleStoresListsAndSavesEveryKind) {
   }
 
   // The load file read back gives the same records.
-  const Snapshot saved;
+  const LoadSnapshot saved;
   resetloadstate();
   ASSERT_EQ(readloads(path("plate_loads.lqd").c_str()), FileResult::ok);
   EXPECT_TRUE(saved.equalsnow());
@@ -237,7 +185,7 @@ TEST_F(LoadsDemo, RecordedSessionReplaysToTheSameLoadFile) {
   EXPECT_EQ(countof(journal, "#loadinform _1 2 _2 8.3 \n"), 1) << journal;
   const std::string lqd = readfile(path("out.lqd"));
   ASSERT_FALSE(lqd.empty());
-  const Snapshot recorded;
+  const LoadSnapshot recorded;
 
   restart("out.lqd");
   const std::string replay = kPlate + journal.substr(journal.find('\n') + 1);
@@ -278,7 +226,7 @@ TEST_F(LoadsDemo, BadReplayedLinesChangeNothing) {
             "#kwahldlg $a \n#nodeloads $s _1 2 1 0 0 0 0 0 _2 3 1.0 _3 1 _4 1.0 \n"
             "#defmaterial $s _1 1 7 _2 1,2,3 \n#ewahldlg $a \n#properties _1 1 10 7 1 _2 2 \n");
   ASSERT_EQ(nodeloadtab.count, 1);
-  const Snapshot before;
+  const LoadSnapshot before;
   struct Case {
     const char* name;
     const char* lines;
@@ -287,8 +235,10 @@ TEST_F(LoadsDemo, BadReplayedLinesChangeNothing) {
   const Case cases[] = {
       {"node load without load set", "#kwahldlg $a \n#nodeloads $s _1 2 2 0 0 0 0 0 _2 0 1.0 _3 1 _4 1.0 \n",
        "No Load Set ID"},
-      {"node load without vector", "#kwahldlg $a \n#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 1.0 _3 x _4 1.0 \n",
+      {"node load without vector", "#kwahldlg $a \n#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 1.0 _3  _4 1.0 \n",
        "No load vector"},
+      {"node load with a word among its forces", "#kwahldlg $a \n#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 1.0 _3 5,abc,-2 _4 1.0 \n",
+       "Line refused: \"abc\" is no number"},
       {"node load without nodes", "#nodeloads $s _1 2 2 0 0 0 0 0 _2 1 1.0 _3 1 _4 1.0 \n",
        "Number of selected nodes is 0"},
       {"node load in a missing system", "#kwahldlg $a \n#nodeloads $s _1 2 2 5 0 0 0 0 _2 1 1.0 _3 1 _4 1.0 \n",
@@ -464,7 +414,7 @@ TEST_F(LoadsDemo, RecordedDeletionsReplayToTheSameLoadFile) {
   EXPECT_EQ(countof(journal, "#properties $d"), 0) << journal;
   const std::string lqd = readfile(path("out.lqd"));
   ASSERT_FALSE(lqd.empty());
-  const Snapshot recorded;
+  const LoadSnapshot recorded;
 
   restart("out.lqd");
   play(path("loads.dem"));

@@ -327,9 +327,8 @@ TEST_F(ScalarSheet, ScalarValuesClasses) {
       {"_1 20 20 10 40 _2 0,100,7.9 _3  _4  _5 1 -1", 1, 7, 0, 0, -1, {}},
       {"_1 20 20 10 40 _2 0,100 _3  _4  _5 1 -1", 1, 2, 0, 0, -1, {}},
       {"_1 20 20 10 40 _2  _3 1,2,5,10 _4 100 _5 2 -1", 2, 3, 4, 1, -1, {100, 101, 102, 103}},
-      // Two characters, or no number at all, are no colours.
+      // Two characters are no colours.
       {"_1 20 20 10 40 _2  _3 1,2,5,10 _4 10 _5 2 -1", 2, 3, 4, 0, -1, {0, 0, 0, 0}},
-      {"_1 20 20 10 40 _2  _3 1,2,5,10 _4 abc _5 2 -1", 2, 3, 4, 0, -1, {0, 0, 0, 0}},
       // A line of an older file: the texts under the mode in force (discrete from the line
       // before), exact zeros in colour 0.
       {"_1 20 20 10 40 _2  _3 1,2,5 _4 ", 2, 2, 3, 0, 0, {0, 0, 0}},
@@ -351,6 +350,10 @@ TEST_F(ScalarSheet, ScalarValuesClasses) {
     EXPECT_EQ(sf.limitcolourson, c.colourson);
     EXPECT_EQ(std::vector<int32_t>(sf.limitcolours, sf.limitcolours + c.limits), c.colours);
   }
+  // Colours that are no numbers refuse the line: the classes stay.
+  const ScalarFieldState kept = scalarstate;
+  EXPECT_EQ(replay("#scalarfield 365 $s _1 20 20 10 40 _2  _3 1,2,5,10 _4 abc _5 2 -1 \n"), 1);
+  EXPECT_TRUE(scalarstate == kept);
   // Showing the page again lists every limit and every colour.
   replay("#scalarfield 365 $s _1 20 20 10 40 _2  _3 1,2,5,10 _4 100 _5 2 -1 \n");
   ScalarPageValues* values = scalarfieldcmd->valuespage();

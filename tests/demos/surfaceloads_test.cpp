@@ -30,6 +30,7 @@
 #include "support/demohelpers.h"
 #include "support/files.h"
 #include "support/messagecapture.h"
+#include "support/modelsnapshot.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -53,15 +54,6 @@ Sums sums(int32_t record) {
     s.magnitude += std::hypot(f.force[0], f.force[1], f.force[2]);
   }
   return s;
-}
-
-bool sameelemloads(const ElementLoadTable& a, const ElementLoadTable& b) {
-  if (a.count != b.count) return false;
-  for (int32_t r = 1; r <= a.count; ++r)
-    if (a.records[r] != b.records[r] || a.values[r] != b.values[r] || a.idlists[r] != b.idlists[r] ||
-        a.forcelists[r] != b.forcelists[r])
-      return false;
-  return true;
 }
 
 // The display lists of the picture, by name, in registry order.
@@ -389,8 +381,10 @@ TEST_F(SurfaceLoadsDemo, BadReplayedLinesChangeNothing) {
        "Load distribution is incorrect"},
       {"reversed limits", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 1,0,0,1 _5 1 _6 0,0,1 \n",
        "Load distribution is incorrect"},
-      {"surface load without values", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 x _6 0,0,1 \n",
+      {"surface load without values", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5  _6 0,0,1 \n",
        "Load values are missing"},
+      {"a word among the values", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1,x _6 0,0,1 \n",
+       "Line refused: \"x\" is no number"},
       {"non-convex polygon", flast + "0 3 2 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,0,1,0,1,1,0.5,0.2,0,1 _5 1 _6 0,0,1 \n",
        "convex and counter-clockwise"},
       {"ring section on the plate", flast + "1 1 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 0,0,1 \n",
@@ -400,7 +394,7 @@ TEST_F(SurfaceLoadsDemo, BadReplayedLinesChangeNothing) {
       {"direction 0 0 0", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 0,0,0 \n",
        "Direction vector of the load is 0 0 0"},
       {"direction that does not read", flast + "3 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,11 _4 0,1,0,1 _5 1 _6 x \n",
-       "Direction vector of the load is 0 0 0"},
+       "Line refused: \"x\" is no number"},
       {"system node that is no node", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,5,999 _4 0,1,0,1 _5 1 _6 0,0,1 \n",
        "Nodes of local reference system"},
       {"plane across the element edges", flast + "0 0 1 0 0 _2 2 1 0 0 0 \n _3 1,15,11 _4 0,1,0,1 _5 1,2 _6 0,0,1 \n",

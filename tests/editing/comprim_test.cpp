@@ -194,7 +194,8 @@ TEST_F(ComprimDialog, PlotOnlyReports) {
   EXPECT_EQ(stoprecording(), "#demovers 60\n#ewahldlg $a \n#comprim $p _1 0.500000 \n");
 }
 
-// A missing or non-positive tolerance is refused by both actions.
+// A missing or non-positive tolerance is refused by both actions, and one that is no
+// number before either sees it.
 TEST_F(ComprimDialog, ToleranceMustBePositive) {
   platform::setheadlessanswer(platform::answeryes);
   platform::Dialog* d = open();
@@ -203,8 +204,9 @@ TEST_F(ComprimDialog, ToleranceMustBePositive) {
     click(d, 1);
     click(d, 1140);
   }
-  EXPECT_EQ(countmessages("Eps must be > 0"), 4);
-  EXPECT_EQ(countmessages("Specify eps"), 4);
+  EXPECT_EQ(countmessages("Eps must be > 0"), 3);
+  EXPECT_EQ(countmessages("Specify eps"), 3);
+  EXPECT_EQ(countmessages("Inadmissible character in Tolerance: \"abc\" is no number"), 2);
   EXPECT_EQ(festruct.nodecount, 12);
 }
 

@@ -84,7 +84,7 @@ TEST_F(DefElem, TypedSessionJournalsAndReplays) {
   replayssame(2, "start");
 }
 
-// Typed refusals change nothing; a type that is no number is taken as 40.
+// Typed refusals change nothing; a type that is no number is refused, a blank one taken as 40.
 TEST_F(DefElem, TypedRefusals) {
   platform::Dialog* d = open();
   struct Case {
@@ -97,7 +97,8 @@ TEST_F(DefElem, TypedRefusals) {
       {"5", "30", "0 2 3", "Node 0 is not defined"},
       {"5", "30", "1 2 10", "Node 10 is not defined"},
       {"5", "90", "1 2 3", "macro type 90 not implemented"},
-      {"5", "abc", "1 2 3", "too few nodes"},
+      {"5", "abc", "1 2 3", "Inadmissible character in Element type: \"abc\" is no number"},
+      {"5", "30", "1 2 3x", "Inadmissible character in Nodes: \"3x\" is no number"},
       {"5", "105", "1 2 5 4", "polygon must be closed"},
       {"0", "30", "1 2 3", "Element ID 0 is not allowed"},
   };

@@ -19,35 +19,7 @@
 #include "support/dialoghelpers.h"
 #include "support/files.h"
 #include "support/meshfixtures.h"
-
-// What a structure file keeps of a container, and the arrays an undo must bring back.
-struct Contents {
-  int32_t elemcount = 0, nodecount = 0;
-  std::vector<std::vector<int32_t>> rows;  // words 0 .. row width - 1 of each element
-  std::vector<float> coords;
-  std::vector<int32_t> nodeids, colours, layers, subdiv;
-  std::vector<int32_t> elemsets[3], nodesets[3];
-  bool operator==(const Contents&) const = default;
-};
-inline Contents contents(const StructureContainer& s) {
-  Contents c;
-  if (!s.hasrows()) return c;
-  c.elemcount = s.elemcount;
-  c.nodecount = s.nodecount;
-  for (int32_t e = 1; e <= s.elemcount; ++e) c.rows.emplace_back(s.row(e), s.row(e) + s.rowwidth);
-  c.coords.assign(s.coords.begin() + 3, s.coords.begin() + 3 * (s.nodecount + 1));
-  c.nodeids.assign(s.nodeids.begin() + 1, s.nodeids.begin() + s.nodecount + 1);
-  c.colours.assign(s.elemcolor.begin() + 1, s.elemcolor.begin() + s.elemcount + 1);
-  c.layers.assign(s.elemlayer.begin() + 1, s.elemlayer.begin() + s.elemcount + 1);
-  if (!s.subdivrecords.empty())
-    c.subdiv.assign(s.subdivrecords.begin() + kSubdivRecordWords,
-                    s.subdivrecords.begin() + kSubdivRecordWords * (s.elemcount + 1));
-  for (int k = 0; k < 3; ++k) {
-    c.elemsets[k] = s.elemsets[k];
-    c.nodesets[k] = s.nodesets[k];
-  }
-  return c;
-}
+#include "support/modelsnapshot.h"
 
 class EditFixture : public AppFixture {
  protected:

@@ -94,7 +94,7 @@ TEST_F(Smooth, RefusedParameters) {
     const char* system;
     const char* message;
   } cases[] = {
-      {1224, "abc", "0", "Params are wrong"},
+      {1224, "abc", "0", "Inadmissible character in Parameters: \"abc\" is no number"},
       {1228, "3", "2", "Params are wrong"},
       {1228, "1 99", "2", "Params are wrong"},
       {1228, "1 2", "2", "Params are wrong"},  // nodes 1 and 2 both at z = 0

@@ -163,15 +163,27 @@ TEST_F(AsciiPair, DamagedPairsChangeNothing) {
     FileResult result;
     AsciiFault fault;
     int32_t value, element, node;
+    int32_t line = 0;  // nonumber: the line and the word
+    const char* word = "";
   };
   const Case cases[] = {
       {"unknown type", "1 40 0 0 1 2 3 4\n2 99 0 0 1 2 3 4\n", kNodes.c_str(), FileResult::damaged, AsciiFault::badtype, 99, 2, 0},
       {"record cut short", "1 40 0 0 1 2 3\n", kNodes.c_str(), FileResult::damaged, AsciiFault::incomplete, 0, 1, 0},
-      {"word in a record", "1 40 0 0 1 2 x 4\n", kNodes.c_str(), FileResult::damaged, AsciiFault::incomplete, 0, 1, 0},
+      {"word in a record", "1 40 0 0 1 2 x 4\n", kNodes.c_str(), FileResult::damaged, AsciiFault::nonumber, 0, 0, 0, 1, "x"},
+      {"text behind a node entry", "1 40 0 0 1 2 3 4\n2 40 0 0\n 1 2 3x 4\n", kNodes.c_str(), FileResult::damaged,
+       AsciiFault::nonumber, 0, 0, 0, 3, "3x"},
+      {"an ID beyond int32", "1 40 0 0 1 2 3 4\n4294967297 40 0 0 1 2 3 4\n", kNodes.c_str(), FileResult::damaged,
+       AsciiFault::nonumber, 0, 0, 0, 2, "4294967297"},
+      {"an ID alone at the end", "1 40 0 0 1 2 3 4\n2\n", kNodes.c_str(), FileResult::damaged, AsciiFault::incomplete, 0, 2, 0},
+      {"coordinate with text behind it", "1 40 0 0 1 2 3 4\n", "1 0 0 0\n2 1,5 0 0\n", FileResult::damaged,
+       AsciiFault::nonumber, 0, 0, 0, 2, "1,5"},
+      {"width line with text behind its number", "12x\n1 40 0 0 1 2 3 4\n", kNodes.c_str(), FileResult::damaged,
+       AsciiFault::nonumber, 0, 0, 0, 1, "12x"},
       {"node IDs missing", "1 40 0 0 1 2 3 9\n2 40 0 0 9 8 3 8\n", kNodes.c_str(), FileResult::damaged, AsciiFault::missingnodes, 2, 0, 0},
       {"coordinate no number", "1 40 0 0 1 2 3 4\n", "1 0 0 0\n2 nan 0 0\n", FileResult::damaged, AsciiFault::badnode, 0, 0, 2},
       {"coordinate too large", "1 40 0 0 1 2 3 4\n", "1 0 0 0\n2 1e39 0 0\n", FileResult::damaged, AsciiFault::badnode, 0, 0, 2},
-      {"no elements", "x\n", kNodes.c_str(), FileResult::empty, AsciiFault::noelements, 0, 0, 0},
+      {"no elements", "\n", kNodes.c_str(), FileResult::empty, AsciiFault::noelements, 0, 0, 0},
+      {"a word where elements stand", "x\n", kNodes.c_str(), FileResult::damaged, AsciiFault::nonumber, 0, 0, 0, 1, "x"},
       {"no nodes", "1 40 0 0 1 2 3 4\n", "", FileResult::empty, AsciiFault::nonodes, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -187,6 +199,8 @@ TEST_F(AsciiPair, DamagedPairsChangeNothing) {
     EXPECT_EQ(r.value, c.value);
     EXPECT_EQ(r.element, c.element);
     EXPECT_EQ(r.node, c.node);
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_EQ(r.word, c.word);
     EXPECT_EQ(scratchstruct.elemcount, 0);
     EXPECT_TRUE(festruct == kept);
   }

@@ -188,8 +188,9 @@ TEST_F(DxfReaderTest, LineEndsBlanksAndLongLines) {
   EXPECT_EQ(d[1].bad, 0);
 }
 
-// Which values of the kept number groups read: reals as "%f" within 1e20 (one below the
-// float range reads as 0), counts and flags as 16-bit integers but the 32-bit vertex count.
+// Which values of the kept number groups read: a real is the whole value (blanks around it)
+// within 1e20 (one below the float range reads as 0), counts and flags are whole 16-bit
+// integers but the 32-bit vertex count; text behind a number makes it none.
 // Values of groups the chain does not keep (before its layer, or of no use) are not looked
 // at.
 TEST_F(DxfReaderTest, ValuesThatDoNotReadAreCounted) {
@@ -197,7 +198,9 @@ TEST_F(DxfReaderTest, ValuesThatDoNotReadAreCounted) {
     Group group;
     int bad;
   } cases[] = {
-      {{30, "1e-60"}, 0},  {{30, " -2.5e3"}, 0}, {{30, "1.5abc"}, 0},  {{30, "1e20"}, 0},  {{30, "2e20"}, 1},
+      {{30, "1e-60"}, 0},  {{30, " -2.5e3 "}, 0}, {{30, "1.5abc"}, 1}, {{30, "1,5"}, 1},   {{30, "1.0E"}, 1},
+      {{30, "90deg"}, 1},  {{70, "2x"}, 1},       {{90, "4294967303"}, 1}, {{30, "1.5-3"}, 1},
+      {{30, "1e20"}, 0},   {{30, "2e20"}, 1},
       {{30, "inf"}, 1},    {{30, "-nan"}, 1},    {{30, "1e400"}, 1},   {{30, ""}, 1},      {{30, "--1"}, 1},
       {{39, "nan"}, 1},    {{62, "40000"}, 1},   {{62, "-256"}, 0},    {{62, "blue"}, 1},  {{90, "100000"}, 0},
       {{70, "x"}, 1},      {{5, "nan"}, 0},      {{999, "junk"}, 0},
@@ -218,6 +221,61 @@ TEST_F(DxfReaderTest, ValuesThatDoNotReadAreCounted) {
     // A value before the layer group belongs to no chain.
     EXPECT_EQ(d[1].bad, 0);
   }
+}
+
+// Every record the reader keeps, with text behind each of its numbers in turn (a point's
+// x and z, a real, a count or flag): the value is counted as one that does not read, by its
+// code, in the chain of that record alone.
+TEST_F(DxfReaderTest, EveryRecordCountsTextBehindEachOfItsNumbers) {
+  struct Record {
+    const char* name;
+    std::vector<int> points, reals, shorts;
+  };
+  const Record records[] = {
+      {"POLYLINE", {10, 210}, {38, 39}, {62, 66, 70, 71, 72, 73, 74, 75}},
+      {"VERTEX", {10}, {42}, {62, 70, 71, 72, 73, 74}},
+      {"ARC", {10, 210}, {38, 39, 40, 50, 51}, {62}},
+      {"POINT", {10, 210}, {38, 39}, {62}},
+      {"LINE", {10, 11, 210}, {38, 39}, {62}},
+      {"CIRCLE", {10, 210}, {38, 39, 40}, {62}},
+      {"SOLID", {10, 11, 12, 13, 210}, {38, 39}, {62}},
+      {"TRACE", {10, 11, 12, 13, 210}, {38, 39}, {62}},
+      {"3DFACE", {10, 11, 12, 13}, {}, {62, 70}},
+      {"LWPOLYLINE", {10, 210}, {38, 39, 42}, {70, 90}},
+  };
+  int tried = 0;
+  for (const Record& r : records) {
+    // The groups of one value that does not read: a point whole (x, y, z), its x or its z
+    // with text behind it; another number alone.
+    std::vector<std::pair<int, std::vector<Group>>> values;
+    for (const int p : r.points) {
+      values.push_back({p, {{p, "4.5abc"}, {p + 10, "2"}, {p + 20, "3"}}});
+      values.push_back({p + 20, {{p, "1"}, {p + 10, "2"}, {p + 20, "1.0E"}}});
+    }
+    for (const int v : r.reals) values.push_back({v, {{v, "90deg"}}});
+    for (const int v : r.shorts) values.push_back({v, {{v, "2x"}}});
+    for (const auto& [code, groups] : values) {
+      SCOPED_TRACE(std::string(r.name) + " " + std::to_string(code));
+      // A vertex stands in a polyline; the record's chain is the one of its name.
+      std::string record = pairs({{0, r.name}, {8, "0"}});
+      for (const Group& g : groups) record += pairs({g});
+      const std::string body = std::string(r.name) == "VERTEX"
+                                   ? pairs({{0, "POLYLINE"}, {8, "0"}, {66, "1"}}) + record + pairs({{0, "SEQEND"}})
+                                   : record;
+      // The record's chain: the vertex's, else the one chain (a TRACE is handed out as SOLID).
+      int bad = -1, badcode = 0;
+      const std::vector<Chain> got = chains(drawing(body));
+      for (const Chain& c : got)
+        if (c.name == r.name || (got.size() == 1 && std::string(r.name) != "VERTEX")) {
+          bad = c.bad;
+          badcode = c.badcode;
+        }
+      EXPECT_EQ(bad, 1);
+      EXPECT_EQ(badcode, code);
+      ++tried;
+    }
+  }
+  EXPECT_GE(tried, 60);
 }
 
 TEST_F(DxfReaderTest, InsertAsksOnceAndNoEndsTheReading) {

@@ -585,13 +585,17 @@ TEST(NastranFields, FreeAndFixedFieldsReadAlike) {
       EXPECT_EQ(free.idtext, fixed.idtext);
     }
   }
-  // Longer than any fixed field: too long to be a number, leading zeros, a small value.
-  nastranfields("X," + std::string(41, '1'), free, in, kNastranInts | kNastranReals);
-  EXPECT_TRUE(std::isnan(free.reals[0]));
+  // Longer than any fixed field: a real beyond int32 (no integer), leading zeros, a small
+  // value.
+  const std::string ones(41, '1');
+  nastranfields("X," + ones, free, in, kNastranInts | kNastranReals);
+  EXPECT_EQ(free.reals[0], std::strtod(ones.c_str(), nullptr));
   EXPECT_EQ(free.ints[0], 0);
+  EXPECT_TRUE(free.badint(0));
   nastranfields("X, " + std::string(30, '0') + "7 ,", free, in, kNastranInts | kNastranReals);
   EXPECT_EQ(free.reals[0], 7.0);
-  EXPECT_EQ(free.ints[0], 0);
+  EXPECT_EQ(free.ints[0], 7);
+  EXPECT_FALSE(free.badint(0));
   const std::string small = "0." + std::string(24, '0') + "5";
   nastranfields("X," + small, free, in, kNastranInts | kNastranReals);
   EXPECT_EQ(free.reals[0], std::strtod(small.c_str(), nullptr));

@@ -81,9 +81,14 @@ TEST_F(MeshTexts, UnusableVerticesAndFacesChangeNothing) {
   const Case cases[] = {
       {"no vertices line", "4\n0 0 0\n", VertFacesFault::nocount, 2},
       {"vertex count 0", "Vertices\n0\n", VertFacesFault::nocount, 2},
-      {"count no number", "Vertices\nfour\n", VertFacesFault::nocount, 2},
+      {"count no number", "Vertices\nfour\n", VertFacesFault::nonumber, 2},
+      {"count with text behind it", "Vertices\n3x\n", VertFacesFault::nonumber, 2},
+      {"count beyond int32", "Vertices\n4294967299\n", VertFacesFault::nonumber, 2},
       {"short vertex line", "Vertices\n2\n0 0 0\n1 1\nFaces\n1\n0 0 1 2 2\n", VertFacesFault::badline, 4},
-      {"vertex not finite", "Vertices\n1\n0 nan 0\n", VertFacesFault::badline, 3},
+      {"vertex not finite", "Vertices\n1\n0 nan 0\n", VertFacesFault::nonumber, 3},
+      {"vertex with text behind a number", "Vertices\n1\n0 4.5abc 0\n", VertFacesFault::nonumber, 3},
+      {"face corner with text behind it", "Vertices\n3\n0 0 0\n1 0 0\n0 1 0\nFaces\n1\n0 0 1 2x 3\n",
+       VertFacesFault::nonumber, 8},
       {"text ends in the vertices", "Vertices\n3\n0.0 0.0 0.0\n1.0 1.0 1.0\n", VertFacesFault::badline, 5},
       {"no faces line", "Vertices\n1\n0 0 0\n", VertFacesFault::nocount, 3},
       {"short face line", "Vertices\n3\n0 0 0\n1 0 0\n0 1 0\nFaces\n1\n0 0 1 2    \n", VertFacesFault::badline, 8},
@@ -153,7 +158,8 @@ TEST_F(MeshTexts, YukMeshWritesPositionsAndReadsBack) {
       << written;
   ReadMesh mesh;
   SettleReport r;
-  ASSERT_EQ(readyukfile(path("m.yuk"), false, mesh, r), FileResult::ok);
+  FileNumberFault refused;
+  ASSERT_EQ(readyukfile(path("m.yuk"), false, mesh, r, refused), FileResult::ok);
   EXPECT_EQ(mesh.nodeids, (std::vector<int32_t>{17, 3, 40, 41}));
   EXPECT_EQ(mesh.coords[3 * 3 + 1], 2.25f);
   ASSERT_EQ(mesh.elemcount(), 2);
@@ -182,7 +188,8 @@ TEST_F(MeshTexts, SurfaceScriptNumbersTheCorners) {
             "SN 6,4,3,5,6\nAG GROUP.1  0  S 2\n");
   ReadMesh mesh;
   SettleReport r;
-  ASSERT_EQ(readyukfile(path("s.ses"), true, mesh, r), FileResult::ok);
+  FileNumberFault refused;
+  ASSERT_EQ(readyukfile(path("s.ses"), true, mesh, r, refused), FileResult::ok);
   EXPECT_EQ(mesh.nodeids, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
   ASSERT_EQ(mesh.elemcount(), 2);
   EXPECT_EQ(std::vector<int32_t>(mesh.rows.begin(), mesh.rows.begin() + 8), (std::vector<int32_t>{7, 40, 0, 0, 1, 2, 3, 4}));
@@ -224,7 +231,8 @@ TEST_F(MeshTexts, YukFilesReadAsFarAsTheyGo) {
     SCOPED_TRACE(c.what);
     ReadMesh mesh;
     SettleReport r;
-    EXPECT_EQ(readyukfile(text("y.txt", c.text), c.surface, mesh, r), c.result);
+    FileNumberFault refused;
+    EXPECT_EQ(readyukfile(text("y.txt", c.text), c.surface, mesh, r, refused), c.result);
     if (c.result != FileResult::ok) continue;
     EXPECT_EQ(mesh.elemcount(), c.elements);
     EXPECT_EQ(r.nonode, c.nonode);

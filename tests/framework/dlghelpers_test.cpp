@@ -8,7 +8,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "cpprout/framework/hook.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "platform/boxes.h"
@@ -21,7 +24,8 @@ namespace {
 const char* kForm = R"({
   "id": 9002, "caption": "Form",
   "rows": [
-    [{"id": 1, "kind": "edit"}, {"id": 2, "kind": "edit"}, {"id": 3, "kind": "static", "label": "x"}],
+    [{"id": 1, "kind": "edit", "number": "real"}, {"id": 2, "kind": "edit", "number": "reals"},
+     {"id": 3, "kind": "static", "label": "x"}],
     [{"id": 10, "kind": "check", "label": "a"}, {"id": 11, "kind": "check", "label": "b"}],
     [{"id": 20, "kind": "radio", "label": "r0"}, {"id": 21, "kind": "radio", "label": "r1"},
      {"id": 22, "kind": "radio", "label": "r2"}],
@@ -48,16 +52,18 @@ class DlgHelpers : public ::testing::Test {
   std::unique_ptr<platform::Dialog> dlg;
 };
 
-TEST_F(DlgHelpers, IntegerAndFloatFieldsReadTheirLeadingNumber) {
+// A field's number is its whole text: text behind the number, a second number or a value
+// beyond the type gives 0 (the gate in front of the buttons refuses such a text first).
+TEST_F(DlgHelpers, IntegerAndFloatFieldsReadTheWholeText) {
   struct Case {
     const char* text;
     int32_t i;
     float f;
   } cases[] = {
-      {"", 0, 0},         {"abc", 0, 0},     {"12ab", 12, 12},     {"  -7", -7, -7},
-      {"3.75", 3, 3.75f}, {"1e2", 1, 100},   {"x12", 0, 0},
-      // Only the first 29 characters count: the digits behind them are not read.
-      {"                             5", 0, 0},
+      {"", 0, 0},         {"abc", 0, 0},       {"12ab", 0, 0},   {"  -7 ", -7, -7},  {"3.75", 0, 3.75f},
+      {"1e2", 0, 100},    {"x12", 0, 0},       {"1,5", 0, 0},    {"4294967303", 0, 4294967303.0f},
+      // The whole text counts, however long (no digit behind the 29th character is lost).
+      {"                             5", 5, 5},
   };
   for (const Case& k : cases) {
     setctltext(c(1), k.text);
@@ -101,12 +107,12 @@ TEST_F(DlgHelpers, FileNamesAndCoordinateSystemFields) {
   EXPECT_EQ(showfilename("/a/b.mes", c(3), 20), 4);
   EXPECT_EQ(c(3)->text(), "/a/b");
   EXPECT_EQ(showfilename("/a/b.mes", nullptr, 20), 4);  // a null control is tolerated
-  c(1)->settext("  12 systems");
+  c(1)->settext("  12 ");
   EXPECT_EQ(getcoorsysfield(c(1)), 12);
-  c(1)->settext("none");
-  EXPECT_EQ(getcoorsysfield(c(1)), 0);
-  c(1)->settext("99999999999");
-  EXPECT_EQ(getcoorsysfield(c(1)), INT32_MAX);
+  for (const char* none : {"12 systems", "none", "99999999999"}) {
+    c(1)->settext(none);
+    EXPECT_EQ(getcoorsysfield(c(1)), 0) << none;
+  }
   EXPECT_EQ(getcoorsysfield(nullptr), 0);
 }
 
@@ -387,4 +393,90 @@ TEST(DlgHelpersText, ShortFileName) {
   char tiny[5];
   EXPECT_EQ(shortfilename("/short/x.fes", 20, tiny, sizeof tiny), 4);
   EXPECT_STREQ(tiny, "/sho");
+}
+
+// The gate in front of a dialog's buttons: a press of a button that acts reaches the
+// command only while every shown and enabled number field holds what its template marks;
+// otherwise the field is named with the word at fault and nothing is forwarded.
+TEST(NumberFieldGate, RefusesWordsThatAreNoNumbers) {
+  const char* form = R"({"id": 9003, "caption": "Gate", "rows": [
+    [{"id": 4, "kind": "edit", "number": "real"}, {"id": 5, "kind": "edit"}],
+    [{"id": -1, "kind": "static", "label": "Material values:"}, {"id": 1, "kind": "edit", "number": "reals"}],
+    [{"id": -1, "kind": "static", "label": "Flags"}, {"id": 2, "kind": "edit", "number": "int"}],
+    [{"id": 3, "kind": "combo", "editable": true, "number": "ints", "name": "Load set IDs"}],
+    [{"id": 1001, "kind": "button", "label": "Apply"}, {"id": 1274, "kind": "button", "label": "Help"},
+     {"id": 1003, "kind": "button", "label": "Cancel"}, {"id": 1002, "kind": "button", "label": "Close"}]]})";
+  std::vector<int32_t> pressed;
+  platform::DialogCallbacks cb;
+  cb.command = [&pressed](int32_t id) { pressed.push_back(id); };
+  auto d = platform::Dialog::createfromjson(form, std::move(cb));
+  ASSERT_NE(d, nullptr);
+  guardnumberfields(*d);
+  EXPECT_EQ(d->control(1)->fieldname(), "Material values");
+  EXPECT_EQ(d->control(3)->fieldname(), "Load set IDs");
+  EXPECT_EQ(d->control(4)->fieldname(), "field 4");
+  struct Case {
+    int32_t field;
+    const char* text;
+    const char* said;  // "" when the press goes through
+  };
+  const Case cases[] = {
+      {1, "210000,0.3, 7.85e-9", ""},
+      {1, "", ""},
+      {1, "210000,abc,0.3,7.85e-9", "Inadmissible character in Material values: \"abc\" is no number"},
+      {1, "1,nan", "not a finite number: Material values: nan"},
+      {2, "12x", "Inadmissible character in Flags: \"12x\" is no number"},
+      {2, "1 2", "Inadmissible character in Flags: \"1 2\" is no number"},
+      {2, "2.5", "\"2.5\" is no number"},
+      {2, "4294967298", "Value out of range in Flags: 4294967298 lies beyond"},
+      {3, "5,abc,-2", "Inadmissible character in Load set IDs: \"abc\" is no number"},
+      {4, "90deg", "Inadmissible character in field 4: \"90deg\" is no number"},
+      {4, "1e39", "not a finite number"},
+      {5, "text 12x", ""},  // a text field is no concern of the gate
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    for (int32_t id = 1; id <= 5; ++id) d->control(id)->settext("");
+    d->control(k.field)->settext(k.text);
+    setmessagetext("");
+    clearrunfailures();
+    pressed.clear();
+    d->control(1001)->click();
+    const bool refused = *k.said != '\0';
+    EXPECT_EQ(pressed.empty(), refused);
+    EXPECT_EQ(runfailures(), refused ? 1 : 0);
+    if (refused) {
+      EXPECT_NE(messagewindowtext().find(k.said), std::string::npos) << messagewindowtext();
+      // Help, Cancel and Close still reach the command.
+      for (const int32_t id : {1274, 1003, 1002}) d->control(id)->click();
+      EXPECT_EQ(pressed, (std::vector<int32_t>{1274, 1003, 1002}));
+    }
+  }
+  // A field that is hidden or disabled holds no value the command reads now.
+  d->control(2)->settext("12x");
+  d->control(2)->hide();
+  pressed.clear();
+  d->control(1001)->click();
+  EXPECT_EQ(pressed, std::vector<int32_t>{1001});
+  d->control(2)->show();
+  d->control(2)->enable(false);
+  d->control(1001)->click();
+  EXPECT_EQ(pressed, (std::vector<int32_t>{1001, 1001}));
+  clearrunfailures();
+}
+
+// A number read from a typed field that its template does not mark: the tests' observer
+// hears of it (so that a field the gate does not check fails a test), and the program reads
+// the number all the same.
+TEST_F(DlgHelpers, NumbersReadFromUnmarkedFieldsAreReported) {
+  std::vector<std::pair<int32_t, int32_t>> heard;
+  const auto kept = shellhooks.unmarkednumber;
+  shellhooks.unmarkednumber = [&heard](int32_t t, int32_t id) { heard.emplace_back(t, id); };
+  setctltext(c(41), "7");
+  EXPECT_EQ(getctlint(c(41)), 7);
+  EXPECT_EQ(getctlnumbers(c(2), 20), "");  // marked: nothing heard
+  setctltext(c(3), "8");
+  EXPECT_EQ(getctlint(c(3)), 8);  // a static text is typed by no user
+  shellhooks.unmarkednumber = kept;
+  EXPECT_EQ(heard, (std::vector<std::pair<int32_t, int32_t>>{{9002, 41}}));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 
@@ -110,43 +111,58 @@ TEST_F(Journal, TagsAndActionsAreWholeWords) {
 }
 
 // A value that does not read ends the read; it and the values after it keep what they held.
+// A word where a number is read that is none (or beyond the type) refuses the line: a
+// message naming the word and the line, and a failure of the run.
 TEST_F(Journal, IntegersOfAGroup) {
   constexpr int32_t k = -99;  // what the values held before
   struct Case {
     const char* line;
     int32_t group, read;
     std::array<int32_t, 3> values;
+    const char* refused;  // the word named, or "" when the line stands
   };
   const Case cases[] = {
-      {"#c _1 4 5 6 7 \n", 1, 3, {4, 5, 6}},
-      {"#c _2 4 5 6", 1, 0, {k, k, k}},                    // no such group
-      {"#c _1 4 5", 1, 2, {4, 5, k}},                      // fewer values than asked
-      {"#c _1 _2 4 5", 1, 0, {k, k, k}},                   // the next tag right after the tag
-      {"#c _1 4 x 6", 1, 1, {4, k, k}},                    // a non-number
-      {"#c _1 -4 +5 -0", 1, 3, {-4, 5, 0}},                // signs
-      {"#c _1 - 5", 1, 0, {k, k, k}},                      // a sign alone
-      {"#c _1 1.5 2", 1, 1, {1, k, k}},                    // the point ends 1; ".5" is no integer
-      {"#c _1 2e3 4", 1, 1, {2, k, k}},
-      {"#c _1 4294967297 2147483648 -2147483649", 1, 3, {1, INT32_MIN, INT32_MAX}},  // low 32 bits
-      {"#c _1 99999999999999999999 -99999999999999999999", 1, 2, {-1, 0, k}},       // of a held long
-      {"#c _1 4 5_2 6", 1, 2, {4, 5, k}},                  // a value glued to the next tag
-      {"#c _1 4 5_2 6", 2, 0, {k, k, k}},                  // which is then no tag
-      {"#c _3 7 _1 1 2 _7 9 _2 5", 1, 2, {1, 2, k}},       // groups in any order
-      {"#c _3 7 _1 1 2 _7 9 _2 5", 7, 1, {9, k, k}},
-      {"#c _3 7 _1 1 2 _7 9 _2 5", 4, 0, {k, k, k}},
-      {"#c _2 /p/a_1.mes 5 _1 3", 1, 1, {3, k, k}},        // "a_1" inside a word is no tag
-      {"#c _2 /p/a_1.mes 5 _1 3", 2, 0, {k, k, k}},
-      {"#c _1 4\n 5\t6", 1, 3, {4, 5, 6}},                // any white space between values
+      {"#c _1 4 5 6 7 \n", 1, 3, {4, 5, 6}, ""},
+      {"#c _2 4 5 6", 1, 0, {k, k, k}, ""},                    // no such group
+      {"#c _1 4 5", 1, 2, {4, 5, k}, ""},                      // fewer values than asked
+      {"#c _1 _2 4 5", 1, 0, {k, k, k}, ""},                   // the next tag right after the tag
+      {"#c _1 4 x 6", 1, 1, {4, k, k}, "\"x\" is no number"},
+      {"#c _1 -4 +5 -0", 1, 3, {-4, 5, 0}, ""},                // signs
+      {"#c _1 - 5", 1, 0, {k, k, k}, "\"-\" is no number"},  // a sign alone
+      {"#c _1 1.5 2", 1, 0, {k, k, k}, "\"1.5\" is no number"},
+      {"#c _1 2e3 4", 1, 0, {k, k, k}, "\"2e3\" is no number"},
+      {"#c _1 12x 4", 1, 0, {k, k, k}, "\"12x\" is no number"},
+      // Beyond 32 bits: never the low 32 bits of the number.
+      {"#c _1 7 4294967303", 1, 1, {7, k, k}, "4294967303 lies beyond the integers"},
+      {"#c _1 2147483647 -2147483648 2147483648", 1, 2, {INT32_MAX, INT32_MIN, k}, "2147483648 lies beyond"},
+      {"#c _1 4 5_2 6", 1, 1, {4, k, k}, "\"5_2\" is no number"},  // a value glued to the next tag
+      {"#c _1 4 5_2 6", 2, 0, {k, k, k}, ""},                       // which is then no tag
+      {"#c _3 7 _1 1 2 _7 9 _2 5", 1, 2, {1, 2, k}, ""},       // groups in any order
+      {"#c _3 7 _1 1 2 _7 9 _2 5", 7, 1, {9, k, k}, ""},
+      {"#c _3 7 _1 1 2 _7 9 _2 5", 4, 0, {k, k, k}, ""},
+      {"#c _2 /p/a_1.mes 5 _1 3", 1, 1, {3, k, k}, ""},        // "a_1" inside a word is no tag
+      {"#c _2 /p/a_1.mes 5 _1 3", 2, 0, {k, k, k}, "\"/p/a_1.mes\" is no number"},
+      {"#c _1 4\n 5\t6", 1, 3, {4, 5, 6}, ""},                // any white space between values
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " _" + std::to_string(c.group));
     std::array<int32_t, 3> v = {k, k, k};
-    EXPECT_EQ(journalints(c.line, c.group, v.data(), 3), c.read) << c.line << " _" << c.group;
-    EXPECT_EQ(v, c.values) << c.line << " _" << c.group;
+    clearrunfailures();
+    clearjournalrefusal();
+    setmessagetext("");
+    EXPECT_EQ(journalints(c.line, c.group, v.data(), 3), c.read);
+    EXPECT_EQ(v, c.values);
+    EXPECT_EQ(journalrefused(c.line), *c.refused != '\0');
+    EXPECT_EQ(runfailures(), *c.refused != '\0' ? 1 : 0);
+    if (*c.refused != '\0') {
+      EXPECT_NE(messagewindowtext().find(c.refused), std::string::npos) << messagewindowtext();
+    }
   }
   int32_t one = k;
   EXPECT_EQ(journalints(nullptr, 1, &one, 1), 0);
   EXPECT_EQ(journalints("#c _1 4 5", 1, &one, 1), 1);  // no more than asked
   EXPECT_EQ(one, 4);
+  clearrunfailures();
 }
 
 TEST_F(Journal, FloatsOfAGroup) {
@@ -155,25 +171,30 @@ TEST_F(Journal, FloatsOfAGroup) {
     const char* line;
     int32_t read;
     std::array<float, 3> values;
+    bool refused;
   };
   const Case cases[] = {
-      {"#c _1 1.5 -2e3 +.25E-1", 3, {1.5f, -2000.0f, 0.025f}},
-      {"#c _1 7 _2 8", 1, {7.0f, k, k}},
-      {"#c _1 1e 5", 2, {1.0f, 5.0f, k}},          // "%f" takes the "e" that does not convert
-      {"#c _1 1.2.3", 2, {1.2f, 0.3f, k}},
-      {"#c _1 0x1p3 -inf 2", 1, {8.0f, k, k}},     // what is not finite does not read
-      {"#c _1 1e-50 1e39 2", 1, {0.0f, k, k}},     // beyond the float range: inf
-      {"#c _1 NaN 1", 0, {k, k, k}},
-      {"#c _1 . 1", 0, {k, k, k}},
-      {"#c _1 infinit 1", 0, {k, k, k}},           // a broken word fails as a whole
-      {"#c _1 0x 1", 0, {k, k, k}},
-      {"#c _1 2,5", 1, {2.0f, k, k}},               // the decimal point is a point
+      {"#c _1 1.5 -2e3 +.25E-1", 3, {1.5f, -2000.0f, 0.025f}, false},
+      {"#c _1 7 _2 8", 1, {7.0f, k, k}, false},
+      {"#c _1 1e 5", 0, {k, k, k}, true},            // an exponent without digits
+      {"#c _1 1.2.3", 0, {k, k, k}, true},
+      {"#c _1 0x1p3 2", 0, {k, k, k}, true},         // no hexadecimal
+      {"#c _1 2 -inf 2", 1, {2.0f, k, k}, true},     // what is not finite does not read
+      {"#c _1 1e-50 1e39 2", 1, {0.0f, k, k}, true},  // beyond the float range
+      {"#c _1 NaN 1", 0, {k, k, k}, true},
+      {"#c _1 . 1", 0, {k, k, k}, true},
+      {"#c _1 90deg 1", 0, {k, k, k}, true},
+      {"#c _1 2,5", 0, {k, k, k}, true},              // the decimal point is a point
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
     std::array<float, 3> v = {k, k, k};
-    EXPECT_EQ(journalfloats(c.line, 1, v.data(), 3), c.read) << c.line;
-    EXPECT_EQ(v, c.values) << c.line;
+    clearjournalrefusal();
+    EXPECT_EQ(journalfloats(c.line, 1, v.data(), 3), c.read);
+    EXPECT_EQ(v, c.values);
+    EXPECT_EQ(journalrefused(c.line), c.refused);
   }
+  clearrunfailures();
 }
 
 // Groups of mixed values and a word among them, as a line of the view or the structure
@@ -188,8 +209,12 @@ TEST_F(Journal, MixedValuesWordsAndTexts) {
   std::string up;
   EXPECT_EQ(journalvalues(line, 3, a, f, g, JournalWord{up, 32}), 4);
   EXPECT_EQ(up, "0,0,1");
-  EXPECT_EQ(journalvalues(line, 1, a, a, a, JournalWord{up, 32}), 4);  // "0.85" as an integer
-  EXPECT_EQ(up, ".85");
+  EXPECT_FALSE(journalrefused(line));
+  EXPECT_EQ(journalvalues(line, 1, a, a, a, JournalWord{up, 32}), 2);  // "0.85" is no integer
+  EXPECT_TRUE(journalrefused(line));
+  EXPECT_EQ(up, "0,0,1");
+  clearjournalrefusal();
+  clearrunfailures();
   EXPECT_EQ(journalvalues(line, 5, JournalWord{up, 32}), 1);  // a word as "%s" reads it: the tag
   EXPECT_EQ(up, "_6");
   struct Text {
@@ -216,35 +241,27 @@ TEST_F(Journal, MixedValuesWordsAndTexts) {
   EXPECT_EQ(readjournalvalues(nullptr, page), 0);
 }
 
-// The readers stand in for sscanf: on awkward texts they read what it reads.
-TEST_F(Journal, ValuesReadAsTheCLibraryReadsThem) {
-  const char* texts[] = {
-      "1 2 3",   "1e 5 6",      "1e+ 2 3",  "-.5e 1 2",   "0x1P-2 3 4", "0xg 1 2",    "0e5 1 2",
-      "nan 1 2", "nan(1) 2 3",  "INF 1 2",  "infx 1 2",   "in 1 2",     "+ 1 2",      "1.5.5 1 2",
-      "5_2 3",   "\v7\f8 9", "12x 3 4",  "-0x.8p1 1", "99999999999 1 1e400", "",   " \n ",
-  };
-  for (const char* t : texts) {
-    int32_t i1 = 7, i2 = 7, j1 = 7, j2 = 7;
-    float f1 = 7.0f, f2 = 7.0f, g1 = 7.0f, g2 = 7.0f;
-    int32_t n = std::max(std::sscanf(t, "%f %d %f", &f1, &i1, &g1), 0);
-    // But a real that is not finite does not read: the read ends there.
-    if (n >= 1 && !std::isfinite(f1)) {
-      n = 0;
-      f1 = g1 = 7.0f;
-      i1 = 7;
-    } else if (n == 3 && !std::isfinite(g1)) {
-      n = 2;
-      g1 = 7.0f;
-    }
-    EXPECT_EQ(readjournalvalues(t, f2, i2, g2), n) << t;
-    EXPECT_EQ(std::memcmp(&f1, &f2, sizeof f1), 0) << t;
-    EXPECT_EQ(i1, i2) << t;
-    EXPECT_EQ(std::memcmp(&g1, &g2, sizeof g1), 0) << t;
-    const int32_t m = std::max(std::sscanf(t, "%d %d", &i1, &j1), 0);
-    EXPECT_EQ(readjournalvalues(t, i2, j2), m) << t;
-    EXPECT_EQ(i1, i2) << t;
-    EXPECT_EQ(j1, j2) << t;
-  }
+// A list word (numbers and commas, as a field's list goes into a line) reads whole or
+// refuses the line; a numbers-only line is refused at its first word that is no number.
+TEST_F(Journal, NumberListsAndNumericLines) {
+  const char* good = "#defmaterial $s _1 0 5 _2 210000,0.3,7.85e-9 \n";
+  EXPECT_EQ(journalnumbers(good, 2, 300), "210000,0.3,7.85e-9");
+  EXPECT_TRUE(numericline(good));
+  EXPECT_FALSE(journalrefused(good));
+  const char* bad = "#defmaterial $s _1 0 5 _2 210000,abc,0.3,7.85e-9 \n";
+  setmessagetext("");
+  clearrunfailures();
+  EXPECT_EQ(journalnumbers(bad, 2, 300), "");
+  EXPECT_TRUE(journalrefused(bad));
+  EXPECT_EQ(runfailures(), 1);
+  EXPECT_NE(messagewindowtext().find("Line refused: \"abc\" is no number"), std::string::npos);
+  EXPECT_NE(messagewindowtext().find("210000,abc,0.3"), std::string::npos);  // the line
+  clearjournalrefusal();
+  EXPECT_FALSE(numericline(bad));
+  EXPECT_FALSE(numericline("#restrictions $s _1 6 2 1 _2 G _3 12x \n", {2}));
+  EXPECT_TRUE(numericline("#restrictions $s _1 6 2 1 _2 G _3 12 \n", {2}));
+  clearjournalrefusal();
+  clearrunfailures();
 }
 
 TEST_F(Journal, DemoFileNamesAndTheirDirectory) {

@@ -347,4 +347,20 @@ TEST_F(ViewCmdTest, TypedNotFiniteValuesRefuseTheApply) {
   }
 }
 
+// Typed values that are not numbers are refused, named with their field: the view stays.
+TEST_F(ViewCmdTest, TypedNotANumberRotationIsRefused) {
+  opensheet();
+  viewcmd->sheet->activatepage(1);
+  const ViewRecord before = *currentview;
+  MessageCapture capture;
+  for (const char* typed : {"nan", "-inf", "30deg"}) {
+    type(1, 1019, typed);
+    press(1, 1);
+    EXPECT_EQ(currentview->rot[0], before.rot[0]) << typed;
+  }
+  EXPECT_EQ(capture.count("not a finite number: wx: nan"), 1) << capture.text();
+  EXPECT_EQ(capture.count("not a finite number: wx: -inf"), 1) << capture.text();
+  EXPECT_EQ(capture.count("Inadmissible character in wx: \"30deg\" is no number"), 1) << capture.text();
+}
+
 }  // namespace

@@ -239,8 +239,12 @@ TEST_F(IntersectionCmd, RefusedLinesChangeNothing) {
     const char* message;
   };
   const char* failed = "No intersection points calculated";
+  std::string longlist = "1";
+  for (int k = 0; k < 40; ++k) longlist += ",1";
   const Case cases[] = {
-      {"P1 not a point", "#intersection _1 4 0 3 1 _2 1 0 _3 abc _4 _ \n _5 _ _6 _ \n", failed},
+      {"P1 not a point", "#intersection _1 4 0 3 1 _2 1 0 _3 abc _4 _ \n _5 _ _6 _ \n", "\"abc\" is no number"},
+      {"P1 with text behind a number", "#intersection _1 4 0 3 1 _2 1 0 _3 1,2x,3 _4 _ \n _5 _ _6 _ \n",
+       "\"2x\" is no number"},
       {"P1 an unknown node ID", "#intersection _1 4 0 3 1 _2 1 0 _3 7 _4 _ \n _5 _ _6 _ \n", failed},
       {"no radius", "#intersection _1 4 0 3 0 _2 0 0 _3 105 _4 _ \n _5 _ _6 _ \n", failed},
       {"torus without a tube", "#intersection _1 6 1 3 0 _2 3 0 _3 0,0,0 _4 1,0,0 \n _5 0,1,0 _6 1,0,0 \n", failed},
@@ -249,7 +253,7 @@ TEST_F(IntersectionCmd, RefusedLinesChangeNothing) {
       {"cone with equal radii", "#intersection _1 5 0 3 1 _2 2 2 _3 0,0,0 _4 0,0,1 \n _5 _ _6 _ \n", failed},
       {"kind 7", "#intersection _1 7 0 3 1 _2 1 1 _3 0,0,0 _4 0,0,1 \n _5 _ _6 _ \n", "can not be read"},
       {"no radii", "#intersection _1 4 0 3 1 _3 0,0,0 _4 _ \n _5 _ _6 _ \n", "can not be read"},
-      {"a text too long", "#intersection _1 4 0 3 1 _2 1 0 _3 " + std::string(60, '1') + " _4 _ \n _5 _ _6 _ \n",
+      {"a text too long", "#intersection _1 4 0 3 1 _2 1 0 _3 " + longlist + " _4 _ \n _5 _ _6 _ \n",
        "longer than its field"},
       {"Undo without an application", "#intersection $u \n", "there is nothing to undo"},
   };

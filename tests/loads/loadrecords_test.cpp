@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/loads/loadrecords.h"
 #include "loadsfixture.h"
 
@@ -163,14 +164,41 @@ TEST_F(LoadRecords, ShownForceTexts) {
       {{10, 0, 2.25f}, " 10. 0. 2.25"},
       {{0, 0, 0}, " 0."},
       {{0, -0.125f, 0}, " 0. -0.125"},
+      {{7.85e-9f, 0, 1.00001f}, " 7.85e-09 0. 1.00001"},  // read back as the same floats
   };
   int32_t k = 0;
   for (const Case& c : cases) {
     NodeLoadEntry e = entry(++k, 1, c.values);
     storenodeload(e, {101}, false);
     EXPECT_EQ(nodeloadforcetext(k), c.text);
+    // Applied again, the shown text gives the stored components.
+    float back[3] = {};
+    const NumberList l = scanfloatlist(nodeloadforcetext(k), back, 3);
+    ASSERT_EQ(l.status, NumberScan::ok);
+    for (int32_t j = 0; j < l.count; ++j) EXPECT_EQ(back[j], c.values[static_cast<size_t>(j)]) << c.text;
   }
   EXPECT_EQ(nodeloadforcetext(99), "");
+}
+
+// Every value a dialog shows back (forces, element loads, cross sections as floats,
+// materials as doubles) reads back as the value stored, with the decimals of any list:
+// values the shown decimals would round (tiny, fine, large, the ends of the float range)
+// included.
+TEST(ShownValues, ReadBackAsStored) {
+  const double values[] = {7.85e-9, 1.00001, -2.5e-12, 0.1, 1.0 / 3.0, 123456.7, 9999.5, 1e30, -3.4e38,
+                           1.17549435e-38, 1.4e-45, 0.0, -0.0, 2.0, 210000.0, 1.000000001};
+  for (const double v : values) {
+    for (const int32_t extra : {0, 2}) {
+      SCOPED_TRACE(std::to_string(v) + " extra " + std::to_string(extra));
+      const float f = static_cast<float>(v);
+      float fb = 1.0f;
+      ASSERT_EQ(scanfloat(shownvalue(f, extra), fb), NumberScan::ok) << shownvalue(f, extra);
+      EXPECT_EQ(fb, f) << shownvalue(f, extra);
+      double db = 1.0;
+      ASSERT_EQ(scandouble(shownvalue(v, extra), db), NumberScan::ok) << shownvalue(v, extra);
+      EXPECT_EQ(db, v) << shownvalue(v, extra);
+    }
+  }
 }
 
 // Records 2..4 plotted together: the longest scaled load (|(30, 40, 0)| x 1) gets the

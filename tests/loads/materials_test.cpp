@@ -75,6 +75,15 @@ TEST_F(Materials, ValuesAsShownAndReadBack) {
   EXPECT_EQ(text, " 25. 0.3 1.25");
   EXPECT_FALSE(materialvalues(8, type, n, text));
   EXPECT_EQ(text, "");
+  // Values too small or too fine for the shown decimals are shown so that storing the text
+  // again stores them unchanged.
+  EXPECT_EQ(storematerial(9, 1, "210000 0.3 7.85e-9 1.000000001 -2.5e-12", 0, false, count), MaterialStatus::stored);
+  ASSERT_TRUE(materialvalues(9, type, n, text));
+  EXPECT_EQ(text, " 210000. 0.3 7.85e-09 1.000000001 -2.5e-12");
+  const MaterialRecord before = *materialtab[static_cast<size_t>(findmaterial(9))];
+  EXPECT_EQ(storematerial(9, 1, text.c_str(), 0, true, count), MaterialStatus::stored);
+  EXPECT_EQ(*materialtab[static_cast<size_t>(findmaterial(9))], before);
+  deletematerial(9);
   // More than 100 numbers: the first 100.
   std::string many;
   for (int32_t k = 1; k <= 120; ++k) many += std::to_string(k) + " ";

@@ -87,9 +87,12 @@ TEST(NumList, ParseIntsTable) {
       {nullptr, 2, 0, {0, 0}},
       {"  7 8 9 10", 3, 3, {7, 8, 9}},          // stops after n numbers
       {",,3,,-4 ,+5", 4, 3, {3, -4, 5, 0}},
-      {"12abc 13", 3, 2, {12, 13, 0}},          // the rest of a token is skipped
-      {"1.9 2", 2, 2, {1, 2}},
-      {"99999999999 -99999999999", 2, 2, {2147483647, -2147483647 - 1}},  // clamped
+      // A word is one whole integer: text behind it, a real or a value beyond int32 is none
+      // and ends the list.
+      {"12abc 13", 3, 0, {0, 0, 0}},
+      {"5 12abc 13", 3, 1, {5, 0, 0}},
+      {"1.9 2", 2, 0, {0, 0}},
+      {"7 99999999999", 2, 1, {7, 0}},
       {"- 5", 2, 0, {0, 0}},
   };
   for (const auto& c : cases) {
@@ -141,14 +144,15 @@ TEST(NumList, ParseFloatsReportsUnreadableTokenUnlessPlayingBack) {
 
 TEST(NumList, ScanInts) {
   int32_t out[4] = {5, 5, 5, 5};
-  EXPECT_EQ(scanints("   1 2x 3", 4, out), 3);
+  EXPECT_EQ(scanints("   1 2 3", 4, out), 3);
   EXPECT_EQ(out[0], 1);
   EXPECT_EQ(out[1], 2);
   EXPECT_EQ(out[2], 3);
   EXPECT_EQ(out[3], 5);  // not cleared
+  EXPECT_EQ(scanints("1 2x 3", 4, out), 1);  // a word with text behind its digits ends the list
   EXPECT_EQ(scanints("4 y 6", 4, out), 1);
   EXPECT_EQ(scanints("7 8 9", 2, out), 2);
-  EXPECT_EQ(scanints("1,2", 4, out), 1);  // commas do not separate here
+  EXPECT_EQ(scanints("1,2", 4, out), 0);  // commas do not separate here: "1,2" is no integer
   EXPECT_EQ(scanints("", 4, out), 0);
 }
 

@@ -66,7 +66,13 @@ TEST_F(FormattedRecords_, FieldsAsNumbers) {
       {"      12  1.5000E+03\n", 1, 12, 1500.0f},
       {"      12          12\n", 1, 12, 12.0f},
       {"    12.7          -3\n", 1, 12, -3.0f},  // a float ID: its integer part
-      {"      12      12D3  \n", -1, 0, 0},
+      {"      12      12D3  \n", 1, 12, 12000.0f},  // Fortran's exponents: D, or the sign alone
+      {"      12 -1.5000-01 \n", 1, 12, -0.15f},
+      {"      12   0.150-100\n", 1, 12, 0.0f},       // below the float range: 0
+      {"      12   1.5   2  \n", -1, 0, 0},          // two numbers in one field
+      {"      12     1.5abc \n", -1, 0, 0},          // text behind the number
+      {"      12      1.0E  \n", -1, 0, 0},
+      {"2147483648     1.5  \n", -1, 0, 0},          // an ID beyond int32
       {"      12            \n", -1, 0, 0},      // an all-blank field
       {"      12   1.00E+01\n", 1, 12, 10.0f},   // the line end counts: 19 + 1 columns
       {"      12   1.00E+01", -1, 0, 0},           // no line end: one column short

@@ -47,7 +47,7 @@ TEST_F(ResultFile, FreeRecordsContinueEndAndSkip) {
   EXPECT_EQ(s.value(5, 2), 3.0f);
   EXPECT_EQ(s.present, (std::vector<int32_t>{0, 0, 1, 0, 0, 1, 0}));
   EXPECT_EQ(s.value(2, 2), 6.0f);  // the extra value of the line is ignored
-  EXPECT_EQ(capture.count("1 records skipped: a value is not a number (first in line 7)"), 1) << capture.text();
+  EXPECT_EQ(capture.count("1 records skipped: a value is not a number (first in line 7: \"x\")"), 1) << capture.text();
 }
 
 TEST_F(ResultFile, FormatLinesAndFormattedRecords) {

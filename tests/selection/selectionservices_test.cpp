@@ -216,17 +216,19 @@ TEST_F(SelectionServices, ParsingRangeLines) {
   } cases[] = {
       {"#ewahldlg $w _1 4 - 99 ", {1}, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
       {"#ewahldlg $w _1 25 2 30 - 40 ", {1}, {2}},
-      {"#ewahldlg $w _1 3 x 5 ", {1}, {3}},
-      {"#ewahldlg $w _1 3 0 5 ", {1}, {3}},
-      // A "-" after a number always opens a range; here an empty one (3 to 2).
-      {"#ewahldlg $w _1 3 -2 5 ", {1}, {5}},
+      // A word that is no element number refuses the line: the selection stays.
+      {"#ewahldlg $w _1 3 x 5 ", {1}, {1}},
+      {"#ewahldlg $w _1 3 4x 5 ", {1}, {1}},
+      {"#ewahldlg $w _1 3 0 5 ", {1}, {1}},
+      {"#ewahldlg $w _1 3 -2 5 ", {1}, {1}},
+      {"#ewahldlg $w _1 3-5 ", {1}, {3, 4, 5}},
       {"#ewahldlg $w _1 7 - 5 9 ", {1}, {9}},
       {"#ewahldlg $f _1 2 - 3 ", {1}, {1, 2, 3}},
       {"#ewahldlg $w 2 3 ", {1}, {1}},
       {"#ewahldlg $w _1  ", {1, 2}, {}},
       // A hand-written line whose last number has no blank after it.
       {"#ewahldlg $w _1 1 2", {5}, {1, 2}},
-      {"#ewahldlg $w _1 99999999999 - 3 ", {1}, {}},
+      {"#ewahldlg $w _1 99999999999 - 3 ", {1}, {1}},
   };
   for (const auto& c : cases) {
     select(c.before);

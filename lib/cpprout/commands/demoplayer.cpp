@@ -14,6 +14,7 @@
 #include "cpprout/framework/demoline.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/pausewindow.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/windowslots.h"
@@ -110,9 +111,12 @@ bool Player::openfile() {
     return false;
   }
   if (std::strstr(first, "#demovers")) {
-    const char* p = first;
-    while (*p && *p != ' ' && *p != '\t') ++p;
-    demoversion = static_cast<int32_t>(std::strtol(p, nullptr, 10));
+    // The version is the word after the keyword; a word that is no number is version 0.
+    const std::string_view rest(std::strstr(first, "#demovers") + std::strlen("#demovers"));
+    const size_t b = rest.find_first_not_of(" \t");
+    const std::string_view word = b == std::string_view::npos ? std::string_view() : rest.substr(b, rest.find_first_of(" \t\r\n", b) - b);
+    int32_t version = 0;
+    demoversion = scanint(word, version) == NumberScan::ok ? version : 0;
   }
   if (!std::strchr(first, '\n')) {
     // The rest of an over-long first line is no journal line.
@@ -450,10 +454,13 @@ void demotimerproc() {
 }
 
 void showtutorialtext(const std::string& line) {
+  // "#text <language> <text>": the language is the first word.
   const char* p = line.c_str() + std::strlen("#text");
-  char* end = nullptr;
-  const long language = std::strtol(p, &end, 10);
-  if (end == p || language != languageflag) return;
+  while (*p == ' ' || *p == '\t') ++p;
+  const char* end = p;
+  while (*end != '\0' && *end != ' ' && *end != '\t') ++end;
+  int32_t language = 0;
+  if (scanint(std::string_view(p, static_cast<size_t>(end - p)), language) != NumberScan::ok || language != languageflag) return;
   while (*end == ' ' || *end == '\t') ++end;
   char text[kDemoLineSize + 20];
   std::snprintf(text, sizeof text, "\nTutorial: %s", end);

@@ -65,7 +65,15 @@ int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
   const int32_t show = runtype == 2 ? 1 : 0;
   if (standinhandler && standinhandler(slot, given, show)) return 0;
   if (r.handler == nullptr) return commandnotavailable(r.code);
-  return r.handler(given, show);
+  // A replayed line is known while it runs: its refusals name it.
+  const std::string outer = replayedline;
+  if (given) {
+    replayedline = given;
+    clearjournalrefusal();
+  }
+  const int32_t result = r.handler(given, show);
+  replayedline = outer;
+  return result;
 }
 
 void installdispatcher() {

@@ -209,7 +209,7 @@ void CmdDefbeam::readcontrols() {
   if (runmode != 0) return;
   for (int32_t k = 0; k < 3; ++k) {
     nodes.mode[k] = std::max(getradioindex(moderadios[k], 3), 0) + 1;
-    nodes.text[k] = getctlstring(coordedits[k], kBeamText + 1);
+    nodes.text[k] = getctlnumbers(coordedits[k], kBeamText + 1);
     nodes.node[k] = getctlint(nodeedits[k]);
   }
   node13 = getctlcheck(node13box) ? 1 : 0;

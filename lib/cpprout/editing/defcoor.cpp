@@ -85,14 +85,15 @@ int32_t CmdDefcoor::run(const char* line, int32_t show) {
               dialogwindow());
   const bool plotline = std::strchr(line, kPlotMarker) != nullptr;
   const char action = plotline ? 'p' : journalaction(line);
-  bool ok = boundedjournaltext(line, 6, kCoorIdText, idtext) >= 0;
+  bool ok = boundedjournaltext(line, 6, kCoorIdText, idtext) >= 0 && numberlistword(line, idtext, true);
   if (ok && action != 'p' && action != 'd') {
     int32_t n = 0, k = 0, inc = 0;
     float a = 0;
     ok = action == 0 && journalvalues(line, 1, n, k, inc, a) == 4 &&
          (k == 0 || std::find(std::begin(kCoorKinds), std::end(kCoorKinds), k) != std::end(kCoorKinds));
     std::string texts[4];
-    for (int32_t g = 0; g < 4 && ok; ++g) ok = boundedjournaltext(line, 2 + g, kCoorText, texts[g]) >= 0;
+    for (int32_t g = 0; g < 4 && ok; ++g)
+      ok = boundedjournaltext(line, 2 + g, kCoorText, texts[g]) >= 0 && numberlistword(line, texts[g], false);
     if (ok) {
       number = n;
       kind = k;
@@ -165,11 +166,11 @@ void CmdDefcoor::readcontrols() {
   kind = kCoorKinds[std::max(getradioindex(kindradios, 9), 0)];
   number = getctlint(numberedit);
   angle = getctlfloat(rotateedit);
-  for (int32_t k = 0; k < 3; ++k) points[k] = trimmed(getctlstring(pointedits[k], kCoorText + 1));
-  idtext = trimmed(getctlstring(numberedit, kCoorIdText + 1));
+  for (int32_t k = 0; k < 3; ++k) points[k] = trimmed(getctlnumbers(pointedits[k], kCoorText + 1));
+  idtext = trimmed(getctlnumbers(numberedit, kCoorIdText + 1));
   increment = getctlint(incrementedit);
   axislength = getctlfloat(lengthedit);
-  zdirection = trimmed(getctlstring(zdiredit, kCoorText + 1));
+  zdirection = trimmed(getctlnumbers(zdiredit, kCoorText + 1));
   showdefined();
 }
 

@@ -104,7 +104,7 @@ void CmdDefelem::writecontrols() {
 }
 
 void CmdDefelem::readcontrols() {
-  nodetext = getctlstring(nodeedit, kNodeTextSize);
+  nodetext = getctlnumbers(nodeedit, kNodeTextSize);
   type = getctlint(typecombo);
   if (type < 1) type = 40;
   elementid = getctlint(idedit);

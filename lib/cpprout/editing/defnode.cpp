@@ -220,8 +220,8 @@ void CmdDefnode::readcontrols() {
   if (runmode != 0) return;
   group = getctlint(groupedit);
   coordsys = getcoorsysfield(coorscombo);
-  nodetext = getctlstring(nodecombo, kDefnodeText + 1);
-  coordstext = getctlstring(coordsedit, kDefnodeText + 1);
+  nodetext = getctlnumbers(nodecombo, kDefnodeText + 1);
+  coordstext = getctlnumbers(coordsedit, kDefnodeText + 1);
   divisions = getctlint(divedit);
   nodeid = getctlint(nodeidedit);
 }

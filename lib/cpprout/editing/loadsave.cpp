@@ -232,15 +232,28 @@ int32_t CmdLoadstruct::run(const char* line, int32_t show) {
   if (!line) return 0;
   beginreplay("Laden: Struktur aus Datei laden", "Load: Load structure from file", show, dialogwindow());
   int32_t v[2] = {0, 0};
-  if (journalints(line, 1, v, 1) == 1) kind = v[0];
-  if (journalints(line, 2, v, 2) == 2) {
-    another = v[0] == 1 ? 1 : 0;
-    append = v[1] == 1 ? 1 : 0;
+  int32_t k = kind, flags[2] = {0, 0}, group[2] = {0, 0};
+  // The kind (1 to 4), whether another file and whether to append (0 or 1 each), and "_4":
+  // the new group of the loaded elements (lines without it keep the file's groups).
+  const bool kindgiven = journalints(line, 1, v, 1) == 1;
+  if (kindgiven) k = v[0];
+  const int32_t nflags = journalints(line, 2, flags, 2);
+  const bool groupgiven = journalints(line, 4, group, 2) == 2;
+  if (journalrefused(line) || (kindgiven && !journalrange(line, k, 1, 4)) ||
+      (nflags == 2 && (!journalrange(line, flags[0], 0, 1) || !journalrange(line, flags[1], 0, 1))) ||
+      (groupgiven && !journalrange(line, group[0], 0, 1))) {
+    close();
+    runmode = 0;
+    return 0;
   }
-  // "_4": the new group of the loaded elements; lines without it keep the file's groups.
-  if (journalints(line, 4, v, 2) == 2 && v[0] == 1) {
+  kind = k;
+  if (nflags == 2) {
+    another = flags[0];
+    append = flags[1];
+  }
+  if (groupgiven && group[0] == 1) {
     groupswitch = 1;
-    groupid = v[1];
+    groupid = group[1];
   }
   const std::string name = readjournalname(journalgroup(line, 3));
   if (name.empty()) {
@@ -505,9 +518,17 @@ int32_t CmdSavestruct::run(const char* line, int32_t show) {
   writecontrols();
   if (!line) return 0;
   beginreplay("Sichern: Struktur in Datei sichern", "Save: Save structure to file", show, dialogwindow());
-  int32_t v[2] = {0, 0};
-  if (journalints(line, 1, v, 1) == 1) kind = v[0];
-  if (journalints(line, 2, v, 1) == 1) another = v[0] == 1 ? 1 : 0;
+  int32_t v[2] = {0, 0}, w[1] = {0};
+  // The kind (1 to 4) and whether another file (0 or 1).
+  const bool kindgiven = journalints(line, 1, v, 1) == 1;
+  const bool anothergiven = journalints(line, 2, w, 1) == 1;
+  if (journalrefused(line) || (kindgiven && !journalrange(line, v[0], 1, 4)) ||
+      (anothergiven && !journalrange(line, w[0], 0, 1))) {
+    runmode = 0;
+    return 0;
+  }
+  if (kindgiven) kind = v[0];
+  if (anothergiven) another = w[0];
   const std::string name = readjournalname(journalgroup(line, 3));
   if (name.empty()) {
     refusenameless(line);

@@ -124,7 +124,7 @@ void CmdMirroing::readcontrols() {
   for (int32_t k = 0; k < 3; ++k) value[k] = getctlfloat(valueedits[k]);
   groupincrement = getctlint(incrementedit);
   groupvalue = getctlint(groupvalueedit);
-  nodetext = trimmed(getctlstring(nodeedit, kMirrorNodeText + 1));
+  nodetext = trimmed(getctlnumbers(nodeedit, kMirrorNodeText + 1));
 }
 
 void CmdMirroing::apply() {

@@ -12,6 +12,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -70,10 +71,15 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
   int32_t k = 0, cs = 0, set = 1, adds = 1;
   float md = 0;
   std::string text;
+  int32_t listed[kListedMost] = {};
   const bool ok = journalaction(line) == 0 && journalvalues(line, 1, k, cs, md) == 3 &&
                   boundedjournaltext(line, 2, kSmoothParams, text) >= 0 && journalvalues(line, 3, set) <= 1 &&
                   (set == 0 || set == 1);
-  if (!ok) {
+  // The listed elements or nodes and whether the Apply added to the move before it: every
+  // number of the line reads, or nothing moves.
+  const int32_t n = journalints(line, 4, listed, kListedMost);
+  const bool adding = journalvalues(line, 5, adds) == 1 && adds == 0;
+  if (!ok || journalrefused(line)) {
     replaycopy.clear();
     refuseunreadable(line);
   } else {
@@ -83,8 +89,6 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
     params = text;
     nodeset = set;
     StructureContainer& s = structbytype(currenttype());
-    int32_t listed[kListedMost] = {};
-    const int32_t n = journalints(line, 4, listed, kListedMost);
     if (n >= 1 && s.hasrows()) {
       int32_t* flags = nodeset == 1 ? elementflags(s) : nodeflags(s);
       const int32_t count = nodeset == 1 ? s.elemcount : s.nodecount;
@@ -93,7 +97,6 @@ int32_t CmdSmooth::run(const char* line, int32_t show) {
         if (listed[i] >= 1 && listed[i] <= count) flags[listed[i]] = 1;
     }
     // An Apply that added to the move before it starts from that move's copy.
-    const bool adding = journalvalues(line, 5, adds) == 1 && adds == 0;
     if (adding && replaytype == currenttype() && replaycopy.size() == 3 * (static_cast<size_t>(s.nodecount) + 1))
       coordcopy = std::move(replaycopy);
     replaycopy.clear();
@@ -149,7 +152,7 @@ void CmdSmooth::writecontrols() {
 void CmdSmooth::readcontrols() {
   if (runmode != 0) return;
   maxdistance = getctlfloat(maxedit);
-  params = trimmed(getctlstring(paramedit, kSmoothParams + 1));
+  params = trimmed(getctlnumbers(paramedit, kSmoothParams + 1));
   coordsys = getcoorsysfield(coorscombo);
   kind = 0;
   for (int32_t k = 0; k < 7 && kind == 0; ++k)
@@ -187,7 +190,7 @@ void CmdSmooth::apply() {
       refuse(63298);
       return;
     }
-  } else if (std::sscanf(params.c_str(), "%f", &a.value) != 1) {
+  } else if (scanfloat(params, a.value) != NumberScan::ok) {
     refuse(63298);
     return;
   }

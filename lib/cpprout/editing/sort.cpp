@@ -192,9 +192,8 @@ void CmdSort::command(int32_t id) {
     case 1019: writectlint(counttext, pickselection(type)); break;
     case 1381: case 1382: case 1383: writectlint(counttext, recallselection(type, id - 1380)); break;
     case 1320: {
-      char text[40] = {};
-      getctltext(groupidedit, text, sizeof text);
-      writectlint(counttext, selectgroups(type, text));
+      const std::string text = getctlnumbers(groupidedit, 40);
+      writectlint(counttext, selectgroups(type, text.c_str()));
       setctltext(groupidedit, " ");
       break;
     }
@@ -224,14 +223,25 @@ int32_t CmdSort::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Sortieren: Knoten/Elemente nach geometrischer Lage sortieren", "Sort: Sort nodes/elements by position",
               show, dialog.get());
-  journalvalues(line, 1, what, step, coordsys, start);
+  int32_t w = what, st = step, cs = coordsys, first = start, by = 0;
+  journalvalues(line, 1, w, st, cs, first);
+  const bool sorted = journalvalues(line, 3, by) == 1;
+  // Every number of the line reads, and the order is one of the four, or nothing is sorted.
+  if (journalrefused(line) || (sorted && !journalrange(line, by, 0, 3))) {
+    close();
+    runmode = 0;
+    return 1;
+  }
+  what = w;
+  step = st;
+  coordsys = cs;
+  start = first;
+  if (sorted) sortby = by;
   if (journalgroup(line, 2)) {
     // A key longer than the field is no key: it reads as "xyz" like any unknown text.
     key = journaltext(line, 2, 64);
     if (key.size() > kKeySize) key = "xyz";
   }
-  int32_t by = 0;
-  if (journalvalues(line, 3, by) == 1) sortby = std::clamp(by, 0, 3);
   if (show) writecontrols();
   execute();
   close();

@@ -244,12 +244,12 @@ void CmdTranlate::writecontrols() {
 void CmdTranlate::readcontrols() {
   if (runmode != 0) return;
   mode = checkedradio(moderadios, 2);
-  distances = trimmed(getctlstring(distedit, kTranlateText + 1));
+  distances = trimmed(getctlnumbers(distedit, kTranlateText + 1));
   first = getctlfloat(firstedit);
-  factors = trimmed(getctlstring(factoredit, kTranlateText + 1));
+  factors = trimmed(getctlnumbers(factoredit, kTranlateText + 1));
   keep = getctlcheck(keepbox) ? 1 : 0;
   direction = checkedradio(directionradios, 6);
-  vector = trimmed(getctlstring(vectoredit, kTranlateText + 1));
+  vector = trimmed(getctlnumbers(vectoredit, kTranlateText + 1));
   coordsys = getcoorsysfield(coorscombo);
   cs1 = getcoorsysfield(cscombos[0]);
   cs2 = getcoorsysfield(cscombos[1]);

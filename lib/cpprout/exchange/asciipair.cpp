@@ -11,7 +11,7 @@
 #include "cpprout/exchange/textscan.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
-#include "cpprout/framework/numlist.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/waitcursor.h"
 #include "cpprout/model/appendstruct.h"
@@ -43,15 +43,35 @@ struct ElementRecords {
   int32_t count() const { return static_cast<int32_t>(starts.size()); }
 };
 
+// A word where a number stands that is none: the report names its line and the word.
+FileResult nonumber(AsciiReadReport& report, int32_t line, std::string_view word, NumberScan why) {
+  report.fault = AsciiFault::nonumber;
+  report.line = line;
+  report.word = std::string(word);
+  report.why = why;
+  return FileResult::damaged;
+}
+
+// What the next word holds where an integer stands.
+enum class IntWord { read, end, none };
+IntWord nextint(TextScanner& in, std::string& word, int32_t& v, NumberScan& why) {
+  if (!in.word(word)) return IntWord::end;
+  why = scanint(word, v);
+  return why == NumberScan::ok ? IntWord::read : IntWord::none;
+}
+
 // Reads the width line, if any: 0 when the first line is element data (the reader is then
 // started again from the beginning), -1 with the report filled when the width is refused.
 int32_t readwidthline(std::FILE* f, TextScanner& in, AsciiReadReport& report) {
   std::string first;
   if (!in.line(first, kFirstLine)) return 0;
-  for (char& c : first)
-    if (c == '\t' || c == '\r') c = ' ';
-  int32_t values[kRecordWords];
-  if (parseints(first.c_str(), values, kRecordWords) == 1) {
+  int32_t values[1];
+  const NumberList list = scanintlist(first, values, 1);
+  if (list.status != NumberScan::ok) {
+    nonumber(report, 1, list.word, list.status);
+    return -1;
+  }
+  if (list.count == 1) {
     if (values[0] < kMinWidth || values[0] > kRecordWords) {
       report.fault = AsciiFault::badwidth;
       report.value = values[0];
@@ -69,7 +89,14 @@ FileResult readelements(std::FILE* f, ElementRecords& out, AsciiReadReport& repo
   const int32_t width = readwidthline(f, in, report);
   if (width < 0) return FileResult::damaged;
   std::string word;
-  const auto next = [&in, &word](int32_t& v) { return in.word(word) && scanint32(word, v); };
+  NumberScan why = NumberScan::ok;
+  // Every word is an integer: one that is none refuses the file.
+  bool bad = false;
+  const auto next = [&](int32_t& v) {
+    const IntWord w = nextint(in, word, v, why);
+    bad = w == IntWord::none;
+    return w == IntWord::read;
+  };
   int32_t row[kRecordWords];
   int32_t id = 0, code = 0;
   bool haveid = next(id);
@@ -78,7 +105,12 @@ FileResult readelements(std::FILE* f, ElementRecords& out, AsciiReadReport& repo
       report.fault = AsciiFault::aborted;
       return FileResult::refused;
     }
-    if (!next(code)) break;  // fewer than two integers: the elements end
+    if (!next(code)) {
+      if (bad) break;
+      report.fault = AsciiFault::incomplete;  // an ID alone at the end of the file
+      report.element = out.count() + 1;
+      return FileResult::damaged;
+    }
     const int32_t element = out.count() + 1;
     const int32_t k = elemtypenodes(code);
     if (k == 0) {
@@ -102,6 +134,7 @@ FileResult readelements(std::FILE* f, ElementRecords& out, AsciiReadReport& repo
       // closes nothing: such a record, as it is written, holds all 40 entries).
       if (polygon && q > 0 && row[4] != 0 && row[4 + q] == row[4]) break;
     }
+    if (bad) break;
     if (!complete) {
       report.fault = AsciiFault::incomplete;
       report.element = element;
@@ -114,6 +147,7 @@ FileResult readelements(std::FILE* f, ElementRecords& out, AsciiReadReport& repo
     if (out.count() % kProgressStep == 0) msgidf(63272, out.count());
     haveid = next(id);
   }
+  if (bad) return nonumber(report, in.linenumber(), word, why);
   report.elements = out.count();
   return FileResult::ok;
 }
@@ -132,21 +166,24 @@ FileResult readnodes(std::FILE* f, NodeRecords& out, AsciiReadReport& report) {
       return FileResult::refused;
     }
     int32_t id = 0;
-    if (!in.word(word) || !scanint32(word, id)) break;
+    NumberScan why = NumberScan::ok;
+    const IntWord w = nextint(in, word, id, why);
+    if (w == IntWord::end) break;
+    if (w == IntWord::none) return nonumber(report, in.linenumber(), word, why);
     float xyz[3];
     bool whole = true;
     for (float& c : xyz) {
-      RealRead r = RealRead::none;
-      if (in.word(word)) r = scanfloat32(word, c);
-      if (r == RealRead::nonfinite) {
+      if (!in.word(word)) {
+        whole = false;
+        break;
+      }
+      why = scanfloat(word, c);
+      if (why == NumberScan::range) {
         report.fault = AsciiFault::badnode;
         report.node = static_cast<int32_t>(out.ids.size()) + 1;
         return FileResult::damaged;
       }
-      if (r != RealRead::number) {
-        whole = false;
-        break;
-      }
+      if (why != NumberScan::ok) return nonumber(report, in.linenumber(), word, why);
     }
     if (!whole) break;  // a record that cannot be read whole ends the nodes
     out.ids.push_back(id);
@@ -299,6 +336,7 @@ FileResult readfilepair(const std::string& name, AsciiReadReport& report) {
   abortflag = 0;
   ElementRecords elements;
   FileResult result = readelements(elemfile.get(), elements, report);
+  if (report.fault == AsciiFault::nonumber) report.file = efe;
   if (result != FileResult::ok) return result;
   if (elements.count() == 0) {
     report.fault = AsciiFault::noelements;
@@ -308,6 +346,7 @@ FileResult readfilepair(const std::string& name, AsciiReadReport& report) {
   abortflag = 0;
   NodeRecords nodes;
   result = readnodes(nodefile.get(), nodes, report);
+  if (report.fault == AsciiFault::nonumber) report.file = efp;
   if (result != FileResult::ok) return result;
   const int32_t nodecount = static_cast<int32_t>(nodes.ids.size());
   if (nodecount == 0) {

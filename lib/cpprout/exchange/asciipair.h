@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cpprout/framework/numberscan.h"
+
 #include "cpprout/framework/fileresult.h"
 #include "cpprout/model/settle.h"
 
@@ -46,6 +48,8 @@ enum class AsciiFault {
   noelements,   // file: the element file holds no record
   nonodes,      // file: the node file holds no record
   missingnodes, // value: the number of node IDs the rows name but the node file lacks
+  nonumber,     // file, line, word: a word that is no integer (no real) where one stands,
+                // or one beyond its range (why)
   nothingleft,  // file: the element file; the settling left no element
   aborted,      // the abort flag was set
 };
@@ -58,6 +62,9 @@ struct AsciiReadReport {
   int32_t elements = 0;  // records read
   int32_t nodes = 0;
   int32_t isolated = 0;  // nodes of the scratch structure no element refers to
+  int32_t line = 0;      // nonumber: the line of the word, the word and why it is none
+  std::string word;
+  NumberScan why = NumberScan::ok;
   SettleReport settled;  // what the settling left out or renumbered
 };
 

@@ -90,20 +90,26 @@ int32_t CmdGetautocad::run(const char* line, int32_t show) {
   journalvalues(line, 1, first, groupid, mechid);
   journalvalues(line, 2, lengthratio, cornerangle, polygonkind, deleteold);
   journalvalues(line, 3, meshm, meshn, meshtype, eps);
-  if (const char* g = journalgroup(line, 4)) filename = readjournalname(g);
   selectionmode = 0;  // a line without _7 reads every entity type
-  if (const char* g = journalgroup(line, 7)) {
-    std::string word;
-    readjournalvalues(g, selectionmode, JournalWord{word, 64});
-    entitytype = decodejournalword(word).substr(0, kTypeTextSize - 1);
+  std::string word;
+  if (journalgroup(line, 7)) journalvalues(line, 7, selectionmode, JournalWord{word, 64});
+  int32_t recorded = 0, k = 0;
+  if (journalgroup(line, 5)) journalvalues(line, 5, recorded, k);
+  std::vector<int32_t> positions(static_cast<size_t>(std::clamp(k, 0, kDxfMaxLayers)), -1);
+  const int32_t got = k > 0 && journalgroup(line, 6) ? journalints(line, 6, positions.data(), static_cast<int32_t>(positions.size())) : 0;
+  // Every number of the line reads, and the polygon kind, the deletion and the selection
+  // mode are values they take, or nothing is read.
+  if (journalrefused(line) || !journalrange(line, polygonkind, 0, 2) || !journalrange(line, deleteold, 0, 1) ||
+      !journalrange(line, selectionmode, 0, 2)) {
+    close();
+    runmode = 0;
+    return 0;
   }
-  if (polygonkind < 0 || polygonkind > 2) polygonkind = 0;
-  deleteold = deleteold != 0 ? 1 : 0;
+  if (const char* g = journalgroup(line, 4)) filename = readjournalname(g);
+  entitytype = decodejournalword(word).substr(0, kTypeTextSize - 1);
   if (selectionmode != 2) selectionmode = 0;
   if (journalgroup(line, 5)) {
     updatelayerlist();
-    int32_t recorded = 0, k = 0;
-    journalvalues(line, 5, recorded, k);
     const int32_t actual = static_cast<int32_t>(layers.size());
     // A file without layers is refused by the reading with its reason.
     if (recorded != actual && actual > 0) {
@@ -114,9 +120,7 @@ int32_t CmdGetautocad::run(const char* line, int32_t show) {
     }
     const int32_t count = std::clamp(recorded, 0, actual);
     for (DxfLayerEntry& l : layers) l.selected = k == 0 ? 1 : 0;
-    if (k > 0 && journalgroup(line, 6)) {
-      std::vector<int32_t> positions(static_cast<size_t>(std::min(k, kDxfMaxLayers)), -1);
-      const int32_t got = journalints(line, 6, positions.data(), static_cast<int32_t>(positions.size()));
+    if (k > 0) {
       for (int32_t i = 0; i < got; ++i) {
         const int32_t p = positions[static_cast<size_t>(i)];
         if (p >= 0 && p < count) layers[static_cast<size_t>(p)].selected = 1;
@@ -201,7 +205,7 @@ void CmdGetautocad::readcontrols() {
   lengthratio = getctlint(ratioedit);
   meshtype = getctlint(meshtypeedit);
   eps = getctlfloat(epsedit);
-  const std::string counts = getctlstring(countsedit, kCountsTextSize);
+  const std::string counts = getctlnumbers(countsedit, kCountsTextSize);
   int32_t mn[2] = {0, 0};
   parseints(counts.c_str(), mn, 2);
   meshm = mn[0];

@@ -3,19 +3,28 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string_view>
 
-#include "cpprout/exchange/dxfnumbers.h"
 #include "cpprout/exchange/state.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/readahead.h"
 
 namespace {
+
+// The numbers of group pairs: the whole value line is the number (blanks around it
+// allowed). A real is single precision and no larger than 1e20 in magnitude.
+bool dxfint(std::string_view text, int32_t& value) { return scanint(text, value) == NumberScan::ok; }
+bool dxffloat(std::string_view text, float& value) {
+  float v = 0.0f;
+  if (scanfloat(text, v) != NumberScan::ok || std::fabs(v) > 1e20f) return false;
+  value = v;
+  return true;
+}
 
 constexpr size_t kReadAhead = size_t{1} << 20;
 constexpr size_t kValueChars = kDxfLineSize - 1;
@@ -173,7 +182,7 @@ bool DxfReader::readcode(int32_t& code) {
   }
   code = 0;  // an empty line counts as code 0
   int32_t v = 0;
-  if (scandxfint(line, v)) code = v;
+  if (dxfint(line, v)) code = v;
   else if (line.find_first_not_of(" \t") != std::string_view::npos) code = -1;  // no code: a pair to skip
   return true;
 }
@@ -194,7 +203,7 @@ bool DxfReader::nextdxfrecord() {
 
 int32_t DxfReader::readdxfpoint(int32_t xcode, float* point) {
   point[0] = point[1] = point[2] = 0.0f;
-  int32_t unread = scandxffloat(line, point[0]) ? 0 : xcode;
+  int32_t unread = dxffloat(line, point[0]) ? 0 : xcode;
   int32_t code = 0;
   for (int32_t axis = 1; axis <= 2; ++axis) {
     if (!readcode(code)) return unread;
@@ -205,7 +214,7 @@ int32_t DxfReader::readdxfpoint(int32_t xcode, float* point) {
       return unread;
     }
     if (!readline()) return unread;
-    if (!scandxffloat(line, point[axis]) && unread == 0) unread = code;
+    if (!dxffloat(line, point[axis]) && unread == 0) unread = code;
   }
   return unread;
 }
@@ -252,13 +261,13 @@ void DxfReader::readrecord(int32_t kind, int32_t recordtype) {
       if (head) appendpoint(static_cast<int16_t>(code), point);
     } else if (among(g.reals, code)) {
       float v = 0.0f;
-      if (head && !scandxffloat(line, v)) notebad(code);
+      if (head && !dxffloat(line, v)) notebad(code);
       if (head) appendreal(static_cast<int16_t>(code), v);
     } else if (among(g.shorts, code)) {
       // Counts and flags are 16-bit integers, but for the 32-bit vertex count (group 90),
       // of which only whether it is 0 counts.
       int32_t v = 0;
-      const bool read = scandxfint(line, v);
+      const bool read = dxfint(line, v);
       const int32_t lo = std::numeric_limits<int16_t>::min(), hi = std::numeric_limits<int16_t>::max();
       if (head && (!read || (code != 90 && (v < lo || v > hi)))) notebad(code);
       v = std::clamp<int32_t>(v, lo, hi);
@@ -336,7 +345,7 @@ std::vector<DxfLayer> readdxflayers(const std::string& path, int32_t capacity) {
         layer.name = r.layername();
       } else if (code == 62) {
         int32_t c = layer.colour;
-        if (scandxfint(r.currentline(), c)) layer.colour = c == std::numeric_limits<int32_t>::min() ? 1 : std::abs(c);
+        if (dxfint(r.currentline(), c)) layer.colour = c == std::numeric_limits<int32_t>::min() ? 1 : std::abs(c);
       }
     }
     // A record without a name cannot be chosen: it is not listed.

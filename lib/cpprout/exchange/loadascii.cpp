@@ -10,6 +10,7 @@
 #include "cpprout/exchange/state.h"
 #include "cpprout/exchange/vertfaces.h"
 #include "cpprout/framework/blockio.h"
+#include "cpprout/framework/numberrefusal.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
@@ -55,6 +56,7 @@ void reportascii(const AsciiReadReport& r) {
       refuseemptyread(r.file);
       break;
     case AsciiFault::aborted: failmessage(63300); break;
+    case AsciiFault::nonumber: refusefilenumber(r.file, r.line, r.word, r.why); break;
     case AsciiFault::none: break;
   }
 }
@@ -65,6 +67,7 @@ void reportvertfaces(const std::string& name, const VertFacesReport& r) {
     case VertFacesFault::notregular: reportfilefailure(name, FileResult::notregular, 0); break;
     case VertFacesFault::nocount: reportfailure(65106, name); break;
     case VertFacesFault::badline: failmessage(65107, r.line); break;
+    case VertFacesFault::nonumber: refusefilenumber(name, r.line, r.word, r.why); break;
     case VertFacesFault::toolarge: {
       const std::string text = counttoolargetext(name, "the count of lines", r.vertices, r.most);
       msgtext(text.c_str());
@@ -103,9 +106,15 @@ int32_t CmdLoadascii::run(const char* line, int32_t show) {
               dialogwindow());
   int32_t v[2 * kAsciiRanges] = {};
   journalints(line, 1, v, 2 * kAsciiRanges);
-  for (int32_t k = 0; k < kAsciiRanges; ++k) ranges[k] = {v[2 * k], v[2 * k + 1]};
   int32_t options[3] = {};
-  if (journalints(line, 3, options, 3) == 3) {
+  const bool optionsgiven = journalints(line, 3, options, 3) == 3;
+  if (journalrefused(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
+  for (int32_t k = 0; k < kAsciiRanges; ++k) ranges[k] = {v[2 * k], v[2 * k + 1]};
+  if (optionsgiven) {
     replacemode = options[0] != 0 ? 1 : 0;
     groupmode = options[1] != 0 ? 1 : 0;
     groupvalue = options[2];

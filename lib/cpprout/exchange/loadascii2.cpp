@@ -46,7 +46,7 @@ void CmdLoadascii2::ok() {
   ensurecommand(loadasciicmd);
   for (int32_t k = 0; k < 4; ++k) {
     checked[k] = getctlcheck(checks[k]);
-    texts[k] = getctlstring(fields[k], kFieldText);
+    texts[k] = getctlnumbers(fields[k], kFieldText);
     AsciiIdRange& r = loadasciicmd->ranges[k];
     r = {};
     if (!checked[k]) continue;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cctype>
-#include <charconv>
 #include <cstddef>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/largepages.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/readahead.h"
 #include "cpprout/framework/sizerule.h"
 #include "cpprout/model/coorsys.h"
@@ -113,119 +112,6 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-int32_t parseintfield(std::string_view t) {
-  if (t.empty() || t.size() > 10) return 0;
-  int64_t v = 0;
-  for (char c : t) {
-    if (!isdigitchar(c)) return 0;
-    v = v * 10 + (c - '0');
-  }
-  return v > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(v);
-}
-
-// Mantissa with an optional exponent "E", "e", "D", "d" or the short form "+n"/"-n", and
-// nothing behind it. An empty field is 0. Out of range: +-inf; a field that is no
-// number (a word such as NAN or INF, a sign or a point without digits) or too long to be
-// one: NaN.
-// The common field needs no text conversion: at most 15 significant digits and a power of
-// ten up to 22 are exact doubles, so their product or quotient is the correctly rounded
-// value, the same as from_chars gives. False when the field is not of that kind. plain: the
-// field is digits only (then the value is also its integer).
-bool quickrealfield(std::string_view t, double& value, bool& plain) {
-  const char* p = t.data();
-  const char* const end = p + t.size();
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  uint64_t mantissa = 0;
-  int significant = 0, scale = 0, digits = 0;
-  auto digit = [&](char c) {
-    ++digits;
-    if (mantissa != 0 || c != '0') {
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-      ++significant;
-    }
-  };
-  while (p < end && isdigitchar(*p)) digit(*p++);
-  if (p < end && *p == '.') {
-    ++p;
-    while (p < end && isdigitchar(*p)) {
-      digit(*p++);
-      --scale;
-    }
-  }
-  if (digits == 0 || significant > 15) return false;
-  plain = static_cast<size_t>(digits) == t.size();
-  if (p < end) {
-    // An exponent: "E", "D" (either case) and/or a sign, then digits up to the field's end.
-    // Anything else behind the number (a marker without digits too) is left to
-    // parserealfield, which refuses it.
-    const char* e = p;
-    if (*e == 'E' || *e == 'e' || *e == 'D' || *e == 'd') ++e;
-    const bool minus = e < end && *e == '-';
-    if (e < end && (*e == '+' || *e == '-')) ++e;
-    if (e == p || e == end || !isdigitchar(*e)) return false;
-    int exponent = 0;
-    for (int k = 0; e < end && isdigitchar(*e); ++k, ++e) {
-      if (k == 4) return false;
-      exponent = exponent * 10 + (*e - '0');
-    }
-    if (e != end) return false;
-    scale += minus ? -exponent : exponent;
-  }
-  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  double v = static_cast<double>(mantissa);
-  if (mantissa != 0) {
-    if (scale < -22 || scale > 22) return false;
-    v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
-  }
-  value = negative ? -v : v;
-  return true;
-}
-
-double parserealfield(std::string_view t) {
-  constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
-  if (t.empty()) return 0.0;
-  if (isletter(t.front()) || t.size() > 40) return kNoNumber;
-  char buf[64];
-  size_t n = 0;
-  size_t i = 0;
-  bool negative = false;
-  if (t[i] == '+' || t[i] == '-') negative = t[i++] == '-';
-  size_t digits = 0;
-  while (i < t.size() && isdigitchar(t[i])) buf[n++] = t[i++], ++digits;
-  if (i < t.size() && t[i] == '.') {
-    buf[n++] = t[i++];
-    while (i < t.size() && isdigitchar(t[i])) buf[n++] = t[i++], ++digits;
-  }
-  if (digits == 0) return kNoNumber;
-  size_t e = i;
-  if (e < t.size() && (t[e] == 'E' || t[e] == 'e' || t[e] == 'D' || t[e] == 'd')) ++e;
-  if (e < t.size() && (t[e] == '+' || t[e] == '-')) ++e;
-  size_t last = i;  // behind the number
-  if (e < t.size() && isdigitchar(t[e]) && (e > i)) {
-    buf[n++] = 'e';
-    if (t[e - 1] == '-') buf[n++] = '-';
-    while (e < t.size() && isdigitchar(t[e])) buf[n++] = t[e++];
-    last = e;
-  }
-  // Text behind the number ("1.5abc", "1-2-3", "0x1p200", a marker without digits) makes
-  // the field no number, as it makes an integer field none.
-  if (last != t.size()) return kNoNumber;
-  double v = 0.0;
-  const auto r = std::from_chars(buf, buf + n, v);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Too large gives inf; too small is 0.
-    v = 0.0;
-    const char* ep = std::find(buf, buf + n, 'e');
-    if (ep == buf + n || ep[1] != '-') v = std::numeric_limits<double>::infinity();
-  } else if (r.ec != std::errc()) {
-    return kNoNumber;
-  }
-  return negative ? -v : v;
-}
-
 // Empties the slots [from, to) of both arrays (each as one block: every card clears a few).
 void clearslots(NastranCard& card, int32_t from, int32_t to) {
   from = std::max(from, 0);
@@ -233,107 +119,45 @@ void clearslots(NastranCard& card, int32_t from, int32_t to) {
   if (from >= to) return;
   std::fill(card.ints + from, card.ints + to, 0);
   std::fill(card.reals + from, card.reals + to, 0.0);
+  const uint64_t span = (to - from >= 64 ? ~uint64_t{0} : ((uint64_t{1} << (to - from)) - 1)) << from;
+  card.badints &= ~span;
 }
 
 // A field stored in one mode leaves the other array's slot empty: every slot a line spans
-// is written once, stored or cleared, and never cleared ahead.
+// is written once, stored or cleared, and never cleared ahead. An integer field holds
+// digits only (an ID, a grid point, a code); one with a sign is a number, but stands for
+// none of these and reads as 0 (blank). A field that is no whole integer marks the slot
+// bad. A real field holds a number in Fortran's forms.
 void storefield(NastranCard& card, int32_t slot, std::string_view text, int32_t mode) {
   if (slot < 0 || slot >= NastranCard::kMaxFields) return;
   const std::string_view t = trimmed(text);
   if (slot == 0) card.idtext.assign(t.substr(0, 24));
-  if (!(mode & kNastranReals)) card.reals[slot] = 0.0;
-  if (!(mode & kNastranInts)) card.ints[slot] = 0;
-  if (mode & kNastranReals) {
-    // Most fields are read in one pass, as a real and, being digits only, as an integer.
-    double quick = 0.0;
-    bool plain = false;
-    if (!t.empty() && !isletter(t.front()) && t.size() <= 40 && quickrealfield(t, quick, plain)) {
-      card.reals[slot] = quick;
-      if (mode & kNastranInts)
-        card.ints[slot] = plain && t.size() <= 10 && quick <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(quick) : 0;
-      return;
-    }
-    card.reals[slot] = parserealfield(t);
+  const uint64_t bit = uint64_t{1} << slot;
+  card.badints &= ~bit;
+  card.ints[slot] = 0;
+  card.reals[slot] = 0.0;
+  if (t.empty()) return;
+  int32_t i = 0;
+  const NumberScan asint = scanint(t, i);
+  const bool integer = asint == NumberScan::ok;
+  if (mode & kNastranInts) {
+    if (!integer) card.badints |= bit;
+    else if (isdigitchar(t.front())) card.ints[slot] = i;
   }
-  if (mode & kNastranInts) card.ints[slot] = parseintfield(t);
-}
-
-// The digits from p on (up to stop) appended to mantissa; returns the first byte behind
-// them. Eight bytes are looked at together where the text holds them (never beyond stop):
-// the length of the run of digits comes from a mask of the bytes that are no digit, and
-// the digits become their number in three multiplications.
-inline const char* digitrun(const char* p, const char* stop, uint64_t& mantissa) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    static constexpr uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-    while (stop - p >= 8) {
-      uint64_t word = 0;
-      std::memcpy(&word, p, 8);
-      const uint64_t values = word ^ (kOnes * '0');  // a digit's byte is its value 0..9
-      // Bit 7 of a byte: set when the byte is 10 or more (no carry crosses a byte).
-      const uint64_t nodigit = (((values & (kOnes * 0x7f)) + kOnes * 0x76) | values) & (kOnes * 0x80);
-      const int n = nodigit == 0 ? 8 : std::countr_zero(nodigit) / 8;
-      if (n == 0) return p;
-      // The n digits moved to the top bytes (leading zeros below them), then pairs, fours
-      // and eights of digits combined.
-      uint64_t v = (values << (8 * (8 - n))) & (kOnes * 0x0f);
-      v = (v * 2561) >> 8;
-      v = ((v & 0x00ff00ff00ff00ffu) * 6553601) >> 16;
-      v = ((v & 0x0000ffff0000ffffu) * 42949672960001u) >> 32;
-      mantissa = mantissa * kScale[n] + v;
-      p += n;
-      if (n < 8) return p;
-    }
+  if (!(mode & kNastranReals)) return;
+  if (integer) {
+    card.reals[slot] = i;
+    return;
   }
-  while (p < stop && isdigitchar(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
-  return p;
-}
-
-// The common free field in one pass: blanks, a sign, at most 15 digits with at most one
-// point, blanks, then the comma, the comment or the line's end. It is stored as storefield
-// stores it (with at most 15 digits the mantissa and its power of ten are those of
-// quickrealfield, and so is the value). Returns where the field ends, or nullptr when the
-// field is of another kind (storefield then reads it).
-inline const char* quickfreefield(const char* p, const char* stop, NastranCard& card,
-                                  int32_t slot, int32_t mode) {
-  if (slot < 0 || slot >= NastranCard::kMaxFields) return nullptr;
-  while (p < stop && isblankchar(*p)) ++p;
-  const char* const first = p;
-  bool negative = false, plain = true;
-  if (p < stop && (*p == '+' || *p == '-')) {
-    negative = *p++ == '-';
-    plain = false;
+  double v = 0.0;
+  switch (scandouble(t, v, RealForm::fortran)) {
+    case NumberScan::ok: card.reals[slot] = v; break;
+    case NumberScan::range:  // beyond double: inf; a word ("nan", "inf"): no number
+      card.reals[slot] = realprefix(t, RealForm::fortran) > 0 ? std::numeric_limits<double>::infinity()
+                                                               : std::numeric_limits<double>::quiet_NaN();
+      break;
+    default: card.reals[slot] = std::numeric_limits<double>::quiet_NaN(); break;
   }
-  uint64_t mantissa = 0;  // wraps harmlessly past 19 digits: such a field is not taken
-  const char* const whole = p;
-  p = digitrun(p, stop, mantissa);
-  ptrdiff_t digits = p - whole, decimals = 0;
-  if (p < stop && *p == '.') {
-    plain = false;
-    const char* const fraction = ++p;
-    p = digitrun(p, stop, mantissa);
-    decimals = p - fraction;
-    digits += decimals;
-  }
-  const char* const last = p;
-  while (p < stop && isblankchar(*p)) ++p;
-  if ((p < stop && *p != ',' && *p != '$') || digits == 0 || digits > 15) return nullptr;
-  const size_t length = static_cast<size_t>(last - first);
-  if (slot == 0) card.idtext.assign(first, std::min<size_t>(length, 24));
-  if (mode & kNastranReals) {
-    constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double v = static_cast<double>(mantissa);
-    if (mantissa != 0 && decimals > 0) v /= kPowers[decimals];
-    card.reals[slot] = negative ? -v : v;
-  } else {
-    card.reals[slot] = 0.0;
-  }
-  card.ints[slot] = (mode & kNastranInts) && plain && length <= 10 &&
-                            mantissa <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                        ? static_cast<int32_t>(mantissa)
-                        : 0;
-  return p;
 }
 
 // Tabs to 8-column stops (fixed field only), bounded by the line limit.
@@ -371,11 +195,8 @@ int32_t splitline(std::string_view line, NastranCard& card, int32_t base, int32_
     int32_t k = 0;
     while (k < span) {
       const char* from = at + 1;
-      at = quickfreefield(from, stop, card, base + k, mode);
-      if (!at) {
-        at = delimiter(from);
-        storefield(card, base + k, std::string_view(from, static_cast<size_t>(at - from)), mode);
-      }
+      at = delimiter(from);
+      storefield(card, base + k, std::string_view(from, static_cast<size_t>(at - from)), mode);
       ++k;
       if (at == stop || *at == '$') break;
     }
@@ -637,8 +458,15 @@ void readelementcard(const ElementCard& ec, std::string_view name, std::string_v
   // slots make the element without mid-side nodes where they end the card.
   used = std::max(used, cornerslots(ec));
   const int32_t type = elementtypecode(ec, used);
+  // A field read that holds no integer refuses the card: its ID or a grid point.
+  bool badfield = card.badint(0);
+  if (ec.fields[0] > 0) {
+    for (int k = 0; k < 2; ++k) badfield = badfield || (ec.fields[k] > 0 && card.badint(ec.fields[k] - 1));
+  } else {
+    for (int32_t k = 0; k < ec.nodes; ++k) badfield = badfield || card.badint(2 + k);
+  }
   const int32_t id = card.ints[0];
-  if (id <= 0 || id > kMaxElementId || type == 0) {
+  if (id <= 0 || id > kMaxElementId || type == 0 || badfield) {
     counts.refuse(name, card.idtext);
     return;
   }
@@ -786,7 +614,9 @@ FileResult readnastran(const std::string& filename) {
       nastranfields(line, card, in, kNastranInts | kNastranReals);
       const int32_t id = card.ints[0];
       const double x = card.reals[2], y = card.reals[3], z = card.reals[4];
-      if (id <= 0 || !finitefloat(x) || !finitefloat(y) || !finitefloat(z)) {
+      // ID, coordinate system and constraints are integers, the coordinates reals.
+      const bool badfield = card.badint(0) || card.badint(1) || card.badint(6);
+      if (id <= 0 || badfield || !finitefloat(x) || !finitefloat(y) || !finitefloat(z)) {
         counts.refuse(name, card.idtext);
         continue;
       }
@@ -801,7 +631,8 @@ FileResult readnastran(const std::string& filename) {
       const int32_t kind = name[5] == 'R' ? 1 : name[5] == 'C' ? 2 : 3;
       CoordSystem cs;
       const bool known = systemnumbers.count(card.ints[0]) != 0;
-      if (card.ints[0] <= 0 || known || card.count < 9 || !coordsystemfromcard(card, kind, cs)) {
+      if (card.ints[0] <= 0 || card.badint(0) || card.badint(1) || known || card.count < 9 ||
+          !coordsystemfromcard(card, kind, cs)) {
         counts.refuse(name, card.idtext);
         continue;
       }

@@ -57,9 +57,12 @@ struct NastranCard {
   std::string name;                          // upper case, without the large-field "*"
   int32_t count = 0;                         // data fields spanned by the card's lines
   // Fields below count, and all below kClearedFields, are defined: 0 for an empty field or
-  // (ints) one that is no integer; reals are inf when out of range, NaN when no number.
+  // (ints) one that is no integer, which also sets its bit in badints; reals are inf when
+  // out of range, NaN when no number.
   int32_t ints[kMaxFields] = {};
   double reals[kMaxFields] = {};
+  uint64_t badints = 0;  // bit k: field k, read as an integer, is none
+  bool badint(int32_t field) const { return field >= 0 && field < kMaxFields && ((badints >> field) & 1) != 0; }
   std::string idtext;  // the first data field (the card's ID) as written, for messages
 };
 
@@ -74,9 +77,11 @@ inline constexpr int32_t kNastranReals = 2;
 // a line that is not blank); comment lines ("$") and blank lines in between are passed
 // over. The line that ends the card is handed back to in. Text from a "$" on is a comment.
 // mode: kNastranInts and/or kNastranReals. Integer fields hold digits only (a sign, a
-// point or a letter makes them 0); real fields take a mantissa with an exponent "E", "D"
-// or the short form "+n"/"-n" ("1.5+3" is 1500), and nothing behind it (a field with text
-// behind the number, "1.5abc", is no number: NaN). Returns card.count.
+// point, a letter or a value beyond int32 makes them 0 and bad); real fields take a
+// mantissa with an exponent "E", "D" or the short form "+n"/"-n" ("1.5+3" is 1500), and
+// nothing behind it (a field with text behind the number, "1.5abc", is no number: NaN).
+// The numbers are read by the one number scanner (framework/numberscan.h, Fortran form).
+// Returns card.count.
 int32_t nastranfields(std::string_view line, NastranCard& card, NastranLines& in, int32_t mode);
 
 // Reads the deck and makes it the current structure (macro or FE), replacing what it held;

@@ -13,6 +13,7 @@
 #include "cpprout/exchange/patranwrite.h"
 #include "cpprout/framework/blockio.h"
 #include "cpprout/exchange/state.h"
+#include "cpprout/framework/numberscan.h"
 
 // --- Field writers ---------------------------------------------------------------------------
 
@@ -127,7 +128,7 @@ std::string nastranrealtext(double value) {
     const std::string text(buf, r.ptr);
     const size_t epos = text.find('e');
     mantissa = text.substr(0, epos);
-    exponent = std::stoi(text.substr(epos + 1));
+    scanint(std::string_view(text).substr(epos + 1), exponent);
     if (digitsof(exponent) == expdigits) break;
     expdigits = digitsof(exponent);  // the rounding carried into another exponent width
   }

@@ -1,7 +1,6 @@
 #include "cpprout/exchange/patranread.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -15,6 +14,8 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberrefusal.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/sizerule.h"
 #include "cpprout/model/coorsys.h"
 #include "cpprout/model/structure.h"
@@ -23,41 +24,49 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
 
-// A signed integer in columns [from, from + width) of the line; blank is 0. False when the
-// columns hold anything else.
-bool intcolumn(const std::string& line, size_t from, size_t width, int32_t& out) {
+// The first word of a data line that is no number, and why.
+struct NumberFault {
+  std::string word;
+  NumberScan why = NumberScan::ok;
+  bool set(std::string_view w, NumberScan reason) {
+    if (why == NumberScan::ok) {
+      word = std::string(w);
+      why = reason;
+    }
+    return false;
+  }
+};
+
+// A signed integer in columns [from, from + width) of the line; blank is 0. False (the
+// fault noted) when the columns hold anything else.
+bool intcolumn(const std::string& line, size_t from, size_t width, int32_t& out, NumberFault& fault) {
   out = 0;
   if (from >= line.size()) return true;
-  std::string_view t = std::string_view(line).substr(from, width);
-  while (!t.empty() && blank(t.front())) t.remove_prefix(1);
-  while (!t.empty() && blank(t.back())) t.remove_suffix(1);
-  if (t.empty()) return true;
-  if (t.front() == '+') t.remove_prefix(1);
-  int64_t v = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
-  out = static_cast<int32_t>(v);
-  return true;
+  const std::string_view text = std::string_view(line).substr(from, width);
+  const NumberScan s = scanint(text, out);
+  return s == NumberScan::ok || s == NumberScan::blank || fault.set(trimmednumber(text), s);
 }
 
-// Up to n reals of a data line, separated by blanks or by the sign of the next value;
-// missing values are 0. False when a value is no finite number or has text behind it
-// ("1.5abc", "0x1p200").
-bool reals(const std::string& line, double* out, int n) {
+// Up to n reals of a data line, in Fortran's forms ("-1.5000-01", "1.5D+2"), separated by
+// blanks or by the sign of the next value ("1.0E+00-1.5E-01"); missing values are 0. False
+// (the fault noted) when a value is no finite number or has text behind it ("1.5abc",
+// "1.5-1.5").
+bool reals(const std::string& line, double* out, int n, NumberFault& fault) {
   std::fill(out, out + n, 0.0);
-  const char* p = line.data();
-  const char* end = p + line.size();
+  const std::string_view text = line;
+  size_t p = 0;
   for (int k = 0; k < n; ++k) {
-    while (p < end && blank(*p)) ++p;
-    if (p == end) return true;
-    if (*p == '+') ++p;
-    double v = 0.0;
-    const auto r = std::from_chars(p, end, v);
-    if (r.ec != std::errc() || !std::isfinite(v)) return false;
-    p = r.ptr;
-    if (p < end && !blank(*p) && *p != '+' && *p != '-') return false;
-    out[k] = v;
+    while (p < text.size() && blank(text[p])) ++p;
+    if (p == text.size()) return true;
+    const size_t length = realprefix(text.substr(p), RealForm::fortran);
+    size_t end = p + length;
+    if (length == 0 || (end < text.size() && !blank(text[end]) && text[end] != '+' && text[end] != '-')) {
+      while (end < text.size() && !blank(text[end])) ++end;
+      return fault.set(text.substr(p, end - p), NumberScan::nonumber);
+    }
+    const NumberScan s = scandouble(text.substr(p, length), out[k], RealForm::fortran);
+    if (s != NumberScan::ok) return fault.set(text.substr(p, length), s);
+    p = end;
   }
   return true;
 }
@@ -68,11 +77,11 @@ struct PacketHeader {
   int32_t it = 0, id = 0, iv = 0, kc = 0, n[5] = {};
 };
 
-bool parseheader(const std::string& line, PacketHeader& h) {
+bool parseheader(const std::string& line, PacketHeader& h, NumberFault& fault) {
   int32_t* fields[8] = {&h.id, &h.iv, &h.kc, &h.n[0], &h.n[1], &h.n[2], &h.n[3], &h.n[4]};
-  if (!intcolumn(line, 0, 2, h.it)) return false;
+  if (!intcolumn(line, 0, 2, h.it, fault)) return false;
   for (size_t k = 0; k < 8; ++k)
-    if (!intcolumn(line, 2 + 8 * k, 8, *fields[k])) return false;
+    if (!intcolumn(line, 2 + 8 * k, 8, *fields[k], fault)) return false;
   // The header's columns end there; anything behind them is no header.
   for (size_t c = 66; c < line.size(); ++c)
     if (!blank(line[c])) return false;
@@ -88,6 +97,7 @@ struct PatranCounts {
   int32_t announced[2] = {};
   std::vector<int32_t> unknowntypes;
   int32_t loadpackets[2] = {};  // packets 6 (element loads) and 7 (node loads), not read
+  NumberFault fault;  // a word that is no number made the file damaged
   void refuse(int32_t packet, int32_t id) {
     if (refused++ == 0) {
       firstpacket = packet;
@@ -111,7 +121,7 @@ class PacketReader {
   }
   bool realline(double* out, int n) {
     std::string s;
-    return line(s) && reals(s, out, n);
+    return line(s) && reals(s, out, n, counts_.fault);
   }
   bool node(const PacketHeader& h);
   bool element(const PacketHeader& h);
@@ -145,7 +155,8 @@ bool PacketReader::node(const PacketHeader& h) {
 bool PacketReader::element(const PacketHeader& h) {
   std::string s;
   int32_t count = 0, config = 0, property = 0;
-  if (!line(s) || !intcolumn(s, 0, 8, count) || !intcolumn(s, 8, 8, config) || !intcolumn(s, 16, 8, property))
+  if (!line(s) || !intcolumn(s, 0, 8, count, counts_.fault) || !intcolumn(s, 8, 8, config, counts_.fault) ||
+      !intcolumn(s, 16, 8, property, counts_.fault))
     return false;
   if (count < 0) return false;
   if (count > kTransferNodeSlots) {
@@ -165,7 +176,7 @@ bool PacketReader::element(const PacketHeader& h) {
   for (int32_t k = 0; k < count; k += 10) {
     if (!line(s)) return false;
     for (int32_t q = 0; q < 10 && k + q < count; ++q)
-      if (!intcolumn(s, 8 * static_cast<size_t>(q), 8, e.nodes[k + q])) return false;
+      if (!intcolumn(s, 8 * static_cast<size_t>(q), 8, e.nodes[k + q], counts_.fault)) return false;
   }
   if (h.id <= 0) {
     counts_.refuse(2, h.id);
@@ -235,7 +246,7 @@ int64_t PacketReader::run() {
     if (!line(s)) return 0;
     if (std::all_of(s.begin(), s.end(), blank)) continue;
     PacketHeader h;
-    if (!parseheader(s, h)) return in_.linenumber();
+    if (!parseheader(s, h, counts_.fault)) return in_.linenumber();
     if (h.it == 99) return 0;
     // Every data line has a line end: no packet can hold more lines than the file has bytes.
     if (!countfits(h.kc, 1, filesize_)) return in_.linenumber();
@@ -271,7 +282,8 @@ int64_t PacketReader::run() {
         }
         break;
     }
-    if (!ok) return in_.linenumber() + 1;
+    // A number that does not read stands in the line just read; otherwise the file ended.
+    if (!ok) return in_.linenumber() + (counts_.fault.why != NumberScan::ok ? 0 : 1);
     while (left_ > 0)
       if (!line(s)) return in_.linenumber() + 1;  // the file ends inside the packet
   }
@@ -296,7 +308,14 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec, Se
   const std::string shown = filename.size() > 200 ? filename.substr(0, 200) : filename;
   if (damaged != 0) {
     freetransferrecord(rec);
-    msgidf(64925, shown.c_str(), static_cast<int>(std::min<int64_t>(damaged, std::numeric_limits<int>::max())));
+    if (counts.fault.why != NumberScan::ok) {
+      // The word that is no number reaches a headless run's standard error as well.
+      const std::string text = filenumbertext(shown, damaged, counts.fault.word, counts.fault.why);
+      msgtext(text.c_str());
+      noterunhint(text);
+    } else {
+      msgidf(64925, shown.c_str(), static_cast<int>(std::min<int64_t>(damaged, std::numeric_limits<int>::max())));
+    }
     return FileResult::damaged;
   }
   // Element node IDs to node indices through the node IDs (the first definition of an ID).

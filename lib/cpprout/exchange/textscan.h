@@ -1,6 +1,7 @@
 // Reading the text files of the exchange formats (ASCII pair, Vertices/Faces, YUK): a
-// buffered reader that hands out either whitespace-separated words or whole lines, and
-// the strict number conversions the readers share. A word or line never grows without
+// buffered reader that hands out either whitespace-separated words or whole lines (their
+// numbers are converted by the one number scanner, framework/numberscan.h). A word or
+// line never grows without
 // bound: what lies beyond the limits is dropped and counted, so a hostile file costs at
 // most its own size in time and a fixed amount of memory.
 #pragma once
@@ -40,6 +41,8 @@ class TextScanner {
   bool line(std::string& out, size_t maxlength);
   // Lines that were longer than the maxlength they were read with.
   int32_t cutlines() const { return cutlines_; }
+  // The line (from 1) of the last word handed out, or of the last line.
+  int32_t linenumber() const { return wordline_; }
   // Bytes of the file behind what was handed out (for the size rule of the counts).
   int64_t left() const;
 
@@ -53,19 +56,12 @@ class TextScanner {
   size_t end_ = 0;
   bool eof_ = false;
   int32_t cutlines_ = 0;
+  int32_t lines_ = 1;     // the line the read position stands in
+  int32_t wordline_ = 0;
   int64_t filesize_ = 0;  // as the file was opened
   int64_t start_ = 0;     // where the reading began
   int64_t fetched_ = 0;   // bytes taken into the read-ahead
 };
-
-// The whole text as a decimal integer ([+-]digits) within int32; false otherwise.
-bool scanint32(std::string_view text, int32_t& value);
-// How a real reads.
-enum class RealRead { number, nonfinite, none };
-// The whole text as a decimal real ([+-]digits[.digits][e[+-]digits], also "inf" and "nan"
-// as "%f" reads them): number for a finite value within float; nonfinite for inf, nan or a
-// value beyond float; none when the text is no real.
-RealRead scanfloat32(std::string_view text, float& value);
 
 // The words of a line: split at blanks, tabs, CR and LF and, with commas set, at commas.
 std::vector<std::string_view> splitwords(std::string_view line, bool commas);

@@ -7,6 +7,7 @@
 
 #include "cpprout/exchange/textscan.h"
 #include "cpprout/exchange/transfer.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/elemtypes.h"
 #include "cpprout/model/structure.h"
@@ -113,7 +114,7 @@ std::vector<DllIniLine> parsedllini(std::string_view text, std::vector<std::stri
     if (line.find("#DLL") == std::string_view::npos && line.find("#dll") == std::string_view::npos) continue;
     const auto words = splitwords(line, false);
     DllIniLine d;
-    const bool good = words.size() >= 4 && scanint32(words[1], d.kind) && (d.kind == 0 || d.kind == 1) &&
+    const bool good = words.size() >= 4 && scanint(words[1], d.kind) == NumberScan::ok && (d.kind == 0 || d.kind == 1) &&
                       words[2].size() <= kUserFunctionNameSize && words[3].size() <= kUserLibPathSize &&
                       words[2].find('\0') == std::string_view::npos && words[3].find('\0') == std::string_view::npos;
     if (!good) {

@@ -4,6 +4,7 @@
 
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/exchange/textscan.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/sizerule.h"
 
 namespace {
@@ -21,13 +22,17 @@ class VertFacesText {
   }
   // Bytes of the text not yet read.
   int64_t left() const { return in_.left(); }
-  // The count on the next line: its first word as an integer, else 0.
-  int32_t count() {
+  // The count on the next line: its first word as an integer, else 0 (why tells whether
+  // that word is no number, word holds it).
+  int32_t count(NumberScan& why, std::string& word) {
+    why = NumberScan::blank;
     if (!next()) return 0;
     const auto words = splitwords(text_, true);
     int32_t n = 0;
-    if (words.empty() || !scanint32(words[0], n)) return 0;
-    return n;
+    if (words.empty()) return 0;
+    word = std::string(words[0]);
+    why = scanint(words[0], n);
+    return why == NumberScan::ok ? n : 0;
   }
   bool next() {
     if (!in_.line(text_, kLineLength)) return false;
@@ -63,6 +68,33 @@ bool countfitstext(VertFacesText& text, int32_t n, int64_t bytesper, VertFacesRe
   return false;
 }
 
+// A count line whose first word is no number is refused at that word; one without a
+// count above 0 has none.
+VertFacesFault countfault(NumberScan why) {
+  return why == NumberScan::nonumber || why == NumberScan::range ? VertFacesFault::nonumber : VertFacesFault::nocount;
+}
+
+// The first count numbers of a line's words into out: a missing one makes the line
+// incomplete (badline), a word that is no number the file damaged at it (nonumber).
+template <typename T, typename Scan>
+bool linenumbers(const std::vector<std::string_view>& words, T* out, int count, Scan scan, VertFacesReport& report,
+                 int32_t line) {
+  for (int k = 0; k < count; ++k) {
+    if (static_cast<size_t>(k) >= words.size()) {
+      fail(report, VertFacesFault::badline, line);
+      return false;
+    }
+    const NumberScan why = scan(words[static_cast<size_t>(k)], out[k]);
+    if (why != NumberScan::ok) {
+      fail(report, VertFacesFault::nonumber, line);
+      report.word = std::string(words[static_cast<size_t>(k)]);
+      report.why = why;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport& report) {
@@ -77,30 +109,28 @@ FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport&
   ReadMesh mesh;
   mesh.stride = 8;
   if (!text.skipto("Vertices")) return {fail(report, VertFacesFault::nocount, text.number()), 0};
-  const int32_t nv = text.count();
-  if (nv <= 0) return {fail(report, VertFacesFault::nocount, text.number()), 0};
+  const int32_t nv = text.count(report.why, report.word);
+  if (nv <= 0) return {fail(report, countfault(report.why), text.number()), 0};
   if (!countfitstext(text, nv, kVertexLineBytes, report)) return {fail(report, VertFacesFault::toolarge, text.number()), 0};
   for (int32_t i = 1; i <= nv; ++i) {
     if (!text.next()) return {fail(report, VertFacesFault::badline, text.number() + 1), 0};
     const auto words = splitwords(text.text(), true);
     float xyz[3];
-    for (int k = 0; k < 3; ++k)
-      if (static_cast<size_t>(k) >= words.size() || scanfloat32(words[static_cast<size_t>(k)], xyz[k]) != RealRead::number)
-        return {fail(report, VertFacesFault::badline, text.number()), 0};
+    if (!linenumbers(words, xyz, 3, [](std::string_view w, float& v) { return scanfloat(w, v); }, report, text.number()))
+      return {FileResult::damaged, 0};
     mesh.nodeids.push_back(i);
     mesh.coords.insert(mesh.coords.end(), xyz, xyz + 3);
   }
   if (!text.skipto("Faces")) return {fail(report, VertFacesFault::nocount, text.number()), 0};
-  const int32_t nf = text.count();
-  if (nf <= 0) return {fail(report, VertFacesFault::nocount, text.number()), 0};
+  const int32_t nf = text.count(report.why, report.word);
+  if (nf <= 0) return {fail(report, countfault(report.why), text.number()), 0};
   if (!countfitstext(text, nf, kFaceLineBytes, report)) return {fail(report, VertFacesFault::toolarge, text.number()), 0};
   for (int32_t f = 1; f <= nf; ++f) {
     if (!text.next()) return {fail(report, VertFacesFault::badline, text.number() + 1), 0};
     const auto words = splitwords(text.text(), true);
     int32_t v[5];
-    for (int k = 0; k < 5; ++k)
-      if (static_cast<size_t>(k) >= words.size() || !scanint32(words[static_cast<size_t>(k)], v[k]))
-        return {fail(report, VertFacesFault::badline, text.number()), 0};
+    if (!linenumbers(words, v, 5, [](std::string_view w, int32_t& x) { return scanint(w, x); }, report, text.number()))
+      return {FileResult::damaged, 0};
     bool named = true;
     for (int k = 2; k < 5 && named; ++k)
       if (v[k] < 1 || v[k] > nv) {

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cpprout/framework/numberscan.h"
+
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/framework/fileresult.h"
 
@@ -26,6 +28,8 @@ enum class VertFacesFault {
   notregular,  // a folder, pipe or device, not read
   nocount,    // no "Vertices"/"Faces" line, or no count above 0 on the line after it
   badline,    // line: a vertex or face line that is missing or does not begin with its numbers
+  nonumber,   // line, word: a word of a count, vertex or face line that is no number, or
+              // one beyond its range (why)
   toolarge,   // line: a count the rest of the text cannot hold (vertices: the count)
   nofaces,    // no face is left to read
 };
@@ -33,6 +37,8 @@ struct VertFacesReport {
   VertFacesFault fault = VertFacesFault::none;
   int32_t line = 0;
   int32_t vertices = 0;
+  std::string word;        // nonumber: the word and why it is none
+  NumberScan why = NumberScan::ok;
   int64_t most = 0;        // toolarge: the most the rest of the text can hold
   SettleReport settled;    // faces left out (settlereadmesh)
 };

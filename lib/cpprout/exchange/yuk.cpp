@@ -15,25 +15,32 @@ namespace {
 
 constexpr size_t kLineLength = 119;
 
-// The numbers of a line after its first word: ints first, then reals, as far as they read;
-// the rest stay 0. A number glued to the first word counts as the first one.
+// The numbers of a line after its first word: ints first, then reals; missing ones stay 0.
+// A number glued to the first word counts as the first one. A word that is no number where
+// a number stands (or one beyond its type) is given back with why, and the line is not read.
 struct LineNumbers {
   int32_t ints[6] = {};
   float reals[3] = {};
 };
-void readnumbers(std::string_view line, bool commas, int32_t nints, int32_t nreals, LineNumbers& out) {
+NumberScan readnumbers(std::string_view line, bool commas, int32_t nints, int32_t nreals, LineNumbers& out,
+                       std::string& bad) {
   std::vector<std::string_view> words = splitwords(line, commas);
-  if (words.empty()) return;
+  if (words.empty()) return NumberScan::ok;
   std::string_view first = words[0];
   size_t letters = 0;
   while (letters < first.size() && std::isalpha(static_cast<unsigned char>(first[letters]))) ++letters;
   words.erase(words.begin());
   if (letters > 0 && letters < first.size()) words.insert(words.begin(), first.substr(letters));
-  size_t w = 0;
-  for (int32_t k = 0; k < nints; ++k, ++w)
-    if (w >= words.size() || !scanint32(words[w], out.ints[k])) return;
-  for (int32_t k = 0; k < nreals; ++k, ++w)
-    if (w >= words.size() || scanfloat32(words[w], out.reals[k]) != RealRead::number) return;
+  const size_t n = std::min(words.size(), static_cast<size_t>(nints + nreals));
+  for (size_t w = 0; w < n; ++w) {
+    const NumberScan why = static_cast<int32_t>(w) < nints ? scanint(words[w], out.ints[w])
+                                                            : scanfloat(words[w], out.reals[w - static_cast<size_t>(nints)]);
+    if (why != NumberScan::ok) {
+      bad = std::string(words[w]);
+      return why;
+    }
+  }
+  return NumberScan::ok;
 }
 
 FileResult commitfile(WordFileWriter& file, const std::string& text) {
@@ -119,7 +126,9 @@ FileResult writesurfacescript(const std::string& name, const StructureContainer&
   return commitfile(file, text);
 }
 
-FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, SettleReport& settled) {
+FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, SettleReport& settled,
+                       FileNumberFault& refused) {
+  refused = FileNumberFault{};
   mesh = ReadMesh{};
   mesh.stride = 8;
   FileResult why;
@@ -130,15 +139,23 @@ FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, Se
   TextScanner in(file.get());
   std::string line;
   bool elements = false;
+  int64_t number = 0;
   while (in.line(line, kLineLength)) {
+    ++number;
     if (surface && line.size() > 1) std::replace(line.begin() + 1, line.end(), ',', ' ');
     LineNumbers v;
+    const auto unreadable = [&](NumberScan scan) {
+      if (scan == NumberScan::ok) return false;
+      refused.line = number;
+      refused.why = scan;
+      return true;
+    };
     if (line.find(nodekey) != std::string::npos) {
-      readnumbers(line, false, surface ? 1 : 2, 3, v);
+      if (unreadable(readnumbers(line, false, surface ? 1 : 2, 3, v, refused.word))) return FileResult::damaged;
       mesh.nodeids.push_back(v.ints[0]);
       mesh.coords.insert(mesh.coords.end(), v.reals, v.reals + 3);
     } else if (line.find(elemkey) != std::string::npos) {
-      readnumbers(line, false, surface ? 5 : 6, 0, v);
+      if (unreadable(readnumbers(line, false, surface ? 5 : 6, 0, v, refused.word))) return FileResult::damaged;
       int32_t row[8] = {v.ints[0], surface ? 40 : 30, 0, 0, 0, 0, 0, 0};
       if (surface) {
         std::copy(v.ints + 1, v.ints + 5, row + 4);

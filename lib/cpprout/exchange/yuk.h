@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cpprout/framework/numberrefusal.h"
+
 #include "cpprout/exchange/readmesh.h"
 #include "cpprout/framework/fileresult.h"
 
@@ -38,5 +40,7 @@ FileResult writesurfacescript(const std::string& name, const StructureContainer&
 // Reads a triangle mesh (surface: false) or a surface script (surface: true) into mesh,
 // its rows of stride 8 holding node positions: ok; cannotopen; empty without node or
 // without element lines. An element with a corner outside the node lines is left out and
-// counted in settled (as one naming no node).
-FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, SettleReport& settled);
+// counted in settled (as one naming no node). A word that is no number where a number
+// stands, or one beyond its type, damages the file: refused names its line and the word.
+FileResult readyukfile(const std::string& name, bool surface, ReadMesh& mesh, SettleReport& settled,
+                       FileNumberFault& refused);

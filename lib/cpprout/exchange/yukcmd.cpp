@@ -11,6 +11,7 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberrefusal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plottedset.h"
 #include "cpprout/graphics/services.h"
@@ -98,10 +99,12 @@ void CmdYuk::read() {
   if (!choosefile(path, 0)) return;
   ReadMesh mesh;
   SettleReport settled;
-  const FileResult result = readyukfile(path, !fe, mesh, settled);
+  FileNumberFault refused;
+  const FileResult result = readyukfile(path, !fe, mesh, settled, refused);
   switch (result) {
     case FileResult::ok: break;
     case FileResult::empty: reportfailure(65110, path); return;
+    case FileResult::damaged: refusefilenumber(path, refused.line, refused.word, refused.why); return;
     case FileResult::notregular: reportfilefailure(path, result, 0); return;
     default: reportfailure(63239, path); return;
   }

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "cpprout/framework/dlghelpers.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -27,11 +28,15 @@ std::unique_ptr<platform::Dialog> createclassdialog(int32_t templateid, CommandO
   if (it->second.callbacks) it->second.callbacks(command, callbacks);
   std::unique_ptr<platform::Dialog> dialog = platform::Dialog::create(templateid, std::move(callbacks));
   if (dialog && it->second.bind) it->second.bind(command, *dialog);
+  if (dialog) guardnumberfields(*dialog);
   return dialog;
 }
 
 std::unique_ptr<platform::PropertySheet> createclasssheet(int32_t sheetid, CommandObject& command) {
   const auto it = sheetclasses().find(sheetid);
   if (it == sheetclasses().end() || !it->second.create) return nullptr;
-  return it->second.create(command);
+  std::unique_ptr<platform::PropertySheet> sheet = it->second.create(command);
+  for (int32_t i = 0; sheet && i < sheet->pagecount(); ++i)
+    if (platform::Dialog* page = sheet->page(i)) guardnumberfields(*page);
+  return sheet;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/numberrefusal.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "platform/boxes.h"
@@ -91,18 +93,33 @@ int32_t getctltext(Control* ctl, char* buf, int32_t size) {
   return static_cast<int32_t>(t.size());
 }
 
+namespace {
+// A read of a number from a field the user types into whose template marks no number
+// field: the gate in front of the dialog's buttons would not have looked at it.
+void notenumberread(const Control& ctl) {
+  if (ctl.typable() && ctl.numberfield() == platform::NumberField::none && shellhooks.unmarkednumber)
+    shellhooks.unmarkednumber(ctl.templateid(), ctl.id());
+}
+}  // namespace
+
+std::string getctlnumbers(Control* ctl, int32_t size) {
+  if (!ctl) return std::string();
+  notenumberread(*ctl);
+  return getctlstring(ctl, size);
+}
+
 int32_t getctlint(Control* ctl) {
   if (!ctl) return 0;
-  int value = 0;
-  if (std::sscanf(textof(ctl, kNumberText).c_str(), "%d", &value) != 1) return 0;
-  return value;
+  notenumberread(*ctl);
+  int32_t value = 0;
+  return scanint(ctl->text(), value) == NumberScan::ok ? value : 0;
 }
 
 float getctlfloat(Control* ctl) {
   if (!ctl) return 0;
+  notenumberread(*ctl);
   float value = 0;
-  if (std::sscanf(textof(ctl, kNumberText).c_str(), "%f", &value) != 1) return 0;
-  return value;
+  return scanfloat(ctl->text(), value) == NumberScan::ok ? value : 0;
 }
 
 int32_t setctlint(Control* ctl, int32_t value) {
@@ -127,14 +144,62 @@ int32_t setctlfloat(Control* ctl, float value) {
 
 int32_t getctlints(Control* ctl, int32_t* values, int32_t n) {
   if (!ctl || !values || n <= 0) return 0;
-  return parseints(textof(ctl, kListText).c_str(), values, n);
+  notenumberread(*ctl);
+  return parseints(ctl->text().c_str(), values, n);
 }
 
 int32_t getctlfloats(Control* ctl, float* values, int32_t n) {
   if (!ctl || !values || n <= 0) return 0;
+  notenumberread(*ctl);
   for (int32_t i = 0; i < n; ++i) values[i] = 0;
   // parsefloats reports an unreadable token itself (63709, not during playback).
-  return parsefloats(textof(ctl, kListText).c_str(), values, n);
+  return parsefloats(ctl->text().c_str(), values, n);
+}
+
+namespace {
+// A button whose press acts: not Cancel, Close or Help (nor Escape, id 2).
+bool actionbutton(const platform::Dialog& dialog, int32_t id) {
+  if (id == 2) return false;
+  const Control* c = dialog.control(id);
+  if (c == nullptr) return id == platform::sheetok || id == platform::sheetapply;
+  if (c->kind() != platform::ControlKind::button) return false;
+  const std::string label = c->text();
+  return label != "Cancel" && label != "Close" && label != "Help";
+}
+}  // namespace
+
+bool numberfieldsread(const platform::Dialog& dialog) {
+  for (const Control* c : dialog.controls()) {
+    const platform::NumberField kind = c->numberfield();
+    if (kind == platform::NumberField::none || !c->isvisible() || !c->isenabled()) continue;
+    const std::string text = c->text();
+    NumberList l;
+    if (kind == platform::NumberField::integers) {
+      l = checkintlist(text);
+    } else if (kind == platform::NumberField::reals) {
+      l = checkreallist(text);
+    } else {
+      int32_t i = 0;
+      float f = 0;
+      const NumberScan s = kind == platform::NumberField::integer ? scanint(text, i) : scanfloat(text, f);
+      if (s != NumberScan::blank) l.status = s;
+      l.word = trimmednumber(text);
+    }
+    if (l.status == NumberScan::ok) continue;
+    refusefieldnumber(c->fieldname(), l.word, l.status);
+    return false;
+  }
+  return true;
+}
+
+void guardnumberfields(platform::Dialog& dialog) {
+  platform::DialogCallbacks& cb = dialog.callbacks();
+  if (!cb.command) return;
+  platform::Dialog* d = &dialog;
+  cb.command = [d, forward = std::move(cb.command)](int32_t id) {
+    if (actionbutton(*d, id) && !numberfieldsread(*d)) return;
+    forward(id);
+  };
 }
 
 int32_t setctlints(Control* ctl, const int32_t* values, int32_t n) {
@@ -387,12 +452,4 @@ int32_t showfilename(const char* name, platform::Control* control, int32_t width
   return len;
 }
 
-int32_t getcoorsysfield(platform::Control* control) {
-  if (!control) return 0;
-  char buf[64];
-  getctltext(control, buf, sizeof buf);
-  char* end = nullptr;
-  const long v = std::strtol(buf, &end, 10);
-  if (end == buf) return 0;
-  return static_cast<int32_t>(std::clamp<long>(v, INT32_MIN, INT32_MAX));
-}
+int32_t getcoorsysfield(platform::Control* control) { return getctlint(control); }

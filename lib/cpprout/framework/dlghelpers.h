@@ -21,18 +21,35 @@ int32_t setcaptiontext(platform::Window* wnd, const char* text);
 int32_t getctltext(platform::Control* ctl, char* buf, int32_t size);
 // The control's text as getctltext gives it with a buffer of size; "" without a control.
 std::string getctlstring(platform::Control* ctl, int32_t size);
-// "%d" / "%f" read from the first 29 characters; an empty or unreadable text gives 0.
+// The same for a field the program reads numbers from (a list of them, or one): the text
+// its template marks as a number field, which the gate in front of the buttons has checked.
+std::string getctlnumbers(platform::Control* ctl, int32_t size);
+// The number of a field: its whole text one number (numberscan.h); an empty text, or one
+// that is no number, gives 0 (the gate below refuses such a text before a command reads it).
 int32_t getctlint(platform::Control* ctl);
 float getctlfloat(platform::Control* ctl);
 int32_t setctlint(platform::Control* ctl, int32_t value);
 int32_t writectlint(platform::Control* ctl, int32_t value);
 // The value with the decimals formatfloats chooses, trailing blanks cut.
 int32_t setctlfloat(platform::Control* ctl, float value);
-// Up to n numbers separated by blanks or commas from the first 299 characters; the result
-// is the count read. getctlfloats zeroes the n entries first; an unreadable token stops the
+// Up to n numbers separated by blanks or commas (parseints, parsefloats); the result is the
+// count read. getctlfloats zeroes the n entries first; a word that is no number stops the
 // reading (message 63709, not during playback).
 int32_t getctlints(platform::Control* ctl, int32_t* values, int32_t n);
 int32_t getctlfloats(platform::Control* ctl, float* values, int32_t n);
+
+// --- Number fields ----------------------------------------------------------------------
+// A dialog template marks its number fields ("number": "int", "ints", "real" or "reals").
+// Whether the number fields of a dialog that are shown and enabled hold what they are
+// marked for (blank, or one number or a list of numbers of the kind, numberscan.h): true
+// when all do; otherwise the first that does not is refused, named with the word at fault
+// (a message and a failure of the run), and the result is false.
+bool numberfieldsread(const platform::Dialog& dialog);
+// Puts numberfieldsread in front of the dialog's buttons: a press of a button that acts
+// (any but Cancel, Close and Help, and the Escape key) reaches the command only while every
+// number field reads; so no field's text that is no number reaches a command. The dialog
+// and sheet classes put it in front of every dialog and page they build.
+void guardnumberfields(platform::Dialog& dialog);
 // Shows n numbers within 300 characters ("%d " each; reals two blanks apart).
 int32_t setctlints(platform::Control* ctl, const int32_t* values, int32_t n);
 int32_t setctlfloats(platform::Control* ctl, const float* values, int32_t n);

@@ -14,8 +14,10 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/demoline.h"
-#include "cpprout/framework/numlist.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberrefusal.h"
+#include "cpprout/framework/numberscan.h"
+#include "cpprout/framework/numlist.h"
 #include "cpprout/framework/shellseams.h"
 #include "platform/application.h"
 #include "platform/loops.h"
@@ -228,7 +230,8 @@ std::string keepactionfields(const char* keep, const std::string& fields) {
 std::string journalfloat(float value) {
   char b[48];
   std::snprintf(b, sizeof b, "%f", static_cast<double>(value));
-  if (std::strtof(b, nullptr) != value) std::snprintf(b, sizeof b, "%.9g", static_cast<double>(value));
+  float back = 0;
+  if (scanfloat(b, back) != NumberScan::ok || back != value) std::snprintf(b, sizeof b, "%.9g", static_cast<double>(value));
   return b;
 }
 
@@ -298,92 +301,68 @@ char journalaction(const char* line) {
 namespace {
 
 bool space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
-bool hexdigit(char c) { return digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 const char* skipspace(const char* p) {
   while (space(*p)) ++p;
   return p;
 }
 
-// Takes the letters of word (lower case) from p in any case; false at the first that differs.
-bool takeword(const char*& p, std::string& taken, const char* word) {
-  for (; *word; ++word, ++p) {
-    if (lower(*p) != *word) return false;
-    taken += *p;
-  }
-  return true;
+// The word at p (white space skipped): from where it begins up to the next white space.
+std::string_view wordat(const char* p) {
+  p = skipspace(p);
+  const char* end = p;
+  while (*end != '\0' && !space(*end)) ++end;
+  return std::string_view(p, static_cast<size_t>(end - p));
 }
 
-// The characters "%f" takes from p before it converts them; false where "%f" fails
-// without converting (a sign alone, "0x" alone, a broken "nan" or "infinity").
-bool takefloat(const char*& p, std::string& taken) {
-  size_t head = 0;  // the sign, or the sign and "0x": no number yet
-  if (*p == '+' || *p == '-') {
-    taken += *p++;
-    ++head;
-    if (*p == '\0') return false;
-  }
-  if (lower(*p) == 'n') return takeword(p, taken, "nan");
-  if (lower(*p) == 'i') return takeword(p, taken, "inf") && (lower(*p) != 'i' || takeword(p, taken, "inity"));
-  bool hex = false, gotdigit = false, gotdot = false, gotexp = false;
-  if (*p == '0') {
-    taken += *p++;
-    if (lower(*p) == 'x') {
-      taken += *p++;
-      hex = true;
-      head += 2;
-    } else {
-      gotdigit = true;
-    }
-  }
-  const char exponent = hex ? 'p' : 'e';
-  for (;; ++p) {
-    const char c = *p;
-    if (digit(c) || (hex && !gotexp && hexdigit(c))) {
-      gotdigit = true;
-      taken += c;
-    } else if (gotexp && taken.back() == exponent && (c == '+' || c == '-')) {
-      taken += c;
-    } else if (gotdigit && !gotexp && lower(c) == exponent) {
-      gotexp = gotdot = true;
-      taken += exponent;
-    } else if (!gotdot && c == '.') {
-      gotdot = true;
-      taken += c;
-    } else {
-      break;
-    }
-  }
-  return taken.size() > head;
+// A tag word: "_" and one digit.
+bool tagword(std::string_view w) { return w.size() == 2 && w[0] == '_' && w[1] >= '0' && w[1] <= '9'; }
+
+template <typename T, typename Scan>
+bool readnumberword(const char*& text, T& value, Scan scan) {
+  const std::string_view w = wordat(text);
+  T v{};
+  if (w.empty() || scan(w, v) != NumberScan::ok) return false;
+  value = v;
+  text = w.data() + w.size();
+  return true;
 }
 
 }  // namespace
 
 bool readjournalvalue(const char*& text, int32_t& value) {
-  const char* p = skipspace(text);
-  char* end = nullptr;
-  const long v = std::strtol(p, &end, 10);
-  if (end == p) return false;
-  value = static_cast<int32_t>(v);  // the low 32 bits, as "%d" stores a long
-  text = end;
-  return true;
+  return readnumberword(text, value, [](std::string_view w, int32_t& v) { return scanint(w, v); });
 }
 
 bool readjournalvalue(const char*& text, float& value) {
-  const char* p = skipspace(text);
-  std::string taken;
-  if (!takefloat(p, taken)) return false;
-  char* end = nullptr;
-  const float v = std::strtof(taken.c_str(), &end);
-  // "nan", "inf" and numbers beyond the float range do not read: no field of a command
-  // takes them, and a replay must not carry them into the structure or the loads.
-  if (end == taken.c_str() || !std::isfinite(v)) return false;
-  value = v;
-  text = p;
+  return readnumberword(text, value, [](std::string_view w, float& v) { return scanfloat(w, v); });
+}
+
+bool refusejournalword(const char* line, const char* stop) {
+  if (line == nullptr || stop == nullptr) return false;
+  const std::string_view w = wordat(stop);
+  if (w.empty() || tagword(w)) return false;
+  // A word of digits beyond int32 failed an integer's read (a real takes it); another word
+  // beyond its range is a real beyond float; any other is no number.
+  int32_t i = 0;
+  float f = 0;
+  const bool integer = scanint(w, i) == NumberScan::range;
+  const NumberScan why = integer || scanfloat(w, f) == NumberScan::range ? NumberScan::range : NumberScan::nonumber;
+  if (refusedline != line) refuselinenumber(line, w, why, integer);
+  refusedline = line;
   return true;
 }
+
+bool journalrefused(const char* line) { return line != nullptr && !refusedline.empty() && refusedline == line; }
+
+bool journalrange(const char* line, int32_t value, int32_t low, int32_t high) {
+  if (value >= low && value <= high) return true;
+  if (line != nullptr && refusedline != line) refuselinevalue(line, std::to_string(value));
+  refusedline = line ? line : "";
+  return false;
+}
+
+void clearjournalrefusal() { refusedline.clear(); }
 
 bool readjournalvalue(const char*& text, const JournalWord& word) {
   const char* p = skipspace(text);
@@ -402,6 +381,7 @@ int32_t readgroup(const char* line, int32_t n, T* values, int32_t count) {
   const char* p = journalgroup(line, n);
   int32_t read = 0;
   while (p && read < count && readjournalvalue(p, values[read])) ++read;
+  if (read < count) refusejournalword(line, p);
   return read;
 }
 
@@ -419,6 +399,48 @@ std::string journaltext(const char* line, int32_t n, size_t size) {
   std::string word;
   if (journalvalues(line, n, JournalWord{word, size}) == 1 && word[0] != '_') return word;
   return {};
+}
+
+int32_t journalpage(const char* line) {
+  std::string keyword;
+  int32_t page = 0;
+  return readjournalvalues(line, JournalWord{keyword, 64}, page) == 2 ? page : 0;
+}
+
+bool numberlistword(const char* line, std::string_view text, bool integers) {
+  const NumberList list = integers ? checkintlist(text) : checkreallist(text);
+  if (list.status == NumberScan::ok) return true;
+  if (line != nullptr && refusedline != line) refuselinenumber(line, list.word, list.status, integers);
+  refusedline = line ? line : "";
+  return false;
+}
+
+bool journalintgroup(const char* line, int32_t n) {
+  const char* p = journalgroup(line, n);
+  if (p == nullptr) return true;
+  for (std::string_view w = wordat(p); !w.empty() && !tagword(w); w = wordat(p)) {
+    if (!numberlistword(line, w, true)) return false;
+    p = w.data() + w.size();
+  }
+  return true;
+}
+
+bool journalintlist(const char* line, int32_t n, size_t size, std::string& text) {
+  if (journalgroup(line, n) == nullptr) return true;
+  const std::string word = journaltext(line, n, size + 1);
+  if (word.size() >= size) {
+    if (!journalrefused(line)) refusetoolong(line);
+    refusedline = line ? line : "";
+    return false;
+  }
+  if (!numberlistword(line, word, true)) return false;
+  text = word;
+  return true;
+}
+
+std::string journalnumbers(const char* line, int32_t n, size_t size) {
+  const std::string word = journaltext(line, n, size);
+  return numberlistword(line, word, false) ? word : std::string();
 }
 
 std::string journalfield(const char* line, int32_t n, size_t maxlength) {
@@ -525,26 +547,52 @@ void reporthint(int32_t id, const std::string& arg) {
 namespace {
 // Longest part of a line quoted in a refusal.
 constexpr size_t kQuoted = 120;
+}  // namespace
 
-std::string quoted(const char* line) {
+std::string quotedline(const char* line) {
   std::string t = line ? line : "";
   while (!t.empty() && (t.back() == '\n' || t.back() == '\r' || t.back() == ' ')) t.pop_back();
   if (t.size() > kQuoted) t = t.substr(0, kQuoted) + "...";
   return t;
 }
-}  // namespace
 
 void refuseunreadable(const char* line) {
-  reportfailure(finitenumbers(line, true) ? 65011 : 65221, quoted(line));
+  // A line whose number was refused as it was read is refused once.
+  if (journalrefused(line)) return;
+  reportfailure(finitenumbers(line, true) ? 65011 : 65221, quotedline(line));
 }
 
-void refusetoolong(const char* line) { reportfailure(65010, quoted(line)); }
+namespace {
+// The first word of the line's groups (the words after the keyword that are no tag and no
+// action, outside the text groups) that is no list of numbers; empty when there is none.
+NumberList firstnonnumber(const char* line, const std::vector<int32_t>& textgroups) {
+  const char* p = line ? line : "";
+  bool first = true;
+  int32_t group = 0;
+  for (std::string_view w = wordat(p); !w.empty(); w = wordat(p)) {
+    p = w.data() + w.size();
+    const bool keyword = first;
+    first = false;
+    if (tagword(w)) group = w[1] - '0';
+    // "_" stands for an empty text.
+    if (keyword || tagword(w) || (w.size() == 2 && w[0] == '$') || w == "_") continue;
+    if (std::find(textgroups.begin(), textgroups.end(), group) != textgroups.end()) continue;
+    const NumberList list = checkreallist(w);
+    if (list.status != NumberScan::ok) return list;
+  }
+  return {};
+}
+}  // namespace
 
-void refusenothingtoundo(const char* line) { reportfailure(65792, quoted(line)); }
+void refusetoolong(const char* line) { reportfailure(65010, quotedline(line)); }
 
-bool finiteline(const char* line) {
-  if (finitenumbers(line, true)) return true;
-  reportfailure(65221, quoted(line));
+void refusenothingtoundo(const char* line) { reportfailure(65792, quotedline(line)); }
+
+bool numericline(const char* line, const std::vector<int32_t>& textgroups) {
+  const NumberList bad = firstnonnumber(line, textgroups);
+  if (bad.status == NumberScan::ok) return true;
+  refuselinenumber(line, bad.word, bad.status);
+  refusedline = line ? line : "";
   return false;
 }
 
@@ -557,11 +605,11 @@ bool finitefields(std::initializer_list<float> values, std::initializer_list<std
       return false;
     }
   for (const std::string_view t : texts) {
-    const std::string text(t);
-    if (!finitenumbers(text.c_str(), true)) {
-      reportfailure(65220, quoted(text.c_str()));
-      return false;
-    }
+    const NumberList list = checkreallist(t);
+    if (list.status == NumberScan::ok) continue;
+    if (!replayedline.empty()) refuselinenumber(replayedline.c_str(), list.word, list.status);
+    else refusefieldnumber("the values", list.word, list.status);
+    return false;
   }
   return true;
 }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "cpprout/framework/demosession.h"
 #include "cpprout/framework/fileresult.h"
@@ -95,24 +96,21 @@ const char* journalgroup(const char* line, int32_t n);
 char journalaction(const char* line);
 
 // --- Reading the values of a line ----------------------------------------------------------
-// Every replayed line is read by these. Values are read in order, each the way the C
-// library's conversion of its type reads it, so that lines written by any version read as
-// they always did:
-// - int32_t as "%d": white space (isspace, line ends too) skipped, an optional sign,
-//   decimal digits; the value ends at the first other character, so "1.5" reads 1 and a
-//   further integer then fails on ".5". A number beyond int32 is not refused: as "%d" of
-//   the C library on 64-bit Linux does, it is read as a long (held at the long limits) and
-//   keeps its low 32 bits ("4294967297" reads 1, "2147483648" reads -2147483648).
-// - float as "%f" with the "C" decimal point (the application keeps LC_NUMERIC there):
-//   decimals with point and exponent, hexadecimal ("0x1p3"), each with an optional sign.
-//   What "%f" takes is taken even where only its start converts: "1e" reads 1 and the "e"
-//   is gone. A value that is not finite ("inf", "infinity", "nan", 1e39 beyond the float
-//   range) does not read, so that a command whose fields do not all read refuses the line.
+// Every replayed line is read by these. Values are read in order, each a whole word (white
+// space between them) converted by the one number scanner (numberscan.h), so that a line
+// holds its values and nothing else:
+// - int32_t: [+-] digits within int32. "1.5", "12x" and "4294967303" (beyond 32 bits, never
+//   its low 32 bits) are no integer.
+// - float: a decimal real ("1", "-2.5", ".5", "1.5e-3") within float. "inf", "nan", 1e39
+//   and text behind the number ("1.0E", "90deg") are no float.
 // - JournalWord as "%<size-1>s": up to size-1 characters other than white space, a word
 //   that begins with "_" included (journaltext leaves such a word out).
 // A value that does not read ends the read: it and every value after it keep what they
 // held. A tag ("_3") never reads as a number, so a read never runs into the next group.
 // The result is the number of values read, 0 also for a missing group or an empty text.
+// journalvalues, journalints and journalfloats also refuse the line when a word of the
+// group stands where a number is read and is none (message naming the word and the line,
+// a failure of the run): the command then changes nothing (journalrefused).
 struct JournalWord {
   std::string& text;
   size_t size;
@@ -122,9 +120,10 @@ struct JournalWord {
 bool readjournalvalue(const char*& text, int32_t& value);
 bool readjournalvalue(const char*& text, float& value);
 bool readjournalvalue(const char*& text, const JournalWord& word);
-// The values at text (null reads none), e.g. readjournalvalues(line, keyword, page).
+// The values at text (null reads none), e.g. readjournalvalues(line, keyword, page); text
+// is left where the reading stopped.
 template <typename... T>
-int32_t readjournalvalues(const char* text, T&&... values) {
+int32_t readjournalvaluesat(const char*& text, T&&... values) {
   static_assert(
       ((std::is_lvalue_reference_v<T> || std::is_same_v<std::remove_cvref_t<T>, JournalWord>) && ...),
       "values are read into variables");
@@ -137,10 +136,27 @@ int32_t readjournalvalues(const char* text, T&&... values) {
   if (text) (void)(one(values) && ...);
   return count;
 }
+template <typename... T>
+int32_t readjournalvalues(const char* text, T&&... values) {
+  return readjournalvaluesat(text, std::forward<T>(values)...);
+}
+// Refuses line when at stop (where a read of a number ended before its last value) a word
+// stands that is no tag: the word is no number. True when it refused.
+bool refusejournalword(const char* line, const char* stop);
+// Whether a number of the replayed line was refused: the command then changes nothing.
+bool journalrefused(const char* line);
+// Whether a value read from the line lies in low..high; otherwise the line is refused (the
+// message names the value) and journalrefused holds for it.
+bool journalrange(const char* line, int32_t value, int32_t low, int32_t high);
+// Forgets the refusal (the dispatcher, before each replayed line).
+void clearjournalrefusal();
 // The values of field group n, e.g. journalvalues(line, 1, style, index, shrink).
 template <typename... T>
 int32_t journalvalues(const char* line, int32_t n, T&&... values) {
-  return readjournalvalues(journalgroup(line, n), std::forward<T>(values)...);
+  const char* p = journalgroup(line, n);
+  const int32_t count = readjournalvaluesat(p, std::forward<T>(values)...);
+  if (count < static_cast<int32_t>(sizeof...(T))) refusejournalword(line, p);
+  return count;
 }
 // Up to count integers (floats) of field group n into values.
 int32_t journalints(const char* line, int32_t n, int32_t* values, int32_t count);
@@ -148,6 +164,23 @@ int32_t journalfloats(const char* line, int32_t n, float* values, int32_t count)
 // The first word of field group n as a JournalWord of the given size reads it; "" when the
 // group is missing or empty, or when its word begins with "_" (the next tag).
 std::string journaltext(const char* line, int32_t n, size_t size);
+// The same for a word that is a list of numbers (numbers and commas, as journallist writes a
+// field's list): a word that is not refuses the line, and the result is "".
+std::string journalnumbers(const char* line, int32_t n, size_t size);
+// The page of a property-sheet line, the number after its keyword ("#scalarfield 364 ...");
+// 0 when none stands there.
+int32_t journalpage(const char* line);
+// Whether a text read from the line is a list of numbers (integers only with integers):
+// otherwise the line is refused naming the word that is none, and the result is false.
+bool numberlistword(const char* line, std::string_view text, bool integers);
+// Whether every word of group n (up to the next tag) is an integer or a list of integers
+// ("100,50"): otherwise the line is refused naming the word, and the result is false. A
+// missing group holds none.
+bool journalintgroup(const char* line, int32_t n);
+// The list of integers of group n into text, for a field of fewer than size characters:
+// text stays as it was when the group is missing; false, the line refused and text as it
+// was, when a word of the list is no integer or the list is longer than its field.
+bool journalintlist(const char* line, int32_t n, size_t size, std::string& text);
 // The first word of field group n as it stands in the line: split only at blanks, tabs
 // and line ends (so a word may hold any other character), cut to maxlength characters;
 // "" when the group is missing or its word begins with "_" (the next tag).
@@ -185,6 +218,8 @@ void hint(int32_t id, int32_t a = 0, int32_t b = 0);
 void reportfailure(int32_t id, const std::string& arg);
 // The same for a hint: shown, and on standard error in a headless run, no failure.
 void reporthint(int32_t id, const std::string& arg);
+// A line as a refusal quotes it: without its line end, cut behind 120 characters.
+std::string quotedline(const char* line);
 // Refuses a replayed line whose values do not read (65011, or 65221 when one of them is not
 // a finite number) or that holds a text longer than its field (65010); the message quotes
 // the line.
@@ -194,12 +229,14 @@ void refusetoolong(const char* line);
 // current structure (65792, quoting the line).
 void refusenothingtoundo(const char* line);
 // A replayed line whose fields are numbers and lists of numbers only (as those of the load
-// commands): true when each number is finite; otherwise the refusal 65221 quoting the line,
-// and false.
-bool finiteline(const char* line);
-// The fields of an action hold only finite numbers: every value, and every number of the
-// texts (lists as typed or replayed, finitenumbers of numlist.h). Otherwise the action is
-// refused with 65220 naming the first field that does not, and the result is false.
+// commands and the pages of the property sheets), but for the groups textgroups: true when
+// each word of its groups is one (numbers separated by commas; "_" for an empty text);
+// otherwise the line is refused naming the first word that is none, and the result is false.
+bool numericline(const char* line, const std::vector<int32_t>& textgroups = {});
+// The fields of an action hold only finite numbers: every value, and every word of the
+// texts (lists as typed or replayed). Otherwise the action is refused naming the first
+// value that is not finite (65220) or the first word that is no number (and the replayed
+// line, when one is replayed), and the result is false.
 bool finitefields(std::initializer_list<float> values, std::initializer_list<std::string_view> texts = {});
 // A file that could not be read or written, as reportfailure does: 64984 for a file that is
 // no regular file (notregular), else 64985 with the reason of error (errno; "the disk is

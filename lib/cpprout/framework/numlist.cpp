@@ -1,98 +1,38 @@
 #include "cpprout/framework/numlist.h"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
+#include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberrefusal.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/state.h"
 
 namespace {
 
-bool isseparator(char c) { return c == ' ' || c == ','; }
-
-// Start of a number as the C conversions see it: white space skipped, an optional "+"
-// accepted (from_chars takes neither). Returns null when only a sign is left.
-const char* numberstart(const char* p) {
-  while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p))) ++p;
-  if (*p == '+') ++p;
-  return p;
-}
-
-// Reads one "%d" at p; false when nothing reads. Values beyond the 32-bit range are
-// clamped instead of wrapping, so a typed 3000000000 never turns into a negative ID.
-bool readint(const char* p, int32_t& value) {
-  p = numberstart(p);
-  const char* end = p + std::strlen(p);
-  long long v = 0;
-  auto res = std::from_chars(p, end, v);
-  if (res.ptr == p) return false;
-  if (res.ec == std::errc::result_out_of_range) {
-    v = (*p == '-') ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
-  }
-  if (v > std::numeric_limits<int32_t>::max()) v = std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) v = std::numeric_limits<int32_t>::min();
-  value = static_cast<int32_t>(v);
-  return true;
-}
-
-// Reads one real at p, independent of the process locale. Tokens that would give an
-// infinite or undefined value ("inf", "nan", 1e999, 1e50 for a float) do not read: such
-// values would travel into the geometry unnoticed.
-bool readdouble(const char* p, double& value) {
-  p = numberstart(p);
-  const char* end = p + std::strlen(p);
-  double v = 0.0;
-  auto res = std::from_chars(p, end, v, std::chars_format::general);
-  if (res.ptr == p) return false;
-  if (res.ec == std::errc::result_out_of_range) {
-    // Underflow reads as zero, as the C conversion does; overflow does not read.
-    std::size_t len = static_cast<std::size_t>(res.ptr - p);
-    std::string token(p, len);
-    double c = std::strtod(token.c_str(), nullptr);
-    if (!std::isfinite(c)) return false;
-    v = c;
-  }
-  if (!std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
-
-bool readfloat(const char* p, float& value) {
-  double d = 0.0;
-  if (!readdouble(p, d)) return false;
-  if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
-  value = static_cast<float>(d);
-  return true;
-}
-
-// The common loop of the three parse routines.
-template <typename T, typename Reader>
-int32_t parselist(const char* text, T* out, int32_t n, Reader read, bool& unreadable) {
+// The common loop of the three parse routines: the numbers of the list up to the first
+// word that is none (or lies beyond its type); unreadable tells whether there was one. In a
+// replay such a word refuses the replayed line (once), whatever group of it the list came
+// from: the command then stores nothing of it.
+template <typename T, typename Scan>
+int32_t parselist(const char* text, T* out, int32_t n, Scan scan, bool& unreadable) {
   unreadable = false;
   if (out == nullptr || n < 1) return 0;
   for (int32_t i = 0; i < n; ++i) out[i] = T{};
   if (text == nullptr) return 0;
-  const char* p = text;
-  int32_t count = 0;
-  while (true) {
-    while (isseparator(*p)) ++p;
-    if (*p == '\0') break;
-    T v{};
-    if (!read(p, v)) {
-      unreadable = true;
-      break;
-    }
-    out[count++] = v;
-    if (count >= n) break;
-    while (*p != '\0' && !isseparator(*p)) ++p;
+  const NumberList list = scan(text, out, n);
+  unreadable = list.status != NumberScan::ok;
+  if (unreadable && !replayedline.empty() && !journalrefused(replayedline.c_str())) {
+    refuselinenumber(replayedline.c_str(), list.word, list.status, std::is_same_v<T, int32_t>);
+    refusedline = replayedline;
   }
-  return count;
+  return std::min(list.count, n);
 }
 
 // Appends piece to a text of length len in a buffer of size bytes when it fits whole.
@@ -145,55 +85,40 @@ int32_t decimalsforlist(const float* values, int32_t n) {
 
 int32_t parseints(const char* text, int32_t* out, int32_t n) {
   bool bad = false;
-  return parselist(text, out, n, readint, bad);
+  return parselist(text, out, n, scanintlist, bad);
 }
 
 int32_t parsefloats(const char* text, float* out, int32_t n) {
   bool bad = false;
-  int32_t count = parselist(text, out, n, readfloat, bad);
+  int32_t count = parselist(text, out, n, scanfloatlist, bad);
   if (bad && !playing()) msgid(63709);
   return count;
 }
 
 int32_t parsedoubles(const char* text, double* out, int32_t n) {
   bool bad = false;
-  return parselist(text, out, n, readdouble, bad);
+  return parselist(text, out, n, scandoublelist, bad);
 }
 
 bool finitenumbers(const char* text, bool floatrange) {
   if (text == nullptr) return true;
-  const auto gap = [](char c) { return isseparator(c) || std::isspace(static_cast<unsigned char>(c)); };
-  for (const char* p = text; *p != '\0';) {
-    while (*p != '\0' && gap(*p)) ++p;
-    if (*p == '\0') break;
-    const char* end = p;
-    while (*end != '\0' && !gap(*end)) ++end;
-    // The conversion of the C library decides what the word holds: it reads "nan", "inf"
-    // and numbers of any size, as "%f" in a replayed line or a dialog field would.
-    const std::string word(p, end);
-    char* stop = nullptr;
-    const double v = std::strtod(word.c_str(), &stop);
-    if (stop != word.c_str() &&
-        (!std::isfinite(v) || (floatrange && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))))
-      return false;
-    p = end;
-  }
-  return true;
+  const NumberList list = floatrange ? checkreallist(text) : scandoublelist(text, nullptr, 0);
+  return list.status != NumberScan::range;
 }
 
 int32_t scanints(const char* text, int32_t n, int32_t* out) {
   if (text == nullptr || out == nullptr) return 0;
-  const char* p = text;
-  while (*p == ' ') ++p;
+  // Blank-separated words; the first that is no integer ends the list.
+  std::string_view rest(text);
   int32_t count = 0;
-  while (count < n && *p != '\0') {
-    int32_t v = 0;
-    if (!readint(p, v)) break;
-    out[count++] = v;
-    // The next number starts after the next blank; whatever follows the digits of this
-    // one up to there is ignored.
-    while (*p == ' ') ++p;
-    while (*p != '\0' && *p != ' ') ++p;
+  while (count < n) {
+    const size_t from = rest.find_first_not_of(' ');
+    if (from == std::string_view::npos) break;
+    rest.remove_prefix(from);
+    const size_t end = std::min(rest.find(' '), rest.size());
+    if (scanint(rest.substr(0, end), out[count]) != NumberScan::ok) break;
+    ++count;
+    rest.remove_prefix(end);
   }
   return count;
 }
@@ -219,14 +144,10 @@ int32_t formatfloats(char* out, int32_t size, const float* values, int32_t n) {
   int32_t len = 0;
   char piece[80];
   for (int32_t i = 0; i < n; ++i) {
-    std::snprintf(piece, sizeof piece, "%.*f", static_cast<int>(decimals),
-                  static_cast<double>(values[i]));
-    std::size_t plen = std::strlen(piece);
-    if (std::strchr(piece, '.') != nullptr) {
-      while (plen > 0 && piece[plen - 1] == '0') piece[--plen] = '\0';
-    }
-    std::memcpy(piece + plen, "  ", 3);
-    plen += 2;
+    // With the list's decimals where they hold the value, else as it reads back unchanged.
+    const std::string text = fieldtext(values[i], decimals);
+    std::snprintf(piece, sizeof piece, "%s  ", text.c_str());
+    const std::size_t plen = std::strlen(piece);
     if (len + static_cast<int32_t>(plen) >= size - 1) break;
     std::memcpy(out + len, piece, plen + 1);
     len += static_cast<int32_t>(plen);

@@ -14,25 +14,30 @@ int32_t decimalsforvalue(float x);
 int32_t decimalsforlist(const float* values, int32_t n);
 
 // Read up to n numbers separated by blanks and commas into out (whose n slots are cleared
-// first); the result is the count read. A token that does not read ends the list;
-// parsefloats then shows message 63709 unless a journal is being played back.
+// first); the result is the count read. Each word is one whole number (the number scanner
+// of numberscan.h): a word that is none ("abc", "12x") or lies beyond its type ends the
+// list; parsefloats then shows message 63709 unless a journal is being played back. The
+// fields and lines these texts come from refuse such words before a command acts.
 int32_t parseints(const char* text, int32_t* out, int32_t n);
 int32_t parsefloats(const char* text, float* out, int32_t n);
 int32_t parsedoubles(const char* text, double* out, int32_t n);
 // Whether every number of a list (blanks, commas or other white space between them) is
-// finite: false when a word reads, as far as it converts, as an infinite or undefined
-// number ("inf", "nan", 1e999) or, with floatrange, as one beyond the float range (1e39).
-// Words that do not read as numbers at all are no concern here.
+// finite: false when a word is an infinite or undefined number ("inf", "nan", 1e999) or,
+// with floatrange, one beyond the float range (1e39). Words that are no numbers at all are
+// no concern here.
 bool finitenumbers(const char* text, bool floatrange = true);
-// Reads up to n blank-separated ints; the result is the count read (out is not cleared).
+// Reads up to n blank-separated ints; the result is the count read (out is not cleared);
+// the first word that is no integer ends the list.
 int32_t scanints(const char* text, int32_t n, int32_t* out);
 
 // Write "%d " per value into out (size bytes including the zero); stops once no more
 // than 4 characters of the size remain or a value does not fit whole. Result: length.
 int32_t formatints(char* out, int32_t size, const int32_t* values, int32_t n);
 // Write the values with the decimals of the list, trailing zeros cut (an integral value
-// among non-integral ones ends in a bare point), two blanks after each; the first value
-// that does not fit ends the list. Result: length.
+// among non-integral ones ends in a bare point), two blanks after each; a value those
+// decimals would not give back is written as it reads back unchanged ("7.85e-09",
+// fieldtext of numberscan.h). The first value that does not fit ends the list. Result:
+// length.
 int32_t formatfloats(char* out, int32_t size, const float* values, int32_t n);
 
 // Append "%d " per value to the zero-terminated text of a buffer of size bytes; a value

@@ -5,29 +5,21 @@
 #include <cstring>
 
 #include "cpprout/framework/blockio.h"
+#include "cpprout/framework/numberscan.h"
 
 namespace {
 
 bool isblank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// A free-format integer as "%d" reads it: blanks skipped, an optional sign, at least one
-// digit; the next read starts right after the digits. A number beyond 32 bits is refused.
+// A free-format integer: blanks skipped, then a word that is one whole integer within
+// int32 (numberscan.h); the next read starts after the word. False for anything else (a
+// word with text behind its digits too), and pos stays.
 bool readint(std::string_view text, size_t& pos, int32_t& value) {
-  while (pos < text.size() && isblank(text[pos])) ++pos;
   size_t p = pos;
-  bool negative = false;
-  if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
+  while (p < text.size() && isblank(text[p])) ++p;
   size_t end = p;
-  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-  if (end == p) return false;
-  int64_t v = 0;
-  for (size_t k = p; k < end; ++k) {
-    v = v * 10 + (text[k] - '0');
-    if (v > int64_t{INT32_MAX} + 1) return false;
-  }
-  if (negative) v = -v;
-  if (v < INT32_MIN || v > INT32_MAX) return false;
-  value = static_cast<int32_t>(v);
+  while (end < text.size() && !isblank(text[end])) ++end;
+  if (end == p || scanint(text.substr(p, end - p), value) != NumberScan::ok) return false;
   pos = end;
   return true;
 }

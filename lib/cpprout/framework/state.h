@@ -83,6 +83,10 @@ struct ShellHooks {
   // lower folder that starts another command runs it through here, by its code of
   // commandids.h.
   Hook<int32_t(int32_t code, int32_t runtype, const char* line)> runcommand{"shellhooks.runcommand"};
+  // A number read from a field that its dialog template does not mark as a number field
+  // (dlghelpers.h): the gate in front of the buttons missed it. Optional by design: tests
+  // fail on it; the program leaves it empty.
+  OptionalHook<void(int32_t templateid, int32_t controlid)> unmarkednumber;
   bool operator==(const ShellHooks&) const = default;
 };
 // Where the message window's text goes besides the window; empty, nowhere.
@@ -134,6 +138,10 @@ struct FrameworkState {
   int32_t demopausecount = 0;
   int32_t (*demopauseanswer)() = nullptr;
   int32_t runfailurecount = 0;
+  // The line the dispatcher replays (empty while none is), and the replayed line whose
+  // numbers were refused (journalrefused; the dispatcher clears it before each line).
+  std::string replayedline{};
+  std::string refusedline{};
   int32_t lastfileerror = 0;
   int32_t playedmarks[kCommandSlots] = {};
   // A stand-in for a command's handler.
@@ -200,6 +208,9 @@ inline auto& pickloopopen = frameworkstate.pickloopopen;
 inline auto& waitingname = frameworkstate.waitingname;
 // The word the sub-command wait runs on: -1 while waiting, 0 once the sub-command closed.
 inline auto& subcommandwaitword = frameworkstate.subcommandwaitword;
+// The line the dispatcher replays, and the replayed line whose numbers were refused.
+inline auto& replayedline = frameworkstate.replayedline;
+inline auto& refusedline = frameworkstate.refusedline;
 // What the demo recorder and player share with the journal and the replayed commands
 // (demosession.h), null until its first use.
 inline auto& demosession = frameworkstate.demosession;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/state.h"
 #include "platform/resources.h"
 
@@ -61,8 +62,7 @@ int32_t loadstringtable(const std::string& contents) {
     const size_t tab = line.find('\t');
     if (tab == std::string_view::npos) continue;
     int32_t id = 0;
-    auto [p, ec] = std::from_chars(line.data(), line.data() + tab, id);
-    if (ec != std::errc() || p != line.data() + tab) continue;
+    if (scanint(line.substr(0, tab), id) != NumberScan::ok) continue;
     std::string_view rest = line.substr(tab + 1);
     Texts t;
     const size_t tab2 = rest.find('\t');

@@ -165,9 +165,7 @@ void CmdDisplaytext::readcontrols() {
   char buf[240] = {};
   getctltext(textedit, buf, sizeof buf);
   text = buf;
-  char pos[40] = {};
-  getctltext(positionedit, pos, sizeof pos);
-  positiontext = pos;
+  positiontext = getctlnumbers(positionedit, 40);
 }
 
 void CmdDisplaytext::writecontrols() {

@@ -71,9 +71,7 @@ void CmdLightsource::fill() {
 
 void CmdLightsource::read() {
   if (runmode != 0 || !dialog) return;
-  char text[kPositionText + 1] = {};
-  getctltext(positionedit, text, sizeof text);
-  positiontext = text;
+  positiontext = getctlnumbers(positionedit, kPositionText + 1);
   normals = getradioindex(normalradios, 2);
   colours = getctlcheck(coloursbox);
 }

@@ -51,8 +51,16 @@ int32_t CmdPlotnum::run(const char* line, int32_t show) {
   prepare();
   if (line == nullptr) return 0;
   beginreplay("PlotNum: Elementnummern etc plotten", "PlotIds: Plot element IDs etc", show, dialog.get());
-  int32_t kind = 0;
-  journalvalues(line, 1, kind, font, length);
+  int32_t kind = 0, f = font;
+  float l = length;
+  journalvalues(line, 1, kind, f, l);
+  if (journalrefused(line)) {
+    closeplotnum();
+    runmode = 0;
+    return 1;
+  }
+  font = f;
+  length = l;
   if (show) fill();
   plotids(kind);
   closeplotnum();
@@ -114,9 +122,8 @@ void CmdPlotnum::command(int32_t id) {
       writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, nullptr, 0));
       break;
     case 1320: {
-      char text[51] = {};
-      getctltext(groupidedit, text, sizeof text);
-      writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, text, 0));
+      const std::string text = getctlnumbers(groupidedit, 51);
+      writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, text.c_str(), 0));
       setctltext(groupidedit, " ");
       break;
     }

@@ -1,4 +1,5 @@
 #include "cpprout/graphics/plotstruct.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/graphics/services.h"
 
 #include <algorithm>
@@ -74,23 +75,32 @@ void writeplotline(const CmdPlotstruct& c) {
   writejournalline(kPlotstructCode, fields);
 }
 
-void parseplotline(CmdPlotstruct& c, const char* line) {
-  PlotParams& p = plotparams;
-  journalvalues(line, 1, p.style, p.colorindex, p.shrink, p.elemlayer, c.externalcad);
-  journalvalues(line, 2, c.samescale, p.nosmoothing, p.edgeangle, p.linestyle, p.layernaming,
-                p.samepicture);
-  journalvalues(line, 3, p.linewidth, p.colormode, c.adjustscale);
+// The settings of a line, taken only when every number of it reads: false (nothing
+// changed) when the line was refused.
+bool parseplotline(CmdPlotstruct& c, const char* line) {
+  PlotParams p = plotparams;
+  int32_t externalcad = c.externalcad, samescale = c.samescale, adjustscale = c.adjustscale;
+  journalvalues(line, 1, p.style, p.colorindex, p.shrink, p.elemlayer, externalcad);
+  journalvalues(line, 2, samescale, p.nosmoothing, p.edgeangle, p.linestyle, p.layernaming, p.samepicture);
+  journalvalues(line, 3, p.linewidth, p.colormode, adjustscale);
   const std::string name = journaltext(line, 4, kPlotListNameSize);
-  if (!name.empty()) setplotlistname(p, name.c_str());
   // Face culling and point size; a line without "_5" (older files) keeps the run's own.
   int32_t culling = c.cullingon, face = c.culledface, solid = c.solidonly;
   float size = p.pointsize;
-  if (journalvalues(line, 5, culling, face, solid, size) == 4) {
+  const bool fifth = journalvalues(line, 5, culling, face, solid, size) == 4;
+  if (journalrefused(line)) return false;
+  if (!name.empty()) setplotlistname(p, name.c_str());
+  if (fifth) {
     c.cullingon = culling != 0;
     c.culledface = face != 0;
     c.solidonly = solid != 0;
     if (std::isfinite(size) && size > 0.0f) p.pointsize = size;
   }
+  plotparams = p;
+  c.externalcad = externalcad;
+  c.samescale = samescale;
+  c.adjustscale = adjustscale;
+  return true;
 }
 
 }  // namespace
@@ -156,7 +166,7 @@ void CmdPlotstruct::command(int32_t id) {
       writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, nullptr, 0));
       break;
     case 1320: {
-      const std::string text = controltext(groupidedit, 41);
+      const std::string text = getctlnumbers(groupidedit, 41);
       writectlint(counttext, graphicshooks.selectionbutton(id, nullptr, text.c_str(), 0));
       setctltext(groupidedit, " ");
       break;
@@ -201,7 +211,10 @@ int32_t CmdPlotstruct::run(const char* line, int32_t show) {
     runmode = 0;
     return 1;
   }
-  parseplotline(*this, line);
+  if (!parseplotline(*this, line)) {
+    runmode = 0;
+    return 1;
+  }
   if (plotparams.linewidth <= 1) plotparams.linewidth = 2;
   plotparams.towindow = 1;
   externalcad = 0;
@@ -412,7 +425,9 @@ void togglesamepicture() {
       if (e.name[0] == '\0' || std::strstr(e.name, "m_superp") == nullptr) continue;
       if (std::strlen(e.name) <= 8) continue;
       int32_t v = 0;
-      if (std::sscanf(e.name + 8, "%d", &v) == 1) highest = std::max(highest, v);
+      // "m_superp<n>" and its parts "m_superp<n>-<k>": the number before the dash.
+      const std::string_view number(e.name + 8);
+      if (scanint(number.substr(0, number.find('-')), v) == NumberScan::ok) highest = std::max(highest, v);
     }
     char name[kPlotListNameSize];
     std::snprintf(name, sizeof name, "m_superp%d", highest + 1);

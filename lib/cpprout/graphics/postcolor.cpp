@@ -33,9 +33,7 @@ std::string journaltext(const std::string& text) {
 }
 
 std::string controltext(platform::Control* c, std::size_t maxlength) {
-  char buf[64] = {};
-  getctltext(c, buf, static_cast<int32_t>(std::min<std::size_t>(maxlength + 1, sizeof buf)));
-  return buf;
+  return getctlnumbers(c, static_cast<int32_t>(std::min<std::size_t>(maxlength + 1, 64)));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberrefusal.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
@@ -173,33 +175,25 @@ int32_t CmdPostscript::run(const char* line, int32_t show) {
 // name stays), "_1 0" closed the file. A line with no action only opens the dialog, as a line
 // always did.
 void CmdPostscript::psreplay(const char* line) {
-  auto readint = [line](int32_t group, int32_t word, int32_t& value) {
-    const char* p = journalgroup(line, group);
-    for (int32_t k = 0; p != nullptr && k <= word; ++k) {
-      while (*p == ' ' || *p == '\t') ++p;
-      const char* end = p;
-      while (*end != '\0' && *end != ' ' && *end != '\t' && *end != '\n' && *end != '\r') ++end;
-      if (k < word) {
-        p = end;
-        continue;
-      }
-      long v = 0;
-      const std::from_chars_result r = std::from_chars(p, end, v);
-      if (r.ec != std::errc() || r.ptr != end || v < INT32_MIN || v > INT32_MAX) return false;
-      value = static_cast<int32_t>(v);
-      return true;
-    }
-    return false;
-  };
   int32_t action = -1;
-  if (!readint(1, 0, action)) return;
+  // A word that is no number, or a value no setting takes, refuses the line.
+  if (journalvalues(line, 1, action) != 1 || !journalrange(line, action, 0, 5)) return;
   if (action == 1) {
-    int32_t count = imagecount, format = pageformat;
-    readint(2, 0, count);
-    readint(2, 1, format);
-    imagecount = std::clamp(count, 1, 6);
-    pageformat = std::clamp(format, 0, 2);
-    readint(2, 2, imagenumber);
+    int32_t count = imagecount, format = pageformat, number = imagenumber;
+    journalvalues(line, 2, count, format, number);
+    // The settings of the session; a line without them (older files) keeps the run's own.
+    int32_t v[8] = {frame, projecttitle, datetime, insert, faceorder, normals, normalsign, axes};
+    const bool settings = journalvalues(line, 4, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]) == 8;
+    const std::string borders = journalgroup(line, 5) ? decodejournalword(journalfield(line, 5, 100)).substr(0, 29) : border;
+    const std::string size = journalgroup(line, 6) ? decodejournalword(journalfield(line, 6, 100)).substr(0, 19) : pagesize;
+    if (journalrefused(line) || !journalrange(line, count, 1, 6) || !journalrange(line, format, 0, 2) ||
+        !journalrange(line, v[4], 0, 2))
+      return;
+    for (const std::string* list : {&borders, &size})
+      if (const NumberList l = checkreallist(*list); l.status != NumberScan::ok) {
+        refuselinenumber(line, l.word, l.status);
+        return;
+      }
     const char* name = journalgroup(line, 3);
     const std::string path = name != nullptr ? readjournalname(name) : std::string();
     if (path.empty()) {
@@ -209,32 +203,34 @@ void CmdPostscript::psreplay(const char* line) {
       reportfailure(64903, text);
       return;
     }
+    imagecount = count;
+    pageformat = format;
+    imagenumber = number;
     filepath = path;
-    // The settings of the session; a line without them (older files) keeps the run's own.
-    int32_t v[8] = {frame, projecttitle, datetime, insert, faceorder, normals, normalsign, axes};
-    if (journalvalues(line, 4, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]) == 8) {
+    if (settings) {
       frame = v[0] != 0;
       projecttitle = v[1] != 0;
       datetime = v[2] != 0;
       insert = v[3] != 0;
-      faceorder = std::clamp(v[4], 0, 2);
+      faceorder = v[4];
       normals = v[5] != 0;
       normalsign = v[6] != 0;
       axes = v[7] != 0;
     }
-    if (journalgroup(line, 5)) border = decodejournalword(journalfield(line, 5, 100)).substr(0, 29);
-    if (journalgroup(line, 6)) pagesize = decodejournalword(journalfield(line, 6, 100)).substr(0, 19);
+    border = borders;
+    pagesize = size;
     if (insert && journalgroup(line, 7)) insertpath = readjournalname(journalgroup(line, 7));
     psprologue();  // a file that cannot be created is refused with its warning
   } else if (action == 2) {
     int32_t number = imagenumber;
-    readint(2, 0, number);
+    journalvalues(line, 2, number);
+    if (journalrefused(line)) return;
     imagenumber = number;
     pspage();
   } else if (action == 3) {
     int32_t on = 0;
-    if (!readint(2, 0, on)) {
-      reportfailure(64903, line);
+    if (journalvalues(line, 2, on) != 1) {
+      if (!journalrefused(line)) reportfailure(64903, line);
       return;
     }
     // Only a change of the state switches: a line that finds the state it names does nothing.
@@ -274,8 +270,8 @@ void CmdPostscript::psreadcontrols() {
   insert = getctlcheck(controls[kInsert]);
   normals = getctlcheck(controls[kNormals]);
   axes = getctlcheck(controls[kAxes]);
-  pagesize = getctlstring(controls[kPageSize], 20);
-  border = getctlstring(controls[kBorder], 30);
+  pagesize = getctlnumbers(controls[kPageSize], 20);
+  border = getctlnumbers(controls[kBorder], 30);
   imagecount = getctlint(controls[kCount]);
   imagenumber = getctlint(controls[kNumber]);
 }

@@ -14,6 +14,8 @@
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
+#include "cpprout/framework/numberrefusal.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
@@ -59,18 +61,14 @@ void showfield(platform::Control* c, std::string& field, const std::string& text
 // "%f" of a field; false when the field does not read (its view value is then kept).
 bool readfloat(platform::Control* c, float& value) {
   if (c == nullptr) return false;
-  const std::string t = c->text();
-  float v = 0.0f;
-  if (std::sscanf(t.c_str(), "%f", &v) != 1) return false;
-  value = v;
-  return true;
+  return scanfloat(c->text(), value) == NumberScan::ok;
 }
 
 // The stored-view number chosen in combo box 1922; 0 when none can be read.
 int32_t slotofcombo(platform::Control* c) {
   if (c == nullptr) return 0;
   int32_t v = 0;
-  if (std::sscanf(c->text().c_str(), "%d", &v) == 1) return v;
+  if (scanint(c->text(), v) == NumberScan::ok) return v;
   const int32_t index = c->currentindex();
   return index >= 0 ? index + 1 : 0;
 }
@@ -207,7 +205,7 @@ void ViewPageCamera::readcamerapage() {
   ViewRecord& v = cv();
   readfloat(distanceedit, v.distance);
   if (upedit != nullptr) {
-    uptext = getctlstring(upedit, 30);
+    uptext = getctlnumbers(upedit, 30);
     float up[3] = {};
     const int32_t n = parsefloats(uptext.c_str(), up, 3);
     for (int32_t k = 0; k < n; ++k) v.up[k] = up[k];
@@ -352,7 +350,7 @@ void ViewPageCamera::calculatedistance() {
 }
 
 void ViewPageCamera::eyepointangles() {
-  if (eyeedit != nullptr) eyetext = getctlstring(eyeedit, 100);
+  if (eyeedit != nullptr) eyetext = getctlnumbers(eyeedit, 100);
   if (!finitefields({}, {eyetext})) return;
   float eye[3] = {};
   if (parsefloats(eyetext.c_str(), eye, 3) < 3) return;
@@ -769,20 +767,40 @@ int32_t kamera(const char* line, int32_t show) {
       c.runmode = 0;
       return 0;
     }
-    journalints(line, 1, c.pos, 3);
-    journalints(line, 2, c.pos + 3, 3);
-    if (journalgroup(line, 3)) {
-      std::string up;
-      journalvalues(line, 3, c.reservedint, c.reservedfloat, v.distance, JournalWord{up, 32});
-      c.uptext = up.starts_with('_') ? "" : up;
-    }
+    // The line's values, taken only when every number of it reads.
+    int32_t pos[6];
+    std::copy(c.pos, c.pos + 6, pos);
+    journalints(line, 1, pos, 3);
+    journalints(line, 2, pos + 3, 3);
+    int32_t reservedint = c.reservedint;
+    float reservedfloat = c.reservedfloat, distance = v.distance;
+    std::string up;
+    const bool third = journalgroup(line, 3) != nullptr;
+    if (third) journalvalues(line, 3, reservedint, reservedfloat, distance, JournalWord{up, 32});
+    if (up.starts_with('_')) up.clear();
     const char action = journalaction(line);
+    float turned[2] = {v.phi, v.psi};
+    const bool dragged = action == 'm' && journalvalues(line, 4, turned[0], turned[1]) == 2;
+    if (const NumberList l = checkreallist(up); l.status != NumberScan::ok && !journalrefused(line)) {
+      refuselinenumber(line, l.word, l.status);
+      refusedline = line;
+    }
+    if (journalrefused(line)) {
+      c.runmode = 0;
+      return 0;
+    }
+    std::copy(pos, pos + 6, c.pos);
+    if (third) {
+      c.reservedint = reservedint;
+      c.reservedfloat = reservedfloat;
+      v.distance = distance;
+      c.uptext = up;
+    }
     bool differs = false;
     for (int k = 0; k < 6; ++k) differs = differs || c.pos[k] != c.posset[k];
-    float turned[2] = {v.phi, v.psi};
     if (action == 'm') {
       // A drag in the window: its angles exactly, in the bounds the drag keeps.
-      if (journalvalues(line, 4, turned[0], turned[1]) == 2 && std::isfinite(turned[0]) && std::isfinite(turned[1])) {
+      if (dragged && std::isfinite(turned[0]) && std::isfinite(turned[1])) {
         v.phi = std::clamp(turned[0], -180.0f, 180.0f);
         v.psi = std::clamp(turned[1], 0.0f, 180.0f);
         perspective(0);
@@ -835,16 +853,34 @@ int32_t drehung(const char* line, int32_t show) {
       r.runmode = 0;
       return 0;
     }
-    journalints(line, 1, r.pos, 4);
-    journalints(line, 2, r.pos + 4, 3);
-    journalvalues(line, 3, r.reservedint, v.axiscase, r.scalevalue);
+    // The line's values, taken only when every number of it reads and the plane is one
+    // of the six.
+    int32_t pos[7];
+    std::copy(r.pos, r.pos + 7, pos);
+    journalints(line, 1, pos, 4);
+    journalints(line, 2, pos + 4, 3);
+    int32_t reservedint = r.reservedint, axiscase = v.axiscase;
+    float scalevalue = r.scalevalue;
+    journalvalues(line, 3, reservedint, axiscase, scalevalue);
     const char action = journalaction(line);
+    int32_t turned[3] = {v.rot[0], v.rot[1], v.rot[2]};
+    const bool dragged = action == 'm' && journalvalues(line, 4, turned[0], turned[1], turned[2]) == 3;
+    int32_t plane = 1;
+    if (action == 'x' && !actionnumber(line, "$x", plane)) refusejournalword(line, std::strstr(line, "$x") + 2);
+    if (journalrefused(line) || (action == 'x' && !journalrange(line, plane, 1, 6))) {
+      r.rotationslidersfromview();
+      r.runmode = 0;
+      return 0;
+    }
+    std::copy(pos, pos + 7, r.pos);
+    r.reservedint = reservedint;
+    v.axiscase = axiscase;
+    r.scalevalue = scalevalue;
     bool differs = false;
     for (int k = 0; k < 7; ++k) differs = differs || r.pos[k] != r.posset[k];
-    int32_t turned[3] = {v.rot[0], v.rot[1], v.rot[2]};
     if (action == 'm') {
       // A drag in the window: its rotations exactly.
-      if (journalvalues(line, 4, turned[0], turned[1], turned[2]) == 3) {
+      if (dragged) {
         for (int k = 0; k < 3; ++k) v.rot[k] = std::clamp(turned[k], -90, 90);
         parallelview(0);
         journaldragview();
@@ -854,9 +890,6 @@ int32_t drehung(const char* line, int32_t show) {
       r.rotationslidersfromview();
       r.applyrotation();
     } else if (action == 'x') {
-      int32_t plane = 1;
-      actionnumber(line, "$x", plane);
-      if (plane < 1 || plane > 6) plane = 1;
       v.axiscase = plane;
       r.planetext = kViewPlaneTexts[plane];
       r.setviewplane();

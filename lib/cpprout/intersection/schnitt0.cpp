@@ -208,6 +208,13 @@ int32_t intersection(const char* line, int32_t show) {
 }
 
 int32_t CmdIntersection::run(const char* line, int32_t show) {
+  // Every word of the line's groups is a number or a list of numbers: one that is none
+  // changes nothing.
+  if (line != nullptr && !numericline(line)) return 1;
+  // The kind, mode, group and store flag are integers: one beyond int32 refuses the line
+  // before the command's defaults are set.
+  int32_t head[4] = {};
+  if (line != nullptr && (journalints(line, 1, head, 4), journalrefused(line))) return 1;
   if (line == nullptr || show) showcommanddialog(dialog, kTemplate, *this);
   runmode = commandrunmode(line, show);
   // Only a "$u" line right after its application finds what it takes back.
@@ -246,6 +253,8 @@ void CmdIntersection::replay(const char* line) {
       refusetoolong(line);
       return;
     }
+    // The points and the direction are lists of numbers.
+    if (!numberlistword(line, texts[n - 3], false)) return;
   }
   kind = k;
   directionmode = mode;
@@ -295,8 +304,8 @@ void CmdIntersection::readcontrols() {
   kind = getradioindex(surfacebuttons, 6) + 1;
   storing = std::max(getradioindex(storingbuttons, 2), 0);
   directionmode = std::max(getradioindex(directionbuttons, 2), 0);
-  for (int i = 0; i < 3; ++i) points[i] = trimmed(controltext(pointedits[i], kTextSize + 1));
-  direction = trimmed(controltext(directionedit, kTextSize + 1));
+  for (int i = 0; i < 3; ++i) points[i] = trimmed(controlnumbers(pointedits[i], kTextSize + 1));
+  direction = trimmed(controlnumbers(directionedit, kTextSize + 1));
   r1 = getctlfloat(radiusedits[0]);
   r2 = getctlfloat(radiusedits[1]);
   group = getctlint(groupedit);

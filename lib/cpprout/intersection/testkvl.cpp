@@ -68,7 +68,8 @@ void CmdTestKVL::writecontrols() {
 
 void CmdTestKVL::readcontrols() {
   if (!dialog) return;
-  getctltext(viewedit, viewtext, sizeof viewtext);
+  const std::string view = getctlnumbers(viewedit, static_cast<int32_t>(sizeof viewtext));
+  std::snprintf(viewtext, sizeof viewtext, "%s", view.c_str());
   groupsize = getctlint(groupsizeedit);
   tolerance = getctlfloat(toleranceedit);
   minangle = getctlfloat(angleedit);

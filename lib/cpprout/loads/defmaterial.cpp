@@ -39,16 +39,17 @@ int32_t CmdDefmaterial::run(const char* line, int32_t show) {
     return 0;
   }
   beginreplay("Material: Materialdaten definieren", "Material: Define material data", show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
-    close();
-    runmode = 0;
-    return 0;
-  }
   journalvalues(line, 1, type, number);
   valuetext = journaltext(line, 2, kValueTextSize);
   // The count of the dialog is no part of the line: a replay compares none.
   given = 0;
+  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
+  // before anything changes.
+  if (journalrefused(line) || !numericline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   if (show) writecontrols();
   switch (journalaction(line)) {
     case 's': apply(); break;
@@ -72,7 +73,7 @@ void CmdDefmaterial::readcontrols() {
   if (runmode != 0) return;
   number = getctlint(numbercombo);
   type = getctlint(typeedit);
-  valuetext = controltext(valuesedit, kValueTextSize);
+  valuetext = controlnumbers(valuesedit, kValueTextSize);
   given = getctlint(countedit);
 }
 

@@ -57,12 +57,6 @@ int32_t CmdElemloads::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("ElementLast: Verteilte Elementlasten definieren", "ElementLoad: Define distributed element loads",
               show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
-    close();
-    runmode = 0;
-    return 0;
-  }
   int32_t packed = 0;
   journalvalues(line, 1, loadset, edgeid, packed, index, eflag, gflag, icomp, nodeflags, index2, loadtype, spare[0],
                 spare[1]);
@@ -71,6 +65,13 @@ int32_t CmdElemloads::run(const char* line, int32_t show) {
   elemloadtype = packed / 100;
   centraltext = journaltext(line, 2, kTextSize);
   nodetext = journaltext(line, 3, kTextSize);
+  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
+  // before anything changes.
+  if (journalrefused(line) || !numericline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   if (show) writecontrols();
   if (journalaction(line) == 'd') remove();
   else apply();
@@ -92,8 +93,8 @@ void CmdElemloads::readcontrols() {
   nodeflags = getctlint(nodeedit);
   eflag = getctlcheck(eflagcheck);
   gflag = getctlcheck(gflagcheck);
-  centraltext = controltext(centraledit, kTextSize);
-  nodetext = controltext(nodevaluesedit, kTextSize);
+  centraltext = controlnumbers(centraledit, kTextSize);
+  nodetext = controlnumbers(nodevaluesedit, kTextSize);
   selectmode = getradioindex(selectradios, 2) == 1 ? 1 : 0;
   // No load-type button checked counts as a surface load.
   loadtype = getctlcheck(loadtyperadios[0]) && !getctlcheck(loadtyperadios[1]) ? 0 : 1;

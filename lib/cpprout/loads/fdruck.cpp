@@ -77,18 +77,19 @@ int32_t CmdFdruck::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("FlaechenDruck: Druckbelastung senkrecht zur Oberflaeche",
               "Surface pressure: constant pressure on surface elements", show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
-    close();
-    runmode = 0;
-    return 0;
-  }
   journalvalues(line, 1, index, loadset, pressure, nodeselectiongiven);
   journalvalues(line, 2, colour, vectorlength, annotate, digits);
   orientation = journaltext(line, 3, kOrientationSize);
   // The end of the index range; lines without "_4" name one index.
   index2 = 0;
   journalvalues(line, 4, index2);
+  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
+  // before anything changes.
+  if (journalrefused(line) || !numericline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   if (show) writecontrols();
   switch (journalaction(line)) {
     case 's':
@@ -107,15 +108,15 @@ int32_t CmdFdruck::run(const char* line, int32_t show) {
 
 void CmdFdruck::readcontrols() {
   if (runmode != 0) return;
-  readindexrange(controltext(indexcombo, kIndexSize), index, index2);
+  readindexrange(controlnumbers(indexcombo, kIndexSize), index, index2);
   loadset = getctlint(loadsetcombo);
   pressure = getctlfloat(pressureedit);
-  orientation = controltext(orientationedit, kOrientationSize);
+  orientation = controlnumbers(orientationedit, kOrientationSize);
   vectorlength = getctlfloat(lengthedit);
   colour = getctlint(colouredit);
   digits = getctlint(digitsedit);
   annotate = getctlcheck(annotatecheck);
-  point = controltext(pointedit, 100);
+  point = controlnumbers(pointedit, 100);
 }
 
 void CmdFdruck::writecontrols() {

@@ -118,12 +118,6 @@ int32_t CmdFlast::run(const char* line, int32_t show) {
   prepare();
   if (line == nullptr) return 0;
   beginreplay("FlaechenLast: Verteilte Last definieren", "Surface load: Define distributed loads", show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
-    close();
-    runmode = 0;
-    return 0;
-  }
   journalvalues(line, 1, index, loadset, system, surfacekind, limitkind, distribution, total);
   journalvalues(line, 2, colour, vectorlength, superimpose, annotate, digits);
   surfacekind = std::clamp(surfacekind, 0, 3);
@@ -135,6 +129,13 @@ int32_t CmdFlast::run(const char* line, int32_t show) {
     if (journalgroup(line, 3 + g) != nullptr) *texts[g] = journaltext(line, 3 + g, sizes[g]);
   index2 = 0;
   journalvalues(line, 7, index2);
+  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
+  // before anything changes.
+  if (journalrefused(line) || !numericline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   if (show) writecontrols();
   switch (journalaction(line)) {
     case 's': apply(); break;
@@ -156,13 +157,13 @@ void CmdFlast::readcontrols() {
   surfacekind = getradioindex(surfaceradios, 4);
   limitkind = getradioindex(limitradios, 3);
   distribution = getradioindex(distributionradios, 3);
-  nodes = controltext(nodesedit, kShortText);
+  nodes = controlnumbers(nodesedit, kShortText);
   system = getcoorsysfield(systemcombo);
-  limits = controltext(limitsedit, kLimitsText);
-  values = controltext(valuesedit, kShortText);
+  limits = controlnumbers(limitsedit, kLimitsText);
+  values = controlnumbers(valuesedit, kShortText);
   total = getctlfloat(totaledit);
-  direction = controltext(directionedit, kShortText);
-  readindexrange(controltext(indexcombo, kIndexSize), index, index2);
+  direction = controlnumbers(directionedit, kShortText);
+  readindexrange(controlnumbers(indexcombo, kIndexSize), index, index2);
   loadset = getctlint(loadsetcombo);
   colour = getctlint(colouredit);
   vectorlength = getctlfloat(lengthedit);

@@ -74,9 +74,9 @@ void CmdKsum::fillindices() {
 
 void CmdKsum::readcontrols() {
   if (runmode != 0) return;
-  loadsets = controltext(loadsetcombo, kTextSize);
-  indices = controltext(indexcombo, kTextSize);
-  reference = controltext(pointedit, kTextSize);
+  loadsets = controlnumbers(loadsetcombo, kTextSize);
+  indices = controlnumbers(indexcombo, kTextSize);
+  reference = controlnumbers(pointedit, kTextSize);
   source = getradioindex(sourceradios, 2) == 1 ? 1 : 0;
   moments = getctlcheck(referencecheck);
 }

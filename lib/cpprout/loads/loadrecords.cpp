@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
@@ -172,13 +173,10 @@ float nodeloadrangefactor(int32_t first, int32_t last, float vectorlength) {
 }
 
 std::string shownvalue(double value, int32_t extra) {
-  char format[16], text[64];
-  std::snprintf(format, sizeof format, " %%.%df", decimalsforvalue(static_cast<float>(value)) + extra);
-  std::snprintf(text, sizeof text, format, value);
-  std::string s = text;
-  while (s.size() > 2 && s.back() == '0') s.pop_back();
-  return s;
+  return " " + fieldtext(value, decimalsforvalue(static_cast<float>(value)) + extra);
 }
+
+std::string shownvalue(float value, int32_t extra) { return " " + fieldtext(value, decimalsforvalue(value) + extra); }
 
 std::string nodeloadforcetext(int32_t record) {
   const NodeLoadTable& t = nodeloadtab;

@@ -74,9 +74,11 @@ std::vector<int32_t> usedrestrictions();
 // than 1e-10.
 float nodeloadrangefactor(int32_t first, int32_t last, float vectorlength);
 // The force text "Show values" fills in: components 0..k (k the last non-zero of the three,
-// 0 when all are zero), each as " %.<d>f" with d = decimalsforvalue, trailing zeros cut
-// while the text is longer than two characters.
+// 0 when all are zero), each as shownvalue shows it.
 std::string nodeloadforcetext(int32_t record);
-// One value as the dialogs show stored values: " %.<d>f", d = decimalsforvalue(value) +
-// extra, trailing zeros cut while the text is longer than two characters (the point stays).
+// One value as the dialogs show stored values: a blank and "%.<d>f", d =
+// decimalsforvalue(value) + extra, trailing zeros cut (the point stays), or the shortest
+// exponent form where that text would not read back as the same value of the value's type,
+// so that applying a shown value stores it unchanged.
 std::string shownvalue(double value, int32_t extra);
+std::string shownvalue(float value, int32_t extra);

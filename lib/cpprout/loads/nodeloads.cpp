@@ -86,10 +86,19 @@ void clearelementselection() {
 int32_t selectednodecount() { return currentstruct ? countselectednodes(*currentstruct) : 0; }
 int32_t selectedelementcount() { return currentstruct ? countselected(*currentstruct) : 0; }
 
-std::string controltext(platform::Control* control, int32_t size) {
-  std::string text = getctlstring(control, size);
+namespace {
+std::string withoutendblanks(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
   return text;
+}
+}  // namespace
+
+std::string controltext(platform::Control* control, int32_t size) {
+  return withoutendblanks(getctlstring(control, size));
+}
+
+std::string controlnumbers(platform::Control* control, int32_t size) {
+  return withoutendblanks(getctlnumbers(control, size));
 }
 
 std::string journallist(const std::string& text) {
@@ -171,12 +180,6 @@ int32_t CmdNodeloads::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Knotenlasten: Kraefte und Verschiebungen an Knoten", "NodeLoads: Define forces and displacements on nodes",
               show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
-    close();
-    runmode = 0;
-    return 0;
-  }
   journalvalues(line, 1, colour, index, coordinates.system, superimpose, coordinates.increment, index2, type);
   journalvalues(line, 2, loadset, vectorlength);
   forcetext = journaltext(line, 3, kForceTextSize);
@@ -185,6 +188,13 @@ int32_t CmdNodeloads::run(const char* line, int32_t show) {
   // The numbers of a plot; lines without them keep the dialog's.
   journalvalues(line, 5, annotate, digits);
   coordinates.fromnumbers();
+  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
+  // before anything changes.
+  if (journalrefused(line) || !numericline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   if (show) writecontrols();
   switch (journalaction(line)) {
     case 's': apply(); break;
@@ -202,7 +212,7 @@ void CmdNodeloads::readcontrols() {
   index = getctlint(indexcombo);
   index2 = getctlint(index2edit);
   loadset = getctlint(loadsetcombo);
-  forcetext = controltext(forceedit, kForceTextSize);
+  forcetext = controlnumbers(forceedit, kForceTextSize);
   scale = getctlfloat(scaleedit);
   coordinates = readlocalsystem(localgroup);
   vectorlength = getctlfloat(lengthedit);

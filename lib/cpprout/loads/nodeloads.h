@@ -128,5 +128,7 @@ int32_t selectednodecount();
 int32_t selectedelementcount();
 // The text of a text control, at most size - 1 characters, blanks at the end cut.
 std::string controltext(platform::Control* control, int32_t size);
+// The same for a field of numbers (getctlnumbers of framework/dlghelpers.h).
+std::string controlnumbers(platform::Control* control, int32_t size);
 // A text for a journal line: blanks become commas (normalizelist), so that it is one word.
 std::string journallist(const std::string& text);

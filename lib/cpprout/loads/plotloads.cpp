@@ -151,18 +151,19 @@ int32_t CmdPlotloads::run(const char* line, int32_t show) {
   prepare();
   if (line == nullptr) return 0;
   beginreplay("LastPlot: Lastzuordnungen plotten", "LoadPlot: Plot load assignments", show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
-    close();
-    runmode = 0;
-    return 0;
-  }
   annotate = digits = 0;
   journalvalues(line, 1, plotkind, loadset, colour, superimpose, vectorlength, annotate, digits);
   // The index range and the labels follow in lines written since they are recorded; an
   // older line plots every index without labels.
   indextext = journaltext(line, 2, kIndexSize);
   plotkind = std::clamp(plotkind, 0, 11);
+  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
+  // before anything changes.
+  if (journalrefused(line) || !numericline(line)) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   if (show) writecontrols();
   plot();
   close();
@@ -173,7 +174,7 @@ int32_t CmdPlotloads::run(const char* line, int32_t show) {
 void CmdPlotloads::readcontrols() {
   if (runmode != 0) return;
   loadset = getctlint(loadsetcombo);
-  indextext = controltext(indexcombo, kIndexSize);
+  indextext = controlnumbers(indexcombo, kIndexSize);
   vectorlength = getctlfloat(lengthedit);
   colour = getctlint(colouredit);
   superimpose = getctlcheck(superimposecheck);

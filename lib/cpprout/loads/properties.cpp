@@ -58,14 +58,15 @@ int32_t CmdProperties::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Querschnitte: Querschnittswerte definieren", "Properties: Define cross section properties", show,
               dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
+  journalvalues(line, 1, valuecount, type, materialid, propertyid);
+  valuetext = journaltext(line, 2, kValueTextSize);
+  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
+  // before anything changes.
+  if (journalrefused(line) || !numericline(line)) {
     close();
     runmode = 0;
     return 0;
   }
-  journalvalues(line, 1, valuecount, type, materialid, propertyid);
-  valuetext = journaltext(line, 2, kValueTextSize);
   if (show) writecontrols();
   switch (journalaction(line)) {
     case 'd': remove(); break;
@@ -90,7 +91,7 @@ void CmdProperties::readcontrols() {
   materialid = getctlint(materialcombo);
   type = getctlint(typeedit);
   valuecount = getctlint(countedit);
-  valuetext = controltext(valuesedit, kValueTextSize);
+  valuetext = controlnumbers(valuesedit, kValueTextSize);
 }
 
 void CmdProperties::writecontrols() {

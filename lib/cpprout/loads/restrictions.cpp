@@ -64,17 +64,18 @@ int32_t CmdRestrictions::run(const char* line, int32_t show) {
   if (line == nullptr) return 0;
   beginreplay("Randbedingungen: Randbedingungen und Knotendaten definieren",
               "Restrictions: Define boundary constraints and node data", show, dialogwindow());
-  // Numbers only: one that is not finite refuses the line before anything changes.
-  if (!finiteline(line)) {
-    close();
-    runmode = 0;
-    return 0;
-  }
   journalvalues(line, 1, freedoms, colour, index, superimpose, nodeclass, coordinates.system,
                 coordinates.increment, index2, components, vectorlength);
   if (journalgroup(line, 2)) nodetype = decodejournalword(journalfield(line, 2, kTypeSize - 1));
   journalvalues(line, 3, flags);
   coordinates.fromnumbers();
+  // Numbers only: a word that is none, or an integer beyond its field, refuses the line
+  // before anything changes.
+  if (journalrefused(line) || !numericline(line, {2})) {
+    close();
+    runmode = 0;
+    return 0;
+  }
   if (show) writecontrols();
   switch (journalaction(line)) {
     case 's': apply(); break;

@@ -358,11 +358,13 @@ void changestruct(const char* line, int32_t /*show*/) {
   int32_t type;
   if (line) {
     type = 0;
+    // Structure 1 (macro) or 2 (FE), or 0 as a recording writes it when none was current
+    // yet (the macro structure): any other number, or a word, changes nothing.
     journalvalues(line, 1, type);
+    if (journalrefused(line) || !journalrange(line, type, kNoStruct, kFeStruct)) return;
   } else {
     type = currentstructtype == kMacroStruct ? kFeStruct : kMacroStruct;  // toggles; no structure yet (0) gives the macro one
   }
-  // Only 1 and 2 name a current structure; anything else selects the macro structure.
   currentstructtype = type == kFeStruct ? kFeStruct : kMacroStruct;
   currentstruct = currentstructtype == kFeStruct ? &festruct : &macrostruct;
   notestructchange();

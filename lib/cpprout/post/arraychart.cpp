@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/chartdraw.h"
@@ -100,8 +101,8 @@ int32_t chartlabeldecimals(float e, float f) {
   for (int32_t i = 0; i <= 5 && whole; ++i) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", n, static_cast<double>(e + static_cast<float>(i) * (f - e) / 5));
-    const double back = std::atof(buf);
-    whole = back == std::floor(back);
+    double back = 0;
+    whole = scandouble(buf, back) == NumberScan::ok && back == std::floor(back);
   }
   return whole ? 0 : n;
 }

@@ -1,26 +1,72 @@
 #include "cpprout/post/arraydata.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "cpprout/framework/blockio.h"
+#include "cpprout/framework/numberscan.h"
 
-FileResult readarrayfile(const std::string& name, ArrayData& out) {
+namespace {
+
+// The words of an array file one by one, with the line each stands in; a word is cut
+// behind 64 characters (and then reads as no number).
+class ArrayWords {
+ public:
+  explicit ArrayWords(std::FILE* f) : f_(f) {}
+  bool next(std::string& word) {
+    word.clear();
+    int c = std::getc(f_);
+    while (c != EOF && std::isspace(c)) {
+      if (c == '\n') ++line_;
+      c = std::getc(f_);
+    }
+    if (c == EOF) return false;
+    wordline_ = line_;
+    while (c != EOF && !std::isspace(c)) {
+      if (word.size() <= 64) word.push_back(static_cast<char>(c));
+      c = std::getc(f_);
+    }
+    if (c == '\n') ++line_;
+    return true;
+  }
+  int32_t line() const { return wordline_; }
+
+ private:
+  std::FILE* f_;
+  int32_t line_ = 1;
+  int32_t wordline_ = 1;
+};
+
+}  // namespace
+
+FileResult readarrayfile(const std::string& name, ArrayData& out, FileNumberFault* fault) {
   InputFile in;
   const FileResult opened = in.open(name);
   if (opened != FileResult::ok) return opened;
-  std::FILE* f = in.stream();
-  int32_t columns = 0, rows = 0;
-  if (std::fscanf(f, "%d %d", &columns, &rows) != 2 || columns < 1 || columns > kArrayFileMaxSize || rows < 1 ||
-      rows > kArrayFileMaxSize)
-    return FileResult::wrongkind;
+  ArrayWords words(in.stream());
+  std::string word;
+  // Every word read is one number, else the file is refused at it.
+  const auto refused = [&](NumberScan why, FileResult result) {
+    if (fault) *fault = FileNumberFault{words.line(), word, why};
+    return result;
+  };
+  int32_t dims[2] = {0, 0};
+  for (int32_t& d : dims) {
+    if (!words.next(word)) return FileResult::wrongkind;
+    if (const NumberScan why = scanint(word, d); why != NumberScan::ok) return refused(why, FileResult::wrongkind);
+  }
+  const int32_t columns = dims[0], rows = dims[1];
+  if (columns < 1 || columns > kArrayFileMaxSize || rows < 1 || rows > kArrayFileMaxSize) return FileResult::wrongkind;
   ArrayData a;
   a.rows = rows;
   a.columns = columns;
   a.values.resize(static_cast<size_t>(rows) * columns);
-  for (float& v : a.values)
-    if (std::fscanf(f, "%f", &v) != 1 || !std::isfinite(v)) return FileResult::damaged;
+  for (float& v : a.values) {
+    if (!words.next(word)) return FileResult::damaged;
+    if (const NumberScan why = scanfloat(word, v); why != NumberScan::ok) return refused(why, FileResult::damaged);
+  }
   out = std::move(a);
   return FileResult::ok;
 }

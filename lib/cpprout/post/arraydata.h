@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cpprout/framework/fileresult.h"
+#include "cpprout/framework/numberrefusal.h"
 
 inline constexpr int32_t kArrayMaxSize = 500;      // rows and columns of array data
 inline constexpr int32_t kArrayFileMaxSize = 300;  // rows and columns of an array file
@@ -25,8 +26,10 @@ struct ArrayData {
 
 // Reads an array file into out (replaced only when the answer is ok). Answers: ok;
 // cannotopen, notregular; wrongkind when the dimensions are missing or outside 1..300;
-// damaged when a value cannot be read or is not finite.
-FileResult readarrayfile(const std::string& name, ArrayData& out);
+// damaged when a value is missing. A word that is no number (or one beyond its type: a
+// dimension beyond int32, a value beyond float) is refused as wrongkind (a dimension) or
+// damaged (a value), and fault, when given, names it.
+FileResult readarrayfile(const std::string& name, ArrayData& out, FileNumberFault* fault = nullptr);
 
 // Smallest and largest value, from 1e10 and -1e10.
 void arrayrange(const ArrayData& a, float& smallest, float& largest);

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 
 namespace {
 
@@ -20,7 +19,6 @@ constexpr int32_t kMaxDigits = 11;
 constexpr size_t kMaxFormatFields = 65536;
 constexpr int64_t kMaxColumn = 10000000;
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -128,65 +126,15 @@ int32_t parseformat(std::string_view text, ResultFormat& format) {
   return format.lines();
 }
 
-int32_t headerints(std::string_view line, int32_t* values, int32_t max) {
+int32_t headerints(std::string_view line, int32_t* values, int32_t max, NumberList* fault) {
   for (int32_t i = 0; i < max; ++i) values[i] = 0;
-  size_t k = 0;
-  int32_t count = 0;
-  while (count < max) {
-    while (k < line.size() && blank(line[k])) ++k;
-    size_t p = k;
-    bool negative = false;
-    if (p < line.size() && (line[p] == '+' || line[p] == '-')) negative = line[p++] == '-';
-    if (p >= line.size() || !digit(line[p])) break;
-    int64_t v = 0;
-    while (p < line.size() && digit(line[p])) {
-      v = std::min<int64_t>(v * 10 + (line[p] - '0'), int64_t{1} << 40);
-      ++p;
-    }
-    if (negative) v = -v;
-    values[count++] = static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-    k = p;
-  }
-  return count;
+  const NumberList list = scanintlist(line, values, max);
+  if (fault) *fault = list;
+  if (list.status != NumberScan::ok) return -1;
+  return std::min(list.count, max);
 }
 
-bool parsenumber(std::string_view text, bool isfloat, bool whole, float& value) {
-  size_t k = 0;
-  while (k < text.size() && blank(text[k])) ++k;
-  const size_t start = k;
-  if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
-  // A number begins with a digit (or a point for a float): "inf" and "nan" are no result
-  // values.
-  if (k >= text.size() || !(digit(text[k]) || (isfloat && text[k] == '.'))) return false;
-  size_t end = k;
-  double d = 0;
-  const char* first = text.data() + k;
-  const char* last = text.data() + text.size();
-  if (!isfloat) {
-    while (end < text.size() && digit(text[end])) ++end;
-    last = text.data() + end;
-  }
-  const std::chars_format form = isfloat ? std::chars_format::general : std::chars_format::fixed;
-  // Floats directly (correctly rounded); only values beyond the float range take the
-  // double road, where an underflow becomes 0 and an overflow is refused.
-  float f = 0;
-  const auto r = std::from_chars(first, last, f, form);
-  if (r.ec == std::errc()) {
-    d = f;
-    end = static_cast<size_t>(r.ptr - text.data());
-  } else {
-    const auto rd = std::from_chars(first, last, d, form);
-    if (rd.ec != std::errc()) return false;
-    end = static_cast<size_t>(rd.ptr - text.data());
-  }
-  if (text[start] == '-') d = -d;
-  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
-  if (whole)
-    for (size_t p = end; p < text.size(); ++p)
-      if (!blank(text[p])) return false;
-  value = static_cast<float>(d);
-  return true;
-}
+NumberScan resultvalue(std::string_view text, float& value) { return scanfloat(text, value, RealForm::fortran); }
 
 int32_t readresultrecord(TextLines& text, const ResultFormat& format, float* buffer, int32_t buffersize,
                          int32_t pagelength, int32_t pagelines, int32_t& counter) {
@@ -209,13 +157,10 @@ int32_t readresultrecord(TextLines& text, const ResultFormat& format, float* buf
       if (length < int64_t{ff.column} + ff.width) return -1;
       const size_t from = std::min(static_cast<size_t>(ff.column), line.size());
       const std::string_view s = line.substr(from, std::min(static_cast<size_t>(ff.width), line.size() - from));
-      bool isfloat = false;
-      for (char c : s) {
-        if (((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && c != 'E' && c != 'e') return -1;
-        isfloat = isfloat || c == '.';
-      }
+      // The field is one number, the ID too (its integer part within int32).
       float v = 0;
-      if (!parsenumber(s, isfloat, false, v)) return -1;
+      if (resultvalue(s, v) != NumberScan::ok) return -1;
+      if (read == 0 && !(std::trunc(v) >= -2147483648.0f && std::trunc(v) <= 2147483647.0f)) return -1;
       if (read < buffersize) buffer[read] = v;
       ++read;
     }
@@ -229,7 +174,7 @@ int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text,
   std::string_view first, title, formatline;
   if (!lines.next(first) || !lines.next(title) || !lines.next(formatline)) return -1;
   int32_t header[7];
-  headerints(first, header, 7);
+  if (headerints(first, header, 7) < 0) return -1;
   ResultFormat format;
   if (parseformat(formatlistof(formatline), format) < 0) {
     msgid(63643);
@@ -257,7 +202,7 @@ int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text,
     last = readresultrecord(lines, format, buffer.data(), bsize, pagelength, pagelines, counter);
     if (last <= 0) break;
     const float id = buffer[0];
-    out.ids.push_back(static_cast<int32_t>(std::clamp(std::trunc(id), -2147483648.0f, 2147483520.0f)));
+    out.ids.push_back(static_cast<int32_t>(std::clamp(static_cast<double>(std::trunc(id)), -2147483648.0, 2147483647.0)));
     out.values.resize(out.values.size() + static_cast<size_t>(n), 0.0f);
     float* row = out.values.data() + static_cast<size_t>(out.count) * static_cast<size_t>(n);
     for (int64_t j = 0; j + 1 < fields && j < n; ++j) row[j] = buffer[static_cast<size_t>(j + 1)];

@@ -9,9 +9,9 @@
 // the title, line 3 the format list. A record is field 1, the ID (a float's integer part),
 // and fields 2 .. T, values 1 .. T - 1, on as many lines as the list has.
 //
-// A field must lie within its line, the line end counted; it may hold no letter but E and
-// e; without a "." it is read as an integer, with one as a float; a field with no number
-// (all blank) and a value beyond the float range are bad. Whole lines are read, however
+// A field must lie within its line, the line end counted; it holds one number (decimal or
+// Fortran form, integers too); a field with no number (all blank), text behind the number
+// and a value beyond the float range are bad, and so is an ID beyond int32. Whole lines are read, however
 // long. Widths above 98 columns and numbers of 12 or more digits in a format list make it
 // uninterpretable.
 #pragma once
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cpprout/framework/fileresult.h"
+#include "cpprout/framework/numberscan.h"
 
 // A text file held in memory, read line by line.
 class TextLines {
@@ -67,9 +68,9 @@ int64_t readdigits(std::string_view text, int32_t& digits);
 // The format list of a third line: without leading blanks and line end.
 std::string_view formatlistof(std::string_view line);
 
-// The integers of a header line as "%d %d ..." reads them: up to max into values (the rest
-// 0); the number read.
-int32_t headerints(std::string_view line, int32_t* values, int32_t max);
+// The integers of a header line: up to max into values (the rest 0); the number read, or -1
+// when a word of the line is no integer or lies beyond int32 (fault, when given, names it).
+int32_t headerints(std::string_view line, int32_t* values, int32_t max, NumberList* fault = nullptr);
 
 // The records of a formatted result file (its text, in memory) read into ids (one per record, at most capacity)
 // and values (n per record; values a record lacks are 0), in memory in proportion to the
@@ -94,7 +95,6 @@ int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text,
 int32_t readresultrecord(TextLines& text, const ResultFormat& format, float* buffer, int32_t buffersize,
                          int32_t pagelength, int32_t pagelines, int32_t& counter);
 
-// A number at the start of text after blanks, as "%d" (isfloat false) or "%f" reads it; with
-// whole set nothing but blanks may follow it. False when there is no number there or it is
-// beyond the float range.
-bool parsenumber(std::string_view text, bool isfloat, bool whole, float& value);
+// A value of a result file: the whole text (blanks around it allowed) one number in the
+// decimal or Fortran form ("0.15E-02", "0.1500-100"), within float.
+NumberScan resultvalue(std::string_view text, float& value);

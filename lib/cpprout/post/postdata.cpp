@@ -377,9 +377,17 @@ int32_t CmdPostdata::run(const char* line, int32_t show) {
   if (line == nullptr) return 1;
   beginreplay("Postdaten: Postprozessingdaten laden bzw sichern", "PostData: Load/save postprocessing data", show,
               dialog.get());
-  switch (journalaction(line)) {
+  // A number of the line that does not read leaves the store as it was.
+  const char action = journalaction(line);
+  if (action == 'l') journalvalues(line, 1, readid);
+  if (action == 'v') journalvalues(line, 1, sourceid, newid, component);
+  if (journalrefused(line)) {
+    close();
+    runmode = 0;
+    return 1;
+  }
+  switch (action) {
     case 'l': {
-      journalvalues(line, 1, readid);
       const std::string path = readjournalname(journalgroup(line, 2));
       if (path.empty()) reportfailure(64903, line);
       else doreadascii(path);
@@ -392,10 +400,7 @@ int32_t CmdPostdata::run(const char* line, int32_t show) {
       break;
     }
     case 'f': freepoststore(); break;
-    case 'v':
-      journalvalues(line, 1, sourceid, newid, component);
-      doconvert();
-      break;
+    case 'v': doconvert(); break;
     case 's': {
       std::string path = readjournalname(journalgroup(line, 2));
       if (path.empty()) reportfailure(64903, line);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "cpprout/model/idmap.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberrefusal.h"
 #include "cpprout/framework/sizerule.h"
 #include "cpprout/model/settle.h"
 #include "cpprout/model/elemtypes.h"
@@ -36,9 +38,9 @@ std::string_view nextword(std::string_view line, size_t& pos) {
 }
 
 // One free-format record: its ID (-1 at the end of the records) and n values. bad is set
-// when a value (or the ID) is not a number; the record's values are still counted so that
-// the next record starts where it should.
-int32_t readfreerecord(TextLines& text, float* values, int32_t n, bool& bad) {
+// (badword the first word at fault) when a value or the ID is no number or beyond its type;
+// the record's values are still counted so that the next record starts where it should.
+int32_t readfreerecord(TextLines& text, float* values, int32_t n, bool& bad, std::string& badword) {
   bad = false;
   std::string_view line;
   if (!text.next(line)) return -1;
@@ -48,14 +50,15 @@ int32_t readfreerecord(TextLines& text, float* values, int32_t n, bool& bad) {
   if (p < line.size() && (line[p] == '+' || line[p] == '-')) ++p;
   if (p >= line.size() || !isdigitchar(line[p])) return -1;
   const std::string_view idword = nextword(line, pos);
-  // The ID as "%d" reads it; what follows its digits in the word makes the record bad.
-  const bool negative = idword[0] == '-';
-  size_t d = idword[0] == '-' || idword[0] == '+' ? 1 : 0;
-  int64_t id = 0;
-  for (; d < idword.size() && isdigitchar(idword[d]); ++d) id = std::min<int64_t>(id * 10 + (idword[d] - '0'), INT32_MAX);
-  if (negative) id = -id;
-  if (id <= 0) return -1;
-  if (d < idword.size()) bad = true;
+  // The ID is an integer within int32: text behind its digits, or more digits than int32
+  // holds, make the record bad (an ID of 0 or below ends the records).
+  int32_t id = 0;
+  const NumberScan idread = scanint(idword, id);
+  if (idread == NumberScan::ok && id <= 0) return -1;
+  if (idread != NumberScan::ok) {
+    bad = true;
+    badword = std::string(idword);
+  }
   for (int32_t count = 0; count < n; ++count) {
     std::string_view word = nextword(line, pos);
     while (word.empty()) {
@@ -64,10 +67,14 @@ int32_t readfreerecord(TextLines& text, float* values, int32_t n, bool& bad) {
       word = nextword(line, pos);
     }
     float v = 0;
-    if (parsenumber(word, true, true, v)) values[count] = v;
-    else bad = true;
+    if (resultvalue(word, v) == NumberScan::ok) {
+      values[count] = v;
+    } else if (!bad) {
+      bad = true;
+      badword = std::string(word);
+    }
   }
-  return static_cast<int32_t>(id);
+  return bad && idread != NumberScan::ok ? 1 : id;
 }
 
 // Values read from a file before they go into the store: width values per entry. Dense,
@@ -83,6 +90,7 @@ struct RecordTable {
   int32_t stored = 0;
   int32_t skipped = 0;     // records refused for a value that is no number
   int32_t firstbad = 0;    // line of the first of them
+  std::string firstbadword;  // its word that is no number
   int32_t overlong = 0;    // records refused for a vector longer than a float holds
   int32_t firstoverlong = 0;  // ID of the first of them
   std::vector<std::string> hints;  // what the reading left out, as shown
@@ -175,10 +183,14 @@ void readfreerecords(TextLines& text, RecordTable& t, int32_t filen, bool elemen
   for (;;) {
     const int32_t line = text.linenumber() + 1;
     bool bad = false;
-    const int32_t id = readfreerecord(text, values.data(), filen, bad);
+    std::string badword;
+    const int32_t id = readfreerecord(text, values.data(), filen, bad, badword);
     if (id <= 0) break;
     if (bad) {
-      if (t.skipped++ == 0) t.firstbad = line;
+      if (t.skipped++ == 0) {
+        t.firstbad = line;
+        t.firstbadword = badword;
+      }
       continue;
     }
     if (refusedoverlong(t, vector, values.data(), filen, id)) continue;
@@ -191,7 +203,7 @@ void readfreerecords(TextLines& text, RecordTable& t, int32_t filen, bool elemen
 
 // What the reading left out: shown, and kept for the command (a hint on standard error).
 void reportskipped(RecordTable& t, const std::string& path) {
-  if (t.skipped > 0) t.hints.push_back(shownmessage(64990, t.skipped, t.firstbad));
+  if (t.skipped > 0) t.hints.push_back(shownmessage(64990, t.skipped, t.firstbad, t.firstbadword.substr(0, 60).c_str()));
   if (t.overlong > 0) t.hints.push_back(shownmessage(64996, t.overlong, t.firstoverlong));
   for (const std::string& text : settledtexts(t.settled, path)) {
     msgtext(text.c_str());
@@ -283,7 +295,6 @@ ResultFileRead readresultcolumns(const RecordTable& t, const PostKind& pk, int32
   return r;
 }
 
-// Refuses a file with its message.
 // Refuses a file with its message (shown already, or shown here with the arguments).
 ResultFileRead refused(FileResult why, int32_t id, const std::string& text) {
   ResultFileRead r;
@@ -351,6 +362,28 @@ void interpolatemidside(float* values, int32_t valuesperentry, int32_t elemcount
   }
 }
 
+namespace {
+
+// The points per element side of the grid kinds (20 to 22) against the FE structure's
+// elements: a refusal where they do not fit (a family beyond quadrilaterals, too few or too
+// many points, fewer values than the points of a quadrilateral need).
+std::optional<ResultFileRead> gridpointsrefused(int32_t points, int32_t n) {
+  const StructureContainer& fe = festruct;
+  bool triangles = false, quads = false;
+  for (int32_t e = 1; e <= fe.elemcount && fe.hasrows(); ++e) {
+    const int32_t family = (fe.row(e)[1] / 10) % 10;
+    if (family > 4) return refusal(FileResult::refused, 63610);
+    triangles = triangles || family == 3;
+    quads = quads || family == 4;
+  }
+  if (triangles && (points < 2 || points > 4)) return refusal(FileResult::refused, 63611, 4);
+  if (quads && (points < 2 || points > 6)) return refusal(FileResult::refused, 63611, 6);
+  if (quads && n < points * points) return refusal(FileResult::refused, 63612);
+  return std::nullopt;
+}
+
+}  // namespace
+
 ResultFileRead readresultfile(const std::string& path, int32_t caseid, bool overwrite) {
   if (!poststore.exists()) createpoststore();
   if (!poststore.exists()) return refused(FileResult::refused, 0, "");
@@ -371,34 +404,22 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   TextLines lines(text);
   std::string_view first;
   int32_t header[7];
-  if (!lines.next(first) || headerints(first, header, 7) < 3) {
-    return refusal(FileResult::damaged, 63466);
+  NumberList fault;
+  const int32_t given = lines.next(first) ? headerints(first, header, 7, &fault) : 0;
+  if (given < 0) {
+    // A word of the first line that is no integer, or a load-case ID beyond int32: named.
+    const std::string shown = filenumbertext(path, 1, fault.word, fault.status);
+    msgtext(shown.c_str());
+    return refused(FileResult::damaged, fault.status == NumberScan::range ? 65905 : 65904, shown);
   }
+  if (given < 3) return refusal(FileResult::damaged, 63466);
   const int32_t kind = header[0];
   int32_t n = header[1];
   int32_t id = header[2];
   int32_t points = 0;
-  const StructureContainer& fe = festruct;
   if (kind >= 20 && kind <= 22) {
     points = header[3] != 0 ? header[3] : static_cast<int32_t>(std::sqrt(static_cast<double>(std::max(n, 0))));
-    bool triangles = false, quads = false;
-    for (int32_t e = 1; e <= fe.elemcount && fe.hasrows(); ++e) {
-      const int32_t family = (fe.row(e)[1] / 10) % 10;
-      if (family > 4) {
-        return refusal(FileResult::refused, 63610);
-      }
-      triangles = triangles || family == 3;
-      quads = quads || family == 4;
-    }
-    if (triangles && (points < 2 || points > 4)) {
-      return refusal(FileResult::refused, 63611, 4);
-    }
-    if (quads && (points < 2 || points > 6)) {
-      return refusal(FileResult::refused, 63611, 6);
-    }
-    if (quads && n < points * points) {
-      return refusal(FileResult::refused, 63612);
-    }
+    if (std::optional<ResultFileRead> r = gridpointsrefused(points, n)) return *r;
   }
   int32_t stored = n;  // values per entry in the store (kind 3 may raise it)
   bool raised = false;

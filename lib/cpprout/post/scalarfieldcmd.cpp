@@ -58,6 +58,16 @@ void CmdScalarfield::pageactivated(int32_t index) {
 }
 
 int32_t CmdScalarfield::run(const char* line, int32_t show) {
+  // A line with a word among its numbers (the legend and the array file are texts) changes
+  // nothing, the sheet's preparation included.
+  if (line != nullptr) {
+    const int32_t page = journalpage(line);
+    if (!numericline(line, page == 363 ? std::vector<int32_t>{4} : page == 369 ? std::vector<int32_t>{6} : std::vector<int32_t>{}))
+      return 0;
+    // The first group of every page but the load case page (whose factor is a real) holds
+    // integers: one beyond int32 refuses the line before the sheet is prepared.
+    if (page != 362 && !journalintgroup(line, 1)) return 0;
+  }
   currentpageid = 0;
   runmode = commandrunmode(line, show);
   const int32_t refused = prepare();

@@ -131,12 +131,12 @@ void ScalarPageArray::readcontrols() {
   kind = std::max(getradioindex(kindbuttons, 7), 0);
   m = getctlint(medit);
   correct = getctlcheck(correctcheck);
-  blhtext = getctlstring(blhedit, 30);
-  colourtext = getctlstring(colouredit, 60);
-  indicestext = getctlstring(indicesedit, 80);
-  zrangetext = getctlstring(zrangeedit, 25);
-  loadidstext = getctlstring(loadidsedit, 30);
-  nodestext = getctlstring(nodesedit, 120);
+  blhtext = getctlnumbers(blhedit, 30);
+  colourtext = getctlnumbers(colouredit, 60);
+  indicestext = getctlnumbers(indicesedit, 80);
+  zrangetext = getctlnumbers(zrangeedit, 25);
+  loadidstext = getctlnumbers(loadidsedit, 30);
+  nodestext = getctlnumbers(nodesedit, 120);
 }
 
 void ScalarPageArray::writecontrols() {
@@ -414,7 +414,8 @@ void ScalarPageArray::journalplot() const {
 
 void ScalarPageArray::readfile() {
   ArrayData read;
-  const FileResult result = readarrayfile(filename, read);
+  FileNumberFault fault;
+  const FileResult result = readarrayfile(filename, read, &fault);
   if (result == FileResult::cannotopen) {
     if (replaying()) reportfailure(63239, filename);
     else msgidf(63239, filename.c_str());
@@ -424,14 +425,17 @@ void ScalarPageArray::readfile() {
     reportfilefailure(filename, FileResult::notregular, 0);
     return;
   }
-  if (result == FileResult::wrongkind) {
+  if (result == FileResult::wrongkind && fault.why == NumberScan::ok) {
     fail(63680);
     return;
   }
   if (result != FileResult::ok) {
     deletelistsprefix("m_arrayview", 1, 1);
     freedata();
-    fail(63470);
+    // A word that is no number is named with its line; other damage is said plainly.
+    if (fault.why == NumberScan::ok) fail(63470);
+    else if (replaying()) refusefilenumber(filename, fault.line, fault.word, fault.why);
+    else msgtext(filenumbertext(filename, fault.line, fault.word, fault.why).c_str());
     return;
   }
   // Written once the file is read: a refused read leaves no line and the picture as it was.
@@ -700,9 +704,7 @@ void ScalarPageArray::help() { showhelp(312); }
 
 void ScalarPageArray::replay(const char* line, int32_t show) {
   runmode = show ? 2 : 1;
-  init();
-  beginpagereplay("Visualisierung: 3D-Plot / XY-Plot von Array-Feldern", "Visualize: 3D-Plot / XY- Plot of ArrayData",
-                  show);
+  // The line is read and checked before the page's start touches the settings.
   PageLine pl;
   parsepageline(line, pl);
   const char action = pl.action;
@@ -712,11 +714,20 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
                     action != 'f' && action != 'n') ||
                    (hasone && (journalvalues(line, 1, v[0], v[1], v[2], v[3], v[4], v[5]) != 6 || v[0] < 0 ||
                                v[0] > 3 || v[1] < 0 || v[1] > 6));
-  if (bad) {
-    refusepageline(line);
+  if (bad || journalrefused(line)) {
+    if (!journalrefused(line)) refusepageline(line);
     runmode = 0;
     return;
   }
+  // The plotted indices are integers.
+  const std::string indices = action == 'p' ? readpagetext(line, 3, 80) : std::string();
+  if (!numberlistword(line, indices, true)) {
+    runmode = 0;
+    return;
+  }
+  init();
+  beginpagereplay("Visualisierung: 3D-Plot / XY-Plot von Array-Feldern", "Visualize: 3D-Plot / XY- Plot of ArrayData",
+                  show);
   if (hasone) {
     source = v[0];
     kind = v[1];
@@ -730,7 +741,7 @@ void ScalarPageArray::replay(const char* line, int32_t show) {
   }
   if (action == 'p') {
     colourtext = readpagetext(line, 2, 60);
-    indicestext = readpagetext(line, 3, 80);
+    indicestext = indices;
     zrangetext = readpagetext(line, 4, 25);
     blhtext = readpagetext(line, 5, 30);
   }

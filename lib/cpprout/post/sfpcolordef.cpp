@@ -41,8 +41,8 @@ void ScalarPageColorDef::fill() {
 
 void ScalarPageColorDef::readcontrols() {
   if (runmode != 0) return;
-  definitiontext = getctlstring(definitionedit, kDefinitionSize);
-  indicestext = getctlstring(indicesedit, kIndicesSize);
+  definitiontext = getctlnumbers(definitionedit, kDefinitionSize);
+  indicestext = getctlnumbers(indicesedit, kIndicesSize);
   mode = getradioindex(modebuttons, kModes) + 1;
 }
 

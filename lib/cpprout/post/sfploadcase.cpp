@@ -99,7 +99,7 @@ void ScalarPageLoadCase::readcontrols() {
   if (runmode != 0) return;
   // The vector mode has no edits of its own: its values stay.
   if (current[3]) factor = getctlfloat(current[3]);
-  if (current[1]) rangetext = getctlstring(current[1], kRangeSize);
+  if (current[1]) rangetext = getctlnumbers(current[1], kRangeSize);
   if (current[2]) loadid = getctlint(current[2]);
 }
 

@@ -64,8 +64,8 @@ void ScalarPagePalette::readcontrols() {
     c.colourbardigits = getctlint(digitsedit);
     c.colourbarvalues = getctlint(valuesedit);
     l.legendfont = getctlint(fontedit);
-    positiontext = getctlstring(positionedit, kPositionSize);
-    legendpostext = getctlstring(legendposedit, kPositionSize);
+    positiontext = getctlnumbers(positionedit, kPositionSize);
+    legendpostext = getctlnumbers(legendposedit, kPositionSize);
     l.legendtext = getctlstring(textedit, kLegendSize);
     while (pagetextword(l.legendtext, false).size() > kLegendWord) l.legendtext.pop_back();
   }
@@ -171,14 +171,21 @@ void ScalarPagePalette::replay(const char* line, int32_t show) {
   LoadCaseLegend& l = loadcaselegend;
   int32_t v[6] = {c.colourbarhorizontal, c.colourbardigits, c.colourbarvalues, l.legendon, l.legendfont, c.colourbaron};
   journalints(line, 1, v, 6);
+  // The positions are integers: a word that is none refuses the line before anything changes.
+  const std::string position = journalgroup(line, 2) ? readpagetext(line, 2, kPositionSize) : positiontext;
+  const std::string legendpos = journalgroup(line, 3) ? readpagetext(line, 3, kPositionSize) : legendpostext;
+  if (journalrefused(line) || !numberlistword(line, position, true) || !numberlistword(line, legendpos, true)) {
+    runmode = 0;
+    return;
+  }
   c.colourbarhorizontal = v[0];
   c.colourbardigits = v[1];
   c.colourbarvalues = v[2];
   l.legendon = v[3];
   l.legendfont = v[4];
   c.colourbaron = v[5];
-  if (journalgroup(line, 2)) positiontext = readpagetext(line, 2, kPositionSize);
-  if (journalgroup(line, 3)) legendpostext = readpagetext(line, 3, kPositionSize);
+  positiontext = position;
+  legendpostext = legendpos;
   if (pl.action != 'a') l.legendtext = readpagetext(line, 4, kLegendSize);
   if (pl.action == 't') plotlegendtext();
   else if (pl.action == 'b') plotcolourbar();

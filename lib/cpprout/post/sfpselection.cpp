@@ -170,7 +170,7 @@ void ScalarPageSelection::askstructure() {
 }
 
 void ScalarPageSelection::groupstructure() {
-  if (!playing()) structgrouptext = getctlstring(structgroupedit, kGroupSize);
+  if (!playing()) structgrouptext = getctlnumbers(structgroupedit, kGroupSize);
   scalargrouptext = structgrouptext;
   setctltext(scalargroupedit, scalargrouptext.c_str());
   setctlint(structcount, selectgroups(currentstructtype, structgrouptext.c_str()));
@@ -244,7 +244,7 @@ void ScalarPageSelection::askscalar() {
 }
 
 void ScalarPageSelection::groupscalar() {
-  if (!playing()) scalargrouptext = getctlstring(scalargroupedit, kGroupSize);
+  if (!playing()) scalargrouptext = getctlnumbers(scalargroupedit, kGroupSize);
   beginscalarstep();
   setctlint(scalarcount, selectgroups(2, scalargrouptext.c_str()));
   endscalarstep(("$G _1 0 _2 " + pagetextword(scalargrouptext, true) + " ").c_str());
@@ -276,6 +276,10 @@ void ScalarPageSelection::cancel() {
 void ScalarPageSelection::help() { showhelp(228); }
 
 void ScalarPageSelection::replay(const char* line, int32_t show) {
+  // The step's flag ("_1") is an integer, though none of the steps uses its value.
+  int32_t flag = 0;
+  journalvalues(line, 1, flag);
+  if (journalrefused(line)) return;
   runmode = show ? 2 : 1;
   fill();
   beginpagereplay("Ewahl: Elementauswahl fuer Strukturplot bzw Scalarfeld-/Vektorplot",

@@ -88,9 +88,9 @@ bool ScalarPageValues::readcontrols() {
     belowcolour = getctlint(belowedit);
     novaluecolour = getctlint(novalueedit);
     zerocolour = getctlint(zeroedit);
-    equaltext = getctlstring(equaledit, kTextSize);
-    discretetext = getctlstring(discreteedit, kTextSize);
-    colourtext = getctlstring(colouredit, kTextSize);
+    equaltext = getctlnumbers(equaledit, kTextSize);
+    discretetext = getctlnumbers(discreteedit, kTextSize);
+    colourtext = getctlnumbers(colouredit, kTextSize);
     if (zerocolour < -1) {
       refuse(kZeroColour, zerocolour);
       return false;
@@ -203,6 +203,12 @@ void ScalarPageValues::replay(const char* line, int32_t show) {
     // under the mode in force, and exact zeros get colour 0.
     int32_t tail[2] = {mode, 0};
     journalints(line, 5, tail, 2);
+    // The colours of the limits are integers.
+    const std::string limitcolourtext = readpagetext(line, 4, kTextSize);
+    if (journalrefused(line) || !numberlistword(line, limitcolourtext, true)) {
+      runmode = 0;
+      return;
+    }
     if (tail[0] < 1 || tail[0] > 2 || tail[1] < -1) {
       refusepageline(line);
       runmode = 0;
@@ -217,7 +223,7 @@ void ScalarPageValues::replay(const char* line, int32_t show) {
     scalarstate.zerocolour = zerocolour;
     equaltext = readpagetext(line, 2, kTextSize);
     discretetext = readpagetext(line, 3, kTextSize);
-    colourtext = readpagetext(line, 4, kTextSize);
+    colourtext = limitcolourtext;
     readcontrols();
     if (show) writecontrols();
   } else {

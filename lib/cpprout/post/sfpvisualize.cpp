@@ -82,10 +82,10 @@ void ScalarPageVisualize::readcontrols() {
     digits = getctlint(digitsedit);
     font = getctlint(fontedit);
     scalarstate.isolinewidth = getctlint(widthedit);
-    columntext = getctlstring(columnedit, kTextSize);
-    sectiontext = getctlstring(sectionedit, kTextSize);
-    planetext = getctlstring(planeedit, kTextSize);
-    beamtext = getctlstring(beamedit, kTextSize);
+    columntext = getctlnumbers(columnedit, kTextSize);
+    sectiontext = getctlnumbers(sectionedit, kTextSize);
+    planetext = getctlnumbers(planeedit, kTextSize);
+    beamtext = getctlnumbers(beamedit, kTextSize);
   }
   apply();
   if (runmode == 0) writecontrols();
@@ -218,6 +218,10 @@ void ScalarPageVisualize::replay(const char* line, int32_t show) {
   journalvalues(line, 2, angle, f);
   int32_t tail[3] = {intpoints, nomeanvalue, scalarstate.isolinewidth};
   journalints(line, 7, tail, 3);
+  if (journalrefused(line)) {
+    runmode = 0;
+    return;
+  }
   kind = head[0];
   noisolines = head[1];
   digits = head[2];

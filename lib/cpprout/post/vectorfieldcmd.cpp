@@ -151,13 +151,13 @@ void VectorPagePlot::readcontrols() {
     superimpose = getctlcheck(superimposebox);
     elemlayers = getctlcheck(layerbox);
     lowerlimit = getctlfloat(loweredit);
-    rangetext = getctlstring(rangeedit, 30);
+    rangetext = getctlnumbers(rangeedit, 30);
     marklength = getctlfloat(marklengthedit);
     markcolour = getctlint(markcolouredit);
     digits = getctlint(digitsedit);
     font = getctlint(fontedit);
     multiplier = getctlfloat(multiplieredit);
-    colourtext = getctlstring(colouredit, 20);
+    colourtext = getctlnumbers(colouredit, 20);
   }
   apply();
 }
@@ -250,6 +250,13 @@ void VectorPagePlot::replay(const char* line, int32_t show) {
   showcaption("Vektorplot: Vektorfeld plotten", "Vector plot: Plot vector field");
   int32_t ints[9] = {mode, markon, markcolour, annotate, digits, superimpose, sharpedges, font, elemlayers};
   journalints(line, 1, ints, 9);
+  float reals[3] = {marklength, multiplier, lowerlimit};
+  journalvalues(line, 2, reals[0], reals[1], reals[2]);
+  std::string colours = colourtext;
+  if (journalrefused(line) || !journalintlist(line, 3, 20, colours)) {
+    runmode = 0;
+    return;
+  }
   mode = ints[0];
   markon = ints[1];
   markcolour = ints[2];
@@ -259,8 +266,10 @@ void VectorPagePlot::replay(const char* line, int32_t show) {
   sharpedges = ints[6];
   font = ints[7];
   elemlayers = ints[8];
-  journalvalues(line, 2, marklength, multiplier, lowerlimit);
-  if (journalgroup(line, 3)) colourtext = journaltext(line, 3, 20);
+  marklength = reals[0];
+  multiplier = reals[1];
+  lowerlimit = reals[2];
+  colourtext = colours;
   if (journalgroup(line, 4)) rangetext = journaltext(line, 4, 30);
   if (show) writecontrols();
   // The plot applies the values once, as the recorded plot did.
@@ -285,8 +294,8 @@ void VectorPageDeformation::readcontrols() {
   }
   plotparams.style = getradioindex(styleradios, 4);
   plotparams.colormode = getradioindex(colourradios, 4);
-  colourtext = getctlstring(colouredit, 20);
-  linetext = getctlstring(lineedit, 10);
+  colourtext = getctlnumbers(colouredit, 20);
+  linetext = getctlnumbers(lineedit, 10);
   superimpose = getctlcheck(superimposebox);
   plotparams.colorindex = getctlint(colourindexedit);
   plotparams.edgeangle = getctlint(angleedit);
@@ -355,10 +364,24 @@ void VectorPageDeformation::replay(const char* line, int32_t show) {
   multiplier = vectorstate.multiplier;
   writecontrols();
   showcaption("Deformation: plot deformierte Struktur", "Deformations: Plot deformed structure");
-  journalvalues(line, 1, plotparams.style, plotparams.colormode, plotparams.colorindex, superimpose,
-                plotparams.edgeangle, multiplier);
-  if (journalgroup(line, 2)) colourtext = journaltext(line, 2, 20);
-  if (journalgroup(line, 3)) linetext = journaltext(line, 3, 10);
+  int32_t style = plotparams.style, colormode = plotparams.colormode, colorindex = plotparams.colorindex;
+  int32_t over = superimpose, edgeangle = plotparams.edgeangle;
+  float factor = multiplier;
+  journalvalues(line, 1, style, colormode, colorindex, over, edgeangle, factor);
+  // The colours and the line styles are pairs of integers.
+  std::string colours = colourtext, lines = linetext;
+  if (journalrefused(line) || !journalintlist(line, 2, 20, colours) || !journalintlist(line, 3, 10, lines)) {
+    runmode = 0;
+    return;
+  }
+  plotparams.style = style;
+  plotparams.colormode = colormode;
+  plotparams.colorindex = colorindex;
+  superimpose = over;
+  plotparams.edgeangle = edgeangle;
+  multiplier = factor;
+  colourtext = colours;
+  linetext = lines;
   apply();
   if (show) writecontrols();
   plot();
@@ -385,7 +408,7 @@ void VectorPageVibration::readcontrols() {
   if (runmode != 0 || vectorcommandreplays()) return;
   mode = getradioindex(moderadios, 2) + 1;
   plotparams.style = getradioindex(styleradios, 4);
-  casestext = getctlstring(casesedit, 20);
+  casestext = getctlnumbers(casesedit, 20);
   amplitude = getctlfloat(amplitudeedit);
   plotparams.edgeangle = getctlint(angleedit);
   images = getctlint(imagesedit);
@@ -495,8 +518,23 @@ void VectorPageVibration::replay(const char* line, int32_t show) {
   runmode = show ? 2 : 1;
   setdefaults();
   showcaption("Schwingung: dynamische Simulation", "Dynamics: Simulate vibrations");
-  journalvalues(line, 1, mode, plotparams.style, images, cycles, delay, amplitude, plotparams.edgeangle);
-  if (journalgroup(line, 2)) casestext = journaltext(line, 2, 20);
+  int32_t ints[5] = {mode, plotparams.style, images, cycles, delay}, edgeangle = plotparams.edgeangle;
+  float factor = amplitude;
+  journalvalues(line, 1, ints[0], ints[1], ints[2], ints[3], ints[4], factor, edgeangle);
+  // The first and the last load case: integers.
+  std::string cases = casestext;
+  if (journalrefused(line) || !journalintlist(line, 2, 20, cases)) {
+    runmode = 0;
+    return;
+  }
+  mode = ints[0];
+  plotparams.style = ints[1];
+  images = ints[2];
+  cycles = ints[3];
+  delay = ints[4];
+  amplitude = factor;
+  plotparams.edgeangle = edgeangle;
+  casestext = cases;
   if (show) writecontrols();
   if (journalhasaction(line, 'p')) createimages();
   if (journalhasaction(line, 's')) showvibration();
@@ -549,6 +587,9 @@ void CmdVectorfield::prepare() {
 }
 
 int32_t CmdVectorfield::run(const char* line, int32_t show) {
+  // A line with a word among its numbers (the text page's text is a text) changes nothing.
+  if (line != nullptr && !numericline(line, journalpage(line) == 376 ? std::vector<int32_t>{4} : std::vector<int32_t>{}))
+    return 1;
   currentpageid = 0;
   runmode = commandrunmode(line, show);
   prepare();

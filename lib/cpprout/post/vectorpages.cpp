@@ -199,7 +199,7 @@ void VectorPageSelection::structset(int32_t n) {
 }
 
 void VectorPageSelection::structgroups() {
-  if (runmode == 0 && !playing()) structgrouptext = getctlstring(structgroupedit, 40);
+  if (runmode == 0 && !playing()) structgrouptext = getctlnumbers(structgroupedit, 40);
   vectorgrouptext = structgrouptext;
   setctltext(vectorgroupedit, vectorgrouptext.c_str());
   setctlint(structcounttext, selectgroups(currentstructtype, structgrouptext.c_str()));
@@ -261,7 +261,7 @@ void VectorPageSelection::vectorset(int32_t n) {
 }
 
 void VectorPageSelection::vectorgroups() {
-  if (runmode == 0 && !playing()) vectorgrouptext = getctlstring(vectorgroupedit, 40);
+  if (runmode == 0 && !playing()) vectorgrouptext = getctlnumbers(vectorgroupedit, 40);
   vectoraction([this] { return selectgroups(currentstructtype, vectorgrouptext.c_str()); });
   journal(("$G _1 1 _2 " + journallist(vectorgrouptext) + " ").c_str());
 }
@@ -327,6 +327,10 @@ void VectorPageSelection::cancel() {
 void VectorPageSelection::help() { showhelp(228); }
 
 void VectorPageSelection::replay(const char* line, int32_t show) {
+  // The step's flag ("_1") is an integer, though none of the steps uses its value.
+  int32_t flag = 0;
+  journalvalues(line, 1, flag);
+  if (journalrefused(line)) return;
   runmode = show ? 2 : 1;
   setdefaults();
   showcaption("Ewahl: Elementauswahl fuer Strukturplot bzw Scalarfeld-/Vektorplot",
@@ -375,7 +379,7 @@ void VectorPageLoadCase::setdefaults() {
 void VectorPageLoadCase::readcontrols() {
   if (runmode != 0) return;
   factor = getctlfloat(factoredit);
-  rangetextvalue = getctlstring(rangeedit, 30);
+  rangetextvalue = getctlnumbers(rangeedit, 30);
   loadid = getctlint(loadidedit);
 }
 
@@ -520,10 +524,20 @@ void VectorPageLoadCase::replay(const char* line, int32_t show) {
     // Lines of older files name neither value: the controls give them.
     int32_t values[2] = {getctlcheck(superimposebox), getctlint(colouredit)};
     journalints(line, 1, values, 2);
-    doplot(values[0], values[1]);
+    if (!journalrefused(line)) doplot(values[0], values[1]);
   } else {
-    journalvalues(line, 1, loadid, factor);
-    if (journalgroup(line, 2)) rangetextvalue = journaltext(line, 2, 30);
+    int32_t id = loadid;
+    float f = factor;
+    journalvalues(line, 1, id, f);
+    // The range of load cases: integers.
+    std::string range = rangetextvalue;
+    if (journalrefused(line) || !journalintlist(line, 2, 30, range)) {
+      runmode = 0;
+      return;
+    }
+    loadid = id;
+    factor = f;
+    rangetextvalue = range;
     if (journalhasaction(line, 'n')) newcombination();
     if (journalhasaction(line, 's')) select(actionvalue(line, 's'));
   }
@@ -543,7 +557,7 @@ void VectorPageText::readcontrols() {
   if (runmode == 0) {
     l.legendon = getctlcheck(activebox);
     l.legendfont = getctlint(fontedit);
-    positiontext = getctlstring(positionedit, 50);
+    positiontext = getctlnumbers(positionedit, 50);
     l.legendtext = getctlstring(textedit, 256);
   }
   apply();
@@ -618,8 +632,17 @@ void VectorPageText::replay(const char* line, int32_t show) {
   setdefaults();
   showcaption("Farbleiste+Text: Bildbeschriftung festlegen", "Colorbar+Text: Define graphic text");
   LoadCaseLegend& l = loadcaselegend;
-  journalvalues(line, 1, l.legendon, l.legendfont);
-  if (journalgroup(line, 2)) positiontext = journaltext(line, 2, 50);
+  int32_t on = l.legendon, font = l.legendfont;
+  journalvalues(line, 1, on, font);
+  // The position: integers.
+  std::string position = positiontext;
+  if (journalrefused(line) || !journalintlist(line, 2, 50, position)) {
+    runmode = 0;
+    return;
+  }
+  l.legendon = on;
+  l.legendfont = font;
+  positiontext = position;
   if (journalgroup(line, 4)) l.legendtext = decodejournalword(journaltext(line, 4, 1024)).substr(0, 255);
   if (journalhasaction(line, 't')) plot();
   if (journalhasaction(line, 's')) applytext();

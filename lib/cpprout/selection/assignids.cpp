@@ -161,9 +161,8 @@ void CmdAssignids::command(int32_t id) {
     case 1022: writectlint(counttext, selectall(type)); return;
     case 1381: case 1382: case 1383: writectlint(counttext, recallselection(type, id - 1380)); return;
     case 1867: {
-      char text[40] = {};
-      getctltext(groupidedit, text, sizeof text);
-      writectlint(counttext, selectgroups(type, text));
+      const std::string text = getctlnumbers(groupidedit, 40);
+      writectlint(counttext, selectgroups(type, text.c_str()));
       setctltext(groupidedit, " ");
       return;
     }
@@ -192,6 +191,11 @@ int32_t CmdAssignids::run(const char* line, int32_t show) {
   IdAssignment& v = values;
   journalvalues(line, 1, v.groupon, v.groupid, v.mechon, v.mechid, v.colouron, v.colour, v.layeron,
                 v.layerid, v.mode, v.ix1);
+  if (journalrefused(line)) {
+    close();
+    runmode = 0;
+    return 1;
+  }
   if (show) writecontrols();
   execute();
   close();

@@ -11,6 +11,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/waitcursor.h"
 #include "cpprout/graphics/displaylists.h"
@@ -58,25 +59,9 @@ int32_t neededvalues(int32_t kind) {
   }
 }
 
-// True when each of the first four words (separated by blanks or commas) of a list text
-// reads whole as a finite number: the list reader takes "4x5" for 4 and stops at the
-// first word that does not begin with a number.
-bool valuewordsread(const char* text) {
-  auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n'; };
-  const char* p = text;
-  for (int32_t k = 0; k < 4; ++k) {
-    while (*p != '\0' && separator(*p)) ++p;
-    if (*p == '\0') return true;
-    const char* end = p;
-    while (*end != '\0' && !separator(*end)) ++end;
-    const char* start = *p == '+' ? p + 1 : p;
-    double v = 0.0;
-    const auto res = std::from_chars(start, end, v, std::chars_format::general);
-    if (start == end || res.ptr != end || res.ec != std::errc() || !std::isfinite(v)) return false;
-    p = end;
-  }
-  return true;
-}
+// True when every word (separated by blanks or commas) of a list text is a finite number:
+// the list reader would stop at the first that is none.
+bool valuewordsread(const char* text) { return checkreallist(text).status == NumberScan::ok; }
 
 StructureContainer* current() {
   StructureContainer* s = currentstruct;
@@ -170,10 +155,8 @@ void CmdCheckfe::execute() {
     }
     plot = getctlcheck(plotbox) ? 1 : 0;
     correct = getctlcheck(correctbox) ? 1 : 0;
-    char text[kValueText + 1] = {};
-    getctltext(valueedit, text, sizeof text);
-    std::memcpy(values, text, sizeof values);
-    values[kValueText] = '\0';
+    const std::string text = getctlnumbers(valueedit, kValueText + 1);
+    std::snprintf(values, sizeof values, "%s", text.c_str());
     const int32_t k = getradioindex(kindradios, 11);
     if (k >= 0) kind = k + 1;
     const int32_t t = getradioindex(setradios, 3);

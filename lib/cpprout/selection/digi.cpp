@@ -33,9 +33,7 @@ void CmdDigi::apply() {
   pickdialogchoice = choice;
   mode = kPickModes[choice];
   if (choice <= 1) {
-    char text[32] = {};
-    getctltext(boxedits[choice], text, sizeof text);
-    const int32_t size = std::atoi(text);
+    const int32_t size = getctlint(boxedits[choice]);
     if (size > 0) pickboxsize = size;
   }
   answer = mode;

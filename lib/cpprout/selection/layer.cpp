@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
+#include <string>
 
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
@@ -71,12 +74,16 @@ int32_t CmdLayer::run(const char* line, int32_t show) {
   beginreplay("Layer: Displaylisten ein oder ausschalten", "Layer: Turn display lists on or off",
               show, dialog.get());
   int32_t header[2] = {mode, 10};
-  if (const char* g = journalgroup(line, 1)) scanints(g, 2, header);
+  journalints(line, 1, header, 2);
   const char* g2 = journalgroup(line, 2);
+  const int32_t count = std::clamp(header[1], 0, kMaxSlots);
+  std::vector<int32_t> slots(static_cast<size_t>(count) + 1, 0);
+  const int32_t n = g2 != nullptr ? journalints(line, 2, slots.data(), count) : 0;
+  if (journalrefused(line)) {
+    close();
+    return 1;
+  }
   if (g2 != nullptr) {
-    const int32_t count = std::clamp(header[1], 0, kMaxSlots);
-    std::vector<int32_t> slots(static_cast<size_t>(count) + 1, 0);
-    const int32_t n = scanints(g2, count, slots.data());
     slots.resize(static_cast<size_t>(std::max(n, 0)));
     mode = header[0];
     std::vector<int32_t> states(lines.size() + 1, 0);
@@ -98,10 +105,14 @@ void CmdLayer::apply(int32_t m) {
   std::vector<int32_t> slots;
   for (int32_t i = 0; i < n && i < static_cast<int32_t>(lines.size()); ++i) {
     if (!states[i]) continue;
-    char name[kListNameSize + 1] = {};
-    int32_t state = 0, id = 0;
-    if (std::sscanf(lines[i].c_str(), "%d %d %40s", &state, &id, name) < 3) continue;
-    const int32_t slot = findnameslot(name, 0);
+    // A line of the list: state, ID and the list's name.
+    std::istringstream words(lines[i]);
+    std::string state, id, name;
+    int32_t v = 0;
+    if (!(words >> state >> id >> name) || scanint(state, v) != NumberScan::ok || scanint(id, v) != NumberScan::ok)
+      continue;
+    if (name.size() > static_cast<size_t>(kListNameSize)) name.resize(static_cast<size_t>(kListNameSize));
+    const int32_t slot = findnameslot(name.c_str(), 0);
     if (slot >= 0) slots.push_back(slot);
   }
   const std::vector<int32_t> changed = applylayermode(m, slots);

@@ -11,6 +11,7 @@
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberrefusal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/displaylists.h"
@@ -51,7 +52,10 @@ void CmdLayername::readcontrols() {
   while (!name.empty() && name.back() == ' ') name.pop_back();
   while (!name.empty() && name.front() == ' ') name.erase(0, 1);
   colour = getctlint(colouredit);
-  layerid = std::clamp(std::atoi(layertext.c_str()), 0, 199);
+  // The layer is the first word of the combo box's line (or the id typed alone).
+  int32_t id = 0;
+  layerread = layerofline(layertext, id);
+  layerid = layerread == NumberScan::ok ? id : 0;
 }
 
 void CmdLayername::writecontrols() {
@@ -71,6 +75,11 @@ void CmdLayername::filllayers() {
 
 void CmdLayername::action(int32_t which) {
   if (which != 6) readcontrols();
+  if ((which == 1 || which == 2) && layerread != NumberScan::ok && layerread != NumberScan::blank) {
+    const std::string_view typed = trimmednumber(layertext);
+    refusefieldnumber("Layer", typed.substr(0, typed.find_first_of(" \t")), layerread);
+    return;
+  }
   const StructureContainer* s = currentstruct;
   std::string fields;
   switch (which) {

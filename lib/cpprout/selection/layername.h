@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/selection/state.h"
 
 class CmdLayername : public CommandObject {
@@ -37,6 +38,7 @@ class CmdLayername : public CommandObject {
   std::string layertext;
   int32_t colour = 1;
   int32_t layerid = 0;
+  NumberScan layerread = NumberScan::ok;  // how the layer's word read
 };
 
 // The command object, layernamecmd, lives in the selection state (state.h).

@@ -102,3 +102,10 @@ std::vector<std::string> layerchoicelines(const StructureContainer& s, int32_t t
   }
   return lines;
 }
+
+NumberScan layerofline(std::string_view line, int32_t& id) {
+  const size_t b = line.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return NumberScan::blank;
+  const size_t e = line.find_first_of(" \t", b);
+  return scanint(line.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b), id);
+}

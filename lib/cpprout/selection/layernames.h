@@ -8,7 +8,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "cpprout/framework/numberscan.h"
 
 struct StructureContainer;
 
@@ -35,3 +38,6 @@ int32_t defaultlayernames(const StructureContainer& s);
 std::vector<int32_t> layerchoiceids(const StructureContainer& s, int32_t type);
 // One line per id of layerchoiceids: "<id> <name>" when the table has the id, else "<id>".
 std::vector<std::string> layerchoicelines(const StructureContainer& s, int32_t type);
+// The layer id at the head of a line of the layer lists ("<id> <name>", or an id typed
+// alone): its first word read as an integer (the answer says whether it is one).
+NumberScan layerofline(std::string_view line, int32_t& id);

@@ -28,10 +28,8 @@ namespace {
 constexpr int32_t kTemplate = 104;
 constexpr size_t kParamText = 49;
 
-std::string readtext(platform::Control* c, size_t limit) {
-  char buf[256] = {};
-  getctltext(c, buf, sizeof buf);
-  std::string t(buf);
+std::string readnumbers(platform::Control* c, size_t limit) {
+  std::string t = getctlnumbers(c, 256);
   if (t.size() > limit) t.resize(limit);
   return t;
 }
@@ -101,7 +99,7 @@ void CmdSelectelem::readcontrols() {
       combination = k + 1;
       break;
     }
-  if (paramedit != nullptr) paramtext = readtext(paramedit, kParamText);
+  if (paramedit != nullptr) paramtext = readnumbers(paramedit, kParamText);
   deletelists("m_temp", 1, 1);
 }
 
@@ -270,9 +268,8 @@ bool selectiongroupbutton(const SelectionGroup& g, int32_t id, int32_t type, int
     writectlint(g.countlabel, askselection(parent, asktype));
     currentdialogcommand = owner;
   } else if (id == g.groups) {
-    char text[kSelectionGroupText + 1] = {};
-    getctltext(g.groupedit, text, sizeof text);
-    writectlint(g.countlabel, selectgroups(type, text));
+    const std::string text = getctlnumbers(g.groupedit, kSelectionGroupText + 1);
+    writectlint(g.countlabel, selectgroups(type, text.c_str()));
     setctltext(g.groupedit, g.emptied);
   } else if (id == g.show) {
     highlightselection(type);

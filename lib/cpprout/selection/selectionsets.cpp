@@ -12,6 +12,7 @@
 
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/plottednodes.h"
@@ -212,16 +213,11 @@ FileResult readselectionsets(StructureContainer& s, int32_t type, const std::str
   if (!readline(in, line, 49) || line.compare(0, std::strlen(kSetHeader), kSetHeader) != 0)
     return FileResult::damaged;
   if (!readline(in, line, 49)) return FileResult::damaged;
-  long long head[5] = {};
-  {
-    const char* p = line.c_str();
-    for (long long& v : head) {
-      char* end = nullptr;
-      v = std::strtoll(p, &end, 10);
-      if (end == p) return FileResult::damaged;
-      p = end;
-    }
-  }
+  // The head: five integers (kind, element count and the three sets' sizes).
+  int32_t heads[5] = {};
+  const NumberList headlist = scanintlist(line, heads, 5);
+  if (headlist.status != NumberScan::ok || headlist.count < 5) return FileResult::damaged;
+  const long long head[5] = {heads[0], heads[1], heads[2], heads[3], heads[4]};
   if (head[0] != type) return FileResult::wrongkind;
   for (auto& set : s.elemsets) set.clear();
   // Room for the larger of the file's and the structure's element count, one zero after;
@@ -252,15 +248,14 @@ FileResult readselectionsets(StructureContainer& s, int32_t type, const std::str
         pos = 0;
         continue;
       }
-      const char* p = line.c_str() + pos;
-      char* stop = nullptr;
-      const long long v = std::strtoll(p, &stop, 10);
-      if (stop == p) break;  // no number: the set ends here
+      // Each word is one ID; a word that is none makes the file damaged.
+      size_t stop = pos;
+      while (stop < line.size() && line[stop] != ' ' && line[stop] != '\t' && line[stop] != '\r') ++stop;
+      int32_t v = 0;
+      if (scanint(std::string_view(line).substr(pos, stop - pos), v) != NumberScan::ok) return FileResult::damaged;
       ++read;
-      if (stored < capacity)
-        set[stored++] = static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-      pos = static_cast<size_t>(stop - line.c_str());
-      while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t') ++pos;
+      if (stored < capacity) set[stored++] = v;
+      pos = stop;
     }
     if (end) return FileResult::ok;
   }

@@ -6,10 +6,12 @@
 
 #include "cpprout/framework/dialogclasses.h"
 #include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
+#include "cpprout/selection/layernames.h"
 #include "cpprout/selection/services.h"
 #include "platform/dialogs.h"
 
@@ -59,7 +61,7 @@ void CmdSelectlayer::apply() {
     const int32_t n = getlistsel(list, states.data(), static_cast<int32_t>(lines.size()));
     std::vector<int32_t> ids;
     for (int32_t k = 0; k < n && k < static_cast<int32_t>(lines.size()); ++k)
-      if (states[k]) ids.push_back(std::atoi(lines[k].c_str()));
+      if (int32_t id = 0; states[k] && layerofline(lines[k], id) == NumberScan::ok) ids.push_back(id);
     selectlayers(*s, ids);
   }
   filllist(list, nullptr, 0);

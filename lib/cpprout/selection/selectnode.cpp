@@ -20,10 +20,8 @@ namespace {
 
 constexpr int32_t kTemplate = 175;
 
-std::string readtext(platform::Control* c, size_t limit) {
-  char buf[256] = {};
-  getctltext(c, buf, sizeof buf);
-  std::string t(buf);
+std::string readnumbers(platform::Control* c, size_t limit) {
+  std::string t = getctlnumbers(c, 256);
   if (t.size() > limit) t.resize(limit);
   return t;
 }
@@ -93,8 +91,8 @@ void CmdSelectnode::readcontrols() {
   corner = getctlcheck(cornerbox);
   base = getctlcheck(basebox);
   top = getctlcheck(topbox);
-  if (idedit != nullptr) idtext = readtext(idedit, 19);
-  if (boxedit != nullptr) boxtext = readtext(boxedit, 49);
+  if (idedit != nullptr) idtext = readnumbers(idedit, 19);
+  if (boxedit != nullptr) boxtext = readnumbers(boxedit, 49);
 }
 
 void CmdSelectnode::clearpart() {

@@ -7,12 +7,16 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cpprout/framework/commandtable.h"
 #include "cpprout/framework/journal.h"
-#include "cpprout/framework/state.h"
+#include "cpprout/framework/numberrefusal.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/numlist.h"
+#include "cpprout/framework/state.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/layer.h"
@@ -31,16 +35,21 @@ constexpr size_t kRangeLineLength = 75;
 
 bool noelements(const StructureContainer& s) { return s.elemcount <= 0 || !s.hasrows(); }
 
-// One "%d" at p (white space skipped, an optional sign); end receives where it stopped.
-// Values beyond 32 bits are clamped, so a damaged line never wraps into another number.
-bool readnumber(const char* p, int32_t& value, const char*& end) {
-  char* stop = nullptr;
-  const long long v = std::strtoll(p, &stop, 10);
-  if (stop == p) return false;
-  value = static_cast<int32_t>(std::clamp<long long>(v, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
-  end = stop;
-  return true;
+// The number word after an action ("$v 3"): false (the line refused, naming the word) when
+// the word is no integer.
+bool actionnumber(const char* line, const char* p, int32_t& value) {
+  if (readjournalvalue(p, value)) return true;
+  refusejournalword(line, p);
+  return false;
+}
+
+// A list word of integers ("1,4,7"): false (the line refused, naming the word that is no
+// integer) when it is not one.
+bool intlistword(const char* line, const std::string& list) {
+  const NumberList l = checkintlist(list);
+  if (l.status == NumberScan::ok) return true;
+  refuselinenumber(line, l.word, l.status, true);
+  return false;
 }
 
 const char* skipblanks(const char* p) {
@@ -264,8 +273,7 @@ bool replaysetaction(const char* line, int32_t nodes) {
   const char action = journalaction(line);
   if (action == 'v') {
     int32_t n = 0;
-    const char* end = nullptr;
-    if (const char* p = std::strstr(line, "$v"); p && readnumber(p + 2, n, end) && currentstruct != nullptr)
+    if (const char* p = std::strstr(line, "$v"); p && actionnumber(line, p + 2, n) && currentstruct != nullptr)
       saveselectionset(*currentstruct, nodes, n);
     return true;
   }
@@ -275,34 +283,60 @@ bool replaysetaction(const char* line, int32_t nodes) {
 }
 }  // namespace
 
+namespace {
+// The entries of a selection line's group: numbers from 1 and ranges ("5 - 9", "5-9"), each
+// (first, last). False, the line refused naming the word, when a word is neither.
+bool selectionentries(const char* line, const std::string& text, std::vector<std::pair<int32_t, int32_t>>& out) {
+  std::vector<std::string_view> words;
+  for (size_t i = 0; i < text.size();) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    const size_t from = i;
+    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == from) break;
+    // "5-9" is three words: the number, the dash and the number. A tag ends the group.
+    std::string_view w(text.data() + from, i - from);
+    if (w.size() == 2 && w[0] == '_' && std::isdigit(static_cast<unsigned char>(w[1]))) break;
+    const size_t dash = w.find('-', 1);
+    if (dash != std::string_view::npos && dash + 1 < w.size()) {
+      words.insert(words.end(), {w.substr(0, dash), w.substr(dash, 1), w.substr(dash + 1)});
+    } else {
+      words.push_back(w);
+    }
+  }
+  for (size_t k = 0; k < words.size(); ++k) {
+    int32_t a = 0, b = 0;
+    const bool range = k + 2 < words.size() && words[k + 1] == "-";
+    const std::string_view bad = scanint(words[k], a) != NumberScan::ok ? words[k]
+                                 : range && scanint(words[k + 2], b) != NumberScan::ok ? words[k + 2]
+                                                                                          : std::string_view();
+    if (!bad.empty()) {
+      int32_t v = 0;
+      refuselinenumber(line, bad, scanint(bad, v) == NumberScan::nonumber ? NumberScan::nonumber : NumberScan::range, true);
+      return false;
+    }
+    if (a <= 0 || (range && b <= 0)) {  // numbers begin at 1
+      refuseunreadable(line);
+      return false;
+    }
+    out.emplace_back(a, range ? b : a);
+    if (range) k += 2;
+  }
+  return true;
+}
+}  // namespace
+
 void parseselection(const char* line, int32_t nodes, int32_t add) {
   StructureContainer* s = currentstruct;
   if (line == nullptr || s == nullptr || s->elemcount <= 0) return;
   const char* group = journalgroup(line, 1);
   if (group == nullptr) return;
-  std::string text(group);
-  for (char& c : text)
-    if (c == '\n' || c == '\r') c = ' ';
+  std::vector<std::pair<int32_t, int32_t>> entries;
+  if (!selectionentries(line, group, entries)) return;
   const int32_t n = std::max(nodes ? s->nodecount : s->elemcount, 0);
   int32_t* flags = nodes ? nodeflags(*s) : elementflags(*s);
   if (!add) std::fill(flags, flags + n + 1, 0);
-  const char* p = skipblanks(text.c_str());
-  // Every number is read, the last one too when no blank follows it (hand-written lines).
-  while (*p != '\0') {
-    int32_t a = 0;
-    const char* end = nullptr;
-    if (!readnumber(p, a, end) || a <= 0) break;
-    p = skipblanks(end);
-    if (*p == '-') {
-      int32_t b = 0;
-      if (!readnumber(p + 1, b, end) || b <= 0) break;
-      b = std::min(b, n);
-      for (int32_t i = a; i <= b; ++i) flags[i] = 1;
-      p = skipblanks(end);
-    } else if (a <= n) {
-      flags[a] = 1;
-    }
-  }
+  for (const auto& [a, b] : entries)
+    for (int32_t i = a; i <= std::min(b, n); ++i) flags[i] = 1;
 }
 
 int32_t ewahldlg(const char* line, int32_t /*show*/) {
@@ -311,15 +345,15 @@ int32_t ewahldlg(const char* line, int32_t /*show*/) {
   if (replaysetaction(line, 0)) {
   } else if (const char* p = std::strstr(line, "$s")) {
     int32_t n = 0;
-    const char* end = nullptr;
-    readnumber(p + 2, n, end);
-    recallselection(type, n);
+    if (actionnumber(line, p + 2, n)) recallselection(type, n);
   } else if (std::strstr(line, "$a")) {
     selectall(type);
   } else if (const char* g = std::strstr(line, "$g")) {
-    selectgroups(type, nextword(g + 2).c_str());
+    const std::string list = nextword(g + 2);
+    if (intlistword(line, list)) selectgroups(type, list.c_str());
   } else if (const char* t = std::strstr(line, "$t")) {
-    selecttypes(type, nextword(t + 2).c_str());
+    const std::string list = nextword(t + 2);
+    if (intlistword(line, list)) selecttypes(type, list.c_str());
   } else if (std::strstr(line, "$w")) {
     parseselection(line, 0, 0);
   } else if (std::strstr(line, "$f")) {
@@ -334,9 +368,7 @@ int32_t kwahldlg(const char* line, int32_t /*show*/) {
   if (replaysetaction(line, 1)) {
   } else if (const char* p = std::strstr(line, "$s")) {
     int32_t n = 0;
-    const char* end = nullptr;
-    readnumber(p + 2, n, end);
-    recallnodeselection(type, n);
+    if (actionnumber(line, p + 2, n)) recallnodeselection(type, n);
   } else if (std::strstr(line, "$a")) {
     selectallnodes(type);
   } else if (std::strstr(line, "$w")) {

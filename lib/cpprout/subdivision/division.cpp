@@ -64,6 +64,9 @@ void CmdDivision::createpages() {
 }
 
 int32_t CmdDivision::run(const char* line, int32_t show) {
+  // A line with a word among its numbers (the file page's name is a text) changes nothing.
+  if (line != nullptr && !numericline(line, journalpage(line) == 327 ? std::vector<int32_t>{2} : std::vector<int32_t>{}))
+    return 0;
   runmode = line == nullptr ? 0 : show ? 2 : 1;
   currentpage = 0;
   createpages();

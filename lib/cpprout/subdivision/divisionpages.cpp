@@ -133,6 +133,11 @@ void DivisionPageDivision::replay(const char* line, int32_t show) {
       lmax = 0.0f;  // an unreadable group is refused by apply
     }
   }
+  // A number read and refused (an integer beyond int32) refuses the line: nothing is divided.
+  if (journalrefused(line)) {
+    replaystate = 0;
+    return;
+  }
   if (show) showvalues();
   apply();
   replaystate = 0;
@@ -514,6 +519,10 @@ void DivisionPageFile::replay(const char* line, int32_t show) {
               "File: Save/load subdivision data in binary file", show, cmd().sheetwindow());
   int32_t action = 0, c = 0;
   journalvalues(line, 1, action, c);
+  if (journalrefused(line)) {
+    replaystate = 0;
+    return;
+  }
   if (action == 3) {
     cmd().showpreview();
     replaystate = 0;

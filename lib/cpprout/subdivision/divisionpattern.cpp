@@ -79,8 +79,8 @@ void DivisionPagePattern::showvalues() {
 void DivisionPagePattern::readcontrols() {
   if (replaystate != 0 || patterncombo == nullptr) return;
   pattern = getctlint(patterncombo);
-  counts = getctlstring(countsedit, static_cast<int32_t>(kCountsText) + 1);
-  ratios = getctlstring(ratiosedit, static_cast<int32_t>(kRatiosText) + 1);
+  counts = getctlnumbers(countsedit, static_cast<int32_t>(kCountsText) + 1);
+  ratios = getctlnumbers(ratiosedit, static_cast<int32_t>(kRatiosText) + 1);
   m = getctlint(medit);
   q = getctlfloat(qedit);
   mode = getradioindex(moderadios, 3);

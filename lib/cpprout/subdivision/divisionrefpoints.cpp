@@ -105,8 +105,8 @@ void DivisionPageRefPoints::readcontrols() {
   if (countsedit == nullptr) return;
   countmode = getradioindex(countmoderadios, 2) == 1 ? 1 : 0;
   posmode = getradioindex(posmoderadios, 2) == 1 ? 1 : 0;
-  counts = getctlstring(countsedit, static_cast<int32_t>(kListText) + 1);
-  positions = getctlstring(positionsedit, static_cast<int32_t>(kListText) + 1);
+  counts = getctlnumbers(countsedit, static_cast<int32_t>(kListText) + 1);
+  positions = getctlnumbers(positionsedit, static_cast<int32_t>(kListText) + 1);
   edgelength = getctlfloat(lengthedit);
 }
 

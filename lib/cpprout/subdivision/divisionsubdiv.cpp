@@ -234,6 +234,12 @@ void DivisionPageSubdivision::replay(const char* line, int32_t show) {
     cornerflag = c != 0 ? 1 : 0;
     minangle = a;
   }
+  // A number read and refused (an integer beyond int32) refuses the line: nothing is
+  // subdivided.
+  if (journalrefused(line)) {
+    replaystate = 0;
+    return;
+  }
   if (show) showvalues();
   const char action = journalaction(line);
   if (action == 'd') {

@@ -57,6 +57,13 @@ platform::Window* CmdVDAFS::sheetwindow() const { return sheet.get(); }
 bool CmdVDAFS::isopen() const { return vdafsactive != 0 && macrocopy != 0; }
 
 int32_t CmdVDAFS::run(const char* line, int32_t show) {
+  // A line with a word among its numbers (the file page's names are texts) changes nothing:
+  // the sheet is not even opened.
+  if (line != nullptr && !numericline(line, journalpage(line) == kVdafsPageFile ? std::vector<int32_t>{2, 3} : std::vector<int32_t>{}))
+    return 0;
+  // Every page's action ("_1") is an integer: one beyond int32 refuses the line as well.
+  int32_t action = 0;
+  if (line != nullptr && journalgroup(line, 1) != nullptr && journalvalues(line, 1, action) != 1) return 0;
   runmode = commandrunmode(line, show);
   pageid = 0;
   open();

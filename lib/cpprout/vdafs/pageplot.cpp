@@ -109,15 +109,19 @@ void VdafsPagePlot::replay(const char* line, int32_t show) {
     runmode = 0;
     return;
   }
+  // One value per entity in table order: every word of the group is an integer, or the line
+  // is refused before anything changes.
+  std::vector<int32_t> plotted;
+  for (int32_t v = 0; readjournalvalue(flags, v);) plotted.push_back(v);
+  if (refusejournalword(line, flags)) {
+    runmode = 0;
+    return;
+  }
   selection = values[0] >= 0 && values[0] < kChoices ? values[0] : 6;
   combine = values[1] != 0 ? 1 : 0;
   uselayer = values[2] != 0 ? 1 : 0;
-  // One value per entity in table order; the values end at the first word that is none.
-  for (int32_t i = 1; i <= vdastore.count; ++i) {
-    int32_t v = 0;
-    if (!readjournalvalue(flags, v)) break;
-    vdastore.table[i].plotted = v != 0 ? 1 : 0;
-  }
+  for (int32_t i = 1; i <= vdastore.count && i <= static_cast<int32_t>(plotted.size()); ++i)
+    vdastore.table[i].plotted = plotted[static_cast<size_t>(i - 1)] != 0 ? 1 : 0;
   group = 1;
   layer = 1;
   if (show) fillcontrols();

@@ -85,7 +85,7 @@ void VdafsPageSelect::readcontrols() {
   groupvalue = getctlint(groupedit);
   assignvalue = getctlint(valueedit);
   layervalue = getctlint(layeredit);
-  limits = getctlstring(limitsedit, 80);
+  limits = getctlnumbers(limitsedit, 80);
 }
 
 void VdafsPageSelect::fillcontrols() {

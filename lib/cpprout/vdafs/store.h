@@ -163,6 +163,9 @@ struct VdaTextInput {
   // run and end is where it stops.
   size_t blankfrom = 1, blankend = 0;
   size_t wordfrom = 1, wordend = 0;
+  // The word where the parser last looked for a number and found none (text behind a
+  // number, a word among numbers), or a number beyond its type; empty when none.
+  std::string nonumber;
 };
 
 // The store. The binary streams of the file layout exist only while loadvda or savevda runs

@@ -1,7 +1,5 @@
 #include "cpprout/vdafs/vdareader.h"
 
-
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/sizerule.h"
 #include "cpprout/model/settle.h"
 #include "cpprout/vdafs/state.h"
@@ -26,9 +25,9 @@ constexpr size_t kLinePart = 264;   // characters of a scanned line part
 constexpr size_t kWordMax = 19;     // the "=", keyword and "/" words
 constexpr size_t kIntMax = 15;      // characters of an integer (sign included)
 constexpr size_t kFloatMax = 28;    // characters of a floating-point number
+constexpr size_t kWordShown = 60;   // characters of a word named in a message
 
 bool isblank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string key(int32_t kind, std::string_view name) {
   std::string k(1, static_cast<char>('0' + kind));
@@ -100,51 +99,29 @@ class Parser {
     const size_t p = runend(pos_, true);
     if (p < d_.size() && d_[p] == ',') pos_ = runend(p, false);
   }
+  // A number stands alone: a blank, a comma or the end of the text follows it ("1.5abc",
+  // "1.0E" and "2x" are none).
   bool integer(int32_t& v) {
     skipblanks();
-    size_t p = pos_;
-    const bool minus = p < d_.size() && d_[p] == '-';
-    if (p < d_.size() && (d_[p] == '-' || d_[p] == '+')) ++p;
-    const size_t digits = p;
-    while (p < d_.size() && isdigit(d_[p])) ++p;
-    if (p == digits || p - pos_ > kIntMax) return false;
-    int64_t x = 0;
-    if (std::from_chars(d_.data() + digits, d_.data() + p, x).ec != std::errc()) return false;
-    if (minus) x = -x;
-    if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max()) return false;
-    v = static_cast<int32_t>(x);
-    pos_ = p;
+    const std::string_view rest = std::string_view(d_).substr(pos_);
+    const size_t n = intprefix(rest);
+    if (n == 0 || n > kIntMax || !separated(pos_ + n)) return nonumber();
+    if (scanint(rest.substr(0, n), v) != NumberScan::ok) return nonumber();
+    pos_ += n;
     skipcomma();
     return true;
   }
   bool real(double& v) {
     skipblanks();
-    size_t p = pos_;
-    if (p < d_.size() && (d_[p] == '-' || d_[p] == '+')) ++p;
-    const size_t body = p;
-    size_t ndigits = 0;
-    while (p < d_.size() && isdigit(d_[p])) ++p, ++ndigits;
-    if (p < d_.size() && d_[p] == '.') {
-      ++p;
-      while (p < d_.size() && isdigit(d_[p])) ++p, ++ndigits;
-    }
-    if (ndigits == 0) return false;
-    if (p < d_.size() && (d_[p] == 'e' || d_[p] == 'E')) {
-      size_t e = p + 1;
-      if (e < d_.size() && (d_[e] == '-' || d_[e] == '+')) ++e;
-      if (e < d_.size() && isdigit(d_[e])) {
-        while (e < d_.size() && isdigit(d_[e])) ++e;
-        p = e;
-      }
-    }
-    if (p - pos_ > kFloatMax) return false;
+    const std::string_view rest = std::string_view(d_).substr(pos_);
+    const size_t n = realprefix(rest);
+    if (n == 0 || n > kFloatMax || !separated(pos_ + n)) return nonumber();
     double x = 0;
-    const auto r = std::from_chars(d_.data() + body, d_.data() + p, x, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != d_.data() + p) return false;
+    if (scandouble(rest.substr(0, n), x) != NumberScan::ok) return nonumber();
     // The geometry is computed in floats: a number beyond them cannot be used.
-    if (!(x <= std::numeric_limits<float>::max())) return false;
-    v = d_[pos_] == '-' ? -x : x;
-    pos_ = p;
+    if (!(std::fabs(x) <= std::numeric_limits<float>::max())) return nonumber();
+    v = x;
+    pos_ += n;
     skipcomma();
     return true;
   }
@@ -182,7 +159,15 @@ class Parser {
   int64_t rest() const { return static_cast<int64_t>(d_.size() - pos_); }
 
  private:
+  // Notes the word where a number was looked for (up to a blank or a comma); false.
+  bool nonumber() {
+    size_t e = pos_;
+    while (e < d_.size() && e - pos_ < kWordShown && !separated(e)) ++e;
+    in_.nonumber.assign(d_, pos_, e - pos_);
+    return false;
+  }
   void skipblanks() { pos_ = runend(pos_, true); }
+  bool separated(size_t p) const { return p >= d_.size() || isblank(d_[p]) || d_[p] == ','; }
   // The end of the run of blanks (or of other characters) that p stands in. A long run is
   // remembered: the scanner starts statements inside one long line again and again, and
   // each would otherwise walk the rest of the run anew.
@@ -312,21 +297,33 @@ FileCount readpass(int32_t kindfilter) {
   for (int32_t kind = scan(in, true, exists, linestart); kind != -1; kind = scan(in, false, exists, linestart)) {
     if (kind == kVdaMdi || kind == kVdaTop || (kindfilter != 0 && kind != kindfilter)) continue;
     VdaEntity e;
+    in.nonumber.clear();
     const ParseResult r = parsestatement(in, linestart, kind, e);
     if (r == kMismatch) continue;
     if (r == kDamaged) {
       const std::string shown = e.name.empty() ? std::string(vdakeyword(kind)) : e.name;
       const int32_t line = linenumber(in.data, linestart);
+      // A word that is no number is named; the statements before the damaged one are
+      // whole: they are kept, the reading stops here, and the run is told that the rest of
+      // the file is missing.
+      const bool word = !in.nonumber.empty();
+      char text[900];
+      const std::string path = in.path.substr(0, 300);
+      const int32_t before = static_cast<int32_t>(staged.size());
+      if (staged.empty() && word)
+        std::snprintf(text, sizeof text, loadtext(65907).c_str(), path.c_str(), shown.c_str(), line, in.nonumber.c_str());
+      else if (staged.empty())
+        std::snprintf(text, sizeof text, loadtext(64940).c_str(), path.c_str(), shown.c_str(), line);
+      else if (word)
+        std::snprintf(text, sizeof text, loadtext(65908).c_str(), path.c_str(), shown.c_str(), line,
+                      in.nonumber.c_str(), before);
+      else
+        std::snprintf(text, sizeof text, loadtext(65640).c_str(), path.c_str(), shown.c_str(), line, before);
+      msgtext(text);
       if (staged.empty()) {
-        msgidf(64940, in.path.c_str(), shown.c_str(), line);
+        noterunhint(text);
         return {FileResult::damaged, 0};
       }
-      // The statements before the damaged one are whole: they are kept, and the reading
-      // stops here. The run is told that the rest of the file is missing.
-      char text[800];
-      std::snprintf(text, sizeof text, loadtext(65640).c_str(), in.path.substr(0, 300).c_str(),
-                    shown.c_str(), line, static_cast<int32_t>(staged.size()));
-      msgtext(text);
       noterunfailure(text);
       break;
     }
