@@ -461,6 +461,10 @@ struct DeleteScene {
 
 void PrintTo(const DeleteScene& s, std::ostream* os) { *os << s.name; }
 
+// A value that reads, typed into the value field before the Delete; no load of the scenes
+// holds it.
+constexpr const char* kUnused = "7.125";
+
 // Two pressures: the Delete of the first leaves the second.
 const std::string kPressure = kSurfaces + "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n"
                                           "#ewahldlg $a \n#fdruck $s _1 2 1 2 0 _2 2 1 0 0 _3  \n";
@@ -474,7 +478,7 @@ const DeleteScene kDeletes[] = {
      "constraints", {{1022, ""}, {1301, "123"}}},
     {"element loads", 47, [] { return elemloadscmd->dialogwindow(); }, kPlate + kLoads, 1304, 1284, 1153, "1e39",
      "element loads", {{1022, ""}}},
-    {"materials", 45, [] { return defmaterialcmd->dialogwindow(); }, kPlate + kLoads, 1654, 1000, 1153,
+    {"materials", 45, [] { return defmaterialcmd->dialogwindow(); }, kPlate + kLoads, 1654, 1277, 1153,
      "210000 nan", "materials"},
     {"cross sections", 51, [] { return propertiescmd->dialogwindow(); }, kPlate + kLoads, 1269, 1010, 1153, "-inf",
      "cross sections"},
@@ -504,11 +508,19 @@ TEST_P(RefusedDeletes, DeleteAfterARefusedApplyReplaysHeadless) {
   EXPECT_EQ(journaltext(), before) << "a refused Apply wrote a line";
   EXPECT_EQ(SessionState().differences(start, false), "");
   EXPECT_NE(capture.text(), "") << "refused without a word";
+  // While the refused value stands, no button that acts passes the number fields' gate:
+  // the Delete is refused as well, writes nothing and changes nothing.
+  click(d, c.deletebutton);
+  EXPECT_EQ(journaltext(), before) << "a Delete past a refused value wrote a line";
+  EXPECT_EQ(SessionState().differences(start, false), "");
+  // With a value that reads, the Delete's line carries only what the Delete reads: not the
+  // value of the field it does not use.
+  settextof(d, c.valuefield, kUnused);
   click(d, c.deletebutton);
   const std::string line = journaltext().substr(before.size());
   EXPECT_EQ(countof(line, "\n#"), 0) << line;  // one line, written by the Delete
   EXPECT_NE(line.find(" $d "), std::string::npos) << line;
-  EXPECT_EQ(line.find(c.refused), std::string::npos) << line;
+  EXPECT_EQ(line.find(kUnused), std::string::npos) << line;
   EXPECT_EQ(SessionState().differences(start, false), c.kind);
   click(d, 2);
   runcommand(20, 0, nullptr);

@@ -86,7 +86,8 @@ struct ShellHooks {
   // A number read from a field that its dialog template does not mark as a number field
   // (dlghelpers.h): the gate in front of the buttons missed it. Optional by design: tests
   // fail on it; the program leaves it empty.
-  OptionalHook<void(int32_t templateid, int32_t controlid)> unmarkednumber;
+  OptionalHook<void(int32_t templateid, int32_t controlid)> unmarkednumber{
+      "shellhooks.unmarkednumber", "only the tests fail on it: the program has no use for it", HookFill::refilled};
   bool operator==(const ShellHooks&) const = default;
 };
 // Where the message window's text goes besides the window; empty, nowhere.
