@@ -21,11 +21,13 @@ Evidence, and what each covers:
   object references it.
 - the code of the objects that ask (objdump: the disassembly with its relocations, and the
   relocations of the data sections): which function of the object makes each reference and
-  what it calls or points at, read only for objects with command code that reference an
-  asking helper and for the objects that call their asking functions (kept in the build
-  folder until the object changes).
+  what it calls (a call or a jump to another function) or points at, read for the objects
+  that call an asking helper or a function that asks, and for the objects that call their
+  asking functions (kept in the build folder until the object changes).
 - the declarations of the hook tables in the headers of lib/cpprout (members whose type is a
-  template named Hook) and the rows of the tables of docs/layers.md.
+  template named Hook, however they are initialised) and the rows of the hook tables of
+  docs/layers.md; the text of lib/ and app/ for the tests' hook probe and for hook types
+  under other names; the text of lib/cpprout for casts that drop const.
 
 Edges. An include edge runs from a file to a header it includes directly: in a tree, from a
 line's parent to the line, so a header brought in through another header counts against the
@@ -42,7 +44,9 @@ an object to the folder that defines a symbol it references.
 Rules (each report names the file and the rule):
 - Folders are ranked (cmake/folderranks.txt, lowest first), with lib/platform below them
   and lib/mfcrout and app above: no file includes a file of a higher folder (a services.h
-  of a higher folder too), and framework/ includes no other folder.
+  of a higher folder too), and framework/ includes no other folder. lib/ holds no other
+  folder, and no header outside the ranked folders (include/, lib/ itself) includes a file
+  of one: an include would pass the ranks through it.
 - No object references a symbol defined in a higher folder without reaching a header of
   that folder (a bare local declaration of a higher folder's function).
 - The folders form no cycle, counting every include and link edge.
@@ -51,12 +55,16 @@ Rules (each report names the file and the rule):
   function itself.
 - A kernel asks no question and shows no warning box. Asking is a reference to one of the
   asking message helpers (framework/messages.h) or to a box or question of the platform
-  (lib/platform/boxes.h), however it was declared. Command code is: the members of a command
+  (lib/platform/boxes.h), however it was declared, or a call of a function of lib/platform or
+  lib/cpprout that asks: one that calls an asking helper or such a function, in its object
+  or another (a helper of framework/, a static member of a command class), so that the rule
+  follows the calls; a command's handler and a filler of hooks with command code pass
+  nothing on. Command code is: the members of a command
   class (Cmd<Keyword>) and of a page class of a property sheet (<Sheet>Page<Name>), the
   handlers the command table names (functions that the objects of commands/ reference with
   a handler's parameters), the fillers of hooks with command code (named below), every
-  function of a page file or of a handler without a command object (named below), and, in
-  the layers above lib/cpprout and in framework/, everything. An object of lib/cpprout outside
+  function of a page file, of a handler without a command object and of the dispatcher
+  (named below), and, in the layers above lib/cpprout and in framework/, everything. An object of lib/cpprout outside
   framework/ without command code references no asking helper at all. In an object with
   command code, a function that asks is reached from the object's command code through
   calls and references of the object (its data included), or, in a command's own object
@@ -69,12 +77,20 @@ Rules (each report names the file and the rule):
   commands/, and no header outside framework/ and commands/, includes a dialog, control or
   message-box header.
 - Every hook of lib/cpprout has its line in docs/layers.md: a member of a class or struct
-  in a header of lib/cpprout whose type is a Hook<...> is named when a row of a table of
-  docs/layers.md names the table in backticks in its first cell (the class, or a variable of
-  that class declared in a header: `shellhooks` for ShellHooks) and the member in backticks
-  in its second. The upward hooks have their rows in its "Upward hooks" table, the others in
-  the table after it; which of the two is the author's word (the check does not see who
-  fills a hook).
+  in a header of lib/cpprout whose type is a Hook<...> or OptionalHook<...> is named when a
+  row of a hook table of docs/layers.md (first column "Table (folder)") names the table in
+  backticks in its first cell (the class, or a variable of that class declared in a header:
+  `shellhooks` for ShellHooks) and the member in backticks in its second. Its declaration
+  gives its name, "<table>.<member>", and an optional hook's its reason; the row's third
+  cell says "(optional)" exactly for an optional hook and "refilled" exactly for one
+  declared HookFill::refilled. The upward hooks have their rows in its "Upward hooks" table,
+  the others in the table after it; which of the two is the author's word (the check does
+  not see who fills a hook). No file of lib/ or app/ but framework/hook.h names HookProbe
+  (the tests' way to ask whether a hook is there and to put stand-ins in), and none gives a
+  hook's type another name (using, typedef), which the walk of the tables would not see.
+- No file of lib/cpprout casts const away: no const_cast, no C-style cast to a pointer or
+  reference that is not const (the rows and coordinates are written only through what
+  raises the revision).
 - A folder's header for the folders above it is named services.h, never
   <something>services.h; every folder has a rank; every source file is compiled.
 """
@@ -106,10 +122,18 @@ PAGE_FILES = {
     "vdafs/pageplot.cpp",
     "vdafs/pageselect.cpp",
     "vdafs/pagestructure.cpp",
+    # The VDAFS sheet's picks for its pages: the name list it shows and waits on, and the
+    # picks by label point or by name.
+    "vdafs/namepick.cpp",
+    "vdafs/vdapick.cpp",
 }
 # Handlers of commands that have no dialog and no command object: they ask as command
 # objects do.
 HANDLER_FILES = {"commands/loesche.cpp"}
+# The dispatcher: the shell's gate before every command (another command open, a pick
+# unfinished, the VDAFS sheet open), on top only because it reads the command table; it
+# refuses through the shell's checks (framework/commandobject.h) as the shell itself does.
+SHELL_FILES = {"commands/dispatcher.cpp"}
 # Message helpers that show a box or ask (framework/messages.h).
 ASKING = {"askid", "asktext", "warntext", "warnid", "warnbox", "confirmed", "confirmedtext"}
 # The boxes and questions of the platform (lib/platform/boxes.h), by their symbols: a kernel
@@ -117,6 +141,8 @@ ASKING = {"askid", "asktext", "warntext", "warnid", "warnbox", "confirmed", "con
 PLATFORM_ASKING = {"platform::warningbox", "platform::questionbox", "platform::captionquestionbox",
                    "platform::informationbox", "platform::aboutbox"}
 DIALOG_HEADERS = {"lib/platform/dialogs.h", "lib/platform/boxes.h", "lib/cpprout/framework/dlghelpers.h"}
+# The folders of lib/: the platform, the logic with its ranked folders, the user interface.
+LIB_FOLDERS = ("platform", "cpprout", "mfcrout")
 # Folders whose files may ask and reach dialog headers: the shell, and (dialog headers
 # only) the command table on top.
 SHELL = "cpprout/framework"
@@ -134,8 +160,9 @@ HANDLER_PARAMS = "(char const*, int)"
 # Functions that fill a hook with code of the commands, which the hook's callers run only on
 # a command's behalf (no symbol shows that): they count as command code. The default pickers
 # of the selection hooks warn when a pick starts while another runs; the pick services call
-# them for the pick buttons of commands and pages.
-COMMAND_HOOK_FILLERS = {"defaultselectionhooks()"}
+# them for the pick buttons of commands and pages; the selection buttons of the plot dialogs
+# (installselectionhooks) open the selection dialogs and their nested waits.
+COMMAND_HOOK_FILLERS = {"defaultselectionhooks()", "installselectionhooks()"}
 
 
 class Shared:
@@ -746,21 +773,36 @@ def object_graph(obj):
 
     edges = collections.defaultdict(set)
     external = collections.defaultdict(set)
+    # The calls among them (a call or a jump to another function: a tail call), apart from
+    # the other references (an address taken, a vtable, a table of pointers).
+    calls = collections.defaultdict(set)
+    externalcalls = collections.defaultdict(set)
 
-    def refer(source, rtype, target):
+    def refer(source, rtype, target, call=False):
         m = ADDEND.match(target.strip())
         name, addend = m.group(1), int(m.group(2), 16) if m.group(2) else 0
         if name in names:
             edges[source].update(names[name])
+            if call:
+                calls[source].update(names[name])
         elif name in labels:
             section, value = labels[name]
             offset = value + addend + (4 if ("PC" in rtype or "PLT" in rtype) else 0)
             edges[source].add(containing(section, offset))
             edges[source].add(("section", section))
+            if call:
+                calls[source].add(containing(section, offset))
         elif not name.startswith(("std::", "__", ".", "_GLOBAL_OFFSET_TABLE_", "operator new", "operator delete")):
             external[source].add(name)
+            if call:
+                externalcalls[source].add(name)
 
-    section, current, pending = None, None, None
+    def reach(source, target, call):
+        edges[source].add(target)
+        if call and target != source:
+            calls[source].add(target)
+
+    section, current, pending, calling = None, None, None, False
     for line in code_lines:
         if line.startswith("Disassembly of section "):
             section, current, pending = line[len("Disassembly of section "):].rstrip(":"), None, None
@@ -774,17 +816,19 @@ def object_graph(obj):
         m = RELOC_LINE.match(line)
         if m and current is not None:
             pending = None
-            refer(current, m.group(2), m.group(3))
+            refer(current, m.group(2), m.group(3), calling)
             continue
         if pending is not None:
-            edges[current].add(containing(section, pending))
+            reach(current, containing(section, pending), calling)
             pending = None
         m = INSN_LINE.match(line)
         if m and current is not None:
             t = INSN_TARGET.search(line)
             pending = int(t.group(1), 16) if t else None
+            words = line[m.end():].split()
+            calling = any(w.startswith(("call", "jmp")) for w in words[:2])
     if pending is not None and current is not None:
-        edges[current].add(containing(section, pending))
+        reach(current, containing(section, pending), calling)
 
     data_section = None
     for line in run(["-r", "-C"]):
@@ -806,11 +850,13 @@ def object_graph(obj):
         "names": [known.get(n) or ["data of %s" % n[1] if n[0] == "section" else "%s+%#x" % n] for n in nodes],
         "edges": [sorted(index[t] for t in edges.get(n, ())) for n in nodes],
         "refs": [sorted(external.get(n, ())) for n in nodes],
+        "calls": [sorted(index[t] for t in calls.get(n, ())) for n in nodes],
+        "callrefs": [sorted(externalcalls.get(n, ())) for n in nodes],
         "linked": [n in linked for n in nodes],
     }
 
 
-GRAPH_FORMAT = 1
+GRAPH_FORMAT = 2
 
 
 def read_graphs(objects, cache_dir=None):
@@ -868,8 +914,64 @@ def shown(names):
     return sorted(names, key=lambda x: ("[clone" in x, len(x)))[0]
 
 
-def asking_findings(layers, present, defined, undefined, cache_dir):
-    """Reports of functions that ask although they are no command code (see the top)."""
+def asking_functions(layers, present, undefined, handlers, cache_dir):
+    """The functions of lib/platform and lib/cpprout that ask through others: each function
+    that calls an asking helper or box, or a function found here, directly or through the
+    functions of its own object that it calls. A kernel that calls one asks as surely as one
+    that calls the helper: the rule follows the calls across files (a helper of the shell, a
+    static member of a command class), not the addresses handed on (a hook filled, a
+    vtable). A command's handler and a filler of hooks with command code start or hand over
+    command code and pass nothing on. Returns per such function its file and the calls from
+    it down to the first that asks, and per object what it calls of them."""
+    layer_of = {e.obj: layers.layer(e.source) for e in present}
+    short = {e.obj: layers.rel(e.source) for e in present}
+    objects = [o for o, lay in layer_of.items() if lay == "platform" or lay.startswith("cpprout/")]
+    via, graphs = {}, {}
+
+    def asking(n):
+        return asks(n) is not None or n in via
+
+    while True:
+        graphs.update(read_graphs([o for o in objects if o not in graphs and any(asking(n) for n in undefined[o])],
+                                  cache_dir))
+        found = False
+        for o, g in graphs.items():
+            # Per function, the calls down to one that asks: a call of its own, or of a
+            # function of the object that asks.
+            path = {i: [min(n for n in refs if asking(n))] for i, refs in enumerate(g["callrefs"])
+                    if any(asking(n) for n in refs)}
+            grown = True
+            while grown:
+                grown = False
+                for i, succ in enumerate(g["calls"]):
+                    j = None if i in path else next((j for j in succ if j in path), None)
+                    if j is not None:
+                        path[i] = [shown(g["names"][j])] + path[j]
+                        grown = True
+            for i, steps in path.items():
+                for n in g["names"][i] if g["linked"][i] else ():
+                    if not (n in via or asks(n) or n in handlers or n in COMMAND_HOOK_FILLERS):
+                        via[n] = (short[o], steps)
+                        found = True
+        if not found:
+            called = {o: {n for refs in g["callrefs"] for n in refs if n in via} for o, g in graphs.items()}
+            return via, called
+
+
+def asking_chain(name, via):
+    """How a function asks, for a report: "f() (file) calls g(), which calls warnid(int)"."""
+    words, seen = [], set()
+    while name in via and name not in seen:
+        seen.add(name)
+        where, calls = via[name]
+        words.append("%s (%s) calls %s" % (name, where, ", which calls ".join(calls)))
+        name = calls[-1]
+    return "; ".join(words)
+
+
+def asking_findings(layers, present, defined, undefined, cache_dir, via):
+    """Reports of functions that ask although they are no command code (see the top); via:
+    the functions that ask through others (asking_functions)."""
     layer_of = {e.obj: layers.layer(e.source) for e in present}
     short = {e.obj: layers.rel(e.source) for e in present}
     handlers = {n for o, lay in layer_of.items() if lay == TOP for n in undefined[o] if n.endswith(HANDLER_PARAMS)}
@@ -880,7 +982,7 @@ def asking_findings(layers, present, defined, undefined, cache_dir):
     def exempt(o):
         lay = layer_of[o]
         return (not lay.startswith("cpprout/") or lay == SHELL
-                or short[o][len("lib/cpprout/"):] in PAGE_FILES | HANDLER_FILES)
+                or short[o][len("lib/cpprout/"):] in PAGE_FILES | HANDLER_FILES | SHELL_FILES)
 
     commandfile = {o: any(commandname(n) for n in defined[o]) for o in layer_of}
     handlerfile = {o: any(n in handlers for n in defined[o]) for o in layer_of}
@@ -899,7 +1001,10 @@ def asking_findings(layers, present, defined, undefined, cache_dir):
                         todo.append(j)
             reached[o] = seen
 
-    askers = [o for o in layer_of if not exempt(o) and commandfile[o] and any(asks(n) for n in undefined[o])]
+    def asking(n):
+        return asks(n) is not None or n in via
+
+    askers = [o for o in layer_of if not exempt(o) and commandfile[o] and any(asking(n) for n in undefined[o])]
     load(askers)
     verdicts = {}
 
@@ -947,13 +1052,60 @@ def asking_findings(layers, present, defined, undefined, cache_dir):
     for o in askers:
         g = graphs[o]
         for i, refs in enumerate(g["refs"]):
-            helpers = sorted(n for n in refs if asks(n))
+            helpers = sorted({n for n in refs if asks(n)} | {n for n in g["callrefs"][i] if n in via})
             if not helpers:
                 continue
             ok, why = command(o, i)
             if not ok:
+                chains = "".join(" (%s)" % asking_chain(n, via) for n in helpers if n in via)
                 bad.append("%s: question or warning box in a kernel function: %s calls %s, and it is no command "
-                           "code: %s" % (short[o], shown(g["names"][i]), ", ".join(helpers), why))
+                           "code: %s%s" % (short[o], shown(g["names"][i]), ", ".join(helpers), why, chains))
+    return bad
+
+
+# --- Casts that drop const ----------------------------------------------------------------
+
+# A type in parentheses that ends in a pointer or a reference: a C-style cast where an
+# expression follows and no name or closing bracket stands before it (a declaration's
+# parameter list, sizeof(T*), a function type).
+PAREN_TYPE = re.compile(r"\(\s*((?:(?:const|volatile|unsigned|signed|struct|class|enum)\s+)*[A-Za-z_][\w:]*"
+                        r"(?:\s*<[^<>;(){}]*(?:<[^<>;(){}]*>[^<>;(){}]*)*>)?(?:\s*(?:\*|const\b|volatile\b))*\s*[*&]{1,2})"
+                        r"\s*\)\s*(?=[\w(&*!~+-]|::)")
+CAST_CONTEXT = {"return", "case", "throw", "co_return", "co_yield", "else", "do"}
+NOT_EXPRESSION = re.compile(r"(?:const|volatile|noexcept|override|final|requires|throw|try|mutable)\b|->")
+
+
+def cast_findings(layers):
+    """Reports of casts in lib/cpprout that can drop const: const_cast, and a C-style cast to a
+    pointer or reference whose target is not const. The structure's rows and coordinates are
+    read through const views and written only through what raises the revision (docs/
+    layers.md): a cast that drops const would write past it, and past every other rule of a
+    read."""
+    bad = []
+    cpprout = os.path.join(layers.source, "lib", "cpprout")
+    for dirpath, dirnames, filenames in os.walk(cpprout):
+        dirnames.sort()
+        for name in sorted(filenames):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(dirpath, name)
+            code = blanked(read_text(path))
+            for m in re.finditer(r"\bconst_cast\s*<", code):
+                bad.append("%s: const_cast in lib/cpprout (line %d): a read stays a read; a write goes through what "
+                           "raises the revision" % (layers.rel(path), code.count("\n", 0, m.start()) + 1))
+            for m in PAREN_TYPE.finditer(code):
+                before = code[:m.start()].rstrip()
+                word = re.search(r"(\w+)$", before)
+                if (before[-1:] in ")]>" or (word and word.group(1) not in CAST_CONTEXT)
+                        or NOT_EXPRESSION.match(code, m.end())):
+                    continue
+                target = re.sub(r"\s+", " ", m.group(1))
+                if re.match(r"(?:\w+\s+)*const\b", target.split("*")[0].split("&")[0]):
+                    continue
+                target = re.sub(r"\s+(?=[*&])", "", target)
+                bad.append("%s: a C-style cast to %s (line %d) can drop const: in lib/cpprout a read stays a read "
+                           "(static_cast says what it converts)" % (layers.rel(path), target,
+                                                                   code.count("\n", 0, m.start()) + 1))
     return bad
 
 
@@ -965,36 +1117,86 @@ CLASS_HEAD = re.compile(r"(?:^|[\s;}>])(?:struct|class|union)\s+(?:\[\[[^\]]*\]\
 OTHER_HEAD = re.compile(r"(?:^|[\s;}])(?:namespace(?:\s+[\w:]+)?|extern\s*\"\s*\")\s*$")
 
 
-def hook_members(code):
-    """(class, member, line) for every member of a class or struct whose type is a hook
-    (a template named Hook, or ending in Hook), in code whose comments and strings are
-    blanked."""
+def declarator_end(code, i):
+    """Where the declarator starting at i ends: the comma or semicolon after it at the depth
+    of its brackets and template arguments."""
+    depth = 0
+    while i < len(code):
+        c = code[i]
+        if c in "([{" or (c == "<" and code[i - 1:i] != "<" and code[i + 1:i + 2] != "<"):
+            depth += 1
+        elif c in ")]}" or (c == ">" and code[i - 1] != "-"):
+            depth -= 1
+            if depth < 0:
+                return i
+        elif c in ",;" and depth == 0:
+            return i
+        i += 1
+    return i
+
+
+STRING = re.compile(r'"((?:\\.|[^"\\\n])*)"')
+DECLARATOR = re.compile(r"\s*([A-Za-z_]\w*)\s*(?=[={,;])")
+
+
+class HookMember:
+    """A member of a hook table as its header declares it: the table's class, the member,
+    its line, its kind (the template's name: Hook, OptionalHook) and the string literals of
+    its initialiser (its name, the reason of an optional one), and whether it is declared
+    refilled."""
+
+    def __init__(self, cls, member, line, kind, strings, refilled):
+        self.cls, self.member, self.line, self.kind = cls, member, line, kind
+        self.strings, self.refilled = strings, refilled
+
+    @property
+    def optional(self):
+        return self.kind.startswith("Optional")
+
+
+def hook_members(code, text=None):
+    """A HookMember for every member of a class or struct whose type is a hook (a template
+    named Hook, or ending in Hook), however it is initialised, in code whose comments and
+    strings are blanked (text: the same code as written, for the literals)."""
+    text = code if text is None else text
     out = []
     stack = []  # per open brace: the class's name, "" for a namespace, None for anything else
     start = 0
     for m in re.finditer(r"[{};]", code):
+        if m.start() < start:
+            continue
         stmt = code[start:m.start()]
         scope = stack[-1] if stack else ""
-        if scope:
-            h = HOOK_TYPE.search(stmt)
-            if h:
-                depth, i = 0, h.end() - 1
-                while i < len(stmt):
-                    c = stmt[i]
-                    if c == "<":
-                        depth += 1
-                    elif c == ">" and stmt[i - 1] != "-":
-                        depth -= 1
-                        if depth == 0:
-                            break
-                    i += 1
-                rest = stmt[i + 1:]
-                d = re.match(r"\s*([A-Za-z_]\w*)\s*(?:=|,|$)", rest)
-                if d and depth == 0:
-                    line = code.count("\n", 0, start + h.start(1)) + 1
-                    out.append((scope, d.group(1), line))
-                    for more in re.finditer(r",\s*([A-Za-z_]\w*)", rest[d.end() - 1:] if rest[d.end() - 1:d.end()] == "," else ""):
-                        out.append((scope, more.group(1), line))
+        h = HOOK_TYPE.search(stmt) if scope else None
+        if h:
+            depth, i = 0, h.end() - 1
+            while i < len(stmt):
+                c = stmt[i]
+                if c == "<":
+                    depth += 1
+                elif c == ">" and stmt[i - 1] != "-":
+                    depth -= 1
+                    if depth == 0:
+                        break
+                i += 1
+            at = start + i + 1
+            line = code.count("\n", 0, start + h.start(1)) + 1
+            while depth == 0:
+                d = DECLARATOR.match(code, at)
+                if not d:
+                    break
+                end = declarator_end(code, d.end())
+                init = slice(d.end(), end)
+                out.append(HookMember(scope, d.group(1), line, h.group(1), STRING.findall(text[init]),
+                                      bool(re.search(r"\brefilled\b", code[init]))))
+                if code[end:end + 1] != ",":
+                    # The initialiser's braces are the member's own: go on after it.
+                    if end > m.start():
+                        start = end + 1 if code[end:end + 1] == ";" else end
+                    break
+                at = end + 1
+            if start > m.start():
+                continue
         if m.group(0) == "{":
             c = CLASS_HEAD.search(stmt)
             if c:
@@ -1010,67 +1212,148 @@ def hook_members(code):
 
 
 def documented_hooks(path):
-    """(table name, hook name) pairs that the tables of docs/layers.md name: per row of a
-    table, every name in backticks of its first cell (the table) with every name in
-    backticks of its second cell (the hooks)."""
-    pairs = set()
+    """Per (table name, hook name) that the hook tables of docs/layers.md name (the tables
+    whose first column is "Table (folder)"), the "Filled by" cells of its rows: per row, every
+    name in backticks of its first cell (the table) with every name in backticks of its second
+    cell (the hooks), and its third."""
+    rows = collections.defaultdict(list)
     try:
         text = read_text(path)
     except OSError:
         return None
+    hooktable = False
     for line in text.splitlines():
         if not line.lstrip().startswith("|"):
+            hooktable = False
             continue
         cells = line.strip().strip("|").split("|")
-        if len(cells) < 2:
+        if cells[0].strip() == "Table (folder)":
+            hooktable = True
+        if len(cells) < 2 or not hooktable:
             continue
         tables = re.findall(r"`([^`]+)`", cells[0])
         hooks = re.findall(r"`([^`]+)`", cells[1])
         for t in tables:
             for h in hooks:
-                pairs.add((t.strip(), h.strip()))
-    return pairs
+                rows[(t.strip(), h.strip())].append(cells[2] if len(cells) > 2 else "")
+    return rows
 
 
-def hook_findings(layers):
-    """Reports of the hooks of lib/cpprout that docs/layers.md does not name."""
-    cpprout = os.path.join(layers.source, "lib", "cpprout")
+# A hook's type under another name, which the walk of the tables would not see.
+HOOK_ALIAS = re.compile(r"\busing\s+(\w+)\s*=\s*(?:::)?(?:\w+::)*(\w*Hook)\s*<|\btypedef\s+(?:\w+::)*(\w*Hook)\s*<")
+# The tests' way to a hook's function (tests/support/hookprobe.h): framework/hook.h names it as
+# a friend, nothing else of the program may.
+HOOK_PROBE = re.compile(r"\bHookProbe\b")
+
+
+def declared_hooks(source):
+    """Every hook member declared in a header of lib/cpprout: (path, HookMember), and the
+    names of each table (its class and the variables of that class)."""
+    cpprout = os.path.join(source, "lib", "cpprout")
     declared, codes = [], []
     for dirpath, dirnames, filenames in os.walk(cpprout):
         dirnames.sort()
         for name in sorted(filenames):
-            if not name.endswith(SOURCE_SUFFIXES):
+            if not name.endswith(SOURCE_SUFFIXES) or name.endswith((".cpp", ".cc", ".cxx", ".c")):
                 continue
             path = os.path.join(dirpath, name)
-            if name.endswith((".cpp", ".cc", ".cxx", ".c")):
-                continue
             text = read_text(path)
             codes.append(text)
             if "Hook" in text:
-                declared += [(path,) + h for h in hook_members(blanked(text))]
-    if not declared:
-        return []
+                declared += [(path, h) for h in hook_members(blanked(text), text)]
     # A table is named by its class or by a variable of that class (shellhooks of ShellHooks).
     names = {}
-    for cls in {c for _, c, _, _ in declared}:
+    for cls in {h.cls for _, h in declared}:
         found = {cls}
         var = re.compile(r"\b%s\s*&?\s+([A-Za-z_]\w*)\s*(?=[{;=])" % re.escape(cls))
         for code in codes:
             if cls in code:
                 found.update(v for v in var.findall(code) if v != "operator")
         names[cls] = found
-    docs = os.path.join(layers.source, "docs", "layers.md")
-    named = documented_hooks(docs)
+    return declared, names
+
+
+def hook_findings(layers):
+    """Reports of the hooks of lib/cpprout against their declarations and their rows in
+    docs/layers.md, of hook types under other names, and of the tests' hook probe outside
+    the tests."""
     bad = []
-    for path, cls, member, line in declared:
-        if named is not None and any((t, member) in named for t in names[cls]):
+    for top in ("lib", "app"):
+        for dirpath, dirnames, filenames in os.walk(os.path.join(layers.source, top)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                path = os.path.join(dirpath, name)
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                text = read_text(path)
+                if "Hook" not in text:
+                    continue
+                code = blanked(text)
+                for m in HOOK_ALIAS.finditer(code):
+                    bad.append("%s: a hook's type under another name (line %d): a hook table's member is declared "
+                               "Hook<...> or OptionalHook<...>, so that the walk of the tables sees it"
+                               % (layers.rel(path), code.count("\n", 0, m.start()) + 1))
+                if layers.rel(path) == os.path.join("lib", "cpprout", "framework", "hook.h"):
+                    continue
+                for m in HOOK_PROBE.finditer(code):
+                    bad.append("%s: HookProbe (line %d) is the tests' own (tests/support/hookprobe.h): the program "
+                               "calls a hook and never asks whether it is there"
+                               % (layers.rel(path), code.count("\n", 0, m.start()) + 1))
+                    break
+    declared, names = declared_hooks(layers.source)
+    docs = os.path.join(layers.source, "docs", "layers.md")
+    rows = documented_hooks(docs)
+    for path, h in declared:
+        where = "%s: hook %s.%s (line %d)" % (layers.rel(path), table_name(h.cls, names, rows), h.member, h.line)
+        wanted = "%s.%s" % (table_name(h.cls, names, rows), h.member)
+        if not h.strings or h.strings[0] not in {"%s.%s" % (t, h.member) for t in names[h.cls]}:
+            bad.append('%s does not give its name "%s" where it is declared (%s<...> %s{"%s"}): the name an '
+                       "empty or twice filled hook reports" % (where, wanted, h.kind, h.member, wanted))
+        if h.optional and (len(h.strings) < 2 or not h.strings[1].strip()):
+            bad.append("%s gives no reason beside its name: an optional hook says why it may stay empty "
+                       '(%s<...> %s{"%s", "why"})' % (where.replace(": hook ", ": optional hook ", 1), h.kind, h.member,
+                                                        wanted))
+        filled = [] if rows is None else [c for t in names[h.cls] for c in rows.get((t, h.member), ())]
+        if not filled:
+            shown = sorted(names[h.cls] - {h.cls})
+            called = " or ".join("`%s`" % n for n in shown + [h.cls])
+            bad.append("%s has no line in docs/layers.md: a row of a table there names %s in its first cell and "
+                       "`%s` in its second" % (where, called, h.member))
             continue
-        shown = sorted(names[cls] - {cls})
-        called = " or ".join("`%s`" % n for n in shown + [cls])
-        bad.append("%s: hook %s.%s (line %d) has no line in docs/layers.md: a row of a table there names %s "
-                   "in its first cell and `%s` in its second" % (layers.rel(path), (shown or [cls])[0], member, line,
-                                                                 called, member))
+        says_optional = any("(optional)" in c for c in filled)
+        if h.optional and not says_optional:
+            bad.append("%s is optional, and its row in docs/layers.md does not say so: \"(optional)\" in its "
+                       "third cell" % where)
+        if not h.optional and says_optional:
+            bad.append("%s is required, and its row in docs/layers.md says (optional)" % where)
+        says_refilled = any(re.search(r"\brefilled\b", c) for c in filled)
+        if h.refilled and not says_refilled:
+            bad.append("%s is refilled, and its row in docs/layers.md does not say so: \"refilled\" in its third "
+                       "cell" % where)
+        if not h.refilled and says_refilled:
+            bad.append("%s is filled once, and its row in docs/layers.md says refilled (declare it with "
+                       "HookFill::refilled)" % where)
     return bad
+
+
+def table_name(cls, names, rows):
+    """The name a report gives a table: the variable its rows name, else a variable of its
+    class, else the class."""
+    named = {t for t, _ in rows} if rows else set()
+    variables = sorted(names[cls] - {cls})
+    for n in [v for v in variables if v in named] + [v for v in variables if v == cls.lower()] + variables:
+        return n
+    return cls
+
+
+def list_hooks(source):
+    """The hook members of lib/cpprout, a line each: kind, the name its declaration gives
+    (or -), table class, member, file:line (for the walk of the tables in the tests)."""
+    declared, _ = declared_hooks(os.path.abspath(source))
+    for path, h in declared:
+        print("%s\t%s\t%s\t%s\t%s:%d" % (h.kind, h.strings[0] if h.strings else "-", h.cls, h.member,
+                                         os.path.relpath(path, source), h.line))
+    return 0
 
 
 def check(source, build, ranks):
@@ -1084,11 +1367,21 @@ def check(source, build, ranks):
     # Names and ranks of the folders; every source file compiled.
     cpprout = os.path.join(layers.source, "lib", "cpprout")
     compiled = {e.source for e in entries}
+    unranked = set()
     for dirpath, dirnames, filenames in os.walk(os.path.join(layers.source, "lib")):
         dirnames.sort()
         for name in sorted(filenames):
             path = os.path.join(dirpath, name)
             lay = layers.layer(path)
+            top = rel(path).split(os.sep)[1:]
+            if len(top) > 1 and top[0] not in LIB_FOLDERS:
+                # A folder of no rank would carry includes past the rules (a header that
+                # forwards to a higher folder): none may exist.
+                if top[0] not in unranked:
+                    unranked.add(top[0])
+                    bad.append("%s: folder lib/%s has no rank: the folders of lib/ are %s" % (
+                        rel(path), top[0], ", ".join("lib/" + f for f in LIB_FOLDERS)))
+                continue
             if path.startswith(cpprout + os.sep):
                 sub = rel(path).split(os.sep)
                 if len(sub) > 3 and "cpprout/" + sub[2] not in layers.rank:
@@ -1108,8 +1401,16 @@ def check(source, build, ranks):
         written_from[a].add(b)
     unseen = " (written in the text; the build's configuration does not open it there)"
     folder_edges = collections.defaultdict(set)
+    passed = set()
     for a, b in sorted(edges | written):
         la, lb = layers.layer(a), layers.layer(b)
+        if la is None and lb is not None and a not in passed and a.startswith(layers.source + os.sep) \
+                and not a.startswith(layers.build + os.sep) and a not in trees:
+            # A header of no folder (include/, lib/ itself) between two ranked ones would let
+            # an include pass the ranks unseen.
+            passed.add(a)
+            bad.append("%s: a header outside the ranked folders includes %s: no include passes through a file "
+                       "of no rank%s" % (rel(a), rel(b), "" if (a, b) in edges else unseen))
         if la is None or lb is None or la == lb:
             continue
         note = "" if (a, b) in edges else unseen
@@ -1166,6 +1467,7 @@ def check(source, build, ranks):
     present = [e for e in entries if os.path.exists(e.obj)]
     defined, undefined = read_symbols([e.obj for e in present], os.path.join(layers.build, "checklayers"))
     handlers = {n for e in present if layers.layer(e.source) == TOP for n in undefined[e.obj] if n.endswith(HANDLER_PARAMS)}
+    via, called = asking_functions(layers, present, undefined, handlers, os.path.join(layers.build, "checklayers"))
     definers = collections.defaultdict(set)
     for e in present:
         for name in defined[e.obj]:
@@ -1192,13 +1494,14 @@ def check(source, build, ranks):
             continue
         command = any(CMD_MEMBER.match(n) or PAGE_MEMBER.match(n) or n in handlers or n in COMMAND_HOOK_FILLERS
                       for n in defined[e.obj])
-        page = short[len("lib/cpprout/"):] in PAGE_FILES | HANDLER_FILES
+        page = short[len("lib/cpprout/"):] in PAGE_FILES | HANDLER_FILES | SHELL_FILES
         if page or command:
             # Which functions of a file with command code ask is read from its code (below).
             continue
-        asking = sorted(n for n in undefined[e.obj] if asks(n))
+        asking = sorted({n for n in undefined[e.obj] if asks(n)} | called.get(e.obj, set()))
         if asking:
-            bad.append("%s: question or warning box in a kernel file: %s" % (short, ", ".join(asking)))
+            chains = "".join(" (%s)" % asking_chain(n, via) for n in asking if n in via)
+            bad.append("%s: question or warning box in a kernel file: %s%s" % (short, ", ".join(asking), chains))
         if lay != TOP and tree is not None:
             direct = {p for i, p in enumerate(tree.paths) if tree.parents[i] == 0}
             for p in sorted(direct | written_from.get(e.source, set())):
@@ -1206,7 +1509,10 @@ def check(source, build, ranks):
                     bad.append("%s: dialog header in a kernel file: %s%s" % (short, rel(p), "" if p in direct else unseen))
 
     # Functions that ask in files with command code: command code, or no caller but command code.
-    bad += asking_findings(layers, present, defined, undefined, os.path.join(layers.build, "checklayers"))
+    bad += asking_findings(layers, present, defined, undefined, os.path.join(layers.build, "checklayers"), via)
+
+    # Reads stay reads: no cast in lib/cpprout drops const.
+    bad += cast_findings(layers)
 
     # Every hook has its line in docs/layers.md.
     bad += hook_findings(layers)
@@ -1270,11 +1576,15 @@ def main():
     ap.add_argument("--build")
     ap.add_argument("--ranks", help="rank list (default <source>/cmake/folderranks.txt)")
     ap.add_argument("--pairs", action="store_true", help="print the (file, included file) pairs and stop")
+    ap.add_argument("--hooks", action="store_true", help="print the hook members of lib/cpprout (with --source) "
+                    "and stop")
     ap.add_argument("--trees", help="judge many trees in one run: a file with a line per tree, "
                     "<source>\t<build>; each tree's status and report go to standard output")
     args = ap.parse_args()
     if args.trees:
         return judge_trees(args.trees)
+    if args.hooks and args.source:
+        return list_hooks(args.source)
     if not args.source or not args.build:
         ap.error("--source and --build are needed (or --trees)")
     source, build = os.path.abspath(args.source), os.path.abspath(args.build)

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "cpprout/commands/dispatcher.h"
+#include "cpprout/editing/loadsave.h"
+#include "cpprout/editing/state.h"
+#include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
@@ -28,6 +31,7 @@
 #include "cpprout/subdivision/refpointops.h"
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
+#include "platform/helpviewer.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
@@ -308,6 +312,94 @@ TEST_F(DivisionDemo, RecordedSessionReplaysToTheSameFile) {
   play(session);
   EXPECT_EQ(records(), recorded);
   EXPECT_EQ(readfile(scratch + "/strip.mut"), mut);
+}
+
+// The Division page divides the edges of the base faces only: the third direction of a
+// hexahedron keeps the count it has, whatever the edge selection, and the page's help says
+// so and names the Pattern page's "3.Direction of solid element", which divides it. A
+// session that does what the help says replays headless to the same FE file, and its mesh
+// has the layers the Pattern page gave.
+TEST_F(DivisionDemo, DivisionLeavesTheThirdDirectionToThePatternPage) {
+  freestruct(1);
+  createstruct(4, 20, 16, 1);
+  StructureContainer& s = macrostruct;
+  for (float z : {0.0f, 3.0f}) {
+    demonode(s, 0, 0, z), demonode(s, 2, 0, z), demonode(s, 2, 1, z), demonode(s, 0, 1, z);
+  }
+  demoelement(s, 80, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+  ASSERT_EQ(writestructfile(1, (scratch + "/brick").c_str(), 0, true), FileResult::ok);
+  freestruct(1);
+  const std::string load = "#demovers 60\n#changestruct _1 1 _2 1 \n#loadstruct _1 1 _2 0 0 _3 ./brick \n";
+  play(writedemo("brick.dem", load));
+  ASSERT_EQ(macrostruct.elemcount, 1);
+  openSheet();
+  if (HasFatalFailure()) return;
+  platform::Dialog* d = page(kDivision);
+  // The page the Help button opens, in either language.
+  const struct {
+    int32_t language;
+    const char* page;
+    const char* baseonly;
+    const char* pattern;
+  } helps[] = {{1, "en/Division.htm", "Only the edges of the base faces are divided",
+                "page <i>Pattern</i> with\n<b>3.Direction of solid element</b>"},
+               {0, "de/Division.htm", "Geteilt werden nur die Kanten der Grundfl&auml;chen",
+                "der Seite <i>Pattern</i> mit <b>3.Direction of solid element</b>"}};
+  const int32_t language = languageflag;
+  for (const auto& h : helps) {
+    languageflag = h.language;
+    sethelproot(helproot);  // the help of the language is looked for anew
+    click(d, 1274);
+    EXPECT_EQ(platform::lasthelpviewerpage(), std::string(":/help/") + h.page);
+    const std::string help = readfile(std::string(VORNIKA_SOURCE_DIR) + "/resources/help/" + h.page);
+    EXPECT_NE(help.find(h.baseonly), std::string::npos) << help;
+    EXPECT_NE(help.find(h.pattern), std::string::npos) << help;
+  }
+  languageflag = language;
+  sethelproot(helproot);
+
+  const std::string session = scratch + "/layers.dem";
+  startrecording(session);
+  if (HasFatalFailure()) return;
+  click(d, 1022);
+  click(d, 1117);  // all edges
+  settextof(d, 1054, "0.5");
+  click(d, 1);
+  EXPECT_EQ(rec(1)[kRecN1], 3);
+  EXPECT_EQ(rec(1)[kRecN2], 1);
+  EXPECT_EQ(rec(1)[kRecLayers], 0);
+  divisioncmd->sheet->activatepage(kPattern);
+  platform::Dialog* p = page(kPattern);
+  click(p, 1022);
+  click(p, 1638);  // 3.Direction of solid element
+  settextof(p, 1006, "2");
+  settextof(p, 1011, "1");
+  click(p, 1);
+  EXPECT_EQ(rec(1)[kRecLayers], 2);
+  divisioncmd->sheet->activatepage(kDivision);
+  click(d, 1022);
+  click(d, 1117);
+  settextof(d, 1054, "0.25");
+  click(d, 1);
+  EXPECT_EQ(rec(1)[kRecN1], 7);
+  EXPECT_EQ(rec(1)[kRecLayers], 2);
+  divisioncmd->sheet->activatepage(kSubdivision);
+  click(page(kSubdivision), 1);
+  // 8 x 4 elements on the base face, 3 layers.
+  ASSERT_EQ(festruct.elemcount, 8 * 4 * 3);
+  while (currentstructtype != kFeStruct) runcommand(53, 0, nullptr);
+  runcommand(18, 0, nullptr);
+  queuepath(scratch + "/mesh.fes");
+  click(savestructcmd->dialogwindow(), 1105);
+  click(savestructcmd->dialogwindow(), 1017);
+  stoprecording();
+  const std::string fes = readfile(scratch + "/mesh.fes");
+  ASSERT_FALSE(fes.empty());
+  fs::remove(scratch + "/mesh.fes");
+  const std::string journal = readfile(session);
+  writedemo("replay.dem", load + journal.substr(journal.find('\n') + 1));
+  EXPECT_EQ(playheadless(scratch, "replay.dem"), 0) << readfile(scratch + "/err.txt");
+  EXPECT_EQ(readfile(scratch + "/mesh.fes"), fes);
 }
 
 // The example demo: the strip's subdivision file is loaded, the remaining edges divided by

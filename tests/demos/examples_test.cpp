@@ -274,7 +274,13 @@ TEST_F(Examples, DemosReplayWithoutFailures) {
   EXPECT_TRUE(fs::exists(copy + "/scalarfield.ps"));
   EXPECT_FALSE(fs::exists(scratch + "/scalarfield.ps"));
 
-  const std::set<std::string> source = filesin(kExamples, true);
+  // The example files: those git tracks where it answers (demos played in the source folder
+  // before leave their files there too), else the folder's.
+  std::set<std::string> source = filesin(kExamples, true);
+  if (ignoredinsource("examples") >= 0) {
+    source.clear();
+    for (const std::string& f : trackedexamples()) source.insert(fs::relative(f, "examples").string());
+  }
   std::vector<std::string> left;
   for (const std::string& f : filesin(copy, true))
     if (!source.count(f)) left.push_back("examples/" + f);

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/commands/startstate.h"
 #include "cpprout/editing/loadsave.h"
@@ -63,14 +61,6 @@ std::map<std::string, std::string> filesin(const std::string& folder) {
   for (const auto& e : fs::directory_iterator(folder))
     if (e.is_regular_file()) files[e.path().filename().string()] = readfile(e.path().string());
   return files;
-}
-
-// Plays a demo file in folder as "vornika <file>" does without a desktop; the exit status.
-int playheadless(const std::string& folder, const std::string& demofile) {
-  const std::string cmd = "cd \"" + folder + "\" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen " +
-                          std::string(VORNIKA_BINARY_DIR) + "/app/vornika " + demofile + " >out.txt 2>err.txt";
-  const int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class JournalFidelity : public AppFixture {

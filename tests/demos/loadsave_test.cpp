@@ -43,6 +43,7 @@
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
+#include "support/hookprobe.h"
 #include "support/messagecapture.h"
 #include "support/testpaths.h"
 
@@ -147,7 +148,7 @@ TEST_F(LoadSaveDemo, TitleNamesTheFileTheStructureCameFrom) {
   ASSERT_EQ(writestructfile(2, path("other").c_str(), 0, true), FileResult::ok);
   freestruct(2);
   std::string title;
-  graphicshooks.setmaintitle = [&title](const std::string& t) { title = t; };
+  standin(graphicshooks.setmaintitle) = [&title](const std::string& t) { title = t; };
   auto shown = [&] {
     setwindowtitle();
     return title;

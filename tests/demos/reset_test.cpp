@@ -56,6 +56,7 @@
 #include "cpprout/vdafs/state.h"
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
+#include "support/hookprobe.h"
 #include "support/testpaths.h"
 
 namespace fs = std::filesystem;
@@ -136,8 +137,8 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
   };
   const Case cases[] = {
       {"ini font face", kFramework, [] { inifontslots[2].face[149] = 'x'; }},
-      {"shell hook", kFramework, [] { shellhooks.graphicswindowrect = [] {}; }},
-      {"message echo", kFramework, [] { messagehooks.echo = [](const std::string&) {}; }},
+      {"shell hook", kFramework, [] { standin(shellhooks.graphicswindowrect) = [] {}; }},
+      {"message echo", kFramework, [] { standin(messagehooks.echo) = [](const std::string&) {}; }},
       {"demo session", kFramework, [] { ensuredemosession(); }},
       {"demo command", kDemo, [] { ensurecommand(democmd); }},
       {"help root", kFramework, [] { helproot = "/elsewhere/"; }},
@@ -154,16 +155,16 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"layer name", kModel, [] { layertab[199].name[0] = 'x'; }},
       {"view command", kGraphics, [] { ensurecommand(viewcmd); }},
       {"last PostScript colour", kGraphics, [] { lastpscolour = 0; }},
-      {"surface hook", kGraphics, [] { surfacehooks.integrationpointresults = [] { return true; }; }},
+      {"surface hook", kGraphics, [] { standin(surfacehooks.integrationpointresults) = [] { return true; }; }},
       // A stand-in for a connected picker: both hooks are set, of different kinds.
-      {"picker", kSelection, [] { selectionhooks.pickelements = [](StructureContainer&, int32_t*) { return 0; }; }},
+      {"picker", kSelection, [] { standin(selectionhooks.pickelements) = [](StructureContainer&, int32_t*) { return 0; }; }},
       {"pick hint", kSelection, [] { pickhints[3] = 1; }},
       {"sort command", kEditing, [] { ensurecommand(sortcmd); }},
       {"pattern 810 grid", kSubdivision, [] { grid810store.records.emplace_back(); }},
       {"pattern 810 command", kSubdivision, [] { ensurecommand(muster810cmd); }},
       {"reference point", kSubdivision, [] { refpointblock.edges[4].positions[3] = 0.5f; }},
-      {"mesh range hook", kSubdivision, [] { subdivisionhooks.meshranges = [](const int32_t*, int32_t) {}; }},
-      {"editing hook", kEditing, [] { editinghooks.waitcursor = [](int32_t) {}; }},
+      {"mesh range hook", kSubdivision, [] { standin(subdivisionhooks.meshranges) = [](const int32_t*, int32_t) {}; }},
+      {"editing hook", kEditing, [] { standin(editinghooks.waitcursor) = [](int32_t) {}; }},
       {"comprim command", kEditing, [] { ensurecommand(comprimcmd); }},
       {"deletion command", kEditing, [] { ensurecommand(deleteelemcmd); }},
       {"node definition command", kEditing, [] { ensurecommand(defnodecmd); }},
@@ -193,24 +194,24 @@ TEST(ProgramState, ComparisonSeesOneChangedMemberOfEachState) {
       {"VDAFS box", kVdafs, [] { vdastore.box[5] = 1.0f; }},
       {"VDAFS command", kVdafs, [] { ensurecommand(vdafscmd); }},
       {"VDAFS neighbour", kVdafs, [] { vdaneighbours[4] = 1; }},
-      {"VDAFS release hook", kVdafs, [] { vdafshooks.freeall = [](int32_t) {}; }},
+      {"VDAFS release hook", kVdafs, [] { standin(vdafshooks.freeall) = [](int32_t) {}; }},
       {"VDAFS largest deviation", kVdafs, [] { maxdeviation = 0.5f; }},
       {"result set", kPost, [] { poststore.sets.emplace_back(); }},
       {"class bound", kPost, [] { classbounds[1] = 1.0f; }},
-      {"scalar-field hook", kPost, [] { scalarfieldhooks.arraydataheld = [] { return true; }; }},
+      {"scalar-field hook", kPost, [] { standin(scalarfieldhooks.arraydataheld) = [] { return true; }; }},
       {"postdata command", kPost, [] { ensurecommand(postdatacmd); }},
       {"scalarfield command", kPost, [] { ensurecommand(scalarfieldcmd); }},
       {"vectorfield command", kPost, [] { ensurecommand(vectorfieldcmd); }},
       {"vector multiplier", kPost, [] { vectorstate.multiplier = 2.0f; }},
       {"deformation refusal", kPost, [] { deformationrefused = "refused"; }},
-      {"frame show hook", kPost, [] { animationframes.showframe = [](int32_t) {}; }},
+      {"frame show hook", kPost, [] { standin(animationframes.showframe) = [](int32_t) {}; }},
       {"class limit", kPost, [] { scalarstate.classlimits.push_back(1.0f); }},
       {"colour bar", kPost, [] { colorbarsettings.colourbary = 50; }},
       {"legend text", kPost, [] { loadcaselegend.legendtext.push_back(1); }},
       {"node vectors", kPost, [] { vectorstate.nodevectors.push_back(1.0f); }},
       {"animation frame", kPost, [] { animationframes.frames.emplace_back(); }},
       {"result ID copy", kPost, [] { poststore.nodeids.push_back(1); }},
-      {"value colour hook", kGraphics, [] { faceplothooks.valuecolorindex = [](float) { return 1; }; }},
+      {"value colour hook", kGraphics, [] { standin(faceplothooks.valuecolorindex) = [](float) { return 1; }; }},
       {"view block", kIntersection, [] { kvlviewblock.eyedistance = 1.0f; }},
       {"intersection command", kIntersection, [] { ensurecommand(intersectioncmd); }},
       {"testKVL command", kIntersection, [] { ensurecommand(testkvlcmd); }},

@@ -13,6 +13,7 @@
 #include "cpprout/post/scalarfieldcmd.h"
 #include "cpprout/post/state.h"
 #include "support/appfixture.h"
+#include "support/hookprobe.h"
 #include "support/messagecapture.h"
 #include "support/testpaths.h"
 
@@ -39,7 +40,7 @@ class ScalarfieldCommand : public AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     asked.clear();
-    scalarfieldhooks.makescalarpage = [](int32_t id) -> std::unique_ptr<ScalarPage> {
+    standin(scalarfieldhooks.makescalarpage) = [](int32_t id) -> std::unique_ptr<ScalarPage> {
       return std::make_unique<StandInPage>(id);
     };
   }
@@ -111,7 +112,7 @@ TEST_F(ScalarfieldCommand, CloseRemovesTheColourBars) {
 
 // The colour bar of "Plot palette" is drawn by the postprocessing once the program runs.
 TEST_F(ScalarfieldCommand, PlotPaletteDrawsTheBar) {
-  ASSERT_TRUE(graphicshooks.showpaletterange.installed());
+  ASSERT_TRUE(installed(graphicshooks.showpaletterange));
   graphicshooks.showpaletterange(0, 255);
   EXPECT_GE(findnameslot("m_palette", 0), 0);
 }

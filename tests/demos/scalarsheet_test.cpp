@@ -40,6 +40,7 @@
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
 #include "support/files.h"
+#include "support/hookprobe.h"
 #include "support/messagecapture.h"
 #include "support/pickhelpers.h"
 #include "support/testpaths.h"
@@ -201,7 +202,7 @@ TEST_F(ScalarSheet, RecordedSessionReplaysToTheSameSettings) {
   activate(kSelection);
   // The structure plot keeps elements 1 to 3, the scalar field takes 2 to 4 of them.
   std::set<int32_t> pick = {1, 2, 3};
-  selectionhooks.pickelements = [&pick](StructureContainer& s, int32_t* flags) {
+  standin(selectionhooks.pickelements) = [&pick](StructureContainer& s, int32_t* flags) {
     for (int32_t e = 1; e <= s.elemcount; ++e) flags[e] = pick.count(e) ? 1 : 0;
     return static_cast<int32_t>(pick.size());
   };
@@ -710,7 +711,7 @@ TEST_F(ScalarSheet, PickWhilePicking) {
   opensheet();
   if (HasFatalFailure()) return;
   int picks = 0;
-  selectionhooks.pickelements = [this, &picks](StructureContainer&, int32_t*) {
+  standin(selectionhooks.pickelements) = [this, &picks](StructureContainer&, int32_t*) {
     ++picks;
     if (picks == 1) {
       click(page(kSelection), 1790);

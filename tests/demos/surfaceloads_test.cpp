@@ -300,15 +300,18 @@ TEST_F(SurfaceLoadsDemo, RecordedDeletionsAndPlotsReplayToTheSameFiles) {
   stoprecording();
 
   const std::string journal = readfile(path("rec.dem"));
-  // The lines carry the values Show values put into the dialog, and the typed range.
-  EXPECT_EQ(countof(journal, "#fdruck $p _1 2 2 0.5 0 _2 2 1 0 0 _3 0,0,0, _4 3 \n"), 1) << journal;
-  EXPECT_EQ(countof(journal, "#fdruck $d _1 1 2 0.5 0 _2 2 1 0 0 _3 0,0,0 _4 2 \n"), 1) << journal;
+  // A plot's line carries the index, what the plot draws with and the typed range; a
+  // Delete's the index and the range.
+  EXPECT_EQ(countof(journal, "#fdruck $p _1 2 _2 2 1 0 0 _4 3 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#fdruck $d _1 1 _4 2 \n"), 1) << journal;
   EXPECT_EQ(countof(journal, "#fdruck $d"), 1) << journal;
   for (const char* action : {"$p", "$f", "$c", "$a", "$v", "$d"})
     EXPECT_EQ(countof(journal, std::string("#flast ") + action + " _1 "), 1) << action << "\n" << journal;
   EXPECT_EQ(countof(journal, "#flast $d _1 5 "), 1) << journal;
-  EXPECT_EQ(countof(journal, "_6 0,0,1 _7 0 \n"), 3) << journal;  // $p, $f and $d
-  EXPECT_EQ(countof(journal, "_2 2 1 1 0 0 \n"), 6) << journal;     // superimposed
+  for (const char* line : {"#flast $p _1 4 _2 2 1 1 0 0 _7 0 \n", "#flast $f _1 4 _2 2 1 1 0 0 _7 0 \n",
+                           "#flast $c _1 4 _2 2 1 1 0 0 \n", "#flast $d _1 5 _7 0 \n"})
+    EXPECT_EQ(countof(journal, line), 1) << line << journal;
+  EXPECT_EQ(countof(journal, " _2 2 1 1 0 0 "), 5) << journal;  // every plot superimposed
   const std::string lqd = readfile(path("out.lqd"));
   ASSERT_FALSE(lqd.empty());
   const ElementLoadTable recorded = elemloadtab;
@@ -326,6 +329,24 @@ TEST_F(SurfaceLoadsDemo, RecordedDeletionsAndPlotsReplayToTheSameFiles) {
   EXPECT_TRUE(sameelemloads(recorded, elemloadtab));
   EXPECT_EQ(readfile(path("out.lqd")), lqd);
   EXPECT_EQ(picturelists(), lists);
+}
+
+// A Delete line of an older recording carries the pressure and orientation fields the
+// dialog held, even values a replay refuses: the Delete reads the index and the range
+// only, and deletes as the line of the index alone does.
+TEST_F(SurfaceLoadsDemo, OlderDeleteLineWithRefusedFieldsDeletes) {
+  const std::string pressures = kSurfaces + "#ewahldlg $a \n#fdruck $s _1 1 1 2 0 _2 2 1 0 0 _3  \n"
+                                            "#ewahldlg $a \n#fdruck $s _1 2 1 2 0 _2 2 1 0 0 _3  \n";
+  play(writedemo("new.dem", pressures + "#fdruck $d _1 1 _4 0 \n"));
+  ASSERT_EQ(elemloadtab.count, 2);
+  EXPECT_EQ(elemloadtab.records[1][0], 0);
+  EXPECT_NE(elemloadtab.records[2][0], 0);
+  const ElementLoadTable deleted = elemloadtab;
+  resetloadstate();
+  clearrunfailures();
+  play(writedemo("old.dem", pressures + "#fdruck $d _1 1 1 inf 0 _2 2 1 0 0 _3 nan,0,0 _4 0 \n"));
+  EXPECT_EQ(runfailures(), 0);
+  EXPECT_TRUE(sameelemloads(deleted, elemloadtab));
 }
 
 // Bad lines, replayed: each is refused with a message, noted as a failure of the run, and

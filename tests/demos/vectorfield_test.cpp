@@ -39,6 +39,7 @@
 #include "support/demohelpers.h"
 #include "support/dialoghelpers.h"
 #include "support/files.h"
+#include "support/hookprobe.h"
 #include "support/messagecapture.h"
 #include "support/pictureappfixture.h"
 #include "support/testpaths.h"
@@ -404,7 +405,7 @@ TEST_F(VectorfieldDemo, VibrationRefusalsAndDelay) {
   clearrunfailures();
   // One load case: one frame, made and shown (the playback drops the frames at its end).
   std::vector<int32_t> shown;
-  animationframes.showframe = [&shown](int32_t list) { shown.push_back(list); };
+  standin(animationframes.showframe) = [&shown](int32_t list) { shown.push_back(list); };
   replay("ok.dem", "#vectorfield 373 $p $s _1 2 0 12 1 0 1 0 _2 3,3 \n");
   EXPECT_EQ(shown, (std::vector<int32_t>{framelistid(0)}));
   EXPECT_EQ(capture.count("Amplitude must be > 0"), 1);

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cpprout/commands/dispatcher.h"
 #include "cpprout/graphics/services.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/plotstruct.h"
+#include "cpprout/graphics/postscript.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
 #include "cpprout/graphics/viewcmd.h"
@@ -57,6 +59,26 @@ class ViewDemo : public AppFixture {
     play(writedemo(name, "#demovers 60\n" + lines));
   }
   platform::Control* ctl(int page, int id) { return viewcmd->sheet->page(page)->control(id); }
+  // A page of the structure as it is shown, through the PostScript dialog and the plot
+  // dialog, without the date.
+  void writepage(const std::string& name) {
+    runcommand(73, 0, nullptr);
+    ASSERT_NE(postscriptcmd, nullptr);
+    platform::Dialog* d = postscriptcmd->dialog.get();
+    queuepath(scratch + "/" + name);
+    click(d, 1017);
+    d->control(1889)->setcheck(0);
+    click(d, 1);
+    runcommand(10, 0, nullptr);
+    click(plotstructcmd->dialog.get(), 1);
+    click(d, 1892);
+  }
+  // The recording played headless after the load of the plate, as one demo file.
+  int replayheadless(const std::string& recording) {
+    const std::string journal = readfile(recording);
+    writedemo("full.dem", readfile(scratch + "/load.dem") + journal.substr(journal.find('\n') + 1));
+    return playheadless(scratch, "full.dem");
+  }
   // Starts or ends a recording through the demo dialog.
   void recordbutton(const std::string& file) {
     runcommand(52, 0, nullptr);
@@ -218,6 +240,75 @@ TEST_F(ViewDemo, DragRotationReplaysToTheSamePage) {
   EXPECT_FLOAT_EQ(v.psi, recorded.psi);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(v.rot[k], recorded.rot[k]) << k;
   EXPECT_EQ(page("replay"), ps);
+}
+
+// The view a typed action leaves is the view its line gives back, on either page of the
+// sheet: each scene types into the fields of a page and presses its button after another
+// page's change left the view between whole slider steps (a turn, a typed target, zoom or
+// scale), and the pages written after the scenes come back byte for byte when the
+// recording is replayed headless. Every line of an Apply or a plane carries the view
+// exactly; a phi typed beyond its range is written as the view takes it (180), which the
+// field shows.
+TEST_F(ViewDemo, TypedActionsReplayToTheSamePages) {
+  struct Step {
+    int page;
+    int32_t id;
+    const char* text;  // typed; null: the button is pressed
+  };
+  struct Scene {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Scene scenes[] = {
+      {"psi after a turn", {{1, 1019, "45"}, {1, 1, nullptr}, {0, 1404, "30"}, {0, 1, nullptr}}},
+      {"phi beyond its range", {{0, 1403, "200"}, {0, 1, nullptr}}},
+      {"zoom between steps", {{0, 1405, "21.37"}, {0, 1, nullptr}}},
+      {"turn after a typed target", {{0, 1413, "47.65"}, {0, 1, nullptr}, {1, 1020, "20"}, {1, 1, nullptr}}},
+      {"plane after a typed scale", {{1, 1813, "7.913"}, {1, 1696, "-(xz)"}, {1, 1811, nullptr}}},
+      {"camera after a plane", {{0, 1404, "50"}, {0, 1405, "25"}, {0, 1, nullptr}}},
+  };
+  ViewRecord& v = *currentview;
+  const std::string session = scratch + "/typed.dem";
+  recordbutton(session);
+  ASSERT_EQ(journalstate, JournalState::recording);
+  std::vector<std::string> pages;
+  for (size_t k = 0; k < std::size(scenes); ++k) {
+    SCOPED_TRACE(scenes[k].name);
+    for (const Step& st : scenes[k].steps) {
+      if (viewcmd->sheet->activepage() != st.page) viewcmd->sheet->activatepage(st.page);
+      if (st.text != nullptr) ctl(st.page, st.id)->usertype(st.text);
+      else ctl(st.page, st.id)->click();
+    }
+    if (k == 1) {
+      EXPECT_FLOAT_EQ(v.phi, 180.0f);
+      EXPECT_EQ(ctl(0, 1403)->text(), "180");
+    }
+    if (k == 2) {
+      EXPECT_NE(v.zoom, static_cast<float>(static_cast<int32_t>(v.zoom))) << v.zoom;  // between steps
+    }
+    const std::string name = "scene" + std::to_string(k) + ".ps";
+    writepage(name);
+    pages.push_back(undatedpostscript(readfile(scratch + "/" + name)));
+    ASSERT_FALSE(pages.back().empty());
+    for (size_t j = 0; j < k; ++j) EXPECT_NE(pages[j], pages[k]) << "the same page as " << scenes[j].name;
+    fs::remove(scratch + "/" + name);
+  }
+  recordbutton(session);
+  ASSERT_EQ(journalstate, JournalState::idle);
+  const std::string journal = readfile(session);
+  int32_t exact = 0;
+  for (size_t at = journal.find('#'); at != std::string::npos; at = journal.find('#', at + 1)) {
+    const std::string line = journal.substr(at, journal.find('\n', at) - at);
+    if (line.rfind("#kamera $p", 0) != 0 && line.rfind("#drehung $p", 0) != 0 && line.rfind("#drehung $x", 0) != 0)
+      continue;
+    ++exact;
+    EXPECT_NE(line.find(" _5 "), std::string::npos) << line;
+  }
+  EXPECT_GE(exact, 7) << journal;  // every Apply and the plane, besides page activations
+  EXPECT_NE(journal.find(" _5 " + journalfloat(v.target[0]) + " "), std::string::npos) << journal;
+  EXPECT_EQ(replayheadless(session), 0) << readfile(scratch + "/err.txt");
+  for (size_t k = 0; k < std::size(scenes); ++k)
+    EXPECT_EQ(undatedpostscript(readfile(scratch + "/scene" + std::to_string(k) + ".ps")), pages[k]) << scenes[k].name;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/hookprobe.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_F(ComprimDialog, ChangesReplotThePlottedStructure) {
   using PictureKind = decltype(&GraphicsHooks::plotelements);
   for (PictureKind kind : {&GraphicsHooks::plotelements, &GraphicsHooks::plotsurfaceedges,
                            &GraphicsHooks::plothiddenline, &GraphicsHooks::plotsolidsurface})
-    graphicshooks.*kind = [&plots, draw = kept.*kind] {
+    standin(graphicshooks.*kind) = [&plots, draw = kept.*kind] {
       ++plots;
       draw();
     };

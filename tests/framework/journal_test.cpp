@@ -366,3 +366,31 @@ TEST(JournalField, WordsAsTheyStand) {
   };
   for (const Case& c : cases) EXPECT_EQ(journalfield(c.line, c.group, c.maxlength), c.word) << c.line;
 }
+
+// What an action reads of a line: the words before the first group, then the groups its
+// row names, whole or cut to their first values; lines of other actions stay as written.
+TEST(JournalActionFields, KeepWhatTheActionReads) {
+  const char* keep = "d:1.1 4;p:1.1 2 4;l:";
+  struct Case {
+    const char* fields;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"$d _1 1 3 inf 0 _2 2 1 0 0 _3 nan,0,0 _4 0 ", "$d _1 1 _4 0 "},
+      {"$p _1 2 2 0.5 0 _2 2 1 0 0 _3 0,0,0, _4 3 ", "$p _1 2 _2 2 1 0 0 _4 3 "},
+      {"$p _1 2 \n _2 2 1\t0 0 _3 x _4 3", "$p _1 2 _2 2 1 0 0 _4 3 "},  // continued, tabs
+      {"$d _3 x _4 5 _1 7 8 ", "$d _4 5 _1 7 "},                           // groups in the line's order
+      {"$d _1 ", "$d _1 "},                                                 // fewer values than kept
+      {"$d ", "$d "},
+      {"$l _1 0 4 ", "$l "},
+      {"328 $d _1 1 2 _4 9 ", "328 $d _1 1 _4 9 "},                        // a page number stays
+      {"$s _1 1 3 inf 0 _3 x ", "$s _1 1 3 inf 0 _3 x "},                   // not named: as written
+      {"_1 1 3 _4 0 ", "_1 1 3 _4 0 "},                                     // no action at all
+  };
+  for (const Case& c : cases) EXPECT_EQ(keepactionfields(keep, c.fields), c.kept) << c.fields;
+  EXPECT_EQ(keepactionfields(nullptr, "$d _1 1 3 _4 0 "), "$d _1 1 3 _4 0 ");
+  // Kept groups that pass 400 characters go on in a continuation line before a tag.
+  const std::string many(300, '7');
+  const std::string kept = keepactionfields("p:1 2", "$p _1 " + many + " _2 " + many + " _3 x ");
+  EXPECT_EQ(kept, "$p _1 " + many + " \n _2 " + many + " ");
+}

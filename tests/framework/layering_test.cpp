@@ -42,8 +42,10 @@ const Files kSound = {
     {"lib/cpprout/framework/messages.cpp",
      "#include \"cpprout/framework/messages.h\"\n#include \"platform/boxes.h\"\n"
      "void msgid(int) {}\nvoid warnid(int) { beep(); }\nbool confirmed(int) { return true; }\n"},
+    {"lib/cpprout/framework/dispatcher.h", "#pragma once\nvoid refuse();\n"},
     {"lib/cpprout/framework/dispatcher.cpp",
-     "#include \"cpprout/framework/messages.h\"\nvoid refuse() { warnid(63566); }\n"},
+     "#include \"cpprout/framework/dispatcher.h\"\n#include \"cpprout/framework/messages.h\"\n"
+     "void refuse() { warnid(63566); }\n"},
     {"lib/cpprout/model/structure.h",
      "#pragma once\n#include \"cpprout/framework/messages.h\"\nstruct Structure { int count = 0; };\n"
      "int countelems(const Structure& s);\n"},
@@ -64,22 +66,35 @@ const Files kSound = {
      "#include \"cpprout/post/services.h\"\n"
      "void freeresults() {}\nvoid plotresults(const Structure& s) { if (countelems(s) > 0) plotstruct(); }\n"},
     {"lib/cpprout/post/cmdresults.cpp",
-     "#include \"cpprout/post/results.h\"\n#include \"platform/dialogs.h\"\n"
+     "#include \"cpprout/framework/dispatcher.h\"\n#include \"cpprout/post/results.h\"\n#include \"platform/dialogs.h\"\n"
      "struct CmdResults { void apply(); };\nnamespace {\nbool sure() { return confirmed(63576); }\n}  // namespace\n"
-     "void CmdResults::apply() { if (sure()) plotresults(Structure{}); else warnid(2); }\n"},
+     "void CmdResults::apply() {\n  if (sure()) plotresults(Structure{});\n  else if (Structure{}.count) refuse();\n"
+     "  else warnid(2);\n}\n"},
+    // Declarations with pointers in parentheses, which are no casts.
+    {"lib/cpprout/model/coords.h",
+     "#pragma once\nstruct Coords {\n  float* data(int* at) const;\n  void set(float*) noexcept;\n"
+     "  int count(const float*) const;\n};\nint sum(const Coords& c, float* (*pick)(int*));\n"},
     {"lib/cpprout/framework/hook.h",
-     "#pragma once\ntemplate <class S>\nstruct Hook;\ntemplate <class R, class... A>\nstruct Hook<R(A...)> {\n"
-     "  R (*call)(A...) = nullptr;\n};\n"},
+     "#pragma once\nenum class HookFill { once, refilled };\ntemplate <class S>\nstruct Hook;\n"
+     "template <class R, class... A>\nstruct Hook<R(A...)> {\n"
+     "  const char* name;\n  HookFill fill = HookFill::once;\n  R (*call)(A...) = nullptr;\n};\n"
+     "template <class S>\nstruct OptionalHook;\ntemplate <class R, class... A>\nstruct OptionalHook<R(A...)> {\n"
+     "  const char* name;\n  const char* reason;\n  HookFill fill = HookFill::once;\n  R (*call)(A...) = nullptr;\n};\n"},
     {"lib/cpprout/framework/shell.h",
-     "#pragma once\n#include \"cpprout/framework/hook.h\"\nstruct ShellHooks {\n  Hook<void()> freeresults;\n};\n"
-     "extern ShellHooks shellhooks;\n"},
+     "#pragma once\n#include \"cpprout/framework/hook.h\"\nstruct ShellHooks {\n"
+     "  Hook<void()> freeresults{\"shellhooks.freeresults\"};\n"
+     "  OptionalHook<void()> redraw{\"shellhooks.redraw\", \"the user interface's own: headless there is no window\"};\n"
+     "  OptionalHook<void(int)> echo = {\"shellhooks.echo\", \"tests collect the messages\", HookFill::refilled};\n"
+     "};\nextern ShellHooks shellhooks;\n"},
     {"lib/cpprout/framework/shell.cpp", "#include \"cpprout/framework/shell.h\"\nShellHooks shellhooks;\n"},
     {"lib/cpprout/post/hooks.cpp",
      "#include \"cpprout/framework/shell.h\"\n#include \"cpprout/post/services.h\"\n"
      "void installposthooks() { shellhooks.freeresults.call = freeresults; }\n"},
     {"docs/layers.md",
      "| Table (folder) | Hook | Filled by | Why it goes up |\n| --- | --- | --- | --- |\n"
-     "| `shellhooks` (framework) | `freeresults` | post | The shell drops the results after a replay. |\n"},
+     "| `shellhooks` (framework) | `freeresults` | post | The shell drops the results after a replay. |\n"
+     "| `shellhooks` (framework) | `redraw` | lib/mfcrout (optional) | The window belongs to the user interface. |\n"
+     "| `shellhooks` (framework) | `echo` | app, refilled by tests (optional) | The messages shown. |\n"},
     {"lib/cpprout/commands/table.cpp",
      "#include \"cpprout/post/results.h\"\n#include \"cpprout/post/services.h\"\n"
      "void releaseall() { freeresults(); }\n"},
@@ -284,6 +299,26 @@ std::vector<std::pair<int, std::string>> plantandcheck(const fs::path& base, con
 TEST(Layering, PlantedViolationsFailTheCheck) {
   const std::string up = "#include \"cpprout/model/structure.h\"\n";
   const std::string body = "int countelems(const Structure& s) { msgid(1); return s.count; }\n";
+  // The shell's hook table with the given members (the sound one's: a required hook, an
+  // optional one and an optional one that is refilled, each with its row).
+  const std::string freeresults = "  Hook<void()> freeresults{\"shellhooks.freeresults\"};\n";
+  const std::string redraw =
+      "  OptionalHook<void()> redraw{\"shellhooks.redraw\", \"the user interface's own: headless there is no window\"};\n";
+  const std::string echo = "  OptionalHook<void(int)> echo = {\"shellhooks.echo\", \"tests collect the messages\", HookFill::refilled};\n";
+  auto shell = [](const std::string& members) {
+    return "#pragma once\n#include \"cpprout/framework/hook.h\"\nstruct ShellHooks {\n" + members +
+           "};\nextern ShellHooks shellhooks;\n";
+  };
+  // A helper of the shell that asks (through another file of the shell).
+  const Files askuser = {
+      {"lib/cpprout/framework/ask.h", "#pragma once\nbool askuser(int id);\n"},
+      {"lib/cpprout/framework/ask.cpp",
+       "#include \"cpprout/framework/ask.h\"\n#include \"cpprout/framework/dispatcher.h\"\n"
+       "bool askuser(int id) {\n  if (id < 0) refuse();\n  return id > 0;\n}\n"}};
+  auto with = [](Files files, const Files& more) {
+    files.insert(files.end(), more.begin(), more.end());
+    return files;
+  };
   const std::vector<Planted> cases = {
       {"sound", {}, nullptr, nullptr},
       // Includes of a higher folder, in every way of writing them.
@@ -414,6 +449,102 @@ TEST(Layering, PlantedViolationsFailTheCheck) {
        "is named services.h", "lib/cpprout/post/postservices.h"},
       {"folder without a rank", {{"lib/cpprout/extra/thing.cpp", "int thing() { return 1; }\n"}},
        "folder extra has no rank", "lib/cpprout/extra/thing.cpp"},
+      // Kernels that ask through a helper of another file: of the shell (all of which may
+      // ask), or a static member of a command class.
+      {"kernel asks through a helper of the shell",
+       with(askuser, {{"lib/cpprout/model/structure.cpp",
+                       up + "#include \"cpprout/framework/ask.h\"\n"
+                            "int countelems(const Structure& s) { return askuser(s.count) ? s.count : 0; }\n"}}),
+       "question or warning box in a kernel file: askuser(int)", "lib/cpprout/model/structure.cpp"},
+      {"kernel function beside a command asks through a helper of the shell",
+       with(askuser, {{"lib/cpprout/model/structure.cpp",
+                       up + "#include \"cpprout/framework/ask.h\"\n"
+                            "struct CmdStructure { void apply(); };\nvoid CmdStructure::apply() {}\n"
+                            "int countelems(const Structure& s) { return askuser(s.count) ? s.count : 0; }\n"}}),
+       "question or warning box in a kernel function: countelems(Structure const&) calls askuser(int)",
+       "lib/cpprout/model/structure.cpp"},
+      {"kernel asks through a static member of a command class in another file",
+       {{"lib/cpprout/post/cmdresults.h", "#pragma once\nstruct CmdResults {\n  void apply();\n  static bool sure();\n};\n"},
+        {"lib/cpprout/post/cmdresults.cpp",
+         "#include \"cpprout/post/cmdresults.h\"\n#include \"cpprout/post/results.h\"\n#include \"platform/dialogs.h\"\n"
+         "bool CmdResults::sure() { return confirmed(63576); }\n"
+         "void CmdResults::apply() { if (sure()) plotresults(Structure{}); else warnid(2); }\n"},
+        {"lib/cpprout/post/results.cpp",
+         "#include \"cpprout/post/results.h\"\n#include \"cpprout/graphics/services.h\"\n"
+         "#include \"cpprout/post/cmdresults.h\"\n#include \"cpprout/post/services.h\"\n"
+         "void freeresults() {}\n"
+         "void plotresults(const Structure& s) { if (countelems(s) > 0 && CmdResults::sure()) plotstruct(); }\n"}},
+       "question or warning box in a kernel file: CmdResults::sure()", "lib/cpprout/post/results.cpp"},
+      // Includes that pass through a header outside the ranked folders.
+      {"upward include through a forwarding header in a folder of lib/ without a rank",
+       {{"lib/forward/results.h", "#pragma once\n#include \"cpprout/post/results.h\"\n"},
+        {"lib/cpprout/model/structure.cpp", up + "#include \"forward/results.h\"\n" + body}},
+       "folder lib/forward has no rank", "lib/forward/results.h"},
+      {"upward include through a forwarding header outside lib/",
+       {{"include/forward.h", "#pragma once\n#include \"../lib/cpprout/post/results.h\"\n"},
+        {"lib/cpprout/model/structure.cpp", up + "#include \"../../../include/forward.h\"\n" + body}},
+       "a header outside the ranked folders includes lib/cpprout/post/results.h", "include/forward.h"},
+      // Writes past the revision: a cast that drops const.
+      {"const_cast in the logic",
+       {{"lib/cpprout/model/structure.cpp",
+         up + "void recount(const Structure& s) { const_cast<Structure&>(s).count = 0; }\n" + body}},
+       "const_cast in lib/cpprout", "lib/cpprout/model/structure.cpp"},
+      {"C-style cast that drops const in the logic",
+       {{"lib/cpprout/model/structure.cpp", up + "void recount(const Structure& s) { ((Structure*)&s)->count = 0; }\n" + body}},
+       "a C-style cast to Structure*", "lib/cpprout/model/structure.cpp"},
+      // Hook declarations against their rows.
+      {"hook table initialised by assignment, without its row",
+       {{"lib/cpprout/framework/ping.h",
+         "#pragma once\n#include \"cpprout/framework/hook.h\"\nstruct PingHooks {\n"
+         "  Hook<void()> ping = Hook<void()>(\"pinghooks.ping\");\n};\nextern PingHooks pinghooks;\n"}},
+       "hook pinghooks.ping (line 4) has no line in docs/layers.md", "lib/cpprout/framework/ping.h"},
+      {"hook initialised by assignment, with its row",
+       {{"lib/cpprout/framework/shell.h",
+         shell("  Hook<void()> freeresults = Hook<void()>(\"shellhooks.freeresults\");\n" + redraw + echo)}},
+       nullptr, nullptr},
+      {"hook without its name", {{"lib/cpprout/framework/shell.h", shell("  Hook<void()> freeresults;\n" + redraw + echo)}},
+       "hook shellhooks.freeresults (line 4) does not give its name \"shellhooks.freeresults\"",
+       "lib/cpprout/framework/shell.h"},
+      {"hook named as another",
+       {{"lib/cpprout/framework/shell.h",
+         shell("  Hook<void()> freeresults{\"shellhooks.redraw\"};\n" + redraw + echo)}},
+       "hook shellhooks.freeresults (line 4) does not give its name \"shellhooks.freeresults\"",
+       "lib/cpprout/framework/shell.h"},
+      {"optional hook without its reason",
+       {{"lib/cpprout/framework/shell.h",
+         shell(freeresults + "  OptionalHook<void()> redraw{\"shellhooks.redraw\"};\n" + echo)}},
+       "optional hook shellhooks.redraw (line 5) gives no reason", "lib/cpprout/framework/shell.h"},
+      {"required hook declared optional, its row unchanged",
+       {{"lib/cpprout/framework/shell.h",
+         shell("  OptionalHook<void()> freeresults{\"shellhooks.freeresults\", \"nothing needs it\"};\n" + redraw + echo)}},
+       "hook shellhooks.freeresults (line 4) is optional, and its row in docs/layers.md does not say so",
+       "lib/cpprout/framework/shell.h"},
+      {"optional hook declared required, its row unchanged",
+       {{"lib/cpprout/framework/shell.h", shell(freeresults + "  Hook<void()> redraw{\"shellhooks.redraw\"};\n" + echo)}},
+       "hook shellhooks.redraw (line 5) is required, and its row in docs/layers.md says (optional)",
+       "lib/cpprout/framework/shell.h"},
+      {"hook declared refilled, its row unchanged",
+       {{"lib/cpprout/framework/shell.h",
+         shell("  Hook<void()> freeresults{\"shellhooks.freeresults\", HookFill::refilled};\n" + redraw + echo)}},
+       "hook shellhooks.freeresults (line 4) is refilled, and its row in docs/layers.md does not say so",
+       "lib/cpprout/framework/shell.h"},
+      {"hook declared filled once, its row says refilled",
+       {{"lib/cpprout/framework/shell.h",
+         shell(freeresults + redraw + "  OptionalHook<void(int)> echo = {\"shellhooks.echo\", \"tests collect the messages\"};\n")}},
+       "hook shellhooks.echo (line 6) is filled once, and its row in docs/layers.md says refilled",
+       "lib/cpprout/framework/shell.h"},
+      {"hook type under another name",
+       {{"lib/cpprout/framework/ping.h",
+         "#pragma once\n#include \"cpprout/framework/hook.h\"\nusing Ping = Hook<void()>;\n"}},
+       "a hook's type under another name", "lib/cpprout/framework/ping.h"},
+      // Only the tests ask whether a required hook is there, through their probe.
+      {"a library file defines the tests' hook probe",
+       {{"lib/cpprout/post/hooks.cpp",
+         "#include \"cpprout/framework/shell.h\"\n#include \"cpprout/post/services.h\"\n"
+         "struct HookProbe {\n  static bool installed(const Hook<void()>& h) { return h.call != nullptr; }\n};\n"
+         "void installposthooks() {\n"
+         "  if (!HookProbe::installed(shellhooks.freeresults)) shellhooks.freeresults.call = freeresults;\n}\n"}},
+       "HookProbe", "lib/cpprout/post/hooks.cpp"},
   };
   const fs::path base = fs::temp_directory_path() / ("vornika_layering_" + std::to_string(::getpid()));
   const auto results = plantandcheck(base, cases);

@@ -15,6 +15,7 @@
 #include "platform/boxes.h"
 #include "platform/dialogs.h"
 #include "support/graphicsfixture.h"
+#include "support/hookprobe.h"
 #include "support/messagecapture.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(ColorCommandsTest, PlotPaletteButtonReachesTheBarService) {
   ASSERT_NE(postcolorcmd->dialog, nullptr);
   postcolorcmd->indicesedit->usertype("2 20");
   int32_t got[2] = {-1, -1};
-  graphicshooks.showpaletterange = [&got](int32_t first, int32_t count) {
+  standin(graphicshooks.showpaletterange) = [&got](int32_t first, int32_t count) {
     got[0] = first;
     got[1] = count;
   };

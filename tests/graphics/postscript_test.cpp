@@ -26,6 +26,7 @@
 #include "platform/dialogs.h"
 #include "support/files.h"
 #include "support/graphicsfixture.h"
+#include "support/hookprobe.h"
 #include "support/noboxes.h"
 #include "support/pscapture.h"
 
@@ -496,7 +497,7 @@ TEST_F(PostscriptTest, FacePageCarriesOnlyTheFacesPoints) {
   StructureContainer none;
   int32_t seen = -1;
   const auto real = graphicshooks.hiddenpicturefaces;
-  graphicshooks.hiddenpicturefaces = [&](PictureFaces& p) {
+  standin(graphicshooks.hiddenpicturefaces) = [&](PictureFaces& p) {
     seen = p.pointcount;
     return real(p);
   };

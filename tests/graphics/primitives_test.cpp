@@ -20,6 +20,7 @@
 #include "cpprout/model/structure.h"
 #include "platform/boxes.h"
 #include "support/graphicsfixture.h"
+#include "support/hookprobe.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST_F(PrimitivesTest, ArrowPictureEqualsThePlainDrawing) {
   // The picture is shown once, with or without the numbers.
   int32_t shown = 0;
   const auto keephook = graphicshooks.filllayerlist;
-  graphicshooks.filllayerlist = [&shown] { ++shown; };
+  standin(graphicshooks.filllayerlist) = [&shown] { ++shown; };
   setlistname("m_vektoren");
   plotvectors({.points = points, .vectors = vectors, .scale = scale, .flags = flags, .first = 1, .last = 4,
                .fvalues = lengths, .decimals = -1, .colours = colours, .colourperitem = 1, .width = 3, .mode = 0});
@@ -162,7 +163,7 @@ TEST_F(PrimitivesTest, ArrowPictureEqualsThePlainDrawing) {
   plotvectors({.points = points, .vectors = vectors, .scale = scale, .flags = flags, .first = 1, .last = 4,
                .fvalues = lengths, .decimals = 2, .colours = colours, .colourperitem = 1, .width = 3, .mode = 0});
   EXPECT_EQ(shown, 1) << "with numbers";
-  graphicshooks.filllayerlist = keephook;
+  standin(graphicshooks.filllayerlist) = keephook;
   const int32_t numslot = findnameslot("m_num", 0);
   ASSERT_GE(numslot, 0);
   // The numbers are kept beside their list, one label per flagged arrow.

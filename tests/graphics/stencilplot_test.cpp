@@ -17,6 +17,7 @@
 #include "cpprout/graphics/surface.h"
 #include "support/facemesh.h"
 #include "support/graphicsfixture.h"
+#include "support/hookprobe.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(StencilPlotTest, ValueColoursPerCornerAndTheNoValueColour) {
   facevalues.nodevalues.assign(9, 1.0f);
   facevalues.elemhasvalues = {0, 1, 0};
   facevalues.novaluecolour = 3;
-  faceplothooks.valuecolorindex = [](float) { return 2; };
+  standin(faceplothooks.valuecolorindex) = [](float) { return 2; };
   plot(s, rowfaces(s), std::vector<int32_t>(8, 0), {1, 2});
   render();
   EXPECT_EQ(at(35, 35), colour(2)) << "A has values";

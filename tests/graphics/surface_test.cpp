@@ -10,6 +10,7 @@
 #include "cpprout/graphics/surface.h"
 #include "model/modelfixture.h"
 #include "support/facemesh.h"
+#include "support/hookprobe.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(SurfaceTest, IntegrationPointResultsApproximateLinearQuadrilaterals) {
   elem(s, 40, {1, 2, 5, 4});
   elem(s, 40, {2, 3, 6, 5});
   ASSERT_EQ(buildsurface(2), 2);
-  surfacehooks.integrationpointresults = [] { return true; };
+  standin(surfacehooks.integrationpointresults) = [] { return true; };
   EXPECT_EQ(buildsurface(2), 32);
   EXPECT_EQ(s.elemfacecount[1], 16);
   EXPECT_EQ(buildsurface(3), 0);  // the scratch structure is empty

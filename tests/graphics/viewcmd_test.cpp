@@ -143,7 +143,7 @@ TEST_F(ViewCmdTest, ApplyWritesTheCameraLine) {
   press(0, 1);
   const std::string j = journal();
   EXPECT_NE(j.find("#kamera $p _1 "), std::string::npos) << j;
-  EXPECT_NE(j.find(" 0.0,1.0,1.0 \n"), std::string::npos) << j;
+  EXPECT_NE(j.find(" 0.0,1.0,1.0 _5 "), std::string::npos) << j;
   EXPECT_FLOAT_EQ(currentview->up[1], 1.0f);
 }
 
@@ -321,6 +321,30 @@ TEST_F(ViewCmdTest, SliderPositionsOfTheView) {
     EXPECT_LE(p, 2000000000) << axis;
   }
   EXPECT_EQ(rotationscaleposition(nan, 1.0f), 0);
+}
+
+// Typed values that are not finite numbers refuse the Apply of either page: a message, and
+// the view as it was.
+TEST_F(ViewCmdTest, TypedNotFiniteValuesRefuseTheApply) {
+  opensheet();
+  struct Case {
+    int page;
+    int32_t field;
+    const char* text;
+  };
+  const Case cases[] = {{1, 1019, "nan"}, {1, 1020, "-inf"}, {1, 1813, "1e39"}, {0, 1413, "inf"},
+                        {0, 1421, "nan"}, {0, 1416, "0 1e39 1"}, {0, 1405, "-inf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    viewcmd->sheet->activatepage(c.page);
+    const ViewRecord before = *currentview;
+    MessageCapture capture;
+    type(c.page, c.field, c.text);
+    press(c.page, 1);
+    EXPECT_EQ(capture.count("not a finite number"), 1) << capture.text();
+    EXPECT_TRUE(*currentview == before);
+    type(c.page, c.field, "0");
+  }
 }
 
 // Typed values that are not numbers are refused, named with their field: the view stays.

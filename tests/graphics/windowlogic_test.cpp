@@ -9,6 +9,7 @@
 #include "cpprout/graphics/windowlogic.h"
 #include "cpprout/model/structure.h"
 #include "support/graphicsfixture.h"
+#include "support/hookprobe.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST_F(WindowLogicTest, QuickViewHidesListsAndReusesItsPicture) {
   macrostruct.elemselect = {0, 1, 1};
   plotparams.structtype = 1;
   int32_t plots = 0;
-  graphicshooks.plotsurfaceedges = [&] {
+  standin(graphicshooks.plotsurfaceedges) = [&] {
     ++plots;
     char name[kListNameSize] = "quickview";
     registerlist(name, 1);
@@ -195,9 +196,9 @@ TEST_F(WindowLogicTest, PlotStructureResizesThePlottedSet) {
   plotparams.plotted.assign(11, 0);
   plotparams.plotted[3] = 1;
   int32_t dispatched = 0;
-  graphicshooks.plotelements = [&] { ++dispatched; };
-  graphicshooks.plotsolidsurface = [&] { dispatched += 10; };
-  graphicshooks.plothiddenline = [&] { dispatched += 100; };
+  standin(graphicshooks.plotelements) = [&] { ++dispatched; };
+  standin(graphicshooks.plotsolidsurface) = [&] { dispatched += 10; };
+  standin(graphicshooks.plothiddenline) = [&] { dispatched += 100; };
   plotstructure();
   EXPECT_EQ(dispatched, 1);
   ASSERT_EQ(plotparams.plotted.size(), 13u);

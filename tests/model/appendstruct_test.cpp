@@ -5,6 +5,7 @@
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/maintenance.h"
 #include "modelfixture.h"
+#include "support/hookprobe.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ using AppendTest = ModelTest;
 
 TEST_F(AppendTest, NothingToAppendChangesNothing) {
   int titles = 0;
-  modelhooks.structurechanged = [&](StructureEvent e, int32_t) { titles += e == StructureEvent::contentchanged; };
+  standin(modelhooks.structurechanged) = [&](StructureEvent e, int32_t) { titles += e == StructureEvent::contentchanged; };
   Incoming empty;
   float tol = 0;
   empty.append(2, 1, tol, 1);

@@ -9,6 +9,7 @@
 #include "cpprout/model/heldfiles.h"
 #include "cpprout/model/maintenance.h"
 #include "modelfixture.h"
+#include "support/hookprobe.h"
 #include "support/meshfixtures.h"
 
 namespace {
@@ -398,7 +399,7 @@ TEST_F(MaintenanceTest, DeleteAllDuringPlaybackReleasesEverythingAndJournalsNoth
   strip(2, 2);
   strip(3, 2);
   std::vector<std::string> journal;
-  modelhooks.journalline = [&](int32_t code, const std::string&) {
+  standin(modelhooks.journalline) = [&](int32_t code, const std::string&) {
     journal.push_back(std::to_string(code));
   };
   journalstate = JournalState::stepping;

@@ -9,12 +9,13 @@
 
 #include "cpprout/framework/state.h"
 #include "cpprout/model/state.h"
+#include "support/hookprobe.h"
 
 class ModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetmodelstate();
-    modelhooks.structurechanged = [](StructureEvent, int32_t) {};
+    standin(modelhooks.structurechanged) = [](StructureEvent, int32_t) {};
     journalstate = JournalState::idle;
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 
 #include "cpprout/model/structure.h"
 #include "modelfixture.h"
+#include "support/hookprobe.h"
 
 namespace {
 
@@ -175,11 +176,11 @@ TEST_F(StructureTest, ElementIdRange) {
 
 TEST_F(StructureTest, ChangestructTogglesAndReadsItsJournalLine) {
   std::vector<std::string> journal;
-  modelhooks.journalline = [&](int32_t code, const std::string& fields) {
+  standin(modelhooks.journalline) = [&](int32_t code, const std::string& fields) {
     journal.push_back(std::to_string(code) + ":" + fields);
   };
   int switched = 0;
-  modelhooks.structurechanged = [&](StructureEvent e, int32_t) { switched += e == StructureEvent::madecurrent; };
+  standin(modelhooks.structurechanged) = [&](StructureEvent e, int32_t) { switched += e == StructureEvent::madecurrent; };
   changestruct(nullptr, 1);
   EXPECT_EQ(currentstructtype, 2);
   EXPECT_EQ(currentstruct, &festruct);
@@ -210,7 +211,7 @@ TEST_F(StructureTest, ChangestructTogglesAndReadsItsJournalLine) {
 
 TEST_F(StructureTest, NoteStructChangeReleasesDerivedDataOnlyOnATypeSwitch) {
   int titles = 0, listdeletes = 0;
-  modelhooks.structurechanged = [&](StructureEvent e, int32_t) {
+  standin(modelhooks.structurechanged) = [&](StructureEvent e, int32_t) {
     titles += e == StructureEvent::contentchanged;
     listdeletes += e == StructureEvent::typechanged;
   };

@@ -8,6 +8,7 @@
 #include "cpprout/post/state.h"
 #include "post/postfixture.h"
 #include "support/facemesh.h"
+#include "support/hookprobe.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST_F(ScalarFieldTest, NoScalarDataAndNoActiveScalarSet) {
   EXPECT_EQ(elemscalarfield(), 0);
   resetmessages();
   addset(1, 3, 6, {});
-  scalarfieldhooks.arraydataheld = [] { return true; };
+  standin(scalarfieldhooks.arraydataheld) = [] { return true; };
   EXPECT_EQ(nodescalarfield(), 0);
   EXPECT_TRUE(shown("There is no scalar field active"));
   EXPECT_FALSE(shown("no scalar field data stored"));
@@ -158,7 +159,7 @@ TEST_F(ScalarFieldTest, DeselectedElementsLeaveTheScalarSelection) {
   ResultSet& set = addset(2, 1, 2, {3, 5});
   ASSERT_EQ(nodescalarfield(), 1);
   int32_t rebuilt = 0;
-  scalarfieldhooks.buildcolourclasses = [&] { ++rebuilt; };
+  standin(scalarfieldhooks.buildcolourclasses) = [&] { ++rebuilt; };
   poststore.sets[0].values[2] = 9;  // unseen until something forces a recomputation
   ASSERT_EQ(nodescalarfield(), 1);
   EXPECT_FLOAT_EQ(nf(3), 5);

@@ -29,6 +29,7 @@
 #include "support/demohelpers.h"
 #include "support/facemesh.h"
 #include "support/graphicsfixture.h"
+#include "support/hookprobe.h"
 #include "support/listfeedback.h"
 #include "support/messagecapture.h"
 #include "support/pscapture.h"
@@ -52,9 +53,9 @@ class VectorPlot : public vktest::GraphicsFixture {
     plotparams.colorindex = 1;
     plotparams.pointsize = 3.0f;
     // The structure plots the deformed structure is drawn with.
-    graphicshooks.plotelements = [] { plotelements(); };
-    graphicshooks.plotsurfaceedges = [] { plotsurfaceedges(); };
-    graphicshooks.plothiddenline = [] { plothiddenline(); };
+    standin(graphicshooks.plotelements) = [] { plotelements(); };
+    standin(graphicshooks.plotsurfaceedges) = [] { plotsurfaceedges(); };
+    standin(graphicshooks.plothiddenline) = [] { plothiddenline(); };
   }
   void TearDown() override {
     // Frame lists of this test must not be taken for those of the next one.
@@ -474,7 +475,7 @@ class Vibration : public VectorPlot {
     VectorPlot::SetUp();
     if (HasFatalFailure()) return;
     plate(1, 1);
-    animationframes.showframe = [this](int32_t list) { shown.push_back(list - kFrameListBase); };
+    standin(animationframes.showframe) = [this](int32_t list) { shown.push_back(list - kFrameListBase); };
     vectorstate.multiplier = 2.0f;
     vectorstate.delay = 0;
     vectorstate.cycles = 1;

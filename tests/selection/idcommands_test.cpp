@@ -577,9 +577,10 @@ TEST_F(IdCommands, SortDialogRecordsAndReplays) {
   EXPECT_EQ(column(festruct, 0), (std::vector<int32_t>{100, 101, 102, 103, 104, 105}));
   click(d, 2);
   stoprecording();
+  // The refused sorting writes no line: only the one that took effect is replayed.
   const std::string journal = readfile(file);
-  EXPECT_NE(journal.find("#sort _1 2 1 0 100 _2 yx _3 0 \n#sort _1 2 0 0 100 _2 yx _3 0 \n"), std::string::npos)
-      << journal;
+  EXPECT_EQ(countof(journal, "#sort _1 2 1 0 100 _2 yx _3 0 \n"), 1) << journal;
+  EXPECT_EQ(countof(journal, "#sort "), 1) << journal;
   const std::string a = scratch + "/a.fes", b = scratch + "/b.fes";
   ASSERT_EQ(writestructfile(2, a.c_str(), 0, true), FileResult::ok);
 
@@ -587,7 +588,7 @@ TEST_F(IdCommands, SortDialogRecordsAndReplays) {
   const int32_t failures = runfailures();
   play(file);
   EXPECT_EQ(column(festruct, 0), (std::vector<int32_t>{100, 101, 102, 103, 104, 105}));
-  EXPECT_GT(runfailures(), failures);  // the replayed step 0 is a failure of the run
+  EXPECT_EQ(runfailures(), failures);
   ASSERT_EQ(writestructfile(2, b.c_str(), 0, true), FileResult::ok);
   EXPECT_EQ(readfile(a), readfile(b));
   platform::setheadlessanswer(platform::answerno);

@@ -20,6 +20,7 @@
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/selection/state.h"
 #include "support/graphicsfixture.h"
+#include "support/hookprobe.h"
 #include "support/messagecapture.h"
 #include "support/noboxes.h"
 #include "support/pickhelpers.h"
@@ -44,7 +45,7 @@ class PickLoop : public GraphicsFixture {
     flags.assign(10, 1);
     flags[0] = 0;
     project();
-    selectionhooks.pickwait = [this] {
+    standin(selectionhooks.pickwait) = [this] {
       if (pass < passes.size()) passes[pass++]();
       else graphicsrightup(0, 0);
     };

@@ -25,6 +25,7 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/dialoghelpers.h"
+#include "support/hookprobe.h"
 #include "support/hookwatch.h"
 #include "support/messagecapture.h"
 #include "support/noboxes.h"
@@ -430,11 +431,11 @@ TEST_F(SelectionServices, PickServices) {
   EXPECT_EQ(runfailures(), 2);
   clearrunfailures();
 
-  selectionhooks.pickelements = [](StructureContainer& s, int32_t* flags) {
+  standin(selectionhooks.pickelements) = [](StructureContainer& s, int32_t* flags) {
     for (int32_t i = 0; i <= s.elemcount; ++i) flags[i] = (i == 2 || i == 3 || i == 4) ? 1 : 0;
     return 3;
   };
-  selectionhooks.picknodes = [](int32_t, int32_t* results, int32_t) {
+  standin(selectionhooks.picknodes) = [](int32_t, int32_t* results, int32_t) {
     results[0] = 3;
     results[1] = 4;
     return 2;
@@ -447,13 +448,13 @@ TEST_F(SelectionServices, PickServices) {
   EXPECT_EQ(stoprecording(), "#ewahldlg $w _1 2 - 4  \n#kwahldlg $w _1 3 4  \n");
   EXPECT_EQ(selectednodes(), (Set{3, 4}));
   // Nothing picked: the element selection is cleared.
-  selectionhooks.pickelements = [](StructureContainer&, int32_t*) { return 0; };
+  standin(selectionhooks.pickelements) = [](StructureContainer&, int32_t*) { return 0; };
   show(pickselection(2));
   EXPECT_EQ(selectedelems(), Set{});
   // The reset connects the pick loop again.
   resetselectionstate();
-  EXPECT_TRUE(selectionhooks.pickelements.installed());
-  EXPECT_TRUE(selectionhooks.picknodes.installed());
+  EXPECT_TRUE(installed(selectionhooks.pickelements));
+  EXPECT_TRUE(installed(selectionhooks.picknodes));
 }
 
 // The highlight refuses when the picture shows the other structure, without a box (the

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "cpprout/editing/projectdata.h"
 #include "cpprout/loads/loadfile.h"
 #include "cpprout/loads/services.h"
@@ -19,9 +21,19 @@
 #include "cpprout/model/structure.h"
 #include "support/dialoghelpers.h"
 #include "support/meshfixtures.h"
+#include "support/testpaths.h"
 
 // Whether Ghostscript (gs) is installed, for the tests that render a page.
 inline bool havegs() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
+
+// Plays a demo file in folder as "vornika <file>" does without a desktop, its standard
+// output and error into out.txt and err.txt there; the exit status.
+inline int playheadless(const std::string& folder, const std::string& demofile) {
+  const std::string cmd = "cd \"" + folder + "\" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen " +
+                          std::string(VORNIKA_BINARY_DIR) + "/app/vornika " + demofile + " >out.txt 2>err.txt";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // How often what stands in text (overlapping matches count).
 inline int countof(const std::string& text, const std::string& what) {

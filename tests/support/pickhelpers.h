@@ -13,6 +13,7 @@
 #include "cpprout/graphics/view.h"
 #include "cpprout/graphics/windowlogic.h"
 #include "cpprout/selection/state.h"
+#include "support/hookprobe.h"
 
 namespace vktest {
 
@@ -44,7 +45,7 @@ inline void rightclick() { graphicsrightup(0, 0); }
 class PickScript {
  public:
   PickScript() {
-    selectionhooks.pickwait = [this] {
+    standin(selectionhooks.pickwait) = [this] {
       if (used < passes.size()) passes[used++]();
       else rightclick();
     };

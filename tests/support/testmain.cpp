@@ -33,22 +33,24 @@ class QtEnvironment : public ::testing::Environment {
   void TearDown() override { platform::exitapplication(); }
 };
 
-// A required hook called while empty is a fault of the program (or of a fixture that did not
-// install what the code needs): the test during which it happens fails, and calls outside
-// any test fail the program.
+// A required hook called while empty, or a hook filled twice, is a fault of the program (or of
+// a fixture that did not install what the code needs, or put a stand-in in without
+// support/hookprobe.h): the test during which it happens fails, and faults outside any test
+// fail the program.
 class HookWatch : public ::testing::EmptyTestEventListener {
  public:
   void OnTestStart(const ::testing::TestInfo&) override {
     hookwatch::expected = 0;
-    atstart = hookmissingcalls();
+    atstart = hookfaults();
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
-    const long calls = hookmissingcalls() - atstart;
+    const long calls = hookfaults() - atstart;
     EXPECT_EQ(calls, hookwatch::expected)
-        << "required hooks called before they were installed (their names are on standard error)";
+        << "hook faults: required hooks called before they were installed, hooks filled twice (their names are on "
+           "standard error)";
     withintests += calls;
   }
-  long outsidetests() const { return hookmissingcalls() - withintests; }
+  long outsidetests() const { return hookfaults() - withintests; }
 
  private:
   long atstart = 0;
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
   ::testing::UnitTest::GetInstance()->listeners().Append(watch);
   const int status = RUN_ALL_TESTS();
   if (watch->outsidetests() > 0) {
-    std::fprintf(stderr, "vornika_test: %ld calls of required hooks before they were installed, outside any test\n",
+    std::fprintf(stderr, "vornika_test: %ld hook faults (empty required hooks called, hooks filled twice) outside any test\n",
                  watch->outsidetests());
     return 1;
   }

@@ -58,7 +58,10 @@ int32_t loeschelastcommand(const char* line, int32_t show) {
 }
 
 // Commands whose work is not built yet have no handler and answer so. Slot order matters:
-// the journal look-up takes the first keyword that begins a line's text.
+// the journal look-up takes the first keyword that begins a line's text. The last word of
+// a row, where there is one, names what the lines of its Delete-, Plot- and Show-type
+// actions carry (CommandRecord::actionfields): the index and what the action draws with,
+// never the values of the dialog the action does not read.
 // clang-format off
 const CommandRecord rows[kCommandSlots] = {
     {1, "defelem", &defelem, kWithoutElements},
@@ -122,17 +125,17 @@ const CommandRecord rows[kCommandSlots] = {
     {36, "scalarfield", &scalarfield, kClosesDialog},
     {37, "vectorfield", vectorfield, kClosesDialog},
     {43, "postdata", &postdata, kClosesDialog},
-    {45, "defmaterial", &defmaterial, kClosesDialog},
-    {46, "nodeloads", &nodeloads, kClosesDialog},
-    {47, "elemloads", &elemloads, kClosesDialog},
+    {45, "defmaterial", &defmaterial, kClosesDialog, "d:1;l:"},
+    {46, "nodeloads", &nodeloads, kClosesDialog, "d:1.6;p:1 2 5"},
+    {47, "elemloads", &elemloads, kClosesDialog, "d:1"},
     {48, "plotloads", &plotloads, 0},
-    {49, "restrictions", &restrictions, kClosesDialog},
+    {49, "restrictions", &restrictions, kClosesDialog, "d:1.8;p:1"},
     {50, "loadinform", &loadinform, 0},
-    {51, "properties", &properties, kClosesDialog},
+    {51, "properties", &properties, kClosesDialog, "d:1;l:"},
     {kDemoCode, "demo", &demo, kClosesDialog | kWithoutElements},
-    {66, "flast", &flast, kClosesDialog},
+    {66, "flast", &flast, kClosesDialog, "d:1.1 7;p:1.1 2 7;f:1.1 2 7;c:1.1 2;a:1.6 2 3 4;v:1.6 2 3 4 5 6"},
     {67, "ksum", &ksum, kClosesDialog},
-    {68, "fdruck", &fdruck, kClosesDialog},
+    {68, "fdruck", &fdruck, kClosesDialog, "d:1.1 4;p:1.1 2 4"},
     {771, "testKVL", &testKVL, kClosesDialog},
     {772, "Durchdr", &Durchdr, kClosesDialog},
     {773, "KVLMat", &KVLMat, kClosesDialog},

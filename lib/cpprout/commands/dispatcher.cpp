@@ -2,6 +2,8 @@
 // against the state of the shell and of the current structure.
 #include "cpprout/commands/dispatcher.h"
 
+#include <string>
+
 #include "cpprout/commands/release.h"
 #include "cpprout/editing/comprim.h"
 #include "cpprout/editing/state.h"
@@ -52,6 +54,14 @@ int32_t runcommand(int32_t code, int32_t runtype, const char* line) {
   }
   if (runtype == 0 && r.has(kClosesDialog)) dialogrunning = 1;
   const char* given = runtype == 1 || runtype == 2 ? line : nullptr;
+  // A replayed line reaches the command with what its action reads, as it is recorded: what
+  // else an older line carries (a value the dialog held that the action never read) can
+  // neither refuse it nor change what it does.
+  std::string kept;
+  if (given != nullptr && r.actionfields != nullptr) {
+    kept = keepactionfields(r.actionfields, given);
+    given = kept.c_str();
+  }
   const int32_t show = runtype == 2 ? 1 : 0;
   if (standinhandler && standinhandler(slot, given, show)) return 0;
   if (r.handler == nullptr) return commandnotavailable(r.code);

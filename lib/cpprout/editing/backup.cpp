@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cpprout/editing/loadsave.h"
-#include "cpprout/framework/messages.h"
 #include "platform/loops.h"
 
 std::time_t systemclock() { return std::time(nullptr); }
@@ -12,14 +10,6 @@ std::time_t systemclock() { return std::time(nullptr); }
 int32_t nextbackupset(int32_t alternation) { return alternation + 1 >= 2 ? 0 : alternation + 1; }
 
 std::string backupname(const std::string& base, int32_t set) { return base + (set == 0 ? "_1" : "_2"); }
-
-void writebackup(const std::string& name) {
-  msgidf(63573, name.c_str());
-  // A backup is a copy beside the project files: what the user saved, and what not, stays
-  // as it was (saveallfiles notes no file for it), so that the exit still offers to save
-  // unsaved work.
-  saveallfiles(name.c_str());
-}
 
 int32_t startbackuptimer(int32_t minutes, void (*proc)()) {
   platform::starttimer(kBackupTimer, minutes * 60000, proc);

@@ -1,8 +1,8 @@
 // Automatic backups: all project data written at a fixed interval into two file sets that
 // alternate, base + "_1" and base + "_2", each with the extensions of the kinds written.
-// The base name is the backup's own, not the project title. Backups are copies: they leave
-// the saved flags as they were, so the exit still asks about data that were never saved
-// under the project title. The command sicherung (sicherung.h) drives them.
+// The base name is the backup's own, not the project title. Backups are copies: no file
+// of theirs counts as holding the project's data, so the exit still asks about data that
+// were never saved under the project title. The command sicherung (sicherung.h) drives them.
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -20,9 +20,6 @@ std::time_t systemclock();
 int32_t nextbackupset(int32_t alternation);
 // The base name of set 0 (base + "_1") or set 1 (base + "_2").
 std::string backupname(const std::string& base, int32_t set);
-// Writes all project data under name (message 63573 names it) and leaves the saved flags
-// of the structures and loads as they were.
-void writebackup(const std::string& name);
 
 // Starts the backup timer for the given minutes with proc as its expiry; returns the timer
 // id, 0 when the timer could not start.

@@ -2,19 +2,32 @@
 
 #include <algorithm>
 
+#include "cpprout/editing/loadsave.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/dlghelpers.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/state.h"
 #include "cpprout/framework/windowslots.h"
+#include "cpprout/loads/services.h"
 #include "cpprout/model/geometry.h"
+#include "cpprout/model/structure.h"
 #include "platform/dialogs.h"
 
 namespace {
 constexpr int32_t kAllFilesFilter = 0;
 
 void starttimer(CmdSicherung& c) { c.timerid = startbackuptimer(c.interval, &autosavetimer); }
+
+// Writes all project data under name (message 63573 names it). The command's own work: the
+// save of all files asks and warns as the save command does (a file it cannot write).
+void writebackup(const std::string& name) {
+  msgidf(63573, name.c_str());
+  // A backup is a copy beside the project files: what the user saved, and what not, stays
+  // as it was (saveallfiles notes no file for it), so that the exit still offers to save
+  // unsaved work.
+  saveallfiles(name.c_str());
+}
 }  // namespace
 
 CmdSicherung::CmdSicherung() = default;

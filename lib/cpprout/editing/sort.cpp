@@ -144,18 +144,24 @@ void CmdSort::execute() {
   if (runmode == 0) readcontrols();
   const int32_t type = currenttype();
   StructureContainer& s = selectioncontainer(type);
+  // A sorting that was cancelled changed nothing and writes no line.
+  bool done = true;
   if (what == 2 && sortby != 0) {
-    if (renumberbyattribute(type, sortby, start, step) != 0 && s.elemcount > 0) noterunfailure(loadtext(63327));
+    done = renumberbyattribute(type, sortby, start, step) == 0 || s.elemcount <= 0;
+    if (!done) noterunfailure(loadtext(63327));
   } else if (coordsys != 0 && coorsysslot(coordsys) < 0) {
     // The system is checked before anything changes (also the node selection).
     msgidf(63312, coordsys);
     char text[120];
     std::snprintf(text, sizeof text, loadtext(63312).c_str(), coordsys);
     noterunfailure(text);
+    done = false;
   } else {
     renumberwithreferences(type, what, start, step, key.c_str(), coordsys);
-    if (!renumbered(s, what, start, step)) noterunfailure(loadtext(63327));
+    done = renumbered(s, what, start, step);
+    if (!done) noterunfailure(loadtext(63327));
   }
+  if (!done) return;
   msgid(63558);
   if (journalstate == JournalState::recording) {
     char fields[120];

@@ -369,7 +369,10 @@ int32_t entitykind(const ResultBuffer* chain, int32_t& colour) {
 
 bool rowcrossesitself(const int32_t* row, const float* points, int32_t npoints) {
   SettleReport report;
-  const SettleRows one{.rows = const_cast<int32_t*>(row), .count = 1, .stride = kDxfRowWidth, .node1 = points + 3,
+  // The settle step may renumber or mark the row it is given: it gets a copy.
+  std::array<int32_t, kDxfRowWidth> copy{};
+  std::copy_n(row, kDxfRowWidth, copy.data());
+  const SettleRows one{.rows = copy.data(), .count = 1, .stride = kDxfRowWidth, .node1 = points + 3,
                        .nodecount = npoints};
   // A row of one entity has its own ID and repeats none: only its shape can leave it out.
   return settlerows(one, report)[0] != 0 && report.crossing > 0;

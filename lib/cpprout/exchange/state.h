@@ -33,9 +33,9 @@ struct ExchangeState {
   int32_t nastranmode = 0;
   // The "Write only geometry data" option of the NASTRAN/PATRAN command at its last run.
   int32_t geometryonly = 0;
-  // The clock of the NASTRAN header's date. Optional by design: a test's stand-in; unset,
-  // the system clock.
-  OptionalHook<std::time_t()> nastranclock{};
+  // The clock of the NASTRAN header's date.
+  OptionalHook<std::time_t()> nastranclock{"exchangestate.nastranclock",
+                                           "a test's stand-in; empty, the system clock dates the header"};
   // The command object shared by nastran and patran, created on first use.
   CommandPtr<CmdNastran> nastrancmd{};
   // The ASCII commands: loadascii and leserst share one object; the ID-range step; saveascii.

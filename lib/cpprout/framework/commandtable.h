@@ -30,6 +30,13 @@ struct CommandRecord {
   const char* keyword;      // the word after "#" in journal lines; null in an empty slot
   CommandHandler handler;   // null while the command's work is not built
   uint32_t flags;           // CommandFlag bits
+  // What the line of an action carries when the action reads less than the dialog holds
+  // (a Delete reads the index, a Plot the index and the plot settings): per action letter
+  // the groups it reads, each whole or as its first values, e.g. "d:1.1 4;p:1.1 2 4" (the
+  // Delete reads the first value of "_1" and all of "_4"). Every line of such an action, as
+  // it is written and as it is replayed, carries these groups only (keepactionfields of
+  // journal.h); null, and an action not named, keep the line as the command writes it.
+  const char* actionfields = nullptr;
   bool has(CommandFlag f) const { return (flags & f) != 0; }
 };
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <vector>
 
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/commandtable.h"
@@ -157,10 +159,72 @@ void endrecording() {
 
 void writejournalline(int32_t code, const std::string& fields) {
   if (journalstate != JournalState::recording || !demosession) return;
-  const char* keyword = commandname(code);
-  if (!keyword) return;
-  const std::string line = std::string("#") + keyword + " " + fields + "\n";
+  const int32_t slot = commandslot(code);
+  if (slot < 0) return;
+  const CommandRecord& r = commandtable[slot];
+  const std::string line = std::string("#") + r.keyword + " " + keepactionfields(r.actionfields, fields) + "\n";
   writerecordedline(line.c_str());
+}
+
+namespace {
+
+// The groups an action keeps by a row's actionfields: per group number 1..9, -1 dropped,
+// 0 whole, n its first n values. False when the row names no such action.
+bool keptgroups(const char* keep, char action, int32_t (&groups)[10]) {
+  std::fill(std::begin(groups), std::end(groups), -1);
+  if (keep == nullptr || action == 0) return false;
+  for (const char* p = keep; *p != '\0'; ++p) {
+    const bool entry = (p == keep || p[-1] == ';') && p[0] == action && p[1] == ':';
+    if (!entry) continue;
+    for (p += 2; *p != '\0' && *p != ';';) {
+      if (*p < '1' || *p > '9') {
+        ++p;
+        continue;
+      }
+      const int32_t group = *p++ - '0';
+      int32_t first = 0;
+      if (*p == '.')
+        for (++p; *p >= '0' && *p <= '9'; ++p) first = first * 10 + (*p - '0');
+      groups[group] = std::max(first, 0);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool grouptag(const std::string& word) { return word.size() == 2 && word[0] == '_' && word[1] >= '1' && word[1] <= '9'; }
+
+}  // namespace
+
+std::string keepactionfields(const char* keep, const std::string& fields) {
+  int32_t groups[10];
+  if (!keptgroups(keep, journalaction(fields.c_str()), groups)) return fields;
+  // The kept words, a piece per group (the words before the first group in the first).
+  std::vector<std::string> pieces(1);
+  int32_t group = 0, taken = 0;
+  for (size_t at = 0; at < fields.size();) {
+    at = fields.find_first_not_of(" \t\r\n", at);
+    if (at == std::string::npos) break;
+    const size_t end = std::min(fields.find_first_of(" \t\r\n", at), fields.size());
+    const std::string word = fields.substr(at, end - at);
+    at = end;
+    if (grouptag(word)) {
+      group = word[1] - '0';
+      taken = 0;
+      if (groups[group] >= 0) pieces.push_back(word + " ");
+    } else if (group == 0 || (groups[group] >= 0 && (groups[group] == 0 || taken++ < groups[group]))) {
+      pieces.back() += word + " ";
+    }
+  }
+  std::string text, physical = pieces[0];
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    if (physical.size() + pieces[k].size() > 400) {
+      text += physical + "\n";
+      physical = " ";
+    }
+    physical += pieces[k];
+  }
+  return text + physical;
 }
 
 std::string journalfloat(float value) {

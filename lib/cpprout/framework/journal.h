@@ -66,8 +66,17 @@ void endrecording();
 
 // --- Writing and reading journal lines ---------------------------------------------------
 // Writes "#<keyword of code> <fields>\n" while a recording runs (fields may be empty:
-// "#<keyword> \n").
+// "#<keyword> \n"). The fields pass keepactionfields with the row of the code first: a
+// line carries what its action reads, whatever else the dialog held.
 void writejournalline(int32_t code, const std::string& fields);
+// The fields of a line as a command row's actionfields keep them for the line's action
+// (see CommandRecord): the words before the first group ("$d", a page number), then the
+// groups named for the action, whole or cut to their first values, in the order of the
+// line; every other group goes. A line whose action the row does not name (or keep null)
+// stays as it is. Words are split at white space; the result is "<words> " on one
+// physical line, or continued on the next (a blank first) before a group that would carry
+// it past 400 characters.
+std::string keepactionfields(const char* keep, const std::string& fields);
 // A file name as one journal word: relative to the demo directory, blanks as "&"; "%",
 // "&", tabs and line ends as "%25", "%26", "%09", "%0A", "%0D", and a leading "_" (which a
 // parser would take for the next tag) as "%5F".

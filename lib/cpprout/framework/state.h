@@ -74,9 +74,11 @@ struct IniFontSlot {
   bool operator==(const IniFontSlot&) const = default;
 };
 struct ShellHooks {
-  // The user interface's own (lib/mfcrout): headless there is no graphics window.
-  OptionalHook<void()> creategraphicswindow;  // the graphics window (start-up)
-  OptionalHook<void()> graphicswindowrect;    // stores the graphics window into slot 4
+  // The graphics window (start-up), and storing its rectangle into slot 4.
+  OptionalHook<void()> creategraphicswindow{"shellhooks.creategraphicswindow",
+                                            "the user interface's own: headless there is no graphics window"};
+  OptionalHook<void()> graphicswindowrect{"shellhooks.graphicswindowrect",
+                                          "the user interface's own: headless there is no graphics window"};
   // The dispatcher of the command table (commands/dispatcher.h runcommand): a command of a
   // lower folder that starts another command runs it through here, by its code of
   // commandids.h.
@@ -84,15 +86,22 @@ struct ShellHooks {
   // A number read from a field that its dialog template does not mark as a number field
   // (dlghelpers.h): the gate in front of the buttons missed it. Optional by design: tests
   // fail on it; the program leaves it empty.
-  OptionalHook<void(int32_t templateid, int32_t controlid)> unmarkednumber;
+  OptionalHook<void(int32_t templateid, int32_t controlid)> unmarkednumber{
+      "shellhooks.unmarkednumber", "only the tests fail on it: the program has no use for it", HookFill::refilled};
   bool operator==(const ShellHooks&) const = default;
 };
-// Where the message window's text goes besides the window; empty, nowhere (optional by
-// design: the user interface, the program's headless run and tests fill them).
+// Where the message window's text goes besides the window; empty, nowhere.
 struct MessageHooks {
-  OptionalHook<void(const std::string& text, int scrolllines)> sink;  // the desktop's message window
-  OptionalHook<void(const std::string& shown)> echo;                   // each message as shown
-  OptionalHook<void(const std::string& text)> hiddenwarning;           // warnings playback keeps from their box
+  // The desktop's message window.
+  OptionalHook<void(const std::string& text, int scrolllines)> sink{
+      "messagehooks.sink", "the user interface's own: headless there is no message window"};
+  // Each message as shown, and the warnings playback keeps from their box: the program's
+  // headless run fills them, and tests put their collectors in over them and back.
+  OptionalHook<void(const std::string& shown)> echo{
+      "messagehooks.echo", "only a headless run and the tests read the messages beside the window", HookFill::refilled};
+  OptionalHook<void(const std::string& text)> hiddenwarning{
+      "messagehooks.hiddenwarning", "only a headless run and the tests count the warnings playback keeps",
+      HookFill::refilled};
   bool operator==(const MessageHooks&) const = default;
 };
 // Every global of this file with its initial value: the one place that holds them.
@@ -136,8 +145,9 @@ struct FrameworkState {
   std::string refusedline{};
   int32_t lastfileerror = 0;
   int32_t playedmarks[kCommandSlots] = {};
-  // Optional by design: a test's stand-in for a command's handler; the program leaves it empty.
-  OptionalHook<bool(int32_t slot, const char* line, int32_t show)> standinhandler{};
+  // A stand-in for a command's handler.
+  OptionalHook<bool(int32_t slot, const char* line, int32_t show)> standinhandler{
+      "frameworkstate.standinhandler", "a test's stand-in for a command's handler; the program leaves it empty"};
   // --- Message window ----------------------------------------------------------------------
   std::string messagetext{};
   MessageHooks messagehooks{};

@@ -56,10 +56,11 @@ struct GraphicsHooks {
   Hook<void()> refreshrotationpage{"graphicshooks.refreshrotationpage"};  // view sheet, Rotation page
   // The layer dialog's list after a redraw (it refills only while the dialog is shown).
   Hook<void()> filllayerlist{"graphicshooks.filllayerlist"};
-  // The user interface's own: headless there is no main window to name or graphics
-  // window to raise.
-  OptionalHook<void(const std::string&)> setmaintitle;  // main window title
-  OptionalHook<void()> activatewindow;                  // raise the graphics window (picking)
+  // The main window's title, and raising the graphics window (picking).
+  OptionalHook<void(const std::string&)> setmaintitle{"graphicshooks.setmaintitle",
+                                                      "the user interface's own: headless there is no main window"};
+  OptionalHook<void()> activatewindow{"graphicshooks.activatewindow",
+                                      "the user interface's own: headless there is no graphics window to raise"};
   Hook<void(const char* text)> quickviewbuttons{"graphicshooks.quickviewbuttons"};  // both quick-view button texts
   // Nearest node to pickedpoints[index]; returns the new point count (index + 1 when a
   // node was taken, index when none); -1 redraws the marks.

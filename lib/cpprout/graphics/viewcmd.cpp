@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cpprout/framework/commandobject.h"
 #include "cpprout/framework/commandtable.h"
@@ -118,6 +119,24 @@ bool actionnumber(const char* line, const char* tag, int32_t& value) {
   return readjournalvalues(p + std::strlen(tag), value) == 1;
 }
 
+// The texts of the fields an Apply reads hold finite numbers only: otherwise the Apply is
+// refused (message, no line, the view as it was). Replayed lines read no fields.
+bool finitepagefields(std::initializer_list<platform::Control*> controls) {
+  std::vector<std::string> texts;
+  for (platform::Control* c : controls)
+    if (c != nullptr) texts.push_back(c->text());
+  for (const std::string& t : texts)
+    if (!finitefields({}, {t})) return false;
+  return true;
+}
+
+// The view as exact numbers: " _5 " and the values as journal words.
+std::string exactgroup(std::initializer_list<float> values) {
+  std::string text = "_5 ";
+  for (const float v : values) text += journalfloat(v) + " ";
+  return text;
+}
+
 void setup_slider(platform::Control* s, int32_t low, int32_t high,
                   std::initializer_list<int32_t> tics, int32_t page, int32_t pos) {
   setupslider(s, low, high, static_cast<int32_t>(tics.size()), tics.begin(), page, pos);
@@ -196,18 +215,25 @@ void ViewPageCamera::readcamerapage() {
   readfloat(edits[4], v.psi);
   float zoom = 0.0f;
   if (readfloat(edits[5], zoom)) v.zoom = zoom * 4.0f;
-  for (int k = 0; k < 8; ++k) {
-    platform::Control* c = k < 6 ? edits[k] : k == 6 ? upedit : distanceedit;
-    if (c != nullptr) fields[k] = getctlstring(c, 30);
-  }
-  if (slotcombo != nullptr) slot = std::clamp(slotofcombo(slotcombo), 1, 3);
+  readcameratexts();
   v.phi = std::clamp(v.phi, -180.0f, 180.0f);
   v.psi = std::clamp(v.psi, 0.0f, 180.0f);
   v.zoom = std::clamp(v.zoom, 0.8f, 140.0f);
   cameraslidersfromview();
 }
 
+void ViewPageCamera::readcameratexts() {
+  if (runmode != 0) return;
+  for (int k = 0; k < 8; ++k) {
+    platform::Control* c = k < 6 ? edits[k] : k == 6 ? upedit : distanceedit;
+    if (c != nullptr) fields[k] = getctlstring(c, 30);
+  }
+  if (slotcombo != nullptr) slot = std::clamp(slotofcombo(slotcombo), 1, 3);
+}
+
 void ViewPageCamera::applycamera() {
+  if (runmode == 0 && !finitepagefields({edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], upedit, distanceedit}))
+    return;
   readcamerapage();
   perspective(0);
   if (journalstate == JournalState::recording) {
@@ -221,7 +247,10 @@ void ViewPageCamera::applycamera() {
                   pos[0], pos[1], pos[2], pos[3], pos[4], pos[5], reservedint,
                   static_cast<double>(reservedfloat), static_cast<double>(cv().distance),
                   *u != '\0' ? u : "_");
-    writejournalline(kKameraCode, fieldsline);
+    // The positions are whole slider steps; the view the page shows follows them exactly.
+    const ViewRecord& v = cv();
+    writejournalline(kKameraCode, fieldsline + exactgroup({v.target[0], v.target[1], v.target[2], v.phi, v.psi,
+                                                           v.zoom, v.distance, v.up[0], v.up[1], v.up[2]}));
     // The line carries all six positions: the next slider movement is measured from them.
     std::copy(pos, pos + 6, posjournal);
   }
@@ -322,6 +351,7 @@ void ViewPageCamera::calculatedistance() {
 
 void ViewPageCamera::eyepointangles() {
   if (eyeedit != nullptr) eyetext = getctlnumbers(eyeedit, 100);
+  if (!finitefields({}, {eyetext})) return;
   float eye[3] = {};
   if (parsefloats(eyetext.c_str(), eye, 3) < 3) return;
   ViewRecord& v = cv();
@@ -343,7 +373,8 @@ void ViewPageCamera::eyepointangles() {
 }
 
 void ViewPageCamera::savecameraview() {
-  readcamerapage();
+  // Only the texts: a save writes no line, so it leaves the view as it is.
+  readcameratexts();
   const int32_t s = std::clamp(slot, 1, 3);
   for (int k = 0; k < 8; ++k) stored[s - 1][k] = fields[k];
 }
@@ -418,10 +449,6 @@ void ViewPageRotation::showrotationfields() {
 void ViewPageRotation::readrotationpage() {
   if (runmode != 0) return;
   ViewRecord& v = cv();
-  if (planecombo != nullptr) {
-    planetext = getctlstring(planecombo, 10);
-    if (planetext.empty()) planetext = kViewPlaneTexts[1];
-  }
   auto value = [&](platform::Control* c) {
     float f = 0.0f;
     readfloat(c, f);
@@ -432,21 +459,40 @@ void ViewPageRotation::readrotationpage() {
   v.scale = pixelspercm != 0.0f ? scalevalue / pixelspercm : scalevalue;
   for (int k = 0; k < 3; ++k)
     v.rot[k] = toint(std::clamp(value(edits[4 + k]), -90.0f, 90.0f));
+  readrotationtexts();
+  rotationslidersfromview();
+}
+
+void ViewPageRotation::readrotationtexts() {
+  if (runmode != 0) return;
+  if (planecombo != nullptr) {
+    planetext = getctlstring(planecombo, 10);
+    if (planetext.empty()) planetext = kViewPlaneTexts[1];
+  }
   for (int k = 0; k < 7; ++k)
     if (edits[k] != nullptr) fields[k] = getctlstring(edits[k], 20);
   fields[7] = planetext;
-  rotationslidersfromview();
   if (slotcombo != nullptr) slot = std::clamp(slotofcombo(slotcombo), 1, 4);
 }
 
+bool ViewPageRotation::finitefieldsread() const {
+  return runmode != 0 || finitepagefields({edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], edits[6]});
+}
+
+std::string ViewPageRotation::exactview() const {
+  const ViewRecord& v = cv();
+  return exactgroup({v.target[0], v.target[1], v.target[2], v.scale, v.refscale});
+}
+
 void ViewPageRotation::applyrotation() {
+  if (!finitefieldsread()) return;
   readrotationpage();
   if (journalstate == JournalState::recording) {
     char line[200];
     std::snprintf(line, sizeof line, "$p _1 %d %d %d %d _2 %d %d %d _3 %d %d %f ", pos[0], pos[1],
                   pos[2], pos[3], pos[4], pos[5], pos[6], reservedint, cv().axiscase,
                   static_cast<double>(scalevalue));
-    writejournalline(kDrehungCode, line);
+    writejournalline(kDrehungCode, line + exactview());
     std::copy(pos, pos + 7, posjournal);
   }
   posjournal[0] = -1;
@@ -503,6 +549,7 @@ void ViewPageRotation::slidernotify(int32_t id, int32_t code) {
 void ViewPageRotation::help() { showhelp(207); }
 
 void ViewPageRotation::setviewplane() {
+  if (!finitefieldsread()) return;
   readrotationpage();
   ViewRecord& v = cv();
   int32_t plane = 1;
@@ -518,9 +565,10 @@ void ViewPageRotation::setviewplane() {
   showrotationfields();
   parallelview(0);
   if (journalstate == JournalState::recording) {
+    // The picture scale was read from its field with the plane: the view goes exactly.
     char line[40];
     std::snprintf(line, sizeof line, "$x %d ", plane);
-    writejournalline(kDrehungCode, line);
+    writejournalline(kDrehungCode, line + exactview());
   }
 }
 
@@ -577,7 +625,8 @@ void ViewPageRotation::activaterotationpage() {
 }
 
 void ViewPageRotation::saverotationview() {
-  readrotationpage();
+  // Only the texts: a save writes no line, so it leaves the view as it is.
+  readrotationtexts();
   const int32_t s = std::clamp(slot, 1, 4);
   for (int k = 0; k < 8; ++k) stored[s - 1][k] = fields[k];
 }
@@ -709,12 +758,20 @@ int32_t kamera(const char* line, int32_t show) {
     // Without the sheet the player keeps the dialog it had.
     beginreplay("Ansicht: Kameraposition", "View: Camera position", show && viewcmd->sheet,
                 viewcmd->sheet.get());
+    ViewRecord& v = cv();
+    // An Apply of this version: the view exactly as the desktop showed it.
+    float exact[10];
+    const bool exactview = journalgroup(line, 5) != nullptr && journalaction(line) == 'p';
+    if (exactview && journalfloats(line, 5, exact, 10) != 10) {
+      refuseunreadable(line);
+      c.runmode = 0;
+      return 0;
+    }
     // The line's values, taken only when every number of it reads.
     int32_t pos[6];
     std::copy(c.pos, c.pos + 6, pos);
     journalints(line, 1, pos, 3);
     journalints(line, 2, pos + 3, 3);
-    ViewRecord& v = cv();
     int32_t reservedint = c.reservedint;
     float reservedfloat = c.reservedfloat, distance = v.distance;
     std::string up;
@@ -755,12 +812,20 @@ int32_t kamera(const char* line, int32_t show) {
       c.cameraslidersfromview();
       c.applycamera();
     } else if (action == 'p') {
-      // A recorded "Apply" reproduces its view: the positions, the eye distance and the
-      // up vector of the line become the view.
+      // A recorded "Apply" reproduces its view: the exact view of the line, or in lines
+      // written before it the positions, the eye distance and the up vector.
       c.viewfrompositions();
       float up[3] = {};
       const int32_t n = parsefloats(c.uptext.c_str(), up, 3);
       for (int32_t k = 0; k < n; ++k) v.up[k] = up[k];
+      if (exactview) {
+        std::copy(exact, exact + 3, v.target);
+        v.phi = exact[3];
+        v.psi = exact[4];
+        v.zoom = exact[5];
+        v.distance = exact[6];
+        std::copy(exact + 7, exact + 10, v.up);
+      }
       c.cameraslidersfromview();
       c.applycamera();
     }
@@ -779,6 +844,15 @@ int32_t drehung(const char* line, int32_t show) {
     beginreplay("Ansicht: Drehung", "View: Rotation", show && viewcmd->sheet, viewcmd->sheet.get());
     if (viewcmd->sheet && viewcmd->sheet->activepage() != 1) viewcmd->sheet->activatepage(1);
     ViewRecord& v = cv();
+    // An Apply or a plane of this version: target, picture scale and reference scale exactly
+    // as the desktop showed them.
+    float exact[5];
+    const bool exactview = journalgroup(line, 5) != nullptr && (journalaction(line) == 'p' || journalaction(line) == 'x');
+    if (exactview && journalfloats(line, 5, exact, 5) != 5) {
+      refuseunreadable(line);
+      r.runmode = 0;
+      return 0;
+    }
     // The line's values, taken only when every number of it reads and the plane is one
     // of the six.
     int32_t pos[7];
@@ -819,11 +893,23 @@ int32_t drehung(const char* line, int32_t show) {
       v.axiscase = plane;
       r.planetext = kViewPlaneTexts[plane];
       r.setviewplane();
+      if (exactview) {
+        std::copy(exact, exact + 3, v.target);
+        v.scale = exact[3];
+        v.refscale = exact[4];
+        r.rotationslidersfromview();
+        parallelview(0);
+      }
     } else if (action == 'p') {
       // A recorded "Apply" reproduces its view: target and rotations from the positions,
       // the picture scale from the scale value of the line.
       r.viewfrompositions();
       if (r.scalevalue != 0.0f && pixelspercm != 0.0f) v.scale = r.scalevalue / pixelspercm;
+      if (exactview) {
+        std::copy(exact, exact + 3, v.target);
+        v.scale = exact[3];
+        v.refscale = exact[4];
+      }
       if (v.axiscase >= 1 && v.axiscase <= 6) r.planetext = kViewPlaneTexts[v.axiscase];
       r.rotationslidersfromview();
       r.applyrotation();

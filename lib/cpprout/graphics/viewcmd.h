@@ -55,6 +55,8 @@ class ViewPageCamera : public CameraPageValues {
   void showcamerafields();
   void cameraslidersfromview();
   void readcamerapage();
+  // The field texts and the slot, as a save keeps them; the view stays.
+  void readcameratexts();
   void applycamera();
   void cameraslidermoved(int32_t code);
   // A slider of the page (control id) moved with the notification code.
@@ -104,6 +106,13 @@ class ViewPageRotation : public RotationPageValues {
   void showrotationfields();
   void rotationslidersfromview();
   void readrotationpage();
+  // The field texts, the plane text and the slot, as a save keeps them; the view stays.
+  void readrotationtexts();
+  // True when every field an action reads holds finite numbers (always in a replay); else
+  // the refusal is shown.
+  bool finitefieldsread() const;
+  // " _5 " and the target, picture scale and reference scale as exact journal words.
+  std::string exactview() const;
   void applyrotation();
   void rotationslidermoved(int32_t code);
   void slidernotify(int32_t id, int32_t code);

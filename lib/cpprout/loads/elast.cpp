@@ -92,6 +92,7 @@ ElemLoadStatus storeelemload(ElemLoadEntry& e, bool replace) {
   if (e.loadset < 1) return ElemLoadStatus::noloadset;
   // The journal line keeps the surface ID in one digit.
   if (e.loadtype == 1 && (e.surfaceid < 1 || e.surfaceid > 9)) return ElemLoadStatus::badsurface;
+  if (e.elemloadtype < 0 || e.elemloadtype > kMaxElemLoadType) return ElemLoadStatus::badtype;
   const int32_t L = digitcount(e.icomp);
   if (!e.eflag && !e.gflag) e.gflag = 1;
   float values[kElemLoadValues] = {};

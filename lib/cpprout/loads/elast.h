@@ -34,10 +34,14 @@ struct ElemLoadEntry {
   int32_t noderelated = 0; // out: node-related values read
   bool counthint = false;  // out: the central count differs from the digits of ICOMP (63581)
 };
+// The largest element-load type: the journal line packs type x 100, selection mode x 10
+// and surface ID into one int32 word.
+inline constexpr int32_t kMaxElemLoadType = 21474835;
 enum class ElemLoadStatus {
   stored,
   noloadset,        // 63285
   badsurface,       // a surface load's surface ID outside 1..9
+  badtype,          // an element-load type outside 0..kMaxElemLoadType
   novector,         // 63364: a text that must hold values holds none
   wrongnodevalues,  // 63581: node-related values not (digits of NODE) x (digits of ICOMP)
   nothingselected,  // 63286: no selected element (node) of the current structure

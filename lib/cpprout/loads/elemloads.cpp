@@ -25,6 +25,7 @@ constexpr int32_t kCode = 47;
 constexpr int32_t kTemplate = 164;
 constexpr int32_t kTextSize = 101;
 constexpr int32_t kBadSurface = 64972;
+constexpr int32_t kBadType = 65941;
 }  // namespace
 
 CmdElemloads::CmdElemloads() = default;
@@ -166,6 +167,7 @@ void CmdElemloads::apply() {
       noterunfailure(text);
       return;
     }
+    case ElemLoadStatus::badtype: refuse(kBadType, elemloadtype, kMaxElemLoadType); return;
     case ElemLoadStatus::novector: warnid(63364); return;
     case ElemLoadStatus::wrongnodevalues: warnid(63581); return;
     case ElemLoadStatus::nothingselected: warnid(63286); return;

@@ -176,10 +176,11 @@ void CmdFdruck::apply() {
   index = e.index;
   msgidf(63588, index, forces);
   if (journalstate == JournalState::recording) writejournalline(kCode, journalfields('s'));
-  if (playing()) {
-    plotloadforces(index, index, vectorlength > 0 ? vectorlength : 1.0f, colour, 0, annotate ? digits : -1);
-    control();
-  }
+  // The forces stored are shown as the other load dialogs show theirs, on the desktop as in
+  // a replay, so that a page written next holds the same picture; a playing demo also
+  // reports their resultant.
+  plotloadforces(index, index, vectorlength > 0 ? vectorlength : 1.0f, colour, 0, annotate ? digits : -1);
+  if (playing()) control();
   clearelementselection();
   clearnodeselection();
   nodeselectiongiven = 0;

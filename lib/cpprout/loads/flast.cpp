@@ -278,6 +278,7 @@ void CmdFlast::apply() {
 
 void CmdFlast::plotstored() {
   readcontrols();
+  if (!finitefields({vectorlength})) return;
   const int32_t typed = index2;
   if (plotdistribution() && journalstate == JournalState::recording)
     writejournalline(kCode, journalfields('p', total, typed));
@@ -438,6 +439,7 @@ void CmdFlast::remove() {
 
 void CmdFlast::control() {
   readcontrols();
+  if (!finitefields({vectorlength})) return;
   const ElementLoadTable& t = elemloadtab;
   if (index < 1) return;
   if (index > t.count || t.records[index][12] <= 0) {

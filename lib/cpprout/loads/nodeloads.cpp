@@ -185,6 +185,8 @@ int32_t CmdNodeloads::run(const char* line, int32_t show) {
   forcetext = journaltext(line, 3, kForceTextSize);
   scale = 1.0f;
   journalvalues(line, 4, scale);
+  // The numbers of a plot; lines without them keep the dialog's.
+  journalvalues(line, 5, annotate, digits);
   coordinates.fromnumbers();
   // Numbers only: a word that is none, or an integer beyond its field, refuses the line
   // before anything changes.
@@ -323,6 +325,7 @@ std::string CmdNodeloads::journalfields(char action) const {
     std::snprintf(fields, sizeof fields, "_4 %f ", static_cast<double>(scale));
     text += fields;
   }
+  if (action == 'p') text += "_5 " + std::to_string(annotate) + " " + std::to_string(digits) + " ";
   return text;
 }
 

@@ -222,7 +222,7 @@ void CmdPlotloads::plot() {
     return;
   }
   readcontrols();
-  if (!finitefields({vectorlength})) return;
+  if (!finitefields({vectorlength}, {indextext})) return;
   int32_t first = 0, last = 0;
   indexrange(indextext, first, last);
   if (currentstruct == nullptr || !currentstruct->hasrows()) return;

@@ -191,7 +191,7 @@ std::string CmdRestrictions::journalfields(char action) const {
   char fields[300];
   std::snprintf(fields, sizeof fields, "$%c _1 %d %d %d %d %d %d %d %d %d %f _2 %s _3 %d ", action, freedoms, colour,
                 index, superimpose, nodeclass, coordinates.system, coordinates.increment, index2, components,
-                static_cast<double>(vectorlength), encodejournalword(nodetype).c_str(), flags);
+                static_cast<double>(vectorlength), encodejournalword(nodetype.substr(0, 1)).c_str(), flags);
   return fields;
 }
 

@@ -163,7 +163,9 @@ class ScalarPageValues : public ScalarPage {
   void deactivate() override { readcontrols(); }
   void replay(const char* line, int32_t show) override;
   void fill();
-  void readcontrols();
+  // False (with the refusal shown) when the page holds a zero colour below -1, which no
+  // line replays: nothing is applied then.
+  bool readcontrols();
   void apply();
   void writecontrols();
   void showranges();

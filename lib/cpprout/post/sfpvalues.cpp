@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int32_t kPage = 365;
+constexpr int32_t kZeroColour = 65942;
 constexpr size_t kTextSize = 80;
 
 int32_t rangedecimals(float a, float b) { return decimalsforvalue(std::max(std::fabs(a), std::fabs(b))); }
@@ -79,7 +80,7 @@ void ScalarPageValues::fill() {
   writecontrols();
 }
 
-void ScalarPageValues::readcontrols() {
+bool ScalarPageValues::readcontrols() {
   if (runmode == 0) {
     mode = getradioindex(modebuttons, 2) + 1;
     firstcolour = getctlint(firstedit);
@@ -90,8 +91,13 @@ void ScalarPageValues::readcontrols() {
     equaltext = getctlnumbers(equaledit, kTextSize);
     discretetext = getctlnumbers(discreteedit, kTextSize);
     colourtext = getctlnumbers(colouredit, kTextSize);
+    if (zerocolour < -1) {
+      refuse(kZeroColour, zerocolour);
+      return false;
+    }
   }
   apply();
+  return true;
 }
 
 void ScalarPageValues::apply() {
@@ -163,13 +169,13 @@ void ScalarPageValues::showranges() {
 }
 
 void ScalarPageValues::plot() {
-  readcontrols();
+  if (!readcontrols()) return;
   plotscalarfield();
   writepageline(kPage, "$p ");
 }
 
 void ScalarPageValues::plotlegend() {
-  readcontrols();
+  if (!readcontrols()) return;
   showlegend();
 }
 

@@ -182,9 +182,9 @@ struct AnimationFrames {
   // structure was made anew since, the frames go before they would be shown.
   uint64_t structgenerations[2] = {};
   int32_t timerdone = 0;
-  // Shows the picture of one frame (a display list). Optional by design: a test's stand-in;
-  // empty, the graphics window shows it.
-  OptionalHook<void(int32_t list)> showframe{};
+  // Shows the picture of one frame (a display list).
+  OptionalHook<void(int32_t list)> showframe{"animationframes.showframe",
+                                             "a test's stand-in; empty, the graphics window shows the frame"};
   bool operator==(const AnimationFrames&) const = default;
 };
 

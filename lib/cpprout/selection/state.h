@@ -34,9 +34,10 @@ struct SelectionHooks {
   Hook<int32_t(int32_t type, int32_t* results, int32_t capacity)> picknodes{"selectionhooks.picknodes"};
   // The pick-mode dialog (183 "Type of selection"): the chosen mode 11..14, 0 cancelled.
   Hook<int32_t()> pickmodedialog{"selectionhooks.pickmodedialog"};
-  // The wait of one pick pass. Optional by design: empty, the message loop runs until the
-  // window ends the pass; tests put synthetic mouse and key events here.
-  OptionalHook<void()> pickwait;
+  // The wait of one pick pass.
+  OptionalHook<void()> pickwait{"selectionhooks.pickwait",
+                                "tests put synthetic mouse and key events here; empty, the message loop runs until "
+                                "the window ends the pass"};
   bool operator==(const SelectionHooks&) const = default;
 };
 
