@@ -8,7 +8,7 @@
 // Ghostscript at the window's pixel system; the screen is read back where its colours are
 // those of the page (bands and element values).
 // The page's text is read by a parser of our own: no fill is painted over a line that bounds
-// it (a piece's side stroked before a neighbouring piece is filled loses half its width).
+// it (a side stroked before the neighbouring fragment of a cut face is filled loses half its width).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,7 +185,7 @@ struct Colours {
   std::string first;
 };
 
-class PagePieces : public PictureAppFixture, public ::testing::WithParamInterface<Case> {
+class BodiesThatMeet : public PictureAppFixture, public ::testing::WithParamInterface<Case> {
  protected:
   // The face the eye sees at each pixel centre of the window, -1 for none.
   std::vector<int32_t> seenfaces(const std::vector<OuterFace>& faces, const std::vector<P3>& w) const {
@@ -242,7 +242,7 @@ bool near(const uint8_t* p, const uint8_t* e) {
     if (std::abs(int(p[k]) - int(e[k])) > 40) return false;
   return true;
 }
-TEST_P(PagePieces, EveryPixelShowsTheFaceTheEyeSees) {
+TEST_P(BodiesThatMeet, EveryPixelShowsTheFaceTheEyeSees) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   const Case& c = GetParam();
   const Model m = c.build();
@@ -338,7 +338,7 @@ const Case kCases[] = {
     {"FrustumOnBlockBands", frustumonblock, kGeneral, Kind::Bands},
 };
 
-INSTANTIATE_TEST_SUITE_P(Scenes, PagePieces, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Scenes, BodiesThatMeet, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
