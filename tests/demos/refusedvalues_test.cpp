@@ -118,7 +118,7 @@ struct Walk {
   // replay's: the editing dialogs keep their result open (new elements highlighted, parents
   // kept for Undo) until it is accepted, as their close does and a replayed line does at once.
   bool close = false;
-  // Buttons that draw a preview that no line carries, as the dialog's Part has it (the
+  // Buttons that draw a preview that no line carries, by the dialog's design (the
   // picture goes again when the dialog closes): their picture is not compared.
   std::vector<int32_t> previews = {};
 };
@@ -213,7 +213,7 @@ const Walk kWalks[] = {
     {"graphic texts", 222, 39, [] { return displaytextcmd->dialog.get(); },
      kPlate + "#displaytext $t _1 1 0 2 1 _2 10 10 0 _3 \n one \n", {1017, 1153, 1140, 1614, 1615, 1613},
      {{1533, "1"}, {1527, "two"}, {1528, "20 20"}}, {}, false},
-    // Default, Calculate distance and Eye point write no line (as the view's Parts have it).
+    // Default, Calculate distance and Eye point write no line: they only show or prepare.
     {"camera", 206, 58, [] { return viewpage(0); }, kPlate + kPlot, {1, 1642, 1923}, {}},
     {"rotation", 207, 58, [] { return viewpage(1); }, kPlate + kPlot, {1, 1809, 1811, 1642, 1923}, {}},
     {"assign IDs", 144, 13, [] { return assignidscmd->dialog.get(); }, kPlate, {1},
@@ -297,8 +297,8 @@ const std::pair<int32_t, const char*> kNotWalked[] = {
     {307, "calls functions of a user library"},
     {316, "reference points: every action picks an edge in the window first"},
     {334, "picks VDAFS elements with the cursor"},
-    {338, "visible surfaces for the KVL analysis: writes no journal line, as its Part has it"},
-    {340, "material IDs: writes no journal line, as its Part has it"},
+    {338, "visible surfaces for the KVL analysis: writes no journal line by design"},
+    {340, "material IDs: writes no journal line by design"},
 };
 
 // A program started afresh on the example files, with a journal of the test's own.
