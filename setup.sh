@@ -4,10 +4,11 @@
 # twm: a small window manager that the window-placement test runs on a display of its own,
 # so that the graphics window is framed (title bar) as on a desktop.
 # lld: the linker of the build (CMakeLists.txt), much faster than the default one.
+# librapidcheck-dev: the tests' properties over generated inputs (tests/support/property.h).
 set -euo pipefail
 pkgs=(qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libegl-dev
       xvfb xauth cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-liberation ghostscript locales twm lld)
+      fonts-liberation ghostscript locales twm lld librapidcheck-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
