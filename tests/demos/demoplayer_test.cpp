@@ -184,6 +184,34 @@ TEST_F(DemoPlayer, ZeroByteInsideAnOverLongLineHidesNothing) {
   EXPECT_EQ(countmessages("Line of more than 499 characters"), 1);
 }
 
+// A zero byte is no part of any value or word: the command whose line (or continuation
+// line) holds one is refused, and said, and never given the text before the zero byte as
+// its line ("7,0,2<NUL>5" once made a node at z = 2). The lines around it run.
+TEST_F(DemoPlayer, ZeroByteRefusesItsCommand) {
+  const std::string nul(1, '\0');
+  {
+    HandlerSpy spy(kDefelem);
+    play(writedemo("z.dem", "#demovers 60\n#defelem _1 1" + nul + "5\n#defelem _1 2\n _2 3" + nul + "4\n" +
+                                "#defelem _1 3\n#defelem _1 5\n"));
+    ASSERT_EQ(spy.lines.size(), 2u);
+    EXPECT_EQ(spy.lines[0], "#defelem _1 3");
+    EXPECT_EQ(spy.lines[1], "#defelem _1 5");
+    EXPECT_EQ(countmessages("z.dem: a zero byte is no part of any value or word: line refused: #defelem _1 1<NUL>5"), 1);
+    EXPECT_EQ(countmessages("line refused: #defelem _1 2  _2 3<NUL>4"), 1);
+    EXPECT_EQ(runfailures(), 2);
+  }
+  clearrunfailures();
+  for (const std::string& line : {"#defnode $e _1 1 0 0 _2 7,0,2" + nul + "5 \n", "#defnode $e _1 1 0 0 _2 7,0,2 " + nul + "\n",
+                                  "#defnode $e _1 1 0 0 _2 " + nul + "7,0,2 \n"}) {
+    SCOPED_TRACE(line);
+    play(writedemo("n.dem", "#demovers 60\n#changestruct _1 2 \n#loescheall \n" + line + "#defnode $e _1 1 1 0 _2 1,2,3 \n"));
+    ASSERT_EQ(festruct.nodecount, 1);
+    EXPECT_EQ(std::vector<float>(festruct.coord(1), festruct.coord(1) + 3), (std::vector<float>{1, 2, 3}));
+    EXPECT_GE(runfailures(), 1);
+    clearrunfailures();
+  }
+}
+
 TEST_F(DemoPlayer, ShowDialogModeShowsOnFirstLineOnly) {
   HandlerSpy spy(kDefelem);
   HandlerSpy view(kView);  // f2: never shows its dialog

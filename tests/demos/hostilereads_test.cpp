@@ -230,6 +230,10 @@ std::vector<Hostile> patrannumbers() {
       {"PATRAN", "an inner-sign exponent", kFe, "f.pat", with("-1.5000-01"), read, "", 2, false, nodeat(5, "-1.5000-01", 1, 0)},
       {"PATRAN", "a short inner-sign exponent", kFe, "f.pat", with("-1.-1"), read, "", 2, false, nodeat(5, "-1.-1", 1, 0)},
       {"PATRAN", "a positive inner-sign exponent", kFe, "f.pat", with("2.0+1"), read, "", 2, false, nodeat(5, "2.0+1", 1, 0)},
+      // A tail behind the exponent makes no second value: the field is no number.
+      {"PATRAN", "an exponent with a tail", kFe, "f.pat", with("1.0E0-2"), read, "field 1 (columns 1 to 16): \"1.0E0-2\" is no number", -1},
+      {"PATRAN", "a Fortran exponent with a tail", kFe, "f.pat", with("1.5D0+3"), read, "\"1.5D0+3\" is no number", -1},
+      {"PATRAN", "two inner-sign exponents", kFe, "f.pat", with("1.0-2-3"), read, "\"1.0-2-3\" is no number", -1},
   };
 }
 

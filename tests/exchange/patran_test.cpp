@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
@@ -211,6 +213,49 @@ TEST_F(PatranTest, WriterDetails) {
   EXPECT_FALSE(std::filesystem::exists(path("wide.pat")));
 }
 
+// Far coordinates: the fixed-point text of -1e6 and below fills all 16 columns and would
+// touch the field before it (such a file was once refused whole by its own reader); every
+// field keeps a blank before its value, and every value reads back.
+TEST_F(PatranTest, EveryFieldKeepsABlankBeforeItsValue) {
+  TransferRecord rec;
+  TransferNode a, b;
+  a.id = 1;
+  b.id = 2;
+  const float far[2][3] = {{-1.0e6f, -2.0e6f, -9999999.0f}, {-999999.5f, 1.0e6f, -1.0e-3f}};
+  std::copy_n(far[0], 3, a.xyz);
+  std::copy_n(far[1], 3, b.xyz);
+  rec.nodes = {a, b};
+  rec.nodecount = 2;
+  const std::string out = path("far.pat");
+  ASSERT_EQ(writepatran(out, rec, "far", 1, 0, &kNoon), FileResult::ok);
+  const std::vector<std::string> lines = linesof(readfile(out));
+  int checked = 0;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].rfind(" 1", 0) != 0) continue;  // node headers: the coordinates follow
+    const std::string& l = lines[i + 1];
+    ASSERT_EQ(l.size(), 48u) << l;
+    // Split at blanks, as a reader of free fields does, the line holds three values, each
+    // the text of its own 16 columns.
+    std::istringstream words(l);
+    std::vector<std::string> split;
+    for (std::string w; words >> w;) split.push_back(w);
+    ASSERT_EQ(split.size(), 3u) << l;
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(l[16 * k], ' ') << l;
+      EXPECT_EQ(l.substr(16 * k, 16).find(split[k]), 16 - split[k].size()) << l;
+      EXPECT_EQ(std::strtof(split[k].c_str(), nullptr), far[checked][k]) << split[k];
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
+  TransferRecord back;
+  SettleReport settled;
+  ASSERT_EQ(readpatranrecord(out, back, settled), FileResult::ok);
+  ASSERT_EQ(back.nodes.size(), 2u);
+  for (size_t n = 0; n < 2; ++n)
+    EXPECT_EQ(std::vector<float>(back.nodes[n].xyz, back.nodes[n].xyz + 3), std::vector<float>(far[n], far[n] + 3));
+}
+
 // A hand-made file: a packet-2 header with the given fields.
 std::string header(int it, int id, int iv, int kc, int n1 = 0, int n2 = 0) {
   char buf[80];
@@ -226,6 +271,17 @@ std::string nodepacket(int id, double x, double y, double z) {
   char buf[80];
   std::snprintf(buf, sizeof buf, "%16.7f%16.7f%16.7f\n", x, y, z);
   return header(1, id, 0, 2) + buf + "0G       6       0       0  000000\n";
+}
+// Values in the data lines' fields of 16 columns, five to a line.
+std::string reallines(const std::vector<double>& values) {
+  std::string s;
+  char buf[40];
+  for (size_t k = 0; k < values.size(); ++k) {
+    std::snprintf(buf, sizeof buf, "%16.7f", values[k]);
+    s += buf;
+    if ((k + 1) % 5 == 0 || k + 1 == values.size()) s += "\n";
+  }
+  return s;
 }
 std::string elementpacket(int id, int shape, std::vector<int> nodes) {
   const int n = static_cast<int>(nodes.size());
@@ -316,7 +372,8 @@ TEST_F(PatranRead, CountsOfTheSummaryOnlyAnnounce) {
 TEST_F(PatranRead, DamagedFilesChangeNothing) {
   const std::string good = header(26, 0, 0, 1, 3, 1) + "date\n" + nodepacket(1, 0, 0, 0) + nodepacket(2, 1, 0, 0) +
                            nodepacket(3, 0, 1, 0) + elementpacket(9, 3, {1, 2, 3}) +
-                           header(5, 4, 1, 4) + "  0. 0. 0. 0. 0.\n  1. 1. 0. 1. 0.\n 0. 0. 0. 0. 0.\n 0. 0. 0. 0. 0.\n";
+                           header(5, 4, 1, 4) + reallines({0, 0, 0, 0, 0, 1, 1, 0, 1, 0}) +
+                           reallines({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   ASSERT_EQ(readpatran(writefile("g.pat", good)), FileResult::ok);
   ASSERT_GE(coorsysslot(4), 0);
   const StructureContainer before = festruct;
@@ -378,6 +435,47 @@ TEST_F(PatranRead, DamagedFilesChangeNothing) {
   EXPECT_EQ(readpatran(path("missing.pat")), FileResult::cannotopen);
   EXPECT_TRUE(saw(63239));
   unchanged();
+}
+
+// The reals of the data lines stand in columns of 16: a field that fills its columns reads
+// beside its neighbours (files of the writer before it kept a blank in front), and a field
+// that is no number refuses the file naming the field; it never lends a part of itself to
+// the field after it.
+TEST_F(PatranRead, RealsStandInColumnsOf16) {
+  const std::string elements =
+      nodepacket(2, -9.0e5, -2.0e6, 0) + nodepacket(3, -1.0e6, -1.9e6, 0) + elementpacket(1, 3, {1, 2, 3});
+  // Values that fill their 16 columns: fixed point, and Fortran's inner-sign exponents.
+  const std::string touching = header(1, 1, 0, 2) + "-1000000.0000000-2000000.0000000-1.50000000D+001\n" +
+                               "0G       6       0       0  000000\n";
+  ASSERT_EQ(readpatran(writefile("t.pat", touching + elements)), FileResult::ok) << messagewindowtext();
+  EXPECT_EQ(nodeat(festruct, 1), (std::array<float, 3>{-1.0e6f, -2.0e6f, -15.0f}));
+  const std::string inner = header(1, 1, 0, 2) + "-1.5000000000-01 2.5000000000+01            -1-3\n" +
+                            "0G       6       0       0  000000\n";
+  ASSERT_EQ(readpatran(writefile("i.pat", inner + elements)), FileResult::ok) << messagewindowtext();
+  EXPECT_EQ(nodeat(festruct, 1), (std::array<float, 3>{-0.15f, 25.0f, -0.001f}));
+  const StructureContainer before = festruct;
+  // Fields with a tail behind the exponent (once read as two values, the fields behind
+  // them shifted), or a zero byte among the digits (once read as the digits before it).
+  struct Bad {
+    std::string field, shown;
+  };
+  for (const Bad& bad : {Bad{"1.0E0-2", "1.0E0-2"}, Bad{"1.0E+00-1", "1.0E+00-1"}, Bad{"1.5D0+3", "1.5D0+3"},
+                         Bad{"1.0-2-3", "1.0-2-3"}, Bad{std::string("2\0" "5", 3), "2<NUL>5"},
+                         Bad{std::string("25\0", 3), "25<NUL>"}, Bad{"1.0E0 2", "1.0E0 2"}}) {
+    SCOPED_TRACE(bad.shown);
+    for (int field = 1; field <= 3; ++field) {
+      resetmessages();
+      std::string line = "       1.0000000       2.0000000       3.0000000";
+      line.replace(16 * static_cast<size_t>(field - 1), 16, std::string(16 - bad.field.size(), ' ') + bad.field);
+      const std::string file = header(1, 1, 0, 2) + line + "\n0G       6       0       0  000000\n" + elements;
+      EXPECT_EQ(readpatran(writefile("b.pat", file)), FileResult::damaged);
+      const std::string named = "b.pat, line 2, field " + std::to_string(field) + " (columns " +
+                                std::to_string(16 * field - 15) + " to " + std::to_string(16 * field) + "): \"" +
+                                bad.shown + "\" is no number: nothing has been read";
+      EXPECT_NE(messagewindowtext().find(named), std::string::npos) << messagewindowtext();
+      EXPECT_TRUE(festruct == before);
+    }
+  }
 }
 
 }  // namespace

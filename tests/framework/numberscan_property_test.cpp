@@ -1,5 +1,10 @@
-// The scanner's integers against a reading of the same word computed here, over generated
-// words of digits, signs, points, exponent letters, blanks, carriage returns and NULs.
+// The scanner's integers and reals, and the lengths of the numbers at the start of a text,
+// against a reading of the same word computed here, over generated words of digits, signs,
+// points, exponent letters, blanks, carriage returns and NULs.
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -49,6 +54,100 @@ NumberScan expectedint(std::string_view text, long long& value) {
   return NumberScan::ok;
 }
 
+// A word near a real: blanks, a sign, digits, a point, digits, an exponent letter, its sign
+// and digits, each part perhaps missing, and perhaps a character behind them.
+rc::Gen<std::string> nearreal() {
+  const auto digits = [](size_t most) {
+    return rc::gen::mapcat(rc::gen::inRange<size_t>(0, most + 1), [](size_t n) {
+      return rc::gen::container<std::string>(n, rc::gen::inRange<char>('0', '9' + 1));
+    });
+  };
+  const std::string nul(1, '\0');
+  return rc::gen::apply(
+      [](const std::string& before, const std::string& sign, const std::string& whole, const std::string& point,
+         const std::string& fraction, const std::string& letter, const std::string& expsign,
+         const std::string& exponent, const std::string& after) {
+        return before + sign + whole + point + fraction + letter + expsign + exponent + after;
+      },
+      rc::gen::element<std::string>("", "", " ", "\t", "\r"), rc::gen::element<std::string>("", "+", "-"),
+      digits(22), rc::gen::element<std::string>("", ".", "."), digits(22),
+      rc::gen::element<std::string>("", "e", "E", "d", "D"), rc::gen::element<std::string>("", "+", "-"), digits(4),
+      rc::gen::element<std::string>("", "", " ", "\r", nul, "x", ".", "e", "-1", nul + "5", " 5"));
+}
+
+// The pieces of a real at the start of a text as the grammar of the forms takes them: the
+// length of the number (0: none begins there), and its text in C's form ("-1.5e-3") for
+// the library's own conversion.
+struct HandReal {
+  size_t length = 0;
+  std::string cform;
+};
+HandReal realbyhand(std::string_view t, RealForm form) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  HandReal r;
+  size_t i = 0;
+  std::string sign, whole, fraction;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) sign = t[i++];
+  while (i < t.size() && digit(t[i])) whole += t[i++];
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && digit(t[i])) fraction += t[i++];
+  }
+  if (whole.empty() && fraction.empty()) return r;
+  r.length = i;
+  r.cform = sign + (whole.empty() ? "0" : whole) + "." + fraction;
+  // The exponent: a letter with an optional sign, or in Fortran's form a sign alone; then
+  // digits. Without its digits it is no part of the number.
+  size_t e = i;
+  std::string expsign;
+  const bool letter = e < t.size() && (t[e] == 'e' || t[e] == 'E' ||
+                                       (form == RealForm::fortran && (t[e] == 'd' || t[e] == 'D')));
+  if (letter) ++e;
+  if (e < t.size() && (t[e] == '+' || t[e] == '-') && (letter || form == RealForm::fortran)) expsign = t[e++];
+  std::string exponent;
+  while (e < t.size() && digit(t[e])) exponent += t[e++];
+  if ((letter || !expsign.empty()) && !exponent.empty()) {
+    r.length = e;
+    r.cform += "e" + expsign + exponent;
+  }
+  return r;
+}
+
+// The reading of a whole field computed by hand: blanks around the number, the number as
+// the grammar takes it and nothing else; its value by the C library from the C form.
+template <typename T>
+NumberScan expectedreal(std::string_view text, RealForm form, T& value) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  size_t b = 0, e = text.size();
+  while (b < e && space(text[b])) ++b;
+  while (e > b && space(text[e - 1])) --e;
+  if (b == e) return NumberScan::blank;
+  const HandReal r = realbyhand(text.substr(b, e - b), form);
+  if (r.length == 0 || r.length != e - b) return NumberScan::nonumber;
+  if constexpr (sizeof(T) == sizeof(float)) value = std::strtof(r.cform.c_str(), nullptr);
+  else value = std::strtod(r.cform.c_str(), nullptr);
+  return std::isinf(value) ? NumberScan::range : NumberScan::ok;
+}
+
+// The scanner's value against the one by hand: the same (both correctly rounded), or for a
+// value below the smallest normal one, that or 0.
+template <typename T>
+bool samereal(T scanned, T expected) {
+  if (std::fabs(expected) < std::numeric_limits<T>::min()) return scanned == expected || scanned == 0;
+  return scanned == expected;
+}
+
+template <typename T>
+void checkreal(const std::string& word, RealForm form) {
+  T expected = 0, value = 0;
+  const NumberScan verdict = expectedreal(word, form, expected);
+  NumberScan scanned;
+  if constexpr (sizeof(T) == sizeof(float)) scanned = scanfloat(word, value, form);
+  else scanned = scandouble(word, value, form);
+  RC_ASSERT(scanned == verdict);
+  if (verdict == NumberScan::ok) RC_ASSERT(samereal(value, expected));
+}
+
 }  // namespace
 
 VORNIKA_PROPERTY(NumberScanProperty, IntegersAsReadByHand, 2000, ()) {
@@ -66,4 +165,61 @@ TEST(NumberScanProperty, NulInsideANumberIsNoNumber) {
   int32_t value = 0;
   EXPECT_EQ(scanint(std::string_view("2\0" "5", 3), value), NumberScan::nonumber);
   EXPECT_EQ(scanint(std::string_view("25\0", 3), value), NumberScan::nonumber);
+}
+
+VORNIKA_PROPERTY(NumberScanProperty, RealsAsReadByHand, 1500, ()) {
+  const std::string word = *rc::gen::oneOf(numberishword(), nearreal(), nearreal());
+  for (const RealForm form : {RealForm::decimal, RealForm::fortran}) {
+    checkreal<double>(word, form);
+    checkreal<float>(word, form);
+  }
+}
+
+VORNIKA_PROPERTY(NumberScanProperty, PrefixesAsReadByHand, 1500, ()) {
+  const std::string word = *rc::gen::oneOf(numberishword(), nearreal(), nearinteger());
+  for (const RealForm form : {RealForm::decimal, RealForm::fortran})
+    RC_ASSERT(realprefix(word, form) == realbyhand(word, form).length);
+  size_t digits = (!word.empty() && (word[0] == '+' || word[0] == '-')) ? 1 : 0;
+  const size_t first = digits;
+  while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
+  RC_ASSERT(intprefix(word) == (digits == first ? 0 : digits));
+}
+
+// Words the properties must always meet, whatever the seed: the Fortran forms, words with
+// a zero byte in or behind them, and values at the ends of the types.
+TEST(NumberScanProperty, RealFixtures) {
+  const std::string nul(1, '\0');
+  for (const std::string& word :
+       {std::string("1.5D-3"), std::string("-1.-1"), std::string("2.0+1"), std::string("1.0E0-2"),
+        std::string("1.0-2-3"), "2" + nul + "5", "25" + nul, nul + "25", std::string(" 1.5e3\r"),
+        std::string("3.4028235e38"), std::string("3.4028236e38"), std::string("1e-46"), std::string("1.7976931348623157e308"),
+        std::string("1e309"), std::string("4.9e-324"), std::string("1e-400"), std::string(".5"), std::string("5."),
+        std::string("."), std::string("+"), std::string("-e5"), std::string("1e"), std::string("1d5"),
+        std::string("123456789012345678901234.5e-3")}) {
+    SCOPED_TRACE(word);
+    for (const RealForm form : {RealForm::decimal, RealForm::fortran}) {
+      double expected = 0, value = 0;
+      const NumberScan verdict = expectedreal(word, form, expected);
+      ASSERT_EQ(scandouble(word, value, form), verdict);
+      if (verdict == NumberScan::ok) {
+        EXPECT_TRUE(samereal(value, expected)) << value << " " << expected;
+      }
+      float fexpected = 0, fvalue = 0;
+      const NumberScan fverdict = expectedreal(word, form, fexpected);
+      ASSERT_EQ(scanfloat(word, fvalue, form), fverdict);
+      if (fverdict == NumberScan::ok) {
+        EXPECT_TRUE(samereal(fvalue, fexpected)) << fvalue << " " << fexpected;
+      }
+    }
+  }
+  // The reading by hand itself, on words whose answer is known.
+  double v = 0;
+  EXPECT_EQ(expectedreal("1.5D-3", RealForm::fortran, v), NumberScan::ok);
+  EXPECT_EQ(v, 1.5e-3);
+  EXPECT_EQ(expectedreal("1.5D-3", RealForm::decimal, v), NumberScan::nonumber);
+  EXPECT_EQ(expectedreal("1.0E0-2", RealForm::fortran, v), NumberScan::nonumber);
+  EXPECT_EQ(expectedreal("2" + nul + "5", RealForm::fortran, v), NumberScan::nonumber);
+  EXPECT_EQ(expectedreal("1e309", RealForm::decimal, v), NumberScan::range);
+  EXPECT_EQ(realbyhand("1.0E+00-1.5E-01", RealForm::fortran).length, 7u);
+  EXPECT_EQ(realbyhand("1.5E", RealForm::fortran).length, 3u);
 }

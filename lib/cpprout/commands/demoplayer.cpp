@@ -88,6 +88,7 @@ class Player {
   std::string startname;
   std::string shortname;
   std::string lookahead;
+  bool lookaheadzero = false;  // the look-ahead line holds a zero byte
   std::string joined;
   int32_t pass = 0;
 };
@@ -285,9 +286,13 @@ void Player::run() {
   while (playing) {
     // The next line: a "#" line waiting in the look-ahead, or the next physical line.
     std::string line;
+    // A zero byte in the command's line or in one of its continuation lines refuses the
+    // command: no value is read up to a zero byte and taken for the whole.
+    bool zerobyte = false;
     if (!lookahead.empty() && lookahead[0] == '#') {
       if (session.playbackdialog && !beginswith(lookahead, firstword(joined))) hideplaybackdialog();
       line = lookahead;
+      zerobyte = lookaheadzero;
       lookahead.clear();
     } else {
       lookahead.clear();
@@ -300,7 +305,9 @@ void Player::run() {
         reportfailure(64901, shortname);
         continue;
       }
+      zerobyte = r == DemoLineRead::zerobyte;
     }
+    lookaheadzero = false;
     if (line.size() < 2 || beginswith(line, "//")) continue;
     joined = line;
     if (isplayerline(line, "#demofile")) {
@@ -321,11 +328,18 @@ void Player::run() {
           continue;
         }
         if (beginswith(lookahead, "#") || beginswith(lookahead, "/") ||
-            lookahead.find("_file") != std::string::npos)
+            lookahead.find("_file") != std::string::npos) {
+          lookaheadzero = r == DemoLineRead::zerobyte;
           break;
+        }
+        zerobyte = zerobyte || r == DemoLineRead::zerobyte;
         joined += " " + lookahead;
         lookahead.clear();
       }
+    }
+    if (zerobyte) {
+      refusezerobyteline(shortname, joined);
+      continue;
     }
     if (isplayerline(joined, "#text")) {
       showtutorialtext(joined);

@@ -24,14 +24,17 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
 
-// The first word of a data line that is no number, and why.
+// The first field of a data line that is no number, and why: its text and where it stands
+// (0 for the integer columns of a header or an element, which are named by their line).
 struct NumberFault {
   std::string word;
   NumberScan why = NumberScan::ok;
-  bool set(std::string_view w, NumberScan reason) {
+  int32_t field = 0;
+  bool set(std::string_view w, NumberScan reason, int32_t in = 0) {
     if (why == NumberScan::ok) {
       word = std::string(w);
       why = reason;
+      field = in;
     }
     return false;
   }
@@ -47,26 +50,25 @@ bool intcolumn(const std::string& line, size_t from, size_t width, int32_t& out,
   return s == NumberScan::ok || s == NumberScan::blank || fault.set(trimmednumber(text), s);
 }
 
-// Up to n reals of a data line, in Fortran's forms ("-1.5000-01", "1.5D+2"), separated by
-// blanks or by the sign of the next value ("1.0E+00-1.5E-01"); missing values are 0. False
-// (the fault noted) when a value is no finite number or has text behind it ("1.5abc",
-// "1.5-1.5").
+// The real fields of the data lines are 16 columns wide, five to a line.
+constexpr size_t kRealColumns = 16;
+
+// Up to n reals of a data line, each in its own 16 columns and in Fortran's forms
+// ("-1.5000-01", "1.5D+2"); a blank field, or one the line does not reach, is 0. The
+// columns alone divide the fields, so a field that fills all 16 of them ("-1000000.0000000"
+// beside the next one) reads as well as one with blanks in front, and a field that is no
+// number ("1.0E0-2", a word, a zero byte among its digits) never lends a part of itself to
+// the next one. False (the field noted) when a field is no finite number.
 bool reals(const std::string& line, double* out, int n, NumberFault& fault) {
   std::fill(out, out + n, 0.0);
   const std::string_view text = line;
-  size_t p = 0;
   for (int k = 0; k < n; ++k) {
-    while (p < text.size() && blank(text[p])) ++p;
-    if (p == text.size()) return true;
-    const size_t length = realprefix(text.substr(p), RealForm::fortran);
-    size_t end = p + length;
-    if (length == 0 || (end < text.size() && !blank(text[end]) && text[end] != '+' && text[end] != '-')) {
-      while (end < text.size() && !blank(text[end])) ++end;
-      return fault.set(text.substr(p, end - p), NumberScan::nonumber);
-    }
-    const NumberScan s = scandouble(text.substr(p, length), out[k], RealForm::fortran);
-    if (s != NumberScan::ok) return fault.set(text.substr(p, length), s);
-    p = end;
+    const size_t from = kRealColumns * static_cast<size_t>(k);
+    if (from >= text.size()) return true;
+    const std::string_view field = text.substr(from, kRealColumns);
+    const NumberScan s = scandouble(field, out[k], RealForm::fortran);
+    if (s == NumberScan::blank) out[k] = 0.0;
+    else if (s != NumberScan::ok) return fault.set(trimmednumber(field), s, k + 1);
   }
   return true;
 }
@@ -310,7 +312,12 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec, Se
     freetransferrecord(rec);
     if (counts.fault.why != NumberScan::ok) {
       // The word that is no number reaches a headless run's standard error as well.
-      const std::string text = filenumbertext(shown, damaged, counts.fault.word, counts.fault.why);
+      const std::string text =
+          counts.fault.field > 0
+              ? filefieldnumbertext(shown, damaged, counts.fault.field,
+                                    static_cast<int32_t>(kRealColumns) * (counts.fault.field - 1) + 1,
+                                    static_cast<int32_t>(kRealColumns), counts.fault.word, counts.fault.why)
+              : filenumbertext(shown, damaged, counts.fault.word, counts.fault.why);
       msgtext(text.c_str());
       noterunhint(text);
     } else {

@@ -29,12 +29,14 @@ class PacketOut {
   }
   void put(const char* s) { text_ += s; }
   void put(char c) { text_ += c; }
-  // A real in 16 columns: fixed point with 7 decimals when it fits with a blank or its sign
-  // in front (readers split the fields there), else the exponent form.
+  // A real in 16 columns: fixed point with 7 decimals when it fits with a blank in front,
+  // else the exponent form (15 characters at most, its sign included). Every field keeps a
+  // blank before its value, so that a reader that splits the values at blanks finds them
+  // as well as one that reads the columns ("-1000000.0000000" would touch the field before).
   void fixed16(double v) {
     char buf[64];
     const int n = std::snprintf(buf, sizeof buf, "%16.7f", v);
-    if (n > 16 || (n == 16 && buf[0] != ' ' && buf[0] != '-') || !std::isfinite(v)) return exp16(v, 'e');
+    if (n > 16 || buf[0] != ' ' || !std::isfinite(v)) return exp16(v, 'e');
     text_.append(buf, static_cast<size_t>(n));
   }
   // "%16.7e" or "%16.7g" with a three-digit exponent (1.0000000e+000).

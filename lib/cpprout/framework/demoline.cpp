@@ -1,7 +1,5 @@
 #include "cpprout/framework/demoline.h"
 
-#include <cstring>
-
 #include "cpprout/framework/journal.h"
 
 DemoLineRead readdemoline(std::FILE* f, std::string& out) {
@@ -25,8 +23,7 @@ DemoLineRead readdemoline(std::FILE* f, std::string& out) {
     --length;
   }
   if (length > static_cast<size_t>(kDemoLineSize) - 1) return DemoLineRead::toolong;
-  raw.resize(std::strlen(raw.c_str()));
-  while (!raw.empty() && (raw.back() == '\n' || raw.back() == '\r')) raw.pop_back();
+  while (!raw.empty() && raw.back() == '\r') raw.pop_back();
   out = raw;
-  return DemoLineRead::line;
+  return out.find('\0') == std::string::npos ? DemoLineRead::line : DemoLineRead::zerobyte;
 }

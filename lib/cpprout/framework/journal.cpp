@@ -469,7 +469,12 @@ std::string readjournalname(const char* text) {
 bool readplayedline(std::string& line) {
   line.clear();
   if (!playing() || !demosession || !demosession->playfile) return false;
-  return readdemoline(demosession->playfile, line) == DemoLineRead::line;
+  const DemoLineRead r = readdemoline(demosession->playfile, line);
+  if (r == DemoLineRead::zerobyte) {
+    refusezerobyteline("being played", line);
+    line.clear();
+  }
+  return r == DemoLineRead::line;
 }
 
 void stopdemoplayback() {
@@ -554,6 +559,19 @@ std::string quotedline(const char* line) {
   while (!t.empty() && (t.back() == '\n' || t.back() == '\r' || t.back() == ' ')) t.pop_back();
   if (t.size() > kQuoted) t = t.substr(0, kQuoted) + "...";
   return t;
+}
+
+void refusezerobyteline(const std::string& demofile, const std::string& line) {
+  std::string shown;
+  for (const char c : line.substr(0, kQuoted)) {
+    if (c == '\0') shown += "<NUL>";
+    else shown += c;
+  }
+  if (line.size() > kQuoted) shown += "...";
+  char text[900] = {};
+  std::snprintf(text, sizeof text, loadtext(65973).c_str(), demofile.c_str(), shown.c_str());
+  appendmessage(text);
+  noterunfailure(text);
 }
 
 void refuseunreadable(const char* line) {

@@ -225,6 +225,10 @@ std::string quotedline(const char* line);
 // the line.
 void refuseunreadable(const char* line);
 void refusetoolong(const char* line);
+// Refuses a line of the demo file (its name) that holds a zero byte (65973, the line quoted
+// with the zero byte shown as "<NUL>"): a zero byte is no part of any value or word, and a
+// line is never read as the text before it.
+void refusezerobyteline(const std::string& demofile, const std::string& line);
 // Refuses a replayed Undo line that finds nothing of its command to take back on the
 // current structure (65792, quoting the line).
 void refusenothingtoundo(const char* line);

@@ -12,7 +12,11 @@ namespace {
 constexpr size_t kShown = 120;
 
 std::string shown(std::string_view text) {
-  std::string t(text.substr(0, kShown));
+  std::string t;
+  for (const char c : text.substr(0, kShown)) {
+    if (c == '\0') t += "<NUL>";
+    else t += c;
+  }
   if (text.size() > kShown) t += "...";
   return t;
 }
@@ -70,4 +74,14 @@ std::string filenumbertext(const std::string& file, int64_t line, std::string_vi
 
 void refusefilenumber(const std::string& file, int64_t line, std::string_view word, NumberScan why) {
   refusetext(filenumbertext(file, line, word, why).c_str());
+}
+
+std::string filefieldnumbertext(const std::string& file, int64_t line, int32_t field, int32_t first, int32_t width,
+                                std::string_view word, NumberScan why) {
+  char text[900] = {};
+  const std::string f = shown(file), w = shown(word);
+  const int l = static_cast<int>(std::clamp<int64_t>(line, 0, INT32_MAX));
+  std::snprintf(text, sizeof text, loadtext(why == NumberScan::range ? 65972 : 65971).c_str(), f.c_str(), l, field,
+                first, first + width - 1, w.c_str());
+  return text;
 }

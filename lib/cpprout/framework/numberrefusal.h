@@ -29,3 +29,9 @@ struct FileNumberFault {
 // The same for a word in a line (from 1) of a file, which is then not read.
 std::string filenumbertext(const std::string& file, int64_t line, std::string_view word, NumberScan why);
 void refusefilenumber(const std::string& file, int64_t line, std::string_view word, NumberScan why);
+// The same for a field of a file with fields in columns: the field's number in its line
+// (from 1) and its columns (width of them from the first, counted from 1).
+std::string filefieldnumbertext(const std::string& file, int64_t line, int32_t field, int32_t first, int32_t width,
+                                std::string_view word, NumberScan why);
+// Every refusal shows a word as it stands, a zero byte in it as "<NUL>" (which would
+// otherwise end the text of the message there).
