@@ -166,9 +166,10 @@ inline bool demolines(const uint8_t* data, size_t size) {
   bool ok = true;
   std::string line;
   for (DemoLineRead r; (r = readdemoline(f, line)) != DemoLineRead::end && ok;)
-    if (r == DemoLineRead::line)
+    if (r == DemoLineRead::line || r == DemoLineRead::zerobyte)
+      // A line read holds no zero byte; one that holds one is marked to be refused.
       ok = line.size() <= static_cast<size_t>(kDemoLineSize) - 1 &&
-           line.find('\0') == std::string::npos;
+           (line.find('\0') == std::string::npos) == (r == DemoLineRead::line);
   std::fclose(f);
   return ok;
 }
