@@ -256,6 +256,9 @@ std::vector<Hostile> patran() {
       {"PATRAN", "nodes alone", kFe, "f.pat", nodes, read, "f.pat holds no element that can be read", -1},
       {"PATRAN", "a packet of 99999999 lines in a small file", kFe, "f.pat", nodes + patranheader(2, 7, 3, 99999999), read,
        "f.pat is damaged in line", -1, true},
+      {"PATRAN", "a summary announcing 99999999 nodes in a small file", kFe, "f.pat",
+       "26       0       0       199999999       1\ndate\n" + quad, read,
+       "f.pat: the count of nodes 99999999 is more than the file can hold", 1, true},
   };
 }
 

@@ -367,6 +367,22 @@ TEST_F(PatranRead, CountsOfTheSummaryOnlyAnnounce) {
   EXPECT_TRUE(saw(64928));
   EXPECT_TRUE(saw(64929));
   EXPECT_TRUE(saw(64936));
+  // The billion nodes take no room: the size rule passes the count over, and says so.
+  EXPECT_NE(messagewindowtext().find("c.pat: the count of nodes 99999999 is more than the file can hold (at most "),
+            std::string::npos) << messagewindowtext();
+  TransferRecord rec;
+  SettleReport settled;
+  ASSERT_EQ(readpatranrecord(path("c.pat"), rec, settled), FileResult::ok);
+  EXPECT_EQ(rec.nodes.size(), 4u);
+  EXPECT_LT(rec.nodes.capacity(), 64u);
+  // A count the file can hold reserves its room at once.
+  resetmessages();
+  const std::string announced = header(26, 0, 0, 1, 3, 1) + "date\n" + nodepacket(1, 0, 0, 0) + nodepacket(2, 1, 0, 0) +
+                                nodepacket(3, 0, 1, 0) + elementpacket(1, 3, {1, 2, 3});
+  ASSERT_EQ(readpatranrecord(writefile("a.pat", announced), rec, settled), FileResult::ok);
+  EXPECT_EQ(rec.nodes.size(), 3u);
+  EXPECT_EQ(rec.nodes.capacity(), 3u);
+  EXPECT_EQ(messagewindowtext().find("more than the file can hold"), std::string::npos) << messagewindowtext();
 }
 
 TEST_F(PatranRead, DamagedFilesChangeNothing) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,11 @@ bool reals(const std::string& line, double* out, int n, NumberFault& fault) {
 
 bool fitsfloat(double v) { return std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()); }
 
+// The fewest bytes of a node packet (header, coordinates, constraints) and of an element
+// packet (header, its data line, a line of node IDs), line ends included.
+constexpr int64_t kNodePacketBytes = 40;
+constexpr int64_t kElementPacketBytes = 240;
+
 struct PacketHeader {
   int32_t it = 0, id = 0, iv = 0, kc = 0, n[5] = {};
 };
@@ -97,6 +103,8 @@ struct PatranCounts {
   int32_t beforesummary = 0;
   bool summary = false;
   int32_t announced[2] = {};
+  const char* ignoredwhat = nullptr;  // a count of the summary the file cannot hold
+  int64_t ignoredcount = 0, ignoredmost = 0;
   std::vector<int32_t> unknowntypes;
   int32_t loadpackets[2] = {};  // packets 6 (element loads) and 7 (node loads), not read
   NumberFault fault;  // a word that is no number made the file damaged
@@ -124,6 +132,17 @@ class PacketReader {
   bool realline(double* out, int n) {
     std::string s;
     return line(s) && reals(s, out, n, counts_.fault);
+  }
+  // Room for the things a count of the summary announces, when the size rule lets it.
+  template <typename T>
+  void announce(std::vector<T>& v, AnnouncedCount count, int64_t bytesper, const char* what) {
+    if (const std::optional<ReservableCount> room = reservablecount(count, bytesper, filesize_)) {
+      reservefor(v, *room);
+    } else if (count.announced() > 0 && counts_.ignoredwhat == nullptr) {
+      counts_.ignoredwhat = what;
+      counts_.ignoredcount = count.announced();
+      counts_.ignoredmost = fillablecount(filesize_, bytesper);
+    }
   }
   bool node(const PacketHeader& h);
   bool element(const PacketHeader& h);
@@ -262,10 +281,11 @@ int64_t PacketReader::run() {
         counts_.summary = true;
         counts_.announced[0] = h.n[0];
         counts_.announced[1] = h.n[1];
-        // The announced counts only reserve room, and never more than the file can hold: a
-        // node packet takes 40 bytes at least, an element packet 240.
-        rec_.nodes.reserve(static_cast<size_t>(std::clamp<int64_t>(h.n[0], 0, fillablecount(filesize_, 40))));
-        rec_.elements.reserve(static_cast<size_t>(std::clamp<int64_t>(h.n[1], 0, fillablecount(filesize_, 240))));
+        // The announced counts only reserve room, and only through the size rule: a node
+        // packet takes 40 bytes at least, an element packet 240. A count the file cannot
+        // hold reserves nothing (said at the end); the packets are read as they come.
+        announce(rec_.nodes, AnnouncedCount(h.n[0]), kNodePacketBytes, "the count of nodes");
+        announce(rec_.elements, AnnouncedCount(h.n[1]), kElementPacketBytes, "the count of elements");
         break;
       }
       case 1: ok = node(h); break;
@@ -375,6 +395,8 @@ FileResult readpatranrecord(const std::string& filename, TransferRecord& rec, Se
                   counts.largeelem);
     hintleftout(text);
   }
+  if (counts.ignoredwhat != nullptr)
+    hintleftout(countignoredtext(shown, counts.ignoredwhat, counts.ignoredcount, counts.ignoredmost).c_str());
   if (counts.beforesummary > 0) msgidf(64929, counts.beforesummary);
   const int32_t held[2] = {rec.nodecount, rec.elemcount + unknown + counts.toolarge};
   if (counts.summary && (held[0] != counts.announced[0] || held[1] != counts.announced[1]))

@@ -17,3 +17,21 @@ std::string counttoolargetext(const std::string& file, const char* what, int64_t
   std::snprintf(text, sizeof text, loadtext(65920).c_str(), shown.c_str(), what, counted.c_str(), held.c_str());
   return text;
 }
+
+std::optional<ReservableCount> reservablecount(AnnouncedCount count, int64_t bytesper, int64_t bytesleft) {
+  if (!countfits(count.announced(), bytesper, bytesleft)) return std::nullopt;
+  return ReservableCount(static_cast<size_t>(count.announced()));
+}
+
+ReservableCount fillablereserve(AnnouncedCount count, int64_t bytesper, int64_t bytesleft) {
+  return ReservableCount(
+      static_cast<size_t>(std::clamp<int64_t>(count.announced(), 0, fillablecount(bytesleft, bytesper))));
+}
+
+std::string countignoredtext(const std::string& file, const char* what, int64_t count, int64_t most) {
+  const std::string shown = file.size() > 300 ? file.substr(0, 300) : file;
+  const std::string counted = std::to_string(count), held = std::to_string(most);
+  char text[800];
+  std::snprintf(text, sizeof text, loadtext(65974).c_str(), shown.c_str(), what, counted.c_str(), held.c_str());
+  return text;
+}

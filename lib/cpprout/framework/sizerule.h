@@ -6,9 +6,18 @@
 // hold at that rate is no count of this file: the reader refuses it, with the message of
 // counttoolargetext, before it takes memory for it; or it reserves no more than
 // fillablecount and grows as the things come.
+//
+// A count read from a file reaches a reservation only through the rule: room is reserved by
+// reservefor, which takes a ReservableCount, and only the rule makes one (reservablecount,
+// fillablereserve) from the count as the file gives it (AnnouncedCount), which converts to no
+// integer. A reader that would reserve what its file announces without the rule does not
+// compile with these types.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Bytes that one number of a text takes at least: a digit and the blank or line end behind it.
 inline constexpr int64_t kTextNumberBytes = 2;
@@ -23,3 +32,43 @@ inline bool countfits(int64_t count, int64_t bytesper, int64_t bytesleft) {
 }
 // The message of a refused count: what file, what count, and the most it could be.
 std::string counttoolargetext(const std::string& file, const char* what, int64_t count, int64_t most);
+
+// A count as a file gives it: a number for messages and comparisons, never room by itself.
+class AnnouncedCount {
+ public:
+  constexpr AnnouncedCount() = default;
+  constexpr explicit AnnouncedCount(int64_t announced) : announced_(announced) {}
+  constexpr int64_t announced() const { return announced_; }
+
+ private:
+  int64_t announced_ = 0;
+};
+
+// A count of things that the size rule has judged: room for it can be reserved.
+class ReservableCount {
+ public:
+  constexpr size_t value() const { return value_; }
+
+ private:
+  constexpr explicit ReservableCount(size_t value) : value_(value) {}
+  size_t value_;
+  friend std::optional<ReservableCount> reservablecount(AnnouncedCount count, int64_t bytesper, int64_t bytesleft);
+  friend ReservableCount fillablereserve(AnnouncedCount count, int64_t bytesper, int64_t bytesleft);
+};
+
+// The count when it fits (countfits), else none: the reader refuses the count (or passes it
+// over) with the message of counttoolargetext or countignoredtext.
+std::optional<ReservableCount> reservablecount(AnnouncedCount count, int64_t bytesper, int64_t bytesleft);
+// The count cut to what the input can fill (0 for a negative one): for room that grows as
+// the things come anyway.
+ReservableCount fillablereserve(AnnouncedCount count, int64_t bytesper, int64_t bytesleft);
+
+// Room for count more things in v, per entries each.
+template <typename T>
+void reservefor(std::vector<T>& v, ReservableCount count, size_t per = 1) {
+  v.reserve(v.size() + count.value() * per);
+}
+
+// The message of a count that only announces and is passed over (no room is taken for it,
+// the things are read as they come): what file, what count, and the most it could be.
+std::string countignoredtext(const std::string& file, const char* what, int64_t count, int64_t most);

@@ -1,0 +1,57 @@
+// The size rule's count types: a count as a file gives it becomes room only through the
+// rule. The wrong calls do not compile (the static assertions below are the plants: a raw
+// integer or an unjudged count handed to a reservation); the rule's answers are checked on
+// counts at and beyond what the input can fill.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "cpprout/framework/sizerule.h"
+
+namespace {
+
+template <typename Count>
+concept reservable = requires(std::vector<int>& v, Count c) { reservefor(v, c); };
+
+// Only the rule makes a reservable count: no integer becomes one, and a count as the file
+// gives it is no integer and no room.
+static_assert(!std::is_constructible_v<ReservableCount, int64_t>);
+static_assert(!std::is_constructible_v<ReservableCount, size_t>);
+static_assert(!std::is_convertible_v<int32_t, ReservableCount>);
+static_assert(!std::is_constructible_v<ReservableCount, AnnouncedCount>);
+static_assert(!std::is_convertible_v<int64_t, AnnouncedCount>);
+static_assert(!std::is_convertible_v<AnnouncedCount, int64_t>);
+static_assert(!std::is_convertible_v<AnnouncedCount, size_t>);
+static_assert(!std::is_convertible_v<ReservableCount, size_t>);
+// Room is reserved for a judged count only.
+static_assert(reservable<ReservableCount>);
+static_assert(!reservable<int64_t>);
+static_assert(!reservable<size_t>);
+static_assert(!reservable<AnnouncedCount>);
+
+}  // namespace
+
+TEST(SizeRule, OnlyCountsTheInputCanFillBecomeRoom) {
+  // 100 bytes hold 50 numbers of a text, and no 51st.
+  const std::optional<ReservableCount> fits = reservablecount(AnnouncedCount(50), kTextNumberBytes, 100);
+  ASSERT_TRUE(fits.has_value());
+  EXPECT_EQ(fits->value(), 50u);
+  for (const int64_t count : {int64_t{51}, int64_t{-1}, std::numeric_limits<int64_t>::max(),
+                              std::numeric_limits<int64_t>::min()}) {
+    SCOPED_TRACE(count);
+    EXPECT_FALSE(reservablecount(AnnouncedCount(count), kTextNumberBytes, 100).has_value());
+    EXPECT_LE(fillablereserve(AnnouncedCount(count), kTextNumberBytes, 100).value(), 50u);
+  }
+  EXPECT_EQ(fillablereserve(AnnouncedCount(-7), 1, 100).value(), 0u);
+  EXPECT_EQ(fillablereserve(AnnouncedCount(99999999), 40, 4000).value(), 100u);
+  EXPECT_FALSE(reservablecount(AnnouncedCount(1), 1, 0).has_value());
+  // The room comes on top of what the vector holds.
+  std::vector<int> v(3);
+  reservefor(v, *reservablecount(AnnouncedCount(10), 4, 40), 2);
+  EXPECT_GE(v.capacity(), 23u);
+  EXPECT_LT(v.capacity(), 64u);
+}
