@@ -210,6 +210,13 @@ TEST_F(DemoPlayer, ZeroByteRefusesItsCommand) {
     EXPECT_GE(runfailures(), 1);
     clearrunfailures();
   }
+  // The structure switch and the element selection: refused alike, the structure kept.
+  play(writedemo("c.dem", "#demovers 60\n#changestruct _1 2 \n#changestruct _1 1" + nul + "2 \n#ewahldlg $w _1 7 8" + nul +
+                              "9 \n"));
+  EXPECT_EQ(currentstructtype, 2);
+  EXPECT_EQ(countmessages("c.dem: a zero byte is no part of any value or word: line refused: #changestruct _1 1<NUL>2"), 1);
+  EXPECT_EQ(countmessages("line refused: #ewahldlg $w _1 7 8<NUL>9"), 1);
+  EXPECT_EQ(runfailures(), 2);
 }
 
 TEST_F(DemoPlayer, ShowDialogModeShowsOnFirstLineOnly) {

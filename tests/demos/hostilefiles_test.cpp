@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <cstring>
@@ -794,17 +795,23 @@ TEST_F(BadInputs, ExchangeReadsSayWhatTheyPassOver) {
                            "GRID,7,,0x1p200,0.,0.\nCQUAD4,1,1,1,2,3,4\nENDDATA\n";
   const std::string quad = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
                            "CQUAD4,1,1,1,2,3,4\nENDDATA\n";
+  // The coordinates of a node in PATRAN's fields of 16 columns.
+  const auto patranxyz = [](double x, double y, double z) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%16.1f%16.1f%16.1f\n", x, y, z);
+    return std::string(line);
+  };
   // Nodes 10, 20, 30 on one line and the triangle on them.
   std::string patranflat = "25       0       0       1\nflat\n";
   for (int id = 10; id <= 30; id += 10)
-    patranflat += " 1" + std::string(6, ' ') + std::to_string(id) + "       0       2\n" + std::to_string(id) +
-                  ". 0. 0.\n0G       6       0       0  000000\n";
+    patranflat += " 1" + std::string(6, ' ') + std::to_string(id) + "       0       2\n" + patranxyz(id, 0, 0) +
+                  "0G       6       0       0  000000\n";
   patranflat += " 2       1       3       2       0       0\n       3       0       0\n      10      20      30\n";
   // A square of nodes 10..40, the quadrilateral on it and triangle 6 whose node list holds 0.
   std::string patranzero = "25       0       0       1\nzero\n";
   for (int id = 10; id <= 40; id += 10)
-    patranzero += " 1" + std::string(6, ' ') + std::to_string(id) + "       0       2\n" + (id == 20 || id == 30 ? "1." : "0.") +
-                  (id >= 30 ? " 1." : " 0.") + " 0.\n0G       6       0       0  000000\n";
+    patranzero += " 1" + std::string(6, ' ') + std::to_string(id) + "       0       2\n" +
+                  patranxyz(id == 20 || id == 30 ? 1 : 0, id >= 30 ? 1 : 0, 0) + "0G       6       0       0  000000\n";
   patranzero += " 2       1       4       2       0       0\n       4       0       0\n      10      20      30      40\n"
                 " 2       6       3       2       0       0\n       3       0       0\n      10      20       0\n";
   expectruns({

@@ -9,8 +9,11 @@
 #include "cpprout/model/settle.h"
 
 // Collects the packets 1 to 5 of the file into rec (node references of the elements as
-// 1-based node indices, as in every transfer record). The counts of the summary packet 26
-// only announce: the arrays hold what the file holds, and a difference is reported.
+// 1-based node indices, as in every transfer record). The reals of the data lines stand in
+// fields of 16 columns, five to a line, in Fortran's forms: the columns alone divide them
+// (a field may fill all 16). The counts of the summary packet 26 only announce: they
+// reserve room through the size rule (a count the file cannot hold reserves none, said as a
+// hint), the arrays hold what the file holds, and a difference is reported.
 // The load packets 6 and 7 are passed over by their line count and counted (message 65834
 // at the end); packets of other types are reported once per type (message 63584) and passed
 // over as well. Elements naming a node that the file lacks are left out and counted in
@@ -19,8 +22,9 @@
 // also as hints on standard error of a headless run. Node IDs defined twice keep their first
 // definition. Packet 99 ends the file.
 // Returns ok; cannotopen (message 63239); damaged (a header that is no header, a packet
-// shorter than it needs or cut by the file's end, a value that is no number or has text
-// behind it: message 64925, rec empty).
+// shorter than it needs or cut by the file's end: message 64925; an integer column or a real
+// field that is no number, or a number with anything in its columns besides it, a zero byte
+// too: 65904, or 65971 naming the field and its columns; rec empty).
 FileResult readpatranrecord(const std::string& filename, TransferRecord& rec, SettleReport& settled);
 
 // Builds the FE structure (type 2) from the record: nodes in record order, the elements
