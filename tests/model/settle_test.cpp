@@ -85,6 +85,7 @@ TEST(Settle, EachRowByItsFamily) {
       {"a quadratic quadrilateral with a mid-side node astray", {42, 11, 0, 1, 2, 3, 4, 7, 8, 6, 5}, keep},
       {"a polygon with a spike", {105, 1, 0, 1, 2, 6, 2, 3, 1}, crossing},
       {"a polygon on one line", {105, 1, 0, 1, 2, 6, 1}, flat},
+      {"a polygon bow-tie, its halves cancelling", {105, 1, 0, 1, 3, 2, 4, 1}, crossing},
       // Two neighbouring corners on one node (or point): the element one corner fewer.
       {"a quadrilateral whose corners 3 and 4 are one node", {40, 11, 0, 1, 2, 3, 3}, keep},
       {"a quadrilateral whose corners 4 and 1 are one node", {40, 11, 0, 1, 2, 3, 1}, keep},

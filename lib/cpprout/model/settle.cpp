@@ -71,6 +71,19 @@ void spreadnormal(const double (*p)[3], int32_t k, double* n) {
   }
 }
 
+// Whether the closed outline of k points encloses no area: its points lie on one point or
+// one line (closer to it than 1e-6 L). An outline whose halves cancel (a bow tie, whose
+// vector area vanishes) has area: it crosses itself, and is judged so.
+bool enclosesnoarea(const double (*p)[3], int32_t k) {
+  const double l2 = boxdiagonal2(p, k);
+  if (!(l2 > 0)) return true;
+  double n[3];
+  vectorarea(p, k, n);
+  if (dot(n, n) > 4e-12 * l2 * l2) return false;
+  spreadnormal(p, k, n);
+  return dot(n, n) <= 1e-12 * l2 * l2;
+}
+
 double orient(const double* a, const double* b, const double* c) {
   return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
 }
@@ -229,11 +242,7 @@ bool ElementRule::polygonoutline(const int32_t* row, int32_t slots, Outline& o) 
 bool ElementRule::flatface(const int32_t* row, int32_t slots, int32_t type) const {
   if (type == 105 || type == 400) {
     Outline o{};
-    if (!polygonoutline(row, slots, o)) return true;
-    const double l2 = boxdiagonal2(o.p, o.k);
-    double n[3];
-    vectorarea(o.p, o.k, n);
-    return !(l2 > 0) || dot(n, n) <= 4e-12 * l2 * l2;
+    return !polygonoutline(row, slots, o) || enclosesnoarea(o.p, o.k);
   }
   const int32_t corners = flatcornercount(type);
   if (corners < 3) return false;
@@ -246,11 +255,7 @@ bool ElementRule::flatface(const int32_t* row, int32_t slots, int32_t type) cons
   if ((family != 3 && family != 4) || type % 10 != 5) return true;
   Outline o{};
   faceoutline(row, slots, type, 0, kEdgeRows, o);
-  if (o.k < 3 || o.full) return true;
-  const double l2 = boxdiagonal2(o.p, o.k);
-  double n[3];
-  vectorarea(o.p, o.k, n);
-  return !(l2 > 0) || dot(n, n) <= 4e-12 * l2 * l2;
+  return o.k < 3 || o.full || enclosesnoarea(o.p, o.k);
 }
 
 bool ElementRule::crosses(const int32_t* row, int32_t slots, int32_t type) const {

@@ -13,7 +13,8 @@
 //   bar, mass or constraint, mechanical types 103-106, 130-150 and 201-211, may join two
 //   nodes at one point), a face whose corners lie on one point or one line (a face drawn
 //   with nodes along its edges, a type ending in 5: when its whole outline encloses no
-//   area), a solid whose corners lie in one plane, a polygon whose outline encloses no area;
+//   area), a solid whose corners lie in one plane, a polygon whose outline encloses no area
+//   (its points on one line: an outline whose halves cancel, a bow tie, crosses itself);
 // - an element whose outline crosses or touches itself is left out: faces, polygons, and
 //   the bottom and top faces of wedges and hexahedra; a face drawn with nodes along its
 //   edges by its whole outline, any other by its corners (the mid-side nodes of a finite
