@@ -316,8 +316,9 @@ bool definitiontakes(const Row& r) {
 }  // namespace
 
 // Every reading keeps a row exactly when Define elements takes it: a NASTRAN deck and an
-// ASCII pair written here, each with the nodes and the one element.
-VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 150, ()) {
+// ASCII pair written here, each with the nodes and the one element, and the PATRAN file the
+// program writes of the row put into the structure as it stands.
+VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 100, ()) {
   const Row r = *rows();
   RoundTrip t;
   t.begin();
@@ -348,8 +349,25 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 150, ()) {
   AsciiReadReport report;
   const FileResult ascii = readfilepair(t.file("p"), report);
   const bool asciikept = ascii == FileResult::ok && scratchstruct.elemcount == 1;
+  // The PATRAN file of the program's own writer, the row put into the structure as it is.
+  resetmodelstate();
+  definitiontakes(r);
+  if (festruct.elemcount == 0) {
+    int32_t* row = festruct.editrow(++festruct.elemcount);
+    row[0] = 1;
+    row[1] = r.type;
+    row[2] = r.type < 60 ? 11 : 60;
+    row[3] = 1;
+    std::copy(r.corners.begin(), r.corners.end(), row + 4);
+  }
+  const TransferRecord rec = t.savedrecord();
+  const std::time_t noon = 1765713903;
+  RC_ASSERT(writepatran(t.file("e.pat"), rec, "model.fes", 1, 0, &noon) == FileResult::ok);
+  resetmodelstate();
+  const bool patrankept = readpatran(t.file("e.pat")) == FileResult::ok && festruct.elemcount == 1;
   t.end();
   RC_TAG(defined ? "taken" : "refused");
   RC_ASSERT(nastrankept == defined);
   RC_ASSERT(asciikept == defined);
+  RC_ASSERT(patrankept == defined);
 }
