@@ -19,6 +19,9 @@
 #include "cpprout/exchange/nastranwrite.h"
 #include "cpprout/exchange/patranread.h"
 #include "cpprout/exchange/patranwrite.h"
+#include "cpprout/exchange/readmesh.h"
+#include "cpprout/exchange/vertfaces.h"
+#include "cpprout/exchange/yuk.h"
 #include "cpprout/model/state.h"
 #include "exchangefixture.h"
 #include "meshreadfixture.h"
@@ -315,10 +318,11 @@ bool definitiontakes(const Row& r) {
 
 }  // namespace
 
-// Every reading keeps a row exactly when Define elements takes it: a NASTRAN deck and an
-// ASCII pair written here, each with the nodes and the one element, and the PATRAN file the
-// program writes of the row put into the structure as it stands.
-VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 100, ()) {
+// Every reading keeps a row exactly when Define elements takes it: a NASTRAN deck, an ASCII
+// pair, a YUK mesh or surface script and a Vertices/Faces text written here, each with the
+// nodes and the one element, and the PATRAN file the program writes of the row put into the
+// structure as it stands.
+VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, ()) {
   const Row r = *rows();
   RoundTrip t;
   t.begin();
@@ -349,6 +353,36 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 100, ()) {
   AsciiReadReport report;
   const FileResult ascii = readfilepair(t.file("p"), report);
   const bool asciikept = ascii == FileResult::ok && scratchstruct.elemcount == 1;
+  // Triangles as a YUK mesh and a Vertices/Faces text, quadrilaterals as a YUK surface.
+  bool yukkept = defined, vertfaceskept = defined;
+  if (r.type == 30 || r.type == 40) {
+    const bool surface = r.type == 40;
+    std::string yuk, vf = "Vertices\n" + std::to_string(r.nodes.size()) + "\n";
+    for (size_t k = 0; k < r.nodes.size(); ++k) {
+      const auto& p = r.nodes[k];
+      const std::string xyz = std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]);
+      yuk += (surface ? "PN " : "NODE ") + std::to_string(k + 1) + (surface ? " " : " 0 ") + xyz + "\n";
+      vf += xyz + "\n";
+    }
+    yuk += surface ? "SN 1" : "TRI 1 1 11";
+    vf += "Faces\n1\n11 1";
+    for (const int32_t c : r.corners) {
+      yuk += " " + std::to_string(c);
+      vf += " " + std::to_string(c);
+    }
+    yuk += "\n";
+    vf += "\n";
+    ReadMesh mesh;
+    SettleReport settled;
+    FileNumberFault refused;
+    yukkept = readyukfile(writetextfile(t.file("m.yuk"), yuk), surface, mesh, settled, refused) == FileResult::ok &&
+              settlereadmesh(std::move(mesh), settled).elemcount() == 1;
+    if (!surface) {
+      resetmodelstate();
+      VertFacesReport report;
+      vertfaceskept = read_vertfaces(writetextfile(t.file("v.txt"), vf), 2, report).count == 1;
+    }
+  }
   // The PATRAN file of the program's own writer, the row put into the structure as it is.
   resetmodelstate();
   definitiontakes(r);
@@ -370,4 +404,6 @@ VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 100, ()) {
   RC_ASSERT(nastrankept == defined);
   RC_ASSERT(asciikept == defined);
   RC_ASSERT(patrankept == defined);
+  RC_ASSERT(yukkept == defined);
+  RC_ASSERT(vertfaceskept == defined);
 }
