@@ -241,7 +241,7 @@ bool ElementRule::polygonoutline(const int32_t* row, int32_t slots, Outline& o) 
 
 bool ElementRule::flatface(const int32_t* row, int32_t slots, int32_t type) const {
   if (type == 105 || type == 400) {
-    Outline o{};
+    Outline o;
     return !polygonoutline(row, slots, o) || enclosesnoarea(o.p, o.k);
   }
   const int32_t corners = flatcornercount(type);
@@ -253,7 +253,7 @@ bool ElementRule::flatface(const int32_t* row, int32_t slots, int32_t type) cons
   // area.
   const int32_t family = type / 10;
   if ((family != 3 && family != 4) || type % 10 != 5) return true;
-  Outline o{};
+  Outline o;
   faceoutline(row, slots, type, 0, kEdgeRows, o);
   return o.k < 3 || o.full || enclosesnoarea(o.p, o.k);
 }
@@ -261,7 +261,7 @@ bool ElementRule::flatface(const int32_t* row, int32_t slots, int32_t type) cons
 bool ElementRule::crosses(const int32_t* row, int32_t slots, int32_t type) const {
   const int32_t family = type / 10;
   if (type == 105 || type == 400) {
-    Outline o{};
+    Outline o;
     return polygonoutline(row, slots, o) && !o.full && outlinecrossesitself(o.p, o.k);
   }
   if (family != 3 && family != 4 && family != 6 && family != 8) return false;
@@ -272,7 +272,7 @@ bool ElementRule::crosses(const int32_t* row, int32_t slots, int32_t type) const
   const bool solid = family == 6 || family == 8;
   if (corners == 3 && !drawn) return false;  // three corners that are no line cross nothing
   for (int32_t face = 0; face < (solid ? 2 : 1); ++face) {
-    Outline o{};
+    Outline o;
     if (drawn) {
       faceoutline(row, slots, type, face * corners, (face + 1) * corners, o);
     } else {

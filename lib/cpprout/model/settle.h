@@ -77,10 +77,10 @@ struct SettleReport {
 enum class ElementFault : int32_t { none = 0, nonode, flat, crossing };
 
 // The one rule for an element the model can hold: every reader's settling and the element
-// definition judge a row by it (see the top). Rows of stride words
-// (ID, type, mechanical type, group, node entries as 1-based node positions, a negative
-// entry the node with a flag); node k at node1[3(k - 1)], nodecount of them. The tolerance
-// of lines is taken from the box of all nodes, once.
+// definition judge a row by it (see the top). Rows of stride words (ID, type, mechanical
+// type, group, node entries as 1-based node positions, a negative entry the node with a
+// flag); node k at node1[3(k - 1)], nodecount of them. The tolerance of lines is taken
+// from the box of all nodes, once.
 class ElementRule {
  public:
   ElementRule(const float* node1, int32_t nodecount, int32_t stride)
@@ -124,7 +124,8 @@ struct SettleRows {
 // report; then renumberrepeatedids over the rows that stay.
 std::vector<char> settlerows(const SettleRows& in, SettleReport& report);
 // Rows (not marked in drop) that repeat the ID of an earlier such row get new IDs above the
-// largest ID of all count rows (those marked in drop among them), in order; those left without one are marked in drop. Counted in the report.
+// largest ID of all count rows (those marked in drop among them), in order; those left
+// without one are marked in drop. Counted in the report.
 void renumberrepeatedids(int32_t* rows, int32_t count, int32_t stride, std::vector<char>& drop,
                          SettleReport& report);
 // The rows not marked in drop moved up in order (stride words each); returns how many stay.
@@ -142,7 +143,6 @@ std::vector<char> settlestructure(int32_t type, int32_t from, SettleReport& repo
 // crosses or touches itself, as the top says. A point on its predecessor (closer than the
 // tolerance) adds no edge: an outline with two neighbouring corners on one node is judged
 // as the outline of one corner fewer (a quadrilateral 2 5 6 6 is the triangle 2 5 6).
-
 bool outlinecrossesitself(const double (*points)[3], int32_t k);
 
 // The name of an element in a message, from its type code and mechanical type (the card a
