@@ -95,9 +95,9 @@ inline bool yukfile(const uint8_t* data, size_t size) {
     ok = mesh.stride == 8 && mesh.rows.size() == 8 * static_cast<size_t>(mesh.elemcount()) &&
          mesh.coords.size() == 3 * static_cast<size_t>(mesh.nodecount());
     // As the command stores it: settled, and nothing stored when no element is left.
-    settlereadmesh(mesh, settled);
-    if (mesh.elemcount() > 0) {
-      storereadmesh(mesh, 8, surface ? 1 : 2);
+    const SettledMesh read = settlereadmesh(std::move(mesh), settled);
+    if (read.elemcount() > 0) {
+      storereadmesh(read, 8, surface ? 1 : 2);
       ok = ok && rowsobeytherule(structbytype(surface ? 1 : 2)) && settledstructure(structbytype(surface ? 1 : 2));
     }
   }

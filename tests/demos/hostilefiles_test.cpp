@@ -621,8 +621,8 @@ void polygonbeside(const std::string& file, int32_t quadid, int32_t nodeid) {
 }  // namespace
 
 // The first macro element, a polygon, is not meshed when its mesh would take IDs past the
-// last element or node ID, nor when its outline crosses itself (a pentagram, as the bow
-// tie): the polygon stays.
+// last element or node ID: the polygon stays. A polygon whose outline crosses itself (a
+// pentagram, as the bow tie) is not even defined.
 TEST_F(BadInputs, MeshmacroRefusesWhatItCannotMesh) {
   polygonbeside(scratch + "/topelement.mes", kMaxElementId - 6, 8);
   polygonbeside(scratch + "/topnode.mes", 2, kMaxNodeId - 6);
@@ -651,8 +651,9 @@ TEST_F(BadInputs, MeshmacroRefusesWhatItCannotMesh) {
        1, {noids}, polygonstays(2)},
       {"node IDs at their top", {}, "#demovers 60\n#changestruct _1 1 \n#loadstruct _1 1 _2 0 0 _3 ./topnode \n" + mesh, 1,
        {noids}, polygonstays(2)},
-      {"a pentagram", {}, pentagram, 1, {"Polygon element 1 can not be meshed: the macro structure is unchanged"},
-       polygonstays(1)},
+      // The rule of every reading: the definition refuses it, nothing is meshed or saved.
+      {"a pentagram", {}, pentagram, 1, {"*** Element 1 refused: its outline crosses or touches itself"},
+       [this] { EXPECT_FALSE(fs::exists(after() + ".mes")); }},
   });
 }
 

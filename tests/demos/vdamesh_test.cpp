@@ -291,8 +291,9 @@ TEST_F(VdaMeshDemo, LongPolygonJournalsEveryNode) {
   EXPECT_EQ(rows(kRoof, surf(kRoof).rowwidth), row);
 }
 
-// One macro element per patch for every SURF ("Apply"), three more elements defined on the
-// plate's mesh of six (room for five more than nine), element 2 removed by picking (the
+// One macro element per patch for every SURF ("Apply"), three more triangles defined on the
+// plate's mesh of six (each of two neighbours on its first row and one above: three nodes of
+// one row would make a triangle without area, which the definition refuses) (room for five more than nine), element 2 removed by picking (the
 // ones behind move up with their new positions as IDs), all removed: the room stays for
 // the next definition.
 TEST_F(VdaMeshDemo, ApplyDefineAndRemoveOnThePlate) {
@@ -308,9 +309,9 @@ TEST_F(VdaMeshDemo, ApplyDefineAndRemoveOnThePlate) {
   closesheet();
   replay("define.dem",
          "#VDAFS 763 _1 5  _2 30 1 3 3 0 0 _5 1\n#VDAFS 763 _1 0\n"
-         "#VDAFS 763 _1 6  _3 1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
-         "#VDAFS 763 _1 6  _3 3 4 5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
-         "#VDAFS 763 _1 6  _3 5 6 7 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n#VDAFS 763 _1 7\n");
+         "#VDAFS 763 _1 6  _3 1 2 8 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+         "#VDAFS 763 _1 6  _3 3 4 9 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+         "#VDAFS 763 _1 6  _3 5 6 10 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n#VDAFS 763 _1 7\n");
   EXPECT_EQ(surf(kPlate).elemcount, 9);
   EXPECT_EQ(surf(kPlate).elemcapacity, 14);
   opensheet();

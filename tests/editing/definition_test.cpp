@@ -19,14 +19,18 @@ namespace {
 
 class DefineElement : public EditFixture {
  protected:
-  // Eight nodes in the FE structure, no elements yet; node 7 exists, node 9 does not.
+  // Eight nodes in the FE structure, no elements yet; node 7 exists, node 9 does not. The
+  // nodes lie in the plane so that every outline the cases draw encloses an area and neither
+  // crosses nor touches itself.
   void SetUp() override {
     EditFixture::SetUp();
     if (HasFatalFailure()) return;
     createstruct(10, 8, 20, 2);
+    static const float xy[8][2] = {{4, 5}, {1, 0}, {2, 7}, {2, 5}, {7, 8}, {8, 2}, {5, 7}, {7, 7}};
     for (int32_t n = 1; n <= 8; ++n) {
       festruct.nodeids[n] = n;
-      festruct.editcoord(n)[0] = static_cast<float>(n);
+      festruct.editcoord(n)[0] = xy[n - 1][0];
+      festruct.editcoord(n)[1] = xy[n - 1][1];
     }
     festruct.nodecount = 8;
     currentstructtype = kFeStruct;
@@ -88,6 +92,14 @@ TEST_F(DefineElement, ListsBecomeRowsOrAreRefused) {
       {"1 2 3 4", 0, {}, "macro type 0 not implemented"},
       {"1 2", 20, {20, 1, 2}, nullptr},
       {"6", 1, {1, 6}, nullptr},
+      // By the rule every reading settles its rows by: two neighbouring corners on one node
+      // make the triangle it is; no area, or an outline that crosses itself, is refused (a
+      // polygon by its whole outline, though its plain element would pass by its corners).
+      {"2 5 6 6", 40, {40, 2, 5, 6, 6}, nullptr},
+      {"1 2 4 6", 40, {}, "Element 1 refused: its outline crosses or touches itself"},
+      {"1 2 1 2", 40, {}, "Element 1 refused: it has no length, area or volume"},
+      {"3 3", 20, {}, "Element 1 refused: it has no length, area or volume"},
+      {"1 -7 2 3 1", 105, {}, "Element 1 refused: its outline crosses or touches itself"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " type " + std::to_string(c.type));

@@ -564,3 +564,42 @@ TEST_F(DxfConvertTest, PolyfaceAndMeshVerticesThatAreMissing) {
 }
 
 }  // namespace
+
+// A closed outline is judged by all its points, not by its corners only: where points that
+// become mid-side nodes make it cross or touch itself, it is left out as any outline that
+// does, in a lightweight polyline as in a polyline, lifted off z = 0 or not. The rectangle
+// with a mid-side node on each long side is kept.
+TEST_F(DxfConvertTest, OutlinesAreJudgedByAllTheirPoints) {
+  using Points = std::vector<std::pair<double, double>>;
+  const auto lw = [](const Points& points, const char* elevation) {
+    std::string out = pairs({{0, "LWPOLYLINE"}, {8, "0"}, {90, std::to_string(points.size())}, {70, "1"}, {38, elevation}});
+    for (const auto& [x, y] : points) out += pairs({{10, std::to_string(x)}, {20, std::to_string(y)}});
+    return out;
+  };
+  struct Case {
+    const char* what;
+    Points points;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a thin rectangle, a point on each long side", {{0, 0}, {5, 0.05}, {10, 0}, {10, 1}, {5, 0.95}, {0, 1}}, true},
+      {"a vertex of the top side on the bottom side", {{0, 0}, {10, 0}, {10, 1}, {5, 0}, {0, 1}}, false},
+      {"a point passed twice", {{0, 0}, {5, 0}, {10, 0}, {10, 1}, {5, 0}, {0, 1}}, false},
+      {"a bow tie through its crossing point", {{0, 0}, {5, 0.5}, {10, 1}, {10, 0}, {5, 0.5}, {0, 1}}, false},
+  };
+  for (const Case& c : cases)
+    for (const char* elevation : {"0", "1"})
+      for (const bool light : {true, false}) {
+        SCOPED_TRACE(std::string(c.what) + (light ? ", LWPOLYLINE" : ", POLYLINE") + " at z = " + elevation);
+        capture.clear();
+        const std::string entity =
+            light ? lw(c.points, elevation) : polyline(c.points, true, pairs({{10, "0"}, {20, "0"}, {30, elevation}}));
+        const int32_t read = readall(write("o.dxf", drawing(entity + line(20, 0, 30, 0))));
+        EXPECT_EQ(read, c.kept ? 2 : 1);
+        EXPECT_EQ(last.stats.settled.crossing, c.kept ? 0 : 1);
+        EXPECT_EQ(capture.count("1 have an outline that crosses or touches itself"), c.kept ? 0 : 1) << capture.text();
+        if (c.kept) {
+          EXPECT_EQ(row(1)[1], 42);
+        }
+      }
+}

@@ -1,8 +1,11 @@
-// A read mesh handed over to the structure: taking its arrays (rows shifted and narrowed in
-// place) gives the same container as copying them, for every row width and count of rows.
+// A read mesh handed over to the structure, only once settled: taking its arrays (rows
+// shifted and narrowed in place) gives the same container as copying them, for every row
+// width and count of rows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,19 @@
 namespace {
 
 using StoreReadMesh = ModelTest;
+
+// Rows reach a structure only as a settled mesh, and only the settling makes one: a reader
+// can neither build one of its raw rows nor store those rows without it.
+static_assert(!std::is_constructible_v<SettledMesh, ReadMesh>);
+static_assert(!std::is_constructible_v<SettledMesh, ReadMesh&&>);
+static_assert(!std::is_constructible_v<SettledMesh, const ReadMesh&>);
+static_assert(!std::is_default_constructible_v<SettledMesh>);
+static_assert(!std::is_convertible_v<ReadMesh, SettledMesh>);
+template <typename Mesh>
+concept storable = requires(Mesh&& m) { storereadmesh(std::forward<Mesh>(m), 8, 2); };
+static_assert(!storable<ReadMesh>);
+static_assert(!storable<ReadMesh&>);
+static_assert(storable<SettledMesh>);
 
 // elems rows of stride words (ID, type, mech, group and node entries up to the type's
 // nodes, zeros behind) on nodes + 1 nodes numbered 1..; some room left in the arrays as a
@@ -31,9 +47,12 @@ ReadMesh mesh(int32_t elems, int32_t stride, int32_t typenodes) {
     for (int32_t k = 0; k < typenodes; ++k) row[static_cast<size_t>(4 + k)] = 1 + (i + k) % nodes;
     m.rows.insert(m.rows.end(), row.begin(), row.end());
   }
+  // On a helix: the faces of neighbouring nodes enclose an area and the solids a volume,
+  // so that the settling keeps every row.
   for (int32_t n = 1; n <= nodes; ++n) {
     m.nodeids.push_back(n);
-    m.coords.insert(m.coords.end(), {0.5f * n, -1.0f * n, 2.0f + n});
+    const double t = 6.283185307 * n / nodes;
+    m.coords.insert(m.coords.end(), {static_cast<float>(10 * std::cos(t)), static_cast<float>(10 * std::sin(t)), 0.5f * n});
   }
   return m;
 }
@@ -49,11 +68,14 @@ TEST_F(StoreReadMesh, TakingTheArraysGivesTheCopiedContainer) {
                         {4, 12, 8, 24}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.elems << " rows of " << c.stride << " words into " << c.width);
-    const ReadMesh m = mesh(c.elems, c.stride, c.typenodes);
+    SettleReport report;
+    const SettledMesh m = settlereadmesh(mesh(c.elems, c.stride, c.typenodes), report);
+    ASSERT_EQ(m.elemcount(), c.elems);
     storereadmesh(m, c.width, 2);
     const StructureContainer copied = festruct;
-    ReadMesh taken = m;
-    taken.rows.reserve(taken.rows.size() + 64);  // as a reader leaves it
+    ReadMesh raw = mesh(c.elems, c.stride, c.typenodes);
+    raw.rows.reserve(raw.rows.size() + 64);  // as a reader leaves it
+    SettledMesh taken = settlereadmesh(std::move(raw), report);
     storereadmesh(std::move(taken), c.width, 2);
     const StructureContainer& s = festruct;
     EXPECT_EQ(s.rowwidth, copied.rowwidth);

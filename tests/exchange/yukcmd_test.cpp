@@ -113,7 +113,8 @@ TEST_F(YukCommands, ReadingReplacesOnlyAfterAWholeFile) {
   EXPECT_EQ(festruct.nodeids[3], 9);
 }
 
-// Flat triangles are left out and repeated IDs renumbered above the largest, both said;
+// Flat triangles are left out and repeated IDs renumbered above the largest ID of the file,
+// that of an element left out among them, both said;
 // the model is named after the file.
 TEST_F(YukCommands, FlatTrianglesAndRepeatedIds) {
   std::ofstream(path("f.yuk")) << "NODE 1 0 0 0 0\nNODE 2 0 1 0 0\nNODE 3 0 0 1 0\nNODE 4 0 0 2 0\n"
@@ -124,10 +125,10 @@ TEST_F(YukCommands, FlatTrianglesAndRepeatedIds) {
   yukin(nullptr, 0);
   ASSERT_EQ(festruct.elemcount, 2);
   EXPECT_EQ(festruct.row(1)[0], 5);
-  EXPECT_EQ(festruct.row(2)[0], 6);
+  EXPECT_EQ(festruct.row(2)[0], 7);  // above the flat 6 that the file names
   EXPECT_EQ(capture.count("f.yuk: 1 elements were left out: 1 have no length, area or volume (first: element 6)"), 1)
       << capture.text();
-  EXPECT_EQ(capture.count("1 elements repeat the ID of an earlier element (5): they were given new IDs from 6 on"), 1)
+  EXPECT_EQ(capture.count("1 elements repeat the ID of an earlier element (5): they were given new IDs from 7 on"), 1)
       << capture.text();
   EXPECT_EQ(currentfile, path("f"));
 }

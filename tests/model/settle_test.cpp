@@ -39,6 +39,9 @@ TEST(Settle, OutlinesThatCrossOrTouchThemselves) {
       {"a bow-tie standing in space", {{0, 0, 0}, {0, 1, 1}, {0, 1, 0}, {0, 0, 1}}, true},
       {"a warped quadrilateral", {{0, 0, 0}, {1, 0, 0.3}, {1, 1, 0}, {0, 1, 0.3}}, false},
       {"points on a line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, false},
+      {"a square with a corner given twice", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}, {0, 1, 0}}, false},
+      {"a triangle closed on its first point", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}, false},
+      {"a bow-tie with a corner given twice", {{0, 0, 0}, {1, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -50,8 +53,9 @@ TEST(Settle, OutlinesThatCrossOrTouchThemselves) {
 // in its family with its first case.
 TEST(Settle, EachRowByItsFamily) {
   // Nodes: a unit square 1-4, node 5 where node 1 is, node 6 on the line of 1 and 2, node 7
-  // below it (an arc's node), 8 a unit above node 1.
-  const std::vector<float> nodes = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 1, -0.5f, 0, 0, 0, 1};
+  // below it (an arc's node), 8, 9 and 10 a unit above nodes 1, 2 and 3.
+  const std::vector<float> nodes = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 1, -0.5f, 0,
+                                    0, 0, 1, 1, 0, 1, 1, 1, 1};
   constexpr int32_t kStride = 14;
   enum Verdict { keep, nonode, flat, crossing };
   const struct {
@@ -63,7 +67,7 @@ TEST(Settle, EachRowByItsFamily) {
       {"a square", {40, 11, 0, 1, 2, 3, 4}, keep},
       {"a square with a flagged node", {40, 11, 0, 1, -2, 3, 4}, keep},
       {"a blank corner", {30, 11, 0, 1, 2, 0}, nonode},
-      {"a node beyond the nodes", {30, 11, 0, 1, 2, 9}, nonode},
+      {"a node beyond the nodes", {30, 11, 0, 1, 2, 11}, nonode},
       {"the blank centre of a nine-node quadrilateral", {46, 13, 0, 1, 2, 3, 4, 6, 3, 3, 4, 0}, nonode},
       {"a blank mid-side node", {42, 11, 0, 1, 2, 3, 4, 0, 0, 0, 0}, keep},
       {"a rod of two nodes at one point", {20, 102, 0, 1, 5}, flat},
@@ -81,6 +85,16 @@ TEST(Settle, EachRowByItsFamily) {
       {"a quadratic quadrilateral with a mid-side node astray", {42, 11, 0, 1, 2, 3, 4, 7, 8, 6, 5}, keep},
       {"a polygon with a spike", {105, 1, 0, 1, 2, 6, 2, 3, 1}, crossing},
       {"a polygon on one line", {105, 1, 0, 1, 2, 6, 1}, flat},
+      {"a polygon bow-tie, its halves cancelling", {105, 1, 0, 1, 3, 2, 4, 1}, crossing},
+      // Two neighbouring corners on one node (or point): the element one corner fewer.
+      {"a quadrilateral whose corners 3 and 4 are one node", {40, 11, 0, 1, 2, 3, 3}, keep},
+      {"a quadrilateral whose corners 4 and 1 are one node", {40, 11, 0, 1, 2, 3, 1}, keep},
+      {"a quadrilateral whose corners 4 and 1 lie at one point", {40, 11, 0, 1, 2, 3, 5}, keep},
+      {"a quadratic quadrilateral whose corners 1 and 2 are one node", {42, 11, 0, 2, 2, 3, 4, 0, 0, 0, 0}, keep},
+      {"a hexahedron collapsed to a wedge", {80, 60, 0, 1, 2, 3, 3, 8, 9, 10, 10}, keep},
+      {"a hexahedron collapsed to a pyramid", {80, 60, 0, 1, 2, 3, 4, 8, 8, 8, 8}, keep},
+      {"a quadrilateral of two nodes", {40, 11, 0, 1, 2, 2, 1}, flat},
+      {"a quadrilateral whose opposite corners are one node", {40, 11, 0, 1, 2, 1, 3}, crossing},
   };
   std::vector<int32_t> rows;
   std::vector<char> walls;
@@ -93,7 +107,7 @@ TEST(Settle, EachRowByItsFamily) {
   }
   SettleReport report;
   const SettleRows in{.rows = rows.data(), .count = static_cast<int32_t>(std::size(cases)), .stride = kStride,
-                      .node1 = nodes.data(), .nodecount = 8, .walls = &walls};
+                      .node1 = nodes.data(), .nodecount = 10, .walls = &walls};
   const std::vector<char> drop = settlerows(in, report);
   int32_t counts[4] = {};
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -115,7 +129,7 @@ TEST(Settle, EachRowByItsFamily) {
 
 // Rows that repeat an earlier ID get the IDs above the largest, in order, the first keeping
 // its own; once none is left above kMaxElementId they are left out. Rows left out for their
-// shape take no new ID.
+// shape take no new ID, nor give theirs to another.
 TEST(Settle, RepeatedIds) {
   const std::vector<float> nodes = {0, 0, 0, 1, 0, 0, 0, 1, 0};
   const auto settle = [&nodes](std::vector<int32_t> ids, SettleReport& report) {
@@ -130,9 +144,10 @@ TEST(Settle, RepeatedIds) {
     return kept;
   };
   SettleReport report;
-  EXPECT_EQ(settle({4, 7, 4, 9, 7, 4}, report), (std::vector<int32_t>{4, 7, 8, 9, 10}));  // 9 is flat
+  // 9 is flat: left out, yet its ID is named by the file and given to none of the others.
+  EXPECT_EQ(settle({4, 7, 4, 9, 7, 4}, report), (std::vector<int32_t>{4, 7, 10, 11, 12}));
   EXPECT_EQ(report.renumbered, 3);
-  EXPECT_EQ(report.firstnewid, 8);
+  EXPECT_EQ(report.firstnewid, 10);
   EXPECT_EQ(report.repeatedids, (std::vector<int32_t>{4, 7, 4}));
   SettleReport top;
   EXPECT_EQ(settle({kMaxElementId - 1, kMaxElementId, kMaxElementId}, top),

@@ -17,6 +17,7 @@
 #include "cpprout/model/appendstruct.h"
 #include "cpprout/model/edgenodelists.h"
 #include "cpprout/model/elemtypes.h"
+#include "cpprout/model/settle.h"
 #include "cpprout/model/structure.h"
 
 const DefinableType definabletypes[kDefinableSlots] = {
@@ -63,6 +64,14 @@ std::vector<int32_t> polygonasplain(const int32_t* nums, int32_t close, int32_t 
     else run.push_back(nums[k]);
   }
   return out;
+}
+
+// The fault of a row of width words (node entries as positions in the structure's nodes)
+// by the rule every reading settles its rows by.
+ElementFault judgedrow(const StructureContainer& s, const int32_t* row, int32_t width, int32_t* badnode = nullptr) {
+  if (s.coords.size() < 3 * (static_cast<size_t>(std::max(s.nodecount, 0)) + 1)) return ElementFault::none;
+  ElementRule rule(s.coords.data() + 3, s.nodecount, width);
+  return rule.fault(row, true, badnode);
 }
 
 }  // namespace
@@ -127,6 +136,13 @@ int32_t defineelement(DefineElement& a) {
     if (type == 400)
       for (int32_t k = 1; k + 1 <= close; ++k)
         if (nums[k] < 0 && nums[k + 1] < 0) return refusal(a, 63708, 0);
+    // The polygon as drawn, intermediate nodes and all: a plain element made of it must
+    // not hide an outline that crosses or touches itself in its mid-side nodes.
+    std::vector<int32_t> polygon{a.id, type, a.mechtype, a.group};
+    polygon.insert(polygon.end(), nums, nums + close + 1);
+    const ElementFault fault = judgedrow(s, polygon.data(), static_cast<int32_t>(polygon.size()));
+    if (fault == ElementFault::flat || fault == ElementFault::crossing)
+      return refusal(a, elementfaultmessage(fault), a.id);
     if (count == 3 || count == 4) {
       entries = polygonasplain(nums, close, count, longest, type);
       corners = count;
@@ -147,6 +163,10 @@ int32_t defineelement(DefineElement& a) {
     a.message = 63663;
     return kDefineError;
   }
+  // What a reading of a file would leave out is not defined either.
+  int32_t badnode = 0;
+  if (const ElementFault fault = judgedrow(s, row, count + 4, &badnode); fault != ElementFault::none)
+    return refusal(a, elementfaultmessage(fault), fault == ElementFault::nonode ? badnode : a.id);
   if (found == 0) {
     if (appendnewelement(a.structtype, type, a.id, a.group, a.mechtype, row + 4) == 0)
       return refusal(a, 63422, type);

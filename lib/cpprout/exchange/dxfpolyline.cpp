@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/model/edgenodelists.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/model/geometry.h"
+#include "cpprout/model/settle.h"
 
 namespace {
 
@@ -498,6 +500,30 @@ int32_t readlwpolylinevertices(const ResultBuffer* chain, DxfEntity& ent, int32_
   return ent.npoints;
 }
 
+namespace {
+
+// Whether the closed loop of points first..last (point last on point first) crosses or
+// touches itself, judged by all its points: the points that become intermediate or mid-side
+// nodes of an element draw its outline as much as its corners do.
+bool drawnloopcrosses(const float* points, int32_t first, int32_t last) {
+  const int32_t k = last - first;
+  if (k < 3) return false;
+  const auto loop = std::make_unique<double[][3]>(static_cast<size_t>(k));
+  for (int32_t i = 0; i < k; ++i) std::copy_n(pt(points, first + i), 3, loop[i]);
+  return outlinecrossesitself(loop.get(), k);
+}
+
+// The row of a loop that crosses or touches itself: the polygon of all its points, which
+// the settling of the reading leaves out as such (every reading by one rule).
+int32_t drawnloop(int32_t first, int32_t last, int32_t* row, DxfReadStats& stats) {
+  Entries e;
+  for (int32_t i = first; i < last; ++i) e.push_back(i);
+  e.push_back(first);
+  return result(105, e, row, stats);
+}
+
+}  // namespace
+
 int32_t classifybyangles(const float* points, int32_t n, int32_t* row, const DxfPolylineSettings& settings,
                          DxfReadStats& stats, const double* up) {
   Entries e;
@@ -553,6 +579,10 @@ int32_t polylinetomacro(const float* points, int32_t n, int32_t* row, const DxfP
     k = p + 1;
   }
   if (loops.empty()) return result(openline(n, e), e, row, stats);
+  // The faces: one loop, or the bottom and top of stacked ones (the loops between them
+  // give the vertical edges their nodes).
+  for (const Loop* l : {&loops.front(), &loops.back()})
+    if (drawnloopcrosses(points, l->first, l->last)) return drawnloop(l->first, l->last, row, stats);
   for (Loop& l : loops) {
     const int32_t count = l.last - l.first + 1;
     const float* from = pt(points, l.first - 1);  // 1-based view of the loop

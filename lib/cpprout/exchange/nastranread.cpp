@@ -700,20 +700,20 @@ FileResult readnastran(const std::string& filename) {
 
   const int32_t grids = mesh.nodecount();
   ReadMeshReport report;
-  resolvereadmesh(mesh, report);
+  SettledMesh settled = resolvereadmesh(std::move(mesh), report);
   const std::string shown = shortname(filename);
   sayleftout(counts, report, in.cutlines(), shown);
   // Grid points without an element make no model: the one in memory stays.
-  if (mesh.elemcount() == 0) {
+  if (settled.elemcount() == 0) {
     if (grids == 0) msgidf(64938, shown.c_str());
     else refuseemptyread(shown);
     return FileResult::empty;
   }
 
   int32_t width = 8;
-  for (int32_t i = 0; i < mesh.elemcount(); ++i)
-    width = std::max(width, elemtypenodes(mesh.rows[static_cast<size_t>(i) * mesh.stride + 1]) + 4);
-  storereadmesh(std::move(mesh), width, currenttype());
+  for (int32_t i = 0; i < settled.elemcount(); ++i)
+    width = std::max(width, elemtypenodes(settled.mesh().rows[static_cast<size_t>(i) * settled.mesh().stride + 1]) + 4);
+  storereadmesh(std::move(settled), width, currenttype());
   storesystems(systems, counts);
   if (counts.tablefull > 0) msgidf(64964, counts.tablefull);
   return FileResult::ok;

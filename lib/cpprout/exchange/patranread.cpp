@@ -455,7 +455,7 @@ int32_t patrantostructure(const TransferRecord& rec, SettleReport& settled, cons
   }
   ReadMeshReport report;
   report.settled = settled;
-  resolvereadmesh(mesh, report);
+  const SettledMesh read = resolvereadmesh(std::move(mesh), report);
   char text[400];
   if (dropped > 0) {
     std::snprintf(text, sizeof text, loadtext(64926).c_str(), dropped, dropshape, dropcount, firstdropped);
@@ -467,8 +467,8 @@ int32_t patrantostructure(const TransferRecord& rec, SettleReport& settled, cons
   }
   saysettled(report.settled, source);
   // A file that keeps no element makes no model: the one in memory stays.
-  if (mesh.elemcount() == 0) return -1;
-  storereadmesh(mesh, widestkept + 6, 2);
+  if (read.elemcount() == 0) return -1;
+  storereadmesh(read, widestkept + 6, 2);
 
   // Coordinate frames: the k-th record into slot k.
   clearcoorsystab();

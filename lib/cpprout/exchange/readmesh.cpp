@@ -9,7 +9,9 @@
 
 #include "cpprout/model/structure.h"
 
-void settlereadmesh(ReadMesh& mesh, SettleReport& report) {
+namespace {
+
+void settlerowsof(ReadMesh& mesh, SettleReport& report) {
   const SettleRows in{.rows = mesh.rows.data(), .count = mesh.elemcount(), .stride = mesh.stride,
                       .node1 = mesh.coords.data(), .nodecount = mesh.nodecount()};
   const std::vector<char> drop = settlerows(in, report);
@@ -18,7 +20,7 @@ void settlereadmesh(ReadMesh& mesh, SettleReport& report) {
   mesh.rows.resize(static_cast<size_t>(kept) * static_cast<size_t>(mesh.stride));
 }
 
-void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
+void resolveids(ReadMesh& mesh, ReadMeshReport& report) {
   const int32_t n = mesh.nodecount();
   bool identity = true;
   for (int32_t k = 0; k < n && identity; ++k) identity = mesh.nodeids[static_cast<size_t>(k)] == k + 1;
@@ -67,7 +69,7 @@ void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
       row[w] = p < 0 ? kNoNode : p + 1;
     }
   }
-  settlereadmesh(mesh, report.settled);
+  settlerowsof(mesh, report.settled);
   if (report.settled.nonodenode == kNoNode) report.settled.nonodenode = firstunknown;
   if (identity) return;
   for (size_t w = 0; w < mesh.rows.size(); ++w)
@@ -97,7 +99,7 @@ void resolvereadmesh(ReadMesh& mesh, ReadMeshReport& report) {
   }
 }
 
-void storereadmesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type) {
+void storemesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type) {
   const int32_t e = mesh.elemcount();
   const int32_t n = mesh.nodecount();
   // The container createstruct(e + 2, rowwidth, n + 2, type) makes, its rows and nodes
@@ -128,11 +130,11 @@ void storereadmesh(const ReadMesh& mesh, int32_t rowwidth, int32_t type) {
   s.elemcount = e;
 }
 
-void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
+void storemesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
   const size_t width = static_cast<size_t>(std::max(rowwidth, 8));
   const size_t stride = static_cast<size_t>(std::max(mesh.stride, 0));
   if (width > stride) {  // rows that widen are copied
-    storereadmesh(static_cast<const ReadMesh&>(mesh), rowwidth, type);
+    storemesh(static_cast<const ReadMesh&>(mesh), rowwidth, type);
     mesh = ReadMesh();
     return;
   }
@@ -171,3 +173,19 @@ void storereadmesh(ReadMesh&& mesh, int32_t rowwidth, int32_t type) {
   s.elemcount = static_cast<int32_t>(e);
   mesh = ReadMesh();
 }
+
+}  // namespace
+
+SettledMesh settlereadmesh(ReadMesh&& mesh, SettleReport& report) {
+  settlerowsof(mesh, report);
+  return SettledMesh(std::move(mesh));
+}
+
+SettledMesh resolvereadmesh(ReadMesh&& mesh, ReadMeshReport& report) {
+  resolveids(mesh, report);
+  return SettledMesh(std::move(mesh));
+}
+
+void storereadmesh(const SettledMesh& mesh, int32_t rowwidth, int32_t type) { storemesh(mesh.mesh(), rowwidth, type); }
+
+void storereadmesh(SettledMesh&& mesh, int32_t rowwidth, int32_t type) { storemesh(std::move(mesh.mesh_), rowwidth, type); }

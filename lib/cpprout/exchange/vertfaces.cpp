@@ -141,8 +141,8 @@ FileCount read_vertfaces(const std::string& name, int32_t type, VertFacesReport&
     const int32_t row[8] = {f, 30, v[0], v[1], v[2], v[3], v[4], 0};
     mesh.rows.insert(mesh.rows.end(), row, row + 8);
   }
-  settlereadmesh(mesh, report.settled);
-  if (mesh.elemcount() == 0) return {fail(report, VertFacesFault::nofaces, text.number()), 0};
-  storereadmesh(mesh, 8, type);
-  return {FileResult::ok, mesh.elemcount()};
+  const SettledMesh read = settlereadmesh(std::move(mesh), report.settled);
+  if (read.elemcount() == 0) return {fail(report, VertFacesFault::nofaces, text.number()), 0};
+  storereadmesh(read, 8, type);
+  return {FileResult::ok, read.elemcount()};
 }

@@ -108,16 +108,16 @@ void CmdYuk::read() {
     case FileResult::notregular: reportfilefailure(path, result, 0); return;
     default: reportfailure(63239, path); return;
   }
-  settlereadmesh(mesh, settled);
+  const SettledMesh read = settlereadmesh(std::move(mesh), settled);
   saysettled(settled, path);
-  if (mesh.elemcount() == 0) {
+  if (read.elemcount() == 0) {
     refuseemptyread(path);
     return;
   }
   clearpostdata();
-  storereadmesh(mesh, 8, type);
+  storereadmesh(read, 8, type);
   titleimportedmodel(path, type);
-  msgidf(63272, mesh.elemcount());
+  msgidf(63272, read.elemcount());
   forgetplotpreparation();
   showstructureread(type);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "cpprout/framework/journal.h"
@@ -18,22 +19,6 @@ namespace {
 // Points an outline holds at most (a polygon's 40 entries; a face of 4 corners with 8
 // nodes on each edge): a longer one is not judged.
 constexpr int32_t kMaxOutline = 48;
-
-struct Outline {
-  double p[kMaxOutline][3];
-  int32_t k = 0;
-  bool full = false;
-  void add(const float* q) {
-    if (k == kMaxOutline) {
-      full = true;
-      return;
-    }
-    p[k][0] = q[0];
-    p[k][1] = q[1];
-    p[k][2] = q[2];
-    ++k;
-  }
-};
 
 void sub(const double* a, const double* b, double* out) {
   for (int d = 0; d < 3; ++d) out[d] = a[d] - b[d];
@@ -84,6 +69,19 @@ void spreadnormal(const double (*p)[3], int32_t k, double* n) {
     cross(axis, d, c);
     if (dot(c, c) > dot(n, n)) std::copy(c, c + 3, n);
   }
+}
+
+// Whether the closed outline of k points encloses no area: its points lie on one point or
+// one line (closer to it than 1e-6 L). An outline whose halves cancel (a bow tie, whose
+// vector area vanishes) has area: it crosses itself, and is judged so.
+bool enclosesnoarea(const double (*p)[3], int32_t k) {
+  const double l2 = boxdiagonal2(p, k);
+  if (!(l2 > 0)) return true;
+  double n[3];
+  vectorarea(p, k, n);
+  if (dot(n, n) > 4e-12 * l2 * l2) return false;
+  spreadnormal(p, k, n);
+  return dot(n, n) <= 1e-12 * l2 * l2;
 }
 
 double orient(const double* a, const double* b, const double* c) {
@@ -154,38 +152,50 @@ bool mayhavenolength(int32_t mech) {
   return (mech >= 103 && mech <= 106) || (mech >= 130 && mech <= 150) || (mech >= 201 && mech <= 211);
 }
 
-enum class Verdict { keep, nonode, flat, crossing };
+void first(int32_t (&to)[3], const int32_t* row) { std::copy(row, row + 3, to); }
 
-// One row judged against the nodes of the reading.
-class Judge {
- public:
-  explicit Judge(const SettleRows& in) : in_(in) {}
-  Verdict verdict(const int32_t* row, bool outline, int32_t& badnode);
+}  // namespace
 
- private:
-  const float* at(int32_t entry) const {
-    return in_.node1 + 3 * (static_cast<size_t>(std::abs(entry)) - 1);
+int32_t elementfaultmessage(ElementFault fault) {
+  switch (fault) {
+    case ElementFault::nonode: return 63426;
+    case ElementFault::flat: return 65936;
+    case ElementFault::crossing: return 65937;
+    case ElementFault::none: break;
   }
-  const ElementTypeRecord* record(int32_t type) {
-    if (last_ == nullptr || last_->code != type) last_ = elemtyperecord(type);
-    return last_;
-  }
-  bool linewithoutlength(const int32_t* row, int32_t slots);
-  bool flatface(const int32_t* row, int32_t slots, int32_t type);
-  bool polygonoutline(const int32_t* row, int32_t slots, Outline& o) const;
-  void faceoutline(const int32_t* row, int32_t slots, int32_t type, int32_t from, int32_t to, Outline& o) const;
-  bool crosses(const int32_t* row, int32_t slots, int32_t type) const;
-  double linetolerance2();
+  return 0;
+}
 
-  const SettleRows& in_;
-  const ElementTypeRecord* last_ = nullptr;
-  double linetol2_ = -1;
+const float* ElementRule::at(int32_t entry) const {
+  return node1_ + 3 * (static_cast<size_t>(std::abs(entry)) - 1);
+}
+
+const ElementTypeRecord* ElementRule::record(int32_t type) {
+  if (last_ == nullptr || last_->code != type) last_ = elemtyperecord(type);
+  return last_;
+}
+
+struct ElementRule::Outline {
+  double p[kMaxOutline][3];
+  int32_t k = 0;
+  bool full = false;
+  void add(const float* q) {
+    if (k == kMaxOutline) {
+      full = true;
+      return;
+    }
+    p[k][0] = q[0];
+    p[k][1] = q[1];
+    p[k][2] = q[2];
+    ++k;
+  }
 };
 
-double Judge::linetolerance2() {
+
+double ElementRule::linetolerance2() {
   if (linetol2_ >= 0) return linetol2_;
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-  for (int32_t v = 1; v <= in_.nodecount; ++v)
+  for (int32_t v = 1; v <= nodecount_; ++v)
     for (int d = 0; d < 3; ++d) {
       const double x = at(v)[d];
       lo[d] = v == 1 ? x : std::min(lo[d], x);
@@ -196,7 +206,7 @@ double Judge::linetolerance2() {
   return linetol2_;
 }
 
-bool Judge::linewithoutlength(const int32_t* row, int32_t slots) {
+bool ElementRule::linewithoutlength(const int32_t* row, int32_t slots) {
   const int32_t first = std::abs(row[4]);
   if (first == std::abs(row[5])) return true;  // from a node to itself
   if (mayhavenolength(row[2])) return false;
@@ -212,7 +222,7 @@ bool Judge::linewithoutlength(const int32_t* row, int32_t slots) {
   return true;
 }
 
-void Judge::faceoutline(const int32_t* row, int32_t slots, int32_t type, int32_t from, int32_t to,
+void ElementRule::faceoutline(const int32_t* row, int32_t slots, int32_t type, int32_t from, int32_t to,
                         Outline& o) const {
   EdgeTable edges{};
   const int32_t n = elementedges(row, 4, 4 + slots, edges, type, 1);
@@ -221,7 +231,7 @@ void Judge::faceoutline(const int32_t* row, int32_t slots, int32_t type, int32_t
 }
 
 // The entries of a polygon up to the return to its first one; false with fewer than three.
-bool Judge::polygonoutline(const int32_t* row, int32_t slots, Outline& o) const {
+bool ElementRule::polygonoutline(const int32_t* row, int32_t slots, Outline& o) const {
   for (int32_t w = 4; w < 4 + slots && row[w] != 0; ++w) {
     if (w > 4 && std::abs(row[w]) == std::abs(row[4])) break;
     o.add(at(row[w]));
@@ -229,14 +239,10 @@ bool Judge::polygonoutline(const int32_t* row, int32_t slots, Outline& o) const 
   return o.k >= 3;
 }
 
-bool Judge::flatface(const int32_t* row, int32_t slots, int32_t type) {
+bool ElementRule::flatface(const int32_t* row, int32_t slots, int32_t type) const {
   if (type == 105 || type == 400) {
     Outline o;
-    if (!polygonoutline(row, slots, o)) return true;
-    const double l2 = boxdiagonal2(o.p, o.k);
-    double n[3];
-    vectorarea(o.p, o.k, n);
-    return !(l2 > 0) || dot(n, n) <= 4e-12 * l2 * l2;
+    return !polygonoutline(row, slots, o) || enclosesnoarea(o.p, o.k);
   }
   const int32_t corners = flatcornercount(type);
   if (corners < 3) return false;
@@ -249,14 +255,10 @@ bool Judge::flatface(const int32_t* row, int32_t slots, int32_t type) {
   if ((family != 3 && family != 4) || type % 10 != 5) return true;
   Outline o;
   faceoutline(row, slots, type, 0, kEdgeRows, o);
-  if (o.k < 3 || o.full) return true;
-  const double l2 = boxdiagonal2(o.p, o.k);
-  double n[3];
-  vectorarea(o.p, o.k, n);
-  return !(l2 > 0) || dot(n, n) <= 4e-12 * l2 * l2;
+  return o.k < 3 || o.full || enclosesnoarea(o.p, o.k);
 }
 
-bool Judge::crosses(const int32_t* row, int32_t slots, int32_t type) const {
+bool ElementRule::crosses(const int32_t* row, int32_t slots, int32_t type) const {
   const int32_t family = type / 10;
   if (type == 105 || type == 400) {
     Outline o;
@@ -283,40 +285,56 @@ bool Judge::crosses(const int32_t* row, int32_t slots, int32_t type) const {
   return false;
 }
 
-Verdict Judge::verdict(const int32_t* row, bool outline, int32_t& badnode) {
+ElementFault ElementRule::fault(const int32_t* row, bool outline, int32_t* badnode) {
   const int32_t type = row[1];
   const ElementTypeRecord* t = record(type);
-  if (t == nullptr) return Verdict::keep;
-  const int32_t slots = std::min(t->nodeslots, in_.stride - 4);
+  if (t == nullptr) return ElementFault::none;
+  const int32_t slots = std::min(t->nodeslots, stride_ - 4);
   // Corners: of a line its two ends; of the elements whose every node is a corner (the
   // nine- and sixteen-node quadrilaterals, the ten-node triangle) all of them.
   const int32_t corners = type < 20 ? 1 : type < 30 ? 2 : t->corners;
   // Every word of the row, its type's nodes or not, names a node or none (a line's
   // orientation node stands behind its two); a corner names one.
-  const int32_t n = in_.nodecount, cornerend = 4 + std::min(corners, slots);
-  for (int32_t w = 4; w < in_.stride; ++w) {
+  const int32_t n = nodecount_, cornerend = 4 + std::min(corners, slots);
+  for (int32_t w = 4; w < stride_; ++w) {
     const int32_t v = row[w];
     if (v > n || v < -n || (v == 0 && w < cornerend)) {
-      badnode = v;
-      return Verdict::nonode;
+      if (badnode != nullptr) *badnode = v;
+      return ElementFault::nonode;
     }
   }
-  if (corners > slots) return Verdict::keep;  // a row too narrow for its type: not judged
-  if (type >= 20 && type < 30) return linewithoutlength(row, slots) ? Verdict::flat : Verdict::keep;
-  if (type < 30) return Verdict::keep;
-  if (flatface(row, slots, type)) return Verdict::flat;
-  return outline && crosses(row, slots, type) ? Verdict::crossing : Verdict::keep;
+  if (corners > slots) return ElementFault::none;  // a row too narrow for its type: not judged
+  if (type >= 20 && type < 30) return linewithoutlength(row, slots) ? ElementFault::flat : ElementFault::none;
+  if (type < 30) return ElementFault::none;
+  if (flatface(row, slots, type)) return ElementFault::flat;
+  return outline && crosses(row, slots, type) ? ElementFault::crossing : ElementFault::none;
 }
 
-void first(int32_t (&to)[3], const int32_t* row) { std::copy(row, row + 3, to); }
-
-}  // namespace
 
 bool outlinecrossesitself(const double (*p)[3], int32_t k) {
   if (k < 3) return false;
   const double l2 = boxdiagonal2(p, k);
   if (!(l2 > 0)) return false;
   const double tol2 = 1e-12 * l2;
+  const auto near = [tol2](const double* a, const double* b) {
+    double d[3];
+    sub(a, b, d);
+    return dot(d, d) <= tol2;
+  };
+  // A point on its predecessor (the first on the last) adds no edge: the outline is judged
+  // without it.
+  bool repeats = near(p[k - 1], p[0]);
+  for (int32_t i = 1; i < k && !repeats; ++i) repeats = near(p[i], p[i - 1]);
+  if (repeats) {
+    const auto kept = std::make_unique<double[][3]>(static_cast<size_t>(k));
+    int32_t m = 0;
+    for (int32_t i = 0; i < k; ++i) {
+      if (m > 0 && near(p[i], kept[m - 1])) continue;
+      std::copy(p[i], p[i] + 3, kept[m++]);
+    }
+    while (m > 1 && near(kept[m - 1], kept[0])) --m;
+    return m >= 3 && outlinecrossesitself(kept.get(), m);
+  }
   for (int32_t i = 0; i < k; ++i)
     for (int32_t j = i + 2; j < k; ++j) {
       if (neighbours(i, j, k)) continue;
@@ -351,18 +369,18 @@ std::vector<char> settlerows(const SettleRows& in, SettleReport& report) {
   const size_t stride = static_cast<size_t>(std::max(in.stride, 0));
   std::vector<char> drop(static_cast<size_t>(std::max(in.count, 0)), 0);
   if (stride < 5) return drop;
-  Judge judge(in);
+  ElementRule rule(in.node1, in.nodecount, in.stride);
   for (int32_t i = 0; i < in.count; ++i) {
     const int32_t* row = in.rows + static_cast<size_t>(i) * stride;
     const bool outline = in.walls == nullptr || static_cast<size_t>(i) >= in.walls->size() || (*in.walls)[i] == 0;
     int32_t badnode = 0;
-    switch (judge.verdict(row, outline, badnode)) {
-      case Verdict::keep: continue;
-      case Verdict::nonode: report.missingnode(row[0], badnode); break;
-      case Verdict::flat:
+    switch (rule.fault(row, outline, &badnode)) {
+      case ElementFault::none: continue;
+      case ElementFault::nonode: report.missingnode(row[0], badnode); break;
+      case ElementFault::flat:
         if (report.flat++ == 0) first(report.firstflat, row);
         break;
-      case Verdict::crossing:
+      case ElementFault::crossing:
         if (report.crossing++ == 0) first(report.firstcrossing, row);
         break;
     }
@@ -396,7 +414,11 @@ void renumberrepeatedids(int32_t* rows, int32_t count, int32_t stride, std::vect
     if (ids[k].first == ids[k - 1].first) repeated.push_back(ids[k].second);
   if (repeated.empty()) return;
   std::sort(repeated.begin(), repeated.end());
-  int64_t next = static_cast<int64_t>(ids.back().first) + 1;
+  // Above every ID of the rows, those left out among them: a record of a result file for
+  // an element left out must not land on a renumbered one.
+  int32_t largest = ids.back().first;
+  for (size_t i = 0; i < static_cast<size_t>(count); ++i) largest = std::max(largest, id(i));
+  int64_t next = static_cast<int64_t>(largest) + 1;
   report.firstnewid = static_cast<int32_t>(std::min<int64_t>(next, kMaxElementId));
   for (const size_t i : repeated) {
     int32_t* row = rows + i * w;

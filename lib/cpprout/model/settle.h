@@ -1,4 +1,6 @@
-// The settling of what a reading of an outside file made, before it goes into the model.
+// The settling of what a reading of an outside file made, before it goes into the model,
+// and the one rule for an element the model can hold (ElementRule), by which the element
+// definition judges an element as every reading does.
 // Every reader of elements (NASTRAN decks, PATRAN files, DXF drawings, the macro structure
 // of VDAFS surfaces, ASCII pairs, Vertices/Faces texts, YUK files) passes its rows through
 // settlerows, and the reader of result files its records through the record counts below,
@@ -11,17 +13,22 @@
 //   bar, mass or constraint, mechanical types 103-106, 130-150 and 201-211, may join two
 //   nodes at one point), a face whose corners lie on one point or one line (a face drawn
 //   with nodes along its edges, a type ending in 5: when its whole outline encloses no
-//   area), a solid whose corners lie in one plane, a polygon whose outline encloses no area;
+//   area), a solid whose corners lie in one plane, a polygon whose outline encloses no area
+//   (its points on one line: an outline whose halves cancel, a bow tie, crosses itself);
 // - an element whose outline crosses or touches itself is left out: faces, polygons, and
 //   the bottom and top faces of wedges and hexahedra; a face drawn with nodes along its
 //   edges by its whole outline, any other by its corners (the mid-side nodes of a finite
 //   element bend its edges, they draw no outline). Two edges that are not neighbours cross
 //   or touch, two points of the outline that are not neighbours coincide, or the outline
 //   turns back on itself at a point (a spike that doubles back); an outline in space is
-//   judged in the plane that best holds it. A row the reader marks as a wall (the face made
-//   by extruding an open line) is no outline and is not judged so;
+//   judged in the plane that best holds it. Two neighbouring points of an outline on one
+//   point make no edge: a quadrilateral whose corners 3 and 4 are one node is held as the
+//   triangle it is, a hexahedron whose corners 3 and 4, 7 and 8 are one node as the wedge.
+//   A row the reader marks as a wall (the face made by extruding an open line) is no
+//   outline and is not judged so;
 // - an element that repeats the ID of an earlier element (in file order) gets a new ID
-//   above the largest; once no ID is left it is left out;
+//   above the largest ID of every row read, kept or left out (a result record for an ID
+//   that was left out must find no element); once no ID is left it is left out;
 // - a result record that names a node or element the structure lacks, or repeats the ID
 //   of an earlier record of its file, is left out (the first record of an ID stands).
 //
@@ -35,6 +42,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct ElementTypeRecord;
 
 // What a reading left out (and renumbered), each family with its first case.
 struct SettleReport {
@@ -64,6 +73,43 @@ struct SettleReport {
   }
 };
 
+// What keeps an element out of the model (none: the model can hold it), as the top says.
+enum class ElementFault : int32_t { none = 0, nonode, flat, crossing };
+
+// The one rule for an element the model can hold: every reader's settling and the element
+// definition judge a row by it (see the top). Rows of stride words (ID, type, mechanical
+// type, group, node entries as 1-based node positions, a negative entry the node with a
+// flag); node k at node1[3(k - 1)], nodecount of them. The tolerance of lines is taken
+// from the box of all nodes, once.
+class ElementRule {
+ public:
+  ElementRule(const float* node1, int32_t nodecount, int32_t stride)
+      : node1_(node1), nodecount_(nodecount), stride_(stride) {}
+  // The fault of the row; outline false for a row that is a wall (no outline to judge).
+  // badnode receives the entry of a nonode fault.
+  ElementFault fault(const int32_t* row, bool outline = true, int32_t* badnode = nullptr);
+
+ private:
+  struct Outline;
+  const float* at(int32_t entry) const;
+  bool linewithoutlength(const int32_t* row, int32_t slots);
+  bool flatface(const int32_t* row, int32_t slots, int32_t type) const;
+  bool polygonoutline(const int32_t* row, int32_t slots, Outline& o) const;
+  void faceoutline(const int32_t* row, int32_t slots, int32_t type, int32_t from, int32_t to, Outline& o) const;
+  bool crosses(const int32_t* row, int32_t slots, int32_t type) const;
+  double linetolerance2();
+  const ElementTypeRecord* record(int32_t type);
+
+  const float* node1_;
+  int32_t nodecount_;
+  int32_t stride_;
+  double linetol2_ = -1;
+  const ElementTypeRecord* last_ = nullptr;  // the type of the row before
+};
+// The message that refuses one element for the fault (its value the element's ID; for
+// nonode the node entry); 0 for none.
+int32_t elementfaultmessage(ElementFault fault);
+
 // The rows of a reading as settlerows judges them.
 struct SettleRows {
   int32_t* rows = nullptr;          // count rows of stride words each (ID, type, mechanical
@@ -78,7 +124,8 @@ struct SettleRows {
 // report; then renumberrepeatedids over the rows that stay.
 std::vector<char> settlerows(const SettleRows& in, SettleReport& report);
 // Rows (not marked in drop) that repeat the ID of an earlier such row get new IDs above the
-// largest, in order; those left without one are marked in drop. Counted in the report.
+// largest ID of all count rows (those marked in drop among them), in order; those left
+// without one are marked in drop. Counted in the report.
 void renumberrepeatedids(int32_t* rows, int32_t count, int32_t stride, std::vector<char>& drop,
                          SettleReport& report);
 // The rows not marked in drop moved up in order (stride words each); returns how many stay.
@@ -93,7 +140,9 @@ std::vector<char> settlestructure(int32_t type, int32_t from, SettleReport& repo
                                   const std::vector<char>* walls = nullptr);
 
 // Whether the closed outline of k points (x, y, z each; the last joined to the first)
-// crosses or touches itself, as the top says.
+// crosses or touches itself, as the top says. A point on its predecessor (closer than the
+// tolerance) adds no edge: an outline with two neighbouring corners on one node is judged
+// as the outline of one corner fewer (a quadrilateral 2 5 6 6 is the triangle 2 5 6).
 bool outlinecrossesitself(const double (*points)[3], int32_t k);
 
 // The name of an element in a message, from its type code and mechanical type (the card a

@@ -227,7 +227,7 @@ void VdafsPageElements::definemeshelements() {
     const int32_t result = defineelement(a);
     if (result <= 0) {
       // Refused: reported by the definition (a replayed refusal fails the run); no line.
-      if (result == kDefineError && demoplays && a.message != 0) noterunfailure(loadtext(a.message));
+      if (result == kDefineError && demoplays && a.message != 0) noterunfailure(messagetextf(a.message, a.messagevalue));
       enablectl(undobutton, s.elemcount > 0 ? 1 : 0);
       continue;
     }

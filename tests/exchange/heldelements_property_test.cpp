@@ -1,0 +1,409 @@
+// Properties over generated models: every writer of the program followed by its own reader
+// gives the model back (all the format holds: IDs, types, node IDs, coordinates to the
+// format's precision), degenerate but legal elements among them; and a reading of an outside
+// deck or ASCII pair keeps a generated element exactly when Define elements takes it.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cpprout/editing/defineelement.h"
+#include "cpprout/exchange/asciipair.h"
+#include "cpprout/exchange/nastranread.h"
+#include "cpprout/exchange/nastranwrite.h"
+#include "cpprout/exchange/patranread.h"
+#include "cpprout/exchange/patranwrite.h"
+#include "cpprout/exchange/readmesh.h"
+#include "cpprout/exchange/vertfaces.h"
+#include "cpprout/exchange/yuk.h"
+#include "cpprout/model/state.h"
+#include "exchangefixture.h"
+#include "meshreadfixture.h"
+#include "support/property.h"
+
+namespace {
+
+// One element of a generated model: its type, mechanical type and corners (indices into
+// the shape's corners, repeated where corners share a node).
+struct Shape {
+  int32_t type, mech;
+  std::vector<int32_t> corners;  // into the unit cube's corners 0..7 below
+};
+const float kCube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+// Sound elements and degenerate ones the model holds: a quadrilateral with two neighbouring
+// corners on one node, hexahedra collapsed to a wedge and a pyramid, a wedge collapsed to a
+// tetrahedron.
+const Shape kShapes[] = {
+    {30, 11, {0, 1, 2}},
+    {40, 21, {0, 1, 2, 3}},
+    {40, 21, {0, 1, 2, 2}},
+    {40, 21, {0, 0, 1, 2}},
+    {70, 60, {0, 1, 3, 4}},
+    {60, 60, {0, 1, 3, 4, 5, 7}},
+    {60, 60, {0, 1, 3, 4, 4, 4}},
+    {80, 60, {0, 1, 2, 3, 4, 5, 6, 7}},
+    {80, 60, {0, 1, 2, 2, 4, 5, 6, 6}},
+    {80, 60, {0, 1, 2, 3, 4, 4, 4, 4}},
+};
+
+// A generated model: per element a shape, a place (its cube's offset on a line) and an ID;
+// node IDs for every node; the model's scale.
+struct Model {
+  std::vector<int32_t> shapes;
+  std::vector<int32_t> elementids, nodeids;
+  double scale = 1;
+  bool mirrored = false;  // the model on the negative side of every axis
+};
+
+void showValue(const Model& m, std::ostream& os) {
+  os << "scale " << m.scale << (m.mirrored ? " mirrored" : "") << "; shapes";
+  for (const int32_t k : m.shapes) os << " " << k;
+  os << "; element IDs";
+  for (const int32_t id : m.elementids) os << " " << id;
+  os << "; node IDs";
+  for (const int32_t id : m.nodeids) os << " " << id;
+}
+
+// IDs: distinct, from 1 to top, the top itself often among them.
+rc::Gen<std::vector<int32_t>> distinctids(size_t n, int32_t top) {
+  return rc::gen::suchThat(
+      rc::gen::container<std::vector<int32_t>>(
+          n, rc::gen::oneOf(rc::gen::inRange<int32_t>(1, 1000), rc::gen::inRange<int32_t>(1, top),
+                            rc::gen::element(top, top - 1))),
+      [](const std::vector<int32_t>& v) { return std::set<int32_t>(v.begin(), v.end()).size() == v.size(); });
+}
+
+// A model of up to six elements; each element's nodes are its own. idtop bounds the IDs,
+// the scale lies between lowscale and highscale (powers of ten).
+rc::Gen<Model> models(int32_t idtop, int lowscale, int highscale) {
+  return rc::gen::mapcat(rc::gen::inRange<size_t>(1, 7), [=](size_t n) {
+    return rc::gen::mapcat(
+        rc::gen::container<std::vector<int32_t>>(n, rc::gen::inRange<int32_t>(0, static_cast<int32_t>(std::size(kShapes)))),
+        [=](const std::vector<int32_t>& shapes) {
+          size_t nodes = 0;
+          for (const int32_t s : shapes) nodes += std::set<int32_t>(kShapes[s].corners.begin(), kShapes[s].corners.end()).size();
+          return rc::gen::apply(
+              [shapes](std::vector<int32_t> eids, std::vector<int32_t> nids, int exponent, double mantissa, bool mirrored) {
+                Model m;
+                m.shapes = shapes;
+                m.elementids = std::move(eids);
+                m.nodeids = std::move(nids);
+                m.scale = mantissa * std::pow(10.0, exponent);
+                m.mirrored = mirrored;
+                return m;
+              },
+              distinctids(n, idtop), distinctids(nodes, idtop), rc::gen::inRange(lowscale, highscale + 1),
+              rc::gen::element(1.0, 1.5, 3.25, 7.0), rc::gen::arbitrary<bool>());
+        });
+  });
+}
+
+// The model as the FE structure: element k's cube lies at 2k along x, all scaled.
+void buildmodel(const Model& m) {
+  createstruct(static_cast<int32_t>(m.shapes.size()) + 2, 12, static_cast<int32_t>(m.nodeids.size()) + 2, 2);
+  StructureContainer& s = festruct;
+  size_t node = 0;
+  const float sign = m.mirrored ? -1.0f : 1.0f;
+  for (size_t k = 0; k < m.shapes.size(); ++k) {
+    const Shape& shape = kShapes[m.shapes[k]];
+    int32_t at[8] = {};
+    std::vector<int32_t> entries;
+    for (const int32_t c : shape.corners) {
+      if (at[c] == 0) {
+        const float x = static_cast<float>(sign * m.scale * (kCube[c][0] + 2.0 * static_cast<double>(k) + 1));
+        const float y = static_cast<float>(sign * m.scale * (kCube[c][1] + 1));
+        const float z = static_cast<float>(sign * m.scale * (kCube[c][2] + 1));
+        const int32_t n = ++s.nodecount;
+        s.nodeids[n] = m.nodeids[node++];
+        s.editcoord(n)[0] = x;
+        s.editcoord(n)[1] = y;
+        s.editcoord(n)[2] = z;
+        at[c] = n;
+      }
+      entries.push_back(at[c]);
+    }
+    const int32_t e = ++s.elemcount;
+    int32_t* r = s.editrow(e);
+    r[0] = m.elementids[k];
+    r[1] = shape.type;
+    r[2] = shape.mech;
+    r[3] = 1;
+    std::copy(entries.begin(), entries.end(), r + 4);
+    s.elemselect[e] = 1;
+  }
+}
+
+// The model by IDs: per element ID its type and node IDs; per node ID its coordinates.
+struct ById {
+  std::map<int32_t, std::vector<int32_t>> elements;
+  std::map<int32_t, std::array<double, 3>> nodes;
+};
+ById byids(const StructureContainer& s) {
+  ById out;
+  for (int32_t e = 1; e <= s.elemcount; ++e) {
+    const int32_t* r = s.row(e);
+    std::vector<int32_t> v{r[1]};
+    const int32_t k = std::min(elemtypenodes(r[1]), s.rowwidth - 4);
+    for (int32_t w = 0; w < k; ++w) v.push_back(r[4 + w] > 0 ? s.nodeids[r[4 + w]] : 0);
+    out.elements[r[0]] = v;
+  }
+  for (int32_t n = 1; n <= s.nodecount; ++n)
+    out.nodes[s.nodeids[n]] = {s.coord(n)[0], s.coord(n)[1], s.coord(n)[2]};
+  return out;
+}
+
+// Whether what was read is the model written: the same elements, the same nodes, each
+// coordinate within the format's relative precision of the model's scale.
+void expectsame(const ById& want, const ById& got, double precision, double scale) {
+  RC_ASSERT(got.elements == want.elements);
+  RC_ASSERT(got.nodes.size() == want.nodes.size());
+  for (const auto& [id, p] : want.nodes) {
+    const auto it = got.nodes.find(id);
+    RC_ASSERT(it != got.nodes.end());
+    for (int d = 0; d < 3; ++d) RC_ASSERT(std::fabs(it->second[d] - p[d]) <= precision * 10 * scale);
+  }
+}
+
+// A fresh scratch folder per case, the model state reset as every command leaves it.
+class RoundTrip : public ExchangeTest {
+ public:
+  void TestBody() override {}
+  void begin() { SetUp(); }
+  void end() { TearDown(); }
+  std::string file(const std::string& leaf) { return path(leaf); }
+  std::string savefes() { return savestructure(); }
+  TransferRecord savedrecord() {
+    const std::string fes = savestructure();
+    TransferRecord rec;
+    getdata_structure(fes.c_str(), rec, 0);
+    return rec;
+  }
+};
+
+// Runs one round trip of the model: write (after building it), read, compare.
+template <typename WriteRead>
+void roundtrip(const Model& m, double precision, WriteRead&& writeread) {
+  RoundTrip t;
+  t.begin();
+  buildmodel(m);
+  const ById want = byids(festruct);
+  const bool read = writeread(t);
+  const ById got = byids(festruct);
+  t.end();
+  RC_ASSERT(read);
+  expectsame(want, got, precision, m.scale);
+}
+
+}  // namespace
+
+// Coordinates from 1e-30 to 1e9 either side of zero, IDs up to the largest element ID.
+VORNIKA_PROPERTY(WrittenModels, StructureFileReadsBack, 40, ()) {
+  const Model m = *models(kMaxElementId, -30, 9);
+  roundtrip(m, 0, [](RoundTrip& t) {
+    t.savefes();
+    resetmodelstate();
+    return readstructfile(2, t.file("model.fes").c_str(), 0, 0, 0, 0) == FileResult::ok;
+  });
+}
+
+VORNIKA_PROPERTY(WrittenModels, NastranDeckReadsBack, 40, ()) {
+  const Model m = *models(kMaxElementId, -30, 9);
+  roundtrip(m, 1e-5, [](RoundTrip& t) {
+    const TransferRecord rec = t.savedrecord();
+    if (writenastran(t.file("deck.dat").c_str(), rec, "model.fes", 1, 0, 0) != FileResult::ok) return false;
+    resetmodelstate();
+    currentstructtype = kFeStruct;
+    currentstruct = &festruct;
+    return readnastran(t.file("deck.dat")) == FileResult::ok;
+  });
+}
+
+// PATRAN's IDs stand in 8 columns; its writer puts reals that fit in fixed point with
+// seven decimals: its models are at least hundredths in size. Coordinates of -1e6 and below
+// fill their 16 columns, and the fields then touch: the models stay below that.
+VORNIKA_PROPERTY(WrittenModels, PatranFileReadsBack, 40, ()) {
+  const Model m = *models(99999999, -2, 4);
+  roundtrip(m, 1e-6, [](RoundTrip& t) {
+    const TransferRecord rec = t.savedrecord();
+    const std::time_t noon = 1765713903;
+    if (writepatran(t.file("model.pat"), rec, "model.fes", 1, 0, &noon) != FileResult::ok) return false;
+    resetmodelstate();
+    return readpatran(t.file("model.pat")) == FileResult::ok;
+  });
+}
+
+// The node file holds fixed decimals (eight of them below 10): its models are at least
+// thousandths in size.
+VORNIKA_PROPERTY(WrittenModels, AsciiPairReadsBack, 40, ()) {
+  const Model m = *models(kMaxElementId, -3, 9);
+  roundtrip(m, 1e-7, [](RoundTrip& t) {
+    std::string written, failed;
+    if (ascii_write(t.file("pair.efe"), 2, written, failed) != FileResult::ok) return false;
+    resetmodelstate();
+    AsciiReadReport r;
+    if (readfilepair(t.file("pair"), r) != FileResult::ok) return false;
+    settleisolatednodes(3, true);
+    appendasciiscratch(AsciiAppend{.target = 2});
+    return true;
+  });
+}
+
+namespace {
+
+// One element on a few nodes of a small grid: corners often on one node, on one line or
+// crossing.
+struct Row {
+  int32_t type = 40;
+  std::vector<std::array<int32_t, 3>> nodes;  // grid points of nodes 1..
+  std::vector<int32_t> corners;               // node numbers, 1-based
+};
+
+void showValue(const Row& r, std::ostream& os) {
+  os << "type " << r.type << "; nodes";
+  for (const auto& p : r.nodes) os << " (" << p[0] << " " << p[1] << " " << p[2] << ")";
+  os << "; corners";
+  for (const int32_t c : r.corners) os << " " << c;
+}
+
+rc::Gen<Row> rows() {
+  return rc::gen::mapcat(rc::gen::element(30, 40, 60, 70, 80), [](int32_t type) {
+    const int32_t corners = type == 30 ? 3 : type == 40 || type == 70 ? 4 : type == 60 ? 6 : 8;
+    const bool plane = type == 30 || type == 40;
+    const int32_t nodes = corners + 1;
+    return rc::gen::apply(
+        [type](std::vector<std::array<int32_t, 3>> points, std::vector<int32_t> corners) {
+          return Row{type, std::move(points), std::move(corners)};
+        },
+        rc::gen::container<std::vector<std::array<int32_t, 3>>>(
+            static_cast<size_t>(nodes),
+            rc::gen::apply([plane](int32_t x, int32_t y, int32_t z) { return std::array<int32_t, 3>{x, y, plane ? 0 : z}; },
+                           rc::gen::inRange(0, 3), rc::gen::inRange(0, 3), rc::gen::inRange(0, 3))),
+        rc::gen::container<std::vector<int32_t>>(static_cast<size_t>(corners), rc::gen::inRange(1, nodes + 1)));
+  });
+}
+
+const char* cardof(int32_t type) {
+  switch (type) {
+    case 30: return "CTRIA3";
+    case 40: return "CQUAD4";
+    case 60: return "CPENTA";
+    case 70: return "CTETRA";
+    default: return "CHEXA";
+  }
+}
+
+// Define elements' verdict: whether it takes the element.
+bool definitiontakes(const Row& r) {
+  createstruct(4, 12, static_cast<int32_t>(r.nodes.size()) + 2, 2);
+  StructureContainer& s = festruct;
+  for (size_t k = 0; k < r.nodes.size(); ++k) {
+    const int32_t n = ++s.nodecount;
+    s.nodeids[n] = n;
+    for (int d = 0; d < 3; ++d) s.editcoord(n)[d] = static_cast<float>(r.nodes[k][static_cast<size_t>(d)]);
+  }
+  ::DefineElement a;
+  a.structtype = 2;
+  a.nodes = r.corners.data();
+  a.count = static_cast<int32_t>(r.corners.size());
+  a.type = r.type;
+  a.id = 1;
+  return defineelement(a) == kDefineAppended;
+}
+
+}  // namespace
+
+// Every reading keeps a row exactly when Define elements takes it: a NASTRAN deck, an ASCII
+// pair, a YUK mesh or surface script and a Vertices/Faces text written here, each with the
+// nodes and the one element, and the PATRAN file the program writes of the row put into the
+// structure as it stands.
+VORNIKA_PROPERTY(ElementVerdicts, ReadingsAgreeWithDefineElements, 60, ()) {
+  const Row r = *rows();
+  RoundTrip t;
+  t.begin();
+  const bool defined = definitiontakes(r);
+  resetmodelstate();
+  std::string deck, efp, efe = "1 " + std::to_string(r.type) + " 11 1";
+  for (size_t k = 0; k < r.nodes.size(); ++k) {
+    const auto& p = r.nodes[k];
+    deck += "GRID," + std::to_string(k + 1) + ",," + std::to_string(p[0]) + ".," + std::to_string(p[1]) + ".," +
+            std::to_string(p[2]) + ".\n";
+    efp += std::to_string(k + 1) + " " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\n";
+  }
+  deck += std::string(cardof(r.type)) + ",1,1";
+  for (size_t k = 0; k < r.corners.size(); ++k) {
+    if (k == 6) deck += "\n";  // the continuation of a hexahedron
+    deck += "," + std::to_string(r.corners[k]);
+  }
+  deck += "\n";
+  for (const int32_t c : r.corners) efe += " " + std::to_string(c);
+  efe += "\n";
+  currentstructtype = kFeStruct;
+  currentstruct = &festruct;
+  const FileResult nastran = readnastran(writetextfile(t.file("d.dat"), deck));
+  const bool nastrankept = nastran == FileResult::ok && festruct.elemcount == 1;
+  resetmodelstate();
+  writetextfile(t.file("p.efe"), efe);
+  writetextfile(t.file("p.efp"), efp);
+  AsciiReadReport report;
+  const FileResult ascii = readfilepair(t.file("p"), report);
+  const bool asciikept = ascii == FileResult::ok && scratchstruct.elemcount == 1;
+  // Triangles as a YUK mesh and a Vertices/Faces text, quadrilaterals as a YUK surface.
+  bool yukkept = defined, vertfaceskept = defined;
+  if (r.type == 30 || r.type == 40) {
+    const bool surface = r.type == 40;
+    std::string yuk, vf = "Vertices\n" + std::to_string(r.nodes.size()) + "\n";
+    for (size_t k = 0; k < r.nodes.size(); ++k) {
+      const auto& p = r.nodes[k];
+      const std::string xyz = std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]);
+      yuk += (surface ? "PN " : "NODE ") + std::to_string(k + 1) + (surface ? " " : " 0 ") + xyz + "\n";
+      vf += xyz + "\n";
+    }
+    yuk += surface ? "SN 1" : "TRI 1 1 11";
+    vf += "Faces\n1\n11 1";
+    for (const int32_t c : r.corners) {
+      yuk += " " + std::to_string(c);
+      vf += " " + std::to_string(c);
+    }
+    yuk += "\n";
+    vf += "\n";
+    ReadMesh mesh;
+    SettleReport settled;
+    FileNumberFault refused;
+    yukkept = readyukfile(writetextfile(t.file("m.yuk"), yuk), surface, mesh, settled, refused) == FileResult::ok &&
+              settlereadmesh(std::move(mesh), settled).elemcount() == 1;
+    if (!surface) {
+      resetmodelstate();
+      VertFacesReport report;
+      vertfaceskept = read_vertfaces(writetextfile(t.file("v.txt"), vf), 2, report).count == 1;
+    }
+  }
+  // The PATRAN file of the program's own writer, the row put into the structure as it is.
+  resetmodelstate();
+  definitiontakes(r);
+  if (festruct.elemcount == 0) {
+    int32_t* row = festruct.editrow(++festruct.elemcount);
+    row[0] = 1;
+    row[1] = r.type;
+    row[2] = r.type < 60 ? 11 : 60;
+    row[3] = 1;
+    std::copy(r.corners.begin(), r.corners.end(), row + 4);
+  }
+  const TransferRecord rec = t.savedrecord();
+  const std::time_t noon = 1765713903;
+  RC_ASSERT(writepatran(t.file("e.pat"), rec, "model.fes", 1, 0, &noon) == FileResult::ok);
+  resetmodelstate();
+  const bool patrankept = readpatran(t.file("e.pat")) == FileResult::ok && festruct.elemcount == 1;
+  t.end();
+  RC_TAG(defined ? "taken" : "refused");
+  RC_ASSERT(nastrankept == defined);
+  RC_ASSERT(asciikept == defined);
+  RC_ASSERT(patrankept == defined);
+  RC_ASSERT(yukkept == defined);
+  RC_ASSERT(vertfaceskept == defined);
+}
