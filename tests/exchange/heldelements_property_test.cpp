@@ -224,18 +224,37 @@ VORNIKA_PROPERTY(WrittenModels, NastranDeckReadsBack, 40, ()) {
   });
 }
 
-// PATRAN's IDs stand in 8 columns; its writer puts reals that fit in fixed point with
-// seven decimals: its models are at least hundredths in size. Coordinates of -1e6 and below
-// fill their 16 columns, and the fields then touch: the models stay below that.
+namespace {
+bool patranwriteread(RoundTrip& t) {
+  const TransferRecord rec = t.savedrecord();
+  const std::time_t noon = 1765713903;
+  if (writepatran(t.file("model.pat"), rec, "model.fes", 1, 0, &noon) != FileResult::ok) return false;
+  resetmodelstate();
+  return readpatran(t.file("model.pat")) == FileResult::ok;
+}
+}  // namespace
+
+// PATRAN's IDs stand in 8 columns; its reals in 16, with a blank before each.
 VORNIKA_PROPERTY(WrittenModels, PatranFileReadsBack, 40, ()) {
-  const Model m = *models(99999999, -2, 4);
-  roundtrip(m, 1e-6, [](RoundTrip& t) {
-    const TransferRecord rec = t.savedrecord();
-    const std::time_t noon = 1765713903;
-    if (writepatran(t.file("model.pat"), rec, "model.fes", 1, 0, &noon) != FileResult::ok) return false;
-    resetmodelstate();
-    return readpatran(t.file("model.pat")) == FileResult::ok;
-  });
+  const Model m = *models(99999999, -30, 9);
+  roundtrip(m, 1e-6, patranwriteread);
+}
+
+// The shrunk cases of the property: a triangle of size 3e-30 (written as fixed point with
+// seven decimals it read back flat), and one at -7e5 .. -2e6 (its fields touched).
+TEST(WrittenModels, PatranKeepsTinyAndFarNegativeCoordinates) {
+  Model tiny;
+  tiny.shapes = {0};
+  tiny.elementids = {1};
+  tiny.nodeids = {1, 2, 3};
+  tiny.scale = 3.25e-30;
+  Model far = tiny;
+  far.scale = 7e5;
+  far.mirrored = true;
+  for (const Model& m : {tiny, far}) {
+    SCOPED_TRACE(m.scale);
+    roundtrip(m, 1e-6, patranwriteread);
+  }
 }
 
 // The node file holds fixed decimals (eight of them below 10): its models are at least

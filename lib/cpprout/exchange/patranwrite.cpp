@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "cpprout/framework/blockio.h"
+#include "cpprout/framework/numberscan.h"
 
 namespace {
 
@@ -33,10 +34,16 @@ class PacketOut {
   // else the exponent form (15 characters at most, its sign included). Every field keeps a
   // blank before its value, so that a reader that splits the values at blanks finds them
   // as well as one that reads the columns ("-1000000.0000000" would touch the field before).
+  // The fixed point is taken only where it reads back as the same single-precision value
+  // (the model's own): 7 decimals would write 3e-8 as 0.
   void fixed16(double v) {
     char buf[64];
     const int n = std::snprintf(buf, sizeof buf, "%16.7f", v);
-    if (n > 16 || buf[0] != ' ' || !std::isfinite(v)) return exp16(v, 'e');
+    float back = 0;
+    if (n > 16 || buf[0] != ' ' || !std::isfinite(v) ||
+        scanfloat(std::string_view(buf, static_cast<size_t>(std::max(n, 0))), back) != NumberScan::ok ||
+        back != static_cast<float>(v))
+      return exp16(v, 'e');
     text_.append(buf, static_cast<size_t>(n));
   }
   // "%16.7e" or "%16.7g" with a three-digit exponent (1.0000000e+000).
