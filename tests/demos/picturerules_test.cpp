@@ -870,3 +870,42 @@ TEST_F(PictureRules, ARefusedPictureKeepsTheWindowsPictureAndTheOlderPage) {
 }
 
 }  // namespace
+
+// Two beams in a row (nodes 1, 2, 3 along x), the end node moved 1e7, 1e9 and 1e17 off: on
+// the screen the beam to it runs from node 2 to the window's border in its direction, the
+// other beam stays where it is, and nothing else is drawn (a line off its direction leaves
+// pixels where no line belongs).
+TEST_F(PictureRules, ABeamToAFarNodeRunsToTheBorderAndNothingElseIsDrawn) {
+  for (const double distance : {1e7, 1e9, 1e17}) {
+    SCOPED_TRACE(distance);
+    exitprogram();
+    startprogram();
+    installgraphicswindow();
+    creategraphicswindow();
+    lines("beams.dem",
+          "#changestruct _1 2 \n#defnode $e _1 1 0 0 _2 0,0,0 \n#defnode $e _1 1 1 0 _2 4,0,0 \n"
+          "#defnode $e _1 1 2 0 _2 8,0,2 \n#defelem _1 1 20 1 1 _2 1,2 \n#defelem _1 2 20 1 1 _2 2,3 \n"
+          "#plotstruct _1 0 4 1.00 0 0 _2 0 0 0 0 0 0 _3 1 2 1 _4 m_elem \n#drehung $s _1 10 10 10 15 _2 35 25 15 \n");
+    ASSERT_GE(festruct.elemcount, 2);
+    ASSERT_GE(festruct.nodecount, 3);
+    const Eye eye = eyeofview();
+    const std::array<double, 3> first = coord(festruct, 1), middle = coord(festruct, 2), end = coord(festruct, 3);
+    const double moved[3] = {end[0] + distance * kAway[0], end[1] + distance * kAway[1], end[2] + distance * kAway[2]};
+    float* c = festruct.editcoord(3);
+    for (int a = 0; a < 3; ++a) c[a] = static_cast<float>(moved[a]);
+    lines("draw.dem", "#plotstruct _1 0 4 1.00 0 0 _2 1 0 0 0 0 0 _3 1 2 0 _4 m_elem \n");
+    const WindowPicture screen = capturewindow();
+    ASSERT_GT(screen.width, 0);
+    keeppicture(screen, "beams 1e" + std::to_string(std::lround(std::log10(distance))));
+    const std::vector<std::pair<double, double>> ray = expectedray(eye, middle.data(), moved);
+    ASSERT_GT(ray.size(), 10u) << "the beam leaves the window at once";
+    EXPECT_GE(sharenear(screen, ray, [](const uint8_t* p) { return near(p, colourtable[4]); }), 0.95)
+        << "the beam to the far node is not drawn to the border";
+    const Seen a = see(eye, first.data()), b = see(eye, middle.data());
+    const auto& last = ray.back();
+    const auto& before = ray[ray.size() - 2];
+    const std::vector<ScreenLine> belong = {
+        {a.x, a.y, b.x, b.y}, {b.x, b.y, last.first + 3 * (last.first - before.first), last.second + 3 * (last.second - before.second)}};
+    EXPECT_EQ(strays(screen, colourtable[backgroundcolour], belong), 0) << "pixels off every line that belongs";
+  }
+}
