@@ -140,6 +140,36 @@ bool near(const uint8_t* c, const uint8_t* rgb) {
   return std::abs(c[0] - rgb[0]) < 40 && std::abs(c[1] - rgb[1]) < 40 && std::abs(c[2] - rgb[2]) < 40;
 }
 
+// A line on the screen in window pixels.
+struct ScreenLine {
+  double ax = 0, ay = 0, bx = 0, by = 0;
+};
+double distancetoline(const ScreenLine& l, double x, double y) {
+  const double dx = l.bx - l.ax, dy = l.by - l.ay, l2 = dx * dx + dy * dy;
+  const double t = l2 > 0 ? std::clamp(((x - l.ax) * dx + (y - l.ay) * dy) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(l.ax + t * dx - x, l.ay + t * dy - y);
+}
+// The pixels of the picture that are not the background's and lie farther than 2.5 pixels
+// from every line that belongs there, outside the axis triad's corner (lower left, 70
+// pixels) and the window's outermost two pixels.
+int strays(const WindowPicture& p, const uint8_t* background, const std::vector<ScreenLine>& lines) {
+  int n = 0;
+  for (int y = 2; y < p.height - 2; ++y)
+    for (int x = 2; x < p.width - 2; ++x) {
+      if (x < 70 && y < 70) continue;
+      if (near(p.rgba.data() + 4 * (static_cast<size_t>(y) * p.width + x), background)) continue;
+      bool on = false;
+      for (const ScreenLine& l : lines) {
+        if (distancetoline(l, x, y) <= 2.5) {
+          on = true;
+          break;
+        }
+      }
+      n += on ? 0 : 1;
+    }
+  return n;
+}
+
 // The picture of a frame of the vibration, as the window shows it.
 WindowPicture framepicture(int32_t list) {
   WindowPicture p;
@@ -361,6 +391,15 @@ class PictureRules : public PictureAppFixture {
         // the border in its direction; on the face pictures the faces cover the way there and
         // at least two of the three sides show over them (the third may lie behind).
         int sides = 0, shown = 0;
+        // The lines that belong on the screen: every side without the corner where its ends
+        // are seen, and each side to the corner along its ray.
+        std::vector<ScreenLine> belong;
+        for (const auto& [a, b] : mesh.sides) {
+          if (a == kCorner || b == kCorner) continue;
+          const std::array<double, 3> p = coord(festruct, a), q = coord(festruct, b);
+          const Seen sp = see(eye, p.data()), sq = see(eye, q.data());
+          belong.push_back({sp.x, sp.y, sq.x, sq.y});
+        }
         for (const auto& [a, b] : mesh.sides) {
           if (a != kCorner && b != kCorner) continue;
           ++sides;
@@ -368,6 +407,9 @@ class PictureRules : public PictureAppFixture {
           const std::array<double, 3> from = coord(festruct, neighbour);
           const std::vector<std::pair<double, double>> ray = expectedray(eye, from.data(), moved);
           ASSERT_GT(ray.size(), 10u) << "the side leaves the window at once";
+          const Seen start = see(eye, from.data());
+          belong.push_back({start.x, start.y, ray.back().first + 3 * (ray.back().first - ray[ray.size() - 2].first),
+                            ray.back().second + 3 * (ray.back().second - ray[ray.size() - 2].second)});
           const double line = sharenear(screen, ray, [&](const uint8_t* c) { return near(c, sidecolour); });
           if (line >= 0.95) ++shown;
           if (lines) {
@@ -380,6 +422,8 @@ class PictureRules : public PictureAppFixture {
         }
         EXPECT_EQ(sides, 3);
         EXPECT_GE(shown, lines ? 3 : 2) << "the sides to the far corner are not drawn";
+        // Nothing drawn where no line belongs (the line pictures, whose every pixel is a line).
+        if (lines && !k.ids) EXPECT_EQ(strays(screen, background, belong), 0) << "pixels off every line that belongs";
         // The page: nothing outside the window; what it left out is said, as many as the sides
         // (or faces) at the corner.
         int cornerfaces = 0;
@@ -826,3 +870,42 @@ TEST_F(PictureRules, ARefusedPictureKeepsTheWindowsPictureAndTheOlderPage) {
 }
 
 }  // namespace
+
+// Two beams in a row (nodes 1, 2, 3 along x), the end node moved 1e7, 1e9 and 1e17 off: on
+// the screen the beam to it runs from node 2 to the window's border in its direction, the
+// other beam stays where it is, and nothing else is drawn (a line off its direction leaves
+// pixels where no line belongs).
+TEST_F(PictureRules, ABeamToAFarNodeRunsToTheBorderAndNothingElseIsDrawn) {
+  for (const double distance : {1e7, 1e9, 1e17}) {
+    SCOPED_TRACE(distance);
+    exitprogram();
+    startprogram();
+    installgraphicswindow();
+    creategraphicswindow();
+    lines("beams.dem",
+          "#changestruct _1 2 \n#defnode $e _1 1 0 0 _2 0,0,0 \n#defnode $e _1 1 1 0 _2 4,0,0 \n"
+          "#defnode $e _1 1 2 0 _2 8,0,2 \n#defelem _1 1 20 1 1 _2 1,2 \n#defelem _1 2 20 1 1 _2 2,3 \n"
+          "#plotstruct _1 0 4 1.00 0 0 _2 0 0 0 0 0 0 _3 1 2 1 _4 m_elem \n#drehung $s _1 10 10 10 15 _2 35 25 15 \n");
+    ASSERT_GE(festruct.elemcount, 2);
+    ASSERT_GE(festruct.nodecount, 3);
+    const Eye eye = eyeofview();
+    const std::array<double, 3> first = coord(festruct, 1), middle = coord(festruct, 2), end = coord(festruct, 3);
+    const double moved[3] = {end[0] + distance * kAway[0], end[1] + distance * kAway[1], end[2] + distance * kAway[2]};
+    float* c = festruct.editcoord(3);
+    for (int a = 0; a < 3; ++a) c[a] = static_cast<float>(moved[a]);
+    lines("draw.dem", "#plotstruct _1 0 4 1.00 0 0 _2 1 0 0 0 0 0 _3 1 2 0 _4 m_elem \n");
+    const WindowPicture screen = capturewindow();
+    ASSERT_GT(screen.width, 0);
+    keeppicture(screen, "beams 1e" + std::to_string(std::lround(std::log10(distance))));
+    const std::vector<std::pair<double, double>> ray = expectedray(eye, middle.data(), moved);
+    ASSERT_GT(ray.size(), 10u) << "the beam leaves the window at once";
+    EXPECT_GE(sharenear(screen, ray, [](const uint8_t* p) { return near(p, colourtable[4]); }), 0.95)
+        << "the beam to the far node is not drawn to the border";
+    const Seen a = see(eye, first.data()), b = see(eye, middle.data());
+    const auto& last = ray.back();
+    const auto& before = ray[ray.size() - 2];
+    const std::vector<ScreenLine> belong = {
+        {a.x, a.y, b.x, b.y}, {b.x, b.y, last.first + 3 * (last.first - before.first), last.second + 3 * (last.second - before.second)}};
+    EXPECT_EQ(strays(screen, colourtable[backgroundcolour], belong), 0) << "pixels off every line that belongs";
+  }
+}

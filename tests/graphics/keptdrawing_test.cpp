@@ -122,7 +122,7 @@ TEST_F(KeptDrawingTest, LinesDrawnInSeveralCallsGiveThePixelsOfOneCall) {
     glEnable(GL_DEPTH_TEST);
     glLineWidth(2);
     setcolor(3);
-    drawnodepairs(points.data(), pairs, linespercall);
+    drawnodepairs(points.data(), points.size() / 3, pairs, FarCopy(), linespercall);
     glFinish();
     std::vector<uint8_t> rgb(3 * surfacewidth * surfaceheight);
     std::vector<float> depth(static_cast<size_t>(surfacewidth) * surfaceheight);

@@ -57,3 +57,65 @@ TEST(GlCallCheck, CallsWithoutAWrapperFailTheBuild) {
   }
   fs::remove_all(tree);
 }
+
+namespace {
+
+// Runs the far-point sink's check on a tree holding the sink and one planted source at
+// path; status and output.
+std::pair<int, std::string> checkpoints(const fs::path& tree, const std::string& path, const std::string& source) {
+  fs::remove_all(tree);
+  fs::create_directories(tree / "lib/cpprout/graphics");
+  fs::create_directories(tree / "lib/platform");
+  std::ofstream(tree / "lib/cpprout/graphics/farpoints.cpp")
+      << "void modelvertex(const FarReach& r, const float* p) { glVertex3fv(p); glVertex4d(1, 2, 3, 0); }\n"
+         "void modelvertexpointer() { glVertexPointer(4, GL_FLOAT, 0, h); glRasterPos4d(1, 2, 3, 0); }\n";
+  std::ofstream(tree / "lib/platform/glwrap.cpp") << "GLWRAP(void, glVertex3fv, (const GLfloat *a0), (a0))\n";
+  fs::create_directories((tree / path).parent_path());
+  std::ofstream(tree / path) << source;
+  return runcmakescript("checkmodelpoints.cmake", tree);
+}
+
+}  // namespace
+
+// Points reach GL only from the far-point sink: a vertex call of any form planted in another
+// source of the program (a plot, the kept drawings' replay, the vertex-array path, a text,
+// the program's window) fails the build and is named; the model and flat entries, comments
+// and names that only look like vertex calls pass.
+TEST(GlCallCheck, VertexCallsOutsideTheFarPointSinkFailTheBuild) {
+  const fs::path tree = fs::temp_directory_path() / ("vornika_pointcheck_" + std::to_string(::getpid()));
+  struct Case {
+    const char* path;
+    const char* source;
+    const char* refused;  // the call the check names; null when the source is sound
+  };
+  // The calls are split in two ("gl" "Vertex3f(") so that this file passes the wrapper check.
+  const Case cases[] = {
+      {"lib/cpprout/graphics/plot.cpp",
+       "void f() { modelvertex(far, p); modelrasterpos(far, p); flat::vertex(1, 2); flat::rect(0, 0, 1, 1); }\n"
+       "// gl" "Vertex3f(x, y, z) is what the sink calls\nvoid g() { myglVertex3f(1); __real_glVertex3fv(p); }\n",
+       nullptr},
+      {"lib/cpprout/graphics/plot.cpp", "void f() { glBegin(GL_LINES); gl" "Vertex3fv(p); glEnd(); }\n", "glVertex3fv"},
+      {"lib/cpprout/graphics/keptdrawing.cpp", "case kVertex: gl" "Vertex4d(a, b, c, d); break;\n", "glVertex4d"},
+      {"lib/cpprout/graphics/edgelist.cpp", "  gl" "VertexPointer (3, GL_FLOAT, 0, coords);\n", "glVertexPointer"},
+      {"lib/cpprout/graphics/graphictexts.cpp", "if (a) gl" "RasterPos3f(x, y, z);\n", "glRasterPos3f"},
+      {"lib/cpprout/post/arrows.h", "inline void f() { gl" "InterleavedArrays(GL_V3F, 0, p); }\n", "glInterleavedArrays"},
+      {"lib/cpprout/graphics/colorbar.cpp", "gl" "Recti(0, 0, w, h);\n", "glRecti"},
+      {"app/window.cpp", "void f() { gl" "Vertex2f(x, y); }\n", "glVertex2f"},
+      {"lib/cpprout/graphics/surface.cpp", "gl" "EvalCoord2f(u, v);\n", "glEvalCoord2f"},
+  };
+  for (const Case& c : cases) {
+    const auto [status, out] = checkpoints(tree, c.path, c.source);
+    if (c.refused == nullptr) {
+      EXPECT_EQ(status, 0) << c.source << out;
+    } else {
+      EXPECT_NE(status, 0) << c.source;
+      EXPECT_NE(out.find("Points handed to GL past"), std::string::npos) << c.source << out;
+      EXPECT_NE(out.find(c.refused), std::string::npos) << c.source << out;
+      EXPECT_NE(out.find(c.path), std::string::npos) << c.source << out;
+    }
+  }
+  // The program's own tree passes.
+  const auto [status, out] = runcmakescript("checkmodelpoints.cmake", VORNIKA_SOURCE_DIR);
+  EXPECT_EQ(status, 0) << out;
+  fs::remove_all(tree);
+}

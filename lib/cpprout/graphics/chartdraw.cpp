@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/state.h"
@@ -36,8 +37,8 @@ void chartline(float xa, float ya, float xb, float yb, int32_t colour, uint16_t 
     glEnable(GL_LINE_STIPPLE);
   }
   glBegin(GL_LINES);
-  glVertex2f(xa, ya);
-  glVertex2f(xb, yb);
+  flat::vertex(xa, ya);
+  flat::vertex(xb, yb);
   glEnd();
   if (stipple != 0) glDisable(GL_LINE_STIPPLE);
 }
@@ -45,7 +46,7 @@ void chartline(float xa, float ya, float xb, float yb, int32_t colour, uint16_t 
 void charttext(float x, float y, const char* text, int32_t colour) {
   setcolor(colour);
   if (fontlists[0] == 0) createfonts(0, 1);
-  glRasterPos2f(x, y);
+  flat::rasterpos(x, y);
   glListBase(static_cast<GLuint>(fontlistbase(0)));
   glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
   glListBase(0);

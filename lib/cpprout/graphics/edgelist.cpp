@@ -282,8 +282,8 @@ std::vector<int32_t> straightlinearsides(const StructureContainer& s, const std:
   return straightruns(keptlinearsides(s, elements), s.coords.data(), std::max<size_t>(grain, 1));
 }
 
-void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_t linespercall,
-                   const std::vector<float>* far) {
+void drawnodepairs(const float* coords, size_t count, const std::vector<int32_t>& pairs, const FarCopy& far,
+                   size_t linespercall) {
   if (pairs.size() < 2) return;
   // Only positions come from arrays; the colour, normal and the rest stay current values.
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -291,10 +291,7 @@ void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_
                        GL_EDGE_FLAG_ARRAY})
     glDisableClientState(other);
   glEnableClientState(GL_VERTEX_ARRAY);
-  if (far != nullptr && !far->empty())
-    glVertexPointer(4, GL_FLOAT, 0, far->data());
-  else
-    glVertexPointer(3, GL_FLOAT, 0, coords);
+  modelvertexpointer(coords, count, far);
   // Each call is drawn to the end before the next is made: the GL library bins the lines
   // of a call into tiles while its threads draw the tiles it binned before, and in one call
   // of millions of lines the binning ran several tiles' worth ahead, each in fresh memory
@@ -303,8 +300,8 @@ void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_
   const size_t chunk = 2 * std::max<size_t>(linespercall, 1);
   const size_t n = pairs.size() & ~size_t{1};
   for (size_t first = 0; first < n; first += chunk) {
-    const size_t count = std::min(chunk, n - first);
-    glDrawElements(GL_LINES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, pairs.data() + first);
+    const size_t lines = std::min(chunk, n - first);
+    glDrawElements(GL_LINES, static_cast<GLsizei>(lines), GL_UNSIGNED_INT, pairs.data() + first);
     if (n > chunk) glFinish();
   }
   glPopClientAttrib();

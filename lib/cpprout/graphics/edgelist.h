@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpprout/graphics/farpoints.h"
+
 struct StructureContainer;
 
 // Appends the straight sides of a linear element (types 20, 30, 40, 60, 70, 80) to `pairs`
@@ -42,8 +44,9 @@ std::vector<int32_t> straightlinearsides(const StructureContainer& s, const std:
 
 // Draws the node pairs as GL_LINES between points of `coords` (3 floats per node number)
 // from one vertex array, at most linespercall lines per call, each call drawn to the end
-// before the next when there are several (bounding the memory the GL library fills). With
-// far (farpoints.h, not empty), the points are taken from it, 4 floats per node number.
+// before the next when there are several (bounding the memory the GL library fills). The
+// count points go to GL through their far copy (farpoints.h), or through one made for the
+// call when far was not made for them.
 inline constexpr size_t kLinesPerCall = size_t{1} << 18;
-void drawnodepairs(const float* coords, const std::vector<int32_t>& pairs, size_t linespercall = kLinesPerCall,
-                   const std::vector<float>* far = nullptr);
+void drawnodepairs(const float* coords, size_t count, const std::vector<int32_t>& pairs, const FarCopy& far = FarCopy(),
+                   size_t linespercall = kLinesPerCall);

@@ -12,7 +12,7 @@ FarReach farreach() {
   FarReach r;
   const ViewRecord* v = currentview;
   if (v == nullptr) return r;
-  for (int k = 0; k < 3; ++k) r.centre[k] = v->centre[k];
+  for (int k = 0; k < 3; ++k) r.centre_[k] = v->centre[k];
   // The window's extent in model units (the picture scale is model units per pixel at the
   // target), or the fitted box when it is larger: a picture zoomed in keeps its far points
   // within what the GL library computes well.
@@ -20,18 +20,20 @@ FarReach farreach() {
   const double extent = std::max(std::isfinite(window) ? window : 0.0, static_cast<double>(v->largest));
   if (!(extent > 0.0) || !std::isfinite(extent)) return r;
   bool centred = true;
-  for (const double c : r.centre) centred = centred && std::isfinite(c);
-  if (centred) r.reach = kFarPictures * extent;
+  for (const double c : r.centre_) centred = centred && std::isfinite(c);
+  if (centred) r.reach_ = kFarPictures * extent;
   return r;
 }
 
 double farweight(const FarReach& r, const float* p) {
   if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return 0.0;
-  if (r.reach <= 0.0) return 1.0;
+  const double reach = r.reach();
+  if (reach <= 0.0) return 1.0;
   // Squares of float differences stay far inside the double range.
-  const double x = p[0] - r.centre[0], y = p[1] - r.centre[1], z = p[2] - r.centre[2];
+  const double* c = r.centre();
+  const double x = p[0] - c[0], y = p[1] - c[1], z = p[2] - c[2];
   const double d2 = x * x + y * y + z * z;
-  return d2 > r.reach * r.reach ? r.reach / std::sqrt(d2) : 1.0;
+  return d2 > reach * reach ? reach / std::sqrt(d2) : 1.0;
 }
 
 void farpoint(const FarReach& r, const float* p, double* out) {
@@ -53,7 +55,8 @@ void farpoint(const FarReach& r, const float* p, double* out) {
   }
   // The point less the centre is scaled, then the centre's share added back: (w p, w) with
   // the numbers of the picture's size.
-  for (int k = 0; k < 3; ++k) out[k] = r.centre[k] * w + (p[k] - r.centre[k]) * w;
+  const double* c = r.centre();
+  for (int k = 0; k < 3; ++k) out[k] = c[k] * w + (p[k] - c[k]) * w;
   out[3] = w;
 }
 
@@ -80,35 +83,52 @@ void modelrasterpos(const FarReach& r, const float* p) {
            [](const double* h) { glRasterPos4d(h[0], h[1], h[2], h[3]); });
 }
 
-std::vector<float> farvertexarray(const FarReach& r, const float* points, size_t count) {
-  std::vector<float> far;
+FarCopy farvertexarray(const FarReach& r, const float* points, size_t count) {
+  FarCopy far;
+  far.of_ = points;
+  far.count_ = count;
+  far.made_ = true;
   size_t k = 0;
   while (k < count && farweight(r, points + 3 * k) == 1.0) ++k;
   if (k == count) return far;
-  far.resize(4 * count);
+  far.homogeneous_.resize(4 * count);
   for (size_t i = 0; i < count; ++i) {
     double h[4];
     farpoint(r, points + 3 * i, h);
-    for (int c = 0; c < 4; ++c) far[4 * i + static_cast<size_t>(c)] = static_cast<float>(h[c]);
+    for (int c = 0; c < 4; ++c) far.homogeneous_[4 * i + static_cast<size_t>(c)] = static_cast<float>(h[c]);
   }
   return far;
 }
 
-void modelvertexpointer(const float* points, const std::vector<float>& far) {
+void modelvertexpointer(const float* points, size_t count, const FarCopy& far) {
+  if (!far.made_ || far.of_ != points || far.count_ != count) {
+    // A copy made for other points (or none): the rule is applied here, into a copy that
+    // stays until the next call, as the arrays' draws that follow need it.
+    static FarCopy here;
+    here = farvertexarray(farreach(), points, count);
+    modelvertexpointer(points, count, here);
+    return;
+  }
   if (far.empty())
     glVertexPointer(3, GL_FLOAT, 0, points);
   else
-    glVertexPointer(4, GL_FLOAT, 0, far.data());
+    glVertexPointer(4, GL_FLOAT, 0, far.homogeneous_.data());
 }
 
-std::vector<float> fartexcoords(const std::vector<float>& far, const float* coords, size_t count) {
+std::vector<float> fartexcoords(const FarCopy& far, const float* coords, size_t count) {
   std::vector<float> st;
   if (far.empty()) return st;
   st.assign(4 * count, 0.0f);
-  for (size_t i = 0; i < count && 4 * i + 3 < far.size(); ++i) {
-    const float w = far[4 * i + 3];
+  for (size_t i = 0; i < count && 4 * i + 3 < far.homogeneous_.size(); ++i) {
+    const float w = far.homogeneous_[4 * i + 3];
     st[4 * i] = coords[i] * w;
     st[4 * i + 3] = w;
   }
   return st;
 }
+
+namespace flat {
+void vertex(float x, float y, float z) { glVertex3f(x, y, z); }
+void rasterpos(float x, float y, float z) { glRasterPos3f(x, y, z); }
+void rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { glRecti(x0, y0, x1, y1); }
+}  // namespace flat

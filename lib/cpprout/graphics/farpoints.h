@@ -15,6 +15,13 @@
 //
 // Attributes interpolated across a face (a texture coordinate) follow the homogeneous
 // corner when they are scaled by its weight too (farvertexarray's texture coordinates).
+//
+// This file is the one place from which points reach GL: the build refuses a vertex call
+// (glVertex, glVertexPointer, glRasterPos, glInterleavedArrays, glRect, ...) in any other
+// source of the program (cmake/checkmodelpoints.cmake). Model points go through the model
+// entries, which apply the rule and cannot be handed a reach or a far copy that the rule did
+// not make; what is no model point (a window overlay in pixels, a chart in its own
+// coordinates, the axis triad in its corner) goes through the separately named flat entries.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,10 +31,17 @@
 inline constexpr double kFarPictures = 100.0;
 
 // Where the points go as they are: the centre and the reach of the current view; a reach
-// of 0 takes every finite point as it is (no view is fitted yet).
-struct FarReach {
-  double centre[3] = {};
-  double reach = 0;
+// of 0 takes every finite point as it is (no view is fitted yet). Made only by farreach.
+class FarReach {
+ public:
+  const double* centre() const { return centre_; }
+  double reach() const { return reach_; }
+
+ private:
+  friend FarReach farreach();
+  FarReach() = default;
+  double centre_[3] = {};
+  double reach_ = 0;
 };
 FarReach farreach();
 // The homogeneous weight of a point: 1 within reach, reach / distance beyond it, 0 for a
@@ -38,13 +52,40 @@ void farpoint(const FarReach& r, const float* p, double* out);
 // glVertex of a model point (3 floats), and the raster position of a text at one.
 void modelvertex(const FarReach& r, const float* p);
 void modelrasterpos(const FarReach& r, const float* p);
-// The points of an array drawn from GL vertex arrays: empty when every one of the count
-// points (3 floats each from points[0]) is within reach (draw the array as it is, 3 per
-// point), else all of them as GL takes them, 4 floats per point.
-std::vector<float> farvertexarray(const FarReach& r, const float* points, size_t count);
-// Sets the vertex pointer for count points (3 floats each): the homogeneous copy when there
-// is one (4 per point), else the points themselves.
-void modelvertexpointer(const float* points, const std::vector<float>& far);
+
+// The points of a vertex array as GL takes them, made only by farvertexarray for the array
+// it was given: nothing kept when every point is within reach (the array is drawn as it
+// is), else all of them, 4 floats per point. A default one was made for no array.
+class FarCopy {
+ public:
+  FarCopy() = default;
+  bool empty() const { return homogeneous_.empty(); }
+  bool operator==(const FarCopy&) const = default;
+
+ private:
+  friend FarCopy farvertexarray(const FarReach& r, const float* points, size_t count);
+  friend void modelvertexpointer(const float* points, size_t count, const FarCopy& far);
+  friend std::vector<float> fartexcoords(const FarCopy& far, const float* coords, size_t count);
+  std::vector<float> homogeneous_;
+  const float* of_ = nullptr;  // the array it was made for
+  size_t count_ = 0;
+  bool made_ = false;
+};
+// The far copy of count points (3 floats each from points[0]).
+FarCopy farvertexarray(const FarReach& r, const float* points, size_t count);
+// Sets the vertex pointer for count points (3 floats each): through their far copy when it
+// was made for these very points, else through one made here (kept until the next call).
+void modelvertexpointer(const float* points, size_t count, const FarCopy& far);
 // The texture coordinates (one per point) of such an array scaled as its points: s w and q w
-// with q 1, 4 floats per point; empty when far is.
-std::vector<float> fartexcoords(const std::vector<float>& far, const float* coords, size_t count);
+// with q 1, 4 floats per point; empty when the far copy is.
+std::vector<float> fartexcoords(const FarCopy& far, const float* coords, size_t count);
+
+// Points that are no model points, drawn as given in the coordinates their caller set up:
+// the window's overlays in pixels (pick lines, the colour bar, texts in window
+// coordinates), the charts in their own plane and the axis triad in its corner viewport.
+// Never a model point: those go through the model entries above.
+namespace flat {
+void vertex(float x, float y, float z = 0.0f);
+void rasterpos(float x, float y, float z = 0.0f);
+void rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+}  // namespace flat

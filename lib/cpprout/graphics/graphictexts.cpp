@@ -16,6 +16,7 @@
 #include "cpprout/framework/state.h"
 #include "cpprout/graphics/displaylists.h"
 #include "cpprout/graphics/displaytext.h"
+#include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/fonts.h"
 #include "cpprout/graphics/primitives.h"
 #include "cpprout/graphics/psprimitives.h"
@@ -166,10 +167,15 @@ void drawtextlist(const char* name, int32_t font, int32_t count, float x, float 
   glListBase(static_cast<GLuint>(fontlists[font]));
   setfontcolor(font);
   // A relative text stands in the window plane; its z would leave the unit depth range.
-  const float zz = absolute ? z : 0.0f;
+  // An absolute text stands at a model point, which reaches GL through the far-point rule.
+  const FarReach far = farreach();
   for (int32_t i = count - 1; i >= 0; --i) {
     if (lines[i].empty()) continue;
-    glRasterPos3f(x, y, zz);
+    const float at[3] = {x, y, absolute ? z : 0.0f};
+    if (absolute)
+      modelrasterpos(far, at);
+    else
+      flat::rasterpos(at[0], at[1], at[2]);
     glCallLists(static_cast<GLsizei>(lines[i].size()), GL_UNSIGNED_BYTE, lines[i].data());
     y += static_cast<float>(fontheights[font]);
   }

@@ -15,7 +15,7 @@ namespace {
 
 enum Op : uint32_t {
   kColor, kStencilFunc, kStencilOp, kPolygonMode, kPolygonOffset, kEnable, kDisable,
-  kTwoSide, kClearStencil, kLineWidth, kNormal, kBegin, kVertex, kEnd, kVertex4
+  kTwoSide, kClearStencil, kLineWidth, kNormal, kBegin, kVertex, kEnd
 };
 
 uint32_t word(float f) { return std::bit_cast<uint32_t>(f); }
@@ -29,9 +29,10 @@ KeptDrawing& kept(int32_t list) {
   return k;
 }
 
-// The recorded calls, made again.
+// The recorded calls, made again; the model points through the rule of the view now drawn.
 void replay(const std::vector<uint32_t>& w) {
   const size_t n = w.size();
+  const FarReach far = farreach();
   for (size_t i = 0; i < n;) {
     switch (w[i]) {
       case kColor: glColor3f(real(w[i + 1]), real(w[i + 2]), real(w[i + 3])); i += 4; break;
@@ -46,8 +47,12 @@ void replay(const std::vector<uint32_t>& w) {
       case kLineWidth: glLineWidth(real(w[i + 1])); i += 2; break;
       case kNormal: glNormal3f(real(w[i + 1]), real(w[i + 2]), real(w[i + 3])); i += 4; break;
       case kBegin: glBegin(w[i + 1]); i += 2; break;
-      case kVertex: glVertex3f(real(w[i + 1]), real(w[i + 2]), real(w[i + 3])); i += 4; break;
-      case kVertex4: glVertex4d(real(w[i + 1]), real(w[i + 2]), real(w[i + 3]), real(w[i + 4])); i += 5; break;
+      case kVertex: {
+        const float p[3] = {real(w[i + 1]), real(w[i + 2]), real(w[i + 3])};
+        modelvertex(far, p);
+        i += 4;
+        break;
+      }
       case kEnd: glEnd(); i += 1; break;
       default: return;
     }
@@ -62,7 +67,7 @@ void drawcoloured(const KeptColoured& k) {
     glDisableClientState(other);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  modelvertexpointer(k.points.data(), k.far);
+  modelvertexpointer(k.points.data(), k.points.size() / 3, k.far);
   glColorPointer(3, GL_UNSIGNED_BYTE, 0, k.colours.data());
   const auto lines = static_cast<GLsizei>(k.linevertices);
   if (lines > 0) {
@@ -171,18 +176,8 @@ void GlCalls::begin(uint32_t mode) {
 }
 
 void GlCalls::vertex(const float* p) {
-  if (!kept_) {
-    modelvertex(far_, p);
-    return;
-  }
-  if (farweight(far_, p) == 1.0) {
-    put(kVertex, {word(p[0]), word(p[1]), word(p[2])});
-    return;
-  }
-  double h[4];
-  farpoint(far_, p, h);
-  put(kVertex4, {word(static_cast<float>(h[0])), word(static_cast<float>(h[1])), word(static_cast<float>(h[2])),
-                 word(static_cast<float>(h[3]))});
+  if (kept_) put(kVertex, {word(p[0]), word(p[1]), word(p[2])});
+  else modelvertex(far_, p);
 }
 
 void GlCalls::end() {
@@ -249,7 +244,7 @@ void calllist(int32_t list) {
   for (const KeptDrawing& k : keptdrawings) {
     if (k.list != list) continue;
     if (!k.pairs.empty()) {
-      drawnodepairs(k.points.data(), k.pairs, kLinesPerCall, &k.far);
+      drawnodepairs(k.points.data(), k.points.size() / 3, k.pairs, k.far);
       glDisable(GL_LINE_STIPPLE);
     }
     replay(k.calls);

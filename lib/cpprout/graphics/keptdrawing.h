@@ -21,7 +21,7 @@
 struct KeptColoured {
   UninitVector<float> points;     // 3 per vertex, the lines' (two per line) first
   UninitVector<uint8_t> colours;  // 3 per vertex
-  std::vector<float> far;          // the points as GL takes them when one is far (farpoints.h)
+  FarCopy far;                     // the points as GL takes them (farpoints.h)
   uint32_t linevertices = 0;
   float linewidth = 1, afterwidth = 1, pointsize = 0;
   bool operator==(const KeptColoured&) const = default;
@@ -45,7 +45,7 @@ struct KeptLabels {
 struct KeptDrawing {
   int32_t list = 0;
   std::vector<float> points;
-  std::vector<float> far;  // the points as GL takes them when one is far (farpoints.h)
+  FarCopy far;  // the points as GL takes them (farpoints.h)
   std::vector<int32_t> pairs;
   std::vector<uint32_t> calls;
   ResultPicture result;
@@ -56,7 +56,8 @@ struct KeptDrawing {
 
 // The GL calls of the face plots, made at once or, with a list open, recorded into the
 // list's kept calls (set by keepcalls). Colours are looked up when the call is made or
-// recorded, as a list would hold them.
+// recorded, as a list would hold them; model points are kept as they are and handed to GL
+// through the far-point rule of the view they are drawn in (farpoints.h).
 class GlCalls {
  public:
   GlCalls() : far_(farreach()) {}
@@ -74,7 +75,7 @@ class GlCalls {
   void linewidth(float width);
   void normal(const float* n);
   void begin(uint32_t mode);
-  // A model point, far ones as GL takes them (farpoints.h).
+  // A model point, through the far-point rule (farpoints.h).
   void vertex(const float* p);
   void end();
 

@@ -222,7 +222,7 @@ void drawbanded(const ResultPicture::Banded& b) {
   glAlphaFunc(GL_GREATER, 0.5f);
   glEnable(GL_ALPHA_TEST);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  modelvertexpointer(b.points.data(), b.far);
+  modelvertexpointer(b.points.data(), b.points.size() / 3, b.far);
   if (b.fartex.empty())
     glTexCoordPointer(1, GL_FLOAT, 0, b.coords.data());
   else
@@ -289,7 +289,7 @@ void drawresultpicture(const ResultPicture& p) {
       for (const ResultPicture::Run& r : b.runs) {
         if (r.kind != kind || r.count == 0) continue;
         if (!pointer) {
-          modelvertexpointer(b.points.data(), b.far);
+          modelvertexpointer(b.points.data(), b.points.size() / 3, b.far);
           if (kind == kLitFill) glNormalPointer(GL_FLOAT, 0, b.normals.data());
           pointer = true;
         }
@@ -317,7 +317,7 @@ void drawresultpicture(const ResultPicture& p) {
   const ResultPicture::Banded& b = p.banded;
   if (!b.sides.empty()) {
     glColor3f(b.sidergb[0], b.sidergb[1], b.sidergb[2]);
-    modelvertexpointer(b.points.data(), b.far);
+    modelvertexpointer(b.points.data(), b.points.size() / 3, b.far);
     glDrawElements(GL_LINES, static_cast<GLsizei>(b.sides.size()), GL_UNSIGNED_INT, b.sides.data());
   }
   if (p.isolinewidth > 0) glLineWidth(p.isolinewidth);
@@ -330,7 +330,7 @@ void drawresultpicture(const ResultPicture& p) {
     const size_t triangles = b.indices.size() / 3;
     struct Share {
       std::vector<float> points;
-      std::vector<float> far;
+      FarCopy far;
       size_t segments = 0;
     };
     const FarReach far = farreach();
@@ -342,14 +342,14 @@ void drawresultpicture(const ResultPicture& p) {
         },
         [](size_t, const Share& s) {
           if (s.segments == 0) return;
-          modelvertexpointer(s.points.data(), s.far);
+          modelvertexpointer(s.points.data(), 2 * s.segments, s.far);
           glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * s.segments));
         });
   }
   if (!p.orderedpoints.empty()) {
     glShadeModel(GL_FLAT);
     glEnableClientState(GL_COLOR_ARRAY);
-    modelvertexpointer(p.orderedpoints.data(), p.orderedfar);
+    modelvertexpointer(p.orderedpoints.data(), p.orderedpoints.size() / 3, p.orderedfar);
     glColorPointer(3, GL_UNSIGNED_BYTE, 0, p.orderedcolours.data());
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(p.orderedpoints.size() / 3));
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cpprout/framework/defaultinit.h"
+#include "cpprout/graphics/farpoints.h"
 
 // What a kept result picture draws (see above).
 struct ResultPicture {
@@ -29,7 +30,7 @@ struct ResultPicture {
   };
   struct Block {
     std::vector<float> points;    // 3 per point
-    std::vector<float> far;       // the points as GL takes them when one is far (farpoints.h)
+    FarCopy far;                  // the points as GL takes them (farpoints.h)
     std::vector<float> normals;   // 3 per point for blocks with lit fills, else empty
     std::vector<uint16_t> indices;
     std::vector<Run> runs;        // by kind, then colour
@@ -53,8 +54,8 @@ struct ResultPicture {
   struct Banded {
     UninitVector<float> points;      // 3 per point
     UninitVector<float> coords;      // the texture coordinate of each point
-    std::vector<float> far;          // points and texture coordinates as GL takes them when
-    std::vector<float> fartex;       // a point is far (farpoints.h), 4 floats per point
+    FarCopy far;                     // points and texture coordinates as GL takes them (the
+    std::vector<float> fartex;       // latter when a point is far, farpoints.h, 4 per point)
     UninitVector<uint32_t> indices;  // 3 per triangle
     std::vector<uint8_t> texels;     // 4 per texel (RGBA), a power of two of them
     UninitVector<uint32_t> sides;    // 2 per line, into points
@@ -69,7 +70,7 @@ struct ResultPicture {
   // Isolines of several colours, in the order they were made (where two of them meet on a
   // pixel, the order decides its colour): 3 floats and 3 colour bytes per vertex.
   std::vector<float> orderedpoints;
-  std::vector<float> orderedfar;  // as GL takes them when one is far (farpoints.h)
+  FarCopy orderedfar;  // as GL takes them (farpoints.h)
   std::vector<uint8_t> orderedcolours;
   bool depth = false;           // the list draws with the depth test
   float isolinewidth = 0;       // 0 keeps the current width

@@ -13,6 +13,7 @@
 #include "cpprout/framework/waitcursor.h"
 #include "cpprout/framework/shellseams.h"
 #include "cpprout/framework/state.h"
+#include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/keptdrawing.h"
 #include "cpprout/graphics/palette.h"
 #include "cpprout/graphics/windowlogic.h"
@@ -342,15 +343,15 @@ void drawaxes() {
   glLineWidth(3);
   setwindowcolor(axiscolourxy);
   glBegin(GL_LINES);
-  glVertex3f(0, 0, 0);
-  glVertex3f(1.5f, 0, 0);
-  glVertex3f(0, 0, 0);
-  glVertex3f(0, 1.5f, 0);
+  flat::vertex(0, 0, 0);
+  flat::vertex(1.5f, 0, 0);
+  flat::vertex(0, 0, 0);
+  flat::vertex(0, 1.5f, 0);
   glEnd();
   setwindowcolor(axiscolourz);
   glBegin(GL_LINES);
-  glVertex3f(0, 0, 0);
-  glVertex3f(0, 0, 1.5f);
+  flat::vertex(0, 0, 0);
+  flat::vertex(0, 0, 1.5f);
   glEnd();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();

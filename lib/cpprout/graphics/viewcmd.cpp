@@ -130,6 +130,21 @@ bool finitepagefields(std::initializer_list<platform::Control*> controls) {
   return true;
 }
 
+// What a replayed line of a view page says of the exact view (its group 5, written by the
+// actions that carry it): none (a line of an action without it, or written before it),
+// read into the values, or refused (the group does not read as count numbers: the line is
+// refused and changes nothing).
+enum class ExactView { none, read, refused };
+ExactView readexactview(const char* line, std::initializer_list<char> actions, float* values, int32_t count) {
+  if (journalgroup(line, 5) == nullptr) return ExactView::none;
+  if (std::find(actions.begin(), actions.end(), journalaction(line)) == actions.end()) return ExactView::none;
+  if (journalfloats(line, 5, values, count) != count) {
+    refuseunreadable(line);
+    return ExactView::refused;
+  }
+  return ExactView::read;
+}
+
 // The view as exact numbers: " _5 " and the values as journal words.
 std::string exactgroup(std::initializer_list<float> values) {
   std::string text = "_5 ";
@@ -761,12 +776,12 @@ int32_t kamera(const char* line, int32_t show) {
     ViewRecord& v = cv();
     // An Apply of this version: the view exactly as the desktop showed it.
     float exact[10];
-    const bool exactview = journalgroup(line, 5) != nullptr && journalaction(line) == 'p';
-    if (exactview && journalfloats(line, 5, exact, 10) != 10) {
-      refuseunreadable(line);
+    const ExactView given = readexactview(line, {'p'}, exact, 10);
+    if (given == ExactView::refused) {
       c.runmode = 0;
       return 0;
     }
+    const bool exactview = given == ExactView::read;
     // The line's values, taken only when every number of it reads.
     int32_t pos[6];
     std::copy(c.pos, c.pos + 6, pos);
@@ -847,12 +862,12 @@ int32_t drehung(const char* line, int32_t show) {
     // An Apply or a plane of this version: target, picture scale and reference scale exactly
     // as the desktop showed them.
     float exact[5];
-    const bool exactview = journalgroup(line, 5) != nullptr && (journalaction(line) == 'p' || journalaction(line) == 'x');
-    if (exactview && journalfloats(line, 5, exact, 5) != 5) {
-      refuseunreadable(line);
+    const ExactView given = readexactview(line, {'p', 'x'}, exact, 5);
+    if (given == ExactView::refused) {
       r.runmode = 0;
       return 0;
     }
+    const bool exactview = given == ExactView::read;
     // The line's values, taken only when every number of it reads and the plane is one
     // of the six.
     int32_t pos[7];

@@ -7,6 +7,7 @@
 
 #include "cpprout/framework/messages.h"
 #include "cpprout/framework/shellseams.h"
+#include "cpprout/graphics/farpoints.h"
 #include "cpprout/graphics/plotparams.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/view.h"
@@ -329,8 +330,8 @@ void drawpickoverlay() {
   glColor3f(1.0f, 1.0f, 1.0f);
   glBegin(GL_LINES);
   auto line = [](float x1, float y1, float x2, float y2) {
-    glVertex2f(x1, y1);
-    glVertex2f(x2, y2);
+    flat::vertex(x1, y1);
+    flat::vertex(x2, y2);
   };
   for (std::size_t k = 0; k + 3 < picklines.size(); k += 4)
     line(picklines[k], picklines[k + 1], picklines[k + 2], picklines[k + 3]);

@@ -39,22 +39,16 @@ namespace {
 
 const float* pointat(const float* points, int32_t p) { return points + 3 * static_cast<size_t>(p); }
 
-// The plots' own painter: OpenGL pictures kept beside the open list (lines and fills in
-// runs by colour, the fills behind their own lines), or the PostScript page, where window
-// holds the integer window points of the point numbers. One pass of the edges and segments
-// is enough: the stencil marks of the face-by-face method are what the runs' polygon offset
-// replaces.
-class OwnPainter : public ScalarPainter {
+// The plots' own painter on the screen: OpenGL pictures kept beside the open list (lines
+// and fills in runs by colour, the fills behind their own lines). One pass of the edges and
+// segments is enough: the stencil marks of the face-by-face method are what the runs'
+// polygon offset replaces.
+class ScreenPainter : public ScalarPainter {
  public:
-  const int32_t* window = nullptr;
   ResultBatch batch;
   void edges(const float* points, const int32_t* face, const int32_t* codes, int32_t sides,
              int32_t stencil) override {
     if (stencil == 1) return;
-    if (window != nullptr) {
-      psfaceedges(window, face, codes);
-      return;
-    }
     for (int32_t i = 0; i < sides; ++i) {
       if (codes[i] < 0) continue;
       const int32_t j = (i == sides - 1 && sides > 1) ? 0 : i + 1;
@@ -63,40 +57,49 @@ class OwnPainter : public ScalarPainter {
   }
   void segments(const float* segs, int32_t count, const int32_t* colours, int32_t stencil) override {
     if (stencil == 1) return;
-    if (window != nullptr) {
-      // pssegments counts from 1.
-      std::vector<float> one(6 * (static_cast<size_t>(count) + 1), 0.0f);
-      std::copy(segs, segs + 6 * static_cast<size_t>(count), one.begin() + 6);
-      std::vector<int32_t> c(static_cast<size_t>(count) + 1, 1);
-      std::copy(colours, colours + count, c.begin() + 1);
-      pssegments(one.data(), count, c.data());
-      return;
-    }
     for (int32_t k = 0; k < count; ++k) batch.line(segs + 6 * k, segs + 6 * k + 3, colours[k], 1);
   }
   void band(const float* corners, int32_t count, int32_t colour) override {
-    if (window != nullptr) {
-      const int32_t quad[4] = {1, 2, 3, count >= 4 ? 4 : 0};
-      const int32_t tail[4] = {1, 4, 5, 0};
-      static constexpr int32_t kHidden[4] = {-1, -1, -1, -1};
-      int32_t w[18] = {};
-      for (int32_t k = 0; k < count && k < 5; ++k)
-        for (int32_t c = 0; c < 3; ++c) w[3 * (k + 1) + c] = static_cast<int32_t>(std::lround(corners[3 * k + c]));
-      psface(w, quad, kHidden, colour);
-      if (count == 5) psface(w, tail, kHidden, colour);
-      return;
-    }
     batch.polygon(corners, std::min(count, 5), colour);
   }
   void fill(const float* points, const int32_t* face, int32_t colour, const float* normal) override {
-    if (window != nullptr) {
-      static constexpr int32_t kHidden[4] = {-1, -1, -1, -1};
-      psface(window, face, kHidden, colour);
-      return;
-    }
     batch.triangle(pointat(points, face[0]), pointat(points, face[1]), pointat(points, face[2]), colour, normal);
     if (face[3] != 0)
       batch.triangle(pointat(points, face[2]), pointat(points, face[3]), pointat(points, face[0]), colour, normal);
+  }
+};
+
+// The plots' own painter on paper: the PostScript page, where window holds the integer
+// window points of the point numbers.
+class PagePainter : public ScalarPainter {
+ public:
+  const int32_t* window = nullptr;
+  void edges(const float*, const int32_t* face, const int32_t* codes, int32_t, int32_t stencil) override {
+    if (stencil == 1) return;
+    psfaceedges(window, face, codes);
+  }
+  void segments(const float* segs, int32_t count, const int32_t* colours, int32_t stencil) override {
+    if (stencil == 1) return;
+    // pssegments counts from 1.
+    std::vector<float> one(6 * (static_cast<size_t>(count) + 1), 0.0f);
+    std::copy(segs, segs + 6 * static_cast<size_t>(count), one.begin() + 6);
+    std::vector<int32_t> c(static_cast<size_t>(count) + 1, 1);
+    std::copy(colours, colours + count, c.begin() + 1);
+    pssegments(one.data(), count, c.data());
+  }
+  void band(const float* corners, int32_t count, int32_t colour) override {
+    const int32_t quad[4] = {1, 2, 3, count >= 4 ? 4 : 0};
+    const int32_t tail[4] = {1, 4, 5, 0};
+    static constexpr int32_t kHidden[4] = {-1, -1, -1, -1};
+    int32_t w[18] = {};
+    for (int32_t k = 0; k < count && k < 5; ++k)
+      for (int32_t c = 0; c < 3; ++c) w[3 * (k + 1) + c] = static_cast<int32_t>(std::lround(corners[3 * k + c]));
+    psface(w, quad, kHidden, colour);
+    if (count == 5) psface(w, tail, kHidden, colour);
+  }
+  void fill(const float*, const int32_t* face, int32_t colour, const float*) override {
+    static constexpr int32_t kHidden[4] = {-1, -1, -1, -1};
+    psface(window, face, kHidden, colour);
   }
 };
 
@@ -704,109 +707,107 @@ void elementvaluespage(const StructureContainer& s, int32_t elems, bool flags, i
 
 }  // namespace
 
-void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
+namespace {
+
+// What the screen and the page share of a picture of the node field's contours (bands,
+// isolines): the structure, its classes and how the faces' corners take their values.
+struct ContourPicture {
+  StructureContainer* s = nullptr;
+  int32_t style = 0;
+  bool nomean = false;          // each element's own values through the case factors
+  std::vector<float> factors;   // those factors
+  int32_t pointcount = 0;
+  ClassLimits cl;
+  bool classisocolours = false;  // isolines in their classes' colours (kept in their order)
+  int32_t isocolour = 0;
+  bool drawiso = false;
+};
+
+// The picture's set-up: false (said where it is a refusal) when there is nothing to draw.
+bool setupcontours(int32_t arrayview, ContourPicture& c) {
   ScalarFieldState& sf = scalarstate;
-  const int32_t style = sf.plotkind;
-  std::vector<float> factors;
-  bool nomean = sf.nomeanvalue != 0;
-  if (nomean) {
-    factors = patchfactors();
-    nomean = sf.nomeanvalue != 0;
+  c.style = sf.plotkind;
+  c.nomean = sf.nomeanvalue != 0;
+  if (c.nomean) {
+    c.factors = patchfactors();
+    c.nomean = sf.nomeanvalue != 0;
   }
-  StructureContainer& s = arrayview ? scratchstruct : festruct;
-  if (s.facecount <= 0 || !s.hasrows()) return;
+  c.s = arrayview ? &scratchstruct : &festruct;
+  StructureContainer& s = *c.s;
+  if (s.facecount <= 0 || !s.hasrows()) return false;
   remakevisibility(s);
-  const int32_t pointcount = std::max(s.facepoints, s.nodecount);
-  const bool ps = postscriptmode != 0 && painter == nullptr;
-  // On screen the structure's own points are read in place unless they move or fall short.
-  std::vector<float> pts;
-  const float* P = s.coords.data();
-  if (ps || deformedpoints(s, pointcount) || s.coords.size() < 3 * (static_cast<size_t>(pointcount) + 1)) {
-    pts = facepoints(s, pointcount);
-    P = pts.data();
-  }
-  if (nodefield.empty() && !nomean) return;
-  // The point values (on paper, where the face order may add points).
-  std::vector<float> values;
-  if (ps) {
-    values.assign(static_cast<size_t>(pointcount) + 1, 0.0f);
-    if (!nomean) std::copy_n(nodefield.begin(), std::min(values.size(), nodefield.size()), values.begin());
-  }
+  c.pointcount = std::max(s.facepoints, s.nodecount);
+  return true;
+}
+
+// The classes and colours, once the points are in place: false when the field is flat
+// (said) or has no classes.
+bool contourclasses(ContourPicture& c) {
   if (allequal(fieldrange.smallest, fieldrange.largest)) {
     msgid(63484);
-    return;
+    return false;
   }
-  ClassLimits cl;
-  if (!contourclasses(cl)) return;
+  if (!contourclasses(c.cl)) return false;
+  const ScalarFieldState& sf = scalarstate;
+  c.classisocolours = (c.style == 3 || c.style == 14) && !sf.isocolouron;
+  c.isocolour = sf.isocolour == 0 || sf.isocolour == 1 ? drawcolour : sf.isocolour;
+  c.drawiso = sf.noisolines == 0 || c.style == 3 || c.style == 14;
+  return true;
+}
 
-  OwnPainter own;
-  // Isolines in class colours cross each other's pixels: they keep the order they are made.
-  const bool classisocolours = (style == 3 || style == 14) && !sf.isocolouron;
-  own.batch.setordered(classisocolours);
-  ScalarPainter& out = painter ? *painter : own;
-  const char* listname = arrayview ? "m_arrayview" : "isoplot";
-  if (ps) {
-    psaxes();
-  } else if (painter == nullptr) {
-    if (!arrayview) keeponlylist("isoplot");
-    beginresultlist(listname, style != 14);
-  }
-  const int32_t isocolour = sf.isocolour == 0 || sf.isocolour == 1 ? drawcolour : sf.isocolour;
-  const bool drawiso = sf.noisolines == 0 || style == 3 || style == 14;
-  // On screen the faces and their edge codes are read in place (the codes of small edges
-  // hidden face by face); on paper the face order works on copies.
-  const int32_t edgethreshold = smalledgethreshold();
-  PageFaces page;
-  if (ps) {
-    page = orderpagefaces(s, pointcount, pts, values);
-    if (page.failed) return;
-    own.window = page.window.data();
-    P = pts.data();
-  }
-  const int32_t drawn = ps ? page.drawn : s.facecount;
-  const int32_t points = ps ? static_cast<int32_t>(pts.size() / 3) - 1 : pointcount;
+// The corner values as the plot takes them (lowered off the inner limits), once per point
+// of from (count of them).
+std::vector<float> offlimitvalues(const ContourPicture& c, const std::vector<float>& from, size_t count) {
+  std::vector<float> off(count);
+  parallelranges(off.size(), 65536, [&](size_t first, size_t end) {
+    for (size_t p = first; p < end; ++p) off[p] = offlimit(p < from.size() ? from[p] : 0.0f, c.cl.limits.data(), c.cl.size, c.cl.t);
+  });
+  return off;
+}
 
-  ElementPointValues epv;
-  std::vector<float> elemvalues;
-  int32_t lastelement = 0;
-  bool usenodefield = true;
-  if (nomean) {
-    const ResultSet& f = poststore.sets[static_cast<size_t>(firstfactorset())];
-    epv.kind = f.kind;
-    epv.n = f.valuecount;
-    epv.p = f.points;
-    epv.factors = factors;
+// The faces a contour picture paints: the structure's own on the screen (the codes of
+// small edges hidden face by face), the page's faces in its face order on paper, whose
+// origins name the structure's faces and whose added points take values from their faces.
+struct ContourFaces {
+  const float* points = nullptr;  // 3 per point, from 1
+  int32_t pointcount = 0;
+  const int32_t* faces = nullptr;
+  const int32_t* codes = nullptr;
+  const PageFaces* page = nullptr;            // on paper
+  int32_t edgethreshold = INT32_MIN;          // on the screen
+  const std::vector<float>* offvalues = nullptr;  // the node field's corner values
+};
+
+// Paints face number i of the faces' loop in the picture's classes into out.
+class ContourFacePainter {
+ public:
+  ContourFacePainter(const ContourPicture& c, const ContourFaces& f, ScalarPainter& out)
+      : c_(c), f_(f), out_(out), contours_(c.cl, out, c.style, c.drawiso, c.classisocolours, c.isocolour) {
+    if (!c.nomean) return;
+    const ResultSet& set = poststore.sets[static_cast<size_t>(firstfactorset())];
+    epv_.kind = set.kind;
+    epv_.n = set.valuecount;
+    epv_.p = set.points;
+    epv_.factors = c.factors;
   }
 
-  // The corner values as the plot takes them (lowered off the inner limits), once per point.
-  std::vector<float> offvalues;
-  if (!nomean) {
-    offvalues.resize(ps ? values.size() : static_cast<size_t>(pointcount) + 1);
-    const std::vector<float>& from = ps ? values : nodefield;
-    parallelranges(offvalues.size(), 65536, [&](size_t first, size_t end) {
-      for (size_t p = first; p < end; ++p)
-        offvalues[p] = offlimit(p < from.size() ? from[p] : 0.0f, cl.limits.data(), cl.size, cl.t);
-    });
-  }
-  // On screen the bands of a node field are the faces' own triangles through a band texture
-  // when the limits allow it; that picture has its triangles and sides already.
-  const bool banded = !ps && painter == nullptr && style == 2 && !nomean &&
-                      plotbanded(s, P, pointcount, edgethreshold, cl, isocolour, drawiso, offvalues, own.batch);
-
-  FaceContours contours(cl, out, style, drawiso, classisocolours, isocolour);
-  auto paintface = [&](int32_t i, FaceContours::Paint paint) {
-    const int32_t q = ps ? page.order[static_cast<size_t>(i)] : i;
-    const int32_t* face = (ps ? page.faces.data() : s.facepointnums.data()) + 4 * static_cast<size_t>(q);
+  void operator()(int32_t i, FaceContours::Paint paint) {
+    const StructureContainer& s = *c_.s;
+    const PageFaces* page = f_.page;
+    const int32_t q = page ? page->order[static_cast<size_t>(i)] : i;
+    const int32_t* face = f_.faces + 4 * static_cast<size_t>(q);
     int32_t code[4];
-    std::copy_n((ps ? page.codes.data() : s.faceedgecodes.data()) + 4 * static_cast<size_t>(q), 4, code);
-    if (!ps) hidesmalledges(code, 4, edgethreshold);
-    const int32_t of = ps ? page.origin[static_cast<size_t>(q)] - 1 : q;
+    std::copy_n(f_.codes + 4 * static_cast<size_t>(q), 4, code);
+    if (!page) hidesmalledges(code, 4, f_.edgethreshold);
+    const int32_t of = page ? page->origin[static_cast<size_t>(q)] - 1 : q;
     const int32_t e = of >= 0 && of < s.facecount ? s.faceelem[static_cast<size_t>(of)] : 0;
+    const int32_t points = f_.pointcount;
     bool inside = face[0] >= 1 && face[1] >= 1 && face[0] <= points && face[1] <= points;
     for (int32_t k = 2; k < 4; ++k) inside = inside && face[k] >= 0 && face[k] <= points;
     if (!inside) return;
+    const float* P = f_.points;
     if (face[2] == 0) {
-      if (paint != FaceContours::Paint::Fills) out.edges(P, face, code, 1, 0);
+      if (paint != FaceContours::Paint::Fills) out_.edges(P, face, code, 1, 0);
       return;
     }
     if (e < 1 || e > s.elemcount || e >= static_cast<int32_t>(s.elemselect.size()) ||
@@ -815,36 +816,118 @@ void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
     const int32_t n = face[3] == 0 ? 3 : 4;
     // A face whose first two corners coincide has no plane.
     if (std::equal(pointat(P, face[0]), pointat(P, face[0]) + 3, pointat(P, face[1]))) return;
-    if (nomean && e != lastelement) {
-      epv.element = e;
-      usenodefield = elementpointvalues(epv, elemvalues) != 0;
-      lastelement = e;
+    if (c_.nomean && e != lastelement_) {
+      epv_.element = e;
+      usenodefield_ = elementpointvalues(epv_, elemvalues_) != 0;
+      lastelement_ = e;
     }
     float lc[15] = {}, lv[5] = {};
     for (int32_t k = 0; k < n; ++k) {
       const int32_t p = face[k];
       std::copy(pointat(P, p), pointat(P, p) + 3, lc + 3 * (k + 1));
-      if (nomean) {
-        const std::vector<float>& src = usenodefield ? nodefield : elemvalues;
-        const float v = ps ? page.valueat(src, p) : static_cast<size_t>(p) < src.size() ? src[static_cast<size_t>(p)] : 0.0f;
-        lv[k + 1] = offlimit(v, cl.limits.data(), cl.size, cl.t);
+      if (c_.nomean) {
+        const std::vector<float>& src = usenodefield_ ? nodefield : elemvalues_;
+        const float v = page ? page->valueat(src, p) : static_cast<size_t>(p) < src.size() ? src[static_cast<size_t>(p)] : 0.0f;
+        lv[k + 1] = offlimit(v, c_.cl.limits.data(), c_.cl.size, c_.cl.t);
       } else {
-        lv[k + 1] = offvalues[static_cast<size_t>(p)];
+        lv[k + 1] = (*f_.offvalues)[static_cast<size_t>(p)];
       }
     }
-    contours.draw(i, P, face, code, n, lc, lv, visibleelement(e), paint);
-  };
-  if (ps)
-    pspaintfaces(
-        drawn, page.pieces, [&](int32_t i) { paintface(i, FaceContours::Paint::Fills); },
-        [&](int32_t i) { paintface(i, FaceContours::Paint::Lines); });
-  else
-    for (int32_t i = 0; i < (banded ? 0 : drawn); ++i) paintface(i, FaceContours::Paint::All);
-  if (banded && drawiso) own.batch.banded().values = std::move(offvalues);
-  if (!ps && painter == nullptr) {
-    own.batch.keep(currentlistid, style != 14);
+    contours_.draw(i, P, face, code, n, lc, lv, visibleelement(e), paint);
+  }
+
+ private:
+  const ContourPicture& c_;
+  const ContourFaces& f_;
+  ScalarPainter& out_;
+  FaceContours contours_;
+  ElementPointValues epv_;
+  std::vector<float> elemvalues_;
+  int32_t lastelement_ = 0;
+  bool usenodefield_ = true;
+};
+
+// The contour picture on the screen: the structure's own points read in place unless they
+// move or fall short, the faces in their own order, kept beside the open list (or handed to
+// the caller's painter); the bands of a node field as the faces' own triangles through a
+// band texture when the limits allow it.
+void screencontours(ContourPicture& c, int32_t arrayview, ScalarPainter* painter) {
+  StructureContainer& s = *c.s;
+  std::vector<float> pts;
+  const float* P = s.coords.data();
+  if (deformedpoints(s, c.pointcount) || s.coords.size() < 3 * (static_cast<size_t>(c.pointcount) + 1)) {
+    pts = facepoints(s, c.pointcount);
+    P = pts.data();
+  }
+  if (nodefield.empty() && !c.nomean) return;
+  if (!contourclasses(c)) return;
+  ScreenPainter own;
+  own.batch.setordered(c.classisocolours);
+  ScalarPainter& out = painter ? *painter : own;
+  if (painter == nullptr) {
+    if (!arrayview) keeponlylist("isoplot");
+    beginresultlist(arrayview ? "m_arrayview" : "isoplot", c.style != 14);
+  }
+  ContourFaces f;
+  f.points = P;
+  f.pointcount = c.pointcount;
+  f.faces = s.facepointnums.data();
+  f.codes = s.faceedgecodes.data();
+  f.edgethreshold = smalledgethreshold();
+  std::vector<float> offvalues;
+  if (!c.nomean) offvalues = offlimitvalues(c, nodefield, static_cast<size_t>(c.pointcount) + 1);
+  f.offvalues = &offvalues;
+  const bool banded = painter == nullptr && c.style == 2 && !c.nomean &&
+                      plotbanded(s, P, c.pointcount, f.edgethreshold, c.cl, c.isocolour, c.drawiso, offvalues, own.batch);
+  ContourFacePainter paintface(c, f, out);
+  for (int32_t i = 0; i < (banded ? 0 : s.facecount); ++i) paintface(i, FaceContours::Paint::All);
+  if (banded && c.drawiso) own.batch.banded().values = std::move(offvalues);
+  if (painter == nullptr) {
+    own.batch.keep(currentlistid, c.style != 14);
     endresultlist();
   }
+}
+
+// The contour picture on paper: the points projected into the page, the faces in the
+// page's face order (with the hidden-surface order their visible pieces), all fills before
+// all lines.
+void pagecontours(ContourPicture& c) {
+  StructureContainer& s = *c.s;
+  std::vector<float> pts = facepoints(s, c.pointcount);
+  if (nodefield.empty() && !c.nomean) return;
+  // The point values, to which the face order may add points.
+  std::vector<float> values(static_cast<size_t>(c.pointcount) + 1, 0.0f);
+  if (!c.nomean) std::copy_n(nodefield.begin(), std::min(values.size(), nodefield.size()), values.begin());
+  if (!contourclasses(c)) return;
+  psaxes();
+  const PageFaces page = orderpagefaces(s, c.pointcount, pts, values);
+  if (page.failed) return;
+  PagePainter out;
+  out.window = page.window.data();
+  ContourFaces f;
+  f.points = pts.data();
+  f.pointcount = static_cast<int32_t>(pts.size() / 3) - 1;
+  f.faces = page.faces.data();
+  f.codes = page.codes.data();
+  f.page = &page;
+  std::vector<float> offvalues;
+  if (!c.nomean) offvalues = offlimitvalues(c, values, values.size());
+  f.offvalues = &offvalues;
+  ContourFacePainter paintface(c, f, out);
+  pspaintfaces(
+      page.drawn, page.pieces, [&](int32_t i) { paintface(i, FaceContours::Paint::Fills); },
+      [&](int32_t i) { paintface(i, FaceContours::Paint::Lines); });
+}
+
+}  // namespace
+
+void plot_scalars(int32_t arrayview, ScalarPainter* painter) {
+  ContourPicture c;
+  if (!setupcontours(arrayview, c)) return;
+  if (postscriptmode != 0 && painter == nullptr)
+    pagecontours(c);
+  else
+    screencontours(c, arrayview, painter);
 }
 
 void plotelementvalues(ScalarPainter* painter) {
@@ -860,7 +943,7 @@ void plotelementvalues(ScalarPainter* painter) {
   for (int32_t e = 1; e <= elems; ++e)
     if (!flags || visibleelement(e)) m = std::max(m, std::fabs(elemfield[static_cast<size_t>(e)]));
   if (m == 0) return;
-  OwnPainter own;
+  ScreenPainter own;
   const bool ps = postscriptmode != 0 && painter == nullptr;
   ScalarPainter& out = painter ? *painter : own;
   const bool lit = sf.plotkind == 4 && sf.columnlight && !ps && painter == nullptr;
@@ -999,23 +1082,104 @@ void plotpointnumbers() {
   redraw();
 }
 
+namespace {
+
+// The pictures a page cannot take (the faces coloured through the stencil, the sections):
+// refused while a page takes the plots, said.
+bool refusedonpage(int32_t style) {
+  if (!postscriptmode || !(style == 1 || style == 7 || (style >= 9 && style <= 12))) return false;
+  msgid(63655);
+  return true;
+}
+
+// A page that took a picture says so.
+void pagedone() {
+  if (postscriptmode) msgid(63652);
+}
+
+// The faces coloured by their values through the stencil: a picture of the screen only.
+void screenfacecolours(StructureContainer& fe) {
+  ScalarFieldState& sf = scalarstate;
+  waitcursor(1);
+  deletelists(nullptr, 1, 1);
+  if (buildsurface(2) <= 0) return;
+  {
+    std::vector<int32_t> codes = sf.edgeson && plotparams.edgeangle > 0 ? markfeatureedges(plotparams.edgeangle)
+                                                                         : std::vector<int32_t>();
+    if (codes.empty())
+      codes.assign(fe.faceedgecodes.begin(), fe.faceedgecodes.begin() + 4 * static_cast<size_t>(fe.facecount));
+    const std::vector<float> pts = facepoints(fe, std::max(fe.facepoints, fe.nodecount));
+    facevalues.nodevalues = nodefield;
+    facevalues.elemhasvalues = scalarselection;
+    facevalues.novaluecolour = sf.novaluecolour;
+    keeponlylist("isoplot");
+    setlistname("isoplot");
+    FacePlot plot;
+    plot.coords = pts.data();
+    plot.faces = fe.facepointnums.data();
+    plot.codes = codes.data();
+    plot.count = fe.facecount;
+    plot.faceelem = fe.faceelem.data();
+    stencilplot(plot, fe);
+    redraw();
+  }
+  waitcursor(0);
+}
+
+// The values as numbers over the structure: at the nodes (style 5), at the integration
+// points or the element centres (6); on the screen and on paper alike (the numbers' own
+// primitives take either).
+void valuetexts(StructureContainer& fe, int32_t style) {
+  ScalarFieldState& sf = scalarstate;
+  plotstructure();
+  const int32_t keepfont = currentfont;
+  currentfont = std::clamp(sf.annotfont - 1, 0, 2);
+  if (style == 5) {
+    std::vector<int32_t> keepselect = fe.elemselect;
+    std::vector<int32_t> keepplotted = plotparams.plotted;
+    for (int32_t e = 1; e <= fe.elemcount && e < static_cast<int32_t>(fe.elemselect.size()); ++e)
+      if (!visibleelement(e)) fe.elemselect[static_cast<size_t>(e)] = 0;
+    plotparams.plotted = fe.elemselect;
+    std::vector<int32_t> nodeflags(static_cast<size_t>(fe.nodecount) + 1, 0);
+    markplottednodes(nodeflags.data(), fe.nodecount, 2);
+    fe.elemselect = std::move(keepselect);
+    plotparams.plotted = std::move(keepplotted);
+    opentemplist();
+    plotvalues(fe.coords.data(), nodeflags.data(), std::min(fe.nodecount, nodefieldlength), nodefield.data());
+    endlist();
+    redraw();
+  } else if (fieldkind == 20 && sf.intpointplot) {
+    plotpointnumbers();
+  } else {
+    if (elemfield.empty()) elemscalarfield();
+    if (!elemfield.empty()) {
+      std::vector<int32_t> flags = fe.elemselect;
+      for (int32_t e = 1; e < static_cast<int32_t>(flags.size()); ++e)
+        if (!visibleelement(e)) flags[static_cast<size_t>(e)] = 0;
+      const float* centres = elementcenters(fe, 2);
+      opentemplist();
+      if (centres != nullptr)
+        plotvalues(centres, flags.data(), std::min(fe.elemcount, elemfieldlength), elemfield.data());
+      endlist();
+      redraw();
+    }
+  }
+  currentfont = keepfont;
+}
+
+}  // namespace
+
 void plotscalarfield(ScalarPainter* painter) {
   ScalarFieldState& sf = scalarstate;
   if (quickviewon) quickviewoff();
   const int32_t style = sf.plotkind;
-  if (postscriptmode && (style == 1 || style == 7 || (style >= 9 && style <= 12))) {
-    msgid(63655);
-    return;
-  }
+  if (refusedonpage(style)) return;
   if (poststore.setcount() == 0) return;
   const int32_t first = firstfactorset();
   const int32_t kind = first >= 0 ? poststore.sets[static_cast<size_t>(first)].kind : 0;
-  auto done = [] {
-    if (postscriptmode) msgid(63652);
-  };
   if (style == 13) {
     scalarfieldhooks.beamdiagram();
-    done();
+    pagedone();
     return;
   }
   StructureContainer& fe = festruct;
@@ -1049,31 +1213,9 @@ void plotscalarfield(ScalarPainter* painter) {
   const int32_t keepstyle = plotparams.style;
   plotparams.style = kStyleResults;
   switch (style) {
-    case 1: {
-      waitcursor(1);
-      deletelists(nullptr, 1, 1);
-      if (buildsurface(2) <= 0) break;
-      std::vector<int32_t> codes = sf.edgeson && plotparams.edgeangle > 0 ? markfeatureedges(plotparams.edgeangle)
-                                                                           : std::vector<int32_t>();
-      if (codes.empty())
-        codes.assign(fe.faceedgecodes.begin(), fe.faceedgecodes.begin() + 4 * static_cast<size_t>(fe.facecount));
-      const std::vector<float> pts = facepoints(fe, std::max(fe.facepoints, fe.nodecount));
-      facevalues.nodevalues = nodefield;
-      facevalues.elemhasvalues = scalarselection;
-      facevalues.novaluecolour = sf.novaluecolour;
-      keeponlylist("isoplot");
-      setlistname("isoplot");
-      FacePlot plot;
-      plot.coords = pts.data();
-      plot.faces = fe.facepointnums.data();
-      plot.codes = codes.data();
-      plot.count = fe.facecount;
-      plot.faceelem = fe.faceelem.data();
-      stencilplot(plot, fe);
-      redraw();
-      waitcursor(0);
+    case 1:
+      screenfacecolours(fe);
       break;
-    }
     case 2:
     case 3:
     case 14:
@@ -1091,42 +1233,9 @@ void plotscalarfield(ScalarPainter* painter) {
       waitcursor(0);
       break;
     case 5:
-    case 6: {
-      plotstructure();
-      const int32_t keepfont = currentfont;
-      currentfont = std::clamp(sf.annotfont - 1, 0, 2);
-      if (style == 5) {
-        std::vector<int32_t> keepselect = fe.elemselect;
-        std::vector<int32_t> keepplotted = plotparams.plotted;
-        for (int32_t e = 1; e <= fe.elemcount && e < static_cast<int32_t>(fe.elemselect.size()); ++e)
-          if (!visibleelement(e)) fe.elemselect[static_cast<size_t>(e)] = 0;
-        plotparams.plotted = fe.elemselect;
-        std::vector<int32_t> nodeflags(static_cast<size_t>(fe.nodecount) + 1, 0);
-        markplottednodes(nodeflags.data(), fe.nodecount, 2);
-        fe.elemselect = std::move(keepselect);
-        plotparams.plotted = std::move(keepplotted);
-        opentemplist();
-        plotvalues(fe.coords.data(), nodeflags.data(), std::min(fe.nodecount, nodefieldlength), nodefield.data());
-        endlist();
-        redraw();
-      } else if (fieldkind == 20 && sf.intpointplot) {
-        plotpointnumbers();
-      } else {
-        if (elemfield.empty()) elemscalarfield();
-        if (elemfield.empty()) break;
-        std::vector<int32_t> flags = fe.elemselect;
-        for (int32_t e = 1; e < static_cast<int32_t>(flags.size()); ++e)
-          if (!visibleelement(e)) flags[static_cast<size_t>(e)] = 0;
-        const float* centres = elementcenters(fe, 2);
-        opentemplist();
-        if (centres != nullptr)
-          plotvalues(centres, flags.data(), std::min(fe.elemcount, elemfieldlength), elemfield.data());
-        endlist();
-        redraw();
-      }
-      currentfont = keepfont;
+    case 6:
+      valuetexts(fe, style);
       break;
-    }
     case 7:
     case 9:
     case 10:
@@ -1141,5 +1250,5 @@ void plotscalarfield(ScalarPainter* painter) {
     default: break;
   }
   plotparams.style = keepstyle;
-  done();
+  pagedone();
 }
