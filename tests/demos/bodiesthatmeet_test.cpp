@@ -39,8 +39,9 @@ using namespace pagescenes;
 
 // Groups, and so colours on the face pages: red, green, blue.
 constexpr int32_t kRed = 2, kGreen = 4, kBlue = 6;
-// Node values: 0 on the body below, 10 on the body standing on it (the blue one).
-float bodyvalue(int32_t group) { return group == kBlue ? 10.0f : 0.0f; }
+// Node values: 0 on the body below, 10 on the body standing on it (the blue one), 5 on a
+// third (the red one).
+float bodyvalue(int32_t group) { return group == kBlue ? 10.0f : group == kRed ? 5.0f : 0.0f; }
 
 // A 4 x 3 plate of quadrilaterals at z = 0, a plate of triangles passing up through it (z
 // from -1 to 1 along x; its diagonals pierce the quadrilaterals' plane on their corners),
@@ -88,6 +89,25 @@ Model frustumonblock() {
   m.element(80, {{0.5, 0.5, 1}, {1.5, 0.5, 1}, {1.5, 1.5, 1}, {0.5, 1.5, 1}, {0.7, 0.7, 1.8}, {1.3, 0.7, 1.8},
                  {1.3, 1.3, 1.8}, {0.7, 1.3, 1.8}},
             kBlue);
+  return m;
+}
+
+// A 2 x 2 x 1 block and a hexahedron turned about two axes passing through its top: in the
+// perspective view a cut along the line where a turned face passes through the block's top
+// runs beside the top's front edge, closer than a sliver.
+Model turnedblock() {
+  Model m;
+  m.block(2, 2, 1, 0, 0, 0, kGreen);
+  const double a = 0.5, b = 0.35, ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+  std::vector<Node> c;
+  for (double z : {0.0, 1.0})
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) {
+      const double u = x - 0.5, v = y - 0.5, w = z - 0.5;
+      const double x1 = ca * u - sa * v, y1 = sa * u + ca * v;
+      const double y2 = cb * y1 - sb * w, z2 = sb * y1 + cb * w;
+      c.push_back({1.1 + 1.3 * x1, 1.0 + 1.3 * y2, 1.0 + 1.3 * z2});
+    }
+  m.element(80, c, kBlue);
   return m;
 }
 
@@ -336,6 +356,7 @@ const Case kCases[] = {
     {"TriangleOnPlateElementValues", triangleonplate, kSteep, Kind::ElementValues},
     {"FrustumOnBlockHiddenLines", frustumonblock, kGeneral, Kind::HiddenLines},
     {"FrustumOnBlockBands", frustumonblock, kGeneral, Kind::Bands},
+    {"TurnedBlockPerspectiveHiddenLines", turnedblock, kPerspective, Kind::HiddenLines},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BodiesThatMeet, ::testing::ValuesIn(kCases),
