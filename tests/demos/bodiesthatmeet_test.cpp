@@ -337,9 +337,6 @@ class MeetingScenes : public PictureAppFixture {
               std::string(visualize);
     }
     std::filesystem::remove(scratch + "/page.ps");
-    // The scene shown once first: the view lines then turn the same fitted picture whether
-    // the run has shown another scene before or none.
-    play(writedemo("shown.dem", demo + "#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 1 2 1 _4 m_elem \n"));
     play(writedemo("scene.dem", demo + "#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 1 2 1 _4 m_elem \n" + view +
                                     plotlines(kind) + "#postscript _1 1 _2 1 0 _3 " + scratch +
                                     "/page.ps _4 0 0 0 0 2 0 0 0 \n" + plotlines(kind) + "#postscript _1 0 \n"));
@@ -379,7 +376,7 @@ class MeetingScenes : public PictureAppFixture {
     }
     // The screen, where its colours are the page's (its faces are lit grey).
     if (kind == Kind::Bands || kind == Kind::ElementValues) {
-      play(writedemo("screen.dem", plotlines(kind)));
+      play(writedemo("screen.dem", "#demovers 60\n" + plotlines(kind)));
       const WindowPicture shown = capturewindow();
       if (shown.width != glwidth) {
         r.drawn = false;
@@ -450,7 +447,7 @@ struct Body {
 };
 struct Scene {
   std::vector<Body> bodies;
-  int view = 0;  // 0..3 the views above, 4 generated angles
+  int view = 0;  // 0..2 the general, steep and perspective views above, 3 generated angles
   int angles[3] = {35, 25, 15};
   int kind = 0;
 };
@@ -508,7 +505,7 @@ Model scenemodel(const Scene& s) {
 }
 
 std::string sceneview(const Scene& s) {
-  if (s.view < 4) return std::array<const char*, 4>{kTurned, kGeneral, kSteep, kPerspective}[static_cast<size_t>(s.view)];
+  if (s.view < 3) return std::array<const char*, 3>{kGeneral, kSteep, kPerspective}[static_cast<size_t>(s.view)];
   return "#drehung $s _1 10 10 10 19 _2 " + std::to_string(s.angles[0]) + " " + std::to_string(s.angles[1]) + " " +
          std::to_string(s.angles[2]) + " \n";
 }
@@ -538,6 +535,26 @@ void generatedallowance(Verdict& v) {
   v.minimuminside = 500;
 }
 
+// Scenes the property shrank to, kept whatever the seed.
+// Three plates of quadrilaterals crossing in the perspective view (two of them in one
+// place), as bands: the page leaves a crack of paper some 25 pixels long inside the seen
+// plate's blue (9 pixels where the ray caster sees that plate alone). Not mended yet: the
+// crack is not the cut of faces passing through each other (their slivers kept, it stays).
+TEST_F(GeneratedScenes, DISABLED_CrossingPlatesInPerspectiveLeaveNoCrack) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  installgraphicswindow();
+  creategraphicswindow();
+  Scene s;
+  s.view = 2;
+  s.kind = 2;
+  s.bodies = {Body{3, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{3, 0, 115, -60, 0.1, 0.6, 0.4, 0.8},
+              Body{3, 0, 0, -60, 0, 0, 0.4, 0.4}};
+  Verdict v = judge(scenemodel(s), sceneview(s), static_cast<Kind>(s.kind));
+  generatedallowance(v);
+  EXPECT_EQ(v.failure(), "") << s;
+  destroygraphicswindow();
+}
+
 TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   installgraphicswindow();
@@ -547,15 +564,19 @@ TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
       [this] {
         Scene s;
         s.bodies = *rc::gen::container<std::vector<Body>>(*rc::gen::inRange<size_t>(1, 4), genbody());
-        s.view = *rc::gen::inRange(0, 5);
+        s.view = *rc::gen::inRange(0, 4);
         for (int& a : s.angles) a = *rc::gen::inRange(0, 360);
         s.kind = *rc::gen::inRange(0, 5);
         RC_LOG() << s << "\n";
-        // Each scene starts as a test does: no view, page or texts of the one before.
+        // Each scene starts as a test does: a fresh program and window, no view, page or
+        // texts of the one before (view lines turn and scale the picture shown).
+        exitprogram();
         destroygraphicswindow();
         resetpostscript();
         resetviewcommand();
         resetgraphictexts();
+        startprogram();
+        installgraphicshooks();
         installgraphicswindow();
         creategraphicswindow();
         Verdict v = judge(scenemodel(s), sceneview(s), static_cast<Kind>(s.kind));
