@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -32,6 +33,7 @@
 #include "support/files.h"
 #include "support/pagescenes.h"
 #include "support/pictureappfixture.h"
+#include "support/property.h"
 
 namespace {
 
@@ -39,8 +41,12 @@ using namespace pagescenes;
 
 // Groups, and so colours on the face pages: red, green, blue.
 constexpr int32_t kRed = 2, kGreen = 4, kBlue = 6;
-// Node values: 0 on the body below, 10 on the body standing on it (the blue one).
-float bodyvalue(int32_t group) { return group == kBlue ? 10.0f : 0.0f; }
+constexpr int32_t kMagenta = 7;
+// Node values: 0 on the body below, 10 on the body standing on it (the blue one), 5 on a
+// third (the red one), 7 on a fourth (the magenta one).
+float bodyvalue(int32_t group) {
+  return group == kBlue ? 10.0f : group == kRed ? 5.0f : group == kMagenta ? 7.0f : 0.0f;
+}
 
 // A 4 x 3 plate of quadrilaterals at z = 0, a plate of triangles passing up through it (z
 // from -1 to 1 along x; its diagonals pierce the quadrilaterals' plane on their corners),
@@ -88,6 +94,25 @@ Model frustumonblock() {
   m.element(80, {{0.5, 0.5, 1}, {1.5, 0.5, 1}, {1.5, 1.5, 1}, {0.5, 1.5, 1}, {0.7, 0.7, 1.8}, {1.3, 0.7, 1.8},
                  {1.3, 1.3, 1.8}, {0.7, 1.3, 1.8}},
             kBlue);
+  return m;
+}
+
+// A 2 x 2 x 1 block and a hexahedron turned about two axes passing through its top: in the
+// perspective view a cut along the line where a turned face passes through the block's top
+// runs beside the top's front edge, closer than a sliver.
+Model turnedblock() {
+  Model m;
+  m.block(2, 2, 1, 0, 0, 0, kGreen);
+  const double a = 0.5, b = 0.35, ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+  std::vector<Node> c;
+  for (double z : {0.0, 1.0})
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) {
+      const double u = x - 0.5, v = y - 0.5, w = z - 0.5;
+      const double x1 = ca * u - sa * v, y1 = sa * u + ca * v;
+      const double y2 = cb * y1 - sb * w, z2 = sb * y1 + cb * w;
+      c.push_back({1.1 + 1.3 * x1, 1.0 + 1.3 * y2, 1.0 + 1.3 * z2});
+    }
+  m.element(80, c, kBlue);
   return m;
 }
 
@@ -185,12 +210,55 @@ struct Colours {
   std::string first;
 };
 
-class BodiesThatMeet : public PictureAppFixture, public ::testing::WithParamInterface<Case> {
+bool near(const uint8_t* p, const uint8_t* e) {
+  for (int k = 0; k < 3; ++k)
+    if (std::abs(int(p[k]) - int(e[k])) > 40) return false;
+  return true;
+}
+
+// What a scene's page (and screen) show against what the eye sees; failure() is empty when
+// the pictures are right.
+struct Verdict {
+  bool drawn = false;      // the scene was drawn and its page rendered
+  std::string unfit;       // why the scene cannot be judged (a node outside the window)
+  Colours page, screen;
+  int64_t under = 0;       // lines a later fill covers half of
+  std::string underat;
+  bool lines = false;      // the hidden-line tally was taken
+  Tally tally;
+  int64_t minimuminside = 2000;
+  // Wrong pixels allowed inside faces: a generated scene's pieces, rounded to whole window
+  // units, may leave a stray pixel where three of them meet; a face or band of the wrong
+  // body, a crack or a strip covers far more.
+  int64_t strays = 0, hiddenstrays = 0;
+  std::string failure() const {
+    std::ostringstream o;
+    if (!drawn) return "not drawn: " + unfit;
+    if (page.inside < minimuminside) o << "the scene fills too little of the window; ";
+    if (page.wrong > strays) o << "the page shows another face's colour at " << page.wrong << " pixels (" << page.first << "); ";
+    if (under > 0) o << "a fill painted over a line it bounds: " << underat << "; ";
+    if (lines && tally.worst < 0.97) o << "side " << tally.worstside << " is seen but drawn along " << tally.worst << "; ";
+    if (lines && tally.hiddendrawn > hiddenstrays) o << tally.hiddendrawn << " samples of hidden sides drawn; ";
+    if (screen.wrong > strays) o << "the screen shows another face's colour at " << screen.wrong << " pixels (" << screen.first << "); ";
+    return o.str();
+  }
+};
+
+class MeetingScenes : public PictureAppFixture {
  protected:
-  // The face the eye sees at each pixel centre of the window, -1 for none.
-  std::vector<int32_t> seenfaces(const std::vector<OuterFace>& faces, const std::vector<P3>& w) const {
+  // The face the eye sees at each pixel centre of the window, -1 for none or where faces
+  // of other colours lie within a tie of the nearest depth (bodies that touch).
+  std::vector<int32_t> seenfaces(const Model& m, const std::vector<OuterFace>& faces, const std::vector<P3>& w) const {
     std::vector<int32_t> seen(static_cast<size_t>(glwidth) * glheight, -1);
     std::vector<double> depth(seen.size(), 1e300);
+    std::vector<char> tied(seen.size(), 0);
+    double dlo = 1e30, dhi = -1e30;
+    for (const P3& p : w) {
+      dlo = std::min(dlo, p[2]);
+      dhi = std::max(dhi, p[2]);
+    }
+    const double tie = 1e-3 * (dhi - dlo);
+    auto group = [&](int32_t f) { return m.elements[static_cast<size_t>(faces[static_cast<size_t>(f)].element)].group; };
     for (size_t i = 0; i < faces.size(); ++i) {
       double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
       for (int32_t n : faces[i].nodes)
@@ -202,11 +270,19 @@ class BodiesThatMeet : public PictureAppFixture, public ::testing::WithParamInte
         for (int x = std::max(0, int(lo[0])); x <= std::min(glwidth - 1, int(hi[0])); ++x) {
           const Cover c = cover(w, faces[i].nodes, x + 0.5, y + 0.5);
           const size_t at = static_cast<size_t>(y) * glwidth + x;
-          if (c.inside < 0 || c.depth >= depth[at]) continue;
+          if (c.inside < 0) continue;
+          const bool other = seen[at] >= 0 && group(seen[at]) != group(static_cast<int32_t>(i));
+          if (c.depth >= depth[at]) {
+            if (other && c.depth < depth[at] + tie) tied[at] = 1;
+            continue;
+          }
+          tied[at] = other && c.depth > depth[at] - tie ? 1 : 0;
           depth[at] = c.depth;
           seen[at] = static_cast<int32_t>(i);
         }
     }
+    for (size_t at = 0; at < seen.size(); ++at)
+      if (tied[at]) seen[at] = -2;
     return seen;
   }
   // Compares a picture with the faces seen: expected(face) gives the colour a face's pixels
@@ -235,86 +311,103 @@ class BodiesThatMeet : public PictureAppFixture, public ::testing::WithParamInte
       }
     return c;
   }
+  // Draws the scene in the view as the picture kind, on a page and (bands and element
+  // values) on the screen, in the graphics window made by the caller, and judges both.
+  Verdict judge(const Model& m, const std::string& view, Kind kind) {
+    Verdict r;
+    auto valueof = [](const Element& e) { return bodyvalue(e.group); };
+    if (!writemodel(m, scratch + "/scene.fes")) {
+      r.unfit = "the scene was not written";
+      return r;
+    }
+    std::string demo = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./scene \n";
+    if (valuekind(kind)) {
+      // Each node's value is its body's: nodes are the elements' own.
+      std::string values = "0 1 1\nTemperature\n\n";
+      std::vector<float> v(m.nodes.size() + 1, 0.0f);
+      for (const Element& e : m.elements)
+        for (int32_t n : e.nodes) v[static_cast<size_t>(n)] = valueof(e);
+      for (size_t n = 1; n < v.size(); ++n) values += std::to_string(n) + " " + std::to_string(v[n]) + "\n";
+      std::ofstream(scratch + "/scene_t.txt") << values;
+      char visualize[160];
+      std::snprintf(visualize, sizeof visualize, "#scalarfield 364 $s _1 %d 0 2 2 0 1 1 _2 0 0.000000 _3  _4  _5  _6  _7 0 0 1 \n",
+                    plotkind(kind));
+      demo += "#postdata $l _1 0 _2 ./scene_t.txt \n#scalarfield 362 $n \n#scalarfield 362 $s 1 _1 0 1.000000 _2  \n"
+              "#scalarfield 365 $s _1 20 20 10 40 _2 0,10,2 _3  _4  _5 1 -1 \n" +
+              std::string(visualize);
+    }
+    std::filesystem::remove(scratch + "/page.ps");
+    play(writedemo("scene.dem", demo + "#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 1 2 1 _4 m_elem \n" + view +
+                                    plotlines(kind) + "#postscript _1 1 _2 1 0 _3 " + scratch +
+                                    "/page.ps _4 0 0 0 0 2 0 0 0 \n" + plotlines(kind) + "#postscript _1 0 \n"));
+    if (festruct.elemcount != static_cast<int32_t>(m.elements.size())) {
+      r.unfit = "the scene was not read";
+      return r;
+    }
+    const std::vector<P3> w = project(m);
+    for (const P3& p : w)
+      if (!(p[0] > 5 && p[1] > 5 && p[0] < glwidth - 5 && p[1] < glheight - 5 && p[2] > 0 && p[2] < 1)) {
+        r.unfit = "the view leaves a node out";
+        return r;
+      }
+    const std::vector<OuterFace> faces = outerfaces(m);
+    const std::vector<int32_t> seen = seenfaces(m, faces, w);
+    // The colour each face must show: its group's, its value's class colour, or the paper's
+    // (isolines fill faces with the background; bodies of constant values have none).
+    auto colourof = [&](int32_t f) -> const uint8_t* {
+      const Element& e = m.elements[static_cast<size_t>(faces[static_cast<size_t>(f)].element)];
+      static const uint8_t kPaper[3] = {255, 255, 255};
+      if (kind == Kind::Isolines) return kPaper;
+      return colourtable[valuekind(kind) ? valuecolorindex(valueof(e)) : e.group];
+    };
+    constexpr int kFine = 2;
+    const Image page = renderpage(scratch + "/page.ps", scratch, glwidth, glheight, kFine);
+    if (page.w != glwidth * kFine) {
+      r.unfit = "Ghostscript did not render the page";
+      return r;
+    }
+    r.drawn = true;
+    r.page = compare(seen, kFine, colourof, near, [&](int x, int y) { return page.at(x, y); });
+    const std::string text = readfile(scratch + "/page.ps");
+    r.under = linesunderfills(pagepaints(text), r.underat);
+    if (kind == Kind::HiddenLines) {
+      r.lines = true;
+      r.tally = tally(m, w, blackpixels(renderpage(scratch + "/page.ps", scratch, glwidth, glheight, 4), 4));
+    }
+    // The screen, where its colours are the page's (its faces are lit grey).
+    if (kind == Kind::Bands || kind == Kind::ElementValues) {
+      play(writedemo("screen.dem", "#demovers 60\n" + plotlines(kind)));
+      const WindowPicture shown = capturewindow();
+      if (shown.width != glwidth) {
+        r.drawn = false;
+        r.unfit = "the screen was not read back";
+        return r;
+      }
+      auto pixel = [&](int x, int y) { return shown.rgba.data() + 4 * (static_cast<size_t>(y) * shown.width + x); };
+      r.screen = compare(seen, 1, colourof, near, pixel);
+    }
+    return r;
+  }
 };
 
-bool near(const uint8_t* p, const uint8_t* e) {
-  for (int k = 0; k < 3; ++k)
-    if (std::abs(int(p[k]) - int(e[k])) > 40) return false;
-  return true;
-}
+class BodiesThatMeet : public MeetingScenes, public ::testing::WithParamInterface<Case> {};
+
 TEST_P(BodiesThatMeet, EveryPixelShowsTheFaceTheEyeSees) {
   if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   const Case& c = GetParam();
-  const Model m = c.build();
-  ASSERT_TRUE(writemodel(m, scratch + "/scene.fes"));
-  std::string demo = "#demovers 60\n#changestruct _1 2 \n#loadstruct _1 2 _2 0 0 _3 ./scene \n";
-  if (valuekind(c.kind)) {
-    // Each node's value is its body's: nodes are the elements' own.
-    std::string values = "0 1 1\nTemperature\n\n";
-    std::vector<float> v(m.nodes.size() + 1, 0.0f);
-    for (const Element& e : m.elements)
-      for (int32_t n : e.nodes) v[static_cast<size_t>(n)] = bodyvalue(e.group);
-    for (size_t n = 1; n < v.size(); ++n) values += std::to_string(n) + " " + std::to_string(v[n]) + "\n";
-    std::ofstream(scratch + "/scene_t.txt") << values;
-    char visualize[160];
-    std::snprintf(visualize, sizeof visualize, "#scalarfield 364 $s _1 %d 0 2 2 0 1 1 _2 0 0.000000 _3  _4  _5  _6  _7 0 0 1 \n",
-                  plotkind(c.kind));
-    demo += "#postdata $l _1 0 _2 ./scene_t.txt \n#scalarfield 362 $n \n#scalarfield 362 $s 1 _1 0 1.000000 _2  \n"
-            "#scalarfield 365 $s _1 20 20 10 40 _2 0,10,2 _3  _4  _5 1 -1 \n" +
-            std::string(visualize);
-  }
   installgraphicswindow();
   creategraphicswindow();
-  play(writedemo("scene.dem", demo + "#plotstruct _1 0 1 1.00 0 0 _2 0 0 0 0 0 0 _3 1 2 1 _4 m_elem \n" + c.view +
-                                  plotlines(c.kind) + "#postscript _1 1 _2 1 0 _3 " + scratch +
-                                  "/page.ps _4 0 0 0 0 2 0 0 0 \n" + plotlines(c.kind) + "#postscript _1 0 \n"));
-  ASSERT_EQ(festruct.elemcount, static_cast<int32_t>(m.elements.size()));
-  const std::vector<P3> w = project(m);
-  for (const P3& p : w) ASSERT_TRUE(p[0] > 5 && p[1] > 5 && p[0] < glwidth - 5 && p[1] < glheight - 5) << "the view leaves a node out";
-  const std::vector<OuterFace> faces = outerfaces(m);
-  const std::vector<int32_t> seen = seenfaces(faces, w);
-
-  // The colour each face must show: its group's, its value's class colour, or the paper's
-  // (isolines fill faces with the background; two bodies of constant values have none).
-  auto colourof = [&](int32_t f) -> const uint8_t* {
-    const Element& e = m.elements[static_cast<size_t>(faces[static_cast<size_t>(f)].element)];
-    static const uint8_t kPaper[3] = {255, 255, 255};
-    if (c.kind == Kind::Isolines) return kPaper;
-    return colourtable[valuekind(c.kind) ? valuecolorindex(bodyvalue(e.group)) : e.group];
-  };
+  const Verdict v = judge(c.build(), c.view, c.kind);
+  ASSERT_TRUE(v.drawn) << v.unfit;
   if (valuekind(c.kind) && c.kind != Kind::Isolines) {
     ASSERT_NE(valuecolorindex(0), valuecolorindex(10)) << "the two bodies' values share a colour";
   }
-
-  constexpr int kFine = 2;
-  const Image page = renderpage(scratch + "/page.ps", scratch, glwidth, glheight, kFine);
-  ASSERT_EQ(page.w, glwidth * kFine) << "Ghostscript did not render the page";
-  const Colours onpage = compare(seen, kFine, colourof, near, [&](int x, int y) { return page.at(x, y); });
-  std::string where;
-  const std::string text = readfile(scratch + "/page.ps");
-  const int64_t under = linesunderfills(pagepaints(text), where);
-  std::printf("%s: page %lld of %lld pixels inside faces wrong (%s); %lld lines under fills (%s)\n", c.name,
-              static_cast<long long>(onpage.wrong), static_cast<long long>(onpage.inside), onpage.first.c_str(),
-              static_cast<long long>(under), where.c_str());
-  ASSERT_GT(onpage.inside, 2000) << "the scene fills too little of the window";
-  EXPECT_EQ(onpage.wrong, 0) << "the page shows another face's colour: " << onpage.first;
-  EXPECT_EQ(under, 0) << "a fill painted over a line it bounds: " << where;
-  if (c.kind == Kind::HiddenLines) {
-    const Tally t = tally(m, w, blackpixels(renderpage(scratch + "/page.ps", scratch, glwidth, glheight, 4), 4));
-    EXPECT_GE(t.worst, 0.97) << "side " << t.worstside << " is seen but not drawn";
-    EXPECT_EQ(t.hiddendrawn, 0) << "hidden sides drawn";
-  }
-  // The screen, where its colours are the page's (its faces are lit grey).
-  if (c.kind == Kind::Bands || c.kind == Kind::ElementValues) {
-    play(writedemo("screen.dem", plotlines(c.kind)));
-    const WindowPicture shown = capturewindow();
-    ASSERT_EQ(shown.width, glwidth);
-    auto pixel = [&](int x, int y) { return shown.rgba.data() + 4 * (static_cast<size_t>(y) * shown.width + x); };
-    const Colours onscreen = compare(seen, 1, colourof, near, pixel);
-    std::printf("%s: screen %lld of %lld pixels inside faces wrong (%s)\n", c.name, static_cast<long long>(onscreen.wrong),
-                static_cast<long long>(onscreen.inside), onscreen.first.c_str());
-    EXPECT_EQ(onscreen.wrong, 0) << "the screen shows another face's colour: " << onscreen.first;
-  }
+  std::printf("%s: page %lld of %lld pixels inside faces wrong (%s); %lld lines under fills (%s); worst side %s %.3f; "
+              "screen %lld wrong (%s)\n",
+              c.name, static_cast<long long>(v.page.wrong), static_cast<long long>(v.page.inside), v.page.first.c_str(),
+              static_cast<long long>(v.under), v.underat.c_str(), v.tally.worstside.c_str(), v.tally.worst,
+              static_cast<long long>(v.screen.wrong), v.screen.first.c_str());
+  EXPECT_EQ(v.failure(), "");
   destroygraphicswindow();
 }
 
@@ -336,9 +429,163 @@ const Case kCases[] = {
     {"TriangleOnPlateElementValues", triangleonplate, kSteep, Kind::ElementValues},
     {"FrustumOnBlockHiddenLines", frustumonblock, kGeneral, Kind::HiddenLines},
     {"FrustumOnBlockBands", frustumonblock, kGeneral, Kind::Bands},
+    {"TurnedBlockPerspectiveHiddenLines", turnedblock, kPerspective, Kind::HiddenLines},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BodiesThatMeet, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// Generated scenes: a 2 x 2 x 1 block and one to three bodies (a hexahedron, a wedge, a
+// tetrahedron, a plate of quadrilaterals or of triangles) at generated sizes, turns and
+// places, passing through the block or each other, standing on its top or on its side, in a
+// parallel or perspective view; each drawn as one picture kind and judged as the scenes above.
+struct Body {
+  int shape = 0;     // 0 hexahedron, 1 wedge, 2 tetrahedron, 3 plate of quadrilaterals, 4 of triangles
+  int relation = 0;  // 0 passing through, 1 standing on the block's top, 2 on its side x = 2
+  int turn = 0, tilt = 0;  // degrees about the body's up axis, and of that axis
+  double u = 0.5, v = 0.5, size = 0.8, height = 0.8;
+};
+struct Scene {
+  std::vector<Body> bodies;
+  int view = 0;  // 0..2 the general, steep and perspective views above, 3 generated angles
+  int angles[3] = {35, 25, 15};
+  int kind = 0;
+};
+std::ostream& operator<<(std::ostream& o, const Scene& s) {
+  o << "view " << s.view << " (" << s.angles[0] << " " << s.angles[1] << " " << s.angles[2] << "), kind " << s.kind;
+  for (const Body& b : s.bodies)
+    o << "\n  body shape " << b.shape << " relation " << b.relation << " turn " << b.turn << " tilt " << b.tilt
+      << " u " << b.u << " v " << b.v << " size " << b.size << " height " << b.height;
+  return o;
+}
+
+constexpr int32_t kBodyGroups[3] = {kBlue, kRed, kMagenta};
+
+Model scenemodel(const Scene& s) {
+  Model m;
+  m.block(2, 2, 1, 0, 0, 0, kGreen);
+  for (size_t i = 0; i < s.bodies.size(); ++i) {
+    const Body& b = s.bodies[i];
+    const int32_t group = kBodyGroups[i % 3];
+    const double h = b.height, r = b.size / 2;
+    // The body's corners about its foot's centre, its up axis z.
+    std::vector<std::array<double, 3>> local;
+    switch (b.shape) {
+      case 0:
+        for (double z : {0.0, h}) local.insert(local.end(), {{-r, -r, z}, {r, -r, z}, {r, r, z}, {-r, r, z}});
+        break;
+      case 1:
+        for (double z : {0.0, h}) local.insert(local.end(), {{-r, -r, z}, {r, -r, z}, {-r, r, z}});
+        break;
+      case 2: local = {{-r, -r, 0}, {r, -r, 0}, {-r, r, 0}, {-r / 3, -r / 3, h}}; break;
+      default:
+        for (int j = 0; j <= 2; ++j)
+          for (int k = 0; k <= 2; ++k) local.push_back({-r + r * k, 0, h * j / 2});
+        break;
+    }
+    const double t = b.turn * M_PI / 180, a = (b.relation == 0 ? b.tilt : 0) * M_PI / 180;
+    std::vector<Node> corners;
+    for (const auto& q : local) {
+      const double x1 = std::cos(t) * q[0] - std::sin(t) * q[1], y1 = std::sin(t) * q[0] + std::cos(t) * q[1];
+      const double z0 = b.relation == 0 ? q[2] - h / 2 : q[2];
+      const double y2 = std::cos(a) * y1 - std::sin(a) * z0, z2 = std::sin(a) * y1 + std::cos(a) * z0;
+      switch (b.relation) {
+        case 0: corners.push_back({0.3 + 1.4 * b.u + x1, 0.3 + 1.4 * b.v + y2, 0.6 + 0.6 * b.v + z2}); break;
+        case 1: corners.push_back({0.6 + 0.8 * b.u + x1, 0.6 + 0.8 * b.v + y2, 1 + z2}); break;
+        default: corners.push_back({2 + z2, 0.6 + 0.8 * b.u + x1, 0.5 + y2}); break;
+      }
+    }
+    if (b.shape <= 2) {
+      m.element(b.shape == 0 ? 80 : b.shape == 1 ? 60 : 70, corners, group);
+      continue;
+    }
+    m.plate(2, 2, [&](int i, int j) { return corners[static_cast<size_t>(3 * j + i)]; }, b.shape == 4, group);
+  }
+  return m;
+}
+
+std::string sceneview(const Scene& s) {
+  if (s.view < 3) return std::array<const char*, 3>{kGeneral, kSteep, kPerspective}[static_cast<size_t>(s.view)];
+  return "#drehung $s _1 10 10 10 19 _2 " + std::to_string(s.angles[0]) + " " + std::to_string(s.angles[1]) + " " +
+         std::to_string(s.angles[2]) + " \n";
+}
+
+rc::Gen<Body> genbody() {
+  return rc::gen::apply(
+      [](int shape, int relation, int turn, int tilt, int u, int v, int size, int height) {
+        Body b{shape, relation, turn, tilt, u / 10.0, v / 10.0, size / 10.0, height / 10.0};
+        // Bodies standing on the block's side fit its height.
+        if (relation == 2) b.size = std::min(b.size, 0.6);
+        if (relation == 2 && b.shape >= 3) b.height = std::min(b.height, 0.6);
+        if (relation == 1) b.size = std::min(b.size, 0.8);
+        return b;
+      },
+      rc::gen::inRange(0, 5), rc::gen::inRange(0, 3), rc::gen::inRange(0, 360), rc::gen::inRange(-60, 61),
+      rc::gen::inRange(0, 11), rc::gen::inRange(0, 11), rc::gen::inRange(4, 13), rc::gen::inRange(4, 13));
+}
+
+class GeneratedScenes : public MeetingScenes {};
+
+// What a generated scene may show beyond the hand-made ones: a few stray pixels where pieces
+// rounded to whole window units meet, and a sample or two of a hidden side inked within a
+// pixel where it passes close behind a seen one; a small scene fills less of the window.
+void generatedallowance(Verdict& v) {
+  v.strays = 8;
+  v.hiddenstrays = 2;
+  v.minimuminside = 500;
+}
+
+// Scenes the property shrank to, kept whatever the seed.
+// Three plates of quadrilaterals crossing in the perspective view (two of them in one
+// place), as bands: the page leaves a crack of paper some 25 pixels long inside the seen
+// plate's blue (9 pixels where the ray caster sees that plate alone). Not mended yet: the
+// crack is not the cut of faces passing through each other (their slivers kept, it stays).
+TEST_F(GeneratedScenes, DISABLED_CrossingPlatesInPerspectiveLeaveNoCrack) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  installgraphicswindow();
+  creategraphicswindow();
+  Scene s;
+  s.view = 2;
+  s.kind = 2;
+  s.bodies = {Body{3, 0, 0, -60, 0, 0, 0.4, 0.4}, Body{3, 0, 115, -60, 0.1, 0.6, 0.4, 0.8},
+              Body{3, 0, 0, -60, 0, 0, 0.4, 0.4}};
+  Verdict v = judge(scenemodel(s), sceneview(s), static_cast<Kind>(s.kind));
+  generatedallowance(v);
+  EXPECT_EQ(v.failure(), "") << s;
+  destroygraphicswindow();
+}
+
+TEST_F(GeneratedScenes, EveryPixelShowsTheFaceTheEyeSees) {
+  if (!havegs()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  installgraphicswindow();
+  creategraphicswindow();
+  // A scene takes a second or two (Ghostscript renders its page twice for hidden lines).
+  ::property::check(
+      [this] {
+        Scene s;
+        s.bodies = *rc::gen::container<std::vector<Body>>(*rc::gen::inRange<size_t>(1, 4), genbody());
+        s.view = *rc::gen::inRange(0, 4);
+        for (int& a : s.angles) a = *rc::gen::inRange(0, 360);
+        s.kind = *rc::gen::inRange(0, 5);
+        RC_LOG() << s << "\n";
+        // Each scene starts as a test does: a fresh program and window, no view, page or
+        // texts of the one before (view lines turn and scale the picture shown).
+        exitprogram();
+        destroygraphicswindow();
+        resetpostscript();
+        resetviewcommand();
+        resetgraphictexts();
+        startprogram();
+        installgraphicshooks();
+        installgraphicswindow();
+        creategraphicswindow();
+        Verdict v = judge(scenemodel(s), sceneview(s), static_cast<Kind>(s.kind));
+        generatedallowance(v);
+        RC_PRE(v.drawn || v.unfit != "the view leaves a node out");
+        RC_ASSERT(v.failure() == "");
+      },
+      8);
+  destroygraphicswindow();
+}
 
 }  // namespace

@@ -72,4 +72,37 @@ TEST(PictureFaces, OverlappingSquaresAndABeamFarthestFirst) {
   EXPECT_GT(count, 9);
 }
 
+// Two squares passing through each other along a line across both (their depths cross
+// there): the cut finds the line's points by place, so without care the pieces of both faces
+// would name one point there, and a value taken at it from one face's corners would colour
+// the other's piece. Every point of the pieces belongs to the pieces of one face.
+TEST(PictureFaces, PiecesOfFacesThatPassThroughEachOtherShareNoPoint) {
+  std::vector<int32_t> pts = {0, 0, 0,
+                              100, 100, 100, 300, 100, 100, 300, 300, 500, 100, 300, 500,
+                              150, 150, 500, 350, 150, 500, 350, 350, 100, 150, 350, 100};
+  const int32_t capacity = 200;
+  pts.resize(3 * (capacity + 1), 0);
+  std::vector<int32_t> faces = {1, 2, 3, 4, 5, 6, 7, 8}, codes = {11, 12, 13, 14, 21, 22, 23, 24}, origins = {1, 2};
+  faces.resize(4 * 60, 0);
+  codes.resize(4 * 60, 0);
+  origins.resize(60, 0);
+  PictureFaces picture{.points = pts.data(), .pointcount = 8, .pointcapacity = capacity, .faces = faces.data(),
+                       .codes = codes.data(), .origins = origins.data(), .facecount = 2, .facecapacity = 60};
+  const int32_t n = hiddenpicturefaces(picture);
+  ASSERT_GE(n, 3) << "the squares were not divided where they pass through each other";
+  std::vector<int32_t> owner(static_cast<size_t>(picture.pointcount) + 1, 0);
+  bool both[2] = {false, false};
+  for (int32_t i = 0; i < n; ++i) {
+    ASSERT_TRUE(origins[i] == 1 || origins[i] == 2);
+    both[origins[i] - 1] = true;
+    for (int k = 0; k < 4; ++k) {
+      const int32_t p = faces[4 * static_cast<size_t>(i) + k];
+      if (p <= 0) continue;
+      if (owner[static_cast<size_t>(p)] == 0) owner[static_cast<size_t>(p)] = origins[i];
+      EXPECT_EQ(owner[static_cast<size_t>(p)], origins[i]) << "point " << p << " is named by pieces of both faces";
+    }
+  }
+  EXPECT_TRUE(both[0] && both[1]);
+}
+
 }  // namespace

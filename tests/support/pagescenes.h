@@ -111,13 +111,14 @@ inline std::vector<OuterFace> outerfaces(const Model& m) {
   static const std::vector<std::vector<int>> hexa = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
                                                      {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
   static const std::vector<std::vector<int>> wedge = {{0, 2, 1}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}};
+  static const std::vector<std::vector<int>> tetra = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
   static const std::vector<std::vector<int>> shell = {{0, 1, 2, 3}};
   static const std::vector<std::vector<int>> triangle = {{0, 1, 2}};
   std::vector<OuterFace> all;
   std::map<std::vector<int32_t>, int> seen;
   for (size_t i = 0; i < m.elements.size(); ++i) {
     const Element& e = m.elements[i];
-    const auto& local = e.type == 80 ? hexa : e.type == 60 ? wedge : e.type == 30 ? triangle : shell;
+    const auto& local = e.type == 80 ? hexa : e.type == 60 ? wedge : e.type == 70 ? tetra : e.type == 30 ? triangle : shell;
     for (const auto& f : local) {
       OuterFace face{{}, static_cast<int32_t>(i)};
       for (int k : f) face.nodes.push_back(e.nodes[static_cast<size_t>(k)]);

@@ -208,6 +208,27 @@ void subtractconvex(std::vector<ConvexPoly>& pieces, const ConvexPoly& h) {
   if (changed) pieces.swap(next);
 }
 
+void keepsidecodes(ConvexPoly& q, const ConvexPoly& face, double tol) {
+  for (int32_t i = 0; i < q.n; ++i) {
+    if (q.code[i] != kClipCutCode) continue;
+    const int32_t j = (i + 1) % q.n;
+    for (int32_t k = 0; k < face.n; ++k) {
+      if (face.code[k] < 0) continue;
+      const int32_t l = (k + 1) % face.n;
+      const double dx = face.x[l] - face.x[k], dy = face.y[l] - face.y[k], len = std::hypot(dx, dy);
+      if (len <= 0) continue;
+      auto along = [&](double x, double y) {
+        const double off = (dx * (y - face.y[k]) - dy * (x - face.x[k])) / len;
+        const double at = (dx * (x - face.x[k]) + dy * (y - face.y[k])) / len;
+        return std::fabs(off) <= tol && at >= -tol && at <= len + tol;
+      };
+      if (!along(q.x[i], q.y[i]) || !along(q.x[j], q.y[j])) continue;
+      q.code[i] = face.code[k];
+      break;
+    }
+  }
+}
+
 bool polysliver(const ConvexPoly& p, int32_t ratio) {
   const double a2 = 2 * std::fabs(polyarea(p));
   double longest = 0;

@@ -46,6 +46,10 @@ void splitpoly(const ConvexPoly& p, double ax, double ay, double bx, double by, 
 void clippoly(const ConvexPoly& p, const ConvexPoly& c, ConvexPoly& out);
 // Cuts the convex region h out of the pieces.
 void subtractconvex(std::vector<ConvexPoly>& pieces, const ConvexPoly& h);
+// Sides of q made by a cut that lie along a side of face (both ends within tol units of it)
+// take that side's code: a cut that runs beside an edge of the face, closer than a sliver,
+// leaves the edge to the sliver between them, which is dropped.
+void keepsidecodes(ConvexPoly& q, const ConvexPoly& face, double tol);
 // Twice the area below 1000 square units or below ratio times the longest side.
 bool polysliver(const ConvexPoly& p, int32_t ratio);
 

@@ -217,7 +217,9 @@ void passingcuts(CutWork& w, std::vector<std::pair<int32_t, int32_t>>& deferred,
     for (const CutFragment& P : start)
       for (int32_t k = 0; k < P.corners(); ++k) known.push_back(P.corner[k]);
     w.pool.outlinestart = w.pool.count;
-    for (const auto& [pf, q] : visible) {
+    for (auto& [pf, q] : visible) {
+      // A side of the face left beside a cut closer than a sliver is drawn on the piece.
+      keepsidecodes(q, pf->poly, std::max(w.sliver, 2));
       if (polysliver(q, w.sliver)) continue;
       int32_t ids[kClipMaxCorners];
       for (int32_t k = 0; k < q.n; ++k) {
