@@ -28,9 +28,6 @@ foreach(f ${_files})
     endforeach()
   endforeach()
 endforeach()
-if(_bad)
-  list(REMOVE_DUPLICATES _bad)
-  string(REPLACE ";" "\n" _bad "${_bad}")
-  message(FATAL_ERROR "Points handed to GL past ${_sink} (model points go through modelvertex, "
-                      "modelrasterpos or modelvertexpointer, other points through flat::):\n${_bad}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/checkreport.cmake)
+refuse_listed(_bad "Points handed to GL past ${_sink} (model points go through modelvertex, \
+modelrasterpos or modelvertexpointer, other points through flat::)")
