@@ -450,6 +450,27 @@ std::vector<Hostile> results() {
        "holds no values of a node or element of the FE structure", -1},
       {"result file", "50000000 values per element in 23 bytes", kResults, "f.txt", "3 50000000 7\nt\n\n1 1 2\n", read,
        "the values per record 50000000 is more than the file can hold", -1, true},
+      {"result file", "400000 values per element, a format of one value, 25000 records", kResults, "f.txt",
+       "3 400000 7\nt\n(I5,F10.3)\n" + [] {
+         std::string records = "    2     2.000\n";
+         for (int k = 0; k < 25000; ++k) records += "    1     1.000\n";
+         return records;
+       }(),
+       read, "repeat the ID of an earlier record", 2, true,
+       [] {
+         // Element 2 holds its one value and zeros where the format reads none.
+         for (const ResultSet& s : poststore.sets)
+           if (s.loadcase == 7) {
+             ASSERT_EQ(s.valuecount, 400000);
+             EXPECT_EQ(s.value(2, 0), 2.0f);
+             EXPECT_EQ(s.value(1, 0), 1.0f);
+             EXPECT_EQ(s.value(2, 1), 0.0f);
+             ASSERT_EQ(s.values.size(), 5u * 400000u);
+             EXPECT_EQ(s.value(2, 399999), 0.0f);
+             return;
+           }
+         ADD_FAILURE() << "no load case 7";
+       }},
   };
 }
 
@@ -488,6 +509,15 @@ std::vector<Hostile> vdafs() {
       {"VDAFS", "no statement", kVdafs, "f.vda", "nothing of VDAFS here\n", read, "No VDAFS entity found in file", -1},
       {"VDAFS", "a PSET of 50000000 points in a small file", kVdafs, "f.vda", "S1 = PSET / 50000000, 1, 2, 3\n", read,
        "statement S1 in line 1 can not be read", -1, true},
+      {"VDAFS", "a CURVE of 50000000 segments in a small file", kVdafs, "f.vda",
+       "C1 = CURVE / 50000000, 0, 1, 2, 1, 2, 3, 4, 5, 6\n", read, "statement C1 in line 1 can not be read", -1, true},
+      {"VDAFS", "a SURF of 40000 x 40000 patches in a small file", kVdafs, "f.vda",
+       "S1 = SURF / 40000, 40000, 0, 1, 0, 1, 1, 1, 0, 0, 0\n", read, "statement S1 in line 1 can not be read", -1,
+       true},
+      {"VDAFS", "a FACE of 50000000 loops in a small file", kVdafs, "f.vda",
+       "F1 = FACE / S1, 50000000, 1, CO1, 0, 1\n", read, "statement F1 in line 1 can not be read", -1, true},
+      {"VDAFS", "a loop of 50000000 curves in a small file", kVdafs, "f.vda",
+       "F1 = FACE / S1, 1, 50000000, CO1, 0, 1\n", read, "statement F1 in line 1 can not be read", -1, true},
       {"VDAFS", "text behind a coordinate", kVdafs, "f.vda", "P1 = POINT / 1, 2.5abc, 3\n", read,
        "statement P1 in line 1 can not be read: \"2.5abc\" is no number", -1},
       {"VDAFS", "a count beyond int32", kVdafs, "f.vda", "S1 = PSET / 4294967297, 1, 2, 3\n", read,

@@ -16,6 +16,8 @@ namespace {
 
 template <typename Count>
 concept reservable = requires(std::vector<int>& v, Count c) { reservefor(v, c); };
+template <typename Count>
+concept resizable = requires(std::vector<int>& v, Count c) { resizefor(v, c); };
 
 // Only the rule makes a reservable count: no integer becomes one, and a count as the file
 // gives it is no integer and no room.
@@ -32,6 +34,12 @@ static_assert(reservable<ReservableCount>);
 static_assert(!reservable<int64_t>);
 static_assert(!reservable<size_t>);
 static_assert(!reservable<AnnouncedCount>);
+// A vector is sized for a judged count only.
+static_assert(resizable<ReservableCount>);
+static_assert(!resizable<int32_t>);
+static_assert(!resizable<int64_t>);
+static_assert(!resizable<size_t>);
+static_assert(!resizable<AnnouncedCount>);
 
 }  // namespace
 
@@ -54,4 +62,9 @@ TEST(SizeRule, OnlyCountsTheInputCanFillBecomeRoom) {
   reservefor(v, *reservablecount(AnnouncedCount(10), 4, 40), 2);
   EXPECT_GE(v.capacity(), 23u);
   EXPECT_LT(v.capacity(), 64u);
+  // A vector sized for a count holds that many things, whatever it held before.
+  resizefor(v, *reservablecount(AnnouncedCount(5), 8, 40), 3);
+  EXPECT_EQ(v.size(), 15u);
+  resizefor(v, ReservableCount::none());
+  EXPECT_TRUE(v.empty());
 }

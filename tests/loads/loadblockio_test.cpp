@@ -53,11 +53,14 @@ TEST_F(LoadBlockIo, WriterAndReaderWalkTheSameLayout) {
   b.restrictions = restr.data();
   b.restrictlists = rlists.data();
   b.materials = material.data();
-  EXPECT_EQ(loadblocksize(h, LoadBlock::elemlists), 0u);
-  EXPECT_EQ(loadblocksize(h, LoadBlock::elemitems), 0u);
-  EXPECT_EQ(loadblocksize(h, LoadBlock::nodeloads), 10u);
-  EXPECT_EQ(loadblocksize(h, LoadBlock::materials), static_cast<size_t>(kMaterialDoubles));
   ASSERT_EQ(loadblockio(0, path("l.lqd").c_str(), h, b), FileResult::ok);
+  int32_t head[kLoadHeaderWords] = {};
+  LoadBlockRoom room;
+  ASSERT_EQ(readloadheader(path("l.lqd").c_str(), head, room), FileResult::ok);
+  EXPECT_EQ(room.of(LoadBlock::elemlists).value(), 0u);
+  EXPECT_EQ(room.of(LoadBlock::elemitems).value(), 0u);
+  EXPECT_EQ(room.of(LoadBlock::nodeloads).value(), 10u);
+  EXPECT_EQ(room.of(LoadBlock::materials).value(), static_cast<size_t>(kMaterialDoubles));
   const std::vector<char> bytes = readbytes(path("l.lqd"));
   ASSERT_EQ(bytes.size(), 4u * (30 + 10 + 3 + 4 + 4 + 2) + 8u * kMaterialDoubles);
   EXPECT_EQ(wordat(bytes, 10), 3);

@@ -90,8 +90,9 @@ TEST_F(FormattedRecords_, FieldsAsNumbers) {
 TEST_F(FormattedRecords_, FieldCountAgainstValuesPerRecord) {
   const std::string file = "0 1 1\nt\n(I8,E12.4)\n       1  2.0000E+00\n       2  3.0000E+00\n";
   MessageCapture capture;
-  ASSERT_EQ(read(file, 3), 2);  // two fields for three values: the others read 0
-  EXPECT_EQ(std::vector<float>(recs.values.begin(), recs.values.begin() + 6), (std::vector<float>{2, 0, 0, 3, 0, 0}));
+  ASSERT_EQ(read(file, 3), 2);  // two fields for three values: the others read 0, and are not held
+  EXPECT_EQ(recs.width, 1);
+  EXPECT_EQ(recs.values, (std::vector<float>{2, 3}));
   EXPECT_EQ(capture.count("number of data values in format string"), 1);
   EXPECT_EQ(read(file, 2), -1);  // as many fields as values: the ID field is missing
   EXPECT_EQ(read(file, 0), -1);  // more fields than the record has

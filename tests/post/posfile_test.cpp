@@ -101,6 +101,7 @@ TEST_F(PosFile, DamagedFilesLeaveNoData) {
       {slots + 40 + 20, 5},      // value bytes of the first set
       {slots + 40 + 20 + 10, 1}, // flag bytes
       {slots + 40 + 20 + 20, 0}, // title bytes
+      {slots + 40 + 20 + 20, 1 << 30}, // title bytes beyond the file
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);

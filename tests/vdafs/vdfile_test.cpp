@@ -137,6 +137,12 @@ TEST_F(VdFileTest, DamagedFilesLeaveTheStore) {
   const size_t row1 = patch + 3 + 24 + 6 * 8 + 44 + 4;  // first node entry of row 1
   damaged.patch("node entry above the node count", row1, 6);
   damaged.patch("node entry below minus the count", row1, -6);
+  // The FACE ends the file: its one loop of one curve (count, a word, name, t1 and t2).
+  const size_t face = good.size() / 4 - 14;  // its loop count
+  damaged.patch("no loops", face, 0);
+  damaged.patch("loops beyond the file", face, 1 << 28);
+  damaged.patch("curves of a loop beyond the file", face + 2, 1 << 27);
+  damaged.patch("negative curves of a loop", face + 2, -1);
   for (const auto& [what, bytes] : damaged.corpus) {
     SCOPED_TRACE(what);
     writebytes(path("bad.vd"), bytes);

@@ -31,11 +31,12 @@ struct LoadFileData {
 // ok; cannotopen when there is no load file; wrongversion or wrongkind; damaged.
 FileResult readloadfile(const std::string& file, LoadFileData& d) {
   int32_t* h = d.h;
-  const FileResult head = loadblockio(3, file.c_str(), h, LoadBlocks());
+  LoadBlockRoom room;
+  const FileResult head = readloadheader(file.c_str(), h, room);
   if (head == FileResult::wrongversion || head == FileResult::wrongkind) return head;
   if (head != FileResult::ok) return fileexists(file) ? FileResult::damaged : FileResult::cannotopen;
   if (!loadlayoutknown(h)) return FileResult::damaged;
-  auto allot = [h](LoadBlock block, auto& v) { v.resize(loadblocksize(h, block)); };
+  auto allot = [&room](LoadBlock block, auto& v) { resizefor(v, room.of(block)); };
   allot(LoadBlock::nodeloads, d.nodewords);
   allot(LoadBlock::nodelists, d.nodelists);
   allot(LoadBlock::nodevalues, d.nodevalues);

@@ -8,7 +8,7 @@
 // fillablecount and grows as the things come.
 //
 // A count read from a file reaches a reservation only through the rule: room is reserved by
-// reservefor, which takes a ReservableCount, and only the rule makes one (reservablecount,
+// reservefor and a vector sized by resizefor, which take a ReservableCount, and only the rule makes one (reservablecount,
 // fillablereserve) from the count as the file gives it (AnnouncedCount), which converts to no
 // integer. A reader that would reserve what its file announces without the rule does not
 // compile with these types.
@@ -48,6 +48,8 @@ class AnnouncedCount {
 class ReservableCount {
  public:
   constexpr size_t value() const { return value_; }
+  // No things at all: room that any input can fill.
+  static constexpr ReservableCount none() { return ReservableCount(0); }
 
  private:
   constexpr explicit ReservableCount(size_t value) : value_(value) {}
@@ -67,6 +69,12 @@ ReservableCount fillablereserve(AnnouncedCount count, int64_t bytesper, int64_t 
 template <typename T>
 void reservefor(std::vector<T>& v, ReservableCount count, size_t per = 1) {
   v.reserve(v.size() + count.value() * per);
+}
+// v (a vector or a string) sized to count things of per entries each, whatever it held
+// before; new entries value-initialised.
+template <typename Sized>
+void resizefor(Sized& v, ReservableCount count, size_t per = 1) {
+  v.resize(count.value() * per);
 }
 
 // The message of a count that only announces and is passed over (no room is taken for it,

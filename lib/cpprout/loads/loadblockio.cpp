@@ -1,6 +1,7 @@
 #include "cpprout/loads/loadblockio.h"
 
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 #include "cpprout/loads/state.h"
@@ -37,6 +38,7 @@ constexpr BlockLayout kLayout[] = {
     {LoadBlock::sectionlists, 14, 15, -1, 1, &LoadBlocks::sectionlists},
     {LoadBlock::sectionvalues, 14, 17, -1, 1, &LoadBlocks::sectionvalues},
 };
+static_assert(std::size(kLayout) == kLoadBlockCount);
 
 // Count words and width words must not be negative; widths far beyond the known ones
 // cannot come from any version of the writer.
@@ -65,12 +67,35 @@ bool sameheader(const int32_t* a, const int32_t* b) {
   return std::equal(a, a + kLoadHeaderWords, b);
 }
 
+// The header of the file opened in r, checked against the bytes behind it.
+FileResult checkedheader(WordFileReader& r, const char* name, int32_t* h, int32_t* expected) {
+  if (const FileResult opened = r.openheader(name, h, expected, kLoadHeaderWords); opened != FileResult::ok)
+    return opened;
+  if (h[11] != 1) return FileResult::wrongversion;
+  if (h[10] != 3) return FileResult::wrongkind;
+  if (!loadheaderfits(h) || loadbodybytes(h) > r.remaining()) return FileResult::damaged;
+  // Every count must fit the file on its own, whether or not its table is present.
+  for (const BlockLayout& l : kLayout)
+    if (!countfits(h[l.count], 4, r.remaining())) return FileResult::damaged;
+  return FileResult::ok;
+}
+
 }  // namespace
 
-size_t loadblocksize(const int32_t* h, LoadBlock block) {
-  for (const BlockLayout& l : kLayout)
-    if (l.block == block) return static_cast<size_t>(valuesof(h, l));
-  return 0;
+FileResult readloadheader(const char* name, int32_t* h, LoadBlockRoom& room) {
+  if (!name || !h) return FileResult::cannotopen;
+  int32_t expected[kLoadHeaderWords];
+  WordFileReader r;
+  if (const FileResult head = checkedheader(r, name, h, expected); head != FileResult::ok) return head;
+  LoadBlockRoom judged;
+  for (const BlockLayout& l : kLayout) {
+    const std::optional<ReservableCount> values =
+        reservablecount(AnnouncedCount(static_cast<int64_t>(valuesof(h, l))), static_cast<int64_t>(bytesper(l)), r.remaining());
+    if (!values) return FileResult::damaged;
+    judged.room_[static_cast<size_t>(l.block)] = *values;
+  }
+  room = judged;
+  return FileResult::ok;
 }
 
 bool loadlayoutknown(const int32_t* h) {
@@ -107,14 +132,7 @@ FileResult loadblockio(int32_t mode, const char* name, int32_t* h, const LoadBlo
   if (mode != 2 && mode != 3) return FileResult::refused;
   int32_t expected[kLoadHeaderWords];
   WordFileReader r;
-  if (const FileResult opened = r.openheader(name, h, expected, kLoadHeaderWords); opened != FileResult::ok)
-    return opened;
-  if (h[11] != 1) return FileResult::wrongversion;
-  if (h[10] != 3) return FileResult::wrongkind;
-  if (!loadheaderfits(h) || loadbodybytes(h) > r.remaining()) return FileResult::damaged;
-  // Every count must fit the file on its own, whether or not its table is present.
-  for (const BlockLayout& l : kLayout)
-    if (!countfits(h[l.count], 4, r.remaining())) return FileResult::damaged;
+  if (const FileResult head = checkedheader(r, name, h, expected); head != FileResult::ok) return head;
   if (mode == 3) return FileResult::ok;
   if (!sameheader(h, expected)) return FileResult::damaged;
   for (const BlockLayout& l : kLayout) {

@@ -7,12 +7,14 @@
 // cannotopen; damaged (the file is short or its counts do not fit); cannotwrite;
 // wrongversion or wrongkind (the command warns). A read clears the header and fills it from
 // the file; a whole read (mode 2) only proceeds when the file's header equals the header the
-// caller passes in (its mode-3 read, from which it sized the arrays with loadblocksize).
+// caller passes in (its header read by readloadheader, by whose room it sized the arrays).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "cpprout/framework/fileresult.h"
+#include "cpprout/framework/sizerule.h"
 
 inline constexpr int32_t kLoadHeaderWords = 30;
 
@@ -38,9 +40,21 @@ enum class LoadBlock {
   nodeloads, nodelists, nodevalues, elemloads, elemlists, elemvalues, elemitems,
   restrictions, restrictlists, materials, sections, sectionlists, sectionvalues
 };
-// Values (words, floats or doubles) of a block as the header sizes it: 0 when its table is
-// absent. Only meaningful for a header the block routine accepted.
-size_t loadblocksize(const int32_t* header, LoadBlock block);
+inline constexpr size_t kLoadBlockCount = 13;
+// The values (words, floats or doubles) of every block as the header of a file sizes them,
+// judged by the size rule against the bytes behind the header (0 when a table is absent):
+// the only sizes the arrays of a reading take. Made empty; only readloadheader fills one.
+class LoadBlockRoom {
+ public:
+  ReservableCount of(LoadBlock block) const { return room_[static_cast<size_t>(block)]; }
+
+ private:
+  std::vector<ReservableCount> room_ = std::vector<ReservableCount>(kLoadBlockCount, ReservableCount::none());
+  friend FileResult readloadheader(const char* name, int32_t* header, LoadBlockRoom& room);
+};
+// The header only, as mode 3 of loadblockio reads and checks it, and the room of every block
+// (untouched unless ok).
+FileResult readloadheader(const char* name, int32_t* header, LoadBlockRoom& room);
 // Whether the header's record widths are this system's (any other layout is not read).
 bool loadlayoutknown(const int32_t* header);
 

@@ -139,12 +139,13 @@ FileResult refusedloads(FileResult r) {
 
 FileResult readloads(const char* name) {
   int32_t h[kLoadHeaderWords] = {};
-  FileResult result = loadblockio(3, name, h, LoadBlocks());
+  LoadBlockRoom room;
+  FileResult result = readloadheader(name, h, room);
   if (result != FileResult::ok) return refusedloads(result);
   if (!loadlayoutknown(h)) return refusedloads(FileResult::damaged);
-  // Every array sized as the layout sizes its block: the header has been checked against
-  // the file size, so no count asks for more than the file holds.
-  auto allot = [&h](LoadBlock block, auto& v) { v.resize(loadblocksize(h, block)); };
+  // Every array sized as the layout sizes its block, judged against the file's bytes: no
+  // count asks for more than the file holds.
+  auto allot = [&room](LoadBlock block, auto& v) { resizefor(v, room.of(block)); };
   std::vector<int32_t> nodewords, nodelists, elemwords, elemlists, restrictwords, restrictlists;
   std::vector<int32_t> sectionwords, sectionlists;
   std::vector<float> nodevalues, elemvalues, itemwords, sectionvalues;

@@ -194,7 +194,9 @@ int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text,
   capacity = std::max(capacity, 0);
   n = std::max(n, 0);
   // The arrays grow with the records found: the capacity only bounds them (a file of empty
-  // lines asks for nothing).
+  // lines asks for nothing). A record holds the values its fields read: room for n values
+  // that the format does not read would be room for what no line of the file holds.
+  out.width = static_cast<int32_t>(std::clamp<int64_t>(fields - 1, 0, n));
   std::vector<float> buffer(static_cast<size_t>(std::max<int64_t>(fields, 1)), 0.0f);
   const int32_t bsize = static_cast<int32_t>(buffer.size());
   int32_t last = 0;
@@ -203,9 +205,7 @@ int32_t readresultstext(FormattedRecords& out, int32_t n, std::string_view text,
     if (last <= 0) break;
     const float id = buffer[0];
     out.ids.push_back(static_cast<int32_t>(std::clamp(static_cast<double>(std::trunc(id)), -2147483648.0, 2147483647.0)));
-    out.values.resize(out.values.size() + static_cast<size_t>(n), 0.0f);
-    float* row = out.values.data() + static_cast<size_t>(out.count) * static_cast<size_t>(n);
-    for (int64_t j = 0; j + 1 < fields && j < n; ++j) row[j] = buffer[static_cast<size_t>(j + 1)];
+    out.values.insert(out.values.end(), buffer.begin() + 1, buffer.begin() + 1 + out.width);
     ++out.count;
   }
   if (last > 0 && out.count == capacity) {

@@ -73,8 +73,9 @@ std::string_view formatlistof(std::string_view line);
 int32_t headerints(std::string_view line, int32_t* values, int32_t max, NumberList* fault = nullptr);
 
 // The records of a formatted result file (its text, in memory) read into ids (one per record, at most capacity)
-// and values (n per record; values a record lacks are 0), in memory in proportion to the
-// records found. Returns the number of records read, or -1 (a bad record,
+// and values (width per record: the first n values, as far as the format's fields reach;
+// the values beyond them read as 0 and are not held), in memory in proportion to the
+// records found and the fields their format reads, whatever n the file announces. Returns the number of records read, or -1 (a bad record,
 // the end of the file inside a record, a list that cannot be interpreted (message 63643),
 // or a list of n or more than n + 1 fields (message 63644); lists of fewer fields show
 // 63644 and read the missing values as 0). When more records follow than the capacity
@@ -82,6 +83,7 @@ int32_t headerints(std::string_view line, int32_t* values, int32_t max, NumberLi
 struct FormattedRecords {
   std::vector<int32_t> ids;
   std::vector<float> values;
+  int32_t width = 0;  // values held per record: at most n, and at most the fields after the ID
   int32_t count = 0;
   bool truncated = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "cpprout/framework/blockio.h"
@@ -68,8 +69,10 @@ bool readsets(WordFileReader& in, int32_t version, int32_t count, int32_t capaci
     if (s.kind[j] >= 20 && s.kind[j] <= 22 ? (p != 0 && (p < 2 || p > 6)) : p != 0) return false;
     const int64_t entries = pk->elementbased ? poststore.elemcount : poststore.nodecount;
     if (s.valuebytes[j] != (entries + 1) * vpe * 4 || s.flagbytes[j] != (entries + 1) * 4) return false;
-    if (tb < 1 || !countfits(tb, 1, in.remaining())) return false;
-    std::string title(static_cast<size_t>(tb), '\0');
+    const std::optional<ReservableCount> titlebytes = reservablecount(AnnouncedCount(tb), 1, in.remaining());
+    if (tb < 1 || !titlebytes) return false;
+    std::string title;
+    resizefor(title, *titlebytes);
     if (!in.bytes(title.data(), title.size()) || title.back() != '\0') return false;
     title.pop_back();
     if (!countfits(int64_t{s.flagbytes[j]} + s.valuebytes[j], 1, in.remaining())) return false;

@@ -177,9 +177,12 @@ void stored(RecordTable& t) {
 }
 
 // Free-format records: filen values per record go to the first filen of the table's width.
-void readfreerecords(TextLines& text, RecordTable& t, int32_t filen, bool elements, bool vector) {
+void readfreerecords(TextLines& text, RecordTable& t, ReservableCount valuesper, bool elements, bool vector) {
   EntryIds map(elements);
-  std::vector<float> values(static_cast<size_t>(std::max(filen, 1)), 0.0f);
+  const int32_t filen = static_cast<int32_t>(valuesper.value());
+  std::vector<float> values;
+  resizefor(values, valuesper);
+  if (values.empty()) values.push_back(0.0f);
   for (;;) {
     const int32_t line = text.linenumber() + 1;
     bool bad = false;
@@ -214,8 +217,9 @@ void reportskipped(RecordTable& t, const std::string& path) {
 // The formatted records of the whole text into the table; false (message 63470 shown) when
 // none could be read. A record with an ID of 0 or below ends the records, or with
 // skipnonpositive is passed over.
-bool readformattedrecords(std::string_view text, RecordTable& t, int32_t filen, int32_t capacity,
+bool readformattedrecords(std::string_view text, RecordTable& t, ReservableCount valuesper, int32_t capacity,
                           bool elements, bool skipnonpositive, bool vector) {
+  const int32_t filen = static_cast<int32_t>(valuesper.value());
   FormattedRecords recs;
   const int32_t count = readresultstext(recs, filen, text, capacity);
   if (count <= 0) {
@@ -224,13 +228,20 @@ bool readformattedrecords(std::string_view text, RecordTable& t, int32_t filen, 
   }
   if (recs.truncated) t.hints.push_back(shownmessage(64991, count));
   EntryIds map(elements);
+  // One record's filen values: those its fields read, 0 beyond them.
+  std::vector<float> row;
+  resizefor(row, valuesper);
+  if (row.empty()) row.push_back(0.0f);
+  const float* const values = row.data();
+  const size_t width = static_cast<size_t>(recs.width);
   for (int32_t k = 0; k < count; ++k) {
     const int32_t id = recs.ids[static_cast<size_t>(k)];
     if (id <= 0) {
       if (skipnonpositive) continue;
       break;
     }
-    const float* values = recs.values.data() + static_cast<size_t>(k) * static_cast<size_t>(filen);
+    const auto held = recs.values.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(k) * width);
+    std::copy(held, held + static_cast<std::ptrdiff_t>(width), row.begin());
     if (refusedoverlong(t, vector, values, filen, id)) continue;
     const int32_t e = map.index(id);
     if (!t.takes(e, id)) continue;
@@ -465,7 +476,8 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
   // A file without a record holds no values, whatever its header counts.
   if (text.find_first_not_of(" \t\r\n", body) == std::string::npos)
     return refusal(FileResult::empty, 64995, path.c_str());
-  if (!countfits(n, per, rest)) {
+  const std::optional<ReservableCount> valuesper = reservablecount(AnnouncedCount(n), per, rest);
+  if (!valuesper) {
     const std::string shown = counttoolargetext(path, "the values per record", n, fillablecount(rest, per));
     msgtext(shown.c_str());
     return refused(FileResult::toolarge, 65920, shown);
@@ -496,10 +508,11 @@ ResultFileRead post_read_ascii(const std::string& path, int32_t caseid, bool ove
     // columns of a multi-column file go into one entry each.
     const int64_t capacity =
         columns ? entries + 1 : std::min<int64_t>(lines.remaininglines() + 1, INT32_MAX);
-    if (!readformattedrecords(text, t, n, static_cast<int32_t>(capacity), elements, columns, pk->vectorflag != 0))
+    if (!readformattedrecords(text, t, *valuesper, static_cast<int32_t>(capacity), elements, columns,
+                              pk->vectorflag != 0))
       return refused(FileResult::damaged, 63470, loadtext(63470));
   } else {
-    readfreerecords(lines, t, n, elements, pk->vectorflag != 0);
+    readfreerecords(lines, t, *valuesper, elements, pk->vectorflag != 0);
   }
   reportskipped(t, path);
   // A data set exists for the values it receives: none, none made (the store as it was).

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -131,8 +132,11 @@ class Parser {
     v = static_cast<float>(x);
     return true;
   }
+  // n reals, refused before any room is taken when the rest of the text cannot hold them.
   bool reals(std::vector<double>& out, int64_t n) {
-    out.resize(static_cast<size_t>(n));
+    const std::optional<ReservableCount> values = items(n, 1);
+    if (!values) return false;
+    resizefor(out, *values);
     for (double& x : out)
       if (!real(x)) return false;
     return true;
@@ -145,16 +149,21 @@ class Parser {
     out.assign(w);
     return true;
   }
-  // A count of at least 1 whose values (each a word and a blank at least) fit the rest.
-  bool count(int32_t& v, int64_t valuesper = 1) {
-    if (!integer(v) || v < 1) return false;
-    return room(static_cast<int64_t>(v) * valuesper);
+  // A count of at least 1 whose items of valuesper values each (a word and a blank at least
+  // each value) fit the rest: room for the items, or none.
+  std::optional<ReservableCount> count(int32_t& v, int64_t valuesper = 1) {
+    if (!integer(v) || v < 1) return std::nullopt;
+    return items(v, valuesper);
   }
-  // Values of a number and a blank each fit the rest (the last one needs no blank).
-  bool room(int64_t values) const { return countfits(values, kTextNumberBytes, rest() + 1); }
+  // Room for n items of per values each, when the rest holds them (a value is a number and
+  // a blank; the last one needs no blank).
+  std::optional<ReservableCount> items(int64_t n, int64_t per) const {
+    return reservablecount(AnnouncedCount(n), per * kTextNumberBytes, rest() + 1);
+  }
   // a x b items of per values each: each factor is checked first, so no product overflows.
-  bool roomproduct(int64_t a, int64_t b, int64_t per) const {
-    return countfits(a, 1, rest()) && countfits(b, 1, rest()) && room(a * b) && room(a * b * per);
+  std::optional<ReservableCount> roomproduct(int64_t a, int64_t b, int64_t per) const {
+    if (!countfits(a, 1, rest()) || !countfits(b, 1, rest())) return std::nullopt;
+    return items(a * b, per);
   }
   int64_t rest() const { return static_cast<int64_t>(d_.size() - pos_); }
 
@@ -188,9 +197,10 @@ class Parser {
   size_t pos_;
 };
 
-bool parsesegments(Parser& ps, int32_t n, int32_t dims, std::vector<double>& breaks, std::vector<VdaSegment>& segs) {
-  if (!ps.reals(breaks, static_cast<int64_t>(n) + 1)) return false;
-  segs.resize(n);
+bool parsesegments(Parser& ps, ReservableCount n, int32_t dims, std::vector<double>& breaks,
+                   std::vector<VdaSegment>& segs) {
+  if (!ps.reals(breaks, static_cast<int64_t>(n.value()) + 1)) return false;
+  resizefor(segs, n);
   for (VdaSegment& s : segs) {
     if (!ps.count(s.p, dims) || !ps.reals(s.coef, static_cast<int64_t>(dims) * s.p)) return false;
   }
@@ -217,14 +227,17 @@ bool parsevalues(Parser& ps, int32_t kind, VdaEntity& e) {
     }
     case kVdaCurve: {
       VdaCurve& g = e.geom.emplace<VdaCurve>();
-      return ps.count(g.n, 5) && parsesegments(ps, g.n, 3, g.breaks, g.segments);
+      const std::optional<ReservableCount> n = ps.count(g.n, 5);
+      return n && parsesegments(ps, *n, 3, g.breaks, g.segments);
     }
     case kVdaSurf: {
       VdaSurf& g = e.geom.emplace<VdaSurf>();
-      if (!ps.count(g.m) || !ps.count(g.k) || !ps.roomproduct(g.m, g.k, 5)) return false;
+      if (!ps.count(g.m) || !ps.count(g.k)) return false;
+      const std::optional<ReservableCount> patches = ps.roomproduct(g.m, g.k, 5);
+      if (!patches) return false;
       if (!ps.reals(g.ubreaks, static_cast<int64_t>(g.m) + 1) || !ps.reals(g.vbreaks, static_cast<int64_t>(g.k) + 1))
         return false;
-      g.patches.resize(static_cast<size_t>(g.m) * g.k);
+      resizefor(g.patches, *patches);
       for (VdaPatch& p : g.patches) {
         if (!ps.integer(p.p) || !ps.integer(p.q) || p.p < 1 || p.q < 1 || !ps.roomproduct(p.p, p.q, 3)) return false;
         if (!ps.reals(p.coef, 3 * static_cast<int64_t>(p.p) * p.q)) return false;
@@ -233,16 +246,20 @@ bool parsevalues(Parser& ps, int32_t kind, VdaEntity& e) {
     }
     case kVdaCons: {
       VdaCons& g = e.geom.emplace<VdaCons>();
-      return ps.name(g.surfname) && ps.name(g.curvename) && ps.single(g.t1) && ps.single(g.t2) &&
-             ps.count(g.n, 4) && parsesegments(ps, g.n, 2, g.breaks, g.segments);
+      if (!ps.name(g.surfname) || !ps.name(g.curvename) || !ps.single(g.t1) || !ps.single(g.t2)) return false;
+      const std::optional<ReservableCount> n = ps.count(g.n, 4);
+      return n && parsesegments(ps, *n, 2, g.breaks, g.segments);
     }
     case kVdaFace: {
       VdaFace& g = e.geom.emplace<VdaFace>();
-      if (!ps.name(g.surfname) || !ps.count(g.loopcount, 4)) return false;
-      g.loops.resize(g.loopcount);
+      if (!ps.name(g.surfname)) return false;
+      const std::optional<ReservableCount> loops = ps.count(g.loopcount, 4);
+      if (!loops) return false;
+      resizefor(g.loops, *loops);
       for (VdaFaceLoop& l : g.loops) {
-        if (!ps.count(l.count, 3)) return false;
-        l.curves.resize(l.count);
+        const std::optional<ReservableCount> curves = ps.count(l.count, 3);
+        if (!curves) return false;
+        resizefor(l.curves, *curves);
         for (VdaCurveRef& c : l.curves)
           if (!ps.name(c.cons) || !ps.single(c.t1) || !ps.single(c.t2)) return false;
       }

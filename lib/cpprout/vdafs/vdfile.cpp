@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "cpprout/framework/journal.h"
@@ -120,14 +121,20 @@ class Input {
   void skip(size_t words) {
     if (ok_ && !r_.ints(nullptr, words)) ok_ = false;
   }
+  // Room for n things of at least `bytes` each, judged by the size rule against the rest of
+  // the file; none, and the read fails, when the rest cannot hold them.
+  std::optional<ReservableCount> room(int64_t n, int64_t bytes) {
+    std::optional<ReservableCount> r;
+    if (ok_) r = reservablecount(AnnouncedCount(n), bytes, remaining());
+    if (!r) ok_ = false;
+    return r;
+  }
   // n values of 8 bytes, refused (before allocating) when the file holds fewer; only values
   // within the float range the geometry is computed in (as the text reader takes them).
   void doubles(std::vector<double>& out, int64_t n) {
-    if (!ok_ || !countfits(n, 8, remaining())) {
-      ok_ = false;
-      return;
-    }
-    out.resize(static_cast<size_t>(n));
+    const std::optional<ReservableCount> values = room(n, 8);
+    if (!values) return;
+    resizefor(out, *values);
     if (!r_.doubles(out.data(), out.size())) ok_ = false;
     for (double x : out)
       if (!(std::fabs(x) <= std::numeric_limits<float>::max())) ok_ = false;
@@ -155,8 +162,9 @@ class Input {
 
 void getsegments(Input& in, int32_t n, int32_t dims, std::vector<double>& breaks, std::vector<VdaSegment>& segs) {
   in.doubles(breaks, static_cast<int64_t>(n) + 1);
-  if (!in.ok() || !countfits(n, 8, in.remaining())) return in.fail();
-  segs.resize(n);
+  const std::optional<ReservableCount> segments = in.room(n, 8);
+  if (!segments) return;
+  resizefor(segs, *segments);
   for (VdaSegment& s : segs) {
     s.p = in.count(8LL * dims);
     in.skip(1);
@@ -178,8 +186,9 @@ void getsurf(Input& in, VdaSurf& g) {
   if (!in.ok() || (e > 0 && (w < 4 || !countfits(w, 4, in.remaining())))) return in.fail();
   in.doubles(g.ubreaks, static_cast<int64_t>(g.m) + 1);
   in.doubles(g.vbreaks, static_cast<int64_t>(g.k) + 1);
-  if (!in.ok() || !countfits(static_cast<int64_t>(g.m) * g.k, 12, in.remaining())) return in.fail();
-  g.patches.resize(static_cast<size_t>(g.m) * g.k);
+  const std::optional<ReservableCount> patches = in.room(static_cast<int64_t>(g.m) * g.k, 12);
+  if (!patches) return;
+  resizefor(g.patches, *patches);
   for (VdaPatch& p : g.patches) {
     p.p = in.count(24);
     p.q = in.count(24);
@@ -190,8 +199,9 @@ void getsurf(Input& in, VdaSurf& g) {
   }
   g.nodecount = g.nodecapacity = c;
   if (c > 0) {
-    if (!countfits(static_cast<int64_t>(c) + 1, 32, in.remaining())) return in.fail();
-    g.nodes.resize(static_cast<size_t>(c) + 1);
+    const std::optional<ReservableCount> nodes = in.room(static_cast<int64_t>(c) + 1, 32);
+    if (!nodes) return;
+    resizefor(g.nodes, *nodes);
     for (VdaMeshNode& nd : g.nodes) {
       nd.origin = in.integer();
       nd.u = in.single();
@@ -207,8 +217,9 @@ void getsurf(Input& in, VdaSurf& g) {
   g.rowwidth = e > 0 ? w : 0;
   if (e > 0) {
     const int64_t words = (static_cast<int64_t>(e) + 1) * w;
-    if (!in.ok() || !countfits(words, 4, in.remaining())) return in.fail();
-    g.rowblock.resize(static_cast<size_t>(words));
+    const std::optional<ReservableCount> rowwords = in.room(words, 4);
+    if (!rowwords) return;
+    resizefor(g.rowblock, *rowwords);
     for (int32_t& v : g.rowblock) v = in.integer();
     if (!in.ok()) return;
     // Node entries of every row refer to this surface's nodes.
@@ -261,13 +272,15 @@ bool getentity(Input& in, VdaEntity& e) {
       in.name(g.surfname);
       g.loopcount = in.count(8);
       in.skip(1);
-      if (!in.ok()) break;
-      g.loops.resize(g.loopcount);
+      const std::optional<ReservableCount> loops = in.room(g.loopcount, 8);
+      if (!loops) break;
+      resizefor(g.loops, *loops);
       for (VdaFaceLoop& l : g.loops) {
         l.count = in.count(40);
         in.skip(1);
-        if (!in.ok()) break;
-        l.curves.resize(l.count);
+        const std::optional<ReservableCount> curves = in.room(l.count, 40);
+        if (!curves) break;
+        resizefor(l.curves, *curves);
         for (VdaCurveRef& r : l.curves) {
           in.name(r.cons);
           r.t1 = in.single();
@@ -340,7 +353,8 @@ FileResult loadvda(const std::string& path) {
   float box[6];
   for (float& b : box) b = in.single();
   in.skip(7 + 1 + 1);  // counts (recounted), capacity (replaced), table
-  std::vector<VdaEntity> entities(in.ok() ? n : 0);
+  std::vector<VdaEntity> entities;
+  if (const std::optional<ReservableCount> room = in.room(n, kEntityBytes)) resizefor(entities, *room);
   for (VdaEntity& e : entities)
     if (!getentity(in, e)) break;
   if (!in.ok() || in.remaining() != 0) {
@@ -350,10 +364,10 @@ FileResult loadvda(const std::string& path) {
   // Everything checked: the file replaces the store.
   freevdadata();
   VdaStore& s = vdastore;
-  s.count = n;
-  s.capacity = n + 1;
-  s.table.resize(static_cast<size_t>(n) + 2);
-  for (int32_t i = 1; i <= n; ++i) s.table[i] = std::move(entities[i - 1]);
+  s.count = static_cast<int32_t>(entities.size());
+  s.capacity = s.count + 1;
+  s.table.resize(entities.size() + 2);
+  for (int32_t i = 1; i <= s.count; ++i) s.table[i] = std::move(entities[i - 1]);
   for (int k = 0; k < 6; ++k) s.box[k] = box[k];
   countvdaentities(0);
   s.active = 0;
