@@ -22,6 +22,34 @@ PictureFailure failureof(int32_t status) {
   }
 }
 
+// Each point of the pieces belongs to one face: the cut finds points by place, so pieces of
+// faces that meet there (along the line where they pass through each other, or where one
+// stands on the other) share it, and a value taken at the point from one face's corners
+// would colour the other's piece. A point named by pieces of several faces is copied for
+// each face after the first.
+void ownpointsperface(HiddenSurfaceOutput& out) {
+  std::vector<int32_t> owner(static_cast<size_t>(out.nodecount) + 1, 0);
+  std::unordered_map<int64_t, int32_t> copies;  // point << 32 | face: its copy
+  for (int32_t i = 0; i < out.facecount; ++i) {
+    const int32_t src = out.sourcefaces[i];
+    for (int k = 0; k < 4; ++k) {
+      int32_t& p = out.faces[4 * static_cast<size_t>(i) + k];
+      if (p <= 0 || p > out.nodecount) continue;
+      int32_t& o = owner[static_cast<size_t>(p)];
+      if (o == 0) o = src;
+      if (o == src) continue;
+      const int64_t key = (int64_t(p) << 32) | uint32_t(src);
+      auto [it, added] = copies.try_emplace(key, 0);
+      if (added) {
+        for (int a = 0; a < 3; ++a) out.coords.push_back(out.coords[3 * static_cast<size_t>(p - 1) + a]);
+        it->second = static_cast<int32_t>(out.coords.size() / 3);
+      }
+      p = it->second;
+    }
+  }
+  out.nodecount = static_cast<int32_t>(out.coords.size() / 3);
+}
+
 }  // namespace
 
 int32_t hiddenpicturefaces(PictureFaces& picture) {
@@ -87,33 +115,7 @@ int32_t hiddenpicturefaces(PictureFaces& picture) {
     picture.limit = out.limit;
     return -1;
   }
-  // Each point of the pieces belongs to one face: the cut finds points by place, so pieces of
-  // faces that meet there (along the line where they pass through each other, or where one
-  // stands on the other) share it, and a value taken at the point from one face's corners
-  // would colour the other's piece. A point named by pieces of several faces is copied for
-  // each face after the first.
-  {
-    std::vector<int32_t> owner(static_cast<size_t>(out.nodecount) + 1, 0);
-    std::unordered_map<int64_t, int32_t> copies;  // point << 32 | face: its copy
-    for (int32_t i = 0; i < out.facecount; ++i) {
-      const int32_t src = out.sourcefaces[i];
-      for (int k = 0; k < 4; ++k) {
-        int32_t& p = out.faces[4 * static_cast<size_t>(i) + k];
-        if (p <= 0 || p > out.nodecount) continue;
-        int32_t& o = owner[static_cast<size_t>(p)];
-        if (o == 0) o = src;
-        if (o == src) continue;
-        const int64_t key = (int64_t(p) << 32) | uint32_t(src);
-        auto [it, added] = copies.try_emplace(key, 0);
-        if (added) {
-          for (int a = 0; a < 3; ++a) out.coords.push_back(out.coords[3 * static_cast<size_t>(p - 1) + a]);
-          it->second = static_cast<int32_t>(out.coords.size() / 3);
-        }
-        p = it->second;
-      }
-    }
-    out.nodecount = static_cast<int32_t>(out.coords.size() / 3);
-  }
+  ownpointsperface(out);
   const int64_t total = int64_t(out.facecount) + static_cast<int64_t>(rest.size());
   const int64_t needed = int64_t(pointcount) + out.nodecount;
   if (needed > picture.pointcapacity || total > picture.facecapacity) {
