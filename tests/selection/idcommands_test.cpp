@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/files.h"
 #include "support/meshfixtures.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -630,6 +633,28 @@ TEST_F(IdCommands, SortByGroupReplaysByGroup) {
   play(writedemo("old.dem", "#demovers 60\n#sort _1 2 10 0 10 _2 xyz \n"));
   EXPECT_NE(column(festruct, 3), bygroup);
   platform::setheadlessanswer(platform::answerno);
+}
+
+// The sort's Increment field marked real in its template, while the command reads it as an
+// integer (where "2.5" would pass the gate and be read as 0): the dialog stops the program as
+// its class binds the field, before any text is read. Bound as marked, it binds.
+TEST_F(IdCommands, SortFieldBoundAgainstItsTemplateMarkStopsAtOnce) {
+  std::string json = readfile(std::string(VORNIKA_SOURCE_DIR) + "/resources/dialogs/158.json");
+  const std::string marked = R"("number": "int", "name": "Increment")";
+  const size_t at = json.find(marked);
+  ASSERT_NE(at, std::string::npos);
+  const std::string asis = json;
+  json.replace(at, marked.size(), R"("number": "real", "name": "Increment")");
+  const std::unique_ptr<platform::Dialog> planted = platform::Dialog::createfromjson(json);
+  const std::unique_ptr<platform::Dialog> shipped = platform::Dialog::createfromjson(asis);
+  ASSERT_NE(planted, nullptr);
+  ASSERT_NE(shipped, nullptr);
+  CmdSort sort;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(sort.stepedit = planted->control(1237),
+               "template 158 marks field 1237 \\(\"Increment\"\\) as real, but the program reads it as int");
+  sort.stepedit = shipped->control(1237);
+  EXPECT_EQ(static_cast<platform::Control*>(sort.stepedit), shipped->control(1237));
 }
 
 }  // namespace
