@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/numberfield.h"
+
 namespace platform {
 
 // Anything with a place on the screen: dialogs, sheets, controls and the windows of the
@@ -56,9 +58,6 @@ class WidgetWindow : public Window {
 
 enum class ControlKind { edit, statictext, button, check, radio, group, list, combo, slider, colourfield };
 
-// What a typed field holds, as its template marks it ("number": "int", "ints", "real",
-// "reals"): one integer, a list of integers, one real, a list of reals; none for a text.
-enum class NumberField { none, integer, integers, real, reals };
 
 // Notification codes passed to the notify callback.
 constexpr int32_t notifyselchange = 1;     // list or combo box selection changed by the user

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,8 @@ const char* kForm = R"({
   "id": 9002, "caption": "Form",
   "rows": [
     [{"id": 1, "kind": "edit", "number": "real"}, {"id": 2, "kind": "edit", "number": "reals"},
-     {"id": 3, "kind": "static", "label": "x"}],
+     {"id": 3, "kind": "static", "label": "x"}, {"id": 4, "kind": "edit", "number": "int", "name": "Count"},
+     {"id": 5, "kind": "edit", "number": "ints"}],
     [{"id": 10, "kind": "check", "label": "a"}, {"id": 11, "kind": "check", "label": "b"}],
     [{"id": 20, "kind": "radio", "label": "r0"}, {"id": 21, "kind": "radio", "label": "r1"},
      {"id": 22, "kind": "radio", "label": "r2"}],
@@ -65,10 +67,13 @@ TEST_F(DlgHelpers, IntegerAndFloatFieldsReadTheWholeText) {
       // The whole text counts, however long (no digit behind the 29th character is lost).
       {"                             5", 5, 5},
   };
+  const IntField integer(c(4));
+  const RealField real(c(1));
   for (const Case& k : cases) {
-    setctltext(c(1), k.text);
-    EXPECT_EQ(getctlint(c(1)), k.i) << k.text;
-    EXPECT_FLOAT_EQ(getctlfloat(c(1)), k.f) << k.text;
+    setctltext(integer, k.text);
+    setctltext(real, k.text);
+    EXPECT_EQ(getctlint(integer), k.i) << k.text;
+    EXPECT_FLOAT_EQ(getctlfloat(real), k.f) << k.text;
   }
   setctlint(c(1), -42);
   EXPECT_EQ(c(1)->text(), "-42");
@@ -107,19 +112,20 @@ TEST_F(DlgHelpers, FileNamesAndCoordinateSystemFields) {
   EXPECT_EQ(showfilename("/a/b.mes", c(3), 20), 4);
   EXPECT_EQ(c(3)->text(), "/a/b");
   EXPECT_EQ(showfilename("/a/b.mes", nullptr, 20), 4);  // a null control is tolerated
-  c(1)->settext("  12 ");
-  EXPECT_EQ(getcoorsysfield(c(1)), 12);
+  const IntField system(c(4));
+  c(4)->settext("  12 ");
+  EXPECT_EQ(getcoorsysfield(system), 12);
   for (const char* none : {"12 systems", "none", "99999999999"}) {
-    c(1)->settext(none);
-    EXPECT_EQ(getcoorsysfield(c(1)), 0) << none;
+    c(4)->settext(none);
+    EXPECT_EQ(getcoorsysfield(system), 0) << none;
   }
   EXPECT_EQ(getcoorsysfield(nullptr), 0);
 }
 
 TEST_F(DlgHelpers, NumberLists) {
-  setctltext(c(2), "1, 2 3,,4");
+  setctltext(c(5), "1, 2 3,,4");
   int32_t ints[6] = {9, 9, 9, 9, 9, 9};
-  EXPECT_EQ(getctlints(c(2), ints, 6), 4);
+  EXPECT_EQ(getctlints(IntListField(c(5)), ints, 6), 4);
   EXPECT_EQ(ints[3], 4);
   EXPECT_EQ(ints[4], 0);
   const int32_t out[3] = {5, -6, 70};
@@ -130,7 +136,7 @@ TEST_F(DlgHelpers, NumberLists) {
   setctlfloats(c(2), fout, 2);
   EXPECT_EQ(c(2)->text(), "1.5  2.  ");
   float f[4] = {9, 9, 9, 9};
-  EXPECT_EQ(getctlfloats(c(2), f, 4), 2);
+  EXPECT_EQ(getctlfloats(RealListField(c(2)), f, 4), 2);
   EXPECT_FLOAT_EQ(f[0], 1.5f);
   EXPECT_FLOAT_EQ(f[1], 2.0f);
   EXPECT_EQ(f[2], 0.f);
@@ -138,12 +144,12 @@ TEST_F(DlgHelpers, NumberLists) {
 
   // An unreadable token stops the list and is reported in the message window.
   setctltext(c(2), "1.5 x 3");
-  EXPECT_EQ(getctlfloats(c(2), f, 4), 1);
+  EXPECT_EQ(getctlfloats(RealListField(c(2)), f, 4), 1);
   EXPECT_NE(messagewindowtext().find("Inadmissible character"), std::string::npos);
   // ... but not while a demo plays.
   setmessagetext("");
   journalstate = JournalState::continuous;
-  EXPECT_EQ(getctlfloats(c(2), f, 4), 1);
+  EXPECT_EQ(getctlfloats(RealListField(c(2)), f, 4), 1);
   EXPECT_EQ(messagewindowtext().find("Inadmissible character"), std::string::npos);
 }
 
@@ -465,18 +471,38 @@ TEST(NumberFieldGate, RefusesWordsThatAreNoNumbers) {
   clearrunfailures();
 }
 
-// A number read from a typed field that its template does not mark: the tests' observer
-// hears of it (so that a field the gate does not check fails a test), and the program reads
-// the number all the same.
-TEST_F(DlgHelpers, NumbersReadFromUnmarkedFieldsAreReported) {
-  std::vector<std::pair<int32_t, int32_t>> heard;
-  const auto kept = shellhooks.unmarkednumber;
-  shellhooks.unmarkednumber = [&heard](int32_t t, int32_t id) { heard.emplace_back(t, id); };
-  setctltext(c(41), "7");
-  EXPECT_EQ(getctlint(c(41)), 7);
-  EXPECT_EQ(getctlnumbers(c(2), 20), "");  // marked: nothing heard
-  setctltext(c(3), "8");
-  EXPECT_EQ(getctlint(c(3)), 8);  // a static text is typed by no user
-  shellhooks.unmarkednumber = kept;
-  EXPECT_EQ(heard, (std::vector<std::pair<int32_t, int32_t>>{{9002, 41}}));
+// A command reads a number field only as the field of its template's mark: a plain control,
+// or a field of another mark, does not reach a reader (the build refuses the call).
+static_assert(!std::is_convertible_v<platform::Control*, IntField>);
+static_assert(!std::is_convertible_v<platform::Control*, RealField>);
+static_assert(!std::is_convertible_v<platform::Control*, NumberText>);
+static_assert(!std::is_invocable_v<decltype(&getctlint), RealField>);
+static_assert(!std::is_invocable_v<decltype(&getctlint), IntListField>);
+static_assert(!std::is_invocable_v<decltype(&getctlfloat), IntField>);
+static_assert(!std::is_invocable_v<decltype(&getctlfloat), RealListField>);
+static_assert(!std::is_invocable_v<decltype(&getctlints), RealListField, int32_t*, int32_t>);
+static_assert(!std::is_invocable_v<decltype(&getctlfloats), IntListField, float*, int32_t>);
+static_assert(!std::is_invocable_v<decltype(&getcoorsysfield), RealField>);
+static_assert(std::is_invocable_v<decltype(&getctlint), IntField>);
+static_assert(std::is_invocable_v<decltype(&getctlnumbers), RealListField, int32_t>);
+
+// A control becomes a field of a mark only when its template gives it that mark: a field
+// bound as another kind, or a typed field without a mark, stops the program at once with the
+// template, the control and both marks; a field only the program fills passes unmarked.
+TEST_F(DlgHelpers, AFieldIsBoundOnlyAsTheKindItsTemplateMarks) {
+  EXPECT_EQ(static_cast<Control*>(IntField(c(4))), c(4));
+  EXPECT_EQ(static_cast<Control*>(RealField(c(1))), c(1));
+  EXPECT_EQ(static_cast<Control*>(IntListField(c(5))), c(5));
+  EXPECT_EQ(static_cast<Control*>(RealListField(c(2))), c(2));
+  EXPECT_EQ(static_cast<Control*>(IntField(c(3))), c(3));    // a static text
+  EXPECT_EQ(static_cast<Control*>(IntField(c(40))), c(40));  // a drop-down list
+  EXPECT_EQ(static_cast<Control*>(IntField(nullptr)), nullptr);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(IntField{c(1)}, "template 9002 marks field 1 .* as real, but the program reads it as int");
+  EXPECT_DEATH(RealField{c(4)}, "template 9002 marks field 4 \\(\"Count\"\\) as int, but the program reads it as real");
+  EXPECT_DEATH(IntField{c(5)}, "as ints, but the program reads it as int");
+  EXPECT_DEATH(RealField{c(2)}, "as reals, but the program reads it as real");
+  EXPECT_DEATH(IntField{c(41)}, "template 9002 marks field 41 .* as no number, but the program reads it as int");
+  IntField bound;
+  EXPECT_DEATH(bound = c(1), "as real, but the program reads it as int");
 }

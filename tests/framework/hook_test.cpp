@@ -276,8 +276,8 @@ TEST(Hook, EveryDeclaredHookIsListedForTheWalk) {
 TEST(Hook, EveryRequiredHookOfEveryTableIsInstalled) {
   Walk w;
   {
-    const auto& [creategraphicswindow, graphicswindowrect, runcommand, unmarkednumber] = installedhooks<ShellHooks>();
-    walk(w, creategraphicswindow, graphicswindowrect, runcommand, unmarkednumber);
+    const auto& [creategraphicswindow, graphicswindowrect, runcommand] = installedhooks<ShellHooks>();
+    walk(w, creategraphicswindow, graphicswindowrect, runcommand);
   }
   {
     const auto& [sink, echo, hiddenwarning] = MessageHooks{};

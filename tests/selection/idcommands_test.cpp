@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cpprout/commands/dispatcher.h"
+#include "cpprout/editing/projectdata.h"
 #include "cpprout/editing/sort.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/journal.h"
@@ -20,7 +23,9 @@
 #include "cpprout/loads/loadtables.h"
 #include "cpprout/loads/state.h"
 #include "cpprout/model/coorsys.h"
+#include "cpprout/model/heldfiles.h"
 #include "cpprout/model/structfile.h"
+#include "cpprout/model/state.h"
 #include "cpprout/model/structure.h"
 #include "cpprout/selection/assignids.h"
 #include "cpprout/selection/idassignment.h"
@@ -35,7 +40,10 @@
 #include "platform/dialogs.h"
 #include "support/appfixture.h"
 #include "support/demohelpers.h"
+#include "support/files.h"
 #include "support/meshfixtures.h"
+#include "support/messagecapture.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -630,6 +638,54 @@ TEST_F(IdCommands, SortByGroupReplaysByGroup) {
   play(writedemo("old.dem", "#demovers 60\n#sort _1 2 10 0 10 _2 xyz \n"));
   EXPECT_NE(column(festruct, 3), bygroup);
   platform::setheadlessanswer(platform::answerno);
+}
+
+// The sort's Increment field marked real in its template, while the command reads it as an
+// integer (where "2.5" would pass the gate and be read as 0): the dialog stops the program as
+// its class binds the field, before any text is read. Bound as marked, it binds.
+TEST_F(IdCommands, SortFieldBoundAgainstItsTemplateMarkStopsAtOnce) {
+  std::string json = readfile(std::string(VORNIKA_SOURCE_DIR) + "/resources/dialogs/158.json");
+  const std::string marked = R"("number": "int", "name": "Increment")";
+  const size_t at = json.find(marked);
+  ASSERT_NE(at, std::string::npos);
+  const std::string asis = json;
+  json.replace(at, marked.size(), R"("number": "real", "name": "Increment")");
+  const std::unique_ptr<platform::Dialog> planted = platform::Dialog::createfromjson(json);
+  const std::unique_ptr<platform::Dialog> shipped = platform::Dialog::createfromjson(asis);
+  ASSERT_NE(planted, nullptr);
+  ASSERT_NE(shipped, nullptr);
+  CmdSort sort;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(sort.stepedit = planted->control(1237),
+               "template 158 marks field 1237 \\(\"Increment\"\\) as real, but the program reads it as int");
+  sort.stepedit = shipped->control(1237);
+  EXPECT_EQ(static_cast<platform::Control*>(sort.stepedit), shipped->control(1237));
+}
+
+// Only a writer or a reader of the project files notes a file as holding the model: nothing
+// else can make the proof a note takes, nor reach the notes to add one.
+static_assert(!std::is_constructible_v<FileHolds, int32_t, std::string, uint64_t, bool, int32_t>);
+static_assert(!std::is_default_constructible_v<FileHolds>);
+static_assert(!std::is_copy_constructible_v<FileHolds>);
+static_assert(!std::is_invocable_v<decltype(&noteheldfile), int32_t, const std::string&, uint64_t, bool, int32_t>);
+static_assert(std::is_const_v<std::remove_reference_t<decltype(heldfiles.of(2))>>);
+static_assert(!std::is_constructible_v<HeldFileNotes::Aside, int32_t, std::vector<HeldFile>>);
+
+// A command that changes the structure without writing it leaves it unsaved: after a sort
+// the file saved before no longer holds the structure, and the exit asks to save it.
+TEST_F(IdCommands, SortAfterASaveLeavesTheExitAsking) {
+  platform::setheadlessanswer(platform::answeryes);
+  grid();
+  const std::string saved = scratch + "/saved.fes";
+  ASSERT_EQ(writestructfile(2, saved.c_str(), 0, true), FileResult::ok);
+  EXPECT_FALSE(dataunsaved(2));
+  play(writedemo("sortaftersave.dem", "#demovers 60\n#sort _1 2 1 0 100 _2 yx _3 0 \n"));
+  EXPECT_EQ(column(festruct, 0), (std::vector<int32_t>{100, 101, 102, 103, 104, 105}));
+  EXPECT_TRUE(dataunsaved(2));
+  platform::setheadlessanswer(platform::answerno);
+  MessageCapture capture;
+  exitprogram();
+  EXPECT_EQ(capture.count("Save FE structure ?"), 1) << capture.text();
 }
 
 }  // namespace

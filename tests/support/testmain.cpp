@@ -63,14 +63,6 @@ int main(int argc, char** argv) {
   ::testing::AddGlobalTestEnvironment(new QtEnvironment);
   // The command table and every hook table, as the program fills them at start-up.
   installlibraryhooks();
-  // A number read from a field that its dialog template does not mark as a number field
-  // escaped the gate in front of the dialog's buttons: the test during which it is read fails.
-  const auto unmarked = [](int32_t templateid, int32_t controlid) {
-    ADD_FAILURE() << "control " << controlid << " of dialog template " << templateid
-                  << " is read as a number, but the template marks no number field there";
-  };
-  installedhooks<ShellHooks>().unmarkednumber = unmarked;
-  shellhooks.unmarkednumber = unmarked;
   auto* watch = new HookWatch;  // the listener list owns it
   ::testing::UnitTest::GetInstance()->listeners().Append(watch);
   const int status = RUN_ALL_TESTS();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/framework/demosession.h"
 
 class CmdDemo : public CommandObject {
@@ -32,8 +33,8 @@ class CmdDemo : public CommandObject {
   platform::Control* showdialogsbox = nullptr;  // 1600 "Show dialog boxes"
   platform::Control* everytimebox = nullptr;    // 1649 "Continuously"
   platform::Control* autopicturebox = nullptr;  // 1610 "Show pictures automatically"
-  platform::Control* delayedit = nullptr;       // 1570 "Delay time (msec)"
-  platform::Control* repetitionsedit = nullptr; // 1611 "Number of repetitions"
+  IntField delayedit = nullptr;                 // 1570 "Delay time (msec)"
+  IntField repetitionsedit = nullptr;           // 1611 "Number of repetitions"
   platform::Control* playbutton = nullptr;      // 1595 "Open ->" (start demo file)
   platform::Control* recordbutton = nullptr;    // 1017 "Open ->" (create demo file)
 

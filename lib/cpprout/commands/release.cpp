@@ -24,7 +24,7 @@ void freeall(int32_t mode) {
   freesectionvalues();
   freevdadata();
   freematerials();
-  heldfiles[4].clear();  // the loads released as a whole came from no file
+  heldfiles.forget(4);  // the loads released as a whole came from no file
   freesurfacedata();
   clearpostdata();
   deletetext(0, 0);

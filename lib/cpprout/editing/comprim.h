@@ -14,6 +14,7 @@
 
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 struct StructureContainer;
 
@@ -43,7 +44,7 @@ class CmdComprim : public CommandObject {
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class pktkodlg
   platform::Control* groupedit = nullptr;   // 1025 group IDs
-  platform::Control* epsedit = nullptr;     // 1658 tolerance
+  RealField epsedit = nullptr;              // 1658 tolerance
   platform::Control* countlabel = nullptr;  // 1053 number of selected elements
 
   int32_t runmode = 0;    // 0 interactive, 1 replay, 2 replay with the dialog shown

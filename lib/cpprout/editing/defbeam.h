@@ -20,6 +20,7 @@
 
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 struct StructureContainer;
 
@@ -81,8 +82,8 @@ class CmdDefbeam : public CommandObject {
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgBalken
   platform::Control* moderadios[3][3] = {};  // per node {"xyz:", "Node ID", "Out"}
-  platform::Control* coordedits[3] = {};     // 1663..1665
-  platform::Control* nodeedits[3] = {};      // 1667..1669
+  RealListField coordedits[3] = {};          // 1663..1665
+  IntField nodeedits[3] = {};                // 1667..1669
   platform::Control* groupedit = nullptr;    // 1025
   platform::Control* countlabel = nullptr;   // 1053
   platform::Control* node13box = nullptr;    // 1638 "Nodes 1 -> 3"

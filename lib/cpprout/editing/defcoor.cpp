@@ -10,6 +10,7 @@
 #include "cpprout/editing/commands.h"
 #include "cpprout/editing/editcommon.h"
 #include "cpprout/framework/dlghelpers.h"
+#include "cpprout/framework/numberscan.h"
 #include "cpprout/framework/help.h"
 #include "cpprout/framework/journal.h"
 #include "cpprout/framework/messages.h"
@@ -164,10 +165,11 @@ void CmdDefcoor::writecontrols() {
 void CmdDefcoor::readcontrols() {
   if (runmode != 0) return;
   kind = kCoorKinds[std::max(getradioindex(kindradios, 9), 0)];
-  number = getctlint(numberedit);
   angle = getctlfloat(rotateedit);
   for (int32_t k = 0; k < 3; ++k) points[k] = trimmed(getctlnumbers(pointedits[k], kCoorText + 1));
   idtext = trimmed(getctlnumbers(numberedit, kCoorIdText + 1));
+  // The field holds a number or a range: one number is the system's, a range names none.
+  if (scanint(idtext, number) != NumberScan::ok) number = 0;
   increment = getctlint(incrementedit);
   axislength = getctlfloat(lengthedit);
   zdirection = trimmed(getctlnumbers(zdiredit, kCoorText + 1));

@@ -23,6 +23,7 @@
 
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 inline constexpr size_t kCoorText = 79;  // characters of a fix point or direction text
 inline constexpr size_t kCoorIdText = 29;
@@ -65,14 +66,14 @@ class CmdDefcoor : public CommandObject {
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgKoor
   platform::Control* kindradios[9] = {};
-  platform::Control* numberedit = nullptr;     // 1216 number or number range
-  platform::Control* rotateedit = nullptr;     // 1342
-  platform::Control* pointedits[3] = {};       // 1209, 1211, 1213
-  platform::Control* incrementedit = nullptr;  // 1237
-  platform::Control* zdiredit = nullptr;       // 1241
+  IntListField numberedit = nullptr;           // 1216 number or number range
+  RealField rotateedit = nullptr;              // 1342
+  RealListField pointedits[3] = {};            // 1209, 1211, 1213
+  IntField incrementedit = nullptr;            // 1237
+  RealListField zdiredit = nullptr;            // 1241
   platform::Control* nodecountlabel = nullptr;  // 1679
   platform::Control* definedlabel = nullptr;   // 1534
-  platform::Control* lengthedit = nullptr;     // 1474
+  RealField lengthedit = nullptr;              // 1474
 
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
   int32_t structtype = 0;

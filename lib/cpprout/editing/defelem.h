@@ -14,6 +14,7 @@
 
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 class CmdDefelem : public CommandObject {
  public:
@@ -48,11 +49,11 @@ class CmdDefelem : public CommandObject {
   platform::Dialog* dialogwindow() const { return dialog.get(); }
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgDigiElem
-  platform::Control* idedit = nullptr;         // 1080
-  platform::Control* groupedit = nullptr;      // 1067
-  platform::Control* mechedit = nullptr;       // 1027
-  platform::Control* typecombo = nullptr;      // 1003
-  platform::Control* nodeedit = nullptr;       // 1065
+  IntField idedit = nullptr;                   // 1080
+  IntField groupedit = nullptr;                // 1067
+  IntField mechedit = nullptr;                 // 1027
+  IntField typecombo = nullptr;                // 1003
+  IntListField nodeedit = nullptr;             // 1065
   platform::Control* nodecountlabel = nullptr;  // 1172 selectable nodes
   platform::Control* undobutton = nullptr;     // 1153
   platform::Control* applybutton = nullptr;    // 1017

@@ -16,6 +16,7 @@
 
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 // --- The geometry of the modes (pure functions) ------------------------------------------
 // Points j = 1..m at a + j (b - a) / (m + 1) into out (1-based, room for m + 1 points);
@@ -86,13 +87,13 @@ class CmdDefnode : public CommandObject {
   bool mayact();
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgKnoten
-  platform::Control* coorscombo = nullptr;   // 1229
-  platform::Control* nodecombo = nullptr;    // 1246 typed coordinates with their history
-  platform::Control* divedit = nullptr;      // 1662
-  platform::Control* groupedit = nullptr;    // 1067
+  IntField coorscombo = nullptr;             // 1229
+  RealListField nodecombo = nullptr;         // 1246 typed coordinates with their history
+  IntField divedit = nullptr;                // 1662
+  IntField groupedit = nullptr;              // 1067
   platform::Control* undobutton = nullptr;   // 1153
-  platform::Control* nodeidedit = nullptr;   // 1000
-  platform::Control* coordsedit = nullptr;   // 1239
+  IntField nodeidedit = nullptr;             // 1000
+  RealListField coordsedit = nullptr;        // 1239
 
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
   int32_t picking = 0;

@@ -18,6 +18,7 @@
 
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/model/structure.h"
 
 // What Undo restores: the whole container of the structure type as it was before the
@@ -54,7 +55,7 @@ class CmdDeleteelem : public CommandObject {
   platform::Window* caller = nullptr;         // the calling dialog of a nested run
   platform::Control* groupedit = nullptr;     // 1025 group IDs of the selection
   platform::Control* countlabel = nullptr;    // 1053
-  platform::Control* keepgroupedit = nullptr;  // 1067 group ID of kept nodes
+  IntField keepgroupedit = nullptr;            // 1067 group ID of kept nodes
   platform::Control* keepbox = nullptr;       // 1065 "Keep"
   platform::Control* undobutton = nullptr;    // 1833
 

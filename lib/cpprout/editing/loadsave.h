@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/framework/fileresult.h"
 #include "cpprout/model/state.h"
 
@@ -58,7 +59,7 @@ class CmdLoadstruct : public CommandObject {
   platform::Control* titlebutton = nullptr;      // 1030 "Change project title ->"
   platform::Control* appendradios[2] = {};       // 1153 "Delete elements first", 1154 "Append"
   platform::Control* groupradios[2] = {};        // 1905 "Keep ID", 1699 "New:"
-  platform::Control* groupedit = nullptr;        // 1000 new group id
+  IntField groupedit = nullptr;                  // 1000 new group id
 
   int32_t runmode = 0;
   std::string titlecopy;  // the project title this dialog chose (or a replay named)

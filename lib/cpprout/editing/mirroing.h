@@ -19,6 +19,7 @@
 
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/model/structure.h"
 
 inline constexpr size_t kMirrorNodeText = 49;
@@ -44,11 +45,11 @@ class CmdMirroing : public CommandObject {
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgSpiegeln
   platform::Control* planeradios[4] = {};    // 1222, 1223, 1224, 1065
-  platform::Control* valueedits[3] = {};     // 1413, 1414, 1415
-  platform::Control* nodeedit = nullptr;     // 1017
+  RealField valueedits[3] = {};              // 1413, 1414, 1415
+  IntListField nodeedit = nullptr;           // 1017
   platform::Control* groupradios[3] = {};    // 1287, 1002, 1288
-  platform::Control* incrementedit = nullptr;  // 1669
-  platform::Control* groupvalueedit = nullptr;  // 1347
+  IntField incrementedit = nullptr;            // 1669
+  IntField groupvalueedit = nullptr;            // 1347
   platform::Control* groupedit = nullptr;    // 1025
   platform::Control* countlabel = nullptr;   // 1053
   platform::Control* undobutton = nullptr;   // 1833

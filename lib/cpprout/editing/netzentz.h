@@ -18,6 +18,7 @@
 
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/model/structure.h"
 
 class CmdNetzentz : public CommandObject {
@@ -48,8 +49,8 @@ class CmdNetzentz : public CommandObject {
   platform::Control* ruleradios[4] = {};     // 1287, 1002, 1288, 1289
   platform::Control* groupedit = nullptr;    // 1025
   platform::Control* countlabel = nullptr;   // 1053
-  platform::Control* angleedit = nullptr;    // 1457
-  platform::Control* factoredit = nullptr;   // 1000
+  IntField angleedit = nullptr;              // 1457
+  RealField factoredit = nullptr;            // 1000
   platform::Control* undobutton = nullptr;   // 1833
 
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown

@@ -8,6 +8,7 @@
 
 #include "cpprout/editing/backup.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/model/state.h"
 
 class CmdSicherung : public CommandObject {
@@ -27,7 +28,7 @@ class CmdSicherung : public CommandObject {
 
   std::unique_ptr<platform::Dialog> dialog;   // dialog class DlgSKopie
   platform::Control* basestatic = nullptr;    // 1152 beside "File:"
-  platform::Control* intervaledit = nullptr;  // 1570 "Time increment (min)"
+  IntField intervaledit = nullptr;            // 1570 "Time increment (min)"
   platform::Control* laststatic = nullptr;    // 1829 beside "Last time saved"
   platform::Control* switchradios[2] = {};    // 1017 "Switch off", 1507 "Switch on"
 

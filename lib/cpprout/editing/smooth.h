@@ -24,6 +24,7 @@
 
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 inline constexpr size_t kSmoothParams = 29;    // characters of the parameter text
 inline constexpr int32_t kSmoothListed = 30;   // selections below this size are written out
@@ -52,9 +53,9 @@ class CmdSmooth : public CommandObject {
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgSmooth
   platform::Control* surfaceradios[7] = {};  // 1222..1228
   platform::Control* paramlabel = nullptr;   // 1249
-  platform::Control* paramedit = nullptr;    // 1789
-  platform::Control* coorscombo = nullptr;   // 1229
-  platform::Control* maxedit = nullptr;      // 1054
+  RealListField paramedit = nullptr;         // 1789
+  IntField coorscombo = nullptr;             // 1229
+  RealField maxedit = nullptr;               // 1054
   platform::Control* nodesetboxes[2] = {};   // 1107 "Node selection only", 1005 "All nodes of elements"
   platform::Control* nodelabel = nullptr;    // 1172
   platform::Control* groupedit = nullptr;    // 1025

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/selection/renumber.h"
 #include "cpprout/selection/state.h"
 
@@ -29,11 +30,11 @@ class CmdSort : public CommandObject {
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgSort
   platform::Control* whatradios[2] = {};     // "Nodes", "Elements"
   platform::Control* byradios[4] = {};       // "Coordinates", "Group ID", "MechType ID", "Element ID"
-  platform::Control* groupidedit = nullptr;
+  IntListField groupidedit = nullptr;
   platform::Control* keycombo = nullptr;     // "Sequence"
-  platform::Control* coorscombo = nullptr;   // "CoordSys"
-  platform::Control* startedit = nullptr;    // "ID1"
-  platform::Control* stepedit = nullptr;     // "Inc"
+  IntField coorscombo = nullptr;             // "CoordSys"
+  IntField startedit = nullptr;              // "ID1"
+  IntField stepedit = nullptr;               // "Inc"
   platform::Control* counttext = nullptr;
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
   int32_t step = 1;

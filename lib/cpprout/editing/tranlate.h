@@ -27,6 +27,7 @@
 #include "cpprout/editing/extrude.h"
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/model/structure.h"
 
 inline constexpr size_t kTranlateText = 79;
@@ -57,17 +58,17 @@ class CmdTranlate : public CommandObject {
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class Dlg3DErw
   platform::Control* moderadios[2] = {};     // 1289, 1290
-  platform::Control* distedit = nullptr;     // 1657
-  platform::Control* firstedit = nullptr;    // 1757
-  platform::Control* factoredit = nullptr;   // 1549
+  RealListField distedit = nullptr;          // 1657
+  RealField firstedit = nullptr;             // 1757
+  RealListField factoredit = nullptr;        // 1549
   platform::Control* keepbox = nullptr;      // 1676
   platform::Control* directionradios[6] = {};  // 1002, 1288, 1239, 1287, 1966, 1967
-  platform::Control* vectoredit = nullptr;   // 1659
-  platform::Control* coorscombo = nullptr;   // 1229
-  platform::Control* cscombos[2] = {};       // 1949, 1950
+  RealListField vectoredit = nullptr;        // 1659
+  IntField coorscombo = nullptr;             // 1229
+  IntField cscombos[2] = {};                 // 1949, 1950
   platform::Control* groupradios[3] = {};    // 1291, 1079, 1347
-  platform::Control* incrementedit = nullptr;  // 1669
-  platform::Control* groupvalueedit = nullptr;  // 1084
+  IntField incrementedit = nullptr;            // 1669
+  IntField groupvalueedit = nullptr;            // 1084
   platform::Control* targetradios[2] = {};   // 1754, 1755
   platform::Control* elementbuttons[7] = {};  // 1022, 1320, 1381, 1382, 1383, 1019, 1073
   platform::Control* nodebuttons[3] = {};    // 1017, 1228, 1447

@@ -12,6 +12,7 @@
 
 #include "cpprout/editing/state.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 // The distinct element types of the structure in order of first appearance, at most 100.
 std::vector<int32_t> elementtypesof(int32_t structtype);
@@ -37,8 +38,8 @@ class CmdTyp2typ : public CommandObject {
   platform::Dialog* dialogwindow() const { return dialog.get(); }
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class Typ2Typ
-  platform::Control* oldcombo = nullptr;     // 1309
-  platform::Control* newcombo = nullptr;     // 1180
+  IntField oldcombo = nullptr;               // 1309
+  IntField newcombo = nullptr;               // 1180
   platform::Control* groupedit = nullptr;    // 1705
   platform::Control* countlabel = nullptr;   // 1053
 

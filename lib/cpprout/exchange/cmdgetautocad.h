@@ -28,6 +28,7 @@
 #include "cpprout/exchange/dxfentities.h"
 #include "cpprout/exchange/dxfreader.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 class CmdGetautocad : public CommandObject {
  public:
@@ -58,13 +59,13 @@ class CmdGetautocad : public CommandObject {
   platform::Control* kindradios[3] = {};     // "T45", "T105", "T400"
   platform::Control* filecheck = nullptr;    // "DXF-File"
   platform::Control* layerlist = nullptr;
-  platform::Control* groupedit = nullptr;
-  platform::Control* mechedit = nullptr;
-  platform::Control* angleedit = nullptr;    // "Corner angle"
-  platform::Control* ratioedit = nullptr;    // "dmax/dmin"
-  platform::Control* epsedit = nullptr;
-  platform::Control* meshtypeedit = nullptr; // "Elementtype"
-  platform::Control* countsedit = nullptr;   // "Number (m,n)"
+  IntField groupedit = nullptr;
+  IntField mechedit = nullptr;
+  IntField angleedit = nullptr;              // "Corner angle"
+  IntField ratioedit = nullptr;              // "dmax/dmin"
+  RealField epsedit = nullptr;
+  IntField meshtypeedit = nullptr;           // "Elementtype"
+  IntListField countsedit = nullptr;         // "Number (m,n)"
   platform::Control* undobutton = nullptr;
   platform::Control* typecombo = nullptr;    // entity type
   platform::Control* filetext = nullptr;

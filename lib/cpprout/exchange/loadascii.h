@@ -16,6 +16,7 @@
 
 #include "cpprout/exchange/asciipair.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 namespace platform {
 class Control;
@@ -46,7 +47,7 @@ class CmdLoadascii : public CommandObject {
   platform::Control* selectionstatic = nullptr;  // 1123 "all" or "Selection"
   platform::Control* allcheck = nullptr;         // 1022 "All"
   platform::Control* groupradios[2] = {};        // 1905 "Keep ID", 1699 "New"
-  platform::Control* groupedit = nullptr;        // 1000 the new group ID
+  IntField groupedit = nullptr;                  // 1000 the new group ID
   platform::Control* replaceradios[2] = {};      // 1153 "Delete elements first", 1154 "Append"
 
   int32_t runmode = 0;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 namespace platform {
 class Control;
@@ -36,7 +37,7 @@ class CmdLoadascii2 : public CommandObject {
   // "Element IDs" (1082), "Type IDs" (1083), "Group IDs" (1084), "Mech. IDs" (1027) and
   // their fields 1080, 1001, 1002, 1003.
   platform::Control* checks[4] = {};
-  platform::Control* fields[4] = {};
+  IntListField fields[4] = {};
   std::string texts[4];
   int32_t checked[4] = {};
   int32_t done = 1;

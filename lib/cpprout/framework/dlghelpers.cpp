@@ -94,32 +94,40 @@ int32_t getctltext(Control* ctl, char* buf, int32_t size) {
 }
 
 namespace {
-// A read of a number from a field the user types into whose template marks no number
-// field: the gate in front of the dialog's buttons would not have looked at it.
-void notenumberread(const Control& ctl) {
-  if (ctl.typable() && ctl.numberfield() == platform::NumberField::none && shellhooks.unmarkednumber)
-    shellhooks.unmarkednumber(ctl.templateid(), ctl.id());
+const char* markname(platform::NumberField mark) {
+  switch (mark) {
+    case platform::NumberField::integer: return "int";
+    case platform::NumberField::integers: return "ints";
+    case platform::NumberField::real: return "real";
+    case platform::NumberField::reals: return "reals";
+    default: return "no number";
+  }
 }
 }  // namespace
 
-std::string getctlnumbers(Control* ctl, int32_t size) {
-  if (!ctl) return std::string();
-  notenumberread(*ctl);
-  return getctlstring(ctl, size);
+Control* checkedfield(Control* ctl, platform::NumberField mark) {
+  if (!ctl) return nullptr;
+  const platform::NumberField marked = ctl->numberfield();
+  if (marked == mark || (marked == platform::NumberField::none && !ctl->typable())) return ctl;
+  std::fprintf(stderr,
+               "vornika: dialog template %d marks field %d (\"%s\") as %s, but the program reads it as %s\n",
+               ctl->templateid(), ctl->id(), ctl->fieldname().c_str(), markname(marked), markname(mark));
+  std::fflush(stderr);
+  std::abort();
 }
 
-int32_t getctlint(Control* ctl) {
-  if (!ctl) return 0;
-  notenumberread(*ctl);
+std::string getctlnumbers(NumberText field, int32_t size) { return getctlstring(field.control(), size); }
+
+int32_t getctlint(IntField field) {
+  if (!field) return 0;
   int32_t value = 0;
-  return scanint(ctl->text(), value) == NumberScan::ok ? value : 0;
+  return scanint(field->text(), value) == NumberScan::ok ? value : 0;
 }
 
-float getctlfloat(Control* ctl) {
-  if (!ctl) return 0;
-  notenumberread(*ctl);
+float getctlfloat(RealField field) {
+  if (!field) return 0;
   float value = 0;
-  return scanfloat(ctl->text(), value) == NumberScan::ok ? value : 0;
+  return scanfloat(field->text(), value) == NumberScan::ok ? value : 0;
 }
 
 int32_t setctlint(Control* ctl, int32_t value) {
@@ -142,18 +150,16 @@ int32_t setctlfloat(Control* ctl, float value) {
   return 1;
 }
 
-int32_t getctlints(Control* ctl, int32_t* values, int32_t n) {
-  if (!ctl || !values || n <= 0) return 0;
-  notenumberread(*ctl);
-  return parseints(ctl->text().c_str(), values, n);
+int32_t getctlints(IntListField field, int32_t* values, int32_t n) {
+  if (!field || !values || n <= 0) return 0;
+  return parseints(field->text().c_str(), values, n);
 }
 
-int32_t getctlfloats(Control* ctl, float* values, int32_t n) {
-  if (!ctl || !values || n <= 0) return 0;
-  notenumberread(*ctl);
+int32_t getctlfloats(RealListField field, float* values, int32_t n) {
+  if (!field || !values || n <= 0) return 0;
   for (int32_t i = 0; i < n; ++i) values[i] = 0;
   // parsefloats reports an unreadable token itself (63709, not during playback).
-  return parsefloats(ctl->text().c_str(), values, n);
+  return parsefloats(field->text().c_str(), values, n);
 }
 
 namespace {
@@ -452,4 +458,4 @@ int32_t showfilename(const char* name, platform::Control* control, int32_t width
   return len;
 }
 
-int32_t getcoorsysfield(platform::Control* control) { return getctlint(control); }
+int32_t getcoorsysfield(IntField field) { return getctlint(field); }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/framework/waitcursor.h"
 #include "platform/dialogs.h"
 
@@ -21,13 +22,15 @@ int32_t setcaptiontext(platform::Window* wnd, const char* text);
 int32_t getctltext(platform::Control* ctl, char* buf, int32_t size);
 // The control's text as getctltext gives it with a buffer of size; "" without a control.
 std::string getctlstring(platform::Control* ctl, int32_t size);
-// The same for a field the program reads numbers from (a list of them, or one): the text
-// its template marks as a number field, which the gate in front of the buttons has checked.
-std::string getctlnumbers(platform::Control* ctl, int32_t size);
+
+// --- Number fields by their marks (markedfield.h) ---------------------------------------
+// The text of a number field as it stands, for a command that writes it into its line (the
+// gate in front of the buttons has checked it against the mark).
+std::string getctlnumbers(NumberText field, int32_t size);
 // The number of a field: its whole text one number (numberscan.h); an empty text, or one
 // that is no number, gives 0 (the gate below refuses such a text before a command reads it).
-int32_t getctlint(platform::Control* ctl);
-float getctlfloat(platform::Control* ctl);
+int32_t getctlint(IntField field);
+float getctlfloat(RealField field);
 int32_t setctlint(platform::Control* ctl, int32_t value);
 int32_t writectlint(platform::Control* ctl, int32_t value);
 // The value with the decimals formatfloats chooses, trailing blanks cut.
@@ -35,8 +38,8 @@ int32_t setctlfloat(platform::Control* ctl, float value);
 // Up to n numbers separated by blanks or commas (parseints, parsefloats); the result is the
 // count read. getctlfloats zeroes the n entries first; a word that is no number stops the
 // reading (message 63709, not during playback).
-int32_t getctlints(platform::Control* ctl, int32_t* values, int32_t n);
-int32_t getctlfloats(platform::Control* ctl, float* values, int32_t n);
+int32_t getctlints(IntListField field, int32_t* values, int32_t n);
+int32_t getctlfloats(RealListField field, float* values, int32_t n);
 
 // --- Number fields ----------------------------------------------------------------------
 // A dialog template marks its number fields ("number": "int", "ints", "real" or "reals").
@@ -121,4 +124,4 @@ int32_t showfilename(const char* name, platform::Control* control, int32_t width
 // The coordinate-system number in a field (0 without a control or a number; a number
 // beyond the int32 range is limited to it). The choices of such a field come from
 // coorsyschoices (model/coorsys.h) through fillcombonumbers.
-int32_t getcoorsysfield(platform::Control* control);
+int32_t getcoorsysfield(IntField field);

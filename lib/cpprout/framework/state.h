@@ -83,11 +83,6 @@ struct ShellHooks {
   // lower folder that starts another command runs it through here, by its code of
   // commandids.h.
   Hook<int32_t(int32_t code, int32_t runtype, const char* line)> runcommand{"shellhooks.runcommand"};
-  // A number read from a field that its dialog template does not mark as a number field
-  // (dlghelpers.h): the gate in front of the buttons missed it. Optional by design: tests
-  // fail on it; the program leaves it empty.
-  OptionalHook<void(int32_t templateid, int32_t controlid)> unmarkednumber{
-      "shellhooks.unmarkednumber", "only the tests fail on it: the program has no use for it", HookFill::refilled};
   bool operator==(const ShellHooks&) const = default;
 };
 // Where the message window's text goes besides the window; empty, nowhere.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/graphics/state.h"
 
 class CmdDefcolor : public CommandObject {
@@ -24,10 +25,10 @@ class CmdDefcolor : public CommandObject {
   void close() override;
 
   std::unique_ptr<platform::Dialog> dialog;
-  platform::Control* firstedit = nullptr;    // 1408 "1.Index:"
-  platform::Control* newindexedit = nullptr; // 1441 "New index"
+  IntField firstedit = nullptr;              // 1408 "1.Index:"
+  IntField newindexedit = nullptr;           // 1441 "New index"
   platform::Control* changebox = nullptr;    // 1440 "Change"
-  platform::Control* shownedit = nullptr;    // 1463 beside "Index:"
+  IntField shownedit = nullptr;              // 1463 beside "Index:"
   platform::Control* colourfield = nullptr;  // 1462
   int32_t runmode = 0;
   int32_t first = 2;

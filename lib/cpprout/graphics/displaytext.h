@@ -21,6 +21,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/graphics/state.h"
 
 struct GraphicText;
@@ -56,11 +57,11 @@ class CmdDisplaytext : public CommandObject {
   std::unique_ptr<platform::Dialog> dialog;
   platform::Control* relativeradio = nullptr;  // 1287
   platform::Control* absoluteradio = nullptr;  // 1002
-  platform::Control* groupcombo = nullptr;     // 1533
+  IntField groupcombo = nullptr;               // 1533
   platform::Control* activebox = nullptr;      // 1507
-  platform::Control* fontedit = nullptr;       // 1443
+  IntField fontedit = nullptr;                 // 1443
   platform::Control* textedit = nullptr;       // 1527
-  platform::Control* positionedit = nullptr;   // 1528
+  RealListField positionedit = nullptr;        // 1528
   platform::Control* countstatic = nullptr;    // 1534
   int32_t runmode = 0;
   std::string filename;      // at most 255 characters

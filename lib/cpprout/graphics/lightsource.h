@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/graphics/state.h"
 
 class CmdLightsource : public CommandObject {
@@ -23,7 +24,7 @@ class CmdLightsource : public CommandObject {
   void close() override;
 
   std::unique_ptr<platform::Dialog> dialog;
-  platform::Control* positionedit = nullptr;  // 1500
+  RealListField positionedit = nullptr;       // 1500
   platform::Control* coloursbox = nullptr;    // 1372 "Activate colors"
   platform::Control* normalradios[2] = {};    // 1287 "Surface normals", 1002 "Node normals"
   platform::Window* caller = nullptr;

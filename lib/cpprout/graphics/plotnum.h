@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/graphics/state.h"
 
 class CmdPlotnum : public CommandObject {
@@ -24,8 +25,8 @@ class CmdPlotnum : public CommandObject {
   void command(int32_t id);
 
   std::unique_ptr<platform::Dialog> dialog;
-  platform::Control* groupidedit = nullptr;   // 1025
-  platform::Control* lengthedit = nullptr;    // 1686
+  IntListField groupidedit = nullptr;         // 1025
+  RealField lengthedit = nullptr;             // 1686
   platform::Control* counttext = nullptr;     // 1053
   platform::Control* fontradios[3] = {};      // 1287 "1", 1288 "2", 1289 "3"
   platform::Control* superimposebox = nullptr;  // 1012

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/windowcapture.h"
 
@@ -33,16 +34,16 @@ class CmdPlotstruct : public CommandObject {
   platform::Control* styleradios[5] = {};   // 1041, 1042, 1088, 1500, 1258
   platform::Control* colourradios[6] = {};  // 1089, 1090, 1091, 1067, 1288, 1653
   platform::Control* faceradios[2] = {};    // 1287 "Back face", 1002 "Front face"
-  platform::Control* shrinkcombo = nullptr;       // 1043
-  platform::Control* linestyleedit = nullptr;     // 1568
+  RealField shrinkcombo = nullptr;                // 1043
+  IntField linestyleedit = nullptr;               // 1568
   platform::Control* nosmoothingbox = nullptr;    // 1004
-  platform::Control* linewidthedit = nullptr;     // 1701
-  platform::Control* edgeangleedit = nullptr;     // 1516
-  platform::Control* pointsizeedit = nullptr;     // 1000
+  IntField linewidthedit = nullptr;               // 1701
+  IntField edgeangleedit = nullptr;               // 1516
+  RealField pointsizeedit = nullptr;              // 1000
   platform::Control* elemlayerbox = nullptr;      // 1102
   platform::Control* listnamecombo = nullptr;     // 1001
-  platform::Control* groupidedit = nullptr;       // 1705
-  platform::Control* colourindexedit = nullptr;   // 1044
+  IntListField groupidedit = nullptr;             // 1705
+  IntField colourindexedit = nullptr;             // 1044
   platform::Control* counttext = nullptr;         // 1053
   platform::Control* adjustscalebox = nullptr;    // 1638
   platform::Control* samescalebox = nullptr;      // 1445
@@ -51,7 +52,7 @@ class CmdPlotstruct : public CommandObject {
   platform::Control* plotbutton = nullptr;        // IDOK (1)
   platform::Control* cullingbox = nullptr;        // 1005
   platform::Control* solidonlybox = nullptr;      // 2065
-  platform::Control* setnumberedit = nullptr;     // 1008
+  IntField setnumberedit = nullptr;               // 1008
 
   int32_t runmode = 0;           // 0 interactive, 1 replay, 2 replay with the dialog shown
   int32_t preparedtype = 0;      // -1 forces a new preparation

@@ -32,7 +32,7 @@ std::string journaltext(const std::string& text) {
   return p;
 }
 
-std::string controltext(platform::Control* c, std::size_t maxlength) {
+std::string controltext(NumberText c, std::size_t maxlength) {
   return getctlnumbers(c, static_cast<int32_t>(std::min<std::size_t>(maxlength + 1, 64)));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/graphics/state.h"
 
 class CmdPostcolor : public CommandObject {
@@ -24,9 +25,9 @@ class CmdPostcolor : public CommandObject {
 
   std::unique_ptr<platform::Dialog> dialog;
   platform::Control* radios[5] = {};         // 1463, 1464, 1465, 1466, 1290
-  platform::Control* parameteredit = nullptr;  // 1249
-  platform::Control* positionedit = nullptr;   // 1522
-  platform::Control* indicesedit = nullptr;    // 1517
+  IntListField parameteredit = nullptr;        // 1249
+  IntListField positionedit = nullptr;         // 1522
+  IntListField indicesedit = nullptr;          // 1517
   platform::Window* caller = nullptr;          // calling dialog of a nested run
   int32_t runmode = 0;
   int32_t choice = 1;

@@ -270,10 +270,10 @@ void CmdPostscript::psreadcontrols() {
   insert = getctlcheck(controls[kInsert]);
   normals = getctlcheck(controls[kNormals]);
   axes = getctlcheck(controls[kAxes]);
-  pagesize = getctlnumbers(controls[kPageSize], 20);
-  border = getctlnumbers(controls[kBorder], 30);
-  imagecount = getctlint(controls[kCount]);
-  imagenumber = getctlint(controls[kNumber]);
+  pagesize = getctlnumbers(RealListField(controls[kPageSize]), 20);
+  border = getctlnumbers(RealListField(controls[kBorder]), 30);
+  imagecount = getctlint(IntField(controls[kCount]));
+  imagenumber = getctlint(IntField(controls[kNumber]));
 }
 
 void CmdPostscript::psshowsettings() {

@@ -14,6 +14,7 @@
 
 #include "cpprout/framework/blockio.h"
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/graphics/state.h"
 #include "cpprout/graphics/psformat.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/graphics/state.h"
 
 namespace platform {
@@ -46,8 +47,8 @@ class ViewPageCamera : public CameraPageValues {
   // Controls (null until the sheet exists).
   platform::Control* sliders[6] = {};  // 1410 x, 1411 y, 1412 z, 1400 phi, 1401 psi, 1402 zoom
   platform::Control* edits[6] = {};    // 1413 x, 1414 y, 1415 z, 1403 phi, 1404 psi, 1405 zoom
-  platform::Control* upedit = nullptr;        // 1416
-  platform::Control* eyeedit = nullptr;       // 1693
+  RealListField upedit = nullptr;             // 1416
+  RealListField eyeedit = nullptr;            // 1693
   platform::Control* distanceedit = nullptr;  // 1421
   platform::Control* qvbutton = nullptr;      // 1017
   platform::Control* slotcombo = nullptr;     // 1922

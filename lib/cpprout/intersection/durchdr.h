@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/intersection/surfacecheck.h"
 
 class CmdDurchdr : public CommandObject {
@@ -26,11 +27,11 @@ class CmdDurchdr : public CommandObject {
   void command(int32_t id);
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgDurchdr
-  platform::Control* distanceedit = nullptr;     // 1008
-  platform::Control* heightedit = nullptr;       // 1000
+  RealField distanceedit = nullptr;              // 1008
+  RealField heightedit = nullptr;                // 1000
   platform::Control* undobutton = nullptr;       // 1833
   platform::Control* superimposebox = nullptr;   // 1012
-  platform::Control* enddistanceedit = nullptr;  // 2107
+  RealField enddistanceedit = nullptr;           // 2107
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
   int32_t superimpose = 1;
   SurfaceCheckOptions options;

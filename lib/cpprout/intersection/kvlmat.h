@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 class CmdKVLMat : public CommandObject {
  public:
@@ -24,7 +25,7 @@ class CmdKVLMat : public CommandObject {
   void plotmaterials();
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgKVLMat
-  platform::Control* materialedit = nullptr;  // 1000
+  IntField materialedit = nullptr;            // 1000
   platform::Control* counttext = nullptr;     // 1053
   platform::Control* groupedit = nullptr;     // 1025
   int32_t material = 0;

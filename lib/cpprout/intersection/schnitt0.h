@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 // Arguments of intersectstruct.
 struct IntersectStruct {
@@ -87,10 +88,10 @@ class CmdIntersection : public CommandObject {
   platform::Control* surfacebuttons[6] = {};  // 1351, 1352, 1353, 1226, 1354, 1227
   platform::Control* directionbuttons[2] = {};  // 1638 "Normal", 1290 "2 Nodes"
   platform::Control* storingbuttons[2] = {};  // 1365 "Overwrite nodes", 1064 "As new nodes"
-  platform::Control* pointedits[3] = {};      // 1356, 1357, 1358
-  platform::Control* radiusedits[2] = {};     // 1010, 1016
-  platform::Control* directionedit = nullptr;  // 1344
-  platform::Control* groupedit = nullptr;      // 1067
+  RealListField pointedits[3] = {};           // 1356, 1357, 1358
+  RealField radiusedits[2] = {};              // 1010, 1016
+  RealListField directionedit = nullptr;       // 1344
+  IntField groupedit = nullptr;                // 1067
   platform::Control* counttext = nullptr;      // 1172
   platform::Control* undobutton = nullptr;     // 1833
 

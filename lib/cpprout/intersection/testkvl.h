@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 class CmdTestKVL : public CommandObject {
  public:
@@ -30,14 +31,14 @@ class CmdTestKVL : public CommandObject {
   void command(int32_t id);
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgTestKVL
-  platform::Control* viewedit = nullptr;       // 1000
-  platform::Control* groupsizeedit = nullptr;  // 2071
-  platform::Control* toleranceedit = nullptr;  // 1287
+  RealListField viewedit = nullptr;            // 1000
+  IntField groupsizeedit = nullptr;            // 2071
+  RealField toleranceedit = nullptr;           // 1287
   platform::Control* checkradios[2] = {};      // 1157 twisted, 1156 corner angles
   platform::Control* centralbox = nullptr;     // 1638
   platform::Control* penetrationbox = nullptr; // 1005
   platform::Control* viewradios[3] = {};       // 1445, 1002, 1288
-  platform::Control* angleedit = nullptr;      // 1008
+  RealField angleedit = nullptr;               // 1008
   char viewtext[50] = {};
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
   int32_t groupsize = 2000;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 class CmdDefmaterial : public CommandObject {
  public:
@@ -34,10 +35,10 @@ class CmdDefmaterial : public CommandObject {
   platform::Dialog* dialogwindow() const;  // dialog 163, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgMatr
-  platform::Control* numbercombo = nullptr;  // 1654 Material ID
-  platform::Control* typeedit = nullptr;     // 1276 Material type ID
-  platform::Control* valuesedit = nullptr;   // 1277 Material values
-  platform::Control* countedit = nullptr;    // 1000 [ Number of values]
+  IntField numbercombo = nullptr;            // 1654 Material ID
+  IntField typeedit = nullptr;               // 1276 Material type ID
+  RealListField valuesedit = nullptr;        // 1277 Material values
+  IntField countedit = nullptr;              // 1000 [ Number of values]
 
   int32_t runmode = 0;
   std::string valuetext;  // up to 300 characters

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 class CmdElemloads : public CommandObject {
  public:
@@ -38,20 +39,20 @@ class CmdElemloads : public CommandObject {
   std::unique_ptr<platform::Dialog> dialog;  // dialog class dlgellast
   platform::Control* loadtyperadios[2] = {};   // 1280 "Edge load (edge id)", 1002 "Surface load (id)"
   platform::Control* selectradios[2] = {};     // 1005 "Element select", 1107 "Node select"
-  platform::Control* indexcombo = nullptr;     // 1304
-  platform::Control* index2edit = nullptr;     // 1478
-  platform::Control* icompedit = nullptr;      // 1266 Component flags (ICOMP)
-  platform::Control* centraledit = nullptr;    // 1284 central load values
+  IntField indexcombo = nullptr;               // 1304
+  IntField index2edit = nullptr;               // 1478
+  IntField icompedit = nullptr;                // 1266 Component flags (ICOMP)
+  RealListField centraledit = nullptr;         // 1284 central load values
   platform::Control* eflagcheck = nullptr;     // 1004
   platform::Control* gflagcheck = nullptr;     // 1285
-  platform::Control* nodeedit = nullptr;       // 1016 Node flags (NODE)
-  platform::Control* nodevaluesedit = nullptr; // 1278 node-related load values
-  platform::Control* loadsetcombo = nullptr;   // 1265
-  platform::Control* edgeedit = nullptr;       // 1281
-  platform::Control* surfaceedit = nullptr;    // 1282
+  IntField nodeedit = nullptr;                 // 1016 Node flags (NODE)
+  RealListField nodevaluesedit = nullptr;      // 1278 node-related load values
+  IntField loadsetcombo = nullptr;             // 1265
+  IntField edgeedit = nullptr;                 // 1281
+  IntField surfaceedit = nullptr;              // 1282
   platform::Control* groupedit = nullptr;      // 1025
   platform::Control* countlabel = nullptr;     // 1053
-  platform::Control* typeedit = nullptr;       // 1868 element-load type
+  IntField typeedit = nullptr;                 // 1868 element-load type
 
   int32_t runmode = 0;
   int32_t loadset = 1;  // a set the first Apply accepts (0 is refused)

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 class CmdFdruck : public CommandObject {
  public:
@@ -46,18 +47,18 @@ class CmdFdruck : public CommandObject {
   platform::Dialog* dialogwindow() const;  // dialog 299, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgDruck
-  platform::Control* indexcombo = nullptr;      // 1304 Index ("a b": a range)
-  platform::Control* loadsetcombo = nullptr;    // 1265 Load set id
-  platform::Control* pressureedit = nullptr;    // 1000 Pressure
-  platform::Control* orientationedit = nullptr; // 1008 Element orientation vector
+  IntListField indexcombo = nullptr;            // 1304 Index ("a b": a range)
+  IntField loadsetcombo = nullptr;              // 1265 Load set id
+  RealField pressureedit = nullptr;             // 1000 Pressure
+  RealListField orientationedit = nullptr;      // 1008 Element orientation vector
   platform::Control* groupedit = nullptr;       // 1025 Groups
   platform::Control* elementcount = nullptr;    // 1053
   platform::Control* nodecount = nullptr;       // 1860
-  platform::Control* lengthedit = nullptr;      // 1307 V length
-  platform::Control* colouredit = nullptr;      // 1504 Color id
-  platform::Control* digitsedit = nullptr;      // 1564 # digits
+  RealField lengthedit = nullptr;               // 1307 V length
+  IntField colouredit = nullptr;                // 1504 Color id
+  IntField digitsedit = nullptr;                // 1564 # digits
   platform::Control* annotatecheck = nullptr;   // 1638 Annotate
-  platform::Control* pointedit = nullptr;       // 1246 r0
+  RealListField pointedit = nullptr;            // 1246 r0
 
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
   int32_t index = 0;

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 struct SurfaceLoadDef;
 
@@ -66,19 +67,19 @@ class CmdFlast : public CommandObject {
   platform::Control* surfaceradios[4] = {};   // 1351, 1002, 1288, 1854
   platform::Control* limitradios[3] = {};     // 1290, 1289, 1855
   platform::Control* distributionradios[3] = {};  // 1287, 1291, 1228
-  platform::Control* nodesedit = nullptr;     // 1065
-  platform::Control* systemcombo = nullptr;   // 1229 Coors
-  platform::Control* limitsedit = nullptr;    // 1011
+  IntListField nodesedit = nullptr;           // 1065
+  IntField systemcombo = nullptr;             // 1229 Coors
+  RealListField limitsedit = nullptr;         // 1011
   platform::Control* areabutton = nullptr;    // 1847 Graphically (limits)
-  platform::Control* valuesedit = nullptr;    // 1356
-  platform::Control* totaledit = nullptr;     // 1848
-  platform::Control* directionedit = nullptr; // 1344
-  platform::Control* indexcombo = nullptr;    // 1304
-  platform::Control* loadsetcombo = nullptr;  // 1265
+  RealListField valuesedit = nullptr;         // 1356
+  RealField totaledit = nullptr;              // 1848
+  RealListField directionedit = nullptr;      // 1344
+  IntListField indexcombo = nullptr;          // 1304
+  IntField loadsetcombo = nullptr;            // 1265
   platform::Control* superimposecheck = nullptr;  // 1012
-  platform::Control* lengthedit = nullptr;    // 1307
-  platform::Control* colouredit = nullptr;    // 1504
-  platform::Control* digitsedit = nullptr;    // 1564
+  RealField lengthedit = nullptr;             // 1307
+  IntField colouredit = nullptr;              // 1504
+  IntField digitsedit = nullptr;              // 1564
   platform::Control* annotatecheck = nullptr; // 1638
 
   int32_t runmode = 0;        // 0 interactive, 1 replay, 2 replay with the dialog shown

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 class CmdKsum : public CommandObject {
  public:
@@ -27,9 +28,9 @@ class CmdKsum : public CommandObject {
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgKSum
   platform::Control* sourceradios[2] = {};   // 1287 "Node forces", 1002 "Surface loads"
   platform::Control* referencecheck = nullptr;  // 1638 "Calculate for reference point"
-  platform::Control* loadsetcombo = nullptr;    // 1265 Load set ID
-  platform::Control* indexcombo = nullptr;      // 1856 Index range
-  platform::Control* pointedit = nullptr;       // 1246 reference point
+  IntListField loadsetcombo = nullptr;          // 1265 Load set ID
+  IntListField indexcombo = nullptr;            // 1856 Index range
+  RealListField pointedit = nullptr;            // 1246 reference point
   platform::Control* nodecount = nullptr;       // 1860
 
   int32_t runmode = 0;

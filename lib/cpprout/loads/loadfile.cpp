@@ -121,7 +121,7 @@ FileResult writeloads(const char* name) {
   b.sectionvalues = sectionvalues.data();
   const FileResult result = loadblockio(0, name, h, b);
   if (result == FileResult::ok) {
-    noteheldfile(4, name, loadscontent(), false, loadrecordcount());
+    noteheldfile(FileHolds(4, name, loadscontent(), false, loadrecordcount()));
   }
   return result;
 }
@@ -276,7 +276,7 @@ FileResult readloads(const char* name) {
     }
   }
   msgidf(63405, h[0], h[4], h[8], h[13], h[14]);
-  if (whole) noteheldfile(4, name, loadscontent(), true, loadrecordcount());
+  if (whole) noteheldfile(FileHolds(4, name, loadscontent(), true, loadrecordcount()));
   return FileResult::ok;
 }
 

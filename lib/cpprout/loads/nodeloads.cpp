@@ -97,7 +97,7 @@ std::string controltext(platform::Control* control, int32_t size) {
   return withoutendblanks(getctlstring(control, size));
 }
 
-std::string controlnumbers(platform::Control* control, int32_t size) {
+std::string controlnumbers(NumberText control, int32_t size) {
   return withoutendblanks(getctlnumbers(control, size));
 }
 

@@ -18,14 +18,15 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 // The "Local coordinate system" group of the node dialogs: the check box, the radios "ID"
 // and "Node increment", the system combo and the increment edit.
 struct LocalSystemGroup {
   platform::Control* check = nullptr;      // 1638
   platform::Control* radios[2] = {};       // 1287 ID, 1268 Node increment
-  platform::Control* combo = nullptr;      // 1269
-  platform::Control* increment = nullptr;  // 1010
+  IntField combo = nullptr;                // 1269
+  IntField increment = nullptr;            // 1010
 };
 // What the group says: the flag, the radio (0 system, 1 increment) and both numbers (0
 // when the flag is off).
@@ -62,19 +63,19 @@ class CmdNodeloads : public CommandObject {
   platform::Dialog* dialogwindow() const;  // dialog 174, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgKnlast
-  platform::Control* indexcombo = nullptr;    // 1304 Index
-  platform::Control* index2edit = nullptr;    // 1478 Index2
-  platform::Control* loadsetcombo = nullptr;  // 1265 Load set ID
+  IntField indexcombo = nullptr;              // 1304 Index
+  IntField index2edit = nullptr;              // 1478 Index2
+  IntField loadsetcombo = nullptr;            // 1265 Load set ID
   platform::Control* typeedit = nullptr;      // 1011 Type (shown only)
-  platform::Control* forceedit = nullptr;     // 1267 Force components
-  platform::Control* scaleedit = nullptr;     // 1008 Scale
+  RealListField forceedit = nullptr;          // 1267 Force components
+  RealField scaleedit = nullptr;              // 1008 Scale
   LocalSystemGroup localgroup;                // "Local coordinate system"
   platform::Control* nodecount = nullptr;     // 1172 Nodes
-  platform::Control* lengthedit = nullptr;    // 1307 Vector length
+  RealField lengthedit = nullptr;             // 1307 Vector length
   platform::Control* superimposecheck = nullptr;  // 1012
-  platform::Control* colouredit = nullptr;    // 1372 Color index
+  IntField colouredit = nullptr;              // 1372 Color index
   platform::Control* annotatecheck = nullptr; // 1005 Annotate vectors
-  platform::Control* digitsedit = nullptr;    // 1526 Digits
+  IntField digitsedit = nullptr;              // 1526 Digits
 
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
   int32_t colour = 2;
@@ -129,6 +130,6 @@ int32_t selectedelementcount();
 // The text of a text control, at most size - 1 characters, blanks at the end cut.
 std::string controltext(platform::Control* control, int32_t size);
 // The same for a field of numbers (getctlnumbers of framework/dlghelpers.h).
-std::string controlnumbers(platform::Control* control, int32_t size);
+std::string controlnumbers(NumberText control, int32_t size);
 // A text for a journal line: blanks become commas (normalizelist), so that it is one word.
 std::string journallist(const std::string& text);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 class CmdPlotloads : public CommandObject {
  public:
@@ -36,13 +37,13 @@ class CmdPlotloads : public CommandObject {
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgLastPlot
   platform::Control* kindradios[12] = {};     // by plot kind; 1, 10 and 11 have none
-  platform::Control* loadsetcombo = nullptr;  // 1265
-  platform::Control* indexcombo = nullptr;    // 1856
-  platform::Control* lengthedit = nullptr;    // 1474
-  platform::Control* colouredit = nullptr;    // 1044
+  IntField loadsetcombo = nullptr;            // 1265
+  IntListField indexcombo = nullptr;          // 1856
+  RealField lengthedit = nullptr;             // 1474
+  IntField colouredit = nullptr;              // 1044
   platform::Control* superimposecheck = nullptr;  // 1012
   platform::Control* annotatecheck = nullptr;     // 1638
-  platform::Control* digitsedit = nullptr;    // 1506
+  IntField digitsedit = nullptr;              // 1506
   platform::Control* groupedit = nullptr;     // 1705
   platform::Control* countlabel = nullptr;    // 1053
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 class CmdProperties : public CommandObject {
  public:
@@ -33,11 +34,11 @@ class CmdProperties : public CommandObject {
   platform::Dialog* dialogwindow() const;  // dialog 162, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgProperties
-  platform::Control* propertycombo = nullptr;  // 1269 Property ID
-  platform::Control* materialcombo = nullptr;  // 1271 Material ID
-  platform::Control* typeedit = nullptr;       // 1272 Property type id
-  platform::Control* countedit = nullptr;      // 1273 Number of values
-  platform::Control* valuesedit = nullptr;     // 1010 Property values
+  IntField propertycombo = nullptr;            // 1269 Property ID
+  IntField materialcombo = nullptr;            // 1271 Material ID
+  IntField typeedit = nullptr;                 // 1272 Property type id
+  IntField countedit = nullptr;                // 1273 Number of values
+  RealListField valuesedit = nullptr;          // 1010 Property values
   platform::Control* groupedit = nullptr;      // 1705 group IDs
   platform::Control* countlabel = nullptr;     // 1053 Elem
 

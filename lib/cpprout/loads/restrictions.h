@@ -16,6 +16,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/loads/nodeloads.h"
 
 class CmdRestrictions : public CommandObject {
@@ -41,18 +42,18 @@ class CmdRestrictions : public CommandObject {
   platform::Dialog* dialogwindow() const;  // dialog 169, null until created
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgRang
-  platform::Control* indexcombo = nullptr;     // 1304 Index
-  platform::Control* index2edit = nullptr;     // 1478 Index2
+  IntField indexcombo = nullptr;               // 1304 Index
+  IntField index2edit = nullptr;               // 1478 Index2
   platform::Control* typecombo = nullptr;      // 1298 Node type
-  platform::Control* freedomsedit = nullptr;   // 1300 # degrees of freedom
-  platform::Control* classedit = nullptr;      // 1376 Node class
-  platform::Control* flagsedit = nullptr;      // 1301 Boundary condition flags
+  IntField freedomsedit = nullptr;             // 1300 # degrees of freedom
+  IntField classedit = nullptr;                // 1376 Node class
+  IntField flagsedit = nullptr;                // 1301 Boundary condition flags
   LocalSystemGroup localgroup;                 // "Local coordinate system"
   platform::Control* nodecount = nullptr;      // 1172
-  platform::Control* lengthedit = nullptr;     // 1307 Vector length
+  RealField lengthedit = nullptr;              // 1307 Vector length
   platform::Control* componentradios[2] = {};  // 1370 Components 1 - 3, 1371 Components 4 - 6
   platform::Control* superimposecheck = nullptr;  // 1012
-  platform::Control* colouredit = nullptr;     // 1372
+  IntField colouredit = nullptr;               // 1372
 
   int32_t runmode = 0;
   int32_t freedoms = 6;

@@ -18,9 +18,9 @@ void withfreshloadtables(const std::function<void()>& work) {
   // What the files were noted to hold of the session's loads goes aside with them: a file
   // read and written meanwhile holds the fresh tables, not those of the session.
   LoadTables held = std::move(loadstate.tables);
-  std::vector<HeldFile> notes = heldfiles[4];
+  HeldFileNotes::Aside notes = heldfiles.setaside(4);
   loadstate.tables = LoadTables();
   work();
   loadstate.tables = std::move(held);
-  heldfiles[4] = std::move(notes);
+  heldfiles.putback(std::move(notes));
 }

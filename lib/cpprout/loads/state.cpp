@@ -21,5 +21,5 @@ LoadState& LoadState::operator=(LoadState&&) = default;
 void resetloadstate() {
   loadstate = LoadState{};
   // Loads made anew came from no file.
-  heldfiles[4].clear();
+  heldfiles.forget(4);
 }

@@ -15,9 +15,9 @@ namespace {
 // the oldest go first.
 constexpr size_t kNotesPerKind = 32;
 
-std::vector<HeldFile>* notesof(int32_t kind) {
+const std::vector<HeldFile>* notesof(int32_t kind) {
   if (kind < 1 || kind > 4) return nullptr;
-  return &heldfiles[static_cast<size_t>(kind)];
+  return &heldfiles.of(kind);
 }
 
 // The words of a row up to its last word that is not 0: rows of another width that hold the
@@ -130,10 +130,28 @@ int32_t structcontentcount(int32_t kind) {
   return kind == 1 || kind == 3 ? std::max(macrostruct.elemcount, 0) : 0;
 }
 
-void noteheldfile(int32_t kind, const std::string& file, uint64_t content, bool loaded, int32_t count) {
-  std::vector<HeldFile>* notes = notesof(kind);
-  if (!notes || file.empty()) return;
-  HeldFile note{file, content, filestamp(file), loaded, count, datalineage(kind)};
+const std::vector<HeldFile>& HeldFileNotes::of(int32_t kind) const {
+  static const std::vector<HeldFile> none;
+  return kind < 1 || kind > 4 ? none : notes_[static_cast<size_t>(kind)];
+}
+
+std::vector<HeldFile>* HeldFileNotes::notesof(int32_t kind) {
+  return kind < 1 || kind > 4 ? nullptr : &notes_[static_cast<size_t>(kind)];
+}
+
+void HeldFileNotes::forget(int32_t kind) {
+  if (std::vector<HeldFile>* notes = notesof(kind)) notes->clear();
+}
+
+void HeldFileNotes::putback(Aside aside) {
+  if (std::vector<HeldFile>* notes = notesof(aside.kind_)) *notes = std::move(aside.notes_);
+}
+
+void noteheldfile(FileHolds held) {
+  const int32_t kind = held.kind_;
+  std::vector<HeldFile>* notes = heldfiles.notesof(kind);
+  if (!notes || held.file_.empty()) return;
+  HeldFile note{held.file_, held.content_, filestamp(held.file_), held.loaded_, held.count_, datalineage(kind)};
   if (note.stamp.size < 0) return;
   std::erase_if(*notes, [&note](const HeldFile& n) { return !unchanged(n) || n.stamp == note.stamp; });
   if (notes->size() >= kNotesPerKind) notes->erase(notes->begin());
@@ -141,7 +159,7 @@ void noteheldfile(int32_t kind, const std::string& file, uint64_t content, bool 
 }
 
 void forgetheldfile(int32_t kind, const std::string& file) {
-  std::vector<HeldFile>* notes = notesof(kind);
+  std::vector<HeldFile>* notes = heldfiles.notesof(kind);
   if (!notes) return;
   const FileStamp stamp = filestamp(file);
   std::erase_if(*notes, [&](const HeldFile& n) { return n.file == file || (stamp.size >= 0 && n.stamp == stamp); });

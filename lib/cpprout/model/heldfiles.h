@@ -8,7 +8,10 @@
 // a note of that file (by its stamp: another name of the same file counts, and a file written
 // since by anyone does not) carries the content value memory has now. So the data are saved
 // whenever some file holds them, whatever name they were saved under, and a change that is
-// undone is saved again; no command has to remember to clear a flag.
+// undone is saved again; no command has to remember to clear a flag. Only the writers and
+// readers of the project files note a file: a note takes a FileHolds, which they alone make
+// once their write or read is done, so that no command can call data saved that it did not
+// write.
 //
 // The content covers what a reader takes back from the file: for a structure its nodes (IDs
 // and coordinates), its element rows without their trailing empty words, each element's
@@ -17,11 +20,15 @@
 // carries and a read merges into the one table of the program, are not part of it. For the
 // subdivision data: the records of the macro elements and the reference points.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cpprout/framework/blockio.h"
+#include "cpprout/framework/fileresult.h"
 
 // A 64-bit value of a sequence of 32-bit words that tells one content from another (not a
 // secret, not kept anywhere: the same program computes and compares it). Words go in pairs
@@ -75,10 +82,39 @@ uint64_t structcontent(int32_t kind);
 // structure, macro elements for the subdivision data.
 int32_t structcontentcount(int32_t kind);
 
-// Notes that file (full name as the writer or reader used it) holds content of kind 1..4.
-// A note of the same file on the disk is replaced; notes of files changed or gone since are
-// dropped.
-void noteheldfile(int32_t kind, const std::string& file, uint64_t content, bool loaded, int32_t count);
+struct LoadedDivision;
+
+// The proof that a file holds content of kind 1..4: the file (its full name as the writer or
+// reader used it), the content value, whether it was read (else written) and the count of
+// items. Only the writer that wrote the file whole and the reader that read it whole make one.
+class FileHolds {
+ public:
+  FileHolds(FileHolds&&) = default;
+  FileHolds(const FileHolds&) = delete;
+  FileHolds& operator=(const FileHolds&) = delete;
+
+ private:
+  FileHolds(int32_t kind, std::string file, uint64_t content, bool loaded, int32_t count)
+      : kind_(kind), file_(std::move(file)), content_(content), loaded_(loaded), count_(count) {}
+  int32_t kind_;
+  std::string file_;
+  uint64_t content_;
+  bool loaded_;
+  int32_t count_;
+
+  friend void noteheldfile(FileHolds held);
+  // The writers and readers of the project files (model/structfile.h, loads/loadfile.h).
+  friend FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool overwrite);
+  friend FileResult readstructfile(int32_t type, const char* name, int32_t append, int32_t old,
+                                   int32_t groupswitch, int32_t groupid);
+  friend void installdivisfile(const LoadedDivision& f, bool replace);
+  friend FileResult writeloads(const char* name);
+  friend FileResult readloads(const char* name);
+};
+
+// Notes that the file of held holds its content. A note of the same file on the disk is
+// replaced; notes of files changed or gone since are dropped.
+void noteheldfile(FileHolds held);
 // Forgets the note of file (a backup copy that is not to count as a save).
 void forgetheldfile(int32_t kind, const std::string& file);
 // The newest note of kind whose file still holds content (unchanged on the disk since it was
@@ -92,3 +128,30 @@ const HeldFile* originfile(int32_t kind);
 // The generation of the container that holds the data of kind (1 and 3 the macro, 2 the FE
 // structure; 0 for the loads, which are never made anew as a whole).
 uint64_t datalineage(int32_t kind);
+
+// The notes of each kind (1..4), oldest first: read by anyone, added to only by noteheldfile.
+class HeldFileNotes {
+ public:
+  // The notes of kind; none for a kind out of 1..4.
+  const std::vector<HeldFile>& of(int32_t kind) const;
+  // Forgets every note of kind: its data came from no file (made anew or released).
+  void forget(int32_t kind);
+  // The notes of kind set aside, to be put back as they were (a piece of work on fresh tables
+  // that reads and writes files of its own).
+  class Aside {
+   private:
+    friend class HeldFileNotes;
+    Aside(int32_t kind, std::vector<HeldFile> notes) : kind_(kind), notes_(std::move(notes)) {}
+    int32_t kind_;
+    std::vector<HeldFile> notes_;
+  };
+  Aside setaside(int32_t kind) const { return Aside(kind, of(kind)); }
+  void putback(Aside aside);
+  bool operator==(const HeldFileNotes&) const = default;
+
+ private:
+  friend void noteheldfile(FileHolds held);
+  friend void forgetheldfile(int32_t kind, const std::string& file);
+  std::vector<HeldFile>* notesof(int32_t kind);
+  std::array<std::vector<HeldFile>, 5> notes_{};
+};

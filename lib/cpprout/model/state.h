@@ -78,7 +78,7 @@ struct ModelState {
   StructType currentstructtype = kMacroStruct;
   std::string currentfile{};
   std::array<std::string, 3> loadedother{};
-  std::array<std::vector<HeldFile>, 5> heldfiles{};
+  HeldFileNotes heldfiles{};
   int32_t notedstructtype = 0;
   int32_t notedelemcount = 0;
   int32_t coornodecount = 0;

@@ -282,7 +282,7 @@ void installdivisfile(const LoadedDivision& f, bool replace) {
   relinksubdivrecords(f.records.data(), R);
   msgid(63390);
   // Records merged into those in memory are not what the file holds.
-  if (replace) noteheldfile(3, f.file, structcontent(3), true, m.elemcount);
+  if (replace) noteheldfile(FileHolds(3, f.file, structcontent(3), true, m.elemcount));
 }
 
 // --- Structure file services --------------------------------------------------------------------
@@ -495,7 +495,6 @@ FileResult readstructure(int32_t type, const std::string& name, int32_t append, 
   if (groupswitch > 0)
     for (int32_t e = m + 1; e <= target.elemcount; ++e) target.editrow(e)[3] = groupid;
   for (int32_t e = 1; e <= target.elemcount; ++e) target.elemselect[e] = 1;
-  if (!append) noteheldfile(type, name, structcontent(type), true, target.elemcount);
   if (target.elemcount > 0 && target.nodecount > 0) {
     target.loaded = 1;
     modelhooks.structurechanged(StructureEvent::contentchanged, type);
@@ -534,7 +533,11 @@ FileResult readstructfile(int32_t type, const char* name, int32_t append, int32_
     return loaded;
   }
   if (type == 4) return FileResult::refused;  // the loads' own: loads/loadfile.h
-  return readstructure(type, file, append, old, groupswitch, groupid);
+  const FileResult read = readstructure(type, file, append, old, groupswitch, groupid);
+  // A structure appended to the one in memory is not what the file holds.
+  if (read == FileResult::ok && !append)
+    noteheldfile(FileHolds(type, file, structcontent(type), true, structbytype(type).elemcount));
+  return read;
 }
 
 bool projectfilewritable(const char* name) {
@@ -562,7 +565,7 @@ FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool 
       return FileResult::cannotwrite;
     }
     msgidf(64960, file.c_str());
-    noteheldfile(3, file, structcontent(3), false, macro.elemcount);
+    noteheldfile(FileHolds(3, file, structcontent(3), false, macro.elemcount));
     return FileResult::ok;
   }
   StructureContainer& s = structbytype(type);
@@ -608,6 +611,6 @@ FileResult writestructfile(int32_t type, const char* name, int32_t oldext, bool 
   b.coorblock = coorblock.data();
   if (!fits || structblockio(0, file.c_str(), header, b) != FileResult::ok) return FileResult::cannotwrite;
   msgidf(63244, file.c_str());
-  noteheldfile(type, file, structcontent(type), false, s.elemcount);
+  noteheldfile(FileHolds(type, file, structcontent(type), false, s.elemcount));
   return FileResult::ok;
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 // How a conversion ended.
 enum class ConvertResult {
@@ -65,9 +66,9 @@ class CmdPostdata : public CommandObject {
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgPostDatei
   platform::Control* componentradios[5] = {};  // "Length", "x", "y", "z", "Direction of surface normals"
-  platform::Control* readidedit = nullptr;     // 1496
-  platform::Control* sourceidedit = nullptr;   // 1602 "Load case ID"
-  platform::Control* newidedit = nullptr;      // 1603 "New load case ID"
+  IntField readidedit = nullptr;               // 1496
+  IntField sourceidedit = nullptr;             // 1602 "Load case ID"
+  IntField newidedit = nullptr;                // 1603 "New load case ID"
   platform::Control* counttext = nullptr;      // 1409
   platform::Control* asciibutton = nullptr;    // 1539
   platform::Control* binarybutton = nullptr;   // 1541

@@ -58,6 +58,7 @@
 #include <string>
 #include <vector>
 
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/post/arraydata.h"
 #include "cpprout/post/scalarpage.h"
 
@@ -125,16 +126,16 @@ class ScalarPageVisualize : public ScalarPage {
   platform::Control* deformedcheck = nullptr;    // 1612
   platform::Control* intpointscheck = nullptr;   // 1638
   platform::Control* nomeancheck = nullptr;      // 1005
-  platform::Control* colouredit = nullptr;       // 1689
-  platform::Control* columnedit = nullptr;       // 1485
-  platform::Control* digitsedit = nullptr;       // 1506
-  platform::Control* fontedit = nullptr;         // 1443
-  platform::Control* sectionedit = nullptr;      // 1544
-  platform::Control* planeedit = nullptr;        // 1609
-  platform::Control* factoredit = nullptr;       // 1795
-  platform::Control* angleedit = nullptr;        // 1516
-  platform::Control* beamedit = nullptr;         // 1351
-  platform::Control* widthedit = nullptr;        // 1000
+  IntField colouredit = nullptr;                 // 1689
+  RealListField columnedit = nullptr;            // 1485
+  IntField digitsedit = nullptr;                 // 1506
+  IntField fontedit = nullptr;                   // 1443
+  RealListField sectionedit = nullptr;           // 1544
+  RealListField planeedit = nullptr;             // 1609
+  RealField factoredit = nullptr;                // 1795
+  IntField angleedit = nullptr;                  // 1516
+  RealListField beamedit = nullptr;              // 1351
+  IntField widthedit = nullptr;                  // 1000
   int32_t runmode = 0;
   int32_t kind = 0;
   int32_t noisolines = 0;
@@ -176,14 +177,14 @@ class ScalarPageValues : public ScalarPage {
   void erase();
 
   platform::Control* modebuttons[2] = {};      // 1503, 1002
-  platform::Control* equaledit = nullptr;      // 1512
-  platform::Control* discreteedit = nullptr;   // 1545
-  platform::Control* colouredit = nullptr;     // 1092
-  platform::Control* firstedit = nullptr;      // 1463
-  platform::Control* aboveedit = nullptr;      // 1466
-  platform::Control* belowedit = nullptr;      // 1464
-  platform::Control* novalueedit = nullptr;    // 1465
-  platform::Control* zeroedit = nullptr;       // 1826
+  RealListField equaledit = nullptr;           // 1512
+  RealListField discreteedit = nullptr;        // 1545
+  IntListField colouredit = nullptr;           // 1092
+  IntField firstedit = nullptr;                // 1463
+  IntField aboveedit = nullptr;                // 1466
+  IntField belowedit = nullptr;                // 1464
+  IntField novalueedit = nullptr;              // 1465
+  IntField zeroedit = nullptr;                 // 1826
   platform::Control* overallrange = nullptr;   // 1497
   platform::Control* selectionrange = nullptr; // 1706
   int32_t runmode = 0;
@@ -273,8 +274,8 @@ class ScalarPageSelection : public ScalarPage {
   void cancel();
   void help();
 
-  platform::Control* structgroupedit = nullptr;  // 1025
-  platform::Control* scalargroupedit = nullptr;  // 1026
+  IntListField structgroupedit = nullptr;        // 1025
+  IntListField scalargroupedit = nullptr;        // 1026
   platform::Control* structcount = nullptr;      // 1053
   platform::Control* scalarcount = nullptr;      // 1054
   platform::Control* overallrange = nullptr;     // 1497
@@ -343,12 +344,12 @@ class ScalarPagePalette : public ScalarPage {
   void erase();           // "Erase display"
   void help();
 
-  platform::Control* positionedit = nullptr;   // 1522
-  platform::Control* legendposedit = nullptr;  // 1552
-  platform::Control* valuesedit = nullptr;     // 1009
-  platform::Control* digitsedit = nullptr;     // 1526
+  IntListField positionedit = nullptr;         // 1522
+  IntListField legendposedit = nullptr;        // 1552
+  IntField valuesedit = nullptr;               // 1009
+  IntField digitsedit = nullptr;               // 1526
   platform::Control* textedit = nullptr;       // 1553
-  platform::Control* fontedit = nullptr;       // 1443
+  IntField fontedit = nullptr;                 // 1443
   platform::Control* colourbarcheck = nullptr; // 1555
   platform::Control* legendcheck = nullptr;    // 1507
   platform::Control* horizontalcheck = nullptr;// 1525
@@ -377,8 +378,8 @@ class ScalarPageColorDef : public ScalarPage {
   void erase();
 
   platform::Control* modebuttons[5] = {};     // 1463 1464 1465 1466 1290
-  platform::Control* definitionedit = nullptr; // 1249
-  platform::Control* indicesedit = nullptr;    // 1517
+  IntListField definitionedit = nullptr;       // 1249
+  IntListField indicesedit = nullptr;          // 1517
   int32_t runmode = 0;
   int32_t mode = 1;
   std::string indicestext;     // first palette index, number of entries
@@ -440,16 +441,16 @@ class ScalarPageArray : public ScalarPage {
 
   platform::Control* sourcebuttons[4] = {};  // 1287 1002 1599 1934
   platform::Control* kindbuttons[7] = {};    // 1289 1290 1291 1288 1228 1928 1931
-  platform::Control* medit = nullptr;        // 1000
+  IntField medit = nullptr;                  // 1000
   platform::Control* correctcheck = nullptr; // 1638
   platform::Control* sizelabel = nullptr;    // 1923
-  platform::Control* colouredit = nullptr;   // 1372
-  platform::Control* blhedit = nullptr;      // 1924
+  IntListField colouredit = nullptr;         // 1372
+  RealListField blhedit = nullptr;           // 1924
   platform::Control* switchbutton = nullptr; // 1926
-  platform::Control* indicesedit = nullptr;  // 1008
-  platform::Control* zrangeedit = nullptr;   // 1932
-  platform::Control* loadidsedit = nullptr;  // 1496
-  platform::Control* nodesedit = nullptr;    // 1065
+  IntListField indicesedit = nullptr;        // 1008
+  RealListField zrangeedit = nullptr;        // 1932
+  IntListField loadidsedit = nullptr;        // 1496
+  IntListField nodesedit = nullptr;          // 1065
   platform::Control* rangelabel = nullptr;   // 1933
   int32_t runmode = 0;
   int32_t source = 0;   // 0 element patch, 1 node sequences, 2 file, 3 load IDs

@@ -98,9 +98,9 @@ void ScalarPageLoadCase::readcontrols() {
   choosecontrols();
   if (runmode != 0) return;
   // The vector mode has no edits of its own: its values stay.
-  if (current[3]) factor = getctlfloat(current[3]);
-  if (current[1]) rangetext = getctlnumbers(current[1], kRangeSize);
-  if (current[2]) loadid = getctlint(current[2]);
+  if (current[3]) factor = getctlfloat(RealField(current[3]));
+  if (current[1]) rangetext = getctlnumbers(IntListField(current[1]), kRangeSize);
+  if (current[2]) loadid = getctlint(IntField(current[2]));
 }
 
 void ScalarPageLoadCase::writecontrols() {

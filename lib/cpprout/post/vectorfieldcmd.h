@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 
 namespace platform {
 class Control;
@@ -63,14 +64,14 @@ class VectorPagePlot {
   platform::Control* annotatebox = nullptr;   // 1563
   platform::Control* superimposebox = nullptr;  // 1012
   platform::Control* layerbox = nullptr;      // 1001
-  platform::Control* loweredit = nullptr;     // 1557
-  platform::Control* rangeedit = nullptr;     // 1558
-  platform::Control* marklengthedit = nullptr;  // 1560
-  platform::Control* markcolouredit = nullptr;  // 1561
-  platform::Control* digitsedit = nullptr;    // 1564
-  platform::Control* fontedit = nullptr;      // 1443
-  platform::Control* multiplieredit = nullptr;  // 1307
-  platform::Control* colouredit = nullptr;    // 1504
+  RealField loweredit = nullptr;              // 1557
+  RealListField rangeedit = nullptr;          // 1558
+  RealField marklengthedit = nullptr;           // 1560
+  IntField markcolouredit = nullptr;            // 1561
+  IntField digitsedit = nullptr;              // 1564
+  IntField fontedit = nullptr;                // 1443
+  RealField multiplieredit = nullptr;           // 1307
+  IntListField colouredit = nullptr;          // 1504
   platform::Control* maxtext = nullptr;       // 1578
   platform::Control* selmaxtext = nullptr;    // 1707
   int32_t runmode = 0;
@@ -112,11 +113,11 @@ class VectorPageDeformation {
   platform::Control* styleradios[4] = {};   // 1287, 1017, 1581, 1500
   platform::Control* colourradios[4] = {};  // 1089, 1289, 1291, 1290
   platform::Control* superimposebox = nullptr;  // 1566
-  platform::Control* colouredit = nullptr;      // 1569
-  platform::Control* lineedit = nullptr;        // 1816
-  platform::Control* angleedit = nullptr;       // 1817
-  platform::Control* colourindexedit = nullptr; // 1818
-  platform::Control* multiplieredit = nullptr;  // 1819
+  IntListField colouredit = nullptr;            // 1569
+  IntListField lineedit = nullptr;              // 1816
+  IntField angleedit = nullptr;                 // 1817
+  IntField colourindexedit = nullptr;           // 1818
+  RealField multiplieredit = nullptr;           // 1819
   int32_t runmode = 0;
   std::string colourtext;  // at most 19 characters
   int32_t superimpose = 0;
@@ -144,12 +145,12 @@ class VectorPageVibration {
 
   platform::Control* moderadios[2] = {};   // 1287, 1002
   platform::Control* styleradios[4] = {};  // 1288, 1042, 1582, 1500
-  platform::Control* amplitudeedit = nullptr;  // 1573
-  platform::Control* imagesedit = nullptr;     // 1575
-  platform::Control* cyclesedit = nullptr;     // 1574
-  platform::Control* casesedit = nullptr;      // 1571
-  platform::Control* angleedit = nullptr;      // 1457
-  platform::Control* delayedit = nullptr;      // 1570
+  RealField amplitudeedit = nullptr;           // 1573
+  IntField imagesedit = nullptr;               // 1575
+  IntField cyclesedit = nullptr;               // 1574
+  IntListField casesedit = nullptr;            // 1571
+  IntField angleedit = nullptr;                // 1457
+  IntField delayedit = nullptr;                // 1570
   platform::Control* showbutton = nullptr;     // 1580
   int32_t runmode = 0;
   float amplitude = 0;
@@ -199,8 +200,8 @@ class VectorPageSelection {
   // again, counted in the structure count.
   void restorevisibility(const std::vector<int32_t>& before);
 
-  platform::Control* structgroupedit = nullptr;  // 1025
-  platform::Control* vectorgroupedit = nullptr;  // 1026
+  IntListField structgroupedit = nullptr;        // 1025
+  IntListField vectorgroupedit = nullptr;        // 1026
   platform::Control* structcounttext = nullptr;  // 1053
   platform::Control* vectorcounttext = nullptr;  // 1054
   platform::Control* rangetext = nullptr;        // 1497 "Altogether"
@@ -241,13 +242,13 @@ class VectorPageLoadCase {
   void replay(const char* line, int32_t show);
 
   platform::Control* caselist = nullptr;      // 1550
-  platform::Control* rangeedit = nullptr;     // 1546
-  platform::Control* loadidedit = nullptr;    // 1548
-  platform::Control* factoredit = nullptr;    // 1549
+  IntListField rangeedit = nullptr;           // 1546
+  IntField loadidedit = nullptr;              // 1548
+  RealField factoredit = nullptr;             // 1549
   platform::Control* rangetext = nullptr;     // 1824
   platform::Control* selrangetext = nullptr;  // 1825
   platform::Control* superimposebox = nullptr;  // 1012
-  platform::Control* colouredit = nullptr;    // 1818
+  IntField colouredit = nullptr;              // 1818
   int32_t runmode = 0;
   std::string rangetextvalue;  // at most 29 characters
   int32_t loadid = 0;
@@ -273,9 +274,9 @@ class VectorPageText {
   void help();
   void replay(const char* line, int32_t show);
 
-  platform::Control* positionedit = nullptr;  // 1552
+  IntListField positionedit = nullptr;        // 1552
   platform::Control* textedit = nullptr;      // 1553
-  platform::Control* fontedit = nullptr;      // 1443
+  IntField fontedit = nullptr;                // 1443
   platform::Control* activebox = nullptr;     // 1507
   int32_t runmode = 0;
   std::string positiontext;  // at most 49 characters

@@ -134,7 +134,7 @@ void CmdAssignids::command(int32_t id) {
   StructureContainer& s = *currentstruct;
   // The check boxes propose the next free value and choose "Assign new IDs to". A number
   // the user typed there is replaced, and the message window says so.
-  platform::Control* edits[4] = {groupedit, mechedit, colouredit, layeredit};
+  const IntField edits[4] = {groupedit, mechedit, colouredit, layeredit};
   const int32_t boxids[4] = {1067, 1027, 1092, 1099};
   for (int32_t k = 0; k < 4; ++k) {
     if (id != boxids[k]) continue;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/selection/idassignment.h"
 #include "cpprout/selection/state.h"
 
@@ -29,12 +30,12 @@ class CmdAssignids : public CommandObject {
   platform::Control* mechbox = nullptr;
   platform::Control* colourbox = nullptr;
   platform::Control* layerbox = nullptr;
-  platform::Control* groupedit = nullptr;
-  platform::Control* mechedit = nullptr;
-  platform::Control* colouredit = nullptr;
-  platform::Control* layeredit = nullptr;
-  platform::Control* ix1edit = nullptr;
-  platform::Control* groupidedit = nullptr;  // group IDs of the selection button
+  IntField groupedit = nullptr;
+  IntField mechedit = nullptr;
+  IntField colouredit = nullptr;
+  IntField layeredit = nullptr;
+  IntField ix1edit = nullptr;
+  IntListField groupidedit = nullptr;        // group IDs of the selection button
   platform::Control* counttext = nullptr;
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
   int32_t picking = 0;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/selection/state.h"
 
 struct StructureContainer;
@@ -40,7 +41,7 @@ class CmdCheckfe : public CommandObject {
   platform::Control* kindradios[11] = {};    // in check-kind order
   platform::Control* setradios[3] = {};
   platform::Control* correctbox = nullptr;   // 1638
-  platform::Control* valueedit = nullptr;    // 1168
+  RealListField valueedit = nullptr;         // 1168
   platform::Control* plotbox = nullptr;      // 1140
   platform::Control* groupedit = nullptr;    // 1025
   platform::Control* countlabel = nullptr;   // 1053

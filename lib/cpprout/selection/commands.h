@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/selection/services.h"
 
 class CommandObject;
@@ -46,7 +47,7 @@ struct SelectionGroup {
   int32_t ask = 1123;
   int32_t groups = 1320;
   int32_t show = 1758;
-  platform::Control* groupedit = nullptr;
+  IntListField groupedit = nullptr;
   platform::Control* countlabel = nullptr;
   const char* emptied = "";  // what the group-ID edit shows once its groups are selected
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/selection/state.h"
 
 class CmdDigi : public CommandObject {
@@ -18,7 +19,7 @@ class CmdDigi : public CommandObject {
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgDigi
   platform::Control* radios[4] = {};  // 1 node, several nodes, rectangle, polygon
-  platform::Control* boxedits[2] = {};
+  IntField boxedits[2] = {};
   int32_t answer = -1;  // -1 while the dialog is open
   int32_t mode = 0;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/selection/state.h"
 
 class CmdInformation : public CommandObject {
@@ -34,7 +35,7 @@ class CmdInformation : public CommandObject {
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgInf
   platform::Control* list = nullptr;
-  platform::Control* coorscombo = nullptr;
+  IntField coorscombo = nullptr;
   platform::Control* sizetext = nullptr;     // "%d Elements  %d Points"
   platform::Control* counttext = nullptr;
   platform::Control* filetext = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/framework/numberscan.h"
 #include "cpprout/selection/state.h"
 
@@ -30,7 +31,7 @@ class CmdLayername : public CommandObject {
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgLayerName
   platform::Control* layercombo = nullptr;   // "Layer ID + name"
   platform::Control* nameedit = nullptr;     // "New name"
-  platform::Control* colouredit = nullptr;   // "Color index"
+  IntField colouredit = nullptr;             // "Color index"
   platform::Window* parent = nullptr;        // the layer dialog when opened from it
   CommandObject* caller = nullptr;           // its command
   int32_t replay = 0;  // 0 interactive, 1 replaying, 2 replaying with the dialog shown

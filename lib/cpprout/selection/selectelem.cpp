@@ -28,7 +28,7 @@ namespace {
 constexpr int32_t kTemplate = 104;
 constexpr size_t kParamText = 49;
 
-std::string readnumbers(platform::Control* c, size_t limit) {
+std::string readnumbers(NumberText c, size_t limit) {
   std::string t = getctlnumbers(c, 256);
   if (t.size() > limit) t.resize(limit);
   return t;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/state.h"
 
@@ -54,7 +55,7 @@ class CmdSelectelem : public CommandObject {
   int32_t savedrunning = 0;
   platform::Control* criterionradios[8] = {};
   platform::Control* combinationradios[4] = {};
-  platform::Control* paramedit = nullptr;
+  RealListField paramedit = nullptr;
   platform::Control* paramlabel = nullptr;
   platform::Control* partcounttext = nullptr;
   platform::Control* selectioncounttext = nullptr;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int32_t kTemplate = 175;
 
-std::string readnumbers(platform::Control* c, size_t limit) {
+std::string readnumbers(NumberText c, size_t limit) {
   std::string t = getctlnumbers(c, 256);
   if (t.size() > limit) t.resize(limit);
   return t;

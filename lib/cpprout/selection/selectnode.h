@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/selection/commands.h"
 #include "cpprout/selection/state.h"
 
@@ -45,8 +46,8 @@ class CmdSelectnode : public CommandObject {
   platform::Control* cornerbox = nullptr;
   platform::Control* basebox = nullptr;
   platform::Control* topbox = nullptr;
-  platform::Control* idedit = nullptr;
-  platform::Control* boxedit = nullptr;
+  IntListField idedit = nullptr;
+  RealListField boxedit = nullptr;
   platform::Control* partcounttext = nullptr;
   platform::Control* nodecounttext = nullptr;
   platform::Control* elemcounttext = nullptr;

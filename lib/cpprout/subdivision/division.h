@@ -27,6 +27,7 @@
 #include <string>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/subdivision/meshstructure.h"
 #include "cpprout/subdivision/state.h"
 
@@ -59,7 +60,7 @@ class DivisionPageDivision {
   platform::Control* nodepick = nullptr;        // 1017
   platform::Control* nodeask = nullptr;         // 1323
   platform::Control* nodeplot = nullptr;        // 1767
-  platform::Control* lmaxedit = nullptr;        // 1054
+  RealField lmaxedit = nullptr;                 // 1054
   platform::Control* oddcheck = nullptr;        // 1055
   platform::Control* groupedit = nullptr;       // 1025
   platform::Control* nodecount = nullptr;       // 1860
@@ -86,16 +87,16 @@ class DivisionPageDivision {
 // 322 "Pattern": pattern, counts and ratios; third direction; pattern-ID change.
 class DivisionPagePattern {
  public:
-  platform::Control* patterncombo = nullptr;  // 1015
-  platform::Control* countsedit = nullptr;    // 1814
-  platform::Control* ratiosedit = nullptr;    // 1815
-  platform::Control* medit = nullptr;         // 1006
-  platform::Control* qedit = nullptr;         // 1011
+  IntField patterncombo = nullptr;            // 1015
+  IntListField countsedit = nullptr;          // 1814
+  RealListField ratiosedit = nullptr;         // 1815
+  IntField medit = nullptr;                   // 1006
+  RealField qedit = nullptr;                  // 1011
   platform::Control* groupedit = nullptr;     // 1025
   platform::Control* elemcount = nullptr;     // 1053
   platform::Control* moderadios[3] = {};      // 1002, 1638, 1288
-  platform::Control* oldedit = nullptr;       // 1000
-  platform::Control* newedit = nullptr;       // 1008
+  IntField oldedit = nullptr;                 // 1000
+  IntField newedit = nullptr;                 // 1008
 
   int32_t replaystate = 0;
   int32_t pattern = 0;
@@ -137,7 +138,7 @@ class DivisionPageContinuation {
 // 324 "Edges": a count on the edges between selected nodes.
 class DivisionPageEdges {
  public:
-  platform::Control* countedit = nullptr;        // 1647
+  IntField countedit = nullptr;                  // 1647
   platform::Control* continuecheck = nullptr;    // 1055
   platform::Control* elemcount = nullptr;        // 1053
   platform::Control* nodecount = nullptr;        // 1860
@@ -163,7 +164,7 @@ class DivisionPageCheck {
  public:
   DivisionPageCheck();
   platform::Control* moderadios[3] = {};     // 1061, 1017, 1018
-  platform::Control* shrinkcombo = nullptr;  // 1043
+  RealField shrinkcombo = nullptr;           // 1043
   platform::Control* patterncheck = nullptr; // 1668
   platform::Control* groupedit = nullptr;    // 1025
   platform::Control* elemcount = nullptr;    // 1053
@@ -225,9 +226,9 @@ class DivisionPageRefPoints {
   platform::Control* counttext = nullptr;    // 1534
   platform::Control* countmoderadios[2] = {};  // 1287, 1002
   platform::Control* posmoderadios[2] = {};    // 1288, 1289
-  platform::Control* countsedit = nullptr;   // 1000
-  platform::Control* positionsedit = nullptr;  // 1948
-  platform::Control* lengthedit = nullptr;   // 1008
+  IntListField countsedit = nullptr;         // 1000
+  RealListField positionsedit = nullptr;       // 1948
+  RealField lengthedit = nullptr;            // 1008
   platform::Control* redefinebutton = nullptr;  // 1947
 
   int32_t pickflag = 0;
@@ -266,13 +267,13 @@ class DivisionPageSubdivision {
  public:
   platform::Control* groupradios[3] = {};  // 1228, 1346, 1347
   platform::Control* mechradios[2] = {};   // 1348, 1350
-  platform::Control* epsedit = nullptr;    // 1031
-  platform::Control* groupidedit = nullptr;  // 1038
-  platform::Control* mechidedit = nullptr;   // 1039
+  RealField epsedit = nullptr;             // 1031
+  IntField groupidedit = nullptr;            // 1038
+  IntField mechidedit = nullptr;             // 1039
   platform::Control* elemcount = nullptr;  // 1053
   platform::Control* midsidecheck = nullptr;  // 1005
   platform::Control* cornercheck = nullptr;   // 1638
-  platform::Control* angleedit = nullptr;     // 1000
+  IntField angleedit = nullptr;               // 1000
 
   int32_t replaystate = 0;
   int32_t cornerflag = 0;

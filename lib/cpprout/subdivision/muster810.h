@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/subdivision/state.h"
 
 class CmdMuster810 : public CommandObject {
@@ -19,8 +20,8 @@ class CmdMuster810 : public CommandObject {
   void apply();
 
   std::unique_ptr<platform::Dialog> dialog;  // dialog class DlgMuster810
-  platform::Control* lengthedit = nullptr;
-  platform::Control* groupedit = nullptr;
+  RealField lengthedit = nullptr;
+  IntField groupedit = nullptr;
   int32_t runmode = 0;  // 0 interactive, 1 replay, 2 replay with the dialog shown
   float length = 0.0f;
   int32_t group = 0;

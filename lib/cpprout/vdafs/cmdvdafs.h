@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "cpprout/framework/commandobject.h"
+#include "cpprout/framework/markedfield.h"
 #include "cpprout/vdafs/commands.h"
 #include "cpprout/vdafs/namepick.h"
 #include "cpprout/vdafs/store.h"
@@ -148,8 +149,8 @@ class VdafsPagePlot : public CommandObject {
 
   platform::Control* selradios[13] = {};  // 1638 1005 1002 2033 2034 1984 1022 1287 1041 1042 1290 1084 1288
   platform::Control* combinecheck = nullptr;  // 1012
-  platform::Control* groupedit = nullptr;     // 1000
-  platform::Control* layeredit = nullptr;     // 1008
+  IntField groupedit = nullptr;               // 1000
+  IntField layeredit = nullptr;               // 1008
   platform::Control* layercheck = nullptr;    // 2058
   int32_t runmode = 0;
   int32_t selection = 6;  // "All types"
@@ -197,10 +198,10 @@ class VdafsPageSelect : public CommandObject {
   platform::Control* parttext = nullptr;         // 1534
   platform::Control* totaltext = nullptr;        // 1053
   platform::Control* namescheck = nullptr;       // 2023
-  platform::Control* limitsedit = nullptr;       // 1246
-  platform::Control* groupedit = nullptr;        // 1008
-  platform::Control* layeredit = nullptr;        // 2057
-  platform::Control* valueedit = nullptr;        // 1000
+  RealListField limitsedit = nullptr;            // 1246
+  IntField groupedit = nullptr;                  // 1008
+  IntField layeredit = nullptr;                  // 2057
+  IntField valueedit = nullptr;                  // 1000
 
   std::vector<int32_t> part;  // part selection, entity count + 1; empty: none
   int32_t partcount = 0;
@@ -246,9 +247,9 @@ class VdafsPageNodes : public CommandObject {
 
   platform::Control* moderadios[6] = {};   // 1240 1288 1005 1002 1289 1287
   platform::Control* activetext = nullptr;     // 1980
-  platform::Control* countedit = nullptr;      // 1000
+  IntField countedit = nullptr;                // 1000
   platform::Control* neighbourtext = nullptr;  // 1064
-  platform::Control* colouredit = nullptr;     // 2007
+  IntField colouredit = nullptr;               // 2007
   int32_t runmode = 0;
   int32_t count = 0;      // intermediate nodes
   int32_t mode = 0;       // generation mode 0..5
@@ -295,11 +296,11 @@ class VdafsPageElements : public CommandObject {
 
   platform::Control* scoperadios[2] = {};       // 1022 1040
   platform::Control* activetext = nullptr;      // 1980
-  platform::Control* typeedit = nullptr;        // 1998
+  IntField typeedit = nullptr;                  // 1998
   platform::Control* undobutton = nullptr;      // 1833
-  platform::Control* neighbouredit = nullptr;   // 1504
-  platform::Control* existingedit = nullptr;    // 1000
-  platform::Control* nodeedit = nullptr;        // 1008
+  IntField neighbouredit = nullptr;             // 1504
+  IntField existingedit = nullptr;              // 1000
+  IntField nodeedit = nullptr;                  // 1008
   int32_t runmode = 0;
   int32_t type = 42;
   int32_t scope = 0;       // 0 all SURFs, 1 the selected ones

@@ -51,7 +51,7 @@ int32_t nodelimit(int32_t type) {
   return 0;
 }
 
-int32_t colourvalue(platform::Control* edit) {
+int32_t colourvalue(IntField edit) {
   const int32_t c = getctlint(edit);
   return c == 1 ? drawcolour : c;
 }

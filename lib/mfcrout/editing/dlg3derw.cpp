@@ -29,7 +29,7 @@ void installdlg3derw() {
                       },
                       [](CommandObject& o, platform::Dialog& d) {
                         auto& c = static_cast<CmdTranlate&>(o);
-                        const auto bind = [&d](platform::Control** out, std::initializer_list<int32_t> ids) {
+                        const auto bind = [&d](auto* out, std::initializer_list<int32_t> ids) {
                           for (const int32_t id : ids) *out++ = d.control(id);
                         };
                         bind(c.moderadios, {1289, 1290});
