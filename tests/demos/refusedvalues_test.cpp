@@ -600,7 +600,41 @@ TEST(RefusedValuesWalk, EveryDialogWithFieldsIsWalked) {
 // and the same files (a PostScript page without its creation time), and the replay fails
 // nothing once the desktop wrote a line; a refused action writes no line and changes
 // nothing.
-class TypedValues : public RefusedValues {};
+class TypedValues : public RefusedValues {
+ protected:
+  // The fields of the walk, as its dialog first shows them (the program at the walk's start).
+  std::vector<std::pair<int32_t, std::string>> fieldsof(const Walk& w) {
+    std::vector<std::pair<int32_t, std::string>> out;
+    runcommand(w.code, 0, nullptr);
+    platform::Dialog* d = w.dialog();
+    if (d == nullptr) return out;
+    for (const platform::Control* c : d->controls())
+      if ((c->kind() == platform::ControlKind::edit || c->kind() == platform::ControlKind::combo) && c->id() > 0 &&
+          std::find(w.skipped.begin(), w.skipped.end(), c->id()) == w.skipped.end())
+        out.emplace_back(c->id(), c->text());
+    return out;
+  }
+  // One case of the property: value in field of the walk named, then the button; true when
+  // it added no failure to the test.
+  bool typedcase(const Walk& w, const std::vector<std::pair<int32_t, std::string>>& fields, int32_t field,
+                 const std::string& value, int32_t action) {
+    restart(w.setup);
+    shown = fields;
+    replayed.clear();
+    const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int before = result->total_part_count();
+    comparefiles = true;
+    walkcase(w, field, value, action);
+    comparefiles = false;
+    return result->total_part_count() == before;
+  }
+  const Walk& walknamed(const char* name) {
+    for (const Walk& w : kWalks)
+      if (std::string(w.name) == name) return w;
+    ADD_FAILURE() << "no walk " << name;
+    return kWalks[0];
+  }
+};
 
 rc::Gen<std::string> typedvalue() {
   using namespace rc;
@@ -633,32 +667,40 @@ TEST_F(TypedValues, DesktopAndReplayAgreeOnGeneratedValues) {
       [&] {
         const size_t k = *rc::gen::inRange<size_t>(0, walks.size());
         const Walk& w = *walks[k];
-        restart(w.setup);
         if (fields[k].empty()) {
-          runcommand(w.code, 0, nullptr);
-          platform::Dialog* d = w.dialog();
-          RC_ASSERT(d != nullptr);
-          for (const platform::Control* c : d->controls())
-            if ((c->kind() == platform::ControlKind::edit || c->kind() == platform::ControlKind::combo) && c->id() > 0 &&
-                std::find(w.skipped.begin(), w.skipped.end(), c->id()) == w.skipped.end())
-              fields[k].emplace_back(c->id(), c->text());
           restart(w.setup);
+          fields[k] = fieldsof(w);
         }
         RC_PRE(!fields[k].empty());
-        shown = fields[k];
-        const auto field = *rc::gen::elementOf(shown);
+        const auto field = *rc::gen::elementOf(fields[k]);
         const int32_t action = *rc::gen::elementOf(w.actions);
         const std::string value = *typedvalue();
         RC_TAG(w.name);
-        replayed.clear();
-        const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
-        const int before = result->total_part_count();
-        comparefiles = true;
-        walkcase(w, field.first, value, action);
-        comparefiles = false;
-        RC_ASSERT(result->total_part_count() == before);
+        RC_ASSERT(typedcase(w, fields[k], field.first, value, action));
       },
       40);
+}
+
+// Shrunk cases of the property, kept as plain cases.
+TEST_F(TypedValues, ShrunkCases) {
+  const struct {
+    const char* walk;
+    int32_t field;
+    const char* value;
+    int32_t action;
+  } cases[] = {
+      {"plot structure", 1001, "-3 -3", 1},
+      // A light position longer than its field: the journal line carried the list as the
+      // field cut it, within a number.
+      {"shading", 1500, "-3 0 0 0 -3 -3 -3 -3 0 -3 0 -3 0 -3 -3 -3 -3 -3 -3", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.walk) + " " + std::to_string(c.field) + " \"" + c.value + "\"");
+    const Walk& w = walknamed(c.walk);
+    restart(w.setup);
+    const auto fields = fieldsof(w);
+    EXPECT_TRUE(typedcase(w, fields, c.field, c.value, c.action));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, RefusedValues, ::testing::ValuesIn(kWalks),
