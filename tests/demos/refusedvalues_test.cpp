@@ -693,6 +693,9 @@ TEST_F(TypedValues, ShrunkCases) {
       // A light position longer than its field: the journal line carried the list as the
       // field cut it, within a number.
       {"shading", 1500, "-3 0 0 0 -3 -3 -3 -3 0 -3 0 -3 0 -3 -3 -3 -3 -3 -3", 1},
+      // A load set without node loads: the plot erased the earlier load pictures, and wrote
+      // no line.
+      {"plot loads", 1265, "2", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.walk) + " " + std::to_string(c.field) + " \"" + c.value + "\"");
