@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <ostream>
 #include <regex>
 #include <filesystem>
@@ -415,6 +416,7 @@ class RefusedValues : public JournalFixture, public ::testing::WithParamInterfac
       if (std::find(startfiles.begin(), startfiles.end(), f) == startfiles.end()) fs::remove(scratch + "/" + f.first);
     // One file, as a headless run plays it (the start of a file clears the picture).
     restart(std::string());
+    if (comparefiles) fixclock();
     clearrunfailures();
     MessageCapture replay;
     play(writedemo("replay.dem", "#demovers 60\n" + w.setup + all.substr(all.find('\n') + 1)));
@@ -445,6 +447,8 @@ class RefusedValues : public JournalFixture, public ::testing::WithParamInterfac
     return out;
   }
   bool comparefiles = false;  // the files of the session compared with the replay's too
+  // The time the decks are stamped with: the same for the session and its replay.
+  static void fixclock() { nastranclock = [] { return std::time_t{1781420701}; }; }
 
   // Every action with every field holding a refused value in turn. The program starts
   // afresh only after a case that left it changed: a refused action changes nothing.
@@ -619,6 +623,7 @@ class TypedValues : public RefusedValues {
   bool typedcase(const Walk& w, const std::vector<std::pair<int32_t, std::string>>& fields, int32_t field,
                  const std::string& value, int32_t action) {
     restart(w.setup);
+    fixclock();
     shown = fields;
     replayed.clear();
     const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
@@ -696,6 +701,8 @@ TEST_F(TypedValues, ShrunkCases) {
       // A load set without node loads: the plot erased the earlier load pictures, and wrote
       // no line.
       {"plot loads", 1265, "2", 1},
+      // A distance below what six decimals show: the line carried 0.000000.
+      {"translation", 1757, "1e-40", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.walk) + " " + std::to_string(c.field) + " \"" + c.value + "\"");
