@@ -23,6 +23,7 @@ int32_t getctltext(platform::Control* ctl, char* buf, int32_t size);
 std::string getctlstring(platform::Control* ctl, int32_t size);
 // The same for a field the program reads numbers from (a list of them, or one): the text
 // its template marks as a number field, which the gate in front of the buttons has checked.
+// A list longer than size - 1 characters is cut behind its last whole number.
 std::string getctlnumbers(platform::Control* ctl, int32_t size);
 // The number of a field: its whole text one number (numberscan.h); an empty text, or one
 // that is no number, gives 0 (the gate below refuses such a text before a command reads it).
